@@ -1,0 +1,11 @@
+# Every outside library comes from Debian's packages (scripts/setup installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(glm CONFIG REQUIRED)
+find_package(nlohmann_json 3.11 CONFIG REQUIRED)
+if(GLIMMORA_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(GLIMMORA_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

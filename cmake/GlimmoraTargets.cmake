@@ -1,0 +1,30 @@
+# glimmora_library(NAME DIR [DEPS ...])
+#   One static library per subsystem. Sources are every .cpp below DIR, so adding a file to a
+#   subsystem needs no edit here. Headers are included by their path below src/
+#   (#include "core/value.h").
+function(glimmora_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  glimmora_warnings(${name})
+endfunction()
+
+# glimmora_test(NAME DIR LIBS...): one GoogleTest executable per subsystem, registered in CTest.
+function(glimmora_test name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} glimmora_testing GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE GLIMMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+                                             GLIMMORA_RESOURCE_DIR="${GLIMMORA_RESOURCE_DIR}")
+  glimmora_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+function(glimmora_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(GLIMMORA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()

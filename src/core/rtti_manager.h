@@ -1,0 +1,46 @@
+#pragma once
+// RttiManager: the one registry in which type names are looked up. It is the core library's native
+// type registry with a map of script classes beside it, so script classes and native types share one
+// name space: a name is registered once, first come first served, and a native type keeps its name.
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/class_record.h"
+#include "core/value.h"
+#include "platform/corelib/native_registry.h"
+
+namespace glimmora::core {
+
+class RttiManager {
+ public:
+  static RttiManager& Instance();
+
+  // Registers a script class; a taken name logs "class %s is duplicate" and changes nothing.
+  void RegisterClass(std::string_view name, const ClassPtr& cls);
+  // A new object of the named type: a script class (constructed with the scene only) or a native
+  // object for the host (deactivated for "Node" with attachMode set). Raises on an absent name.
+  Value Newinstance(const Value& name, const Value& host = {}, const Value& scene = {},
+                    const Value& attachMode = {});
+  // The script class of that name, else the native type record, else absent.
+  Value GetRttiByName(const Value& name) const;
+  bool HaveClass(const Value& name) const;
+  bool HaveClass(std::string_view name) const { return HaveClass(Value(name)); }
+  bool HaveClass(const char* name) const { return HaveClass(Value(name)); }
+  // The registered script class; raises "[GetClass] <name> is nil" for anything else.
+  ClassPtr GetClass(const Value& name) const;
+  ClassPtr GetClass(std::string_view name) const { return GetClass(Value(name)); }
+  ClassPtr GetClass(const char* name) const { return GetClass(Value(name)); }
+  // Names and class records of every registered class deriving from OrvelBehavior (not the base).
+  std::pair<Values, Values> GetAllBehavior() const;
+
+  // The script map, name -> class record, in registration order.
+  const Table& classes() const { return *classes_; }
+  corelib::NativeRegistry& native() const { return corelib::NativeRegistry::Instance(); }
+
+ private:
+  RttiManager();
+  TablePtr classes_;
+};
+
+}  // namespace glimmora::core

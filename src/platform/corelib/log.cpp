@@ -1,0 +1,88 @@
+#include "platform/corelib/log.h"
+
+#include <cstdio>
+
+namespace glimmora::corelib {
+
+std::string_view LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "info";
+}
+
+ILogSystem& ILogSystem::Instance() {
+  static ILogSystem instance;
+  return instance;
+}
+
+ILogSystem::ILogSystem() : sink_(StderrSink()) {}
+
+LogSink ILogSystem::StderrSink() {
+  return [](LogLevel level, std::string_view text) {
+    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),
+                 LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
+  };
+}
+
+void ILogSystem::Write(LogLevel level, std::string_view text) {
+  LogSink sink;
+  {
+    std::lock_guard lock(mutex_);
+    sink = sink_;
+  }
+  if (sink) sink(level, text);
+}
+
+LogSink ILogSystem::SetSink(LogSink sink) {
+  std::lock_guard lock(mutex_);
+  LogSink previous = std::move(sink_);
+  sink_ = std::move(sink);
+  return previous;
+}
+
+struct LogCapture::State {
+  mutable std::mutex mutex;
+  std::vector<Line> lines;
+};
+
+LogCapture::LogCapture() : state_(std::make_shared<State>()) {
+  auto state = state_;
+  previous_ = ILogSystem::Instance().SetSink([state](LogLevel level, std::string_view text) {
+    std::lock_guard lock(state->mutex);
+    state->lines.push_back({level, std::string(text)});
+  });
+}
+
+LogCapture::~LogCapture() { ILogSystem::Instance().SetSink(std::move(previous_)); }
+
+std::vector<LogCapture::Line> LogCapture::Lines() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->lines;
+}
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+bool LogCapture::Contains(LogLevel level, std::string_view text) const {
+  std::lock_guard lock(state_->mutex);
+  for (const auto& line : state_->lines)
+    if (line.level == level && line.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+size_t LogCapture::Count(std::string_view text) const {
+  std::lock_guard lock(state_->mutex);
+  size_t n = 0;
+  for (const auto& line : state_->lines)
+    if (line.text.find(text) != std::string::npos) ++n;
+  return n;
+}
+
+void LogCapture::Clear() {
+  std::lock_guard lock(state_->mutex);
+  state_->lines.clear();
+}
+
+}  // namespace glimmora::corelib

@@ -1,0 +1,41 @@
+// glimmora: the desktop host of the effect runtime.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: glimmora <command> [options]\n"
+    "\n"
+    "commands:\n"
+    "  --version              print the runtime's version\n"
+    "  --help                 print this text\n"
+    "  render --package DIR --frames DIR|IMAGE [--points FILE] --out DIR\n"
+    "                         drive the camera entry frame by frame headless and write PNGs\n"
+    "                         (arrives with the camera entry)\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string_view command = argv[1];
+  if (command == "--version" || command == "version") {
+    std::printf("glimmora %s\n", GLIMMORA_VERSION);
+    return 0;
+  }
+  if (command == "--help" || command == "help" || command == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (command == "render") {
+    std::fputs("glimmora render: the camera entry is not built yet\n", stderr);
+    return 3;
+  }
+  std::fprintf(stderr, "glimmora: unknown command '%s'\n\n%s", argv[1], kUsage);
+  return 2;
+}
