@@ -86,7 +86,7 @@ ClassPtr MakeRoot() {
 
 TablePtr CopyList(const Value& list) {
   auto copy = Table::Make();
-  if (const auto& t = list.asTable())
+  if (auto t = list.asTable())
     for (const auto& [k, v] : *t) copy->rawset(k, v);
   return copy;
 }
@@ -179,8 +179,8 @@ bool IsType(const Table& self, const ClassPtr& type) {
 }
 
 Value GetTypeName(const Value& self) {
-  if (const auto& t = self.asTable()) return t->get("__name");
-  if (const auto& h = self.asHandle()) {
+  if (auto t = self.asTable()) return t->get("__name");
+  if (auto h = self.asHandle()) {
     if (auto record = std::dynamic_pointer_cast<corelib::NativeTypeRecord>(h)) return Value(record->name());
     if (!h->isReleased()) return Value(h->GetTypeName());
   }
@@ -194,8 +194,8 @@ std::string GetTypeNameText(const Value& self) {
 }
 
 Value GetTypeID(const Value& self) {
-  if (const auto& t = self.asTable()) return t->get("__typeid");
-  if (const auto& h = self.asHandle()) {
+  if (auto t = self.asTable()) return t->get("__typeid");
+  if (auto h = self.asHandle()) {
     if (auto record = std::dynamic_pointer_cast<corelib::NativeTypeRecord>(h)) return Value::integer(record->id());
     if (!h->isReleased()) return Value::integer(h->GetTypeID());
   }
@@ -204,7 +204,7 @@ Value GetTypeID(const Value& self) {
 
 bool IsTypeOrDriverType(const Value& self, const Value& other) {
   const Value target = GetTypeID(other);
-  if (const auto& h = self.asHandle()) {
+  if (auto h = self.asHandle()) {
     // A native object or type record climbs its native bases.
     const corelib::NativeTypeRecord* type = std::dynamic_pointer_cast<corelib::NativeTypeRecord>(h).get();
     if (!type) type = h->RTTI();
@@ -242,7 +242,7 @@ TablePtr Clone(const TablePtr& self) {
 }
 
 Values CallMethod(const Value& self, std::string_view name, Values args) {
-  const TablePtr& t = self.asTable();
+  TablePtr t = self.asTable();
   if (!t) throw Error("attempt to index a " + std::string(KindName(self.kind())) + " value");
   Value f = t->get(name);
   if (!f.isFunction()) throw Error("attempt to call a nil value (method '" + std::string(name) + "')");

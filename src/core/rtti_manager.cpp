@@ -25,7 +25,7 @@ Value RttiManager::Newinstance(const Value& name, const Value& host, const Value
   if (name.isAbsent()) throw Error("name is nil or class not found");
   const std::string text = ToText(name);
   if (ClassPtr cls = classes_->rawget(text).asClass()) return Value(Construct(cls, {scene}));
-  const NativePtr& hostObject = host.asHandle();
+  NativePtr hostObject = host.asHandle();
   if (text == "Node" && attachMode.truthy()) return Value(native().NewinstanceDeactive(text, hostObject));
   return Value(native().Newinstance(text, hostObject));
 }

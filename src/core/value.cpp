@@ -57,10 +57,14 @@ std::optional<double> Value::asNumber() const noexcept {
 
 const std::string* Value::asString() const noexcept { return std::get_if<4>(&data_); }
 
-const TablePtr& Value::asTable() const noexcept {
-  static const TablePtr none;
+TablePtr Value::asTable() const noexcept {
   auto p = std::get_if<5>(&data_);
-  return p ? *p : none;
+  return p ? *p : nullptr;
+}
+
+const Table* Value::tablePointer() const noexcept {
+  auto p = std::get_if<5>(&data_);
+  return p ? p->get() : nullptr;
 }
 
 ClassPtr Value::asClass() const noexcept {
@@ -69,16 +73,14 @@ ClassPtr Value::asClass() const noexcept {
   return std::static_pointer_cast<ClassRecord>(*p);
 }
 
-const FunctionPtr& Value::asFunction() const noexcept {
-  static const FunctionPtr none;
+FunctionPtr Value::asFunction() const noexcept {
   auto p = std::get_if<6>(&data_);
-  return p ? *p : none;
+  return p ? *p : nullptr;
 }
 
-const NativePtr& Value::asHandle() const noexcept {
-  static const NativePtr none;
+NativePtr Value::asHandle() const noexcept {
   auto p = std::get_if<7>(&data_);
-  return p ? *p : none;
+  return p ? *p : nullptr;
 }
 
 const void* Value::address() const noexcept {
@@ -104,7 +106,7 @@ bool operator==(const Value& a, const Value& b) noexcept {
 }
 
 Values Call(const Value& function, const Values& args) {
-  const FunctionPtr& f = function.asFunction();
+  FunctionPtr f = function.asFunction();
   if (!f) throw Error("attempt to call a " + std::string(KindName(function.kind())) + " value");
   return f->body(args);
 }

@@ -112,10 +112,13 @@ class Value {
   std::optional<std::int64_t> asInteger() const noexcept;  // integers, and numbers with an integral value
   std::optional<double> asNumber() const noexcept;         // integers and numbers as double
   const std::string* asString() const noexcept;
-  const TablePtr& asTable() const noexcept;
+  // Reference accessors answer copies, so that reading from a temporary value is safe.
+  TablePtr asTable() const noexcept;
   ClassPtr asClass() const noexcept;
-  const FunctionPtr& asFunction() const noexcept;
-  const NativePtr& asHandle() const noexcept;
+  FunctionPtr asFunction() const noexcept;
+  NativePtr asHandle() const noexcept;
+  // Borrowing forms for hot paths; never call them on a temporary.
+  const Table* tablePointer() const noexcept;
   template <class T>
   std::shared_ptr<T> asHandleOf() const noexcept {
     return std::dynamic_pointer_cast<T>(asHandle());

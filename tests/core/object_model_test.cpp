@@ -149,7 +149,7 @@ TEST_F(ObjectModel, MemberRegisteredOnBaseLaterDoesNotReachSubclass) {
   ClassPtr sub = Extend(base, UniqueName("Sub"));
   base->rawget("__members").asTable()->push(Value("late"));
   base->rawget("__typeinfos").asTable()->rawset("late", Value("descriptor"));
-  const auto& members = sub->rawget("__members").asTable();
+  TablePtr members = sub->rawget("__members").asTable();
   ASSERT_EQ(members->length(), 1);
   EXPECT_EQ(*members->at(1).asString(), "early");
   EXPECT_FALSE(sub->rawget("__typeinfos").asTable()->has("late"));
