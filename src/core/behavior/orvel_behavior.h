@@ -1,0 +1,61 @@
+#pragma once
+// OrvelBehavior: the base of every behaviour (script component). The owner drives the lifecycle
+// (Awake, Start, Update, LateUpdate, AfterRender, Package, Disable, Destroy); the base turns the calls
+// into the hooks _OnAwake, _OnStart, _OnUpdate, ... and makes the start step happen once per Awake.
+//
+// hasStarted is a field of the object: absent (never awoken), false (awoken, not started) or true
+// (started). Start runs only while it is exactly false.
+//
+// A C++ behaviour overrides the virtual hooks. A class made at run time (an extension of a behaviour
+// class) may instead hold a function under the hook's name; the base hooks call such a function.
+#include <string>
+
+#include "core/class_record.h"
+
+namespace glimmora::core {
+
+class OrvelBehavior : public Object {
+ public:
+  // The class record, registered as "OrvelBehavior" (base Object) on first use.
+  static const ClassPtr& Class();
+
+  void Awake();
+  void Start();
+  void Update(double def);
+  void LateUpdate(double def);
+  void AfterRender();
+  Value Package();
+  void Disable();
+  void Destroy();
+  // Resource files the behaviour needs when the effect is packaged; none by default.
+  virtual Values GetResourceDependencies();
+  void SetUniqueKey(Value hostID, Value path);
+
+  Value hasStarted() const { return rawget("hasStarted"); }
+
+ protected:
+  virtual void _OnAwake() { CallHook("_OnAwake", {}); }
+  virtual void _OnStart() { CallHook("_OnStart", {}); }
+  virtual void _OnUpdate(double def) { CallHook("_OnUpdate", {Num(def)}); }
+  virtual void _OnLateUpdate(double def) { CallHook("_OnLateUpdate", {Num(def)}); }
+  virtual void _OnAfterRender() { CallHook("_OnAfterRender", {}); }
+  virtual Value _OnPackage() { return CallHook("_OnPackage", {}); }
+  virtual void _OnDisable() { CallHook("_OnDisable", {}); }
+  virtual void _OnDestroy() { CallHook("_OnDestroy", {}); }
+
+ private:
+  // The hook held by the object's class chain as a function, called with the receiver first.
+  Value CallHook(std::string_view name, Values args);
+};
+
+using BehaviorPtr = std::shared_ptr<OrvelBehavior>;
+
+// Defines a behaviour class T (deriving from OrvelBehavior) under a name. Like most behaviour
+// classes, its initialiser does not run the base's, so its objects start with hasStarted absent.
+template <class T>
+ClassPtr DefineBehavior(std::string_view name, const ClassPtr& base = OrvelBehavior::Class()) {
+  static_assert(std::is_base_of_v<OrvelBehavior, T>, "behaviours derive from OrvelBehavior");
+  return DefineClass<T>(base, name);
+}
+
+}  // namespace glimmora::core

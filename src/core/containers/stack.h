@@ -1,0 +1,24 @@
+#pragma once
+// Stack: a last-in-first-out list of values, registered as "Stack". Its elements live in the field
+// _stackList, bottom to top.
+#include "core/class_record.h"
+
+namespace glimmora::core {
+
+class Stack : public Object {
+ public:
+  static const ClassPtr& Class();
+
+  void Init();  // also Reset and Clear: a new empty list
+  void Reset() { Init(); }
+  void Clear() { Init(); }
+  void Push(const Value& value);  // an absent value adds nothing
+  Value Pop();                    // absent when empty
+  Value Front() const;            // the top, absent when empty
+  std::int64_t Count() const;
+
+ private:
+  TablePtr list() const;
+};
+
+}  // namespace glimmora::core

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "core/behavior/orvel_behavior.h"
+#include "core/containers/stack.h"
+#include "core/rtti_manager.h"
+#include "testing/unique_name.h"
+
+namespace glimmora::core {
+namespace {
+
+// Records which hooks ran, in order.
+class Recorder : public OrvelBehavior {
+ public:
+  std::vector<std::string> calls;
+  Value packaged;
+
+ protected:
+  void _OnAwake() override { calls.push_back("awake"); }
+  void _OnStart() override { calls.push_back("start"); }
+  void _OnUpdate(double) override { calls.push_back("update"); }
+  void _OnAfterRender() override { calls.push_back("afterrender"); }
+  Value _OnPackage() override { return packaged; }
+};
+
+class Behavior : public ::testing::Test {
+ protected:
+  std::shared_ptr<Recorder> Make() {
+    static ClassPtr cls = DefineBehavior<Recorder>(testing::UniqueName("Recorder"));
+    return ConstructAs<Recorder>(cls);
+  }
+};
+
+TEST_F(Behavior, UpdatedBeforeAwakeNeverStarts) {
+  auto b = Make();
+  EXPECT_TRUE(b->hasStarted().isAbsent());  // its initialiser does not run the base's
+  b->Update(0.03);
+  b->Update(0.03);
+  EXPECT_EQ(b->calls, (std::vector<std::string>{"update", "update"}));
+  b->Awake();
+  b->Update(0.03);
+  b->Update(0.03);
+  EXPECT_EQ(b->calls, (std::vector<std::string>{"update", "update", "awake", "start", "update", "update"}));
+  EXPECT_EQ(b->hasStarted(), Bool(true));
+}
+
+TEST_F(Behavior, StartRunsOncePerAwake) {
+  auto b = Make();
+  b->Awake();
+  b->Start();
+  b->Start();
+  b->Awake();
+  b->Start();
+  EXPECT_EQ(b->calls, (std::vector<std::string>{"awake", "start", "awake", "start"}));
+}
+
+TEST_F(Behavior, BaseInitialiserMakesItStartable) {
+  TablePtr obj = Construct(OrvelBehavior::Class());
+  EXPECT_EQ(obj->get("hasStarted"), Bool(false));
+  ClassPtr dynamic = Extend(OrvelBehavior::Class(), testing::UniqueName("DynamicBehavior"));
+  int starts = 0;
+  dynamic->def("_OnStart", [&starts](const Values&) -> Values {
+    ++starts;
+    return {};
+  });
+  auto b = ConstructAs<OrvelBehavior>(dynamic);  // inherits the base initialiser
+  ASSERT_TRUE(b);
+  b->Update(0.1);
+  b->Update(0.1);
+  EXPECT_EQ(starts, 1);
+}
+
+TEST_F(Behavior, LateUpdateWithoutHookPackageAndAfterRender) {
+  auto b = Make();
+  EXPECT_NO_THROW(b->LateUpdate(0.1));
+  b->packaged = Value("exported");
+  EXPECT_EQ(b->Package(), Value("exported"));
+  b->AfterRender();
+  EXPECT_EQ(b->calls.back(), "afterrender");
+  b->SetUniqueKey(Value("content/path"), Value("MyBehavior"));
+  EXPECT_EQ(b->get("_hostID"), Value("content/path"));
+  EXPECT_EQ(b->get("_path"), Value("MyBehavior"));
+}
+
+TEST_F(Behavior, LifecycleReachableByName) {
+  auto b = Make();
+  CallMethod(Value(b), "Awake");
+  CallMethod(Value(b), "Update", {Num(0.5)});
+  EXPECT_EQ(b->calls, (std::vector<std::string>{"awake", "start", "update"}));
+  EXPECT_TRUE(IsType(*b, OrvelBehavior::Class()));
+  EXPECT_TRUE(Is(*b, OrvelBehavior::Class()));
+  EXPECT_FALSE(Is(*OrvelBehavior::Class(), OrvelBehavior::Class()));
+  EXPECT_TRUE(IsType(*OrvelBehavior::Class(), OrvelBehavior::Class()));
+}
+
+TEST(StackTest, LastInFirstOut) {
+  auto s = ConstructAs<Stack>(Stack::Class());
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s->Pop().isAbsent());
+  EXPECT_TRUE(s->Front().isAbsent());
+  s->Push(Int(1));
+  s->Push(Value());  // adds nothing
+  s->Push(Int(2));
+  EXPECT_EQ(s->Count(), 2);
+  EXPECT_EQ(s->Pop(), Int(2));
+  EXPECT_EQ(s->Count(), 1);
+  EXPECT_EQ(s->Front(), Int(1));
+  s->Clear();
+  EXPECT_EQ(s->Count(), 0);
+  EXPECT_EQ(CallMethod(Value(RttiManager::Instance().Newinstance(Value("Stack"))), "Count")[0], Int(0));
+}
+
+}  // namespace
+}  // namespace glimmora::core
