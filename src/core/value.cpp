@@ -105,6 +105,21 @@ bool operator==(const Value& a, const Value& b) noexcept {
   }
 }
 
+size_t ValueHash::operator()(const Value& v) const noexcept {
+  switch (v.kind()) {
+    case Kind::String: return std::hash<std::string>{}(*v.asString());
+    case Kind::Integer: return std::hash<std::int64_t>{}(*v.asInteger());
+    case Kind::Number:
+      if (auto i = v.asInteger()) return std::hash<std::int64_t>{}(*i);
+      return std::hash<double>{}(*v.asNumber());
+    case Kind::Boolean: return *v.asBoolean() ? 1 : 2;
+    case Kind::Table:
+    case Kind::Function:
+    case Kind::Handle: return std::hash<const void*>{}(v.address());
+    default: return static_cast<size_t>(v.kind());
+  }
+}
+
 Values Call(const Value& function, const Values& args) {
   FunctionPtr f = function.asFunction();
   if (!f) throw Error("attempt to call a " + std::string(KindName(function.kind())) + " value");

@@ -157,6 +157,15 @@ const T* Value::as() const noexcept {
   }
 }
 
+// Hashing and equality for values used as map keys outside tables: texts by content, numbers by
+// value (an integral number hashes as the integer), references by identity.
+struct ValueHash {
+  size_t operator()(const Value& v) const noexcept;
+};
+struct ValueKeyEqual {
+  bool operator()(const Value& a, const Value& b) const noexcept { return a == b; }
+};
+
 // Shorthands for the common scalar kinds.
 inline Value Bool(bool b) { return Value::boolean(b); }
 inline Value Int(std::int64_t i) { return Value::integer(i); }
