@@ -224,6 +224,9 @@ TEST_F(ObjectModel, CloneCopiesNestedTablesAndSharesTheClass) {
   EXPECT_NE(copy->get("list").asTable(), nested);
   EXPECT_EQ(copy->get("list").asTable()->length(), 2);
   EXPECT_EQ(copy->get("self").asTable(), copy);  // a cycle maps onto the copy
+  // Ownership is by reference count: whoever makes a cycle breaks it.
+  obj->set("self", Value());
+  copy->set("self", Value());
 }
 
 struct Typed : Object {
