@@ -1,0 +1,23 @@
+#include "engine/input/keyboard_delegate.h"
+
+#include <algorithm>
+
+namespace glimmora::engine {
+
+KeyboarDelegate& KeyboarDelegate::Instance() {
+  static KeyboarDelegate delegate;
+  return delegate;
+}
+
+void KeyboarDelegate::AddCallback(const core::FunctionPtr& callback) {
+  if (callback) listeners_.push_back(callback);
+}
+
+void KeyboarDelegate::OnKeyboard(const core::Value& key, const core::Value& status) {
+  std::erase_if(listeners_, [](const auto& l) { return l.expired(); });
+  const auto snapshot = listeners_;
+  for (const auto& weak : snapshot)
+    if (auto f = weak.lock()) f->body({key, status});
+}
+
+}  // namespace glimmora::engine

@@ -1,0 +1,19 @@
+#pragma once
+// The shared defaults record `defiend`: the default scene's name, camera-sequence constants, material
+// paths and the resource keys of the queue-stage textures, plus the keys of the engine layer's
+// `defined` table (where both hold a key, this record's value is the one in force for its readers).
+// Entry scripts set default_scene_name when they load; node wrappers read it when they make or
+// delete their native node.
+#include <string>
+
+#include "core/table.h"
+
+namespace glimmora::render {
+
+const core::TablePtr& defiend();
+
+// defiend.default_scene_name as it stands now.
+std::string DefaultSceneName();
+void SetDefaultSceneName(const std::string& name);
+
+}  // namespace glimmora::render
