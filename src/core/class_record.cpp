@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/error.h"
+#include "core/members/member_register.h"
 #include "core/rtti_manager.h"
 #include "core/text_form.h"
 #include "platform/corelib/hash_code.h"
@@ -81,6 +82,7 @@ ClassPtr MakeRoot() {
     return {Value(cls ? Cast(cls, Arg(args, 1).asTable()) : TablePtr())};
   });
   root->def("clone", [](const Values& args) -> Values { return {Value(Clone(Self(args)))}; });
+  DefineMemberOperations(*root);
   return root;
 }
 

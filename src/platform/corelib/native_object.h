@@ -27,6 +27,10 @@ class NativeObject : public std::enable_shared_from_this<NativeObject> {
   // Drops the class binding. Subclasses release what they own below them, then call this.
   virtual void Release() { released_ = true; }
 
+  // A copy of the object made by the native side (script deep copies ask for it); null for a type that
+  // cannot be copied, or once released.
+  virtual std::shared_ptr<NativeObject> Duplicate() const { return nullptr; }
+
   const std::string& GetStaticID() const { return static_id_; }
   void SetStaticID(std::string id) { static_id_ = std::move(id); }
 

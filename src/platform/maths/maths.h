@@ -23,4 +23,23 @@ struct Color {
 using Matrix33 = glm::mat3;
 using Matrix44 = glm::mat4;
 
+// Components of the vectors by 1-based position (1 = x ... 4 = w), as exported to native code. A
+// position outside 1..VolumeCount reads 0 and writes nothing.
+constexpr int VolumeCount(const vector1&) { return 1; }
+constexpr int VolumeCount(const vector2&) { return 2; }
+constexpr int VolumeCount(const vector3&) { return 3; }
+constexpr int VolumeCount(const vector4&) { return 4; }
+inline float GetVolume(const vector1& v, int i) { return i == 1 ? v.x : 0.0f; }
+inline void SetVolume(vector1& v, int i, float value) {
+  if (i == 1) v.x = value;
+}
+template <class V>
+float GetVolume(const V& v, int i) {
+  return i >= 1 && i <= VolumeCount(v) ? v[i - 1] : 0.0f;
+}
+template <class V>
+void SetVolume(V& v, int i, float value) {
+  if (i >= 1 && i <= VolumeCount(v)) v[i - 1] = value;
+}
+
 }  // namespace glimmora::maths

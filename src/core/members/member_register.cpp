@@ -1,0 +1,169 @@
+#include "core/members/member_register.h"
+
+#include <string>
+
+#include "core/error.h"
+#include "core/members/duplicate.h"
+#include "core/members/mpairs.h"
+#include "core/members/script_property.h"
+#include "core/native_members.h"
+#include "core/types/descriptor.h"
+#include "core/types/script_types.h"
+#include "core/types/type_tests.h"
+
+namespace glimmora::core {
+namespace {
+
+TablePtr OwnList(ClassRecord& cls, std::string_view field) {
+  TablePtr list = cls.rawget(field).asTable();
+  if (!list) {
+    list = Table::Make();
+    cls.rawset(field, Value(list));
+  }
+  return list;
+}
+
+std::string Owner(const Value& self) {
+  std::string name = GetTypeNameText(self);
+  return name.empty() ? std::string("an unnamed class") : name;
+}
+
+std::string KeyText(const Value& key) { return key.isString() ? *key.asString() : std::string(); }
+
+}  // namespace
+
+void MemberRegister(const ClassPtr& cls, std::string_view name, Value descriptor, Value tag) {
+  if (!cls) throw Error("MemberRegister: no class record to register member '" + std::string(name) + "' on");
+  TablePtr members = OwnList(*cls, "__members");
+  for (std::int64_t i = 1; i <= members->length(); ++i) {
+    const std::string* existing = members->at(i).asString();
+    if (existing && *existing == name)
+      throw Error("assertion failed! member '" + std::string(name) + "' is already registered on " +
+                  Owner(Value(cls)));
+  }
+  if (descriptor.isAbsent()) descriptor = Value(Construct(types::ScriptTypes().BaseType));
+  TablePtr d = descriptor.asTable();
+  if (!d) throw Error("MemberRegister: the descriptor of member '" + std::string(name) + "' is not an object");
+  types::SetKeyname(descriptor, name);
+  d->rawset("tag", std::move(tag));
+  members->push(Value(name));
+  OwnList(*cls, "__typeinfos")->rawset(name, descriptor);
+}
+
+Value GetTypeInfomation(const Value& self, std::string_view name) {
+  const Table* t = self.tablePointer();
+  if (!t) return Value();
+  TablePtr infos = t->get("__typeinfos").asTable();
+  return infos ? infos->rawget(name) : Value();
+}
+
+bool isMemberTypeReference(const Value& self, std::string_view name) {
+  Value d = GetTypeInfomation(self, name);
+  return !d.isAbsent() && types::IsMemberTypeReference(d);
+}
+
+bool isMemberTypeFilePath(const Value& self, std::string_view name) {
+  Value d = GetTypeInfomation(self, name);
+  return !d.isAbsent() && types::IsMemberTypeFilePath(d);
+}
+
+Value GetScriptValue(const Value& self, std::string_view key) {
+  Value d = GetTypeInfomation(self, key);
+  if (d.isAbsent()) throw Error("GetScriptValue: '" + std::string(key) + "' is not a member of " + Owner(self));
+  return types::GetValue(d, self);
+}
+
+void SetScriptValue(const Value& self, std::string_view key, const Value& value) {
+  Value d = GetTypeInfomation(self, key);
+  if (!d.isAbsent()) types::SetValue(d, self, value);
+}
+
+namespace {
+
+Value ArrayDescriptor(const Value& self, std::string_view key, const char* operation, bool required) {
+  Value d = GetTypeInfomation(self, key);
+  if (d.isAbsent()) {
+    if (required)
+      throw Error(std::string(operation) + ": '" + std::string(key) + "' is not a member of " + Owner(self));
+    return d;
+  }
+  if (!types::Answers(d, "GetArrayItem"))
+    throw Error(std::string(operation) + ": member '" + std::string(key) + "' of " + Owner(self) +
+                " is not an array member");
+  return d;
+}
+
+}  // namespace
+
+Value GetArrayValueByIndex(const Value& self, std::string_view key, const Value& index) {
+  Value d = ArrayDescriptor(self, key, "GetArrayValueByIndex", true);
+  Values r = CallMethod(d, "GetArrayItem", {self, index});
+  return r.empty() ? Value() : r.front();
+}
+
+void SetArrayValueByIndex(const Value& self, std::string_view key, const Value& index, const Value& value) {
+  Value d = ArrayDescriptor(self, key, "SetArrayValueByIndex", false);
+  if (!d.isAbsent()) CallMethod(d, "SetArrayItem", {self, index, value});
+}
+
+bool isReference(const Value& object, const Value& key) {
+  if (object.isAbsent() || key.isAbsent()) return false;
+  if (NativePtr h = object.asHandle()) {
+    if (h->isReleased()) return false;
+    auto kind = NativeMembers::Instance().TypeOf(*h, KeyText(key));
+    return kind && *kind == MemberType::MT_REFRENCE;
+  }
+  return types::CallIfAnswers(object, "isMemberTypeReference", {key}).truthy();
+}
+
+bool isFilePath(const Value& object, const Value& key) {
+  if (object.isAbsent() || key.isAbsent() || object.isHandle()) return false;
+  return types::CallIfAnswers(object, "isMemberTypeFilePath", {key}).truthy();
+}
+
+void DefineMemberOperations(ClassRecord& root) {
+  auto text = [](const Values& args, size_t i) { return KeyText(Arg(args, i)); };
+  root.def("MemberRegister", [text](const Values& args) -> Values {
+    MemberRegister(Arg(args, 0).asClass(), text(args, 1), Arg(args, 2), Arg(args, 3));
+    return {};
+  });
+  root.def("GetTypeInfomation", [text](const Values& args) -> Values {
+    return {GetTypeInfomation(Arg(args, 0), text(args, 1))};
+  });
+  root.def("isMemberTypeReference", [text](const Values& args) -> Values {
+    return {Value::boolean(isMemberTypeReference(Arg(args, 0), text(args, 1)))};
+  });
+  root.def("isMemberTypeFilePath", [text](const Values& args) -> Values {
+    return {Value::boolean(isMemberTypeFilePath(Arg(args, 0), text(args, 1)))};
+  });
+  root.def("GetScriptValue", [text](const Values& args) -> Values {
+    return {GetScriptValue(Arg(args, 0), text(args, 1))};
+  });
+  root.def("SetScriptValue", [text](const Values& args) -> Values {
+    SetScriptValue(Arg(args, 0), text(args, 1), Arg(args, 2));
+    return {};
+  });
+  root.def("GetArrayValueByIndex", [text](const Values& args) -> Values {
+    return {GetArrayValueByIndex(Arg(args, 0), text(args, 1), Arg(args, 2))};
+  });
+  root.def("SetArrayValueByIndex", [text](const Values& args) -> Values {
+    SetArrayValueByIndex(Arg(args, 0), text(args, 1), Arg(args, 2), Arg(args, 3));
+    return {};
+  });
+  root.def("_GetScriptProperty", [](const Values& args) -> Values {
+    TablePtr self = Arg(args, 0).asTable();
+    return {self ? Value(_GetScriptProperty(self)) : Value()};
+  });
+  root.def("_GetScriptValue", [text](const Values& args) -> Values {
+    return {_GetScriptValue(Arg(args, 0), text(args, 1), Arg(args, 2))};
+  });
+  root.def("_SetScriptValue", [text](const Values& args) -> Values {
+    _SetScriptValue(Arg(args, 0), text(args, 1), Arg(args, 2), Arg(args, 3));
+    return {};
+  });
+  root.def("_Duplicate", [](const Values& args) -> Values {
+    return {_Duplicate(Arg(args, 0), Arg(args, 1).asTable())};
+  });
+}
+
+}  // namespace glimmora::core

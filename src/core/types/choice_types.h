@@ -1,0 +1,24 @@
+#pragma once
+// Editor choice descriptors: ComboType (a choice list), CheckBoxType (class-level check data) and
+// ImageButtonType (an editor button).
+//
+// ComboType's choice data is opaque: SetData(values, names) makes a map value -> name; a record given
+// to new is answered unchanged; an operation given to new is called with the object. Set on a class
+// record, the data applies to all its objects and unnamed subclasses.
+#include "core/class_record.h"
+
+namespace glimmora::core::types {
+
+struct ChoiceTypes {
+  ClassPtr combo;        // "ComboType"
+  ClassPtr checkBox;     // "CheckBoxType"
+  ClassPtr imageButton;  // "ImageButtonType"
+};
+ChoiceTypes DefineChoiceTypes(const ClassPtr& baseType);
+
+// SetData on a combo descriptor or class: choices value -> name, position by position.
+void SetComboData(const ClassPtr& combo, const Values& values, const Values& names);
+// GetComboData of a combo descriptor for an object; raises when no data was ever set.
+Value GetComboData(const Value& descriptor, const Value& object);
+
+}  // namespace glimmora::core::types

@@ -1,0 +1,49 @@
+#pragma once
+// The member descriptor protocol (BaseType) and the plain value descriptors.
+//
+// A descriptor is an object of a class derived from BaseType, made once per registered member. Its
+// fields: keyname (the member name, set by SetKeyname), get (operation (object) -> value), set
+// (operation (object, value)) and tag (the editor hint given at registration). SetKeyname installs
+// default accessors where the descriptor has none: they read the member's field by lookup and write
+// the object's own field (native objects: their native member of that name).
+//
+// The C++ calls below go through the descriptor's operations by name, so that a descriptor class
+// that overrides one is honoured.
+#include <string_view>
+
+#include "core/class_record.h"
+
+namespace glimmora::core::types {
+
+// The field of a member on a script object (lookup) or a native object (its native member).
+Value ReadMemberField(const Value& object, std::string_view name);
+void WriteMemberField(const Value& object, std::string_view name, const Value& value);
+
+void SetKeyname(const Value& descriptor, std::string_view name);
+Value GetValue(const Value& descriptor, const Value& object);
+void SetValue(const Value& descriptor, const Value& object, const Value& value);
+bool IsMemberTypeReference(const Value& descriptor);
+bool IsMemberTypeFilePath(const Value& descriptor);
+
+struct ValueTypes {
+  ClassPtr base;     // "BaseType"
+  ClassPtr boolean;  // "BoolType"
+  ClassPtr text;     // "StringType"
+  ClassPtr integer;  // "IntType"
+  ClassPtr real;     // "FloatType"
+};
+// Defines and registers the classes (called once by InstallScriptTypes).
+ValueTypes DefineValueTypes();
+
+// Shared pieces for the descriptor classes.
+namespace detail {
+inline TablePtr Self(const Values& args) { return Arg(args, 0).asTable(); }
+// Stores a function argument as the receiver's own field; other values leave it unset.
+void KeepFunction(Table& self, std::string_view field, const Value& f);
+// An initialiser that takes (get, set) from the given argument positions (0 = first after self).
+void DefAccessorInit(ClassRecord& cls, size_t getAt, size_t setAt);
+// An initialiser that ignores its arguments.
+void DefNoArgInit(ClassRecord& cls);
+}  // namespace detail
+
+}  // namespace glimmora::core::types

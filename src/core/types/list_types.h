@@ -1,0 +1,28 @@
+#pragma once
+// List descriptors: ArrayType (a list member with per-element accessors), FilePathArrayType (a list
+// of file paths) and FloatArrayType (a list of tuples of `dim` numbers, exported to native code as one
+// float-array property).
+//
+// ArrayType's per-element accessors getByIndex/setByIndex read and write element i of the object's
+// field named after the member directly, never through the member's getter and setter.
+#include <string>
+
+#include "core/class_record.h"
+
+namespace glimmora::core::types {
+
+struct ListTypes {
+  ClassPtr array;          // "ArrayType"
+  ClassPtr filePathArray;  // "FilePathArrayType"
+  ClassPtr floatArray;     // "FloatArrayType"
+};
+ListTypes DefineListTypes(const ClassPtr& baseType);
+
+// Per-element accessors that read and write element i of the named field's list directly.
+FunctionPtr ElementGetter(const std::string& field);
+FunctionPtr ElementSetter(const std::string& field);
+// The GetDefaultItem, GetArrayItem and SetArrayItem operations shared by the list descriptors.
+void DefGetDefaultItem(ClassRecord& cls);
+void DefArrayItemAccess(ClassRecord& cls);
+
+}  // namespace glimmora::core::types

@@ -1,0 +1,17 @@
+#pragma once
+// Pin types that mark a kind of pin without data of their own: the wildcard AnyType, NoneType ("no
+// type", text form "None"), NotNullType (registered "NotNuLLType": a default value meaning the pin
+// must be connected), ExecPinType, the component-content references, the detection-data types and
+// the entity descriptors through which the blueprint runtime reflects textures and materials.
+#include "core/class_record.h"
+
+namespace glimmora::core::types::pins {
+
+struct MarkerTypes {
+  ClassPtr any, none, notNull, execPin, scriptInsRef, cameraPostEffectRef;
+  ClassPtr face106, iris, advance134, faceAttribute, collisionData;
+  ClassPtr textureEntity, materialEntity;
+};
+MarkerTypes DefineMarkerTypes(const ClassPtr& baseType);
+
+}  // namespace glimmora::core::types::pins

@@ -1,0 +1,21 @@
+#pragma once
+// Choice pin types, all extensions of ComboType used as type records: ComponentType, PlayType,
+// ClassifyType (its users give an unnamed extension per node its own choices) and the texture
+// choices TexWrapType ("TexWarpType"), TexFilterType, TexUsageType and TexPixelFormatType
+// ("TexPixelformatType"), which carry choices only in the editor build.
+#include <cstdint>
+
+#include "core/class_record.h"
+
+namespace glimmora::core::types::pins {
+
+// The engine's component play directions.
+inline constexpr std::int64_t PT_FORWARD = 0;
+inline constexpr std::int64_t PT_BACKWARD = 1;
+
+struct PinChoiceTypes {
+  ClassPtr component, play, classify, texWrap, texFilter, texUsage, texPixelFormat;
+};
+PinChoiceTypes DefinePinChoiceTypes(const ClassPtr& comboType);
+
+}  // namespace glimmora::core::types::pins

@@ -1,0 +1,22 @@
+#include "core/types/pins/type_names.h"
+
+#include "core/class_record.h"
+#include "core/text_form.h"
+#include "core/types/type_tests.h"
+
+namespace glimmora::core::types::pins {
+
+std::string DisplayName(const Value& type) {
+  if (Answers(type, "GetDisplayName")) return ToText(CallIfAnswers(type, "GetDisplayName"));
+  return GetTypeNameText(type);
+}
+
+std::string GetRealTypeName(const Value& type) {
+  if (Answers(type, "GetClassId")) {
+    Value id = CallIfAnswers(type, "GetClassId");
+    if (id.isString()) return *id.asString();
+  }
+  return GetTypeNameText(type);
+}
+
+}  // namespace glimmora::core::types::pins

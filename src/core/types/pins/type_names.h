@@ -1,0 +1,14 @@
+#pragma once
+// Names of pin types as the blueprint runtime shows and stores them.
+#include <string>
+
+#include "core/value.h"
+
+namespace glimmora::core::types::pins {
+
+// GetDisplayName of the type when it has one, else its type name.
+std::string DisplayName(const Value& type);
+// The blueprint registry name of a type: the class id for a blueprint class type, else its type name.
+std::string GetRealTypeName(const Value& type);
+
+}  // namespace glimmora::core::types::pins

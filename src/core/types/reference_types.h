@@ -1,0 +1,17 @@
+#pragma once
+// Reference descriptors: ReferenceType (registered as "ReferenceReflector") and ReferenceArrayType
+// (registered as "ReferenceArray"). Both hold reference_type, the type record of the referenced
+// objects (a native type record or a script class), answer isMemberTypeReference with true and test
+// types through the referenced type. The bundle writer stores such members as the static id of the
+// referenced object.
+#include "core/class_record.h"
+
+namespace glimmora::core::types {
+
+struct ReferenceTypes {
+  ClassPtr reference;       // "ReferenceReflector"
+  ClassPtr referenceArray;  // "ReferenceArray"
+};
+ReferenceTypes DefineReferenceTypes(const ClassPtr& baseType);
+
+}  // namespace glimmora::core::types

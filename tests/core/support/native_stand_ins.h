@@ -1,0 +1,52 @@
+#pragma once
+// Small native types for the reflection tests: an actor base with a layer, and a node deriving from
+// it with a name, a visibility flag and a reference to another node. Their members are bound through
+// NativeMembers as the engine binds its classes' members.
+#include <memory>
+#include <string>
+
+#include "core/native_members.h"
+#include "core/value.h"
+#include "platform/corelib/native_type_record.h"
+
+namespace glimmora::core::test {
+
+class StandInActor : public corelib::NativeObject {
+ public:
+  static const corelib::NativeTypeRecord& Type();
+  Value layer = Int(1);
+  Value GetLayer() const { return layer; }
+  void SetLayer(const Value& v) { layer = v; }
+
+ protected:
+  const corelib::NativeTypeRecord* BoundType() const override { return &Type(); }
+};
+
+class StandInNode : public StandInActor {
+ public:
+  static const corelib::NativeTypeRecord& Type();
+  static std::shared_ptr<StandInNode> Make(std::string name, std::string staticId = {});
+
+  Value name, visible = Bool(true), target;
+  mutable int duplicates = 0;  // how often Duplicate made a copy of this node
+
+  Value GetName() const { return name; }
+  void SetName(const Value& v) { name = v; }
+  Value GetVisible() const { return visible; }
+  void SetVisible(const Value& v) { visible = v; }
+  Value GetTarget() const { return target; }
+  void SetTarget(const Value& v) { target = v; }
+
+  std::shared_ptr<NativeObject> Duplicate() const override;
+
+ protected:
+  const corelib::NativeTypeRecord* BoundType() const override { return &Type(); }
+};
+
+// A native type record as a value (reference targets, pin types).
+Value TypeValue(const corelib::NativeTypeRecord& record);
+
+// A second native type unrelated to the node (the transform component's place in reference tests).
+const corelib::NativeTypeRecord& StandInTransformType();
+
+}  // namespace glimmora::core::test
