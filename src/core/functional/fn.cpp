@@ -1,0 +1,205 @@
+#include "core/functional/fn.h"
+
+#include <unordered_set>
+
+#include "core/error.h"
+#include "core/function.h"
+#include "core/logging.h"
+#include "core/table.h"
+
+namespace glimmora::core {
+namespace {
+
+ClassPtr MakeClass() {
+  ClassPtr cls = DefineClass<Fn>(ObjectClass(), std::nullopt,
+                                 [](Fn& self, const Values& args) { self.SetBound("tab", Arg(args, 0)); });
+  const auto self = [](const Values& args) -> const Fn& {
+    auto fn = std::dynamic_pointer_cast<Fn>(Arg(args, 0).asTable());
+    if (!fn) throw Error("Fn operation called without its wrapper");
+    return *fn;
+  };
+  const auto step = [](const Values& args) { return Fn::StepOf(Arg(args, 1)); };
+  cls->def("Just", [](const Values& args) -> Values { return {Value(Fn::Just(args))}; });
+  cls->def("ForEach", [=](const Values& a) -> Values { return {Value(self(a).ForEach(step(a)))}; });
+  cls->def("Map", [=](const Values& a) -> Values { return {Value(self(a).Map(step(a)))}; });
+  cls->def("Filter", [=](const Values& a) -> Values { return {Value(self(a).Filter(step(a)))}; });
+  cls->def("Dedup", [=](const Values& a) -> Values { return {Value(self(a).Dedup())}; });
+  cls->def("Reduce", [=](const Values& a) -> Values {
+    return {Value(self(a).Reduce(Arg(a, 1), Fn::FoldOf(Arg(a, 2))))};
+  });
+  cls->def("Concat", [=](const Values& a) -> Values { return {Value(self(a).Concat(Arg(a, 1)))}; });
+  cls->def("FlatMap", [=](const Values& a) -> Values { return {Value(self(a).FlatMap(step(a)))}; });
+  cls->def("TableKeys", [=](const Values& a) -> Values { return {Value(self(a).TableKeys())}; });
+  cls->def("TableValues", [=](const Values& a) -> Values { return {Value(self(a).TableValues())}; });
+  cls->def("First", [=](const Values& a) -> Values { return {Value(self(a).First())}; });
+  cls->def("Last", [=](const Values& a) -> Values { return {Value(self(a).Last())}; });
+  cls->def("Wrap", [=](const Values& a) -> Values { return {Value(self(a).Wrap())}; });
+  cls->def("Merge", [=](const Values& a) -> Values { return {Value(self(a).Merge(Arg(a, 1)))}; });
+  cls->def("Get", [=](const Values& a) -> Values { return {self(a).Get()}; });
+  return cls;
+}
+
+}  // namespace
+
+const ClassPtr& Fn::Class() {
+  static const ClassPtr cls = MakeClass();
+  return cls;
+}
+
+FnPtr Fn::Of(Value value) { return ConstructAs<Fn>(Class(), {std::move(value)}); }
+
+FnPtr Fn::Just(const Values& elements) { return Of(Value(Table::List(elements))); }
+
+Fn::Step Fn::StepOf(const Value& func) {
+  return [func](const Value& element) { return CallFirst(func, {element}); };
+}
+
+Fn::Fold Fn::FoldOf(const Value& func) {
+  return [func](const Value& accumulated, const Value& element) { return CallFirst(func, {accumulated, element}); };
+}
+
+bool Fn::GetBound(std::string_view name, Value& out) const {
+  if (name != "tab") return false;
+  out = tab_;
+  return true;
+}
+
+bool Fn::SetBound(std::string_view name, const Value& value) {
+  if (name != "tab") return false;
+  tab_ = value;
+  return true;
+}
+
+TablePtr Fn::Wrapped(const char* operation) const {
+  TablePtr t = tab_.asTable();
+  if (!t) ERROR(std::string("Fn:") + operation + ": the wrapped value is no table (" + std::string(KindName(tab_.kind())) + ")");
+  return t;
+}
+
+FnPtr Fn::ForEach(const Step& func) const {
+  if (TablePtr list = Wrapped("ForEach")) {
+    const std::int64_t n = list->length();
+    for (std::int64_t i = 1; i <= n; ++i) func(list->at(i));
+  }
+  return Of(tab_);
+}
+
+FnPtr Fn::Map(const Step& func) const {
+  TablePtr result = Table::Make();
+  if (TablePtr list = Wrapped("Map")) {
+    const std::int64_t n = list->length();
+    for (std::int64_t i = 1; i <= n; ++i) result->rawset(i, func(list->at(i)));
+  }
+  return Of(Value(result));
+}
+
+FnPtr Fn::Filter(const Step& func) const {
+  TablePtr result = Table::Make();
+  if (TablePtr list = Wrapped("Filter")) {
+    const std::int64_t n = list->length();
+    for (std::int64_t i = 1; i <= n; ++i) {
+      Value element = list->at(i);
+      if (func(element).truthy()) result->push(std::move(element));
+    }
+  }
+  return Of(Value(result));
+}
+
+FnPtr Fn::Dedup() const {
+  TablePtr result = Table::Make();
+  if (TablePtr list = Wrapped("Dedup")) {
+    std::unordered_set<Value, ValueHash, ValueKeyEqual> seen;
+    const std::int64_t n = list->length();
+    for (std::int64_t i = 1; i <= n; ++i) {
+      Value element = list->at(i);
+      if (seen.insert(element).second) result->push(std::move(element));
+    }
+  }
+  return Of(Value(result));
+}
+
+FnPtr Fn::Reduce(Value seed, const Fold& func) const {
+  Value accumulated = std::move(seed);
+  if (TablePtr list = Wrapped("Reduce")) {
+    const std::int64_t n = list->length();
+    for (std::int64_t i = 1; i <= n; ++i) accumulated = func(accumulated, list->at(i));
+  }
+  return Of(std::move(accumulated));
+}
+
+FnPtr Fn::Concat(const Value& list) const {
+  TablePtr result = Table::Make();
+  if (TablePtr own = Wrapped("Concat")) {
+    const std::int64_t n = own->length();
+    for (std::int64_t i = 1; i <= n; ++i) result->push(own->at(i));
+  }
+  if (TablePtr other = list.asTable()) {
+    const std::int64_t m = other->length();
+    for (std::int64_t i = 1; i <= m; ++i) result->push(other->at(i));
+  } else if (!list.isAbsent()) {
+    ERROR("Fn:Concat: a list is required, not " + std::string(KindName(list.kind())));
+  }
+  return Of(Value(result));
+}
+
+FnPtr Fn::FlatMap(const Step& func) const {
+  TablePtr result = Table::Make();
+  if (TablePtr list = Wrapped("FlatMap")) {
+    const std::int64_t n = list->length();
+    for (std::int64_t i = 1; i <= n; ++i) {
+      Value part = func(list->at(i));
+      TablePtr parts = part.asTable();
+      if (!parts) {
+        ERROR("Fn:FlatMap: the function must give a list, not " + std::string(KindName(part.kind())));
+        continue;
+      }
+      const std::int64_t m = parts->length();
+      for (std::int64_t j = 1; j <= m; ++j) result->push(parts->at(j));
+    }
+  }
+  return Of(Value(result));
+}
+
+FnPtr Fn::TableKeys() const {
+  TablePtr result = Table::Make();
+  if (TablePtr map = Wrapped("TableKeys"))
+    for (const auto& [k, v] : *map) result->push(k);
+  return Of(Value(result));
+}
+
+FnPtr Fn::TableValues() const {
+  TablePtr result = Table::Make();
+  if (TablePtr map = Wrapped("TableValues"))
+    for (const auto& [k, v] : *map) result->push(v);
+  return Of(Value(result));
+}
+
+FnPtr Fn::First() const {
+  TablePtr list = Wrapped("First");
+  return Of(list ? list->at(1) : Value());
+}
+
+FnPtr Fn::Last() const {
+  TablePtr list = Wrapped("Last");
+  return Of(list && list->length() > 0 ? list->at(list->length()) : Value());
+}
+
+FnPtr Fn::Wrap() const {
+  TablePtr result = Table::Make();
+  result->rawset(1, tab_);
+  return Of(Value(result));
+}
+
+FnPtr Fn::Merge(const Value& map) const {
+  TablePtr result = Table::Make();
+  if (TablePtr own = Wrapped("Merge"))
+    for (const auto& [k, v] : *own) result->rawset(k, v);
+  if (TablePtr other = map.asTable()) {
+    for (const auto& [k, v] : *other) result->rawset(k, v);
+  } else if (!map.isAbsent()) {
+    ERROR("Fn:Merge: a table is required, not " + std::string(KindName(map.kind())));
+  }
+  return Of(Value(result));
+}
+
+}  // namespace glimmora::core

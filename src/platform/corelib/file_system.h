@@ -1,0 +1,82 @@
+#pragma once
+// The core library's file service (IFileSystem): paths with prefixes, existence, reading, time stamps.
+//
+// A prefixed path names a file below the folder that its prefix stands for:
+//   comm:  common resources and scripts   (the resources tree of the build by default)
+//   docs:  built-in effect documents      (comm's "docs" folder unless set on its own)
+//   scrs:  feature scripts                (comm's "scrs" folder unless set on its own)
+//   ress:  the package being loaded       (the resource path, set while a package loads)
+//   proj:  the editor project             gift:  the gift package
+//   root:  detection models               test:  desktop test data
+// The folders are settings of the runtime (SetRoot, SetResourcePath, SetGiftResourcePath); a prefix
+// without a folder resolves to nothing. A path without one of these prefixes is an operating-system
+// path and is used as it stands.
+//
+// A prefixed path never leaves its folder: ".." components that climb above it are refused with a
+// logged error and an absent result. Package folders (ress:, gift: and PackagePath) are also checked
+// with their symbolic links followed, so that a link inside a package cannot lead out of it.
+//
+// The service may be asked from worker threads; its settings are guarded.
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glimmora::corelib {
+
+// The eight prefixes, each with its colon.
+inline constexpr std::string_view kPathPrefixes[] = {"comm:", "docs:", "scrs:", "ress:",
+                                                    "proj:", "gift:", "root:", "test:"};
+
+// The prefix that begins `path` ("comm:", ...), or empty when it has none of them.
+std::string_view PathPrefixOf(std::string_view path);
+
+class IFileSystem {
+ public:
+  // The service of the process; its comm: folder starts as the build's resources tree.
+  static IFileSystem& Instance();
+  explicit IFileSystem(std::string commRoot = {});
+
+  // The folder behind a prefix ("comm:" or "comm"); an empty folder unsets the prefix. Setting comm:
+  // moves docs: and scrs: with it unless they were set on their own. False (logged) for a name that
+  // is no prefix.
+  bool SetRoot(std::string_view prefix, std::string folder);
+  std::string GetRoot(std::string_view prefix) const;
+  // The folder behind ress: (the package being loaded); empty clears it.
+  void SetResourcePath(std::string folder);
+  std::string GetResourcePath() const;
+  // The folder behind gift: (the gift package).
+  void SetGiftResourcePath(std::string folder);
+
+  // The full path of a prefixed path; other paths unchanged. The bare prefix gives its folder with a
+  // trailing "/". Absent (with a logged error) for an unset prefix or a path that leaves its folder.
+  std::optional<std::string> PathAssembly(std::string_view path) const;
+  // A path read from a package file, relative to the package folder; absolute paths and paths that
+  // lead out of the folder are refused with a logged error.
+  static std::optional<std::string> PackagePath(std::string_view packageFolder, std::string_view relative);
+
+  // Whether the path (prefixed or not) names an existing regular file.
+  bool isFileExist(std::string_view path) const;
+  // The whole file as text; absent with a logged error when it cannot be read.
+  std::optional<std::string> ReadFile(std::string_view path) const;
+  // The whole file as bytes; absent with a logged error when it cannot be read.
+  std::optional<std::vector<std::uint8_t>> ReadFileBytes(std::string_view path) const;
+  // The file's modification time (nanoseconds of the file clock), for comparing two readings;
+  // absent when the file is missing.
+  std::optional<std::int64_t> GetTimestamp(std::string_view path) const;
+
+ private:
+  struct Roots {
+    std::string comm, docs, scrs, ress, proj, gift, root, test;
+    bool docs_own = false, scrs_own = false;
+  };
+  static std::string* Slot(Roots& roots, std::string_view name);
+  static const std::string* Slot(const Roots& roots, std::string_view name);
+
+  mutable std::mutex mutex_;
+  Roots roots_;
+};
+
+}  // namespace glimmora::corelib
