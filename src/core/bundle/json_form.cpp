@@ -69,9 +69,12 @@ Value KeyOf(const std::string& text) {
   return Int(number);
 }
 
-bool EncodeEntry(const Json& object, FEncoder& encoder, const std::string& path, std::string& error);
+// Deeper trees would not pass the verifier when read back (two tables per level).
+constexpr int kMaxNesting = 500;
 
-bool EncodeField(const Value& key, const Json& value, FEncoder& encoder, const std::string& path,
+bool EncodeEntry(const Json& object, FEncoder& encoder, const std::string& path, int depth, std::string& error);
+
+bool EncodeField(const Value& key, const Json& value, FEncoder& encoder, const std::string& path, int depth,
                  std::string& error) {
   switch (value.type()) {
     case Json::value_t::boolean: encoder.SetFieldBool(key, value.get<bool>()); return true;
@@ -99,8 +102,12 @@ bool EncodeField(const Value& key, const Json& value, FEncoder& encoder, const s
         encoder.SetFieldReference(key, refid->get_ref<const std::string&>());
         return true;
       }
+      if (depth >= kMaxNesting) {
+        error = path + ": entries nest deeper than " + std::to_string(kMaxNesting) + " levels";
+        return false;
+      }
       auto child = std::static_pointer_cast<FEncoder>(encoder.GetChild());
-      if (!child || !EncodeEntry(value, *child, path, error)) return false;
+      if (!child || !EncodeEntry(value, *child, path, depth + 1, error)) return false;
       encoder.SetFieldClass(key, *child);
       return true;
     }
@@ -110,7 +117,7 @@ bool EncodeField(const Value& key, const Json& value, FEncoder& encoder, const s
   }
 }
 
-bool EncodeEntry(const Json& object, FEncoder& encoder, const std::string& path, std::string& error) {
+bool EncodeEntry(const Json& object, FEncoder& encoder, const std::string& path, int depth, std::string& error) {
   auto typeName = object.find("__typename");
   if (typeName == object.end() || !typeName->is_string()) {
     error = path + ": an entry needs a text \"__typename\"";
@@ -124,7 +131,7 @@ bool EncodeEntry(const Json& object, FEncoder& encoder, const std::string& path,
       error = path + ": the key \"" + name + "\" is neither #<32-bit number> nor a text";
       return false;
     }
-    if (!EncodeField(key, value, encoder, path + "/" + name, error)) return false;
+    if (!EncodeField(key, value, encoder, path + "/" + name, depth, error)) return false;
   }
   return true;
 }
@@ -168,9 +175,9 @@ std::optional<std::string> BundleFromJson(const nlohmann::ordered_json& json, st
   auto serializer = FSerializer::Make();
   auto root = serializer->NewEncoder();
   std::string path = "attributes";
-  if (!EncodeField(Value("version"), *version, *root, "version", error)) return std::nullopt;
+  if (!EncodeField(Value("version"), *version, *root, "version", 0, error)) return std::nullopt;
   auto data = serializer->NewEncoder();
-  if (!EncodeEntry(*attributes, *data, path, error)) return std::nullopt;
+  if (!EncodeEntry(*attributes, *data, path, 1, error)) return std::nullopt;
   root->SetFieldClass(Value("Data"), *data);
   Value buffer = serializer->GetBuffer();
   return *buffer.asString();
