@@ -3,6 +3,8 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(glm CONFIG REQUIRED)
 find_package(nlohmann_json 3.11 CONFIG REQUIRED)
+# The config file is FlatBuffersConfig.cmake: the capitalised name is the one that is found.
+find_package(FlatBuffers CONFIG REQUIRED)
 if(GLIMMORA_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

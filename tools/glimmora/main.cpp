@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "bundle_command.h"
+
 namespace {
 
 constexpr const char* kUsage =
@@ -14,7 +16,10 @@ constexpr const char* kUsage =
     "  --help                 print this text\n"
     "  render --package DIR --frames DIR|IMAGE [--points FILE] --out DIR\n"
     "                         drive the camera entry frame by frame headless and write PNGs\n"
-    "                         (arrives with the camera entry)\n";
+    "                         (arrives with the camera entry)\n"
+    "  bundle dump FILE       print a scene bundle as JSON (memory-table form)\n"
+    "  bundle encode FILE.json OUT\n"
+    "                         write a scene bundle from that JSON form\n";
 
 }  // namespace
 
@@ -32,6 +37,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (command == "bundle") return glimmora::host::RunBundleCommand(argc - 2, argv + 2);
   if (command == "render") {
     std::fputs("glimmora render: the camera entry is not built yet\n", stderr);
     return 3;

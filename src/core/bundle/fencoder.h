@@ -1,0 +1,49 @@
+#pragma once
+// FEncoder: writes the members of one class entry of a binary bundle into its serializer's builder.
+// Every setter builds complete tables (key, value, Member) and remembers the Member's offset; the
+// entry itself is built when a parent's SetFieldClass (or the serializer's GetBuffer) takes the list.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/bundle/encoder.h"
+#include "core/class_record.h"
+
+namespace flatbuffers {
+class FlatBufferBuilder;
+}
+
+namespace glimmora::core::bundle {
+
+class FSerializer;
+
+class FEncoder : public Object, public Encoder {
+ public:
+  static const ClassPtr& Class();
+
+  EncoderPtr GetChild() override;
+  // Offsets of the finished Member tables, in the order of the setter calls.
+  const std::vector<std::uint32_t>& GetMemberList() const { return members_; }
+
+  void SetTypename(std::string_view typeName) override { SetFieldString(Value("typename"), typeName); }
+  void SetFieldString(const Value& name, std::string_view value) override;
+  void SetFieldReference(const Value& name, std::string_view staticId) override;
+  void SetFieldInt(const Value& name, std::int64_t value) override;
+  void SetFieldFloat(const Value& name, double value) override;
+  void SetFieldDouble(const Value& name, double value) override;
+  void SetFieldBool(const Value& name, bool value) override;
+  // `child` must be an FEncoder of the same serializer.
+  void SetFieldClass(const Value& name, Encoder& child) override;
+
+ private:
+  friend class FSerializer;
+  struct Key;
+  bool BuildKey(const Value& name, Key& key);
+  void AddMember(const Key& key, std::uint8_t valueTag, std::uint32_t value);
+
+  std::weak_ptr<FSerializer> serializer_;
+  std::shared_ptr<flatbuffers::FlatBufferBuilder> builder_;
+  std::vector<std::uint32_t> members_;
+};
+
+}  // namespace glimmora::core::bundle

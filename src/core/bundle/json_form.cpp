@@ -1,0 +1,186 @@
+#include "core/bundle/json_form.h"
+
+#include <charconv>
+#include <limits>
+
+#include "core/bundle/fdecoder.h"
+#include "core/bundle/fencoder.h"
+#include "core/bundle/fserializer.h"
+#include "core/text_form.h"
+
+namespace glimmora::core::bundle {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json KeyValue(const Value& key) {
+  if (key.isInteger()) return Json(*key.asInteger());
+  if (key.isString()) return Json(*key.asString());
+  return Json(nullptr);
+}
+
+Json EntryToJson(const FDecoder& decoder, const Value& parentName) {
+  Json entry = Json::object();
+  const std::int64_t n = decoder.GetLength();
+  if (n < 1) return entry;
+  if (auto typeName = decoder.AsString(1)) entry["__typename"] = *typeName;
+  for (std::int64_t i = 2; i <= n; ++i) {
+    const Value key = decoder.GetFieldName(i);
+    const auto kind = decoder.GetFieldType(i);
+    if (!kind || key.isAbsent()) continue;
+    Json value;
+    switch (*kind) {
+      case FDatatype::DT_BOOL: value = decoder.AsBool(i); break;
+      case FDatatype::DT_INT: value = decoder.AsInt(i); break;
+      case FDatatype::DT_FLOAT: value = static_cast<double>(decoder.AsFloat(i)); break;
+      case FDatatype::DT_DOUBLE: value = decoder.AsDouble(i); break;
+      case FDatatype::DT_STRING:
+        if (auto text = decoder.AsString(i)) value = *text;
+        break;
+      case FDatatype::DT_CLASS:
+        if (auto child = decoder.AsClass(i)) value = EntryToJson(*child, key);
+        break;
+      case FDatatype::DT_REFERENCE:
+        if (auto id = decoder.AsReference(i)) {
+          value = Json::object();
+          value["__typename"] = "reference";
+          value["refid"] = *id;
+          value["fieldName"] = KeyValue(key);
+          value["fieldCount"] = n - 1;
+          if (!parentName.isAbsent()) value["parentName"] = KeyValue(parentName);
+          value["number"] = i - 1;
+        }
+        break;
+    }
+    if (!value.is_null()) entry[JsonKey(key)] = std::move(value);
+  }
+  return entry;
+}
+
+// The key that a JSON key spells, or absent.
+Value KeyOf(const std::string& text) {
+  if (text.empty() || text[0] != '#') return Value(text);
+  if (text.size() > 1 && text[1] == '#') return Value(std::string_view(text).substr(1));
+  std::int32_t number = 0;
+  const char* first = text.data() + 1;
+  const char* last = text.data() + text.size();
+  auto [end, ec] = std::from_chars(first, last, number);
+  if (ec != std::errc() || end != last || first == last) return {};
+  return Int(number);
+}
+
+// Deeper trees would not pass the verifier when read back (two tables per level).
+constexpr int kMaxNesting = 500;
+
+bool EncodeEntry(const Json& object, FEncoder& encoder, const std::string& path, int depth, std::string& error);
+
+bool EncodeField(const Value& key, const Json& value, FEncoder& encoder, const std::string& path, int depth,
+                 std::string& error) {
+  switch (value.type()) {
+    case Json::value_t::boolean: encoder.SetFieldBool(key, value.get<bool>()); return true;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: {
+      if (value.is_number_unsigned() ? value.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()
+                                     : (value.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
+                                        value.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max())) {
+        error = path + ": the integer " + value.dump() + " is outside the 32-bit range";
+        return false;
+      }
+      encoder.SetFieldInt(key, value.get<std::int64_t>());
+      return true;
+    }
+    case Json::value_t::number_float: encoder.SetFieldDouble(key, value.get<double>()); return true;
+    case Json::value_t::string: encoder.SetFieldString(key, value.get_ref<const std::string&>()); return true;
+    case Json::value_t::object: {
+      auto typeName = value.find("__typename");
+      if (typeName != value.end() && *typeName == "reference") {
+        auto refid = value.find("refid");
+        if (refid == value.end() || !refid->is_string()) {
+          error = path + ": a reference record needs a text \"refid\"";
+          return false;
+        }
+        encoder.SetFieldReference(key, refid->get_ref<const std::string&>());
+        return true;
+      }
+      if (depth >= kMaxNesting) {
+        error = path + ": entries nest deeper than " + std::to_string(kMaxNesting) + " levels";
+        return false;
+      }
+      auto child = std::static_pointer_cast<FEncoder>(encoder.GetChild());
+      if (!child || !EncodeEntry(value, *child, path, depth + 1, error)) return false;
+      encoder.SetFieldClass(key, *child);
+      return true;
+    }
+    default:
+      error = path + ": " + value.type_name() + " values have no stored form (lists are objects with \"#n\" keys)";
+      return false;
+  }
+}
+
+bool EncodeEntry(const Json& object, FEncoder& encoder, const std::string& path, int depth, std::string& error) {
+  auto typeName = object.find("__typename");
+  if (typeName == object.end() || !typeName->is_string()) {
+    error = path + ": an entry needs a text \"__typename\"";
+    return false;
+  }
+  encoder.SetTypename(typeName->get_ref<const std::string&>());
+  for (const auto& [name, value] : object.items()) {
+    if (name == "__typename") continue;
+    const Value key = KeyOf(name);
+    if (key.isAbsent()) {
+      error = path + ": the key \"" + name + "\" is neither #<32-bit number> nor a text";
+      return false;
+    }
+    if (!EncodeField(key, value, encoder, path + "/" + name, depth, error)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string JsonKey(const Value& key) {
+  if (key.isInteger()) return "#" + std::to_string(*key.asInteger());
+  const std::string text = ToText(key);
+  return !text.empty() && text[0] == '#' ? "#" + text : text;
+}
+
+std::optional<nlohmann::ordered_json> BundleToJson(std::string bytes) {
+  auto serializer = FSerializer::Make();
+  auto data = serializer->GetDecoderFromBuffer(std::move(bytes));
+  if (!data) return std::nullopt;
+  Json attributes = EntryToJson(*data, Value());
+  Json entry = Json::object();
+  entry["version"] = serializer->GetVersion().asInteger().value_or(0);
+  entry["typename"] = attributes.contains("__typename") ? attributes["__typename"] : Json(nullptr);
+  entry["attributes"] = std::move(attributes);
+  return Json::array({std::move(entry)});
+}
+
+std::optional<std::string> BundleFromJson(const nlohmann::ordered_json& json, std::string& error) {
+  if (!json.is_array() || json.size() != 1 || !json[0].is_object()) {
+    error = "the bundle's JSON form is a list with one entry {\"version\", \"typename\", \"attributes\"}";
+    return std::nullopt;
+  }
+  const Json& top = json[0];
+  auto version = top.find("version");
+  auto attributes = top.find("attributes");
+  if (version == top.end() || !version->is_number_integer()) {
+    error = "\"version\" must be an integer";
+    return std::nullopt;
+  }
+  if (attributes == top.end() || !attributes->is_object()) {
+    error = "\"attributes\" must be an object";
+    return std::nullopt;
+  }
+  auto serializer = FSerializer::Make();
+  auto root = serializer->NewEncoder();
+  std::string path = "attributes";
+  if (!EncodeField(Value("version"), *version, *root, "version", 0, error)) return std::nullopt;
+  auto data = serializer->NewEncoder();
+  if (!EncodeEntry(*attributes, *data, path, 1, error)) return std::nullopt;
+  root->SetFieldClass(Value("Data"), *data);
+  Value buffer = serializer->GetBuffer();
+  return *buffer.asString();
+}
+
+}  // namespace glimmora::core::bundle

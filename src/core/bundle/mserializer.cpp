@@ -1,0 +1,88 @@
+#include "core/bundle/mserializer.h"
+
+#include "core/bundle/mencoder.h"
+#include "core/function.h"
+#include "core/logging.h"
+#include "core/text_form.h"
+
+namespace glimmora::core::bundle {
+
+const ClassPtr& MSerializer::Class() {
+  static const ClassPtr cls = DefineClass<MSerializer>(ObjectClass(), "MSerializer", [](MSerializer& self, const Values&) {
+    Call(ObjectClass()->rawget("new"), {Value(self.shared_from_this())});
+  });
+  return cls;
+}
+
+std::shared_ptr<MSerializer> MSerializer::Make() { return ConstructAs<MSerializer>(Class()); }
+
+EncoderPtr MSerializer::GetEncoder() { return NewEncoder(); }
+
+MEncoderPtr MSerializer::NewEncoder() {
+  auto encoder = ConstructAs<MEncoder>(MEncoder::Class());
+  encoder->serializer_ = std::static_pointer_cast<MSerializer>(shared_from_this());
+  encoders_.push_back(encoder);
+  return encoder;
+}
+
+Value MSerializer::GetBuffer() {
+  TablePtr list = Table::Make();
+  if (produced_) return Value(list);
+  produced_ = true;
+  if (!encoders_.empty()) list->push(Value(encoders_.front()->GetMemberList()));
+  return Value(list);
+}
+
+const ClassPtr& MEncoder::Class() {
+  static const ClassPtr cls = DefineClass<MEncoder>(ObjectClass(), "MEncoder");
+  return cls;
+}
+
+EncoderPtr MEncoder::GetChild() {
+  auto serializer = serializer_.lock();
+  if (!serializer) {
+    ERROR("MEncoder: the serializer of this encoder is gone");
+    return nullptr;
+  }
+  return serializer->GetEncoder();
+}
+
+void MEncoder::Store(const Value& name, Value value) {
+  if (name.isAbsent()) {
+    ERROR("MEncoder: a member needs a key");
+    return;
+  }
+  table_->rawset(name, std::move(value));
+}
+
+void MEncoder::SetTypename(std::string_view typeName) {
+  if (!typeName.empty()) table_->rawset("__typename", Value(typeName));
+}
+
+void MEncoder::SetFieldString(const Value& name, std::string_view value) {
+  if (!value.empty()) Store(name, Value(value));
+}
+
+void MEncoder::SetFieldReference(const Value& name, std::string_view staticId, const Value& count,
+                                 const Value& index, const Value& parentName) {
+  if (staticId.empty()) return;
+  TablePtr record = Table::Make();
+  record->rawset("__typename", Value("reference"));
+  record->rawset("refid", Value(staticId));
+  record->rawset("fieldName", name);
+  record->rawset("fieldCount", count);
+  record->rawset("parentName", parentName);
+  record->rawset("number", index);
+  Store(name, Value(record));
+}
+
+void MEncoder::SetFieldClass(const Value& name, Encoder& child) {
+  auto* encoder = dynamic_cast<MEncoder*>(&child);
+  if (encoder == nullptr) {
+    ERROR("MEncoder: SetFieldClass needs a memory encoder as its child");
+    return;
+  }
+  Store(name, Value(encoder->table_));
+}
+
+}  // namespace glimmora::core::bundle

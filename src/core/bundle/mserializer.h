@@ -1,0 +1,35 @@
+#pragma once
+// MSerializer: the memory form of a scene bundle. Its encoders write attribute maps (core tables)
+// directly; GetBuffer gives, once, a list whose only entry is the root encoder's table.
+#include <memory>
+#include <vector>
+
+#include "core/bundle/encoder.h"
+#include "core/class_record.h"
+
+namespace glimmora::core::bundle {
+
+class MEncoder;
+using MEncoderPtr = std::shared_ptr<MEncoder>;
+
+class MSerializer : public Object, public Serializer {
+ public:
+  static const ClassPtr& Class();
+  static std::shared_ptr<MSerializer> Make();
+
+  EncoderPtr GetEncoder() override;
+  MEncoderPtr NewEncoder();
+  Value GetVersion() const override { return {}; }
+  // A list holding the root encoder's table on the first call (empty when no encoder was handed
+  // out); an empty list afterwards.
+  Value GetBuffer() override;
+
+  std::size_t EncoderCount() const { return encoders_.size(); }
+  bool Produced() const { return produced_; }
+
+ private:
+  std::vector<MEncoderPtr> encoders_;
+  bool produced_ = false;
+};
+
+}  // namespace glimmora::core::bundle
