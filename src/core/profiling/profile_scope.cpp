@@ -1,0 +1,26 @@
+#include "core/profiling/profile_scope.h"
+
+#include "core/global_flags.h"
+#include "platform/corelib/profiler.h"
+
+namespace glimmora::core {
+
+FunctionPtr ProfileScope(FunctionPtr func, std::string_view name) {
+  if (!func || !IsFlagSet(kProfilerFlag)) return func;
+  auto& profiler = corelib::OrvelProfiler::Instance();
+  const auto handle = profiler.RegisterScopeName(name);
+  return MakeFunction(func->name, [func, handle](const Values& args) {
+    auto scope = corelib::OrvelProfiler::Instance().EnterScope(handle);
+    Values results = func->body(args);
+    scope.ExitScope();
+    return results;
+  });
+}
+
+Value ProfileScope(const Value& func, std::string_view name) {
+  if (!IsFlagSet(kProfilerFlag)) return func;
+  if (auto f = func.asFunction()) return Value(ProfileScope(f, name));
+  return func;  // only operations can be wrapped
+}
+
+}  // namespace glimmora::core

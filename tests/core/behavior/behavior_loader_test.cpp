@@ -1,0 +1,97 @@
+#include "core/behavior/behavior_loader.h"
+
+#include <gtest/gtest.h>
+
+#include "core/error.h"
+#include "platform/corelib/file_system.h"
+#include "platform/corelib/log.h"
+#include "testing/unique_name.h"
+
+namespace glimmora::core {
+namespace {
+
+class Loader : public ::testing::Test {
+ protected:
+  // A behaviour file under comm: defining a fresh behaviour class; counts its runs.
+  std::string File(std::string_view stem, std::function<Value()> body) {
+    std::string path = "comm:scripts/" + testing::UniqueName(stem) + ".lua";
+    RegisterBehaviorFile(path, std::move(body));
+    return path;
+  }
+  std::function<Value()> DefinesBehavior() {
+    auto cls = Extend(OrvelBehavior::Class(), testing::UniqueName("Sticker"));
+    return [cls] { return Value(std::static_pointer_cast<Table>(cls)); };
+  }
+  corelib::LogCapture log;
+};
+
+TEST_F(Loader, SecondLoadUsesTheCacheAndGivesADistinctObjectWithItsOwnId) {
+  const std::string path = File("twice", DefinesBehavior());
+  const int before = BehaviorFileRuns();
+  auto first = LoadBehavior(path);
+  auto second = LoadBehavior(path);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(BehaviorFileRuns(), before + 1);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first->classLink(), second->classLink());
+  const Value a = GetStaticID(*first), b = GetStaticID(*second);
+  EXPECT_EQ(a.kind(), Kind::String);
+  EXPECT_FALSE(ValueKeyEqual{}(a, b));
+}
+
+TEST_F(Loader, TwoSpellingsOfOneFileShareOneEntry) {
+  const std::string path = File("spelling", DefinesBehavior());
+  const std::string other = "comm:scripts/./" + path.substr(std::string("comm:scripts/").size());
+  const int before = BehaviorFileRuns();
+  ASSERT_TRUE(LoadBehavior(path));
+  ASSERT_TRUE(LoadBehavior(other));
+  EXPECT_EQ(BehaviorFileRuns(), before + 1);
+}
+
+TEST_F(Loader, RefusedYieldsLogTheCallersPathAndAreRunAgain) {
+  const std::vector<std::pair<std::string, std::function<Value()>>> cases = {
+      {"nothing", [] { return Value(); }},
+      {"base", [] { return Value(std::static_pointer_cast<Table>(OrvelBehavior::Class())); }},
+      {"plainRecord", [] { return Value(Table::Make()); }},
+      {"otherFamily",
+       [] { return Value(std::static_pointer_cast<Table>(Extend(ObjectClass(), testing::UniqueName("Other")))); }},
+      {"object", [] { return Value(Construct(Extend(OrvelBehavior::Class()))); }},
+  };
+  for (const auto& [stem, body] : cases) {
+    SCOPED_TRACE(stem);
+    const std::string path = File(stem, body);
+    const int before = BehaviorFileRuns();
+    EXPECT_EQ(LoadBehavior(path), nullptr);
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "error to load script " + path));
+    EXPECT_EQ(LoadBehavior(path), nullptr);
+    EXPECT_EQ(BehaviorFileRuns(), before + 2);
+  }
+}
+
+TEST_F(Loader, AFileThatRaisesLogsItsErrorThenThePath) {
+  int calls = 0;
+  auto good = DefinesBehavior();
+  const std::string path = File("raises", [&calls, good]() -> Value {
+    if (++calls == 1) throw Error("attempt to index a nil value");
+    return good();
+  });
+  EXPECT_EQ(LoadBehavior(path), nullptr);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "attempt to index a nil value"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "error to load script " + path));
+  EXPECT_TRUE(LoadBehavior(path));  // nothing was cached: the file runs again and now succeeds
+}
+
+TEST_F(Loader, UnknownPathIsAbsent) {
+  EXPECT_EQ(LoadBehavior("comm:scripts/none_such.lua"), nullptr);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "error to load script comm:scripts/none_such.lua"));
+}
+
+TEST_F(Loader, InitialiserErrorsReachTheCaller) {
+  auto cls = Extend(OrvelBehavior::Class(), testing::UniqueName("Broken"));
+  cls->def("new", [](const Values&) -> Values { throw Error("bad init"); });
+  const std::string path = File("broken", [cls] { return Value(std::static_pointer_cast<Table>(cls)); });
+  EXPECT_THROW(LoadBehavior(path), Error);
+}
+
+}  // namespace
+}  // namespace glimmora::core
