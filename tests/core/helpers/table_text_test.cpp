@@ -30,6 +30,7 @@ TEST(TableText, OneLineForms) {
   TablePtr self = Table::Make();
   self->rawset("me", Value(self));
   EXPECT_EQ(TableToStr(Value(self)).rfind("{me:table: 0x", 0), 0u);
+  self->rawset("me", Value());  // break the cycle the test made
 }
 
 TEST(TableText, TreeLinesOfNestedTables) {
@@ -53,6 +54,7 @@ TEST(TableText, TreeShowsRepeatedTablesByThePathOfTheirFirstShowing) {
   root->rawset("again", Value(shared));
   root->rawset("root", Value(root));
   EXPECT_EQ(TableTreeLines(Value(root)), (Lines{"+sub+v [1]", "+again {.sub}", "+root {.}"}));
+  root->rawset("root", Value());
 }
 
 TEST(TableText, TreeEdgeLines) {
