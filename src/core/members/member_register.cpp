@@ -36,8 +36,8 @@ void MemberRegister(const ClassPtr& cls, std::string_view name, Value descriptor
   if (!cls) throw Error("MemberRegister: no class record to register member '" + std::string(name) + "' on");
   TablePtr members = OwnList(*cls, "__members");
   for (std::int64_t i = 1; i <= members->length(); ++i) {
-    const std::string* existing = members->at(i).asString();
-    if (existing && *existing == name)
+    const Value existing = members->at(i);
+    if (existing.isString() && *existing.asString() == name)
       throw Error("assertion failed! member '" + std::string(name) + "' is already registered on " +
                   Owner(Value(cls)));
   }

@@ -118,9 +118,9 @@ TablePtr _GetScriptProperty(const TablePtr& self) {
   if (!members) return list;
   const ClassPtr& floatArray = types::ScriptTypes().FloatArrayType;
   for (std::int64_t i = 1; i <= members->length(); ++i) {
-    const std::string* name = members->at(i).asString();
-    if (!name) continue;
-    const std::string key = *name;
+    const Value name = members->at(i);
+    if (!name.isString()) continue;
+    const std::string key = *name.asString();
     Value d = GetTypeInfomation(Value(self), key);
     const Table* descriptor = d.tablePointer();
     if (!descriptor) continue;

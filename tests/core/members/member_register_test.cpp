@@ -215,3 +215,31 @@ TEST(MemberTests, DescriptorsReadAndWriteNativeMembers) {
 
 }  // namespace
 }  // namespace glimmora::core
+
+namespace glimmora::core {
+namespace {
+
+TEST(MemberOperations, AreFoundByNameOnEveryObject) {
+  ClassPtr cls = Extend(ObjectClass(), testing::UniqueName("ByName"));
+  CallMethod(Value(cls), "MemberRegister", {Value("count"), Value(Construct(types::ScriptTypes().IntType))});
+  MemberRegister(cls, "items", Value(Construct(types::ScriptTypes().ArrayType)));
+  const Value obj(Construct(cls));
+  CallMethod(obj, "SetScriptValue", {Value("count"), Int(3)});
+  EXPECT_EQ(*CallMethod(obj, "GetScriptValue", {Value("count")}).front().asInteger(), 3);
+  obj.asTable()->set("items", Value(Table::List({Int(1)})));
+  CallMethod(obj, "SetArrayValueByIndex", {Value("items"), Int(1), Int(8)});
+  EXPECT_EQ(*CallMethod(obj, "GetArrayValueByIndex", {Value("items"), Int(1)}).front().asInteger(), 8);
+  EXPECT_FALSE(CallMethod(obj, "isMemberTypeReference", {Value("count")}).front().truthy());
+  EXPECT_FALSE(CallMethod(obj, "isMemberTypeFilePath", {Value("count")}).front().truthy());
+  TablePtr list = CallMethod(obj, "_GetScriptProperty").front().asTable();
+  ASSERT_TRUE(list && list->has("count"));
+  CallMethod(obj, "_SetScriptValue", {Value("count"), Value("count"), Int(5)});
+  EXPECT_EQ(*CallMethod(obj, "_GetScriptValue", {Value("count"), Value("count")}).front().asInteger(), 5);
+  TablePtr copy = CallMethod(obj, "_Duplicate", {Value(Table::Make())}).front().asTable();
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(*copy->get("count").asInteger(), 5);
+  EXPECT_NE(copy->get("items").asTable(), obj.asTable()->get("items").asTable());
+}
+
+}  // namespace
+}  // namespace glimmora::core

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "core/native_members.h"
+#include "core/support/native_stand_ins.h"
+
+namespace glimmora::core {
+namespace {
+
+TEST(NativeMembers, OwnClassFirstThenBasesWithKindsGettersAndSetters) {
+  auto node = test::StandInNode::Make("n");
+  const NativeMembers& members = NativeMembers::Instance();
+  std::vector<std::string> names;
+  for (const NativeMember* m : members.All(*node)) names.push_back(m->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Visible", "Target", "Layer"}));
+
+  EXPECT_EQ(members.Lookup(*node, "Visible")->kind, NativeType::DT_BOOL);
+  EXPECT_EQ(members.TypeOf(*node, "Target"), MemberType::MT_REFRENCE);
+  EXPECT_EQ(members.TypeOf(*node, "Layer"), MemberType::MT_VALUE);  // found on the base
+  EXPECT_FALSE(members.TypeOf(*node, "missing").has_value());
+
+  EXPECT_TRUE(members.Set(*node, "Layer", Int(4)));
+  EXPECT_EQ(*members.Get(*node, "Layer").asInteger(), 4);
+  EXPECT_FALSE(members.Set(*node, "missing", Int(1)));
+  EXPECT_TRUE(members.Get(*node, "missing").isAbsent());
+
+  // An actor has only the base's members.
+  auto actor = std::make_shared<test::StandInActor>();
+  EXPECT_EQ(members.All(*actor).size(), 1u);
+  EXPECT_EQ(members.Lookup(*actor, "Name"), nullptr);
+}
+
+TEST(NativeMembers, ReadOnlyMembersAndRepeatedNames) {
+  static const corelib::NativeTypeRecord record("NativeMembersReadOnly", nullptr);
+  NativeClassBinding& binding = NativeMembers::Instance().Bind(record);
+  binding.add({"Fixed", NativeType::DT_FLOAT, MemberType::MT_VALUE,
+               [](const corelib::NativeObject&) { return Num(1.5); }, {}});
+  binding.add({"Fixed", NativeType::DT_BOOL, MemberType::MT_VALUE,
+               [](const corelib::NativeObject&) { return Bool(true); }, {}});
+  ASSERT_EQ(binding.members().size(), 1u);  // a name bound twice keeps the first
+  EXPECT_EQ(binding.find("Fixed")->kind, NativeType::DT_FLOAT);
+}
+
+}  // namespace
+}  // namespace glimmora::core
