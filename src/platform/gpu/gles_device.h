@@ -65,13 +65,14 @@ class GlesDevice : public IDevice {
   bool UpdateMesh(MeshHandle mesh, const MeshData& data) override;
   void DestroyMesh(MeshHandle mesh) override;
 
-  bool Clear(RenderTargetHandle target, uint32_t flags, const maths::vector4& color, float depth,
-             int stencil) override;
+  // Defaults as in IDevice.
+  bool Clear(RenderTargetHandle target, uint32_t flags, const maths::vector4& color = {0, 0, 0, 0},
+             float depth = 1.0f, int stencil = 0) override;
   bool Draw(const DrawCall& call) override;
   bool DrawFullScreen(const FullScreenPass& pass) override;
   void Finish() override;
 
-  std::optional<Image> ReadPixels(RenderTargetHandle target, Attachment attachment) override;
+  std::optional<Image> ReadPixels(RenderTargetHandle target, Attachment attachment = Attachment::Color0) override;
 
   struct State;
 
