@@ -11,3 +11,7 @@ endif()
 if(GLIMMORA_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# Images (stb, compiled as libstb.so by Debian) and OpenGL ES 3 over EGL for the GPU device.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+find_package(OpenGL REQUIRED COMPONENTS EGL)

@@ -1,0 +1,97 @@
+#pragma once
+// The GPU device: one abstract interface over textures, render targets, materials, meshes and
+// draws. GlesDevice draws with OpenGL ES 3.0 (headless, or on the host's current context).
+// Every failure is logged and answered with a null handle or false, never a crash.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gpu/draw_call.h"
+#include "platform/gpu/handles.h"
+#include "platform/gpu/image.h"
+#include "platform/gpu/mesh_data.h"
+#include "platform/gpu/path_resolver.h"
+#include "platform/gpu/render_state.h"
+#include "platform/gpu/render_target_types.h"
+#include "platform/gpu/texture_types.h"
+#include "platform/gpu/uniform_value.h"
+
+namespace glimmora::gpu {
+
+class IDevice {
+ public:
+  virtual ~IDevice() = default;
+
+  // True when the device draws with OpenGL (host texture and frame-buffer ids mean something).
+  virtual bool IsUsingOpenGL() const = 0;
+
+  // Paths of materials, shader includes and texture files pass through the resolver.
+  virtual void SetPathResolver(PathResolver resolver) = 0;
+
+  // --- Textures ---
+  virtual TextureHandle CreateTextureFromFile(std::string_view path, const TextureFileOptions& options) = 0;
+  virtual TextureHandle CreateTextureFromBuffer(const TextureBuffer& buffer, const Sampling& sampling) = 0;
+  // A texture made by the host, used by its id: sampled, never owned nor deleted.
+  virtual TextureHandle WrapHostTexture(uint32_t gl_id, int width, int height) = 0;
+  // New pixels; a new size or format reallocates the storage.
+  virtual bool ChangeTextureBuffer(TextureHandle texture, const TextureBuffer& buffer) = 0;
+  virtual bool SetSampling(TextureHandle texture, const Sampling& sampling) = 0;
+  virtual std::optional<Sampling> GetSampling(TextureHandle texture) const = 0;
+  virtual TextureSize GetSize(TextureHandle texture) const = 0;       // {0, 0} when unknown
+  virtual int64_t GetFileSize(TextureHandle texture) const = 0;       // -1 when not from a file
+  // The file's bytes when the texture was made with keep_source and the file loaded; else nothing.
+  virtual std::optional<std::vector<uint8_t>> GetSourceBytes(TextureHandle texture) const = 0;
+  virtual void DestroyTexture(TextureHandle texture) = 0;
+
+  // --- Render targets ---
+  virtual RenderTargetHandle CreateRenderTarget(const RenderTargetDesc& desc) = 0;
+  // The host's frame buffer, used by its id (0 is the default frame buffer); never deleted.
+  virtual RenderTargetHandle WrapHostFramebuffer(uint32_t gl_framebuffer, int width, int height) = 0;
+  virtual TextureHandle GetAttachment(RenderTargetHandle target, Attachment attachment) = 0;
+  virtual TextureSize GetTargetSize(RenderTargetHandle target) const = 0;
+  virtual bool ResizeRenderTarget(RenderTargetHandle target, int width, int height) = 0;
+  virtual void SetResizeWithView(RenderTargetHandle target, bool follow) = 0;
+  // The view size; targets that follow the view take their fraction of it.
+  virtual void SetViewSize(int width, int height) = 0;
+  virtual TextureSize GetViewSize() const = 0;
+  // Where draws without a target go: headless, a target of the device's own at the view size;
+  // embedded, the frame buffer that was bound when the device was made. A host may give another.
+  virtual RenderTargetHandle GetOutputTarget() = 0;
+  virtual void SetOutputTarget(RenderTargetHandle target) = 0;
+  virtual void DestroyRenderTarget(RenderTargetHandle target) = 0;
+
+  // --- Materials ---
+  // Parses, assembles and links (programs are compiled once per source and cached). A material
+  // that fails answers a null handle; the fault is logged with the material's path.
+  virtual MaterialHandle CreateMaterialFromFile(std::string_view path) = 0;
+  virtual MaterialHandle CreateMaterialFromText(std::string_view text, std::string_view name) = 0;
+  virtual bool SetParameter(MaterialHandle material, std::string_view name, const UniformValue& value) = 0;
+  virtual std::optional<UniformValue> GetParameter(MaterialHandle material, std::string_view name) const = 0;
+  virtual bool HasUniform(MaterialHandle material, std::string_view name) const = 0;
+  virtual std::optional<RenderState> GetRenderState(MaterialHandle material) const = 0;
+  virtual bool SetRenderState(MaterialHandle material, const RenderState& state) = 0;
+  virtual ProgramHandle GetProgram(MaterialHandle material) const = 0;
+  virtual void DestroyMaterial(MaterialHandle material) = 0;
+
+  // --- Meshes ---
+  virtual MeshHandle CreateMesh(const MeshData& mesh) = 0;
+  virtual bool UpdateMesh(MeshHandle mesh, const MeshData& data) = 0;
+  virtual void DestroyMesh(MeshHandle mesh) = 0;
+
+  // --- Drawing ---
+  virtual bool Clear(RenderTargetHandle target, uint32_t flags, const maths::vector4& color = {0, 0, 0, 0},
+                     float depth = 1.0f, int stencil = 0) = 0;
+  virtual bool Draw(const DrawCall& call) = 0;
+  virtual bool DrawFullScreen(const FullScreenPass& pass) = 0;
+  // Waits until every draw has finished (timing).
+  virtual void Finish() = 0;
+
+  // --- Read-back ---
+  // RGBA8, rows top-down, of a colour attachment (0 or 1).
+  virtual std::optional<Image> ReadPixels(RenderTargetHandle target, Attachment attachment = Attachment::Color0) = 0;
+};
+
+}  // namespace glimmora::gpu

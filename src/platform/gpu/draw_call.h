@@ -1,0 +1,31 @@
+#pragma once
+// What one draw needs. The device draws at once, so every draw uses the values in force when it is
+// issued: material parameters changed after a draw affect only later draws.
+#include "platform/gpu/handles.h"
+#include "platform/gpu/render_target_types.h"
+#include "platform/gpu/uniform_value.h"
+#include "platform/maths/maths.h"
+
+namespace glimmora::gpu {
+
+struct DrawCall {
+  MaterialHandle material;
+  ParameterList parameters;                    // this draw only; over the material's own values
+  MeshHandle mesh;                             // none: the built-in quad
+  maths::Matrix44 mvp = maths::Matrix44(1.0f); // MATRIX_MVP
+  RenderTargetHandle target;                   // none: the output (host frame buffer when embedded)
+  Viewport viewport;                           // width 0: the whole target
+};
+
+// A post-effect style pass: the built-in quad over the whole target, with input textures bound to
+// named sampler slots. The quad is flipped by default so that render-target textures (stored
+// bottom-up, as GL stores them) are copied upright.
+struct FullScreenPass {
+  MaterialHandle material;
+  std::vector<std::pair<std::string, TextureHandle>> inputs;
+  ParameterList parameters;
+  RenderTargetHandle target;
+  bool flip = true;
+};
+
+}  // namespace glimmora::gpu

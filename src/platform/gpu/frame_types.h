@@ -1,0 +1,47 @@
+#pragma once
+// What the engine hands the frame renderer each frame: its scenes, their cameras and renderables,
+// as plain values. The engine's object model fills these from its nodes and components; the GPU
+// layer knows nothing of nodes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gpu/draw_call.h"
+#include "platform/gpu/post_effect.h"
+
+namespace glimmora::gpu {
+
+// One render component's draw: a material, a mesh (none: the built-in quad) and its values.
+struct Renderable {
+  MaterialHandle material;
+  MeshHandle mesh;
+  ParameterList parameters;
+  maths::Matrix44 world = maths::Matrix44(1.0f);
+  int sequence = 0;        // the camera queue that draws it under sequence culling
+  uint64_t layer = 1;      // the node's layer bits
+  bool show = true;
+  int order = 0;           // within one render queue, lower first
+};
+
+struct CameraView {
+  uint64_t id = 0;         // stable between frames: keys the camera's post-effect scratch targets
+  std::string name;
+  bool active = true;
+  int sequence = 0;
+  bool sequence_culling = false;
+  uint64_t layer_mask = ~uint64_t{0};
+  uint32_t clear_flags = clear::kAll;
+  maths::vector4 clear_color = {0, 0, 0, 1};
+  // Attached render targets; the camera draws into the last one, or the device's output.
+  std::vector<RenderTargetHandle> targets;
+  maths::Matrix44 view_projection = maths::Matrix44(1.0f);
+  std::vector<std::shared_ptr<PostEffectEntity>> post_effects;
+};
+
+struct SceneView {
+  std::vector<CameraView> cameras;
+  std::vector<Renderable> renderables;
+};
+
+}  // namespace glimmora::gpu

@@ -1,0 +1,588 @@
+#include "platform/gpu/gles_device.h"
+
+#include <EGL/egl.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/corelib/log.h"
+#include "platform/gpu/egl_context.h"
+#include "platform/gpu/gles_device_state.h"
+
+namespace glimmora::gpu {
+namespace {
+
+using corelib::ILogSystem;
+
+struct GlFormat {
+  GLenum internal = 0;
+  GLenum format = 0;
+  GLenum type = 0;
+};
+
+GlFormat FormatOf(PixelFormat format) {
+  switch (format) {
+    case PixelFormat::R8: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
+    case PixelFormat::RGB8: return {GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE};
+    case PixelFormat::Auto:
+    case PixelFormat::RGBA8: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+    case PixelFormat::RGBA16F: return {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT};
+    case PixelFormat::Depth24Stencil8: return {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8};
+  }
+  return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+}
+
+constexpr int kMaxTextureSize = 16384;
+
+bool ValidSize(int width, int height) {
+  return width > 0 && height > 0 && width <= kMaxTextureSize && height <= kMaxTextureSize;
+}
+
+// Checks a caller's buffer before it reaches GL; answers the fault or "".
+std::string CheckBuffer(const TextureBuffer& buffer) {
+  if (!ValidSize(buffer.width, buffer.height))
+    return "size " + std::to_string(buffer.width) + "x" + std::to_string(buffer.height) + " is out of range";
+  const PixelFormat format = buffer.format == PixelFormat::Auto ? PixelFormat::RGBA8 : buffer.format;
+  if (BytesPerPixel(format) == 0) return "the pixel format cannot be uploaded";
+  const size_t expected = static_cast<size_t>(buffer.width) * buffer.height * BytesPerPixel(format);
+  if (buffer.pixels.size() != expected)
+    return "it holds " + std::to_string(buffer.pixels.size()) + " bytes where " + std::to_string(expected) +
+           " are needed";
+  return "";
+}
+
+// Uploads rows top-down: texel row 0 is the image's top row (texture v 0 at the top).
+void Upload(TextureRecord& record, const TextureBuffer& buffer, bool reallocate) {
+  const PixelFormat format = buffer.format == PixelFormat::Auto ? PixelFormat::RGBA8 : buffer.format;
+  const GlFormat gl = FormatOf(format);
+  glBindTexture(GL_TEXTURE_2D, record.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  if (reallocate) {
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.internal), buffer.width, buffer.height, 0, gl.format, gl.type,
+                 buffer.pixels.data());
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, buffer.width, buffer.height, gl.format, gl.type, buffer.pixels.data());
+  }
+  record.width = buffer.width;
+  record.height = buffer.height;
+  record.format = format;
+  if (record.mipmaps || UsesMipmaps(record.sampling.min_filter)) glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+bool HasPrefix(std::string_view path) {
+  const size_t colon = path.find(':');
+  return colon != std::string_view::npos && colon >= 2 && path.find('/') > colon;
+}
+
+}  // namespace
+
+GLenum GlWrap(Wrap wrap) {
+  switch (wrap) {
+    case Wrap::ClampToEdge: return GL_CLAMP_TO_EDGE;
+    case Wrap::Repeat: return GL_REPEAT;
+    case Wrap::MirroredRepeat: return GL_MIRRORED_REPEAT;
+  }
+  return GL_CLAMP_TO_EDGE;
+}
+
+GLenum GlFilter(Filter filter) {
+  switch (filter) {
+    case Filter::Nearest: return GL_NEAREST;
+    case Filter::Linear: return GL_LINEAR;
+    case Filter::NearestMipmapNearest: return GL_NEAREST_MIPMAP_NEAREST;
+    case Filter::LinearMipmapNearest: return GL_LINEAR_MIPMAP_NEAREST;
+    case Filter::NearestMipmapLinear: return GL_NEAREST_MIPMAP_LINEAR;
+    case Filter::LinearMipmapLinear: return GL_LINEAR_MIPMAP_LINEAR;
+  }
+  return GL_LINEAR;
+}
+
+void ApplySampling(GLuint texture, const Sampling& sampling) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(GlWrap(sampling.wrap_s)));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(GlWrap(sampling.wrap_t)));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GlFilter(sampling.min_filter)));
+  // Magnification knows no mipmaps: a mipmap filter there means its base filter.
+  const bool linear_mag = sampling.mag_filter == Filter::Linear || sampling.mag_filter == Filter::LinearMipmapNearest ||
+                          sampling.mag_filter == Filter::LinearMipmapLinear;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear_mag ? GL_LINEAR : GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+TargetStorage::~TargetStorage() {
+  if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+  for (GLuint& id : color)
+    if (id) glDeleteTextures(1, &id);
+  if (depth_stencil) glDeleteTextures(1, &depth_stencil);
+}
+
+bool AllocateStorage(TargetStorage& storage, const Sampling& sampling, std::string& error) {
+  const TargetStorageKey& key = storage.key;
+  glGenFramebuffers(1, &storage.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, storage.framebuffer);
+  const GlFormat color = FormatOf(key.format);
+  // Render targets sample their colour without mipmaps.
+  Sampling color_sampling = sampling;
+  if (UsesMipmaps(color_sampling.min_filter)) color_sampling.min_filter = Filter::Linear;
+  GLenum buffers[2] = {GL_NONE, GL_NONE};
+  for (int i = 0; i < key.colors; ++i) {
+    glGenTextures(1, &storage.color[i]);
+    glBindTexture(GL_TEXTURE_2D, storage.color[i]);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(color.internal), key.width, key.height, 0, color.format,
+                 color.type, nullptr);
+    ApplySampling(storage.color[i], color_sampling);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i), GL_TEXTURE_2D,
+                           storage.color[i], 0);
+    buffers[i] = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
+  }
+  glDrawBuffers(2, buffers);
+  if (key.depth_stencil) {
+    const GlFormat depth = FormatOf(PixelFormat::Depth24Stencil8);
+    glGenTextures(1, &storage.depth_stencil);
+    glBindTexture(GL_TEXTURE_2D, storage.depth_stencil);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(depth.internal), key.width, key.height, 0, depth.format,
+                 depth.type, nullptr);
+    ApplySampling(storage.depth_stencil, Sampling{Wrap::ClampToEdge, Wrap::ClampToEdge, Filter::Nearest,
+                                                  Filter::Nearest});
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, storage.depth_stencil, 0);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04x", status);
+    error = std::string("the frame buffer is incomplete (status ") + code + ")";
+    return false;
+  }
+  return true;
+}
+
+// --- Creation ---
+
+GlesDevice::GlesDevice(std::unique_ptr<EglContext> context)
+    : context_(std::move(context)), state_(std::make_unique<State>()) {
+  state_->embedded = !context_;
+  state_->resolver = DefaultPathResolver();
+  state_->quad = CreateMesh(QuadMesh(false));
+  state_->flipped_quad = CreateMesh(QuadMesh(true));
+}
+
+std::unique_ptr<GlesDevice> GlesDevice::CreateHeadless() {
+  auto context = EglContext::CreateHeadless();
+  if (!context) {
+    ILogSystem::Instance().Error("GPU device: no headless OpenGL ES context could be made");
+    return nullptr;
+  }
+  return std::unique_ptr<GlesDevice>(new GlesDevice(std::move(context)));
+}
+
+std::unique_ptr<GlesDevice> GlesDevice::CreateEmbedded() {
+  if (!EglContext::HasCurrentContext()) {
+    ILogSystem::Instance().Error("GPU device: embedding needs a current OpenGL ES context on this thread");
+    return nullptr;
+  }
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version || !std::strstr(version, "OpenGL ES 3")) {
+    ILogSystem::Instance().Error(std::string("GPU device: the current context is not OpenGL ES 3 (") +
+                                 (version ? version : "no version") + ")");
+    return nullptr;
+  }
+  GLint framebuffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  std::unique_ptr<GlesDevice> device(new GlesDevice(nullptr));
+  device->state_->view_width = viewport[2];
+  device->state_->view_height = viewport[3];
+  device->state_->output = device->WrapHostFramebuffer(static_cast<uint32_t>(framebuffer), viewport[2], viewport[3]);
+  return device;
+}
+
+GlesDevice::~GlesDevice() {
+  if (context_) context_->MakeCurrent();
+  for (auto& [id, texture] : state_->textures)
+    if (texture.owned && texture.id) glDeleteTextures(1, &texture.id);
+  for (auto& [id, program] : state_->programs) glDeleteProgram(program.gl.id);
+  for (auto& [id, mesh] : state_->meshes) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(4, mesh.buffers);
+  }
+  state_.reset();  // frees the target storages while the context is current
+}
+
+bool GlesDevice::IsEmbedded() const { return state_->embedded; }
+bool GlesDevice::MakeCurrent() { return context_ ? context_->MakeCurrent() : EglContext::HasCurrentContext(); }
+size_t GlesDevice::CachedProgramCount() const { return state_->programs.size(); }
+void GlesDevice::SetPathResolver(PathResolver resolver) {
+  state_->resolver = resolver ? std::move(resolver) : DefaultPathResolver();
+}
+
+// --- Textures ---
+
+TextureHandle GlesDevice::CreateTextureFromFile(std::string_view path, const TextureFileOptions& options) {
+  auto& log = ILogSystem::Instance();
+  const std::string file = state_->resolver(path);
+  if (file.empty()) {
+    log.Error("texture " + std::string(path) + ": the path cannot be resolved");
+    return {};
+  }
+  auto bytes = ReadFileBytes(file);
+  if (!bytes) {
+    log.Error("texture " + std::string(path) + " cannot be read");
+    return {};
+  }
+  auto image = DecodeImage(*bytes, 4, path);
+  if (!image) return {};
+  TextureBuffer buffer{image->width, image->height, PixelFormat::RGBA8, std::move(image->pixels)};
+  if (std::string fault = CheckBuffer(buffer); !fault.empty()) {
+    log.Error("texture " + std::string(path) + ": " + fault);
+    return {};
+  }
+  TextureRecord record;
+  glGenTextures(1, &record.id);
+  record.sampling = options.sampling;
+  record.mipmaps = options.mipmaps;
+  record.file_size = static_cast<int64_t>(bytes->size());
+  ApplySampling(record.id, record.sampling);
+  Upload(record, buffer, true);
+  if (options.keep_source) record.source = std::move(*bytes);
+  TextureHandle handle{state_->Next()};
+  state_->textures.emplace(handle.id, std::move(record));
+  return handle;
+}
+
+TextureHandle GlesDevice::CreateTextureFromBuffer(const TextureBuffer& buffer, const Sampling& sampling) {
+  if (std::string fault = CheckBuffer(buffer); !fault.empty()) {
+    ILogSystem::Instance().Error("texture buffer: " + fault);
+    return {};
+  }
+  TextureRecord record;
+  glGenTextures(1, &record.id);
+  record.sampling = sampling;
+  ApplySampling(record.id, sampling);
+  Upload(record, buffer, true);
+  TextureHandle handle{state_->Next()};
+  state_->textures.emplace(handle.id, std::move(record));
+  return handle;
+}
+
+TextureHandle GlesDevice::WrapHostTexture(uint32_t gl_id, int width, int height) {
+  if (gl_id == 0 || !glIsTexture(gl_id)) {
+    ILogSystem::Instance().Error("host texture " + std::to_string(gl_id) + " is not a texture of the current context");
+    return {};
+  }
+  TextureRecord record;
+  record.id = gl_id;
+  record.owned = false;
+  record.width = width;
+  record.height = height;
+  TextureHandle handle{state_->Next()};
+  state_->textures.emplace(handle.id, std::move(record));
+  return handle;
+}
+
+bool GlesDevice::ChangeTextureBuffer(TextureHandle texture, const TextureBuffer& buffer) {
+  auto& log = ILogSystem::Instance();
+  TextureRecord* record = state_->Texture(texture);
+  if (!record) {
+    log.Error("ChangeTextureBuffer: unknown texture");
+    return false;
+  }
+  if (!record->owned || record->attachment_of) {
+    log.Error("ChangeTextureBuffer: the texture belongs to the host or a render target");
+    return false;
+  }
+  if (std::string fault = CheckBuffer(buffer); !fault.empty()) {
+    log.Error("ChangeTextureBuffer: " + fault);
+    return false;
+  }
+  const PixelFormat format = buffer.format == PixelFormat::Auto ? PixelFormat::RGBA8 : buffer.format;
+  const bool same = record->width == buffer.width && record->height == buffer.height && record->format == format;
+  Upload(*record, buffer, !same);
+  return true;
+}
+
+bool GlesDevice::SetSampling(TextureHandle texture, const Sampling& sampling) {
+  TextureRecord* record = state_->Texture(texture);
+  if (!record) {
+    ILogSystem::Instance().Error("SetSampling: unknown texture");
+    return false;
+  }
+  record->sampling = sampling;
+  ApplySampling(record->id, sampling);
+  if (UsesMipmaps(sampling.min_filter) && !record->attachment_of) {
+    glBindTexture(GL_TEXTURE_2D, record->id);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  return true;
+}
+
+std::optional<Sampling> GlesDevice::GetSampling(TextureHandle texture) const {
+  const TextureRecord* record = state_->Texture(texture);
+  if (!record) return std::nullopt;
+  return record->sampling;
+}
+
+TextureSize GlesDevice::GetSize(TextureHandle texture) const {
+  const TextureRecord* record = state_->Texture(texture);
+  return record ? TextureSize{record->width, record->height} : TextureSize{};
+}
+
+int64_t GlesDevice::GetFileSize(TextureHandle texture) const {
+  const TextureRecord* record = state_->Texture(texture);
+  return record ? record->file_size : -1;
+}
+
+std::optional<std::vector<uint8_t>> GlesDevice::GetSourceBytes(TextureHandle texture) const {
+  const TextureRecord* record = state_->Texture(texture);
+  if (!record) return std::nullopt;
+  return record->source;
+}
+
+void GlesDevice::DestroyTexture(TextureHandle texture) {
+  auto it = state_->textures.find(texture.id);
+  if (it == state_->textures.end()) return;
+  if (it->second.attachment_of) {
+    ILogSystem::Instance().Warning("DestroyTexture: a render target's attachment goes with its target");
+    return;
+  }
+  if (it->second.owned) glDeleteTextures(1, &it->second.id);
+  state_->textures.erase(it);
+}
+
+uint32_t GlesDevice::GetGlTextureId(TextureHandle texture) const {
+  const TextureRecord* record = state_->Texture(texture);
+  return record ? record->id : 0;
+}
+
+// --- Render targets ---
+
+namespace {
+
+// Gives the target storage of its current size, shared with the other lettered targets of the
+// same key, and points its attachment textures at it.
+bool BindStorage(GlesDevice::State& state, RenderTargetRecord& target) {
+  TargetStorageKey key{target.desc.swap_tag, target.width, target.height, target.desc.color_attachments,
+                       target.desc.color_format == PixelFormat::Auto ? PixelFormat::RGBA8 : target.desc.color_format,
+                       target.desc.depth_stencil};
+  std::shared_ptr<TargetStorage> storage;
+  if (key.tag != SwapTag::Unique) {
+    auto it = state.shared_storage.find(key);
+    if (it != state.shared_storage.end()) storage = it->second.lock();
+  }
+  if (!storage) {
+    storage = std::make_shared<TargetStorage>();
+    storage->key = key;
+    std::string error;
+    if (!AllocateStorage(*storage, target.desc.sampling, error)) {
+      ILogSystem::Instance().Error("render target " + std::to_string(key.width) + "x" + std::to_string(key.height) +
+                                   ": " + error);
+      return false;
+    }
+    if (key.tag != SwapTag::Unique) state.shared_storage[key] = storage;
+  }
+  target.storage = std::move(storage);
+  for (int i = 0; i < 3; ++i) {
+    TextureRecord* texture = state.Texture(target.attachments[i]);
+    if (!texture) continue;
+    texture->id = i < 2 ? target.storage->color[i] : target.storage->depth_stencil;
+    texture->width = target.width;
+    texture->height = target.height;
+  }
+  return true;
+}
+
+}  // namespace
+
+RenderTargetHandle GlesDevice::CreateRenderTarget(const RenderTargetDesc& desc) {
+  auto& log = ILogSystem::Instance();
+  if (!ValidSize(desc.width, desc.height)) {
+    log.Error("render target: size " + std::to_string(desc.width) + "x" + std::to_string(desc.height) +
+              " is out of range");
+    return {};
+  }
+  if (desc.color_attachments < 0 || desc.color_attachments > 2) {
+    log.Error("render target: " + std::to_string(desc.color_attachments) + " colour attachments (0 to 2 are possible)");
+    return {};
+  }
+  const PixelFormat format = desc.color_format == PixelFormat::Auto ? PixelFormat::RGBA8 : desc.color_format;
+  if (format != PixelFormat::RGBA8 && format != PixelFormat::RGBA16F) {
+    log.Error("render target: colour attachments are RGBA8 or RGBA16F");
+    return {};
+  }
+  RenderTargetHandle handle{state_->Next()};
+  RenderTargetRecord record;
+  record.desc = desc;
+  record.width = desc.width;
+  record.height = desc.height;
+  record.follows_view = desc.resize_with_view;
+  if (state_->view_width > 0 && state_->view_height > 0) {
+    record.scale_x = static_cast<float>(desc.width) / static_cast<float>(state_->view_width);
+    record.scale_y = static_cast<float>(desc.height) / static_cast<float>(state_->view_height);
+  }
+  for (int i = 0; i < 3; ++i) {
+    const bool present = i < 2 ? i < desc.color_attachments : desc.depth_stencil;
+    if (!present) continue;
+    TextureRecord texture;
+    texture.owned = false;
+    texture.attachment_of = handle;
+    texture.format = i < 2 ? format : PixelFormat::Depth24Stencil8;
+    texture.sampling = desc.sampling;
+    TextureHandle texture_handle{state_->Next()};
+    state_->textures.emplace(texture_handle.id, texture);
+    record.attachments[i] = texture_handle;
+  }
+  if (!BindStorage(*state_, record)) {
+    for (TextureHandle texture : record.attachments) state_->textures.erase(texture.id);
+    return {};
+  }
+  state_->targets.emplace(handle.id, std::move(record));
+  return handle;
+}
+
+RenderTargetHandle GlesDevice::WrapHostFramebuffer(uint32_t gl_framebuffer, int width, int height) {
+  if (!ValidSize(width, height)) {
+    ILogSystem::Instance().Error("host frame buffer: size " + std::to_string(width) + "x" + std::to_string(height) +
+                                 " is out of range");
+    return {};
+  }
+  if (gl_framebuffer != 0 && !glIsFramebuffer(gl_framebuffer)) {
+    ILogSystem::Instance().Error("host frame buffer " + std::to_string(gl_framebuffer) +
+                                 " is not a frame buffer of the current context");
+    return {};
+  }
+  RenderTargetRecord record;
+  record.width = width;
+  record.height = height;
+  record.host_framebuffer = gl_framebuffer;
+  record.follows_view = false;
+  RenderTargetHandle handle{state_->Next()};
+  state_->targets.emplace(handle.id, std::move(record));
+  return handle;
+}
+
+TextureHandle GlesDevice::GetAttachment(RenderTargetHandle target, Attachment attachment) {
+  const RenderTargetRecord* record = state_->Target(target);
+  if (!record) return {};
+  return record->attachments[static_cast<int>(attachment)];
+}
+
+TextureSize GlesDevice::GetTargetSize(RenderTargetHandle target) const {
+  const RenderTargetRecord* record = state_->Target(target);
+  return record ? TextureSize{record->width, record->height} : TextureSize{};
+}
+
+uint32_t GlesDevice::GetGlFramebufferId(RenderTargetHandle target) const {
+  const RenderTargetRecord* record = state_->Target(target);
+  if (!record) return 0;
+  return record->storage ? record->storage->framebuffer : record->host_framebuffer;
+}
+
+bool GlesDevice::ResizeRenderTarget(RenderTargetHandle target, int width, int height) {
+  RenderTargetRecord* record = state_->Target(target);
+  if (!record) {
+    ILogSystem::Instance().Error("ResizeRenderTarget: unknown target");
+    return false;
+  }
+  if (!ValidSize(width, height)) {
+    ILogSystem::Instance().Error("ResizeRenderTarget: size " + std::to_string(width) + "x" + std::to_string(height) +
+                                 " is out of range");
+    return false;
+  }
+  if (record->width == width && record->height == height) return true;
+  if (!record->storage) {  // a host frame buffer: the host sized it, the device only learns the size
+    record->width = width;
+    record->height = height;
+    return true;
+  }
+  const int old_width = record->width, old_height = record->height;
+  auto old_storage = record->storage;
+  record->width = width;
+  record->height = height;
+  if (!BindStorage(*state_, *record)) {
+    record->width = old_width;
+    record->height = old_height;
+    record->storage = old_storage;
+    BindStorage(*state_, *record);
+    return false;
+  }
+  return true;
+}
+
+void GlesDevice::SetResizeWithView(RenderTargetHandle target, bool follow) {
+  RenderTargetRecord* record = state_->Target(target);
+  if (!record || !record->storage) return;
+  record->follows_view = follow;
+  if (follow && state_->view_width > 0 && state_->view_height > 0) {
+    record->scale_x = static_cast<float>(record->width) / static_cast<float>(state_->view_width);
+    record->scale_y = static_cast<float>(record->height) / static_cast<float>(state_->view_height);
+  }
+}
+
+void GlesDevice::SetViewSize(int width, int height) {
+  if (!ValidSize(width, height)) {
+    ILogSystem::Instance().Error("SetViewSize: size " + std::to_string(width) + "x" + std::to_string(height) +
+                                 " is out of range");
+    return;
+  }
+  if (state_->view_width == width && state_->view_height == height) return;
+  state_->view_width = width;
+  state_->view_height = height;
+  for (auto& [id, record] : state_->targets) {
+    if (!record.follows_view) continue;
+    const int w = std::max(1, static_cast<int>(std::lround(record.scale_x * static_cast<float>(width))));
+    const int h = std::max(1, static_cast<int>(std::lround(record.scale_y * static_cast<float>(height))));
+    ResizeRenderTarget(RenderTargetHandle{id}, w, h);
+  }
+  if (state_->embedded) {
+    if (RenderTargetRecord* output = state_->Target(state_->output); output && !output->storage) {
+      output->width = width;
+      output->height = height;
+    }
+  }
+}
+
+TextureSize GlesDevice::GetViewSize() const { return {state_->view_width, state_->view_height}; }
+
+RenderTargetHandle GlesDevice::GetOutputTarget() {
+  if (!state_->Target(state_->output)) {
+    RenderTargetDesc desc;
+    desc.width = state_->view_width > 0 ? state_->view_width : 1;
+    desc.height = state_->view_height > 0 ? state_->view_height : 1;
+    desc.depth_stencil = true;
+    state_->output = CreateRenderTarget(desc);
+  }
+  return state_->output;
+}
+
+void GlesDevice::SetOutputTarget(RenderTargetHandle target) {
+  if (target && !state_->Target(target)) {
+    ILogSystem::Instance().Error("SetOutputTarget: unknown target");
+    return;
+  }
+  state_->output = target;
+}
+
+void GlesDevice::DestroyRenderTarget(RenderTargetHandle target) {
+  auto it = state_->targets.find(target.id);
+  if (it == state_->targets.end()) return;
+  for (TextureHandle texture : it->second.attachments) state_->textures.erase(texture.id);
+  state_->targets.erase(it);
+  if (state_->output == target) state_->output = {};
+  std::erase_if(state_->shared_storage, [](const auto& entry) { return entry.second.expired(); });
+}
+
+// Resolves a path relative to the file that names it: prefixed and absolute paths as they are,
+// others inside the naming file's folder.
+std::string ResolveBeside(const PathResolver& resolver, std::string_view path, std::string_view naming_file) {
+  if (HasPrefix(path) || path.starts_with('/')) return resolver(path);
+  const size_t slash = naming_file.rfind('/');
+  if (slash == std::string_view::npos) return resolver(path);
+  return resolver(std::string(naming_file.substr(0, slash + 1)) + std::string(path));
+}
+
+}  // namespace glimmora::gpu

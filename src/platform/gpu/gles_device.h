@@ -1,0 +1,85 @@
+#pragma once
+// The OpenGL ES 3.0 device. Headless, it owns an EGL surfaceless context; embedded, it draws on
+// the host's current context, where host texture ids and the host's frame buffer are used as they
+// are. The device sets every piece of GL state it relies on before each use, so a host's state
+// never leaks into its draws (the host must restore its own state after the device drew).
+#include <memory>
+
+#include "platform/gpu/device.h"
+
+namespace glimmora::gpu {
+
+class EglContext;
+
+class GlesDevice : public IDevice {
+ public:
+  static std::unique_ptr<GlesDevice> CreateHeadless();
+  // Needs a current OpenGL ES 3 context on the calling thread; logs and answers nothing otherwise.
+  static std::unique_ptr<GlesDevice> CreateEmbedded();
+  ~GlesDevice() override;
+
+  bool IsEmbedded() const;
+  // Makes the device's own context current again (headless); embedded, the host's must be.
+  bool MakeCurrent();
+  size_t CachedProgramCount() const;  // programs compiled so far (each source once)
+  uint32_t GetGlFramebufferId(RenderTargetHandle target) const;  // 0 also for the default frame buffer
+
+  bool IsUsingOpenGL() const override { return true; }
+  void SetPathResolver(PathResolver resolver) override;
+
+  TextureHandle CreateTextureFromFile(std::string_view path, const TextureFileOptions& options) override;
+  TextureHandle CreateTextureFromBuffer(const TextureBuffer& buffer, const Sampling& sampling) override;
+  TextureHandle WrapHostTexture(uint32_t gl_id, int width, int height) override;
+  bool ChangeTextureBuffer(TextureHandle texture, const TextureBuffer& buffer) override;
+  bool SetSampling(TextureHandle texture, const Sampling& sampling) override;
+  std::optional<Sampling> GetSampling(TextureHandle texture) const override;
+  TextureSize GetSize(TextureHandle texture) const override;
+  int64_t GetFileSize(TextureHandle texture) const override;
+  std::optional<std::vector<uint8_t>> GetSourceBytes(TextureHandle texture) const override;
+  void DestroyTexture(TextureHandle texture) override;
+  uint32_t GetGlTextureId(TextureHandle texture) const;  // 0 when unknown
+
+  RenderTargetHandle CreateRenderTarget(const RenderTargetDesc& desc) override;
+  RenderTargetHandle WrapHostFramebuffer(uint32_t gl_framebuffer, int width, int height) override;
+  TextureHandle GetAttachment(RenderTargetHandle target, Attachment attachment) override;
+  TextureSize GetTargetSize(RenderTargetHandle target) const override;
+  bool ResizeRenderTarget(RenderTargetHandle target, int width, int height) override;
+  void SetResizeWithView(RenderTargetHandle target, bool follow) override;
+  void SetViewSize(int width, int height) override;
+  TextureSize GetViewSize() const override;
+  RenderTargetHandle GetOutputTarget() override;
+  void SetOutputTarget(RenderTargetHandle target) override;
+  void DestroyRenderTarget(RenderTargetHandle target) override;
+
+  MaterialHandle CreateMaterialFromFile(std::string_view path) override;
+  MaterialHandle CreateMaterialFromText(std::string_view text, std::string_view name) override;
+  bool SetParameter(MaterialHandle material, std::string_view name, const UniformValue& value) override;
+  std::optional<UniformValue> GetParameter(MaterialHandle material, std::string_view name) const override;
+  bool HasUniform(MaterialHandle material, std::string_view name) const override;
+  std::optional<RenderState> GetRenderState(MaterialHandle material) const override;
+  bool SetRenderState(MaterialHandle material, const RenderState& state) override;
+  ProgramHandle GetProgram(MaterialHandle material) const override;
+  void DestroyMaterial(MaterialHandle material) override;
+
+  MeshHandle CreateMesh(const MeshData& mesh) override;
+  bool UpdateMesh(MeshHandle mesh, const MeshData& data) override;
+  void DestroyMesh(MeshHandle mesh) override;
+
+  // Defaults as in IDevice.
+  bool Clear(RenderTargetHandle target, uint32_t flags, const maths::vector4& color = {0, 0, 0, 0},
+             float depth = 1.0f, int stencil = 0) override;
+  bool Draw(const DrawCall& call) override;
+  bool DrawFullScreen(const FullScreenPass& pass) override;
+  void Finish() override;
+
+  std::optional<Image> ReadPixels(RenderTargetHandle target, Attachment attachment = Attachment::Color0) override;
+
+  struct State;
+
+ private:
+  explicit GlesDevice(std::unique_ptr<EglContext> context);
+  std::unique_ptr<EglContext> context_;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace glimmora::gpu

@@ -1,0 +1,373 @@
+// Meshes, clears, draws and read-back of the GLES device.
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/corelib/log.h"
+#include "platform/gpu/gles_device.h"
+#include "platform/gpu/gles_device_state.h"
+#include "platform/gpu/material_source.h"
+
+namespace glimmora::gpu {
+namespace {
+
+using corelib::ILogSystem;
+
+GLenum GlBlend(BlendFactor factor) {
+  switch (factor) {
+    case BlendFactor::Zero: return GL_ZERO;
+    case BlendFactor::One: return GL_ONE;
+    case BlendFactor::SrcColor: return GL_SRC_COLOR;
+    case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::DstColor: return GL_DST_COLOR;
+    case BlendFactor::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+    case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DstAlpha: return GL_DST_ALPHA;
+    case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
+  }
+  return GL_ONE;
+}
+
+GLenum GlCompare(CompareFunc func) {
+  switch (func) {
+    case CompareFunc::Never: return GL_NEVER;
+    case CompareFunc::Less: return GL_LESS;
+    case CompareFunc::Equal: return GL_EQUAL;
+    case CompareFunc::LessEqual: return GL_LEQUAL;
+    case CompareFunc::Greater: return GL_GREATER;
+    case CompareFunc::NotEqual: return GL_NOTEQUAL;
+    case CompareFunc::GreaterEqual: return GL_GEQUAL;
+    case CompareFunc::Always: return GL_ALWAYS;
+  }
+  return GL_ALWAYS;
+}
+
+GLenum GlStencilOp(StencilOp op) {
+  switch (op) {
+    case StencilOp::Keep: return GL_KEEP;
+    case StencilOp::Zero: return GL_ZERO;
+    case StencilOp::Replace: return GL_REPLACE;
+    case StencilOp::Increment: return GL_INCR;
+    case StencilOp::Decrement: return GL_DECR;
+    case StencilOp::Invert: return GL_INVERT;
+    case StencilOp::IncrementWrap: return GL_INCR_WRAP;
+    case StencilOp::DecrementWrap: return GL_DECR_WRAP;
+  }
+  return GL_KEEP;
+}
+
+GLenum GlMode(PrimitiveMode mode) {
+  switch (mode) {
+    case PrimitiveMode::Triangles: return GL_TRIANGLES;
+    case PrimitiveMode::TriangleStrip: return GL_TRIANGLE_STRIP;
+    case PrimitiveMode::Lines: return GL_LINES;
+    case PrimitiveMode::Points: return GL_POINTS;
+  }
+  return GL_TRIANGLES;
+}
+
+void ApplyState(const RenderState& state) {
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DITHER);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+  glDisable(GL_RASTERIZER_DISCARD);
+  if (state.blend.enabled) {
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GlBlend(state.blend.src_color), GlBlend(state.blend.dst_color), GlBlend(state.blend.src_alpha),
+                        GlBlend(state.blend.dst_alpha));
+  } else {
+    glDisable(GL_BLEND);
+  }
+  if (state.depth.test) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GlCompare(state.depth.func));
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDepthMask(state.depth.write ? GL_TRUE : GL_FALSE);
+  if (state.cull == CullMode::Off) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(state.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+    glFrontFace(GL_CCW);
+  }
+  glColorMask(state.color_mask.r, state.color_mask.g, state.color_mask.b, state.color_mask.a);
+  if (state.stencil.enabled) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GlCompare(state.stencil.func), state.stencil.ref, state.stencil.mask);
+    glStencilOp(GlStencilOp(state.stencil.fail), GlStencilOp(state.stencil.depth_fail), GlStencilOp(state.stencil.pass));
+    glStencilMask(0xff);
+  } else {
+    glDisable(GL_STENCIL_TEST);
+  }
+}
+
+template <typename T>
+void FillBuffer(GLuint buffer, GLenum kind, const std::vector<T>& data) {
+  glBindBuffer(kind, buffer);
+  glBufferData(kind, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(), GL_DYNAMIC_DRAW);
+}
+
+void FillMesh(MeshRecord& record, const MeshData& data) {
+  glBindVertexArray(record.vao);
+  FillBuffer(record.buffers[0], GL_ARRAY_BUFFER, data.positions);
+  glEnableVertexAttribArray(kAttributePosition);
+  glVertexAttribPointer(kAttributePosition, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+  if (!data.uvs.empty()) {
+    FillBuffer(record.buffers[1], GL_ARRAY_BUFFER, data.uvs);
+    glEnableVertexAttribArray(kAttributeTexcoord0);
+    glVertexAttribPointer(kAttributeTexcoord0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  } else {
+    glDisableVertexAttribArray(kAttributeTexcoord0);
+  }
+  record.has_colors = !data.colors.empty();
+  if (record.has_colors) {
+    FillBuffer(record.buffers[2], GL_ARRAY_BUFFER, data.colors);
+    glEnableVertexAttribArray(kAttributeColor0);
+    glVertexAttribPointer(kAttributeColor0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+  } else {
+    glDisableVertexAttribArray(kAttributeColor0);
+  }
+  record.indexed = !data.indices.empty();
+  if (record.indexed) FillBuffer(record.buffers[3], GL_ELEMENT_ARRAY_BUFFER, data.indices);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  record.count = static_cast<GLsizei>(record.indexed ? data.indices.size() : data.positions.size());
+  record.mode = data.mode;
+}
+
+}  // namespace
+
+// --- Meshes ---
+
+MeshHandle GlesDevice::CreateMesh(const MeshData& mesh) {
+  if (std::string_view fault = ValidateMesh(mesh); !fault.empty()) {
+    ILogSystem::Instance().Error("mesh: " + std::string(fault));
+    return {};
+  }
+  MeshRecord record;
+  glGenVertexArrays(1, &record.vao);
+  glGenBuffers(4, record.buffers);
+  FillMesh(record, mesh);
+  MeshHandle handle{state_->Next()};
+  state_->meshes.emplace(handle.id, record);
+  return handle;
+}
+
+bool GlesDevice::UpdateMesh(MeshHandle mesh, const MeshData& data) {
+  MeshRecord* record = state_->Mesh(mesh);
+  if (!record) {
+    ILogSystem::Instance().Error("UpdateMesh: unknown mesh");
+    return false;
+  }
+  if (std::string_view fault = ValidateMesh(data); !fault.empty()) {
+    ILogSystem::Instance().Error("UpdateMesh: " + std::string(fault));
+    return false;
+  }
+  FillMesh(*record, data);
+  return true;
+}
+
+void GlesDevice::DestroyMesh(MeshHandle mesh) {
+  if (mesh == state_->quad || mesh == state_->flipped_quad) return;  // built in
+  auto it = state_->meshes.find(mesh.id);
+  if (it == state_->meshes.end()) return;
+  glDeleteVertexArrays(1, &it->second.vao);
+  glDeleteBuffers(4, it->second.buffers);
+  state_->meshes.erase(it);
+}
+
+// --- Drawing ---
+
+namespace {
+
+// Binds the target's frame buffer and viewport; answers false (logged) for an unknown target.
+bool BindTarget(GlesDevice& device, GlesDevice::State& state, RenderTargetHandle& target, const Viewport& viewport,
+                const char* what) {
+  if (!target) target = device.GetOutputTarget();
+  const RenderTargetRecord* record = state.Target(target);
+  if (!record) {
+    ILogSystem::Instance().Error(std::string(what) + ": unknown render target");
+    return false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, record->storage ? record->storage->framebuffer : record->host_framebuffer);
+  if (viewport.width > 0 && viewport.height > 0)
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+  else
+    glViewport(0, 0, record->width, record->height);
+  return true;
+}
+
+}  // namespace
+
+bool GlesDevice::Clear(RenderTargetHandle target, uint32_t flags, const maths::vector4& color, float depth,
+                       int stencil) {
+  if (!BindTarget(*this, *state_, target, {}, "Clear")) return false;
+  GLbitfield bits = 0;
+  glDisable(GL_SCISSOR_TEST);
+  if (flags & clear::kColor) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(color.r, color.g, color.b, color.a);
+    bits |= GL_COLOR_BUFFER_BIT;
+  }
+  if (flags & clear::kDepth) {
+    glDepthMask(GL_TRUE);
+    glClearDepthf(depth);
+    bits |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (flags & clear::kStencil) {
+    glStencilMask(0xff);
+    glClearStencil(stencil);
+    bits |= GL_STENCIL_BUFFER_BIT;
+  }
+  if (bits) glClear(bits);
+  return true;
+}
+
+bool GlesDevice::Draw(const DrawCall& call) {
+  auto& log = ILogSystem::Instance();
+  const MaterialRecord* material = state_->Material(call.material);
+  if (!material) {
+    log.Error("Draw: unknown material");
+    return false;
+  }
+  const ProgramRecord* program = state_->Program(material->program);
+  MeshRecord* mesh = state_->Mesh(call.mesh ? call.mesh : state_->quad);
+  if (!program || !mesh) {
+    log.Error("Draw (" + material->path + "): unknown mesh");
+    return false;
+  }
+  RenderTargetHandle target = call.target;
+  if (!BindTarget(*this, *state_, target, call.viewport, "Draw")) return false;
+  const RenderTargetRecord* target_record = state_->Target(target);
+
+  glUseProgram(program->gl.id);
+  int bound_units = 0;
+  for (const auto& [name, info] : program->gl.uniforms) {
+    // The draw's own values win over the material's; a later entry of one name wins.
+    const UniformValue* value = nullptr;
+    for (const auto& [key, v] : call.parameters)
+      if (key == name) value = &v;
+    if (!value) {
+      auto it = material->values.find(name);
+      if (it != material->values.end()) value = &it->second;
+    }
+    if (name == "MATRIX_MVP" && !value) {
+      glUniformMatrix4fv(info.location, 1, GL_FALSE, glm::value_ptr(call.mvp));
+      continue;
+    }
+    if (info.unit >= 0) {
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(info.unit));
+      GLuint id = 0;
+      if (value && std::holds_alternative<TextureHandle>(*value)) {
+        const TextureRecord* texture = state_->Texture(std::get<TextureHandle>(*value));
+        if (texture) {
+          const TargetStorage* storage = target_record ? target_record->storage.get() : nullptr;
+          if (storage && texture->id != 0 &&
+              (texture->id == storage->color[0] || texture->id == storage->color[1] ||
+               texture->id == storage->depth_stencil)) {
+            log.Error("Draw (" + material->path + "): " + name + " samples the target being drawn into");
+            glUseProgram(0);
+            return false;
+          }
+          id = texture->id;
+        }
+      }
+      glBindTexture(GL_TEXTURE_2D, id);  // no texture: samples as black
+      bound_units = std::max(bound_units, info.unit + 1);
+      continue;
+    }
+    if (value && Fits(info.type, *value)) SetUniform(info, *value);
+  }
+  ApplyState(material->state);
+  glBindVertexArray(mesh->vao);
+  if (!mesh->has_colors) glVertexAttrib4f(kAttributeColor0, 1.0f, 1.0f, 1.0f, 1.0f);
+  if (mesh->indexed)
+    glDrawElements(GlMode(mesh->mode), mesh->count, GL_UNSIGNED_INT, nullptr);
+  else
+    glDrawArrays(GlMode(mesh->mode), 0, mesh->count);
+  glBindVertexArray(0);
+  for (int unit = 0; unit < bound_units; ++unit) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glUseProgram(0);
+  return true;
+}
+
+bool GlesDevice::DrawFullScreen(const FullScreenPass& pass) {
+  DrawCall call;
+  call.material = pass.material;
+  call.parameters = pass.parameters;
+  for (const auto& [slot, texture] : pass.inputs) call.parameters.emplace_back(slot, texture);
+  call.mesh = pass.flip ? state_->flipped_quad : state_->quad;
+  call.target = pass.target;
+  return Draw(call);
+}
+
+void GlesDevice::Finish() { glFinish(); }
+
+// --- Read-back ---
+
+std::optional<Image> GlesDevice::ReadPixels(RenderTargetHandle target, Attachment attachment) {
+  auto& log = ILogSystem::Instance();
+  if (!target) target = GetOutputTarget();
+  const RenderTargetRecord* record = state_->Target(target);
+  if (!record) {
+    log.Error("ReadPixels: unknown render target");
+    return std::nullopt;
+  }
+  if (attachment == Attachment::DepthStencil) {
+    log.Error("ReadPixels: only colour attachments can be read");
+    return std::nullopt;
+  }
+  const int index = static_cast<int>(attachment);
+  if (record->storage && index >= record->desc.color_attachments) {
+    log.Error("ReadPixels: the target has no colour attachment " + std::to_string(index));
+    return std::nullopt;
+  }
+  if (!record->storage && index != 0) {
+    log.Error("ReadPixels: a host frame buffer is read at colour attachment 0 only");
+    return std::nullopt;
+  }
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  const bool is_float = record->storage && record->storage->key.format == PixelFormat::RGBA16F;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, record->storage ? record->storage->framebuffer : record->host_framebuffer);
+  if (record->storage || record->host_framebuffer != 0)
+    glReadBuffer(GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(index));
+  else
+    glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  Image image = MakeImage(record->width, record->height, 4);
+  const size_t row = static_cast<size_t>(record->width) * 4;
+  if (is_float) {
+    std::vector<float> values(row * record->height);
+    glReadPixels(0, 0, record->width, record->height, GL_RGBA, GL_FLOAT, values.data());
+    for (int y = 0; y < record->height; ++y)
+      for (size_t x = 0; x < row; ++x) {
+        const float v = std::clamp(values[static_cast<size_t>(y) * row + x], 0.0f, 1.0f);
+        image.pixels[static_cast<size_t>(record->height - 1 - y) * row + x] = static_cast<uint8_t>(v * 255.0f + 0.5f);
+      }
+  } else {
+    std::vector<uint8_t> raw(row * record->height);
+    glReadPixels(0, 0, record->width, record->height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL rows come bottom-up; images are top-down.
+    for (int y = 0; y < record->height; ++y)
+      std::copy_n(raw.data() + static_cast<size_t>(y) * row, row,
+                  image.pixels.data() + static_cast<size_t>(record->height - 1 - y) * row);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+    log.Error("ReadPixels: GL error " + std::to_string(error));
+    return std::nullopt;
+  }
+  return image;
+}
+
+}  // namespace glimmora::gpu

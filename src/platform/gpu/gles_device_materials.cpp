@@ -1,0 +1,131 @@
+// Materials of the GLES device: parsed, assembled, linked once per source, parameters by name.
+#include "platform/corelib/log.h"
+#include "platform/gpu/gles_device.h"
+#include "platform/gpu/gles_device_state.h"
+#include "platform/gpu/material_definition.h"
+#include "platform/gpu/material_source.h"
+
+namespace glimmora::gpu {
+
+using corelib::ILogSystem;
+
+MaterialHandle GlesDevice::CreateMaterialFromFile(std::string_view path) {
+  const std::string file = state_->resolver(path);
+  if (file.empty()) {
+    ILogSystem::Instance().Error("material " + std::string(path) + ": the path cannot be resolved");
+    return {};
+  }
+  auto bytes = ReadFileBytes(file);
+  if (!bytes) {
+    ILogSystem::Instance().Error("material " + std::string(path) + " cannot be read");
+    return {};
+  }
+  return CreateMaterialFromText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
+}
+
+MaterialHandle GlesDevice::CreateMaterialFromText(std::string_view text, std::string_view name) {
+  auto& log = ILogSystem::Instance();
+  auto definition = ParseMaterial(text, name);
+  if (!definition) return {};
+  // The first define is the forward pass; the others are named by the lighting lines.
+  const MaterialDefine& define = definition->defines.front();
+  const std::string naming_file(name);
+  PathResolver resolver = [this, naming_file](std::string_view include) {
+    return ResolveBeside(state_->resolver, include, naming_file);
+  };
+  auto sources = AssembleShaderSources(*definition, define, resolver, name);
+  if (!sources) return {};
+
+  std::string key = sources->vertex;
+  key.push_back('\0');
+  key += sources->fragment;
+  ProgramHandle program;
+  if (auto cached = state_->program_cache.find(key); cached != state_->program_cache.end()) {
+    program = cached->second;
+  } else {
+    std::string error;
+    auto built = BuildGlProgram(*sources, error);
+    if (!built) {
+      log.Error("material " + std::string(name) + " (" + define.name + "): " + error);
+      return {};
+    }
+    program = ProgramHandle{state_->Next()};
+    state_->programs.emplace(program.id, ProgramRecord{std::move(*built)});
+    state_->program_cache.emplace(std::move(key), program);
+  }
+
+  MaterialHandle handle{state_->Next()};
+  MaterialRecord record;
+  record.path = std::string(name);
+  record.define = define.name;
+  record.state = define.state;
+  record.program = program;
+  state_->materials.emplace(handle.id, std::move(record));
+  for (const auto& [uniform, value] : define.defaults) SetParameter(handle, uniform, value);
+  return handle;
+}
+
+bool GlesDevice::SetParameter(MaterialHandle material, std::string_view name, const UniformValue& value) {
+  MaterialRecord* record = state_->Material(material);
+  if (!record) {
+    ILogSystem::Instance().Error("SetParameter " + std::string(name) + ": unknown material");
+    return false;
+  }
+  const ProgramRecord* program = state_->Program(record->program);
+  if (program) {
+    auto uniform = program->gl.uniforms.find(name);
+    if (uniform != program->gl.uniforms.end() && !Fits(uniform->second.type, value)) {
+      ILogSystem::Instance().Error("material " + record->path + ": a " + std::string(UniformKindName(value)) +
+                                   " does not fit the " + GlTypeName(uniform->second.type) + " uniform " +
+                                   std::string(name));
+      return false;
+    }
+  }
+  // A name the shader does not use is kept all the same: effects set shared switches (an alpha
+  // flag, say) on every material they own, whether its shader reads them or not.
+  record->values.insert_or_assign(std::string(name), value);
+  return true;
+}
+
+std::optional<UniformValue> GlesDevice::GetParameter(MaterialHandle material, std::string_view name) const {
+  const MaterialRecord* record = state_->Material(material);
+  if (!record) return std::nullopt;
+  auto it = record->values.find(name);
+  if (it == record->values.end()) return std::nullopt;
+  return it->second;
+}
+
+bool GlesDevice::HasUniform(MaterialHandle material, std::string_view name) const {
+  const MaterialRecord* record = state_->Material(material);
+  if (!record) return false;
+  const ProgramRecord* program = state_->Program(record->program);
+  return program && program->gl.uniforms.contains(name);
+}
+
+std::optional<RenderState> GlesDevice::GetRenderState(MaterialHandle material) const {
+  const MaterialRecord* record = state_->Material(material);
+  if (!record) return std::nullopt;
+  return record->state;
+}
+
+bool GlesDevice::SetRenderState(MaterialHandle material, const RenderState& state) {
+  MaterialRecord* record = state_->Material(material);
+  if (!record) {
+    ILogSystem::Instance().Error("SetRenderState: unknown material");
+    return false;
+  }
+  record->state = state;
+  return true;
+}
+
+ProgramHandle GlesDevice::GetProgram(MaterialHandle material) const {
+  const MaterialRecord* record = state_->Material(material);
+  return record ? record->program : ProgramHandle{};
+}
+
+void GlesDevice::DestroyMaterial(MaterialHandle material) {
+  // The program stays cached for the next material of the same sources.
+  state_->materials.erase(material.id);
+}
+
+}  // namespace glimmora::gpu

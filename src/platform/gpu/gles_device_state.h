@@ -1,0 +1,127 @@
+#pragma once
+// What the GLES device keeps about its resources (internal to the device's sources).
+#include <GLES3/gl3.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gpu/gles_device.h"
+#include "platform/gpu/gles_program.h"
+
+namespace glimmora::gpu {
+
+struct TextureRecord {
+  GLuint id = 0;
+  bool owned = true;          // host textures and attachment views are never deleted here
+  int width = 0;
+  int height = 0;
+  PixelFormat format = PixelFormat::RGBA8;
+  Sampling sampling;
+  bool mipmaps = false;
+  int64_t file_size = -1;
+  std::optional<std::vector<uint8_t>> source;
+  RenderTargetHandle attachment_of;  // set for a render target's attachment
+};
+
+// GL storage of a render target. Lettered targets of the same key share one storage.
+struct TargetStorageKey {
+  SwapTag tag = SwapTag::Unique;
+  int width = 0;
+  int height = 0;
+  int colors = 1;
+  PixelFormat format = PixelFormat::RGBA8;
+  bool depth_stencil = false;
+  auto operator<=>(const TargetStorageKey&) const = default;
+};
+
+struct TargetStorage {
+  GLuint framebuffer = 0;
+  GLuint color[2] = {0, 0};
+  GLuint depth_stencil = 0;
+  TargetStorageKey key;
+  ~TargetStorage();
+};
+
+struct RenderTargetRecord {
+  RenderTargetDesc desc;
+  int width = 0;
+  int height = 0;
+  bool follows_view = false;
+  float scale_x = 1.0f;  // fraction of the view size kept by a target that follows the view
+  float scale_y = 1.0f;
+  std::shared_ptr<TargetStorage> storage;  // none for a host frame buffer
+  GLuint host_framebuffer = 0;
+  TextureHandle attachments[3];  // colour 0, colour 1, depth-stencil
+};
+
+struct ProgramRecord {
+  GlProgram gl;
+};
+
+struct MaterialRecord {
+  std::string path;
+  std::string define;
+  RenderState state;
+  ProgramHandle program;
+  std::map<std::string, UniformValue, std::less<>> values;
+};
+
+struct MeshRecord {
+  GLuint vao = 0;
+  GLuint buffers[4] = {0, 0, 0, 0};  // positions, uvs, colours, indices
+  GLsizei count = 0;
+  bool indexed = false;
+  PrimitiveMode mode = PrimitiveMode::Triangles;
+  bool has_colors = false;
+};
+
+struct GlesDevice::State {
+  bool embedded = false;
+  PathResolver resolver;
+  int view_width = 0;
+  int view_height = 0;
+
+  uint32_t next_id = 1;
+  std::unordered_map<uint32_t, TextureRecord> textures;
+  std::unordered_map<uint32_t, RenderTargetRecord> targets;
+  std::unordered_map<uint32_t, ProgramRecord> programs;
+  std::unordered_map<uint32_t, MaterialRecord> materials;
+  std::unordered_map<uint32_t, MeshRecord> meshes;
+  std::map<TargetStorageKey, std::weak_ptr<TargetStorage>> shared_storage;
+  std::unordered_map<std::string, ProgramHandle> program_cache;  // by vertex and fragment source
+
+  RenderTargetHandle output;
+  MeshHandle quad;          // the built-in quad
+  MeshHandle flipped_quad;  // the same with texture coordinates upside down
+
+  uint32_t Next() { return next_id++; }
+
+  TextureRecord* Texture(TextureHandle h) { return Find(textures, h.id); }
+  const TextureRecord* Texture(TextureHandle h) const { return Find(textures, h.id); }
+  RenderTargetRecord* Target(RenderTargetHandle h) { return Find(targets, h.id); }
+  const RenderTargetRecord* Target(RenderTargetHandle h) const { return Find(targets, h.id); }
+  MaterialRecord* Material(MaterialHandle h) { return Find(materials, h.id); }
+  const MaterialRecord* Material(MaterialHandle h) const { return Find(materials, h.id); }
+  const ProgramRecord* Program(ProgramHandle h) const { return Find(programs, h.id); }
+  MeshRecord* Mesh(MeshHandle h) { return Find(meshes, h.id); }
+
+  template <typename M>
+  static auto Find(M& map, uint32_t id) -> decltype(&map.begin()->second) {
+    auto it = map.find(id);
+    return it == map.end() ? nullptr : &it->second;
+  }
+};
+
+// GL enums of the device's types.
+GLenum GlWrap(Wrap wrap);
+GLenum GlFilter(Filter filter);
+void ApplySampling(GLuint texture, const Sampling& sampling);
+bool AllocateStorage(TargetStorage& storage, const Sampling& sampling, std::string& error);
+// A path named inside a file: prefixed and absolute paths as they are, others beside that file.
+std::string ResolveBeside(const PathResolver& resolver, std::string_view path, std::string_view naming_file);
+
+}  // namespace glimmora::gpu

@@ -1,0 +1,147 @@
+#include "platform/gpu/gles_program.h"
+
+#include <glm/gtc/type_ptr.hpp>
+#include <vector>
+
+namespace glimmora::gpu {
+namespace {
+
+std::string InfoLog(GLuint object, bool program) {
+  GLint length = 0;
+  if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+  if (program) glGetProgramInfoLog(object, length, nullptr, log.data());
+  else glGetShaderInfoLog(object, length, nullptr, log.data());
+  while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+  return log;
+}
+
+GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
+  GLuint shader = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader does not compile: " +
+            InfoLog(shader, false);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+bool IsSampler(GLenum type) {
+  return type == GL_SAMPLER_2D || type == GL_SAMPLER_3D || type == GL_SAMPLER_CUBE || type == GL_SAMPLER_2D_SHADOW ||
+         type == GL_SAMPLER_2D_ARRAY || type == GL_INT_SAMPLER_2D || type == GL_UNSIGNED_INT_SAMPLER_2D;
+}
+
+std::optional<GlProgram> BuildGlProgram(const ShaderSources& sources, std::string& error) {
+  GLuint vertex = Compile(GL_VERTEX_SHADER, sources.vertex, error);
+  if (!vertex) return std::nullopt;
+  GLuint fragment = Compile(GL_FRAGMENT_SHADER, sources.fragment, error);
+  if (!fragment) {
+    glDeleteShader(vertex);
+    return std::nullopt;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glLinkProgram(program);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    error = "program does not link: " + InfoLog(program, true);
+    glDeleteProgram(program);
+    return std::nullopt;
+  }
+  GlProgram out;
+  out.id = program;
+  GLint count = 0, max_length = 0;
+  glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+  glGetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &max_length);
+  std::vector<char> name(static_cast<size_t>(std::max(max_length, 1)));
+  int next_unit = 0;
+  glUseProgram(program);
+  for (GLint i = 0; i < count; ++i) {
+    GLint size = 0;
+    GLenum type = 0;
+    GLsizei length = 0;
+    glGetActiveUniform(program, static_cast<GLuint>(i), max_length, &length, &size, &type, name.data());
+    std::string uniform(name.data(), static_cast<size_t>(length));
+    if (uniform.ends_with("[0]")) uniform.resize(uniform.size() - 3);
+    UniformInfo info;
+    info.location = glGetUniformLocation(program, uniform.c_str());
+    info.type = type;
+    if (info.location < 0) continue;  // a member of a uniform block
+    if (IsSampler(type)) {
+      info.unit = next_unit++;
+      glUniform1i(info.location, info.unit);
+    }
+    out.uniforms.emplace(std::move(uniform), info);
+  }
+  glUseProgram(0);
+  return out;
+}
+
+bool Fits(GLenum type, const UniformValue& value) {
+  switch (type) {
+    case GL_FLOAT:
+    case GL_INT:
+    case GL_BOOL:
+    case GL_UNSIGNED_INT:
+      return std::holds_alternative<float>(value) || std::holds_alternative<int>(value);
+    case GL_FLOAT_VEC2: return std::holds_alternative<maths::vector2>(value);
+    case GL_FLOAT_VEC3: return std::holds_alternative<maths::vector3>(value);
+    case GL_FLOAT_VEC4: return std::holds_alternative<maths::vector4>(value);
+    case GL_FLOAT_MAT3: return std::holds_alternative<maths::Matrix33>(value);
+    case GL_FLOAT_MAT4: return std::holds_alternative<maths::Matrix44>(value);
+    default: return IsSampler(type) && std::holds_alternative<TextureHandle>(value);
+  }
+}
+
+const char* GlTypeName(GLenum type) {
+  switch (type) {
+    case GL_FLOAT: return "float";
+    case GL_INT: return "int";
+    case GL_BOOL: return "bool";
+    case GL_UNSIGNED_INT: return "uint";
+    case GL_FLOAT_VEC2: return "vec2";
+    case GL_FLOAT_VEC3: return "vec3";
+    case GL_FLOAT_VEC4: return "vec4";
+    case GL_FLOAT_MAT3: return "mat3";
+    case GL_FLOAT_MAT4: return "mat4";
+    default: return IsSampler(type) ? "sampler" : "unsupported type";
+  }
+}
+
+void SetUniform(const UniformInfo& info, const UniformValue& value) {
+  std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, float> || std::is_same_v<T, int>) {
+          if (info.type == GL_FLOAT) glUniform1f(info.location, static_cast<float>(v));
+          else if (info.type == GL_UNSIGNED_INT) glUniform1ui(info.location, static_cast<GLuint>(v));
+          else glUniform1i(info.location, static_cast<GLint>(v));
+        } else if constexpr (std::is_same_v<T, maths::vector2>) {
+          glUniform2fv(info.location, 1, glm::value_ptr(v));
+        } else if constexpr (std::is_same_v<T, maths::vector3>) {
+          glUniform3fv(info.location, 1, glm::value_ptr(v));
+        } else if constexpr (std::is_same_v<T, maths::vector4>) {
+          glUniform4fv(info.location, 1, glm::value_ptr(v));
+        } else if constexpr (std::is_same_v<T, maths::Matrix33>) {
+          glUniformMatrix3fv(info.location, 1, GL_FALSE, glm::value_ptr(v));
+        } else if constexpr (std::is_same_v<T, maths::Matrix44>) {
+          glUniformMatrix4fv(info.location, 1, GL_FALSE, glm::value_ptr(v));
+        }
+      },
+      value);
+}
+
+}  // namespace glimmora::gpu

@@ -1,0 +1,119 @@
+#include "platform/gpu/image.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <iterator>
+
+#include "platform/corelib/log.h"
+
+namespace glimmora::gpu {
+
+using corelib::ILogSystem;
+
+Image MakeImage(int width, int height, int channels, uint8_t fill) {
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.channels = channels;
+  image.pixels.assign(static_cast<size_t>(width) * height * channels, fill);
+  return image;
+}
+
+std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, int channels, std::string_view what) {
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
+    ILogSystem::Instance().Error("image " + std::string(what) + " is empty or too large");
+    return std::nullopt;
+  }
+  int width = 0, height = 0, stored = 0;
+  stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &stored, channels);
+  if (!data) {
+    ILogSystem::Instance().Error("image " + std::string(what) + " cannot be decoded: " + stbi_failure_reason());
+    return std::nullopt;
+  }
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.channels = channels ? channels : stored;
+  image.pixels.assign(data, data + static_cast<size_t>(width) * height * image.channels);
+  stbi_image_free(data);
+  return image;
+}
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ILogSystem::Instance().Error("file " + path + " cannot be opened");
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    ILogSystem::Instance().Error("file " + path + " cannot be read");
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<Image> LoadImageFile(const std::string& path, int channels) {
+  auto bytes = ReadFileBytes(path);
+  if (!bytes) return std::nullopt;
+  return DecodeImage(*bytes, channels, path);
+}
+
+namespace {
+void AppendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  auto* bytes = static_cast<const uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+bool Valid(const Image& image) {
+  return !image.empty() && image.channels >= 1 && image.channels <= 4 &&
+         image.pixels.size() == static_cast<size_t>(image.width) * image.height * image.channels;
+}
+}  // namespace
+
+std::vector<uint8_t> EncodePng(const Image& image) {
+  std::vector<uint8_t> out;
+  if (!Valid(image)) {
+    ILogSystem::Instance().Error("PNG encoding: the image is empty or its pixels do not match its size");
+    return out;
+  }
+  if (!stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, image.channels, image.pixels.data(),
+                              image.width * image.channels)) {
+    ILogSystem::Instance().Error("PNG encoding failed");
+    out.clear();
+  }
+  return out;
+}
+
+std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
+  std::vector<uint8_t> out;
+  if (!Valid(image)) {
+    ILogSystem::Instance().Error("JPEG encoding: the image is empty or its pixels do not match its size");
+    return out;
+  }
+  if (!stbi_write_jpg_to_func(AppendBytes, &out, image.width, image.height, image.channels, image.pixels.data(),
+                              std::clamp(quality, 1, 100))) {
+    ILogSystem::Instance().Error("JPEG encoding failed");
+    out.clear();
+  }
+  return out;
+}
+
+bool WritePng(const std::string& path, const Image& image) {
+  std::vector<uint8_t> bytes = EncodePng(image);
+  if (bytes.empty()) return false;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    ILogSystem::Instance().Error("PNG " + path + " cannot be written");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace glimmora::gpu

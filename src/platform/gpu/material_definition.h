@@ -1,0 +1,39 @@
+#pragma once
+// The material text format (docs/formats.md, "Materials"): include lines, lighting lines and one or
+// more "#MATERIAL_DEFINE name" ... "#END_DEFINE" blocks with render state, shader part lists and
+// parameter defaults. Parsing is pure: it reads no files. Assembling the shader sources from the
+// included shader files is a second step (material_source.h).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gpu/render_state.h"
+#include "platform/gpu/uniform_value.h"
+
+namespace glimmora::gpu {
+
+struct LightingLine {
+  std::string keyword;   // "#LIGHTING_AMBIENT_FORWARD_SINGLE", ...
+  std::string material;  // the define it names
+};
+
+struct MaterialDefine {
+  std::string name;
+  RenderState state;
+  std::vector<std::string> vertex_parts;    // shader function names, called in order by main()
+  std::vector<std::string> fragment_parts;
+  ParameterList defaults;                   // PARAMETERS block: uniform values set at creation
+};
+
+struct MaterialDefinition {
+  std::vector<std::string> includes;  // shader file paths, in order
+  std::vector<LightingLine> lighting;
+  std::vector<MaterialDefine> defines;
+};
+
+// Parses material text; `source` names it in messages (the material path). Faults are logged as
+// errors with the source and line number, and the answer is nothing.
+std::optional<MaterialDefinition> ParseMaterial(std::string_view text, std::string_view source);
+
+}  // namespace glimmora::gpu

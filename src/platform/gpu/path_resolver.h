@@ -1,0 +1,18 @@
+#pragma once
+// Turns a resource path (with a prefix such as "comm:") into a file path. The core file service
+// supplies the real resolver; the default knows only the built-in resources.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace glimmora::gpu {
+
+using PathResolver = std::function<std::string(std::string_view)>;
+
+std::string DefaultResourceRoot();
+
+// "comm:x" maps to <resource root>/x; paths without a prefix are taken as they are; other prefixes
+// answer "" (unknown). A "comm:" path that climbs out of the root with ".." answers "".
+PathResolver DefaultPathResolver(std::string resource_root = DefaultResourceRoot());
+
+}  // namespace glimmora::gpu

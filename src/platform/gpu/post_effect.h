@@ -1,0 +1,57 @@
+#pragma once
+// A post effect and the entity that runs it on a camera. The effect is what a script module yields
+// (the engine adapts script objects to this interface); the entity owns the effect, its host and
+// everything made through the host, its queue number and its active flag.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/gpu/post_effect_host.h"
+#include "platform/gpu/render_context.h"
+
+namespace glimmora::gpu {
+
+class IPostEffect {
+ public:
+  virtual ~IPostEffect() = default;
+  // Creates the effect's resources; answers its default queue number, nothing when it fails.
+  virtual std::optional<int> Initialize(PostEffectHost& host, maths::vector2 size) = 0;
+  virtual void Resizeview(maths::vector2 /*size*/) {}
+  // Reads `scene` (and may read or draw `original`), fills `output` completely.
+  virtual void Process(RenderContext& context, RenderTargetHandle original, RenderTargetHandle scene,
+                       RenderTargetHandle output) = 0;
+};
+
+class PostEffectEntity {
+ public:
+  PostEffectEntity(IDevice& device, std::string name, std::unique_ptr<IPostEffect> effect);
+
+  // Runs Initialize with the camera's render size; true once the effect is initialised.
+  bool CreateResource(maths::vector2 size);
+  bool IsInitialised() const { return initialised_; }
+
+  void Enable() { active_ = true; }
+  void Disable() { active_ = false; }
+  bool Active() const { return active_; }
+  void SetQueue(int queue) { queue_ = queue; }
+  int Queue() const { return queue_; }
+  const std::string& Name() const { return name_; }
+
+  PostEffectHost& Host() { return host_; }
+  IPostEffect* Effect() { return effect_.get(); }
+
+  // Called by the frame: the render size changed; the next chain step.
+  void Resize(maths::vector2 size);
+  void Process(RenderContext& context, RenderTargetHandle original, RenderTargetHandle scene,
+               RenderTargetHandle output);
+
+ private:
+  std::string name_;
+  PostEffectHost host_;  // destroyed after the effect, so the effect never outlives its resources
+  std::unique_ptr<IPostEffect> effect_;
+  bool initialised_ = false;
+  bool active_ = true;
+  int queue_ = 0;
+};
+
+}  // namespace glimmora::gpu

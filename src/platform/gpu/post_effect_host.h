@@ -1,0 +1,54 @@
+#pragma once
+// What a post effect creates its resources through. Everything made here belongs to the effect's
+// entity and is destroyed with it. Host-made targets follow the view size, keeping their fraction
+// of it, unless pinned (SetResizeviewFlag(false)).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/gpu/device.h"
+#include "platform/gpu/render_object.h"
+
+namespace glimmora::gpu {
+
+class PostEffectHost {
+ public:
+  explicit PostEffectHost(IDevice& device);
+  ~PostEffectHost();
+  PostEffectHost(const PostEffectHost&) = delete;
+  PostEffectHost& operator=(const PostEffectHost&) = delete;
+
+  // A material from a path (resolved by the device's resolver); none, and logged, on failure.
+  MaterialHandle CreateMaterial(std::string_view path);
+  // No argument: the full-screen quad. A mesh: that mesh. A material path: a drawable of its own
+  // material on the full-screen quad (the push form).
+  RenderObject CreateRenderObject();
+  RenderObject CreateRenderObject(const MeshData& mesh);
+  RenderObject CreateRenderObject(std::string_view material_path);
+  // A colour target (attachment 0) of `size` pixels with a swap tag.
+  RenderTargetHandle CreateRenderTarget(SwapTag tag, maths::vector2 size);
+  void SetResizeviewFlag(RenderTargetHandle target, bool follow);
+  // Publishes a field of the effect by name (listed once, in order of registration).
+  void RegisterScriptParameter(std::string_view name);
+
+  const std::vector<std::string>& RegisteredParameters() const { return parameters_; }
+  std::vector<MaterialHandle> GetMaterials() const;
+  // The material made from `path`; a path given with its prefix and the same path resolved name
+  // the same material.
+  MaterialHandle GetMaterial(std::string_view path) const;
+  IDevice& Device() { return device_; }
+
+  void SetPathResolver(PathResolver resolver) { resolver_ = std::move(resolver); }
+
+ private:
+  IDevice& device_;
+  PathResolver resolver_;
+  std::vector<std::pair<std::string, MaterialHandle>> materials_;  // (resolved path, material)
+  std::vector<MeshHandle> meshes_;
+  std::vector<RenderTargetHandle> targets_;
+  std::vector<std::string> parameters_;
+};
+
+}  // namespace glimmora::gpu

@@ -1,0 +1,44 @@
+#include "platform/gpu/render_context.h"
+
+#include "platform/corelib/log.h"
+
+namespace glimmora::gpu {
+
+bool RenderContext::BeginRenderPass(RenderTargetHandle target, uint32_t clear_flags, const maths::vector4& color) {
+  if (target_) EndRenderPass();
+  if (device_.GetTargetSize(target).width == 0) {
+    corelib::ILogSystem::Instance().Error("BeginRenderPass: unknown render target");
+    return false;
+  }
+  target_ = target;
+  if (clear_flags) device_.Clear(target, clear_flags, color);
+  return true;
+}
+
+bool RenderContext::Draw(const RenderObject& object, MaterialHandle material) {
+  if (!target_) {
+    corelib::ILogSystem::Instance().Error("Draw: no render pass is open");
+    return false;
+  }
+  if (!material) material = object.material;
+  if (!material) {
+    corelib::ILogSystem::Instance().Error("Draw: the render object has no material");
+    return false;
+  }
+  if (!object.mesh) {
+    FullScreenPass pass;
+    pass.material = material;
+    pass.target = target_;
+    pass.flip = object.flip;
+    return device_.DrawFullScreen(pass);
+  }
+  DrawCall call;
+  call.material = material;
+  call.mesh = object.mesh;
+  call.target = target_;
+  return device_.Draw(call);
+}
+
+void RenderContext::EndRenderPass() { target_ = {}; }
+
+}  // namespace glimmora::gpu

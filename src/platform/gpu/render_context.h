@@ -1,0 +1,32 @@
+#pragma once
+// The context handed to a post effect's Process: passes into a target, draws of render objects
+// with materials. The device draws at once, so each draw uses the values in force when issued.
+#include <cstdint>
+
+#include "platform/gpu/device.h"
+#include "platform/gpu/render_object.h"
+
+namespace glimmora::gpu {
+
+class RenderContext {
+ public:
+  explicit RenderContext(IDevice& device) : device_(device) {}
+
+  // Starts a pass into `target`, clearing what `clear_flags` (clear::k...) name. A pass still
+  // open is ended first.
+  bool BeginRenderPass(RenderTargetHandle target, uint32_t clear_flags, const maths::vector4& color = {0, 0, 0, 0});
+  // Draws into the open pass; no material: the object's own (push form). Logged and false
+  // outside a pass or without any material.
+  bool Draw(const RenderObject& object, MaterialHandle material = {});
+  void EndRenderPass();
+
+  bool InPass() const { return static_cast<bool>(target_); }
+  RenderTargetHandle CurrentTarget() const { return target_; }
+  IDevice& Device() { return device_; }
+
+ private:
+  IDevice& device_;
+  RenderTargetHandle target_;
+};
+
+}  // namespace glimmora::gpu

@@ -1,0 +1,47 @@
+#pragma once
+// Render-target descriptions: attachments, swap tags and clear flags.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/gpu/texture_types.h"
+
+namespace glimmora::gpu {
+
+enum class Attachment { Color0, Color1, DepthStencil };
+
+// Lettered tags mark scratch targets whose content is relied on only within one pass sequence:
+// targets with the same letter, size and formats share one storage. Unique targets own theirs and
+// keep their content.
+enum class SwapTag { Unique, A, B, C, D, E, F };
+
+std::string_view SwapTagName(SwapTag tag);  // "ST_SWAP_UNIQUE", "ST_SWAP_A", ...
+
+struct RenderTargetDesc {
+  int width = 0;
+  int height = 0;
+  SwapTag swap_tag = SwapTag::Unique;
+  int color_attachments = 1;                  // 0, 1 or 2
+  PixelFormat color_format = PixelFormat::RGBA8;
+  bool depth_stencil = false;
+  // A target that follows the view keeps its size as a fraction of the view (scale, set from the
+  // view size at creation); SetViewSize resizes it.
+  bool resize_with_view = true;
+  Sampling sampling;
+};
+
+namespace clear {
+inline constexpr uint32_t kColor = 1u << 0;
+inline constexpr uint32_t kDepth = 1u << 1;
+inline constexpr uint32_t kStencil = 1u << 2;
+inline constexpr uint32_t kAll = kColor | kDepth | kStencil;
+}  // namespace clear
+
+struct Viewport {
+  int x = 0;
+  int y = 0;
+  int width = 0;  // 0: the whole target
+  int height = 0;
+  friend bool operator==(const Viewport&, const Viewport&) = default;
+};
+
+}  // namespace glimmora::gpu

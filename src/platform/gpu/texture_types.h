@@ -1,0 +1,57 @@
+#pragma once
+// Texture descriptions: pixel formats, wrap and filter modes, and what a texture is made from.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace glimmora::gpu {
+
+enum class PixelFormat {
+  Auto,             // as the source gives it (files decode to RGBA8)
+  R8,
+  RGB8,
+  RGBA8,
+  RGBA16F,          // half-float colour, for HDR chains
+  Depth24Stencil8,
+};
+
+int BytesPerPixel(PixelFormat format);  // 0 for Auto and the depth format
+int ChannelCount(PixelFormat format);
+
+enum class Wrap { ClampToEdge, Repeat, MirroredRepeat };
+
+enum class Filter { Nearest, Linear, NearestMipmapNearest, LinearMipmapNearest, NearestMipmapLinear, LinearMipmapLinear };
+
+bool UsesMipmaps(Filter filter);
+
+struct Sampling {
+  Wrap wrap_s = Wrap::ClampToEdge;
+  Wrap wrap_t = Wrap::ClampToEdge;
+  Filter min_filter = Filter::Linear;
+  Filter mag_filter = Filter::Linear;
+  friend bool operator==(const Sampling&, const Sampling&) = default;
+};
+
+// A texture read from an image file (PNG or JPEG). With keep_source the file's bytes stay with the
+// texture (GetSourceBytes); mipmaps are built when asked for or when the minifying filter needs them.
+struct TextureFileOptions {
+  Sampling sampling;
+  bool mipmaps = false;
+  bool keep_source = false;
+};
+
+// Pixels handed over by the caller, rows top-down, tightly packed.
+struct TextureBuffer {
+  int width = 0;
+  int height = 0;
+  PixelFormat format = PixelFormat::RGBA8;
+  std::vector<uint8_t> pixels;
+};
+
+struct TextureSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const TextureSize&, const TextureSize&) = default;
+};
+
+}  // namespace glimmora::gpu

@@ -1,0 +1,82 @@
+// Images: PNG writing and reading back, bad bytes, the built-in resources' path rules and the blur.
+#include <gtest/gtest.h>
+
+#include "platform/corelib/log.h"
+#include "platform/gpu/gpu_test_support.h"
+#include "platform/gpu/path_resolver.h"
+#include "testing/gpu_device.h"
+#include "testing/image_compare.h"
+
+namespace glimmora::gpu {
+namespace {
+
+TEST(GpuImage, PngWrittenToDiskReadsBackExactly) {
+  const std::string path = testing::TempFolder("png") + "/out.png";
+  for (int channels : {1, 3, 4}) {
+    Image image = MakeImage(5, 3, channels);
+    for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<uint8_t>(i * 17);
+    ASSERT_TRUE(WritePng(path, image));
+    auto back = LoadImageFile(path, 0);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(testing::ImagesMatch(*back, image, 0, "png_roundtrip"));
+  }
+}
+
+TEST(GpuImage, BadImagesAndPathsAreRefusedWithALoggedError) {
+  corelib::LogCapture log;
+  const uint8_t garbage[] = {1, 2, 3, 4, 5};
+  EXPECT_FALSE(DecodeImage(garbage, 4, "garbage"));
+  EXPECT_FALSE(DecodeImage({}, 4, "nothing"));
+  EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", MakeImage(2, 2, 4)));
+  Image mismatched = MakeImage(2, 2, 4);
+  mismatched.pixels.resize(3);
+  EXPECT_TRUE(EncodePng(mismatched).empty());
+  EXPECT_GE(log.Count(""), 4u);
+}
+
+TEST(GpuImage, CommPathsStayInsideTheResourceRoot) {
+  PathResolver resolve = DefaultPathResolver("/root/res");
+  struct Case {
+    const char* path;
+    const char* expected;
+  } cases[] = {
+      {"comm:documents/material/a.material", "/root/res/documents/material/a.material"},
+      {"comm:documents/../documents/x", "/root/res/documents/x"},
+      {"comm:../secret", ""},
+      {"comm:documents/../../secret", ""},
+      {"comm:/etc/passwd", ""},
+      {"comm:", ""},
+      {"docs:thing", ""},
+      {"/tmp/plain.png", "/tmp/plain.png"},
+      {"relative/plain.png", "relative/plain.png"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(resolve(c.path), c.expected) << c.path;
+}
+
+TEST(GpuImage, GaussianBlurKeepsFlatAreasAndSpreadsALineEvenly) {
+  auto& device = testing::SharedDevice();
+  Image line = test::Solid(17, 1, 0, 0, 0);
+  line.at(8, 0)[0] = line.at(8, 0)[1] = line.at(8, 0)[2] = 255;
+  TextureHandle texture = device.CreateTextureFromBuffer(
+      test::BufferOf(line), Sampling{Wrap::ClampToEdge, Wrap::ClampToEdge, Filter::Nearest, Filter::Nearest});
+  MaterialHandle blur = device.CreateMaterialFromFile("comm:documents/material/gaussianblur.material");
+  ASSERT_TRUE(texture && blur);
+  RenderTargetHandle target = test::MakeTarget(device, 17, 1);
+  DrawCall call;
+  call.material = blur;
+  call.parameters = {{"TEXTURE_DIFFUSE", texture}, {"GAUSSIAN_STEP", maths::vector2(1.0f / 17.0f, 0)}};
+  call.target = target;
+  ASSERT_TRUE(device.Draw(call));
+  Image out = *device.ReadPixels(target);
+  EXPECT_NEAR(out.at(8, 0)[0], 58, 1);  // 0.227 of the line stays in the middle
+  for (int d = 1; d <= 4; ++d) EXPECT_EQ(out.at(8 - d, 0)[0], out.at(8 + d, 0)[0]) << d;
+  EXPECT_GT(out.at(7, 0)[0], out.at(6, 0)[0]);
+  EXPECT_EQ(out.at(3, 0)[0], 0) << "nine taps reach four pixels each way";
+  EXPECT_EQ(out.at(8, 0)[3], 255);
+  device.DestroyRenderTarget(target);
+  device.DestroyMaterial(blur);
+  device.DestroyTexture(texture);
+}
+
+}  // namespace
+}  // namespace glimmora::gpu

@@ -1,0 +1,253 @@
+// The material text format and materials on the device: parsing, shader assembly, compile errors,
+// the program cache and parameters by slot name.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/corelib/log.h"
+#include "platform/gpu/gpu_test_support.h"
+#include "platform/gpu/material_definition.h"
+#include "testing/gpu_device.h"
+#include "testing/image_compare.h"
+
+namespace glimmora::gpu {
+namespace {
+
+using corelib::LogCapture;
+using corelib::LogLevel;
+using testing::SharedDevice;
+
+// The particle material text exactly as the particle node writes it, with two vertex parts and no
+// fragment parts.
+std::string ParticleText() {
+  const char* includes[] = {"billboardtransform", "emittersoftinout", "emitteroutputs", "emitterspeed",
+                            "emitterstretch",     "emittersize",      "emitterage",     "emittercolor",
+                            "transform",          "emitteruv",        "sampling",       "outputs",
+                            "emitter_stretch",    "emittervertex_cpu", "emitterfragmet_cpu"};
+  std::string text;
+  for (const char* name : includes)
+    text += std::string("#include \"comm:documents/material/shaders/") + name + ".shader\"\n";
+  for (const char* keyword : {"#LIGHTING_AMBIENT_FORWARD_SINGLE", "#LIGHTING_DIRECTION_FORWARD_SINGLE",
+                              "#LIGHTING_POINT_FORWARD_SINGLE", "#LIGHTING_SPOT_FORWARD_SINGLE"})
+    text += std::string(keyword) + "    SimpleParticle\n";
+  text +=
+      "#MATERIAL_DEFINE SimpleParticle\n"
+      "RENDER_QUEUE = TRANSPARENT\n"
+      "COLOR_MASK = COLOR_RGBA\n"
+      "ALPAH_MODE = { ALPAH_BLEND, SRC_ALPHA, ONE_MINUS_SRC_ALPHA , SRC_ALPHA, ONE }\n"
+      "DRAW_MODE = { CULL_FACE_OFF, DEPTH_MASK_OFF, DEPTH_TEST_ON, DEPTH_FUNCTION_LESS }\n"
+      "STENCIL_MODE = {STENCIL_OFF}\n"
+      "VERTEX_SHADER = {\n"
+      "\"A\",\n"
+      "\"B\",\n"
+      "}\n"
+      "FRAGMENT_SHADER = {\n"
+      "}\n"
+      "#END_DEFINE";
+  return text;
+}
+
+TEST(MaterialFormat, TheParticleMaterialTextIsOneInstance) {
+  LogCapture log;
+  auto definition = ParseMaterial(ParticleText(), "particle");
+  ASSERT_TRUE(definition);
+  ASSERT_EQ(definition->includes.size(), 15u);
+  EXPECT_EQ(definition->includes.front(), "comm:documents/material/shaders/billboardtransform.shader");
+  EXPECT_EQ(definition->includes.back(), "comm:documents/material/shaders/emitterfragmet_cpu.shader");
+  ASSERT_EQ(definition->lighting.size(), 4u);
+  EXPECT_EQ(definition->lighting[1].keyword, "#LIGHTING_DIRECTION_FORWARD_SINGLE");
+  EXPECT_EQ(definition->lighting[1].material, "SimpleParticle");
+  ASSERT_EQ(definition->defines.size(), 1u);
+  const MaterialDefine& define = definition->defines[0];
+  EXPECT_EQ(define.name, "SimpleParticle");
+  EXPECT_EQ(define.state.queue, RenderQueue::Transparent);
+  EXPECT_EQ(define.state.color_mask, (ColorMask{true, true, true, true}));
+  EXPECT_EQ(define.state.blend, (BlendState{true, BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha,
+                                            BlendFactor::SrcAlpha, BlendFactor::One}));
+  EXPECT_EQ(define.state.depth, (DepthState{true, false, CompareFunc::Less}));
+  EXPECT_EQ(define.state.cull, CullMode::Off);
+  EXPECT_FALSE(define.state.stencil.enabled);
+  EXPECT_EQ(define.vertex_parts, (std::vector<std::string>{"A", "B"}));
+  EXPECT_TRUE(define.fragment_parts.empty());
+  EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
+}
+
+TEST(MaterialFormat, StatesAndParametersParse) {
+  auto definition = ParseMaterial(
+      "// a comment line\n"
+      "#MATERIAL_DEFINE First\n"
+      "RENDER_QUEUE = OVERLAY   // trailing comment\n"
+      "COLOR_MASK = COLOR_RG\n"
+      "ALPAH_MODE = { ALPAH_BLEND, ONE, ONE }\n"
+      "DRAW_MODE = { CULL_FACE_BACK, DEPTH_MASK_ON, DEPTH_TEST_ON, DEPTH_FUNCTION_LEQUAL }\n"
+      "STENCIL_MODE = { STENCIL_ON, EQUAL, 1, 255, KEEP, KEEP, REPLACE }\n"
+      "VERTEX_SHADER = { \"V\" }\n"
+      "FRAGMENT_SHADER = { \"F1\", \"F2\" }\n"
+      "PARAMETERS = { SCALE = 0.5, TINT = 1 0.5 0.25 1 }\n"
+      "#END_DEFINE\n"
+      "#MATERIAL_DEFINE Second\n"
+      "#END_DEFINE\n",
+      "states");
+  ASSERT_TRUE(definition);
+  ASSERT_EQ(definition->defines.size(), 2u);
+  const RenderState& s = definition->defines[0].state;
+  EXPECT_EQ(s.queue, RenderQueue::Overlay);
+  EXPECT_EQ(s.color_mask, (ColorMask{true, true, false, false}));
+  EXPECT_EQ(s.blend, (BlendState{true, BlendFactor::One, BlendFactor::One, BlendFactor::One, BlendFactor::One}));
+  EXPECT_EQ(s.depth, (DepthState{true, true, CompareFunc::LessEqual}));
+  EXPECT_EQ(s.cull, CullMode::Back);
+  EXPECT_EQ(s.stencil, (StencilState{true, CompareFunc::Equal, 1, 255, StencilOp::Keep, StencilOp::Keep,
+                                     StencilOp::Replace}));
+  const auto& defaults = definition->defines[0].defaults;
+  ASSERT_EQ(defaults.size(), 2u);
+  EXPECT_EQ(defaults[0].first, "SCALE");
+  EXPECT_EQ(std::get<float>(defaults[0].second), 0.5f);
+  EXPECT_EQ(std::get<maths::vector4>(defaults[1].second), maths::vector4(1, 0.5f, 0.25f, 1));
+  EXPECT_EQ(definition->defines[1].state, RenderState{}) << "a define starts from the default state";
+}
+
+TEST(MaterialFormat, FaultsAreLoggedWithSourceAndLine) {
+  struct Case {
+    const char* text;
+    const char* logged;
+  } cases[] = {
+      {"", "material bad.material line 1: no #MATERIAL_DEFINE block"},
+      {"#include comm:x.shader\n", "line 1: #include needs a quoted path"},
+      {"\n#MATERIAL_DEFINE\n", "line 2: #MATERIAL_DEFINE needs a name"},
+      {"#MATERIAL_DEFINE M\nRENDER_QUEUE = SIDEWAYS\n#END_DEFINE\n", "line 2: bad value \"SIDEWAYS\" for RENDER_QUEUE"},
+      {"#MATERIAL_DEFINE M\nALPAH_MODE = { ALPAH_BLEND, ONE }\n#END_DEFINE\n", "line 2: bad value"},
+      {"#MATERIAL_DEFINE M\nDRAW_MODE = { DEPTH_FUNCTION_SOMETIMES }\n#END_DEFINE\n",
+       "bad value \"DEPTH_FUNCTION_SOMETIMES\" for DRAW_MODE"},
+      {"#MATERIAL_DEFINE M\nVERTEX_SHADER = { \"a b\" }\n#END_DEFINE\n", "for VERTEX_SHADER"},
+      {"#MATERIAL_DEFINE M\nVERTEX_SHADER = { \"V\"\n", "has no closing }"},
+      {"#MATERIAL_DEFINE M\nRENDER_QUEUE = OPAQUE\n", "#MATERIAL_DEFINE M has no #END_DEFINE"},
+      {"#MATERIAL_DEFINE M\nPARAMETERS = { X = 1 2 3 4 5 }\n#END_DEFINE\n", "for PARAMETERS"},
+      {"#MATERIAL_DEFINE M\njust words\n#END_DEFINE\n", "line 2: expected KEY = value"},
+      {"stray\n", "line 1: unexpected line \"stray\""},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    EXPECT_FALSE(ParseMaterial(c.text, "bad.material")) << c.text;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged)) << c.text << "\nwanted: " << c.logged;
+  }
+  LogCapture log;
+  EXPECT_TRUE(ParseMaterial("#MATERIAL_DEFINE M\nSHININESS = 3\n#END_DEFINE\n", "m"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "unknown key SHININESS ignored"));
+}
+
+TEST(GpuMaterial, ShaderCompileErrorsAreLoggedWithPathAndDriverMessage) {
+  auto& device = SharedDevice();
+  const std::string folder = testing::TempFolder("broken_shader");
+  {
+    std::ofstream out(folder + "/broken.shader");
+    out << "#FRAGMENT\nvoid Broken() {\n  FRAGMENT_COLOR = vec4(1.0) +* 2.0;\n}\n";
+    std::ofstream material(folder + "/broken.material");
+    material << "#include \"comm:documents/material/shaders/transform.shader\"\n"
+                "#include \"broken.shader\"\n"
+                "#include \"comm:documents/material/shaders/outputs.shader\"\n"
+                "#MATERIAL_DEFINE Broken\n"
+                "VERTEX_SHADER = { \"TransformPosition\" }\n"
+                "FRAGMENT_SHADER = { \"Broken\", \"OutputColor\" }\n"
+                "#END_DEFINE\n";
+  }
+  LogCapture log;
+  const std::string path = folder + "/broken.material";
+  EXPECT_FALSE(device.CreateMaterialFromFile(path));
+  bool found = false;
+  for (const auto& line : log.Lines())
+    if (line.level == LogLevel::Error && line.text.find("material " + path) != std::string::npos &&
+        line.text.find("fragment shader does not compile") != std::string::npos &&
+        line.text.find("syntax error") != std::string::npos)
+      found = true;
+  EXPECT_TRUE(found) << "the path and the driver's message are logged";
+  // The device goes on working.
+  RenderTargetHandle target = test::MakeTarget(device, 4, 4);
+  test::Fill(device, target, {0, 1, 0, 1});
+  EXPECT_EQ(testing::PixelText(*device.ReadPixels(target), 1, 1), "(0, 255, 0, 255)");
+  device.DestroyRenderTarget(target);
+}
+
+TEST(GpuMaterial, MissingIncludesAndFilesAnswerNoMaterial) {
+  auto& device = SharedDevice();
+  struct Case {
+    std::string text;
+    std::string logged;
+  } cases[] = {
+      {"#include \"comm:documents/material/shaders/absent.shader\"\n#MATERIAL_DEFINE M\nVERTEX_SHADER = { \"V\" "
+       "}\nFRAGMENT_SHADER = { \"F\" }\n#END_DEFINE\n",
+       "include comm:documents/material/shaders/absent.shader cannot be read"},
+      {"#include \"comm:../../etc/passwd\"\n#MATERIAL_DEFINE M\nVERTEX_SHADER = { \"V\" }\nFRAGMENT_SHADER = { "
+       "\"F\" }\n#END_DEFINE\n",
+       "cannot be resolved"},
+      {"#MATERIAL_DEFINE M\nVERTEX_SHADER = { \"V\" }\n#END_DEFINE\n",
+       "VERTEX_SHADER and FRAGMENT_SHADER must each name at least one part"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    EXPECT_FALSE(device.CreateMaterialFromText(c.text, "test:m.material"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged)) << c.logged;
+  }
+  LogCapture log;
+  EXPECT_FALSE(device.CreateMaterialFromFile("comm:documents/material/absent.material"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "material comm:documents/material/absent.material cannot be read"));
+}
+
+TEST(GpuMaterial, ProgramsAreCompiledOncePerSource) {
+  auto& device = SharedDevice();
+  MaterialHandle first = device.CreateMaterialFromFile(test::kBlit);
+  const size_t programs = device.CachedProgramCount();
+  MaterialHandle second = device.CreateMaterialFromFile(test::kBlit);
+  MaterialHandle plain = device.CreateMaterialFromFile("comm:documents/material/imageblit.material");
+  ASSERT_TRUE(first && second && plain);
+  EXPECT_NE(first, second) << "each material keeps its own values";
+  EXPECT_EQ(device.GetProgram(first), device.GetProgram(second));
+  EXPECT_EQ(device.GetProgram(first), device.GetProgram(plain)) << "same shader text, same program";
+  EXPECT_EQ(device.CachedProgramCount(), programs);
+  for (auto m : {first, second, plain}) device.DestroyMaterial(m);
+}
+
+TEST(GpuMaterial, ParametersBySlotNameWithDefaultsAndKindChecks) {
+  auto& device = SharedDevice();
+  MaterialHandle flat = device.CreateMaterialFromFile(test::kFlat);
+  ASSERT_TRUE(flat);
+  EXPECT_TRUE(device.HasUniform(flat, "FLAT_COLOR"));
+  EXPECT_TRUE(device.HasUniform(flat, "MATRIX_MVP"));
+  EXPECT_FALSE(device.HasUniform(flat, "TEXTURE_DIFFUSE"));
+  EXPECT_EQ(std::get<maths::vector4>(*device.GetParameter(flat, "FLAT_COLOR")), maths::vector4(1, 1, 1, 1));
+  EXPECT_EQ(device.GetRenderState(flat)->queue, RenderQueue::Opaque);
+
+  LogCapture log;
+  EXPECT_FALSE(device.SetParameter(flat, "FLAT_COLOR", 0.5f));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "a float does not fit the vec4 uniform FLAT_COLOR"));
+  EXPECT_TRUE(device.SetParameter(flat, "POST_EFFECT_ALPHA", 1.0f)) << "values the shader does not read are kept";
+  EXPECT_EQ(std::get<float>(*device.GetParameter(flat, "POST_EFFECT_ALPHA")), 1.0f);
+  EXPECT_FALSE(device.SetParameter(MaterialHandle{424242}, "FLAT_COLOR", maths::vector4(1)));
+
+  // Each draw uses the values in force when it is issued.
+  RenderTargetHandle a = test::MakeTarget(device, 4, 4);
+  RenderTargetHandle b = test::MakeTarget(device, 4, 4);
+  FullScreenPass pass;
+  pass.material = flat;
+  ASSERT_TRUE(device.SetParameter(flat, "FLAT_COLOR", maths::vector4(1, 0, 0, 1)));
+  pass.target = a;
+  device.Clear(a, clear::kAll, {0, 0, 0, 1});
+  ASSERT_TRUE(device.DrawFullScreen(pass));
+  ASSERT_TRUE(device.SetParameter(flat, "FLAT_COLOR", maths::vector4(0, 0, 1, 1)));
+  pass.target = b;
+  device.Clear(b, clear::kAll, {0, 0, 0, 1});
+  ASSERT_TRUE(device.DrawFullScreen(pass));
+  EXPECT_EQ(testing::PixelText(*device.ReadPixels(a), 2, 2), "(255, 0, 0, 255)");
+  EXPECT_EQ(testing::PixelText(*device.ReadPixels(b), 2, 2), "(0, 0, 255, 255)");
+  // Blending by the material's state: half-transparent green over blue.
+  pass.parameters = {{"FLAT_COLOR", maths::vector4(0, 1, 0, 0.5f)}};
+  ASSERT_TRUE(device.DrawFullScreen(pass));
+  auto blended = *device.ReadPixels(b);
+  EXPECT_NEAR(blended.at(2, 2)[1], 128, 2);
+  EXPECT_NEAR(blended.at(2, 2)[2], 128, 2);
+  device.DestroyRenderTarget(a);
+  device.DestroyRenderTarget(b);
+  device.DestroyMaterial(flat);
+}
+
+}  // namespace
+}  // namespace glimmora::gpu

@@ -1,0 +1,196 @@
+// Render targets on real pixels: attachments, depth, swap-tag sharing, view-following sizes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/corelib/log.h"
+#include "platform/gpu/gpu_test_support.h"
+#include "testing/gpu_device.h"
+#include "testing/image_compare.h"
+
+namespace glimmora::gpu {
+namespace {
+
+using testing::PixelText;
+using testing::SharedDevice;
+
+std::string CentreOf(IDevice& device, RenderTargetHandle target, Attachment attachment = Attachment::Color0) {
+  auto image = device.ReadPixels(target, attachment);
+  if (!image) return "no image";
+  return PixelText(*image, image->width / 2, image->height / 2);
+}
+
+TEST(GpuRenderTarget, ReadBackRowsAreTopDown) {
+  auto& device = SharedDevice();
+  RenderTargetHandle target = test::MakeTarget(device, 4, 4);
+  device.Clear(target, clear::kAll, {0, 0, 0, 1});
+  // A flat quad over the upper half only (y from 0 to 1 in clip space is the top).
+  MeshData top = QuadMesh();
+  for (auto& p : top.positions) p.y = p.y > 0 ? 1.0f : 0.0f;
+  MeshHandle mesh = device.CreateMesh(top);
+  DrawCall call;
+  call.material = device.CreateMaterialFromFile(test::kFlat);
+  call.parameters = {{"FLAT_COLOR", maths::vector4(1, 0, 0, 1)}};
+  call.mesh = mesh;
+  call.target = target;
+  ASSERT_TRUE(device.Draw(call));
+  auto image = device.ReadPixels(target);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(PixelText(*image, 0, 0), "(255, 0, 0, 255)");
+  EXPECT_EQ(PixelText(*image, 0, 3), "(0, 0, 0, 255)");
+  device.DestroyMesh(mesh);
+  device.DestroyMaterial(call.material);
+  device.DestroyRenderTarget(target);
+}
+
+TEST(GpuRenderTarget, TwoColourAttachmentsAreWrittenAndReadApart) {
+  auto& device = SharedDevice();
+  RenderTargetDesc desc;
+  desc.width = desc.height = 8;
+  desc.color_attachments = 2;
+  desc.resize_with_view = false;
+  RenderTargetHandle target = device.CreateRenderTarget(desc);
+  ASSERT_TRUE(target);
+  EXPECT_TRUE(device.GetAttachment(target, Attachment::Color1));
+  EXPECT_FALSE(device.GetAttachment(target, Attachment::DepthStencil));
+  MaterialHandle both = device.CreateMaterialFromText(
+      "#MATERIAL_DEFINE Both\n"
+      "VERTEX_SHADER = { \"TransformPosition\" }\n"
+      "FRAGMENT_SHADER = { \"WriteBoth\" }\n"
+      "#END_DEFINE\n",
+      "test:both.material");
+  ASSERT_FALSE(both) << "a part that no include defines does not link";
+
+  const std::string folder = testing::TempFolder("attachments");
+  {
+    std::ofstream out(folder + "/both.shader");
+    out << "#FRAGMENT\nvoid WriteBoth() {\n  OUTPUT_COLOR0 = vec4(1.0, 0.0, 0.0, 1.0);\n"
+           "  OUTPUT_COLOR1 = vec4(0.0, 0.0, 1.0, 1.0);\n}\n";
+  }
+  both = device.CreateMaterialFromText(
+      "#include \"comm:documents/material/shaders/transform.shader\"\n"
+      "#include \"both.shader\"\n"
+      "#MATERIAL_DEFINE Both\n"
+      "VERTEX_SHADER = { \"TransformPosition\" }\n"
+      "FRAGMENT_SHADER = { \"WriteBoth\" }\n"
+      "#END_DEFINE\n",
+      folder + "/both.material");
+  ASSERT_TRUE(both);
+  FullScreenPass pass;
+  pass.material = both;
+  pass.target = target;
+  ASSERT_TRUE(device.DrawFullScreen(pass));
+  EXPECT_EQ(CentreOf(device, target, Attachment::Color0), "(255, 0, 0, 255)");
+  EXPECT_EQ(CentreOf(device, target, Attachment::Color1), "(0, 0, 255, 255)");
+  corelib::LogCapture log;
+  EXPECT_FALSE(device.ReadPixels(target, Attachment::DepthStencil));
+  device.DestroyMaterial(both);
+  device.DestroyRenderTarget(target);
+}
+
+TEST(GpuRenderTarget, DepthStencilAttachmentKeepsTheNearerQuad) {
+  auto& device = SharedDevice();
+  RenderTargetHandle target = test::MakeTarget(device, 8, 8);
+  MaterialHandle flat = device.CreateMaterialFromFile(test::kFlat);
+  RenderState state = *device.GetRenderState(flat);
+  state.blend.enabled = false;
+  state.depth = DepthState{true, true, CompareFunc::Less};
+  ASSERT_TRUE(device.SetRenderState(flat, state));
+  device.Clear(target, clear::kAll, {0, 0, 0, 1});
+  auto quad_at = [&](float z, maths::vector4 colour) {
+    MeshData mesh = QuadMesh();
+    for (auto& p : mesh.positions) p.z = z;
+    MeshHandle handle = device.CreateMesh(mesh);
+    DrawCall call{flat, {{"FLAT_COLOR", colour}}, handle, maths::Matrix44(1.0f), target, {}};
+    EXPECT_TRUE(device.Draw(call));
+    device.DestroyMesh(handle);
+  };
+  quad_at(-0.5f, {0, 1, 0, 1});  // near
+  quad_at(0.5f, {1, 0, 0, 1});   // far, drawn later: hidden
+  EXPECT_EQ(CentreOf(device, target), "(0, 255, 0, 255)");
+  device.DestroyMaterial(flat);
+  device.DestroyRenderTarget(target);
+}
+
+TEST(GpuRenderTarget, LetteredTagsShareStorageWhileUniqueTargetsKeepTheirs) {
+  auto& device = SharedDevice();
+  RenderTargetHandle e1 = test::MakeTarget(device, 16, 16, SwapTag::E);
+  RenderTargetHandle e2 = test::MakeTarget(device, 16, 16, SwapTag::E);
+  RenderTargetHandle f = test::MakeTarget(device, 16, 16, SwapTag::F);
+  RenderTargetHandle u1 = test::MakeTarget(device, 16, 16, SwapTag::Unique);
+  RenderTargetHandle u2 = test::MakeTarget(device, 16, 16, SwapTag::Unique);
+  ASSERT_TRUE(e1 && e2 && f && u1 && u2);
+  EXPECT_EQ(SwapTagName(SwapTag::E), "ST_SWAP_E");
+  EXPECT_EQ(SwapTagName(SwapTag::Unique), "ST_SWAP_UNIQUE");
+  EXPECT_EQ(device.GetGlFramebufferId(e1), device.GetGlFramebufferId(e2));
+  EXPECT_NE(device.GetGlFramebufferId(e1), device.GetGlFramebufferId(f));
+  EXPECT_NE(device.GetGlFramebufferId(u1), device.GetGlFramebufferId(u2));
+  EXPECT_NE(device.GetAttachment(e1, Attachment::Color0), device.GetAttachment(e2, Attachment::Color0))
+      << "each target keeps its own attachment handles";
+
+  test::Fill(device, f, {0, 0, 1, 1});
+  test::Fill(device, u1, {1, 0, 0, 1});
+  test::Fill(device, u2, {0, 1, 0, 1});
+  test::Fill(device, e1, {1, 1, 0, 1});
+  test::Fill(device, e2, {0, 1, 1, 1});
+  EXPECT_EQ(CentreOf(device, e1), "(0, 255, 255, 255)") << "e1 shares e2's storage";
+  EXPECT_EQ(CentreOf(device, f), "(0, 0, 255, 255)");
+  EXPECT_EQ(CentreOf(device, u1), "(255, 0, 0, 255)");
+  EXPECT_EQ(CentreOf(device, u2), "(0, 255, 0, 255)");
+
+  // A shared target that changes size takes storage of its new size; its partner keeps the old.
+  ASSERT_TRUE(device.ResizeRenderTarget(e2, 8, 8));
+  EXPECT_NE(device.GetGlFramebufferId(e1), device.GetGlFramebufferId(e2));
+  EXPECT_EQ(device.GetSize(device.GetAttachment(e2, Attachment::Color0)), (TextureSize{8, 8}));
+  EXPECT_EQ(CentreOf(device, e1), "(0, 255, 255, 255)");
+  for (auto t : {e1, e2, f, u1, u2}) device.DestroyRenderTarget(t);
+}
+
+TEST(GpuRenderTarget, TargetsFollowTheViewByTheirFractionUnlessPinned) {
+  auto& device = SharedDevice();
+  device.SetViewSize(200, 100);
+  RenderTargetHandle full = test::MakeTarget(device, 200, 100, SwapTag::A, true);
+  RenderTargetHandle quarter = test::MakeTarget(device, 50, 25, SwapTag::B, true);
+  RenderTargetHandle pinned = test::MakeTarget(device, 200, 100, SwapTag::Unique, true);
+  device.SetResizeWithView(pinned, false);
+  RenderTargetHandle fixed = test::MakeTarget(device, 64, 64, SwapTag::Unique, false);
+
+  device.SetViewSize(400, 300);
+  EXPECT_EQ(device.GetViewSize(), (TextureSize{400, 300}));
+  EXPECT_EQ(device.GetTargetSize(full), (TextureSize{400, 300}));
+  EXPECT_EQ(device.GetTargetSize(quarter), (TextureSize{100, 75}));
+  EXPECT_EQ(device.GetTargetSize(pinned), (TextureSize{200, 100}));
+  EXPECT_EQ(device.GetTargetSize(fixed), (TextureSize{64, 64}));
+  EXPECT_EQ(device.GetSize(device.GetAttachment(quarter, Attachment::Color0)), (TextureSize{100, 75}));
+  test::Fill(device, quarter, {1, 0, 1, 1});
+  EXPECT_EQ(CentreOf(device, quarter), "(255, 0, 255, 255)");
+  for (auto t : {full, quarter, pinned, fixed}) device.DestroyRenderTarget(t);
+}
+
+TEST(GpuRenderTarget, BadDescriptionsAndSelfSamplingAreRefused) {
+  auto& device = SharedDevice();
+  corelib::LogCapture log;
+  RenderTargetDesc desc;
+  desc.width = 0;
+  desc.height = 8;
+  EXPECT_FALSE(device.CreateRenderTarget(desc));
+  desc.width = 8;
+  desc.color_attachments = 3;
+  EXPECT_FALSE(device.CreateRenderTarget(desc));
+  EXPECT_FALSE(device.ResizeRenderTarget(RenderTargetHandle{123456}, 4, 4));
+  EXPECT_EQ(device.ReadPixels(RenderTargetHandle{123456}), std::nullopt);
+
+  RenderTargetHandle target = test::MakeTarget(device, 8, 8);
+  MaterialHandle blit = device.CreateMaterialFromFile(test::kBlit);
+  FullScreenPass pass;
+  pass.material = blit;
+  pass.inputs = {{"TEXTURE_DIFFUSE", device.GetAttachment(target, Attachment::Color0)}};
+  pass.target = target;
+  EXPECT_FALSE(device.DrawFullScreen(pass));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "samples the target being drawn into"));
+  device.DestroyMaterial(blit);
+  device.DestroyRenderTarget(target);
+}
+
+}  // namespace
+}  // namespace glimmora::gpu
