@@ -1,0 +1,64 @@
+#pragma once
+// ObjectStateWrapper: the boolean properties of an object from frame to frame. Effect logic asks for
+// a property's value at the previous update and at the latest one, and sets a value to be written
+// into the object at the next update. The camera entry runs the class's Update once per frame while
+// a package plays.
+//
+// All wrappers of one object share one tracking record, counted by references, in a map of the
+// whole program keyed by the object's identity. The record holds the object until its last wrapper
+// lets go (Unref); a wrapper dropped without Unref keeps its record tracked.
+//
+// A tracked object offers, by name: GetObjectID() (a stable identity text), GetProperties("boolean")
+// (the list of the names of its boolean properties, property paths for engine content),
+// GetScriptPropValue(prop) and SetScriptPropValue(prop, value).
+#include <memory>
+#include <string>
+
+#include "core/class_record.h"
+#include "core/value.h"
+
+namespace glimmora::core {
+
+class ObjectStateWrapper : public Object {
+ public:
+  // The class record: an extension of Object without a name (no type id, not registered). Calling
+  // it with the object makes a wrapper, as Make does; its operations are those below by name, with
+  // Update and Reset on the class.
+  static const ClassPtr& Class();
+
+  // Takes the object's identity and joins its record, making it when there is none (prevs and nexts
+  // empty, currs the present values). An object without an identity gives a wrapper that tracks
+  // nothing (logged).
+  static std::shared_ptr<ObjectStateWrapper> Make(const Value& object);
+
+  // Leaves the record, which goes with its last wrapper; the wrapper then tracks nothing.
+  void Unref();
+
+  Value GetPrevProp(const Value& prop) const;
+  Value GetCurrProp(const Value& prop) const;
+  Value GetNextProp(const Value& prop) const;
+  void SetNextProp(const Value& prop, Value value);
+
+  // For every record and each property in the object's present list, in list order: prevs takes
+  // currs, currs takes the present value, and a waiting next value (false counts) becomes the
+  // current one and is written into the object.
+  static void Update();
+  // For every record: prevs, currs and nexts cleared, currs filled again with the present values.
+  static void Reset();
+
+  // The tracked object's identity, absent once the wrapper has let go.
+  const Value& id() const { return id_; }
+  static bool IsTracked(const std::string& id);
+
+  bool GetBound(std::string_view name, Value& out) const override;
+
+ private:
+  void Join(const Value& object);
+  Value Lookup(const char* part, const Value& prop) const;
+
+  Value id_;
+};
+
+using ObjectStateWrapperPtr = std::shared_ptr<ObjectStateWrapper>;
+
+}  // namespace glimmora::core

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/class_record.h"
+#include "core/state/object_state_wrapper.h"
+#include "core/table.h"
+#include "platform/corelib/log.h"
+
+namespace glimmora::core {
+namespace {
+
+// An object with boolean properties, in the shape the wrapper reads: names listed in order, values
+// read and written by name, and every write recorded.
+class Switches {
+ public:
+  Switches() {
+    static const ClassPtr cls = [] {
+      ClassPtr c = Extend(ObjectClass());
+      c->def("GetProperties", [](const Values& args) -> Values {
+        auto names = Table::Make();
+        auto self = Arg(args, 0).asTable();
+        for (const auto& [i, name] : *self->rawget("order").asTable())
+          if (self->rawget("values").asTable()->rawget(name).isBoolean()) names->push(name);
+        return {Value(names)};
+      });
+      c->def("GetScriptPropValue", [](const Values& args) -> Values {
+        return {Arg(args, 0).asTable()->rawget("values").asTable()->rawget(Arg(args, 1))};
+      });
+      c->def("SetScriptPropValue", [](const Values& args) -> Values {
+        auto self = Arg(args, 0).asTable();
+        self->rawget("values").asTable()->rawset(Arg(args, 1), Arg(args, 2));
+        self->rawget("writes").asTable()->push(Arg(args, 1));
+        return {};
+      });
+      return c;
+    }();
+    object_ = Construct(cls);
+    object_->rawset("order", Value(Table::Make()));
+    object_->rawset("values", Value(Table::Make()));
+    object_->rawset("writes", Value(Table::Make()));
+  }
+
+  void Set(const std::string& name, Value value) {
+    if (!values()->has(name)) object_->rawget("order").asTable()->push(Value(name));
+    values()->rawset(name, std::move(value));
+  }
+  Value Get(const std::string& name) const { return values()->rawget(name); }
+  std::int64_t Writes() const { return object_->rawget("writes").asTable()->length(); }
+  Value object() const { return Value(object_); }
+  std::string id() const { return GetObjectID(object_.get()); }
+
+ private:
+  TablePtr values() const { return object_->rawget("values").asTable(); }
+  TablePtr object_;
+};
+
+TEST(ObjectStateWrapper, StartsWithThePresentValuesAndNoPreviousOnes) {
+  Switches s;
+  s.Set("visible", Bool(true));
+  s.Set("playing", Bool(false));
+  s.Set("label", Value("not tracked"));
+  auto w = ObjectStateWrapper::Make(s.object());
+  EXPECT_EQ(w->GetCurrProp(Value("visible")), Bool(true));
+  EXPECT_EQ(w->GetCurrProp(Value("playing")), Bool(false));
+  EXPECT_TRUE(w->GetCurrProp(Value("label")).isAbsent());
+  for (const char* prop : {"visible", "playing"}) {
+    EXPECT_TRUE(w->GetPrevProp(Value(prop)).isAbsent());
+    EXPECT_TRUE(w->GetNextProp(Value(prop)).isAbsent());
+  }
+  EXPECT_EQ(w->id(), Value(s.id()));
+  w->Unref();
+}
+
+TEST(ObjectStateWrapper, AFalseSetNextIsWrittenAtTheNextUpdate) {
+  Switches s;
+  s.Set("visible", Bool(true));
+  auto w = ObjectStateWrapper::Make(s.object());
+  w->SetNextProp(Value("visible"), Bool(false));
+  EXPECT_EQ(w->GetNextProp(Value("visible")), Bool(false));
+  EXPECT_EQ(s.Get("visible"), Bool(true));
+  EXPECT_EQ(s.Writes(), 0);
+
+  ObjectStateWrapper::Update();
+  EXPECT_EQ(s.Get("visible"), Bool(false));
+  EXPECT_EQ(s.Writes(), 1);
+  EXPECT_EQ(w->GetCurrProp(Value("visible")), Bool(false));
+  EXPECT_EQ(w->GetPrevProp(Value("visible")), Bool(true));
+  EXPECT_TRUE(w->GetNextProp(Value("visible")).isAbsent());
+
+  ObjectStateWrapper::Update();
+  EXPECT_EQ(w->GetPrevProp(Value("visible")), Bool(false));
+  EXPECT_EQ(s.Writes(), 1);
+  w->Unref();
+}
+
+TEST(ObjectStateWrapper, UpdatesFollowTheObjectAndItsNewProperties) {
+  Switches s;
+  s.Set("a", Bool(false));
+  auto w = ObjectStateWrapper::Make(s.object());
+  s.Set("a", Bool(true));
+  s.Set("b", Bool(true));
+  ObjectStateWrapper::Update();
+  EXPECT_EQ(w->GetPrevProp(Value("a")), Bool(false));
+  EXPECT_EQ(w->GetCurrProp(Value("a")), Bool(true));
+  EXPECT_TRUE(w->GetPrevProp(Value("b")).isAbsent());
+  EXPECT_EQ(w->GetCurrProp(Value("b")), Bool(true));
+  ObjectStateWrapper::Update();
+  EXPECT_EQ(w->GetPrevProp(Value("b")), Bool(true));
+  EXPECT_EQ(s.Writes(), 0);
+  w->Unref();
+}
+
+TEST(ObjectStateWrapper, WrappersOfOneObjectShareTheirRecord) {
+  Switches s;
+  s.Set("on", Bool(false));
+  auto first = ObjectStateWrapper::Make(s.object());
+  auto second = ObjectStateWrapper::Make(s.object());
+  first->SetNextProp(Value("on"), Bool(true));
+  EXPECT_EQ(second->GetNextProp(Value("on")), Bool(true));
+
+  first->Unref();
+  EXPECT_TRUE(ObjectStateWrapper::IsTracked(s.id()));
+  EXPECT_TRUE(first->id().isAbsent());
+  // A wrapper that let go answers nothing and changes nothing.
+  first->SetNextProp(Value("on"), Bool(false));
+  EXPECT_TRUE(first->GetCurrProp(Value("on")).isAbsent());
+  EXPECT_TRUE(first->GetNextProp(Value("on")).isAbsent());
+  EXPECT_EQ(second->GetNextProp(Value("on")), Bool(true));
+  first->Unref();
+  EXPECT_TRUE(ObjectStateWrapper::IsTracked(s.id()));
+
+  second->Unref();
+  EXPECT_FALSE(ObjectStateWrapper::IsTracked(s.id()));
+  ObjectStateWrapper::Update();
+  EXPECT_EQ(s.Get("on"), Bool(false));
+}
+
+TEST(ObjectStateWrapper, ResetForgetsHistoryAndWaitingValues) {
+  Switches s;
+  s.Set("on", Bool(false));
+  auto w = ObjectStateWrapper::Make(s.object());
+  s.Set("on", Bool(true));
+  ObjectStateWrapper::Update();
+  w->SetNextProp(Value("on"), Bool(false));
+  ObjectStateWrapper::Reset();
+  EXPECT_TRUE(w->GetPrevProp(Value("on")).isAbsent());
+  EXPECT_TRUE(w->GetNextProp(Value("on")).isAbsent());
+  EXPECT_EQ(w->GetCurrProp(Value("on")), Bool(true));
+  ObjectStateWrapper::Update();
+  EXPECT_EQ(s.Get("on"), Bool(true));
+  w->Unref();
+}
+
+TEST(ObjectStateWrapper, WorksByNameThroughItsClass) {
+  Switches s;
+  s.Set("on", Bool(true));
+  Value w = Value(Construct(ObjectStateWrapper::Class(), {s.object()}));
+  EXPECT_TRUE(GetTypeName(w).isAbsent());
+  EXPECT_EQ(w.asTable()->get("id"), Value(s.id()));
+  CallMethod(w, "SetNextProp", {Value("on"), Bool(false)});
+  CallMethod(Value(ObjectStateWrapper::Class()), "Update");
+  EXPECT_EQ(s.Get("on"), Bool(false));
+  EXPECT_EQ(CallMethod(w, "GetPrevProp", {Value("on")}).at(0), Bool(true));
+  CallMethod(w, "Unref");
+  EXPECT_FALSE(ObjectStateWrapper::IsTracked(s.id()));
+}
+
+TEST(ObjectStateWrapper, AnObjectWithoutIdentityTracksNothing) {
+  for (const Value& object : {Value(), Value("text"), Value(Table::Make())}) {
+    corelib::LogCapture log;
+    auto w = ObjectStateWrapper::Make(object);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->id().isAbsent());
+    w->SetNextProp(Value("x"), Bool(true));
+    EXPECT_TRUE(w->GetNextProp(Value("x")).isAbsent());
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "ObjectStateWrapper: the object has no identity"));
+    w->Unref();
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::core

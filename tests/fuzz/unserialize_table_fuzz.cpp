@@ -1,0 +1,36 @@
+// Reads arbitrary bytes as a difference text. Whatever reads must write again, and what is written
+// must read back. Numbers keep 14 significant digits, so two keys that differ further down meet on
+// the first write; from the second write on, the text must stay the same.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/error.h"
+#include "core/prefab/prefab_tool.h"
+
+using glimmora::core::Error;
+using glimmora::core::PrefabTool;
+using glimmora::core::Value;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const Value read = PrefabTool::UnserializeTable(Value(text));
+  if (read.isAbsent()) return 0;
+
+  std::optional<std::string> written;
+  try {
+    written = PrefabTool::SerializeTable(read);
+  } catch (const Error&) {
+    return 0;  // a number literal too large to be finite
+  }
+  if (!written) __builtin_trap();
+  auto rewrite = [](const std::string& stored) {
+    const Value value = PrefabTool::UnserializeTable(Value(stored));
+    if (value.isAbsent()) __builtin_trap();
+    return PrefabTool::SerializeTable(value);
+  };
+  const std::optional<std::string> second = rewrite(*written);
+  if (!second || rewrite(*second) != second) __builtin_trap();
+  return 0;
+}
