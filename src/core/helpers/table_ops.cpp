@@ -50,7 +50,9 @@ void marge(const Value& first, const Value& second) {
 
 TablePtr append(const Values& maps) {
   TablePtr list = Table::Make();
-  if (maps.empty()) {
+  // Absent arguments count as none, so append of an absent value is append with no argument.
+  const bool none = std::all_of(maps.begin(), maps.end(), [](const Value& v) { return v.isAbsent(); });
+  if (none) {
     std::puts("empty var");
     std::fflush(stdout);
     return list;

@@ -22,8 +22,8 @@ Value getkeybyvalue(const Value& target, const Value& value);
 // Copies every entry of `second` into `first`, replacing entries with equal keys.
 void marge(const Value& first, const Value& second);
 // A new list of the values of all the tables: the arguments in order, each one's list part in
-// position order and then its other entries. With no argument it prints "empty var" on the standard
-// output and gives an empty list.
+// position order and then its other entries. With no argument (or only absent ones) it prints
+// "empty var" on the standard output and gives an empty list.
 TablePtr append(const Values& maps);
 
 // A map from each entry of the list (positions 1.. up to the first gap) to start + its position,

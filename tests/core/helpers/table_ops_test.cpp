@@ -66,6 +66,14 @@ TEST(TableOps, AppendJoinsTheValuesOfEveryArgument) {
   TablePtr none = append({});
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "empty var\n");
   EXPECT_EQ(none->count(), 0u);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(append({Value()})->count(), 0u);  // an absent value is no argument
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "empty var\n");
+
+  corelib::LogCapture log;
+  EXPECT_EQ(Elements(append({Value(Table::List({Int(1)})), Int(5), Value(Table::List({Int(2)}))})),
+            (Values{Int(1), Int(2)}));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "append: a table is required"));
 }
 
 TEST(TableOps, EnumAndCoefficientTables) {
