@@ -16,12 +16,18 @@ constexpr int kMaxDepth = 100;
 
 Value Copy(const Value& v, const Value& descriptor, const TablePtr& clones, int depth);
 
-Value CopyList(const Table& list, const TablePtr& clones, int depth) {
+Value CopyNative(const NativePtr& h, const Value& descriptor, const TablePtr& clones);
+
+// referenceList: the reference-list descriptor, whose native elements map through the clones as
+// single references do; absent for lists of values.
+Value CopyList(const Table& list, const Value& referenceList, const TablePtr& clones, int depth) {
   auto copy = Table::Make();
   for (std::int64_t i = 1;; ++i) {
     Value element = list.rawget(i);
     if (element.isAbsent()) break;
-    copy->push(Copy(element, Value(), clones, depth + 1));
+    NativePtr h = element.asHandle();
+    copy->push(h && !referenceList.isAbsent() ? CopyNative(h, referenceList, clones)
+                                               : Copy(element, Value(), clones, depth + 1));
   }
   return Value(copy);
 }
@@ -57,7 +63,10 @@ Value Copy(const Value& v, const Value& descriptor, const TablePtr& clones, int 
   if (v.isTable() && !v.isClass()) {
     const Table& record = *v.tablePointer();
     const Table* d = descriptor.tablePointer();
-    if (d && Is(*d, types::ScriptTypes().ArrayType)) return CopyList(record, clones, depth);
+    const types::ScriptTypeCatalogue& catalogue = types::ScriptTypes();
+    if (d && (Is(*d, catalogue.ArrayType) || Is(*d, catalogue.FilePathArrayType)))
+      return CopyList(record, Value(), clones, depth);
+    if (d && Is(*d, catalogue.ReferenceArrayType)) return CopyList(record, descriptor, clones, depth);
     if (record.get("__name").isAbsent()) return Value();
     return CopyObject(v, record, clones, depth);
   }

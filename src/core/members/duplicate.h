@@ -2,8 +2,10 @@
 // _Duplicate: the deep copy of a script object that native code asks for when it clones.
 //
 // The copy of a value v under a descriptor D (D may be absent):
-//   - a list under an ArrayType descriptor: a new list of the copies of its elements, from the first
-//     up to the first absent one, each copied without a descriptor;
+//   - a list under an ArrayType or FilePathArrayType descriptor: a new list of the copies of its
+//     elements, from the first up to the first absent one, each copied without a descriptor;
+//   - a list under a ReferenceArray descriptor: a new list whose elements are copied as references
+//     (each native element mapped through `clones` like a single reference member);
 //   - any other record without a type name (a plain record): absent, the member comes out empty;
 //   - a script object: a new object made by name (RttiManager::Newinstance), each of whose members
 //     is set, field to field, to the copy of the source's field under the source's descriptor for it;

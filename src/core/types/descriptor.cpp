@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/logging.h"
 #include "core/native_members.h"
 
 namespace glimmora::core::types {
@@ -18,7 +19,8 @@ void WriteMemberField(const Value& object, std::string_view name, const Value& v
   if (auto t = object.asTable()) {
     t->set(name, value);
   } else if (auto h = object.asHandle(); h && !h->isReleased()) {
-    NativeMembers::Instance().Set(*h, name, value);
+    if (!NativeMembers::Instance().Set(*h, name, value))
+      ERROR("member " + std::string(name) + " of native type " + h->GetTypeName() + " cannot be written");
   }
 }
 

@@ -117,6 +117,34 @@ TEST(Duplicate, ReferencesMapThroughTheClonesAndOtherNativeValuesAreDuplicated) 
   EXPECT_EQ(_Duplicate(Value(source), nullptr).asTable()->get("target").asHandle(), listed);
 }
 
+TEST(Duplicate, PathListsAndReferenceListsAreCopiedNotDropped) {
+  ClassPtr cls = Extend(ObjectClass(), testing::UniqueName("Lists"));
+  MemberRegister(cls, "paths", Make(ScriptTypes().FilePathArrayType));
+  MemberRegister(cls, "targets", Make(ScriptTypes().ReferenceArrayType, {test::TypeValue(test::StandInNode::Type())}));
+  auto listed = test::StandInNode::Make("listed", "id-a");
+  auto unlisted = test::StandInNode::Make("unlisted", "id-b");
+  auto replacement = test::StandInNode::Make("replacement");
+  TablePtr source = Construct(cls);
+  source->set("paths", Value(Table::List({Value("a.png"), Value("b.png")})));
+  source->set("targets", Value(Table::List({Value(listed), Value(unlisted)})));
+  auto clones = Table::Make();
+  clones->rawset("id-a", Value(replacement));
+
+  TablePtr copy = _Duplicate(Value(source), clones).asTable();
+  TablePtr paths = copy->get("paths").asTable();
+  ASSERT_TRUE(paths);
+  EXPECT_NE(paths, source->get("paths").asTable());
+  EXPECT_EQ(paths->length(), 2);
+  EXPECT_EQ(*paths->at(2).asString(), "b.png");
+  TablePtr targets = copy->get("targets").asTable();
+  ASSERT_TRUE(targets);
+  EXPECT_NE(targets, source->get("targets").asTable());
+  ASSERT_EQ(targets->length(), 2);
+  EXPECT_EQ(targets->at(1).asHandle(), replacement);
+  EXPECT_EQ(targets->at(2).asHandle(), unlisted);
+  EXPECT_EQ(listed->duplicates + unlisted->duplicates, 0);
+}
+
 TEST(Duplicate, FailuresRaise) {
   // A class that cannot be created by its name (unnamed extension keeps a registered base's name, so
   // use a record whose name no class holds).

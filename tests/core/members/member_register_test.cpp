@@ -6,6 +6,7 @@
 #include "core/support/native_stand_ins.h"
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
+#include "platform/corelib/log.h"
 #include "testing/unique_name.h"
 
 namespace glimmora::core {
@@ -239,6 +240,22 @@ TEST(MemberOperations, AreFoundByNameOnEveryObject) {
   ASSERT_TRUE(copy);
   EXPECT_EQ(*copy->get("count").asInteger(), 5);
   EXPECT_NE(copy->get("items").asTable(), obj.asTable()->get("items").asTable());
+}
+
+}  // namespace
+}  // namespace glimmora::core
+
+namespace glimmora::core {
+namespace {
+
+TEST(MemberTests, WritingAnUnknownNativeMemberIsLoggedAndChangesNothing) {
+  corelib::LogCapture log;
+  auto node = test::StandInNode::Make("n");
+  Value d = Value(Construct(types::ScriptTypes().BaseType));
+  types::SetKeyname(d, "Missing");
+  types::SetValue(d, Value(node), Int(1));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "member Missing of native type"));
+  EXPECT_TRUE(types::GetValue(d, Value(node)).isAbsent());
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ TEST(BlueprintPinTypes, CompareByClassId) {
   EXPECT_FALSE(DerivesFrom(ArrayOf(a), ArrayOf(b)));
   EXPECT_TRUE(DerivesFrom(ArrayOf(a), ArrayOf(sameClass)));
   EXPECT_EQ(GetRealTypeName(Value(a)), Id("a"));
+  EXPECT_EQ(DisplayName(Value(abstract)), "BluePrintType");  // no class name of its own
   EXPECT_EQ(GetRealTypeName(Value(C().IntType)), "IntType");
 }
 

@@ -122,6 +122,25 @@ TEST(ScriptTypes, ChoicePinTypesCarryTheirChoices) {
   EXPECT_THROW(GetComboData(Value(c.ClassifyType), Value()), Error);
 }
 
+TEST(ScriptTypes, ChoiceTypeObjectsKeepEveryAccessorTheyAreGiven) {
+  const ScriptTypeCatalogue& c = ScriptTypes();
+  auto getter = MakeFunction("get", [](const Values&) -> Values { return {Value("got")}; });
+  auto setter = MakeFunction("set", [](const Values& a) -> Values {
+    Arg(a, 0).asTable()->set("_stored", Arg(a, 1));
+    return {};
+  });
+  for (const ClassPtr& type : {c.ComponentType, c.PlayType, c.ClassifyType, c.TexWrapType}) {
+    SCOPED_TRACE(GetTypeNameText(Value(type)));
+    Value d(Construct(type, {Value(Table::Make()), Value(getter), Value(setter)}));
+    CallMethod(d, "SetKeyname", {Value("choice")});
+    const Value obj(Table::Make());
+    CallMethod(d, "SetValue", {obj, Int(7)});
+    EXPECT_EQ(*obj.asTable()->get("_stored").asInteger(), 7);
+    EXPECT_TRUE(obj.asTable()->get("choice").isAbsent());
+    EXPECT_EQ(*CallMethod(d, "GetValue", {obj}).front().asString(), "got");
+  }
+}
+
 TEST(ScriptTypes, TextureChoicesExistOnlyOnceTheEditorHandsThemOver) {
   const ScriptTypeCatalogue& c = ScriptTypes();
   // Outside the editor the texture choice types carry no data.

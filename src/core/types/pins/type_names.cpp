@@ -7,7 +7,9 @@
 namespace glimmora::core::types::pins {
 
 std::string DisplayName(const Value& type) {
-  if (Answers(type, "GetDisplayName")) return ToText(CallIfAnswers(type, "GetDisplayName"));
+  // A type that answers no text (the abstract blueprint type has no class name) shows its type name.
+  Value shown = CallIfAnswers(type, "GetDisplayName");
+  if (shown.isString()) return *shown.asString();
   return GetTypeNameText(type);
 }
 

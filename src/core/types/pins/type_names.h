@@ -6,7 +6,7 @@
 
 namespace glimmora::core::types::pins {
 
-// GetDisplayName of the type when it has one, else its type name.
+// GetDisplayName of the type when it answers a text, else its type name.
 std::string DisplayName(const Value& type);
 // The blueprint registry name of a type: the class id for a blueprint class type, else its type name.
 std::string GetRealTypeName(const Value& type);
