@@ -286,6 +286,7 @@ TEST_F(BundleWriter, ValuesThatContainThemselvesAreCutAndLogged) {
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "contains itself"));
   EXPECT_EQ(data->rawget("kept"), Value("yes"));
   EXPECT_FALSE(data->has("self"));
+  table->rawset("self", Value());  // let the cycle go
 }
 
 TEST_F(BundleWriter, TypeWritersAndFieldWritersReplaceTheDefaultEntries) {
