@@ -27,6 +27,13 @@ class Encoder {
   virtual void SetFieldString(const Value& name, std::string_view value) = 0;
   // The static id of the referenced object; the empty id writes nothing.
   virtual void SetFieldReference(const Value& name, std::string_view staticId) = 0;
+  // The same with the reference's place in its entry: the number of members after the type name,
+  // its position among them (from 1) and the key of the entry in its parent. The binary form
+  // derives these when it is read and ignores them here; the memory form stores them.
+  virtual void SetFieldReference(const Value& name, std::string_view staticId, const Value& /*count*/,
+                                 const Value& /*index*/, const Value& /*parentName*/) {
+    SetFieldReference(name, staticId);
+  }
   virtual void SetFieldInt(const Value& name, std::int64_t value) = 0;
   virtual void SetFieldFloat(const Value& name, double value) = 0;
   virtual void SetFieldDouble(const Value& name, double value) = 0;

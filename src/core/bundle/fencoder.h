@@ -28,6 +28,7 @@ class FEncoder : public Object, public Encoder {
   void SetTypename(std::string_view typeName) override { SetFieldString(Value("typename"), typeName); }
   void SetFieldString(const Value& name, std::string_view value) override;
   void SetFieldReference(const Value& name, std::string_view staticId) override;
+  using Encoder::SetFieldReference;
   void SetFieldInt(const Value& name, std::int64_t value) override;
   void SetFieldFloat(const Value& name, double value) override;
   void SetFieldDouble(const Value& name, double value) override;

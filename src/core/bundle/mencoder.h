@@ -26,7 +26,7 @@ class MEncoder : public Object, public Encoder {
   }
   // The reference record with the decoded form's extra fields, each left out when absent.
   void SetFieldReference(const Value& name, std::string_view staticId, const Value& count, const Value& index,
-                         const Value& parentName);
+                         const Value& parentName) override;
   void SetFieldInt(const Value& name, std::int64_t value) override { Store(name, Int(value)); }
   void SetFieldFloat(const Value& name, double value) override { Store(name, Num(value)); }
   void SetFieldDouble(const Value& name, double value) override { Store(name, Num(value)); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/bundle/attribute_map.h"
+#include "core/bundle/bundle_classes.h"
 #include "core/bundle/fdecoder.h"
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
@@ -42,10 +43,8 @@ bool HasValueField(const void* table) {
 }
 
 TEST(FSerializer, ClassesAreRegisteredByName) {
-  FSerializer::Make();
-  FEncoder::Class();
-  FDecoder::Class();
-  for (const char* name : {"Serializer", "FEncoder", "FDecoder"}) {
+  DefineBundleClasses();
+  for (const char* name : {"Serializer", "FEncoder", "FDecoder", "MSerializer", "MEncoder"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(RttiManager::Instance().GetClass(name));
   }

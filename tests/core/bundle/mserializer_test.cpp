@@ -3,7 +3,6 @@
 
 #include "core/bundle/mencoder.h"
 #include "core/bundle/mserializer.h"
-#include "core/rtti_manager.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -25,8 +24,6 @@ TEST(MSerializer, GetBufferGivesTheRootTableOnceThenEmptyLists) {
   TablePtr again = serializer->GetBuffer().asTable();
   ASSERT_TRUE(again);
   EXPECT_TRUE(again->empty());
-  EXPECT_TRUE(RttiManager::Instance().GetClass("MSerializer"));
-  EXPECT_TRUE(RttiManager::Instance().GetClass("MEncoder"));
 }
 
 TEST(MSerializer, EncodersWriteTheAttributeMap) {

@@ -1,0 +1,305 @@
+#include "core/bundle/bundle_system.h"
+
+#include "core/bundle/fencoder.h"
+#include "core/bundle/fserializer.h"
+#include "core/bundle/info_entry.h"
+#include "core/bundle/mencoder.h"
+#include "core/bundle/mserializer.h"
+#include "core/bundle/serialization_tool.h"
+#include "core/class_record.h"
+#include "core/function.h"
+#include "core/logging.h"
+#include "core/native_members.h"
+#include "core/text_form.h"
+
+namespace glimmora::core::bundle {
+namespace {
+
+// The text of a static id, empty when there is none.
+std::string StaticIdOf(const Value& value) {
+  if (NativePtr native = value.asHandle()) return native->GetStaticID();
+  if (TablePtr table = value.asTable()) {
+    const Value id = GetStaticID(*table);
+    if (const std::string* s = id.asString()) return *s;
+  }
+  return {};
+}
+
+// A table whose class gives it a type name: a script object (or a class record).
+bool IsScriptObject(const Value& value) {
+  if (!value.isTable() || !value.tablePointer()->classLink()) return false;
+  const Value name = GetTypeName(value);
+  return name.isString() && !name.asString()->empty();
+}
+
+// The operation `name` when the value offers one.
+bool Offers(const Value& value, std::string_view name) {
+  const Table* table = value.tablePointer();
+  return table != nullptr && table->get(name).isFunction();
+}
+
+Value KeyKind(const Value& key) {
+  if (key.isString()) return Value("string");
+  if (key.isNumeric()) return Value("number");
+  return Value("none");
+}
+
+}  // namespace
+
+BundleSystem& BundleSystem::Instance() {
+  static BundleSystem system;
+  return system;
+}
+
+BundleSystem::BundleSystem() = default;
+
+const Reader* BundleSystem::GetDeserializationCallback(const Value& typeName) const {
+  if (const std::string* name = typeName.asString()) {
+    if (const Reader* reader = readers_.Find(*name)) return reader;
+  }
+  return readers_.Find("Default");
+}
+
+void BundleSystem::Place(const TablePtr& container, const Value& key, TablePtr entry) const {
+  if (!container || !entry) return;
+  if (key.isAbsent()) {
+    container->push(Value(std::move(entry)));
+  } else {
+    container->rawset(key, Value(std::move(entry)));
+  }
+}
+
+bool BundleSystem::IsReferenceMember(const Value& owner, const Value& key) const {
+  if (owner.isAbsent() || key.isAbsent()) return false;
+  if (NativePtr native = owner.asHandle()) {
+    const std::string* name = key.asString();
+    return name && NativeMembers::Instance().TypeOf(*native, *name) == MemberType::MT_REFRENCE;
+  }
+  if (Offers(owner, "isMemberTypeReference")) {
+    const Values answer = CallMethod(owner, "isMemberTypeReference", {key});
+    return !answer.empty() && answer.front().truthy();
+  }
+  return false;
+}
+
+void BundleSystem::WriteReference(const Value& value, const Value& key, const TablePtr& container) const {
+  if (isNil(value)) return;
+  if (value.isHandle() || IsScriptObject(value)) {
+    TablePtr entry = MakeInfoEntry("reference", Value(StaticIdOf(value)));
+    entry->rawset("fieldname", key);
+    Place(container, key, entry);
+    return;
+  }
+  if (value.isTable()) {
+    TablePtr list = MakeInfoEntry("table");
+    list->rawset("fieldname", key);
+    TablePtr members = EntryMembers(list);
+    for (const auto& [k, element] : *value.asTable()) {
+      // A released target is left out like an absent one.
+      if (isNil(element)) continue;
+      members->rawset(k, Value(MakeInfoEntry("reference", Value(StaticIdOf(element)))));
+    }
+    Place(container, key, list);
+    return;
+  }
+  if (value.isNumeric()) Place(container, key, MakeInfoEntry("number", value));
+  // A text or a boolean declared as a reference has no stored form; it is left out.
+}
+
+void BundleSystem::WriteNative(const NativePtr& original, const Value& key, const TablePtr& container,
+                               const PathHandler& handler) {
+  NativePtr object = original;
+  const std::string typeName = object->GetTypeName();
+  if (handler) {
+    if (NativePtr replaced = handler(Value(typeName), Value(object)).asHandle()) object = replaced;
+  }
+  if (const TypeWriter* writer = typeWriters_.Find(typeName)) {
+    Place(container, key, (*writer)(Value(object), key).asTable());
+    return;
+  }
+  TablePtr entry = MakeInfoEntry(typeName);
+  if (!object->GetStaticID().empty()) entry->rawset("__reference_uuid", Value(object->GetStaticID()));
+  TablePtr members = EntryMembers(entry);
+  for (const NativeMember* member : NativeMembers::Instance().All(*object)) {
+    _SerializeTraverseNode(member->get ? member->get(*object) : Value(), Value(object), Value(member->name), members,
+                           handler);
+  }
+  Place(container, key, entry);
+}
+
+void BundleSystem::WriteScriptObject(const TablePtr& object, const Value& key, const TablePtr& container,
+                                     const PathHandler& handler) {
+  const Value self(object);
+  TablePtr entry = MakeInfoEntry(GetTypeNameText(self));
+  const std::string id = StaticIdOf(self);
+  if (!id.empty()) entry->rawset("__reference_uuid", Value(id));
+  Place(container, key, entry);
+  TablePtr members = EntryMembers(entry);
+  const ClassPtr& cls = object->classLink();
+  TablePtr names = cls ? cls->get("__members").asTable() : nullptr;
+  if (!names) return;
+  const bool viaDescriptor = Offers(self, "GetScriptValue");
+  for (std::int64_t i = 1; i <= names->length(); ++i) {
+    const Value name = names->at(i);
+    Value value;
+    if (viaDescriptor) {
+      const Values got = CallMethod(self, "GetScriptValue", {name});
+      if (!got.empty()) value = got.front();
+    }
+    if (value.isAbsent()) value = object->get(name);
+    if (value.isAbsent()) continue;
+    _SerializeTraverseNode(value, self, name, members, handler);
+  }
+}
+
+void BundleSystem::WriteContainer(const TablePtr& table, const Value& key, const TablePtr& container,
+                                  const PathHandler& handler) {
+  TablePtr entry = MakeInfoEntry("table");
+  Place(container, key, entry);
+  TablePtr members = EntryMembers(entry);
+  const Value owner(table);
+  for (const auto& [k, v] : *table) {
+    NativePtr native = v.asHandle();
+    if (native && !isNil(v) && trees_.isNode && trees_.isNode(native)) {
+      if (trees_.onEditorLayer && trees_.onEditorLayer(native)) continue;
+      if (trees_.checkOriginID) trees_.checkOriginID(native);
+      _SerializeTraverseNode(v, owner, trees_.name ? trees_.name(native) : k, members, handler);
+      continue;
+    }
+    _SerializeTraverseNode(v, owner, k, members, handler);
+  }
+}
+
+void BundleSystem::WriteWithFieldWriter(const Value& value, const Value& key, const TablePtr& container) const {
+  const std::string* name = key.asString();
+  const FieldWriter* writer = name ? fieldWriters_.Find(*name) : nullptr;
+  if (writer == nullptr) return;
+  auto [typeName, stored] = (*writer)(value);
+  const std::string* type = typeName.asString();
+  if (type == nullptr) return;
+  Place(container, key, MakeInfoEntry(*type, std::move(stored)));
+}
+
+void BundleSystem::_SerializeTraverseNode(const Value& value, const Value& owner, const Value& rawKey,
+                                          const TablePtr& container, const PathHandler& handler) {
+  const Value key = handler ? handler(KeyKind(rawKey), rawKey) : rawKey;
+  if (IsReferenceMember(owner, key)) {
+    WriteReference(value, key, container);
+    return;
+  }
+  if (value.isHandle() || value.isTable()) {
+    if (isNil(value)) return;
+    const void* identity = value.address();
+    if (!onPath_.insert(identity).second) {
+      ERROR("BundleSystem: " + ToText(value) + " under " + ToText(key) + " contains itself; the inner one is not written");
+      return;
+    }
+    struct Leave {
+      std::unordered_set<const void*>& path;
+      const void* identity;
+      ~Leave() { path.erase(identity); }
+    } leave{onPath_, identity};
+    if (value.isHandle()) {
+      WriteNative(value.asHandle(), key, container, handler);
+    } else if (IsScriptObject(value)) {
+      WriteScriptObject(value.asTable(), key, container, handler);
+    } else {
+      WriteContainer(value.asTable(), key, container, handler);
+    }
+    return;
+  }
+  if (value.isInteger()) {
+    const std::string* name = key.asString();
+    if (name && fieldWriters_.Has(*name)) {
+      WriteWithFieldWriter(value, key, container);
+      return;
+    }
+  }
+  if (value.isNumeric() || value.isBoolean() || value.isString()) {
+    const Value kind(value.isNumeric() ? "number" : value.isBoolean() ? "boolean" : "string");
+    Place(container, key, MakeInfoEntry(*kind.asString(), handler ? handler(kind, value) : value));
+    return;
+  }
+  WriteWithFieldWriter(value, key, container);
+}
+
+TablePtr BundleSystem::_SerializeTraverse(const Value& root, const PathHandler& pathHandler) {
+  TablePtr list = Table::Make();
+  if (!root.isAbsent()) _SerializeTraverseNode(root, Value(), Value(), list, pathHandler);
+  return list;
+}
+
+Value BundleSystem::TreeRoot(const Value& root) const {
+  if (trees_.rootNodeOf) {
+    Value node = trees_.rootNodeOf(root);
+    if (!node.isAbsent()) return node;
+  }
+  return root;
+}
+
+void BundleSystem::SerializeStarted(const Value& node) {
+  if (isNil(node)) return;
+  if (trees_.onSerializeStarted) trees_.onSerializeStarted(node);
+  if (trees_.children) {
+    for (const Value& child : trees_.children(node)) SerializeStarted(child);
+  }
+}
+
+void BundleSystem::SerializeFinished(const Value& node) {
+  if (isNil(node)) return;
+  if (trees_.onSerializeFinished) trees_.onSerializeFinished(node);
+  if (trees_.children) {
+    for (const Value& child : trees_.children(node)) SerializeFinished(child);
+  }
+}
+
+namespace {
+
+// Steps 4, 5 and 7 of a binary write: the entries of the root, the buffer.
+Value WriteBinary(BundleSystem& system, const Value& root) {
+  TablePtr entries = system._SerializeTraverse(root);
+  auto serializer = FSerializer::Make();
+  auto top = serializer->NewEncoder();
+  if (TablePtr entry = entries->at(1).asTable()) {
+    top->SetFieldInt(Value("version"), BundleSystem::Version);
+    EncoderPtr child = top->GetChild();
+    SerializationTool::_SerializeCls(entry, *child);
+    top->SetFieldClass(Value("Data"), *child);
+  }
+  return serializer->GetBuffer();
+}
+
+}  // namespace
+
+Value BundleSystem::Serialize(const Value& root, std::optional<SerializeMode> mode) {
+  CurrentSerializeMode = mode.value_or(SerializeMode::Scene);
+  const Value tree = TreeRoot(root);
+  SerializeStarted(tree);
+  Value buffer = WriteBinary(*this, root);
+  SerializeFinished(tree);
+  return buffer;
+}
+
+Value BundleSystem::SerialzeLibFunction(const Value& libFunction, std::optional<SerializeMode> /*mode*/) {
+  return WriteBinary(*this, libFunction);
+}
+
+TablePtr BundleSystem::SerializeToMemoryTable(const Value& root) {
+  const Value tree = TreeRoot(root);
+  SerializeStarted(tree);
+  TablePtr entries = _SerializeTraverse(root);
+  auto serializer = MSerializer::Make();
+  auto top = serializer->NewEncoder();
+  if (TablePtr entry = entries->at(1).asTable()) {
+    top->SetFieldInt(Value("version"), Version);
+    EncoderPtr child = top->GetChild();
+    SerializationTool::_SerializeCls(entry, *child);
+    top->SetFieldClass(Value("attributes"), *child);
+    const Value typeName = entry->rawget("typename");
+    if (const std::string* text = typeName.asString()) top->SetFieldString(Value("typename"), *text);
+  }
+  SerializeFinished(tree);
+  return serializer->GetBuffer().asTable();
+}
+
+}  // namespace glimmora::core::bundle

@@ -1,0 +1,134 @@
+#pragma once
+// BundleSystem: the one writer and reader of scene bundles, with the hook registries through which
+// the engine layer and the blueprint runtime plug their types in.
+//
+// Writing turns an object tree into info entries (_SerializeTraverseNode), then into a binary bundle
+// (Serialize, SerialzeLibFunction) or the memory table (SerializeToMemoryTable) through
+// SerializationTool. The rules of the traversal, tried in order for each value:
+//   1. with a path handler, the key becomes handler(kind, key) ("string", "number" or "none");
+//   2. a member that its owner declares a reference: the static id of the target ("reference"), a
+//      "table" of references for a list, a number as itself; absent or released targets are skipped;
+//   3. a native object: its type writer's entry when one is registered, else its type name, static
+//      id and native members;
+//   4. a script object: its type name, static id and registered members in order (through
+//      GetScriptValue when the object offers it, else the field; absent members are skipped);
+//   5. a plain container: "table" with every pair, native nodes stored under their Name and those on
+//      editor layers skipped;
+//   6. numbers, booleans and texts as themselves; an integer under a key with a field writer goes to
+//      that writer (64-bit masks are held as integers here, where the engine keeps them apart);
+//   7. anything else through the field writer registered under its key, or not at all.
+// An object or container met again below itself (a cycle not declared as a reference) is logged and
+// not written a second time, so a write always ends.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "core/bundle/hook_registry.h"
+#include "core/bundle/scene_tree_access.h"
+#include "core/table.h"
+
+namespace glimmora::core::bundle {
+
+enum class SerializeMode : int { Prefab = 1, Scene = 2 };
+using DeserializeMode = SerializeMode;
+
+// The type writer: (object, key) -> the info entry of the object.
+using TypeWriter = std::function<Value(const Value& object, const Value& key)>;
+// The field writer: value -> (stored type name, value to store).
+using FieldWriter = std::function<std::pair<Value, Value>(const Value& value)>;
+// The reader: (attributes, host, cls, key, nodes, referenceinfo, scene or owner, attachMode) -> object.
+using Reader = std::function<Value(const Values& args)>;
+// The member filler: (object, attributes, nodes).
+using MemberFiller = std::function<void(const Value& object, const Value& attributes, const Value& nodes)>;
+// The child creator: (host, typeName, key) -> a new child object.
+using ChildCreator = std::function<Value(const Value& host, const Value& typeName, const Value& key)>;
+// Start and finish hooks of components: (component, none).
+using ComponentHook = std::function<void(const Value& component, const Value& none)>;
+// The path handler: (kind or type name, key or value) -> the replacement.
+using PathHandler = std::function<Value(const Value& kind, const Value& value)>;
+
+class BundleSystem {
+ public:
+  static BundleSystem& Instance();
+
+  static constexpr std::int64_t Version = 2;
+  SerializeMode CurrentSerializeMode = SerializeMode::Scene;
+  DeserializeMode CurrentDeserializeMode = DeserializeMode::Prefab;
+  Value CurrentScene;
+  bool SkipRootNodeForScene = false;
+  TablePtr PrefabChangeIDMap = Table::Make();
+  bool SerializeByPrefab = true;
+  bool isPreView = false;
+
+  // Registration; a name taken already fails as an assertion (core::Error).
+  void RegisterSerialization(std::string_view typeName, TypeWriter func) { typeWriters_.Register(typeName, std::move(func)); }
+  void OnSerialize(std::string_view fieldName, FieldWriter func) { fieldWriters_.Register(fieldName, std::move(func)); }
+  void RegisterDeserialization(std::string_view typeName, Reader func) { readers_.Register(typeName, std::move(func)); }
+  void OnDeserialize(std::string_view typeName, MemberFiller func) { memberFillers_.Register(typeName, std::move(func)); }
+  void OnDeserializeInit(std::string_view hostTypeName, ChildCreator func) {
+    childCreators_.Register(hostTypeName, std::move(func));
+  }
+  void OnSerializeStarted(std::string_view typeName, ComponentHook func) { startHooks_.Register(typeName, std::move(func)); }
+  void OnSerializeFinished(std::string_view typeName, ComponentHook func) { finishHooks_.Register(typeName, std::move(func)); }
+  void OnDeserializeFinished(std::string_view typeName, ComponentHook func) {
+    loadFinishHooks_.Register(typeName, std::move(func));
+  }
+
+  // The reader of the type name, else the "Default" reader; null when neither is registered.
+  const Reader* GetDeserializationCallback(const Value& typeName) const;
+  const TypeWriter* FindTypeWriter(std::string_view typeName) const { return typeWriters_.Find(typeName); }
+  const FieldWriter* FindFieldWriter(std::string_view fieldName) const { return fieldWriters_.Find(fieldName); }
+  const MemberFiller* FindMemberFiller(std::string_view typeName) const { return memberFillers_.Find(typeName); }
+  const ChildCreator* FindChildCreator(std::string_view hostTypeName) const { return childCreators_.Find(hostTypeName); }
+  const ComponentHook* FindSerializeStarted(std::string_view typeName) const { return startHooks_.Find(typeName); }
+  const ComponentHook* FindSerializeFinished(std::string_view typeName) const { return finishHooks_.Find(typeName); }
+  const ComponentHook* FindDeserializeFinished(std::string_view typeName) const { return loadFinishHooks_.Find(typeName); }
+
+  // The engine layer's view of its scene trees.
+  SceneTreeAccess& Trees() { return trees_; }
+
+  // The binary bundle of a scene or native node, as a byte string (absent when nothing was written).
+  Value Serialize(const Value& root, std::optional<SerializeMode> mode = std::nullopt);
+  // The memory table {version, attributes, typename} of the root, in a list.
+  TablePtr SerializeToMemoryTable(const Value& root);
+  // The binary bundle of a blueprint function library; no notifications, the mode is ignored.
+  Value SerialzeLibFunction(const Value& libFunction, std::optional<SerializeMode> mode = std::nullopt);
+  // Write notifications over the node tree, in pre-order.
+  void SerializeStarted(const Value& node);
+  void SerializeFinished(const Value& node);
+
+  // A list whose first element is the root's info entry (empty for an absent root).
+  TablePtr _SerializeTraverse(const Value& root, const PathHandler& pathHandler = {});
+  // Builds the info entry of one value and places it in container: under key, or appended.
+  void _SerializeTraverseNode(const Value& value, const Value& owner, const Value& key, const TablePtr& container,
+                              const PathHandler& pathHandler = {});
+
+ private:
+  BundleSystem();
+  bool IsReferenceMember(const Value& owner, const Value& key) const;
+  void Place(const TablePtr& container, const Value& key, TablePtr entry) const;
+  void WriteReference(const Value& value, const Value& key, const TablePtr& container) const;
+  void WriteNative(const NativePtr& object, const Value& key, const TablePtr& container, const PathHandler& handler);
+  void WriteScriptObject(const TablePtr& object, const Value& key, const TablePtr& container,
+                         const PathHandler& handler);
+  void WriteContainer(const TablePtr& table, const Value& key, const TablePtr& container, const PathHandler& handler);
+  void WriteWithFieldWriter(const Value& value, const Value& key, const TablePtr& container) const;
+  Value TreeRoot(const Value& root) const;
+
+  HookRegistry<TypeWriter> typeWriters_{"serialization delegate"};
+  HookRegistry<FieldWriter> fieldWriters_{"field serializer"};
+  HookRegistry<Reader> readers_{"deserialization delegate"};
+  HookRegistry<MemberFiller> memberFillers_{"member deserializer"};
+  HookRegistry<ChildCreator> childCreators_{"deserialize-init delegate"};
+  HookRegistry<ComponentHook> startHooks_{"serialize-started delegate"};
+  HookRegistry<ComponentHook> finishHooks_{"serialize-finished delegate"};
+  HookRegistry<ComponentHook> loadFinishHooks_{"deserialize-finished delegate"};
+  SceneTreeAccess trees_;
+  // Objects and containers on the path being written: a value that contains itself is cut there.
+  std::unordered_set<const void*> onPath_;
+};
+
+}  // namespace glimmora::core::bundle

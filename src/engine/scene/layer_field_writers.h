@@ -1,0 +1,19 @@
+#pragma once
+// The bundle field writers of "Layer" (nodes) and "LayerMask" (cameras): unsigned 64-bit masks are
+// stored as the text of their decimal digits, all of them, so that reading the text back gives the
+// same mask. The runtime holds a mask in an integer value with the same 64 bits.
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "core/value.h"
+
+namespace glimmora::engine {
+
+// ("string", the decimal digits) of a mask value; (absent, absent) for anything else.
+std::pair<core::Value, core::Value> WriteLayerMask(const core::Value& value);
+std::string LayerMaskText(std::uint64_t mask);
+// Registers both writers with the bundle system; done once when the engine layer installs.
+void RegisterLayerFieldWriters();
+
+}  // namespace glimmora::engine
