@@ -194,3 +194,25 @@ TEST(GpuRenderTarget, BadDescriptionsAndSelfSamplingAreRefused) {
 
 }  // namespace
 }  // namespace glimmora::gpu
+
+namespace glimmora::gpu {
+namespace {
+
+TEST(GpuRenderTargetFreshDevice, TargetsMadeBeforeAnyViewSizeTakeTheirFractionFromTheFirst) {
+  testing::SharedDevice();
+  {
+    auto device = GlesDevice::CreateHeadless();
+    ASSERT_TRUE(device);
+    RenderTargetHandle quarter = test::MakeTarget(*device, 32, 18, SwapTag::A, true);
+    device->SetViewSize(128, 72);
+    EXPECT_EQ(device->GetTargetSize(quarter), (TextureSize{32, 18}));
+    EXPECT_EQ(device->GetTargetSize(device->GetOutputTarget()), (TextureSize{128, 72}));
+    device->SetViewSize(256, 144);
+    EXPECT_EQ(device->GetTargetSize(quarter), (TextureSize{64, 36}));
+    EXPECT_EQ(device->GetTargetSize(device->GetOutputTarget()), (TextureSize{256, 144}));
+  }
+  testing::SharedDevice();
+}
+
+}  // namespace
+}  // namespace glimmora::gpu
