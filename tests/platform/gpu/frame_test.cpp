@@ -257,6 +257,27 @@ TEST_F(FrameTest, PostEffectsRunInQueueOrderWithOriginalSceneAndOutputChained) {
   ASSERT_TRUE(frame.RenderFrame(std::span(&scene, 1)));
   EXPECT_EQ(trace.order, (std::vector<std::string>{"halve"}));
   EXPECT_NEAR(device_.ReadPixels(target_)->at(4, 4)[0], 64, 1);
+
+  // The Original of that frame is the frame's scratch target; once the camera is gone, it is freed.
+  RenderTargetHandle original;
+  struct Spy : IPostEffect {
+    RenderTargetHandle* seen;
+    explicit Spy(RenderTargetHandle* s) : seen(s) {}
+    std::optional<int> Initialize(PostEffectHost&, maths::vector2) override { return 1; }
+    void Process(RenderContext&, RenderTargetHandle o, RenderTargetHandle, RenderTargetHandle) override { *seen = o; }
+  };
+  auto spy = std::make_shared<PostEffectEntity>(device_, "spy", std::make_unique<Spy>(&original));
+  ASSERT_TRUE(spy->CreateResource({8, 8}));
+  scene.cameras[0].post_effects.push_back(spy);
+  ASSERT_TRUE(frame.RenderFrame(std::span(&scene, 1)));
+  ASSERT_TRUE(original);
+  EXPECT_EQ(device_.GetTargetSize(original), (TextureSize{8, 8}));
+  scene.cameras[0].active = false;
+  ASSERT_TRUE(frame.RenderFrame(std::span(&scene, 1)));
+  EXPECT_EQ(device_.GetTargetSize(original), (TextureSize{8, 8})) << "an inactive camera keeps its scratch";
+  scene.cameras.clear();
+  ASSERT_TRUE(frame.RenderFrame(std::span(&scene, 1)));
+  EXPECT_EQ(device_.GetTargetSize(original), (TextureSize{}));
 }
 
 TEST_F(FrameTest, EffectsHearOfANewRenderSizeAndHostTargetsFollowTheView) {
