@@ -1,6 +1,7 @@
 #include "platform/gpu/frame_renderer.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/corelib/log.h"
 
@@ -12,10 +13,7 @@ constexpr const char* kBlitMaterial = "comm:documents/material/imageblit_forward
 FrameRenderer::FrameRenderer(IDevice& device) : device_(device), context_(device) {}
 
 FrameRenderer::~FrameRenderer() {
-  for (auto& [id, scratch] : scratch_) {
-    for (RenderTargetHandle t : scratch.scene) device_.DestroyRenderTarget(t);
-    device_.DestroyRenderTarget(scratch.original);
-  }
+  for (auto& [id, scratch] : scratch_) ReleaseScratch(scratch);
   if (blit_) device_.DestroyMaterial(blit_);
 }
 
@@ -33,7 +31,31 @@ bool FrameRenderer::RenderFrame(std::span<const SceneView> scenes) {
   drawn_.clear();
   bool ok = true;
   for (const Entry& entry : cameras) ok = DrawCamera(*entry.scene, *entry.camera) && ok;
+
+  // Cameras that are gone (not merely inactive) give their scratch targets back.
+  std::set<uint64_t> present;
+  for (const SceneView& scene : scenes)
+    for (const CameraView& camera : scene.cameras) present.insert(camera.id);
+  for (auto it = scratch_.begin(); it != scratch_.end();) {
+    if (present.contains(it->first)) {
+      ++it;
+      continue;
+    }
+    ReleaseScratch(it->second);
+    render_sizes_.erase(it->first);
+    it = scratch_.erase(it);
+  }
+  std::erase_if(render_sizes_, [&](const auto& entry) { return !present.contains(entry.first); });
   return ok;
+}
+
+void FrameRenderer::ReleaseScratch(Scratch& scratch) {
+  for (RenderTargetHandle& t : scratch.scene) {
+    device_.DestroyRenderTarget(t);
+    t = {};
+  }
+  device_.DestroyRenderTarget(scratch.original);
+  scratch.original = {};
 }
 
 void FrameRenderer::DrawRenderables(const SceneView& scene, const CameraView& camera, RenderTargetHandle target) {
@@ -67,8 +89,7 @@ void FrameRenderer::DrawRenderables(const SceneView& scene, const CameraView& ca
 FrameRenderer::Scratch* FrameRenderer::ScratchFor(const CameraView& camera, TextureSize size) {
   Scratch& scratch = scratch_[camera.id];
   if (scratch.size == size && scratch.original) return &scratch;
-  for (RenderTargetHandle t : scratch.scene) device_.DestroyRenderTarget(t);
-  device_.DestroyRenderTarget(scratch.original);
+  ReleaseScratch(scratch);
   RenderTargetDesc desc;
   desc.width = size.width;
   desc.height = size.height;

@@ -4,7 +4,8 @@
 // renderables of its scene that pass its culling, by render queue and order. Then its active post
 // effects run in ascending queue order: the first reads the camera's rendering as Scene, each
 // Output is the next one's Scene, Original is the camera's rendering kept apart, and the last
-// effect's Output is the camera's target.
+// effect's Output is the camera's target. A camera that no longer appears in the scenes gives its
+// scratch targets back.
 #include <map>
 #include <span>
 #include <string>
@@ -35,6 +36,7 @@ class FrameRenderer {
   bool DrawCamera(const SceneView& scene, const CameraView& camera);
   void DrawRenderables(const SceneView& scene, const CameraView& camera, RenderTargetHandle target);
   Scratch* ScratchFor(const CameraView& camera, TextureSize size);
+  void ReleaseScratch(Scratch& scratch);
 
   IDevice& device_;
   MaterialHandle blit_;

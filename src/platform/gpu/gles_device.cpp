@@ -423,6 +423,8 @@ RenderTargetHandle GlesDevice::CreateRenderTarget(const RenderTargetDesc& desc) 
   if (state_->view_width > 0 && state_->view_height > 0) {
     record.scale_x = static_cast<float>(desc.width) / static_cast<float>(state_->view_width);
     record.scale_y = static_cast<float>(desc.height) / static_cast<float>(state_->view_height);
+  } else {
+    record.scale_pending = true;
   }
   for (int i = 0; i < 3; ++i) {
     const bool present = i < 2 ? i < desc.color_attachments : desc.depth_stencil;
@@ -518,6 +520,7 @@ void GlesDevice::SetResizeWithView(RenderTargetHandle target, bool follow) {
   if (!record || !record->storage) return;
   record->follows_view = follow;
   if (follow && state_->view_width > 0 && state_->view_height > 0) {
+    record->scale_pending = false;
     record->scale_x = static_cast<float>(record->width) / static_cast<float>(state_->view_width);
     record->scale_y = static_cast<float>(record->height) / static_cast<float>(state_->view_height);
   }
@@ -534,6 +537,12 @@ void GlesDevice::SetViewSize(int width, int height) {
   state_->view_height = height;
   for (auto& [id, record] : state_->targets) {
     if (!record.follows_view) continue;
+    if (record.scale_pending) {
+      record.scale_pending = false;
+      record.scale_x = static_cast<float>(record.width) / static_cast<float>(width);
+      record.scale_y = static_cast<float>(record.height) / static_cast<float>(height);
+      continue;
+    }
     const int w = std::max(1, static_cast<int>(std::lround(record.scale_x * static_cast<float>(width))));
     const int h = std::max(1, static_cast<int>(std::lround(record.scale_y * static_cast<float>(height))));
     ResizeRenderTarget(RenderTargetHandle{id}, w, h);
@@ -555,6 +564,10 @@ RenderTargetHandle GlesDevice::GetOutputTarget() {
     desc.height = state_->view_height > 0 ? state_->view_height : 1;
     desc.depth_stencil = true;
     state_->output = CreateRenderTarget(desc);
+    if (RenderTargetRecord* output = state_->Target(state_->output)) {
+      output->scale_pending = false;  // the output is the whole view, whenever the view is known
+      output->scale_x = output->scale_y = 1.0f;
+    }
   }
   return state_->output;
 }

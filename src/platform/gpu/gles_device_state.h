@@ -53,6 +53,9 @@ struct RenderTargetRecord {
   bool follows_view = false;
   float scale_x = 1.0f;  // fraction of the view size kept by a target that follows the view
   float scale_y = 1.0f;
+  // Made before the view size was known: the first view size sets the fraction, from the size
+  // the target was made at.
+  bool scale_pending = false;
   std::shared_ptr<TargetStorage> storage;  // none for a host frame buffer
   GLuint host_framebuffer = 0;
   TextureHandle attachments[3];  // colour 0, colour 1, depth-stencil

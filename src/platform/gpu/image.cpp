@@ -29,6 +29,14 @@ std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, int channels, s
     return std::nullopt;
   }
   int width = 0, height = 0, stored = 0;
+  // The header is read first, so that a file claiming a huge size is refused before any pixel
+  // memory is taken.
+  if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &stored) &&
+      (width > kMaxImageSide || height > kMaxImageSide)) {
+    ILogSystem::Instance().Error("image " + std::string(what) + " is too large (" + std::to_string(width) + "x" +
+                                 std::to_string(height) + ")");
+    return std::nullopt;
+  }
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &stored, channels);
   if (!data) {
     ILogSystem::Instance().Error("image " + std::string(what) + " cannot be decoded: " + stbi_failure_reason());

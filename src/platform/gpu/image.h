@@ -19,6 +19,9 @@ struct Image {
   uint8_t* at(int x, int y) { return pixels.data() + (static_cast<size_t>(y) * width + x) * channels; }
 };
 
+// The largest side an image may have (the device's largest texture).
+inline constexpr int kMaxImageSide = 16384;
+
 Image MakeImage(int width, int height, int channels, uint8_t fill = 0);
 
 // PNG or JPEG bytes to an image with `channels` channels (0: as stored). Logs and answers nothing on

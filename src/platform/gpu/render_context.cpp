@@ -41,4 +41,12 @@ bool RenderContext::Draw(const RenderObject& object, MaterialHandle material) {
 
 void RenderContext::EndRenderPass() { target_ = {}; }
 
+bool RenderContext::ClearBuffer(uint32_t clear_flags, const maths::vector4& color) {
+  if (!target_) {
+    corelib::ILogSystem::Instance().Error("ClearBuffer: no render target is current");
+    return false;
+  }
+  return device_.Clear(target_, clear_flags, color);
+}
+
 }  // namespace glimmora::gpu

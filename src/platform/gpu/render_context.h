@@ -20,6 +20,10 @@ class RenderContext {
   bool Draw(const RenderObject& object, MaterialHandle material = {});
   void EndRenderPass();
 
+  // The push form of older effects: make a target current without clearing, clear it, draw.
+  bool PushRenderTarget(RenderTargetHandle target) { return BeginRenderPass(target, 0); }
+  bool ClearBuffer(uint32_t clear_flags, const maths::vector4& color = {0, 0, 0, 0});
+
   bool InPass() const { return static_cast<bool>(target_); }
   RenderTargetHandle CurrentTarget() const { return target_; }
   IDevice& Device() { return device_; }

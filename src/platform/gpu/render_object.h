@@ -10,6 +10,7 @@ struct RenderObject {
   MaterialHandle material;   // the push form's own material; none for the pass form
   // The full-screen quad samples render-target textures upright (they are stored bottom-up).
   bool flip = true;
+  // False only for what a failed creation answers (no mesh, no material, no quad).
   explicit operator bool() const { return mesh || material || flip; }
 };
 

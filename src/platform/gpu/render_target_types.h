@@ -23,8 +23,8 @@ struct RenderTargetDesc {
   int color_attachments = 1;                  // 0, 1 or 2
   PixelFormat color_format = PixelFormat::RGBA8;
   bool depth_stencil = false;
-  // A target that follows the view keeps its size as a fraction of the view (scale, set from the
-  // view size at creation); SetViewSize resizes it.
+  // A target that follows the view keeps its size as a fraction of the view (set from the view
+  // size at creation, or from the first view size when none was set yet); SetViewSize resizes it.
   bool resize_with_view = true;
   Sampling sampling;
 };

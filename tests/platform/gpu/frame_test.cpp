@@ -257,6 +257,27 @@ TEST_F(FrameTest, PostEffectsRunInQueueOrderWithOriginalSceneAndOutputChained) {
   ASSERT_TRUE(frame.RenderFrame(std::span(&scene, 1)));
   EXPECT_EQ(trace.order, (std::vector<std::string>{"halve"}));
   EXPECT_NEAR(device_.ReadPixels(target_)->at(4, 4)[0], 64, 1);
+
+  // The Original of that frame is the frame's scratch target; once the camera is gone, it is freed.
+  RenderTargetHandle original;
+  struct Spy : IPostEffect {
+    RenderTargetHandle* seen;
+    explicit Spy(RenderTargetHandle* s) : seen(s) {}
+    std::optional<int> Initialize(PostEffectHost&, maths::vector2) override { return 1; }
+    void Process(RenderContext&, RenderTargetHandle o, RenderTargetHandle, RenderTargetHandle) override { *seen = o; }
+  };
+  auto spy = std::make_shared<PostEffectEntity>(device_, "spy", std::make_unique<Spy>(&original));
+  ASSERT_TRUE(spy->CreateResource({8, 8}));
+  scene.cameras[0].post_effects.push_back(spy);
+  ASSERT_TRUE(frame.RenderFrame(std::span(&scene, 1)));
+  ASSERT_TRUE(original);
+  EXPECT_EQ(device_.GetTargetSize(original), (TextureSize{8, 8}));
+  scene.cameras[0].active = false;
+  ASSERT_TRUE(frame.RenderFrame(std::span(&scene, 1)));
+  EXPECT_EQ(device_.GetTargetSize(original), (TextureSize{8, 8})) << "an inactive camera keeps its scratch";
+  scene.cameras.clear();
+  ASSERT_TRUE(frame.RenderFrame(std::span(&scene, 1)));
+  EXPECT_EQ(device_.GetTargetSize(original), (TextureSize{}));
 }
 
 TEST_F(FrameTest, EffectsHearOfANewRenderSizeAndHostTargetsFollowTheView) {
@@ -286,6 +307,42 @@ TEST_F(FrameTest, EffectsHearOfANewRenderSizeAndHostTargetsFollowTheView) {
   effect.reset();
   scene.cameras[0].post_effects.clear();
   EXPECT_EQ(device_.GetTargetSize(quarter), (TextureSize{})) << "the entity's targets go with it";
+}
+
+// The push form: a drawable of its own material, drawn into the current target.
+class PushFormEffect : public IPostEffect {
+ public:
+  std::optional<int> Initialize(PostEffectHost& host, maths::vector2) override {
+    drawable_ = host.CreateRenderObject(ScaleAddMaterial());
+    if (!drawable_) return std::nullopt;
+    host.Device().SetParameter(drawable_.material, "MUL", maths::vector4(0, 1, 0, 1));
+    return 100;
+  }
+  void Process(RenderContext& pipeline, RenderTargetHandle, RenderTargetHandle scene,
+               RenderTargetHandle output) override {
+    pipeline.PushRenderTarget(output);
+    pipeline.ClearBuffer(clear::kColor);
+    pipeline.Device().SetParameter(drawable_.material, "TEXTURE_DIFFUSE",
+                                   pipeline.Device().GetAttachment(scene, Attachment::Color0));
+    pipeline.Draw(drawable_);
+  }
+
+ private:
+  RenderObject drawable_;
+};
+
+TEST_F(FrameTest, PushFormEffectsDrawTheirOwnDrawableIntoTheCurrentTarget) {
+  auto effect = std::make_shared<PostEffectEntity>(device_, "push", std::make_unique<PushFormEffect>());
+  ASSERT_TRUE(effect->CreateResource({8, 8}));
+  EXPECT_EQ(effect->Host().GetMaterials().size(), 1u);
+  SceneView scene;
+  CameraView camera = Camera("push", 0);
+  camera.clear_color = {1, 1, 1, 1};
+  camera.post_effects = {effect};
+  scene.cameras.push_back(std::move(camera));
+  FrameRenderer frame(device_);
+  ASSERT_TRUE(frame.RenderFrame(std::span(&scene, 1)));
+  EXPECT_EQ(At(4, 4), "(0, 255, 0, 255)") << "white scene, only green kept";
 }
 
 TEST(PostEffectEntity, AnEffectThatFailsToInitialiseAnswersFalse) {

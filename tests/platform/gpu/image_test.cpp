@@ -34,6 +34,19 @@ TEST(GpuImage, BadImagesAndPathsAreRefusedWithALoggedError) {
   EXPECT_GE(log.Count(""), 4u);
 }
 
+TEST(GpuImage, AFileClaimingAHugeSizeIsRefusedBeforeDecoding) {
+  // A valid PNG whose header then claims 20000 x 5000 pixels: 400 MB that the decoder itself
+  // would try to take.
+  std::vector<uint8_t> png = EncodePng(MakeImage(2, 2, 4));
+  ASSERT_GT(png.size(), 24u);
+  const uint8_t width[4] = {0x00, 0x00, 0x4e, 0x20}, height[4] = {0x00, 0x00, 0x13, 0x88};
+  std::copy(width, width + 4, png.begin() + 16);  // IHDR width
+  std::copy(height, height + 4, png.begin() + 20);  // IHDR height
+  corelib::LogCapture log;
+  EXPECT_FALSE(DecodeImage(png, 4, "huge.png"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "image huge.png is too large (20000x5000)"));
+}
+
 TEST(GpuImage, CommPathsStayInsideTheResourceRoot) {
   PathResolver resolve = DefaultPathResolver("/root/res");
   struct Case {

@@ -135,6 +135,18 @@ TEST(MaterialFormat, FaultsAreLoggedWithSourceAndLine) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "unknown key SHININESS ignored"));
 }
 
+TEST(MaterialFormat, TruncatedAndDamagedTextNeverCrashesTheParser) {
+  const std::string text = ParticleText();
+  LogCapture quiet;
+  for (size_t cut = 0; cut <= text.size(); ++cut) ParseMaterial(std::string_view(text).substr(0, cut), "cut");
+  for (size_t i = 0; i < text.size(); i += 7) {
+    std::string damaged = text;
+    damaged[i] = "{}=\",\n#/"[i % 8];
+    ParseMaterial(damaged, "damaged");
+  }
+  SUCCEED();
+}
+
 TEST(GpuMaterial, ShaderCompileErrorsAreLoggedWithPathAndDriverMessage) {
   auto& device = SharedDevice();
   const std::string folder = testing::TempFolder("broken_shader");

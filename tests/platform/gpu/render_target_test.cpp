@@ -3,6 +3,8 @@
 
 #include <fstream>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/corelib/log.h"
 #include "platform/gpu/gpu_test_support.h"
 #include "testing/gpu_device.h"
@@ -190,6 +192,108 @@ TEST(GpuRenderTarget, BadDescriptionsAndSelfSamplingAreRefused) {
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "samples the target being drawn into"));
   device.DestroyMaterial(blit);
   device.DestroyRenderTarget(target);
+}
+
+}  // namespace
+}  // namespace glimmora::gpu
+
+namespace glimmora::gpu {
+namespace {
+
+TEST(GpuRenderTargetFreshDevice, TargetsMadeBeforeAnyViewSizeTakeTheirFractionFromTheFirst) {
+  testing::SharedDevice();
+  {
+    auto device = GlesDevice::CreateHeadless();
+    ASSERT_TRUE(device);
+    RenderTargetHandle quarter = test::MakeTarget(*device, 32, 18, SwapTag::A, true);
+    device->SetViewSize(128, 72);
+    EXPECT_EQ(device->GetTargetSize(quarter), (TextureSize{32, 18}));
+    EXPECT_EQ(device->GetTargetSize(device->GetOutputTarget()), (TextureSize{128, 72}));
+    device->SetViewSize(256, 144);
+    EXPECT_EQ(device->GetTargetSize(quarter), (TextureSize{64, 36}));
+    EXPECT_EQ(device->GetTargetSize(device->GetOutputTarget()), (TextureSize{256, 144}));
+  }
+  testing::SharedDevice();
+}
+
+}  // namespace
+}  // namespace glimmora::gpu
+
+namespace glimmora::gpu {
+namespace {
+
+TEST(GpuRenderTargetMore, HalfFloatTargetsHoldValuesBeyondOneAndReadBackClamped) {
+  auto& device = testing::SharedDevice();
+  RenderTargetDesc desc;
+  desc.width = desc.height = 4;
+  desc.color_format = PixelFormat::RGBA16F;
+  desc.resize_with_view = false;
+  RenderTargetHandle hdr = device.CreateRenderTarget(desc);
+  ASSERT_TRUE(hdr);
+  MaterialHandle flat = device.CreateMaterialFromFile(test::kFlat);
+  RenderState state = *device.GetRenderState(flat);
+  state.blend = BlendState{true, BlendFactor::One, BlendFactor::One, BlendFactor::One, BlendFactor::One};
+  device.SetRenderState(flat, state);
+  device.Clear(hdr, clear::kColor, {0, 0, 0, 0});
+  FullScreenPass pass;
+  pass.material = flat;
+  pass.target = hdr;
+  pass.parameters = {{"FLAT_COLOR", maths::vector4(0.75f, 0.25f, 0, 1)}};
+  ASSERT_TRUE(device.DrawFullScreen(pass));
+  ASSERT_TRUE(device.DrawFullScreen(pass));  // adds up to 1.5, 0.5: kept in half floats
+  EXPECT_EQ(PixelText(*device.ReadPixels(hdr), 1, 1), "(255, 128, 0, 255)");
+
+  // Halving through a blit of the half-float texture shows the value beyond one survived (into
+  // another half-float target: a fixed-point target clamps the colour before blending).
+  RenderTargetHandle ldr = device.CreateRenderTarget(desc);
+  MaterialHandle blit = device.CreateMaterialFromFile(test::kBlit);
+  RenderState half = *device.GetRenderState(blit);
+  half.blend = BlendState{true, BlendFactor::DstAlpha, BlendFactor::Zero, BlendFactor::One, BlendFactor::Zero};
+  device.SetRenderState(blit, half);
+  device.Clear(ldr, clear::kColor, {0, 0, 0, 0.5f});
+  FullScreenPass copy{blit, {{"TEXTURE_DIFFUSE", device.GetAttachment(hdr, Attachment::Color0)}}, {}, ldr, true};
+  ASSERT_TRUE(device.DrawFullScreen(copy));
+  auto out = *device.ReadPixels(ldr);
+  EXPECT_NEAR(out.at(1, 1)[0], 191, 1);  // 1.5 * 0.5
+  EXPECT_NEAR(out.at(1, 1)[1], 64, 1);
+  for (auto m : {flat, blit}) device.DestroyMaterial(m);
+  for (auto t : {hdr, ldr}) device.DestroyRenderTarget(t);
+}
+
+TEST(GpuRenderTargetMore, TheDrawsMatrixPlacesTheMesh) {
+  auto& device = testing::SharedDevice();
+  RenderTargetHandle target = test::MakeTarget(device, 8, 8);
+  MaterialHandle flat = device.CreateMaterialFromFile(test::kFlat);
+  device.Clear(target, clear::kAll, {0, 0, 0, 1});
+  DrawCall call;
+  call.material = flat;
+  call.parameters = {{"FLAT_COLOR", maths::vector4(1, 1, 0, 1)}};
+  // Half size, moved into the bottom-right quarter.
+  call.mvp = glm::translate(maths::Matrix44(1.0f), maths::vector3(0.5f, -0.5f, 0)) *
+             glm::scale(maths::Matrix44(1.0f), maths::vector3(0.5f, 0.5f, 1));
+  call.target = target;
+  ASSERT_TRUE(device.Draw(call));
+  auto image = *device.ReadPixels(target);
+  EXPECT_EQ(PixelText(image, 6, 6), "(255, 255, 0, 255)");
+  EXPECT_EQ(PixelText(image, 1, 1), "(0, 0, 0, 255)");
+  EXPECT_EQ(PixelText(image, 6, 1), "(0, 0, 0, 255)");
+  device.DestroyMaterial(flat);
+  device.DestroyRenderTarget(target);
+}
+
+TEST(GpuRenderTargetMore, DestroyingOneSharedTargetLeavesItsPartnerWorking) {
+  auto& device = testing::SharedDevice();
+  RenderTargetHandle a = test::MakeTarget(device, 8, 8, SwapTag::C);
+  RenderTargetHandle b = test::MakeTarget(device, 8, 8, SwapTag::C);
+  device.DestroyRenderTarget(a);
+  EXPECT_EQ(device.GetTargetSize(a), (TextureSize{}));
+  EXPECT_FALSE(device.GetAttachment(a, Attachment::Color0));
+  test::Fill(device, b, {0, 1, 0, 1});
+  EXPECT_EQ(PixelText(*device.ReadPixels(b), 4, 4), "(0, 255, 0, 255)");
+  RenderTargetHandle c = test::MakeTarget(device, 8, 8, SwapTag::C);
+  EXPECT_EQ(device.GetGlFramebufferId(c), device.GetGlFramebufferId(b));
+  device.DestroyRenderTarget(b);
+  device.DestroyRenderTarget(c);
 }
 
 }  // namespace
