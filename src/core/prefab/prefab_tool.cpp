@@ -43,9 +43,9 @@ std::optional<std::string> PrefabTool::SerializeTable(const Value& obj) { return
 Value PrefabTool::UnserializeTable(const Value& text) {
   switch (text.kind()) {
     case Kind::Nil: return {};
-    case Kind::Boolean:
-    case Kind::Integer:
-    case Kind::Number: return ReadDifferenceText(ToText(text));
+    case Kind::Boolean: return ReadDifferenceText(ToText(text));
+    case Kind::Integer: return ReadDifferenceText(NumberText(static_cast<double>(*text.asInteger())));
+    case Kind::Number: return ReadDifferenceText(NumberText(*text.asNumber()));
     case Kind::String: return text.asString()->empty() ? Value() : ReadDifferenceText(*text.asString());
     default: throw Error("can not unserialize a " + std::string(KindName(text.kind())) + " type.");
   }
