@@ -123,6 +123,15 @@ void PrefabTool::UpdatePrefabInfo(const std::string& path, TablePtr info) {
     pool.erase(it);
 }
 
+TablePtr PrefabTool::GenerateInstanceRecord(const std::string& prefabPath, const TablePtr& record) {
+  TablePtr prefab = ReadPrefabInfo(Value(prefabPath));
+  if (!prefab) {
+    ERROR("origin prefab path is not exist, generate new prefab");
+    return nullptr;
+  }
+  return MakeInstanceRecord(prefabPath, SerializeTable(Value(Difference(prefab, record))).value_or("{\n}"));
+}
+
 TablePtr PrefabTool::MakeInstanceRecord(const std::string& prefabPath, const std::string& diffText) {
   auto record = Table::Make();
   record->rawset("__typename", Value(kPrefabNodeTypeName));
