@@ -7,7 +7,7 @@
 // the instance's record, see table_diff.h). Reading an instance patches the prefab's record with its
 // difference.
 //
-// The tool keeps one piece of state, PrefabInfoPool: prefab path (exactly as passed) -> record, set
+// The tool's only state is PrefabInfoPool: prefab path (exactly as passed) -> record, set
 // only by UpdatePrefabInfo, never emptied, and consulted before any file. Every record it hands out
 // is a fresh deep copy.
 //
