@@ -43,9 +43,9 @@ std::optional<std::string> PrefabTool::SerializeTable(const Value& obj) { return
 Value PrefabTool::UnserializeTable(const Value& text) {
   switch (text.kind()) {
     case Kind::Nil: return {};
-    case Kind::Boolean:
-    case Kind::Integer:
-    case Kind::Number: return ReadDifferenceText(ToText(text));
+    case Kind::Boolean: return ReadDifferenceText(ToText(text));
+    case Kind::Integer: return ReadDifferenceText(NumberText(static_cast<double>(*text.asInteger())));
+    case Kind::Number: return ReadDifferenceText(NumberText(*text.asNumber()));
     case Kind::String: return text.asString()->empty() ? Value() : ReadDifferenceText(*text.asString());
     default: throw Error("can not unserialize a " + std::string(KindName(text.kind())) + " type.");
   }
@@ -121,6 +121,15 @@ void PrefabTool::UpdatePrefabInfo(const std::string& path, TablePtr info) {
     pool.insert_or_assign(path, std::move(info));
   else if (auto it = pool.find(path); it != pool.end())
     pool.erase(it);
+}
+
+TablePtr PrefabTool::GenerateInstanceRecord(const std::string& prefabPath, const TablePtr& record) {
+  TablePtr prefab = ReadPrefabInfo(Value(prefabPath));
+  if (!prefab) {
+    ERROR("origin prefab path is not exist, generate new prefab");
+    return nullptr;
+  }
+  return MakeInstanceRecord(prefabPath, SerializeTable(Value(Difference(prefab, record))).value_or("{\n}"));
 }
 
 TablePtr PrefabTool::MakeInstanceRecord(const std::string& prefabPath, const std::string& diffText) {

@@ -7,14 +7,14 @@
 // the instance's record, see table_diff.h). Reading an instance patches the prefab's record with its
 // difference.
 //
-// The tool keeps one piece of state, PrefabInfoPool: prefab path (exactly as passed) -> record, set
+// The tool's only state is PrefabInfoPool: prefab path (exactly as passed) -> record, set
 // only by UpdatePrefabInfo, never emptied, and consulted before any file. Every record it hands out
 // is a fresh deep copy.
 //
 // Prefab files are reached through a PrefabFileService, whose scene-bundle decoder the bundle
 // reader installs; without one, a prefab that exists on disk cannot be read (logged). The editor's
-// write path, GenerateSerializationInfo, belongs with the bundle writer's intermediate form and is
-// built over Difference and SerializeTable.
+// write path, GenerateSerializationInfo, turns the writer's intermediate entry into a record the way
+// a stored file gives it and then stores what GenerateInstanceRecord makes of that record.
 #include <functional>
 #include <map>
 #include <optional>
@@ -67,6 +67,12 @@ class PrefabTool {
 
   // Sets the pool entry of path (null removes it).
   static void UpdatePrefabInfo(const std::string& path, TablePtr info);
+
+  // The stored instance of a record made from a prefab: the record of MakeInstanceRecord with the
+  // difference text from the prefab's record to this one. When the prefab cannot be read: logs
+  // "origin prefab path is not exist, generate new prefab" and gives null, so the caller stores the
+  // record in full.
+  static TablePtr GenerateInstanceRecord(const std::string& prefabPath, const TablePtr& record);
 
   // The record of a stored instance: {"__typename": "PrefabNode", "PrefabPath", "Diff"}.
   static TablePtr MakeInstanceRecord(const std::string& prefabPath, const std::string& diffText);

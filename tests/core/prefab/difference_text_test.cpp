@@ -124,6 +124,9 @@ TEST(DifferenceText, ScalarArgumentsAreReadFromTheirText) {
   EXPECT_TRUE(PrefabTool::UnserializeTable(Value("")).isAbsent());
   EXPECT_EQ(PrefabTool::UnserializeTable(Num(5)), Num(5));
   EXPECT_EQ(PrefabTool::UnserializeTable(Int(-7)), Num(-7));
+  // Numbers pass through their 14-digit text, integers too.
+  EXPECT_EQ(PrefabTool::UnserializeTable(Int(123456789012345)), Num(123456789012340.0));
+  EXPECT_EQ(PrefabTool::UnserializeTable(Num(1.0 / 3.0)), Num(0.33333333333333));
   EXPECT_EQ(PrefabTool::UnserializeTable(Bool(true)), Bool(true));
   EXPECT_EQ(PrefabTool::UnserializeTable(Bool(false)), Bool(false));
   try {

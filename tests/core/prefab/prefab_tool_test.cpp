@@ -140,8 +140,25 @@ TEST_F(PrefabFiles, AnInstanceIsThePrefabPatchedWithItsDifference) {
   EXPECT_EQ(PrefabTool::PatchDiff(nullptr, difference), nullptr);
 }
 
-TEST_F(PrefabFiles, AnUnchangedInstanceStoresTheEmptyMap) {
-  EXPECT_EQ(PrefabTool::SerializeTable(Value(Difference(Rec(kBox), Rec(kBox)))), "{\n}");
+TEST_F(PrefabFiles, StoringAnInstanceKeepsOnlyItsDifference) {
+  Write("proj:box.prefab", Rec(kBox));
+  TablePtr unchanged = PrefabTool::GenerateInstanceRecord("proj:box.prefab", Rec(kBox));
+  ASSERT_TRUE(unchanged);
+  EXPECT_EQ(unchanged->rawget("Diff"), Value("{\n}"));
+  EXPECT_EQ(unchanged->rawget("PrefabPath"), Value("proj:box.prefab"));
+  EXPECT_EQ(unchanged->rawget("__typename"), Value("PrefabNode"));
+
+  TablePtr edited = Rec(kBox);
+  edited->rawset("Scale", Num(0.5));
+  TablePtr stored = PrefabTool::GenerateInstanceRecord("proj:box.prefab", edited);
+  ASSERT_TRUE(stored);
+  TablePtr read = PrefabTool::PatchDiff(PrefabTool::ReadPrefabInfo(stored->rawget("PrefabPath")),
+                                        PrefabTool::UnserializeTable(stored->rawget("Diff")));
+  EXPECT_TRUE(DeepEqual(Value(read), Value(edited)));
+
+  LogCapture log;
+  EXPECT_EQ(PrefabTool::GenerateInstanceRecord("proj:gone.prefab", edited), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "origin prefab path is not exist, generate new prefab"));
 }
 
 TEST(PrefabTool, WithoutADecoderAnExistingPrefabCannotBeRead) {
