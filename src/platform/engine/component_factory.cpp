@@ -1,0 +1,71 @@
+#include "platform/engine/component_factory.h"
+
+#include "platform/engine/animation_component.h"
+#include "platform/engine/camera_component.h"
+#include "platform/engine/frame_animation_component.h"
+#include "platform/engine/light_component.h"
+#include "platform/engine/particle_component.h"
+#include "platform/engine/physics_components.h"
+#include "platform/engine/render_component.h"
+#include "platform/engine/script_component.h"
+#include "platform/engine/transform_component.h"
+
+namespace glimmora::engine {
+
+ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host) {
+  switch (type) {
+    case CT_TRANSFORM: return std::make_shared<TransformComponent>(host);
+    case CT_RENDER: return std::make_shared<RenderComponent>(host);
+    case CT_CAMERA: return std::make_shared<CameraComponent>(host);
+    case CT_LIGHT: return std::make_shared<LightComponent>(host);
+    case CT_ANIMATION: return std::make_shared<AnimationComponent>(host);
+    case CT_FRAME_PLAYER: return std::make_shared<FrameAnimationComponent>(host);
+    case CT_AUDIO: return std::make_shared<AudioComponent>(host);
+    case CT_RIGID_BODY: return std::make_shared<RigidBodyComponent>(host);
+    case CT_SPRING_JOINT: return std::make_shared<SpringJointComponent>(host);
+    case CT_PARTICLE: return std::make_shared<ParticleComponent>(host);
+    case CT_SCRIPT: return std::make_shared<ScriptComponent>(host);
+    case CT_BLUEPRINT: return std::make_shared<BlueprintComponent>(host);
+    default: return nullptr;
+  }
+}
+
+const corelib::NativeTypeRecord* ComponentTypeRecord(ComponentType type) {
+  switch (type) {
+    case CT_TRANSFORM: return &TransformComponent::Type();
+    case CT_RENDER: return &RenderComponent::Type();
+    case CT_CAMERA: return &CameraComponent::Type();
+    case CT_LIGHT: return &LightComponent::Type();
+    case CT_ANIMATION: return &AnimationComponent::Type();
+    case CT_FRAME_PLAYER: return &FrameAnimationComponent::Type();
+    case CT_AUDIO: return &AudioComponent::Type();
+    case CT_RIGID_BODY: return &RigidBodyComponent::Type();
+    case CT_SPRING_JOINT: return &SpringJointComponent::Type();
+    case CT_PARTICLE: return &ParticleComponent::Type();
+    case CT_SCRIPT: return &ScriptComponent::Type();
+    case CT_BLUEPRINT: return &BlueprintComponent::Type();
+    default: return nullptr;
+  }
+}
+
+}  // namespace glimmora::engine
+
+#include "platform/corelib/log.h"
+#include "platform/engine/node.h"
+
+namespace glimmora::engine {
+
+corelib::NativeTypeRecord::Factory ComponentFactory(ComponentType type) {
+  return [type](const corelib::NativePtr& host, bool deactive) -> corelib::NativePtr {
+    auto node = std::dynamic_pointer_cast<Node>(host);
+    if (!node || node->isReleased()) {
+      corelib::ILogSystem::Instance().Error("a component needs a node as its host");
+      return nullptr;
+    }
+    ComponentPtr component = node->CreateComponent(type);
+    if (component && deactive) component->SetActive(false);
+    return component;
+  };
+}
+
+}  // namespace glimmora::engine

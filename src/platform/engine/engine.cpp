@@ -1,0 +1,19 @@
+#include "platform/engine/engine.h"
+
+namespace glimmora::engine {
+
+Engine& Engine::Instance() {
+  static Engine* engine = new Engine();  // lives as long as the process: handles may outlive statics
+  return *engine;
+}
+
+Engine::Engine() { InstallEngineTypes(); }
+
+void Engine::Reset() {
+  scenes_.Clear();
+  resources_.Clear();
+  postEffects_.SetScriptHost(nullptr);
+  framework_.SetDevice(nullptr);
+}
+
+}  // namespace glimmora::engine

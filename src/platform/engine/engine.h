@@ -1,0 +1,40 @@
+#pragma once
+// The engine module: one per process. It registers the engine's classes and their members in the
+// native registries when first used, and holds the singletons scripts reach through it.
+#include "platform/engine/framework.h"
+#include "platform/engine/material_system.h"
+#include "platform/engine/post_effect_service.h"
+#include "platform/engine/resource_system.h"
+#include "platform/engine/scene_manager.h"
+
+namespace glimmora::engine {
+
+class Engine {
+ public:
+  static Engine& Instance();
+
+  SceneManager& GetSceneManager() { return scenes_; }
+  ContentManager& GetContentManager() { return content_; }
+  IMaterialSystem& GetMaterialSystem() { return materials_; }
+  IResourceSystem& GetResourceSystem() { return resources_; }
+  PostEffectService& GetPostEffectService() { return postEffects_; }
+  Framework& GetFramework() { return framework_; }
+
+  // Deletes every scene, drops every name binding and puts the null device back; type records,
+  // members and parameter slots stay (they are process-wide).
+  void Reset();
+
+ private:
+  Engine();
+  SceneManager scenes_;
+  ContentManager content_;
+  IMaterialSystem materials_;
+  IResourceSystem resources_;
+  PostEffectService postEffects_;
+  Framework framework_;
+};
+
+// Registers the engine's classes and their members; Engine::Instance runs it once.
+void InstallEngineTypes();
+
+}  // namespace glimmora::engine

@@ -1,0 +1,244 @@
+// The registered members of the engine's classes, in the order member iteration gives them. Names
+// are the ones scene bundles store; setters refuse values of the wrong kind (Set answers false).
+#include <functional>
+
+#include "core/native_members.h"
+#include "core/text_form.h"
+#include "platform/corelib/log.h"
+#include "platform/engine/animation_component.h"
+#include "platform/engine/camera_component.h"
+#include "platform/engine/component_factory.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/frame_animation_component.h"
+#include "platform/engine/light_component.h"
+#include "platform/engine/particle_component.h"
+#include "platform/engine/physics_components.h"
+#include "platform/engine/render_component.h"
+#include "platform/engine/render_target_entity.h"
+#include "platform/engine/script_component.h"
+#include "platform/engine/transform_component.h"
+#include "platform/engine/value_convert.h"
+
+namespace glimmora::engine {
+namespace {
+
+using core::MemberType;
+using core::NativeType;
+using core::Value;
+
+template <class T>
+class Binder {
+ public:
+  Binder() : binding_(core::NativeMembers::Instance().Bind(T::Type())) {}
+
+  // A member with a getter and an optional setter that answers whether it took the value.
+  Binder& add(std::string name, NativeType kind, std::function<Value(const T&)> get,
+              std::function<bool(T&, const Value&)> set = {}, MemberType mt = MemberType::MT_VALUE) {
+    core::NativeMember m;
+    m.name = std::move(name);
+    m.kind = kind;
+    m.memberType = mt;
+    m.get = [get](const corelib::NativeObject& o) { return get(static_cast<const T&>(o)); };
+    if (set) {
+      m.set = [set, member = m.name](corelib::NativeObject& o, const Value& v) {
+        if (!set(static_cast<T&>(o), v))
+          corelib::ILogSystem::Instance().Error(o.GetTypeName() + "." + member + ": the value " + core::ToText(v) +
+                                                " is refused");
+      };
+    }
+    binding_.add(std::move(m));
+    return *this;
+  }
+
+ private:
+  core::NativeClassBinding& binding_;
+};
+
+// Setter makers for the common kinds.
+template <class T, class F>
+std::function<bool(T&, const Value&)> SetBool(F f) {
+  return [f](T& o, const Value& v) { auto b = ToBoolean(v); if (b) f(o, *b); return b.has_value(); };
+}
+template <class T, class F>
+std::function<bool(T&, const Value&)> SetNumber(F f) {
+  return [f](T& o, const Value& v) { auto n = ToNumber(v); if (n) f(o, *n); return n.has_value(); };
+}
+template <class T, class F>
+std::function<bool(T&, const Value&)> SetText(F f) {
+  return [f](T& o, const Value& v) { auto s = AsText(v); if (s) f(o, *s); return s.has_value(); };
+}
+template <class T, class F>
+std::function<bool(T&, const Value&)> SetVector3(F f) {
+  return [f](T& o, const Value& v) { auto p = ToVector3(v); if (p) f(o, *p); return p.has_value(); };
+}
+template <class T, class F>
+std::function<bool(T&, const Value&)> SetMask(F f) {
+  return [f](T& o, const Value& v) { auto m = ToLayerMask(v); if (m) f(o, *m); return m.has_value(); };
+}
+
+Value Text(const std::string& s) { return Value(s); }
+
+void BindNode() {
+  Binder<Node>()
+      .add("Name", NativeType::DT_STRING, [](const Node& n) { return Text(n.GetName()); },
+           SetText<Node>([](Node& n, const std::string& s) { n.SetName(s); }))
+      .add("Active", NativeType::DT_BOOL, [](const Node& n) { return core::Bool(n.Active()); },
+           SetBool<Node>([](Node& n, bool b) { n.SetActive(b); }))
+      .add("Layer", NativeType::DT_STRING, [](const Node& n) { return LayerValue(n.Layer()); },
+           SetMask<Node>([](Node& n, LayerMask m) { n.SetLayer(m); }));
+  Binder<TextNode>()
+      .add("Text", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.Text); },
+           SetText<TextNode>([](TextNode& n, const std::string& s) { n.Text = s; }))
+      .add("FontSize", NativeType::DT_INT, [](const TextNode& n) { return core::Int(n.FontSize); },
+           SetNumber<TextNode>([](TextNode& n, double d) { n.FontSize = static_cast<int>(d); }))
+      .add("FontPath", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.FontPath); },
+           SetText<TextNode>([](TextNode& n, const std::string& s) { n.FontPath = s; }));
+  Binder<SDFTextNode>().add("PicturePath", NativeType::DT_STRING, [](const SDFTextNode& n) { return Text(n.PicturePath); },
+                            SetText<SDFTextNode>([](SDFTextNode& n, const std::string& s) { n.PicturePath = s; }));
+}
+
+void BindComponents() {
+  Binder<IComponent>().add("Active", NativeType::DT_BOOL, [](const IComponent& c) { return core::Bool(c.Active()); },
+                           SetBool<IComponent>([](IComponent& c, bool b) { c.SetActive(b); }));
+  Binder<TransformComponent>()
+      .add("LocalPosition", NativeType::DT_VECTOR, [](const TransformComponent& t) { return Value(t.GetLocalPosition()); },
+           SetVector3<TransformComponent>([](TransformComponent& t, const maths::vector3& p) { t.SetLocalPosition(p); }))
+      .add("LocalRotation", NativeType::DT_VECTOR, [](const TransformComponent& t) { return Value(t.GetLocalRotation()); },
+           [](TransformComponent& t, const Value& v) { auto q = ToQuaternion(v); if (q) t.SetLocalRotation(*q); return q.has_value(); })
+      .add("LocalScale", NativeType::DT_VECTOR, [](const TransformComponent& t) { return Value(t.GetLocalScale()); },
+           SetVector3<TransformComponent>([](TransformComponent& t, const maths::vector3& s) { t.SetLocalScale(s); }));
+  Binder<RenderComponent>()
+      .add("Sequence", NativeType::DT_INT, [](const RenderComponent& r) { return core::Int(r.GetSequence()); },
+           SetNumber<RenderComponent>([](RenderComponent& r, double d) { r.SetSequence(static_cast<int>(d)); }))
+      .add("RenderOrder", NativeType::DT_INT, [](const RenderComponent& r) { return core::Int(r.GetRenderOrder()); },
+           SetNumber<RenderComponent>([](RenderComponent& r, double d) { r.SetRenderOrder(static_cast<int>(d)); }))
+      .add("RenderMode", NativeType::DT_INT, [](const RenderComponent& r) { return core::Int(r.GetRenderMode()); },
+           SetNumber<RenderComponent>([](RenderComponent& r, double d) { r.SetRenderMode(static_cast<RenderMode>(d)); }))
+      .add("RenderProperty", NativeType::DT_INT, [](const RenderComponent& r) { return core::Int(r.RenderProperties()); },
+           SetNumber<RenderComponent>([](RenderComponent& r, double d) {
+             r.EraseRenderProperty(~0);
+             r.SetRenderProperty(static_cast<int>(d));
+           }))
+      .add("ResourceType", NativeType::DT_INT, [](const RenderComponent& r) { return core::Int(r.GetResourceType()); },
+           SetNumber<RenderComponent>([](RenderComponent& r, double d) { r.SetResourceType(static_cast<int>(d)); }))
+      .add("MaterialEntities", NativeType::DT_OBJECT, [](const RenderComponent& r) {
+        auto list = core::Table::Make();
+        for (const auto& m : r.MaterialEntities()) list->push(Value(m));
+        return Value(list);
+      });
+  Binder<CameraComponent>()
+      .add("Sequence", NativeType::DT_INT, [](const CameraComponent& c) { return core::Int(c.GetSequence()); },
+           SetNumber<CameraComponent>([](CameraComponent& c, double d) { c.SetSequence(static_cast<int>(d)); }))
+      .add("SequenceCulling", NativeType::DT_BOOL, [](const CameraComponent& c) { return core::Bool(c.GetSequenceCulling()); },
+           SetBool<CameraComponent>([](CameraComponent& c, bool b) { c.SetSequenceCulling(b); }))
+      .add("LayerMask", NativeType::DT_STRING, [](const CameraComponent& c) { return LayerValue(c.GetLayerMask()); },
+           SetMask<CameraComponent>([](CameraComponent& c, LayerMask m) { c.SetLayerMask(m); }))
+      .add("ClearColor", NativeType::DT_VECTOR, [](const CameraComponent& c) { return Value(c.GetClearColor()); },
+           [](CameraComponent& c, const Value& v) { auto col = ToColor(v); if (col) c.SetClearColor(*col); return col.has_value(); })
+      .add("ClearFlag", NativeType::DT_INT, [](const CameraComponent& c) { return core::Int(c.GetClearFlag()); },
+           SetNumber<CameraComponent>([](CameraComponent& c, double d) { c.SetClearFlag(static_cast<int>(d)); }))
+      .add("Near", NativeType::DT_FLOAT, [](const CameraComponent& c) { return core::Num(c.GetNear()); })
+      .add("Far", NativeType::DT_FLOAT, [](const CameraComponent& c) { return core::Num(c.GetFar()); })
+      .add("Activated", NativeType::DT_BOOL, [](const CameraComponent& c) { return core::Bool(c.isActivated()); },
+           SetBool<CameraComponent>([](CameraComponent& c, bool b) { b ? c.Activate() : c.Deactivate(); }));
+  Binder<LightComponent>()
+      .add("LightType", NativeType::DT_INT, [](const LightComponent& l) { return core::Int(l.GetLightType()); },
+           SetNumber<LightComponent>([](LightComponent& l, double d) { l.SetLightType(static_cast<LightType>(d)); }))
+      .add("IsOverrideShadowSetting", NativeType::DT_BOOL, [](const LightComponent& l) { return core::Bool(l.IsOverrideShadowSetting); },
+           SetBool<LightComponent>([](LightComponent& l, bool b) { l.IsOverrideShadowSetting = b; }))
+      .add("Color", NativeType::DT_VECTOR, [](const LightComponent& l) { return Value(l.GetColor()); },
+           SetVector3<LightComponent>([](LightComponent& l, const maths::vector3& c) { l.SetColor(c); }))
+      .add("Intensity", NativeType::DT_FLOAT, [](const LightComponent& l) { return core::Num(l.GetIntensity()); },
+           SetNumber<LightComponent>([](LightComponent& l, double d) { l.SetIntensity(static_cast<float>(d)); }))
+      .add("Range", NativeType::DT_FLOAT, [](const LightComponent& l) { return core::Num(l.GetRange()); },
+           SetNumber<LightComponent>([](LightComponent& l, double d) { l.SetRange(static_cast<float>(d)); }))
+      .add("LightAngle", NativeType::DT_FLOAT, [](const LightComponent& l) { return core::Num(l.GetLightAngle()); },
+           SetNumber<LightComponent>([](LightComponent& l, double d) { l.SetLightAngle(static_cast<float>(d)); }));
+  Binder<ScriptComponent>().add("Instances", NativeType::DT_OBJECT, [](const ScriptComponent& s) { return Value(s.Instances()); },
+                                [](ScriptComponent& s, const Value& v) {
+                                  if (!v.isTable()) return false;
+                                  s.SetInstances(v.asTable());
+                                  return true;
+                                });
+  Binder<BlueprintComponent>().add("Instances", NativeType::DT_OBJECT, [](const BlueprintComponent& s) { return Value(s.Instances()); },
+                                   [](BlueprintComponent& s, const Value& v) {
+                                     if (!v.isTable()) return false;
+                                     s.SetInstances(v.asTable());
+                                     return true;
+                                   });
+  Binder<AnimationComponent>()
+      .add("AutoPlay", NativeType::DT_BOOL, [](const AnimationComponent& a) { return core::Bool(a.AutoPlay); },
+           SetBool<AnimationComponent>([](AnimationComponent& a, bool b) { a.AutoPlay = b; }))
+      .add("Loop", NativeType::DT_BOOL, [](const AnimationComponent& a) { return core::Bool(a.Clock().Loop); },
+           SetBool<AnimationComponent>([](AnimationComponent& a, bool b) { a.Clock().Loop = b; }))
+      .add("Speed", NativeType::DT_FLOAT, [](const AnimationComponent& a) { return core::Num(a.Clock().Speed); },
+           SetNumber<AnimationComponent>([](AnimationComponent& a, double d) { a.Clock().Speed = d; }))
+      .add("PlayType", NativeType::DT_INT, [](const AnimationComponent& a) { return core::Int(a.Clock().Direction); },
+           SetNumber<AnimationComponent>([](AnimationComponent& a, double d) { a.Clock().Direction = static_cast<int>(d) == PT_BACKWARD ? PT_BACKWARD : PT_FORWARD; }));
+  Binder<FrameAnimationEntity>()
+      .add("autoShowHideRenders", NativeType::DT_BOOL, [](const FrameAnimationEntity& e) { return core::Bool(e.autoShowHideRenders); },
+           SetBool<FrameAnimationEntity>([](FrameAnimationEntity& e, bool b) { e.autoShowHideRenders = b; }))
+      .add("Loop", NativeType::DT_BOOL, [](const FrameAnimationEntity& e) { return core::Bool(e.Clock().Loop); },
+           SetBool<FrameAnimationEntity>([](FrameAnimationEntity& e, bool b) { e.Clock().Loop = b; }));
+  Binder<FrameAnimationComponent>().add("aniEntityArray", NativeType::DT_OBJECT,
+                                        [](const FrameAnimationComponent& f) { return f.aniEntityArray(); });
+  Binder<RigidBodyComponent>()
+      .add("Shape", NativeType::DT_INT, [](const RigidBodyComponent& r) { return core::Int(r.Shape); },
+           SetNumber<RigidBodyComponent>([](RigidBodyComponent& r, double d) { r.Shape = static_cast<CollisionShapeType>(d); }))
+      .add("Mass", NativeType::DT_FLOAT, [](const RigidBodyComponent& r) { return core::Num(r.Mass); },
+           [](RigidBodyComponent& r, const Value& v) { auto n = ToNumber(v); if (!n || !(*n >= 0.0)) return false; r.Mass = *n; return true; })
+      .add("UseGravity", NativeType::DT_BOOL, [](const RigidBodyComponent& r) { return core::Bool(r.UseGravity); },
+           SetBool<RigidBodyComponent>([](RigidBodyComponent& r, bool b) { r.UseGravity = b; }))
+      .add("IsKinematic", NativeType::DT_BOOL, [](const RigidBodyComponent& r) { return core::Bool(r.IsKinematic); },
+           SetBool<RigidBodyComponent>([](RigidBodyComponent& r, bool b) { r.IsKinematic = b; }));
+  Binder<ParticleComponent>()
+      .add("AutoPlay", NativeType::DT_BOOL, [](const ParticleComponent& p) { return core::Bool(p.AutoPlay); },
+           SetBool<ParticleComponent>([](ParticleComponent& p, bool b) { p.AutoPlay = b; }))
+      .add("Path", NativeType::DT_STRING, [](const ParticleComponent& p) { return Text(p.Path); },
+           SetText<ParticleComponent>([](ParticleComponent& p, const std::string& s) { p.Path = s; }));
+  Binder<AudioComponent>()
+      .add("Path", NativeType::DT_STRING, [](const AudioComponent& a) { return Text(a.Path); },
+           SetText<AudioComponent>([](AudioComponent& a, const std::string& s) { a.Path = s; }))
+      .add("Loop", NativeType::DT_BOOL, [](const AudioComponent& a) { return core::Bool(a.Loop); },
+           SetBool<AudioComponent>([](AudioComponent& a, bool b) { a.Loop = b; }))
+      .add("Volume", NativeType::DT_FLOAT, [](const AudioComponent& a) { return core::Num(a.Volume); },
+           SetNumber<AudioComponent>([](AudioComponent& a, double d) { a.Volume = d; }));
+}
+
+void BindEntities() {
+  Binder<TextureEntity>()
+      .add("Path", NativeType::DT_STRING, [](const TextureEntity& t) { return Text(t.GetPath()); })
+      .add("Size", NativeType::DT_VECTOR, [](const TextureEntity& t) { return Value(t.GetSize()); });
+  Binder<RenderTargetEntity>()
+      .add("Size", NativeType::DT_VECTOR, [](const RenderTargetEntity& t) { return Value(t.GetSize()); })
+      .add("ResizeviewFlag", NativeType::DT_BOOL, [](const RenderTargetEntity& t) { return core::Bool(t.GetResizeviewFlag()); },
+           SetBool<RenderTargetEntity>([](RenderTargetEntity& t, bool b) { t.SetResizeviewFlag(b); }));
+  Binder<MaterialEntity>().add("Path", NativeType::DT_STRING, [](const MaterialEntity& m) { return Text(m.GetPath()); });
+  Binder<PostEffectEntity>()
+      .add("Enable", NativeType::DT_BOOL, [](const PostEffectEntity& p) { return core::Bool(p.isEnabled()); },
+           SetBool<PostEffectEntity>([](PostEffectEntity& p, bool b) { b ? p.Enable() : p.Disable(); }))
+      .add("Queue", NativeType::DT_INT, [](const PostEffectEntity& p) { return core::Int(p.Queue()); },
+           SetNumber<PostEffectEntity>([](PostEffectEntity& p, double d) { p.SetQueue(static_cast<std::int64_t>(d)); }))
+      .add("Parameters", NativeType::DT_OBJECT, [](const PostEffectEntity& p) { return Value(p.Parameters()); });
+}
+
+}  // namespace
+
+void InstallEngineTypes() {
+  // Records first, bases before derived classes, so that every record exists before members bind.
+  Scene::Type();
+  for (ComponentType t : {CT_NODE, CT_TEXT_NODE, CT_SDF_TEXT_NODE, CT_CPU_EMITTER, CT_SPINE_NODE}) NodeTypeRecord(t);
+  for (int t = CT_TRANSFORM; t <= CT_TRAILSRENDER; ++t) ComponentTypeRecord(static_cast<ComponentType>(t));
+  FrameAnimationEntity::Type();
+  TextureEntity::Type();
+  RenderTargetEntity::Type();
+  MaterialEntity::Type();
+  PostEffectEntity::Type();
+  VertexStream::Type();
+  IndicesStream::Type();
+  BindNode();
+  BindComponents();
+  BindEntities();
+}
+
+}  // namespace glimmora::engine

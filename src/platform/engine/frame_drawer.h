@@ -1,0 +1,13 @@
+#pragma once
+// One frame's drawing order: the drawing cameras of every scene in ascending sequence (scenes in
+// creation order and nodes in tree order for equal sequences); each draws the renders of its own
+// scene that it takes (Draws), in ascending render order, into its attached target; then its
+// enabled post effects in queue order.
+#include "platform/engine/render_device.h"
+#include "platform/engine/scene_manager.h"
+
+namespace glimmora::engine {
+
+void DrawFrame(const SceneManager& scenes, IRenderDevice& device);
+
+}  // namespace glimmora::engine

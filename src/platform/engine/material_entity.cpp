@@ -1,0 +1,90 @@
+#include "platform/engine/material_entity.h"
+
+#include "platform/corelib/log.h"
+#include "platform/engine/engine.h"
+
+namespace glimmora::engine {
+
+const corelib::NativeTypeRecord& MaterialEntity::Type() {
+  static const corelib::NativeTypeRecord& record = RegisterEngineType("MaterialEntity", &IResourceEntity::Type());
+  return record;
+}
+
+std::string_view StripPathPrefix(std::string_view path) {
+  const auto colon = path.find(':');
+  // A prefix is a short word before the colon; a drive letter or a path with slashes before the
+  // colon is not one.
+  if (colon == std::string_view::npos || colon < 2 || path.substr(0, colon).find('/') != std::string_view::npos)
+    return path;
+  return path.substr(colon + 1);
+}
+
+bool MaterialEntity::MatchesPath(std::string_view path) const {
+  if (path_.empty()) return false;
+  return path_ == path || StripPathPrefix(path_) == StripPathPrefix(path);
+}
+
+bool MaterialEntity::Accepts(const IMetadata& m) const {
+  const auto* t = m.RTTI();
+  return t && (t->isType(PathMetadata::Type()) || t->isType(StringBufferMetadata::Type()));
+}
+
+bool MaterialEntity::Build() {
+  if (Metadata().empty()) {
+    corelib::ILogSystem::Instance().Error("MaterialEntity: CreateResource without a description");
+    return false;
+  }
+  const IMetadata* m = Metadata().back().get();
+  if (auto* path = dynamic_cast<const PathMetadata*>(m)) {
+    path_ = path->Path;
+    text_.clear();
+  } else if (auto* text = dynamic_cast<const StringBufferMetadata*>(m)) {
+    text_ = text->Text;
+    path_.clear();
+  }
+  auto pending = std::move(pendingTextures_);
+  pendingTextures_.clear();
+  for (auto& [slot, description] : pending) MakeTexture(slot, description);
+  return true;
+}
+
+bool MaterialEntity::PushTextureMetadata(int slot, const MetadataPtr& description) {
+  if (!description) return false;
+  if (isReady()) MakeTexture(slot, description);
+  else pendingTextures_.emplace_back(slot, description);
+  return true;
+}
+
+void MaterialEntity::MakeTexture(int slot, const MetadataPtr& description) {
+  auto texture = std::make_shared<TextureEntity>();
+  if (!texture->PushMetadata(description)) return;
+  texture->SetJobType(JT_SYNCHRONOUS);
+  texture->CreateResource();  // a failed file keeps the slot, showing nothing
+  textures_[slot] = texture;
+}
+
+void MaterialEntity::SetTexture(int slot, const TexturePtr& texture) {
+  if (texture) textures_[slot] = texture;
+  else textures_.erase(slot);
+}
+
+TexturePtr MaterialEntity::GetTexture(int slot) const {
+  auto it = textures_.find(slot);
+  return it == textures_.end() ? nullptr : it->second;
+}
+
+void MaterialEntity::SetParameter(int slot, core::Value value) {
+  if (value.isAbsent()) parameters_.erase(slot);
+  else parameters_[slot] = std::move(value);
+}
+
+void MaterialEntity::SetParameter(std::string_view name, core::Value value) {
+  SetParameter(Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, name), std::move(value));
+}
+
+core::Value MaterialEntity::GetParameter(int slot) const {
+  auto it = parameters_.find(slot);
+  return it == parameters_.end() ? core::Value() : it->second;
+}
+
+}  // namespace glimmora::engine

@@ -1,0 +1,154 @@
+#pragma once
+// Metadata: the descriptions that a resource is given before CreateResource makes it. Each is a
+// small immutable record; they are engine objects so that scripts can hand them around.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/corelib/native_object.h"
+#include "platform/engine/engine_constants.h"
+#include "platform/engine/engine_type.h"
+#include "platform/engine/vertex_stream.h"
+#include "platform/maths/maths.h"
+
+namespace glimmora::engine {
+
+class RenderTargetEntity;
+
+class IMetadata : public corelib::NativeObject {
+  GLIMMORA_ENGINE_TYPE()
+};
+using MetadataPtr = std::shared_ptr<const IMetadata>;
+
+// A file path: a material file, a post-effect script, a font. Carries the id of the scene that
+// loads it when one is set.
+class PathMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit PathMetadata(std::string path) : Path(std::move(path)) {}
+  std::string Path;
+  std::string SceneID;
+  void SetSceneID(std::string id) { SceneID = std::move(id); }
+};
+
+// A resource defined by text in memory (a material text).
+class StringBufferMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit StringBufferMetadata(std::string text) : Text(std::move(text)) {}
+  std::string Text;
+};
+
+// Texture descriptions.
+class TextureFileMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit TextureFileMetadata(std::string path) : Path(std::move(path)) {}
+  TextureFileMetadata(TextureUsage usage, PixelFormat format, int anisotropy, bool mipmap, TextureWrap wrapS,
+                      TextureWrap wrapT, TextureFilter minFilter, TextureFilter magFilter, std::string path)
+      : Usage(usage), Format(format), Anisotropy(anisotropy), Mipmap(mipmap), WrapS(wrapS), WrapT(wrapT),
+        MinFilter(minFilter), MagFilter(magFilter), Path(std::move(path)) {}
+  TextureUsage Usage = TU_STATIC;
+  PixelFormat Format = PF_AUTO;
+  int Anisotropy = 1;
+  bool Mipmap = false;
+  TextureWrap WrapS = TW_REPEAT, WrapT = TW_REPEAT;
+  TextureFilter MinFilter = TF_LINEAR, MagFilter = TF_LINEAR;
+  std::string Path;
+};
+
+// Pixels in memory: RGBA8 rows, top row first.
+class TextureBufferMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  TextureBufferMetadata(maths::vector2 size, std::vector<std::uint8_t> pixels, PixelFormat format = PF_R8G8B8A8)
+      : Size(size), Format(format), Pixels(std::move(pixels)) {}
+  maths::vector2 Size;
+  PixelFormat Format;
+  std::vector<std::uint8_t> Pixels;
+};
+
+// An attachment of a render target.
+class TextureRenderMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  TextureRenderMetadata(std::weak_ptr<RenderTargetEntity> target, TargetAttachment attachment)
+      : Target(std::move(target)), Attachment(attachment) {}
+  std::weak_ptr<RenderTargetEntity> Target;
+  TargetAttachment Attachment;
+};
+
+// A registered name: the texture shows whatever is bound to the name, now and later.
+class TextureReferenceMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit TextureReferenceMetadata(std::string name) : Name(std::move(name)) {}
+  std::string Name;
+};
+
+// A texture the host made (a GL texture id of the host's context) with its size.
+class TextureHostMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  TextureHostMetadata(std::uint32_t hostId, maths::vector2 size) : HostID(hostId), Size(size) {}
+  std::uint32_t HostID;
+  maths::vector2 Size;
+};
+
+// Render target descriptions.
+class RenderTargetMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  RenderTargetMetadata(RenderTargetType type, SwapTag swap, maths::vector4 viewport, maths::vector2 size)
+      : TargetType(type), Swap(swap), Viewport(viewport), Size(size) {}
+  RenderTargetType TargetType;
+  SwapTag Swap;
+  maths::vector4 Viewport;
+  maths::vector2 Size;
+};
+
+class ColorRenderBufferMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  ColorRenderBufferMetadata(maths::vector2 size, PixelFormat format = PF_R8G8B8A8) : Size(size), Format(format) {}
+  maths::vector2 Size;
+  PixelFormat Format;
+};
+
+class DepthRenderBufferMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit DepthRenderBufferMetadata(maths::vector2 size, int depthBits = 24, int stencilBits = 8)
+      : Size(size), DepthBits(depthBits), StencilBits(stencilBits) {}
+  maths::vector2 Size;
+  int DepthBits, StencilBits;
+};
+
+// Mesh descriptions: the render mode with caller streams, the built-in quad, or a mesh file.
+class RenderObjectMeshMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  RenderObjectMeshMetadata(RenderMode mode, VertexStreamPtr vertices, MemoryUsage vertexUsage,
+                           IndicesStreamPtr indices = nullptr, MemoryUsage indexUsage = MU_STATIC)
+      : Mode(mode), Vertices(std::move(vertices)), VertexUsage(vertexUsage), Indices(std::move(indices)),
+        IndexUsage(indexUsage) {}
+  // The built-in quad over [-1, 1] x [-1, 1]: vertices 0 top left, 1 bottom left, 2 top right,
+  // 3 bottom right, split along the diagonal from 1 to 2. flip turns the texture coordinates upside
+  // down; flat lays the quad in the x-z plane.
+  static std::shared_ptr<RenderObjectMeshMetadata> Quad(bool flip = false, bool flat = false);
+  RenderMode Mode;
+  VertexStreamPtr Vertices;
+  MemoryUsage VertexUsage;
+  IndicesStreamPtr Indices;
+  MemoryUsage IndexUsage;
+};
+
+class MeshFileMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit MeshFileMetadata(std::string path) : Path(std::move(path)) {}
+  std::string Path;
+};
+
+}  // namespace glimmora::engine

@@ -1,0 +1,125 @@
+#pragma once
+// Node: an element of a scene's tree. It owns its components (one per type, kept in creation order)
+// and its children (in attachment order); it knows its parent and its scene only weakly. Deleting a
+// node releases it with everything below it: their handles then report isNil.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/value.h"
+#include "platform/corelib/native_object.h"
+#include "platform/engine/component.h"
+#include "platform/engine/engine_constants.h"
+#include "platform/engine/engine_type.h"
+
+namespace glimmora::engine {
+
+class Scene;
+class Node;
+using NodePtr = std::shared_ptr<Node>;
+
+class Node : public corelib::NativeObject {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  Node(ComponentType nodeType, const std::shared_ptr<Scene>& scene);
+
+  ComponentType GetNodeType() const { return nodeType_; }
+
+  // Components. CreateComponent answers the node's component of that type when it has one already,
+  // and nothing for a type that is not a component type.
+  ComponentPtr CreateComponent(ComponentType type);
+  ComponentPtr GetComponent(ComponentType type) const;
+  template <class T>
+  std::shared_ptr<T> GetComponentAs(ComponentType type) const {
+    return std::dynamic_pointer_cast<T>(GetComponent(type));
+  }
+  bool HaveComponent(ComponentType type) const { return GetComponent(type) != nullptr; }
+  // Destroys the component, releases it and takes it off the node; false when there is none.
+  bool DeleteComponent(ComponentType type);
+  const std::vector<ComponentPtr>& GetComponents() const { return components_; }
+  // The map Components: component type name to component.
+  core::Value Components() const;
+
+  // Tree.
+  const std::vector<NodePtr>& GetChildrens() const { return children_; }
+  NodePtr GetParent() const { return parent_.lock(); }
+  // Moves the child under this node (last among the children). Refused, with a message, for a
+  // released node, a node of another scene, this node itself or one of its ancestors.
+  bool AttachNode(const NodePtr& child);
+  // Takes a child off this node; it goes back under the scene's root node (a node always lies in a
+  // tree). False when it is not a child of this node.
+  bool DetachNode(const NodePtr& child);
+  bool isAncestorOf(const Node& other) const;
+
+  const std::string& GetName() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  LayerMask Layer() const { return layer_; }
+  void SetLayer(LayerMask layer) { layer_ = layer; }
+  // The node lies on a layer of the mask.
+  bool isLayer(LayerMask mask) const { return (layer_ & mask) != 0; }
+  bool Active() const { return active_; }
+  // Activating a node wakes the components that now lie in an active hierarchy.
+  void SetActive(bool active);
+  bool isActiveHierarchy() const;
+
+  std::shared_ptr<Scene> GetHostScene() const { return scene_.lock(); }
+  // A number that names this node in the process; never reused.
+  std::uint64_t GetObjectID() const { return objectId_; }
+
+  // This node and its subtree, depth first, parents before children.
+  std::vector<NodePtr> Subtree();
+
+  void Release() override;
+
+ private:
+  friend class Scene;
+  void RemoveChild(const Node* child);
+  void WakeHierarchy();
+
+  ComponentType nodeType_;
+  std::weak_ptr<Scene> scene_;
+  std::weak_ptr<Node> parent_;
+  std::vector<NodePtr> children_;
+  std::vector<ComponentPtr> components_;
+  std::string name_;
+  LayerMask layer_ = MC_MASK_DEFAULT_LAYER;
+  bool active_ = true;
+  std::uint64_t objectId_;
+};
+
+// Node types that carry data of their own.
+class TextNode : public Node {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using Node::Node;
+  std::string Text = "Text";
+  int FontSize = 50;
+  maths::vector2 Size{50.0f, 50.0f};
+  std::string FontPath;
+};
+
+class SDFTextNode : public TextNode {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using TextNode::TextNode;
+  std::string PicturePath;
+};
+
+class CPUEmitter : public Node {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using Node::Node;
+};
+
+class SpineNode : public Node {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using Node::Node;
+};
+
+// The record of the node class made for a node type, or null for a type that is not a node type.
+const corelib::NativeTypeRecord* NodeTypeRecord(ComponentType nodeType);
+
+}  // namespace glimmora::engine

@@ -1,0 +1,43 @@
+#include "platform/engine/physics_components.h"
+
+#include "platform/engine/component_factory.h"
+
+#include "platform/corelib/log.h"
+#include "platform/engine/node.h"
+
+namespace glimmora::engine {
+
+const corelib::NativeTypeRecord& CollisionInfo::Type() {
+  static const corelib::NativeTypeRecord& record = RegisterEngineType("CollisionInfo", nullptr);
+  return record;
+}
+
+const corelib::NativeTypeRecord& RigidBodyComponent::Type() {
+  static const corelib::NativeTypeRecord& record = RegisterEngineType("RigidBodyComponent", &IComponent::Type(), ComponentFactory(CT_RIGID_BODY));
+  return record;
+}
+
+const corelib::NativeTypeRecord& SpringJointComponent::Type() {
+  static const corelib::NativeTypeRecord& record = RegisterEngineType("SpringJointComponent", &IComponent::Type(), ComponentFactory(CT_SPRING_JOINT));
+  return record;
+}
+
+bool RigidBodyComponent::Initialize(const CollisionShape& shape, double mass) {
+  if (!(mass >= 0.0)) {
+    corelib::ILogSystem::Instance().Error("RigidBodyComponent: a mass of " + std::to_string(mass) + " is refused");
+    return false;
+  }
+  shape_ = shape;
+  Shape = shape.type;
+  Mass = mass;
+  return true;
+}
+
+bool SpringJointComponent::Connect(const std::shared_ptr<Node>& other, const maths::vector3& anchor) {
+  if (!other || other->isReleased()) return false;
+  other_ = other;
+  anchor_ = anchor;
+  return true;
+}
+
+}  // namespace glimmora::engine

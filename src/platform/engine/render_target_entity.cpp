@@ -1,0 +1,79 @@
+#include "platform/engine/render_target_entity.h"
+
+#include "platform/corelib/log.h"
+#include "platform/engine/engine.h"
+
+namespace glimmora::engine {
+
+const corelib::NativeTypeRecord& RenderTargetEntity::Type() {
+  static const corelib::NativeTypeRecord& record = RegisterEngineType("RenderTargetEntity", &IResourceEntity::Type());
+  return record;
+}
+
+bool RenderTargetEntity::Accepts(const IMetadata& m) const {
+  const auto* t = m.RTTI();
+  return t && (t->isType(RenderTargetMetadata::Type()) || t->isType(ColorRenderBufferMetadata::Type()) ||
+               t->isType(DepthRenderBufferMetadata::Type()));
+}
+
+bool RenderTargetEntity::Build() {
+  auto description = Last<RenderTargetMetadata>();
+  if (!description) {
+    corelib::ILogSystem::Instance().Error("RenderTargetEntity: CreateResource without a RenderTargetMetadata");
+    return false;
+  }
+  if (!(description->Size.x >= 1.0f && description->Size.y >= 1.0f)) {
+    corelib::ILogSystem::Instance().Error("RenderTargetEntity: the size " + std::to_string(description->Size.x) + " x " +
+                                          std::to_string(description->Size.y) + " is empty");
+    return false;
+  }
+  type_ = description->TargetType;
+  swap_ = description->Swap;
+  size_ = description->Size;
+  viewport_ = description->Viewport;
+  attachments_ = {};
+  auto self = std::static_pointer_cast<RenderTargetEntity>(shared_from_this());
+  auto attach = [&](TargetAttachment kind) {
+    auto texture = std::make_shared<TextureEntity>();
+    texture->PushMetadata(std::make_shared<TextureRenderMetadata>(self, kind));
+    texture->SetJobType(JT_SYNCHRONOUS);
+    texture->CreateResource();
+    attachments_[kind] = texture;
+  };
+  int colours = 0;
+  for (const auto& m : Metadata()) {
+    if (dynamic_cast<const ColorRenderBufferMetadata*>(m.get())) {
+      if (colours < 2) attach(colours++ == 0 ? TA_COLOR_0 : TA_COLOR_1);
+    } else if (dynamic_cast<const DepthRenderBufferMetadata*>(m.get())) {
+      attach(TA_DEPTH_STENCIL);
+    }
+  }
+  if (colours == 0) attach(TA_COLOR_0);  // a target always has a colour attachment to show
+  Engine::Instance().GetResourceSystem().TrackRenderTarget(self);
+  return true;
+}
+
+void RenderTargetEntity::OnDiscard() {
+  for (auto& a : attachments_) {
+    if (a) a->Release();
+    a = nullptr;
+  }
+}
+
+TexturePtr RenderTargetEntity::GetAttachment(TargetAttachment attachment) const {
+  if (attachment < TA_COLOR_0 || attachment > TA_DEPTH_STENCIL) return nullptr;
+  return attachments_[attachment];
+}
+
+int RenderTargetEntity::ColorAttachmentCount() const {
+  return (attachments_[TA_COLOR_0] ? 1 : 0) + (attachments_[TA_COLOR_1] ? 1 : 0);
+}
+
+bool RenderTargetEntity::Resizeview(maths::vector2 size) {
+  if (!(size.x >= 1.0f && size.y >= 1.0f)) return false;
+  size_ = size;
+  viewport_ = maths::vector4(0.0f, 0.0f, size.x, size.y);
+  return true;
+}
+
+}  // namespace glimmora::engine

@@ -1,0 +1,160 @@
+#include "platform/engine/texture_entity.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "platform/corelib/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/render_target_entity.h"
+
+namespace glimmora::engine {
+namespace {
+const std::vector<std::uint8_t> kNoPixels;
+void Error(const std::string& text) { corelib::ILogSystem::Instance().Error(text); }
+}  // namespace
+
+const corelib::NativeTypeRecord& TextureEntity::Type() {
+  static const corelib::NativeTypeRecord& record = RegisterEngineType("TextureEntity", &IResourceEntity::Type());
+  return record;
+}
+
+bool TextureEntity::Accepts(const IMetadata& m) const {
+  const auto* t = m.RTTI();
+  return t && (t->isType(TextureFileMetadata::Type()) || t->isType(TextureBufferMetadata::Type()) ||
+               t->isType(TextureRenderMetadata::Type()) || t->isType(TextureReferenceMetadata::Type()) ||
+               t->isType(TextureHostMetadata::Type()));
+}
+
+bool TextureEntity::Build() {
+  if (Metadata().empty()) {
+    Error("TextureEntity: CreateResource without a description");
+    return false;
+  }
+  const IMetadata* m = Metadata().back().get();
+  ++revision_;
+  if (auto* file = dynamic_cast<const TextureFileMetadata*>(m)) {
+    source_ = Source::File;
+    path_ = file->Path;
+    wrapS_ = file->WrapS;
+    wrapT_ = file->WrapT;
+    minFilter_ = file->MinFilter;
+    magFilter_ = file->MagFilter;
+    mipmap_ = file->Mipmap;
+    return LoadFile(file->Path);
+  }
+  if (auto* buffer = dynamic_cast<const TextureBufferMetadata*>(m)) {
+    source_ = Source::Buffer;
+    return ChangeTextureBuffer(buffer->Size, buffer->Pixels);
+  }
+  if (auto* render = dynamic_cast<const TextureRenderMetadata*>(m)) {
+    source_ = Source::Attachment;
+    target_ = render->Target;
+    attachment_ = render->Attachment;
+    if (!target_.lock()) {
+      Error("TextureEntity: the render target of the attachment is gone");
+      return false;
+    }
+    return true;
+  }
+  if (auto* reference = dynamic_cast<const TextureReferenceMetadata*>(m)) {
+    source_ = Source::Reference;
+    referenceName_ = reference->Name;
+    return true;
+  }
+  if (auto* host = dynamic_cast<const TextureHostMetadata*>(m)) {
+    source_ = Source::Host;
+    hostId_ = host->HostID;
+    size_ = host->Size;
+    return true;
+  }
+  return false;
+}
+
+bool TextureEntity::LoadFile(const std::string& path) {
+  pixels_.clear();
+  keptSource_ = GetKeepSource();
+  const std::string file = Engine::Instance().GetResourceSystem().ResolvePath(path);
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (!data) {
+    Error("TextureEntity: cannot read the image " + path + (file.empty() ? std::string() : ": " + std::string(stbi_failure_reason())));
+    size_ = maths::vector2(0.0f);
+    return false;
+  }
+  pixels_.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  stbi_image_free(data);
+  size_ = maths::vector2(static_cast<float>(w), static_cast<float>(h));
+  return true;
+}
+
+bool TextureEntity::ChangeTextureBuffer(maths::vector2 size, std::vector<std::uint8_t> pixels) {
+  const double w = size.x, h = size.y;
+  if (!(w >= 1 && h >= 1) || static_cast<double>(pixels.size()) != w * h * 4) {
+    Error("TextureEntity: a buffer of " + std::to_string(pixels.size()) + " bytes does not hold " +
+          std::to_string(static_cast<long long>(w)) + " x " + std::to_string(static_cast<long long>(h)) +
+          " RGBA pixels");
+    return false;
+  }
+  size_ = size;
+  pixels_ = std::move(pixels);
+  keptSource_ = true;
+  ++revision_;
+  return true;
+}
+
+void TextureEntity::OnDiscard() {
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  keptSource_ = false;
+  ++revision_;
+}
+
+const std::vector<std::uint8_t>& TextureEntity::GetSourceStream() const {
+  auto shown = Resolve();
+  if (!shown) return kNoPixels;
+  return shown->keptSource_ ? shown->pixels_ : kNoPixels;
+}
+
+std::shared_ptr<const TextureEntity> TextureEntity::Resolve() const {
+  // Names may be redirected to names and textures to textures; a loop of redirections shows nothing.
+  auto self = std::static_pointer_cast<const TextureEntity>(shared_from_this());
+  std::shared_ptr<const TextureEntity> at = self;
+  for (int hops = 0; at && hops < 32; ++hops) {
+    if (at->isReleased()) return nullptr;
+    if (at->redirect_) {
+      at = at->redirect_;
+      continue;
+    }
+    if (at->source_ == Source::Reference) {
+      at = Engine::Instance().GetResourceSystem().BoundTexture(at->referenceName_);
+      continue;
+    }
+    return at;
+  }
+  if (at) Error("TextureEntity: the redirections of " + (referenceName_.empty() ? path_ : referenceName_) + " loop");
+  return nullptr;
+}
+
+maths::vector2 TextureEntity::GetSize() const {
+  auto shown = Resolve();
+  if (!shown) return maths::vector2(0.0f);
+  if (shown->source_ == Source::Attachment) {
+    auto target = shown->target_.lock();
+    return target ? target->GetSize() : maths::vector2(0.0f);
+  }
+  return shown->size_;
+}
+
+void TextureEntity::RedirectTo(const std::shared_ptr<TextureEntity>& target) {
+  for (const TextureEntity* t = target.get(); t; t = t->redirect_.get()) {
+    if (t == this) {
+      Error("TextureEntity: a redirection back to itself is refused");
+      return;
+    }
+  }
+  redirect_ = target;
+  ++revision_;
+}
+
+}  // namespace glimmora::engine

@@ -1,0 +1,67 @@
+#include "platform/engine/transform_component.h"
+
+#include "platform/engine/component_factory.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/node.h"
+
+namespace glimmora::engine {
+
+const corelib::NativeTypeRecord& TransformComponent::Type() {
+  static const corelib::NativeTypeRecord& record = RegisterEngineType("TransformComponent", &IComponent::Type(), ComponentFactory(CT_TRANSFORM));
+  return record;
+}
+
+maths::Matrix44 TransformComponent::GetLocalTransform() const {
+  maths::Matrix44 m = glm::translate(maths::Matrix44(1.0f), position_);
+  m *= glm::mat4_cast(rotation_);
+  return glm::scale(m, scale_);
+}
+
+maths::Matrix44 TransformComponent::GetParentWorldTransform() const {
+  auto host = GetHostNode();
+  for (NodePtr n = host ? host->GetParent() : nullptr; n; n = n->GetParent()) {
+    if (auto t = n->GetComponentAs<TransformComponent>(CT_TRANSFORM)) return t->GetWorldTransform();
+  }
+  return maths::Matrix44(1.0f);
+}
+
+maths::Matrix44 TransformComponent::GetWorldTransform() const { return GetParentWorldTransform() * GetLocalTransform(); }
+
+maths::vector3 TransformComponent::GetWorldPosition() const { return maths::vector3(GetWorldTransform()[3]); }
+
+maths::Quaternion TransformComponent::GetWorldRotation() const {
+  maths::Quaternion parent{1.0f, 0.0f, 0.0f, 0.0f};
+  auto host = GetHostNode();
+  for (NodePtr n = host ? host->GetParent() : nullptr; n; n = n->GetParent()) {
+    if (auto t = n->GetComponentAs<TransformComponent>(CT_TRANSFORM)) {
+      parent = t->GetWorldRotation();
+      break;
+    }
+  }
+  return glm::normalize(parent * rotation_);
+}
+
+maths::vector3 TransformComponent::GetWorldScale() const {
+  const maths::Matrix44 m = GetWorldTransform();
+  return {glm::length(maths::vector3(m[0])), glm::length(maths::vector3(m[1])), glm::length(maths::vector3(m[2]))};
+}
+
+void TransformComponent::SetWorldPosition(const maths::vector3& p) {
+  position_ = maths::vector3(glm::inverse(GetParentWorldTransform()) * maths::vector4(p, 1.0f));
+}
+
+void TransformComponent::SetWorldRotation(const maths::Quaternion& q) {
+  maths::Quaternion parent{1.0f, 0.0f, 0.0f, 0.0f};
+  auto host = GetHostNode();
+  for (NodePtr n = host ? host->GetParent() : nullptr; n; n = n->GetParent()) {
+    if (auto t = n->GetComponentAs<TransformComponent>(CT_TRANSFORM)) {
+      parent = t->GetWorldRotation();
+      break;
+    }
+  }
+  rotation_ = glm::normalize(glm::inverse(parent) * q);
+}
+
+}  // namespace glimmora::engine
