@@ -9,6 +9,7 @@
 #include "core/class_record.h"
 #include "core/function.h"
 #include "core/logging.h"
+#include "core/members/member_register.h"
 #include "core/native_members.h"
 #include "core/text_form.h"
 
@@ -142,7 +143,8 @@ void BundleSystem::WriteScriptObject(const TablePtr& object, const Value& key, c
   for (std::int64_t i = 1; i <= names->length(); ++i) {
     const Value name = names->at(i);
     Value value;
-    if (viaDescriptor) {
+    // A member listed without a descriptor (a hand-made class record) has no descriptor value to ask.
+    if (viaDescriptor && !GetTypeInfomation(self, name.isString() ? *name.asString() : std::string()).isAbsent()) {
       const Values got = CallMethod(self, "GetScriptValue", {name});
       if (!got.empty()) value = got.front();
     }
