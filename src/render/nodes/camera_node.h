@@ -1,0 +1,82 @@
+#pragma once
+// CameraNode: a TransNode with a camera component. Sequence culling is on from the start: the camera
+// draws only the renders whose sequence equals its own, which is what lets each layer of the render
+// queue have a camera and renders of its own. A camera may be fixed to a resolution (the size of the
+// target it draws into) and hands out its post effects wrapped as PostEffect.
+//
+// A light's shadow cameras are handed out as CameraNode views: their `camera` is the light's shadow
+// camera, while `node`, `trans`, `position` and `scale` are the light wrapper's own, so a view's
+// camera operations act on the shadow camera and its transform operations move the light.
+#include <memory>
+#include <optional>
+
+#include "platform/engine/camera_component.h"
+#include "render/nodes/post_effect.h"
+#include "render/nodes/trans_node.h"
+
+namespace glimmora::render {
+
+class CameraNode : public TransNode {
+ public:
+  // TransNode's constructor; names the node "CameraNode", makes the camera and switches sequence
+  // culling on; with a resolution, fixes the camera to it.
+  explicit CameraNode(std::optional<maths::vector2> resolution = std::nullopt);
+
+  // A view over a camera that another wrapper owns, sharing that wrapper's node, transform and vectors.
+  static std::shared_ptr<CameraNode> MakeView(const engine::CameraPtr& camera, const TransNode& owner);
+
+  engine::CameraPtr camera;
+
+  std::shared_ptr<PostEffect> CreatePostEffect();
+  // Deletes the wrapper's effect from the camera and clears the wrapper's `post`.
+  void DeletePostEffect(PostEffect& effect);
+
+  // With both a third and a fourth number, the camera's four-number form; otherwise the two-number
+  // form with the first two (near and far), any third number dropped.
+  void CreatePerspectiveProjection(float a, float b, std::optional<float> c = std::nullopt, std::optional<float> d = std::nullopt);
+  void CreateOrthographiProjection(float a, float b, std::optional<float> c = std::nullopt, std::optional<float> d = std::nullopt);
+
+  // The camera component, not the node: callers hand it to the engine as a main camera.
+  engine::CameraPtr GetNode() const { return camera; }
+  // The native node, whose Active flag callers switch.
+  engine::NodePtr GetCameraNode() const { return node; }
+
+  // Straight to the camera component.
+  void Activate();
+  void Deactivate();
+  void SetSequence(int sequence);
+  int GetSequence() const;
+  void SetSequenceCulling(bool on);
+  void AttachRenderTarget(const engine::RenderTargetPtr& target);
+  void DetachRenderTarget();
+  engine::RenderTargetPtr GetAttachedRenderTarget() const;
+  // A window to draw into is a render target of the main type.
+  void SetRenderWindow(const engine::RenderTargetPtr& window);
+  bool SetLayerMaskNothing();
+  void AddLayerMask(engine::LayerMask mask);
+  void EraseLayerMask(engine::LayerMask mask);
+  void CreateRealCameraProjection(float nearPlane, float farPlane);
+  void LookAt(const maths::vector3& position, const maths::vector3& target, const maths::vector3& up);
+  void SetPosition(const maths::vector3& position);
+  void SetForward(const maths::vector3& forward);
+  maths::vector3 GetPosition() const;
+  maths::vector3 GetForward() const;
+  maths::vector3 GetUp() const;
+  float GetNear() const;
+  float GetFar() const;
+  maths::Matrix44 GetView() const;
+  maths::Matrix44 GetProject() const;
+  maths::Matrix44 GetViewProj() const;
+  engine::Ray PickRay(const maths::vector2& point) const;
+  bool isVisible(const engine::BoundingBox& box) const;
+  bool Recalculate();
+  maths::vector2 GetCameraResolution() const;
+  void ChangeResolution(const maths::vector2& size);
+  bool SetClearFlag(int flags);
+  void SetClearColor(const maths::Color& color);
+
+ private:
+  explicit CameraNode(ViewTag tag) : TransNode(tag) {}
+};
+
+}  // namespace glimmora::render

@@ -1,0 +1,26 @@
+#pragma once
+// Where node wrappers and render objects find their scene: the scene shared under a scene type, made
+// on the first request for the type. Wrappers ask with the current defiend.default_scene_name when
+// they make their node and again when they delete it.
+//
+// The engine layer's scene manager owns the sharing of scenes by type; it plugs its GetOrCreateScene
+// in with SetSceneProvider. Until one is plugged in, the built-in registry below does the same job:
+// it records the static id of the scene made for a type and fetches the scene by that id later, and
+// makes a fresh scene when the recorded one has been deleted.
+#include <functional>
+#include <string>
+
+#include "platform/engine/scene.h"
+
+namespace glimmora::render {
+
+using SceneProvider = std::function<engine::ScenePtr(const std::string& type)>;
+
+// The scene registered under the type (through the plugged-in provider, looked up at each call).
+engine::ScenePtr GetOrCreateScene(const std::string& type);
+// The scene of defiend.default_scene_name as it stands now.
+engine::ScenePtr GetDefaultScene();
+// An empty provider puts the built-in registry back.
+void SetSceneProvider(SceneProvider provider);
+
+}  // namespace glimmora::render

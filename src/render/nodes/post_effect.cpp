@@ -1,0 +1,92 @@
+#include "render/nodes/post_effect.h"
+
+#include "core/logging.h"
+#include "platform/engine/engine.h"
+
+namespace glimmora::render {
+using namespace engine;
+
+bool MaterialHasParameter(const MaterialEntity& material, int slot) {
+  if (slot <= 0) return false;
+  return !material.GetParameter(slot).isAbsent() || material.GetTexture(slot) != nullptr;
+}
+
+bool PostEffect::Alive(const char* operation) const {
+  if (post && !post->isReleased()) return true;
+  core::ERROR(std::string("PostEffect:") + operation + " on a post effect that has been deleted");
+  return false;
+}
+
+bool PostEffect::CreateResource(const std::string& scriptPath) {
+  if (!Alive("CreateResource")) return false;
+  post->PushMetadata(std::make_shared<PathMetadata>(scriptPath));
+  return post->CreateResource();
+}
+
+void PostEffect::SetScriptParameter(std::string_view name, const core::Value& value) {
+  if (!Alive("SetScriptParameter")) return;
+  Engine::Instance().GetPostEffectService().GetScriptAgent().SetPostEffectParameter(post->GetPostEffectHandle(), name, value);
+}
+
+void PostEffect::RegisterParameter(const std::string& slotName, const std::optional<std::string>& materialPath) {
+  if (!Alive("RegisterParameter")) return;
+  auto& materials = Engine::Instance().GetMaterialSystem();
+  int slot = materials.FindParameterSlot(slotName);
+  std::weak_ptr<MaterialEntity> target;
+  if (materialPath) {
+    MaterialPtr material = post->GetMaterial(*materialPath);
+    if (!material) {
+      // No route to bind: a setter over nothing would fail at every frame.
+      setters_.erase(slotName);
+      core::ERROR("PostEffect:RegisterParameter " + slotName + ": the effect has no material " + *materialPath);
+      return;
+    }
+    if (slot == 0) slot = materials.NewParameterSlot(UNIFORM, slotName);
+    target = material;
+  } else {
+    for (const MaterialPtr& material : post->GetMaterials()) {
+      if (MaterialHasParameter(*material, slot)) {
+        target = material;
+        break;
+      }
+    }
+  }
+  if (!target.expired()) {
+    setters_[slotName] = [target, slot](const core::Value& value) {
+      if (auto material = target.lock()) material->SetParameter(slot, value);
+    };
+    return;
+  }
+  std::weak_ptr<PostEffectEntity> effect = post;
+  setters_[slotName] = [effect, slotName](const core::Value& value) {
+    if (auto e = effect.lock())
+      Engine::Instance().GetPostEffectService().GetScriptAgent().SetPostEffectParameter(e->GetPostEffectHandle(), slotName,
+                                                                                        value);
+  };
+}
+
+bool PostEffect::Set(std::string_view slotName, const core::Value& value) const {
+  auto it = setters_.find(slotName);
+  if (it == setters_.end()) {
+    core::ERROR("PostEffect: no parameter " + std::string(slotName) + " has been registered");
+    return false;
+  }
+  it->second(value);
+  return true;
+}
+
+void PostEffect::Enable() {
+  if (Alive("Enable")) post->Enable();
+}
+
+void PostEffect::Disable() {
+  if (Alive("Disable")) post->Disable();
+}
+
+void PostEffect::SetQueue(std::int64_t queue) {
+  if (!Alive("SetQueue")) return;
+  SetScriptParameter("Queue", core::Int(queue));
+  post->SetQueue(queue);
+}
+
+}  // namespace glimmora::render

@@ -1,0 +1,129 @@
+#include "render/nodes/render_node.h"
+
+#include <algorithm>
+
+namespace glimmora::render {
+using namespace engine;
+
+RenderNode::RenderNode() {
+  SetName("RenderNode");
+  render = std::dynamic_pointer_cast<RenderComponent>(CreateComponent(CT_RENDER));
+}
+
+void RenderNode::PushTextureMetadata(int slot, const std::string& imagePath, std::optional<TextureWrap> wrapMode) {
+  const TextureWrap wrap = wrapMode.value_or(TW_REPEAT);
+  auto description = std::make_shared<const TextureFileMetadata>(TU_STATIC, PF_AUTO, 1, false, wrap, wrap, TF_LINEAR,
+                                                                  TF_LINEAR, imagePath);
+  if (render) {
+    if (MaterialPtr first = render->GetMaterial(1)) {
+      first->PushTextureMetadata(slot, description);
+      return;
+    }
+  }
+  ToCreateTexCache.push_back({slot, std::move(description)});
+}
+
+void RenderNode::CreateResource(const std::string& materialPath, RenderMode renderMode, const VertexStreamPtr& vertexStream,
+                                const IndicesStreamPtr& indexStream) {
+  if (!render) return;
+  render->PushMetadata(std::make_shared<PathMetadata>(materialPath));
+  render->PushMetadata(std::make_shared<RenderObjectMeshMetadata>(renderMode, vertexStream, MU_DYNAMIC, indexStream, MU_STATIC));
+  for (const auto& material : render->MaterialEntities()) ApplyResourceSettings(*material);
+  for (const TextureEntry& entry : ToCreateTexCache)
+    for (const auto& material : render->MaterialEntities()) material->PushTextureMetadata(entry.slot, entry.description);
+  render->CreateResource();
+}
+
+void RenderNode::ApplyResourceSettings(MaterialEntity& material) const {
+  if (jobType_) material.SetJobType(*jobType_);
+  if (keepSource_) material.SetKeepSource(*keepSource_);
+}
+
+void RenderNode::SetJobType(JobType type) {
+  jobType_ = type;
+  if (render)
+    for (const auto& material : render->MaterialEntities()) material->SetJobType(type);
+}
+
+void RenderNode::SetKeepSource(bool keep) {
+  keepSource_ = keep;
+  if (render)
+    for (const auto& material : render->MaterialEntities()) material->SetKeepSource(keep);
+}
+
+void RenderNode::SetParameter(int slot, const core::Value& value) {
+  if (render && !value.isAbsent()) render->SetParameter(slot, value);
+}
+
+void RenderNode::SetShow(bool show) {
+  if (show == isshow) return;
+  isshow = show;
+  if (!render) return;
+  if (show) render->SetRenderProperty(RP_SHOW);
+  else render->EraseRenderProperty(RP_SHOW);
+}
+
+void RenderNode::SetShadowCaster(bool caster) {
+  if (caster == iscaster) return;
+  iscaster = caster;
+  if (!render) return;
+  if (caster) render->SetRenderProperty(RP_SHADOW_CASTER);
+  else render->EraseRenderProperty(RP_SHADOW_CASTER);
+}
+
+void RenderNode::SetCull(bool cull) {
+  if (!render) return;
+  if (cull) render->SetRenderProperty(RP_CULL);
+  else render->EraseRenderProperty(RP_CULL);
+}
+
+bool RenderNode::IsRenderProperty(int property) const { return render && render->IsRenderProperty(property); }
+
+void RenderNode::SetBindBox(const BoundingBox& box) {
+  if (render) render->SetBindBox(box);
+}
+
+BoundingBox RenderNode::GetBindBox() const { return render ? render->GetBindBox() : BoundingBox{}; }
+
+void RenderNode::SetSequence(int sequence) {
+  if (render) render->SetSequence(sequence);
+}
+
+int RenderNode::GetSequence() const { return render ? render->GetSequence() : 0; }
+
+VertexStreamPtr RenderNode::GetVertexStream() const { return render ? render->GetVertexStream() : nullptr; }
+
+IndicesStreamPtr RenderNode::GetIndexStream() const { return render ? render->GetIndexStream() : nullptr; }
+
+void RenderNode::SetResourceType(int type) {
+  if (render) render->SetResourceType(type);
+}
+
+int RenderNode::GetResourceType() const { return render ? render->GetResourceType() : 0; }
+
+void RenderNode::RigidBodyComponent(CollisionShapeType shape, double mass) {
+  CollisionShape collision;
+  if (render) {
+    const maths::vector3 half = render->GetOriginalBindBox().HalfExtent();
+    switch (shape) {
+      case CST_BOX:
+        collision.type = CST_BOX;
+        collision.halfExtent = half;
+        break;
+      case CST_MESH:
+        collision.type = CST_MESH;
+        collision.vertices = render->GetVertexStream();
+        collision.indices = render->GetIndexStream();
+        break;
+      case CST_SPHERE:
+        collision.type = CST_SPHERE;
+        collision.radius = std::max({half.x, half.y, half.z});
+        break;
+      default:
+        break;
+    }
+  }
+  TransNode::RigidBodyComponent(collision, mass);
+}
+
+}  // namespace glimmora::render

@@ -1,0 +1,55 @@
+#pragma once
+// TransNode: a node wrapper with a transform component. `position` holds the local position last set
+// through the wrapper (GetLocalPosition answers it, not the transform); `scale` carries the scales the
+// wrapper passes on. Both are shared boxes, so that a view over this wrapper's node (a light's shadow
+// camera) shares the very same vectors. The rigid-body and spring-joint components are made on
+// demand, once.
+#include <memory>
+#include <optional>
+
+#include "platform/engine/physics_components.h"
+#include "platform/engine/transform_component.h"
+#include "platform/maths/maths.h"
+#include "render/nodes/virtual_node.h"
+
+namespace glimmora::render {
+
+class TransNode : public VirtualNode {
+ public:
+  // VirtualNode's constructor, then names the node "TransNode" and makes its transform.
+  TransNode();
+
+  std::shared_ptr<maths::vector3> position;
+  std::shared_ptr<maths::vector3> scale;
+  std::shared_ptr<engine::TransformComponent> trans;
+  std::shared_ptr<engine::RigidBodyComponent> rigid;
+  std::shared_ptr<engine::SpringJointComponent> spring;
+
+  void SetLocalPosition(float x, float y, float z);
+  void SetLocalPosition(const maths::vector3& p);
+  void SetLocalScale(float x, float y, float z);
+  void SetLocalScale(const maths::vector3& s);
+  void SetLocalRotation(const maths::Quaternion& q);
+  // The vector last set through the wrapper (or by SetWorldPosition), itself.
+  const maths::vector3& GetLocalPosition() const { return *position; }
+
+  maths::vector3 GetLocalScale() const;
+  maths::Quaternion GetLocalRotation() const;
+  maths::Matrix44 GetWorldTransform() const;
+  maths::vector3 GetWorldScale() const;
+  maths::vector3 GetWorldPosition() const;
+  maths::Quaternion GetWorldRotation() const;
+  // Sets the world position, then takes the transform's resulting local position into `position`.
+  void SetWorldPosition(const maths::vector3& p);
+
+  // The first call makes the rigid body with the shape and mass; later calls do nothing.
+  void RigidBodyComponent(const engine::CollisionShape& shape, double mass);
+  // Raises "sprint need rigid component" without a rigid body. The first call makes the joint and
+  // connects it to the other wrapper's node (at the anchor when given); later calls do nothing.
+  void SpringJointComponent(const VirtualNode& other, std::optional<maths::vector3> anchor = std::nullopt);
+
+ protected:
+  explicit TransNode(ViewTag tag) : VirtualNode(tag) {}
+};
+
+}  // namespace glimmora::render

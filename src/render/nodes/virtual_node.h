@@ -1,0 +1,52 @@
+#pragma once
+// VirtualNode: the root of the node wrappers. A wrapper owns exactly one native node of the default
+// scene, made by its constructor, and keeps the node's components as public members; callers reach
+// into the members for what the wrapper does not forward. Dropping the wrapper leaves the node in its
+// scene: the owner calls Destroy, which deletes the node (and everything attached under it) once.
+//
+// A wrapper view is made without running the constructors: its maker fills the members with native
+// objects that another owner holds (a light's shadow cameras share the light's node and transform).
+// A view owns nothing, so its Destroy does nothing.
+#include <string>
+
+#include "platform/engine/node.h"
+
+namespace glimmora::render {
+
+class VirtualNode {
+ public:
+  // Makes a CT_NODE node in the scene of defiend.default_scene_name, named "VirtualNode".
+  VirtualNode();
+  virtual ~VirtualNode() = default;
+  VirtualNode(const VirtualNode&) = delete;
+  VirtualNode& operator=(const VirtualNode&) = delete;
+
+  engine::NodePtr node;
+
+  void SetName(const std::string& name);
+  engine::ComponentPtr CreateComponent(engine::ComponentType type);
+  engine::ComponentPtr GetComponent(engine::ComponentType type) const;
+  // Attaches (detaches) the other wrapper's node under this node.
+  void AttachNode(const VirtualNode& other);
+  void DetachNode(const VirtualNode& other);
+  void SetLayer(engine::LayerMask mask);
+  // Deletes the node from the scene of defiend.default_scene_name at the time of the call, unless the
+  // node is gone already (destroyed before, or deleted with an ancestor). `node` keeps its handle.
+  void Destroy();
+
+  // True for a view over native objects that another wrapper owns.
+  bool IsView() const { return view_; }
+
+ protected:
+  struct ViewTag {};
+  // The view form: makes nothing.
+  explicit VirtualNode(ViewTag) : view_(true) {}
+
+ private:
+  bool view_ = false;
+};
+
+// Absent, or a native object whose native side has been released.
+bool IsGone(const engine::NodePtr& node);
+
+}  // namespace glimmora::render

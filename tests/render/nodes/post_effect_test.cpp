@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "node_fixture.h"
+#include "platform/corelib/log.h"
+#include "render/nodes/camera_node.h"
+
+namespace glimmora::render {
+namespace {
+using namespace engine;
+
+class PostEffectTest : public NodeTest {
+ protected:
+  // An effect made through its camera wrapper, created from a script, with two materials as its
+  // script would make them: both set the slot "UNIFORM_STRENGTH", only the second "UNIFORM_TINT".
+  void SetUp() override {
+    NodeTest::SetUp();
+    effect = camera.CreatePostEffect();
+    ASSERT_NE(effect->post, nullptr);
+    EXPECT_EQ(effect->GetPostEffect(), effect->post);
+    ASSERT_TRUE(effect->CreateResource("comm:script/posteffect/blur.lua"));
+    strength = Slot("UNIFORM_STRENGTH");
+    tint = Slot("UNIFORM_TINT");
+    first = MakeMaterial("comm:documents/material/blur_h.material");
+    second = MakeMaterial("comm:documents/material/blur_v.material");
+    first->SetParameter(strength, core::Num(0));
+    second->SetParameter(strength, core::Num(0));
+    second->SetParameter(tint, core::Num(0));
+  }
+
+  MaterialPtr MakeMaterial(const std::string& path) {
+    auto material = std::make_shared<MaterialEntity>();
+    material->PushMetadata(std::make_shared<PathMetadata>(path));
+    EXPECT_TRUE(material->CreateResource());
+    effect->post->AddMaterial(material);
+    return material;
+  }
+
+  core::Value ScriptParameter(const char* name) const { return effect->post->Parameters()->rawget(name); }
+
+  CameraNode camera;
+  std::shared_ptr<PostEffect> effect;
+  int strength = 0, tint = 0;
+  MaterialPtr first, second;
+};
+
+TEST_F(PostEffectTest, ASetterBindsToTheFirstMaterialThatHasTheSlot) {
+  effect->RegisterParameter("UNIFORM_STRENGTH");
+  effect->RegisterParameter("UNIFORM_TINT");
+  EXPECT_TRUE(effect->Set("UNIFORM_STRENGTH", core::Num(0.75)));
+  EXPECT_TRUE(effect->Set("UNIFORM_TINT", core::Num(0.25)));
+  EXPECT_EQ(first->GetParameter(strength), core::Num(0.75));
+  EXPECT_EQ(second->GetParameter(strength), core::Num(0));
+  EXPECT_EQ(second->GetParameter(tint), core::Num(0.25));
+  EXPECT_TRUE(ScriptParameter("UNIFORM_STRENGTH").isAbsent());
+}
+
+TEST_F(PostEffectTest, AMaterialPathPicksThatMaterial) {
+  effect->RegisterParameter("UNIFORM_STRENGTH", std::string("documents/material/blur_v.material"));  // prefix optional
+  effect->Set("UNIFORM_STRENGTH", core::Num(2));
+  EXPECT_EQ(second->GetParameter(strength), core::Num(2));
+  EXPECT_EQ(first->GetParameter(strength), core::Num(0));
+  // Registering again replaces the setter.
+  effect->RegisterParameter("UNIFORM_STRENGTH", std::string("comm:documents/material/blur_h.material"));
+  effect->Set("UNIFORM_STRENGTH", core::Num(3));
+  EXPECT_EQ(first->GetParameter(strength), core::Num(3));
+  EXPECT_EQ(second->GetParameter(strength), core::Num(2));
+
+  corelib::LogCapture log;
+  effect->RegisterParameter("UNIFORM_STRENGTH", std::string("comm:documents/material/none.material"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "none.material"));
+  EXPECT_FALSE(effect->HasSetter("UNIFORM_STRENGTH"));
+}
+
+TEST_F(PostEffectTest, ASlotNoMaterialHasGoesToTheScript) {
+  Slot("UNIFORM_RADIUS");
+  effect->RegisterParameter("UNIFORM_RADIUS");
+  effect->RegisterParameter("ScriptOnly");  // not even a registered slot
+  EXPECT_TRUE(effect->Set("UNIFORM_RADIUS", core::Num(4)));
+  EXPECT_TRUE(effect->Set("ScriptOnly", core::Value("on")));
+  EXPECT_EQ(ScriptParameter("UNIFORM_RADIUS"), core::Num(4));
+  EXPECT_EQ(ScriptParameter("ScriptOnly"), core::Value("on"));
+  EXPECT_TRUE(first->GetParameter(Slot("UNIFORM_RADIUS")).isAbsent());
+
+  effect->SetScriptParameter("Direct", core::Int(1));
+  EXPECT_EQ(ScriptParameter("Direct"), core::Int(1));
+
+  corelib::LogCapture log;
+  EXPECT_FALSE(effect->Set("NeverRegistered", core::Int(1)));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "NeverRegistered"));
+}
+
+TEST_F(PostEffectTest, QueueEnableAndDeletion) {
+  effect->SetQueue(5);
+  EXPECT_EQ(effect->post->Queue(), 5);
+  EXPECT_EQ(ScriptParameter("Queue"), core::Int(5));
+  effect->Disable();
+  EXPECT_FALSE(effect->post->isEnabled());
+  effect->Enable();
+  EXPECT_TRUE(effect->post->Active());
+  EXPECT_EQ(camera.camera->QueuedPostEffects(), (std::vector<PostEffectPtr>{effect->post}));
+
+  effect->RegisterParameter("UNIFORM_STRENGTH");
+  const PostEffectPtr native = effect->post;
+  camera.DeletePostEffect(*effect);
+  EXPECT_EQ(effect->post, nullptr);
+  EXPECT_TRUE(native->isReleased());
+  EXPECT_TRUE(camera.camera->PostEffects().empty());
+
+  // The wrapper refers to no effect any more: its operations log and do nothing.
+  corelib::LogCapture log;
+  effect->Enable();
+  effect->SetQueue(1);
+  EXPECT_FALSE(effect->CreateResource("comm:script/posteffect/blur.lua"));
+  effect->Set("UNIFORM_STRENGTH", core::Num(1));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "deleted"));
+}
+
+}  // namespace
+}  // namespace glimmora::render

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "core/error.h"
+#include "node_fixture.h"
+#include "render/nodes/tamrixnode.h"
+
+namespace glimmora::render {
+namespace {
+using namespace engine;
+
+TEST_F(NodeTest, EachWrapperOwnsOneNamedNodeInTheDefaultScene) {
+  VirtualNode plain;
+  TransNode moved;
+  RenderNode drawn;
+  QuadNode quad;
+  CameraNode camera;
+  LightNode light(LT_DIRECTIONAL);
+  const ScenePtr scene = GetOrCreateScene("glimmoraScene");
+  struct Case {
+    const VirtualNode& wrapper;
+    const char* name;
+    std::vector<ComponentType> components;  // in creation order
+  };
+  for (const Case& c : {Case{plain, "VirtualNode", {}}, Case{moved, "TransNode", {CT_TRANSFORM}},
+                        Case{drawn, "RenderNode", {CT_TRANSFORM, CT_RENDER}}, Case{quad, "QuadNode", {CT_TRANSFORM, CT_RENDER}},
+                        Case{camera, "CameraNode", {CT_TRANSFORM, CT_CAMERA}}, Case{light, "LightNode", {CT_TRANSFORM, CT_LIGHT}}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.wrapper.node, nullptr);
+    EXPECT_EQ(c.wrapper.node->GetNodeType(), CT_NODE);
+    EXPECT_EQ(c.wrapper.node->GetName(), c.name);
+    EXPECT_EQ(c.wrapper.node->GetHostScene(), scene);
+    EXPECT_FALSE(c.wrapper.IsView());
+    std::vector<ComponentType> kinds;
+    for (const auto& component : c.wrapper.node->GetComponents()) kinds.push_back(component->GetComponentType());
+    EXPECT_EQ(kinds, c.components);
+  }
+  EXPECT_EQ(moved.trans, moved.GetComponent(CT_TRANSFORM));
+  EXPECT_EQ(drawn.render, drawn.GetComponent(CT_RENDER));
+  EXPECT_EQ(camera.camera, camera.GetComponent(CT_CAMERA));
+  EXPECT_EQ(light.light, light.GetComponent(CT_LIGHT));
+  EXPECT_EQ(light.light->GetLightType(), LT_DIRECTIONAL);
+}
+
+TEST_F(NodeTest, SceneAndDestroyFollowTheDefaultSceneNameInForce) {
+  SetDefaultSceneName("video_cutter");
+  VirtualNode a;
+  const ScenePtr cutter = GetOrCreateScene("video_cutter");
+  EXPECT_EQ(cutter->GetName(), "video_cutter");
+  EXPECT_EQ(a.node->GetHostScene(), cutter);
+
+  // Destroy looks the scene up by the name in force at the time: from another scene it deletes nothing.
+  SetDefaultSceneName("camera");
+  a.Destroy();
+  EXPECT_FALSE(a.node->isReleased());
+  SetDefaultSceneName("video_cutter");
+  a.Destroy();
+  EXPECT_TRUE(a.node->isReleased());
+  EXPECT_EQ(cutter->GetNode(a.node->GetStaticID()), nullptr);
+  EXPECT_NE(a.node, nullptr);  // the wrapper keeps its handle
+  a.Destroy();                 // and a second Destroy does nothing
+
+  // A scene deleted behind the registry's back is made afresh.
+  engine.GetSceneManager().DeleteSceneById(cutter->GetStaticID());
+  const ScenePtr fresh = GetOrCreateScene("video_cutter");
+  EXPECT_NE(fresh, cutter);
+  EXPECT_EQ(GetOrCreateScene("video_cutter"), fresh);
+}
+
+TEST_F(NodeTest, ScenesComeFromThePluggedInProvider) {
+  const ScenePtr own = engine.GetSceneManager().CreateScene("provided");
+  std::vector<std::string> asked;
+  SetSceneProvider([&](const std::string& type) {
+    asked.push_back(type);
+    return own;
+  });
+  TransNode node;
+  node.Destroy();
+  EXPECT_TRUE(node.node->isReleased());
+  EXPECT_EQ(asked, (std::vector<std::string>{"glimmoraScene", "glimmoraScene"}));
+}
+
+TEST_F(NodeTest, TreeOperationsAndDestroyOfAChildWhoseParentWentFirst) {
+  TransNode parent, child;
+  parent.AttachNode(child);
+  EXPECT_EQ(child.node->GetParent(), parent.node);
+  parent.DetachNode(child);
+  EXPECT_EQ(child.node->GetParent(), GetDefaultScene()->GetRootNode());
+  parent.AttachNode(child);
+  parent.SetLayer(MC_MASK_EDITOR_UI_LAYER);
+  EXPECT_EQ(parent.node->Layer(), MC_MASK_EDITOR_UI_LAYER);
+  child.SetName("child");
+  EXPECT_EQ(child.node->GetName(), "child");
+  EXPECT_NE(parent.CreateComponent(CT_ANIMATION), nullptr);
+  EXPECT_EQ(parent.GetComponent(CT_ANIMATION)->GetComponentType(), CT_ANIMATION);
+
+  parent.Destroy();
+  EXPECT_TRUE(child.node->isReleased());  // deleted with its parent
+  const std::size_t nodes = GetDefaultScene()->AllNodes().size();
+  child.Destroy();
+  EXPECT_EQ(GetDefaultScene()->AllNodes().size(), nodes);
+}
+
+TEST_F(NodeTest, LocalPositionIsTheCachedVector) {
+  TransNode t;
+  EXPECT_EQ(t.GetLocalPosition(), maths::vector3(0.0f));
+  t.SetLocalPosition(1, 2, 3);
+  const maths::vector3* held = &t.GetLocalPosition();
+  EXPECT_EQ(*held, maths::vector3(1, 2, 3));
+  EXPECT_EQ(t.trans->GetLocalPosition(), maths::vector3(1, 2, 3));
+  t.SetLocalPosition(maths::vector3(4, 5, 6));
+  EXPECT_EQ(&t.GetLocalPosition(), held);  // filled in place, not made anew
+  EXPECT_EQ(*held, maths::vector3(4, 5, 6));
+
+  // Moving the transform directly is not seen by the wrapper...
+  t.trans->SetLocalPosition({9, 9, 9});
+  EXPECT_EQ(t.GetLocalPosition(), maths::vector3(4, 5, 6));
+  // ...but SetWorldPosition takes the transform's resulting local position.
+  TransNode parent;
+  parent.SetLocalPosition(10, 0, 0);
+  parent.AttachNode(t);
+  t.SetWorldPosition({11, 1, 1});
+  EXPECT_EQ(t.GetLocalPosition(), maths::vector3(1, 1, 1));
+  EXPECT_EQ(t.GetWorldPosition(), maths::vector3(11, 1, 1));
+
+  t.SetLocalScale(2, 3, 4);
+  EXPECT_EQ(*t.scale, maths::vector3(2, 3, 4));
+  EXPECT_EQ(t.GetLocalScale(), maths::vector3(2, 3, 4));
+  t.SetLocalScale(maths::vector3(1, 1, 2));
+  EXPECT_EQ(t.GetWorldScale(), maths::vector3(1, 1, 2));
+  const maths::Quaternion q = glm::angleAxis(0.5f, maths::vector3(0, 0, 1));
+  t.SetLocalRotation(q);
+  EXPECT_NEAR(glm::dot(t.GetLocalRotation(), q), 1.0f, 1e-6f);
+  EXPECT_NEAR(glm::dot(t.GetWorldRotation(), q), 1.0f, 1e-6f);
+  EXPECT_EQ(t.GetWorldTransform(), t.trans->GetWorldTransform());
+}
+
+TEST_F(NodeTest, RigidBodyAndSpringJointAreMadeOnce) {
+  TransNode a, b;
+  try {
+    a.SpringJointComponent(b);
+    ADD_FAILURE() << "a spring joint without a rigid body must raise";
+  } catch (const core::Error& e) {
+    EXPECT_STREQ(e.what(), "sprint need rigid component");
+  }
+  EXPECT_EQ(a.spring, nullptr);
+  EXPECT_EQ(a.GetComponent(CT_SPRING_JOINT), nullptr);
+
+  CollisionShape box;
+  box.type = CST_BOX;
+  box.halfExtent = {1, 2, 3};
+  a.RigidBodyComponent(box, 2.0);
+  ASSERT_NE(a.rigid, nullptr);
+  const auto rigid = a.rigid;
+  a.RigidBodyComponent(CollisionShape{}, 5.0);
+  EXPECT_EQ(a.rigid, rigid);
+  EXPECT_EQ(a.rigid->GetCollisionShape().type, CST_BOX);
+  EXPECT_EQ(a.rigid->Mass, 2.0);
+
+  a.SpringJointComponent(b, maths::vector3(0, 1, 0));
+  ASSERT_NE(a.spring, nullptr);
+  EXPECT_EQ(a.spring->GetConnectedNode(), b.node);
+  EXPECT_EQ(a.spring->GetAnchor(), maths::vector3(0, 1, 0));
+  TransNode c;
+  a.SpringJointComponent(c);
+  EXPECT_EQ(a.spring->GetConnectedNode(), b.node);
+}
+
+TEST_F(NodeTest, RenderRigidBodyShapesComeFromTheRender) {
+  struct Case {
+    CollisionShapeType shape;
+    CollisionShapeType made;
+  };
+  for (const Case c : {Case{CST_BOX, CST_BOX}, Case{CST_SPHERE, CST_SPHERE}, Case{CST_MESH, CST_MESH}, Case{CST_CAPSULE, CST_NONE}}) {
+    SCOPED_TRACE(static_cast<int>(c.shape));
+    QuadNode quad;
+    quad.CreateResourceSplited("comm:documents/material/flatcolor.material", false, false, 1, 1);
+    quad.SetLocalScale(5, 5, 5);  // the untransformed box counts
+    quad.RigidBodyComponent(c.shape, 1.0);
+    ASSERT_NE(quad.rigid, nullptr);
+    const CollisionShape& shape = quad.rigid->GetCollisionShape();
+    EXPECT_EQ(shape.type, c.made);
+    if (c.made == CST_BOX) {
+      EXPECT_EQ(shape.halfExtent, maths::vector3(1, 1, 0));
+    }
+    if (c.made == CST_SPHERE) {
+      EXPECT_EQ(shape.radius, 1.0f);
+    }
+    if (c.made == CST_MESH) {
+      EXPECT_EQ(shape.vertices, quad.GetVertexStream());
+      EXPECT_EQ(shape.indices, quad.GetIndexStream());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::render
