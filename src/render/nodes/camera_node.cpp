@@ -1,5 +1,7 @@
 #include "render/nodes/camera_node.h"
 
+#include "core/logging.h"
+
 namespace glimmora::render {
 using namespace engine;
 
@@ -26,7 +28,12 @@ std::shared_ptr<PostEffect> CameraNode::CreatePostEffect() {
 }
 
 void CameraNode::DeletePostEffect(PostEffect& effect) {
-  if (camera && effect.post) camera->DeletePostEffect(effect.post);
+  if (!effect.post) return;
+  // A wrapper of another camera's effect keeps it: clearing it would orphan a live effect.
+  if (!camera || !camera->DeletePostEffect(effect.post)) {
+    core::ERROR("CameraNode:DeletePostEffect: the post effect is not this camera's");
+    return;
+  }
   effect.post = nullptr;
 }
 

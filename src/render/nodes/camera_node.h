@@ -28,7 +28,8 @@ class CameraNode : public TransNode {
   engine::CameraPtr camera;
 
   std::shared_ptr<PostEffect> CreatePostEffect();
-  // Deletes the wrapper's effect from the camera and clears the wrapper's `post`.
+  // Deletes the wrapper's effect from the camera and clears the wrapper's `post`. An effect of another
+  // camera is left alone (logged), and so is its wrapper.
   void DeletePostEffect(PostEffect& effect);
 
   // With both a third and a fourth number, the camera's four-number form; otherwise the two-number

@@ -101,6 +101,15 @@ TEST_F(PostEffectTest, QueueEnableAndDeletion) {
 
   effect->RegisterParameter("UNIFORM_STRENGTH");
   const PostEffectPtr native = effect->post;
+  {
+    // Another camera cannot delete it, and the wrapper keeps its effect.
+    corelib::LogCapture log;
+    CameraNode other;
+    other.DeletePostEffect(*effect);
+    EXPECT_EQ(effect->post, native);
+    EXPECT_FALSE(native->isReleased());
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "not this camera's"));
+  }
   camera.DeletePostEffect(*effect);
   EXPECT_EQ(effect->post, nullptr);
   EXPECT_TRUE(native->isReleased());
