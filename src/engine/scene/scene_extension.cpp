@@ -292,7 +292,9 @@ void InstallSceneOperations(bool editor) {
       if (target.isNil()) return {};  // absent, or a node already deleted
       NodePtr node = target.isString() ? First(CallKept(engineGetNode, {Value(scene), target})).asHandleOf<Node>()
                                        : target.asHandleOf<Node>();
-      DestroyComponents(node);
+      // Only a node that the engine will delete is torn down: a node of another scene, or the root
+      // node, keeps its components (the engine refuses to delete those).
+      if (node && node->GetHostScene() == scene && node != scene->GetRootNode()) DestroyComponents(node);
       CallKept(kept, {Value(scene), target});
       return {};
     });

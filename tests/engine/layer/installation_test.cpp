@@ -111,3 +111,23 @@ TEST(EngineLayer, ActorNodesForwardToEngineNodes) {
 
 }  // namespace
 }  // namespace glimmora::engine
+
+namespace glimmora::engine {
+namespace {
+
+TEST(EngineLayerWithoutHeadPose, StopsAtTheNativeModulesAndResumesThere) {
+  if (!tamrixcore().installedSteps().empty()) GTEST_SKIP() << "the layer was loaded earlier in this process";
+  SetNativeModuleAvailable("pnpestimates", false);
+  EngineModule& module = tamrixengine();
+  EXPECT_FALSE(module.isInstalled());
+  EXPECT_EQ(module.installedSteps().back(), "node extensions");
+  const int installs = ClassExtensions::Instance().InstallCount();
+  SetNativeModuleAvailable("pnpestimates", true);
+  tamrixengine();
+  EXPECT_TRUE(module.isInstalled());
+  EXPECT_EQ(module.installedSteps().back(), "module members");
+  EXPECT_EQ(ClassExtensions::Instance().InstallCount(), installs) << "done steps are not run again";
+}
+
+}  // namespace
+}  // namespace glimmora::engine

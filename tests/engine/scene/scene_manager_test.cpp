@@ -8,7 +8,9 @@
 #include "engine/layer/tamrixengine.h"
 #include "engine/scene/scene_extension.h"
 #include "engine/scene/scene_manager_extension.h"
+#include "platform/engine/camera_component.h"
 #include "platform/engine/render_component.h"
+#include "platform/engine/render_target_entity.h"
 #include "platform/engine/vertex_stream.h"
 
 namespace glimmora::engine {
@@ -119,6 +121,28 @@ TEST_F(SceneManagerLayer, EditorModeHasEditPreviewUiAndSyncScenes) {
   EXPECT_EQ(manager().GetEditCamera()->GetName(), "EditorCamera");
   EXPECT_EQ(manager().GetEditCamera2D()->GetName(), "Editor2DCamera");
   EXPECT_EQ(manager().GetFaceEditorCamera()->GetName(), "FaceEditorCamera");
+  struct CameraCase {
+    NodePtr node;
+    maths::vector2 size;
+    ProjectionType projection;
+    bool childrenActive;
+  };
+  for (const CameraCase& c : {CameraCase{manager().GetEditCamera(), {128, 128}, PJ_REAL_CAMERA, true},
+                              CameraCase{manager().GetEditCamera2D(), {128, 128}, PJ_ORTHOGRAPHIC, false},
+                              CameraCase{manager().GetFaceEditorCamera(), {400, 600}, PJ_ORTHOGRAPHIC, false}}) {
+    SCOPED_TRACE(c.node->GetName());
+    EXPECT_EQ(c.node->Layer(), MC_MASK_EDITOR_SCENE_LAYER);
+    auto camera = c.node->GetComponentAs<CameraComponent>(CT_CAMERA);
+    ASSERT_TRUE(camera);
+    EXPECT_TRUE(camera->isActivated());
+    EXPECT_EQ(camera->GetLayerMask(), MC_MASK_EVERYTHING);
+    EXPECT_EQ(camera->GetCameraResolution(), c.size);
+    EXPECT_EQ(camera->GetProjectionType(), c.projection);
+    ASSERT_TRUE(camera->GetAttachedRenderTarget());
+    EXPECT_TRUE(camera->GetAttachedRenderTarget()->HasDepthStencil());
+    EXPECT_EQ(camera->GetAttachedRenderTarget()->GetSwapTag(), ST_SWAP_UNIQUE);
+    for (const NodePtr& child : c.node->GetChildrens()) EXPECT_EQ(child->Active(), c.childrenActive);
+  }
   ASSERT_TRUE(manager().GetGrid());
   EXPECT_EQ(manager().GetGrid()->GetName(), "Grid");
   EXPECT_EQ(manager().GetGrid()->Layer(), MC_MASK_EDITOR_SCENE_LAYER);

@@ -149,6 +149,17 @@ TEST_F(SceneUpdate, DeleteNodeDestroysComponentsFirstAndIsHarmlessTwice) {
   EXPECT_NO_THROW(DeleteNode(scene, Value(parent)));
   EXPECT_NO_THROW(DeleteNode(scene, Value()));
   EXPECT_EQ(destroyed.size(), 1u);
+
+  // A node the engine will not delete keeps its components: one of another scene, the root node.
+  ScenePtr other = Engine::Instance().GetSceneManager().CreateScene("other");
+  NodePtr foreign = CreateGenericNode(other);
+  DeleteNode(scene, Value(foreign));
+  EXPECT_FALSE(foreign->isReleased());
+  EXPECT_FALSE(foreign->GetComponent(CT_TRANSFORM)->isDestroyed());
+  auto rootTransform = scene->GetRootNode()->CreateComponent(CT_TRANSFORM);
+  DeleteNode(scene, Value(scene->GetRootNode()));
+  EXPECT_FALSE(rootTransform->isDestroyed());
+  Engine::Instance().GetSceneManager().DeleteSceneById(other->GetStaticID());
 }
 
 TEST_F(SceneUpdate, FactoriesMakeGenericAndTextNodesAndNothingForJoints) {
