@@ -118,9 +118,9 @@ NodePtr EditorNode(const ScenePtr& scene, const char* name) {
   return node;
 }
 
-void MakeGrid(const ScenePtr& scene) {
+NodePtr MakeGrid(const ScenePtr& scene) {
   NodePtr grid = EditorNode(scene, "Grid");
-  if (!grid) return;
+  if (!grid) return nullptr;
   auto render = std::dynamic_pointer_cast<RenderComponent>(grid->CreateComponent(CT_RENDER));
   render->EraseRenderProperty(RP_CULL);
   render->SetRenderProperty(RP_IGNORE_PICK);
@@ -148,6 +148,7 @@ void MakeGrid(const ScenePtr& scene) {
   const maths::vector4 colour = EditorAdvancedShading() ? maths::vector4(0.214f, 0.214f, 0.214f, 1.0f)
                                                         : maths::vector4(0.5f, 0.5f, 0.5f, 1.0f);
   render->SetParameter("POINT_COLOR", Value(colour));
+  return grid;
 }
 
 // A unique 2D target of the camera's size with a colour and, when asked, a depth-stencil attachment.
@@ -370,9 +371,7 @@ void InstallSceneOperations(bool editor) {
   });
   InstallOn("CreateGrid", [](Operation) {
     return Op("CreateGrid", [](const ScenePtr& scene, const Values&) -> Values {
-      MakeGrid(scene);
-      const auto& children = scene->GetRootNode()->GetChildrens();
-      return {children.empty() ? Value() : Value(children.back())};
+      return {Value(MakeGrid(scene))};
     });
   });
   const EditorCameraSpec cameras[] = {
