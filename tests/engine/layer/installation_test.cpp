@@ -47,12 +47,14 @@ TEST(EngineLayer, ReplacementsFollowTheRuleOfExtension) {
   ASSERT_TRUE(animation && render && transform);
 
   // One concrete class: the animation component's Awake; its siblings keep the engine's own.
-  std::vector<std::string> calls;
+  // The replacement stays installed for the rest of the process: it writes into a journal it shares.
+  auto journal = std::make_shared<std::vector<std::string>>();
+  const auto& calls = *journal;
   int made = 0;
-  auto make = [&](Operation kept) {
+  auto make = [&made, journal](Operation kept) {
     ++made;
-    return core::MakeFunction("Awake", [&calls, kept](const Values& args) -> Values {
-      calls.push_back("replacement");
+    return core::MakeFunction("Awake", [journal, kept](const Values& args) -> Values {
+      journal->push_back("replacement");
       kept->body(args);  // the engine's own operation, kept at installation
       return {};
     });

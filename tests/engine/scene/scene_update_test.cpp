@@ -131,11 +131,15 @@ TEST_F(SceneUpdate, DeleteNodeDestroysComponentsFirstAndIsHarmlessTwice) {
   NodePtr child = CreateGenericNode(scene);
   parent->AttachNode(child);
   auto childScript = child->CreateComponent(CT_SCRIPT);
-  std::vector<std::string> destroyed;
-  ClassExtensions::Instance().Install("test destroy order", ScriptComponent::Type(), "Destroy", [&](Operation kept) {
-    return core::MakeFunction("Destroy", [&destroyed, kept](const core::Values& args) -> core::Values {
+  // The replacement stays installed for the rest of the process: it writes into a journal it shares.
+  static const auto journal = std::make_shared<std::vector<std::string>>();
+  journal->clear();
+  const auto& destroyed = *journal;
+  ClassExtensions::Instance().Install("test destroy order", ScriptComponent::Type(), "Destroy", [](Operation kept) {
+    return core::MakeFunction("Destroy", [kept](const core::Values& args) -> core::Values {
       auto c = core::Arg(args, 0).asHandleOf<IComponent>();
-      destroyed.push_back(std::string("script of a node ") + (c->GetHostNode()->isReleased() ? "deleted" : "still there"));
+      auto host = c->GetHostNode();
+      journal->push_back(std::string("script of a node ") + (!host || host->isReleased() ? "deleted" : "still there"));
       return kept->body(args);
     });
   });
