@@ -1,5 +1,6 @@
 #include "core/nodes/native_node_access.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/corelib/actor.h"
@@ -59,8 +60,13 @@ const NativeNodeAccess* FindNativeNodeAccess(const corelib::NativeObject& node) 
 void SetNativeScript(const corelib::NativePtr& node, const TablePtr& wrapper) {
   if (!node) return;
   auto& links = Links();
-  // Links of nodes that are gone are dropped as new ones come, so the map stays small.
-  std::erase_if(links, [](const auto& entry) { return entry.second.node.expired(); });
+  // Links of nodes that are gone are dropped whenever the map has doubled since the last sweep, so
+  // it stays proportional to the live nodes at a constant cost per link.
+  static std::size_t sweepAt = 64;
+  if (links.size() >= sweepAt) {
+    std::erase_if(links, [](const auto& entry) { return entry.second.node.expired(); });
+    sweepAt = std::max<std::size_t>(64, links.size() * 2);
+  }
   links[node.get()] = ScriptLink{node, wrapper};
 }
 
