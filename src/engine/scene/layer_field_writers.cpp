@@ -1,5 +1,7 @@
 #include "engine/scene/layer_field_writers.h"
 
+#include <utility>
+
 #include "core/bundle/bundle_system.h"
 
 namespace glimmora::engine {
@@ -12,6 +14,8 @@ std::pair<core::Value, core::Value> WriteLayerMask(const core::Value& value) {
 }
 
 void RegisterLayerFieldWriters() {
+  static bool registered = false;  // a bundle hook is registered once per process
+  if (std::exchange(registered, true)) return;
   auto& bundles = core::bundle::BundleSystem::Instance();
   bundles.OnSerialize("Layer", WriteLayerMask);
   bundles.OnSerialize("LayerMask", WriteLayerMask);

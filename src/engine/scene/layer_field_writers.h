@@ -13,7 +13,8 @@ namespace glimmora::engine {
 // ("string", the decimal digits) of a mask value; (absent, absent) for anything else.
 std::pair<core::Value, core::Value> WriteLayerMask(const core::Value& value);
 std::string LayerMaskText(std::uint64_t mask);
-// Registers both writers with the bundle system; done once when the engine layer installs.
+// Registers both writers with the bundle system, once per process (later calls do nothing); the
+// engine layer does it when it installs.
 void RegisterLayerFieldWriters();
 
 }  // namespace glimmora::engine

@@ -1,0 +1,40 @@
+#pragma once
+// What the script node wrappers forward to on the native node they wrap. Native node classes come
+// from different modules (the core library's Actor, the engine's nodes), so each module registers,
+// per native type, how its nodes answer; a type without an entry answers through its nearest base
+// that has one. The core library's Actor is registered here; the engine layer registers its nodes
+// when it installs.
+//
+// A native node also links back to its script wrapper (the native field `_Script`). The link is held
+// weakly on both sides, so neither keeps the other alive.
+#include <functional>
+
+#include "core/table.h"
+#include "core/value.h"
+#include "platform/corelib/native_type_record.h"
+
+namespace glimmora::core {
+
+struct NativeNodeAccess {
+  std::function<std::string(const corelib::NativeObject&)> getName;
+  std::function<void(corelib::NativeObject&, const std::string&)> setName;
+  // Attaches/detaches a native child below the node; false when refused.
+  std::function<bool(corelib::NativeObject&, const corelib::NativePtr&)> attach;
+  std::function<bool(corelib::NativeObject&, const corelib::NativePtr&)> detach;
+  std::function<Value(const corelib::NativeObject&)> objectId;
+  // The list of the node's component types, and its component of a type (absent when none).
+  std::function<TablePtr(const corelib::NativeObject&)> componentTypes;
+  std::function<Value(const corelib::NativeObject&, const Value&)> component;
+};
+
+// Registers (or replaces) the access of a native node type.
+void RegisterNativeNodeAccess(const corelib::NativeTypeRecord& type, NativeNodeAccess access);
+// The access in force for the object's type or its nearest base; null when none (or released).
+const NativeNodeAccess* FindNativeNodeAccess(const corelib::NativeObject& node);
+
+// The native node's back link to its script wrapper (`_Script`): set, and read (absent when unset or
+// the wrapper is gone).
+void SetNativeScript(const corelib::NativePtr& node, const TablePtr& wrapper);
+TablePtr GetNativeScript(const corelib::NativeObject& node);
+
+}  // namespace glimmora::core

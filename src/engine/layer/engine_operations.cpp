@@ -1,0 +1,102 @@
+#include "engine/layer/engine_operations.h"
+
+#include "core/nodes/native_node_access.h"
+#include "core/text_form.h"
+#include "engine/layer/class_extensions.h"
+#include "platform/engine/component.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/script_component.h"
+
+namespace glimmora::engine {
+
+using core::Arg;
+using core::Value;
+using core::Values;
+
+namespace {
+
+template <class T>
+void Bind(const char* name, std::function<Values(T&, const Values&)> body) {
+  ClassExtensions::Instance().EngineOperation(T::Type(), name, MakeOperation<T>(name, std::move(body)));
+}
+
+double Seconds(const Values& args, size_t i) { return Arg(args, i).asNumber().value_or(0.0); }
+
+void BindScene() {
+  Bind<Scene>("OnStart", [](Scene& s, const Values&) -> Values { s.OnStart(); return {}; });
+  Bind<Scene>("OnUpdate", [](Scene& s, const Values& a) -> Values { s.OnUpdate(Seconds(a, 1)); return {}; });
+  Bind<Scene>("OnAfterUpdate", [](Scene& s, const Values& a) -> Values { s.OnAfterUpdate(Seconds(a, 1)); return {}; });
+  Bind<Scene>("OnLateUpdate", [](Scene& s, const Values& a) -> Values { s.OnLateUpdate(Seconds(a, 1)); return {}; });
+  Bind<Scene>("OnPreRender", [](Scene& s, const Values& a) -> Values { s.OnPreRender(Seconds(a, 1)); return {}; });
+  Bind<Scene>("OnAfterRender", [](Scene& s, const Values& a) -> Values { s.OnAfterRender(Seconds(a, 1)); return {}; });
+  Bind<Scene>("GetUpdateTime", [](Scene& s, const Values& a) -> Values { return {core::Num(s.GetUpdateTime(Seconds(a, 1)))}; });
+  Bind<Scene>("GetActivedScriptComponents", [](Scene& s, const Values&) -> Values {
+    auto list = core::Table::Make();
+    for (const auto& c : s.GetActivedScriptComponents()) list->push(Value(c));
+    return {Value(list)};
+  });
+  Bind<Scene>("CreateNode", [](Scene& s, const Values& a) -> Values {
+    return {Value(s.CreateNode(static_cast<ComponentType>(Arg(a, 1).asInteger().value_or(CT_NODE))))};
+  });
+  Bind<Scene>("DeleteNode", [](Scene& s, const Values& a) -> Values {
+    const Value& target = Arg(a, 1);
+    if (target.isString()) s.DeleteNode(*target.asString());
+    else s.DeleteNode(target.asHandleOf<Node>());
+    return {};
+  });
+  Bind<Scene>("GetNode", [](Scene& s, const Values& a) -> Values { return {Value(s.GetNode(core::ToText(Arg(a, 1))))}; });
+  Bind<Scene>("GetRootNode", [](Scene& s, const Values&) -> Values { return {Value(s.GetRootNode())}; });
+  Bind<Scene>("GetName", [](Scene& s, const Values&) -> Values { return {Value(s.GetName())}; });
+  Bind<Scene>("SetSequence", [](Scene& s, const Values& a) -> Values {
+    s.SetSequence(static_cast<int>(Arg(a, 1).asInteger().value_or(0)));
+    return {};
+  });
+}
+
+void BindComponents() {
+  Bind<IComponent>("Awake", [](IComponent& c, const Values&) -> Values { c.Awake(); return {}; });
+  Bind<IComponent>("Start", [](IComponent& c, const Values&) -> Values { c.Start(); return {}; });
+  Bind<IComponent>("Update", [](IComponent& c, const Values& a) -> Values { c.Update(Seconds(a, 1)); return {}; });
+  Bind<IComponent>("LateUpdate", [](IComponent& c, const Values& a) -> Values { c.LateUpdate(Seconds(a, 1)); return {}; });
+  Bind<IComponent>("Destroy", [](IComponent& c, const Values&) -> Values { c.Destroy(); return {}; });
+  Bind<IComponent>("GetContentPath", [](IComponent& c, const Values&) -> Values { return {Value(c.GetContentPath())}; });
+  Bind<IComponent>("GetHostNode", [](IComponent& c, const Values&) -> Values { return {Value(c.GetHostNode())}; });
+}
+
+// How script node wrappers reach engine nodes (ActorNode and its subclasses forward through it).
+void BindNodeAccess() {
+  core::NativeNodeAccess a;
+  a.getName = [](const corelib::NativeObject& n) { return static_cast<const Node&>(n).GetName(); };
+  a.setName = [](corelib::NativeObject& n, const std::string& s) { static_cast<Node&>(n).SetName(s); };
+  a.attach = [](corelib::NativeObject& n, const corelib::NativePtr& c) {
+    auto child = std::dynamic_pointer_cast<Node>(c);
+    return child && static_cast<Node&>(n).AttachNode(child);
+  };
+  a.detach = [](corelib::NativeObject& n, const corelib::NativePtr& c) {
+    auto child = std::dynamic_pointer_cast<Node>(c);
+    return child && static_cast<Node&>(n).DetachNode(child);
+  };
+  a.objectId = [](const corelib::NativeObject& n) {
+    return core::Int(static_cast<std::int64_t>(static_cast<const Node&>(n).GetObjectID()));
+  };
+  a.componentTypes = [](const corelib::NativeObject& n) {
+    auto list = core::Table::Make();
+    for (const auto& c : static_cast<const Node&>(n).GetComponents()) list->push(core::Int(c->GetComponentType()));
+    return list;
+  };
+  a.component = [](const corelib::NativeObject& n, const Value& type) {
+    auto t = type.asInteger();
+    return t ? Value(static_cast<const Node&>(n).GetComponent(static_cast<ComponentType>(*t))) : Value();
+  };
+  core::RegisterNativeNodeAccess(Node::Type(), std::move(a));
+}
+
+}  // namespace
+
+void BindEngineOperations() {
+  BindScene();
+  BindComponents();
+  BindNodeAccess();
+}
+
+}  // namespace glimmora::engine

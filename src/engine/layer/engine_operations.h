@@ -1,0 +1,8 @@
+#pragma once
+// The engine's own operations, bound by name on the engine's classes when the layer starts
+// installing (the first step: obtaining the native engine module). Extensions keep and call them.
+namespace glimmora::engine {
+
+void BindEngineOperations();
+
+}  // namespace glimmora::engine

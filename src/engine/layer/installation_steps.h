@@ -1,0 +1,60 @@
+#pragma once
+// The installation steps of the engine layer, in their order. Each lives in a file of its own under
+// layer/steps/ so that the features that fill a step touch that step alone. Steps whose features
+// have not landed yet are named and empty; they say below what fills them.
+#include <functional>
+#include <string_view>
+
+#include "core/value.h"
+
+namespace glimmora::engine {
+
+class EngineModule;
+
+// 2. Content extension: property paths on IContent (SEP, GetProperties, GetScriptPropValue,
+//    SetScriptPropValue). Comes before every other extension. Empty until the content property
+//    paths land.
+void InstallContentExtension();
+
+// 3. Component wrappers: first the per-scene hook registry (which sets SceneHookPasses()), then the
+//    component extensions in this order: animation, segmentation, classification, style transfer,
+//    script component, frame animation, recognition, rigid body, fablon style transfer, AI face,
+//    GPU segmentation, cat face, AR plane, AI morph. Each installs its replacements on its own
+//    component class (ClassExtensions::Install on that class's type record). Empty until the hook
+//    registry and the component wrappers land.
+void InstallComponentHookRegistry();
+void InstallComponentExtensions();
+
+// 4. Scene extension: the scene manager first, then the scene operations; then the Spine node
+//    class, the particle node class (which loads the generic node class and, with it, the per-type
+//    bundle hooks); and the bundle field writers of "Layer" and "LayerMask".
+void InstallSceneExtension(bool editor);
+void LoadSpineNodeClass();     // empty until the Spine node lands (sets SceneNodeClasses().spine)
+void LoadParticleNodeClass();  // empty until the particle node lands (sets SceneNodeClasses().particle)
+void LoadGenericNodeClass();   // empty until the generic node and the per-type bundle hooks land
+
+// 5. String extension: tovector on the string utilities (the one definition in core/helpers/text.h).
+void InstallStringExtension();
+
+// 6. Node extensions: the node lifecycle, then the text node, then the SDF text node (the latter
+//    two set SceneNodeClasses().renderText / readUVInfo). Empty until they land.
+void InstallNodeLifecycle();
+void InstallTextNode();
+void InstallSDFTextNode();
+
+// 7. Native modules: the head-pose module "pnpestimates" (required: without it the layer does not
+//    install), then "augmentedreality". False when the head-pose module is missing.
+bool LoadNativeModules();
+// The native modules that can be loaded; both are present unless a host or test says otherwise.
+void SetNativeModuleAvailable(std::string_view name, bool available);
+bool isNativeModuleAvailable(std::string_view name);
+
+// 8. Module members: GenericNode, ParticleNode (the classes of step 4) and DeviceResource, each
+//    taken from ModuleMemberSources() when its feature has set it.
+void AttachModuleMembers(EngineModule& module);
+struct ModuleMemberSources {
+  std::function<core::Value()> GenericNode, ParticleNode, DeviceResource;
+};
+ModuleMemberSources& LayerModuleMembers();
+
+}  // namespace glimmora::engine

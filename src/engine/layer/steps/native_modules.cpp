@@ -1,0 +1,31 @@
+#include <set>
+#include <string>
+
+#include "core/logging.h"
+#include "engine/layer/installation_steps.h"
+
+namespace glimmora::engine {
+namespace {
+std::set<std::string, std::less<>>& Missing() {
+  static std::set<std::string, std::less<>> missing;
+  return missing;
+}
+}  // namespace
+
+void SetNativeModuleAvailable(std::string_view name, bool available) {
+  if (available) Missing().erase(std::string(name));
+  else Missing().emplace(name);
+}
+
+bool isNativeModuleAvailable(std::string_view name) { return !Missing().contains(name); }
+
+bool LoadNativeModules() {
+  if (!isNativeModuleAvailable("pnpestimates")) {
+    core::ERROR("module 'pnpestimates' not found");
+    return false;
+  }
+  if (!isNativeModuleAvailable("augmentedreality")) core::WARNING("module 'augmentedreality' not found");
+  return true;
+}
+
+}  // namespace glimmora::engine

@@ -1,0 +1,23 @@
+#include "engine/layer/installation_steps.h"
+#include "engine/scene/layer_field_writers.h"
+#include "engine/scene/scene_extension.h"
+#include "engine/scene/scene_manager_extension.h"
+
+namespace glimmora::engine {
+
+void InstallSceneExtension(bool editor) {
+  SceneManagerExtension::Instance().Install(editor);
+  InstallSceneOperations(editor);
+  LoadSpineNodeClass();
+  LoadParticleNodeClass();
+  RegisterLayerFieldWriters();
+}
+
+void LoadSpineNodeClass() {}
+
+// The particle node class loads the generic node class first.
+void LoadParticleNodeClass() { LoadGenericNodeClass(); }
+
+void LoadGenericNodeClass() {}
+
+}  // namespace glimmora::engine

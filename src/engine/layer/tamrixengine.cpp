@@ -1,0 +1,53 @@
+#include "engine/layer/tamrixengine.h"
+
+#include <functional>
+#include <set>
+
+#include "core/global_flags.h"
+#include "engine/layer/engine_operations.h"
+#include "engine/layer/installation_steps.h"
+
+namespace glimmora::engine {
+
+EngineModule& tamrixcore() {
+  static EngineModule module;
+  return module;
+}
+
+EngineModule& tamrixengine() {
+  EngineModule& module = tamrixcore();
+  if (module.installed_) return module;
+  // Steps already done are not run again: a load stopped by a missing native module resumes at the
+  // step that stopped it.
+  auto run = [&module](const char* name, const std::function<bool()>& step) {
+    for (const auto& done : module.steps_)
+      if (done == name) return true;
+    if (!step()) return false;
+    module.steps_.emplace_back(name);
+    return true;
+  };
+  auto always = [](std::function<void()> f) { return [f] { f(); return true; }; };
+
+  module.editor_ = core::IsFlagSet(core::kEditorFlag);
+  const bool editor = module.editor_;
+  const bool complete =
+      run("engine module", always(BindEngineOperations)) &&
+      run("content extension", always(InstallContentExtension)) &&
+      run("component wrappers", always([] {
+        InstallComponentHookRegistry();
+        InstallComponentExtensions();
+      })) &&
+      run("scene extension", always([editor] { InstallSceneExtension(editor); })) &&
+      run("string extension", always(InstallStringExtension)) &&
+      run("node extensions", always([] {
+        InstallNodeLifecycle();
+        InstallTextNode();
+        InstallSDFTextNode();
+      })) &&
+      run("native modules", LoadNativeModules) &&
+      run("module members", always([&module] { AttachModuleMembers(module); }));
+  module.installed_ = complete;
+  return module;
+}
+
+}  // namespace glimmora::engine

@@ -1,0 +1,48 @@
+#pragma once
+// The engine module object and the loading of the engine layer.
+//
+// tamrixcore() is the native engine module: the engine's classes, constants and singletons. Loading
+// the layer, tamrixengine(), installs the layer's extensions on it once, in a fixed order, and answers
+// the very same object, which then also carries the members GenericNode, ParticleNode and
+// DeviceResource (as the features that define them land). Later loads install nothing.
+//
+// Installation order (each step is a function of its own in layer/steps/, see installation_steps.h):
+//   1 obtain the native engine module (its own operations bound by name)
+//   2 content extension            5 string extension
+//   3 component wrappers           6 node extensions
+//   4 scene extension              7 native modules (head pose required, augmented reality)
+//   8 module members               9 the module object is given to the caller
+#include <string>
+#include <vector>
+
+#include "core/table.h"
+#include "platform/engine/engine.h"
+
+namespace glimmora::engine {
+
+class EngineModule {
+ public:
+  Engine& native() const { return Engine::Instance(); }
+  // The members the layer adds to the module (GenericNode, ParticleNode, DeviceResource, ...).
+  const core::TablePtr& members() const { return members_; }
+  core::Value member(std::string_view name) const { return members_->rawget(name); }
+
+  bool isInstalled() const { return installed_; }
+  bool isEditor() const { return editor_; }
+  // The steps run by the installation, in order, by name (for diagnostics and tests).
+  const std::vector<std::string>& installedSteps() const { return steps_; }
+
+ private:
+  friend EngineModule& tamrixengine();
+  core::TablePtr members_ = core::Table::Make();
+  bool installed_ = false;
+  bool editor_ = false;
+  std::vector<std::string> steps_;
+};
+
+// The native engine module object.
+EngineModule& tamrixcore();
+// Loads the engine layer: installs it on the first call and answers the module object.
+EngineModule& tamrixengine();
+
+}  // namespace glimmora::engine

@@ -1,0 +1,416 @@
+#include "engine/scene/scene_extension.h"
+
+#include "core/class_record.h"
+#include "core/text_form.h"
+#include "engine/defaults/defined.h"
+#include "engine/layer/class_extensions.h"
+#include "engine/scene/component_hook_passes.h"
+#include "platform/engine/camera_component.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/metadata.h"
+#include "platform/engine/render_component.h"
+#include "platform/engine/render_target_entity.h"
+#include "platform/engine/script_component.h"
+#include "platform/engine/transform_component.h"
+#include "platform/engine/vertex_stream.h"
+
+namespace glimmora::engine {
+
+using core::Arg;
+using core::Num;
+using core::Value;
+using core::Values;
+
+ComponentHookPasses& SceneHookPasses() {
+  static ComponentHookPasses passes;
+  return passes;
+}
+
+NodeClassFactories& SceneNodeClasses() {
+  static NodeClassFactories factories;
+  return factories;
+}
+
+BundleSceneReader& SceneBundleReader() {
+  static BundleSceneReader reader;
+  return reader;
+}
+
+bool& EditorAdvancedShading() {
+  static bool advanced = false;
+  return advanced;
+}
+
+namespace {
+
+ScenePtr SceneOf(const Values& args) { return Arg(args, 0).asHandleOf<Scene>(); }
+double Seconds(const Value& v) { return v.asNumber().value_or(0.0); }
+
+// Calls a behaviour's lifecycle operation when the instance has it (found by field lookup, so
+// behaviours made at run time and typed ones answer alike).
+void CallScript(const Value& instance, std::string_view name, Values args) {
+  core::TablePtr t = instance.asTable();
+  if (!t || !t->get(name).isFunction()) return;
+  core::CallMethod(instance, name, std::move(args));
+}
+
+void ForEachScript(const Value& list, std::string_view name, const Values& args) {
+  core::TablePtr scripts = list.asTable();
+  if (!scripts) return;
+  const std::int64_t n = scripts->length();
+  for (std::int64_t i = 1; i <= n; ++i) CallScript(scripts->rawget(core::Int(i)), name, args);
+}
+
+Value First(const Values& results) { return results.empty() ? Value() : results[0]; }
+
+// The kept operation called with its receiver; nothing when the engine had none.
+Values CallKept(const Operation& kept, Values args) { return kept ? kept->body(args) : Values{}; }
+
+// Destroys the components of a node and of its descendants, parents first.
+void DestroyComponents(const NodePtr& node) {
+  if (!node || node->isReleased()) return;
+  const auto components = node->GetComponents();
+  for (const ComponentPtr& c : components) {
+    if (!c || c->isReleased()) continue;
+    if (HasOperation(Value(c), "Destroy")) CallOperation(Value(c), "Destroy");
+    else c->Destroy();
+  }
+  const auto children = node->GetChildrens();
+  for (const NodePtr& child : children) DestroyComponents(child);
+}
+
+NodePtr EngineCreateNode(const Operation& createNode, const ScenePtr& scene, ComponentType type) {
+  return First(CallKept(createNode, {Value(scene), core::Int(type)})).asHandleOf<Node>();
+}
+
+VertexStreamPtr TextVertexStream() {
+  auto vertices = std::make_shared<VertexStream>();
+  vertices->SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_HALF_FLOAT, 2);
+  vertices->SetVertexType(ATTRIBUTE_COORDNATE0, DT_FLOAT, DT_HALF_FLOAT, 2);
+  vertices->SetVertexType(ATTRIBUTE_COLOR0, DT_FLOAT, DT_HALF_FLOAT, 4);
+  return vertices;
+}
+
+// The transform, render, material and streams of a text node.
+void SetUpTextRender(const NodePtr& node, const char* materialPath) {
+  node->CreateComponent(CT_TRANSFORM);
+  auto render = std::dynamic_pointer_cast<RenderComponent>(node->CreateComponent(CT_RENDER));
+  if (!render) return;
+  render->EraseRenderProperty(RP_CULL);
+  render->PushMetadata(std::make_shared<PathMetadata>(materialPath));
+  render->PushMetadata(std::make_shared<RenderObjectMeshMetadata>(RM_TRIANGLES, TextVertexStream(), MU_DYNAMIC,
+                                                                  std::make_shared<IndicesStream>(IT_UINT16),
+                                                                  MU_DYNAMIC));
+  render->CreateResource();
+}
+
+void RenderText(const NodePtr& node) {
+  if (SceneNodeClasses().renderText) SceneNodeClasses().renderText(node);
+}
+
+// ---- editor build ----
+
+NodePtr EditorNode(const ScenePtr& scene, const char* name) {
+  NodePtr node = CreateGenericNode(scene);
+  if (!node) return nullptr;
+  node->SetName(name);
+  node->SetLayer(MC_MASK_EDITOR_SCENE_LAYER);
+  return node;
+}
+
+NodePtr MakeGrid(const ScenePtr& scene) {
+  NodePtr grid = EditorNode(scene, "Grid");
+  if (!grid) return nullptr;
+  auto render = std::dynamic_pointer_cast<RenderComponent>(grid->CreateComponent(CT_RENDER));
+  render->EraseRenderProperty(RP_CULL);
+  render->SetRenderProperty(RP_IGNORE_PICK);
+  render->SetBindBox(BoundingBox{});
+  auto vertices = std::make_shared<VertexStream>();
+  vertices->SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_HALF_FLOAT, 4);
+  vertices->ReserveBuffer(400);
+  auto indices = std::make_shared<IndicesStream>(IT_UINT16);
+  indices->ReserveBuffer(404);
+  constexpr int kHalf = 50;  // 100 cells of length 1
+  for (int i = -kHalf; i <= kHalf; ++i) {  // 101 lines along z
+    vertices->PushVertexData(ATTRIBUTE_POSITION, {float(i), 0.0f, float(-kHalf), 1.0f});
+    vertices->PushVertexData(ATTRIBUTE_POSITION, {float(i), 0.0f, float(kHalf), 1.0f});
+  }
+  for (int i = -kHalf + 1; i <= kHalf - 1; ++i) {  // 99 lines along x; the two borders come below
+    vertices->PushVertexData(ATTRIBUTE_POSITION, {float(-kHalf), 0.0f, float(i), 1.0f});
+    vertices->PushVertexData(ATTRIBUTE_POSITION, {float(kHalf), 0.0f, float(i), 1.0f});
+  }
+  for (int i = 0; i < 400; ++i) indices->PushIndicesData(i);
+  // Two more lines: the borders at z = -50 and z = 50, so that each axis has 101 lines.
+  for (int i : {0, 200, 1, 201}) indices->PushIndicesData(i);
+  render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/unlight_color.material"));
+  render->PushMetadata(std::make_shared<RenderObjectMeshMetadata>(RM_LINES, vertices, MU_DYNAMIC, indices, MU_STATIC));
+  render->CreateResource();
+  const maths::vector4 colour = EditorAdvancedShading() ? maths::vector4(0.214f, 0.214f, 0.214f, 1.0f)
+                                                        : maths::vector4(0.5f, 0.5f, 0.5f, 1.0f);
+  render->SetParameter("POINT_COLOR", Value(colour));
+  return grid;
+}
+
+// A unique 2D target of the camera's size with a colour and, when asked, a depth-stencil attachment.
+RenderTargetPtr EditorTarget(maths::vector2 size, bool depth) {
+  auto target = std::make_shared<RenderTargetEntity>();
+  target->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE,
+                                                              maths::vector4(0, 0, size.x, size.y), size));
+  target->PushMetadata(std::make_shared<ColorRenderBufferMetadata>(size));
+  if (depth) target->PushMetadata(std::make_shared<DepthRenderBufferMetadata>(size, 24, 8));
+  target->SetJobType(JT_SYNCHRONOUS);
+  target->CreateResource();
+  return target;
+}
+
+struct EditorCameraSpec {
+  const char* name;
+  maths::vector2 size;
+  maths::vector3 position;
+  bool orthographic;
+  bool depth;
+  bool hideChildren;
+};
+
+NodePtr MakeEditorCamera(const ScenePtr& scene, const EditorCameraSpec& spec) {
+  NodePtr node = EditorNode(scene, spec.name);
+  if (!node) return nullptr;
+  auto camera = std::dynamic_pointer_cast<CameraComponent>(node->CreateComponent(CT_CAMERA));
+  if (!camera) return node;
+  camera->SetLayerMaskEverything();
+  camera->FixedResolution(spec.size);
+  camera->AttachRenderTarget(EditorTarget(spec.size, spec.depth));
+  camera->LookAt(spec.position, maths::vector3(0.0f), maths::vector3(0.0f, 1.0f, 0.0f));
+  if (spec.orthographic) {
+    camera->CreateOrthographiProjection(0.1f, 100.0f);
+    camera->SetClearColor(maths::Color(0.2f, 0.25f, 0.25f, 1.0f));
+  } else {
+    camera->CreatePerspectiveProjection(0.1f, 100.0f);
+    camera->CreateRealCameraProjection(0.1f, 100.0f);
+    camera->SetClearColor(EditorAdvancedShading() ? maths::Color(0.032f, 0.032f, 0.032f, 1.0f)
+                                                  : maths::Color(0.2f, 0.2f, 0.2f, 1.0f));
+  }
+  camera->Recalculate();
+  camera->Activate();
+  if (spec.hideChildren)
+    for (const NodePtr& child : node->GetChildrens()) child->SetActive(false);
+  return node;
+}
+
+// ---- installation ----
+
+Operation Op(const char* name, std::function<Values(const ScenePtr&, const Values&)> body) {
+  return core::MakeFunction(name, [body](const Values& args) -> Values {
+    ScenePtr scene = SceneOf(args);
+    if (!scene || scene->isReleased()) return {};
+    return body(scene, args);
+  });
+}
+
+void InstallOn(const char* name, const std::function<Operation(Operation kept)>& make) {
+  ClassExtensions::Instance().Install(kSceneExtension, Scene::Type(), name, make);
+}
+
+}  // namespace
+
+void InstallSceneOperations(bool editor) {
+  auto& ext = ClassExtensions::Instance();
+  // The engine's own operations that the new ones call, taken once, now.
+  const Operation engineCreateNode = ext.Find(&Scene::Type(), "CreateNode");
+  const Operation engineDeleteNode = ext.Find(&Scene::Type(), "DeleteNode");
+  const Operation engineGetNode = ext.Find(&Scene::Type(), "GetNode");
+  const Operation engineAfterUpdate = ext.Find(&Scene::Type(), "OnAfterUpdate");
+  const Operation enginePreRender = ext.Find(&Scene::Type(), "OnPreRender");
+  const Operation engineAfterRender = ext.Find(&Scene::Type(), "OnAfterRender");
+  const Operation engineUpdateTime = ext.Find(&Scene::Type(), "GetUpdateTime");
+  const Operation engineSetSequence = ext.Find(&Scene::Type(), "SetSequence");
+
+  InstallOn("GetActivedScriptComponents", [](Operation kept) {
+    return Op("GetActivedScriptComponents", [kept](const ScenePtr& scene, const Values&) -> Values {
+      auto list = core::Table::Make();
+      core::TablePtr components = First(CallKept(kept, {Value(scene)})).asTable();
+      if (!components) return {Value(list)};
+      const std::int64_t n = components->length();
+      for (std::int64_t i = 1; i <= n; ++i) {
+        auto component = components->rawget(core::Int(i)).asHandleOf<ScriptComponent>();
+        if (!component) continue;
+        for (const auto& [path, instance] : *component->Instances())
+          if (instance.isTable()) list->push(instance);
+      }
+      return {Value(list)};
+    });
+  });
+  InstallOn("OnStart", [](Operation kept) {
+    return Op("OnStart", [kept](const ScenePtr& scene, const Values& args) -> Values {
+      CallKept(kept, {Value(scene)});
+      ForEachScript(Arg(args, 1), "Start", {});
+      return {};
+    });
+  });
+  InstallOn("OnUpdate", [](Operation kept) {
+    return Op("OnUpdate", [kept](const ScenePtr& scene, const Values& args) -> Values {
+      const Value t = Arg(args, 2);
+      CallKept(kept, {Value(scene), t});
+      if (SceneHookPasses().update) SceneHookPasses().update(scene, Seconds(t));
+      ForEachScript(Arg(args, 1), "Update", {t});
+      return {};
+    });
+  });
+  InstallOn("OnLateUpdate", [](Operation kept) {
+    return Op("OnLateUpdate", [kept](const ScenePtr& scene, const Values& args) -> Values {
+      const Value t = Arg(args, 2);
+      CallKept(kept, {Value(scene), t});
+      if (SceneHookPasses().late) SceneHookPasses().late(scene, Seconds(t));
+      ForEachScript(Arg(args, 1), "LateUpdate", {t});
+      return {};
+    });
+  });
+  InstallOn("Update", [=](Operation) {
+    return Op("Update", [=](const ScenePtr& scene, const Values& args) -> Values {
+      const Value self(scene);
+      const Value t = First(CallKept(engineUpdateTime, {self, Num(Seconds(Arg(args, 1)))}));
+      const Value scripts = First(CallOperation(self, "GetActivedScriptComponents"));
+      CallOperation(self, "OnStart", {scripts});
+      CallOperation(self, "OnUpdate", {scripts, t});
+      CallKept(engineAfterUpdate, {self, t});
+      CallOperation(self, "OnLateUpdate", {scripts, t});
+      CallKept(enginePreRender, {self, t});
+      return {};
+    });
+  });
+  InstallOn("AfterRender", [=](Operation) {
+    return Op("AfterRender", [=](const ScenePtr& scene, const Values& args) -> Values {
+      const Value self(scene);
+      CallKept(engineAfterRender, {self, Arg(args, 1)});
+      const Value scripts = First(CallOperation(self, "GetActivedScriptComponents"));
+      ForEachScript(scripts, "AfterRender", {Arg(args, 1)});
+      return {};
+    });
+  });
+  InstallOn("DeleteNode", [=](Operation kept) {
+    return Op("DeleteNode", [=](const ScenePtr& scene, const Values& args) -> Values {
+      const Value& target = Arg(args, 1);
+      if (target.isNil()) return {};  // absent, or a node already deleted
+      NodePtr node = target.isString() ? First(CallKept(engineGetNode, {Value(scene), target})).asHandleOf<Node>()
+                                       : target.asHandleOf<Node>();
+      // Only a node that the engine will delete is torn down: a node of another scene, or the root
+      // node, keeps its components (the engine refuses to delete those).
+      if (node && node->GetHostScene() == scene && node != scene->GetRootNode()) DestroyComponents(node);
+      CallKept(kept, {Value(scene), target});
+      return {};
+    });
+  });
+  InstallOn("CreateGenericNode", [=](Operation) {
+    return Op("CreateGenericNode", [=](const ScenePtr& scene, const Values&) -> Values {
+      NodePtr node = EngineCreateNode(engineCreateNode, scene, CT_NODE);
+      if (!node) return {};
+      if (auto t = std::dynamic_pointer_cast<TransformComponent>(node->CreateComponent(CT_TRANSFORM)))
+        t->SetLocalPosition(maths::vector3(0.0f));
+      return {Value(node)};
+    });
+  });
+  InstallOn("CreateTextNode", [=](Operation) {
+    return Op("CreateTextNode", [=](const ScenePtr& scene, const Values& args) -> Values {
+      auto node = std::dynamic_pointer_cast<TextNode>(EngineCreateNode(engineCreateNode, scene, CT_TEXT_NODE));
+      if (!node) return {};
+      auto font = std::make_shared<PathMetadata>(core::ToText(Arg(args, 1)));
+      font->SetSceneID(scene->GetStaticID());
+      node->FontPath = font->Path;
+      node->Size = maths::vector2(50.0f, 50.0f);
+      node->FontSize = 50;
+      node->Text = "Text";
+      SetUpTextRender(node, "comm:documents/material/font2d.mat");
+      RenderText(node);
+      return {Value(node)};
+    });
+  });
+  InstallOn("CreateSDFTextNode", [=](Operation) {
+    return Op("CreateSDFTextNode", [=](const ScenePtr& scene, const Values& args) -> Values {
+      auto node = std::dynamic_pointer_cast<SDFTextNode>(EngineCreateNode(engineCreateNode, scene, CT_SDF_TEXT_NODE));
+      if (!node) return {};
+      const std::string png = core::ToText(Arg(args, 2));
+      node->FontPath = core::ToText(Arg(args, 1));
+      node->PicturePath = png;
+      node->Text = "Text";
+      if (SceneNodeClasses().readUVInfo) SceneNodeClasses().readUVInfo(node);
+      SetUpTextRender(node, "comm:documents/material/sdffont2d.mat");
+      if (auto render = std::dynamic_pointer_cast<RenderComponent>(node->GetComponent(CT_RENDER))) {
+        const int diffuse = Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, "TEXTURE_DIFFUSE");
+        render->PushMetadata(diffuse, std::make_shared<TextureFileMetadata>(TU_STATIC, PF_AUTO, 1, false, TW_CLAMP_TO_EDGE,
+                                                                            TW_CLAMP_TO_EDGE, TF_LINEAR, TF_LINEAR, png));
+      }
+      RenderText(node);
+      return {Value(node)};
+    });
+  });
+  InstallOn("CreateSpineNode", [](Operation) {
+    return Op("CreateSpineNode", [](const ScenePtr& scene, const Values&) -> Values {
+      return {SceneNodeClasses().spine ? SceneNodeClasses().spine(scene) : Value()};
+    });
+  });
+  InstallOn("CreateParticleNode", [](Operation) {
+    return Op("CreateParticleNode", [](const ScenePtr& scene, const Values&) -> Values {
+      return {SceneNodeClasses().particle ? SceneNodeClasses().particle(scene) : Value()};
+    });
+  });
+  InstallOn("CreateJointNode", [](Operation) { return Op("CreateJointNode", [](const ScenePtr&, const Values&) -> Values { return {}; }); });
+  InstallOn("EditorGizmo", [](Operation) { return Op("EditorGizmo", [](const ScenePtr&, const Values&) -> Values { return {}; }); });
+  InstallOn("Deserialize", [](Operation) {
+    return Op("Deserialize", [](const ScenePtr& scene, const Values& args) -> Values {
+      if (!SceneBundleReader()) return {Value(core::Table::Make())};
+      return {Value(SceneBundleReader()(core::ToText(Arg(args, 1)), scene, Arg(args, 2)))};
+    });
+  });
+
+  if (!editor) return;
+  InstallOn("Init", [=](Operation) {
+    return Op("Init", [=](const ScenePtr& scene, const Values&) -> Values {
+      CallKept(engineSetSequence, {Value(scene), core::Int(SceneSequence::HIGH)});
+      return {};
+    });
+  });
+  InstallOn("CreateGrid", [](Operation) {
+    return Op("CreateGrid", [](const ScenePtr& scene, const Values&) -> Values {
+      return {Value(MakeGrid(scene))};
+    });
+  });
+  const EditorCameraSpec cameras[] = {
+      {"EditorCamera", {128, 128}, {0, 1, 4}, false, true, false},
+      {"Editor2DCamera", {128, 128}, {0, 0, 4}, true, true, true},
+      {"FaceEditorCamera", {400, 600}, {0, 0, 4}, true, true, true},
+  };
+  const char* names[] = {"CreateEditorCamera", "CreateEditorCamera2D", "CreateFaceEditorCamera"};
+  for (int i = 0; i < 3; ++i) {
+    const EditorCameraSpec spec = cameras[i];
+    InstallOn(names[i], [spec, name = names[i]](Operation) {
+      return Op(name, [spec](const ScenePtr& scene, const Values&) -> Values { return {Value(MakeEditorCamera(scene, spec))}; });
+    });
+  }
+}
+
+void Update(const ScenePtr& scene, double timespan) { CallOperation(Value(scene), "Update", {Num(timespan)}); }
+
+void AfterRender(const ScenePtr& scene, double timespan) { CallOperation(Value(scene), "AfterRender", {Num(timespan)}); }
+
+core::TablePtr GetActivedScriptComponents(const ScenePtr& scene) {
+  return First(CallOperation(Value(scene), "GetActivedScriptComponents")).asTable();
+}
+
+void DeleteNode(const ScenePtr& scene, const Value& nodeOrUuid) {
+  if (!scene || scene->isReleased()) return;
+  CallOperation(Value(scene), "DeleteNode", {nodeOrUuid});
+}
+
+NodePtr CreateGenericNode(const ScenePtr& scene) {
+  return First(CallOperation(Value(scene), "CreateGenericNode")).asHandleOf<Node>();
+}
+
+NodePtr CreateTextNode(const ScenePtr& scene, const std::string& fontPath) {
+  return First(CallOperation(Value(scene), "CreateTextNode", {Value(fontPath)})).asHandleOf<Node>();
+}
+
+NodePtr CreateSDFTextNode(const ScenePtr& scene, const std::string& fontPath, const std::string& pngPath) {
+  return First(CallOperation(Value(scene), "CreateSDFTextNode", {Value(fontPath), Value(pngPath)})).asHandleOf<Node>();
+}
+
+}  // namespace glimmora::engine

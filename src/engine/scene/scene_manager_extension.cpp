@@ -1,0 +1,254 @@
+#include "engine/scene/scene_manager_extension.h"
+
+#include "core/class_record.h"
+#include "core/text_form.h"
+#include "engine/defaults/defined.h"
+#include "engine/layer/class_extensions.h"
+#include "engine/scene/scene_extension.h"
+#include "platform/engine/camera_component.h"
+#include "platform/engine/engine.h"
+
+namespace glimmora::engine {
+
+using core::Value;
+using core::Values;
+
+namespace {
+
+SceneManager& Manager() { return Engine::Instance().GetSceneManager(); }
+
+Value First(const Values& v) { return v.empty() ? Value() : v[0]; }
+
+// A scene operation on the scene if its class offers it (editor set-up steps).
+Value CallSceneOperation(const ScenePtr& scene, const char* name) {
+  if (!HasOperation(Value(scene), name)) return {};
+  return First(CallOperation(Value(scene), name));
+}
+
+// A node's per-frame operation, for engine nodes (through their class) and script nodes alike.
+void CallNodeStep(const Value& node, const char* name, double timespan) {
+  if (node.isHandle()) {
+    if (HasOperation(node, name)) CallOperation(node, name, {core::Num(timespan)});
+  } else if (core::TablePtr t = node.asTable(); t && t->get(name).isFunction()) {
+    core::CallMethod(node, name, {core::Num(timespan)});
+  }
+}
+
+Value RefObj(const Value& holder) {
+  core::TablePtr t = holder.asTable();
+  if (!t || !t->get("GetRefObj").isFunction()) return {};
+  return First(core::CallMethod(holder, "GetRefObj"));
+}
+
+}  // namespace
+
+SceneManagerExtension& SceneManagerExtension::Instance() {
+  static SceneManagerExtension manager;
+  return manager;
+}
+
+void SceneManagerExtension::Install(bool editor) {
+  if (installed_) return;
+  installed_ = true;
+  editor_ = editor;
+  typeToId_ = core::Table::Make();
+  if (editor) {
+    PreviewSceneID.reset();
+    EditSceneID.reset();
+    EditorUIID.reset();
+    EditCamera = EditCamera2D = FaceEditorCamera = Grid = nullptr;
+    syncScenes_ = core::Table::Make();
+    getOrCreate_ = PreviewSceneOperation();
+  } else {
+    getOrCreate_ = TypeSceneOperation();
+  }
+}
+
+void SceneManagerExtension::Reset() {
+  installed_ = false;
+  editor_ = false;
+  getOrCreate_ = nullptr;
+  typeToId_ = core::Table::Make();
+  references_ = nullptr;
+  fileLoader_ = nullptr;
+  makeup_mark_irisL = makeup_mark_irisR = Value();
+  PreviewSceneID.reset();
+  EditSceneID.reset();
+  EditorUIID.reset();
+  EditCamera = EditCamera2D = FaceEditorCamera = Grid = nullptr;
+  syncScenes_ = core::Table::Make();
+}
+
+ScenePtr SceneManagerExtension::EngineCreateScene(const std::string& name) const { return Manager().CreateScene(name); }
+
+ScenePtr SceneManagerExtension::SceneById(const std::optional<std::string>& id) const {
+  return id ? Manager().GetSceneById(*id) : nullptr;
+}
+
+SceneManagerExtension::SceneOperation SceneManagerExtension::TypeSceneOperation() {
+  return core::MakeFunction("GetOrCreateScene", [this](const Values& args) -> Values {
+    const std::string type = core::ToText(core::Arg(args, 0));
+    if (Value id = typeToId_->rawget(type); id.isString()) {
+      if (ScenePtr scene = Manager().GetSceneById(*id.asString())) return {Value(scene)};
+      // The recorded scene has been deleted: the type gets a fresh one.
+    }
+    ScenePtr scene = EngineCreateScene(type);
+    typeToId_->rawset(type, Value(scene->GetStaticID()));
+    return {Value(scene)};
+  });
+}
+
+SceneManagerExtension::SceneOperation SceneManagerExtension::PreviewSceneOperation() {
+  return core::MakeFunction("GetPreviewScene", [this](const Values&) -> Values { return {Value(GetPreviewScene())}; });
+}
+
+ScenePtr SceneManagerExtension::CreateScene(const std::string& name) {
+  ScenePtr scene = EngineCreateScene(name);
+  if (!editor_) return scene;
+  CallSceneOperation(scene, "Init");
+  EditCamera = CallSceneOperation(scene, "CreateEditorCamera").asHandleOf<Node>();
+  EditCamera2D = CallSceneOperation(scene, "CreateEditorCamera2D").asHandleOf<Node>();
+  FaceEditorCamera = CallSceneOperation(scene, "CreateFaceEditorCamera").asHandleOf<Node>();
+  Grid = CallSceneOperation(scene, "CreateGrid").asHandleOf<Node>();
+  EditSceneID = scene->GetStaticID();
+  return scene;
+}
+
+ScenePtr SceneManagerExtension::GetOrCreateScene(const std::string& type) const {
+  SceneOperation op = getOrCreate_;  // the operation in force at this call
+  if (!op) return nullptr;
+  return First(op->body({Value(type)})).asHandleOf<Scene>();
+}
+
+SceneManagerExtension::SceneOperation SceneManagerExtension::SetGetOrCreateSceneOperation(SceneOperation op) {
+  std::swap(op, getOrCreate_);
+  return op;
+}
+
+ScenePtr SceneManagerExtension::GetSceneByType(const std::string& type) const {
+  Value id = typeToId_->rawget(type);
+  return id.isString() ? Manager().GetSceneById(*id.asString()) : nullptr;
+}
+
+ScenePtr SceneManagerExtension::CreateSceneByType(const std::string& type) {
+  ScenePtr scene = EngineCreateScene(type);
+  typeToId_->rawset(type, Value(scene->GetStaticID()));
+  return scene;
+}
+
+void SceneManagerExtension::DeleteSceneByID(const std::optional<std::string>& id) {
+  if (!id) return;
+  Manager().DeleteSceneById(*id);
+  if (references_) references_->rawset(*id, Value());
+}
+
+void SceneManagerExtension::SetReference(const std::string& sceneId, Value record) {
+  if (!references_) references_ = core::Table::Make();
+  references_->rawset(sceneId, std::move(record));
+}
+
+Value SceneManagerExtension::GetReference(const std::string& sceneId) const {
+  return references_ ? references_->rawget(sceneId) : Value();
+}
+
+ScenePtr SceneManagerExtension::LoadScene(const std::string& path) {
+  return fileLoader_ ? fileLoader_(path) : nullptr;
+}
+
+void SceneManagerExtension::UpdateMakeupMask(double timespan) {
+  for (const Value* holder : {&makeup_mark_irisL, &makeup_mark_irisR}) {
+    if (holder->isNil()) continue;
+    const Value node = RefObj(*holder);
+    if (node.isNil()) continue;
+    CallNodeStep(node, "Update", timespan);
+    CallNodeStep(node, "LateUpdate", timespan);
+  }
+}
+
+// ---- editor build ----
+
+ScenePtr SceneManagerExtension::CreatePreviewScene(const std::string& name) {
+  if (!editor_) return nullptr;
+  ScenePtr scene = EngineCreateScene(name);
+  scene->SetSequence(SceneSequence::MID);
+  PreviewSceneID = scene->GetStaticID();
+  return scene;
+}
+
+ScenePtr SceneManagerExtension::GetPreviewScene() const { return editor_ ? SceneById(PreviewSceneID) : nullptr; }
+
+ScenePtr SceneManagerExtension::GetEditScene() const { return editor_ ? SceneById(EditSceneID) : nullptr; }
+
+void SceneManagerExtension::SetPreviewScene(const ScenePtr& scene) {
+  if (!editor_ || !scene) return;
+  PreviewSceneID = scene->GetStaticID();
+  scene->SetSequence(SceneSequence::MID);
+}
+
+std::optional<std::string> SceneManagerExtension::GetUISceneID() {
+  if (!editor_) return std::nullopt;
+  if (!EditorUIID)
+    for (const ScenePtr& s : Manager().GetAllScenes())
+      if (s->GetName() == "EditorUI") EditorUIID = s->GetStaticID();
+  return EditorUIID;
+}
+
+void SceneManagerExtension::EmptyScene(const ScenePtr& scene, bool removeRootComponents) {
+  scene->SetMainCamera(nullptr);
+  NodePtr root = scene->GetRootNode();
+  if (!root) return;
+  const auto children = root->GetChildrens();
+  for (const NodePtr& child : children) DeleteNode(scene, Value(child));
+  const auto components = root->GetComponents();
+  for (const ComponentPtr& c : components) {
+    if (removeRootComponents) root->DeleteComponent(c->GetComponentType());
+    else c->Destroy();
+  }
+}
+
+void SceneManagerExtension::DeleteEditScene() {
+  if (!editor_) return;
+  if (ScenePtr edit = GetEditScene()) {
+    EditCamera = EditCamera2D = Grid = nullptr;
+    EmptyScene(edit, false);
+    Manager().DeleteSceneById(edit->GetStaticID());
+  }
+  references_ = nullptr;
+}
+
+void SceneManagerExtension::DeleteGameScene() {
+  if (!editor_ || !PreviewSceneID) return;
+  if (ScenePtr preview = GetPreviewScene()) EmptyScene(preview, false);
+  Manager().DeleteSceneById(*PreviewSceneID);
+}
+
+void SceneManagerExtension::ClearScene() {
+  if (!editor_) return;
+  if (ScenePtr edit = GetEditScene()) {
+    EditCamera = EditCamera2D = Grid = nullptr;
+    EmptyScene(edit, false);
+    Manager().DeleteSceneById(edit->GetStaticID());
+    if (ScenePtr preview = GetPreviewScene()) EmptyScene(preview, true);
+  }
+  references_ = nullptr;
+}
+
+void SceneManagerExtension::AddSyncScene(const ScenePtr& scene) {
+  if (!editor_ || !scene) return;
+  if (syncScenes_->rawget(scene->GetStaticID()).isAbsent()) syncScenes_->rawset(scene->GetStaticID(), Value(scene));
+}
+
+void SceneManagerExtension::ClearSyncScene(const ScenePtr& scene) {
+  if (!editor_ || !scene) return;
+  syncScenes_->rawset(scene->GetStaticID(), Value());
+}
+
+SceneOwnerScope::SceneOwnerScope(const ScenePtr& scene) {
+  std::weak_ptr<Scene> weak = scene;
+  previous_ = SceneManagerExtension::Instance().SetGetOrCreateSceneOperation(
+      core::MakeFunction("GetOrCreateScene", [weak](const Values&) -> Values { return {Value(weak.lock())}; }));
+}
+
+SceneOwnerScope::~SceneOwnerScope() { SceneManagerExtension::Instance().SetGetOrCreateSceneOperation(previous_); }
+
+}  // namespace glimmora::engine

@@ -1,0 +1,120 @@
+#pragma once
+// The script side of the engine's scene manager: scenes shared by type, the bundle reader's load
+// records per scene, reading a scene bundle file, the makeup iris mask step and, in the editor build,
+// the edit, preview (game), editor UI and sync scenes.
+//
+// GetOrCreateScene is a replaceable operation of the manager, looked up at every call: the owners of
+// other scenes (editor-scene effects, the gift scene) put in an operation that answers their own
+// scene for the length of their update and put the previous one back afterwards (SceneOwnerScope).
+// In the editor build it is GetPreviewScene: every feature gets the preview scene, whatever the type.
+//
+// A scene deleted after its type was recorded: GetOrCreateScene then creates a fresh scene for the
+// type (and records it) instead of answering absent, so features never lose their scene for good.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/function.h"
+#include "core/table.h"
+#include "platform/engine/scene.h"
+
+namespace glimmora::engine {
+
+class SceneManagerExtension {
+ public:
+  // GetOrCreateScene's form: (scene type) -> scene handle or absent.
+  using SceneOperation = core::FunctionPtr;
+
+  static SceneManagerExtension& Instance();
+
+  // Installs the extension (once per process; later calls change nothing). `editor` is the editor
+  // flag as it stands at installation.
+  void Install(bool editor);
+  bool isInstalled() const { return installed_; }
+  bool isEditor() const { return editor_; }
+
+  // The engine's CreateScene; in the editor build the new scene becomes the edit scene with its
+  // editor cameras and grid.
+  ScenePtr CreateScene(const std::string& name);
+
+  ScenePtr GetOrCreateScene(const std::string& type) const;
+  SceneOperation GetOrCreateSceneOperation() const { return getOrCreate_; }
+  // Puts an operation in place of GetOrCreateScene and answers the one it replaces.
+  SceneOperation SetGetOrCreateSceneOperation(SceneOperation op);
+
+  ScenePtr GetSceneByType(const std::string& type) const;
+  ScenePtr CreateSceneByType(const std::string& type);
+  // Deletes the scene of that id (nothing for absent) and drops its load record; the type registry
+  // keeps its entry.
+  void DeleteSceneByID(const std::optional<std::string>& id);
+  // Scene type -> static scene id (entries added and overwritten, never removed).
+  const core::TablePtr& SceneType2SceneIDList() const { return typeToId_; }
+
+  void SetReference(const std::string& sceneId, core::Value record);
+  core::Value GetReference(const std::string& sceneId) const;
+  bool HasReferences() const { return references_ != nullptr; }
+
+  // Reads a scene bundle file as a scene (through SceneFileLoader); absent until a loader is set.
+  ScenePtr LoadScene(const std::string& path);
+  using SceneFileReader = std::function<ScenePtr(const std::string& path)>;
+  SceneFileReader& SceneFileLoader() { return fileLoader_; }
+
+  // The makeup iris mask holders (GetRefObj answers the node) and their per-frame step: the left
+  // node's Update then LateUpdate, then the right one's, each with the frame time.
+  core::Value makeup_mark_irisL, makeup_mark_irisR;
+  void UpdateMakeupMask(double timespan);
+
+  // ---- editor build (answer absent / do nothing outside it) ----
+  NodePtr GetEditCamera() const { return EditCamera; }
+  NodePtr GetEditCamera2D() const { return EditCamera2D; }
+  NodePtr GetFaceEditorCamera() const { return FaceEditorCamera; }
+  NodePtr GetGrid() const { return Grid; }
+  ScenePtr CreatePreviewScene(const std::string& name);
+  ScenePtr GetPreviewScene() const;
+  ScenePtr GetEditScene() const;
+  void SetPreviewScene(const ScenePtr& scene);
+  std::optional<std::string> GetEditSceneID() const { return EditSceneID; }
+  std::optional<std::string> GetUISceneID();
+  void ClearScene();
+  void DeleteEditScene();
+  void DeleteGameScene();
+  void AddSyncScene(const ScenePtr& scene);
+  void ClearSyncScene(const ScenePtr& scene);
+  // Static id -> scene.
+  const core::TablePtr& GetSyncSceneList() const { return syncScenes_; }
+
+  // Puts the manager back as before installation (hosts that restart the runtime; tests).
+  void Reset();
+
+ private:
+  SceneManagerExtension() = default;
+  ScenePtr EngineCreateScene(const std::string& name) const;
+  ScenePtr SceneById(const std::optional<std::string>& id) const;
+  void EmptyScene(const ScenePtr& scene, bool removeRootComponents);
+  SceneOperation TypeSceneOperation();
+  SceneOperation PreviewSceneOperation();
+
+  bool installed_ = false;
+  bool editor_ = false;
+  SceneOperation getOrCreate_;
+  core::TablePtr typeToId_ = core::Table::Make();
+  core::TablePtr references_;
+  SceneFileReader fileLoader_;
+  std::optional<std::string> PreviewSceneID, EditSceneID, EditorUIID;
+  NodePtr EditCamera, EditCamera2D, FaceEditorCamera, Grid;
+  core::TablePtr syncScenes_ = core::Table::Make();
+};
+
+// GetOrCreateScene answers `scene` while the scope lives; the previous operation comes back after.
+class SceneOwnerScope {
+ public:
+  explicit SceneOwnerScope(const ScenePtr& scene);
+  ~SceneOwnerScope();
+  SceneOwnerScope(const SceneOwnerScope&) = delete;
+  SceneOwnerScope& operator=(const SceneOwnerScope&) = delete;
+
+ private:
+  SceneManagerExtension::SceneOperation previous_;
+};
+
+}  // namespace glimmora::engine

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "core/error.h"
+#include "core/nodes/actor_node.h"
+#include "engine/content/generate_uuid.h"
+#include "engine/layer/class_extensions.h"
+#include "engine/layer/installation_steps.h"
+#include "engine/layer/tamrixengine.h"
+#include "platform/engine/animation_component.h"
+#include "platform/engine/render_component.h"
+#include "platform/engine/transform_component.h"
+
+namespace glimmora::engine {
+namespace {
+
+using core::Value;
+using core::Values;
+
+TEST(EngineLayer, LoadsOnceInItsOrderAndAnswersTheEngineModuleItself) {
+  LayerModuleMembers().DeviceResource = [] { return Value("device resources"); };
+  EngineModule& first = tamrixengine();
+  const int installs = ClassExtensions::Instance().InstallCount();
+  ASSERT_TRUE(first.isInstalled());
+  EngineModule& second = tamrixengine();
+  EXPECT_EQ(&first, &second);
+  EXPECT_EQ(&first, &tamrixcore()) << "the layer and the native module are one object";
+  EXPECT_EQ(ClassExtensions::Instance().InstallCount(), installs) << "a second load installs nothing";
+  EXPECT_EQ(first.installedSteps(),
+            (std::vector<std::string>{"engine module", "content extension", "component wrappers", "scene extension",
+                                      "string extension", "node extensions", "native modules", "module members"}));
+  // A member attached by the layer is a member of the native module too (when this process loaded
+  // the layer here, first).
+  if (!first.member("DeviceResource").isAbsent()) {
+    EXPECT_EQ(tamrixcore().member("DeviceResource"), Value("device resources"));
+  }
+  EXPECT_EQ(ClassExtensions::Instance().OwnerOf(Scene::Type(), "Update"), std::optional<std::string>("scene extension"));
+}
+
+TEST(EngineLayer, ReplacementsFollowTheRuleOfExtension) {
+  tamrixengine();
+  auto& ext = ClassExtensions::Instance();
+  ScenePtr scene = Engine::Instance().GetSceneManager().CreateScene("extension");
+  NodePtr node = scene->CreateNode(CT_NODE);
+  auto animation = node->CreateComponent(CT_ANIMATION);
+  auto render = node->CreateComponent(CT_RENDER);
+  auto transform = node->CreateComponent(CT_TRANSFORM);
+  ASSERT_TRUE(animation && render && transform);
+
+  // One concrete class: the animation component's Awake; its siblings keep the engine's own.
+  // The replacement stays installed for the rest of the process: it writes into a journal it shares.
+  auto journal = std::make_shared<std::vector<std::string>>();
+  const auto& calls = *journal;
+  int made = 0;
+  auto make = [&made, journal](Operation kept) {
+    ++made;
+    return core::MakeFunction("Awake", [journal, kept](const Values& args) -> Values {
+      journal->push_back("replacement");
+      kept->body(args);  // the engine's own operation, kept at installation
+      return {};
+    });
+  };
+  EXPECT_TRUE(ext.Install("test awake", AnimationComponent::Type(), "Awake", make));
+  EXPECT_FALSE(ext.Install("test awake", AnimationComponent::Type(), "Awake", make)) << "installed once";
+  EXPECT_EQ(made, 1);
+  CallOperation(Value(animation), "Awake");
+  EXPECT_EQ(calls, std::vector<std::string>{"replacement"}) << "no replacement wraps a replacement";
+  EXPECT_TRUE(animation->isAwake());
+  CallOperation(Value(render), "Awake");
+  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_EQ(ext.Find(RenderComponent::Type().base(), "Awake"), ext.Find(render->RTTI(), "Awake"));
+  EXPECT_EQ(ext.OwnerOf(IComponent::Type(), "Awake"), std::optional<std::string>(""));
+
+  // A base class: every derived class sees an operation added to IComponent.
+  ext.Install("test base", IComponent::Type(), "Describe", [](Operation kept) {
+    EXPECT_EQ(kept, nullptr);
+    return core::MakeFunction("Describe", [](const Values& args) -> Values {
+      return {Value(core::Arg(args, 0).asHandle()->GetTypeName())};
+    });
+  });
+  EXPECT_EQ(CallOperation(Value(render), "Describe")[0], Value("RenderComponent"));
+  EXPECT_EQ(CallOperation(Value(transform), "Describe")[0], Value("TransformComponent"));
+  EXPECT_FALSE(HasOperation(Value(node), "Describe"));
+  EXPECT_THROW(CallOperation(Value(node), "Describe"), core::Error);
+}
+
+TEST(EngineLayer, GenerateUUIDNeverRepeats) {
+  const std::string a = GenerateUUID(), b = GenerateUUID();
+  EXPECT_FALSE(a.empty());
+  EXPECT_NE(a, b);
+}
+
+TEST(EngineLayer, ActorNodesForwardToEngineNodes) {
+  tamrixengine();
+  ScenePtr scene = Engine::Instance().GetSceneManager().CreateScene("actors");
+  NodePtr parent = scene->CreateNode(CT_NODE), child = scene->CreateNode(CT_NODE);
+  parent->CreateComponent(CT_TRANSFORM);
+  auto wrap = [](const NodePtr& n) {
+    auto actor = core::ConstructAs<core::ActorNode>(core::ActorNode::Class());
+    actor->SetNativeNode(Value(n));
+    return actor;
+  };
+  auto p = wrap(parent), c = wrap(child);
+  p->SetName(Value("parent"));
+  EXPECT_EQ(parent->GetName(), "parent");
+  EXPECT_EQ(p->GetComponent(core::Int(CT_TRANSFORM)), Value(parent->GetComponent(CT_TRANSFORM)));
+  EXPECT_EQ(p->GetComponentTypes().asTable()->length(), 1);
+  p->AttachNode(Value(child));  // a raw engine node: ignored
+  EXPECT_TRUE(parent->GetChildrens().empty());
+  p->AttachNode(Value(c));
+  ASSERT_EQ(parent->GetChildrens().size(), 1u);
+  EXPECT_EQ(parent->GetChildrens()[0], child);
+}
+
+}  // namespace
+}  // namespace glimmora::engine
+
+namespace glimmora::engine {
+namespace {
+
+TEST(EngineLayerWithoutHeadPose, StopsAtTheNativeModulesAndResumesThere) {
+  if (!tamrixcore().installedSteps().empty()) GTEST_SKIP() << "the layer was loaded earlier in this process";
+  SetNativeModuleAvailable("pnpestimates", false);
+  EngineModule& module = tamrixengine();
+  EXPECT_FALSE(module.isInstalled());
+  EXPECT_EQ(module.installedSteps().back(), "node extensions");
+  const int installs = ClassExtensions::Instance().InstallCount();
+  SetNativeModuleAvailable("pnpestimates", true);
+  tamrixengine();
+  EXPECT_TRUE(module.isInstalled());
+  EXPECT_EQ(module.installedSteps().back(), "module members");
+  EXPECT_EQ(ClassExtensions::Instance().InstallCount(), installs) << "done steps are not run again";
+}
+
+}  // namespace
+}  // namespace glimmora::engine

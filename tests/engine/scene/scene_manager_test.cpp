@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/class_record.h"
+#include "core/global_flags.h"
+#include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixengine.h"
+#include "engine/scene/scene_extension.h"
+#include "engine/scene/scene_manager_extension.h"
+#include "platform/engine/camera_component.h"
+#include "platform/engine/render_component.h"
+#include "platform/engine/render_target_entity.h"
+#include "platform/engine/vertex_stream.h"
+
+namespace glimmora::engine {
+namespace {
+
+using core::Value;
+using core::Values;
+
+class SceneManagerLayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tamrixengine();
+    manager().Reset();
+  }
+  void TearDown() override {
+    manager().Reset();
+    manager().Install(false);
+  }
+  static SceneManagerExtension& manager() { return SceneManagerExtension::Instance(); }
+  static SceneManager& engine() { return Engine::Instance().GetSceneManager(); }
+};
+
+TEST_F(SceneManagerLayer, ScenesAreSharedByTypeAndNamedAfterIt) {
+  manager().Install(false);
+  ScenePtr a = manager().GetOrCreateScene("glimmoraScene");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->GetName(), "glimmoraScene");
+  EXPECT_EQ(manager().GetOrCreateScene("glimmoraScene"), a);
+  EXPECT_EQ(manager().GetSceneByType("glimmoraScene"), a);
+  EXPECT_EQ(manager().GetSceneByType("CameraSystem"), nullptr);
+
+  ScenePtr b = manager().CreateSceneByType("glimmoraScene");
+  EXPECT_NE(a, b);
+  EXPECT_EQ(manager().GetOrCreateScene("glimmoraScene"), b) << "the type points to the new scene";
+  EXPECT_TRUE(engine().GetSceneById(a->GetStaticID())) << "the first scene goes on existing";
+}
+
+TEST_F(SceneManagerLayer, DeletingDropsTheLoadRecordAndTheTypeGetsAFreshScene) {
+  manager().Install(false);
+  ScenePtr a = manager().GetOrCreateScene("defaultScene");
+  const std::string id = a->GetStaticID();
+  manager().SetReference(id, Value("record"));
+  EXPECT_EQ(manager().GetReference(id), Value("record"));
+  manager().DeleteSceneByID(std::nullopt);  // nothing
+  manager().DeleteSceneByID(id);
+  EXPECT_TRUE(manager().GetReference(id).isAbsent());
+  EXPECT_TRUE(a->isReleased());
+  EXPECT_EQ(manager().GetSceneByType("defaultScene"), nullptr);
+  EXPECT_EQ(manager().SceneType2SceneIDList()->rawget("defaultScene"), Value(id)) << "the registry keeps its entry";
+  ScenePtr fresh = manager().GetOrCreateScene("defaultScene");
+  ASSERT_TRUE(fresh) << "a deleted scene is replaced, not answered as absent";
+  EXPECT_NE(fresh, a);
+  EXPECT_EQ(manager().GetSceneByType("defaultScene"), fresh);
+}
+
+TEST_F(SceneManagerLayer, GetOrCreateSceneIsLookedUpAtEachCallAndReplaceable) {
+  manager().Install(false);
+  ScenePtr own = engine().CreateScene("owner");
+  ScenePtr shared = manager().GetOrCreateScene("glimmoraScene");
+  {
+    SceneOwnerScope scope(own);
+    EXPECT_EQ(manager().GetOrCreateScene("glimmoraScene"), own);
+    EXPECT_EQ(manager().GetOrCreateScene("CameraSystem"), own);
+  }
+  EXPECT_EQ(manager().GetOrCreateScene("glimmoraScene"), shared);
+  auto previous = manager().SetGetOrCreateSceneOperation(
+      core::MakeFunction("GetOrCreateScene", [](const Values&) -> Values { return {}; }));
+  EXPECT_EQ(manager().GetOrCreateScene("glimmoraScene"), nullptr);
+  manager().SetGetOrCreateSceneOperation(previous);
+  EXPECT_EQ(manager().GetOrCreateScene("glimmoraScene"), shared);
+}
+
+TEST_F(SceneManagerLayer, MakeupMasksStepLeftThenRight) {
+  manager().Install(false);
+  manager().UpdateMakeupMask(0.1);  // neither holder: nothing
+  std::vector<std::string> calls;
+  auto holder = [&calls](const std::string& side) {
+    auto node = core::Table::Make();
+    for (const char* step : {"Update", "LateUpdate"})
+      node->rawset(step, Value(core::MakeFunction(step, [&calls, side, step](const Values& a) -> Values {
+                     calls.push_back(side + " " + step + " " + std::to_string(*core::Arg(a, 1).asNumber()).substr(0, 4));
+                     return {};
+                   })));
+    auto h = core::Table::Make();
+    h->rawset("GetRefObj", Value(core::MakeFunction("GetRefObj", [node](const Values&) -> Values { return {Value(node)}; })));
+    return Value(h);
+  };
+  manager().makeup_mark_irisR = holder("R");
+  manager().makeup_mark_irisL = holder("L");
+  manager().UpdateMakeupMask(0.25);
+  EXPECT_EQ(calls, (std::vector<std::string>{"L Update 0.25", "L LateUpdate 0.25", "R Update 0.25", "R LateUpdate 0.25"}));
+}
+
+TEST_F(SceneManagerLayer, EditorModeHasEditPreviewUiAndSyncScenes) {
+  InstallSceneOperations(true);
+  manager().Install(true);
+  EXPECT_EQ(manager().GetOrCreateScene("glimmoraScene"), nullptr) << "no preview scene yet";
+  ScenePtr preview = manager().CreatePreviewScene("game");
+  EXPECT_EQ(preview->GetSequence(), 10);
+  EXPECT_EQ(manager().GetOrCreateScene("CameraSystem"), preview);
+  EXPECT_EQ(manager().GetOrCreateScene("glimmoraScene"), preview);
+
+  ScenePtr edit = manager().CreateScene("edit");
+  EXPECT_EQ(manager().GetEditScene(), edit);
+  EXPECT_EQ(manager().GetEditSceneID(), std::optional<std::string>(edit->GetStaticID()));
+  EXPECT_EQ(edit->GetSequence(), 0);
+  ASSERT_TRUE(manager().GetEditCamera());
+  EXPECT_EQ(manager().GetEditCamera()->GetName(), "EditorCamera");
+  EXPECT_EQ(manager().GetEditCamera2D()->GetName(), "Editor2DCamera");
+  EXPECT_EQ(manager().GetFaceEditorCamera()->GetName(), "FaceEditorCamera");
+  struct CameraCase {
+    NodePtr node;
+    maths::vector2 size;
+    ProjectionType projection;
+    bool childrenActive;
+  };
+  for (const CameraCase& c : {CameraCase{manager().GetEditCamera(), {128, 128}, PJ_REAL_CAMERA, true},
+                              CameraCase{manager().GetEditCamera2D(), {128, 128}, PJ_ORTHOGRAPHIC, false},
+                              CameraCase{manager().GetFaceEditorCamera(), {400, 600}, PJ_ORTHOGRAPHIC, false}}) {
+    SCOPED_TRACE(c.node->GetName());
+    EXPECT_EQ(c.node->Layer(), MC_MASK_EDITOR_SCENE_LAYER);
+    auto camera = c.node->GetComponentAs<CameraComponent>(CT_CAMERA);
+    ASSERT_TRUE(camera);
+    EXPECT_TRUE(camera->isActivated());
+    EXPECT_EQ(camera->GetLayerMask(), MC_MASK_EVERYTHING);
+    EXPECT_EQ(camera->GetCameraResolution(), c.size);
+    EXPECT_EQ(camera->GetProjectionType(), c.projection);
+    ASSERT_TRUE(camera->GetAttachedRenderTarget());
+    EXPECT_TRUE(camera->GetAttachedRenderTarget()->HasDepthStencil());
+    EXPECT_EQ(camera->GetAttachedRenderTarget()->GetSwapTag(), ST_SWAP_UNIQUE);
+    for (const NodePtr& child : c.node->GetChildrens()) EXPECT_EQ(child->Active(), c.childrenActive);
+  }
+  ASSERT_TRUE(manager().GetGrid());
+  EXPECT_EQ(manager().GetGrid()->GetName(), "Grid");
+  EXPECT_EQ(manager().GetGrid()->Layer(), MC_MASK_EDITOR_SCENE_LAYER);
+
+  EXPECT_EQ(manager().GetUISceneID(), std::nullopt);
+  ScenePtr ui = engine().CreateScene("EditorUI");
+  EXPECT_EQ(manager().GetUISceneID(), std::optional<std::string>(ui->GetStaticID()));
+
+  manager().AddSyncScene(edit);
+  manager().AddSyncScene(edit);
+  EXPECT_EQ(manager().GetSyncSceneList()->rawget(edit->GetStaticID()), Value(edit));
+  manager().ClearSyncScene(edit);
+  EXPECT_TRUE(manager().GetSyncSceneList()->rawget(edit->GetStaticID()).isAbsent());
+
+  manager().SetReference(edit->GetStaticID(), Value("record"));
+  NodePtr inPreview = CreateGenericNode(preview);
+  manager().ClearScene();
+  EXPECT_TRUE(edit->isReleased());
+  EXPECT_EQ(manager().GetEditCamera(), nullptr);
+  EXPECT_TRUE(manager().GetFaceEditorCamera()) << "never cleared";
+  EXPECT_TRUE(inPreview->isReleased());
+  EXPECT_FALSE(preview->isReleased()) << "the preview scene is emptied, not deleted";
+  EXPECT_TRUE(manager().GetReference(edit->GetStaticID()).isAbsent());
+  manager().DeleteGameScene();
+  EXPECT_TRUE(preview->isReleased());
+}
+
+TEST_F(SceneManagerLayer, TheEditorGridHas101LinesAlongEachAxis) {
+  InstallSceneOperations(true);
+  ScenePtr scene = engine().CreateScene("grid");
+  NodePtr grid = CallOperation(Value(scene), "CreateGrid")[0].asHandleOf<Node>();
+  ASSERT_TRUE(grid);
+  auto render = grid->GetComponentAs<RenderComponent>(CT_RENDER);
+  ASSERT_TRUE(render);
+  EXPECT_FALSE(render->IsRenderProperty(RP_CULL));
+  EXPECT_TRUE(render->IsRenderProperty(RP_IGNORE_PICK));
+  EXPECT_EQ(render->GetRenderMode(), RM_LINES);
+  EXPECT_EQ(render->GetParameter(Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, "POINT_COLOR")),
+            Value(maths::vector4(0.5f, 0.5f, 0.5f, 1.0f)));
+  auto vertices = render->GetVertexStream();
+  auto indices = render->GetIndexStream();
+  ASSERT_TRUE(vertices && indices);
+  ASSERT_EQ(vertices->GetVertexCount(), 400u);
+  const auto& ids = indices->Indices();
+  ASSERT_EQ(ids.size(), 404u);
+  for (std::uint32_t i = 0; i < 400; ++i) ASSERT_EQ(ids[i], i);
+  EXPECT_EQ(std::vector<std::uint32_t>(ids.end() - 4, ids.end()), (std::vector<std::uint32_t>{0, 200, 1, 201}));
+
+  const auto& p = vertices->Find(ATTRIBUTE_POSITION)->data;  // 4 floats per vertex
+  std::set<float> alongZ, alongX;  // x of lines parallel to z, z of lines parallel to x
+  for (std::size_t i = 0; i < ids.size(); i += 2) {
+    const float* a = &p[ids[i] * 4];
+    const float* b = &p[ids[i + 1] * 4];
+    for (const float* v : {a, b}) {
+      EXPECT_GE(v[0], -50.0f);
+      EXPECT_LE(v[0], 50.0f);
+      EXPECT_GE(v[2], -50.0f);
+      EXPECT_LE(v[2], 50.0f);
+      EXPECT_EQ(v[1], 0.0f);
+      EXPECT_EQ(v[3], 1.0f);
+    }
+    if (a[0] == b[0]) alongZ.insert(a[0]);
+    else if (a[2] == b[2]) alongX.insert(a[2]);
+  }
+  EXPECT_EQ(alongZ.size(), 101u);
+  EXPECT_EQ(alongX.size(), 101u);
+}
+
+}  // namespace
+}  // namespace glimmora::engine
