@@ -348,5 +348,14 @@ TEST_F(Classify, ResetCachedMakesTheNextUpdateAnEdge) {
   EXPECT_TRUE(Flag(listener.Of(palm)[1], "isEdge"));
 }
 
+TEST(PresenceTypes, DifferFromEveryResultTypeOfTheirComponent) {
+  for (std::int64_t type : {RecognitionComponent::cvFace, RecognitionComponent::cvIrisDetection,
+                            RecognitionComponent::cvAdvancedLandmark, RecognitionComponent::cvFaceAttribution,
+                            RecognitionComponent::cvTongueDetection, RecognitionComponent::cvForeheadDetection}) {
+    EXPECT_NE(Value(VirtualEvent::HasFace), Int(type));
+  }
+  EXPECT_NE(Value(VirtualEvent::HasCat), Int(CatFaceComponent::cvCatface));
+}
+
 }  // namespace
 }  // namespace glimmora::engine::components
