@@ -130,7 +130,7 @@ void ClassifyUpdate(ClassifyComponent& component) {
   std::optional<ActionSet> previous;
   if (auto it = ClassifyEvents().find(key); it != ClassifyEvents().end()) previous = it->second;
   ActionSet current;
-  const auto& persons = component.GetResult();
+  const auto persons = component.GetResult();  // a listener may feed new results meanwhile
   const auto numHand = static_cast<std::int64_t>(persons.size());
   for (std::int64_t person = 1; person <= numHand; ++person) {
     for (const auto& action : persons[static_cast<size_t>(person - 1)]) {
