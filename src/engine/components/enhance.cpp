@@ -16,9 +16,9 @@ HookRegistry& HookRegistry::Instance() {
 }
 
 void HookRegistry::Enhance(const corelib::NativeTypeRecord& nativeClass, const Hooks& hooks) {
-  Hooks kept;
+  std::map<int, std::shared_ptr<const Hook>> kept;
   for (const auto& [kind, hook] : hooks)
-    if ((kind == FT_UPDATE || kind == FT_LATEUPDATE) && hook) kept[kind] = hook;
+    if ((kind == FT_UPDATE || kind == FT_LATEUPDATE) && hook) kept[kind] = std::make_shared<const Hook>(hook);
   ComponentOperation awake = ComponentOperations::InEffect(nativeClass, ComponentStep::Awake);
   ComponentOperations::Install(nativeClass, ComponentStep::Awake, [awake, kept](IComponent& component) {
     awake(component);
@@ -46,7 +46,8 @@ const HookRegistry::SceneEntry* HookRegistry::Find(const Scene* scene) const {
   return it == scenes_.end() || it->second.scene.expired() ? nullptr : &it->second;
 }
 
-void HookRegistry::Enrol(const ScenePtr& scene, const ComponentPtr& component, int kind, const Hook& hook) {
+void HookRegistry::Enrol(const ScenePtr& scene, const ComponentPtr& component, int kind,
+                         const std::shared_ptr<const Hook>& hook) {
   // Entries of scenes that are gone are dropped whenever a scene enrols, so the map never grows
   // with dead scenes.
   std::erase_if(scenes_, [](const auto& entry) { return entry.second.scene.expired(); });
@@ -78,7 +79,7 @@ void HookRegistry::Pass(const ScenePtr& scene, int kind, double timespan) {
       gone.emplace_back(key, enrolment.component);
       continue;
     }
-    enrolment.hook(component, timespan);
+    (*enrolment.hook)(component, timespan);
   }
   if (gone.empty()) return;
   entry = Find(scene.get());  // a hook may have changed the map of scenes

@@ -46,7 +46,7 @@ class HookRegistry {
  private:
   struct Enrolment {
     std::weak_ptr<IComponent> component;
-    Hook hook;
+    std::shared_ptr<const Hook> hook;  // shared by every component of the class: passes copy it cheaply
   };
   using HookMap = std::unordered_map<const IComponent*, Enrolment>;
   struct SceneEntry {
@@ -56,7 +56,7 @@ class HookRegistry {
     HookMap* Of(int kind) { return kind == FT_UPDATE ? &update : kind == FT_LATEUPDATE ? &late : nullptr; }
   };
 
-  void Enrol(const ScenePtr& scene, const ComponentPtr& component, int kind, const Hook& hook);
+  void Enrol(const ScenePtr& scene, const ComponentPtr& component, int kind, const std::shared_ptr<const Hook>& hook);
   void Pass(const ScenePtr& scene, int kind, double timespan);
   SceneEntry* Find(const Scene* scene);
   const SceneEntry* Find(const Scene* scene) const;
