@@ -31,7 +31,15 @@ class Sibling : public Probe {
   using Probe::Probe;
 };
 
+// A class with a late hook only, enhanced twice: the second Awake replacement chains the first.
+class LateProbe : public IComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using IComponent::IComponent;
+};
+
 constexpr auto kProbe = static_cast<ComponentType>(900);
+constexpr auto kLate = static_cast<ComponentType>(902);
 constexpr auto kSibling = static_cast<ComponentType>(901);
 
 const corelib::NativeTypeRecord& Probe::Type() {
@@ -40,6 +48,11 @@ const corelib::NativeTypeRecord& Probe::Type() {
 }
 const corelib::NativeTypeRecord& Sibling::Type() {
   static const auto& record = RegisterEngineType("TestSiblingComponent", &Probe::Type());
+  return record;
+}
+
+const corelib::NativeTypeRecord& LateProbe::Type() {
+  static const auto& record = RegisterEngineType("TestLateProbeComponent", &IComponent::Type());
   return record;
 }
 
@@ -53,6 +66,11 @@ void DefineProbeClasses() {
     HookRegistry::Instance().Enhance(Probe::Type(), {{FT_UPDATE, [](const ComponentPtr& c, double dt) {
                                                         if (onUpdate) onUpdate(c, dt);
                                                       }}});
+    RegisterComponentType(kLate, LateProbe::Type(), [](const auto& host) { return std::make_shared<LateProbe>(kLate, host); });
+    for (int round = 0; round < 2; ++round)
+      HookRegistry::Instance().Enhance(LateProbe::Type(), {{FT_LATEUPDATE, [round](const ComponentPtr& c, double dt) {
+                                                              if (onLate) onLate(c, dt + round);
+                                                            }}});
     return true;
   }();
   (void)done;
@@ -168,6 +186,18 @@ TEST_F(Registry, AComponentWokenByAHookJoinsFromTheNextPass) {
   calls.clear();
   registry.Update(scene, 0.1);
   EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(Registry, LateHooksRunOnlyInTheLatePassAndTheLastEnhancementWins) {
+  auto late = node->CreateComponent(kLate);
+  std::vector<double> seen;
+  onLate = [&](const ComponentPtr&, double dt) { seen.push_back(dt); };
+  registry.Update(scene, 0.5);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(registry.Enrolled(scene, FT_UPDATE), 0u);
+  registry.LateUpdate(scene, 0.5);
+  EXPECT_EQ(seen, std::vector<double>{1.5});  // one call, with the later hook
+  onLate = nullptr;
 }
 
 TEST(ComponentWrappers, LoadOrderAndSingleInstallation) {
