@@ -7,6 +7,7 @@
 
 #include "blueprint/defined/bluedefined.h"
 #include "core/script_paths.h"
+#include "platform/corelib/static_id.h"
 
 namespace glimmora::blueprint::defined {
 namespace {
@@ -76,6 +77,20 @@ TEST(BlueDefined, FrameTriggersArePrefixedAndNeverClashWithTheOtherAnimationType
   EXPECT_EQ(trigger, std::string(Event::AnimationEvent::Trigger) + "12");
   for (std::string_view other : {Event::AnimationEvent::Play, Event::AnimationEvent::Stop, Event::AnimationEvent::End})
     EXPECT_NE(other.substr(0, Event::AnimationEvent::Trigger.size()), Event::AnimationEvent::Trigger) << other;
+}
+
+TEST(BlueDefined, FixedSourceIdsDifferFromEachOtherAndFromEveryContentPath) {
+  namespace E = Event;
+  const std::vector<std::string_view> sources = {E::TouchGlobalPath,          E::GestureScalePath, E::GestureRotatePath,
+                                                 E::ScreenRotationChangePath, E::RecordComponent,  E::UserEventComponent};
+  EXPECT_TRUE(AllDistinct(sources));
+  // Content paths and host ids are static ids: hex digits (stored ones may carry dashes), never a dot.
+  const std::regex staticIdForm{"^[0-9A-Fa-f-]+$"};
+  EXPECT_TRUE(std::regex_match(corelib::GenerateStaticID(), staticIdForm));
+  for (std::string_view source : sources) {
+    EXPECT_TRUE(source.starts_with("Event.")) << source;
+    EXPECT_FALSE(std::regex_match(std::string(source), staticIdForm)) << source;
+  }
 }
 
 }  // namespace

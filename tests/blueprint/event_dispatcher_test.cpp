@@ -2,6 +2,7 @@
 
 #include "blueprint/events/event_dispatcher.h"
 #include "platform/corelib/log.h"
+#include "platform/corelib/native_registry.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -11,6 +12,16 @@ using core::Table;
 using core::TablePtr;
 using core::Value;
 using core::Values;
+
+// A native owner, as a component that registers its own methods is.
+class NativeOwner : public corelib::NativeObject {
+ protected:
+  const corelib::NativeTypeRecord* BoundType() const override {
+    static const corelib::NativeTypeRecord& record =
+        corelib::NativeRegistry::Instance().Register(std::make_shared<corelib::NativeTypeRecord>("BusTestOwner", nullptr));
+    return &record;
+  }
+};
 
 class Bus : public ::testing::Test {
  protected:
@@ -165,6 +176,65 @@ TEST_F(Bus, AFailingCallbackEndsTheDispatch) {
   bus.RegisterCallback(source, type, thrower, Value(owner));
   EXPECT_THROW(bus.PushEvent({source, type, Value()}), std::runtime_error);
   EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(Bus, ANativeOwnerReleasedByTheEngineIsSkippedAndDropped) {
+  auto alive = std::make_shared<NativeOwner>();
+  auto released = std::make_shared<NativeOwner>();
+  bus.RegisterCallback(source, type, Recorder("alive"), Value(alive));
+  bus.RegisterCallback(source, type, Recorder("released"), Value(released));
+  bus.RegisterCallback(Value("only-released"), type, Recorder("released-only"), Value(released));
+  released->Release();  // the handle stays valid memory, but the object is gone (isNil)
+  bus.PushEvent({source, type, Value()});
+  EXPECT_EQ(calls, std::vector<std::string>{"alive"});
+  EXPECT_FALSE(bus.HasCompListener(Value("only-released")));
+  EXPECT_TRUE(bus.GetEventListener(source).asTable()->rawget(type).asTable()->length() == 1);  // dropped
+}
+
+TEST_F(Bus, SkippedEntriesAreDroppedByTheDispatchItself) {
+  auto keep = Recorder("kept");
+  {
+    auto gone = Table::Make();
+    bus.RegisterCallback(source, type, keep, Value(gone));
+  }
+  bus.RegisterCallback(source, type, keep, Value(Owner()));
+  bus.PushEvent({source, type, Value()});
+  const Value listeners = bus.GetEventListener(source);
+  ASSERT_TRUE(listeners.isTable());
+  EXPECT_EQ(listeners.asTable()->rawget(type).asTable()->length(), 1);
+  EXPECT_EQ(calls, std::vector<std::string>{"kept"});
+}
+
+TEST_F(Bus, AnInnerPushSeesItsRecordDispatchedBeforeItReturnsAndTheOuterIsNotRepeated) {
+  auto owner = Owner();
+  int outer = 0;
+  bool innerDone = false;
+  auto inner = MakeFunction("inner", [&](const Values&) -> Values {
+    innerDone = true;
+    return {};
+  });
+  auto pusher = MakeFunction("pusher", [&](const Values&) -> Values {
+    ++outer;
+    innerDone = false;
+    bus.PushEvent({Value("inner"), type, Value()});
+    EXPECT_TRUE(innerDone);  // dispatched before the push returned
+    return {};
+  });
+  bus.RegisterCallback(Value("inner"), type, inner, Value(owner));
+  bus.RegisterCallback(source, type, pusher, Value(owner));
+  bus.PushEvent({source, type, Value()});
+  EXPECT_EQ(outer, 1);
+  EXPECT_TRUE(innerDone);
+}
+
+TEST_F(Bus, AFailedDispatchLeavesNothingPending) {
+  auto owner = Owner();
+  auto thrower = MakeFunction("thrower", [](const Values&) -> Values { throw std::runtime_error("boom"); });
+  bus.RegisterCallback(Value("bad"), type, thrower, Value(owner));
+  bus.RegisterCallback(source, type, Recorder("good"), Value(owner));
+  EXPECT_THROW(bus.PushEvent({Value("bad"), type, Value()}), std::runtime_error);
+  bus.PushEvent({source, type, Value()});
+  EXPECT_EQ(calls, std::vector<std::string>{"good"});  // the failed record is not dispatched again
 }
 
 }  // namespace

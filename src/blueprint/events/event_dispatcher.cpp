@@ -9,13 +9,15 @@ using core::Value;
 
 Value EventDispatcher::Entry::owner() const {
   if (auto t = ownerTable.lock()) return Value(t);
-  if (auto h = ownerHandle.lock()) return Value(h);
+  if (auto h = ownerHandle.lock(); h && !h->isReleased()) return Value(h);
   return Value();
 }
 
 bool EventDispatcher::Entry::alive() const {
   if (removed || func.expired()) return false;
-  return !ownerTable.expired() || !ownerHandle.expired();
+  if (!ownerTable.expired()) return true;
+  auto handle = ownerHandle.lock();
+  return handle && !handle->isReleased();
 }
 
 EventDispatcher& EventDispatcher::Instance() {
@@ -51,19 +53,38 @@ void EventDispatcher::DeregisterCallback(const Value& owner) {
 }
 
 void EventDispatcher::PushEvent(const EventRecord& record) {
+  pending_.push_back(record);
+  try {
+    while (!pending_.empty()) {
+      EventRecord next = std::move(pending_.front());
+      pending_.pop_front();
+      Dispatch(next);
+    }
+  } catch (...) {
+    pending_.clear();  // nothing of a failed dispatch stays in the bus
+    throw;
+  }
+}
+
+void EventDispatcher::Dispatch(const EventRecord& record) {
   auto source = callbacks_.find(record.staticID);
   if (source == callbacks_.end()) return;
   auto type = source->second.find(record.eventType);
   if (type == source->second.end()) return;
   const EntryList snapshot = type->second;  // entries registered during the dispatch wait for the next
+  bool dead = false;
   for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
     const Entry& entry = **it;
     if (entry.removed) continue;
     Value owner = entry.owner();
     auto func = entry.func.lock();
-    if (owner.isAbsent() || !func) continue;
+    if (owner.isAbsent() || !func) {
+      dead = true;
+      continue;
+    }
     func->body({owner, record.params});
   }
+  if (dead) Prune(record.staticID);  // skipped entries are dropped, not kept for the next push
 }
 
 bool EventDispatcher::HasCompListener(const Value& staticID) { return Prune(staticID) != nullptr; }
@@ -113,6 +134,9 @@ void EventDispatcher::ClearCallbacks() {
 }
 
 bool EventDispatcher::CheckCallbackEmpty() {
+  std::vector<Value> sources;
+  for (const auto& [source, types] : callbacks_) sources.push_back(source);
+  for (const Value& source : sources) Prune(source);  // entries of gone owners are no entries left
   for (const auto& [source, types] : callbacks_)
     for (const auto& [type, list] : types)
       if (!list.empty()) {

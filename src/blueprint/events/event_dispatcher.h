@@ -2,8 +2,14 @@
 // EventDispatcher: the one process-wide event bus. Listeners register a callable with an owner for a
 // pair (source id, event type); a push calls every entry of its pair at once, the last registered
 // first, before it returns. Owners and callables are held weakly: the bus never extends their
-// lifetime, and an entry whose owner or callable is gone is skipped, dropped, and no longer counts
-// as a listener.
+// lifetime, and an entry whose owner or callable is gone (a native owner counts as gone once the
+// engine released it) is skipped, dropped, and no longer counts as a listener.
+//
+// A push goes through the pending list: the record is appended, then every pending record is taken
+// off the list and dispatched, so a push made from inside a callback is dispatched completely before
+// that push returns, and no record is ever dispatched twice or left queued (also when a callback
+// fails).
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -48,8 +54,10 @@ class EventDispatcher {
 
   // Drops dead entries of a source, then empty lists; answers the source's map or null.
   TypeMap* Prune(const core::Value& staticID);
+  void Dispatch(const EventRecord& record);
 
   SourceMap callbacks_;
+  std::deque<EventRecord> pending_;
 };
 
 }  // namespace glimmora::blueprint

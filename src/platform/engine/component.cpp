@@ -1,6 +1,7 @@
 #include "platform/engine/component.h"
 
 #include "platform/corelib/static_id.h"
+#include "platform/engine/component_operations.h"
 #include "platform/engine/node.h"
 
 namespace glimmora::engine {
@@ -27,6 +28,11 @@ bool IComponent::isActiveHierarchy() const {
 }
 
 void IComponent::Awake() {
+  if (destroyed_) return;
+  if (const auto* type = RTTI()) ComponentOperations::InEffect(*type, ComponentStep::Awake)(*this);
+}
+
+void IComponent::EngineAwake() {
   if (awake_ || destroyed_ || isReleased()) return;
   awake_ = true;
   OnAwake();
@@ -50,6 +56,12 @@ void IComponent::LateUpdate(double timespan) {
 }
 
 void IComponent::Destroy() {
+  if (destroyed_) return;
+  if (const auto* type = RTTI()) ComponentOperations::InEffect(*type, ComponentStep::Destroy)(*this);
+  else EngineDestroy();
+}
+
+void IComponent::EngineDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   OnDestroy();

@@ -29,11 +29,16 @@ class IComponent : public IContent {
   // Active itself and its node active in the hierarchy.
   bool isActiveHierarchy() const;
 
+  // Awake and Destroy run the class's step in effect (component_operations.h): a replacement the
+  // script layer installed for the class, or the engine's own step below.
   void Awake();
   void Start();
   void Update(double timespan);
   void LateUpdate(double timespan);
   void Destroy();
+  // The engine's own steps: wake once, destroy once.
+  void EngineAwake();
+  void EngineDestroy();
 
   bool isAwake() const { return awake_; }
   bool isStarted() const { return started_; }

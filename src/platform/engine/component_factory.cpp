@@ -1,5 +1,7 @@
 #include "platform/engine/component_factory.h"
 
+#include <map>
+
 #include "platform/engine/animation_component.h"
 #include "platform/engine/camera_component.h"
 #include "platform/engine/frame_animation_component.h"
@@ -11,6 +13,30 @@
 #include "platform/engine/transform_component.h"
 
 namespace glimmora::engine {
+namespace {
+
+struct ModuleType {
+  const corelib::NativeTypeRecord* record;
+  ComponentMaker maker;
+};
+
+std::map<ComponentType, ModuleType>& ModuleTypes() {
+  static std::map<ComponentType, ModuleType> types;
+  return types;
+}
+
+const ModuleType* FindModuleType(ComponentType type) {
+  auto it = ModuleTypes().find(type);
+  return it == ModuleTypes().end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+bool RegisterComponentType(ComponentType type, const corelib::NativeTypeRecord& record, ComponentMaker maker) {
+  if (ComponentTypeRecord(type) || !maker) return false;
+  ModuleTypes()[type] = {&record, std::move(maker)};
+  return true;
+}
 
 ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host) {
   switch (type) {
@@ -26,7 +52,10 @@ ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host
     case CT_PARTICLE: return std::make_shared<ParticleComponent>(host);
     case CT_SCRIPT: return std::make_shared<ScriptComponent>(host);
     case CT_BLUEPRINT: return std::make_shared<BlueprintComponent>(host);
-    default: return nullptr;
+    default: {
+      const ModuleType* module = FindModuleType(type);
+      return module ? module->maker(host) : nullptr;
+    }
   }
 }
 
@@ -44,7 +73,10 @@ const corelib::NativeTypeRecord* ComponentTypeRecord(ComponentType type) {
     case CT_PARTICLE: return &ParticleComponent::Type();
     case CT_SCRIPT: return &ScriptComponent::Type();
     case CT_BLUEPRINT: return &BlueprintComponent::Type();
-    default: return nullptr;
+    default: {
+      const ModuleType* module = FindModuleType(type);
+      return module ? module->record : nullptr;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Makes the component of a type for a node; null for a type that is not a component type.
+#include <functional>
 #include <memory>
 
 #include "platform/engine/component.h"
@@ -7,6 +8,11 @@
 namespace glimmora::engine {
 
 ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host);
+
+// Component types of other native modules (vision, augmented reality): the module registers how to
+// make each of its types once, when it installs; a type of the engine's own cannot be taken over.
+using ComponentMaker = std::function<ComponentPtr(const std::shared_ptr<Node>& host)>;
+bool RegisterComponentType(ComponentType type, const corelib::NativeTypeRecord& record, ComponentMaker maker);
 // The record of the component class made for a type, or null.
 const corelib::NativeTypeRecord* ComponentTypeRecord(ComponentType type);
 

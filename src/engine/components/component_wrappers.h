@@ -1,0 +1,29 @@
+#pragma once
+// The component wrappers of the engine layer, installed together: first the per-scene hook registry,
+// then one wrapper per component class in a fixed order. Each wrapper extends a different class and
+// takes the engine operations it chains when it installs, so the order only has to put every wrapper
+// in place before the first component of its class wakes. Installing also makes the vision module's
+// component types known to the engine.
+#include <span>
+#include <string_view>
+
+#include "engine/components/enhance.h"
+
+namespace glimmora::engine::components {
+
+struct WrapperStep {
+  std::string_view module;     // the wrapper's name
+  std::string_view className;  // the component class it extends
+  void (*install)();           // null: the wrapper of that class lives elsewhere and is not installed here
+};
+
+// The fourteen wrappers in load order.
+std::span<const WrapperStep> WrapperLoadOrder();
+
+// Installs the registry and the wrappers once per process; later calls install nothing. Answers the
+// registry, through which the scene update runs the hooks.
+HookRegistry& InstallComponentWrappers();
+// Whether InstallComponentWrappers has run.
+bool ComponentWrappersInstalled();
+
+}  // namespace glimmora::engine::components

@@ -1,0 +1,242 @@
+#include "engine/components/detection_wrappers.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "blueprint/defined/bluedefined.h"
+#include "core/table.h"
+#include "engine/components/enhance.h"
+#include "engine/components/event_bookkeeping.h"
+#include "engine/components/face_records.h"
+
+namespace glimmora::engine::components {
+using core::Table;
+using core::Value;
+using vision::CatFaceComponent;
+using vision::ClassifyComponent;
+using vision::RecognitionComponent;
+namespace VirtualEvent = blueprint::defined::Event::VirtualEvent;
+
+namespace {
+
+// Event types pushed in one update, each with its "not seen again" flag, in push order.
+using PresenceSet = std::vector<std::pair<Value, bool>>;
+using PresenceMap = std::unordered_map<std::string, PresenceSet>;
+
+PresenceMap& RecognitionEvents() {
+  static PresenceMap map;
+  return map;
+}
+
+PresenceMap& CatFaceEvents() {
+  static PresenceMap map;
+  return map;
+}
+
+void ClearFlag(std::optional<PresenceSet>& set, const Value& type) {
+  if (!set) return;
+  for (auto& [t, flag] : *set)
+    if (t == type) flag = false;
+}
+
+void Add(PresenceSet& set, const Value& type) {
+  for (const auto& [t, flag] : set)
+    if (t == type) return;
+  set.emplace_back(type, true);
+}
+
+// The presence algorithm shared by the recognition and cat-face hooks. faceType is the result type
+// whose faces make the presence type (HasFace or HasCat); convert gives a listened type's params.
+template <class Component, class Convert>
+void PresenceUpdate(Component& component, PresenceMap& events, const Value& faceType, const Value& presenceType,
+                    const Convert& convert) {
+  auto& bus = Bus();
+  const Value path(component.GetContentPath());
+  if (!bus.HasCompListener(path)) {
+    events.erase(component.GetContentPath());
+    return;
+  }
+  std::optional<PresenceSet> previous;
+  if (auto it = events.find(component.GetContentPath()); it != events.end()) {
+    previous = std::move(it->second);
+    events.erase(it);
+  }
+  PresenceSet current;
+  const Value result = component.GetResult();
+  if (const Table* map = result.tablePointer()) {
+    for (const auto& [type, data] : *map) {
+      if (bus.HasEventListener(path, type)) {
+        Value params = convert(type, data);
+        ClearFlag(previous, type);
+        Add(current, type);
+        bus.PushEvent({path, type, params});
+      }
+      if (type == faceType && bus.HasEventListener(path, presenceType)) {
+        Value ids = _StructFaceIdData(data);
+        if (!ids.isAbsent()) {
+          ClearFlag(previous, presenceType);
+          Add(current, presenceType);
+          bus.PushEvent({path, presenceType, ids});
+        }
+      }
+    }
+  }
+  events[component.GetContentPath()] = std::move(current);
+  if (previous) {
+    for (const auto& [type, flag] : *previous)
+      if (flag) bus.PushEvent({path, type, Value()});  // released: no listener test
+  }
+}
+
+// Classify bookkeeping: action type -> person -> flag, per content path.
+using PersonFlags = std::map<std::int64_t, bool>;
+using ActionSet = std::map<std::int64_t, PersonFlags>;
+
+std::unordered_map<std::string, ActionSet>& ClassifyEvents() {
+  static std::unordered_map<std::string, ActionSet> map;
+  return map;
+}
+
+}  // namespace
+
+void RecognitionUpdate(RecognitionComponent& component) {
+  const maths::vector2 size = component.GetDetectSize();
+  PresenceUpdate(component, RecognitionEvents(), core::Int(RecognitionComponent::cvFace), Value(VirtualEvent::HasFace),
+                 [size](const Value& type, const Value& data) -> Value {
+                   switch (type.asInteger().value_or(0)) {
+                     case RecognitionComponent::cvFace: return _StructFaceData(data, size);
+                     case RecognitionComponent::cvIrisDetection: return _StructIrisData(data, size);
+                     case RecognitionComponent::cvAdvancedLandmark: return _StructAdvanceData(data, size);
+                     case RecognitionComponent::cvFaceAttribution: return _StructFaceAttributeData(data);
+                     default: return data;
+                   }
+                 });
+}
+
+void CatFaceUpdate(CatFaceComponent& component) {
+  PresenceUpdate(component, CatFaceEvents(), core::Int(CatFaceComponent::cvCatface), Value(VirtualEvent::HasCat),
+                 [](const Value&, const Value& data) { return data; });
+}
+
+void ClassifyUpdate(ClassifyComponent& component) {
+  auto& bus = Bus();
+  const std::string& key = component.GetContentPath();
+  const Value path(key);
+  if (!bus.HasCompListener(path)) return;  // the bookkeeping stays as it was
+  const maths::vector2 size = component.GetDetectSize();
+  std::optional<ActionSet> previous;
+  if (auto it = ClassifyEvents().find(key); it != ClassifyEvents().end()) previous = it->second;
+  ActionSet current;
+  const auto persons = component.GetResult();  // a listener may feed new results meanwhile
+  const auto numHand = static_cast<std::int64_t>(persons.size());
+  for (std::int64_t person = 1; person <= numHand; ++person) {
+    for (const auto& action : persons[static_cast<size_t>(person - 1)]) {
+      const Value type = core::Int(action.ActionID);
+      if (!bus.HasEventListener(path, type)) continue;
+      bool isEdge = true;
+      if (previous) {
+        auto byType = previous->find(action.ActionID);
+        if (byType != previous->end()) {
+          auto flag = byType->second.find(person);
+          if (flag != byType->second.end()) {
+            flag->second = false;
+            isEdge = false;
+          }
+        }
+      }
+      auto params = Table::Make();
+      params->rawset("humanId", core::Int(person));
+      params->rawset("point", Value(Normalise(action.Rect[0], action.Rect[1], size)));
+      params->rawset("size", Value(Normalise(action.Rect[2], action.Rect[3], size)));
+      params->rawset("indexPoint", Value(Normalise(action.Rect[4], action.Rect[5], size)));
+      params->rawset("isHigh", core::Bool(true));
+      params->rawset("isEdge", core::Bool(isEdge));
+      params->rawset("isFingerUp", core::Bool(action.HandFingerUp));
+      params->rawset("curType", type);
+      params->rawset("numHand", core::Int(numHand));
+      bus.PushEvent({path, type, Value(params)});
+      current[action.ActionID][person] = true;
+    }
+  }
+  ClassifyEvents()[key] = current;
+  if (!previous) return;
+  const Value zero(maths::vector2(0.0f));
+  for (const auto& [actionType, people] : *previous) {
+    for (const auto& [person, flag] : people) {
+      if (!flag) continue;
+      auto params = Table::Make();
+      params->rawset("humanId", core::Int(person));
+      params->rawset("point", zero);
+      params->rawset("size", zero);
+      params->rawset("indexPoint", zero);
+      params->rawset("isHigh", core::Bool(false));
+      params->rawset("isEdge", core::Bool(true));
+      params->rawset("isFingerUp", core::Bool(false));
+      bus.PushEvent({path, core::Int(actionType), Value(params)});  // released: no listener test
+    }
+  }
+}
+
+Value GetFace106(const RecognitionComponent& component, std::int64_t faceId) {
+  Value numbers = component.GetResultByTypeAndBodyIdx(RecognitionComponent::cvFace, faceId);
+  const Table* list = numbers.tablePointer();
+  if (!list || list->length() == 0) return EmptyFaceRecord();
+  return FaceRecord(numbers, component.GetDetectSize());
+}
+
+Value GetAdvance134(const RecognitionComponent& component, std::int64_t faceId) {
+  Value numbers = component.GetResultByTypeAndBodyIdx(RecognitionComponent::cvAdvancedLandmark, faceId);
+  const Table* list = numbers.tablePointer();
+  if (!list || list->length() == 0) {
+    auto record = Table::Make();
+    record->rawset("landmark", Value(Table::Make()));
+    return Value(record);
+  }
+  return AdvanceRecord(numbers, component.GetDetectSize());
+}
+
+Value GetTongue(const RecognitionComponent& component, std::int64_t faceId) {
+  Value numbers = component.GetResultByTypeAndBodyIdx(RecognitionComponent::cvTongueDetection, faceId);
+  auto record = Table::Make();
+  record->rawset("score", core::Num(NumberAt(numbers, 1)));
+  record->rawset("faceId", core::Int(faceId));
+  return Value(record);
+}
+
+Value GetIris(const RecognitionComponent& component, std::int64_t faceId) {
+  const maths::vector2 size = component.GetDetectSize();
+  auto record = Table::Make();
+  record->rawset("leftEyeCenter", Value(maths::vector2(0.0f)));
+  record->rawset("rightEyeCenter", Value(maths::vector2(0.0f)));
+  record->rawset("leftEyeLankmark", Value(Table::Make()));
+  record->rawset("rightEyeLankmark", Value(Table::Make()));
+  Value face = component.GetResultByTypeAndBodyIdx(RecognitionComponent::cvFace, faceId);
+  if (const Table* list = face.tablePointer(); list && list->length() > 0) {
+    record->rawset("leftEyeCenter", Value(PairAt(face, 105, size)));
+    record->rawset("rightEyeCenter", Value(PairAt(face, 106, size)));
+  }
+  Value iris = component.GetResultByTypeAndBodyIdx(RecognitionComponent::cvIrisDetection, faceId);
+  const Table* irisList = iris.tablePointer();
+  if (!irisList || irisList->length() == 0) return Value(record);
+  return IrisRecord(iris, size);
+}
+
+void InstallRecognitionWrapper() {
+  EnhanceWithUpdate<RecognitionComponent>(&RecognitionUpdate);
+  InstallEventBookkeeping(RecognitionComponent::Type(), [](const std::string& path) { RecognitionEvents().erase(path); });
+}
+
+void InstallCatFaceWrapper() {
+  EnhanceWithUpdate<CatFaceComponent>(&CatFaceUpdate);
+  InstallEventBookkeeping(CatFaceComponent::Type(), [](const std::string& path) { CatFaceEvents().erase(path); });
+}
+
+void InstallClassifyWrapper() {
+  EnhanceWithUpdate<ClassifyComponent>(&ClassifyUpdate);
+  InstallEventBookkeeping(ClassifyComponent::Type(), [](const std::string& path) { ClassifyEvents().erase(path); });
+}
+
+}  // namespace glimmora::engine::components

@@ -1,0 +1,36 @@
+#pragma once
+// Wrappers of the detection components: the face recognition, cat-face and classify components turn
+// each update's results into event records for whoever listens by the component's content path: a
+// record per listened result type (or action of a person) while it is present, and one release record
+// in the update it is gone. The recognition wrapper also answers structured queries for one face.
+//
+// Presence bookkeeping (recognition, cat face): per content path the event types pushed in the last
+// update, each with a flag that stays set until the type is seen again; dropped in every update in
+// which nobody listens to the component. Classify: per content path, per action type, the persons
+// pushed in the last update; kept while nobody listens.
+#include <cstdint>
+
+#include "core/value.h"
+#include "platform/vision/classify_component.h"
+#include "platform/vision/recognition_component.h"
+
+namespace glimmora::engine::components {
+
+// Installed once each by the component wrapper installation.
+void InstallRecognitionWrapper();
+void InstallCatFaceWrapper();
+void InstallClassifyWrapper();
+
+// The update hooks (what the registry calls once per scene update).
+void RecognitionUpdate(vision::RecognitionComponent& component);
+void CatFaceUpdate(vision::CatFaceComponent& component);
+void ClassifyUpdate(vision::ClassifyComponent& component);
+
+// Queries of the recognition component for one face (faceId from 1).
+core::Value GetFace106(const vision::RecognitionComponent& component, std::int64_t faceId);
+core::Value GetAdvance134(const vision::RecognitionComponent& component, std::int64_t faceId);
+// {score (first number of the tongue data, 0.0 without), faceId}.
+core::Value GetTongue(const vision::RecognitionComponent& component, std::int64_t faceId);
+core::Value GetIris(const vision::RecognitionComponent& component, std::int64_t faceId);
+
+}  // namespace glimmora::engine::components

@@ -1,0 +1,76 @@
+#pragma once
+// The per-scene component hook registry. A component class enhanced with hooks enrols each of its
+// components, when it wakes, in its scene's map of each hook kind; the scene update runs the hooks of
+// its scene once per pass. The registry holds scenes and components weakly: it never keeps one alive,
+// a scene's entry goes with the scene, and a component whose native object was released is dropped
+// from its map in the next pass (with the warning "found isNil ").
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/corelib/native_type_record.h"
+#include "platform/engine/component.h"
+#include "platform/engine/scene.h"
+
+namespace glimmora::engine::components {
+
+// Hook kinds.
+inline constexpr int FT_UPDATE = 1;      // called from the scene's update
+inline constexpr int FT_LATEUPDATE = 2;  // called from the scene's late update
+
+// A hook: (component, the time span the scene hands to the pass).
+using Hook = std::function<void(const ComponentPtr& component, double timespan)>;
+// Hook kinds to hooks; either kind may be missing.
+using Hooks = std::map<int, Hook>;
+
+class HookRegistry {
+ public:
+  static HookRegistry& Instance();
+
+  // Replaces Awake on that class alone: the Awake in effect for the class until now runs first,
+  // then the component is enrolled in its scene's map of each kind in hooks (an earlier enrolment of
+  // the same component is replaced).
+  void Enhance(const corelib::NativeTypeRecord& nativeClass, const Hooks& hooks);
+
+  // The passes the scene update calls: the update hooks of that scene, and its late hooks.
+  void Update(const ScenePtr& scene, double timespan);
+  void LateUpdate(const ScenePtr& scene, double timespan);
+
+  // Inspection: the components enrolled for a kind in a scene (0 without an entry), and the number
+  // of scenes that have an entry (entries of released scenes do not count).
+  std::size_t Enrolled(const ScenePtr& scene, int kind) const;
+  std::size_t SceneCount() const;
+
+ private:
+  struct Enrolment {
+    std::weak_ptr<IComponent> component;
+    std::shared_ptr<const Hook> hook;  // shared by every component of the class: passes copy it cheaply
+  };
+  using HookMap = std::unordered_map<const IComponent*, Enrolment>;
+  struct SceneEntry {
+    std::weak_ptr<Scene> scene;
+    HookMap update;  // both maps are made together, on the scene's first enrolment
+    HookMap late;
+    HookMap* Of(int kind) { return kind == FT_UPDATE ? &update : kind == FT_LATEUPDATE ? &late : nullptr; }
+  };
+
+  void Enrol(const ScenePtr& scene, const ComponentPtr& component, int kind, const std::shared_ptr<const Hook>& hook);
+  void Pass(const ScenePtr& scene, int kind, double timespan);
+  SceneEntry* Find(const Scene* scene);
+  const SceneEntry* Find(const Scene* scene) const;
+
+  // Scenes: scene to per-scene entry, keyed by the scene's address and checked against its weak hold.
+  std::unordered_map<const Scene*, SceneEntry> scenes_;
+};
+
+// Enhances the component class C with an update hook that takes the typed component.
+template <class C>
+void EnhanceWithUpdate(void (*update)(C&)) {
+  HookRegistry::Instance().Enhance(C::Type(), {{FT_UPDATE, [update](const ComponentPtr& component, double) {
+                                                  if (auto typed = std::dynamic_pointer_cast<C>(component)) update(*typed);
+                                                }}});
+}
+
+}  // namespace glimmora::engine::components

@@ -1,0 +1,26 @@
+#pragma once
+// What the event-producing component wrappers share: each keeps one last-event map for all
+// components of its class, keyed by content path, and installs on its class Destroy (forget the
+// component's entry, then the engine's own Destroy) and ResetCached (forget the entry only).
+#include <functional>
+#include <string>
+
+#include "blueprint/events/event_dispatcher.h"
+#include "platform/corelib/native_type_record.h"
+#include "platform/engine/component.h"
+
+namespace glimmora::engine::components {
+
+using Forget = std::function<void(const std::string& contentPath)>;
+
+// Installs Destroy and ResetCached on that class alone.
+void InstallEventBookkeeping(const corelib::NativeTypeRecord& cls, Forget forget);
+
+// ResetCached of a component: forgets what it pushed in its last update. False when the component's
+// class offers no ResetCached.
+bool ResetCached(IComponent& component);
+
+// The global event bus.
+inline blueprint::EventDispatcher& Bus() { return blueprint::EventDispatcher::Instance(); }
+
+}  // namespace glimmora::engine::components

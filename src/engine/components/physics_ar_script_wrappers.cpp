@@ -1,0 +1,126 @@
+#include "engine/components/physics_ar_script_wrappers.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "blueprint/defined/bluedefined.h"
+#include "core/class_record.h"
+#include "core/table.h"
+#include "engine/components/enhance.h"
+#include "engine/components/event_bookkeeping.h"
+#include "platform/engine/component_operations.h"
+#include "platform/engine/node.h"
+
+namespace glimmora::engine::components {
+using core::Table;
+using core::Value;
+namespace CollisionEvent = blueprint::defined::Event::CollisionEvent;
+namespace VirtualEvent = blueprint::defined::Event::VirtualEvent;
+
+namespace {
+
+// The partners of one rigid body, in the order they came into contact, each with the overlap record
+// of its last contact. The records hold the partners.
+struct Partner {
+  const RigidBodyComponent* key;
+  std::shared_ptr<RigidBodyComponent> component;
+  Value record;
+};
+using PartnerMap = std::vector<Partner>;
+
+std::unordered_map<std::string, PartnerMap>& RigidBodyEvents() {
+  static std::unordered_map<std::string, PartnerMap> map;
+  return map;
+}
+
+Partner* FindPartner(PartnerMap& map, const RigidBodyComponent* key) {
+  for (auto& p : map)
+    if (p.key == key) return &p;
+  return nullptr;
+}
+
+}  // namespace
+
+void RigidBodyUpdate(RigidBodyComponent& component) {
+  auto& bus = Bus();
+  const std::string& key = component.GetContentPath();
+  const Value path(key);
+  if (!bus.HasCompListener(path)) return;  // the partner map stays unchanged
+  PartnerMap old;
+  if (auto it = RigidBodyEvents().find(key); it != RigidBodyEvents().end()) old = std::move(it->second);
+  PartnerMap current;
+  const auto contacts = component.GetCollisionInfo();  // a listener may feed new contacts meanwhile
+  if (!contacts.empty()) {
+    const bool begin = bus.HasEventListener(path, Value(CollisionEvent::BeginOverlay));
+    const bool keep = bus.HasEventListener(path, Value(CollisionEvent::KeepOverlay));
+    for (const auto& contact : contacts) {
+      if (!contact) continue;
+      std::shared_ptr<RigidBodyComponent> other = contact->GetCollisionObject();
+      if (!other) continue;  // the other body is gone
+      // A partner met twice in one update begins at most once.
+      bool begins = !FindPartner(current, other.get());
+      if (auto it = std::find_if(old.begin(), old.end(), [&](const Partner& p) { return p.key == other.get(); });
+          it != old.end()) {
+        begins = false;
+        old.erase(it);
+      }
+      NodePtr node = other->GetHostNode();
+      auto record = Table::Make();
+      record->rawset("otherComp", Value(other));
+      record->rawset("otherNode", Value(node));
+      record->rawset("otherName", node ? Value(node->GetName()) : Value());
+      record->rawset("collisionPointInfo", contact->GetCollisionPoints2());
+      const Value params(record);
+      if (Partner* seen = FindPartner(current, other.get())) seen->record = params;
+      else current.push_back({other.get(), other, params});
+      if (begins && begin) bus.PushEvent({path, Value(CollisionEvent::BeginOverlay), params});
+      if (keep) bus.PushEvent({path, Value(CollisionEvent::KeepOverlay), params});
+    }
+    if (bus.HasEventListener(path, Value(CollisionEvent::Enter))) bus.PushEvent({path, Value(CollisionEvent::Enter), Value()});
+  }
+  if (bus.HasEventListener(path, Value(CollisionEvent::EndOverlay))) {
+    for (const Partner& partner : old) {
+      if (partner.component->isReleased()) continue;  // a partner destroyed in contact does not end
+      const Table* kept = partner.record.tablePointer();
+      auto record = Table::Make();
+      for (const char* field : {"otherComp", "otherNode", "otherName"})
+        record->rawset(field, kept ? kept->rawget(field) : Value());
+      bus.PushEvent({path, Value(CollisionEvent::EndOverlay), Value(record)});
+    }
+  }
+  RigidBodyEvents()[key] = std::move(current);
+}
+
+void ARPlaneUpdate(vision::ARPlaneComponent& component) {
+  auto& bus = Bus();
+  const Value path(component.GetContentPath());
+  if (bus.HasCompListener(path) && component.IsSetPos() && bus.HasEventListener(path, Value(VirtualEvent::HasPlane)))
+    bus.PushEvent({path, Value(VirtualEvent::HasPlane), core::Int(component.PlaneType)});
+}
+
+void InstallRigidBodyWrapper() {
+  EnhanceWithUpdate<RigidBodyComponent>(&RigidBodyUpdate);
+  InstallEventBookkeeping(RigidBodyComponent::Type(), [](const std::string& path) { RigidBodyEvents().erase(path); });
+}
+
+void InstallARPlaneWrapper() { EnhanceWithUpdate<vision::ARPlaneComponent>(&ARPlaneUpdate); }
+
+void InstallScriptComponentWrapper() {
+  ComponentOperation destroy = ComponentOperations::InEffect(IComponent::Type(), ComponentStep::Destroy);
+  ComponentOperations::Install(ScriptComponent::Type(), ComponentStep::Destroy, [destroy](IComponent& component) {
+    if (auto* script = dynamic_cast<ScriptComponent*>(&component)) {
+      const core::TablePtr instances = script->Instances();  // kept while the behaviours go
+      std::vector<Value> behaviours;
+      for (const auto& [path, instance] : *instances)
+        if (instance.isTable()) behaviours.push_back(instance);
+      for (const Value& behaviour : behaviours)
+        if (behaviour.asTable()->get("Destroy").isFunction()) core::CallMethod(behaviour, "Destroy");
+    }
+    destroy(component);
+  });
+}
+
+}  // namespace glimmora::engine::components

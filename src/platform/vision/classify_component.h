@@ -1,0 +1,37 @@
+#pragma once
+// ClassifyComponent: the expression and hand-gesture classifier. Its result lists, per person (from
+// 1), the actions seen in the frame. An action carries its action type (a classifier constant, the
+// detection trigger code), its box and index-finger point in pixels and whether a finger is up.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/vision/vision_component.h"
+
+namespace glimmora::vision {
+
+struct ClassifyAction {
+  std::int64_t ActionID = 0;
+  // Box x, box y, box width, box height, index-finger x, index-finger y (pixels).
+  std::array<double, 6> Rect{};
+  bool HandFingerUp = false;
+};
+
+class ClassifyComponent : public IVisionComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using Person = std::vector<ClassifyAction>;
+
+  explicit ClassifyComponent(const std::shared_ptr<engine::Node>& host) : IVisionComponent(CT_CV_CLASSIFY, host) {}
+
+  bool FaceExpression = false;
+
+  const std::vector<Person>& GetResult() const;
+  void SetResult(std::vector<Person> persons) { persons_ = std::move(persons); }
+
+ private:
+  std::vector<Person> persons_;
+};
+
+}  // namespace glimmora::vision

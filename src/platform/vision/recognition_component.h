@@ -1,0 +1,56 @@
+#pragma once
+// RecognitionComponent and CatFaceComponent: face detectors. Their result is a map from result type
+// to that type's data: a list (from 1, one entry per face) of number lists. The result types are the
+// component's constants; the member Type (GetDetectTypes here, since Type() names the class record)
+// is the bit set of those it runs.
+#include <cstdint>
+#include <memory>
+
+#include "core/value.h"
+#include "platform/vision/vision_component.h"
+
+namespace glimmora::vision {
+
+class RecognitionComponent : public IVisionComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  // Result types (bits of Type).
+  static constexpr std::int64_t cvFace = 1 << 0;
+  static constexpr std::int64_t cvIrisDetection = 1 << 1;
+  static constexpr std::int64_t cvAdvancedLandmark = 1 << 2;
+  static constexpr std::int64_t cvFaceAttribution = 1 << 3;
+  static constexpr std::int64_t cvTongueDetection = 1 << 4;
+  static constexpr std::int64_t cvForeheadDetection = 1 << 5;
+
+  explicit RecognitionComponent(const std::shared_ptr<engine::Node>& host) : IVisionComponent(CT_CV_RECOGNITION, host) {}
+
+  std::int64_t GetDetectTypes() const { return types_; }
+  void SetDetectTypes(std::int64_t types) { types_ = types; }
+
+  // This frame's results: a table from result type to the list of faces, or absent.
+  core::Value GetResult() const;
+  // One face's number list for one type (faceId from 1); an empty list when there is none.
+  core::Value GetResultByTypeAndBodyIdx(std::int64_t type, std::int64_t faceId) const;
+  // What the host feeds for the frame.
+  void SetResult(core::Value result) { result_ = std::move(result); }
+
+ private:
+  std::int64_t types_ = cvFace;
+  core::Value result_;
+};
+
+class CatFaceComponent : public IVisionComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  static constexpr std::int64_t cvCatface = 1 << 10;
+
+  explicit CatFaceComponent(const std::shared_ptr<engine::Node>& host) : IVisionComponent(CT_CV_CATFACE, host) {}
+
+  core::Value GetResult() const;
+  void SetResult(core::Value result) { result_ = std::move(result); }
+
+ private:
+  core::Value result_;
+};
+
+}  // namespace glimmora::vision

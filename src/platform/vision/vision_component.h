@@ -1,0 +1,49 @@
+#pragma once
+// IVisionComponent: the base of the computer-vision module's components. A vision component runs
+// its detectors on the frames the host hands over; in this stand-in the host (or a test) feeds the
+// results of each frame, and the component hands them out unchanged. Every read of the results is
+// counted, so callers can be held to reading nothing they do not need.
+#include <cstdint>
+#include <memory>
+
+#include "core/value.h"
+#include "platform/engine/component.h"
+
+namespace glimmora::vision {
+
+// Component types of the vision and augmented-reality modules (CreateComponent, GetComponent).
+inline constexpr engine::ComponentType CT_CV_RECOGNITION = static_cast<engine::ComponentType>(200);
+inline constexpr engine::ComponentType CT_CV_CATFACE = static_cast<engine::ComponentType>(201);
+inline constexpr engine::ComponentType CT_CV_CLASSIFY = static_cast<engine::ComponentType>(202);
+inline constexpr engine::ComponentType CT_AR_PLANE = static_cast<engine::ComponentType>(220);
+
+class IVisionComponent : public engine::IComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  enum Mode : int { IMAGE = 0, VIDEO = 1 };
+
+  IVisionComponent(engine::ComponentType kind, const std::shared_ptr<engine::Node>& host) : IComponent(kind, host) {}
+
+  bool Enable = false;
+  int Mode = VIDEO;
+
+  // The detector's input size in pixels: x the width, y the height.
+  maths::vector2 GetDetectSize() const;
+  void SetDetectSize(maths::vector2 size) { detectSize_ = size; }
+
+  // How many times the results were read (GetResult and the queries built on it).
+  std::int64_t ResultReads() const { return resultReads_; }
+
+ protected:
+  void CountRead() const { ++resultReads_; }
+
+ private:
+  maths::vector2 detectSize_{1.0f, 1.0f};
+  mutable std::int64_t resultReads_ = 0;
+};
+
+// Registers the module's component types with the engine's component factory (once; later calls do
+// nothing).
+void RegisterVisionComponents();
+
+}  // namespace glimmora::vision

@@ -1,0 +1,79 @@
+#include "core/table.h"
+#include "platform/engine/component_factory.h"
+#include "platform/vision/arplane_component.h"
+#include "platform/vision/classify_component.h"
+#include "platform/vision/recognition_component.h"
+
+namespace glimmora::vision {
+using engine::RegisterEngineType;
+
+const corelib::NativeTypeRecord& IVisionComponent::Type() {
+  static const corelib::NativeTypeRecord& record = RegisterEngineType("IVisionComponent", &engine::IComponent::Type());
+  return record;
+}
+
+const corelib::NativeTypeRecord& RecognitionComponent::Type() {
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("RecognitionComponent", &IVisionComponent::Type(), engine::ComponentFactory(CT_CV_RECOGNITION));
+  return record;
+}
+
+const corelib::NativeTypeRecord& CatFaceComponent::Type() {
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("CatFaceComponent", &IVisionComponent::Type(), engine::ComponentFactory(CT_CV_CATFACE));
+  return record;
+}
+
+const corelib::NativeTypeRecord& ClassifyComponent::Type() {
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("ClassifyComponent", &IVisionComponent::Type(), engine::ComponentFactory(CT_CV_CLASSIFY));
+  return record;
+}
+
+const corelib::NativeTypeRecord& ARPlaneComponent::Type() {
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("ARPlaneComponent", &engine::IComponent::Type(), engine::ComponentFactory(CT_AR_PLANE));
+  return record;
+}
+
+maths::vector2 IVisionComponent::GetDetectSize() const { return detectSize_; }
+
+core::Value RecognitionComponent::GetResult() const {
+  CountRead();
+  return result_;
+}
+
+core::Value RecognitionComponent::GetResultByTypeAndBodyIdx(std::int64_t type, std::int64_t faceId) const {
+  CountRead();
+  if (auto map = result_.asTable()) {
+    if (auto faces = map->get(core::Int(type)).asTable()) {
+      core::Value face = faces->get(core::Int(faceId));
+      if (face.isTable()) return face;
+    }
+  }
+  return core::Value(core::Table::Make());
+}
+
+core::Value CatFaceComponent::GetResult() const {
+  CountRead();
+  return result_;
+}
+
+const std::vector<ClassifyComponent::Person>& ClassifyComponent::GetResult() const {
+  CountRead();
+  return persons_;
+}
+
+void RegisterVisionComponents() {
+  using engine::RegisterComponentType;
+  RegisterComponentType(CT_CV_RECOGNITION, RecognitionComponent::Type(),
+                        [](const auto& host) { return std::make_shared<RecognitionComponent>(host); });
+  RegisterComponentType(CT_CV_CATFACE, CatFaceComponent::Type(),
+                        [](const auto& host) { return std::make_shared<CatFaceComponent>(host); });
+  RegisterComponentType(CT_CV_CLASSIFY, ClassifyComponent::Type(),
+                        [](const auto& host) { return std::make_shared<ClassifyComponent>(host); });
+  RegisterComponentType(CT_AR_PLANE, ARPlaneComponent::Type(),
+                        [](const auto& host) { return std::make_shared<ARPlaneComponent>(host); });
+}
+
+}  // namespace glimmora::vision
