@@ -112,6 +112,20 @@ void InstallBundleTreeAccess() {
       for (const auto& child : n->GetChildrens()) out.emplace_back(child);
     return out;
   };
+  // A node's start-of-save pass: the save-started hook of each component's type, when one is
+  // registered. The script layer may install a pass of its own instead.
+  if (!trees.onSerializeStarted) {
+    trees.onSerializeStarted = [](const Value& v) {
+      auto n = v.asHandleOf<Node>();
+      if (!n || n->isReleased()) return;
+      const auto components = n->GetComponents();  // a hook may change the node
+      for (const auto& c : components) {
+        if (c->isReleased()) continue;
+        if (const auto* hook = core::bundle::BundleSystem::Instance().FindSerializeStarted(c->GetTypeName()))
+          (*hook)(Value(c), Value());
+      }
+    };
+  }
 }
 
 }  // namespace glimmora::engine

@@ -13,6 +13,7 @@
 #include "core/native_members.h"
 #include "engine/scene/layer_field_writers.h"
 #include "platform/engine/camera_component.h"
+#include "platform/engine/component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 
@@ -146,6 +147,29 @@ TEST_F(SceneBundleWrite, EngineNodesIterateTheirOwnMembersBeforeThoseOfTheirBase
   map->rawset("child", Value(child));
   EXPECT_TRUE(core::NativeMembers::Instance().Set(*parent, "ChildNodes", Value(map)));
   EXPECT_EQ(child->GetParent(), parent);
+}
+
+TEST_F(SceneBundleWrite, WritingRunsTheSaveStartedHooksOfEveryComponentInTheTree) {
+  static std::vector<std::string> started;
+  auto& bundles = BundleSystem::Instance();
+  if (!bundles.FindSerializeStarted("LightComponent")) {
+    bundles.OnSerializeStarted("LightComponent", [](const Value& component, const Value& none) {
+      EXPECT_TRUE(none.isAbsent());
+      auto c = component.asHandleOf<IComponent>();
+      started.push_back(c ? c->GetHostNode()->GetName() : std::string("?"));
+    });
+  }
+  started.clear();
+  ScenePtr scene = scenes.CreateScene("hooks");
+  scene->GetRootNode()->CreateComponent(CT_LIGHT);
+  scene->GetRootNode()->SetName("root");
+  NodePtr a = scene->CreateNode(CT_NODE);
+  a->SetName("a");
+  a->CreateComponent(CT_LIGHT);
+  NodePtr plain = scene->CreateNode(CT_NODE);
+  plain->SetName("plain");
+  bundles.Serialize(Value(scene));
+  EXPECT_EQ(started, (std::vector<std::string>{"root", "a"})) << "pre-order, once per component";
 }
 
 }  // namespace
