@@ -9,8 +9,11 @@
 #include "core/bundle/buffer_check.h"
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/serialization_tool.h"
+#include "core/members/member_register.h"
 #include "core/members/mpairs.h"
 #include "core/native_members.h"
+#include "core/types/descriptor.h"
+#include "core/types/script_types.h"
 #include "engine/scene/layer_field_writers.h"
 #include "platform/engine/camera_component.h"
 #include "platform/engine/component.h"
@@ -139,6 +142,15 @@ TEST_F(SceneBundleWrite, EngineNodesIterateTheirOwnMembersBeforeThoseOfTheirBase
   for (const auto& m : core::mpairs(Value(text))) names.push_back(*m.name.asString());
   EXPECT_EQ(names, (std::vector<std::string>{"Text", "FontSize", "FontPath", "Name", "Active", "Layer", "Components",
                                              "ChildNodes"}));
+
+  // Descriptors read and write engine members as they do script fields.
+  const Value descriptor(core::Construct(core::types::ScriptTypes().StringType));
+  core::types::SetKeyname(descriptor, "Text");
+  core::types::SetValue(descriptor, Value(text), Value("hello"));
+  EXPECT_EQ(core::types::GetValue(descriptor, Value(text)), Value("hello"));
+  EXPECT_EQ(std::static_pointer_cast<TextNode>(text)->Text, "hello");
+  EXPECT_FALSE(core::isReference(Value(text), Value("ChildNodes")));
+  EXPECT_FALSE(core::isFilePath(Value(text), Value("FontPath")));
 
   // Assigning ChildNodes attaches the nodes it holds.
   NodePtr parent = scene->CreateNode(CT_NODE);
