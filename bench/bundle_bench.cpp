@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/bundle/attribute_map.h"
+#include "core/bundle/datatype.h"
+#include "core/bundle/fdecoder.h"
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
 #include "core/bundle/json_form.h"
@@ -65,6 +67,40 @@ void BM_BundleDecode10k(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ReadMemoryTable(buffer));
 }
 BENCHMARK(BM_BundleDecode10k)->Unit(benchmark::kMillisecond);
+
+// The decoder alone: every member of the tree visited and read, without building attribute maps
+// (which are the core's dynamic tables and cost most of a full decode).
+std::size_t Walk(const FDecoder& decoder) {
+  std::size_t seen = 0;
+  for (std::int64_t i = 1; i <= decoder.GetLength(); ++i) {
+    benchmark::DoNotOptimize(decoder.GetFieldName(i));
+    const auto kind = decoder.GetFieldType(i);
+    if (!kind) continue;
+    ++seen;
+    switch (*kind) {
+      case FDatatype::DT_BOOL: benchmark::DoNotOptimize(decoder.AsBool(i)); break;
+      case FDatatype::DT_INT: benchmark::DoNotOptimize(decoder.AsInt(i)); break;
+      case FDatatype::DT_FLOAT: benchmark::DoNotOptimize(decoder.AsFloat(i)); break;
+      case FDatatype::DT_DOUBLE: benchmark::DoNotOptimize(decoder.AsDouble(i)); break;
+      case FDatatype::DT_STRING: benchmark::DoNotOptimize(decoder.AsString(i)); break;
+      case FDatatype::DT_REFERENCE: benchmark::DoNotOptimize(decoder.AsReference(i)); break;
+      case FDatatype::DT_CLASS:
+        if (auto child = decoder.AsClass(i)) seen += Walk(*child);
+        break;
+    }
+  }
+  return seen;
+}
+
+void BM_BundleVerifyAndWalk10k(benchmark::State& state) {
+  const std::string buffer = EncodeTree();
+  for (auto _ : state) {
+    auto serializer = FSerializer::Make();
+    auto data = serializer->GetDecoderFromBuffer(buffer);
+    benchmark::DoNotOptimize(data ? Walk(*data) : 0);
+  }
+}
+BENCHMARK(BM_BundleVerifyAndWalk10k)->Unit(benchmark::kMillisecond);
 
 void BM_JsonParse10k(benchmark::State& state) {
   const std::string text = BundleToJson(EncodeTree())->dump();

@@ -1,12 +1,14 @@
 #include "core/bundle/attribute_map.h"
 
+#include <utility>
+
 namespace glimmora::core::bundle {
 
 TablePtr ReadAttributeMap(const FDecoder& decoder, const Value& parentName) {
   TablePtr map = Table::Make();
   const std::int64_t n = decoder.GetLength();
   if (n < 1) return map;
-  if (auto typeName = decoder.AsString(1)) map->rawset("__typename", Value(*typeName));
+  if (auto typeName = decoder.AsString(1)) map->rawset("__typename", Value(std::move(*typeName)));
   for (std::int64_t i = 2; i <= n; ++i) {
     const Value key = decoder.GetFieldName(i);
     const auto kind = decoder.GetFieldType(i);
@@ -18,7 +20,7 @@ TablePtr ReadAttributeMap(const FDecoder& decoder, const Value& parentName) {
       case FDatatype::DT_FLOAT: value = Num(decoder.AsFloat(i)); break;
       case FDatatype::DT_DOUBLE: value = Num(decoder.AsDouble(i)); break;
       case FDatatype::DT_STRING:
-        if (auto text = decoder.AsString(i)) value = Value(*text);
+        if (auto text = decoder.AsString(i)) value = Value(std::move(*text));
         break;
       case FDatatype::DT_CLASS:
         if (auto child = decoder.AsClass(i)) value = Value(ReadAttributeMap(*child, key));
@@ -27,7 +29,7 @@ TablePtr ReadAttributeMap(const FDecoder& decoder, const Value& parentName) {
         if (auto id = decoder.AsReference(i)) {
           TablePtr record = Table::Make();
           record->rawset("__typename", Value("reference"));
-          record->rawset("refid", Value(*id));
+          record->rawset("refid", Value(std::move(*id)));
           record->rawset("fieldName", key);
           record->rawset("fieldCount", Int(n - 1));
           record->rawset("parentName", parentName);

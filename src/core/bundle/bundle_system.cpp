@@ -5,9 +5,11 @@
 #include "core/bundle/info_entry.h"
 #include "core/bundle/mencoder.h"
 #include "core/bundle/mserializer.h"
+#include "core/bundle/prefab_instance_entry.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/class_record.h"
 #include "core/function.h"
+#include "core/global_flags.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
 #include "core/native_members.h"
@@ -124,6 +126,11 @@ void BundleSystem::WriteNative(const NativePtr& original, const Value& key, cons
   for (const NativeMember* member : NativeMembers::Instance().All(*object)) {
     _SerializeTraverseNode(member->get ? member->get(*object) : Value(), Value(object), Value(member->name), members,
                            handler);
+  }
+  // The editor stores a prefab instance as its prefab and the difference from it.
+  if (SerializeByPrefab && IsFlagSet(kEditorFlag)) {
+    const Value path = NativeMembers::Instance().Get(*object, "PrefabPath");
+    if (const std::string* text = path.asString(); text && !text->empty()) entry = GenerateSerializationInfo(*text, entry);
   }
   Place(container, key, entry);
 }

@@ -9,7 +9,8 @@
 //   2. a member that its owner declares a reference: the static id of the target ("reference"), a
 //      "table" of references for a list, a number as itself; absent or released targets are skipped;
 //   3. a native object: its type writer's entry when one is registered, else its type name, static
-//      id and native members;
+//      id and native members; in the editor (with SerializeByPrefab) an object whose native member
+//      "PrefabPath" is set is stored as a prefab instance instead (prefab_instance_entry.h);
 //   4. a script object: its type name, static id and registered members in order (through
 //      GetScriptValue when the object offers it, else the field; absent members are skipped);
 //   5. a plain container: "table" with every pair, native nodes stored under their Name and those on

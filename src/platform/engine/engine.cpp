@@ -1,5 +1,7 @@
 #include "platform/engine/engine.h"
 
+#include "platform/engine/bundle_tree_access.h"
+
 namespace glimmora::engine {
 
 Engine& Engine::Instance() {
@@ -7,7 +9,10 @@ Engine& Engine::Instance() {
   return *engine;
 }
 
-Engine::Engine() { InstallEngineTypes(); }
+Engine::Engine() {
+  InstallEngineTypes();
+  InstallBundleTreeAccess();
+}
 
 void Engine::Reset() {
   scenes_.Clear();

@@ -35,8 +35,7 @@ TEST(LayerFieldWriters, MasksAreStoredAsAllTheirDecimalDigits) {
 }
 
 TEST(LayerFieldWriters, NodesAndCamerasWriteTheirMasksAsText) {
-  static const bool installed = (RegisterLayerFieldWriters(), true);
-  (void)installed;
+  if (!core::bundle::BundleSystem::Instance().FindFieldWriter("Layer")) RegisterLayerFieldWriters();
   auto table = core::Table::Make();
   table->rawset("Layer", Int(8));
   table->rawset("LayerMask", Int(-1));
