@@ -1,5 +1,8 @@
 #include "core/bundle/loading/bundle_loader.h"
 
+#include <algorithm>
+#include <exception>
+
 #include "blueprint/defined/bluedefined.h"
 #include "core/bundle/attribute_map.h"
 #include "core/bundle/loading/deserialization.h"
@@ -84,7 +87,10 @@ class BundleLoader::Scope {
   }
   ~Scope() {
     if (!entered_) return;
-    if (--loader_.depth_ == 0) loader_.owner_ = nullptr;
+    if (--loader_.depth_ == 0) {
+      loader_.owner_ = nullptr;
+      loader_.bodies_.clear();
+    }
     if (nested_) {
       BundleSystem& system = BundleSystem::Instance();
       system.CurrentDeserializeMode = mode_;
@@ -168,15 +174,16 @@ Value BundleLoader::ObtainScene(const SceneTable& table, std::optional<Deseriali
   return {};
 }
 
-void BundleLoader::Discard(const Value& scene, bool sceneCreated) {
+void BundleLoader::Discard(std::size_t mark, const Value& scene, bool sceneCreated) {
   engine::ScenePtr target = SceneOf(scene);
-  for (const TablePtr& nodes : bodies_) {
+  for (std::size_t i = mark; i < bodies_.size(); ++i) {
+    const TablePtr& nodes = bodies_[i];
     for (std::int64_t i = 1; i <= nodes->length(); ++i) {
       auto node = nodes->at(i).asHandleOf<engine::Node>();
       if (target && node && !node->isReleased()) target->DeleteNode(node);
     }
   }
-  bodies_.clear();
+  bodies_.resize(std::min(mark, bodies_.size()));
   if (sceneCreated && target) engine::Engine::Instance().GetSceneManager().DeleteSceneById(target->GetStaticID());
 }
 
@@ -184,6 +191,7 @@ LoadResult BundleLoader::Load(const SceneTable& table, std::string_view what, st
                               const Value& withScene, const Value& window, bool attachMode) {
   bool created = false;
   Value scene;
+  const std::size_t mark = bodies_.size();
   try {
     scene = ObtainScene(table, mode, withScene, window, created);
     if (!SceneOf(scene)) {
@@ -195,7 +203,7 @@ LoadResult BundleLoader::Load(const SceneTable& table, std::string_view what, st
   } catch (const Error& error) {
     // A record that cannot be read stops the load: what it made so far goes again.
     ERROR("BundleSystem: the load of " + std::string(what) + " failed: " + error.what());
-    Discard(scene, created);
+    Discard(mark, scene, created);
     return {};
   }
 }
@@ -260,11 +268,12 @@ TablePtr BundleLoader::DeSerializeNodes(std::string_view path, const Value& scen
     ERROR("Error!!!!! Scene is nil");
     return nullptr;
   }
+  const std::size_t mark = bodies_.size();
   try {
     return _DeserializeWithAttributes(table->version, table->attributes, scene, mode, true, false);
   } catch (const Error& error) {
     ERROR("BundleSystem: the load of " + std::string(path) + " failed: " + error.what());
-    Discard(scene, false);
+    Discard(mark, scene, false);
     return nullptr;
   }
 }
@@ -279,9 +288,13 @@ TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const Ta
   TablePtr record = sceneMode && target ? ActiveSceneRecords().GetReference(target->GetStaticID()) : nullptr;
   if (!record) record = MakeLoadRecord();
   bodies_.push_back(nodes);
+  // A failed body leaves its list for the load to take its nodes away (Discard).
   struct Leave {
     std::vector<TablePtr>& bodies;
-    ~Leave() { bodies.pop_back(); }
+    int raised = std::uncaught_exceptions();
+    ~Leave() {
+      if (std::uncaught_exceptions() == raised) bodies.pop_back();
+    }
   } leave{bodies_};
 
   const Value list(nodes), info(record);

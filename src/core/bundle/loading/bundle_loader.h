@@ -100,7 +100,8 @@ class BundleLoader {
   void SetSharedState(std::optional<DeserializeMode> mode, const Value& scene, bool skipRootNodeForScene);
   void Notify(const Value& object) const;
   void CompileAndRun(const TablePtr& nodes, const Value& scene);
-  void Discard(const Value& scene, bool sceneCreated);
+  // Deletes the nodes of the bodies from mark on, and the scene when this load made it.
+  void Discard(std::size_t mark, const Value& scene, bool sceneCreated);
 
   FinishNotifier notifier_;
   int depth_ = 0;

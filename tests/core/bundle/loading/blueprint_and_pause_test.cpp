@@ -2,6 +2,9 @@
 // per created object outside the editor, and a load run in a suspendable context spans host frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "blueprint/defined/bluedefined.h"
 #include "core/bundle/loading/need_pause.h"
 #include "core/global_flags.h"
@@ -24,9 +27,8 @@ void GiveGraph(const engine::NodePtr& node, std::string_view key, const std::str
 }
 
 // Root (scene graph) > P > C, and Q beside P; every node has a graph.
-std::string WriteGraphScene(Loading& fixture, engine::ScenePtr scene, const std::string& failing,
-                            const std::string& file, const std::function<std::string(const Value&)>& write) {
-  (void)fixture;
+std::string WriteGraphScene(engine::ScenePtr scene, const std::string& failing,
+                            const std::function<std::string(const Value&)>& write) {
   engine::NodePtr p = scene->CreateNode(engine::CT_NODE), c = scene->CreateNode(engine::CT_NODE),
                   q = scene->CreateNode(engine::CT_NODE);
   p->SetName("P");
@@ -47,8 +49,7 @@ class Blueprints : public Loading {
     Ran().clear();
   }
   std::string Write(const std::string& failing) {
-    return WriteGraphScene(*this, NewScene("original"), failing, "graphs.bundle",
-                           [this](const Value& scene) { return WriteFile(scene, "graphs.bundle"); });
+    return WriteGraphScene(NewScene("original"), failing, [this](const Value& scene) { return WriteFile(scene, "graphs.bundle"); });
   }
 };
 
@@ -154,8 +155,9 @@ TEST_F(Loading, AHostLoopRunsFramesBetweenTheObjectsOfOneLoad) {
   }
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(result.nodes->length(), 5);
-  EXPECT_EQ(frames, 5) << "one frame after every created node";
-  EXPECT_EQ(nodesSeenPerFrame, (std::vector<std::size_t>{1, 2, 3, 4, 5}));
+  // One frame after every created object: the two maps of the stored root node, then each node.
+  EXPECT_EQ(frames, 7);
+  EXPECT_EQ(nodesSeenPerFrame, (std::vector<std::size_t>{0, 0, 1, 2, 3, 4, 5}));
   EXPECT_TRUE(refusedWhilePaused) << "loads never overlap";
   EXPECT_FALSE(loader.Loading());
   // Once the first has ended, the next load goes through.
