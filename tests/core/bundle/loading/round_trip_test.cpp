@@ -134,5 +134,37 @@ TEST_F(Loading, PrefabModeGivesFreshIdsAndRemapsReferencesInsideTheCopy) {
   EXPECT_NE(copies[0], copies[1]);
 }
 
+TEST_F(Loading, FinishNotificationsRunChildrenFirstAndTheRootLastInSceneModeOnly) {
+  Original o = BuildScene(NewScene("original"));
+  const std::string scenePath = WriteFile(Value(o.scene), "scene.bundle");
+  const std::string nodePath = WriteFile(Value(o.a), "node.bundle", SerializeMode::Prefab);
+  std::vector<std::string> order;
+  loader.SetFinishNotifier([&](const Value& node) { order.push_back(node.asHandleOf<engine::Node>()->GetName()); });
+
+  ASSERT_TRUE(loader.DeserializeFromPath(scenePath, DeserializeMode::Scene).ok());
+  EXPECT_EQ(order, (std::vector<std::string>{"B", "A", "World"}));
+  order.clear();
+  ASSERT_TRUE(loader.DeserializeFromPath(nodePath, DeserializeMode::Prefab, Value(NewScene("target"))).ok());
+  EXPECT_EQ(order, (std::vector<std::string>{"B", "A"})) << "no root notification in Prefab mode";
+}
+
+TEST_F(Loading, WithoutANotifierANodeRunsTheLoadFinishedHooksOfItsComponents) {
+  Original o = BuildScene(NewScene("original"));
+  const std::string path = WriteFile(Value(o.scene), "scene.bundle");
+  static std::vector<std::string>* seen = nullptr;
+  std::vector<std::string> hooks;
+  seen = &hooks;
+  static const bool registered = [] {
+    BundleSystem::Instance().OnDeserializeFinished("ScriptComponent", [](const Value& component, const Value&) {
+      if (seen) seen->push_back(component.asHandleOf<engine::IComponent>()->GetHostNode()->GetName());
+    });
+    return true;
+  }();
+  (void)registered;
+  ASSERT_TRUE(loader.DeserializeFromPath(path, DeserializeMode::Scene).ok());
+  EXPECT_EQ(hooks, (std::vector<std::string>{"A"}));
+  seen = nullptr;
+}
+
 }  // namespace
 }  // namespace glimmora::core::bundle::test
