@@ -18,7 +18,9 @@ namespace glimmora::corelib {
 
 class SuspendableContext {
  public:
-  static constexpr std::size_t kDefaultStackSize = std::size_t{1} << 20;
+  // As large as a thread's own stack: pages are only committed when touched, and the deepest bundle
+  // the decoder admits must fit even in unoptimised, instrumented builds.
+  static constexpr std::size_t kDefaultStackSize = std::size_t{8} << 20;
 
   explicit SuspendableContext(std::function<void()> body, std::size_t stackSize = kDefaultStackSize);
   SuspendableContext(const SuspendableContext&) = delete;

@@ -166,3 +166,40 @@ TEST_F(Loading, AHostLoopRunsFramesBetweenTheObjectsOfOneLoad) {
 
 }  // namespace
 }  // namespace glimmora::core::bundle::test
+
+namespace glimmora::core::bundle::test {
+namespace {
+
+// About the deepest tree a bundle can hold (the decoder's verifier stops near 510 nested entries),
+// loaded inside a context: the context's stack holds it.
+TEST_F(Loading, TheDeepestStorableTreeLoadsInsideAContext) {
+  TablePtr top;
+  TablePtr inner;
+  for (int depth = 0; depth < 500; ++depth) {
+    TablePtr children = Table::Make();
+    children->rawset("__typename", Value("table"));
+    TablePtr node = Table::Make();
+    node->rawset("__typename", Value("Node"));
+    node->rawset("Version", Num(2));
+    node->rawset("Name", Value("d" + std::to_string(depth)));
+    node->rawset("ChildNodes", Value(children));
+    if (inner) inner->rawset("child", Value(node));
+    if (!top) top = node;
+    inner = children;
+  }
+  TablePtr memory = Table::List({Value(Table::Make())});
+  memory->at(1).asTable()->rawset("version", Int(2));
+  memory->at(1).asTable()->rawset("typename", Value("Node"));
+  memory->at(1).asTable()->rawset("attributes", Value(top));
+  engine::ScenePtr target = NewScene("target");
+  LoadResult result;
+  corelib::SuspendableContext load(
+      [&] { result = loader.DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(target)); });
+  while (load.Resume()) {
+  }
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result.nodes->length(), 500);
+}
+
+}  // namespace
+}  // namespace glimmora::core::bundle::test
