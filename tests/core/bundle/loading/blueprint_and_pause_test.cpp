@@ -203,3 +203,25 @@ TEST_F(Loading, TheDeepestStorableTreeLoadsInsideAContext) {
 
 }  // namespace
 }  // namespace glimmora::core::bundle::test
+
+namespace glimmora::core::bundle::test {
+namespace {
+
+TEST_F(Loading, AbandoningAPausedLoadEndsIt) {
+  engine::ScenePtr original = NewScene("original");
+  for (int i = 0; i < 3; ++i) original->CreateNode(engine::CT_NODE)->SetName("n" + std::to_string(i));
+  const std::string path = WriteFile(Value(original), "three.bundle");
+  engine::ScenePtr target = NewScene("target");
+  SetNeedPause({});
+  {
+    corelib::SuspendableContext load([&] { loader.DeserializeFromPath(path, DeserializeMode::Scene, Value(target)); });
+    EXPECT_TRUE(load.Resume());
+    EXPECT_TRUE(load.Resume());
+    EXPECT_TRUE(loader.Loading());
+  }
+  EXPECT_FALSE(loader.Loading()) << "the unwound load gave the loader back";
+  EXPECT_TRUE(loader.DeserializeFromPath(path, DeserializeMode::Prefab, Value(target)).ok());
+}
+
+}  // namespace
+}  // namespace glimmora::core::bundle::test
