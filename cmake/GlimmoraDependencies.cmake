@@ -15,3 +15,5 @@ endif()
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 find_package(OpenGL REQUIRED COMPONENTS EGL)
+# Suspendable contexts (fibers on the script thread).
+find_package(Boost 1.74 REQUIRED COMPONENTS context)

@@ -16,10 +16,15 @@ function(glimmora_library name dir)
 endfunction()
 
 # glimmora_test(NAME DIR LIBS...): one GoogleTest executable per subsystem, registered in CTest.
+#   EXCLUDE names sub-folders of DIR that are test executables of their own.
 function(glimmora_test name dir)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(sub IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "/${dir}/${sub}/")
+  endforeach()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} glimmora_testing GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} glimmora_testing GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE GLIMMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
                                              GLIMMORA_RESOURCE_DIR="${GLIMMORA_RESOURCE_DIR}")
   glimmora_warnings(${name})

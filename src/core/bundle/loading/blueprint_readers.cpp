@@ -1,0 +1,41 @@
+#include "core/bundle/loading/blueprint_readers.h"
+
+#include "core/bundle/loading/deserialization.h"
+#include "core/class_record.h"
+#include "core/function.h"
+
+namespace glimmora::core::bundle {
+namespace {
+
+Value ReadGraph(const Values& args) {
+  TablePtr attributes = Arg(args, kAttributes).asTable();
+  if (!attributes) return {};
+  const Value typeName = attributes->rawget("__typename");
+  const Value& host = Arg(args, kHost);
+  const Value& nodes = Arg(args, kNodes);
+  const Value& referenceinfo = Arg(args, kReferenceInfo);
+  Value graph = Arg(args, kCls);
+  if (graph.isAbsent()) graph = _InstantiationCls(typeName, host, Arg(args, kKey));
+  if (graph.isAbsent()) return {};
+  TablePtr record = referenceinfo.asTable();
+  const Value previous = record ? record->rawget("blueprint") : Value();
+  if (record) record->rawset("blueprint", graph);
+  TablePtr collected = _CollectAttributes(attributes, typeName, graph, host, nodes, referenceinfo);
+  _Attributes(graph, collected, nodes, referenceinfo);
+  if (record) record->rawset("blueprint", previous);
+  if (const Table* table = graph.tablePointer(); table && table->get("_OnDeserialize").isFunction())
+    CallMethod(graph, "_OnDeserialize");
+  return graph;
+}
+
+}  // namespace
+
+void RegisterBlueprintGraphReaders(BundleSystem& system) {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  system.RegisterDeserialization("BlueScene", ReadGraph);
+  system.RegisterDeserialization("BluePrint", ReadGraph);
+}
+
+}  // namespace glimmora::core::bundle

@@ -1,0 +1,445 @@
+#include "core/bundle/loading/bundle_loader.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "blueprint/defined/bluedefined.h"
+#include "core/bundle/attribute_map.h"
+#include "core/bundle/loading/deserialization.h"
+#include "core/bundle/loading/load_record.h"
+#include "core/bundle/loading/scene_records.h"
+#include "core/class_record.h"
+#include "core/error.h"
+#include "core/global_flags.h"
+#include "core/logging.h"
+#include "core/text_form.h"
+#include "platform/corelib/file_system.h"
+#include "platform/corelib/string_to_uint64.h"
+#include "platform/corelib/suspendable_context.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/node.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/script_component.h"
+
+namespace glimmora::core::bundle {
+namespace {
+
+namespace bluedefined = glimmora::blueprint::defined;
+
+bool EditorMode() { return IsFlagSet(kEditorFlag); }
+
+bool KeyContains(const Value& key, std::string_view part) {
+  const std::string* text = key.asString();
+  return text && text->find(part) != std::string::npos;
+}
+
+engine::ScenePtr SceneOf(const Value& scene) {
+  auto s = scene.asHandleOf<engine::Scene>();
+  return s && !s->isReleased() ? s : nullptr;
+}
+
+bool Offers(const Value& value, std::string_view name) {
+  const Table* table = value.tablePointer();
+  return table && table->get(name).isFunction();
+}
+
+// The graph that a node's blueprint component holds under key, or absent.
+Value GraphOf(const engine::NodePtr& node, std::string_view key) {
+  if (!node || node->isReleased()) return {};
+  auto component = node->GetComponentAs<engine::BlueprintComponent>(engine::CT_BLUEPRINT);
+  return component ? component->Instances()->rawget(key) : Value();
+}
+
+bool Compile(const Value& graph) {
+  if (!Offers(graph, "CompileCode")) return false;
+  const Values answer = CallMethod(graph, "CompileCode");
+  return !answer.empty() && answer.front().truthy();
+}
+
+void RunGraph(const Value& graph) {
+  if (Offers(graph, "Run")) CallMethod(graph, "Run");
+}
+
+}  // namespace
+
+// One load: refuses to start while another is paused, and for a load started from inside the
+// running one puts the shared state back when it ends.
+class BundleLoader::Scope {
+ public:
+  Scope(BundleLoader& loader, std::string_view what) : loader_(loader) {
+    auto* context = corelib::SuspendableContext::Current();
+    if (loader_.depth_ > 0 && context != loader_.owner_) {
+      ERROR("BundleSystem: a load is under way; " + std::string(what) + " is not loaded");
+      return;
+    }
+    BundleSystem& system = BundleSystem::Instance();
+    nested_ = loader_.depth_ > 0;
+    if (nested_) {
+      mode_ = system.CurrentDeserializeMode;
+      scene_ = system.CurrentScene;
+      skip_ = system.SkipRootNodeForScene;
+      prefabIds_ = system.PrefabChangeIDMap;
+    } else {
+      loader_.owner_ = context;
+    }
+    ++loader_.depth_;
+    entered_ = true;
+  }
+  ~Scope() {
+    if (!entered_) return;
+    if (--loader_.depth_ == 0) {
+      loader_.owner_ = nullptr;
+      loader_.bodies_.clear();
+    }
+    if (nested_) {
+      BundleSystem& system = BundleSystem::Instance();
+      system.CurrentDeserializeMode = mode_;
+      system.CurrentScene = scene_;
+      system.SkipRootNodeForScene = skip_;
+      system.PrefabChangeIDMap = prefabIds_;
+    }
+  }
+  bool entered() const { return entered_; }
+
+ private:
+  BundleLoader& loader_;
+  bool entered_ = false;
+  bool nested_ = false;
+  DeserializeMode mode_ = DeserializeMode::Prefab;
+  Value scene_;
+  bool skip_ = false;
+  TablePtr prefabIds_;
+};
+
+BundleLoader& BundleLoader::Instance() {
+  static BundleLoader loader;
+  return loader;
+}
+
+std::optional<BundleLoader::SceneTable> BundleLoader::FromMemoryTable(const TablePtr& memoryTable) {
+  TablePtr first = memoryTable ? memoryTable->at(1).asTable() : nullptr;
+  if (!first) return std::nullopt;
+  SceneTable table{first->rawget("version"), first->rawget("typename"), first->rawget("attributes").asTable()};
+  if (!table.attributes) return std::nullopt;
+  if (table.typeName.isAbsent()) table.typeName = table.attributes->rawget("__typename");
+  return table;
+}
+
+// Stands in for the engine's scene loader: the file is decoded at once into the memory form.
+std::optional<BundleLoader::SceneTable> BundleLoader::ReadSceneTable(std::string_view path, bool assemble) const {
+  auto& files = corelib::IFileSystem::Instance();
+  std::optional<std::string> full = assemble ? files.PathAssembly(path) : std::optional<std::string>(std::string(path));
+  if (!full) {
+    ERROR("BundleSystem: the scene bundle path " + std::string(path) + " does not resolve");
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = files.ReadFile(*full);
+  if (!bytes) {
+    ERROR("BundleSystem: cannot read the scene bundle " + std::string(path));
+    return std::nullopt;
+  }
+  std::optional<SceneTable> table = bytes->empty() ? std::nullopt : FromMemoryTable(ReadMemoryTable(std::move(*bytes)));
+  if (!table) ERROR("BundleSystem: " + std::string(path) + " is not a scene bundle; nothing is loaded");
+  return table;
+}
+
+void BundleLoader::SetSharedState(std::optional<DeserializeMode> mode, const Value& scene, bool skipRootNodeForScene) {
+  BundleSystem& system = BundleSystem::Instance();
+  system.CurrentDeserializeMode = mode.value_or(DeserializeMode::Prefab);
+  system.CurrentScene = scene;
+  system.SkipRootNodeForScene = skipRootNodeForScene;
+}
+
+Value BundleLoader::ObtainScene(const SceneTable& table, std::optional<DeserializeMode> mode, const Value& withScene,
+                                const Value& window, bool& created) {
+  created = false;
+  const std::string* typeName = table.typeName.asString();
+  const Value given = SceneOf(withScene) ? withScene : Value();
+  if (!typeName || (*typeName != "Scene" && *typeName != "Actor")) return given;
+  const auto version = table.version.asInteger();
+  if (version == 1) {
+    if (!given.isAbsent()) return given;
+    created = true;
+    return Value(ActiveSceneRecords().CreateScene("Scene", window));
+  }
+  if (version == 2) {
+    // The shared state is that of this load before the top scene object is read, so that the scene
+    // takes its stored id in Scene mode and its record is the one the body works in.
+    SetSharedState(mode, given, true);
+    Value scene = _DeSerializeSceneWithAttributes({}, table.attributes, {}, Value(Table::Make()),
+                                                  Value(MakeLoadRecord()), given);
+    created = !scene.isAbsent() && given.isAbsent();
+    return scene;
+  }
+  return {};
+}
+
+void BundleLoader::Discard(std::size_t mark, const Value& scene, bool sceneCreated) {
+  engine::ScenePtr target = SceneOf(scene);
+  for (std::size_t i = mark; i < bodies_.size(); ++i) {
+    const TablePtr& nodes = bodies_[i];
+    for (std::int64_t i = 1; i <= nodes->length(); ++i) {
+      auto node = nodes->at(i).asHandleOf<engine::Node>();
+      if (target && node && !node->isReleased()) target->DeleteNode(node);
+    }
+  }
+  bodies_.resize(std::min(mark, bodies_.size()));
+  if (sceneCreated && target) engine::Engine::Instance().GetSceneManager().DeleteSceneById(target->GetStaticID());
+}
+
+LoadResult BundleLoader::Load(const SceneTable& table, std::string_view what, std::optional<DeserializeMode> mode,
+                              const Value& withScene, const Value& window, bool attachMode) {
+  bool created = false;
+  Value scene;
+  const std::size_t mark = bodies_.size();
+  try {
+    scene = ObtainScene(table, mode, withScene, window, created);
+    if (!SceneOf(scene)) {
+      ERROR("Error!!!!! Scene is nil");
+      return {};
+    }
+    TablePtr nodes = _DeserializeWithAttributes(table.version, table.attributes, scene, mode, true, attachMode);
+    return {scene, nodes};
+  } catch (const Error& error) {
+    // A record that cannot be read stops the load: what it made so far goes again.
+    ERROR("BundleSystem: the load of " + std::string(what) + " failed: " + error.what());
+    Discard(mark, scene, created);
+    return {};
+  }
+}
+
+LoadResult BundleLoader::DeserializeFromPath(std::string_view path, std::optional<DeserializeMode> mode,
+                                             const Value& withScene, const Value& window) {
+  Scope scope(*this, path);
+  if (!scope.entered()) return {};
+  auto table = ReadSceneTable(path, true);
+  if (!table) return {};
+  return Load(*table, path, mode, withScene, window, false);
+}
+
+LoadResult BundleLoader::DeactiveDeserializeFromPath(std::string_view path, std::optional<DeserializeMode> mode,
+                                                     const Value& withScene, const Value& window) {
+  Scope scope(*this, path);
+  if (!scope.entered()) return {};
+  auto table = ReadSceneTable(path, true);
+  if (!table) return {};
+  return Load(*table, path, mode, withScene, window, true);
+}
+
+LoadResult BundleLoader::DeserializeFromMemoryTable(const TablePtr& memoryTable, std::optional<DeserializeMode> mode,
+                                                    const Value& withScene) {
+  Scope scope(*this, "a memory table");
+  if (!scope.entered()) return {};
+  auto table = FromMemoryTable(memoryTable);
+  if (!table) {
+    ERROR("BundleSystem: the memory table holds no scene bundle; nothing is loaded");
+    return {};
+  }
+  return Load(*table, "a memory table", mode, withScene, {}, false);
+}
+
+Value BundleLoader::DeserializeScene(std::string_view path, std::optional<DeserializeMode> mode, const Value& withScene,
+                                     const Value& window) {
+  Scope scope(*this, path);
+  if (!scope.entered()) return {};
+  auto table = ReadSceneTable(path, false);
+  if (!table) return {};
+  const std::string* typeName = table->typeName.asString();
+  if (!typeName || (*typeName != "Scene" && *typeName != "Actor")) return {};
+  const auto version = table->version.asInteger();
+  try {
+    if (version == 1) return Value(ActiveSceneRecords().CreateScene("Scene", window));
+    if (version != 2) return {};
+    bool created = false;
+    return ObtainScene(*table, mode, withScene, window, created);
+  } catch (const Error& error) {
+    ERROR("BundleSystem: the scene of " + std::string(path) + " cannot be read: " + error.what());
+    return {};
+  }
+}
+
+TablePtr BundleLoader::DeSerializeNodes(std::string_view path, const Value& scene, std::optional<DeserializeMode> mode) {
+  Scope scope(*this, path);
+  if (!scope.entered()) return nullptr;
+  BundleSystem::Instance().PrefabChangeIDMap = Table::Make();
+  auto table = ReadSceneTable(path, false);
+  if (!table) return nullptr;
+  if (!SceneOf(scene)) {
+    ERROR("Error!!!!! Scene is nil");
+    return nullptr;
+  }
+  const std::size_t mark = bodies_.size();
+  try {
+    return _DeserializeWithAttributes(table->version, table->attributes, scene, mode, true, false);
+  } catch (const Error& error) {
+    ERROR("BundleSystem: the load of " + std::string(path) + " failed: " + error.what());
+    Discard(mark, scene, false);
+    return nullptr;
+  }
+}
+
+TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const TablePtr& attributes, const Value& scene,
+                                                  std::optional<DeserializeMode> mode, bool skipRootNodeForScene,
+                                                  bool attachMode) {
+  SetSharedState(mode, scene, skipRootNodeForScene);
+  const bool sceneMode = BundleSystem::Instance().CurrentDeserializeMode == DeserializeMode::Scene;
+  engine::ScenePtr target = SceneOf(scene);
+  TablePtr nodes = Table::Make();
+  TablePtr record = sceneMode && target ? ActiveSceneRecords().GetReference(target->GetStaticID()) : nullptr;
+  if (!record) record = MakeLoadRecord();
+  bodies_.push_back(nodes);
+  // A failed body leaves its list for the load to take its nodes away (Discard).
+  struct Leave {
+    std::vector<TablePtr>& bodies;
+    int raised = std::uncaught_exceptions();
+    ~Leave() {
+      if (std::uncaught_exceptions() == raised) bodies.pop_back();
+    }
+  } leave{bodies_};
+
+  const Value list(nodes), info(record);
+  if (attributes) {
+    if (version.asInteger() == 1) {
+      _DeSerializeVer1WithAttributes(attributes, list, info);
+    } else {
+      _DeSerializeVer2WithAttributes(attributes, list, info, attachMode);
+    }
+  }
+  ResolvePendingReferences(info);
+  for (std::int64_t i = 1; i <= nodes->length(); ++i) Notify(nodes->at(i));
+  if (sceneMode && target) Notify(Value(target->GetRootNode()));
+  if (!EditorMode()) CompileAndRun(nodes, scene);
+  return nodes;
+}
+
+void BundleLoader::_DeSerializeVer1WithAttributes(const TablePtr& attributes, const Value& nodes, const Value& record) {
+  const Value scene = BundleSystem::Instance().CurrentScene;
+  if (attributes->rawget("__typename") != Value("Actor")) {
+    _DeSerializeClsWithAttributes({}, attributes, scene, nodes, record, false);
+    return;
+  }
+  for (const auto& [key, value] : *attributes) {
+    if (KeyContains(key, "ChildNodes")) {
+      if (TablePtr children = value.asTable()) _DeSerializeClsWithAttributes(key, children, {}, nodes, record, false);
+    } else if (key == Value("Name")) {
+      if (engine::ScenePtr target = SceneOf(scene)) target->GetRootNode()->SetName(ToText(value));
+    }
+  }
+}
+
+void BundleLoader::_DeSerializeVer2WithAttributes(const TablePtr& attributes, const Value& nodes, const Value& record,
+                                                  bool attachMode) {
+  BundleSystem& system = BundleSystem::Instance();
+  const Value scene = system.CurrentScene;
+  if (attributes->rawget("__typename") != Value(engine::Scene::Type().name())) {
+    _DeSerializeClsWithAttributes({}, attributes, scene, nodes, record, attachMode);
+    return;
+  }
+  for (const auto& [key, value] : *attributes) {
+    TablePtr root = value.asTable();
+    if (!KeyContains(key, "RootNode") || !root) continue;
+    if (system.SkipRootNodeForScene) {
+      _DeSerializeRootNodeWithAttributes(root, nodes, record);
+    } else {
+      _DeSerializeClsWithAttributes(key, root, scene, nodes, record, attachMode);
+    }
+  }
+}
+
+void BundleLoader::_DeSerializeRootNodeWithAttributes(const TablePtr& attributes, const Value& nodes,
+                                                      const Value& record) {
+  const Value scene = BundleSystem::Instance().CurrentScene;
+  engine::ScenePtr target = SceneOf(scene);
+  if (!target) return;
+  engine::NodePtr root = target->GetRootNode();
+  for (const auto& [key, value] : *attributes) {
+    if (KeyContains(key, "ChildNodes")) {
+      if (TablePtr children = value.asTable()) _DeSerializeClsWithAttributes(key, children, scene, nodes, record, false);
+    } else if (key == Value("Name")) {
+      root->SetName(ToText(value));
+    } else if (key == Value("Components")) {
+      if (TablePtr components = value.asTable())
+        _DeSerializeClsWithAttributes(key, components, Value(root), nodes, record, false);
+    } else if (key == Value("Layer")) {
+      std::optional<std::uint64_t> mask;
+      if (auto whole = value.asInteger(); whole && value.isInteger()) {
+        mask = static_cast<std::uint64_t>(*whole);
+      } else {
+        mask = corelib::ConvertStringToUInt64(value.isString() ? *value.asString() : ToText(value));
+      }
+      if (mask) root->SetLayer(*mask);
+    }
+  }
+}
+
+Value BundleLoader::_DeSerializeSceneWithAttributes(const Value& key, const TablePtr& attributes, const Value& host,
+                                                    const Value& nodes, const Value& record, const Value& existScene) {
+  return ReadRecord(Value(attributes), host, {}, key, nodes, record, existScene);
+}
+
+Value BundleLoader::_DeSerializeClsWithAttributes(const Value& key, const TablePtr& attributes, const Value& host,
+                                                  const Value& nodes, const Value& record, bool attachMode) {
+  return ReadRecord(Value(attributes), host, {}, key, nodes, record, {}, attachMode ? Bool(true) : Value());
+}
+
+void BundleLoader::Notify(const Value& object) const {
+  if (object.isTable()) {
+    if (Offers(object, "OnDeserializeFinished")) CallMethod(object, "OnDeserializeFinished");
+    return;
+  }
+  auto node = object.asHandleOf<engine::Node>();
+  if (!node || node->isReleased()) return;
+  if (notifier_) {
+    notifier_(object);
+    return;
+  }
+  BundleSystem& system = BundleSystem::Instance();
+  // A copy: a hook may add or remove components.
+  const std::vector<engine::ComponentPtr> components = node->GetComponents();
+  for (const auto& component : components) {
+    if (component->isReleased()) continue;
+    if (const ComponentHook* hook = system.FindDeserializeFinished(component->GetTypeName()))
+      (*hook)(Value(component), {});
+  }
+}
+
+bool BundleLoader::_DoCompileWork(const TablePtr& nodes, std::vector<Value>& runList) {
+  bool compiled = true;
+  if (!nodes) return compiled;
+  for (std::int64_t i = 1; i <= nodes->length(); ++i) {
+    const Value entry = nodes->at(i);
+    if (entry.isTable()) continue;
+    auto node = entry.asHandleOf<engine::Node>();
+    if (!node || node->isReleased() || !node->HaveComponent(engine::CT_BLUEPRINT)) continue;
+    const Value graph = GraphOf(node, bluedefined::BlueprintInstanceKey);
+    if (graph.isAbsent()) {
+      WARNING("[_DoCompileWork] node " + node->GetName() + " bluecomp do NOT contain blueprint");
+    } else if (Compile(graph)) {
+      runList.push_back(graph);
+    } else {
+      ERROR("[_DoCompileWork] node " + node->GetName() + " bluecomp compile fail");
+      compiled = false;
+    }
+  }
+  return compiled;
+}
+
+void BundleLoader::_DoBlueRunWork(const std::vector<Value>& runList) {
+  for (const Value& graph : runList) RunGraph(graph);
+}
+
+void BundleLoader::CompileAndRun(const TablePtr& nodes, const Value& scene) {
+  std::vector<Value> runList;
+  if (!_DoCompileWork(nodes, runList)) {
+    ERROR("---blue compile fail---");
+    return;
+  }
+  engine::ScenePtr target = SceneOf(scene);
+  const Value sceneGraph = target ? GraphOf(target->GetRootNode(), bluedefined::SceneInstanceKey) : Value();
+  // The scene blueprint reports its own error when it does not compile.
+  if (!sceneGraph.isAbsent() && !Compile(sceneGraph)) return;
+  _DoBlueRunWork(runList);
+  if (!sceneGraph.isAbsent()) RunGraph(sceneGraph);
+}
+
+}  // namespace glimmora::core::bundle

@@ -1,0 +1,361 @@
+#include "core/bundle/loading/deserialization.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+#include "core/bundle/loading/load_record.h"
+#include "core/bundle/loading/need_pause.h"
+#include "core/bundle/loading/scene_records.h"
+#include "core/class_record.h"
+#include "core/error.h"
+#include "core/function.h"
+#include "core/global_flags.h"
+#include "core/helpers/table_ops.h"
+#include "core/logging.h"
+#include "core/members/member_register.h"
+#include "core/native_members.h"
+#include "core/rtti_manager.h"
+#include "core/text_form.h"
+#include "platform/engine/component_factory.h"
+#include "platform/engine/node.h"
+#include "platform/engine/scene.h"
+
+namespace glimmora::core::bundle {
+namespace {
+
+bool EditorMode() { return IsFlagSet(kEditorFlag); }
+
+// A text key that reads as a whole number, or as a number, is that number; other keys stay.
+Value NumberKey(const Value& key) {
+  const std::string* text = key.asString();
+  if (text == nullptr || text->empty()) return key;
+  const char* begin = text->data();
+  const char* end = begin + text->size();
+  std::int64_t whole = 0;
+  if (auto [ptr, ec] = std::from_chars(begin, end, whole); ec == std::errc() && ptr == end) return Int(whole);
+  char* stop = nullptr;
+  const double number = std::strtod(begin, &stop);
+  if (stop == end && (std::isdigit(static_cast<unsigned char>(text->front())) || text->front() == '-' ||
+                      text->front() == '.')) {
+    return Num(number);
+  }
+  return key;
+}
+
+// The value that an object or map holds under key.
+Value MemberOf(const Value& owner, const Value& key) {
+  if (const Table* table = owner.tablePointer()) return table->get(key);
+  if (NativePtr native = owner.asHandle()) {
+    if (const std::string* name = key.asString(); name && !native->isReleased())
+      return NativeMembers::Instance().Get(*native, *name);
+  }
+  return {};
+}
+
+// Stores value under key: a field of a script object or map, a registered member of an engine object.
+void SetMember(const Value& owner, const Value& key, const Value& value) {
+  if (TablePtr table = owner.asTable()) {
+    table->set(key, value);
+    return;
+  }
+  if (NativePtr native = owner.asHandle()) {
+    if (const std::string* name = key.asString(); name && !native->isReleased())
+      NativeMembers::Instance().Set(*native, *name, value);
+  }
+}
+
+std::string TypeNameOf(const Value& object) {
+  if (NativePtr native = object.asHandle()) return native->isReleased() ? std::string() : native->GetTypeName();
+  if (object.isObject()) return GetTypeNameText(object);
+  return {};
+}
+
+bool IsVersion2(const TablePtr& attributes) {
+  const auto version = attributes->rawget("Version").asNumber();
+  return version && *version == 2.0;
+}
+
+// The registered members of an engine object that the record holds, in order, but `skip`: nested
+// records by their readers with the object as host and owner, plain values as stored.
+void CollectNativeMembers(const NativePtr& native, const TablePtr& attributes, const TablePtr& out, const Value& nodes,
+                          const Value& referenceinfo, std::string_view skip) {
+  const Value self(native);
+  for (const NativeMember* member : NativeMembers::Instance().All(*native)) {
+    if (member->name == skip) continue;
+    const Value stored = attributes->rawget(member->name);
+    if (stored.isAbsent()) continue;
+    if (stored.isTable()) {
+      const Value current = member->get ? member->get(*native) : Value();
+      Value read = ReadRecord(stored, self, current, Value(member->name), nodes, referenceinfo, self);
+      if (!read.isAbsent()) out->rawset(member->name, std::move(read));
+    } else {
+      out->rawset(member->name, stored);
+    }
+  }
+}
+
+void CarryReferenceId(const TablePtr& attributes, const TablePtr& out) {
+  const Value uuid = attributes->rawget("__reference_uuid");
+  if (!uuid.isAbsent()) out->rawset("__reference_uuid", uuid);
+}
+
+// Node reader, Version 2 (textNode: the TextNode / SDFTextNode variant, created with the key and
+// without attach mode, passing none to its children).
+Value ReadNodeVersion2(const Values& args, bool textNode) {
+  TablePtr attributes = Arg(args, kAttributes).asTable();
+  const Value& host = Arg(args, kHost);
+  const Value& key = Arg(args, kKey);
+  const Value& nodes = Arg(args, kNodes);
+  const Value& referenceinfo = Arg(args, kReferenceInfo);
+  const Value attachMode = textNode ? Value() : Arg(args, kAttachMode);
+  const Value typeName = attributes->rawget("__typename");
+
+  Value node = Arg(args, kCls);
+  if (node.isAbsent()) node = textNode ? _InstantiationCls(typeName, host, key) : _InstantiationCls(typeName, host, {}, attachMode);
+  if (node.isAbsent()) return {};
+  if (EditorMode()) {
+    Value subKey = key;
+    if (subKey.isAbsent()) {
+      const std::string name = ToText(attributes->rawget("Name"));
+      WARNING("key is nil, use Name as key " + name);
+      subKey = Value(name);
+    }
+    // The stand-in engine's nodes keep no sub-node key; script node classes may.
+    if (const Table* table = node.tablePointer(); table && table->get("SetSubNodeKey").isFunction())
+      CallMethod(node, "SetSubNodeKey", {Value(ToText(subKey))});
+  }
+  PushFront(nodes, node);
+
+  TablePtr collected = Table::Make();
+  if (NativePtr native = node.asHandle()) {
+    CollectNativeMembers(native, attributes, collected, nodes, referenceinfo, "ChildNodes");
+  }
+  if (TablePtr stored = attributes->rawget("ChildNodes").asTable()) {
+    TablePtr children = Table::Make();
+    for (const auto& [childKey, entry] : *stored) {
+      if (childKey == Value("__typename") || !entry.isTable()) continue;
+      Value child = ReadRecord(entry, host, {}, childKey, nodes, referenceinfo, node, attachMode);
+      if (!child.isAbsent()) children->rawset(childKey, std::move(child));
+    }
+    collected->rawset("ChildNodes", Value(children));
+  }
+  CarryReferenceId(attributes, collected);
+  return _Attributes(node, collected, nodes, referenceinfo);
+}
+
+Value ReadTextNode(const Values& args) {
+  TablePtr attributes = Arg(args, kAttributes).asTable();
+  if (!attributes) return {};
+  if (!IsVersion2(attributes)) return ReadDefault(args);
+  return ReadNodeVersion2(args, true);
+}
+
+// Scene reader: the existing scene arrives in the place of parentCls; a given cls is not used.
+Value ReadScene(const Values& args) {
+  TablePtr attributes = Arg(args, kAttributes).asTable();
+  if (!attributes) return {};
+  const Value& nodes = Arg(args, kNodes);
+  const Value& referenceinfo = Arg(args, kReferenceInfo);
+  auto scene = Arg(args, kParentCls).asHandleOf<engine::Scene>();
+  if (scene && scene->isReleased()) scene = nullptr;
+  const bool created = scene == nullptr;
+  if (created) scene = ActiveSceneRecords().CreateScene("Scene", {});
+  if (!scene) {
+    ERROR("BundleSystem: no scene could be made for the stored scene");
+    return {};
+  }
+  if (EditorMode()) {
+    scene->GetRootNode()->SetActive(false);
+    WARNING("Scene Deserialization inactive RootNode first ");
+  } else if (created) {
+    scene->GetRootNode()->SetActive(false);
+  }
+  const Value self(scene);
+  TablePtr collected = Table::Make();
+  CollectNativeMembers(scene, attributes, collected, nodes, referenceinfo, "RootNode");
+  CarryReferenceId(attributes, collected);
+  _Attributes(self, collected, nodes, referenceinfo);
+  // The record is kept under the id the scene ends with (in Scene mode it has just taken the stored
+  // one), so that the body of this load and later loads into the scene find it.
+  if (TablePtr record = referenceinfo.asTable()) ActiveSceneRecords().SetReference(scene->GetStaticID(), record);
+  return self;
+}
+
+// "reference": defers the reference until the whole tree is read.
+Value ReadReference(const Values& args) {
+  TablePtr attributes = Arg(args, kAttributes).asTable();
+  const Value& referenceinfo = Arg(args, kReferenceInfo);
+  if (!attributes || !referenceinfo.isTable()) return {};
+  const Value fieldName = attributes->rawget("fieldName");
+  const Value fieldCount = attributes->rawget("fieldCount");
+  const Value parentName = attributes->rawget("parentName");
+  const Value host = Arg(args, kHost);
+  const Value parent = Arg(args, kParentCls);
+  auto action = MakeFunction("reference", [host, parent, fieldName, fieldCount, parentName](const Values& in) -> Values {
+    const Value& target = Arg(in, 0);
+    if (isNil(host)) return {};
+    if (TablePtr owner = parent.asTable()) {
+      owner->set(fieldName, target);
+      // A list of references goes to its owner again once every entry is filled.
+      const auto count = fieldCount.asInteger();
+      if (count && getlength(parent) == *count) SetMember(host, parentName, parent);
+      return {};
+    }
+    if (const Table* table = host.tablePointer()) {
+      const Value operation = table->get(fieldName);
+      if (operation.isFunction()) {
+        Call(operation, {target});
+        return {};
+      }
+    }
+    SetMember(host, fieldName, target);
+    return {};
+  });
+  AddPendingReference(referenceinfo, attributes->rawget("refid"), Value(action));
+  return {};
+}
+
+}  // namespace
+
+Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, const Value& key, const Value& nodes,
+                 const Value& referenceinfo, const Value& parentCls, const Value& attachMode) {
+  const Table* record = attributes.tablePointer();
+  const Value typeName = record ? record->rawget("__typename") : Value();
+  const Reader* reader = BundleSystem::Instance().GetDeserializationCallback(typeName);
+  if (reader == nullptr) {
+    ERROR("BundleSystem: no reader for " + ToText(typeName));
+    return {};
+  }
+  return (*reader)({attributes, host, cls, key, nodes, referenceinfo, parentCls, attachMode});
+}
+
+Value _InstantiationCls(const Value& typeName, const Value& host, const Value& key, const Value& attachMode) {
+  BundleSystem& system = BundleSystem::Instance();
+  Value made;
+  const std::string* name = typeName.asString();
+  if (name && *name == "table") {
+    made = Value(Table::Make());
+  } else if (name && *name == "reference") {
+    LOG("reference type");
+  } else {
+    if (typeName.isAbsent()) throw Error("name is nil or class not found");
+    const Value scene = system.CurrentScene;
+    const std::string hostType = host.isAbsent() ? std::string() : TypeNameOf(host);
+    const ChildCreator* creator = hostType.empty() ? nullptr : system.FindChildCreator(hostType);
+    // A stored object without a host lies in the scene being loaded.
+    made = RttiManager::Instance().Newinstance(typeName, host.isAbsent() ? scene : host, scene, attachMode);
+    if (made.isAbsent() && creator != nullptr) made = (*creator)(host, typeName, key);
+    if (made.isAbsent()) WARNING("[_InstantiationCls] cannot create " + ToText(typeName) + " under " + ToText(key));
+  }
+  if (!EditorMode()) _NeedPause();
+  return made;
+}
+
+TablePtr _CollectAttributes(const TablePtr& attributes, const Value& dataType, const Value& cls, const Value& host,
+                            const Value& nodes, const Value& referenceinfo) {
+  TablePtr out = Table::Make();
+  if (!attributes) return out;
+  if (cls.isAbsent()) {
+    CarryReferenceId(attributes, out);
+    return out;
+  }
+  if (dataType == Value("table") || cls.isTable()) {
+    for (const auto& [storedKey, stored] : *attributes) {
+      if (storedKey == Value("__typename")) continue;
+      if (stored.isTable()) {
+        const Value key = NumberKey(storedKey);
+        Value read = ReadRecord(stored, host, MemberOf(cls, key), key, nodes, referenceinfo, cls);
+        if (!read.isAbsent()) out->rawset(storedKey, std::move(read));
+      } else {
+        out->rawset(storedKey, stored);
+      }
+    }
+  } else if (NativePtr native = cls.asHandle()) {
+    if (!native->isReleased()) CollectNativeMembers(native, attributes, out, nodes, referenceinfo, {});
+  }
+  CarryReferenceId(attributes, out);
+  return out;
+}
+
+Value _Attributes(const Value& cls, const TablePtr& attributes, const Value& nodes, const Value& referenceinfo) {
+  if (cls.isAbsent() || !attributes) return cls;
+  BundleSystem& system = BundleSystem::Instance();
+  const Value uuid = attributes->rawget("__reference_uuid");
+  if (!uuid.isAbsent()) {
+    if (TablePtr nodemap = NodeMap(referenceinfo)) nodemap->rawset(uuid, cls);
+    if (system.CurrentDeserializeMode == DeserializeMode::Scene) {
+      std::string id = ToText(uuid);
+      if (const auto at = id.find("table: "); at != std::string::npos) id = id.substr(at + 7);
+      if (NativePtr native = cls.asHandle()) {
+        native->SetStaticID(id);
+      } else if (cls.isObject()) {
+        SetStaticID(*cls.asTable(), Value(id));
+      }
+    }
+    attributes->rawset("__reference_uuid", Value());
+  }
+  const std::string typeName = TypeNameOf(cls);
+  if (!typeName.empty()) {
+    if (const MemberFiller* filler = system.FindMemberFiller(typeName)) {
+      (*filler)(cls, Value(attributes), nodes);
+      return cls;
+    }
+  }
+  if (cls.isObject()) {
+    for (const auto& [name, value] : *attributes) {
+      if (const std::string* text = name.asString()) SetScriptValue(cls, *text, value);
+    }
+  } else {
+    for (const auto& [name, value] : *attributes) SetMember(cls, name, value);
+  }
+  return cls;
+}
+
+Value ReadDefault(const Values& args) {
+  TablePtr attributes = Arg(args, kAttributes).asTable();
+  if (!attributes) return {};
+  const Value typeName = attributes->rawget("__typename");
+  const Value& host = Arg(args, kHost);
+  Value cls = Arg(args, kCls);
+  if (cls.isAbsent()) cls = _InstantiationCls(typeName, host, Arg(args, kKey));
+  if (cls.isAbsent()) return {};
+  TablePtr collected =
+      _CollectAttributes(attributes, typeName, cls, host, Arg(args, kNodes), Arg(args, kReferenceInfo));
+  return _Attributes(cls, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
+}
+
+Value ReadNode(const Values& args) {
+  TablePtr attributes = Arg(args, kAttributes).asTable();
+  if (!attributes) return {};
+  if (!IsVersion2(attributes)) {
+    return ReadDefault({Arg(args, kAttributes), Arg(args, kHost), Arg(args, kCls), Arg(args, kKey), Arg(args, kNodes),
+                        Arg(args, kReferenceInfo)});
+  }
+  return ReadNodeVersion2(args, false);
+}
+
+void PushFront(const Value& nodes, const Value& object) {
+  TablePtr list = nodes.asTable();
+  if (!list || object.isAbsent()) return;
+  for (std::int64_t i = list->length(); i >= 1; --i) list->rawset(i + 1, list->at(i));
+  list->rawset(1, object);
+}
+
+void RegisterCoreReaders(BundleSystem& system) {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  system.RegisterDeserialization("Default", ReadDefault);
+  system.RegisterDeserialization(engine::ComponentTypeRecord(engine::CT_RENDER)->name(), ReadDefault);
+  system.RegisterDeserialization(engine::Scene::Type().name(), ReadScene);
+  system.RegisterDeserialization(engine::TextNode::Type().name(), ReadTextNode);
+  system.RegisterDeserialization(engine::SDFTextNode::Type().name(), ReadTextNode);
+  system.RegisterDeserialization(engine::Node::Type().name(), ReadNode);
+  system.RegisterDeserialization("reference", ReadReference);
+  // A stored mesh description is dropped: owners build their meshes anew.
+  system.RegisterDeserialization("RenderObjectMeshMetadate", [](const Values&) { return Value(); });
+}
+
+}  // namespace glimmora::core::bundle

@@ -1,0 +1,47 @@
+#pragma once
+// Deserialization: the building blocks of every bundle reader and the readers of the built-in type
+// names, registered on BundleSystem once (RegisterCoreReaders).
+//
+// A reader takes (attributes, host, cls, key, nodes, referenceinfo, parentCls, attachMode) and gives
+// the object read, or nothing; the caller stores the result under key. The pattern of "Default":
+// create the object when none is given (_InstantiationCls), read its nested records now that their
+// owner exists (_CollectAttributes), apply the values (_Attributes).
+//
+// Registered here: "Default", "Scene", "Node", "reference", "RenderObjectMeshMetadate" and the
+// engine types that take one of these ("RenderComponent" hands to "Default"; "TextNode" and
+// "SDFTextNode" read like "Node" without attach mode). A "table" record has no reader of its own:
+// "Default" makes it a plain map, or fills the map its owner already holds.
+#include "core/bundle/bundle_system.h"
+#include "core/table.h"
+
+namespace glimmora::core::bundle {
+
+// Argument positions of a reader.
+enum ReaderArg : std::size_t { kAttributes, kHost, kCls, kKey, kNodes, kReferenceInfo, kParentCls, kAttachMode };
+
+// Calls the reader that the record's "__typename" names (or "Default") with the eight arguments.
+Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, const Value& key, const Value& nodes,
+                 const Value& referenceinfo, const Value& parentCls, const Value& attachMode = {});
+
+// A new object for a stored type name, or nothing. Outside the editor the pause hook runs once at
+// the end of every call, whatever was made. A record without a type name raises
+// "name is nil or class not found". A native object for a record without a host is made in the
+// scene being loaded (CurrentScene).
+Value _InstantiationCls(const Value& typeName, const Value& host, const Value& key, const Value& attachMode = {});
+// The member values of cls read from the record; nested records are read now, by their readers.
+TablePtr _CollectAttributes(const TablePtr& attributes, const Value& dataType, const Value& cls, const Value& host,
+                            const Value& nodes, const Value& referenceinfo);
+// Applies collected values to cls (static id, member filler, script members, plain members); gives cls.
+Value _Attributes(const Value& cls, const TablePtr& attributes, const Value& nodes, const Value& referenceinfo);
+
+// The "Default" reader and the Node reader, for readers built on them.
+Value ReadDefault(const Values& args);
+Value ReadNode(const Values& args);
+
+// Puts an object at the front of a node list.
+void PushFront(const Value& nodes, const Value& object);
+
+// Registers the readers above once per process (later calls do nothing).
+void RegisterCoreReaders(BundleSystem& system);
+
+}  // namespace glimmora::core::bundle

@@ -1,0 +1,8 @@
+#pragma once
+// Installs scene-bundle loading once per process: the engine tree members that bundles store, the
+// core readers and the blueprint graph readers on BundleSystem.
+namespace glimmora::core::bundle {
+
+void InstallBundleLoading();
+
+}  // namespace glimmora::core::bundle

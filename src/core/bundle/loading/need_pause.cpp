@@ -1,0 +1,28 @@
+#include "core/bundle/loading/need_pause.h"
+
+#include <utility>
+
+#include "platform/corelib/suspendable_context.h"
+
+namespace glimmora::core::bundle {
+namespace {
+
+PauseHook& Hook() {
+  static PauseHook hook;
+  return hook;
+}
+
+}  // namespace
+
+void SetNeedPause(PauseHook hook) { Hook() = std::move(hook); }
+
+void _NeedPause() {
+  // The hook is looked up at every call, so one set while a load is under way takes effect at once.
+  if (const PauseHook& hook = Hook()) {
+    hook();
+    return;
+  }
+  corelib::SuspendableContext::Pause();
+}
+
+}  // namespace glimmora::core::bundle

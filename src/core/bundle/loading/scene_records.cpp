@@ -1,0 +1,50 @@
+#include "core/bundle/loading/scene_records.h"
+
+#include "platform/engine/engine.h"
+
+namespace glimmora::core::bundle {
+namespace {
+
+SceneRecords*& Installed() {
+  static SceneRecords* records = nullptr;
+  return records;
+}
+
+}  // namespace
+
+engine::ScenePtr EngineSceneRecords::CreateScene(const std::string& name, const Value& /*window*/) {
+  // The stand-in engine has a single output; the window is the host's business.
+  return engine::Engine::Instance().GetSceneManager().CreateScene(name);
+}
+
+void EngineSceneRecords::DropGone() {
+  auto& scenes = engine::Engine::Instance().GetSceneManager();
+  for (auto it = records_.begin(); it != records_.end();) {
+    it = scenes.GetSceneById(it->first) ? std::next(it) : records_.erase(it);
+  }
+}
+
+TablePtr EngineSceneRecords::GetReference(const std::string& sceneStaticId) {
+  DropGone();
+  auto it = records_.find(sceneStaticId);
+  return it == records_.end() ? nullptr : it->second;
+}
+
+void EngineSceneRecords::SetReference(const std::string& sceneStaticId, TablePtr record) {
+  DropGone();
+  if (record) {
+    records_[sceneStaticId] = std::move(record);
+  } else {
+    records_.erase(sceneStaticId);
+  }
+}
+
+SceneRecords& ActiveSceneRecords() {
+  static EngineSceneRecords fallback;
+  SceneRecords* installed = Installed();
+  return installed ? *installed : fallback;
+}
+
+void UseSceneRecords(SceneRecords* records) { Installed() = records; }
+
+}  // namespace glimmora::core::bundle

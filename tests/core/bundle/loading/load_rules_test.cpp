@@ -1,0 +1,236 @@
+// Load rules beyond the round trip: no scene to load into, pending references carried out by a later
+// Scene-mode load, the scene's own references, version-1 "Actor" trees and files that are no bundle.
+#include <gtest/gtest.h>
+
+#include "core/bundle/loading/load_record.h"
+#include "core/bundle/loading/scene_records.h"
+#include "core/class_record.h"
+#include "core/members/member_register.h"
+#include "core/native_members.h"
+#include "loading_fixture.h"
+#include "platform/corelib/log.h"
+#include "platform/engine/script_component.h"
+#include "test_classes.h"
+
+namespace glimmora::core::bundle::test {
+namespace {
+
+using corelib::LogCapture;
+using corelib::LogLevel;
+
+TablePtr Record(std::initializer_list<std::pair<Value, Value>> entries) {
+  TablePtr t = Table::Make();
+  for (const auto& [k, v] : entries) t->rawset(k, v);
+  return t;
+}
+
+TablePtr MemoryTable(const Value& version, const TablePtr& attributes) {
+  return Table::List({Value(Record({{Value("version"), version},
+                                    {Value("typename"), attributes->rawget("__typename")},
+                                    {Value("attributes"), Value(attributes)}}))});
+}
+
+TablePtr NodeRecord(const std::string& name, const std::string& id = {}) {
+  TablePtr node = Record({{Value("__typename"), Value("Node")}, {Value("Version"), Num(2)}, {Value("Name"), Value(name)},
+                          {Value("ChildNodes"), Value(Record({{Value("__typename"), Value("table")}}))}});
+  if (!id.empty()) node->rawset("__reference_uuid", Value(id));
+  return node;
+}
+
+TEST_F(Loading, NothingToLoadIntoIsSceneIsNil) {
+  const struct {
+    const char* what;
+    TablePtr table;
+  } cases[] = {
+      {"a node bundle without a scene", MemoryTable(Int(2), NodeRecord("n"))},
+      {"a scene bundle of an unknown layout", MemoryTable(Int(3), Record({{Value("__typename"), Value("Scene")}}))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t scenes = SceneCount();
+    LogCapture log;
+    LoadResult result = loader.DeserializeFromMemoryTable(c.table, DeserializeMode::Scene);
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.scene.isAbsent());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Error!!!!! Scene is nil"));
+    EXPECT_EQ(SceneCount(), scenes);
+    EXPECT_EQ(pauses, 0) << "nothing was created";
+  }
+}
+
+TEST_F(Loading, AReferenceToAnObjectOfALaterLoadStaysPendingUntilThatLoad) {
+  engine::ScenePtr elsewhere = NewScene("elsewhere");
+  engine::NodePtr far = elsewhere->CreateNode(engine::CT_NODE);
+  far->SetName("Far");
+  engine::ScenePtr original = NewScene("original");
+  engine::NodePtr holder = original->CreateNode(engine::CT_NODE);
+  holder->SetName("Holder");
+  auto script = std::static_pointer_cast<engine::ScriptComponent>(holder->CreateComponent(engine::CT_SCRIPT));
+  TablePtr behaviour = Construct(BehaviourClass());
+  SetScriptValue(Value(behaviour), "target", Value(far));
+  script->AddInstance("scrs:holder", Value(behaviour));
+  const std::string scenePath = WriteFile(Value(original), "scene.bundle");
+  const std::string farPath = WriteFile(Value(far), "far.bundle");
+
+  LogCapture log;
+  LoadResult first = loader.DeserializeFromPath(scenePath, DeserializeMode::Scene);
+  ASSERT_TRUE(first.ok());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "unkown reference object id: " + far->GetStaticID()));
+  auto scene = first.scene.asHandleOf<engine::Scene>();
+  engine::NodePtr loadedHolder = Child(scene->GetRootNode(), "Holder");
+  ASSERT_TRUE(loadedHolder);
+  TablePtr loadedBehaviour =
+      loadedHolder->GetComponentAs<engine::ScriptComponent>(engine::CT_SCRIPT)->Instances()->rawget("scrs:holder").asTable();
+  ASSERT_TRUE(loadedBehaviour);
+  EXPECT_TRUE(loadedBehaviour->get("target").isAbsent()) << "the member stays unset";
+  TablePtr record = ActiveSceneRecords().GetReference(scene->GetStaticID());
+  ASSERT_TRUE(record) << "the scene keeps its load record";
+  EXPECT_EQ(Callbacks(Value(record))->length(), 1);
+
+  LogCapture second;
+  LoadResult later = loader.DeserializeFromPath(farPath, DeserializeMode::Scene, first.scene);
+  ASSERT_TRUE(later.ok());
+  ASSERT_EQ(later.nodes->length(), 1);
+  EXPECT_FALSE(second.Contains(LogLevel::Error, "unkown reference object id"));
+  EXPECT_EQ(loadedBehaviour->get("target"), later.nodes->at(1)) << "the later load carries the reference out";
+  EXPECT_EQ(Callbacks(Value(record))->length(), 0);
+}
+
+TEST_F(Loading, DeserializeSceneKeepsThePendingReferencesForDeSerializeNodes) {
+  engine::ScenePtr original = NewScene("original");
+  engine::NodePtr holder = original->CreateNode(engine::CT_NODE);
+  holder->SetName("Holder");
+  const std::string path = WriteFile(Value(original), "scene.bundle");
+
+  Value scene = loader.DeserializeScene(path, DeserializeMode::Scene);
+  auto target = scene.asHandleOf<engine::Scene>();
+  ASSERT_TRUE(target);
+  EXPECT_TRUE(target->GetRootNode()->GetChildrens().empty()) << "only the top scene object is read";
+  TablePtr nodes = loader.DeSerializeNodes(path, scene, DeserializeMode::Scene);
+  ASSERT_TRUE(nodes);
+  ASSERT_EQ(nodes->length(), 1);
+  EXPECT_TRUE(Child(target->GetRootNode(), "Holder"));
+}
+
+// A reference member of the scene itself, to a node of its own tree.
+const char* const kFocus = "LoadTestFocus";
+std::map<const void*, Value>& Focus() {
+  static std::map<const void*, Value> focus;
+  return focus;
+}
+
+TEST_F(Loading, TheScenesOwnReferencesToItsNodesAreResolvedInEveryMode) {
+  static const bool bound = [] {
+    NativeMember m;
+    m.name = kFocus;
+    m.kind = NativeType::DT_OBJECT;
+    m.memberType = MemberType::MT_REFRENCE;
+    m.get = [](const corelib::NativeObject& o) { return Focus()[&o]; };
+    m.set = [](corelib::NativeObject& o, const Value& v) { Focus()[&o] = v; };
+    NativeMembers::Instance().Bind(engine::Scene::Type()).add(std::move(m));
+    return true;
+  }();
+  (void)bound;
+  engine::ScenePtr original = NewScene("original");
+  engine::NodePtr spot = original->CreateNode(engine::CT_NODE);
+  spot->SetName("Spot");
+  Focus()[original.get()] = Value(spot);
+  const std::string path = WriteFile(Value(original), "scene.bundle");
+  Focus().clear();
+
+  // Twice: the second load begins with the Scene mode the first one left behind.
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    LogCapture log;
+    LoadResult result = loader.DeserializeFromPath(path, DeserializeMode::Scene);
+    ASSERT_TRUE(result.ok());
+    auto scene = result.scene.asHandleOf<engine::Scene>();
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "unkown reference object id"));
+    EXPECT_EQ(Focus()[scene.get()], Value(Child(scene->GetRootNode(), "Spot")));
+    EXPECT_TRUE(ActiveSceneRecords().GetReference(scene->GetStaticID()))
+        << "the record is kept under the id the scene ended with";
+    engine::Engine::Instance().GetSceneManager().DeleteSceneById(scene->GetStaticID());
+  }
+}
+
+TEST_F(Loading, VersionOneActorTreesLoad) {
+  TablePtr grandChild = Record({{Value("__typename"), Value("Node")}, {Value("Name"), Value("c")}});
+  TablePtr child = Record({{Value("__typename"), Value("Node")},
+                           {Value("Name"), Value("a")},
+                           {Value("ChildNodes"), Value(Record({{Value("__typename"), Value("table")}, {Int(1), Value(grandChild)}}))}});
+  TablePtr actor = Record({
+      {Value("__typename"), Value("Actor")},
+      {Value("Name"), Value("R")},
+      {Value("ChildNodes"), Value(Record({{Value("__typename"), Value("table")}, {Int(1), Value(child)}}))},
+      {Value("MoreChildNodes"),
+       Value(Record({{Value("__typename"), Value("table")},
+                     {Int(1), Value(Record({{Value("__typename"), Value("Node")}, {Value("Name"), Value("b")}}))}}))},
+      {Value("Ignored"), Value("x")},
+  });
+  LoadResult result = loader.DeserializeFromMemoryTable(MemoryTable(Int(1), actor), DeserializeMode::Scene);
+  ASSERT_TRUE(result.ok());
+  auto scene = result.scene.asHandleOf<engine::Scene>();
+  ASSERT_TRUE(scene);
+  EXPECT_EQ(scene->GetName(), "Scene");
+  engine::NodePtr root = scene->GetRootNode();
+  EXPECT_EQ(root->GetName(), "R");
+  engine::NodePtr a = Child(root, "a");
+  ASSERT_TRUE(a) << "records without a host lie in the scene being loaded";
+  EXPECT_TRUE(Child(root, "b"));
+  EXPECT_TRUE(Child(a, "c")) << "nested children are made under their parent";
+}
+
+TEST_F(Loading, FilesThatAreNoBundleLoadNothingAndLeaveTheSceneAsItWas) {
+  engine::ScenePtr original = NewScene("original");
+  original->CreateNode(engine::CT_NODE)->SetName("Stored");
+  const Value good = system.Serialize(Value(original));
+  ASSERT_TRUE(good.isString());
+  const std::string bytes = *good.asString();
+  engine::ScenePtr target = NewScene("target");
+  target->GetRootNode()->SetName("Kept");
+  const std::size_t scenes = SceneCount();
+
+  const struct {
+    const char* what;
+    std::string path;
+  } cases[] = {
+      {"empty", WriteBytes("", "empty.bundle")},
+      {"truncated", WriteBytes(bytes.substr(0, bytes.size() / 2), "truncated.bundle")},
+      {"foreign", WriteBytes("\x89PNG\r\n\x1a\n not a bundle at all, only some bytes", "foreign.bundle")},
+      {"missing", dir / "missing.bundle"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool intoTarget : {false, true}) {
+      LogCapture log;
+      LoadResult result =
+          loader.DeserializeFromPath(c.path, DeserializeMode::Scene, intoTarget ? Value(target) : Value());
+      EXPECT_FALSE(result.ok());
+      EXPECT_TRUE(result.scene.isAbsent());
+      EXPECT_TRUE(log.Contains(LogLevel::Error, "BundleSystem"));
+      EXPECT_EQ(SceneCount(), scenes);
+      EXPECT_EQ(target->GetRootNode()->GetName(), "Kept");
+      EXPECT_TRUE(target->GetRootNode()->GetChildrens().empty());
+    }
+    EXPECT_TRUE(loader.DeserializeScene(c.path).isAbsent());
+    EXPECT_EQ(loader.DeSerializeNodes(c.path, Value(target)), nullptr);
+  }
+  EXPECT_EQ(pauses, 0);
+}
+
+TEST_F(Loading, ARecordThatCannotBeReadTakesTheLoadsNodesAwayAgain) {
+  TablePtr broken = NodeRecord("top");
+  TablePtr children = broken->rawget("ChildNodes").asTable();
+  children->rawset("good", Value(NodeRecord("good")));
+  children->rawset("bad", Value(Record({{Value("Name"), Value("no type name")}})));
+  engine::ScenePtr target = NewScene("target");
+  LogCapture log;
+  LoadResult result = loader.DeserializeFromMemoryTable(MemoryTable(Int(2), broken), DeserializeMode::Scene, Value(target));
+  EXPECT_FALSE(result.ok());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "name is nil or class not found"));
+  EXPECT_TRUE(target->GetRootNode()->GetChildrens().empty()) << "the scene is as it was";
+  EXPECT_FALSE(loader.Loading());
+}
+
+}  // namespace
+}  // namespace glimmora::core::bundle::test

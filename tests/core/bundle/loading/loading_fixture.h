@@ -1,0 +1,44 @@
+#pragma once
+// Shared set-up of the loading tests: the engine stand-in reset, the loading installed, the writer's
+// view of engine trees filled in as the engine layer fills it, and a fresh bundle folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/bundle/bundle_system.h"
+#include "core/bundle/loading/bundle_loader.h"
+#include "core/table.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/node.h"
+#include "platform/engine/scene.h"
+#include "testing/temp_dir.h"
+
+namespace glimmora::core::bundle::test {
+
+class Loading : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  engine::ScenePtr NewScene(const std::string& name = "made") {
+    return engine::Engine::Instance().GetSceneManager().CreateScene(name);
+  }
+  // Writes the object as a binary bundle to a file of that name and answers its path.
+  std::string WriteFile(const Value& root, const std::string& name, SerializeMode mode = SerializeMode::Scene);
+  std::string WriteBytes(const std::string& bytes, const std::string& name);
+
+  BundleSystem& system = BundleSystem::Instance();
+  BundleLoader& loader = BundleLoader::Instance();
+  testing::TempDir dir;
+  int pauses = 0;
+
+ private:
+  SceneTreeAccess saved_;
+};
+
+// The node of that name among the children of parent, or null.
+engine::NodePtr Child(const engine::NodePtr& parent, const std::string& name);
+std::size_t SceneCount();
+
+}  // namespace glimmora::core::bundle::test

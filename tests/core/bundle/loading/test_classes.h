@@ -1,0 +1,19 @@
+#pragma once
+// Script classes the loading tests store in bundles: a behaviour with a number, a text and a
+// reference to a node, and a blueprint graph whose compile answer is a stored member.
+#include <string>
+#include <vector>
+
+#include "core/class_record.h"
+
+namespace glimmora::core::bundle::test {
+
+ClassPtr BehaviourClass();
+// Graph objects: members "label" and "compiles"; CompileCode answers compiles and counts itself in
+// Compiled(); Run appends its label to Ran().
+ClassPtr GraphClass();
+std::vector<std::string>& Compiled();
+std::vector<std::string>& Ran();
+TablePtr MakeGraph(const std::string& label, bool compiles);
+
+}  // namespace glimmora::core::bundle::test
