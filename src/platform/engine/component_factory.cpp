@@ -1,5 +1,8 @@
 #include "platform/engine/component_factory.h"
 
+#include <map>
+
+#include "platform/corelib/log.h"
 #include "platform/engine/animation_component.h"
 #include "platform/engine/camera_component.h"
 #include "platform/engine/frame_animation_component.h"
@@ -11,6 +14,19 @@
 #include "platform/engine/transform_component.h"
 
 namespace glimmora::engine {
+namespace {
+
+struct ModuleComponentClass {
+  const corelib::NativeTypeRecord* record;
+  ComponentMaker maker;
+};
+
+std::map<int, ModuleComponentClass>& ModuleClasses() {
+  static std::map<int, ModuleComponentClass> classes;
+  return classes;
+}
+
+}  // namespace
 
 ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host) {
   switch (type) {
@@ -26,7 +42,10 @@ ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host
     case CT_PARTICLE: return std::make_shared<ParticleComponent>(host);
     case CT_SCRIPT: return std::make_shared<ScriptComponent>(host);
     case CT_BLUEPRINT: return std::make_shared<BlueprintComponent>(host);
-    default: return nullptr;
+    default: {
+      auto it = ModuleClasses().find(type);
+      return it == ModuleClasses().end() ? nullptr : it->second.maker(host);
+    }
   }
 }
 
@@ -44,8 +63,21 @@ const corelib::NativeTypeRecord* ComponentTypeRecord(ComponentType type) {
     case CT_PARTICLE: return &ParticleComponent::Type();
     case CT_SCRIPT: return &ScriptComponent::Type();
     case CT_BLUEPRINT: return &BlueprintComponent::Type();
-    default: return nullptr;
+    default: {
+      auto it = ModuleClasses().find(type);
+      return it == ModuleClasses().end() ? nullptr : it->second.record;
+    }
   }
+}
+
+bool RegisterComponentClass(ComponentType type, const corelib::NativeTypeRecord& record, ComponentMaker maker) {
+  if (!maker || ComponentTypeRecord(type)) {
+    corelib::ILogSystem::Instance().Error("RegisterComponentClass: the component type " + std::to_string(type) + " of " +
+                                          record.name() + " is taken or has no maker");
+    return false;
+  }
+  ModuleClasses().emplace(type, ModuleComponentClass{&record, std::move(maker)});
+  return true;
 }
 
 }  // namespace glimmora::engine
