@@ -12,6 +12,8 @@
 namespace glimmora::engine {
 namespace {
 
+using core::Value;
+
 // Engine type name to the names pushed for it, each once, in the order of their first push.
 std::map<std::string, core::TablePtr, std::less<>>& ResourceList() {
   static std::map<std::string, core::TablePtr, std::less<>> list;
@@ -26,8 +28,10 @@ std::string TypeNameOf(const corelib::NativePtr& entity) {
 void List(const std::string& typeName, std::string_view name) {
   core::TablePtr& names = ResourceList()[typeName];
   if (!names) names = core::Table::Make();
-  for (std::int64_t i = 1, n = names->length(); i <= n; ++i)
-    if (const std::string* s = names->rawget(i).asString(); s && *s == name) return;
+  for (std::int64_t i = 1, n = names->length(); i <= n; ++i) {
+    const Value listed = names->rawget(i);
+    if (const std::string* s = listed.asString(); s && *s == name) return;
+  }
   names->push(core::Value(name));
 }
 
