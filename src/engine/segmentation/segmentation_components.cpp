@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/error.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
 #include "engine/resources/device_resource.h"
@@ -136,7 +137,14 @@ void SegmentDestroy(SegmentComponent& component) {
     break;
   }
   std::erase_if(shared.recorded, [](const auto& e) { return !Alive(e.second); });
-  if (shared.current) PublishPersonMask(shared.current);
+  if (!shared.current) return;
+  // The component goes whatever happens here: a mask that cannot be published is reported, and
+  // the native Destroy still runs.
+  try {
+    PublishPersonMask(shared.current);
+  } catch (const core::Error& e) {
+    core::ERROR(std::string("SegmentComponent Destroy: ") + e.what());
+  }
 }
 
 core::Value SharedPersonMask::Current() { return Shared().current ? core::Value(Shared().current) : core::Value(); }

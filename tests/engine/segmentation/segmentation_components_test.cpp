@@ -222,6 +222,22 @@ TEST_F(Segmentation, AResultThatIsNoTextureStopsTheWaking) {
   EXPECT_TRUE(Listed().empty());
 }
 
+TEST_F(Segmentation, ADestroyThatCannotPublishStillDestroys) {
+  auto first = Wake<SegmentComponent>(vision::CT_SEGMENT, SegmentComponent::cvPortraitSegment);
+  // The second's mask is no texture: its wake only records it while the first serves.
+  auto scene = scenes.CreateScene("odd");
+  auto node = scene->CreateNode(CT_NODE, true);
+  auto odd = std::dynamic_pointer_cast<SegmentComponent>(node->CreateComponent(vision::CT_SEGMENT));
+  odd->SetMask(std::make_shared<RenderTargetEntity>());
+  node->SetActive(true);
+  EXPECT_EQ(SharedPersonMask::Recorded().size(), 2u);
+  corelib::LogCapture log;
+  Destroy(first);
+  EXPECT_TRUE(first->isReleased());
+  EXPECT_TRUE(first->GetMask() == nullptr);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "SegmentComponent Destroy: unsupport resource type RenderTargetEntity"));
+}
+
 TEST_F(Segmentation, UpdatesGoThroughTheHookRegistryWhenOneIsGiven) {
   std::map<std::string, std::function<void(IComponent&)>> enrolled;
   InstallSegmentationComponents([&](const corelib::NativeTypeRecord& type, std::function<void(IComponent&)> update) {
