@@ -111,6 +111,9 @@ TEST(PropertyPaths, AMemberGraphWithACycleEnds) {
   outer->rawset("inner", Value(inner));
   outer->rawset("self", Value(outer));
   EXPECT_EQ(Texts(GetProperties(Value(outer), "boolean")), (std::vector<std::string>{"on", "inner=>off"}));
+  // The records hold each other: let go of the cycle.
+  outer->rawset("self", Value());
+  inner->rawset("back", Value());
 }
 
 class EngineContentPaths : public EngineTest {};
