@@ -267,6 +267,13 @@ TEST_F(Segmentation, ComponentsAreMadeByTypeNameWithTheirMembers) {
   EXPECT_EQ(members.Get(*made, "Type"), core::Int(GPUSegmentComponent::cvGPU_Mask_Head));
   EXPECT_EQ(members.Get(*made, "FaceID"), core::Int(4));
   EXPECT_TRUE(corelib::NativeRegistry::Instance().GetRtti("SegmentComponent")->isType(IComponent::Type()));
+  // A type number that is taken stays with its class.
+  corelib::LogCapture log;
+  auto maker = [](const std::shared_ptr<Node>& host) -> ComponentPtr { return std::make_shared<SegmentComponent>(host); };
+  EXPECT_FALSE(RegisterComponentClass(CT_RENDER, SegmentComponent::Type(), maker));
+  EXPECT_FALSE(RegisterComponentClass(vision::CT_SEGMENT, SegmentComponent::Type(), maker));
+  EXPECT_EQ(ComponentTypeRecord(CT_RENDER)->name(), "RenderComponent");
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "RegisterComponentClass: the component type 101 of SegmentComponent is taken"));
 }
 
 }  // namespace
