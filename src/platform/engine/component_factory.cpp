@@ -1,7 +1,9 @@
 #include "platform/engine/component_factory.h"
 
 #include <map>
+#include <string>
 
+#include "platform/corelib/log.h"
 #include "platform/engine/animation_component.h"
 #include "platform/engine/camera_component.h"
 #include "platform/engine/frame_animation_component.h"
@@ -33,7 +35,11 @@ const ModuleType* FindModuleType(ComponentType type) {
 }  // namespace
 
 bool RegisterComponentType(ComponentType type, const corelib::NativeTypeRecord& record, ComponentMaker maker) {
-  if (ComponentTypeRecord(type) || !maker) return false;
+  if (ComponentTypeRecord(type) || !maker) {
+    corelib::ILogSystem::Instance().Error("RegisterComponentType: the component type " + std::to_string(type) + " of " +
+                                          record.name() + " is taken or has no maker");
+    return false;
+  }
   ModuleTypes()[type] = {&record, std::move(maker)};
   return true;
 }
