@@ -15,7 +15,10 @@ GpuRenderDevice::GpuRenderDevice(gpu::IDevice& device)
     : device_(device),
       resources_(device),
       postEffects_(std::make_shared<GpuPostEffectScriptHost>(device, resources_)),
-      frame_(device) {}
+      frame_(device) {
+  // Engine paths carry the file service's prefixes (comm:, ress:, docs:, ...).
+  device_.SetPathResolver(gpu::FileServicePathResolver());
+}
 
 GpuRenderDevice::~GpuRenderDevice() {
   // The service must not keep a host whose device and resources go now.

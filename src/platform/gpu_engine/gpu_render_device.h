@@ -4,7 +4,8 @@
 // already applied); the device turns them into the GPU frame (each camera's clear colour and flags,
 // its render target attached last or the device's output, its enabled post effects in queue order
 // with Original, Scene and Output chained) and draws it when the frame ends. Engine resources get
-// their GPU copies on first use.
+// their GPU copies on first use. Paths of materials, shaders and images are resolved through the
+// core file service, so every prefix it knows reaches files.
 //
 // Install puts the device into the framework and its post-effect host into the post-effect
 // service; Uninstall puts the null device back. Post effects created before Install do not run.

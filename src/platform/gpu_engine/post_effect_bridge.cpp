@@ -39,6 +39,7 @@ bool GpuPostEffectScriptHost::Initialize(engine::PostEffectEntity& effect) {
     return false;
   }
   auto entity = std::make_shared<gpu::PostEffectEntity>(device_, effect.GetName(), std::move(implementation));
+  entity->Host().SetPathResolver(gpu::FileServicePathResolver());
   auto camera = effect.GetCamera();
   const maths::vector2 size =
       camera ? camera->GetCameraResolution() : engine::Engine::Instance().GetFramework().GetResolution();

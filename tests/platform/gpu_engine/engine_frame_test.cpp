@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/engine/camera_component.h"
 #include "platform/engine/engine.h"
@@ -254,6 +255,30 @@ TEST_F(EngineOnGpu, TexturesFromFilesAttachmentsNamesAndHostIds) {
   Draw();
   EXPECT_EQ(At(picked, 2, 2), "(200, 100, 50, 255)");
   EXPECT_EQ(At(shown, 2, 2), "(200, 100, 50, 255)") << "the attachment is sampled through its name";
+}
+
+TEST_F(EngineOnGpu, MaterialsOfAPackageResolveThroughTheFileService) {
+  const std::string folder = testing::TempFolder("engine_package");
+  std::ofstream(folder + "/tint.material")
+      << "#include \"comm:documents/material/shaders/transform.shader\"\n"
+         "#include \"comm:documents/material/shaders/flatcolor.shader\"\n"
+         "#include \"comm:documents/material/shaders/outputs.shader\"\n#MATERIAL_DEFINE Tint\n"
+         "VERTEX_SHADER = { \"TransformPosition\" }\nFRAGMENT_SHADER = { \"FlatColor\", \"OutputColor\" }\n"
+         "PARAMETERS = { FLAT_COLOR = 0 0.5 1 1 }\n#END_DEFINE\n";
+  auto& files = corelib::IFileSystem::Instance();
+  files.SetResourcePath(folder);
+  RenderTargetPtr target = NewTarget(8, 8);
+  NewCamera("camera", 0, false, target);
+  NewQuad("ress:tint.material", 0);
+  Draw();
+  EXPECT_EQ(At(target, 4, 4), "(0, 128, 255, 255)");
+  // A path that leaves the package is refused and nothing is drawn.
+  corelib::LogCapture log;
+  NewQuad("ress:../tint.material", 0)->SetParameter("FLAT_COLOR", core::Value(maths::vector4(1, 0, 0, 1)));
+  Draw();
+  EXPECT_TRUE(log.Contains("ress:../tint.material"));
+  EXPECT_EQ(At(target, 4, 4), "(0, 128, 255, 255)");
+  files.SetResourcePath("");
 }
 
 // Effects of the test: out = Scene * MUL + ADD through a material of their own, MUL and ADD read
