@@ -122,7 +122,7 @@ gpu::TextureHandle EngineResources::Texture(const engine::TextureEntity& texture
       }
       const maths::vector2 size = shown->GetSize();
       gpu::TextureHandle handle = device_.WrapHostTexture(shown->GetHostID(), Pixels(size.x), Pixels(size.y));
-      if (handle) textures_[shown.get()] = TextureCopy{shown->weak_from_this(), handle, shown->Revision(), false};
+      if (handle) textures_[shown.get()] = TextureCopy{shown->weak_from_this(), handle, shown->Revision()};
       return handle;
     }
     case Source::File:
@@ -151,7 +151,7 @@ gpu::TextureHandle EngineResources::OwnTexture(const engine::TextureEntity& text
   }
   if (buffer.pixels.empty()) return {};
   gpu::TextureHandle handle = device_.CreateTextureFromBuffer(buffer, sampling);
-  if (handle) textures_[&texture] = TextureCopy{texture.weak_from_this(), handle, texture.Revision(), true};
+  if (handle) textures_[&texture] = TextureCopy{texture.weak_from_this(), handle, texture.Revision()};
   return handle;
 }
 

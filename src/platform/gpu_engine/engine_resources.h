@@ -51,7 +51,6 @@ class EngineResources {
     std::weak_ptr<const corelib::NativeObject> owner;
     gpu::TextureHandle handle;
     std::uint64_t revision = 0;
-    bool owned = true;
   };
   struct TargetCopy {
     std::weak_ptr<const corelib::NativeObject> owner;
