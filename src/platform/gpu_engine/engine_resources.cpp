@@ -87,6 +87,12 @@ uint32_t ClearFlagsOf(int flags) {
   return out;
 }
 
+void FollowFrameworkResolution(gpu::IDevice& device) {
+  const maths::vector2 resolution = engine::Engine::Instance().GetFramework().GetResolution();
+  const gpu::TextureSize size{Pixels(resolution.x), Pixels(resolution.y)};
+  if (device.GetViewSize() != size) device.SetViewSize(size.width, size.height);
+}
+
 EngineResources::~EngineResources() {
   for (auto& [key, copy] : meshes_) device_.DestroyMesh(copy.handle);
   for (auto& [key, copy] : materials_)

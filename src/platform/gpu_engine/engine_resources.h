@@ -83,5 +83,8 @@ class EngineResources {
 gpu::Sampling SamplingOf(const engine::TextureEntity& texture);
 gpu::SwapTag SwapTagOf(engine::SwapTag tag);
 uint32_t ClearFlagsOf(int flags);
+// Gives the device the framework's resolution as its view size (targets that follow the view and
+// the headless output take it).
+void FollowFrameworkResolution(gpu::IDevice& device);
 
 }  // namespace glimmora::gpu_engine

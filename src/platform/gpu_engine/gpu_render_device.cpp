@@ -42,10 +42,7 @@ void GpuRenderDevice::Uninstall() {
 }
 
 void GpuRenderDevice::BeginFrame() {
-  // The output follows the framework's resolution.
-  const maths::vector2 resolution = engine::Engine::Instance().GetFramework().GetResolution();
-  const int width = static_cast<int>(std::lround(resolution.x)), height = static_cast<int>(std::lround(resolution.y));
-  if (device_.GetViewSize() != gpu::TextureSize{width, height}) device_.SetViewSize(width, height);
+  FollowFrameworkResolution(device_);
   cameras_.clear();
   current_ = nullptr;
   inFrame_ = true;

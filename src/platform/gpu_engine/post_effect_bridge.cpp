@@ -43,6 +43,8 @@ bool GpuPostEffectScriptHost::Initialize(engine::PostEffectEntity& effect) {
   auto camera = effect.GetCamera();
   const maths::vector2 size =
       camera ? camera->GetCameraResolution() : engine::Engine::Instance().GetFramework().GetResolution();
+  // Targets the effect makes through its host take their fraction of the current view.
+  FollowFrameworkResolution(device_);
   if (!entity->CreateResource(size)) return false;
   effect.SetQueue(entity->Queue());
 

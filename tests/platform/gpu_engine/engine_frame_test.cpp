@@ -392,6 +392,58 @@ TEST_F(EngineOnGpu, APostEffectChainRunsInQueueOrderWithOriginalSceneAndOutput) 
   Draw();
 }
 
+// Keeps a quarter-size scratch target of its host and remembers the sizes it hears of.
+class QuarterScratch : public gpu::IPostEffect {
+ public:
+  QuarterScratch(gpu::RenderTargetHandle& target, std::vector<maths::vector2>& resizes) : target_(target), resizes_(resizes) {}
+  std::optional<int> Initialize(gpu::PostEffectHost& host, maths::vector2 size) override {
+    target_ = host.CreateRenderTarget(gpu::SwapTag::A, size * 0.25f);
+    blit_ = host.CreateMaterial(kBlit);
+    quad_ = host.CreateRenderObject();
+    if (!target_ || !blit_) return std::nullopt;
+    return 310;
+  }
+  void Resizeview(maths::vector2 size) override { resizes_.push_back(size); }
+  void Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
+               gpu::RenderTargetHandle output) override {
+    context.Device().SetParameter(blit_, "TEXTURE_DIFFUSE", context.Device().GetAttachment(scene, gpu::Attachment::Color0));
+    context.BeginRenderPass(output, gpu::clear::kColor);
+    context.Draw(quad_, blit_);
+    context.EndRenderPass();
+  }
+
+ private:
+  gpu::RenderTargetHandle& target_;
+  std::vector<maths::vector2>& resizes_;
+  gpu::MaterialHandle blit_;
+  gpu::RenderObject quad_;
+};
+
+TEST_F(EngineOnGpu, EffectsOnTheOutputFollowTheFrameworkResolution) {
+  gpu::RenderTargetHandle scratch;
+  std::vector<maths::vector2> resizes;
+  gpu_->PostEffects()->RegisterEffect("quarter", [&](engine::PostEffectEntity&) {
+    return std::make_unique<QuarterScratch>(scratch, resizes);
+  });
+  CameraPtr camera = NewCamera("camera", 0, false);
+  camera->SetClearColor({1, 0.5f, 0, 1});
+  engine::PostEffectPtr effect = camera->CreatePostEffect();
+  effect->PushMetadata(std::make_shared<engine::PathMetadata>("comm:script/posteffect/quarter.lua"));
+  ASSERT_TRUE(effect->CreateResource()) << "found by its file name";
+  EXPECT_EQ(effect->Queue(), 310);
+  auto& device = testing::SharedDevice();
+  EXPECT_EQ(device.GetTargetSize(scratch), (gpu::TextureSize{8, 8}));
+  Draw();
+  EXPECT_EQ(At(nullptr, 16, 16), "(255, 128, 0, 255)") << "the chain's last Output is the device's output";
+
+  ASSERT_TRUE(engine_.GetFramework().SetResolution({64, 48}));
+  Draw();
+  EXPECT_EQ(device.GetTargetSize(device.GetOutputTarget()), (gpu::TextureSize{64, 48}));
+  EXPECT_EQ(device.GetTargetSize(scratch), (gpu::TextureSize{16, 12})) << "the host's target keeps its fraction";
+  EXPECT_EQ(resizes, (std::vector<maths::vector2>{{64, 48}}));
+  EXPECT_EQ(At(nullptr, 60, 40), "(255, 128, 0, 255)");
+}
+
 TEST_F(EngineOnGpu, ABrokenShaderIsLoggedWithItsPathAndNothingIsDrawn) {
   const std::string folder = testing::TempFolder("engine_broken_shader");
   std::ofstream(folder + "/broken.shader") << "#FRAGMENT\nvoid Broken() {\n  FRAGMENT_COLOR = vec4(1.0) +* 2.0;\n}\n";
