@@ -63,14 +63,14 @@ class EngineOnGpu : public ::testing::Test {
   }
 
   // A quad over x0..x1 (clip units) and the whole height, at z = 0.
-  RenderPtr NewQuad(const char* material, int sequence, float x0 = -1.0f, float x1 = 1.0f) {
+  RenderPtr NewQuad(const char* material, int sequence, float x0 = -1.0f, float x1 = 1.0f, bool flip = false) {
     engine::NodePtr node = scene_->CreateNode(engine::CT_NODE);
     auto transform = std::static_pointer_cast<engine::TransformComponent>(node->CreateComponent(engine::CT_TRANSFORM));
     transform->SetLocalPosition({(x0 + x1) / 2.0f, 0.0f, 0.0f});
     transform->SetLocalScale({(x1 - x0) / 2.0f, 1.0f, 1.0f});
     auto render = std::static_pointer_cast<engine::RenderComponent>(node->CreateComponent(engine::CT_RENDER));
     render->PushMetadata(std::make_shared<engine::PathMetadata>(material));
-    render->PushMetadata(engine::RenderObjectMeshMetadata::Quad());
+    render->PushMetadata(engine::RenderObjectMeshMetadata::Quad(flip));
     EXPECT_TRUE(render->CreateResource());
     render->SetSequence(sequence);
     return render;
@@ -235,26 +235,28 @@ TEST_F(EngineOnGpu, TexturesFromFilesAttachmentsNamesAndHostIds) {
   // A file texture, and a texture of another target's attachment.
   scene_ = engine_.GetSceneManager().CreateScene("again");
   const std::string folder = testing::TempFolder("engine_textures");
-  const gpu::Image solid = gpu::test::Solid(4, 4, 200, 100, 50);
-  ASSERT_TRUE(gpu::WritePng(folder + "/solid.png", solid));
+  const gpu::Image gradient = gpu::test::Gradient(8, 8);
+  ASSERT_TRUE(gpu::WritePng(folder + "/gradient.png", gradient));
   RenderTargetPtr picked = NewTarget(8, 8);
   CameraPtr first = NewCamera("first", 0, false, picked);
   RenderPtr fromFile = NewQuad(kBlit, 0);
-  fromFile->PushMetadata(Slot("TEXTURE_DIFFUSE"), std::make_shared<engine::TextureFileMetadata>(folder + "/solid.png"));
+  fromFile->PushMetadata(Slot("TEXTURE_DIFFUSE"), std::make_shared<engine::TextureFileMetadata>(folder + "/gradient.png"));
   fromFile->GetHostNode()->SetLayer(1ull << 1);
   first->SetLayerMask(1ull << 1);
   RenderTargetPtr shown = NewTarget(8, 8);
   CameraPtr second = NewCamera("second", 1, false, shown);
   second->SetLayerMask(1ull << 2);
-  RenderPtr fromTarget = NewQuad(kBlit, 0);
+  // Target textures are stored bottom-up: the flipped quad shows them upright.
+  RenderPtr fromTarget = NewQuad(kBlit, 0, -1.0f, 1.0f, /*flip=*/true);
   fromTarget->GetHostNode()->SetLayer(1ull << 2);
   // Through a registered name bound to the attachment.
   fromTarget->PushMetadata(Slot("TEXTURE_DIFFUSE"), std::make_shared<engine::TextureReferenceMetadata>("picked"));
   ASSERT_TRUE(engine_.GetResourceSystem().RedirectResource(fromTarget->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE")),
                                                            picked->GetAttachment(engine::TA_COLOR_0)));
   Draw();
-  EXPECT_EQ(At(picked, 2, 2), "(200, 100, 50, 255)");
-  EXPECT_EQ(At(shown, 2, 2), "(200, 100, 50, 255)") << "the attachment is sampled through its name";
+  EXPECT_TRUE(testing::ImagesMatch(Read(picked), gradient, 2, "engine_file_texture"));
+  EXPECT_TRUE(testing::ImagesMatch(Read(shown), gradient, 2, "engine_attachment_by_name"))
+      << "the attachment is sampled through its name, upright";
 }
 
 TEST_F(EngineOnGpu, MaterialsOfAPackageResolveThroughTheFileService) {
