@@ -13,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/render_component.h"
 #include "platform/engine/transform_component.h"
+#include "platform/engine/vertex_stream.h"
 #include "platform/gpu/gpu_test_support.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "testing/gpu_device.h"
@@ -172,6 +173,49 @@ TEST_F(EngineOnGpu, NodesOutsideTheLayerMaskAreNotDrawn) {
   camera->AddLayerMask(engine::MC_MASK_EDITOR_SCENE_LAYER);
   Draw();
   EXPECT_EQ(At(target, 4, 4), "(255, 255, 0, 255)");
+}
+
+TEST_F(EngineOnGpu, StreamsOfARenderAndTheirChangesAreDrawn) {
+  RenderTargetPtr target = NewTarget(8, 8);
+  NewCamera("camera", 0, false, target);
+  // A strip over the left half, coloured by its vertices.
+  auto vertices = std::make_shared<engine::VertexStream>();
+  vertices->SetVertexType(engine::ATTRIBUTE_POSITION, engine::DT_FLOAT, engine::DT_FLOAT, 3);
+  vertices->SetVertexType(engine::ATTRIBUTE_COLOR0, engine::DT_FLOAT, engine::DT_FLOAT, 4);
+  for (auto [x, y] : {std::pair{-1.0f, 1.0f}, {-1.0f, -1.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}}) {
+    vertices->PushVertexData(engine::ATTRIBUTE_POSITION, std::vector<float>{x, y, 0.0f});
+    vertices->PushVertexData(engine::ATTRIBUTE_COLOR0, std::vector<float>{1.0f, 0.0f, 1.0f, 1.0f});
+  }
+  engine::NodePtr node = scene_->CreateNode(engine::CT_NODE);
+  node->CreateComponent(engine::CT_TRANSFORM);
+  auto render = std::static_pointer_cast<engine::RenderComponent>(node->CreateComponent(engine::CT_RENDER));
+  render->PushMetadata(std::make_shared<engine::PathMetadata>(kFlat));
+  render->PushMetadata(std::make_shared<engine::RenderObjectMeshMetadata>(engine::RM_TRIANGLE_STRIP, vertices, engine::MU_DYNAMIC,
+                                                                          nullptr, engine::MU_STATIC));
+  ASSERT_TRUE(render->CreateResource());
+  render->EraseRenderProperty(engine::RP_CULL);
+  Draw();
+  EXPECT_EQ(At(target, 2, 4), "(255, 0, 255, 255)");
+  EXPECT_EQ(At(target, 6, 4), "(0, 0, 0, 255)");
+
+  // Moved to the right half in place: the next frame shows the change.
+  const int position = vertices->GetAttributeIndex(engine::ATTRIBUTE_POSITION);
+  for (int v = 1; v <= 4; ++v) {
+    const float x = v <= 2 ? 0.0f : 1.0f, y = v % 2 == 1 ? 1.0f : -1.0f;
+    ASSERT_TRUE(vertices->ChangeVertexDataWithAttributeFast(position, v, core::Value(maths::vector3(x, y, 0))));
+  }
+  ASSERT_TRUE(vertices->SetReflushInterval(1, 4));
+  Draw();
+  EXPECT_EQ(At(target, 2, 4), "(0, 0, 0, 255)");
+  EXPECT_EQ(At(target, 6, 4), "(255, 0, 255, 255)");
+
+  // Every material of a render draws, in order: the second over the first.
+  render->PushMetadata(std::make_shared<engine::PathMetadata>(kFlat));
+  ASSERT_TRUE(render->CreateResource());
+  // (The flat colour is multiplied by the vertex colour, magenta here.)
+  render->GetMaterial(2)->SetParameter("FLAT_COLOR", core::Value(maths::vector4(0, 0, 1, 1)));
+  Draw();
+  EXPECT_EQ(At(target, 6, 4), "(0, 0, 255, 255)");
 }
 
 TEST_F(EngineOnGpu, ClearColourAndFlagsTheTargetAttachedLastAndTheOutput) {
