@@ -9,6 +9,7 @@
 //
 // Install puts the device into the framework and its post-effect host into the post-effect
 // service; Uninstall puts the null device back. Post effects created before Install do not run.
+// The GPU device is used by reference: Uninstall (or Engine::Reset) before it is destroyed.
 #include <memory>
 #include <vector>
 
