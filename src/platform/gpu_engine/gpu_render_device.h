@@ -8,7 +8,8 @@
 // core file service, so every prefix it knows reaches files.
 //
 // Install puts the device into the framework and its post-effect host into the post-effect
-// service; Uninstall puts the null device back. Post effects created before Install do not run.
+// service; Uninstall puts the null device back. Post effects made ready before Install start when
+// their camera first draws.
 // The GPU device is used by reference: Uninstall (or Engine::Reset) before it is destroyed.
 #include <memory>
 #include <vector>

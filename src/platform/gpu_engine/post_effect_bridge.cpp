@@ -30,7 +30,9 @@ const GpuPostEffectScriptHost::Factory* GpuPostEffectScriptHost::FactoryFor(cons
   return fallback_ ? &fallback_ : nullptr;
 }
 
-bool GpuPostEffectScriptHost::Initialize(engine::PostEffectEntity& effect) {
+bool GpuPostEffectScriptHost::Initialize(engine::PostEffectEntity& effect) { return Start(effect, true); }
+
+bool GpuPostEffectScriptHost::Start(engine::PostEffectEntity& effect, bool takeQueue) {
   auto& log = corelib::ILogSystem::Instance();
   const Factory* factory = FactoryFor(effect);
   std::unique_ptr<gpu::IPostEffect> implementation = factory ? (*factory)(effect) : nullptr;
@@ -46,7 +48,7 @@ bool GpuPostEffectScriptHost::Initialize(engine::PostEffectEntity& effect) {
   // Targets the effect makes through its host take their fraction of the current view.
   FollowFrameworkResolution(device_);
   if (!entity->CreateResource(size)) return false;
-  effect.SetQueue(entity->Queue());
+  if (takeQueue) effect.SetQueue(entity->Queue());
 
   Running running{effect.weak_from_this(), entity, {}};
   for (const auto& [path, handle] : entity->Host().MaterialsAsAsked()) {
@@ -66,11 +68,22 @@ void GpuPostEffectScriptHost::SetParameter(engine::PostEffectEntity&, std::strin
   // The service keeps the value in the entity's parameter table, where the effect reads it.
 }
 
-void GpuPostEffectScriptHost::Release(engine::PostEffectEntity& effect) { running_.erase(&effect); }
+void GpuPostEffectScriptHost::Release(engine::PostEffectEntity& effect) {
+  running_.erase(&effect);
+  failed_.erase(&effect);
+}
 
-std::shared_ptr<gpu::PostEffectEntity> GpuPostEffectScriptHost::Prepare(const engine::PostEffectEntity& effect) {
+std::shared_ptr<gpu::PostEffectEntity> GpuPostEffectScriptHost::Prepare(engine::PostEffectEntity& effect) {
   auto it = running_.find(&effect);
-  if (it == running_.end()) return nullptr;
+  if (it == running_.end()) {
+    auto failed = failed_.find(&effect);
+    if (failed != failed_.end() && failed->second.lock().get() == &effect) return nullptr;
+    if (!Start(effect, false)) {
+      failed_[&effect] = effect.weak_from_this();
+      return nullptr;
+    }
+    it = running_.find(&effect);
+  }
   if (it->second.owner.lock().get() != &effect) {  // an entity that died unreleased left its slot
     running_.erase(it);
     return nullptr;

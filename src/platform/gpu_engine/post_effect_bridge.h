@@ -39,8 +39,9 @@ class GpuPostEffectScriptHost : public engine::IPostEffectScriptHost {
   void Release(engine::PostEffectEntity& effect) override;
 
   // The GPU entity of an engine entity, made ready for this frame (queue, active flag, material
-  // values); null for an effect this host did not initialise.
-  std::shared_ptr<gpu::PostEffectEntity> Prepare(const engine::PostEffectEntity& effect);
+  // values). An effect made ready before this host was installed is initialised now, once, keeping
+  // its queue number; null when that fails.
+  std::shared_ptr<gpu::PostEffectEntity> Prepare(engine::PostEffectEntity& effect);
 
  private:
   struct Running {
@@ -49,12 +50,14 @@ class GpuPostEffectScriptHost : public engine::IPostEffectScriptHost {
     std::vector<std::pair<engine::MaterialPtr, gpu::MaterialHandle>> materials;
   };
   const Factory* FactoryFor(const engine::PostEffectEntity& effect) const;
+  bool Start(engine::PostEffectEntity& effect, bool takeQueue);
 
   gpu::IDevice& device_;
   EngineResources& resources_;
   std::vector<std::pair<std::string, Factory>> factories_;
   Factory fallback_;
   std::map<const engine::PostEffectEntity*, Running> running_;
+  std::map<const engine::PostEffectEntity*, std::weak_ptr<const corelib::NativeObject>> failed_;  // late starts that failed
 };
 
 }  // namespace glimmora::gpu_engine

@@ -490,6 +490,35 @@ TEST_F(EngineOnGpu, EffectsOnTheOutputFollowTheFrameworkResolution) {
   EXPECT_EQ(At(nullptr, 60, 40), "(255, 128, 0, 255)");
 }
 
+TEST_F(EngineOnGpu, AnEffectMadeBeforeTheDeviceWasInstalledStartsWhenItsCameraDraws) {
+  GpuRenderDevice::Uninstall();
+  gpu_.reset();
+  RenderTargetPtr target = NewTarget(8, 8);
+  CameraPtr camera = NewCamera("camera", 0, false, target);
+  camera->SetClearColor({0.5f, 0.5f, 0.5f, 1});
+  engine::PostEffectPtr early = camera->CreatePostEffect(), broken = camera->CreatePostEffect();
+  early->PushMetadata(std::make_shared<engine::PathMetadata>("comm:script/posteffect/scaleadd"));
+  broken->PushMetadata(std::make_shared<engine::PathMetadata>("comm:script/posteffect/unknown"));
+  ASSERT_TRUE(early->CreateResource() && broken->CreateResource()) << "no host yet: nothing to initialise";
+  early->SetQueue(7);
+  engine_.GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
+      early->GetPostEffectHandle(), "Add", core::Value(maths::vector4(0.25f, 0, 0, 0)));
+
+  gpu_ = GpuRenderDevice::Install(testing::SharedDevice());
+  Trace trace;
+  gpu_->PostEffects()->RegisterEffect("scaleadd", [&trace](engine::PostEffectEntity& entity) {
+    return std::make_unique<ScaleAdd>(entity, trace);
+  });
+  corelib::LogCapture log;
+  Draw();
+  EXPECT_EQ(trace.order, (std::vector<std::string>{"scaleadd#7"})) << "started with the queue number it had";
+  EXPECT_NEAR(Read(target).at(4, 4)[0], 192, 1) << "the value written before the start is used";
+  EXPECT_NEAR(Read(target).at(4, 4)[1], 128, 1);
+  EXPECT_EQ(log.Count("comm:script/posteffect/unknown"), 1u);
+  Draw();
+  EXPECT_EQ(log.Count("comm:script/posteffect/unknown"), 1u) << "a failed start is not tried every frame";
+}
+
 TEST_F(EngineOnGpu, ABrokenShaderIsLoggedWithItsPathAndNothingIsDrawn) {
   const std::string folder = testing::TempFolder("engine_broken_shader");
   std::ofstream(folder + "/broken.shader") << "#FRAGMENT\nvoid Broken() {\n  FRAGMENT_COLOR = vec4(1.0) +* 2.0;\n}\n";
