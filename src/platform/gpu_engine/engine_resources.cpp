@@ -151,7 +151,7 @@ gpu::TextureHandle EngineResources::OwnTexture(const engine::TextureEntity& text
   if (it != textures_.end()) {
     // A discarded texture keeps what the GPU took; new pixels replace it.
     if (!buffer.pixels.empty()) device_.ChangeTextureBuffer(it->second.handle, buffer);
-    device_.SetSampling(it->second.handle, sampling);
+    if (device_.GetSampling(it->second.handle) != sampling) device_.SetSampling(it->second.handle, sampling);
     it->second.revision = texture.Revision();
     return it->second.handle;
   }
