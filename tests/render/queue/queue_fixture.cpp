@@ -13,8 +13,8 @@ std::shared_ptr<CameraNode> QueueTest::PoolCamera(int n) const {
   return nullptr;
 }
 
-std::shared_ptr<QuadNode> QueueTest::Quad(double order) const {
-  std::shared_ptr<QuadNode> quad = order >= 0.0 ? std::make_shared<OrderedQuad>(order) : std::make_shared<QuadNode>();
+std::shared_ptr<QuadNode> QueueTest::Quad(std::optional<double> order) const {
+  std::shared_ptr<QuadNode> quad = order ? std::make_shared<OrderedQuad>(*order) : std::make_shared<QuadNode>();
   quad->CreateResource("comm:documents/material/imageblit_forward.material");
   quad->SetCull(false);
   return quad;

@@ -49,7 +49,7 @@ class QueueTest : public NodeTest {
   const LayerRecord& L(RenderLayer layer) const { return queue->GetLayer(layer); }
   int Seq(int blitter) const { return queue->GetBlitter(blitter).sequence; }
   std::shared_ptr<CameraNode> PoolCamera(int n) const;  // "Queue Camera n" (found by name)
-  std::shared_ptr<QuadNode> Quad(double order = -1.0) const;
+  std::shared_ptr<QuadNode> Quad(std::optional<double> order = std::nullopt) const;
   engine::RenderTargetPtr HostTarget(engine::TexturePtr* texture = nullptr) const;
   // The texture a quad samples through TEXTURE_DIFFUSE.
   engine::TexturePtr Sampled(const QuadNode& quad) const;
