@@ -31,8 +31,11 @@ struct LayerRecord {
   std::vector<InsertedCameraQueuePtr> insertedCameraQueues;
   int insertedCameraCount = 0;
 
-  // The layer's last blitter, or 0 while inactive.
-  int LastBlitter() const { return active && blitterCount > 0 ? blitter + blitterCount - 1 : 0; }
+  // Active and holding its blitters. A layer switched on from a callback while a rebuild runs is
+  // active but holds none until that rebuild goes round again.
+  bool Placed() const { return active && blitter > 0 && blitterCount > 0; }
+  // The layer's last blitter, or 0 while it holds none.
+  int LastBlitter() const { return Placed() ? blitter + blitterCount - 1 : 0; }
 };
 
 struct BlitterRecord {

@@ -197,7 +197,7 @@ bool RenderQueue::Queue(const LayerId& id, const FiledObject& object) {
   if (!layer->active && RefuseOverLimit(*layer, 1, "Queue")) return false;
   layer->nodes.insert_or_assign(object.NativeNode()->GetObjectID(), FiledEntry(object));
   if (layer->active) {
-    object.SetSequence(SequenceFor(*layer, object));
+    if (auto sequence = SequenceFor(*layer, object)) object.SetSequence(*sequence);
     return true;
   }
   layer->active = true;
@@ -222,17 +222,17 @@ std::shared_ptr<CameraNode> RenderQueue::GetLastCamera() const {
 
 engine::TexturePtr RenderQueue::GetTexture(const LayerId& id) const {
   auto found = _FindLayer(id);
-  if (!found || !found->layer->active) return nullptr;
+  if (!found || !found->layer->Placed()) return nullptr;
   return GetBlitter(found->layer->LastBlitter()).texture;
 }
 
 engine::TexturePtr RenderQueue::GetLinkedTexture(const LayerId& id) const {
   auto found = _FindLayer(id);
-  if (!found || !found->layer->active) return nullptr;
+  if (!found || !found->layer->Placed()) return nullptr;
   const LayerRecord& layer = *found->layer;
   if (found->subLayer && *found->subLayer >= 2) return GetBlitter(layer.blitter + static_cast<int>(*found->subLayer) - 2).texture;
   const LayerRecord* prev = _GetPrevActiveLayer(layer.index);
-  if (!prev) return nullptr;
+  if (!prev || !prev->Placed()) return nullptr;
   if (prev->insertedCameraCount > 0 && !prev->insertedCameraQueues.empty()) {
     const InsertedCameraQueuePtr last = prev->insertedCameraQueues.back();
     return last->fnGetTex ? last->fnGetTex() : nullptr;

@@ -162,7 +162,7 @@ class RenderQueue {
   void _ReleaseCamera(const std::shared_ptr<CameraNode>& camera);
   // The sequence a filed object takes: that of the layer's blitter `layerOrder` (1 without one, the
   // last blitter when the number is beyond the layer's blitters).
-  int SequenceFor(const LayerRecord& layer, const FiledObject& object) const;
+  std::optional<int> SequenceFor(const LayerRecord& layer, const FiledObject& object) const;
   void LogActive() const;
 
   bool isInitialized = false;

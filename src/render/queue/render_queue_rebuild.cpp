@@ -71,12 +71,12 @@ void RenderQueue::RebuildOnce() {
   for (BlitterRecord& blitter : blitters_)
     if (blitter.render) blitter.render->SetShow(blitter.active);
   const LayerRecord* first = _GetNextActiveLayer(0);
-  if (first && BlitterAt(first->blitter).render) BlitterAt(first->blitter).render->SetShow(false);
+  if (first && first->Placed() && BlitterAt(first->blitter).render) BlitterAt(first->blitter).render->SetShow(false);
 
   // 4. Each active layer with the next one.
   for (std::size_t i = 0; i < kRenderLayerCount; ++i) {
     LayerRecord& layer = layers_[i];
-    if (!layer.active) continue;
+    if (!layer.Placed()) continue;
     const LayerRecord* next = _GetNextActiveLayer(layer.index);
     _CheckLayerNodes(layer);
     _ReLinkLayer(layer, next);
@@ -91,7 +91,7 @@ void RenderQueue::LogActive() const {
   std::string layers = "Active Layers: ";
   std::string seqs = "Active Seqs: ";
   for (const LayerRecord& layer : layers_) {
-    if (!layer.active) continue;
+    if (!layer.Placed()) continue;
     layers += layer.id + "(" + std::to_string(layer.blitterCount) + "-" + std::to_string(layer.insertedCameraCount) + ") ";
     seqs += std::to_string(GetBlitter(layer.blitter).sequence) + " ";
   }
@@ -107,12 +107,13 @@ void RenderQueue::_CheckLayerNodes(LayerRecord& layer) {
 }
 
 void RenderQueue::_ReLinkLayer(LayerRecord& layer, const LayerRecord* next) {
+  if (!layer.Placed()) return;
   for (int k = 1; k < layer.blitterCount; ++k) {
     const BlitterRecord& from = GetBlitter(layer.blitter + k - 1);
     const BlitterRecord& to = GetBlitter(layer.blitter + k);
     if (to.render) to.render->SetParameter(diffuseSlot_, core::Value(from.texture));
   }
-  if (!next) return;
+  if (!next || !next->Placed()) return;
   engine::TexturePtr output = GetBlitter(layer.LastBlitter()).texture;
   // The list may change under a callback; walk a copy.
   const std::vector<InsertedCameraQueuePtr> queues = layer.insertedCameraQueues;
@@ -120,11 +121,13 @@ void RenderQueue::_ReLinkLayer(LayerRecord& layer, const LayerRecord* next) {
     if (queue->fnSetTex) queue->fnSetTex(output);
     output = queue->fnGetTex ? queue->fnGetTex() : nullptr;
   }
+  if (!next->Placed()) return;  // a callback switched it off
   const BlitterRecord& target = GetBlitter(next->blitter);
   if (target.render) target.render->SetParameter(diffuseSlot_, core::Value(output));
 }
 
-int RenderQueue::SequenceFor(const LayerRecord& layer, const FiledObject& object) const {
+std::optional<int> RenderQueue::SequenceFor(const LayerRecord& layer, const FiledObject& object) const {
+  if (!layer.Placed()) return std::nullopt;
   int order = 1;
   if (const QueueObject* ordered = object.Ordered(); ordered && ordered->layerOrder) order = *ordered->layerOrder;
   order = std::clamp(order, 1, std::max(layer.blitterCount, 1));
@@ -132,6 +135,7 @@ int RenderQueue::SequenceFor(const LayerRecord& layer, const FiledObject& object
 }
 
 void RenderQueue::_ReSeqLayer(LayerRecord& layer) {
+  if (!layer.Placed()) return;
   for (int k = 1; k <= layer.blitterCount && k <= static_cast<int>(layer.cameras.size()); ++k) {
     const BlitterRecord& blitter = GetBlitter(layer.blitter + k - 1);
     const std::shared_ptr<CameraNode>& camera = layer.cameras[static_cast<std::size_t>(k - 1)];
@@ -141,8 +145,10 @@ void RenderQueue::_ReSeqLayer(LayerRecord& layer) {
   }
   for (const auto& [id, entry] : layer.nodes) {
     const FiledObject object = entry.Lock();
-    if (!object.IsGone()) object.SetSequence(SequenceFor(layer, object));
+    if (object.IsGone()) continue;
+    if (auto sequence = SequenceFor(layer, object)) object.SetSequence(*sequence);
   }
+  if (!layer.Placed()) return;  // a filed object's own setter switched the layer off
   int running = GetBlitter(layer.LastBlitter()).sequence;
   const std::vector<InsertedCameraQueuePtr> queues = layer.insertedCameraQueues;
   for (const InsertedCameraQueuePtr& queue : queues) {

@@ -275,5 +275,34 @@ TEST_F(QueueTest, InsertCamerasRefusals) {
   EXPECT_EQ(sixty.seqCalls, 0);
 }
 
+TEST_F(QueueTest, ACallbackThatSwitchesLayersDuringARebuildIsFoldedIn) {
+  StartLikeTheEntry();
+  queue->Prev(Quad());
+  queue->Activate("Sticker");
+  bool switched = false;
+  TexturePtr out;
+  HostTarget(&out);
+  auto handle = queue->InsertCameras(
+      "Sticker", {std::make_shared<CameraNode>()},
+      [&](const TexturePtr&) {
+        if (switched || !queue->IsActive("Stylish").value_or(false)) return;
+        switched = true;
+        queue->Activate("Background");  // inside a rebuild
+        EXPECT_EQ(queue->GetTexture("Background"), nullptr);  // not placed yet
+        EXPECT_EQ(queue->GetLinkedTexture("Background"), nullptr);
+      },
+      [&] { return out; }, [] {});
+  ASSERT_NE(handle, nullptr);
+  const int rebuilds = queue->RebuildCount();
+  queue->Activate("Stylish");
+  EXPECT_TRUE(switched);
+  EXPECT_EQ(queue->RebuildCount(), rebuilds + 2);  // the rebuild went round once more
+  EXPECT_EQ(L(RenderLayer::Background).blitter, 17);
+  EXPECT_EQ(L(RenderLayer::Input).blitter, 16);
+  EXPECT_EQ(Sampled(*queue->GetBlitter(17).render), queue->GetBlitter(16).texture);
+  EXPECT_EQ(Sampled(*queue->GetBlitter(20).render), out);
+  EXPECT_EQ(queue->GetCameraPool().size(), 15u);
+}
+
 }  // namespace
 }  // namespace glimmora::render
