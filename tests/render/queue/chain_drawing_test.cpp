@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "core/global_flags.h"
 #include "platform/engine/render_component.h"
 #include "platform/engine/render_device.h"
 #include "queue_fixture.h"
@@ -133,6 +134,30 @@ TEST_F(ChainDrawing, RebuildsHappenOnlyWhenTheChainChanges) {
     queue->GetTexture("Input");
     queue->Activate("Output");
     Output();
+  }
+  EXPECT_EQ(queue->RebuildCount(), rebuilds);
+}
+
+// The camera entry's per-frame skin smoothing: the layer's camera and linked texture go to the
+// feature, which draws the whole picture itself, so the layer's own first quad is switched off for
+// the frame. No frame rebuilds the chain.
+TEST_F(ChainDrawing, SkinSmoothingDrawsThePictureItselfEveryFrame) {
+  ProductFlag flag;
+  auto smoothing = Quad();
+  const int diffuse = Slot("TEXTURE_DIFFUSE");
+  ASSERT_TRUE(queue->Activate("SkinSmooth"));
+  const int rebuilds = queue->RebuildCount();
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    if (!queue->IsActive("SkinSmooth").value_or(false)) queue->Activate("SkinSmooth");
+    auto camera = queue->GetCamera("SkinSmooth");
+    ASSERT_NE(camera, nullptr);
+    smoothing->SetSequence(camera->GetSequence());
+    smoothing->SetParameter(diffuse, core::Value(queue->GetLinkedTexture("SkinSmooth")));
+    camera->Activate();
+    ASSERT_TRUE(queue->ChangeLayerQuadThisFrame("SkinSmooth", false));
+    EXPECT_EQ(Output(), Paint{picture->render.get()});
+    EXPECT_EQ(device->DrawnBy(*camera->camera), Paint{smoothing->render.get()});
   }
   EXPECT_EQ(queue->RebuildCount(), rebuilds);
 }

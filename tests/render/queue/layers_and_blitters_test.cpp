@@ -326,7 +326,7 @@ TEST_F(QueueTest, ChangeLayerQuadThisFrameNeedsTheProductFlag) {
   EXPECT_FALSE(queue->ChangeLayerQuadThisFrame("Nope", true));
   EXPECT_TRUE(log.Lines().empty());
 
-  core::SetFlag("APP_QAM_ORVEL", core::Value::boolean(true));
+  ProductFlag flag;
   struct Case {
     LayerId id;
     bool enable;
@@ -352,7 +352,6 @@ TEST_F(QueueTest, ChangeLayerQuadThisFrameNeedsTheProductFlag) {
   EXPECT_FALSE(quad->node->Active());
   queue->Activate("Sticker");  // the next rebuild switches it on again
   EXPECT_TRUE(quad->node->Active());
-  core::SetFlag("APP_QAM_ORVEL", core::Value());
 }
 
 TEST_F(QueueTest, MoreThanTwentyBlittersAreRefused) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../nodes/node_fixture.h"
+#include "core/global_flags.h"
 #include "platform/corelib/log.h"
 #include "platform/engine/metadata.h"
 #include "platform/engine/render_target_entity.h"
@@ -21,6 +22,12 @@ class OrderedQuad : public QuadNode, public QueueObject {
   explicit OrderedQuad(double order) : order_(order) {}
   std::optional<double> GetRenderOrder() const override { return order_; }
   double order_;
+};
+
+// The product flag APP_QAM_ORVEL for the life of the guard.
+struct ProductFlag {
+  ProductFlag() { core::SetFlag("APP_QAM_ORVEL", core::Value::boolean(true)); }
+  ~ProductFlag() { core::SetFlag("APP_QAM_ORVEL", core::Value()); }
 };
 
 class QueueTest : public NodeTest {
