@@ -32,7 +32,7 @@ using SequenceChangedFunction = std::function<void()>;
 
 // The record, which InsertCameras answers as the handle.
 struct InsertedCameraQueue {
-  RenderLayer layer;
+  RenderLayer layer = RenderLayer::Input;
   // A copy of the caller's cameras, sorted by their sequence at insertion, lowest first.
   std::vector<InsertedCamera> cameras;
   SetTextureFunction fnSetTex;

@@ -115,6 +115,7 @@ InsertedCameraQueuePtr RenderQueue::InsertCameras(const LayerId& id, const std::
 
 void RenderQueue::RemoveCameras(const InsertedCameraQueuePtr& handle) {
   if (!isInitialized || !handle) return;
+  if (static_cast<std::size_t>(handle->layer) >= kRenderLayerCount) return;
   LayerRecord& layer = LayerOf(handle->layer);
   auto it = std::find(layer.insertedCameraQueues.begin(), layer.insertedCameraQueues.end(), handle);
   if (it == layer.insertedCameraQueues.end()) return;

@@ -194,6 +194,7 @@ TEST_F(QueueTest, InsertedCamerasFollowTheLayersLastBlitter) {
   const int setCalls = second.setCalls;
   queue->RemoveCameras(handle);  // twice: nothing changes
   queue->RemoveCameras(nullptr);
+  queue->RemoveCameras(std::make_shared<InsertedCameraQueue>(*handle));  // a copy was never inserted
   EXPECT_EQ(second.setCalls, setCalls);
   EXPECT_EQ(L(RenderLayer::Sticker).insertedCameraQueues.size(), 1u);
 }
