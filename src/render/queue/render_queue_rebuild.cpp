@@ -143,8 +143,11 @@ void RenderQueue::_ReSeqLayer(LayerRecord& layer) {
     if (blitter.renderTarget) camera->AttachRenderTarget(blitter.renderTarget);
     camera->SetSequence(blitter.sequence);
   }
-  for (const auto& [id, entry] : layer.nodes) {
-    const FiledObject object = entry.Lock();
+  // An object's own setter may file or drop objects; walk a snapshot.
+  std::vector<FiledObject> objects;
+  objects.reserve(layer.nodes.size());
+  for (const auto& [id, entry] : layer.nodes) objects.push_back(entry.Lock());
+  for (const FiledObject& object : objects) {
     if (object.IsGone()) continue;
     if (auto sequence = SequenceFor(layer, object)) object.SetSequence(*sequence);
   }
