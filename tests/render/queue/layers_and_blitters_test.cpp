@@ -392,6 +392,13 @@ TEST_F(QueueTest, ALayerOrderBeyondTheBlittersTakesTheLastBlitter) {
   for (const auto& q : {a, b, c}) queue->AddObjs(q);
   ASSERT_TRUE(queue->CommitSubLayerObjects("Sticker"));
   EXPECT_EQ(c->GetSequence(), Seq(L(RenderLayer::Sticker).blitter + 2));
+  // Queued into the active layer, an object with a sub-layer number takes that blitter at once.
+  auto d = std::dynamic_pointer_cast<OrderedQuad>(Quad(9.0));
+  d->layerOrder = 2;
+  const int rebuilds = queue->RebuildCount();
+  ASSERT_TRUE(queue->Queue("Sticker", d));
+  EXPECT_EQ(queue->RebuildCount(), rebuilds);
+  EXPECT_EQ(d->GetSequence(), Seq(L(RenderLayer::Sticker).blitter + 1));
   queue->Deactivate("Sticker");
   queue->Activate("Sticker");  // one blitter now; the objects still say 1, 2 and 3
   const int only = Seq(L(RenderLayer::Sticker).blitter);
