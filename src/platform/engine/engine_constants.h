@@ -80,7 +80,7 @@ enum TextureFilter : int { TF_NEAREST = 0, TF_LINEAR, TF_LINEAR_MIPMAP_LINEAR };
 // Render targets.
 enum RenderTargetType : int { RT_RENDER_TARGET_MAIN = 0, RT_RENDER_TARGET_2D };
 // Swap tags: targets of one lettered tag may share storage; ST_SWAP_UNIQUE keeps its content.
-enum SwapTag : int { ST_SWAP_UNIQUE = 0, ST_SWAP_A, ST_SWAP_B, ST_SWAP_C, ST_SWAP_D };
+enum SwapTag : int { ST_SWAP_UNIQUE = 0, ST_SWAP_A, ST_SWAP_B, ST_SWAP_C, ST_SWAP_D, ST_SWAP_E, ST_SWAP_F };
 enum TargetAttachment : int { TA_COLOR_0 = 0, TA_COLOR_1, TA_DEPTH_STENCIL };
 
 // Camera clear flags: bits of one mask.
