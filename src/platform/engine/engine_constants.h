@@ -31,6 +31,11 @@ enum ComponentType : int {
   CT_TEXT,
   CT_SKELETON,
   CT_TRAILSRENDER,
+  CT_BLENDSHAPE,
+  CT_BIND,
+  CT_TRANSFORM_MARTIX,
+  CT_SKIN,
+  CT_LAST_COMPONENT = CT_SKIN,
 };
 
 // Render properties (SetRenderProperty, EraseRenderProperty, IsRenderProperty): bits of one mask.

@@ -228,7 +228,7 @@ void InstallEngineTypes() {
   // Records first, bases before derived classes, so that every record exists before members bind.
   Scene::Type();
   for (ComponentType t : {CT_NODE, CT_TEXT_NODE, CT_SDF_TEXT_NODE, CT_CPU_EMITTER, CT_SPINE_NODE}) NodeTypeRecord(t);
-  for (int t = CT_TRANSFORM; t <= CT_TRAILSRENDER; ++t) ComponentTypeRecord(static_cast<ComponentType>(t));
+  for (int t = CT_TRANSFORM; t <= CT_LAST_COMPONENT; ++t) ComponentTypeRecord(static_cast<ComponentType>(t));
   FrameAnimationEntity::Type();
   TextureEntity::Type();
   RenderTargetEntity::Type();

@@ -12,8 +12,8 @@ bool IResourceSystem::RedirectResource(const TexturePtr& from, const TexturePtr&
     corelib::ILogSystem::Instance().Error("RedirectResource: the texture to redirect or its target is absent");
     return false;
   }
-  if (from->GetSource() == TextureEntity::Source::Reference) {
-    const std::string& name = from->GetReferenceName();
+  if (from->isNamed()) {
+    const std::string name = from->GetReferenceName();
     if (!bindings_.count(name)) order_.push_back(name);
     bindings_[name] = to;
     return true;

@@ -11,6 +11,7 @@
 namespace glimmora::engine {
 namespace {
 const std::vector<std::uint8_t> kNoPixels;
+const std::string kNoName;
 void Error(const std::string& text) { corelib::ILogSystem::Instance().Error(text); }
 }  // namespace
 
@@ -24,6 +25,13 @@ bool TextureEntity::Accepts(const IMetadata& m) const {
   return t && (t->isType(TextureFileMetadata::Type()) || t->isType(TextureBufferMetadata::Type()) ||
                t->isType(TextureRenderMetadata::Type()) || t->isType(TextureReferenceMetadata::Type()) ||
                t->isType(TextureHostMetadata::Type()));
+}
+
+const std::string& TextureEntity::GetReferenceName() const {
+  if (source_ == Source::Reference) return referenceName_;
+  if (source_ != Source::None || Metadata().empty()) return kNoName;
+  const auto* reference = dynamic_cast<const TextureReferenceMetadata*>(Metadata().back().get());
+  return reference ? reference->Name : kNoName;
 }
 
 bool TextureEntity::Build() {

@@ -21,7 +21,10 @@ class TextureEntity : public IResourceEntity {
 
   Source GetSource() const { return source_; }
   const std::string& GetPath() const { return path_; }
-  const std::string& GetReferenceName() const { return referenceName_; }
+  // The registered name the texture is described by: set once it is created, and also read from its
+  // description before (a texture made only to name a binding is never created); empty otherwise.
+  const std::string& GetReferenceName() const;
+  bool isNamed() const { return !GetReferenceName().empty(); }
   std::uint32_t GetHostID() const { return hostId_; }
   std::shared_ptr<RenderTargetEntity> GetRenderTarget() const { return target_.lock(); }
   TargetAttachment GetAttachmentKind() const { return attachment_; }

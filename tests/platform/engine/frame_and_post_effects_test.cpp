@@ -169,6 +169,22 @@ TEST_F(FrameDrawing, APluggedScriptHostInitialisesEffectsAndHearsTheirParameters
   EXPECT_EQ(host->released, 1);  // the effect that was initialised
 }
 
+TEST_F(FrameDrawing, AnEffectsOwnSetParameterReachesItsScriptOnceInitialised) {
+  auto host = std::make_shared<FakeScriptHost>();
+  engine.GetPostEffectService().SetScriptHost(host);
+  PostEffectPtr effect = NewCamera(0)->CreatePostEffect();
+  effect->SetParameter("Radius", core::Num(2));  // before initialisation: kept for the script
+  EXPECT_TRUE(host->names.empty());
+  effect->PushMetadata(std::make_shared<PathMetadata>("a/blur.lua"));
+  ASSERT_TRUE(effect->CreateResource());
+  effect->SetParameter("Strength", core::Num(0.5));
+  EXPECT_EQ(host->names, std::vector<std::string>{"Strength"});
+  EXPECT_DOUBLE_EQ(*effect->GetParameter("Radius").asNumber(), 2.0);
+  EXPECT_DOUBLE_EQ(*effect->Parameters()->rawget("Strength").asNumber(), 0.5);
+  effect->SetParameter("Radius", core::Value());
+  EXPECT_TRUE(effect->GetParameter("Radius").isAbsent());
+}
+
 TEST_F(FrameDrawing, FrameworkCallbacksGoByAgentAndMethodName) {
   Framework& framework = engine.GetFramework();
   auto agent = core::Table::Make();

@@ -147,6 +147,23 @@ TEST_F(Resources, ATextureMadeByNameShowsWhatIsPushedUnderTheNameLater) {
   EXPECT_EQ(queueInput->Resolve(), sticker);
 }
 
+TEST_F(Resources, APushThroughATextureThatWasNeverCreatedStillBindsTheName) {
+  // Whoever pushes under a name describes a fresh texture by the name and redirects it; that texture
+  // is only a key and is never created.
+  IResourceSystem& resources = engine.GetResourceSystem();
+  TexturePtr shown = NamedTexture("DEVICE_SEGMENT");
+  auto key = std::make_shared<TextureEntity>();
+  key->PushMetadata(std::make_shared<TextureReferenceMetadata>("DEVICE_SEGMENT"));
+  EXPECT_EQ(key->GetReferenceName(), "DEVICE_SEGMENT");
+  TexturePtr mask = BufferTexture(2, 2, 7);
+  ASSERT_TRUE(resources.RedirectResource(key, mask));
+  EXPECT_EQ(shown->Resolve(), mask);
+  EXPECT_EQ(NamedTexture("DEVICE_SEGMENT")->Resolve(), mask);
+  EXPECT_EQ(resources.BoundNames(), std::vector<std::string>{"DEVICE_SEGMENT"});
+  EXPECT_EQ(key->Resolve(), key);  // the key itself was not redirected: it shows nothing of its own
+  EXPECT_FALSE(mask->isNamed());
+}
+
 TEST_F(Resources, RedirectionLoopsShowNothingInsteadOfHanging) {
   IResourceSystem& resources = engine.GetResourceSystem();
   corelib::LogCapture log;
