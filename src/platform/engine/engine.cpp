@@ -14,6 +14,7 @@ void Engine::Reset() {
   resources_.Clear();
   postEffects_.SetScriptHost(nullptr);
   framework_.SetDevice(nullptr);
+  framework_.SetEditorAdvancedShading(false);
 }
 
 }  // namespace glimmora::engine

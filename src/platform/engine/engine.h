@@ -20,8 +20,8 @@ class Engine {
   PostEffectService& GetPostEffectService() { return postEffects_; }
   Framework& GetFramework() { return framework_; }
 
-  // Deletes every scene, drops every name binding and puts the null device back; type records,
-  // members and parameter slots stay (they are process-wide).
+  // Deletes every scene, drops every name binding, puts the null device back and turns the editor
+  // shading off; type records, members and parameter slots stay (they are process-wide).
   void Reset();
 
  private:

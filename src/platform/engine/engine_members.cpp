@@ -68,6 +68,10 @@ std::function<bool(T&, const Value&)> SetText(F f) {
   return [f](T& o, const Value& v) { auto s = AsText(v); if (s) f(o, *s); return s.has_value(); };
 }
 template <class T, class F>
+std::function<bool(T&, const Value&)> SetPath(F f) {
+  return [f](T& o, const Value& v) { auto s = AsPath(v); if (s) f(o, *s); return s.has_value(); };
+}
+template <class T, class F>
 std::function<bool(T&, const Value&)> SetVector3(F f) {
   return [f](T& o, const Value& v) { auto p = ToVector3(v); if (p) f(o, *p); return p.has_value(); };
 }
@@ -91,10 +95,12 @@ void BindNode() {
            SetText<TextNode>([](TextNode& n, const std::string& s) { n.Text = s; }))
       .add("FontSize", NativeType::DT_INT, [](const TextNode& n) { return core::Int(n.FontSize); },
            SetNumber<TextNode>([](TextNode& n, double d) { n.FontSize = static_cast<int>(d); }))
+      .add("Size", NativeType::DT_VECTOR, [](const TextNode& n) { return Value(n.Size); },
+           [](TextNode& n, const Value& v) { auto s = ToVector2(v); if (s) n.Size = *s; return s.has_value(); })
       .add("FontPath", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.FontPath); },
-           SetText<TextNode>([](TextNode& n, const std::string& s) { n.FontPath = s; }));
+           SetPath<TextNode>([](TextNode& n, const std::string& s) { n.FontPath = s; }));
   Binder<SDFTextNode>().add("PicturePath", NativeType::DT_STRING, [](const SDFTextNode& n) { return Text(n.PicturePath); },
-                            SetText<SDFTextNode>([](SDFTextNode& n, const std::string& s) { n.PicturePath = s; }));
+                            SetPath<SDFTextNode>([](SDFTextNode& n, const std::string& s) { n.PicturePath = s; }));
 }
 
 void BindComponents() {

@@ -49,6 +49,9 @@ class Framework {
   // Null puts the null device back.
   void SetDevice(std::shared_ptr<IRenderDevice> device);
   bool IsUsingOpenGL() const { return device_->IsUsingOpenGL(); }
+  // The editor's advanced shading (the editor build sets it; off otherwise).
+  bool IsEditorAdvancedShading() const { return editorAdvancedShading_; }
+  void SetEditorAdvancedShading(bool on) { editorAdvancedShading_ = on; }
 
  private:
   struct Callback {
@@ -64,6 +67,7 @@ class Framework {
   maths::vector4 viewport_{0.0f, 0.0f, 720.0f, 1280.0f};
   std::vector<Callback> callbacks_;
   std::shared_ptr<IRenderDevice> device_;
+  bool editorAdvancedShading_ = false;
 };
 
 }  // namespace glimmora::engine

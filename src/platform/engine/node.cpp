@@ -7,6 +7,7 @@
 #include "platform/corelib/log.h"
 #include "platform/corelib/static_id.h"
 #include "platform/engine/component_factory.h"
+#include "platform/engine/metadata.h"
 #include "platform/engine/scene.h"
 
 namespace glimmora::engine {
@@ -70,6 +71,26 @@ const corelib::NativeTypeRecord* NodeTypeRecord(ComponentType nodeType) {
     case CT_SPINE_NODE: return &SpineNode::Type();
     default: return nullptr;
   }
+}
+
+bool TextNode::PushMetadata(const std::shared_ptr<const IMetadata>& metadata) {
+  auto path = std::dynamic_pointer_cast<const PathMetadata>(metadata);
+  if (!path || path->isReleased()) {
+    Error(GetTypeName() + ": PushMetadata takes the font as a path description");
+    return false;
+  }
+  FontPath = path->Path;
+  FontSceneID = path->SceneID;
+  return true;
+}
+
+bool TextNode::CreateResource() {
+  if (isReleased()) return false;
+  if (FontPath.empty()) {
+    Error(GetTypeName() + ": CreateResource without a font");
+    return false;
+  }
+  return true;
 }
 
 Node::Node(ComponentType nodeType, const std::shared_ptr<Scene>& scene)

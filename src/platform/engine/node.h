@@ -18,6 +18,7 @@ namespace glimmora::engine {
 
 class Scene;
 class Node;
+class IMetadata;
 using NodePtr = std::shared_ptr<Node>;
 
 class Node : public corelib::NativeObject {
@@ -89,7 +90,8 @@ class Node : public corelib::NativeObject {
   std::uint64_t objectId_;
 };
 
-// Node types that carry data of their own.
+// Node types that carry data of their own. A text node takes its font as a path description (with
+// the id of the scene that loads it); the glyphs are laid out by the text layer above.
 class TextNode : public Node {
   GLIMMORA_ENGINE_TYPE()
  public:
@@ -98,6 +100,11 @@ class TextNode : public Node {
   int FontSize = 50;
   maths::vector2 Size{50.0f, 50.0f};
   std::string FontPath;
+  std::string FontSceneID;
+  // Takes a PathMetadata (the font); false with a message for any other description.
+  bool PushMetadata(const std::shared_ptr<const IMetadata>& metadata);
+  // True once the node has a font path; false with a message without one.
+  bool CreateResource();
 };
 
 class SDFTextNode : public TextNode {

@@ -236,6 +236,9 @@ TEST_F(FrameDrawing, ResolutionViewportAndDevice) {
   EXPECT_EQ(framework.GetResolution(), maths::vector2(1080, 1920));
   EXPECT_EQ(framework.GetViewport(), maths::vector4(0, 0, 1080, 1920));
   EXPECT_FALSE(framework.IsUsingOpenGL());
+  EXPECT_FALSE(framework.IsEditorAdvancedShading());
+  framework.SetEditorAdvancedShading(true);
+  EXPECT_TRUE(framework.IsEditorAdvancedShading());
   framework.SetDevice(nullptr);
   EXPECT_FALSE(framework.IsUsingOpenGL());
   framework.Draw();  // the null device takes the frame

@@ -280,6 +280,17 @@ TEST_F(Resources, VertexStreamsCountSingleVerticesAndRangesFromOne) {
   s.Clear();
   EXPECT_EQ(s.GetVertexCount(), 0u);
 
+  // Half-float storage keeps what half precision holds.
+  VertexStream half;
+  half.SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_HALF_FLOAT, 2);
+  half.SetVertexType(ATTRIBUTE_COORDNATE0, DT_FLOAT, DT_FLOAT, 2);
+  half.PushVertexData(ATTRIBUTE_POSITION, core::Value(maths::vector2(0.1f, 2048.5f)));
+  half.PushVertexData(ATTRIBUTE_COORDNATE0, core::Value(maths::vector2(0.1f, 2048.5f)));
+  EXPECT_NEAR(half.Find(ATTRIBUTE_POSITION)->data[0], 0.1f, 1e-4f);
+  EXPECT_NE(half.Find(ATTRIBUTE_POSITION)->data[0], 0.1f);
+  EXPECT_EQ(half.Find(ATTRIBUTE_POSITION)->data[1], 2048.0f);  // half floats step by 2 there
+  EXPECT_EQ(half.Find(ATTRIBUTE_COORDNATE0)->data[1], 2048.5f);
+
   IndicesStream small(IT_UINT16);
   EXPECT_TRUE(small.PushIndicesData(0));
   EXPECT_TRUE(small.PushIndicesData(65535));

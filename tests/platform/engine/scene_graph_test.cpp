@@ -7,6 +7,7 @@
 #include "engine_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/native_registry.h"
+#include "platform/engine/metadata.h"
 #include "platform/engine/render_component.h"
 #include "platform/engine/script_component.h"
 #include "platform/engine/transform_component.h"
@@ -177,6 +178,32 @@ TEST_F(SceneGraph, MembersIterateInOrderAndAreSetByName) {
   for (const auto* m : members.All(*t)) names.push_back(m->name);
   EXPECT_EQ(names.front(), "LocalPosition");
   EXPECT_EQ(names.back(), "Active");
+}
+
+TEST_F(SceneGraph, TextNodesTakeTheirFontAsAPathDescription) {
+  ScenePtr scene = scenes.CreateScene("text");
+  auto text = std::static_pointer_cast<TextNode>(scene->CreateNode(CT_TEXT_NODE));
+  corelib::LogCapture log;
+  EXPECT_FALSE(text->CreateResource());  // no font yet
+  EXPECT_FALSE(text->PushMetadata(std::make_shared<StringBufferMetadata>("x")));
+  auto font = std::make_shared<PathMetadata>("comm:documents/font/regular.ttf");
+  font->SetSceneID(scene->GetStaticID());
+  ASSERT_TRUE(text->PushMetadata(font));
+  EXPECT_TRUE(text->CreateResource());
+  EXPECT_EQ(text->FontPath, "comm:documents/font/regular.ttf");
+  EXPECT_EQ(text->FontSceneID, scene->GetStaticID());
+  EXPECT_EQ(text->Size, maths::vector2(50, 50));
+  EXPECT_EQ(text->Text, "Text");
+
+  // The SDF node's paths are set by name, as text or as path descriptions.
+  auto sdf = std::static_pointer_cast<SDFTextNode>(scene->CreateNode(CT_SDF_TEXT_NODE));
+  auto& members = core::NativeMembers::Instance();
+  EXPECT_TRUE(members.Set(*sdf, "FontPath", core::Value(std::make_shared<PathMetadata>("a.ttf"))));
+  EXPECT_TRUE(members.Set(*sdf, "PicturePath", core::Value("atlas.png")));
+  EXPECT_TRUE(members.Set(*sdf, "Size", core::Value(maths::vector2(20, 10))));
+  EXPECT_EQ(sdf->FontPath, "a.ttf");
+  EXPECT_EQ(sdf->PicturePath, "atlas.png");
+  EXPECT_EQ(sdf->Size, maths::vector2(20, 10));
 }
 
 TEST_F(SceneGraph, StaticIdsAreFreshAndSettable) {
