@@ -23,6 +23,12 @@ class MaterialEntity : public IResourceEntity {
   // The path compared without its prefix ("comm:a/b.mat" matches "a/b.mat" and itself).
   bool MatchesPath(std::string_view path) const;
 
+  // The shader the material draws with: what its loader found in its source, or what
+  // ChangeShaderPath set since. The material's form is version 2 (the stored Version).
+  const std::string& GetShaderPath() const { return shaderPath_; }
+  void ChangeShaderPath(std::string path) { shaderPath_ = std::move(path); }
+  static constexpr int kVersion = 2;
+
   // A texture for a slot, from its description: made at once when the material exists, else when
   // it is created.
   bool PushTextureMetadata(int slot, const MetadataPtr& description);
@@ -44,6 +50,7 @@ class MaterialEntity : public IResourceEntity {
   void MakeTexture(int slot, const MetadataPtr& description);
   std::string path_;
   std::string text_;
+  std::string shaderPath_;
   std::vector<std::pair<int, MetadataPtr>> pendingTextures_;
   std::map<int, TexturePtr> textures_;
   std::map<int, core::Value> parameters_;

@@ -47,6 +47,15 @@ void PostEffectEntity::SetParameter(std::string_view name, const core::Value& va
   if (auto* host = Engine::Instance().GetPostEffectService().GetScriptHost()) host->SetParameter(*this, name, value);
 }
 
+void PostEffectEntity::SetParameters(const core::TablePtr& parameters) {
+  if (isReleased()) return;
+  parameters_ = core::Table::Make();
+  if (!parameters) return;
+  for (const auto& [key, value] : *parameters) {
+    if (const std::string* name = key.asString()) SetParameter(*name, value);
+  }
+}
+
 MaterialPtr PostEffectEntity::GetMaterial(std::string_view path) const {
   for (const auto& m : materials_)
     if (m->MatchesPath(path)) return m;

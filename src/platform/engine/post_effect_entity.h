@@ -36,6 +36,8 @@ class PostEffectEntity : public IResourceEntity {
 
   // The parameters of the effect's script, by name (held for the script host).
   const core::TablePtr& Parameters() const { return parameters_; }
+  // Replaces every parameter: each entry of the table is set as SetParameter sets one.
+  void SetParameters(const core::TablePtr& parameters);
   // Sets a parameter of the effect's script: kept in Parameters and handed to the script host once
   // the effect is initialised (an effect initialised later finds it in Parameters). An absent value
   // removes the parameter.
