@@ -59,6 +59,7 @@ void MaterialEntity::MakeTexture(int slot, const MetadataPtr& description) {
   auto texture = std::make_shared<TextureEntity>();
   if (!texture->PushMetadata(description)) return;
   texture->SetJobType(JT_SYNCHRONOUS);
+  texture->SetKeepSource(GetKeepSource());
   texture->CreateResource();  // a failed file keeps the slot, showing nothing
   textures_[slot] = texture;
 }

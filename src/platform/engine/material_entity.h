@@ -30,7 +30,7 @@ class MaterialEntity : public IResourceEntity {
   static constexpr int kVersion = 2;
 
   // A texture for a slot, from its description: made at once when the material exists, else when
-  // it is created.
+  // it is created; it keeps its source when the material does.
   bool PushTextureMetadata(int slot, const MetadataPtr& description);
   void SetTexture(int slot, const TexturePtr& texture);
   TexturePtr GetTexture(int slot) const;

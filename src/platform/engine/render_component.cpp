@@ -65,8 +65,12 @@ bool RenderComponent::CreateResource() {
     Error("CreateResource without a material");
     return false;
   }
-  for (const auto& material : materials_)
-    if (!material->isReady() && !material->CreateResource()) return false;
+  for (const auto& material : materials_) {
+    if (material->isReady()) continue;
+    material->SetJobType(jobType_);
+    material->SetKeepSource(keepSource_);
+    if (!material->CreateResource()) return false;
+  }
   if (!meshPath_.empty()) {
     // Mesh files are read by the GPU side's loader; the object model keeps the path.
     ready_ = true;

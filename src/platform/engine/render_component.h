@@ -34,6 +34,11 @@ class RenderComponent : public IComponent {
   // indices lie inside its vertices.
   bool CreateResource();
   bool isReady() const { return ready_ && !isReleased(); }
+  // Passed on to the materials (and their textures) that CreateResource makes.
+  void SetJobType(JobType type) { jobType_ = type; }
+  JobType GetJobType() const { return jobType_; }
+  void SetKeepSource(bool keep) { keepSource_ = keep; }
+  bool GetKeepSource() const { return keepSource_; }
 
   // Materials, counted from 1.
   const std::vector<MaterialPtr>& MaterialEntities() const { return materials_; }
@@ -85,7 +90,9 @@ class RenderComponent : public IComponent {
   IndicesStreamPtr indices_;
   MemoryUsage vertexUsage_ = MU_STATIC, indexUsage_ = MU_STATIC;
   std::string meshPath_;
-  int properties_ = RP_SHOW | RP_CULL;
+  int properties_ = RP_SHOW | RP_CULL | RP_SHADOW_CASTER;
+  JobType jobType_ = JT_SYNCHRONOUS;
+  bool keepSource_ = false;
   int sequence_ = 0;
   int renderOrder_ = 0;
   int resourceType_ = 0;

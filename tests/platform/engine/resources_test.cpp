@@ -52,8 +52,12 @@ TEST_F(Resources, ANewRenderIsShownAndMaterialsFillFromPositionOne) {
   EXPECT_EQ(render->GetMaterial(2)->isReady(), false);
 
   render->PushMetadata(RenderObjectMeshMetadata::Quad());
+  EXPECT_TRUE(render->IsRenderProperty(RP_CULL | RP_SHADOW_CASTER));
+  render->SetKeepSource(true);
   EXPECT_TRUE(render->CreateResource());
   EXPECT_TRUE(render->GetMaterial(1)->isReady());
+  EXPECT_TRUE(render->GetMaterial(2)->GetKeepSource());  // handed on to the materials it makes
+  EXPECT_EQ(render->GetMaterial(2)->GetJobType(), JT_SYNCHRONOUS);
   EXPECT_EQ(render->GetMaterial(1)->GetPath(), "comm:documents/material/quad.mat");
   EXPECT_EQ(render->GetMaterial(2)->GetText(), "material text");
 
