@@ -1,5 +1,6 @@
 // The registered members of the engine's classes, in the order member iteration gives them. Names
-// are the ones scene bundles store; setters refuse values of the wrong kind (Set answers false).
+// are the ones scene bundles store; setters refuse values of the wrong kind with a logged error and
+// leave the member as it was.
 #include <functional>
 #include <optional>
 
