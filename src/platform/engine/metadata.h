@@ -144,10 +144,14 @@ class RenderObjectMeshMetadata : public IMetadata {
   MemoryUsage IndexUsage;
 };
 
+// A mesh file, with the memory use of the vertices read from it (MU_DYNAMIC for meshes whose
+// vertices are read or changed later).
 class MeshFileMetadata : public IMetadata {
   GLIMMORA_ENGINE_TYPE()
  public:
   explicit MeshFileMetadata(std::string path) : Path(std::move(path)) {}
+  MeshFileMetadata(MemoryUsage usage, std::string path) : Usage(usage), Path(std::move(path)) {}
+  MemoryUsage Usage = MU_STATIC;
   std::string Path;
 };
 

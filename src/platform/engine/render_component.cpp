@@ -1,5 +1,7 @@
 #include "platform/engine/render_component.h"
 
+#include <filesystem>
+
 #include "platform/engine/component_factory.h"
 
 #include "platform/corelib/log.h"
@@ -43,6 +45,7 @@ bool RenderComponent::PushMetadata(const MetadataPtr& metadata) {
   }
   if (auto file = std::dynamic_pointer_cast<const MeshFileMetadata>(metadata)) {
     meshPath_ = file->Path;
+    vertexUsage_ = file->Usage;
     vertices_ = nullptr;
     indices_ = nullptr;
     return true;
@@ -72,7 +75,14 @@ bool RenderComponent::CreateResource() {
     if (!material->CreateResource()) return false;
   }
   if (!meshPath_.empty()) {
-    // Mesh files are read by the GPU side's loader; the object model keeps the path.
+    // Mesh files are read by the GPU side's loader; the object model keeps the path of a file that
+    // is there.
+    const std::string file = Engine::Instance().GetResourceSystem().ResolvePath(meshPath_);
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+      Error("cannot find the mesh file " + meshPath_);
+      return false;
+    }
     ready_ = true;
     return true;
   }

@@ -31,7 +31,7 @@ class RenderComponent : public IComponent {
   // CreateResource makes from descriptions pushed later.
   bool PushMetadata(int slot, const MetadataPtr& textureDescription);
   // Makes the materials and checks the mesh: true when the render has a material and a mesh whose
-  // indices lie inside its vertices.
+  // indices lie inside its vertices, or a mesh file that exists.
   bool CreateResource();
   bool isReady() const { return ready_ && !isReleased(); }
   // Passed on to the materials (and their textures) that CreateResource makes.

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
 #include "engine_fixture.h"
+#include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/engine/render_component.h"
 #include "platform/engine/render_target_entity.h"
@@ -211,6 +213,42 @@ TEST_F(Resources, TextureFilesLoadAtOnceAndKeepTheirSourceOnRequest) {
   EXPECT_FALSE(texture->ChangeTextureBuffer({2, 2}, std::vector<std::uint8_t>(3)));
   EXPECT_TRUE(texture->ChangeTextureBuffer({1, 1}, {1, 2, 3, 4}));
   EXPECT_EQ(texture->GetSize(), maths::vector2(1, 1));
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(Resources, PrefixedPathsResolveThroughTheFileServiceAndStayInTheirFolder) {
+  const auto dir = std::filesystem::temp_directory_path() / "glimmora_engine_prefixes";
+  std::filesystem::create_directories(dir / "pack");
+  const std::uint8_t pixel[4] = {1, 2, 3, 255};
+  ASSERT_NE(stbi_write_png((dir / "pack" / "dot.png").string().c_str(), 1, 1, 4, pixel, 4), 0);
+  ASSERT_NE(stbi_write_png((dir / "outside.png").string().c_str(), 1, 1, 4, pixel, 4), 0);
+  { std::ofstream((dir / "pack" / "head.mesh").string()) << "mesh"; }
+  auto& files = corelib::IFileSystem::Instance();
+  const std::string before = files.GetResourcePath();
+  files.SetResourcePath((dir / "pack").string());
+  corelib::LogCapture log;
+
+  auto texture = std::make_shared<TextureEntity>();
+  texture->PushMetadata(std::make_shared<TextureFileMetadata>("ress:dot.png"));
+  EXPECT_TRUE(texture->CreateResource());
+  EXPECT_EQ(texture->GetSize(), maths::vector2(1, 1));
+  auto escaping = std::make_shared<TextureEntity>();
+  escaping->PushMetadata(std::make_shared<TextureFileMetadata>("ress:../outside.png"));
+  EXPECT_FALSE(escaping->CreateResource());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "cannot read the image ress:../outside.png"));
+
+  // A render from a mesh file is made only when the file is there.
+  ScenePtr scene = scenes.CreateScene("mesh");
+  auto render = NewRender(scene);
+  render->PushMetadata(std::make_shared<PathMetadata>("a.material"));
+  render->PushMetadata(std::make_shared<MeshFileMetadata>(MU_DYNAMIC, "ress:head.mesh"));
+  EXPECT_TRUE(render->CreateResource());
+  EXPECT_EQ(render->GetVertexUsage(), MU_DYNAMIC);
+  render->PushMetadata(std::make_shared<MeshFileMetadata>("ress:missing.mesh"));
+  EXPECT_FALSE(render->CreateResource());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "cannot find the mesh file ress:missing.mesh"));
+
+  files.SetResourcePath(before);
   std::filesystem::remove_all(dir);
 }
 
