@@ -1,7 +1,8 @@
 #pragma once
 // MaterialEntity: a material from a file (PathMetadata) or from text (StringBufferMetadata), with
 // parameter values and textures by slot. The material's file format and its shaders belong to the GPU
-// side; the object model keeps the source and the values that callers set.
+// side; the object model keeps the source and the values that callers set, and makes a material from
+// a file only when the file is there.
 #include <map>
 #include <memory>
 #include <string>

@@ -35,7 +35,7 @@ class FrameDrawing : public EngineTest {
     NodePtr node = scene->CreateNode(CT_NODE);
     std::static_pointer_cast<TransformComponent>(node->CreateComponent(CT_TRANSFORM))->SetLocalPosition({0, 0, z});
     auto render = std::static_pointer_cast<RenderComponent>(node->CreateComponent(CT_RENDER));
-    render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/quad.mat"));
+    render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/imageblit.material"));
     render->PushMetadata(RenderObjectMeshMetadata::Quad());
     EXPECT_TRUE(render->CreateResource());
     render->SetSequence(sequence);
@@ -129,11 +129,11 @@ TEST_F(FrameDrawing, TheScriptAgentReachesAnEffectByItsHandle) {
   EXPECT_DOUBLE_EQ(*parameters->rawget("Intensity").asNumber(), 0.7);
 
   auto material = std::make_shared<MaterialEntity>();
-  material->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/lut.mat"));
+  material->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/gaussianblur.material"));
   material->CreateResource();
   effect->AddMaterial(material);
-  EXPECT_EQ(effect->GetMaterial("documents/material/lut.mat"), material);
-  EXPECT_EQ(effect->GetMaterial("comm:documents/material/lut.mat"), material);
+  EXPECT_EQ(effect->GetMaterial("documents/material/gaussianblur.material"), material);
+  EXPECT_EQ(effect->GetMaterial("comm:documents/material/gaussianblur.material"), material);
   EXPECT_EQ(effect->GetMaterials().size(), 1u);
 
   corelib::LogCapture log;

@@ -45,7 +45,7 @@ TEST_F(Resources, ANewRenderIsShownAndMaterialsFillFromPositionOne) {
   EXPECT_TRUE(render->IsRenderProperty(RP_SHOW));
   EXPECT_TRUE(render->MaterialEntities().empty());
 
-  render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/quad.mat"));
+  render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/imageblit.material"));
   ASSERT_EQ(render->MaterialEntities().size(), 1u);  // at once, before CreateResource
   EXPECT_EQ(render->GetMaterial(1), render->MaterialEntities()[0]);
   EXPECT_EQ(render->GetMaterial(0), nullptr);
@@ -60,7 +60,7 @@ TEST_F(Resources, ANewRenderIsShownAndMaterialsFillFromPositionOne) {
   EXPECT_TRUE(render->GetMaterial(1)->isReady());
   EXPECT_TRUE(render->GetMaterial(2)->GetKeepSource());  // handed on to the materials it makes
   EXPECT_EQ(render->GetMaterial(2)->GetJobType(), JT_SYNCHRONOUS);
-  EXPECT_EQ(render->GetMaterial(1)->GetPath(), "comm:documents/material/quad.mat");
+  EXPECT_EQ(render->GetMaterial(1)->GetPath(), "comm:documents/material/imageblit.material");
   EXPECT_EQ(render->GetMaterial(2)->GetText(), "material text");
 
   render->EraseRenderProperty(RP_SHOW);
@@ -76,7 +76,7 @@ TEST_F(Resources, ARenderWithoutMaterialOrMeshOrWithStrayIndicesIsNotCreated) {
   corelib::LogCapture log;
   auto render = NewRender(scene);
   EXPECT_FALSE(render->CreateResource());
-  render->PushMetadata(std::make_shared<PathMetadata>("a.mat"));
+  render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"));
   EXPECT_FALSE(render->CreateResource());
 
   auto vertices = std::make_shared<VertexStream>();
@@ -90,6 +90,12 @@ TEST_F(Resources, ARenderWithoutMaterialOrMeshOrWithStrayIndicesIsNotCreated) {
   indices->ChangeIndicesData(2, 2);
   EXPECT_TRUE(render->CreateResource());
   EXPECT_FALSE(render->PushMetadata(std::make_shared<TextureReferenceMetadata>("x")));
+
+  // A material file that is not there makes neither the material nor the render.
+  render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/none.material"));
+  EXPECT_FALSE(render->CreateResource());
+  EXPECT_FALSE(render->GetMaterial(2)->isReady());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "cannot find the material file comm:documents/material/none.material"));
 }
 
 TEST_F(Resources, TexturesPushedToARenderReachItsMaterialsNowAndLater) {
@@ -97,7 +103,7 @@ TEST_F(Resources, TexturesPushedToARenderReachItsMaterialsNowAndLater) {
   auto render = NewRender(scene);
   const int diffuse = engine.GetMaterialSystem().NewParameterSlot(UNIFORM, "TEXTURE_DIFFUSE");
   render->PushMetadata(diffuse, std::make_shared<TextureReferenceMetadata>("DEVICE_CAPTURE"));
-  render->PushMetadata(std::make_shared<PathMetadata>("a.mat"));
+  render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"));
   render->PushMetadata(RenderObjectMeshMetadata::Quad());
   ASSERT_TRUE(render->CreateResource());
   TexturePtr texture = render->GetMaterial(1)->GetTexture(diffuse);
@@ -240,7 +246,7 @@ TEST_F(Resources, PrefixedPathsResolveThroughTheFileServiceAndStayInTheirFolder)
   // A render from a mesh file is made only when the file is there.
   ScenePtr scene = scenes.CreateScene("mesh");
   auto render = NewRender(scene);
-  render->PushMetadata(std::make_shared<PathMetadata>("a.material"));
+  render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"));
   render->PushMetadata(std::make_shared<MeshFileMetadata>(MU_DYNAMIC, "ress:head.mesh"));
   EXPECT_TRUE(render->CreateResource());
   EXPECT_EQ(render->GetVertexUsage(), MU_DYNAMIC);

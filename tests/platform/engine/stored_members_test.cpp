@@ -55,17 +55,17 @@ TEST_F(StoredMembers, PostEffectEntitiesTakeActivityAndParametersByName) {
 TEST_F(StoredMembers, MaterialsRendersAndScriptsFilledByName) {
   auto material = std::make_shared<MaterialEntity>();
   EXPECT_EQ(*Members().Get(*material, "Version").asInteger(), 2);
-  auto sources = core::Table::List({core::Value(std::make_shared<PathMetadata>("comm:documents/material/a.material"))});
+  auto sources = core::Table::List({core::Value(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"))});
   EXPECT_TRUE(Members().Set(*material, "SourceMetadata", core::Value(sources)));
   ASSERT_TRUE(material->CreateResource());
-  EXPECT_EQ(material->GetPath(), "comm:documents/material/a.material");
+  EXPECT_EQ(material->GetPath(), "comm:documents/material/flatcolor.material");
   EXPECT_EQ(Members().Get(*material, "SourceMetadata").asTable()->length(), 1);
   EXPECT_TRUE(Members().Set(*material, "ShaderPath", core::Value("comm:documents/material/shaders/b.shader")));
   EXPECT_EQ(material->GetShaderPath(), "comm:documents/material/shaders/b.shader");
 
   ScenePtr scene = scenes.CreateScene("renders");
   auto render = std::static_pointer_cast<RenderComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_RENDER));
-  render->PushMetadata(std::make_shared<PathMetadata>("a.material"));
+  render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"));
   core::TablePtr materials = Members().Get(*render, "MaterialEntities").asTable();
   EXPECT_EQ(materials->rawget(1).asHandle(), render->GetMaterial(1));
   EXPECT_TRUE(Members().Get(*render, "BindBox").isAbsent());  // no mesh yet: an empty box
