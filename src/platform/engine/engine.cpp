@@ -15,6 +15,7 @@ void Engine::Reset() {
   postEffects_.SetScriptHost(nullptr);
   framework_.SetDevice(nullptr);
   framework_.SetEditorAdvancedShading(false);
+  actions_.Clear();
 }
 
 }  // namespace glimmora::engine

@@ -321,6 +321,7 @@ void InstallEngineTypes() {
   RenderTargetEntity::Type();
   MaterialEntity::Type();
   PostEffectEntity::Type();
+  TouchInfo::Type();
   VertexStream::Type();
   IndicesStream::Type();
   BindNode();

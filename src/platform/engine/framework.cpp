@@ -76,6 +76,10 @@ void Framework::Dispatch(CallbackKind kind, const core::Values& args) {
   }
 }
 
+void Framework::DispatchTouch(const std::shared_ptr<TouchInfo>& touches) {
+  if (touches) Dispatch(CallbackKind::Touch, {core::Value(touches)});
+}
+
 void Framework::Frame(double timespan) {
   Dispatch(CallbackKind::SyncUpdate, {core::Num(timespan)});
   Draw();

@@ -88,12 +88,12 @@ class TextureReferenceMetadata : public IMetadata {
 };
 
 // A texture the host made (a GL texture id of the host's context) with its size.
-class TextureHostMetadata : public IMetadata {
+class TextureResourceMetadata : public IMetadata {
   GLIMMORA_ENGINE_TYPE()
  public:
-  TextureHostMetadata(std::uint32_t hostId, maths::vector2 size) : HostID(hostId), Size(size) {}
-  std::uint32_t HostID;
+  TextureResourceMetadata(maths::vector2 size, std::uint32_t hostId) : Size(size), HostID(hostId) {}
   maths::vector2 Size;
+  std::uint32_t HostID;
 };
 
 // Render target descriptions.
@@ -106,6 +106,17 @@ class RenderTargetMetadata : public IMetadata {
   SwapTag Swap;
   maths::vector4 Viewport;
   maths::vector2 Size;
+};
+
+// A render target the host made: its frame buffer (an id of the host's context), type and size.
+class RenderTargetResourceMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  RenderTargetResourceMetadata(RenderTargetType type, maths::vector2 size, std::uint32_t hostFramebuffer)
+      : TargetType(type), Size(size), HostFramebuffer(hostFramebuffer) {}
+  RenderTargetType TargetType;
+  maths::vector2 Size;
+  std::uint32_t HostFramebuffer;
 };
 
 class ColorRenderBufferMetadata : public IMetadata {

@@ -12,25 +12,33 @@ const corelib::NativeTypeRecord& RenderTargetEntity::Type() {
 
 bool RenderTargetEntity::Accepts(const IMetadata& m) const {
   const auto* t = m.RTTI();
-  return t && (t->isType(RenderTargetMetadata::Type()) || t->isType(ColorRenderBufferMetadata::Type()) ||
-               t->isType(DepthRenderBufferMetadata::Type()));
+  return t && (t->isType(RenderTargetMetadata::Type()) || t->isType(RenderTargetResourceMetadata::Type()) ||
+               t->isType(ColorRenderBufferMetadata::Type()) || t->isType(DepthRenderBufferMetadata::Type()));
 }
 
 bool RenderTargetEntity::Build() {
-  auto description = Last<RenderTargetMetadata>();
-  if (!description) {
+  // The last target description decides: one of the engine's own, or the host's.
+  const RenderTargetMetadata* own = nullptr;
+  const RenderTargetResourceMetadata* host = nullptr;
+  for (auto it = Metadata().rbegin(); it != Metadata().rend() && !own && !host; ++it) {
+    own = dynamic_cast<const RenderTargetMetadata*>(it->get());
+    host = own ? nullptr : dynamic_cast<const RenderTargetResourceMetadata*>(it->get());
+  }
+  if (!own && !host) {
     corelib::ILogSystem::Instance().Error("RenderTargetEntity: CreateResource without a RenderTargetMetadata");
     return false;
   }
-  if (!(description->Size.x >= 1.0f && description->Size.y >= 1.0f)) {
-    corelib::ILogSystem::Instance().Error("RenderTargetEntity: the size " + std::to_string(description->Size.x) + " x " +
-                                          std::to_string(description->Size.y) + " is empty");
+  const maths::vector2 size = own ? own->Size : host->Size;
+  if (!(size.x >= 1.0f && size.y >= 1.0f)) {
+    corelib::ILogSystem::Instance().Error("RenderTargetEntity: the size " + std::to_string(size.x) + " x " +
+                                          std::to_string(size.y) + " is empty");
     return false;
   }
-  type_ = description->TargetType;
-  swap_ = description->Swap;
-  size_ = description->Size;
-  viewport_ = description->Viewport;
+  type_ = own ? own->TargetType : host->TargetType;
+  swap_ = own ? own->Swap : ST_SWAP_UNIQUE;
+  size_ = size;
+  viewport_ = own ? own->Viewport : maths::vector4(0.0f, 0.0f, size.x, size.y);
+  hostFramebuffer_ = host ? host->HostFramebuffer : 0;
   attachments_ = {};
   auto self = std::static_pointer_cast<RenderTargetEntity>(shared_from_this());
   auto attach = [&](TargetAttachment kind) {
@@ -48,7 +56,9 @@ bool RenderTargetEntity::Build() {
       attach(TA_DEPTH_STENCIL);
     }
   }
-  if (colours == 0) attach(TA_COLOR_0);  // a target always has a colour attachment to show
+  for (TargetAttachment kind : {TA_COLOR_0, TA_COLOR_1, TA_DEPTH_STENCIL})
+    if (requested_[kind] && !attachments_[kind]) attach(kind);
+  if (!attachments_[TA_COLOR_0]) attach(TA_COLOR_0);  // a target always has a colour attachment to show
   Engine::Instance().GetResourceSystem().TrackRenderTarget(self);
   return true;
 }
@@ -58,6 +68,19 @@ void RenderTargetEntity::OnDiscard() {
     if (a) a->Release();
     a = nullptr;
   }
+}
+
+bool RenderTargetEntity::MakeTextureAttachment(TargetAttachment attachment) {
+  if (attachment < TA_COLOR_0 || attachment > TA_DEPTH_STENCIL || isReleased()) return false;
+  requested_[attachment] = true;
+  if (isReady() && !attachments_[attachment]) {
+    auto texture = std::make_shared<TextureEntity>();
+    texture->PushMetadata(std::make_shared<TextureRenderMetadata>(std::static_pointer_cast<RenderTargetEntity>(shared_from_this()), attachment));
+    texture->SetJobType(JT_SYNCHRONOUS);
+    texture->CreateResource();
+    attachments_[attachment] = texture;
+  }
+  return true;
 }
 
 TexturePtr RenderTargetEntity::GetAttachment(TargetAttachment attachment) const {

@@ -24,7 +24,7 @@ bool TextureEntity::Accepts(const IMetadata& m) const {
   const auto* t = m.RTTI();
   return t && (t->isType(TextureFileMetadata::Type()) || t->isType(TextureBufferMetadata::Type()) ||
                t->isType(TextureRenderMetadata::Type()) || t->isType(TextureReferenceMetadata::Type()) ||
-               t->isType(TextureHostMetadata::Type()));
+               t->isType(TextureResourceMetadata::Type()));
 }
 
 const std::string& TextureEntity::GetReferenceName() const {
@@ -70,7 +70,7 @@ bool TextureEntity::Build() {
     referenceName_ = reference->Name;
     return true;
   }
-  if (auto* host = dynamic_cast<const TextureHostMetadata*>(m)) {
+  if (auto* host = dynamic_cast<const TextureResourceMetadata*>(m)) {
     source_ = Source::Host;
     hostId_ = host->HostID;
     size_ = host->Size;

@@ -197,8 +197,8 @@ TEST_F(FrameDrawing, FrameworkCallbacksGoByAgentAndMethodName) {
     calls.push_back("key " + *core::Arg(args, 1).asString());
     return core::Values{};
   })));
-  EXPECT_TRUE(framework.AddSyncUpdateCallback(core::Value(agent), "SyncUpdate"));
-  EXPECT_TRUE(framework.AddSyncUpdateCallback(core::Value(agent), "SyncUpdate"));  // once only
+  EXPECT_TRUE(framework.AddSynchronizeUpdateCallback(core::Value(agent), "SyncUpdate"));
+  EXPECT_TRUE(framework.AddSynchronizeUpdateCallback(core::Value(agent), "SyncUpdate"));  // once only
   EXPECT_TRUE(framework.AddKeyboardCallback(core::Value(agent), "OnKey"));
   EXPECT_FALSE(framework.AddTouchCallback(core::Value(), "OnTouch"));
 
@@ -215,13 +215,52 @@ TEST_F(FrameDrawing, FrameworkCallbacksGoByAgentAndMethodName) {
   EXPECT_EQ(calls.size(), 2u);
 }
 
+TEST_F(FrameDrawing, TouchCallbacksGetTheTouchRecordWithPointsFromOne) {
+  Framework& framework = engine.GetFramework();
+  auto agent = core::Table::Make();
+  std::vector<std::string> seen;
+  agent->rawset("OnTouch", core::Value(core::MakeFunction("OnTouch", [&](const core::Values& args) {
+    EXPECT_EQ(core::Arg(args, 0).asTable(), agent);  // the agent comes first
+    auto touches = core::Arg(args, 1).asHandleOf<TouchInfo>();
+    for (std::int64_t i = 1; touches && i <= touches->GetPointCount(); ++i)
+      seen.push_back(std::to_string(*touches->GetTouchID(i)) + ":" + std::to_string(*touches->GetTouchType(i)) + ":" +
+                     std::to_string(touches->GetTouchPoint(i)->x));
+    return core::Values{};
+  })));
+  ASSERT_TRUE(framework.AddTouchCallback(core::Value(agent), "OnTouch"));
+  auto touches = std::make_shared<TouchInfo>();
+  touches->AddPoint(TouchInfo::TT_PRESS, 7, {0.5f, -0.5f});
+  touches->AddPoint(TouchInfo::TT_MOVE, 8, {-1.0f, 1.0f});
+  framework.DispatchTouch(touches);
+  EXPECT_EQ(seen, (std::vector<std::string>{"7:0:0.500000", "8:1:-1.000000"}));
+  EXPECT_FALSE(touches->GetTouchType(0).has_value());
+  EXPECT_FALSE(touches->GetTouchPoint(3).has_value());
+  EXPECT_EQ(touches->GetTypeName(), "TouchInfo");
+}
+
+TEST_F(FrameDrawing, TheActionSystemHandsOnTheSensorDataItIsFed) {
+  IActionSystem& actions = engine.GetActionSystem();
+  EXPECT_EQ(actions.GetSensorDataCount(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE), 0);
+  actions.PushSensorData(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE,
+                         {SensorsTrackingComponent::VALUE_GESTURE_BEGIN, 1.5, 0.1, 0.2});
+  actions.PushSensorData(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE,
+                         {SensorsTrackingComponent::VALUE_GESTURE_KEEP, 1.7, 0.1, 0.2});
+  EXPECT_EQ(actions.GetSensorDataCount(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE), 2);
+  EXPECT_EQ(actions.GetSensorDataCount(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_ROTATE), 0);
+  EXPECT_DOUBLE_EQ(actions.GetSensorDataByIndex(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE, 2)->code, 1.7);
+  EXPECT_FALSE(actions.GetSensorDataByIndex(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE, 0).has_value());
+  EXPECT_FALSE(actions.GetSensorDataByIndex(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE, 3).has_value());
+  actions.Clear();
+  EXPECT_EQ(actions.GetSensorDataCount(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE), 0);
+}
+
 TEST_F(FrameDrawing, AFailingCallbackIsLoggedAndTheOthersRun) {
   Framework& framework = engine.GetFramework();
   auto bad = core::Table::Make(), good = core::Table::Make();
   int ran = 0;
   good->rawset("Tick", core::Value(core::MakeFunction("Tick", [&](const core::Values&) { ++ran; return core::Values{}; })));
-  framework.AddSyncUpdateCallback(core::Value(bad), "Missing");
-  framework.AddSyncUpdateCallback(core::Value(good), "Tick");
+  framework.AddSynchronizeUpdateCallback(core::Value(bad), "Missing");
+  framework.AddSynchronizeUpdateCallback(core::Value(good), "Tick");
   corelib::LogCapture log;
   framework.Frame(0.03);
   EXPECT_EQ(ran, 1);

@@ -260,7 +260,7 @@ TEST_F(Resources, PrefixedPathsResolveThroughTheFileServiceAndStayInTheirFolder)
 
 TEST_F(Resources, HostTexturesCarryTheirIdAndSize) {
   auto texture = std::make_shared<TextureEntity>();
-  texture->PushMetadata(std::make_shared<TextureHostMetadata>(42u, maths::vector2(640, 480)));
+  texture->PushMetadata(std::make_shared<TextureResourceMetadata>(maths::vector2(640, 480), 42u));
   ASSERT_TRUE(texture->CreateResource());
   EXPECT_EQ(texture->GetSource(), TextureEntity::Source::Host);
   EXPECT_EQ(texture->GetHostID(), 42u);
@@ -292,6 +292,28 @@ TEST_F(Resources, RenderTargetsHandOutTheirAttachmentsAsTextures) {
   EXPECT_EQ(follower->GetSize(), maths::vector2(300, 200));
   EXPECT_EQ(follower->GetAttachment(TA_COLOR_0)->GetSize(), maths::vector2(300, 200));
   EXPECT_EQ(target->GetSize(), size);
+
+  // Attachments asked for by kind, before or after the target is made.
+  auto asked = std::make_shared<RenderTargetEntity>();
+  asked->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, maths::vector4(0, 0, 4, 4), maths::vector2(4, 4)));
+  EXPECT_TRUE(asked->MakeTextureAttachment(TA_COLOR_1));
+  ASSERT_TRUE(asked->CreateResource());
+  EXPECT_NE(asked->GetAttachment(TA_COLOR_0), nullptr);
+  EXPECT_NE(asked->GetAttachment(TA_COLOR_1), nullptr);
+  EXPECT_EQ(asked->GetAttachment(TA_DEPTH_STENCIL), nullptr);
+  EXPECT_TRUE(asked->MakeTextureAttachment(TA_DEPTH_STENCIL));
+  EXPECT_EQ(asked->GetAttachment(TA_DEPTH_STENCIL)->GetSize(), maths::vector2(4, 4));
+  EXPECT_FALSE(asked->MakeTextureAttachment(static_cast<TargetAttachment>(7)));
+
+  // The host's own target: its frame buffer, size and full viewport.
+  auto host = std::make_shared<RenderTargetEntity>();
+  host->PushMetadata(std::make_shared<RenderTargetResourceMetadata>(RT_RENDER_TARGET_MAIN, maths::vector2(720, 1280), 5u));
+  host->MakeTextureAttachment(TA_COLOR_0);
+  ASSERT_TRUE(host->CreateResource());
+  EXPECT_EQ(host->GetHostFramebuffer(), 5u);
+  EXPECT_EQ(host->GetViewport(), maths::vector4(0, 0, 720, 1280));
+  EXPECT_EQ(host->GetAttachment(TA_COLOR_0)->GetSize(), maths::vector2(720, 1280));
+  EXPECT_EQ(target->GetHostFramebuffer(), 0u);
 
   auto empty = std::make_shared<RenderTargetEntity>();
   corelib::LogCapture log;
