@@ -49,10 +49,23 @@ class TextureFileMetadata : public IMetadata {
                       TextureWrap wrapT, TextureFilter minFilter, TextureFilter magFilter, std::string path)
       : Usage(usage), Format(format), Anisotropy(anisotropy), Mipmap(mipmap), WrapS(wrapS), WrapT(wrapT),
         MinFilter(minFilter), MagFilter(magFilter), Path(std::move(path)) {}
+  // The full form: texture type (or cube face), usage, format, anisotropy, mipmaps, mipmap level,
+  // wraps, then the magnification and minification filters.
+  TextureFileMetadata(TextureType type, TextureUsage usage, PixelFormat format, int anisotropy, bool mipmap,
+                      int mipLevel, TextureWrap wrapS, TextureWrap wrapT, TextureFilter magFilter,
+                      TextureFilter minFilter, std::string path)
+      : Kind(type), Usage(usage), Format(format), Anisotropy(anisotropy), Mipmap(mipmap), MipLevel(mipLevel),
+        WrapS(wrapS), WrapT(wrapT), MinFilter(minFilter), MagFilter(magFilter), Path(std::move(path)) {}
+  // One face of a cube texture: the face, its mipmap level and its file.
+  TextureFileMetadata(TextureType face, int mipLevel, std::string path)
+      : Kind(face), MipLevel(mipLevel), Path(std::move(path)) {}
+  bool isCubeFace() const { return Kind >= TT_TEXTURECUBE_FRONT && Kind <= TT_TEXTURECUBE_RIGHT; }
+  TextureType Kind = TT_TEXTURE2D;  // the texture type, or the cube face
   TextureUsage Usage = TU_STATIC;
   PixelFormat Format = PF_AUTO;
   int Anisotropy = 1;
   bool Mipmap = false;
+  int MipLevel = 0;
   TextureWrap WrapS = TW_REPEAT, WrapT = TW_REPEAT;
   TextureFilter MinFilter = TF_LINEAR, MagFilter = TF_LINEAR;
   std::string Path;

@@ -41,6 +41,9 @@ bool TextureEntity::Build() {
   }
   const IMetadata* m = Metadata().back().get();
   ++revision_;
+  type_ = TT_TEXTURE2D;
+  faces_.clear();
+  if (auto* face = dynamic_cast<const TextureFileMetadata*>(m); face && face->isCubeFace()) return BuildCube();
   if (auto* file = dynamic_cast<const TextureFileMetadata*>(m)) {
     source_ = Source::File;
     path_ = file->Path;
@@ -79,21 +82,61 @@ bool TextureEntity::Build() {
   return false;
 }
 
-bool TextureEntity::LoadFile(const std::string& path) {
-  pixels_.clear();
-  keptSource_ = GetKeepSource();
+bool TextureEntity::LoadImage(const std::string& path, std::vector<std::uint8_t>& pixels, maths::vector2& size) const {
   const std::string file = Engine::Instance().GetResourceSystem().ResolvePath(path);
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &channels, 4);
   if (!data) {
     Error("TextureEntity: cannot read the image " + path + (file.empty() ? std::string() : ": " + std::string(stbi_failure_reason())));
-    size_ = maths::vector2(0.0f);
     return false;
   }
-  pixels_.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   stbi_image_free(data);
-  size_ = maths::vector2(static_cast<float>(w), static_cast<float>(h));
+  size = maths::vector2(static_cast<float>(w), static_cast<float>(h));
   return true;
+}
+
+bool TextureEntity::LoadFile(const std::string& path) {
+  pixels_.clear();
+  keptSource_ = GetKeepSource();
+  size_ = maths::vector2(0.0f);
+  return LoadImage(path, pixels_, size_);
+}
+
+bool TextureEntity::BuildCube() {
+  // Every face description pushed, in order; a face given twice takes the later file. All faces
+  // must load and share one square size.
+  source_ = Source::File;
+  type_ = TT_TEXTURECUBE;
+  pixels_.clear();
+  keptSource_ = GetKeepSource();
+  size_ = maths::vector2(0.0f);
+  for (const auto& m : Metadata()) {
+    auto* face = dynamic_cast<const TextureFileMetadata*>(m.get());
+    if (!face || !face->isCubeFace()) continue;
+    std::vector<std::uint8_t> pixels;
+    maths::vector2 size;
+    if (!LoadImage(face->Path, pixels, size)) return false;
+    if (size.x != size.y || (size_.x > 0.0f && size != size_)) {
+      Error("TextureEntity: the cube face " + face->Path + " is not square or not the size of the others");
+      return false;
+    }
+    size_ = size;
+    std::erase_if(faces_, [&](const auto& f) { return f.first == face->Kind; });
+    faces_.emplace_back(face->Kind, std::move(pixels));
+  }
+  if (faces_.size() != 6) {
+    Error("TextureEntity: a cube texture needs its six faces, not " + std::to_string(faces_.size()));
+    return false;
+  }
+  path_ = dynamic_cast<const TextureFileMetadata*>(Metadata().back().get())->Path;
+  return true;
+}
+
+const std::vector<std::uint8_t>& TextureEntity::GetFacePixels(TextureType face) const {
+  for (const auto& [type, pixels] : faces_)
+    if (type == face) return pixels;
+  return kNoPixels;
 }
 
 bool TextureEntity::ChangeTextureBuffer(maths::vector2 size, std::vector<std::uint8_t> pixels) {
@@ -113,6 +156,7 @@ bool TextureEntity::ChangeTextureBuffer(maths::vector2 size, std::vector<std::ui
 
 void TextureEntity::OnDiscard() {
   pixels_.clear();
+  faces_.clear();
   pixels_.shrink_to_fit();
   keptSource_ = false;
   ++revision_;

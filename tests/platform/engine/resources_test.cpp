@@ -125,6 +125,8 @@ TEST_F(Resources, ParameterSlotsAreOnePerName) {
   EXPECT_EQ(materials.NewParameterSlot(INTERNAL, "LOOKUPTABLE"), a);
   EXPECT_EQ(materials.GetSlotName(a), "LOOKUPTABLE");
   EXPECT_EQ(materials.GetSlotName(0), "");
+  EXPECT_EQ(materials.GetParameterSlot("POINT_COLOR"), b);
+  EXPECT_EQ(materials.GetParameterSlot("NEVER_ASKED"), 0);
 
   auto material = std::make_shared<MaterialEntity>();
   material->SetParameter("POINT_COLOR", core::Value(maths::vector4(0.5f, 0.5f, 0.5f, 1.0f)));
@@ -255,6 +257,47 @@ TEST_F(Resources, PrefixedPathsResolveThroughTheFileServiceAndStayInTheirFolder)
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "cannot find the mesh file ress:missing.mesh"));
 
   files.SetResourcePath(before);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(Resources, CubeTexturesTakeTheirSixFacesAndTheFullFormTakesItsFilters) {
+  const auto dir = std::filesystem::temp_directory_path() / "glimmora_engine_cube";
+  std::filesystem::create_directories(dir);
+  auto write = [&](const std::string& name, int size, std::uint8_t value) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size * size * 4), value);
+    EXPECT_NE(stbi_write_png((dir / name).string().c_str(), size, size, 4, pixels.data(), size * 4), 0);
+    return (dir / name).string();
+  };
+  const TextureType faces[] = {TT_TEXTURECUBE_FRONT, TT_TEXTURECUBE_BACK, TT_TEXTURECUBE_TOP,
+                               TT_TEXTURECUBE_BOTTOM, TT_TEXTURECUBE_LEFT, TT_TEXTURECUBE_RIGHT};
+  corelib::LogCapture log;
+  auto cube = std::make_shared<TextureEntity>(), partial = std::make_shared<TextureEntity>(),
+       uneven = std::make_shared<TextureEntity>();
+  for (int i = 0; i < 6; ++i) {
+    const std::string file = write("face" + std::to_string(i) + ".png", 2, static_cast<std::uint8_t>(10 * i));
+    cube->PushMetadata(std::make_shared<TextureFileMetadata>(faces[i], 0, file));
+    if (i < 5) partial->PushMetadata(std::make_shared<TextureFileMetadata>(faces[i], 0, file));
+    uneven->PushMetadata(std::make_shared<TextureFileMetadata>(faces[i], 0, i == 3 ? write("big.png", 4, 0) : file));
+  }
+  ASSERT_TRUE(cube->CreateResource());
+  EXPECT_EQ(cube->GetTextureType(), TT_TEXTURECUBE);
+  EXPECT_EQ(cube->GetSize(), maths::vector2(2, 2));
+  EXPECT_EQ(cube->GetFacePixels(TT_TEXTURECUBE_TOP)[0], 20);
+  EXPECT_TRUE(cube->GetFacePixels(TT_TEXTURE2D).empty());
+  EXPECT_FALSE(partial->CreateResource());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "needs its six faces, not 5"));
+  EXPECT_FALSE(uneven->CreateResource());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "not square or not the size of the others"));
+
+  auto full = std::make_shared<TextureEntity>();
+  full->PushMetadata(std::make_shared<TextureFileMetadata>(TT_TEXTURE2D, TU_STATIC, PF_AUTO, 1, true, 0, TW_REPEAT,
+                                                           TW_CLAMP_TO_EDGE, TF_NEAREST, TF_LINEAR,
+                                                           write("plain.png", 2, 5)));
+  ASSERT_TRUE(full->CreateResource());
+  EXPECT_EQ(full->GetTextureType(), TT_TEXTURE2D);
+  EXPECT_EQ(full->GetFilter(), (std::pair<TextureFilter, TextureFilter>{TF_LINEAR, TF_NEAREST}));  // min, mag
+  EXPECT_EQ(full->GetWrap(), (std::pair<TextureWrap, TextureWrap>{TW_REPEAT, TW_CLAMP_TO_EDGE}));
+  EXPECT_TRUE(full->GetMipmap());
   std::filesystem::remove_all(dir);
 }
 
