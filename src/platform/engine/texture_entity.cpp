@@ -1,5 +1,7 @@
 #include "platform/engine/texture_entity.h"
 
+#include <algorithm>
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -104,8 +106,8 @@ bool TextureEntity::LoadFile(const std::string& path) {
 }
 
 bool TextureEntity::BuildCube() {
-  // Every face description pushed, in order; a face given twice takes the later file. All faces
-  // must load and share one square size.
+  // Every face description pushed, in order: a face and mipmap level given twice takes the later
+  // file. The six faces at level 0 must load, be square and share one size, the cube's size.
   source_ = Source::File;
   type_ = TT_TEXTURECUBE;
   pixels_.clear();
@@ -114,29 +116,39 @@ bool TextureEntity::BuildCube() {
   for (const auto& m : Metadata()) {
     auto* face = dynamic_cast<const TextureFileMetadata*>(m.get());
     if (!face || !face->isCubeFace()) continue;
-    std::vector<std::uint8_t> pixels;
-    maths::vector2 size;
-    if (!LoadImage(face->Path, pixels, size)) return false;
-    if (size.x != size.y || (size_.x > 0.0f && size != size_)) {
+    Face loaded{face->Kind, face->MipLevel, maths::vector2(0.0f), {}};
+    if (loaded.level < 0 || !LoadImage(face->Path, loaded.pixels, loaded.size)) return false;
+    if (loaded.size.x != loaded.size.y || (loaded.level == 0 && size_.x > 0.0f && loaded.size != size_)) {
       Error("TextureEntity: the cube face " + face->Path + " is not square or not the size of the others");
       return false;
     }
-    size_ = size;
-    std::erase_if(faces_, [&](const auto& f) { return f.first == face->Kind; });
-    faces_.emplace_back(face->Kind, std::move(pixels));
+    if (loaded.level == 0) size_ = loaded.size;
+    std::erase_if(faces_, [&](const Face& f) { return f.face == loaded.face && f.level == loaded.level; });
+    faces_.push_back(std::move(loaded));
   }
-  if (faces_.size() != 6) {
-    Error("TextureEntity: a cube texture needs its six faces, not " + std::to_string(faces_.size()));
+  const auto base = std::count_if(faces_.begin(), faces_.end(), [](const Face& f) { return f.level == 0; });
+  if (base != 6) {
+    Error("TextureEntity: a cube texture needs its six faces, not " + std::to_string(base));
     return false;
   }
   path_ = dynamic_cast<const TextureFileMetadata*>(Metadata().back().get())->Path;
   return true;
 }
 
-const std::vector<std::uint8_t>& TextureEntity::GetFacePixels(TextureType face) const {
-  for (const auto& [type, pixels] : faces_)
-    if (type == face) return pixels;
-  return kNoPixels;
+const TextureEntity::Face* TextureEntity::FindFace(TextureType face, int level) const {
+  for (const Face& f : faces_)
+    if (f.face == face && f.level == level) return &f;
+  return nullptr;
+}
+
+const std::vector<std::uint8_t>& TextureEntity::GetFacePixels(TextureType face, int level) const {
+  const Face* f = FindFace(face, level);
+  return f ? f->pixels : kNoPixels;
+}
+
+maths::vector2 TextureEntity::GetFaceSize(TextureType face, int level) const {
+  const Face* f = FindFace(face, level);
+  return f ? f->size : maths::vector2(0.0f);
 }
 
 bool TextureEntity::ChangeTextureBuffer(maths::vector2 size, std::vector<std::uint8_t> pixels) {

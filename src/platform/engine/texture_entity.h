@@ -50,9 +50,10 @@ class TextureEntity : public IResourceEntity {
   std::pair<TextureFilter, TextureFilter> GetFilter() const { return {minFilter_, magFilter_}; }
   // TT_TEXTURE2D, or TT_TEXTURECUBE for a texture made from cube faces.
   TextureType GetTextureType() const { return type_; }
-  // The pixels of a cube face (TT_TEXTURECUBE_FRONT ... TT_TEXTURECUBE_RIGHT); empty for another
-  // texture or a face it lacks.
-  const std::vector<std::uint8_t>& GetFacePixels(TextureType face) const;
+  // The pixels of a cube face (TT_TEXTURECUBE_FRONT ... TT_TEXTURECUBE_RIGHT) at a mipmap level, and
+  // their size; empty for another texture or a face or level it lacks.
+  const std::vector<std::uint8_t>& GetFacePixels(TextureType face, int level = 0) const;
+  maths::vector2 GetFaceSize(TextureType face, int level = 0) const;
   bool GetMipmap() const { return mipmap_; }
 
   // Redirects this texture to another (the resource system's RedirectResource for a texture that is
@@ -82,7 +83,14 @@ class TextureEntity : public IResourceEntity {
   TextureFilter minFilter_ = TF_LINEAR, magFilter_ = TF_LINEAR;
   bool mipmap_ = false;
   TextureType type_ = TT_TEXTURE2D;
-  std::vector<std::pair<TextureType, std::vector<std::uint8_t>>> faces_;
+  struct Face {
+    TextureType face;
+    int level;
+    maths::vector2 size;
+    std::vector<std::uint8_t> pixels;
+  };
+  const Face* FindFace(TextureType face, int level) const;
+  std::vector<Face> faces_;
   std::shared_ptr<TextureEntity> redirect_;
   std::uint64_t revision_ = 0;
 };

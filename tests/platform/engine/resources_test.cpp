@@ -279,8 +279,12 @@ TEST_F(Resources, CubeTexturesTakeTheirSixFacesAndTheFullFormTakesItsFilters) {
     if (i < 5) partial->PushMetadata(std::make_shared<TextureFileMetadata>(faces[i], 0, file));
     uneven->PushMetadata(std::make_shared<TextureFileMetadata>(faces[i], 0, i == 3 ? write("big.png", 4, 0) : file));
   }
+  cube->PushMetadata(std::make_shared<TextureFileMetadata>(TT_TEXTURECUBE_FRONT, 1, write("front1.png", 1, 99)));
   ASSERT_TRUE(cube->CreateResource());
   EXPECT_EQ(cube->GetTextureType(), TT_TEXTURECUBE);
+  EXPECT_EQ(cube->GetFaceSize(TT_TEXTURECUBE_FRONT, 1), maths::vector2(1, 1));  // a smaller mipmap level
+  EXPECT_EQ(cube->GetFacePixels(TT_TEXTURECUBE_FRONT, 1)[0], 99);
+  EXPECT_TRUE(cube->GetFacePixels(TT_TEXTURECUBE_BACK, 1).empty());
   EXPECT_EQ(cube->GetSize(), maths::vector2(2, 2));
   EXPECT_EQ(cube->GetFacePixels(TT_TEXTURECUBE_TOP)[0], 20);
   EXPECT_TRUE(cube->GetFacePixels(TT_TEXTURE2D).empty());
