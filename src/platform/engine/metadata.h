@@ -92,6 +92,14 @@ class TextureRenderMetadata : public IMetadata {
   TargetAttachment Attachment;
 };
 
+// A texture description file ("<image>.meta"): how the image beside it is loaded.
+class TextureDescribeFileMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit TextureDescribeFileMetadata(std::string path) : Path(std::move(path)) {}
+  std::string Path;
+};
+
 // A registered name: the texture shows whatever is bound to the name, now and later.
 class TextureReferenceMetadata : public IMetadata {
   GLIMMORA_ENGINE_TYPE()
@@ -130,6 +138,14 @@ class RenderTargetResourceMetadata : public IMetadata {
   RenderTargetType TargetType;
   maths::vector2 Size;
   std::uint32_t HostFramebuffer;
+};
+
+// A render-target file: size or view fraction, swap tag and attachments.
+class RenderTargetFileMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit RenderTargetFileMetadata(std::string path) : Path(std::move(path)) {}
+  std::string Path;
 };
 
 class ColorRenderBufferMetadata : public IMetadata {

@@ -1,6 +1,7 @@
 #include "platform/engine/render_target_entity.h"
 
 #include "platform/corelib/log.h"
+#include "platform/engine/description_files.h"
 #include "platform/engine/engine.h"
 
 namespace glimmora::engine {
@@ -13,20 +14,38 @@ const corelib::NativeTypeRecord& RenderTargetEntity::Type() {
 bool RenderTargetEntity::Accepts(const IMetadata& m) const {
   const auto* t = m.RTTI();
   return t && (t->isType(RenderTargetMetadata::Type()) || t->isType(RenderTargetResourceMetadata::Type()) ||
+               t->isType(RenderTargetFileMetadata::Type()) ||
                t->isType(ColorRenderBufferMetadata::Type()) || t->isType(DepthRenderBufferMetadata::Type()));
 }
 
 bool RenderTargetEntity::Build() {
-  // The last target description decides: one of the engine's own, or the host's.
+  // The last target description decides: one of the engine's own, a render-target file, or the
+  // host's target.
   const RenderTargetMetadata* own = nullptr;
   const RenderTargetResourceMetadata* host = nullptr;
-  for (auto it = Metadata().rbegin(); it != Metadata().rend() && !own && !host; ++it) {
+  const RenderTargetFileMetadata* fromFile = nullptr;
+  for (auto it = Metadata().rbegin(); it != Metadata().rend() && !own && !host && !fromFile; ++it) {
     own = dynamic_cast<const RenderTargetMetadata*>(it->get());
-    host = own ? nullptr : dynamic_cast<const RenderTargetResourceMetadata*>(it->get());
+    host = dynamic_cast<const RenderTargetResourceMetadata*>(it->get());
+    fromFile = dynamic_cast<const RenderTargetFileMetadata*>(it->get());
   }
-  if (!own && !host) {
+  if (!own && !host && !fromFile) {
     corelib::ILogSystem::Instance().Error("RenderTargetEntity: CreateResource without a RenderTargetMetadata");
     return false;
+  }
+  std::optional<RenderTargetFile> file;
+  std::shared_ptr<RenderTargetMetadata> ownFromFile;
+  if (fromFile) {
+    file = ReadRenderTargetFile(fromFile->Path);
+    if (!file) return false;
+    scale_ = file->scale;
+    const maths::vector2 view = Engine::Instance().GetFramework().GetResolution();
+    const maths::vector2 sized = file->scale.x > 0.0f ? glm::max(glm::round(view * file->scale), maths::vector2(1.0f)) : file->size;
+    ownFromFile = std::make_shared<RenderTargetMetadata>(file->type, file->swap, maths::vector4(0.0f, 0.0f, sized.x, sized.y), sized);
+    own = ownFromFile.get();
+    followsView_ = file->scale.x > 0.0f;
+  } else {
+    scale_ = maths::vector2(0.0f);
   }
   const maths::vector2 size = own ? own->Size : host->Size;
   if (!(size.x >= 1.0f && size.y >= 1.0f)) {
@@ -49,6 +68,11 @@ bool RenderTargetEntity::Build() {
     attachments_[kind] = texture;
   };
   int colours = 0;
+  if (file) {
+    for (std::size_t i = 0; i < file->colors.size(); ++i) attach(i == 0 ? TA_COLOR_0 : TA_COLOR_1);
+    colours = static_cast<int>(file->colors.size());
+    if (file->depth) attach(TA_DEPTH_STENCIL);
+  }
   for (const auto& m : Metadata()) {
     if (dynamic_cast<const ColorRenderBufferMetadata*>(m.get())) {
       if (colours < 2) attach(colours++ == 0 ? TA_COLOR_0 : TA_COLOR_1);
@@ -94,6 +118,7 @@ int RenderTargetEntity::ColorAttachmentCount() const {
 
 bool RenderTargetEntity::Resizeview(maths::vector2 size) {
   if (!(size.x >= 1.0f && size.y >= 1.0f)) return false;
+  if (scale_.x > 0.0f && scale_.y > 0.0f) size = glm::max(glm::round(size * scale_), maths::vector2(1.0f));
   size_ = size;
   viewport_ = maths::vector4(0.0f, 0.0f, size.x, size.y);
   return true;

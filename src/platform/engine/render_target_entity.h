@@ -32,7 +32,8 @@ class RenderTargetEntity : public IResourceEntity {
 
   void SetResizeviewFlag(bool follow) { followsView_ = follow; }
   bool GetResizeviewFlag() const { return followsView_; }
-  // Takes a new size (and the full viewport of it); false for an empty size.
+  // Takes a new view size (and the full viewport of it; a target from a file takes its fraction of
+  // the view); false for an empty size.
   bool Resizeview(maths::vector2 size);
 
  protected:
@@ -48,6 +49,7 @@ class RenderTargetEntity : public IResourceEntity {
   std::array<TexturePtr, 3> attachments_{};
   std::array<bool, 3> requested_{};
   std::uint32_t hostFramebuffer_ = 0;
+  maths::vector2 scale_{0.0f};  // a target from a file sized as a fraction of the view
   bool followsView_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <stb/stb_image.h>
 
 #include "platform/corelib/log.h"
+#include "platform/engine/description_files.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/render_target_entity.h"
 
@@ -26,7 +27,7 @@ bool TextureEntity::Accepts(const IMetadata& m) const {
   const auto* t = m.RTTI();
   return t && (t->isType(TextureFileMetadata::Type()) || t->isType(TextureBufferMetadata::Type()) ||
                t->isType(TextureRenderMetadata::Type()) || t->isType(TextureReferenceMetadata::Type()) ||
-               t->isType(TextureResourceMetadata::Type()));
+               t->isType(TextureResourceMetadata::Type()) || t->isType(TextureDescribeFileMetadata::Type()));
 }
 
 const std::string& TextureEntity::GetReferenceName() const {
@@ -46,6 +47,12 @@ bool TextureEntity::Build() {
   type_ = TT_TEXTURE2D;
   faces_.clear();
   if (auto* face = dynamic_cast<const TextureFileMetadata*>(m); face && face->isCubeFace()) return BuildCube();
+  std::shared_ptr<TextureFileMetadata> described;
+  if (auto* description = dynamic_cast<const TextureDescribeFileMetadata*>(m)) {
+    described = ReadTextureDescription(description->Path);
+    if (!described) return false;
+    m = described.get();
+  }
   if (auto* file = dynamic_cast<const TextureFileMetadata*>(m)) {
     source_ = Source::File;
     path_ = file->Path;

@@ -305,6 +305,65 @@ TEST_F(Resources, CubeTexturesTakeTheirSixFacesAndTheFullFormTakesItsFilters) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(Resources, DescriptionFilesMakeTexturesAndRenderTargets) {
+  const auto dir = std::filesystem::temp_directory_path() / "glimmora_engine_descriptions";
+  std::filesystem::create_directories(dir);
+  auto text = [&](const std::string& name, const std::string& body) { std::ofstream((dir / name).string()) << body; };
+  const std::uint8_t pixels[2 * 2 * 4] = {};
+  ASSERT_NE(stbi_write_png((dir / "eye.png").string().c_str(), 2, 2, 4, pixels, 8), 0);
+  text("eye.png.meta", R"({"wrapS": "TW_CLAMP_TO_EDGE", "minFilter": "TF_LINEAR", "mipmap": true})");
+  text("bad.png.meta", R"({"wrapS": "TW_SIDEWAYS"})");
+  text("mask.fbo", R"({"swap": "ST_SWAP_B", "size": [64, 32], "color": ["PF_R8G8B8A8", "PF_R16G16B16A16F"], "depth": true})");
+  text("half.fbo", R"({"scale": [0.5, 0.25]})");
+  text("neither.fbo", R"({"swap": "ST_SWAP_A"})");
+  text("broken.fbo", "{ not json");
+  auto& files = corelib::IFileSystem::Instance();
+  const std::string before = files.GetResourcePath();
+  files.SetResourcePath(dir.string());
+  corelib::LogCapture log;
+
+  auto eye = std::make_shared<TextureEntity>();
+  eye->PushMetadata(std::make_shared<TextureDescribeFileMetadata>("ress:eye.png.meta"));
+  ASSERT_TRUE(eye->CreateResource());
+  EXPECT_EQ(eye->GetSize(), maths::vector2(2, 2));
+  EXPECT_EQ(eye->GetPath(), "ress:eye.png");
+  EXPECT_EQ(eye->GetWrap(), (std::pair<TextureWrap, TextureWrap>{TW_CLAMP_TO_EDGE, TW_REPEAT}));
+  EXPECT_EQ(eye->GetFilter(), (std::pair<TextureFilter, TextureFilter>{TF_LINEAR, TF_NEAREST}));
+  EXPECT_TRUE(eye->GetMipmap());
+  auto bad = std::make_shared<TextureEntity>();
+  bad->PushMetadata(std::make_shared<TextureDescribeFileMetadata>("ress:bad.png.meta"));
+  EXPECT_FALSE(bad->CreateResource());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "\"wrapS\" is not one of the names it takes"));
+
+  auto mask = std::make_shared<RenderTargetEntity>();
+  mask->PushMetadata(std::make_shared<RenderTargetFileMetadata>("ress:mask.fbo"));
+  ASSERT_TRUE(mask->CreateResource());
+  EXPECT_EQ(mask->GetSize(), maths::vector2(64, 32));
+  EXPECT_EQ(mask->GetSwapTag(), ST_SWAP_B);
+  EXPECT_EQ(mask->ColorAttachmentCount(), 2);
+  EXPECT_TRUE(mask->HasDepthStencil());
+
+  engine.GetFramework().SetResolution({400, 800});
+  auto half = std::make_shared<RenderTargetEntity>();
+  half->PushMetadata(std::make_shared<RenderTargetFileMetadata>("ress:half.fbo"));
+  ASSERT_TRUE(half->CreateResource());
+  EXPECT_EQ(half->GetSize(), maths::vector2(200, 200));
+  engine.GetFramework().SetResolution({800, 400});  // a fraction of the view follows it
+  EXPECT_EQ(half->GetSize(), maths::vector2(400, 100));
+  EXPECT_EQ(mask->GetSize(), maths::vector2(64, 32));
+
+  for (const char* name : {"ress:neither.fbo", "ress:broken.fbo", "ress:missing.fbo"}) {
+    auto target = std::make_shared<RenderTargetEntity>();
+    target->PushMetadata(std::make_shared<RenderTargetFileMetadata>(name));
+    EXPECT_FALSE(target->CreateResource()) << name;
+  }
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "either \"size\" or \"scale\""));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "ress:broken.fbo is not a JSON object"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "cannot read the render-target file ress:missing.fbo"));
+  files.SetResourcePath(before);
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(Resources, HostTexturesCarryTheirIdAndSize) {
   auto texture = std::make_shared<TextureEntity>();
   texture->PushMetadata(std::make_shared<TextureResourceMetadata>(maths::vector2(640, 480), 42u));
