@@ -71,6 +71,16 @@ void MaterialEntity::MakeTexture(int slot, const MetadataPtr& description) {
   texture->SetKeepSource(GetKeepSource());
   texture->CreateResource();  // a failed file keeps the slot, showing nothing
   textures_[slot] = texture;
+  madeTextures_.push_back(texture);
+}
+
+void MaterialEntity::Release() {
+  if (isReleased()) return;
+  for (const auto& weak : madeTextures_)
+    if (auto texture = weak.lock()) texture->Release();
+  madeTextures_.clear();
+  textures_.clear();
+  IResourceEntity::Release();
 }
 
 void MaterialEntity::SetTexture(int slot, const TexturePtr& texture) {

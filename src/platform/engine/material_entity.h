@@ -43,12 +43,16 @@ class MaterialEntity : public IResourceEntity {
   core::Value GetParameter(int slot) const;
   const std::map<int, core::Value>& Parameters() const { return parameters_; }
 
+  // Releases the textures the material made from descriptions (not those given with SetTexture).
+  void Release() override;
+
  protected:
   bool Accepts(const IMetadata& metadata) const override;
   bool Build() override;
 
  private:
   void MakeTexture(int slot, const MetadataPtr& description);
+  std::vector<std::weak_ptr<TextureEntity>> madeTextures_;
   std::string path_;
   std::string text_;
   std::string shaderPath_;

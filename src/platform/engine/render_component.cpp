@@ -28,6 +28,7 @@ bool RenderComponent::PushMetadata(const MetadataPtr& metadata) {
     material->PushMetadata(metadata);
     for (const auto& [slot, texture] : textures_) material->PushTextureMetadata(slot, texture);
     materials_.push_back(material);
+    madeMaterials_.push_back(material);
     return true;
   }
   if (auto mesh = std::dynamic_pointer_cast<const RenderObjectMeshMetadata>(metadata)) {
@@ -101,6 +102,14 @@ bool RenderComponent::CreateResource() {
   }
   ready_ = true;
   return true;
+}
+
+void RenderComponent::Release() {
+  if (isReleased()) return;
+  for (const auto& weak : madeMaterials_)
+    if (auto material = weak.lock()) material->Release();
+  madeMaterials_.clear();
+  IComponent::Release();
 }
 
 MaterialPtr RenderComponent::GetMaterial(std::int64_t index) const {

@@ -82,8 +82,12 @@ class RenderComponent : public IComponent {
   BoundingBox GetOriginalBindBox() const;
   void SetOriginalBindBox(const BoundingBox& box) { originalBindBox_ = box; hasOriginalBindBox_ = true; }
 
+  // Releases the materials the render made from its descriptions (not those given to it).
+  void Release() override;
+
  private:
   std::vector<MaterialPtr> materials_;
+  std::vector<std::weak_ptr<MaterialEntity>> madeMaterials_;
   std::vector<std::pair<int, MetadataPtr>> textures_;
   RenderMode mode_ = RM_TRIANGLES;
   VertexStreamPtr vertices_;

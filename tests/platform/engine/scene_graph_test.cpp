@@ -41,6 +41,28 @@ TEST_F(SceneGraph, DeletingANodeReleasesItsSubtreeAndASecondDeleteIsHarmless) {
   EXPECT_FALSE(scene->DeleteNode(scene->GetRootNode()));
 }
 
+TEST_F(SceneGraph, DeletingANodeReleasesTheMaterialsAndTexturesItsRenderMade) {
+  ScenePtr scene = scenes.CreateScene("owned");
+  NodePtr node = scene->CreateNode(CT_NODE);
+  auto render = std::static_pointer_cast<RenderComponent>(node->CreateComponent(CT_RENDER));
+  render->PushMetadata(std::make_shared<StringBufferMetadata>("material text"));
+  render->PushMetadata(3, std::make_shared<TextureReferenceMetadata>("DEVICE_CAPTURE"));
+  render->PushMetadata(RenderObjectMeshMetadata::Quad());
+  ASSERT_TRUE(render->CreateResource());
+  auto given = std::make_shared<MaterialEntity>();
+  given->PushMetadata(std::make_shared<StringBufferMetadata>("shared material"));
+  ASSERT_TRUE(given->CreateResource());
+  ASSERT_TRUE(render->ChangeMaterial(given, 2));
+  MaterialPtr made = render->GetMaterial(1);
+  TexturePtr texture = made->GetTexture(3);
+  ASSERT_NE(texture, nullptr);
+
+  scene->DeleteNode(node);
+  EXPECT_TRUE(core::Value(made).isNil());
+  EXPECT_TRUE(core::Value(texture).isNil());
+  EXPECT_FALSE(core::Value(given).isNil());  // given to the render, not made by it
+}
+
 TEST_F(SceneGraph, DeleteByStaticIdAndDeletingASceneReleasesEverything) {
   ScenePtr scene = scenes.CreateScene("ids");
   NodePtr node = scene->CreateNode(CT_NODE);
