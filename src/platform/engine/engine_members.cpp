@@ -113,7 +113,26 @@ void BindNode() {
       .add("Active", NativeType::DT_BOOL, [](const Node& n) { return core::Bool(n.Active()); },
            SetBool<Node>([](Node& n, bool b) { n.SetActive(b); }))
       .add("Layer", NativeType::DT_STRING, [](const Node& n) { return LayerValue(n.Layer()); },
-           SetMask<Node>([](Node& n, LayerMask m) { n.SetLayer(m); }));
+           SetMask<Node>([](Node& n, LayerMask m) { n.SetLayer(m); }))
+      // The node's components by component type number; assigning a map takes the node's own
+      // components as they are (the bundle reader has filled them in place).
+      .add("Components", NativeType::DT_OBJECT, [](const Node& n) { return n.Components(); },
+           [](Node& n, const Value& v) {
+             auto map = v.asTable();
+             if (!map) return false;
+             for (const auto& [key, value] : *map) {
+               auto component = value.asHandleOf<IComponent>();
+               if (!component || component->GetHostNode().get() != &n) return false;
+             }
+             return true;
+           })
+      // The children in order; assigning nodes attaches them under this node.
+      .add("ChildNodes", NativeType::DT_OBJECT, [](const Node& n) { return n.ChildNodes(); },
+           [](Node& n, const Value& v) { return n.AttachChildNodes(v.asTable()); });
+  Binder<Scene>()
+      .add("Name", NativeType::DT_STRING, [](const Scene& s) { return Text(s.GetName()); },
+           SetText<Scene>([](Scene& s, const std::string& name) { s.SetName(name); }))
+      .add("RootNode", NativeType::DT_OBJECT, [](const Scene& s) { return Value(s.GetRootNode()); });
   Binder<TextNode>()
       .add("Text", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.Text); },
            SetText<TextNode>([](TextNode& n, const std::string& s) { n.Text = s; }))

@@ -130,8 +130,33 @@ bool Node::DeleteComponent(ComponentType type) {
 
 core::Value Node::Components() const {
   auto map = core::Table::Make();
-  for (const auto& c : components_) map->rawset(c->GetTypeName(), core::Value(c));
+  for (const auto& c : components_) map->rawset(static_cast<std::int64_t>(c->GetComponentType()), core::Value(c));
   return core::Value(map);
+}
+
+core::Value Node::ChildNodes() const {
+  auto list = core::Table::Make();
+  for (const auto& c : children_) list->push(core::Value(c));
+  return core::Value(list);
+}
+
+bool Node::AttachChildNodes(const core::TablePtr& nodes) {
+  if (!nodes) return false;
+  bool all = true;
+  for (const auto& [key, value] : *nodes) {
+    auto child = value.asHandleOf<Node>();
+    if (!child) {
+      all = false;
+      continue;
+    }
+    if (child->GetParent().get() != this) all = AttachNode(child) && all;
+  }
+  return all;
+}
+
+const std::string& Node::CheckOriginID() {
+  if (GetStaticID().empty()) SetStaticID(corelib::GenerateStaticID());
+  return GetStaticID();
 }
 
 bool Node::isAncestorOf(const Node& other) const {

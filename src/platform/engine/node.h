@@ -40,8 +40,15 @@ class Node : public corelib::NativeObject {
   // Destroys the component, releases it and takes it off the node; false when there is none.
   bool DeleteComponent(ComponentType type);
   const std::vector<ComponentPtr>& GetComponents() const { return components_; }
-  // The map Components: component type name to component.
+  // The map Components: component type number to component.
   core::Value Components() const;
+  // The list ChildNodes: the children in order.
+  core::Value ChildNodes() const;
+  // Attaches every node of the table (a map or a list, as a bundle reader assigns ChildNodes) under
+  // this node, in the table's order; false when an entry is not a node this node can take.
+  bool AttachChildNodes(const core::TablePtr& nodes);
+  // Gives the node a static id when it has none; answers the id (bundle writers store it).
+  const std::string& CheckOriginID();
 
   // Tree.
   const std::vector<NodePtr>& GetChildrens() const { return children_; }

@@ -116,7 +116,7 @@ TEST_F(SceneGraph, NodesCarryNamesLayersActivityAndIdentity) {
   EXPECT_FALSE(m->isActiveHierarchy());
 }
 
-TEST_F(SceneGraph, ComponentsAreOnePerTypeAndListedByTypeName) {
+TEST_F(SceneGraph, ComponentsAreOnePerTypeAndListedByTypeNumber) {
   ScenePtr scene = scenes.CreateScene("components");
   NodePtr n = scene->CreateNode(CT_NODE);
   ComponentPtr t = n->CreateComponent(CT_TRANSFORM);
@@ -126,8 +126,9 @@ TEST_F(SceneGraph, ComponentsAreOnePerTypeAndListedByTypeName) {
   EXPECT_EQ(n->CreateComponent(CT_NODE), nullptr);  // a node type is no component type
   n->CreateComponent(CT_RENDER);
   core::TablePtr map = n->Components().asTable();
-  EXPECT_TRUE(map->rawget("TransformComponent").isHandle());
-  EXPECT_TRUE(map->rawget("RenderComponent").isHandle());
+  EXPECT_EQ(map->rawget(std::int64_t{CT_TRANSFORM}).asHandle(), t);  // bundles store components by type number
+  EXPECT_TRUE(map->rawget(std::int64_t{CT_RENDER}).isHandle());
+  EXPECT_TRUE(map->rawget("TransformComponent").isAbsent());
   EXPECT_EQ(t->GetHostNode(), n);
   EXPECT_TRUE(n->DeleteComponent(CT_TRANSFORM));
   EXPECT_TRUE(core::Value(t).isNil());
@@ -173,7 +174,7 @@ TEST_F(SceneGraph, MembersIterateInOrderAndAreSetByName) {
   auto& members = core::NativeMembers::Instance();
   std::vector<std::string> names;
   for (const auto* m : members.All(*n)) names.push_back(m->name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Active", "Layer"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Active", "Layer", "Components", "ChildNodes"}));
 
   EXPECT_TRUE(members.Set(*n, "Name", core::Value("face")));
   EXPECT_EQ(n->GetName(), "face");
@@ -226,6 +227,42 @@ TEST_F(SceneGraph, TextNodesTakeTheirFontAsAPathDescription) {
   EXPECT_EQ(sdf->FontPath, "a.ttf");
   EXPECT_EQ(sdf->PicturePath, "atlas.png");
   EXPECT_EQ(sdf->Size, maths::vector2(20, 10));
+}
+
+TEST_F(SceneGraph, ChildNodesAndComponentsAsBundlesStoreAndAssignThem) {
+  ScenePtr scene = scenes.CreateScene("stored");
+  auto& members = core::NativeMembers::Instance();
+  NodePtr parent = scene->CreateNode(CT_NODE), a = scene->CreateNode(CT_NODE), b = scene->CreateNode(CT_NODE);
+  a->SetName("A");
+  b->SetName("B");
+  // A reader hands the children back as a map from stored key to node.
+  auto children = core::Table::Make();
+  children->rawset("B", core::Value(b));
+  children->rawset("A", core::Value(a));
+  EXPECT_TRUE(members.Set(*parent, "ChildNodes", core::Value(children)));
+  EXPECT_EQ(a->GetParent(), parent);
+  EXPECT_EQ(b->GetParent(), parent);
+  core::TablePtr listed = members.Get(*parent, "ChildNodes").asTable();
+  ASSERT_EQ(listed->length(), 2);
+  EXPECT_EQ(listed->rawget(1).asHandle(), b);  // in the order they were attached
+
+  ComponentPtr t = parent->CreateComponent(CT_TRANSFORM);
+  EXPECT_TRUE(members.Set(*parent, "Components", members.Get(*parent, "Components")));
+  EXPECT_TRUE(members.Get(*a, "Components").asTable()->rawget(std::int64_t{CT_TRANSFORM}).isAbsent());
+  corelib::LogCapture log;
+  members.Set(*a, "Components", members.Get(*parent, "Components"));  // another node's components
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Node.Components: the value"));
+  EXPECT_EQ(t->GetHostNode(), parent);
+
+  // The scene's own members: its name and its root node.
+  EXPECT_TRUE(members.Set(*scene, "Name", core::Value("Scene")));
+  EXPECT_EQ(scene->GetName(), "Scene");
+  EXPECT_EQ(members.Get(*scene, "RootNode").asHandle(), scene->GetRootNode());
+
+  parent->SetStaticID("");
+  const std::string id = parent->CheckOriginID();
+  EXPECT_FALSE(id.empty());
+  EXPECT_EQ(parent->CheckOriginID(), id);
 }
 
 TEST_F(SceneGraph, StaticIdsAreFreshAndSettable) {
