@@ -70,7 +70,7 @@ void Framework::Dispatch(CallbackKind kind, const core::Values& args) {
     if (agent.isNil()) continue;
     try {
       core::CallMethod(agent, c.method, args);
-    } catch (const core::Error& e) {
+    } catch (const std::exception& e) {  // script errors and native ones alike: the others still run
       corelib::ILogSystem::Instance().Error("Framework: callback " + c.method + ": " + e.what());
     }
   }

@@ -260,11 +260,17 @@ TEST_F(FrameDrawing, AFailingCallbackIsLoggedAndTheOthersRun) {
   int ran = 0;
   good->rawset("Tick", core::Value(core::MakeFunction("Tick", [&](const core::Values&) { ++ran; return core::Values{}; })));
   framework.AddSynchronizeUpdateCallback(core::Value(bad), "Missing");
+  auto throwing = core::Table::Make();
+  throwing->rawset("Tick", core::Value(core::MakeFunction("Tick", [](const core::Values&) -> core::Values {
+    throw std::out_of_range("native failure");
+  })));
+  framework.AddSynchronizeUpdateCallback(core::Value(throwing), "Tick");
   framework.AddSynchronizeUpdateCallback(core::Value(good), "Tick");
   corelib::LogCapture log;
   framework.Frame(0.03);
   EXPECT_EQ(ran, 1);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Framework: callback Missing"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Framework: callback Tick: native failure"));
 }
 
 TEST_F(FrameDrawing, ResolutionViewportAndDevice) {
