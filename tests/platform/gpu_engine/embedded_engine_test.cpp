@@ -57,7 +57,7 @@ TEST(EngineEmbedded, TheSceneDrawsWithTheHostsTextureIntoTheHostsFrameBuffer) {
     render->PushMetadata(engine::RenderObjectMeshMetadata::Quad());
     ASSERT_TRUE(render->CreateResource());
     render->PushMetadata(engine.GetMaterialSystem().NewParameterSlot(engine::UNIFORM, "TEXTURE_DIFFUSE"),
-                         std::make_shared<engine::TextureHostMetadata>(host_texture, maths::vector2(16, 16)));
+                         std::make_shared<engine::TextureResourceMetadata>(maths::vector2(16, 16), host_texture));
 
     engine.GetFramework().Draw();
     EXPECT_TRUE(gpu->LastFrameDrawn());

@@ -265,7 +265,7 @@ TEST_F(EngineOnGpu, TexturesFromFilesAttachmentsNamesAndHostIds) {
   RenderTargetPtr target = NewTarget(8, 8);
   NewCamera("camera", 0, false, target);
   RenderPtr quad = NewQuad(kBlit, 0);
-  quad->PushMetadata(Slot("TEXTURE_DIFFUSE"), std::make_shared<engine::TextureHostMetadata>(host, maths::vector2(8, 8)));
+  quad->PushMetadata(Slot("TEXTURE_DIFFUSE"), std::make_shared<engine::TextureResourceMetadata>(maths::vector2(8, 8), host));
   Draw();
   EXPECT_TRUE(testing::ImagesMatch(Read(target), picture, 2, "engine_host_texture"));
   // Neither the frame nor the end of the scene deletes the host's texture.
@@ -320,7 +320,13 @@ TEST_F(EngineOnGpu, MaterialsOfAPackageResolveThroughTheFileService) {
   EXPECT_EQ(At(target, 4, 4), "(0, 128, 255, 255)");
   // A path that leaves the package is refused and nothing is drawn.
   corelib::LogCapture log;
-  NewQuad("ress:../tint.material", 0)->SetParameter("FLAT_COLOR", core::Value(maths::vector4(1, 0, 0, 1)));
+  engine::NodePtr outside = scene_->CreateNode(engine::CT_NODE);
+  outside->CreateComponent(engine::CT_TRANSFORM);
+  auto render = std::static_pointer_cast<engine::RenderComponent>(outside->CreateComponent(engine::CT_RENDER));
+  render->PushMetadata(std::make_shared<engine::PathMetadata>("ress:../tint.material"));
+  render->PushMetadata(engine::RenderObjectMeshMetadata::Quad(false));
+  EXPECT_FALSE(render->CreateResource());
+  render->SetParameter("FLAT_COLOR", core::Value(maths::vector4(1, 0, 0, 1)));
   Draw();
   EXPECT_TRUE(log.Contains("ress:../tint.material"));
   EXPECT_EQ(At(target, 4, 4), "(0, 128, 255, 255)");
