@@ -70,12 +70,10 @@ gpu::SwapTag SwapTagOf(engine::SwapTag tag) {
     case engine::ST_SWAP_B: return gpu::SwapTag::B;
     case engine::ST_SWAP_C: return gpu::SwapTag::C;
     case engine::ST_SWAP_D: return gpu::SwapTag::D;
-    default: break;
+    case engine::ST_SWAP_E: return gpu::SwapTag::E;
+    case engine::ST_SWAP_F: return gpu::SwapTag::F;
+    case engine::ST_SWAP_UNIQUE: break;
   }
-  // Lettered tags beyond D keep their letter.
-  const int letter = static_cast<int>(tag) - static_cast<int>(engine::ST_SWAP_A);
-  if (letter == 4) return gpu::SwapTag::E;
-  if (letter == 5) return gpu::SwapTag::F;
   return gpu::SwapTag::Unique;
 }
 
