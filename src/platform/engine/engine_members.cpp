@@ -85,7 +85,9 @@ void BindNode() {
       .add("Active", NativeType::DT_BOOL, [](const Node& n) { return core::Bool(n.Active()); },
            SetBool<Node>([](Node& n, bool b) { n.SetActive(b); }))
       .add("Layer", NativeType::DT_STRING, [](const Node& n) { return LayerValue(n.Layer()); },
-           SetMask<Node>([](Node& n, LayerMask m) { n.SetLayer(m); }));
+           SetMask<Node>([](Node& n, LayerMask m) { n.SetLayer(m); }))
+      .add("PrefabPath", NativeType::DT_STRING, [](const Node& n) { return Text(n.GetPrefabPath()); },
+           SetText<Node>([](Node& n, const std::string& s) { n.SetPrefabPath(s); }));
   Binder<TextNode>()
       .add("Text", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.Text); },
            SetText<TextNode>([](TextNode& n, const std::string& s) { n.Text = s; }))
