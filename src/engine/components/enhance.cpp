@@ -19,11 +19,13 @@ HookRegistry& HookRegistry::Instance() {
 void HookRegistry::Enhance(const corelib::NativeTypeRecord& nativeClass, const Hooks& hooks) {
   // The hooks of a class, by kind: a later enhancement of the class replaces the hook of a kind it
   // gives and keeps the others.
+  const bool first = !classHooks_.contains(&nativeClass);
   ClassHooks& own = classHooks_[&nativeClass];
   for (const auto& [kind, hook] : hooks)
     if ((kind == FT_UPDATE || kind == FT_LATEUPDATE) && hook) own[kind] = std::make_shared<const Hook>(hook);
-  // Awake of that class alone, replaced once: the Awake in force for the class runs first, then the
-  // component is enrolled with the hooks its class has at that moment.
+  // Awake of that class alone, extended once (whoever extended it since): the Awake in force for the
+  // class runs first, then the component is enrolled with the hooks its class has at that moment.
+  if (!first) return;
   const corelib::NativeTypeRecord* type = &nativeClass;
   ClassExtensions::Instance().Install(kEnhanceExtension, nativeClass, std::string(kAwakeOperation), [type](Operation kept) {
     return core::MakeFunction(std::string(kAwakeOperation), [type, kept](const core::Values& args) -> core::Values {
@@ -44,8 +46,7 @@ void HookRegistry::EnrolOnWake(const corelib::NativeTypeRecord& nativeClass, con
   if (!scene) return;
   auto it = classHooks_.find(&nativeClass);
   if (it == classHooks_.end()) return;
-  const ClassHooks hooks = it->second;  // enrolling may not change them, but keep the walk safe
-  for (const auto& [kind, hook] : hooks) Enrol(scene, component, kind, hook);
+  for (const auto& [kind, hook] : it->second) Enrol(scene, component, kind, hook);
 }
 
 HookRegistry::SceneEntry* HookRegistry::Find(const Scene* scene) {

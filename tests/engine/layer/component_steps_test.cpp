@@ -118,26 +118,34 @@ TEST_F(ComponentSteps, WakingByActivationAndCallsByNameRunTheSameOperation) {
 }
 
 TEST_F(ComponentSteps, AnExtensionOverEnhanceKeepsTheHooks) {
-  // Enhance extends Awake of a class under its own name; a later extension keeps Enhance's Awake.
+  // Enhance extends Awake of a class under its own name; a later extension keeps Enhance's Awake,
+  // and enhancing the class again then changes its hooks without wrapping anything.
+  static int installsOfTheSecondEnhance = -1;
   static const bool installed = [] {
-    components::HookRegistry::Instance().Enhance(Enhanced::Type(), {{components::FT_UPDATE, [](const ComponentPtr&, double) {
-                                                                    journal.push_back("hook");
-                                                                  }}});
+    auto& registry = components::HookRegistry::Instance();
+    registry.Enhance(Enhanced::Type(), {{components::FT_UPDATE, [](const ComponentPtr&, double) { journal.push_back("hook"); }}});
     ClassExtensions::Instance().Install("steps test", Enhanced::Type(), std::string(kAwakeOperation), [](Operation kept) {
       return core::MakeFunction("Awake", [kept](const Values& args) -> Values {
         journal.push_back("outer Awake");
         return kept->body(args);
       });
     });
+    const int before = ClassExtensions::Instance().InstallCount();
+    registry.Enhance(Enhanced::Type(), {{components::FT_LATEUPDATE, [](const ComponentPtr&, double) { journal.push_back("late hook"); }}});
+    installsOfTheSecondEnhance = ClassExtensions::Instance().InstallCount() - before;
     return true;
   }();
   (void)installed;
+  EXPECT_EQ(installsOfTheSecondEnhance, 0);
   EXPECT_EQ(ClassExtensions::Instance().OwnerOf(Enhanced::Type(), "Awake"), std::optional<std::string>("steps test"));
   auto enhanced = node->CreateComponent(kEnhanced);
   ASSERT_TRUE(enhanced && enhanced->isAwake());
-  EXPECT_EQ(components::HookRegistry::Instance().Enrolled(scene, components::FT_UPDATE), 1u);
-  components::HookRegistry::Instance().Update(scene, 0.1);
-  EXPECT_EQ(journal, (std::vector<std::string>{"outer Awake", "hook"}));
+  auto& registry = components::HookRegistry::Instance();
+  EXPECT_EQ(registry.Enrolled(scene, components::FT_UPDATE), 1u);
+  EXPECT_EQ(registry.Enrolled(scene, components::FT_LATEUPDATE), 1u);
+  registry.Update(scene, 0.1);
+  registry.LateUpdate(scene, 0.1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"outer Awake", "hook", "late hook"}));
 }
 
 }  // namespace
