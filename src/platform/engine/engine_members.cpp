@@ -114,6 +114,8 @@ void BindNode() {
            SetBool<Node>([](Node& n, bool b) { n.SetActive(b); }))
       .add("Layer", NativeType::DT_STRING, [](const Node& n) { return LayerValue(n.Layer()); },
            SetMask<Node>([](Node& n, LayerMask m) { n.SetLayer(m); }))
+      .add("PrefabPath", NativeType::DT_STRING, [](const Node& n) { return Text(n.GetPrefabPath()); },
+           SetText<Node>([](Node& n, const std::string& s) { n.SetPrefabPath(s); }))
       // The node's components by component type number; assigning a map takes the node's own
       // components as they are (the bundle reader has filled them in place).
       .add("Components", NativeType::DT_OBJECT, [](const Node& n) { return n.Components(); },

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/value.h"
@@ -67,6 +68,10 @@ class Node : public corelib::NativeObject {
   void SetLayer(LayerMask layer) { layer_ = layer; }
   // The node lies on a layer of the mask.
   bool isLayer(LayerMask mask) const { return (layer_ & mask) != 0; }
+  // The prefab file the node is an instance of (a prefixed path), empty when it is none. The editor
+  // writes a node with a prefab path as its prefab and the difference from it.
+  const std::string& GetPrefabPath() const { return prefabPath_; }
+  void SetPrefabPath(std::string path) { prefabPath_ = std::move(path); }
   bool Active() const { return active_; }
   // Activating a node wakes the components that now lie in an active hierarchy.
   void SetActive(bool active);
@@ -92,6 +97,7 @@ class Node : public corelib::NativeObject {
   std::vector<NodePtr> children_;
   std::vector<ComponentPtr> components_;
   std::string name_;
+  std::string prefabPath_;
   LayerMask layer_ = MC_MASK_DEFAULT_LAYER;
   bool active_ = true;
   std::uint64_t objectId_;

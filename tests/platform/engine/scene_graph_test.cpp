@@ -174,7 +174,7 @@ TEST_F(SceneGraph, MembersIterateInOrderAndAreSetByName) {
   auto& members = core::NativeMembers::Instance();
   std::vector<std::string> names;
   for (const auto* m : members.All(*n)) names.push_back(m->name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Active", "Layer", "Components", "ChildNodes"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Active", "Layer", "PrefabPath", "Components", "ChildNodes"}));
 
   EXPECT_TRUE(members.Set(*n, "Name", core::Value("face")));
   EXPECT_EQ(n->GetName(), "face");
