@@ -41,6 +41,10 @@ void GpuRenderDevice::Uninstall() {
   engine.GetFramework().SetDevice(nullptr);
 }
 
+bool GpuRenderDevice::BuildMaterial(const engine::MaterialEntity& material) {
+  return static_cast<bool>(resources_.Build(material));
+}
+
 void GpuRenderDevice::BeginFrame() {
   FollowFrameworkResolution(device_);
   cameras_.clear();

@@ -31,6 +31,9 @@ class GpuRenderDevice : public engine::IRenderDevice {
   static void Uninstall();
 
   bool IsUsingOpenGL() const override { return device_.IsUsingOpenGL(); }
+  // Compiles the material now: one whose shaders fail answers false (logged with its path and the
+  // driver's message) and its renders are not created.
+  bool BuildMaterial(const engine::MaterialEntity& material) override;
   void BeginFrame() override;
   void BeginCamera(const engine::CameraComponent& camera, const engine::RenderTargetEntity* target) override;
   void DrawRender(const engine::CameraComponent& camera, const engine::RenderComponent& render,

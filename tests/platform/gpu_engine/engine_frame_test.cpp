@@ -64,7 +64,8 @@ class EngineOnGpu : public ::testing::Test {
   }
 
   // A quad over x0..x1 (clip units) and the whole height, at z = 0.
-  RenderPtr NewQuad(const char* material, int sequence, float x0 = -1.0f, float x1 = 1.0f, bool flip = false) {
+  RenderPtr NewQuad(const char* material, int sequence, float x0 = -1.0f, float x1 = 1.0f, bool flip = false,
+                    bool builds = true) {
     engine::NodePtr node = scene_->CreateNode(engine::CT_NODE);
     auto transform = std::static_pointer_cast<engine::TransformComponent>(node->CreateComponent(engine::CT_TRANSFORM));
     transform->SetLocalPosition({(x0 + x1) / 2.0f, 0.0f, 0.0f});
@@ -72,7 +73,7 @@ class EngineOnGpu : public ::testing::Test {
     auto render = std::static_pointer_cast<engine::RenderComponent>(node->CreateComponent(engine::CT_RENDER));
     render->PushMetadata(std::make_shared<engine::PathMetadata>(material));
     render->PushMetadata(engine::RenderObjectMeshMetadata::Quad(flip));
-    EXPECT_TRUE(render->CreateResource());
+    EXPECT_EQ(render->CreateResource(), builds);
     render->SetSequence(sequence);
     return render;
   }
@@ -318,9 +319,10 @@ TEST_F(EngineOnGpu, MaterialsOfAPackageResolveThroughTheFileService) {
   NewQuad("ress:tint.material", 0);
   Draw();
   EXPECT_EQ(At(target, 4, 4), "(0, 128, 255, 255)");
-  // A path that leaves the package is refused and nothing is drawn.
+  // A path that leaves the package is refused: the render is not made and nothing is drawn.
   corelib::LogCapture log;
-  NewQuad("ress:../tint.material", 0)->SetParameter("FLAT_COLOR", core::Value(maths::vector4(1, 0, 0, 1)));
+  NewQuad("ress:../tint.material", 0, -1.0f, 1.0f, false, /*builds=*/false)
+      ->SetParameter("FLAT_COLOR", core::Value(maths::vector4(1, 0, 0, 1)));
   Draw();
   EXPECT_TRUE(log.Contains("ress:../tint.material"));
   EXPECT_EQ(At(target, 4, 4), "(0, 128, 255, 255)");
@@ -519,30 +521,82 @@ TEST_F(EngineOnGpu, AnEffectMadeBeforeTheDeviceWasInstalledStartsWhenItsCameraDr
   EXPECT_EQ(log.Count("comm:script/posteffect/unknown"), 1u) << "a failed start is not tried every frame";
 }
 
-TEST_F(EngineOnGpu, ABrokenShaderIsLoggedWithItsPathAndNothingIsDrawn) {
-  const std::string folder = testing::TempFolder("engine_broken_shader");
+// A material file whose fragment shader does not compile.
+std::string BrokenMaterial(const std::string& stem) {
+  const std::string folder = testing::TempFolder(stem);
   std::ofstream(folder + "/broken.shader") << "#FRAGMENT\nvoid Broken() {\n  FRAGMENT_COLOR = vec4(1.0) +* 2.0;\n}\n";
   std::ofstream(folder + "/broken.material")
       << "#include \"comm:documents/material/shaders/transform.shader\"\n#include \"broken.shader\"\n"
          "#include \"comm:documents/material/shaders/outputs.shader\"\n#MATERIAL_DEFINE Broken\n"
          "VERTEX_SHADER = { \"TransformPosition\" }\nFRAGMENT_SHADER = { \"Broken\", \"OutputColor\" }\n#END_DEFINE\n";
-  const std::string path = folder + "/broken.material";
+  return folder + "/broken.material";
+}
+
+engine::MaterialPtr MakeMaterial(const std::string& path) {
+  auto material = std::make_shared<engine::MaterialEntity>();
+  material->PushMetadata(std::make_shared<engine::PathMetadata>(path));
+  material->SetJobType(engine::JT_SYNCHRONOUS);
+  material->CreateResource();
+  return material;
+}
+
+TEST_F(EngineOnGpu, ABrokenShaderIsLoggedWithItsPathAndItsMaterialAnswersFalse) {
+  const std::string path = BrokenMaterial("engine_broken_shader");
   RenderTargetPtr target = NewTarget(8, 8);
   CameraPtr camera = NewCamera("camera", 0, false, target);
   camera->SetClearColor({0, 0, 1, 1});
-  RenderPtr broken = NewQuad(path.c_str(), 0);
-  FlatQuad({0, 1, 0, 1}, 0, 0.0f, 1.0f);
   corelib::LogCapture log;
-  Draw();
+  engine::NodePtr node = scene_->CreateNode(engine::CT_NODE);
+  node->CreateComponent(engine::CT_TRANSFORM);
+  auto broken = std::static_pointer_cast<engine::RenderComponent>(node->CreateComponent(engine::CT_RENDER));
+  broken->PushMetadata(std::make_shared<engine::PathMetadata>(path));
+  broken->PushMetadata(engine::RenderObjectMeshMetadata::Quad(false));
+  EXPECT_FALSE(broken->CreateResource()) << "its material does not build";
+  EXPECT_FALSE(broken->GetMaterial(1)->isReady());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "material " + path));
   EXPECT_TRUE(log.Contains("syntax error")) << "the driver's message is logged";
-  EXPECT_FALSE(gpu_->Resources().Material(*broken->GetMaterial(1)));
-  EXPECT_EQ(At(target, 2, 4), "(0, 0, 255, 255)");
-  EXPECT_EQ(At(target, 6, 4), "(0, 255, 0, 255)") << "the other renders still draw";
-  // The fault is logged once, not every frame.
+  FlatQuad({0, 1, 0, 1}, 0, 0.0f, 1.0f);
+
   log.Clear();
   Draw();
-  EXPECT_FALSE(log.Contains("syntax error"));
+  EXPECT_EQ(At(target, 2, 4), "(0, 0, 255, 255)");
+  EXPECT_EQ(At(target, 6, 4), "(0, 255, 0, 255)") << "the other renders still draw";
+  EXPECT_FALSE(log.Contains("syntax error")) << "the fault is not met again at every frame";
+
+  // A material made from text whose shader is broken answers false too; a working one is compiled
+  // once, at build.
+  std::ifstream file(path);
+  std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string shader = path.substr(0, path.rfind('/')) + "/broken.shader";
+  source.replace(source.find("\"broken.shader\""), 15, "\"" + shader + "\"");
+  auto text = std::make_shared<engine::MaterialEntity>();
+  text->PushMetadata(std::make_shared<engine::StringBufferMetadata>(source));
+  log.Clear();
+  EXPECT_FALSE(text->CreateResource());
+  EXPECT_TRUE(log.Contains("syntax error"));
+  engine::MaterialPtr flat = MakeMaterial(kFlat);
+  ASSERT_TRUE(flat->isReady());
+  const gpu::MaterialHandle built = gpu_->Resources().Material(*flat);
+  EXPECT_TRUE(built);
+  EXPECT_EQ(gpu_->Resources().Build(*flat), built) << "the draw uses what the build made";
+}
+
+TEST_F(EngineOnGpu, DevicesThatDrawNothingTakeEveryMaterial) {
+  const std::string path = BrokenMaterial("engine_broken_shader_null");
+  EXPECT_FALSE(MakeMaterial(path)->isReady()) << "the GPU device compiles it";
+  GpuRenderDevice::Uninstall();
+  EXPECT_TRUE(MakeMaterial(path)->isReady()) << "the null device";
+  auto recording = std::make_shared<engine::RecordingRenderDevice>();
+  engine_.GetFramework().SetDevice(recording);
+  EXPECT_TRUE(MakeMaterial(path)->isReady()) << "the recording device";
+  EXPECT_TRUE(recording->Entries().empty());
+
+  // Made before the GPU device came: the draw meets the fault, logs it once and draws the rest.
+  engine::MaterialPtr early = MakeMaterial(path);
+  gpu_ = GpuRenderDevice::Install(testing::SharedDevice());
+  corelib::LogCapture log;
+  EXPECT_FALSE(gpu_->Resources().Material(*early));
+  EXPECT_TRUE(log.Contains("syntax error"));
 }
 
 }  // namespace
