@@ -2,7 +2,8 @@
 // GpuRenderDevice: the engine's render device on a GPU device. The engine's frame drawer hands it
 // the cameras in drawing order with the renders each one draws (culling by sequence and layer mask
 // already applied); the device turns them into the GPU frame (each camera's clear colour and flags,
-// its render target attached last or the device's output, its enabled post effects in queue order
+// its render target attached last or the device's output, the part of it the camera's viewport and
+// fixed resolution give, its enabled post effects in queue order
 // with Original, Scene and Output chained) and draws it when the frame ends. Engine resources get
 // their GPU copies on first use. Paths of materials, shaders and images are resolved through the
 // core file service, so every prefix it knows reaches files.
@@ -11,7 +12,9 @@
 // service; Uninstall puts the null device back. Post effects made ready before Install start when
 // their camera first draws.
 // The GPU device is used by reference: Uninstall (or Engine::Reset) before it is destroyed.
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/engine/render_device.h"
@@ -58,6 +61,7 @@ class GpuRenderDevice : public engine::IRenderDevice {
   gpu::FrameRenderer frame_;
   std::vector<gpu::SceneView> cameras_;  // one view per camera, in drawing order
   const engine::CameraComponent* current_ = nullptr;
+  std::set<std::uintptr_t> reported_;  // cameras whose empty viewport was logged
   bool inFrame_ = false;
   bool drawn_ = false;
 };
