@@ -2,10 +2,10 @@
 // GpuRenderDevice: the engine's render device on a GPU device. The engine's frame drawer hands it
 // the cameras in drawing order with the renders each one draws (culling by sequence and layer mask
 // already applied); the device turns them into the GPU frame (each camera's clear colour and flags,
-// its render target attached last or the device's output, the part of it the camera's viewport and
-// fixed resolution give, its enabled post effects in queue order
-// with Original, Scene and Output chained) and draws it when the frame ends. Engine resources get
-// their GPU copies on first use. Paths of materials, shaders and images are resolved through the
+// its render target attached last or the device's output, the part of it that the camera's
+// viewport and fixed resolution give, its enabled post effects in queue order with Original, Scene
+// and Output chained) and draws it when the frame ends. Engine resources get their GPU copies on
+// first use; materials are compiled when the engine builds them. Paths of materials, shaders and images are resolved through the
 // core file service, so every prefix it knows reaches files.
 //
 // Install puts the device into the framework and its post-effect host into the post-effect
