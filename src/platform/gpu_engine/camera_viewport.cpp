@@ -11,10 +11,14 @@ std::optional<gpu::Viewport> CameraViewport(const engine::CameraComponent& camer
                                             gpu::TextureSize targetSize) {
   const int width = targetSize.width, height = targetSize.height;
   if (width <= 0 || height <= 0) return std::nullopt;
-  const maths::vector4 described = target ? target->GetViewport() : engine::Engine::Instance().GetFramework().GetViewport();
+  const engine::Framework& framework = engine::Engine::Instance().GetFramework();
+  const maths::vector4 described = target ? target->GetViewport() : framework.GetViewport();
+  // The framework's full viewport is the whole output, whatever size a host's frame buffer has.
+  const maths::vector2 resolution = framework.GetResolution();
+  const bool wholeOutput = !target && described == maths::vector4(0, 0, resolution.x, resolution.y);
   auto pixels = [](float value) { return static_cast<long>(std::lround(value)); };
   long x = 0, y = 0, w = width, h = height;
-  if (pixels(described.z) > 0 && pixels(described.w) > 0) {
+  if (!wholeOutput && pixels(described.z) > 0 && pixels(described.w) > 0) {
     x = pixels(described.x);
     y = pixels(described.y);
     w = pixels(described.z);
