@@ -51,6 +51,12 @@ bool MaterialEntity::Build() {
     text_ = text->Text;
     path_.clear();
   }
+  // The device compiles what it draws with; textures still to be made wait for a build that works.
+  if (!Engine::Instance().GetFramework().GetDevice().BuildMaterial(*this)) {
+    corelib::ILogSystem::Instance().Error("MaterialEntity: the material " + (path_.empty() ? std::string("text") : path_) +
+                                          " does not build on the render device");
+    return false;
+  }
   auto pending = std::move(pendingTextures_);
   pendingTextures_.clear();
   for (auto& [slot, description] : pending) MakeTexture(slot, description);

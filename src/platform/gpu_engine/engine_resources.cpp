@@ -192,6 +192,10 @@ gpu::RenderTargetHandle EngineResources::Target(const engine::RenderTargetEntity
 
 gpu::MaterialHandle EngineResources::Material(const engine::MaterialEntity& material) {
   if (!material.isReady()) return {};
+  return Build(material);
+}
+
+gpu::MaterialHandle EngineResources::Build(const engine::MaterialEntity& material) {
   const std::string& source = material.GetPath().empty() ? material.GetText() : material.GetPath();
   auto it = materials_.find(&material);
   if (it != materials_.end() && Same(it->second, material) && (!it->second.owned || it->second.source == source))
@@ -213,6 +217,8 @@ gpu::MaterialHandle EngineResources::Material(const engine::MaterialEntity& mate
 }
 
 void EngineResources::Adopt(const engine::MaterialEntity& material, gpu::MaterialHandle handle) {
+  if (auto it = materials_.find(&material); it != materials_.end() && it->second.owned && it->second.handle != handle)
+    device_.DestroyMaterial(it->second.handle);
   materials_[&material] = MaterialCopy{material.weak_from_this(), handle, material.GetPath(), false};
 }
 

@@ -31,6 +31,8 @@ class EngineResources {
   gpu::RenderTargetHandle Target(const engine::RenderTargetEntity& target);
   // The material of the entity; none (logged once) when it does not build.
   gpu::MaterialHandle Material(const engine::MaterialEntity& material);
+  // The same for an entity being made (not ready yet): its build compiles it, its draws reuse it.
+  gpu::MaterialHandle Build(const engine::MaterialEntity& material);
   // A material made elsewhere (a post effect's host) that the entity stands for: used, not owned.
   void Adopt(const engine::MaterialEntity& material, gpu::MaterialHandle handle);
   // The mesh of the render's streams; none for a render without streams.

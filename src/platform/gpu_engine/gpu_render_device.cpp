@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/engine/render_component.h"
+#include "platform/gpu_engine/camera_viewport.h"
 
 namespace glimmora::gpu_engine {
 
@@ -41,6 +42,10 @@ void GpuRenderDevice::Uninstall() {
   engine.GetFramework().SetDevice(nullptr);
 }
 
+bool GpuRenderDevice::BuildMaterial(const engine::MaterialEntity& material) {
+  return static_cast<bool>(resources_.Build(material));
+}
+
 void GpuRenderDevice::BeginFrame() {
   FollowFrameworkResolution(device_);
   cameras_.clear();
@@ -69,6 +74,14 @@ void GpuRenderDevice::BeginCamera(const engine::CameraComponent& camera, const e
     }
     view.targets.push_back(handle);
   }
+  auto viewport = CameraViewport(camera, target, device_.GetTargetSize(target ? view.targets.back() : device_.GetOutputTarget()));
+  if (!viewport) {
+    if (reported_.insert(view.id).second)
+      corelib::ILogSystem::Instance().Error("camera " + view.name + ": its viewport leaves nothing of its target");
+    current_ = nullptr;
+    return;
+  }
+  view.viewport = *viewport;
   view.view_projection = camera.GetViewProj();
   gpu::SceneView scene;
   scene.cameras.push_back(std::move(view));

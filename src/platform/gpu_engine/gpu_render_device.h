@@ -2,16 +2,19 @@
 // GpuRenderDevice: the engine's render device on a GPU device. The engine's frame drawer hands it
 // the cameras in drawing order with the renders each one draws (culling by sequence and layer mask
 // already applied); the device turns them into the GPU frame (each camera's clear colour and flags,
-// its render target attached last or the device's output, its enabled post effects in queue order
-// with Original, Scene and Output chained) and draws it when the frame ends. Engine resources get
-// their GPU copies on first use. Paths of materials, shaders and images are resolved through the
+// its render target attached last or the device's output, the part of it that the camera's
+// viewport and fixed resolution give, its enabled post effects in queue order with Original, Scene
+// and Output chained) and draws it when the frame ends. Engine resources get their GPU copies on
+// first use; materials are compiled when the engine builds them. Paths of materials, shaders and images are resolved through the
 // core file service, so every prefix it knows reaches files.
 //
 // Install puts the device into the framework and its post-effect host into the post-effect
 // service; Uninstall puts the null device back. Post effects made ready before Install start when
 // their camera first draws.
 // The GPU device is used by reference: Uninstall (or Engine::Reset) before it is destroyed.
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/engine/render_device.h"
@@ -31,6 +34,9 @@ class GpuRenderDevice : public engine::IRenderDevice {
   static void Uninstall();
 
   bool IsUsingOpenGL() const override { return device_.IsUsingOpenGL(); }
+  // Compiles the material now: one whose shaders fail answers false (logged with its path and the
+  // driver's message) and its renders are not created.
+  bool BuildMaterial(const engine::MaterialEntity& material) override;
   void BeginFrame() override;
   void BeginCamera(const engine::CameraComponent& camera, const engine::RenderTargetEntity* target) override;
   void DrawRender(const engine::CameraComponent& camera, const engine::RenderComponent& render,
@@ -55,6 +61,7 @@ class GpuRenderDevice : public engine::IRenderDevice {
   gpu::FrameRenderer frame_;
   std::vector<gpu::SceneView> cameras_;  // one view per camera, in drawing order
   const engine::CameraComponent* current_ = nullptr;
+  std::set<std::uintptr_t> reported_;  // cameras whose empty viewport was logged
   bool inFrame_ = false;
   bool drawn_ = false;
 };

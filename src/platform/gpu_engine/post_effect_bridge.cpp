@@ -55,9 +55,10 @@ bool GpuPostEffectScriptHost::Start(engine::PostEffectEntity& effect, bool takeQ
     auto material = std::make_shared<engine::MaterialEntity>();
     material->PushMetadata(std::make_shared<engine::PathMetadata>(path));
     material->SetJobType(engine::JT_SYNCHRONOUS);
+    // Adopted first, so that building the entity finds the effect's material instead of making one.
+    resources_.Adopt(*material, handle);
     if (!material->CreateResource()) continue;
     effect.AddMaterial(material);
-    resources_.Adopt(*material, handle);
     running.materials.emplace_back(material, handle);
   }
   running_[&effect] = std::move(running);

@@ -64,7 +64,8 @@ class EngineOnGpu : public ::testing::Test {
   }
 
   // A quad over x0..x1 (clip units) and the whole height, at z = 0.
-  RenderPtr NewQuad(const char* material, int sequence, float x0 = -1.0f, float x1 = 1.0f, bool flip = false) {
+  RenderPtr NewQuad(const char* material, int sequence, float x0 = -1.0f, float x1 = 1.0f, bool flip = false,
+                    bool builds = true) {
     engine::NodePtr node = scene_->CreateNode(engine::CT_NODE);
     auto transform = std::static_pointer_cast<engine::TransformComponent>(node->CreateComponent(engine::CT_TRANSFORM));
     transform->SetLocalPosition({(x0 + x1) / 2.0f, 0.0f, 0.0f});
@@ -72,7 +73,7 @@ class EngineOnGpu : public ::testing::Test {
     auto render = std::static_pointer_cast<engine::RenderComponent>(node->CreateComponent(engine::CT_RENDER));
     render->PushMetadata(std::make_shared<engine::PathMetadata>(material));
     render->PushMetadata(engine::RenderObjectMeshMetadata::Quad(flip));
-    EXPECT_TRUE(render->CreateResource());
+    EXPECT_EQ(render->CreateResource(), builds);
     render->SetSequence(sequence);
     return render;
   }
@@ -82,11 +83,11 @@ class EngineOnGpu : public ::testing::Test {
     return render;
   }
 
-  RenderTargetPtr NewTarget(int width, int height) {
+  RenderTargetPtr NewTarget(int width, int height, std::optional<maths::vector4> viewport = std::nullopt) {
     auto target = std::make_shared<engine::RenderTargetEntity>();
     const maths::vector2 size(static_cast<float>(width), static_cast<float>(height));
-    target->PushMetadata(std::make_shared<engine::RenderTargetMetadata>(engine::RT_RENDER_TARGET_2D, engine::ST_SWAP_UNIQUE,
-                                                                        maths::vector4(0, 0, size.x, size.y), size));
+    target->PushMetadata(std::make_shared<engine::RenderTargetMetadata>(
+        engine::RT_RENDER_TARGET_2D, engine::ST_SWAP_UNIQUE, viewport.value_or(maths::vector4(0, 0, size.x, size.y)), size));
     target->PushMetadata(std::make_shared<engine::ColorRenderBufferMetadata>(size));
     target->PushMetadata(std::make_shared<engine::DepthRenderBufferMetadata>(size));
     target->SetJobType(engine::JT_SYNCHRONOUS);
@@ -159,6 +160,111 @@ TEST_F(EngineOnGpu, CamerasDrawInAscendingSequenceAndCullBySequence) {
   Draw();
   EXPECT_EQ(gpu_->LastFrameCameras(), (std::vector<std::string>{"late", "early"}));
   EXPECT_EQ(At(target, 3, 8), "(0, 0, 255, 255)");
+}
+
+// The pixels of a rectangle of an image (rows top-down).
+gpu::Image Crop(const gpu::Image& image, int x, int y, int width, int height) {
+  gpu::Image out = gpu::MakeImage(width, height, 4);
+  for (int row = 0; row < height; ++row)
+    std::copy_n(image.at(x, y + row), static_cast<std::size_t>(width) * 4, out.at(0, row));
+  return out;
+}
+
+// Which pixels of a 16 x 16 read-back hold the colour: one letter per pixel ('#' the colour, '.'
+// anything else), a row of text per image row.
+std::string Map(const gpu::Image& image, const std::string& colour) {
+  std::string out;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) out += PixelText(image, x, y) == colour ? '#' : '.';
+    out += '\n';
+  }
+  return out;
+}
+
+TEST_F(EngineOnGpu, ACameraDrawsIntoTheViewportOfItsTarget) {
+  // Viewports count from the bottom-left corner, as GL's do; read-backs list rows top-down.
+  RenderTargetPtr target = NewTarget(16, 16, maths::vector4(4, 2, 8, 6));
+  gpu::test::Fill(testing::SharedDevice(), gpu_->TargetOf(*target), {0, 0, 1, 1});
+  CameraPtr part = NewCamera("part", 1, true, target);
+  part->SetClearColor({1, 0, 0, 1});
+  FlatQuad({0, 1, 0, 1}, 1, -1.0f, 0.0f);  // the left half of the part camera's view
+  Draw();
+  const gpu::Image image = Read(target);
+  struct Case {
+    int x, y;
+    const char* colour;
+    const char* what;
+  } cases[] = {
+      {4, 13, "(0, 255, 0, 255)", "the viewport's bottom-left pixel: the quad"},
+      {7, 8, "(0, 255, 0, 255)", "the quad fills the left half of the viewport"},
+      {8, 8, "(255, 0, 0, 255)", "the right half holds the camera's clear colour"},
+      {11, 13, "(255, 0, 0, 255)", "the viewport's bottom-right pixel"},
+      {3, 10, "(0, 0, 255, 255)", "left of the viewport: neither cleared nor drawn"},
+      {12, 10, "(0, 0, 255, 255)", "right of it"},
+      {6, 7, "(0, 0, 255, 255)", "above it"},
+      {6, 14, "(0, 0, 255, 255)", "below it"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PixelText(image, c.x, c.y), c.colour) << c.what;
+
+  // A viewport without a size (the width and height form, say) is the whole target; one that lies
+  // past the target leaves nothing to draw, logged once.
+  RenderTargetPtr whole = NewTarget(8, 8, maths::vector4(8, 8, 0, 0));
+  NewCamera("whole", 1, true, whole)->SetClearColor({1, 1, 0, 1});
+  RenderTargetPtr past = NewTarget(8, 8, maths::vector4(8, 0, 4, 4));
+  gpu::test::Fill(testing::SharedDevice(), gpu_->TargetOf(*past), {1, 0, 1, 1});
+  NewCamera("past", 1, true, past);
+  corelib::LogCapture log;
+  Draw();
+  EXPECT_EQ(At(whole, 7, 0), "(255, 255, 0, 255)");
+  EXPECT_EQ(At(whole, 0, 7), "(0, 255, 0, 255)") << "the quad covers the left half of the whole target";
+  EXPECT_EQ(At(whole, 3, 0), "(0, 255, 0, 255)");
+  EXPECT_EQ(At(whole, 4, 7), "(255, 255, 0, 255)");
+  EXPECT_EQ(At(past, 4, 4), "(255, 0, 255, 255)");
+  EXPECT_EQ(log.Count("camera past: its viewport leaves nothing of its target"), 1u);
+  Draw();
+  EXPECT_EQ(log.Count("camera past: its viewport leaves nothing of its target"), 1u);
+}
+
+TEST_F(EngineOnGpu, AFixedResolutionIsDrawnPixelForPixel) {
+  // An 8 x 8 picture drawn by a camera of fixed resolution 8 x 8 into a 16 x 16 target fills the
+  // target's bottom-left quarter with the picture itself.
+  RenderTargetPtr target = NewTarget(16, 16);
+  CameraPtr under = NewCamera("under", 0, true, target);
+  under->SetClearColor({0, 0, 1, 1});
+  CameraPtr fixed = NewCamera("fixed", 1, true, target);
+  fixed->FixedResolution({8, 8});
+  const gpu::Image source = gpu::test::Gradient(8, 8);
+  RenderPtr quad = NewQuad(kBlit, 1);
+  ASSERT_TRUE(quad->PushMetadata(Slot("TEXTURE_DIFFUSE"),
+                                 std::make_shared<engine::TextureBufferMetadata>(maths::vector2(8, 8), source.pixels)));
+  Draw();
+  const gpu::Image image = Read(target);
+  EXPECT_TRUE(testing::ImagesMatch(Crop(image, 0, 8, 8, 8), source, 2, "engine_fixed_resolution"));
+  EXPECT_EQ(Map(image, "(0, 0, 255, 255)"),
+            "################\n################\n################\n################\n"
+            "################\n################\n################\n################\n"
+            "........########\n........########\n........########\n........########\n"
+            "........########\n........########\n........########\n........########\n")
+      << "the rest of the target is the earlier camera's";
+
+  // Larger than the target: clipped to it, the picture's bottom-left part is drawn at its scale.
+  fixed->FixedResolution({32, 32});
+  const gpu::Image big = gpu::test::Gradient(32, 32);
+  ASSERT_TRUE(quad->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE"))->ChangeTextureBuffer({32, 32}, big.pixels));
+  Draw();
+  EXPECT_TRUE(testing::ImagesMatch(Read(target), Crop(big, 0, 16, 16, 16), 2, "engine_fixed_resolution_clipped"));
+}
+
+TEST_F(EngineOnGpu, TheOutputTakesTheFrameworksViewport) {
+  CameraPtr camera = NewCamera("camera", 0, false);
+  camera->SetClearColor({0, 1, 1, 1});
+  Draw();
+  EXPECT_EQ(At(nullptr, 31, 0), "(0, 255, 255, 255)");
+  engine_.GetFramework().SetViewport({0, 0, 16, 32});
+  camera->SetClearColor({1, 0, 0, 1});
+  Draw();
+  EXPECT_EQ(At(nullptr, 15, 0), "(255, 0, 0, 255)") << "the viewport's part";
+  EXPECT_EQ(At(nullptr, 16, 31), "(0, 255, 255, 255)") << "outside it the last frame's pixels stay";
 }
 
 TEST_F(EngineOnGpu, NodesOutsideTheLayerMaskAreNotDrawn) {
@@ -318,15 +424,10 @@ TEST_F(EngineOnGpu, MaterialsOfAPackageResolveThroughTheFileService) {
   NewQuad("ress:tint.material", 0);
   Draw();
   EXPECT_EQ(At(target, 4, 4), "(0, 128, 255, 255)");
-  // A path that leaves the package is refused and nothing is drawn.
+  // A path that leaves the package is refused: the render is not made and nothing is drawn.
   corelib::LogCapture log;
-  engine::NodePtr outside = scene_->CreateNode(engine::CT_NODE);
-  outside->CreateComponent(engine::CT_TRANSFORM);
-  auto render = std::static_pointer_cast<engine::RenderComponent>(outside->CreateComponent(engine::CT_RENDER));
-  render->PushMetadata(std::make_shared<engine::PathMetadata>("ress:../tint.material"));
-  render->PushMetadata(engine::RenderObjectMeshMetadata::Quad(false));
-  EXPECT_FALSE(render->CreateResource());
-  render->SetParameter("FLAT_COLOR", core::Value(maths::vector4(1, 0, 0, 1)));
+  NewQuad("ress:../tint.material", 0, -1.0f, 1.0f, false, /*builds=*/false)
+      ->SetParameter("FLAT_COLOR", core::Value(maths::vector4(1, 0, 0, 1)));
   Draw();
   EXPECT_TRUE(log.Contains("ress:../tint.material"));
   EXPECT_EQ(At(target, 4, 4), "(0, 128, 255, 255)");
@@ -471,6 +572,26 @@ class QuarterScratch : public gpu::IPostEffect {
   gpu::RenderObject quad_;
 };
 
+TEST_F(EngineOnGpu, EffectsOfACameraWithAViewportSeeTheTargetAroundIt) {
+  Trace trace;
+  gpu_->PostEffects()->RegisterEffect("comm:script/posteffect/scaleadd", [&trace](engine::PostEffectEntity& entity) {
+    return std::make_unique<ScaleAdd>(entity, trace);
+  });
+  RenderTargetPtr target = NewTarget(8, 8, maths::vector4(0, 0, 4, 8));  // the left half
+  gpu::test::Fill(testing::SharedDevice(), gpu_->TargetOf(*target), {0, 0, 1, 1});
+  CameraPtr camera = NewCamera("camera", 0, false, target);
+  camera->SetClearColor({0.5f, 0.5f, 0.5f, 1});
+  engine::PostEffectPtr halve = camera->CreatePostEffect();
+  halve->PushMetadata(std::make_shared<engine::PathMetadata>("comm:script/posteffect/scaleadd"));
+  ASSERT_TRUE(halve->CreateResource());
+  engine_.GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
+      halve->GetPostEffectHandle(), "Mul", core::Value(maths::vector4(0.5f, 0.5f, 0.5f, 1)));
+  Draw();
+  EXPECT_EQ(trace.order, (std::vector<std::string>{"scaleadd#100"}));
+  EXPECT_EQ(At(target, 1, 4), "(64, 64, 64, 255)") << "the camera's part, through the effect";
+  EXPECT_EQ(At(target, 6, 4), "(0, 0, 128, 255)") << "the rest of the target, through the effect as well";
+}
+
 TEST_F(EngineOnGpu, EffectsOnTheOutputFollowTheFrameworkResolution) {
   gpu::RenderTargetHandle scratch;
   std::vector<maths::vector2> resizes;
@@ -525,30 +646,82 @@ TEST_F(EngineOnGpu, AnEffectMadeBeforeTheDeviceWasInstalledStartsWhenItsCameraDr
   EXPECT_EQ(log.Count("comm:script/posteffect/unknown"), 1u) << "a failed start is not tried every frame";
 }
 
-TEST_F(EngineOnGpu, ABrokenShaderIsLoggedWithItsPathAndNothingIsDrawn) {
-  const std::string folder = testing::TempFolder("engine_broken_shader");
+// A material file whose fragment shader does not compile.
+std::string BrokenMaterial(const std::string& stem) {
+  const std::string folder = testing::TempFolder(stem);
   std::ofstream(folder + "/broken.shader") << "#FRAGMENT\nvoid Broken() {\n  FRAGMENT_COLOR = vec4(1.0) +* 2.0;\n}\n";
   std::ofstream(folder + "/broken.material")
       << "#include \"comm:documents/material/shaders/transform.shader\"\n#include \"broken.shader\"\n"
          "#include \"comm:documents/material/shaders/outputs.shader\"\n#MATERIAL_DEFINE Broken\n"
          "VERTEX_SHADER = { \"TransformPosition\" }\nFRAGMENT_SHADER = { \"Broken\", \"OutputColor\" }\n#END_DEFINE\n";
-  const std::string path = folder + "/broken.material";
+  return folder + "/broken.material";
+}
+
+engine::MaterialPtr MakeMaterial(const std::string& path) {
+  auto material = std::make_shared<engine::MaterialEntity>();
+  material->PushMetadata(std::make_shared<engine::PathMetadata>(path));
+  material->SetJobType(engine::JT_SYNCHRONOUS);
+  material->CreateResource();
+  return material;
+}
+
+TEST_F(EngineOnGpu, ABrokenShaderIsLoggedWithItsPathAndItsMaterialAnswersFalse) {
+  const std::string path = BrokenMaterial("engine_broken_shader");
   RenderTargetPtr target = NewTarget(8, 8);
   CameraPtr camera = NewCamera("camera", 0, false, target);
   camera->SetClearColor({0, 0, 1, 1});
-  RenderPtr broken = NewQuad(path.c_str(), 0);
-  FlatQuad({0, 1, 0, 1}, 0, 0.0f, 1.0f);
   corelib::LogCapture log;
-  Draw();
+  engine::NodePtr node = scene_->CreateNode(engine::CT_NODE);
+  node->CreateComponent(engine::CT_TRANSFORM);
+  auto broken = std::static_pointer_cast<engine::RenderComponent>(node->CreateComponent(engine::CT_RENDER));
+  broken->PushMetadata(std::make_shared<engine::PathMetadata>(path));
+  broken->PushMetadata(engine::RenderObjectMeshMetadata::Quad(false));
+  EXPECT_FALSE(broken->CreateResource()) << "its material does not build";
+  EXPECT_FALSE(broken->GetMaterial(1)->isReady());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "material " + path));
   EXPECT_TRUE(log.Contains("syntax error")) << "the driver's message is logged";
-  EXPECT_FALSE(gpu_->Resources().Material(*broken->GetMaterial(1)));
-  EXPECT_EQ(At(target, 2, 4), "(0, 0, 255, 255)");
-  EXPECT_EQ(At(target, 6, 4), "(0, 255, 0, 255)") << "the other renders still draw";
-  // The fault is logged once, not every frame.
+  FlatQuad({0, 1, 0, 1}, 0, 0.0f, 1.0f);
+
   log.Clear();
   Draw();
-  EXPECT_FALSE(log.Contains("syntax error"));
+  EXPECT_EQ(At(target, 2, 4), "(0, 0, 255, 255)");
+  EXPECT_EQ(At(target, 6, 4), "(0, 255, 0, 255)") << "the other renders still draw";
+  EXPECT_FALSE(log.Contains("syntax error")) << "the fault is not met again at every frame";
+
+  // A material made from text whose shader is broken answers false too; a working one is compiled
+  // once, at build.
+  std::ifstream file(path);
+  std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string shader = path.substr(0, path.rfind('/')) + "/broken.shader";
+  source.replace(source.find("\"broken.shader\""), 15, "\"" + shader + "\"");
+  auto text = std::make_shared<engine::MaterialEntity>();
+  text->PushMetadata(std::make_shared<engine::StringBufferMetadata>(source));
+  log.Clear();
+  EXPECT_FALSE(text->CreateResource());
+  EXPECT_TRUE(log.Contains("syntax error"));
+  engine::MaterialPtr flat = MakeMaterial(kFlat);
+  ASSERT_TRUE(flat->isReady());
+  const gpu::MaterialHandle built = gpu_->Resources().Material(*flat);
+  EXPECT_TRUE(built);
+  EXPECT_EQ(gpu_->Resources().Build(*flat), built) << "the draw uses what the build made";
+}
+
+TEST_F(EngineOnGpu, DevicesThatDrawNothingTakeEveryMaterial) {
+  const std::string path = BrokenMaterial("engine_broken_shader_null");
+  EXPECT_FALSE(MakeMaterial(path)->isReady()) << "the GPU device compiles it";
+  GpuRenderDevice::Uninstall();
+  EXPECT_TRUE(MakeMaterial(path)->isReady()) << "the null device";
+  auto recording = std::make_shared<engine::RecordingRenderDevice>();
+  engine_.GetFramework().SetDevice(recording);
+  EXPECT_TRUE(MakeMaterial(path)->isReady()) << "the recording device";
+  EXPECT_TRUE(recording->Entries().empty());
+
+  // Made before the GPU device came: the draw meets the fault, logs it once and draws the rest.
+  engine::MaterialPtr early = MakeMaterial(path);
+  gpu_ = GpuRenderDevice::Install(testing::SharedDevice());
+  corelib::LogCapture log;
+  EXPECT_FALSE(gpu_->Resources().Material(*early));
+  EXPECT_TRUE(log.Contains("syntax error"));
 }
 
 }  // namespace
