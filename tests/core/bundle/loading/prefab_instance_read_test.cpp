@@ -3,7 +3,12 @@
 // the same after an instance as before it.
 #include <gtest/gtest.h>
 
+#include "core/bundle/info_entry.h"
 #include "core/bundle/loading/deserialization.h"
+#include "core/bundle/mencoder.h"
+#include "core/bundle/mserializer.h"
+#include "core/bundle/prefab_instance_entry.h"
+#include "core/bundle/serialization_tool.h"
 #include "core/bundle/loading/load_record.h"
 #include "core/class_record.h"
 #include "core/members/member_register.h"
@@ -190,6 +195,78 @@ TEST_F(PrefabInstances, ADifferenceThatDoesNotParseReadsThePrefabUnchanged) {
   ASSERT_TRUE(node);
   EXPECT_EQ(node->GetName(), "A");
   EXPECT_TRUE(Child(node, "B"));
+}
+
+TEST_F(PrefabInstances, AnInstanceStoredByTheEditorReadsBackAsTheEditedNode) {
+  // The editor changed the instance after making it: another name and a new child.
+  original->SetName("edited");
+  engine::NodePtr extra = original->GetHostScene()->CreateNode(engine::CT_NODE);
+  extra->SetName("extra");
+  original->AttachNode(extra);
+  TablePtr entry = system._SerializeTraverse(Value(original))->at(1).asTable();
+  ASSERT_TRUE(entry);
+
+  TablePtr stored = PrefabTool::GenerateSerializationInfo(prefabPath, entry);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->rawget("typename"), Value("PrefabNode"));
+  EXPECT_TRUE(stored->rawget("fieldname").isString()) << "a fresh id, ignored by writing";
+  TablePtr record = RecordOfEntry(stored);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->rawget("PrefabPath"), Value(prefabPath));
+  EXPECT_TRUE(record->rawget("__reference_uuid").isAbsent());
+  const std::string* diff = record->rawget("Diff").asString();
+  ASSERT_TRUE(diff);
+  EXPECT_NE(diff->find("\"edited\""), std::string::npos) << *diff;
+
+  auto node = Read(record).asHandleOf<engine::Node>();
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->GetName(), "edited");
+  EXPECT_TRUE(Child(node, "extra"));
+  EXPECT_EQ(TargetOf(node), Value(Child(node, "B")));
+
+  corelib::LogCapture log;
+  EXPECT_EQ(PrefabTool::GenerateSerializationInfo("comm:gone.prefab", entry), entry) << "stored in full";
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "origin prefab path is not exist, generate new prefab"));
+}
+
+TEST_F(PrefabInstances, ClonesOfATreeHoldingAnInstanceKeepFreshIds) {
+  // A node "holder" whose child "slot" is stored as an instance of the prefab, in the memory form.
+  engine::ScenePtr source = NewScene("holder source");
+  engine::NodePtr holder = source->CreateNode(engine::CT_NODE);
+  holder->SetName("holder");
+  TablePtr entry = system._SerializeTraverse(Value(holder))->at(1).asTable();
+  ASSERT_TRUE(entry);
+  TablePtr children = EntryMembers(entry)->rawget("ChildNodes").asTable();
+  ASSERT_TRUE(children);
+  TablePtr instanceEntry = system._SerializeTraverse(Value(original))->at(1).asTable();
+  EntryMembers(children)->rawset("slot", Value(PrefabTool::GenerateSerializationInfo(prefabPath, instanceEntry)));
+  auto serializer = MSerializer::Make();
+  auto top = serializer->NewEncoder();
+  top->SetFieldInt(Value("version"), system.Version);
+  EncoderPtr child = top->GetChild();
+  SerializationTool::_SerializeCls(entry, *child);
+  top->SetFieldClass(Value("attributes"), *child);
+  top->SetFieldString(Value("typename"), "Node");
+  TablePtr memory = serializer->GetBuffer().asTable();
+  ASSERT_TRUE(memory);
+
+  engine::ScenePtr target = NewScene("clones");
+  std::vector<std::string> ids;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    LoadResult result = loader.DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(target));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(system.CurrentDeserializeMode, DeserializeMode::Prefab) << "the clone's mode outlives its instance";
+    auto copy = result.nodes->at(result.nodes->length()).asHandleOf<engine::Node>();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetName(), "holder");
+    EXPECT_NE(copy->GetStaticID(), holder->GetStaticID()) << "read after its instance, still a fresh id";
+    engine::NodePtr a = Child(copy, "A");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(TargetOf(a), Value(Child(a, "B")));
+    ids.push_back(copy->GetStaticID());
+  }
+  EXPECT_NE(ids[0], ids[1]);
 }
 
 }  // namespace
