@@ -1,5 +1,7 @@
 #include "core/bundle/loading/engine_readers.h"
 
+#include <charconv>
+
 #include "core/bundle/loading/deserialization.h"
 #include "core/bundle/loading/prefab_reader.h"
 #include "core/function.h"
@@ -56,6 +58,17 @@ int StoredType(const Value& cls, const TablePtr& attributes) {
   if (type.isAbsent()) type = MemberOf(cls, Value("Type"));
   const auto number = type.asNumber();
   return number ? static_cast<int>(*number) : engine::PDT_CONSTANT;
+}
+
+// A key that is a whole number, or a text that reads as one.
+std::optional<std::int64_t> WholeNumber(const Value& key) {
+  if (const std::string* text = key.asString()) {
+    std::int64_t whole = 0;
+    const char* end = text->data() + text->size();
+    auto [ptr, ec] = std::from_chars(text->data(), end, whole);
+    return ec == std::errc() && ptr == end && !text->empty() ? std::optional<std::int64_t>(whole) : std::nullopt;
+  }
+  return key.asInteger();
 }
 
 engine::ScenePtr SceneOfHost(const Value& host) {
@@ -162,7 +175,7 @@ Value ReadParticleComponent(const Values& args) {
     if (const Table* evolvers = attributes->rawget("ParticleEvolvers").tablePointer()) {
       for (const auto& [kind, entry] : *evolvers) {
         (void)entry;
-        if (auto whole = kind.asInteger()) component->AddEvolver(static_cast<int>(*whole));
+        if (auto whole = WholeNumber(kind)) component->AddEvolver(static_cast<int>(*whole));
       }
     }
     cls = Value(component);

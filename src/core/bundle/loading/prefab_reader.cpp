@@ -76,12 +76,11 @@ Value ReadPrefabInstance(const Values& args) {
   const Value instance(corelib::GenerateStaticID());
   TablePtr changed = Table::Make();
   system.PrefabChangeIDMap->rawset(instance, Value(changed));
+  InstanceScope scope(system, instance);
   TablePtr record = PrefabTool::PatchDiff(prefab, difference, [changed](const Value& field, const Value& from, const Value& to) {
     if (field == Value("__reference_uuid") && !from.isAbsent() && !to.isAbsent()) changed->rawset(from, to);
   });
   if (!record) return {};
-
-  InstanceScope scope(system, instance);
   system.CurrentDeserializeMode = DeserializeMode::Prefab;
   Value made = ReadRecord(Value(record), Arg(args, kHost), Arg(args, kCls), Arg(args, kKey), Arg(args, kNodes),
                           Arg(args, kReferenceInfo), Arg(args, kParentCls), Arg(args, kAttachMode));

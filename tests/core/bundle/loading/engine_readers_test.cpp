@@ -48,7 +48,8 @@ class EngineReaders : public Loading {
 };
 
 TEST_F(EngineReaders, AParticleComponentIsMadeWithItsEvolversAndBuiltOnce) {
-  const Value evolvers = Typed("table", {{Int(3), Typed("table", {})}, {Int(1), Typed("table", {})}});
+  // Whole-number keys name evolver kinds, also as text; "__typename" is none.
+  const Value evolvers = Typed("table", {{Int(3), Typed("table", {})}, {Int(1), Typed("table", {})}, {Value("2"), Typed("table", {})}});
   const struct {
     Value storedVersion;
     int expected;
@@ -65,7 +66,7 @@ TEST_F(EngineReaders, AParticleComponentIsMadeWithItsEvolversAndBuiltOnce) {
     EXPECT_TRUE(particle->AutoPlay);
     std::vector<int> kinds = particle->Evolvers();
     std::sort(kinds.begin(), kinds.end());
-    EXPECT_EQ(kinds, (std::vector<int>{1, 3}));
+    EXPECT_EQ(kinds, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(particle->ResourceBuilds(), 1);
   }
   // A component that exists already is filled; a record without evolvers adds none.

@@ -214,7 +214,8 @@ TEST_F(PrefabInstances, AnInstanceStoredByTheEditorReadsBackAsTheEditedNode) {
   ASSERT_TRUE(record);
   EXPECT_EQ(record->rawget("PrefabPath"), Value(prefabPath));
   EXPECT_TRUE(record->rawget("__reference_uuid").isAbsent());
-  const std::string* diff = record->rawget("Diff").asString();
+  const Value diffText = record->rawget("Diff");
+  const std::string* diff = diffText.asString();
   ASSERT_TRUE(diff);
   EXPECT_NE(diff->find("\"edited\""), std::string::npos) << *diff;
 
