@@ -18,6 +18,7 @@ namespace glimmora::engine {
 
 class Scene;
 class Node;
+class IMetadata;
 using NodePtr = std::shared_ptr<Node>;
 
 class Node : public corelib::NativeObject {
@@ -39,8 +40,15 @@ class Node : public corelib::NativeObject {
   // Destroys the component, releases it and takes it off the node; false when there is none.
   bool DeleteComponent(ComponentType type);
   const std::vector<ComponentPtr>& GetComponents() const { return components_; }
-  // The map Components: component type name to component.
+  // The map Components: component type number to component.
   core::Value Components() const;
+  // The list ChildNodes: the children in order.
+  core::Value ChildNodes() const;
+  // Attaches every node of the table (a map or a list, as a bundle reader assigns ChildNodes) under
+  // this node, in the table's order; false when an entry is not a node this node can take.
+  bool AttachChildNodes(const core::TablePtr& nodes);
+  // Gives the node a static id when it has none; answers the id (bundle writers store it).
+  const std::string& CheckOriginID();
 
   // Tree.
   const std::vector<NodePtr>& GetChildrens() const { return children_; }
@@ -89,7 +97,8 @@ class Node : public corelib::NativeObject {
   std::uint64_t objectId_;
 };
 
-// Node types that carry data of their own.
+// Node types that carry data of their own. A text node takes its font as a path description (with
+// the id of the scene that loads it); the glyphs are laid out by the text layer above.
 class TextNode : public Node {
   GLIMMORA_ENGINE_TYPE()
  public:
@@ -98,6 +107,11 @@ class TextNode : public Node {
   int FontSize = 50;
   maths::vector2 Size{50.0f, 50.0f};
   std::string FontPath;
+  std::string FontSceneID;
+  // Takes a PathMetadata (the font); false with a message for any other description.
+  bool PushMetadata(const std::shared_ptr<const IMetadata>& metadata);
+  // True once the node has a font path; false with a message without one.
+  bool CreateResource();
 };
 
 class SDFTextNode : public TextNode {

@@ -40,6 +40,22 @@ bool PostEffectEntity::Build() {
   return true;
 }
 
+void PostEffectEntity::SetParameter(std::string_view name, const core::Value& value) {
+  if (isReleased()) return;
+  parameters_->rawset(name, value);
+  if (!isReady()) return;
+  if (auto* host = Engine::Instance().GetPostEffectService().GetScriptHost()) host->SetParameter(*this, name, value);
+}
+
+void PostEffectEntity::SetParameters(const core::TablePtr& parameters) {
+  if (isReleased()) return;
+  parameters_ = core::Table::Make();
+  if (!parameters) return;
+  for (const auto& [key, value] : *parameters) {
+    if (const std::string* name = key.asString()) SetParameter(*name, value);
+  }
+}
+
 MaterialPtr PostEffectEntity::GetMaterial(std::string_view path) const {
   for (const auto& m : materials_)
     if (m->MatchesPath(path)) return m;
@@ -81,8 +97,7 @@ bool PostEffectScriptAgent::SetPostEffectParameter(std::int64_t handle, std::str
     corelib::ILogSystem::Instance().Error("SetPostEffectParameter: no post effect of handle " + std::to_string(handle));
     return false;
   }
-  effect->Parameters()->rawset(name, value);
-  if (auto* host = service.GetScriptHost()) host->SetParameter(*effect, name, value);
+  effect->SetParameter(name, value);
   return true;
 }
 

@@ -140,7 +140,7 @@ TEST_F(SceneBundleWrite, EngineNodesIterateTheirOwnMembersBeforeThoseOfTheirBase
   ASSERT_TRUE(text);
   std::vector<std::string> names;
   for (const auto& m : core::mpairs(Value(text))) names.push_back(*m.name.asString());
-  EXPECT_EQ(names, (std::vector<std::string>{"Text", "FontSize", "FontPath", "Name", "Active", "Layer", "Components",
+  EXPECT_EQ(names, (std::vector<std::string>{"Text", "FontSize", "Size", "FontPath", "Name", "Active", "Layer", "Components",
                                              "ChildNodes"}));
 
   // Descriptors read and write engine members as they do script fields.
