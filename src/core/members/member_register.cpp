@@ -157,8 +157,7 @@ void DefineMemberOperations(ClassRecord& root) {
     return {_GetScriptValue(Arg(args, 0), text(args, 1), Arg(args, 2))};
   });
   root.def("_SetScriptValue", [text](const Values& args) -> Values {
-    _SetScriptValue(Arg(args, 0), text(args, 1), Arg(args, 2), Arg(args, 3));
-    return {};
+    return {Value::boolean(_SetScriptValue(Arg(args, 0), text(args, 1), Arg(args, 2), Arg(args, 3)))};
   });
   root.def("_Duplicate", [](const Values& args) -> Values {
     return {_Duplicate(Arg(args, 0), Arg(args, 1).asTable())};
