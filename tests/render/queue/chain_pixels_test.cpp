@@ -21,7 +21,9 @@ class ChainPixels : public QueueTest {
  protected:
   void SetUp() override {
     QueueTest::SetUp();
-    gpu = gpu_engine::GpuRenderDevice::Install(testing::SharedDevice());
+    device = testing::SharedDeviceIfAny();
+    if (!device) GTEST_SKIP() << "no EGL device can be made on this machine: the chain's pixels are not checked";
+    gpu = gpu_engine::GpuRenderDevice::Install(*device);
     ASSERT_TRUE(engine.GetFramework().SetResolution({kSize, kSize}));
     StartLikeTheEntry();
     host = HostTarget(&hostTexture);
@@ -32,7 +34,7 @@ class ChainPixels : public QueueTest {
   }
   void TearDown() override {
     QueueTest::TearDown();
-    gpu_engine::GpuRenderDevice::Uninstall();
+    if (gpu) gpu_engine::GpuRenderDevice::Uninstall();
     gpu.reset();
   }
 
@@ -48,10 +50,11 @@ class ChainPixels : public QueueTest {
   gpu::Image Output() {
     engine.GetFramework().Draw();
     EXPECT_TRUE(gpu->LastFrameDrawn());
-    auto image = testing::SharedDevice().ReadPixels(gpu->TargetOf(*host));
+    auto image = device->ReadPixels(gpu->TargetOf(*host));
     return image ? *image : gpu::Image{};
   }
 
+  gpu::GlesDevice* device = nullptr;
   std::shared_ptr<gpu_engine::GpuRenderDevice> gpu;
   RenderTargetPtr host;
   TexturePtr hostTexture;
