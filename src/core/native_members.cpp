@@ -52,8 +52,12 @@ Value NativeMembers::Get(const corelib::NativeObject& object, std::string_view n
 bool NativeMembers::Set(corelib::NativeObject& object, std::string_view name, const Value& value) const {
   const NativeMember* m = Lookup(object, name);
   if (!m || !m->set) return false;
-  m->set(object, value);
-  return true;
+  return m->set(object, value);
+}
+
+bool NativeMembers::Writable(const corelib::NativeObject& object, std::string_view name) const {
+  const NativeMember* m = Lookup(object, name);
+  return m && m->set;
 }
 
 std::optional<MemberType> NativeMembers::TypeOf(const corelib::NativeObject& object, std::string_view name) const {

@@ -4,11 +4,13 @@
 // engine registers its classes' members once when it installs; mpairs, the descriptors and the
 // bundle writer read them. A type's own members come first, then those of its bases (the "__parent"
 // chain).
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -27,7 +29,8 @@ struct NativeMember {
   NativeType kind = NativeType::DT_NONE;
   MemberType memberType = MemberType::MT_VALUE;
   std::function<Value(const corelib::NativeObject&)> get;
-  std::function<void(corelib::NativeObject&, const Value&)> set;  // empty: read-only
+  // Answers whether it took the value; a refused value leaves the member as it was. Empty: read-only.
+  std::function<bool(corelib::NativeObject&, const Value&)> set;
 };
 
 class NativeClassBinding {
@@ -41,16 +44,29 @@ class NativeClassBinding {
   // Adds a member; a name bound twice on one class keeps the first.
   NativeClassBinding& add(NativeMember member);
 
-  // Typed shorthand: getter and setter on the C++ class T.
-  template <class T>
-  NativeClassBinding& member(std::string name, NativeType kind, Value (T::*getter)() const,
-                             void (T::*setter)(const Value&) = nullptr, MemberType mt = MemberType::MT_VALUE) {
+  // Typed shorthand: getter and setter on the C++ class T. The setter is null (read-only), a
+  // `bool (T::*)(const Value&)` that answers whether it took the value, or a
+  // `void (T::*)(const Value&)` that takes every value.
+  template <class T, class Setter = std::nullptr_t>
+  NativeClassBinding& member(std::string name, NativeType kind, Value (T::*getter)() const, Setter setter = nullptr,
+                             MemberType mt = MemberType::MT_VALUE) {
     NativeMember m;
     m.name = std::move(name);
     m.kind = kind;
     m.memberType = mt;
     m.get = [getter](const corelib::NativeObject& o) { return (static_cast<const T&>(o).*getter)(); };
-    if (setter) m.set = [setter](corelib::NativeObject& o, const Value& v) { (static_cast<T&>(o).*setter)(v); };
+    if constexpr (!std::is_null_pointer_v<Setter>) {
+      if (setter) {
+        m.set = [setter](corelib::NativeObject& o, const Value& v) {
+          if constexpr (std::is_void_v<std::invoke_result_t<Setter, T&, const Value&>>) {
+            (static_cast<T&>(o).*setter)(v);
+            return true;
+          } else {
+            return static_cast<bool>((static_cast<T&>(o).*setter)(v));
+          }
+        };
+      }
+    }
     return add(std::move(m));
   }
 
@@ -73,7 +89,9 @@ class NativeMembers {
   std::vector<const NativeMember*> All(const corelib::NativeObject& object) const;
 
   Value Get(const corelib::NativeObject& object, std::string_view name) const;
-  // False when the member is unknown or read-only.
+  // Whether the object has a member of that name with a setter.
+  bool Writable(const corelib::NativeObject& object, std::string_view name) const;
+  // False when the member is unknown or read-only, or when its setter refuses the value.
   bool Set(corelib::NativeObject& object, std::string_view name, const Value& value) const;
   // "__membertype_" + key: the member's kind, or absent for an unknown key.
   std::optional<MemberType> TypeOf(const corelib::NativeObject& object, std::string_view name) const;

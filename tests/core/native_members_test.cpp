@@ -2,6 +2,7 @@
 
 #include "core/native_members.h"
 #include "core/support/native_stand_ins.h"
+#include "platform/corelib/log.h"
 
 namespace glimmora::core {
 namespace {
@@ -38,6 +39,34 @@ TEST(NativeMembers, ReadOnlyMembersAndRepeatedNames) {
                [](const corelib::NativeObject&) { return Bool(true); }, {}});
   ASSERT_EQ(binding.members().size(), 1u);  // a name bound twice keeps the first
   EXPECT_EQ(binding.find("Fixed")->kind, NativeType::DT_FLOAT);
+}
+
+// A setter that refuses a value makes Set answer false and leaves the member as it was; a setter
+// that answers nothing takes every value.
+TEST(NativeMembers, ARefusedValueAnswersFalseAndChangesNothing) {
+  const NativeMembers& members = NativeMembers::Instance();
+  auto gauge = std::make_shared<test::StandInGauge>();
+  EXPECT_TRUE(members.Writable(*gauge, "Level"));
+  EXPECT_FALSE(members.Writable(*gauge, "missing"));
+  const struct {
+    const char* what;
+    Value value;
+    bool taken;
+  } cases[] = {
+      {"in range", Int(7), true},     {"the lowest", Int(0), true},   {"too high", Int(11), false},
+      {"negative", Int(-1), false},   {"a fraction", Num(2.5), false}, {"text", Value("3"), false},
+      {"absent", Value(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gauge->level = Int(5);
+    corelib::LogCapture log;
+    EXPECT_EQ(members.Set(*gauge, "Level", c.value), c.taken);
+    EXPECT_EQ(*gauge->level.asInteger(), c.taken ? *c.value.asInteger() : 5);
+    EXPECT_EQ(log.Contains(corelib::LogLevel::Error, "StandInGauge.Level: the value "), !c.taken);
+  }
+  EXPECT_TRUE(members.Set(*gauge, "Label", Value("any")));
+  EXPECT_EQ(*gauge->label.asString(), "any");
 }
 
 }  // namespace

@@ -73,9 +73,9 @@ Value GetScriptValue(const Value& self, std::string_view key) {
   return types::GetValue(d, self);
 }
 
-void SetScriptValue(const Value& self, std::string_view key, const Value& value) {
+bool SetScriptValue(const Value& self, std::string_view key, const Value& value) {
   Value d = GetTypeInfomation(self, key);
-  if (!d.isAbsent()) types::SetValue(d, self, value);
+  return !d.isAbsent() && types::SetValue(d, self, value);
 }
 
 namespace {
@@ -140,8 +140,7 @@ void DefineMemberOperations(ClassRecord& root) {
     return {GetScriptValue(Arg(args, 0), text(args, 1))};
   });
   root.def("SetScriptValue", [text](const Values& args) -> Values {
-    SetScriptValue(Arg(args, 0), text(args, 1), Arg(args, 2));
-    return {};
+    return {Value::boolean(SetScriptValue(Arg(args, 0), text(args, 1), Arg(args, 2)))};
   });
   root.def("GetArrayValueByIndex", [text](const Values& args) -> Values {
     return {GetArrayValueByIndex(Arg(args, 0), text(args, 1), Arg(args, 2))};
@@ -158,8 +157,7 @@ void DefineMemberOperations(ClassRecord& root) {
     return {_GetScriptValue(Arg(args, 0), text(args, 1), Arg(args, 2))};
   });
   root.def("_SetScriptValue", [text](const Values& args) -> Values {
-    _SetScriptValue(Arg(args, 0), text(args, 1), Arg(args, 2), Arg(args, 3));
-    return {};
+    return {Value::boolean(_SetScriptValue(Arg(args, 0), text(args, 1), Arg(args, 2), Arg(args, 3)))};
   });
   root.def("_Duplicate", [](const Values& args) -> Values {
     return {_Duplicate(Arg(args, 0), Arg(args, 1).asTable())};

@@ -26,8 +26,9 @@ bool isMemberTypeFilePath(const Value& self, std::string_view name);
 
 // Reads through the descriptor's GetValue; an undeclared key raises.
 Value GetScriptValue(const Value& self, std::string_view key);
-// Stores through the descriptor's SetValue; an undeclared key does nothing.
-void SetScriptValue(const Value& self, std::string_view key, const Value& value);
+// Stores through the descriptor's SetValue; an undeclared key does nothing. Answers whether the value
+// was stored: false for an undeclared key or a value that the member's setter refused.
+bool SetScriptValue(const Value& self, std::string_view key, const Value& value);
 // Elements through the descriptor's GetArrayItem / SetArrayItem. Reading an undeclared key, or a
 // member whose descriptor has no element access, raises; writing an undeclared key does nothing.
 Value GetArrayValueByIndex(const Value& self, std::string_view key, const Value& index);

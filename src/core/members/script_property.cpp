@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kComponents[] = {"x", "y", "z", "w"};
 
 using Getter = std::function<Value(const Value& object)>;
-using Setter = std::function<void(const Value& object, const Value& value)>;
+// Answers whether the value was stored.
+using Setter = std::function<bool(const Value& object, const Value& value)>;
 
 // An entry whose accessors reach the object through a weak link; once the object is gone they read
 // absent and write nothing.
@@ -32,8 +33,8 @@ TablePtr Entry(const TablePtr& self, std::string key, std::string subkey, Native
                   return {object ? get(Value(object)) : Value()};
                 })));
   entry->rawset("set", Value(MakeFunction("set", [weak, set](const Values& args) -> Values {
-                  if (TablePtr object = weak.lock()) set(Value(object), Arg(args, 1));
-                  return {};
+                  TablePtr object = weak.lock();
+                  return {Value::boolean(object && set(Value(object), Arg(args, 1)))};
                 })));
   return entry;
 }
@@ -125,12 +126,12 @@ TablePtr _GetScriptProperty(const TablePtr& self) {
     const Table* descriptor = d.tablePointer();
     if (!descriptor) continue;
     Getter read = [d](const Value& o) { return types::GetValue(d, o); };
-    Setter write = [d](const Value& o, const Value& v) { types::SetValue(d, o, v); };
+    Setter write = [d](const Value& o, const Value& v) { return types::SetValue(d, o, v); };
 
     if (Is(*descriptor, floatArray)) {
       Setter regroup = [d, key](const Value& o, const Value& flat) {
         Value tuples = Regroup(key, flat, types::CallIfAnswers(d, "GetDimension"));
-        if (!tuples.isAbsent()) types::SetValue(d, o, tuples);
+        return !tuples.isAbsent() && types::SetValue(d, o, tuples);
       };
       list->rawset(key, Value(Entry(self, key, "", NativeType::DT_FLOAT_ARRAY, read, regroup)));
       continue;
@@ -150,10 +151,13 @@ TablePtr _GetScriptProperty(const TablePtr& self) {
           std::optional<double> number = v.asNumber();
           if (!number) {
             ERROR("vector member " + key + letter + ": expected a number, got a " + std::string(KindName(v.kind())));
-            return;
+            return false;
           }
-          *vector = WithComponent(*vector, c, static_cast<float>(*number));
-          types::SetValue(d, o, *vector);
+          // The shared vector changes only when the member took the new one.
+          const Value changed = WithComponent(*vector, c, static_cast<float>(*number));
+          if (!types::SetValue(d, o, changed)) return false;
+          *vector = changed;
+          return true;
         };
         list->rawset(key + letter, Value(Entry(self, key, letter, NativeType::DT_FLOAT, component, store)));
       }
@@ -167,9 +171,9 @@ Value _GetScriptValue(const Value& self, std::string_view property, const Value&
   return CallFirst(entry->rawget("get"), {key});
 }
 
-void _SetScriptValue(const Value& self, std::string_view property, const Value& key, const Value& value) {
+bool _SetScriptValue(const Value& self, std::string_view property, const Value& key, const Value& value) {
   TablePtr entry = EntryOf(self, property, "_SetScriptValue");
-  Call(entry->rawget("set"), {key, value});
+  return !types::IsRefusal(Call(entry->rawget("set"), {key, value}));
 }
 
 NativeType PropertyType(const Table& entry) {

@@ -15,13 +15,21 @@ Value ReadMemberField(const Value& object, std::string_view name) {
   return Value();
 }
 
-void WriteMemberField(const Value& object, std::string_view name, const Value& value) {
+bool WriteMemberField(const Value& object, std::string_view name, const Value& value) {
   if (auto t = object.asTable()) {
     t->set(name, value);
-  } else if (auto h = object.asHandle(); h && !h->isReleased()) {
-    if (!NativeMembers::Instance().Set(*h, name, value))
-      ERROR("member " + std::string(name) + " of native type " + h->GetTypeName() + " cannot be written");
+    return true;
   }
+  if (auto h = object.asHandle(); h && !h->isReleased()) {
+    const NativeMembers& members = NativeMembers::Instance();
+    if (!members.Writable(*h, name)) {
+      ERROR("member " + std::string(name) + " of native type " + h->GetTypeName() + " cannot be written");
+      return false;
+    }
+    // A refusal is logged by the member's own setter.
+    return members.Set(*h, name, value);
+  }
+  return false;
 }
 
 void SetKeyname(const Value& descriptor, std::string_view name) {
@@ -33,8 +41,13 @@ Value GetValue(const Value& descriptor, const Value& object) {
   return r.empty() ? Value() : r.front();
 }
 
-void SetValue(const Value& descriptor, const Value& object, const Value& value) {
-  CallMethod(descriptor, "SetValue", {object, value});
+bool SetValue(const Value& descriptor, const Value& object, const Value& value) {
+  Values r = CallMethod(descriptor, "SetValue", {object, value});
+  return !IsRefusal(r);
+}
+
+bool IsRefusal(const Values& answer) {
+  return !answer.empty() && answer.front().isBoolean() && !answer.front().truthy();
 }
 
 bool IsMemberTypeReference(const Value& descriptor) {
@@ -87,8 +100,7 @@ ClassPtr DefineBase() {
                    })));
     if (!self->get("set").isFunction())
       self->rawset("set", Value(MakeFunction("set", [name](const Values& a) -> Values {
-                     WriteMemberField(Arg(a, 0), name, Arg(a, 1));
-                     return {};
+                     return {Value::boolean(WriteMemberField(Arg(a, 0), name, Arg(a, 1)))};
                    })));
     return {};
   });
@@ -97,9 +109,11 @@ ClassPtr DefineBase() {
     if (!self) return {};
     return Call(self->get("get"), {Arg(args, 1)});
   });
+  // Answers false when the setter refused the value (answered false), true otherwise.
   cls->def("SetValue", [](const Values& args) -> Values {
-    if (auto self = Self(args)) Call(self->get("set"), {Arg(args, 1), Arg(args, 2)});
-    return {};
+    auto self = Self(args);
+    if (!self) return {};
+    return {Value::boolean(!IsRefusal(Call(self->get("set"), {Arg(args, 1), Arg(args, 2)})))};
   });
   cls->def("isMemberTypeReference", False);
   cls->def("isMemberTypeFilePath", False);

@@ -3,7 +3,7 @@
 //
 // A descriptor is an object of a class derived from BaseType, made once per registered member. Its
 // fields: keyname (the member name, set by SetKeyname), get (operation (object) -> value), set
-// (operation (object, value)) and tag (the editor hint given at registration). SetKeyname installs
+// (operation (object, value), answering false when it refuses the value) and tag (the editor hint given at registration). SetKeyname installs
 // default accessors where the descriptor has none: they read the member's field by lookup and write
 // the object's own field (native objects: their native member of that name).
 //
@@ -17,11 +17,17 @@ namespace glimmora::core::types {
 
 // The field of a member on a script object (lookup) or a native object (its native member).
 Value ReadMemberField(const Value& object, std::string_view name);
-void WriteMemberField(const Value& object, std::string_view name, const Value& value);
+// False when the value was not stored: a native member that is unknown or read-only (logged here)
+// or whose setter refused the value (logged by the setter); a released handle or a plain value.
+bool WriteMemberField(const Value& object, std::string_view name, const Value& value);
 
 void SetKeyname(const Value& descriptor, std::string_view name);
 Value GetValue(const Value& descriptor, const Value& object);
-void SetValue(const Value& descriptor, const Value& object, const Value& value);
+// False when the descriptor's SetValue answers false: its setter refused the value. A setter that
+// answers nothing (as script setters do) counts as having taken it.
+bool SetValue(const Value& descriptor, const Value& object, const Value& value);
+// Whether an operation's answer is a refusal: a first result that is the boolean false.
+bool IsRefusal(const Values& answer);
 bool IsMemberTypeReference(const Value& descriptor);
 bool IsMemberTypeFilePath(const Value& descriptor);
 

@@ -121,9 +121,14 @@ void SetScriptPropValue(const Value& content, std::string_view path, const Value
     return;
   }
   if (auto h = at.asHandle(); h && !h->isReleased()) {
-    if (!core::NativeMembers::Instance().Set(*h, last, value))
+    // A value that the member's setter refuses is logged by the setter.
+    const core::NativeMembers& members = core::NativeMembers::Instance();
+    if (!members.Writable(*h, last)) {
       corelib::ILogSystem::Instance().Error("SetScriptPropValue: " + h->GetTypeName() + " has no writable property " +
                                             last + " (path '" + std::string(path) + "')");
+    } else {
+      members.Set(*h, last, value);
+    }
     return;
   }
   IndexError(at, last);

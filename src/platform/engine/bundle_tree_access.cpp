@@ -56,7 +56,7 @@ void BindTreeMembers() {
     components.kind = NativeType::DT_OBJECT;
     components.get = [](const corelib::NativeObject& o) { return ComponentMap(static_cast<const Node&>(o)); };
     // The reader creates the components on the node itself; the stored map has nothing left to apply.
-    components.set = [](corelib::NativeObject&, const Value&) {};
+    components.set = [](corelib::NativeObject&, const Value&) { return true; };
     node.add(std::move(components));
   }
   if (!node.find("ChildNodes")) {
@@ -64,7 +64,7 @@ void BindTreeMembers() {
     childNodes.name = "ChildNodes";
     childNodes.kind = NativeType::DT_OBJECT;
     childNodes.get = [](const corelib::NativeObject& o) { return ChildList(static_cast<const Node&>(o)); };
-    childNodes.set = [](corelib::NativeObject& o, const Value& v) { AttachChildren(static_cast<Node&>(o), v); };
+    childNodes.set = [](corelib::NativeObject& o, const Value& v) { return AttachChildren(static_cast<Node&>(o), v); };
     node.add(std::move(childNodes));
   }
   core::NativeClassBinding& scene = members.Bind(Scene::Type());

@@ -45,9 +45,10 @@ class Binder {
     m.get = [get](const corelib::NativeObject& o) { return get(static_cast<const T&>(o)); };
     if (set) {
       m.set = [set, member = m.name](corelib::NativeObject& o, const Value& v) {
-        if (!set(static_cast<T&>(o), v))
-          corelib::ILogSystem::Instance().Error(o.GetTypeName() + "." + member + ": the value " + core::ToText(v) +
-                                                " is refused");
+        if (set(static_cast<T&>(o), v)) return true;
+        corelib::ILogSystem::Instance().Error(o.GetTypeName() + "." + member + ": the value " + core::ToText(v) +
+                                              " is refused");
+        return false;
       };
     }
     binding_.add(std::move(m));

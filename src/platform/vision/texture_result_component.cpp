@@ -30,7 +30,9 @@ void BindMembers() {
   type.kind = core::NativeType::DT_INT;
   type.get = [](const corelib::NativeObject& o) { return core::Int(static_cast<const TextureResultComponent&>(o).GetKind()); };
   type.set = [](corelib::NativeObject& o, const core::Value& v) {
-    if (auto n = engine::ToNumber(v)) static_cast<TextureResultComponent&>(o).SetKind(static_cast<int>(*n));
+    auto n = engine::ToNumber(v);
+    if (n) static_cast<TextureResultComponent&>(o).SetKind(static_cast<int>(*n));
+    return n.has_value();
   };
   members.Bind(TextureResultComponent::Type()).add(type);
   core::NativeMember face;
@@ -38,7 +40,9 @@ void BindMembers() {
   face.kind = core::NativeType::DT_INT;
   face.get = [](const corelib::NativeObject& o) { return core::Value::integer(static_cast<const GPUSegmentComponent&>(o).FaceID); };
   face.set = [](corelib::NativeObject& o, const core::Value& v) {
-    if (auto n = engine::ToNumber(v)) static_cast<GPUSegmentComponent&>(o).FaceID = static_cast<std::int64_t>(*n);
+    auto n = engine::ToNumber(v);
+    if (n) static_cast<GPUSegmentComponent&>(o).FaceID = static_cast<std::int64_t>(*n);
+    return n.has_value();
   };
   members.Bind(GPUSegmentComponent::Type()).add(face);
 }

@@ -60,6 +60,13 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
   const Framework& framework = Engine::Instance().GetFramework();
   const maths::vector4 viewport = framework.GetViewport();
   const maths::vector2 resolution = framework.GetResolution();
+  const float nearPlane = mainCamera->GetNear(), farPlane = mainCamera->GetFar();
+  const maths::vector3 position = mainCamera->GetWorldPosition();
+  const maths::vector3 forward = mainCamera->GetForward(), up = mainCamera->GetUp();
+  // The queue's cameras look as the main camera does; a blitter quad one unit in front of them,
+  // facing them and as wide as the view's aspect, fills their real-camera view.
+  const float aspect = resolution.x > 0.0f && resolution.y > 0.0f ? resolution.x / resolution.y : 1.0f;
+  const maths::Quaternion facing = mainCamera->GetWorldRotation();
   int sequence = mainCamera->GetSequence() - (blitterCount - 1) * seqInterval;
   for (int i = 1; i <= blitterCount; ++i) {
     BlitterRecord& blitter = BlitterAt(i);
@@ -72,6 +79,9 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
     quad->CreateResource(std::string(blitterMaterial), /*flip=*/true);
     quad->SetSequence(sequence);
     quad->SetCull(false);
+    quad->SetLocalPosition(position + forward);
+    quad->SetLocalRotation(facing);
+    quad->SetLocalScale(aspect, 1.0f, 1.0f);
     quad->SetShow(false);
     quad->SetName("Queue Quad " + std::to_string(sequence));
     if (quad->GetNode()) quad->GetNode()->SetActive(false);
@@ -86,9 +96,6 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
   }
 
   // The camera pool: 19 of our own looking as the main camera does, then the main camera.
-  const float nearPlane = mainCamera->GetNear(), farPlane = mainCamera->GetFar();
-  const maths::vector3 position = mainCamera->GetWorldPosition();
-  const maths::vector3 forward = mainCamera->GetForward(), up = mainCamera->GetUp();
   cameras.clear();
   for (int i = 1; i < blitterCount; ++i) {
     auto camera = std::make_shared<CameraNode>();

@@ -5,6 +5,7 @@
 #include "core/members/mpairs.h"
 #include "core/support/native_stand_ins.h"
 #include "core/types/descriptor.h"
+#include "core/text_form.h"
 #include "core/types/script_types.h"
 #include "platform/corelib/log.h"
 #include "testing/unique_name.h"
@@ -256,6 +257,72 @@ TEST(MemberTests, WritingAnUnknownNativeMemberIsLoggedAndChangesNothing) {
   types::SetValue(d, Value(node), Int(1));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "member Missing of native type"));
   EXPECT_TRUE(types::GetValue(d, Value(node)).isAbsent());
+}
+
+}  // namespace
+}  // namespace glimmora::core
+
+namespace glimmora::core {
+namespace {
+
+// A value that a native member's setter refuses answers false through the default accessors, the
+// descriptor's SetValue and SetScriptValue; it is logged once, by the setter, and the member keeps
+// its value. Setters that answer nothing (as script setters do) still count as having taken it.
+TEST(MemberTests, ARefusedNativeValueAnswersFalseAllTheWayUp) {
+  auto gauge = std::make_shared<test::StandInGauge>();
+  const Value native(gauge);
+  Value level = Value(Construct(ScriptTypes().IntType));
+  types::SetKeyname(level, "Level");
+  {
+    corelib::LogCapture log;
+    EXPECT_TRUE(types::SetValue(level, native, Int(3)));
+    EXPECT_FALSE(types::SetValue(level, native, Int(20)));
+    EXPECT_EQ(*gauge->level.asInteger(), 3);
+    EXPECT_FALSE(CallMethod(level, "SetValue", {native, Num(0.5)}).front().truthy());
+    EXPECT_TRUE(CallMethod(level, "SetValue", {native, Int(4)}).front().truthy());
+    EXPECT_EQ(*gauge->level.asInteger(), 4);
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "StandInGauge.Level: the value 20 is refused"));
+    EXPECT_FALSE(log.Contains("cannot be written")) << "a refusal is not an unknown member";
+  }
+  {
+    corelib::LogCapture log;
+    Value missing = Value(Construct(ScriptTypes().IntType));
+    types::SetKeyname(missing, "Missing");
+    EXPECT_FALSE(types::SetValue(missing, native, Int(1)));
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "member Missing of native type"));
+  }
+
+  // A script object whose member is kept on the gauge by its own setter.
+  ClassPtr cls = Extend(ObjectClass(), UniqueName("GaugeHolder"));
+  auto getter = MakeFunction("get", [gauge](const Values&) -> Values { return {gauge->level}; });
+  auto setter = MakeFunction("set", [gauge](const Values& a) -> Values {
+    return {Value::boolean(NativeMembers::Instance().Set(*gauge, "Level", Arg(a, 1)))};
+  });
+  auto silent = MakeFunction("set", [](const Values& a) -> Values {
+    Arg(a, 0).asTable()->set("_silent", Arg(a, 1));
+    return {};
+  });
+  MemberRegister(cls, "level", Descriptor(ScriptTypes().IntType, {Int(0), Int(10), Value(getter), Value(setter)}));
+  MemberRegister(cls, "silent", Descriptor(ScriptTypes().IntType, {Int(0), Int(10), Value(), Value(silent)}));
+  MemberRegister(cls, "plain");
+  const Value self(Construct(cls));
+  corelib::LogCapture log;
+  const struct {
+    const char* key;
+    Value value;
+    bool stored;
+  } cases[] = {
+      {"level", Int(8), true},   {"level", Int(-3), false}, {"silent", Int(99), true},
+      {"plain", Int(1), true},   {"undeclared", Int(1), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + ToText(c.value));
+    EXPECT_EQ(SetScriptValue(self, c.key, c.value), c.stored);
+    EXPECT_EQ(CallMethod(self, "SetScriptValue", {Value(c.key), c.value}).front().truthy(), c.stored);
+  }
+  EXPECT_EQ(*gauge->level.asInteger(), 8);
+  EXPECT_EQ(*self.asTable()->get("_silent").asInteger(), 99);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "StandInGauge.Level: the value -3 is refused"));
 }
 
 }  // namespace

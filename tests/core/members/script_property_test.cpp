@@ -150,3 +150,44 @@ TEST(ScriptProperty, TheListDoesNotKeepItsObjectAlive) {
 
 }  // namespace
 }  // namespace glimmora::core
+
+namespace glimmora::core {
+namespace {
+
+// Entries answer whether the value was stored; a vector that the member's setter refuses leaves
+// both the member and the vector the entries share as they were.
+TEST(ScriptProperty, ARefusedValueAnswersFalseAndTheSharedVectorStaysAsItWas) {
+  ClassPtr cls = Extend(ObjectClass(), testing::UniqueName("Bounded"));
+  auto bounded = MakeFunction("set", [](const Values& a) -> Values {
+    const auto* v = Arg(a, 1).as<maths::vector3>();
+    if (!v || v->x > 100 || v->y > 100 || v->z > 100) return {Bool(false)};
+    Arg(a, 0).asTable()->set("pos", Arg(a, 1));
+    return {Bool(true)};
+  });
+  MemberRegister(cls, "pos", Value(Construct(ScriptTypes().BaseType, {Value(), Value(bounded)})));
+  MemberRegister(cls, "speed");
+  MemberRegister(cls, "points", Value(Construct(ScriptTypes().FloatArrayType, {Int(2)})));
+  TablePtr obj = Construct(cls);
+  obj->set("pos", Value(maths::vector3(1, 2, 3)));
+  obj->set("speed", Num(1));
+  const Value self(obj);
+  _GetScriptProperty(obj);
+
+  EXPECT_TRUE(_SetScriptValue(self, "posy", Value("pos"), Num(50)));
+  EXPECT_FALSE(_SetScriptValue(self, "posz", Value("pos"), Num(500)));
+  EXPECT_EQ(*obj->get("pos").as<maths::vector3>(), maths::vector3(1, 50, 3));
+  EXPECT_FLOAT_EQ(*_GetScriptValue(self, "posz", Value("pos")).asNumber(), 3.0);
+  // The next component written starts from the vector the member holds.
+  EXPECT_TRUE(_SetScriptValue(self, "posx", Value("pos"), Num(7)));
+  EXPECT_EQ(*obj->get("pos").as<maths::vector3>(), maths::vector3(7, 50, 3));
+  EXPECT_FALSE(_SetScriptValue(self, "posx", Value("pos"), Value("not a number")));
+
+  EXPECT_TRUE(_SetScriptValue(self, "speed", Value("speed"), Num(2)));
+  EXPECT_TRUE(_SetScriptValue(self, "points", Value("points"), Value(Table::List({Num(1), Num(2)}))));
+  EXPECT_FALSE(_SetScriptValue(self, "points", Value("points"), Num(1)));
+  EXPECT_FALSE(CallMethod(self, "_SetScriptValue", {Value("posz"), Value("pos"), Num(500)}).front().truthy());
+  EXPECT_TRUE(CallMethod(self, "_SetScriptValue", {Value("posz"), Value("pos"), Num(5)}).front().truthy());
+}
+
+}  // namespace
+}  // namespace glimmora::core

@@ -1,5 +1,7 @@
 #include "core/support/native_stand_ins.h"
 
+#include "core/text_form.h"
+#include "platform/corelib/log.h"
 #include "platform/corelib/native_registry.h"
 #include "testing/unique_name.h"
 
@@ -46,6 +48,29 @@ std::shared_ptr<corelib::NativeObject> StandInNode::Duplicate() const {
   copy->target = target;
   ++duplicates;
   return copy;
+}
+
+const corelib::NativeTypeRecord& StandInGauge::Type() {
+  static const corelib::NativeTypeRecord& record = [] () -> const corelib::NativeTypeRecord& {
+    const auto& r = corelib::NativeRegistry::Instance().Register(
+        std::make_shared<corelib::NativeTypeRecord>(testing::UniqueName("StandInGauge"), nullptr));
+    NativeMembers::Instance()
+        .Bind(r)
+        .member<StandInGauge>("Level", NativeType::DT_INT, &StandInGauge::GetLevel, &StandInGauge::SetLevel)
+        .member<StandInGauge>("Label", NativeType::DT_STRING, &StandInGauge::GetLabel, &StandInGauge::SetLabel);
+    return r;
+  }();
+  return record;
+}
+
+bool StandInGauge::SetLevel(const Value& v) {
+  const std::optional<std::int64_t> n = v.asInteger();
+  if (!n || *n < 0 || *n > 10) {
+    corelib::ILogSystem::Instance().Error("StandInGauge.Level: the value " + ToText(v) + " is refused");
+    return false;
+  }
+  level = v;
+  return true;
 }
 
 Value TypeValue(const corelib::NativeTypeRecord& record) {

@@ -43,6 +43,22 @@ class StandInNode : public StandInActor {
   const corelib::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
+// A gauge whose setters can refuse: Level takes whole numbers from 0 to 10 (others are refused with
+// the error "StandInGauge.Level: the value ... is refused", as the engine logs refusals), Label
+// takes every value (a setter that answers nothing).
+class StandInGauge : public corelib::NativeObject {
+ public:
+  static const corelib::NativeTypeRecord& Type();
+  Value level = Int(5), label;
+  Value GetLevel() const { return level; }
+  bool SetLevel(const Value& v);
+  Value GetLabel() const { return label; }
+  void SetLabel(const Value& v) { label = v; }
+
+ protected:
+  const corelib::NativeTypeRecord* BoundType() const override { return &Type(); }
+};
+
 // A native type record as a value (reference targets, pin types).
 Value TypeValue(const corelib::NativeTypeRecord& record);
 

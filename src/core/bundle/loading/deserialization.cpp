@@ -55,6 +55,9 @@ Value MemberOf(const Value& owner, const Value& key) {
   return {};
 }
 
+// Stores value under key: a field of a script object or map, a registered member of an engine object.
+// A stored value that a member's setter refuses is logged by the setter and leaves that member as it
+// was; the other members are still applied.
 void SetMember(const Value& owner, const Value& key, const Value& value) {
   if (TablePtr table = owner.asTable()) {
     table->set(key, value);

@@ -9,7 +9,7 @@ namespace glimmora::core::bundle {
 namespace {
 
 NativeMember Member(std::string name, NativeType kind, std::function<Value(const corelib::NativeObject&)> get,
-                    std::function<void(corelib::NativeObject&, const Value&)> set = {}) {
+                    std::function<bool(corelib::NativeObject&, const Value&)> set = {}) {
   NativeMember m;
   m.name = std::move(name);
   m.kind = kind;
@@ -24,14 +24,15 @@ Value ChildList(const corelib::NativeObject& object) {
   return Value(list);
 }
 
-void AttachChildren(corelib::NativeObject& object, const Value& value) {
+bool AttachChildren(corelib::NativeObject& object, const Value& value) {
   TablePtr map = value.asTable();
-  if (!map) return;
+  if (!map) return false;
   auto& node = static_cast<engine::Node&>(object);
   for (const auto& [key, child] : *map) {
     auto childNode = child.asHandleOf<engine::Node>();
     if (childNode && !childNode->isReleased() && childNode->GetParent().get() != &node) node.AttachNode(childNode);
   }
+  return true;
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ void BindEngineTreeMembers() {
       .add(Member("Version", NativeType::DT_INT, [](const corelib::NativeObject&) { return Int(2); }))
       .add(Member("Components", NativeType::DT_OBJECT,
                   [](const corelib::NativeObject& o) { return static_cast<const engine::Node&>(o).Components(); },
-                  [](corelib::NativeObject&, const Value&) {}))
+                  [](corelib::NativeObject&, const Value&) { return true; }))
       .add(Member("ChildNodes", NativeType::DT_OBJECT, ChildList, AttachChildren));
   members.Bind(engine::Scene::Type())
       .add(Member("RootNode", NativeType::DT_OBJECT,
@@ -54,7 +55,9 @@ void BindEngineTreeMembers() {
       .add(Member("Sequence", NativeType::DT_INT,
                   [](const corelib::NativeObject& o) { return Int(static_cast<const engine::Scene&>(o).GetSequence()); },
                   [](corelib::NativeObject& o, const Value& v) {
-                    if (auto n = v.asNumber()) static_cast<engine::Scene&>(o).SetSequence(static_cast<int>(*n));
+                    auto n = v.asNumber();
+                    if (n) static_cast<engine::Scene&>(o).SetSequence(static_cast<int>(*n));
+                    return n.has_value();
                   }));
 }
 

@@ -126,7 +126,7 @@ TEST_F(Loading, TheScenesOwnReferencesToItsNodesAreResolvedInEveryMode) {
     m.kind = NativeType::DT_OBJECT;
     m.memberType = MemberType::MT_REFRENCE;
     m.get = [](const corelib::NativeObject& o) { return Focus()[&o]; };
-    m.set = [](corelib::NativeObject& o, const Value& v) { Focus()[&o] = v; };
+    m.set = [](corelib::NativeObject& o, const Value& v) { Focus()[&o] = v; return true; };
     NativeMembers::Instance().Bind(engine::Scene::Type()).add(std::move(m));
     return true;
   }();
@@ -230,6 +230,32 @@ TEST_F(Loading, ARecordThatCannotBeReadTakesTheLoadsNodesAwayAgain) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "name is nil or class not found"));
   EXPECT_TRUE(target->GetRootNode()->GetChildrens().empty()) << "the scene is as it was";
   EXPECT_FALSE(loader.Loading());
+}
+
+// Stored member values that the engine's setters refuse are logged and leave those members as they
+// were; the node and its other members still load.
+TEST_F(Loading, StoredValuesThatASetterRefusesAreLoggedAndTheRestLoads) {
+  TablePtr stored = NodeRecord("kept");
+  stored->rawset("Layer", Value("-1"));
+  stored->rawset("Active", Value("yes"));
+  engine::ScenePtr target = NewScene("target");
+  LogCapture log;
+  LoadResult result = loader.DeserializeFromMemoryTable(MemoryTable(Int(2), stored), DeserializeMode::Scene, Value(target));
+  ASSERT_TRUE(result.ok());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Node.Layer: the value -1 is refused"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Node.Active: the value yes is refused"));
+  engine::NodePtr kept = Child(target->GetRootNode(), "kept");
+  ASSERT_NE(kept, nullptr);
+  const engine::NodePtr fresh = target->CreateNode(engine::CT_NODE);
+  EXPECT_EQ(kept->Layer(), fresh->Layer());
+  EXPECT_TRUE(kept->Active());
+
+  // The same refusals answer false when a member is set by name.
+  auto& members = NativeMembers::Instance();
+  EXPECT_FALSE(members.Set(*kept, "Layer", Value("-1")));
+  EXPECT_FALSE(members.Set(*kept, "Active", Value("yes")));
+  EXPECT_TRUE(members.Set(*kept, "Active", Bool(false)));
+  EXPECT_FALSE(kept->Active());
 }
 
 }  // namespace
