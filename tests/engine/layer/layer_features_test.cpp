@@ -151,5 +151,34 @@ TEST_F(LayerFeatures, TheObjectStateWrapperTracksEngineContent) {
   EXPECT_FALSE(core::ObjectStateWrapper::IsTracked(id));
 }
 
+// The animation wrappers add their play paths to the content's: the state wrapper plays and stops
+// an entity of a frame-sequence component by its path, and other paths still reach the content.
+TEST_F(LayerFeatures, PlayPathsComeWithTheContentPaths) {
+  ScenePtr scene = scenes.CreateScene("play");
+  NodePtr node = scene->CreateNode(CT_NODE);
+  auto frames = std::static_pointer_cast<FrameAnimationComponent>(node->CreateComponent(CT_FRAME_PLAYER));
+  auto entity = frames->AddAnimationEntity(4, 30.0);
+  Value content(std::static_pointer_cast<corelib::NativeObject>(frames));
+  Value listed = CallOperation(content, "GetProperties", {Value("boolean")}).at(0);
+  std::vector<std::string> paths;
+  for (std::int64_t i = 1; i <= listed.asTable()->length(); ++i) paths.push_back(*listed.asTable()->rawget(i).asString());
+  EXPECT_EQ(paths, (std::vector<std::string>{"aniEntityArray=>1=>autoShowHideRenders", "aniEntityArray=>1=>Loop", "Active",
+                                             "aniEntityArray=>1=>Play"}));
+
+  auto wrapper = core::ObjectStateWrapper::Make(content);
+  const Value play("aniEntityArray=>1=>Play");
+  EXPECT_EQ(wrapper->GetCurrProp(play), Bool(false));
+  wrapper->SetNextProp(play, Bool(true));
+  core::ObjectStateWrapper::Update();
+  EXPECT_EQ(entity->GetAnimationStatus(), AS_PLAYING);
+  EXPECT_EQ(CallOperation(content, "GetScriptPropValue", {play}).at(0), Bool(true));
+  CallOperation(content, "SetScriptPropValue", {Value("Active"), Bool(false)});
+  EXPECT_FALSE(frames->Active());
+  entity->Clock().Advance(0.2);
+  CallOperation(content, "CutterActvieContent");
+  EXPECT_EQ(entity->Clock().Time(), 0.0);
+  wrapper->Unref();
+}
+
 }  // namespace
 }  // namespace glimmora::engine
