@@ -7,6 +7,7 @@
 #include "core/function.h"
 #include "core/logging.h"
 #include "core/table.h"
+#include "platform/corelib/native_object.h"
 
 namespace glimmora::core {
 namespace {
@@ -38,10 +39,27 @@ TrackingRecord* Find(const Value& id) {
   return it == records.end() ? nullptr : &it->second;
 }
 
+ObjectStateWrapper::HandleCaller& HandleCalls() {
+  static ObjectStateWrapper::HandleCaller caller;
+  return caller;
+}
+
+// A method call on the tracked object: script objects through their fields, engine objects through
+// the layer's caller.
+Values CallOn(const Value& object, std::string_view name, Values args = {}) {
+  if (object.isTable() || !object.asHandle() || !HandleCalls()) return CallMethod(object, name, std::move(args));
+  return HandleCalls()(object, name, std::move(args));
+}
+
+bool IsReleasedHandle(const Value& object) {
+  auto handle = object.asHandle();
+  return handle && handle->isReleased();
+}
+
 // The object's boolean properties, in its list order.
 Values BooleanProperties(const Value& object) {
   Values names;
-  Values answer = CallMethod(object, "GetProperties", {Value("boolean")});
+  Values answer = CallOn(object, "GetProperties", {Value("boolean")});
   TablePtr list = answer.empty() ? nullptr : answer.front().asTable();
   if (!list) return names;
   for (std::int64_t i = 1, n = list->length(); i <= n; ++i) names.push_back(list->at(i));
@@ -49,7 +67,7 @@ Values BooleanProperties(const Value& object) {
 }
 
 Value PresentValue(const Value& object, const Value& prop) {
-  Values answer = CallMethod(object, "GetScriptPropValue", {prop});
+  Values answer = CallOn(object, "GetScriptPropValue", {prop});
   return answer.empty() ? Value() : std::move(answer.front());
 }
 
@@ -113,7 +131,12 @@ std::shared_ptr<ObjectStateWrapper> ObjectStateWrapper::Make(const Value& object
 void ObjectStateWrapper::Join(const Value& object) {
   Value id;
   try {
-    if (object.isTable()) id = CallFirst(object.asTable()->get("GetObjectID"), {object});
+    if (object.isTable()) {
+      id = CallFirst(object.asTable()->get("GetObjectID"), {object});
+    } else if (object.asHandle() && !IsReleasedHandle(object) && HandleCalls()) {
+      Values answer = HandleCalls()(object, "GetObjectID", {});
+      if (!answer.empty()) id = answer.front();
+    }
   } catch (const Error& e) {
     ERROR(std::string("ObjectStateWrapper: ") + e.what());
   }
@@ -162,6 +185,7 @@ void ObjectStateWrapper::Update() {
     const TrackingRecord* found = Find(Value(id));
     if (!found) continue;
     const TrackingRecord record = *found;
+    if (IsReleasedHandle(record.obj)) continue;
     for (const Value& prop : BooleanProperties(record.obj)) {
       if (prop.isAbsent()) continue;
       record.prevs->rawset(prop, record.currs->rawget(prop));
@@ -170,7 +194,7 @@ void ObjectStateWrapper::Update() {
       if (next.isAbsent()) continue;
       record.currs->rawset(prop, next);
       record.nexts->rawset(prop, Value());
-      CallMethod(record.obj, "SetScriptPropValue", {prop, next});
+      CallOn(record.obj, "SetScriptPropValue", {prop, next});
     }
   }
 }
@@ -183,9 +207,11 @@ void ObjectStateWrapper::Reset() {
     record.prevs->clear();
     record.currs->clear();
     record.nexts->clear();
-    FillCurrent(record);
+    if (!IsReleasedHandle(record.obj)) FillCurrent(record);
   }
 }
+
+void ObjectStateWrapper::SetHandleCalls(HandleCaller caller) { HandleCalls() = std::move(caller); }
 
 bool ObjectStateWrapper::IsTracked(const std::string& id) { return Records().count(id) > 0; }
 

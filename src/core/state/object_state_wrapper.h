@@ -10,9 +10,14 @@
 //
 // A tracked object offers, by name: GetObjectID() (a stable identity text), GetProperties("boolean")
 // (the list of the names of its boolean properties, property paths for engine content),
-// GetScriptPropValue(prop) and SetScriptPropValue(prop, value).
+// GetScriptPropValue(prop) and SetScriptPropValue(prop, value). Script objects are called through
+// their fields; engine objects (handles) through the caller that the engine layer sets
+// (SetHandleCalls), since their operations live with the layer's class extensions. Without one, an
+// engine object has no identity here and is not tracked.
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/class_record.h"
 #include "core/value.h"
@@ -41,10 +46,15 @@ class ObjectStateWrapper : public Object {
 
   // For every record and each property in the object's present list, in list order: prevs takes
   // currs, currs takes the present value, and a waiting next value (false counts) becomes the
-  // current one and is written into the object.
+  // current one and is written into the object. A record whose engine object has been released is
+  // left as it stands (nothing can be read from it) until its wrappers let go.
   static void Update();
   // For every record: prevs, currs and nexts cleared, currs filled again with the present values.
   static void Reset();
+
+  // Calls an operation by name on an engine object (receiver first, as a method call).
+  using HandleCaller = std::function<Values(const Value& self, std::string_view name, Values args)>;
+  static void SetHandleCalls(HandleCaller caller);
 
   // The tracked object's identity, absent once the wrapper has let go.
   const Value& id() const { return id_; }

@@ -7,8 +7,12 @@
 
 #include "blueprint/defined/bluedefined.h"
 #include "core/table.h"
+#include "core/text_form.h"
+#include "engine/components/animation_properties.h"
 #include "engine/components/enhance.h"
 #include "engine/components/event_bookkeeping.h"
+#include "engine/content/property_paths.h"
+#include "engine/layer/class_extensions.h"
 #include "platform/engine/render_component.h"
 
 namespace glimmora::engine::components {
@@ -117,12 +121,62 @@ void FrameAnimationUpdate(FrameAnimationComponent& component) {
   }
 }
 
+namespace {
+
+// The play properties of class C on top of the property paths in force for it (IContent's, or the
+// content functions themselves when the wrappers were installed before the content extension): the
+// class's paths come after those, and a play path is answered here before it reaches them.
+template <class C>
+void InstallPlayProperties(std::string_view wrapper) {
+  ClassExtensions& extensions = ClassExtensions::Instance();
+  extensions.Install(wrapper, C::Type(), "GetProperties", [](Operation kept) {
+    if (!kept) kept = GetPropertiesFunction();
+    return core::MakeFunction("GetProperties", [kept](const core::Values& args) -> core::Values {
+      auto self = core::Arg(args, 0).asHandleOf<C>();
+      if (!self) return {};
+      core::TablePtr list = core::Arg(kept->body(args), 0).asTable();
+      if (!list) list = Table::Make();
+      for (const std::string& path : PlayProperties(*self)) list->push(Value(path));
+      return {Value(list)};
+    });
+  });
+  extensions.Install(wrapper, C::Type(), "GetScriptPropValue", [](Operation kept) {
+    if (!kept) kept = GetScriptPropValueFunction();
+    return core::MakeFunction("GetScriptPropValue", [kept](const core::Values& args) -> core::Values {
+      auto self = core::Arg(args, 0).asHandleOf<C>();
+      if (!self) return {};
+      if (auto value = GetPlayProperty(*self, core::ToText(core::Arg(args, 1)))) return {*value};
+      return kept->body(args);
+    });
+  });
+  extensions.Install(wrapper, C::Type(), "SetScriptPropValue", [](Operation kept) {
+    if (!kept) kept = SetScriptPropValueFunction();
+    return core::MakeFunction("SetScriptPropValue", [kept](const core::Values& args) -> core::Values {
+      auto self = core::Arg(args, 0).asHandleOf<C>();
+      if (!self) return {};
+      if (SetPlayProperty(*self, core::ToText(core::Arg(args, 1)), core::Arg(args, 2))) return {};
+      return kept->body(args);
+    });
+  });
+}
+
+}  // namespace
+
 void InstallAnimationWrapper() {
+  InstallPlayProperties<AnimationComponent>("animationcomponent");
   EnhanceWithUpdate<AnimationComponent>(&AnimationUpdate);
   InstallEventBookkeeping(AnimationComponent::Type(), [](const std::string& path) { KeyFrameEvents().erase(path); });
 }
 
 void InstallFrameAnimationWrapper() {
+  InstallPlayProperties<FrameAnimationComponent>("frame_animation_component");
+  ClassExtensions::Instance().Install("frame_animation_component", FrameAnimationComponent::Type(), "CutterActvieContent",
+                                      [](const Operation&) {
+    return MakeOperation<FrameAnimationComponent>("CutterActvieContent", [](FrameAnimationComponent& c, const core::Values&) {
+      CutterActvieContent(c);
+      return core::Values{};
+    });
+  });
   EnhanceWithUpdate<FrameAnimationComponent>(&FrameAnimationUpdate);
   InstallEventBookkeeping(FrameAnimationComponent::Type(), [](const std::string& path) { SequenceEvents().erase(path); });
 }

@@ -5,28 +5,29 @@
 #include "engine/components/animation_wrappers.h"
 #include "engine/components/detection_wrappers.h"
 #include "engine/components/physics_ar_script_wrappers.h"
+#include "engine/segmentation/segmentation_components.h"
 #include "platform/vision/vision_component.h"
 
 namespace glimmora::engine::components {
 namespace {
 
-// The segmentation and style-transfer wrappers (they publish result textures under device names)
-// belong with the device resources; their steps keep their place here without an install.
+// The segmentation and style wrappers publish result textures under device names; they live with
+// the device resources (engine/segmentation) and are installed here in their places.
 constexpr std::array<WrapperStep, 14> kLoadOrder{{
     {"animationcomponent", "AnimationComponent", &InstallAnimationWrapper},
-    {"segment_component", "SegmentComponent", nullptr},
+    {"segment_component", "SegmentComponent", &InstallSegmentWrapper},
     {"classifycomponent", "ClassifyComponent", &InstallClassifyWrapper},
-    {"styletransfer_component", "StyleTransferComponent", nullptr},
+    {"styletransfer_component", "StyleTransferComponent", &InstallStyleTransferWrapper},
     {"scriptcomponent", "ScriptComponent", &InstallScriptComponentWrapper},
     {"frame_animation_component", "FrameAnimationComponent", &InstallFrameAnimationWrapper},
     {"recognition_component", "RecognitionComponent", &InstallRecognitionWrapper},
     {"rigidbody_component", "RigidBodyComponent", &InstallRigidBodyWrapper},
-    {"fablon_component", "FablonTransferComponent", nullptr},
-    {"aiface_component", "AIFaceTransferComponent", nullptr},
-    {"gpu_segment_component", "GPUSegmentComponent", nullptr},
+    {"fablon_component", "FablonTransferComponent", &InstallFablonWrapper},
+    {"aiface_component", "AIFaceTransferComponent", &InstallAIFaceWrapper},
+    {"gpu_segment_component", "GPUSegmentComponent", &InstallGPUSegmentWrapper},
     {"catface_component", "CatFaceComponent", &InstallCatFaceWrapper},
     {"arplane_component", "ARPlaneComponent", &InstallARPlaneWrapper},
-    {"aimorph_component", "AIMorphComponent", nullptr},
+    {"aimorph_component", "AIMorphComponent", &InstallAIMorphWrapper},
 }};
 
 bool& Installed() {

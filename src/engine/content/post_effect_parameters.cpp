@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/function.h"
+#include "engine/layer/class_extensions.h"
 #include "platform/engine/engine.h"
 
 namespace glimmora::engine {
@@ -31,30 +32,38 @@ core::Value GetPostEffectParameters(const PostEffectEntity& effect) {
   return Agent().GetPostEffectParameters(effect.GetPostEffectHandle());
 }
 
-void InstallPostEffectEntity(const ClassMemberInstaller& install) {
-  if (!install) return;
+void InstallPostEffectEntity(ClassExtensions& extensions) {
   const corelib::NativeTypeRecord& type = PostEffectEntity::Type();
-  install(type, "SetParameter", core::Value(core::MakeFunction("SetParameter", [](const core::Values& args) -> core::Values {
-    const core::Value& name = core::Arg(args, 1);
-    if (!name.isString()) throw core::Error("SetParameter: the parameter name must be a text");
-    SetParameter(Receiver(args, "SetParameter"), *name.asString(), core::Arg(args, 2));
-    return {};
-  })));
-  install(type, "SetQueue", core::Value(core::MakeFunction("SetQueue", [](const core::Values& args) -> core::Values {
-    const core::Value& queue = core::Arg(args, 1);
-    auto number = queue.asInteger();
-    if (!number) {
-      auto d = queue.asNumber();
-      if (!d) throw core::Error("SetQueue: the queue must be a number");
-      number = static_cast<std::int64_t>(*d);
-    }
-    SetQueue(Receiver(args, "SetQueue"), *number);
-    return {};
-  })));
-  install(type, "GetPostEffectParameters",
-          core::Value(core::MakeFunction("GetPostEffectParameters", [](const core::Values& args) -> core::Values {
-            return {GetPostEffectParameters(Receiver(args, "GetPostEffectParameters"))};
-          })));
+  // Replaces the engine's SetParameter, which is not called.
+  extensions.Install(kPostEffectExtension, type, "SetParameter", [](const Operation&) {
+    return core::MakeFunction("SetParameter", [](const core::Values& args) -> core::Values {
+      const core::Value& name = core::Arg(args, 1);
+      if (!name.isString()) throw core::Error("SetParameter: the parameter name must be a text");
+      SetParameter(Receiver(args, "SetParameter"), *name.asString(), core::Arg(args, 2));
+      return {};
+    });
+  });
+  extensions.Install(kPostEffectExtension, type, "SetQueue", [](Operation kept) {
+    return core::MakeFunction("SetQueue", [kept](const core::Values& args) -> core::Values {
+      const core::Value& queue = core::Arg(args, 1);
+      auto number = queue.asInteger();
+      if (!number) {
+        auto d = queue.asNumber();
+        if (!d) throw core::Error("SetQueue: the queue must be a number");
+        number = static_cast<std::int64_t>(*d);
+      }
+      PostEffectEntity& effect = Receiver(args, "SetQueue");
+      Agent().SetPostEffectParameter(effect.GetPostEffectHandle(), "Queue", core::Value::integer(*number));
+      if (kept) kept->body({core::Arg(args, 0), core::Value::integer(*number)});
+      else effect.SetQueue(*number);
+      return {};
+    });
+  });
+  extensions.Install(kPostEffectExtension, type, "GetPostEffectParameters", [](const Operation&) {
+    return core::MakeFunction("GetPostEffectParameters", [](const core::Values& args) -> core::Values {
+      return {GetPostEffectParameters(Receiver(args, "GetPostEffectParameters"))};
+    });
+  });
 }
 
 }  // namespace glimmora::engine

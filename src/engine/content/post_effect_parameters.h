@@ -7,10 +7,11 @@
 #include <string_view>
 
 #include "core/value.h"
-#include "engine/content/property_paths.h"
 #include "platform/engine/post_effect_entity.h"
 
 namespace glimmora::engine {
+
+class ClassExtensions;
 
 // Sets a parameter of the effect's script through the agent (the engine's own operation of that
 // name is not used).
@@ -20,7 +21,10 @@ void SetQueue(PostEffectEntity& effect, std::int64_t queue);
 // The parameters of the effect's script, as the agent answers them (absent for an unknown handle).
 core::Value GetPostEffectParameters(const PostEffectEntity& effect);
 
-// Installs the three operations on PostEffectEntity alone, receiver first.
-void InstallPostEffectEntity(const ClassMemberInstaller& install);
+// Installs the three operations on PostEffectEntity alone, receiver first, in the layer's class
+// extensions (extension kPostEffectExtension, once). SetQueue calls the queue operation in force
+// when it was installed (the engine's own) after the agent has the number.
+inline constexpr std::string_view kPostEffectExtension = "post-effect entity";
+void InstallPostEffectEntity(ClassExtensions& extensions);
 
 }  // namespace glimmora::engine

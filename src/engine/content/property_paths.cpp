@@ -11,6 +11,7 @@
 #include "core/members/mpairs.h"
 #include "core/native_members.h"
 #include "core/text_form.h"
+#include "engine/layer/class_extensions.h"
 #include "platform/corelib/log.h"
 #include "platform/engine/content.h"
 
@@ -157,13 +158,10 @@ core::FunctionPtr SetScriptPropValueFunction() {
   return f;
 }
 
-void InstallContentPropertyPaths(const ClassMemberInstaller& install) {
-  if (!install) return;
+void InstallContentPropertyPaths(ClassExtensions& extensions) {
   const corelib::NativeTypeRecord& content = IContent::Type();
-  install(content, "SEP", Value(ContentPaths::SEP));
-  install(content, "GetProperties", Value(GetPropertiesFunction()));
-  install(content, "GetScriptPropValue", Value(GetScriptPropValueFunction()));
-  install(content, "SetScriptPropValue", Value(SetScriptPropValueFunction()));
+  for (const Operation& op : {GetPropertiesFunction(), GetScriptPropValueFunction(), SetScriptPropValueFunction()})
+    extensions.Install(kContentExtension, content, op->name, [op](const Operation&) { return op; });
 }
 
 }  // namespace glimmora::engine

@@ -9,14 +9,14 @@
 // bound native properties for engine objects, every key for plain records. A path is split with
 // the text splitter, which breaks at every '=' and '>' and drops empty pieces, so a member whose
 // name holds either character cannot be addressed.
-#include <functional>
 #include <string_view>
 
 #include "core/table.h"
 #include "core/value.h"
-#include "platform/corelib/native_type_record.h"
 
 namespace glimmora::engine {
+
+class ClassExtensions;
 
 struct ContentPaths {
   static constexpr std::string_view SEP = "=>";
@@ -45,9 +45,9 @@ core::FunctionPtr GetPropertiesFunction();
 core::FunctionPtr GetScriptPropValueFunction();
 core::FunctionPtr SetScriptPropValueFunction();
 
-// Installs the three operations and SEP through the installer, which places a value under a name on
-// an engine class (the engine layer's class extension).
-using ClassMemberInstaller = std::function<void(const corelib::NativeTypeRecord& type, std::string_view name, core::Value value)>;
-void InstallContentPropertyPaths(const ClassMemberInstaller& install);
+// Installs the three operations on IContent in the layer's class extensions (extension
+// kContentExtension, once). SEP is the constant above: the class extensions hold operations.
+inline constexpr std::string_view kContentExtension = "content extension";
+void InstallContentPropertyPaths(ClassExtensions& extensions);
 
 }  // namespace glimmora::engine

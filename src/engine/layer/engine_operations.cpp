@@ -4,6 +4,7 @@
 #include "core/text_form.h"
 #include "engine/layer/class_extensions.h"
 #include "platform/engine/component.h"
+#include "platform/engine/post_effect_entity.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/script_component.h"
 
@@ -63,6 +64,19 @@ void BindComponents() {
   Bind<IComponent>("GetHostNode", [](IComponent& c, const Values&) -> Values { return {Value(c.GetHostNode())}; });
 }
 
+// The post effect's own queue and parameter operations (the post-effect extension keeps SetQueue).
+void BindPostEffects() {
+  Bind<PostEffectEntity>("SetQueue", [](PostEffectEntity& e, const Values& a) -> Values {
+    const Value& queue = Arg(a, 1);
+    e.SetQueue(queue.asInteger().value_or(static_cast<std::int64_t>(queue.asNumber().value_or(0.0))));
+    return {};
+  });
+  Bind<PostEffectEntity>("SetParameter", [](PostEffectEntity& e, const Values& a) -> Values {
+    e.SetParameter(core::ToText(Arg(a, 1)), Arg(a, 2));
+    return {};
+  });
+}
+
 // How script node wrappers reach engine nodes (ActorNode and its subclasses forward through it).
 void BindNodeAccess() {
   core::NativeNodeAccess a;
@@ -96,6 +110,7 @@ void BindNodeAccess() {
 void BindEngineOperations() {
   BindScene();
   BindComponents();
+  BindPostEffects();
   BindNodeAccess();
 }
 

@@ -11,9 +11,10 @@ namespace glimmora::engine {
 
 class EngineModule;
 
-// 2. Content extension: property paths on IContent (SEP, GetProperties, GetScriptPropValue,
-//    SetScriptPropValue). Comes before every other extension. Empty until the content property
-//    paths land.
+// 2. Content extension: property paths on IContent (GetProperties, GetScriptPropValue,
+//    SetScriptPropValue; the separator is ContentPaths::SEP) and its identity text GetObjectID, the
+//    post effect's SetParameter, SetQueue and GetPostEffectParameters, and the object state
+//    wrapper's calls on engine objects. Comes before every other extension.
 void InstallContentExtension();
 
 // 3. Component wrappers: first the per-scene hook registry (which sets SceneHookPasses()), then the
@@ -49,11 +50,12 @@ bool LoadNativeModules();
 void SetNativeModuleAvailable(std::string_view name, bool available);
 bool isNativeModuleAvailable(std::string_view name);
 
-// 8. Module members: GenericNode, ParticleNode (the classes of step 4) and DeviceResource, each
-//    taken from ModuleMemberSources() when its feature has set it.
+// 8. Module members: GenericNode, ParticleNode (the classes of step 4), each taken from
+//    ModuleMemberSources() when its feature has set it, and DeviceResource (the device-resource
+//    registry, InstallDeviceResource).
 void AttachModuleMembers(EngineModule& module);
 struct ModuleMemberSources {
-  std::function<core::Value()> GenericNode, ParticleNode, DeviceResource;
+  std::function<core::Value()> GenericNode, ParticleNode;
 };
 ModuleMemberSources& LayerModuleMembers();
 

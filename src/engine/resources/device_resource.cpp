@@ -5,6 +5,7 @@
 #include "core/class_record.h"
 #include "core/error.h"
 #include "core/function.h"
+#include "engine/layer/tamrixengine.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/metadata.h"
 #include "platform/engine/texture_entity.h"
@@ -132,6 +133,8 @@ const core::TablePtr& DeviceResource::Module() {
   return module;
 }
 
-void InstallDeviceResource(core::Table& engineModule) { engineModule.rawset("DeviceResource", core::Value(DeviceResource::Module())); }
+void InstallDeviceResource(EngineModule& engineModule) {
+  engineModule.members()->rawset("DeviceResource", core::Value(DeviceResource::Module()));
+}
 
 }  // namespace glimmora::engine

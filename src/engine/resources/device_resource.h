@@ -89,7 +89,9 @@ class DeviceResource {
   static const core::TablePtr& Module();
 };
 
-// Sets the member DeviceResource of the engine module to the registry's module table.
-void InstallDeviceResource(core::Table& engineModule);
+// Sets the member DeviceResource of the engine module to the registry's module table (the engine
+// layer's last installation step).
+class EngineModule;
+void InstallDeviceResource(EngineModule& engineModule);
 
 }  // namespace glimmora::engine

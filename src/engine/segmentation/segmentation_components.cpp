@@ -8,6 +8,9 @@
 #include "core/error.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
+#include "engine/components/enhance.h"
+#include "engine/layer/class_extensions.h"
+#include "engine/layer/component_steps.h"
 #include "engine/resources/device_resource.h"
 
 namespace glimmora::engine {
@@ -162,35 +165,69 @@ void SharedPersonMask::Reset() {
 
 namespace {
 
-// A wrapper operation as a hook of its class: the hook table runs it only on components of that class.
+// Awake of that class alone (extension: the wrapper's name, installed once): the Awake in force for
+// the class runs first, then the wrapper publishes, once per wake (the engine's Start runs Awake
+// again on a component awake already).
 template <class T>
-std::function<void(vision::TextureResultComponent&)> as(void (*operation)(T&)) {
-  return [operation](vision::TextureResultComponent& c) { operation(static_cast<T&>(c)); };
+void InstallAwake(std::string_view wrapper, void (*publish)(T&)) {
+  ClassExtensions::Instance().Install(wrapper, T::Type(), std::string(kAwakeOperation), [publish](Operation kept) {
+    return core::MakeFunction(std::string(kAwakeOperation), [publish, kept](const core::Values& args) -> core::Values {
+      auto self = core::Arg(args, 0).asHandleOf<T>();
+      if (!self) return {};
+      const bool wasAwake = self->isAwake();
+      if (kept) kept->body(args);
+      else self->EngineAwake();
+      if (!wasAwake && self->isAwake() && !self->isDestroyed() && !self->isReleased()) publish(*self);
+      return {};
+    });
+  });
 }
 
 }  // namespace
 
-void InstallSegmentationComponents(const UpdateEnroller& enhance) {
+void InstallStyleTransferWrapper() {
   vision::RegisterTextureResultComponents();
-  using vision::ScriptHooks;
-  using vision::TextureResultComponent;
-  TextureResultComponent::SetScriptHooks(vision::StyleTransferComponent::Type(), ScriptHooks{as(StyleTransferAwake), {}, {}});
-  TextureResultComponent::SetScriptHooks(vision::FablonTransferComponent::Type(), ScriptHooks{as(FablonTransferAwake), {}, {}});
-  TextureResultComponent::SetScriptHooks(vision::AIMorphComponent::Type(), ScriptHooks{as(AIMorphAwake), {}, {}});
-  TextureResultComponent::SetScriptHooks(SegmentComponent::Type(), ScriptHooks{as(SegmentAwake), {}, as(SegmentDestroy)});
-  if (enhance) {
-    TextureResultComponent::SetScriptHooks(AIFaceTransferComponent::Type(), ScriptHooks{as(AIFaceAwake), {}, {}});
-    TextureResultComponent::SetScriptHooks(GPUSegmentComponent::Type(), ScriptHooks{});
-    enhance(AIFaceTransferComponent::Type(), [](IComponent& c) {
-      if (auto* face = dynamic_cast<AIFaceTransferComponent*>(&c)) AIFaceUpdate(*face);
+  InstallAwake<vision::StyleTransferComponent>("styletransfer_component", &StyleTransferAwake);
+}
+
+void InstallFablonWrapper() {
+  vision::RegisterTextureResultComponents();
+  InstallAwake<vision::FablonTransferComponent>("fablon_component", &FablonTransferAwake);
+}
+
+void InstallAIMorphWrapper() {
+  vision::RegisterTextureResultComponents();
+  InstallAwake<vision::AIMorphComponent>("aimorph_component", &AIMorphAwake);
+}
+
+void InstallAIFaceWrapper() {
+  vision::RegisterTextureResultComponents();
+  // Enhance wraps the wrapper's Awake: native Awake, the wake-time pushes, then the enrolment.
+  InstallAwake<AIFaceTransferComponent>("aiface_component", &AIFaceAwake);
+  components::EnhanceWithUpdate<AIFaceTransferComponent>(&AIFaceUpdate);
+}
+
+void InstallGPUSegmentWrapper() {
+  vision::RegisterTextureResultComponents();
+  components::EnhanceWithUpdate<GPUSegmentComponent>(&GPUSegmentUpdate);
+}
+
+void InstallSegmentWrapper() {
+  vision::RegisterTextureResultComponents();
+  InstallAwake<SegmentComponent>("segment_component", &SegmentAwake);
+  // Destroy of that class alone: the shared mask is re-chosen before the Destroy in force releases
+  // the component's mask; a component destroyed already does no work here again.
+  ClassExtensions::Instance().Install("segment_component", SegmentComponent::Type(), std::string(kDestroyOperation),
+                                      [](Operation kept) {
+    return core::MakeFunction(std::string(kDestroyOperation), [kept](const core::Values& args) -> core::Values {
+      auto self = core::Arg(args, 0).asHandleOf<SegmentComponent>();
+      if (!self) return {};
+      if (!self->isDestroyed()) SegmentDestroy(*self);
+      if (kept) kept->body(args);
+      else self->EngineDestroy();
+      return {};
     });
-    enhance(GPUSegmentComponent::Type(), [](IComponent& c) {
-      if (auto* gpu = dynamic_cast<GPUSegmentComponent*>(&c)) GPUSegmentUpdate(*gpu);
-    });
-  } else {
-    TextureResultComponent::SetScriptHooks(AIFaceTransferComponent::Type(), ScriptHooks{as(AIFaceAwake), as(AIFaceUpdate), {}});
-    TextureResultComponent::SetScriptHooks(GPUSegmentComponent::Type(), ScriptHooks{{}, as(GPUSegmentUpdate), {}});
-  }
+  });
 }
 
 }  // namespace glimmora::engine

@@ -15,8 +15,9 @@
 //
 // The person mask is shared by every scene: outside the editor the first awake person segmentation
 // serves all of them while it lives, in the editor the one that wakes last.
-#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/value.h"
 #include "platform/vision/segment_components.h"
@@ -54,11 +55,16 @@ struct SharedPersonMask {
   static void Reset();
 };
 
-// Installs the wrappers on the component classes. The per-update steps of the AI face and GPU
-// segmentation components are enrolled through `enhance` (the component hook registry, which runs
-// them in the scene's update) when it is given, otherwise they run in the components' own update.
-using UpdateEnroller =
-    std::function<void(const corelib::NativeTypeRecord& type, std::function<void(IComponent& component)> update)>;
-void InstallSegmentationComponents(const UpdateEnroller& enhance = {});
+// The six wrappers, each installed on its own class in its place of the component wrappers' load
+// order (components::WrapperLoadOrder) under the wrapper's name. Awake and Destroy are replaced in
+// the layer's class extensions; the per-update steps of the AI face and GPU segmentation components
+// are enrolled with the component hook registry (Enhance), so they run in the registry's pass of
+// their scene's update. Installing again changes nothing but the registry's hooks.
+void InstallSegmentWrapper();
+void InstallStyleTransferWrapper();
+void InstallFablonWrapper();
+void InstallAIFaceWrapper();
+void InstallGPUSegmentWrapper();
+void InstallAIMorphWrapper();
 
 }  // namespace glimmora::engine

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/class_record.h"
+#include "core/error.h"
+#include "platform/corelib/native_object.h"
 #include "core/state/object_state_wrapper.h"
 #include "core/table.h"
 #include "platform/corelib/log.h"
@@ -178,6 +180,65 @@ TEST(ObjectStateWrapper, AnObjectWithoutIdentityTracksNothing) {
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "ObjectStateWrapper: the object has no identity"));
     w->Unref();
   }
+}
+
+// A native object whose operations the runtime cannot see: it is reached through the handle caller.
+class NativeSwitch : public corelib::NativeObject {
+ public:
+  bool on = true;
+  int writes = 0;
+
+ protected:
+  const corelib::NativeTypeRecord* BoundType() const override { return nullptr; }
+};
+
+Values CallSwitch(const Value& self, std::string_view name, Values args) {
+  auto object = std::dynamic_pointer_cast<NativeSwitch>(self.asHandle());
+  if (!object) throw Error("not a switch");
+  if (name == "GetObjectID") return {Value("switch")};
+  if (name == "GetProperties") {
+    auto list = Table::Make();
+    list->push(Value("on"));
+    return {Value(list)};
+  }
+  if (name == "GetScriptPropValue") return {Bool(object->on)};
+  if (name == "SetScriptPropValue") {
+    object->on = args.at(1).truthy();
+    ++object->writes;
+    return {};
+  }
+  throw Error("attempt to call a nil value (method '" + std::string(name) + "')");
+}
+
+TEST(ObjectStateWrapper, EngineObjectsGoThroughTheHandleCaller) {
+  auto native = std::make_shared<NativeSwitch>();
+  const Value handle(std::static_pointer_cast<corelib::NativeObject>(native));
+  {
+    // Without a caller an engine object has no identity here.
+    corelib::LogCapture log;
+    ObjectStateWrapper::SetHandleCalls(nullptr);
+    EXPECT_TRUE(ObjectStateWrapper::Make(handle)->id().isAbsent());
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "ObjectStateWrapper: the object has no identity"));
+  }
+  ObjectStateWrapper::SetHandleCalls(&CallSwitch);
+  auto w = ObjectStateWrapper::Make(handle);
+  EXPECT_EQ(w->id(), Value("switch"));
+  EXPECT_EQ(w->GetCurrProp(Value("on")), Bool(true));
+  w->SetNextProp(Value("on"), Bool(false));
+  ObjectStateWrapper::Update();
+  EXPECT_FALSE(native->on);
+  EXPECT_EQ(native->writes, 1);
+  EXPECT_EQ(w->GetPrevProp(Value("on")), Bool(true));
+
+  // Released by its owner: the record stands still and nothing is called on the object.
+  native->Release();
+  w->SetNextProp(Value("on"), Bool(true));
+  EXPECT_NO_THROW(ObjectStateWrapper::Update());
+  EXPECT_NO_THROW(ObjectStateWrapper::Reset());
+  EXPECT_EQ(native->writes, 1);
+  w->Unref();
+  EXPECT_FALSE(ObjectStateWrapper::IsTracked("switch"));
+  ObjectStateWrapper::SetHandleCalls(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "core/error.h"
 #include "core/function.h"
+#include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixengine.h"
 #include "platform/engine/engine_fixture.h"
 #include "platform/engine/metadata.h"
 
@@ -67,21 +69,27 @@ TEST_F(PostEffectParameters, TheQueueReachesTheScriptBeforeTheEngine) {
   EXPECT_EQ(parameters.asTable()->rawget("Strength"), core::Num(0.5));
 }
 
-TEST_F(PostEffectParameters, InstalledOnThePostEffectClassAlone) {
-  std::map<std::string, Value> installed;
-  InstallPostEffectEntity([&](const corelib::NativeTypeRecord& type, std::string_view name, Value value) {
-    EXPECT_EQ(&type, &PostEffectEntity::Type());
-    installed[std::string(name)] = std::move(value);
-  });
-  ASSERT_EQ(installed.size(), 3u);
+TEST_F(PostEffectParameters, TheLayerInstallsThemOnThePostEffectClassAlone) {
+  tamrixengine();
+  auto& extensions = ClassExtensions::Instance();
+  for (const char* name : {"SetQueue", "SetParameter", "GetPostEffectParameters"}) {
+    EXPECT_EQ(extensions.OwnerOf(PostEffectEntity::Type(), name), std::optional<std::string>(kPostEffectExtension)) << name;
+    EXPECT_FALSE(extensions.OwnerOf(IResourceEntity::Type(), name).has_value()) << name;
+  }
+  EXPECT_EQ(extensions.OwnerOf(PostEffectEntity::Type(), "GetProperties"), std::nullopt) << "inherited from IContent";
   Value self(std::static_pointer_cast<corelib::NativeObject>(effect));
-  core::Call(installed["SetQueue"], {self, core::Num(3)});
-  core::Call(installed["SetParameter"], {self, Value("Radius"), core::Int(4)});
+  CallOperation(self, "SetQueue", {core::Num(3)});
+  CallOperation(self, "SetParameter", {Value("Radius"), core::Int(4)});
   EXPECT_EQ(effect->Queue(), 3);
-  Value parameters = core::CallFirst(installed["GetPostEffectParameters"], {self});
+  ASSERT_EQ(host->arrivals.size(), 2u);
+  EXPECT_EQ(host->arrivals[0].name, "Queue");
+  EXPECT_EQ(host->arrivals[0].engineQueue, 0) << "the script has the queue before the engine";
+  Value parameters = CallOperation(self, "GetPostEffectParameters").at(0);
   EXPECT_EQ(parameters.asTable()->rawget("Queue"), core::Int(3));
   EXPECT_EQ(parameters.asTable()->rawget("Radius"), core::Int(4));
-  EXPECT_THROW(core::Call(installed["SetQueue"], {Value(core::Table::Make()), core::Int(1)}), core::Error);
+  // The engine's own SetParameter is not used: the entity's own table stays as it was.
+  EXPECT_THROW(CallOperation(self, "SetQueue", {Value("seven")}), core::Error);
+  EXPECT_THROW(extensions.Find(PostEffectEntity::Type(), "SetQueue")->body({Value(core::Table::Make()), core::Int(1)}), core::Error);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "core/error.h"
 #include "core/function.h"
 #include "core/state/object_state_wrapper.h"
+#include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixengine.h"
 #include "platform/corelib/log.h"
 #include "platform/engine/engine_fixture.h"
 #include "platform/engine/frame_animation_component.h"
@@ -148,19 +150,29 @@ TEST_F(EngineContentPaths, FollowTheBoundPropertiesOfEngineObjects) {
   EXPECT_EQ(Raised([&] { GetScriptPropValue(content, "Active"); }), "attempt to index a released engine object value (field 'Active')");
 }
 
-TEST_F(EngineContentPaths, InstallPutsTheOperationsOnContent) {
-  std::map<std::string, Value> installed;
-  InstallContentPropertyPaths([&](const corelib::NativeTypeRecord& type, std::string_view name, Value value) {
-    EXPECT_EQ(&type, &IContent::Type());
-    installed[std::string(name)] = std::move(value);
-  });
-  ASSERT_EQ(installed.size(), 4u);
-  EXPECT_EQ(installed["SEP"], Value("=>"));
+TEST_F(EngineContentPaths, TheLayerPutsTheOperationsOnContent) {
+  tamrixengine();
+  auto& extensions = ClassExtensions::Instance();
+  for (const char* name : {"GetProperties", "GetScriptPropValue", "SetScriptPropValue"})
+    EXPECT_EQ(extensions.OwnerOf(IContent::Type(), name), std::optional<std::string>(kContentExtension)) << name;
+  EXPECT_EQ(ContentPaths::SEP, "=>");
+  // A script record handed in place of content takes the same operations.
   Value content(Record({{"flags", Value(List({Bool(false), Bool(true)}))}}));
-  Value paths = core::CallFirst(installed["GetProperties"], {content, Value("boolean")});
+  Value paths = extensions.Find(&IContent::Type(), "GetProperties")->body({content, Value("boolean")}).at(0);
   EXPECT_EQ(Texts(paths.asTable()), (std::vector<std::string>{"flags=>1", "flags=>2"}));
-  core::Call(installed["SetScriptPropValue"], {content, Value("flags=>1"), Bool(true)});
-  EXPECT_EQ(core::CallFirst(installed["GetScriptPropValue"], {content, Value("flags=>1")}), Bool(true));
+
+  // An engine component reached by name: read and write by path through its bound properties.
+  auto scene = scenes.CreateScene("by name");
+  auto node = scene->CreateNode(CT_NODE);
+  auto frames = std::static_pointer_cast<FrameAnimationComponent>(node->CreateComponent(CT_FRAME_PLAYER));
+  auto entity = frames->AddAnimationEntity(4, 30.0);
+  Value component(std::static_pointer_cast<corelib::NativeObject>(frames));
+  Value listed = CallOperation(component, "GetProperties", {Value("boolean")}).at(0);
+  EXPECT_EQ(Texts(listed.asTable()).front(), "aniEntityArray=>1=>autoShowHideRenders");
+  EXPECT_EQ(CallOperation(component, "GetScriptPropValue", {Value("aniEntityArray=>1=>Loop")}).at(0), Bool(entity->Clock().Loop));
+  CallOperation(component, "SetScriptPropValue", {Value("aniEntityArray=>1=>autoShowHideRenders"), Bool(true)});
+  EXPECT_TRUE(entity->autoShowHideRenders);
+  EXPECT_EQ(CallOperation(component, "GetScriptPropValue", {Value("aniEntityArray=>1=>autoShowHideRenders")}).at(0), Bool(true));
 }
 
 // The object state tracker reads and writes back through the paths: a flag inside a list is

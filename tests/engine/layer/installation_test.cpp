@@ -8,6 +8,7 @@
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/installation_steps.h"
 #include "engine/layer/tamrixengine.h"
+#include "engine/resources/device_resource.h"
 #include "engine/scene/layer_field_writers.h"
 #include "platform/engine/animation_component.h"
 #include "platform/engine/render_component.h"
@@ -20,7 +21,6 @@ using core::Value;
 using core::Values;
 
 TEST(EngineLayer, LoadsOnceInItsOrderAndAnswersTheEngineModuleItself) {
-  LayerModuleMembers().DeviceResource = [] { return Value("device resources"); };
   EngineModule& first = tamrixengine();
   const int installs = ClassExtensions::Instance().InstallCount();
   ASSERT_TRUE(first.isInstalled());
@@ -31,11 +31,8 @@ TEST(EngineLayer, LoadsOnceInItsOrderAndAnswersTheEngineModuleItself) {
   EXPECT_EQ(first.installedSteps(),
             (std::vector<std::string>{"engine module", "content extension", "component wrappers", "scene extension",
                                       "string extension", "node extensions", "native modules", "module members"}));
-  // A member attached by the layer is a member of the native module too (when this process loaded
-  // the layer here, first).
-  if (!first.member("DeviceResource").isAbsent()) {
-    EXPECT_EQ(tamrixcore().member("DeviceResource"), Value("device resources"));
-  }
+  // A member attached by the layer is a member of the native module too.
+  EXPECT_EQ(tamrixcore().member("DeviceResource"), Value(DeviceResource::Module()));
   EXPECT_EQ(ClassExtensions::Instance().OwnerOf(Scene::Type(), "Update"), std::optional<std::string>("scene extension"));
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/class_record.h"
 #include "core/error.h"
+#include "engine/layer/tamrixengine.h"
 #include "platform/engine/engine_fixture.h"
 #include "platform/engine/metadata.h"
 #include "platform/corelib/native_registry.h"
@@ -89,9 +90,9 @@ TEST_F(DeviceResources, PushingANonTextureRaisesAndChangesNothing) {
 }
 
 TEST_F(DeviceResources, ScriptsReachTheNamesAndOperationsByName) {
-  core::Table engineModule;
-  InstallDeviceResource(engineModule);
-  Value registry = engineModule.rawget("DeviceResource");
+  // The member of the engine module, attached by the layer's last step.
+  Value registry = tamrixengine().member("DeviceResource");
+  EXPECT_EQ(tamrixcore().member("DeviceResource"), registry);
   ASSERT_TRUE(registry.isTable());
   const std::pair<const char*, const char*> names[] = {
       {"DEVICE_CAPTURE", "DEVICE_CAPTURE"},

@@ -5,6 +5,10 @@
 #include "core/error.h"
 #include "core/global_flags.h"
 #include "core/native_members.h"
+#include "engine/components/enhance.h"
+#include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixengine.h"
+#include "engine/scene/scene_extension.h"
 #include "engine/resources/device_resource.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/native_registry.h"
@@ -39,7 +43,7 @@ class Segmentation : public EngineTest {
     EngineTest::SetUp();
     DeviceResource::Reset();
     SharedPersonMask::Reset();
-    InstallSegmentationComponents();
+    tamrixengine();  // the wrappers are installed by the layer, in their load order
   }
   void TearDown() override {
     core::SetFlag(core::kEditorFlag, Value());
@@ -80,8 +84,9 @@ class Segmentation : public EngineTest {
       for (std::int64_t i = 1; i <= t->length(); ++i) names.push_back(*t->rawget(i).asString());
     return names;
   }
+  // The scene update of the layer: the hook registry's pass runs the per-update wrappers.
   void UpdateAll() {
-    for (const auto& scene : scenes.GetAllScenes()) scene->OnUpdate(1.0 / 30.0);
+    for (const auto& scene : scenes.GetAllScenes()) Update(scene, 1.0 / 30.0);
   }
 
   int count_ = 0;
@@ -238,22 +243,47 @@ TEST_F(Segmentation, ADestroyThatCannotPublishStillDestroys) {
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "SegmentComponent Destroy: unsupport resource type RenderTargetEntity"));
 }
 
-TEST_F(Segmentation, UpdatesGoThroughTheHookRegistryWhenOneIsGiven) {
-  std::map<std::string, std::function<void(IComponent&)>> enrolled;
-  InstallSegmentationComponents([&](const corelib::NativeTypeRecord& type, std::function<void(IComponent&)> update) {
-    enrolled[type.name()] = std::move(update);
-  });
-  ASSERT_EQ(enrolled.size(), 2u);
+TEST_F(Segmentation, UpdatesRunInTheHookRegistrysPassAlone) {
   auto face = Wake<AIFaceTransferComponent>(vision::CT_AI_FACE_TRANSFER, AIFaceTransferComponent::cvAIFace1);
-  UpdateAll();  // the component's own update no longer publishes
-  EXPECT_EQ(Listed(), (std::vector<std::string>{"AIFACE_BK", "AIFACE_STYLE"}));
-  enrolled["AIFaceTransferComponent"](*face);
-  EXPECT_TRUE(Names("OLD_FACE", face->GetStyleResult()));
-  EXPECT_TRUE(Names("OLD_BG", face->GetSrcResult()));
   auto gpu = Wake<GPUSegmentComponent>(vision::CT_GPU_SEGMENT, GPUSegmentComponent::cvGPU_Mask_Nose);
   gpu->SetMask(std::make_shared<TextureEntity>());
-  enrolled["GPUSegmentComponent"](*gpu);
+  for (const auto& component : {std::static_pointer_cast<IComponent>(face), std::static_pointer_cast<IComponent>(gpu)})
+    EXPECT_EQ(components::HookRegistry::Instance().Enrolled(component->GetHostNode()->GetHostScene(), components::FT_UPDATE), 1u);
+  // The components' own update and the engine's scene update publish nothing.
+  face->Update(1.0 / 30.0);
+  gpu->Update(1.0 / 30.0);
+  for (const auto& scene : scenes.GetAllScenes()) scene->OnUpdate(1.0 / 30.0);
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"AIFACE_BK", "AIFACE_STYLE"}));
+  UpdateAll();
+  EXPECT_TRUE(Names("OLD_FACE", face->GetStyleResult()));
+  EXPECT_TRUE(Names("OLD_BG", face->GetSrcResult()));
   EXPECT_TRUE(Names("DEVICE_FACEPARSE_NOSE_0", gpu->GetMask()));
+}
+
+TEST_F(Segmentation, EachWrapperExtendsItsOwnClassOncePerWake) {
+  auto& extensions = ClassExtensions::Instance();
+  EXPECT_EQ(extensions.OwnerOf(vision::StyleTransferComponent::Type(), "Awake"), std::optional<std::string>("styletransfer_component"));
+  EXPECT_EQ(extensions.OwnerOf(SegmentComponent::Type(), "Destroy"), std::optional<std::string>("segment_component"));
+  // Enhance wraps the AI face wrapper's Awake.
+  EXPECT_EQ(extensions.OwnerOf(AIFaceTransferComponent::Type(), "Awake"), std::optional<std::string>(components::kEnhanceExtension));
+  EXPECT_FALSE(extensions.OwnerOf(vision::StyleComponentBase::Type(), "Awake").has_value()) << "the shared base keeps its own";
+  EXPECT_FALSE(extensions.OwnerOf(vision::TextureResultComponent::Type(), "Awake").has_value());
+
+  // Awake by name on a component awake already (as the engine's Start does) publishes nothing again.
+  auto style = Wake<vision::StyleTransferComponent>(vision::CT_STYLE_TRANSFER, 0);
+  auto other = std::make_shared<TextureEntity>();
+  DeviceResource::PushDeviceResource("DEVICE_STYLE", other);
+  CallOperation(Value(style), "Awake");
+  style->Start();
+  EXPECT_TRUE(Names("DEVICE_STYLE", other));
+  // Destroy by name twice: the wrapper's part runs once.
+  auto person = Wake<SegmentComponent>(vision::CT_SEGMENT, SegmentComponent::cvPortraitSegment);
+  CallOperation(Value(person), "Destroy");
+  EXPECT_TRUE(SharedPersonMask::Recorded().empty());
+  auto later = Wake<SegmentComponent>(vision::CT_SEGMENT, SegmentComponent::cvPortraitSegment);
+  CallOperation(Value(person), "Destroy");
+  EXPECT_EQ(SharedPersonMask::Recorded(), std::vector<std::string>{later->GetContentPath()});
+  EXPECT_EQ(SharedPersonMask::Current(), Value(later->GetMask()));
 }
 
 TEST_F(Segmentation, ComponentsAreMadeByTypeNameWithTheirMembers) {

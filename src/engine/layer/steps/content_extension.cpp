@@ -1,8 +1,41 @@
+#include <cstdint>
+#include <cstdio>
+
+#include "core/function.h"
+#include "core/state/object_state_wrapper.h"
+#include "engine/content/post_effect_parameters.h"
+#include "engine/content/property_paths.h"
+#include "engine/layer/class_extensions.h"
 #include "engine/layer/installation_steps.h"
+#include "platform/engine/content.h"
 
 namespace glimmora::engine {
+namespace {
 
-// Property paths of engine content: filled when they land.
-void InstallContentExtension() {}
+// An identity text of engine content, for the object state tracker (which holds the object while
+// it tracks it, so the address is not reused meanwhile).
+Operation ContentObjectID() {
+  return core::MakeFunction("GetObjectID", [](const core::Values& args) -> core::Values {
+    char text[40];
+    std::snprintf(text, sizeof text, "userdata: 0x%016jx",
+                  static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(core::Arg(args, 0).asHandle().get())));
+    return {core::Value(text)};
+  });
+}
+
+}  // namespace
+
+// Property paths of engine content, and the post effect's parameters through the script agent
+// (installed here with the paths: nothing else of the layer installs them). Engine content is
+// then trackable by the object state wrapper, which calls its operations by name.
+void InstallContentExtension() {
+  ClassExtensions& extensions = ClassExtensions::Instance();
+  InstallContentPropertyPaths(extensions);
+  extensions.Install(kContentExtension, IContent::Type(), "GetObjectID", [](const Operation&) { return ContentObjectID(); });
+  InstallPostEffectEntity(extensions);
+  core::ObjectStateWrapper::SetHandleCalls([](const core::Value& self, std::string_view name, core::Values args) {
+    return CallOperation(self, name, std::move(args));
+  });
+}
 
 }  // namespace glimmora::engine

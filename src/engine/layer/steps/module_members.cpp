@@ -1,4 +1,5 @@
 #include "engine/layer/installation_steps.h"
+#include "engine/resources/device_resource.h"
 #include "engine/layer/tamrixengine.h"
 
 namespace glimmora::engine {
@@ -15,7 +16,7 @@ void AttachModuleMembers(EngineModule& module) {
   };
   attach("GenericNode", sources.GenericNode);
   attach("ParticleNode", sources.ParticleNode);
-  attach("DeviceResource", sources.DeviceResource);
+  InstallDeviceResource(module);
 }
 
 }  // namespace glimmora::engine
