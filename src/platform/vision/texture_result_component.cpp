@@ -1,7 +1,5 @@
 #include "platform/vision/texture_result_component.h"
 
-#include <map>
-
 #include "core/native_members.h"
 #include "platform/corelib/log.h"
 #include "platform/engine/engine_type.h"
@@ -12,11 +10,6 @@
 
 namespace glimmora::vision {
 namespace {
-
-std::map<const corelib::NativeTypeRecord*, ScriptHooks>& HookTable() {
-  static std::map<const corelib::NativeTypeRecord*, ScriptHooks> hooks;
-  return hooks;
-}
 
 template <class T>
 engine::ComponentMaker Maker() {
@@ -87,37 +80,9 @@ void RegisterTextureResultComponents() {
   (void)registered;
 }
 
-void TextureResultComponent::SetScriptHooks(const corelib::NativeTypeRecord& type, ScriptHooks hooks) { HookTable()[&type] = std::move(hooks); }
+void TextureResultComponent::OnAwake() { MakeResults(); }
 
-void TextureResultComponent::ClearScriptHooks(const corelib::NativeTypeRecord& type) { HookTable().erase(&type); }
-
-const ScriptHooks* TextureResultComponent::Hooks() const {
-  auto it = HookTable().find(BoundType());
-  return it == HookTable().end() ? nullptr : &it->second;
-}
-
-void TextureResultComponent::OnAwake() {
-  MakeResults();
-  if (const ScriptHooks* hooks = Hooks(); hooks && hooks->awake) {
-    ScriptHooks copy = *hooks;
-    copy.awake(*this);
-  }
-}
-
-void TextureResultComponent::OnUpdate(double /*timespan*/) {
-  if (const ScriptHooks* hooks = Hooks(); hooks && hooks->update) {
-    ScriptHooks copy = *hooks;
-    copy.update(*this);
-  }
-}
-
-void TextureResultComponent::OnDestroy() {
-  if (const ScriptHooks* hooks = Hooks(); hooks && hooks->destroy) {
-    ScriptHooks copy = *hooks;
-    copy.destroy(*this);
-  }
-  ReleaseResults();
-}
+void TextureResultComponent::OnDestroy() { ReleaseResults(); }
 
 engine::TexturePtr TextureResultComponent::MakeResultTexture() {
   auto texture = std::make_shared<engine::TextureEntity>();

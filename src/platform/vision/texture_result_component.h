@@ -4,9 +4,8 @@
 // textures when it wakes and the host (or a test) feeds their pixels; the results are released
 // with the component.
 //
-// The script layer replaces Awake, Destroy and the per-update step of these classes: a class's hooks
-// run after the native Awake, on each update, and before the native Destroy.
-#include <functional>
+// The script layer extends Awake and Destroy of these classes through its rule of extension and runs
+// their per-update work in its component hook pass.
 #include <memory>
 #include <vector>
 
@@ -24,14 +23,6 @@ inline constexpr engine::ComponentType CT_FABLON_TRANSFER = static_cast<engine::
 inline constexpr engine::ComponentType CT_AI_MORPH = static_cast<engine::ComponentType>(404);
 inline constexpr engine::ComponentType CT_AI_FACE_TRANSFER = static_cast<engine::ComponentType>(405);
 
-class TextureResultComponent;
-
-struct ScriptHooks {
-  std::function<void(TextureResultComponent&)> awake;    // after the native Awake
-  std::function<void(TextureResultComponent&)> update;   // every update while active
-  std::function<void(TextureResultComponent&)> destroy;  // before the native Destroy
-};
-
 class TextureResultComponent : public engine::IComponent {
   GLIMMORA_ENGINE_TYPE()
  public:
@@ -40,10 +31,6 @@ class TextureResultComponent : public engine::IComponent {
   // The kind of the component (its member Type), a constant of its class.
   int GetKind() const { return kind_; }
   void SetKind(int kind) { kind_ = kind; }
-
-  // Installs the hooks of one concrete class; installing again replaces them (nothing wraps twice).
-  static void SetScriptHooks(const corelib::NativeTypeRecord& type, ScriptHooks hooks);
-  static void ClearScriptHooks(const corelib::NativeTypeRecord& type);
 
  protected:
   // The native work of the class: its results are made on waking and released on Destroy.
@@ -55,9 +42,7 @@ class TextureResultComponent : public engine::IComponent {
 
  private:
   void OnAwake() final;
-  void OnUpdate(double timespan) final;
   void OnDestroy() final;
-  const ScriptHooks* Hooks() const;
   int kind_ = 0;
 };
 
