@@ -190,6 +190,31 @@ TEST_F(ObjectModel, ObjectIdIsAnIdentityText) {
   EXPECT_NE(ida, GetObjectID(b.get()));
 }
 
+TEST_F(ObjectModel, RttiAndGetMetatableAnswerTheClassLink) {
+  ClassPtr base = Extend(ObjectClass(), UniqueName("LinkBase"));
+  ClassPtr derived = Extend(base, UniqueName("LinkDerived"));
+  TablePtr obj = Construct(derived);
+  struct Case {
+    Value receiver;
+    ClassPtr link;
+  };
+  const Case cases[] = {
+      {Value(obj), derived},  // an object: its class record
+      {Value(derived), base},  // a class record: its base
+      {Value(base), ObjectClass()},
+  };
+  for (const Case& c : cases) {
+    for (const char* op : {"RTTI", "GetMetatable"}) {
+      SCOPED_TRACE(op);
+      EXPECT_EQ(CallMethod(c.receiver, op)[0].asTable(), c.link);
+    }
+    EXPECT_FALSE(CallMethod(c.receiver, "isArray")[0].truthy());
+  }
+  EXPECT_EQ(CallMethod(Value(obj), "GetTypeName")[0], GetTypeName(Value(derived)));
+  EXPECT_EQ(CallMethod(Value(obj), "GetTypeID")[0], GetTypeID(Value(derived)));
+  EXPECT_NE(GetTypeID(Value(derived)), GetTypeID(Value(base)));
+}
+
 TEST_F(ObjectModel, ImplementCopiesOnlyOperationsTheReceiverLacks) {
   ClassPtr mixin = Extend(ObjectClass());
   mixin->def("Fly", [](const Values&) -> Values { return {Value("mixin fly")}; });

@@ -84,6 +84,14 @@ TEST_F(Loader, AFileThatRaisesLogsItsErrorThenThePath) {
 TEST_F(Loader, UnknownPathIsAbsent) {
   EXPECT_EQ(LoadBehavior("comm:scripts/none_such.lua"), nullptr);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "error to load script comm:scripts/none_such.lua"));
+  // Nothing is remembered of a miss: once the behaviour exists, the next call loads it.
+  const std::string later = "comm:scripts/" + testing::UniqueName("later") + ".lua";
+  log.Clear();
+  EXPECT_EQ(LoadBehavior(later), nullptr);
+  EXPECT_EQ(LoadBehavior(later), nullptr);
+  EXPECT_EQ(log.Count("error to load script " + later), 2u);
+  RegisterBehaviorFile(later, DefinesBehavior());
+  EXPECT_TRUE(LoadBehavior(later));
 }
 
 TEST_F(Loader, InitialiserErrorsReachTheCaller) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/behavior/orvel_behavior.h"
 #include "core/containers/stack.h"
 #include "core/rtti_manager.h"
+#include "core/text_form.h"
 #include "testing/unique_name.h"
 
 namespace glimmora::core {
@@ -90,6 +93,40 @@ TEST_F(Behavior, LifecycleReachableByName) {
   EXPECT_TRUE(Is(*b, OrvelBehavior::Class()));
   EXPECT_FALSE(Is(*OrvelBehavior::Class(), OrvelBehavior::Class()));
   EXPECT_TRUE(IsType(*OrvelBehavior::Class(), OrvelBehavior::Class()));
+}
+
+TEST_F(Behavior, EachLifecycleCallRunsItsOwnHookOfARunTimeClass) {
+  ClassPtr dynamic = Extend(OrvelBehavior::Class(), testing::UniqueName("HookedBehavior"));
+  auto calls = std::make_shared<std::vector<std::string>>();
+  for (const char* hook : {"_OnAwake", "_OnStart", "_OnUpdate", "_OnLateUpdate", "_OnAfterRender", "_OnPackage",
+                           "_OnDisable", "_OnDestroy"}) {
+    dynamic->def(hook, [calls, hook](const Values& args) -> Values {
+      // The receiver comes first; only Update and LateUpdate hand on the frame time.
+      calls->push_back(std::string(hook) + (args.size() > 1 ? "(" + ToText(args[1]) + ")" : ""));
+      return {Value(hook)};
+    });
+  }
+  auto b = ConstructAs<OrvelBehavior>(dynamic);
+  ASSERT_TRUE(b);
+  const std::pair<std::function<void()>, std::string> cases[] = {
+      {[&] { b->Awake(); }, "_OnAwake"},
+      {[&] { b->Start(); }, "_OnStart"},
+      {[&] { b->Update(0.5); }, "_OnUpdate(0.5)"},
+      {[&] { b->LateUpdate(0.25); }, "_OnLateUpdate(0.25)"},
+      {[&] { b->AfterRender(); }, "_OnAfterRender"},
+      {[&] { EXPECT_EQ(b->Package(), Value("_OnPackage")); }, "_OnPackage"},
+      {[&] { b->Disable(); }, "_OnDisable"},
+      {[&] { b->Destroy(); }, "_OnDestroy"},
+  };
+  for (const auto& [call, hook] : cases) {
+    calls->clear();
+    call();
+    EXPECT_EQ(*calls, std::vector<std::string>{hook});
+  }
+  EXPECT_TRUE(Make()->GetResourceDependencies().empty());
+  auto quiet = Make();  // the base hooks of Disable and Destroy do nothing
+  EXPECT_NO_THROW(quiet->Disable());
+  EXPECT_NO_THROW(quiet->Destroy());
 }
 
 TEST(StackTest, LastInFirstOut) {

@@ -2,6 +2,7 @@
 // registries, and the binary and memory forms they end in.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/bundle/attribute_map.h"
@@ -340,6 +341,67 @@ TEST(BundleSystem, RegistriesTakeEachNameOnceAndFallBackToDefault) {
   ASSERT_TRUE(fallback);
   EXPECT_EQ(fallback, system.GetDeserializationCallback(Value("Default")));
   EXPECT_EQ(fallback, system.GetDeserializationCallback(Value()));
+}
+
+TEST(BundleSystem, EveryRegistryRefusesASecondHookForOneName) {
+  auto& system = BundleSystem::Instance();
+  const ComponentHook hook = [](const Value&, const Value&) {};
+  struct Case {
+    const char* registry;
+    std::function<void(const std::string&)> add;
+    std::function<bool(const std::string&)> has;
+  };
+  const Case cases[] = {
+      {"type writer", [&](const std::string& n) { system.RegisterSerialization(n, [](const Value&, const Value&) { return Value(); }); },
+       [&](const std::string& n) { return system.FindTypeWriter(n) != nullptr; }},
+      {"field writer", [&](const std::string& n) { system.OnSerialize(n, [](const Value&) { return std::pair<Value, Value>(); }); },
+       [&](const std::string& n) { return system.FindFieldWriter(n) != nullptr; }},
+      {"reader", [&](const std::string& n) { system.RegisterDeserialization(n, [](const Values&) { return Value(); }); },
+       [&](const std::string& n) { return system.GetDeserializationCallback(Value(n)) != system.GetDeserializationCallback(Value()); }},
+      {"member filler", [&](const std::string& n) { system.OnDeserialize(n, [](const Value&, const Value&, const Value&) {}); },
+       [&](const std::string& n) { return system.FindMemberFiller(n) != nullptr; }},
+      {"child creator", [&](const std::string& n) { system.OnDeserializeInit(n, [](const Value&, const Value&, const Value&) { return Value(); }); },
+       [&](const std::string& n) { return system.FindChildCreator(n) != nullptr; }},
+      {"write start", [&](const std::string& n) { system.OnSerializeStarted(n, hook); },
+       [&](const std::string& n) { return system.FindSerializeStarted(n) != nullptr; }},
+      {"write finish", [&](const std::string& n) { system.OnSerializeFinished(n, hook); },
+       [&](const std::string& n) { return system.FindSerializeFinished(n) != nullptr; }},
+      {"read finish", [&](const std::string& n) { system.OnDeserializeFinished(n, hook); },
+       [&](const std::string& n) { return system.FindDeserializeFinished(n) != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.registry);
+    const std::string name = testing::UniqueName("Twice");
+    EXPECT_FALSE(c.has(name));
+    c.add(name);
+    EXPECT_TRUE(c.has(name));
+    EXPECT_THROW(c.add(name), Error);
+    // Each registry is its own: the same name is free in the others.
+    const std::string other = testing::UniqueName("Once");
+    for (const Case& d : cases) EXPECT_NO_THROW(d.add(other)) << d.registry;
+  }
+}
+
+TEST_F(BundleWriter, LibraryFunctionsAreWrittenWithoutNotificationsOrAChangeOfMode) {
+  ClassPtr cls = Extend(ObjectClass(), testing::UniqueName("BundleLibFunction"));
+  cls->rawget("__members").asTable()->push(Value("graph"));
+  TablePtr library = Construct(cls);
+  SetStaticID(*library, Value("id-library"));
+  library->rawset("graph", Value("nodes"));
+  auto node = std::make_shared<TreeNode>("unrelated");
+  system.Trees().rootNodeOf = [node](const Value&) { return Value(node); };
+  system.CurrentSerializeMode = SerializeMode::Prefab;
+
+  Value version;
+  TablePtr data = Decode(system.SerialzeLibFunction(Value(library), SerializeMode::Scene), &version);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(version, Int(2));
+  EXPECT_EQ(data->rawget("__typename"), GetTypeName(Value(library)));
+  EXPECT_EQ(data->rawget("__reference_uuid"), Value("id-library"));
+  EXPECT_EQ(data->rawget("graph"), Value("nodes"));
+  EXPECT_EQ(system.CurrentSerializeMode, SerializeMode::Prefab) << "the mode is ignored";
+  EXPECT_EQ(node->started, 0) << "no write notification is sent";
+  system.CurrentSerializeMode = SerializeMode::Scene;
 }
 
 TEST(BundleSystem, FieldsStartAsDocumented) {

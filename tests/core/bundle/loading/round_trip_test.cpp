@@ -4,10 +4,13 @@
 
 #include "core/class_record.h"
 #include "core/members/member_register.h"
+#include "core/types/script_types.h"
 #include "loading_fixture.h"
+#include "platform/corelib/native_registry.h"
 #include "platform/engine/light_component.h"
 #include "platform/engine/script_component.h"
 #include "test_classes.h"
+#include "testing/unique_name.h"
 
 namespace glimmora::core::bundle::test {
 namespace {
@@ -164,6 +167,53 @@ TEST_F(Loading, WithoutANotifierANodeRunsTheLoadFinishedHooksOfItsComponents) {
   ASSERT_TRUE(loader.DeserializeFromPath(path, DeserializeMode::Scene).ok());
   EXPECT_EQ(hooks, (std::vector<std::string>{"A"}));
   seen = nullptr;
+}
+
+TEST_F(Loading, AListOfReferencesComesBackToItsOwnerFromTheMemoryForm) {
+  static const ClassPtr cls = [] {
+    const auto& t = types::ScriptTypes();
+    ClassPtr c = Extend(ObjectClass(), testing::UniqueName("ListHolder"));
+    const Value nodeType(corelib::NativeRegistry::Instance().GetRttiShared("Node"));
+    MemberRegister(c, "targets", Value(Construct(t.ReferenceArrayType, {nodeType})));
+    return c;
+  }();
+  engine::ScenePtr scene = NewScene("original");
+  engine::NodePtr top = scene->CreateNode(engine::CT_NODE);
+  top->SetName("Top");
+  std::vector<engine::NodePtr> children;
+  for (const char* name : {"C1", "C2", "C3"}) {
+    children.push_back(scene->CreateNode(engine::CT_NODE));
+    children.back()->SetName(name);
+    top->AttachNode(children.back());
+  }
+  auto script = std::static_pointer_cast<engine::ScriptComponent>(top->CreateComponent(engine::CT_SCRIPT));
+  TablePtr holder = Construct(cls);
+  SetStaticID(*holder, Value("holder-id"));
+  holder->set("targets", Value(Table::List({Value(children[2]), Value(children[0]), Value(children[1])})));
+  script->AddInstance("scrs:behaviours/holder", Value(holder));
+
+  TablePtr memory = system.SerializeToMemoryTable(Value(top));
+  ASSERT_TRUE(memory);
+  engine::ScenePtr target = NewScene("target");
+  LoadResult result = loader.DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(target));
+  ASSERT_TRUE(result.ok());
+  engine::NodePtr copy = Child(target->GetRootNode(), "Top");
+  ASSERT_TRUE(copy);
+  auto copiedScript = copy->GetComponentAs<engine::ScriptComponent>(engine::CT_SCRIPT);
+  ASSERT_TRUE(copiedScript);
+  TablePtr loaded = copiedScript->Instances()->rawget("scrs:behaviours/holder").asTable();
+  ASSERT_TRUE(loaded);
+  TablePtr targets = loaded->get("targets").asTable();
+  ASSERT_TRUE(targets) << "the list is handed back to its owner";
+  ASSERT_EQ(targets->length(), 3);
+  const char* order[] = {"C3", "C1", "C2"};
+  for (std::int64_t i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    auto node = targets->at(i).asHandleOf<engine::Node>();
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->GetName(), order[i - 1]);
+    EXPECT_EQ(node->GetParent(), copy) << "the reference points into the copy";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+# The desktop host's own answers, run as a user runs them:
+#   cmake -DGLIMMORA=<host executable> -DVERSION=<project version> -P host_cli_test.cmake
+# --version prints "glimmora <version>"; --help lists every command and exits 0; an unknown command
+# and `render` (not built yet) exit non-zero and say why on stderr.
+function(run expect_rc)
+  execute_process(COMMAND "${GLIMMORA}" ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL expect_rc)
+    message(FATAL_ERROR "glimmora ${ARGN}: exit ${rc}, expected ${expect_rc}: ${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+run(0 --version)
+if(NOT out STREQUAL "glimmora ${VERSION}\n")
+  message(FATAL_ERROR "glimmora --version printed '${out}'")
+endif()
+
+run(0 --help)
+foreach(command "--version" "--help" "render --package DIR" "bundle dump FILE" "bundle encode FILE.json OUT")
+  string(FIND "${out}" "${command}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "glimmora --help does not list '${command}':\n${out}")
+  endif()
+endforeach()
+
+run(2 no-such-command)
+string(FIND "${err}" "unknown command 'no-such-command'" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "an unknown command is not named: ${err}")
+endif()
+run(2)
+
+run(3 render --package x --frames y --out z)
+string(FIND "${err}" "not built yet" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "glimmora render does not say that it is not built yet: ${err}")
+endif()
