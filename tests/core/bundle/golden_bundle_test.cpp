@@ -11,6 +11,7 @@
 #include "core/bundle/fdecoder.h"
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
+#include "core/bundle/schema/ofbs_generated.h"
 #include "platform/corelib/log.h"
 
 namespace glimmora::core::bundle {
@@ -123,6 +124,23 @@ std::uint16_t U16(const std::string& b, std::size_t at) {
   std::uint16_t v;
   std::memcpy(&v, b.data() + at, 2);
   return v;
+}
+
+// Tags and field kinds are stored and compared as numbers by other tools: they never move.
+TEST(GoldenBundle, UnionTagsAndFieldKindsKeepTheirNumbers) {
+  const std::pair<ofbs::Type, int> tags[] = {
+      {ofbs::Type::NONE, 0},     {ofbs::Type::TNull, 1},   {ofbs::Type::TBool, 2},   {ofbs::Type::TShort, 3},
+      {ofbs::Type::TUShort, 4},  {ofbs::Type::TInt, 5},    {ofbs::Type::TUInt, 6},   {ofbs::Type::TFloat, 7},
+      {ofbs::Type::TDouble, 8},  {ofbs::Type::TString, 9}, {ofbs::Type::TNative, 10}, {ofbs::Type::TClass, 11},
+      {ofbs::Type::TInt64, 12},  {ofbs::Type::TUInt64, 13}, {ofbs::Type::TRefrence, 14},
+  };
+  for (const auto& [tag, number] : tags) EXPECT_EQ(static_cast<int>(tag), number) << ofbs::EnumNameType(tag);
+  EXPECT_EQ(static_cast<int>(ofbs::Type::MAX), 14);
+  const std::pair<FDatatype, int> kinds[] = {
+      {FDatatype::DT_BOOL, 0},   {FDatatype::DT_INT, 1},   {FDatatype::DT_FLOAT, 2},    {FDatatype::DT_DOUBLE, 3},
+      {FDatatype::DT_STRING, 4}, {FDatatype::DT_CLASS, 5}, {FDatatype::DT_REFERENCE, 6},
+  };
+  for (const auto& [kind, number] : kinds) EXPECT_EQ(static_cast<int>(kind), number);
 }
 
 TEST(GoldenBundle, MemberVtablesHoldTheFourSlotsInOrder) {
