@@ -141,6 +141,15 @@ TEST_F(ObjectModel, NodeWithAttachModeIsMadeDeactivated) {
   EXPECT_TRUE(active->active);
   EXPECT_FALSE(deactive->active);
   EXPECT_TRUE(rtti.Newinstance(Value("NoSuchType")).isAbsent());
+  // Any other native name ignores attachMode.
+  static const corelib::NativeTypeRecord& other = corelib::NativeRegistry::Instance().Register(
+      std::make_shared<corelib::NativeTypeRecord>("StandInCamera", nullptr, [](const NativePtr&, bool deactive) {
+        return std::make_shared<StandInNode>(!deactive);
+      }));
+  (void)other;
+  auto camera = rtti.Newinstance(Value("StandInCamera"), {}, {}, Bool(true)).asHandleOf<StandInNode>();
+  ASSERT_TRUE(camera);
+  EXPECT_TRUE(camera->active);
 }
 
 TEST_F(ObjectModel, MemberRegisteredOnBaseLaterDoesNotReachSubclass) {
