@@ -140,7 +140,20 @@ void BindComponents() {
       .add("Near", NativeType::DT_FLOAT, [](const CameraComponent& c) { return core::Num(c.GetNear()); })
       .add("Far", NativeType::DT_FLOAT, [](const CameraComponent& c) { return core::Num(c.GetFar()); })
       .add("Activated", NativeType::DT_BOOL, [](const CameraComponent& c) { return core::Bool(c.isActivated()); },
-           SetBool<CameraComponent>([](CameraComponent& c, bool b) { b ? c.Activate() : c.Deactivate(); }));
+           SetBool<CameraComponent>([](CameraComponent& c, bool b) { b ? c.Activate() : c.Deactivate(); }))
+      // The camera's effects in order, each {PostEffect, Status}; Status tells that the effect is
+      // attached (its own Active tells whether it runs). Assigning the list changes nothing: the
+      // reader's camera hook attaches the effects.
+      .add("PosteffctList", NativeType::DT_OBJECT, [](const CameraComponent& c) {
+        auto list = core::Table::Make();
+        for (const auto& effect : c.PostEffects()) {
+          auto entry = core::Table::Make();
+          entry->rawset("PostEffect", Value(effect));
+          entry->rawset("Status", core::Bool(true));
+          list->push(Value(entry));
+        }
+        return Value(list);
+      }, [](CameraComponent&, const Value& v) { return v.isTable(); });
   Binder<LightComponent>()
       .add("LightType", NativeType::DT_INT, [](const LightComponent& l) { return core::Int(l.GetLightType()); },
            SetNumber<LightComponent>([](LightComponent& l, double d) { l.SetLightType(static_cast<LightType>(d)); }))
@@ -214,12 +227,28 @@ void BindEntities() {
       .add("ResizeviewFlag", NativeType::DT_BOOL, [](const RenderTargetEntity& t) { return core::Bool(t.GetResizeviewFlag()); },
            SetBool<RenderTargetEntity>([](RenderTargetEntity& t, bool b) { t.SetResizeviewFlag(b); }));
   Binder<MaterialEntity>().add("Path", NativeType::DT_STRING, [](const MaterialEntity& m) { return Text(m.GetPath()); });
+  // A post effect stores its script as a list of path records, its queue, whether it is active and
+  // the parameters of its script.
   Binder<PostEffectEntity>()
-      .add("Enable", NativeType::DT_BOOL, [](const PostEffectEntity& p) { return core::Bool(p.isEnabled()); },
-           SetBool<PostEffectEntity>([](PostEffectEntity& p, bool b) { b ? p.Enable() : p.Disable(); }))
+      .add("ScriptPath", NativeType::DT_OBJECT, [](const PostEffectEntity& p) {
+        auto list = core::Table::Make();
+        if (!p.GetScriptPath().empty()) {
+          auto record = core::Table::Make();
+          record->rawset("Path", Value(p.GetScriptPath()));
+          list->push(Value(record));
+        }
+        return Value(list);
+      })
       .add("Queue", NativeType::DT_INT, [](const PostEffectEntity& p) { return core::Int(p.Queue()); },
            SetNumber<PostEffectEntity>([](PostEffectEntity& p, double d) { p.SetQueue(static_cast<std::int64_t>(d)); }))
-      .add("Parameters", NativeType::DT_OBJECT, [](const PostEffectEntity& p) { return Value(p.Parameters()); });
+      .add("Active", NativeType::DT_BOOL, [](const PostEffectEntity& p) { return core::Bool(p.isEnabled()); },
+           SetBool<PostEffectEntity>([](PostEffectEntity& p, bool b) { b ? p.Enable() : p.Disable(); }))
+      .add("Parameters", NativeType::DT_OBJECT, [](const PostEffectEntity& p) { return Value(p.Parameters()); },
+           [](PostEffectEntity& p, const Value& v) {
+             if (!v.isTable()) return false;
+             p.SetParameters(v.asTable());
+             return true;
+           });
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ class MaterialEntity : public IResourceEntity {
   void SetParameter(int slot, core::Value value);
   void SetParameter(std::string_view name, core::Value value);
   core::Value GetParameter(int slot) const;
+  // The shader the material draws with: empty until one is chosen with ChangeShaderPath (the
+  // stand-in reads no material files).
+  const std::string& GetShaderPath() const { return shaderPath_; }
+  void ChangeShaderPath(std::string path) { shaderPath_ = std::move(path); }
   const std::map<int, core::Value>& Parameters() const { return parameters_; }
 
  protected:
@@ -44,6 +48,7 @@ class MaterialEntity : public IResourceEntity {
   void MakeTexture(int slot, const MetadataPtr& description);
   std::string path_;
   std::string text_;
+  std::string shaderPath_;
   std::vector<std::pair<int, MetadataPtr>> pendingTextures_;
   std::map<int, TexturePtr> textures_;
   std::map<int, core::Value> parameters_;

@@ -59,6 +59,12 @@ class Node : public corelib::NativeObject {
   void SetLayer(LayerMask layer) { layer_ = layer; }
   // The node lies on a layer of the mask.
   bool isLayer(LayerMask mask) const { return (layer_ & mask) != 0; }
+  // Prefab marks: the prefab file on the top node of a prefab (or prefab instance), empty on every
+  // other node; the host prefab file on every node that belongs to one.
+  const std::string& GetPrefabPath() const { return prefabPath_; }
+  void SetPrefabPath(std::string path) { prefabPath_ = std::move(path); }
+  const std::string& GetHostPrefabPath() const { return hostPrefabPath_; }
+  void SetHostPrefabPath(std::string path) { hostPrefabPath_ = std::move(path); }
   bool Active() const { return active_; }
   // Activating a node wakes the components that now lie in an active hierarchy.
   void SetActive(bool active);
@@ -84,6 +90,7 @@ class Node : public corelib::NativeObject {
   std::vector<NodePtr> children_;
   std::vector<ComponentPtr> components_;
   std::string name_;
+  std::string prefabPath_, hostPrefabPath_;
   LayerMask layer_ = MC_MASK_DEFAULT_LAYER;
   bool active_ = true;
   std::uint64_t objectId_;

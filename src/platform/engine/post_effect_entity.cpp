@@ -12,7 +12,10 @@ std::int64_t NextHandle() {
 }  // namespace
 
 const corelib::NativeTypeRecord& PostEffectEntity::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("PostEffectEntity", &IResourceEntity::Type());
+  static const corelib::NativeTypeRecord& record = RegisterEngineType(
+      "PostEffectEntity", &IResourceEntity::Type(),
+      // Made by type name (scene bundles): an effect of no camera until one attaches it.
+      [](const corelib::NativePtr&, bool) -> corelib::NativePtr { return std::make_shared<PostEffectEntity>(); });
   return record;
 }
 
@@ -38,6 +41,13 @@ bool PostEffectEntity::Build() {
   service.Register(std::static_pointer_cast<PostEffectEntity>(shared_from_this()));
   if (auto* host = service.GetScriptHost()) return host->Initialize(*this);
   return true;
+}
+
+void PostEffectEntity::SetParameters(const core::TablePtr& parameters) {
+  if (parameters.get() == parameters_.get()) return;
+  parameters_ = core::Table::Make();
+  if (!parameters) return;
+  for (const auto& [key, value] : *parameters) parameters_->rawset(key, value);
 }
 
 MaterialPtr PostEffectEntity::GetMaterial(std::string_view path) const {

@@ -36,6 +36,8 @@ class PostEffectEntity : public IResourceEntity {
 
   // The parameters of the effect's script, by name (held for the script host).
   const core::TablePtr& Parameters() const { return parameters_; }
+  // Takes the values of the map (the map itself is not kept); absent clears them.
+  void SetParameters(const core::TablePtr& parameters);
 
   // Materials the effect made (through its host), in order.
   const std::vector<MaterialPtr>& GetMaterials() const { return materials_; }
