@@ -6,6 +6,7 @@
 
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/loading/bundle_loader.h"
+#include "core/bundle/loading/install.h"
 #include "core/class_record.h"
 #include "core/nodes/native_node_access.h"
 #include "core/text_form.h"
@@ -160,6 +161,7 @@ void InstallNodeLifecycleOperations() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  core::bundle::InstallBundleLoading();  // Clone reads through the loader
   BindEngineNodeOperations();
 
   InstallOnNode("Start", [](const NodePtr& n, const Values&, const Operation&) -> Values {
