@@ -1,5 +1,6 @@
 // The registered members of the engine's classes, in the order member iteration gives them. Names
 // are the ones scene bundles store; setters refuse values of the wrong kind (Set answers false).
+#include <algorithm>
 #include <functional>
 
 #include "core/native_members.h"
@@ -125,6 +126,14 @@ void BindComponents() {
         auto list = core::Table::Make();
         for (const auto& m : r.MaterialEntities()) list->push(Value(m));
         return Value(list);
+      }, [](RenderComponent& r, const Value& v) {
+        // The listed materials take their positions (counted from 1); other entries are skipped.
+        const core::Table* list = v.tablePointer();
+        if (!list) return false;
+        for (std::int64_t i = 1; i <= list->length(); ++i)
+          if (auto m = list->at(i).asHandleOf<MaterialEntity>())
+            r.ChangeMaterial(m, std::min<std::int64_t>(i, static_cast<std::int64_t>(r.MaterialEntities().size()) + 1));
+        return true;
       });
   Binder<CameraComponent>()
       .add("Sequence", NativeType::DT_INT, [](const CameraComponent& c) { return core::Int(c.GetSequence()); },
@@ -226,7 +235,23 @@ void BindEntities() {
       .add("Size", NativeType::DT_VECTOR, [](const RenderTargetEntity& t) { return Value(t.GetSize()); })
       .add("ResizeviewFlag", NativeType::DT_BOOL, [](const RenderTargetEntity& t) { return core::Bool(t.GetResizeviewFlag()); },
            SetBool<RenderTargetEntity>([](RenderTargetEntity& t, bool b) { t.SetResizeviewFlag(b); }));
-  Binder<MaterialEntity>().add("Path", NativeType::DT_STRING, [](const MaterialEntity& m) { return Text(m.GetPath()); });
+  // A material stores the current form (Version 2): its file, its source as path records and its
+  // shader. The old form's ParameterList is read, never written (the getter answers nothing).
+  Binder<MaterialEntity>()
+      .add("Path", NativeType::DT_STRING, [](const MaterialEntity& m) { return Text(m.GetPath()); })
+      .add("Version", NativeType::DT_INT, [](const MaterialEntity&) { return core::Int(2); })
+      .add("SourceMetadata", NativeType::DT_OBJECT, [](const MaterialEntity& m) {
+        auto list = core::Table::Make();
+        if (!m.GetPath().empty()) {
+          auto record = core::Table::Make();
+          record->rawset("Path", Value(m.GetPath()));
+          list->push(Value(record));
+        }
+        return Value(list);
+      })
+      .add("ShaderPath", NativeType::DT_STRING, [](const MaterialEntity& m) { return Text(m.GetShaderPath()); },
+           SetText<MaterialEntity>([](MaterialEntity& m, const std::string& s) { m.ChangeShaderPath(s); }))
+      .add("ParameterList", NativeType::DT_OBJECT, [](const MaterialEntity&) { return Value(); });
   // A post effect stores its script as a list of path records, its queue, whether it is active and
   // the parameters of its script.
   Binder<PostEffectEntity>()
