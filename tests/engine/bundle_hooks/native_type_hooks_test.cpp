@@ -17,6 +17,8 @@
 #include "platform/engine/post_effect_entity.h"
 #include "platform/engine/render_component.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/texture_entity.h"
+#include "engine/scene/scene_extension.h"
 #include "platform/engine/script_component.h"
 #include "testing/unique_name.h"
 
@@ -256,6 +258,27 @@ TEST_F(NativeTypeHooks, ScriptInstancesAreInsertedWithTheirUniqueKeysAndLoadedBy
   EXPECT_FALSE(component->Active()) << "the other members are assigned as stored";
 
   EXPECT_TRUE((*creator)(Value(component), Value("X"), Value("comm:scripts/missing.lua")).isAbsent());
+}
+
+TEST_F(NativeTypeHooks, TextNodesMakeTheirResourceAndGlyphsOnceFilled) {
+  std::vector<std::string> rendered, read;
+  auto saved = SceneNodeClasses();
+  SceneNodeClasses().renderText = [&rendered](const NodePtr& n) { rendered.push_back(n->GetName()); };
+  SceneNodeClasses().readUVInfo = [&read](const NodePtr& n) { read.push_back(n->GetName()); };
+  auto text = std::static_pointer_cast<TextNode>(scene->CreateNode(CT_TEXT_NODE));
+  Fill(Value(text), Map({{"Name", Value("plain")}, {"Text", Value("hi")}, {"Layer", Value("2")}}));
+  EXPECT_EQ(text->Text, "hi");
+  EXPECT_EQ(text->Layer(), 2u);
+  auto sdf = std::static_pointer_cast<SDFTextNode>(scene->CreateNode(CT_SDF_TEXT_NODE));
+  auto render = std::static_pointer_cast<RenderComponent>(sdf->CreateComponent(CT_RENDER));
+  Fill(Value(sdf), Map({{"Name", Value("sdf")}, {"PicturePath", Value("comm:fonts/atlas.png")}}));
+  SceneNodeClasses() = saved;
+  EXPECT_EQ(rendered, (std::vector<std::string>{"plain", "sdf"}));
+  EXPECT_EQ(read, (std::vector<std::string>{"sdf"}));
+  const int slot = Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, "TEXTURE_DIFFUSE");
+  auto atlas = render->GetParameter(slot).asHandleOf<TextureEntity>();
+  ASSERT_TRUE(atlas) << "the atlas texture is the render's diffuse texture";
+  EXPECT_EQ(atlas->GetJobType(), JT_SYNCHRONOUS);
 }
 
 TEST_F(NativeTypeHooks, AParticleWithAutoPlayPlaysInTheEndOfLoadPass) {

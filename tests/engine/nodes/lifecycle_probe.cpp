@@ -47,6 +47,9 @@ void RecordLightSteps() {
     system.OnSerializeStarted("LightComponent", [](const core::Value&, const core::Value&) {
       if (Journal()) Journal()->push_back("light save started");
     });
+    system.OnSerializeFinished("LightComponent", [](const core::Value&, const core::Value&) {
+      if (Journal()) Journal()->push_back("light save finished");
+    });
     return true;
   }();
   (void)installed;

@@ -31,7 +31,8 @@ const core::ClassPtr& LifecycleProbeClass();
 // A probe added to the node's script component under key.
 std::shared_ptr<LifecycleProbe> AddProbe(const NodePtr& node, const std::string& key);
 // Records Awake, Start, Update, LateUpdate and Destroy of light components as "light <step>", and
-// the load-finished and save-started hooks of lights as "light finished" / "light save started".
+// the load-finished, save-started and save-finished hooks of lights as "light finished",
+// "light save started" and "light save finished".
 void RecordLightSteps();
 
 }  // namespace glimmora::engine::test

@@ -130,6 +130,34 @@ TEST_F(ScriptActors, JointNodesFinishTheirComponentsWithoutWakingThem) {
   EXPECT_EQ(calls, (std::vector<std::string>{"light save started"}));
 }
 
+TEST_F(ScriptActors, GenericNodesAreModuleMembersAndUpdateTheirComponentsAndInstances) {
+  EXPECT_EQ(tamrixengine().member("GenericNode"), Value(GenericNode::Class()));
+  core::TablePtr actor = core::Construct(GenericNode::Class(), {Value(scene)});
+  NodePtr node = NativeOf(actor);
+  node->CreateComponent(CT_LIGHT);
+  AddProbe(node, "probe")->Awake();
+  calls.clear();
+  Call(actor, "Update", {core::Num(0.5)});
+  EXPECT_EQ(calls, (std::vector<std::string>{"light Update", "probe Start", "probe Update"}))
+      << "an awake instance not started yet starts first";
+  calls.clear();
+  Call(actor, "OnSerializeFinished");
+  EXPECT_EQ(calls, (std::vector<std::string>{"light save finished"}));
+}
+
+TEST_F(ScriptActors, TheWritersEndOfSavePassReachesJointNodesOnly) {
+  core::TablePtr generic = core::Construct(GenericNode::Class(), {Value(scene)});
+  core::TablePtr joint = core::Construct(JointNode::Class(), {Value(scene)});
+  NativeOf(generic)->SetName("generic");
+  NativeOf(generic)->CreateComponent(CT_LIGHT);
+  NativeOf(joint)->SetName("joint");
+  NativeOf(joint)->CreateComponent(CT_LIGHT);
+  calls.clear();
+  BundleSystem::Instance().Serialize(Value(scene));
+  EXPECT_EQ(Count("light save started"), 2) << "the start-of-save pass goes over native nodes";
+  EXPECT_EQ(Count("light save finished"), 1) << "only the joint node owns its node";
+}
+
 // An actor over a version-2 native node is listed twice by the reader (its node, then itself); its
 // components are finished once all the same.
 TEST_F(ScriptActors, ALoadedActorFinishesItsComponentsOnce) {
