@@ -264,7 +264,7 @@ void FillMaterial(const Value& object, const Value& attributes, const Value&) {
 
 void FillPostEffect(const Value& object, const Value& attributes, const Value&) {
   auto effect = object.asHandleOf<PostEffectEntity>();
-  Value queue, active, parameters;
+  Value queue, active, enable, parameters;
   if (const core::Table* map = attributes.tablePointer()) {
     for (const auto& [key, value] : *map) {
       const std::string* name = key.asString();
@@ -281,14 +281,18 @@ void FillPostEffect(const Value& object, const Value& attributes, const Value&) 
         queue = value;
       } else if (*name == "Active") {
         active = value;
-      } else {
+      } else if (*name == "Enable") {
+        enable = value;  // the flag's name in bundles written before "Active"
+      } else if (value.isTable()) {
+        // Only a map can be the parameter list: a stray plain value would replace it.
         parameters = value;
       }
     }
   }
   if (!parameters.isAbsent()) Assign(object, "Parameters", parameters);
   if (!queue.isAbsent()) Assign(object, "Queue", queue);
-  Assign(object, "Active", active.isAbsent() ? core::Bool(true) : active);
+  if (active.isAbsent()) active = enable.isBoolean() ? enable : core::Bool(true);
+  Assign(object, "Active", active);
 }
 
 void FillScriptComponent(const Value& object, const Value& attributes, const Value&) {

@@ -231,6 +231,11 @@ TEST_F(NativeTypeHooks, PostEffectsMakeTheirScriptAndAreActiveUnlessStoredOtherw
   EXPECT_TRUE(effect->isEnabled());
   EXPECT_EQ(effect->Parameters()->rawget("radius"), core::Num(3.0));
 
+  auto older = std::make_shared<PostEffectEntity>();
+  Fill(Value(older), Map({{"Enable", Bool(false)}, {"Parameters", Value(Map({{"radius", core::Num(1.0)}}))}}));
+  EXPECT_FALSE(older->isEnabled()) << "the earlier name of the flag";
+  EXPECT_EQ(older->Parameters()->rawget("radius"), core::Num(1.0)) << "a plain value never replaces the parameters";
+
   auto inactive = std::make_shared<PostEffectEntity>();
   Fill(Value(inactive), Map({{"Active", Bool(false)}}));
   EXPECT_FALSE(inactive->isReady()) << "no script path: no script resource";
