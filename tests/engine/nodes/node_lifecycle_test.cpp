@@ -7,6 +7,7 @@
 #include "core/members/member_register.h"
 #include "core/native_members.h"
 #include "core/types/script_types.h"
+#include "engine/components/component_wrappers.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/nodes/node_lifecycle.h"
 #include "lifecycle_probe.h"
@@ -119,6 +120,12 @@ TEST_F(NodeLifecycle, DeleteComponentDestroysFirstAndAlwaysCallsTheEngine) {
 
   DeleteComponent(node, CT_LIGHT);  // a type the node lacks: nothing destroyed, no fault
   EXPECT_TRUE(calls.empty());
+
+  components::InstallComponentWrappers();  // the script component's Destroy destroys its instances
+  AddProbe(node, "probe");
+  DeleteComponent(node, CT_SCRIPT);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"probe Destroy"})) << "a script component destroys its instances";
+  EXPECT_FALSE(node->HaveComponent(CT_SCRIPT));
 }
 
 TEST_F(NodeLifecycle, PrefabMarksLeaveOnePrefabTopAndEveryNodeInTheHostPrefab) {
