@@ -104,7 +104,7 @@ TEST_F(NativeTypeHooks, EachStoredTypeNameHasItsHooks) {
     SCOPED_TRACE(h.type);
     EXPECT_EQ(system.FindMemberFiller(h.type) != nullptr, h.filler);
     EXPECT_EQ(system.FindChildCreator(h.type) != nullptr, h.child);
-    // Light's load-finished and save-started hooks may belong to the lifecycle tests' recorder.
+    // Other tests of this binary may give lights a save-started hook of their own.
     if (std::string_view(h.type) == "LightComponent") continue;
     EXPECT_EQ(system.FindDeserializeFinished(h.type) != nullptr, h.loadFinished);
     EXPECT_EQ(system.FindSerializeStarted(h.type) != nullptr, h.saveStarted);

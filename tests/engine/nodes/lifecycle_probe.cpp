@@ -2,7 +2,7 @@
 
 #include "core/bundle/bundle_system.h"
 #include "engine/layer/class_extensions.h"
-#include "platform/engine/light_component.h"
+#include "platform/engine/particle_component.h"
 #include "platform/engine/script_component.h"
 #include "testing/unique_name.h"
 
@@ -30,25 +30,25 @@ std::shared_ptr<LifecycleProbe> AddProbe(const NodePtr& node, const std::string&
   return probe;
 }
 
-void RecordLightSteps() {
+void RecordAudioSteps() {
   static const bool installed = [] {
     for (const char* step : {"Awake", "Start", "Update", "LateUpdate", "Destroy"}) {
-      ClassExtensions::Instance().Install("lifecycle test", LightComponent::Type(), step, [step](Operation kept) {
+      ClassExtensions::Instance().Install("lifecycle test", AudioComponent::Type(), step, [step](Operation kept) {
         return core::MakeFunction(step, [step, kept](const core::Values& args) -> core::Values {
-          if (Journal()) Journal()->push_back(std::string("light ") + step);
+          if (Journal()) Journal()->push_back(std::string("audio ") + step);
           return kept ? kept->body(args) : core::Values{};
         });
       });
     }
     auto& system = core::bundle::BundleSystem::Instance();
-    system.OnDeserializeFinished("LightComponent", [](const core::Value&, const core::Value&) {
-      if (Journal()) Journal()->push_back("light finished");
+    system.OnDeserializeFinished("AudioComponent", [](const core::Value&, const core::Value&) {
+      if (Journal()) Journal()->push_back("audio finished");
     });
-    system.OnSerializeStarted("LightComponent", [](const core::Value&, const core::Value&) {
-      if (Journal()) Journal()->push_back("light save started");
+    system.OnSerializeStarted("AudioComponent", [](const core::Value&, const core::Value&) {
+      if (Journal()) Journal()->push_back("audio save started");
     });
-    system.OnSerializeFinished("LightComponent", [](const core::Value&, const core::Value&) {
-      if (Journal()) Journal()->push_back("light save finished");
+    system.OnSerializeFinished("AudioComponent", [](const core::Value&, const core::Value&) {
+      if (Journal()) Journal()->push_back("audio save finished");
     });
     return true;
   }();

@@ -30,9 +30,9 @@ class LifecycleProbe : public core::OrvelBehavior {
 const core::ClassPtr& LifecycleProbeClass();
 // A probe added to the node's script component under key.
 std::shared_ptr<LifecycleProbe> AddProbe(const NodePtr& node, const std::string& key);
-// Records Awake, Start, Update, LateUpdate and Destroy of light components as "light <step>", and
-// the load-finished, save-started and save-finished hooks of lights as "light finished",
-// "light save started" and "light save finished".
-void RecordLightSteps();
+// Records Awake, Start, Update, LateUpdate and Destroy of audio components as "audio <step>", and
+// the load-finished, save-started and save-finished hooks of audio components as "audio finished",
+// "audio save started" and "audio save finished".
+void RecordAudioSteps();
 
 }  // namespace glimmora::engine::test

@@ -28,7 +28,7 @@ class NodeLifecycle : public ::testing::Test {
  protected:
   void SetUp() override {
     tamrixengine();
-    RecordLightSteps();
+    RecordAudioSteps();
     scene = Engine::Instance().GetSceneManager().CreateScene("lifecycle");
     Journal() = &calls;
   }
@@ -50,24 +50,24 @@ class NodeLifecycle : public ::testing::Test {
 
 TEST_F(NodeLifecycle, PassesCallEachComponentThenItsInstances) {
   NodePtr node = MakeNode("driven");
-  node->CreateComponent(CT_LIGHT);
+  node->CreateComponent(CT_AUDIO);
   AddProbe(node, "probe")->Awake();  // a behaviour starts once it is awake
   Take();  // the wakes
 
   Start(node);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"light Start", "probe Start"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"audio Start", "probe Start"}));
   Update(node, 0.5);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"light Update", "probe Update"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"audio Update", "probe Update"}));
   LateUpdate(node, 0.5);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"light LateUpdate", "probe LateUpdate"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"audio LateUpdate", "probe LateUpdate"}));
   AfterRender(node, 0.5);
   EXPECT_EQ(Take(), (std::vector<std::string>{"probe AfterRender"})) << "components get no AfterRender";
 
   NodePtr child = MakeNode("child", node);
-  child->CreateComponent(CT_LIGHT);
+  child->CreateComponent(CT_AUDIO);
   Take();
   Update(node, 0.5);
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "light Update"), 1) << "children are not visited";
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "audio Update"), 1) << "children are not visited";
 }
 
 TEST_F(NodeLifecycle, ANodeWithoutComponentsPassesWithoutEffect) {
@@ -83,7 +83,7 @@ TEST_F(NodeLifecycle, ANodeWithoutComponentsPassesWithoutEffect) {
 
 TEST_F(NodeLifecycle, EndOfLoadRunsTheFinishedHookThenAwakeThenEachInstancesAwake) {
   NodePtr node = MakeNode("loaded");
-  node->CreateComponent(CT_LIGHT);
+  node->CreateComponent(CT_AUDIO);
   auto first = AddProbe(node, "first");
   auto second = AddProbe(node, "second");
   Start(node);
@@ -92,8 +92,8 @@ TEST_F(NodeLifecycle, EndOfLoadRunsTheFinishedHookThenAwakeThenEachInstancesAwak
   OnDeserializeFinished(node);
   std::vector<std::string> got = Take();
   ASSERT_EQ(got.size(), 4u);
-  EXPECT_EQ(got[0], "light finished");
-  EXPECT_EQ(got[1], "light Awake");
+  EXPECT_EQ(got[0], "audio finished");
+  EXPECT_EQ(got[1], "audio Awake");
   std::vector<std::string> instances(got.begin() + 2, got.end());
   std::sort(instances.begin(), instances.end());
   EXPECT_EQ(instances, (std::vector<std::string>{"first Awake", "second Awake"}));
@@ -103,22 +103,22 @@ TEST_F(NodeLifecycle, EndOfLoadRunsTheFinishedHookThenAwakeThenEachInstancesAwak
 
 TEST_F(NodeLifecycle, StartOfSaveRunsTheSaveStartedHookOfEachComponentType) {
   NodePtr node = MakeNode("saved");
-  node->CreateComponent(CT_LIGHT);
+  node->CreateComponent(CT_AUDIO);
   AddProbe(node, "probe");
   OnSerializeStarted(node);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"light save started"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"audio save started"}));
 }
 
 TEST_F(NodeLifecycle, DeleteComponentDestroysFirstAndAlwaysCallsTheEngine) {
   NodePtr node = MakeNode("deleting");
-  auto light = node->CreateComponent(CT_LIGHT);
+  auto audio = node->CreateComponent(CT_AUDIO);
   Take();
-  DeleteComponent(node, CT_LIGHT);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"light Destroy"}));
-  EXPECT_TRUE(light->isReleased());
-  EXPECT_FALSE(node->HaveComponent(CT_LIGHT));
+  DeleteComponent(node, CT_AUDIO);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"audio Destroy"}));
+  EXPECT_TRUE(audio->isReleased());
+  EXPECT_FALSE(node->HaveComponent(CT_AUDIO));
 
-  DeleteComponent(node, CT_LIGHT);  // a type the node lacks: nothing destroyed, no fault
+  DeleteComponent(node, CT_AUDIO);  // a type the node lacks: nothing destroyed, no fault
   EXPECT_TRUE(calls.empty());
 
   components::InstallComponentWrappers();  // the script component's Destroy destroys its instances
@@ -152,6 +152,7 @@ TEST_F(NodeLifecycle, CloneAppendsTheSuffixAndPutsTheCopyLastAmongItsSiblings) {
   NodePtr parent = MakeNode("parent");
   NodePtr original = MakeNode("Box", parent);
   MakeNode("After", parent);
+  original->CreateComponent(CT_AUDIO);
   original->CreateComponent(CT_LIGHT);
   original->GetComponentAs<LightComponent>(CT_LIGHT)->SetIntensity(3.0f);
   MakeNode("Left", original);
@@ -175,7 +176,7 @@ TEST_F(NodeLifecycle, CloneAppendsTheSuffixAndPutsTheCopyLastAmongItsSiblings) {
   auto light = copy->GetComponentAs<LightComponent>(CT_LIGHT);
   ASSERT_TRUE(light);
   EXPECT_FLOAT_EQ(light->GetIntensity(), 3.0f);
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "light finished"), calls.end()) << "copies get the end-of-load pass";
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "audio finished"), calls.end()) << "copies get the end-of-load pass";
 
   core::TablePtr again = Clone(copy);
   ASSERT_GE(again->length(), 1);

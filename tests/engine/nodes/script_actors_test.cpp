@@ -31,7 +31,7 @@ class ScriptActors : public ::testing::Test {
  protected:
   void SetUp() override {
     tamrixengine();
-    RecordLightSteps();
+    RecordAudioSteps();
     scene = Engine::Instance().GetSceneManager().CreateScene("actors");
     Journal() = &calls;
   }
@@ -82,14 +82,14 @@ TEST_F(ScriptActors, AGenericNodeWithoutSceneOwnsAStandaloneNodeAtTheOrigin) {
   EXPECT_EQ(transform->GetLocalPosition(), maths::vector3(0.0f));
   EXPECT_EQ(actor->rawget("_version"), core::Int(1));
 
-  const Value made = Call(actor, "CreateComponent", {core::Int(CT_LIGHT)});
-  EXPECT_EQ(made, Value(node->GetComponent(CT_LIGHT)));
-  EXPECT_FALSE(Call(actor, "GetComponent", {core::Int(CT_LIGHT)}).isAbsent());
+  const Value made = Call(actor, "CreateComponent", {core::Int(CT_AUDIO)});
+  EXPECT_EQ(made, Value(node->GetComponent(CT_AUDIO)));
+  EXPECT_FALSE(Call(actor, "GetComponent", {core::Int(CT_AUDIO)}).isAbsent());
   Call(actor, "SetLayer", {core::Int(8)});
   EXPECT_EQ(node->Layer(), 8u);
   Call(actor, "SetNativeNode", {Value()});
   EXPECT_TRUE(Call(actor, "CreateComponent", {core::Int(CT_CAMERA)}).isAbsent());
-  EXPECT_TRUE(Call(actor, "GetComponent", {core::Int(CT_LIGHT)}).isAbsent());
+  EXPECT_TRUE(Call(actor, "GetComponent", {core::Int(CT_AUDIO)}).isAbsent());
 }
 
 TEST_F(ScriptActors, TheFillerAttachesChildActorsAndListsTheActorLast) {
@@ -121,41 +121,41 @@ TEST_F(ScriptActors, TheFillerAttachesChildActorsAndListsTheActorLast) {
 
 TEST_F(ScriptActors, JointNodesFinishTheirComponentsWithoutWakingThem) {
   core::TablePtr joint = core::Construct(JointNode::Class(), {Value(scene)});
-  NativeOf(joint)->CreateComponent(CT_LIGHT);
+  NativeOf(joint)->CreateComponent(CT_AUDIO);
   calls.clear();
   Call(joint, "OnDeserializeFinished");
-  EXPECT_EQ(calls, (std::vector<std::string>{"light finished"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"audio finished"}));
   calls.clear();
   Call(joint, "OnSerializeStarted");
-  EXPECT_EQ(calls, (std::vector<std::string>{"light save started"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"audio save started"}));
 }
 
 TEST_F(ScriptActors, GenericNodesAreModuleMembersAndUpdateTheirComponentsAndInstances) {
   EXPECT_EQ(tamrixengine().member("GenericNode"), Value(GenericNode::Class()));
   core::TablePtr actor = core::Construct(GenericNode::Class(), {Value(scene)});
   NodePtr node = NativeOf(actor);
-  node->CreateComponent(CT_LIGHT);
+  node->CreateComponent(CT_AUDIO);
   AddProbe(node, "probe")->Awake();
   calls.clear();
   Call(actor, "Update", {core::Num(0.5)});
-  EXPECT_EQ(calls, (std::vector<std::string>{"light Update", "probe Start", "probe Update"}))
+  EXPECT_EQ(calls, (std::vector<std::string>{"audio Update", "probe Start", "probe Update"}))
       << "an awake instance not started yet starts first";
   calls.clear();
   Call(actor, "OnSerializeFinished");
-  EXPECT_EQ(calls, (std::vector<std::string>{"light save finished"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"audio save finished"}));
 }
 
 TEST_F(ScriptActors, TheWritersEndOfSavePassReachesJointNodesOnly) {
   core::TablePtr generic = core::Construct(GenericNode::Class(), {Value(scene)});
   core::TablePtr joint = core::Construct(JointNode::Class(), {Value(scene)});
   NativeOf(generic)->SetName("generic");
-  NativeOf(generic)->CreateComponent(CT_LIGHT);
+  NativeOf(generic)->CreateComponent(CT_AUDIO);
   NativeOf(joint)->SetName("joint");
-  NativeOf(joint)->CreateComponent(CT_LIGHT);
+  NativeOf(joint)->CreateComponent(CT_AUDIO);
   calls.clear();
   BundleSystem::Instance().Serialize(Value(scene));
-  EXPECT_EQ(Count("light save started"), 2) << "the start-of-save pass goes over native nodes";
-  EXPECT_EQ(Count("light save finished"), 1) << "only the joint node owns its node";
+  EXPECT_EQ(Count("audio save started"), 2) << "the start-of-save pass goes over native nodes";
+  EXPECT_EQ(Count("audio save finished"), 1) << "only the joint node owns its node";
 }
 
 // An actor over a version-2 native node is listed twice by the reader (its node, then itself); its
@@ -167,7 +167,7 @@ TEST_F(ScriptActors, ALoadedActorFinishesItsComponentsOnce) {
                                            {Value(scene)});
     NodePtr node = NativeOf(actor);
     node->SetName("stored");
-    node->CreateComponent(CT_LIGHT)->SetStaticID("light-id");
+    node->CreateComponent(CT_AUDIO)->SetStaticID("audio-id");
     AddProbe(node, "probe");
     actor->rawset("_version", core::Int(5));
 
@@ -182,11 +182,11 @@ TEST_F(ScriptActors, ALoadedActorFinishesItsComponentsOnce) {
     NodePtr copy = NativeOf(loaded);
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GetName(), "stored");
-    EXPECT_TRUE(copy->HaveComponent(CT_LIGHT));
+    EXPECT_TRUE(copy->HaveComponent(CT_AUDIO));
     if (std::string(type) == "GenericNode") {
       EXPECT_EQ(loaded->rawget("_version"), core::Int(1));
     }
-    EXPECT_EQ(Count("light finished"), 1) << "the load-finished hook runs once";
+    EXPECT_EQ(Count("audio finished"), 1) << "the load-finished hook runs once";
     EXPECT_LE(Count("probe Awake"), 1);
   }
 }
