@@ -61,7 +61,7 @@ void Pass(const Node& node, std::string_view name, const Values& args) {
 
 Values CallKept(const Operation& kept, Values args) { return kept ? kept->body(args) : Values{}; }
 
-// Marks of nodes finished by their actor during a load (weak: a mark never outlives its node).
+// Marks of nodes listed beside their actor in a load (weak: a mark never outlives its node).
 std::map<const Node*, std::weak_ptr<Node>>& ActorFinished() {
   static std::map<const Node*, std::weak_ptr<Node>> marks;
   return marks;
@@ -143,11 +143,11 @@ void FinishComponents(const NodePtr& node, bool awake) {
   }
 }
 
-void FinishedByActor(const NodePtr& node) {
+void ListedBesideActor(const NodePtr& node) {
   if (node) ActorFinished()[node.get()] = node;
 }
 
-bool TakeFinishedByActor(const NodePtr& node) {
+bool TakeListedBesideActor(const NodePtr& node) {
   auto& marks = ActorFinished();
   // Marks of nodes gone meanwhile are dropped on the way.
   for (auto it = marks.begin(); it != marks.end();) it = it->second.expired() ? marks.erase(it) : std::next(it);
@@ -211,11 +211,10 @@ void InstallNodeLifecycleOperations() {
   });
   InstallOnNode("Clone", [](const NodePtr& n, const Values&, const Operation&) -> Values { return {Value(CloneNode(n))}; });
 
-  // The loader finishes engine nodes through the operation (an actor's node once, by its actor).
+  // The loader finishes engine nodes through the operation.
   BundleLoader::Instance().SetFinishNotifier([](const Value& object) {
     auto node = object.asHandleOf<Node>();
-    if (!node || node->isReleased() || TakeFinishedByActor(node)) return;
-    CallOperation(object, "OnDeserializeFinished");
+    if (node && !node->isReleased()) CallOperation(object, "OnDeserializeFinished");
   });
   // The writer's passes over engine trees.
   auto& trees = BundleSystem::Instance().Trees();

@@ -40,11 +40,11 @@ void RunComponentHook(ComponentHookKind kind, const ComponentPtr& component);
 // The end-of-load pass over a node's components (awake false: the hooks only).
 void FinishComponents(const NodePtr& node, bool awake);
 
-// An actor that finishes its native node itself: the loader's notification of that node is then
-// skipped once, so that the node's components are finished once per load.
-void FinishedByActor(const NodePtr& node);
-// Whether the node was marked by FinishedByActor; the mark is taken away.
-bool TakeFinishedByActor(const NodePtr& node);
+// A native node that the loader lists beside its actor (the node reader lists version-2 nodes
+// itself): the loader finishes the node, so the actor's own pass of that load does not repeat it.
+void ListedBesideActor(const NodePtr& node);
+// Whether the node was marked by ListedBesideActor; the mark is taken away.
+bool TakeListedBesideActor(const NodePtr& node);
 
 // Typed calls through Node's operations.
 void Start(const NodePtr& node);

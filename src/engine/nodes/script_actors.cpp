@@ -78,11 +78,12 @@ void FillActor(const Value& object, const Value& attributes, const Value& nodes)
   }
   core::TablePtr list = nodes.asTable();
   if (!list) return;
-  // The node reader lists a version-2 native node at the front; the actor finishes it instead.
+  // The node reader lists a version-2 native node at the front, and the loader finishes it there:
+  // the actor's pass of this load does not finish it again.
   if (NodePtr node = NativeOf(*actor)) {
     for (std::int64_t i = 1; i <= list->length(); ++i) {
       if (list->at(i).asHandle() == node) {
-        FinishedByActor(node);
+        ListedBesideActor(node);
         break;
       }
     }
@@ -132,8 +133,7 @@ core::ClassPtr MakeGenericNode() {
   });
   Op<GenericNode>(cls, "OnDeserializeFinished", [](GenericNode& g, const Values&) -> Values {
     NodePtr node = NativeOf(g);
-    TakeFinishedByActor(node);
-    FinishComponents(node, true);
+    if (!TakeListedBesideActor(node)) FinishComponents(node, true);
     return {};
   });
   return cls;
@@ -159,8 +159,7 @@ core::ClassPtr MakeJointNode() {
   });
   Op<JointNode>(cls, "OnDeserializeFinished", [](JointNode& j, const Values&) -> Values {
     NodePtr node = NativeOf(j);
-    TakeFinishedByActor(node);
-    FinishComponents(node, false);
+    if (!TakeListedBesideActor(node)) FinishComponents(node, false);
     return {};
   });
   return cls;

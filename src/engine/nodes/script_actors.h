@@ -15,9 +15,9 @@
 // OnDeserializeFinished (the load-finished hooks only).
 //
 // Both fillers attach the actors stored under any key containing "ChildNodes" and put the actor at
-// the end of the loaded nodes, so that the loader finishes it after the native nodes. The actor's
-// own end-of-load pass stands for its node's: when the node reader also listed the native node, the
-// loader's pass over that node is skipped, so the components are finished once.
+// the end of the loaded nodes, so that the loader finishes it after the native nodes. When the node
+// reader listed the native node too (version 2), the loader's pass over the node finishes the
+// components and the actor's pass of that load does nothing, so they are finished once.
 #include "core/nodes/actor_node.h"
 
 namespace glimmora::engine {

@@ -187,7 +187,11 @@ TEST_F(ScriptActors, ALoadedActorFinishesItsComponentsOnce) {
       EXPECT_EQ(loaded->rawget("_version"), core::Int(1));
     }
     EXPECT_EQ(Count("audio finished"), 1) << "the load-finished hook runs once";
-    EXPECT_LE(Count("probe Awake"), 1);
+    // The copied probe has no name of its own: its entries read " Awake".
+    EXPECT_EQ(Count(" Awake"), 1) << "the copied instance is woken once, by the node's own pass";
+    calls.clear();
+    core::CallMethod(Value(loaded), "OnDeserializeFinished");
+    EXPECT_EQ(Count("audio finished"), 1) << "called again outside a load, the actor's pass runs";
   }
 }
 
