@@ -5,6 +5,8 @@
 #include "core/behavior/behavior_loader.h"
 #include "core/bundle/bundle_system.h"
 #include "core/global_flags.h"
+#include "core/members/member_register.h"
+#include "core/types/script_types.h"
 #include "engine/bundle_hooks/native_type_hooks.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/nodes/node_lifecycle.h"
@@ -284,6 +286,24 @@ TEST_F(NativeTypeHooks, TextNodesMakeTheirResourceAndGlyphsOnceFilled) {
   auto atlas = render->GetParameter(slot).asHandleOf<TextureEntity>();
   ASSERT_TRUE(atlas) << "the atlas texture is the render's diffuse texture";
   EXPECT_EQ(atlas->GetJobType(), JT_SYNCHRONOUS);
+}
+
+TEST_F(NativeTypeHooks, ListedFillersAssignTheirKeysOnly) {
+  static const core::ClassPtr cls = [] {
+    core::ClassPtr c = core::Extend(core::ObjectClass(), testing::UniqueName("StoredParameter"));
+    const auto& t = core::types::ScriptTypes();
+    for (const char* name : {"Type", "Name", "FloatValue", "Extra"}) core::MemberRegister(c, name, Value(core::Construct(t.AnyType)));
+    return c;
+  }();
+  TablePtr object = core::Construct(cls);
+  const auto* filler = system.FindMemberFiller("Parameter");
+  ASSERT_NE(filler, nullptr);
+  (*filler)(Value(object), Value(Map({{"Type", Int(1)}, {"Name", Value("speed")}, {"FloatValue", core::Num(0.5)},
+                                      {"Extra", Value("ignored")}})),
+            Value(nodes));
+  EXPECT_EQ(core::GetScriptValue(Value(object), "Name"), Value("speed"));
+  EXPECT_EQ(core::GetScriptValue(Value(object), "FloatValue"), core::Num(0.5));
+  EXPECT_TRUE(core::GetScriptValue(Value(object), "Extra").isAbsent());
 }
 
 TEST_F(NativeTypeHooks, AParticleWithAutoPlayPlaysInTheEndOfLoadPass) {
