@@ -11,19 +11,23 @@
 
 namespace glimmora::testing {
 
-gpu::GlesDevice& SharedDevice() {
+gpu::GlesDevice* SharedDeviceIfAny() {
   static std::unique_ptr<gpu::GlesDevice> device = [] {
 #ifdef GLIMMORA_SHADER_CACHE_DIR
     setenv("MESA_SHADER_CACHE_DIR", GLIMMORA_SHADER_CACHE_DIR, 0);
 #endif
-    auto made = gpu::GlesDevice::CreateHeadless();
-    if (!made) {
-      ADD_FAILURE() << "no headless OpenGL ES device (Mesa's EGL and llvmpipe are needed: scripts/setup)";
-      std::abort();
-    }
-    return made;
+    return gpu::GlesDevice::CreateHeadless();
   }();
-  device->MakeCurrent();
+  if (device) device->MakeCurrent();
+  return device.get();
+}
+
+gpu::GlesDevice& SharedDevice() {
+  gpu::GlesDevice* device = SharedDeviceIfAny();
+  if (!device) {
+    ADD_FAILURE() << "no headless OpenGL ES device (Mesa's EGL and llvmpipe are needed: scripts/setup)";
+    std::abort();
+  }
   return *device;
 }
 

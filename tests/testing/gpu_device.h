@@ -8,6 +8,9 @@
 namespace glimmora::testing {
 
 gpu::GlesDevice& SharedDevice();
+// The same device, or null where no headless device can be made on this machine (no EGL device):
+// for tests of other subsystems that skip their pixel checks there, with a message.
+gpu::GlesDevice* SharedDeviceIfAny();
 
 // A fresh folder below the system's temporary folder, removed at process exit.
 std::string TempFolder(const std::string& stem);

@@ -1,6 +1,7 @@
 #include "engine/bundle_hooks/native_type_hooks.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -217,21 +218,19 @@ void FillOldMaterial(const Value& object, const Value& attributes) {
   const Value source = Get(attributes, "SourceMetadata");
   const Value shaderPath = Get(attributes, "ShaderPath");
   const Value parameters = Get(attributes, "ParameterList");
-  Assign(object, "SourceMetadata", source);
-  if (material && !material->isReleased()) {
-    // The stand-in material takes its source as descriptions: a list of metadata objects or of
-    // records with a Path.
-    if (const core::Table* list = source.tablePointer()) {
-      for (std::int64_t i = 1; i <= list->length(); ++i) {
-        const Value entry = list->at(i);
-        if (auto metadata = entry.asHandleOf<IMetadata>()) {
-          material->PushMetadata(metadata);
-        } else if (const core::Table* record = entry.tablePointer(); record && record->rawget("Path").isString()) {
-          material->PushMetadata(std::make_shared<PathMetadata>(*record->rawget("Path").asString()));
-        }
+  // The source as descriptions: stored metadata objects as they are, path records as file paths.
+  core::TablePtr descriptions = core::Table::Make();
+  if (const core::Table* list = source.tablePointer()) {
+    for (std::int64_t i = 1; i <= list->length(); ++i) {
+      const Value entry = list->at(i);
+      if (entry.asHandleOf<IMetadata>()) {
+        descriptions->push(entry);
+      } else if (const core::Table* record = entry.tablePointer(); record && record->rawget("Path").isString()) {
+        descriptions->push(Value(std::make_shared<PathMetadata>(*record->rawget("Path").asString())));
       }
     }
   }
+  if (!source.isAbsent()) Assign(object, "SourceMetadata", Value(descriptions));
   CreateResourceOf(object);
   bool changed = false;
   if (const std::string* path = shaderPath.asString(); path && material && material->GetShaderPath() != *path) {
@@ -270,11 +269,17 @@ void FillPostEffect(const Value& object, const Value& attributes, const Value&) 
       const std::string* name = key.asString();
       if (!name) continue;
       if (*name == "ScriptPath") {
+        // The first path description (a stored PathMetadata, or a record with a Path).
         const core::Table* list = value.tablePointer();
-        const core::Table* first = list ? list->at(1).tablePointer() : nullptr;
-        const Value path = first ? first->rawget("Path") : Value();
-        if (effect && !effect->isReleased() && path.isString()) {
-          effect->PushMetadata(std::make_shared<PathMetadata>(*path.asString()));
+        const Value first = list ? list->at(1) : Value();
+        std::optional<std::string> path;
+        if (auto metadata = first.asHandleOf<PathMetadata>()) {
+          path = metadata->Path;
+        } else if (const core::Table* record = first.tablePointer(); record && record->rawget("Path").isString()) {
+          path = *record->rawget("Path").asString();
+        }
+        if (effect && !effect->isReleased() && path) {
+          effect->PushMetadata(std::make_shared<PathMetadata>(*path));
           effect->CreateResource();
         }
       } else if (*name == "Queue") {

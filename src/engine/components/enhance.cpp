@@ -5,7 +5,8 @@
 
 #include "core/logging.h"
 #include "core/text_form.h"
-#include "platform/engine/component_operations.h"
+#include "engine/layer/class_extensions.h"
+#include "engine/layer/component_steps.h"
 #include "platform/engine/node.h"
 
 namespace glimmora::engine::components {
@@ -16,19 +17,36 @@ HookRegistry& HookRegistry::Instance() {
 }
 
 void HookRegistry::Enhance(const corelib::NativeTypeRecord& nativeClass, const Hooks& hooks) {
-  std::map<int, std::shared_ptr<const Hook>> kept;
+  // The hooks of a class, by kind: a later enhancement of the class replaces the hook of a kind it
+  // gives and keeps the others.
+  const bool first = !classHooks_.contains(&nativeClass);
+  ClassHooks& own = classHooks_[&nativeClass];
   for (const auto& [kind, hook] : hooks)
-    if ((kind == FT_UPDATE || kind == FT_LATEUPDATE) && hook) kept[kind] = std::make_shared<const Hook>(hook);
-  ComponentOperation awake = ComponentOperations::InEffect(nativeClass, ComponentStep::Awake);
-  ComponentOperations::Install(nativeClass, ComponentStep::Awake, [awake, kept](IComponent& component) {
-    awake(component);
-    if (component.isReleased() || component.isDestroyed()) return;
-    NodePtr node = component.GetHostNode();
-    ScenePtr scene = node ? node->GetHostScene() : nullptr;
-    if (!scene) return;
-    auto self = std::static_pointer_cast<IComponent>(component.shared_from_this());
-    for (const auto& [kind, hook] : kept) Instance().Enrol(scene, self, kind, hook);
+    if ((kind == FT_UPDATE || kind == FT_LATEUPDATE) && hook) own[kind] = std::make_shared<const Hook>(hook);
+  // Awake of that class alone, extended once (whoever extended it since): the Awake in force for the
+  // class runs first, then the component is enrolled with the hooks its class has at that moment.
+  if (!first) return;
+  const corelib::NativeTypeRecord* type = &nativeClass;
+  ClassExtensions::Instance().Install(kEnhanceExtension, nativeClass, std::string(kAwakeOperation), [type](Operation kept) {
+    return core::MakeFunction(std::string(kAwakeOperation), [type, kept](const core::Values& args) -> core::Values {
+      auto self = core::Arg(args, 0).asHandleOf<IComponent>();
+      if (!self) return {};
+      if (kept) kept->body(args);
+      else self->EngineAwake();
+      Instance().EnrolOnWake(*type, self);
+      return {};
+    });
   });
+}
+
+void HookRegistry::EnrolOnWake(const corelib::NativeTypeRecord& nativeClass, const ComponentPtr& component) {
+  if (component->isReleased() || component->isDestroyed()) return;
+  NodePtr node = component->GetHostNode();
+  ScenePtr scene = node ? node->GetHostScene() : nullptr;
+  if (!scene) return;
+  auto it = classHooks_.find(&nativeClass);
+  if (it == classHooks_.end()) return;
+  for (const auto& [kind, hook] : it->second) Enrol(scene, component, kind, hook);
 }
 
 HookRegistry::SceneEntry* HookRegistry::Find(const Scene* scene) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/corelib/native_type_record.h"
@@ -15,6 +16,9 @@
 #include "platform/engine/scene.h"
 
 namespace glimmora::engine::components {
+
+// The name under which Enhance extends component classes.
+inline constexpr std::string_view kEnhanceExtension = "component hook registry";
 
 // Hook kinds.
 inline constexpr int FT_UPDATE = 1;      // called from the scene's update
@@ -29,9 +33,11 @@ class HookRegistry {
  public:
   static HookRegistry& Instance();
 
-  // Replaces Awake on that class alone: the Awake in effect for the class until now runs first,
-  // then the component is enrolled in its scene's map of each kind in hooks (an earlier enrolment of
-  // the same component is replaced).
+  // Extends Awake of that class alone (ClassExtensions, extension kEnhanceExtension, installed once
+  // per class): the Awake in force for the class until then runs first, then the component is
+  // enrolled in its scene's map of each kind its class has a hook for (an earlier enrolment of the
+  // same component is replaced). Enhancing a class again replaces its hooks of the kinds given and
+  // wraps nothing again. Derived classes without an Awake of their own inherit the extension.
   void Enhance(const corelib::NativeTypeRecord& nativeClass, const Hooks& hooks);
 
   // The passes the scene update calls: the update hooks of that scene, and its late hooks.
@@ -56,6 +62,8 @@ class HookRegistry {
     HookMap* Of(int kind) { return kind == FT_UPDATE ? &update : kind == FT_LATEUPDATE ? &late : nullptr; }
   };
 
+  using ClassHooks = std::map<int, std::shared_ptr<const Hook>>;
+  void EnrolOnWake(const corelib::NativeTypeRecord& nativeClass, const ComponentPtr& component);
   void Enrol(const ScenePtr& scene, const ComponentPtr& component, int kind, const std::shared_ptr<const Hook>& hook);
   void Pass(const ScenePtr& scene, int kind, double timespan);
   SceneEntry* Find(const Scene* scene);
@@ -63,6 +71,8 @@ class HookRegistry {
 
   // Scenes: scene to per-scene entry, keyed by the scene's address and checked against its weak hold.
   std::unordered_map<const Scene*, SceneEntry> scenes_;
+  // Enhanced classes to their hooks.
+  std::unordered_map<const corelib::NativeTypeRecord*, ClassHooks> classHooks_;
 };
 
 // Enhances the component class C with an update hook that takes the typed component.

@@ -3,7 +3,9 @@
 #include <map>
 #include <utility>
 
-#include "platform/engine/component_operations.h"
+#include "engine/layer/class_extensions.h"
+#include "engine/layer/component_steps.h"
+#include "platform/engine/component.h"
 
 namespace glimmora::engine::components {
 namespace {
@@ -16,13 +18,23 @@ std::map<const corelib::NativeTypeRecord*, Forget>& Resetters() {
 }  // namespace
 
 void InstallEventBookkeeping(const corelib::NativeTypeRecord& cls, Forget forget) {
-  // The engine's own Destroy of IComponent, taken once, now.
-  ComponentOperation destroy = ComponentOperations::InEffect(IComponent::Type(), ComponentStep::Destroy);
-  ComponentOperations::Install(cls, ComponentStep::Destroy, [forget, destroy](IComponent& component) {
-    forget(component.GetContentPath());
-    destroy(component);
-  });
   Resetters()[&cls] = std::move(forget);
+  // Destroy of that class, extended once: the class's forgetting (the one set last) comes before
+  // the Destroy in force for the class.
+  const corelib::NativeTypeRecord* type = &cls;
+  ClassExtensions::Instance().Install(kBookkeepingExtension, cls, std::string(kDestroyOperation), [type](Operation kept) {
+    return core::MakeFunction(std::string(kDestroyOperation), [type, kept](const core::Values& args) -> core::Values {
+      auto component = core::Arg(args, 0).asHandleOf<IComponent>();
+      if (!component) return {};
+      if (!component->isDestroyed()) {
+        auto it = Resetters().find(type);
+        if (it != Resetters().end()) it->second(component->GetContentPath());
+      }
+      if (kept) kept->body(args);
+      else component->EngineDestroy();
+      return {};
+    });
+  });
 }
 
 bool ResetCached(IComponent& component) {

@@ -4,6 +4,7 @@
 // component's entry, then the engine's own Destroy) and ResetCached (forget the entry only).
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "blueprint/events/event_dispatcher.h"
 #include "platform/corelib/native_type_record.h"
@@ -13,7 +14,10 @@ namespace glimmora::engine::components {
 
 using Forget = std::function<void(const std::string& contentPath)>;
 
-// Installs Destroy and ResetCached on that class alone.
+// The name under which the wrappers extend Destroy of their classes (ClassExtensions).
+inline constexpr std::string_view kBookkeepingExtension = "event bookkeeping";
+
+// Installs Destroy (once per class) and ResetCached on that class alone.
 void InstallEventBookkeeping(const corelib::NativeTypeRecord& cls, Forget forget);
 
 // ResetCached of a component: forgets what it pushed in its last update. False when the component's

@@ -11,7 +11,8 @@
 #include "core/table.h"
 #include "engine/components/enhance.h"
 #include "engine/components/event_bookkeeping.h"
-#include "platform/engine/component_operations.h"
+#include "engine/layer/class_extensions.h"
+#include "engine/layer/component_steps.h"
 #include "platform/engine/node.h"
 
 namespace glimmora::engine::components {
@@ -109,17 +110,23 @@ void InstallRigidBodyWrapper() {
 void InstallARPlaneWrapper() { EnhanceWithUpdate<vision::ARPlaneComponent>(&ARPlaneUpdate); }
 
 void InstallScriptComponentWrapper() {
-  ComponentOperation destroy = ComponentOperations::InEffect(IComponent::Type(), ComponentStep::Destroy);
-  ComponentOperations::Install(ScriptComponent::Type(), ComponentStep::Destroy, [destroy](IComponent& component) {
-    if (auto* script = dynamic_cast<ScriptComponent*>(&component)) {
-      const core::TablePtr instances = script->Instances();  // kept while the behaviours go
-      std::vector<Value> behaviours;
-      for (const auto& [path, instance] : *instances)
-        if (instance.isTable()) behaviours.push_back(instance);
-      for (const Value& behaviour : behaviours)
-        if (behaviour.asTable()->get("Destroy").isFunction()) core::CallMethod(behaviour, "Destroy");
-    }
-    destroy(component);
+  // Destroy of the script component: its behaviours' Destroy first, then the Destroy in force.
+  ClassExtensions::Instance().Install("scriptcomponent", ScriptComponent::Type(), std::string(kDestroyOperation), [](Operation kept) {
+    return core::MakeFunction(std::string(kDestroyOperation), [kept](const core::Values& args) -> core::Values {
+      auto script = core::Arg(args, 0).asHandleOf<ScriptComponent>();
+      if (!script) return {};
+      if (!script->isDestroyed()) {  // behaviours are destroyed once, with their component
+        const core::TablePtr instances = script->Instances();  // kept while the behaviours go
+        std::vector<Value> behaviours;
+        for (const auto& [path, instance] : *instances)
+          if (instance.isTable()) behaviours.push_back(instance);
+        for (const Value& behaviour : behaviours)
+          if (behaviour.asTable()->get("Destroy").isFunction()) core::CallMethod(behaviour, "Destroy");
+      }
+      if (kept) kept->body(args);
+      else script->EngineDestroy();
+      return {};
+    });
   });
 }
 

@@ -1,11 +1,15 @@
 #include "engine/layer/class_extensions.h"
 
 #include "core/error.h"
+#include "engine/layer/component_steps.h"
 
 namespace glimmora::engine {
 
 ClassExtensions& ClassExtensions::Instance() {
   static ClassExtensions extensions;
+  // The component steps the engine drives are in the table before anything can be installed.
+  static const bool componentSteps = (BindComponentSteps(extensions), true);
+  (void)componentSteps;
   return extensions;
 }
 

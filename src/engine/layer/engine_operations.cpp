@@ -54,11 +54,11 @@ void BindScene() {
 }
 
 void BindComponents() {
-  Bind<IComponent>("Awake", [](IComponent& c, const Values&) -> Values { c.Awake(); return {}; });
+  // Awake and Destroy are bound with the table itself (component_steps.h): the engine runs them
+  // through it.
   Bind<IComponent>("Start", [](IComponent& c, const Values&) -> Values { c.Start(); return {}; });
   Bind<IComponent>("Update", [](IComponent& c, const Values& a) -> Values { c.Update(Seconds(a, 1)); return {}; });
   Bind<IComponent>("LateUpdate", [](IComponent& c, const Values& a) -> Values { c.LateUpdate(Seconds(a, 1)); return {}; });
-  Bind<IComponent>("Destroy", [](IComponent& c, const Values&) -> Values { c.Destroy(); return {}; });
   Bind<IComponent>("GetContentPath", [](IComponent& c, const Values&) -> Values { return {Value(c.GetContentPath())}; });
   Bind<IComponent>("GetHostNode", [](IComponent& c, const Values&) -> Values { return {Value(c.GetHostNode())}; });
 }

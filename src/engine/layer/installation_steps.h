@@ -19,9 +19,9 @@ void InstallContentExtension();
 // 3. Component wrappers: first the per-scene hook registry (which sets SceneHookPasses()), then the
 //    component extensions in this order: animation, segmentation, classification, style transfer,
 //    script component, frame animation, recognition, rigid body, fablon style transfer, AI face,
-//    GPU segmentation, cat face, AR plane, AI morph. Each installs its replacements on its own
-//    component class (ClassExtensions::Install on that class's type record). Empty until the hook
-//    registry and the component wrappers land.
+//    GPU segmentation, cat face, AR plane, AI morph (components::InstallComponentWrappers). Each
+//    installs its replacements on its own component class (ClassExtensions::Install on that class's
+//    type record).
 void InstallComponentHookRegistry();
 void InstallComponentExtensions();
 

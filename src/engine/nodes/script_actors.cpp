@@ -7,7 +7,7 @@
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/installation_steps.h"
 #include "engine/nodes/node_lifecycle.h"
-#include "platform/engine/matrix_transform_component.h"
+#include "platform/engine/mesh_components.h"
 #include "platform/engine/node.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/transform_component.h"
@@ -145,7 +145,6 @@ core::ClassPtr MakeJointNode() {
     NodePtr node = MakeNode(Arg(args, 0));
     self.rawset("node", Value(node));
     core::SetNativeScript(node, std::static_pointer_cast<core::Table>(self.shared_from_this()));
-    RegisterMatrixTransformComponent();
     ComponentPtr joint = node->CreateComponent(CT_TRANSFORM_MARTIX);
     self.rawset("skeletonJoint", joint ? Value(joint) : Value());
   });
@@ -183,7 +182,6 @@ void InstallScriptActors() {
   installed = true;
   GenericNode::Class();
   JointNode::Class();
-  RegisterMatrixTransformComponent();
   auto& system = core::bundle::BundleSystem::Instance();
   system.OnDeserialize("GenericNode", FillActor);
   system.OnDeserialize("JointNode", FillActor);

@@ -17,8 +17,10 @@ void RegisterLayerFieldWriters() {
   static bool registered = false;  // a bundle hook is registered once per process
   if (std::exchange(registered, true)) return;
   auto& bundles = core::bundle::BundleSystem::Instance();
-  bundles.OnSerialize("Layer", WriteLayerMask);
-  bundles.OnSerialize("LayerMask", WriteLayerMask);
+  // A name that has its writer already (a host or test registered one of its own) keeps it: a
+  // second registration of a name would be an assertion failure.
+  for (const char* name : {"Layer", "LayerMask"})
+    if (!bundles.FindFieldWriter(name)) bundles.OnSerialize(name, WriteLayerMask);
 }
 
 }  // namespace glimmora::engine

@@ -14,7 +14,8 @@ namespace glimmora::engine {
 std::pair<core::Value, core::Value> WriteLayerMask(const core::Value& value);
 std::string LayerMaskText(std::uint64_t mask);
 // Registers both writers with the bundle system, once per process (later calls do nothing); the
-// engine layer does it when it installs.
+// engine layer does it when it installs (the scene extension step). A name that has a field writer
+// already keeps it.
 void RegisterLayerFieldWriters();
 
 }  // namespace glimmora::engine

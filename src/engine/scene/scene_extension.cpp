@@ -71,9 +71,8 @@ void DestroyComponents(const NodePtr& node) {
   if (!node || node->isReleased()) return;
   const auto components = node->GetComponents();
   for (const ComponentPtr& c : components) {
-    if (!c || c->isReleased()) continue;
-    if (HasOperation(Value(c), "Destroy")) CallOperation(Value(c), "Destroy");
-    else c->Destroy();
+    // The engine's Destroy runs the class's Destroy operation (component_steps.h), once.
+    if (c && !c->isReleased()) c->Destroy();
   }
   const auto children = node->GetChildrens();
   for (const NodePtr& child : children) DestroyComponents(child);

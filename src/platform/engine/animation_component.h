@@ -28,6 +28,14 @@ class AnimationComponent : public IComponent {
   void Stop() { clock_.Stop(); }
   void Pause() { clock_.Pause(); }
   void Reset() { clock_.Reset(); }
+  // To a frame (from 0) inside the playing interval.
+  void Reset(double frame) { clock_.Reset(frame); }
+  void SetLoop(bool loop) { clock_.Loop = loop; }
+  bool GetLoop() const { return clock_.Loop; }
+  // The playing interval in frames from 0, both ends included (the whole clip until set); false for
+  // a reversed pair or a component without a clip.
+  bool SetAnimationInterval(double from, double to) { return clock_.SetInterval(from, to); }
+  std::pair<double, double> GetAnimationInterval() const { return clock_.Interval(); }
   AnimationState GetAnimationStatus() const { return clock_.State(); }
   std::int64_t GetCurrentFrameID() const { return clock_.CurrentFrame(); }
   AnimationClock& Clock() { return clock_; }

@@ -29,7 +29,7 @@ bool IComponent::isActiveHierarchy() const {
 
 void IComponent::Awake() {
   if (destroyed_) return;
-  if (const auto* type = RTTI()) ComponentOperations::InEffect(*type, ComponentStep::Awake)(*this);
+  ComponentOperations::Run(*this, ComponentStep::Awake);
 }
 
 void IComponent::EngineAwake() {
@@ -57,8 +57,7 @@ void IComponent::LateUpdate(double timespan) {
 
 void IComponent::Destroy() {
   if (destroyed_) return;
-  if (const auto* type = RTTI()) ComponentOperations::InEffect(*type, ComponentStep::Destroy)(*this);
-  else EngineDestroy();
+  ComponentOperations::Run(*this, ComponentStep::Destroy);
 }
 
 void IComponent::EngineDestroy() {

@@ -29,8 +29,8 @@ class IComponent : public IContent {
   // Active itself and its node active in the hierarchy.
   bool isActiveHierarchy() const;
 
-  // Awake and Destroy run the class's step in effect (component_operations.h): a replacement the
-  // script layer installed for the class, or the engine's own step below.
+  // Awake and Destroy run the class's step through the engine's step router (component_operations.h):
+  // the operation the script layer has for the class, or the engine's own step below.
   void Awake();
   void Start();
   void Update(double timespan);

@@ -1,11 +1,14 @@
 #include "platform/engine/component_factory.h"
 
 #include <map>
+#include <string>
 
+#include "platform/corelib/log.h"
 #include "platform/engine/animation_component.h"
 #include "platform/engine/camera_component.h"
 #include "platform/engine/frame_animation_component.h"
 #include "platform/engine/light_component.h"
+#include "platform/engine/mesh_components.h"
 #include "platform/engine/particle_component.h"
 #include "platform/engine/physics_components.h"
 #include "platform/engine/render_component.h"
@@ -33,7 +36,11 @@ const ModuleType* FindModuleType(ComponentType type) {
 }  // namespace
 
 bool RegisterComponentType(ComponentType type, const corelib::NativeTypeRecord& record, ComponentMaker maker) {
-  if (ComponentTypeRecord(type) || !maker) return false;
+  if (ComponentTypeRecord(type) || !maker) {
+    corelib::ILogSystem::Instance().Error("RegisterComponentType: the component type " + std::to_string(type) + " of " +
+                                          record.name() + " is taken or has no maker");
+    return false;
+  }
   ModuleTypes()[type] = {&record, std::move(maker)};
   return true;
 }
@@ -52,6 +59,12 @@ ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host
     case CT_PARTICLE: return std::make_shared<ParticleComponent>(host);
     case CT_SCRIPT: return std::make_shared<ScriptComponent>(host);
     case CT_BLUEPRINT: return std::make_shared<BlueprintComponent>(host);
+    case CT_SKELETON: return std::make_shared<SkeletonComponent>(host);
+    case CT_TRAILSRENDER: return std::make_shared<TrailsRenderComponent>(host);
+    case CT_BLENDSHAPE: return std::make_shared<BlendShapeComponent>(host);
+    case CT_BIND: return std::make_shared<BindComponent>(host);
+    case CT_TRANSFORM_MARTIX: return std::make_shared<MatrixTransformComponent>(host);
+    case CT_SKIN: return std::make_shared<SkinComponent>(host);
     default: {
       const ModuleType* module = FindModuleType(type);
       return module ? module->maker(host) : nullptr;
@@ -73,6 +86,12 @@ const corelib::NativeTypeRecord* ComponentTypeRecord(ComponentType type) {
     case CT_PARTICLE: return &ParticleComponent::Type();
     case CT_SCRIPT: return &ScriptComponent::Type();
     case CT_BLUEPRINT: return &BlueprintComponent::Type();
+    case CT_SKELETON: return &SkeletonComponent::Type();
+    case CT_TRAILSRENDER: return &TrailsRenderComponent::Type();
+    case CT_BLENDSHAPE: return &BlendShapeComponent::Type();
+    case CT_BIND: return &BindComponent::Type();
+    case CT_TRANSFORM_MARTIX: return &MatrixTransformComponent::Type();
+    case CT_SKIN: return &SkinComponent::Type();
     default: {
       const ModuleType* module = FindModuleType(type);
       return module ? module->record : nullptr;

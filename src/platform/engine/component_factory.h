@@ -10,7 +10,8 @@ namespace glimmora::engine {
 ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host);
 
 // Component types of other native modules (vision, augmented reality): the module registers how to
-// make each of its types once, when it installs; a type of the engine's own cannot be taken over.
+// make each of its types once, when it installs. False, with a logged error, for a number taken
+// already by the engine or by another registration, or without a maker.
 using ComponentMaker = std::function<ComponentPtr(const std::shared_ptr<Node>& host)>;
 bool RegisterComponentType(ComponentType type, const corelib::NativeTypeRecord& record, ComponentMaker maker);
 // The record of the component class made for a type, or null.

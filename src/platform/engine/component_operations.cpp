@@ -1,6 +1,5 @@
 #include "platform/engine/component_operations.h"
 
-#include <map>
 #include <utility>
 
 #include "platform/engine/component.h"
@@ -8,29 +7,25 @@
 namespace glimmora::engine {
 namespace {
 
-using Key = std::pair<const corelib::NativeTypeRecord*, ComponentStep>;
-
-std::map<Key, ComponentOperation>& Table() {
-  static std::map<Key, ComponentOperation> table;
-  return table;
+ComponentStepRouter& Router() {
+  static ComponentStepRouter router;
+  return router;
 }
 
 }  // namespace
 
-void ComponentOperations::Install(const corelib::NativeTypeRecord& cls, ComponentStep step, ComponentOperation operation) {
-  Table()[{&cls, step}] = std::move(operation);
+void ComponentOperations::SetRouter(ComponentStepRouter router) { Router() = std::move(router); }
+
+bool ComponentOperations::HasRouter() { return static_cast<bool>(Router()); }
+
+void ComponentOperations::Run(IComponent& component, ComponentStep step) {
+  if (Router()) Router()(component, step);
+  else RunEngineStep(component, step);
 }
 
-ComponentOperation ComponentOperations::Own(const corelib::NativeTypeRecord& cls, ComponentStep step) {
-  auto it = Table().find({&cls, step});
-  return it == Table().end() ? ComponentOperation() : it->second;
-}
-
-ComponentOperation ComponentOperations::InEffect(const corelib::NativeTypeRecord& cls, ComponentStep step) {
-  for (const corelib::NativeTypeRecord* t = &cls; t; t = t->base())
-    if (auto op = Own(*t, step)) return op;
-  if (step == ComponentStep::Awake) return [](IComponent& c) { c.EngineAwake(); };
-  return [](IComponent& c) { c.EngineDestroy(); };
+void ComponentOperations::RunEngineStep(IComponent& component, ComponentStep step) {
+  if (step == ComponentStep::Awake) component.EngineAwake();
+  else component.EngineDestroy();
 }
 
 }  // namespace glimmora::engine

@@ -1,28 +1,29 @@
 #pragma once
-// Per-class replacements of the engine's component steps. The script layer extends a component class
-// in place by replacing its Awake or Destroy: the engine then runs, for a component, the replacement
-// held for the component's own class, else the one of its nearest base class that holds one, else
-// the engine's own step. A replacement installed for one class leaves its base and sibling classes
-// alone. Whoever installs a replacement takes the step in effect before (InEffect) and calls it.
+// How the engine runs the two component steps it drives itself, Awake and Destroy. The script layer
+// extends component classes through its own table of operations per class (the engine layer's
+// ClassExtensions: named operations, looked up along the base chain); the engine cannot see that
+// table, so the layer hands it one router through which the engine runs every step. Without a
+// router the engine runs its own step (IComponent::EngineAwake / EngineDestroy).
 #include <functional>
-
-#include "platform/corelib/native_type_record.h"
 
 namespace glimmora::engine {
 
 class IComponent;
 
 enum class ComponentStep { Awake, Destroy };
-using ComponentOperation = std::function<void(IComponent&)>;
+// Runs a step for a component: the operation the component's class has for it, which ends, through
+// the operations it keeps, in the engine's own step.
+using ComponentStepRouter = std::function<void(IComponent&, ComponentStep)>;
 
 class ComponentOperations {
  public:
-  // Installs the replacement of a step for exactly that class (replacing an earlier one of the class).
-  static void Install(const corelib::NativeTypeRecord& cls, ComponentStep step, ComponentOperation operation);
-  // The step as the class has it now: its own replacement, an inherited one, or the engine's own.
-  static ComponentOperation InEffect(const corelib::NativeTypeRecord& cls, ComponentStep step);
-  // The replacement for exactly that class, or empty.
-  static ComponentOperation Own(const corelib::NativeTypeRecord& cls, ComponentStep step);
+  // Sets the router (one per process; an empty one puts the engine's own steps back).
+  static void SetRouter(ComponentStepRouter router);
+  static bool HasRouter();
+  // Runs the step through the router, or the engine's own step without one.
+  static void Run(IComponent& component, ComponentStep step);
+  // The engine's own step.
+  static void RunEngineStep(IComponent& component, ComponentStep step);
 };
 
 }  // namespace glimmora::engine

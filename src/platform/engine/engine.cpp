@@ -19,6 +19,8 @@ void Engine::Reset() {
   resources_.Clear();
   postEffects_.SetScriptHost(nullptr);
   framework_.SetDevice(nullptr);
+  framework_.SetEditorAdvancedShading(false);
+  actions_.Clear();
 }
 
 }  // namespace glimmora::engine

@@ -1,6 +1,7 @@
 #pragma once
 // The engine module: one per process. It registers the engine's classes and their members in the
 // native registries when first used, and holds the singletons scripts reach through it.
+#include "platform/engine/action_system.h"
 #include "platform/engine/framework.h"
 #include "platform/engine/material_system.h"
 #include "platform/engine/post_effect_service.h"
@@ -19,9 +20,10 @@ class Engine {
   IResourceSystem& GetResourceSystem() { return resources_; }
   PostEffectService& GetPostEffectService() { return postEffects_; }
   Framework& GetFramework() { return framework_; }
+  IActionSystem& GetActionSystem() { return actions_; }
 
-  // Deletes every scene, drops every name binding and puts the null device back; type records,
-  // members and parameter slots stay (they are process-wide).
+  // Deletes every scene, drops every name binding, puts the null device back and turns the editor
+  // shading off and drops the sensor data; type records, members and parameter slots stay (they are process-wide).
   void Reset();
 
  private:
@@ -32,6 +34,7 @@ class Engine {
   IResourceSystem resources_;
   PostEffectService postEffects_;
   Framework framework_;
+  IActionSystem actions_;
 };
 
 // Registers the engine's classes and their members; Engine::Instance runs it once.

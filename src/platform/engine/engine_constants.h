@@ -31,6 +31,11 @@ enum ComponentType : int {
   CT_TEXT,
   CT_SKELETON,
   CT_TRAILSRENDER,
+  CT_BLENDSHAPE,
+  CT_BIND,
+  CT_TRANSFORM_MARTIX,
+  CT_SKIN,
+  CT_LAST_COMPONENT = CT_SKIN,
 };
 
 // Render properties (SetRenderProperty, EraseRenderProperty, IsRenderProperty): bits of one mask.
@@ -71,7 +76,17 @@ enum VertexAttribute : int {
   ATTRIBUTE_COUNT,
 };
 
-// Textures.
+// Textures: a 2D texture, or a cube whose files are given face by face.
+enum TextureType : int {
+  TT_TEXTURE2D = 0,
+  TT_TEXTURECUBE,
+  TT_TEXTURECUBE_FRONT,
+  TT_TEXTURECUBE_BACK,
+  TT_TEXTURECUBE_TOP,
+  TT_TEXTURECUBE_BOTTOM,
+  TT_TEXTURECUBE_LEFT,
+  TT_TEXTURECUBE_RIGHT,
+};
 enum TextureUsage : int { TU_STATIC = 0, TU_DYNAMIC, TU_READ, TU_WRITE };
 enum PixelFormat : int { PF_AUTO = 0, PF_R8G8B8A8, PF_R8G8B8, PF_L8, PF_R16G16B16A16F, PF_DEPTH24_STENCIL8 };
 enum TextureWrap : int { TW_REPEAT = 0, TW_CLAMP_TO_EDGE, TW_MIRRORED_REPEAT };
@@ -80,7 +95,7 @@ enum TextureFilter : int { TF_NEAREST = 0, TF_LINEAR, TF_LINEAR_MIPMAP_LINEAR };
 // Render targets.
 enum RenderTargetType : int { RT_RENDER_TARGET_MAIN = 0, RT_RENDER_TARGET_2D };
 // Swap tags: targets of one lettered tag may share storage; ST_SWAP_UNIQUE keeps its content.
-enum SwapTag : int { ST_SWAP_UNIQUE = 0, ST_SWAP_A, ST_SWAP_B, ST_SWAP_C, ST_SWAP_D };
+enum SwapTag : int { ST_SWAP_UNIQUE = 0, ST_SWAP_A, ST_SWAP_B, ST_SWAP_C, ST_SWAP_D, ST_SWAP_E, ST_SWAP_F };
 enum TargetAttachment : int { TA_COLOR_0 = 0, TA_COLOR_1, TA_DEPTH_STENCIL };
 
 // Camera clear flags: bits of one mask.

@@ -1,7 +1,9 @@
 // The registered members of the engine's classes, in the order member iteration gives them. Names
-// are the ones scene bundles store; setters refuse values of the wrong kind (Set answers false).
+// are the ones scene bundles store; setters refuse values of the wrong kind with a logged error and
+// leave the member as it was.
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "core/native_members.h"
 #include "core/text_form.h"
@@ -69,6 +71,10 @@ std::function<bool(T&, const Value&)> SetText(F f) {
   return [f](T& o, const Value& v) { auto s = AsText(v); if (s) f(o, *s); return s.has_value(); };
 }
 template <class T, class F>
+std::function<bool(T&, const Value&)> SetPath(F f) {
+  return [f](T& o, const Value& v) { auto s = AsPath(v); if (s) f(o, *s); return s.has_value(); };
+}
+template <class T, class F>
 std::function<bool(T&, const Value&)> SetVector3(F f) {
   return [f](T& o, const Value& v) { auto p = ToVector3(v); if (p) f(o, *p); return p.has_value(); };
 }
@@ -79,6 +85,28 @@ std::function<bool(T&, const Value&)> SetMask(F f) {
 
 Value Text(const std::string& s) { return Value(s); }
 
+// A box as a value: a table with Min and Max, or absent for an empty box.
+Value BoxValue(const BoundingBox& box) {
+  if (box.empty) return Value();
+  auto t = core::Table::Make();
+  t->rawset("Min", Value(box.min));
+  t->rawset("Max", Value(box.max));
+  return Value(t);
+}
+std::optional<BoundingBox> ToBox(const Value& v) {
+  if (v.isAbsent()) return BoundingBox{};
+  auto t = v.asTable();
+  if (!t) return std::nullopt;
+  auto min = ToVector3(t->rawget("Min")), max = ToVector3(t->rawget("Max"));
+  if (!min || !max) return std::nullopt;
+  BoundingBox box;
+  box.Add(*min);
+  box.Add(*max);
+  return box;
+}
+
+Value MetadataValue(const MetadataPtr& m) { return Value(std::const_pointer_cast<IMetadata>(m)); }
+
 void BindNode() {
   Binder<Node>()
       .add("Name", NativeType::DT_STRING, [](const Node& n) { return Text(n.GetName()); },
@@ -86,16 +114,39 @@ void BindNode() {
       .add("Active", NativeType::DT_BOOL, [](const Node& n) { return core::Bool(n.Active()); },
            SetBool<Node>([](Node& n, bool b) { n.SetActive(b); }))
       .add("Layer", NativeType::DT_STRING, [](const Node& n) { return LayerValue(n.Layer()); },
-           SetMask<Node>([](Node& n, LayerMask m) { n.SetLayer(m); }));
+           SetMask<Node>([](Node& n, LayerMask m) { n.SetLayer(m); }))
+      .add("PrefabPath", NativeType::DT_STRING, [](const Node& n) { return Text(n.GetPrefabPath()); },
+           SetText<Node>([](Node& n, const std::string& s) { n.SetPrefabPath(s); }))
+      // The node's components by component type number; assigning a map takes the node's own
+      // components as they are (the bundle reader has filled them in place).
+      .add("Components", NativeType::DT_OBJECT, [](const Node& n) { return n.Components(); },
+           [](Node& n, const Value& v) {
+             auto map = v.asTable();
+             if (!map) return false;
+             for (const auto& [key, value] : *map) {
+               auto component = value.asHandleOf<IComponent>();
+               if (!component || component->GetHostNode().get() != &n) return false;
+             }
+             return true;
+           })
+      // The children in order; assigning nodes attaches them under this node.
+      .add("ChildNodes", NativeType::DT_OBJECT, [](const Node& n) { return n.ChildNodes(); },
+           [](Node& n, const Value& v) { return n.AttachChildNodes(v.asTable()); });
+  Binder<Scene>()
+      .add("Name", NativeType::DT_STRING, [](const Scene& s) { return Text(s.GetName()); },
+           SetText<Scene>([](Scene& s, const std::string& name) { s.SetName(name); }))
+      .add("RootNode", NativeType::DT_OBJECT, [](const Scene& s) { return Value(s.GetRootNode()); });
   Binder<TextNode>()
       .add("Text", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.Text); },
            SetText<TextNode>([](TextNode& n, const std::string& s) { n.Text = s; }))
       .add("FontSize", NativeType::DT_INT, [](const TextNode& n) { return core::Int(n.FontSize); },
            SetNumber<TextNode>([](TextNode& n, double d) { n.FontSize = static_cast<int>(d); }))
+      .add("Size", NativeType::DT_VECTOR, [](const TextNode& n) { return Value(n.Size); },
+           [](TextNode& n, const Value& v) { auto s = ToVector2(v); if (s) n.Size = *s; return s.has_value(); })
       .add("FontPath", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.FontPath); },
-           SetText<TextNode>([](TextNode& n, const std::string& s) { n.FontPath = s; }));
+           SetPath<TextNode>([](TextNode& n, const std::string& s) { n.FontPath = s; }));
   Binder<SDFTextNode>().add("PicturePath", NativeType::DT_STRING, [](const SDFTextNode& n) { return Text(n.PicturePath); },
-                            SetText<SDFTextNode>([](SDFTextNode& n, const std::string& s) { n.PicturePath = s; }));
+                            SetPath<SDFTextNode>([](SDFTextNode& n, const std::string& s) { n.PicturePath = s; }));
 }
 
 void BindComponents() {
@@ -134,7 +185,11 @@ void BindComponents() {
           if (auto m = list->at(i).asHandleOf<MaterialEntity>())
             r.ChangeMaterial(m, std::min<std::int64_t>(i, static_cast<std::int64_t>(r.MaterialEntities().size()) + 1));
         return true;
-      });
+      })
+      .add("BindBox", NativeType::DT_OBJECT, [](const RenderComponent& r) { return BoxValue(r.GetBindBox()); },
+           [](RenderComponent& r, const Value& v) { auto b = ToBox(v); if (b) r.SetBindBox(*b); return b.has_value(); })
+      .add("OriginalBindBox", NativeType::DT_OBJECT, [](const RenderComponent& r) { return BoxValue(r.GetOriginalBindBox()); },
+           [](RenderComponent& r, const Value& v) { auto b = ToBox(v); if (b) r.SetOriginalBindBox(*b); return b.has_value(); });
   Binder<CameraComponent>()
       .add("Sequence", NativeType::DT_INT, [](const CameraComponent& c) { return core::Int(c.GetSequence()); },
            SetNumber<CameraComponent>([](CameraComponent& c, double d) { c.SetSequence(static_cast<int>(d)); }))
@@ -150,19 +205,27 @@ void BindComponents() {
       .add("Far", NativeType::DT_FLOAT, [](const CameraComponent& c) { return core::Num(c.GetFar()); })
       .add("Activated", NativeType::DT_BOOL, [](const CameraComponent& c) { return core::Bool(c.isActivated()); },
            SetBool<CameraComponent>([](CameraComponent& c, bool b) { b ? c.Activate() : c.Deactivate(); }))
-      // The camera's effects in order, each {PostEffect, Status}; Status tells that the effect is
-      // attached (its own Active tells whether it runs). Assigning the list changes nothing: the
-      // reader's camera hook attaches the effects.
+      // The camera's post effects as entries of PostEffect (the entity) and Status (enabled);
+      // assigning a list attaches the effects of the entries whose Status is true.
       .add("PosteffctList", NativeType::DT_OBJECT, [](const CameraComponent& c) {
         auto list = core::Table::Make();
-        for (const auto& effect : c.PostEffects()) {
+        for (const auto& e : c.PostEffects()) {
           auto entry = core::Table::Make();
-          entry->rawset("PostEffect", Value(effect));
-          entry->rawset("Status", core::Bool(true));
+          entry->rawset("PostEffect", Value(e));
+          entry->rawset("Status", core::Bool(e->isEnabled()));
           list->push(Value(entry));
         }
         return Value(list);
-      }, [](CameraComponent&, const Value& v) { return v.isTable(); });
+      }, [](CameraComponent& c, const Value& v) {
+        auto list = v.asTable();
+        if (!list) return false;
+        for (std::int64_t i = 1; i <= list->length(); ++i) {
+          auto entry = list->rawget(i).asTable();
+          if (!entry || entry->rawget("Status").asBoolean() != true) continue;
+          if (auto effect = entry->rawget("PostEffect").asHandleOf<PostEffectEntity>()) c.AttachPostEffect(effect);
+        }
+        return true;
+      });
   Binder<LightComponent>()
       .add("LightType", NativeType::DT_INT, [](const LightComponent& l) { return core::Int(l.GetLightType()); },
            SetNumber<LightComponent>([](LightComponent& l, double d) { l.SetLightType(static_cast<LightType>(d)); }))
@@ -228,6 +291,8 @@ void BindComponents() {
 }
 
 void BindEntities() {
+  Binder<PathMetadata>().add("Path", NativeType::DT_STRING, [](const PathMetadata& m) { return Text(m.Path); },
+                             SetText<PathMetadata>([](PathMetadata& m, const std::string& s) { m.Path = s; }));
   Binder<TextureEntity>()
       .add("Path", NativeType::DT_STRING, [](const TextureEntity& t) { return Text(t.GetPath()); })
       .add("Size", NativeType::DT_VECTOR, [](const TextureEntity& t) { return Value(t.GetSize()); });
@@ -235,45 +300,45 @@ void BindEntities() {
       .add("Size", NativeType::DT_VECTOR, [](const RenderTargetEntity& t) { return Value(t.GetSize()); })
       .add("ResizeviewFlag", NativeType::DT_BOOL, [](const RenderTargetEntity& t) { return core::Bool(t.GetResizeviewFlag()); },
            SetBool<RenderTargetEntity>([](RenderTargetEntity& t, bool b) { t.SetResizeviewFlag(b); }));
-  // A material stores the current form (Version 2): its file, its source as path records and its
-  // shader. The old form's ParameterList is read, never written (the getter answers nothing).
   Binder<MaterialEntity>()
       .add("Path", NativeType::DT_STRING, [](const MaterialEntity& m) { return Text(m.GetPath()); })
-      .add("Version", NativeType::DT_INT, [](const MaterialEntity&) { return core::Int(2); })
+      .add("Version", NativeType::DT_INT, [](const MaterialEntity&) { return core::Int(MaterialEntity::kVersion); })
+      .add("ShaderPath", NativeType::DT_STRING, [](const MaterialEntity& m) { return Text(m.GetShaderPath()); },
+           SetPath<MaterialEntity>([](MaterialEntity& m, const std::string& p) { m.ChangeShaderPath(p); }))
+      // The material's descriptions; assigning a list pushes each of them.
       .add("SourceMetadata", NativeType::DT_OBJECT, [](const MaterialEntity& m) {
         auto list = core::Table::Make();
-        if (!m.GetPath().empty()) {
-          auto record = core::Table::Make();
-          record->rawset("Path", Value(m.GetPath()));
-          list->push(Value(record));
-        }
+        for (const auto& d : m.Metadata()) list->push(MetadataValue(d));
         return Value(list);
+      }, [](MaterialEntity& m, const Value& v) {
+        auto list = v.asTable();
+        if (!list) return false;
+        bool all = true;
+        for (std::int64_t i = 1; i <= list->length(); ++i) {
+          auto d = list->rawget(i).asHandleOf<IMetadata>();
+          all = d && m.PushMetadata(d) && all;
+        }
+        return all;
       })
-      .add("ShaderPath", NativeType::DT_STRING, [](const MaterialEntity& m) { return Text(m.GetShaderPath()); },
-           SetText<MaterialEntity>([](MaterialEntity& m, const std::string& s) { m.ChangeShaderPath(s); }))
+      // The old form's parameter list: read, never written (the getter answers nothing).
       .add("ParameterList", NativeType::DT_OBJECT, [](const MaterialEntity&) { return Value(); });
-  // A post effect stores its script as a list of path records, its queue, whether it is active and
-  // the parameters of its script.
   Binder<PostEffectEntity>()
-      .add("ScriptPath", NativeType::DT_OBJECT, [](const PostEffectEntity& p) {
-        auto list = core::Table::Make();
-        if (!p.GetScriptPath().empty()) {
-          auto record = core::Table::Make();
-          record->rawset("Path", Value(p.GetScriptPath()));
-          list->push(Value(record));
-        }
-        return Value(list);
-      })
       .add("Queue", NativeType::DT_INT, [](const PostEffectEntity& p) { return core::Int(p.Queue()); },
            SetNumber<PostEffectEntity>([](PostEffectEntity& p, double d) { p.SetQueue(static_cast<std::int64_t>(d)); }))
       .add("Active", NativeType::DT_BOOL, [](const PostEffectEntity& p) { return core::Bool(p.isEnabled()); },
            SetBool<PostEffectEntity>([](PostEffectEntity& p, bool b) { b ? p.Enable() : p.Disable(); }))
       .add("Parameters", NativeType::DT_OBJECT, [](const PostEffectEntity& p) { return Value(p.Parameters()); },
            [](PostEffectEntity& p, const Value& v) {
-             if (!v.isTable()) return false;
+             if (!v.isTable() && !v.isAbsent()) return false;
              p.SetParameters(v.asTable());
              return true;
-           });
+           })
+      // The script as a list of one path description.
+      .add("ScriptPath", NativeType::DT_OBJECT, [](const PostEffectEntity& p) {
+        auto list = core::Table::Make();
+        if (!p.GetScriptPath().empty()) list->push(Value(std::make_shared<PathMetadata>(p.GetScriptPath())));
+        return Value(list);
+      });
 }
 
 }  // namespace
@@ -282,12 +347,13 @@ void InstallEngineTypes() {
   // Records first, bases before derived classes, so that every record exists before members bind.
   Scene::Type();
   for (ComponentType t : {CT_NODE, CT_TEXT_NODE, CT_SDF_TEXT_NODE, CT_CPU_EMITTER, CT_SPINE_NODE}) NodeTypeRecord(t);
-  for (int t = CT_TRANSFORM; t <= CT_TRAILSRENDER; ++t) ComponentTypeRecord(static_cast<ComponentType>(t));
+  for (int t = CT_TRANSFORM; t <= CT_LAST_COMPONENT; ++t) ComponentTypeRecord(static_cast<ComponentType>(t));
   FrameAnimationEntity::Type();
   TextureEntity::Type();
   RenderTargetEntity::Type();
   MaterialEntity::Type();
   PostEffectEntity::Type();
+  TouchInfo::Type();
   VertexStream::Type();
   IndicesStream::Type();
   BindNode();

@@ -70,10 +70,14 @@ void Framework::Dispatch(CallbackKind kind, const core::Values& args) {
     if (agent.isNil()) continue;
     try {
       core::CallMethod(agent, c.method, args);
-    } catch (const core::Error& e) {
+    } catch (const std::exception& e) {  // script errors and native ones alike: the others still run
       corelib::ILogSystem::Instance().Error("Framework: callback " + c.method + ": " + e.what());
     }
   }
+}
+
+void Framework::DispatchTouch(const std::shared_ptr<TouchInfo>& touches) {
+  if (touches) Dispatch(CallbackKind::Touch, {core::Value(touches)});
 }
 
 void Framework::Frame(double timespan) {

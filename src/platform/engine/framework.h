@@ -10,6 +10,7 @@
 
 #include "core/value.h"
 #include "platform/engine/render_device.h"
+#include "platform/engine/touch_info.h"
 #include "platform/maths/maths.h"
 
 namespace glimmora::engine {
@@ -30,8 +31,8 @@ class Framework {
   // Registration by agent and method name; a second registration of the same pair is ignored.
   bool AddCallback(CallbackKind kind, const core::Value& agent, std::string method);
   bool RemoveCallback(CallbackKind kind, const core::Value& agent, std::string_view method);
-  bool AddSyncUpdateCallback(const core::Value& agent, std::string method) { return AddCallback(CallbackKind::SyncUpdate, agent, std::move(method)); }
-  bool RemoveSyncUpdateCallback(const core::Value& agent, std::string_view method) { return RemoveCallback(CallbackKind::SyncUpdate, agent, method); }
+  bool AddSynchronizeUpdateCallback(const core::Value& agent, std::string method) { return AddCallback(CallbackKind::SyncUpdate, agent, std::move(method)); }
+  bool RemoveSynchronizeUpdateCallback(const core::Value& agent, std::string_view method) { return RemoveCallback(CallbackKind::SyncUpdate, agent, method); }
   bool AddTouchCallback(const core::Value& agent, std::string method) { return AddCallback(CallbackKind::Touch, agent, std::move(method)); }
   bool RemoveTouchCallback(const core::Value& agent, std::string_view method) { return RemoveCallback(CallbackKind::Touch, agent, method); }
   bool AddKeyboardCallback(const core::Value& agent, std::string method) { return AddCallback(CallbackKind::Keyboard, agent, std::move(method)); }
@@ -41,6 +42,8 @@ class Framework {
   // Calls every live callback of the kind with its agent first, then the arguments, in
   // registration order. An error raised by one callback is logged and the others still run.
   void Dispatch(CallbackKind kind, const core::Values& args);
+  // A touch event: every touch callback gets the record after its agent.
+  void DispatchTouch(const std::shared_ptr<TouchInfo>& touches);
   // One frame: the synchronous update with the frame time, then the drawing.
   void Frame(double timespan);
   void Draw();
@@ -49,6 +52,9 @@ class Framework {
   // Null puts the null device back.
   void SetDevice(std::shared_ptr<IRenderDevice> device);
   bool IsUsingOpenGL() const { return device_->IsUsingOpenGL(); }
+  // The editor's advanced shading (the editor build sets it; off otherwise).
+  bool IsEditorAdvancedShading() const { return editorAdvancedShading_; }
+  void SetEditorAdvancedShading(bool on) { editorAdvancedShading_ = on; }
 
  private:
   struct Callback {
@@ -64,6 +70,7 @@ class Framework {
   maths::vector4 viewport_{0.0f, 0.0f, 720.0f, 1280.0f};
   std::vector<Callback> callbacks_;
   std::shared_ptr<IRenderDevice> device_;
+  bool editorAdvancedShading_ = false;
 };
 
 }  // namespace glimmora::engine

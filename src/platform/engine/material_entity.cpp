@@ -1,5 +1,7 @@
 #include "platform/engine/material_entity.h"
 
+#include <filesystem>
+
 #include "platform/corelib/log.h"
 #include "platform/engine/engine.h"
 
@@ -39,11 +41,24 @@ bool MaterialEntity::Build() {
   }
   const IMetadata* m = Metadata().back().get();
   if (auto* path = dynamic_cast<const PathMetadata*>(m)) {
+    // The GPU side reads the file; a material whose file is not there is not made.
+    const std::string file = Engine::Instance().GetResourceSystem().ResolvePath(path->Path);
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+      corelib::ILogSystem::Instance().Error("MaterialEntity: cannot find the material file " + path->Path);
+      return false;
+    }
     path_ = path->Path;
     text_.clear();
   } else if (auto* text = dynamic_cast<const StringBufferMetadata*>(m)) {
     text_ = text->Text;
     path_.clear();
+  }
+  // The device compiles what it draws with; textures still to be made wait for a build that works.
+  if (!Engine::Instance().GetFramework().GetDevice().BuildMaterial(*this)) {
+    corelib::ILogSystem::Instance().Error("MaterialEntity: the material " + (path_.empty() ? std::string("text") : path_) +
+                                          " does not build on the render device");
+    return false;
   }
   auto pending = std::move(pendingTextures_);
   pendingTextures_.clear();
@@ -62,8 +77,19 @@ void MaterialEntity::MakeTexture(int slot, const MetadataPtr& description) {
   auto texture = std::make_shared<TextureEntity>();
   if (!texture->PushMetadata(description)) return;
   texture->SetJobType(JT_SYNCHRONOUS);
+  texture->SetKeepSource(GetKeepSource());
   texture->CreateResource();  // a failed file keeps the slot, showing nothing
   textures_[slot] = texture;
+  madeTextures_.push_back(texture);
+}
+
+void MaterialEntity::Release() {
+  if (isReleased()) return;
+  for (const auto& weak : madeTextures_)
+    if (auto texture = weak.lock()) texture->Release();
+  madeTextures_.clear();
+  textures_.clear();
+  IResourceEntity::Release();
 }
 
 void MaterialEntity::SetTexture(int slot, const TexturePtr& texture) {

@@ -1,7 +1,8 @@
 #pragma once
 // MaterialEntity: a material from a file (PathMetadata) or from text (StringBufferMetadata), with
 // parameter values and textures by slot. The material's file format and its shaders belong to the GPU
-// side; the object model keeps the source and the values that callers set.
+// side; the object model keeps the source and the values that callers set, and makes a material from
+// a file only when the file is there.
 #include <map>
 #include <memory>
 #include <string>
@@ -23,8 +24,14 @@ class MaterialEntity : public IResourceEntity {
   // The path compared without its prefix ("comm:a/b.mat" matches "a/b.mat" and itself).
   bool MatchesPath(std::string_view path) const;
 
+  // The shader the material draws with: what its loader found in its source, or what
+  // ChangeShaderPath set since. The material's form is version 2 (the stored Version).
+  const std::string& GetShaderPath() const { return shaderPath_; }
+  void ChangeShaderPath(std::string path) { shaderPath_ = std::move(path); }
+  static constexpr int kVersion = 2;
+
   // A texture for a slot, from its description: made at once when the material exists, else when
-  // it is created.
+  // it is created; it keeps its source when the material does.
   bool PushTextureMetadata(int slot, const MetadataPtr& description);
   void SetTexture(int slot, const TexturePtr& texture);
   TexturePtr GetTexture(int slot) const;
@@ -34,11 +41,10 @@ class MaterialEntity : public IResourceEntity {
   void SetParameter(int slot, core::Value value);
   void SetParameter(std::string_view name, core::Value value);
   core::Value GetParameter(int slot) const;
-  // The shader the material draws with: empty until one is chosen with ChangeShaderPath (the
-  // stand-in reads no material files).
-  const std::string& GetShaderPath() const { return shaderPath_; }
-  void ChangeShaderPath(std::string path) { shaderPath_ = std::move(path); }
   const std::map<int, core::Value>& Parameters() const { return parameters_; }
+
+  // Releases the textures the material made from descriptions (not those given with SetTexture).
+  void Release() override;
 
  protected:
   bool Accepts(const IMetadata& metadata) const override;
@@ -46,6 +52,7 @@ class MaterialEntity : public IResourceEntity {
 
  private:
   void MakeTexture(int slot, const MetadataPtr& description);
+  std::vector<std::weak_ptr<TextureEntity>> madeTextures_;
   std::string path_;
   std::string text_;
   std::string shaderPath_;

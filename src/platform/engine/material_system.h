@@ -15,6 +15,7 @@ class IMaterialSystem {
   int NewParameterSlot(ParameterSlotKind kind, std::string_view name);
   // The slot of a name asked before, or 0.
   int FindParameterSlot(std::string_view name) const;
+  int GetParameterSlot(std::string_view name) const { return FindParameterSlot(name); }
   // The name of a slot, or empty for an unknown slot.
   const std::string& GetSlotName(int slot) const;
   ParameterSlotKind GetSlotKind(int slot) const;

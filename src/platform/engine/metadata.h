@@ -49,10 +49,23 @@ class TextureFileMetadata : public IMetadata {
                       TextureWrap wrapT, TextureFilter minFilter, TextureFilter magFilter, std::string path)
       : Usage(usage), Format(format), Anisotropy(anisotropy), Mipmap(mipmap), WrapS(wrapS), WrapT(wrapT),
         MinFilter(minFilter), MagFilter(magFilter), Path(std::move(path)) {}
+  // The full form: texture type (or cube face), usage, format, anisotropy, mipmaps, mipmap level,
+  // wraps, then the magnification and minification filters.
+  TextureFileMetadata(TextureType type, TextureUsage usage, PixelFormat format, int anisotropy, bool mipmap,
+                      int mipLevel, TextureWrap wrapS, TextureWrap wrapT, TextureFilter magFilter,
+                      TextureFilter minFilter, std::string path)
+      : Kind(type), Usage(usage), Format(format), Anisotropy(anisotropy), Mipmap(mipmap), MipLevel(mipLevel),
+        WrapS(wrapS), WrapT(wrapT), MinFilter(minFilter), MagFilter(magFilter), Path(std::move(path)) {}
+  // One face of a cube texture: the face, its mipmap level and its file.
+  TextureFileMetadata(TextureType face, int mipLevel, std::string path)
+      : Kind(face), MipLevel(mipLevel), Path(std::move(path)) {}
+  bool isCubeFace() const { return Kind >= TT_TEXTURECUBE_FRONT && Kind <= TT_TEXTURECUBE_RIGHT; }
+  TextureType Kind = TT_TEXTURE2D;  // the texture type, or the cube face
   TextureUsage Usage = TU_STATIC;
   PixelFormat Format = PF_AUTO;
   int Anisotropy = 1;
   bool Mipmap = false;
+  int MipLevel = 0;
   TextureWrap WrapS = TW_REPEAT, WrapT = TW_REPEAT;
   TextureFilter MinFilter = TF_LINEAR, MagFilter = TF_LINEAR;
   std::string Path;
@@ -79,6 +92,14 @@ class TextureRenderMetadata : public IMetadata {
   TargetAttachment Attachment;
 };
 
+// A texture description file ("<image>.meta"): how the image beside it is loaded.
+class TextureDescribeFileMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit TextureDescribeFileMetadata(std::string path) : Path(std::move(path)) {}
+  std::string Path;
+};
+
 // A registered name: the texture shows whatever is bound to the name, now and later.
 class TextureReferenceMetadata : public IMetadata {
   GLIMMORA_ENGINE_TYPE()
@@ -88,12 +109,12 @@ class TextureReferenceMetadata : public IMetadata {
 };
 
 // A texture the host made (a GL texture id of the host's context) with its size.
-class TextureHostMetadata : public IMetadata {
+class TextureResourceMetadata : public IMetadata {
   GLIMMORA_ENGINE_TYPE()
  public:
-  TextureHostMetadata(std::uint32_t hostId, maths::vector2 size) : HostID(hostId), Size(size) {}
-  std::uint32_t HostID;
+  TextureResourceMetadata(maths::vector2 size, std::uint32_t hostId) : Size(size), HostID(hostId) {}
   maths::vector2 Size;
+  std::uint32_t HostID;
 };
 
 // Render target descriptions.
@@ -106,6 +127,25 @@ class RenderTargetMetadata : public IMetadata {
   SwapTag Swap;
   maths::vector4 Viewport;
   maths::vector2 Size;
+};
+
+// A render target the host made: its frame buffer (an id of the host's context), type and size.
+class RenderTargetResourceMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  RenderTargetResourceMetadata(RenderTargetType type, maths::vector2 size, std::uint32_t hostFramebuffer)
+      : TargetType(type), Size(size), HostFramebuffer(hostFramebuffer) {}
+  RenderTargetType TargetType;
+  maths::vector2 Size;
+  std::uint32_t HostFramebuffer;
+};
+
+// A render-target file: size or view fraction, swap tag and attachments.
+class RenderTargetFileMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit RenderTargetFileMetadata(std::string path) : Path(std::move(path)) {}
+  std::string Path;
 };
 
 class ColorRenderBufferMetadata : public IMetadata {
@@ -144,10 +184,14 @@ class RenderObjectMeshMetadata : public IMetadata {
   MemoryUsage IndexUsage;
 };
 
+// A mesh file, with the memory use of the vertices read from it (MU_DYNAMIC for meshes whose
+// vertices are read or changed later).
 class MeshFileMetadata : public IMetadata {
   GLIMMORA_ENGINE_TYPE()
  public:
   explicit MeshFileMetadata(std::string path) : Path(std::move(path)) {}
+  MeshFileMetadata(MemoryUsage usage, std::string path) : Usage(usage), Path(std::move(path)) {}
+  MemoryUsage Usage = MU_STATIC;
   std::string Path;
 };
 

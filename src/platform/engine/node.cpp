@@ -7,6 +7,7 @@
 #include "platform/corelib/log.h"
 #include "platform/corelib/static_id.h"
 #include "platform/engine/component_factory.h"
+#include "platform/engine/metadata.h"
 #include "platform/engine/scene.h"
 
 namespace glimmora::engine {
@@ -72,6 +73,26 @@ const corelib::NativeTypeRecord* NodeTypeRecord(ComponentType nodeType) {
   }
 }
 
+bool TextNode::PushMetadata(const std::shared_ptr<const IMetadata>& metadata) {
+  auto path = std::dynamic_pointer_cast<const PathMetadata>(metadata);
+  if (!path || path->isReleased()) {
+    Error(GetTypeName() + ": PushMetadata takes the font as a path description");
+    return false;
+  }
+  FontPath = path->Path;
+  FontSceneID = path->SceneID;
+  return true;
+}
+
+bool TextNode::CreateResource() {
+  if (isReleased()) return false;
+  if (FontPath.empty()) {
+    Error(GetTypeName() + ": CreateResource without a font");
+    return false;
+  }
+  return true;
+}
+
 Node::Node(ComponentType nodeType, const std::shared_ptr<Scene>& scene)
     : nodeType_(nodeType), scene_(scene), objectId_(NextObjectId()) {
   SetStaticID(corelib::GenerateStaticID());
@@ -109,8 +130,33 @@ bool Node::DeleteComponent(ComponentType type) {
 
 core::Value Node::Components() const {
   auto map = core::Table::Make();
-  for (const auto& c : components_) map->rawset(c->GetTypeName(), core::Value(c));
+  for (const auto& c : components_) map->rawset(static_cast<std::int64_t>(c->GetComponentType()), core::Value(c));
   return core::Value(map);
+}
+
+core::Value Node::ChildNodes() const {
+  auto list = core::Table::Make();
+  for (const auto& c : children_) list->push(core::Value(c));
+  return core::Value(list);
+}
+
+bool Node::AttachChildNodes(const core::TablePtr& nodes) {
+  if (!nodes) return false;
+  bool all = true;
+  for (const auto& [key, value] : *nodes) {
+    auto child = value.asHandleOf<Node>();
+    if (!child) {
+      all = false;
+      continue;
+    }
+    if (child->GetParent().get() != this) all = AttachNode(child) && all;
+  }
+  return all;
+}
+
+const std::string& Node::CheckOriginID() {
+  if (GetStaticID().empty()) SetStaticID(corelib::GenerateStaticID());
+  return GetStaticID();
 }
 
 bool Node::isAncestorOf(const Node& other) const {

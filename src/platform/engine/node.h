@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/value.h"
@@ -18,6 +19,7 @@ namespace glimmora::engine {
 
 class Scene;
 class Node;
+class IMetadata;
 using NodePtr = std::shared_ptr<Node>;
 
 class Node : public corelib::NativeObject {
@@ -39,8 +41,15 @@ class Node : public corelib::NativeObject {
   // Destroys the component, releases it and takes it off the node; false when there is none.
   bool DeleteComponent(ComponentType type);
   const std::vector<ComponentPtr>& GetComponents() const { return components_; }
-  // The map Components: component type name to component.
+  // The map Components: component type number to component.
   core::Value Components() const;
+  // The list ChildNodes: the children in order.
+  core::Value ChildNodes() const;
+  // Attaches every node of the table (a map or a list, as a bundle reader assigns ChildNodes) under
+  // this node, in the table's order; false when an entry is not a node this node can take.
+  bool AttachChildNodes(const core::TablePtr& nodes);
+  // Gives the node a static id when it has none; answers the id (bundle writers store it).
+  const std::string& CheckOriginID();
 
   // Tree.
   const std::vector<NodePtr>& GetChildrens() const { return children_; }
@@ -59,10 +68,11 @@ class Node : public corelib::NativeObject {
   void SetLayer(LayerMask layer) { layer_ = layer; }
   // The node lies on a layer of the mask.
   bool isLayer(LayerMask mask) const { return (layer_ & mask) != 0; }
-  // Prefab marks: the prefab file on the top node of a prefab (or prefab instance), empty on every
-  // other node; the host prefab file on every node that belongs to one.
+  // The prefab file the node is an instance of (a prefixed path), empty when it is none. The editor
+  // writes a node with a prefab path as its prefab and the difference from it.
   const std::string& GetPrefabPath() const { return prefabPath_; }
   void SetPrefabPath(std::string path) { prefabPath_ = std::move(path); }
+  // The prefab file of the prefab (or prefab instance) the node belongs to, on every node of it.
   const std::string& GetHostPrefabPath() const { return hostPrefabPath_; }
   void SetHostPrefabPath(std::string path) { hostPrefabPath_ = std::move(path); }
   bool Active() const { return active_; }
@@ -96,7 +106,8 @@ class Node : public corelib::NativeObject {
   std::uint64_t objectId_;
 };
 
-// Node types that carry data of their own.
+// Node types that carry data of their own. A text node takes its font as a path description (with
+// the id of the scene that loads it); the glyphs are laid out by the text layer above.
 class TextNode : public Node {
   GLIMMORA_ENGINE_TYPE()
  public:
@@ -105,6 +116,11 @@ class TextNode : public Node {
   int FontSize = 50;
   maths::vector2 Size{50.0f, 50.0f};
   std::string FontPath;
+  std::string FontSceneID;
+  // Takes a PathMetadata (the font); false with a message for any other description.
+  bool PushMetadata(const std::shared_ptr<const IMetadata>& metadata);
+  // True once the node has a font path; false with a message without one.
+  bool CreateResource();
 };
 
 class SDFTextNode : public TextNode {

@@ -43,11 +43,20 @@ bool PostEffectEntity::Build() {
   return true;
 }
 
+void PostEffectEntity::SetParameter(std::string_view name, const core::Value& value) {
+  if (isReleased()) return;
+  parameters_->rawset(name, value);
+  if (!isReady()) return;
+  if (auto* host = Engine::Instance().GetPostEffectService().GetScriptHost()) host->SetParameter(*this, name, value);
+}
+
 void PostEffectEntity::SetParameters(const core::TablePtr& parameters) {
-  if (parameters.get() == parameters_.get()) return;
+  if (isReleased()) return;
   parameters_ = core::Table::Make();
   if (!parameters) return;
-  for (const auto& [key, value] : *parameters) parameters_->rawset(key, value);
+  for (const auto& [key, value] : *parameters) {
+    if (const std::string* name = key.asString()) SetParameter(*name, value);
+  }
 }
 
 MaterialPtr PostEffectEntity::GetMaterial(std::string_view path) const {
@@ -91,8 +100,7 @@ bool PostEffectScriptAgent::SetPostEffectParameter(std::int64_t handle, std::str
     corelib::ILogSystem::Instance().Error("SetPostEffectParameter: no post effect of handle " + std::to_string(handle));
     return false;
   }
-  effect->Parameters()->rawset(name, value);
-  if (auto* host = service.GetScriptHost()) host->SetParameter(*effect, name, value);
+  effect->SetParameter(name, value);
   return true;
 }
 

@@ -36,8 +36,13 @@ class PostEffectEntity : public IResourceEntity {
 
   // The parameters of the effect's script, by name (held for the script host).
   const core::TablePtr& Parameters() const { return parameters_; }
-  // Takes the values of the map (the map itself is not kept); absent clears them.
+  // Replaces every parameter: each entry of the table is set as SetParameter sets one.
   void SetParameters(const core::TablePtr& parameters);
+  // Sets a parameter of the effect's script: kept in Parameters and handed to the script host once
+  // the effect is initialised (an effect initialised later finds it in Parameters). An absent value
+  // removes the parameter.
+  void SetParameter(std::string_view name, const core::Value& value);
+  core::Value GetParameter(std::string_view name) const { return parameters_->rawget(name); }
 
   // Materials the effect made (through its host), in order.
   const std::vector<MaterialPtr>& GetMaterials() const { return materials_; }

@@ -1,5 +1,7 @@
 #include "platform/engine/render_component.h"
 
+#include <filesystem>
+
 #include "platform/engine/component_factory.h"
 
 #include "platform/corelib/log.h"
@@ -26,6 +28,7 @@ bool RenderComponent::PushMetadata(const MetadataPtr& metadata) {
     material->PushMetadata(metadata);
     for (const auto& [slot, texture] : textures_) material->PushTextureMetadata(slot, texture);
     materials_.push_back(material);
+    madeMaterials_.push_back(material);
     return true;
   }
   if (auto mesh = std::dynamic_pointer_cast<const RenderObjectMeshMetadata>(metadata)) {
@@ -43,6 +46,7 @@ bool RenderComponent::PushMetadata(const MetadataPtr& metadata) {
   }
   if (auto file = std::dynamic_pointer_cast<const MeshFileMetadata>(metadata)) {
     meshPath_ = file->Path;
+    vertexUsage_ = file->Usage;
     vertices_ = nullptr;
     indices_ = nullptr;
     return true;
@@ -65,10 +69,21 @@ bool RenderComponent::CreateResource() {
     Error("CreateResource without a material");
     return false;
   }
-  for (const auto& material : materials_)
-    if (!material->isReady() && !material->CreateResource()) return false;
+  for (const auto& material : materials_) {
+    if (material->isReady()) continue;
+    material->SetJobType(jobType_);
+    material->SetKeepSource(keepSource_);
+    if (!material->CreateResource()) return false;
+  }
   if (!meshPath_.empty()) {
-    // Mesh files are read by the GPU side's loader; the object model keeps the path.
+    // Mesh files are read by the GPU side's loader; the object model keeps the path of a file that
+    // is there.
+    const std::string file = Engine::Instance().GetResourceSystem().ResolvePath(meshPath_);
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+      Error("cannot find the mesh file " + meshPath_);
+      return false;
+    }
     ready_ = true;
     return true;
   }
@@ -87,6 +102,14 @@ bool RenderComponent::CreateResource() {
   }
   ready_ = true;
   return true;
+}
+
+void RenderComponent::Release() {
+  if (isReleased()) return;
+  for (const auto& weak : madeMaterials_)
+    if (auto material = weak.lock()) material->Release();
+  madeMaterials_.clear();
+  IComponent::Release();
 }
 
 MaterialPtr RenderComponent::GetMaterial(std::int64_t index) const {

@@ -31,9 +31,14 @@ class RenderComponent : public IComponent {
   // CreateResource makes from descriptions pushed later.
   bool PushMetadata(int slot, const MetadataPtr& textureDescription);
   // Makes the materials and checks the mesh: true when the render has a material and a mesh whose
-  // indices lie inside its vertices.
+  // indices lie inside its vertices, or a mesh file that exists.
   bool CreateResource();
   bool isReady() const { return ready_ && !isReleased(); }
+  // Passed on to the materials (and their textures) that CreateResource makes.
+  void SetJobType(JobType type) { jobType_ = type; }
+  JobType GetJobType() const { return jobType_; }
+  void SetKeepSource(bool keep) { keepSource_ = keep; }
+  bool GetKeepSource() const { return keepSource_; }
 
   // Materials, counted from 1.
   const std::vector<MaterialPtr>& MaterialEntities() const { return materials_; }
@@ -77,15 +82,21 @@ class RenderComponent : public IComponent {
   BoundingBox GetOriginalBindBox() const;
   void SetOriginalBindBox(const BoundingBox& box) { originalBindBox_ = box; hasOriginalBindBox_ = true; }
 
+  // Releases the materials the render made from its descriptions (not those given to it).
+  void Release() override;
+
  private:
   std::vector<MaterialPtr> materials_;
+  std::vector<std::weak_ptr<MaterialEntity>> madeMaterials_;
   std::vector<std::pair<int, MetadataPtr>> textures_;
   RenderMode mode_ = RM_TRIANGLES;
   VertexStreamPtr vertices_;
   IndicesStreamPtr indices_;
   MemoryUsage vertexUsage_ = MU_STATIC, indexUsage_ = MU_STATIC;
   std::string meshPath_;
-  int properties_ = RP_SHOW | RP_CULL;
+  int properties_ = RP_SHOW | RP_CULL | RP_SHADOW_CASTER;
+  JobType jobType_ = JT_SYNCHRONOUS;
+  bool keepSource_ = false;
   int sequence_ = 0;
   int renderOrder_ = 0;
   int resourceType_ = 0;

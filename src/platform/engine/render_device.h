@@ -13,6 +13,7 @@
 namespace glimmora::engine {
 
 class CameraComponent;
+class MaterialEntity;
 class RenderComponent;
 class RenderTargetEntity;
 class PostEffectEntity;
@@ -22,6 +23,13 @@ class IRenderDevice {
   virtual ~IRenderDevice() = default;
   // Whether drawing goes through an OpenGL (ES) context.
   virtual bool IsUsingOpenGL() const = 0;
+  // A material being made, its path or text already set: whether the device can draw with it. A
+  // device that compiles materials does so here, so that a material whose shaders fail answers
+  // false from CreateResource. Devices that draw nothing take every material.
+  virtual bool BuildMaterial(const MaterialEntity& material) {
+    (void)material;
+    return true;
+  }
   virtual void BeginFrame() {}
   // A camera starts drawing into its target (null: the default output), cleared as its flags say.
   virtual void BeginCamera(const CameraComponent& camera, const RenderTargetEntity* target) = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/engine/render_target_entity.h"
 
@@ -12,8 +13,8 @@ bool IResourceSystem::RedirectResource(const TexturePtr& from, const TexturePtr&
     corelib::ILogSystem::Instance().Error("RedirectResource: the texture to redirect or its target is absent");
     return false;
   }
-  if (from->GetSource() == TextureEntity::Source::Reference) {
-    const std::string& name = from->GetReferenceName();
+  if (from->isNamed()) {
+    const std::string name = from->GetReferenceName();
     if (!bindings_.count(name)) order_.push_back(name);
     bindings_[name] = to;
     return true;
@@ -45,7 +46,8 @@ TexturePtr IResourceSystem::BoundTexture(std::string_view name) const {
 std::vector<std::string> IResourceSystem::BoundNames() const { return order_; }
 
 std::string IResourceSystem::ResolvePath(std::string_view path) const {
-  return resolver_ ? resolver_(path) : std::string(path);
+  if (resolver_) return resolver_(path);
+  return corelib::IFileSystem::Instance().PathAssembly(path).value_or(std::string());
 }
 
 void IResourceSystem::TrackRenderTarget(const std::shared_ptr<RenderTargetEntity>& target) {

@@ -27,7 +27,9 @@ class IResourceSystem {
   // Every bound name, in the order of first binding.
   std::vector<std::string> BoundNames() const;
 
-  // Paths of resources (images, mesh files) go through the resolver; by default they are files.
+  // Paths of resources (images, mesh files) go through the resolver; by default the core file
+  // service resolves their prefixes (a path that would leave its prefix's folder resolves to
+  // nothing) and takes other paths as they stand. Empty: no file.
   using PathResolver = std::function<std::string(std::string_view)>;
   void SetPathResolver(PathResolver resolver) { resolver_ = std::move(resolver); }
   std::string ResolvePath(std::string_view path) const;

@@ -1,16 +1,20 @@
 #include "platform/engine/texture_entity.h"
 
+#include <algorithm>
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
 #include "platform/corelib/log.h"
+#include "platform/engine/description_files.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/render_target_entity.h"
 
 namespace glimmora::engine {
 namespace {
 const std::vector<std::uint8_t> kNoPixels;
+const std::string kNoName;
 void Error(const std::string& text) { corelib::ILogSystem::Instance().Error(text); }
 }  // namespace
 
@@ -23,7 +27,14 @@ bool TextureEntity::Accepts(const IMetadata& m) const {
   const auto* t = m.RTTI();
   return t && (t->isType(TextureFileMetadata::Type()) || t->isType(TextureBufferMetadata::Type()) ||
                t->isType(TextureRenderMetadata::Type()) || t->isType(TextureReferenceMetadata::Type()) ||
-               t->isType(TextureHostMetadata::Type()));
+               t->isType(TextureResourceMetadata::Type()) || t->isType(TextureDescribeFileMetadata::Type()));
+}
+
+const std::string& TextureEntity::GetReferenceName() const {
+  if (source_ == Source::Reference) return referenceName_;
+  if (source_ != Source::None || Metadata().empty()) return kNoName;
+  const auto* reference = dynamic_cast<const TextureReferenceMetadata*>(Metadata().back().get());
+  return reference ? reference->Name : kNoName;
 }
 
 bool TextureEntity::Build() {
@@ -33,6 +44,15 @@ bool TextureEntity::Build() {
   }
   const IMetadata* m = Metadata().back().get();
   ++revision_;
+  type_ = TT_TEXTURE2D;
+  faces_.clear();
+  if (auto* face = dynamic_cast<const TextureFileMetadata*>(m); face && face->isCubeFace()) return BuildCube();
+  std::shared_ptr<TextureFileMetadata> described;
+  if (auto* description = dynamic_cast<const TextureDescribeFileMetadata*>(m)) {
+    described = ReadTextureDescription(description->Path);
+    if (!described) return false;
+    m = described.get();
+  }
   if (auto* file = dynamic_cast<const TextureFileMetadata*>(m)) {
     source_ = Source::File;
     path_ = file->Path;
@@ -62,7 +82,7 @@ bool TextureEntity::Build() {
     referenceName_ = reference->Name;
     return true;
   }
-  if (auto* host = dynamic_cast<const TextureHostMetadata*>(m)) {
+  if (auto* host = dynamic_cast<const TextureResourceMetadata*>(m)) {
     source_ = Source::Host;
     hostId_ = host->HostID;
     size_ = host->Size;
@@ -71,21 +91,71 @@ bool TextureEntity::Build() {
   return false;
 }
 
-bool TextureEntity::LoadFile(const std::string& path) {
-  pixels_.clear();
-  keptSource_ = GetKeepSource();
+bool TextureEntity::LoadImage(const std::string& path, std::vector<std::uint8_t>& pixels, maths::vector2& size) const {
   const std::string file = Engine::Instance().GetResourceSystem().ResolvePath(path);
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &channels, 4);
   if (!data) {
     Error("TextureEntity: cannot read the image " + path + (file.empty() ? std::string() : ": " + std::string(stbi_failure_reason())));
-    size_ = maths::vector2(0.0f);
     return false;
   }
-  pixels_.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   stbi_image_free(data);
-  size_ = maths::vector2(static_cast<float>(w), static_cast<float>(h));
+  size = maths::vector2(static_cast<float>(w), static_cast<float>(h));
   return true;
+}
+
+bool TextureEntity::LoadFile(const std::string& path) {
+  pixels_.clear();
+  keptSource_ = GetKeepSource();
+  size_ = maths::vector2(0.0f);
+  return LoadImage(path, pixels_, size_);
+}
+
+bool TextureEntity::BuildCube() {
+  // Every face description pushed, in order: a face and mipmap level given twice takes the later
+  // file. The six faces at level 0 must load, be square and share one size, the cube's size.
+  source_ = Source::File;
+  type_ = TT_TEXTURECUBE;
+  pixels_.clear();
+  keptSource_ = GetKeepSource();
+  size_ = maths::vector2(0.0f);
+  for (const auto& m : Metadata()) {
+    auto* face = dynamic_cast<const TextureFileMetadata*>(m.get());
+    if (!face || !face->isCubeFace()) continue;
+    Face loaded{face->Kind, face->MipLevel, maths::vector2(0.0f), {}};
+    if (loaded.level < 0 || !LoadImage(face->Path, loaded.pixels, loaded.size)) return false;
+    if (loaded.size.x != loaded.size.y || (loaded.level == 0 && size_.x > 0.0f && loaded.size != size_)) {
+      Error("TextureEntity: the cube face " + face->Path + " is not square or not the size of the others");
+      return false;
+    }
+    if (loaded.level == 0) size_ = loaded.size;
+    std::erase_if(faces_, [&](const Face& f) { return f.face == loaded.face && f.level == loaded.level; });
+    faces_.push_back(std::move(loaded));
+  }
+  const auto base = std::count_if(faces_.begin(), faces_.end(), [](const Face& f) { return f.level == 0; });
+  if (base != 6) {
+    Error("TextureEntity: a cube texture needs its six faces, not " + std::to_string(base));
+    return false;
+  }
+  path_ = dynamic_cast<const TextureFileMetadata*>(Metadata().back().get())->Path;
+  return true;
+}
+
+const TextureEntity::Face* TextureEntity::FindFace(TextureType face, int level) const {
+  for (const Face& f : faces_)
+    if (f.face == face && f.level == level) return &f;
+  return nullptr;
+}
+
+const std::vector<std::uint8_t>& TextureEntity::GetFacePixels(TextureType face, int level) const {
+  const Face* f = FindFace(face, level);
+  return f ? f->pixels : kNoPixels;
+}
+
+maths::vector2 TextureEntity::GetFaceSize(TextureType face, int level) const {
+  const Face* f = FindFace(face, level);
+  return f ? f->size : maths::vector2(0.0f);
 }
 
 bool TextureEntity::ChangeTextureBuffer(maths::vector2 size, std::vector<std::uint8_t> pixels) {
@@ -105,6 +175,7 @@ bool TextureEntity::ChangeTextureBuffer(maths::vector2 size, std::vector<std::ui
 
 void TextureEntity::OnDiscard() {
   pixels_.clear();
+  faces_.clear();
   pixels_.shrink_to_fit();
   keptSource_ = false;
   ++revision_;

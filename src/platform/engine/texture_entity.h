@@ -1,6 +1,7 @@
 #pragma once
 // TextureEntity: a texture from a file, a pixel buffer, a render-target attachment, a registered name
-// or a host texture id. A texture made by a registered name shows what the resource system binds to
+// or a host texture id, or a cube from one file per face (pushed face by face). A texture made by a
+// registered name shows what the resource system binds to
 // the name at the moment it is asked (Resolve), so a push after the texture was made reaches it.
 // Pixels are RGBA8, top row first; the GPU side uploads them when it draws.
 #include <cstdint>
@@ -21,7 +22,10 @@ class TextureEntity : public IResourceEntity {
 
   Source GetSource() const { return source_; }
   const std::string& GetPath() const { return path_; }
-  const std::string& GetReferenceName() const { return referenceName_; }
+  // The registered name the texture is described by: set once it is created, and also read from its
+  // description before (a texture made only to name a binding is never created); empty otherwise.
+  const std::string& GetReferenceName() const;
+  bool isNamed() const { return !GetReferenceName().empty(); }
   std::uint32_t GetHostID() const { return hostId_; }
   std::shared_ptr<RenderTargetEntity> GetRenderTarget() const { return target_.lock(); }
   TargetAttachment GetAttachmentKind() const { return attachment_; }
@@ -44,6 +48,12 @@ class TextureEntity : public IResourceEntity {
   std::pair<TextureWrap, TextureWrap> GetWrap() const { return {wrapS_, wrapT_}; }
   void SetWrap(TextureWrap s, TextureWrap t) { wrapS_ = s; wrapT_ = t; ++revision_; }
   std::pair<TextureFilter, TextureFilter> GetFilter() const { return {minFilter_, magFilter_}; }
+  // TT_TEXTURE2D, or TT_TEXTURECUBE for a texture made from cube faces.
+  TextureType GetTextureType() const { return type_; }
+  // The pixels of a cube face (TT_TEXTURECUBE_FRONT ... TT_TEXTURECUBE_RIGHT) at a mipmap level, and
+  // their size; empty for another texture or a face or level it lacks.
+  const std::vector<std::uint8_t>& GetFacePixels(TextureType face, int level = 0) const;
+  maths::vector2 GetFaceSize(TextureType face, int level = 0) const;
   bool GetMipmap() const { return mipmap_; }
 
   // Redirects this texture to another (the resource system's RedirectResource for a texture that is
@@ -57,6 +67,8 @@ class TextureEntity : public IResourceEntity {
 
  private:
   bool LoadFile(const std::string& path);
+  bool LoadImage(const std::string& path, std::vector<std::uint8_t>& pixels, maths::vector2& size) const;
+  bool BuildCube();
 
   Source source_ = Source::None;
   std::string path_;
@@ -70,6 +82,15 @@ class TextureEntity : public IResourceEntity {
   TextureWrap wrapS_ = TW_REPEAT, wrapT_ = TW_REPEAT;
   TextureFilter minFilter_ = TF_LINEAR, magFilter_ = TF_LINEAR;
   bool mipmap_ = false;
+  TextureType type_ = TT_TEXTURE2D;
+  struct Face {
+    TextureType face;
+    int level;
+    maths::vector2 size;
+    std::vector<std::uint8_t> pixels;
+  };
+  const Face* FindFace(TextureType face, int level) const;
+  std::vector<Face> faces_;
   std::shared_ptr<TextureEntity> redirect_;
   std::uint64_t revision_ = 0;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/engine/metadata.h"
+
 namespace glimmora::engine {
 
 std::optional<LayerMask> ToLayerMask(const core::Value& value) {
@@ -43,6 +45,12 @@ std::optional<bool> ToBoolean(const core::Value& value) {
 
 std::optional<std::string> AsText(const core::Value& value) {
   if (const std::string* s = value.asString()) return *s;
+  return std::nullopt;
+}
+
+std::optional<std::string> AsPath(const core::Value& value) {
+  if (const std::string* s = value.asString()) return *s;
+  if (auto path = value.asHandleOf<PathMetadata>(); path && !path->isReleased()) return path->Path;
   return std::nullopt;
 }
 

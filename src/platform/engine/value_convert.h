@@ -23,6 +23,8 @@ std::optional<double> ToNumber(const core::Value& value);
 std::optional<std::int64_t> ToInteger(const core::Value& value);
 std::optional<bool> ToBoolean(const core::Value& value);
 std::optional<std::string> AsText(const core::Value& value);
+// A path from its text or from a path description (PathMetadata).
+std::optional<std::string> AsPath(const core::Value& value);
 std::optional<maths::vector2> ToVector2(const core::Value& value);
 std::optional<maths::vector3> ToVector3(const core::Value& value);
 std::optional<maths::vector4> ToVector4(const core::Value& value);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <glm/gtc/packing.hpp>
+
 #include "platform/corelib/log.h"
 
 namespace glimmora::engine {
@@ -83,11 +85,14 @@ bool VertexStream::Write(Attribute& a, std::size_t vertex, const std::vector<flo
           " components, the value has " + std::to_string(components.size()));
     return false;
   }
+  std::vector<float> stored = components;
+  if (a.storedType == DT_HALF_FLOAT)  // what the stream holds is what a draw reads back
+    for (float& f : stored) f = glm::unpackHalf1x16(glm::packHalf1x16(f));
   const std::size_t at = vertex * a.components;
   if (at == a.data.size()) {
-    a.data.insert(a.data.end(), components.begin(), components.end());
+    a.data.insert(a.data.end(), stored.begin(), stored.end());
   } else {
-    std::copy(components.begin(), components.end(), a.data.begin() + static_cast<std::ptrdiff_t>(at));
+    std::copy(stored.begin(), stored.end(), a.data.begin() + static_cast<std::ptrdiff_t>(at));
   }
   ++revision_;
   return true;

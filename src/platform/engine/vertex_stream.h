@@ -2,7 +2,8 @@
 // VertexStream: per-attribute vertex data. Attributes are declared with the type the caller gives,
 // the type the stream stores and a component count, then filled per attribute in vertex order.
 // Single vertices and changed ranges are counted from 1, ranges inclusive. The renderer reads the
-// data as floats and uploads the range marked since its last upload.
+// data as floats and uploads the range marked since its last upload. An attribute stored as half
+// floats keeps its values rounded to half precision, as a draw would see them.
 #include <cstdint>
 #include <vector>
 

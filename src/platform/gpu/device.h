@@ -84,6 +84,10 @@ class IDevice {
   // --- Drawing ---
   virtual bool Clear(RenderTargetHandle target, uint32_t flags, const maths::vector4& color = {0, 0, 0, 0},
                      float depth = 1.0f, int stencil = 0) = 0;
+  // The same within a rectangle of the target (width 0: the whole target), as a camera that draws
+  // into a part of its target clears only that part.
+  virtual bool ClearViewport(RenderTargetHandle target, const Viewport& viewport, uint32_t flags,
+                             const maths::vector4& color = {0, 0, 0, 0}, float depth = 1.0f, int stencil = 0) = 0;
   virtual bool Draw(const DrawCall& call) = 0;
   virtual bool DrawFullScreen(const FullScreenPass& pass) = 0;
   // Waits until every draw has finished (timing).

@@ -82,6 +82,7 @@ void FrameRenderer::DrawRenderables(const SceneView& scene, const CameraView& ca
     call.parameters = item.renderable->parameters;
     call.mvp = camera.view_projection * item.renderable->world;
     call.target = target;
+    call.viewport = camera.viewport;
     device_.Draw(call);
   }
 }
@@ -130,7 +131,7 @@ bool FrameRenderer::DrawCamera(const SceneView& scene, const CameraView& camera)
   render_sizes_[camera.id] = size;
 
   if (effects.empty()) {
-    device_.Clear(final_target, camera.clear_flags, camera.clear_color);
+    device_.ClearViewport(final_target, camera.viewport, camera.clear_flags, camera.clear_color);
     DrawRenderables(scene, camera, final_target);
     return true;
   }
@@ -141,15 +142,17 @@ bool FrameRenderer::DrawCamera(const SceneView& scene, const CameraView& camera)
     corelib::ILogSystem::Instance().Error("camera " + camera.name + ": post effects cannot run");
     return false;
   }
-  // The camera renders over what its target holds, as it would without effects.
+  // The camera renders over what its target holds, as it would without effects (outside its
+  // viewport the target's content passes through the effects).
   FullScreenPass copy;
   copy.material = blit_;
   copy.target = scratch->scene[0];
-  if ((camera.clear_flags & clear::kColor) == 0) {
+  const bool part = camera.viewport.width > 0 && camera.viewport.height > 0;
+  if ((camera.clear_flags & clear::kColor) == 0 || part) {
     copy.inputs = {{"TEXTURE_DIFFUSE", device_.GetAttachment(final_target, Attachment::Color0)}};
     if (copy.inputs[0].second) device_.DrawFullScreen(copy);
   }
-  device_.Clear(scratch->scene[0], camera.clear_flags, camera.clear_color);
+  device_.ClearViewport(scratch->scene[0], camera.viewport, camera.clear_flags, camera.clear_color);
   DrawRenderables(scene, camera, scratch->scene[0]);
   copy.inputs = {{"TEXTURE_DIFFUSE", device_.GetAttachment(scratch->scene[0], Attachment::Color0)}};
   copy.target = scratch->original;

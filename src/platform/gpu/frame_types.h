@@ -35,6 +35,10 @@ struct CameraView {
   maths::vector4 clear_color = {0, 0, 0, 1};
   // Attached render targets; the camera draws into the last one, or the device's output.
   std::vector<RenderTargetHandle> targets;
+  // The part of that target the camera clears and draws into (GL's convention: x and y count from
+  // the bottom-left corner); width 0: the whole target. Post effects still read and write the whole
+  // target.
+  Viewport viewport;
   maths::Matrix44 view_projection = maths::Matrix44(1.0f);
   std::vector<std::shared_ptr<PostEffectEntity>> post_effects;
 };

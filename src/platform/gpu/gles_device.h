@@ -68,6 +68,8 @@ class GlesDevice : public IDevice {
   // Defaults as in IDevice.
   bool Clear(RenderTargetHandle target, uint32_t flags, const maths::vector4& color = {0, 0, 0, 0},
              float depth = 1.0f, int stencil = 0) override;
+  bool ClearViewport(RenderTargetHandle target, const Viewport& viewport, uint32_t flags,
+                     const maths::vector4& color = {0, 0, 0, 0}, float depth = 1.0f, int stencil = 0) override;
   bool Draw(const DrawCall& call) override;
   bool DrawFullScreen(const FullScreenPass& pass) override;
   void Finish() override;

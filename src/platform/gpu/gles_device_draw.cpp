@@ -205,9 +205,21 @@ bool BindTarget(GlesDevice& device, GlesDevice::State& state, RenderTargetHandle
 
 bool GlesDevice::Clear(RenderTargetHandle target, uint32_t flags, const maths::vector4& color, float depth,
                        int stencil) {
-  if (!BindTarget(*this, *state_, target, {}, "Clear")) return false;
+  return ClearViewport(target, {}, flags, color, depth, stencil);
+}
+
+bool GlesDevice::ClearViewport(RenderTargetHandle target, const Viewport& viewport, uint32_t flags,
+                               const maths::vector4& color, float depth, int stencil) {
+  if (!BindTarget(*this, *state_, target, viewport, "Clear")) return false;
   GLbitfield bits = 0;
-  glDisable(GL_SCISSOR_TEST);
+  // glClear ignores the viewport: a part of the target is cleared through the scissor box.
+  const bool part = viewport.width > 0 && viewport.height > 0;
+  if (part) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   if (flags & clear::kColor) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(color.r, color.g, color.b, color.a);
@@ -224,6 +236,7 @@ bool GlesDevice::Clear(RenderTargetHandle target, uint32_t flags, const maths::v
     bits |= GL_STENCIL_BUFFER_BIT;
   }
   if (bits) glClear(bits);
+  glDisable(GL_SCISSOR_TEST);
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/corelib/file_system.h"
+
 namespace glimmora::gpu {
 
 #ifndef GLIMMORA_RESOURCE_DIR
@@ -23,6 +25,12 @@ PathResolver DefaultPathResolver(std::string resource_root) {
     size_t colon = path.find(':');
     if (colon != std::string_view::npos && colon >= 2 && path.find('/') > colon) return "";
     return std::string(path);
+  };
+}
+
+PathResolver FileServicePathResolver() {
+  return [](std::string_view path) -> std::string {
+    return corelib::IFileSystem::Instance().PathAssembly(path).value_or(std::string());
   };
 }
 

@@ -15,4 +15,8 @@ std::string DefaultResourceRoot();
 // answer "" (unknown). A "comm:" path that climbs out of the root with ".." answers "".
 PathResolver DefaultPathResolver(std::string resource_root = DefaultResourceRoot());
 
+// Through the core file service: every prefix it knows ("comm:", "ress:", "docs:", ...), at the
+// folders set on it now; "" for an unset prefix or a path that leaves its folder (logged there).
+PathResolver FileServicePathResolver();
+
 }  // namespace glimmora::gpu

@@ -18,6 +18,7 @@ PostEffectHost::~PostEffectHost() {
 MaterialHandle PostEffectHost::CreateMaterial(std::string_view path) {
   MaterialHandle material = device_.CreateMaterialFromFile(path);
   if (!material) return {};
+  asked_.emplace_back(std::string(path), material);
   std::string resolved = resolver_ ? resolver_(path) : std::string(path);
   materials_.emplace_back(resolved.empty() ? std::string(path) : std::move(resolved), material);
   return material;

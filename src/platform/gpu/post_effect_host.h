@@ -38,6 +38,8 @@ class PostEffectHost {
   // The material made from `path`; a path given with its prefix and the same path resolved name
   // the same material.
   MaterialHandle GetMaterial(std::string_view path) const;
+  // The materials made, each with the path as the effect gave it, in order of creation.
+  const std::vector<std::pair<std::string, MaterialHandle>>& MaterialsAsAsked() const { return asked_; }
   IDevice& Device() { return device_; }
 
   void SetPathResolver(PathResolver resolver) { resolver_ = std::move(resolver); }
@@ -46,6 +48,7 @@ class PostEffectHost {
   IDevice& device_;
   PathResolver resolver_;
   std::vector<std::pair<std::string, MaterialHandle>> materials_;  // (resolved path, material)
+  std::vector<std::pair<std::string, MaterialHandle>> asked_;      // (path as given, material)
   std::vector<MeshHandle> meshes_;
   std::vector<RenderTargetHandle> targets_;
   std::vector<std::string> parameters_;

@@ -28,27 +28,18 @@ void RenderNode::CreateResource(const std::string& materialPath, RenderMode rend
   if (!render) return;
   render->PushMetadata(std::make_shared<PathMetadata>(materialPath));
   render->PushMetadata(std::make_shared<RenderObjectMeshMetadata>(renderMode, vertexStream, MU_DYNAMIC, indexStream, MU_STATIC));
-  for (const auto& material : render->MaterialEntities()) ApplyResourceSettings(*material);
   for (const TextureEntry& entry : ToCreateTexCache)
     for (const auto& material : render->MaterialEntities()) material->PushTextureMetadata(entry.slot, entry.description);
   render->CreateResource();
 }
 
-void RenderNode::ApplyResourceSettings(MaterialEntity& material) const {
-  if (jobType_) material.SetJobType(*jobType_);
-  if (keepSource_) material.SetKeepSource(*keepSource_);
-}
-
+// The render hands both settings to its materials when it creates them.
 void RenderNode::SetJobType(JobType type) {
-  jobType_ = type;
-  if (render)
-    for (const auto& material : render->MaterialEntities()) material->SetJobType(type);
+  if (render) render->SetJobType(type);
 }
 
 void RenderNode::SetKeepSource(bool keep) {
-  keepSource_ = keep;
-  if (render)
-    for (const auto& material : render->MaterialEntities()) material->SetKeepSource(keep);
+  if (render) render->SetKeepSource(keep);
 }
 
 void RenderNode::SetParameter(int slot, const core::Value& value) {

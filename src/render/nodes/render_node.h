@@ -67,11 +67,6 @@ class RenderNode : public TransNode {
   // streams; any other shape gives no collision shape. Only the first call does anything.
   using TransNode::RigidBodyComponent;
   void RigidBodyComponent(engine::CollisionShapeType shape, double mass);
-
- private:
-  void ApplyResourceSettings(engine::MaterialEntity& material) const;
-  std::optional<engine::JobType> jobType_;
-  std::optional<bool> keepSource_;
 };
 
 }  // namespace glimmora::render

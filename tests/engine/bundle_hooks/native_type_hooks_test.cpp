@@ -173,7 +173,7 @@ TEST_F(NativeTypeHooks, ARenderOnATextNodeGetsTheTextMeshAndOnASpineNodeNoResour
     SCOPED_TRACE(type);
     NodePtr node = scene->CreateNode(type);
     auto render = std::static_pointer_cast<RenderComponent>(node->CreateComponent(CT_RENDER));
-    render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/font2d.mat"));
+    render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"));
     if (type == CT_NODE) render->PushMetadata(RenderObjectMeshMetadata::Quad());
     Fill(Value(render), Map({{"Sequence", Int(2)}}));
     EXPECT_EQ(render->GetSequence(), 2);
@@ -190,7 +190,7 @@ TEST_F(NativeTypeHooks, ARenderOnATextNodeGetsTheTextMeshAndOnASpineNodeNoResour
 
 TEST_F(NativeTypeHooks, MaterialsAreReadByTheirVersion) {
   auto source = Table::Make();
-  source->push(Value(Map({{"Path", Value("comm:materials/sticker.mat")}})));
+  source->push(Value(Map({{"Path", Value("comm:documents/material/flatcolor.material")}})));
   auto parameters = Map({{"Alpha", core::Num(0.5)}});
   std::vector<std::pair<Value, std::string>> saved;
   EditorMaterialSaver() = [&saved](const Value& m, const std::string& path) { saved.emplace_back(m, path); };
@@ -204,7 +204,7 @@ TEST_F(NativeTypeHooks, MaterialsAreReadByTheirVersion) {
                                {"ParameterList", Value(parameters)},
                                {"Version", Int(1)}}));
     EXPECT_TRUE(material->isReady());
-    EXPECT_EQ(material->GetPath(), "comm:materials/sticker.mat");
+    EXPECT_EQ(material->GetPath(), "comm:documents/material/flatcolor.material");
     EXPECT_EQ(material->GetShaderPath(), "comm:shaders/new.shader");
     EXPECT_EQ(material->Parameters().size(), 1u) << "each stored parameter is set";
     EXPECT_EQ(saved.size(), editor ? 1u : 0u) << "the editor writes the changed material back";

@@ -7,7 +7,7 @@
 #include "platform/corelib/log.h"
 #include "platform/engine/animation_component.h"
 #include "platform/engine/component_factory.h"
-#include "platform/engine/component_operations.h"
+#include "engine/layer/class_extensions.h"
 #include "platform/engine/node.h"
 #include "platform/engine/scene.h"
 
@@ -130,7 +130,10 @@ TEST_F(Registry, TheReplacementIsSeenByDerivedClassesButNotByOthers) {
   NodePtr other = scene->CreateNode(CT_NODE);
   other->CreateComponent(CT_LIGHT);  // a class nobody enhanced
   EXPECT_EQ(registry.Enrolled(scene, FT_UPDATE), 1u);
-  EXPECT_FALSE(ComponentOperations::Own(IComponent::Type(), ComponentStep::Awake));
+  // The base class keeps the engine's own Awake.
+  EXPECT_EQ(ClassExtensions::Instance().OwnerOf(IComponent::Type(), "Awake"), std::optional<std::string>(""));
+  EXPECT_EQ(ClassExtensions::Instance().OwnerOf(Probe::Type(), "Awake"), std::optional<std::string>(kEnhanceExtension));
+  EXPECT_FALSE(ClassExtensions::Instance().OwnerOf(Sibling::Type(), "Awake")) << "inherited, not installed";
 }
 
 TEST_F(Registry, AReleasedComponentIsWarnedOnceAndDropped) {
@@ -210,9 +213,11 @@ TEST(ComponentWrappers, LoadOrderAndSingleInstallation) {
                            "ARPlaneComponent",        "AIMorphComponent"};
   for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i].className, classes[i]) << i;
   HookRegistry& first = InstallComponentWrappers();
-  const auto awake = ComponentOperations::Own(AnimationComponent::Type(), ComponentStep::Awake);
-  ASSERT_TRUE(awake);
+  EXPECT_EQ(ClassExtensions::Instance().OwnerOf(AnimationComponent::Type(), "Awake"),
+            std::optional<std::string>(kEnhanceExtension));
+  const int installs = ClassExtensions::Instance().InstallCount();
   HookRegistry& second = InstallComponentWrappers();  // installs nothing more
+  EXPECT_EQ(ClassExtensions::Instance().InstallCount(), installs);
   EXPECT_EQ(&first, &second);
   EXPECT_TRUE(ComponentWrappersInstalled());
   // The replacement was not wrapped again: waking a component enrols it once.

@@ -3,6 +3,7 @@
 #include "blueprint/defined/bluedefined.h"
 #include "core/behavior/orvel_behavior.h"
 #include "engine/components/event_bookkeeping.h"
+#include "engine/layer/class_extensions.h"
 #include "listener.h"
 #include "platform/engine/node.h"
 #include "platform/engine/physics_components.h"
@@ -196,6 +197,10 @@ TEST(ScriptComponentWrapper, DestroyDestroysTheBehavioursBeforeTheComponent) {
   ASSERT_EQ(log->length(), 2);
   EXPECT_EQ(log->rawget(1), Value("a:before"));
   EXPECT_EQ(log->rawget(2), Value("b:before"));
+  // Destroy called again, by the engine or by name, destroys no behaviour twice.
+  script->Destroy();
+  CallOperation(Value(script), "Destroy");
+  EXPECT_EQ(log->length(), 2);
 }
 
 }  // namespace

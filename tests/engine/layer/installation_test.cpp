@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "core/bundle/bundle_system.h"
+#include "core/bundle/serialization_tool.h"
 #include "core/error.h"
 #include "core/nodes/actor_node.h"
 #include "engine/content/generate_uuid.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/installation_steps.h"
 #include "engine/layer/tamrixengine.h"
+#include "engine/scene/layer_field_writers.h"
 #include "platform/engine/animation_component.h"
 #include "platform/engine/render_component.h"
 #include "platform/engine/transform_component.h"
@@ -81,6 +84,28 @@ TEST(EngineLayer, ReplacementsFollowTheRuleOfExtension) {
   EXPECT_EQ(CallOperation(Value(transform), "Describe")[0], Value("TransformComponent"));
   EXPECT_FALSE(HasOperation(Value(node), "Describe"));
   EXPECT_THROW(CallOperation(Value(node), "Describe"), core::Error);
+}
+
+TEST(EngineLayer, RegistersTheLayerFieldWritersOnce) {
+  auto& bundles = core::bundle::BundleSystem::Instance();
+  // A writer registered before the layer loads (as a test or host may do) is kept by the layer.
+  if (tamrixcore().installedSteps().empty() && !bundles.FindFieldWriter("LayerMask"))
+    bundles.OnSerialize("LayerMask", WriteLayerMask);
+  EXPECT_NO_THROW(tamrixengine());
+  ASSERT_TRUE(bundles.FindFieldWriter("Layer"));
+  ASSERT_TRUE(bundles.FindFieldWriter("LayerMask"));
+  EXPECT_NO_THROW(RegisterLayerFieldWriters()) << "once per process: a later call registers nothing";
+
+  // A node written after the layer loaded stores its layer as the text of its digits.
+  ScenePtr scene = Engine::Instance().GetSceneManager().CreateScene("field writers");
+  NodePtr node = scene->CreateNode(CT_NODE);
+  node->SetLayer(LayerMask{1} << 40);
+  const Value buffer = bundles.Serialize(Value(node));
+  ASSERT_TRUE(buffer.isString());
+  auto [decoder, version] = core::bundle::SerializationTool::GetDecoder(*buffer.asString());
+  ASSERT_TRUE(decoder);
+  EXPECT_EQ(core::bundle::SerializationTool::GetAttribute(*decoder)->rawget("Layer"), Value("1099511627776"));
+  Engine::Instance().GetSceneManager().DeleteSceneById(scene->GetStaticID());
 }
 
 TEST(EngineLayer, GenerateUUIDNeverRepeats) {

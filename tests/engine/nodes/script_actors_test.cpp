@@ -14,7 +14,7 @@
 #include "lifecycle_probe.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/light_component.h"
-#include "platform/engine/matrix_transform_component.h"
+#include "platform/engine/mesh_components.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/transform_component.h"
 

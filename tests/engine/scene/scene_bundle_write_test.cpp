@@ -143,8 +143,8 @@ TEST_F(SceneBundleWrite, EngineNodesIterateTheirOwnMembersBeforeThoseOfTheirBase
   // Scene-bundle loading adds the node's "Version" once it is installed (by the engine layer, which
   // other tests of this binary may have loaded first).
   if (!names.empty() && names.back() == "Version") names.pop_back();
-  EXPECT_EQ(names, (std::vector<std::string>{"Text", "FontSize", "FontPath", "Name", "Active", "Layer", "Components",
-                                             "ChildNodes"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Text", "FontSize", "Size", "FontPath", "Name", "Active", "Layer", "PrefabPath",
+                                             "Components", "ChildNodes"}));
 
   // Descriptors read and write engine members as they do script fields.
   const Value descriptor(core::Construct(core::types::ScriptTypes().StringType));

@@ -50,13 +50,14 @@ class SceneUpdate : public ::testing::Test {
   void SetUp() override {
     tamrixengine();
     journal = &calls;
+    installedPasses = SceneHookPasses();  // the layer's passes, put back after the test
     SceneHookPasses().update = [](const ScenePtr& s, double t) { journal->push_back("hooks update " + Fmt(t) + " " + s->GetName()); };
     SceneHookPasses().late = [](const ScenePtr&, double t) { journal->push_back("hooks late " + Fmt(t)); };
     scene = Engine::Instance().GetSceneManager().CreateScene("update");
     scene->SetTimeScale(2.0);  // the scene clock doubles the frame time
   }
   void TearDown() override {
-    SceneHookPasses() = {};
+    SceneHookPasses() = installedPasses;
     journal = nullptr;
     Engine::Instance().GetSceneManager().DeleteSceneById(scene->GetStaticID());
   }
@@ -75,6 +76,7 @@ class SceneUpdate : public ::testing::Test {
 
   std::vector<std::string> calls;
   ScenePtr scene;
+  ComponentHookPasses installedPasses;
 };
 
 TEST_F(SceneUpdate, RunsTheEngineStepsHooksAndScriptsInOrder) {

@@ -35,7 +35,7 @@ class FrameDrawing : public EngineTest {
     NodePtr node = scene->CreateNode(CT_NODE);
     std::static_pointer_cast<TransformComponent>(node->CreateComponent(CT_TRANSFORM))->SetLocalPosition({0, 0, z});
     auto render = std::static_pointer_cast<RenderComponent>(node->CreateComponent(CT_RENDER));
-    render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/quad.mat"));
+    render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/imageblit.material"));
     render->PushMetadata(RenderObjectMeshMetadata::Quad());
     EXPECT_TRUE(render->CreateResource());
     render->SetSequence(sequence);
@@ -129,11 +129,11 @@ TEST_F(FrameDrawing, TheScriptAgentReachesAnEffectByItsHandle) {
   EXPECT_DOUBLE_EQ(*parameters->rawget("Intensity").asNumber(), 0.7);
 
   auto material = std::make_shared<MaterialEntity>();
-  material->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/lut.mat"));
+  material->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/gaussianblur.material"));
   material->CreateResource();
   effect->AddMaterial(material);
-  EXPECT_EQ(effect->GetMaterial("documents/material/lut.mat"), material);
-  EXPECT_EQ(effect->GetMaterial("comm:documents/material/lut.mat"), material);
+  EXPECT_EQ(effect->GetMaterial("documents/material/gaussianblur.material"), material);
+  EXPECT_EQ(effect->GetMaterial("comm:documents/material/gaussianblur.material"), material);
   EXPECT_EQ(effect->GetMaterials().size(), 1u);
 
   corelib::LogCapture log;
@@ -169,6 +169,22 @@ TEST_F(FrameDrawing, APluggedScriptHostInitialisesEffectsAndHearsTheirParameters
   EXPECT_EQ(host->released, 1);  // the effect that was initialised
 }
 
+TEST_F(FrameDrawing, AnEffectsOwnSetParameterReachesItsScriptOnceInitialised) {
+  auto host = std::make_shared<FakeScriptHost>();
+  engine.GetPostEffectService().SetScriptHost(host);
+  PostEffectPtr effect = NewCamera(0)->CreatePostEffect();
+  effect->SetParameter("Radius", core::Num(2));  // before initialisation: kept for the script
+  EXPECT_TRUE(host->names.empty());
+  effect->PushMetadata(std::make_shared<PathMetadata>("a/blur.lua"));
+  ASSERT_TRUE(effect->CreateResource());
+  effect->SetParameter("Strength", core::Num(0.5));
+  EXPECT_EQ(host->names, std::vector<std::string>{"Strength"});
+  EXPECT_DOUBLE_EQ(*effect->GetParameter("Radius").asNumber(), 2.0);
+  EXPECT_DOUBLE_EQ(*effect->Parameters()->rawget("Strength").asNumber(), 0.5);
+  effect->SetParameter("Radius", core::Value());
+  EXPECT_TRUE(effect->GetParameter("Radius").isAbsent());
+}
+
 TEST_F(FrameDrawing, FrameworkCallbacksGoByAgentAndMethodName) {
   Framework& framework = engine.GetFramework();
   auto agent = core::Table::Make();
@@ -181,8 +197,8 @@ TEST_F(FrameDrawing, FrameworkCallbacksGoByAgentAndMethodName) {
     calls.push_back("key " + *core::Arg(args, 1).asString());
     return core::Values{};
   })));
-  EXPECT_TRUE(framework.AddSyncUpdateCallback(core::Value(agent), "SyncUpdate"));
-  EXPECT_TRUE(framework.AddSyncUpdateCallback(core::Value(agent), "SyncUpdate"));  // once only
+  EXPECT_TRUE(framework.AddSynchronizeUpdateCallback(core::Value(agent), "SyncUpdate"));
+  EXPECT_TRUE(framework.AddSynchronizeUpdateCallback(core::Value(agent), "SyncUpdate"));  // once only
   EXPECT_TRUE(framework.AddKeyboardCallback(core::Value(agent), "OnKey"));
   EXPECT_FALSE(framework.AddTouchCallback(core::Value(), "OnTouch"));
 
@@ -199,17 +215,62 @@ TEST_F(FrameDrawing, FrameworkCallbacksGoByAgentAndMethodName) {
   EXPECT_EQ(calls.size(), 2u);
 }
 
+TEST_F(FrameDrawing, TouchCallbacksGetTheTouchRecordWithPointsFromOne) {
+  Framework& framework = engine.GetFramework();
+  auto agent = core::Table::Make();
+  std::vector<std::string> seen;
+  agent->rawset("OnTouch", core::Value(core::MakeFunction("OnTouch", [&](const core::Values& args) {
+    EXPECT_EQ(core::Arg(args, 0).asTable(), agent);  // the agent comes first
+    auto touches = core::Arg(args, 1).asHandleOf<TouchInfo>();
+    for (std::int64_t i = 1; touches && i <= touches->GetPointCount(); ++i)
+      seen.push_back(std::to_string(*touches->GetTouchID(i)) + ":" + std::to_string(*touches->GetTouchType(i)) + ":" +
+                     std::to_string(touches->GetTouchPoint(i)->x));
+    return core::Values{};
+  })));
+  ASSERT_TRUE(framework.AddTouchCallback(core::Value(agent), "OnTouch"));
+  auto touches = std::make_shared<TouchInfo>();
+  touches->AddPoint(TouchInfo::TT_PRESS, 7, {0.5f, -0.5f});
+  touches->AddPoint(TouchInfo::TT_MOVE, 8, {-1.0f, 1.0f});
+  framework.DispatchTouch(touches);
+  EXPECT_EQ(seen, (std::vector<std::string>{"7:0:0.500000", "8:1:-1.000000"}));
+  EXPECT_FALSE(touches->GetTouchType(0).has_value());
+  EXPECT_FALSE(touches->GetTouchPoint(3).has_value());
+  EXPECT_EQ(touches->GetTypeName(), "TouchInfo");
+}
+
+TEST_F(FrameDrawing, TheActionSystemHandsOnTheSensorDataItIsFed) {
+  IActionSystem& actions = engine.GetActionSystem();
+  EXPECT_EQ(actions.GetSensorDataCount(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE), 0);
+  actions.PushSensorData(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE,
+                         {SensorsTrackingComponent::VALUE_GESTURE_BEGIN, 1.5, 0.1, 0.2});
+  actions.PushSensorData(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE,
+                         {SensorsTrackingComponent::VALUE_GESTURE_KEEP, 1.7, 0.1, 0.2});
+  EXPECT_EQ(actions.GetSensorDataCount(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE), 2);
+  EXPECT_EQ(actions.GetSensorDataCount(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_ROTATE), 0);
+  EXPECT_DOUBLE_EQ(actions.GetSensorDataByIndex(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE, 2)->code, 1.7);
+  EXPECT_FALSE(actions.GetSensorDataByIndex(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE, 0).has_value());
+  EXPECT_FALSE(actions.GetSensorDataByIndex(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE, 3).has_value());
+  actions.Clear();
+  EXPECT_EQ(actions.GetSensorDataCount(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE), 0);
+}
+
 TEST_F(FrameDrawing, AFailingCallbackIsLoggedAndTheOthersRun) {
   Framework& framework = engine.GetFramework();
   auto bad = core::Table::Make(), good = core::Table::Make();
   int ran = 0;
   good->rawset("Tick", core::Value(core::MakeFunction("Tick", [&](const core::Values&) { ++ran; return core::Values{}; })));
-  framework.AddSyncUpdateCallback(core::Value(bad), "Missing");
-  framework.AddSyncUpdateCallback(core::Value(good), "Tick");
+  framework.AddSynchronizeUpdateCallback(core::Value(bad), "Missing");
+  auto throwing = core::Table::Make();
+  throwing->rawset("Tick", core::Value(core::MakeFunction("Tick", [](const core::Values&) -> core::Values {
+    throw std::out_of_range("native failure");
+  })));
+  framework.AddSynchronizeUpdateCallback(core::Value(throwing), "Tick");
+  framework.AddSynchronizeUpdateCallback(core::Value(good), "Tick");
   corelib::LogCapture log;
   framework.Frame(0.03);
   EXPECT_EQ(ran, 1);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Framework: callback Missing"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Framework: callback Tick: native failure"));
 }
 
 TEST_F(FrameDrawing, ResolutionViewportAndDevice) {
@@ -220,6 +281,9 @@ TEST_F(FrameDrawing, ResolutionViewportAndDevice) {
   EXPECT_EQ(framework.GetResolution(), maths::vector2(1080, 1920));
   EXPECT_EQ(framework.GetViewport(), maths::vector4(0, 0, 1080, 1920));
   EXPECT_FALSE(framework.IsUsingOpenGL());
+  EXPECT_FALSE(framework.IsEditorAdvancedShading());
+  framework.SetEditorAdvancedShading(true);
+  EXPECT_TRUE(framework.IsEditorAdvancedShading());
   framework.SetDevice(nullptr);
   EXPECT_FALSE(framework.IsUsingOpenGL());
   framework.Draw();  // the null device takes the frame

@@ -109,6 +109,66 @@ TEST_F(Lifecycle, AnimationStatesAdvanceWithTimeAndEndDoneOrLoop) {
   }
 }
 
+TEST_F(Lifecycle, AnAnimationPlaysInsideItsInterval) {
+  struct Case {
+    const char* name;
+    double from, to;
+    bool loop;
+    std::vector<double> steps;
+    AnimationState state;
+    std::int64_t frame;
+  };
+  // One clip of 10 frames at 10 frames a second: frame n shows from n / 10 s to (n + 1) / 10 s.
+  const Case cases[] = {
+      {"starts at the interval", 2, 5, false, {}, AS_PLAYING, 2},
+      {"part way", 2, 5, false, {0.15}, AS_PLAYING, 3},
+      {"ends on the last frame of the interval", 2, 5, false, {0.45}, AS_DONE, 5},
+      {"loops inside the interval", 2, 5, true, {0.45}, AS_PLAYING, 2},
+      {"clamped into the clip", -5, 1000, false, {0.95}, AS_PLAYING, 9},
+      {"a half frame end", 0, 4.5, false, {0.52}, AS_PLAYING, 4},
+      {"past a half frame end", 0, 4.5, false, {0.56}, AS_DONE, 4},
+  };
+  ScenePtr scene = scenes.CreateScene("interval");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto animation = std::static_pointer_cast<AnimationComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_ANIMATION));
+    animation->AddAnimation("clip", 10, 10.0);
+    EXPECT_EQ(animation->GetAnimationInterval(), (std::pair<double, double>{0, 9}));
+    ASSERT_TRUE(animation->SetAnimationInterval(c.from, c.to));
+    animation->SetLoop(c.loop);
+    animation->Play();
+    for (double t : c.steps) animation->Update(t);
+    EXPECT_EQ(animation->GetAnimationStatus(), c.state);
+    EXPECT_EQ(animation->GetCurrentFrameID(), c.frame);
+  }
+}
+
+TEST_F(Lifecycle, IntervalsRefuseReversedPairsAndResetGoesToAFrameInside) {
+  ScenePtr scene = scenes.CreateScene("interval");
+  auto animation = std::static_pointer_cast<AnimationComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_ANIMATION));
+  EXPECT_FALSE(animation->SetAnimationInterval(0, 1));  // no clip yet
+  animation->AddAnimation("clip", 60, 30.0);
+  ASSERT_TRUE(animation->SetAnimationInterval(30, 60));
+  EXPECT_EQ(animation->GetAnimationInterval(), (std::pair<double, double>{30, 59}));
+  EXPECT_FALSE(animation->SetAnimationInterval(10, 5));
+  EXPECT_EQ(animation->GetAnimationInterval(), (std::pair<double, double>{30, 59}));
+  EXPECT_EQ(animation->GetCurrentFrameID(), 30);  // the play position moved into the interval
+  animation->Reset(40.0);
+  EXPECT_EQ(animation->GetCurrentFrameID(), 40);
+  animation->Reset(3.0);
+  EXPECT_EQ(animation->GetCurrentFrameID(), 30);
+  animation->Clock().Direction = PT_BACKWARD;
+  EXPECT_EQ(animation->GetCurrentFrameID(), 59);
+  animation->Clock().Direction = PT_FORWARD;
+  animation->Play();
+  animation->Update(2.0);
+  EXPECT_EQ(animation->GetAnimationStatus(), AS_DONE);
+  animation->Play();  // starts again from the interval's first frame
+  EXPECT_EQ(animation->GetCurrentFrameID(), 30);
+  animation->Reset();
+  EXPECT_EQ(animation->GetCurrentFrameID(), 30);
+}
+
 TEST_F(Lifecycle, StopResetAndReplay) {
   ScenePtr scene = scenes.CreateScene("animation");
   auto animation = std::static_pointer_cast<AnimationComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_ANIMATION));

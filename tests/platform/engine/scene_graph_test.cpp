@@ -7,6 +7,7 @@
 #include "engine_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/native_registry.h"
+#include "platform/engine/metadata.h"
 #include "platform/engine/render_component.h"
 #include "platform/engine/script_component.h"
 #include "platform/engine/transform_component.h"
@@ -38,6 +39,28 @@ TEST_F(SceneGraph, DeletingANodeReleasesItsSubtreeAndASecondDeleteIsHarmless) {
   EXPECT_FALSE(scene->DeleteNode(parent));  // already gone: nothing happens
   EXPECT_FALSE(scene->DeleteNode(NodePtr()));
   EXPECT_FALSE(scene->DeleteNode(scene->GetRootNode()));
+}
+
+TEST_F(SceneGraph, DeletingANodeReleasesTheMaterialsAndTexturesItsRenderMade) {
+  ScenePtr scene = scenes.CreateScene("owned");
+  NodePtr node = scene->CreateNode(CT_NODE);
+  auto render = std::static_pointer_cast<RenderComponent>(node->CreateComponent(CT_RENDER));
+  render->PushMetadata(std::make_shared<StringBufferMetadata>("material text"));
+  render->PushMetadata(3, std::make_shared<TextureReferenceMetadata>("DEVICE_CAPTURE"));
+  render->PushMetadata(RenderObjectMeshMetadata::Quad());
+  ASSERT_TRUE(render->CreateResource());
+  auto given = std::make_shared<MaterialEntity>();
+  given->PushMetadata(std::make_shared<StringBufferMetadata>("shared material"));
+  ASSERT_TRUE(given->CreateResource());
+  ASSERT_TRUE(render->ChangeMaterial(given, 2));
+  MaterialPtr made = render->GetMaterial(1);
+  TexturePtr texture = made->GetTexture(3);
+  ASSERT_NE(texture, nullptr);
+
+  scene->DeleteNode(node);
+  EXPECT_TRUE(core::Value(made).isNil());
+  EXPECT_TRUE(core::Value(texture).isNil());
+  EXPECT_FALSE(core::Value(given).isNil());  // given to the render, not made by it
 }
 
 TEST_F(SceneGraph, DeleteByStaticIdAndDeletingASceneReleasesEverything) {
@@ -93,7 +116,7 @@ TEST_F(SceneGraph, NodesCarryNamesLayersActivityAndIdentity) {
   EXPECT_FALSE(m->isActiveHierarchy());
 }
 
-TEST_F(SceneGraph, ComponentsAreOnePerTypeAndListedByTypeName) {
+TEST_F(SceneGraph, ComponentsAreOnePerTypeAndListedByTypeNumber) {
   ScenePtr scene = scenes.CreateScene("components");
   NodePtr n = scene->CreateNode(CT_NODE);
   ComponentPtr t = n->CreateComponent(CT_TRANSFORM);
@@ -103,8 +126,9 @@ TEST_F(SceneGraph, ComponentsAreOnePerTypeAndListedByTypeName) {
   EXPECT_EQ(n->CreateComponent(CT_NODE), nullptr);  // a node type is no component type
   n->CreateComponent(CT_RENDER);
   core::TablePtr map = n->Components().asTable();
-  EXPECT_TRUE(map->rawget("TransformComponent").isHandle());
-  EXPECT_TRUE(map->rawget("RenderComponent").isHandle());
+  EXPECT_EQ(map->rawget(std::int64_t{CT_TRANSFORM}).asHandle(), t);  // bundles store components by type number
+  EXPECT_TRUE(map->rawget(std::int64_t{CT_RENDER}).isHandle());
+  EXPECT_TRUE(map->rawget("TransformComponent").isAbsent());
   EXPECT_EQ(t->GetHostNode(), n);
   EXPECT_TRUE(n->DeleteComponent(CT_TRANSFORM));
   EXPECT_TRUE(core::Value(t).isNil());
@@ -150,7 +174,7 @@ TEST_F(SceneGraph, MembersIterateInOrderAndAreSetByName) {
   auto& members = core::NativeMembers::Instance();
   std::vector<std::string> names;
   for (const auto* m : members.All(*n)) names.push_back(m->name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Active", "Layer", "Components", "ChildNodes"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Active", "Layer", "PrefabPath", "Components", "ChildNodes"}));
 
   EXPECT_TRUE(members.Set(*n, "Name", core::Value("face")));
   EXPECT_EQ(n->GetName(), "face");
@@ -177,6 +201,68 @@ TEST_F(SceneGraph, MembersIterateInOrderAndAreSetByName) {
   for (const auto* m : members.All(*t)) names.push_back(m->name);
   EXPECT_EQ(names.front(), "LocalPosition");
   EXPECT_EQ(names.back(), "Active");
+}
+
+TEST_F(SceneGraph, TextNodesTakeTheirFontAsAPathDescription) {
+  ScenePtr scene = scenes.CreateScene("text");
+  auto text = std::static_pointer_cast<TextNode>(scene->CreateNode(CT_TEXT_NODE));
+  corelib::LogCapture log;
+  EXPECT_FALSE(text->CreateResource());  // no font yet
+  EXPECT_FALSE(text->PushMetadata(std::make_shared<StringBufferMetadata>("x")));
+  auto font = std::make_shared<PathMetadata>("comm:documents/font/regular.ttf");
+  font->SetSceneID(scene->GetStaticID());
+  ASSERT_TRUE(text->PushMetadata(font));
+  EXPECT_TRUE(text->CreateResource());
+  EXPECT_EQ(text->FontPath, "comm:documents/font/regular.ttf");
+  EXPECT_EQ(text->FontSceneID, scene->GetStaticID());
+  EXPECT_EQ(text->Size, maths::vector2(50, 50));
+  EXPECT_EQ(text->Text, "Text");
+
+  // The SDF node's paths are set by name, as text or as path descriptions.
+  auto sdf = std::static_pointer_cast<SDFTextNode>(scene->CreateNode(CT_SDF_TEXT_NODE));
+  auto& members = core::NativeMembers::Instance();
+  EXPECT_TRUE(members.Set(*sdf, "FontPath", core::Value(std::make_shared<PathMetadata>("a.ttf"))));
+  EXPECT_TRUE(members.Set(*sdf, "PicturePath", core::Value("atlas.png")));
+  EXPECT_TRUE(members.Set(*sdf, "Size", core::Value(maths::vector2(20, 10))));
+  EXPECT_EQ(sdf->FontPath, "a.ttf");
+  EXPECT_EQ(sdf->PicturePath, "atlas.png");
+  EXPECT_EQ(sdf->Size, maths::vector2(20, 10));
+}
+
+TEST_F(SceneGraph, ChildNodesAndComponentsAsBundlesStoreAndAssignThem) {
+  ScenePtr scene = scenes.CreateScene("stored");
+  auto& members = core::NativeMembers::Instance();
+  NodePtr parent = scene->CreateNode(CT_NODE), a = scene->CreateNode(CT_NODE), b = scene->CreateNode(CT_NODE);
+  a->SetName("A");
+  b->SetName("B");
+  // A reader hands the children back as a map from stored key to node.
+  auto children = core::Table::Make();
+  children->rawset("B", core::Value(b));
+  children->rawset("A", core::Value(a));
+  EXPECT_TRUE(members.Set(*parent, "ChildNodes", core::Value(children)));
+  EXPECT_EQ(a->GetParent(), parent);
+  EXPECT_EQ(b->GetParent(), parent);
+  core::TablePtr listed = members.Get(*parent, "ChildNodes").asTable();
+  ASSERT_EQ(listed->length(), 2);
+  EXPECT_EQ(listed->rawget(1).asHandle(), b);  // in the order they were attached
+
+  ComponentPtr t = parent->CreateComponent(CT_TRANSFORM);
+  EXPECT_TRUE(members.Set(*parent, "Components", members.Get(*parent, "Components")));
+  EXPECT_TRUE(members.Get(*a, "Components").asTable()->rawget(std::int64_t{CT_TRANSFORM}).isAbsent());
+  corelib::LogCapture log;
+  members.Set(*a, "Components", members.Get(*parent, "Components"));  // another node's components
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Node.Components: the value"));
+  EXPECT_EQ(t->GetHostNode(), parent);
+
+  // The scene's own members: its name and its root node.
+  EXPECT_TRUE(members.Set(*scene, "Name", core::Value("Scene")));
+  EXPECT_EQ(scene->GetName(), "Scene");
+  EXPECT_EQ(members.Get(*scene, "RootNode").asHandle(), scene->GetRootNode());
+
+  parent->SetStaticID("");
+  const std::string id = parent->CheckOriginID();
+  EXPECT_FALSE(id.empty());
+  EXPECT_EQ(parent->CheckOriginID(), id);
 }
 
 TEST_F(SceneGraph, StaticIdsAreFreshAndSettable) {

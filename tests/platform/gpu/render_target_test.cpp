@@ -45,6 +45,39 @@ TEST(GpuRenderTarget, ReadBackRowsAreTopDown) {
   device.DestroyRenderTarget(target);
 }
 
+TEST(GpuRenderTarget, ARectangleIsClearedAndDrawnAloneAndAWholeClearFollows) {
+  auto& device = SharedDevice();
+  RenderTargetHandle target = test::MakeTarget(device, 8, 8);
+  device.Clear(target, clear::kAll, {0, 0, 1, 1});
+  // x 2..5 and, from the bottom row, y 4..7: rows 0..3 of the read-back.
+  const Viewport part{2, 4, 4, 4};
+  ASSERT_TRUE(device.ClearViewport(target, part, clear::kAll, {1, 0, 0, 1}));
+  DrawCall call;
+  call.material = device.CreateMaterialFromFile(test::kFlat);
+  call.parameters = {{"FLAT_COLOR", maths::vector4(0, 1, 0, 1)}};
+  call.mesh = device.CreateMesh(QuadMesh());
+  call.target = target;
+  call.viewport = {2, 4, 2, 4};  // the left half of the cleared part
+  ASSERT_TRUE(device.Draw(call));
+  auto image = device.ReadPixels(target);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(PixelText(*image, 2, 0), "(0, 255, 0, 255)");
+  EXPECT_EQ(PixelText(*image, 3, 3), "(0, 255, 0, 255)");
+  EXPECT_EQ(PixelText(*image, 4, 0), "(255, 0, 0, 255)");
+  EXPECT_EQ(PixelText(*image, 5, 3), "(255, 0, 0, 255)");
+  EXPECT_EQ(PixelText(*image, 1, 0), "(0, 0, 255, 255)");
+  EXPECT_EQ(PixelText(*image, 6, 3), "(0, 0, 255, 255)");
+  EXPECT_EQ(PixelText(*image, 3, 4), "(0, 0, 255, 255)");
+  // The scissor box does not outlive the clear.
+  device.Clear(target, clear::kColor, {1, 1, 1, 1});
+  image = device.ReadPixels(target);
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(testing::ImagesMatch(*image, test::Solid(8, 8, 255, 255, 255), 0, "gpu_whole_clear_after_part"));
+  device.DestroyMesh(call.mesh);
+  device.DestroyMaterial(call.material);
+  device.DestroyRenderTarget(target);
+}
+
 TEST(GpuRenderTarget, TwoColourAttachmentsAreWrittenAndReadApart) {
   auto& device = SharedDevice();
   RenderTargetDesc desc;

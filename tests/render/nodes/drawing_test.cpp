@@ -1,13 +1,17 @@
-// A textured quad drawn by a camera into a render target. The engine's drawing device here is the
-// recording one: the frame is checked call by call (camera, target, render, texture), not by pixels.
+// A textured quad drawn by a camera into a render target: once through the recording device, which
+// shows the calls the frame makes (camera, target, render, transform, texture), and once on the GPU
+// device, read back as pixels.
 #include <gtest/gtest.h>
 
 #include "node_fixture.h"
 #include "platform/engine/render_device.h"
 #include "platform/engine/render_target_entity.h"
 #include "platform/gpu/image.h"
+#include "platform/gpu_engine/gpu_render_device.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
+#include "testing/gpu_device.h"
+#include "testing/image_compare.h"
 
 namespace glimmora::render {
 namespace {
@@ -61,6 +65,97 @@ TEST_F(NodeTest, TexturedQuadIsDrawnByItsCameraIntoTheTarget) {
   EXPECT_EQ(texture->GetSize(), maths::vector2(2, 2));
   EXPECT_EQ(texture->Pixels(), source->pixels);
   engine.GetFramework().SetDevice(nullptr);
+}
+
+// A picture whose every pixel differs from its neighbours, alpha opaque.
+gpu::Image Picture(int width, int height) {
+  gpu::Image image = gpu::MakeImage(width, height, 4);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = image.at(x, y);
+      p[0] = static_cast<std::uint8_t>(x * 255 / (width - 1));
+      p[1] = static_cast<std::uint8_t>(y * 255 / (height - 1));
+      p[2] = static_cast<std::uint8_t>((x * 7 + y * 13) % 256);
+      p[3] = 255;
+    }
+  return image;
+}
+
+gpu::Image UpsideDown(const gpu::Image& image) {
+  gpu::Image out = image;
+  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(image.at(0, y), row, out.at(0, image.height - 1 - y));
+  return out;
+}
+
+// The GPU device for one test, taken out again however the test ends.
+struct GpuInstalled {
+  explicit GpuInstalled(gpu::IDevice& device) : gpu(gpu_engine::GpuRenderDevice::Install(device)) {}
+  ~GpuInstalled() { gpu_engine::GpuRenderDevice::Uninstall(); }
+  std::shared_ptr<gpu_engine::GpuRenderDevice> gpu;
+};
+
+engine::RenderTargetPtr Target(int width, int height) {
+  auto target = std::make_shared<RenderTargetEntity>();
+  const maths::vector2 size(static_cast<float>(width), static_cast<float>(height));
+  target->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE,
+                                                              maths::vector4(0, 0, size.x, size.y), size));
+  target->PushMetadata(std::make_shared<ColorRenderBufferMetadata>(size));
+  target->SetJobType(JT_SYNCHRONOUS);
+  EXPECT_TRUE(target->CreateResource());
+  return target;
+}
+
+TEST_F(NodeTest, TexturedQuadReadsBackAsItsTextureFromItsCamerasTarget) {
+  gpu::GlesDevice* device = testing::SharedDeviceIfAny();
+  if (!device) GTEST_SKIP() << "no EGL device can be made on this machine: the quad's pixels are not checked";
+  GpuInstalled installed(*device);
+  ASSERT_TRUE(engine.GetFramework().SetResolution({32, 32}));
+
+  const gpu::Image picture = Picture(16, 16);
+  const std::string image = folder / "picture.png";
+  ASSERT_TRUE(gpu::WritePng(image, picture));
+  const int diffuse = Slot("TEXTURE_DIFFUSE");
+  struct Case {
+    bool flip;
+    int sequence;
+    gpu::Image expected;
+    const char* name;
+  } cases[] = {
+      {false, 40, picture, "node_quad_upright"},
+      {true, 50, UpsideDown(picture), "node_quad_flipped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::RenderTargetPtr target = Target(16, 16);
+    CameraNode camera(maths::vector2(16, 16));
+    camera.CreateOrthographiProjection(0.1f, 10.0f);
+    camera.AttachRenderTarget(target);
+    camera.SetSequence(c.sequence);
+    camera.SetClearColor({1, 0, 1, 1});
+    camera.Activate();
+
+    QuadNode quad;
+    quad.SetSequence(c.sequence);
+    quad.SetLocalPosition(0, 0, -1);
+    ASSERT_TRUE(quad.CreateResource("comm:documents/material/imageblit_forward.material", c.flip));
+    quad.PushTextureMetadata(diffuse, image);
+    // In front of the picture, but of another sequence: not this camera's.
+    QuadNode elsewhere;
+    ASSERT_TRUE(elsewhere.CreateResource("comm:documents/material/flatcolor.material"));
+    elsewhere.SetLocalPosition(0, 0, -0.5f);
+    elsewhere.SetSequence(c.sequence + 1);
+
+    engine.GetFramework().Draw();
+    EXPECT_TRUE(installed.gpu->LastFrameDrawn());
+    auto drawn = device->ReadPixels(installed.gpu->TargetOf(*target));
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_TRUE(testing::ImagesMatch(*drawn, c.expected, 2, c.name));
+    camera.Destroy();
+    quad.Destroy();
+    elsewhere.Destroy();
+  }
 }
 
 }  // namespace

@@ -4,11 +4,16 @@
 #include <vector>
 
 #include "node_fixture.h"
+#include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
+#include "testing/temp_dir.h"
 #include "render/nodes/node_utility.h"
 
 namespace glimmora::render {
 namespace {
+
+// Positions and coordinates are stored as half floats: about three decimal digits.
+constexpr float kHalf = 1e-3f;
 using namespace engine;
 using NodeUtility::Grid;
 
@@ -18,7 +23,7 @@ std::vector<float> Data(const Grid& grid, VertexAttribute attribute) {
 }
 std::vector<std::uint32_t> Indices(const Grid& grid) { return grid.indices->Indices(); }
 
-void ExpectNear(const std::vector<float>& actual, const std::vector<float>& expected, float tolerance = 1e-6f) {
+void ExpectNear(const std::vector<float>& actual, const std::vector<float>& expected, float tolerance = kHalf) {
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
 }
@@ -62,8 +67,8 @@ TEST(NodeUtilityGrid, StreamLayout) {
   EXPECT_EQ(grid.indices->GetIndicesCount(), 36u);
   // Vertex k = i * (splitW + 1) + j: vertex 6 is row 1, column 2.
   const auto positions = Data(grid, ATTRIBUTE_POSITION);
-  EXPECT_NEAR(positions[6 * 4 + 0], -1.0f + 2.0f * 2 / 3, 1e-6f);
-  EXPECT_NEAR(positions[6 * 4 + 1], 0.0f, 1e-6f);
+  EXPECT_NEAR(positions[6 * 4 + 0], -1.0f + 2.0f * 2 / 3, kHalf);
+  EXPECT_NEAR(positions[6 * 4 + 1], 0.0f, kHalf);
 }
 
 TEST(NodeUtilityGrid, GivenPartFollowsItsRectangleAndTheYRangeForV) {
@@ -75,10 +80,10 @@ TEST(NodeUtilityGrid, GivenPartFollowsItsRectangleAndTheYRangeForV) {
 
   // Different x and y ranges: v runs from 0.44 to 0.59 with the y range alone; u spans 0..1.
   const Grid wide = NodeUtility::TesslateGivenPart(2, 1, false, true, {-0.5f, 0.9f}, {-0.12f, 0.18f});
-  ExpectNear(Data(wide, ATTRIBUTE_COORDNATE0), {0, 0.44f, 0.5f, 0.44f, 1, 0.44f, 0, 0.59f, 0.5f, 0.59f, 1, 0.59f}, 1e-5f);
+  ExpectNear(Data(wide, ATTRIBUTE_COORDNATE0), {0, 0.44f, 0.5f, 0.44f, 1, 0.44f, 0, 0.59f, 0.5f, 0.59f, 1, 0.59f});
   ExpectNear(Data(wide, ATTRIBUTE_POSITION),
              {-0.5f, -0.12f, 0, 1, 0.2f, -0.12f, 0, 1, 0.9f, -0.12f, 0, 1, -0.5f, 0.18f, 0, 1, 0.2f, 0.18f, 0, 1, 0.9f, 0.18f, 0, 1},
-             1e-6f);
+             kHalf);
   // Without flip the top row samples the low end of the range.
   const Grid unflipped = NodeUtility::TesslateGivenPart(1, 1, false, false, {-0.25f, 0.25f}, {-0.25f, 0.25f});
   ExpectNear(Data(unflipped, ATTRIBUTE_COORDNATE0), {0, 0.625f, 1, 0.625f, 0, 0.375f, 1, 0.375f});
@@ -122,10 +127,21 @@ TEST_F(NodeTest, BareQuadAndMeshNodes) {
   EXPECT_EQ(texture->GetPath(), image);
   EXPECT_EQ(texture->GetSize(), maths::vector2(2.0f, 2.0f));
 
-  const NodeUtility::BareNode mesh = NodeUtility::CreateMeshNode("comm:meshes/head.mesh", "comm:documents/material/flatcolor.material");
-  EXPECT_EQ(mesh.render->GetMeshPath(), "comm:meshes/head.mesh");
+  // The object model only needs the mesh file to be there; its content is the drawing side's.
+  testing::TempDir meshes;
+  meshes.Write("head.mesh", "mesh");
+  corelib::IFileSystem& files = corelib::IFileSystem::Instance();
+  ASSERT_TRUE(files.SetRoot("test:", meshes.path().string()));
+  const NodeUtility::BareNode mesh = NodeUtility::CreateMeshNode("test:head.mesh", "comm:documents/material/flatcolor.material");
+  EXPECT_EQ(mesh.render->GetMeshPath(), "test:head.mesh");
   EXPECT_EQ(mesh.render->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE")), nullptr);
   EXPECT_TRUE(mesh.render->isReady());
+
+  corelib::LogCapture log;
+  const NodeUtility::BareNode missing = NodeUtility::CreateMeshNode("test:none.mesh", "comm:documents/material/flatcolor.material");
+  EXPECT_FALSE(missing.render->isReady());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "test:none.mesh"));
+  files.SetRoot("test:", "");
 }
 
 }  // namespace glimmora::render

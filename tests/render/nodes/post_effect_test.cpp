@@ -20,8 +20,8 @@ class PostEffectTest : public NodeTest {
     ASSERT_TRUE(effect->CreateResource("comm:script/posteffect/blur.lua"));
     strength = Slot("UNIFORM_STRENGTH");
     tint = Slot("UNIFORM_TINT");
-    first = MakeMaterial("comm:documents/material/blur_h.material");
-    second = MakeMaterial("comm:documents/material/blur_v.material");
+    first = MakeMaterial("comm:documents/material/gaussianblur.material");
+    second = MakeMaterial("comm:documents/material/flatcolor.material");
     first->SetParameter(strength, core::Num(0));
     second->SetParameter(strength, core::Num(0));
     second->SetParameter(tint, core::Num(0));
@@ -55,12 +55,12 @@ TEST_F(PostEffectTest, ASetterBindsToTheFirstMaterialThatHasTheSlot) {
 }
 
 TEST_F(PostEffectTest, AMaterialPathPicksThatMaterial) {
-  effect->RegisterParameter("UNIFORM_STRENGTH", std::string("documents/material/blur_v.material"));  // prefix optional
+  effect->RegisterParameter("UNIFORM_STRENGTH", std::string("documents/material/flatcolor.material"));  // prefix optional
   effect->Set("UNIFORM_STRENGTH", core::Num(2));
   EXPECT_EQ(second->GetParameter(strength), core::Num(2));
   EXPECT_EQ(first->GetParameter(strength), core::Num(0));
   // Registering again replaces the setter.
-  effect->RegisterParameter("UNIFORM_STRENGTH", std::string("comm:documents/material/blur_h.material"));
+  effect->RegisterParameter("UNIFORM_STRENGTH", std::string("comm:documents/material/gaussianblur.material"));
   effect->Set("UNIFORM_STRENGTH", core::Num(3));
   EXPECT_EQ(first->GetParameter(strength), core::Num(3));
   EXPECT_EQ(second->GetParameter(strength), core::Num(2));

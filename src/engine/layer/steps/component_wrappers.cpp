@@ -1,11 +1,23 @@
+#include "engine/components/component_wrappers.h"
 #include "engine/layer/installation_steps.h"
+#include "engine/scene/component_hook_passes.h"
 
 namespace glimmora::engine {
 
-// The per-scene component hook registry: sets SceneHookPasses() when it lands.
-void InstallComponentHookRegistry() {}
+// The per-scene component hook registry: the scene update runs its update pass after the engine's
+// own OnUpdate and its late pass after the engine's OnLateUpdate (see InstallSceneOperations).
+void InstallComponentHookRegistry() {
+  components::HookRegistry& registry = components::HookRegistry::Instance();
+  SceneHookPasses().update = [&registry](const std::shared_ptr<Scene>& scene, double timespan) {
+    registry.Update(scene, timespan);
+  };
+  SceneHookPasses().late = [&registry](const std::shared_ptr<Scene>& scene, double timespan) {
+    registry.LateUpdate(scene, timespan);
+  };
+}
 
-// The component extensions, in their fixed order: filled as the component wrappers land.
-void InstallComponentExtensions() {}
+// The component wrappers, in their fixed load order (once per process: a test or host that
+// installed them before the layer loads keeps its installation).
+void InstallComponentExtensions() { components::InstallComponentWrappers(); }
 
 }  // namespace glimmora::engine

@@ -53,7 +53,7 @@ TEST_F(Loading, SceneWrittenAndLoadedBackKeepsItsTree) {
   ASSERT_TRUE(scene);
   EXPECT_NE(scene, o.scene);
   EXPECT_EQ(SceneCount(), scenesBefore + 1);
-  EXPECT_EQ(scene->GetName(), "Scene");
+  EXPECT_EQ(scene->GetName(), "original") << "the stored name comes back";
   EXPECT_EQ(scene->GetSequence(), 3) << "the scene's own members are read";
   EXPECT_EQ(scene->GetStaticID(), o.scene->GetStaticID()) << "Scene mode takes the stored ids";
 

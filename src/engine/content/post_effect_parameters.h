@@ -1,0 +1,26 @@
+#pragma once
+// The script parameters of a post effect go through the post-effect service's script agent, which
+// finds the effect's script instance by the entity's handle. The queue number is one of them: the
+// effect's script holds it as its parameter "Queue", and the engine orders the effects of a camera
+// by the entity's own queue, so SetQueue sets both, the script first.
+#include <cstdint>
+#include <string_view>
+
+#include "core/value.h"
+#include "engine/content/property_paths.h"
+#include "platform/engine/post_effect_entity.h"
+
+namespace glimmora::engine {
+
+// Sets a parameter of the effect's script through the agent (the engine's own operation of that
+// name is not used).
+void SetParameter(PostEffectEntity& effect, std::string_view name, const core::Value& value);
+// The agent receives "Queue" with the number, then the engine's own queue changes to it.
+void SetQueue(PostEffectEntity& effect, std::int64_t queue);
+// The parameters of the effect's script, as the agent answers them (absent for an unknown handle).
+core::Value GetPostEffectParameters(const PostEffectEntity& effect);
+
+// Installs the three operations on PostEffectEntity alone, receiver first.
+void InstallPostEffectEntity(const ClassMemberInstaller& install);
+
+}  // namespace glimmora::engine

@@ -1,0 +1,164 @@
+#include "engine/content/property_paths.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <vector>
+
+#include "core/error.h"
+#include "core/function.h"
+#include "core/helpers/text.h"
+#include "core/members/mpairs.h"
+#include "core/native_members.h"
+#include "core/text_form.h"
+#include "platform/corelib/log.h"
+#include "platform/engine/content.h"
+
+namespace glimmora::engine {
+namespace {
+
+using core::Value;
+
+// The kind of a value as the path operations name kinds.
+std::string_view KindOf(const Value& v) {
+  switch (v.kind()) {
+    case core::Kind::Nil: return "nil";
+    case core::Kind::Boolean: return "boolean";
+    case core::Kind::Integer:
+    case core::Kind::Number: return "number";
+    case core::Kind::String: return "string";
+    case core::Kind::Table: return "table";
+    case core::Kind::Function: return "function";
+    default: return "userdata";
+  }
+}
+
+// A branch of the traversal: a record, a list, a script object or a live engine object.
+const void* BranchIdentity(const Value& v) {
+  if (auto t = v.asTable()) return t.get();
+  if (auto h = v.asHandle(); h && !h->isReleased()) return h.get();
+  return nullptr;
+}
+
+void Collect(const Value& object, const std::string& prefix, std::string_view typeName, core::Table& out,
+             std::vector<const void*>& walking) {
+  for (const core::MemberEntry& member : core::mpairs(object)) {
+    std::string key = core::ToText(member.name);
+    std::string path = prefix.empty() ? key : prefix + std::string(ContentPaths::SEP) + key;
+    if (KindOf(member.value) == typeName) {
+      out.push(Value(path));
+      continue;
+    }
+    const void* branch = BranchIdentity(member.value);
+    if (!branch || std::find(walking.begin(), walking.end(), branch) != walking.end()) continue;
+    walking.push_back(branch);
+    Collect(member.value, path, typeName, out, walking);
+    walking.pop_back();
+  }
+}
+
+// The key read as a number, as the script side's tonumber does for decimal texts.
+Value AsNumber(const std::string& key) {
+  std::int64_t i = 0;
+  auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), i);
+  if (ec == std::errc() && end == key.data() + key.size()) return Value::integer(i);
+  char* stop = nullptr;
+  double d = std::strtod(key.c_str(), &stop);
+  if (!key.empty() && stop == key.c_str() + key.size()) return core::Num(d);
+  return {};
+}
+
+[[noreturn]] void IndexError(const Value& at, const std::string& key) {
+  std::string_view kind = KindOf(at);
+  if (auto h = at.asHandle(); h && h->isReleased()) kind = "released engine object";
+  throw core::Error("attempt to index a " + std::string(kind) + " value (field '" + key + "')");
+}
+
+Value Step(const Value& at, const std::string& key) {
+  if (auto t = at.asTable()) {
+    Value found = t->get(key);
+    if (!found.isAbsent()) return found;
+    Value position = AsNumber(key);
+    return position.isAbsent() ? Value() : t->get(position);
+  }
+  if (auto h = at.asHandle(); h && !h->isReleased()) return core::NativeMembers::Instance().Get(*h, key);
+  IndexError(at, key);
+}
+
+std::vector<std::string> Keys(std::string_view path) { return core::split(path, ContentPaths::SEP); }
+
+}  // namespace
+
+core::TablePtr GetProperties(const Value& content, std::string_view typeName) {
+  auto out = core::Table::Make();
+  std::vector<const void*> walking;
+  if (const void* self = BranchIdentity(content)) walking.push_back(self);
+  Collect(content, std::string(), typeName, *out, walking);
+  return out;
+}
+
+Value GetScriptPropValue(const Value& content, std::string_view path) {
+  Value at = content;
+  for (const std::string& key : Keys(path)) at = Step(at, key);
+  return at;
+}
+
+void SetScriptPropValue(const Value& content, std::string_view path, const Value& value) {
+  std::vector<std::string> keys = Keys(path);
+  if (keys.empty()) throw core::Error("SetScriptPropValue: the path '" + std::string(path) + "' names no member");
+  const std::string last = keys.back();
+  keys.pop_back();
+  Value at = content;
+  for (const std::string& key : keys) at = Step(at, key);
+  if (auto t = at.asTable()) {
+    // Written where the read finds it: a list position when no member has the key as its name.
+    Value position = AsNumber(last);
+    if (t->get(last).isAbsent() && !position.isAbsent()) {
+      t->set(position, value);
+    } else {
+      t->set(last, value);
+    }
+    return;
+  }
+  if (auto h = at.asHandle(); h && !h->isReleased()) {
+    if (!core::NativeMembers::Instance().Set(*h, last, value))
+      corelib::ILogSystem::Instance().Error("SetScriptPropValue: " + h->GetTypeName() + " has no writable property " +
+                                            last + " (path '" + std::string(path) + "')");
+    return;
+  }
+  IndexError(at, last);
+}
+
+core::FunctionPtr GetPropertiesFunction() {
+  static const core::FunctionPtr f = core::MakeFunction("GetProperties", [](const core::Values& args) -> core::Values {
+    const std::string* kind = core::Arg(args, 1).asString();
+    return {Value(GetProperties(core::Arg(args, 0), kind ? std::string_view(*kind) : std::string_view()))};
+  });
+  return f;
+}
+
+core::FunctionPtr GetScriptPropValueFunction() {
+  static const core::FunctionPtr f = core::MakeFunction("GetScriptPropValue", [](const core::Values& args) -> core::Values {
+    return {GetScriptPropValue(core::Arg(args, 0), core::ToText(core::Arg(args, 1)))};
+  });
+  return f;
+}
+
+core::FunctionPtr SetScriptPropValueFunction() {
+  static const core::FunctionPtr f = core::MakeFunction("SetScriptPropValue", [](const core::Values& args) -> core::Values {
+    SetScriptPropValue(core::Arg(args, 0), core::ToText(core::Arg(args, 1)), core::Arg(args, 2));
+    return {};
+  });
+  return f;
+}
+
+void InstallContentPropertyPaths(const ClassMemberInstaller& install) {
+  if (!install) return;
+  const corelib::NativeTypeRecord& content = IContent::Type();
+  install(content, "SEP", Value(ContentPaths::SEP));
+  install(content, "GetProperties", Value(GetPropertiesFunction()));
+  install(content, "GetScriptPropValue", Value(GetScriptPropValueFunction()));
+  install(content, "SetScriptPropValue", Value(SetScriptPropValueFunction()));
+}
+
+}  // namespace glimmora::engine

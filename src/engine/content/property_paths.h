@@ -1,0 +1,53 @@
+#pragma once
+// Property paths of engine content (components and entities, and any script object handed in their
+// place): a text naming a member reached through nested members, outermost first, joined with the
+// separator SEP "=>", a list position written as its decimal number ("aniEntityArray=>1=>Loop").
+// Generic tools (the object state tracker, sticker transitions, the animation wrappers) list a
+// content's flags by kind and read and write them by path.
+//
+// Members are visited as member iteration gives them: registered members for script objects, the
+// bound native properties for engine objects, every key for plain records. A path is split with
+// the text splitter, which breaks at every '=' and '>' and drops empty pieces, so a member whose
+// name holds either character cannot be addressed.
+#include <functional>
+#include <string_view>
+
+#include "core/table.h"
+#include "core/value.h"
+#include "platform/corelib/native_type_record.h"
+
+namespace glimmora::engine {
+
+struct ContentPaths {
+  static constexpr std::string_view SEP = "=>";
+};
+
+// The paths of every member, at any depth, whose value is of the kind named ("boolean", "number",
+// "string"), depth first in member order. Records, lists and engine objects are branches; one that
+// already lies on the path being walked is not entered again, so a member graph with a cycle ends.
+core::TablePtr GetProperties(const core::Value& content, std::string_view typeName);
+
+// The value at the path: each key is taken as a member name, and when there is none under the text,
+// as a number (a list position). An empty path answers the content itself; a last key that names
+// nothing answers absent. Stepping through an intermediate value that cannot be indexed raises
+// "attempt to index a <kind> value (field '<key>')".
+core::Value GetScriptPropValue(const core::Value& content, std::string_view path);
+
+// Stores the value at the path: the keys before the last are followed as the read does, and the last
+// key is written as the read would find it: under the text when the object has a member of that
+// name, else as a list position when it reads as a number, else under the text. An engine object
+// takes the value through its bound property (refused values and unknown names are logged).
+void SetScriptPropValue(const core::Value& content, std::string_view path, const core::Value& value);
+
+// The three operations as functions of a receiver (receiver first, then the arguments): what is
+// installed on IContent, so on every component and entity class.
+core::FunctionPtr GetPropertiesFunction();
+core::FunctionPtr GetScriptPropValueFunction();
+core::FunctionPtr SetScriptPropValueFunction();
+
+// Installs the three operations and SEP through the installer, which places a value under a name on
+// an engine class (the engine layer's class extension).
+using ClassMemberInstaller = std::function<void(const corelib::NativeTypeRecord& type, std::string_view name, core::Value value)>;
+void InstallContentPropertyPaths(const ClassMemberInstaller& install);
+
+}  // namespace glimmora::engine

@@ -1,0 +1,196 @@
+#include "engine/segmentation/segmentation_components.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/error.h"
+#include "core/global_flags.h"
+#include "core/logging.h"
+#include "engine/resources/device_resource.h"
+
+namespace glimmora::engine {
+namespace {
+
+using vision::AIFaceTransferComponent;
+using vision::GPUSegmentComponent;
+using vision::SegmentComponent;
+
+void Publish(std::string_view name, const corelib::NativePtr& result) { DeviceResource::PushDeviceResource(name, result); }
+
+// The face-part names a person mask is published under, in publishing order.
+constexpr std::string_view kFacePartNames[] = {
+    DeviceResource::DEVICE_FACEPARSE_LEFT_BROW, DeviceResource::DEVICE_FACEPARSE_RIGHT_BROW,
+    DeviceResource::DEVICE_FACEPARSE_LEFT_EYE,  DeviceResource::DEVICE_FACEPARSE_RIGHT_EYE,
+    DeviceResource::DEVICE_FACEPARSE_NOSE,      DeviceResource::DEVICE_FACEPARSE_EXT_MOUTH,
+    DeviceResource::DEVICE_FACEPARSE_INT_MOUTH, DeviceResource::DEVICE_FACEPARSE_LIP,
+    DeviceResource::DEVICE_FACEPARSE_HEAD};
+
+// The shared person mask: the mask of every awake person segmentation by content path, in waking
+// order, and the one published under "DEVICE_SEGMENT".
+struct PersonMasks {
+  std::vector<std::pair<std::string, corelib::NativePtr>> recorded;
+  corelib::NativePtr current;
+};
+
+PersonMasks& Shared() {
+  static PersonMasks masks;
+  return masks;
+}
+
+bool Alive(const corelib::NativePtr& mask) { return mask && !mask->isReleased(); }
+
+void PublishPersonMask(const corelib::NativePtr& mask) {
+  Publish(DeviceResource::DEVICE_SEGMENT, mask);
+  for (std::string_view name : kFacePartNames) Publish(name, mask);
+}
+
+}  // namespace
+
+std::string_view GPUSegmentPrefix(int type) {
+  switch (type) {
+    case GPUSegmentComponent::cvGPU_Mask_FullFace: return DeviceResource::DEVICE_FACEPARSE_FULL_FACE;
+    case GPUSegmentComponent::cvGPU_Mask_Left_Eye: return DeviceResource::DEVICE_FACEPARSE_LEFT_EYE;
+    case GPUSegmentComponent::cvGPU_Mask_Right_Eye: return DeviceResource::DEVICE_FACEPARSE_RIGHT_EYE;
+    case GPUSegmentComponent::cvGPU_Mask_Mouth: return DeviceResource::DEVICE_FACEPARSE_LIP;
+    case GPUSegmentComponent::cvGPU_Mask_Left_Brow: return DeviceResource::DEVICE_FACEPARSE_LEFT_BROW;
+    case GPUSegmentComponent::cvGPU_Mask_Right_Brow: return DeviceResource::DEVICE_FACEPARSE_RIGHT_BROW;
+    case GPUSegmentComponent::cvGPU_Mask_Nose: return DeviceResource::DEVICE_FACEPARSE_NOSE;
+    case GPUSegmentComponent::cvGPU_Mask_Head: return DeviceResource::DEVICE_FACEPARSE_FORHEAD;
+    default: return {};
+  }
+}
+
+int AIFaceStyle(int type) {
+  for (int n = 1; n <= AIFaceTransferComponent::kStyles; ++n)
+    if (AIFaceTransferComponent::cvAIFace(n) == type || AIFaceTransferComponent::cvAIFaceOri(n) == type) return n;
+  return 0;
+}
+
+void StyleTransferAwake(vision::StyleTransferComponent& component) {
+  Publish(DeviceResource::DEVICE_STYLETRANSFER, component.GetStyleResult());
+}
+
+void FablonTransferAwake(vision::FablonTransferComponent& component) {
+  Publish(DeviceResource::DEVICE_FABLONTRANSFERBK, component.GetSrcResult());
+  Publish(DeviceResource::DEVICE_FABLONTRANSFER, component.GetStyleResult());
+}
+
+void AIMorphAwake(vision::AIMorphComponent& component) { Publish(DeviceResource::DEVICE_AIMORPH, component.GetStyleResult()); }
+
+void AIFaceAwake(AIFaceTransferComponent& component) {
+  Publish(DeviceResource::DEVICE_AIFACETRANSFERBK, component.GetSrcResult());
+  Publish(DeviceResource::DEVICE_AIFACETRANSFER, component.GetStyleResult());
+}
+
+void AIFaceUpdate(AIFaceTransferComponent& component) {
+  const int n = AIFaceStyle(component.GetKind());
+  if (n == 0) {
+    core::LOG("No aiface type");
+    return;
+  }
+  Publish(DeviceResource::AIFaceBackgroundName(n), component.GetSrcResult());
+  Publish(DeviceResource::AIFaceStyleName(n), component.GetStyleResult());
+}
+
+void GPUSegmentUpdate(GPUSegmentComponent& component) {
+  corelib::NativePtr mask = component.GetMask();
+  std::string_view prefix = GPUSegmentPrefix(component.GetKind());
+  if (!mask || prefix.empty()) return;
+  Publish(std::string(prefix) + std::to_string(component.FaceID), mask);
+}
+
+void SegmentAwake(SegmentComponent& component) {
+  const int type = component.GetKind();
+  if (type == SegmentComponent::cvHairSegment) {
+    Publish(DeviceResource::DEVICE_SEGMENT_HAIR, component.GetMask());
+    return;
+  }
+  if (type == SegmentComponent::cvFacePars_Face || type == SegmentComponent::cvFacePars_Int_Mouth) return;
+
+  PersonMasks& shared = Shared();
+  corelib::NativePtr own = component.GetMask();
+  const std::string& path = component.GetContentPath();
+  auto entry = std::find_if(shared.recorded.begin(), shared.recorded.end(), [&](const auto& e) { return e.first == path; });
+  if (entry != shared.recorded.end()) {
+    entry->second = own;
+  } else {
+    shared.recorded.emplace_back(path, own);
+  }
+  // In the editor the component that wakes last wins (the edit scene wakes first, the scene under
+  // test later); elsewhere a live current mask keeps serving every scene.
+  if (core::IsFlagSet(core::kEditorFlag) || !Alive(shared.current)) shared.current = own;
+  PublishPersonMask(shared.current);
+}
+
+void SegmentDestroy(SegmentComponent& component) {
+  PersonMasks& shared = Shared();
+  const std::string& path = component.GetContentPath();
+  std::erase_if(shared.recorded, [&](const auto& e) { return e.first == path; });
+  shared.current.reset();
+  // The first live mask left, in waking order, becomes current. The face-part names follow it with
+  // "DEVICE_SEGMENT": left alone they would name the mask that goes with this component.
+  for (const auto& [other, mask] : shared.recorded) {
+    if (!Alive(mask)) continue;
+    shared.current = mask;
+    break;
+  }
+  std::erase_if(shared.recorded, [](const auto& e) { return !Alive(e.second); });
+  if (!shared.current) return;
+  // The component goes whatever happens here: a mask that cannot be published is reported, and
+  // the native Destroy still runs.
+  try {
+    PublishPersonMask(shared.current);
+  } catch (const core::Error& e) {
+    core::ERROR(std::string("SegmentComponent Destroy: ") + e.what());
+  }
+}
+
+core::Value SharedPersonMask::Current() { return Shared().current ? core::Value(Shared().current) : core::Value(); }
+
+std::vector<std::string> SharedPersonMask::Recorded() {
+  std::vector<std::string> paths;
+  for (const auto& [path, mask] : Shared().recorded) paths.push_back(path);
+  return paths;
+}
+
+void SharedPersonMask::Reset() {
+  Shared().recorded.clear();
+  Shared().current.reset();
+}
+
+namespace {
+
+// A wrapper operation as a hook of its class: the hook table runs it only on components of that class.
+template <class T>
+std::function<void(vision::TextureResultComponent&)> as(void (*operation)(T&)) {
+  return [operation](vision::TextureResultComponent& c) { operation(static_cast<T&>(c)); };
+}
+
+}  // namespace
+
+void InstallSegmentationComponents(const UpdateEnroller& enhance) {
+  vision::RegisterTextureResultComponents();
+  using vision::ScriptHooks;
+  using vision::TextureResultComponent;
+  TextureResultComponent::SetScriptHooks(vision::StyleTransferComponent::Type(), ScriptHooks{as(StyleTransferAwake), {}, {}});
+  TextureResultComponent::SetScriptHooks(vision::FablonTransferComponent::Type(), ScriptHooks{as(FablonTransferAwake), {}, {}});
+  TextureResultComponent::SetScriptHooks(vision::AIMorphComponent::Type(), ScriptHooks{as(AIMorphAwake), {}, {}});
+  TextureResultComponent::SetScriptHooks(SegmentComponent::Type(), ScriptHooks{as(SegmentAwake), {}, as(SegmentDestroy)});
+  if (enhance) {
+    TextureResultComponent::SetScriptHooks(AIFaceTransferComponent::Type(), ScriptHooks{as(AIFaceAwake), {}, {}});
+    TextureResultComponent::SetScriptHooks(GPUSegmentComponent::Type(), ScriptHooks{});
+    enhance(AIFaceTransferComponent::Type(), [](IComponent& c) {
+      if (auto* face = dynamic_cast<AIFaceTransferComponent*>(&c)) AIFaceUpdate(*face);
+    });
+    enhance(GPUSegmentComponent::Type(), [](IComponent& c) {
+      if (auto* gpu = dynamic_cast<GPUSegmentComponent*>(&c)) GPUSegmentUpdate(*gpu);
+    });
+  } else {
+    TextureResultComponent::SetScriptHooks(AIFaceTransferComponent::Type(), ScriptHooks{as(AIFaceAwake), as(AIFaceUpdate), {}});
+    TextureResultComponent::SetScriptHooks(GPUSegmentComponent::Type(), ScriptHooks{{}, as(GPUSegmentUpdate), {}});
+  }
+}
+
+}  // namespace glimmora::engine

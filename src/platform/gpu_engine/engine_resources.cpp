@@ -1,0 +1,339 @@
+#include "platform/gpu_engine/engine_resources.h"
+
+#include <cmath>
+
+#include "platform/corelib/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/vertex_stream.h"
+
+namespace glimmora::gpu_engine {
+namespace {
+
+gpu::Wrap WrapOf(engine::TextureWrap wrap) {
+  switch (wrap) {
+    case engine::TW_CLAMP_TO_EDGE: return gpu::Wrap::ClampToEdge;
+    case engine::TW_MIRRORED_REPEAT: return gpu::Wrap::MirroredRepeat;
+    default: return gpu::Wrap::Repeat;
+  }
+}
+
+gpu::Filter FilterOf(engine::TextureFilter filter, bool minifying) {
+  switch (filter) {
+    case engine::TF_NEAREST: return gpu::Filter::Nearest;
+    case engine::TF_LINEAR_MIPMAP_LINEAR: return minifying ? gpu::Filter::LinearMipmapLinear : gpu::Filter::Linear;
+    default: return gpu::Filter::Linear;
+  }
+}
+
+gpu::PrimitiveMode ModeOf(engine::RenderMode mode) {
+  switch (mode) {
+    case engine::RM_TRIANGLE_STRIP: return gpu::PrimitiveMode::TriangleStrip;
+    case engine::RM_LINES: return gpu::PrimitiveMode::Lines;
+    case engine::RM_POINTS: return gpu::PrimitiveMode::Points;
+    default: return gpu::PrimitiveMode::Triangles;
+  }
+}
+
+int Pixels(float size) { return static_cast<int>(std::lround(size)); }
+
+bool Gone(const std::weak_ptr<const corelib::NativeObject>& owner) {
+  auto object = owner.lock();
+  return !object || object->isReleased();
+}
+
+// The same object still lives at the address (a new object may take the address of a dead one).
+template <class Copy>
+bool Same(const Copy& copy, const corelib::NativeObject& object) {
+  auto held = copy.owner.lock();
+  return held && held.get() == &object;
+}
+
+const std::string& SlotName(int slot) { return engine::Engine::Instance().GetMaterialSystem().GetSlotName(slot); }
+
+}  // namespace
+
+gpu::Sampling SamplingOf(const engine::TextureEntity& texture) {
+  gpu::Sampling sampling;
+  auto [s, t] = texture.GetWrap();
+  auto [min, mag] = texture.GetFilter();
+  sampling.wrap_s = WrapOf(s);
+  sampling.wrap_t = WrapOf(t);
+  sampling.min_filter = FilterOf(min, true);
+  sampling.mag_filter = FilterOf(mag, false);
+  if (texture.GetMipmap() && sampling.min_filter == gpu::Filter::Linear) sampling.min_filter = gpu::Filter::LinearMipmapLinear;
+  return sampling;
+}
+
+gpu::SwapTag SwapTagOf(engine::SwapTag tag) {
+  switch (tag) {
+    case engine::ST_SWAP_A: return gpu::SwapTag::A;
+    case engine::ST_SWAP_B: return gpu::SwapTag::B;
+    case engine::ST_SWAP_C: return gpu::SwapTag::C;
+    case engine::ST_SWAP_D: return gpu::SwapTag::D;
+    case engine::ST_SWAP_E: return gpu::SwapTag::E;
+    case engine::ST_SWAP_F: return gpu::SwapTag::F;
+    case engine::ST_SWAP_UNIQUE: break;
+  }
+  return gpu::SwapTag::Unique;
+}
+
+uint32_t ClearFlagsOf(int flags) {
+  uint32_t out = 0;
+  if (flags & engine::CF_COLOR) out |= gpu::clear::kColor;
+  if (flags & engine::CF_DEPTH) out |= gpu::clear::kDepth;
+  if (flags & engine::CF_STENCIL) out |= gpu::clear::kStencil;
+  return out;
+}
+
+void FollowFrameworkResolution(gpu::IDevice& device) {
+  const maths::vector2 resolution = engine::Engine::Instance().GetFramework().GetResolution();
+  const gpu::TextureSize size{Pixels(resolution.x), Pixels(resolution.y)};
+  if (device.GetViewSize() != size) device.SetViewSize(size.width, size.height);
+}
+
+EngineResources::~EngineResources() {
+  for (auto& [key, copy] : meshes_) device_.DestroyMesh(copy.handle);
+  for (auto& [key, copy] : materials_)
+    if (copy.owned) device_.DestroyMaterial(copy.handle);
+  // Wrapped host textures lose only their record: the device never deletes a host's texture.
+  for (auto& [key, copy] : textures_) device_.DestroyTexture(copy.handle);
+  for (auto& [key, copy] : targets_) device_.DestroyRenderTarget(copy.handle);
+}
+
+gpu::TextureHandle EngineResources::Texture(const engine::TextureEntity& texture) {
+  auto shown = texture.Resolve();
+  if (!shown || !shown->isReady()) return {};
+  using Source = engine::TextureEntity::Source;
+  switch (shown->GetSource()) {
+    case Source::Attachment: {
+      auto target = shown->GetRenderTarget();
+      if (!target || !target->isReady()) return {};
+      gpu::RenderTargetHandle handle = Target(*target);
+      if (!handle) return {};
+      switch (shown->GetAttachmentKind()) {
+        case engine::TA_COLOR_1: return device_.GetAttachment(handle, gpu::Attachment::Color1);
+        case engine::TA_DEPTH_STENCIL: return device_.GetAttachment(handle, gpu::Attachment::DepthStencil);
+        default: return device_.GetAttachment(handle, gpu::Attachment::Color0);
+      }
+    }
+    case Source::Host: {
+      auto it = textures_.find(shown.get());
+      if (it != textures_.end() && Same(it->second, *shown) && it->second.revision == shown->Revision())
+        return it->second.handle;
+      if (it != textures_.end()) {
+        device_.DestroyTexture(it->second.handle);
+        textures_.erase(it);
+      }
+      const maths::vector2 size = shown->GetSize();
+      gpu::TextureHandle handle = device_.WrapHostTexture(shown->GetHostID(), Pixels(size.x), Pixels(size.y));
+      if (handle) textures_[shown.get()] = TextureCopy{shown->weak_from_this(), handle, shown->Revision()};
+      return handle;
+    }
+    case Source::File:
+    case Source::Buffer: return OwnTexture(*shown);
+    default: return {};
+  }
+}
+
+gpu::TextureHandle EngineResources::OwnTexture(const engine::TextureEntity& texture) {
+  auto it = textures_.find(&texture);
+  if (it != textures_.end() && !Same(it->second, texture)) {
+    device_.DestroyTexture(it->second.handle);
+    textures_.erase(it);
+    it = textures_.end();
+  }
+  if (it != textures_.end() && it->second.revision == texture.Revision()) return it->second.handle;
+  const maths::vector2 size = texture.GetSize();
+  gpu::TextureBuffer buffer{Pixels(size.x), Pixels(size.y), gpu::PixelFormat::RGBA8, texture.Pixels()};
+  const gpu::Sampling sampling = SamplingOf(texture);
+  if (it != textures_.end()) {
+    // A discarded texture keeps what the GPU took; new pixels replace it.
+    if (!buffer.pixels.empty()) device_.ChangeTextureBuffer(it->second.handle, buffer);
+    if (device_.GetSampling(it->second.handle) != sampling) device_.SetSampling(it->second.handle, sampling);
+    it->second.revision = texture.Revision();
+    return it->second.handle;
+  }
+  if (buffer.pixels.empty()) return {};
+  gpu::TextureHandle handle = device_.CreateTextureFromBuffer(buffer, sampling);
+  if (handle) textures_[&texture] = TextureCopy{texture.weak_from_this(), handle, texture.Revision()};
+  return handle;
+}
+
+gpu::RenderTargetHandle EngineResources::Target(const engine::RenderTargetEntity& target) {
+  if (!target.isReady()) return {};
+  const maths::vector2 size = target.GetSize();
+  auto it = targets_.find(&target);
+  if (it != targets_.end() && !Same(it->second, target)) {
+    device_.DestroyRenderTarget(it->second.handle);
+    targets_.erase(it);
+    it = targets_.end();
+  }
+  if (it != targets_.end()) {
+    // The engine's target follows the view itself; its copy takes whatever size it has now.
+    const gpu::TextureSize now = device_.GetTargetSize(it->second.handle);
+    if (now.width != Pixels(size.x) || now.height != Pixels(size.y))
+      device_.ResizeRenderTarget(it->second.handle, Pixels(size.x), Pixels(size.y));
+    return it->second.handle;
+  }
+  gpu::RenderTargetDesc desc;
+  desc.width = Pixels(size.x);
+  desc.height = Pixels(size.y);
+  desc.swap_tag = SwapTagOf(target.GetSwapTag());
+  desc.color_attachments = std::max(1, target.ColorAttachmentCount());
+  desc.depth_stencil = target.HasDepthStencil();
+  desc.resize_with_view = false;
+  for (const auto& m : target.Metadata())
+    if (auto* colour = dynamic_cast<const engine::ColorRenderBufferMetadata*>(m.get()))
+      if (colour->Format == engine::PF_R16G16B16A16F) desc.color_format = gpu::PixelFormat::RGBA16F;
+  gpu::RenderTargetHandle handle = device_.CreateRenderTarget(desc);
+  if (handle) targets_[&target] = TargetCopy{target.weak_from_this(), handle};
+  return handle;
+}
+
+gpu::MaterialHandle EngineResources::Material(const engine::MaterialEntity& material) {
+  if (!material.isReady()) return {};
+  return Build(material);
+}
+
+gpu::MaterialHandle EngineResources::Build(const engine::MaterialEntity& material) {
+  const std::string& source = material.GetPath().empty() ? material.GetText() : material.GetPath();
+  auto it = materials_.find(&material);
+  if (it != materials_.end() && Same(it->second, material) && (!it->second.owned || it->second.source == source))
+    return it->second.handle;
+  if (it != materials_.end()) {
+    if (it->second.owned) device_.DestroyMaterial(it->second.handle);
+    materials_.erase(it);
+  }
+  gpu::MaterialHandle handle = material.GetPath().empty()
+                                   ? device_.CreateMaterialFromText(material.GetText(), "material text")
+                                   : device_.CreateMaterialFromFile(material.GetPath());
+  // A material that fails is remembered as failed, so that it is not compiled again every frame.
+  materials_[&material] = MaterialCopy{material.weak_from_this(), handle, source, true};
+  if (!handle && reported_.insert("material:" + source).second)
+    corelib::ILogSystem::Instance().Error("renders with the material " +
+                                          (material.GetPath().empty() ? std::string("text") : material.GetPath()) +
+                                          " are not drawn");
+  return handle;
+}
+
+void EngineResources::Adopt(const engine::MaterialEntity& material, gpu::MaterialHandle handle) {
+  if (auto it = materials_.find(&material); it != materials_.end() && it->second.owned && it->second.handle != handle)
+    device_.DestroyMaterial(it->second.handle);
+  materials_[&material] = MaterialCopy{material.weak_from_this(), handle, material.GetPath(), false};
+}
+
+gpu::MeshHandle EngineResources::Mesh(const engine::RenderComponent& render) {
+  engine::VertexStreamPtr vertices = render.GetVertexStream();
+  if (!vertices) {
+    if (!render.GetMeshPath().empty() && reported_.insert("mesh:" + render.GetMeshPath()).second)
+      corelib::ILogSystem::Instance().Error("mesh files are not drawn yet: " + render.GetMeshPath());
+    return {};
+  }
+  engine::IndicesStreamPtr indices = render.GetIndexStream();
+  const std::uint64_t indexRevision = indices ? indices->Revision() : 0;
+  auto it = meshes_.find(vertices.get());
+  if (it != meshes_.end() && !Same(it->second, *vertices)) {
+    device_.DestroyMesh(it->second.handle);
+    meshes_.erase(it);
+    it = meshes_.end();
+  }
+  if (it != meshes_.end() && it->second.vertexRevision == vertices->Revision() &&
+      it->second.indexRevision == indexRevision && it->second.indices == indices.get())
+    return it->second.handle;
+
+  gpu::MeshData data;
+  data.mode = ModeOf(render.GetRenderMode());
+  const std::size_t count = vertices->GetVertexCount();
+  if (const auto* p = vertices->Find(engine::ATTRIBUTE_POSITION)) {
+    data.positions.reserve(count);
+    for (std::size_t v = 0; v < count; ++v) {
+      const float* c = &p->data[v * static_cast<std::size_t>(p->components)];
+      data.positions.emplace_back(c[0], p->components > 1 ? c[1] : 0.0f, p->components > 2 ? c[2] : 0.0f);
+    }
+  }
+  if (const auto* uv = vertices->Find(engine::ATTRIBUTE_COORDNATE0)) {
+    for (std::size_t v = 0; v < count; ++v) {
+      const float* c = &uv->data[v * static_cast<std::size_t>(uv->components)];
+      data.uvs.emplace_back(c[0], uv->components > 1 ? c[1] : 0.0f);
+    }
+  }
+  if (const auto* colour = vertices->Find(engine::ATTRIBUTE_COLOR0)) {
+    for (std::size_t v = 0; v < count; ++v) {
+      const float* c = &colour->data[v * static_cast<std::size_t>(colour->components)];
+      const int n = colour->components;
+      data.colors.emplace_back(c[0], n > 1 ? c[1] : 0.0f, n > 2 ? c[2] : 0.0f, n > 3 ? c[3] : 1.0f);
+    }
+  }
+  if (indices) data.indices = indices->Indices();
+
+  gpu::MeshHandle handle;
+  if (it != meshes_.end() && device_.UpdateMesh(it->second.handle, data)) {
+    handle = it->second.handle;
+  } else {
+    if (it != meshes_.end()) {
+      device_.DestroyMesh(it->second.handle);
+      meshes_.erase(it);
+    }
+    handle = device_.CreateMesh(data);
+    if (!handle) return {};
+  }
+  meshes_[vertices.get()] = MeshCopy{vertices->weak_from_this(), handle, vertices->Revision(), indexRevision, indices.get()};
+  vertices->TakeDirtyRange();
+  return handle;
+}
+
+std::optional<gpu::UniformValue> EngineResources::Uniform(const core::Value& value) {
+  if (value.isBoolean()) return gpu::UniformValue(*value.asBoolean() ? 1.0f : 0.0f);
+  if (value.isNumeric()) return gpu::UniformValue(static_cast<float>(*value.asNumber()));
+  if (const auto* v = value.as<maths::vector1>()) return gpu::UniformValue(v->x);
+  if (const auto* v = value.as<maths::vector2>()) return gpu::UniformValue(*v);
+  if (const auto* v = value.as<maths::vector3>()) return gpu::UniformValue(*v);
+  if (const auto* v = value.as<maths::vector4>()) return gpu::UniformValue(*v);
+  if (const auto* c = value.as<maths::Color>()) return gpu::UniformValue(maths::vector4(c->r, c->g, c->b, c->a));
+  if (const auto* m = value.as<maths::Matrix33>()) return gpu::UniformValue(*m);
+  if (const auto* m = value.as<maths::Matrix44>()) return gpu::UniformValue(*m);
+  if (auto texture = value.asHandleOf<engine::TextureEntity>()) return gpu::UniformValue(Texture(*texture));
+  if (auto target = value.asHandleOf<engine::RenderTargetEntity>())
+    if (auto colour = target->GetAttachment(engine::TA_COLOR_0)) return gpu::UniformValue(Texture(*colour));
+  return std::nullopt;
+}
+
+gpu::ParameterList EngineResources::Parameters(const engine::MaterialEntity& material, const engine::RenderComponent* render) {
+  gpu::ParameterList out;
+  auto add = [&](int slot, const core::Value& value) {
+    const std::string& name = SlotName(slot);
+    if (name.empty()) return;
+    if (auto uniform = Uniform(value)) out.emplace_back(name, *uniform);
+  };
+  for (const auto& [slot, texture] : material.Textures())
+    if (texture && !SlotName(slot).empty()) out.emplace_back(SlotName(slot), Texture(*texture));
+  for (const auto& [slot, value] : material.Parameters()) add(slot, value);
+  if (render)
+    for (const auto& [slot, value] : render->Parameters()) add(slot, value);
+  return out;
+}
+
+void EngineResources::Sweep() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (!Gone(it->second.owner)) { ++it; continue; }
+    device_.DestroyMesh(it->second.handle);
+    it = meshes_.erase(it);
+  }
+  for (auto it = materials_.begin(); it != materials_.end();) {
+    if (!Gone(it->second.owner)) { ++it; continue; }
+    if (it->second.owned) device_.DestroyMaterial(it->second.handle);
+    it = materials_.erase(it);
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (!Gone(it->second.owner)) { ++it; continue; }
+    device_.DestroyTexture(it->second.handle);
+    it = textures_.erase(it);
+  }
+  for (auto it = targets_.begin(); it != targets_.end();) {
+    if (!Gone(it->second.owner)) { ++it; continue; }
+    device_.DestroyRenderTarget(it->second.handle);
+    it = targets_.erase(it);
+  }
+}
+
+}  // namespace glimmora::gpu_engine

@@ -1,0 +1,92 @@
+#pragma once
+// The GPU copies of the engine's resources: textures, render targets, materials and meshes, made
+// on first use and kept while their engine object lives. Each frame asks for what it draws; a copy
+// is brought up to date when its object changed (revision, size, pixels); Sweep gives back the
+// copies of objects that are gone. Host textures are wrapped, never owned.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "core/value.h"
+#include "platform/engine/material_entity.h"
+#include "platform/engine/render_component.h"
+#include "platform/engine/render_target_entity.h"
+#include "platform/engine/texture_entity.h"
+#include "platform/gpu/device.h"
+
+namespace glimmora::gpu_engine {
+
+class EngineResources {
+ public:
+  explicit EngineResources(gpu::IDevice& device) : device_(device) {}
+  ~EngineResources();
+  EngineResources(const EngineResources&) = delete;
+  EngineResources& operator=(const EngineResources&) = delete;
+
+  // The texture shown by the entity (names and redirections followed); none when nothing is shown.
+  gpu::TextureHandle Texture(const engine::TextureEntity& texture);
+  // The target of the entity, at the entity's current size; none when it cannot be made.
+  gpu::RenderTargetHandle Target(const engine::RenderTargetEntity& target);
+  // The material of the entity; none (logged once) when it does not build.
+  gpu::MaterialHandle Material(const engine::MaterialEntity& material);
+  // The same for an entity being made (not ready yet): its build compiles it, its draws reuse it.
+  gpu::MaterialHandle Build(const engine::MaterialEntity& material);
+  // A material made elsewhere (a post effect's host) that the entity stands for: used, not owned.
+  void Adopt(const engine::MaterialEntity& material, gpu::MaterialHandle handle);
+  // The mesh of the render's streams; none for a render without streams.
+  gpu::MeshHandle Mesh(const engine::RenderComponent& render);
+
+  // A value of the dynamic layer as a uniform: numbers, vectors, colours, matrices, textures.
+  std::optional<gpu::UniformValue> Uniform(const core::Value& value);
+  // The material's values and textures by slot name, then the render's over them.
+  gpu::ParameterList Parameters(const engine::MaterialEntity& material, const engine::RenderComponent* render);
+
+  // Gives back the copies of objects that are released or gone.
+  void Sweep();
+
+  gpu::IDevice& Device() { return device_; }
+
+ private:
+  struct TextureCopy {
+    std::weak_ptr<const corelib::NativeObject> owner;
+    gpu::TextureHandle handle;
+    std::uint64_t revision = 0;
+  };
+  struct TargetCopy {
+    std::weak_ptr<const corelib::NativeObject> owner;
+    gpu::RenderTargetHandle handle;
+  };
+  struct MaterialCopy {
+    std::weak_ptr<const corelib::NativeObject> owner;
+    gpu::MaterialHandle handle;
+    std::string source;  // the path or text it was made from
+    bool owned = true;
+  };
+  struct MeshCopy {
+    std::weak_ptr<const corelib::NativeObject> owner;
+    gpu::MeshHandle handle;
+    std::uint64_t vertexRevision = 0, indexRevision = 0;
+    const void* indices = nullptr;
+  };
+
+  gpu::TextureHandle OwnTexture(const engine::TextureEntity& texture);
+
+  gpu::IDevice& device_;
+  std::map<const void*, TextureCopy> textures_;
+  std::map<const void*, TargetCopy> targets_;
+  std::map<const void*, MaterialCopy> materials_;
+  std::map<const void*, MeshCopy> meshes_;
+  std::set<std::string> reported_;  // faults logged once, not every frame
+};
+
+// The engine's enumerations in the device's terms.
+gpu::Sampling SamplingOf(const engine::TextureEntity& texture);
+gpu::SwapTag SwapTagOf(engine::SwapTag tag);
+uint32_t ClearFlagsOf(int flags);
+// Gives the device the framework's resolution as its view size (targets that follow the view and
+// the headless output take it).
+void FollowFrameworkResolution(gpu::IDevice& device);
+
+}  // namespace glimmora::gpu_engine

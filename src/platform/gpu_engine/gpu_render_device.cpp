@@ -1,0 +1,128 @@
+#include "platform/gpu_engine/gpu_render_device.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/corelib/log.h"
+#include "platform/engine/camera_component.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/node.h"
+#include "platform/engine/render_component.h"
+#include "platform/gpu_engine/camera_viewport.h"
+
+namespace glimmora::gpu_engine {
+
+GpuRenderDevice::GpuRenderDevice(gpu::IDevice& device)
+    : device_(device),
+      resources_(device),
+      postEffects_(std::make_shared<GpuPostEffectScriptHost>(device, resources_)),
+      frame_(device) {
+  // Engine paths carry the file service's prefixes (comm:, ress:, docs:, ...).
+  device_.SetPathResolver(gpu::FileServicePathResolver());
+}
+
+GpuRenderDevice::~GpuRenderDevice() {
+  // The service must not keep a host whose device and resources go now.
+  auto& service = engine::Engine::Instance().GetPostEffectService();
+  if (service.GetScriptHost() == postEffects_.get()) service.SetScriptHost(nullptr);
+}
+
+std::shared_ptr<GpuRenderDevice> GpuRenderDevice::Install(gpu::IDevice& device) {
+  auto gpu = std::make_shared<GpuRenderDevice>(device);
+  auto& engine = engine::Engine::Instance();
+  engine.GetPostEffectService().SetScriptHost(gpu->postEffects_);
+  engine.GetFramework().SetDevice(gpu);
+  return gpu;
+}
+
+void GpuRenderDevice::Uninstall() {
+  auto& engine = engine::Engine::Instance();
+  if (dynamic_cast<GpuPostEffectScriptHost*>(engine.GetPostEffectService().GetScriptHost()))
+    engine.GetPostEffectService().SetScriptHost(nullptr);
+  engine.GetFramework().SetDevice(nullptr);
+}
+
+bool GpuRenderDevice::BuildMaterial(const engine::MaterialEntity& material) {
+  return static_cast<bool>(resources_.Build(material));
+}
+
+void GpuRenderDevice::BeginFrame() {
+  FollowFrameworkResolution(device_);
+  cameras_.clear();
+  current_ = nullptr;
+  inFrame_ = true;
+}
+
+void GpuRenderDevice::BeginCamera(const engine::CameraComponent& camera, const engine::RenderTargetEntity* target) {
+  if (!inFrame_) BeginFrame();
+  gpu::CameraView view;
+  view.id = reinterpret_cast<std::uintptr_t>(&camera);
+  if (auto node = camera.GetHostNode()) view.name = node->GetName();
+  view.sequence = camera.GetSequence();
+  // The engine's frame drawer has culled already: every render handed over is drawn.
+  view.sequence_culling = false;
+  view.layer_mask = ~std::uint64_t{0};
+  view.clear_flags = ClearFlagsOf(camera.GetClearFlag());
+  const maths::Color colour = camera.GetClearColor();
+  view.clear_color = maths::vector4(colour.r, colour.g, colour.b, colour.a);
+  if (target) {
+    gpu::RenderTargetHandle handle = resources_.Target(*target);
+    if (!handle) {
+      corelib::ILogSystem::Instance().Error("camera " + view.name + ": its render target cannot be drawn into");
+      current_ = nullptr;
+      return;
+    }
+    view.targets.push_back(handle);
+  }
+  auto viewport = CameraViewport(camera, target, device_.GetTargetSize(target ? view.targets.back() : device_.GetOutputTarget()));
+  if (!viewport) {
+    if (reported_.insert(view.id).second)
+      corelib::ILogSystem::Instance().Error("camera " + view.name + ": its viewport leaves nothing of its target");
+    current_ = nullptr;
+    return;
+  }
+  view.viewport = *viewport;
+  view.view_projection = camera.GetViewProj();
+  gpu::SceneView scene;
+  scene.cameras.push_back(std::move(view));
+  cameras_.push_back(std::move(scene));
+  current_ = &camera;
+}
+
+void GpuRenderDevice::DrawRender(const engine::CameraComponent& camera, const engine::RenderComponent& render,
+                                 const maths::Matrix44& world) {
+  if (current_ != &camera || cameras_.empty()) return;
+  gpu::MeshHandle mesh = resources_.Mesh(render);
+  if (!mesh) return;
+  for (const engine::MaterialPtr& material : render.MaterialEntities()) {
+    if (!material) continue;
+    gpu::Renderable renderable;
+    renderable.material = resources_.Material(*material);
+    if (!renderable.material) continue;
+    renderable.mesh = mesh;
+    // The values in force now: later changes reach only later frames.
+    renderable.parameters = resources_.Parameters(*material, &render);
+    renderable.world = world;
+    renderable.order = render.GetRenderOrder();
+    cameras_.back().renderables.push_back(std::move(renderable));
+  }
+}
+
+void GpuRenderDevice::EndCamera(const engine::CameraComponent&) {}
+
+void GpuRenderDevice::RunPostEffect(const engine::CameraComponent& camera, engine::PostEffectEntity& effect) {
+  if (current_ != &camera || cameras_.empty()) return;
+  auto gpu = postEffects_->Prepare(effect);
+  if (!gpu) return;  // created before the device was installed, or failed
+  cameras_.back().cameras[0].post_effects.push_back(std::move(gpu));
+}
+
+void GpuRenderDevice::EndFrame() {
+  drawn_ = frame_.RenderFrame(cameras_);
+  cameras_.clear();
+  current_ = nullptr;
+  inFrame_ = false;
+  resources_.Sweep();
+}
+
+}  // namespace glimmora::gpu_engine

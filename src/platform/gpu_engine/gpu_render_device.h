@@ -1,0 +1,69 @@
+#pragma once
+// GpuRenderDevice: the engine's render device on a GPU device. The engine's frame drawer hands it
+// the cameras in drawing order with the renders each one draws (culling by sequence and layer mask
+// already applied); the device turns them into the GPU frame (each camera's clear colour and flags,
+// its render target attached last or the device's output, the part of it that the camera's
+// viewport and fixed resolution give, its enabled post effects in queue order with Original, Scene
+// and Output chained) and draws it when the frame ends. Engine resources get their GPU copies on
+// first use; materials are compiled when the engine builds them. Paths of materials, shaders and images are resolved through the
+// core file service, so every prefix it knows reaches files.
+//
+// Install puts the device into the framework and its post-effect host into the post-effect
+// service; Uninstall puts the null device back. Post effects made ready before Install start when
+// their camera first draws.
+// The GPU device is used by reference: Uninstall (or Engine::Reset) before it is destroyed.
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/engine/render_device.h"
+#include "platform/gpu/frame_renderer.h"
+#include "platform/gpu_engine/engine_resources.h"
+#include "platform/gpu_engine/post_effect_bridge.h"
+
+namespace glimmora::gpu_engine {
+
+class GpuRenderDevice : public engine::IRenderDevice {
+ public:
+  explicit GpuRenderDevice(gpu::IDevice& device);
+  ~GpuRenderDevice() override;
+
+  // Makes the device the framework's and its host the post-effect service's; answers the device.
+  static std::shared_ptr<GpuRenderDevice> Install(gpu::IDevice& device);
+  static void Uninstall();
+
+  bool IsUsingOpenGL() const override { return device_.IsUsingOpenGL(); }
+  // Compiles the material now: one whose shaders fail answers false (logged with its path and the
+  // driver's message) and its renders are not created.
+  bool BuildMaterial(const engine::MaterialEntity& material) override;
+  void BeginFrame() override;
+  void BeginCamera(const engine::CameraComponent& camera, const engine::RenderTargetEntity* target) override;
+  void DrawRender(const engine::CameraComponent& camera, const engine::RenderComponent& render,
+                  const maths::Matrix44& world) override;
+  void EndCamera(const engine::CameraComponent& camera) override;
+  void RunPostEffect(const engine::CameraComponent& camera, engine::PostEffectEntity& effect) override;
+  void EndFrame() override;
+
+  gpu::IDevice& Device() { return device_; }
+  EngineResources& Resources() { return resources_; }
+  const std::shared_ptr<GpuPostEffectScriptHost>& PostEffects() const { return postEffects_; }
+  // The GPU target that an engine target draws into (made when first asked).
+  gpu::RenderTargetHandle TargetOf(const engine::RenderTargetEntity& target) { return resources_.Target(target); }
+  // Whether the last frame drew without faults, and the names of its cameras in drawing order.
+  bool LastFrameDrawn() const { return drawn_; }
+  const std::vector<std::string>& LastFrameCameras() const { return frame_.LastFrameCameras(); }
+
+ private:
+  gpu::IDevice& device_;
+  EngineResources resources_;
+  std::shared_ptr<GpuPostEffectScriptHost> postEffects_;
+  gpu::FrameRenderer frame_;
+  std::vector<gpu::SceneView> cameras_;  // one view per camera, in drawing order
+  const engine::CameraComponent* current_ = nullptr;
+  std::set<std::uintptr_t> reported_;  // cameras whose empty viewport was logged
+  bool inFrame_ = false;
+  bool drawn_ = false;
+};
+
+}  // namespace glimmora::gpu_engine

@@ -1,0 +1,104 @@
+#include "platform/gpu_engine/post_effect_bridge.h"
+
+#include "platform/corelib/log.h"
+#include "platform/engine/camera_component.h"
+#include "platform/engine/engine.h"
+#include "platform/gpu_engine/engine_resources.h"
+
+namespace glimmora::gpu_engine {
+
+GpuPostEffectScriptHost::GpuPostEffectScriptHost(gpu::IDevice& device, EngineResources& resources)
+    : device_(device), resources_(resources) {}
+
+GpuPostEffectScriptHost::~GpuPostEffectScriptHost() = default;
+
+void GpuPostEffectScriptHost::RegisterEffect(std::string scriptPath, Factory factory) {
+  for (auto& [path, existing] : factories_)
+    if (path == scriptPath) {
+      existing = std::move(factory);
+      return;
+    }
+  factories_.emplace_back(std::move(scriptPath), std::move(factory));
+}
+
+const GpuPostEffectScriptHost::Factory* GpuPostEffectScriptHost::FactoryFor(const engine::PostEffectEntity& effect) const {
+  const std::string_view wanted = engine::StripPathPrefix(effect.GetScriptPath());
+  for (const auto& [path, factory] : factories_)
+    if (engine::StripPathPrefix(path) == wanted) return &factory;
+  for (const auto& [path, factory] : factories_)
+    if (path == effect.GetName()) return &factory;
+  return fallback_ ? &fallback_ : nullptr;
+}
+
+bool GpuPostEffectScriptHost::Initialize(engine::PostEffectEntity& effect) { return Start(effect, true); }
+
+bool GpuPostEffectScriptHost::Start(engine::PostEffectEntity& effect, bool takeQueue) {
+  auto& log = corelib::ILogSystem::Instance();
+  const Factory* factory = FactoryFor(effect);
+  std::unique_ptr<gpu::IPostEffect> implementation = factory ? (*factory)(effect) : nullptr;
+  if (!implementation) {
+    log.Error("post effect " + effect.GetScriptPath() + ": no such effect");
+    return false;
+  }
+  auto entity = std::make_shared<gpu::PostEffectEntity>(device_, effect.GetName(), std::move(implementation));
+  entity->Host().SetPathResolver(gpu::FileServicePathResolver());
+  auto camera = effect.GetCamera();
+  const maths::vector2 size =
+      camera ? camera->GetCameraResolution() : engine::Engine::Instance().GetFramework().GetResolution();
+  // Targets the effect makes through its host take their fraction of the current view.
+  FollowFrameworkResolution(device_);
+  if (!entity->CreateResource(size)) return false;
+  if (takeQueue) effect.SetQueue(entity->Queue());
+
+  Running running{effect.weak_from_this(), entity, {}};
+  for (const auto& [path, handle] : entity->Host().MaterialsAsAsked()) {
+    auto material = std::make_shared<engine::MaterialEntity>();
+    material->PushMetadata(std::make_shared<engine::PathMetadata>(path));
+    material->SetJobType(engine::JT_SYNCHRONOUS);
+    // Adopted first, so that building the entity finds the effect's material instead of making one.
+    resources_.Adopt(*material, handle);
+    if (!material->CreateResource()) continue;
+    effect.AddMaterial(material);
+    running.materials.emplace_back(material, handle);
+  }
+  running_[&effect] = std::move(running);
+  return true;
+}
+
+void GpuPostEffectScriptHost::SetParameter(engine::PostEffectEntity&, std::string_view, const core::Value&) {
+  // The service keeps the value in the entity's parameter table, where the effect reads it.
+}
+
+void GpuPostEffectScriptHost::Release(engine::PostEffectEntity& effect) {
+  running_.erase(&effect);
+  failed_.erase(&effect);
+}
+
+std::shared_ptr<gpu::PostEffectEntity> GpuPostEffectScriptHost::Prepare(engine::PostEffectEntity& effect) {
+  auto it = running_.find(&effect);
+  if (it == running_.end()) {
+    auto failed = failed_.find(&effect);
+    if (failed != failed_.end() && failed->second.lock().get() == &effect) return nullptr;
+    if (!Start(effect, false)) {
+      failed_[&effect] = effect.weak_from_this();
+      return nullptr;
+    }
+    it = running_.find(&effect);
+  }
+  if (it->second.owner.lock().get() != &effect) {  // an entity that died unreleased left its slot
+    running_.erase(it);
+    return nullptr;
+  }
+  Running& running = it->second;
+  running.gpu->SetQueue(static_cast<int>(effect.Queue()));
+  if (effect.Active()) running.gpu->Enable();
+  else running.gpu->Disable();
+  // Values written on the effect's materials through the engine reach the GPU materials.
+  for (const auto& [material, handle] : running.materials) {
+    for (const auto& [name, value] : resources_.Parameters(*material, nullptr))
+      if (device_.HasUniform(handle, name)) device_.SetParameter(handle, name, value);
+  }
+  return running.gpu;
+}
+
+}  // namespace glimmora::gpu_engine

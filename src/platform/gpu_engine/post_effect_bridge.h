@@ -1,0 +1,63 @@
+#pragma once
+// Runs the engine's post effects on the GPU. The engine's post-effect service calls this host when
+// an effect entity is created, written or released; the host finds the effect's implementation by
+// its script path, makes a GPU effect entity for it (with its own resource host) and initialises it
+// at the camera's render size. The materials the effect made through its host appear on the engine
+// entity (GetMaterials, GetMaterial by path), and values written on them reach the GPU material
+// before the effect's next Process.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/post_effect_service.h"
+#include "platform/gpu/post_effect.h"
+
+namespace glimmora::gpu_engine {
+
+class EngineResources;
+
+class GpuPostEffectScriptHost : public engine::IPostEffectScriptHost {
+ public:
+  // Makes the effect object for one entity (each entity gets its own). The entity's parameter table
+  // holds the values written by name.
+  using Factory = std::function<std::unique_ptr<gpu::IPostEffect>(engine::PostEffectEntity& entity)>;
+
+  GpuPostEffectScriptHost(gpu::IDevice& device, EngineResources& resources);
+  ~GpuPostEffectScriptHost() override;
+
+  // An implementation for a script path (matched with or without its prefix, or by the script's
+  // file name); a later registration of the same path replaces the earlier one.
+  void RegisterEffect(std::string scriptPath, Factory factory);
+  // What makes effects whose path has no registration (a script loader); none: such effects fail.
+  void SetFallback(Factory factory) { fallback_ = std::move(factory); }
+
+  bool Initialize(engine::PostEffectEntity& effect) override;
+  void SetParameter(engine::PostEffectEntity& effect, std::string_view name, const core::Value& value) override;
+  void Release(engine::PostEffectEntity& effect) override;
+
+  // The GPU entity of an engine entity, made ready for this frame (queue, active flag, material
+  // values). An effect made ready before this host was installed is initialised now, once, keeping
+  // its queue number; null when that fails.
+  std::shared_ptr<gpu::PostEffectEntity> Prepare(engine::PostEffectEntity& effect);
+
+ private:
+  struct Running {
+    std::weak_ptr<const corelib::NativeObject> owner;
+    std::shared_ptr<gpu::PostEffectEntity> gpu;
+    std::vector<std::pair<engine::MaterialPtr, gpu::MaterialHandle>> materials;
+  };
+  const Factory* FactoryFor(const engine::PostEffectEntity& effect) const;
+  bool Start(engine::PostEffectEntity& effect, bool takeQueue);
+
+  gpu::IDevice& device_;
+  EngineResources& resources_;
+  std::vector<std::pair<std::string, Factory>> factories_;
+  Factory fallback_;
+  std::map<const engine::PostEffectEntity*, Running> running_;
+  std::map<const engine::PostEffectEntity*, std::weak_ptr<const corelib::NativeObject>> failed_;  // late starts that failed
+};
+
+}  // namespace glimmora::gpu_engine

@@ -1,0 +1,87 @@
+#pragma once
+// Style components: a stylised image (GetStyleResult) and, for the face styles, the source image it
+// was made from (GetSrcResult), both textures from the end of the native Awake on.
+#include "platform/vision/texture_result_component.h"
+
+namespace glimmora::vision {
+
+class StyleComponentBase : public TextureResultComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using TextureResultComponent::TextureResultComponent;
+
+  corelib::NativePtr GetStyleResult() const { return style_; }
+  corelib::NativePtr GetSrcResult() const { return source_; }
+  // The entities the native side answers (the host may hand over its own).
+  void SetStyleResult(corelib::NativePtr style) { style_ = std::move(style); }
+  void SetSrcResult(corelib::NativePtr source) { source_ = std::move(source); }
+
+ protected:
+  void MakeResults() override;
+  void ReleaseResults() override;
+
+ private:
+  corelib::NativePtr style_;
+  corelib::NativePtr source_;
+};
+
+class StyleTransferComponent : public StyleComponentBase {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit StyleTransferComponent(const std::shared_ptr<engine::Node>& host) : StyleComponentBase(CT_STYLE_TRANSFER, host) {}
+};
+
+class FablonTransferComponent : public StyleComponentBase {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit FablonTransferComponent(const std::shared_ptr<engine::Node>& host) : StyleComponentBase(CT_FABLON_TRANSFER, host) {}
+};
+
+class AIMorphComponent : public StyleComponentBase {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit AIMorphComponent(const std::shared_ptr<engine::Node>& host) : StyleComponentBase(CT_AI_MORPH, host) {}
+};
+
+class AIFaceTransferComponent : public StyleComponentBase {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  // Styles 1 to 15, each selected by either of two types: cvAIFace(n) and cvAIFaceOri(n).
+  static constexpr int kStyles = 15;
+  static constexpr int cvAIFace(int n) { return n; }
+  static constexpr int cvAIFaceOri(int n) { return 100 + n; }
+  static constexpr int cvAIFace1 = 1;
+  static constexpr int cvAIFaceOri1 = 101;
+  static constexpr int cvAIFace2 = 2;
+  static constexpr int cvAIFaceOri2 = 102;
+  static constexpr int cvAIFace3 = 3;
+  static constexpr int cvAIFaceOri3 = 103;
+  static constexpr int cvAIFace4 = 4;
+  static constexpr int cvAIFaceOri4 = 104;
+  static constexpr int cvAIFace5 = 5;
+  static constexpr int cvAIFaceOri5 = 105;
+  static constexpr int cvAIFace6 = 6;
+  static constexpr int cvAIFaceOri6 = 106;
+  static constexpr int cvAIFace7 = 7;
+  static constexpr int cvAIFaceOri7 = 107;
+  static constexpr int cvAIFace8 = 8;
+  static constexpr int cvAIFaceOri8 = 108;
+  static constexpr int cvAIFace9 = 9;
+  static constexpr int cvAIFaceOri9 = 109;
+  static constexpr int cvAIFace10 = 10;
+  static constexpr int cvAIFaceOri10 = 110;
+  static constexpr int cvAIFace11 = 11;
+  static constexpr int cvAIFaceOri11 = 111;
+  static constexpr int cvAIFace12 = 12;
+  static constexpr int cvAIFaceOri12 = 112;
+  static constexpr int cvAIFace13 = 13;
+  static constexpr int cvAIFaceOri13 = 113;
+  static constexpr int cvAIFace14 = 14;
+  static constexpr int cvAIFaceOri14 = 114;
+  static constexpr int cvAIFace15 = 15;
+  static constexpr int cvAIFaceOri15 = 115;
+
+  explicit AIFaceTransferComponent(const std::shared_ptr<engine::Node>& host) : StyleComponentBase(CT_AI_FACE_TRANSFER, host) {}
+};
+
+}  // namespace glimmora::vision

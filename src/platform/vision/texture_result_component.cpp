@@ -1,0 +1,158 @@
+#include "platform/vision/texture_result_component.h"
+
+#include <map>
+
+#include "core/native_members.h"
+#include "platform/corelib/log.h"
+#include "platform/engine/engine_type.h"
+#include "platform/engine/metadata.h"
+#include "platform/engine/value_convert.h"
+#include "platform/vision/segment_components.h"
+#include "platform/vision/style_components.h"
+
+namespace glimmora::vision {
+namespace {
+
+std::map<const corelib::NativeTypeRecord*, ScriptHooks>& HookTable() {
+  static std::map<const corelib::NativeTypeRecord*, ScriptHooks> hooks;
+  return hooks;
+}
+
+template <class T>
+engine::ComponentMaker Maker() {
+  return [](const std::shared_ptr<engine::Node>& host) -> engine::ComponentPtr { return std::make_shared<T>(host); };
+}
+
+void BindMembers() {
+  auto& members = core::NativeMembers::Instance();
+  core::NativeMember type;
+  type.name = "Type";
+  type.kind = core::NativeType::DT_INT;
+  type.get = [](const corelib::NativeObject& o) { return core::Int(static_cast<const TextureResultComponent&>(o).GetKind()); };
+  type.set = [](corelib::NativeObject& o, const core::Value& v) {
+    if (auto n = engine::ToNumber(v)) static_cast<TextureResultComponent&>(o).SetKind(static_cast<int>(*n));
+  };
+  members.Bind(TextureResultComponent::Type()).add(type);
+  core::NativeMember face;
+  face.name = "FaceID";
+  face.kind = core::NativeType::DT_INT;
+  face.get = [](const corelib::NativeObject& o) { return core::Value::integer(static_cast<const GPUSegmentComponent&>(o).FaceID); };
+  face.set = [](corelib::NativeObject& o, const core::Value& v) {
+    if (auto n = engine::ToNumber(v)) static_cast<GPUSegmentComponent&>(o).FaceID = static_cast<std::int64_t>(*n);
+  };
+  members.Bind(GPUSegmentComponent::Type()).add(face);
+}
+
+}  // namespace
+
+const corelib::NativeTypeRecord& TextureResultComponent::Type() {
+  static const corelib::NativeTypeRecord& record = engine::RegisterEngineType("TextureResultComponent", &engine::IComponent::Type());
+  return record;
+}
+
+#define GLIMMORA_VISION_TYPE(Class, Base, Kind)                                                                    \
+  const corelib::NativeTypeRecord& Class::Type() {                                                                  \
+    static const corelib::NativeTypeRecord& record = engine::RegisterEngineType(#Class, Base, engine::ComponentFactory(Kind)); \
+    return record;                                                                                                  \
+  }
+
+GLIMMORA_VISION_TYPE(SegmentComponent, &TextureResultComponent::Type(), CT_SEGMENT)
+GLIMMORA_VISION_TYPE(GPUSegmentComponent, &TextureResultComponent::Type(), CT_GPU_SEGMENT)
+GLIMMORA_VISION_TYPE(StyleTransferComponent, &StyleComponentBase::Type(), CT_STYLE_TRANSFER)
+GLIMMORA_VISION_TYPE(FablonTransferComponent, &StyleComponentBase::Type(), CT_FABLON_TRANSFER)
+GLIMMORA_VISION_TYPE(AIMorphComponent, &StyleComponentBase::Type(), CT_AI_MORPH)
+GLIMMORA_VISION_TYPE(AIFaceTransferComponent, &StyleComponentBase::Type(), CT_AI_FACE_TRANSFER)
+#undef GLIMMORA_VISION_TYPE
+
+const corelib::NativeTypeRecord& StyleComponentBase::Type() {
+  static const corelib::NativeTypeRecord& record = engine::RegisterEngineType("StyleComponentBase", &TextureResultComponent::Type());
+  return record;
+}
+
+void RegisterTextureResultComponents() {
+  static const bool registered = [] {
+    engine::RegisterComponentType(CT_SEGMENT, SegmentComponent::Type(), Maker<SegmentComponent>());
+    engine::RegisterComponentType(CT_GPU_SEGMENT, GPUSegmentComponent::Type(), Maker<GPUSegmentComponent>());
+    engine::RegisterComponentType(CT_STYLE_TRANSFER, StyleTransferComponent::Type(), Maker<StyleTransferComponent>());
+    engine::RegisterComponentType(CT_FABLON_TRANSFER, FablonTransferComponent::Type(), Maker<FablonTransferComponent>());
+    engine::RegisterComponentType(CT_AI_MORPH, AIMorphComponent::Type(), Maker<AIMorphComponent>());
+    engine::RegisterComponentType(CT_AI_FACE_TRANSFER, AIFaceTransferComponent::Type(), Maker<AIFaceTransferComponent>());
+    BindMembers();
+    return true;
+  }();
+  (void)registered;
+}
+
+void TextureResultComponent::SetScriptHooks(const corelib::NativeTypeRecord& type, ScriptHooks hooks) { HookTable()[&type] = std::move(hooks); }
+
+void TextureResultComponent::ClearScriptHooks(const corelib::NativeTypeRecord& type) { HookTable().erase(&type); }
+
+const ScriptHooks* TextureResultComponent::Hooks() const {
+  auto it = HookTable().find(BoundType());
+  return it == HookTable().end() ? nullptr : &it->second;
+}
+
+void TextureResultComponent::OnAwake() {
+  MakeResults();
+  if (const ScriptHooks* hooks = Hooks(); hooks && hooks->awake) {
+    ScriptHooks copy = *hooks;
+    copy.awake(*this);
+  }
+}
+
+void TextureResultComponent::OnUpdate(double /*timespan*/) {
+  if (const ScriptHooks* hooks = Hooks(); hooks && hooks->update) {
+    ScriptHooks copy = *hooks;
+    copy.update(*this);
+  }
+}
+
+void TextureResultComponent::OnDestroy() {
+  if (const ScriptHooks* hooks = Hooks(); hooks && hooks->destroy) {
+    ScriptHooks copy = *hooks;
+    copy.destroy(*this);
+  }
+  ReleaseResults();
+}
+
+engine::TexturePtr TextureResultComponent::MakeResultTexture() {
+  auto texture = std::make_shared<engine::TextureEntity>();
+  texture->PushMetadata(std::make_shared<engine::TextureBufferMetadata>(maths::vector2(1.0f, 1.0f), std::vector<std::uint8_t>(4, 0)));
+  texture->CreateResource();
+  return texture;
+}
+
+void TextureResultComponent::ReleaseResult(corelib::NativePtr& result) {
+  // The results go with the component: handles kept elsewhere then report isNil.
+  if (result && !result->isReleased()) result->Release();
+  result.reset();
+}
+
+bool FeedTexture(const corelib::NativePtr& result, maths::vector2 size, std::vector<std::uint8_t> pixels) {
+  auto texture = std::dynamic_pointer_cast<engine::TextureEntity>(result);
+  if (!texture || texture->isReleased()) {
+    corelib::ILogSystem::Instance().Error("FeedTexture: the result is not a live texture");
+    return false;
+  }
+  return texture->ChangeTextureBuffer(size, std::move(pixels));
+}
+
+void SegmentComponent::MakeResults() {
+  if (!mask_) mask_ = MakeResultTexture();
+}
+
+void SegmentComponent::ReleaseResults() { ReleaseResult(mask_); }
+
+void GPUSegmentComponent::ReleaseResults() { ReleaseResult(mask_); }
+
+void StyleComponentBase::MakeResults() {
+  if (!style_) style_ = MakeResultTexture();
+  if (!source_) source_ = MakeResultTexture();
+}
+
+void StyleComponentBase::ReleaseResults() {
+  ReleaseResult(style_);
+  ReleaseResult(source_);
+}
+
+}  // namespace glimmora::vision

@@ -1,0 +1,70 @@
+#pragma once
+// The components of the computer-vision module that produce textures: segmentation masks and style
+// images. The native work (the networks) is not on this machine: each component makes its result
+// textures when it wakes and the host (or a test) feeds their pixels; the results are released
+// with the component.
+//
+// The script layer replaces Awake, Destroy and the per-update step of these classes: a class's hooks
+// run after the native Awake, on each update, and before the native Destroy.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/component_factory.h"
+#include "platform/engine/texture_entity.h"
+
+namespace glimmora::vision {
+
+// Type numbers of the module's components (beside the engine's own component types).
+inline constexpr engine::ComponentType CT_SEGMENT = static_cast<engine::ComponentType>(400);
+inline constexpr engine::ComponentType CT_GPU_SEGMENT = static_cast<engine::ComponentType>(401);
+inline constexpr engine::ComponentType CT_STYLE_TRANSFER = static_cast<engine::ComponentType>(402);
+inline constexpr engine::ComponentType CT_FABLON_TRANSFER = static_cast<engine::ComponentType>(403);
+inline constexpr engine::ComponentType CT_AI_MORPH = static_cast<engine::ComponentType>(404);
+inline constexpr engine::ComponentType CT_AI_FACE_TRANSFER = static_cast<engine::ComponentType>(405);
+
+class TextureResultComponent;
+
+struct ScriptHooks {
+  std::function<void(TextureResultComponent&)> awake;    // after the native Awake
+  std::function<void(TextureResultComponent&)> update;   // every update while active
+  std::function<void(TextureResultComponent&)> destroy;  // before the native Destroy
+};
+
+class TextureResultComponent : public engine::IComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using IComponent::IComponent;
+
+  // The kind of the component (its member Type), a constant of its class.
+  int GetKind() const { return kind_; }
+  void SetKind(int kind) { kind_ = kind; }
+
+  // Installs the hooks of one concrete class; installing again replaces them (nothing wraps twice).
+  static void SetScriptHooks(const corelib::NativeTypeRecord& type, ScriptHooks hooks);
+  static void ClearScriptHooks(const corelib::NativeTypeRecord& type);
+
+ protected:
+  // The native work of the class: its results are made on waking and released on Destroy.
+  virtual void MakeResults() = 0;
+  virtual void ReleaseResults() = 0;
+  // A result texture: one transparent pixel until the host feeds it.
+  static engine::TexturePtr MakeResultTexture();
+  static void ReleaseResult(corelib::NativePtr& result);
+
+ private:
+  void OnAwake() final;
+  void OnUpdate(double timespan) final;
+  void OnDestroy() final;
+  const ScriptHooks* Hooks() const;
+  int kind_ = 0;
+};
+
+// Registers the module's component classes with the engine and binds their members; once.
+void RegisterTextureResultComponents();
+
+// Replaces the pixels of a result texture (RGBA8); false when it is not a live texture.
+bool FeedTexture(const corelib::NativePtr& result, maths::vector2 size, std::vector<std::uint8_t> pixels);
+
+}  // namespace glimmora::vision

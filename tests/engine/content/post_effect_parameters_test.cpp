@@ -1,0 +1,88 @@
+#include "engine/content/post_effect_parameters.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/error.h"
+#include "core/function.h"
+#include "platform/engine/engine_fixture.h"
+#include "platform/engine/metadata.h"
+
+namespace glimmora::engine {
+namespace {
+
+using core::Value;
+
+// A script host that records each parameter with the queue the engine held when it arrived.
+class RecordingHost : public IPostEffectScriptHost {
+ public:
+  struct Arrival {
+    std::string name;
+    Value value;
+    std::int64_t engineQueue;
+  };
+  bool Initialize(PostEffectEntity&) override { return true; }
+  void SetParameter(PostEffectEntity& effect, std::string_view name, const Value& value) override {
+    arrivals.push_back({std::string(name), value, effect.Queue()});
+  }
+  void Release(PostEffectEntity&) override {}
+  std::vector<Arrival> arrivals;
+};
+
+class PostEffectParameters : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine.GetPostEffectService().SetScriptHost(host);
+    effect = std::make_shared<PostEffectEntity>();
+    effect->PushMetadata(std::make_shared<PathMetadata>("comm:script/posteffect/blur.lua"));
+    ASSERT_TRUE(effect->CreateResource());
+  }
+  void TearDown() override {
+    effect->Release();
+    engine.GetPostEffectService().SetScriptHost(nullptr);
+    EngineTest::TearDown();
+  }
+  std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
+  PostEffectPtr effect;
+};
+
+TEST_F(PostEffectParameters, TheQueueReachesTheScriptBeforeTheEngine) {
+  SetQueue(*effect, 7);
+  ASSERT_EQ(host->arrivals.size(), 1u);
+  EXPECT_EQ(host->arrivals[0].name, "Queue");
+  EXPECT_EQ(host->arrivals[0].value, core::Int(7));
+  EXPECT_EQ(host->arrivals[0].engineQueue, 0);
+  EXPECT_EQ(effect->Queue(), 7);
+
+  SetParameter(*effect, "Strength", core::Num(0.5));
+  ASSERT_EQ(host->arrivals.size(), 2u);
+  EXPECT_EQ(host->arrivals[1].name, "Strength");
+  EXPECT_EQ(effect->Queue(), 7);
+
+  Value parameters = GetPostEffectParameters(*effect);
+  ASSERT_TRUE(parameters.isTable());
+  EXPECT_EQ(parameters.asTable()->rawget("Queue"), core::Int(7));
+  EXPECT_EQ(parameters.asTable()->rawget("Strength"), core::Num(0.5));
+}
+
+TEST_F(PostEffectParameters, InstalledOnThePostEffectClassAlone) {
+  std::map<std::string, Value> installed;
+  InstallPostEffectEntity([&](const corelib::NativeTypeRecord& type, std::string_view name, Value value) {
+    EXPECT_EQ(&type, &PostEffectEntity::Type());
+    installed[std::string(name)] = std::move(value);
+  });
+  ASSERT_EQ(installed.size(), 3u);
+  Value self(std::static_pointer_cast<corelib::NativeObject>(effect));
+  core::Call(installed["SetQueue"], {self, core::Num(3)});
+  core::Call(installed["SetParameter"], {self, Value("Radius"), core::Int(4)});
+  EXPECT_EQ(effect->Queue(), 3);
+  Value parameters = core::CallFirst(installed["GetPostEffectParameters"], {self});
+  EXPECT_EQ(parameters.asTable()->rawget("Queue"), core::Int(3));
+  EXPECT_EQ(parameters.asTable()->rawget("Radius"), core::Int(4));
+  EXPECT_THROW(core::Call(installed["SetQueue"], {Value(core::Table::Make()), core::Int(1)}), core::Error);
+}
+
+}  // namespace
+}  // namespace glimmora::engine

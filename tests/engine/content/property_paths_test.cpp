@@ -1,0 +1,194 @@
+#include "engine/content/property_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/class_record.h"
+#include "core/error.h"
+#include "core/function.h"
+#include "core/state/object_state_wrapper.h"
+#include "platform/corelib/log.h"
+#include "platform/engine/engine_fixture.h"
+#include "platform/engine/frame_animation_component.h"
+#include "platform/engine/node.h"
+#include "platform/engine/scene.h"
+
+namespace glimmora::engine {
+namespace {
+
+using core::Bool;
+using core::Int;
+using core::Value;
+
+core::TablePtr List(std::initializer_list<Value> items) {
+  auto t = core::Table::Make();
+  for (const Value& v : items) t->push(v);
+  return t;
+}
+
+core::TablePtr Record(std::initializer_list<std::pair<const char*, Value>> entries) {
+  auto t = core::Table::Make();
+  for (const auto& [k, v] : entries) t->rawset(k, v);
+  return t;
+}
+
+std::vector<std::string> Texts(const core::TablePtr& list) {
+  std::vector<std::string> out;
+  for (std::int64_t i = 1; i <= list->length(); ++i) out.push_back(*list->rawget(i).asString());
+  return out;
+}
+
+std::string Raised(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const core::Error& e) {
+    return e.what();
+  }
+  return "(nothing raised)";
+}
+
+TEST(PropertyPaths, ListsMembersOfAKindDepthFirstInMemberOrder) {
+  Value content(Record({{"visible", Bool(true)},
+                        {"flags", Value(List({Bool(true), Bool(false)}))},
+                        {"name", Value("sparkle")},
+                        {"aniEntityArray", Value(List({Value(Record({{"Play", Bool(false)}, {"speed", Int(2)}})),
+                                                       Value(Record({{"Play", Bool(true)}}))}))},
+                        {"scale", core::Num(1.5)}}));
+  EXPECT_EQ(Texts(GetProperties(content, "boolean")),
+            (std::vector<std::string>{"visible", "flags=>1", "flags=>2", "aniEntityArray=>1=>Play", "aniEntityArray=>2=>Play"}));
+  EXPECT_EQ(Texts(GetProperties(content, "number")), (std::vector<std::string>{"aniEntityArray=>1=>speed", "scale"}));
+  EXPECT_EQ(Texts(GetProperties(content, "string")), (std::vector<std::string>{"name"}));
+  EXPECT_EQ(GetProperties(Value(Record({{"n", Int(1)}})), "boolean")->length(), 0);
+  EXPECT_EQ(ContentPaths::SEP, "=>");
+}
+
+TEST(PropertyPaths, ReadAndWriteByPathIncludingListPositions) {
+  auto flags = List({Bool(true), Bool(false)});
+  auto second = Record({{"Play", Bool(true)}});
+  Value content(Record({{"flags", Value(flags)}, {"aniEntityArray", Value(List({Value(Record({{"Play", Bool(false)}})), Value(second)}))}}));
+
+  EXPECT_EQ(GetScriptPropValue(content, "flags=>2"), Bool(false));
+  EXPECT_EQ(GetScriptPropValue(content, "aniEntityArray=>2=>Play"), Bool(true));
+  EXPECT_EQ(GetScriptPropValue(content, ""), content);
+  EXPECT_TRUE(GetScriptPropValue(content, "flags=>3").isAbsent());
+  EXPECT_TRUE(GetScriptPropValue(content, "missing").isAbsent());
+
+  SetScriptPropValue(content, "aniEntityArray=>2=>Play", Bool(false));
+  EXPECT_EQ(second->rawget("Play"), Bool(false));
+  // The last key is a list position: the write goes into the list, where the read finds it.
+  SetScriptPropValue(content, "flags=>2", Bool(true));
+  EXPECT_EQ(flags->rawget(2), Bool(true));
+  EXPECT_EQ(flags->length(), 2);
+  EXPECT_TRUE(flags->rawget("2").isAbsent());
+  EXPECT_EQ(GetScriptPropValue(content, "flags=>2"), Bool(true));
+  // A member named by the text wins over the position.
+  auto named = Record({{"2", Value("named")}});
+  named->rawset(2, Value("position"));
+  SetScriptPropValue(Value(named), "2", Value("written"));
+  EXPECT_EQ(named->rawget("2"), Value("written"));
+  EXPECT_EQ(named->rawget(2), Value("position"));
+}
+
+TEST(PropertyPaths, BrokenPathsFailTheCall) {
+  Value content(Record({{"flags", Value(List({Bool(true)}))}, {"a=b", Bool(true)}}));
+  const std::pair<const char*, const char*> reads[] = {
+      {"missing=>x", "attempt to index a nil value (field 'x')"},
+      {"flags=>1=>x", "attempt to index a boolean value (field 'x')"},
+      // The splitter breaks a name that holds '=' or '>' apart: such a member cannot be addressed.
+      {"a=b", "attempt to index a nil value (field 'b')"},
+  };
+  for (const auto& [path, text] : reads) EXPECT_EQ(Raised([&] { GetScriptPropValue(content, path); }), text) << path;
+  EXPECT_EQ(Texts(GetProperties(content, "boolean")), (std::vector<std::string>{"flags=>1", "a=b"}));
+  EXPECT_EQ(Raised([&] { SetScriptPropValue(content, "missing=>x", Bool(true)); }), "attempt to index a nil value (field 'x')");
+  EXPECT_EQ(Raised([&] { SetScriptPropValue(content, "=>", Bool(true)); }), "SetScriptPropValue: the path '=>' names no member");
+}
+
+TEST(PropertyPaths, AMemberGraphWithACycleEnds) {
+  auto outer = Record({{"on", Bool(true)}});
+  auto inner = Record({{"off", Bool(false)}});
+  inner->rawset("back", Value(outer));
+  outer->rawset("inner", Value(inner));
+  outer->rawset("self", Value(outer));
+  EXPECT_EQ(Texts(GetProperties(Value(outer), "boolean")), (std::vector<std::string>{"on", "inner=>off"}));
+  // The records hold each other: let go of the cycle.
+  outer->rawset("self", Value());
+  inner->rawset("back", Value());
+}
+
+class EngineContentPaths : public EngineTest {};
+
+TEST_F(EngineContentPaths, FollowTheBoundPropertiesOfEngineObjects) {
+  auto scene = scenes.CreateScene("paths");
+  auto node = scene->CreateNode(CT_NODE);
+  auto frames = std::static_pointer_cast<FrameAnimationComponent>(node->CreateComponent(CT_FRAME_PLAYER));
+  auto first = frames->AddAnimationEntity(4, 30.0);
+  auto second = frames->AddAnimationEntity(4, 30.0);
+  Value content(std::static_pointer_cast<corelib::NativeObject>(frames));
+
+  EXPECT_EQ(Texts(GetProperties(content, "boolean")),
+            (std::vector<std::string>{"aniEntityArray=>1=>autoShowHideRenders", "aniEntityArray=>1=>Loop",
+                                      "aniEntityArray=>2=>autoShowHideRenders", "aniEntityArray=>2=>Loop", "Active"}));
+  EXPECT_EQ(GetScriptPropValue(content, "aniEntityArray=>2=>Loop"), Bool(second->Clock().Loop));
+  SetScriptPropValue(content, "aniEntityArray=>2=>autoShowHideRenders", Bool(true));
+  EXPECT_TRUE(second->autoShowHideRenders);
+  EXPECT_FALSE(first->autoShowHideRenders);
+  SetScriptPropValue(content, "Active", Bool(false));
+  EXPECT_FALSE(frames->Active());
+
+  // An entity whose members hold no boolean.
+  auto texture = std::make_shared<TextureEntity>();
+  EXPECT_EQ(GetProperties(Value(std::static_pointer_cast<corelib::NativeObject>(texture)), "boolean")->length(), 0);
+
+  corelib::LogCapture log;
+  SetScriptPropValue(content, "aniEntityArray", Value(core::Table::Make()));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "SetScriptPropValue: FrameAnimationComponent has no writable property aniEntityArray"));
+
+  node->DeleteComponent(CT_FRAME_PLAYER);
+  EXPECT_EQ(Raised([&] { GetScriptPropValue(content, "Active"); }), "attempt to index a released engine object value (field 'Active')");
+}
+
+TEST_F(EngineContentPaths, InstallPutsTheOperationsOnContent) {
+  std::map<std::string, Value> installed;
+  InstallContentPropertyPaths([&](const corelib::NativeTypeRecord& type, std::string_view name, Value value) {
+    EXPECT_EQ(&type, &IContent::Type());
+    installed[std::string(name)] = std::move(value);
+  });
+  ASSERT_EQ(installed.size(), 4u);
+  EXPECT_EQ(installed["SEP"], Value("=>"));
+  Value content(Record({{"flags", Value(List({Bool(false), Bool(true)}))}}));
+  Value paths = core::CallFirst(installed["GetProperties"], {content, Value("boolean")});
+  EXPECT_EQ(Texts(paths.asTable()), (std::vector<std::string>{"flags=>1", "flags=>2"}));
+  core::Call(installed["SetScriptPropValue"], {content, Value("flags=>1"), Bool(true)});
+  EXPECT_EQ(core::CallFirst(installed["GetScriptPropValue"], {content, Value("flags=>1")}), Bool(true));
+}
+
+// The object state tracker reads and writes back through the paths: a flag inside a list is
+// written where it was read.
+TEST(PropertyPaths, TheStateTrackerWritesFlagsBackByPath) {
+  // A plain record carrying the operations as fields: its members are every key.
+  core::TablePtr object = core::Table::Make();
+  object->rawset("GetProperties", Value(GetPropertiesFunction()));
+  object->rawset("GetScriptPropValue", Value(GetScriptPropValueFunction()));
+  object->rawset("SetScriptPropValue", Value(SetScriptPropValueFunction()));
+  object->rawset("GetObjectID", Value(core::MakeFunction("GetObjectID", [](const core::Values& args) -> core::Values {
+    return {Value(core::GetObjectID(core::Arg(args, 0).asTable().get()))};
+  })));
+  auto flags = List({Bool(true), Bool(true)});
+  auto entity = Record({{"Play", Bool(true)}});
+  object->rawset("flags", Value(flags));
+  object->rawset("aniEntityArray", Value(List({Value(entity)})));
+  auto wrapper = core::ObjectStateWrapper::Make(Value(object));
+  wrapper->SetNextProp(Value("flags=>2"), Bool(false));
+  wrapper->SetNextProp(Value("aniEntityArray=>1=>Play"), Bool(false));
+  core::ObjectStateWrapper::Update();
+  EXPECT_EQ(flags->rawget(2), Bool(false));
+  EXPECT_EQ(flags->length(), 2);
+  EXPECT_EQ(entity->rawget("Play"), Bool(false));
+  EXPECT_EQ(wrapper->GetPrevProp(Value("flags=>2")), Bool(true));
+  EXPECT_EQ(wrapper->GetCurrProp(Value("flags=>2")), Bool(false));
+  wrapper->Unref();
+}
+
+}  // namespace
+}  // namespace glimmora::engine

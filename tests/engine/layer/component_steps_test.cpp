@@ -1,0 +1,152 @@
+// Awake and Destroy of components under the one rule of extension: a replacement installed with
+// ClassExtensions on a component class is what the engine runs when it wakes or destroys a
+// component of that class, as well as what a call by name runs.
+#include <gtest/gtest.h>
+
+#include "core/function.h"
+#include "engine/components/enhance.h"
+#include "engine/layer/class_extensions.h"
+#include "engine/layer/component_steps.h"
+#include "platform/engine/component_factory.h"
+#include "platform/engine/component_operations.h"
+#include "platform/engine/node.h"
+#include "platform/engine/scene.h"
+
+namespace glimmora::engine {
+namespace {
+
+using core::Value;
+using core::Values;
+
+// Two sibling component classes of this test.
+class Extended : public IComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using IComponent::IComponent;
+};
+class Plain : public IComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using IComponent::IComponent;
+};
+class Enhanced : public IComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using IComponent::IComponent;
+};
+
+constexpr auto kExtended = static_cast<ComponentType>(920);
+constexpr auto kPlain = static_cast<ComponentType>(921);
+constexpr auto kEnhanced = static_cast<ComponentType>(922);
+
+const corelib::NativeTypeRecord& Extended::Type() {
+  static const auto& record = RegisterEngineType("StepsExtendedComponent", &IComponent::Type());
+  return record;
+}
+const corelib::NativeTypeRecord& Plain::Type() {
+  static const auto& record = RegisterEngineType("StepsPlainComponent", &IComponent::Type());
+  return record;
+}
+const corelib::NativeTypeRecord& Enhanced::Type() {
+  static const auto& record = RegisterEngineType("StepsEnhancedComponent", &IComponent::Type());
+  return record;
+}
+
+std::vector<std::string> journal;
+
+// Extends Awake and Destroy of Extended once per process: each replacement writes to the journal,
+// then calls the operation it keeps.
+void ExtendOnce() {
+  static const bool done = [] {
+    RegisterComponentType(kExtended, Extended::Type(), [](const auto& host) { return std::make_shared<Extended>(kExtended, host); });
+    RegisterComponentType(kPlain, Plain::Type(), [](const auto& host) { return std::make_shared<Plain>(kPlain, host); });
+    RegisterComponentType(kEnhanced, Enhanced::Type(),
+                          [](const auto& host) { return std::make_shared<Enhanced>(kEnhanced, host); });
+    for (std::string_view step : {kAwakeOperation, kDestroyOperation}) {
+      ClassExtensions::Instance().Install("steps test", Extended::Type(), std::string(step), [step](Operation kept) {
+        return core::MakeFunction(std::string(step), [step, kept](const Values& args) -> Values {
+          auto c = core::Arg(args, 0).asHandleOf<IComponent>();
+          journal.push_back(std::string(step) + (c && c->isDestroyed() ? " (destroyed)" : ""));
+          return kept->body(args);
+        });
+      });
+    }
+    return true;
+  }();
+  (void)done;
+}
+
+class ComponentSteps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ExtendOnce();
+    journal.clear();
+    scene = Scene::Make("steps");
+    node = scene->CreateNode(CT_NODE);
+  }
+  void TearDown() override { scene->Release(); }
+  ScenePtr scene;
+  NodePtr node;
+};
+
+TEST_F(ComponentSteps, TheEngineRunsTheClassesOperations) {
+  EXPECT_TRUE(ComponentOperations::HasRouter());
+  auto extended = node->CreateComponent(kExtended);  // woken by the engine: the node is active
+  auto plain = node->CreateComponent(kPlain);
+  ASSERT_TRUE(extended && plain);
+  EXPECT_EQ(journal, std::vector<std::string>{"Awake"});
+  EXPECT_TRUE(extended->isAwake()) << "the kept operation is the engine's own";
+  EXPECT_TRUE(plain->isAwake());
+
+  // Deleting the node destroys its components through the same operations.
+  scene->DeleteNode(node);
+  EXPECT_EQ(journal, (std::vector<std::string>{"Awake", "Destroy"}));
+  EXPECT_TRUE(extended->isDestroyed());
+  EXPECT_TRUE(plain->isDestroyed());
+}
+
+TEST_F(ComponentSteps, WakingByActivationAndCallsByNameRunTheSameOperation) {
+  node->SetActive(false);
+  auto extended = node->CreateComponent(kExtended);
+  EXPECT_TRUE(journal.empty()) << "not woken on an inactive node";
+  node->SetActive(true);
+  EXPECT_EQ(journal, std::vector<std::string>{"Awake"});
+  CallOperation(Value(extended), "Destroy");
+  EXPECT_TRUE(extended->isDestroyed());
+  extended->Destroy();  // destroyed once: the engine does not run the step again
+  EXPECT_EQ(journal, (std::vector<std::string>{"Awake", "Destroy"}));
+}
+
+TEST_F(ComponentSteps, AnExtensionOverEnhanceKeepsTheHooks) {
+  // Enhance extends Awake of a class under its own name; a later extension keeps Enhance's Awake,
+  // and enhancing the class again then changes its hooks without wrapping anything.
+  static int installsOfTheSecondEnhance = -1;
+  static const bool installed = [] {
+    auto& registry = components::HookRegistry::Instance();
+    registry.Enhance(Enhanced::Type(), {{components::FT_UPDATE, [](const ComponentPtr&, double) { journal.push_back("hook"); }}});
+    ClassExtensions::Instance().Install("steps test", Enhanced::Type(), std::string(kAwakeOperation), [](Operation kept) {
+      return core::MakeFunction("Awake", [kept](const Values& args) -> Values {
+        journal.push_back("outer Awake");
+        return kept->body(args);
+      });
+    });
+    const int before = ClassExtensions::Instance().InstallCount();
+    registry.Enhance(Enhanced::Type(), {{components::FT_LATEUPDATE, [](const ComponentPtr&, double) { journal.push_back("late hook"); }}});
+    installsOfTheSecondEnhance = ClassExtensions::Instance().InstallCount() - before;
+    return true;
+  }();
+  (void)installed;
+  EXPECT_EQ(installsOfTheSecondEnhance, 0);
+  EXPECT_EQ(ClassExtensions::Instance().OwnerOf(Enhanced::Type(), "Awake"), std::optional<std::string>("steps test"));
+  auto enhanced = node->CreateComponent(kEnhanced);
+  ASSERT_TRUE(enhanced && enhanced->isAwake());
+  auto& registry = components::HookRegistry::Instance();
+  EXPECT_EQ(registry.Enrolled(scene, components::FT_UPDATE), 1u);
+  EXPECT_EQ(registry.Enrolled(scene, components::FT_LATEUPDATE), 1u);
+  registry.Update(scene, 0.1);
+  registry.LateUpdate(scene, 0.1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"outer Awake", "hook", "late hook"}));
+}
+
+}  // namespace
+}  // namespace glimmora::engine

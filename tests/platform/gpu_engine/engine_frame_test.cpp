@@ -1,0 +1,728 @@
+// The engine's scenes drawn on the GPU device, read back as pixels: cameras in sequence order,
+// culling by sequence and layer mask, clear colours and flags, targets attached last or the output,
+// textures of every source, and post-effect chains run through their host and context.
+#include <gtest/gtest.h>
+
+#include <GLES3/gl3.h>
+
+#include <fstream>
+
+#include "platform/corelib/file_system.h"
+#include "platform/corelib/log.h"
+#include "platform/engine/camera_component.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/render_component.h"
+#include "platform/engine/transform_component.h"
+#include "platform/engine/vertex_stream.h"
+#include "platform/gpu/gpu_test_support.h"
+#include "platform/gpu_engine/gpu_render_device.h"
+#include "testing/gpu_device.h"
+#include "testing/image_compare.h"
+
+namespace glimmora::gpu_engine {
+namespace {
+
+using engine::CameraPtr;
+using engine::RenderPtr;
+using engine::RenderTargetPtr;
+using testing::PixelText;
+
+constexpr const char* kFlat = "comm:documents/material/flatcolor.material";
+constexpr const char* kBlit = "comm:documents/material/imageblit_forward.material";
+
+int Slot(std::string_view name) {
+  return engine::Engine::Instance().GetMaterialSystem().NewParameterSlot(engine::UNIFORM, name);
+}
+
+class EngineOnGpu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Instance().Reset();
+    gpu_ = GpuRenderDevice::Install(testing::SharedDevice());
+    ASSERT_TRUE(engine_.GetFramework().SetResolution({32, 32}));
+    scene_ = engine_.GetSceneManager().CreateScene("gpu");
+  }
+  void TearDown() override {
+    engine::Engine::Instance().Reset();
+    GpuRenderDevice::Uninstall();
+    gpu_.reset();
+  }
+
+  // An orthographic camera one unit in front of the z = 0 plane, whose view spans [-1, 1].
+  CameraPtr NewCamera(std::string name, int sequence, bool culling, const RenderTargetPtr& target = nullptr) {
+    engine::NodePtr node = scene_->CreateNode(engine::CT_NODE);
+    node->SetName(std::move(name));
+    node->CreateComponent(engine::CT_TRANSFORM);
+    auto camera = std::static_pointer_cast<engine::CameraComponent>(node->CreateComponent(engine::CT_CAMERA));
+    camera->SetPosition({0, 0, 1});
+    camera->CreateOrthographiProjection(2.0f, 2.0f, 0.1f, 10.0f);
+    camera->SetSequence(sequence);
+    camera->SetSequenceCulling(culling);
+    if (target) camera->AttachRenderTarget(target);
+    camera->Activate();
+    return camera;
+  }
+
+  // A quad over x0..x1 (clip units) and the whole height, at z = 0.
+  RenderPtr NewQuad(const char* material, int sequence, float x0 = -1.0f, float x1 = 1.0f, bool flip = false,
+                    bool builds = true) {
+    engine::NodePtr node = scene_->CreateNode(engine::CT_NODE);
+    auto transform = std::static_pointer_cast<engine::TransformComponent>(node->CreateComponent(engine::CT_TRANSFORM));
+    transform->SetLocalPosition({(x0 + x1) / 2.0f, 0.0f, 0.0f});
+    transform->SetLocalScale({(x1 - x0) / 2.0f, 1.0f, 1.0f});
+    auto render = std::static_pointer_cast<engine::RenderComponent>(node->CreateComponent(engine::CT_RENDER));
+    render->PushMetadata(std::make_shared<engine::PathMetadata>(material));
+    render->PushMetadata(engine::RenderObjectMeshMetadata::Quad(flip));
+    EXPECT_EQ(render->CreateResource(), builds);
+    render->SetSequence(sequence);
+    return render;
+  }
+  RenderPtr FlatQuad(maths::vector4 colour, int sequence, float x0 = -1.0f, float x1 = 1.0f) {
+    RenderPtr render = NewQuad(kFlat, sequence, x0, x1);
+    render->SetParameter("FLAT_COLOR", core::Value(colour));
+    return render;
+  }
+
+  RenderTargetPtr NewTarget(int width, int height, std::optional<maths::vector4> viewport = std::nullopt) {
+    auto target = std::make_shared<engine::RenderTargetEntity>();
+    const maths::vector2 size(static_cast<float>(width), static_cast<float>(height));
+    target->PushMetadata(std::make_shared<engine::RenderTargetMetadata>(
+        engine::RT_RENDER_TARGET_2D, engine::ST_SWAP_UNIQUE, viewport.value_or(maths::vector4(0, 0, size.x, size.y)), size));
+    target->PushMetadata(std::make_shared<engine::ColorRenderBufferMetadata>(size));
+    target->PushMetadata(std::make_shared<engine::DepthRenderBufferMetadata>(size));
+    target->SetJobType(engine::JT_SYNCHRONOUS);
+    EXPECT_TRUE(target->CreateResource());
+    return target;
+  }
+
+  gpu::Image Read(const RenderTargetPtr& target) {
+    auto& device = testing::SharedDevice();
+    auto image = device.ReadPixels(target ? gpu_->TargetOf(*target) : device.GetOutputTarget());
+    return image ? *image : gpu::Image{};
+  }
+  std::string At(const RenderTargetPtr& target, int x, int y) {
+    gpu::Image image = Read(target);
+    return image.width ? PixelText(image, x, y) : "no image";
+  }
+
+  void Draw() {
+    engine_.GetFramework().Draw();
+    EXPECT_TRUE(gpu_->LastFrameDrawn());
+  }
+
+  engine::Engine& engine_ = engine::Engine::Instance();
+  std::shared_ptr<GpuRenderDevice> gpu_;
+  engine::ScenePtr scene_;
+};
+
+TEST_F(EngineOnGpu, ATexturedQuadReadsBackAsTheSourceImage) {
+  RenderTargetPtr target = NewTarget(256, 256);
+  NewCamera("camera", 0, false, target);
+  const gpu::Image source = gpu::test::Gradient(256, 256);
+  RenderPtr quad = NewQuad(kBlit, 0);
+  auto texture = std::make_shared<engine::TextureBufferMetadata>(maths::vector2(256, 256), source.pixels);
+  ASSERT_TRUE(quad->PushMetadata(Slot("TEXTURE_DIFFUSE"), texture));
+  ASSERT_TRUE(quad->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE")));
+  EXPECT_TRUE(gpu_->IsUsingOpenGL());
+  Draw();
+  EXPECT_TRUE(testing::ImagesMatch(Read(target), source, 2, "engine_textured_quad"));
+
+  // New pixels of the texture reach the next frame.
+  const gpu::Image solid = gpu::test::Solid(256, 256, 10, 200, 30);
+  ASSERT_TRUE(quad->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE"))->ChangeTextureBuffer({256, 256}, solid.pixels));
+  Draw();
+  EXPECT_TRUE(testing::ImagesMatch(Read(target), solid, 2, "engine_changed_texture"));
+}
+
+TEST_F(EngineOnGpu, CamerasDrawInAscendingSequenceAndCullBySequence) {
+  RenderTargetPtr target = NewTarget(16, 16);
+  // Created late-first: the order of drawing is the sequence's, not the creation's.
+  CameraPtr late = NewCamera("late", 20, true, target);
+  CameraPtr early = NewCamera("early", 10, true, target);
+  early->SetClearColor({0, 0, 1, 1});
+  late->SetClearFlag(engine::CF_NONE);  // draws over what the earlier camera left
+  FlatQuad({1, 0, 0, 1}, 10);             // the whole view, seen by the early camera only
+  FlatQuad({0, 1, 0, 1}, 20, -1.0f, 0.0f);  // the left half, seen by the late camera only
+  RenderPtr stray = FlatQuad({1, 1, 1, 1}, 30);  // no camera has sequence 30
+  Draw();
+  EXPECT_EQ(gpu_->LastFrameCameras(), (std::vector<std::string>{"early", "late"}));
+  EXPECT_EQ(At(target, 3, 8), "(0, 255, 0, 255)") << "the later camera drew over the earlier one";
+  EXPECT_EQ(At(target, 12, 8), "(255, 0, 0, 255)") << "the render of sequence 30 is not drawn";
+
+  // Without culling the late camera draws every render, the stray white one among them.
+  late->SetSequenceCulling(false);
+  Draw();
+  EXPECT_EQ(At(target, 12, 8), "(255, 255, 255, 255)");
+  // Had 20 drawn before 10, the early camera's clear would have wiped it.
+  stray->EraseRenderProperty(engine::RP_SHOW);
+  late->SetSequenceCulling(true);
+  early->SetSequence(30);
+  Draw();
+  EXPECT_EQ(gpu_->LastFrameCameras(), (std::vector<std::string>{"late", "early"}));
+  EXPECT_EQ(At(target, 3, 8), "(0, 0, 255, 255)");
+}
+
+// The pixels of a rectangle of an image (rows top-down).
+gpu::Image Crop(const gpu::Image& image, int x, int y, int width, int height) {
+  gpu::Image out = gpu::MakeImage(width, height, 4);
+  for (int row = 0; row < height; ++row)
+    std::copy_n(image.at(x, y + row), static_cast<std::size_t>(width) * 4, out.at(0, row));
+  return out;
+}
+
+// Which pixels of a 16 x 16 read-back hold the colour: one letter per pixel ('#' the colour, '.'
+// anything else), a row of text per image row.
+std::string Map(const gpu::Image& image, const std::string& colour) {
+  std::string out;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) out += PixelText(image, x, y) == colour ? '#' : '.';
+    out += '\n';
+  }
+  return out;
+}
+
+TEST_F(EngineOnGpu, ACameraDrawsIntoTheViewportOfItsTarget) {
+  // Viewports count from the bottom-left corner, as GL's do; read-backs list rows top-down.
+  RenderTargetPtr target = NewTarget(16, 16, maths::vector4(4, 2, 8, 6));
+  gpu::test::Fill(testing::SharedDevice(), gpu_->TargetOf(*target), {0, 0, 1, 1});
+  CameraPtr part = NewCamera("part", 1, true, target);
+  part->SetClearColor({1, 0, 0, 1});
+  FlatQuad({0, 1, 0, 1}, 1, -1.0f, 0.0f);  // the left half of the part camera's view
+  Draw();
+  const gpu::Image image = Read(target);
+  struct Case {
+    int x, y;
+    const char* colour;
+    const char* what;
+  } cases[] = {
+      {4, 13, "(0, 255, 0, 255)", "the viewport's bottom-left pixel: the quad"},
+      {7, 8, "(0, 255, 0, 255)", "the quad fills the left half of the viewport"},
+      {8, 8, "(255, 0, 0, 255)", "the right half holds the camera's clear colour"},
+      {11, 13, "(255, 0, 0, 255)", "the viewport's bottom-right pixel"},
+      {3, 10, "(0, 0, 255, 255)", "left of the viewport: neither cleared nor drawn"},
+      {12, 10, "(0, 0, 255, 255)", "right of it"},
+      {6, 7, "(0, 0, 255, 255)", "above it"},
+      {6, 14, "(0, 0, 255, 255)", "below it"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PixelText(image, c.x, c.y), c.colour) << c.what;
+
+  // A viewport without a size (the width and height form, say) is the whole target; one that lies
+  // past the target leaves nothing to draw, logged once.
+  RenderTargetPtr whole = NewTarget(8, 8, maths::vector4(8, 8, 0, 0));
+  NewCamera("whole", 1, true, whole)->SetClearColor({1, 1, 0, 1});
+  RenderTargetPtr past = NewTarget(8, 8, maths::vector4(8, 0, 4, 4));
+  gpu::test::Fill(testing::SharedDevice(), gpu_->TargetOf(*past), {1, 0, 1, 1});
+  NewCamera("past", 1, true, past);
+  corelib::LogCapture log;
+  Draw();
+  EXPECT_EQ(At(whole, 7, 0), "(255, 255, 0, 255)");
+  EXPECT_EQ(At(whole, 0, 7), "(0, 255, 0, 255)") << "the quad covers the left half of the whole target";
+  EXPECT_EQ(At(whole, 3, 0), "(0, 255, 0, 255)");
+  EXPECT_EQ(At(whole, 4, 7), "(255, 255, 0, 255)");
+  EXPECT_EQ(At(past, 4, 4), "(255, 0, 255, 255)");
+  EXPECT_EQ(log.Count("camera past: its viewport leaves nothing of its target"), 1u);
+  Draw();
+  EXPECT_EQ(log.Count("camera past: its viewport leaves nothing of its target"), 1u);
+}
+
+TEST_F(EngineOnGpu, AFixedResolutionIsDrawnPixelForPixel) {
+  // An 8 x 8 picture drawn by a camera of fixed resolution 8 x 8 into a 16 x 16 target fills the
+  // target's bottom-left quarter with the picture itself.
+  RenderTargetPtr target = NewTarget(16, 16);
+  CameraPtr under = NewCamera("under", 0, true, target);
+  under->SetClearColor({0, 0, 1, 1});
+  CameraPtr fixed = NewCamera("fixed", 1, true, target);
+  fixed->FixedResolution({8, 8});
+  const gpu::Image source = gpu::test::Gradient(8, 8);
+  RenderPtr quad = NewQuad(kBlit, 1);
+  ASSERT_TRUE(quad->PushMetadata(Slot("TEXTURE_DIFFUSE"),
+                                 std::make_shared<engine::TextureBufferMetadata>(maths::vector2(8, 8), source.pixels)));
+  Draw();
+  const gpu::Image image = Read(target);
+  EXPECT_TRUE(testing::ImagesMatch(Crop(image, 0, 8, 8, 8), source, 2, "engine_fixed_resolution"));
+  EXPECT_EQ(Map(image, "(0, 0, 255, 255)"),
+            "################\n################\n################\n################\n"
+            "################\n################\n################\n################\n"
+            "........########\n........########\n........########\n........########\n"
+            "........########\n........########\n........########\n........########\n")
+      << "the rest of the target is the earlier camera's";
+
+  // Larger than the target: clipped to it, the picture's bottom-left part is drawn at its scale.
+  fixed->FixedResolution({32, 32});
+  const gpu::Image big = gpu::test::Gradient(32, 32);
+  ASSERT_TRUE(quad->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE"))->ChangeTextureBuffer({32, 32}, big.pixels));
+  Draw();
+  EXPECT_TRUE(testing::ImagesMatch(Read(target), Crop(big, 0, 16, 16, 16), 2, "engine_fixed_resolution_clipped"));
+}
+
+TEST_F(EngineOnGpu, TheOutputTakesTheFrameworksViewport) {
+  CameraPtr camera = NewCamera("camera", 0, false);
+  camera->SetClearColor({0, 1, 1, 1});
+  Draw();
+  EXPECT_EQ(At(nullptr, 31, 0), "(0, 255, 255, 255)");
+  engine_.GetFramework().SetViewport({0, 0, 16, 32});
+  camera->SetClearColor({1, 0, 0, 1});
+  Draw();
+  EXPECT_EQ(At(nullptr, 15, 0), "(255, 0, 0, 255)") << "the viewport's part";
+  EXPECT_EQ(At(nullptr, 16, 31), "(0, 255, 255, 255)") << "outside it the last frame's pixels stay";
+}
+
+TEST_F(EngineOnGpu, NodesOutsideTheLayerMaskAreNotDrawn) {
+  RenderTargetPtr target = NewTarget(8, 8);
+  CameraPtr camera = NewCamera("camera", 0, false, target);
+  camera->SetClearColor({0, 0, 0, 1});
+  camera->SetLayerMask(engine::MC_MASK_DEFAULT_LAYER);
+  RenderPtr editor = FlatQuad({1, 1, 0, 1}, 0);
+  editor->GetHostNode()->SetLayer(engine::MC_MASK_EDITOR_SCENE_LAYER);
+  Draw();
+  EXPECT_EQ(At(target, 4, 4), "(0, 0, 0, 255)");
+  camera->AddLayerMask(engine::MC_MASK_EDITOR_SCENE_LAYER);
+  Draw();
+  EXPECT_EQ(At(target, 4, 4), "(255, 255, 0, 255)");
+}
+
+TEST_F(EngineOnGpu, StreamsOfARenderAndTheirChangesAreDrawn) {
+  RenderTargetPtr target = NewTarget(8, 8);
+  NewCamera("camera", 0, false, target);
+  // A strip over the left half, coloured by its vertices.
+  auto vertices = std::make_shared<engine::VertexStream>();
+  vertices->SetVertexType(engine::ATTRIBUTE_POSITION, engine::DT_FLOAT, engine::DT_FLOAT, 3);
+  vertices->SetVertexType(engine::ATTRIBUTE_COLOR0, engine::DT_FLOAT, engine::DT_FLOAT, 4);
+  for (auto [x, y] : {std::pair{-1.0f, 1.0f}, {-1.0f, -1.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}}) {
+    vertices->PushVertexData(engine::ATTRIBUTE_POSITION, std::vector<float>{x, y, 0.0f});
+    vertices->PushVertexData(engine::ATTRIBUTE_COLOR0, std::vector<float>{1.0f, 0.0f, 1.0f, 1.0f});
+  }
+  engine::NodePtr node = scene_->CreateNode(engine::CT_NODE);
+  node->CreateComponent(engine::CT_TRANSFORM);
+  auto render = std::static_pointer_cast<engine::RenderComponent>(node->CreateComponent(engine::CT_RENDER));
+  render->PushMetadata(std::make_shared<engine::PathMetadata>(kFlat));
+  render->PushMetadata(std::make_shared<engine::RenderObjectMeshMetadata>(engine::RM_TRIANGLE_STRIP, vertices, engine::MU_DYNAMIC,
+                                                                          nullptr, engine::MU_STATIC));
+  ASSERT_TRUE(render->CreateResource());
+  render->EraseRenderProperty(engine::RP_CULL);
+  Draw();
+  EXPECT_EQ(At(target, 2, 4), "(255, 0, 255, 255)");
+  EXPECT_EQ(At(target, 6, 4), "(0, 0, 0, 255)");
+
+  // Moved to the right half in place: the next frame shows the change.
+  const int position = vertices->GetAttributeIndex(engine::ATTRIBUTE_POSITION);
+  for (int v = 1; v <= 4; ++v) {
+    const float x = v <= 2 ? 0.0f : 1.0f, y = v % 2 == 1 ? 1.0f : -1.0f;
+    ASSERT_TRUE(vertices->ChangeVertexDataWithAttributeFast(position, v, core::Value(maths::vector3(x, y, 0))));
+  }
+  ASSERT_TRUE(vertices->SetReflushInterval(1, 4));
+  Draw();
+  EXPECT_EQ(At(target, 2, 4), "(0, 0, 0, 255)");
+  EXPECT_EQ(At(target, 6, 4), "(255, 0, 255, 255)");
+
+  // Every material of a render draws, in order: the second over the first.
+  render->PushMetadata(std::make_shared<engine::PathMetadata>(kFlat));
+  ASSERT_TRUE(render->CreateResource());
+  // (The flat colour is multiplied by the vertex colour, magenta here.)
+  render->GetMaterial(2)->SetParameter("FLAT_COLOR", core::Value(maths::vector4(0, 0, 1, 1)));
+  Draw();
+  EXPECT_EQ(At(target, 6, 4), "(0, 0, 255, 255)");
+}
+
+TEST_F(EngineOnGpu, ClearColourAndFlagsTheTargetAttachedLastAndTheOutput) {
+  RenderTargetPtr first = NewTarget(8, 8), last = NewTarget(8, 8);
+  CameraPtr camera = NewCamera("camera", 0, false);
+  camera->SetClearColor({0, 1, 1, 1});
+  Draw();
+  EXPECT_EQ(testing::SharedDevice().GetTargetSize(testing::SharedDevice().GetOutputTarget()), (gpu::TextureSize{32, 32}))
+      << "the output has the framework's resolution";
+  EXPECT_EQ(At(nullptr, 31, 31), "(0, 255, 255, 255)") << "no target: the default output";
+
+  gpu::test::Fill(testing::SharedDevice(), gpu_->TargetOf(*first), {1, 0, 1, 1});
+  camera->AttachRenderTarget(first);
+  camera->AttachRenderTarget(last);
+  Draw();
+  EXPECT_EQ(At(last, 4, 4), "(0, 255, 255, 255)");
+  EXPECT_EQ(At(first, 4, 4), "(255, 0, 255, 255)") << "only the target attached last is drawn into";
+
+  // Without the colour flag the target keeps its content under the new draws.
+  camera->SetClearFlag(engine::CF_DEPTH);
+  camera->SetClearColor({1, 0, 0, 1});
+  FlatQuad({1, 1, 1, 1}, 0, 0.0f, 1.0f);
+  Draw();
+  EXPECT_EQ(At(last, 2, 4), "(0, 255, 255, 255)");
+  EXPECT_EQ(At(last, 6, 4), "(255, 255, 255, 255)");
+
+  // A target that follows the view takes the new resolution.
+  last->SetResizeviewFlag(true);
+  ASSERT_TRUE(engine_.GetFramework().SetResolution({12, 10}));
+  Draw();
+  EXPECT_EQ(Read(last).width, 12);
+  EXPECT_EQ(Read(last).height, 10);
+}
+
+TEST_F(EngineOnGpu, TexturesFromFilesAttachmentsNamesAndHostIds) {
+  auto& device = testing::SharedDevice();
+  // A host-made texture, used by its id.
+  const gpu::Image picture = gpu::test::Gradient(8, 8);
+  GLuint host = 0;
+  glGenTextures(1, &host);
+  glBindTexture(GL_TEXTURE_2D, host);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  RenderTargetPtr target = NewTarget(8, 8);
+  NewCamera("camera", 0, false, target);
+  RenderPtr quad = NewQuad(kBlit, 0);
+  quad->PushMetadata(Slot("TEXTURE_DIFFUSE"), std::make_shared<engine::TextureResourceMetadata>(maths::vector2(8, 8), host));
+  Draw();
+  EXPECT_TRUE(testing::ImagesMatch(Read(target), picture, 2, "engine_host_texture"));
+  // Neither the frame nor the end of the scene deletes the host's texture.
+  engine_.GetSceneManager().Clear();
+  scene_ = nullptr;
+  Draw();
+  device.MakeCurrent();
+  EXPECT_TRUE(glIsTexture(host)) << "the host's texture is not owned";
+  glDeleteTextures(1, &host);
+
+  // A file texture, and a texture of another target's attachment.
+  scene_ = engine_.GetSceneManager().CreateScene("again");
+  const std::string folder = testing::TempFolder("engine_textures");
+  const gpu::Image gradient = gpu::test::Gradient(8, 8);
+  ASSERT_TRUE(gpu::WritePng(folder + "/gradient.png", gradient));
+  RenderTargetPtr picked = NewTarget(8, 8);
+  CameraPtr first = NewCamera("first", 0, false, picked);
+  RenderPtr fromFile = NewQuad(kBlit, 0);
+  fromFile->PushMetadata(Slot("TEXTURE_DIFFUSE"), std::make_shared<engine::TextureFileMetadata>(folder + "/gradient.png"));
+  fromFile->GetHostNode()->SetLayer(1ull << 1);
+  first->SetLayerMask(1ull << 1);
+  RenderTargetPtr shown = NewTarget(8, 8);
+  CameraPtr second = NewCamera("second", 1, false, shown);
+  second->SetLayerMask(1ull << 2);
+  // Target textures are stored bottom-up: the flipped quad shows them upright.
+  RenderPtr fromTarget = NewQuad(kBlit, 0, -1.0f, 1.0f, /*flip=*/true);
+  fromTarget->GetHostNode()->SetLayer(1ull << 2);
+  // Through a registered name bound to the attachment.
+  fromTarget->PushMetadata(Slot("TEXTURE_DIFFUSE"), std::make_shared<engine::TextureReferenceMetadata>("picked"));
+  ASSERT_TRUE(engine_.GetResourceSystem().RedirectResource(fromTarget->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE")),
+                                                           picked->GetAttachment(engine::TA_COLOR_0)));
+  Draw();
+  EXPECT_TRUE(testing::ImagesMatch(Read(picked), gradient, 2, "engine_file_texture"));
+  EXPECT_TRUE(testing::ImagesMatch(Read(shown), gradient, 2, "engine_attachment_by_name"))
+      << "the attachment is sampled through its name, upright";
+}
+
+TEST_F(EngineOnGpu, MaterialsOfAPackageResolveThroughTheFileService) {
+  const std::string folder = testing::TempFolder("engine_package");
+  std::ofstream(folder + "/tint.material")
+      << "#include \"comm:documents/material/shaders/transform.shader\"\n"
+         "#include \"comm:documents/material/shaders/flatcolor.shader\"\n"
+         "#include \"comm:documents/material/shaders/outputs.shader\"\n#MATERIAL_DEFINE Tint\n"
+         "VERTEX_SHADER = { \"TransformPosition\" }\nFRAGMENT_SHADER = { \"FlatColor\", \"OutputColor\" }\n"
+         "PARAMETERS = { FLAT_COLOR = 0 0.5 1 1 }\n#END_DEFINE\n";
+  auto& files = corelib::IFileSystem::Instance();
+  files.SetResourcePath(folder);
+  RenderTargetPtr target = NewTarget(8, 8);
+  NewCamera("camera", 0, false, target);
+  NewQuad("ress:tint.material", 0);
+  Draw();
+  EXPECT_EQ(At(target, 4, 4), "(0, 128, 255, 255)");
+  // A path that leaves the package is refused: the render is not made and nothing is drawn.
+  corelib::LogCapture log;
+  NewQuad("ress:../tint.material", 0, -1.0f, 1.0f, false, /*builds=*/false)
+      ->SetParameter("FLAT_COLOR", core::Value(maths::vector4(1, 0, 0, 1)));
+  Draw();
+  EXPECT_TRUE(log.Contains("ress:../tint.material"));
+  EXPECT_EQ(At(target, 4, 4), "(0, 128, 255, 255)");
+  files.SetResourcePath("");
+}
+
+// Effects of the test: out = Scene * MUL + ADD through a material of their own, MUL and ADD read
+// from the effect's parameters (written by name through the engine).
+const std::string& ScaleAddMaterial() {
+  static const std::string path = [] {
+    const std::string folder = testing::TempFolder("engine_scale_add");
+    std::ofstream(folder + "/scaleadd.shader")
+        << "#FRAGMENT\nuniform sampler2D TEXTURE_DIFFUSE;\nuniform vec4 MUL;\nuniform vec4 ADD;\n"
+           "void ScaleAdd() { FRAGMENT_COLOR = texture(TEXTURE_DIFFUSE, VARYING_TEXCOORD0) * MUL + ADD; }\n";
+    std::ofstream(folder + "/scaleadd.material")
+        << "#include \"comm:documents/material/shaders/transform.shader\"\n#include \"scaleadd.shader\"\n"
+           "#include \"comm:documents/material/shaders/outputs.shader\"\n#MATERIAL_DEFINE ScaleAdd\n"
+           "VERTEX_SHADER = { \"TransformPosition\" }\nFRAGMENT_SHADER = { \"ScaleAdd\", \"OutputColor\" }\n"
+           "PARAMETERS = { MUL = 1 1 1 1, ADD = 0 0 0 0 }\n#END_DEFINE\n";
+    return folder + "/scaleadd.material";
+  }();
+  return path;
+}
+
+struct Trace {
+  std::vector<std::string> order;
+  std::vector<std::string> original;  // the centre of Original as each effect saw it
+};
+
+class ScaleAdd : public gpu::IPostEffect {
+ public:
+  ScaleAdd(engine::PostEffectEntity& entity, Trace& trace) : entity_(entity), trace_(trace) {}
+  std::optional<int> Initialize(gpu::PostEffectHost& host, maths::vector2) override {
+    material_ = host.CreateMaterial(ScaleAddMaterial());
+    if (!material_) return std::nullopt;
+    quad_ = host.CreateRenderObject();
+    host.RegisterScriptParameter("Mul");
+    return 100;
+  }
+  void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
+               gpu::RenderTargetHandle output) override {
+    trace_.order.push_back(entity_.GetName() + "#" + std::to_string(entity_.Queue()));
+    auto image = context.Device().ReadPixels(original);
+    trace_.original.push_back(image && original != scene && original != output ? PixelText(*image, 4, 4) : "none");
+    auto& device = context.Device();
+    auto vector = [&](const char* name) -> std::optional<maths::vector4> {
+      const core::Value value = entity_.Parameters()->rawget(name);
+      if (const auto* v = value.as<maths::vector4>()) return *v;
+      return std::nullopt;
+    };
+    if (auto mul = vector("Mul")) device.SetParameter(material_, "MUL", *mul);
+    if (auto add = vector("Add")) device.SetParameter(material_, "ADD", *add);
+    device.SetParameter(material_, "TEXTURE_DIFFUSE", device.GetAttachment(scene, gpu::Attachment::Color0));
+    context.BeginRenderPass(output, gpu::clear::kColor);
+    context.Draw(quad_, material_);
+    context.EndRenderPass();
+  }
+
+ private:
+  engine::PostEffectEntity& entity_;
+  Trace& trace_;
+  gpu::MaterialHandle material_;
+  gpu::RenderObject quad_;
+};
+
+TEST_F(EngineOnGpu, APostEffectChainRunsInQueueOrderWithOriginalSceneAndOutput) {
+  Trace trace;
+  gpu_->PostEffects()->RegisterEffect("comm:script/posteffect/scaleadd", [&trace](engine::PostEffectEntity& entity) {
+    return std::make_unique<ScaleAdd>(entity, trace);
+  });
+  RenderTargetPtr target = NewTarget(8, 8);
+  CameraPtr camera = NewCamera("camera", 0, false, target);
+  camera->SetClearColor({0.5f, 0.5f, 0.5f, 1});
+  engine::PostEffectPtr halve = camera->CreatePostEffect(), add = camera->CreatePostEffect();
+  for (const auto& effect : {halve, add}) {
+    effect->PushMetadata(std::make_shared<engine::PathMetadata>("comm:script/posteffect/scaleadd"));
+    ASSERT_TRUE(effect->CreateResource());
+    EXPECT_EQ(effect->Queue(), 100) << "the queue number Initialize answers";
+    ASSERT_EQ(effect->GetMaterials().size(), 1u);
+    EXPECT_TRUE(effect->GetMaterial(ScaleAddMaterial()));
+  }
+  auto& agent = engine_.GetPostEffectService().GetScriptAgent();
+  agent.SetPostEffectParameter(halve->GetPostEffectHandle(), "Mul", core::Value(maths::vector4(0.5f, 0.5f, 0.5f, 1)));
+  agent.SetPostEffectParameter(add->GetPostEffectHandle(), "Add", core::Value(maths::vector4(0.25f, 0.25f, 0.25f, 0)));
+  halve->SetQueue(200);
+  add->SetQueue(150);
+  Draw();
+  EXPECT_EQ(trace.order, (std::vector<std::string>{"scaleadd#150", "scaleadd#200"}));
+  // (0.5 + 0.25) * 0.5 = 0.375; the other order would give 0.5.
+  EXPECT_NEAR(Read(target).at(4, 4)[0], 96, 1);
+  EXPECT_EQ(trace.original, (std::vector<std::string>{"(128, 128, 128, 255)", "(128, 128, 128, 255)"}))
+      << "every effect sees the camera's own rendering as Original";
+
+  trace = {};
+  halve->SetQueue(50);
+  Draw();
+  EXPECT_EQ(trace.order, (std::vector<std::string>{"scaleadd#50", "scaleadd#150"}));
+  EXPECT_NEAR(Read(target).at(4, 4)[0], 128, 1);  // 0.5 * 0.5 + 0.25
+
+  // A value written on the effect's material through the engine reaches the GPU material; a
+  // disabled effect is skipped.
+  trace = {};
+  add->Disable();
+  halve->GetMaterial(ScaleAddMaterial())->SetParameter("ADD", core::Value(maths::vector4(0.5f, 0, 0, 0)));
+  Draw();
+  EXPECT_EQ(trace.order, (std::vector<std::string>{"scaleadd#50"}));
+  EXPECT_EQ(At(target, 4, 4), "(191, 64, 64, 255)");
+
+  // An unknown script fails and is never run.
+  engine::PostEffectPtr unknown = camera->CreatePostEffect();
+  unknown->PushMetadata(std::make_shared<engine::PathMetadata>("comm:script/posteffect/none"));
+  corelib::LogCapture log;
+  EXPECT_FALSE(unknown->CreateResource());
+  EXPECT_TRUE(log.Contains("comm:script/posteffect/none"));
+  Draw();
+}
+
+// Keeps a quarter-size scratch target of its host and remembers the sizes it hears of.
+class QuarterScratch : public gpu::IPostEffect {
+ public:
+  QuarterScratch(gpu::RenderTargetHandle& target, std::vector<maths::vector2>& resizes) : target_(target), resizes_(resizes) {}
+  std::optional<int> Initialize(gpu::PostEffectHost& host, maths::vector2 size) override {
+    target_ = host.CreateRenderTarget(gpu::SwapTag::A, size * 0.25f);
+    blit_ = host.CreateMaterial(kBlit);
+    quad_ = host.CreateRenderObject();
+    if (!target_ || !blit_) return std::nullopt;
+    return 310;
+  }
+  void Resizeview(maths::vector2 size) override { resizes_.push_back(size); }
+  void Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
+               gpu::RenderTargetHandle output) override {
+    context.Device().SetParameter(blit_, "TEXTURE_DIFFUSE", context.Device().GetAttachment(scene, gpu::Attachment::Color0));
+    context.BeginRenderPass(output, gpu::clear::kColor);
+    context.Draw(quad_, blit_);
+    context.EndRenderPass();
+  }
+
+ private:
+  gpu::RenderTargetHandle& target_;
+  std::vector<maths::vector2>& resizes_;
+  gpu::MaterialHandle blit_;
+  gpu::RenderObject quad_;
+};
+
+TEST_F(EngineOnGpu, EffectsOfACameraWithAViewportSeeTheTargetAroundIt) {
+  Trace trace;
+  gpu_->PostEffects()->RegisterEffect("comm:script/posteffect/scaleadd", [&trace](engine::PostEffectEntity& entity) {
+    return std::make_unique<ScaleAdd>(entity, trace);
+  });
+  RenderTargetPtr target = NewTarget(8, 8, maths::vector4(0, 0, 4, 8));  // the left half
+  gpu::test::Fill(testing::SharedDevice(), gpu_->TargetOf(*target), {0, 0, 1, 1});
+  CameraPtr camera = NewCamera("camera", 0, false, target);
+  camera->SetClearColor({0.5f, 0.5f, 0.5f, 1});
+  engine::PostEffectPtr halve = camera->CreatePostEffect();
+  halve->PushMetadata(std::make_shared<engine::PathMetadata>("comm:script/posteffect/scaleadd"));
+  ASSERT_TRUE(halve->CreateResource());
+  engine_.GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
+      halve->GetPostEffectHandle(), "Mul", core::Value(maths::vector4(0.5f, 0.5f, 0.5f, 1)));
+  Draw();
+  EXPECT_EQ(trace.order, (std::vector<std::string>{"scaleadd#100"}));
+  EXPECT_EQ(At(target, 1, 4), "(64, 64, 64, 255)") << "the camera's part, through the effect";
+  EXPECT_EQ(At(target, 6, 4), "(0, 0, 128, 255)") << "the rest of the target, through the effect as well";
+}
+
+TEST_F(EngineOnGpu, EffectsOnTheOutputFollowTheFrameworkResolution) {
+  gpu::RenderTargetHandle scratch;
+  std::vector<maths::vector2> resizes;
+  gpu_->PostEffects()->RegisterEffect("quarter", [&](engine::PostEffectEntity&) {
+    return std::make_unique<QuarterScratch>(scratch, resizes);
+  });
+  CameraPtr camera = NewCamera("camera", 0, false);
+  camera->SetClearColor({1, 0.5f, 0, 1});
+  engine::PostEffectPtr effect = camera->CreatePostEffect();
+  effect->PushMetadata(std::make_shared<engine::PathMetadata>("comm:script/posteffect/quarter.lua"));
+  ASSERT_TRUE(effect->CreateResource()) << "found by its file name";
+  EXPECT_EQ(effect->Queue(), 310);
+  auto& device = testing::SharedDevice();
+  EXPECT_EQ(device.GetTargetSize(scratch), (gpu::TextureSize{8, 8}));
+  Draw();
+  EXPECT_EQ(At(nullptr, 16, 16), "(255, 128, 0, 255)") << "the chain's last Output is the device's output";
+
+  ASSERT_TRUE(engine_.GetFramework().SetResolution({64, 48}));
+  Draw();
+  EXPECT_EQ(device.GetTargetSize(device.GetOutputTarget()), (gpu::TextureSize{64, 48}));
+  EXPECT_EQ(device.GetTargetSize(scratch), (gpu::TextureSize{16, 12})) << "the host's target keeps its fraction";
+  EXPECT_EQ(resizes, (std::vector<maths::vector2>{{64, 48}}));
+  EXPECT_EQ(At(nullptr, 60, 40), "(255, 128, 0, 255)");
+}
+
+TEST_F(EngineOnGpu, AnEffectMadeBeforeTheDeviceWasInstalledStartsWhenItsCameraDraws) {
+  GpuRenderDevice::Uninstall();
+  gpu_.reset();
+  RenderTargetPtr target = NewTarget(8, 8);
+  CameraPtr camera = NewCamera("camera", 0, false, target);
+  camera->SetClearColor({0.5f, 0.5f, 0.5f, 1});
+  engine::PostEffectPtr early = camera->CreatePostEffect(), broken = camera->CreatePostEffect();
+  early->PushMetadata(std::make_shared<engine::PathMetadata>("comm:script/posteffect/scaleadd"));
+  broken->PushMetadata(std::make_shared<engine::PathMetadata>("comm:script/posteffect/unknown"));
+  ASSERT_TRUE(early->CreateResource() && broken->CreateResource()) << "no host yet: nothing to initialise";
+  early->SetQueue(7);
+  engine_.GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
+      early->GetPostEffectHandle(), "Add", core::Value(maths::vector4(0.25f, 0, 0, 0)));
+
+  gpu_ = GpuRenderDevice::Install(testing::SharedDevice());
+  Trace trace;
+  gpu_->PostEffects()->RegisterEffect("scaleadd", [&trace](engine::PostEffectEntity& entity) {
+    return std::make_unique<ScaleAdd>(entity, trace);
+  });
+  corelib::LogCapture log;
+  Draw();
+  EXPECT_EQ(trace.order, (std::vector<std::string>{"scaleadd#7"})) << "started with the queue number it had";
+  EXPECT_NEAR(Read(target).at(4, 4)[0], 192, 1) << "the value written before the start is used";
+  EXPECT_NEAR(Read(target).at(4, 4)[1], 128, 1);
+  EXPECT_EQ(log.Count("comm:script/posteffect/unknown"), 1u);
+  Draw();
+  EXPECT_EQ(log.Count("comm:script/posteffect/unknown"), 1u) << "a failed start is not tried every frame";
+}
+
+// A material file whose fragment shader does not compile.
+std::string BrokenMaterial(const std::string& stem) {
+  const std::string folder = testing::TempFolder(stem);
+  std::ofstream(folder + "/broken.shader") << "#FRAGMENT\nvoid Broken() {\n  FRAGMENT_COLOR = vec4(1.0) +* 2.0;\n}\n";
+  std::ofstream(folder + "/broken.material")
+      << "#include \"comm:documents/material/shaders/transform.shader\"\n#include \"broken.shader\"\n"
+         "#include \"comm:documents/material/shaders/outputs.shader\"\n#MATERIAL_DEFINE Broken\n"
+         "VERTEX_SHADER = { \"TransformPosition\" }\nFRAGMENT_SHADER = { \"Broken\", \"OutputColor\" }\n#END_DEFINE\n";
+  return folder + "/broken.material";
+}
+
+engine::MaterialPtr MakeMaterial(const std::string& path) {
+  auto material = std::make_shared<engine::MaterialEntity>();
+  material->PushMetadata(std::make_shared<engine::PathMetadata>(path));
+  material->SetJobType(engine::JT_SYNCHRONOUS);
+  material->CreateResource();
+  return material;
+}
+
+TEST_F(EngineOnGpu, ABrokenShaderIsLoggedWithItsPathAndItsMaterialAnswersFalse) {
+  const std::string path = BrokenMaterial("engine_broken_shader");
+  RenderTargetPtr target = NewTarget(8, 8);
+  CameraPtr camera = NewCamera("camera", 0, false, target);
+  camera->SetClearColor({0, 0, 1, 1});
+  corelib::LogCapture log;
+  engine::NodePtr node = scene_->CreateNode(engine::CT_NODE);
+  node->CreateComponent(engine::CT_TRANSFORM);
+  auto broken = std::static_pointer_cast<engine::RenderComponent>(node->CreateComponent(engine::CT_RENDER));
+  broken->PushMetadata(std::make_shared<engine::PathMetadata>(path));
+  broken->PushMetadata(engine::RenderObjectMeshMetadata::Quad(false));
+  EXPECT_FALSE(broken->CreateResource()) << "its material does not build";
+  EXPECT_FALSE(broken->GetMaterial(1)->isReady());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "material " + path));
+  EXPECT_TRUE(log.Contains("syntax error")) << "the driver's message is logged";
+  FlatQuad({0, 1, 0, 1}, 0, 0.0f, 1.0f);
+
+  log.Clear();
+  Draw();
+  EXPECT_EQ(At(target, 2, 4), "(0, 0, 255, 255)");
+  EXPECT_EQ(At(target, 6, 4), "(0, 255, 0, 255)") << "the other renders still draw";
+  EXPECT_FALSE(log.Contains("syntax error")) << "the fault is not met again at every frame";
+
+  // A material made from text whose shader is broken answers false too; a working one is compiled
+  // once, at build.
+  std::ifstream file(path);
+  std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string shader = path.substr(0, path.rfind('/')) + "/broken.shader";
+  source.replace(source.find("\"broken.shader\""), 15, "\"" + shader + "\"");
+  auto text = std::make_shared<engine::MaterialEntity>();
+  text->PushMetadata(std::make_shared<engine::StringBufferMetadata>(source));
+  log.Clear();
+  EXPECT_FALSE(text->CreateResource());
+  EXPECT_TRUE(log.Contains("syntax error"));
+  engine::MaterialPtr flat = MakeMaterial(kFlat);
+  ASSERT_TRUE(flat->isReady());
+  const gpu::MaterialHandle built = gpu_->Resources().Material(*flat);
+  EXPECT_TRUE(built);
+  EXPECT_EQ(gpu_->Resources().Build(*flat), built) << "the draw uses what the build made";
+}
+
+TEST_F(EngineOnGpu, DevicesThatDrawNothingTakeEveryMaterial) {
+  const std::string path = BrokenMaterial("engine_broken_shader_null");
+  EXPECT_FALSE(MakeMaterial(path)->isReady()) << "the GPU device compiles it";
+  GpuRenderDevice::Uninstall();
+  EXPECT_TRUE(MakeMaterial(path)->isReady()) << "the null device";
+  auto recording = std::make_shared<engine::RecordingRenderDevice>();
+  engine_.GetFramework().SetDevice(recording);
+  EXPECT_TRUE(MakeMaterial(path)->isReady()) << "the recording device";
+  EXPECT_TRUE(recording->Entries().empty());
+
+  // Made before the GPU device came: the draw meets the fault, logs it once and draws the rest.
+  engine::MaterialPtr early = MakeMaterial(path);
+  gpu_ = GpuRenderDevice::Install(testing::SharedDevice());
+  corelib::LogCapture log;
+  EXPECT_FALSE(gpu_->Resources().Material(*early));
+  EXPECT_TRUE(log.Contains("syntax error"));
+}
+
+}  // namespace
+}  // namespace glimmora::gpu_engine

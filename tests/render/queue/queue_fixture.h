@@ -1,0 +1,69 @@
+#pragma once
+// Render-queue tests: a fresh engine and default scene (NodeTest), the camera entry's main camera
+// (real-camera projection, near 0.01, far 20, at the origin looking down -z) and a fresh queue.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "../nodes/node_fixture.h"
+#include "core/global_flags.h"
+#include "platform/corelib/log.h"
+#include "platform/engine/metadata.h"
+#include "platform/engine/render_target_entity.h"
+#include "render/nodes/camera_node.h"
+#include "render/nodes/quad_node.h"
+#include "render/queue/render_queue.h"
+
+namespace glimmora::render {
+
+// A quad with a render order, as the sticker system's objects are.
+class OrderedQuad : public QuadNode, public QueueObject {
+ public:
+  explicit OrderedQuad(double order) : order_(order) {}
+  std::optional<double> GetRenderOrder() const override { return order_; }
+  double order_;
+};
+
+// The product flag APP_QAM_ORVEL for the life of the guard.
+struct ProductFlag {
+  ProductFlag() { core::SetFlag("APP_QAM_ORVEL", core::Value::boolean(true)); }
+  ~ProductFlag() { core::SetFlag("APP_QAM_ORVEL", core::Value()); }
+};
+
+class QueueTest : public NodeTest {
+ protected:
+  void SetUp() override {
+    NodeTest::SetUp();
+    main = std::make_shared<CameraNode>();
+    main->SetName("MainCamera");
+    main->CreateRealCameraProjection(0.01f, 20.0f);
+    main->LookAt(maths::vector3(0.0f), maths::vector3(0.0f, 0.0f, -1.0f), maths::vector3(0.0f, 1.0f, 0.0f));
+    main->Recalculate();
+    queue = std::make_unique<RenderQueue>();
+  }
+  void TearDown() override {
+    queue.reset();
+    main.reset();
+    NodeTest::TearDown();
+  }
+
+  // Initialize, then Output, as the camera entry does.
+  void StartLikeTheEntry() {
+    queue->Initialize(main);
+    ASSERT_TRUE(queue->Activate("Output"));
+  }
+
+  const LayerRecord& L(RenderLayer layer) const { return queue->GetLayer(layer); }
+  int Seq(int blitter) const { return queue->GetBlitter(blitter).sequence; }
+  std::shared_ptr<CameraNode> PoolCamera(int n) const;  // "Queue Camera n" (found by name)
+  std::shared_ptr<QuadNode> Quad(std::optional<double> order = std::nullopt) const;
+  engine::RenderTargetPtr HostTarget(engine::TexturePtr* texture = nullptr) const;
+  // The texture a quad samples through TEXTURE_DIFFUSE.
+  engine::TexturePtr Sampled(const QuadNode& quad) const;
+
+  std::shared_ptr<CameraNode> main;
+  std::unique_ptr<RenderQueue> queue;
+  corelib::LogCapture log;
+};
+
+}  // namespace glimmora::render
