@@ -43,3 +43,11 @@ TablePtr GenerateSerializationInfo(const std::string& prefabPath, const TablePtr
 }
 
 }  // namespace glimmora::core::bundle
+
+namespace glimmora::core {
+
+TablePtr PrefabTool::GenerateSerializationInfo(const std::string& prefabPath, const TablePtr& info) {
+  return bundle::GenerateSerializationInfo(prefabPath, info);
+}
+
+}  // namespace glimmora::core

@@ -74,6 +74,14 @@ class PrefabTool {
   // record in full.
   static TablePtr GenerateInstanceRecord(const std::string& prefabPath, const TablePtr& record);
 
+  // The editor's write path: the entry to store in place of `info`, an engine object's entry in the
+  // bundle writer's intermediate form, when the object was made from the prefab at prefabPath. The
+  // entry is written into a bundle and read back so that both records have the stored form; the
+  // answer is a "PrefabNode" entry with the texts "PrefabPath" and "Diff" and a fresh static id as
+  // "fieldname". When the prefab cannot be read: "origin prefab path is not exist, generate new
+  // prefab" and `info` itself. (Defined with the bundle writer, core/bundle/prefab_instance_entry.cpp.)
+  static TablePtr GenerateSerializationInfo(const std::string& prefabPath, const TablePtr& info);
+
   // The record of a stored instance: {"__typename": "PrefabNode", "PrefabPath", "Diff"}.
   static TablePtr MakeInstanceRecord(const std::string& prefabPath, const std::string& diffText);
   static bool IsInstanceRecord(const Table& record);

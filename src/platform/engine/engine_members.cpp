@@ -13,7 +13,9 @@
 #include "platform/engine/component_factory.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/frame_animation_component.h"
+#include "platform/engine/head_track_component.h"
 #include "platform/engine/light_component.h"
+#include "platform/engine/morpher_component.h"
 #include "platform/engine/particle_component.h"
 #include "platform/engine/physics_components.h"
 #include "platform/engine/render_component.h"
@@ -149,6 +151,73 @@ void BindNode() {
                             SetPath<SDFTextNode>([](SDFTextNode& n, const std::string& s) { n.PicturePath = s; }));
 }
 
+template <class T>
+std::function<bool(T&, const Value&)> SetInt(int T::*field) {
+  return SetNumber<T>([field](T& o, double d) { o.*field = static_cast<int>(d); });
+}
+template <class T>
+std::function<bool(T&, const Value&)> SetDouble(double T::*field) {
+  return SetNumber<T>([field](T& o, double d) { o.*field = d; });
+}
+
+// A colour constant of a colour distribution: read as a copy, assigned back from a colour object.
+Value ColorCopy(const maths::vector4& rgba) { return Value(std::make_shared<ParticleColor>(rgba)); }
+std::function<bool(ColorDistribution&, const Value&)> SetColor(maths::vector4 ColorDistribution::*field) {
+  return [field](ColorDistribution& d, const Value& v) {
+    auto color = v.asHandleOf<ParticleColor>();
+    if (!color) return false;
+    d.*field = color->Rgba;
+    return true;
+  };
+}
+
+void BindParticleParts() {
+  Binder<ParticleCurve>()
+      .add("Mode", NativeType::DT_INT, [](const ParticleCurve& c) { return core::Int(c.Mode); }, SetInt(&ParticleCurve::Mode))
+      .add("Scale", NativeType::DT_FLOAT, [](const ParticleCurve& c) { return core::Num(c.Scale); },
+           SetDouble(&ParticleCurve::Scale));
+  Binder<ColorGradient>().add("Mode", NativeType::DT_INT, [](const ColorGradient& g) { return core::Int(g.Mode); },
+                              SetInt(&ColorGradient::Mode));
+  Binder<ParticleColor> color;
+  const char* channels[] = {"r", "g", "b", "a"};
+  for (int i = 0; i < 4; ++i) {
+    color.add(channels[i], NativeType::DT_FLOAT, [i](const ParticleColor& c) { return core::Num(c.Rgba[i]); },
+              SetNumber<ParticleColor>([i](ParticleColor& c, double d) { c.Rgba[i] = static_cast<float>(d); }));
+  }
+  Binder<ParticleDistribution>()
+      .add("Type", NativeType::DT_INT, [](const ParticleDistribution& d) { return core::Int(d.DistributionType); },
+           SetInt(&ParticleDistribution::DistributionType))
+      .add("MinValue", NativeType::DT_FLOAT, [](const ParticleDistribution& d) { return core::Num(d.MinValue); },
+           SetDouble(&ParticleDistribution::MinValue))
+      .add("MaxValue", NativeType::DT_FLOAT, [](const ParticleDistribution& d) { return core::Num(d.MaxValue); },
+           SetDouble(&ParticleDistribution::MaxValue))
+      .add("ConstMinValue", NativeType::DT_FLOAT, [](const ParticleDistribution& d) { return core::Num(d.ConstMinValue); },
+           SetDouble(&ParticleDistribution::ConstMinValue))
+      .add("ConstMaxValue", NativeType::DT_FLOAT, [](const ParticleDistribution& d) { return core::Num(d.ConstMaxValue); },
+           SetDouble(&ParticleDistribution::ConstMaxValue))
+      .add("MinCurve", NativeType::DT_OBJECT, [](const ParticleDistribution& d) { return Value(d.MinCurve); })
+      .add("MaxCurve", NativeType::DT_OBJECT, [](const ParticleDistribution& d) { return Value(d.MaxCurve); });
+  Binder<ColorDistribution>()
+      .add("Type", NativeType::DT_INT, [](const ColorDistribution& d) { return core::Int(d.DistributionType); }, SetInt(&ColorDistribution::DistributionType))
+      .add("ConstMinValue", NativeType::DT_OBJECT, [](const ColorDistribution& d) { return ColorCopy(d.ConstMinValue); },
+           SetColor(&ColorDistribution::ConstMinValue))
+      .add("ConstMaxValue", NativeType::DT_OBJECT, [](const ColorDistribution& d) { return ColorCopy(d.ConstMaxValue); },
+           SetColor(&ColorDistribution::ConstMaxValue))
+      .add("MinGradient", NativeType::DT_OBJECT, [](const ColorDistribution& d) { return Value(d.MinGradient); })
+      .add("MaxGradient", NativeType::DT_OBJECT, [](const ColorDistribution& d) { return Value(d.MaxGradient); })
+      .add("MinAlphaCurve", NativeType::DT_OBJECT, [](const ColorDistribution& d) { return Value(d.MinAlphaCurve); })
+      .add("MaxAlphaCurve", NativeType::DT_OBJECT, [](const ColorDistribution& d) { return Value(d.MaxAlphaCurve); });
+  // The radius comes before the shape: a record read in member order alone would lose it.
+  Binder<ParticleEmitter>()
+      .add("Radius", NativeType::DT_FLOAT, [](const ParticleEmitter& e) { return core::Num(e.Radius); },
+           [](ParticleEmitter& e, const Value& v) { auto n = ToNumber(v); return n && e.SetRadius(*n); })
+      .add("EmitterShapeType", NativeType::DT_INT, [](const ParticleEmitter& e) { return core::Int(e.EmitterShapeType); },
+           SetInt(&ParticleEmitter::EmitterShapeType))
+      .add("Rate", NativeType::DT_FLOAT, [](const ParticleEmitter& e) { return core::Num(e.Rate); }, SetDouble(&ParticleEmitter::Rate))
+      .add("StartSize", NativeType::DT_OBJECT, [](const ParticleEmitter& e) { return Value(e.StartSize); })
+      .add("StartColor", NativeType::DT_OBJECT, [](const ParticleEmitter& e) { return Value(e.StartColor); });
+}
+
 void BindComponents() {
   Binder<IComponent>().add("Active", NativeType::DT_BOOL, [](const IComponent& c) { return core::Bool(c.Active()); },
                            SetBool<IComponent>([](IComponent& c, bool b) { c.SetActive(b); }));
@@ -280,7 +349,21 @@ void BindComponents() {
       .add("AutoPlay", NativeType::DT_BOOL, [](const ParticleComponent& p) { return core::Bool(p.AutoPlay); },
            SetBool<ParticleComponent>([](ParticleComponent& p, bool b) { p.AutoPlay = b; }))
       .add("Path", NativeType::DT_STRING, [](const ParticleComponent& p) { return Text(p.Path); },
-           SetText<ParticleComponent>([](ParticleComponent& p, const std::string& s) { p.Path = s; }));
+           SetText<ParticleComponent>([](ParticleComponent& p, const std::string& s) { p.Path = s; }))
+      .add("PaticleVersion", NativeType::DT_INT, [](const ParticleComponent& p) { return core::Int(p.PaticleVersion); },
+           SetNumber<ParticleComponent>([](ParticleComponent& p, double d) { p.PaticleVersion = static_cast<int>(d); }))
+      .add("Emitter", NativeType::DT_OBJECT, [](const ParticleComponent& p) { return Value(p.Emitter()); });
+  BindParticleParts();
+  Binder<MorpherComponent>()
+      .add("Weight", NativeType::DT_FLOAT, [](const MorpherComponent& m) { return core::Num(m.Weight()); },
+           SetNumber<MorpherComponent>([](MorpherComponent& m, double d) { m.SetWeight(d); }))
+      .add("Version", NativeType::DT_INT, [](const MorpherComponent& m) { return core::Int(m.Version); },
+           SetNumber<MorpherComponent>([](MorpherComponent& m, double d) { m.Version = static_cast<int>(d); }));
+  Binder<HeadTrackComponent>()
+      .add("FaceIndex", NativeType::DT_INT, [](const HeadTrackComponent& h) { return core::Int(h.FaceIndex); },
+           SetNumber<HeadTrackComponent>([](HeadTrackComponent& h, double d) { h.FaceIndex = static_cast<int>(d); }))
+      .add("Camera", NativeType::DT_OBJECT, [](const HeadTrackComponent& h) { return h.Camera(); },
+           [](HeadTrackComponent& h, const Value& v) { return h.SetCamera(v); }, MemberType::MT_REFRENCE);
   Binder<AudioComponent>()
       .add("Path", NativeType::DT_STRING, [](const AudioComponent& a) { return Text(a.Path); },
            SetText<AudioComponent>([](AudioComponent& a, const std::string& s) { a.Path = s; }))
@@ -348,6 +431,13 @@ void InstallEngineTypes() {
   Scene::Type();
   for (ComponentType t : {CT_NODE, CT_TEXT_NODE, CT_SDF_TEXT_NODE, CT_CPU_EMITTER, CT_SPINE_NODE}) NodeTypeRecord(t);
   for (int t = CT_TRANSFORM; t <= CT_LAST_COMPONENT; ++t) ComponentTypeRecord(static_cast<ComponentType>(t));
+  InstallModuleComponents();
+  ParticleCurve::Type();
+  ColorGradient::Type();
+  ParticleColor::Type();
+  ParticleDistribution::Type();
+  ColorDistribution::Type();
+  ParticleEmitter::Type();
   FrameAnimationEntity::Type();
   TextureEntity::Type();
   RenderTargetEntity::Type();

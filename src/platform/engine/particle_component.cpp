@@ -1,5 +1,7 @@
 #include "platform/engine/particle_component.h"
 
+#include <algorithm>
+
 #include "platform/engine/component_factory.h"
 
 namespace glimmora::engine {
@@ -7,6 +9,10 @@ namespace glimmora::engine {
 const corelib::NativeTypeRecord& ParticleComponent::Type() {
   static const corelib::NativeTypeRecord& record = RegisterEngineType("ParticleComponent", &IComponent::Type(), ComponentFactory(CT_PARTICLE));
   return record;
+}
+
+void ParticleComponent::AddEvolver(int kind) {
+  if (std::find(evolvers_.begin(), evolvers_.end(), kind) == evolvers_.end()) evolvers_.push_back(kind);
 }
 
 const corelib::NativeTypeRecord& AudioComponent::Type() {

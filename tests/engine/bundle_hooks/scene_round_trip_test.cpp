@@ -132,7 +132,13 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
   TablePtr material = FindRecord(memory, "MaterialEntity");
   ASSERT_TRUE(material);
   material->rawset("Version", core::Int(1));
-  material->rawset("ShaderPath", Value("comm:shaders/changed.shader"));
+  // The old form names its shader in its first source record (another than the created one's).
+  TablePtr sources = material->rawget("SourceMetadata").asTable();
+  ASSERT_TRUE(sources);
+  TablePtr first = sources->rawget(core::Int(1)).asTable();
+  if (!first) first = sources->rawget("1").asTable();
+  ASSERT_TRUE(first);
+  first->rawset("ShaderPath", Value("comm:shaders/changed.shader"));
   TablePtr parameters = Table::Make();
   parameters->rawset("__typename", Value("table"));
   parameters->rawset("Alpha", core::Num(0.25));

@@ -44,7 +44,8 @@ Value NumberKey(const Value& key) {
   return key;
 }
 
-// The value that an object or map holds under key.
+}  // namespace
+
 Value MemberOf(const Value& owner, const Value& key) {
   if (const Table* table = owner.tablePointer()) return table->get(key);
   if (NativePtr native = owner.asHandle()) {
@@ -54,7 +55,6 @@ Value MemberOf(const Value& owner, const Value& key) {
   return {};
 }
 
-// Stores value under key: a field of a script object or map, a registered member of an engine object.
 void SetMember(const Value& owner, const Value& key, const Value& value) {
   if (TablePtr table = owner.asTable()) {
     table->set(key, value);
@@ -65,6 +65,13 @@ void SetMember(const Value& owner, const Value& key, const Value& value) {
       NativeMembers::Instance().Set(*native, *name, value);
   }
 }
+
+void CarryReferenceId(const TablePtr& attributes, const TablePtr& out) {
+  const Value uuid = attributes->rawget("__reference_uuid");
+  if (!uuid.isAbsent()) out->rawset("__reference_uuid", uuid);
+}
+
+namespace {
 
 std::string TypeNameOf(const Value& object) {
   if (NativePtr native = object.asHandle()) return native->isReleased() ? std::string() : native->GetTypeName();
@@ -94,11 +101,6 @@ void CollectNativeMembers(const NativePtr& native, const TablePtr& attributes, c
       out->rawset(member->name, stored);
     }
   }
-}
-
-void CarryReferenceId(const TablePtr& attributes, const TablePtr& out) {
-  const Value uuid = attributes->rawget("__reference_uuid");
-  if (!uuid.isAbsent()) out->rawset("__reference_uuid", uuid);
 }
 
 // Node reader, Version 2 (textNode: the TextNode / SDFTextNode variant, created with the key and
@@ -203,12 +205,10 @@ Value ReadReference(const Values& args) {
       if (count && getlength(parent) == *count) SetMember(host, parentName, parent);
       return {};
     }
-    if (const Table* table = host.tablePointer()) {
-      const Value operation = table->get(fieldName);
-      if (operation.isFunction()) {
-        Call(operation, {target});
-        return {};
-      }
+    // An engine object's member may hold an operation too (a reader's hook, as head tracking sets).
+    if (const Value operation = MemberOf(host, fieldName); operation.isFunction()) {
+      Call(operation, {target});
+      return {};
     }
     SetMember(host, fieldName, target);
     return {};
@@ -334,6 +334,20 @@ Value ReadNode(const Values& args) {
                         Arg(args, kReferenceInfo)});
   }
   return ReadNodeVersion2(args, false);
+}
+
+void CollectEveryKey(const TablePtr& attributes, const Value& owner, const TablePtr& out, const Value& nodes,
+                     const Value& referenceinfo) {
+  for (const auto& [storedKey, stored] : *attributes) {
+    if (storedKey == Value("__typename")) continue;
+    if (stored.isTable()) {
+      Value read = ReadRecord(stored, owner, MemberOf(owner, storedKey), storedKey, nodes, referenceinfo, owner);
+      if (!read.isAbsent()) out->rawset(storedKey, std::move(read));
+    } else {
+      out->rawset(storedKey, stored);
+    }
+  }
+  CarryReferenceId(attributes, out);
 }
 
 void PushFront(const Value& nodes, const Value& object) {

@@ -38,6 +38,18 @@ Value _Attributes(const Value& cls, const TablePtr& attributes, const Value& nod
 Value ReadDefault(const Values& args);
 Value ReadNode(const Values& args);
 
+// The value that an object or map holds under key (a registered member of an engine object).
+Value MemberOf(const Value& owner, const Value& key);
+// Stores value under key: a field of a script object or map, a registered member of an engine object.
+void SetMember(const Value& owner, const Value& key, const Value& value);
+// Copies a stored "__reference_uuid" into the collected values.
+void CarryReferenceId(const TablePtr& attributes, const TablePtr& out);
+// Every stored key but "__typename", whether or not the owner registers it: nested records by their
+// readers with (record, owner, the owner's current value, key, nodes, referenceinfo, owner), plain
+// values as stored; "__reference_uuid" is carried.
+void CollectEveryKey(const TablePtr& attributes, const Value& owner, const TablePtr& out, const Value& nodes,
+                     const Value& referenceinfo);
+
 // Puts an object at the front of a node list.
 void PushFront(const Value& nodes, const Value& object);
 

@@ -3,7 +3,9 @@
 #include "core/bundle/bundle_classes.h"
 #include "core/bundle/loading/blueprint_readers.h"
 #include "core/bundle/loading/deserialization.h"
+#include "core/bundle/loading/engine_readers.h"
 #include "core/bundle/loading/engine_tree_members.h"
+#include "core/bundle/loading/prefab_reader.h"
 #include "platform/engine/engine.h"
 
 namespace glimmora::core::bundle {
@@ -15,6 +17,8 @@ void InstallBundleLoading() {
   BundleSystem& system = BundleSystem::Instance();
   RegisterCoreReaders(system);
   RegisterBlueprintGraphReaders(system);
+  RegisterEngineReaders(system);
+  InstallPrefabFiles();
 }
 
 }  // namespace glimmora::core::bundle

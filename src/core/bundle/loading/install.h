@@ -1,6 +1,7 @@
 #pragma once
 // Installs scene-bundle loading once per process: the engine tree members that bundles store, the
-// core readers and the blueprint graph readers on BundleSystem.
+// core readers, the blueprint graph readers and the readers of engine objects and prefab instances on
+// BundleSystem; prefab files are then read through the core file service and the bundle decoder.
 namespace glimmora::core::bundle {
 
 void InstallBundleLoading();

@@ -1,0 +1,21 @@
+#pragma once
+// Readers of engine objects that need a fixed order or handle older records: older materials and
+// material descriptions, morphers, head tracking, particle components, emitters and distributions,
+// and the emitter and Spine nodes that scenes make themselves. Registered by RegisterEngineReaders;
+// the conditional ones only when the engine offers their class at that moment.
+#include "core/bundle/bundle_system.h"
+
+namespace glimmora::core::bundle {
+
+Value ReadMorpher(const Values& args);
+Value ReadMaterialMetadata(const Values& args);
+Value ReadMaterialEntity(const Values& args);
+Value ReadHeadTrack(const Values& args);
+Value ReadParticleComponent(const Values& args);
+Value ReadParticleEmitter(const Values& args);
+Value ReadParticleDistribution(const Values& args);
+Value ReadColorDistribution(const Values& args);
+
+void RegisterEngineReaders(BundleSystem& system);
+
+}  // namespace glimmora::core::bundle

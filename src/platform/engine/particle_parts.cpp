@@ -1,0 +1,32 @@
+#include "platform/engine/particle_parts.h"
+
+namespace glimmora::engine {
+namespace {
+
+template <class T>
+corelib::NativeTypeRecord::Factory MakerOf() {
+  return [](const corelib::NativePtr&, bool) -> corelib::NativePtr { return std::make_shared<T>(); };
+}
+
+}  // namespace
+
+#define GLIMMORA_PARTICLE_PART(Class)                                                                  \
+  const corelib::NativeTypeRecord& Class::Type() {                                                     \
+    static const corelib::NativeTypeRecord& record = RegisterEngineType(#Class, nullptr, MakerOf<Class>()); \
+    return record;                                                                                     \
+  }
+GLIMMORA_PARTICLE_PART(ParticleCurve)
+GLIMMORA_PARTICLE_PART(ColorGradient)
+GLIMMORA_PARTICLE_PART(ParticleColor)
+GLIMMORA_PARTICLE_PART(ParticleDistribution)
+GLIMMORA_PARTICLE_PART(ColorDistribution)
+GLIMMORA_PARTICLE_PART(ParticleEmitter)
+#undef GLIMMORA_PARTICLE_PART
+
+bool ParticleEmitter::SetRadius(double radius) {
+  if (EmitterShapeType != EST_SPHERE && EmitterShapeType != EST_CIRCLE) return false;
+  Radius = radius;
+  return true;
+}
+
+}  // namespace glimmora::engine
