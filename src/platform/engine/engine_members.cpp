@@ -402,9 +402,7 @@ void BindEntities() {
           all = d && m.PushMetadata(d) && all;
         }
         return all;
-      })
-      // The old form's parameter list: read, never written (the getter answers nothing).
-      .add("ParameterList", NativeType::DT_OBJECT, [](const MaterialEntity&) { return Value(); });
+      });
   Binder<PostEffectEntity>()
       .add("Queue", NativeType::DT_INT, [](const PostEffectEntity& p) { return core::Int(p.Queue()); },
            SetNumber<PostEffectEntity>([](PostEffectEntity& p, double d) { p.SetQueue(static_cast<std::int64_t>(d)); }))
