@@ -1,6 +1,7 @@
 // The registered members of the engine's classes, in the order member iteration gives them. Names
 // are the ones scene bundles store; setters refuse values of the wrong kind with a logged error and
 // leave the member as it was.
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -246,6 +247,14 @@ void BindComponents() {
         auto list = core::Table::Make();
         for (const auto& m : r.MaterialEntities()) list->push(Value(m));
         return Value(list);
+      }, [](RenderComponent& r, const Value& v) {
+        // The listed materials take their positions (counted from 1); other entries are skipped.
+        const core::Table* list = v.tablePointer();
+        if (!list) return false;
+        for (std::int64_t i = 1; i <= list->length(); ++i)
+          if (auto m = list->at(i).asHandleOf<MaterialEntity>())
+            r.ChangeMaterial(m, std::min<std::int64_t>(i, static_cast<std::int64_t>(r.MaterialEntities().size()) + 1));
+        return true;
       })
       .add("BindBox", NativeType::DT_OBJECT, [](const RenderComponent& r) { return BoxValue(r.GetBindBox()); },
            [](RenderComponent& r, const Value& v) { auto b = ToBox(v); if (b) r.SetBindBox(*b); return b.has_value(); })
@@ -366,6 +375,8 @@ void BindComponents() {
 }
 
 void BindEntities() {
+  Binder<PathMetadata>().add("Path", NativeType::DT_STRING, [](const PathMetadata& m) { return Text(m.Path); },
+                             SetText<PathMetadata>([](PathMetadata& m, const std::string& s) { m.Path = s; }));
   Binder<TextureEntity>()
       .add("Path", NativeType::DT_STRING, [](const TextureEntity& t) { return Text(t.GetPath()); })
       .add("Size", NativeType::DT_VECTOR, [](const TextureEntity& t) { return Value(t.GetSize()); });
@@ -394,8 +405,6 @@ void BindEntities() {
         return all;
       });
   Binder<PostEffectEntity>()
-      .add("Enable", NativeType::DT_BOOL, [](const PostEffectEntity& p) { return core::Bool(p.isEnabled()); },
-           SetBool<PostEffectEntity>([](PostEffectEntity& p, bool b) { b ? p.Enable() : p.Disable(); }))
       .add("Queue", NativeType::DT_INT, [](const PostEffectEntity& p) { return core::Int(p.Queue()); },
            SetNumber<PostEffectEntity>([](PostEffectEntity& p, double d) { p.SetQueue(static_cast<std::int64_t>(d)); }))
       .add("Active", NativeType::DT_BOOL, [](const PostEffectEntity& p) { return core::Bool(p.isEnabled()); },
