@@ -130,11 +130,16 @@ void BindNode() {
            })
       // The children in order; assigning nodes attaches them under this node.
       .add("ChildNodes", NativeType::DT_OBJECT, [](const Node& n) { return n.ChildNodes(); },
-           [](Node& n, const Value& v) { return n.AttachChildNodes(v.asTable()); });
+           [](Node& n, const Value& v) { return n.AttachChildNodes(v.asTable()); })
+      // The layout of a stored node; the readers choose by it.
+      .add("Version", NativeType::DT_INT, [](const Node&) { return core::Int(Node::kVersion); });
   Binder<Scene>()
       .add("Name", NativeType::DT_STRING, [](const Scene& s) { return Text(s.GetName()); },
            SetText<Scene>([](Scene& s, const std::string& name) { s.SetName(name); }))
-      .add("RootNode", NativeType::DT_OBJECT, [](const Scene& s) { return Value(s.GetRootNode()); });
+      // Read-only: the readers rebuild the root node in place.
+      .add("RootNode", NativeType::DT_OBJECT, [](const Scene& s) { return Value(s.GetRootNode()); })
+      .add("Sequence", NativeType::DT_INT, [](const Scene& s) { return core::Int(s.GetSequence()); },
+           SetNumber<Scene>([](Scene& s, double d) { s.SetSequence(static_cast<int>(d)); }));
   Binder<TextNode>()
       .add("Text", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.Text); },
            SetText<TextNode>([](TextNode& n, const std::string& s) { n.Text = s; }))

@@ -141,7 +141,7 @@ TEST_F(SceneBundleWrite, EngineNodesIterateTheirOwnMembersBeforeThoseOfTheirBase
   std::vector<std::string> names;
   for (const auto& m : core::mpairs(Value(text))) names.push_back(*m.name.asString());
   EXPECT_EQ(names, (std::vector<std::string>{"Text", "FontSize", "Size", "FontPath", "Name", "Active", "Layer", "PrefabPath",
-                                             "Components", "ChildNodes"}));
+                                             "Components", "ChildNodes", "Version"}));
 
   // Descriptors read and write engine members as they do script fields.
   const Value descriptor(core::Construct(core::types::ScriptTypes().StringType));

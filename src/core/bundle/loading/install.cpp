@@ -3,7 +3,6 @@
 #include "core/bundle/bundle_classes.h"
 #include "core/bundle/loading/blueprint_readers.h"
 #include "core/bundle/loading/deserialization.h"
-#include "core/bundle/loading/engine_tree_members.h"
 #include "platform/engine/engine.h"
 
 namespace glimmora::core::bundle {
@@ -11,7 +10,6 @@ namespace glimmora::core::bundle {
 void InstallBundleLoading() {
   engine::Engine::Instance();
   DefineBundleClasses();
-  BindEngineTreeMembers();
   BundleSystem& system = BundleSystem::Instance();
   RegisterCoreReaders(system);
   RegisterBlueprintGraphReaders(system);
