@@ -84,6 +84,9 @@ TEST_F(SceneBundleWrite, ScenesHoldTheirRootNodeAndChildrenByNameWithMasksAsText
   EXPECT_EQ(root->rawget("Name"), Value("root"));
   EXPECT_EQ(root->rawget("Layer"), Value("1"));
   EXPECT_EQ(root->rawget("Active"), core::Bool(true));
+  // Node records carry their layout version, which decides the reader that rebuilds them.
+  EXPECT_EQ(root->rawget("Version"), Int(2));
+  EXPECT_EQ(data->rawget("Sequence"), Int(scene->GetSequence()));
 
   TablePtr children = Field(root, Value("ChildNodes"));
   ASSERT_TRUE(children);
