@@ -78,18 +78,8 @@ ClassPtr DefineCheckBox(const ClassPtr& base) {
 
 ClassPtr DefineImageButton(const ClassPtr& base) {
   ClassPtr cls = Extend(base, "ImageButtonType");
-  cls->def("new", [](const Values& args) -> Values {
-    if (auto self = Self(args)) {
-      self->rawset("imageButtonInfo", Arg(args, 1));
-      detail::KeepFunction(*self, "get", Arg(args, 2));
-      detail::KeepFunction(*self, "set", Arg(args, 3));
-    }
-    return {};
-  });
-  cls->def("GetImageButtonInfo", [](const Values& args) -> Values {
-    auto self = Self(args);
-    return {self ? self->get("imageButtonInfo") : Value()};
-  });
+  detail::DefFieldAccessorInit(*cls, "imageButtonInfo");
+  detail::DefFieldGetter(*cls, "GetImageButtonInfo", "imageButtonInfo");
   return cls;
 }
 
