@@ -85,6 +85,13 @@ void DefFieldGetter(ClassRecord& cls, std::string_view method, std::string field
   });
 }
 
+void DefFieldSetter(ClassRecord& cls, std::string_view method, std::string field) {
+  cls.def(method, [field = std::move(field)](const Values& args) -> Values {
+    if (auto self = Self(args)) self->rawset(field, Arg(args, 1));
+    return {};
+  });
+}
+
 }  // namespace detail
 
 namespace {

@@ -49,6 +49,8 @@ void DefNoArgInit(ClassRecord& cls);
 void DefFieldAccessorInit(ClassRecord& cls, std::string field);
 // A method that answers the receiver's field `field` (absent without a receiver).
 void DefFieldGetter(ClassRecord& cls, std::string_view method, std::string field);
+// A method that stores its argument as the receiver's field `field` and answers nothing.
+void DefFieldSetter(ClassRecord& cls, std::string_view method, std::string field);
 }  // namespace detail
 
 }  // namespace glimmora::core::types

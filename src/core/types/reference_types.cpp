@@ -38,10 +38,7 @@ ReferenceTypes DefineReferenceTypes(const ClassPtr& baseType) {
   t.reference = Extend(baseType, "ReferenceReflector");
   detail::DefFieldAccessorInit(*t.reference, "reference_type");
   DefReferenceProtocol(*t.reference);
-  t.reference->def("SetFilterCallback", [](const Values& args) -> Values {
-    if (auto self = Self(args)) self->rawset("iNodeFilterCallback", Arg(args, 1));
-    return {};
-  });
+  detail::DefFieldSetter(*t.reference, "SetFilterCallback", "iNodeFilterCallback");
   detail::DefFieldGetter(*t.reference, "GetFilterCallback", "iNodeFilterCallback");
 
   t.referenceArray = Extend(baseType, "ReferenceArray");
