@@ -56,31 +56,30 @@ class Binder {
   core::NativeClassBinding& binding_;
 };
 
+// A setter that converts the value (an optional: nothing for the wrong kind) and hands it to `f`;
+// it answers whether the value was taken.
+template <class T, class C, class F>
+std::function<bool(T&, const Value&)> SetConverted(C convert, F f) {
+  return [convert, f](T& o, const Value& v) {
+    auto converted = convert(v);
+    if (converted) f(o, *converted);
+    return converted.has_value();
+  };
+}
+
 // Setter makers for the common kinds.
 template <class T, class F>
-std::function<bool(T&, const Value&)> SetBool(F f) {
-  return [f](T& o, const Value& v) { auto b = ToBoolean(v); if (b) f(o, *b); return b.has_value(); };
-}
+std::function<bool(T&, const Value&)> SetBool(F f) { return SetConverted<T>(ToBoolean, f); }
 template <class T, class F>
-std::function<bool(T&, const Value&)> SetNumber(F f) {
-  return [f](T& o, const Value& v) { auto n = ToNumber(v); if (n) f(o, *n); return n.has_value(); };
-}
+std::function<bool(T&, const Value&)> SetNumber(F f) { return SetConverted<T>(ToNumber, f); }
 template <class T, class F>
-std::function<bool(T&, const Value&)> SetText(F f) {
-  return [f](T& o, const Value& v) { auto s = AsText(v); if (s) f(o, *s); return s.has_value(); };
-}
+std::function<bool(T&, const Value&)> SetText(F f) { return SetConverted<T>(AsText, f); }
 template <class T, class F>
-std::function<bool(T&, const Value&)> SetPath(F f) {
-  return [f](T& o, const Value& v) { auto s = AsPath(v); if (s) f(o, *s); return s.has_value(); };
-}
+std::function<bool(T&, const Value&)> SetPath(F f) { return SetConverted<T>(AsPath, f); }
 template <class T, class F>
-std::function<bool(T&, const Value&)> SetVector3(F f) {
-  return [f](T& o, const Value& v) { auto p = ToVector3(v); if (p) f(o, *p); return p.has_value(); };
-}
+std::function<bool(T&, const Value&)> SetVector3(F f) { return SetConverted<T>(ToVector3, f); }
 template <class T, class F>
-std::function<bool(T&, const Value&)> SetMask(F f) {
-  return [f](T& o, const Value& v) { auto m = ToLayerMask(v); if (m) f(o, *m); return m.has_value(); };
-}
+std::function<bool(T&, const Value&)> SetMask(F f) { return SetConverted<T>(ToLayerMask, f); }
 
 Value Text(const std::string& s) { return Value(s); }
 
@@ -146,7 +145,7 @@ void BindNode() {
       .add("FontSize", NativeType::DT_INT, [](const TextNode& n) { return core::Int(n.FontSize); },
            SetNumber<TextNode>([](TextNode& n, double d) { n.FontSize = static_cast<int>(d); }))
       .add("Size", NativeType::DT_VECTOR, [](const TextNode& n) { return Value(n.Size); },
-           [](TextNode& n, const Value& v) { auto s = ToVector2(v); if (s) n.Size = *s; return s.has_value(); })
+           SetConverted<TextNode>(ToVector2, [](TextNode& n, const maths::vector2& s) { n.Size = s; }))
       .add("FontPath", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.FontPath); },
            SetPath<TextNode>([](TextNode& n, const std::string& s) { n.FontPath = s; }));
   Binder<SDFTextNode>().add("PicturePath", NativeType::DT_STRING, [](const SDFTextNode& n) { return Text(n.PicturePath); },
@@ -160,7 +159,7 @@ void BindComponents() {
       .add("LocalPosition", NativeType::DT_VECTOR, [](const TransformComponent& t) { return Value(t.GetLocalPosition()); },
            SetVector3<TransformComponent>([](TransformComponent& t, const maths::vector3& p) { t.SetLocalPosition(p); }))
       .add("LocalRotation", NativeType::DT_VECTOR, [](const TransformComponent& t) { return Value(t.GetLocalRotation()); },
-           [](TransformComponent& t, const Value& v) { auto q = ToQuaternion(v); if (q) t.SetLocalRotation(*q); return q.has_value(); })
+           SetConverted<TransformComponent>(ToQuaternion, [](TransformComponent& t, const maths::Quaternion& q) { t.SetLocalRotation(q); }))
       .add("LocalScale", NativeType::DT_VECTOR, [](const TransformComponent& t) { return Value(t.GetLocalScale()); },
            SetVector3<TransformComponent>([](TransformComponent& t, const maths::vector3& s) { t.SetLocalScale(s); }));
   Binder<RenderComponent>()
@@ -183,9 +182,9 @@ void BindComponents() {
         return Value(list);
       })
       .add("BindBox", NativeType::DT_OBJECT, [](const RenderComponent& r) { return BoxValue(r.GetBindBox()); },
-           [](RenderComponent& r, const Value& v) { auto b = ToBox(v); if (b) r.SetBindBox(*b); return b.has_value(); })
+           SetConverted<RenderComponent>(ToBox, [](RenderComponent& r, const BoundingBox& b) { r.SetBindBox(b); }))
       .add("OriginalBindBox", NativeType::DT_OBJECT, [](const RenderComponent& r) { return BoxValue(r.GetOriginalBindBox()); },
-           [](RenderComponent& r, const Value& v) { auto b = ToBox(v); if (b) r.SetOriginalBindBox(*b); return b.has_value(); });
+           SetConverted<RenderComponent>(ToBox, [](RenderComponent& r, const BoundingBox& b) { r.SetOriginalBindBox(b); }));
   Binder<CameraComponent>()
       .add("Sequence", NativeType::DT_INT, [](const CameraComponent& c) { return core::Int(c.GetSequence()); },
            SetNumber<CameraComponent>([](CameraComponent& c, double d) { c.SetSequence(static_cast<int>(d)); }))
@@ -194,7 +193,7 @@ void BindComponents() {
       .add("LayerMask", NativeType::DT_STRING, [](const CameraComponent& c) { return LayerValue(c.GetLayerMask()); },
            SetMask<CameraComponent>([](CameraComponent& c, LayerMask m) { c.SetLayerMask(m); }))
       .add("ClearColor", NativeType::DT_VECTOR, [](const CameraComponent& c) { return Value(c.GetClearColor()); },
-           [](CameraComponent& c, const Value& v) { auto col = ToColor(v); if (col) c.SetClearColor(*col); return col.has_value(); })
+           SetConverted<CameraComponent>(ToColor, [](CameraComponent& c, const maths::Color& col) { c.SetClearColor(col); }))
       .add("ClearFlag", NativeType::DT_INT, [](const CameraComponent& c) { return core::Int(c.GetClearFlag()); },
            SetNumber<CameraComponent>([](CameraComponent& c, double d) { c.SetClearFlag(static_cast<int>(d)); }))
       .add("Near", NativeType::DT_FLOAT, [](const CameraComponent& c) { return core::Num(c.GetNear()); })
