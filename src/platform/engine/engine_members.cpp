@@ -152,6 +152,17 @@ void BindNode() {
                             SetPath<SDFTextNode>([](SDFTextNode& n, const std::string& s) { n.PicturePath = s; }));
 }
 
+// The script instances of a script or blueprint component, by the key they were stored under.
+template <class T>
+void BindInstances() {
+  Binder<T>().add("Instances", NativeType::DT_OBJECT, [](const T& s) { return Value(s.Instances()); },
+                  [](T& s, const Value& v) {
+                    if (!v.isTable()) return false;
+                    s.SetInstances(v.asTable());
+                    return true;
+                  });
+}
+
 void BindComponents() {
   Binder<IComponent>().add("Active", NativeType::DT_BOOL, [](const IComponent& c) { return core::Bool(c.Active()); },
                            SetBool<IComponent>([](IComponent& c, bool b) { c.SetActive(b); }));
@@ -234,18 +245,8 @@ void BindComponents() {
            SetNumber<LightComponent>([](LightComponent& l, double d) { l.SetRange(static_cast<float>(d)); }))
       .add("LightAngle", NativeType::DT_FLOAT, [](const LightComponent& l) { return core::Num(l.GetLightAngle()); },
            SetNumber<LightComponent>([](LightComponent& l, double d) { l.SetLightAngle(static_cast<float>(d)); }));
-  Binder<ScriptComponent>().add("Instances", NativeType::DT_OBJECT, [](const ScriptComponent& s) { return Value(s.Instances()); },
-                                [](ScriptComponent& s, const Value& v) {
-                                  if (!v.isTable()) return false;
-                                  s.SetInstances(v.asTable());
-                                  return true;
-                                });
-  Binder<BlueprintComponent>().add("Instances", NativeType::DT_OBJECT, [](const BlueprintComponent& s) { return Value(s.Instances()); },
-                                   [](BlueprintComponent& s, const Value& v) {
-                                     if (!v.isTable()) return false;
-                                     s.SetInstances(v.asTable());
-                                     return true;
-                                   });
+  BindInstances<ScriptComponent>();
+  BindInstances<BlueprintComponent>();
   Binder<AnimationComponent>()
       .add("AutoPlay", NativeType::DT_BOOL, [](const AnimationComponent& a) { return core::Bool(a.AutoPlay); },
            SetBool<AnimationComponent>([](AnimationComponent& a, bool b) { a.AutoPlay = b; }))
