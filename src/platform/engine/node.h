@@ -25,6 +25,9 @@ using NodePtr = std::shared_ptr<Node>;
 class Node : public corelib::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
+  // The layout of a node's stored record (its member "Version").
+  static constexpr int kVersion = 2;
+
   Node(ComponentType nodeType, const std::shared_ptr<Scene>& scene);
 
   ComponentType GetNodeType() const { return nodeType_; }
