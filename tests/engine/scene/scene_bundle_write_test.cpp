@@ -143,9 +143,6 @@ TEST_F(SceneBundleWrite, EngineNodesIterateTheirOwnMembersBeforeThoseOfTheirBase
   ASSERT_TRUE(text);
   std::vector<std::string> names;
   for (const auto& m : core::mpairs(Value(text))) names.push_back(*m.name.asString());
-  // Scene-bundle loading adds the node's "Version" once it is installed (by the engine layer, which
-  // other tests of this binary may have loaded first).
-  if (!names.empty() && names.back() == "Version") names.pop_back();
   EXPECT_EQ(names, (std::vector<std::string>{"Text", "FontSize", "Size", "FontPath", "Name", "Active", "Layer", "PrefabPath",
                                              "Components", "ChildNodes", "Version"}));
 
