@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "bench_device.h"
 #include "platform/engine/camera_component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/render_component.h"
@@ -47,12 +48,11 @@ std::vector<std::uint8_t> CameraFrame(int seed) {
 }
 
 void BM_EngineFrameUploadQuadTwoEffectsReadBack(benchmark::State& state) {
-  static std::unique_ptr<gpu::GlesDevice> device = gpu::GlesDevice::CreateHeadless();
+  gpu::GlesDevice* device = bench::SharedDevice();
   if (!device) {
     state.SkipWithError("no headless device");
     return;
   }
-  device->MakeCurrent();
   auto& engine = engine::Engine::Instance();
   engine.Reset();
   auto gpu = GpuRenderDevice::Install(*device);

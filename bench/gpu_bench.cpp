@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench_device.h"
 #include "platform/gpu/gles_device.h"
 
 namespace glimmora::gpu {
@@ -13,12 +14,6 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-
-GlesDevice* Device() {
-  static std::unique_ptr<GlesDevice> device = GlesDevice::CreateHeadless();
-  if (device) device->MakeCurrent();
-  return device.get();
-}
 
 TextureBuffer CameraFrame(int seed) {
   TextureBuffer buffer{kWidth, kHeight, PixelFormat::RGBA8, std::vector<uint8_t>(size_t{kWidth} * kHeight * 4)};
@@ -35,7 +30,7 @@ RenderTargetHandle Target(GlesDevice& device) {
 }
 
 void BM_FrameUploadThreeBlitsReadBack(benchmark::State& state) {
-  GlesDevice* device = Device();
+  GlesDevice* device = bench::SharedDevice();
   if (!device) {
     state.SkipWithError("no headless device");
     return;
@@ -64,7 +59,7 @@ void BM_FrameUploadThreeBlitsReadBack(benchmark::State& state) {
 BENCHMARK(BM_FrameUploadThreeBlitsReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GaussianBlurPass9Tap(benchmark::State& state) {
-  GlesDevice* device = Device();
+  GlesDevice* device = bench::SharedDevice();
   if (!device) {
     state.SkipWithError("no headless device");
     return;

@@ -46,10 +46,7 @@ ClassPtr DefineCombo(const ClassPtr& base) {
     self->rawset("funcGetComboData", Value(Constant(Value(map))));
     return {};
   });
-  cls->def("SetDataFunction", [](const Values& args) -> Values {
-    if (auto self = Self(args)) self->rawset("funcGetComboData", Arg(args, 1));
-    return {};
-  });
+  detail::DefFieldSetter(*cls, "SetDataFunction", "funcGetComboData");
   cls->def("ChangeData", [](const Values&) -> Values { return {}; });
   return cls;
 }
@@ -65,31 +62,15 @@ ClassPtr DefineCheckBox(const ClassPtr& base) {
     sub->rawset("data", Value(Table::Make()));
     return {Value(sub)};
   });
-  cls->def("GetData", [](const Values& args) -> Values {
-    auto self = Self(args);
-    return {self ? self->get("data") : Value()};
-  });
-  cls->def("ChangeData", [](const Values& args) -> Values {
-    if (auto self = Self(args)) self->rawset("data", Arg(args, 1));
-    return {};
-  });
+  detail::DefFieldGetter(*cls, "GetData", "data");
+  detail::DefFieldSetter(*cls, "ChangeData", "data");
   return cls;
 }
 
 ClassPtr DefineImageButton(const ClassPtr& base) {
   ClassPtr cls = Extend(base, "ImageButtonType");
-  cls->def("new", [](const Values& args) -> Values {
-    if (auto self = Self(args)) {
-      self->rawset("imageButtonInfo", Arg(args, 1));
-      detail::KeepFunction(*self, "get", Arg(args, 2));
-      detail::KeepFunction(*self, "set", Arg(args, 3));
-    }
-    return {};
-  });
-  cls->def("GetImageButtonInfo", [](const Values& args) -> Values {
-    auto self = Self(args);
-    return {self ? self->get("imageButtonInfo") : Value()};
-  });
+  detail::DefFieldAccessorInit(*cls, "imageButtonInfo");
+  detail::DefFieldGetter(*cls, "GetImageButtonInfo", "imageButtonInfo");
   return cls;
 }
 

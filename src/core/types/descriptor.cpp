@@ -80,6 +80,31 @@ void DefNoArgInit(ClassRecord& cls) {
   cls.def("new", [](const Values&) -> Values { return {}; });
 }
 
+void DefFieldAccessorInit(ClassRecord& cls, std::string field) {
+  cls.def("new", [field = std::move(field)](const Values& args) -> Values {
+    if (auto self = Self(args)) {
+      self->rawset(field, Arg(args, 1));
+      KeepFunction(*self, "get", Arg(args, 2));
+      KeepFunction(*self, "set", Arg(args, 3));
+    }
+    return {};
+  });
+}
+
+void DefFieldGetter(ClassRecord& cls, std::string_view method, std::string field) {
+  cls.def(method, [field = std::move(field)](const Values& args) -> Values {
+    auto self = Self(args);
+    return {self ? self->get(field) : Value()};
+  });
+}
+
+void DefFieldSetter(ClassRecord& cls, std::string_view method, std::string field) {
+  cls.def(method, [field = std::move(field)](const Values& args) -> Values {
+    if (auto self = Self(args)) self->rawset(field, Arg(args, 1));
+    return {};
+  });
+}
+
 }  // namespace detail
 
 namespace {

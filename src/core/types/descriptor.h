@@ -9,6 +9,7 @@
 //
 // The C++ calls below go through the descriptor's operations by name, so that a descriptor class
 // that overrides one is honoured.
+#include <string>
 #include <string_view>
 
 #include "core/class_record.h"
@@ -50,6 +51,12 @@ void KeepFunction(Table& self, std::string_view field, const Value& f);
 void DefAccessorInit(ClassRecord& cls, size_t getAt, size_t setAt);
 // An initialiser that ignores its arguments.
 void DefNoArgInit(ClassRecord& cls);
+// An initialiser (value, get, set) that keeps its first argument as the receiver's field `field`.
+void DefFieldAccessorInit(ClassRecord& cls, std::string field);
+// A method that answers the receiver's field `field` (absent without a receiver).
+void DefFieldGetter(ClassRecord& cls, std::string_view method, std::string field);
+// A method that stores its argument as the receiver's field `field` and answers nothing.
+void DefFieldSetter(ClassRecord& cls, std::string_view method, std::string field);
 }  // namespace detail
 
 }  // namespace glimmora::core::types

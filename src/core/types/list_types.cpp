@@ -93,18 +93,8 @@ ListTypes DefineListTypes(const ClassPtr& baseType) {
   t.filePathArray->def("isMemberTypeFilePath", [](const Values&) -> Values { return {Value::boolean(true)}; });
 
   t.floatArray = Extend(baseType, "FloatArrayType");
-  t.floatArray->def("new", [](const Values& args) -> Values {
-    if (auto self = Self(args)) {
-      self->rawset("dim", Arg(args, 1));
-      detail::KeepFunction(*self, "get", Arg(args, 2));
-      detail::KeepFunction(*self, "set", Arg(args, 3));
-    }
-    return {};
-  });
-  t.floatArray->def("GetDimension", [](const Values& args) -> Values {
-    auto self = Self(args);
-    return {self ? self->get("dim") : Value()};
-  });
+  detail::DefFieldAccessorInit(*t.floatArray, "dim");
+  detail::DefFieldGetter(*t.floatArray, "GetDimension", "dim");
   return t;
 }
 

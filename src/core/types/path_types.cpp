@@ -8,18 +8,8 @@ using detail::Self;
 
 ClassPtr DefineFilePathType(const ClassPtr& baseType) {
   ClassPtr cls = Extend(baseType, "FilePathType");
-  cls->def("new", [](const Values& args) -> Values {
-    if (auto self = Self(args)) {
-      self->rawset("filter", Arg(args, 1));
-      detail::KeepFunction(*self, "get", Arg(args, 2));
-      detail::KeepFunction(*self, "set", Arg(args, 3));
-    }
-    return {};
-  });
-  cls->def("GetFileFilter", [](const Values& args) -> Values {
-    auto self = Self(args);
-    return {self ? self->get("filter") : Value()};
-  });
+  detail::DefFieldAccessorInit(*cls, "filter");
+  detail::DefFieldGetter(*cls, "GetFileFilter", "filter");
   cls->def("GetFileType", [](const Values&) -> Values {
     return {Value(Table::List({Value("jpg"), Value("png"), Value("fbo"), Value("bmp"), Value("tga"), Value("frameani")}))};
   });

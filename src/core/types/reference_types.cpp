@@ -36,23 +36,10 @@ void DefReferenceProtocol(ClassRecord& cls) {
 ReferenceTypes DefineReferenceTypes(const ClassPtr& baseType) {
   ReferenceTypes t;
   t.reference = Extend(baseType, "ReferenceReflector");
-  t.reference->def("new", [](const Values& args) -> Values {
-    if (auto self = Self(args)) {
-      self->rawset("reference_type", Arg(args, 1));
-      detail::KeepFunction(*self, "get", Arg(args, 2));
-      detail::KeepFunction(*self, "set", Arg(args, 3));
-    }
-    return {};
-  });
+  detail::DefFieldAccessorInit(*t.reference, "reference_type");
   DefReferenceProtocol(*t.reference);
-  t.reference->def("SetFilterCallback", [](const Values& args) -> Values {
-    if (auto self = Self(args)) self->rawset("iNodeFilterCallback", Arg(args, 1));
-    return {};
-  });
-  t.reference->def("GetFilterCallback", [](const Values& args) -> Values {
-    auto self = Self(args);
-    return {self ? self->get("iNodeFilterCallback") : Value()};
-  });
+  detail::DefFieldSetter(*t.reference, "SetFilterCallback", "iNodeFilterCallback");
+  detail::DefFieldGetter(*t.reference, "GetFilterCallback", "iNodeFilterCallback");
 
   t.referenceArray = Extend(baseType, "ReferenceArray");
   t.referenceArray->def("new", [](const Values& args) -> Values {

@@ -1,14 +1,13 @@
 #pragma once
 // The scene trees as the bundle writer sees them: which values are nodes, which lie on the editor
-// layers, a node's Name and children, a scene's root node; and the tree members that a written
-// scene holds: "RootNode" of a scene, "Components" (by component type number) and "ChildNodes" of
-// a node; and the start-of-save pass of a node (the save-started hooks of its components). Installed
-// with the engine's types; the end-of-save notification needs the script objects of nodes and is
-// left to the engine script layer.
+// layers, a node's Name and children, a scene's root node; and the start-of-save pass of a node
+// (the save-started hooks of its components). Installed with the engine's types, whose registered
+// members ("RootNode", "Sequence" of a scene; "Version", "Components", "ChildNodes" of a node) are
+// what a written scene holds; the end-of-save notification needs the script objects of nodes and
+// is left to the engine script layer.
 namespace glimmora::engine {
 
-// Fills the native half of the bundle writer's tree view and binds the tree members. Repeating it
-// changes nothing.
+// Fills the native half of the bundle writer's tree view. Repeating it changes nothing.
 void InstallBundleTreeAccess();
 
 }  // namespace glimmora::engine

@@ -1,6 +1,7 @@
 // The registered members of the engine's classes, in the order member iteration gives them. Names
 // are the ones scene bundles store; setters refuse values of the wrong kind with a logged error and
 // leave the member as it was.
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -59,31 +60,30 @@ class Binder {
   core::NativeClassBinding& binding_;
 };
 
+// A setter that converts the value (an optional: nothing for the wrong kind) and hands it to `f`;
+// it answers whether the value was taken.
+template <class T, class C, class F>
+std::function<bool(T&, const Value&)> SetConverted(C convert, F f) {
+  return [convert, f](T& o, const Value& v) {
+    auto converted = convert(v);
+    if (converted) f(o, *converted);
+    return converted.has_value();
+  };
+}
+
 // Setter makers for the common kinds.
 template <class T, class F>
-std::function<bool(T&, const Value&)> SetBool(F f) {
-  return [f](T& o, const Value& v) { auto b = ToBoolean(v); if (b) f(o, *b); return b.has_value(); };
-}
+std::function<bool(T&, const Value&)> SetBool(F f) { return SetConverted<T>(ToBoolean, f); }
 template <class T, class F>
-std::function<bool(T&, const Value&)> SetNumber(F f) {
-  return [f](T& o, const Value& v) { auto n = ToNumber(v); if (n) f(o, *n); return n.has_value(); };
-}
+std::function<bool(T&, const Value&)> SetNumber(F f) { return SetConverted<T>(ToNumber, f); }
 template <class T, class F>
-std::function<bool(T&, const Value&)> SetText(F f) {
-  return [f](T& o, const Value& v) { auto s = AsText(v); if (s) f(o, *s); return s.has_value(); };
-}
+std::function<bool(T&, const Value&)> SetText(F f) { return SetConverted<T>(AsText, f); }
 template <class T, class F>
-std::function<bool(T&, const Value&)> SetPath(F f) {
-  return [f](T& o, const Value& v) { auto s = AsPath(v); if (s) f(o, *s); return s.has_value(); };
-}
+std::function<bool(T&, const Value&)> SetPath(F f) { return SetConverted<T>(AsPath, f); }
 template <class T, class F>
-std::function<bool(T&, const Value&)> SetVector3(F f) {
-  return [f](T& o, const Value& v) { auto p = ToVector3(v); if (p) f(o, *p); return p.has_value(); };
-}
+std::function<bool(T&, const Value&)> SetVector3(F f) { return SetConverted<T>(ToVector3, f); }
 template <class T, class F>
-std::function<bool(T&, const Value&)> SetMask(F f) {
-  return [f](T& o, const Value& v) { auto m = ToLayerMask(v); if (m) f(o, *m); return m.has_value(); };
-}
+std::function<bool(T&, const Value&)> SetMask(F f) { return SetConverted<T>(ToLayerMask, f); }
 
 Value Text(const std::string& s) { return Value(s); }
 
@@ -133,18 +133,23 @@ void BindNode() {
            })
       // The children in order; assigning nodes attaches them under this node.
       .add("ChildNodes", NativeType::DT_OBJECT, [](const Node& n) { return n.ChildNodes(); },
-           [](Node& n, const Value& v) { return n.AttachChildNodes(v.asTable()); });
+           [](Node& n, const Value& v) { return n.AttachChildNodes(v.asTable()); })
+      // The layout of a stored node; the readers choose by it.
+      .add("Version", NativeType::DT_INT, [](const Node&) { return core::Int(Node::kVersion); });
   Binder<Scene>()
       .add("Name", NativeType::DT_STRING, [](const Scene& s) { return Text(s.GetName()); },
            SetText<Scene>([](Scene& s, const std::string& name) { s.SetName(name); }))
-      .add("RootNode", NativeType::DT_OBJECT, [](const Scene& s) { return Value(s.GetRootNode()); });
+      // Read-only: the readers rebuild the root node in place.
+      .add("RootNode", NativeType::DT_OBJECT, [](const Scene& s) { return Value(s.GetRootNode()); })
+      .add("Sequence", NativeType::DT_INT, [](const Scene& s) { return core::Int(s.GetSequence()); },
+           SetNumber<Scene>([](Scene& s, double d) { s.SetSequence(static_cast<int>(d)); }));
   Binder<TextNode>()
       .add("Text", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.Text); },
            SetText<TextNode>([](TextNode& n, const std::string& s) { n.Text = s; }))
       .add("FontSize", NativeType::DT_INT, [](const TextNode& n) { return core::Int(n.FontSize); },
            SetNumber<TextNode>([](TextNode& n, double d) { n.FontSize = static_cast<int>(d); }))
       .add("Size", NativeType::DT_VECTOR, [](const TextNode& n) { return Value(n.Size); },
-           [](TextNode& n, const Value& v) { auto s = ToVector2(v); if (s) n.Size = *s; return s.has_value(); })
+           SetConverted<TextNode>(ToVector2, [](TextNode& n, const maths::vector2& s) { n.Size = s; }))
       .add("FontPath", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.FontPath); },
            SetPath<TextNode>([](TextNode& n, const std::string& s) { n.FontPath = s; }));
   Binder<SDFTextNode>().add("PicturePath", NativeType::DT_STRING, [](const SDFTextNode& n) { return Text(n.PicturePath); },
@@ -218,6 +223,17 @@ void BindParticleParts() {
       .add("StartColor", NativeType::DT_OBJECT, [](const ParticleEmitter& e) { return Value(e.StartColor); });
 }
 
+// The script instances of a script or blueprint component, by the key they were stored under.
+template <class T>
+void BindInstances() {
+  Binder<T>().add("Instances", NativeType::DT_OBJECT, [](const T& s) { return Value(s.Instances()); },
+                  [](T& s, const Value& v) {
+                    if (!v.isTable()) return false;
+                    s.SetInstances(v.asTable());
+                    return true;
+                  });
+}
+
 void BindComponents() {
   Binder<IComponent>().add("Active", NativeType::DT_BOOL, [](const IComponent& c) { return core::Bool(c.Active()); },
                            SetBool<IComponent>([](IComponent& c, bool b) { c.SetActive(b); }));
@@ -225,7 +241,7 @@ void BindComponents() {
       .add("LocalPosition", NativeType::DT_VECTOR, [](const TransformComponent& t) { return Value(t.GetLocalPosition()); },
            SetVector3<TransformComponent>([](TransformComponent& t, const maths::vector3& p) { t.SetLocalPosition(p); }))
       .add("LocalRotation", NativeType::DT_VECTOR, [](const TransformComponent& t) { return Value(t.GetLocalRotation()); },
-           [](TransformComponent& t, const Value& v) { auto q = ToQuaternion(v); if (q) t.SetLocalRotation(*q); return q.has_value(); })
+           SetConverted<TransformComponent>(ToQuaternion, [](TransformComponent& t, const maths::Quaternion& q) { t.SetLocalRotation(q); }))
       .add("LocalScale", NativeType::DT_VECTOR, [](const TransformComponent& t) { return Value(t.GetLocalScale()); },
            SetVector3<TransformComponent>([](TransformComponent& t, const maths::vector3& s) { t.SetLocalScale(s); }));
   Binder<RenderComponent>()
@@ -246,11 +262,19 @@ void BindComponents() {
         auto list = core::Table::Make();
         for (const auto& m : r.MaterialEntities()) list->push(Value(m));
         return Value(list);
+      }, [](RenderComponent& r, const Value& v) {
+        // The listed materials take their positions (counted from 1); other entries are skipped.
+        const core::Table* list = v.tablePointer();
+        if (!list) return false;
+        for (std::int64_t i = 1; i <= list->length(); ++i)
+          if (auto m = list->at(i).asHandleOf<MaterialEntity>())
+            r.ChangeMaterial(m, std::min<std::int64_t>(i, static_cast<std::int64_t>(r.MaterialEntities().size()) + 1));
+        return true;
       })
       .add("BindBox", NativeType::DT_OBJECT, [](const RenderComponent& r) { return BoxValue(r.GetBindBox()); },
-           [](RenderComponent& r, const Value& v) { auto b = ToBox(v); if (b) r.SetBindBox(*b); return b.has_value(); })
+           SetConverted<RenderComponent>(ToBox, [](RenderComponent& r, const BoundingBox& b) { r.SetBindBox(b); }))
       .add("OriginalBindBox", NativeType::DT_OBJECT, [](const RenderComponent& r) { return BoxValue(r.GetOriginalBindBox()); },
-           [](RenderComponent& r, const Value& v) { auto b = ToBox(v); if (b) r.SetOriginalBindBox(*b); return b.has_value(); });
+           SetConverted<RenderComponent>(ToBox, [](RenderComponent& r, const BoundingBox& b) { r.SetOriginalBindBox(b); }));
   Binder<CameraComponent>()
       .add("Sequence", NativeType::DT_INT, [](const CameraComponent& c) { return core::Int(c.GetSequence()); },
            SetNumber<CameraComponent>([](CameraComponent& c, double d) { c.SetSequence(static_cast<int>(d)); }))
@@ -259,7 +283,7 @@ void BindComponents() {
       .add("LayerMask", NativeType::DT_STRING, [](const CameraComponent& c) { return LayerValue(c.GetLayerMask()); },
            SetMask<CameraComponent>([](CameraComponent& c, LayerMask m) { c.SetLayerMask(m); }))
       .add("ClearColor", NativeType::DT_VECTOR, [](const CameraComponent& c) { return Value(c.GetClearColor()); },
-           [](CameraComponent& c, const Value& v) { auto col = ToColor(v); if (col) c.SetClearColor(*col); return col.has_value(); })
+           SetConverted<CameraComponent>(ToColor, [](CameraComponent& c, const maths::Color& col) { c.SetClearColor(col); }))
       .add("ClearFlag", NativeType::DT_INT, [](const CameraComponent& c) { return core::Int(c.GetClearFlag()); },
            SetNumber<CameraComponent>([](CameraComponent& c, double d) { c.SetClearFlag(static_cast<int>(d)); }))
       .add("Near", NativeType::DT_FLOAT, [](const CameraComponent& c) { return core::Num(c.GetNear()); })
@@ -300,18 +324,8 @@ void BindComponents() {
            SetNumber<LightComponent>([](LightComponent& l, double d) { l.SetRange(static_cast<float>(d)); }))
       .add("LightAngle", NativeType::DT_FLOAT, [](const LightComponent& l) { return core::Num(l.GetLightAngle()); },
            SetNumber<LightComponent>([](LightComponent& l, double d) { l.SetLightAngle(static_cast<float>(d)); }));
-  Binder<ScriptComponent>().add("Instances", NativeType::DT_OBJECT, [](const ScriptComponent& s) { return Value(s.Instances()); },
-                                [](ScriptComponent& s, const Value& v) {
-                                  if (!v.isTable()) return false;
-                                  s.SetInstances(v.asTable());
-                                  return true;
-                                });
-  Binder<BlueprintComponent>().add("Instances", NativeType::DT_OBJECT, [](const BlueprintComponent& s) { return Value(s.Instances()); },
-                                   [](BlueprintComponent& s, const Value& v) {
-                                     if (!v.isTable()) return false;
-                                     s.SetInstances(v.asTable());
-                                     return true;
-                                   });
+  BindInstances<ScriptComponent>();
+  BindInstances<BlueprintComponent>();
   Binder<AnimationComponent>()
       .add("AutoPlay", NativeType::DT_BOOL, [](const AnimationComponent& a) { return core::Bool(a.AutoPlay); },
            SetBool<AnimationComponent>([](AnimationComponent& a, bool b) { a.AutoPlay = b; }))
@@ -366,6 +380,8 @@ void BindComponents() {
 }
 
 void BindEntities() {
+  Binder<PathMetadata>().add("Path", NativeType::DT_STRING, [](const PathMetadata& m) { return Text(m.Path); },
+                             SetText<PathMetadata>([](PathMetadata& m, const std::string& s) { m.Path = s; }));
   Binder<TextureEntity>()
       .add("Path", NativeType::DT_STRING, [](const TextureEntity& t) { return Text(t.GetPath()); })
       .add("Size", NativeType::DT_VECTOR, [](const TextureEntity& t) { return Value(t.GetSize()); });
@@ -394,8 +410,6 @@ void BindEntities() {
         return all;
       });
   Binder<PostEffectEntity>()
-      .add("Enable", NativeType::DT_BOOL, [](const PostEffectEntity& p) { return core::Bool(p.isEnabled()); },
-           SetBool<PostEffectEntity>([](PostEffectEntity& p, bool b) { b ? p.Enable() : p.Disable(); }))
       .add("Queue", NativeType::DT_INT, [](const PostEffectEntity& p) { return core::Int(p.Queue()); },
            SetNumber<PostEffectEntity>([](PostEffectEntity& p, double d) { p.SetQueue(static_cast<std::int64_t>(d)); }))
       .add("Active", NativeType::DT_BOOL, [](const PostEffectEntity& p) { return core::Bool(p.isEnabled()); },

@@ -8,7 +8,10 @@
 namespace glimmora::engine {
 
 const corelib::NativeTypeRecord& MaterialEntity::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("MaterialEntity", &IResourceEntity::Type());
+  static const corelib::NativeTypeRecord& record = RegisterEngineType(
+      "MaterialEntity", &IResourceEntity::Type(),
+      // Made by type name (scene bundles): an empty material until its source is pushed.
+      [](const corelib::NativePtr&, bool) -> corelib::NativePtr { return std::make_shared<MaterialEntity>(); });
   return record;
 }
 

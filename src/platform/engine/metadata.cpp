@@ -12,7 +12,14 @@ const corelib::NativeTypeRecord& IMetadata::Type() {
   static const corelib::NativeTypeRecord& record = RegisterEngineType("IMetadata", nullptr);
   return record;
 }
-GLIMMORA_METADATA_TYPE(PathMetadata, IMetadata)
+// A path description can be made by type name (scene bundles store them: a post effect's script, a
+// material's source) and gets its Path from the stored member.
+const corelib::NativeTypeRecord& PathMetadata::Type() {
+  static const corelib::NativeTypeRecord& record = RegisterEngineType(
+      "PathMetadata", &IMetadata::Type(),
+      [](const corelib::NativePtr&, bool) -> corelib::NativePtr { return std::make_shared<PathMetadata>(std::string()); });
+  return record;
+}
 GLIMMORA_METADATA_TYPE(StringBufferMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(TextureFileMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(TextureBufferMetadata, IMetadata)

@@ -25,6 +25,9 @@ using NodePtr = std::shared_ptr<Node>;
 class Node : public corelib::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
+  // The layout of a node's stored record (its member "Version").
+  static constexpr int kVersion = 2;
+
   Node(ComponentType nodeType, const std::shared_ptr<Scene>& scene);
 
   ComponentType GetNodeType() const { return nodeType_; }
@@ -72,6 +75,9 @@ class Node : public corelib::NativeObject {
   // writes a node with a prefab path as its prefab and the difference from it.
   const std::string& GetPrefabPath() const { return prefabPath_; }
   void SetPrefabPath(std::string path) { prefabPath_ = std::move(path); }
+  // The prefab file of the prefab (or prefab instance) the node belongs to, on every node of it.
+  const std::string& GetHostPrefabPath() const { return hostPrefabPath_; }
+  void SetHostPrefabPath(std::string path) { hostPrefabPath_ = std::move(path); }
   bool Active() const { return active_; }
   // Activating a node wakes the components that now lie in an active hierarchy.
   void SetActive(bool active);
@@ -97,7 +103,7 @@ class Node : public corelib::NativeObject {
   std::vector<NodePtr> children_;
   std::vector<ComponentPtr> components_;
   std::string name_;
-  std::string prefabPath_;
+  std::string prefabPath_, hostPrefabPath_;
   LayerMask layer_ = MC_MASK_DEFAULT_LAYER;
   bool active_ = true;
   std::uint64_t objectId_;

@@ -111,26 +111,30 @@ void FillBuffer(GLuint buffer, GLenum kind, const std::vector<T>& data) {
   glBufferData(kind, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(), GL_DYNAMIC_DRAW);
 }
 
+// Fills one vertex stream of `components` floats a vertex and points its attribute at it.
+template <class T>
+void FillStream(GLuint buffer, GLuint attribute, GLint components, const std::vector<T>& data) {
+  FillBuffer(buffer, GL_ARRAY_BUFFER, data);
+  glEnableVertexAttribArray(attribute);
+  glVertexAttribPointer(attribute, components, GL_FLOAT, GL_FALSE, 0, nullptr);
+}
+
+// A stream a mesh may lack: filled when the mesh has it, its attribute switched off otherwise.
+template <class T>
+bool FillOptionalStream(GLuint buffer, GLuint attribute, GLint components, const std::vector<T>& data) {
+  if (data.empty()) {
+    glDisableVertexAttribArray(attribute);
+    return false;
+  }
+  FillStream(buffer, attribute, components, data);
+  return true;
+}
+
 void FillMesh(MeshRecord& record, const MeshData& data) {
   glBindVertexArray(record.vao);
-  FillBuffer(record.buffers[0], GL_ARRAY_BUFFER, data.positions);
-  glEnableVertexAttribArray(kAttributePosition);
-  glVertexAttribPointer(kAttributePosition, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-  if (!data.uvs.empty()) {
-    FillBuffer(record.buffers[1], GL_ARRAY_BUFFER, data.uvs);
-    glEnableVertexAttribArray(kAttributeTexcoord0);
-    glVertexAttribPointer(kAttributeTexcoord0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  } else {
-    glDisableVertexAttribArray(kAttributeTexcoord0);
-  }
-  record.has_colors = !data.colors.empty();
-  if (record.has_colors) {
-    FillBuffer(record.buffers[2], GL_ARRAY_BUFFER, data.colors);
-    glEnableVertexAttribArray(kAttributeColor0);
-    glVertexAttribPointer(kAttributeColor0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
-  } else {
-    glDisableVertexAttribArray(kAttributeColor0);
-  }
+  FillStream(record.buffers[0], kAttributePosition, 3, data.positions);
+  FillOptionalStream(record.buffers[1], kAttributeTexcoord0, 2, data.uvs);
+  record.has_colors = FillOptionalStream(record.buffers[2], kAttributeColor0, 4, data.colors);
   record.indexed = !data.indices.empty();
   if (record.indexed) FillBuffer(record.buffers[3], GL_ELEMENT_ARRAY_BUFFER, data.indices);
   glBindVertexArray(0);

@@ -84,6 +84,9 @@ TEST_F(SceneBundleWrite, ScenesHoldTheirRootNodeAndChildrenByNameWithMasksAsText
   EXPECT_EQ(root->rawget("Name"), Value("root"));
   EXPECT_EQ(root->rawget("Layer"), Value("1"));
   EXPECT_EQ(root->rawget("Active"), core::Bool(true));
+  // Node records carry their layout version, which decides the reader that rebuilds them.
+  EXPECT_EQ(root->rawget("Version"), Int(2));
+  EXPECT_EQ(data->rawget("Sequence"), Int(scene->GetSequence()));
 
   TablePtr children = Field(root, Value("ChildNodes"));
   ASSERT_TRUE(children);
@@ -141,7 +144,7 @@ TEST_F(SceneBundleWrite, EngineNodesIterateTheirOwnMembersBeforeThoseOfTheirBase
   std::vector<std::string> names;
   for (const auto& m : core::mpairs(Value(text))) names.push_back(*m.name.asString());
   EXPECT_EQ(names, (std::vector<std::string>{"Text", "FontSize", "Size", "FontPath", "Name", "Active", "Layer", "PrefabPath",
-                                             "Components", "ChildNodes"}));
+                                             "Components", "ChildNodes", "Version"}));
 
   // Descriptors read and write engine members as they do script fields.
   const Value descriptor(core::Construct(core::types::ScriptTypes().StringType));

@@ -174,7 +174,7 @@ TEST_F(SceneGraph, MembersIterateInOrderAndAreSetByName) {
   auto& members = core::NativeMembers::Instance();
   std::vector<std::string> names;
   for (const auto* m : members.All(*n)) names.push_back(m->name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Active", "Layer", "PrefabPath", "Components", "ChildNodes"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Active", "Layer", "PrefabPath", "Components", "ChildNodes", "Version"}));
 
   EXPECT_TRUE(members.Set(*n, "Name", core::Value("face")));
   EXPECT_EQ(n->GetName(), "face");
@@ -254,10 +254,23 @@ TEST_F(SceneGraph, ChildNodesAndComponentsAsBundlesStoreAndAssignThem) {
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Node.Components: the value"));
   EXPECT_EQ(t->GetHostNode(), parent);
 
-  // The scene's own members: its name and its root node.
+  // The layout version of a stored node, which no assignment changes.
+  EXPECT_EQ(members.Get(*parent, "Version"), core::Int(2));
+  EXPECT_FALSE(members.Set(*parent, "Version", core::Int(1)));
+  EXPECT_EQ(members.Get(*parent, "Version"), core::Int(2));
+
+  // The scene's own members: its name, its root node (read-only) and its sequence.
   EXPECT_TRUE(members.Set(*scene, "Name", core::Value("Scene")));
   EXPECT_EQ(scene->GetName(), "Scene");
   EXPECT_EQ(members.Get(*scene, "RootNode").asHandle(), scene->GetRootNode());
+  EXPECT_FALSE(members.Set(*scene, "RootNode", core::Value(a)));
+  EXPECT_EQ(members.Get(*scene, "RootNode").asHandle(), scene->GetRootNode());
+  EXPECT_TRUE(members.Set(*scene, "Sequence", core::Num(3)));
+  EXPECT_EQ(scene->GetSequence(), 3);
+  EXPECT_EQ(members.Get(*scene, "Sequence"), core::Int(3));
+  members.Set(*scene, "Sequence", core::Value("four"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Scene.Sequence: the value four is refused"));
+  EXPECT_EQ(scene->GetSequence(), 3);
 
   parent->SetStaticID("");
   const std::string id = parent->CheckOriginID();

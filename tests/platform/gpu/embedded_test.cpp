@@ -5,8 +5,9 @@
 
 #include "platform/corelib/log.h"
 #include "platform/gpu/egl_context.h"
-#include "platform/gpu/gpu_test_support.h"
+#include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
+#include "testing/host_gl.h"
 #include "testing/image_compare.h"
 
 namespace glimmora::gpu {
@@ -17,20 +18,10 @@ TEST(GpuEmbedded, DrawsWithTheHostsTextureIntoTheHostsFrameBuffer) {
   auto host = EglContext::CreateHeadless();
   ASSERT_TRUE(host);
   // The host's own frame buffer, bound when the device is made: that is the device's output.
-  GLuint host_texture = 0, host_color = 0, host_framebuffer = 0;
-  glGenTextures(1, &host_color);
-  glBindTexture(GL_TEXTURE_2D, host_color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glGenFramebuffers(1, &host_framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, host_framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, host_color, 0);
-  glViewport(0, 0, 16, 16);
-  const Image picture = test::Gradient(16, 16);
-  glGenTextures(1, &host_texture);
-  glBindTexture(GL_TEXTURE_2D, host_texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  const testing::HostFrameBuffer frame = testing::BindHostFrameBuffer(16, 16);
+  const GLuint host_framebuffer = frame.framebuffer;
+  const Image picture = testing::Gradient(16, 16);
+  const GLuint host_texture = testing::HostTexture(picture, GL_LINEAR);
 
   {
     auto device = GlesDevice::CreateEmbedded();
@@ -42,7 +33,7 @@ TEST(GpuEmbedded, DrawsWithTheHostsTextureIntoTheHostsFrameBuffer) {
     EXPECT_EQ(device->GetGlFramebufferId(output), host_framebuffer);
 
     TextureHandle texture = device->WrapHostTexture(host_texture, 16, 16);
-    MaterialHandle blit = device->CreateMaterialFromFile(test::kBlit);
+    MaterialHandle blit = device->CreateMaterialFromFile(testing::kBlit);
     ASSERT_TRUE(texture && blit);
     DrawCall call;
     call.material = blit;
@@ -55,8 +46,7 @@ TEST(GpuEmbedded, DrawsWithTheHostsTextureIntoTheHostsFrameBuffer) {
   EXPECT_TRUE(glIsTexture(host_texture)) << "the device leaves the host's texture alive";
   EXPECT_TRUE(glIsFramebuffer(host_framebuffer)) << "and the host's frame buffer";
   glDeleteTextures(1, &host_texture);
-  glDeleteTextures(1, &host_color);
-  glDeleteFramebuffers(1, &host_framebuffer);
+  testing::DeleteHostFrameBuffer(frame);
   host.reset();
   testing::SharedDevice();
 }

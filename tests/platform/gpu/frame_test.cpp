@@ -2,12 +2,11 @@
 // attached last, and post-effect chains run through their host and context.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "platform/corelib/log.h"
 #include "platform/gpu/frame_renderer.h"
-#include "platform/gpu/gpu_test_support.h"
+#include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
+#include "testing/gpu_materials.h"
 #include "testing/image_compare.h"
 
 namespace glimmora::gpu {
@@ -29,9 +28,9 @@ MeshData Rect(float x0, float y0, float x1, float y1) {
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    flat_ = device_.CreateMaterialFromFile(test::kFlat);
+    flat_ = device_.CreateMaterialFromFile(testing::kFlat);
     ASSERT_TRUE(flat_);
-    target_ = test::MakeTarget(device_, 8, 8);
+    target_ = testing::MakeTarget(device_, 8, 8);
     ASSERT_TRUE(target_);
   }
   void TearDown() override {
@@ -123,7 +122,7 @@ TEST_F(FrameTest, CullingBySequenceAndLayerMask) {
 TEST_F(FrameTest, RenderQueuesAndOrderDecideWhatLiesOnTop) {
   SceneView scene;
   scene.cameras.push_back(Camera("queues", 0));
-  MaterialHandle overlay = device_.CreateMaterialFromFile(test::kFlat);
+  MaterialHandle overlay = device_.CreateMaterialFromFile(testing::kFlat);
   RenderState state = *device_.GetRenderState(overlay);
   state.queue = RenderQueue::Overlay;
   device_.SetRenderState(overlay, state);
@@ -144,8 +143,8 @@ TEST_F(FrameTest, RenderQueuesAndOrderDecideWhatLiesOnTop) {
 }
 
 TEST_F(FrameTest, TheCameraDrawsIntoTheTargetAttachedLastOrTheOutput) {
-  RenderTargetHandle later = test::MakeTarget(device_, 8, 8);
-  test::Fill(device_, target_, {1, 0, 1, 1});
+  RenderTargetHandle later = testing::MakeTarget(device_, 8, 8);
+  testing::Fill(device_, target_, {1, 0, 1, 1});
   SceneView scene;
   CameraView camera = Camera("attached", 0);
   camera.targets = {target_, later};
@@ -164,18 +163,7 @@ TEST_F(FrameTest, TheCameraDrawsIntoTheTargetAttachedLastOrTheOutput) {
 
 // Effects of the test: out = scene * MUL + ADD, through a material of their own.
 const std::string& ScaleAddMaterial() {
-  static const std::string path = [] {
-    const std::string folder = testing::TempFolder("scale_add");
-    std::ofstream(folder + "/scaleadd.shader")
-        << "#FRAGMENT\nuniform sampler2D TEXTURE_DIFFUSE;\nuniform vec4 MUL;\nuniform vec4 ADD;\n"
-           "void ScaleAdd() { FRAGMENT_COLOR = texture(TEXTURE_DIFFUSE, VARYING_TEXCOORD0) * MUL + ADD; }\n";
-    std::ofstream(folder + "/scaleadd.material")
-        << "#include \"comm:documents/material/shaders/transform.shader\"\n#include \"scaleadd.shader\"\n"
-           "#include \"comm:documents/material/shaders/outputs.shader\"\n#MATERIAL_DEFINE ScaleAdd\n"
-           "VERTEX_SHADER = { \"TransformPosition\" }\nFRAGMENT_SHADER = { \"ScaleAdd\", \"OutputColor\" }\n"
-           "PARAMETERS = { MUL = 1 1 1 1, ADD = 0 0 0 0 }\n#END_DEFINE\n";
-    return folder + "/scaleadd.material";
-  }();
+  static const std::string path = testing::WriteScaleAddMaterial("scale_add");
   return path;
 }
 

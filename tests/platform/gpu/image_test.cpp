@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/corelib/log.h"
-#include "platform/gpu/gpu_test_support.h"
 #include "platform/gpu/path_resolver.h"
+#include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
 
@@ -68,13 +68,13 @@ TEST(GpuImage, CommPathsStayInsideTheResourceRoot) {
 
 TEST(GpuImage, GaussianBlurKeepsFlatAreasAndSpreadsALineEvenly) {
   auto& device = testing::SharedDevice();
-  Image line = test::Solid(17, 1, 0, 0, 0);
+  Image line = testing::Solid(17, 1, 0, 0, 0);
   line.at(8, 0)[0] = line.at(8, 0)[1] = line.at(8, 0)[2] = 255;
   TextureHandle texture = device.CreateTextureFromBuffer(
-      test::BufferOf(line), Sampling{Wrap::ClampToEdge, Wrap::ClampToEdge, Filter::Nearest, Filter::Nearest});
+      testing::BufferOf(line), Sampling{Wrap::ClampToEdge, Wrap::ClampToEdge, Filter::Nearest, Filter::Nearest});
   MaterialHandle blur = device.CreateMaterialFromFile("comm:documents/material/gaussianblur.material");
   ASSERT_TRUE(texture && blur);
-  RenderTargetHandle target = test::MakeTarget(device, 17, 1);
+  RenderTargetHandle target = testing::MakeTarget(device, 17, 1);
   DrawCall call;
   call.material = blur;
   call.parameters = {{"TEXTURE_DIFFUSE", texture}, {"GAUSSIAN_STEP", maths::vector2(1.0f / 17.0f, 0)}};

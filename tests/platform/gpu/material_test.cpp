@@ -2,12 +2,11 @@
 // the program cache and parameters by slot name.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "platform/corelib/log.h"
-#include "platform/gpu/gpu_test_support.h"
 #include "platform/gpu/material_definition.h"
+#include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
+#include "testing/gpu_materials.h"
 #include "testing/image_compare.h"
 
 namespace glimmora::gpu {
@@ -149,21 +148,8 @@ TEST(MaterialFormat, TruncatedAndDamagedTextNeverCrashesTheParser) {
 
 TEST(GpuMaterial, ShaderCompileErrorsAreLoggedWithPathAndDriverMessage) {
   auto& device = SharedDevice();
-  const std::string folder = testing::TempFolder("broken_shader");
-  {
-    std::ofstream out(folder + "/broken.shader");
-    out << "#FRAGMENT\nvoid Broken() {\n  FRAGMENT_COLOR = vec4(1.0) +* 2.0;\n}\n";
-    std::ofstream material(folder + "/broken.material");
-    material << "#include \"comm:documents/material/shaders/transform.shader\"\n"
-                "#include \"broken.shader\"\n"
-                "#include \"comm:documents/material/shaders/outputs.shader\"\n"
-                "#MATERIAL_DEFINE Broken\n"
-                "VERTEX_SHADER = { \"TransformPosition\" }\n"
-                "FRAGMENT_SHADER = { \"Broken\", \"OutputColor\" }\n"
-                "#END_DEFINE\n";
-  }
+  const std::string path = testing::WriteBrokenMaterial("broken_shader");
   LogCapture log;
-  const std::string path = folder + "/broken.material";
   EXPECT_FALSE(device.CreateMaterialFromFile(path));
   bool found = false;
   for (const auto& line : log.Lines())
@@ -173,8 +159,8 @@ TEST(GpuMaterial, ShaderCompileErrorsAreLoggedWithPathAndDriverMessage) {
       found = true;
   EXPECT_TRUE(found) << "the path and the driver's message are logged";
   // The device goes on working.
-  RenderTargetHandle target = test::MakeTarget(device, 4, 4);
-  test::Fill(device, target, {0, 1, 0, 1});
+  RenderTargetHandle target = testing::MakeTarget(device, 4, 4);
+  testing::Fill(device, target, {0, 1, 0, 1});
   EXPECT_EQ(testing::PixelText(*device.ReadPixels(target), 1, 1), "(0, 255, 0, 255)");
   device.DestroyRenderTarget(target);
 }
@@ -206,9 +192,9 @@ TEST(GpuMaterial, MissingIncludesAndFilesAnswerNoMaterial) {
 
 TEST(GpuMaterial, ProgramsAreCompiledOncePerSource) {
   auto& device = SharedDevice();
-  MaterialHandle first = device.CreateMaterialFromFile(test::kBlit);
+  MaterialHandle first = device.CreateMaterialFromFile(testing::kBlit);
   const size_t programs = device.CachedProgramCount();
-  MaterialHandle second = device.CreateMaterialFromFile(test::kBlit);
+  MaterialHandle second = device.CreateMaterialFromFile(testing::kBlit);
   MaterialHandle plain = device.CreateMaterialFromFile("comm:documents/material/imageblit.material");
   ASSERT_TRUE(first && second && plain);
   EXPECT_NE(first, second) << "each material keeps its own values";
@@ -220,7 +206,7 @@ TEST(GpuMaterial, ProgramsAreCompiledOncePerSource) {
 
 TEST(GpuMaterial, ParametersBySlotNameWithDefaultsAndKindChecks) {
   auto& device = SharedDevice();
-  MaterialHandle flat = device.CreateMaterialFromFile(test::kFlat);
+  MaterialHandle flat = device.CreateMaterialFromFile(testing::kFlat);
   ASSERT_TRUE(flat);
   EXPECT_TRUE(device.HasUniform(flat, "FLAT_COLOR"));
   EXPECT_TRUE(device.HasUniform(flat, "MATRIX_MVP"));
@@ -236,8 +222,8 @@ TEST(GpuMaterial, ParametersBySlotNameWithDefaultsAndKindChecks) {
   EXPECT_FALSE(device.SetParameter(MaterialHandle{424242}, "FLAT_COLOR", maths::vector4(1)));
 
   // Each draw uses the values in force when it is issued.
-  RenderTargetHandle a = test::MakeTarget(device, 4, 4);
-  RenderTargetHandle b = test::MakeTarget(device, 4, 4);
+  RenderTargetHandle a = testing::MakeTarget(device, 4, 4);
+  RenderTargetHandle b = testing::MakeTarget(device, 4, 4);
   FullScreenPass pass;
   pass.material = flat;
   ASSERT_TRUE(device.SetParameter(flat, "FLAT_COLOR", maths::vector4(1, 0, 0, 1)));

@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/corelib/log.h"
-#include "platform/gpu/gpu_test_support.h"
+#include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
 
@@ -24,14 +24,14 @@ std::string CentreOf(IDevice& device, RenderTargetHandle target, Attachment atta
 
 TEST(GpuRenderTarget, ReadBackRowsAreTopDown) {
   auto& device = SharedDevice();
-  RenderTargetHandle target = test::MakeTarget(device, 4, 4);
+  RenderTargetHandle target = testing::MakeTarget(device, 4, 4);
   device.Clear(target, clear::kAll, {0, 0, 0, 1});
   // A flat quad over the upper half only (y from 0 to 1 in clip space is the top).
   MeshData top = QuadMesh();
   for (auto& p : top.positions) p.y = p.y > 0 ? 1.0f : 0.0f;
   MeshHandle mesh = device.CreateMesh(top);
   DrawCall call;
-  call.material = device.CreateMaterialFromFile(test::kFlat);
+  call.material = device.CreateMaterialFromFile(testing::kFlat);
   call.parameters = {{"FLAT_COLOR", maths::vector4(1, 0, 0, 1)}};
   call.mesh = mesh;
   call.target = target;
@@ -47,13 +47,13 @@ TEST(GpuRenderTarget, ReadBackRowsAreTopDown) {
 
 TEST(GpuRenderTarget, ARectangleIsClearedAndDrawnAloneAndAWholeClearFollows) {
   auto& device = SharedDevice();
-  RenderTargetHandle target = test::MakeTarget(device, 8, 8);
+  RenderTargetHandle target = testing::MakeTarget(device, 8, 8);
   device.Clear(target, clear::kAll, {0, 0, 1, 1});
   // x 2..5 and, from the bottom row, y 4..7: rows 0..3 of the read-back.
   const Viewport part{2, 4, 4, 4};
   ASSERT_TRUE(device.ClearViewport(target, part, clear::kAll, {1, 0, 0, 1}));
   DrawCall call;
-  call.material = device.CreateMaterialFromFile(test::kFlat);
+  call.material = device.CreateMaterialFromFile(testing::kFlat);
   call.parameters = {{"FLAT_COLOR", maths::vector4(0, 1, 0, 1)}};
   call.mesh = device.CreateMesh(QuadMesh());
   call.target = target;
@@ -72,7 +72,7 @@ TEST(GpuRenderTarget, ARectangleIsClearedAndDrawnAloneAndAWholeClearFollows) {
   device.Clear(target, clear::kColor, {1, 1, 1, 1});
   image = device.ReadPixels(target);
   ASSERT_TRUE(image);
-  EXPECT_TRUE(testing::ImagesMatch(*image, test::Solid(8, 8, 255, 255, 255), 0, "gpu_whole_clear_after_part"));
+  EXPECT_TRUE(testing::ImagesMatch(*image, testing::Solid(8, 8, 255, 255, 255), 0, "gpu_whole_clear_after_part"));
   device.DestroyMesh(call.mesh);
   device.DestroyMaterial(call.material);
   device.DestroyRenderTarget(target);
@@ -125,8 +125,8 @@ TEST(GpuRenderTarget, TwoColourAttachmentsAreWrittenAndReadApart) {
 
 TEST(GpuRenderTarget, DepthStencilAttachmentKeepsTheNearerQuad) {
   auto& device = SharedDevice();
-  RenderTargetHandle target = test::MakeTarget(device, 8, 8);
-  MaterialHandle flat = device.CreateMaterialFromFile(test::kFlat);
+  RenderTargetHandle target = testing::MakeTarget(device, 8, 8);
+  MaterialHandle flat = device.CreateMaterialFromFile(testing::kFlat);
   RenderState state = *device.GetRenderState(flat);
   state.blend.enabled = false;
   state.depth = DepthState{true, true, CompareFunc::Less};
@@ -149,11 +149,11 @@ TEST(GpuRenderTarget, DepthStencilAttachmentKeepsTheNearerQuad) {
 
 TEST(GpuRenderTarget, LetteredTagsShareStorageWhileUniqueTargetsKeepTheirs) {
   auto& device = SharedDevice();
-  RenderTargetHandle e1 = test::MakeTarget(device, 16, 16, SwapTag::E);
-  RenderTargetHandle e2 = test::MakeTarget(device, 16, 16, SwapTag::E);
-  RenderTargetHandle f = test::MakeTarget(device, 16, 16, SwapTag::F);
-  RenderTargetHandle u1 = test::MakeTarget(device, 16, 16, SwapTag::Unique);
-  RenderTargetHandle u2 = test::MakeTarget(device, 16, 16, SwapTag::Unique);
+  RenderTargetHandle e1 = testing::MakeTarget(device, 16, 16, SwapTag::E);
+  RenderTargetHandle e2 = testing::MakeTarget(device, 16, 16, SwapTag::E);
+  RenderTargetHandle f = testing::MakeTarget(device, 16, 16, SwapTag::F);
+  RenderTargetHandle u1 = testing::MakeTarget(device, 16, 16, SwapTag::Unique);
+  RenderTargetHandle u2 = testing::MakeTarget(device, 16, 16, SwapTag::Unique);
   ASSERT_TRUE(e1 && e2 && f && u1 && u2);
   EXPECT_EQ(SwapTagName(SwapTag::E), "ST_SWAP_E");
   EXPECT_EQ(SwapTagName(SwapTag::Unique), "ST_SWAP_UNIQUE");
@@ -163,11 +163,11 @@ TEST(GpuRenderTarget, LetteredTagsShareStorageWhileUniqueTargetsKeepTheirs) {
   EXPECT_NE(device.GetAttachment(e1, Attachment::Color0), device.GetAttachment(e2, Attachment::Color0))
       << "each target keeps its own attachment handles";
 
-  test::Fill(device, f, {0, 0, 1, 1});
-  test::Fill(device, u1, {1, 0, 0, 1});
-  test::Fill(device, u2, {0, 1, 0, 1});
-  test::Fill(device, e1, {1, 1, 0, 1});
-  test::Fill(device, e2, {0, 1, 1, 1});
+  testing::Fill(device, f, {0, 0, 1, 1});
+  testing::Fill(device, u1, {1, 0, 0, 1});
+  testing::Fill(device, u2, {0, 1, 0, 1});
+  testing::Fill(device, e1, {1, 1, 0, 1});
+  testing::Fill(device, e2, {0, 1, 1, 1});
   EXPECT_EQ(CentreOf(device, e1), "(0, 255, 255, 255)") << "e1 shares e2's storage";
   EXPECT_EQ(CentreOf(device, f), "(0, 0, 255, 255)");
   EXPECT_EQ(CentreOf(device, u1), "(255, 0, 0, 255)");
@@ -184,11 +184,11 @@ TEST(GpuRenderTarget, LetteredTagsShareStorageWhileUniqueTargetsKeepTheirs) {
 TEST(GpuRenderTarget, TargetsFollowTheViewByTheirFractionUnlessPinned) {
   auto& device = SharedDevice();
   device.SetViewSize(200, 100);
-  RenderTargetHandle full = test::MakeTarget(device, 200, 100, SwapTag::A, true);
-  RenderTargetHandle quarter = test::MakeTarget(device, 50, 25, SwapTag::B, true);
-  RenderTargetHandle pinned = test::MakeTarget(device, 200, 100, SwapTag::Unique, true);
+  RenderTargetHandle full = testing::MakeTarget(device, 200, 100, SwapTag::A, true);
+  RenderTargetHandle quarter = testing::MakeTarget(device, 50, 25, SwapTag::B, true);
+  RenderTargetHandle pinned = testing::MakeTarget(device, 200, 100, SwapTag::Unique, true);
   device.SetResizeWithView(pinned, false);
-  RenderTargetHandle fixed = test::MakeTarget(device, 64, 64, SwapTag::Unique, false);
+  RenderTargetHandle fixed = testing::MakeTarget(device, 64, 64, SwapTag::Unique, false);
 
   device.SetViewSize(400, 300);
   EXPECT_EQ(device.GetViewSize(), (TextureSize{400, 300}));
@@ -197,7 +197,7 @@ TEST(GpuRenderTarget, TargetsFollowTheViewByTheirFractionUnlessPinned) {
   EXPECT_EQ(device.GetTargetSize(pinned), (TextureSize{200, 100}));
   EXPECT_EQ(device.GetTargetSize(fixed), (TextureSize{64, 64}));
   EXPECT_EQ(device.GetSize(device.GetAttachment(quarter, Attachment::Color0)), (TextureSize{100, 75}));
-  test::Fill(device, quarter, {1, 0, 1, 1});
+  testing::Fill(device, quarter, {1, 0, 1, 1});
   EXPECT_EQ(CentreOf(device, quarter), "(255, 0, 255, 255)");
   for (auto t : {full, quarter, pinned, fixed}) device.DestroyRenderTarget(t);
 }
@@ -215,8 +215,8 @@ TEST(GpuRenderTarget, BadDescriptionsAndSelfSamplingAreRefused) {
   EXPECT_FALSE(device.ResizeRenderTarget(RenderTargetHandle{123456}, 4, 4));
   EXPECT_EQ(device.ReadPixels(RenderTargetHandle{123456}), std::nullopt);
 
-  RenderTargetHandle target = test::MakeTarget(device, 8, 8);
-  MaterialHandle blit = device.CreateMaterialFromFile(test::kBlit);
+  RenderTargetHandle target = testing::MakeTarget(device, 8, 8);
+  MaterialHandle blit = device.CreateMaterialFromFile(testing::kBlit);
   FullScreenPass pass;
   pass.material = blit;
   pass.inputs = {{"TEXTURE_DIFFUSE", device.GetAttachment(target, Attachment::Color0)}};
@@ -238,7 +238,7 @@ TEST(GpuRenderTargetFreshDevice, TargetsMadeBeforeAnyViewSizeTakeTheirFractionFr
   {
     auto device = GlesDevice::CreateHeadless();
     ASSERT_TRUE(device);
-    RenderTargetHandle quarter = test::MakeTarget(*device, 32, 18, SwapTag::A, true);
+    RenderTargetHandle quarter = testing::MakeTarget(*device, 32, 18, SwapTag::A, true);
     device->SetViewSize(128, 72);
     EXPECT_EQ(device->GetTargetSize(quarter), (TextureSize{32, 18}));
     EXPECT_EQ(device->GetTargetSize(device->GetOutputTarget()), (TextureSize{128, 72}));
@@ -263,7 +263,7 @@ TEST(GpuRenderTargetMore, HalfFloatTargetsHoldValuesBeyondOneAndReadBackClamped)
   desc.resize_with_view = false;
   RenderTargetHandle hdr = device.CreateRenderTarget(desc);
   ASSERT_TRUE(hdr);
-  MaterialHandle flat = device.CreateMaterialFromFile(test::kFlat);
+  MaterialHandle flat = device.CreateMaterialFromFile(testing::kFlat);
   RenderState state = *device.GetRenderState(flat);
   state.blend = BlendState{true, BlendFactor::One, BlendFactor::One, BlendFactor::One, BlendFactor::One};
   device.SetRenderState(flat, state);
@@ -279,7 +279,7 @@ TEST(GpuRenderTargetMore, HalfFloatTargetsHoldValuesBeyondOneAndReadBackClamped)
   // Halving through a blit of the half-float texture shows the value beyond one survived (into
   // another half-float target: a fixed-point target clamps the colour before blending).
   RenderTargetHandle ldr = device.CreateRenderTarget(desc);
-  MaterialHandle blit = device.CreateMaterialFromFile(test::kBlit);
+  MaterialHandle blit = device.CreateMaterialFromFile(testing::kBlit);
   RenderState half = *device.GetRenderState(blit);
   half.blend = BlendState{true, BlendFactor::DstAlpha, BlendFactor::Zero, BlendFactor::One, BlendFactor::Zero};
   device.SetRenderState(blit, half);
@@ -295,8 +295,8 @@ TEST(GpuRenderTargetMore, HalfFloatTargetsHoldValuesBeyondOneAndReadBackClamped)
 
 TEST(GpuRenderTargetMore, TheDrawsMatrixPlacesTheMesh) {
   auto& device = testing::SharedDevice();
-  RenderTargetHandle target = test::MakeTarget(device, 8, 8);
-  MaterialHandle flat = device.CreateMaterialFromFile(test::kFlat);
+  RenderTargetHandle target = testing::MakeTarget(device, 8, 8);
+  MaterialHandle flat = device.CreateMaterialFromFile(testing::kFlat);
   device.Clear(target, clear::kAll, {0, 0, 0, 1});
   DrawCall call;
   call.material = flat;
@@ -316,14 +316,14 @@ TEST(GpuRenderTargetMore, TheDrawsMatrixPlacesTheMesh) {
 
 TEST(GpuRenderTargetMore, DestroyingOneSharedTargetLeavesItsPartnerWorking) {
   auto& device = testing::SharedDevice();
-  RenderTargetHandle a = test::MakeTarget(device, 8, 8, SwapTag::C);
-  RenderTargetHandle b = test::MakeTarget(device, 8, 8, SwapTag::C);
+  RenderTargetHandle a = testing::MakeTarget(device, 8, 8, SwapTag::C);
+  RenderTargetHandle b = testing::MakeTarget(device, 8, 8, SwapTag::C);
   device.DestroyRenderTarget(a);
   EXPECT_EQ(device.GetTargetSize(a), (TextureSize{}));
   EXPECT_FALSE(device.GetAttachment(a, Attachment::Color0));
-  test::Fill(device, b, {0, 1, 0, 1});
+  testing::Fill(device, b, {0, 1, 0, 1});
   EXPECT_EQ(PixelText(*device.ReadPixels(b), 4, 4), "(0, 255, 0, 255)");
-  RenderTargetHandle c = test::MakeTarget(device, 8, 8, SwapTag::C);
+  RenderTargetHandle c = testing::MakeTarget(device, 8, 8, SwapTag::C);
   EXPECT_EQ(device.GetGlFramebufferId(c), device.GetGlFramebufferId(b));
   device.DestroyRenderTarget(b);
   device.DestroyRenderTarget(c);

@@ -5,8 +5,9 @@
 #include <fstream>
 
 #include "platform/corelib/log.h"
-#include "platform/gpu/gpu_test_support.h"
+#include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
+#include "testing/host_gl.h"
 #include "testing/image_compare.h"
 
 namespace glimmora::gpu {
@@ -17,8 +18,8 @@ using testing::SharedDevice;
 
 // Draws `texture` over the whole of a fresh target with the blit material and reads it back.
 Image BlitToImage(IDevice& device, TextureHandle texture, int width, int height, MeshHandle mesh = {}) {
-  RenderTargetHandle target = test::MakeTarget(device, width, height);
-  MaterialHandle blit = device.CreateMaterialFromFile(test::kBlit);
+  RenderTargetHandle target = testing::MakeTarget(device, width, height);
+  MaterialHandle blit = device.CreateMaterialFromFile(testing::kBlit);
   EXPECT_TRUE(blit);
   device.Clear(target, clear::kAll, {0, 0, 0, 0});
   DrawCall call;
@@ -40,8 +41,8 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 TEST(GpuTexture, TexturedQuadReadsBackAsTheSourceImage) {
   auto& device = SharedDevice();
-  const Image source = test::Gradient(256, 256);
-  TextureHandle texture = device.CreateTextureFromBuffer(test::BufferOf(source), Sampling{});
+  const Image source = testing::Gradient(256, 256);
+  TextureHandle texture = device.CreateTextureFromBuffer(testing::BufferOf(source), Sampling{});
   ASSERT_TRUE(texture);
   EXPECT_EQ(device.GetSize(texture), (TextureSize{256, 256}));
   EXPECT_TRUE(ImagesMatch(BlitToImage(device, texture, 256, 256), source, 2, "textured_quad"));
@@ -51,7 +52,7 @@ TEST(GpuTexture, TexturedQuadReadsBackAsTheSourceImage) {
 TEST(GpuTexture, PngAndJpegFilesLoadWithTheirFileSizeAndKeptSource) {
   auto& device = SharedDevice();
   const std::string folder = testing::TempFolder("texture_files");
-  const Image source = test::Gradient(64, 32);
+  const Image source = testing::Gradient(64, 32);
   const auto png = EncodePng(source);
   const auto jpeg = EncodeJpeg(source, 100);
   WriteFile(folder + "/picture.png", png);
@@ -101,14 +102,14 @@ TEST(GpuTexture, MissingOrBrokenFilesAnswerNoTextureAndAreLogged) {
 
 TEST(GpuTexture, ChangeTextureBufferReplacesPixelsAndMaySize) {
   auto& device = SharedDevice();
-  TextureHandle texture = device.CreateTextureFromBuffer(test::BufferOf(test::Solid(8, 8, 255, 0, 0)), Sampling{});
+  TextureHandle texture = device.CreateTextureFromBuffer(testing::BufferOf(testing::Solid(8, 8, 255, 0, 0)), Sampling{});
   ASSERT_TRUE(texture);
-  const Image green = test::Solid(8, 8, 0, 255, 0);
-  ASSERT_TRUE(device.ChangeTextureBuffer(texture, test::BufferOf(green)));
+  const Image green = testing::Solid(8, 8, 0, 255, 0);
+  ASSERT_TRUE(device.ChangeTextureBuffer(texture, testing::BufferOf(green)));
   EXPECT_TRUE(ImagesMatch(BlitToImage(device, texture, 8, 8), green, 0, "changed_same_size"));
 
-  const Image bigger = test::Gradient(16, 4);
-  ASSERT_TRUE(device.ChangeTextureBuffer(texture, test::BufferOf(bigger)));
+  const Image bigger = testing::Gradient(16, 4);
+  ASSERT_TRUE(device.ChangeTextureBuffer(texture, testing::BufferOf(bigger)));
   EXPECT_EQ(device.GetSize(texture), (TextureSize{16, 4}));
   EXPECT_TRUE(ImagesMatch(BlitToImage(device, texture, 16, 4), bigger, 2, "changed_new_size"));
 
@@ -116,7 +117,7 @@ TEST(GpuTexture, ChangeTextureBufferReplacesPixelsAndMaySize) {
   TextureBuffer short_buffer{16, 4, PixelFormat::RGBA8, std::vector<uint8_t>(10)};
   EXPECT_FALSE(device.ChangeTextureBuffer(texture, short_buffer));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "10 bytes where 256 are needed"));
-  EXPECT_FALSE(device.ChangeTextureBuffer(TextureHandle{999999}, test::BufferOf(green)));
+  EXPECT_FALSE(device.ChangeTextureBuffer(TextureHandle{999999}, testing::BufferOf(green)));
   EXPECT_EQ(device.GetSize(texture), (TextureSize{16, 4})) << "a refused change keeps the texture";
   device.DestroyTexture(texture);
 }
@@ -179,21 +180,15 @@ TEST(GpuTexture, WrapAndFilterSettingsShowInTheSampledPixels) {
 
 TEST(GpuTexture, HostTextureIsSampledButNeitherOwnedNorDeleted) {
   auto& device = SharedDevice();
-  const Image source = test::Gradient(32, 32);
-  GLuint host = 0;
-  glGenTextures(1, &host);
-  glBindTexture(GL_TEXTURE_2D, host);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, source.pixels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  const Image source = testing::Gradient(32, 32);
+  const GLuint host = testing::HostTexture(source);
 
   TextureHandle wrapped = device.WrapHostTexture(host, 32, 32);
   ASSERT_TRUE(wrapped);
   EXPECT_EQ(device.GetGlTextureId(wrapped), host);
   EXPECT_EQ(device.GetSize(wrapped), (TextureSize{32, 32}));
   EXPECT_TRUE(ImagesMatch(BlitToImage(device, wrapped, 32, 32), source, 2, "host_texture"));
-  EXPECT_FALSE(device.ChangeTextureBuffer(wrapped, test::BufferOf(source))) << "host pixels are the host's";
+  EXPECT_FALSE(device.ChangeTextureBuffer(wrapped, testing::BufferOf(source))) << "host pixels are the host's";
   device.DestroyTexture(wrapped);
   EXPECT_TRUE(glIsTexture(host)) << "the host's texture outlives the device's handle";
   glDeleteTextures(1, &host);

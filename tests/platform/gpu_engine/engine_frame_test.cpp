@@ -14,9 +14,12 @@
 #include "platform/engine/render_component.h"
 #include "platform/engine/transform_component.h"
 #include "platform/engine/vertex_stream.h"
-#include "platform/gpu/gpu_test_support.h"
 #include "platform/gpu_engine/gpu_render_device.h"
+#include "testing/gpu_builders.h"
+#include "testing/engine_scene.h"
 #include "testing/gpu_device.h"
+#include "testing/gpu_materials.h"
+#include "testing/host_gl.h"
 #include "testing/image_compare.h"
 
 namespace glimmora::gpu_engine {
@@ -27,8 +30,8 @@ using engine::RenderPtr;
 using engine::RenderTargetPtr;
 using testing::PixelText;
 
-constexpr const char* kFlat = "comm:documents/material/flatcolor.material";
-constexpr const char* kBlit = "comm:documents/material/imageblit_forward.material";
+using testing::kBlit;
+using testing::kFlat;
 
 int Slot(std::string_view name) {
   return engine::Engine::Instance().GetMaterialSystem().NewParameterSlot(engine::UNIFORM, name);
@@ -50,29 +53,16 @@ class EngineOnGpu : public ::testing::Test {
 
   // An orthographic camera one unit in front of the z = 0 plane, whose view spans [-1, 1].
   CameraPtr NewCamera(std::string name, int sequence, bool culling, const RenderTargetPtr& target = nullptr) {
-    engine::NodePtr node = scene_->CreateNode(engine::CT_NODE);
-    node->SetName(std::move(name));
-    node->CreateComponent(engine::CT_TRANSFORM);
-    auto camera = std::static_pointer_cast<engine::CameraComponent>(node->CreateComponent(engine::CT_CAMERA));
-    camera->SetPosition({0, 0, 1});
-    camera->CreateOrthographiProjection(2.0f, 2.0f, 0.1f, 10.0f);
-    camera->SetSequence(sequence);
-    camera->SetSequenceCulling(culling);
-    if (target) camera->AttachRenderTarget(target);
-    camera->Activate();
-    return camera;
+    return testing::OrthoCamera(scene_, std::move(name), sequence, culling, target);
   }
 
   // A quad over x0..x1 (clip units) and the whole height, at z = 0.
   RenderPtr NewQuad(const char* material, int sequence, float x0 = -1.0f, float x1 = 1.0f, bool flip = false,
                     bool builds = true) {
-    engine::NodePtr node = scene_->CreateNode(engine::CT_NODE);
-    auto transform = std::static_pointer_cast<engine::TransformComponent>(node->CreateComponent(engine::CT_TRANSFORM));
+    RenderPtr render = testing::QuadRender(scene_, material, flip);
+    auto transform = render->GetHostNode()->GetComponentAs<engine::TransformComponent>(engine::CT_TRANSFORM);
     transform->SetLocalPosition({(x0 + x1) / 2.0f, 0.0f, 0.0f});
     transform->SetLocalScale({(x1 - x0) / 2.0f, 1.0f, 1.0f});
-    auto render = std::static_pointer_cast<engine::RenderComponent>(node->CreateComponent(engine::CT_RENDER));
-    render->PushMetadata(std::make_shared<engine::PathMetadata>(material));
-    render->PushMetadata(engine::RenderObjectMeshMetadata::Quad(flip));
     EXPECT_EQ(render->CreateResource(), builds);
     render->SetSequence(sequence);
     return render;
@@ -84,15 +74,7 @@ class EngineOnGpu : public ::testing::Test {
   }
 
   RenderTargetPtr NewTarget(int width, int height, std::optional<maths::vector4> viewport = std::nullopt) {
-    auto target = std::make_shared<engine::RenderTargetEntity>();
-    const maths::vector2 size(static_cast<float>(width), static_cast<float>(height));
-    target->PushMetadata(std::make_shared<engine::RenderTargetMetadata>(
-        engine::RT_RENDER_TARGET_2D, engine::ST_SWAP_UNIQUE, viewport.value_or(maths::vector4(0, 0, size.x, size.y)), size));
-    target->PushMetadata(std::make_shared<engine::ColorRenderBufferMetadata>(size));
-    target->PushMetadata(std::make_shared<engine::DepthRenderBufferMetadata>(size));
-    target->SetJobType(engine::JT_SYNCHRONOUS);
-    EXPECT_TRUE(target->CreateResource());
-    return target;
+    return testing::EngineTarget(width, height, viewport);
   }
 
   gpu::Image Read(const RenderTargetPtr& target) {
@@ -118,7 +100,7 @@ class EngineOnGpu : public ::testing::Test {
 TEST_F(EngineOnGpu, ATexturedQuadReadsBackAsTheSourceImage) {
   RenderTargetPtr target = NewTarget(256, 256);
   NewCamera("camera", 0, false, target);
-  const gpu::Image source = gpu::test::Gradient(256, 256);
+  const gpu::Image source = testing::Gradient(256, 256);
   RenderPtr quad = NewQuad(kBlit, 0);
   auto texture = std::make_shared<engine::TextureBufferMetadata>(maths::vector2(256, 256), source.pixels);
   ASSERT_TRUE(quad->PushMetadata(Slot("TEXTURE_DIFFUSE"), texture));
@@ -128,7 +110,7 @@ TEST_F(EngineOnGpu, ATexturedQuadReadsBackAsTheSourceImage) {
   EXPECT_TRUE(testing::ImagesMatch(Read(target), source, 2, "engine_textured_quad"));
 
   // New pixels of the texture reach the next frame.
-  const gpu::Image solid = gpu::test::Solid(256, 256, 10, 200, 30);
+  const gpu::Image solid = testing::Solid(256, 256, 10, 200, 30);
   ASSERT_TRUE(quad->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE"))->ChangeTextureBuffer({256, 256}, solid.pixels));
   Draw();
   EXPECT_TRUE(testing::ImagesMatch(Read(target), solid, 2, "engine_changed_texture"));
@@ -184,7 +166,7 @@ std::string Map(const gpu::Image& image, const std::string& colour) {
 TEST_F(EngineOnGpu, ACameraDrawsIntoTheViewportOfItsTarget) {
   // Viewports count from the bottom-left corner, as GL's do; read-backs list rows top-down.
   RenderTargetPtr target = NewTarget(16, 16, maths::vector4(4, 2, 8, 6));
-  gpu::test::Fill(testing::SharedDevice(), gpu_->TargetOf(*target), {0, 0, 1, 1});
+  testing::Fill(testing::SharedDevice(), gpu_->TargetOf(*target), {0, 0, 1, 1});
   CameraPtr part = NewCamera("part", 1, true, target);
   part->SetClearColor({1, 0, 0, 1});
   FlatQuad({0, 1, 0, 1}, 1, -1.0f, 0.0f);  // the left half of the part camera's view
@@ -211,7 +193,7 @@ TEST_F(EngineOnGpu, ACameraDrawsIntoTheViewportOfItsTarget) {
   RenderTargetPtr whole = NewTarget(8, 8, maths::vector4(8, 8, 0, 0));
   NewCamera("whole", 1, true, whole)->SetClearColor({1, 1, 0, 1});
   RenderTargetPtr past = NewTarget(8, 8, maths::vector4(8, 0, 4, 4));
-  gpu::test::Fill(testing::SharedDevice(), gpu_->TargetOf(*past), {1, 0, 1, 1});
+  testing::Fill(testing::SharedDevice(), gpu_->TargetOf(*past), {1, 0, 1, 1});
   NewCamera("past", 1, true, past);
   corelib::LogCapture log;
   Draw();
@@ -233,7 +215,7 @@ TEST_F(EngineOnGpu, AFixedResolutionIsDrawnPixelForPixel) {
   under->SetClearColor({0, 0, 1, 1});
   CameraPtr fixed = NewCamera("fixed", 1, true, target);
   fixed->FixedResolution({8, 8});
-  const gpu::Image source = gpu::test::Gradient(8, 8);
+  const gpu::Image source = testing::Gradient(8, 8);
   RenderPtr quad = NewQuad(kBlit, 1);
   ASSERT_TRUE(quad->PushMetadata(Slot("TEXTURE_DIFFUSE"),
                                  std::make_shared<engine::TextureBufferMetadata>(maths::vector2(8, 8), source.pixels)));
@@ -249,7 +231,7 @@ TEST_F(EngineOnGpu, AFixedResolutionIsDrawnPixelForPixel) {
 
   // Larger than the target: clipped to it, the picture's bottom-left part is drawn at its scale.
   fixed->FixedResolution({32, 32});
-  const gpu::Image big = gpu::test::Gradient(32, 32);
+  const gpu::Image big = testing::Gradient(32, 32);
   ASSERT_TRUE(quad->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE"))->ChangeTextureBuffer({32, 32}, big.pixels));
   Draw();
   EXPECT_TRUE(testing::ImagesMatch(Read(target), Crop(big, 0, 16, 16, 16), 2, "engine_fixed_resolution_clipped"));
@@ -333,7 +315,7 @@ TEST_F(EngineOnGpu, ClearColourAndFlagsTheTargetAttachedLastAndTheOutput) {
       << "the output has the framework's resolution";
   EXPECT_EQ(At(nullptr, 31, 31), "(0, 255, 255, 255)") << "no target: the default output";
 
-  gpu::test::Fill(testing::SharedDevice(), gpu_->TargetOf(*first), {1, 0, 1, 1});
+  testing::Fill(testing::SharedDevice(), gpu_->TargetOf(*first), {1, 0, 1, 1});
   camera->AttachRenderTarget(first);
   camera->AttachRenderTarget(last);
   Draw();
@@ -359,14 +341,8 @@ TEST_F(EngineOnGpu, ClearColourAndFlagsTheTargetAttachedLastAndTheOutput) {
 TEST_F(EngineOnGpu, TexturesFromFilesAttachmentsNamesAndHostIds) {
   auto& device = testing::SharedDevice();
   // A host-made texture, used by its id.
-  const gpu::Image picture = gpu::test::Gradient(8, 8);
-  GLuint host = 0;
-  glGenTextures(1, &host);
-  glBindTexture(GL_TEXTURE_2D, host);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  const gpu::Image picture = testing::Gradient(8, 8);
+  const GLuint host = testing::HostTexture(picture);
 
   RenderTargetPtr target = NewTarget(8, 8);
   NewCamera("camera", 0, false, target);
@@ -385,7 +361,7 @@ TEST_F(EngineOnGpu, TexturesFromFilesAttachmentsNamesAndHostIds) {
   // A file texture, and a texture of another target's attachment.
   scene_ = engine_.GetSceneManager().CreateScene("again");
   const std::string folder = testing::TempFolder("engine_textures");
-  const gpu::Image gradient = gpu::test::Gradient(8, 8);
+  const gpu::Image gradient = testing::Gradient(8, 8);
   ASSERT_TRUE(gpu::WritePng(folder + "/gradient.png", gradient));
   RenderTargetPtr picked = NewTarget(8, 8);
   CameraPtr first = NewCamera("first", 0, false, picked);
@@ -437,18 +413,7 @@ TEST_F(EngineOnGpu, MaterialsOfAPackageResolveThroughTheFileService) {
 // Effects of the test: out = Scene * MUL + ADD through a material of their own, MUL and ADD read
 // from the effect's parameters (written by name through the engine).
 const std::string& ScaleAddMaterial() {
-  static const std::string path = [] {
-    const std::string folder = testing::TempFolder("engine_scale_add");
-    std::ofstream(folder + "/scaleadd.shader")
-        << "#FRAGMENT\nuniform sampler2D TEXTURE_DIFFUSE;\nuniform vec4 MUL;\nuniform vec4 ADD;\n"
-           "void ScaleAdd() { FRAGMENT_COLOR = texture(TEXTURE_DIFFUSE, VARYING_TEXCOORD0) * MUL + ADD; }\n";
-    std::ofstream(folder + "/scaleadd.material")
-        << "#include \"comm:documents/material/shaders/transform.shader\"\n#include \"scaleadd.shader\"\n"
-           "#include \"comm:documents/material/shaders/outputs.shader\"\n#MATERIAL_DEFINE ScaleAdd\n"
-           "VERTEX_SHADER = { \"TransformPosition\" }\nFRAGMENT_SHADER = { \"ScaleAdd\", \"OutputColor\" }\n"
-           "PARAMETERS = { MUL = 1 1 1 1, ADD = 0 0 0 0 }\n#END_DEFINE\n";
-    return folder + "/scaleadd.material";
-  }();
+  static const std::string path = testing::WriteScaleAddMaterial("engine_scale_add");
   return path;
 }
 
@@ -578,7 +543,7 @@ TEST_F(EngineOnGpu, EffectsOfACameraWithAViewportSeeTheTargetAroundIt) {
     return std::make_unique<ScaleAdd>(entity, trace);
   });
   RenderTargetPtr target = NewTarget(8, 8, maths::vector4(0, 0, 4, 8));  // the left half
-  gpu::test::Fill(testing::SharedDevice(), gpu_->TargetOf(*target), {0, 0, 1, 1});
+  testing::Fill(testing::SharedDevice(), gpu_->TargetOf(*target), {0, 0, 1, 1});
   CameraPtr camera = NewCamera("camera", 0, false, target);
   camera->SetClearColor({0.5f, 0.5f, 0.5f, 1});
   engine::PostEffectPtr halve = camera->CreatePostEffect();
@@ -646,17 +611,6 @@ TEST_F(EngineOnGpu, AnEffectMadeBeforeTheDeviceWasInstalledStartsWhenItsCameraDr
   EXPECT_EQ(log.Count("comm:script/posteffect/unknown"), 1u) << "a failed start is not tried every frame";
 }
 
-// A material file whose fragment shader does not compile.
-std::string BrokenMaterial(const std::string& stem) {
-  const std::string folder = testing::TempFolder(stem);
-  std::ofstream(folder + "/broken.shader") << "#FRAGMENT\nvoid Broken() {\n  FRAGMENT_COLOR = vec4(1.0) +* 2.0;\n}\n";
-  std::ofstream(folder + "/broken.material")
-      << "#include \"comm:documents/material/shaders/transform.shader\"\n#include \"broken.shader\"\n"
-         "#include \"comm:documents/material/shaders/outputs.shader\"\n#MATERIAL_DEFINE Broken\n"
-         "VERTEX_SHADER = { \"TransformPosition\" }\nFRAGMENT_SHADER = { \"Broken\", \"OutputColor\" }\n#END_DEFINE\n";
-  return folder + "/broken.material";
-}
-
 engine::MaterialPtr MakeMaterial(const std::string& path) {
   auto material = std::make_shared<engine::MaterialEntity>();
   material->PushMetadata(std::make_shared<engine::PathMetadata>(path));
@@ -666,16 +620,12 @@ engine::MaterialPtr MakeMaterial(const std::string& path) {
 }
 
 TEST_F(EngineOnGpu, ABrokenShaderIsLoggedWithItsPathAndItsMaterialAnswersFalse) {
-  const std::string path = BrokenMaterial("engine_broken_shader");
+  const std::string path = testing::WriteBrokenMaterial("engine_broken_shader");
   RenderTargetPtr target = NewTarget(8, 8);
   CameraPtr camera = NewCamera("camera", 0, false, target);
   camera->SetClearColor({0, 0, 1, 1});
   corelib::LogCapture log;
-  engine::NodePtr node = scene_->CreateNode(engine::CT_NODE);
-  node->CreateComponent(engine::CT_TRANSFORM);
-  auto broken = std::static_pointer_cast<engine::RenderComponent>(node->CreateComponent(engine::CT_RENDER));
-  broken->PushMetadata(std::make_shared<engine::PathMetadata>(path));
-  broken->PushMetadata(engine::RenderObjectMeshMetadata::Quad(false));
+  RenderPtr broken = testing::QuadRender(scene_, path);
   EXPECT_FALSE(broken->CreateResource()) << "its material does not build";
   EXPECT_FALSE(broken->GetMaterial(1)->isReady());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "material " + path));
@@ -707,7 +657,7 @@ TEST_F(EngineOnGpu, ABrokenShaderIsLoggedWithItsPathAndItsMaterialAnswersFalse) 
 }
 
 TEST_F(EngineOnGpu, DevicesThatDrawNothingTakeEveryMaterial) {
-  const std::string path = BrokenMaterial("engine_broken_shader_null");
+  const std::string path = testing::WriteBrokenMaterial("engine_broken_shader_null");
   EXPECT_FALSE(MakeMaterial(path)->isReady()) << "the GPU device compiles it";
   GpuRenderDevice::Uninstall();
   EXPECT_TRUE(MakeMaterial(path)->isReady()) << "the null device";

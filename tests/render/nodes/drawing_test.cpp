@@ -10,6 +10,8 @@
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
+#include "testing/engine_scene.h"
+#include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
 
@@ -67,20 +69,6 @@ TEST_F(NodeTest, TexturedQuadIsDrawnByItsCameraIntoTheTarget) {
   engine.GetFramework().SetDevice(nullptr);
 }
 
-// A picture whose every pixel differs from its neighbours, alpha opaque.
-gpu::Image Picture(int width, int height) {
-  gpu::Image image = gpu::MakeImage(width, height, 4);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      std::uint8_t* p = image.at(x, y);
-      p[0] = static_cast<std::uint8_t>(x * 255 / (width - 1));
-      p[1] = static_cast<std::uint8_t>(y * 255 / (height - 1));
-      p[2] = static_cast<std::uint8_t>((x * 7 + y * 13) % 256);
-      p[3] = 255;
-    }
-  return image;
-}
-
 gpu::Image UpsideDown(const gpu::Image& image) {
   gpu::Image out = image;
   const std::size_t row = static_cast<std::size_t>(image.width) * 4;
@@ -96,24 +84,13 @@ struct GpuInstalled {
   std::shared_ptr<gpu_engine::GpuRenderDevice> gpu;
 };
 
-engine::RenderTargetPtr Target(int width, int height) {
-  auto target = std::make_shared<RenderTargetEntity>();
-  const maths::vector2 size(static_cast<float>(width), static_cast<float>(height));
-  target->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE,
-                                                              maths::vector4(0, 0, size.x, size.y), size));
-  target->PushMetadata(std::make_shared<ColorRenderBufferMetadata>(size));
-  target->SetJobType(JT_SYNCHRONOUS);
-  EXPECT_TRUE(target->CreateResource());
-  return target;
-}
-
 TEST_F(NodeTest, TexturedQuadReadsBackAsItsTextureFromItsCamerasTarget) {
   gpu::GlesDevice* device = testing::SharedDeviceIfAny();
   if (!device) GTEST_SKIP() << "no EGL device can be made on this machine: the quad's pixels are not checked";
   GpuInstalled installed(*device);
   ASSERT_TRUE(engine.GetFramework().SetResolution({32, 32}));
 
-  const gpu::Image picture = Picture(16, 16);
+  const gpu::Image picture = testing::Gradient(16, 16);
   const std::string image = folder / "picture.png";
   ASSERT_TRUE(gpu::WritePng(image, picture));
   const int diffuse = Slot("TEXTURE_DIFFUSE");
@@ -128,7 +105,7 @@ TEST_F(NodeTest, TexturedQuadReadsBackAsItsTextureFromItsCamerasTarget) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::RenderTargetPtr target = Target(16, 16);
+    engine::RenderTargetPtr target = testing::EngineTarget(16, 16);
     CameraNode camera(maths::vector2(16, 16));
     camera.CreateOrthographiProjection(0.1f, 10.0f);
     camera.AttachRenderTarget(target);

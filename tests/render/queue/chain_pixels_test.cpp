@@ -5,7 +5,7 @@
 
 #include "platform/engine/metadata.h"
 #include "platform/engine/render_component.h"
-#include "platform/gpu/gpu_test_support.h"
+#include "testing/gpu_builders.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "queue_fixture.h"
 #include "testing/gpu_device.h"
@@ -28,7 +28,7 @@ class ChainPixels : public QueueTest {
     StartLikeTheEntry();
     host = HostTarget(&hostTexture);
     queue->SetOutputRenderTarget(host, hostTexture);
-    source = gpu::test::Gradient(kSize, kSize);
+    source = testing::Gradient(kSize, kSize);
     picture = Textured(source);
     ASSERT_TRUE(queue->Prev(picture));
   }

@@ -4,7 +4,6 @@
 #include "core/bundle/loading/blueprint_readers.h"
 #include "core/bundle/loading/deserialization.h"
 #include "core/bundle/loading/engine_readers.h"
-#include "core/bundle/loading/engine_tree_members.h"
 #include "core/bundle/loading/prefab_reader.h"
 #include "platform/engine/engine.h"
 
@@ -13,7 +12,6 @@ namespace glimmora::core::bundle {
 void InstallBundleLoading() {
   engine::Engine::Instance();
   DefineBundleClasses();
-  BindEngineTreeMembers();
   BundleSystem& system = BundleSystem::Instance();
   RegisterCoreReaders(system);
   RegisterBlueprintGraphReaders(system);

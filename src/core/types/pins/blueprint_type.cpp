@@ -66,22 +66,13 @@ ClassPtr DefineBlueprintType(const ClassPtr& baseType) {
     }
     return {};
   });
-  cls->def("GetClassId", [](const Values& args) -> Values {
-    auto self = Self(args);
-    return {self ? self->get("_ClassId") : Value()};
-  });
+  detail::DefFieldGetter(*cls, "GetClassId", "_ClassId");
   cls->def("IsSameClassId", [](const Values& args) -> Values {
     auto self = Self(args);
     return {Value::boolean(self && self->get("_ClassId") == Arg(args, 1))};
   });
-  cls->def("UpdateDisplayName", [](const Values& args) -> Values {
-    if (auto self = Self(args)) self->rawset("_ClassName", Arg(args, 1));
-    return {};
-  });
-  cls->def("GetDisplayName", [](const Values& args) -> Values {
-    auto self = Self(args);
-    return {self ? self->get("_ClassName") : Value()};
-  });
+  detail::DefFieldSetter(*cls, "UpdateDisplayName", "_ClassName");
+  detail::DefFieldGetter(*cls, "GetDisplayName", "_ClassName");
   cls->def("SetSceneFlag", [](const Values& args) -> Values {
     if (auto self = Self(args)) self->rawset("_isSceneClass", Value::boolean(true));
     return {};

@@ -28,14 +28,8 @@ ClassPtr DefineEventDelegateType(const ClassPtr& baseType) {
     if (auto self = Self(args)) self->rawset("_infoList", Value(Table::Make()));
     return {};
   });
-  cls->def("SetArgsInfo", [](const Values& args) -> Values {
-    if (auto self = Self(args)) self->rawset("_infoList", Arg(args, 1));
-    return {};
-  });
-  cls->def("GetArgsInfo", [](const Values& args) -> Values {
-    auto self = Self(args);
-    return {self ? self->get("_infoList") : Value()};
-  });
+  detail::DefFieldSetter(*cls, "SetArgsInfo", "_infoList");
+  detail::DefFieldGetter(*cls, "GetArgsInfo", "_infoList");
   cls->def("GetDisplayName", [](const Values& args) -> Values {
     std::string text = "\nEventDelegateType:(\n";
     if (TablePtr list = ArgsOf(Arg(args, 0)))

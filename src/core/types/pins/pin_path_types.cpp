@@ -9,14 +9,8 @@ using detail::Self;
 namespace {
 
 void DefFileTypes(ClassRecord& cls) {
-  cls.def("SetFileType", [](const Values& args) -> Values {
-    if (auto self = Self(args)) self->rawset("fileType", Arg(args, 1));
-    return {};
-  });
-  cls.def("GetFileType", [](const Values& args) -> Values {
-    auto self = Self(args);
-    return {self ? self->get("fileType") : Value()};
-  });
+  detail::DefFieldSetter(cls, "SetFileType", "fileType");
+  detail::DefFieldGetter(cls, "GetFileType", "fileType");
 }
 
 ClassPtr WithFileTypes(const ClassPtr& base, std::string_view name, Value list) {

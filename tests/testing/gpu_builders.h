@@ -1,16 +1,16 @@
 #pragma once
-// Small builders shared by the GPU tests.
+// Small builders shared by the GPU tests: pictures, targets, the resource root's materials.
 #include <cstdint>
 
 #include "platform/gpu/gles_device.h"
 #include "platform/gpu/image.h"
 
-namespace glimmora::gpu::test {
+namespace glimmora::testing {
 
 // A picture whose every pixel differs from its neighbours: red runs with x, green with y, blue
 // with both, alpha opaque.
-inline Image Gradient(int width, int height) {
-  Image image = MakeImage(width, height, 4);
+inline gpu::Image Gradient(int width, int height) {
+  gpu::Image image = gpu::MakeImage(width, height, 4);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       uint8_t* p = image.at(x, y);
@@ -22,8 +22,8 @@ inline Image Gradient(int width, int height) {
   return image;
 }
 
-inline Image Solid(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
-  Image image = MakeImage(width, height, 4);
+inline gpu::Image Solid(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+  gpu::Image image = gpu::MakeImage(width, height, 4);
   for (int i = 0; i < width * height; ++i) {
     image.pixels[i * 4 + 0] = r;
     image.pixels[i * 4 + 1] = g;
@@ -33,13 +33,13 @@ inline Image Solid(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8
   return image;
 }
 
-inline TextureBuffer BufferOf(const Image& image) {
-  return TextureBuffer{image.width, image.height, PixelFormat::RGBA8, image.pixels};
+inline gpu::TextureBuffer BufferOf(const gpu::Image& image) {
+  return gpu::TextureBuffer{image.width, image.height, gpu::PixelFormat::RGBA8, image.pixels};
 }
 
-inline RenderTargetHandle MakeTarget(IDevice& device, int width, int height, SwapTag tag = SwapTag::Unique,
+inline gpu::RenderTargetHandle MakeTarget(gpu::IDevice& device, int width, int height, gpu::SwapTag tag = gpu::SwapTag::Unique,
                                      bool follow = false) {
-  RenderTargetDesc desc;
+  gpu::RenderTargetDesc desc;
   desc.width = width;
   desc.height = height;
   desc.swap_tag = tag;
@@ -52,15 +52,15 @@ inline constexpr const char* kBlit = "comm:documents/material/imageblit_forward.
 inline constexpr const char* kFlat = "comm:documents/material/flatcolor.material";
 
 // Fills a target with one colour through the flat material.
-inline void Fill(IDevice& device, RenderTargetHandle target, const maths::vector4& color) {
-  static MaterialHandle flat;
+inline void Fill(gpu::IDevice& device, gpu::RenderTargetHandle target, const maths::vector4& color) {
+  static gpu::MaterialHandle flat;
   if (!flat) flat = device.CreateMaterialFromFile(kFlat);
-  FullScreenPass pass;
+  gpu::FullScreenPass pass;
   pass.material = flat;
   pass.parameters = {{"FLAT_COLOR", color}};
   pass.target = target;
-  device.Clear(target, clear::kAll, {0, 0, 0, 0});
+  device.Clear(target, gpu::clear::kAll, {0, 0, 0, 0});
   device.DrawFullScreen(pass);
 }
 
-}  // namespace glimmora::gpu::test
+}  // namespace glimmora::testing

@@ -1,0 +1,17 @@
+#pragma once
+// The benchmark process's one headless GLES device (llvmpipe on CI machines), made on first use and
+// current again on every fetch; null where none can be made. The GPU benchmarks share it, so that
+// the process holds one context and one shader cache.
+#include <memory>
+
+#include "platform/gpu/gles_device.h"
+
+namespace glimmora::bench {
+
+inline gpu::GlesDevice* SharedDevice() {
+  static std::unique_ptr<gpu::GlesDevice> device = gpu::GlesDevice::CreateHeadless();
+  if (device) device->MakeCurrent();
+  return device.get();
+}
+
+}  // namespace glimmora::bench

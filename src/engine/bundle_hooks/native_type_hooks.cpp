@@ -1,0 +1,428 @@
+#include "engine/bundle_hooks/native_type_hooks.h"
+
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/behavior/behavior_loader.h"
+#include "core/class_record.h"
+#include "core/global_flags.h"
+#include "core/members/member_register.h"
+#include "core/native_members.h"
+#include "core/text_form.h"
+#include "engine/layer/class_extensions.h"
+#include "engine/scene/scene_extension.h"
+#include "platform/corelib/string_to_uint64.h"
+#include "platform/engine/animation_component.h"
+#include "platform/engine/camera_component.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/material_entity.h"
+#include "platform/engine/metadata.h"
+#include "platform/engine/node.h"
+#include "platform/engine/particle_component.h"
+#include "platform/engine/post_effect_entity.h"
+#include "platform/engine/render_component.h"
+#include "platform/engine/resource_entity.h"
+#include "platform/engine/script_component.h"
+#include "platform/engine/texture_entity.h"
+#include "platform/engine/vertex_stream.h"
+
+namespace glimmora::engine {
+
+using core::Value;
+using core::Values;
+using core::bundle::BundleSystem;
+
+core::bundle::ChildCreator& BlueprintChildCreator() {
+  static core::bundle::ChildCreator creator;
+  return creator;
+}
+
+MaterialSaver& EditorMaterialSaver() {
+  static MaterialSaver saver;
+  return saver;
+}
+
+namespace {
+
+bool EditorMode() { return core::IsFlagSet(core::kEditorFlag); }
+
+// Assigns one member: a registered member of an engine object (unknown names are ignored), a script
+// member of a script object.
+void Assign(const Value& object, std::string_view name, const Value& value) {
+  if (core::NativePtr native = object.asHandle()) {
+    if (!native->isReleased()) core::NativeMembers::Instance().Set(*native, name, value);
+  } else if (object.isObject()) {
+    core::SetScriptValue(object, name, value);
+  }
+}
+
+bool IsFalse(const Value& v) { return v.isBoolean() && !v.truthy(); }
+
+bool Among(std::string_view name, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names)
+    if (n == name) return true;
+  return false;
+}
+
+// Every member of the map but the excepted names; with skipFalse, boolean false values keep the
+// object's own value.
+void AssignAll(const Value& object, const Value& attributes, bool skipFalse,
+               std::initializer_list<std::string_view> except = {}) {
+  const core::Table* map = attributes.tablePointer();
+  if (!map) return;
+  for (const auto& [key, value] : *map) {
+    const std::string* name = key.asString();
+    if (!name || Among(*name, except) || (skipFalse && IsFalse(value))) continue;
+    Assign(object, *name, value);
+  }
+}
+
+Value Get(const Value& attributes, std::string_view name) {
+  const core::Table* map = attributes.tablePointer();
+  return map ? map->rawget(name) : Value();
+}
+
+// A stored layer mask (its decimal text) as the 64-bit mask; a number is taken as it is.
+Value MaskOf(const Value& stored) {
+  if (const std::string* text = stored.asString()) {
+    if (auto mask = corelib::ConvertStringToUInt64(*text)) return core::Int(static_cast<std::int64_t>(*mask));
+    return {};
+  }
+  return stored;
+}
+
+void AssignMask(const Value& object, const Value& attributes, std::string_view name) {
+  const Value stored = Get(attributes, name);
+  if (stored.isAbsent()) return;
+  const Value mask = MaskOf(stored);
+  if (!mask.isAbsent()) Assign(object, name, mask);
+}
+
+// CreateResource of a resource, render or animation; by operation for classes the stand-in lacks.
+void CreateResourceOf(const Value& object) {
+  core::NativePtr native = object.asHandle();
+  if (!native || native->isReleased()) return;
+  if (auto* resource = dynamic_cast<IResourceEntity*>(native.get())) {
+    resource->CreateResource();
+  } else if (auto* render = dynamic_cast<RenderComponent*>(native.get())) {
+    render->CreateResource();
+  } else if (auto* animation = dynamic_cast<AnimationComponent*>(native.get())) {
+    animation->CreateResource();
+  } else if (HasOperation(object, "CreateResource")) {
+    CallOperation(object, "CreateResource");
+  }
+}
+
+// An operation of the object's class, when it offers one.
+void CallIfOffered(const Value& object, std::string_view name, Values args = {}) {
+  if (object.isHandle() && HasOperation(object, name)) CallOperation(object, name, std::move(args));
+}
+
+VertexStreamPtr TextVertexStream() {
+  auto vertices = std::make_shared<VertexStream>();
+  vertices->SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_HALF_FLOAT, 2);
+  vertices->SetVertexType(ATTRIBUTE_COORDNATE0, DT_FLOAT, DT_HALF_FLOAT, 2);
+  vertices->SetVertexType(ATTRIBUTE_COLOR0, DT_FLOAT, DT_HALF_FLOAT, 4);
+  return vertices;
+}
+
+void RenderTextOf(const NodePtr& node) {
+  if (SceneNodeClasses().renderText) SceneNodeClasses().renderText(node);
+}
+
+// ---- fillers ----
+
+void FillNode(const Value& object, const Value& attributes, const Value&) {
+  AssignAll(object, attributes, false, {"Layer"});
+  AssignMask(object, attributes, "Layer");
+}
+
+void FillTextNode(const Value& object, const Value& attributes, const Value& nodes) {
+  FillNode(object, attributes, nodes);
+  auto node = object.asHandleOf<Node>();
+  if (!node || node->isReleased()) return;
+  if (auto render = node->GetComponentAs<RenderComponent>(CT_RENDER)) render->CreateResource();
+  RenderTextOf(node);
+}
+
+void FillSDFTextNode(const Value& object, const Value& attributes, const Value& nodes) {
+  FillNode(object, attributes, nodes);
+  auto node = object.asHandleOf<SDFTextNode>();
+  if (!node || node->isReleased()) return;
+  if (SceneNodeClasses().readUVInfo) SceneNodeClasses().readUVInfo(node);
+  auto texture = std::make_shared<TextureEntity>();
+  texture->PushMetadata(std::make_shared<TextureFileMetadata>(TU_STATIC, PF_AUTO, 1, false, TW_CLAMP_TO_EDGE,
+                                                              TW_CLAMP_TO_EDGE, TF_LINEAR, TF_LINEAR, node->PicturePath));
+  texture->SetJobType(JT_SYNCHRONOUS);
+  texture->CreateResource();
+  if (auto render = node->GetComponentAs<RenderComponent>(CT_RENDER))
+    render->SetParameter("TEXTURE_DIFFUSE", Value(texture));
+  RenderTextOf(node);
+}
+
+void FillCamera(const Value& object, const Value& attributes, const Value&) {
+  AssignAll(object, attributes, false, {"LayerMask"});
+  AssignMask(object, attributes, "LayerMask");
+  auto camera = object.asHandleOf<CameraComponent>();
+  if (camera && !camera->isReleased()) {
+    if (core::TablePtr list = Get(attributes, "PosteffctList").asTable()) {
+      const std::int64_t n = list->length();
+      for (std::int64_t i = 1; i <= n; ++i) {
+        const core::Table* entry = list->at(i).tablePointer();
+        if (!entry || !entry->rawget("Status").truthy()) continue;
+        if (auto effect = entry->rawget("PostEffect").asHandleOf<PostEffectEntity>()) camera->AttachPostEffect(effect);
+      }
+    }
+  }
+  if (BundleSystem::Instance().isPreView) {
+    if (camera) CallIfOffered(Value(camera->GetHostNode() ? camera->GetHostNode()->GetHostScene() : nullptr),
+                              "SetGameCamera", {object});
+  }
+}
+
+void FillRender(const Value& object, const Value& attributes, const Value&) {
+  AssignAll(object, attributes, false, {"BindBox"});
+  const Value box = Get(attributes, "BindBox");
+  if (!box.isAbsent()) Assign(object, "OriginalBindBox", box);
+  auto render = object.asHandleOf<RenderComponent>();
+  if (!render || render->isReleased()) return;
+  NodePtr host = render->GetHostNode();
+  const std::string hostType = host ? host->GetTypeName() : std::string();
+  if (hostType == "SpineNode") return;
+  if (hostType == "TextNode" || hostType == "SDFTextNode") {
+    render->PushMetadata(std::make_shared<RenderObjectMeshMetadata>(RM_TRIANGLES, TextVertexStream(), MU_DYNAMIC,
+                                                                    std::make_shared<IndicesStream>(IT_UINT16),
+                                                                    MU_DYNAMIC));
+  }
+  render->CreateResource();
+}
+
+void FillAllThenCreate(const Value& object, const Value& attributes, const Value&) {
+  AssignAll(object, attributes, false);
+  CreateResourceOf(object);
+}
+
+void FillAllButFalseThenCreate(const Value& object, const Value& attributes, const Value&) {
+  AssignAll(object, attributes, true);
+  CreateResourceOf(object);
+}
+
+void FillAll(const Value& object, const Value& attributes, const Value&) { AssignAll(object, attributes, false); }
+void FillAllButFalse(const Value& object, const Value& attributes, const Value&) { AssignAll(object, attributes, true); }
+
+
+void FillOldMaterial(const Value& object, const Value& attributes) {
+  auto material = object.asHandleOf<MaterialEntity>();
+  const Value source = Get(attributes, "SourceMetadata");
+  const Value shaderPath = Get(attributes, "ShaderPath");
+  const Value parameters = Get(attributes, "ParameterList");
+  // The source as descriptions: stored metadata objects as they are, path records as file paths.
+  core::TablePtr descriptions = core::Table::Make();
+  if (const core::Table* list = source.tablePointer()) {
+    for (std::int64_t i = 1; i <= list->length(); ++i) {
+      const Value entry = list->at(i);
+      if (entry.asHandleOf<IMetadata>()) {
+        descriptions->push(entry);
+      } else if (const core::Table* record = entry.tablePointer(); record && record->rawget("Path").isString()) {
+        descriptions->push(Value(std::make_shared<PathMetadata>(*record->rawget("Path").asString())));
+      }
+    }
+  }
+  if (!source.isAbsent()) Assign(object, "SourceMetadata", Value(descriptions));
+  CreateResourceOf(object);
+  bool changed = false;
+  if (const std::string* path = shaderPath.asString(); path && material && material->GetShaderPath() != *path) {
+    material->ChangeShaderPath(*path);
+    changed = true;
+  }
+  if (material && !material->isReleased()) {
+    const core::NativePtr native = material;
+    if (core::NativeMembers::Instance().Get(*native, "ParameterList").isTable()) {
+      if (!parameters.isAbsent()) Assign(object, "ParameterList", parameters);
+    } else if (const core::Table* list = parameters.tablePointer()) {
+      for (const auto& [key, value] : *list) {
+        if (const std::string* name = key.asString()) material->SetParameter(*name, value);
+        else if (auto slot = key.asInteger()) material->SetParameter(static_cast<int>(*slot), value);
+      }
+    }
+  }
+  if (changed && EditorMode() && EditorMaterialSaver()) EditorMaterialSaver()(object, *shaderPath.asString());
+}
+
+void FillMaterial(const Value& object, const Value& attributes, const Value&) {
+  const Value version = Get(attributes, "Version");
+  const auto number = version.asNumber();
+  if (version.isAbsent() || (number && *number == 1.0)) {
+    FillOldMaterial(object, attributes);
+  } else if (number && *number == 2.0) {
+    AssignAll(object, attributes, false);
+  }
+}
+
+void FillPostEffect(const Value& object, const Value& attributes, const Value&) {
+  auto effect = object.asHandleOf<PostEffectEntity>();
+  Value queue, active, enable, parameters;
+  if (const core::Table* map = attributes.tablePointer()) {
+    for (const auto& [key, value] : *map) {
+      const std::string* name = key.asString();
+      if (!name) continue;
+      if (*name == "ScriptPath") {
+        // The first path description (a stored PathMetadata, or a record with a Path).
+        const core::Table* list = value.tablePointer();
+        const Value first = list ? list->at(1) : Value();
+        std::optional<std::string> path;
+        if (auto metadata = first.asHandleOf<PathMetadata>()) {
+          path = metadata->Path;
+        } else if (const core::Table* record = first.tablePointer(); record && record->rawget("Path").isString()) {
+          path = *record->rawget("Path").asString();
+        }
+        if (effect && !effect->isReleased() && path) {
+          effect->PushMetadata(std::make_shared<PathMetadata>(*path));
+          effect->CreateResource();
+        }
+      } else if (*name == "Queue") {
+        queue = value;
+      } else if (*name == "Active") {
+        active = value;
+      } else if (*name == "Enable") {
+        enable = value;  // the flag's name in bundles written before "Active"
+      } else if (value.isTable()) {
+        // Only a map can be the parameter list: a stray plain value would replace it.
+        parameters = value;
+      }
+    }
+  }
+  if (!parameters.isAbsent()) Assign(object, "Parameters", parameters);
+  if (!queue.isAbsent()) Assign(object, "Queue", queue);
+  if (active.isAbsent()) active = enable.isBoolean() ? enable : core::Bool(true);
+  Assign(object, "Active", active);
+}
+
+void FillScriptComponent(const Value& object, const Value& attributes, const Value&) {
+  auto component = object.asHandleOf<ScriptComponent>();
+  if (core::TablePtr instances = Get(attributes, "Instances").asTable(); instances && component) {
+    std::vector<std::pair<Value, Value>> entries;
+    for (const auto& [key, instance] : *instances) entries.emplace_back(key, instance);
+    for (const auto& [key, instance] : entries) {
+      component->AddInstance(core::ToText(key), instance);
+      if (const core::Table* t = instance.tablePointer(); t && t->get("SetUniqueKey").isFunction())
+        core::CallMethod(instance, "SetUniqueKey", {Value(component->GetContentPath()), core::GetTypeName(instance)});
+    }
+  }
+  AssignAll(object, attributes, false, {"Instances"});
+}
+
+void FillRigidBody(const Value& object, const Value& attributes, const Value&) {
+  // Shape first: the body's other members depend on it.
+  const Value shape = Get(attributes, "Shape");
+  if (!shape.isAbsent()) Assign(object, "Shape", shape);
+  AssignAll(object, attributes, true, {"Shape", "UseGravity"});
+  const Value gravity = Get(attributes, "UseGravity");
+  if (!gravity.isAbsent()) Assign(object, "UseGravity", gravity);
+}
+
+void FillLight(const Value& object, const Value& attributes, const Value&) {
+  const Value type = Get(attributes, "LightType");
+  if (!type.isAbsent()) Assign(object, "LightType", type);
+  const Value override = Get(attributes, "IsOverrideShadowSetting");
+  if (!override.isAbsent() && !IsFalse(override)) Assign(object, "IsOverrideShadowSetting", override);
+  AssignAll(object, attributes, true, {"LightType", "IsOverrideShadowSetting"});
+}
+
+void SetSceneIdInEditor(const Value& object) {
+  if (!EditorMode()) return;
+  auto scene = BundleSystem::Instance().CurrentScene.asHandleOf<Scene>();
+  if (scene && !scene->isReleased()) CallIfOffered(object, "SetSceneID", {Value(scene->GetStaticID())});
+}
+
+void FillListed(const Value& object, const Value& attributes, std::initializer_list<std::string_view> keys) {
+  for (std::string_view key : keys) {
+    const Value value = Get(attributes, key);
+    if (!value.isAbsent()) Assign(object, key, value);
+  }
+}
+
+// ---- component hooks ----
+
+void PlayWhenAutoPlay(const Value& component, const Value&) {
+  if (auto particle = component.asHandleOf<ParticleComponent>()) {
+    if (!particle->isReleased() && particle->AutoPlay) particle->Play();
+    return;
+  }
+  if (core::NativePtr native = component.asHandle();
+      native && core::NativeMembers::Instance().Get(*native, "AutoPlay").truthy())
+    CallIfOffered(component, "Play");
+}
+
+}  // namespace
+
+void InstallNativeTypeHooks() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  BundleSystem& s = BundleSystem::Instance();
+
+  s.OnDeserialize("Node", FillNode);
+  s.OnDeserialize("TextNode", FillTextNode);
+  s.OnDeserialize("SDFTextNode", FillSDFTextNode);
+  s.OnDeserialize("CameraComponent", FillCamera);
+  s.OnDeserialize("VRCameraComponent", FillCamera);
+  s.OnDeserialize("RenderComponent", FillRender);
+  s.OnDeserialize("TrailRenderComponent", FillAllThenCreate);
+  s.OnDeserialize("TrailsRenderComponent", FillAllThenCreate);
+  s.OnDeserialize("MaterialEntity", FillMaterial);
+  s.OnDeserialize("PostEffectEntity", FillPostEffect);
+  s.OnDeserialize("RenderTargetEntity", FillAllButFalseThenCreate);
+  s.OnDeserialize("TextureEntity", FillAllButFalseThenCreate);
+
+  s.OnDeserialize("ScriptComponent", FillScriptComponent);
+  s.OnDeserializeInit("ScriptComponent", [](const Value&, const Value&, const Value& key) -> Value {
+    core::TablePtr instance = core::LoadBehavior(core::ToText(key));
+    return instance ? Value(instance) : Value();
+  });
+  s.OnDeserializeFinished("ScriptComponent", [](const Value&, const Value&) {});
+  s.OnDeserialize("BlueprintComponent", FillScriptComponent);
+  s.OnDeserializeInit("BlueprintComponent", [](const Value& host, const Value& typeName, const Value& key) -> Value {
+    const auto& creator = BlueprintChildCreator();
+    return creator ? creator(host, typeName, key) : Value();
+  });
+
+  s.OnDeserialize("AnimationComponent", FillAll);
+  s.OnDeserializeFinished("AnimationComponent", [](const Value& c, const Value&) { CreateResourceOf(c); });
+  s.OnSerializeStarted("AnimationComponent", [](const Value& c, const Value&) { CallIfOffered(c, "OnSerializeStarted"); });
+  s.OnSerializeFinished("AnimationComponent", [](const Value& c, const Value&) { CallIfOffered(c, "OnSerializeFinished"); });
+
+  s.OnDeserialize("MorpherComponent", FillAllButFalseThenCreate);
+  s.OnDeserializeFinished("MorpherComponent", [](const Value& c, const Value&) { CallIfOffered(c, "OnDeserializeFinished"); });
+  s.OnDeserialize("ClothComponent", FillAll);
+  s.OnSerializeStarted("ClothComponent", [](const Value& c, const Value&) { CallIfOffered(c, "OnSerializeStarted"); });
+  if (core::IsFlagSet("_PLATFORM_WINDOWS")) {
+    s.OnDeserialize("SCGarmentComponent", FillAllThenCreate);
+    s.OnSerializeStarted("SCGarmentComponent", [](const Value& c, const Value&) { CallIfOffered(c, "OnSerializeStarted"); });
+  }
+
+  s.OnDeserialize("RigidBodyComponent", FillRigidBody);
+  s.OnDeserialize("LightComponent", FillLight);
+  s.OnDeserialize("SkeletonComponent", FillAllButFalse);
+  s.OnDeserializeFinished("ParticleComponent", PlayWhenAutoPlay);
+  s.OnDeserialize("EditorKeyFrameMetaData", [](const Value& o, const Value& a, const Value&) {
+    AssignAll(o, a, true);
+    SetSceneIdInEditor(o);
+  });
+  s.OnDeserialize("MaterialMetadata", [](const Value& o, const Value& a, const Value&) {
+    AssignAll(o, a, false);
+    SetSceneIdInEditor(o);
+  });
+  s.OnDeserialize("SegmentComponent", FillAllButFalse);
+  s.OnDeserialize("ClassifyComponent", FillAllButFalse);
+  s.OnDeserialize("StateMachine", [](const Value& o, const Value& a, const Value&) {
+    FillListed(o, a, {"States", "Transitions", "DefaultStateId", "Parameters"});
+  });
+  s.OnDeserialize("Parameter", [](const Value& o, const Value& a, const Value&) {
+    FillListed(o, a, {"Type", "Name", "FloatValue", "IntValue", "BoolValue"});
+  });
+}
+
+}  // namespace glimmora::engine

@@ -1,0 +1,320 @@
+// The bundle hooks of the engine's native types: which hooks each stored type name has, and what the
+// fillers and finishing hooks do with the members the reader collected.
+#include <gtest/gtest.h>
+
+#include "core/behavior/behavior_loader.h"
+#include "core/bundle/bundle_system.h"
+#include "core/global_flags.h"
+#include "core/members/member_register.h"
+#include "core/types/script_types.h"
+#include "engine/bundle_hooks/native_type_hooks.h"
+#include "engine/layer/tamrixengine.h"
+#include "engine/nodes/node_lifecycle.h"
+#include "platform/engine/camera_component.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/light_component.h"
+#include "platform/engine/material_entity.h"
+#include "platform/engine/particle_component.h"
+#include "platform/engine/physics_components.h"
+#include "platform/engine/post_effect_entity.h"
+#include "platform/engine/render_component.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/texture_entity.h"
+#include "engine/scene/scene_extension.h"
+#include "platform/engine/script_component.h"
+#include "testing/unique_name.h"
+
+namespace glimmora::engine {
+namespace {
+
+using core::Bool;
+using core::Int;
+using core::Table;
+using core::TablePtr;
+using core::Value;
+using core::bundle::BundleSystem;
+
+TablePtr Map(std::initializer_list<std::pair<const char*, Value>> entries) {
+  TablePtr map = Table::Make();
+  for (const auto& [k, v] : entries) map->rawset(k, v);
+  return map;
+}
+
+class NativeTypeHooks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tamrixengine();
+    scene = Engine::Instance().GetSceneManager().CreateScene("hooks");
+  }
+  void TearDown() override {
+    core::SetFlag(core::kEditorFlag, Value());
+    EditorMaterialSaver() = {};
+    Engine::Instance().Reset();
+  }
+  void Fill(const Value& object, const TablePtr& attributes) {
+    const auto* filler = system.FindMemberFiller(core::GetTypeNameText(object));
+    ASSERT_NE(filler, nullptr) << core::GetTypeNameText(object);
+    (*filler)(object, Value(attributes), Value(nodes));
+  }
+
+  BundleSystem& system = BundleSystem::Instance();
+  ScenePtr scene;
+  TablePtr nodes = Table::Make();
+};
+
+// Which hooks a stored type name has: filler, child creator, load finished, save started, save
+// finished.
+struct Hooks {
+  const char* type;
+  bool filler, child, loadFinished, saveStarted, saveFinished;
+};
+
+TEST_F(NativeTypeHooks, EachStoredTypeNameHasItsHooks) {
+  const Hooks table[] = {
+      {"Node", true, false, false, false, false},
+      {"TextNode", true, false, false, false, false},
+      {"SDFTextNode", true, false, false, false, false},
+      {"CameraComponent", true, false, false, false, false},
+      {"VRCameraComponent", true, false, false, false, false},
+      {"RenderComponent", true, false, false, false, false},
+      {"TrailRenderComponent", true, false, false, false, false},
+      {"TrailsRenderComponent", true, false, false, false, false},
+      {"MaterialEntity", true, false, false, false, false},
+      {"PostEffectEntity", true, false, false, false, false},
+      {"RenderTargetEntity", true, false, false, false, false},
+      {"TextureEntity", true, false, false, false, false},
+      {"ScriptComponent", true, true, true, false, false},
+      {"BlueprintComponent", true, true, false, false, false},
+      {"AnimationComponent", true, false, true, true, true},
+      {"MorpherComponent", true, false, true, false, false},
+      {"ClothComponent", true, false, false, true, false},
+      {"SCGarmentComponent", false, false, false, false, false},  // only with _PLATFORM_WINDOWS
+      {"RigidBodyComponent", true, false, false, false, false},
+      {"LightComponent", true, false, false, false, false},
+      {"SkeletonComponent", true, false, false, false, false},
+      {"ParticleComponent", false, false, true, false, false},
+      {"EditorKeyFrameMetaData", true, false, false, false, false},
+      {"MaterialMetadata", true, false, false, false, false},
+      {"SegmentComponent", true, false, false, false, false},
+      {"ClassifyComponent", true, false, false, false, false},
+      {"StateMachine", true, false, false, false, false},
+      {"Parameter", true, false, false, false, false},
+      {"GenericNode", true, false, false, false, false},
+      {"JointNode", true, false, false, false, false},
+  };
+  for (const Hooks& h : table) {
+    SCOPED_TRACE(h.type);
+    EXPECT_EQ(system.FindMemberFiller(h.type) != nullptr, h.filler);
+    EXPECT_EQ(system.FindChildCreator(h.type) != nullptr, h.child);
+    // Other tests of this binary may give lights a save-started hook of their own.
+    if (std::string_view(h.type) == "LightComponent") continue;
+    EXPECT_EQ(system.FindDeserializeFinished(h.type) != nullptr, h.loadFinished);
+    EXPECT_EQ(system.FindSerializeStarted(h.type) != nullptr, h.saveStarted);
+    EXPECT_EQ(system.FindSerializeFinished(h.type) != nullptr, h.saveFinished);
+  }
+}
+
+TEST_F(NativeTypeHooks, LayerMasksComeBackFromTheirText) {
+  NodePtr node = scene->CreateNode(CT_NODE);
+  Fill(Value(node), Map({{"Layer", Value("4")}, {"Name", Value("masked")}}));
+  EXPECT_EQ(node->Layer(), 4u);
+  EXPECT_EQ(node->GetName(), "masked");
+  Fill(Value(node), Map({{"Layer", Value("18446744073709551615")}}));
+  EXPECT_EQ(node->Layer(), ~std::uint64_t{0});
+
+  auto camera = std::static_pointer_cast<CameraComponent>(node->CreateComponent(CT_CAMERA));
+  Fill(Value(camera), Map({{"LayerMask", Value("0")}, {"Sequence", Int(7)}}));
+  EXPECT_EQ(camera->GetLayerMask(), 0u);
+  EXPECT_EQ(camera->GetSequence(), 7);
+}
+
+TEST_F(NativeTypeHooks, ACameraAttachesTheEffectsWhoseStatusIsTrueInListOrder) {
+  NodePtr node = scene->CreateNode(CT_NODE);
+  auto camera = std::static_pointer_cast<CameraComponent>(node->CreateComponent(CT_CAMERA));
+  std::vector<PostEffectPtr> effects;
+  TablePtr list = Table::Make();
+  for (bool status : {true, false, true}) {
+    effects.push_back(std::make_shared<PostEffectEntity>());
+    list->push(Value(Map({{"PostEffect", Value(effects.back())}, {"Status", Bool(status)}})));
+  }
+  list->push(Value(Map({{"Status", Bool(true)}})));  // an entry without an effect is skipped
+  Fill(Value(camera), Map({{"PosteffctList", Value(list)}}));
+  ASSERT_EQ(camera->PostEffects().size(), 2u);
+  EXPECT_EQ(camera->PostEffects()[0], effects[0]);
+  EXPECT_EQ(camera->PostEffects()[1], effects[2]);
+}
+
+TEST_F(NativeTypeHooks, ALightTakesItsTypeFirstAndKeepsItsOverrideFlagWhenFalse) {
+  NodePtr node = scene->CreateNode(CT_NODE);
+  auto light = std::static_pointer_cast<LightComponent>(node->CreateComponent(CT_LIGHT));
+  light->IsOverrideShadowSetting = true;  // the value after creation, here
+  Fill(Value(light), Map({{"LightType", Int(LT_SPOT)},
+                          {"IsOverrideShadowSetting", Bool(false)},
+                          {"Intensity", core::Num(0.0)}}));
+  EXPECT_EQ(light->GetLightType(), LT_SPOT);
+  EXPECT_TRUE(light->IsOverrideShadowSetting);
+  EXPECT_FLOAT_EQ(light->GetIntensity(), 0.0f) << "0 is assigned, only false is skipped";
+}
+
+TEST_F(NativeTypeHooks, ARigidBodyAssignsUseGravityEvenWhenFalse) {
+  NodePtr node = scene->CreateNode(CT_NODE);
+  auto body = std::static_pointer_cast<RigidBodyComponent>(node->CreateComponent(CT_RIGID_BODY));
+  body->IsKinematic = true;
+  Fill(Value(body), Map({{"Shape", Int(CST_SPHERE)}, {"UseGravity", Bool(false)}, {"IsKinematic", Bool(false)},
+                         {"Mass", core::Num(2.0)}}));
+  EXPECT_EQ(body->Shape, CST_SPHERE);
+  EXPECT_FALSE(body->UseGravity);
+  EXPECT_TRUE(body->IsKinematic) << "another false member keeps its value";
+  EXPECT_DOUBLE_EQ(body->Mass, 2.0);
+}
+
+TEST_F(NativeTypeHooks, ARenderOnATextNodeGetsTheTextMeshAndOnASpineNodeNoResource) {
+  for (ComponentType type : {CT_TEXT_NODE, CT_SPINE_NODE, CT_NODE}) {
+    SCOPED_TRACE(type);
+    NodePtr node = scene->CreateNode(type);
+    auto render = std::static_pointer_cast<RenderComponent>(node->CreateComponent(CT_RENDER));
+    render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"));
+    if (type == CT_NODE) render->PushMetadata(RenderObjectMeshMetadata::Quad());
+    Fill(Value(render), Map({{"Sequence", Int(2)}}));
+    EXPECT_EQ(render->GetSequence(), 2);
+    EXPECT_EQ(render->isReady(), type != CT_SPINE_NODE);
+    if (type == CT_TEXT_NODE) {
+      ASSERT_TRUE(render->GetVertexStream());
+      EXPECT_EQ(render->GetVertexUsage(), MU_DYNAMIC);
+      EXPECT_EQ(render->GetIndexUsage(), MU_DYNAMIC);
+      ASSERT_TRUE(render->GetIndexStream());
+      EXPECT_EQ(render->GetIndexStream()->GetIndicesType(), IT_UINT16);
+    }
+  }
+}
+
+TEST_F(NativeTypeHooks, MaterialsAreReadByTheirVersion) {
+  auto source = Table::Make();
+  source->push(Value(Map({{"Path", Value("comm:documents/material/flatcolor.material")}})));
+  auto parameters = Map({{"Alpha", core::Num(0.5)}});
+  std::vector<std::pair<Value, std::string>> saved;
+  EditorMaterialSaver() = [&saved](const Value& m, const std::string& path) { saved.emplace_back(m, path); };
+
+  for (bool editor : {false, true}) {
+    SCOPED_TRACE(editor);
+    core::SetFlag(core::kEditorFlag, editor ? Bool(true) : Value());
+    auto material = std::make_shared<MaterialEntity>();
+    Fill(Value(material), Map({{"SourceMetadata", Value(source)},
+                               {"ShaderPath", Value("comm:shaders/new.shader")},
+                               {"ParameterList", Value(parameters)},
+                               {"Version", Int(1)}}));
+    EXPECT_TRUE(material->isReady());
+    EXPECT_EQ(material->GetPath(), "comm:documents/material/flatcolor.material");
+    EXPECT_EQ(material->GetShaderPath(), "comm:shaders/new.shader");
+    EXPECT_EQ(material->Parameters().size(), 1u) << "each stored parameter is set";
+    EXPECT_EQ(saved.size(), editor ? 1u : 0u) << "the editor writes the changed material back";
+  }
+  core::SetFlag(core::kEditorFlag, Value());
+
+  auto unchanged = std::make_shared<MaterialEntity>();
+  unchanged->ChangeShaderPath("comm:shaders/same.shader");
+  Fill(Value(unchanged), Map({{"SourceMetadata", Value(source)}, {"ShaderPath", Value("comm:shaders/same.shader")}}));
+  EXPECT_TRUE(unchanged->isReady()) << "no Version reads as the old form";
+
+  auto later = std::make_shared<MaterialEntity>();
+  Fill(Value(later), Map({{"SourceMetadata", Value(source)}, {"Version", Int(3)}}));
+  EXPECT_FALSE(later->isReady()) << "an unknown version stays as created";
+}
+
+TEST_F(NativeTypeHooks, PostEffectsMakeTheirScriptAndAreActiveUnlessStoredOtherwise) {
+  auto effect = std::make_shared<PostEffectEntity>();
+  auto paths = Table::Make();
+  paths->push(Value(Map({{"Path", Value("comm:posteffects/blur.lua")}})));
+  Fill(Value(effect), Map({{"ScriptPath", Value(paths)}, {"Queue", Int(4)},
+                           {"Parameters", Value(Map({{"radius", core::Num(3.0)}}))}}));
+  EXPECT_TRUE(effect->isReady());
+  EXPECT_EQ(effect->GetScriptPath(), "comm:posteffects/blur.lua");
+  EXPECT_EQ(effect->Queue(), 4);
+  EXPECT_TRUE(effect->isEnabled());
+  EXPECT_EQ(effect->Parameters()->rawget("radius"), core::Num(3.0));
+
+  auto older = std::make_shared<PostEffectEntity>();
+  Fill(Value(older), Map({{"Enable", Bool(false)}, {"Parameters", Value(Map({{"radius", core::Num(1.0)}}))}}));
+  EXPECT_FALSE(older->isEnabled()) << "the earlier name of the flag";
+  EXPECT_EQ(older->Parameters()->rawget("radius"), core::Num(1.0)) << "a plain value never replaces the parameters";
+
+  auto inactive = std::make_shared<PostEffectEntity>();
+  Fill(Value(inactive), Map({{"Active", Bool(false)}}));
+  EXPECT_FALSE(inactive->isReady()) << "no script path: no script resource";
+  EXPECT_FALSE(inactive->isEnabled());
+  EXPECT_EQ(inactive->Queue(), 0);
+}
+
+TEST_F(NativeTypeHooks, ScriptInstancesAreInsertedWithTheirUniqueKeysAndLoadedByPath) {
+  static const std::string path = "comm:scripts/" + testing::UniqueName("hooked") + ".lua";
+  static const core::ClassPtr cls = core::DefineBehavior<core::OrvelBehavior>(testing::UniqueName("Hooked"));
+  core::RegisterBehaviorFile(path, [] { return Value(cls); });
+
+  NodePtr node = scene->CreateNode(CT_NODE);
+  auto component = std::static_pointer_cast<ScriptComponent>(node->CreateComponent(CT_SCRIPT));
+  const auto* creator = system.FindChildCreator("ScriptComponent");
+  ASSERT_NE(creator, nullptr);
+  Value instance = (*creator)(Value(component), Value("NotARegisteredName"), Value(path));
+  ASSERT_TRUE(instance.isTable()) << "the behaviour is loaded from its path";
+  EXPECT_EQ(core::GetTypeName(instance), core::GetTypeName(Value(cls)));
+
+  Fill(Value(component), Map({{"Instances", Value(Map({{path.c_str(), instance}}))}, {"Active", Bool(false)}}));
+  EXPECT_EQ(component->Instances()->rawget(path), instance);
+  EXPECT_EQ(instance.asTable()->rawget("_hostID"), Value(component->GetContentPath()));
+  EXPECT_EQ(instance.asTable()->rawget("_path"), core::GetTypeName(instance));
+  EXPECT_FALSE(component->Active()) << "the other members are assigned as stored";
+
+  EXPECT_TRUE((*creator)(Value(component), Value("X"), Value("comm:scripts/missing.lua")).isAbsent());
+}
+
+TEST_F(NativeTypeHooks, TextNodesMakeTheirResourceAndGlyphsOnceFilled) {
+  std::vector<std::string> rendered, read;
+  auto saved = SceneNodeClasses();
+  SceneNodeClasses().renderText = [&rendered](const NodePtr& n) { rendered.push_back(n->GetName()); };
+  SceneNodeClasses().readUVInfo = [&read](const NodePtr& n) { read.push_back(n->GetName()); };
+  auto text = std::static_pointer_cast<TextNode>(scene->CreateNode(CT_TEXT_NODE));
+  Fill(Value(text), Map({{"Name", Value("plain")}, {"Text", Value("hi")}, {"Layer", Value("2")}}));
+  EXPECT_EQ(text->Text, "hi");
+  EXPECT_EQ(text->Layer(), 2u);
+  auto sdf = std::static_pointer_cast<SDFTextNode>(scene->CreateNode(CT_SDF_TEXT_NODE));
+  auto render = std::static_pointer_cast<RenderComponent>(sdf->CreateComponent(CT_RENDER));
+  Fill(Value(sdf), Map({{"Name", Value("sdf")}, {"PicturePath", Value("comm:fonts/atlas.png")}}));
+  SceneNodeClasses() = saved;
+  EXPECT_EQ(rendered, (std::vector<std::string>{"plain", "sdf"}));
+  EXPECT_EQ(read, (std::vector<std::string>{"sdf"}));
+  const int slot = Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, "TEXTURE_DIFFUSE");
+  auto atlas = render->GetParameter(slot).asHandleOf<TextureEntity>();
+  ASSERT_TRUE(atlas) << "the atlas texture is the render's diffuse texture";
+  EXPECT_EQ(atlas->GetJobType(), JT_SYNCHRONOUS);
+}
+
+TEST_F(NativeTypeHooks, ListedFillersAssignTheirKeysOnly) {
+  static const core::ClassPtr cls = [] {
+    core::ClassPtr c = core::Extend(core::ObjectClass(), testing::UniqueName("StoredParameter"));
+    const auto& t = core::types::ScriptTypes();
+    for (const char* name : {"Type", "Name", "FloatValue", "Extra"}) core::MemberRegister(c, name, Value(core::Construct(t.AnyType)));
+    return c;
+  }();
+  TablePtr object = core::Construct(cls);
+  const auto* filler = system.FindMemberFiller("Parameter");
+  ASSERT_NE(filler, nullptr);
+  (*filler)(Value(object), Value(Map({{"Type", Int(1)}, {"Name", Value("speed")}, {"FloatValue", core::Num(0.5)},
+                                      {"Extra", Value("ignored")}})),
+            Value(nodes));
+  EXPECT_EQ(core::GetScriptValue(Value(object), "Name"), Value("speed"));
+  EXPECT_EQ(core::GetScriptValue(Value(object), "FloatValue"), core::Num(0.5));
+  EXPECT_TRUE(core::GetScriptValue(Value(object), "Extra").isAbsent());
+}
+
+TEST_F(NativeTypeHooks, AParticleWithAutoPlayPlaysInTheEndOfLoadPass) {
+  for (bool autoPlay : {true, false}) {
+    NodePtr node = scene->CreateNode(CT_NODE);
+    auto particle = std::static_pointer_cast<ParticleComponent>(node->CreateComponent(CT_PARTICLE));
+    particle->AutoPlay = autoPlay;
+    OnDeserializeFinished(node);
+    EXPECT_EQ(particle->isPlaying(), autoPlay);
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::engine

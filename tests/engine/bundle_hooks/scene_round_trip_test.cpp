@@ -1,0 +1,250 @@
+// A scene written by the bundle writer and read back through the engine layer's hooks: cameras with
+// their post effects, lights, rigid bodies, a text node, script components with behaviours and an
+// old-form material whose shader changes come back member by member.
+#include <gtest/gtest.h>
+
+#include "core/behavior/orvel_behavior.h"
+#include "core/bundle/bundle_system.h"
+#include "core/bundle/loading/bundle_loader.h"
+#include "core/class_record.h"
+#include "core/members/member_register.h"
+#include "core/types/script_types.h"
+#include "engine/layer/tamrixengine.h"
+#include "platform/corelib/native_registry.h"
+#include "platform/engine/camera_component.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/light_component.h"
+#include "platform/engine/material_entity.h"
+#include "platform/engine/physics_components.h"
+#include "platform/engine/render_component.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/script_component.h"
+#include "testing/temp_dir.h"
+#include "testing/unique_name.h"
+
+namespace glimmora::engine {
+namespace {
+
+using core::Table;
+using core::TablePtr;
+using core::Value;
+using core::bundle::BundleLoader;
+using core::bundle::BundleSystem;
+using core::bundle::DeserializeMode;
+
+const core::ClassPtr& Mover() {
+  static const core::ClassPtr cls = [] {
+    core::ClassPtr c = core::DefineBehavior<core::OrvelBehavior>(testing::UniqueName("Mover"));
+    const auto& t = core::types::ScriptTypes();
+    core::MemberRegister(c, "speed", Value(core::Construct(t.FloatType)));
+    core::MemberRegister(c, "label", Value(core::Construct(t.StringType)));
+    const Value nodeType(corelib::NativeRegistry::Instance().GetRttiShared("Node"));
+    core::MemberRegister(c, "target", Value(core::Construct(t.ReferenceType, {nodeType})));
+    return c;
+  }();
+  return cls;
+}
+
+// The first record of that stored type name, depth first.
+TablePtr FindRecord(const TablePtr& table, const std::string& typeName) {
+  if (!table) return nullptr;
+  if (table->rawget("__typename") == Value(typeName)) return table;
+  for (const auto& [key, value] : *table)
+    if (TablePtr found = FindRecord(value.asTable(), typeName)) return found;
+  return nullptr;
+}
+
+NodePtr Named(const ScenePtr& scene, const std::string& name) {
+  for (const NodePtr& n : scene->GetRootNode()->Subtree())
+    if (n->GetName() == name) return n;
+  return nullptr;
+}
+
+class SceneRoundTrip : public ::testing::Test {
+ protected:
+  void SetUp() override { tamrixengine(); }
+  void TearDown() override { Engine::Instance().Reset(); }
+};
+
+TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
+  ScenePtr scene = Engine::Instance().GetSceneManager().CreateScene("original");
+  NodePtr root = scene->GetRootNode();
+
+  NodePtr cameraNode = scene->CreateNode(CT_NODE);
+  cameraNode->SetName("Camera");
+  auto camera = std::static_pointer_cast<CameraComponent>(cameraNode->CreateComponent(CT_CAMERA));
+  camera->SetLayerMask((std::uint64_t{1} << 63) | 6);
+  camera->SetSequence(2);
+  camera->Activate();
+  struct Effect {
+    const char* script;
+    std::int64_t queue;
+    bool enabled;
+    double strength;
+  };
+  const Effect effects[] = {{"comm:posteffects/bloom.lua", 3, true, 0.75}, {"comm:posteffects/blur.lua", 1, false, 2.0}};
+  for (const Effect& e : effects) {
+    PostEffectPtr effect = camera->CreatePostEffect();
+    effect->PushMetadata(std::make_shared<PathMetadata>(e.script));
+    ASSERT_TRUE(effect->CreateResource());
+    effect->SetQueue(e.queue);
+    if (!e.enabled) effect->Disable();
+    effect->Parameters()->rawset("strength", core::Num(e.strength));
+  }
+
+  NodePtr lightNode = scene->CreateNode(CT_NODE);
+  lightNode->SetName("Lamp");
+  auto light = std::static_pointer_cast<LightComponent>(lightNode->CreateComponent(CT_LIGHT));
+  light->SetLightType(LT_SPOT);
+  light->SetIntensity(1.5f);
+  light->IsOverrideShadowSetting = true;
+
+  NodePtr bodyNode = scene->CreateNode(CT_NODE);
+  bodyNode->SetName("Ball");
+  auto body = std::static_pointer_cast<RigidBodyComponent>(bodyNode->CreateComponent(CT_RIGID_BODY));
+  body->Shape = CST_SPHERE;
+  body->UseGravity = false;
+  body->Mass = 3.0;
+
+  auto text = std::static_pointer_cast<TextNode>(scene->CreateNode(CT_TEXT_NODE));
+  text->SetName("Title");
+  text->Text = "hello";
+  text->FontSize = 20;
+
+  NodePtr scripted = scene->CreateNode(CT_NODE);
+  scripted->SetName("Scripted");
+  auto behaviour = core::Construct(Mover());
+  core::SetScriptValue(Value(behaviour), "speed", core::Num(2.5));
+  core::SetScriptValue(Value(behaviour), "label", Value("fast"));
+  core::SetScriptValue(Value(behaviour), "target", Value(bodyNode));
+  std::static_pointer_cast<ScriptComponent>(scripted->CreateComponent(CT_SCRIPT))
+      ->AddInstance("comm:scripts/mover.lua", Value(behaviour));
+
+  NodePtr sticker = scene->CreateNode(CT_NODE);
+  sticker->SetName("Sticker");
+  auto render = std::static_pointer_cast<RenderComponent>(sticker->CreateComponent(CT_RENDER));
+  render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"));
+  render->PushMetadata(RenderObjectMeshMetadata::Quad());
+  ASSERT_TRUE(render->CreateResource());
+
+  core::TablePtr memory = BundleSystem::Instance().SerializeToMemoryTable(Value(scene));
+  // The sticker's material as the old form stores it: version 1, its source and a parameter list.
+  TablePtr material = FindRecord(memory, "MaterialEntity");
+  ASSERT_TRUE(material);
+  material->rawset("Version", core::Int(1));
+  // The old form names its shader in its first source record (another than the created one's).
+  TablePtr sources = material->rawget("SourceMetadata").asTable();
+  ASSERT_TRUE(sources);
+  TablePtr first = sources->rawget(core::Int(1)).asTable();
+  if (!first) first = sources->rawget("1").asTable();
+  ASSERT_TRUE(first);
+  first->rawset("ShaderPath", Value("comm:shaders/changed.shader"));
+  TablePtr parameters = Table::Make();
+  parameters->rawset("__typename", Value("table"));
+  parameters->rawset("Alpha", core::Num(0.25));
+  material->rawset("ParameterList", Value(parameters));
+
+  auto result = BundleLoader::Instance().DeserializeFromMemoryTable(memory, DeserializeMode::Scene);
+  ASSERT_TRUE(result.ok());
+  auto loaded = result.scene.asHandleOf<Scene>();
+  ASSERT_TRUE(loaded);
+  ASSERT_NE(loaded, scene);
+
+  // Cameras and their post effects.
+  NodePtr cameraCopy = Named(loaded, "Camera");
+  ASSERT_TRUE(cameraCopy);
+  auto cameraBack = cameraCopy->GetComponentAs<CameraComponent>(CT_CAMERA);
+  ASSERT_TRUE(cameraBack);
+  EXPECT_EQ(cameraBack->GetLayerMask(), camera->GetLayerMask());
+  EXPECT_EQ(cameraBack->GetSequence(), 2);
+  EXPECT_TRUE(cameraBack->isActivated());
+  // The list stores each effect's Status as whether it is enabled, and the reader attaches the
+  // entries whose Status is true: the disabled effect is not attached again.
+  ASSERT_EQ(cameraBack->PostEffects().size(), 1u);
+  const PostEffectPtr& e = cameraBack->PostEffects()[0];
+  EXPECT_EQ(e->GetCamera(), cameraBack);
+  EXPECT_TRUE(e->isReady()) << "the script resource is made";
+  EXPECT_EQ(e->GetScriptPath(), effects[0].script);
+  EXPECT_EQ(e->Queue(), effects[0].queue);
+  EXPECT_TRUE(e->isEnabled());
+  EXPECT_EQ(e->Parameters()->rawget("strength"), core::Num(effects[0].strength));
+  ASSERT_EQ(cameraBack->QueuedPostEffects().size(), 1u);
+
+  // Lights and rigid bodies.
+  auto lightBack = Named(loaded, "Lamp")->GetComponentAs<LightComponent>(CT_LIGHT);
+  ASSERT_TRUE(lightBack);
+  EXPECT_EQ(lightBack->GetLightType(), LT_SPOT);
+  EXPECT_FLOAT_EQ(lightBack->GetIntensity(), 1.5f);
+  EXPECT_TRUE(lightBack->IsOverrideShadowSetting);
+  NodePtr ball = Named(loaded, "Ball");
+  auto bodyBack = ball->GetComponentAs<RigidBodyComponent>(CT_RIGID_BODY);
+  ASSERT_TRUE(bodyBack);
+  EXPECT_EQ(bodyBack->Shape, CST_SPHERE);
+  EXPECT_FALSE(bodyBack->UseGravity);
+  EXPECT_DOUBLE_EQ(bodyBack->Mass, 3.0);
+
+  // The text node.
+  auto textBack = std::dynamic_pointer_cast<TextNode>(Named(loaded, "Title"));
+  ASSERT_TRUE(textBack);
+  EXPECT_EQ(textBack->Text, "hello");
+  EXPECT_EQ(textBack->FontSize, 20);
+
+  // Script components and their behaviours.
+  auto scriptBack = Named(loaded, "Scripted")->GetComponentAs<ScriptComponent>(CT_SCRIPT);
+  ASSERT_TRUE(scriptBack);
+  TablePtr instance = scriptBack->Instances()->rawget("comm:scripts/mover.lua").asTable();
+  ASSERT_TRUE(instance);
+  EXPECT_NE(instance, behaviour);
+  EXPECT_EQ(core::GetTypeName(Value(instance)), core::GetTypeName(Value(behaviour)));
+  EXPECT_EQ(core::GetScriptValue(Value(instance), "speed"), core::Num(2.5));
+  EXPECT_EQ(core::GetScriptValue(Value(instance), "label"), Value("fast"));
+  EXPECT_EQ(core::GetScriptValue(Value(instance), "target"), Value(ball)) << "the reference points into the copy";
+  EXPECT_EQ(instance->rawget("_hostID"), Value(scriptBack->GetContentPath()));
+
+  // The old-form material: made from its source, its shader changed, its parameters set.
+  auto renderBack = Named(loaded, "Sticker")->GetComponentAs<RenderComponent>(CT_RENDER);
+  ASSERT_TRUE(renderBack);
+  ASSERT_EQ(renderBack->MaterialEntities().size(), 1u);
+  const MaterialPtr& materialBack = renderBack->MaterialEntities()[0];
+  EXPECT_TRUE(materialBack->isReady());
+  EXPECT_EQ(materialBack->GetPath(), "comm:documents/material/flatcolor.material");
+  EXPECT_EQ(materialBack->GetShaderPath(), "comm:shaders/changed.shader");
+  EXPECT_EQ(materialBack->Parameters().size(), 1u);
+}
+
+// The same through the binary bundle of a file.
+TEST_F(SceneRoundTrip, ACameraStoredInAFileComesBackWithItsEffects) {
+  ScenePtr scene = Engine::Instance().GetSceneManager().CreateScene("filed");
+  NodePtr node = scene->CreateNode(CT_NODE);
+  node->SetName("Camera");
+  auto camera = std::static_pointer_cast<CameraComponent>(node->CreateComponent(CT_CAMERA));
+  for (std::int64_t queue : {5, 2}) {
+    PostEffectPtr effect = camera->CreatePostEffect();
+    effect->PushMetadata(std::make_shared<PathMetadata>("comm:posteffects/q" + std::to_string(queue) + ".lua"));
+    ASSERT_TRUE(effect->CreateResource());
+    effect->SetQueue(queue);
+    effect->Parameters()->rawset("amount", core::Int(queue * 10));
+  }
+  const Value bytes = BundleSystem::Instance().Serialize(Value(scene));
+  ASSERT_TRUE(bytes.isString());
+  testing::TempDir dir;
+  const std::string path = dir.Write("camera.bundle", *bytes.asString());
+
+  auto result = BundleLoader::Instance().DeserializeFromPath(path, DeserializeMode::Scene);
+  ASSERT_TRUE(result.ok());
+  NodePtr copy = Named(result.scene.asHandleOf<Scene>(), "Camera");
+  ASSERT_TRUE(copy);
+  auto back = copy->GetComponentAs<CameraComponent>(CT_CAMERA);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->PostEffects().size(), 2u);
+  std::vector<std::int64_t> queues;
+  for (const PostEffectPtr& e : back->QueuedPostEffects()) {
+    queues.push_back(e->Queue());
+    EXPECT_EQ(e->GetScriptPath(), "comm:posteffects/q" + std::to_string(e->Queue()) + ".lua");
+    EXPECT_EQ(e->Parameters()->rawget("amount"), core::Int(e->Queue() * 10));
+  }
+  EXPECT_EQ(queues, (std::vector<std::int64_t>{2, 5}));
+}
+
+}  // namespace
+}  // namespace glimmora::engine

@@ -1,0 +1,241 @@
+// The script lifecycle of engine nodes: the per-component passes, the end-of-load and start-of-save
+// passes, component deletion, the editor's prefab marks and cloning through the memory form.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/members/member_register.h"
+#include "core/native_members.h"
+#include "core/types/script_types.h"
+#include "engine/components/component_wrappers.h"
+#include "engine/layer/tamrixengine.h"
+#include "engine/nodes/node_lifecycle.h"
+#include "lifecycle_probe.h"
+#include "platform/corelib/log.h"
+#include "platform/corelib/native_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/light_component.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/script_component.h"
+#include "testing/unique_name.h"
+
+namespace glimmora::engine::test {
+namespace {
+
+using core::Value;
+
+class NodeLifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tamrixengine();
+    RecordAudioSteps();
+    scene = Engine::Instance().GetSceneManager().CreateScene("lifecycle");
+    Journal() = &calls;
+  }
+  void TearDown() override {
+    Journal() = nullptr;
+    Engine::Instance().Reset();
+  }
+  NodePtr MakeNode(const std::string& name, const NodePtr& parent = nullptr) {
+    NodePtr node = scene->CreateNode(CT_NODE);
+    node->SetName(name);
+    if (parent) parent->AttachNode(node);
+    return node;
+  }
+  std::vector<std::string> Take() { return std::exchange(calls, {}); }
+  // The calls but the component wakes (a component's Start wakes it first, once).
+  std::vector<std::string> TakeWithoutWakes() {
+    std::vector<std::string> out;
+    for (auto& c : Take())
+      if (c != "audio Awake") out.push_back(std::move(c));
+    return out;
+  }
+
+  ScenePtr scene;
+  std::vector<std::string> calls;
+};
+
+TEST_F(NodeLifecycle, PassesCallEachComponentThenItsInstances) {
+  NodePtr node = MakeNode("driven");
+  node->CreateComponent(CT_AUDIO);
+  AddProbe(node, "probe")->Awake();  // a behaviour starts once it is awake
+  Take();  // the wakes
+
+  Start(node);
+  EXPECT_EQ(TakeWithoutWakes(), (std::vector<std::string>{"audio Start", "probe Start"}));
+  Update(node, 0.5);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"audio Update", "probe Update"}));
+  LateUpdate(node, 0.5);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"audio LateUpdate", "probe LateUpdate"}));
+  AfterRender(node, 0.5);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"probe AfterRender"})) << "components get no AfterRender";
+
+  NodePtr child = MakeNode("child", node);
+  child->CreateComponent(CT_AUDIO);
+  Take();
+  Update(node, 0.5);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "audio Update"), 1) << "children are not visited";
+}
+
+TEST_F(NodeLifecycle, ANodeWithoutComponentsPassesWithoutEffect) {
+  NodePtr node = MakeNode("empty");
+  Start(node);
+  Update(node, 1.0);
+  LateUpdate(node, 1.0);
+  AfterRender(node, 1.0);
+  OnDeserializeFinished(node);
+  OnSerializeStarted(node);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(NodeLifecycle, EndOfLoadRunsTheFinishedHookThenAwakeThenEachInstancesAwake) {
+  NodePtr node = MakeNode("loaded");
+  node->CreateComponent(CT_AUDIO);
+  auto first = AddProbe(node, "first");
+  auto second = AddProbe(node, "second");
+  Start(node);
+  Take();
+
+  OnDeserializeFinished(node);
+  std::vector<std::string> got = Take();
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0], "audio finished");
+  EXPECT_EQ(got[1], "audio Awake");
+  std::vector<std::string> instances(got.begin() + 2, got.end());
+  std::sort(instances.begin(), instances.end());
+  EXPECT_EQ(instances, (std::vector<std::string>{"first Awake", "second Awake"}));
+  EXPECT_EQ(first->hasStarted(), core::Bool(false)) << "Awake clears the started flag";
+  EXPECT_EQ(second->hasStarted(), core::Bool(false));
+}
+
+TEST_F(NodeLifecycle, StartOfSaveRunsTheSaveStartedHookOfEachComponentType) {
+  NodePtr node = MakeNode("saved");
+  node->CreateComponent(CT_AUDIO);
+  AddProbe(node, "probe");
+  Take();
+  OnSerializeStarted(node);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"audio save started"}));
+}
+
+TEST_F(NodeLifecycle, DeleteComponentDestroysFirstAndAlwaysCallsTheEngine) {
+  NodePtr node = MakeNode("deleting");
+  auto audio = node->CreateComponent(CT_AUDIO);
+  Take();
+  DeleteComponent(node, CT_AUDIO);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"audio Destroy"}));
+  EXPECT_TRUE(audio->isReleased());
+  EXPECT_FALSE(node->HaveComponent(CT_AUDIO));
+
+  DeleteComponent(node, CT_AUDIO);  // a type the node lacks: nothing destroyed, no fault
+  EXPECT_TRUE(calls.empty());
+
+  components::InstallComponentWrappers();  // the script component's Destroy destroys its instances
+  AddProbe(node, "probe");
+  DeleteComponent(node, CT_SCRIPT);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"probe Destroy"})) << "a script component destroys its instances";
+  EXPECT_FALSE(node->HaveComponent(CT_SCRIPT));
+}
+
+TEST_F(NodeLifecycle, PrefabMarksLeaveOnePrefabTopAndEveryNodeInTheHostPrefab) {
+  NodePtr top = MakeNode("top");
+  NodePtr a = MakeNode("a", top);
+  NodePtr nested = MakeNode("nested", a);
+  nested->SetPrefabPath("old.prefab");
+  nested->SetHostPrefabPath("old.prefab");
+  NodePtr leaf = MakeNode("leaf", nested);
+  leaf->SetHostPrefabPath("old.prefab");
+
+  SetPrefabPathInEdSc(top, "new.prefab");
+  EXPECT_EQ(top->GetPrefabPath(), "new.prefab");
+  for (const NodePtr& n : {top, a, nested, leaf}) {
+    SCOPED_TRACE(n->GetName());
+    EXPECT_EQ(n->GetHostPrefabPath(), "new.prefab");
+    if (n != top) {
+      EXPECT_EQ(n->GetPrefabPath(), "") << "a nested instance becomes a plain part";
+    }
+  }
+}
+
+TEST_F(NodeLifecycle, CloneAppendsTheSuffixAndPutsTheCopyLastAmongItsSiblings) {
+  NodePtr parent = MakeNode("parent");
+  NodePtr original = MakeNode("Box", parent);
+  MakeNode("After", parent);
+  original->CreateComponent(CT_AUDIO);
+  original->CreateComponent(CT_LIGHT);
+  original->GetComponentAs<LightComponent>(CT_LIGHT)->SetIntensity(3.0f);
+  MakeNode("Left", original);
+  MakeNode("Right", original);
+
+  core::TablePtr copies = Clone(original);
+  ASSERT_EQ(copies->length(), 3);
+  auto copy = copies->at(3).asHandleOf<Node>();
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy, original);
+  EXPECT_EQ(copy->GetName(), "Box_Clone");
+  EXPECT_EQ(original->GetName(), "Box");
+  EXPECT_EQ(copy->GetParent(), parent);
+  EXPECT_EQ(parent->GetChildrens().back(), copy) << "the copy comes last among its siblings";
+  EXPECT_NE(copy->GetStaticID(), original->GetStaticID()) << "copies get fresh ids";
+  ASSERT_EQ(copy->GetChildrens().size(), 2u);
+  std::vector<std::string> names;
+  for (const auto& c : copy->GetChildrens()) names.push_back(c->GetName());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Left", "Right"})) << "the copies' children keep their names";
+  auto light = copy->GetComponentAs<LightComponent>(CT_LIGHT);
+  ASSERT_TRUE(light);
+  EXPECT_FLOAT_EQ(light->GetIntensity(), 3.0f);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "audio finished"), calls.end()) << "copies get the end-of-load pass";
+
+  core::TablePtr again = Clone(copy);
+  ASSERT_GE(again->length(), 1);
+  EXPECT_EQ(again->at(again->length()).asHandleOf<Node>()->GetName(), "Box_Clone_Clone");
+}
+
+TEST_F(NodeLifecycle, CloneOfANodeWithoutSceneCreatesNothing) {
+  auto lonely = std::make_shared<Node>(CT_NODE, nullptr);
+  lonely->SetName("lonely");
+  corelib::LogCapture log;
+  core::TablePtr copies = Clone(lonely);
+  EXPECT_EQ(copies->length(), 0);
+  EXPECT_EQ(lonely->GetName(), "lonely");
+}
+
+TEST_F(NodeLifecycle, ACloneHandsListsOfReferencesBackToTheirOwner) {
+  static const core::ClassPtr cls = [] {
+    core::ClassPtr c = core::DefineBehavior<LifecycleProbe>(testing::UniqueName("Pointing"));
+    const auto& t = core::types::ScriptTypes();
+    const Value nodeType(corelib::NativeRegistry::Instance().GetRttiShared("Node"));
+    core::MemberRegister(c, "targets", Value(core::Construct(t.ReferenceArrayType, {nodeType})));
+    core::MemberRegister(c, "single", Value(core::Construct(t.ReferenceType, {nodeType})));
+    return c;
+  }();
+  NodePtr original = MakeNode("Holder");
+  NodePtr a = MakeNode("A", original);
+  NodePtr b = MakeNode("B", original);
+  auto holder = core::Construct(cls);
+  auto targets = core::Table::Make();
+  targets->push(Value(a));
+  targets->push(Value(b));
+  core::SetScriptValue(Value(holder), "targets", Value(targets));
+  core::SetScriptValue(Value(holder), "single", Value(b));
+  std::static_pointer_cast<ScriptComponent>(original->CreateComponent(CT_SCRIPT))->AddInstance("holder", Value(holder));
+
+  core::TablePtr copies = Clone(original);
+  ASSERT_EQ(copies->length(), 3);
+  auto copy = copies->at(3).asHandleOf<Node>();
+  auto component = copy->GetComponentAs<ScriptComponent>(CT_SCRIPT);
+  ASSERT_TRUE(component);
+  core::TablePtr copiedHolder = component->Instances()->rawget("holder").asTable();
+  ASSERT_TRUE(copiedHolder);
+  EXPECT_NE(copiedHolder, holder);
+  NodePtr copyA, copyB;
+  for (const auto& c : copy->GetChildrens()) (c->GetName() == "A" ? copyA : copyB) = c;
+  EXPECT_EQ(core::GetScriptValue(Value(copiedHolder), "single"), Value(copyB));
+  core::TablePtr list = core::GetScriptValue(Value(copiedHolder), "targets").asTable();
+  ASSERT_TRUE(list) << "the list reached its owner";
+  EXPECT_EQ(list->at(1), Value(copyA));
+  EXPECT_EQ(list->at(2), Value(copyB));
+}
+
+}  // namespace
+}  // namespace glimmora::engine::test

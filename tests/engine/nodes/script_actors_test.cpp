@@ -1,0 +1,199 @@
+// The script actors GenericNode and JointNode: construction, forwarding, their bundle filler and
+// their end-of-load passes, once per load.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/bundle/bundle_system.h"
+#include "core/bundle/loading/bundle_loader.h"
+#include "core/class_record.h"
+#include "core/nodes/native_node_access.h"
+#include "core/rtti_manager.h"
+#include "engine/layer/tamrixengine.h"
+#include "engine/nodes/script_actors.h"
+#include "lifecycle_probe.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/light_component.h"
+#include "platform/engine/mesh_components.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/transform_component.h"
+
+namespace glimmora::engine::test {
+namespace {
+
+using core::Value;
+using core::Values;
+using core::bundle::BundleLoader;
+using core::bundle::BundleSystem;
+using core::bundle::DeserializeMode;
+
+class ScriptActors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tamrixengine();
+    RecordAudioSteps();
+    scene = Engine::Instance().GetSceneManager().CreateScene("actors");
+    Journal() = &calls;
+  }
+  void TearDown() override {
+    Journal() = nullptr;
+    Engine::Instance().Reset();
+  }
+  static NodePtr NativeOf(const core::TablePtr& actor) {
+    return std::dynamic_pointer_cast<Node>(std::static_pointer_cast<core::ActorNode>(actor)->GetNativeNode());
+  }
+  static Value Call(const core::TablePtr& actor, const char* name, Values args = {}) {
+    Values answer = core::CallMethod(Value(actor), name, std::move(args));
+    return answer.empty() ? Value() : answer.front();
+  }
+  int Count(const std::string& entry) const { return static_cast<int>(std::count(calls.begin(), calls.end(), entry)); }
+
+  ScenePtr scene;
+  std::vector<std::string> calls;
+};
+
+TEST_F(ScriptActors, AreMadeByTheirRegisteredNames) {
+  Value generic = core::RttiManager::Instance().Newinstance(Value("GenericNode"), Value(scene), Value(scene));
+  Value joint = core::RttiManager::Instance().Newinstance(Value("JointNode"), Value(scene), Value(scene));
+  ASSERT_TRUE(generic.isTable());
+  ASSERT_TRUE(joint.isTable());
+  NodePtr gnode = NativeOf(generic.asTable());
+  NodePtr jnode = NativeOf(joint.asTable());
+  ASSERT_TRUE(gnode && jnode);
+  EXPECT_EQ(gnode->GetHostScene(), scene);
+  EXPECT_TRUE(gnode->HaveComponent(CT_TRANSFORM));
+  EXPECT_EQ(generic.asTable()->rawget("_version"), core::Int(1));
+  EXPECT_FALSE(core::GetNativeScript(*gnode)) << "a generic node is not its node's script";
+
+  EXPECT_EQ(core::GetNativeScript(*jnode), joint.asTable());
+  EXPECT_FALSE(jnode->HaveComponent(CT_TRANSFORM));
+  EXPECT_TRUE(jnode->HaveComponent(CT_TRANSFORM_MARTIX));
+  EXPECT_EQ(joint.asTable()->rawget("skeletonJoint"), Value(jnode->GetComponent(CT_TRANSFORM_MARTIX)));
+  EXPECT_EQ(Call(joint.asTable(), "GetStaticID"), Value(jnode->GetStaticID())) << "the node's id is the actor's";
+}
+
+TEST_F(ScriptActors, AGenericNodeWithoutSceneOwnsAStandaloneNodeAtTheOrigin) {
+  core::TablePtr actor = core::Construct(GenericNode::Class());
+  NodePtr node = NativeOf(actor);
+  ASSERT_TRUE(node);
+  EXPECT_FALSE(node->GetHostScene());
+  auto transform = node->GetComponentAs<TransformComponent>(CT_TRANSFORM);
+  ASSERT_TRUE(transform);
+  EXPECT_EQ(transform->GetLocalPosition(), maths::vector3(0.0f));
+  EXPECT_EQ(actor->rawget("_version"), core::Int(1));
+
+  const Value made = Call(actor, "CreateComponent", {core::Int(CT_AUDIO)});
+  EXPECT_EQ(made, Value(node->GetComponent(CT_AUDIO)));
+  EXPECT_FALSE(Call(actor, "GetComponent", {core::Int(CT_AUDIO)}).isAbsent());
+  Call(actor, "SetLayer", {core::Int(8)});
+  EXPECT_EQ(node->Layer(), 8u);
+  Call(actor, "SetNativeNode", {Value()});
+  EXPECT_TRUE(Call(actor, "CreateComponent", {core::Int(CT_CAMERA)}).isAbsent());
+  EXPECT_TRUE(Call(actor, "GetComponent", {core::Int(CT_AUDIO)}).isAbsent());
+}
+
+TEST_F(ScriptActors, TheFillerAttachesChildActorsAndListsTheActorLast) {
+  core::TablePtr parent = core::Construct(GenericNode::Class(), {Value(scene)});
+  core::TablePtr first = core::Construct(JointNode::Class(), {Value(scene)});
+  core::TablePtr second = core::Construct(JointNode::Class(), {Value(scene)});
+  NodePtr plain = scene->CreateNode(CT_NODE);
+  auto children = core::Table::Make();
+  children->rawset("first", Value(first));
+  children->rawset("second", Value(second));
+  children->rawset("plain", Value(plain));
+  auto attributes = core::Table::Make();
+  attributes->rawset("SubChildNodes", Value(children));
+  attributes->rawset("_version", core::Int(5));
+  auto nodes = core::Table::Make();
+  nodes->push(Value(plain));
+
+  const auto* filler = BundleSystem::Instance().FindMemberFiller("GenericNode");
+  ASSERT_NE(filler, nullptr);
+  (*filler)(Value(parent), Value(attributes), Value(nodes));
+  NodePtr node = NativeOf(parent);
+  EXPECT_EQ(NativeOf(first)->GetParent(), node);
+  EXPECT_EQ(NativeOf(second)->GetParent(), node);
+  EXPECT_NE(plain->GetParent(), node) << "native entries are left alone";
+  EXPECT_EQ(parent->rawget("_version"), core::Int(1)) << "the stored version is not read back";
+  ASSERT_EQ(nodes->length(), 2);
+  EXPECT_EQ(nodes->at(2), Value(parent));
+}
+
+TEST_F(ScriptActors, JointNodesFinishTheirComponentsWithoutWakingThem) {
+  core::TablePtr joint = core::Construct(JointNode::Class(), {Value(scene)});
+  NativeOf(joint)->CreateComponent(CT_AUDIO);
+  calls.clear();
+  Call(joint, "OnDeserializeFinished");
+  EXPECT_EQ(calls, (std::vector<std::string>{"audio finished"}));
+  calls.clear();
+  Call(joint, "OnSerializeStarted");
+  EXPECT_EQ(calls, (std::vector<std::string>{"audio save started"}));
+}
+
+TEST_F(ScriptActors, GenericNodesAreModuleMembersAndUpdateTheirComponentsAndInstances) {
+  EXPECT_EQ(tamrixengine().member("GenericNode"), Value(GenericNode::Class()));
+  core::TablePtr actor = core::Construct(GenericNode::Class(), {Value(scene)});
+  NodePtr node = NativeOf(actor);
+  node->CreateComponent(CT_AUDIO);
+  AddProbe(node, "probe")->Awake();
+  calls.clear();
+  Call(actor, "Update", {core::Num(0.5)});
+  EXPECT_EQ(calls, (std::vector<std::string>{"audio Update", "probe Start", "probe Update"}))
+      << "an awake instance not started yet starts first";
+  calls.clear();
+  Call(actor, "OnSerializeFinished");
+  EXPECT_EQ(calls, (std::vector<std::string>{"audio save finished"}));
+}
+
+TEST_F(ScriptActors, TheWritersEndOfSavePassReachesJointNodesOnly) {
+  core::TablePtr generic = core::Construct(GenericNode::Class(), {Value(scene)});
+  core::TablePtr joint = core::Construct(JointNode::Class(), {Value(scene)});
+  NativeOf(generic)->SetName("generic");
+  NativeOf(generic)->CreateComponent(CT_AUDIO);
+  NativeOf(joint)->SetName("joint");
+  NativeOf(joint)->CreateComponent(CT_AUDIO);
+  calls.clear();
+  BundleSystem::Instance().Serialize(Value(scene));
+  EXPECT_EQ(Count("audio save started"), 2) << "the start-of-save pass goes over native nodes";
+  EXPECT_EQ(Count("audio save finished"), 1) << "only the joint node owns its node";
+}
+
+// An actor over a version-2 native node is listed twice by the reader (its node, then itself); its
+// components are finished once all the same.
+TEST_F(ScriptActors, ALoadedActorFinishesItsComponentsOnce) {
+  for (const char* type : {"GenericNode", "JointNode"}) {
+    SCOPED_TRACE(type);
+    core::TablePtr actor = core::Construct(type == std::string("GenericNode") ? GenericNode::Class() : JointNode::Class(),
+                                           {Value(scene)});
+    NodePtr node = NativeOf(actor);
+    node->SetName("stored");
+    node->CreateComponent(CT_AUDIO)->SetStaticID("audio-id");
+    AddProbe(node, "probe");
+    actor->rawset("_version", core::Int(5));
+
+    core::TablePtr memory = BundleSystem::Instance().SerializeToMemoryTable(Value(actor));
+    calls.clear();
+    auto result = BundleLoader::Instance().DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(scene));
+    ASSERT_TRUE(result.ok());
+    ASSERT_GE(result.nodes->length(), 2);
+    core::TablePtr loaded = result.nodes->at(result.nodes->length()).asTable();
+    ASSERT_TRUE(loaded) << "the actor comes last";
+    EXPECT_EQ(core::GetTypeNameText(Value(loaded)), type);
+    NodePtr copy = NativeOf(loaded);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetName(), "stored");
+    EXPECT_TRUE(copy->HaveComponent(CT_AUDIO));
+    if (std::string(type) == "GenericNode") {
+      EXPECT_EQ(loaded->rawget("_version"), core::Int(1));
+    }
+    EXPECT_EQ(Count("audio finished"), 1) << "the load-finished hook runs once";
+    // The copied probe has no name of its own: its entries read " Awake".
+    EXPECT_EQ(Count(" Awake"), 1) << "the copied instance is woken once, by the node's own pass";
+    calls.clear();
+    core::CallMethod(Value(loaded), "OnDeserializeFinished");
+    EXPECT_EQ(Count("audio finished"), 1) << "called again outside a load, the actor's pass runs";
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::engine::test
