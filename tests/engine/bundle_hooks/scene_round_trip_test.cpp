@@ -132,6 +132,10 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
   render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"));
   render->PushMetadata(RenderObjectMeshMetadata::Quad());
   ASSERT_TRUE(render->CreateResource());
+  BoundingBox box;
+  box.Add({-1.0f, -2.0f, -0.5f});
+  box.Add({1.0f, 2.0f, 0.5f});
+  render->SetBindBox(box);
 
   core::TablePtr memory = BundleSystem::Instance().SerializeToMemoryTable(Value(scene));
   // The sticker's material as the old form stores it: version 1, its source and a parameter list.
@@ -222,6 +226,10 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
   EXPECT_EQ(materialBack->GetPath(), "comm:documents/material/flatcolor.material");
   EXPECT_EQ(materialBack->GetShaderPath(), "comm:shaders/changed.shader");
   EXPECT_EQ(materialBack->Parameters().size(), 1u);
+  // The bind box's corners are maths values in a map.
+  EXPECT_FALSE(renderBack->GetBindBox().empty);
+  EXPECT_EQ(renderBack->GetBindBox().min, box.min);
+  EXPECT_EQ(renderBack->GetBindBox().max, box.max);
 }
 
 // The same through the binary bundle of a file.
