@@ -3,6 +3,7 @@
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
 #include "core/bundle/info_entry.h"
+#include "core/bundle/maths_entry.h"
 #include "core/bundle/mencoder.h"
 #include "core/bundle/mserializer.h"
 #include "core/bundle/prefab_instance_entry.h"
@@ -228,6 +229,14 @@ void BundleSystem::_SerializeTraverseNode(const Value& value, const Value& owner
     const Value kind(value.isNumeric() ? "number" : value.isBoolean() ? "boolean" : "string");
     Place(container, key, MakeInfoEntry(*kind.asString(), handler ? handler(kind, value) : value));
     return;
+  }
+  // A maths value is stored by its components, unless a field writer under its key stores it.
+  if (IsMathsValue(value)) {
+    const std::string* name = key.asString();
+    if (!name || !fieldWriters_.Has(*name)) {
+      Place(container, key, MakeMathsEntry(value));
+      return;
+    }
   }
   WriteWithFieldWriter(value, key, container);
 }

@@ -17,7 +17,10 @@
 //      editor layers skipped;
 //   6. numbers, booleans and texts as themselves; an integer under a key with a field writer goes to
 //      that writer (64-bit masks are held as integers here, where the engine keeps them apart);
-//   7. anything else through the field writer registered under its key, or not at all.
+//   7. a maths value (vector1..vector4, Quaternion, Color, Matrix33, Matrix44) as an entry of its
+//      kind name with one number per component (maths_entry.h), unless a field writer is registered
+//      under its key;
+//   8. anything else through the field writer registered under its key, or not at all.
 // An object or container met again below itself (a cycle not declared as a reference) is logged and
 // not written a second time, so a write always ends.
 #include <cstdint>

@@ -1,5 +1,5 @@
 // A scene written by the bundle writer and read back through the engine layer's hooks: cameras with
-// their post effects, lights, rigid bodies, a text node, script components with behaviours and an
+// their post effects, lights with their colours, transforms, rigid bodies, a text node, script components with behaviours and an
 // old-form material whose shader changes come back member by member.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "platform/engine/render_component.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/script_component.h"
+#include "platform/engine/transform_component.h"
 #include "testing/temp_dir.h"
 #include "testing/unique_name.h"
 
@@ -98,6 +99,11 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
   light->SetLightType(LT_SPOT);
   light->SetIntensity(1.5f);
   light->IsOverrideShadowSetting = true;
+  light->SetColor({1.0f, 0.5f, 0.25f});
+  auto lamp = std::static_pointer_cast<TransformComponent>(lightNode->CreateComponent(CT_TRANSFORM));
+  lamp->SetLocalPosition({0.5f, 4.0f, -2.0f});
+  lamp->SetLocalRotation(maths::Quaternion(0.5f, -0.5f, 0.5f, 0.5f));
+  lamp->SetLocalScale({3.0f, 3.0f, 0.5f});
 
   NodePtr bodyNode = scene->CreateNode(CT_NODE);
   bodyNode->SetName("Ball");
@@ -126,6 +132,10 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
   render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"));
   render->PushMetadata(RenderObjectMeshMetadata::Quad());
   ASSERT_TRUE(render->CreateResource());
+  BoundingBox box;
+  box.Add({-1.0f, -2.0f, -0.5f});
+  box.Add({1.0f, 2.0f, 0.5f});
+  render->SetBindBox(box);
 
   core::TablePtr memory = BundleSystem::Instance().SerializeToMemoryTable(Value(scene));
   // The sticker's material as the old form stores it: version 1, its source and a parameter list.
@@ -176,6 +186,12 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
   EXPECT_EQ(lightBack->GetLightType(), LT_SPOT);
   EXPECT_FLOAT_EQ(lightBack->GetIntensity(), 1.5f);
   EXPECT_TRUE(lightBack->IsOverrideShadowSetting);
+  EXPECT_EQ(lightBack->GetColor(), light->GetColor());
+  auto lampBack = Named(loaded, "Lamp")->GetComponentAs<TransformComponent>(CT_TRANSFORM);
+  ASSERT_TRUE(lampBack);
+  EXPECT_EQ(lampBack->GetLocalPosition(), lamp->GetLocalPosition());
+  EXPECT_EQ(lampBack->GetLocalRotation(), lamp->GetLocalRotation());
+  EXPECT_EQ(lampBack->GetLocalScale(), lamp->GetLocalScale());
   NodePtr ball = Named(loaded, "Ball");
   auto bodyBack = ball->GetComponentAs<RigidBodyComponent>(CT_RIGID_BODY);
   ASSERT_TRUE(bodyBack);
@@ -210,6 +226,10 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
   EXPECT_EQ(materialBack->GetPath(), "comm:documents/material/flatcolor.material");
   EXPECT_EQ(materialBack->GetShaderPath(), "comm:shaders/changed.shader");
   EXPECT_EQ(materialBack->Parameters().size(), 1u);
+  // The bind box's corners are maths values in a map.
+  EXPECT_FALSE(renderBack->GetBindBox().empty);
+  EXPECT_EQ(renderBack->GetBindBox().min, box.min);
+  EXPECT_EQ(renderBack->GetBindBox().max, box.max);
 }
 
 // The same through the binary bundle of a file.

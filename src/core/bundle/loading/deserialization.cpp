@@ -8,6 +8,7 @@
 #include "core/bundle/loading/load_record.h"
 #include "core/bundle/loading/need_pause.h"
 #include "core/bundle/loading/scene_records.h"
+#include "core/bundle/maths_entry.h"
 #include "core/class_record.h"
 #include "core/error.h"
 #include "core/function.h"
@@ -220,6 +221,14 @@ Value ReadReference(const Values& args) {
   return {};
 }
 
+// A maths value: its components, or nothing (logged) for a malformed record; the owner's member is
+// then left as it was.
+Value ReadMaths(const Values& args) {
+  const Table* record = Arg(args, kAttributes).tablePointer();
+  if (record == nullptr) return {};
+  return ReadMathsRecord(*record);
+}
+
 }  // namespace
 
 Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, const Value& key, const Value& nodes,
@@ -371,6 +380,7 @@ void RegisterCoreReaders(BundleSystem& system) {
   system.RegisterDeserialization(engine::SDFTextNode::Type().name(), ReadTextNode);
   system.RegisterDeserialization(engine::Node::Type().name(), ReadNode);
   system.RegisterDeserialization("reference", ReadReference);
+  for (std::string_view name : MathsTypeNames()) system.RegisterDeserialization(name, ReadMaths);
   // A stored mesh description is dropped: owners build their meshes anew.
   system.RegisterDeserialization("RenderObjectMeshMetadate", [](const Values&) { return Value(); });
 }

@@ -7,8 +7,9 @@
 // create the object when none is given (_InstantiationCls), read its nested records now that their
 // owner exists (_CollectAttributes), apply the values (_Attributes).
 //
-// Registered here: "Default", "Scene", "Node", "reference", "RenderObjectMeshMetadate" and the
-// engine types that take one of these ("RenderComponent" hands to "Default"; "TextNode" and
+// Registered here: "Default", "Scene", "Node", "reference", "RenderObjectMeshMetadate", the maths
+// type names ("vector3", "Quaternion", "Color"...: the value back from its components, or nothing
+// for a malformed record, see maths_entry.h) and the engine types that take one of these ("RenderComponent" hands to "Default"; "TextNode" and
 // "SDFTextNode" read like "Node" without attach mode). A "table" record has no reader of its own:
 // "Default" makes it a plain map, or fills the map its owner already holds.
 #include "core/bundle/bundle_system.h"

@@ -1,0 +1,153 @@
+#include "core/bundle/maths_entry.h"
+
+#include <string>
+#include <vector>
+
+#include "core/bundle/info_entry.h"
+#include "core/logging.h"
+#include "core/text_form.h"
+
+namespace glimmora::core::bundle {
+namespace {
+
+constexpr Kind kMathsKinds[] = {Kind::Vector1,    Kind::Vector2, Kind::Vector3,  Kind::Vector4,
+                                Kind::Quaternion, Kind::Color,   Kind::Matrix33, Kind::Matrix44};
+
+constexpr std::string_view kVectorNames[] = {"x", "y", "z", "w"};
+constexpr std::string_view kColorNames[] = {"r", "g", "b", "a"};
+
+bool IsMathsKind(Kind kind) {
+  for (Kind k : kMathsKinds)
+    if (k == kind) return true;
+  return false;
+}
+
+// The components of a maths value in stored order.
+std::vector<float> Components(const Value& v) {
+  switch (v.kind()) {
+    case Kind::Vector1: return {v.as<maths::vector1>()->x};
+    case Kind::Vector2: { const auto& a = *v.as<maths::vector2>(); return {a.x, a.y}; }
+    case Kind::Vector3: { const auto& a = *v.as<maths::vector3>(); return {a.x, a.y, a.z}; }
+    case Kind::Vector4: { const auto& a = *v.as<maths::vector4>(); return {a.x, a.y, a.z, a.w}; }
+    case Kind::Quaternion: { const auto& q = *v.as<maths::Quaternion>(); return {q.x, q.y, q.z, q.w}; }
+    case Kind::Color: { const auto& c = *v.as<maths::Color>(); return {c.r, c.g, c.b, c.a}; }
+    case Kind::Matrix33: {
+      const auto& m = *v.as<maths::Matrix33>();
+      std::vector<float> out;
+      for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) out.push_back(m[col][row]);
+      return out;
+    }
+    case Kind::Matrix44: {
+      const auto& m = *v.as<maths::Matrix44>();
+      std::vector<float> out;
+      for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) out.push_back(m[col][row]);
+      return out;
+    }
+    default: return {};
+  }
+}
+
+std::size_t ComponentCount(Kind kind) {
+  switch (kind) {
+    case Kind::Vector1: return 1;
+    case Kind::Vector2: return 2;
+    case Kind::Vector3: return 3;
+    case Kind::Matrix33: return 9;
+    case Kind::Matrix44: return 16;
+    default: return 4;
+  }
+}
+
+// The stored name of component i (0-based).
+std::string ComponentName(Kind kind, std::size_t i) {
+  if (kind == Kind::Matrix33 || kind == Kind::Matrix44) return std::to_string(i + 1);
+  return std::string(kind == Kind::Color ? kColorNames[i] : kVectorNames[i]);
+}
+
+std::optional<Kind> KindOfName(std::string_view typeName) {
+  for (Kind k : kMathsKinds)
+    if (KindName(k) == typeName) return k;
+  return std::nullopt;
+}
+
+Value Build(Kind kind, const std::vector<float>& c) {
+  switch (kind) {
+    case Kind::Vector1: return Value(maths::vector1{c[0]});
+    case Kind::Vector2: return Value(maths::vector2(c[0], c[1]));
+    case Kind::Vector3: return Value(maths::vector3(c[0], c[1], c[2]));
+    case Kind::Vector4: return Value(maths::vector4(c[0], c[1], c[2], c[3]));
+    case Kind::Quaternion: return Value(maths::Quaternion(c[3], c[0], c[1], c[2]));
+    case Kind::Color: return Value(maths::Color{c[0], c[1], c[2], c[3]});
+    case Kind::Matrix33: {
+      maths::Matrix33 m(1.0f);
+      for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) m[col][row] = c[static_cast<std::size_t>(row * 3 + col)];
+      return Value(m);
+    }
+    case Kind::Matrix44: {
+      maths::Matrix44 m(1.0f);
+      for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) m[col][row] = c[static_cast<std::size_t>(row * 4 + col)];
+      return Value(m);
+    }
+    default: return {};
+  }
+}
+
+}  // namespace
+
+bool IsMathsValue(const Value& value) { return IsMathsKind(value.kind()); }
+
+bool IsMathsTypeName(std::string_view typeName) { return KindOfName(typeName).has_value(); }
+
+const std::vector<std::string_view>& MathsTypeNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> out;
+    for (Kind k : kMathsKinds) out.push_back(KindName(k));
+    return out;
+  }();
+  return names;
+}
+
+TablePtr MakeMathsEntry(const Value& value) {
+  if (!IsMathsValue(value)) return nullptr;
+  TablePtr entry = MakeInfoEntry(KindName(value.kind()));
+  TablePtr members = EntryMembers(entry);
+  const std::vector<float> components = Components(value);
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    members->rawset(Value(ComponentName(value.kind(), i)),
+                    Value(MakeInfoEntry("number", Num(static_cast<double>(components[i])))));
+  }
+  return entry;
+}
+
+Value ReadMathsRecord(const Table& record) {
+  const Value typeName = record.rawget("__typename");
+  const std::string* name = typeName.asString();
+  const std::optional<Kind> kind = name ? KindOfName(*name) : std::nullopt;
+  if (!kind) {
+    ERROR("BundleSystem: " + ToText(typeName) + " is not a stored maths value; it is left out");
+    return {};
+  }
+  const std::size_t count = ComponentCount(*kind);
+  std::vector<float> components(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string component = ComponentName(*kind, i);
+    Value stored = record.rawget(Value(component));
+    // Matrix elements may come back under whole-number keys.
+    if (stored.isAbsent() && (*kind == Kind::Matrix33 || *kind == Kind::Matrix44))
+      stored = record.rawget(Int(static_cast<std::int64_t>(i + 1)));
+    const std::optional<double> number = stored.isNumeric() ? stored.asNumber() : std::nullopt;
+    if (!number) {
+      ERROR("BundleSystem: stored " + *name + " has no number " + component + " (" + ToText(stored) +
+            "); it is left out");
+      return {};
+    }
+    components[i] = static_cast<float>(*number);
+  }
+  return Build(*kind, components);
+}
+
+}  // namespace glimmora::core::bundle

@@ -1,0 +1,33 @@
+#pragma once
+// The stored form of maths values (vector1..vector4, Quaternion, Color, Matrix33, Matrix44).
+//
+// A maths value is stored as an object entry whose type name is the value's kind name (KindName:
+// "vector1", "vector2", "vector3", "vector4", "Quaternion", "Color", "Matrix33", "Matrix44") with one
+// "number" member per component:
+//   vectors and quaternions  "x", "y", "z", "w" (as many as the kind has)
+//   colours                  "r", "g", "b", "a"
+//   matrices                 "1".."9" / "1".."16", the elements in row-major order
+// Reading answers the same value; a record missing a component, or holding a component that is not
+// a number, is logged and answers nothing.
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/table.h"
+
+namespace glimmora::core::bundle {
+
+// Whether the value is of a maths kind.
+bool IsMathsValue(const Value& value);
+// Whether the stored type name names a maths kind.
+bool IsMathsTypeName(std::string_view typeName);
+// The info entry of a maths value; null for a value of another kind.
+TablePtr MakeMathsEntry(const Value& value);
+// The maths value a read record {"__typename", components...} holds; absent (and logged) when the
+// record is malformed or not of a maths type.
+Value ReadMathsRecord(const Table& record);
+
+// Every maths type name, in kind order.
+const std::vector<std::string_view>& MathsTypeNames();
+
+}  // namespace glimmora::core::bundle
