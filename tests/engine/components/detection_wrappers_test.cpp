@@ -348,6 +348,54 @@ TEST_F(Classify, ResetCachedMakesTheNextUpdateAnEdge) {
   EXPECT_TRUE(Flag(listener.Of(palm)[1], "isEdge"));
 }
 
+// Each detection wrapper leaves its component's results unread while nobody listens to that
+// component, even when someone listens to another one; the first listener makes it read.
+TEST(DetectionWrappers, NothingIsReadFromAComponentNobodyListensTo) {
+  World world;
+  auto rec = world.Make<RecognitionComponent>(vision::CT_CV_RECOGNITION);
+  auto cat = world.Make<CatFaceComponent>(vision::CT_CV_CATFACE);
+  auto cls = world.Make<ClassifyComponent>(vision::CT_CV_CLASSIFY);
+  ASSERT_TRUE(rec && cat && cls);
+  rec->SetResult(Result({{kFace, {Numbers(434)}}}));
+  auto catResult = Table::Make();
+  catResult->rawset(Int(CatFaceComponent::cvCatface), Value(Table::List({Numbers(10)})));
+  cat->SetResult(Value(catResult));
+  cls->SetResult({{ClassifyAction{1 << 9, {10, 20, 30, 40, 50, 25}, false}}});
+
+  struct Case {
+    const char* name;
+    vision::IVisionComponent* component;
+    Value type;
+  };
+  const Case cases[] = {
+      {"recognition", rec.get(), kHasFace},
+      {"cat face", cat.get(), Value(VirtualEvent::HasCat)},
+      {"classify", cls.get(), Int(1 << 9)},
+  };
+  Listener elsewhere;
+  elsewhere.Listen("a content path of no component", kFace);
+  world.Frame();
+  world.Frame();
+  for (const Case& c : cases) EXPECT_EQ(c.component->ResultReads(), 0) << c.name;
+
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    Listener listener;
+    listener.Listen(cases[i].component->GetContentPath(), cases[i].type);
+    std::vector<std::int64_t> before;
+    for (const Case& o : cases) before.push_back(o.component->ResultReads());
+    world.Frame();
+    EXPECT_EQ(listener.Of(cases[i].type).size(), 1u);
+    for (std::size_t j = 0; j < std::size(cases); ++j) {
+      if (j == i) {
+        EXPECT_GT(cases[j].component->ResultReads(), before[j]);
+      } else {
+        EXPECT_EQ(cases[j].component->ResultReads(), before[j]) << cases[j].name << " was read";
+      }
+    }
+  }
+}
+
 TEST(PresenceTypes, DifferFromEveryResultTypeOfTheirComponent) {
   for (std::int64_t type : {RecognitionComponent::cvFace, RecognitionComponent::cvIrisDetection,
                             RecognitionComponent::cvAdvancedLandmark, RecognitionComponent::cvFaceAttribution,
