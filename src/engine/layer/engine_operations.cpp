@@ -3,7 +3,9 @@
 #include "core/nodes/native_node_access.h"
 #include "core/text_form.h"
 #include "engine/layer/class_extensions.h"
+#include "platform/engine/camera_component.h"
 #include "platform/engine/component.h"
+#include "platform/engine/render_target_entity.h"
 #include "platform/engine/post_effect_entity.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/script_component.h"
@@ -52,6 +54,17 @@ void BindScene() {
     s.SetSequence(static_cast<int>(Arg(a, 1).asInteger().value_or(0)));
     return {};
   });
+  // The editor's view of a scene.
+  Bind<Scene>("GetDefaultRenderTarget", [](Scene& s, const Values&) -> Values { return {Value(s.GetDefaultRenderTarget())}; });
+  Bind<Scene>("SetPhyscisDebugMesh", [](Scene& s, const Values& a) -> Values {
+    s.SetPhyscisDebugMesh(Arg(a, 1).truthy());
+    return {};
+  });
+  Bind<Scene>("SetEditorCamera", [](Scene& s, const Values& a) -> Values {
+    s.SetEditorCamera(Arg(a, 1).asHandleOf<CameraComponent>());
+    return {};
+  });
+  Bind<Scene>("GetEditorCamera", [](Scene& s, const Values&) -> Values { return {Value(s.GetEditorCamera())}; });
 }
 
 void BindComponents() {

@@ -365,6 +365,7 @@ void InstallSceneOperations(bool editor) {
   InstallOn("Init", [=](Operation) {
     return Op("Init", [=](const ScenePtr& scene, const Values&) -> Values {
       CallKept(engineSetSequence, {Value(scene), core::Int(SceneSequence::HIGH)});
+      scene->CreateDefaultRenderTarget(maths::vector2(128.0f, 128.0f));
       return {};
     });
   });

@@ -111,6 +111,8 @@ ScenePtr SceneManagerExtension::CreateScene(const std::string& name) {
   FaceEditorCamera = CallSceneOperation(scene, "CreateFaceEditorCamera").asHandleOf<Node>();
   Grid = CallSceneOperation(scene, "CreateGrid").asHandleOf<Node>();
   EditSceneID = scene->GetStaticID();
+  scene->SetPhyscisDebugMesh(true);
+  scene->SetEditorCamera(EditCamera ? EditCamera->GetComponentAs<CameraComponent>(CT_CAMERA) : nullptr);
   return scene;
 }
 

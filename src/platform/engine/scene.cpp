@@ -105,6 +105,7 @@ std::vector<std::shared_ptr<ScriptComponent>> Scene::GetActivedScriptComponents(
 void Scene::Release() {
   if (isReleased()) return;
   if (root_) root_->Release();
+  if (defaultTarget_) defaultTarget_->Release();
   NativeObject::Release();
 }
 

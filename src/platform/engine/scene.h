@@ -15,6 +15,7 @@
 namespace glimmora::engine {
 
 class CameraComponent;
+class RenderTargetEntity;
 class ScriptComponent;
 
 class Scene : public corelib::NativeObject {
@@ -60,6 +61,18 @@ class Scene : public corelib::NativeObject {
   // The script components that are active in an active hierarchy, in tree order.
   std::vector<std::shared_ptr<ScriptComponent>> GetActivedScriptComponents() const;
 
+  // The editor's side of a scene (scene_editor.cpp): a default render target of its own, the
+  // physics debug mesh switch and the camera the editor looks through.
+  // Makes a 2D target of that size with a colour and a depth-stencil attachment; false for an empty
+  // size or a released scene (the earlier target stays).
+  bool CreateDefaultRenderTarget(const maths::vector2& size);
+  std::shared_ptr<RenderTargetEntity> GetDefaultRenderTarget() const { return defaultTarget_; }
+  void SetPhyscisDebugMesh(bool on) { physicsDebugMesh_ = on; }
+  bool GetPhyscisDebugMesh() const { return physicsDebugMesh_; }
+  // A camera of another scene, or an absent one, clears the editor camera.
+  void SetEditorCamera(const std::shared_ptr<CameraComponent>& camera);
+  std::shared_ptr<CameraComponent> GetEditorCamera() const;
+
   // Frames counted by OnPreRender.
   std::uint64_t FrameCount() const { return frames_; }
 
@@ -76,6 +89,9 @@ class Scene : public corelib::NativeObject {
   double timeScale_ = 1.0;
   double runningTime_ = 0.0;
   std::uint64_t frames_ = 0;
+  std::shared_ptr<RenderTargetEntity> defaultTarget_;
+  bool physicsDebugMesh_ = false;
+  std::weak_ptr<CameraComponent> editorCamera_;
 };
 
 using ScenePtr = std::shared_ptr<Scene>;

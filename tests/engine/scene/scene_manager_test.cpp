@@ -117,6 +117,19 @@ TEST_F(SceneManagerLayer, EditorModeHasEditPreviewUiAndSyncScenes) {
   EXPECT_EQ(manager().GetEditScene(), edit);
   EXPECT_EQ(manager().GetEditSceneID(), std::optional<std::string>(edit->GetStaticID()));
   EXPECT_EQ(edit->GetSequence(), 0);
+  ASSERT_TRUE(edit->GetDefaultRenderTarget()) << "Init makes the scene's default target";
+  EXPECT_EQ(edit->GetDefaultRenderTarget()->GetSize(), maths::vector2(128.0f, 128.0f));
+  EXPECT_TRUE(edit->GetPhyscisDebugMesh());
+  ASSERT_TRUE(edit->GetEditorCamera());
+  EXPECT_EQ(edit->GetEditorCamera()->GetHostNode(), manager().GetEditCamera());
+  EXPECT_EQ(CallOperation(Value(edit), "GetDefaultRenderTarget")[0].asHandleOf<RenderTargetEntity>(),
+            edit->GetDefaultRenderTarget());
+  CallOperation(Value(edit), "SetPhyscisDebugMesh", {core::Bool(false)});
+  EXPECT_FALSE(edit->GetPhyscisDebugMesh());
+  edit->SetPhyscisDebugMesh(true);
+  EXPECT_FALSE(preview->GetPhyscisDebugMesh()) << "the preview scene has no editor set-up";
+  EXPECT_EQ(preview->GetDefaultRenderTarget(), nullptr);
+  EXPECT_EQ(preview->GetEditorCamera(), nullptr);
   ASSERT_TRUE(manager().GetEditCamera());
   EXPECT_EQ(manager().GetEditCamera()->GetName(), "EditorCamera");
   EXPECT_EQ(manager().GetEditCamera2D()->GetName(), "Editor2DCamera");
