@@ -1,5 +1,7 @@
 #include "engine/scene/scene_extension.h"
 
+#include <optional>
+
 #include "core/class_record.h"
 #include "core/text_form.h"
 #include "engine/defaults/defined.h"
@@ -169,6 +171,7 @@ struct EditorCameraSpec {
   bool orthographic;
   bool depth;
   bool hideChildren;
+  std::optional<int> resourceType;  // left as the engine made it when absent
 };
 
 NodePtr MakeEditorCamera(const ScenePtr& scene, const EditorCameraSpec& spec) {
@@ -177,6 +180,7 @@ NodePtr MakeEditorCamera(const ScenePtr& scene, const EditorCameraSpec& spec) {
   auto camera = std::dynamic_pointer_cast<CameraComponent>(node->CreateComponent(CT_CAMERA));
   if (!camera) return node;
   camera->SetLayerMaskEverything();
+  if (spec.resourceType) camera->SetResourceType(*spec.resourceType);
   camera->FixedResolution(spec.size);
   camera->AttachRenderTarget(EditorTarget(spec.size, spec.depth));
   camera->LookAt(spec.position, maths::vector3(0.0f), maths::vector3(0.0f, 1.0f, 0.0f));
@@ -375,9 +379,9 @@ void InstallSceneOperations(bool editor) {
     });
   });
   const EditorCameraSpec cameras[] = {
-      {"EditorCamera", {128, 128}, {0, 1, 4}, false, true, false},
-      {"Editor2DCamera", {128, 128}, {0, 0, 4}, true, true, true},
-      {"FaceEditorCamera", {400, 600}, {0, 0, 4}, true, true, true},
+      {"EditorCamera", {128, 128}, {0, 1, 4}, false, true, false, std::nullopt},
+      {"Editor2DCamera", {128, 128}, {0, 0, 4}, true, true, true, -100},
+      {"FaceEditorCamera", {400, 600}, {0, 0, 4}, true, true, true, -111},
   };
   const char* names[] = {"CreateEditorCamera", "CreateEditorCamera2D", "CreateFaceEditorCamera"};
   for (int i = 0; i < 3; ++i) {

@@ -39,6 +39,9 @@ class CameraComponent : public IComponent {
   void SetSequence(int sequence) { sequence_ = sequence; }
   bool GetSequenceCulling() const { return sequenceCulling_; }
   void SetSequenceCulling(bool on) { sequenceCulling_ = on; }
+  // The resource type that groups this camera with the renders of the same type; 0 unless set.
+  int GetResourceType() const { return resourceType_; }
+  void SetResourceType(int type) { resourceType_ = type; }
 
   LayerMask GetLayerMask() const { return layerMask_; }
   void SetLayerMask(LayerMask mask) { layerMask_ = mask; }
@@ -117,6 +120,7 @@ class CameraComponent : public IComponent {
   bool activated_ = false;
   int sequence_ = 0;
   bool sequenceCulling_ = false;
+  int resourceType_ = 0;
   LayerMask layerMask_ = MC_MASK_EVERYTHING;
   maths::Color clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
   int clearFlag_ = CF_COLOR | CF_DEPTH;

@@ -139,10 +139,11 @@ TEST_F(SceneManagerLayer, EditorModeHasEditPreviewUiAndSyncScenes) {
     maths::vector2 size;
     ProjectionType projection;
     bool childrenActive;
+    int resourceType;
   };
-  for (const CameraCase& c : {CameraCase{manager().GetEditCamera(), {128, 128}, PJ_REAL_CAMERA, true},
-                              CameraCase{manager().GetEditCamera2D(), {128, 128}, PJ_ORTHOGRAPHIC, false},
-                              CameraCase{manager().GetFaceEditorCamera(), {400, 600}, PJ_ORTHOGRAPHIC, false}}) {
+  for (const CameraCase& c : {CameraCase{manager().GetEditCamera(), {128, 128}, PJ_REAL_CAMERA, true, 0},
+                              CameraCase{manager().GetEditCamera2D(), {128, 128}, PJ_ORTHOGRAPHIC, false, -100},
+                              CameraCase{manager().GetFaceEditorCamera(), {400, 600}, PJ_ORTHOGRAPHIC, false, -111}}) {
     SCOPED_TRACE(c.node->GetName());
     EXPECT_EQ(c.node->Layer(), MC_MASK_EDITOR_SCENE_LAYER);
     auto camera = c.node->GetComponentAs<CameraComponent>(CT_CAMERA);
@@ -151,6 +152,7 @@ TEST_F(SceneManagerLayer, EditorModeHasEditPreviewUiAndSyncScenes) {
     EXPECT_EQ(camera->GetLayerMask(), MC_MASK_EVERYTHING);
     EXPECT_EQ(camera->GetCameraResolution(), c.size);
     EXPECT_EQ(camera->GetProjectionType(), c.projection);
+    EXPECT_EQ(camera->GetResourceType(), c.resourceType) << "the editor camera keeps the engine's";
     ASSERT_TRUE(camera->GetAttachedRenderTarget());
     EXPECT_TRUE(camera->GetAttachedRenderTarget()->HasDepthStencil());
     EXPECT_EQ(camera->GetAttachedRenderTarget()->GetSwapTag(), ST_SWAP_UNIQUE);
