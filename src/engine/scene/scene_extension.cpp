@@ -318,7 +318,8 @@ void InstallSceneOperations(bool editor) {
       if (!node) return {};
       auto font = std::make_shared<PathMetadata>(core::ToText(Arg(args, 1)));
       font->SetSceneID(scene->GetStaticID());
-      node->FontPath = font->Path;
+      node->PushMetadata(font);
+      node->CreateResource();
       node->Size = maths::vector2(50.0f, 50.0f);
       node->FontSize = 50;
       node->Text = "Text";

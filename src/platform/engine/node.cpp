@@ -81,6 +81,7 @@ bool TextNode::PushMetadata(const std::shared_ptr<const IMetadata>& metadata) {
   }
   FontPath = path->Path;
   FontSceneID = path->SceneID;
+  fontReady_ = false;
   return true;
 }
 
@@ -88,8 +89,10 @@ bool TextNode::CreateResource() {
   if (isReleased()) return false;
   if (FontPath.empty()) {
     Error(GetTypeName() + ": CreateResource without a font");
+    fontReady_ = false;
     return false;
   }
+  fontReady_ = true;
   return true;
 }
 

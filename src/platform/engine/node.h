@@ -122,8 +122,13 @@ class TextNode : public Node {
   std::string FontSceneID;
   // Takes a PathMetadata (the font); false with a message for any other description.
   bool PushMetadata(const std::shared_ptr<const IMetadata>& metadata);
-  // True once the node has a font path; false with a message without one.
+  // Makes the node's font resource from its font path: true once the node has one; false with a
+  // message without one. A new font description waits for the next CreateResource.
   bool CreateResource();
+  bool isResourceReady() const { return fontReady_ && !isReleased(); }
+
+ private:
+  bool fontReady_ = false;
 };
 
 class SDFTextNode : public TextNode {

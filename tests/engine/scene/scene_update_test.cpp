@@ -180,6 +180,9 @@ TEST_F(SceneUpdate, FactoriesMakeGenericAndTextNodesAndNothingForJoints) {
   EXPECT_EQ(text->Text, "Text");
   EXPECT_EQ(text->FontSize, 50);
   EXPECT_EQ(text->FontPath, "comm:fonts/a.ttf");
+  EXPECT_EQ(text->FontSceneID, scene->GetStaticID()) << "the font is described for this scene";
+  EXPECT_TRUE(text->isResourceReady()) << "the factory makes the font resource";
+  EXPECT_EQ(text->Size, maths::vector2(50.0f, 50.0f));
   ASSERT_TRUE(text->GetComponent(CT_RENDER));
 
   auto sdf = std::dynamic_pointer_cast<SDFTextNode>(CreateSDFTextNode(scene, "comm:fonts/a.fnt", "comm:fonts/a.png"));

@@ -208,9 +208,16 @@ TEST_F(SceneGraph, TextNodesTakeTheirFontAsAPathDescription) {
   auto text = std::static_pointer_cast<TextNode>(scene->CreateNode(CT_TEXT_NODE));
   corelib::LogCapture log;
   EXPECT_FALSE(text->CreateResource());  // no font yet
+  EXPECT_FALSE(text->isResourceReady());
   EXPECT_FALSE(text->PushMetadata(std::make_shared<StringBufferMetadata>("x")));
   auto font = std::make_shared<PathMetadata>("comm:documents/font/regular.ttf");
   font->SetSceneID(scene->GetStaticID());
+  ASSERT_TRUE(text->PushMetadata(font));
+  EXPECT_FALSE(text->isResourceReady()) << "described, not yet made";
+  EXPECT_TRUE(text->CreateResource());
+  EXPECT_TRUE(text->isResourceReady());
+  ASSERT_TRUE(text->PushMetadata(std::make_shared<PathMetadata>("comm:documents/font/bold.ttf")));
+  EXPECT_FALSE(text->isResourceReady()) << "a new font waits for CreateResource";
   ASSERT_TRUE(text->PushMetadata(font));
   EXPECT_TRUE(text->CreateResource());
   EXPECT_EQ(text->FontPath, "comm:documents/font/regular.ttf");
