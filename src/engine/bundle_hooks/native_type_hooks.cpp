@@ -141,9 +141,10 @@ void FillNode(const Value& object, const Value& attributes, const Value&) {
 
 void FillTextNode(const Value& object, const Value& attributes, const Value& nodes) {
   FillNode(object, attributes, nodes);
-  auto node = object.asHandleOf<Node>();
+  auto node = object.asHandleOf<TextNode>();
   if (!node || node->isReleased()) return;
-  if (auto render = node->GetComponentAs<RenderComponent>(CT_RENDER)) render->CreateResource();
+  // The node's font resource from its stored font (its render makes its own resource in the render's hook).
+  node->CreateResource();
   RenderTextOf(node);
 }
 

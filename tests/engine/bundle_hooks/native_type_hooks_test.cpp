@@ -273,9 +273,11 @@ TEST_F(NativeTypeHooks, TextNodesMakeTheirResourceAndGlyphsOnceFilled) {
   SceneNodeClasses().renderText = [&rendered](const NodePtr& n) { rendered.push_back(n->GetName()); };
   SceneNodeClasses().readUVInfo = [&read](const NodePtr& n) { read.push_back(n->GetName()); };
   auto text = std::static_pointer_cast<TextNode>(scene->CreateNode(CT_TEXT_NODE));
-  Fill(Value(text), Map({{"Name", Value("plain")}, {"Text", Value("hi")}, {"Layer", Value("2")}}));
+  Fill(Value(text), Map({{"Name", Value("plain")}, {"Text", Value("hi")}, {"Layer", Value("2")},
+                         {"FontPath", Value("comm:fonts/a.ttf")}}));
   EXPECT_EQ(text->Text, "hi");
   EXPECT_EQ(text->Layer(), 2u);
+  EXPECT_TRUE(text->isResourceReady()) << "the font resource is made from the stored font";
   auto sdf = std::static_pointer_cast<SDFTextNode>(scene->CreateNode(CT_SDF_TEXT_NODE));
   auto render = std::static_pointer_cast<RenderComponent>(sdf->CreateComponent(CT_RENDER));
   Fill(Value(sdf), Map({{"Name", Value("sdf")}, {"PicturePath", Value("comm:fonts/atlas.png")}}));
