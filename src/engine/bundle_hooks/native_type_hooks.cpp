@@ -153,13 +153,7 @@ void FillSDFTextNode(const Value& object, const Value& attributes, const Value& 
   auto node = object.asHandleOf<SDFTextNode>();
   if (!node || node->isReleased()) return;
   if (SceneNodeClasses().readUVInfo) SceneNodeClasses().readUVInfo(node);
-  auto texture = std::make_shared<TextureEntity>();
-  texture->PushMetadata(std::make_shared<TextureFileMetadata>(TU_STATIC, PF_AUTO, 1, false, TW_CLAMP_TO_EDGE,
-                                                              TW_CLAMP_TO_EDGE, TF_LINEAR, TF_LINEAR, node->PicturePath));
-  texture->SetJobType(JT_SYNCHRONOUS);
-  texture->CreateResource();
-  if (auto render = node->GetComponentAs<RenderComponent>(CT_RENDER))
-    render->SetParameter("TEXTURE_DIFFUSE", Value(texture));
+  BindSDFTextAtlas(node);
   RenderTextOf(node);
 }
 

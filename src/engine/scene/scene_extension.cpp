@@ -13,6 +13,7 @@
 #include "platform/engine/render_component.h"
 #include "platform/engine/render_target_entity.h"
 #include "platform/engine/script_component.h"
+#include "platform/engine/texture_entity.h"
 #include "platform/engine/transform_component.h"
 #include "platform/engine/vertex_stream.h"
 
@@ -338,11 +339,7 @@ void InstallSceneOperations(bool editor) {
       node->Text = "Text";
       if (SceneNodeClasses().readUVInfo) SceneNodeClasses().readUVInfo(node);
       SetUpTextRender(node, "comm:documents/material/sdffont2d.mat");
-      if (auto render = std::dynamic_pointer_cast<RenderComponent>(node->GetComponent(CT_RENDER))) {
-        const int diffuse = Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, "TEXTURE_DIFFUSE");
-        render->PushMetadata(diffuse, std::make_shared<TextureFileMetadata>(TU_STATIC, PF_AUTO, 1, false, TW_CLAMP_TO_EDGE,
-                                                                            TW_CLAMP_TO_EDGE, TF_LINEAR, TF_LINEAR, png));
-      }
+      BindSDFTextAtlas(node);
       RenderText(node);
       return {Value(node)};
     });
@@ -391,6 +388,16 @@ void InstallSceneOperations(bool editor) {
       return Op(name, [spec](const ScenePtr& scene, const Values&) -> Values { return {Value(MakeEditorCamera(scene, spec))}; });
     });
   }
+}
+
+void BindSDFTextAtlas(const std::shared_ptr<SDFTextNode>& node) {
+  if (!node || node->isReleased()) return;
+  auto texture = std::make_shared<TextureEntity>();
+  texture->PushMetadata(std::make_shared<TextureFileMetadata>(TU_STATIC, PF_AUTO, 1, false, TW_CLAMP_TO_EDGE,
+                                                              TW_CLAMP_TO_EDGE, TF_LINEAR, TF_LINEAR, node->PicturePath));
+  texture->SetJobType(JT_SYNCHRONOUS);
+  texture->CreateResource();
+  if (auto render = node->GetComponentAs<RenderComponent>(CT_RENDER)) render->SetParameter("TEXTURE_DIFFUSE", Value(texture));
 }
 
 void Update(const ScenePtr& scene, double timespan) { CallOperation(Value(scene), "Update", {Num(timespan)}); }

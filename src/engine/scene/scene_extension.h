@@ -54,6 +54,11 @@ BundleSceneReader& SceneBundleReader();
 // Whether the framework draws the editor with advanced shading (grid and camera colours follow it).
 bool& EditorAdvancedShading();
 
+// The glyph atlas of an SDF text node: a texture from its PicturePath (static, automatic format,
+// clamped, linear), made at once and bound as the diffuse texture of the node's render. The factory
+// and the bundle reader set it up alike.
+void BindSDFTextAtlas(const std::shared_ptr<SDFTextNode>& node);
+
 // Typed calls through Scene's operations.
 void Update(const ScenePtr& scene, double timespan);
 void AfterRender(const ScenePtr& scene, double timespan);

@@ -5,7 +5,11 @@
 #include "engine/layer/tamrixengine.h"
 #include "engine/scene/component_hook_passes.h"
 #include "engine/scene/scene_extension.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/metadata.h"
+#include "platform/engine/render_component.h"
 #include "platform/engine/script_component.h"
+#include "platform/engine/texture_entity.h"
 #include "platform/engine/transform_component.h"
 #include "testing/unique_name.h"
 
@@ -188,6 +192,23 @@ TEST_F(SceneUpdate, FactoriesMakeGenericAndTextNodesAndNothingForJoints) {
   auto sdf = std::dynamic_pointer_cast<SDFTextNode>(CreateSDFTextNode(scene, "comm:fonts/a.fnt", "comm:fonts/a.png"));
   ASSERT_TRUE(sdf);
   EXPECT_EQ(sdf->PicturePath, "comm:fonts/a.png");
+  EXPECT_EQ(sdf->FontPath, "comm:fonts/a.fnt");
+  auto sdfRender = sdf->GetComponentAs<RenderComponent>(CT_RENDER);
+  ASSERT_TRUE(sdfRender);
+  auto atlas = sdfRender->GetParameter(Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, "TEXTURE_DIFFUSE"))
+                   .asHandleOf<TextureEntity>();
+  ASSERT_TRUE(atlas) << "the atlas is the render's diffuse texture";
+  EXPECT_EQ(atlas->GetJobType(), JT_SYNCHRONOUS);
+  auto file = std::dynamic_pointer_cast<const TextureFileMetadata>(atlas->Metadata().at(0));
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->Path, "comm:fonts/a.png");
+  EXPECT_EQ(file->Usage, TU_STATIC);
+  EXPECT_EQ(file->Format, PF_AUTO);
+  EXPECT_FALSE(file->Mipmap);
+  EXPECT_EQ(file->WrapS, TW_CLAMP_TO_EDGE);
+  EXPECT_EQ(file->WrapT, TW_CLAMP_TO_EDGE);
+  EXPECT_EQ(file->MinFilter, TF_LINEAR);
+  EXPECT_EQ(file->MagFilter, TF_LINEAR);
 
   const auto before = scene->AllNodes().size();
   EXPECT_TRUE(CallOperation(Value(scene), "CreateJointNode").empty());
