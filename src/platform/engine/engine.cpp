@@ -17,6 +17,7 @@ Engine::Engine() {
 void Engine::Reset() {
   scenes_.Clear();
   resources_.Clear();
+  materials_.DropPreloaded();
   postEffects_.SetScriptHost(nullptr);
   framework_.SetDevice(nullptr);
   framework_.SetEditorAdvancedShading(false);
