@@ -13,8 +13,13 @@ void DrawFrame(const SceneManager& scenes, IRenderDevice& device) {
     CameraPtr camera;
     std::vector<RenderPtr> renders;
   };
+  // Scenes in ascending draw sequence (creation order for equal sequences), then the cameras of
+  // each scene in ascending sequence: a scene's cameras never interleave with another scene's.
+  std::vector<ScenePtr> ordered = scenes.GetAllScenes();
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const ScenePtr& a, const ScenePtr& b) { return a->GetSequence() < b->GetSequence(); });
   std::vector<Pass> passes;
-  for (const ScenePtr& scene : scenes.GetAllScenes()) {
+  for (const ScenePtr& scene : ordered) {
     std::vector<CameraPtr> cameras;
     std::vector<RenderPtr> renders;
     for (const NodePtr& node : scene->AllNodes()) {
@@ -24,10 +29,10 @@ void DrawFrame(const SceneManager& scenes, IRenderDevice& device) {
     }
     std::stable_sort(renders.begin(), renders.end(),
                      [](const RenderPtr& a, const RenderPtr& b) { return a->GetRenderOrder() < b->GetRenderOrder(); });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const CameraPtr& a, const CameraPtr& b) { return a->GetSequence() < b->GetSequence(); });
     for (const auto& camera : cameras) passes.push_back({camera, renders});
   }
-  std::stable_sort(passes.begin(), passes.end(),
-                   [](const Pass& a, const Pass& b) { return a.camera->GetSequence() < b.camera->GetSequence(); });
 
   device.BeginFrame();
   for (const Pass& pass : passes) {
