@@ -20,6 +20,7 @@ void Engine::Reset() {
   materials_.DropPreloaded();
   postEffects_.SetScriptHost(nullptr);
   framework_.SetDevice(nullptr);
+  framework_.DropGiftRT();
   framework_.SetEditorAdvancedShading(false);
   actions_.Clear();
 }

@@ -10,6 +10,7 @@
 #include "platform/corelib/log.h"
 #include "platform/engine/animation_component.h"
 #include "platform/engine/camera_component.h"
+#include "platform/engine/vr_camera_component.h"
 #include "platform/engine/component_factory.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/frame_animation_component.h"
@@ -446,6 +447,7 @@ void InstallEngineTypes() {
   TextureEntity::Type();
   RenderTargetEntity::Type();
   MaterialEntity::Type();
+  VRCameraComponent::Type();
   PostEffectEntity::Type();
   TouchInfo::Type();
   VertexStream::Type();
