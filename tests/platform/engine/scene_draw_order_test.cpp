@@ -1,4 +1,4 @@
-// Scenes draw in their own sequence order; the cameras of a scene draw together, in theirs.
+// Scenes draw in their own sequence order; within scenes of one sequence, cameras draw in theirs.
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
@@ -19,19 +19,19 @@ CameraPtr NewCamera(const ScenePtr& scene, int sequence) {
   return camera;
 }
 
-TEST_F(SceneDrawOrder, ScenesDrawInSequenceAndCamerasInSequenceWithinEach) {
+TEST_F(SceneDrawOrder, ScenesDrawInSequenceAndCamerasInSequenceWithinOneSceneSequence) {
   auto device = std::make_shared<RecordingRenderDevice>();
   engine.GetFramework().SetDevice(device);
   ScenePtr shell = scenes.CreateScene("shell"), gift = scenes.CreateScene("gift"), other = scenes.CreateScene("other");
   shell->SetSequence(1000000);
   gift->SetSequence(10);
-  other->SetSequence(10);  // same sequence as gift: creation order
+  other->SetSequence(10);  // same sequence as gift: their cameras interleave by camera sequence
   CameraPtr shellCamera = NewCamera(shell, -10050);
   CameraPtr giftLate = NewCamera(gift, 200), giftEarly = NewCamera(gift, -5);
   CameraPtr otherCamera = NewCamera(other, -100);
 
   engine.GetFramework().Draw();
-  EXPECT_EQ(device->Cameras(), (std::vector<const CameraComponent*>{giftEarly.get(), giftLate.get(), otherCamera.get(),
+  EXPECT_EQ(device->Cameras(), (std::vector<const CameraComponent*>{otherCamera.get(), giftEarly.get(), giftLate.get(),
                                                                     shellCamera.get()}));
 
   shell->SetSequence(-1);  // a new sequence takes effect on the next frame
