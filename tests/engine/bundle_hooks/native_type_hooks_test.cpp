@@ -20,6 +20,9 @@
 #include "platform/engine/render_component.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/texture_entity.h"
+#include "platform/engine/render_target_entity.h"
+#include "platform/engine/morpher_component.h"
+#include "platform/engine/mesh_components.h"
 #include "engine/scene/scene_extension.h"
 #include "platform/engine/script_component.h"
 #include "testing/unique_name.h"
@@ -112,6 +115,53 @@ TEST_F(NativeTypeHooks, EachStoredTypeNameHasItsHooks) {
     EXPECT_EQ(system.FindSerializeStarted(h.type) != nullptr, h.saveStarted);
     EXPECT_EQ(system.FindSerializeFinished(h.type) != nullptr, h.saveFinished);
   }
+}
+
+// How each component filler treats a stored false (every component stores its Active flag): the
+// "all" fillers assign it, the "all but false" ones keep the value after creation; a true is assigned
+// by both.
+TEST_F(NativeTypeHooks, EachComponentFillerAssignsOrKeepsAStoredFalseByItsPolicy) {
+  struct Case {
+    ComponentType type;
+    const char* typeName;
+    bool assignsFalse;
+  };
+  const Case cases[] = {
+      {CT_CAMERA, "CameraComponent", true},       {CT_RENDER, "RenderComponent", true},
+      {CT_TRAILSRENDER, "TrailsRenderComponent", true}, {CT_ANIMATION, "AnimationComponent", true},
+      {CT_SCRIPT, "ScriptComponent", true},       {CT_BLUEPRINT, "BlueprintComponent", true},
+      {CT_LIGHT, "LightComponent", false},        {CT_RIGID_BODY, "RigidBodyComponent", false},
+      {CT_SKELETON, "SkeletonComponent", false},  {CT_MORPHER, "MorpherComponent", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typeName);
+    NodePtr node = scene->CreateNode(CT_NODE);
+    ComponentPtr component = node->CreateComponent(c.type);
+    ASSERT_TRUE(component);
+    EXPECT_EQ(component->GetTypeName(), c.typeName);
+    component->SetActive(true);
+    Fill(Value(component), Map({{"Active", Bool(false)}}));
+    EXPECT_EQ(component->Active(), !c.assignsFalse);
+    component->SetActive(false);
+    Fill(Value(component), Map({{"Active", Bool(true)}}));
+    EXPECT_TRUE(component->Active()) << "a true is assigned";
+  }
+}
+
+TEST_F(NativeTypeHooks, ResourceEntitiesKeepAStoredFalseAndMakeTheirResource) {
+  auto target = std::make_shared<RenderTargetEntity>();
+  target->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE,
+                                                              maths::vector4(0, 0, 16, 16), maths::vector2(16, 16)));
+  target->SetResizeviewFlag(true);
+  Fill(Value(target), Map({{"ResizeviewFlag", Bool(false)}}));
+  EXPECT_TRUE(target->GetResizeviewFlag()) << "a stored false keeps the value after creation";
+  EXPECT_TRUE(target->isReady()) << "the render target is made once filled";
+
+  auto texture = std::make_shared<TextureEntity>();
+  texture->PushMetadata(std::make_shared<TextureReferenceMetadata>("hooked_texture"));
+  texture->SetJobType(JT_SYNCHRONOUS);
+  Fill(Value(texture), Table::Make());
+  EXPECT_TRUE(texture->isReady()) << "the texture is made once filled";
 }
 
 TEST_F(NativeTypeHooks, LayerMasksComeBackFromTheirText) {
@@ -286,6 +336,38 @@ TEST_F(NativeTypeHooks, TextNodesMakeTheirResourceAndGlyphsOnceFilled) {
   auto atlas = render->GetParameter(slot).asHandleOf<TextureEntity>();
   ASSERT_TRUE(atlas) << "the atlas texture is the render's diffuse texture";
   EXPECT_EQ(atlas->GetJobType(), JT_SYNCHRONOUS);
+}
+
+// The listed fillers assign their own keys, a stored false included, and nothing else.
+TEST_F(NativeTypeHooks, EachListedFillerAssignsItsKeysOnly) {
+  struct Case {
+    const char* type;
+    std::vector<const char*> keys;
+  };
+  const Case cases[] = {
+      {"StateMachine", {"States", "Transitions", "DefaultStateId", "Parameters"}},
+      {"Parameter", {"Type", "Name", "FloatValue", "IntValue", "BoolValue"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const core::ClassPtr cls = core::Extend(core::ObjectClass(), testing::UniqueName(c.type));
+    const auto& t = core::types::ScriptTypes();
+    for (const char* key : c.keys) core::MemberRegister(cls, key, Value(core::Construct(t.AnyType)));
+    core::MemberRegister(cls, "Extra", Value(core::Construct(t.AnyType)));
+    TablePtr object = core::Construct(cls);
+    TablePtr stored = Map({{"Extra", Value("ignored")}});
+    for (std::size_t i = 0; i < c.keys.size(); ++i)
+      stored->rawset(c.keys[i], i == 0 ? Bool(false) : Int(static_cast<std::int64_t>(i)));
+    const auto* filler = system.FindMemberFiller(c.type);
+    ASSERT_NE(filler, nullptr);
+    (*filler)(Value(object), Value(stored), Value(nodes));
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      SCOPED_TRACE(c.keys[i]);
+      EXPECT_EQ(core::GetScriptValue(Value(object), c.keys[i]),
+                i == 0 ? Bool(false) : Int(static_cast<std::int64_t>(i)));
+    }
+    EXPECT_TRUE(core::GetScriptValue(Value(object), "Extra").isAbsent());
+  }
 }
 
 TEST_F(NativeTypeHooks, ListedFillersAssignTheirKeysOnly) {

@@ -187,8 +187,21 @@ TEST_F(NodeLifecycle, CloneAppendsTheSuffixAndPutsTheCopyLastAmongItsSiblings) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), "audio finished"), calls.end()) << "copies get the end-of-load pass";
 
   core::TablePtr again = Clone(copy);
-  ASSERT_GE(again->length(), 1);
-  EXPECT_EQ(again->at(again->length()).asHandleOf<Node>()->GetName(), "Box_Clone_Clone");
+  ASSERT_EQ(again->length(), 3);
+  auto second = again->at(3).asHandleOf<Node>();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->GetName(), "Box_Clone_Clone");
+  EXPECT_EQ(copy->GetName(), "Box_Clone");
+  EXPECT_EQ(second->GetParent(), parent);
+  EXPECT_EQ(parent->GetChildrens().back(), second) << "the second copy comes last among its siblings";
+  std::vector<std::string> order;
+  for (const auto& c : parent->GetChildrens()) order.push_back(c->GetName());
+  EXPECT_EQ(order, (std::vector<std::string>{"Box", "After", "Box_Clone", "Box_Clone_Clone"}));
+  for (std::int64_t i = 1; i <= 2; ++i) {
+    auto child = again->at(i).asHandleOf<Node>();
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->GetParent(), second) << "children come before their parent in the list";
+  }
 }
 
 TEST_F(NodeLifecycle, CloneOfANodeWithoutSceneCreatesNothing) {
