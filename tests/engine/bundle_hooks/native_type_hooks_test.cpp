@@ -10,6 +10,7 @@
 #include "engine/bundle_hooks/native_type_hooks.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/nodes/node_lifecycle.h"
+#include "platform/engine/animation_component.h"
 #include "platform/engine/camera_component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/light_component.h"
@@ -386,6 +387,19 @@ TEST_F(NativeTypeHooks, ListedFillersAssignTheirKeysOnly) {
   EXPECT_EQ(core::GetScriptValue(Value(object), "Name"), Value("speed"));
   EXPECT_EQ(core::GetScriptValue(Value(object), "FloatValue"), core::Num(0.5));
   EXPECT_TRUE(core::GetScriptValue(Value(object), "Extra").isAbsent());
+}
+
+TEST_F(NativeTypeHooks, AnAnimationMakesItsResourceInTheEndOfLoadPassAndPlaysWithAutoPlay) {
+  for (bool autoPlay : {true, false}) {
+    SCOPED_TRACE(autoPlay);
+    NodePtr node = scene->CreateNode(CT_NODE);
+    auto animation = std::static_pointer_cast<AnimationComponent>(node->CreateComponent(CT_ANIMATION));
+    animation->AddAnimation("comm:animations/wave.anim", 10, 30.0);
+    Fill(Value(animation), Map({{"AutoPlay", Bool(autoPlay)}}));
+    EXPECT_EQ(animation->GetAnimationStatus(), AS_STOP) << "the filler makes no resource";
+    OnDeserializeFinished(node);
+    EXPECT_EQ(animation->GetAnimationStatus(), autoPlay ? AS_PLAYING : AS_STOP);
+  }
 }
 
 TEST_F(NativeTypeHooks, AParticleWithAutoPlayPlaysInTheEndOfLoadPass) {
