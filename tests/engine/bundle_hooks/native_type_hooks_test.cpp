@@ -267,6 +267,16 @@ TEST_F(NativeTypeHooks, MaterialsAreReadByTheirVersion) {
   Fill(Value(unchanged), Map({{"SourceMetadata", Value(source)}, {"ShaderPath", Value("comm:shaders/same.shader")}}));
   EXPECT_TRUE(unchanged->isReady()) << "no Version reads as the old form";
 
+  auto current = std::make_shared<MaterialEntity>();
+  auto described = Table::Make();
+  described->push(Value(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material")));
+  Fill(Value(current), Map({{"SourceMetadata", Value(described)},
+                            {"ShaderPath", Value("comm:shaders/current.shader")},
+                            {"Version", Int(2)}}));
+  EXPECT_EQ(current->Metadata().size(), 1u) << "the current form assigns its members as stored";
+  EXPECT_EQ(current->GetShaderPath(), "comm:shaders/current.shader");
+  EXPECT_FALSE(current->isReady()) << "and makes no resource of its own";
+
   auto later = std::make_shared<MaterialEntity>();
   Fill(Value(later), Map({{"SourceMetadata", Value(source)}, {"Version", Int(3)}}));
   EXPECT_FALSE(later->isReady()) << "an unknown version stays as created";
