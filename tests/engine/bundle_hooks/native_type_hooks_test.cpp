@@ -10,6 +10,7 @@
 #include "engine/bundle_hooks/native_type_hooks.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/nodes/node_lifecycle.h"
+#include "platform/corelib/log.h"
 #include "platform/engine/animation_component.h"
 #include "platform/engine/camera_component.h"
 #include "platform/engine/engine.h"
@@ -325,7 +326,17 @@ TEST_F(NativeTypeHooks, ScriptInstancesAreInsertedWithTheirUniqueKeysAndLoadedBy
   EXPECT_EQ(instance.asTable()->rawget("_path"), core::GetTypeName(instance));
   EXPECT_FALSE(component->Active()) << "the other members are assigned as stored";
 
+  // A blueprint component inserts its instances the same way.
+  auto blueprint = std::static_pointer_cast<ScriptComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_BLUEPRINT));
+  ASSERT_EQ(blueprint->GetTypeName(), "BlueprintComponent");
+  const Value graph(core::Construct(cls));
+  Fill(Value(blueprint), Map({{"Instances", Value(Map({{"graph", graph}}))}}));
+  EXPECT_EQ(blueprint->Instances()->rawget("graph"), graph);
+  EXPECT_EQ(graph.asTable()->rawget("_hostID"), Value(blueprint->GetContentPath()));
+
+  corelib::LogCapture log;
   EXPECT_TRUE((*creator)(Value(component), Value("X"), Value("comm:scripts/missing.lua")).isAbsent());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "error to load script comm:scripts/missing.lua"));
 }
 
 TEST_F(NativeTypeHooks, TextNodesMakeTheirResourceAndGlyphsOnceFilled) {
