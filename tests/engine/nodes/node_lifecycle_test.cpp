@@ -204,6 +204,38 @@ TEST_F(NodeLifecycle, CloneAppendsTheSuffixAndPutsTheCopyLastAmongItsSiblings) {
   }
 }
 
+TEST_F(NodeLifecycle, ACloneLeavesReferencesOutOfItsSubtreeUnset) {
+  static const core::ClassPtr cls = [] {
+    core::ClassPtr c = core::DefineBehavior<LifecycleProbe>(testing::UniqueName("PointingOut"));
+    const auto& t = core::types::ScriptTypes();
+    const Value nodeType(corelib::NativeRegistry::Instance().GetRttiShared("Node"));
+    core::MemberRegister(c, "inside", Value(core::Construct(t.ReferenceType, {nodeType})));
+    core::MemberRegister(c, "outside", Value(core::Construct(t.ReferenceType, {nodeType})));
+    return c;
+  }();
+  NodePtr outsider = MakeNode("Outsider");
+  NodePtr original = MakeNode("Holder");
+  NodePtr inner = MakeNode("Inner", original);
+  auto holder = core::Construct(cls);
+  core::SetScriptValue(Value(holder), "inside", Value(inner));
+  core::SetScriptValue(Value(holder), "outside", Value(outsider));
+  std::static_pointer_cast<ScriptComponent>(original->CreateComponent(CT_SCRIPT))->AddInstance("holder", Value(holder));
+
+  corelib::LogCapture log;
+  core::TablePtr copies = Clone(original);
+  ASSERT_EQ(copies->length(), 2);
+  auto copy = copies->at(2).asHandleOf<Node>();
+  ASSERT_TRUE(copy && copy->GetChildrens().size() == 1u);
+  auto component = copy->GetComponentAs<ScriptComponent>(CT_SCRIPT);
+  ASSERT_TRUE(component);
+  core::TablePtr copiedHolder = component->Instances()->rawget("holder").asTable();
+  ASSERT_TRUE(copiedHolder);
+  EXPECT_EQ(core::GetScriptValue(Value(copiedHolder), "inside"), Value(copy->GetChildrens().front()));
+  EXPECT_TRUE(core::GetScriptValue(Value(copiedHolder), "outside").isAbsent()) << "an outside reference stays unset";
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "unkown reference object id: ")) << "and is reported";
+  EXPECT_EQ(core::GetScriptValue(Value(holder), "outside"), Value(outsider)) << "the original keeps its reference";
+}
+
 TEST_F(NodeLifecycle, CloneOfANodeWithoutSceneCreatesNothing) {
   auto lonely = std::make_shared<Node>(CT_NODE, nullptr);
   lonely->SetName("lonely");
@@ -211,6 +243,7 @@ TEST_F(NodeLifecycle, CloneOfANodeWithoutSceneCreatesNothing) {
   core::TablePtr copies = Clone(lonely);
   EXPECT_EQ(copies->length(), 0);
   EXPECT_EQ(lonely->GetName(), "lonely");
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Error!!!!! Scene is nil"));
 }
 
 TEST_F(NodeLifecycle, ACloneHandsListsOfReferencesBackToTheirOwner) {
