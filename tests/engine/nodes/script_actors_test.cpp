@@ -160,6 +160,10 @@ TEST_F(ScriptActors, GenericNodesAreModuleMembersAndUpdateTheirComponentsAndInst
   calls.clear();
   Call(actor, "OnSerializeFinished");
   EXPECT_EQ(calls, (std::vector<std::string>{"audio save finished"}));
+  calls.clear();
+  Call(actor, "OnDeserializeFinished");
+  EXPECT_EQ(calls, (std::vector<std::string>{"audio finished", "audio Awake", "probe Awake"}))
+      << "a generic node finishes and wakes its components and their instances";
 }
 
 TEST_F(ScriptActors, TheWritersEndOfSavePassReachesJointNodesOnly) {
