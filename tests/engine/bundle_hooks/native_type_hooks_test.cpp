@@ -6,6 +6,7 @@
 #include "core/bundle/bundle_system.h"
 #include "core/global_flags.h"
 #include "core/members/member_register.h"
+#include "core/native_members.h"
 #include "core/types/script_types.h"
 #include "engine/bundle_hooks/native_type_hooks.h"
 #include "engine/layer/tamrixengine.h"
@@ -227,11 +228,31 @@ TEST_F(NativeTypeHooks, ARenderOnATextNodeGetsTheTextMeshAndOnASpineNodeNoResour
     auto render = std::static_pointer_cast<RenderComponent>(node->CreateComponent(CT_RENDER));
     render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"));
     if (type == CT_NODE) render->PushMetadata(RenderObjectMeshMetadata::Quad());
-    Fill(Value(render), Map({{"Sequence", Int(2)}}));
+    // A bind box as the writer stores it.
+    auto scratch = std::static_pointer_cast<RenderComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_RENDER));
+    BoundingBox box;
+    box.Add({-1.0f, -2.0f, -3.0f});
+    box.Add({1.0f, 2.0f, 3.0f});
+    scratch->SetBindBox(box);
+    const Value storedBox = core::NativeMembers::Instance().Get(*scratch, "BindBox");
+    Fill(Value(render), Map({{"Sequence", Int(2)}, {"BindBox", storedBox}}));
     EXPECT_EQ(render->GetSequence(), 2);
+    EXPECT_EQ(render->GetOriginalBindBox().min, box.min) << "the stored bind box is the original one";
+    EXPECT_EQ(render->GetOriginalBindBox().max, box.max);
     EXPECT_EQ(render->isReady(), type != CT_SPINE_NODE);
     if (type == CT_TEXT_NODE) {
       ASSERT_TRUE(render->GetVertexStream());
+      // The text layout: position, texture coordinate and colour, given as floats, kept as halves.
+      const auto& attributes = render->GetVertexStream()->Attributes();
+      ASSERT_EQ(attributes.size(), 3u);
+      const std::pair<VertexAttribute, int> layout[] = {
+          {ATTRIBUTE_POSITION, 2}, {ATTRIBUTE_COORDNATE0, 2}, {ATTRIBUTE_COLOR0, 4}};
+      for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(attributes[i].attribute, layout[i].first);
+        EXPECT_EQ(attributes[i].components, layout[i].second);
+        EXPECT_EQ(attributes[i].givenType, DT_FLOAT);
+        EXPECT_EQ(attributes[i].storedType, DT_HALF_FLOAT);
+      }
       EXPECT_EQ(render->GetVertexUsage(), MU_DYNAMIC);
       EXPECT_EQ(render->GetIndexUsage(), MU_DYNAMIC);
       ASSERT_TRUE(render->GetIndexStream());
@@ -358,6 +379,18 @@ TEST_F(NativeTypeHooks, TextNodesMakeTheirResourceAndGlyphsOnceFilled) {
   auto atlas = render->GetParameter(slot).asHandleOf<TextureEntity>();
   ASSERT_TRUE(atlas) << "the atlas texture is the render's diffuse texture";
   EXPECT_EQ(atlas->GetJobType(), JT_SYNCHRONOUS);
+  ASSERT_FALSE(atlas->Metadata().empty());
+  auto file = std::dynamic_pointer_cast<const TextureFileMetadata>(atlas->Metadata().front());
+  ASSERT_TRUE(file) << "the atlas is read from the node's picture file";
+  EXPECT_EQ(file->Path, "comm:fonts/atlas.png");
+  EXPECT_EQ(file->Usage, TU_STATIC);
+  EXPECT_EQ(file->Format, PF_AUTO);
+  EXPECT_EQ(file->Anisotropy, 1);
+  EXPECT_FALSE(file->Mipmap);
+  EXPECT_EQ(file->WrapS, TW_CLAMP_TO_EDGE);
+  EXPECT_EQ(file->WrapT, TW_CLAMP_TO_EDGE);
+  EXPECT_EQ(file->MinFilter, TF_LINEAR);
+  EXPECT_EQ(file->MagFilter, TF_LINEAR);
 }
 
 // The listed fillers assign their own keys, a stored false included, and nothing else.
