@@ -236,6 +236,28 @@ TEST_F(NodeLifecycle, ACloneLeavesReferencesOutOfItsSubtreeUnset) {
   EXPECT_EQ(core::GetScriptValue(Value(holder), "outside"), Value(outsider)) << "the original keeps its reference";
 }
 
+// Children are stored under their names: a second copy of one node must not take the first copy's
+// name, or a later save of their parent keeps only one of them.
+TEST_F(NodeLifecycle, CopiesOfOneNodeKeepSiblingNamesUniqueAndSurviveASave) {
+  NodePtr parent = MakeNode("Shelf");
+  NodePtr original = MakeNode("Box", parent);
+  Clone(original);
+  Clone(original);
+  Clone(original);
+  std::vector<std::string> names;
+  for (const auto& c : parent->GetChildrens()) names.push_back(c->GetName());
+  EXPECT_EQ(names, (std::vector<std::string>{"Box", "Box_Clone", "Box_Clone_Clone", "Box_Clone_Clone_Clone"}));
+
+  core::TablePtr copies = Clone(parent);
+  ASSERT_GE(copies->length(), 1);
+  auto copy = copies->at(copies->length()).asHandleOf<Node>();
+  ASSERT_TRUE(copy);
+  std::vector<std::string> copied;
+  for (const auto& c : copy->GetChildrens()) copied.push_back(c->GetName());
+  std::sort(copied.begin(), copied.end());
+  EXPECT_EQ(copied, names) << "every child comes through the save";
+}
+
 TEST_F(NodeLifecycle, CloneOfANodeWithoutSceneCreatesNothing) {
   auto lonely = std::make_shared<Node>(CT_NODE, nullptr);
   lonely->SetName("lonely");
