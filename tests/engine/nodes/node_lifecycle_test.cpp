@@ -14,7 +14,9 @@
 #include "platform/corelib/log.h"
 #include "platform/corelib/native_registry.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/camera_component.h"
 #include "platform/engine/light_component.h"
+#include "platform/engine/post_effect_entity.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/script_component.h"
 #include "testing/unique_name.h"
@@ -256,6 +258,37 @@ TEST_F(NodeLifecycle, CopiesOfOneNodeKeepSiblingNamesUniqueAndSurviveASave) {
   for (const auto& c : copy->GetChildrens()) copied.push_back(c->GetName());
   std::sort(copied.begin(), copied.end());
   EXPECT_EQ(copied, names) << "every child comes through the save";
+}
+
+TEST_F(NodeLifecycle, ACloneOfACameraKeepsItsEffectsQueuesAndParameters) {
+  NodePtr node = MakeNode("Eye");
+  auto camera = std::static_pointer_cast<CameraComponent>(node->CreateComponent(CT_CAMERA));
+  for (std::int64_t queue : {3, 1}) {
+    PostEffectPtr effect = camera->CreatePostEffect();
+    effect->PushMetadata(std::make_shared<PathMetadata>("comm:posteffects/e" + std::to_string(queue) + ".lua"));
+    ASSERT_TRUE(effect->CreateResource());
+    effect->SetQueue(queue);
+    effect->Parameters()->rawset("amount", core::Num(queue * 0.5));
+  }
+  core::TablePtr copies = Clone(node);
+  ASSERT_EQ(copies->length(), 1);
+  auto copy = copies->at(1).asHandleOf<Node>();
+  ASSERT_TRUE(copy);
+  auto back = copy->GetComponentAs<CameraComponent>(CT_CAMERA);
+  ASSERT_TRUE(back);
+  ASSERT_NE(back, camera);
+  ASSERT_EQ(back->PostEffects().size(), 2u);
+  std::vector<std::int64_t> queues;
+  for (const PostEffectPtr& e : back->QueuedPostEffects()) {
+    SCOPED_TRACE(e->Queue());
+    queues.push_back(e->Queue());
+    EXPECT_EQ(e->GetCamera(), back);
+    EXPECT_TRUE(e->isReady());
+    EXPECT_EQ(e->GetScriptPath(), "comm:posteffects/e" + std::to_string(e->Queue()) + ".lua");
+    EXPECT_EQ(e->Parameters()->rawget("amount"), core::Num(e->Queue() * 0.5));
+  }
+  EXPECT_EQ(queues, (std::vector<std::int64_t>{1, 3}));
+  EXPECT_EQ(camera->PostEffects().size(), 2u) << "the original keeps its effects";
 }
 
 TEST_F(NodeLifecycle, CloneOfANodeWithoutSceneCreatesNothing) {
