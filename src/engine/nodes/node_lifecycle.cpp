@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/bundle/bundle_system.h"
@@ -102,10 +103,21 @@ core::TablePtr CloneNode(const NodePtr& node) {
   if (nodes->length() == 0) return nodes;
   auto copy = nodes->at(nodes->length()).asHandleOf<Node>();
   if (copy && !copy->isReleased()) {
-    copy->SetName(node->GetName() + "_Clone");
     // The copy lies beside the node it was made from, last among its siblings.
     NodePtr parent = node->GetParent();
     if (parent && copy->GetParent() != parent) parent->AttachNode(copy);
+    // Children are stored under their names: a name a sibling already has (an earlier copy of the
+    // same node) takes the suffix once more, so that a later save keeps both.
+    std::string name = node->GetName() + "_Clone";
+    auto taken = [&copy](const std::string& candidate) {
+      NodePtr siblings = copy->GetParent();
+      if (!siblings) return false;
+      for (const NodePtr& sibling : siblings->GetChildrens())
+        if (sibling != copy && sibling->GetName() == candidate) return true;
+      return false;
+    };
+    while (taken(name)) name += "_Clone";
+    copy->SetName(name);
   }
   return nodes;
 }

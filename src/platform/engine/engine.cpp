@@ -17,8 +17,10 @@ Engine::Engine() {
 void Engine::Reset() {
   scenes_.Clear();
   resources_.Clear();
+  materials_.DropPreloaded();
   postEffects_.SetScriptHost(nullptr);
   framework_.SetDevice(nullptr);
+  framework_.DropGiftRT();
   framework_.SetEditorAdvancedShading(false);
   actions_.Clear();
 }

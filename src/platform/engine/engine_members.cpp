@@ -10,6 +10,7 @@
 #include "platform/corelib/log.h"
 #include "platform/engine/animation_component.h"
 #include "platform/engine/camera_component.h"
+#include "platform/engine/vr_camera_component.h"
 #include "platform/engine/component_factory.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/frame_animation_component.h"
@@ -290,14 +291,15 @@ void BindComponents() {
       .add("Far", NativeType::DT_FLOAT, [](const CameraComponent& c) { return core::Num(c.GetFar()); })
       .add("Activated", NativeType::DT_BOOL, [](const CameraComponent& c) { return core::Bool(c.isActivated()); },
            SetBool<CameraComponent>([](CameraComponent& c, bool b) { b ? c.Activate() : c.Deactivate(); }))
-      // The camera's post effects as entries of PostEffect (the entity) and Status (enabled);
-      // assigning a list attaches the effects of the entries whose Status is true.
+      // The camera's post effects as entries of PostEffect (the entity) and Status (attached: true for
+      // every effect the camera holds; whether it runs is the effect's own Active); assigning a list
+      // attaches the effects of the entries whose Status is true.
       .add("PosteffctList", NativeType::DT_OBJECT, [](const CameraComponent& c) {
         auto list = core::Table::Make();
         for (const auto& e : c.PostEffects()) {
           auto entry = core::Table::Make();
           entry->rawset("PostEffect", Value(e));
-          entry->rawset("Status", core::Bool(e->isEnabled()));
+          entry->rawset("Status", core::Bool(true));
           list->push(Value(entry));
         }
         return Value(list);
@@ -446,6 +448,7 @@ void InstallEngineTypes() {
   TextureEntity::Type();
   RenderTargetEntity::Type();
   MaterialEntity::Type();
+  VRCameraComponent::Type();
   PostEffectEntity::Type();
   TouchInfo::Type();
   VertexStream::Type();

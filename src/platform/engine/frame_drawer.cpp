@@ -10,31 +10,37 @@ namespace glimmora::engine {
 
 void DrawFrame(const SceneManager& scenes, IRenderDevice& device) {
   struct Pass {
+    int sceneSequence;
     CameraPtr camera;
-    std::vector<RenderPtr> renders;
+    std::shared_ptr<const std::vector<RenderPtr>> renders;
   };
+  // The cameras of all scenes in ascending (scene sequence, camera sequence): a scene with a larger
+  // draw sequence draws after every scene with a smaller one, and the cameras of scenes with equal
+  // sequences draw in ascending camera sequence among themselves (creation order for ties).
   std::vector<Pass> passes;
   for (const ScenePtr& scene : scenes.GetAllScenes()) {
     std::vector<CameraPtr> cameras;
-    std::vector<RenderPtr> renders;
+    auto renders = std::make_shared<std::vector<RenderPtr>>();
     for (const NodePtr& node : scene->AllNodes()) {
       if (auto camera = node->GetComponentAs<CameraComponent>(CT_CAMERA); camera && camera->isDrawing())
         cameras.push_back(camera);
-      if (auto render = node->GetComponentAs<RenderComponent>(CT_RENDER)) renders.push_back(render);
+      if (auto render = node->GetComponentAs<RenderComponent>(CT_RENDER)) renders->push_back(render);
     }
-    std::stable_sort(renders.begin(), renders.end(),
+    std::stable_sort(renders->begin(), renders->end(),
                      [](const RenderPtr& a, const RenderPtr& b) { return a->GetRenderOrder() < b->GetRenderOrder(); });
-    for (const auto& camera : cameras) passes.push_back({camera, renders});
+    for (const auto& camera : cameras) passes.push_back({scene->GetSequence(), camera, renders});
   }
-  std::stable_sort(passes.begin(), passes.end(),
-                   [](const Pass& a, const Pass& b) { return a.camera->GetSequence() < b.camera->GetSequence(); });
+  std::stable_sort(passes.begin(), passes.end(), [](const Pass& a, const Pass& b) {
+    if (a.sceneSequence != b.sceneSequence) return a.sceneSequence < b.sceneSequence;
+    return a.camera->GetSequence() < b.camera->GetSequence();
+  });
 
   device.BeginFrame();
   for (const Pass& pass : passes) {
     const CameraComponent& camera = *pass.camera;
     auto target = camera.GetAttachedRenderTarget();
     device.BeginCamera(camera, target.get());
-    for (const RenderPtr& render : pass.renders) {
+    for (const RenderPtr& render : *pass.renders) {
       if (!camera.Draws(*render)) continue;
       auto node = render->GetHostNode();
       auto transform = node ? node->GetComponentAs<TransformComponent>(CT_TRANSFORM) : nullptr;

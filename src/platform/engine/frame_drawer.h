@@ -1,6 +1,7 @@
 #pragma once
-// One frame's drawing order: the drawing cameras of every scene in ascending sequence (scenes in
-// creation order and nodes in tree order for equal sequences); each draws the renders of its own
+// One frame's drawing order: scenes in ascending draw sequence (creation order for equal
+// sequences); within a scene, its drawing cameras in ascending sequence (tree order for equal
+// sequences); each draws the renders of its own
 // scene that it takes (Draws), in ascending render order, into its attached target; then its
 // enabled post effects in queue order.
 #include "platform/engine/render_device.h"

@@ -15,6 +15,8 @@
 
 namespace glimmora::engine {
 
+class RenderTargetEntity;
+
 class Framework {
  public:
   enum class CallbackKind { SyncUpdate, Touch, Keyboard };
@@ -56,6 +58,12 @@ class Framework {
   bool IsEditorAdvancedShading() const { return editorAdvancedShading_; }
   void SetEditorAdvancedShading(bool on) { editorAdvancedShading_ = on; }
 
+  // The render target the host reads a gift's finished picture from when it does not hand its own
+  // (gift_target.cpp): a 2D target of the view with one colour attachment, made on the first ask
+  // and answered until it is released, then made anew. DropGiftRT releases it (the engine's Reset).
+  std::shared_ptr<RenderTargetEntity> GetGiftRT();
+  void DropGiftRT();
+
  private:
   struct Callback {
     CallbackKind kind;
@@ -71,6 +79,7 @@ class Framework {
   std::vector<Callback> callbacks_;
   std::shared_ptr<IRenderDevice> device_;
   bool editorAdvancedShading_ = false;
+  std::shared_ptr<RenderTargetEntity> giftTarget_;
 };
 
 }  // namespace glimmora::engine

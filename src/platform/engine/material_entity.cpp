@@ -50,9 +50,11 @@ bool MaterialEntity::Build() {
     }
     path_ = path->Path;
     text_.clear();
+    ReadDeclaredProperties(file);
   } else if (auto* text = dynamic_cast<const StringBufferMetadata*>(m)) {
     text_ = text->Text;
     path_.clear();
+    ReadDeclaredProperties({});
   }
   // The device compiles what it draws with; textures still to be made wait for a build that works.
   if (!Engine::Instance().GetFramework().GetDevice().BuildMaterial(*this)) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/value.h"
+#include "platform/engine/material_property.h"
 #include "platform/engine/resource_entity.h"
 #include "platform/engine/texture_entity.h"
 
@@ -43,6 +44,14 @@ class MaterialEntity : public IResourceEntity {
   core::Value GetParameter(int slot) const;
   const std::map<int, core::Value>& Parameters() const { return parameters_; }
 
+  // The parameters the material's first define declares, by slot (the uniform slot of the name),
+  // read when the material is made; a material whose text does not parse declares none.
+  using ValueType = MaterialValueType;
+  bool HasDefProperty(int slot) const { return properties_.contains(slot); }
+  // The declared property of a slot, or null.
+  const MaterialProperty* GetDefProperty(int slot) const;
+  const std::map<int, MaterialProperty>& DefProperties() const { return properties_; }
+
   // Releases the textures the material made from descriptions (not those given with SetTexture).
   void Release() override;
 
@@ -52,6 +61,9 @@ class MaterialEntity : public IResourceEntity {
 
  private:
   void MakeTexture(int slot, const MetadataPtr& description);
+  // Reads the declared parameters from the material's text (material_properties.cpp).
+  void ReadDeclaredProperties(const std::string& resolvedFile);
+  std::map<int, MaterialProperty> properties_;
   std::vector<std::weak_ptr<TextureEntity>> madeTextures_;
   std::string path_;
   std::string text_;

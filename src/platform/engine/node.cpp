@@ -102,10 +102,16 @@ Node::Node(ComponentType nodeType, const std::shared_ptr<Scene>& scene)
 }
 
 ComponentPtr Node::CreateComponent(ComponentType type) {
+  return CreateComponentOf(type, [type](const std::shared_ptr<Node>& self) { return MakeComponent(type, self); });
+}
+
+ComponentPtr Node::CreateComponentOf(ComponentType type,
+                                     const std::function<ComponentPtr(const std::shared_ptr<Node>&)>& make) {
   if (isReleased()) return nullptr;
   if (ComponentPtr existing = GetComponent(type)) return existing;
   auto self = std::static_pointer_cast<Node>(shared_from_this());
-  ComponentPtr component = MakeComponent(type, self);
+  ComponentPtr component = make ? make(self) : nullptr;
+  if (component && component->GetComponentType() != type) component = nullptr;
   if (!component) {
     Error("CreateComponent: " + std::to_string(type) + " is not a component type");
     return nullptr;

@@ -3,6 +3,7 @@
 // and its children (in attachment order); it knows its parent and its scene only weakly. Deleting a
 // node releases it with everything below it: their handles then report isNil.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ class Node : public corelib::NativeObject {
   // Components. CreateComponent answers the node's component of that type when it has one already,
   // and nothing for a type that is not a component type.
   ComponentPtr CreateComponent(ComponentType type);
+  // The same with the component made by `make` (a kind of the type's class, such as the VR camera
+  // for CT_CAMERA): answers the node's component of that type when it has one already.
+  ComponentPtr CreateComponentOf(ComponentType type, const std::function<ComponentPtr(const std::shared_ptr<Node>&)>& make);
   ComponentPtr GetComponent(ComponentType type) const;
   template <class T>
   std::shared_ptr<T> GetComponentAs(ComponentType type) const {

@@ -18,12 +18,24 @@ struct LightingLine {
   std::string material;  // the define it names
 };
 
+// A parameter the material declares in its PARAMETERS block, with its kind: a float, a vector of two
+// to four floats, a float held in a range, or a 2D or cube texture (textures have no default value).
+enum class ParameterKind { Float, Vec2, Vec3, Vec4, FloatRange, Texture2D, TextureCube };
+
+struct DeclaredParameter {
+  std::string name;
+  ParameterKind kind = ParameterKind::Float;
+  float floor = 0.0f;  // the range of a FloatRange
+  float ceil = 0.0f;
+};
+
 struct MaterialDefine {
   std::string name;
   RenderState state;
   std::vector<std::string> vertex_parts;    // shader function names, called in order by main()
   std::vector<std::string> fragment_parts;
   ParameterList defaults;                   // PARAMETERS block: uniform values set at creation
+  std::vector<DeclaredParameter> declared;  // PARAMETERS block: every item, in order
 };
 
 struct MaterialDefinition {

@@ -6,10 +6,13 @@
 #include "core/bundle/bundle_system.h"
 #include "core/global_flags.h"
 #include "core/members/member_register.h"
+#include "core/native_members.h"
 #include "core/types/script_types.h"
 #include "engine/bundle_hooks/native_type_hooks.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/nodes/node_lifecycle.h"
+#include "platform/corelib/log.h"
+#include "platform/engine/animation_component.h"
 #include "platform/engine/camera_component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/light_component.h"
@@ -20,6 +23,9 @@
 #include "platform/engine/render_component.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/texture_entity.h"
+#include "platform/engine/render_target_entity.h"
+#include "platform/engine/morpher_component.h"
+#include "platform/engine/mesh_components.h"
 #include "engine/scene/scene_extension.h"
 #include "platform/engine/script_component.h"
 #include "testing/unique_name.h"
@@ -114,6 +120,53 @@ TEST_F(NativeTypeHooks, EachStoredTypeNameHasItsHooks) {
   }
 }
 
+// How each component filler treats a stored false (every component stores its Active flag): the
+// "all" fillers assign it, the "all but false" ones keep the value after creation; a true is assigned
+// by both.
+TEST_F(NativeTypeHooks, EachComponentFillerAssignsOrKeepsAStoredFalseByItsPolicy) {
+  struct Case {
+    ComponentType type;
+    const char* typeName;
+    bool assignsFalse;
+  };
+  const Case cases[] = {
+      {CT_CAMERA, "CameraComponent", true},       {CT_RENDER, "RenderComponent", true},
+      {CT_TRAILSRENDER, "TrailsRenderComponent", true}, {CT_ANIMATION, "AnimationComponent", true},
+      {CT_SCRIPT, "ScriptComponent", true},       {CT_BLUEPRINT, "BlueprintComponent", true},
+      {CT_LIGHT, "LightComponent", false},        {CT_RIGID_BODY, "RigidBodyComponent", false},
+      {CT_SKELETON, "SkeletonComponent", false},  {CT_MORPHER, "MorpherComponent", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typeName);
+    NodePtr node = scene->CreateNode(CT_NODE);
+    ComponentPtr component = node->CreateComponent(c.type);
+    ASSERT_TRUE(component);
+    EXPECT_EQ(component->GetTypeName(), c.typeName);
+    component->SetActive(true);
+    Fill(Value(component), Map({{"Active", Bool(false)}}));
+    EXPECT_EQ(component->Active(), !c.assignsFalse);
+    component->SetActive(false);
+    Fill(Value(component), Map({{"Active", Bool(true)}}));
+    EXPECT_TRUE(component->Active()) << "a true is assigned";
+  }
+}
+
+TEST_F(NativeTypeHooks, ResourceEntitiesKeepAStoredFalseAndMakeTheirResource) {
+  auto target = std::make_shared<RenderTargetEntity>();
+  target->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE,
+                                                              maths::vector4(0, 0, 16, 16), maths::vector2(16, 16)));
+  target->SetResizeviewFlag(true);
+  Fill(Value(target), Map({{"ResizeviewFlag", Bool(false)}}));
+  EXPECT_TRUE(target->GetResizeviewFlag()) << "a stored false keeps the value after creation";
+  EXPECT_TRUE(target->isReady()) << "the render target is made once filled";
+
+  auto texture = std::make_shared<TextureEntity>();
+  texture->PushMetadata(std::make_shared<TextureReferenceMetadata>("hooked_texture"));
+  texture->SetJobType(JT_SYNCHRONOUS);
+  Fill(Value(texture), Table::Make());
+  EXPECT_TRUE(texture->isReady()) << "the texture is made once filled";
+}
+
 TEST_F(NativeTypeHooks, LayerMasksComeBackFromTheirText) {
   NodePtr node = scene->CreateNode(CT_NODE);
   Fill(Value(node), Map({{"Layer", Value("4")}, {"Name", Value("masked")}}));
@@ -175,11 +228,31 @@ TEST_F(NativeTypeHooks, ARenderOnATextNodeGetsTheTextMeshAndOnASpineNodeNoResour
     auto render = std::static_pointer_cast<RenderComponent>(node->CreateComponent(CT_RENDER));
     render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"));
     if (type == CT_NODE) render->PushMetadata(RenderObjectMeshMetadata::Quad());
-    Fill(Value(render), Map({{"Sequence", Int(2)}}));
+    // A bind box as the writer stores it.
+    auto scratch = std::static_pointer_cast<RenderComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_RENDER));
+    BoundingBox box;
+    box.Add({-1.0f, -2.0f, -3.0f});
+    box.Add({1.0f, 2.0f, 3.0f});
+    scratch->SetBindBox(box);
+    const Value storedBox = core::NativeMembers::Instance().Get(*scratch, "BindBox");
+    Fill(Value(render), Map({{"Sequence", Int(2)}, {"BindBox", storedBox}}));
     EXPECT_EQ(render->GetSequence(), 2);
+    EXPECT_EQ(render->GetOriginalBindBox().min, box.min) << "the stored bind box is the original one";
+    EXPECT_EQ(render->GetOriginalBindBox().max, box.max);
     EXPECT_EQ(render->isReady(), type != CT_SPINE_NODE);
     if (type == CT_TEXT_NODE) {
       ASSERT_TRUE(render->GetVertexStream());
+      // The text layout: position, texture coordinate and colour, given as floats, kept as halves.
+      const auto& attributes = render->GetVertexStream()->Attributes();
+      ASSERT_EQ(attributes.size(), 3u);
+      const std::pair<VertexAttribute, int> layout[] = {
+          {ATTRIBUTE_POSITION, 2}, {ATTRIBUTE_COORDNATE0, 2}, {ATTRIBUTE_COLOR0, 4}};
+      for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(attributes[i].attribute, layout[i].first);
+        EXPECT_EQ(attributes[i].components, layout[i].second);
+        EXPECT_EQ(attributes[i].givenType, DT_FLOAT);
+        EXPECT_EQ(attributes[i].storedType, DT_HALF_FLOAT);
+      }
       EXPECT_EQ(render->GetVertexUsage(), MU_DYNAMIC);
       EXPECT_EQ(render->GetIndexUsage(), MU_DYNAMIC);
       ASSERT_TRUE(render->GetIndexStream());
@@ -215,6 +288,16 @@ TEST_F(NativeTypeHooks, MaterialsAreReadByTheirVersion) {
   unchanged->ChangeShaderPath("comm:shaders/same.shader");
   Fill(Value(unchanged), Map({{"SourceMetadata", Value(source)}, {"ShaderPath", Value("comm:shaders/same.shader")}}));
   EXPECT_TRUE(unchanged->isReady()) << "no Version reads as the old form";
+
+  auto current = std::make_shared<MaterialEntity>();
+  auto described = Table::Make();
+  described->push(Value(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material")));
+  Fill(Value(current), Map({{"SourceMetadata", Value(described)},
+                            {"ShaderPath", Value("comm:shaders/current.shader")},
+                            {"Version", Int(2)}}));
+  EXPECT_EQ(current->Metadata().size(), 1u) << "the current form assigns its members as stored";
+  EXPECT_EQ(current->GetShaderPath(), "comm:shaders/current.shader");
+  EXPECT_FALSE(current->isReady()) << "and makes no resource of its own";
 
   auto later = std::make_shared<MaterialEntity>();
   Fill(Value(later), Map({{"SourceMetadata", Value(source)}, {"Version", Int(3)}}));
@@ -264,7 +347,17 @@ TEST_F(NativeTypeHooks, ScriptInstancesAreInsertedWithTheirUniqueKeysAndLoadedBy
   EXPECT_EQ(instance.asTable()->rawget("_path"), core::GetTypeName(instance));
   EXPECT_FALSE(component->Active()) << "the other members are assigned as stored";
 
+  // A blueprint component inserts its instances the same way.
+  auto blueprint = std::static_pointer_cast<ScriptComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_BLUEPRINT));
+  ASSERT_EQ(blueprint->GetTypeName(), "BlueprintComponent");
+  const Value graph(core::Construct(cls));
+  Fill(Value(blueprint), Map({{"Instances", Value(Map({{"graph", graph}}))}}));
+  EXPECT_EQ(blueprint->Instances()->rawget("graph"), graph);
+  EXPECT_EQ(graph.asTable()->rawget("_hostID"), Value(blueprint->GetContentPath()));
+
+  corelib::LogCapture log;
   EXPECT_TRUE((*creator)(Value(component), Value("X"), Value("comm:scripts/missing.lua")).isAbsent());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "error to load script comm:scripts/missing.lua"));
 }
 
 TEST_F(NativeTypeHooks, TextNodesMakeTheirResourceAndGlyphsOnceFilled) {
@@ -288,6 +381,50 @@ TEST_F(NativeTypeHooks, TextNodesMakeTheirResourceAndGlyphsOnceFilled) {
   auto atlas = render->GetParameter(slot).asHandleOf<TextureEntity>();
   ASSERT_TRUE(atlas) << "the atlas texture is the render's diffuse texture";
   EXPECT_EQ(atlas->GetJobType(), JT_SYNCHRONOUS);
+  ASSERT_FALSE(atlas->Metadata().empty());
+  auto file = std::dynamic_pointer_cast<const TextureFileMetadata>(atlas->Metadata().front());
+  ASSERT_TRUE(file) << "the atlas is read from the node's picture file";
+  EXPECT_EQ(file->Path, "comm:fonts/atlas.png");
+  EXPECT_EQ(file->Usage, TU_STATIC);
+  EXPECT_EQ(file->Format, PF_AUTO);
+  EXPECT_EQ(file->Anisotropy, 1);
+  EXPECT_FALSE(file->Mipmap);
+  EXPECT_EQ(file->WrapS, TW_CLAMP_TO_EDGE);
+  EXPECT_EQ(file->WrapT, TW_CLAMP_TO_EDGE);
+  EXPECT_EQ(file->MinFilter, TF_LINEAR);
+  EXPECT_EQ(file->MagFilter, TF_LINEAR);
+}
+
+// The listed fillers assign their own keys, a stored false included, and nothing else.
+TEST_F(NativeTypeHooks, EachListedFillerAssignsItsKeysOnly) {
+  struct Case {
+    const char* type;
+    std::vector<const char*> keys;
+  };
+  const Case cases[] = {
+      {"StateMachine", {"States", "Transitions", "DefaultStateId", "Parameters"}},
+      {"Parameter", {"Type", "Name", "FloatValue", "IntValue", "BoolValue"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const core::ClassPtr cls = core::Extend(core::ObjectClass(), testing::UniqueName(c.type));
+    const auto& t = core::types::ScriptTypes();
+    for (const char* key : c.keys) core::MemberRegister(cls, key, Value(core::Construct(t.AnyType)));
+    core::MemberRegister(cls, "Extra", Value(core::Construct(t.AnyType)));
+    TablePtr object = core::Construct(cls);
+    TablePtr stored = Map({{"Extra", Value("ignored")}});
+    for (std::size_t i = 0; i < c.keys.size(); ++i)
+      stored->rawset(c.keys[i], i == 0 ? Bool(false) : Int(static_cast<std::int64_t>(i)));
+    const auto* filler = system.FindMemberFiller(c.type);
+    ASSERT_NE(filler, nullptr);
+    (*filler)(Value(object), Value(stored), Value(nodes));
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      SCOPED_TRACE(c.keys[i]);
+      EXPECT_EQ(core::GetScriptValue(Value(object), c.keys[i]),
+                i == 0 ? Bool(false) : Int(static_cast<std::int64_t>(i)));
+    }
+    EXPECT_TRUE(core::GetScriptValue(Value(object), "Extra").isAbsent());
+  }
 }
 
 TEST_F(NativeTypeHooks, ListedFillersAssignTheirKeysOnly) {
@@ -306,6 +443,19 @@ TEST_F(NativeTypeHooks, ListedFillersAssignTheirKeysOnly) {
   EXPECT_EQ(core::GetScriptValue(Value(object), "Name"), Value("speed"));
   EXPECT_EQ(core::GetScriptValue(Value(object), "FloatValue"), core::Num(0.5));
   EXPECT_TRUE(core::GetScriptValue(Value(object), "Extra").isAbsent());
+}
+
+TEST_F(NativeTypeHooks, AnAnimationMakesItsResourceInTheEndOfLoadPassAndPlaysWithAutoPlay) {
+  for (bool autoPlay : {true, false}) {
+    SCOPED_TRACE(autoPlay);
+    NodePtr node = scene->CreateNode(CT_NODE);
+    auto animation = std::static_pointer_cast<AnimationComponent>(node->CreateComponent(CT_ANIMATION));
+    animation->AddAnimation("comm:animations/wave.anim", 10, 30.0);
+    Fill(Value(animation), Map({{"AutoPlay", Bool(autoPlay)}}));
+    EXPECT_EQ(animation->GetAnimationStatus(), AS_STOP) << "the filler makes no resource";
+    OnDeserializeFinished(node);
+    EXPECT_EQ(animation->GetAnimationStatus(), autoPlay ? AS_PLAYING : AS_STOP);
+  }
 }
 
 TEST_F(NativeTypeHooks, AParticleWithAutoPlayPlaysInTheEndOfLoadPass) {

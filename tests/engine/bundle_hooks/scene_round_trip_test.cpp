@@ -168,9 +168,8 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
   EXPECT_EQ(cameraBack->GetLayerMask(), camera->GetLayerMask());
   EXPECT_EQ(cameraBack->GetSequence(), 2);
   EXPECT_TRUE(cameraBack->isActivated());
-  // The list stores each effect's Status as whether it is enabled, and the reader attaches the
-  // entries whose Status is true: the disabled effect is not attached again.
-  ASSERT_EQ(cameraBack->PostEffects().size(), 1u);
+  // Every attached effect comes back attached, in list order; a disabled one stays disabled.
+  ASSERT_EQ(cameraBack->PostEffects().size(), std::size(effects));
   const PostEffectPtr& e = cameraBack->PostEffects()[0];
   EXPECT_EQ(e->GetCamera(), cameraBack);
   EXPECT_TRUE(e->isReady()) << "the script resource is made";
@@ -178,7 +177,13 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
   EXPECT_EQ(e->Queue(), effects[0].queue);
   EXPECT_TRUE(e->isEnabled());
   EXPECT_EQ(e->Parameters()->rawget("strength"), core::Num(effects[0].strength));
-  ASSERT_EQ(cameraBack->QueuedPostEffects().size(), 1u);
+  for (std::size_t i = 1; i < std::size(effects); ++i) {
+    const PostEffectPtr& other = cameraBack->PostEffects()[i];
+    EXPECT_EQ(other->GetScriptPath(), effects[i].script);
+    EXPECT_EQ(other->Queue(), effects[i].queue);
+    EXPECT_EQ(other->isEnabled(), effects[i].enabled);
+  }
+  ASSERT_EQ(cameraBack->QueuedPostEffects().size(), 1u) << "only the enabled effect runs";
 
   // Lights and rigid bodies.
   auto lightBack = Named(loaded, "Lamp")->GetComponentAs<LightComponent>(CT_LIGHT);

@@ -14,7 +14,9 @@
 #include "platform/corelib/log.h"
 #include "platform/corelib/native_registry.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/camera_component.h"
 #include "platform/engine/light_component.h"
+#include "platform/engine/post_effect_entity.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/script_component.h"
 #include "testing/unique_name.h"
@@ -187,8 +189,106 @@ TEST_F(NodeLifecycle, CloneAppendsTheSuffixAndPutsTheCopyLastAmongItsSiblings) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), "audio finished"), calls.end()) << "copies get the end-of-load pass";
 
   core::TablePtr again = Clone(copy);
-  ASSERT_GE(again->length(), 1);
-  EXPECT_EQ(again->at(again->length()).asHandleOf<Node>()->GetName(), "Box_Clone_Clone");
+  ASSERT_EQ(again->length(), 3);
+  auto second = again->at(3).asHandleOf<Node>();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->GetName(), "Box_Clone_Clone");
+  EXPECT_EQ(copy->GetName(), "Box_Clone");
+  EXPECT_EQ(second->GetParent(), parent);
+  EXPECT_EQ(parent->GetChildrens().back(), second) << "the second copy comes last among its siblings";
+  std::vector<std::string> order;
+  for (const auto& c : parent->GetChildrens()) order.push_back(c->GetName());
+  EXPECT_EQ(order, (std::vector<std::string>{"Box", "After", "Box_Clone", "Box_Clone_Clone"}));
+  for (std::int64_t i = 1; i <= 2; ++i) {
+    auto child = again->at(i).asHandleOf<Node>();
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->GetParent(), second) << "children come before their parent in the list";
+  }
+}
+
+TEST_F(NodeLifecycle, ACloneLeavesReferencesOutOfItsSubtreeUnset) {
+  static const core::ClassPtr cls = [] {
+    core::ClassPtr c = core::DefineBehavior<LifecycleProbe>(testing::UniqueName("PointingOut"));
+    const auto& t = core::types::ScriptTypes();
+    const Value nodeType(corelib::NativeRegistry::Instance().GetRttiShared("Node"));
+    core::MemberRegister(c, "inside", Value(core::Construct(t.ReferenceType, {nodeType})));
+    core::MemberRegister(c, "outside", Value(core::Construct(t.ReferenceType, {nodeType})));
+    return c;
+  }();
+  NodePtr outsider = MakeNode("Outsider");
+  NodePtr original = MakeNode("Holder");
+  NodePtr inner = MakeNode("Inner", original);
+  auto holder = core::Construct(cls);
+  core::SetScriptValue(Value(holder), "inside", Value(inner));
+  core::SetScriptValue(Value(holder), "outside", Value(outsider));
+  std::static_pointer_cast<ScriptComponent>(original->CreateComponent(CT_SCRIPT))->AddInstance("holder", Value(holder));
+
+  corelib::LogCapture log;
+  core::TablePtr copies = Clone(original);
+  ASSERT_EQ(copies->length(), 2);
+  auto copy = copies->at(2).asHandleOf<Node>();
+  ASSERT_TRUE(copy && copy->GetChildrens().size() == 1u);
+  auto component = copy->GetComponentAs<ScriptComponent>(CT_SCRIPT);
+  ASSERT_TRUE(component);
+  core::TablePtr copiedHolder = component->Instances()->rawget("holder").asTable();
+  ASSERT_TRUE(copiedHolder);
+  EXPECT_EQ(core::GetScriptValue(Value(copiedHolder), "inside"), Value(copy->GetChildrens().front()));
+  EXPECT_TRUE(core::GetScriptValue(Value(copiedHolder), "outside").isAbsent()) << "an outside reference stays unset";
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "unkown reference object id: ")) << "and is reported";
+  EXPECT_EQ(core::GetScriptValue(Value(holder), "outside"), Value(outsider)) << "the original keeps its reference";
+}
+
+// Children are stored under their names: a second copy of one node must not take the first copy's
+// name, or a later save of their parent keeps only one of them.
+TEST_F(NodeLifecycle, CopiesOfOneNodeKeepSiblingNamesUniqueAndSurviveASave) {
+  NodePtr parent = MakeNode("Shelf");
+  NodePtr original = MakeNode("Box", parent);
+  Clone(original);
+  Clone(original);
+  Clone(original);
+  std::vector<std::string> names;
+  for (const auto& c : parent->GetChildrens()) names.push_back(c->GetName());
+  EXPECT_EQ(names, (std::vector<std::string>{"Box", "Box_Clone", "Box_Clone_Clone", "Box_Clone_Clone_Clone"}));
+
+  core::TablePtr copies = Clone(parent);
+  ASSERT_GE(copies->length(), 1);
+  auto copy = copies->at(copies->length()).asHandleOf<Node>();
+  ASSERT_TRUE(copy);
+  std::vector<std::string> copied;
+  for (const auto& c : copy->GetChildrens()) copied.push_back(c->GetName());
+  std::sort(copied.begin(), copied.end());
+  EXPECT_EQ(copied, names) << "every child comes through the save";
+}
+
+TEST_F(NodeLifecycle, ACloneOfACameraKeepsItsEffectsQueuesAndParameters) {
+  NodePtr node = MakeNode("Eye");
+  auto camera = std::static_pointer_cast<CameraComponent>(node->CreateComponent(CT_CAMERA));
+  for (std::int64_t queue : {3, 1}) {
+    PostEffectPtr effect = camera->CreatePostEffect();
+    effect->PushMetadata(std::make_shared<PathMetadata>("comm:posteffects/e" + std::to_string(queue) + ".lua"));
+    ASSERT_TRUE(effect->CreateResource());
+    effect->SetQueue(queue);
+    effect->Parameters()->rawset("amount", core::Num(queue * 0.5));
+  }
+  core::TablePtr copies = Clone(node);
+  ASSERT_EQ(copies->length(), 1);
+  auto copy = copies->at(1).asHandleOf<Node>();
+  ASSERT_TRUE(copy);
+  auto back = copy->GetComponentAs<CameraComponent>(CT_CAMERA);
+  ASSERT_TRUE(back);
+  ASSERT_NE(back, camera);
+  ASSERT_EQ(back->PostEffects().size(), 2u);
+  std::vector<std::int64_t> queues;
+  for (const PostEffectPtr& e : back->QueuedPostEffects()) {
+    SCOPED_TRACE(e->Queue());
+    queues.push_back(e->Queue());
+    EXPECT_EQ(e->GetCamera(), back);
+    EXPECT_TRUE(e->isReady());
+    EXPECT_EQ(e->GetScriptPath(), "comm:posteffects/e" + std::to_string(e->Queue()) + ".lua");
+    EXPECT_EQ(e->Parameters()->rawget("amount"), core::Num(e->Queue() * 0.5));
+  }
+  EXPECT_EQ(queues, (std::vector<std::int64_t>{1, 3}));
+  EXPECT_EQ(camera->PostEffects().size(), 2u) << "the original keeps its effects";
 }
 
 TEST_F(NodeLifecycle, CloneOfANodeWithoutSceneCreatesNothing) {
@@ -198,6 +298,7 @@ TEST_F(NodeLifecycle, CloneOfANodeWithoutSceneCreatesNothing) {
   core::TablePtr copies = Clone(lonely);
   EXPECT_EQ(copies->length(), 0);
   EXPECT_EQ(lonely->GetName(), "lonely");
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Error!!!!! Scene is nil"));
 }
 
 TEST_F(NodeLifecycle, ACloneHandsListsOfReferencesBackToTheirOwner) {

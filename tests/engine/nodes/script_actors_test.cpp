@@ -92,6 +92,23 @@ TEST_F(ScriptActors, AGenericNodeWithoutSceneOwnsAStandaloneNodeAtTheOrigin) {
   EXPECT_TRUE(Call(actor, "GetComponent", {core::Int(CT_AUDIO)}).isAbsent());
 }
 
+TEST_F(ScriptActors, OnlyGenericNodesTurnLayerAndUpdate) {
+  core::TablePtr generic = core::Construct(GenericNode::Class(), {Value(scene)});
+  core::TablePtr joint = core::Construct(JointNode::Class(), {Value(scene)});
+  const maths::Quaternion turn(0.5f, -0.5f, 0.5f, 0.5f);
+  Call(generic, "SetLocalRotation", {Value(turn)});
+  auto transform = NativeOf(generic)->GetComponentAs<TransformComponent>(CT_TRANSFORM);
+  ASSERT_TRUE(transform);
+  EXPECT_EQ(transform->GetLocalRotation(), turn);
+  for (const char* name : {"SetLocalRotation", "SetLayer", "Update"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(generic->get(name).isFunction());
+    EXPECT_FALSE(joint->get(name).isFunction()) << "a joint node does not offer it";
+  }
+  EXPECT_TRUE(joint->get("OnSerializeStarted").isFunction());
+  EXPECT_FALSE(generic->get("OnSerializeStarted").isFunction());
+}
+
 TEST_F(ScriptActors, TheFillerAttachesChildActorsAndListsTheActorLast) {
   core::TablePtr parent = core::Construct(GenericNode::Class(), {Value(scene)});
   core::TablePtr first = core::Construct(JointNode::Class(), {Value(scene)});
@@ -143,6 +160,10 @@ TEST_F(ScriptActors, GenericNodesAreModuleMembersAndUpdateTheirComponentsAndInst
   calls.clear();
   Call(actor, "OnSerializeFinished");
   EXPECT_EQ(calls, (std::vector<std::string>{"audio save finished"}));
+  calls.clear();
+  Call(actor, "OnDeserializeFinished");
+  EXPECT_EQ(calls, (std::vector<std::string>{"audio finished", "audio Awake", "probe Awake"}))
+      << "a generic node finishes and wakes its components and their instances";
 }
 
 TEST_F(ScriptActors, TheWritersEndOfSavePassReachesJointNodesOnly) {

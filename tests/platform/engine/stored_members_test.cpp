@@ -24,12 +24,20 @@ TEST_F(StoredMembers, ACamerasPostEffectListComesBackOnAnotherCamera) {
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->length(), 2);
   EXPECT_EQ(list->rawget(1).asTable()->rawget("PostEffect").asHandle(), on);
-  EXPECT_EQ(list->rawget(2).asTable()->rawget("Status").asBoolean(), false);
+  // Status says the effect is attached; a disabled effect is attached too and keeps its own Active.
+  EXPECT_EQ(list->rawget(2).asTable()->rawget("Status").asBoolean(), true);
 
   EXPECT_TRUE(Members().Set(*to, "PosteffctList", core::Value(list)));
-  EXPECT_EQ(to->PostEffects(), std::vector<PostEffectPtr>{on});  // the disabled entry stays behind
+  EXPECT_EQ(to->PostEffects(), (std::vector<PostEffectPtr>{on, off}));
   EXPECT_EQ(on->GetCamera(), to);
-  EXPECT_TRUE(from->PostEffects().size() == 1 && from->PostEffects()[0] == off);
+  EXPECT_FALSE(off->isEnabled());
+  EXPECT_TRUE(from->PostEffects().empty());
+
+  // An entry whose Status is false is not attached.
+  auto third = std::static_pointer_cast<CameraComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_CAMERA));
+  list->rawget(2).asTable()->rawset("Status", core::Bool(false));
+  EXPECT_TRUE(Members().Set(*third, "PosteffctList", core::Value(list)));
+  EXPECT_EQ(third->PostEffects(), std::vector<PostEffectPtr>{on});
 }
 
 TEST_F(StoredMembers, PostEffectEntitiesTakeActivityAndParametersByName) {

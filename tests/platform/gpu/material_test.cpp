@@ -105,6 +105,39 @@ TEST(MaterialFormat, StatesAndParametersParse) {
   EXPECT_EQ(definition->defines[1].state, RenderState{}) << "a define starts from the default state";
 }
 
+TEST(MaterialFormat, ParametersDeclareTheirKinds) {
+  auto definition = ParseMaterial(
+      "#MATERIAL_DEFINE M\n"
+      "PARAMETERS = { A = 1, B = 1 2, C = 1 2 3, D = 1 2 3 4,\n"
+      "  E = RANGE 0 2 5, F = RANGE -1 1, _MainTex = TEXTURE2D, SKY = TEXTURECUBE }\n"
+      "#END_DEFINE\n",
+      "kinds");
+  ASSERT_TRUE(definition);
+  const MaterialDefine& define = definition->defines[0];
+  const std::pair<const char*, ParameterKind> wanted[] = {
+      {"A", ParameterKind::Float},      {"B", ParameterKind::Vec2},        {"C", ParameterKind::Vec3},
+      {"D", ParameterKind::Vec4},       {"E", ParameterKind::FloatRange},  {"F", ParameterKind::FloatRange},
+      {"_MainTex", ParameterKind::Texture2D}, {"SKY", ParameterKind::TextureCube}};
+  ASSERT_EQ(define.declared.size(), std::size(wanted));
+  for (size_t i = 0; i < std::size(wanted); ++i) {
+    EXPECT_EQ(define.declared[i].name, wanted[i].first);
+    EXPECT_EQ(define.declared[i].kind, wanted[i].second) << wanted[i].first;
+  }
+  EXPECT_EQ(define.declared[4].floor, 0.0f);
+  EXPECT_EQ(define.declared[4].ceil, 2.0f);
+  EXPECT_EQ(define.declared[5].floor, -1.0f);
+  // Textures and a range without a value give no uniform default; a range's value is held in it.
+  ASSERT_EQ(define.defaults.size(), 5u);
+  EXPECT_EQ(define.defaults[4].first, "E");
+  EXPECT_EQ(std::get<float>(define.defaults[4].second), 2.0f);
+  for (const char* bad : {"X = RANGE 1", "X = RANGE 2 1", "X = RANGE 0 1 2 3", "X = TEXTURE3D", "= 1"}) {
+    LogCapture log;
+    EXPECT_FALSE(ParseMaterial(std::string("#MATERIAL_DEFINE M\nPARAMETERS = { ") + bad + " }\n#END_DEFINE\n", "m"))
+        << bad;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "for PARAMETERS")) << bad;
+  }
+}
+
 TEST(MaterialFormat, FaultsAreLoggedWithSourceAndLine) {
   struct Case {
     const char* text;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <map>
@@ -258,8 +259,17 @@ class Parser {
         size_t eq = item.find('=');
         if (eq == std::string_view::npos) return Bad(key, item);
         std::string_view name = Trim(item.substr(0, eq));
-        std::vector<float> numbers;
         std::string_view rest = Trim(item.substr(eq + 1));
+        if (name.empty()) return Bad(key, item);
+        // A texture declaration, or a float with its range: "NAME = RANGE floor ceil [value]".
+        if (rest == "TEXTURE2D" || rest == "TEXTURECUBE") {
+          define.declared.push_back(
+              {std::string(name), rest == "TEXTURE2D" ? ParameterKind::Texture2D : ParameterKind::TextureCube});
+          continue;
+        }
+        const bool ranged = rest.starts_with("RANGE") && (rest.size() == 5 || std::isspace(static_cast<unsigned char>(rest[5])));
+        if (ranged) rest = Trim(rest.substr(5));
+        std::vector<float> numbers;
         while (!rest.empty()) {
           size_t blank = rest.find_first_of(" \t");
           auto number = Number<float>(rest.substr(0, blank));
@@ -267,7 +277,16 @@ class Parser {
           numbers.push_back(*number);
           rest = blank == std::string_view::npos ? std::string_view() : Trim(rest.substr(blank));
         }
-        if (name.empty() || numbers.empty() || numbers.size() > 4) return Bad(key, item);
+        if (ranged) {
+          if (numbers.size() < 2 || numbers.size() > 3 || numbers[0] > numbers[1]) return Bad(key, item);
+          define.declared.push_back({std::string(name), ParameterKind::FloatRange, numbers[0], numbers[1]});
+          if (numbers.size() == 3) define.defaults.emplace_back(std::string(name), std::clamp(numbers[2], numbers[0], numbers[1]));
+          continue;
+        }
+        if (numbers.empty() || numbers.size() > 4) return Bad(key, item);
+        static constexpr ParameterKind kKinds[] = {ParameterKind::Float, ParameterKind::Vec2, ParameterKind::Vec3,
+                                                   ParameterKind::Vec4};
+        define.declared.push_back({std::string(name), kKinds[numbers.size() - 1]});
         UniformValue v;
         switch (numbers.size()) {
           case 1: v = numbers[0]; break;
