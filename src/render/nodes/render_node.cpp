@@ -5,6 +5,15 @@
 namespace glimmora::render {
 using namespace engine;
 
+namespace {
+// Sets or erases one render property on the node's render, when it has one.
+void ApplyRenderProperty(RenderComponent* render, int property, bool on) {
+  if (!render) return;
+  if (on) render->SetRenderProperty(property);
+  else render->EraseRenderProperty(property);
+}
+}  // namespace
+
 RenderNode::RenderNode() {
   SetName("RenderNode");
   render = std::dynamic_pointer_cast<RenderComponent>(CreateComponent(CT_RENDER));
@@ -49,24 +58,16 @@ void RenderNode::SetParameter(int slot, const core::Value& value) {
 void RenderNode::SetShow(bool show) {
   if (show == isshow) return;
   isshow = show;
-  if (!render) return;
-  if (show) render->SetRenderProperty(RP_SHOW);
-  else render->EraseRenderProperty(RP_SHOW);
+  ApplyRenderProperty(render.get(), RP_SHOW, show);
 }
 
 void RenderNode::SetShadowCaster(bool caster) {
   if (caster == iscaster) return;
   iscaster = caster;
-  if (!render) return;
-  if (caster) render->SetRenderProperty(RP_SHADOW_CASTER);
-  else render->EraseRenderProperty(RP_SHADOW_CASTER);
+  ApplyRenderProperty(render.get(), RP_SHADOW_CASTER, caster);
 }
 
-void RenderNode::SetCull(bool cull) {
-  if (!render) return;
-  if (cull) render->SetRenderProperty(RP_CULL);
-  else render->EraseRenderProperty(RP_CULL);
-}
+void RenderNode::SetCull(bool cull) { ApplyRenderProperty(render.get(), RP_CULL, cull); }
 
 bool RenderNode::IsRenderProperty(int property) const { return render && render->IsRenderProperty(property); }
 
