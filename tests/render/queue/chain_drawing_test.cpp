@@ -39,21 +39,19 @@ std::map<const RenderTargetEntity*, Paint> Contents(const RecordingRenderDevice&
   return content;
 }
 
-class ChainDrawing : public QueueTest {
+class ChainDrawing : public ChainTest {
  protected:
   void SetUp() override {
-    QueueTest::SetUp();
+    ChainTest::SetUp();
     device = std::make_shared<RecordingRenderDevice>();
     engine.GetFramework().SetDevice(device);
-    StartLikeTheEntry();
-    host = HostTarget(&hostTexture);
-    queue->SetOutputRenderTarget(host, hostTexture);
+    StartChainIntoHost();
     picture = Quad();
     ASSERT_TRUE(queue->Prev(picture));
   }
   void TearDown() override {
     engine.GetFramework().SetDevice(nullptr);
-    QueueTest::TearDown();
+    ChainTest::TearDown();
   }
   Paint Output() {
     device->Clear();
@@ -62,18 +60,10 @@ class ChainDrawing : public QueueTest {
   }
 
   std::shared_ptr<RecordingRenderDevice> device;
-  RenderTargetPtr host;
-  TexturePtr hostTexture;
-  std::shared_ptr<QuadNode> picture;
 };
 
 TEST_F(ChainDrawing, ThePictureReachesTheOutputUnchangedThroughTheActiveLayers) {
-  struct Case {
-    const char* name;
-    std::vector<const char*> layers;
-  };
-  for (const Case& c : {Case{"one layer", {}}, Case{"two layers", {"SkinSmooth"}},
-                        Case{"three layers", {"SkinSmooth", "Stylish"}}}) {
+  for (const LayerChain& c : kOneToThreeLayers) {
     SCOPED_TRACE(c.name);
     for (const char* id : c.layers) ASSERT_TRUE(queue->Activate(id));
     EXPECT_EQ(Output(), Paint{picture->render.get()});

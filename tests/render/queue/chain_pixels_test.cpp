@@ -17,23 +17,21 @@ using namespace engine;
 
 constexpr int kSize = 64;
 
-class ChainPixels : public QueueTest {
+class ChainPixels : public ChainTest {
  protected:
   void SetUp() override {
-    QueueTest::SetUp();
+    ChainTest::SetUp();
     device = testing::SharedDeviceIfAny();
     if (!device) GTEST_SKIP() << "no EGL device can be made on this machine: the chain's pixels are not checked";
     gpu = gpu_engine::GpuRenderDevice::Install(*device);
     ASSERT_TRUE(engine.GetFramework().SetResolution({kSize, kSize}));
-    StartLikeTheEntry();
-    host = HostTarget(&hostTexture);
-    queue->SetOutputRenderTarget(host, hostTexture);
+    StartChainIntoHost();
     source = testing::Gradient(kSize, kSize);
     picture = Textured(source);
     ASSERT_TRUE(queue->Prev(picture));
   }
   void TearDown() override {
-    QueueTest::TearDown();
+    ChainTest::TearDown();
     if (gpu) gpu_engine::GpuRenderDevice::Uninstall();
     gpu.reset();
   }
@@ -56,19 +54,11 @@ class ChainPixels : public QueueTest {
 
   gpu::GlesDevice* device = nullptr;
   std::shared_ptr<gpu_engine::GpuRenderDevice> gpu;
-  RenderTargetPtr host;
-  TexturePtr hostTexture;
   gpu::Image source;
-  std::shared_ptr<QuadNode> picture;
 };
 
 TEST_F(ChainPixels, ThePictureReachesTheOutputUnchangedThroughTheActiveLayers) {
-  struct Case {
-    const char* name;
-    std::vector<const char*> layers;
-  };
-  for (const Case& c : {Case{"one layer", {}}, Case{"two layers", {"SkinSmooth"}},
-                        Case{"three layers", {"SkinSmooth", "Stylish"}}}) {
+  for (const LayerChain& c : kOneToThreeLayers) {
     SCOPED_TRACE(c.name);
     for (const char* id : c.layers) ASSERT_TRUE(queue->Activate(id));
     EXPECT_TRUE(testing::ImagesMatch(Output(), source, 2, std::string("queue_picture_") + std::to_string(c.layers.size() + 1)));
@@ -83,11 +73,7 @@ TEST_F(ChainPixels, AQuadFiledInStickerDrawsOverThePicture) {
       std::uint8_t* p = expected.at(x, y);
       p[0] = 255, p[1] = 128, p[2] = 0, p[3] = 255;
     }
-  struct Case {
-    const char* name;
-    std::vector<const char*> layers;
-  };
-  for (const Case& c : {Case{"after Input", {}}, Case{"after Stylish", {"Stylish"}}}) {
+  for (const LayerChain& c : {LayerChain{"after Input", {}}, LayerChain{"after Stylish", {"Stylish"}}}) {
     SCOPED_TRACE(c.name);
     for (const char* id : c.layers) ASSERT_TRUE(queue->Activate(id));
     // An opaque quad over the left half of the view.

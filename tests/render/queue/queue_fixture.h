@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "../nodes/node_fixture.h"
 #include "core/global_flags.h"
@@ -65,5 +66,30 @@ class QueueTest : public NodeTest {
   std::unique_ptr<RenderQueue> queue;
   corelib::LogCapture log;
 };
+
+// The chain as the camera entry runs it, drawing into a host target of its own. A subclass installs
+// its render device, calls StartChainIntoHost, then files its picture with Prev.
+class ChainTest : public QueueTest {
+ protected:
+  // Initialize and Output, then the host's target as Output's destination.
+  void StartChainIntoHost() {
+    StartLikeTheEntry();
+    host = HostTarget(&hostTexture);
+    queue->SetOutputRenderTarget(host, hostTexture);
+  }
+
+  engine::RenderTargetPtr host;
+  engine::TexturePtr hostTexture;
+  std::shared_ptr<QuadNode> picture;
+};
+
+// Layers switched on over Input and Output, by name.
+struct LayerChain {
+  const char* name;
+  std::vector<const char*> layers;
+};
+// Chains of one, two and three active layers.
+inline const std::vector<LayerChain> kOneToThreeLayers = {
+    {"one layer", {}}, {"two layers", {"SkinSmooth"}}, {"three layers", {"SkinSmooth", "Stylish"}}};
 
 }  // namespace glimmora::render
