@@ -158,6 +158,9 @@ class RenderQueue {
   void _CheckLayerNodes(LayerRecord& layer);
   void _ReLinkLayer(LayerRecord& layer, const LayerRecord* next);
   void _ReSeqLayer(LayerRecord& layer);
+  // Drops the layer's gone nodes, links its stages to each other and on to the next active layer,
+  // then hands out its sequences: all a placed layer needs after its cameras or blitters change.
+  void _RefreshLayer(LayerRecord& layer);
   std::shared_ptr<CameraNode> _ObtainCamera();
   void _ReleaseCamera(const std::shared_ptr<CameraNode>& camera);
   // The sequence a filed object takes: that of the layer's blitter `layerOrder` (1 without one, the

@@ -76,11 +76,7 @@ void RenderQueue::RebuildOnce() {
   // 4. Each active layer with the next one.
   for (std::size_t i = 0; i < kRenderLayerCount; ++i) {
     LayerRecord& layer = layers_[i];
-    if (!layer.Placed()) continue;
-    const LayerRecord* next = _GetNextActiveLayer(layer.index);
-    _CheckLayerNodes(layer);
-    _ReLinkLayer(layer, next);
-    _ReSeqLayer(layer);
+    if (layer.Placed()) _RefreshLayer(layer);
   }
 
   // 5. The summary.
@@ -97,6 +93,12 @@ void RenderQueue::LogActive() const {
   }
   core::WARNING(layers);
   core::WARNING(seqs);
+}
+
+void RenderQueue::_RefreshLayer(LayerRecord& layer) {
+  _CheckLayerNodes(layer);
+  _ReLinkLayer(layer, _GetNextActiveLayer(layer.index));
+  _ReSeqLayer(layer);
 }
 
 void RenderQueue::_CheckLayerNodes(LayerRecord& layer) {

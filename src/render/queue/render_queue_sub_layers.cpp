@@ -84,8 +84,7 @@ InsertedCameraQueuePtr RenderQueue::InsertCameras(const LayerId& id, const std::
     core::LOG("RenderQueue:InsertCameras failed: inactive layer: " + id.Shown());
     return nullptr;
   }
-  LayerRecord* next = const_cast<LayerRecord*>(_GetNextActiveLayer(layer->index));
-  if (!next) {
+  if (!_GetNextActiveLayer(layer->index)) {
     core::LOG("RenderQueue:InsertCameras failed: cannot insert into the last active layer: " + id.Shown());
     return nullptr;
   }
@@ -107,9 +106,7 @@ InsertedCameraQueuePtr RenderQueue::InsertCameras(const LayerId& id, const std::
   layer->insertedCameraQueues.push_back(queue);
   layer->insertedCameraCount += static_cast<int>(queue->cameras.size());
 
-  _CheckLayerNodes(*layer);
-  _ReLinkLayer(*layer, next);
-  _ReSeqLayer(*layer);
+  _RefreshLayer(*layer);
   return queue;
 }
 
@@ -122,9 +119,7 @@ void RenderQueue::RemoveCameras(const InsertedCameraQueuePtr& handle) {
   layer.insertedCameraQueues.erase(it);
   layer.insertedCameraCount -= static_cast<int>(handle->cameras.size());
   if (!layer.active) return;
-  _CheckLayerNodes(layer);
-  _ReLinkLayer(layer, _GetNextActiveLayer(layer.index));
-  _ReSeqLayer(layer);
+  _RefreshLayer(layer);
 }
 
 }  // namespace glimmora::render
