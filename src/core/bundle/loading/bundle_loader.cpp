@@ -208,22 +208,23 @@ LoadResult BundleLoader::Load(const SceneTable& table, std::string_view what, st
   }
 }
 
-LoadResult BundleLoader::DeserializeFromPath(std::string_view path, std::optional<DeserializeMode> mode,
-                                             const Value& withScene, const Value& window) {
+LoadResult BundleLoader::LoadFromPath(std::string_view path, std::optional<DeserializeMode> mode,
+                                      const Value& withScene, const Value& window, bool attachMode) {
   Scope scope(*this, path);
   if (!scope.entered()) return {};
   auto table = ReadSceneTable(path, true);
   if (!table) return {};
-  return Load(*table, path, mode, withScene, window, false);
+  return Load(*table, path, mode, withScene, window, attachMode);
+}
+
+LoadResult BundleLoader::DeserializeFromPath(std::string_view path, std::optional<DeserializeMode> mode,
+                                             const Value& withScene, const Value& window) {
+  return LoadFromPath(path, mode, withScene, window, false);
 }
 
 LoadResult BundleLoader::DeactiveDeserializeFromPath(std::string_view path, std::optional<DeserializeMode> mode,
                                                      const Value& withScene, const Value& window) {
-  Scope scope(*this, path);
-  if (!scope.entered()) return {};
-  auto table = ReadSceneTable(path, true);
-  if (!table) return {};
-  return Load(*table, path, mode, withScene, window, true);
+  return LoadFromPath(path, mode, withScene, window, true);
 }
 
 LoadResult BundleLoader::DeserializeFromMemoryTable(const TablePtr& memoryTable, std::optional<DeserializeMode> mode,

@@ -95,6 +95,9 @@ class BundleLoader {
   static std::optional<SceneTable> FromMemoryTable(const TablePtr& memoryTable);
   LoadResult Load(const SceneTable& table, std::string_view what, std::optional<DeserializeMode> mode,
                   const Value& withScene, const Value& window, bool attachMode);
+  // Reads the bundle file and loads it, within one load scope.
+  LoadResult LoadFromPath(std::string_view path, std::optional<DeserializeMode> mode, const Value& withScene,
+                          const Value& window, bool attachMode);
   Value ObtainScene(const SceneTable& table, std::optional<DeserializeMode> mode, const Value& withScene,
                     const Value& window, bool& created);
   void SetSharedState(std::optional<DeserializeMode> mode, const Value& scene, bool skipRootNodeForScene);

@@ -19,11 +19,6 @@ using engine::ColorDistribution;
 using engine::ParticleComponent;
 using engine::ParticleDistribution;
 
-TablePtr Record(std::initializer_list<std::pair<Value, Value>> entries) {
-  TablePtr t = Table::Make();
-  for (const auto& [k, v] : entries) t->rawset(k, v);
-  return t;
-}
 Value Typed(const char* type, std::initializer_list<std::pair<Value, Value>> entries) {
   TablePtr t = Record(entries);
   t->rawset("__typename", Value(type));

@@ -18,12 +18,6 @@ namespace {
 using corelib::LogCapture;
 using corelib::LogLevel;
 
-TablePtr Record(std::initializer_list<std::pair<Value, Value>> entries) {
-  TablePtr t = Table::Make();
-  for (const auto& [k, v] : entries) t->rawset(k, v);
-  return t;
-}
-
 TablePtr MemoryTable(const Value& version, const TablePtr& attributes) {
   return Table::List({Value(Record({{Value("version"), version},
                                     {Value("typename"), attributes->rawget("__typename")},

@@ -72,4 +72,10 @@ engine::NodePtr Child(const engine::NodePtr& parent, const std::string& name) {
 
 std::size_t SceneCount() { return engine::Engine::Instance().GetSceneManager().GetAllScenes().size(); }
 
+TablePtr Record(std::initializer_list<std::pair<Value, Value>> entries) {
+  TablePtr t = Table::Make();
+  for (const auto& [k, v] : entries) t->rawset(k, v);
+  return t;
+}
+
 }  // namespace glimmora::core::bundle::test

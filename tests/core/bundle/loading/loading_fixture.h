@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/loading/bundle_loader.h"
@@ -40,5 +42,7 @@ class Loading : public ::testing::Test {
 // The node of that name among the children of parent, or null.
 engine::NodePtr Child(const engine::NodePtr& parent, const std::string& name);
 std::size_t SceneCount();
+// A table holding these entries.
+TablePtr Record(std::initializer_list<std::pair<Value, Value>> entries);
 
 }  // namespace glimmora::core::bundle::test

@@ -23,12 +23,6 @@
 namespace glimmora::core::bundle::test {
 namespace {
 
-TablePtr Record(std::initializer_list<std::pair<Value, Value>> entries) {
-  TablePtr t = Table::Make();
-  for (const auto& [k, v] : entries) t->rawset(k, v);
-  return t;
-}
-
 TablePtr Instance(const std::string& prefabPath, const std::string& diff) {
   return PrefabTool::MakeInstanceRecord(prefabPath, diff);
 }

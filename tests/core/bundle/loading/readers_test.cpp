@@ -12,12 +12,6 @@
 namespace glimmora::core::bundle::test {
 namespace {
 
-TablePtr Record(std::initializer_list<std::pair<Value, Value>> entries) {
-  TablePtr t = Table::Make();
-  for (const auto& [k, v] : entries) t->rawset(k, v);
-  return t;
-}
-
 class Readers : public Loading {
  protected:
   void SetUp() override {
