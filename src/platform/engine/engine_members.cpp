@@ -165,6 +165,10 @@ template <class T>
 std::function<bool(T&, const Value&)> SetDouble(double T::*field) {
   return SetNumber<T>([field](T& o, double d) { o.*field = d; });
 }
+template <class T>
+std::function<bool(T&, const Value&)> SetFlag(bool T::*field) {
+  return SetBool<T>([field](T& o, bool b) { o.*field = b; });
+}
 
 // A colour constant of a colour distribution: read as a copy, assigned back from a colour object.
 Value ColorCopy(const maths::vector4& rgba) { return Value(std::make_shared<ParticleColor>(rgba)); }
@@ -317,7 +321,7 @@ void BindComponents() {
       .add("LightType", NativeType::DT_INT, [](const LightComponent& l) { return core::Int(l.GetLightType()); },
            SetNumber<LightComponent>([](LightComponent& l, double d) { l.SetLightType(static_cast<LightType>(d)); }))
       .add("IsOverrideShadowSetting", NativeType::DT_BOOL, [](const LightComponent& l) { return core::Bool(l.IsOverrideShadowSetting); },
-           SetBool<LightComponent>([](LightComponent& l, bool b) { l.IsOverrideShadowSetting = b; }))
+           SetFlag(&LightComponent::IsOverrideShadowSetting))
       .add("Color", NativeType::DT_VECTOR, [](const LightComponent& l) { return Value(l.GetColor()); },
            SetVector3<LightComponent>([](LightComponent& l, const maths::vector3& c) { l.SetColor(c); }))
       .add("Intensity", NativeType::DT_FLOAT, [](const LightComponent& l) { return core::Num(l.GetIntensity()); },
@@ -330,7 +334,7 @@ void BindComponents() {
   BindInstances<BlueprintComponent>();
   Binder<AnimationComponent>()
       .add("AutoPlay", NativeType::DT_BOOL, [](const AnimationComponent& a) { return core::Bool(a.AutoPlay); },
-           SetBool<AnimationComponent>([](AnimationComponent& a, bool b) { a.AutoPlay = b; }))
+           SetFlag(&AnimationComponent::AutoPlay))
       .add("Loop", NativeType::DT_BOOL, [](const AnimationComponent& a) { return core::Bool(a.Clock().Loop); },
            SetBool<AnimationComponent>([](AnimationComponent& a, bool b) { a.Clock().Loop = b; }))
       .add("Speed", NativeType::DT_FLOAT, [](const AnimationComponent& a) { return core::Num(a.Clock().Speed); },
@@ -339,7 +343,7 @@ void BindComponents() {
            SetNumber<AnimationComponent>([](AnimationComponent& a, double d) { a.Clock().Direction = static_cast<int>(d) == PT_BACKWARD ? PT_BACKWARD : PT_FORWARD; }));
   Binder<FrameAnimationEntity>()
       .add("autoShowHideRenders", NativeType::DT_BOOL, [](const FrameAnimationEntity& e) { return core::Bool(e.autoShowHideRenders); },
-           SetBool<FrameAnimationEntity>([](FrameAnimationEntity& e, bool b) { e.autoShowHideRenders = b; }))
+           SetFlag(&FrameAnimationEntity::autoShowHideRenders))
       .add("Loop", NativeType::DT_BOOL, [](const FrameAnimationEntity& e) { return core::Bool(e.Clock().Loop); },
            SetBool<FrameAnimationEntity>([](FrameAnimationEntity& e, bool b) { e.Clock().Loop = b; }));
   Binder<FrameAnimationComponent>().add("aniEntityArray", NativeType::DT_OBJECT,
@@ -350,35 +354,35 @@ void BindComponents() {
       .add("Mass", NativeType::DT_FLOAT, [](const RigidBodyComponent& r) { return core::Num(r.Mass); },
            [](RigidBodyComponent& r, const Value& v) { auto n = ToNumber(v); if (!n || !(*n >= 0.0)) return false; r.Mass = *n; return true; })
       .add("UseGravity", NativeType::DT_BOOL, [](const RigidBodyComponent& r) { return core::Bool(r.UseGravity); },
-           SetBool<RigidBodyComponent>([](RigidBodyComponent& r, bool b) { r.UseGravity = b; }))
+           SetFlag(&RigidBodyComponent::UseGravity))
       .add("IsKinematic", NativeType::DT_BOOL, [](const RigidBodyComponent& r) { return core::Bool(r.IsKinematic); },
-           SetBool<RigidBodyComponent>([](RigidBodyComponent& r, bool b) { r.IsKinematic = b; }));
+           SetFlag(&RigidBodyComponent::IsKinematic));
   Binder<ParticleComponent>()
       .add("AutoPlay", NativeType::DT_BOOL, [](const ParticleComponent& p) { return core::Bool(p.AutoPlay); },
-           SetBool<ParticleComponent>([](ParticleComponent& p, bool b) { p.AutoPlay = b; }))
+           SetFlag(&ParticleComponent::AutoPlay))
       .add("Path", NativeType::DT_STRING, [](const ParticleComponent& p) { return Text(p.Path); },
            SetText<ParticleComponent>([](ParticleComponent& p, const std::string& s) { p.Path = s; }))
       .add("PaticleVersion", NativeType::DT_INT, [](const ParticleComponent& p) { return core::Int(p.PaticleVersion); },
-           SetNumber<ParticleComponent>([](ParticleComponent& p, double d) { p.PaticleVersion = static_cast<int>(d); }))
+           SetInt(&ParticleComponent::PaticleVersion))
       .add("Emitter", NativeType::DT_OBJECT, [](const ParticleComponent& p) { return Value(p.Emitter()); });
   BindParticleParts();
   Binder<MorpherComponent>()
       .add("Weight", NativeType::DT_FLOAT, [](const MorpherComponent& m) { return core::Num(m.Weight()); },
            SetNumber<MorpherComponent>([](MorpherComponent& m, double d) { m.SetWeight(d); }))
       .add("Version", NativeType::DT_INT, [](const MorpherComponent& m) { return core::Int(m.Version); },
-           SetNumber<MorpherComponent>([](MorpherComponent& m, double d) { m.Version = static_cast<int>(d); }));
+           SetInt(&MorpherComponent::Version));
   Binder<HeadTrackComponent>()
       .add("FaceIndex", NativeType::DT_INT, [](const HeadTrackComponent& h) { return core::Int(h.FaceIndex); },
-           SetNumber<HeadTrackComponent>([](HeadTrackComponent& h, double d) { h.FaceIndex = static_cast<int>(d); }))
+           SetInt(&HeadTrackComponent::FaceIndex))
       .add("Camera", NativeType::DT_OBJECT, [](const HeadTrackComponent& h) { return h.Camera(); },
            [](HeadTrackComponent& h, const Value& v) { return h.SetCamera(v); }, MemberType::MT_REFRENCE);
   Binder<AudioComponent>()
       .add("Path", NativeType::DT_STRING, [](const AudioComponent& a) { return Text(a.Path); },
            SetText<AudioComponent>([](AudioComponent& a, const std::string& s) { a.Path = s; }))
       .add("Loop", NativeType::DT_BOOL, [](const AudioComponent& a) { return core::Bool(a.Loop); },
-           SetBool<AudioComponent>([](AudioComponent& a, bool b) { a.Loop = b; }))
+           SetFlag(&AudioComponent::Loop))
       .add("Volume", NativeType::DT_FLOAT, [](const AudioComponent& a) { return core::Num(a.Volume); },
-           SetNumber<AudioComponent>([](AudioComponent& a, double d) { a.Volume = d; }));
+           SetDouble(&AudioComponent::Volume));
 }
 
 void BindEntities() {

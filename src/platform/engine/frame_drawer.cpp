@@ -26,6 +26,7 @@ void DrawFrame(const SceneManager& scenes, IRenderDevice& device) {
         cameras.push_back(camera);
       if (auto render = node->GetComponentAs<RenderComponent>(CT_RENDER)) renders->push_back(render);
     }
+    if (cameras.empty()) continue;  // nothing of this scene is drawn: its renders need no order
     std::stable_sort(renders->begin(), renders->end(),
                      [](const RenderPtr& a, const RenderPtr& b) { return a->GetRenderOrder() < b->GetRenderOrder(); });
     for (const auto& camera : cameras) passes.push_back({scene->GetSequence(), camera, renders});

@@ -8,6 +8,24 @@
 
 namespace glimmora::engine {
 
+namespace {
+
+// The transform of the nearest ancestor that has one: the frame this transform's values are in.
+std::shared_ptr<TransformComponent> ParentTransform(const TransformComponent& transform) {
+  auto host = transform.GetHostNode();
+  for (NodePtr n = host ? host->GetParent() : nullptr; n; n = n->GetParent()) {
+    if (auto t = n->GetComponentAs<TransformComponent>(CT_TRANSFORM)) return t;
+  }
+  return nullptr;
+}
+
+maths::Quaternion ParentWorldRotation(const TransformComponent& transform) {
+  auto parent = ParentTransform(transform);
+  return parent ? parent->GetWorldRotation() : maths::Quaternion{1.0f, 0.0f, 0.0f, 0.0f};
+}
+
+}  // namespace
+
 const corelib::NativeTypeRecord& TransformComponent::Type() {
   static const corelib::NativeTypeRecord& record = RegisterEngineType("TransformComponent", &IComponent::Type(), ComponentFactory(CT_TRANSFORM));
   return record;
@@ -20,11 +38,8 @@ maths::Matrix44 TransformComponent::GetLocalTransform() const {
 }
 
 maths::Matrix44 TransformComponent::GetParentWorldTransform() const {
-  auto host = GetHostNode();
-  for (NodePtr n = host ? host->GetParent() : nullptr; n; n = n->GetParent()) {
-    if (auto t = n->GetComponentAs<TransformComponent>(CT_TRANSFORM)) return t->GetWorldTransform();
-  }
-  return maths::Matrix44(1.0f);
+  auto parent = ParentTransform(*this);
+  return parent ? parent->GetWorldTransform() : maths::Matrix44(1.0f);
 }
 
 maths::Matrix44 TransformComponent::GetWorldTransform() const { return GetParentWorldTransform() * GetLocalTransform(); }
@@ -32,14 +47,7 @@ maths::Matrix44 TransformComponent::GetWorldTransform() const { return GetParent
 maths::vector3 TransformComponent::GetWorldPosition() const { return maths::vector3(GetWorldTransform()[3]); }
 
 maths::Quaternion TransformComponent::GetWorldRotation() const {
-  maths::Quaternion parent{1.0f, 0.0f, 0.0f, 0.0f};
-  auto host = GetHostNode();
-  for (NodePtr n = host ? host->GetParent() : nullptr; n; n = n->GetParent()) {
-    if (auto t = n->GetComponentAs<TransformComponent>(CT_TRANSFORM)) {
-      parent = t->GetWorldRotation();
-      break;
-    }
-  }
+  const maths::Quaternion parent = ParentWorldRotation(*this);
   return glm::normalize(parent * rotation_);
 }
 
@@ -53,14 +61,7 @@ void TransformComponent::SetWorldPosition(const maths::vector3& p) {
 }
 
 void TransformComponent::SetWorldRotation(const maths::Quaternion& q) {
-  maths::Quaternion parent{1.0f, 0.0f, 0.0f, 0.0f};
-  auto host = GetHostNode();
-  for (NodePtr n = host ? host->GetParent() : nullptr; n; n = n->GetParent()) {
-    if (auto t = n->GetComponentAs<TransformComponent>(CT_TRANSFORM)) {
-      parent = t->GetWorldRotation();
-      break;
-    }
-  }
+  const maths::Quaternion parent = ParentWorldRotation(*this);
   rotation_ = glm::normalize(glm::inverse(parent) * q);
 }
 
