@@ -324,6 +324,11 @@ void FillListed(const Value& object, const Value& attributes, std::initializer_l
 
 // ---- component hooks ----
 
+// The component's own operation of the serialization step, when its class offers one.
+void SerializeStarted(const Value& component, const Value&) { CallIfOffered(component, "OnSerializeStarted"); }
+void SerializeFinished(const Value& component, const Value&) { CallIfOffered(component, "OnSerializeFinished"); }
+void DeserializeFinished(const Value& component, const Value&) { CallIfOffered(component, "OnDeserializeFinished"); }
+
 void PlayWhenAutoPlay(const Value& component, const Value&) {
   if (auto particle = component.asHandleOf<ParticleComponent>()) {
     if (!particle->isReleased() && particle->AutoPlay) particle->Play();
@@ -369,16 +374,16 @@ void InstallNativeTypeHooks() {
 
   s.OnDeserialize("AnimationComponent", FillAll);
   s.OnDeserializeFinished("AnimationComponent", [](const Value& c, const Value&) { CreateResourceOf(c); });
-  s.OnSerializeStarted("AnimationComponent", [](const Value& c, const Value&) { CallIfOffered(c, "OnSerializeStarted"); });
-  s.OnSerializeFinished("AnimationComponent", [](const Value& c, const Value&) { CallIfOffered(c, "OnSerializeFinished"); });
+  s.OnSerializeStarted("AnimationComponent", SerializeStarted);
+  s.OnSerializeFinished("AnimationComponent", SerializeFinished);
 
   s.OnDeserialize("MorpherComponent", FillAllButFalseThenCreate);
-  s.OnDeserializeFinished("MorpherComponent", [](const Value& c, const Value&) { CallIfOffered(c, "OnDeserializeFinished"); });
+  s.OnDeserializeFinished("MorpherComponent", DeserializeFinished);
   s.OnDeserialize("ClothComponent", FillAll);
-  s.OnSerializeStarted("ClothComponent", [](const Value& c, const Value&) { CallIfOffered(c, "OnSerializeStarted"); });
+  s.OnSerializeStarted("ClothComponent", SerializeStarted);
   if (core::IsFlagSet("_PLATFORM_WINDOWS")) {
     s.OnDeserialize("SCGarmentComponent", FillAllThenCreate);
-    s.OnSerializeStarted("SCGarmentComponent", [](const Value& c, const Value&) { CallIfOffered(c, "OnSerializeStarted"); });
+    s.OnSerializeStarted("SCGarmentComponent", SerializeStarted);
   }
 
   s.OnDeserialize("RigidBodyComponent", FillRigidBody);
