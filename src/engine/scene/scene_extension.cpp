@@ -201,6 +201,22 @@ void InstallOn(const char* name, const std::function<Operation(Operation kept)>&
   ClassExtensions::Instance().Install(kSceneExtension, Scene::Type(), name, make);
 }
 
+using HookPass = std::function<void(const std::shared_ptr<Scene>&, double)> ComponentHookPasses::*;
+
+// OnUpdate and OnLateUpdate (list, t): the engine's own with t, then the hook registry's pass, then
+// the scripts' operation of that name with t.
+void InstallFramePass(const char* name, HookPass pass, const char* scriptOperation) {
+  InstallOn(name, [=](Operation kept) {
+    return Op(name, [=](const ScenePtr& scene, const Values& args) -> Values {
+      const Value t = Arg(args, 2);
+      CallKept(kept, {Value(scene), t});
+      if (const auto& run = SceneHookPasses().*pass) run(scene, Seconds(t));
+      ForEachScript(Arg(args, 1), scriptOperation, {t});
+      return {};
+    });
+  });
+}
+
 }  // namespace
 
 void InstallSceneOperations(bool editor) {
@@ -237,24 +253,8 @@ void InstallSceneOperations(bool editor) {
       return {};
     });
   });
-  InstallOn("OnUpdate", [](Operation kept) {
-    return Op("OnUpdate", [kept](const ScenePtr& scene, const Values& args) -> Values {
-      const Value t = Arg(args, 2);
-      CallKept(kept, {Value(scene), t});
-      if (SceneHookPasses().update) SceneHookPasses().update(scene, Seconds(t));
-      ForEachScript(Arg(args, 1), "Update", {t});
-      return {};
-    });
-  });
-  InstallOn("OnLateUpdate", [](Operation kept) {
-    return Op("OnLateUpdate", [kept](const ScenePtr& scene, const Values& args) -> Values {
-      const Value t = Arg(args, 2);
-      CallKept(kept, {Value(scene), t});
-      if (SceneHookPasses().late) SceneHookPasses().late(scene, Seconds(t));
-      ForEachScript(Arg(args, 1), "LateUpdate", {t});
-      return {};
-    });
-  });
+  InstallFramePass("OnUpdate", &ComponentHookPasses::update, "Update");
+  InstallFramePass("OnLateUpdate", &ComponentHookPasses::late, "LateUpdate");
   InstallOn("Update", [=](Operation) {
     return Op("Update", [=](const ScenePtr& scene, const Values& args) -> Values {
       const Value self(scene);
