@@ -26,7 +26,6 @@
 #include "platform/engine/resource_entity.h"
 #include "platform/engine/script_component.h"
 #include "platform/engine/texture_entity.h"
-#include "platform/engine/vertex_stream.h"
 
 namespace glimmora::engine {
 
@@ -120,18 +119,6 @@ void CallIfOffered(const Value& object, std::string_view name, Values args = {})
   if (object.isHandle() && HasOperation(object, name)) CallOperation(object, name, std::move(args));
 }
 
-VertexStreamPtr TextVertexStream() {
-  auto vertices = std::make_shared<VertexStream>();
-  vertices->SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_HALF_FLOAT, 2);
-  vertices->SetVertexType(ATTRIBUTE_COORDNATE0, DT_FLOAT, DT_HALF_FLOAT, 2);
-  vertices->SetVertexType(ATTRIBUTE_COLOR0, DT_FLOAT, DT_HALF_FLOAT, 4);
-  return vertices;
-}
-
-void RenderTextOf(const NodePtr& node) {
-  if (SceneNodeClasses().renderText) SceneNodeClasses().renderText(node);
-}
-
 // ---- fillers ----
 
 void FillNode(const Value& object, const Value& attributes, const Value&) {
@@ -186,11 +173,7 @@ void FillRender(const Value& object, const Value& attributes, const Value&) {
   NodePtr host = render->GetHostNode();
   const std::string hostType = host ? host->GetTypeName() : std::string();
   if (hostType == "SpineNode") return;
-  if (hostType == "TextNode" || hostType == "SDFTextNode") {
-    render->PushMetadata(std::make_shared<RenderObjectMeshMetadata>(RM_TRIANGLES, TextVertexStream(), MU_DYNAMIC,
-                                                                    std::make_shared<IndicesStream>(IT_UINT16),
-                                                                    MU_DYNAMIC));
-  }
+  if (hostType == "TextNode" || hostType == "SDFTextNode") PushTextMesh(*render);
   render->CreateResource();
 }
 
@@ -341,6 +324,11 @@ void FillListed(const Value& object, const Value& attributes, std::initializer_l
 
 // ---- component hooks ----
 
+// The component's own operation of the serialization step, when its class offers one.
+void SerializeStarted(const Value& component, const Value&) { CallIfOffered(component, "OnSerializeStarted"); }
+void SerializeFinished(const Value& component, const Value&) { CallIfOffered(component, "OnSerializeFinished"); }
+void DeserializeFinished(const Value& component, const Value&) { CallIfOffered(component, "OnDeserializeFinished"); }
+
 void PlayWhenAutoPlay(const Value& component, const Value&) {
   if (auto particle = component.asHandleOf<ParticleComponent>()) {
     if (!particle->isReleased() && particle->AutoPlay) particle->Play();
@@ -386,16 +374,16 @@ void InstallNativeTypeHooks() {
 
   s.OnDeserialize("AnimationComponent", FillAll);
   s.OnDeserializeFinished("AnimationComponent", [](const Value& c, const Value&) { CreateResourceOf(c); });
-  s.OnSerializeStarted("AnimationComponent", [](const Value& c, const Value&) { CallIfOffered(c, "OnSerializeStarted"); });
-  s.OnSerializeFinished("AnimationComponent", [](const Value& c, const Value&) { CallIfOffered(c, "OnSerializeFinished"); });
+  s.OnSerializeStarted("AnimationComponent", SerializeStarted);
+  s.OnSerializeFinished("AnimationComponent", SerializeFinished);
 
   s.OnDeserialize("MorpherComponent", FillAllButFalseThenCreate);
-  s.OnDeserializeFinished("MorpherComponent", [](const Value& c, const Value&) { CallIfOffered(c, "OnDeserializeFinished"); });
+  s.OnDeserializeFinished("MorpherComponent", DeserializeFinished);
   s.OnDeserialize("ClothComponent", FillAll);
-  s.OnSerializeStarted("ClothComponent", [](const Value& c, const Value&) { CallIfOffered(c, "OnSerializeStarted"); });
+  s.OnSerializeStarted("ClothComponent", SerializeStarted);
   if (core::IsFlagSet("_PLATFORM_WINDOWS")) {
     s.OnDeserialize("SCGarmentComponent", FillAllThenCreate);
-    s.OnSerializeStarted("SCGarmentComponent", [](const Value& c, const Value&) { CallIfOffered(c, "OnSerializeStarted"); });
+    s.OnSerializeStarted("SCGarmentComponent", SerializeStarted);
   }
 
   s.OnDeserialize("RigidBodyComponent", FillRigidBody);

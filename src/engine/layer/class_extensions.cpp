@@ -19,7 +19,7 @@ void ClassExtensions::EngineOperation(const corelib::NativeTypeRecord& type, std
 
 bool ClassExtensions::Install(std::string_view extension, const corelib::NativeTypeRecord& type, std::string name,
                               const std::function<Operation(Operation kept)>& make) {
-  auto it = entries_.find(Key{&type, name});
+  auto it = entries_.find(KeyView{&type, name});
   if (it != entries_.end() && it->second.owner == extension) return false;
   Operation kept = Find(&type, name);
   Operation replacement = make(std::move(kept));
@@ -30,7 +30,7 @@ bool ClassExtensions::Install(std::string_view extension, const corelib::NativeT
 
 Operation ClassExtensions::Find(const corelib::NativeTypeRecord* type, std::string_view name) const {
   for (; type; type = type->base()) {
-    auto it = entries_.find(Key{type, std::string(name)});
+    auto it = entries_.find(KeyView{type, name});
     if (it != entries_.end() && it->second.op) return it->second.op;
   }
   return nullptr;
@@ -42,7 +42,7 @@ Operation ClassExtensions::Find(const corelib::NativeObject& object, std::string
 
 std::optional<std::string> ClassExtensions::OwnerOf(const corelib::NativeTypeRecord& type,
                                                     std::string_view name) const {
-  auto it = entries_.find(Key{&type, std::string(name)});
+  auto it = entries_.find(KeyView{&type, name});
   if (it == entries_.end()) return std::nullopt;
   return it->second.owner;
 }

@@ -55,7 +55,16 @@ class ClassExtensions {
     std::string owner;  // "" for the engine's own operation
   };
   using Key = std::pair<const corelib::NativeTypeRecord*, std::string>;
-  std::map<Key, Entry, std::less<>> entries_;
+  using KeyView = std::pair<const corelib::NativeTypeRecord*, std::string_view>;
+  // By class, then name; lookups take a name view, so the per-frame operation calls make no string.
+  struct KeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return KeyView(a.first, a.second) < KeyView(b.first, b.second);
+    }
+  };
+  std::map<Key, Entry, KeyLess> entries_;
   int installs_ = 0;
 };
 

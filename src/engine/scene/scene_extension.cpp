@@ -85,14 +85,6 @@ NodePtr EngineCreateNode(const Operation& createNode, const ScenePtr& scene, Com
   return First(CallKept(createNode, {Value(scene), core::Int(type)})).asHandleOf<Node>();
 }
 
-VertexStreamPtr TextVertexStream() {
-  auto vertices = std::make_shared<VertexStream>();
-  vertices->SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_HALF_FLOAT, 2);
-  vertices->SetVertexType(ATTRIBUTE_COORDNATE0, DT_FLOAT, DT_HALF_FLOAT, 2);
-  vertices->SetVertexType(ATTRIBUTE_COLOR0, DT_FLOAT, DT_HALF_FLOAT, 4);
-  return vertices;
-}
-
 // The transform, render, material and streams of a text node.
 void SetUpTextRender(const NodePtr& node, const char* materialPath) {
   node->CreateComponent(CT_TRANSFORM);
@@ -100,14 +92,8 @@ void SetUpTextRender(const NodePtr& node, const char* materialPath) {
   if (!render) return;
   render->EraseRenderProperty(RP_CULL);
   render->PushMetadata(std::make_shared<PathMetadata>(materialPath));
-  render->PushMetadata(std::make_shared<RenderObjectMeshMetadata>(RM_TRIANGLES, TextVertexStream(), MU_DYNAMIC,
-                                                                  std::make_shared<IndicesStream>(IT_UINT16),
-                                                                  MU_DYNAMIC));
+  PushTextMesh(*render);
   render->CreateResource();
-}
-
-void RenderText(const NodePtr& node) {
-  if (SceneNodeClasses().renderText) SceneNodeClasses().renderText(node);
 }
 
 // ---- editor build ----
@@ -215,6 +201,22 @@ void InstallOn(const char* name, const std::function<Operation(Operation kept)>&
   ClassExtensions::Instance().Install(kSceneExtension, Scene::Type(), name, make);
 }
 
+using HookPass = std::function<void(const std::shared_ptr<Scene>&, double)> ComponentHookPasses::*;
+
+// OnUpdate and OnLateUpdate (list, t): the engine's own with t, then the hook registry's pass, then
+// the scripts' operation of that name with t.
+void InstallFramePass(const char* name, HookPass pass, const char* scriptOperation) {
+  InstallOn(name, [=](Operation kept) {
+    return Op(name, [=](const ScenePtr& scene, const Values& args) -> Values {
+      const Value t = Arg(args, 2);
+      CallKept(kept, {Value(scene), t});
+      if (const auto& run = SceneHookPasses().*pass) run(scene, Seconds(t));
+      ForEachScript(Arg(args, 1), scriptOperation, {t});
+      return {};
+    });
+  });
+}
+
 }  // namespace
 
 void InstallSceneOperations(bool editor) {
@@ -251,24 +253,8 @@ void InstallSceneOperations(bool editor) {
       return {};
     });
   });
-  InstallOn("OnUpdate", [](Operation kept) {
-    return Op("OnUpdate", [kept](const ScenePtr& scene, const Values& args) -> Values {
-      const Value t = Arg(args, 2);
-      CallKept(kept, {Value(scene), t});
-      if (SceneHookPasses().update) SceneHookPasses().update(scene, Seconds(t));
-      ForEachScript(Arg(args, 1), "Update", {t});
-      return {};
-    });
-  });
-  InstallOn("OnLateUpdate", [](Operation kept) {
-    return Op("OnLateUpdate", [kept](const ScenePtr& scene, const Values& args) -> Values {
-      const Value t = Arg(args, 2);
-      CallKept(kept, {Value(scene), t});
-      if (SceneHookPasses().late) SceneHookPasses().late(scene, Seconds(t));
-      ForEachScript(Arg(args, 1), "LateUpdate", {t});
-      return {};
-    });
-  });
+  InstallFramePass("OnUpdate", &ComponentHookPasses::update, "Update");
+  InstallFramePass("OnLateUpdate", &ComponentHookPasses::late, "LateUpdate");
   InstallOn("Update", [=](Operation) {
     return Op("Update", [=](const ScenePtr& scene, const Values& args) -> Values {
       const Value self(scene);
@@ -325,7 +311,7 @@ void InstallSceneOperations(bool editor) {
       node->FontSize = 50;
       node->Text = "Text";
       SetUpTextRender(node, "comm:documents/material/font2d.mat");
-      RenderText(node);
+      RenderTextOf(node);
       return {Value(node)};
     });
   });
@@ -340,7 +326,7 @@ void InstallSceneOperations(bool editor) {
       if (SceneNodeClasses().readUVInfo) SceneNodeClasses().readUVInfo(node);
       SetUpTextRender(node, "comm:documents/material/sdffont2d.mat");
       BindSDFTextAtlas(node);
-      RenderText(node);
+      RenderTextOf(node);
       return {Value(node)};
     });
   });
@@ -388,6 +374,19 @@ void InstallSceneOperations(bool editor) {
       return Op(name, [spec](const ScenePtr& scene, const Values&) -> Values { return {Value(MakeEditorCamera(scene, spec))}; });
     });
   }
+}
+
+void PushTextMesh(RenderComponent& render) {
+  auto vertices = std::make_shared<VertexStream>();
+  vertices->SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_HALF_FLOAT, 2);
+  vertices->SetVertexType(ATTRIBUTE_COORDNATE0, DT_FLOAT, DT_HALF_FLOAT, 2);
+  vertices->SetVertexType(ATTRIBUTE_COLOR0, DT_FLOAT, DT_HALF_FLOAT, 4);
+  render.PushMetadata(std::make_shared<RenderObjectMeshMetadata>(RM_TRIANGLES, vertices, MU_DYNAMIC,
+                                                                 std::make_shared<IndicesStream>(IT_UINT16), MU_DYNAMIC));
+}
+
+void RenderTextOf(const NodePtr& node) {
+  if (SceneNodeClasses().renderText) SceneNodeClasses().renderText(node);
 }
 
 void BindSDFTextAtlas(const std::shared_ptr<SDFTextNode>& node) {

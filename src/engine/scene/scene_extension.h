@@ -29,6 +29,8 @@
 
 namespace glimmora::engine {
 
+class RenderComponent;
+
 inline constexpr std::string_view kSceneExtension = "scene extension";
 
 // Installs the operations above on Scene (once; a second call changes nothing).
@@ -58,6 +60,14 @@ bool& EditorAdvancedShading();
 // clamped, linear), made at once and bound as the diffuse texture of the node's render. The factory
 // and the bundle reader set it up alike.
 void BindSDFTextAtlas(const std::shared_ptr<SDFTextNode>& node);
+
+// The glyph mesh of a text node's render: dynamic triangles of 2D position, texture coordinate and
+// colour with 16-bit indices, pushed as the render's mesh description. The factory and the bundle
+// reader set it up alike.
+void PushTextMesh(RenderComponent& render);
+
+// Builds a text node's glyph geometry through SceneNodeClasses().renderText; nothing when unset.
+void RenderTextOf(const NodePtr& node);
 
 // Typed calls through Scene's operations.
 void Update(const ScenePtr& scene, double timespan);
