@@ -78,12 +78,24 @@ std::size_t Walk(const FDecoder& decoder) {
     if (!kind) continue;
     ++seen;
     switch (*kind) {
-      case FDatatype::DT_BOOL: benchmark::DoNotOptimize(decoder.AsBool(i)); break;
-      case FDatatype::DT_INT: benchmark::DoNotOptimize(decoder.AsInt(i)); break;
-      case FDatatype::DT_FLOAT: benchmark::DoNotOptimize(decoder.AsFloat(i)); break;
-      case FDatatype::DT_DOUBLE: benchmark::DoNotOptimize(decoder.AsDouble(i)); break;
-      case FDatatype::DT_STRING: benchmark::DoNotOptimize(decoder.AsString(i)); break;
-      case FDatatype::DT_REFERENCE: benchmark::DoNotOptimize(decoder.AsReference(i)); break;
+      case FDatatype::DT_BOOL:
+        benchmark::DoNotOptimize(decoder.AsBool(i));
+        break;
+      case FDatatype::DT_INT:
+        benchmark::DoNotOptimize(decoder.AsInt(i));
+        break;
+      case FDatatype::DT_FLOAT:
+        benchmark::DoNotOptimize(decoder.AsFloat(i));
+        break;
+      case FDatatype::DT_DOUBLE:
+        benchmark::DoNotOptimize(decoder.AsDouble(i));
+        break;
+      case FDatatype::DT_STRING:
+        benchmark::DoNotOptimize(decoder.AsString(i));
+        break;
+      case FDatatype::DT_REFERENCE:
+        benchmark::DoNotOptimize(decoder.AsReference(i));
+        break;
       case FDatatype::DT_CLASS:
         if (auto child = decoder.AsClass(i)) seen += Walk(*child);
         break;

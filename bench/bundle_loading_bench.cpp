@@ -26,7 +26,8 @@ void BM_LoadNodeTreeFromMemoryTable(benchmark::State& state) {
   TablePtr memory = BundleSystem::Instance().SerializeToMemoryTable(Value(top));
   for (auto _ : state) {
     engine::ScenePtr target = scenes.CreateScene("bench target");
-    LoadResult result = BundleLoader::Instance().DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(target));
+    LoadResult result =
+        BundleLoader::Instance().DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(target));
     benchmark::DoNotOptimize(result.nodes);
     scenes.DeleteSceneById(target->GetStaticID());
   }

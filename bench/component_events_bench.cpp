@@ -36,11 +36,13 @@ void BM_ListenedFaceRecords(benchmark::State& state) {
   bus.ClearCallbacks();
   auto scene = engine::Scene::Make("bench");
   auto node = scene->CreateNode(engine::CT_NODE);
-  auto rec = std::dynamic_pointer_cast<vision::RecognitionComponent>(node->CreateComponent(vision::CT_CV_RECOGNITION));
+  auto rec = std::dynamic_pointer_cast<vision::RecognitionComponent>(
+      node->CreateComponent(vision::CT_CV_RECOGNITION));
   auto face = core::Table::Make();
   for (int k = 1; k <= 434; ++k) face->push(core::Num(k));
   auto map = core::Table::Make();
-  map->rawset(core::Int(vision::RecognitionComponent::cvFace), core::Value(core::Table::List({core::Value(face)})));
+  map->rawset(core::Int(vision::RecognitionComponent::cvFace),
+              core::Value(core::Table::List({core::Value(face)})));
   rec->SetResult(core::Value(map));
   auto owner = core::Table::Make();
   auto f = core::MakeFunction("listener", [](const core::Values&) -> core::Values { return {}; });

@@ -30,7 +30,8 @@ class Blit : public gpu::IPostEffect {
   }
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override {
-    context.Device().SetParameter(material_, "TEXTURE_DIFFUSE", context.Device().GetAttachment(scene, gpu::Attachment::Color0));
+    context.Device().SetParameter(material_, "TEXTURE_DIFFUSE",
+                                  context.Device().GetAttachment(scene, gpu::Attachment::Color0));
     context.BeginRenderPass(output, gpu::clear::kColor);
     context.Draw(quad_, material_);
     context.EndRenderPass();
@@ -56,14 +57,15 @@ void BM_EngineFrameUploadQuadTwoEffectsReadBack(benchmark::State& state) {
   auto& engine = engine::Engine::Instance();
   engine.Reset();
   auto gpu = GpuRenderDevice::Install(*device);
-  gpu->PostEffects()->RegisterEffect("blit", [](engine::PostEffectEntity&) { return std::make_unique<Blit>(); });
+  gpu->PostEffects()->RegisterEffect("blit",
+                                     [](engine::PostEffectEntity&) { return std::make_unique<Blit>(); });
   engine.GetFramework().SetResolution({kWidth, kHeight});
   engine::ScenePtr scene = engine.GetSceneManager().CreateScene("bench");
 
   auto target = std::make_shared<engine::RenderTargetEntity>();
   const maths::vector2 size(kWidth, kHeight);
-  target->PushMetadata(std::make_shared<engine::RenderTargetMetadata>(engine::RT_RENDER_TARGET_2D, engine::ST_SWAP_UNIQUE,
-                                                                      maths::vector4(0, 0, size.x, size.y), size));
+  target->PushMetadata(std::make_shared<engine::RenderTargetMetadata>(
+      engine::RT_RENDER_TARGET_2D, engine::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y), size));
   target->CreateResource();
   engine::NodePtr eye = scene->CreateNode(engine::CT_NODE);
   eye->CreateComponent(engine::CT_TRANSFORM);

@@ -16,7 +16,8 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
 TextureBuffer CameraFrame(int seed) {
-  TextureBuffer buffer{kWidth, kHeight, PixelFormat::RGBA8, std::vector<uint8_t>(size_t{kWidth} * kHeight * 4)};
+  TextureBuffer buffer{kWidth, kHeight, PixelFormat::RGBA8,
+                       std::vector<uint8_t>(size_t{kWidth} * kHeight * 4)};
   for (size_t i = 0; i < buffer.pixels.size(); ++i) buffer.pixels[i] = static_cast<uint8_t>(i * 31 + seed);
   return buffer;
 }
@@ -44,9 +45,11 @@ void BM_FrameUploadThreeBlitsReadBack(benchmark::State& state) {
     device->ChangeTextureBuffer(camera, frames[++n & 1]);
     FullScreenPass pass{blit, {{"TEXTURE_DIFFUSE", camera}}, {}, ping, false};
     device->DrawFullScreen(pass);
-    pass = FullScreenPass{blit, {{"TEXTURE_DIFFUSE", device->GetAttachment(ping, Attachment::Color0)}}, {}, pong, true};
+    pass = FullScreenPass{
+        blit, {{"TEXTURE_DIFFUSE", device->GetAttachment(ping, Attachment::Color0)}}, {}, pong, true};
     device->DrawFullScreen(pass);
-    pass = FullScreenPass{blit, {{"TEXTURE_DIFFUSE", device->GetAttachment(pong, Attachment::Color0)}}, {}, ping, true};
+    pass = FullScreenPass{
+        blit, {{"TEXTURE_DIFFUSE", device->GetAttachment(pong, Attachment::Color0)}}, {}, ping, true};
     device->DrawFullScreen(pass);
     auto image = device->ReadPixels(ping);
     benchmark::DoNotOptimize(image);

@@ -16,7 +16,8 @@ std::string ConfigText() {
   std::string text = "{\"version\":\"3.0\",\"items\":[";
   for (int i = 0; i < 50; ++i) {
     if (i) text += ",";
-    text += "{\"name\":\"sticker" + std::to_string(i) + "\",\"frames\":[1,2,3,4,5],\"scale\":0.5,\"loop\":true}";
+    text +=
+        "{\"name\":\"sticker" + std::to_string(i) + "\",\"frames\":[1,2,3,4,5],\"scale\":0.5,\"loop\":true}";
   }
   return text + "]}";
 }

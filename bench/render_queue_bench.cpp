@@ -44,7 +44,8 @@ struct FullChain {
     queue.CommitSubLayerObjects("Sticker");
     for (int i = 0; i < 4; ++i) stage.push_back(std::make_shared<CameraNode>());
     handle = queue.InsertCameras(
-        "Sticker", {stage.begin(), stage.end()}, [](const engine::TexturePtr&) {}, [] { return engine::TexturePtr(); }, [] {});
+        "Sticker", {stage.begin(), stage.end()}, [](const engine::TexturePtr&) {},
+        [] { return engine::TexturePtr(); }, [] {});
   }
   ~FullChain() {
     engine::Engine::Instance().Reset();

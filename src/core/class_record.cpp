@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::string_view kStaticId = "_staticID";
 
-TablePtr Self(const Values& args) { return Arg(args, 0).asTable(); }
+TablePtr Self(const Values& args) {
+  return Arg(args, 0).asTable();
+}
 
 ClassPtr MakeRoot() {
   auto root = std::make_shared<ClassRecord>();
@@ -71,7 +73,8 @@ ClassPtr MakeRoot() {
   root->def("GetTypeName", [](const Values& args) -> Values { return {GetTypeName(Arg(args, 0))}; });
   root->def("GetTypeID", [](const Values& args) -> Values { return {GetTypeID(Arg(args, 0))}; });
   root->def("isArray", [](const Values&) -> Values { return {Value::boolean(false)}; });
-  root->def("GetObjectID", [](const Values& args) -> Values { return {Value(GetObjectID(Arg(args, 0).address()))}; });
+  root->def("GetObjectID",
+            [](const Values& args) -> Values { return {Value(GetObjectID(Arg(args, 0).address()))}; });
   root->def("OnString", [](const Values& args) -> Values {
     auto self = Self(args);
     Value name = self ? self->get("name") : Value();
@@ -198,7 +201,8 @@ std::string GetTypeNameText(const Value& self) {
 Value GetTypeID(const Value& self) {
   if (auto t = self.asTable()) return t->get("__typeid");
   if (auto h = self.asHandle()) {
-    if (auto record = std::dynamic_pointer_cast<corelib::NativeTypeRecord>(h)) return Value::integer(record->id());
+    if (auto record = std::dynamic_pointer_cast<corelib::NativeTypeRecord>(h))
+      return Value::integer(record->id());
     if (!h->isReleased()) return Value::integer(h->GetTypeID());
   }
   return Value();
@@ -222,9 +226,13 @@ bool IsTypeOrDriverType(const Value& self, const Value& other) {
   return false;
 }
 
-Value GetStaticID(const Table& self) { return self.get(kStaticId); }
+Value GetStaticID(const Table& self) {
+  return self.get(kStaticId);
+}
 
-void SetStaticID(Table& self, Value id) { self.rawset(kStaticId, std::move(id)); }
+void SetStaticID(Table& self, Value id) {
+  self.rawset(kStaticId, std::move(id));
+}
 
 std::string GetObjectID(const void* address) {
   char text[40];

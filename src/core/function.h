@@ -24,6 +24,8 @@ Values Call(const Value& function, const Values& args);
 Value CallFirst(const Value& function, const Values& args);
 
 // The argument at a position (0-based), absent past the end.
-inline const Value& Arg(const Values& args, size_t i) { return i < args.size() ? args[i] : Nil(); }
+inline const Value& Arg(const Values& args, size_t i) {
+  return i < args.size() ? args[i] : Nil();
+}
 
 }  // namespace glimmora::core

@@ -1,6 +1,5 @@
 #include "core/global_flags.h"
 
-
 namespace glimmora::core {
 
 Table& GlobalFlags() {
@@ -8,8 +7,12 @@ Table& GlobalFlags() {
   return *flags;
 }
 
-bool IsFlagSet(std::string_view name) { return GlobalFlags().rawget(name).truthy(); }
+bool IsFlagSet(std::string_view name) {
+  return GlobalFlags().rawget(name).truthy();
+}
 
-void SetFlag(std::string_view name, Value value) { GlobalFlags().rawset(name, std::move(value)); }
+void SetFlag(std::string_view name, Value value) {
+  GlobalFlags().rawset(name, std::move(value));
+}
 
 }  // namespace glimmora::core

@@ -5,8 +5,14 @@
 
 namespace glimmora::core {
 
-void LOG(const Value& value) { corelib::ILogSystem::Instance().Log(ToText(value)); }
-void WARNING(const Value& value) { corelib::ILogSystem::Instance().Warning(ToText(value)); }
-void ERROR(const Value& value) { corelib::ILogSystem::Instance().Error(ToText(value)); }
+void LOG(const Value& value) {
+  corelib::ILogSystem::Instance().Log(ToText(value));
+}
+void WARNING(const Value& value) {
+  corelib::ILogSystem::Instance().Warning(ToText(value));
+}
+void ERROR(const Value& value) {
+  corelib::ILogSystem::Instance().Error(ToText(value));
+}
 
 }  // namespace glimmora::core

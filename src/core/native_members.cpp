@@ -60,7 +60,8 @@ bool NativeMembers::Writable(const corelib::NativeObject& object, std::string_vi
   return m && m->set;
 }
 
-std::optional<MemberType> NativeMembers::TypeOf(const corelib::NativeObject& object, std::string_view name) const {
+std::optional<MemberType> NativeMembers::TypeOf(const corelib::NativeObject& object,
+                                                std::string_view name) const {
   const NativeMember* m = Lookup(object, name);
   if (!m) return std::nullopt;
   return m->memberType;

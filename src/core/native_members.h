@@ -22,7 +22,16 @@ namespace glimmora::core {
 // The core library's MemberType: whether a member holds a reference to another object.
 enum class MemberType : std::uint8_t { MT_VALUE, MT_REFRENCE };
 // The core library's value kinds, as property entries and native members carry them.
-enum class NativeType : std::uint8_t { DT_NONE, DT_FLOAT, DT_BOOL, DT_FLOAT_ARRAY, DT_INT, DT_STRING, DT_VECTOR, DT_OBJECT };
+enum class NativeType : std::uint8_t {
+  DT_NONE,
+  DT_FLOAT,
+  DT_BOOL,
+  DT_FLOAT_ARRAY,
+  DT_INT,
+  DT_STRING,
+  DT_VECTOR,
+  DT_OBJECT
+};
 
 struct NativeMember {
   std::string name;
@@ -48,8 +57,8 @@ class NativeClassBinding {
   // `bool (T::*)(const Value&)` that answers whether it took the value, or a
   // `void (T::*)(const Value&)` that takes every value.
   template <class T, class Setter = std::nullptr_t>
-  NativeClassBinding& member(std::string name, NativeType kind, Value (T::*getter)() const, Setter setter = nullptr,
-                             MemberType mt = MemberType::MT_VALUE) {
+  NativeClassBinding& member(std::string name, NativeType kind, Value (T::*getter)() const,
+                             Setter setter = nullptr, MemberType mt = MemberType::MT_VALUE) {
     NativeMember m;
     m.name = std::move(name);
     m.kind = kind;

@@ -21,7 +21,8 @@ void RttiManager::RegisterClass(std::string_view name, const ClassPtr& cls) {
   LOG("class " + std::string(name) + " is duplicate");
 }
 
-Value RttiManager::Newinstance(const Value& name, const Value& host, const Value& scene, const Value& attachMode) {
+Value RttiManager::Newinstance(const Value& name, const Value& host, const Value& scene,
+                               const Value& attachMode) {
   if (name.isAbsent()) throw Error("name is nil or class not found");
   const std::string text = ToText(name);
   if (ClassPtr cls = classes_->rawget(text).asClass()) return Value(Construct(cls, {scene}));

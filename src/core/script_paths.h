@@ -9,6 +9,8 @@ namespace glimmora::core {
 
 inline constexpr std::string_view kScriptExtension = ".lua";
 
-inline std::string ScriptPath(std::string_view stem) { return std::string(stem) + std::string(kScriptExtension); }
+inline std::string ScriptPath(std::string_view stem) {
+  return std::string(stem) + std::string(kScriptExtension);
+}
 
 }  // namespace glimmora::core

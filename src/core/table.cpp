@@ -10,14 +10,20 @@
 namespace glimmora::core {
 namespace {
 
-bool IsReference(Kind k) { return k == Kind::Table || k == Kind::Function || k == Kind::Handle; }
+bool IsReference(Kind k) {
+  return k == Kind::Table || k == Kind::Function || k == Kind::Handle;
+}
 
 std::shared_ptr<const void> Erase(const Value& v) {
   switch (v.kind()) {
-    case Kind::Table: return v.asTable();
-    case Kind::Function: return v.asFunction();
-    case Kind::Handle: return v.asHandle();
-    default: return nullptr;
+    case Kind::Table:
+      return v.asTable();
+    case Kind::Function:
+      return v.asFunction();
+    case Kind::Handle:
+      return v.asHandle();
+    default:
+      return nullptr;
   }
 }
 
@@ -46,14 +52,20 @@ Value Table::Slot::load() const {
   if (!p) return Value();
   auto raw = std::const_pointer_cast<void>(p);
   switch (weak_kind) {
-    case Kind::Table: return Value(std::static_pointer_cast<Table>(raw));
-    case Kind::Function: return Value(FunctionPtr(std::static_pointer_cast<const FunctionObject>(p)));
-    case Kind::Handle: return Value(std::static_pointer_cast<corelib::NativeObject>(raw));
-    default: return Value();
+    case Kind::Table:
+      return Value(std::static_pointer_cast<Table>(raw));
+    case Kind::Function:
+      return Value(FunctionPtr(std::static_pointer_cast<const FunctionObject>(p)));
+    case Kind::Handle:
+      return Value(std::static_pointer_cast<corelib::NativeObject>(raw));
+    default:
+      return Value();
   }
 }
 
-bool Table::Slot::dead() const { return weak_kind != Kind::Nil ? weak.expired() : strong.isAbsent(); }
+bool Table::Slot::dead() const {
+  return weak_kind != Kind::Nil ? weak.expired() : strong.isAbsent();
+}
 
 Table::Slot Table::Hold(Value v, bool weak) const {
   Slot s;
@@ -84,8 +96,10 @@ Value Table::Normalize(const Value& key) {
 
 Table::KeyView Table::ViewOf(const Value& key) {
   switch (key.kind()) {
-    case Kind::String: return {Kind::String, 0, *key.asString()};
-    case Kind::Integer: return {Kind::Integer, static_cast<std::uint64_t>(*key.asInteger()), {}};
+    case Kind::String:
+      return {Kind::String, 0, *key.asString()};
+    case Kind::Integer:
+      return {Kind::Integer, static_cast<std::uint64_t>(*key.asInteger()), {}};
     case Kind::Number: {
       double d = *key.asNumber();
       if (auto i = key.asInteger()) return {Kind::Integer, static_cast<std::uint64_t>(*i), {}};
@@ -93,11 +107,14 @@ Table::KeyView Table::ViewOf(const Value& key) {
       std::memcpy(&bits, &d, sizeof bits);
       return {Kind::Number, bits, {}};
     }
-    case Kind::Boolean: return {Kind::Boolean, *key.asBoolean() ? 1u : 0u, {}};
+    case Kind::Boolean:
+      return {Kind::Boolean, *key.asBoolean() ? 1u : 0u, {}};
     case Kind::Table:
     case Kind::Function:
-    case Kind::Handle: return {key.kind(), reinterpret_cast<std::uintptr_t>(key.address()), {}};
-    default: return {key.kind(), 0, {}};  // value kinds: see IdOf
+    case Kind::Handle:
+      return {key.kind(), reinterpret_cast<std::uintptr_t>(key.address()), {}};
+    default:
+      return {key.kind(), 0, {}};  // value kinds: see IdOf
   }
 }
 
@@ -105,15 +122,32 @@ Table::KeyId Table::IdOf(const Value& key) {
   KeyView v = ViewOf(key);
   KeyId id{v.kind, v.bits, std::string(v.text)};
   switch (key.kind()) {  // maths values key by their bytes
-    case Kind::Vector1: id.text = Bytes(*key.as<maths::vector1>()); break;
-    case Kind::Vector2: id.text = Bytes(*key.as<maths::vector2>()); break;
-    case Kind::Vector3: id.text = Bytes(*key.as<maths::vector3>()); break;
-    case Kind::Vector4: id.text = Bytes(*key.as<maths::vector4>()); break;
-    case Kind::Quaternion: id.text = Bytes(*key.as<maths::Quaternion>()); break;
-    case Kind::Color: id.text = Bytes(*key.as<maths::Color>()); break;
-    case Kind::Matrix33: id.text = Bytes(*key.as<maths::Matrix33>()); break;
-    case Kind::Matrix44: id.text = Bytes(*key.as<maths::Matrix44>()); break;
-    default: break;
+    case Kind::Vector1:
+      id.text = Bytes(*key.as<maths::vector1>());
+      break;
+    case Kind::Vector2:
+      id.text = Bytes(*key.as<maths::vector2>());
+      break;
+    case Kind::Vector3:
+      id.text = Bytes(*key.as<maths::vector3>());
+      break;
+    case Kind::Vector4:
+      id.text = Bytes(*key.as<maths::vector4>());
+      break;
+    case Kind::Quaternion:
+      id.text = Bytes(*key.as<maths::Quaternion>());
+      break;
+    case Kind::Color:
+      id.text = Bytes(*key.as<maths::Color>());
+      break;
+    case Kind::Matrix33:
+      id.text = Bytes(*key.as<maths::Matrix33>());
+      break;
+    case Kind::Matrix44:
+      id.text = Bytes(*key.as<maths::Matrix44>());
+      break;
+    default:
+      break;
   }
   return id;
 }
@@ -265,7 +299,9 @@ std::int64_t Table::length() const {
   return n;
 }
 
-void Table::push(Value value) { rawset(Value::integer(length() + 1), std::move(value)); }
+void Table::push(Value value) {
+  rawset(Value::integer(length() + 1), std::move(value));
+}
 
 size_t Table::count() const {
   size_t n = 0;

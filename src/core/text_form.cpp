@@ -56,17 +56,25 @@ std::string NumberText(double number) {
 
 std::string ToText(const Value& value) {
   switch (value.kind()) {
-    case Kind::Nil: return "nil";
-    case Kind::Boolean: return *value.asBoolean() ? "true" : "false";
-    case Kind::Integer: return std::to_string(*value.asInteger());
-    case Kind::Number: return NumberText(*value.asNumber());
-    case Kind::String: return *value.asString();
+    case Kind::Nil:
+      return "nil";
+    case Kind::Boolean:
+      return *value.asBoolean() ? "true" : "false";
+    case Kind::Integer:
+      return std::to_string(*value.asInteger());
+    case Kind::Number:
+      return NumberText(*value.asNumber());
+    case Kind::String:
+      return *value.asString();
     case Kind::Table:
       if (value.asTable()->classLink() || value.isClass()) return ObjectText(value);
       return ReferenceText("table", value.address());
-    case Kind::Function: return ReferenceText("function", value.address());
-    case Kind::Handle: return ReferenceText("userdata", value.address());
-    case Kind::Vector1: return Floats("vector1", {value.as<maths::vector1>()->x});
+    case Kind::Function:
+      return ReferenceText("function", value.address());
+    case Kind::Handle:
+      return ReferenceText("userdata", value.address());
+    case Kind::Vector1:
+      return Floats("vector1", {value.as<maths::vector1>()->x});
     case Kind::Vector2: {
       auto v = *value.as<maths::vector2>();
       return Floats("vector2", {v.x, v.y});
@@ -87,9 +95,12 @@ std::string ToText(const Value& value) {
       auto c = *value.as<maths::Color>();
       return Floats("Color", {c.r, c.g, c.b, c.a});
     }
-    case Kind::Matrix33: return ReferenceText("Matrix33", value.as<maths::Matrix33>());
-    case Kind::Matrix44: return ReferenceText("Matrix44", value.as<maths::Matrix44>());
-    case Kind::Count: break;
+    case Kind::Matrix33:
+      return ReferenceText("Matrix33", value.as<maths::Matrix33>());
+    case Kind::Matrix44:
+      return ReferenceText("Matrix44", value.as<maths::Matrix44>());
+    case Kind::Count:
+      break;
   }
   return "nil";
 }

@@ -11,9 +11,9 @@
 namespace glimmora::core {
 
 std::string_view KindName(Kind kind) {
-  static constexpr std::string_view names[] = {"nil",     "boolean", "integer", "number",     "string", "table",
-                                               "function", "userdata", "vector1", "vector2",   "vector3", "vector4",
-                                               "Quaternion", "Color", "Matrix33", "Matrix44"};
+  static constexpr std::string_view names[] = {
+      "nil",     "boolean", "integer", "number",  "string",     "table", "function", "userdata",
+      "vector1", "vector2", "vector3", "vector4", "Quaternion", "Color", "Matrix33", "Matrix44"};
   static_assert(std::size(names) == static_cast<size_t>(Kind::Count));
   return names[static_cast<size_t>(kind)];
 }
@@ -55,7 +55,9 @@ std::optional<double> Value::asNumber() const noexcept {
   return std::nullopt;
 }
 
-const std::string* Value::asString() const noexcept { return std::get_if<4>(&data_); }
+const std::string* Value::asString() const noexcept {
+  return std::get_if<4>(&data_);
+}
 
 TablePtr Value::asTable() const noexcept {
   auto p = std::get_if<5>(&data_);
@@ -85,10 +87,14 @@ NativePtr Value::asHandle() const noexcept {
 
 const void* Value::address() const noexcept {
   switch (kind()) {
-    case Kind::Table: return std::get<5>(data_).get();
-    case Kind::Function: return std::get<6>(data_).get();
-    case Kind::Handle: return std::get<7>(data_).get();
-    default: return nullptr;
+    case Kind::Table:
+      return std::get<5>(data_).get();
+    case Kind::Function:
+      return std::get<6>(data_).get();
+    case Kind::Handle:
+      return std::get<7>(data_).get();
+    default:
+      return nullptr;
   }
 }
 
@@ -99,24 +105,32 @@ bool operator==(const Value& a, const Value& b) noexcept {
   }
   if (a.kind() != b.kind()) return false;
   switch (a.kind()) {
-    case Kind::Matrix33: return *a.as<maths::Matrix33>() == *b.as<maths::Matrix33>();
-    case Kind::Matrix44: return *a.as<maths::Matrix44>() == *b.as<maths::Matrix44>();
-    default: return a.data_ == b.data_;
+    case Kind::Matrix33:
+      return *a.as<maths::Matrix33>() == *b.as<maths::Matrix33>();
+    case Kind::Matrix44:
+      return *a.as<maths::Matrix44>() == *b.as<maths::Matrix44>();
+    default:
+      return a.data_ == b.data_;
   }
 }
 
 size_t ValueHash::operator()(const Value& v) const noexcept {
   switch (v.kind()) {
-    case Kind::String: return std::hash<std::string>{}(*v.asString());
-    case Kind::Integer: return std::hash<std::int64_t>{}(*v.asInteger());
+    case Kind::String:
+      return std::hash<std::string>{}(*v.asString());
+    case Kind::Integer:
+      return std::hash<std::int64_t>{}(*v.asInteger());
     case Kind::Number:
       if (auto i = v.asInteger()) return std::hash<std::int64_t>{}(*i);
       return std::hash<double>{}(*v.asNumber());
-    case Kind::Boolean: return *v.asBoolean() ? 1 : 2;
+    case Kind::Boolean:
+      return *v.asBoolean() ? 1 : 2;
     case Kind::Table:
     case Kind::Function:
-    case Kind::Handle: return std::hash<const void*>{}(v.address());
-    default: return static_cast<size_t>(v.kind());
+    case Kind::Handle:
+      return std::hash<const void*>{}(v.address());
+    default:
+      return static_cast<size_t>(v.kind());
   }
 }
 

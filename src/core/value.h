@@ -167,15 +167,23 @@ struct ValueKeyEqual {
 };
 
 // Shorthands for the common scalar kinds.
-inline Value Bool(bool b) { return Value::boolean(b); }
-inline Value Int(std::int64_t i) { return Value::integer(i); }
-inline Value Num(double d) { return Value::number(d); }
+inline Value Bool(bool b) {
+  return Value::boolean(b);
+}
+inline Value Int(std::int64_t i) {
+  return Value::integer(i);
+}
+inline Value Num(double d) {
+  return Value::number(d);
+}
 inline const Value& Nil() {
   static const Value nil;
   return nil;
 }
 
 // isNil of the object base: true for absent, and for a native handle that has lost its class binding.
-inline bool isNil(const Value& v) { return v.isNil(); }
+inline bool isNil(const Value& v) {
+  return v.isNil();
+}
 
 }  // namespace glimmora::core

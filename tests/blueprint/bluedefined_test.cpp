@@ -53,36 +53,43 @@ TEST(BlueDefined, MembersOfEachGroupDiffer) {
   EXPECT_TRUE(AllDistinct<string_view>({INPUTS_INFO, OUTPUTS_INFO, EXEC_INPUTS_INFO, EXEC_OUTPUTS_INFO}));
   EXPECT_TRUE(AllDistinct<string_view>({MORE_INPUT, MORE_OUTPUT, MORE_EXEC_INPUT, MORE_EXEC_OUTPUT}));
   EXPECT_TRUE(AllDistinct<string_view>({BLUE_MGR_INPUT, BLUE_MGR_OUTPUT, BLUE_MGR_DIR}));
-  EXPECT_TRUE(AllDistinct<std::int64_t>({FuncType::LOCAL, FuncType::GLOBAL, FuncType::EVENT, FuncType::DISPATCHER}));
-  EXPECT_TRUE(AllDistinct<std::int64_t>({RequestType::VIBRATE, RequestType::PHOTO, RequestType::VIDEO,
-                                         RequestType::PHOTO_VIDEO, RequestType::UN_LOAD, RequestType::REFRESH_FRAME,
-                                         RequestType::NICK_NAME, RequestType::EMOJI, RequestType::BIRTH_DAY}));
+  EXPECT_TRUE(
+      AllDistinct<std::int64_t>({FuncType::LOCAL, FuncType::GLOBAL, FuncType::EVENT, FuncType::DISPATCHER}));
+  EXPECT_TRUE(
+      AllDistinct<std::int64_t>({RequestType::VIBRATE, RequestType::PHOTO, RequestType::VIDEO,
+                                 RequestType::PHOTO_VIDEO, RequestType::UN_LOAD, RequestType::REFRESH_FRAME,
+                                 RequestType::NICK_NAME, RequestType::EMOJI, RequestType::BIRTH_DAY}));
   namespace E = Event;
-  EXPECT_TRUE(AllDistinct<string_view>({E::AnimationEvent::Play, E::AnimationEvent::Stop, E::AnimationEvent::End,
-                                        E::AnimationEvent::Trigger}));
-  EXPECT_TRUE(AllDistinct<string_view>({E::FrameAnimationEvent::Play, E::FrameAnimationEvent::Stop,
-                                        E::FrameAnimationEvent::End}));
+  EXPECT_TRUE(AllDistinct<string_view>({E::AnimationEvent::Play, E::AnimationEvent::Stop,
+                                        E::AnimationEvent::End, E::AnimationEvent::Trigger}));
+  EXPECT_TRUE(AllDistinct<string_view>(
+      {E::FrameAnimationEvent::Play, E::FrameAnimationEvent::Stop, E::FrameAnimationEvent::End}));
   EXPECT_TRUE(AllDistinct<string_view>({E::CollisionEvent::Enter, E::CollisionEvent::BeginOverlay,
                                         E::CollisionEvent::KeepOverlay, E::CollisionEvent::EndOverlay}));
-  EXPECT_TRUE(AllDistinct<string_view>({E::VirtualEvent::HasFace, E::VirtualEvent::HasCat, E::VirtualEvent::HasPlane}));
+  EXPECT_TRUE(AllDistinct<string_view>(
+      {E::VirtualEvent::HasFace, E::VirtualEvent::HasCat, E::VirtualEvent::HasPlane}));
   EXPECT_TRUE(AllDistinct<string_view>({E::TouchGlobalEvent::TOUCH_PRESS, E::TouchGlobalEvent::TOUCH_MOVE,
                                         E::TouchGlobalEvent::TOUCH_RELEASE}));
-  EXPECT_TRUE(AllDistinct<string_view>({E::GestureGlobalEvent::GESTURE_BEGIN, E::GestureGlobalEvent::GESTURE_KEEP,
-                                        E::GestureGlobalEvent::GESTURE_END}));
+  EXPECT_TRUE(
+      AllDistinct<string_view>({E::GestureGlobalEvent::GESTURE_BEGIN, E::GestureGlobalEvent::GESTURE_KEEP,
+                                E::GestureGlobalEvent::GESTURE_END}));
   EXPECT_TRUE(AllDistinct<string_view>({E::RecordEvent::Start, E::RecordEvent::Stop}));
 }
 
 TEST(BlueDefined, FrameTriggersArePrefixedAndNeverClashWithTheOtherAnimationTypes) {
   const std::string trigger = Event::FrameTrigger(12);
   EXPECT_EQ(trigger, std::string(Event::AnimationEvent::Trigger) + "12");
-  for (std::string_view other : {Event::AnimationEvent::Play, Event::AnimationEvent::Stop, Event::AnimationEvent::End})
-    EXPECT_NE(other.substr(0, Event::AnimationEvent::Trigger.size()), Event::AnimationEvent::Trigger) << other;
+  for (std::string_view other :
+       {Event::AnimationEvent::Play, Event::AnimationEvent::Stop, Event::AnimationEvent::End})
+    EXPECT_NE(other.substr(0, Event::AnimationEvent::Trigger.size()), Event::AnimationEvent::Trigger)
+        << other;
 }
 
 TEST(BlueDefined, FixedSourceIdsDifferFromEachOtherAndFromEveryContentPath) {
   namespace E = Event;
-  const std::vector<std::string_view> sources = {E::TouchGlobalPath,          E::GestureScalePath, E::GestureRotatePath,
-                                                 E::ScreenRotationChangePath, E::RecordComponent,  E::UserEventComponent};
+  const std::vector<std::string_view> sources = {E::TouchGlobalPath,   E::GestureScalePath,
+                                                 E::GestureRotatePath, E::ScreenRotationChangePath,
+                                                 E::RecordComponent,   E::UserEventComponent};
   EXPECT_TRUE(AllDistinct(sources));
   // Content paths and host ids are static ids: hex digits (stored ones may carry dashes), never a dot.
   const std::regex staticIdForm{"^[0-9A-Fa-f-]+$"};

@@ -17,8 +17,8 @@ using core::Values;
 class NativeOwner : public corelib::NativeObject {
  protected:
   const corelib::NativeTypeRecord* BoundType() const override {
-    static const corelib::NativeTypeRecord& record =
-        corelib::NativeRegistry::Instance().Register(std::make_shared<corelib::NativeTypeRecord>("BusTestOwner", nullptr));
+    static const corelib::NativeTypeRecord& record = corelib::NativeRegistry::Instance().Register(
+        std::make_shared<corelib::NativeTypeRecord>("BusTestOwner", nullptr));
     return &record;
   }
 };

@@ -35,9 +35,14 @@ TEST(TextForm, ValuesAsTheLogWritesThem) {
     std::string text;
   };
   const Case cases[] = {
-      {Value(), "nil"},          {Bool(false), "false"},        {Int(-7), "-7"},
-      {Num(1.0), "1"},           {Num(1.0 / 3), "0.33333333333333"}, {Num(123456789012345.0), "1.2345678901234e+14"},
-      {Value("as is"), "as is"}, {Value(""), ""},
+      {Value(), "nil"},
+      {Bool(false), "false"},
+      {Int(-7), "-7"},
+      {Num(1.0), "1"},
+      {Num(1.0 / 3), "0.33333333333333"},
+      {Num(123456789012345.0), "1.2345678901234e+14"},
+      {Value("as is"), "as is"},
+      {Value(""), ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ToText(c.value), c.text);
   EXPECT_EQ(ToText(Value(Table::Make())).rfind("table: 0x", 0), 0u);

@@ -33,10 +33,16 @@ TEST(NativeMembers, OwnClassFirstThenBasesWithKindsGettersAndSetters) {
 TEST(NativeMembers, ReadOnlyMembersAndRepeatedNames) {
   static const corelib::NativeTypeRecord record("NativeMembersReadOnly", nullptr);
   NativeClassBinding& binding = NativeMembers::Instance().Bind(record);
-  binding.add({"Fixed", NativeType::DT_FLOAT, MemberType::MT_VALUE,
-               [](const corelib::NativeObject&) { return Num(1.5); }, {}});
-  binding.add({"Fixed", NativeType::DT_BOOL, MemberType::MT_VALUE,
-               [](const corelib::NativeObject&) { return Bool(true); }, {}});
+  binding.add({"Fixed",
+               NativeType::DT_FLOAT,
+               MemberType::MT_VALUE,
+               [](const corelib::NativeObject&) { return Num(1.5); },
+               {}});
+  binding.add({"Fixed",
+               NativeType::DT_BOOL,
+               MemberType::MT_VALUE,
+               [](const corelib::NativeObject&) { return Bool(true); },
+               {}});
   ASSERT_EQ(binding.members().size(), 1u);  // a name bound twice keeps the first
   EXPECT_EQ(binding.find("Fixed")->kind, NativeType::DT_FLOAT);
 }
@@ -53,8 +59,8 @@ TEST(NativeMembers, ARefusedValueAnswersFalseAndChangesNothing) {
     Value value;
     bool taken;
   } cases[] = {
-      {"in range", Int(7), true},     {"the lowest", Int(0), true},   {"too high", Int(11), false},
-      {"negative", Int(-1), false},   {"a fraction", Num(2.5), false}, {"text", Value("3"), false},
+      {"in range", Int(7), true},   {"the lowest", Int(0), true},    {"too high", Int(11), false},
+      {"negative", Int(-1), false}, {"a fraction", Num(2.5), false}, {"text", Value("3"), false},
       {"absent", Value(), false},
   };
   for (const auto& c : cases) {

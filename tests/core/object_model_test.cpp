@@ -129,7 +129,8 @@ TEST_F(ObjectModel, NewinstancePassesOnlyTheSceneToTheInitialiser) {
     return {};
   });
   auto host = std::make_shared<StandInNode>(true);
-  TablePtr obj = rtti.Newinstance(GetTypeName(Value(cls)), Value(host), Value("the scene"), Bool(true)).asTable();
+  TablePtr obj =
+      rtti.Newinstance(GetTypeName(Value(cls)), Value(host), Value("the scene"), Bool(true)).asTable();
   EXPECT_EQ(*obj->get("argc").asInteger(), 1);
   EXPECT_EQ(*obj->get("scene").asString(), "the scene");
 }
@@ -142,10 +143,10 @@ TEST_F(ObjectModel, NodeWithAttachModeIsMadeDeactivated) {
   EXPECT_FALSE(deactive->active);
   EXPECT_TRUE(rtti.Newinstance(Value("NoSuchType")).isAbsent());
   // Any other native name ignores attachMode.
-  static const corelib::NativeTypeRecord& other = corelib::NativeRegistry::Instance().Register(
-      std::make_shared<corelib::NativeTypeRecord>("StandInCamera", nullptr, [](const NativePtr&, bool deactive) {
-        return std::make_shared<StandInNode>(!deactive);
-      }));
+  static const corelib::NativeTypeRecord& other =
+      corelib::NativeRegistry::Instance().Register(std::make_shared<corelib::NativeTypeRecord>(
+          "StandInCamera", nullptr,
+          [](const NativePtr&, bool deactive) { return std::make_shared<StandInNode>(!deactive); }));
   (void)other;
   auto camera = rtti.Newinstance(Value("StandInCamera"), {}, {}, Bool(true)).asHandleOf<StandInNode>();
   ASSERT_TRUE(camera);
@@ -208,7 +209,7 @@ TEST_F(ObjectModel, RttiAndGetMetatableAnswerTheClassLink) {
     ClassPtr link;
   };
   const Case cases[] = {
-      {Value(obj), derived},  // an object: its class record
+      {Value(obj), derived},   // an object: its class record
       {Value(derived), base},  // a class record: its base
       {Value(base), ObjectClass()},
   };
@@ -269,8 +270,9 @@ struct Typed : Object {
 };
 
 TEST_F(ObjectModel, TypedClassesConstructTheirCppInstance) {
-  ClassPtr cls = DefineClass<Typed>(ObjectClass(), UniqueName("Typed"),
-                                    [](Typed& self, const Values& args) { self.label = ToText(Arg(args, 0)); });
+  ClassPtr cls = DefineClass<Typed>(ObjectClass(), UniqueName("Typed"), [](Typed& self, const Values& args) {
+    self.label = ToText(Arg(args, 0));
+  });
   auto obj = ConstructAs<Typed>(cls, {Value("hello")});
   ASSERT_TRUE(obj);
   EXPECT_EQ(obj->label, "hello");
@@ -289,7 +291,8 @@ TEST_F(ObjectModel, RegistryErrorsCarryTheirTexts) {
     return std::string("no error");
   };
   EXPECT_EQ(message([&] { rtti.Newinstance(Value()); }), "name is nil or class not found");
-  EXPECT_EQ(message([&] { rtti.GetRttiByName(Value()); }), "[GetRttiByName] name is nil or class not found nil");
+  EXPECT_EQ(message([&] { rtti.GetRttiByName(Value()); }),
+            "[GetRttiByName] name is nil or class not found nil");
   EXPECT_EQ(message([&] { rtti.GetClass(Value("Missing")); }), "[GetClass] Missing is nil");
   EXPECT_EQ(message([&] { rtti.GetClass(Value()); }), "[GetClass] nil is nil");
   EXPECT_TRUE(rtti.GetRttiByName(Value("Unknown")).isAbsent());

@@ -24,7 +24,8 @@ TEST(KeyboardDelegate, CallsLiveListenersInOrder) {
   std::vector<std::string> calls;
   auto listener = [&](std::string name) {
     return core::MakeFunction(name, [&calls, name](const Values& args) -> Values {
-      calls.push_back(name + ":" + std::to_string(*args[0].asInteger()) + "/" + std::to_string(*args[1].asInteger()));
+      calls.push_back(name + ":" + std::to_string(*args[0].asInteger()) + "/" +
+                      std::to_string(*args[1].asInteger()));
       return {};
     });
   };

@@ -37,8 +37,8 @@ inline gpu::TextureBuffer BufferOf(const gpu::Image& image) {
   return gpu::TextureBuffer{image.width, image.height, gpu::PixelFormat::RGBA8, image.pixels};
 }
 
-inline gpu::RenderTargetHandle MakeTarget(gpu::IDevice& device, int width, int height, gpu::SwapTag tag = gpu::SwapTag::Unique,
-                                     bool follow = false) {
+inline gpu::RenderTargetHandle MakeTarget(gpu::IDevice& device, int width, int height,
+                                          gpu::SwapTag tag = gpu::SwapTag::Unique, bool follow = false) {
   gpu::RenderTargetDesc desc;
   desc.width = width;
   desc.height = height;

@@ -33,19 +33,20 @@ std::string PixelText(const gpu::Image& image, int x, int y) {
 
 ::testing::AssertionResult ImagesMatch(const gpu::Image& actual, const gpu::Image& expected, int tolerance,
                                        const std::string& name) {
-  if (actual.width != expected.width || actual.height != expected.height || actual.channels != expected.channels)
-    return ::testing::AssertionFailure() << name << ": size " << actual.width << "x" << actual.height << "x"
-                                         << actual.channels << " where " << expected.width << "x" << expected.height
-                                         << "x" << expected.channels << " was expected";
+  if (actual.width != expected.width || actual.height != expected.height ||
+      actual.channels != expected.channels)
+    return ::testing::AssertionFailure()
+           << name << ": size " << actual.width << "x" << actual.height << "x" << actual.channels << " where "
+           << expected.width << "x" << expected.height << "x" << expected.channels << " was expected";
   const ImageDifference d = CompareImages(actual, expected, tolerance);
   if (d.differing_pixels == 0) return ::testing::AssertionSuccess();
   gpu::WritePng(name + "_actual.png", actual);
   gpu::WritePng(name + "_expected.png", expected);
-  return ::testing::AssertionFailure() << name << ": " << d.differing_pixels << " pixels differ by more than "
-                                       << tolerance << " (largest " << d.max_difference << "); first at ("
-                                       << d.first_x << ", " << d.first_y << "): " << PixelText(actual, d.first_x, d.first_y)
-                                       << " where " << PixelText(expected, d.first_x, d.first_y)
-                                       << " was expected";
+  return ::testing::AssertionFailure()
+         << name << ": " << d.differing_pixels << " pixels differ by more than " << tolerance << " (largest "
+         << d.max_difference << "); first at (" << d.first_x << ", " << d.first_y
+         << "): " << PixelText(actual, d.first_x, d.first_y) << " where "
+         << PixelText(expected, d.first_x, d.first_y) << " was expected";
 }
 
 }  // namespace glimmora::testing

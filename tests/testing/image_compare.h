@@ -10,8 +10,8 @@
 namespace glimmora::testing {
 
 struct ImageDifference {
-  int max_difference = 0;     // over all channels
-  int differing_pixels = 0;   // pixels with a channel beyond the tolerance
+  int max_difference = 0;    // over all channels
+  int differing_pixels = 0;  // pixels with a channel beyond the tolerance
   int first_x = -1, first_y = -1;
 };
 

@@ -2,6 +2,8 @@
 
 namespace glimmora::blueprint::defined::Event {
 
-std::string FrameTrigger(std::int64_t frame) { return std::string(AnimationEvent::Trigger) + std::to_string(frame); }
+std::string FrameTrigger(std::int64_t frame) {
+  return std::string(AnimationEvent::Trigger) + std::to_string(frame);
+}
 
 }  // namespace glimmora::blueprint::defined::Event

@@ -202,7 +202,7 @@ inline constexpr std::int64_t BIRTH_DAY = 9;
 
 // The BluePrint editing operations that the editor's command wrapper exposes.
 inline constexpr std::array<std::string_view, 7> BluePrintExportFtnArray = {
-    "LinkPinToPin", "DeleteBlueLink", "DeleteBlueNode", "AddNodePin",
+    "LinkPinToPin",  "DeleteBlueLink",     "DeleteBlueNode", "AddNodePin",
     "DeleteNodePin", "SetInputPinLiteral", "CreateVariable"};
 
 }  // namespace glimmora::blueprint::defined

@@ -25,13 +25,16 @@ EventDispatcher& EventDispatcher::Instance() {
   return bus;
 }
 
-void EventDispatcher::RegisterCallback(const Value& staticID, const Value& eventType, const core::FunctionPtr& func,
-                                       const Value& owner) {
+void EventDispatcher::RegisterCallback(const Value& staticID, const Value& eventType,
+                                       const core::FunctionPtr& func, const Value& owner) {
   if (staticID.isAbsent() || eventType.isAbsent() || !func) return;
   auto entry = std::make_shared<Entry>();
-  if (auto t = owner.asTable()) entry->ownerTable = t;
-  else if (auto h = owner.asHandle()) entry->ownerHandle = h;
-  else return;  // an owner is an object or a native handle
+  if (auto t = owner.asTable())
+    entry->ownerTable = t;
+  else if (auto h = owner.asHandle())
+    entry->ownerHandle = h;
+  else
+    return;  // an owner is an object or a native handle
   entry->ownerAddress = owner.address();
   entry->func = func;
   callbacks_[staticID][eventType].push_back(std::move(entry));
@@ -87,7 +90,9 @@ void EventDispatcher::Dispatch(const EventRecord& record) {
   if (dead) Prune(record.staticID);  // skipped entries are dropped, not kept for the next push
 }
 
-bool EventDispatcher::HasCompListener(const Value& staticID) { return Prune(staticID) != nullptr; }
+bool EventDispatcher::HasCompListener(const Value& staticID) {
+  return Prune(staticID) != nullptr;
+}
 
 bool EventDispatcher::HasEventListener(const Value& staticID, const Value& eventType) {
   TypeMap* types = Prune(staticID);

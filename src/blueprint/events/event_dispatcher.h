@@ -26,8 +26,8 @@ class EventDispatcher {
   static EventDispatcher& Instance();
 
   // owner: an object (table) or a native handle.
-  void RegisterCallback(const core::Value& staticID, const core::Value& eventType, const core::FunctionPtr& func,
-                        const core::Value& owner);
+  void RegisterCallback(const core::Value& staticID, const core::Value& eventType,
+                        const core::FunctionPtr& func, const core::Value& owner);
   void DeregisterCallback(const core::Value& owner);
   void PushEvent(const EventRecord& record);
   bool HasCompListener(const core::Value& staticID);

@@ -81,6 +81,8 @@ std::shared_ptr<Table> LoadBehavior(std::string_view path) {
   return nullptr;
 }
 
-int BehaviorFileRuns() { return State().runs; }
+int BehaviorFileRuns() {
+  return State().runs;
+}
 
 }  // namespace glimmora::core

@@ -8,10 +8,9 @@ std::shared_ptr<OrvelBehavior> Self(const Values& args) {
 }
 
 ClassPtr MakeClass() {
-  ClassPtr cls = DefineClass<OrvelBehavior>(ObjectClass(), "OrvelBehavior",
-                                            [](OrvelBehavior& self, const Values&) {
-                                              self.rawset("hasStarted", Bool(false));
-                                            });
+  ClassPtr cls = DefineClass<OrvelBehavior>(
+      ObjectClass(), "OrvelBehavior",
+      [](OrvelBehavior& self, const Values&) { self.rawset("hasStarted", Bool(false)); });
   // The lifecycle by name, for callers that reach behaviours through the dynamic layer.
   auto lifecycle = [&cls](const char* name, auto call) {
     cls->def(name, [call](const Values& args) -> Values {
@@ -19,8 +18,14 @@ ClassPtr MakeClass() {
       return {};
     });
   };
-  lifecycle("Awake", [](OrvelBehavior& b, const Values&) -> Values { b.Awake(); return {}; });
-  lifecycle("Start", [](OrvelBehavior& b, const Values&) -> Values { b.Start(); return {}; });
+  lifecycle("Awake", [](OrvelBehavior& b, const Values&) -> Values {
+    b.Awake();
+    return {};
+  });
+  lifecycle("Start", [](OrvelBehavior& b, const Values&) -> Values {
+    b.Start();
+    return {};
+  });
   lifecycle("Update", [](OrvelBehavior& b, const Values& a) -> Values {
     b.Update(Arg(a, 1).asNumber().value_or(0.0));
     return {};
@@ -29,10 +34,19 @@ ClassPtr MakeClass() {
     b.LateUpdate(Arg(a, 1).asNumber().value_or(0.0));
     return {};
   });
-  lifecycle("AfterRender", [](OrvelBehavior& b, const Values&) -> Values { b.AfterRender(); return {}; });
+  lifecycle("AfterRender", [](OrvelBehavior& b, const Values&) -> Values {
+    b.AfterRender();
+    return {};
+  });
   lifecycle("Package", [](OrvelBehavior& b, const Values&) -> Values { return {b.Package()}; });
-  lifecycle("Disable", [](OrvelBehavior& b, const Values&) -> Values { b.Disable(); return {}; });
-  lifecycle("Destroy", [](OrvelBehavior& b, const Values&) -> Values { b.Destroy(); return {}; });
+  lifecycle("Disable", [](OrvelBehavior& b, const Values&) -> Values {
+    b.Disable();
+    return {};
+  });
+  lifecycle("Destroy", [](OrvelBehavior& b, const Values&) -> Values {
+    b.Destroy();
+    return {};
+  });
   lifecycle("GetResourceDependencies", [](OrvelBehavior& b, const Values&) -> Values {
     return {Value(Table::List(b.GetResourceDependencies()))};
   });
@@ -68,13 +82,25 @@ void OrvelBehavior::Update(double def) {
   _OnUpdate(def);
 }
 
-void OrvelBehavior::LateUpdate(double def) { _OnLateUpdate(def); }
-void OrvelBehavior::AfterRender() { _OnAfterRender(); }
-Value OrvelBehavior::Package() { return _OnPackage(); }
-void OrvelBehavior::Disable() { _OnDisable(); }
-void OrvelBehavior::Destroy() { _OnDestroy(); }
+void OrvelBehavior::LateUpdate(double def) {
+  _OnLateUpdate(def);
+}
+void OrvelBehavior::AfterRender() {
+  _OnAfterRender();
+}
+Value OrvelBehavior::Package() {
+  return _OnPackage();
+}
+void OrvelBehavior::Disable() {
+  _OnDisable();
+}
+void OrvelBehavior::Destroy() {
+  _OnDestroy();
+}
 
-Values OrvelBehavior::GetResourceDependencies() { return {}; }
+Values OrvelBehavior::GetResourceDependencies() {
+  return {};
+}
 
 void OrvelBehavior::SetUniqueKey(Value hostID, Value path) {
   rawset("_hostID", std::move(hostID));

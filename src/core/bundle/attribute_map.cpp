@@ -15,10 +15,18 @@ TablePtr ReadAttributeMap(const FDecoder& decoder, const Value& parentName) {
     if (!kind || key.isAbsent()) continue;
     Value value;
     switch (*kind) {
-      case FDatatype::DT_BOOL: value = Bool(decoder.AsBool(i)); break;
-      case FDatatype::DT_INT: value = Int(decoder.AsInt(i)); break;
-      case FDatatype::DT_FLOAT: value = Num(decoder.AsFloat(i)); break;
-      case FDatatype::DT_DOUBLE: value = Num(decoder.AsDouble(i)); break;
+      case FDatatype::DT_BOOL:
+        value = Bool(decoder.AsBool(i));
+        break;
+      case FDatatype::DT_INT:
+        value = Int(decoder.AsInt(i));
+        break;
+      case FDatatype::DT_FLOAT:
+        value = Num(decoder.AsFloat(i));
+        break;
+      case FDatatype::DT_DOUBLE:
+        value = Num(decoder.AsDouble(i));
+        break;
       case FDatatype::DT_STRING:
         if (auto text = decoder.AsString(i)) value = Value(std::move(*text));
         break;

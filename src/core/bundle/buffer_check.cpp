@@ -21,7 +21,8 @@ flatbuffers::Verifier MakeVerifier(const std::string& bytes) {
 }  // namespace
 
 bool VerifyBundle(const std::string& bytes) {
-  if (bytes.size() < sizeof(flatbuffers::uoffset_t) || bytes.size() >= FLATBUFFERS_MAX_BUFFER_SIZE) return false;
+  if (bytes.size() < sizeof(flatbuffers::uoffset_t) || bytes.size() >= FLATBUFFERS_MAX_BUFFER_SIZE)
+    return false;
   auto verifier = MakeVerifier(bytes);
   return ofbs::VerifyTClassBuffer(verifier);
 }

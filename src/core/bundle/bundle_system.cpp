@@ -125,13 +125,14 @@ void BundleSystem::WriteNative(const NativePtr& original, const Value& key, cons
   if (!object->GetStaticID().empty()) entry->rawset("__reference_uuid", Value(object->GetStaticID()));
   TablePtr members = EntryMembers(entry);
   for (const NativeMember* member : NativeMembers::Instance().All(*object)) {
-    _SerializeTraverseNode(member->get ? member->get(*object) : Value(), Value(object), Value(member->name), members,
-                           handler);
+    _SerializeTraverseNode(member->get ? member->get(*object) : Value(), Value(object), Value(member->name),
+                           members, handler);
   }
   // The editor stores a prefab instance as its prefab and the difference from it.
   if (SerializeByPrefab && IsFlagSet(kEditorFlag)) {
     const Value path = NativeMembers::Instance().Get(*object, "PrefabPath");
-    if (const std::string* text = path.asString(); text && !text->empty()) entry = GenerateSerializationInfo(*text, entry);
+    if (const std::string* text = path.asString(); text && !text->empty())
+      entry = GenerateSerializationInfo(*text, entry);
   }
   Place(container, key, entry);
 }
@@ -152,7 +153,8 @@ void BundleSystem::WriteScriptObject(const TablePtr& object, const Value& key, c
     const Value name = names->at(i);
     Value value;
     // A member listed without a descriptor (a hand-made class record) has no descriptor value to ask.
-    if (viaDescriptor && !GetTypeInfomation(self, name.isString() ? *name.asString() : std::string()).isAbsent()) {
+    if (viaDescriptor &&
+        !GetTypeInfomation(self, name.isString() ? *name.asString() : std::string()).isAbsent()) {
       const Values got = CallMethod(self, "GetScriptValue", {name});
       if (!got.empty()) value = got.front();
     }
@@ -180,7 +182,8 @@ void BundleSystem::WriteContainer(const TablePtr& table, const Value& key, const
   }
 }
 
-void BundleSystem::WriteWithFieldWriter(const Value& value, const Value& key, const TablePtr& container) const {
+void BundleSystem::WriteWithFieldWriter(const Value& value, const Value& key,
+                                        const TablePtr& container) const {
   const std::string* name = key.asString();
   const FieldWriter* writer = name ? fieldWriters_.Find(*name) : nullptr;
   if (writer == nullptr) return;
@@ -201,7 +204,8 @@ void BundleSystem::_SerializeTraverseNode(const Value& value, const Value& owner
     if (isNil(value)) return;
     const void* identity = value.address();
     if (!onPath_.insert(identity).second) {
-      ERROR("BundleSystem: " + ToText(value) + " under " + ToText(key) + " contains itself; the inner one is not written");
+      ERROR("BundleSystem: " + ToText(value) + " under " + ToText(key) +
+            " contains itself; the inner one is not written");
       return;
     }
     struct Leave {

@@ -68,15 +68,27 @@ class BundleSystem {
   bool isPreView = false;
 
   // Registration; a name taken already fails as an assertion (core::Error).
-  void RegisterSerialization(std::string_view typeName, TypeWriter func) { typeWriters_.Register(typeName, std::move(func)); }
-  void OnSerialize(std::string_view fieldName, FieldWriter func) { fieldWriters_.Register(fieldName, std::move(func)); }
-  void RegisterDeserialization(std::string_view typeName, Reader func) { readers_.Register(typeName, std::move(func)); }
-  void OnDeserialize(std::string_view typeName, MemberFiller func) { memberFillers_.Register(typeName, std::move(func)); }
+  void RegisterSerialization(std::string_view typeName, TypeWriter func) {
+    typeWriters_.Register(typeName, std::move(func));
+  }
+  void OnSerialize(std::string_view fieldName, FieldWriter func) {
+    fieldWriters_.Register(fieldName, std::move(func));
+  }
+  void RegisterDeserialization(std::string_view typeName, Reader func) {
+    readers_.Register(typeName, std::move(func));
+  }
+  void OnDeserialize(std::string_view typeName, MemberFiller func) {
+    memberFillers_.Register(typeName, std::move(func));
+  }
   void OnDeserializeInit(std::string_view hostTypeName, ChildCreator func) {
     childCreators_.Register(hostTypeName, std::move(func));
   }
-  void OnSerializeStarted(std::string_view typeName, ComponentHook func) { startHooks_.Register(typeName, std::move(func)); }
-  void OnSerializeFinished(std::string_view typeName, ComponentHook func) { finishHooks_.Register(typeName, std::move(func)); }
+  void OnSerializeStarted(std::string_view typeName, ComponentHook func) {
+    startHooks_.Register(typeName, std::move(func));
+  }
+  void OnSerializeFinished(std::string_view typeName, ComponentHook func) {
+    finishHooks_.Register(typeName, std::move(func));
+  }
   void OnDeserializeFinished(std::string_view typeName, ComponentHook func) {
     loadFinishHooks_.Register(typeName, std::move(func));
   }
@@ -84,12 +96,24 @@ class BundleSystem {
   // The reader of the type name, else the "Default" reader; null when neither is registered.
   const Reader* GetDeserializationCallback(const Value& typeName) const;
   const TypeWriter* FindTypeWriter(std::string_view typeName) const { return typeWriters_.Find(typeName); }
-  const FieldWriter* FindFieldWriter(std::string_view fieldName) const { return fieldWriters_.Find(fieldName); }
-  const MemberFiller* FindMemberFiller(std::string_view typeName) const { return memberFillers_.Find(typeName); }
-  const ChildCreator* FindChildCreator(std::string_view hostTypeName) const { return childCreators_.Find(hostTypeName); }
-  const ComponentHook* FindSerializeStarted(std::string_view typeName) const { return startHooks_.Find(typeName); }
-  const ComponentHook* FindSerializeFinished(std::string_view typeName) const { return finishHooks_.Find(typeName); }
-  const ComponentHook* FindDeserializeFinished(std::string_view typeName) const { return loadFinishHooks_.Find(typeName); }
+  const FieldWriter* FindFieldWriter(std::string_view fieldName) const {
+    return fieldWriters_.Find(fieldName);
+  }
+  const MemberFiller* FindMemberFiller(std::string_view typeName) const {
+    return memberFillers_.Find(typeName);
+  }
+  const ChildCreator* FindChildCreator(std::string_view hostTypeName) const {
+    return childCreators_.Find(hostTypeName);
+  }
+  const ComponentHook* FindSerializeStarted(std::string_view typeName) const {
+    return startHooks_.Find(typeName);
+  }
+  const ComponentHook* FindSerializeFinished(std::string_view typeName) const {
+    return finishHooks_.Find(typeName);
+  }
+  const ComponentHook* FindDeserializeFinished(std::string_view typeName) const {
+    return loadFinishHooks_.Find(typeName);
+  }
 
   // The engine layer's view of its scene trees.
   SceneTreeAccess& Trees() { return trees_; }
@@ -107,18 +131,20 @@ class BundleSystem {
   // A list whose first element is the root's info entry (empty for an absent root).
   TablePtr _SerializeTraverse(const Value& root, const PathHandler& pathHandler = {});
   // Builds the info entry of one value and places it in container: under key, or appended.
-  void _SerializeTraverseNode(const Value& value, const Value& owner, const Value& key, const TablePtr& container,
-                              const PathHandler& pathHandler = {});
+  void _SerializeTraverseNode(const Value& value, const Value& owner, const Value& key,
+                              const TablePtr& container, const PathHandler& pathHandler = {});
 
  private:
   BundleSystem();
   bool IsReferenceMember(const Value& owner, const Value& key) const;
   void Place(const TablePtr& container, const Value& key, TablePtr entry) const;
   void WriteReference(const Value& value, const Value& key, const TablePtr& container) const;
-  void WriteNative(const NativePtr& object, const Value& key, const TablePtr& container, const PathHandler& handler);
+  void WriteNative(const NativePtr& object, const Value& key, const TablePtr& container,
+                   const PathHandler& handler);
   void WriteScriptObject(const TablePtr& object, const Value& key, const TablePtr& container,
                          const PathHandler& handler);
-  void WriteContainer(const TablePtr& table, const Value& key, const TablePtr& container, const PathHandler& handler);
+  void WriteContainer(const TablePtr& table, const Value& key, const TablePtr& container,
+                      const PathHandler& handler);
   void WriteWithFieldWriter(const Value& value, const Value& key, const TablePtr& container) const;
   Value TreeRoot(const Value& root) const;
 

@@ -7,19 +7,28 @@
 namespace glimmora::core::bundle {
 namespace {
 
-constexpr auto Tag(ofbs::Type t) { return static_cast<std::uint8_t>(t); }
+constexpr auto Tag(ofbs::Type t) {
+  return static_cast<std::uint8_t>(t);
+}
 
 }  // namespace
 
 std::string_view FDatatypeName(FDatatype kind) {
   switch (kind) {
-    case FDatatype::DT_BOOL: return "DT_BOOL";
-    case FDatatype::DT_INT: return "DT_INT";
-    case FDatatype::DT_FLOAT: return "DT_FLOAT";
-    case FDatatype::DT_DOUBLE: return "DT_DOUBLE";
-    case FDatatype::DT_STRING: return "DT_STRING";
-    case FDatatype::DT_CLASS: return "DT_CLASS";
-    case FDatatype::DT_REFERENCE: return "DT_REFERENCE";
+    case FDatatype::DT_BOOL:
+      return "DT_BOOL";
+    case FDatatype::DT_INT:
+      return "DT_INT";
+    case FDatatype::DT_FLOAT:
+      return "DT_FLOAT";
+    case FDatatype::DT_DOUBLE:
+      return "DT_DOUBLE";
+    case FDatatype::DT_STRING:
+      return "DT_STRING";
+    case FDatatype::DT_CLASS:
+      return "DT_CLASS";
+    case FDatatype::DT_REFERENCE:
+      return "DT_REFERENCE";
   }
   return "";
 }
@@ -75,14 +84,23 @@ Value FDecoder::GetFieldName(std::int64_t i) const {
 
 std::optional<FDatatype> FDecoder::GetFieldType(std::int64_t i) const {
   switch (static_cast<ofbs::Type>(GetValueTag(i))) {
-    case ofbs::Type::TBool: return FDatatype::DT_BOOL;
-    case ofbs::Type::TInt: return FDatatype::DT_INT;
-    case ofbs::Type::TFloat: return FDatatype::DT_FLOAT;
-    case ofbs::Type::TDouble: return FDatatype::DT_DOUBLE;
-    case ofbs::Type::TString: return FDatatype::DT_STRING;
-    case ofbs::Type::TClass: return FDatatype::DT_CLASS;
-    case ofbs::Type::TRefrence: return FDatatype::DT_REFERENCE;
-    default: ERROR("Unknow type"); return std::nullopt;
+    case ofbs::Type::TBool:
+      return FDatatype::DT_BOOL;
+    case ofbs::Type::TInt:
+      return FDatatype::DT_INT;
+    case ofbs::Type::TFloat:
+      return FDatatype::DT_FLOAT;
+    case ofbs::Type::TDouble:
+      return FDatatype::DT_DOUBLE;
+    case ofbs::Type::TString:
+      return FDatatype::DT_STRING;
+    case ofbs::Type::TClass:
+      return FDatatype::DT_CLASS;
+    case ofbs::Type::TRefrence:
+      return FDatatype::DT_REFERENCE;
+    default:
+      ERROR("Unknow type");
+      return std::nullopt;
   }
 }
 

@@ -49,7 +49,8 @@ EncoderPtr FEncoder::GetChild() {
 bool FEncoder::BuildKey(const Value& name, Key& key) {
   if (auto whole = WholeNumber(name)) {
     if (!FitsInt32(*whole)) {
-      ERROR("FEncoder: the number key " + ToText(name) + " is outside the 32-bit range; the member is not written");
+      ERROR("FEncoder: the number key " + ToText(name) +
+            " is outside the 32-bit range; the member is not written");
       return false;
     }
     key.tag = ofbs::Type::TInt;

@@ -18,16 +18,21 @@ FSerializer::FSerializer() : builder_(std::make_shared<flatbuffers::FlatBufferBu
 FSerializer::~FSerializer() = default;
 
 const ClassPtr& FSerializer::Class() {
-  static const ClassPtr cls = DefineClass<FSerializer>(ObjectClass(), "Serializer", [](FSerializer& self, const Values&) {
-    // The serializers run Object's initialiser, which gives them a static id.
-    Call(ObjectClass()->rawget("new"), {Value(self.shared_from_this())});
-  });
+  static const ClassPtr cls =
+      DefineClass<FSerializer>(ObjectClass(), "Serializer", [](FSerializer& self, const Values&) {
+        // The serializers run Object's initialiser, which gives them a static id.
+        Call(ObjectClass()->rawget("new"), {Value(self.shared_from_this())});
+      });
   return cls;
 }
 
-std::shared_ptr<FSerializer> FSerializer::Make() { return ConstructAs<FSerializer>(Class()); }
+std::shared_ptr<FSerializer> FSerializer::Make() {
+  return ConstructAs<FSerializer>(Class());
+}
 
-EncoderPtr FSerializer::GetEncoder() { return NewEncoder(); }
+EncoderPtr FSerializer::GetEncoder() {
+  return NewEncoder();
+}
 
 FEncoderPtr FSerializer::NewEncoder() {
   auto encoder = ConstructAs<FEncoder>(FEncoder::Class());
@@ -81,7 +86,8 @@ Value FSerializer::GetBuffer() {
   std::vector<flatbuffers::Offset<ofbs::Member>> offsets(list.begin(), list.end());
   auto root = ofbs::CreateTClass(*builder_, builder_->CreateVector(offsets));
   builder_->Finish(root);
-  return Value::string(std::string(reinterpret_cast<const char*>(builder_->GetBufferPointer()), builder_->GetSize()));
+  return Value::string(
+      std::string(reinterpret_cast<const char*>(builder_->GetBufferPointer()), builder_->GetSize()));
 }
 
 }  // namespace glimmora::core::bundle

@@ -18,7 +18,9 @@ class HookRegistry {
   void Register(std::string_view name, Callback callback) {
     if (!callback) throw Error("assertion failed: an empty " + what_ + " for \"" + std::string(name) + "\"");
     auto [it, added] = hooks_.emplace(std::string(name), std::move(callback));
-    if (!added) throw Error("assertion failed: a " + what_ + " for \"" + std::string(name) + "\" is already registered");
+    if (!added)
+      throw Error("assertion failed: a " + what_ + " for \"" + std::string(name) +
+                  "\" is already registered");
   }
   // The callback of that name, or null.
   const Callback* Find(std::string_view name) const {

@@ -30,10 +30,18 @@ Json EntryToJson(const FDecoder& decoder, const Value& parentName) {
     if (!kind || key.isAbsent()) continue;
     Json value;
     switch (*kind) {
-      case FDatatype::DT_BOOL: value = decoder.AsBool(i); break;
-      case FDatatype::DT_INT: value = decoder.AsInt(i); break;
-      case FDatatype::DT_FLOAT: value = static_cast<double>(decoder.AsFloat(i)); break;
-      case FDatatype::DT_DOUBLE: value = decoder.AsDouble(i); break;
+      case FDatatype::DT_BOOL:
+        value = decoder.AsBool(i);
+        break;
+      case FDatatype::DT_INT:
+        value = decoder.AsInt(i);
+        break;
+      case FDatatype::DT_FLOAT:
+        value = static_cast<double>(decoder.AsFloat(i));
+        break;
+      case FDatatype::DT_DOUBLE:
+        value = decoder.AsDouble(i);
+        break;
       case FDatatype::DT_STRING:
         if (auto text = decoder.AsString(i)) value = *text;
         break;
@@ -72,25 +80,33 @@ Value KeyOf(const std::string& text) {
 // Deeper trees would not pass the verifier when read back (two tables per level).
 constexpr int kMaxNesting = 500;
 
-bool EncodeEntry(const Json& object, FEncoder& encoder, const std::string& path, int depth, std::string& error);
+bool EncodeEntry(const Json& object, FEncoder& encoder, const std::string& path, int depth,
+                 std::string& error);
 
 bool EncodeField(const Value& key, const Json& value, FEncoder& encoder, const std::string& path, int depth,
                  std::string& error) {
   switch (value.type()) {
-    case Json::value_t::boolean: encoder.SetFieldBool(key, value.get<bool>()); return true;
+    case Json::value_t::boolean:
+      encoder.SetFieldBool(key, value.get<bool>());
+      return true;
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned: {
-      if (value.is_number_unsigned() ? value.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()
-                                     : (value.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-                                        value.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max())) {
+      if (value.is_number_unsigned()
+              ? value.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()
+              : (value.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
+                 value.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max())) {
         error = path + ": the integer " + value.dump() + " is outside the 32-bit range";
         return false;
       }
       encoder.SetFieldInt(key, value.get<std::int64_t>());
       return true;
     }
-    case Json::value_t::number_float: encoder.SetFieldDouble(key, value.get<double>()); return true;
-    case Json::value_t::string: encoder.SetFieldString(key, value.get_ref<const std::string&>()); return true;
+    case Json::value_t::number_float:
+      encoder.SetFieldDouble(key, value.get<double>());
+      return true;
+    case Json::value_t::string:
+      encoder.SetFieldString(key, value.get_ref<const std::string&>());
+      return true;
     case Json::value_t::object: {
       auto typeName = value.find("__typename");
       if (typeName != value.end() && *typeName == "reference") {
@@ -112,12 +128,14 @@ bool EncodeField(const Value& key, const Json& value, FEncoder& encoder, const s
       return true;
     }
     default:
-      error = path + ": " + value.type_name() + " values have no stored form (lists are objects with \"#n\" keys)";
+      error = path + ": " + value.type_name() +
+              " values have no stored form (lists are objects with \"#n\" keys)";
       return false;
   }
 }
 
-bool EncodeEntry(const Json& object, FEncoder& encoder, const std::string& path, int depth, std::string& error) {
+bool EncodeEntry(const Json& object, FEncoder& encoder, const std::string& path, int depth,
+                 std::string& error) {
   auto typeName = object.find("__typename");
   if (typeName == object.end() || !typeName->is_string()) {
     error = path + ": an entry needs a text \"__typename\"";

@@ -25,12 +25,28 @@ bool IsMathsKind(Kind kind) {
 // The components of a maths value in stored order.
 std::vector<float> Components(const Value& v) {
   switch (v.kind()) {
-    case Kind::Vector1: return {v.as<maths::vector1>()->x};
-    case Kind::Vector2: { const auto& a = *v.as<maths::vector2>(); return {a.x, a.y}; }
-    case Kind::Vector3: { const auto& a = *v.as<maths::vector3>(); return {a.x, a.y, a.z}; }
-    case Kind::Vector4: { const auto& a = *v.as<maths::vector4>(); return {a.x, a.y, a.z, a.w}; }
-    case Kind::Quaternion: { const auto& q = *v.as<maths::Quaternion>(); return {q.x, q.y, q.z, q.w}; }
-    case Kind::Color: { const auto& c = *v.as<maths::Color>(); return {c.r, c.g, c.b, c.a}; }
+    case Kind::Vector1:
+      return {v.as<maths::vector1>()->x};
+    case Kind::Vector2: {
+      const auto& a = *v.as<maths::vector2>();
+      return {a.x, a.y};
+    }
+    case Kind::Vector3: {
+      const auto& a = *v.as<maths::vector3>();
+      return {a.x, a.y, a.z};
+    }
+    case Kind::Vector4: {
+      const auto& a = *v.as<maths::vector4>();
+      return {a.x, a.y, a.z, a.w};
+    }
+    case Kind::Quaternion: {
+      const auto& q = *v.as<maths::Quaternion>();
+      return {q.x, q.y, q.z, q.w};
+    }
+    case Kind::Color: {
+      const auto& c = *v.as<maths::Color>();
+      return {c.r, c.g, c.b, c.a};
+    }
     case Kind::Matrix33: {
       const auto& m = *v.as<maths::Matrix33>();
       std::vector<float> out;
@@ -45,18 +61,25 @@ std::vector<float> Components(const Value& v) {
         for (int col = 0; col < 4; ++col) out.push_back(m[col][row]);
       return out;
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 
 std::size_t ComponentCount(Kind kind) {
   switch (kind) {
-    case Kind::Vector1: return 1;
-    case Kind::Vector2: return 2;
-    case Kind::Vector3: return 3;
-    case Kind::Matrix33: return 9;
-    case Kind::Matrix44: return 16;
-    default: return 4;
+    case Kind::Vector1:
+      return 1;
+    case Kind::Vector2:
+      return 2;
+    case Kind::Vector3:
+      return 3;
+    case Kind::Matrix33:
+      return 9;
+    case Kind::Matrix44:
+      return 16;
+    default:
+      return 4;
   }
 }
 
@@ -74,12 +97,18 @@ std::optional<Kind> KindOfName(std::string_view typeName) {
 
 Value Build(Kind kind, const std::vector<float>& c) {
   switch (kind) {
-    case Kind::Vector1: return Value(maths::vector1{c[0]});
-    case Kind::Vector2: return Value(maths::vector2(c[0], c[1]));
-    case Kind::Vector3: return Value(maths::vector3(c[0], c[1], c[2]));
-    case Kind::Vector4: return Value(maths::vector4(c[0], c[1], c[2], c[3]));
-    case Kind::Quaternion: return Value(maths::Quaternion(c[3], c[0], c[1], c[2]));
-    case Kind::Color: return Value(maths::Color{c[0], c[1], c[2], c[3]});
+    case Kind::Vector1:
+      return Value(maths::vector1{c[0]});
+    case Kind::Vector2:
+      return Value(maths::vector2(c[0], c[1]));
+    case Kind::Vector3:
+      return Value(maths::vector3(c[0], c[1], c[2]));
+    case Kind::Vector4:
+      return Value(maths::vector4(c[0], c[1], c[2], c[3]));
+    case Kind::Quaternion:
+      return Value(maths::Quaternion(c[3], c[0], c[1], c[2]));
+    case Kind::Color:
+      return Value(maths::Color{c[0], c[1], c[2], c[3]});
     case Kind::Matrix33: {
       maths::Matrix33 m(1.0f);
       for (int row = 0; row < 3; ++row)
@@ -92,15 +121,20 @@ Value Build(Kind kind, const std::vector<float>& c) {
         for (int col = 0; col < 4; ++col) m[col][row] = c[static_cast<std::size_t>(row * 4 + col)];
       return Value(m);
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 
 }  // namespace
 
-bool IsMathsValue(const Value& value) { return IsMathsKind(value.kind()); }
+bool IsMathsValue(const Value& value) {
+  return IsMathsKind(value.kind());
+}
 
-bool IsMathsTypeName(std::string_view typeName) { return KindOfName(typeName).has_value(); }
+bool IsMathsTypeName(std::string_view typeName) {
+  return KindOfName(typeName).has_value();
+}
 
 const std::vector<std::string_view>& MathsTypeNames() {
   static const std::vector<std::string_view> names = [] {

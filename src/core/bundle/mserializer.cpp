@@ -8,15 +8,20 @@
 namespace glimmora::core::bundle {
 
 const ClassPtr& MSerializer::Class() {
-  static const ClassPtr cls = DefineClass<MSerializer>(ObjectClass(), "MSerializer", [](MSerializer& self, const Values&) {
-    Call(ObjectClass()->rawget("new"), {Value(self.shared_from_this())});
-  });
+  static const ClassPtr cls =
+      DefineClass<MSerializer>(ObjectClass(), "MSerializer", [](MSerializer& self, const Values&) {
+        Call(ObjectClass()->rawget("new"), {Value(self.shared_from_this())});
+      });
   return cls;
 }
 
-std::shared_ptr<MSerializer> MSerializer::Make() { return ConstructAs<MSerializer>(Class()); }
+std::shared_ptr<MSerializer> MSerializer::Make() {
+  return ConstructAs<MSerializer>(Class());
+}
 
-EncoderPtr MSerializer::GetEncoder() { return NewEncoder(); }
+EncoderPtr MSerializer::GetEncoder() {
+  return NewEncoder();
+}
 
 MEncoderPtr MSerializer::NewEncoder() {
   auto encoder = ConstructAs<MEncoder>(MEncoder::Class());

@@ -3,7 +3,9 @@
 namespace glimmora::core {
 namespace {
 
-std::shared_ptr<Stack> Self(const Values& args) { return std::dynamic_pointer_cast<Stack>(Arg(args, 0).asTable()); }
+std::shared_ptr<Stack> Self(const Values& args) {
+  return std::dynamic_pointer_cast<Stack>(Arg(args, 0).asTable());
+}
 
 ClassPtr MakeClass() {
   ClassPtr cls = DefineClass<Stack>(ObjectClass(), "Stack", [](Stack& self, const Values&) { self.Init(); });
@@ -43,7 +45,9 @@ TablePtr Stack::list() const {
   return l;
 }
 
-void Stack::Init() { rawset("_stackList", Value(Table::Make())); }
+void Stack::Init() {
+  rawset("_stackList", Value(Table::Make()));
+}
 
 void Stack::Push(const Value& value) {
   if (value.isAbsent()) return;

@@ -13,7 +13,9 @@ double smoothing_factor(double t_e, double cutoff) {
   return r / (r + 1.0);
 }
 
-double exponential_smoothing(double a, double x, double x_prev) { return a * x + (1.0 - a) * x_prev; }
+double exponential_smoothing(double a, double x, double x_prev) {
+  return a * x + (1.0 - a) * x_prev;
+}
 
 OneEuroFilter::OneEuroFilter(double t0, double x0, double dx0, OneEuroParameters p)
     : p_(p), x_prev_(x0), dx_prev_(dx0), t_prev_(t0) {}
@@ -65,7 +67,8 @@ OneEuroFilterTensor::OneEuroFilterTensor(double t0, Tensor x0, std::optional<Ten
   dx_prev_ = dx0 ? *dx0 : Tensor(x_prev_.size(), 0.0);
 }
 
-OneEuroFilterTensor::Tensor OneEuroFilterTensor::exponential_smoothing_tensor(const Tensor& a, const Tensor& x,
+OneEuroFilterTensor::Tensor OneEuroFilterTensor::exponential_smoothing_tensor(const Tensor& a,
+                                                                              const Tensor& x,
                                                                               const Tensor& x_prev) {
   Tensor out(x.size());
   for (size_t i = 0; i < x.size(); ++i) {

@@ -42,7 +42,8 @@ class OneEuroFilterQuat {  // oneeurofilter_quat
   maths::Quaternion filter(double t, const maths::Quaternion& q);
 
   // Spherical interpolation from x_prev towards x by a, normalised.
-  static maths::Quaternion smoothing_quat(double a, const maths::Quaternion& x, const maths::Quaternion& x_prev);
+  static maths::Quaternion smoothing_quat(double a, const maths::Quaternion& x,
+                                          const maths::Quaternion& x_prev);
   // The rotation angle of a change, 2 · acos(w), in radians.
   static double computeDerivativeMagnitude(const maths::Quaternion& dq);
 
@@ -59,7 +60,8 @@ class OneEuroFilterTensor {  // oneeurofilter_tensor
  public:
   using Tensor = std::vector<double>;
   // Without dx0 the speed starts at zero, one element per element of x0.
-  OneEuroFilterTensor(double t0, Tensor x0, std::optional<Tensor> dx0 = std::nullopt, OneEuroParameters p = {});
+  OneEuroFilterTensor(double t0, Tensor x0, std::optional<Tensor> dx0 = std::nullopt,
+                      OneEuroParameters p = {});
   Tensor filter(double t, const Tensor& x);
 
   // The same factor for every element (one number), as the speed uses it.

@@ -38,16 +38,18 @@ std::optional<std::string> attributes(std::string_view path, std::string_view na
   return std::nullopt;
 }
 
-bool exists(std::string_view path) { return attributes(path, "mode").has_value(); }
+bool exists(std::string_view path) {
+  return attributes(path, "mode").has_value();
+}
 
 std::string dirname(std::string_view path) {
   const std::string p = normalize(path);
   size_t end = p.size();
-  while (end > 0 && p[end - 1] == '/') --end;           // trailing slashes
-  while (end > 0 && p[end - 1] != '/') --end;           // the last component
+  while (end > 0 && p[end - 1] == '/') --end;  // trailing slashes
+  while (end > 0 && p[end - 1] != '/') --end;  // the last component
   if (end == 0) return p.empty() || p[0] != '/' ? std::string(path) : std::string("/");
-  size_t keep = end;                                    // keep the slash that ends the parent
-  while (keep > 1 && p[keep - 2] == '/') --keep;        // but not a run of them
+  size_t keep = end;                              // keep the slash that ends the parent
+  while (keep > 1 && p[keep - 2] == '/') --keep;  // but not a run of them
   return p.substr(0, keep);
 }
 

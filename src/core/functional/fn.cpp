@@ -46,16 +46,22 @@ const ClassPtr& Fn::Class() {
   return cls;
 }
 
-FnPtr Fn::Of(Value value) { return ConstructAs<Fn>(Class(), {std::move(value)}); }
+FnPtr Fn::Of(Value value) {
+  return ConstructAs<Fn>(Class(), {std::move(value)});
+}
 
-FnPtr Fn::Just(const Values& elements) { return Of(Value(Table::List(elements))); }
+FnPtr Fn::Just(const Values& elements) {
+  return Of(Value(Table::List(elements)));
+}
 
 Fn::Step Fn::StepOf(const Value& func) {
   return [func](const Value& element) { return CallFirst(func, {element}); };
 }
 
 Fn::Fold Fn::FoldOf(const Value& func) {
-  return [func](const Value& accumulated, const Value& element) { return CallFirst(func, {accumulated, element}); };
+  return [func](const Value& accumulated, const Value& element) {
+    return CallFirst(func, {accumulated, element});
+  };
 }
 
 bool Fn::GetBound(std::string_view name, Value& out) const {
@@ -72,7 +78,9 @@ bool Fn::SetBound(std::string_view name, const Value& value) {
 
 TablePtr Fn::Wrapped(const char* operation) const {
   TablePtr t = tab_.asTable();
-  if (!t) ERROR(std::string("Fn:") + operation + ": the wrapped value is no table (" + std::string(KindName(tab_.kind())) + ")");
+  if (!t)
+    ERROR(std::string("Fn:") + operation + ": the wrapped value is no table (" +
+          std::string(KindName(tab_.kind())) + ")");
   return t;
 }
 

@@ -10,17 +10,38 @@ std::optional<bool> InNamedClass(char name, unsigned char c) {
   const int ch = c;
   bool in;
   switch (std::tolower(static_cast<unsigned char>(name))) {
-    case 'a': in = std::isalpha(ch); break;
-    case 'c': in = std::iscntrl(ch); break;
-    case 'd': in = std::isdigit(ch); break;
-    case 'g': in = std::isgraph(ch); break;
-    case 'l': in = std::islower(ch); break;
-    case 'p': in = std::ispunct(ch); break;
-    case 's': in = std::isspace(ch); break;
-    case 'u': in = std::isupper(ch); break;
-    case 'w': in = std::isalnum(ch); break;
-    case 'x': in = std::isxdigit(ch); break;
-    default: return std::nullopt;
+    case 'a':
+      in = std::isalpha(ch);
+      break;
+    case 'c':
+      in = std::iscntrl(ch);
+      break;
+    case 'd':
+      in = std::isdigit(ch);
+      break;
+    case 'g':
+      in = std::isgraph(ch);
+      break;
+    case 'l':
+      in = std::islower(ch);
+      break;
+    case 'p':
+      in = std::ispunct(ch);
+      break;
+    case 's':
+      in = std::isspace(ch);
+      break;
+    case 'u':
+      in = std::isupper(ch);
+      break;
+    case 'w':
+      in = std::isalnum(ch);
+      break;
+    case 'x':
+      in = std::isxdigit(ch);
+      break;
+    default:
+      return std::nullopt;
   }
   return std::isupper(static_cast<unsigned char>(name)) ? !in : in;
 }

@@ -18,7 +18,9 @@ TablePtr Required(const char* operation, const Value& v) {
   return t;
 }
 
-std::int64_t Count(const Table& t) { return static_cast<std::int64_t>(t.count()); }
+std::int64_t Count(const Table& t) {
+  return static_cast<std::int64_t>(t.count());
+}
 
 }  // namespace
 
@@ -91,13 +93,14 @@ TablePtr CreatCoefTable(const Value& tbl) {
 }
 
 FunctionPtr saveSelf(Value target, Value method) {
-  return MakeFunction("saveSelf", [target = std::move(target), method = std::move(method)](const Values& args) {
-    Values call;
-    call.reserve(args.size() + 1);
-    call.push_back(target);
-    call.insert(call.end(), args.begin(), args.end());
-    return Call(method, call);
-  });
+  return MakeFunction("saveSelf",
+                      [target = std::move(target), method = std::move(method)](const Values& args) {
+                        Values call;
+                        call.reserve(args.size() + 1);
+                        call.push_back(target);
+                        call.insert(call.end(), args.begin(), args.end());
+                        return Call(method, call);
+                      });
 }
 
 SortedPairs::SortedPairs(TablePtr table) : table_(std::move(table)) {
@@ -113,7 +116,8 @@ SortedPairs::SortedPairs(TablePtr table) : table_(std::move(table)) {
   }
   std::sort(numbers.begin(), numbers.end(),
             [](const Value& a, const Value& b) { return *a.asNumber() < *b.asNumber(); });
-  std::sort(texts.begin(), texts.end(), [](const Value& a, const Value& b) { return *a.asString() < *b.asString(); });
+  std::sort(texts.begin(), texts.end(),
+            [](const Value& a, const Value& b) { return *a.asString() < *b.asString(); });
   if (!others.empty())
     ERROR("myPairs: keys that are neither numbers nor texts are visited last, unsorted (" +
           std::string(KindName(others.front().kind())) + ")");
@@ -127,6 +131,8 @@ std::pair<Value, Value> SortedPairs::Iterator::operator*() const {
   return {key, owner_->table_->rawget(key)};
 }
 
-SortedPairs myPairs(const Value& t) { return SortedPairs(Required("myPairs", t)); }
+SortedPairs myPairs(const Value& t) {
+  return SortedPairs(Required("myPairs", t));
+}
 
 }  // namespace glimmora::core

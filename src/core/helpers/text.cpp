@@ -11,7 +11,9 @@
 namespace glimmora::core {
 namespace {
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // A number as the script side reads one: decimal or hexadecimal, surrounding blanks allowed, no
 // "inf" or "nan".
@@ -76,7 +78,8 @@ bool startsWith(std::string_view origin, std::string_view prefix) {
 }
 
 bool endsWith(std::string_view origin, std::string_view suffix) {
-  return suffix.empty() || (suffix.size() <= origin.size() && origin.substr(origin.size() - suffix.size()) == suffix);
+  return suffix.empty() ||
+         (suffix.size() <= origin.size() && origin.substr(origin.size() - suffix.size()) == suffix);
 }
 
 Value tovector(std::string_view str) {
@@ -92,10 +95,14 @@ Value tovector(std::string_view str) {
     n[i] = static_cast<float>(*d);
   }
   switch (pieces.size()) {
-    case 1: return Value(maths::vector1{n[0]});
-    case 2: return Value(maths::vector2(n[0], n[1]));
-    case 3: return Value(maths::vector3(n[0], n[1], n[2]));
-    default: return Value(maths::vector4(n[0], n[1], n[2], n[3]));
+    case 1:
+      return Value(maths::vector1{n[0]});
+    case 2:
+      return Value(maths::vector2(n[0], n[1]));
+    case 3:
+      return Value(maths::vector3(n[0], n[1], n[2]));
+    default:
+      return Value(maths::vector4(n[0], n[1], n[2], n[3]));
   }
 }
 

@@ -16,16 +16,20 @@ struct Failure {
 Value Decode(const Json& json, int depth) {
   if (depth > kMaxJsonDepth) throw Failure{"the document nests deeper than " + std::to_string(kMaxJsonDepth)};
   switch (json.type()) {
-    case Json::value_t::boolean: return Bool(json.get<bool>());
-    case Json::value_t::number_integer: return Int(json.get<std::int64_t>());
+    case Json::value_t::boolean:
+      return Bool(json.get<bool>());
+    case Json::value_t::number_integer:
+      return Int(json.get<std::int64_t>());
     case Json::value_t::number_unsigned: {
       const auto u = json.get<std::uint64_t>();
       if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
         return Int(static_cast<std::int64_t>(u));
       return Num(static_cast<double>(u));
     }
-    case Json::value_t::number_float: return Num(json.get<double>());
-    case Json::value_t::string: return Value(json.get_ref<const std::string&>());
+    case Json::value_t::number_float:
+      return Num(json.get<double>());
+    case Json::value_t::string:
+      return Value(json.get_ref<const std::string&>());
     case Json::value_t::array: {
       TablePtr list = Table::Make();
       std::int64_t position = 0;
@@ -43,7 +47,8 @@ Value Decode(const Json& json, int depth) {
     }
     case Json::value_t::null:
     case Json::value_t::binary:
-    case Json::value_t::discarded: break;
+    case Json::value_t::discarded:
+      break;
   }
   return Value();
 }
@@ -59,7 +64,8 @@ Json Encode(const Value& value, bool sparse, int depth);
 
 Json EncodeTable(const Table& table, bool sparse, int depth) {
   if (depth > kMaxJsonDepth)
-    throw Failure{"the value nests deeper than " + std::to_string(kMaxJsonDepth) + " (a table inside itself?)"};
+    throw Failure{"the value nests deeper than " + std::to_string(kMaxJsonDepth) +
+                  " (a table inside itself?)"};
   std::vector<std::pair<Value, Value>> entries;
   for (auto entry : table) entries.push_back(std::move(entry));
   if (entries.empty()) return Json::object();
@@ -82,7 +88,8 @@ Json EncodeTable(const Table& table, bool sparse, int depth) {
   if (list) {
     Json array = Json::array();
     array.get_ref<Json::array_t&>().resize(static_cast<size_t>(largest));
-    for (const auto& [k, v] : entries) array[static_cast<size_t>(*k.asInteger() - 1)] = Encode(v, sparse, depth + 1);
+    for (const auto& [k, v] : entries)
+      array[static_cast<size_t>(*k.asInteger() - 1)] = Encode(v, sparse, depth + 1);
     return array;
   }
   Json object = Json::object();
@@ -92,17 +99,23 @@ Json EncodeTable(const Table& table, bool sparse, int depth) {
 
 Json Encode(const Value& value, bool sparse, int depth) {
   switch (value.kind()) {
-    case Kind::Nil: return nullptr;
-    case Kind::Boolean: return *value.asBoolean();
-    case Kind::Integer: return *value.asInteger();
+    case Kind::Nil:
+      return nullptr;
+    case Kind::Boolean:
+      return *value.asBoolean();
+    case Kind::Integer:
+      return *value.asInteger();
     case Kind::Number: {
       const double d = *value.asNumber();
       if (!std::isfinite(d)) throw Failure{"the number " + NumberText(d) + " cannot be written"};
       return d;
     }
-    case Kind::String: return *value.asString();
-    case Kind::Table: return EncodeTable(*value.tablePointer(), sparse, depth);
-    default: break;
+    case Kind::String:
+      return *value.asString();
+    case Kind::Table:
+      return EncodeTable(*value.tablePointer(), sparse, depth);
+    default:
+      break;
   }
   throw Failure{"a " + std::string(KindName(value.kind())) + " value cannot be written"};
 }

@@ -49,7 +49,9 @@ OrvelJson& OrvelJson::Instance() {
 
 OrvelJson::OrvelJson(corelib::IFileSystem& files) : files_(files) {}
 
-bool OrvelJson::SparseListMode() { return sparse_lists.load(); }
+bool OrvelJson::SparseListMode() {
+  return sparse_lists.load();
+}
 
 Value OrvelJson::LaodJsonFile(std::string_view path) {
   const std::string key(path);
@@ -131,10 +133,18 @@ JsonSaveResult OrvelJson::SaveJsonObject(const Value& value, const std::string& 
   return {true, {}};
 }
 
-Value LaodJsonFile(std::string_view path) { return OrvelJson::Instance().LaodJsonFile(path); }
-Value LoadJsonFile(std::string_view path) { return OrvelJson::Instance().LoadJsonFile(path); }
-Value LoadJsonString(const Value& text) { return OrvelJson::Instance().LoadJsonString(text); }
-std::optional<std::string> StoreJsonString(const Value& value) { return OrvelJson::Instance().StoreJsonString(value); }
+Value LaodJsonFile(std::string_view path) {
+  return OrvelJson::Instance().LaodJsonFile(path);
+}
+Value LoadJsonFile(std::string_view path) {
+  return OrvelJson::Instance().LoadJsonFile(path);
+}
+Value LoadJsonString(const Value& text) {
+  return OrvelJson::Instance().LoadJsonString(text);
+}
+std::optional<std::string> StoreJsonString(const Value& value) {
+  return OrvelJson::Instance().StoreJsonString(value);
+}
 std::optional<std::string> StoreSparseJsonString(const Value& value) {
   return OrvelJson::Instance().StoreSparseJsonString(value);
 }

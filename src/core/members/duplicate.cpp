@@ -27,7 +27,7 @@ Value CopyList(const Table& list, const Value& referenceList, const TablePtr& cl
     if (element.isAbsent()) break;
     NativePtr h = element.asHandle();
     copy->push(h && !referenceList.isAbsent() ? CopyNative(h, referenceList, clones)
-                                               : Copy(element, Value(), clones, depth + 1));
+                                              : Copy(element, Value(), clones, depth + 1));
   }
   return Value(copy);
 }
@@ -59,7 +59,8 @@ Value CopyNative(const NativePtr& h, const Value& descriptor, const TablePtr& cl
 }
 
 Value Copy(const Value& v, const Value& descriptor, const TablePtr& clones, int depth) {
-  if (depth > kMaxDepth) throw Error("_Duplicate: records nested deeper than " + std::to_string(kMaxDepth) + " (a cycle?)");
+  if (depth > kMaxDepth)
+    throw Error("_Duplicate: records nested deeper than " + std::to_string(kMaxDepth) + " (a cycle?)");
   if (v.isTable() && !v.isClass()) {
     const Table& record = *v.tablePointer();
     const Table* d = descriptor.tablePointer();
@@ -76,6 +77,8 @@ Value Copy(const Value& v, const Value& descriptor, const TablePtr& clones, int 
 
 }  // namespace
 
-Value _Duplicate(const Value& self, const TablePtr& clones) { return Copy(self, Value(), clones, 0); }
+Value _Duplicate(const Value& self, const TablePtr& clones) {
+  return Copy(self, Value(), clones, 0);
+}
 
 }  // namespace glimmora::core

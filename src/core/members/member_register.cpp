@@ -28,7 +28,9 @@ std::string Owner(const Value& self) {
   return name.empty() ? std::string("an unnamed class") : name;
 }
 
-std::string KeyText(const Value& key) { return key.isString() ? *key.asString() : std::string(); }
+std::string KeyText(const Value& key) {
+  return key.isString() ? *key.asString() : std::string();
+}
 
 }  // namespace
 
@@ -43,7 +45,8 @@ void MemberRegister(const ClassPtr& cls, std::string_view name, Value descriptor
   }
   if (descriptor.isAbsent()) descriptor = Value(Construct(types::ScriptTypes().BaseType));
   TablePtr d = descriptor.asTable();
-  if (!d) throw Error("MemberRegister: the descriptor of member '" + std::string(name) + "' is not an object");
+  if (!d)
+    throw Error("MemberRegister: the descriptor of member '" + std::string(name) + "' is not an object");
   types::SetKeyname(descriptor, name);
   d->rawset("tag", std::move(tag));
   members->push(Value(name));
@@ -69,7 +72,8 @@ bool isMemberTypeFilePath(const Value& self, std::string_view name) {
 
 Value GetScriptValue(const Value& self, std::string_view key) {
   Value d = GetTypeInfomation(self, key);
-  if (d.isAbsent()) throw Error("GetScriptValue: '" + std::string(key) + "' is not a member of " + Owner(self));
+  if (d.isAbsent())
+    throw Error("GetScriptValue: '" + std::string(key) + "' is not a member of " + Owner(self));
   return types::GetValue(d, self);
 }
 
@@ -127,18 +131,16 @@ void DefineMemberOperations(ClassRecord& root) {
     MemberRegister(Arg(args, 0).asClass(), text(args, 1), Arg(args, 2), Arg(args, 3));
     return {};
   });
-  root.def("GetTypeInfomation", [text](const Values& args) -> Values {
-    return {GetTypeInfomation(Arg(args, 0), text(args, 1))};
-  });
+  root.def("GetTypeInfomation",
+           [text](const Values& args) -> Values { return {GetTypeInfomation(Arg(args, 0), text(args, 1))}; });
   root.def("isMemberTypeReference", [text](const Values& args) -> Values {
     return {Value::boolean(isMemberTypeReference(Arg(args, 0), text(args, 1)))};
   });
   root.def("isMemberTypeFilePath", [text](const Values& args) -> Values {
     return {Value::boolean(isMemberTypeFilePath(Arg(args, 0), text(args, 1)))};
   });
-  root.def("GetScriptValue", [text](const Values& args) -> Values {
-    return {GetScriptValue(Arg(args, 0), text(args, 1))};
-  });
+  root.def("GetScriptValue",
+           [text](const Values& args) -> Values { return {GetScriptValue(Arg(args, 0), text(args, 1))}; });
   root.def("SetScriptValue", [text](const Values& args) -> Values {
     return {Value::boolean(SetScriptValue(Arg(args, 0), text(args, 1), Arg(args, 2)))};
   });
@@ -159,9 +161,8 @@ void DefineMemberOperations(ClassRecord& root) {
   root.def("_SetScriptValue", [text](const Values& args) -> Values {
     return {Value::boolean(_SetScriptValue(Arg(args, 0), text(args, 1), Arg(args, 2), Arg(args, 3)))};
   });
-  root.def("_Duplicate", [](const Values& args) -> Values {
-    return {_Duplicate(Arg(args, 0), Arg(args, 1).asTable())};
-  });
+  root.def("_Duplicate",
+           [](const Values& args) -> Values { return {_Duplicate(Arg(args, 0), Arg(args, 1).asTable())}; });
 }
 
 }  // namespace glimmora::core

@@ -17,7 +17,9 @@ std::vector<MemberEntry> mpairs(const Value& value) {
     return out;
   }
   const Table* t = value.tablePointer();
-  if (!t) throw Error("bad argument #1 to 'mpairs' (table expected, got " + std::string(KindName(value.kind())) + ")");
+  if (!t)
+    throw Error("bad argument #1 to 'mpairs' (table expected, got " + std::string(KindName(value.kind())) +
+                ")");
   const ClassPtr& link = t->classLink();
   if (!link) {
     for (const auto& [k, v] : *t) out.push_back({k, v});

@@ -22,7 +22,8 @@ using Setter = std::function<bool(const Value& object, const Value& value)>;
 
 // An entry whose accessors reach the object through a weak link; once the object is gone they read
 // absent and write nothing.
-TablePtr Entry(const TablePtr& self, std::string key, std::string subkey, NativeType type, Getter get, Setter set) {
+TablePtr Entry(const TablePtr& self, std::string key, std::string subkey, NativeType type, Getter get,
+               Setter set) {
   std::weak_ptr<Table> weak = self;
   auto entry = Table::Make();
   entry->rawset("Key", Value(key));
@@ -41,21 +42,31 @@ TablePtr Entry(const TablePtr& self, std::string key, std::string subkey, Native
 
 int ComponentCount(Kind kind) {
   switch (kind) {
-    case Kind::Vector1: return 1;
-    case Kind::Vector2: return 2;
-    case Kind::Vector3: return 3;
-    case Kind::Vector4: return 4;
-    default: return 0;
+    case Kind::Vector1:
+      return 1;
+    case Kind::Vector2:
+      return 2;
+    case Kind::Vector3:
+      return 3;
+    case Kind::Vector4:
+      return 4;
+    default:
+      return 0;
   }
 }
 
 float Component(const Value& v, int i) {
   switch (v.kind()) {
-    case Kind::Vector1: return maths::GetVolume(*v.as<maths::vector1>(), i);
-    case Kind::Vector2: return maths::GetVolume(*v.as<maths::vector2>(), i);
-    case Kind::Vector3: return maths::GetVolume(*v.as<maths::vector3>(), i);
-    case Kind::Vector4: return maths::GetVolume(*v.as<maths::vector4>(), i);
-    default: return 0.0f;
+    case Kind::Vector1:
+      return maths::GetVolume(*v.as<maths::vector1>(), i);
+    case Kind::Vector2:
+      return maths::GetVolume(*v.as<maths::vector2>(), i);
+    case Kind::Vector3:
+      return maths::GetVolume(*v.as<maths::vector3>(), i);
+    case Kind::Vector4:
+      return maths::GetVolume(*v.as<maths::vector4>(), i);
+    default:
+      return 0.0f;
   }
 }
 
@@ -67,11 +78,16 @@ Value WithComponent(V vector, int i, float value) {
 
 Value WithComponent(const Value& v, int i, float value) {
   switch (v.kind()) {
-    case Kind::Vector1: return WithComponent(*v.as<maths::vector1>(), i, value);
-    case Kind::Vector2: return WithComponent(*v.as<maths::vector2>(), i, value);
-    case Kind::Vector3: return WithComponent(*v.as<maths::vector3>(), i, value);
-    case Kind::Vector4: return WithComponent(*v.as<maths::vector4>(), i, value);
-    default: return v;
+    case Kind::Vector1:
+      return WithComponent(*v.as<maths::vector1>(), i, value);
+    case Kind::Vector2:
+      return WithComponent(*v.as<maths::vector2>(), i, value);
+    case Kind::Vector3:
+      return WithComponent(*v.as<maths::vector3>(), i, value);
+    case Kind::Vector4:
+      return WithComponent(*v.as<maths::vector4>(), i, value);
+    default:
+      return v;
   }
 }
 
@@ -150,7 +166,8 @@ TablePtr _GetScriptProperty(const TablePtr& self) {
         Setter store = [vector, c, d, key, letter](const Value& o, const Value& v) {
           std::optional<double> number = v.asNumber();
           if (!number) {
-            ERROR("vector member " + key + letter + ": expected a number, got a " + std::string(KindName(v.kind())));
+            ERROR("vector member " + key + letter + ": expected a number, got a " +
+                  std::string(KindName(v.kind())));
             return false;
           }
           // The shared vector changes only when the member took the new one.

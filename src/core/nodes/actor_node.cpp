@@ -7,7 +7,9 @@
 namespace glimmora::core {
 namespace {
 
-std::shared_ptr<ActorNode> Self(const Values& args) { return std::dynamic_pointer_cast<ActorNode>(Arg(args, 0).asTable()); }
+std::shared_ptr<ActorNode> Self(const Values& args) {
+  return std::dynamic_pointer_cast<ActorNode>(Arg(args, 0).asTable());
+}
 
 // The native node of a wrapper argument; null for anything that is not a wrapper.
 corelib::NativePtr WrappedNode(const Value& wrapper) {
@@ -29,16 +31,31 @@ ClassPtr MakeClass() {
     });
   };
   op("GetNativeNode", [](ActorNode& s, const Values&) -> Values { return {s.rawget("node")}; });
-  op("SetNativeNode", [](ActorNode& s, const Values& a) -> Values { s.SetNativeNode(Arg(a, 1)); return {}; });
+  op("SetNativeNode", [](ActorNode& s, const Values& a) -> Values {
+    s.SetNativeNode(Arg(a, 1));
+    return {};
+  });
   op("GetName", [](ActorNode& s, const Values&) -> Values { return {s.GetName()}; });
-  op("SetName", [](ActorNode& s, const Values& a) -> Values { s.SetName(Arg(a, 1)); return {}; });
-  op("AttachNode", [](ActorNode& s, const Values& a) -> Values { s.AttachNode(Arg(a, 1)); return {}; });
-  op("DetachNode", [](ActorNode& s, const Values& a) -> Values { s.DetachNode(Arg(a, 1)); return {}; });
+  op("SetName", [](ActorNode& s, const Values& a) -> Values {
+    s.SetName(Arg(a, 1));
+    return {};
+  });
+  op("AttachNode", [](ActorNode& s, const Values& a) -> Values {
+    s.AttachNode(Arg(a, 1));
+    return {};
+  });
+  op("DetachNode", [](ActorNode& s, const Values& a) -> Values {
+    s.DetachNode(Arg(a, 1));
+    return {};
+  });
   op("GetObjectID", [](ActorNode& s, const Values&) -> Values { return {s.GetObjectID()}; });
   op("GetComponentTypes", [](ActorNode& s, const Values&) -> Values { return {s.GetComponentTypes()}; });
   op("GetComponent", [](ActorNode& s, const Values& a) -> Values { return {s.GetComponent(Arg(a, 1))}; });
   op("GetStaticID", [](ActorNode& s, const Values&) -> Values { return {s.GetStaticID()}; });
-  op("SetStaticID", [](ActorNode& s, const Values& a) -> Values { s.SetStaticID(Arg(a, 1)); return {}; });
+  op("SetStaticID", [](ActorNode& s, const Values& a) -> Values {
+    s.SetStaticID(Arg(a, 1));
+    return {};
+  });
   return cls;
 }
 

@@ -15,8 +15,12 @@ NativeNodeAccess ActorAccess() {
   NativeNodeAccess a;
   a.getName = [](const corelib::NativeObject& n) { return static_cast<const Actor&>(n).GetName(); };
   a.setName = [](corelib::NativeObject& n, const std::string& s) { static_cast<Actor&>(n).SetName(s); };
-  a.attach = [](corelib::NativeObject& n, const corelib::NativePtr& c) { return static_cast<Actor&>(n).AttachNode(c); };
-  a.detach = [](corelib::NativeObject& n, const corelib::NativePtr& c) { return static_cast<Actor&>(n).DetachNode(c); };
+  a.attach = [](corelib::NativeObject& n, const corelib::NativePtr& c) {
+    return static_cast<Actor&>(n).AttachNode(c);
+  };
+  a.detach = [](corelib::NativeObject& n, const corelib::NativePtr& c) {
+    return static_cast<Actor&>(n).DetachNode(c);
+  };
   a.objectId = [](const corelib::NativeObject& n) {
     return Int(static_cast<std::int64_t>(static_cast<const Actor&>(n).GetObjectID()));
   };

@@ -14,7 +14,9 @@
 namespace glimmora::core {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // ---- writing ----
 
@@ -28,17 +30,26 @@ class Writer {
  private:
   void Put(const Value& value, int depth) {
     switch (value.kind()) {
-      case Kind::Boolean: out_ += *value.asBoolean() ? "true" : "false"; return;
-      case Kind::Integer: PutNumber(static_cast<double>(*value.asInteger())); return;
-      case Kind::Number: PutNumber(*value.asNumber()); return;
-      case Kind::String: PutText(*value.asString()); return;
+      case Kind::Boolean:
+        out_ += *value.asBoolean() ? "true" : "false";
+        return;
+      case Kind::Integer:
+        PutNumber(static_cast<double>(*value.asInteger()));
+        return;
+      case Kind::Number:
+        PutNumber(*value.asNumber());
+        return;
+      case Kind::String:
+        PutText(*value.asString());
+        return;
       case Kind::Table:
         if (!value.isClass()) {
           PutMap(value.asTable(), depth);
           return;
         }
         break;
-      default: break;
+      default:
+        break;
     }
     throw Error("can not serialize a " + std::string(KindName(value.kind())) + " type.");
   }
@@ -215,19 +226,49 @@ class Reader {
       if (++pos_ >= s_.size()) return false;
       const char e = s_[pos_];
       switch (e) {
-        case '"': case '\\': text += e; ++pos_; break;
-        case '\n': case '\r': TakeLineBreak(); text += '\n'; break;
-        case 'a': text += '\a'; ++pos_; break;
-        case 'b': text += '\b'; ++pos_; break;
-        case 'f': text += '\f'; ++pos_; break;
-        case 'n': text += '\n'; ++pos_; break;
-        case 'r': text += '\r'; ++pos_; break;
-        case 't': text += '\t'; ++pos_; break;
-        case 'v': text += '\v'; ++pos_; break;
+        case '"':
+        case '\\':
+          text += e;
+          ++pos_;
+          break;
+        case '\n':
+        case '\r':
+          TakeLineBreak();
+          text += '\n';
+          break;
+        case 'a':
+          text += '\a';
+          ++pos_;
+          break;
+        case 'b':
+          text += '\b';
+          ++pos_;
+          break;
+        case 'f':
+          text += '\f';
+          ++pos_;
+          break;
+        case 'n':
+          text += '\n';
+          ++pos_;
+          break;
+        case 'r':
+          text += '\r';
+          ++pos_;
+          break;
+        case 't':
+          text += '\t';
+          ++pos_;
+          break;
+        case 'v':
+          text += '\v';
+          ++pos_;
+          break;
         default: {
           if (!IsDigit(e)) return false;
           int code = 0;
-          for (int n = 0; n < 3 && pos_ < s_.size() && IsDigit(s_[pos_]); ++n) code = code * 10 + (s_[pos_++] - '0');
+          for (int n = 0; n < 3 && pos_ < s_.size() && IsDigit(s_[pos_]); ++n)
+            code = code * 10 + (s_[pos_++] - '0');
           if (code > 255) return false;
           text += static_cast<char>(code);
         }
@@ -243,8 +284,8 @@ class Reader {
     while (true) {
       if (Take('}')) break;
       Value key, value;
-      if (!Take('[') || !ReadValue(key, depth + 1) || !Take(']') || !Take('=') || !ReadValue(value, depth + 1) ||
-          !Take(','))
+      if (!Take('[') || !ReadValue(key, depth + 1) || !Take(']') || !Take('=') ||
+          !ReadValue(value, depth + 1) || !Take(','))
         return false;
       map->rawset(key, std::move(value));
     }
@@ -263,6 +304,8 @@ std::optional<std::string> WriteDifferenceText(const Value& value) {
   return Writer().Write(value);
 }
 
-Value ReadDifferenceText(std::string_view text) { return Reader(text).ReadWhole(); }
+Value ReadDifferenceText(std::string_view text) {
+  return Reader(text).ReadWhole();
+}
 
 }  // namespace glimmora::core

@@ -15,7 +15,9 @@
 namespace glimmora::core {
 namespace {
 
-bool PlainFileExists(const std::string& path) { return lfs::attributes(path, "mode") == std::optional<std::string>("file"); }
+bool PlainFileExists(const std::string& path) {
+  return lfs::attributes(path, "mode") == std::optional<std::string>("file");
+}
 
 std::optional<std::string> PlainReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -23,7 +25,9 @@ std::optional<std::string> PlainReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-PrefabFileService DefaultService() { return {PlainFileExists, PlainReadFile, nullptr}; }
+PrefabFileService DefaultService() {
+  return {PlainFileExists, PlainReadFile, nullptr};
+}
 
 PrefabFileService& Service() {
   static PrefabFileService service = DefaultService();
@@ -38,16 +42,24 @@ std::vector<std::string>& OpenPrefabs() {
 
 }  // namespace
 
-std::optional<std::string> PrefabTool::SerializeTable(const Value& obj) { return WriteDifferenceText(obj); }
+std::optional<std::string> PrefabTool::SerializeTable(const Value& obj) {
+  return WriteDifferenceText(obj);
+}
 
 Value PrefabTool::UnserializeTable(const Value& text) {
   switch (text.kind()) {
-    case Kind::Nil: return {};
-    case Kind::Boolean: return ReadDifferenceText(ToText(text));
-    case Kind::Integer: return ReadDifferenceText(NumberText(static_cast<double>(*text.asInteger())));
-    case Kind::Number: return ReadDifferenceText(NumberText(*text.asNumber()));
-    case Kind::String: return text.asString()->empty() ? Value() : ReadDifferenceText(*text.asString());
-    default: throw Error("can not unserialize a " + std::string(KindName(text.kind())) + " type.");
+    case Kind::Nil:
+      return {};
+    case Kind::Boolean:
+      return ReadDifferenceText(ToText(text));
+    case Kind::Integer:
+      return ReadDifferenceText(NumberText(static_cast<double>(*text.asInteger())));
+    case Kind::Number:
+      return ReadDifferenceText(NumberText(*text.asNumber()));
+    case Kind::String:
+      return text.asString()->empty() ? Value() : ReadDifferenceText(*text.asString());
+    default:
+      throw Error("can not unserialize a " + std::string(KindName(text.kind())) + " type.");
   }
 }
 
@@ -104,7 +116,8 @@ TablePtr PrefabTool::ReadRecord(const std::string& path) {
   return PatchDiff(base, diffText.isString() ? UnserializeTable(diffText) : Value());
 }
 
-TablePtr PrefabTool::PatchDiff(const TablePtr& prefabInfo, const Value& diffInfo, const ChangeNotify& modCallback) {
+TablePtr PrefabTool::PatchDiff(const TablePtr& prefabInfo, const Value& diffInfo,
+                               const ChangeNotify& modCallback) {
   if (!prefabInfo) return nullptr;
   TablePtr difference = diffInfo.isTable() && !diffInfo.isClass() ? diffInfo.asTable() : nullptr;
   return Patch(prefabInfo, difference, modCallback);
@@ -152,6 +165,8 @@ void PrefabTool::SetFileService(PrefabFileService service) {
   Service() = std::move(service);
 }
 
-const PrefabFileService& PrefabTool::FileService() { return Service(); }
+const PrefabFileService& PrefabTool::FileService() {
+  return Service();
+}
 
 }  // namespace glimmora::core

@@ -59,7 +59,8 @@ class PrefabTool {
   // The instance's record: the prefab's record patched with the difference (null difference: an
   // unchanged copy). modCallback hears (field, old, new) for every changed value, the static ids
   // under "__reference_uuid" included. Null prefab record: null.
-  static TablePtr PatchDiff(const TablePtr& prefabInfo, const Value& diffInfo, const ChangeNotify& modCallback = {});
+  static TablePtr PatchDiff(const TablePtr& prefabInfo, const Value& diffInfo,
+                            const ChangeNotify& modCallback = {});
 
   // Appends path to the list when path is given and its file exists. The prefabs that it is made
   // from are not followed.

@@ -9,7 +9,9 @@ constexpr const char* kSet = "set";
 constexpr const char* kDel = "del";
 constexpr const char* kSub = "sub";
 
-Value CopyOf(const Value& value) { return value.isTable() && !value.isClass() ? Value(Clone(value.asTable())) : value; }
+Value CopyOf(const Value& value) {
+  return value.isTable() && !value.isClass() ? Value(Clone(value.asTable())) : value;
+}
 
 // The section of a difference, made on first use.
 Table& Section(Table& difference, const char* name) {
@@ -22,7 +24,9 @@ Table& Section(Table& difference, const char* name) {
   return *section.asTable();
 }
 
-bool IsMap(const Value& v) { return v.isTable() && !v.isClass(); }
+bool IsMap(const Value& v) {
+  return v.isTable() && !v.isClass();
+}
 
 void Notify(const ChangeNotify& notify, const Value& field, const Value& oldValue, const Value& newValue) {
   if (notify && !(oldValue == newValue)) notify(field, oldValue, newValue);

@@ -47,7 +47,8 @@ ObjectStateWrapper::HandleCaller& HandleCalls() {
 // A method call on the tracked object: script objects through their fields, engine objects through
 // the layer's caller.
 Values CallOn(const Value& object, std::string_view name, Values args = {}) {
-  if (object.isTable() || !object.asHandle() || !HandleCalls()) return CallMethod(object, name, std::move(args));
+  if (object.isTable() || !object.asHandle() || !HandleCalls())
+    return CallMethod(object, name, std::move(args));
   return HandleCalls()(object, name, std::move(args));
 }
 
@@ -82,15 +83,20 @@ std::vector<std::string> RecordIds() {
   return ids;
 }
 
-Value Self(const Values& args) { return Arg(args, 0); }
-ObjectStateWrapper* Wrapper(const Values& args) { return dynamic_cast<ObjectStateWrapper*>(Self(args).asTable().get()); }
+Value Self(const Values& args) {
+  return Arg(args, 0);
+}
+ObjectStateWrapper* Wrapper(const Values& args) {
+  return dynamic_cast<ObjectStateWrapper*>(Self(args).asTable().get());
+}
 
 }  // namespace
 
 const ClassPtr& ObjectStateWrapper::Class() {
   static const ClassPtr cls = [] {
-    ClassPtr c = DefineClass<ObjectStateWrapper>(ObjectClass(), std::nullopt,
-                                                 [](ObjectStateWrapper& self, const Values& args) { self.Join(Arg(args, 0)); });
+    ClassPtr c = DefineClass<ObjectStateWrapper>(
+        ObjectClass(), std::nullopt,
+        [](ObjectStateWrapper& self, const Values& args) { self.Join(Arg(args, 0)); });
     c->def("Unref", [](const Values& args) -> Values {
       if (auto* w = Wrapper(args)) w->Unref();
       return {};
@@ -169,9 +175,15 @@ Value ObjectStateWrapper::Lookup(const char* part, const Value& prop) const {
   return record->Part(part)->rawget(prop);
 }
 
-Value ObjectStateWrapper::GetPrevProp(const Value& prop) const { return Lookup("prevs", prop); }
-Value ObjectStateWrapper::GetCurrProp(const Value& prop) const { return Lookup("currs", prop); }
-Value ObjectStateWrapper::GetNextProp(const Value& prop) const { return Lookup("nexts", prop); }
+Value ObjectStateWrapper::GetPrevProp(const Value& prop) const {
+  return Lookup("prevs", prop);
+}
+Value ObjectStateWrapper::GetCurrProp(const Value& prop) const {
+  return Lookup("currs", prop);
+}
+Value ObjectStateWrapper::GetNextProp(const Value& prop) const {
+  return Lookup("nexts", prop);
+}
 
 void ObjectStateWrapper::SetNextProp(const Value& prop, Value value) {
   TrackingRecord* record = Find(id_);
@@ -211,9 +223,13 @@ void ObjectStateWrapper::Reset() {
   }
 }
 
-void ObjectStateWrapper::SetHandleCalls(HandleCaller caller) { HandleCalls() = std::move(caller); }
+void ObjectStateWrapper::SetHandleCalls(HandleCaller caller) {
+  HandleCalls() = std::move(caller);
+}
 
-bool ObjectStateWrapper::IsTracked(const std::string& id) { return Records().count(id) > 0; }
+bool ObjectStateWrapper::IsTracked(const std::string& id) {
+  return Records().count(id) > 0;
+}
 
 bool ObjectStateWrapper::GetBound(std::string_view name, Value& out) const {
   if (name != "id") return false;

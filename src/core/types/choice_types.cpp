@@ -30,7 +30,8 @@ ClassPtr DefineCombo(const ClassPtr& base) {
   cls->def("GetComboData", [](const Values& args) -> Values {
     auto self = Self(args);
     Value f = self ? self->get("funcGetComboData") : Value();
-    if (!f.isFunction()) throw Error("GetComboData: no choice data was set on " + GetTypeNameText(Arg(args, 0)));
+    if (!f.isFunction())
+      throw Error("GetComboData: no choice data was set on " + GetTypeNameText(Arg(args, 0)));
     return Call(f, {Arg(args, 1)});
   });
   cls->def("SetData", [](const Values& args) -> Values {

@@ -109,7 +109,9 @@ void DefFieldSetter(ClassRecord& cls, std::string_view method, std::string field
 
 namespace {
 
-Values False(const Values&) { return {Value::boolean(false)}; }
+Values False(const Values&) {
+  return {Value::boolean(false)};
+}
 
 ClassPtr DefineBase() {
   ClassPtr cls = Extend(ObjectClass(), "BaseType");

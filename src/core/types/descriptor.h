@@ -3,9 +3,9 @@
 //
 // A descriptor is an object of a class derived from BaseType, made once per registered member. Its
 // fields: keyname (the member name, set by SetKeyname), get (operation (object) -> value), set
-// (operation (object, value), answering false when it refuses the value) and tag (the editor hint given at registration). SetKeyname installs
-// default accessors where the descriptor has none: they read the member's field by lookup and write
-// the object's own field (native objects: their native member of that name).
+// (operation (object, value), answering false when it refuses the value) and tag (the editor hint given at
+// registration). SetKeyname installs default accessors where the descriptor has none: they read the member's
+// field by lookup and write the object's own field (native objects: their native member of that name).
 //
 // The C++ calls below go through the descriptor's operations by name, so that a descriptor class
 // that overrides one is honoured.
@@ -44,7 +44,9 @@ ValueTypes DefineValueTypes();
 
 // Shared pieces for the descriptor classes.
 namespace detail {
-inline TablePtr Self(const Values& args) { return Arg(args, 0).asTable(); }
+inline TablePtr Self(const Values& args) {
+  return Arg(args, 0).asTable();
+}
 // Stores a function argument as the receiver's own field; other values leave it unset.
 void KeepFunction(Table& self, std::string_view field, const Value& f);
 // An initialiser that takes (get, set) from the given argument positions (0 = first after self).

@@ -11,7 +11,9 @@ namespace {
 
 TablePtr ListField(const Value& object, const std::string& field) {
   Value list = ReadMemberField(object, field);
-  if (!list.isTable()) throw Error("attempt to index a " + std::string(KindName(list.kind())) + " value (field '" + field + "')");
+  if (!list.isTable())
+    throw Error("attempt to index a " + std::string(KindName(list.kind())) + " value (field '" + field +
+                "')");
   return list.asTable();
 }
 
@@ -52,7 +54,9 @@ void DefGetDefaultItem(ClassRecord& cls) {
   cls.def("GetDefaultItem", [](const Values& args) -> Values {
     auto self = Self(args);
     Value f = self ? self->get("funcCreateDefaultItem") : Value();
-    if (!f.isFunction()) throw Error("GetDefaultItem: no default-item operation on member " + (self ? KeyName(*self) : std::string()));
+    if (!f.isFunction())
+      throw Error("GetDefaultItem: no default-item operation on member " +
+                  (self ? KeyName(*self) : std::string()));
     return Call(f, {Arg(args, 1)});
   });
 }
@@ -90,7 +94,8 @@ ListTypes DefineListTypes(const ClassPtr& baseType) {
   t.filePathArray = Extend(baseType, "FilePathArrayType");
   DefDefaultItemInit(*t.filePathArray);
   DefGetDefaultItem(*t.filePathArray);
-  t.filePathArray->def("isMemberTypeFilePath", [](const Values&) -> Values { return {Value::boolean(true)}; });
+  t.filePathArray->def("isMemberTypeFilePath",
+                       [](const Values&) -> Values { return {Value::boolean(true)}; });
 
   t.floatArray = Extend(baseType, "FloatArrayType");
   detail::DefFieldAccessorInit(*t.floatArray, "dim");

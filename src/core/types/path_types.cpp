@@ -11,7 +11,8 @@ ClassPtr DefineFilePathType(const ClassPtr& baseType) {
   detail::DefFieldAccessorInit(*cls, "filter");
   detail::DefFieldGetter(*cls, "GetFileFilter", "filter");
   cls->def("GetFileType", [](const Values&) -> Values {
-    return {Value(Table::List({Value("jpg"), Value("png"), Value("fbo"), Value("bmp"), Value("tga"), Value("frameani")}))};
+    return {Value(Table::List(
+        {Value("jpg"), Value("png"), Value("fbo"), Value("bmp"), Value("tga"), Value("frameani")}))};
   });
   cls->def("isMemberTypeFilePath", [](const Values&) -> Values { return {Value::boolean(true)}; });
   return cls;

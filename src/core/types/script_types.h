@@ -13,14 +13,15 @@ namespace glimmora::core::types {
 
 struct ScriptTypeCatalogue {
   // Value, choice, list, path and reference descriptors.
-  ClassPtr BaseType, ComboType, CheckBoxType, ImageButtonType, ArrayType, FilePathArrayType, IntType, FloatType,
-      FilePathType, FloatArrayType, ReferenceType, ReferenceArrayType, BoolType, StringType;
+  ClassPtr BaseType, ComboType, CheckBoxType, ImageButtonType, ArrayType, FilePathArrayType, IntType,
+      FloatType, FilePathType, FloatArrayType, ReferenceType, ReferenceArrayType, BoolType, StringType;
   // Blueprint pin types.
-  ClassPtr AnyType, AnyArrayType, NoneType, NotNullType, ExecPinType, ScriptInsRefType, CameraPostEffectRefType,
-      ComponentType, TexWrapType, TexFilterType, TexUsageType, TexPixelFormatType, ClassifyType, PlayType, PathType,
-      MatPathType, Tex2DPathType, TexCubePathType, FboPathType, AudioPathType, ImageFileFilterType,
-      DirectoryFileFilterType, Face106Type, IrisType, Advance134Type, FaceAttributeType, CollisionDataType,
-      BlueTextureEntity, BlueMaterialEntity, BlueprintType, EventDelegateType;
+  ClassPtr AnyType, AnyArrayType, NoneType, NotNullType, ExecPinType, ScriptInsRefType,
+      CameraPostEffectRefType, ComponentType, TexWrapType, TexFilterType, TexUsageType, TexPixelFormatType,
+      ClassifyType, PlayType, PathType, MatPathType, Tex2DPathType, TexCubePathType, FboPathType,
+      AudioPathType, ImageFileFilterType, DirectoryFileFilterType, Face106Type, IrisType, Advance134Type,
+      FaceAttributeType, CollisionDataType, BlueTextureEntity, BlueMaterialEntity, BlueprintType,
+      EventDelegateType;
   // Catalogue key -> class record (and "ReferenceTypeName" -> "reference").
   TablePtr table;
 };

@@ -45,7 +45,9 @@ MaterialSaver& EditorMaterialSaver() {
 
 namespace {
 
-bool EditorMode() { return core::IsFlagSet(core::kEditorFlag); }
+bool EditorMode() {
+  return core::IsFlagSet(core::kEditorFlag);
+}
 
 // Assigns one member: a registered member of an engine object (unknown names are ignored), a script
 // member of a script object.
@@ -57,7 +59,9 @@ void Assign(const Value& object, std::string_view name, const Value& value) {
   }
 }
 
-bool IsFalse(const Value& v) { return v.isBoolean() && !v.truthy(); }
+bool IsFalse(const Value& v) {
+  return v.isBoolean() && !v.truthy();
+}
 
 bool Among(std::string_view name, std::initializer_list<std::string_view> names) {
   for (std::string_view n : names)
@@ -154,13 +158,15 @@ void FillCamera(const Value& object, const Value& attributes, const Value&) {
       for (std::int64_t i = 1; i <= n; ++i) {
         const core::Table* entry = list->at(i).tablePointer();
         if (!entry || !entry->rawget("Status").truthy()) continue;
-        if (auto effect = entry->rawget("PostEffect").asHandleOf<PostEffectEntity>()) camera->AttachPostEffect(effect);
+        if (auto effect = entry->rawget("PostEffect").asHandleOf<PostEffectEntity>())
+          camera->AttachPostEffect(effect);
       }
     }
   }
   if (BundleSystem::Instance().isPreView) {
-    if (camera) CallIfOffered(Value(camera->GetHostNode() ? camera->GetHostNode()->GetHostScene() : nullptr),
-                              "SetGameCamera", {object});
+    if (camera)
+      CallIfOffered(Value(camera->GetHostNode() ? camera->GetHostNode()->GetHostScene() : nullptr),
+                    "SetGameCamera", {object});
   }
 }
 
@@ -187,9 +193,12 @@ void FillAllButFalseThenCreate(const Value& object, const Value& attributes, con
   CreateResourceOf(object);
 }
 
-void FillAll(const Value& object, const Value& attributes, const Value&) { AssignAll(object, attributes, false); }
-void FillAllButFalse(const Value& object, const Value& attributes, const Value&) { AssignAll(object, attributes, true); }
-
+void FillAll(const Value& object, const Value& attributes, const Value&) {
+  AssignAll(object, attributes, false);
+}
+void FillAllButFalse(const Value& object, const Value& attributes, const Value&) {
+  AssignAll(object, attributes, true);
+}
 
 void FillOldMaterial(const Value& object, const Value& attributes) {
   auto material = object.asHandleOf<MaterialEntity>();
@@ -203,7 +212,8 @@ void FillOldMaterial(const Value& object, const Value& attributes) {
       const Value entry = list->at(i);
       if (entry.asHandleOf<IMetadata>()) {
         descriptions->push(entry);
-      } else if (const core::Table* record = entry.tablePointer(); record && record->rawget("Path").isString()) {
+      } else if (const core::Table* record = entry.tablePointer();
+                 record && record->rawget("Path").isString()) {
         descriptions->push(Value(std::make_shared<PathMetadata>(*record->rawget("Path").asString())));
       }
     }
@@ -211,7 +221,8 @@ void FillOldMaterial(const Value& object, const Value& attributes) {
   if (!source.isAbsent()) Assign(object, "SourceMetadata", Value(descriptions));
   CreateResourceOf(object);
   bool changed = false;
-  if (const std::string* path = shaderPath.asString(); path && material && material->GetShaderPath() != *path) {
+  if (const std::string* path = shaderPath.asString();
+      path && material && material->GetShaderPath() != *path) {
     material->ChangeShaderPath(*path);
     changed = true;
   }
@@ -221,8 +232,10 @@ void FillOldMaterial(const Value& object, const Value& attributes) {
       if (!parameters.isAbsent()) Assign(object, "ParameterList", parameters);
     } else if (const core::Table* list = parameters.tablePointer()) {
       for (const auto& [key, value] : *list) {
-        if (const std::string* name = key.asString()) material->SetParameter(*name, value);
-        else if (auto slot = key.asInteger()) material->SetParameter(static_cast<int>(*slot), value);
+        if (const std::string* name = key.asString())
+          material->SetParameter(*name, value);
+        else if (auto slot = key.asInteger())
+          material->SetParameter(static_cast<int>(*slot), value);
       }
     }
   }
@@ -253,7 +266,8 @@ void FillPostEffect(const Value& object, const Value& attributes, const Value&) 
         std::optional<std::string> path;
         if (auto metadata = first.asHandleOf<PathMetadata>()) {
           path = metadata->Path;
-        } else if (const core::Table* record = first.tablePointer(); record && record->rawget("Path").isString()) {
+        } else if (const core::Table* record = first.tablePointer();
+                   record && record->rawget("Path").isString()) {
           path = *record->rawget("Path").asString();
         }
         if (effect && !effect->isReleased() && path) {
@@ -286,7 +300,8 @@ void FillScriptComponent(const Value& object, const Value& attributes, const Val
     for (const auto& [key, instance] : entries) {
       component->AddInstance(core::ToText(key), instance);
       if (const core::Table* t = instance.tablePointer(); t && t->get("SetUniqueKey").isFunction())
-        core::CallMethod(instance, "SetUniqueKey", {Value(component->GetContentPath()), core::GetTypeName(instance)});
+        core::CallMethod(instance, "SetUniqueKey",
+                         {Value(component->GetContentPath()), core::GetTypeName(instance)});
     }
   }
   AssignAll(object, attributes, false, {"Instances"});
@@ -325,9 +340,15 @@ void FillListed(const Value& object, const Value& attributes, std::initializer_l
 // ---- component hooks ----
 
 // The component's own operation of the serialization step, when its class offers one.
-void SerializeStarted(const Value& component, const Value&) { CallIfOffered(component, "OnSerializeStarted"); }
-void SerializeFinished(const Value& component, const Value&) { CallIfOffered(component, "OnSerializeFinished"); }
-void DeserializeFinished(const Value& component, const Value&) { CallIfOffered(component, "OnDeserializeFinished"); }
+void SerializeStarted(const Value& component, const Value&) {
+  CallIfOffered(component, "OnSerializeStarted");
+}
+void SerializeFinished(const Value& component, const Value&) {
+  CallIfOffered(component, "OnSerializeFinished");
+}
+void DeserializeFinished(const Value& component, const Value&) {
+  CallIfOffered(component, "OnDeserializeFinished");
+}
 
 void PlayWhenAutoPlay(const Value& component, const Value&) {
   if (auto particle = component.asHandleOf<ParticleComponent>()) {
@@ -367,10 +388,11 @@ void InstallNativeTypeHooks() {
   });
   s.OnDeserializeFinished("ScriptComponent", [](const Value&, const Value&) {});
   s.OnDeserialize("BlueprintComponent", FillScriptComponent);
-  s.OnDeserializeInit("BlueprintComponent", [](const Value& host, const Value& typeName, const Value& key) -> Value {
-    const auto& creator = BlueprintChildCreator();
-    return creator ? creator(host, typeName, key) : Value();
-  });
+  s.OnDeserializeInit("BlueprintComponent",
+                      [](const Value& host, const Value& typeName, const Value& key) -> Value {
+                        const auto& creator = BlueprintChildCreator();
+                        return creator ? creator(host, typeName, key) : Value();
+                      });
 
   s.OnDeserialize("AnimationComponent", FillAll);
   s.OnDeserializeFinished("AnimationComponent", [](const Value& c, const Value&) { CreateResourceOf(c); });

@@ -21,11 +21,15 @@ std::optional<std::int64_t> EntityIndex(std::string_view path) {
   }
 }
 
-bool IsPlayPath(std::string_view path) { return path.find("Play") != std::string_view::npos; }
+bool IsPlayPath(std::string_view path) {
+  return path.find("Play") != std::string_view::npos;
+}
 
 }  // namespace
 
-std::vector<std::string> PlayProperties(const AnimationComponent&) { return {"Play"}; }
+std::vector<std::string> PlayProperties(const AnimationComponent&) {
+  return {"Play"};
+}
 
 std::vector<std::string> PlayProperties(const FrameAnimationComponent& component) {
   std::vector<std::string> paths;
@@ -72,6 +76,8 @@ bool SetPlayProperty(FrameAnimationComponent& component, std::string_view path, 
   return true;
 }
 
-void CutterActvieContent(FrameAnimationComponent& component) { component.Reset(); }
+void CutterActvieContent(FrameAnimationComponent& component) {
+  component.Reset();
+}
 
 }  // namespace glimmora::engine::components

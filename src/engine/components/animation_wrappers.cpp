@@ -97,9 +97,10 @@ void FrameAnimationUpdate(FrameAnimationComponent& component) {
     const AnimationState state = entity.GetAnimationStatus();
     if (bus.HasCompListener(path)) {
       SequenceFlags& flags = SequenceEvents()[key];
-      const std::pair<std::string_view, bool> passes[] = {{Event::FrameAnimationEvent::Play, state == AS_PLAYING},
-                                                          {Event::FrameAnimationEvent::End, state == AS_DONE},
-                                                          {Event::FrameAnimationEvent::Stop, state == AS_STOP}};
+      const std::pair<std::string_view, bool> passes[] = {
+          {Event::FrameAnimationEvent::Play, state == AS_PLAYING},
+          {Event::FrameAnimationEvent::End, state == AS_DONE},
+          {Event::FrameAnimationEvent::Stop, state == AS_STOP}};
       for (const auto& [typeText, holds] : passes) {
         const std::string type(typeText);
         if (!bus.HasEventListener(path, Value(type))) continue;
@@ -115,8 +116,10 @@ void FrameAnimationUpdate(FrameAnimationComponent& component) {
     for (std::size_t i = 0; i < entity.GetBindRenderComponentNum(); ++i) {
       auto render = entity.GetBindRenderComponent(static_cast<std::int64_t>(i));
       if (!render) continue;
-      if (state == AS_PLAYING && !render->Active()) render->SetActive(true);
-      else if ((state == AS_DONE || state == AS_STOP) && render->Active()) render->SetActive(false);
+      if (state == AS_PLAYING && !render->Active())
+        render->SetActive(true);
+      else if ((state == AS_DONE || state == AS_STOP) && render->Active())
+        render->SetActive(false);
     }
   }
 }
@@ -165,20 +168,24 @@ void InstallPlayProperties(std::string_view wrapper) {
 void InstallAnimationWrapper() {
   InstallPlayProperties<AnimationComponent>("animationcomponent");
   EnhanceWithUpdate<AnimationComponent>(&AnimationUpdate);
-  InstallEventBookkeeping(AnimationComponent::Type(), [](const std::string& path) { KeyFrameEvents().erase(path); });
+  InstallEventBookkeeping(AnimationComponent::Type(),
+                          [](const std::string& path) { KeyFrameEvents().erase(path); });
 }
 
 void InstallFrameAnimationWrapper() {
   InstallPlayProperties<FrameAnimationComponent>("frame_animation_component");
-  ClassExtensions::Instance().Install("frame_animation_component", FrameAnimationComponent::Type(), "CutterActvieContent",
-                                      [](const Operation&) {
-    return MakeOperation<FrameAnimationComponent>("CutterActvieContent", [](FrameAnimationComponent& c, const core::Values&) {
-      CutterActvieContent(c);
-      return core::Values{};
-    });
-  });
+  ClassExtensions::Instance().Install("frame_animation_component", FrameAnimationComponent::Type(),
+                                      "CutterActvieContent", [](const Operation&) {
+                                        return MakeOperation<FrameAnimationComponent>(
+                                            "CutterActvieContent",
+                                            [](FrameAnimationComponent& c, const core::Values&) {
+                                              CutterActvieContent(c);
+                                              return core::Values{};
+                                            });
+                                      });
   EnhanceWithUpdate<FrameAnimationComponent>(&FrameAnimationUpdate);
-  InstallEventBookkeeping(FrameAnimationComponent::Type(), [](const std::string& path) { SequenceEvents().erase(path); });
+  InstallEventBookkeeping(FrameAnimationComponent::Type(),
+                          [](const std::string& path) { SequenceEvents().erase(path); });
 }
 
 }  // namespace glimmora::engine::components

@@ -37,9 +37,13 @@ bool& Installed() {
 
 }  // namespace
 
-std::span<const WrapperStep> WrapperLoadOrder() { return kLoadOrder; }
+std::span<const WrapperStep> WrapperLoadOrder() {
+  return kLoadOrder;
+}
 
-bool ComponentWrappersInstalled() { return Installed(); }
+bool ComponentWrappersInstalled() {
+  return Installed();
+}
 
 HookRegistry& InstallComponentWrappers() {
   HookRegistry& registry = HookRegistry::Instance();

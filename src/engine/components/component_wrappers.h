@@ -14,7 +14,7 @@ namespace glimmora::engine::components {
 struct WrapperStep {
   std::string_view module;     // the wrapper's name
   std::string_view className;  // the component class it extends
-  void (*install)();           // installs the wrapper (the segmentation and style ones live in engine/segmentation)
+  void (*install)();  // installs the wrapper (the segmentation and style ones live in engine/segmentation)
 };
 
 // The fourteen wrappers in load order.

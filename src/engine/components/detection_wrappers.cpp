@@ -51,8 +51,8 @@ void Add(PresenceSet& set, const Value& type) {
 // The presence algorithm shared by the recognition and cat-face hooks. faceType is the result type
 // whose faces make the presence type (HasFace or HasCat); convert gives a listened type's params.
 template <class Component, class Convert>
-void PresenceUpdate(Component& component, PresenceMap& events, const Value& faceType, const Value& presenceType,
-                    const Convert& convert) {
+void PresenceUpdate(Component& component, PresenceMap& events, const Value& faceType,
+                    const Value& presenceType, const Convert& convert) {
   auto& bus = Bus();
   const Value path(component.GetContentPath());
   if (!bus.HasCompListener(path)) {
@@ -104,21 +104,26 @@ std::unordered_map<std::string, ActionSet>& ClassifyEvents() {
 
 void RecognitionUpdate(RecognitionComponent& component) {
   const maths::vector2 size = component.GetDetectSize();
-  PresenceUpdate(component, RecognitionEvents(), core::Int(RecognitionComponent::cvFace), Value(VirtualEvent::HasFace),
-                 [size](const Value& type, const Value& data) -> Value {
+  PresenceUpdate(component, RecognitionEvents(), core::Int(RecognitionComponent::cvFace),
+                 Value(VirtualEvent::HasFace), [size](const Value& type, const Value& data) -> Value {
                    switch (type.asInteger().value_or(0)) {
-                     case RecognitionComponent::cvFace: return _StructFaceData(data, size);
-                     case RecognitionComponent::cvIrisDetection: return _StructIrisData(data, size);
-                     case RecognitionComponent::cvAdvancedLandmark: return _StructAdvanceData(data, size);
-                     case RecognitionComponent::cvFaceAttribution: return _StructFaceAttributeData(data);
-                     default: return data;
+                     case RecognitionComponent::cvFace:
+                       return _StructFaceData(data, size);
+                     case RecognitionComponent::cvIrisDetection:
+                       return _StructIrisData(data, size);
+                     case RecognitionComponent::cvAdvancedLandmark:
+                       return _StructAdvanceData(data, size);
+                     case RecognitionComponent::cvFaceAttribution:
+                       return _StructFaceAttributeData(data);
+                     default:
+                       return data;
                    }
                  });
 }
 
 void CatFaceUpdate(CatFaceComponent& component) {
-  PresenceUpdate(component, CatFaceEvents(), core::Int(CatFaceComponent::cvCatface), Value(VirtualEvent::HasCat),
-                 [](const Value&, const Value& data) { return data; });
+  PresenceUpdate(component, CatFaceEvents(), core::Int(CatFaceComponent::cvCatface),
+                 Value(VirtualEvent::HasCat), [](const Value&, const Value& data) { return data; });
 }
 
 void ClassifyUpdate(ClassifyComponent& component) {
@@ -226,17 +231,20 @@ Value GetIris(const RecognitionComponent& component, std::int64_t faceId) {
 
 void InstallRecognitionWrapper() {
   EnhanceWithUpdate<RecognitionComponent>(&RecognitionUpdate);
-  InstallEventBookkeeping(RecognitionComponent::Type(), [](const std::string& path) { RecognitionEvents().erase(path); });
+  InstallEventBookkeeping(RecognitionComponent::Type(),
+                          [](const std::string& path) { RecognitionEvents().erase(path); });
 }
 
 void InstallCatFaceWrapper() {
   EnhanceWithUpdate<CatFaceComponent>(&CatFaceUpdate);
-  InstallEventBookkeeping(CatFaceComponent::Type(), [](const std::string& path) { CatFaceEvents().erase(path); });
+  InstallEventBookkeeping(CatFaceComponent::Type(),
+                          [](const std::string& path) { CatFaceEvents().erase(path); });
 }
 
 void InstallClassifyWrapper() {
   EnhanceWithUpdate<ClassifyComponent>(&ClassifyUpdate);
-  InstallEventBookkeeping(ClassifyComponent::Type(), [](const std::string& path) { ClassifyEvents().erase(path); });
+  InstallEventBookkeeping(ClassifyComponent::Type(),
+                          [](const std::string& path) { ClassifyEvents().erase(path); });
 }
 
 }  // namespace glimmora::engine::components

@@ -27,16 +27,20 @@ void HookRegistry::Enhance(const corelib::NativeTypeRecord& nativeClass, const H
   // class runs first, then the component is enrolled with the hooks its class has at that moment.
   if (!first) return;
   const corelib::NativeTypeRecord* type = &nativeClass;
-  ClassExtensions::Instance().Install(kEnhanceExtension, nativeClass, std::string(kAwakeOperation), [type](Operation kept) {
-    return core::MakeFunction(std::string(kAwakeOperation), [type, kept](const core::Values& args) -> core::Values {
-      auto self = core::Arg(args, 0).asHandleOf<IComponent>();
-      if (!self) return {};
-      if (kept) kept->body(args);
-      else self->EngineAwake();
-      Instance().EnrolOnWake(*type, self);
-      return {};
-    });
-  });
+  ClassExtensions::Instance().Install(
+      kEnhanceExtension, nativeClass, std::string(kAwakeOperation), [type](Operation kept) {
+        return core::MakeFunction(std::string(kAwakeOperation),
+                                  [type, kept](const core::Values& args) -> core::Values {
+                                    auto self = core::Arg(args, 0).asHandleOf<IComponent>();
+                                    if (!self) return {};
+                                    if (kept)
+                                      kept->body(args);
+                                    else
+                                      self->EngineAwake();
+                                    Instance().EnrolOnWake(*type, self);
+                                    return {};
+                                  });
+      });
 }
 
 void HookRegistry::EnrolOnWake(const corelib::NativeTypeRecord& nativeClass, const ComponentPtr& component) {
@@ -74,9 +78,13 @@ void HookRegistry::Enrol(const ScenePtr& scene, const ComponentPtr& component, i
   if (HookMap* map = entry.Of(kind)) (*map)[component.get()] = {component, hook};
 }
 
-void HookRegistry::Update(const ScenePtr& scene, double timespan) { Pass(scene, FT_UPDATE, timespan); }
+void HookRegistry::Update(const ScenePtr& scene, double timespan) {
+  Pass(scene, FT_UPDATE, timespan);
+}
 
-void HookRegistry::LateUpdate(const ScenePtr& scene, double timespan) { Pass(scene, FT_LATEUPDATE, timespan); }
+void HookRegistry::LateUpdate(const ScenePtr& scene, double timespan) {
+  Pass(scene, FT_LATEUPDATE, timespan);
+}
 
 void HookRegistry::Pass(const ScenePtr& scene, int kind, double timespan) {
   if (!scene) return;
@@ -84,7 +92,8 @@ void HookRegistry::Pass(const ScenePtr& scene, int kind, double timespan) {
   if (!entry) return;
   // The pass walks the enrolments present at its start: a hook (or a listener it calls) may enrol
   // components meanwhile; those take part from the next pass on.
-  std::vector<std::pair<const IComponent*, Enrolment>> enrolled(entry->Of(kind)->begin(), entry->Of(kind)->end());
+  std::vector<std::pair<const IComponent*, Enrolment>> enrolled(entry->Of(kind)->begin(),
+                                                                entry->Of(kind)->end());
   std::vector<std::pair<const IComponent*, std::weak_ptr<IComponent>>> gone;
   for (const auto& [key, enrolment] : enrolled) {
     ComponentPtr component = enrolment.component.lock();
@@ -106,7 +115,8 @@ void HookRegistry::Pass(const ScenePtr& scene, int kind, double timespan) {
   for (const auto& [key, component] : gone) {
     auto it = map.find(key);
     // Only the enrolment that was found dead: a new component at the same address stays.
-    if (it != map.end() && !it->second.component.owner_before(component) && !component.owner_before(it->second.component))
+    if (it != map.end() && !it->second.component.owner_before(component) &&
+        !component.owner_before(it->second.component))
       map.erase(it);
   }
 }

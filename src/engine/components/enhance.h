@@ -64,7 +64,8 @@ class HookRegistry {
 
   using ClassHooks = std::map<int, std::shared_ptr<const Hook>>;
   void EnrolOnWake(const corelib::NativeTypeRecord& nativeClass, const ComponentPtr& component);
-  void Enrol(const ScenePtr& scene, const ComponentPtr& component, int kind, const std::shared_ptr<const Hook>& hook);
+  void Enrol(const ScenePtr& scene, const ComponentPtr& component, int kind,
+             const std::shared_ptr<const Hook>& hook);
   void Pass(const ScenePtr& scene, int kind, double timespan);
   SceneEntry* Find(const Scene* scene);
   const SceneEntry* Find(const Scene* scene) const;
@@ -79,7 +80,8 @@ class HookRegistry {
 template <class C>
 void EnhanceWithUpdate(void (*update)(C&)) {
   HookRegistry::Instance().Enhance(C::Type(), {{FT_UPDATE, [update](const ComponentPtr& component, double) {
-                                                  if (auto typed = std::dynamic_pointer_cast<C>(component)) update(*typed);
+                                                  if (auto typed = std::dynamic_pointer_cast<C>(component))
+                                                    update(*typed);
                                                 }}});
 }
 

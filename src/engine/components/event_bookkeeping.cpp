@@ -22,19 +22,23 @@ void InstallEventBookkeeping(const corelib::NativeTypeRecord& cls, Forget forget
   // Destroy of that class, extended once: the class's forgetting (the one set last) comes before
   // the Destroy in force for the class.
   const corelib::NativeTypeRecord* type = &cls;
-  ClassExtensions::Instance().Install(kBookkeepingExtension, cls, std::string(kDestroyOperation), [type](Operation kept) {
-    return core::MakeFunction(std::string(kDestroyOperation), [type, kept](const core::Values& args) -> core::Values {
-      auto component = core::Arg(args, 0).asHandleOf<IComponent>();
-      if (!component) return {};
-      if (!component->isDestroyed()) {
-        auto it = Resetters().find(type);
-        if (it != Resetters().end()) it->second(component->GetContentPath());
-      }
-      if (kept) kept->body(args);
-      else component->EngineDestroy();
-      return {};
-    });
-  });
+  ClassExtensions::Instance().Install(
+      kBookkeepingExtension, cls, std::string(kDestroyOperation), [type](Operation kept) {
+        return core::MakeFunction(std::string(kDestroyOperation),
+                                  [type, kept](const core::Values& args) -> core::Values {
+                                    auto component = core::Arg(args, 0).asHandleOf<IComponent>();
+                                    if (!component) return {};
+                                    if (!component->isDestroyed()) {
+                                      auto it = Resetters().find(type);
+                                      if (it != Resetters().end()) it->second(component->GetContentPath());
+                                    }
+                                    if (kept)
+                                      kept->body(args);
+                                    else
+                                      component->EngineDestroy();
+                                    return {};
+                                  });
+      });
 }
 
 bool ResetCached(IComponent& component) {

@@ -25,6 +25,8 @@ void InstallEventBookkeeping(const corelib::NativeTypeRecord& cls, Forget forget
 bool ResetCached(IComponent& component);
 
 // The global event bus.
-inline blueprint::EventDispatcher& Bus() { return blueprint::EventDispatcher::Instance(); }
+inline blueprint::EventDispatcher& Bus() {
+  return blueprint::EventDispatcher::Instance();
+}
 
 }  // namespace glimmora::engine::components

@@ -84,8 +84,8 @@ Value AdvanceRecord(const Value& numbers, maths::vector2 size) {
 
 Value FaceAttributeRecord(const Value& numbers) {
   auto record = Table::Make();
-  const std::pair<const char*, std::int64_t> fields[] = {{"man", 1},   {"yellow", 3}, {"black", 5}, {"white", 7},
-                                                         {"india", 9}, {"age", 11},   {"beauty", 13}};
+  const std::pair<const char*, std::int64_t> fields[] = {
+      {"man", 1}, {"yellow", 3}, {"black", 5}, {"white", 7}, {"india", 9}, {"age", 11}, {"beauty", 13}};
   for (const auto& [name, k] : fields) record->rawset(name, core::Num(NumberAt(numbers, k)));
   return Value(record);
 }
@@ -102,7 +102,9 @@ Value _StructAdvanceData(const Value& data, maths::vector2 size) {
   return PerFace(data, [size](const Value& face) { return AdvanceRecord(face, size); });
 }
 
-Value _StructFaceAttributeData(const Value& data) { return PerFace(data, FaceAttributeRecord); }
+Value _StructFaceAttributeData(const Value& data) {
+  return PerFace(data, FaceAttributeRecord);
+}
 
 Value _StructFaceIdData(const Value& data) {
   const Table* faces = data.tablePointer();

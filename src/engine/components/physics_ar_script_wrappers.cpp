@@ -63,7 +63,8 @@ void RigidBodyUpdate(RigidBodyComponent& component) {
       if (!other) continue;  // the other body is gone
       // A partner met twice in one update begins at most once.
       bool begins = !FindPartner(current, other.get());
-      if (auto it = std::find_if(old.begin(), old.end(), [&](const Partner& p) { return p.key == other.get(); });
+      if (auto it =
+              std::find_if(old.begin(), old.end(), [&](const Partner& p) { return p.key == other.get(); });
           it != old.end()) {
         begins = false;
         old.erase(it);
@@ -75,12 +76,15 @@ void RigidBodyUpdate(RigidBodyComponent& component) {
       record->rawset("otherName", node ? Value(node->GetName()) : Value());
       record->rawset("collisionPointInfo", contact->GetCollisionPoints2());
       const Value params(record);
-      if (Partner* seen = FindPartner(current, other.get())) seen->record = params;
-      else current.push_back({other.get(), other, params});
+      if (Partner* seen = FindPartner(current, other.get()))
+        seen->record = params;
+      else
+        current.push_back({other.get(), other, params});
       if (begins && begin) bus.PushEvent({path, Value(CollisionEvent::BeginOverlay), params});
       if (keep) bus.PushEvent({path, Value(CollisionEvent::KeepOverlay), params});
     }
-    if (bus.HasEventListener(path, Value(CollisionEvent::Enter))) bus.PushEvent({path, Value(CollisionEvent::Enter), Value()});
+    if (bus.HasEventListener(path, Value(CollisionEvent::Enter)))
+      bus.PushEvent({path, Value(CollisionEvent::Enter), Value()});
   }
   if (bus.HasEventListener(path, Value(CollisionEvent::EndOverlay))) {
     for (const Partner& partner : old) {
@@ -98,36 +102,45 @@ void RigidBodyUpdate(RigidBodyComponent& component) {
 void ARPlaneUpdate(vision::ARPlaneComponent& component) {
   auto& bus = Bus();
   const Value path(component.GetContentPath());
-  if (bus.HasCompListener(path) && component.IsSetPos() && bus.HasEventListener(path, Value(VirtualEvent::HasPlane)))
+  if (bus.HasCompListener(path) && component.IsSetPos() &&
+      bus.HasEventListener(path, Value(VirtualEvent::HasPlane)))
     bus.PushEvent({path, Value(VirtualEvent::HasPlane), core::Int(component.PlaneType)});
 }
 
 void InstallRigidBodyWrapper() {
   EnhanceWithUpdate<RigidBodyComponent>(&RigidBodyUpdate);
-  InstallEventBookkeeping(RigidBodyComponent::Type(), [](const std::string& path) { RigidBodyEvents().erase(path); });
+  InstallEventBookkeeping(RigidBodyComponent::Type(),
+                          [](const std::string& path) { RigidBodyEvents().erase(path); });
 }
 
-void InstallARPlaneWrapper() { EnhanceWithUpdate<vision::ARPlaneComponent>(&ARPlaneUpdate); }
+void InstallARPlaneWrapper() {
+  EnhanceWithUpdate<vision::ARPlaneComponent>(&ARPlaneUpdate);
+}
 
 void InstallScriptComponentWrapper() {
   // Destroy of the script component: its behaviours' Destroy first, then the Destroy in force.
-  ClassExtensions::Instance().Install("scriptcomponent", ScriptComponent::Type(), std::string(kDestroyOperation), [](Operation kept) {
-    return core::MakeFunction(std::string(kDestroyOperation), [kept](const core::Values& args) -> core::Values {
-      auto script = core::Arg(args, 0).asHandleOf<ScriptComponent>();
-      if (!script) return {};
-      if (!script->isDestroyed()) {  // behaviours are destroyed once, with their component
-        const core::TablePtr instances = script->Instances();  // kept while the behaviours go
-        std::vector<Value> behaviours;
-        for (const auto& [path, instance] : *instances)
-          if (instance.isTable()) behaviours.push_back(instance);
-        for (const Value& behaviour : behaviours)
-          if (behaviour.asTable()->get("Destroy").isFunction()) core::CallMethod(behaviour, "Destroy");
-      }
-      if (kept) kept->body(args);
-      else script->EngineDestroy();
-      return {};
-    });
-  });
+  ClassExtensions::Instance().Install(
+      "scriptcomponent", ScriptComponent::Type(), std::string(kDestroyOperation), [](Operation kept) {
+        return core::MakeFunction(
+            std::string(kDestroyOperation), [kept](const core::Values& args) -> core::Values {
+              auto script = core::Arg(args, 0).asHandleOf<ScriptComponent>();
+              if (!script) return {};
+              if (!script->isDestroyed()) {  // behaviours are destroyed once, with their component
+                const core::TablePtr instances = script->Instances();  // kept while the behaviours go
+                std::vector<Value> behaviours;
+                for (const auto& [path, instance] : *instances)
+                  if (instance.isTable()) behaviours.push_back(instance);
+                for (const Value& behaviour : behaviours)
+                  if (behaviour.asTable()->get("Destroy").isFunction())
+                    core::CallMethod(behaviour, "Destroy");
+              }
+              if (kept)
+                kept->body(args);
+              else
+                script->EngineDestroy();
+              return {};
+            });
+      });
 }
 
 }  // namespace glimmora::engine::components

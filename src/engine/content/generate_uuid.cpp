@@ -4,6 +4,8 @@
 
 namespace glimmora::engine {
 
-std::string GenerateUUID() { return Engine::Instance().GetContentManager().GenerateStaticID(); }
+std::string GenerateUUID() {
+  return Engine::Instance().GetContentManager().GenerateStaticID();
+}
 
 }  // namespace glimmora::engine

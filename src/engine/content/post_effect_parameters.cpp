@@ -8,7 +8,9 @@
 namespace glimmora::engine {
 namespace {
 
-PostEffectScriptAgent& Agent() { return Engine::Instance().GetPostEffectService().GetScriptAgent(); }
+PostEffectScriptAgent& Agent() {
+  return Engine::Instance().GetPostEffectService().GetScriptAgent();
+}
 
 PostEffectEntity& Receiver(const core::Values& args, std::string_view operation) {
   auto effect = std::dynamic_pointer_cast<PostEffectEntity>(core::Arg(args, 0).asHandle());
@@ -54,8 +56,10 @@ void InstallPostEffectEntity(ClassExtensions& extensions) {
       }
       PostEffectEntity& effect = Receiver(args, "SetQueue");
       Agent().SetPostEffectParameter(effect.GetPostEffectHandle(), "Queue", core::Value::integer(*number));
-      if (kept) kept->body({core::Arg(args, 0), core::Value::integer(*number)});
-      else effect.SetQueue(*number);
+      if (kept)
+        kept->body({core::Arg(args, 0), core::Value::integer(*number)});
+      else
+        effect.SetQueue(*number);
       return {};
     });
   });

@@ -23,14 +23,21 @@ using core::Value;
 // The kind of a value as the path operations name kinds.
 std::string_view KindOf(const Value& v) {
   switch (v.kind()) {
-    case core::Kind::Nil: return "nil";
-    case core::Kind::Boolean: return "boolean";
+    case core::Kind::Nil:
+      return "nil";
+    case core::Kind::Boolean:
+      return "boolean";
     case core::Kind::Integer:
-    case core::Kind::Number: return "number";
-    case core::Kind::String: return "string";
-    case core::Kind::Table: return "table";
-    case core::Kind::Function: return "function";
-    default: return "userdata";
+    case core::Kind::Number:
+      return "number";
+    case core::Kind::String:
+      return "string";
+    case core::Kind::Table:
+      return "table";
+    case core::Kind::Function:
+      return "function";
+    default:
+      return "userdata";
   }
 }
 
@@ -86,7 +93,9 @@ Value Step(const Value& at, const std::string& key) {
   IndexError(at, key);
 }
 
-std::vector<std::string> Keys(std::string_view path) { return core::split(path, ContentPaths::SEP); }
+std::vector<std::string> Keys(std::string_view path) {
+  return core::split(path, ContentPaths::SEP);
+}
 
 }  // namespace
 
@@ -106,7 +115,8 @@ Value GetScriptPropValue(const Value& content, std::string_view path) {
 
 void SetScriptPropValue(const Value& content, std::string_view path, const Value& value) {
   std::vector<std::string> keys = Keys(path);
-  if (keys.empty()) throw core::Error("SetScriptPropValue: the path '" + std::string(path) + "' names no member");
+  if (keys.empty())
+    throw core::Error("SetScriptPropValue: the path '" + std::string(path) + "' names no member");
   const std::string last = keys.back();
   keys.pop_back();
   Value at = content;
@@ -125,8 +135,9 @@ void SetScriptPropValue(const Value& content, std::string_view path, const Value
     // A value that the member's setter refuses is logged by the setter.
     const core::NativeMembers& members = core::NativeMembers::Instance();
     if (!members.Writable(*h, last)) {
-      corelib::ILogSystem::Instance().Error("SetScriptPropValue: " + h->GetTypeName() + " has no writable property " +
-                                            last + " (path '" + std::string(path) + "')");
+      corelib::ILogSystem::Instance().Error("SetScriptPropValue: " + h->GetTypeName() +
+                                            " has no writable property " + last + " (path '" +
+                                            std::string(path) + "')");
     } else {
       members.Set(*h, last, value);
     }
@@ -136,31 +147,36 @@ void SetScriptPropValue(const Value& content, std::string_view path, const Value
 }
 
 core::FunctionPtr GetPropertiesFunction() {
-  static const core::FunctionPtr f = core::MakeFunction("GetProperties", [](const core::Values& args) -> core::Values {
-    const std::string* kind = core::Arg(args, 1).asString();
-    return {Value(GetProperties(core::Arg(args, 0), kind ? std::string_view(*kind) : std::string_view()))};
-  });
+  static const core::FunctionPtr f =
+      core::MakeFunction("GetProperties", [](const core::Values& args) -> core::Values {
+        const std::string* kind = core::Arg(args, 1).asString();
+        return {
+            Value(GetProperties(core::Arg(args, 0), kind ? std::string_view(*kind) : std::string_view()))};
+      });
   return f;
 }
 
 core::FunctionPtr GetScriptPropValueFunction() {
-  static const core::FunctionPtr f = core::MakeFunction("GetScriptPropValue", [](const core::Values& args) -> core::Values {
-    return {GetScriptPropValue(core::Arg(args, 0), core::ToText(core::Arg(args, 1)))};
-  });
+  static const core::FunctionPtr f =
+      core::MakeFunction("GetScriptPropValue", [](const core::Values& args) -> core::Values {
+        return {GetScriptPropValue(core::Arg(args, 0), core::ToText(core::Arg(args, 1)))};
+      });
   return f;
 }
 
 core::FunctionPtr SetScriptPropValueFunction() {
-  static const core::FunctionPtr f = core::MakeFunction("SetScriptPropValue", [](const core::Values& args) -> core::Values {
-    SetScriptPropValue(core::Arg(args, 0), core::ToText(core::Arg(args, 1)), core::Arg(args, 2));
-    return {};
-  });
+  static const core::FunctionPtr f =
+      core::MakeFunction("SetScriptPropValue", [](const core::Values& args) -> core::Values {
+        SetScriptPropValue(core::Arg(args, 0), core::ToText(core::Arg(args, 1)), core::Arg(args, 2));
+        return {};
+      });
   return f;
 }
 
 void InstallContentPropertyPaths(ClassExtensions& extensions) {
   const corelib::NativeTypeRecord& content = IContent::Type();
-  for (const Operation& op : {GetPropertiesFunction(), GetScriptPropValueFunction(), SetScriptPropValueFunction()})
+  for (const Operation& op :
+       {GetPropertiesFunction(), GetScriptPropValueFunction(), SetScriptPropValueFunction()})
     extensions.Install(kContentExtension, content, op->name, [op](const Operation&) { return op; });
 }
 

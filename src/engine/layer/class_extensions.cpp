@@ -17,8 +17,8 @@ void ClassExtensions::EngineOperation(const corelib::NativeTypeRecord& type, std
   entries_[Key{&type, std::move(name)}] = Entry{std::move(op), ""};
 }
 
-bool ClassExtensions::Install(std::string_view extension, const corelib::NativeTypeRecord& type, std::string name,
-                              const std::function<Operation(Operation kept)>& make) {
+bool ClassExtensions::Install(std::string_view extension, const corelib::NativeTypeRecord& type,
+                              std::string name, const std::function<Operation(Operation kept)>& make) {
   auto it = entries_.find(KeyView{&type, name});
   if (it != entries_.end() && it->second.owner == extension) return false;
   Operation kept = Find(&type, name);

@@ -10,10 +10,11 @@ namespace glimmora::engine {
 namespace {
 
 Operation EngineStep(std::string_view name, ComponentStep step) {
-  return MakeOperation<IComponent>(std::string(name), [step](IComponent& component, const core::Values&) -> core::Values {
-    ComponentOperations::RunEngineStep(component, step);
-    return {};
-  });
+  return MakeOperation<IComponent>(std::string(name),
+                                   [step](IComponent& component, const core::Values&) -> core::Values {
+                                     ComponentOperations::RunEngineStep(component, step);
+                                     return {};
+                                   });
 }
 
 void RouteStep(IComponent& component, ComponentStep step) {
@@ -32,7 +33,8 @@ void RouteStep(IComponent& component, ComponentStep step) {
 }  // namespace
 
 void BindComponentSteps(ClassExtensions& extensions) {
-  extensions.EngineOperation(IComponent::Type(), std::string(kAwakeOperation), EngineStep(kAwakeOperation, ComponentStep::Awake));
+  extensions.EngineOperation(IComponent::Type(), std::string(kAwakeOperation),
+                             EngineStep(kAwakeOperation, ComponentStep::Awake));
   extensions.EngineOperation(IComponent::Type(), std::string(kDestroyOperation),
                              EngineStep(kDestroyOperation, ComponentStep::Destroy));
   ComponentOperations::SetRouter(&RouteStep);

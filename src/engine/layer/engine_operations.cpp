@@ -5,8 +5,8 @@
 #include "engine/layer/class_extensions.h"
 #include "platform/engine/camera_component.h"
 #include "platform/engine/component.h"
-#include "platform/engine/render_target_entity.h"
 #include "platform/engine/post_effect_entity.h"
+#include "platform/engine/render_target_entity.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/script_component.h"
 
@@ -23,16 +23,38 @@ void Bind(const char* name, std::function<Values(T&, const Values&)> body) {
   ClassExtensions::Instance().EngineOperation(T::Type(), name, MakeOperation<T>(name, std::move(body)));
 }
 
-double Seconds(const Values& args, size_t i) { return Arg(args, i).asNumber().value_or(0.0); }
+double Seconds(const Values& args, size_t i) {
+  return Arg(args, i).asNumber().value_or(0.0);
+}
 
 void BindScene() {
-  Bind<Scene>("OnStart", [](Scene& s, const Values&) -> Values { s.OnStart(); return {}; });
-  Bind<Scene>("OnUpdate", [](Scene& s, const Values& a) -> Values { s.OnUpdate(Seconds(a, 1)); return {}; });
-  Bind<Scene>("OnAfterUpdate", [](Scene& s, const Values& a) -> Values { s.OnAfterUpdate(Seconds(a, 1)); return {}; });
-  Bind<Scene>("OnLateUpdate", [](Scene& s, const Values& a) -> Values { s.OnLateUpdate(Seconds(a, 1)); return {}; });
-  Bind<Scene>("OnPreRender", [](Scene& s, const Values& a) -> Values { s.OnPreRender(Seconds(a, 1)); return {}; });
-  Bind<Scene>("OnAfterRender", [](Scene& s, const Values& a) -> Values { s.OnAfterRender(Seconds(a, 1)); return {}; });
-  Bind<Scene>("GetUpdateTime", [](Scene& s, const Values& a) -> Values { return {core::Num(s.GetUpdateTime(Seconds(a, 1)))}; });
+  Bind<Scene>("OnStart", [](Scene& s, const Values&) -> Values {
+    s.OnStart();
+    return {};
+  });
+  Bind<Scene>("OnUpdate", [](Scene& s, const Values& a) -> Values {
+    s.OnUpdate(Seconds(a, 1));
+    return {};
+  });
+  Bind<Scene>("OnAfterUpdate", [](Scene& s, const Values& a) -> Values {
+    s.OnAfterUpdate(Seconds(a, 1));
+    return {};
+  });
+  Bind<Scene>("OnLateUpdate", [](Scene& s, const Values& a) -> Values {
+    s.OnLateUpdate(Seconds(a, 1));
+    return {};
+  });
+  Bind<Scene>("OnPreRender", [](Scene& s, const Values& a) -> Values {
+    s.OnPreRender(Seconds(a, 1));
+    return {};
+  });
+  Bind<Scene>("OnAfterRender", [](Scene& s, const Values& a) -> Values {
+    s.OnAfterRender(Seconds(a, 1));
+    return {};
+  });
+  Bind<Scene>("GetUpdateTime", [](Scene& s, const Values& a) -> Values {
+    return {core::Num(s.GetUpdateTime(Seconds(a, 1)))};
+  });
   Bind<Scene>("GetActivedScriptComponents", [](Scene& s, const Values&) -> Values {
     auto list = core::Table::Make();
     for (const auto& c : s.GetActivedScriptComponents()) list->push(Value(c));
@@ -43,11 +65,15 @@ void BindScene() {
   });
   Bind<Scene>("DeleteNode", [](Scene& s, const Values& a) -> Values {
     const Value& target = Arg(a, 1);
-    if (target.isString()) s.DeleteNode(*target.asString());
-    else s.DeleteNode(target.asHandleOf<Node>());
+    if (target.isString())
+      s.DeleteNode(*target.asString());
+    else
+      s.DeleteNode(target.asHandleOf<Node>());
     return {};
   });
-  Bind<Scene>("GetNode", [](Scene& s, const Values& a) -> Values { return {Value(s.GetNode(core::ToText(Arg(a, 1))))}; });
+  Bind<Scene>("GetNode", [](Scene& s, const Values& a) -> Values {
+    return {Value(s.GetNode(core::ToText(Arg(a, 1))))};
+  });
   Bind<Scene>("GetRootNode", [](Scene& s, const Values&) -> Values { return {Value(s.GetRootNode())}; });
   Bind<Scene>("GetName", [](Scene& s, const Values&) -> Values { return {Value(s.GetName())}; });
   Bind<Scene>("SetSequence", [](Scene& s, const Values& a) -> Values {
@@ -55,7 +81,8 @@ void BindScene() {
     return {};
   });
   // The editor's view of a scene.
-  Bind<Scene>("GetDefaultRenderTarget", [](Scene& s, const Values&) -> Values { return {Value(s.GetDefaultRenderTarget())}; });
+  Bind<Scene>("GetDefaultRenderTarget",
+              [](Scene& s, const Values&) -> Values { return {Value(s.GetDefaultRenderTarget())}; });
   Bind<Scene>("SetPhyscisDebugMesh", [](Scene& s, const Values& a) -> Values {
     s.SetPhyscisDebugMesh(Arg(a, 1).truthy());
     return {};
@@ -64,17 +91,29 @@ void BindScene() {
     s.SetEditorCamera(Arg(a, 1).asHandleOf<CameraComponent>());
     return {};
   });
-  Bind<Scene>("GetEditorCamera", [](Scene& s, const Values&) -> Values { return {Value(s.GetEditorCamera())}; });
+  Bind<Scene>("GetEditorCamera",
+              [](Scene& s, const Values&) -> Values { return {Value(s.GetEditorCamera())}; });
 }
 
 void BindComponents() {
   // Awake and Destroy are bound with the table itself (component_steps.h): the engine runs them
   // through it.
-  Bind<IComponent>("Start", [](IComponent& c, const Values&) -> Values { c.Start(); return {}; });
-  Bind<IComponent>("Update", [](IComponent& c, const Values& a) -> Values { c.Update(Seconds(a, 1)); return {}; });
-  Bind<IComponent>("LateUpdate", [](IComponent& c, const Values& a) -> Values { c.LateUpdate(Seconds(a, 1)); return {}; });
-  Bind<IComponent>("GetContentPath", [](IComponent& c, const Values&) -> Values { return {Value(c.GetContentPath())}; });
-  Bind<IComponent>("GetHostNode", [](IComponent& c, const Values&) -> Values { return {Value(c.GetHostNode())}; });
+  Bind<IComponent>("Start", [](IComponent& c, const Values&) -> Values {
+    c.Start();
+    return {};
+  });
+  Bind<IComponent>("Update", [](IComponent& c, const Values& a) -> Values {
+    c.Update(Seconds(a, 1));
+    return {};
+  });
+  Bind<IComponent>("LateUpdate", [](IComponent& c, const Values& a) -> Values {
+    c.LateUpdate(Seconds(a, 1));
+    return {};
+  });
+  Bind<IComponent>("GetContentPath",
+                   [](IComponent& c, const Values&) -> Values { return {Value(c.GetContentPath())}; });
+  Bind<IComponent>("GetHostNode",
+                   [](IComponent& c, const Values&) -> Values { return {Value(c.GetHostNode())}; });
 }
 
 // The post effect's own queue and parameter operations (the post-effect extension keeps SetQueue).
@@ -108,7 +147,8 @@ void BindNodeAccess() {
   };
   a.componentTypes = [](const corelib::NativeObject& n) {
     auto list = core::Table::Make();
-    for (const auto& c : static_cast<const Node&>(n).GetComponents()) list->push(core::Int(c->GetComponentType()));
+    for (const auto& c : static_cast<const Node&>(n).GetComponents())
+      list->push(core::Int(c->GetComponentType()));
     return list;
   };
   a.component = [](const corelib::NativeObject& n, const Value& type) {

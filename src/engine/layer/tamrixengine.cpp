@@ -26,24 +26,27 @@ EngineModule& tamrixengine() {
     module.steps_.emplace_back(name);
     return true;
   };
-  auto always = [](std::function<void()> f) { return [f] { f(); return true; }; };
+  auto always = [](std::function<void()> f) {
+    return [f] {
+      f();
+      return true;
+    };
+  };
 
   module.editor_ = core::IsFlagSet(core::kEditorFlag);
   const bool editor = module.editor_;
   const bool complete =
       run("engine module", always(BindEngineOperations)) &&
-      run("content extension", always(InstallContentExtension)) &&
-      run("component wrappers", always([] {
-        InstallComponentHookRegistry();
-        InstallComponentExtensions();
-      })) &&
+      run("content extension", always(InstallContentExtension)) && run("component wrappers", always([] {
+                                                                         InstallComponentHookRegistry();
+                                                                         InstallComponentExtensions();
+                                                                       })) &&
       run("scene extension", always([editor] { InstallSceneExtension(editor); })) &&
-      run("string extension", always(InstallStringExtension)) &&
-      run("node extensions", always([] {
-        InstallNodeLifecycle();
-        InstallTextNode();
-        InstallSDFTextNode();
-      })) &&
+      run("string extension", always(InstallStringExtension)) && run("node extensions", always([] {
+                                                                       InstallNodeLifecycle();
+                                                                       InstallTextNode();
+                                                                       InstallSDFTextNode();
+                                                                     })) &&
       run("native modules", LoadNativeModules) &&
       run("module members", always([&module] { AttachModuleMembers(module); }));
   module.installed_ = complete;

@@ -27,7 +27,9 @@ using core::bundle::ComponentHook;
 
 namespace {
 
-double Seconds(const Values& args, std::size_t i) { return Arg(args, i).asNumber().value_or(0.0); }
+double Seconds(const Values& args, std::size_t i) {
+  return Arg(args, i).asNumber().value_or(0.0);
+}
 
 // A copy of the node's components: a pass may add or remove components.
 std::vector<ComponentPtr> ComponentsOf(const Node& node) {
@@ -60,7 +62,9 @@ void Pass(const Node& node, std::string_view name, const Values& args) {
   }
 }
 
-Values CallKept(const Operation& kept, Values args) { return kept ? kept->body(args) : Values{}; }
+Values CallKept(const Operation& kept, Values args) {
+  return kept ? kept->body(args) : Values{};
+}
 
 // Marks of nodes listed beside their actor in a load (weak: a mark never outlives its node).
 std::map<const Node*, std::weak_ptr<Node>>& ActorFinished() {
@@ -81,15 +85,26 @@ void InstallOnNode(const char* name, Body body) {
 void BindEngineNodeOperations() {
   auto& ext = ClassExtensions::Instance();
   auto bind = [&ext](const char* name, std::function<Values(Node&, const Values&)> body) {
-    if (!ext.OwnerOf(Node::Type(), name)) ext.EngineOperation(Node::Type(), name, MakeOperation<Node>(name, std::move(body)));
+    if (!ext.OwnerOf(Node::Type(), name))
+      ext.EngineOperation(Node::Type(), name, MakeOperation<Node>(name, std::move(body)));
   };
   bind("DeleteComponent", [](Node& n, const Values& a) -> Values {
-    return {core::Bool(n.DeleteComponent(static_cast<ComponentType>(Arg(a, 1).asInteger().value_or(CT_NONE))))};
+    return {
+        core::Bool(n.DeleteComponent(static_cast<ComponentType>(Arg(a, 1).asInteger().value_or(CT_NONE))))};
   });
-  bind("SetPrefabPath", [](Node& n, const Values& a) -> Values { n.SetPrefabPath(core::ToText(Arg(a, 1))); return {}; });
-  bind("SetHostPrefabPath", [](Node& n, const Values& a) -> Values { n.SetHostPrefabPath(core::ToText(Arg(a, 1))); return {}; });
+  bind("SetPrefabPath", [](Node& n, const Values& a) -> Values {
+    n.SetPrefabPath(core::ToText(Arg(a, 1)));
+    return {};
+  });
+  bind("SetHostPrefabPath", [](Node& n, const Values& a) -> Values {
+    n.SetHostPrefabPath(core::ToText(Arg(a, 1)));
+    return {};
+  });
   bind("GetName", [](Node& n, const Values&) -> Values { return {Value(n.GetName())}; });
-  bind("SetName", [](Node& n, const Values& a) -> Values { n.SetName(core::ToText(Arg(a, 1))); return {}; });
+  bind("SetName", [](Node& n, const Values& a) -> Values {
+    n.SetName(core::ToText(Arg(a, 1)));
+    return {};
+  });
   bind("GetHostScene", [](Node& n, const Values&) -> Values { return {Value(n.GetHostScene())}; });
 }
 
@@ -97,8 +112,8 @@ core::TablePtr CloneNode(const NodePtr& node) {
   BundleSystem& system = BundleSystem::Instance();
   core::TablePtr memory = system.SerializeToMemoryTable(Value(node));
   ScenePtr scene = node->GetHostScene();
-  auto result = BundleLoader::Instance().DeserializeFromMemoryTable(memory, core::bundle::DeserializeMode::Prefab,
-                                                                    scene ? Value(scene) : Value());
+  auto result = BundleLoader::Instance().DeserializeFromMemoryTable(
+      memory, core::bundle::DeserializeMode::Prefab, scene ? Value(scene) : Value());
   core::TablePtr nodes = result.nodes ? result.nodes : core::Table::Make();
   if (nodes->length() == 0) return nodes;
   auto copy = nodes->at(nodes->length()).asHandleOf<Node>();
@@ -139,9 +154,10 @@ void RunComponentHook(ComponentHookKind kind, const ComponentPtr& component) {
   if (!component || component->isReleased()) return;
   BundleSystem& system = BundleSystem::Instance();
   const std::string typeName = component->GetTypeName();
-  const ComponentHook* hook = kind == ComponentHookKind::LoadFinished ? system.FindDeserializeFinished(typeName)
-                              : kind == ComponentHookKind::SaveStarted ? system.FindSerializeStarted(typeName)
-                                                                       : system.FindSerializeFinished(typeName);
+  const ComponentHook* hook =
+      kind == ComponentHookKind::LoadFinished  ? system.FindDeserializeFinished(typeName)
+      : kind == ComponentHookKind::SaveStarted ? system.FindSerializeStarted(typeName)
+                                               : system.FindSerializeFinished(typeName);
   if (hook) (*hook)(Value(component), {});
 }
 
@@ -162,7 +178,8 @@ void ListedBesideActor(const NodePtr& node) {
 bool TakeListedBesideActor(const NodePtr& node) {
   auto& marks = ActorFinished();
   // Marks of nodes gone meanwhile are dropped on the way.
-  for (auto it = marks.begin(); it != marks.end();) it = it->second.expired() ? marks.erase(it) : std::next(it);
+  for (auto it = marks.begin(); it != marks.end();)
+    it = it->second.expired() ? marks.erase(it) : std::next(it);
   auto it = node ? marks.find(node.get()) : marks.end();
   if (it == marks.end() || it->second.lock() != node) return false;
   marks.erase(it);
@@ -202,7 +219,8 @@ void InstallNodeLifecycleOperations() {
   });
   InstallOnNode("DeleteComponent", [](const NodePtr& n, const Values& a, const Operation& kept) -> Values {
     const auto type = Arg(a, 1).asInteger();
-    if (ComponentPtr c = type ? n->GetComponent(static_cast<ComponentType>(*type)) : nullptr) CallComponent(c, "Destroy");
+    if (ComponentPtr c = type ? n->GetComponent(static_cast<ComponentType>(*type)) : nullptr)
+      CallComponent(c, "Destroy");
     return CallKept(kept, a);
   });
   InstallOnNode("SetHostPrefabPathInEdSc", [](const NodePtr& n, const Values& a, const Operation&) -> Values {
@@ -221,7 +239,9 @@ void InstallNodeLifecycleOperations() {
     for (const NodePtr& child : children) CallOperation(Value(child), "SetHostPrefabPathInEdSc", {path});
     return {};
   });
-  InstallOnNode("Clone", [](const NodePtr& n, const Values&, const Operation&) -> Values { return {Value(CloneNode(n))}; });
+  InstallOnNode("Clone", [](const NodePtr& n, const Values&, const Operation&) -> Values {
+    return {Value(CloneNode(n))};
+  });
 
   // The loader finishes engine nodes through the operation.
   BundleLoader::Instance().SetFinishNotifier([](const Value& object) {
@@ -238,16 +258,29 @@ void InstallNodeLifecycleOperations() {
     auto node = v.asHandleOf<Node>();
     if (!node || node->isReleased()) return;
     core::TablePtr owner = core::GetNativeScript(*node);
-    if (owner && owner->get("OnSerializeFinished").isFunction()) core::CallMethod(Value(owner), "OnSerializeFinished");
+    if (owner && owner->get("OnSerializeFinished").isFunction())
+      core::CallMethod(Value(owner), "OnSerializeFinished");
   };
 }
 
-void Start(const NodePtr& node) { CallOperation(Value(node), "Start"); }
-void Update(const NodePtr& node, double def) { CallOperation(Value(node), "Update", {Num(def)}); }
-void LateUpdate(const NodePtr& node, double def) { CallOperation(Value(node), "LateUpdate", {Num(def)}); }
-void AfterRender(const NodePtr& node, double def) { CallOperation(Value(node), "AfterRender", {Num(def)}); }
-void OnDeserializeFinished(const NodePtr& node) { CallOperation(Value(node), "OnDeserializeFinished"); }
-void OnSerializeStarted(const NodePtr& node) { CallOperation(Value(node), "OnSerializeStarted"); }
+void Start(const NodePtr& node) {
+  CallOperation(Value(node), "Start");
+}
+void Update(const NodePtr& node, double def) {
+  CallOperation(Value(node), "Update", {Num(def)});
+}
+void LateUpdate(const NodePtr& node, double def) {
+  CallOperation(Value(node), "LateUpdate", {Num(def)});
+}
+void AfterRender(const NodePtr& node, double def) {
+  CallOperation(Value(node), "AfterRender", {Num(def)});
+}
+void OnDeserializeFinished(const NodePtr& node) {
+  CallOperation(Value(node), "OnDeserializeFinished");
+}
+void OnSerializeStarted(const NodePtr& node) {
+  CallOperation(Value(node), "OnSerializeStarted");
+}
 void DeleteComponent(const NodePtr& node, ComponentType type) {
   CallOperation(Value(node), "DeleteComponent", {core::Int(type)});
 }

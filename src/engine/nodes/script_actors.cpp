@@ -92,15 +92,15 @@ void FillActor(const Value& object, const Value& attributes, const Value& nodes)
 }
 
 core::ClassPtr MakeGenericNode() {
-  core::ClassPtr cls = core::DefineClass<GenericNode>(core::ActorNode::Class(), "GenericNode",
-                                                      [](GenericNode& self, const Values& args) {
-    NodePtr node = MakeNode(Arg(args, 0));
-    self.rawset("node", Value(node));
-    auto transform = std::dynamic_pointer_cast<TransformComponent>(node->CreateComponent(CT_TRANSFORM));
-    if (transform) transform->SetLocalPosition(maths::vector3(0.0f));
-    self.rawset("_trans", transform ? Value(transform) : Value());
-    self.rawset("_version", core::Int(1));
-  });
+  core::ClassPtr cls = core::DefineClass<GenericNode>(
+      core::ActorNode::Class(), "GenericNode", [](GenericNode& self, const Values& args) {
+        NodePtr node = MakeNode(Arg(args, 0));
+        self.rawset("node", Value(node));
+        auto transform = std::dynamic_pointer_cast<TransformComponent>(node->CreateComponent(CT_TRANSFORM));
+        if (transform) transform->SetLocalPosition(maths::vector3(0.0f));
+        self.rawset("_trans", transform ? Value(transform) : Value());
+        self.rawset("_version", core::Int(1));
+      });
   core::MemberRegister(cls, "node");
   core::MemberRegister(cls, "_version");
   CommonOperations(cls);
@@ -140,14 +140,14 @@ core::ClassPtr MakeGenericNode() {
 }
 
 core::ClassPtr MakeJointNode() {
-  core::ClassPtr cls = core::DefineClass<JointNode>(core::ActorNode::Class(), "JointNode",
-                                                    [](JointNode& self, const Values& args) {
-    NodePtr node = MakeNode(Arg(args, 0));
-    self.rawset("node", Value(node));
-    core::SetNativeScript(node, std::static_pointer_cast<core::Table>(self.shared_from_this()));
-    ComponentPtr joint = node->CreateComponent(CT_TRANSFORM_MARTIX);
-    self.rawset("skeletonJoint", joint ? Value(joint) : Value());
-  });
+  core::ClassPtr cls = core::DefineClass<JointNode>(
+      core::ActorNode::Class(), "JointNode", [](JointNode& self, const Values& args) {
+        NodePtr node = MakeNode(Arg(args, 0));
+        self.rawset("node", Value(node));
+        core::SetNativeScript(node, std::static_pointer_cast<core::Table>(self.shared_from_this()));
+        ComponentPtr joint = node->CreateComponent(CT_TRANSFORM_MARTIX);
+        self.rawset("skeletonJoint", joint ? Value(joint) : Value());
+      });
   core::MemberRegister(cls, "node");
   CommonOperations(cls);
   Op<JointNode>(cls, "OnSerializeStarted", [](JointNode& j, const Values&) -> Values {

@@ -54,13 +54,14 @@ void PushTexture(std::string_view name, const corelib::NativePtr& entity) {
 }  // namespace
 
 std::string_view DeviceResource::AIFaceStyleName(int n) {
-  return n >= 1 && n <= kAIFaceStyles ? DEVICE_AIFACETRANSFER_STYLES[static_cast<std::size_t>(n - 1)] : std::string_view();
+  return n >= 1 && n <= kAIFaceStyles ? DEVICE_AIFACETRANSFER_STYLES[static_cast<std::size_t>(n - 1)]
+                                      : std::string_view();
 }
 
 std::string_view DeviceResource::AIFaceBackgroundName(int n) {
-  return n >= 1 && n <= kAIFaceStyles ? DEVICE_AIFACETRANSFERBK_STYLES[static_cast<std::size_t>(n - 1)] : std::string_view();
+  return n >= 1 && n <= kAIFaceStyles ? DEVICE_AIFACETRANSFERBK_STYLES[static_cast<std::size_t>(n - 1)]
+                                      : std::string_view();
 }
-
 
 void DeviceResource::PushDeviceResource(std::string_view name, const core::Value& entity) {
   if (corelib::NativePtr handle = entity.asHandle()) return PushTexture(name, handle);
@@ -81,11 +82,14 @@ core::Value DeviceResource::GetDeviceResources(const core::Value& typeRtti) {
 }
 
 void DeviceResource::PushLayerInput(std::string_view stageName, const corelib::NativePtr& texture) {
-  Engine::Instance().GetResourceSystem().ResourcekeyRedirect(std::string(LAST_QUEUE_TEXTURE), std::string(stageName));
+  Engine::Instance().GetResourceSystem().ResourcekeyRedirect(std::string(LAST_QUEUE_TEXTURE),
+                                                             std::string(stageName));
   PushTexture(stageName, texture);
 }
 
-void DeviceResource::Reset() { ResourceList().clear(); }
+void DeviceResource::Reset() {
+  ResourceList().clear();
+}
 
 const core::TablePtr& DeviceResource::Module() {
   static const core::TablePtr module = [] {
@@ -119,15 +123,18 @@ const core::TablePtr& DeviceResource::Module() {
       m->rawset("DEVICE_AIFACETRANSFERBK" + std::to_string(n), core::Value(AIFaceBackgroundName(n)));
     }
     // Operations are called with the module as receiver (DeviceResource:PushDeviceResource(...)).
-    m->rawset("PushDeviceResource", core::Value(core::MakeFunction("PushDeviceResource", [](const core::Values& args) -> core::Values {
-      const std::string* name = core::Arg(args, 1).asString();
-      if (!name) throw core::Error("PushDeviceResource: the name must be a text");
-      PushDeviceResource(*name, core::Arg(args, 2));
-      return {};
-    })));
-    m->rawset("GetDeviceResources", core::Value(core::MakeFunction("GetDeviceResources", [](const core::Values& args) -> core::Values {
-      return {GetDeviceResources(core::Arg(args, 1))};
-    })));
+    m->rawset("PushDeviceResource", core::Value(core::MakeFunction(
+                                        "PushDeviceResource", [](const core::Values& args) -> core::Values {
+                                          const std::string* name = core::Arg(args, 1).asString();
+                                          if (!name)
+                                            throw core::Error("PushDeviceResource: the name must be a text");
+                                          PushDeviceResource(*name, core::Arg(args, 2));
+                                          return {};
+                                        })));
+    m->rawset("GetDeviceResources", core::Value(core::MakeFunction(
+                                        "GetDeviceResources", [](const core::Values& args) -> core::Values {
+                                          return {GetDeviceResources(core::Arg(args, 1))};
+                                        })));
     return m;
   }();
   return module;

@@ -50,13 +50,13 @@ class DeviceResource {
   // The AI face styles 1 to 15: DEVICE_AIFACETRANSFERn and DEVICE_AIFACETRANSFERBKn.
   static constexpr int kAIFaceStyles = 15;
   static constexpr std::array<std::string_view, kAIFaceStyles> DEVICE_AIFACETRANSFER_STYLES = {
-      "OLD_FACE",      "KID_FACE",      "FEMALE_BEAUTY_FACE", "MALE_BEAUTY_FACE", "CG_FACE",
-      "BALD_FACE",     "AIFACE_STYLE7", "AIFACE_STYLE8",      "AIFACE_STYLE9",    "AIFACE_STYLE10",
-      "AIFACE_STYLE11", "AIFACE_STYLE12", "AIFACE_STYLE13",   "AIFACE_STYLE14",   "AIFACE_STYLE15"};
+      "OLD_FACE",       "KID_FACE",       "FEMALE_BEAUTY_FACE", "MALE_BEAUTY_FACE", "CG_FACE",
+      "BALD_FACE",      "AIFACE_STYLE7",  "AIFACE_STYLE8",      "AIFACE_STYLE9",    "AIFACE_STYLE10",
+      "AIFACE_STYLE11", "AIFACE_STYLE12", "AIFACE_STYLE13",     "AIFACE_STYLE14",   "AIFACE_STYLE15"};
   static constexpr std::array<std::string_view, kAIFaceStyles> DEVICE_AIFACETRANSFERBK_STYLES = {
-      "OLD_BG",     "KID_BG",     "FEMALE_BEAUTY_BG", "MALE_BEAUTY_BG", "CG_BG",
-      "BALD_GB",    "AIFACE_BK7", "AIFACE_BK8",       "AIFACE_BK9",     "AIFACE_BK10",
-      "AIFACE_BK11", "AIFACE_BK12", "AIFACE_BK13",    "AIFACE_BK14",    "AIFACE_BK15"};
+      "OLD_BG",      "KID_BG",      "FEMALE_BEAUTY_BG", "MALE_BEAUTY_BG", "CG_BG",
+      "BALD_GB",     "AIFACE_BK7",  "AIFACE_BK8",       "AIFACE_BK9",     "AIFACE_BK10",
+      "AIFACE_BK11", "AIFACE_BK12", "AIFACE_BK13",      "AIFACE_BK14",    "AIFACE_BK15"};
   // Style n (1 to 15); empty outside.
   static std::string_view AIFaceStyleName(int n);
   static std::string_view AIFaceBackgroundName(int n);

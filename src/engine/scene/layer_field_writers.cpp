@@ -6,7 +6,9 @@
 
 namespace glimmora::engine {
 
-std::string LayerMaskText(std::uint64_t mask) { return std::to_string(mask); }
+std::string LayerMaskText(std::uint64_t mask) {
+  return std::to_string(mask);
+}
 
 std::pair<core::Value, core::Value> WriteLayerMask(const core::Value& value) {
   if (!value.isInteger()) return {};

@@ -46,8 +46,12 @@ bool& EditorAdvancedShading() {
 
 namespace {
 
-ScenePtr SceneOf(const Values& args) { return Arg(args, 0).asHandleOf<Scene>(); }
-double Seconds(const Value& v) { return v.asNumber().value_or(0.0); }
+ScenePtr SceneOf(const Values& args) {
+  return Arg(args, 0).asHandleOf<Scene>();
+}
+double Seconds(const Value& v) {
+  return v.asNumber().value_or(0.0);
+}
 
 // Calls a behaviour's lifecycle operation when the instance has it (found by field lookup, so
 // behaviours made at run time and typed ones answer alike).
@@ -64,10 +68,14 @@ void ForEachScript(const Value& list, std::string_view name, const Values& args)
   for (std::int64_t i = 1; i <= n; ++i) CallScript(scripts->rawget(core::Int(i)), name, args);
 }
 
-Value First(const Values& results) { return results.empty() ? Value() : results[0]; }
+Value First(const Values& results) {
+  return results.empty() ? Value() : results[0];
+}
 
 // The kept operation called with its receiver; nothing when the engine had none.
-Values CallKept(const Operation& kept, Values args) { return kept ? kept->body(args) : Values{}; }
+Values CallKept(const Operation& kept, Values args) {
+  return kept ? kept->body(args) : Values{};
+}
 
 // Destroys the components of a node and of its descendants, parents first.
 void DestroyComponents(const NodePtr& node) {
@@ -118,7 +126,7 @@ NodePtr MakeGrid(const ScenePtr& scene) {
   vertices->ReserveBuffer(400);
   auto indices = std::make_shared<IndicesStream>(IT_UINT16);
   indices->ReserveBuffer(404);
-  constexpr int kHalf = 50;  // 100 cells of length 1
+  constexpr int kHalf = 50;                // 100 cells of length 1
   for (int i = -kHalf; i <= kHalf; ++i) {  // 101 lines along z
     vertices->PushVertexData(ATTRIBUTE_POSITION, {float(i), 0.0f, float(-kHalf), 1.0f});
     vertices->PushVertexData(ATTRIBUTE_POSITION, {float(i), 0.0f, float(kHalf), 1.0f});
@@ -131,7 +139,8 @@ NodePtr MakeGrid(const ScenePtr& scene) {
   // Two more lines: the borders at z = -50 and z = 50, so that each axis has 101 lines.
   for (int i : {0, 200, 1, 201}) indices->PushIndicesData(i);
   render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/unlight_color.material"));
-  render->PushMetadata(std::make_shared<RenderObjectMeshMetadata>(RM_LINES, vertices, MU_DYNAMIC, indices, MU_STATIC));
+  render->PushMetadata(
+      std::make_shared<RenderObjectMeshMetadata>(RM_LINES, vertices, MU_DYNAMIC, indices, MU_STATIC));
   render->CreateResource();
   const maths::vector4 colour = EditorAdvancedShading() ? maths::vector4(0.214f, 0.214f, 0.214f, 1.0f)
                                                         : maths::vector4(0.5f, 0.5f, 0.5f, 1.0f);
@@ -281,8 +290,9 @@ void InstallSceneOperations(bool editor) {
     return Op("DeleteNode", [=](const ScenePtr& scene, const Values& args) -> Values {
       const Value& target = Arg(args, 1);
       if (target.isNil()) return {};  // absent, or a node already deleted
-      NodePtr node = target.isString() ? First(CallKept(engineGetNode, {Value(scene), target})).asHandleOf<Node>()
-                                       : target.asHandleOf<Node>();
+      NodePtr node = target.isString()
+                         ? First(CallKept(engineGetNode, {Value(scene), target})).asHandleOf<Node>()
+                         : target.asHandleOf<Node>();
       // Only a node that the engine will delete is torn down: a node of another scene, or the root
       // node, keeps its components (the engine refuses to delete those).
       if (node && node->GetHostScene() == scene && node != scene->GetRootNode()) DestroyComponents(node);
@@ -301,7 +311,8 @@ void InstallSceneOperations(bool editor) {
   });
   InstallOn("CreateTextNode", [=](Operation) {
     return Op("CreateTextNode", [=](const ScenePtr& scene, const Values& args) -> Values {
-      auto node = std::dynamic_pointer_cast<TextNode>(EngineCreateNode(engineCreateNode, scene, CT_TEXT_NODE));
+      auto node =
+          std::dynamic_pointer_cast<TextNode>(EngineCreateNode(engineCreateNode, scene, CT_TEXT_NODE));
       if (!node) return {};
       auto font = std::make_shared<PathMetadata>(core::ToText(Arg(args, 1)));
       font->SetSceneID(scene->GetStaticID());
@@ -317,7 +328,8 @@ void InstallSceneOperations(bool editor) {
   });
   InstallOn("CreateSDFTextNode", [=](Operation) {
     return Op("CreateSDFTextNode", [=](const ScenePtr& scene, const Values& args) -> Values {
-      auto node = std::dynamic_pointer_cast<SDFTextNode>(EngineCreateNode(engineCreateNode, scene, CT_SDF_TEXT_NODE));
+      auto node =
+          std::dynamic_pointer_cast<SDFTextNode>(EngineCreateNode(engineCreateNode, scene, CT_SDF_TEXT_NODE));
       if (!node) return {};
       const std::string png = core::ToText(Arg(args, 2));
       node->FontPath = core::ToText(Arg(args, 1));
@@ -340,8 +352,12 @@ void InstallSceneOperations(bool editor) {
       return {SceneNodeClasses().particle ? SceneNodeClasses().particle(scene) : Value()};
     });
   });
-  InstallOn("CreateJointNode", [](Operation) { return Op("CreateJointNode", [](const ScenePtr&, const Values&) -> Values { return {}; }); });
-  InstallOn("EditorGizmo", [](Operation) { return Op("EditorGizmo", [](const ScenePtr&, const Values&) -> Values { return {}; }); });
+  InstallOn("CreateJointNode", [](Operation) {
+    return Op("CreateJointNode", [](const ScenePtr&, const Values&) -> Values { return {}; });
+  });
+  InstallOn("EditorGizmo", [](Operation) {
+    return Op("EditorGizmo", [](const ScenePtr&, const Values&) -> Values { return {}; });
+  });
   InstallOn("Deserialize", [](Operation) {
     return Op("Deserialize", [](const ScenePtr& scene, const Values& args) -> Values {
       if (!SceneBundleReader()) return {Value(core::Table::Make())};
@@ -358,9 +374,8 @@ void InstallSceneOperations(bool editor) {
     });
   });
   InstallOn("CreateGrid", [](Operation) {
-    return Op("CreateGrid", [](const ScenePtr& scene, const Values&) -> Values {
-      return {Value(MakeGrid(scene))};
-    });
+    return Op("CreateGrid",
+              [](const ScenePtr& scene, const Values&) -> Values { return {Value(MakeGrid(scene))}; });
   });
   const EditorCameraSpec cameras[] = {
       {"EditorCamera", {128, 128}, {0, 1, 4}, false, true, false, std::nullopt},
@@ -371,7 +386,9 @@ void InstallSceneOperations(bool editor) {
   for (int i = 0; i < 3; ++i) {
     const EditorCameraSpec spec = cameras[i];
     InstallOn(names[i], [spec, name = names[i]](Operation) {
-      return Op(name, [spec](const ScenePtr& scene, const Values&) -> Values { return {Value(MakeEditorCamera(scene, spec))}; });
+      return Op(name, [spec](const ScenePtr& scene, const Values&) -> Values {
+        return {Value(MakeEditorCamera(scene, spec))};
+      });
     });
   }
 }
@@ -381,8 +398,8 @@ void PushTextMesh(RenderComponent& render) {
   vertices->SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_HALF_FLOAT, 2);
   vertices->SetVertexType(ATTRIBUTE_COORDNATE0, DT_FLOAT, DT_HALF_FLOAT, 2);
   vertices->SetVertexType(ATTRIBUTE_COLOR0, DT_FLOAT, DT_HALF_FLOAT, 4);
-  render.PushMetadata(std::make_shared<RenderObjectMeshMetadata>(RM_TRIANGLES, vertices, MU_DYNAMIC,
-                                                                 std::make_shared<IndicesStream>(IT_UINT16), MU_DYNAMIC));
+  render.PushMetadata(std::make_shared<RenderObjectMeshMetadata>(
+      RM_TRIANGLES, vertices, MU_DYNAMIC, std::make_shared<IndicesStream>(IT_UINT16), MU_DYNAMIC));
 }
 
 void RenderTextOf(const NodePtr& node) {
@@ -393,15 +410,21 @@ void BindSDFTextAtlas(const std::shared_ptr<SDFTextNode>& node) {
   if (!node || node->isReleased()) return;
   auto texture = std::make_shared<TextureEntity>();
   texture->PushMetadata(std::make_shared<TextureFileMetadata>(TU_STATIC, PF_AUTO, 1, false, TW_CLAMP_TO_EDGE,
-                                                              TW_CLAMP_TO_EDGE, TF_LINEAR, TF_LINEAR, node->PicturePath));
+                                                              TW_CLAMP_TO_EDGE, TF_LINEAR, TF_LINEAR,
+                                                              node->PicturePath));
   texture->SetJobType(JT_SYNCHRONOUS);
   texture->CreateResource();
-  if (auto render = node->GetComponentAs<RenderComponent>(CT_RENDER)) render->SetParameter("TEXTURE_DIFFUSE", Value(texture));
+  if (auto render = node->GetComponentAs<RenderComponent>(CT_RENDER))
+    render->SetParameter("TEXTURE_DIFFUSE", Value(texture));
 }
 
-void Update(const ScenePtr& scene, double timespan) { CallOperation(Value(scene), "Update", {Num(timespan)}); }
+void Update(const ScenePtr& scene, double timespan) {
+  CallOperation(Value(scene), "Update", {Num(timespan)});
+}
 
-void AfterRender(const ScenePtr& scene, double timespan) { CallOperation(Value(scene), "AfterRender", {Num(timespan)}); }
+void AfterRender(const ScenePtr& scene, double timespan) {
+  CallOperation(Value(scene), "AfterRender", {Num(timespan)});
+}
 
 core::TablePtr GetActivedScriptComponents(const ScenePtr& scene) {
   return First(CallOperation(Value(scene), "GetActivedScriptComponents")).asTable();
@@ -421,7 +444,8 @@ NodePtr CreateTextNode(const ScenePtr& scene, const std::string& fontPath) {
 }
 
 NodePtr CreateSDFTextNode(const ScenePtr& scene, const std::string& fontPath, const std::string& pngPath) {
-  return First(CallOperation(Value(scene), "CreateSDFTextNode", {Value(fontPath), Value(pngPath)})).asHandleOf<Node>();
+  return First(CallOperation(Value(scene), "CreateSDFTextNode", {Value(fontPath), Value(pngPath)}))
+      .asHandleOf<Node>();
 }
 
 }  // namespace glimmora::engine

@@ -50,7 +50,8 @@ NodeClassFactories& SceneNodeClasses();
 
 // Reading a scene bundle buffer into a scene: the bundle loader sets it. Unset, Deserialize answers
 // an empty list.
-using BundleSceneReader = std::function<core::TablePtr(const std::string& buffer, const ScenePtr&, const core::Value& mode)>;
+using BundleSceneReader =
+    std::function<core::TablePtr(const std::string& buffer, const ScenePtr&, const core::Value& mode)>;
 BundleSceneReader& SceneBundleReader();
 
 // Whether the framework draws the editor with advanced shading (grid and camera colours follow it).

@@ -15,9 +15,13 @@ using core::Values;
 
 namespace {
 
-SceneManager& Manager() { return Engine::Instance().GetSceneManager(); }
+SceneManager& Manager() {
+  return Engine::Instance().GetSceneManager();
+}
 
-Value First(const Values& v) { return v.empty() ? Value() : v[0]; }
+Value First(const Values& v) {
+  return v.empty() ? Value() : v[0];
+}
 
 // A scene operation on the scene if its class offers it (editor set-up steps).
 Value CallSceneOperation(const ScenePtr& scene, const char* name) {
@@ -79,7 +83,9 @@ void SceneManagerExtension::Reset() {
   syncScenes_ = core::Table::Make();
 }
 
-ScenePtr SceneManagerExtension::EngineCreateScene(const std::string& name) const { return Manager().CreateScene(name); }
+ScenePtr SceneManagerExtension::EngineCreateScene(const std::string& name) const {
+  return Manager().CreateScene(name);
+}
 
 ScenePtr SceneManagerExtension::SceneById(const std::optional<std::string>& id) const {
   return id ? Manager().GetSceneById(*id) : nullptr;
@@ -99,7 +105,8 @@ SceneManagerExtension::SceneOperation SceneManagerExtension::TypeSceneOperation(
 }
 
 SceneManagerExtension::SceneOperation SceneManagerExtension::PreviewSceneOperation() {
-  return core::MakeFunction("GetPreviewScene", [this](const Values&) -> Values { return {Value(GetPreviewScene())}; });
+  return core::MakeFunction("GetPreviewScene",
+                            [this](const Values&) -> Values { return {Value(GetPreviewScene())}; });
 }
 
 ScenePtr SceneManagerExtension::CreateScene(const std::string& name) {
@@ -177,9 +184,13 @@ ScenePtr SceneManagerExtension::CreatePreviewScene(const std::string& name) {
   return scene;
 }
 
-ScenePtr SceneManagerExtension::GetPreviewScene() const { return editor_ ? SceneById(PreviewSceneID) : nullptr; }
+ScenePtr SceneManagerExtension::GetPreviewScene() const {
+  return editor_ ? SceneById(PreviewSceneID) : nullptr;
+}
 
-ScenePtr SceneManagerExtension::GetEditScene() const { return editor_ ? SceneById(EditSceneID) : nullptr; }
+ScenePtr SceneManagerExtension::GetEditScene() const {
+  return editor_ ? SceneById(EditSceneID) : nullptr;
+}
 
 void SceneManagerExtension::SetPreviewScene(const ScenePtr& scene) {
   if (!editor_ || !scene) return;
@@ -203,8 +214,10 @@ void SceneManagerExtension::EmptyScene(const ScenePtr& scene, bool removeRootCom
   for (const NodePtr& child : children) DeleteNode(scene, Value(child));
   const auto components = root->GetComponents();
   for (const ComponentPtr& c : components) {
-    if (removeRootComponents) root->DeleteComponent(c->GetComponentType());
-    else c->Destroy();
+    if (removeRootComponents)
+      root->DeleteComponent(c->GetComponentType());
+    else
+      c->Destroy();
   }
 }
 
@@ -237,7 +250,8 @@ void SceneManagerExtension::ClearScene() {
 
 void SceneManagerExtension::AddSyncScene(const ScenePtr& scene) {
   if (!editor_ || !scene) return;
-  if (syncScenes_->rawget(scene->GetStaticID()).isAbsent()) syncScenes_->rawset(scene->GetStaticID(), Value(scene));
+  if (syncScenes_->rawget(scene->GetStaticID()).isAbsent())
+    syncScenes_->rawset(scene->GetStaticID(), Value(scene));
 }
 
 void SceneManagerExtension::ClearSyncScene(const ScenePtr& scene) {
@@ -247,10 +261,12 @@ void SceneManagerExtension::ClearSyncScene(const ScenePtr& scene) {
 
 SceneOwnerScope::SceneOwnerScope(const ScenePtr& scene) {
   std::weak_ptr<Scene> weak = scene;
-  previous_ = SceneManagerExtension::Instance().SetGetOrCreateSceneOperation(
-      core::MakeFunction("GetOrCreateScene", [weak](const Values&) -> Values { return {Value(weak.lock())}; }));
+  previous_ = SceneManagerExtension::Instance().SetGetOrCreateSceneOperation(core::MakeFunction(
+      "GetOrCreateScene", [weak](const Values&) -> Values { return {Value(weak.lock())}; }));
 }
 
-SceneOwnerScope::~SceneOwnerScope() { SceneManagerExtension::Instance().SetGetOrCreateSceneOperation(previous_); }
+SceneOwnerScope::~SceneOwnerScope() {
+  SceneManagerExtension::Instance().SetGetOrCreateSceneOperation(previous_);
+}
 
 }  // namespace glimmora::engine

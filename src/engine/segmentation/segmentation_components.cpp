@@ -20,7 +20,9 @@ using vision::AIFaceTransferComponent;
 using vision::GPUSegmentComponent;
 using vision::SegmentComponent;
 
-void Publish(std::string_view name, const corelib::NativePtr& result) { DeviceResource::PushDeviceResource(name, result); }
+void Publish(std::string_view name, const corelib::NativePtr& result) {
+  DeviceResource::PushDeviceResource(name, result);
+}
 
 // The face-part names a person mask is published under, in publishing order.
 constexpr std::string_view kFacePartNames[] = {
@@ -42,7 +44,9 @@ PersonMasks& Shared() {
   return masks;
 }
 
-bool Alive(const corelib::NativePtr& mask) { return mask && !mask->isReleased(); }
+bool Alive(const corelib::NativePtr& mask) {
+  return mask && !mask->isReleased();
+}
 
 void PublishPersonMask(const corelib::NativePtr& mask) {
   Publish(DeviceResource::DEVICE_SEGMENT, mask);
@@ -53,21 +57,31 @@ void PublishPersonMask(const corelib::NativePtr& mask) {
 
 std::string_view GPUSegmentPrefix(int type) {
   switch (type) {
-    case GPUSegmentComponent::cvGPU_Mask_FullFace: return DeviceResource::DEVICE_FACEPARSE_FULL_FACE;
-    case GPUSegmentComponent::cvGPU_Mask_Left_Eye: return DeviceResource::DEVICE_FACEPARSE_LEFT_EYE;
-    case GPUSegmentComponent::cvGPU_Mask_Right_Eye: return DeviceResource::DEVICE_FACEPARSE_RIGHT_EYE;
-    case GPUSegmentComponent::cvGPU_Mask_Mouth: return DeviceResource::DEVICE_FACEPARSE_LIP;
-    case GPUSegmentComponent::cvGPU_Mask_Left_Brow: return DeviceResource::DEVICE_FACEPARSE_LEFT_BROW;
-    case GPUSegmentComponent::cvGPU_Mask_Right_Brow: return DeviceResource::DEVICE_FACEPARSE_RIGHT_BROW;
-    case GPUSegmentComponent::cvGPU_Mask_Nose: return DeviceResource::DEVICE_FACEPARSE_NOSE;
-    case GPUSegmentComponent::cvGPU_Mask_Head: return DeviceResource::DEVICE_FACEPARSE_FORHEAD;
-    default: return {};
+    case GPUSegmentComponent::cvGPU_Mask_FullFace:
+      return DeviceResource::DEVICE_FACEPARSE_FULL_FACE;
+    case GPUSegmentComponent::cvGPU_Mask_Left_Eye:
+      return DeviceResource::DEVICE_FACEPARSE_LEFT_EYE;
+    case GPUSegmentComponent::cvGPU_Mask_Right_Eye:
+      return DeviceResource::DEVICE_FACEPARSE_RIGHT_EYE;
+    case GPUSegmentComponent::cvGPU_Mask_Mouth:
+      return DeviceResource::DEVICE_FACEPARSE_LIP;
+    case GPUSegmentComponent::cvGPU_Mask_Left_Brow:
+      return DeviceResource::DEVICE_FACEPARSE_LEFT_BROW;
+    case GPUSegmentComponent::cvGPU_Mask_Right_Brow:
+      return DeviceResource::DEVICE_FACEPARSE_RIGHT_BROW;
+    case GPUSegmentComponent::cvGPU_Mask_Nose:
+      return DeviceResource::DEVICE_FACEPARSE_NOSE;
+    case GPUSegmentComponent::cvGPU_Mask_Head:
+      return DeviceResource::DEVICE_FACEPARSE_FORHEAD;
+    default:
+      return {};
   }
 }
 
 int AIFaceStyle(int type) {
   for (int n = 1; n <= AIFaceTransferComponent::kStyles; ++n)
-    if (AIFaceTransferComponent::cvAIFace(n) == type || AIFaceTransferComponent::cvAIFaceOri(n) == type) return n;
+    if (AIFaceTransferComponent::cvAIFace(n) == type || AIFaceTransferComponent::cvAIFaceOri(n) == type)
+      return n;
   return 0;
 }
 
@@ -80,7 +94,9 @@ void FablonTransferAwake(vision::FablonTransferComponent& component) {
   Publish(DeviceResource::DEVICE_FABLONTRANSFER, component.GetStyleResult());
 }
 
-void AIMorphAwake(vision::AIMorphComponent& component) { Publish(DeviceResource::DEVICE_AIMORPH, component.GetStyleResult()); }
+void AIMorphAwake(vision::AIMorphComponent& component) {
+  Publish(DeviceResource::DEVICE_AIMORPH, component.GetStyleResult());
+}
 
 void AIFaceAwake(AIFaceTransferComponent& component) {
   Publish(DeviceResource::DEVICE_AIFACETRANSFERBK, component.GetSrcResult());
@@ -115,7 +131,8 @@ void SegmentAwake(SegmentComponent& component) {
   PersonMasks& shared = Shared();
   corelib::NativePtr own = component.GetMask();
   const std::string& path = component.GetContentPath();
-  auto entry = std::find_if(shared.recorded.begin(), shared.recorded.end(), [&](const auto& e) { return e.first == path; });
+  auto entry = std::find_if(shared.recorded.begin(), shared.recorded.end(),
+                            [&](const auto& e) { return e.first == path; });
   if (entry != shared.recorded.end()) {
     entry->second = own;
   } else {
@@ -150,7 +167,9 @@ void SegmentDestroy(SegmentComponent& component) {
   }
 }
 
-core::Value SharedPersonMask::Current() { return Shared().current ? core::Value(Shared().current) : core::Value(); }
+core::Value SharedPersonMask::Current() {
+  return Shared().current ? core::Value(Shared().current) : core::Value();
+}
 
 std::vector<std::string> SharedPersonMask::Recorded() {
   std::vector<std::string> paths;
@@ -170,17 +189,21 @@ namespace {
 // again on a component awake already).
 template <class T>
 void InstallAwake(std::string_view wrapper, void (*publish)(T&)) {
-  ClassExtensions::Instance().Install(wrapper, T::Type(), std::string(kAwakeOperation), [publish](Operation kept) {
-    return core::MakeFunction(std::string(kAwakeOperation), [publish, kept](const core::Values& args) -> core::Values {
-      auto self = core::Arg(args, 0).asHandleOf<T>();
-      if (!self) return {};
-      const bool wasAwake = self->isAwake();
-      if (kept) kept->body(args);
-      else self->EngineAwake();
-      if (!wasAwake && self->isAwake() && !self->isDestroyed() && !self->isReleased()) publish(*self);
-      return {};
-    });
-  });
+  ClassExtensions::Instance().Install(
+      wrapper, T::Type(), std::string(kAwakeOperation), [publish](Operation kept) {
+        return core::MakeFunction(
+            std::string(kAwakeOperation), [publish, kept](const core::Values& args) -> core::Values {
+              auto self = core::Arg(args, 0).asHandleOf<T>();
+              if (!self) return {};
+              const bool wasAwake = self->isAwake();
+              if (kept)
+                kept->body(args);
+              else
+                self->EngineAwake();
+              if (!wasAwake && self->isAwake() && !self->isDestroyed() && !self->isReleased()) publish(*self);
+              return {};
+            });
+      });
 }
 
 }  // namespace
@@ -217,17 +240,20 @@ void InstallSegmentWrapper() {
   InstallAwake<SegmentComponent>("segment_component", &SegmentAwake);
   // Destroy of that class alone: the shared mask is re-chosen before the Destroy in force releases
   // the component's mask; a component destroyed already does no work here again.
-  ClassExtensions::Instance().Install("segment_component", SegmentComponent::Type(), std::string(kDestroyOperation),
-                                      [](Operation kept) {
-    return core::MakeFunction(std::string(kDestroyOperation), [kept](const core::Values& args) -> core::Values {
-      auto self = core::Arg(args, 0).asHandleOf<SegmentComponent>();
-      if (!self) return {};
-      if (!self->isDestroyed()) SegmentDestroy(*self);
-      if (kept) kept->body(args);
-      else self->EngineDestroy();
-      return {};
-    });
-  });
+  ClassExtensions::Instance().Install(
+      "segment_component", SegmentComponent::Type(), std::string(kDestroyOperation), [](Operation kept) {
+        return core::MakeFunction(std::string(kDestroyOperation),
+                                  [kept](const core::Values& args) -> core::Values {
+                                    auto self = core::Arg(args, 0).asHandleOf<SegmentComponent>();
+                                    if (!self) return {};
+                                    if (!self->isDestroyed()) SegmentDestroy(*self);
+                                    if (kept)
+                                      kept->body(args);
+                                    else
+                                      self->EngineDestroy();
+                                    return {};
+                                  });
+      });
 }
 
 }  // namespace glimmora::engine

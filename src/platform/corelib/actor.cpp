@@ -12,12 +12,15 @@ std::atomic<std::uint64_t> nextActorId{1};
 }
 
 const NativeTypeRecord& Actor::Type() {
-  static const NativeTypeRecord& record = NativeRegistry::Instance().Register(std::make_shared<NativeTypeRecord>(
-      "Actor", nullptr, [](const NativePtr&, bool) -> NativePtr { return Actor::Make(); }));
+  static const NativeTypeRecord& record =
+      NativeRegistry::Instance().Register(std::make_shared<NativeTypeRecord>(
+          "Actor", nullptr, [](const NativePtr&, bool) -> NativePtr { return Actor::Make(); }));
   return record;
 }
 
-Actor::Actor() : objectId_(nextActorId++) { SetStaticID(GenerateStaticID()); }
+Actor::Actor() : objectId_(nextActorId++) {
+  SetStaticID(GenerateStaticID());
+}
 
 std::shared_ptr<Actor> Actor::Make(std::string name) {
   std::shared_ptr<Actor> actor(new Actor());

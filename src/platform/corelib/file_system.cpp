@@ -16,7 +16,9 @@ namespace glimmora::corelib {
 namespace fs = std::filesystem;
 namespace {
 
-void Refuse(const std::string& text) { ILogSystem::Instance().Error(text); }
+void Refuse(const std::string& text) {
+  ILogSystem::Instance().Error(text);
+}
 
 std::string StripTrailingSlashes(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -72,7 +74,9 @@ std::string_view PrefixName(std::string_view prefix) {
   return prefix;
 }
 
-bool IsPackagePrefix(std::string_view prefix) { return prefix == "ress:" || prefix == "gift:"; }
+bool IsPackagePrefix(std::string_view prefix) {
+  return prefix == "ress:" || prefix == "gift:";
+}
 
 }  // namespace
 
@@ -87,7 +91,9 @@ IFileSystem& IFileSystem::Instance() {
   return instance;
 }
 
-IFileSystem::IFileSystem(std::string commRoot) { SetRoot("comm:", std::move(commRoot)); }
+IFileSystem::IFileSystem(std::string commRoot) {
+  SetRoot("comm:", std::move(commRoot));
+}
 
 const std::string* IFileSystem::Slot(const Roots& roots, std::string_view name) {
   if (name == "comm") return &roots.comm;
@@ -133,11 +139,17 @@ std::string IFileSystem::GetRoot(std::string_view prefix) const {
   return slot ? *slot : std::string();
 }
 
-void IFileSystem::SetResourcePath(std::string folder) { SetRoot("ress:", std::move(folder)); }
+void IFileSystem::SetResourcePath(std::string folder) {
+  SetRoot("ress:", std::move(folder));
+}
 
-std::string IFileSystem::GetResourcePath() const { return GetRoot("ress:"); }
+std::string IFileSystem::GetResourcePath() const {
+  return GetRoot("ress:");
+}
 
-void IFileSystem::SetGiftResourcePath(std::string folder) { SetRoot("gift:", std::move(folder)); }
+void IFileSystem::SetGiftResourcePath(std::string folder) {
+  SetRoot("gift:", std::move(folder));
+}
 
 std::optional<std::string> IFileSystem::PathAssembly(std::string_view path) const {
   const std::string_view prefix = PathPrefixOf(path);
@@ -159,7 +171,8 @@ std::optional<std::string> IFileSystem::PathAssembly(std::string_view path) cons
   return full;
 }
 
-std::optional<std::string> IFileSystem::PackagePath(std::string_view packageFolder, std::string_view relative) {
+std::optional<std::string> IFileSystem::PackagePath(std::string_view packageFolder,
+                                                    std::string_view relative) {
   if (packageFolder.empty()) {
     Refuse("PackagePath: no package folder for " + std::string(relative));
     return std::nullopt;

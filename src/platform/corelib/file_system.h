@@ -27,8 +27,8 @@
 namespace glimmora::corelib {
 
 // The eight prefixes, each with its colon.
-inline constexpr std::string_view kPathPrefixes[] = {"comm:", "docs:", "scrs:", "ress:",
-                                                    "proj:", "gift:", "root:", "test:"};
+inline constexpr std::string_view kPathPrefixes[] = {
+    "comm:", "docs:", "scrs:", "ress:", "proj:", "gift:", "root:", "test:"};
 
 // The prefix that begins `path` ("comm:", ...), or empty when it has none of them.
 std::string_view PathPrefixOf(std::string_view path);

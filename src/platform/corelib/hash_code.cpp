@@ -27,7 +27,8 @@ TypeId RecordTypeId(std::uint64_t h, std::string_view name) {
   std::lock_guard lock(mutex);
   auto [it, inserted] = seen.try_emplace(h, name);
   if (!inserted && it->second != name) {
-    std::string text = "HashCode collision between type names '" + it->second + "' and '" + std::string(name) + "'";
+    std::string text =
+        "HashCode collision between type names '" + it->second + "' and '" + std::string(name) + "'";
     ILogSystem::Instance().Error(text);
     std::fprintf(stderr, "%s\n", text.c_str());
     std::abort();
@@ -37,6 +38,8 @@ TypeId RecordTypeId(std::uint64_t h, std::string_view name) {
 
 }  // namespace detail
 
-TypeId HashCode(std::string_view name) { return detail::RecordTypeId(detail::Fnv1a(name), name); }
+TypeId HashCode(std::string_view name) {
+  return detail::RecordTypeId(detail::Fnv1a(name), name);
+}
 
 }  // namespace glimmora::corelib

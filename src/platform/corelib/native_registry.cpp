@@ -12,7 +12,9 @@ const NativeTypeRecord& NativeRegistry::Register(NativeTypePtr record) {
   return *it->second;
 }
 
-bool NativeRegistry::haveClass(std::string_view name) const { return types_.find(name) != types_.end(); }
+bool NativeRegistry::haveClass(std::string_view name) const {
+  return types_.find(name) != types_.end();
+}
 
 const NativeTypeRecord* NativeRegistry::GetRtti(std::string_view name) const {
   auto it = types_.find(name);

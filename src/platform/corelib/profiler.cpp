@@ -36,7 +36,9 @@ OrvelProfiler::ScopeHandle OrvelProfiler::RegisterScopeName(std::string_view nam
   return handle;
 }
 
-OrvelProfiler::Scope OrvelProfiler::EnterScope(ScopeHandle handle) { return Scope(this, handle); }
+OrvelProfiler::Scope OrvelProfiler::EnterScope(ScopeHandle handle) {
+  return Scope(this, handle);
+}
 
 void OrvelProfiler::Record(ScopeHandle handle, Clock::duration spent) {
   std::lock_guard lock(mutex_);

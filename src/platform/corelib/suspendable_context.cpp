@@ -52,7 +52,9 @@ struct RecordedStack {
 // Tells the address sanitizer about a switch of stacks (nothing in other builds). Enter before
 // the switch, with the stack that is going to run; Arrived right after, on the new stack.
 #ifdef GLIMMORA_FIBER_ASAN
-void Enter(void** fakeStack, const void* bottom, std::size_t size) { __sanitizer_start_switch_fiber(fakeStack, bottom, size); }
+void Enter(void** fakeStack, const void* bottom, std::size_t size) {
+  __sanitizer_start_switch_fiber(fakeStack, bottom, size);
+}
 void Arrived(void* fakeStack, const void** fromBottom, std::size_t* fromSize) {
   __sanitizer_finish_switch_fiber(fakeStack, fromBottom, fromSize);
 }
@@ -61,7 +63,9 @@ void Enter(void**, const void*, std::size_t) {}
 void Arrived(void*, const void**, std::size_t*) {}
 #endif
 
-const void* Bottom(const ctx::stack_context& stack) { return static_cast<const char*>(stack.sp) - stack.size; }
+const void* Bottom(const ctx::stack_context& stack) {
+  return static_cast<const char*>(stack.sp) - stack.size;
+}
 
 }  // namespace
 
@@ -138,6 +142,8 @@ bool SuspendableContext::Pause() {
   return true;
 }
 
-SuspendableContext* SuspendableContext::Current() { return current; }
+SuspendableContext* SuspendableContext::Current() {
+  return current;
+}
 
 }  // namespace glimmora::corelib

@@ -9,7 +9,8 @@ std::int64_t IActionSystem::GetSensorDataCount(int kind) const {
 
 std::optional<SensorData> IActionSystem::GetSensorDataByIndex(int kind, std::int64_t index) const {
   auto it = data_.find(kind);
-  if (it == data_.end() || index < 1 || index > static_cast<std::int64_t>(it->second.size())) return std::nullopt;
+  if (it == data_.end() || index < 1 || index > static_cast<std::int64_t>(it->second.size()))
+    return std::nullopt;
   return it->second[static_cast<std::size_t>(index - 1)];
 }
 

@@ -53,7 +53,8 @@ std::int64_t AnimationClock::CurrentFrame() const {
   if (frames_ <= 0) return 0;
   const auto first = static_cast<std::int64_t>(std::floor(from_));
   const auto last = static_cast<std::int64_t>(std::floor(to_));
-  const auto frame = std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor(time_ * frameRate_ + 1e-9)), first, last);
+  const auto frame =
+      std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor(time_ * frameRate_ + 1e-9)), first, last);
   return Direction == PT_BACKWARD ? first + last - frame : frame;
 }
 

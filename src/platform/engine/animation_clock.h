@@ -31,7 +31,9 @@ class AnimationClock {
 
   // Plays from the current position; a finished animation starts again. AS_ERROR without frames.
   void Play();
-  void Pause() { if (state_ == AS_PLAYING) state_ = AS_STOP; }
+  void Pause() {
+    if (state_ == AS_PLAYING) state_ = AS_STOP;
+  }
   void Stop() { state_ = AS_STOP; }
   // Back to the first frame of the interval; the state stays.
   void Reset() { time_ = Start(); }

@@ -5,7 +5,8 @@
 namespace glimmora::engine {
 
 const corelib::NativeTypeRecord& AnimationComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("AnimationComponent", &IComponent::Type(), ComponentFactory(CT_ANIMATION));
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("AnimationComponent", &IComponent::Type(), ComponentFactory(CT_ANIMATION));
   return record;
 }
 

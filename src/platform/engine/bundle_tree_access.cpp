@@ -10,7 +10,8 @@ namespace {
 
 using core::Value;
 
-constexpr LayerMask kEditorLayers = MC_MASK_EDITOR_SCENE_LAYER | MC_MASK_EDITOR_UI_LAYER | MC_MASK_EDITOR_CLOTHDEBUG_LAYER;
+constexpr LayerMask kEditorLayers =
+    MC_MASK_EDITOR_SCENE_LAYER | MC_MASK_EDITOR_UI_LAYER | MC_MASK_EDITOR_CLOTHDEBUG_LAYER;
 
 std::shared_ptr<Node> AsNode(const corelib::NativePtr& object) {
   if (!object || object->isReleased()) return nullptr;

@@ -14,7 +14,8 @@
 namespace glimmora::engine {
 
 const corelib::NativeTypeRecord& CameraComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("CameraComponent", &IComponent::Type(), ComponentFactory(CT_CAMERA));
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("CameraComponent", &IComponent::Type(), ComponentFactory(CT_CAMERA));
   return record;
 }
 
@@ -22,7 +23,8 @@ void CameraComponent::CreatePerspectiveProjection(float nearPlane, float farPlan
   CreatePerspectiveProjection(60.0f, 0.0f, nearPlane, farPlane);
 }
 
-void CameraComponent::CreatePerspectiveProjection(float fovDegrees, float aspect, float nearPlane, float farPlane) {
+void CameraComponent::CreatePerspectiveProjection(float fovDegrees, float aspect, float nearPlane,
+                                                  float farPlane) {
   projection_ = PJ_PERSPECTIVE;
   fov_ = fovDegrees;
   aspect_ = aspect;
@@ -34,7 +36,8 @@ void CameraComponent::CreateOrthographiProjection(float nearPlane, float farPlan
   CreateOrthographiProjection(0.0f, 2.0f, nearPlane, farPlane);
 }
 
-void CameraComponent::CreateOrthographiProjection(float width, float height, float nearPlane, float farPlane) {
+void CameraComponent::CreateOrthographiProjection(float width, float height, float nearPlane,
+                                                  float farPlane) {
   projection_ = PJ_ORTHOGRAPHIC;
   orthoWidth_ = width;
   orthoHeight_ = height;
@@ -84,9 +87,12 @@ maths::Matrix44 CameraComponent::Eye() const {
   return eye;
 }
 
-maths::Matrix44 CameraComponent::GetView() const { return glm::inverse(Eye()); }
+maths::Matrix44 CameraComponent::GetView() const {
+  return glm::inverse(Eye());
+}
 
-void CameraComponent::LookAt(const maths::vector3& position, const maths::vector3& target, const maths::vector3& up) {
+void CameraComponent::LookAt(const maths::vector3& position, const maths::vector3& target,
+                             const maths::vector3& up) {
   maths::vector3 forward = target - position;
   if (glm::length(forward) < 1e-6f) return;
   forward = glm::normalize(forward);
@@ -112,11 +118,19 @@ void CameraComponent::SetForward(const maths::vector3& forward) {
   LookAt(position, position + forward, maths::vector3(0, 1, 0));
 }
 
-maths::vector3 CameraComponent::GetPosition() const { return maths::vector3(Eye()[3]); }
-maths::vector3 CameraComponent::GetForward() const { return -glm::normalize(maths::vector3(Eye()[2])); }
-maths::vector3 CameraComponent::GetUp() const { return glm::normalize(maths::vector3(Eye()[1])); }
+maths::vector3 CameraComponent::GetPosition() const {
+  return maths::vector3(Eye()[3]);
+}
+maths::vector3 CameraComponent::GetForward() const {
+  return -glm::normalize(maths::vector3(Eye()[2]));
+}
+maths::vector3 CameraComponent::GetUp() const {
+  return glm::normalize(maths::vector3(Eye()[1]));
+}
 
-bool CameraComponent::Recalculate() { return true; }
+bool CameraComponent::Recalculate() {
+  return true;
+}
 
 Ray CameraComponent::PickRay(const maths::vector2& point) const {
   const maths::Matrix44 inverse = glm::inverse(GetViewProj());
@@ -156,7 +170,9 @@ void CameraComponent::FixedResolution(const maths::vector2& size) {
   resolution_ = size;
 }
 
-void CameraComponent::ChangeResolution(const maths::vector2& size) { resolution_ = size; }
+void CameraComponent::ChangeResolution(const maths::vector2& size) {
+  resolution_ = size;
+}
 
 maths::vector2 CameraComponent::GetCameraResolution() const {
   if (fixed_ || resolution_.x > 0.0f) return resolution_;
@@ -197,7 +213,8 @@ bool CameraComponent::DeletePostEffect(const PostEffectPtr& effect) {
 
 PostEffectPtr CameraComponent::FindPostEffect(std::string_view name) const {
   for (const auto& e : postEffects_)
-    if (e->GetName() == name || (!e->GetScriptPath().empty() && StripPathPrefix(e->GetScriptPath()) == StripPathPrefix(name)))
+    if (e->GetName() == name ||
+        (!e->GetScriptPath().empty() && StripPathPrefix(e->GetScriptPath()) == StripPathPrefix(name)))
       return e;
   return nullptr;
 }
@@ -206,7 +223,8 @@ std::vector<PostEffectPtr> CameraComponent::QueuedPostEffects() const {
   std::vector<PostEffectPtr> list;
   for (const auto& e : postEffects_)
     if (e->Active()) list.push_back(e);
-  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->Queue() < b->Queue(); });
+  std::stable_sort(list.begin(), list.end(),
+                   [](const auto& a, const auto& b) { return a->Queue() < b->Queue(); });
   return list;
 }
 

@@ -46,14 +46,20 @@ class CameraComponent : public IComponent {
   LayerMask GetLayerMask() const { return layerMask_; }
   void SetLayerMask(LayerMask mask) { layerMask_ = mask; }
   void SetLayerMaskEverything() { layerMask_ = MC_MASK_EVERYTHING; }
-  bool SetLayerMaskNothing() { layerMask_ = MC_MASK_NOTHING; return true; }
+  bool SetLayerMaskNothing() {
+    layerMask_ = MC_MASK_NOTHING;
+    return true;
+  }
   void AddLayerMask(LayerMask mask) { layerMask_ |= mask; }
   void EraseLayerMask(LayerMask mask) { layerMask_ &= ~mask; }
 
   maths::Color GetClearColor() const { return clearColor_; }
   void SetClearColor(const maths::Color& c) { clearColor_ = c; }
   int GetClearFlag() const { return clearFlag_; }
-  bool SetClearFlag(int flags) { clearFlag_ = flags; return true; }
+  bool SetClearFlag(int flags) {
+    clearFlag_ = flags;
+    return true;
+  }
 
   // Projections. The two-number forms take near and far and fill the rest: a vertical field of view
   // of 60 degrees and the camera's aspect ratio, or a view two units high. The real-camera

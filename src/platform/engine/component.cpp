@@ -11,8 +11,7 @@ const corelib::NativeTypeRecord& IComponent::Type() {
   return record;
 }
 
-IComponent::IComponent(ComponentType kind, const std::shared_ptr<Node>& host)
-    : kind_(kind), host_(host) {
+IComponent::IComponent(ComponentType kind, const std::shared_ptr<Node>& host) : kind_(kind), host_(host) {
   SetStaticID(corelib::GenerateStaticID());
 }
 

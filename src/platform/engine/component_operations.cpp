@@ -14,18 +14,26 @@ ComponentStepRouter& Router() {
 
 }  // namespace
 
-void ComponentOperations::SetRouter(ComponentStepRouter router) { Router() = std::move(router); }
+void ComponentOperations::SetRouter(ComponentStepRouter router) {
+  Router() = std::move(router);
+}
 
-bool ComponentOperations::HasRouter() { return static_cast<bool>(Router()); }
+bool ComponentOperations::HasRouter() {
+  return static_cast<bool>(Router());
+}
 
 void ComponentOperations::Run(IComponent& component, ComponentStep step) {
-  if (Router()) Router()(component, step);
-  else RunEngineStep(component, step);
+  if (Router())
+    Router()(component, step);
+  else
+    RunEngineStep(component, step);
 }
 
 void ComponentOperations::RunEngineStep(IComponent& component, ComponentStep step) {
-  if (step == ComponentStep::Awake) component.EngineAwake();
-  else component.EngineDestroy();
+  if (step == ComponentStep::Awake)
+    component.EngineAwake();
+  else
+    component.EngineDestroy();
 }
 
 }  // namespace glimmora::engine

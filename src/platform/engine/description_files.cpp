@@ -13,7 +13,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-void Error(const std::string& text) { corelib::ILogSystem::Instance().Error(text); }
+void Error(const std::string& text) {
+  corelib::ILogSystem::Instance().Error(text);
+}
 
 std::optional<Json> ReadJson(const std::string& path, const char* what) {
   const std::string file = Engine::Instance().GetResourceSystem().ResolvePath(path);
@@ -34,7 +36,8 @@ std::optional<Json> ReadJson(const std::string& path, const char* what) {
 
 // An enumeration member by its constant's name; false (logged) for an unknown name or a non-text.
 template <class E>
-bool ReadEnum(const Json& json, const char* key, const std::map<std::string, E>& names, E& out, const std::string& path) {
+bool ReadEnum(const Json& json, const char* key, const std::map<std::string, E>& names, E& out,
+              const std::string& path) {
   auto it = json.find(key);
   if (it == json.end()) return true;
   if (it->is_string()) {
@@ -59,20 +62,27 @@ bool ReadPair(const Json& json, const char* key, maths::vector2& out, const std:
   return false;
 }
 
-const std::map<std::string, TextureType> kTypes = {
-    {"TT_TEXTURE2D", TT_TEXTURE2D}, {"TT_TEXTURECUBE", TT_TEXTURECUBE}};
+const std::map<std::string, TextureType> kTypes = {{"TT_TEXTURE2D", TT_TEXTURE2D},
+                                                   {"TT_TEXTURECUBE", TT_TEXTURECUBE}};
 const std::map<std::string, TextureUsage> kUsages = {
     {"TU_STATIC", TU_STATIC}, {"TU_DYNAMIC", TU_DYNAMIC}, {"TU_READ", TU_READ}, {"TU_WRITE", TU_WRITE}};
-const std::map<std::string, PixelFormat> kFormats = {
-    {"PF_AUTO", PF_AUTO}, {"PF_R8G8B8A8", PF_R8G8B8A8}, {"PF_R8G8B8", PF_R8G8B8}, {"PF_L8", PF_L8},
-    {"PF_R16G16B16A16F", PF_R16G16B16A16F}, {"PF_DEPTH24_STENCIL8", PF_DEPTH24_STENCIL8}};
-const std::map<std::string, TextureWrap> kWraps = {
-    {"TW_REPEAT", TW_REPEAT}, {"TW_CLAMP_TO_EDGE", TW_CLAMP_TO_EDGE}, {"TW_MIRRORED_REPEAT", TW_MIRRORED_REPEAT}};
-const std::map<std::string, TextureFilter> kFilters = {
-    {"TF_NEAREST", TF_NEAREST}, {"TF_LINEAR", TF_LINEAR}, {"TF_LINEAR_MIPMAP_LINEAR", TF_LINEAR_MIPMAP_LINEAR}};
-const std::map<std::string, SwapTag> kSwaps = {{"ST_SWAP_UNIQUE", ST_SWAP_UNIQUE}, {"ST_SWAP_A", ST_SWAP_A},
-                                              {"ST_SWAP_B", ST_SWAP_B},           {"ST_SWAP_C", ST_SWAP_C},
-                                              {"ST_SWAP_D", ST_SWAP_D}};
+const std::map<std::string, PixelFormat> kFormats = {{"PF_AUTO", PF_AUTO},
+                                                     {"PF_R8G8B8A8", PF_R8G8B8A8},
+                                                     {"PF_R8G8B8", PF_R8G8B8},
+                                                     {"PF_L8", PF_L8},
+                                                     {"PF_R16G16B16A16F", PF_R16G16B16A16F},
+                                                     {"PF_DEPTH24_STENCIL8", PF_DEPTH24_STENCIL8}};
+const std::map<std::string, TextureWrap> kWraps = {{"TW_REPEAT", TW_REPEAT},
+                                                   {"TW_CLAMP_TO_EDGE", TW_CLAMP_TO_EDGE},
+                                                   {"TW_MIRRORED_REPEAT", TW_MIRRORED_REPEAT}};
+const std::map<std::string, TextureFilter> kFilters = {{"TF_NEAREST", TF_NEAREST},
+                                                       {"TF_LINEAR", TF_LINEAR},
+                                                       {"TF_LINEAR_MIPMAP_LINEAR", TF_LINEAR_MIPMAP_LINEAR}};
+const std::map<std::string, SwapTag> kSwaps = {{"ST_SWAP_UNIQUE", ST_SWAP_UNIQUE},
+                                               {"ST_SWAP_A", ST_SWAP_A},
+                                               {"ST_SWAP_B", ST_SWAP_B},
+                                               {"ST_SWAP_C", ST_SWAP_C},
+                                               {"ST_SWAP_D", ST_SWAP_D}};
 const std::map<std::string, RenderTargetType> kTargetTypes = {
     {"RT_RENDER_TARGET_MAIN", RT_RENDER_TARGET_MAIN}, {"RT_RENDER_TARGET_2D", RT_RENDER_TARGET_2D}};
 
@@ -87,14 +97,18 @@ std::shared_ptr<TextureFileMetadata> ReadTextureDescription(const std::string& p
   if (image.size() > kSuffix.size() && image.ends_with(kSuffix)) image.resize(image.size() - kSuffix.size());
   auto m = std::make_shared<TextureFileMetadata>(image);
   m->MinFilter = m->MagFilter = TF_NEAREST;
-  bool ok = ReadEnum(*json, "type", kTypes, m->Kind, path) && ReadEnum(*json, "usage", kUsages, m->Usage, path) &&
-            ReadEnum(*json, "format", kFormats, m->Format, path) && ReadEnum(*json, "wrapS", kWraps, m->WrapS, path) &&
-            ReadEnum(*json, "wrapT", kWraps, m->WrapT, path) && ReadEnum(*json, "magFilter", kFilters, m->MagFilter, path) &&
-            ReadEnum(*json, "minFilter", kFilters, m->MinFilter, path);
+  bool ok =
+      ReadEnum(*json, "type", kTypes, m->Kind, path) && ReadEnum(*json, "usage", kUsages, m->Usage, path) &&
+      ReadEnum(*json, "format", kFormats, m->Format, path) &&
+      ReadEnum(*json, "wrapS", kWraps, m->WrapS, path) && ReadEnum(*json, "wrapT", kWraps, m->WrapT, path) &&
+      ReadEnum(*json, "magFilter", kFilters, m->MagFilter, path) &&
+      ReadEnum(*json, "minFilter", kFilters, m->MinFilter, path);
   if (auto it = json->find("mipmap"); ok && it != json->end()) {
     ok = it->is_boolean();
-    if (ok) m->Mipmap = it->get<bool>();
-    else Error(path + ": \"mipmap\" is not true or false");
+    if (ok)
+      m->Mipmap = it->get<bool>();
+    else
+      Error(path + ": \"mipmap\" is not true or false");
   }
   return ok ? m : nullptr;
 }
@@ -103,8 +117,9 @@ std::optional<RenderTargetFile> ReadRenderTargetFile(const std::string& path) {
   auto json = ReadJson(path, "render-target file");
   if (!json) return std::nullopt;
   RenderTargetFile file;
-  bool ok = ReadEnum(*json, "type", kTargetTypes, file.type, path) && ReadEnum(*json, "swap", kSwaps, file.swap, path) &&
-            ReadPair(*json, "size", file.size, path) && ReadPair(*json, "scale", file.scale, path);
+  bool ok = ReadEnum(*json, "type", kTargetTypes, file.type, path) &&
+            ReadEnum(*json, "swap", kSwaps, file.swap, path) && ReadPair(*json, "size", file.size, path) &&
+            ReadPair(*json, "scale", file.scale, path);
   if (!ok) return std::nullopt;
   const bool sized = file.size.x >= 1.0f && file.size.y >= 1.0f;
   const bool scaled = file.scale.x > 0.0f && file.scale.y > 0.0f;

@@ -23,7 +23,8 @@ class Engine {
   IActionSystem& GetActionSystem() { return actions_; }
 
   // Deletes every scene, drops every name binding, puts the null device back and turns the editor
-  // shading off and drops the sensor data; type records, members and parameter slots stay (they are process-wide).
+  // shading off and drops the sensor data; type records, members and parameter slots stay (they are
+  // process-wide).
   void Reset();
 
  private:

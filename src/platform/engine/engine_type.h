@@ -14,11 +14,13 @@ const corelib::NativeTypeRecord& RegisterEngineType(const char* name, const core
 
 }  // namespace glimmora::engine
 
-#define GLIMMORA_ENGINE_TYPE()                                                              \
- public:                                                                                    \
-  static const ::glimmora::corelib::NativeTypeRecord& Type();                               \
-                                                                                            \
- protected:                                                                                 \
-  const ::glimmora::corelib::NativeTypeRecord* BoundType() const override { return &Type(); } \
-                                                                                            \
+#define GLIMMORA_ENGINE_TYPE()                                              \
+ public:                                                                    \
+  static const ::glimmora::corelib::NativeTypeRecord& Type();               \
+                                                                            \
+ protected:                                                                 \
+  const ::glimmora::corelib::NativeTypeRecord* BoundType() const override { \
+    return &Type();                                                         \
+  }                                                                         \
+                                                                            \
  public:

@@ -8,12 +8,14 @@
 namespace glimmora::engine {
 
 const corelib::NativeTypeRecord& FrameAnimationEntity::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("FrameAnimationEntity", &IContent::Type());
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("FrameAnimationEntity", &IContent::Type());
   return record;
 }
 
 const corelib::NativeTypeRecord& FrameAnimationComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("FrameAnimationComponent", &IComponent::Type(), ComponentFactory(CT_FRAME_PLAYER));
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("FrameAnimationComponent", &IComponent::Type(), ComponentFactory(CT_FRAME_PLAYER));
   return record;
 }
 
@@ -23,7 +25,8 @@ std::shared_ptr<RenderComponent> FrameAnimationEntity::GetBindRenderComponent(st
   return render && !render->isReleased() ? render : nullptr;
 }
 
-std::shared_ptr<FrameAnimationEntity> FrameAnimationComponent::AddAnimationEntity(std::int64_t frames, double frameRate) {
+std::shared_ptr<FrameAnimationEntity> FrameAnimationComponent::AddAnimationEntity(std::int64_t frames,
+                                                                                  double frameRate) {
   auto entity = std::make_shared<FrameAnimationEntity>();
   entity->Clock().SetFrames(frames, frameRate);
   entities_.push_back(entity);

@@ -27,8 +27,9 @@ void DrawFrame(const SceneManager& scenes, IRenderDevice& device) {
       if (auto render = node->GetComponentAs<RenderComponent>(CT_RENDER)) renders->push_back(render);
     }
     if (cameras.empty()) continue;  // nothing of this scene is drawn: its renders need no order
-    std::stable_sort(renders->begin(), renders->end(),
-                     [](const RenderPtr& a, const RenderPtr& b) { return a->GetRenderOrder() < b->GetRenderOrder(); });
+    std::stable_sort(renders->begin(), renders->end(), [](const RenderPtr& a, const RenderPtr& b) {
+      return a->GetRenderOrder() < b->GetRenderOrder();
+    });
     for (const auto& camera : cameras) passes.push_back({scene->GetSequence(), camera, renders});
   }
   std::stable_sort(passes.begin(), passes.end(), [](const Pass& a, const Pass& b) {

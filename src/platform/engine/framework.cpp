@@ -51,14 +51,16 @@ bool Framework::AddCallback(CallbackKind kind, const core::Value& agent, std::st
 
 bool Framework::RemoveCallback(CallbackKind kind, const core::Value& agent, std::string_view method) {
   const auto before = callbacks_.size();
-  std::erase_if(callbacks_, [&](const Callback& c) { return c.kind == kind && c.method == method && c.Agent() == agent; });
+  std::erase_if(callbacks_, [&](const Callback& c) {
+    return c.kind == kind && c.method == method && c.Agent() == agent;
+  });
   return callbacks_.size() != before;
 }
 
 std::size_t Framework::CallbackCount(CallbackKind kind) const {
-  return static_cast<std::size_t>(std::count_if(callbacks_.begin(), callbacks_.end(), [kind](const Callback& c) {
-    return c.kind == kind && !c.Agent().isNil();
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(callbacks_.begin(), callbacks_.end(),
+                    [kind](const Callback& c) { return c.kind == kind && !c.Agent().isNil(); }));
 }
 
 void Framework::Dispatch(CallbackKind kind, const core::Values& args) {
@@ -85,7 +87,9 @@ void Framework::Frame(double timespan) {
   Draw();
 }
 
-void Framework::Draw() { DrawFrame(Engine::Instance().GetSceneManager(), *device_); }
+void Framework::Draw() {
+  DrawFrame(Engine::Instance().GetSceneManager(), *device_);
+}
 
 void Framework::SetDevice(std::shared_ptr<IRenderDevice> device) {
   device_ = device ? std::move(device) : std::make_shared<NullRenderDevice>();

@@ -33,12 +33,24 @@ class Framework {
   // Registration by agent and method name; a second registration of the same pair is ignored.
   bool AddCallback(CallbackKind kind, const core::Value& agent, std::string method);
   bool RemoveCallback(CallbackKind kind, const core::Value& agent, std::string_view method);
-  bool AddSynchronizeUpdateCallback(const core::Value& agent, std::string method) { return AddCallback(CallbackKind::SyncUpdate, agent, std::move(method)); }
-  bool RemoveSynchronizeUpdateCallback(const core::Value& agent, std::string_view method) { return RemoveCallback(CallbackKind::SyncUpdate, agent, method); }
-  bool AddTouchCallback(const core::Value& agent, std::string method) { return AddCallback(CallbackKind::Touch, agent, std::move(method)); }
-  bool RemoveTouchCallback(const core::Value& agent, std::string_view method) { return RemoveCallback(CallbackKind::Touch, agent, method); }
-  bool AddKeyboardCallback(const core::Value& agent, std::string method) { return AddCallback(CallbackKind::Keyboard, agent, std::move(method)); }
-  bool RemoveKeyboardCallback(const core::Value& agent, std::string_view method) { return RemoveCallback(CallbackKind::Keyboard, agent, method); }
+  bool AddSynchronizeUpdateCallback(const core::Value& agent, std::string method) {
+    return AddCallback(CallbackKind::SyncUpdate, agent, std::move(method));
+  }
+  bool RemoveSynchronizeUpdateCallback(const core::Value& agent, std::string_view method) {
+    return RemoveCallback(CallbackKind::SyncUpdate, agent, method);
+  }
+  bool AddTouchCallback(const core::Value& agent, std::string method) {
+    return AddCallback(CallbackKind::Touch, agent, std::move(method));
+  }
+  bool RemoveTouchCallback(const core::Value& agent, std::string_view method) {
+    return RemoveCallback(CallbackKind::Touch, agent, method);
+  }
+  bool AddKeyboardCallback(const core::Value& agent, std::string method) {
+    return AddCallback(CallbackKind::Keyboard, agent, std::move(method));
+  }
+  bool RemoveKeyboardCallback(const core::Value& agent, std::string_view method) {
+    return RemoveCallback(CallbackKind::Keyboard, agent, method);
+  }
   std::size_t CallbackCount(CallbackKind kind) const;
 
   // Calls every live callback of the kind with its agent first, then the arguments, in

@@ -10,7 +10,8 @@ std::shared_ptr<RenderTargetEntity> Framework::GetGiftRT() {
   if (giftTarget_ && giftTarget_->isReady()) return giftTarget_;
   auto target = std::make_shared<RenderTargetEntity>();
   target->SetJobType(JT_SYNCHRONOUS);
-  target->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, viewport_, resolution_));
+  target->PushMetadata(
+      std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, viewport_, resolution_));
   if (!target->MakeTextureAttachment(TA_COLOR_0) || !target->CreateResource()) {
     corelib::ILogSystem::Instance().Error("Framework: the gift render target cannot be made");
     return nullptr;

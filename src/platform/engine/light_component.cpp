@@ -5,7 +5,8 @@
 namespace glimmora::engine {
 
 const corelib::NativeTypeRecord& LightComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("LightComponent", &IComponent::Type(), ComponentFactory(CT_LIGHT));
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("LightComponent", &IComponent::Type(), ComponentFactory(CT_LIGHT));
   return record;
 }
 
@@ -13,7 +14,9 @@ void LightComponent::SetLocalDirection(const maths::vector3& d) {
   if (glm::length(d) > 1e-6f) direction_ = glm::normalize(d);
 }
 
-void LightComponent::EnableShadowCaster(ShadowType type) { shadow_ = type; }
+void LightComponent::EnableShadowCaster(ShadowType type) {
+  shadow_ = type;
+}
 
 CameraPtr LightComponent::MakeShadowCamera() {
   auto camera = std::make_shared<CameraComponent>(GetHostNode());

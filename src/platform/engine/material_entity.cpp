@@ -8,10 +8,12 @@
 namespace glimmora::engine {
 
 const corelib::NativeTypeRecord& MaterialEntity::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType(
-      "MaterialEntity", &IResourceEntity::Type(),
-      // Made by type name (scene bundles): an empty material until its source is pushed.
-      [](const corelib::NativePtr&, bool) -> corelib::NativePtr { return std::make_shared<MaterialEntity>(); });
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("MaterialEntity", &IResourceEntity::Type(),
+                         // Made by type name (scene bundles): an empty material until its source is pushed.
+                         [](const corelib::NativePtr&, bool) -> corelib::NativePtr {
+                           return std::make_shared<MaterialEntity>();
+                         });
   return record;
 }
 
@@ -19,7 +21,8 @@ std::string_view StripPathPrefix(std::string_view path) {
   const auto colon = path.find(':');
   // A prefix is a short word before the colon; a drive letter or a path with slashes before the
   // colon is not one.
-  if (colon == std::string_view::npos || colon < 2 || path.substr(0, colon).find('/') != std::string_view::npos)
+  if (colon == std::string_view::npos || colon < 2 ||
+      path.substr(0, colon).find('/') != std::string_view::npos)
     return path;
   return path.substr(colon + 1);
 }
@@ -58,7 +61,8 @@ bool MaterialEntity::Build() {
   }
   // The device compiles what it draws with; textures still to be made wait for a build that works.
   if (!Engine::Instance().GetFramework().GetDevice().BuildMaterial(*this)) {
-    corelib::ILogSystem::Instance().Error("MaterialEntity: the material " + (path_.empty() ? std::string("text") : path_) +
+    corelib::ILogSystem::Instance().Error("MaterialEntity: the material " +
+                                          (path_.empty() ? std::string("text") : path_) +
                                           " does not build on the render device");
     return false;
   }
@@ -70,8 +74,10 @@ bool MaterialEntity::Build() {
 
 bool MaterialEntity::PushTextureMetadata(int slot, const MetadataPtr& description) {
   if (!description) return false;
-  if (isReady()) MakeTexture(slot, description);
-  else pendingTextures_.emplace_back(slot, description);
+  if (isReady())
+    MakeTexture(slot, description);
+  else
+    pendingTextures_.emplace_back(slot, description);
   return true;
 }
 
@@ -95,8 +101,10 @@ void MaterialEntity::Release() {
 }
 
 void MaterialEntity::SetTexture(int slot, const TexturePtr& texture) {
-  if (texture) textures_[slot] = texture;
-  else textures_.erase(slot);
+  if (texture)
+    textures_[slot] = texture;
+  else
+    textures_.erase(slot);
 }
 
 TexturePtr MaterialEntity::GetTexture(int slot) const {
@@ -105,8 +113,10 @@ TexturePtr MaterialEntity::GetTexture(int slot) const {
 }
 
 void MaterialEntity::SetParameter(int slot, core::Value value) {
-  if (value.isAbsent()) parameters_.erase(slot);
-  else parameters_[slot] = std::move(value);
+  if (value.isAbsent())
+    parameters_.erase(slot);
+  else
+    parameters_[slot] = std::move(value);
 }
 
 void MaterialEntity::SetParameter(std::string_view name, core::Value value) {

@@ -13,13 +13,20 @@ namespace {
 
 MaterialValueType ValueTypeOf(gpu::ParameterKind kind) {
   switch (kind) {
-    case gpu::ParameterKind::Float: return VT_FLOAT;
-    case gpu::ParameterKind::Vec2: return VT_VEC2;
-    case gpu::ParameterKind::Vec3: return VT_VEC3;
-    case gpu::ParameterKind::Vec4: return VT_VEC4;
-    case gpu::ParameterKind::FloatRange: return VT_FLOATRANGE;
-    case gpu::ParameterKind::Texture2D: return VT_TEXTURE2D;
-    case gpu::ParameterKind::TextureCube: return VT_TEXTURECUBE;
+    case gpu::ParameterKind::Float:
+      return VT_FLOAT;
+    case gpu::ParameterKind::Vec2:
+      return VT_VEC2;
+    case gpu::ParameterKind::Vec3:
+      return VT_VEC3;
+    case gpu::ParameterKind::Vec4:
+      return VT_VEC4;
+    case gpu::ParameterKind::FloatRange:
+      return VT_FLOATRANGE;
+    case gpu::ParameterKind::Texture2D:
+      return VT_TEXTURE2D;
+    case gpu::ParameterKind::TextureCube:
+      return VT_TEXTURECUBE;
   }
   return VT_FLOAT;
 }
@@ -42,14 +49,15 @@ void MaterialEntity::ReadDeclaredProperties(const std::string& resolvedFile) {
     text = content.str();
   }
   // The parser logs its own faults; the device decides whether such a material can be drawn.
-  const auto definition = gpu::ParseMaterial(text, path_.empty() ? std::string_view("text") : std::string_view(path_));
+  const auto definition =
+      gpu::ParseMaterial(text, path_.empty() ? std::string_view("text") : std::string_view(path_));
   if (!definition || definition->defines.empty()) return;
   // The first define is the one drawn with.
   auto& slots = Engine::Instance().GetMaterialSystem();
   for (const auto& declared : definition->defines.front().declared) {
     const int slot = slots.NewParameterSlot(UNIFORM, declared.name);
-    properties_.insert_or_assign(
-        slot, MaterialProperty(declared.name, ValueTypeOf(declared.kind), FloatRange{declared.floor, declared.ceil}));
+    properties_.insert_or_assign(slot, MaterialProperty(declared.name, ValueTypeOf(declared.kind),
+                                                        FloatRange{declared.floor, declared.ceil}));
   }
 }
 

@@ -8,7 +8,15 @@
 namespace glimmora::engine {
 
 // The value types of material parameters.
-enum MaterialValueType : int { VT_FLOAT = 0, VT_VEC2, VT_VEC3, VT_VEC4, VT_TEXTURE2D, VT_TEXTURECUBE, VT_FLOATRANGE };
+enum MaterialValueType : int {
+  VT_FLOAT = 0,
+  VT_VEC2,
+  VT_VEC3,
+  VT_VEC4,
+  VT_TEXTURE2D,
+  VT_TEXTURECUBE,
+  VT_FLOATRANGE
+};
 
 struct FloatRange {
   float floor = 0.0f;

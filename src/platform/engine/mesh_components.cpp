@@ -24,8 +24,8 @@ const corelib::NativeTypeRecord& BindComponent::Type() {
   return record;
 }
 const corelib::NativeTypeRecord& MatrixTransformComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
-      RegisterEngineType("MatrixTransformComponent", &IComponent::Type(), ComponentFactory(CT_TRANSFORM_MARTIX));
+  static const corelib::NativeTypeRecord& record = RegisterEngineType(
+      "MatrixTransformComponent", &IComponent::Type(), ComponentFactory(CT_TRANSFORM_MARTIX));
   return record;
 }
 const corelib::NativeTypeRecord& SkinComponent::Type() {

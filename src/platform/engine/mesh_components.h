@@ -48,7 +48,10 @@ class BlendShapeComponent : public IComponent {
   explicit BlendShapeComponent(const std::shared_ptr<Node>& host) : IComponent(CT_BLENDSHAPE, host) {}
 
   // Appends a target (its vertex file); targets count from 1, a path given twice is two targets.
-  void AddTarget(std::string path) { targets_.push_back(std::move(path)); weights_.push_back(0.0); }
+  void AddTarget(std::string path) {
+    targets_.push_back(std::move(path));
+    weights_.push_back(0.0);
+  }
   const std::vector<std::string>& GetTargets() const { return targets_; }
   // One weight per target, the first for target 1; missing weights are 0, extra ones are dropped.
   void SetBlendShapeWeights(const std::vector<double>& weights);
@@ -77,7 +80,8 @@ class BindComponent : public IComponent {
 class MatrixTransformComponent : public IComponent {
   GLIMMORA_ENGINE_TYPE()
  public:
-  explicit MatrixTransformComponent(const std::shared_ptr<Node>& host) : IComponent(CT_TRANSFORM_MARTIX, host) {}
+  explicit MatrixTransformComponent(const std::shared_ptr<Node>& host)
+      : IComponent(CT_TRANSFORM_MARTIX, host) {}
   void SetMatrix(const maths::Matrix44& m) { matrix_ = m; }
   const maths::Matrix44& GetMatrix() const { return matrix_; }
 

@@ -2,10 +2,10 @@
 
 namespace glimmora::engine {
 
-#define GLIMMORA_METADATA_TYPE(Class, Base)                                                        \
-  const corelib::NativeTypeRecord& Class::Type() {                                                 \
-    static const corelib::NativeTypeRecord& record = RegisterEngineType(#Class, &Base::Type());    \
-    return record;                                                                                 \
+#define GLIMMORA_METADATA_TYPE(Class, Base)                                                     \
+  const corelib::NativeTypeRecord& Class::Type() {                                              \
+    static const corelib::NativeTypeRecord& record = RegisterEngineType(#Class, &Base::Type()); \
+    return record;                                                                              \
   }
 
 const corelib::NativeTypeRecord& IMetadata::Type() {
@@ -16,8 +16,9 @@ const corelib::NativeTypeRecord& IMetadata::Type() {
 // material's source) and gets its Path from the stored member.
 const corelib::NativeTypeRecord& PathMetadata::Type() {
   static const corelib::NativeTypeRecord& record = RegisterEngineType(
-      "PathMetadata", &IMetadata::Type(),
-      [](const corelib::NativePtr&, bool) -> corelib::NativePtr { return std::make_shared<PathMetadata>(std::string()); });
+      "PathMetadata", &IMetadata::Type(), [](const corelib::NativePtr&, bool) -> corelib::NativePtr {
+        return std::make_shared<PathMetadata>(std::string());
+      });
   return record;
 }
 GLIMMORA_METADATA_TYPE(StringBufferMetadata, IMetadata)
@@ -43,8 +44,10 @@ std::shared_ptr<RenderObjectMeshMetadata> RenderObjectMeshMetadata::Quad(bool fl
   // 0 top left, 1 bottom left, 2 top right, 3 bottom right.
   const float xy[4][2] = {{-1, 1}, {-1, -1}, {1, 1}, {1, -1}};
   for (const auto& p : xy) {
-    if (flat) vertices->PushVertexData(ATTRIBUTE_POSITION, std::vector<float>{p[0], 0.0f, p[1], 1.0f});
-    else vertices->PushVertexData(ATTRIBUTE_POSITION, std::vector<float>{p[0], p[1], 0.0f, 1.0f});
+    if (flat)
+      vertices->PushVertexData(ATTRIBUTE_POSITION, std::vector<float>{p[0], 0.0f, p[1], 1.0f});
+    else
+      vertices->PushVertexData(ATTRIBUTE_POSITION, std::vector<float>{p[0], p[1], 0.0f, 1.0f});
   }
   for (const auto& p : xy) {
     const float u = (p[0] + 1.0f) / 2.0f;

@@ -47,15 +47,31 @@ class TextureFileMetadata : public IMetadata {
   explicit TextureFileMetadata(std::string path) : Path(std::move(path)) {}
   TextureFileMetadata(TextureUsage usage, PixelFormat format, int anisotropy, bool mipmap, TextureWrap wrapS,
                       TextureWrap wrapT, TextureFilter minFilter, TextureFilter magFilter, std::string path)
-      : Usage(usage), Format(format), Anisotropy(anisotropy), Mipmap(mipmap), WrapS(wrapS), WrapT(wrapT),
-        MinFilter(minFilter), MagFilter(magFilter), Path(std::move(path)) {}
+      : Usage(usage),
+        Format(format),
+        Anisotropy(anisotropy),
+        Mipmap(mipmap),
+        WrapS(wrapS),
+        WrapT(wrapT),
+        MinFilter(minFilter),
+        MagFilter(magFilter),
+        Path(std::move(path)) {}
   // The full form: texture type (or cube face), usage, format, anisotropy, mipmaps, mipmap level,
   // wraps, then the magnification and minification filters.
   TextureFileMetadata(TextureType type, TextureUsage usage, PixelFormat format, int anisotropy, bool mipmap,
                       int mipLevel, TextureWrap wrapS, TextureWrap wrapT, TextureFilter magFilter,
                       TextureFilter minFilter, std::string path)
-      : Kind(type), Usage(usage), Format(format), Anisotropy(anisotropy), Mipmap(mipmap), MipLevel(mipLevel),
-        WrapS(wrapS), WrapT(wrapT), MinFilter(minFilter), MagFilter(magFilter), Path(std::move(path)) {}
+      : Kind(type),
+        Usage(usage),
+        Format(format),
+        Anisotropy(anisotropy),
+        Mipmap(mipmap),
+        MipLevel(mipLevel),
+        WrapS(wrapS),
+        WrapT(wrapT),
+        MinFilter(minFilter),
+        MagFilter(magFilter),
+        Path(std::move(path)) {}
   // One face of a cube texture: the face, its mipmap level and its file.
   TextureFileMetadata(TextureType face, int mipLevel, std::string path)
       : Kind(face), MipLevel(mipLevel), Path(std::move(path)) {}
@@ -75,7 +91,8 @@ class TextureFileMetadata : public IMetadata {
 class TextureBufferMetadata : public IMetadata {
   GLIMMORA_ENGINE_TYPE()
  public:
-  TextureBufferMetadata(maths::vector2 size, std::vector<std::uint8_t> pixels, PixelFormat format = PF_R8G8B8A8)
+  TextureBufferMetadata(maths::vector2 size, std::vector<std::uint8_t> pixels,
+                        PixelFormat format = PF_R8G8B8A8)
       : Size(size), Format(format), Pixels(std::move(pixels)) {}
   maths::vector2 Size;
   PixelFormat Format;
@@ -151,7 +168,8 @@ class RenderTargetFileMetadata : public IMetadata {
 class ColorRenderBufferMetadata : public IMetadata {
   GLIMMORA_ENGINE_TYPE()
  public:
-  ColorRenderBufferMetadata(maths::vector2 size, PixelFormat format = PF_R8G8B8A8) : Size(size), Format(format) {}
+  ColorRenderBufferMetadata(maths::vector2 size, PixelFormat format = PF_R8G8B8A8)
+      : Size(size), Format(format) {}
   maths::vector2 Size;
   PixelFormat Format;
 };
@@ -171,7 +189,10 @@ class RenderObjectMeshMetadata : public IMetadata {
  public:
   RenderObjectMeshMetadata(RenderMode mode, VertexStreamPtr vertices, MemoryUsage vertexUsage,
                            IndicesStreamPtr indices = nullptr, MemoryUsage indexUsage = MU_STATIC)
-      : Mode(mode), Vertices(std::move(vertices)), VertexUsage(vertexUsage), Indices(std::move(indices)),
+      : Mode(mode),
+        Vertices(std::move(vertices)),
+        VertexUsage(vertexUsage),
+        Indices(std::move(indices)),
         IndexUsage(indexUsage) {}
   // The built-in quad over [-1, 1] x [-1, 1]: vertices 0 top left, 1 bottom left, 2 top right,
   // 3 bottom right, split along the diagonal from 1 to 2. flip turns the texture coordinates upside

@@ -40,10 +40,12 @@ bool HeadTrackComponent::SetCamera(const core::Value& value) {
 
 void InstallModuleComponents() {
   static const bool installed = [] {
-    RegisterComponentType(CT_MORPHER, MorpherComponent::Type(),
-                          [](const std::shared_ptr<Node>& host) { return std::make_shared<MorpherComponent>(host); });
-    RegisterComponentType(CT_HEAD_TRACK, HeadTrackComponent::Type(),
-                          [](const std::shared_ptr<Node>& host) { return std::make_shared<HeadTrackComponent>(host); });
+    RegisterComponentType(CT_MORPHER, MorpherComponent::Type(), [](const std::shared_ptr<Node>& host) {
+      return std::make_shared<MorpherComponent>(host);
+    });
+    RegisterComponentType(CT_HEAD_TRACK, HeadTrackComponent::Type(), [](const std::shared_ptr<Node>& host) {
+      return std::make_shared<HeadTrackComponent>(host);
+    });
     return true;
   }();
   (void)installed;

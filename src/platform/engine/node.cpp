@@ -18,7 +18,9 @@ std::uint64_t NextObjectId() {
   return ++next;
 }
 
-void Error(const std::string& text) { corelib::ILogSystem::Instance().Error(text); }
+void Error(const std::string& text) {
+  corelib::ILogSystem::Instance().Error(text);
+}
 
 // Registry factory of node types: the host is the scene (the node lies under its root) or a node
 // (the new node is attached under it).
@@ -45,7 +47,8 @@ const corelib::NativeTypeRecord& Node::Type() {
   return record;
 }
 const corelib::NativeTypeRecord& TextNode::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("TextNode", &Node::Type(), NodeFactory(CT_TEXT_NODE));
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("TextNode", &Node::Type(), NodeFactory(CT_TEXT_NODE));
   return record;
 }
 const corelib::NativeTypeRecord& SDFTextNode::Type() {
@@ -54,22 +57,30 @@ const corelib::NativeTypeRecord& SDFTextNode::Type() {
   return record;
 }
 const corelib::NativeTypeRecord& CPUEmitter::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("CPUEmitter", &Node::Type(), NodeFactory(CT_CPU_EMITTER));
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("CPUEmitter", &Node::Type(), NodeFactory(CT_CPU_EMITTER));
   return record;
 }
 const corelib::NativeTypeRecord& SpineNode::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("SpineNode", &Node::Type(), NodeFactory(CT_SPINE_NODE));
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("SpineNode", &Node::Type(), NodeFactory(CT_SPINE_NODE));
   return record;
 }
 
 const corelib::NativeTypeRecord* NodeTypeRecord(ComponentType nodeType) {
   switch (nodeType) {
-    case CT_NODE: return &Node::Type();
-    case CT_TEXT_NODE: return &TextNode::Type();
-    case CT_SDF_TEXT_NODE: return &SDFTextNode::Type();
-    case CT_CPU_EMITTER: return &CPUEmitter::Type();
-    case CT_SPINE_NODE: return &SpineNode::Type();
-    default: return nullptr;
+    case CT_NODE:
+      return &Node::Type();
+    case CT_TEXT_NODE:
+      return &TextNode::Type();
+    case CT_SDF_TEXT_NODE:
+      return &SDFTextNode::Type();
+    case CT_CPU_EMITTER:
+      return &CPUEmitter::Type();
+    case CT_SPINE_NODE:
+      return &SpineNode::Type();
+    default:
+      return nullptr;
   }
 }
 
@@ -102,7 +113,8 @@ Node::Node(ComponentType nodeType, const std::shared_ptr<Scene>& scene)
 }
 
 ComponentPtr Node::CreateComponent(ComponentType type) {
-  return CreateComponentOf(type, [type](const std::shared_ptr<Node>& self) { return MakeComponent(type, self); });
+  return CreateComponentOf(type,
+                           [type](const std::shared_ptr<Node>& self) { return MakeComponent(type, self); });
 }
 
 ComponentPtr Node::CreateComponentOf(ComponentType type,
@@ -139,7 +151,8 @@ bool Node::DeleteComponent(ComponentType type) {
 
 core::Value Node::Components() const {
   auto map = core::Table::Make();
-  for (const auto& c : components_) map->rawset(static_cast<std::int64_t>(c->GetComponentType()), core::Value(c));
+  for (const auto& c : components_)
+    map->rawset(static_cast<std::int64_t>(c->GetComponentType()), core::Value(c));
   return core::Value(map);
 }
 
@@ -207,7 +220,8 @@ bool Node::DetachNode(const NodePtr& child) {
 }
 
 void Node::RemoveChild(const Node* child) {
-  children_.erase(std::remove_if(children_.begin(), children_.end(), [child](const NodePtr& c) { return c.get() == child; }),
+  children_.erase(std::remove_if(children_.begin(), children_.end(),
+                                 [child](const NodePtr& c) { return c.get() == child; }),
                   children_.end());
 }
 

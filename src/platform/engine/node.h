@@ -38,7 +38,8 @@ class Node : public corelib::NativeObject {
   ComponentPtr CreateComponent(ComponentType type);
   // The same with the component made by `make` (a kind of the type's class, such as the VR camera
   // for CT_CAMERA): answers the node's component of that type when it has one already.
-  ComponentPtr CreateComponentOf(ComponentType type, const std::function<ComponentPtr(const std::shared_ptr<Node>&)>& make);
+  ComponentPtr CreateComponentOf(ComponentType type,
+                                 const std::function<ComponentPtr(const std::shared_ptr<Node>&)>& make);
   ComponentPtr GetComponent(ComponentType type) const;
   template <class T>
   std::shared_ptr<T> GetComponentAs(ComponentType type) const {

@@ -7,7 +7,8 @@
 namespace glimmora::engine {
 
 const corelib::NativeTypeRecord& ParticleComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("ParticleComponent", &IComponent::Type(), ComponentFactory(CT_PARTICLE));
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("ParticleComponent", &IComponent::Type(), ComponentFactory(CT_PARTICLE));
   return record;
 }
 
@@ -16,7 +17,8 @@ void ParticleComponent::AddEvolver(int kind) {
 }
 
 const corelib::NativeTypeRecord& AudioComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("AudioComponent", &IComponent::Type(), ComponentFactory(CT_AUDIO));
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("AudioComponent", &IComponent::Type(), ComponentFactory(CT_AUDIO));
   return record;
 }
 

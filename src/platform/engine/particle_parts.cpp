@@ -10,10 +10,10 @@ corelib::NativeTypeRecord::Factory MakerOf() {
 
 }  // namespace
 
-#define GLIMMORA_PARTICLE_PART(Class)                                                                  \
-  const corelib::NativeTypeRecord& Class::Type() {                                                     \
+#define GLIMMORA_PARTICLE_PART(Class)                                                                       \
+  const corelib::NativeTypeRecord& Class::Type() {                                                          \
     static const corelib::NativeTypeRecord& record = RegisterEngineType(#Class, nullptr, MakerOf<Class>()); \
-    return record;                                                                                     \
+    return record;                                                                                          \
   }
 GLIMMORA_PARTICLE_PART(ParticleCurve)
 GLIMMORA_PARTICLE_PART(ColorGradient)

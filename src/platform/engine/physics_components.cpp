@@ -13,18 +13,21 @@ const corelib::NativeTypeRecord& CollisionInfo::Type() {
 }
 
 const corelib::NativeTypeRecord& RigidBodyComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("RigidBodyComponent", &IComponent::Type(), ComponentFactory(CT_RIGID_BODY));
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("RigidBodyComponent", &IComponent::Type(), ComponentFactory(CT_RIGID_BODY));
   return record;
 }
 
 const corelib::NativeTypeRecord& SpringJointComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("SpringJointComponent", &IComponent::Type(), ComponentFactory(CT_SPRING_JOINT));
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("SpringJointComponent", &IComponent::Type(), ComponentFactory(CT_SPRING_JOINT));
   return record;
 }
 
 bool RigidBodyComponent::Initialize(const CollisionShape& shape, double mass) {
   if (!(mass >= 0.0)) {
-    corelib::ILogSystem::Instance().Error("RigidBodyComponent: a mass of " + std::to_string(mass) + " is refused");
+    corelib::ILogSystem::Instance().Error("RigidBodyComponent: a mass of " + std::to_string(mass) +
+                                          " is refused");
     return false;
   }
   shape_ = shape;

@@ -52,7 +52,9 @@ class RigidBodyComponent : public IComponent {
   bool IsKinematic = false;
 
   const std::vector<std::shared_ptr<CollisionInfo>>& GetCollisionInfo() const { return collisions_; }
-  void SetCollisionInfo(std::vector<std::shared_ptr<CollisionInfo>> contacts) { collisions_ = std::move(contacts); }
+  void SetCollisionInfo(std::vector<std::shared_ptr<CollisionInfo>> contacts) {
+    collisions_ = std::move(contacts);
+  }
 
  private:
   CollisionShape shape_;

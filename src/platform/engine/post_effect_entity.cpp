@@ -12,10 +12,12 @@ std::int64_t NextHandle() {
 }  // namespace
 
 const corelib::NativeTypeRecord& PostEffectEntity::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType(
-      "PostEffectEntity", &IResourceEntity::Type(),
-      // Made by type name (scene bundles): an effect of no camera until one attaches it.
-      [](const corelib::NativePtr&, bool) -> corelib::NativePtr { return std::make_shared<PostEffectEntity>(); });
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("PostEffectEntity", &IResourceEntity::Type(),
+                         // Made by type name (scene bundles): an effect of no camera until one attaches it.
+                         [](const corelib::NativePtr&, bool) -> corelib::NativePtr {
+                           return std::make_shared<PostEffectEntity>();
+                         });
   return record;
 }
 
@@ -47,7 +49,8 @@ void PostEffectEntity::SetParameter(std::string_view name, const core::Value& va
   if (isReleased()) return;
   parameters_->rawset(name, value);
   if (!isReady()) return;
-  if (auto* host = Engine::Instance().GetPostEffectService().GetScriptHost()) host->SetParameter(*this, name, value);
+  if (auto* host = Engine::Instance().GetPostEffectService().GetScriptHost())
+    host->SetParameter(*this, name, value);
 }
 
 void PostEffectEntity::SetParameters(const core::TablePtr& parameters) {
@@ -84,7 +87,9 @@ std::int64_t PostEffectService::Register(const std::shared_ptr<PostEffectEntity>
   return effect->GetPostEffectHandle();
 }
 
-void PostEffectService::Unregister(std::int64_t handle) { effects_.erase(handle); }
+void PostEffectService::Unregister(std::int64_t handle) {
+  effects_.erase(handle);
+}
 
 std::shared_ptr<PostEffectEntity> PostEffectService::Find(std::int64_t handle) const {
   auto it = effects_.find(handle);
@@ -93,11 +98,13 @@ std::shared_ptr<PostEffectEntity> PostEffectService::Find(std::int64_t handle) c
   return effect && !effect->isReleased() ? effect : nullptr;
 }
 
-bool PostEffectScriptAgent::SetPostEffectParameter(std::int64_t handle, std::string_view name, const core::Value& value) {
+bool PostEffectScriptAgent::SetPostEffectParameter(std::int64_t handle, std::string_view name,
+                                                   const core::Value& value) {
   auto& service = Engine::Instance().GetPostEffectService();
   auto effect = service.Find(handle);
   if (!effect) {
-    corelib::ILogSystem::Instance().Error("SetPostEffectParameter: no post effect of handle " + std::to_string(handle));
+    corelib::ILogSystem::Instance().Error("SetPostEffectParameter: no post effect of handle " +
+                                          std::to_string(handle));
     return false;
   }
   effect->SetParameter(name, value);

@@ -9,11 +9,14 @@
 
 namespace glimmora::engine {
 namespace {
-void Error(const std::string& text) { corelib::ILogSystem::Instance().Error("RenderComponent: " + text); }
+void Error(const std::string& text) {
+  corelib::ILogSystem::Instance().Error("RenderComponent: " + text);
+}
 }  // namespace
 
 const corelib::NativeTypeRecord& RenderComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("RenderComponent", &IComponent::Type(), ComponentFactory(CT_RENDER));
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("RenderComponent", &IComponent::Type(), ComponentFactory(CT_RENDER));
   return record;
 }
 
@@ -122,8 +125,10 @@ bool RenderComponent::ChangeMaterial(const MaterialPtr& material, std::int64_t i
     Error("ChangeMaterial: no material position " + std::to_string(index));
     return false;
   }
-  if (index == static_cast<std::int64_t>(materials_.size()) + 1) materials_.push_back(material);
-  else materials_[static_cast<std::size_t>(index - 1)] = material;
+  if (index == static_cast<std::int64_t>(materials_.size()) + 1)
+    materials_.push_back(material);
+  else
+    materials_[static_cast<std::size_t>(index - 1)] = material;
   return true;
 }
 
@@ -140,8 +145,10 @@ bool RenderComponent::ChangeIndexBuffer(const IndicesStreamPtr& stream) {
 }
 
 void RenderComponent::SetParameter(int slot, core::Value value) {
-  if (value.isAbsent()) parameters_.erase(slot);
-  else parameters_[slot] = std::move(value);
+  if (value.isAbsent())
+    parameters_.erase(slot);
+  else
+    parameters_[slot] = std::move(value);
 }
 
 void RenderComponent::SetParameter(std::string_view name, core::Value value) {
@@ -166,6 +173,8 @@ BoundingBox RenderComponent::GetOriginalBindBox() const {
   return box;
 }
 
-BoundingBox RenderComponent::GetBindBox() const { return hasBindBox_ ? bindBox_ : GetOriginalBindBox(); }
+BoundingBox RenderComponent::GetBindBox() const {
+  return hasBindBox_ ? bindBox_ : GetOriginalBindBox();
+}
 
 }  // namespace glimmora::engine

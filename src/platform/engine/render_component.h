@@ -78,9 +78,15 @@ class RenderComponent : public IComponent {
 
   // The bounding box: set by the caller, otherwise that of the mesh positions.
   BoundingBox GetBindBox() const;
-  void SetBindBox(const BoundingBox& box) { bindBox_ = box; hasBindBox_ = true; }
+  void SetBindBox(const BoundingBox& box) {
+    bindBox_ = box;
+    hasBindBox_ = true;
+  }
   BoundingBox GetOriginalBindBox() const;
-  void SetOriginalBindBox(const BoundingBox& box) { originalBindBox_ = box; hasOriginalBindBox_ = true; }
+  void SetOriginalBindBox(const BoundingBox& box) {
+    originalBindBox_ = box;
+    hasOriginalBindBox_ = true;
+  }
 
   // Releases the materials the render made from its descriptions (not those given to it).
   void Release() override;

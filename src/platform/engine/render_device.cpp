@@ -12,7 +12,8 @@ void RecordingRenderDevice::BeginCamera(const CameraComponent& camera, const Ren
   entries_.push_back(e);
 }
 
-void RecordingRenderDevice::DrawRender(const CameraComponent& camera, const RenderComponent& render, const maths::Matrix44& world) {
+void RecordingRenderDevice::DrawRender(const CameraComponent& camera, const RenderComponent& render,
+                                       const maths::Matrix44& world) {
   Entry e{Kind::Draw};
   e.camera = &camera;
   e.render = &render;

@@ -34,7 +34,8 @@ class IRenderDevice {
   // A camera starts drawing into its target (null: the default output), cleared as its flags say.
   virtual void BeginCamera(const CameraComponent& camera, const RenderTargetEntity* target) = 0;
   // One render, with its node's world transform.
-  virtual void DrawRender(const CameraComponent& camera, const RenderComponent& render, const maths::Matrix44& world) = 0;
+  virtual void DrawRender(const CameraComponent& camera, const RenderComponent& render,
+                          const maths::Matrix44& world) = 0;
   virtual void EndCamera(const CameraComponent& camera) = 0;
   // A post effect of the camera, after the camera's renders, in queue order.
   virtual void RunPostEffect(const CameraComponent& camera, PostEffectEntity& effect) = 0;
@@ -65,7 +66,8 @@ class RecordingRenderDevice : public IRenderDevice {
 
   bool IsUsingOpenGL() const override { return false; }
   void BeginCamera(const CameraComponent& camera, const RenderTargetEntity* target) override;
-  void DrawRender(const CameraComponent& camera, const RenderComponent& render, const maths::Matrix44& world) override;
+  void DrawRender(const CameraComponent& camera, const RenderComponent& render,
+                  const maths::Matrix44& world) override;
   void EndCamera(const CameraComponent& camera) override;
   void RunPostEffect(const CameraComponent& camera, PostEffectEntity& effect) override;
 

@@ -7,15 +7,16 @@
 namespace glimmora::engine {
 
 const corelib::NativeTypeRecord& RenderTargetEntity::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("RenderTargetEntity", &IResourceEntity::Type());
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("RenderTargetEntity", &IResourceEntity::Type());
   return record;
 }
 
 bool RenderTargetEntity::Accepts(const IMetadata& m) const {
   const auto* t = m.RTTI();
   return t && (t->isType(RenderTargetMetadata::Type()) || t->isType(RenderTargetResourceMetadata::Type()) ||
-               t->isType(RenderTargetFileMetadata::Type()) ||
-               t->isType(ColorRenderBufferMetadata::Type()) || t->isType(DepthRenderBufferMetadata::Type()));
+               t->isType(RenderTargetFileMetadata::Type()) || t->isType(ColorRenderBufferMetadata::Type()) ||
+               t->isType(DepthRenderBufferMetadata::Type()));
 }
 
 bool RenderTargetEntity::Build() {
@@ -30,7 +31,8 @@ bool RenderTargetEntity::Build() {
     fromFile = dynamic_cast<const RenderTargetFileMetadata*>(it->get());
   }
   if (!own && !host && !fromFile) {
-    corelib::ILogSystem::Instance().Error("RenderTargetEntity: CreateResource without a RenderTargetMetadata");
+    corelib::ILogSystem::Instance().Error(
+        "RenderTargetEntity: CreateResource without a RenderTargetMetadata");
     return false;
   }
   std::optional<RenderTargetFile> file;
@@ -40,8 +42,10 @@ bool RenderTargetEntity::Build() {
     if (!file) return false;
     scale_ = file->scale;
     const maths::vector2 view = Engine::Instance().GetFramework().GetResolution();
-    const maths::vector2 sized = file->scale.x > 0.0f ? glm::max(glm::round(view * file->scale), maths::vector2(1.0f)) : file->size;
-    ownFromFile = std::make_shared<RenderTargetMetadata>(file->type, file->swap, maths::vector4(0.0f, 0.0f, sized.x, sized.y), sized);
+    const maths::vector2 sized =
+        file->scale.x > 0.0f ? glm::max(glm::round(view * file->scale), maths::vector2(1.0f)) : file->size;
+    ownFromFile = std::make_shared<RenderTargetMetadata>(file->type, file->swap,
+                                                         maths::vector4(0.0f, 0.0f, sized.x, sized.y), sized);
     own = ownFromFile.get();
     followsView_ = file->scale.x > 0.0f;
   } else {
@@ -99,7 +103,8 @@ bool RenderTargetEntity::MakeTextureAttachment(TargetAttachment attachment) {
   requested_[attachment] = true;
   if (isReady() && !attachments_[attachment]) {
     auto texture = std::make_shared<TextureEntity>();
-    texture->PushMetadata(std::make_shared<TextureRenderMetadata>(std::static_pointer_cast<RenderTargetEntity>(shared_from_this()), attachment));
+    texture->PushMetadata(std::make_shared<TextureRenderMetadata>(
+        std::static_pointer_cast<RenderTargetEntity>(shared_from_this()), attachment));
     texture->SetJobType(JT_SYNCHRONOUS);
     texture->CreateResource();
     attachments_[attachment] = texture;

@@ -10,7 +10,8 @@ namespace glimmora::engine {
 
 bool IResourceSystem::RedirectResource(const TexturePtr& from, const TexturePtr& to) {
   if (!from || !to || from->isReleased() || to->isReleased()) {
-    corelib::ILogSystem::Instance().Error("RedirectResource: the texture to redirect or its target is absent");
+    corelib::ILogSystem::Instance().Error(
+        "RedirectResource: the texture to redirect or its target is absent");
     return false;
   }
   if (from->isNamed()) {
@@ -43,7 +44,9 @@ TexturePtr IResourceSystem::BoundTexture(std::string_view name) const {
   return it->second;
 }
 
-std::vector<std::string> IResourceSystem::BoundNames() const { return order_; }
+std::vector<std::string> IResourceSystem::BoundNames() const {
+  return order_;
+}
 
 std::string IResourceSystem::ResolvePath(std::string_view path) const {
   if (resolver_) return resolver_(path);

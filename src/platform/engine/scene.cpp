@@ -12,7 +12,9 @@ const corelib::NativeTypeRecord& Scene::Type() {
   return record;
 }
 
-Scene::Scene(std::string name) : name_(std::move(name)) { SetStaticID(corelib::GenerateStaticID()); }
+Scene::Scene(std::string name) : name_(std::move(name)) {
+  SetStaticID(corelib::GenerateStaticID());
+}
 
 std::shared_ptr<Scene> Scene::Make(std::string name) {
   std::shared_ptr<Scene> scene(new Scene(std::move(name)));
@@ -26,11 +28,21 @@ NodePtr Scene::CreateNode(ComponentType type, bool deactive) {
   auto self = std::static_pointer_cast<Scene>(shared_from_this());
   NodePtr node;
   switch (type) {
-    case CT_NODE: node = std::make_shared<Node>(type, self); break;
-    case CT_TEXT_NODE: node = std::make_shared<TextNode>(type, self); break;
-    case CT_SDF_TEXT_NODE: node = std::make_shared<SDFTextNode>(type, self); break;
-    case CT_CPU_EMITTER: node = std::make_shared<CPUEmitter>(type, self); break;
-    case CT_SPINE_NODE: node = std::make_shared<SpineNode>(type, self); break;
+    case CT_NODE:
+      node = std::make_shared<Node>(type, self);
+      break;
+    case CT_TEXT_NODE:
+      node = std::make_shared<TextNode>(type, self);
+      break;
+    case CT_SDF_TEXT_NODE:
+      node = std::make_shared<SDFTextNode>(type, self);
+      break;
+    case CT_CPU_EMITTER:
+      node = std::make_shared<CPUEmitter>(type, self);
+      break;
+    case CT_SPINE_NODE:
+      node = std::make_shared<SpineNode>(type, self);
+      break;
     default:
       corelib::ILogSystem::Instance().Error("CreateNode: " + std::to_string(type) + " is not a node type");
       return nullptr;
@@ -47,7 +59,9 @@ bool Scene::DeleteNode(const NodePtr& node) {
   return true;
 }
 
-bool Scene::DeleteNode(std::string_view staticId) { return DeleteNode(GetNode(staticId)); }
+bool Scene::DeleteNode(std::string_view staticId) {
+  return DeleteNode(GetNode(staticId));
+}
 
 NodePtr Scene::GetNode(std::string_view staticId) const {
   if (staticId.empty()) return nullptr;
@@ -56,7 +70,9 @@ NodePtr Scene::GetNode(std::string_view staticId) const {
   return nullptr;
 }
 
-std::vector<NodePtr> Scene::AllNodes() const { return root_ && !root_->isReleased() ? root_->Subtree() : std::vector<NodePtr>{}; }
+std::vector<NodePtr> Scene::AllNodes() const {
+  return root_ && !root_->isReleased() ? root_->Subtree() : std::vector<NodePtr>{};
+}
 
 std::shared_ptr<CameraComponent> Scene::GetMainCamera() const {
   auto camera = mainCamera_.lock();
@@ -91,7 +107,9 @@ void Scene::OnLateUpdate(double timespan) {
     if (c->isActiveHierarchy()) c->LateUpdate(timespan);
 }
 
-void Scene::OnPreRender(double /*timespan*/) { ++frames_; }
+void Scene::OnPreRender(double /*timespan*/) {
+  ++frames_;
+}
 
 void Scene::OnAfterRender(double /*timespan*/) {}
 

@@ -14,8 +14,8 @@ bool Scene::CreateDefaultRenderTarget(const maths::vector2& size) {
     return false;
   }
   auto target = std::make_shared<RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE,
-                                                              maths::vector4(0.0f, 0.0f, size.x, size.y), size));
+  target->PushMetadata(std::make_shared<RenderTargetMetadata>(
+      RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, maths::vector4(0.0f, 0.0f, size.x, size.y), size));
   target->PushMetadata(std::make_shared<ColorRenderBufferMetadata>(size));
   target->PushMetadata(std::make_shared<DepthRenderBufferMetadata>(size, 24, 8));
   target->SetJobType(JT_SYNCHRONOUS);

@@ -19,7 +19,8 @@ ScenePtr SceneManager::GetSceneById(std::string_view id) const {
 }
 
 bool SceneManager::DeleteSceneById(std::string_view id) {
-  auto it = std::find_if(scenes_.begin(), scenes_.end(), [id](const ScenePtr& s) { return s->GetStaticID() == id; });
+  auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                         [id](const ScenePtr& s) { return s->GetStaticID() == id; });
   if (it == scenes_.end()) return false;
   ScenePtr scene = *it;
   scenes_.erase(it);
@@ -33,6 +34,8 @@ void SceneManager::Clear() {
   for (const auto& s : scenes) s->Release();
 }
 
-std::string ContentManager::GenerateStaticID() const { return corelib::GenerateStaticID(); }
+std::string ContentManager::GenerateStaticID() const {
+  return corelib::GenerateStaticID();
+}
 
 }  // namespace glimmora::engine

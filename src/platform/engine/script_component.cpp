@@ -5,12 +5,14 @@
 namespace glimmora::engine {
 
 const corelib::NativeTypeRecord& ScriptComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("ScriptComponent", &IComponent::Type(), ComponentFactory(CT_SCRIPT));
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("ScriptComponent", &IComponent::Type(), ComponentFactory(CT_SCRIPT));
   return record;
 }
 
 const corelib::NativeTypeRecord& BlueprintComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("BlueprintComponent", &IComponent::Type(), ComponentFactory(CT_BLUEPRINT));
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("BlueprintComponent", &IComponent::Type(), ComponentFactory(CT_BLUEPRINT));
   return record;
 }
 

@@ -16,8 +16,12 @@ class ScriptComponent : public IComponent {
       : IComponent(kind, host), instances_(core::Table::Make()) {}
 
   const core::TablePtr& Instances() const { return instances_; }
-  void SetInstances(core::TablePtr instances) { instances_ = instances ? std::move(instances) : core::Table::Make(); }
-  void AddInstance(std::string_view path, core::Value instance) { instances_->rawset(path, std::move(instance)); }
+  void SetInstances(core::TablePtr instances) {
+    instances_ = instances ? std::move(instances) : core::Table::Make();
+  }
+  void AddInstance(std::string_view path, core::Value instance) {
+    instances_->rawset(path, std::move(instance));
+  }
   // The bundle reader's form: the instance first, then its key.
   void InsertInstance(core::Value instance, std::string_view key) { AddInstance(key, std::move(instance)); }
 

@@ -15,11 +15,14 @@ namespace glimmora::engine {
 namespace {
 const std::vector<std::uint8_t> kNoPixels;
 const std::string kNoName;
-void Error(const std::string& text) { corelib::ILogSystem::Instance().Error(text); }
+void Error(const std::string& text) {
+  corelib::ILogSystem::Instance().Error(text);
+}
 }  // namespace
 
 const corelib::NativeTypeRecord& TextureEntity::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("TextureEntity", &IResourceEntity::Type());
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("TextureEntity", &IResourceEntity::Type());
   return record;
 }
 
@@ -46,7 +49,8 @@ bool TextureEntity::Build() {
   ++revision_;
   type_ = TT_TEXTURE2D;
   faces_.clear();
-  if (auto* face = dynamic_cast<const TextureFileMetadata*>(m); face && face->isCubeFace()) return BuildCube();
+  if (auto* face = dynamic_cast<const TextureFileMetadata*>(m); face && face->isCubeFace())
+    return BuildCube();
   std::shared_ptr<TextureFileMetadata> described;
   if (auto* description = dynamic_cast<const TextureDescribeFileMetadata*>(m)) {
     described = ReadTextureDescription(description->Path);
@@ -91,12 +95,14 @@ bool TextureEntity::Build() {
   return false;
 }
 
-bool TextureEntity::LoadImage(const std::string& path, std::vector<std::uint8_t>& pixels, maths::vector2& size) const {
+bool TextureEntity::LoadImage(const std::string& path, std::vector<std::uint8_t>& pixels,
+                              maths::vector2& size) const {
   const std::string file = Engine::Instance().GetResourceSystem().ResolvePath(path);
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &channels, 4);
   if (!data) {
-    Error("TextureEntity: cannot read the image " + path + (file.empty() ? std::string() : ": " + std::string(stbi_failure_reason())));
+    Error("TextureEntity: cannot read the image " + path +
+          (file.empty() ? std::string() : ": " + std::string(stbi_failure_reason())));
     return false;
   }
   pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
@@ -203,7 +209,9 @@ std::shared_ptr<const TextureEntity> TextureEntity::Resolve() const {
     }
     return at;
   }
-  if (at) Error("TextureEntity: the redirections of " + (referenceName_.empty() ? path_ : referenceName_) + " loop");
+  if (at)
+    Error("TextureEntity: the redirections of " + (referenceName_.empty() ? path_ : referenceName_) +
+          " loop");
   return nullptr;
 }
 

@@ -46,7 +46,11 @@ class TextureEntity : public IResourceEntity {
   std::uint64_t Revision() const { return revision_; }
 
   std::pair<TextureWrap, TextureWrap> GetWrap() const { return {wrapS_, wrapT_}; }
-  void SetWrap(TextureWrap s, TextureWrap t) { wrapS_ = s; wrapT_ = t; ++revision_; }
+  void SetWrap(TextureWrap s, TextureWrap t) {
+    wrapS_ = s;
+    wrapT_ = t;
+    ++revision_;
+  }
   std::pair<TextureFilter, TextureFilter> GetFilter() const { return {minFilter_, magFilter_}; }
   // TT_TEXTURE2D, or TT_TEXTURECUBE for a texture made from cube faces.
   TextureType GetTextureType() const { return type_; }

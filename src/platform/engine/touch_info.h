@@ -17,7 +17,9 @@ class TouchInfo : public corelib::NativeObject {
  public:
   enum TouchType : int { TT_PRESS = 0, TT_MOVE, TT_RELEASE };
 
-  void AddPoint(TouchType type, std::int64_t id, const maths::vector2& point) { points_.push_back({type, id, point}); }
+  void AddPoint(TouchType type, std::int64_t id, const maths::vector2& point) {
+    points_.push_back({type, id, point});
+  }
   std::int64_t GetPointCount() const { return static_cast<std::int64_t>(points_.size()); }
   // Point i from 1; absent for one the record does not hold.
   std::optional<TouchType> GetTouchType(std::int64_t i) const;

@@ -27,7 +27,8 @@ maths::Quaternion ParentWorldRotation(const TransformComponent& transform) {
 }  // namespace
 
 const corelib::NativeTypeRecord& TransformComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("TransformComponent", &IComponent::Type(), ComponentFactory(CT_TRANSFORM));
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("TransformComponent", &IComponent::Type(), ComponentFactory(CT_TRANSFORM));
   return record;
 }
 
@@ -42,9 +43,13 @@ maths::Matrix44 TransformComponent::GetParentWorldTransform() const {
   return parent ? parent->GetWorldTransform() : maths::Matrix44(1.0f);
 }
 
-maths::Matrix44 TransformComponent::GetWorldTransform() const { return GetParentWorldTransform() * GetLocalTransform(); }
+maths::Matrix44 TransformComponent::GetWorldTransform() const {
+  return GetParentWorldTransform() * GetLocalTransform();
+}
 
-maths::vector3 TransformComponent::GetWorldPosition() const { return maths::vector3(GetWorldTransform()[3]); }
+maths::vector3 TransformComponent::GetWorldPosition() const {
+  return maths::vector3(GetWorldTransform()[3]);
+}
 
 maths::Quaternion TransformComponent::GetWorldRotation() const {
   const maths::Quaternion parent = ParentWorldRotation(*this);
@@ -53,7 +58,8 @@ maths::Quaternion TransformComponent::GetWorldRotation() const {
 
 maths::vector3 TransformComponent::GetWorldScale() const {
   const maths::Matrix44 m = GetWorldTransform();
-  return {glm::length(maths::vector3(m[0])), glm::length(maths::vector3(m[1])), glm::length(maths::vector3(m[2]))};
+  return {glm::length(maths::vector3(m[0])), glm::length(maths::vector3(m[1])),
+          glm::length(maths::vector3(m[2]))};
 }
 
 void TransformComponent::SetWorldPosition(const maths::vector3& p) {

@@ -32,11 +32,17 @@ core::Value LayerValue(LayerMask mask) {
   return core::Int(bits);
 }
 
-std::string LayerText(LayerMask mask) { return std::to_string(mask); }
+std::string LayerText(LayerMask mask) {
+  return std::to_string(mask);
+}
 
-std::optional<double> ToNumber(const core::Value& value) { return value.asNumber(); }
+std::optional<double> ToNumber(const core::Value& value) {
+  return value.asNumber();
+}
 
-std::optional<std::int64_t> ToInteger(const core::Value& value) { return value.asInteger(); }
+std::optional<std::int64_t> ToInteger(const core::Value& value) {
+  return value.asInteger();
+}
 
 std::optional<bool> ToBoolean(const core::Value& value) {
   if (value.isBoolean()) return value.asBoolean();

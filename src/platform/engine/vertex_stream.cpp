@@ -9,7 +9,9 @@
 
 namespace glimmora::engine {
 namespace {
-void Error(const std::string& text) { corelib::ILogSystem::Instance().Error(text); }
+void Error(const std::string& text) {
+  corelib::ILogSystem::Instance().Error(text);
+}
 }  // namespace
 
 const corelib::NativeTypeRecord& VertexStream::Type() {
@@ -32,7 +34,8 @@ std::vector<float> ValueComponents(const core::Value& value) {
   return {};
 }
 
-bool VertexStream::SetVertexType(VertexAttribute attribute, DataType givenType, DataType storedType, int components) {
+bool VertexStream::SetVertexType(VertexAttribute attribute, DataType givenType, DataType storedType,
+                                 int components) {
   if (components < 1 || components > 4) {
     Error("VertexStream: attribute " + std::to_string(attribute) + " needs 1 to 4 components, not " +
           std::to_string(components));
@@ -81,8 +84,8 @@ bool VertexStream::PushVertexData(VertexAttribute attribute, const std::vector<f
 
 bool VertexStream::Write(Attribute& a, std::size_t vertex, const std::vector<float>& components) {
   if (static_cast<int>(components.size()) != a.components) {
-    Error("VertexStream: attribute " + std::to_string(a.attribute) + " takes " + std::to_string(a.components) +
-          " components, the value has " + std::to_string(components.size()));
+    Error("VertexStream: attribute " + std::to_string(a.attribute) + " takes " +
+          std::to_string(a.components) + " components, the value has " + std::to_string(components.size()));
     return false;
   }
   std::vector<float> stored = components;
@@ -98,14 +101,16 @@ bool VertexStream::Write(Attribute& a, std::size_t vertex, const std::vector<flo
   return true;
 }
 
-bool VertexStream::ChangeVertexDataWithAttributeFast(int attributeIndex, std::int64_t vertex, const core::Value& value) {
+bool VertexStream::ChangeVertexDataWithAttributeFast(int attributeIndex, std::int64_t vertex,
+                                                     const core::Value& value) {
   if (attributeIndex < 0 || attributeIndex >= static_cast<int>(attributes_.size())) {
     Error("VertexStream: no attribute at index " + std::to_string(attributeIndex));
     return false;
   }
   Attribute& a = attributes_[attributeIndex];
   if (vertex < 1 || static_cast<std::size_t>(vertex) > a.vertexCount()) {
-    Error("VertexStream: vertex " + std::to_string(vertex) + " is outside 1.." + std::to_string(a.vertexCount()));
+    Error("VertexStream: vertex " + std::to_string(vertex) + " is outside 1.." +
+          std::to_string(a.vertexCount()));
     return false;
   }
   return Write(a, static_cast<std::size_t>(vertex - 1), ValueComponents(value));

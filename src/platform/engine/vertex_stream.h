@@ -76,7 +76,10 @@ class IndicesStream : public corelib::NativeObject {
   bool PushIndicesData(std::int64_t index);
   // Replaces the index at a position counted from 0.
   bool ChangeIndicesData(std::int64_t position, std::int64_t index);
-  void Clear() { indices_.clear(); ++revision_; }
+  void Clear() {
+    indices_.clear();
+    ++revision_;
+  }
   std::size_t GetIndicesCount() const { return indices_.size(); }
   const std::vector<std::uint32_t>& Indices() const { return indices_; }
   std::uint64_t Revision() const { return revision_; }

@@ -8,14 +8,16 @@ namespace glimmora::engine {
 
 const corelib::NativeTypeRecord& VRCameraComponent::Type() {
   static const corelib::NativeTypeRecord& record = RegisterEngineType(
-      "VRCameraComponent", &CameraComponent::Type(), [](const corelib::NativePtr& host, bool deactive) -> corelib::NativePtr {
+      "VRCameraComponent", &CameraComponent::Type(),
+      [](const corelib::NativePtr& host, bool deactive) -> corelib::NativePtr {
         auto node = std::dynamic_pointer_cast<Node>(host);
         if (!node || node->isReleased()) {
           corelib::ILogSystem::Instance().Error("a component needs a node as its host");
           return nullptr;
         }
-        ComponentPtr camera = node->CreateComponentOf(
-            CT_CAMERA, [](const std::shared_ptr<Node>& self) { return std::make_shared<VRCameraComponent>(self); });
+        ComponentPtr camera = node->CreateComponentOf(CT_CAMERA, [](const std::shared_ptr<Node>& self) {
+          return std::make_shared<VRCameraComponent>(self);
+        });
         if (camera && deactive) camera->SetActive(false);
         return camera;
       });

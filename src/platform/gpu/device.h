@@ -40,8 +40,8 @@ class IDevice {
   virtual bool ChangeTextureBuffer(TextureHandle texture, const TextureBuffer& buffer) = 0;
   virtual bool SetSampling(TextureHandle texture, const Sampling& sampling) = 0;
   virtual std::optional<Sampling> GetSampling(TextureHandle texture) const = 0;
-  virtual TextureSize GetSize(TextureHandle texture) const = 0;       // {0, 0} when unknown
-  virtual int64_t GetFileSize(TextureHandle texture) const = 0;       // -1 when not from a file
+  virtual TextureSize GetSize(TextureHandle texture) const = 0;  // {0, 0} when unknown
+  virtual int64_t GetFileSize(TextureHandle texture) const = 0;  // -1 when not from a file
   // The file's bytes when the texture was made with keep_source and the file loaded; else nothing.
   virtual std::optional<std::vector<uint8_t>> GetSourceBytes(TextureHandle texture) const = 0;
   virtual void DestroyTexture(TextureHandle texture) = 0;
@@ -87,7 +87,8 @@ class IDevice {
   // The same within a rectangle of the target (width 0: the whole target), as a camera that draws
   // into a part of its target clears only that part.
   virtual bool ClearViewport(RenderTargetHandle target, const Viewport& viewport, uint32_t flags,
-                             const maths::vector4& color = {0, 0, 0, 0}, float depth = 1.0f, int stencil = 0) = 0;
+                             const maths::vector4& color = {0, 0, 0, 0}, float depth = 1.0f,
+                             int stencil = 0) = 0;
   virtual bool Draw(const DrawCall& call) = 0;
   virtual bool DrawFullScreen(const FullScreenPass& pass) = 0;
   // Waits until every draw has finished (timing).
@@ -95,7 +96,8 @@ class IDevice {
 
   // --- Read-back ---
   // RGBA8, rows top-down, of a colour attachment (0 or 1).
-  virtual std::optional<Image> ReadPixels(RenderTargetHandle target, Attachment attachment = Attachment::Color0) = 0;
+  virtual std::optional<Image> ReadPixels(RenderTargetHandle target,
+                                          Attachment attachment = Attachment::Color0) = 0;
 };
 
 }  // namespace glimmora::gpu

@@ -40,8 +40,18 @@ std::unique_ptr<EglContext> EglContext::CreateHeadless() {
     return nullptr;
   }
   // Surfaceless configs are pbuffer-only: without EGL_SURFACE_TYPE the default (window) finds none.
-  const EGLint config_attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
-                                      EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+  const EGLint config_attributes[] = {EGL_SURFACE_TYPE,
+                                      EGL_PBUFFER_BIT,
+                                      EGL_RENDERABLE_TYPE,
+                                      EGL_OPENGL_ES3_BIT,
+                                      EGL_RED_SIZE,
+                                      8,
+                                      EGL_GREEN_SIZE,
+                                      8,
+                                      EGL_BLUE_SIZE,
+                                      8,
+                                      EGL_ALPHA_SIZE,
+                                      8,
                                       EGL_NONE};
   EGLConfig config = nullptr;
   EGLint count = 0;
@@ -66,7 +76,8 @@ std::unique_ptr<EglContext> EglContext::CreateHeadless() {
 
 EglContext::~EglContext() {
   if (!display_) return;
-  if (eglGetCurrentContext() == context_) eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  if (eglGetCurrentContext() == context_)
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(display_, context_);
   // The display is not terminated: the surfaceless display is one per process and other contexts
   // (a host's, another device's) may still live on it.
@@ -80,6 +91,8 @@ bool EglContext::MakeCurrent() {
   return true;
 }
 
-bool EglContext::HasCurrentContext() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
+bool EglContext::HasCurrentContext() {
+  return eglGetCurrentContext() != EGL_NO_CONTEXT;
+}
 
 }  // namespace glimmora::gpu

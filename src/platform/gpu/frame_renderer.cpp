@@ -58,7 +58,8 @@ void FrameRenderer::ReleaseScratch(Scratch& scratch) {
   scratch.original = {};
 }
 
-void FrameRenderer::DrawRenderables(const SceneView& scene, const CameraView& camera, RenderTargetHandle target) {
+void FrameRenderer::DrawRenderables(const SceneView& scene, const CameraView& camera,
+                                    RenderTargetHandle target) {
   struct Item {
     const Renderable* renderable;
     RenderQueue queue;
@@ -108,7 +109,8 @@ FrameRenderer::Scratch* FrameRenderer::ScratchFor(const CameraView& camera, Text
 }
 
 bool FrameRenderer::DrawCamera(const SceneView& scene, const CameraView& camera) {
-  RenderTargetHandle final_target = camera.targets.empty() ? device_.GetOutputTarget() : camera.targets.back();
+  RenderTargetHandle final_target =
+      camera.targets.empty() ? device_.GetOutputTarget() : camera.targets.back();
   const TextureSize size = device_.GetTargetSize(final_target);
   if (size.width == 0) {
     corelib::ILogSystem::Instance().Error("camera " + camera.name + ": its render target is unknown");
@@ -119,8 +121,9 @@ bool FrameRenderer::DrawCamera(const SceneView& scene, const CameraView& camera)
   std::vector<PostEffectEntity*> effects;
   for (const auto& entity : camera.post_effects)
     if (entity && entity->Active() && entity->IsInitialised()) effects.push_back(entity.get());
-  std::stable_sort(effects.begin(), effects.end(),
-                   [](const PostEffectEntity* a, const PostEffectEntity* b) { return a->Queue() < b->Queue(); });
+  std::stable_sort(effects.begin(), effects.end(), [](const PostEffectEntity* a, const PostEffectEntity* b) {
+    return a->Queue() < b->Queue();
+  });
 
   // Effects learn of a new render size before they next run.
   const maths::vector2 size_vector(static_cast<float>(size.width), static_cast<float>(size.height));

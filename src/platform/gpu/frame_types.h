@@ -18,14 +18,14 @@ struct Renderable {
   MeshHandle mesh;
   ParameterList parameters;
   maths::Matrix44 world = maths::Matrix44(1.0f);
-  int sequence = 0;        // the camera queue that draws it under sequence culling
-  uint64_t layer = 1;      // the node's layer bits
+  int sequence = 0;    // the camera queue that draws it under sequence culling
+  uint64_t layer = 1;  // the node's layer bits
   bool show = true;
-  int order = 0;           // within one render queue, lower first
+  int order = 0;  // within one render queue, lower first
 };
 
 struct CameraView {
-  uint64_t id = 0;         // stable between frames: keys the camera's post-effect scratch targets
+  uint64_t id = 0;  // stable between frames: keys the camera's post-effect scratch targets
   std::string name;
   bool active = true;
   int sequence = 0;

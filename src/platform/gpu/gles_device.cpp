@@ -22,12 +22,17 @@ struct GlFormat {
 
 GlFormat FormatOf(PixelFormat format) {
   switch (format) {
-    case PixelFormat::R8: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
-    case PixelFormat::RGB8: return {GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE};
+    case PixelFormat::R8:
+      return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
+    case PixelFormat::RGB8:
+      return {GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE};
     case PixelFormat::Auto:
-    case PixelFormat::RGBA8: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
-    case PixelFormat::RGBA16F: return {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT};
-    case PixelFormat::Depth24Stencil8: return {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8};
+    case PixelFormat::RGBA8:
+      return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+    case PixelFormat::RGBA16F:
+      return {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT};
+    case PixelFormat::Depth24Stencil8:
+      return {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8};
   }
   return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
 }
@@ -59,10 +64,11 @@ void Upload(TextureRecord& record, const TextureBuffer& buffer, bool reallocate)
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   if (reallocate) {
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.internal), buffer.width, buffer.height, 0, gl.format, gl.type,
-                 buffer.pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.internal), buffer.width, buffer.height, 0, gl.format,
+                 gl.type, buffer.pixels.data());
   } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, buffer.width, buffer.height, gl.format, gl.type, buffer.pixels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, buffer.width, buffer.height, gl.format, gl.type,
+                    buffer.pixels.data());
   }
   record.width = buffer.width;
   record.height = buffer.height;
@@ -80,21 +86,30 @@ bool HasPrefix(std::string_view path) {
 
 GLenum GlWrap(Wrap wrap) {
   switch (wrap) {
-    case Wrap::ClampToEdge: return GL_CLAMP_TO_EDGE;
-    case Wrap::Repeat: return GL_REPEAT;
-    case Wrap::MirroredRepeat: return GL_MIRRORED_REPEAT;
+    case Wrap::ClampToEdge:
+      return GL_CLAMP_TO_EDGE;
+    case Wrap::Repeat:
+      return GL_REPEAT;
+    case Wrap::MirroredRepeat:
+      return GL_MIRRORED_REPEAT;
   }
   return GL_CLAMP_TO_EDGE;
 }
 
 GLenum GlFilter(Filter filter) {
   switch (filter) {
-    case Filter::Nearest: return GL_NEAREST;
-    case Filter::Linear: return GL_LINEAR;
-    case Filter::NearestMipmapNearest: return GL_NEAREST_MIPMAP_NEAREST;
-    case Filter::LinearMipmapNearest: return GL_LINEAR_MIPMAP_NEAREST;
-    case Filter::NearestMipmapLinear: return GL_NEAREST_MIPMAP_LINEAR;
-    case Filter::LinearMipmapLinear: return GL_LINEAR_MIPMAP_LINEAR;
+    case Filter::Nearest:
+      return GL_NEAREST;
+    case Filter::Linear:
+      return GL_LINEAR;
+    case Filter::NearestMipmapNearest:
+      return GL_NEAREST_MIPMAP_NEAREST;
+    case Filter::LinearMipmapNearest:
+      return GL_LINEAR_MIPMAP_NEAREST;
+    case Filter::NearestMipmapLinear:
+      return GL_NEAREST_MIPMAP_LINEAR;
+    case Filter::LinearMipmapLinear:
+      return GL_LINEAR_MIPMAP_LINEAR;
   }
   return GL_LINEAR;
 }
@@ -105,7 +120,8 @@ void ApplySampling(GLuint texture, const Sampling& sampling) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(GlWrap(sampling.wrap_t)));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GlFilter(sampling.min_filter)));
   // Magnification knows no mipmaps: a mipmap filter there means its base filter.
-  const bool linear_mag = sampling.mag_filter == Filter::Linear || sampling.mag_filter == Filter::LinearMipmapNearest ||
+  const bool linear_mag = sampling.mag_filter == Filter::Linear ||
+                          sampling.mag_filter == Filter::LinearMipmapNearest ||
                           sampling.mag_filter == Filter::LinearMipmapLinear;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear_mag ? GL_LINEAR : GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -144,9 +160,10 @@ bool AllocateStorage(TargetStorage& storage, const Sampling& sampling, std::stri
     glBindTexture(GL_TEXTURE_2D, storage.depth_stencil);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(depth.internal), key.width, key.height, 0, depth.format,
                  depth.type, nullptr);
-    ApplySampling(storage.depth_stencil, Sampling{Wrap::ClampToEdge, Wrap::ClampToEdge, Filter::Nearest,
-                                                  Filter::Nearest});
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, storage.depth_stencil, 0);
+    ApplySampling(storage.depth_stencil,
+                  Sampling{Wrap::ClampToEdge, Wrap::ClampToEdge, Filter::Nearest, Filter::Nearest});
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, storage.depth_stencil,
+                           0);
   }
   glBindTexture(GL_TEXTURE_2D, 0);
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
@@ -197,7 +214,8 @@ std::unique_ptr<GlesDevice> GlesDevice::CreateEmbedded() {
   std::unique_ptr<GlesDevice> device(new GlesDevice(nullptr));
   device->state_->view_width = viewport[2];
   device->state_->view_height = viewport[3];
-  device->state_->output = device->WrapHostFramebuffer(static_cast<uint32_t>(framebuffer), viewport[2], viewport[3]);
+  device->state_->output =
+      device->WrapHostFramebuffer(static_cast<uint32_t>(framebuffer), viewport[2], viewport[3]);
   return device;
 }
 
@@ -213,9 +231,15 @@ GlesDevice::~GlesDevice() {
   state_.reset();  // frees the target storages while the context is current
 }
 
-bool GlesDevice::IsEmbedded() const { return state_->embedded; }
-bool GlesDevice::MakeCurrent() { return context_ ? context_->MakeCurrent() : EglContext::HasCurrentContext(); }
-size_t GlesDevice::CachedProgramCount() const { return state_->programs.size(); }
+bool GlesDevice::IsEmbedded() const {
+  return state_->embedded;
+}
+bool GlesDevice::MakeCurrent() {
+  return context_ ? context_->MakeCurrent() : EglContext::HasCurrentContext();
+}
+size_t GlesDevice::CachedProgramCount() const {
+  return state_->programs.size();
+}
 void GlesDevice::SetPathResolver(PathResolver resolver) {
   state_->resolver = resolver ? std::move(resolver) : DefaultPathResolver();
 }
@@ -271,7 +295,8 @@ TextureHandle GlesDevice::CreateTextureFromBuffer(const TextureBuffer& buffer, c
 
 TextureHandle GlesDevice::WrapHostTexture(uint32_t gl_id, int width, int height) {
   if (gl_id == 0 || !glIsTexture(gl_id)) {
-    ILogSystem::Instance().Error("host texture " + std::to_string(gl_id) + " is not a texture of the current context");
+    ILogSystem::Instance().Error("host texture " + std::to_string(gl_id) +
+                                 " is not a texture of the current context");
     return {};
   }
   TextureRecord record;
@@ -300,7 +325,8 @@ bool GlesDevice::ChangeTextureBuffer(TextureHandle texture, const TextureBuffer&
     return false;
   }
   const PixelFormat format = buffer.format == PixelFormat::Auto ? PixelFormat::RGBA8 : buffer.format;
-  const bool same = record->width == buffer.width && record->height == buffer.height && record->format == format;
+  const bool same =
+      record->width == buffer.width && record->height == buffer.height && record->format == format;
   Upload(*record, buffer, !same);
   return true;
 }
@@ -366,9 +392,13 @@ namespace {
 // Gives the target storage of its current size, shared with the other lettered targets of the
 // same key, and points its attachment textures at it.
 bool BindStorage(GlesDevice::State& state, RenderTargetRecord& target) {
-  TargetStorageKey key{target.desc.swap_tag, target.width, target.height, target.desc.color_attachments,
-                       target.desc.color_format == PixelFormat::Auto ? PixelFormat::RGBA8 : target.desc.color_format,
-                       target.desc.depth_stencil};
+  TargetStorageKey key{
+      target.desc.swap_tag,
+      target.width,
+      target.height,
+      target.desc.color_attachments,
+      target.desc.color_format == PixelFormat::Auto ? PixelFormat::RGBA8 : target.desc.color_format,
+      target.desc.depth_stencil};
   std::shared_ptr<TargetStorage> storage;
   if (key.tag != SwapTag::Unique) {
     auto it = state.shared_storage.find(key);
@@ -379,8 +409,8 @@ bool BindStorage(GlesDevice::State& state, RenderTargetRecord& target) {
     storage->key = key;
     std::string error;
     if (!AllocateStorage(*storage, target.desc.sampling, error)) {
-      ILogSystem::Instance().Error("render target " + std::to_string(key.width) + "x" + std::to_string(key.height) +
-                                   ": " + error);
+      ILogSystem::Instance().Error("render target " + std::to_string(key.width) + "x" +
+                                   std::to_string(key.height) + ": " + error);
       return false;
     }
     if (key.tag != SwapTag::Unique) state.shared_storage[key] = storage;
@@ -406,7 +436,8 @@ RenderTargetHandle GlesDevice::CreateRenderTarget(const RenderTargetDesc& desc) 
     return {};
   }
   if (desc.color_attachments < 0 || desc.color_attachments > 2) {
-    log.Error("render target: " + std::to_string(desc.color_attachments) + " colour attachments (0 to 2 are possible)");
+    log.Error("render target: " + std::to_string(desc.color_attachments) +
+              " colour attachments (0 to 2 are possible)");
     return {};
   }
   const PixelFormat format = desc.color_format == PixelFormat::Auto ? PixelFormat::RGBA8 : desc.color_format;
@@ -448,8 +479,8 @@ RenderTargetHandle GlesDevice::CreateRenderTarget(const RenderTargetDesc& desc) 
 
 RenderTargetHandle GlesDevice::WrapHostFramebuffer(uint32_t gl_framebuffer, int width, int height) {
   if (!ValidSize(width, height)) {
-    ILogSystem::Instance().Error("host frame buffer: size " + std::to_string(width) + "x" + std::to_string(height) +
-                                 " is out of range");
+    ILogSystem::Instance().Error("host frame buffer: size " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " is out of range");
     return {};
   }
   if (gl_framebuffer != 0 && !glIsFramebuffer(gl_framebuffer)) {
@@ -491,8 +522,8 @@ bool GlesDevice::ResizeRenderTarget(RenderTargetHandle target, int width, int he
     return false;
   }
   if (!ValidSize(width, height)) {
-    ILogSystem::Instance().Error("ResizeRenderTarget: size " + std::to_string(width) + "x" + std::to_string(height) +
-                                 " is out of range");
+    ILogSystem::Instance().Error("ResizeRenderTarget: size " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " is out of range");
     return false;
   }
   if (record->width == width && record->height == height) return true;
@@ -555,7 +586,9 @@ void GlesDevice::SetViewSize(int width, int height) {
   }
 }
 
-TextureSize GlesDevice::GetViewSize() const { return {state_->view_width, state_->view_height}; }
+TextureSize GlesDevice::GetViewSize() const {
+  return {state_->view_width, state_->view_height};
+}
 
 RenderTargetHandle GlesDevice::GetOutputTarget() {
   if (!state_->Target(state_->output)) {

@@ -69,12 +69,14 @@ class GlesDevice : public IDevice {
   bool Clear(RenderTargetHandle target, uint32_t flags, const maths::vector4& color = {0, 0, 0, 0},
              float depth = 1.0f, int stencil = 0) override;
   bool ClearViewport(RenderTargetHandle target, const Viewport& viewport, uint32_t flags,
-                     const maths::vector4& color = {0, 0, 0, 0}, float depth = 1.0f, int stencil = 0) override;
+                     const maths::vector4& color = {0, 0, 0, 0}, float depth = 1.0f,
+                     int stencil = 0) override;
   bool Draw(const DrawCall& call) override;
   bool DrawFullScreen(const FullScreenPass& pass) override;
   void Finish() override;
 
-  std::optional<Image> ReadPixels(RenderTargetHandle target, Attachment attachment = Attachment::Color0) override;
+  std::optional<Image> ReadPixels(RenderTargetHandle target,
+                                  Attachment attachment = Attachment::Color0) override;
 
   struct State;
 

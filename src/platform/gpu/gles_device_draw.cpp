@@ -13,55 +13,86 @@ using corelib::ILogSystem;
 
 GLenum GlBlend(BlendFactor factor) {
   switch (factor) {
-    case BlendFactor::Zero: return GL_ZERO;
-    case BlendFactor::One: return GL_ONE;
-    case BlendFactor::SrcColor: return GL_SRC_COLOR;
-    case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case BlendFactor::DstColor: return GL_DST_COLOR;
-    case BlendFactor::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
-    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
-    case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case BlendFactor::DstAlpha: return GL_DST_ALPHA;
-    case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case BlendFactor::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
+    case BlendFactor::Zero:
+      return GL_ZERO;
+    case BlendFactor::One:
+      return GL_ONE;
+    case BlendFactor::SrcColor:
+      return GL_SRC_COLOR;
+    case BlendFactor::OneMinusSrcColor:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::DstColor:
+      return GL_DST_COLOR;
+    case BlendFactor::OneMinusDstColor:
+      return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::SrcAlpha:
+      return GL_SRC_ALPHA;
+    case BlendFactor::OneMinusSrcAlpha:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DstAlpha:
+      return GL_DST_ALPHA;
+    case BlendFactor::OneMinusDstAlpha:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::SrcAlphaSaturate:
+      return GL_SRC_ALPHA_SATURATE;
   }
   return GL_ONE;
 }
 
 GLenum GlCompare(CompareFunc func) {
   switch (func) {
-    case CompareFunc::Never: return GL_NEVER;
-    case CompareFunc::Less: return GL_LESS;
-    case CompareFunc::Equal: return GL_EQUAL;
-    case CompareFunc::LessEqual: return GL_LEQUAL;
-    case CompareFunc::Greater: return GL_GREATER;
-    case CompareFunc::NotEqual: return GL_NOTEQUAL;
-    case CompareFunc::GreaterEqual: return GL_GEQUAL;
-    case CompareFunc::Always: return GL_ALWAYS;
+    case CompareFunc::Never:
+      return GL_NEVER;
+    case CompareFunc::Less:
+      return GL_LESS;
+    case CompareFunc::Equal:
+      return GL_EQUAL;
+    case CompareFunc::LessEqual:
+      return GL_LEQUAL;
+    case CompareFunc::Greater:
+      return GL_GREATER;
+    case CompareFunc::NotEqual:
+      return GL_NOTEQUAL;
+    case CompareFunc::GreaterEqual:
+      return GL_GEQUAL;
+    case CompareFunc::Always:
+      return GL_ALWAYS;
   }
   return GL_ALWAYS;
 }
 
 GLenum GlStencilOp(StencilOp op) {
   switch (op) {
-    case StencilOp::Keep: return GL_KEEP;
-    case StencilOp::Zero: return GL_ZERO;
-    case StencilOp::Replace: return GL_REPLACE;
-    case StencilOp::Increment: return GL_INCR;
-    case StencilOp::Decrement: return GL_DECR;
-    case StencilOp::Invert: return GL_INVERT;
-    case StencilOp::IncrementWrap: return GL_INCR_WRAP;
-    case StencilOp::DecrementWrap: return GL_DECR_WRAP;
+    case StencilOp::Keep:
+      return GL_KEEP;
+    case StencilOp::Zero:
+      return GL_ZERO;
+    case StencilOp::Replace:
+      return GL_REPLACE;
+    case StencilOp::Increment:
+      return GL_INCR;
+    case StencilOp::Decrement:
+      return GL_DECR;
+    case StencilOp::Invert:
+      return GL_INVERT;
+    case StencilOp::IncrementWrap:
+      return GL_INCR_WRAP;
+    case StencilOp::DecrementWrap:
+      return GL_DECR_WRAP;
   }
   return GL_KEEP;
 }
 
 GLenum GlMode(PrimitiveMode mode) {
   switch (mode) {
-    case PrimitiveMode::Triangles: return GL_TRIANGLES;
-    case PrimitiveMode::TriangleStrip: return GL_TRIANGLE_STRIP;
-    case PrimitiveMode::Lines: return GL_LINES;
-    case PrimitiveMode::Points: return GL_POINTS;
+    case PrimitiveMode::Triangles:
+      return GL_TRIANGLES;
+    case PrimitiveMode::TriangleStrip:
+      return GL_TRIANGLE_STRIP;
+    case PrimitiveMode::Lines:
+      return GL_LINES;
+    case PrimitiveMode::Points:
+      return GL_POINTS;
   }
   return GL_TRIANGLES;
 }
@@ -75,8 +106,8 @@ void ApplyState(const RenderState& state) {
   if (state.blend.enabled) {
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
-    glBlendFuncSeparate(GlBlend(state.blend.src_color), GlBlend(state.blend.dst_color), GlBlend(state.blend.src_alpha),
-                        GlBlend(state.blend.dst_alpha));
+    glBlendFuncSeparate(GlBlend(state.blend.src_color), GlBlend(state.blend.dst_color),
+                        GlBlend(state.blend.src_alpha), GlBlend(state.blend.dst_alpha));
   } else {
     glDisable(GL_BLEND);
   }
@@ -98,7 +129,8 @@ void ApplyState(const RenderState& state) {
   if (state.stencil.enabled) {
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GlCompare(state.stencil.func), state.stencil.ref, state.stencil.mask);
-    glStencilOp(GlStencilOp(state.stencil.fail), GlStencilOp(state.stencil.depth_fail), GlStencilOp(state.stencil.pass));
+    glStencilOp(GlStencilOp(state.stencil.fail), GlStencilOp(state.stencil.depth_fail),
+                GlStencilOp(state.stencil.pass));
     glStencilMask(0xff);
   } else {
     glDisable(GL_STENCIL_TEST);
@@ -189,15 +221,16 @@ void GlesDevice::DestroyMesh(MeshHandle mesh) {
 namespace {
 
 // Binds the target's frame buffer and viewport; answers false (logged) for an unknown target.
-bool BindTarget(GlesDevice& device, GlesDevice::State& state, RenderTargetHandle& target, const Viewport& viewport,
-                const char* what) {
+bool BindTarget(GlesDevice& device, GlesDevice::State& state, RenderTargetHandle& target,
+                const Viewport& viewport, const char* what) {
   if (!target) target = device.GetOutputTarget();
   const RenderTargetRecord* record = state.Target(target);
   if (!record) {
     ILogSystem::Instance().Error(std::string(what) + ": unknown render target");
     return false;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, record->storage ? record->storage->framebuffer : record->host_framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER,
+                    record->storage ? record->storage->framebuffer : record->host_framebuffer);
   if (viewport.width > 0 && viewport.height > 0)
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   else
@@ -326,7 +359,9 @@ bool GlesDevice::DrawFullScreen(const FullScreenPass& pass) {
   return Draw(call);
 }
 
-void GlesDevice::Finish() { glFinish(); }
+void GlesDevice::Finish() {
+  glFinish();
+}
 
 // --- Read-back ---
 
@@ -354,7 +389,8 @@ std::optional<Image> GlesDevice::ReadPixels(RenderTargetHandle target, Attachmen
   while (glGetError() != GL_NO_ERROR) {
   }
   const bool is_float = record->storage && record->storage->key.format == PixelFormat::RGBA16F;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, record->storage ? record->storage->framebuffer : record->host_framebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER,
+                    record->storage ? record->storage->framebuffer : record->host_framebuffer);
   if (record->storage || record->host_framebuffer != 0)
     glReadBuffer(GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(index));
   else
@@ -369,7 +405,8 @@ std::optional<Image> GlesDevice::ReadPixels(RenderTargetHandle target, Attachmen
     for (int y = 0; y < record->height; ++y)
       for (size_t x = 0; x < row; ++x) {
         const float v = std::clamp(values[static_cast<size_t>(y) * row + x], 0.0f, 1.0f);
-        image.pixels[static_cast<size_t>(record->height - 1 - y) * row + x] = static_cast<uint8_t>(v * 255.0f + 0.5f);
+        image.pixels[static_cast<size_t>(record->height - 1 - y) * row + x] =
+            static_cast<uint8_t>(v * 255.0f + 0.5f);
       }
   } else {
     std::vector<uint8_t> raw(row * record->height);

@@ -20,7 +20,8 @@ MaterialHandle GlesDevice::CreateMaterialFromFile(std::string_view path) {
     ILogSystem::Instance().Error("material " + std::string(path) + " cannot be read");
     return {};
   }
-  return CreateMaterialFromText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
+  return CreateMaterialFromText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                                path);
 }
 
 MaterialHandle GlesDevice::CreateMaterialFromText(std::string_view text, std::string_view name) {

@@ -16,7 +16,7 @@ namespace glimmora::gpu {
 
 struct TextureRecord {
   GLuint id = 0;
-  bool owned = true;          // host textures and attachment views are never deleted here
+  bool owned = true;  // host textures and attachment views are never deleted here
   int width = 0;
   int height = 0;
   PixelFormat format = PixelFormat::RGBA8;

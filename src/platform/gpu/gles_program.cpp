@@ -8,11 +8,15 @@ namespace {
 
 std::string InfoLog(GLuint object, bool program) {
   GLint length = 0;
-  if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-  else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  if (program)
+    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  else
+    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
   std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
-  if (program) glGetProgramInfoLog(object, length, nullptr, log.data());
-  else glGetShaderInfoLog(object, length, nullptr, log.data());
+  if (program)
+    glGetProgramInfoLog(object, length, nullptr, log.data());
+  else
+    glGetShaderInfoLog(object, length, nullptr, log.data());
   while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
   return log;
 }
@@ -25,8 +29,8 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader does not compile: " +
-            InfoLog(shader, false);
+    error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+            " shader does not compile: " + InfoLog(shader, false);
     glDeleteShader(shader);
     return 0;
   }
@@ -36,8 +40,9 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
 }  // namespace
 
 bool IsSampler(GLenum type) {
-  return type == GL_SAMPLER_2D || type == GL_SAMPLER_3D || type == GL_SAMPLER_CUBE || type == GL_SAMPLER_2D_SHADOW ||
-         type == GL_SAMPLER_2D_ARRAY || type == GL_INT_SAMPLER_2D || type == GL_UNSIGNED_INT_SAMPLER_2D;
+  return type == GL_SAMPLER_2D || type == GL_SAMPLER_3D || type == GL_SAMPLER_CUBE ||
+         type == GL_SAMPLER_2D_SHADOW || type == GL_SAMPLER_2D_ARRAY || type == GL_INT_SAMPLER_2D ||
+         type == GL_UNSIGNED_INT_SAMPLER_2D;
 }
 
 std::optional<GlProgram> BuildGlProgram(const ShaderSources& sources, std::string& error) {
@@ -97,27 +102,43 @@ bool Fits(GLenum type, const UniformValue& value) {
     case GL_BOOL:
     case GL_UNSIGNED_INT:
       return std::holds_alternative<float>(value) || std::holds_alternative<int>(value);
-    case GL_FLOAT_VEC2: return std::holds_alternative<maths::vector2>(value);
-    case GL_FLOAT_VEC3: return std::holds_alternative<maths::vector3>(value);
-    case GL_FLOAT_VEC4: return std::holds_alternative<maths::vector4>(value);
-    case GL_FLOAT_MAT3: return std::holds_alternative<maths::Matrix33>(value);
-    case GL_FLOAT_MAT4: return std::holds_alternative<maths::Matrix44>(value);
-    default: return IsSampler(type) && std::holds_alternative<TextureHandle>(value);
+    case GL_FLOAT_VEC2:
+      return std::holds_alternative<maths::vector2>(value);
+    case GL_FLOAT_VEC3:
+      return std::holds_alternative<maths::vector3>(value);
+    case GL_FLOAT_VEC4:
+      return std::holds_alternative<maths::vector4>(value);
+    case GL_FLOAT_MAT3:
+      return std::holds_alternative<maths::Matrix33>(value);
+    case GL_FLOAT_MAT4:
+      return std::holds_alternative<maths::Matrix44>(value);
+    default:
+      return IsSampler(type) && std::holds_alternative<TextureHandle>(value);
   }
 }
 
 const char* GlTypeName(GLenum type) {
   switch (type) {
-    case GL_FLOAT: return "float";
-    case GL_INT: return "int";
-    case GL_BOOL: return "bool";
-    case GL_UNSIGNED_INT: return "uint";
-    case GL_FLOAT_VEC2: return "vec2";
-    case GL_FLOAT_VEC3: return "vec3";
-    case GL_FLOAT_VEC4: return "vec4";
-    case GL_FLOAT_MAT3: return "mat3";
-    case GL_FLOAT_MAT4: return "mat4";
-    default: return IsSampler(type) ? "sampler" : "unsupported type";
+    case GL_FLOAT:
+      return "float";
+    case GL_INT:
+      return "int";
+    case GL_BOOL:
+      return "bool";
+    case GL_UNSIGNED_INT:
+      return "uint";
+    case GL_FLOAT_VEC2:
+      return "vec2";
+    case GL_FLOAT_VEC3:
+      return "vec3";
+    case GL_FLOAT_VEC4:
+      return "vec4";
+    case GL_FLOAT_MAT3:
+      return "mat3";
+    case GL_FLOAT_MAT4:
+      return "mat4";
+    default:
+      return IsSampler(type) ? "sampler" : "unsupported type";
   }
 }
 
@@ -126,9 +147,12 @@ void SetUniform(const UniformInfo& info, const UniformValue& value) {
       [&](const auto& v) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, float> || std::is_same_v<T, int>) {
-          if (info.type == GL_FLOAT) glUniform1f(info.location, static_cast<float>(v));
-          else if (info.type == GL_UNSIGNED_INT) glUniform1ui(info.location, static_cast<GLuint>(v));
-          else glUniform1i(info.location, static_cast<GLint>(v));
+          if (info.type == GL_FLOAT)
+            glUniform1f(info.location, static_cast<float>(v));
+          else if (info.type == GL_UNSIGNED_INT)
+            glUniform1ui(info.location, static_cast<GLuint>(v));
+          else
+            glUniform1i(info.location, static_cast<GLint>(v));
         } else if constexpr (std::is_same_v<T, maths::vector2>) {
           glUniform2fv(info.location, 1, glm::value_ptr(v));
         } else if constexpr (std::is_same_v<T, maths::vector3>) {

@@ -33,13 +33,15 @@ std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, int channels, s
   // memory is taken.
   if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &stored) &&
       (width > kMaxImageSide || height > kMaxImageSide)) {
-    ILogSystem::Instance().Error("image " + std::string(what) + " is too large (" + std::to_string(width) + "x" +
-                                 std::to_string(height) + ")");
+    ILogSystem::Instance().Error("image " + std::string(what) + " is too large (" + std::to_string(width) +
+                                 "x" + std::to_string(height) + ")");
     return std::nullopt;
   }
-  stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &stored, channels);
+  stbi_uc* data =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &stored, channels);
   if (!data) {
-    ILogSystem::Instance().Error("image " + std::string(what) + " cannot be decoded: " + stbi_failure_reason());
+    ILogSystem::Instance().Error("image " + std::string(what) +
+                                 " cannot be decoded: " + stbi_failure_reason());
     return std::nullopt;
   }
   Image image;
@@ -90,8 +92,8 @@ std::vector<uint8_t> EncodePng(const Image& image) {
     ILogSystem::Instance().Error("PNG encoding: the image is empty or its pixels do not match its size");
     return out;
   }
-  if (!stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, image.channels, image.pixels.data(),
-                              image.width * image.channels)) {
+  if (!stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, image.channels,
+                              image.pixels.data(), image.width * image.channels)) {
     ILogSystem::Instance().Error("PNG encoding failed");
     out.clear();
   }
@@ -104,8 +106,8 @@ std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
     ILogSystem::Instance().Error("JPEG encoding: the image is empty or its pixels do not match its size");
     return out;
   }
-  if (!stbi_write_jpg_to_func(AppendBytes, &out, image.width, image.height, image.channels, image.pixels.data(),
-                              std::clamp(quality, 1, 100))) {
+  if (!stbi_write_jpg_to_func(AppendBytes, &out, image.width, image.height, image.channels,
+                              image.pixels.data(), std::clamp(quality, 1, 100))) {
     ILogSystem::Instance().Error("JPEG encoding failed");
     out.clear();
   }

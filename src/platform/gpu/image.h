@@ -15,7 +15,9 @@ struct Image {
   std::vector<uint8_t> pixels;
 
   bool empty() const { return width <= 0 || height <= 0; }
-  const uint8_t* at(int x, int y) const { return pixels.data() + (static_cast<size_t>(y) * width + x) * channels; }
+  const uint8_t* at(int x, int y) const {
+    return pixels.data() + (static_cast<size_t>(y) * width + x) * channels;
+  }
   uint8_t* at(int x, int y) { return pixels.data() + (static_cast<size_t>(y) * width + x) * channels; }
 };
 

@@ -32,7 +32,7 @@ struct DeclaredParameter {
 struct MaterialDefine {
   std::string name;
   RenderState state;
-  std::vector<std::string> vertex_parts;    // shader function names, called in order by main()
+  std::vector<std::string> vertex_parts;  // shader function names, called in order by main()
   std::vector<std::string> fragment_parts;
   ParameterList defaults;                   // PARAMETERS block: uniform values set at creation
   std::vector<DeclaredParameter> declared;  // PARAMETERS block: every item, in order

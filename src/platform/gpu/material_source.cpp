@@ -72,8 +72,9 @@ std::string Main(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-std::optional<ShaderSources> AssembleShaderSources(const MaterialDefinition& definition, const MaterialDefine& define,
-                                                   const PathResolver& resolver, std::string_view source) {
+std::optional<ShaderSources> AssembleShaderSources(const MaterialDefinition& definition,
+                                                   const MaterialDefine& define, const PathResolver& resolver,
+                                                   std::string_view source) {
   auto& log = corelib::ILogSystem::Instance();
   const std::string where = "material " + std::string(source) + " (" + define.name + "): ";
   if (define.vertex_parts.empty() || define.fragment_parts.empty()) {
@@ -92,8 +93,8 @@ std::optional<ShaderSources> AssembleShaderSources(const MaterialDefinition& def
       log.Error(where + "include " + include + " cannot be read");
       return std::nullopt;
     }
-    Sections sections = SplitShaderFile(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-                                        include);
+    Sections sections = SplitShaderFile(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), include);
     out.vertex += sections.vertex;
     out.fragment += sections.fragment;
   }

@@ -28,7 +28,8 @@ inline constexpr int kAttributeColor0 = 2;
 
 // Logs (with `source`) and answers nothing when an include cannot be resolved or read, or a stage
 // has no parts.
-std::optional<ShaderSources> AssembleShaderSources(const MaterialDefinition& definition, const MaterialDefine& define,
-                                                   const PathResolver& resolver, std::string_view source);
+std::optional<ShaderSources> AssembleShaderSources(const MaterialDefinition& definition,
+                                                   const MaterialDefine& define, const PathResolver& resolver,
+                                                   std::string_view source);
 
 }  // namespace glimmora::gpu

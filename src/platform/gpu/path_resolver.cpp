@@ -10,7 +10,9 @@ namespace glimmora::gpu {
 #define GLIMMORA_RESOURCE_DIR "resources"
 #endif
 
-std::string DefaultResourceRoot() { return GLIMMORA_RESOURCE_DIR; }
+std::string DefaultResourceRoot() {
+  return GLIMMORA_RESOURCE_DIR;
+}
 
 PathResolver DefaultPathResolver(std::string resource_root) {
   return [root = std::move(resource_root)](std::string_view path) -> std::string {

@@ -24,7 +24,9 @@ MaterialHandle PostEffectHost::CreateMaterial(std::string_view path) {
   return material;
 }
 
-RenderObject PostEffectHost::CreateRenderObject() { return RenderObject{}; }
+RenderObject PostEffectHost::CreateRenderObject() {
+  return RenderObject{};
+}
 
 RenderObject PostEffectHost::CreateRenderObject(const MeshData& mesh) {
   MeshHandle handle = device_.CreateMesh(mesh);
@@ -55,7 +57,8 @@ void PostEffectHost::SetResizeviewFlag(RenderTargetHandle target, bool follow) {
 }
 
 void PostEffectHost::RegisterScriptParameter(std::string_view name) {
-  if (std::find(parameters_.begin(), parameters_.end(), name) == parameters_.end()) parameters_.emplace_back(name);
+  if (std::find(parameters_.begin(), parameters_.end(), name) == parameters_.end())
+    parameters_.emplace_back(name);
 }
 
 std::vector<MaterialHandle> PostEffectHost::GetMaterials() const {

@@ -4,7 +4,8 @@
 
 namespace glimmora::gpu {
 
-bool RenderContext::BeginRenderPass(RenderTargetHandle target, uint32_t clear_flags, const maths::vector4& color) {
+bool RenderContext::BeginRenderPass(RenderTargetHandle target, uint32_t clear_flags,
+                                    const maths::vector4& color) {
   if (target_) EndRenderPass();
   if (device_.GetTargetSize(target).width == 0) {
     corelib::ILogSystem::Instance().Error("BeginRenderPass: unknown render target");
@@ -39,7 +40,9 @@ bool RenderContext::Draw(const RenderObject& object, MaterialHandle material) {
   return device_.Draw(call);
 }
 
-void RenderContext::EndRenderPass() { target_ = {}; }
+void RenderContext::EndRenderPass() {
+  target_ = {};
+}
 
 bool RenderContext::ClearBuffer(uint32_t clear_flags, const maths::vector4& color) {
   if (!target_) {

@@ -14,7 +14,8 @@ class RenderContext {
 
   // Starts a pass into `target`, clearing what `clear_flags` (clear::k...) name. A pass still
   // open is ended first.
-  bool BeginRenderPass(RenderTargetHandle target, uint32_t clear_flags, const maths::vector4& color = {0, 0, 0, 0});
+  bool BeginRenderPass(RenderTargetHandle target, uint32_t clear_flags,
+                       const maths::vector4& color = {0, 0, 0, 0});
   // Draws into the open pass; no material: the object's own (push form). Logged and false
   // outside a pass or without any material.
   bool Draw(const RenderObject& object, MaterialHandle material = {});

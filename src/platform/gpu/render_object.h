@@ -6,8 +6,8 @@
 namespace glimmora::gpu {
 
 struct RenderObject {
-  MeshHandle mesh;           // none: the built-in full-screen quad
-  MaterialHandle material;   // the push form's own material; none for the pass form
+  MeshHandle mesh;          // none: the built-in full-screen quad
+  MaterialHandle material;  // the push form's own material; none for the pass form
   // The full-screen quad samples render-target textures upright (they are stored bottom-up).
   bool flip = true;
   // False only for what a failed creation answers (no mesh, no material, no quad).

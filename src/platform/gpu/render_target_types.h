@@ -20,7 +20,7 @@ struct RenderTargetDesc {
   int width = 0;
   int height = 0;
   SwapTag swap_tag = SwapTag::Unique;
-  int color_attachments = 1;                  // 0, 1 or 2
+  int color_attachments = 1;  // 0, 1 or 2
   PixelFormat color_format = PixelFormat::RGBA8;
   bool depth_stencil = false;
   // A target that follows the view keeps its size as a fraction of the view (set from the view

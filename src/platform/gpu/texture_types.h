@@ -7,11 +7,11 @@
 namespace glimmora::gpu {
 
 enum class PixelFormat {
-  Auto,             // as the source gives it (files decode to RGBA8)
+  Auto,  // as the source gives it (files decode to RGBA8)
   R8,
   RGB8,
   RGBA8,
-  RGBA16F,          // half-float colour, for HDR chains
+  RGBA16F,  // half-float colour, for HDR chains
   Depth24Stencil8,
 };
 
@@ -20,7 +20,14 @@ int ChannelCount(PixelFormat format);
 
 enum class Wrap { ClampToEdge, Repeat, MirroredRepeat };
 
-enum class Filter { Nearest, Linear, NearestMipmapNearest, LinearMipmapNearest, NearestMipmapLinear, LinearMipmapLinear };
+enum class Filter {
+  Nearest,
+  Linear,
+  NearestMipmapNearest,
+  LinearMipmapNearest,
+  NearestMipmapLinear,
+  LinearMipmapLinear
+};
 
 bool UsesMipmaps(Filter filter);
 

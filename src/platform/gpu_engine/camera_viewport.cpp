@@ -7,7 +7,8 @@
 
 namespace glimmora::gpu_engine {
 
-std::optional<gpu::Viewport> CameraViewport(const engine::CameraComponent& camera, const engine::RenderTargetEntity* target,
+std::optional<gpu::Viewport> CameraViewport(const engine::CameraComponent& camera,
+                                            const engine::RenderTargetEntity* target,
                                             gpu::TextureSize targetSize) {
   const int width = targetSize.width, height = targetSize.height;
   if (width <= 0 || height <= 0) return std::nullopt;
@@ -35,7 +36,8 @@ std::optional<gpu::Viewport> CameraViewport(const engine::CameraComponent& camer
   if (x >= width || y >= height || x + w <= 0 || y + h <= 0) return std::nullopt;
   if (x == 0 && y == 0 && w == width && h == height) return gpu::Viewport{};
   constexpr long kLargest = 1L << 20;  // keeps absurd sizes within int; GL clamps to its own limit
-  return gpu::Viewport{static_cast<int>(std::clamp(x, -kLargest, kLargest)), static_cast<int>(std::clamp(y, -kLargest, kLargest)),
+  return gpu::Viewport{static_cast<int>(std::clamp(x, -kLargest, kLargest)),
+                       static_cast<int>(std::clamp(y, -kLargest, kLargest)),
                        static_cast<int>(std::min(w, kLargest)), static_cast<int>(std::min(h, kLargest))};
 }
 

@@ -17,7 +17,8 @@ namespace glimmora::gpu_engine {
 
 // The rectangle in the target's pixels; width 0 when it is the whole target; none when nothing of
 // the target is left.
-std::optional<gpu::Viewport> CameraViewport(const engine::CameraComponent& camera, const engine::RenderTargetEntity* target,
+std::optional<gpu::Viewport> CameraViewport(const engine::CameraComponent& camera,
+                                            const engine::RenderTargetEntity* target,
                                             gpu::TextureSize targetSize);
 
 }  // namespace glimmora::gpu_engine

@@ -11,30 +11,42 @@ namespace {
 
 gpu::Wrap WrapOf(engine::TextureWrap wrap) {
   switch (wrap) {
-    case engine::TW_CLAMP_TO_EDGE: return gpu::Wrap::ClampToEdge;
-    case engine::TW_MIRRORED_REPEAT: return gpu::Wrap::MirroredRepeat;
-    default: return gpu::Wrap::Repeat;
+    case engine::TW_CLAMP_TO_EDGE:
+      return gpu::Wrap::ClampToEdge;
+    case engine::TW_MIRRORED_REPEAT:
+      return gpu::Wrap::MirroredRepeat;
+    default:
+      return gpu::Wrap::Repeat;
   }
 }
 
 gpu::Filter FilterOf(engine::TextureFilter filter, bool minifying) {
   switch (filter) {
-    case engine::TF_NEAREST: return gpu::Filter::Nearest;
-    case engine::TF_LINEAR_MIPMAP_LINEAR: return minifying ? gpu::Filter::LinearMipmapLinear : gpu::Filter::Linear;
-    default: return gpu::Filter::Linear;
+    case engine::TF_NEAREST:
+      return gpu::Filter::Nearest;
+    case engine::TF_LINEAR_MIPMAP_LINEAR:
+      return minifying ? gpu::Filter::LinearMipmapLinear : gpu::Filter::Linear;
+    default:
+      return gpu::Filter::Linear;
   }
 }
 
 gpu::PrimitiveMode ModeOf(engine::RenderMode mode) {
   switch (mode) {
-    case engine::RM_TRIANGLE_STRIP: return gpu::PrimitiveMode::TriangleStrip;
-    case engine::RM_LINES: return gpu::PrimitiveMode::Lines;
-    case engine::RM_POINTS: return gpu::PrimitiveMode::Points;
-    default: return gpu::PrimitiveMode::Triangles;
+    case engine::RM_TRIANGLE_STRIP:
+      return gpu::PrimitiveMode::TriangleStrip;
+    case engine::RM_LINES:
+      return gpu::PrimitiveMode::Lines;
+    case engine::RM_POINTS:
+      return gpu::PrimitiveMode::Points;
+    default:
+      return gpu::PrimitiveMode::Triangles;
   }
 }
 
-int Pixels(float size) { return static_cast<int>(std::lround(size)); }
+int Pixels(float size) {
+  return static_cast<int>(std::lround(size));
+}
 
 bool Gone(const std::weak_ptr<const corelib::NativeObject>& owner) {
   auto object = owner.lock();
@@ -48,7 +60,9 @@ bool Same(const Copy& copy, const corelib::NativeObject& object) {
   return held && held.get() == &object;
 }
 
-const std::string& SlotName(int slot) { return engine::Engine::Instance().GetMaterialSystem().GetSlotName(slot); }
+const std::string& SlotName(int slot) {
+  return engine::Engine::Instance().GetMaterialSystem().GetSlotName(slot);
+}
 
 }  // namespace
 
@@ -60,19 +74,27 @@ gpu::Sampling SamplingOf(const engine::TextureEntity& texture) {
   sampling.wrap_t = WrapOf(t);
   sampling.min_filter = FilterOf(min, true);
   sampling.mag_filter = FilterOf(mag, false);
-  if (texture.GetMipmap() && sampling.min_filter == gpu::Filter::Linear) sampling.min_filter = gpu::Filter::LinearMipmapLinear;
+  if (texture.GetMipmap() && sampling.min_filter == gpu::Filter::Linear)
+    sampling.min_filter = gpu::Filter::LinearMipmapLinear;
   return sampling;
 }
 
 gpu::SwapTag SwapTagOf(engine::SwapTag tag) {
   switch (tag) {
-    case engine::ST_SWAP_A: return gpu::SwapTag::A;
-    case engine::ST_SWAP_B: return gpu::SwapTag::B;
-    case engine::ST_SWAP_C: return gpu::SwapTag::C;
-    case engine::ST_SWAP_D: return gpu::SwapTag::D;
-    case engine::ST_SWAP_E: return gpu::SwapTag::E;
-    case engine::ST_SWAP_F: return gpu::SwapTag::F;
-    case engine::ST_SWAP_UNIQUE: break;
+    case engine::ST_SWAP_A:
+      return gpu::SwapTag::A;
+    case engine::ST_SWAP_B:
+      return gpu::SwapTag::B;
+    case engine::ST_SWAP_C:
+      return gpu::SwapTag::C;
+    case engine::ST_SWAP_D:
+      return gpu::SwapTag::D;
+    case engine::ST_SWAP_E:
+      return gpu::SwapTag::E;
+    case engine::ST_SWAP_F:
+      return gpu::SwapTag::F;
+    case engine::ST_SWAP_UNIQUE:
+      break;
   }
   return gpu::SwapTag::Unique;
 }
@@ -111,9 +133,12 @@ gpu::TextureHandle EngineResources::Texture(const engine::TextureEntity& texture
       gpu::RenderTargetHandle handle = Target(*target);
       if (!handle) return {};
       switch (shown->GetAttachmentKind()) {
-        case engine::TA_COLOR_1: return device_.GetAttachment(handle, gpu::Attachment::Color1);
-        case engine::TA_DEPTH_STENCIL: return device_.GetAttachment(handle, gpu::Attachment::DepthStencil);
-        default: return device_.GetAttachment(handle, gpu::Attachment::Color0);
+        case engine::TA_COLOR_1:
+          return device_.GetAttachment(handle, gpu::Attachment::Color1);
+        case engine::TA_DEPTH_STENCIL:
+          return device_.GetAttachment(handle, gpu::Attachment::DepthStencil);
+        default:
+          return device_.GetAttachment(handle, gpu::Attachment::Color0);
       }
     }
     case Source::Host: {
@@ -130,8 +155,10 @@ gpu::TextureHandle EngineResources::Texture(const engine::TextureEntity& texture
       return handle;
     }
     case Source::File:
-    case Source::Buffer: return OwnTexture(*shown);
-    default: return {};
+    case Source::Buffer:
+      return OwnTexture(*shown);
+    default:
+      return {};
   }
 }
 
@@ -198,7 +225,8 @@ gpu::MaterialHandle EngineResources::Material(const engine::MaterialEntity& mate
 gpu::MaterialHandle EngineResources::Build(const engine::MaterialEntity& material) {
   const std::string& source = material.GetPath().empty() ? material.GetText() : material.GetPath();
   auto it = materials_.find(&material);
-  if (it != materials_.end() && Same(it->second, material) && (!it->second.owned || it->second.source == source))
+  if (it != materials_.end() && Same(it->second, material) &&
+      (!it->second.owned || it->second.source == source))
     return it->second.handle;
   if (it != materials_.end()) {
     if (it->second.owned) device_.DestroyMaterial(it->second.handle);
@@ -210,14 +238,15 @@ gpu::MaterialHandle EngineResources::Build(const engine::MaterialEntity& materia
   // A material that fails is remembered as failed, so that it is not compiled again every frame.
   materials_[&material] = MaterialCopy{material.weak_from_this(), handle, source, true};
   if (!handle && reported_.insert("material:" + source).second)
-    corelib::ILogSystem::Instance().Error("renders with the material " +
-                                          (material.GetPath().empty() ? std::string("text") : material.GetPath()) +
-                                          " are not drawn");
+    corelib::ILogSystem::Instance().Error(
+        "renders with the material " +
+        (material.GetPath().empty() ? std::string("text") : material.GetPath()) + " are not drawn");
   return handle;
 }
 
 void EngineResources::Adopt(const engine::MaterialEntity& material, gpu::MaterialHandle handle) {
-  if (auto it = materials_.find(&material); it != materials_.end() && it->second.owned && it->second.handle != handle)
+  if (auto it = materials_.find(&material);
+      it != materials_.end() && it->second.owned && it->second.handle != handle)
     device_.DestroyMaterial(it->second.handle);
   materials_[&material] = MaterialCopy{material.weak_from_this(), handle, material.GetPath(), false};
 }
@@ -277,7 +306,8 @@ gpu::MeshHandle EngineResources::Mesh(const engine::RenderComponent& render) {
     handle = device_.CreateMesh(data);
     if (!handle) return {};
   }
-  meshes_[vertices.get()] = MeshCopy{vertices->weak_from_this(), handle, vertices->Revision(), indexRevision, indices.get()};
+  meshes_[vertices.get()] =
+      MeshCopy{vertices->weak_from_this(), handle, vertices->Revision(), indexRevision, indices.get()};
   vertices->TakeDirtyRange();
   return handle;
 }
@@ -289,7 +319,8 @@ std::optional<gpu::UniformValue> EngineResources::Uniform(const core::Value& val
   if (const auto* v = value.as<maths::vector2>()) return gpu::UniformValue(*v);
   if (const auto* v = value.as<maths::vector3>()) return gpu::UniformValue(*v);
   if (const auto* v = value.as<maths::vector4>()) return gpu::UniformValue(*v);
-  if (const auto* c = value.as<maths::Color>()) return gpu::UniformValue(maths::vector4(c->r, c->g, c->b, c->a));
+  if (const auto* c = value.as<maths::Color>())
+    return gpu::UniformValue(maths::vector4(c->r, c->g, c->b, c->a));
   if (const auto* m = value.as<maths::Matrix33>()) return gpu::UniformValue(*m);
   if (const auto* m = value.as<maths::Matrix44>()) return gpu::UniformValue(*m);
   if (auto texture = value.asHandleOf<engine::TextureEntity>()) return gpu::UniformValue(Texture(*texture));
@@ -298,7 +329,8 @@ std::optional<gpu::UniformValue> EngineResources::Uniform(const core::Value& val
   return std::nullopt;
 }
 
-gpu::ParameterList EngineResources::Parameters(const engine::MaterialEntity& material, const engine::RenderComponent* render) {
+gpu::ParameterList EngineResources::Parameters(const engine::MaterialEntity& material,
+                                               const engine::RenderComponent* render) {
   gpu::ParameterList out;
   auto add = [&](int slot, const core::Value& value) {
     const std::string& name = SlotName(slot);
@@ -315,22 +347,34 @@ gpu::ParameterList EngineResources::Parameters(const engine::MaterialEntity& mat
 
 void EngineResources::Sweep() {
   for (auto it = meshes_.begin(); it != meshes_.end();) {
-    if (!Gone(it->second.owner)) { ++it; continue; }
+    if (!Gone(it->second.owner)) {
+      ++it;
+      continue;
+    }
     device_.DestroyMesh(it->second.handle);
     it = meshes_.erase(it);
   }
   for (auto it = materials_.begin(); it != materials_.end();) {
-    if (!Gone(it->second.owner)) { ++it; continue; }
+    if (!Gone(it->second.owner)) {
+      ++it;
+      continue;
+    }
     if (it->second.owned) device_.DestroyMaterial(it->second.handle);
     it = materials_.erase(it);
   }
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (!Gone(it->second.owner)) { ++it; continue; }
+    if (!Gone(it->second.owner)) {
+      ++it;
+      continue;
+    }
     device_.DestroyTexture(it->second.handle);
     it = textures_.erase(it);
   }
   for (auto it = targets_.begin(); it != targets_.end();) {
-    if (!Gone(it->second.owner)) { ++it; continue; }
+    if (!Gone(it->second.owner)) {
+      ++it;
+      continue;
+    }
     device_.DestroyRenderTarget(it->second.handle);
     it = targets_.erase(it);
   }

@@ -41,7 +41,8 @@ class EngineResources {
   // A value of the dynamic layer as a uniform: numbers, vectors, colours, matrices, textures.
   std::optional<gpu::UniformValue> Uniform(const core::Value& value);
   // The material's values and textures by slot name, then the render's over them.
-  gpu::ParameterList Parameters(const engine::MaterialEntity& material, const engine::RenderComponent* render);
+  gpu::ParameterList Parameters(const engine::MaterialEntity& material,
+                                const engine::RenderComponent* render);
 
   // Gives back the copies of objects that are released or gone.
   void Sweep();

@@ -53,7 +53,8 @@ void GpuRenderDevice::BeginFrame() {
   inFrame_ = true;
 }
 
-void GpuRenderDevice::BeginCamera(const engine::CameraComponent& camera, const engine::RenderTargetEntity* target) {
+void GpuRenderDevice::BeginCamera(const engine::CameraComponent& camera,
+                                  const engine::RenderTargetEntity* target) {
   if (!inFrame_) BeginFrame();
   gpu::CameraView view;
   view.id = reinterpret_cast<std::uintptr_t>(&camera);
@@ -68,16 +69,19 @@ void GpuRenderDevice::BeginCamera(const engine::CameraComponent& camera, const e
   if (target) {
     gpu::RenderTargetHandle handle = resources_.Target(*target);
     if (!handle) {
-      corelib::ILogSystem::Instance().Error("camera " + view.name + ": its render target cannot be drawn into");
+      corelib::ILogSystem::Instance().Error("camera " + view.name +
+                                            ": its render target cannot be drawn into");
       current_ = nullptr;
       return;
     }
     view.targets.push_back(handle);
   }
-  auto viewport = CameraViewport(camera, target, device_.GetTargetSize(target ? view.targets.back() : device_.GetOutputTarget()));
+  auto viewport = CameraViewport(
+      camera, target, device_.GetTargetSize(target ? view.targets.back() : device_.GetOutputTarget()));
   if (!viewport) {
     if (reported_.insert(view.id).second)
-      corelib::ILogSystem::Instance().Error("camera " + view.name + ": its viewport leaves nothing of its target");
+      corelib::ILogSystem::Instance().Error("camera " + view.name +
+                                            ": its viewport leaves nothing of its target");
     current_ = nullptr;
     return;
   }

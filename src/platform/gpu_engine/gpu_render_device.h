@@ -5,8 +5,8 @@
 // its render target attached last or the device's output, the part of it that the camera's
 // viewport and fixed resolution give, its enabled post effects in queue order with Original, Scene
 // and Output chained) and draws it when the frame ends. Engine resources get their GPU copies on
-// first use; materials are compiled when the engine builds them. Paths of materials, shaders and images are resolved through the
-// core file service, so every prefix it knows reaches files.
+// first use; materials are compiled when the engine builds them. Paths of materials, shaders and images are
+// resolved through the core file service, so every prefix it knows reaches files.
 //
 // Install puts the device into the framework and its post-effect host into the post-effect
 // service; Uninstall puts the null device back. Post effects made ready before Install start when
@@ -49,7 +49,9 @@ class GpuRenderDevice : public engine::IRenderDevice {
   EngineResources& Resources() { return resources_; }
   const std::shared_ptr<GpuPostEffectScriptHost>& PostEffects() const { return postEffects_; }
   // The GPU target that an engine target draws into (made when first asked).
-  gpu::RenderTargetHandle TargetOf(const engine::RenderTargetEntity& target) { return resources_.Target(target); }
+  gpu::RenderTargetHandle TargetOf(const engine::RenderTargetEntity& target) {
+    return resources_.Target(target);
+  }
   // Whether the last frame drew without faults, and the names of its cameras in drawing order.
   bool LastFrameDrawn() const { return drawn_; }
   const std::vector<std::string>& LastFrameCameras() const { return frame_.LastFrameCameras(); }

@@ -21,7 +21,8 @@ void GpuPostEffectScriptHost::RegisterEffect(std::string scriptPath, Factory fac
   factories_.emplace_back(std::move(scriptPath), std::move(factory));
 }
 
-const GpuPostEffectScriptHost::Factory* GpuPostEffectScriptHost::FactoryFor(const engine::PostEffectEntity& effect) const {
+const GpuPostEffectScriptHost::Factory* GpuPostEffectScriptHost::FactoryFor(
+    const engine::PostEffectEntity& effect) const {
   const std::string_view wanted = engine::StripPathPrefix(effect.GetScriptPath());
   for (const auto& [path, factory] : factories_)
     if (engine::StripPathPrefix(path) == wanted) return &factory;
@@ -30,7 +31,9 @@ const GpuPostEffectScriptHost::Factory* GpuPostEffectScriptHost::FactoryFor(cons
   return fallback_ ? &fallback_ : nullptr;
 }
 
-bool GpuPostEffectScriptHost::Initialize(engine::PostEffectEntity& effect) { return Start(effect, true); }
+bool GpuPostEffectScriptHost::Initialize(engine::PostEffectEntity& effect) {
+  return Start(effect, true);
+}
 
 bool GpuPostEffectScriptHost::Start(engine::PostEffectEntity& effect, bool takeQueue) {
   auto& log = corelib::ILogSystem::Instance();
@@ -91,8 +94,10 @@ std::shared_ptr<gpu::PostEffectEntity> GpuPostEffectScriptHost::Prepare(engine::
   }
   Running& running = it->second;
   running.gpu->SetQueue(static_cast<int>(effect.Queue()));
-  if (effect.Active()) running.gpu->Enable();
-  else running.gpu->Disable();
+  if (effect.Active())
+    running.gpu->Enable();
+  else
+    running.gpu->Disable();
   // Values written on the effect's materials through the engine reach the GPU materials.
   for (const auto& [material, handle] : running.materials) {
     for (const auto& [name, value] : resources_.Parameters(*material, nullptr))

@@ -35,7 +35,8 @@ class GpuPostEffectScriptHost : public engine::IPostEffectScriptHost {
   void SetFallback(Factory factory) { fallback_ = std::move(factory); }
 
   bool Initialize(engine::PostEffectEntity& effect) override;
-  void SetParameter(engine::PostEffectEntity& effect, std::string_view name, const core::Value& value) override;
+  void SetParameter(engine::PostEffectEntity& effect, std::string_view name,
+                    const core::Value& value) override;
   void Release(engine::PostEffectEntity& effect) override;
 
   // The GPU entity of an engine entity, made ready for this frame (queue, active flag, material
@@ -57,7 +58,8 @@ class GpuPostEffectScriptHost : public engine::IPostEffectScriptHost {
   std::vector<std::pair<std::string, Factory>> factories_;
   Factory fallback_;
   std::map<const engine::PostEffectEntity*, Running> running_;
-  std::map<const engine::PostEffectEntity*, std::weak_ptr<const corelib::NativeObject>> failed_;  // late starts that failed
+  std::map<const engine::PostEffectEntity*, std::weak_ptr<const corelib::NativeObject>>
+      failed_;  // late starts that failed
 };
 
 }  // namespace glimmora::gpu_engine

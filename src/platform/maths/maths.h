@@ -25,11 +25,21 @@ using Matrix44 = glm::mat4;
 
 // Components of the vectors by 1-based position (1 = x ... 4 = w), as exported to native code. A
 // position outside 1..VolumeCount reads 0 and writes nothing.
-constexpr int VolumeCount(const vector1&) { return 1; }
-constexpr int VolumeCount(const vector2&) { return 2; }
-constexpr int VolumeCount(const vector3&) { return 3; }
-constexpr int VolumeCount(const vector4&) { return 4; }
-inline float GetVolume(const vector1& v, int i) { return i == 1 ? v.x : 0.0f; }
+constexpr int VolumeCount(const vector1&) {
+  return 1;
+}
+constexpr int VolumeCount(const vector2&) {
+  return 2;
+}
+constexpr int VolumeCount(const vector3&) {
+  return 3;
+}
+constexpr int VolumeCount(const vector4&) {
+  return 4;
+}
+inline float GetVolume(const vector1& v, int i) {
+  return i == 1 ? v.x : 0.0f;
+}
 inline void SetVolume(vector1& v, int i, float value) {
   if (i == 1) v.x = value;
 }

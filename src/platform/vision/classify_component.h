@@ -23,7 +23,8 @@ class ClassifyComponent : public IVisionComponent {
  public:
   using Person = std::vector<ClassifyAction>;
 
-  explicit ClassifyComponent(const std::shared_ptr<engine::Node>& host) : IVisionComponent(CT_CV_CLASSIFY, host) {}
+  explicit ClassifyComponent(const std::shared_ptr<engine::Node>& host)
+      : IVisionComponent(CT_CV_CLASSIFY, host) {}
 
   bool FaceExpression = false;
 

@@ -16,7 +16,8 @@ class SegmentComponent : public TextureResultComponent {
   static constexpr int cvFacePars_Int_Mouth = 3;
   static constexpr int cvSkySegment = 4;
 
-  explicit SegmentComponent(const std::shared_ptr<engine::Node>& host) : TextureResultComponent(CT_SEGMENT, host) {}
+  explicit SegmentComponent(const std::shared_ptr<engine::Node>& host)
+      : TextureResultComponent(CT_SEGMENT, host) {}
 
   corelib::NativePtr GetMask() const { return mask_; }
   // The entity the native side answers as its mask (the host may hand over one of its own).
@@ -44,7 +45,8 @@ class GPUSegmentComponent : public TextureResultComponent {
   static constexpr int cvGPU_Mask_Head = 7;
   static constexpr int cvGPU_Mask_Teeth = 8;
 
-  explicit GPUSegmentComponent(const std::shared_ptr<engine::Node>& host) : TextureResultComponent(CT_GPU_SEGMENT, host) {}
+  explicit GPUSegmentComponent(const std::shared_ptr<engine::Node>& host)
+      : TextureResultComponent(CT_GPU_SEGMENT, host) {}
 
   // The face the component works on.
   std::int64_t FaceID = 0;

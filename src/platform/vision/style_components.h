@@ -28,19 +28,22 @@ class StyleComponentBase : public TextureResultComponent {
 class StyleTransferComponent : public StyleComponentBase {
   GLIMMORA_ENGINE_TYPE()
  public:
-  explicit StyleTransferComponent(const std::shared_ptr<engine::Node>& host) : StyleComponentBase(CT_STYLE_TRANSFER, host) {}
+  explicit StyleTransferComponent(const std::shared_ptr<engine::Node>& host)
+      : StyleComponentBase(CT_STYLE_TRANSFER, host) {}
 };
 
 class FablonTransferComponent : public StyleComponentBase {
   GLIMMORA_ENGINE_TYPE()
  public:
-  explicit FablonTransferComponent(const std::shared_ptr<engine::Node>& host) : StyleComponentBase(CT_FABLON_TRANSFER, host) {}
+  explicit FablonTransferComponent(const std::shared_ptr<engine::Node>& host)
+      : StyleComponentBase(CT_FABLON_TRANSFER, host) {}
 };
 
 class AIMorphComponent : public StyleComponentBase {
   GLIMMORA_ENGINE_TYPE()
  public:
-  explicit AIMorphComponent(const std::shared_ptr<engine::Node>& host) : StyleComponentBase(CT_AI_MORPH, host) {}
+  explicit AIMorphComponent(const std::shared_ptr<engine::Node>& host)
+      : StyleComponentBase(CT_AI_MORPH, host) {}
 };
 
 class AIFaceTransferComponent : public StyleComponentBase {
@@ -81,7 +84,8 @@ class AIFaceTransferComponent : public StyleComponentBase {
   static constexpr int cvAIFace15 = 15;
   static constexpr int cvAIFaceOri15 = 115;
 
-  explicit AIFaceTransferComponent(const std::shared_ptr<engine::Node>& host) : StyleComponentBase(CT_AI_FACE_TRANSFER, host) {}
+  explicit AIFaceTransferComponent(const std::shared_ptr<engine::Node>& host)
+      : StyleComponentBase(CT_AI_FACE_TRANSFER, host) {}
 };
 
 }  // namespace glimmora::vision

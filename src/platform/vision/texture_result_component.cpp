@@ -13,7 +13,9 @@ namespace {
 
 template <class T>
 engine::ComponentMaker Maker() {
-  return [](const std::shared_ptr<engine::Node>& host) -> engine::ComponentPtr { return std::make_shared<T>(host); };
+  return [](const std::shared_ptr<engine::Node>& host) -> engine::ComponentPtr {
+    return std::make_shared<T>(host);
+  };
 }
 
 void BindMembers() {
@@ -21,7 +23,9 @@ void BindMembers() {
   core::NativeMember type;
   type.name = "Type";
   type.kind = core::NativeType::DT_INT;
-  type.get = [](const corelib::NativeObject& o) { return core::Int(static_cast<const TextureResultComponent&>(o).GetKind()); };
+  type.get = [](const corelib::NativeObject& o) {
+    return core::Int(static_cast<const TextureResultComponent&>(o).GetKind());
+  };
   type.set = [](corelib::NativeObject& o, const core::Value& v) {
     auto n = engine::ToNumber(v);
     if (n) static_cast<TextureResultComponent&>(o).SetKind(static_cast<int>(*n));
@@ -31,7 +35,9 @@ void BindMembers() {
   core::NativeMember face;
   face.name = "FaceID";
   face.kind = core::NativeType::DT_INT;
-  face.get = [](const corelib::NativeObject& o) { return core::Value::integer(static_cast<const GPUSegmentComponent&>(o).FaceID); };
+  face.get = [](const corelib::NativeObject& o) {
+    return core::Value::integer(static_cast<const GPUSegmentComponent&>(o).FaceID);
+  };
   face.set = [](corelib::NativeObject& o, const core::Value& v) {
     auto n = engine::ToNumber(v);
     if (n) static_cast<GPUSegmentComponent&>(o).FaceID = static_cast<std::int64_t>(*n);
@@ -43,14 +49,16 @@ void BindMembers() {
 }  // namespace
 
 const corelib::NativeTypeRecord& TextureResultComponent::Type() {
-  static const corelib::NativeTypeRecord& record = engine::RegisterEngineType("TextureResultComponent", &engine::IComponent::Type());
+  static const corelib::NativeTypeRecord& record =
+      engine::RegisterEngineType("TextureResultComponent", &engine::IComponent::Type());
   return record;
 }
 
-#define GLIMMORA_VISION_TYPE(Class, Base, Kind)                                                                    \
-  const corelib::NativeTypeRecord& Class::Type() {                                                                  \
-    static const corelib::NativeTypeRecord& record = engine::RegisterEngineType(#Class, Base, engine::ComponentFactory(Kind)); \
-    return record;                                                                                                  \
+#define GLIMMORA_VISION_TYPE(Class, Base, Kind)                                   \
+  const corelib::NativeTypeRecord& Class::Type() {                                \
+    static const corelib::NativeTypeRecord& record =                              \
+        engine::RegisterEngineType(#Class, Base, engine::ComponentFactory(Kind)); \
+    return record;                                                                \
   }
 
 GLIMMORA_VISION_TYPE(SegmentComponent, &TextureResultComponent::Type(), CT_SEGMENT)
@@ -62,7 +70,8 @@ GLIMMORA_VISION_TYPE(AIFaceTransferComponent, &StyleComponentBase::Type(), CT_AI
 #undef GLIMMORA_VISION_TYPE
 
 const corelib::NativeTypeRecord& StyleComponentBase::Type() {
-  static const corelib::NativeTypeRecord& record = engine::RegisterEngineType("StyleComponentBase", &TextureResultComponent::Type());
+  static const corelib::NativeTypeRecord& record =
+      engine::RegisterEngineType("StyleComponentBase", &TextureResultComponent::Type());
   return record;
 }
 
@@ -70,23 +79,31 @@ void RegisterTextureResultComponents() {
   static const bool registered = [] {
     engine::RegisterComponentType(CT_SEGMENT, SegmentComponent::Type(), Maker<SegmentComponent>());
     engine::RegisterComponentType(CT_GPU_SEGMENT, GPUSegmentComponent::Type(), Maker<GPUSegmentComponent>());
-    engine::RegisterComponentType(CT_STYLE_TRANSFER, StyleTransferComponent::Type(), Maker<StyleTransferComponent>());
-    engine::RegisterComponentType(CT_FABLON_TRANSFER, FablonTransferComponent::Type(), Maker<FablonTransferComponent>());
+    engine::RegisterComponentType(CT_STYLE_TRANSFER, StyleTransferComponent::Type(),
+                                  Maker<StyleTransferComponent>());
+    engine::RegisterComponentType(CT_FABLON_TRANSFER, FablonTransferComponent::Type(),
+                                  Maker<FablonTransferComponent>());
     engine::RegisterComponentType(CT_AI_MORPH, AIMorphComponent::Type(), Maker<AIMorphComponent>());
-    engine::RegisterComponentType(CT_AI_FACE_TRANSFER, AIFaceTransferComponent::Type(), Maker<AIFaceTransferComponent>());
+    engine::RegisterComponentType(CT_AI_FACE_TRANSFER, AIFaceTransferComponent::Type(),
+                                  Maker<AIFaceTransferComponent>());
     BindMembers();
     return true;
   }();
   (void)registered;
 }
 
-void TextureResultComponent::OnAwake() { MakeResults(); }
+void TextureResultComponent::OnAwake() {
+  MakeResults();
+}
 
-void TextureResultComponent::OnDestroy() { ReleaseResults(); }
+void TextureResultComponent::OnDestroy() {
+  ReleaseResults();
+}
 
 engine::TexturePtr TextureResultComponent::MakeResultTexture() {
   auto texture = std::make_shared<engine::TextureEntity>();
-  texture->PushMetadata(std::make_shared<engine::TextureBufferMetadata>(maths::vector2(1.0f, 1.0f), std::vector<std::uint8_t>(4, 0)));
+  texture->PushMetadata(std::make_shared<engine::TextureBufferMetadata>(maths::vector2(1.0f, 1.0f),
+                                                                        std::vector<std::uint8_t>(4, 0)));
   texture->CreateResource();
   return texture;
 }
@@ -110,9 +127,13 @@ void SegmentComponent::MakeResults() {
   if (!mask_) mask_ = MakeResultTexture();
 }
 
-void SegmentComponent::ReleaseResults() { ReleaseResult(mask_); }
+void SegmentComponent::ReleaseResults() {
+  ReleaseResult(mask_);
+}
 
-void GPUSegmentComponent::ReleaseResults() { ReleaseResult(mask_); }
+void GPUSegmentComponent::ReleaseResults() {
+  ReleaseResult(mask_);
+}
 
 void StyleComponentBase::MakeResults() {
   if (!style_) style_ = MakeResultTexture();

@@ -22,7 +22,8 @@ class IVisionComponent : public engine::IComponent {
  public:
   enum Mode : int { IMAGE = 0, VIDEO = 1 };
 
-  IVisionComponent(engine::ComponentType kind, const std::shared_ptr<engine::Node>& host) : IComponent(kind, host) {}
+  IVisionComponent(engine::ComponentType kind, const std::shared_ptr<engine::Node>& host)
+      : IComponent(kind, host) {}
 
   bool Enable = false;
   int Mode = VIDEO;

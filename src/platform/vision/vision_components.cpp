@@ -8,35 +8,38 @@ namespace glimmora::vision {
 using engine::RegisterEngineType;
 
 const corelib::NativeTypeRecord& IVisionComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("IVisionComponent", &engine::IComponent::Type());
+  static const corelib::NativeTypeRecord& record =
+      RegisterEngineType("IVisionComponent", &engine::IComponent::Type());
   return record;
 }
 
 const corelib::NativeTypeRecord& RecognitionComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
-      RegisterEngineType("RecognitionComponent", &IVisionComponent::Type(), engine::ComponentFactory(CT_CV_RECOGNITION));
+  static const corelib::NativeTypeRecord& record = RegisterEngineType(
+      "RecognitionComponent", &IVisionComponent::Type(), engine::ComponentFactory(CT_CV_RECOGNITION));
   return record;
 }
 
 const corelib::NativeTypeRecord& CatFaceComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
-      RegisterEngineType("CatFaceComponent", &IVisionComponent::Type(), engine::ComponentFactory(CT_CV_CATFACE));
+  static const corelib::NativeTypeRecord& record = RegisterEngineType(
+      "CatFaceComponent", &IVisionComponent::Type(), engine::ComponentFactory(CT_CV_CATFACE));
   return record;
 }
 
 const corelib::NativeTypeRecord& ClassifyComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
-      RegisterEngineType("ClassifyComponent", &IVisionComponent::Type(), engine::ComponentFactory(CT_CV_CLASSIFY));
+  static const corelib::NativeTypeRecord& record = RegisterEngineType(
+      "ClassifyComponent", &IVisionComponent::Type(), engine::ComponentFactory(CT_CV_CLASSIFY));
   return record;
 }
 
 const corelib::NativeTypeRecord& ARPlaneComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
-      RegisterEngineType("ARPlaneComponent", &engine::IComponent::Type(), engine::ComponentFactory(CT_AR_PLANE));
+  static const corelib::NativeTypeRecord& record = RegisterEngineType(
+      "ARPlaneComponent", &engine::IComponent::Type(), engine::ComponentFactory(CT_AR_PLANE));
   return record;
 }
 
-maths::vector2 IVisionComponent::GetDetectSize() const { return detectSize_; }
+maths::vector2 IVisionComponent::GetDetectSize() const {
+  return detectSize_;
+}
 
 core::Value RecognitionComponent::GetResult() const {
   CountRead();

@@ -33,9 +33,9 @@ core::TablePtr Make() {
   text("model_pbr_matrix_material_path", "comm:documents/material/pbr_skeleton%dbmatrix%s.material");
   text("model_pbr_material_path", "comm:documents/material/pbr.material");
   text("model_reflection_path", "comm:documents/material/nl_reflection.material");
-  for (const char* key : {"LAST_QUEUE_TEXTURE", "LAST_QUEUE_TEXTURE_FILTER", "LAST_QUEUE_TEXTURE_STICKER",
-                          "LAST_QUEUE_TEXTURE_FACE_BEAUTY", "LAST_QUEUE_TEXTURE_BACKGROUND",
-                          "LAST_QUEUE_TEXTURE_EDITORMAKEUP"})
+  for (const char* key :
+       {"LAST_QUEUE_TEXTURE", "LAST_QUEUE_TEXTURE_FILTER", "LAST_QUEUE_TEXTURE_STICKER",
+        "LAST_QUEUE_TEXTURE_FACE_BEAUTY", "LAST_QUEUE_TEXTURE_BACKGROUND", "LAST_QUEUE_TEXTURE_EDITORMAKEUP"})
     text(key, key);
   for (const char* kind : {"Camera", "Media", "Picture"}) text(kind, kind);
   return t;
@@ -48,8 +48,12 @@ const core::TablePtr& defiend() {
   return record;
 }
 
-std::string DefaultSceneName() { return core::ToText(defiend()->rawget("default_scene_name")); }
+std::string DefaultSceneName() {
+  return core::ToText(defiend()->rawget("default_scene_name"));
+}
 
-void SetDefaultSceneName(const std::string& name) { defiend()->rawset("default_scene_name", Value(name)); }
+void SetDefaultSceneName(const std::string& name) {
+  defiend()->rawset("default_scene_name", Value(name));
+}
 
 }  // namespace glimmora::render

@@ -37,16 +37,22 @@ void CameraNode::DeletePostEffect(PostEffect& effect) {
   effect.post = nullptr;
 }
 
-void CameraNode::CreatePerspectiveProjection(float a, float b, std::optional<float> c, std::optional<float> d) {
+void CameraNode::CreatePerspectiveProjection(float a, float b, std::optional<float> c,
+                                             std::optional<float> d) {
   if (!camera) return;
-  if (c && d) camera->CreatePerspectiveProjection(a, b, *c, *d);
-  else camera->CreatePerspectiveProjection(a, b);
+  if (c && d)
+    camera->CreatePerspectiveProjection(a, b, *c, *d);
+  else
+    camera->CreatePerspectiveProjection(a, b);
 }
 
-void CameraNode::CreateOrthographiProjection(float a, float b, std::optional<float> c, std::optional<float> d) {
+void CameraNode::CreateOrthographiProjection(float a, float b, std::optional<float> c,
+                                             std::optional<float> d) {
   if (!camera) return;
-  if (c && d) camera->CreateOrthographiProjection(a, b, *c, *d);
-  else camera->CreateOrthographiProjection(a, b);
+  if (c && d)
+    camera->CreateOrthographiProjection(a, b, *c, *d);
+  else
+    camera->CreateOrthographiProjection(a, b);
 }
 
 void CameraNode::Activate() {
@@ -58,7 +64,9 @@ void CameraNode::Deactivate() {
 void CameraNode::SetSequence(int sequence) {
   if (camera) camera->SetSequence(sequence);
 }
-int CameraNode::GetSequence() const { return camera ? camera->GetSequence() : 0; }
+int CameraNode::GetSequence() const {
+  return camera ? camera->GetSequence() : 0;
+}
 void CameraNode::SetSequenceCulling(bool on) {
   if (camera) camera->SetSequenceCulling(on);
 }
@@ -68,11 +76,15 @@ void CameraNode::AttachRenderTarget(const RenderTargetPtr& target) {
 void CameraNode::DetachRenderTarget() {
   if (camera) camera->DetachRenderTarget();
 }
-RenderTargetPtr CameraNode::GetAttachedRenderTarget() const { return camera ? camera->GetAttachedRenderTarget() : nullptr; }
+RenderTargetPtr CameraNode::GetAttachedRenderTarget() const {
+  return camera ? camera->GetAttachedRenderTarget() : nullptr;
+}
 void CameraNode::SetRenderWindow(const RenderTargetPtr& window) {
   if (camera) camera->AttachRenderTarget(window);
 }
-bool CameraNode::SetLayerMaskNothing() { return camera && camera->SetLayerMaskNothing(); }
+bool CameraNode::SetLayerMaskNothing() {
+  return camera && camera->SetLayerMaskNothing();
+}
 void CameraNode::AddLayerMask(LayerMask mask) {
   if (camera) camera->AddLayerMask(mask);
 }
@@ -82,7 +94,8 @@ void CameraNode::EraseLayerMask(LayerMask mask) {
 void CameraNode::CreateRealCameraProjection(float nearPlane, float farPlane) {
   if (camera) camera->CreateRealCameraProjection(nearPlane, farPlane);
 }
-void CameraNode::LookAt(const maths::vector3& position, const maths::vector3& target, const maths::vector3& up) {
+void CameraNode::LookAt(const maths::vector3& position, const maths::vector3& target,
+                        const maths::vector3& up) {
   if (camera) camera->LookAt(position, target, up);
 }
 void CameraNode::SetPosition(const maths::vector3& position) {
@@ -91,22 +104,48 @@ void CameraNode::SetPosition(const maths::vector3& position) {
 void CameraNode::SetForward(const maths::vector3& forward) {
   if (camera) camera->SetForward(forward);
 }
-maths::vector3 CameraNode::GetPosition() const { return camera ? camera->GetPosition() : maths::vector3(0.0f); }
-maths::vector3 CameraNode::GetForward() const { return camera ? camera->GetForward() : maths::vector3(0.0f, 0.0f, -1.0f); }
-maths::vector3 CameraNode::GetUp() const { return camera ? camera->GetUp() : maths::vector3(0.0f, 1.0f, 0.0f); }
-float CameraNode::GetNear() const { return camera ? camera->GetNear() : 0.0f; }
-float CameraNode::GetFar() const { return camera ? camera->GetFar() : 0.0f; }
-maths::Matrix44 CameraNode::GetView() const { return camera ? camera->GetView() : maths::Matrix44(1.0f); }
-maths::Matrix44 CameraNode::GetProject() const { return camera ? camera->GetProject() : maths::Matrix44(1.0f); }
-maths::Matrix44 CameraNode::GetViewProj() const { return camera ? camera->GetViewProj() : maths::Matrix44(1.0f); }
-Ray CameraNode::PickRay(const maths::vector2& point) const { return camera ? camera->PickRay(point) : Ray{}; }
-bool CameraNode::isVisible(const BoundingBox& box) const { return camera && camera->isVisible(box); }
-bool CameraNode::Recalculate() { return camera && camera->Recalculate(); }
-maths::vector2 CameraNode::GetCameraResolution() const { return camera ? camera->GetCameraResolution() : maths::vector2(0.0f); }
+maths::vector3 CameraNode::GetPosition() const {
+  return camera ? camera->GetPosition() : maths::vector3(0.0f);
+}
+maths::vector3 CameraNode::GetForward() const {
+  return camera ? camera->GetForward() : maths::vector3(0.0f, 0.0f, -1.0f);
+}
+maths::vector3 CameraNode::GetUp() const {
+  return camera ? camera->GetUp() : maths::vector3(0.0f, 1.0f, 0.0f);
+}
+float CameraNode::GetNear() const {
+  return camera ? camera->GetNear() : 0.0f;
+}
+float CameraNode::GetFar() const {
+  return camera ? camera->GetFar() : 0.0f;
+}
+maths::Matrix44 CameraNode::GetView() const {
+  return camera ? camera->GetView() : maths::Matrix44(1.0f);
+}
+maths::Matrix44 CameraNode::GetProject() const {
+  return camera ? camera->GetProject() : maths::Matrix44(1.0f);
+}
+maths::Matrix44 CameraNode::GetViewProj() const {
+  return camera ? camera->GetViewProj() : maths::Matrix44(1.0f);
+}
+Ray CameraNode::PickRay(const maths::vector2& point) const {
+  return camera ? camera->PickRay(point) : Ray{};
+}
+bool CameraNode::isVisible(const BoundingBox& box) const {
+  return camera && camera->isVisible(box);
+}
+bool CameraNode::Recalculate() {
+  return camera && camera->Recalculate();
+}
+maths::vector2 CameraNode::GetCameraResolution() const {
+  return camera ? camera->GetCameraResolution() : maths::vector2(0.0f);
+}
 void CameraNode::ChangeResolution(const maths::vector2& size) {
   if (camera) camera->ChangeResolution(size);
 }
-bool CameraNode::SetClearFlag(int flags) { return camera && camera->SetClearFlag(flags); }
+bool CameraNode::SetClearFlag(int flags) {
+  return camera && camera->SetClearFlag(flags);
+}
 void CameraNode::SetClearColor(const maths::Color& color) {
   if (camera) camera->SetClearColor(color);
 }

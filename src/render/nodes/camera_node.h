@@ -34,8 +34,10 @@ class CameraNode : public TransNode {
 
   // With both a third and a fourth number, the camera's four-number form; otherwise the two-number
   // form with the first two (near and far), any third number dropped.
-  void CreatePerspectiveProjection(float a, float b, std::optional<float> c = std::nullopt, std::optional<float> d = std::nullopt);
-  void CreateOrthographiProjection(float a, float b, std::optional<float> c = std::nullopt, std::optional<float> d = std::nullopt);
+  void CreatePerspectiveProjection(float a, float b, std::optional<float> c = std::nullopt,
+                                   std::optional<float> d = std::nullopt);
+  void CreateOrthographiProjection(float a, float b, std::optional<float> c = std::nullopt,
+                                   std::optional<float> d = std::nullopt);
 
   // The camera component, not the node: callers hand it to the engine as a main camera.
   engine::CameraPtr GetNode() const { return camera; }

@@ -31,8 +31,12 @@ engine::ScenePtr GetOrCreateScene(const std::string& type) {
   return provider ? provider(type) : BuiltInGetOrCreateScene(type);
 }
 
-engine::ScenePtr GetDefaultScene() { return GetOrCreateScene(DefaultSceneName()); }
+engine::ScenePtr GetDefaultScene() {
+  return GetOrCreateScene(DefaultSceneName());
+}
 
-void SetSceneProvider(SceneProvider provider) { Provider() = std::move(provider); }
+void SetSceneProvider(SceneProvider provider) {
+  Provider() = std::move(provider);
+}
 
 }  // namespace glimmora::render

@@ -31,7 +31,8 @@ void LightNode::DisableShadowCaster() {
 std::pair<std::shared_ptr<CameraNode>, std::shared_ptr<CameraNode>> LightNode::GetShadowCamera() {
   if (!shadowcamera) shadowcamera = CameraNode::MakeView(light ? light->GetShadowCamera() : nullptr, *this);
   if (!transparentshadowcamera)
-    transparentshadowcamera = CameraNode::MakeView(light ? light->GetTransparentShadowCamera() : nullptr, *this);
+    transparentshadowcamera =
+        CameraNode::MakeView(light ? light->GetTransparentShadowCamera() : nullptr, *this);
   return {shadowcamera, transparentshadowcamera};
 }
 

@@ -27,7 +27,8 @@ bool CheckSplits(int splitW, int splitH) {
 // vLow and vHigh: the texture rows of the grid's bottom and top edges before the flip rule.
 Grid Build(int splitW, int splitH, bool flat, bool flip, const Corners& c, float vLow, float vHigh) {
   if (!CheckSplits(splitW, splitH)) return {};
-  const std::size_t columns = static_cast<std::size_t>(splitW) + 1, rows = static_cast<std::size_t>(splitH) + 1;
+  const std::size_t columns = static_cast<std::size_t>(splitW) + 1,
+                    rows = static_cast<std::size_t>(splitH) + 1;
   auto vertices = std::make_shared<VertexStream>();
   vertices->SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_HALF_FLOAT, 4);
   vertices->SetVertexType(ATTRIBUTE_COORDNATE0, DT_FLOAT, DT_HALF_FLOAT, 2);
@@ -45,8 +46,10 @@ Grid Build(int splitW, int splitH, bool flat, bool flip, const Corners& c, float
     for (int j = 0; j <= splitW; ++j) {
       const float tj = static_cast<float>(j) / static_cast<float>(splitW);
       const maths::vector2 p = left + (right - left) * tj;
-      if (flat) vertices->PushVertexData(ATTRIBUTE_POSITION, std::vector<float>{p.x, 0.0f, p.y, 1.0f});
-      else vertices->PushVertexData(ATTRIBUTE_POSITION, std::vector<float>{p.x, p.y, 0.0f, 1.0f});
+      if (flat)
+        vertices->PushVertexData(ATTRIBUTE_POSITION, std::vector<float>{p.x, 0.0f, p.y, 1.0f});
+      else
+        vertices->PushVertexData(ATTRIBUTE_POSITION, std::vector<float>{p.x, p.y, 0.0f, 1.0f});
       coordinates.push_back({tj, v});
     }
   }
@@ -82,15 +85,16 @@ BareNode MakeBareNode(const std::optional<std::string>& diffuseImage, const std:
 }  // namespace
 
 Grid Tesslate(int splitW, int splitH, bool flat, bool flip) {
-  return Build(splitW, splitH, flat, flip, Corners{{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}}, 0.0f, 1.0f);
+  return Build(splitW, splitH, flat, flip,
+               Corners{{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}}, 0.0f, 1.0f);
 }
 
 Grid TesslateGivenPart(int splitW, int splitH, bool flat, bool flip, std::pair<float, float> xRange,
                        std::pair<float, float> yRange) {
   const auto [x1, x2] = xRange;
   const auto [y1, y2] = yRange;
-  return Build(splitW, splitH, flat, flip, Corners{{x1, y1}, {x2, y1}, {x1, y2}, {x2, y2}}, (y1 + 1.0f) / 2.0f,
-               (y2 + 1.0f) / 2.0f);
+  return Build(splitW, splitH, flat, flip, Corners{{x1, y1}, {x2, y1}, {x1, y2}, {x2, y2}},
+               (y1 + 1.0f) / 2.0f, (y2 + 1.0f) / 2.0f);
 }
 
 BareNode CreateQuadNode(const std::string& materialPath, const std::optional<std::string>& diffuseImage) {

@@ -47,7 +47,8 @@ struct BareNode {
 // A node of the default scene with a transform, then a render: the diffuse image (when given) as a
 // plain texture-file description for TEXTURE_DIFFUSE, the material file, the built-in quad (no flip,
 // not flat) or the mesh file, then the render's resource.
-BareNode CreateQuadNode(const std::string& materialPath, const std::optional<std::string>& diffuseImage = std::nullopt);
+BareNode CreateQuadNode(const std::string& materialPath,
+                        const std::optional<std::string>& diffuseImage = std::nullopt);
 BareNode CreateMeshNode(const std::string& meshPath, const std::string& materialPath,
                         const std::optional<std::string>& diffuseImage = std::nullopt);
 

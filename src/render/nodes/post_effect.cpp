@@ -25,10 +25,12 @@ bool PostEffect::CreateResource(const std::string& scriptPath) {
 
 void PostEffect::SetScriptParameter(std::string_view name, const core::Value& value) {
   if (!Alive("SetScriptParameter")) return;
-  Engine::Instance().GetPostEffectService().GetScriptAgent().SetPostEffectParameter(post->GetPostEffectHandle(), name, value);
+  Engine::Instance().GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
+      post->GetPostEffectHandle(), name, value);
 }
 
-void PostEffect::RegisterParameter(const std::string& slotName, const std::optional<std::string>& materialPath) {
+void PostEffect::RegisterParameter(const std::string& slotName,
+                                   const std::optional<std::string>& materialPath) {
   if (!Alive("RegisterParameter")) return;
   auto& materials = Engine::Instance().GetMaterialSystem();
   int slot = materials.FindParameterSlot(slotName);
@@ -38,7 +40,8 @@ void PostEffect::RegisterParameter(const std::string& slotName, const std::optio
     if (!material) {
       // No route to bind: a setter over nothing would fail at every frame.
       setters_.erase(slotName);
-      core::ERROR("PostEffect:RegisterParameter " + slotName + ": the effect has no material " + *materialPath);
+      core::ERROR("PostEffect:RegisterParameter " + slotName + ": the effect has no material " +
+                  *materialPath);
       return;
     }
     if (slot == 0) slot = materials.NewParameterSlot(UNIFORM, slotName);
@@ -60,8 +63,8 @@ void PostEffect::RegisterParameter(const std::string& slotName, const std::optio
   std::weak_ptr<PostEffectEntity> effect = post;
   setters_[slotName] = [effect, slotName](const core::Value& value) {
     if (auto e = effect.lock())
-      Engine::Instance().GetPostEffectService().GetScriptAgent().SetPostEffectParameter(e->GetPostEffectHandle(), slotName,
-                                                                                        value);
+      Engine::Instance().GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
+          e->GetPostEffectHandle(), slotName, value);
   };
 }
 

@@ -33,7 +33,8 @@ class PostEffect {
   // Installs (or replaces) the setter named after the slot. With a material path the setter writes
   // the slot of that material of the effect; without, of the first material (in the effect's order)
   // that has the slot; when none has it, the script parameter of the slot's name.
-  void RegisterParameter(const std::string& slotName, const std::optional<std::string>& materialPath = std::nullopt);
+  void RegisterParameter(const std::string& slotName,
+                         const std::optional<std::string>& materialPath = std::nullopt);
   // Calls the setter registered under the slot name; false (logged) when there is none.
   bool Set(std::string_view slotName, const core::Value& value) const;
   bool HasSetter(std::string_view slotName) const { return setters_.find(slotName) != setters_.end(); }

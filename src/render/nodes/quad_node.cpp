@@ -5,7 +5,9 @@
 namespace glimmora::render {
 using namespace engine;
 
-QuadNode::QuadNode() { SetName("QuadNode"); }
+QuadNode::QuadNode() {
+  SetName("QuadNode");
+}
 
 bool QuadNode::CreateOverBuiltInQuad(const MetadataPtr& material, bool flip, bool flat) {
   if (!render) return false;
@@ -27,12 +29,14 @@ void QuadNode::CreateResourceSpecific(const std::string& materialPath, const Ver
   RenderNode::CreateResource(materialPath, RM_TRIANGLES, vertexStream, indexStream);
 }
 
-void QuadNode::CreateResourceSpecificRendermode(const std::string& materialPath, const VertexStreamPtr& vertexStream,
+void QuadNode::CreateResourceSpecificRendermode(const std::string& materialPath,
+                                                const VertexStreamPtr& vertexStream,
                                                 const IndicesStreamPtr& indexStream, RenderMode renderMode) {
   RenderNode::CreateResource(materialPath, renderMode, vertexStream, indexStream);
 }
 
-void QuadNode::CreateResourceSplited(const std::string& materialPath, bool flip, bool flat, int splitW, int splitH) {
+void QuadNode::CreateResourceSplited(const std::string& materialPath, bool flip, bool flat, int splitW,
+                                     int splitH) {
   const NodeUtility::Grid grid = NodeUtility::Tesslate(splitW, splitH, flat, flip);
   RenderNode::CreateResource(materialPath, RM_TRIANGLES, grid.vertices, grid.indices);
 }

@@ -24,8 +24,10 @@ class QuadNode : public RenderNode {
   // RenderNode's CreateResource with RM_TRIANGLES (or the given mode) over the caller's streams.
   void CreateResourceSpecific(const std::string& materialPath, const engine::VertexStreamPtr& vertexStream,
                               const engine::IndicesStreamPtr& indexStream);
-  void CreateResourceSpecificRendermode(const std::string& materialPath, const engine::VertexStreamPtr& vertexStream,
-                                        const engine::IndicesStreamPtr& indexStream, engine::RenderMode renderMode);
+  void CreateResourceSpecificRendermode(const std::string& materialPath,
+                                        const engine::VertexStreamPtr& vertexStream,
+                                        const engine::IndicesStreamPtr& indexStream,
+                                        engine::RenderMode renderMode);
   // A grid of splitW x splitH cells (Tesslate with flat before flip) drawn as triangles.
   void CreateResourceSplited(const std::string& materialPath, bool flip, bool flat, int splitW, int splitH);
 

@@ -9,8 +9,10 @@ namespace {
 // Sets or erases one render property on the node's render, when it has one.
 void ApplyRenderProperty(RenderComponent* render, int property, bool on) {
   if (!render) return;
-  if (on) render->SetRenderProperty(property);
-  else render->EraseRenderProperty(property);
+  if (on)
+    render->SetRenderProperty(property);
+  else
+    render->EraseRenderProperty(property);
 }
 }  // namespace
 
@@ -19,10 +21,11 @@ RenderNode::RenderNode() {
   render = std::dynamic_pointer_cast<RenderComponent>(CreateComponent(CT_RENDER));
 }
 
-void RenderNode::PushTextureMetadata(int slot, const std::string& imagePath, std::optional<TextureWrap> wrapMode) {
+void RenderNode::PushTextureMetadata(int slot, const std::string& imagePath,
+                                     std::optional<TextureWrap> wrapMode) {
   const TextureWrap wrap = wrapMode.value_or(TW_REPEAT);
-  auto description = std::make_shared<const TextureFileMetadata>(TU_STATIC, PF_AUTO, 1, false, wrap, wrap, TF_LINEAR,
-                                                                  TF_LINEAR, imagePath);
+  auto description = std::make_shared<const TextureFileMetadata>(TU_STATIC, PF_AUTO, 1, false, wrap, wrap,
+                                                                 TF_LINEAR, TF_LINEAR, imagePath);
   if (render) {
     if (MaterialPtr first = render->GetMaterial(1)) {
       first->PushTextureMetadata(slot, description);
@@ -32,13 +35,15 @@ void RenderNode::PushTextureMetadata(int slot, const std::string& imagePath, std
   ToCreateTexCache.push_back({slot, std::move(description)});
 }
 
-void RenderNode::CreateResource(const std::string& materialPath, RenderMode renderMode, const VertexStreamPtr& vertexStream,
-                                const IndicesStreamPtr& indexStream) {
+void RenderNode::CreateResource(const std::string& materialPath, RenderMode renderMode,
+                                const VertexStreamPtr& vertexStream, const IndicesStreamPtr& indexStream) {
   if (!render) return;
   render->PushMetadata(std::make_shared<PathMetadata>(materialPath));
-  render->PushMetadata(std::make_shared<RenderObjectMeshMetadata>(renderMode, vertexStream, MU_DYNAMIC, indexStream, MU_STATIC));
+  render->PushMetadata(std::make_shared<RenderObjectMeshMetadata>(renderMode, vertexStream, MU_DYNAMIC,
+                                                                  indexStream, MU_STATIC));
   for (const TextureEntry& entry : ToCreateTexCache)
-    for (const auto& material : render->MaterialEntities()) material->PushTextureMetadata(entry.slot, entry.description);
+    for (const auto& material : render->MaterialEntities())
+      material->PushTextureMetadata(entry.slot, entry.description);
   render->CreateResource();
 }
 
@@ -67,31 +72,45 @@ void RenderNode::SetShadowCaster(bool caster) {
   ApplyRenderProperty(render.get(), RP_SHADOW_CASTER, caster);
 }
 
-void RenderNode::SetCull(bool cull) { ApplyRenderProperty(render.get(), RP_CULL, cull); }
+void RenderNode::SetCull(bool cull) {
+  ApplyRenderProperty(render.get(), RP_CULL, cull);
+}
 
-bool RenderNode::IsRenderProperty(int property) const { return render && render->IsRenderProperty(property); }
+bool RenderNode::IsRenderProperty(int property) const {
+  return render && render->IsRenderProperty(property);
+}
 
 void RenderNode::SetBindBox(const BoundingBox& box) {
   if (render) render->SetBindBox(box);
 }
 
-BoundingBox RenderNode::GetBindBox() const { return render ? render->GetBindBox() : BoundingBox{}; }
+BoundingBox RenderNode::GetBindBox() const {
+  return render ? render->GetBindBox() : BoundingBox{};
+}
 
 void RenderNode::SetSequence(int sequence) {
   if (render) render->SetSequence(sequence);
 }
 
-int RenderNode::GetSequence() const { return render ? render->GetSequence() : 0; }
+int RenderNode::GetSequence() const {
+  return render ? render->GetSequence() : 0;
+}
 
-VertexStreamPtr RenderNode::GetVertexStream() const { return render ? render->GetVertexStream() : nullptr; }
+VertexStreamPtr RenderNode::GetVertexStream() const {
+  return render ? render->GetVertexStream() : nullptr;
+}
 
-IndicesStreamPtr RenderNode::GetIndexStream() const { return render ? render->GetIndexStream() : nullptr; }
+IndicesStreamPtr RenderNode::GetIndexStream() const {
+  return render ? render->GetIndexStream() : nullptr;
+}
 
 void RenderNode::SetResourceType(int type) {
   if (render) render->SetResourceType(type);
 }
 
-int RenderNode::GetResourceType() const { return render ? render->GetResourceType() : 0; }
+int RenderNode::GetResourceType() const {
+  return render ? render->GetResourceType() : 0;
+}
 
 void RenderNode::RigidBodyComponent(CollisionShapeType shape, double mass) {
   CollisionShape collision;

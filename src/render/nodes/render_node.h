@@ -37,10 +37,12 @@ class RenderNode : public TransNode {
 
   // The description: TU_STATIC, PF_AUTO, 1, false, wrap S and T (TW_REPEAT unless given),
   // TF_LINEAR both ways, the path.
-  void PushTextureMetadata(int slot, const std::string& imagePath, std::optional<engine::TextureWrap> wrapMode = std::nullopt);
+  void PushTextureMetadata(int slot, const std::string& imagePath,
+                           std::optional<engine::TextureWrap> wrapMode = std::nullopt);
   // The material file, the mesh (vertices referenced with MU_DYNAMIC, indices with MU_STATIC), the
   // pending textures to every material, then the render's resource.
-  void CreateResource(const std::string& materialPath, engine::RenderMode renderMode, const engine::VertexStreamPtr& vertexStream,
+  void CreateResource(const std::string& materialPath, engine::RenderMode renderMode,
+                      const engine::VertexStreamPtr& vertexStream,
                       const engine::IndicesStreamPtr& indexStream = nullptr);
 
   // Resource settings of the render's materials (those it has now and those CreateResource makes).

@@ -15,30 +15,42 @@ void TransNode::SetLocalPosition(float x, float y, float z) {
   if (trans) trans->SetLocalPosition(*position);
 }
 
-void TransNode::SetLocalPosition(const maths::vector3& p) { SetLocalPosition(p.x, p.y, p.z); }
+void TransNode::SetLocalPosition(const maths::vector3& p) {
+  SetLocalPosition(p.x, p.y, p.z);
+}
 
 void TransNode::SetLocalScale(float x, float y, float z) {
   *scale = {x, y, z};
   if (trans) trans->SetLocalScale(*scale);
 }
 
-void TransNode::SetLocalScale(const maths::vector3& s) { SetLocalScale(s.x, s.y, s.z); }
+void TransNode::SetLocalScale(const maths::vector3& s) {
+  SetLocalScale(s.x, s.y, s.z);
+}
 
 void TransNode::SetLocalRotation(const maths::Quaternion& q) {
   if (trans) trans->SetLocalRotation(q);
 }
 
-maths::vector3 TransNode::GetLocalScale() const { return trans ? trans->GetLocalScale() : maths::vector3(1.0f); }
+maths::vector3 TransNode::GetLocalScale() const {
+  return trans ? trans->GetLocalScale() : maths::vector3(1.0f);
+}
 
 maths::Quaternion TransNode::GetLocalRotation() const {
   return trans ? trans->GetLocalRotation() : maths::Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
-maths::Matrix44 TransNode::GetWorldTransform() const { return trans ? trans->GetWorldTransform() : maths::Matrix44(1.0f); }
+maths::Matrix44 TransNode::GetWorldTransform() const {
+  return trans ? trans->GetWorldTransform() : maths::Matrix44(1.0f);
+}
 
-maths::vector3 TransNode::GetWorldScale() const { return trans ? trans->GetWorldScale() : maths::vector3(1.0f); }
+maths::vector3 TransNode::GetWorldScale() const {
+  return trans ? trans->GetWorldScale() : maths::vector3(1.0f);
+}
 
-maths::vector3 TransNode::GetWorldPosition() const { return trans ? trans->GetWorldPosition() : maths::vector3(0.0f); }
+maths::vector3 TransNode::GetWorldPosition() const {
+  return trans ? trans->GetWorldPosition() : maths::vector3(0.0f);
+}
 
 maths::Quaternion TransNode::GetWorldRotation() const {
   return trans ? trans->GetWorldRotation() : maths::Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
@@ -61,8 +73,10 @@ void TransNode::SpringJointComponent(const VirtualNode& other, std::optional<mat
   if (spring) return;
   spring = std::dynamic_pointer_cast<engine::SpringJointComponent>(CreateComponent(engine::CT_SPRING_JOINT));
   if (!spring) return;
-  if (anchor) spring->Connect(other.node, *anchor);
-  else spring->Connect(other.node);
+  if (anchor)
+    spring->Connect(other.node, *anchor);
+  else
+    spring->Connect(other.node);
 }
 
 }  // namespace glimmora::render

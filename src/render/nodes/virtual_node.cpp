@@ -5,7 +5,9 @@
 
 namespace glimmora::render {
 
-bool IsGone(const engine::NodePtr& node) { return !node || node->isReleased(); }
+bool IsGone(const engine::NodePtr& node) {
+  return !node || node->isReleased();
+}
 
 VirtualNode::VirtualNode() {
   node = GetDefaultScene()->CreateNode(engine::CT_NODE);

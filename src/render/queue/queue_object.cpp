@@ -6,17 +6,22 @@
 
 namespace glimmora::render {
 
-bool FiledObject::IsGone() const { return render::IsGone(NativeNode()); }
+bool FiledObject::IsGone() const {
+  return render::IsGone(NativeNode());
+}
 
 void FiledObject::SetSequence(int sequence) const {
   if (wrapper) {
-    if (auto* ordered = dynamic_cast<QueueObject*>(wrapper.get()); ordered && ordered->SetQueueSequence(sequence)) return;
+    if (auto* ordered = dynamic_cast<QueueObject*>(wrapper.get());
+        ordered && ordered->SetQueueSequence(sequence))
+      return;
     if (auto* camera = dynamic_cast<CameraNode*>(wrapper.get())) return camera->SetSequence(sequence);
     if (auto* render = dynamic_cast<RenderNode*>(wrapper.get())) return render->SetSequence(sequence);
   }
   const engine::NodePtr node = NativeNode();
   if (!node) return;
-  if (auto render = node->GetComponentAs<engine::RenderComponent>(engine::CT_RENDER)) render->SetSequence(sequence);
+  if (auto render = node->GetComponentAs<engine::RenderComponent>(engine::CT_RENDER))
+    render->SetSequence(sequence);
 }
 
 FiledObject FiledEntry::Lock() const {

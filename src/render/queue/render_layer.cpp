@@ -11,9 +11,12 @@ std::optional<RenderLayer> LayerByName(std::string_view name) {
 }
 
 LayerId::LayerId(const core::Value& value) {
-  if (const std::string* text = value.asString()) text_ = *text;
-  else if (auto n = value.asNumber()) shown_ = value.isInteger() ? std::to_string(*value.asInteger()) : std::to_string(*n);
-  else shown_ = std::string(core::KindName(value.kind()));
+  if (const std::string* text = value.asString())
+    text_ = *text;
+  else if (auto n = value.asNumber())
+    shown_ = value.isInteger() ? std::to_string(*value.asInteger()) : std::to_string(*n);
+  else
+    shown_ = std::string(core::KindName(value.kind()));
 }
 
 namespace {
@@ -48,6 +51,8 @@ std::optional<ParsedLayerId> ParseLayerId(const LayerId& id) {
   return ParsedLayerId{*layer, number};
 }
 
-std::string SubLayerId(RenderLayer layer, int n) { return std::string(LayerName(layer)) + "-" + std::to_string(n); }
+std::string SubLayerId(RenderLayer layer, int n) {
+  return std::string(LayerName(layer)) + "-" + std::to_string(n);
+}
 
 }  // namespace glimmora::render

@@ -34,11 +34,13 @@ enum class RenderLayer : int {
 
 inline constexpr std::size_t kRenderLayerCount = static_cast<std::size_t>(RenderLayer::Count);
 inline constexpr std::array<std::string_view, kRenderLayerCount> kRenderLayerNames = {
-    "Input", "Background", "SkinSmooth", "EditorMakeUp", "MakeUp", "FaceBeautify",
-    "FaceLift", "Sharpen", "Stylish", "Sticker", "Output"};
+    "Input",    "Background", "SkinSmooth", "EditorMakeUp", "MakeUp", "FaceBeautify",
+    "FaceLift", "Sharpen",    "Stylish",    "Sticker",      "Output"};
 static_assert(kRenderLayerNames.size() == 11, "the queue has eleven layers");
 
-inline std::string_view LayerName(RenderLayer layer) { return kRenderLayerNames[static_cast<std::size_t>(layer)]; }
+inline std::string_view LayerName(RenderLayer layer) {
+  return kRenderLayerNames[static_cast<std::size_t>(layer)];
+}
 // The layer of a base name, or nothing.
 std::optional<RenderLayer> LayerByName(std::string_view name);
 

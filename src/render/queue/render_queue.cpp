@@ -151,15 +151,17 @@ const LayerRecord* RenderQueue::_GetPrevActiveLayer(int index) const {
 
 int RenderQueue::BlittersNeededWith(const LayerRecord& changed, int count) const {
   int total = 0;
-  for (const LayerRecord& layer : layers_) total += &layer == &changed ? count : (layer.active ? layer.blitterCount : 0);
+  for (const LayerRecord& layer : layers_)
+    total += &layer == &changed ? count : (layer.active ? layer.blitterCount : 0);
   return total;
 }
 
 bool RenderQueue::RefuseOverLimit(const LayerRecord& layer, int count, std::string_view operation) const {
   const int needed = BlittersNeededWith(layer, count);
   if (needed <= blitterCount) return false;
-  core::ERROR("RenderQueue:" + std::string(operation) + " failed: " + layer.id + " would make the active layers need " +
-              std::to_string(needed) + " blitters and cameras, more than " + std::to_string(blitterCount));
+  core::ERROR("RenderQueue:" + std::string(operation) + " failed: " + layer.id +
+              " would make the active layers need " + std::to_string(needed) +
+              " blitters and cameras, more than " + std::to_string(blitterCount));
   return true;
 }
 
@@ -237,7 +239,8 @@ engine::TexturePtr RenderQueue::GetLinkedTexture(const LayerId& id) const {
   auto found = _FindLayer(id);
   if (!found || !found->layer->Placed()) return nullptr;
   const LayerRecord& layer = *found->layer;
-  if (found->subLayer && *found->subLayer >= 2) return GetBlitter(layer.blitter + static_cast<int>(*found->subLayer) - 2).texture;
+  if (found->subLayer && *found->subLayer >= 2)
+    return GetBlitter(layer.blitter + static_cast<int>(*found->subLayer) - 2).texture;
   const LayerRecord* prev = _GetPrevActiveLayer(layer.index);
   if (!prev || !prev->Placed()) return nullptr;
   if (prev->insertedCameraCount > 0 && !prev->insertedCameraQueues.empty()) {
@@ -251,7 +254,8 @@ std::optional<std::string> RenderQueue::GetLink(const LayerId& id) const {
   auto found = _FindLayer(id);
   if (!found || !found->layer->active) return std::nullopt;
   const LayerRecord& layer = *found->layer;
-  if (found->subLayer && *found->subLayer >= 2) return SubLayerId(layer.layer, static_cast<int>(*found->subLayer) - 1);
+  if (found->subLayer && *found->subLayer >= 2)
+    return SubLayerId(layer.layer, static_cast<int>(*found->subLayer) - 1);
   const LayerRecord* prev = _GetPrevActiveLayer(layer.index);
   if (!prev) return std::nullopt;
   return SubLayerId(prev->layer, prev->blitterCount);
@@ -272,8 +276,12 @@ void RenderQueue::SetExtraOutputRenderTarget(const RenderTargetPtr& target, cons
   extraOutputTexture_ = texture;
 }
 
-void RenderQueue::SetLeftEyeOutRenderTarget(const RenderTargetPtr& target, const TexturePtr&) { leftEyeOutRenderTarget = target; }
-void RenderQueue::SetRightEyeOutRenderTarget(const RenderTargetPtr& target, const TexturePtr&) { rightEyeOutRenderTarget = target; }
+void RenderQueue::SetLeftEyeOutRenderTarget(const RenderTargetPtr& target, const TexturePtr&) {
+  leftEyeOutRenderTarget = target;
+}
+void RenderQueue::SetRightEyeOutRenderTarget(const RenderTargetPtr& target, const TexturePtr&) {
+  rightEyeOutRenderTarget = target;
+}
 
 // ---- Cameras and quads ----
 

@@ -94,8 +94,9 @@ class RenderQueue {
   void AddObjs(const FiledObject& object);
   bool CommitSubLayerObjects(const LayerId& id);
   // Inserted camera queues: the handle, or null when refused (logged).
-  InsertedCameraQueuePtr InsertCameras(const LayerId& id, const std::vector<InsertedCamera>& cameras, SetTextureFunction fnSetTex,
-                                       GetTextureFunction fnGetTex, SequenceChangedFunction funOnSeqChanged);
+  InsertedCameraQueuePtr InsertCameras(const LayerId& id, const std::vector<InsertedCamera>& cameras,
+                                       SetTextureFunction fnSetTex, GetTextureFunction fnGetTex,
+                                       SequenceChangedFunction funOnSeqChanged);
   void RemoveCameras(const InsertedCameraQueuePtr& handle);
   void SetMaxFaceOrder(double order) { facemaxz = order; }
   double GetMaxFaceOrder() const { return facemaxz; }

@@ -33,8 +33,8 @@ void RenderQueue::RebuildOnce() {
       // blitter 1 keeps what is left.
       const int count = std::min(layer.blitterCount, cursor);
       if (count < layer.blitterCount) {
-        core::ERROR("RenderQueue: " + layer.id + " needs " + std::to_string(layer.blitterCount) + " blitters, " +
-                    std::to_string(count) + " are left");
+        core::ERROR("RenderQueue: " + layer.id + " needs " + std::to_string(layer.blitterCount) +
+                    " blitters, " + std::to_string(count) + " are left");
         layer.blitterCount = count;
       }
       if (count == 0) {
@@ -71,7 +71,8 @@ void RenderQueue::RebuildOnce() {
   for (BlitterRecord& blitter : blitters_)
     if (blitter.render) blitter.render->SetShow(blitter.active);
   const LayerRecord* first = _GetNextActiveLayer(0);
-  if (first && first->Placed() && BlitterAt(first->blitter).render) BlitterAt(first->blitter).render->SetShow(false);
+  if (first && first->Placed() && BlitterAt(first->blitter).render)
+    BlitterAt(first->blitter).render->SetShow(false);
 
   // 4. Each active layer with the next one.
   for (std::size_t i = 0; i < kRenderLayerCount; ++i) {
@@ -88,7 +89,8 @@ void RenderQueue::LogActive() const {
   std::string seqs = "Active Seqs: ";
   for (const LayerRecord& layer : layers_) {
     if (!layer.Placed()) continue;
-    layers += layer.id + "(" + std::to_string(layer.blitterCount) + "-" + std::to_string(layer.insertedCameraCount) + ") ";
+    layers += layer.id + "(" + std::to_string(layer.blitterCount) + "-" +
+              std::to_string(layer.insertedCameraCount) + ") ";
     seqs += std::to_string(GetBlitter(layer.blitter).sequence) + " ";
   }
   core::WARNING(layers);
@@ -103,8 +105,10 @@ void RenderQueue::_RefreshLayer(LayerRecord& layer) {
 
 void RenderQueue::_CheckLayerNodes(LayerRecord& layer) {
   for (auto it = layer.nodes.begin(); it != layer.nodes.end();) {
-    if (it->second.Lock().IsGone()) it = layer.nodes.erase(it);
-    else ++it;
+    if (it->second.Lock().IsGone())
+      it = layer.nodes.erase(it);
+    else
+      ++it;
   }
 }
 
@@ -131,7 +135,8 @@ void RenderQueue::_ReLinkLayer(LayerRecord& layer, const LayerRecord* next) {
 std::optional<int> RenderQueue::SequenceFor(const LayerRecord& layer, const FiledObject& object) const {
   if (!layer.Placed()) return std::nullopt;
   int order = 1;
-  if (const QueueObject* ordered = object.Ordered(); ordered && ordered->layerOrder) order = *ordered->layerOrder;
+  if (const QueueObject* ordered = object.Ordered(); ordered && ordered->layerOrder)
+    order = *ordered->layerOrder;
   order = std::clamp(order, 1, std::max(layer.blitterCount, 1));
   return GetBlitter(layer.blitter + order - 1).sequence;
 }

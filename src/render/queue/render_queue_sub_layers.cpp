@@ -47,7 +47,8 @@ bool RenderQueue::CommitSubLayerObjects(const LayerId& id) {
     subLayerObjs.clear();
     return true;
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& a, const Item& b) { return a.order < b.order; });
 
   std::vector<int> numbers(items.size());
   int n = 1;
@@ -70,7 +71,8 @@ bool RenderQueue::CommitSubLayerObjects(const LayerId& id) {
   return true;
 }
 
-InsertedCameraQueuePtr RenderQueue::InsertCameras(const LayerId& id, const std::vector<InsertedCamera>& cameraList,
+InsertedCameraQueuePtr RenderQueue::InsertCameras(const LayerId& id,
+                                                  const std::vector<InsertedCamera>& cameraList,
                                                   SetTextureFunction fnSetTex, GetTextureFunction fnGetTex,
                                                   SequenceChangedFunction funOnSeqChanged) {
   if (!isInitialized) return nullptr;
@@ -88,7 +90,8 @@ InsertedCameraQueuePtr RenderQueue::InsertCameras(const LayerId& id, const std::
     core::LOG("RenderQueue:InsertCameras failed: cannot insert into the last active layer: " + id.Shown());
     return nullptr;
   }
-  const bool camerasMissing = std::any_of(cameraList.begin(), cameraList.end(), [](const InsertedCamera& c) { return !c.camera; });
+  const bool camerasMissing =
+      std::any_of(cameraList.begin(), cameraList.end(), [](const InsertedCamera& c) { return !c.camera; });
   if (camerasMissing || !fnSetTex || !fnGetTex || !funOnSeqChanged ||
       layer->insertedCameraCount + static_cast<int>(cameraList.size()) >= kMaxInsertedCameras) {
     core::LOG("RenderQueue:InsertCameras failed: incorrect cameras or funcs");
@@ -98,8 +101,9 @@ InsertedCameraQueuePtr RenderQueue::InsertCameras(const LayerId& id, const std::
   auto queue = std::make_shared<InsertedCameraQueue>();
   queue->layer = layer->layer;
   queue->cameras = cameraList;
-  std::stable_sort(queue->cameras.begin(), queue->cameras.end(),
-                   [](const InsertedCamera& a, const InsertedCamera& b) { return a.GetSequence() < b.GetSequence(); });
+  std::stable_sort(
+      queue->cameras.begin(), queue->cameras.end(),
+      [](const InsertedCamera& a, const InsertedCamera& b) { return a.GetSequence() < b.GetSequence(); });
   queue->fnSetTex = std::move(fnSetTex);
   queue->fnGetTex = std::move(fnGetTex);
   queue->funOnSeqChanged = std::move(funOnSeqChanged);

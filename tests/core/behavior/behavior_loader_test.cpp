@@ -54,7 +54,9 @@ TEST_F(Loader, RefusedYieldsLogTheCallersPathAndAreRunAgain) {
       {"base", [] { return Value(std::static_pointer_cast<Table>(OrvelBehavior::Class())); }},
       {"plainRecord", [] { return Value(Table::Make()); }},
       {"otherFamily",
-       [] { return Value(std::static_pointer_cast<Table>(Extend(ObjectClass(), testing::UniqueName("Other")))); }},
+       [] {
+         return Value(std::static_pointer_cast<Table>(Extend(ObjectClass(), testing::UniqueName("Other"))));
+       }},
       {"object", [] { return Value(Construct(Extend(OrvelBehavior::Class()))); }},
   };
   for (const auto& [stem, body] : cases) {

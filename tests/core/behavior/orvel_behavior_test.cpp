@@ -98,8 +98,8 @@ TEST_F(Behavior, LifecycleReachableByName) {
 TEST_F(Behavior, EachLifecycleCallRunsItsOwnHookOfARunTimeClass) {
   ClassPtr dynamic = Extend(OrvelBehavior::Class(), testing::UniqueName("HookedBehavior"));
   auto calls = std::make_shared<std::vector<std::string>>();
-  for (const char* hook : {"_OnAwake", "_OnStart", "_OnUpdate", "_OnLateUpdate", "_OnAfterRender", "_OnPackage",
-                           "_OnDisable", "_OnDestroy"}) {
+  for (const char* hook : {"_OnAwake", "_OnStart", "_OnUpdate", "_OnLateUpdate", "_OnAfterRender",
+                           "_OnPackage", "_OnDisable", "_OnDestroy"}) {
     dynamic->def(hook, [calls, hook](const Values& args) -> Values {
       // The receiver comes first; only Update and LateUpdate hand on the frame time.
       calls->push_back(std::string(hook) + (args.size() > 1 ? "(" + ToText(args[1]) + ")" : ""));

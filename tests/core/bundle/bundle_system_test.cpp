@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/bundle/attribute_map.h"
-#include "core/bundle/bundle_system.h"
 #include "core/bundle/buffer_check.h"
+#include "core/bundle/bundle_system.h"
 #include "core/bundle/fdecoder.h"
 #include "core/bundle/fserializer.h"
 #include "core/bundle/info_entry.h"
@@ -35,8 +35,10 @@ class TreeNode : public corelib::NativeObject {
           .Bind(r)
           .member<TreeNode>("Name", NativeType::DT_STRING, &TreeNode::GetName)
           .member<TreeNode>("Visible", NativeType::DT_BOOL, &TreeNode::GetVisible)
-          .member<TreeNode>("Target", NativeType::DT_OBJECT, &TreeNode::GetTarget, nullptr, MemberType::MT_REFRENCE)
-          .member<TreeNode>("Targets", NativeType::DT_OBJECT, &TreeNode::GetTargets, nullptr, MemberType::MT_REFRENCE)
+          .member<TreeNode>("Target", NativeType::DT_OBJECT, &TreeNode::GetTarget, nullptr,
+                            MemberType::MT_REFRENCE)
+          .member<TreeNode>("Targets", NativeType::DT_OBJECT, &TreeNode::GetTargets, nullptr,
+                            MemberType::MT_REFRENCE)
           .member<TreeNode>("ChildNodes", NativeType::DT_OBJECT, &TreeNode::GetChildNodes);
       return std::cref(r);
     }();
@@ -78,7 +80,8 @@ class TreeScene : public corelib::NativeObject {
     static const corelib::NativeTypeRecord& record = [] {
       const auto& r = corelib::NativeRegistry::Instance().Register(
           std::make_shared<corelib::NativeTypeRecord>("BundleTreeScene", nullptr));
-      NativeMembers::Instance().Bind(r).member<TreeScene>("RootNode", NativeType::DT_OBJECT, &TreeScene::GetRootNode);
+      NativeMembers::Instance().Bind(r).member<TreeScene>("RootNode", NativeType::DT_OBJECT,
+                                                          &TreeScene::GetRootNode);
       return std::cref(r);
     }();
     return record;
@@ -100,7 +103,9 @@ class BundleWriter : public ::testing::Test {
     saved_ = system.Trees();
     SceneTreeAccess& trees = system.Trees();
     trees.isNode = [](const NativePtr& o) { return dynamic_cast<TreeNode*>(o.get()) != nullptr; };
-    trees.onEditorLayer = [](const NativePtr& o) { return (static_cast<TreeNode&>(*o).layer & kEditorUiLayer) != 0; };
+    trees.onEditorLayer = [](const NativePtr& o) {
+      return (static_cast<TreeNode&>(*o).layer & kEditorUiLayer) != 0;
+    };
     trees.checkOriginID = [](const NativePtr&) {};
     trees.name = [](const NativePtr& o) { return Value(static_cast<TreeNode&>(*o).name); };
     trees.rootNodeOf = [](const Value& v) {
@@ -292,7 +297,9 @@ TEST_F(BundleWriter, ValuesThatContainThemselvesAreCutAndLogged) {
 
 TEST_F(BundleWriter, TypeWritersAndFieldWritersReplaceTheDefaultEntries) {
   const std::string field = testing::UniqueName("Mask");
-  system.OnSerialize(field, [](const Value& v) { return std::pair<Value, Value>(Value("string"), Value("mask:" + std::to_string(*v.asInteger()))); });
+  system.OnSerialize(field, [](const Value& v) {
+    return std::pair<Value, Value>(Value("string"), Value("mask:" + std::to_string(*v.asInteger())));
+  });
   TablePtr table = Table::Make();
   table->rawset(field, Int(8));
   TablePtr data = Decode(system.Serialize(Value(table)));
@@ -352,15 +359,32 @@ TEST(BundleSystem, EveryRegistryRefusesASecondHookForOneName) {
     std::function<bool(const std::string&)> has;
   };
   const Case cases[] = {
-      {"type writer", [&](const std::string& n) { system.RegisterSerialization(n, [](const Value&, const Value&) { return Value(); }); },
+      {"type writer",
+       [&](const std::string& n) {
+         system.RegisterSerialization(n, [](const Value&, const Value&) { return Value(); });
+       },
        [&](const std::string& n) { return system.FindTypeWriter(n) != nullptr; }},
-      {"field writer", [&](const std::string& n) { system.OnSerialize(n, [](const Value&) { return std::pair<Value, Value>(); }); },
+      {"field writer",
+       [&](const std::string& n) {
+         system.OnSerialize(n, [](const Value&) { return std::pair<Value, Value>(); });
+       },
        [&](const std::string& n) { return system.FindFieldWriter(n) != nullptr; }},
-      {"reader", [&](const std::string& n) { system.RegisterDeserialization(n, [](const Values&) { return Value(); }); },
-       [&](const std::string& n) { return system.GetDeserializationCallback(Value(n)) != system.GetDeserializationCallback(Value()); }},
-      {"member filler", [&](const std::string& n) { system.OnDeserialize(n, [](const Value&, const Value&, const Value&) {}); },
+      {"reader",
+       [&](const std::string& n) {
+         system.RegisterDeserialization(n, [](const Values&) { return Value(); });
+       },
+       [&](const std::string& n) {
+         return system.GetDeserializationCallback(Value(n)) != system.GetDeserializationCallback(Value());
+       }},
+      {"member filler",
+       [&](const std::string& n) {
+         system.OnDeserialize(n, [](const Value&, const Value&, const Value&) {});
+       },
        [&](const std::string& n) { return system.FindMemberFiller(n) != nullptr; }},
-      {"child creator", [&](const std::string& n) { system.OnDeserializeInit(n, [](const Value&, const Value&, const Value&) { return Value(); }); },
+      {"child creator",
+       [&](const std::string& n) {
+         system.OnDeserializeInit(n, [](const Value&, const Value&, const Value&) { return Value(); });
+       },
        [&](const std::string& n) { return system.FindChildCreator(n) != nullptr; }},
       {"write start", [&](const std::string& n) { system.OnSerializeStarted(n, hook); },
        [&](const std::string& n) { return system.FindSerializeStarted(n) != nullptr; }},

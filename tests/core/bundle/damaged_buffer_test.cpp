@@ -45,7 +45,9 @@ std::string SampleBundle() {
   return *serializer->GetBuffer().asString();
 }
 
-std::string U32(std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+std::string U32(std::uint32_t v) {
+  return std::string(reinterpret_cast<const char*>(&v), 4);
+}
 
 TEST(DamagedBuffer, HostileShapesAreRefusedWithTheInvalidBufferError) {
   const std::string good = SampleBundle();

@@ -281,7 +281,8 @@ TEST(FSerializer, TagsWithoutAKindAreReportedAndLeftOut) {
     return m.Finish();
   };
   std::vector<flatbuffers::Offset<ofbs::Member>> fields;
-  fields.push_back(member("typename", ofbs::Type::TString, ofbs::CreateTString(b, b.CreateString("T")).Union()));
+  fields.push_back(
+      member("typename", ofbs::Type::TString, ofbs::CreateTString(b, b.CreateString("T")).Union()));
   fields.push_back(member("null", ofbs::Type::TNull, ofbs::CreateTNull(b).Union()));
   fields.push_back(member("short", ofbs::Type::TShort, ofbs::CreateTShort(b, 3).Union()));
   fields.push_back(member("ushort", ofbs::Type::TUShort, ofbs::CreateTUShort(b, 3).Union()));

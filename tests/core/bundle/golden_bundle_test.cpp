@@ -65,13 +65,12 @@ const std::uint8_t kGolden[] = {
     0x0c, 0x00, 0x04, 0x00,  // +0x0A8   table size 12 | value at 4
     0x06, 0x00, 0x00, 0x00,  // +0x0AC TDouble: soffset to vtable (+0xA6)
     0x00, 0x00, 0x00, 0x00,  // +0x0B0   value 0.5
-    0x00, 0x00, 0xe0, 0x3f,
-    0x52, 0xff, 0xff, 0xff,  // +0x0B8 key TInt: soffset to vtable (+0x166)
-    0x07, 0x00, 0x00, 0x00,  // +0x0BC   value 7
-    0x88, 0xff, 0xff, 0xff,  // +0x0C0 Member "on": soffset to vtable (+0x138)
-    0x14, 0x00, 0x00, 0x00,  // +0x0C4   value -> TBool (+0xD8)
-    0x00, 0x00, 0x00, 0x02,  // +0x0C8   padding, value tag 2 (TBool)
-    0x14, 0x00, 0x00, 0x00,  // +0x0CC   key -> TString (+0xE0)
+    0x00, 0x00, 0xe0, 0x3f, 0x52, 0xff, 0xff, 0xff,  // +0x0B8 key TInt: soffset to vtable (+0x166)
+    0x07, 0x00, 0x00, 0x00,                          // +0x0BC   value 7
+    0x88, 0xff, 0xff, 0xff,                          // +0x0C0 Member "on": soffset to vtable (+0x138)
+    0x14, 0x00, 0x00, 0x00,                          // +0x0C4   value -> TBool (+0xD8)
+    0x00, 0x00, 0x00, 0x02,                          // +0x0C8   padding, value tag 2 (TBool)
+    0x14, 0x00, 0x00, 0x00,                          // +0x0CC   key -> TString (+0xE0)
     0x00, 0x09, 0x06, 0x00,  // +0x0D0   padding, key tag 9 (TString); TBool vtable: size 6,
     0x08, 0x00, 0x07, 0x00,  // +0x0D4   table size 8 | value at 7
     0x06, 0x00, 0x00, 0x00,  // +0x0D8 TBool: soffset to vtable (+0xD2)
@@ -118,7 +117,9 @@ const std::uint8_t kGolden[] = {
     0x69, 0x6f, 0x6e, 0x00,  // +0x17C "ion", terminator
 };
 
-std::string GoldenBytes() { return std::string(reinterpret_cast<const char*>(kGolden), sizeof(kGolden)); }
+std::string GoldenBytes() {
+  return std::string(reinterpret_cast<const char*>(kGolden), sizeof(kGolden));
+}
 
 std::uint16_t U16(const std::string& b, std::size_t at) {
   std::uint16_t v;
@@ -129,16 +130,18 @@ std::uint16_t U16(const std::string& b, std::size_t at) {
 // Tags and field kinds are stored and compared as numbers by other tools: they never move.
 TEST(GoldenBundle, UnionTagsAndFieldKindsKeepTheirNumbers) {
   const std::pair<ofbs::Type, int> tags[] = {
-      {ofbs::Type::NONE, 0},     {ofbs::Type::TNull, 1},   {ofbs::Type::TBool, 2},   {ofbs::Type::TShort, 3},
-      {ofbs::Type::TUShort, 4},  {ofbs::Type::TInt, 5},    {ofbs::Type::TUInt, 6},   {ofbs::Type::TFloat, 7},
-      {ofbs::Type::TDouble, 8},  {ofbs::Type::TString, 9}, {ofbs::Type::TNative, 10}, {ofbs::Type::TClass, 11},
-      {ofbs::Type::TInt64, 12},  {ofbs::Type::TUInt64, 13}, {ofbs::Type::TRefrence, 14},
+      {ofbs::Type::NONE, 0},    {ofbs::Type::TNull, 1},    {ofbs::Type::TBool, 2},
+      {ofbs::Type::TShort, 3},  {ofbs::Type::TUShort, 4},  {ofbs::Type::TInt, 5},
+      {ofbs::Type::TUInt, 6},   {ofbs::Type::TFloat, 7},   {ofbs::Type::TDouble, 8},
+      {ofbs::Type::TString, 9}, {ofbs::Type::TNative, 10}, {ofbs::Type::TClass, 11},
+      {ofbs::Type::TInt64, 12}, {ofbs::Type::TUInt64, 13}, {ofbs::Type::TRefrence, 14},
   };
   for (const auto& [tag, number] : tags) EXPECT_EQ(static_cast<int>(tag), number) << ofbs::EnumNameType(tag);
   EXPECT_EQ(static_cast<int>(ofbs::Type::MAX), 14);
   const std::pair<FDatatype, int> kinds[] = {
-      {FDatatype::DT_BOOL, 0},   {FDatatype::DT_INT, 1},   {FDatatype::DT_FLOAT, 2},    {FDatatype::DT_DOUBLE, 3},
-      {FDatatype::DT_STRING, 4}, {FDatatype::DT_CLASS, 5}, {FDatatype::DT_REFERENCE, 6},
+      {FDatatype::DT_BOOL, 0},      {FDatatype::DT_INT, 1},    {FDatatype::DT_FLOAT, 2},
+      {FDatatype::DT_DOUBLE, 3},    {FDatatype::DT_STRING, 4}, {FDatatype::DT_CLASS, 5},
+      {FDatatype::DT_REFERENCE, 6},
   };
   for (const auto& [kind, number] : kinds) EXPECT_EQ(static_cast<int>(kind), number);
 }
@@ -208,7 +211,8 @@ TEST(GoldenBundle, EncodingTheTreeGivesTheSameBytes) {
   const std::string& bytes = *buffer.asString();
   const std::string golden = GoldenBytes();
   ASSERT_EQ(bytes.size(), golden.size());
-  for (std::size_t i = 0; i < golden.size(); ++i) ASSERT_EQ(bytes[i], golden[i]) << "first difference at byte " << i;
+  for (std::size_t i = 0; i < golden.size(); ++i)
+    ASSERT_EQ(bytes[i], golden[i]) << "first difference at byte " << i;
 }
 
 }  // namespace

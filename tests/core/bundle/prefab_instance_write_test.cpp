@@ -104,7 +104,8 @@ TEST_F(PrefabInstanceWrite, InstancesAreStoredAsTheirPrefabAndTheDifference) {
   EXPECT_EQ(patched->rawget("Size"), Num(2.5));
 
   // The intermediate entry carries a fresh id as its field name.
-  TablePtr entry = GenerateSerializationInfo(object->prefabPath, system._SerializeTraverse(Value(object))->at(1).asTable());
+  TablePtr entry = GenerateSerializationInfo(object->prefabPath,
+                                             system._SerializeTraverse(Value(object))->at(1).asTable());
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->rawget("typename"), Value("PrefabNode"));
   EXPECT_TRUE(entry->rawget("fieldname").isString());

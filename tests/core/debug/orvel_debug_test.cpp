@@ -24,7 +24,8 @@ class OrvelDebugTest : public ::testing::Test {
   }
   // Calls every hook by its global name, as entry points do.
   static void CallEveryHook(OrvelDebug& module, int times) {
-    for (const char* name : {"_COROUTINES_ON", "_COROUTINES_OFF", "_PROFILER_START", "_PROFILER_UPDATE", "_PROFILER_END"})
+    for (const char* name :
+         {"_COROUTINES_ON", "_COROUTINES_OFF", "_PROFILER_START", "_PROFILER_UPDATE", "_PROFILER_END"})
       for (int i = 0; i < times; ++i) Call(module.Global(name), {});
   }
 

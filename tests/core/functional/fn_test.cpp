@@ -20,7 +20,9 @@ Values Ints(std::initializer_list<std::int64_t> ints) {
   for (auto i : ints) out.push_back(Int(i));
   return out;
 }
-Value Twice(const Value& v) { return Int(*v.asInteger() * 2); }
+Value Twice(const Value& v) {
+  return Int(*v.asInteger() * 2);
+}
 
 TEST(Fn, ChainsListOperations) {
   FnPtr numbers = Fn::Just(Ints({1, 2, 3, 4}));
@@ -28,14 +30,19 @@ TEST(Fn, ChainsListOperations) {
   EXPECT_EQ(Elements(numbers->Filter([](const Value& v) { return Bool(*v.asInteger() % 2 == 0); })->Get()),
             Ints({2, 4}));
   // Absent and false drop an element; anything else (0 included) keeps it.
-  EXPECT_EQ(Elements(numbers->Filter([](const Value& v) { return *v.asInteger() == 1 ? Value() : Int(0); })->Get()),
-            Ints({2, 3, 4}));
-  EXPECT_EQ(numbers->Reduce(Int(10), [](const Value& acc, const Value& v) {
-                      return Int(*acc.asInteger() + *v.asInteger());
-                    })->Get(),
+  EXPECT_EQ(
+      Elements(numbers->Filter([](const Value& v) { return *v.asInteger() == 1 ? Value() : Int(0); })->Get()),
+      Ints({2, 3, 4}));
+  EXPECT_EQ(numbers
+                ->Reduce(Int(10), [](const Value& acc,
+                                     const Value& v) { return Int(*acc.asInteger() + *v.asInteger()); })
+                ->Get(),
             Int(20));
   EXPECT_EQ(Elements(numbers->Concat(Value(Table::List({Int(5)})))->Get()), Ints({1, 2, 3, 4, 5}));
-  EXPECT_EQ(Elements(numbers->FlatMap([](const Value& v) { return Value(Table::List({v, v})); })->Get()),
+  EXPECT_EQ(Elements(numbers->FlatMap([](const Value& v) {
+                              return Value(Table::List({v, v}));
+                            })
+                         ->Get()),
             Ints({1, 1, 2, 2, 3, 3, 4, 4}));
   EXPECT_EQ(numbers->First()->Get(), Int(1));
   EXPECT_EQ(numbers->Last()->Get(), Int(4));
@@ -47,7 +54,8 @@ TEST(Fn, EmptyLists) {
   FnPtr empty = Fn::Just({});
   ASSERT_TRUE(empty->Get().isTable());
   EXPECT_EQ(empty->Get().asTable()->count(), 0u);
-  for (const FnPtr& result : {empty->Map(Twice), empty->Filter(Twice), empty->Dedup(), empty->FlatMap(Twice)}) {
+  for (const FnPtr& result :
+       {empty->Map(Twice), empty->Filter(Twice), empty->Dedup(), empty->FlatMap(Twice)}) {
     ASSERT_TRUE(result->Get().isTable());
     EXPECT_EQ(result->Get().asTable()->count(), 0u);
   }
@@ -112,10 +120,10 @@ TEST(Fn, OperationsByNameOnAnUnnamedClass) {
   EXPECT_TRUE(Fn::Class()->rawget("__name").isAbsent());
   EXPECT_TRUE(Fn::Class()->rawget("__typeid").isAbsent());
 
-  FunctionPtr addOne = MakeFunction("addOne", [](const Values& a) -> Values { return {Int(*a.at(0).asInteger() + 1)}; });
-  FunctionPtr sum = MakeFunction("sum", [](const Values& a) -> Values {
-    return {Int(*a.at(0).asInteger() + *a.at(1).asInteger())};
-  });
+  FunctionPtr addOne =
+      MakeFunction("addOne", [](const Values& a) -> Values { return {Int(*a.at(0).asInteger() + 1)}; });
+  FunctionPtr sum = MakeFunction(
+      "sum", [](const Values& a) -> Values { return {Int(*a.at(0).asInteger() + *a.at(1).asInteger())}; });
   Value just = CallFirst(Fn::Class()->rawget("Just"), Ints({1, 2, 3}));
   Value mapped = CallMethod(just, "Map", {Value(addOne)}).at(0);
   EXPECT_EQ(Elements(CallMethod(mapped, "Get").at(0)), Ints({2, 3, 4}));

@@ -41,7 +41,8 @@ TEST(TableText, TreeLinesOfNestedTables) {
   EXPECT_EQ(TableTreeLines(Value(Map({{"a", Int(1)}, {"sub", Value(sub)}}))),
             (Lines{"+a [1]", "+sub+x [true]", "    +y [2]"}));
   // Deeper levels add their own key widths.
-  TablePtr deep = Map({{"ab", Value(Map({{"c", Value(Map({{"d", Int(1)}, {"e", Int(2)}}))}, {"f", Int(3)}}))}});
+  TablePtr deep =
+      Map({{"ab", Value(Map({{"c", Value(Map({{"d", Int(1)}, {"e", Int(2)}}))}, {"f", Int(3)}}))}});
   EXPECT_EQ(TableTreeLines(Value(deep)), (Lines{"+ab+c+d [1]", "   | +e [2]", "   +f [3]"}));
   // An empty nested table is just its key.
   EXPECT_EQ(TableTreeLines(Value(Map({{"e", Value(Table::Make())}}))), Lines{"+e"});

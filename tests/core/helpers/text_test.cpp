@@ -13,11 +13,11 @@ using Parts = std::vector<std::string>;
 TEST(Text, CaseInsensitivePatterns) {
   const std::pair<const char*, const char*> cases[] = {
       {"ab%dC", "[aA][bB]%d[cC]"},
-      {"%%a", "%%[aA]"},              // a doubled "%" stays; the letter after it is free again
-      {"[ab]", "[[aA][bB]]"},         // brackets are not special
+      {"%%a", "%%[aA]"},       // a doubled "%" stays; the letter after it is free again
+      {"[ab]", "[[aA][bB]]"},  // brackets are not special
       {"1-2 _.*", "1-2 _.*"},
-      {"x%", "[xX]%"},                // a lone trailing "%" stays
-      {"\xc3\xa9", "\xc3\xa9"},       // only A to Z and a to z are letters
+      {"x%", "[xX]%"},           // a lone trailing "%" stays
+      {"\xc3\xa9", "\xc3\xa9"},  // only A to Z and a to z are letters
       {"", ""},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(caseinsensitive(in), out) << in;
@@ -30,18 +30,18 @@ TEST(Text, SplitAtTheCharactersOfASeparatorClass) {
     Parts parts;
   };
   const Case cases[] = {
-      {"a,,b", ",", {"a", "b"}},              // no empty parts
+      {"a,,b", ",", {"a", "b"}},  // no empty parts
       {",a,b,", ",", {"a", "b"}},
-      {"a=>b", "=>", {"a", "b"}},             // each character separates on its own
+      {"a=>b", "=>", {"a", "b"}},  // each character separates on its own
       {"", ",", {}},
       {",,,", ",", {}},
       {"no separator", ",", {"no separator"}},
-      {" x\t y\n", "%s", {"x", "y"}},         // a named class
+      {" x\t y\n", "%s", {"x", "y"}},  // a named class
       {"a1b22c", "%d", {"a", "b", "c"}},
-      {"a1b22c", "0-9", {"a", "b", "c"}},     // a range
-      {"a-b_c", "%-_", {"a", "b", "c"}},      // "%" escapes a non-letter
+      {"a1b22c", "0-9", {"a", "b", "c"}},  // a range
+      {"a-b_c", "%-_", {"a", "b", "c"}},   // "%" escapes a non-letter
       {"a%b", "%%", {"a", "b"}},
-      {"aXYbxZ", "%U", {"XY", "Z"}},          // upper case: the complement (all but capitals separate)
+      {"aXYbxZ", "%U", {"XY", "Z"}},  // upper case: the complement (all but capitals separate)
   };
   for (const auto& c : cases) EXPECT_EQ(split(c.s, c.p), c.parts) << c.s << " at " << c.p;
 
@@ -65,8 +65,8 @@ TEST(Text, StartsAndEndsWith) {
     bool starts, ends;
   };
   const Case cases[] = {
-      {"abc", "", true, true},   {"abc", "ab", true, false}, {"abc", "bc", false, true},
-      {"ab", "abc", false, false}, {"", "", true, true},     {"abc", "abc", true, true},
+      {"abc", "", true, true},     {"abc", "ab", true, false}, {"abc", "bc", false, true},
+      {"ab", "abc", false, false}, {"", "", true, true},       {"abc", "abc", true, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(startsWith(c.origin, c.part), c.starts) << c.origin << " / " << c.part;

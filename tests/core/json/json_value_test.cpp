@@ -18,12 +18,14 @@ std::string Write(const Value& v, bool sparse = false) {
 
 std::vector<std::string> Keys(const TablePtr& t) {
   std::vector<std::string> keys;
-  for (const auto& [k, v] : *t) keys.push_back(k.isString() ? *k.asString() : "#" + std::to_string(*k.asInteger()));
+  for (const auto& [k, v] : *t)
+    keys.push_back(k.isString() ? *k.asString() : "#" + std::to_string(*k.asInteger()));
   return keys;
 }
 
 TEST(JsonValue, DecodingKeepsKeyOrderAndKinds) {
-  Value v = JsonToValue(Json::parse(R"({"z":1,"a":2.5,"m":{"y":true,"b":"t\u00e9xt"},"l":[1,null,"3"],"n":null,
+  Value v =
+      JsonToValue(Json::parse(R"({"z":1,"a":2.5,"m":{"y":true,"b":"t\u00e9xt"},"l":[1,null,"3"],"n":null,
                                         "big":18446744073709551615,"neg":-9223372036854775808,"1":"text key"})"));
   TablePtr t = v.asTable();
   ASSERT_TRUE(t);

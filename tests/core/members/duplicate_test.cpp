@@ -12,7 +12,9 @@ namespace {
 
 using types::ScriptTypes;
 
-Value Make(const ClassPtr& type, const Values& args = {}) { return Value(Construct(type, args)); }
+Value Make(const ClassPtr& type, const Values& args = {}) {
+  return Value(Construct(type, args));
+}
 
 // Items hold a list of their own; holders hold a list of items, a plain record, a reference to a
 // node and a node they own.
@@ -25,8 +27,10 @@ struct Classes {
     holder = Extend(ObjectClass(), testing::UniqueName("Holder"));
     MemberRegister(holder, "items", Make(ScriptTypes().ArrayType));
     MemberRegister(holder, "settings");
-    MemberRegister(holder, "target", Make(ScriptTypes().ReferenceType, {test::TypeValue(test::StandInNode::Type())}));
-    MemberRegister(holder, "other", Make(ScriptTypes().ReferenceType, {test::TypeValue(test::StandInNode::Type())}));
+    MemberRegister(holder, "target",
+                   Make(ScriptTypes().ReferenceType, {test::TypeValue(test::StandInNode::Type())}));
+    MemberRegister(holder, "other",
+                   Make(ScriptTypes().ReferenceType, {test::TypeValue(test::StandInNode::Type())}));
     MemberRegister(holder, "owned");
     MemberRegister(holder, "kind");
     MemberRegister(holder, "name");
@@ -120,7 +124,8 @@ TEST(Duplicate, ReferencesMapThroughTheClonesAndOtherNativeValuesAreDuplicated) 
 TEST(Duplicate, PathListsAndReferenceListsAreCopiedNotDropped) {
   ClassPtr cls = Extend(ObjectClass(), testing::UniqueName("Lists"));
   MemberRegister(cls, "paths", Make(ScriptTypes().FilePathArrayType));
-  MemberRegister(cls, "targets", Make(ScriptTypes().ReferenceArrayType, {test::TypeValue(test::StandInNode::Type())}));
+  MemberRegister(cls, "targets",
+                 Make(ScriptTypes().ReferenceArrayType, {test::TypeValue(test::StandInNode::Type())}));
   auto listed = test::StandInNode::Make("listed", "id-a");
   auto unlisted = test::StandInNode::Make("unlisted", "id-b");
   auto replacement = test::StandInNode::Make("replacement");

@@ -4,8 +4,8 @@
 #include "core/members/member_register.h"
 #include "core/members/mpairs.h"
 #include "core/support/native_stand_ins.h"
-#include "core/types/descriptor.h"
 #include "core/text_form.h"
+#include "core/types/descriptor.h"
 #include "core/types/script_types.h"
 #include "platform/corelib/log.h"
 #include "testing/unique_name.h"
@@ -22,7 +22,9 @@ std::vector<std::string> Names(const std::vector<MemberEntry>& entries) {
   return out;
 }
 
-Value Descriptor(const ClassPtr& type, const Values& args = {}) { return Value(Construct(type, args)); }
+Value Descriptor(const ClassPtr& type, const Values& args = {}) {
+  return Value(Construct(type, args));
+}
 
 TEST(MemberRegister, BaseMembersComeFirstAndLaterBaseMembersDoNotReachSubclasses) {
   ClassPtr base = Extend(ObjectClass(), UniqueName("Base"));
@@ -84,7 +86,8 @@ TEST(MemberRegister, ScriptValuesGoThroughTheDescriptors) {
     Arg(a, 0).asTable()->set("_hidden", Arg(a, 1));
     return {};
   });
-  MemberRegister(cls, "doubled", Descriptor(ScriptTypes().IntType, {Int(0), Int(10), Value(getter), Value(setter)}));
+  MemberRegister(cls, "doubled",
+                 Descriptor(ScriptTypes().IntType, {Int(0), Int(10), Value(getter), Value(setter)}));
   TablePtr obj = Construct(cls);
   const Value self(obj);
 
@@ -176,7 +179,8 @@ TEST(MemberIteration, NativeObjectsGiveTheirOwnClassMembersBeforeTheirBases) {
 
 TEST(MemberTests, ReferenceAndFilePathMembersOfScriptAndNativeObjects) {
   ClassPtr cls = Extend(ObjectClass(), UniqueName("Refs"));
-  MemberRegister(cls, "target", Descriptor(ScriptTypes().ReferenceType, {test::TypeValue(test::StandInNode::Type())}));
+  MemberRegister(cls, "target",
+                 Descriptor(ScriptTypes().ReferenceType, {test::TypeValue(test::StandInNode::Type())}));
   MemberRegister(cls, "image", Descriptor(ScriptTypes().FilePathType, {Value(Table::List({Value("png")}))}));
   MemberRegister(cls, "images", Descriptor(ScriptTypes().FilePathArrayType));
   MemberRegister(cls, "count", Descriptor(ScriptTypes().IntType));
@@ -199,7 +203,8 @@ TEST(MemberTests, ReferenceAndFilePathMembersOfScriptAndNativeObjects) {
   EXPECT_TRUE(isReference(node, Value("Target")));
   EXPECT_FALSE(isReference(node, Value("Name")));
   EXPECT_FALSE(isReference(node, Value("Layer")));
-  for (const char* key : {"Target", "Name", "Layer", "missing"}) EXPECT_FALSE(isFilePath(node, Value(key))) << key;
+  for (const char* key : {"Target", "Name", "Layer", "missing"})
+    EXPECT_FALSE(isFilePath(node, Value(key))) << key;
 }
 
 TEST(MemberTests, DescriptorsReadAndWriteNativeMembers) {
@@ -302,7 +307,8 @@ TEST(MemberTests, ARefusedNativeValueAnswersFalseAllTheWayUp) {
     Arg(a, 0).asTable()->set("_silent", Arg(a, 1));
     return {};
   });
-  MemberRegister(cls, "level", Descriptor(ScriptTypes().IntType, {Int(0), Int(10), Value(getter), Value(setter)}));
+  MemberRegister(cls, "level",
+                 Descriptor(ScriptTypes().IntType, {Int(0), Int(10), Value(getter), Value(setter)}));
   MemberRegister(cls, "silent", Descriptor(ScriptTypes().IntType, {Int(0), Int(10), Value(), Value(silent)}));
   MemberRegister(cls, "plain");
   const Value self(Construct(cls));
@@ -312,8 +318,8 @@ TEST(MemberTests, ARefusedNativeValueAnswersFalseAllTheWayUp) {
     Value value;
     bool stored;
   } cases[] = {
-      {"level", Int(8), true},   {"level", Int(-3), false}, {"silent", Int(99), true},
-      {"plain", Int(1), true},   {"undeclared", Int(1), false},
+      {"level", Int(8), true}, {"level", Int(-3), false},     {"silent", Int(99), true},
+      {"plain", Int(1), true}, {"undeclared", Int(1), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + ToText(c.value));

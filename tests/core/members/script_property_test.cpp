@@ -54,10 +54,14 @@ TEST(ScriptProperty, EntriesFollowTheKindOfEachFieldValue) {
     NativeType type;
   };
   const Case cases[] = {
-      {"speed", "speed", "", NativeType::DT_FLOAT},  {"count", "count", "", NativeType::DT_FLOAT},
-      {"enabled", "enabled", "", NativeType::DT_BOOL}, {"posx", "pos", "x", NativeType::DT_FLOAT},
-      {"posy", "pos", "y", NativeType::DT_FLOAT},    {"posz", "pos", "z", NativeType::DT_FLOAT},
-      {"uvx", "uv", "x", NativeType::DT_FLOAT},      {"uvy", "uv", "y", NativeType::DT_FLOAT},
+      {"speed", "speed", "", NativeType::DT_FLOAT},
+      {"count", "count", "", NativeType::DT_FLOAT},
+      {"enabled", "enabled", "", NativeType::DT_BOOL},
+      {"posx", "pos", "x", NativeType::DT_FLOAT},
+      {"posy", "pos", "y", NativeType::DT_FLOAT},
+      {"posz", "pos", "z", NativeType::DT_FLOAT},
+      {"uvx", "uv", "x", NativeType::DT_FLOAT},
+      {"uvy", "uv", "y", NativeType::DT_FLOAT},
       {"points", "points", "", NativeType::DT_FLOAT_ARRAY},
   };
   for (const Case& c : cases) {

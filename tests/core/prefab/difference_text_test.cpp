@@ -55,8 +55,13 @@ TEST(DifferenceText, WritesScalarsInTheFixedForm) {
       {Value("two\nlines"), "\"two\\\nlines\""},
       {Value("cr\r"), "\"cr\\13\""},
       {Value("tab\tx"), "\"tab\\9x\""},
-      {Value(std::string("nul\0" "7", 5)), "\"nul\\0007\""},
-      {Value(std::string("\x01" "a")), "\"\\1a\""},
+      {Value(std::string("nul\0"
+                         "7",
+                         5)),
+       "\"nul\\0007\""},
+      {Value(std::string("\x01"
+                         "a")),
+       "\"\\1a\""},
       {Value("del\x7f"), "\"del\\127\""},
       {Value("caf\xc3\xa9 \xff"), "\"caf\xc3\xa9 \xff\""},
   };
@@ -65,7 +70,8 @@ TEST(DifferenceText, WritesScalarsInTheFixedForm) {
 
 TEST(DifferenceText, WritesMapsOneEntryPerLine) {
   EXPECT_EQ(Text(Value(Table::Make())), "{\n}");
-  EXPECT_EQ(Text(Value(Map({{Value("a"), Num(1.5)}, {Int(1), Value("x")}}))), "{\n[1]=\"x\",\n[\"a\"]=1.5,\n}");
+  EXPECT_EQ(Text(Value(Map({{Value("a"), Num(1.5)}, {Int(1), Value("x")}}))),
+            "{\n[1]=\"x\",\n[\"a\"]=1.5,\n}");
   EXPECT_EQ(Text(Value(Map({{Value("in"), Value(Map({{Bool(true), Bool(false)}}))}}))),
             "{\n[\"in\"]={\n[true]=false,\n},\n}");
   EXPECT_FALSE(PrefabTool::SerializeTable(Value()).has_value());
@@ -75,9 +81,11 @@ TEST(DifferenceText, RefusesValuesWithoutATextForm) {
   EXPECT_EQ(ThrownText(Value(MakeFunction("f", [](const Values&) { return Values{}; }))),
             "can not serialize a function type.");
   EXPECT_EQ(ThrownText(Value(maths::vector3(1, 2, 3))), "can not serialize a vector3 type.");
-  EXPECT_EQ(ThrownText(Value(Map({{Value("f"), Value(MakeFunction("f", [](const Values&) { return Values{}; }))}}))),
+  EXPECT_EQ(ThrownText(
+                Value(Map({{Value("f"), Value(MakeFunction("f", [](const Values&) { return Values{}; }))}}))),
             "can not serialize a function type.");
-  EXPECT_EQ(ThrownText(Num(std::numeric_limits<double>::infinity())), "can not serialize a number that is not finite.");
+  EXPECT_EQ(ThrownText(Num(std::numeric_limits<double>::infinity())),
+            "can not serialize a number that is not finite.");
 
   auto loop = Table::Make();
   loop->rawset("self", Value(loop));
@@ -106,7 +114,9 @@ TEST(DifferenceText, RoundTripsMapsOfTextsBooleansAndNumbers) {
   for (int b = 0; b < 256; ++b) allBytes += static_cast<char>(b);
   auto inner = Map({{Int(1), Num(12345678901234.0)}, {Int(2), Num(-0.000123456789)}, {Int(3), Value("")}});
   auto record = Map({{Value("bytes"), Value(allBytes)},
-                     {Value("digits then nul"), Value(std::string("\0" "12", 3))},
+                     {Value("digits then nul"), Value(std::string("\0"
+                                                                  "12",
+                                                                  3))},
                      {Value("1"), Value("text key")},
                      {Int(1), Value("number key")},
                      {Value("flag"), Bool(false)},
@@ -160,7 +170,8 @@ TEST(DifferenceText, ReadsLiteralsWithBlanksAndOlderEscapes) {
   };
   for (const auto& c : cases) EXPECT_EQ(PrefabTool::UnserializeTable(Value(c.text)), c.value) << c.text;
 
-  Value map = PrefabTool::UnserializeTable(Value(" {\r\n\t[ \"a\" ] = 1 ,\n[2]={ } , [\"a\"]=\"later\",} \n"));
+  Value map =
+      PrefabTool::UnserializeTable(Value(" {\r\n\t[ \"a\" ] = 1 ,\n[2]={ } , [\"a\"]=\"later\",} \n"));
   ASSERT_TRUE(map.isTable());
   EXPECT_EQ(map.asTable()->count(), 2u);
   EXPECT_EQ(map.asTable()->rawget("a"), Value("later"));
@@ -168,10 +179,40 @@ TEST(DifferenceText, ReadsLiteralsWithBlanksAndOlderEscapes) {
 }
 
 TEST(DifferenceText, AnythingButOneLiteralGivesAbsent) {
-  const char* texts[] = {"abc", "nil", "truex", "1+1", "1 2", "- 5", "--5", "0x10", "1e", "1.2.3", "5abc",
-                         "return 5", "os.exit()", "'single'", "\"open", "\"raw\nbreak\"", "\"raw\rbreak\"",
-                         "\"\\q\"", "\"\\x41\"", "\"\\256\"", "\"\\", "{", "}", "{[1]=2}", "{a=1,}", "{[1]=,}",
-                         "{[1]2,}", "{[1]=2;}", "{[1]=2,} x", "{[1]=2,}{}", "[1]=2,", "{,}", "(1)", "#"};
+  const char* texts[] = {"abc",
+                         "nil",
+                         "truex",
+                         "1+1",
+                         "1 2",
+                         "- 5",
+                         "--5",
+                         "0x10",
+                         "1e",
+                         "1.2.3",
+                         "5abc",
+                         "return 5",
+                         "os.exit()",
+                         "'single'",
+                         "\"open",
+                         "\"raw\nbreak\"",
+                         "\"raw\rbreak\"",
+                         "\"\\q\"",
+                         "\"\\x41\"",
+                         "\"\\256\"",
+                         "\"\\",
+                         "{",
+                         "}",
+                         "{[1]=2}",
+                         "{a=1,}",
+                         "{[1]=,}",
+                         "{[1]2,}",
+                         "{[1]=2;}",
+                         "{[1]=2,} x",
+                         "{[1]=2,}{}",
+                         "[1]=2,",
+                         "{,}",
+                         "(1)",
+                         "#"};
   for (const char* text : texts) EXPECT_TRUE(PrefabTool::UnserializeTable(Value(text)).isAbsent()) << text;
 }
 

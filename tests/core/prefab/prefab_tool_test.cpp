@@ -24,7 +24,9 @@ TablePtr Rec(const std::string& text) {
   return v.asTable();
 }
 
-std::string Show(const TablePtr& t) { return PrefabTool::SerializeTable(Value(t)).value_or("<none>"); }
+std::string Show(const TablePtr& t) {
+  return PrefabTool::SerializeTable(Value(t)).value_or("<none>");
+}
 
 // Prefab files held in memory; a "bundle" is the difference text of its top record.
 class PrefabFiles : public ::testing::Test {
@@ -44,14 +46,18 @@ class PrefabFiles : public ::testing::Test {
 
   void Write(const std::string& path, const TablePtr& record) { files_[path] = Show(record); }
   // A prefab file made from another prefab, as the editor stores it.
-  void WriteInstance(const std::string& path, const std::string& prefabPath, const TablePtr& from, const TablePtr& to) {
-    Write(path, PrefabTool::MakeInstanceRecord(prefabPath, *PrefabTool::SerializeTable(Value(Difference(from, to)))));
+  void WriteInstance(const std::string& path, const std::string& prefabPath, const TablePtr& from,
+                     const TablePtr& to) {
+    Write(path, PrefabTool::MakeInstanceRecord(prefabPath,
+                                               *PrefabTool::SerializeTable(Value(Difference(from, to)))));
   }
 
   std::map<std::string, std::string> files_;
 };
 
-const char* kBox = "{[\"__typename\"]=\"Node\",[\"Name\"]=\"box\",[\"Scale\"]=1,[\"Children\"]={[1]={[\"Name\"]=\"lid\",},},}";
+const char* kBox =
+    "{[\"__typename\"]=\"Node\",[\"Name\"]=\"box\",[\"Scale\"]=1,[\"Children\"]={[1]={[\"Name\"]=\"lid\",},},"
+    "}";
 
 TEST_F(PrefabFiles, ReadsGiveIndependentCopies) {
   Write("proj:box.prefab", Rec(kBox));
@@ -129,9 +135,11 @@ TEST_F(PrefabFiles, AnInstanceIsThePrefabPatchedWithItsDifference) {
   Value difference = PrefabTool::UnserializeTable(stored->rawget("Diff"));
   TablePtr prefab = PrefabTool::ReadPrefabInfo(stored->rawget("PrefabPath"));
   std::map<std::string, std::string> changedIds;
-  TablePtr read = PrefabTool::PatchDiff(prefab, difference, [&](const Value& field, const Value& o, const Value& n) {
-    if (field == Value("__reference_uuid") && o.isString() && n.isString()) changedIds[*o.asString()] = *n.asString();
-  });
+  TablePtr read =
+      PrefabTool::PatchDiff(prefab, difference, [&](const Value& field, const Value& o, const Value& n) {
+        if (field == Value("__reference_uuid") && o.isString() && n.isString())
+          changedIds[*o.asString()] = *n.asString();
+      });
   EXPECT_TRUE(DeepEqual(Value(read), Value(instance)));
   EXPECT_TRUE(changedIds.empty());  // the prefab's root had no id of its own here
 
@@ -162,7 +170,8 @@ TEST_F(PrefabFiles, StoringAnInstanceKeepsOnlyItsDifference) {
 }
 
 TEST(PrefabTool, WithoutADecoderAnExistingPrefabCannotBeRead) {
-  const auto file = std::filesystem::temp_directory_path() / (glimmora::testing::UniqueName("prefab") + ".prefab");
+  const auto file =
+      std::filesystem::temp_directory_path() / (glimmora::testing::UniqueName("prefab") + ".prefab");
   std::ofstream(file) << "bytes";
   LogCapture log;
   EXPECT_EQ(PrefabTool::ReadPrefabInfo(Value(file.string())), nullptr);

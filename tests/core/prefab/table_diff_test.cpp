@@ -18,7 +18,9 @@ TablePtr Rec(const std::string& text) {
   return v.asTable();
 }
 
-std::string Show(const TablePtr& t) { return PrefabTool::SerializeTable(Value(t)).value_or("<none>"); }
+std::string Show(const TablePtr& t) {
+  return PrefabTool::SerializeTable(Value(t)).value_or("<none>");
+}
 
 TEST(TableDiff, EqualRecordsGiveAnEmptyDifference) {
   const std::string node = "{\n[\"__typename\"]=\"Node\",\n[\"Children\"]={\n[1]={\n[\"x\"]=1,\n},\n},\n}";
@@ -69,15 +71,17 @@ TEST(TableDiff, PatchLeavesItsArgumentsAlone) {
 }
 
 TEST(TableDiff, PatchReportsEveryChangedValueWithItsFieldName) {
-  TablePtr prefab = Rec(
-      "{[\"__reference_uuid\"]=\"P0\",[\"Name\"]=\"root\",[\"Old\"]=1,"
-      "[\"Children\"]={[1]={[\"__reference_uuid\"]=\"P1\",[\"Name\"]=\"child\",},},}");
-  TablePtr instance = Rec(
-      "{[\"__reference_uuid\"]=\"I0\",[\"Name\"]=\"root\",[\"New\"]=2,"
-      "[\"Children\"]={[1]={[\"__reference_uuid\"]=\"I1\",[\"Name\"]=\"child\",},},}");
+  TablePtr prefab =
+      Rec("{[\"__reference_uuid\"]=\"P0\",[\"Name\"]=\"root\",[\"Old\"]=1,"
+          "[\"Children\"]={[1]={[\"__reference_uuid\"]=\"P1\",[\"Name\"]=\"child\",},},}");
+  TablePtr instance =
+      Rec("{[\"__reference_uuid\"]=\"I0\",[\"Name\"]=\"root\",[\"New\"]=2,"
+          "[\"Children\"]={[1]={[\"__reference_uuid\"]=\"I1\",[\"Name\"]=\"child\",},},}");
   std::vector<std::tuple<Value, Value, Value>> heard;
   Patch(prefab, Difference(prefab, instance),
-        [&](const Value& field, const Value& oldValue, const Value& newValue) { heard.emplace_back(field, oldValue, newValue); });
+        [&](const Value& field, const Value& oldValue, const Value& newValue) {
+          heard.emplace_back(field, oldValue, newValue);
+        });
   auto has = [&](const Value& f, const Value& o, const Value& n) {
     for (const auto& [hf, ho, hn] : heard)
       if (hf == f && ho == o && hn == n) return true;

@@ -14,7 +14,9 @@ struct FlagGuard {
 };
 
 Value TwoResults() {
-  return Value(MakeFunction("pair", [](const Values& args) { return Values{Arg(args, 0), Value("second")}; }));
+  return Value(MakeFunction("pair", [](const Values& args) {
+    return Values{Arg(args, 0), Value("second")};
+  }));
 }
 
 TEST(ProfileScope, WithTheFlagOffTheOperationItselfIsAnswered) {

@@ -5,10 +5,10 @@
 
 #include "core/class_record.h"
 #include "core/error.h"
-#include "platform/corelib/native_object.h"
 #include "core/state/object_state_wrapper.h"
 #include "core/table.h"
 #include "platform/corelib/log.h"
+#include "platform/corelib/native_object.h"
 
 namespace glimmora::core {
 namespace {

@@ -8,27 +8,28 @@
 namespace glimmora::core::test {
 
 const corelib::NativeTypeRecord& StandInActor::Type() {
-  static const corelib::NativeTypeRecord& record = [] () -> const corelib::NativeTypeRecord& {
+  static const corelib::NativeTypeRecord& record = []() -> const corelib::NativeTypeRecord& {
     const auto& r = corelib::NativeRegistry::Instance().Register(
         std::make_shared<corelib::NativeTypeRecord>(testing::UniqueName("StandInActor"), nullptr));
-    NativeMembers::Instance().Bind(r).member<StandInActor>("Layer", NativeType::DT_INT, &StandInActor::GetLayer,
-                                                           &StandInActor::SetLayer);
+    NativeMembers::Instance().Bind(r).member<StandInActor>("Layer", NativeType::DT_INT,
+                                                           &StandInActor::GetLayer, &StandInActor::SetLayer);
     return r;
   }();
   return record;
 }
 
 const corelib::NativeTypeRecord& StandInNode::Type() {
-  static const corelib::NativeTypeRecord& record = [] () -> const corelib::NativeTypeRecord& {
+  static const corelib::NativeTypeRecord& record = []() -> const corelib::NativeTypeRecord& {
     const auto& r = corelib::NativeRegistry::Instance().Register(std::make_shared<corelib::NativeTypeRecord>(
         testing::UniqueName("StandInNode"), &StandInActor::Type(),
         [](const NativePtr&, bool) { return std::make_shared<StandInNode>(); }));
     NativeMembers::Instance()
         .Bind(r)
         .member<StandInNode>("Name", NativeType::DT_STRING, &StandInNode::GetName, &StandInNode::SetName)
-        .member<StandInNode>("Visible", NativeType::DT_BOOL, &StandInNode::GetVisible, &StandInNode::SetVisible)
-        .member<StandInNode>("Target", NativeType::DT_OBJECT, &StandInNode::GetTarget, &StandInNode::SetTarget,
-                             MemberType::MT_REFRENCE);
+        .member<StandInNode>("Visible", NativeType::DT_BOOL, &StandInNode::GetVisible,
+                             &StandInNode::SetVisible)
+        .member<StandInNode>("Target", NativeType::DT_OBJECT, &StandInNode::GetTarget,
+                             &StandInNode::SetTarget, MemberType::MT_REFRENCE);
     return r;
   }();
   return record;
@@ -51,13 +52,14 @@ std::shared_ptr<corelib::NativeObject> StandInNode::Duplicate() const {
 }
 
 const corelib::NativeTypeRecord& StandInGauge::Type() {
-  static const corelib::NativeTypeRecord& record = [] () -> const corelib::NativeTypeRecord& {
+  static const corelib::NativeTypeRecord& record = []() -> const corelib::NativeTypeRecord& {
     const auto& r = corelib::NativeRegistry::Instance().Register(
         std::make_shared<corelib::NativeTypeRecord>(testing::UniqueName("StandInGauge"), nullptr));
     NativeMembers::Instance()
         .Bind(r)
         .member<StandInGauge>("Level", NativeType::DT_INT, &StandInGauge::GetLevel, &StandInGauge::SetLevel)
-        .member<StandInGauge>("Label", NativeType::DT_STRING, &StandInGauge::GetLabel, &StandInGauge::SetLabel);
+        .member<StandInGauge>("Label", NativeType::DT_STRING, &StandInGauge::GetLabel,
+                              &StandInGauge::SetLabel);
     return r;
   }();
   return record;

@@ -12,7 +12,9 @@
 namespace glimmora::core::types {
 namespace {
 
-Value Make(const ClassPtr& type, const Values& args = {}) { return Value(Construct(type, args)); }
+Value Make(const ClassPtr& type, const Values& args = {}) {
+  return Value(Construct(type, args));
+}
 
 std::vector<std::string> Texts(const Value& list) {
   std::vector<std::string> out;
@@ -71,8 +73,9 @@ TEST(Descriptors, ComboChoices) {
   const ScriptTypeCatalogue& c = ScriptTypes();
   // SetData makes a map from value to name.
   Value combo = Make(c.ComboType);
-  CallMethod(combo, "SetData", {Value(Table::List({Int(4), Int(7)})),
-                                Value(Table::List({Value("RenderComponent"), Value("TransformComponent")}))});
+  CallMethod(combo, "SetData",
+             {Value(Table::List({Int(4), Int(7)})),
+              Value(Table::List({Value("RenderComponent"), Value("TransformComponent")}))});
   TablePtr data = GetComboData(combo, Value()).asTable();
   ASSERT_TRUE(data);
   EXPECT_EQ(data->count(), 2u);
@@ -152,7 +155,7 @@ TEST(Descriptors, ReferencesTestTypesThroughTheReferencedType) {
     EXPECT_TRUE(CallMethod(reference, "GetReferenceType").front() == nodeType);
     EXPECT_TRUE(TypeIsType(reference, nodeType));
     EXPECT_FALSE(TypeIsType(reference, transformType));
-    EXPECT_FALSE(TypeIsType(reference, actorType));  // same type id only
+    EXPECT_FALSE(TypeIsType(reference, actorType));             // same type id only
     EXPECT_TRUE(TypeIsTypeOrDriverType(reference, actorType));  // the node derives from the actor
     EXPECT_FALSE(TypeIsTypeOrDriverType(reference, transformType));
   }

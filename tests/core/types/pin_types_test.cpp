@@ -13,13 +13,19 @@
 namespace glimmora::core::types::pins {
 namespace {
 
-const ScriptTypeCatalogue& C() { return ScriptTypes(); }
+const ScriptTypeCatalogue& C() {
+  return ScriptTypes();
+}
 
-ClassPtr ArrayOf(const ClassPtr& element) { return MakeArrayType(C().AnyArrayType, Value(element)); }
+ClassPtr ArrayOf(const ClassPtr& element) {
+  return MakeArrayType(C().AnyArrayType, Value(element));
+}
 ClassPtr BlueprintClass(const std::string& id, const std::string& name = "Display") {
   return MakeBlueprintClassType(C().BlueprintType, id, name);
 }
-std::string Id(const char* suffix) { return std::string(blueprint::defined::SIGNATURE) + suffix; }
+std::string Id(const char* suffix) {
+  return std::string(blueprint::defined::SIGNATURE) + suffix;
+}
 
 // An argument record as the blueprint runtime makes them: it answers GetRtti with its type.
 Value Argument(const ClassPtr& type) {
@@ -38,8 +44,12 @@ ClassPtr Delegate(std::initializer_list<ClassPtr> types) {
   return MakeDelegateType(C().EventDelegateType, list);
 }
 
-bool IsTypeOf(const ClassPtr& a, const ClassPtr& b) { return TypeIsType(Value(a), Value(b)); }
-bool DerivesFrom(const ClassPtr& a, const ClassPtr& b) { return TypeIsTypeOrDriverType(Value(a), Value(b)); }
+bool IsTypeOf(const ClassPtr& a, const ClassPtr& b) {
+  return TypeIsType(Value(a), Value(b));
+}
+bool DerivesFrom(const ClassPtr& a, const ClassPtr& b) {
+  return TypeIsTypeOrDriverType(Value(a), Value(b));
+}
 
 TEST(ArrayPinTypes, AreUnnamedExtensionsComparedByElementType) {
   ClassPtr ints = ArrayOf(C().IntType);
@@ -61,7 +71,9 @@ TEST(ArrayPinTypes, AreUnnamedExtensionsComparedByElementType) {
 }
 
 TEST(ArrayPinTypes, GivenElementTypeNamesUseBlueprintClassIds) {
-  EXPECT_EQ(*CallMethod(Value(C().AnyArrayType), "GetGivenElementTypeName", {Value(C().FloatType)}).front().asString(),
+  EXPECT_EQ(*CallMethod(Value(C().AnyArrayType), "GetGivenElementTypeName", {Value(C().FloatType)})
+                 .front()
+                 .asString(),
             "FloatType[]");
   EXPECT_EQ(*CallMethod(Value(C().AnyArrayType), "GetGivenElementTypeName", {Value(BlueprintClass(Id("b2")))})
                  .front()
@@ -148,7 +160,8 @@ TEST(BlueprintPinTypes, LeakDebugLogsCreationAndRelease) {
     EXPECT_EQ(log.Count("BlueprintType CG called"), 0u);
     SetBlueprintLeakDebug(false);
     type.reset();
-    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "^^^^^^^^^ BlueprintType CG called:" + std::to_string(n)));
+    EXPECT_TRUE(
+        log.Contains(corelib::LogLevel::Error, "^^^^^^^^^ BlueprintType CG called:" + std::to_string(n)));
   }
 }
 
@@ -183,9 +196,10 @@ TEST(PathPinTypes, FileTypesPerPathType) {
     ClassPtr type;
     std::vector<std::string> files;
   };
-  const std::vector<std::string> images{"jpg", "png", "tga", "jpeg", "bmp", "JPG", "PNG", "TGA", "JPEG", "BMP"};
-  const Case cases[] = {{C().MatPathType, {"mat"}},        {C().Tex2DPathType, images},
-                        {C().TexCubePathType, {"hdr"}},    {C().FboPathType, {"fbo"}},
+  const std::vector<std::string> images{"jpg", "png", "tga", "jpeg", "bmp",
+                                        "JPG", "PNG", "TGA", "JPEG", "BMP"};
+  const Case cases[] = {{C().MatPathType, {"mat"}},          {C().Tex2DPathType, images},
+                        {C().TexCubePathType, {"hdr"}},      {C().FboPathType, {"fbo"}},
                         {C().AudioPathType, {"mp3", "ogg"}}, {C().ImageFileFilterType, images}};
   for (const Case& c : cases) {
     SCOPED_TRACE(GetTypeNameText(Value(c.type)));

@@ -84,8 +84,8 @@ TEST(ScriptTypes, EveryClassIsRegisteredUnderItsExactNameInCatalogueOrder) {
 
 TEST(ScriptTypes, CorrectlySpeltNamesOfMisspeltTypesFindNothing) {
   ScriptTypes();
-  for (const char* name : {"NotNullType", "TexWrapType", "TexPixelFormatType", "BlueprintType", "ReferenceType",
-                           "ReferenceArrayType"}) {
+  for (const char* name : {"NotNullType", "TexWrapType", "TexPixelFormatType", "BlueprintType",
+                           "ReferenceType", "ReferenceArrayType"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(RttiManager::Instance().GetRttiByName(Value(name)).isAbsent());
   }
@@ -97,7 +97,8 @@ TEST(ScriptTypes, PinTypesKeepTheObjectTestsUnlessTheyOverrideThem) {
   EXPECT_TRUE(TypeIsTypeOrDriverType(Value(c.Tex2DPathType), Value(c.PathType)));
   EXPECT_FALSE(TypeIsType(Value(c.Tex2DPathType), Value(c.MatPathType)));
   EXPECT_FALSE(TypeIsTypeOrDriverType(Value(c.MatPathType), Value(c.Tex2DPathType)));
-  EXPECT_FALSE(TypeIsType(Value(c.ImageFileFilterType), Value(c.PathType)));  // a directory filter, not a path
+  EXPECT_FALSE(
+      TypeIsType(Value(c.ImageFileFilterType), Value(c.PathType)));  // a directory filter, not a path
   EXPECT_TRUE(TypeIsType(Value(c.ImageFileFilterType), Value(c.DirectoryFileFilterType)));
   EXPECT_FALSE(CallMethod(Value(c.IntType), "isArray").front().truthy());
   EXPECT_EQ(ToText(Value(Construct(c.NoneType, {Int(1), Int(2)}))), "None");
@@ -107,9 +108,11 @@ TEST(ScriptTypes, ChoicePinTypesCarryTheirChoices) {
   const ScriptTypeCatalogue& c = ScriptTypes();
   TablePtr components = GetComboData(Value(c.ComponentType), Value()).asTable();
   ASSERT_TRUE(components);
-  const std::vector<std::pair<std::int64_t, std::string>> expected = {
-      {4, "RenderComponent"}, {7, "TransformComponent"}, {9, "RigidbodyComponent"},
-      {24, "AnimationComponent"}, {25, "FrameAnimationComponent"}};
+  const std::vector<std::pair<std::int64_t, std::string>> expected = {{4, "RenderComponent"},
+                                                                      {7, "TransformComponent"},
+                                                                      {9, "RigidbodyComponent"},
+                                                                      {24, "AnimationComponent"},
+                                                                      {25, "FrameAnimationComponent"}};
   EXPECT_EQ(components->count(), expected.size());
   for (const auto& [value, name] : expected) EXPECT_EQ(*components->rawget(Int(value)).asString(), name);
   TablePtr play = GetComboData(Value(c.PlayType), Value()).asTable();
@@ -157,7 +160,8 @@ TEST(ScriptTypes, TextureChoicesExistOnlyOnceTheEditorHandsThemOver) {
   editor.pixelFormatNames = {Value("RGBA8")};
   ApplyEditorTextureChoices(editor);
   EXPECT_EQ(*GetComboData(Value(c.TexWrapType), Value()).asTable()->rawget(Int(1)).asString(), "Clamp");
-  EXPECT_EQ(*GetComboData(Value(c.TexPixelFormatType), Value()).asTable()->rawget(Int(3)).asString(), "RGBA8");
+  EXPECT_EQ(*GetComboData(Value(c.TexPixelFormatType), Value()).asTable()->rawget(Int(3)).asString(),
+            "RGBA8");
   // Leave the catalogue as the runtime has it outside the editor.
   for (const ClassPtr& t : {c.TexWrapType, c.TexFilterType, c.TexUsageType, c.TexPixelFormatType})
     t->rawset("funcGetComboData", Value());

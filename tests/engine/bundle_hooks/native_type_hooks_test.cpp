@@ -11,23 +11,23 @@
 #include "engine/bundle_hooks/native_type_hooks.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/nodes/node_lifecycle.h"
+#include "engine/scene/scene_extension.h"
 #include "platform/corelib/log.h"
 #include "platform/engine/animation_component.h"
 #include "platform/engine/camera_component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/light_component.h"
 #include "platform/engine/material_entity.h"
+#include "platform/engine/mesh_components.h"
+#include "platform/engine/morpher_component.h"
 #include "platform/engine/particle_component.h"
 #include "platform/engine/physics_components.h"
 #include "platform/engine/post_effect_entity.h"
 #include "platform/engine/render_component.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/texture_entity.h"
 #include "platform/engine/render_target_entity.h"
-#include "platform/engine/morpher_component.h"
-#include "platform/engine/mesh_components.h"
-#include "engine/scene/scene_extension.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/script_component.h"
+#include "platform/engine/texture_entity.h"
 #include "testing/unique_name.h"
 
 namespace glimmora::engine {
@@ -130,11 +130,16 @@ TEST_F(NativeTypeHooks, EachComponentFillerAssignsOrKeepsAStoredFalseByItsPolicy
     bool assignsFalse;
   };
   const Case cases[] = {
-      {CT_CAMERA, "CameraComponent", true},       {CT_RENDER, "RenderComponent", true},
-      {CT_TRAILSRENDER, "TrailsRenderComponent", true}, {CT_ANIMATION, "AnimationComponent", true},
-      {CT_SCRIPT, "ScriptComponent", true},       {CT_BLUEPRINT, "BlueprintComponent", true},
-      {CT_LIGHT, "LightComponent", false},        {CT_RIGID_BODY, "RigidBodyComponent", false},
-      {CT_SKELETON, "SkeletonComponent", false},  {CT_MORPHER, "MorpherComponent", false},
+      {CT_CAMERA, "CameraComponent", true},
+      {CT_RENDER, "RenderComponent", true},
+      {CT_TRAILSRENDER, "TrailsRenderComponent", true},
+      {CT_ANIMATION, "AnimationComponent", true},
+      {CT_SCRIPT, "ScriptComponent", true},
+      {CT_BLUEPRINT, "BlueprintComponent", true},
+      {CT_LIGHT, "LightComponent", false},
+      {CT_RIGID_BODY, "RigidBodyComponent", false},
+      {CT_SKELETON, "SkeletonComponent", false},
+      {CT_MORPHER, "MorpherComponent", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typeName);
@@ -153,8 +158,8 @@ TEST_F(NativeTypeHooks, EachComponentFillerAssignsOrKeepsAStoredFalseByItsPolicy
 
 TEST_F(NativeTypeHooks, ResourceEntitiesKeepAStoredFalseAndMakeTheirResource) {
   auto target = std::make_shared<RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE,
-                                                              maths::vector4(0, 0, 16, 16), maths::vector2(16, 16)));
+  target->PushMetadata(std::make_shared<RenderTargetMetadata>(
+      RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, maths::vector4(0, 0, 16, 16), maths::vector2(16, 16)));
   target->SetResizeviewFlag(true);
   Fill(Value(target), Map({{"ResizeviewFlag", Bool(false)}}));
   EXPECT_TRUE(target->GetResizeviewFlag()) << "a stored false keeps the value after creation";
@@ -213,7 +218,9 @@ TEST_F(NativeTypeHooks, ARigidBodyAssignsUseGravityEvenWhenFalse) {
   NodePtr node = scene->CreateNode(CT_NODE);
   auto body = std::static_pointer_cast<RigidBodyComponent>(node->CreateComponent(CT_RIGID_BODY));
   body->IsKinematic = true;
-  Fill(Value(body), Map({{"Shape", Int(CST_SPHERE)}, {"UseGravity", Bool(false)}, {"IsKinematic", Bool(false)},
+  Fill(Value(body), Map({{"Shape", Int(CST_SPHERE)},
+                         {"UseGravity", Bool(false)},
+                         {"IsKinematic", Bool(false)},
                          {"Mass", core::Num(2.0)}}));
   EXPECT_EQ(body->Shape, CST_SPHERE);
   EXPECT_FALSE(body->UseGravity);
@@ -229,7 +236,8 @@ TEST_F(NativeTypeHooks, ARenderOnATextNodeGetsTheTextMeshAndOnASpineNodeNoResour
     render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"));
     if (type == CT_NODE) render->PushMetadata(RenderObjectMeshMetadata::Quad());
     // A bind box as the writer stores it.
-    auto scratch = std::static_pointer_cast<RenderComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_RENDER));
+    auto scratch =
+        std::static_pointer_cast<RenderComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_RENDER));
     BoundingBox box;
     box.Add({-1.0f, -2.0f, -3.0f});
     box.Add({1.0f, 2.0f, 3.0f});
@@ -286,7 +294,8 @@ TEST_F(NativeTypeHooks, MaterialsAreReadByTheirVersion) {
 
   auto unchanged = std::make_shared<MaterialEntity>();
   unchanged->ChangeShaderPath("comm:shaders/same.shader");
-  Fill(Value(unchanged), Map({{"SourceMetadata", Value(source)}, {"ShaderPath", Value("comm:shaders/same.shader")}}));
+  Fill(Value(unchanged),
+       Map({{"SourceMetadata", Value(source)}, {"ShaderPath", Value("comm:shaders/same.shader")}}));
   EXPECT_TRUE(unchanged->isReady()) << "no Version reads as the old form";
 
   auto current = std::make_shared<MaterialEntity>();
@@ -308,7 +317,8 @@ TEST_F(NativeTypeHooks, PostEffectsMakeTheirScriptAndAreActiveUnlessStoredOtherw
   auto effect = std::make_shared<PostEffectEntity>();
   auto paths = Table::Make();
   paths->push(Value(Map({{"Path", Value("comm:posteffects/blur.lua")}})));
-  Fill(Value(effect), Map({{"ScriptPath", Value(paths)}, {"Queue", Int(4)},
+  Fill(Value(effect), Map({{"ScriptPath", Value(paths)},
+                           {"Queue", Int(4)},
                            {"Parameters", Value(Map({{"radius", core::Num(3.0)}}))}}));
   EXPECT_TRUE(effect->isReady());
   EXPECT_EQ(effect->GetScriptPath(), "comm:posteffects/blur.lua");
@@ -317,9 +327,11 @@ TEST_F(NativeTypeHooks, PostEffectsMakeTheirScriptAndAreActiveUnlessStoredOtherw
   EXPECT_EQ(effect->Parameters()->rawget("radius"), core::Num(3.0));
 
   auto older = std::make_shared<PostEffectEntity>();
-  Fill(Value(older), Map({{"Enable", Bool(false)}, {"Parameters", Value(Map({{"radius", core::Num(1.0)}}))}}));
+  Fill(Value(older),
+       Map({{"Enable", Bool(false)}, {"Parameters", Value(Map({{"radius", core::Num(1.0)}}))}}));
   EXPECT_FALSE(older->isEnabled()) << "the earlier name of the flag";
-  EXPECT_EQ(older->Parameters()->rawget("radius"), core::Num(1.0)) << "a plain value never replaces the parameters";
+  EXPECT_EQ(older->Parameters()->rawget("radius"), core::Num(1.0))
+      << "a plain value never replaces the parameters";
 
   auto inactive = std::make_shared<PostEffectEntity>();
   Fill(Value(inactive), Map({{"Active", Bool(false)}}));
@@ -341,14 +353,16 @@ TEST_F(NativeTypeHooks, ScriptInstancesAreInsertedWithTheirUniqueKeysAndLoadedBy
   ASSERT_TRUE(instance.isTable()) << "the behaviour is loaded from its path";
   EXPECT_EQ(core::GetTypeName(instance), core::GetTypeName(Value(cls)));
 
-  Fill(Value(component), Map({{"Instances", Value(Map({{path.c_str(), instance}}))}, {"Active", Bool(false)}}));
+  Fill(Value(component),
+       Map({{"Instances", Value(Map({{path.c_str(), instance}}))}, {"Active", Bool(false)}}));
   EXPECT_EQ(component->Instances()->rawget(path), instance);
   EXPECT_EQ(instance.asTable()->rawget("_hostID"), Value(component->GetContentPath()));
   EXPECT_EQ(instance.asTable()->rawget("_path"), core::GetTypeName(instance));
   EXPECT_FALSE(component->Active()) << "the other members are assigned as stored";
 
   // A blueprint component inserts its instances the same way.
-  auto blueprint = std::static_pointer_cast<ScriptComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_BLUEPRINT));
+  auto blueprint =
+      std::static_pointer_cast<ScriptComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_BLUEPRINT));
   ASSERT_EQ(blueprint->GetTypeName(), "BlueprintComponent");
   const Value graph(core::Construct(cls));
   Fill(Value(blueprint), Map({{"Instances", Value(Map({{"graph", graph}}))}}));
@@ -366,7 +380,9 @@ TEST_F(NativeTypeHooks, TextNodesMakeTheirResourceAndGlyphsOnceFilled) {
   SceneNodeClasses().renderText = [&rendered](const NodePtr& n) { rendered.push_back(n->GetName()); };
   SceneNodeClasses().readUVInfo = [&read](const NodePtr& n) { read.push_back(n->GetName()); };
   auto text = std::static_pointer_cast<TextNode>(scene->CreateNode(CT_TEXT_NODE));
-  Fill(Value(text), Map({{"Name", Value("plain")}, {"Text", Value("hi")}, {"Layer", Value("2")},
+  Fill(Value(text), Map({{"Name", Value("plain")},
+                         {"Text", Value("hi")},
+                         {"Layer", Value("2")},
                          {"FontPath", Value("comm:fonts/a.ttf")}}));
   EXPECT_EQ(text->Text, "hi");
   EXPECT_EQ(text->Layer(), 2u);
@@ -431,14 +447,18 @@ TEST_F(NativeTypeHooks, ListedFillersAssignTheirKeysOnly) {
   static const core::ClassPtr cls = [] {
     core::ClassPtr c = core::Extend(core::ObjectClass(), testing::UniqueName("StoredParameter"));
     const auto& t = core::types::ScriptTypes();
-    for (const char* name : {"Type", "Name", "FloatValue", "Extra"}) core::MemberRegister(c, name, Value(core::Construct(t.AnyType)));
+    for (const char* name : {"Type", "Name", "FloatValue", "Extra"})
+      core::MemberRegister(c, name, Value(core::Construct(t.AnyType)));
     return c;
   }();
   TablePtr object = core::Construct(cls);
   const auto* filler = system.FindMemberFiller("Parameter");
   ASSERT_NE(filler, nullptr);
-  (*filler)(Value(object), Value(Map({{"Type", Int(1)}, {"Name", Value("speed")}, {"FloatValue", core::Num(0.5)},
-                                      {"Extra", Value("ignored")}})),
+  (*filler)(Value(object),
+            Value(Map({{"Type", Int(1)},
+                       {"Name", Value("speed")},
+                       {"FloatValue", core::Num(0.5)},
+                       {"Extra", Value("ignored")}})),
             Value(nodes));
   EXPECT_EQ(core::GetScriptValue(Value(object), "Name"), Value("speed"));
   EXPECT_EQ(core::GetScriptValue(Value(object), "FloatValue"), core::Num(0.5));

@@ -1,6 +1,6 @@
 // A scene written by the bundle writer and read back through the engine layer's hooks: cameras with
-// their post effects, lights with their colours, transforms, rigid bodies, a text node, script components with behaviours and an
-// old-form material whose shader changes come back member by member.
+// their post effects, lights with their colours, transforms, rigid bodies, a text node, script components
+// with behaviours and an old-form material whose shader changes come back member by member.
 #include <gtest/gtest.h>
 
 #include "core/behavior/orvel_behavior.h"
@@ -83,7 +83,8 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
     bool enabled;
     double strength;
   };
-  const Effect effects[] = {{"comm:posteffects/bloom.lua", 3, true, 0.75}, {"comm:posteffects/blur.lua", 1, false, 2.0}};
+  const Effect effects[] = {{"comm:posteffects/bloom.lua", 3, true, 0.75},
+                            {"comm:posteffects/blur.lua", 1, false, 2.0}};
   for (const Effect& e : effects) {
     PostEffectPtr effect = camera->CreatePostEffect();
     effect->PushMetadata(std::make_shared<PathMetadata>(e.script));
@@ -219,7 +220,8 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
   EXPECT_EQ(core::GetTypeName(Value(instance)), core::GetTypeName(Value(behaviour)));
   EXPECT_EQ(core::GetScriptValue(Value(instance), "speed"), core::Num(2.5));
   EXPECT_EQ(core::GetScriptValue(Value(instance), "label"), Value("fast"));
-  EXPECT_EQ(core::GetScriptValue(Value(instance), "target"), Value(ball)) << "the reference points into the copy";
+  EXPECT_EQ(core::GetScriptValue(Value(instance), "target"), Value(ball))
+      << "the reference points into the copy";
   EXPECT_EQ(instance->rawget("_hostID"), Value(scriptBack->GetContentPath()));
 
   // The old-form material: made from its source, its shader changed, its parameters set.
@@ -245,7 +247,8 @@ TEST_F(SceneRoundTrip, ACameraStoredInAFileComesBackWithItsEffects) {
   auto camera = std::static_pointer_cast<CameraComponent>(node->CreateComponent(CT_CAMERA));
   for (std::int64_t queue : {5, 2}) {
     PostEffectPtr effect = camera->CreatePostEffect();
-    effect->PushMetadata(std::make_shared<PathMetadata>("comm:posteffects/q" + std::to_string(queue) + ".lua"));
+    effect->PushMetadata(
+        std::make_shared<PathMetadata>("comm:posteffects/q" + std::to_string(queue) + ".lua"));
     ASSERT_TRUE(effect->CreateResource());
     effect->SetQueue(queue);
     effect->Parameters()->rawset("amount", core::Int(queue * 10));

@@ -38,8 +38,10 @@ class KeyFrame : public ::testing::Test {
   }
   // One update in a given state (the engine's own update is not run, so the clock stays put).
   void Frame(AnimationState state) {
-    if (state == AS_PLAYING) anim->Play();
-    else if (state == AS_STOP) anim->Stop();
+    if (state == AS_PLAYING)
+      anim->Play();
+    else if (state == AS_STOP)
+      anim->Stop();
     else if (state == AS_DONE) {
       anim->Clock().Play();
       anim->Clock().Advance(1000.0);
@@ -199,10 +201,12 @@ TEST_F(FrameSequence, PlayPathsPerEntity) {
   EXPECT_EQ(GetPlayProperty(*frames, "aniEntityArray=>2=>Play"), core::Bool(true));
   EXPECT_EQ(GetPlayProperty(*frames, "aniEntityArray=>1=>Play"), core::Bool(false));
   second->Clock().Advance(0.3);
-  EXPECT_TRUE(SetPlayProperty(*frames, "aniEntityArray=>2=>Play", core::Bool(false)));  // Stop, then Reset, of index 1
+  EXPECT_TRUE(SetPlayProperty(*frames, "aniEntityArray=>2=>Play",
+                              core::Bool(false)));  // Stop, then Reset, of index 1
   EXPECT_EQ(second->GetAnimationStatus(), AS_STOP);
   EXPECT_EQ(second->Clock().Time(), 0.0);
-  EXPECT_EQ(GetPlayProperty(*frames, "aniEntityArray=>9=>Play"), core::Bool(false));  // names no entity: harmless
+  EXPECT_EQ(GetPlayProperty(*frames, "aniEntityArray=>9=>Play"),
+            core::Bool(false));  // names no entity: harmless
   EXPECT_TRUE(SetPlayProperty(*frames, "aniEntityArray=>9=>Play", core::Bool(true)));
   EXPECT_FALSE(GetPlayProperty(*frames, "Speed").has_value());
   frames->Play(0);

@@ -43,12 +43,16 @@ Value Result(std::initializer_list<std::pair<Value, std::vector<Value>>> types) 
   return Value(map);
 }
 
-maths::vector2 V2(const Value& v) { return v.as<maths::vector2>() ? *v.as<maths::vector2>() : maths::vector2(-1.0f); }
+maths::vector2 V2(const Value& v) {
+  return v.as<maths::vector2>() ? *v.as<maths::vector2>() : maths::vector2(-1.0f);
+}
 
 ::testing::AssertionResult Near(const Value& v, maths::vector2 expected) {
   const maths::vector2 got = V2(v);
-  if (std::abs(got.x - expected.x) < 1e-5f && std::abs(got.y - expected.y) < 1e-5f) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ") != (" << expected.x << ", " << expected.y << ")";
+  if (std::abs(got.x - expected.x) < 1e-5f && std::abs(got.y - expected.y) < 1e-5f)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "(" << got.x << ", " << got.y << ") != (" << expected.x << ", " << expected.y << ")";
 }
 
 class Recognition : public ::testing::Test {
@@ -397,9 +401,10 @@ TEST(DetectionWrappers, NothingIsReadFromAComponentNobodyListensTo) {
 }
 
 TEST(PresenceTypes, DifferFromEveryResultTypeOfTheirComponent) {
-  for (std::int64_t type : {RecognitionComponent::cvFace, RecognitionComponent::cvIrisDetection,
-                            RecognitionComponent::cvAdvancedLandmark, RecognitionComponent::cvFaceAttribution,
-                            RecognitionComponent::cvTongueDetection, RecognitionComponent::cvForeheadDetection}) {
+  for (std::int64_t type :
+       {RecognitionComponent::cvFace, RecognitionComponent::cvIrisDetection,
+        RecognitionComponent::cvAdvancedLandmark, RecognitionComponent::cvFaceAttribution,
+        RecognitionComponent::cvTongueDetection, RecognitionComponent::cvForeheadDetection}) {
     EXPECT_NE(Value(VirtualEvent::HasFace), Int(type));
   }
   EXPECT_NE(Value(VirtualEvent::HasCat), Int(CatFaceComponent::cvCatface));

@@ -4,10 +4,10 @@
 
 #include "engine/components/component_wrappers.h"
 #include "engine/components/enhance.h"
+#include "engine/layer/class_extensions.h"
 #include "platform/corelib/log.h"
 #include "platform/engine/animation_component.h"
 #include "platform/engine/component_factory.h"
-#include "engine/layer/class_extensions.h"
 #include "platform/engine/node.h"
 #include "platform/engine/scene.h"
 
@@ -61,16 +61,20 @@ std::function<void(const ComponentPtr&, double)> onLate;
 
 void DefineProbeClasses() {
   static bool done = [] {
-    RegisterComponentType(kProbe, Probe::Type(), [](const auto& host) { return std::make_shared<Probe>(kProbe, host); });
-    RegisterComponentType(kSibling, Sibling::Type(), [](const auto& host) { return std::make_shared<Sibling>(kSibling, host); });
+    RegisterComponentType(kProbe, Probe::Type(),
+                          [](const auto& host) { return std::make_shared<Probe>(kProbe, host); });
+    RegisterComponentType(kSibling, Sibling::Type(),
+                          [](const auto& host) { return std::make_shared<Sibling>(kSibling, host); });
     HookRegistry::Instance().Enhance(Probe::Type(), {{FT_UPDATE, [](const ComponentPtr& c, double dt) {
                                                         if (onUpdate) onUpdate(c, dt);
                                                       }}});
-    RegisterComponentType(kLate, LateProbe::Type(), [](const auto& host) { return std::make_shared<LateProbe>(kLate, host); });
+    RegisterComponentType(kLate, LateProbe::Type(),
+                          [](const auto& host) { return std::make_shared<LateProbe>(kLate, host); });
     for (int round = 0; round < 2; ++round)
-      HookRegistry::Instance().Enhance(LateProbe::Type(), {{FT_LATEUPDATE, [round](const ComponentPtr& c, double dt) {
-                                                              if (onLate) onLate(c, dt + round);
-                                                            }}});
+      HookRegistry::Instance().Enhance(LateProbe::Type(),
+                                       {{FT_LATEUPDATE, [round](const ComponentPtr& c, double dt) {
+                                           if (onLate) onLate(c, dt + round);
+                                         }}});
     return true;
   }();
   (void)done;
@@ -132,7 +136,8 @@ TEST_F(Registry, TheReplacementIsSeenByDerivedClassesButNotByOthers) {
   EXPECT_EQ(registry.Enrolled(scene, FT_UPDATE), 1u);
   // The base class keeps the engine's own Awake.
   EXPECT_EQ(ClassExtensions::Instance().OwnerOf(IComponent::Type(), "Awake"), std::optional<std::string>(""));
-  EXPECT_EQ(ClassExtensions::Instance().OwnerOf(Probe::Type(), "Awake"), std::optional<std::string>(kEnhanceExtension));
+  EXPECT_EQ(ClassExtensions::Instance().OwnerOf(Probe::Type(), "Awake"),
+            std::optional<std::string>(kEnhanceExtension));
   EXPECT_FALSE(ClassExtensions::Instance().OwnerOf(Sibling::Type(), "Awake")) << "inherited, not installed";
 }
 
@@ -206,10 +211,10 @@ TEST_F(Registry, LateHooksRunOnlyInTheLatePassAndTheLastEnhancementWins) {
 TEST(ComponentWrappers, LoadOrderAndSingleInstallation) {
   const auto order = WrapperLoadOrder();
   ASSERT_EQ(order.size(), 14u);
-  const char* classes[] = {"AnimationComponent",      "SegmentComponent",       "ClassifyComponent",
-                           "StyleTransferComponent",  "ScriptComponent",        "FrameAnimationComponent",
-                           "RecognitionComponent",    "RigidBodyComponent",     "FablonTransferComponent",
-                           "AIFaceTransferComponent", "GPUSegmentComponent",    "CatFaceComponent",
+  const char* classes[] = {"AnimationComponent",      "SegmentComponent",    "ClassifyComponent",
+                           "StyleTransferComponent",  "ScriptComponent",     "FrameAnimationComponent",
+                           "RecognitionComponent",    "RigidBodyComponent",  "FablonTransferComponent",
+                           "AIFaceTransferComponent", "GPUSegmentComponent", "CatFaceComponent",
                            "ARPlaneComponent",        "AIMorphComponent"};
   for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i].className, classes[i]) << i;
   HookRegistry& first = InstallComponentWrappers();

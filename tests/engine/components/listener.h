@@ -61,7 +61,9 @@ inline core::Value Field(const core::Value& record, const char* name) {
   const core::Table* t = record.tablePointer();
   return t ? t->rawget(name) : core::Value();
 }
-inline bool Flag(const core::Value& record, const char* name) { return Field(record, name).truthy(); }
+inline bool Flag(const core::Value& record, const char* name) {
+  return Field(record, name).truthy();
+}
 
 // A scene with one node, the wrappers installed and the bus empty.
 struct World {

@@ -172,8 +172,9 @@ class Recorded : public core::OrvelBehavior {
   void _OnDestroy() override {
     auto log = rawget("log").asTable();
     auto comp = rawget("comp").asHandleOf<ScriptComponent>();
-    if (log) log->push(Value(std::string(rawget("name").asString() ? *rawget("name").asString() : "") +
-                             (comp && !comp->isDestroyed() ? ":before" : ":after")));
+    if (log)
+      log->push(Value(std::string(rawget("name").asString() ? *rawget("name").asString() : "") +
+                      (comp && !comp->isDestroyed() ? ":before" : ":after")));
   }
 };
 

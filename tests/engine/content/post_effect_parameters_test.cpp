@@ -73,10 +73,13 @@ TEST_F(PostEffectParameters, TheLayerInstallsThemOnThePostEffectClassAlone) {
   tamrixengine();
   auto& extensions = ClassExtensions::Instance();
   for (const char* name : {"SetQueue", "SetParameter", "GetPostEffectParameters"}) {
-    EXPECT_EQ(extensions.OwnerOf(PostEffectEntity::Type(), name), std::optional<std::string>(kPostEffectExtension)) << name;
+    EXPECT_EQ(extensions.OwnerOf(PostEffectEntity::Type(), name),
+              std::optional<std::string>(kPostEffectExtension))
+        << name;
     EXPECT_FALSE(extensions.OwnerOf(IResourceEntity::Type(), name).has_value()) << name;
   }
-  EXPECT_EQ(extensions.OwnerOf(PostEffectEntity::Type(), "GetProperties"), std::nullopt) << "inherited from IContent";
+  EXPECT_EQ(extensions.OwnerOf(PostEffectEntity::Type(), "GetProperties"), std::nullopt)
+      << "inherited from IContent";
   Value self(std::static_pointer_cast<corelib::NativeObject>(effect));
   CallOperation(self, "SetQueue", {core::Num(3)});
   CallOperation(self, "SetParameter", {Value("Radius"), core::Int(4)});
@@ -89,7 +92,9 @@ TEST_F(PostEffectParameters, TheLayerInstallsThemOnThePostEffectClassAlone) {
   EXPECT_EQ(parameters.asTable()->rawget("Radius"), core::Int(4));
   // The engine's own SetParameter is not used: the entity's own table stays as it was.
   EXPECT_THROW(CallOperation(self, "SetQueue", {Value("seven")}), core::Error);
-  EXPECT_THROW(extensions.Find(PostEffectEntity::Type(), "SetQueue")->body({Value(core::Table::Make()), core::Int(1)}), core::Error);
+  EXPECT_THROW(
+      extensions.Find(PostEffectEntity::Type(), "SetQueue")->body({Value(core::Table::Make()), core::Int(1)}),
+      core::Error);
 }
 
 }  // namespace

@@ -51,15 +51,18 @@ std::string Raised(const std::function<void()>& f) {
 }
 
 TEST(PropertyPaths, ListsMembersOfAKindDepthFirstInMemberOrder) {
-  Value content(Record({{"visible", Bool(true)},
-                        {"flags", Value(List({Bool(true), Bool(false)}))},
-                        {"name", Value("sparkle")},
-                        {"aniEntityArray", Value(List({Value(Record({{"Play", Bool(false)}, {"speed", Int(2)}})),
-                                                       Value(Record({{"Play", Bool(true)}}))}))},
-                        {"scale", core::Num(1.5)}}));
+  Value content(
+      Record({{"visible", Bool(true)},
+              {"flags", Value(List({Bool(true), Bool(false)}))},
+              {"name", Value("sparkle")},
+              {"aniEntityArray", Value(List({Value(Record({{"Play", Bool(false)}, {"speed", Int(2)}})),
+                                             Value(Record({{"Play", Bool(true)}}))}))},
+              {"scale", core::Num(1.5)}}));
   EXPECT_EQ(Texts(GetProperties(content, "boolean")),
-            (std::vector<std::string>{"visible", "flags=>1", "flags=>2", "aniEntityArray=>1=>Play", "aniEntityArray=>2=>Play"}));
-  EXPECT_EQ(Texts(GetProperties(content, "number")), (std::vector<std::string>{"aniEntityArray=>1=>speed", "scale"}));
+            (std::vector<std::string>{"visible", "flags=>1", "flags=>2", "aniEntityArray=>1=>Play",
+                                      "aniEntityArray=>2=>Play"}));
+  EXPECT_EQ(Texts(GetProperties(content, "number")),
+            (std::vector<std::string>{"aniEntityArray=>1=>speed", "scale"}));
   EXPECT_EQ(Texts(GetProperties(content, "string")), (std::vector<std::string>{"name"}));
   EXPECT_EQ(GetProperties(Value(Record({{"n", Int(1)}})), "boolean")->length(), 0);
   EXPECT_EQ(ContentPaths::SEP, "=>");
@@ -68,7 +71,9 @@ TEST(PropertyPaths, ListsMembersOfAKindDepthFirstInMemberOrder) {
 TEST(PropertyPaths, ReadAndWriteByPathIncludingListPositions) {
   auto flags = List({Bool(true), Bool(false)});
   auto second = Record({{"Play", Bool(true)}});
-  Value content(Record({{"flags", Value(flags)}, {"aniEntityArray", Value(List({Value(Record({{"Play", Bool(false)}})), Value(second)}))}}));
+  Value content(
+      Record({{"flags", Value(flags)},
+              {"aniEntityArray", Value(List({Value(Record({{"Play", Bool(false)}})), Value(second)}))}}));
 
   EXPECT_EQ(GetScriptPropValue(content, "flags=>2"), Bool(false));
   EXPECT_EQ(GetScriptPropValue(content, "aniEntityArray=>2=>Play"), Bool(true));
@@ -100,10 +105,13 @@ TEST(PropertyPaths, BrokenPathsFailTheCall) {
       // The splitter breaks a name that holds '=' or '>' apart: such a member cannot be addressed.
       {"a=b", "attempt to index a nil value (field 'b')"},
   };
-  for (const auto& [path, text] : reads) EXPECT_EQ(Raised([&] { GetScriptPropValue(content, path); }), text) << path;
+  for (const auto& [path, text] : reads)
+    EXPECT_EQ(Raised([&] { GetScriptPropValue(content, path); }), text) << path;
   EXPECT_EQ(Texts(GetProperties(content, "boolean")), (std::vector<std::string>{"flags=>1", "a=b"}));
-  EXPECT_EQ(Raised([&] { SetScriptPropValue(content, "missing=>x", Bool(true)); }), "attempt to index a nil value (field 'x')");
-  EXPECT_EQ(Raised([&] { SetScriptPropValue(content, "=>", Bool(true)); }), "SetScriptPropValue: the path '=>' names no member");
+  EXPECT_EQ(Raised([&] { SetScriptPropValue(content, "missing=>x", Bool(true)); }),
+            "attempt to index a nil value (field 'x')");
+  EXPECT_EQ(Raised([&] { SetScriptPropValue(content, "=>", Bool(true)); }),
+            "SetScriptPropValue: the path '=>' names no member");
 }
 
 TEST(PropertyPaths, AMemberGraphWithACycleEnds) {
@@ -130,7 +138,8 @@ TEST_F(EngineContentPaths, FollowTheBoundPropertiesOfEngineObjects) {
 
   EXPECT_EQ(Texts(GetProperties(content, "boolean")),
             (std::vector<std::string>{"aniEntityArray=>1=>autoShowHideRenders", "aniEntityArray=>1=>Loop",
-                                      "aniEntityArray=>2=>autoShowHideRenders", "aniEntityArray=>2=>Loop", "Active"}));
+                                      "aniEntityArray=>2=>autoShowHideRenders", "aniEntityArray=>2=>Loop",
+                                      "Active"}));
   EXPECT_EQ(GetScriptPropValue(content, "aniEntityArray=>2=>Loop"), Bool(second->Clock().Loop));
   SetScriptPropValue(content, "aniEntityArray=>2=>autoShowHideRenders", Bool(true));
   EXPECT_TRUE(second->autoShowHideRenders);
@@ -140,21 +149,26 @@ TEST_F(EngineContentPaths, FollowTheBoundPropertiesOfEngineObjects) {
 
   // An entity whose members hold no boolean.
   auto texture = std::make_shared<TextureEntity>();
-  EXPECT_EQ(GetProperties(Value(std::static_pointer_cast<corelib::NativeObject>(texture)), "boolean")->length(), 0);
+  EXPECT_EQ(
+      GetProperties(Value(std::static_pointer_cast<corelib::NativeObject>(texture)), "boolean")->length(), 0);
 
   corelib::LogCapture log;
   SetScriptPropValue(content, "aniEntityArray", Value(core::Table::Make()));
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "SetScriptPropValue: FrameAnimationComponent has no writable property aniEntityArray"));
+  EXPECT_TRUE(
+      log.Contains(corelib::LogLevel::Error,
+                   "SetScriptPropValue: FrameAnimationComponent has no writable property aniEntityArray"));
 
   node->DeleteComponent(CT_FRAME_PLAYER);
-  EXPECT_EQ(Raised([&] { GetScriptPropValue(content, "Active"); }), "attempt to index a released engine object value (field 'Active')");
+  EXPECT_EQ(Raised([&] { GetScriptPropValue(content, "Active"); }),
+            "attempt to index a released engine object value (field 'Active')");
 }
 
 TEST_F(EngineContentPaths, TheLayerPutsTheOperationsOnContent) {
   tamrixengine();
   auto& extensions = ClassExtensions::Instance();
   for (const char* name : {"GetProperties", "GetScriptPropValue", "SetScriptPropValue"})
-    EXPECT_EQ(extensions.OwnerOf(IContent::Type(), name), std::optional<std::string>(kContentExtension)) << name;
+    EXPECT_EQ(extensions.OwnerOf(IContent::Type(), name), std::optional<std::string>(kContentExtension))
+        << name;
   EXPECT_EQ(ContentPaths::SEP, "=>");
   // A script record handed in place of content takes the same operations.
   Value content(Record({{"flags", Value(List({Bool(false), Bool(true)}))}}));
@@ -169,10 +183,14 @@ TEST_F(EngineContentPaths, TheLayerPutsTheOperationsOnContent) {
   Value component(std::static_pointer_cast<corelib::NativeObject>(frames));
   Value listed = CallOperation(component, "GetProperties", {Value("boolean")}).at(0);
   EXPECT_EQ(Texts(listed.asTable()).front(), "aniEntityArray=>1=>autoShowHideRenders");
-  EXPECT_EQ(CallOperation(component, "GetScriptPropValue", {Value("aniEntityArray=>1=>Loop")}).at(0), Bool(entity->Clock().Loop));
-  CallOperation(component, "SetScriptPropValue", {Value("aniEntityArray=>1=>autoShowHideRenders"), Bool(true)});
+  EXPECT_EQ(CallOperation(component, "GetScriptPropValue", {Value("aniEntityArray=>1=>Loop")}).at(0),
+            Bool(entity->Clock().Loop));
+  CallOperation(component, "SetScriptPropValue",
+                {Value("aniEntityArray=>1=>autoShowHideRenders"), Bool(true)});
   EXPECT_TRUE(entity->autoShowHideRenders);
-  EXPECT_EQ(CallOperation(component, "GetScriptPropValue", {Value("aniEntityArray=>1=>autoShowHideRenders")}).at(0), Bool(true));
+  EXPECT_EQ(
+      CallOperation(component, "GetScriptPropValue", {Value("aniEntityArray=>1=>autoShowHideRenders")}).at(0),
+      Bool(true));
 }
 
 // The object state tracker reads and writes back through the paths: a flag inside a list is
@@ -183,9 +201,10 @@ TEST(PropertyPaths, TheStateTrackerWritesFlagsBackByPath) {
   object->rawset("GetProperties", Value(GetPropertiesFunction()));
   object->rawset("GetScriptPropValue", Value(GetScriptPropValueFunction()));
   object->rawset("SetScriptPropValue", Value(SetScriptPropValueFunction()));
-  object->rawset("GetObjectID", Value(core::MakeFunction("GetObjectID", [](const core::Values& args) -> core::Values {
-    return {Value(core::GetObjectID(core::Arg(args, 0).asTable().get()))};
-  })));
+  object->rawset("GetObjectID",
+                 Value(core::MakeFunction("GetObjectID", [](const core::Values& args) -> core::Values {
+                   return {Value(core::GetObjectID(core::Arg(args, 0).asTable().get()))};
+                 })));
   auto flags = List({Bool(true), Bool(true)});
   auto entity = Record({{"Play", Bool(true)}});
   object->rawset("flags", Value(flags));

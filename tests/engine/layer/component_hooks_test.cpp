@@ -92,11 +92,13 @@ class LayerHooks : public ::testing::Test {
 };
 
 TEST_F(LayerHooks, TheLayerInstallsTheWrappersAndSceneUpdateRunsTheHooksInOrder) {
-  EXPECT_TRUE(components::ComponentWrappersInstalled()) << "loading the layer installs the component wrappers";
+  EXPECT_TRUE(components::ComponentWrappersInstalled())
+      << "loading the layer installs the component wrappers";
   NodePtr node = scene->CreateNode(CT_NODE);
   ASSERT_TRUE(node->CreateComponent(kHooked));
   static const core::ClassPtr cls = core::DefineBehavior<Script>(testing::UniqueName("HookOrderScript"));
-  auto script = std::static_pointer_cast<ScriptComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_SCRIPT));
+  auto script =
+      std::static_pointer_cast<ScriptComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_SCRIPT));
   auto behaviour = core::ConstructAs<Script>(cls);
   behaviour->Awake();
   script->AddInstance("comm:script/hook_order.lua", Value(behaviour));
@@ -120,7 +122,8 @@ TEST_F(LayerHooks, TheLayerInstallsTheWrappersAndSceneUpdateRunsTheHooksInOrder)
 
 TEST_F(LayerHooks, AWrapperInstalledByTheLayerPublishesFromSceneUpdate) {
   NodePtr node = scene->CreateNode(CT_NODE);
-  auto plane = std::dynamic_pointer_cast<vision::ARPlaneComponent>(node->CreateComponent(vision::CT_AR_PLANE));
+  auto plane =
+      std::dynamic_pointer_cast<vision::ARPlaneComponent>(node->CreateComponent(vision::CT_AR_PLANE));
   ASSERT_TRUE(plane);
   auto& bus = blueprint::EventDispatcher::Instance();
   const Value hasPlane{blueprint::defined::Event::VirtualEvent::HasPlane};

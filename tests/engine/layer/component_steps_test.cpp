@@ -58,18 +58,21 @@ std::vector<std::string> journal;
 // then calls the operation it keeps.
 void ExtendOnce() {
   static const bool done = [] {
-    RegisterComponentType(kExtended, Extended::Type(), [](const auto& host) { return std::make_shared<Extended>(kExtended, host); });
-    RegisterComponentType(kPlain, Plain::Type(), [](const auto& host) { return std::make_shared<Plain>(kPlain, host); });
+    RegisterComponentType(kExtended, Extended::Type(),
+                          [](const auto& host) { return std::make_shared<Extended>(kExtended, host); });
+    RegisterComponentType(kPlain, Plain::Type(),
+                          [](const auto& host) { return std::make_shared<Plain>(kPlain, host); });
     RegisterComponentType(kEnhanced, Enhanced::Type(),
                           [](const auto& host) { return std::make_shared<Enhanced>(kEnhanced, host); });
     for (std::string_view step : {kAwakeOperation, kDestroyOperation}) {
-      ClassExtensions::Instance().Install("steps test", Extended::Type(), std::string(step), [step](Operation kept) {
-        return core::MakeFunction(std::string(step), [step, kept](const Values& args) -> Values {
-          auto c = core::Arg(args, 0).asHandleOf<IComponent>();
-          journal.push_back(std::string(step) + (c && c->isDestroyed() ? " (destroyed)" : ""));
-          return kept->body(args);
-        });
-      });
+      ClassExtensions::Instance().Install(
+          "steps test", Extended::Type(), std::string(step), [step](Operation kept) {
+            return core::MakeFunction(std::string(step), [step, kept](const Values& args) -> Values {
+              auto c = core::Arg(args, 0).asHandleOf<IComponent>();
+              journal.push_back(std::string(step) + (c && c->isDestroyed() ? " (destroyed)" : ""));
+              return kept->body(args);
+            });
+          });
     }
     return true;
   }();
@@ -123,21 +126,26 @@ TEST_F(ComponentSteps, AnExtensionOverEnhanceKeepsTheHooks) {
   static int installsOfTheSecondEnhance = -1;
   static const bool installed = [] {
     auto& registry = components::HookRegistry::Instance();
-    registry.Enhance(Enhanced::Type(), {{components::FT_UPDATE, [](const ComponentPtr&, double) { journal.push_back("hook"); }}});
-    ClassExtensions::Instance().Install("steps test", Enhanced::Type(), std::string(kAwakeOperation), [](Operation kept) {
-      return core::MakeFunction("Awake", [kept](const Values& args) -> Values {
-        journal.push_back("outer Awake");
-        return kept->body(args);
-      });
-    });
+    registry.Enhance(Enhanced::Type(), {{components::FT_UPDATE,
+                                         [](const ComponentPtr&, double) { journal.push_back("hook"); }}});
+    ClassExtensions::Instance().Install(
+        "steps test", Enhanced::Type(), std::string(kAwakeOperation), [](Operation kept) {
+          return core::MakeFunction("Awake", [kept](const Values& args) -> Values {
+            journal.push_back("outer Awake");
+            return kept->body(args);
+          });
+        });
     const int before = ClassExtensions::Instance().InstallCount();
-    registry.Enhance(Enhanced::Type(), {{components::FT_LATEUPDATE, [](const ComponentPtr&, double) { journal.push_back("late hook"); }}});
+    registry.Enhance(
+        Enhanced::Type(),
+        {{components::FT_LATEUPDATE, [](const ComponentPtr&, double) { journal.push_back("late hook"); }}});
     installsOfTheSecondEnhance = ClassExtensions::Instance().InstallCount() - before;
     return true;
   }();
   (void)installed;
   EXPECT_EQ(installsOfTheSecondEnhance, 0);
-  EXPECT_EQ(ClassExtensions::Instance().OwnerOf(Enhanced::Type(), "Awake"), std::optional<std::string>("steps test"));
+  EXPECT_EQ(ClassExtensions::Instance().OwnerOf(Enhanced::Type(), "Awake"),
+            std::optional<std::string>("steps test"));
   auto enhanced = node->CreateComponent(kEnhanced);
   ASSERT_TRUE(enhanced && enhanced->isAwake());
   auto& registry = components::HookRegistry::Instance();

@@ -28,12 +28,14 @@ TEST(EngineLayer, LoadsOnceInItsOrderAndAnswersTheEngineModuleItself) {
   EXPECT_EQ(&first, &second);
   EXPECT_EQ(&first, &tamrixcore()) << "the layer and the native module are one object";
   EXPECT_EQ(ClassExtensions::Instance().InstallCount(), installs) << "a second load installs nothing";
-  EXPECT_EQ(first.installedSteps(),
-            (std::vector<std::string>{"engine module", "content extension", "component wrappers", "scene extension",
-                                      "string extension", "node extensions", "native modules", "module members"}));
+  EXPECT_EQ(
+      first.installedSteps(),
+      (std::vector<std::string>{"engine module", "content extension", "component wrappers", "scene extension",
+                                "string extension", "node extensions", "native modules", "module members"}));
   // A member attached by the layer is a member of the native module too.
   EXPECT_EQ(tamrixcore().member("DeviceResource"), Value(DeviceResource::Module()));
-  EXPECT_EQ(ClassExtensions::Instance().OwnerOf(Scene::Type(), "Update"), std::optional<std::string>("scene extension"));
+  EXPECT_EQ(ClassExtensions::Instance().OwnerOf(Scene::Type(), "Update"),
+            std::optional<std::string>("scene extension"));
 }
 
 TEST(EngineLayer, ReplacementsFollowTheRuleOfExtension) {

@@ -52,11 +52,15 @@ TEST_F(LayerFeatures, TheModulesDeviceResourceBindsNames) {
   ASSERT_TRUE(registry.isTable());
   TexturePtr before = Named("DEVICE_CAPTURE");  // made by name before anything is pushed
   auto frame = std::make_shared<TextureEntity>();
-  frame->PushMetadata(std::make_shared<TextureBufferMetadata>(maths::vector2(1, 1), std::vector<std::uint8_t>(4, 9)));
+  frame->PushMetadata(
+      std::make_shared<TextureBufferMetadata>(maths::vector2(1, 1), std::vector<std::uint8_t>(4, 9)));
   ASSERT_TRUE(frame->CreateResource());
-  core::CallMethod(registry, "PushDeviceResource", {registry.asTable()->rawget("DEVICE_CAPTURE"), Value(frame)});
+  core::CallMethod(registry, "PushDeviceResource",
+                   {registry.asTable()->rawget("DEVICE_CAPTURE"), Value(frame)});
   EXPECT_EQ(before->Resolve(), frame);
-  Value listed = core::CallMethod(registry, "GetDeviceResources", {Value(corelib::NativeRegistry::Instance().GetRttiShared("TextureEntity"))}).at(0);
+  Value listed = core::CallMethod(registry, "GetDeviceResources",
+                                  {Value(corelib::NativeRegistry::Instance().GetRttiShared("TextureEntity"))})
+                     .at(0);
   ASSERT_TRUE(listed.isTable());
   EXPECT_EQ(listed.asTable()->rawget(1), Value("DEVICE_CAPTURE"));
   EXPECT_EQ(listed.asTable()->length(), 1);
@@ -91,7 +95,8 @@ TEST_F(LayerFeatures, SegmentationMasksArePublishedDuringTheSceneUpdate) {
     segment = std::dynamic_pointer_cast<vision::SegmentComponent>(node->CreateComponent(vision::CT_SEGMENT));
     EXPECT_EQ(resources.BoundTexture("DEVICE_SEGMENT"), segment->GetMask()) << "published on waking";
     NodePtr face = scene->CreateNode(CT_NODE, true);
-    gpu = std::dynamic_pointer_cast<vision::GPUSegmentComponent>(face->CreateComponent(vision::CT_GPU_SEGMENT));
+    gpu =
+        std::dynamic_pointer_cast<vision::GPUSegmentComponent>(face->CreateComponent(vision::CT_GPU_SEGMENT));
     gpu->SetKind(vision::GPUSegmentComponent::cvGPU_Mask_Head);
     gpu->FaceID = 1;
     gpu->SetMask(std::make_shared<TextureEntity>());
@@ -103,10 +108,12 @@ TEST_F(LayerFeatures, SegmentationMasksArePublishedDuringTheSceneUpdate) {
   ASSERT_TRUE(segment && segment->isAwake());
   EXPECT_EQ(resources.BoundTexture("DEVICE_SEGMENT"), segment->GetMask());
   EXPECT_EQ(resources.BoundTexture("DEVICE_FACEPARSE_HEAD"), segment->GetMask());
-  EXPECT_EQ(resources.BoundTexture("DEVICE_FACEPARSE_FORHEAD_1"), nullptr) << "woken after this update's hook pass";
+  EXPECT_EQ(resources.BoundTexture("DEVICE_FACEPARSE_FORHEAD_1"), nullptr)
+      << "woken after this update's hook pass";
   Update(scene, 0.1);
   EXPECT_EQ(resources.BoundTexture("DEVICE_FACEPARSE_FORHEAD_1"), gpu->GetMask());
-  EXPECT_EQ(resources.BoundTexture("DEVICE_FACEPARSE_HEAD"), segment->GetMask()) << "the GPU head mask is the forehead";
+  EXPECT_EQ(resources.BoundTexture("DEVICE_FACEPARSE_HEAD"), segment->GetMask())
+      << "the GPU head mask is the forehead";
 }
 
 // The state wrapper tracks an engine component through the layer's by-name calls: its identity and
@@ -161,9 +168,11 @@ TEST_F(LayerFeatures, PlayPathsComeWithTheContentPaths) {
   Value content(std::static_pointer_cast<corelib::NativeObject>(frames));
   Value listed = CallOperation(content, "GetProperties", {Value("boolean")}).at(0);
   std::vector<std::string> paths;
-  for (std::int64_t i = 1; i <= listed.asTable()->length(); ++i) paths.push_back(*listed.asTable()->rawget(i).asString());
-  EXPECT_EQ(paths, (std::vector<std::string>{"aniEntityArray=>1=>autoShowHideRenders", "aniEntityArray=>1=>Loop", "Active",
-                                             "aniEntityArray=>1=>Play"}));
+  for (std::int64_t i = 1; i <= listed.asTable()->length(); ++i)
+    paths.push_back(*listed.asTable()->rawget(i).asString());
+  EXPECT_EQ(paths,
+            (std::vector<std::string>{"aniEntityArray=>1=>autoShowHideRenders", "aniEntityArray=>1=>Loop",
+                                      "Active", "aniEntityArray=>1=>Play"}));
 
   auto wrapper = core::ObjectStateWrapper::Make(content);
   const Value play("aniEntityArray=>1=>Play");

@@ -18,7 +18,8 @@ void LifecycleProbe::Write(const std::string& step) {
 }
 
 const core::ClassPtr& LifecycleProbeClass() {
-  static const core::ClassPtr cls = core::DefineBehavior<LifecycleProbe>(testing::UniqueName("LifecycleProbe"));
+  static const core::ClassPtr cls =
+      core::DefineBehavior<LifecycleProbe>(testing::UniqueName("LifecycleProbe"));
   return cls;
 }
 
@@ -33,12 +34,13 @@ std::shared_ptr<LifecycleProbe> AddProbe(const NodePtr& node, const std::string&
 void RecordAudioSteps() {
   static const bool installed = [] {
     for (const char* step : {"Awake", "Start", "Update", "LateUpdate", "Destroy"}) {
-      ClassExtensions::Instance().Install("lifecycle test", AudioComponent::Type(), step, [step](Operation kept) {
-        return core::MakeFunction(step, [step, kept](const core::Values& args) -> core::Values {
-          if (Journal()) Journal()->push_back(std::string("audio ") + step);
-          return kept ? kept->body(args) : core::Values{};
-        });
-      });
+      ClassExtensions::Instance().Install(
+          "lifecycle test", AudioComponent::Type(), step, [step](Operation kept) {
+            return core::MakeFunction(step, [step, kept](const core::Values& args) -> core::Values {
+              if (Journal()) Journal()->push_back(std::string("audio ") + step);
+              return kept ? kept->body(args) : core::Values{};
+            });
+          });
     }
     auto& system = core::bundle::BundleSystem::Instance();
     system.OnDeserializeFinished("AudioComponent", [](const core::Value&, const core::Value&) {

@@ -13,8 +13,8 @@
 #include "lifecycle_probe.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/native_registry.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/camera_component.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/light_component.h"
 #include "platform/engine/post_effect_entity.h"
 #include "platform/engine/scene.h"
@@ -61,7 +61,7 @@ TEST_F(NodeLifecycle, PassesCallEachComponentThenItsInstances) {
   NodePtr node = MakeNode("driven");
   node->CreateComponent(CT_AUDIO);
   AddProbe(node, "probe")->Awake();  // a behaviour starts once it is awake
-  Take();  // the wakes
+  Take();                            // the wakes
 
   Start(node);
   EXPECT_EQ(TakeWithoutWakes(), (std::vector<std::string>{"audio Start", "probe Start"}));
@@ -134,7 +134,8 @@ TEST_F(NodeLifecycle, DeleteComponentDestroysFirstAndAlwaysCallsTheEngine) {
   components::InstallComponentWrappers();  // the script component's Destroy destroys its instances
   AddProbe(node, "probe");
   DeleteComponent(node, CT_SCRIPT);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"probe Destroy"})) << "a script component destroys its instances";
+  EXPECT_EQ(Take(), (std::vector<std::string>{"probe Destroy"}))
+      << "a script component destroys its instances";
   EXPECT_FALSE(node->HaveComponent(CT_SCRIPT));
 }
 
@@ -186,7 +187,8 @@ TEST_F(NodeLifecycle, CloneAppendsTheSuffixAndPutsTheCopyLastAmongItsSiblings) {
   auto light = copy->GetComponentAs<LightComponent>(CT_LIGHT);
   ASSERT_TRUE(light);
   EXPECT_FLOAT_EQ(light->GetIntensity(), 3.0f);
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "audio finished"), calls.end()) << "copies get the end-of-load pass";
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "audio finished"), calls.end())
+      << "copies get the end-of-load pass";
 
   core::TablePtr again = Clone(copy);
   ASSERT_EQ(again->length(), 3);
@@ -221,7 +223,8 @@ TEST_F(NodeLifecycle, ACloneLeavesReferencesOutOfItsSubtreeUnset) {
   auto holder = core::Construct(cls);
   core::SetScriptValue(Value(holder), "inside", Value(inner));
   core::SetScriptValue(Value(holder), "outside", Value(outsider));
-  std::static_pointer_cast<ScriptComponent>(original->CreateComponent(CT_SCRIPT))->AddInstance("holder", Value(holder));
+  std::static_pointer_cast<ScriptComponent>(original->CreateComponent(CT_SCRIPT))
+      ->AddInstance("holder", Value(holder));
 
   corelib::LogCapture log;
   core::TablePtr copies = Clone(original);
@@ -233,9 +236,11 @@ TEST_F(NodeLifecycle, ACloneLeavesReferencesOutOfItsSubtreeUnset) {
   core::TablePtr copiedHolder = component->Instances()->rawget("holder").asTable();
   ASSERT_TRUE(copiedHolder);
   EXPECT_EQ(core::GetScriptValue(Value(copiedHolder), "inside"), Value(copy->GetChildrens().front()));
-  EXPECT_TRUE(core::GetScriptValue(Value(copiedHolder), "outside").isAbsent()) << "an outside reference stays unset";
+  EXPECT_TRUE(core::GetScriptValue(Value(copiedHolder), "outside").isAbsent())
+      << "an outside reference stays unset";
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "unkown reference object id: ")) << "and is reported";
-  EXPECT_EQ(core::GetScriptValue(Value(holder), "outside"), Value(outsider)) << "the original keeps its reference";
+  EXPECT_EQ(core::GetScriptValue(Value(holder), "outside"), Value(outsider))
+      << "the original keeps its reference";
 }
 
 // Children are stored under their names: a second copy of one node must not take the first copy's
@@ -248,7 +253,8 @@ TEST_F(NodeLifecycle, CopiesOfOneNodeKeepSiblingNamesUniqueAndSurviveASave) {
   Clone(original);
   std::vector<std::string> names;
   for (const auto& c : parent->GetChildrens()) names.push_back(c->GetName());
-  EXPECT_EQ(names, (std::vector<std::string>{"Box", "Box_Clone", "Box_Clone_Clone", "Box_Clone_Clone_Clone"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Box", "Box_Clone", "Box_Clone_Clone", "Box_Clone_Clone_Clone"}));
 
   core::TablePtr copies = Clone(parent);
   ASSERT_GE(copies->length(), 1);
@@ -265,7 +271,8 @@ TEST_F(NodeLifecycle, ACloneOfACameraKeepsItsEffectsQueuesAndParameters) {
   auto camera = std::static_pointer_cast<CameraComponent>(node->CreateComponent(CT_CAMERA));
   for (std::int64_t queue : {3, 1}) {
     PostEffectPtr effect = camera->CreatePostEffect();
-    effect->PushMetadata(std::make_shared<PathMetadata>("comm:posteffects/e" + std::to_string(queue) + ".lua"));
+    effect->PushMetadata(
+        std::make_shared<PathMetadata>("comm:posteffects/e" + std::to_string(queue) + ".lua"));
     ASSERT_TRUE(effect->CreateResource());
     effect->SetQueue(queue);
     effect->Parameters()->rawset("amount", core::Num(queue * 0.5));
@@ -319,7 +326,8 @@ TEST_F(NodeLifecycle, ACloneHandsListsOfReferencesBackToTheirOwner) {
   targets->push(Value(b));
   core::SetScriptValue(Value(holder), "targets", Value(targets));
   core::SetScriptValue(Value(holder), "single", Value(b));
-  std::static_pointer_cast<ScriptComponent>(original->CreateComponent(CT_SCRIPT))->AddInstance("holder", Value(holder));
+  std::static_pointer_cast<ScriptComponent>(original->CreateComponent(CT_SCRIPT))
+      ->AddInstance("holder", Value(holder));
 
   core::TablePtr copies = Clone(original);
   ASSERT_EQ(copies->length(), 3);

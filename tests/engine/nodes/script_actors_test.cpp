@@ -46,7 +46,9 @@ class ScriptActors : public ::testing::Test {
     Values answer = core::CallMethod(Value(actor), name, std::move(args));
     return answer.empty() ? Value() : answer.front();
   }
-  int Count(const std::string& entry) const { return static_cast<int>(std::count(calls.begin(), calls.end(), entry)); }
+  int Count(const std::string& entry) const {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), entry));
+  }
 
   ScenePtr scene;
   std::vector<std::string> calls;
@@ -69,7 +71,8 @@ TEST_F(ScriptActors, AreMadeByTheirRegisteredNames) {
   EXPECT_FALSE(jnode->HaveComponent(CT_TRANSFORM));
   EXPECT_TRUE(jnode->HaveComponent(CT_TRANSFORM_MARTIX));
   EXPECT_EQ(joint.asTable()->rawget("skeletonJoint"), Value(jnode->GetComponent(CT_TRANSFORM_MARTIX)));
-  EXPECT_EQ(Call(joint.asTable(), "GetStaticID"), Value(jnode->GetStaticID())) << "the node's id is the actor's";
+  EXPECT_EQ(Call(joint.asTable(), "GetStaticID"), Value(jnode->GetStaticID()))
+      << "the node's id is the actor's";
 }
 
 TEST_F(ScriptActors, AGenericNodeWithoutSceneOwnsAStandaloneNodeAtTheOrigin) {
@@ -184,8 +187,8 @@ TEST_F(ScriptActors, TheWritersEndOfSavePassReachesJointNodesOnly) {
 TEST_F(ScriptActors, ALoadedActorFinishesItsComponentsOnce) {
   for (const char* type : {"GenericNode", "JointNode"}) {
     SCOPED_TRACE(type);
-    core::TablePtr actor = core::Construct(type == std::string("GenericNode") ? GenericNode::Class() : JointNode::Class(),
-                                           {Value(scene)});
+    core::TablePtr actor = core::Construct(
+        type == std::string("GenericNode") ? GenericNode::Class() : JointNode::Class(), {Value(scene)});
     NodePtr node = NativeOf(actor);
     node->SetName("stored");
     node->CreateComponent(CT_AUDIO)->SetStaticID("audio-id");
@@ -194,7 +197,8 @@ TEST_F(ScriptActors, ALoadedActorFinishesItsComponentsOnce) {
 
     core::TablePtr memory = BundleSystem::Instance().SerializeToMemoryTable(Value(actor));
     calls.clear();
-    auto result = BundleLoader::Instance().DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(scene));
+    auto result =
+        BundleLoader::Instance().DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(scene));
     ASSERT_TRUE(result.ok());
     ASSERT_GE(result.nodes->length(), 2);
     core::TablePtr loaded = result.nodes->at(result.nodes->length()).asTable();

@@ -5,9 +5,9 @@
 #include "core/class_record.h"
 #include "core/error.h"
 #include "engine/layer/tamrixengine.h"
+#include "platform/corelib/native_registry.h"
 #include "platform/engine/engine_fixture.h"
 #include "platform/engine/metadata.h"
-#include "platform/corelib/native_registry.h"
 #include "platform/engine/render_target_entity.h"
 
 namespace glimmora::engine {
@@ -34,7 +34,8 @@ class DeviceResources : public EngineTest {
   }
   static TexturePtr Pixels(std::uint8_t fill) {
     auto t = std::make_shared<TextureEntity>();
-    t->PushMetadata(std::make_shared<TextureBufferMetadata>(maths::vector2(1, 1), std::vector<std::uint8_t>(4, fill)));
+    t->PushMetadata(
+        std::make_shared<TextureBufferMetadata>(maths::vector2(1, 1), std::vector<std::uint8_t>(4, fill)));
     t->CreateResource();
     return t;
   }
@@ -83,7 +84,8 @@ TEST_F(DeviceResources, PushingANonTextureRaisesAndChangesNothing) {
             "unsupport resource type RenderTargetEntity");
   EXPECT_EQ(Raised([&] { DeviceResource::PushDeviceResource("OTHER", Value(core::Table::Make())); }),
             "unsupport resource type table");
-  EXPECT_EQ(Raised([&] { DeviceResource::PushDeviceResource("OTHER", Value()); }), "unsupport resource type nil");
+  EXPECT_EQ(Raised([&] { DeviceResource::PushDeviceResource("OTHER", Value()); }),
+            "unsupport resource type nil");
   EXPECT_EQ(Named("DEVICE_SEGMENT")->Resolve(), shown);
   EXPECT_EQ(Listed(), (std::vector<std::string>{"DEVICE_SEGMENT"}));
   EXPECT_TRUE(DeviceResource::GetDeviceResources(&RenderTargetEntity::Type()).isAbsent());
@@ -131,7 +133,9 @@ TEST_F(DeviceResources, ScriptsReachTheNamesAndOperationsByName) {
   TexturePtr photo = Pixels(1);
   core::CallMethod(registry, "PushDeviceResource", {Value("PHOTO_UPLOAD1"), Value(photo)});
   EXPECT_EQ(Named("PHOTO_UPLOAD1")->Resolve(), photo);
-  Value list = core::CallMethod(registry, "GetDeviceResources", {Value(corelib::NativeRegistry::Instance().GetRttiShared("TextureEntity"))}).at(0);
+  Value list = core::CallMethod(registry, "GetDeviceResources",
+                                {Value(corelib::NativeRegistry::Instance().GetRttiShared("TextureEntity"))})
+                   .at(0);
   ASSERT_TRUE(list.isTable());
   EXPECT_EQ(list.asTable()->rawget(1), Value("PHOTO_UPLOAD1"));
 }

@@ -47,8 +47,8 @@ class PrefabNodeWrite : public ::testing::Test {
   // The node's record as a stored file holds it, written in full (outside the editor).
   static TablePtr FullRecord(const NodePtr& node) {
     core::SetFlag(core::kEditorFlag, Value());
-    TablePtr record =
-        core::bundle::RecordOfEntry(BundleSystem::Instance()._SerializeTraverse(Value(node))->at(1).asTable());
+    TablePtr record = core::bundle::RecordOfEntry(
+        BundleSystem::Instance()._SerializeTraverse(Value(node))->at(1).asTable());
     core::SetFlag(core::kEditorFlag, core::Bool(true));
     return record;
   }

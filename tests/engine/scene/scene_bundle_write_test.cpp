@@ -47,7 +47,9 @@ class SceneBundleWrite : public ::testing::Test {
     return decoder ? SerializationTool::GetAttribute(*decoder) : nullptr;
   }
 
-  static TablePtr Field(const TablePtr& map, const Value& key) { return map ? map->rawget(key).asTable() : nullptr; }
+  static TablePtr Field(const TablePtr& map, const Value& key) {
+    return map ? map->rawget(key).asTable() : nullptr;
+  }
 
   SceneManager& scenes = Engine::Instance().GetSceneManager();
 };
@@ -143,8 +145,8 @@ TEST_F(SceneBundleWrite, EngineNodesIterateTheirOwnMembersBeforeThoseOfTheirBase
   ASSERT_TRUE(text);
   std::vector<std::string> names;
   for (const auto& m : core::mpairs(Value(text))) names.push_back(*m.name.asString());
-  EXPECT_EQ(names, (std::vector<std::string>{"Text", "FontSize", "Size", "FontPath", "Name", "Active", "Layer", "PrefabPath",
-                                             "Components", "ChildNodes", "Version"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Text", "FontSize", "Size", "FontPath", "Name", "Active",
+                                             "Layer", "PrefabPath", "Components", "ChildNodes", "Version"}));
 
   // Descriptors read and write engine members as they do script fields.
   const Value descriptor(core::Construct(core::types::ScriptTypes().StringType));

@@ -59,7 +59,8 @@ TEST_F(SceneManagerLayer, DeletingDropsTheLoadRecordAndTheTypeGetsAFreshScene) {
   EXPECT_TRUE(manager().GetReference(id).isAbsent());
   EXPECT_TRUE(a->isReleased());
   EXPECT_EQ(manager().GetSceneByType("defaultScene"), nullptr);
-  EXPECT_EQ(manager().SceneType2SceneIDList()->rawget("defaultScene"), Value(id)) << "the registry keeps its entry";
+  EXPECT_EQ(manager().SceneType2SceneIDList()->rawget("defaultScene"), Value(id))
+      << "the registry keeps its entry";
   ScenePtr fresh = manager().GetOrCreateScene("defaultScene");
   ASSERT_TRUE(fresh) << "a deleted scene is replaced, not answered as absent";
   EXPECT_NE(fresh, a);
@@ -91,17 +92,20 @@ TEST_F(SceneManagerLayer, MakeupMasksStepLeftThenRight) {
     auto node = core::Table::Make();
     for (const char* step : {"Update", "LateUpdate"})
       node->rawset(step, Value(core::MakeFunction(step, [&calls, side, step](const Values& a) -> Values {
-                     calls.push_back(side + " " + step + " " + std::to_string(*core::Arg(a, 1).asNumber()).substr(0, 4));
+                     calls.push_back(side + " " + step + " " +
+                                     std::to_string(*core::Arg(a, 1).asNumber()).substr(0, 4));
                      return {};
                    })));
     auto h = core::Table::Make();
-    h->rawset("GetRefObj", Value(core::MakeFunction("GetRefObj", [node](const Values&) -> Values { return {Value(node)}; })));
+    h->rawset("GetRefObj", Value(core::MakeFunction(
+                               "GetRefObj", [node](const Values&) -> Values { return {Value(node)}; })));
     return Value(h);
   };
   manager().makeup_mark_irisR = holder("R");
   manager().makeup_mark_irisL = holder("L");
   manager().UpdateMakeupMask(0.25);
-  EXPECT_EQ(calls, (std::vector<std::string>{"L Update 0.25", "L LateUpdate 0.25", "R Update 0.25", "R LateUpdate 0.25"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"L Update 0.25", "L LateUpdate 0.25", "R Update 0.25",
+                                             "R LateUpdate 0.25"}));
 }
 
 TEST_F(SceneManagerLayer, EditorModeHasEditPreviewUiAndSyncScenes) {
@@ -141,9 +145,10 @@ TEST_F(SceneManagerLayer, EditorModeHasEditPreviewUiAndSyncScenes) {
     bool childrenActive;
     int resourceType;
   };
-  for (const CameraCase& c : {CameraCase{manager().GetEditCamera(), {128, 128}, PJ_REAL_CAMERA, true, 0},
-                              CameraCase{manager().GetEditCamera2D(), {128, 128}, PJ_ORTHOGRAPHIC, false, -100},
-                              CameraCase{manager().GetFaceEditorCamera(), {400, 600}, PJ_ORTHOGRAPHIC, false, -111}}) {
+  for (const CameraCase& c :
+       {CameraCase{manager().GetEditCamera(), {128, 128}, PJ_REAL_CAMERA, true, 0},
+        CameraCase{manager().GetEditCamera2D(), {128, 128}, PJ_ORTHOGRAPHIC, false, -100},
+        CameraCase{manager().GetFaceEditorCamera(), {400, 600}, PJ_ORTHOGRAPHIC, false, -111}}) {
     SCOPED_TRACE(c.node->GetName());
     EXPECT_EQ(c.node->Layer(), MC_MASK_EDITOR_SCENE_LAYER);
     auto camera = c.node->GetComponentAs<CameraComponent>(CT_CAMERA);
@@ -195,8 +200,9 @@ TEST_F(SceneManagerLayer, TheEditorGridHas101LinesAlongEachAxis) {
   EXPECT_FALSE(render->IsRenderProperty(RP_CULL));
   EXPECT_TRUE(render->IsRenderProperty(RP_IGNORE_PICK));
   EXPECT_EQ(render->GetRenderMode(), RM_LINES);
-  EXPECT_EQ(render->GetParameter(Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, "POINT_COLOR")),
-            Value(maths::vector4(0.5f, 0.5f, 0.5f, 1.0f)));
+  EXPECT_EQ(
+      render->GetParameter(Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, "POINT_COLOR")),
+      Value(maths::vector4(0.5f, 0.5f, 0.5f, 1.0f)));
   auto vertices = render->GetVertexStream();
   auto indices = render->GetIndexStream();
   ASSERT_TRUE(vertices && indices);
@@ -204,7 +210,8 @@ TEST_F(SceneManagerLayer, TheEditorGridHas101LinesAlongEachAxis) {
   const auto& ids = indices->Indices();
   ASSERT_EQ(ids.size(), 404u);
   for (std::uint32_t i = 0; i < 400; ++i) ASSERT_EQ(ids[i], i);
-  EXPECT_EQ(std::vector<std::uint32_t>(ids.end() - 4, ids.end()), (std::vector<std::uint32_t>{0, 200, 1, 201}));
+  EXPECT_EQ(std::vector<std::uint32_t>(ids.end() - 4, ids.end()),
+            (std::vector<std::uint32_t>{0, 200, 1, 201}));
 
   const auto& p = vertices->Find(ATTRIBUTE_POSITION)->data;  // 4 floats per vertex
   std::set<float> alongZ, alongX;  // x of lines parallel to z, z of lines parallel to x
@@ -219,8 +226,10 @@ TEST_F(SceneManagerLayer, TheEditorGridHas101LinesAlongEachAxis) {
       EXPECT_EQ(v[1], 0.0f);
       EXPECT_EQ(v[3], 1.0f);
     }
-    if (a[0] == b[0]) alongZ.insert(a[0]);
-    else if (a[2] == b[2]) alongX.insert(a[2]);
+    if (a[0] == b[0])
+      alongZ.insert(a[0]);
+    else if (a[2] == b[2])
+      alongX.insert(a[2]);
   }
   EXPECT_EQ(alongZ.size(), 101u);
   EXPECT_EQ(alongX.size(), 101u);

@@ -40,7 +40,9 @@ class Probe : public core::OrvelBehavior {
     Write("Update " + Fmt(t) + " running=" + Fmt(scene.lock()->RunningTime()));
     if (onUpdate) std::exchange(onUpdate, nullptr)();
   }
-  void _OnLateUpdate(double t) override { Write("LateUpdate " + Fmt(t) + " frames=" + std::to_string(scene.lock()->FrameCount())); }
+  void _OnLateUpdate(double t) override {
+    Write("LateUpdate " + Fmt(t) + " frames=" + std::to_string(scene.lock()->FrameCount()));
+  }
   void _OnAfterRender() override { Write("AfterRender"); }
 
  private:
@@ -55,7 +57,9 @@ class SceneUpdate : public ::testing::Test {
     tamrixengine();
     journal = &calls;
     installedPasses = SceneHookPasses();  // the layer's passes, put back after the test
-    SceneHookPasses().update = [](const ScenePtr& s, double t) { journal->push_back("hooks update " + Fmt(t) + " " + s->GetName()); };
+    SceneHookPasses().update = [](const ScenePtr& s, double t) {
+      journal->push_back("hooks update " + Fmt(t) + " " + s->GetName());
+    };
     SceneHookPasses().late = [](const ScenePtr&, double t) { journal->push_back("hooks late " + Fmt(t)); };
     scene = Engine::Instance().GetSceneManager().CreateScene("update");
     scene->SetTimeScale(2.0);  // the scene clock doubles the frame time
@@ -87,17 +91,16 @@ TEST_F(SceneUpdate, RunsTheEngineStepsHooksAndScriptsInOrder) {
   auto probe = Attach(scene->CreateNode(CT_NODE), "a");
   Update(scene, 0.1);
   EXPECT_EQ(calls, (std::vector<std::string>{
-                       "a Start host started=1",  // after the engine's own OnStart
+                       "a Start host started=1",   // after the engine's own OnStart
                        "hooks update 0.2 update",  // after the engine's own OnUpdate, with the scene time
-                       "a Update 0.2 running=0.2",
-                       "hooks late 0.2",
+                       "a Update 0.2 running=0.2", "hooks late 0.2",
                        "a LateUpdate 0.2 frames=0",  // before the engine's OnPreRender
                    }));
   EXPECT_EQ(scene->FrameCount(), 1u);
   calls.clear();
   Update(scene, 0.1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"hooks update 0.2 update", "a Update 0.2 running=0.4", "hooks late 0.2",
-                                             "a LateUpdate 0.2 frames=1"}))
+  EXPECT_EQ(calls, (std::vector<std::string>{"hooks update 0.2 update", "a Update 0.2 running=0.4",
+                                             "hooks late 0.2", "a LateUpdate 0.2 frames=1"}))
       << "the start hook runs once";
   calls.clear();
   AfterRender(scene, 0.1);
@@ -117,11 +120,13 @@ TEST_F(SceneUpdate, ABehaviourActivatedDuringAnUpdateStartsOnTheNextCall) {
   auto first = Attach(scene->CreateNode(CT_NODE), "a");
   first->onUpdate = [this] { Attach(scene->CreateNode(CT_NODE), "b"); };
   Update(scene, 0.1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a Start host started=1", "a Update 0.2 running=0.2", "a LateUpdate 0.2 frames=0"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"a Start host started=1", "a Update 0.2 running=0.2",
+                                             "a LateUpdate 0.2 frames=0"}));
   calls.clear();
   Update(scene, 0.1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"b Start host started=1", "a Update 0.2 running=0.4", "b Update 0.2 running=0.4",
-                                             "a LateUpdate 0.2 frames=1", "b LateUpdate 0.2 frames=1"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"b Start host started=1", "a Update 0.2 running=0.4",
+                                             "b Update 0.2 running=0.4", "a LateUpdate 0.2 frames=1",
+                                             "b LateUpdate 0.2 frames=1"}));
 }
 
 TEST_F(SceneUpdate, ScriptListAnswersBehaviourInstances) {
@@ -141,14 +146,16 @@ TEST_F(SceneUpdate, DeleteNodeDestroysComponentsFirstAndIsHarmlessTwice) {
   static const auto journal = std::make_shared<std::vector<std::string>>();
   journal->clear();
   const auto& destroyed = *journal;
-  ClassExtensions::Instance().Install("test destroy order", ScriptComponent::Type(), "Destroy", [](Operation kept) {
-    return core::MakeFunction("Destroy", [kept](const core::Values& args) -> core::Values {
-      auto c = core::Arg(args, 0).asHandleOf<IComponent>();
-      auto host = c->GetHostNode();
-      journal->push_back(std::string("script of a node ") + (!host || host->isReleased() ? "deleted" : "still there"));
-      return kept->body(args);
-    });
-  });
+  ClassExtensions::Instance().Install(
+      "test destroy order", ScriptComponent::Type(), "Destroy", [](Operation kept) {
+        return core::MakeFunction("Destroy", [kept](const core::Values& args) -> core::Values {
+          auto c = core::Arg(args, 0).asHandleOf<IComponent>();
+          auto host = c->GetHostNode();
+          journal->push_back(std::string("script of a node ") +
+                             (!host || host->isReleased() ? "deleted" : "still there"));
+          return kept->body(args);
+        });
+      });
   auto transform = parent->GetComponent(CT_TRANSFORM);
   DeleteNode(scene, Value(parent->GetStaticID()));  // by UUID
   EXPECT_EQ(destroyed, std::vector<std::string>{"script of a node still there"});
@@ -189,14 +196,17 @@ TEST_F(SceneUpdate, FactoriesMakeGenericAndTextNodesAndNothingForJoints) {
   EXPECT_EQ(text->Size, maths::vector2(50.0f, 50.0f));
   ASSERT_TRUE(text->GetComponent(CT_RENDER));
 
-  auto sdf = std::dynamic_pointer_cast<SDFTextNode>(CreateSDFTextNode(scene, "comm:fonts/a.fnt", "comm:fonts/a.png"));
+  auto sdf = std::dynamic_pointer_cast<SDFTextNode>(
+      CreateSDFTextNode(scene, "comm:fonts/a.fnt", "comm:fonts/a.png"));
   ASSERT_TRUE(sdf);
   EXPECT_EQ(sdf->PicturePath, "comm:fonts/a.png");
   EXPECT_EQ(sdf->FontPath, "comm:fonts/a.fnt");
   auto sdfRender = sdf->GetComponentAs<RenderComponent>(CT_RENDER);
   ASSERT_TRUE(sdfRender);
-  auto atlas = sdfRender->GetParameter(Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, "TEXTURE_DIFFUSE"))
-                   .asHandleOf<TextureEntity>();
+  auto atlas =
+      sdfRender
+          ->GetParameter(Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, "TEXTURE_DIFFUSE"))
+          .asHandleOf<TextureEntity>();
   ASSERT_TRUE(atlas) << "the atlas is the render's diffuse texture";
   EXPECT_EQ(atlas->GetJobType(), JT_SYNCHRONOUS);
   auto file = std::dynamic_pointer_cast<const TextureFileMetadata>(atlas->Metadata().at(0));
@@ -213,8 +223,13 @@ TEST_F(SceneUpdate, FactoriesMakeGenericAndTextNodesAndNothingForJoints) {
   const auto before = scene->AllNodes().size();
   EXPECT_TRUE(CallOperation(Value(scene), "CreateJointNode").empty());
   EXPECT_EQ(scene->AllNodes().size(), before);
-  EXPECT_TRUE(CallOperation(Value(scene), "CreateParticleNode")[0].isAbsent()) << "until the particle node lands";
-  EXPECT_EQ(CallOperation(Value(scene), "CreateNode", {core::Int(CT_NODE)})[0].asHandleOf<Node>()->GetComponents().size(), 0u);
+  EXPECT_TRUE(CallOperation(Value(scene), "CreateParticleNode")[0].isAbsent())
+      << "until the particle node lands";
+  EXPECT_EQ(CallOperation(Value(scene), "CreateNode", {core::Int(CT_NODE)})[0]
+                .asHandleOf<Node>()
+                ->GetComponents()
+                .size(),
+            0u);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixengine.h"
-#include "engine/scene/scene_extension.h"
 #include "engine/resources/device_resource.h"
+#include "engine/scene/scene_extension.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/native_registry.h"
 #include "platform/engine/engine_fixture.h"
@@ -137,12 +137,14 @@ TEST_F(Segmentation, HairAndFacePartKindsStayOffThePersonMask) {
 }
 
 TEST_F(Segmentation, AnAIFaceComponentPublishesItsStyleEveryUpdate) {
-  auto face = Wake<AIFaceTransferComponent>(vision::CT_AI_FACE_TRANSFER, AIFaceTransferComponent::cvAIFaceOri3);
+  auto face =
+      Wake<AIFaceTransferComponent>(vision::CT_AI_FACE_TRANSFER, AIFaceTransferComponent::cvAIFaceOri3);
   EXPECT_EQ(Listed(), (std::vector<std::string>{"AIFACE_BK", "AIFACE_STYLE"}));
   EXPECT_TRUE(Names("AIFACE_BK", face->GetSrcResult()));
   EXPECT_TRUE(Names("AIFACE_STYLE", face->GetStyleResult()));
   UpdateAll();
-  EXPECT_EQ(Listed(), (std::vector<std::string>{"AIFACE_BK", "AIFACE_STYLE", "FEMALE_BEAUTY_BG", "FEMALE_BEAUTY_FACE"}));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"AIFACE_BK", "AIFACE_STYLE", "FEMALE_BEAUTY_BG",
+                                                "FEMALE_BEAUTY_FACE"}));
   EXPECT_TRUE(Names("FEMALE_BEAUTY_BG", face->GetSrcResult()));
   EXPECT_TRUE(Names("FEMALE_BEAUTY_FACE", face->GetStyleResult()));
 
@@ -182,7 +184,8 @@ TEST_F(Segmentation, GPUMasksGoUnderTheirPrefixAndFaceId) {
   };
   for (const Case& c : cases) {
     auto mask = std::make_shared<TextureEntity>();
-    auto gpu = Wake<GPUSegmentComponent>(vision::CT_GPU_SEGMENT, c.type, [&](GPUSegmentComponent& g) { g.FaceID = c.face; });
+    auto gpu = Wake<GPUSegmentComponent>(vision::CT_GPU_SEGMENT, c.type,
+                                         [&](GPUSegmentComponent& g) { g.FaceID = c.face; });
     UpdateAll();
     EXPECT_TRUE(Names(c.name, nullptr)) << "published before the mask is there";
     gpu->SetMask(mask);
@@ -207,7 +210,8 @@ TEST_F(Segmentation, StyleComponentsPublishWhenTheyWake) {
   EXPECT_TRUE(Names("FABLON_STYLE", fablon->GetStyleResult()));
   EXPECT_TRUE(Names("AIMORPH", morph->GetStyleResult()));
   // The host feeds the result; whatever draws the name sees it.
-  ASSERT_TRUE(vision::FeedTexture(morph->GetStyleResult(), maths::vector2(2, 1), std::vector<std::uint8_t>(8, 200)));
+  ASSERT_TRUE(
+      vision::FeedTexture(morph->GetStyleResult(), maths::vector2(2, 1), std::vector<std::uint8_t>(8, 200)));
   auto shown = Shown("AIMORPH");
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown->GetSize(), maths::vector2(2, 1));
@@ -216,7 +220,8 @@ TEST_F(Segmentation, StyleComponentsPublishWhenTheyWake) {
 TEST_F(Segmentation, AResultThatIsNoTextureStopsTheWaking) {
   auto scene = scenes.CreateScene("broken");
   auto node = scene->CreateNode(CT_NODE, true);
-  auto fablon = std::dynamic_pointer_cast<vision::FablonTransferComponent>(node->CreateComponent(vision::CT_FABLON_TRANSFER));
+  auto fablon = std::dynamic_pointer_cast<vision::FablonTransferComponent>(
+      node->CreateComponent(vision::CT_FABLON_TRANSFER));
   fablon->SetSrcResult(std::make_shared<RenderTargetEntity>());
   try {
     node->SetActive(true);
@@ -240,15 +245,19 @@ TEST_F(Segmentation, ADestroyThatCannotPublishStillDestroys) {
   Destroy(first);
   EXPECT_TRUE(first->isReleased());
   EXPECT_TRUE(first->GetMask() == nullptr);
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "SegmentComponent Destroy: unsupport resource type RenderTargetEntity"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error,
+                           "SegmentComponent Destroy: unsupport resource type RenderTargetEntity"));
 }
 
 TEST_F(Segmentation, UpdatesRunInTheHookRegistrysPassAlone) {
   auto face = Wake<AIFaceTransferComponent>(vision::CT_AI_FACE_TRANSFER, AIFaceTransferComponent::cvAIFace1);
   auto gpu = Wake<GPUSegmentComponent>(vision::CT_GPU_SEGMENT, GPUSegmentComponent::cvGPU_Mask_Nose);
   gpu->SetMask(std::make_shared<TextureEntity>());
-  for (const auto& component : {std::static_pointer_cast<IComponent>(face), std::static_pointer_cast<IComponent>(gpu)})
-    EXPECT_EQ(components::HookRegistry::Instance().Enrolled(component->GetHostNode()->GetHostScene(), components::FT_UPDATE), 1u);
+  for (const auto& component :
+       {std::static_pointer_cast<IComponent>(face), std::static_pointer_cast<IComponent>(gpu)})
+    EXPECT_EQ(components::HookRegistry::Instance().Enrolled(component->GetHostNode()->GetHostScene(),
+                                                            components::FT_UPDATE),
+              1u);
   // The components' own update and the engine's scene update publish nothing.
   face->Update(1.0 / 30.0);
   gpu->Update(1.0 / 30.0);
@@ -262,11 +271,15 @@ TEST_F(Segmentation, UpdatesRunInTheHookRegistrysPassAlone) {
 
 TEST_F(Segmentation, EachWrapperExtendsItsOwnClassOncePerWake) {
   auto& extensions = ClassExtensions::Instance();
-  EXPECT_EQ(extensions.OwnerOf(vision::StyleTransferComponent::Type(), "Awake"), std::optional<std::string>("styletransfer_component"));
-  EXPECT_EQ(extensions.OwnerOf(SegmentComponent::Type(), "Destroy"), std::optional<std::string>("segment_component"));
+  EXPECT_EQ(extensions.OwnerOf(vision::StyleTransferComponent::Type(), "Awake"),
+            std::optional<std::string>("styletransfer_component"));
+  EXPECT_EQ(extensions.OwnerOf(SegmentComponent::Type(), "Destroy"),
+            std::optional<std::string>("segment_component"));
   // Enhance wraps the AI face wrapper's Awake.
-  EXPECT_EQ(extensions.OwnerOf(AIFaceTransferComponent::Type(), "Awake"), std::optional<std::string>(components::kEnhanceExtension));
-  EXPECT_FALSE(extensions.OwnerOf(vision::StyleComponentBase::Type(), "Awake").has_value()) << "the shared base keeps its own";
+  EXPECT_EQ(extensions.OwnerOf(AIFaceTransferComponent::Type(), "Awake"),
+            std::optional<std::string>(components::kEnhanceExtension));
+  EXPECT_FALSE(extensions.OwnerOf(vision::StyleComponentBase::Type(), "Awake").has_value())
+      << "the shared base keeps its own";
   EXPECT_FALSE(extensions.OwnerOf(vision::TextureResultComponent::Type(), "Awake").has_value());
 
   // Awake by name on a component awake already (as the engine's Start does) publishes nothing again.
@@ -299,11 +312,14 @@ TEST_F(Segmentation, ComponentsAreMadeByTypeNameWithTheirMembers) {
   EXPECT_TRUE(corelib::NativeRegistry::Instance().GetRtti("SegmentComponent")->isType(IComponent::Type()));
   // A type number that is taken stays with its class.
   corelib::LogCapture log;
-  auto maker = [](const std::shared_ptr<Node>& host) -> ComponentPtr { return std::make_shared<SegmentComponent>(host); };
+  auto maker = [](const std::shared_ptr<Node>& host) -> ComponentPtr {
+    return std::make_shared<SegmentComponent>(host);
+  };
   EXPECT_FALSE(RegisterComponentType(CT_RENDER, SegmentComponent::Type(), maker));
   EXPECT_FALSE(RegisterComponentType(vision::CT_SEGMENT, SegmentComponent::Type(), maker));
   EXPECT_EQ(ComponentTypeRecord(CT_RENDER)->name(), "RenderComponent");
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "RegisterComponentType: the component type 101 of SegmentComponent is taken"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error,
+                           "RegisterComponentType: the component type 101 of SegmentComponent is taken"));
 }
 
 }  // namespace

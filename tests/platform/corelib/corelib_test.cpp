@@ -20,7 +20,8 @@ TEST(HashCode, EqualNamesEqualIdsAndDistinctNamesDistinctIds) {
 TEST(HashCodeDeathTest, ACollisionStopsLoudly) {
   const std::uint64_t taken = detail::Fnv1a("FirstName");
   HashCode("FirstName");
-  EXPECT_DEATH(detail::RecordTypeId(taken, "SecondName"), "collision between type names 'FirstName' and 'SecondName'");
+  EXPECT_DEATH(detail::RecordTypeId(taken, "SecondName"),
+               "collision between type names 'FirstName' and 'SecondName'");
 }
 
 TEST(StaticId, NeverRepeats) {
@@ -69,7 +70,8 @@ TEST(NativeRegistry, RegistersOnceAndCreatesByName) {
 
 TEST(LogCapture, CapturesAndRestoresTheSink) {
   std::vector<std::string> outer;
-  LogSink previous = ILogSystem::Instance().SetSink([&](LogLevel, std::string_view t) { outer.emplace_back(t); });
+  LogSink previous =
+      ILogSystem::Instance().SetSink([&](LogLevel, std::string_view t) { outer.emplace_back(t); });
   {
     LogCapture capture;
     ILogSystem::Instance().Warning("inside");

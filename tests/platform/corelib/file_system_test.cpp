@@ -114,7 +114,7 @@ TEST_F(FileSystemTest, ExistenceAndReading) {
 
   EXPECT_TRUE(files.isFileExist("ress:config.json"));
   EXPECT_TRUE(files.isFileExist(dir / "package/config.json"));  // operating-system paths as well
-  EXPECT_FALSE(files.isFileExist("ress:folder"));                // a folder is no file
+  EXPECT_FALSE(files.isFileExist("ress:folder"));               // a folder is no file
   EXPECT_FALSE(files.isFileExist("ress:missing.json"));
 
   EXPECT_EQ(files.ReadFile("ress:config.json"), "{\"a\":1}");

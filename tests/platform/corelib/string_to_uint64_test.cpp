@@ -18,8 +18,8 @@ TEST(ConvertStringToUInt64, DecimalDigitsAndTheExponentFormOfOldFiles) {
       {"1", 1},
       {"  4294967296 ", 4294967296ull},
       {"+7", 7},
-      {"0000000000000000000001", 1},          // leading zeros carry nothing
-      {"9223372036854775808", 1ull << 63},    // above the signed range
+      {"0000000000000000000001", 1},        // leading zeros carry nothing
+      {"9223372036854775808", 1ull << 63},  // above the signed range
       {"18446744073709551614", kAllOnes - 1},
       // %.14g of a mask, as older files wrote it: the exact value where it is whole...
       {"4.2949672960000e+09", 4294967296ull},
@@ -35,9 +35,9 @@ TEST(ConvertStringToUInt64, DecimalDigitsAndTheExponentFormOfOldFiles) {
 }
 
 TEST(ConvertStringToUInt64, WhatIsNoUnsigned64BitNumberIsRefused) {
-  for (const char* text : {"", " ", "-1", "abc", "12abc", "1.5", "0.5e0", "18446744073709551616",
-                           "99999999999999999999", "1.9e+19", "1e20", "1e", "1e+", "0x10", "1e99999",
-                           "18446744073709551615 5", "."}) {
+  for (const char* text :
+       {"", " ", "-1", "abc", "12abc", "1.5", "0.5e0", "18446744073709551616", "99999999999999999999",
+        "1.9e+19", "1e20", "1e", "1e+", "0x10", "1e99999", "18446744073709551615 5", "."}) {
     LogCapture log;
     EXPECT_EQ(ConvertStringToUInt64(text), std::nullopt) << '"' << text << '"';
     EXPECT_TRUE(log.Contains(LogLevel::Error, "ConvertStringToUInt64")) << text;

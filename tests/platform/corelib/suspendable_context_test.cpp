@@ -34,7 +34,9 @@ TEST(SuspendableContext, PauseGoesBackToTheResumerAndResumeGoesOn) {
   EXPECT_EQ(trace, (std::vector<std::string>{"a", "frame 1", "b", "frame 2", "c"}));
 }
 
-TEST(SuspendableContext, PauseOutsideAnyContextDoesNothing) { EXPECT_FALSE(SuspendableContext::Pause()); }
+TEST(SuspendableContext, PauseOutsideAnyContextDoesNothing) {
+  EXPECT_FALSE(SuspendableContext::Pause());
+}
 
 TEST(SuspendableContext, NestedContextsPauseIntoTheirOwnResumer) {
   std::vector<std::string> trace;

@@ -33,7 +33,8 @@ class FrameDrawing : public EngineTest {
 
   RenderPtr NewQuad(int sequence, float z = -1.0f) {
     NodePtr node = scene->CreateNode(CT_NODE);
-    std::static_pointer_cast<TransformComponent>(node->CreateComponent(CT_TRANSFORM))->SetLocalPosition({0, 0, z});
+    std::static_pointer_cast<TransformComponent>(node->CreateComponent(CT_TRANSFORM))
+        ->SetLocalPosition({0, 0, z});
     auto render = std::static_pointer_cast<RenderComponent>(node->CreateComponent(CT_RENDER));
     render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/imageblit.material"));
     render->PushMetadata(RenderObjectMeshMetadata::Quad());
@@ -91,7 +92,8 @@ TEST_F(FrameDrawing, LayerMasksRenderOrderAndViewCulling) {
 
 TEST_F(FrameDrawing, PostEffectsRunAfterTheirCameraInQueueOrder) {
   CameraPtr camera = NewCamera(0);
-  PostEffectPtr blur = camera->CreatePostEffect(), lut = camera->CreatePostEffect(), off = camera->CreatePostEffect();
+  PostEffectPtr blur = camera->CreatePostEffect(), lut = camera->CreatePostEffect(),
+                off = camera->CreatePostEffect();
   blur->PushMetadata(std::make_shared<PathMetadata>("comm:script/posteffect/blur.lua"));
   lut->PushMetadata(std::make_shared<PathMetadata>("comm:script/posteffect/lut.lua"));
   off->PushMetadata(std::make_shared<PathMetadata>("comm:script/posteffect/glow.lua"));
@@ -148,7 +150,9 @@ TEST_F(FrameDrawing, TheScriptAgentReachesAnEffectByItsHandle) {
 class FakeScriptHost : public IPostEffectScriptHost {
  public:
   bool Initialize(PostEffectEntity& effect) override { return effect.GetName() != "broken"; }
-  void SetParameter(PostEffectEntity&, std::string_view name, const core::Value&) override { names.emplace_back(name); }
+  void SetParameter(PostEffectEntity&, std::string_view name, const core::Value&) override {
+    names.emplace_back(name);
+  }
   void Release(PostEffectEntity&) override { ++released; }
   std::vector<std::string> names;
   int released = 0;
@@ -163,7 +167,8 @@ TEST_F(FrameDrawing, APluggedScriptHostInitialisesEffectsAndHearsTheirParameters
   broken->PushMetadata(std::make_shared<PathMetadata>("a/broken.lua"));
   EXPECT_TRUE(good->CreateResource());
   EXPECT_FALSE(broken->CreateResource());
-  engine.GetPostEffectService().GetScriptAgent().SetPostEffectParameter(good->GetPostEffectHandle(), "Queue", core::Int(7));
+  engine.GetPostEffectService().GetScriptAgent().SetPostEffectParameter(good->GetPostEffectHandle(), "Queue",
+                                                                        core::Int(7));
   EXPECT_EQ(host->names, std::vector<std::string>{"Queue"});
   scene->DeleteNode(camera->GetHostNode());
   EXPECT_EQ(host->released, 1);  // the effect that was initialised
@@ -190,13 +195,13 @@ TEST_F(FrameDrawing, FrameworkCallbacksGoByAgentAndMethodName) {
   auto agent = core::Table::Make();
   std::vector<std::string> calls;
   agent->rawset("SyncUpdate", core::Value(core::MakeFunction("SyncUpdate", [&](const core::Values& args) {
-    calls.push_back("sync " + std::to_string(*core::Arg(args, 1).asNumber()));
-    return core::Values{};
-  })));
+                  calls.push_back("sync " + std::to_string(*core::Arg(args, 1).asNumber()));
+                  return core::Values{};
+                })));
   agent->rawset("OnKey", core::Value(core::MakeFunction("OnKey", [&](const core::Values& args) {
-    calls.push_back("key " + *core::Arg(args, 1).asString());
-    return core::Values{};
-  })));
+                  calls.push_back("key " + *core::Arg(args, 1).asString());
+                  return core::Values{};
+                })));
   EXPECT_TRUE(framework.AddSynchronizeUpdateCallback(core::Value(agent), "SyncUpdate"));
   EXPECT_TRUE(framework.AddSynchronizeUpdateCallback(core::Value(agent), "SyncUpdate"));  // once only
   EXPECT_TRUE(framework.AddKeyboardCallback(core::Value(agent), "OnKey"));
@@ -220,13 +225,14 @@ TEST_F(FrameDrawing, TouchCallbacksGetTheTouchRecordWithPointsFromOne) {
   auto agent = core::Table::Make();
   std::vector<std::string> seen;
   agent->rawset("OnTouch", core::Value(core::MakeFunction("OnTouch", [&](const core::Values& args) {
-    EXPECT_EQ(core::Arg(args, 0).asTable(), agent);  // the agent comes first
-    auto touches = core::Arg(args, 1).asHandleOf<TouchInfo>();
-    for (std::int64_t i = 1; touches && i <= touches->GetPointCount(); ++i)
-      seen.push_back(std::to_string(*touches->GetTouchID(i)) + ":" + std::to_string(*touches->GetTouchType(i)) + ":" +
-                     std::to_string(touches->GetTouchPoint(i)->x));
-    return core::Values{};
-  })));
+                  EXPECT_EQ(core::Arg(args, 0).asTable(), agent);  // the agent comes first
+                  auto touches = core::Arg(args, 1).asHandleOf<TouchInfo>();
+                  for (std::int64_t i = 1; touches && i <= touches->GetPointCount(); ++i)
+                    seen.push_back(std::to_string(*touches->GetTouchID(i)) + ":" +
+                                   std::to_string(*touches->GetTouchType(i)) + ":" +
+                                   std::to_string(touches->GetTouchPoint(i)->x));
+                  return core::Values{};
+                })));
   ASSERT_TRUE(framework.AddTouchCallback(core::Value(agent), "OnTouch"));
   auto touches = std::make_shared<TouchInfo>();
   touches->AddPoint(TouchInfo::TT_PRESS, 7, {0.5f, -0.5f});
@@ -247,9 +253,12 @@ TEST_F(FrameDrawing, TheActionSystemHandsOnTheSensorDataItIsFed) {
                          {SensorsTrackingComponent::VALUE_GESTURE_KEEP, 1.7, 0.1, 0.2});
   EXPECT_EQ(actions.GetSensorDataCount(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE), 2);
   EXPECT_EQ(actions.GetSensorDataCount(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_ROTATE), 0);
-  EXPECT_DOUBLE_EQ(actions.GetSensorDataByIndex(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE, 2)->code, 1.7);
-  EXPECT_FALSE(actions.GetSensorDataByIndex(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE, 0).has_value());
-  EXPECT_FALSE(actions.GetSensorDataByIndex(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE, 3).has_value());
+  EXPECT_DOUBLE_EQ(
+      actions.GetSensorDataByIndex(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE, 2)->code, 1.7);
+  EXPECT_FALSE(
+      actions.GetSensorDataByIndex(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE, 0).has_value());
+  EXPECT_FALSE(
+      actions.GetSensorDataByIndex(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE, 3).has_value());
   actions.Clear();
   EXPECT_EQ(actions.GetSensorDataCount(SensorsTrackingComponent::ORVEL_SENSOR_GESTURE_SCALE), 0);
 }
@@ -258,12 +267,15 @@ TEST_F(FrameDrawing, AFailingCallbackIsLoggedAndTheOthersRun) {
   Framework& framework = engine.GetFramework();
   auto bad = core::Table::Make(), good = core::Table::Make();
   int ran = 0;
-  good->rawset("Tick", core::Value(core::MakeFunction("Tick", [&](const core::Values&) { ++ran; return core::Values{}; })));
+  good->rawset("Tick", core::Value(core::MakeFunction("Tick", [&](const core::Values&) {
+                 ++ran;
+                 return core::Values{};
+               })));
   framework.AddSynchronizeUpdateCallback(core::Value(bad), "Missing");
   auto throwing = core::Table::Make();
   throwing->rawset("Tick", core::Value(core::MakeFunction("Tick", [](const core::Values&) -> core::Values {
-    throw std::out_of_range("native failure");
-  })));
+                     throw std::out_of_range("native failure");
+                   })));
   framework.AddSynchronizeUpdateCallback(core::Value(throwing), "Tick");
   framework.AddSynchronizeUpdateCallback(core::Value(good), "Tick");
   corelib::LogCapture log;

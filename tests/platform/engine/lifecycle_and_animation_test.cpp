@@ -131,7 +131,8 @@ TEST_F(Lifecycle, AnAnimationPlaysInsideItsInterval) {
   ScenePtr scene = scenes.CreateScene("interval");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto animation = std::static_pointer_cast<AnimationComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_ANIMATION));
+    auto animation = std::static_pointer_cast<AnimationComponent>(
+        scene->CreateNode(CT_NODE)->CreateComponent(CT_ANIMATION));
     animation->AddAnimation("clip", 10, 10.0);
     EXPECT_EQ(animation->GetAnimationInterval(), (std::pair<double, double>{0, 9}));
     ASSERT_TRUE(animation->SetAnimationInterval(c.from, c.to));
@@ -145,7 +146,8 @@ TEST_F(Lifecycle, AnAnimationPlaysInsideItsInterval) {
 
 TEST_F(Lifecycle, IntervalsRefuseReversedPairsAndResetGoesToAFrameInside) {
   ScenePtr scene = scenes.CreateScene("interval");
-  auto animation = std::static_pointer_cast<AnimationComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_ANIMATION));
+  auto animation =
+      std::static_pointer_cast<AnimationComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_ANIMATION));
   EXPECT_FALSE(animation->SetAnimationInterval(0, 1));  // no clip yet
   animation->AddAnimation("clip", 60, 30.0);
   ASSERT_TRUE(animation->SetAnimationInterval(30, 60));
@@ -171,7 +173,8 @@ TEST_F(Lifecycle, IntervalsRefuseReversedPairsAndResetGoesToAFrameInside) {
 
 TEST_F(Lifecycle, StopResetAndReplay) {
   ScenePtr scene = scenes.CreateScene("animation");
-  auto animation = std::static_pointer_cast<AnimationComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_ANIMATION));
+  auto animation =
+      std::static_pointer_cast<AnimationComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_ANIMATION));
   animation->Play();
   EXPECT_EQ(animation->GetAnimationStatus(), AS_ERROR);  // nothing to play
   animation->AddAnimation("clip", 4, 4.0);

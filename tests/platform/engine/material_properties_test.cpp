@@ -31,7 +31,7 @@ TEST_F(MaterialProperties, DeclaredParametersAnswerTheirTypeBySlot) {
   ASSERT_TRUE(material->isReady());
   auto& slots = engine.GetMaterialSystem();
   const std::pair<const char*, MaterialValueType> cases[] = {
-      {"_Alpha", VT_FLOAT},        {"_Offset", VT_VEC2},        {"_Tint", VT_VEC3},       {"_Color", VT_VEC4},
+      {"_Alpha", VT_FLOAT},         {"_Offset", VT_VEC2},       {"_Tint", VT_VEC3},      {"_Color", VT_VEC4},
       {"_Strength", VT_FLOATRANGE}, {"_MainTex", VT_TEXTURE2D}, {"_Sky", VT_TEXTURECUBE}};
   for (const auto& [name, type] : cases) {
     const int slot = slots.GetParameterSlot(name);
@@ -76,7 +76,8 @@ TEST_F(MaterialProperties, PreloadingMakesAMaterialOncePerPath) {
 
   corelib::LogCapture log;
   EXPECT_FALSE(materials.Preloading("comm:documents/material/none.material"));
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "cannot find the material file comm:documents/material/none.material"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error,
+                           "cannot find the material file comm:documents/material/none.material"));
   EXPECT_EQ(materials.GetPreloaded("comm:documents/material/none.material"), nullptr);
   EXPECT_FALSE(materials.Preloading(""));
 

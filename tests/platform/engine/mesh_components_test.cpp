@@ -19,9 +19,9 @@ TEST_F(MeshComponents, EveryComponentTypeHasItsClassAndTypeRecord) {
     const char* name;
   };
   const Case cases[] = {
-      {CT_SKELETON, "SkeletonComponent"},         {CT_BLENDSHAPE, "BlendShapeComponent"},
-      {CT_BIND, "BindComponent"},                 {CT_TRANSFORM_MARTIX, "MatrixTransformComponent"},
-      {CT_SKIN, "SkinComponent"},                 {CT_TRAILSRENDER, "TrailsRenderComponent"},
+      {CT_SKELETON, "SkeletonComponent"}, {CT_BLENDSHAPE, "BlendShapeComponent"},
+      {CT_BIND, "BindComponent"},         {CT_TRANSFORM_MARTIX, "MatrixTransformComponent"},
+      {CT_SKIN, "SkinComponent"},         {CT_TRAILSRENDER, "TrailsRenderComponent"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -38,7 +38,8 @@ TEST_F(MeshComponents, ASkeletonFindsItsJointsAndAttachesNodesToThem) {
   ScenePtr scene = scenes.CreateScene("skeleton");
   NodePtr model = scene->CreateNode(CT_NODE);
   auto skeleton = std::static_pointer_cast<SkeletonComponent>(model->CreateComponent(CT_SKELETON));
-  NodePtr head = scene->CreateNode(CT_NODE), hand = scene->CreateNode(CT_NODE), hat = scene->CreateNode(CT_NODE);
+  NodePtr head = scene->CreateNode(CT_NODE), hand = scene->CreateNode(CT_NODE),
+          hat = scene->CreateNode(CT_NODE);
   ASSERT_TRUE(skeleton->AddJoint("Head", head));
   ASSERT_TRUE(skeleton->AddJoint("Hand", hand));
   EXPECT_FALSE(skeleton->AddJoint("", hand));
@@ -55,7 +56,8 @@ TEST_F(MeshComponents, ASkeletonFindsItsJointsAndAttachesNodesToThem) {
   EXPECT_EQ(skeleton->GetJoint("Hand"), nullptr);
 
   // Retargets and skins hold their skeletons weakly.
-  auto other = std::static_pointer_cast<SkeletonComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_SKELETON));
+  auto other =
+      std::static_pointer_cast<SkeletonComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_SKELETON));
   EXPECT_TRUE(skeleton->AddRetargetComponent(other));
   EXPECT_TRUE(skeleton->AddRetargetComponent(other));
   EXPECT_FALSE(skeleton->AddRetargetComponent(skeleton));

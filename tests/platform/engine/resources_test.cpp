@@ -33,7 +33,8 @@ TexturePtr NamedTexture(const std::string& name) {
 
 TexturePtr BufferTexture(int w, int h, std::uint8_t fill) {
   auto t = std::make_shared<TextureEntity>();
-  t->PushMetadata(std::make_shared<TextureBufferMetadata>(maths::vector2(w, h), std::vector<std::uint8_t>(w * h * 4, fill)));
+  t->PushMetadata(std::make_shared<TextureBufferMetadata>(maths::vector2(w, h),
+                                                          std::vector<std::uint8_t>(w * h * 4, fill)));
   t->SetJobType(JT_SYNCHRONOUS);
   EXPECT_TRUE(t->CreateResource());
   return t;
@@ -84,7 +85,8 @@ TEST_F(Resources, ARenderWithoutMaterialOrMeshOrWithStrayIndicesIsNotCreated) {
   for (int i = 0; i < 3; ++i) vertices->PushVertexData(ATTRIBUTE_POSITION, core::Value(maths::vector2(i, 0)));
   auto indices = std::make_shared<IndicesStream>();
   for (int i : {0, 1, 3}) indices->PushIndicesData(i);
-  render->PushMetadata(std::make_shared<RenderObjectMeshMetadata>(RM_TRIANGLES, vertices, MU_DYNAMIC, indices, MU_STATIC));
+  render->PushMetadata(
+      std::make_shared<RenderObjectMeshMetadata>(RM_TRIANGLES, vertices, MU_DYNAMIC, indices, MU_STATIC));
   EXPECT_FALSE(render->CreateResource());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "index 3 lies outside the 3 vertices"));
   indices->ChangeIndicesData(2, 2);
@@ -95,7 +97,8 @@ TEST_F(Resources, ARenderWithoutMaterialOrMeshOrWithStrayIndicesIsNotCreated) {
   render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/none.material"));
   EXPECT_FALSE(render->CreateResource());
   EXPECT_FALSE(render->GetMaterial(2)->isReady());
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "cannot find the material file comm:documents/material/none.material"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error,
+                           "cannot find the material file comm:documents/material/none.material"));
 }
 
 TEST_F(Resources, TexturesPushedToARenderReachItsMaterialsNowAndLater) {
@@ -112,7 +115,8 @@ TEST_F(Resources, TexturesPushedToARenderReachItsMaterialsNowAndLater) {
 
   // A texture pushed straight to a created material is made at once.
   const int mask = engine.GetMaterialSystem().NewParameterSlot(UNIFORM, "TEXTURE_MASK");
-  render->GetMaterial(1)->PushTextureMetadata(mask, std::make_shared<TextureReferenceMetadata>("DEVICE_SEGMENT"));
+  render->GetMaterial(1)->PushTextureMetadata(mask,
+                                              std::make_shared<TextureReferenceMetadata>("DEVICE_SEGMENT"));
   EXPECT_NE(render->GetMaterial(1)->GetTexture(mask), nullptr);
 }
 
@@ -268,7 +272,7 @@ TEST_F(Resources, CubeTexturesTakeTheirSixFacesAndTheFullFormTakesItsFilters) {
     EXPECT_NE(stbi_write_png((dir / name).string().c_str(), size, size, 4, pixels.data(), size * 4), 0);
     return (dir / name).string();
   };
-  const TextureType faces[] = {TT_TEXTURECUBE_FRONT, TT_TEXTURECUBE_BACK, TT_TEXTURECUBE_TOP,
+  const TextureType faces[] = {TT_TEXTURECUBE_FRONT,  TT_TEXTURECUBE_BACK, TT_TEXTURECUBE_TOP,
                                TT_TEXTURECUBE_BOTTOM, TT_TEXTURECUBE_LEFT, TT_TEXTURECUBE_RIGHT};
   corelib::LogCapture log;
   auto cube = std::make_shared<TextureEntity>(), partial = std::make_shared<TextureEntity>(),
@@ -277,9 +281,11 @@ TEST_F(Resources, CubeTexturesTakeTheirSixFacesAndTheFullFormTakesItsFilters) {
     const std::string file = write("face" + std::to_string(i) + ".png", 2, static_cast<std::uint8_t>(10 * i));
     cube->PushMetadata(std::make_shared<TextureFileMetadata>(faces[i], 0, file));
     if (i < 5) partial->PushMetadata(std::make_shared<TextureFileMetadata>(faces[i], 0, file));
-    uneven->PushMetadata(std::make_shared<TextureFileMetadata>(faces[i], 0, i == 3 ? write("big.png", 4, 0) : file));
+    uneven->PushMetadata(
+        std::make_shared<TextureFileMetadata>(faces[i], 0, i == 3 ? write("big.png", 4, 0) : file));
   }
-  cube->PushMetadata(std::make_shared<TextureFileMetadata>(TT_TEXTURECUBE_FRONT, 1, write("front1.png", 1, 99)));
+  cube->PushMetadata(
+      std::make_shared<TextureFileMetadata>(TT_TEXTURECUBE_FRONT, 1, write("front1.png", 1, 99)));
   ASSERT_TRUE(cube->CreateResource());
   EXPECT_EQ(cube->GetTextureType(), TT_TEXTURECUBE);
   EXPECT_EQ(cube->GetFaceSize(TT_TEXTURECUBE_FRONT, 1), maths::vector2(1, 1));  // a smaller mipmap level
@@ -294,8 +300,8 @@ TEST_F(Resources, CubeTexturesTakeTheirSixFacesAndTheFullFormTakesItsFilters) {
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "not square or not the size of the others"));
 
   auto full = std::make_shared<TextureEntity>();
-  full->PushMetadata(std::make_shared<TextureFileMetadata>(TT_TEXTURE2D, TU_STATIC, PF_AUTO, 1, true, 0, TW_REPEAT,
-                                                           TW_CLAMP_TO_EDGE, TF_NEAREST, TF_LINEAR,
+  full->PushMetadata(std::make_shared<TextureFileMetadata>(TT_TEXTURE2D, TU_STATIC, PF_AUTO, 1, true, 0,
+                                                           TW_REPEAT, TW_CLAMP_TO_EDGE, TF_NEAREST, TF_LINEAR,
                                                            write("plain.png", 2, 5)));
   ASSERT_TRUE(full->CreateResource());
   EXPECT_EQ(full->GetTextureType(), TT_TEXTURE2D);
@@ -308,12 +314,16 @@ TEST_F(Resources, CubeTexturesTakeTheirSixFacesAndTheFullFormTakesItsFilters) {
 TEST_F(Resources, DescriptionFilesMakeTexturesAndRenderTargets) {
   const auto dir = std::filesystem::temp_directory_path() / "glimmora_engine_descriptions";
   std::filesystem::create_directories(dir);
-  auto text = [&](const std::string& name, const std::string& body) { std::ofstream((dir / name).string()) << body; };
+  auto text = [&](const std::string& name, const std::string& body) {
+    std::ofstream((dir / name).string()) << body;
+  };
   const std::uint8_t pixels[2 * 2 * 4] = {};
   ASSERT_NE(stbi_write_png((dir / "eye.png").string().c_str(), 2, 2, 4, pixels, 8), 0);
   text("eye.png.meta", R"({"wrapS": "TW_CLAMP_TO_EDGE", "minFilter": "TF_LINEAR", "mipmap": true})");
   text("bad.png.meta", R"({"wrapS": "TW_SIDEWAYS"})");
-  text("mask.fbo", R"({"swap": "ST_SWAP_B", "size": [64, 32], "color": ["PF_R8G8B8A8", "PF_R16G16B16A16F"], "depth": true})");
+  text(
+      "mask.fbo",
+      R"({"swap": "ST_SWAP_B", "size": [64, 32], "color": ["PF_R8G8B8A8", "PF_R16G16B16A16F"], "depth": true})");
   text("half.fbo", R"({"scale": [0.5, 0.25]})");
   text("neither.fbo", R"({"swap": "ST_SWAP_A"})");
   text("broken.fbo", "{ not json");
@@ -376,7 +386,8 @@ TEST_F(Resources, HostTexturesCarryTheirIdAndSize) {
 TEST_F(Resources, RenderTargetsHandOutTheirAttachmentsAsTextures) {
   auto target = std::make_shared<RenderTargetEntity>();
   const maths::vector2 size(128, 64);
-  target->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, maths::vector4(0, 0, 128, 64), size));
+  target->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE,
+                                                              maths::vector4(0, 0, 128, 64), size));
   target->PushMetadata(std::make_shared<ColorRenderBufferMetadata>(size));
   target->PushMetadata(std::make_shared<DepthRenderBufferMetadata>(size));
   target->SetJobType(JT_SYNCHRONOUS);
@@ -391,7 +402,8 @@ TEST_F(Resources, RenderTargetsHandOutTheirAttachmentsAsTextures) {
 
   // A target that follows the view takes the new size; others keep theirs.
   auto follower = std::make_shared<RenderTargetEntity>();
-  follower->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_A, maths::vector4(0, 0, 8, 8), maths::vector2(8, 8)));
+  follower->PushMetadata(std::make_shared<RenderTargetMetadata>(
+      RT_RENDER_TARGET_2D, ST_SWAP_A, maths::vector4(0, 0, 8, 8), maths::vector2(8, 8)));
   ASSERT_TRUE(follower->CreateResource());
   follower->SetResizeviewFlag(true);
   engine.GetFramework().SetResolution({300, 200});
@@ -401,7 +413,8 @@ TEST_F(Resources, RenderTargetsHandOutTheirAttachmentsAsTextures) {
 
   // Attachments asked for by kind, before or after the target is made.
   auto asked = std::make_shared<RenderTargetEntity>();
-  asked->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, maths::vector4(0, 0, 4, 4), maths::vector2(4, 4)));
+  asked->PushMetadata(std::make_shared<RenderTargetMetadata>(
+      RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, maths::vector4(0, 0, 4, 4), maths::vector2(4, 4)));
   EXPECT_TRUE(asked->MakeTextureAttachment(TA_COLOR_1));
   ASSERT_TRUE(asked->CreateResource());
   EXPECT_NE(asked->GetAttachment(TA_COLOR_0), nullptr);
@@ -413,7 +426,8 @@ TEST_F(Resources, RenderTargetsHandOutTheirAttachmentsAsTextures) {
 
   // The host's own target: its frame buffer, size and full viewport.
   auto host = std::make_shared<RenderTargetEntity>();
-  host->PushMetadata(std::make_shared<RenderTargetResourceMetadata>(RT_RENDER_TARGET_MAIN, maths::vector2(720, 1280), 5u));
+  host->PushMetadata(
+      std::make_shared<RenderTargetResourceMetadata>(RT_RENDER_TARGET_MAIN, maths::vector2(720, 1280), 5u));
   host->MakeTextureAttachment(TA_COLOR_0);
   ASSERT_TRUE(host->CreateResource());
   EXPECT_EQ(host->GetHostFramebuffer(), 5u);
@@ -423,7 +437,8 @@ TEST_F(Resources, RenderTargetsHandOutTheirAttachmentsAsTextures) {
 
   auto empty = std::make_shared<RenderTargetEntity>();
   corelib::LogCapture log;
-  empty->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_A, maths::vector4(0), maths::vector2(0)));
+  empty->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_A,
+                                                             maths::vector4(0), maths::vector2(0)));
   EXPECT_FALSE(empty->CreateResource());
   EXPECT_FALSE(empty->PushMetadata(std::make_shared<PathMetadata>("x")));
 }
@@ -487,10 +502,11 @@ TEST_F(Resources, TheBuiltInQuadNumbersItsCornersAndSplitsAlongTheOneTwoDiagonal
   EXPECT_EQ(quad->Indices->Indices(), (std::vector<std::uint32_t>{0, 1, 2, 2, 1, 3}));
 
   auto flipped = RenderObjectMeshMetadata::Quad(true, true);
-  EXPECT_EQ(flipped->Vertices->Find(ATTRIBUTE_COORDNATE0)->data, (std::vector<float>{0, 1, 0, 0, 1, 1, 1, 0}));
+  EXPECT_EQ(flipped->Vertices->Find(ATTRIBUTE_COORDNATE0)->data,
+            (std::vector<float>{0, 1, 0, 0, 1, 1, 1, 0}));
   const auto& flat = flipped->Vertices->Find(ATTRIBUTE_POSITION)->data;
-  EXPECT_EQ(flat[1], 0.0f);   // y of vertex 0
-  EXPECT_EQ(flat[2], 1.0f);   // the quad's y went to z
+  EXPECT_EQ(flat[1], 0.0f);  // y of vertex 0
+  EXPECT_EQ(flat[2], 1.0f);  // the quad's y went to z
 }
 
 }  // namespace

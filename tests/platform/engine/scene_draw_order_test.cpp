@@ -22,7 +22,8 @@ CameraPtr NewCamera(const ScenePtr& scene, int sequence) {
 TEST_F(SceneDrawOrder, ScenesDrawInSequenceAndCamerasInSequenceWithinOneSceneSequence) {
   auto device = std::make_shared<RecordingRenderDevice>();
   engine.GetFramework().SetDevice(device);
-  ScenePtr shell = scenes.CreateScene("shell"), gift = scenes.CreateScene("gift"), other = scenes.CreateScene("other");
+  ScenePtr shell = scenes.CreateScene("shell"), gift = scenes.CreateScene("gift"),
+           other = scenes.CreateScene("other");
   shell->SetSequence(1000000);
   gift->SetSequence(10);
   other->SetSequence(10);  // same sequence as gift: their cameras interleave by camera sequence
@@ -31,8 +32,8 @@ TEST_F(SceneDrawOrder, ScenesDrawInSequenceAndCamerasInSequenceWithinOneSceneSeq
   CameraPtr otherCamera = NewCamera(other, -100);
 
   engine.GetFramework().Draw();
-  EXPECT_EQ(device->Cameras(), (std::vector<const CameraComponent*>{otherCamera.get(), giftEarly.get(), giftLate.get(),
-                                                                    shellCamera.get()}));
+  EXPECT_EQ(device->Cameras(), (std::vector<const CameraComponent*>{otherCamera.get(), giftEarly.get(),
+                                                                    giftLate.get(), shellCamera.get()}));
 
   shell->SetSequence(-1);  // a new sequence takes effect on the next frame
   device->Clear();

@@ -49,8 +49,10 @@ TEST_F(SceneEditorView, PhysicsDebugMeshIsASwitch) {
 TEST_F(SceneEditorView, EditorCameraIsACameraOfTheScene) {
   ScenePtr scene = scenes.CreateScene("edit");
   ScenePtr other = scenes.CreateScene("other");
-  auto camera = std::dynamic_pointer_cast<CameraComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_CAMERA));
-  auto foreign = std::dynamic_pointer_cast<CameraComponent>(other->CreateNode(CT_NODE)->CreateComponent(CT_CAMERA));
+  auto camera =
+      std::dynamic_pointer_cast<CameraComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_CAMERA));
+  auto foreign =
+      std::dynamic_pointer_cast<CameraComponent>(other->CreateNode(CT_NODE)->CreateComponent(CT_CAMERA));
   ASSERT_TRUE(camera && foreign);
   EXPECT_EQ(scene->GetEditorCamera(), nullptr);
 

@@ -27,7 +27,8 @@ TEST_F(SceneGraph, DeletingANodeReleasesItsSubtreeAndASecondDeleteIsHarmless) {
   ComponentPtr render = grandchild->CreateComponent(CT_RENDER);
   NodePtr sibling = scene->CreateNode(CT_NODE);
 
-  core::Value handles[] = {core::Value(parent), core::Value(child), core::Value(grandchild), core::Value(render)};
+  core::Value handles[] = {core::Value(parent), core::Value(child), core::Value(grandchild),
+                           core::Value(render)};
   for (const auto& h : handles) EXPECT_FALSE(h.isNil());
 
   EXPECT_TRUE(scene->DeleteNode(parent));
@@ -126,7 +127,8 @@ TEST_F(SceneGraph, ComponentsAreOnePerTypeAndListedByTypeNumber) {
   EXPECT_EQ(n->CreateComponent(CT_NODE), nullptr);  // a node type is no component type
   n->CreateComponent(CT_RENDER);
   core::TablePtr map = n->Components().asTable();
-  EXPECT_EQ(map->rawget(std::int64_t{CT_TRANSFORM}).asHandle(), t);  // bundles store components by type number
+  EXPECT_EQ(map->rawget(std::int64_t{CT_TRANSFORM}).asHandle(),
+            t);  // bundles store components by type number
   EXPECT_TRUE(map->rawget(std::int64_t{CT_RENDER}).isHandle());
   EXPECT_TRUE(map->rawget("TransformComponent").isAbsent());
   EXPECT_EQ(t->GetHostNode(), n);
@@ -174,7 +176,8 @@ TEST_F(SceneGraph, MembersIterateInOrderAndAreSetByName) {
   auto& members = core::NativeMembers::Instance();
   std::vector<std::string> names;
   for (const auto* m : members.All(*n)) names.push_back(m->name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Active", "Layer", "PrefabPath", "Components", "ChildNodes", "Version"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Active", "Layer", "PrefabPath", "Components",
+                                             "ChildNodes", "Version"}));
 
   EXPECT_TRUE(members.Set(*n, "Name", core::Value("face")));
   EXPECT_EQ(n->GetName(), "face");
@@ -287,7 +290,8 @@ TEST_F(SceneGraph, ChildNodesAndComponentsAsBundlesStoreAndAssignThem) {
 
 TEST_F(SceneGraph, StaticIdsAreFreshAndSettable) {
   std::set<std::string> seen;
-  for (int i = 0; i < 2000; ++i) EXPECT_TRUE(seen.insert(engine.GetContentManager().GenerateStaticID()).second);
+  for (int i = 0; i < 2000; ++i)
+    EXPECT_TRUE(seen.insert(engine.GetContentManager().GenerateStaticID()).second);
   ScenePtr scene = scenes.CreateScene("ids");
   NodePtr n = scene->CreateNode(CT_NODE);
   EXPECT_FALSE(seen.count(n->GetStaticID()));

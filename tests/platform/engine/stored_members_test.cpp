@@ -12,11 +12,14 @@ namespace glimmora::engine {
 namespace {
 
 using StoredMembers = EngineTest;
-core::NativeMembers& Members() { return core::NativeMembers::Instance(); }
+core::NativeMembers& Members() {
+  return core::NativeMembers::Instance();
+}
 
 TEST_F(StoredMembers, ACamerasPostEffectListComesBackOnAnotherCamera) {
   ScenePtr scene = scenes.CreateScene("cameras");
-  auto from = std::static_pointer_cast<CameraComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_CAMERA));
+  auto from =
+      std::static_pointer_cast<CameraComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_CAMERA));
   auto to = std::static_pointer_cast<CameraComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_CAMERA));
   PostEffectPtr on = from->CreatePostEffect(), off = from->CreatePostEffect();
   off->Disable();
@@ -34,7 +37,8 @@ TEST_F(StoredMembers, ACamerasPostEffectListComesBackOnAnotherCamera) {
   EXPECT_TRUE(from->PostEffects().empty());
 
   // An entry whose Status is false is not attached.
-  auto third = std::static_pointer_cast<CameraComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_CAMERA));
+  auto third =
+      std::static_pointer_cast<CameraComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_CAMERA));
   list->rawget(2).asTable()->rawset("Status", core::Bool(false));
   EXPECT_TRUE(Members().Set(*third, "PosteffctList", core::Value(list)));
   EXPECT_EQ(third->PostEffects(), std::vector<PostEffectPtr>{on});
@@ -42,7 +46,8 @@ TEST_F(StoredMembers, ACamerasPostEffectListComesBackOnAnotherCamera) {
 
 TEST_F(StoredMembers, PostEffectEntitiesTakeActivityAndParametersByName) {
   ScenePtr scene = scenes.CreateScene("effects");
-  auto camera = std::static_pointer_cast<CameraComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_CAMERA));
+  auto camera =
+      std::static_pointer_cast<CameraComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_CAMERA));
   PostEffectPtr effect = camera->CreatePostEffect();
   effect->PushMetadata(std::make_shared<PathMetadata>("comm:script/posteffect/lut.lua"));
   ASSERT_TRUE(effect->CreateResource());
@@ -63,16 +68,19 @@ TEST_F(StoredMembers, PostEffectEntitiesTakeActivityAndParametersByName) {
 TEST_F(StoredMembers, MaterialsRendersAndScriptsFilledByName) {
   auto material = std::make_shared<MaterialEntity>();
   EXPECT_EQ(*Members().Get(*material, "Version").asInteger(), 2);
-  auto sources = core::Table::List({core::Value(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"))});
+  auto sources = core::Table::List(
+      {core::Value(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"))});
   EXPECT_TRUE(Members().Set(*material, "SourceMetadata", core::Value(sources)));
   ASSERT_TRUE(material->CreateResource());
   EXPECT_EQ(material->GetPath(), "comm:documents/material/flatcolor.material");
   EXPECT_EQ(Members().Get(*material, "SourceMetadata").asTable()->length(), 1);
-  EXPECT_TRUE(Members().Set(*material, "ShaderPath", core::Value("comm:documents/material/shaders/b.shader")));
+  EXPECT_TRUE(
+      Members().Set(*material, "ShaderPath", core::Value("comm:documents/material/shaders/b.shader")));
   EXPECT_EQ(material->GetShaderPath(), "comm:documents/material/shaders/b.shader");
 
   ScenePtr scene = scenes.CreateScene("renders");
-  auto render = std::static_pointer_cast<RenderComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_RENDER));
+  auto render =
+      std::static_pointer_cast<RenderComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_RENDER));
   render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"));
   core::TablePtr materials = Members().Get(*render, "MaterialEntities").asTable();
   EXPECT_EQ(materials->rawget(1).asHandle(), render->GetMaterial(1));
@@ -90,9 +98,11 @@ TEST_F(StoredMembers, MaterialsRendersAndScriptsFilledByName) {
   Members().Set(*render, "BindBox", core::Value(broken));  // refused: no Max
   EXPECT_EQ(render->GetBindBox().min, maths::vector3(-1, -2, -3));
 
-  auto script = std::static_pointer_cast<ScriptComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_SCRIPT));
+  auto script =
+      std::static_pointer_cast<ScriptComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_SCRIPT));
   script->InsertInstance(core::Value("behaviour"), "scrs:behavior/spin.lua");
-  EXPECT_EQ(*Members().Get(*script, "Instances").asTable()->rawget("scrs:behavior/spin.lua").asString(), "behaviour");
+  EXPECT_EQ(*Members().Get(*script, "Instances").asTable()->rawget("scrs:behavior/spin.lua").asString(),
+            "behaviour");
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ std::shared_ptr<TransformComponent> Transform(const NodePtr& n) {
 
 TEST_F(TransformsAndCameras, WorldTransformsComposeParentAndChild) {
   ScenePtr scene = scenes.CreateScene("transforms");
-  NodePtr parent = scene->CreateNode(CT_NODE), middle = scene->CreateNode(CT_NODE), child = scene->CreateNode(CT_NODE);
+  NodePtr parent = scene->CreateNode(CT_NODE), middle = scene->CreateNode(CT_NODE),
+          child = scene->CreateNode(CT_NODE);
   parent->AttachNode(middle);  // middle has no transform: it passes its parent's through
   middle->AttachNode(child);
   auto pt = Transform(parent), ct = Transform(child);
@@ -118,7 +119,8 @@ TEST_F(TransformsAndCameras, VisibilityAndResolution) {
   engine.GetFramework().SetResolution({640, 480});
   EXPECT_EQ(camera->GetCameraResolution(), maths::vector2(640, 480));
   auto target = std::make_shared<RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, maths::vector4(0, 0, 64, 32), maths::vector2(64, 32)));
+  target->PushMetadata(std::make_shared<RenderTargetMetadata>(
+      RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, maths::vector4(0, 0, 64, 32), maths::vector2(64, 32)));
   ASSERT_TRUE(target->CreateResource());
   camera->AttachRenderTarget(target);
   EXPECT_EQ(camera->GetAttachedRenderTarget(), target);
@@ -131,7 +133,8 @@ TEST_F(TransformsAndCameras, VisibilityAndResolution) {
 
 TEST_F(TransformsAndCameras, LayerMasksClearStateAndTheMainCamera) {
   ScenePtr scene = scenes.CreateScene("camera");
-  auto camera = std::static_pointer_cast<CameraComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_CAMERA));
+  auto camera =
+      std::static_pointer_cast<CameraComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_CAMERA));
   EXPECT_TRUE(camera->SetLayerMaskNothing());
   EXPECT_EQ(camera->GetLayerMask(), 0u);
   camera->AddLayerMask(MC_MASK_DEFAULT_LAYER | MC_MASK_EDITOR_UI_LAYER);

@@ -190,10 +190,13 @@ class ScaleAddEffect : public IPostEffect {
   void Process(RenderContext& context, RenderTargetHandle original, RenderTargetHandle scene,
                RenderTargetHandle output) override {
     trace_.order.push_back(name_);
-    if (original == scene || original == output) trace_.original_seen = "Original is not kept apart";
-    else if (auto image = context.Device().ReadPixels(original)) trace_.original_seen = PixelText(*image, 4, 4);
+    if (original == scene || original == output)
+      trace_.original_seen = "Original is not kept apart";
+    else if (auto image = context.Device().ReadPixels(original))
+      trace_.original_seen = PixelText(*image, 4, 4);
     context.BeginRenderPass(output, clear::kColor);
-    context.Device().SetParameter(material_, "TEXTURE_DIFFUSE", context.Device().GetAttachment(scene, Attachment::Color0));
+    context.Device().SetParameter(material_, "TEXTURE_DIFFUSE",
+                                  context.Device().GetAttachment(scene, Attachment::Color0));
     context.Draw(quad_, material_);
     context.EndRenderPass();
   }
@@ -210,9 +213,13 @@ class ScaleAddEffect : public IPostEffect {
 TEST_F(FrameTest, PostEffectsRunInQueueOrderWithOriginalSceneAndOutputChained) {
   Trace trace;
   auto halve = std::make_shared<PostEffectEntity>(
-      device_, "halve", std::make_unique<ScaleAddEffect>("halve", 200, maths::vector4(0.5f, 0.5f, 0.5f, 1), maths::vector4(0), trace));
+      device_, "halve",
+      std::make_unique<ScaleAddEffect>("halve", 200, maths::vector4(0.5f, 0.5f, 0.5f, 1), maths::vector4(0),
+                                       trace));
   auto add = std::make_shared<PostEffectEntity>(
-      device_, "add", std::make_unique<ScaleAddEffect>("add", 100, maths::vector4(1), maths::vector4(0.25f, 0.25f, 0.25f, 0), trace));
+      device_, "add",
+      std::make_unique<ScaleAddEffect>("add", 100, maths::vector4(1), maths::vector4(0.25f, 0.25f, 0.25f, 0),
+                                       trace));
   ASSERT_TRUE(halve->CreateResource({8, 8}));
   ASSERT_TRUE(add->CreateResource({8, 8}));
   EXPECT_EQ(halve->Queue(), 200);
@@ -252,7 +259,9 @@ TEST_F(FrameTest, PostEffectsRunInQueueOrderWithOriginalSceneAndOutputChained) {
     RenderTargetHandle* seen;
     explicit Spy(RenderTargetHandle* s) : seen(s) {}
     std::optional<int> Initialize(PostEffectHost&, maths::vector2) override { return 1; }
-    void Process(RenderContext&, RenderTargetHandle o, RenderTargetHandle, RenderTargetHandle) override { *seen = o; }
+    void Process(RenderContext&, RenderTargetHandle o, RenderTargetHandle, RenderTargetHandle) override {
+      *seen = o;
+    }
   };
   auto spy = std::make_shared<PostEffectEntity>(device_, "spy", std::make_unique<Spy>(&original));
   ASSERT_TRUE(spy->CreateResource({8, 8}));
@@ -271,7 +280,8 @@ TEST_F(FrameTest, PostEffectsRunInQueueOrderWithOriginalSceneAndOutputChained) {
 TEST_F(FrameTest, EffectsHearOfANewRenderSizeAndHostTargetsFollowTheView) {
   Trace trace;
   auto effect = std::make_shared<PostEffectEntity>(
-      device_, "resize", std::make_unique<ScaleAddEffect>("resize", 100, maths::vector4(1), maths::vector4(0), trace));
+      device_, "resize",
+      std::make_unique<ScaleAddEffect>("resize", 100, maths::vector4(1), maths::vector4(0), trace));
   ASSERT_TRUE(effect->CreateResource({8, 8}));
   SceneView scene;
   CameraView camera = Camera("resizing", 0);

@@ -40,7 +40,7 @@ TEST(GpuImage, AFileClaimingAHugeSizeIsRefusedBeforeDecoding) {
   std::vector<uint8_t> png = EncodePng(MakeImage(2, 2, 4));
   ASSERT_GT(png.size(), 24u);
   const uint8_t width[4] = {0x00, 0x00, 0x4e, 0x20}, height[4] = {0x00, 0x00, 0x13, 0x88};
-  std::copy(width, width + 4, png.begin() + 16);  // IHDR width
+  std::copy(width, width + 4, png.begin() + 16);    // IHDR width
   std::copy(height, height + 4, png.begin() + 20);  // IHDR height
   corelib::LogCapture log;
   EXPECT_FALSE(DecodeImage(png, 4, "huge.png"));
@@ -71,7 +71,8 @@ TEST(GpuImage, GaussianBlurKeepsFlatAreasAndSpreadsALineEvenly) {
   Image line = testing::Solid(17, 1, 0, 0, 0);
   line.at(8, 0)[0] = line.at(8, 0)[1] = line.at(8, 0)[2] = 255;
   TextureHandle texture = device.CreateTextureFromBuffer(
-      testing::BufferOf(line), Sampling{Wrap::ClampToEdge, Wrap::ClampToEdge, Filter::Nearest, Filter::Nearest});
+      testing::BufferOf(line),
+      Sampling{Wrap::ClampToEdge, Wrap::ClampToEdge, Filter::Nearest, Filter::Nearest});
   MaterialHandle blur = device.CreateMaterialFromFile("comm:documents/material/gaussianblur.material");
   ASSERT_TRUE(texture && blur);
   RenderTargetHandle target = testing::MakeTarget(device, 17, 1);

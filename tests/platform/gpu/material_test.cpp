@@ -19,9 +19,9 @@ using testing::SharedDevice;
 // The particle material text exactly as the particle node writes it, with two vertex parts and no
 // fragment parts.
 std::string ParticleText() {
-  const char* includes[] = {"billboardtransform", "emittersoftinout", "emitteroutputs", "emitterspeed",
-                            "emitterstretch",     "emittersize",      "emitterage",     "emittercolor",
-                            "transform",          "emitteruv",        "sampling",       "outputs",
+  const char* includes[] = {"billboardtransform", "emittersoftinout",  "emitteroutputs",    "emitterspeed",
+                            "emitterstretch",     "emittersize",       "emitterage",        "emittercolor",
+                            "transform",          "emitteruv",         "sampling",          "outputs",
                             "emitter_stretch",    "emittervertex_cpu", "emitterfragmet_cpu"};
   std::string text;
   for (const char* name : includes)
@@ -92,7 +92,8 @@ TEST(MaterialFormat, StatesAndParametersParse) {
   const RenderState& s = definition->defines[0].state;
   EXPECT_EQ(s.queue, RenderQueue::Overlay);
   EXPECT_EQ(s.color_mask, (ColorMask{true, true, false, false}));
-  EXPECT_EQ(s.blend, (BlendState{true, BlendFactor::One, BlendFactor::One, BlendFactor::One, BlendFactor::One}));
+  EXPECT_EQ(s.blend,
+            (BlendState{true, BlendFactor::One, BlendFactor::One, BlendFactor::One, BlendFactor::One}));
   EXPECT_EQ(s.depth, (DepthState{true, true, CompareFunc::LessEqual}));
   EXPECT_EQ(s.cull, CullMode::Back);
   EXPECT_EQ(s.stencil, (StencilState{true, CompareFunc::Equal, 1, 255, StencilOp::Keep, StencilOp::Keep,
@@ -114,10 +115,14 @@ TEST(MaterialFormat, ParametersDeclareTheirKinds) {
       "kinds");
   ASSERT_TRUE(definition);
   const MaterialDefine& define = definition->defines[0];
-  const std::pair<const char*, ParameterKind> wanted[] = {
-      {"A", ParameterKind::Float},      {"B", ParameterKind::Vec2},        {"C", ParameterKind::Vec3},
-      {"D", ParameterKind::Vec4},       {"E", ParameterKind::FloatRange},  {"F", ParameterKind::FloatRange},
-      {"_MainTex", ParameterKind::Texture2D}, {"SKY", ParameterKind::TextureCube}};
+  const std::pair<const char*, ParameterKind> wanted[] = {{"A", ParameterKind::Float},
+                                                          {"B", ParameterKind::Vec2},
+                                                          {"C", ParameterKind::Vec3},
+                                                          {"D", ParameterKind::Vec4},
+                                                          {"E", ParameterKind::FloatRange},
+                                                          {"F", ParameterKind::FloatRange},
+                                                          {"_MainTex", ParameterKind::Texture2D},
+                                                          {"SKY", ParameterKind::TextureCube}};
   ASSERT_EQ(define.declared.size(), std::size(wanted));
   for (size_t i = 0; i < std::size(wanted); ++i) {
     EXPECT_EQ(define.declared[i].name, wanted[i].first);
@@ -132,7 +137,8 @@ TEST(MaterialFormat, ParametersDeclareTheirKinds) {
   EXPECT_EQ(std::get<float>(define.defaults[4].second), 2.0f);
   for (const char* bad : {"X = RANGE 1", "X = RANGE 2 1", "X = RANGE 0 1 2 3", "X = TEXTURE3D", "= 1"}) {
     LogCapture log;
-    EXPECT_FALSE(ParseMaterial(std::string("#MATERIAL_DEFINE M\nPARAMETERS = { ") + bad + " }\n#END_DEFINE\n", "m"))
+    EXPECT_FALSE(
+        ParseMaterial(std::string("#MATERIAL_DEFINE M\nPARAMETERS = { ") + bad + " }\n#END_DEFINE\n", "m"))
         << bad;
     EXPECT_TRUE(log.Contains(LogLevel::Error, "for PARAMETERS")) << bad;
   }
@@ -146,7 +152,8 @@ TEST(MaterialFormat, FaultsAreLoggedWithSourceAndLine) {
       {"", "material bad.material line 1: no #MATERIAL_DEFINE block"},
       {"#include comm:x.shader\n", "line 1: #include needs a quoted path"},
       {"\n#MATERIAL_DEFINE\n", "line 2: #MATERIAL_DEFINE needs a name"},
-      {"#MATERIAL_DEFINE M\nRENDER_QUEUE = SIDEWAYS\n#END_DEFINE\n", "line 2: bad value \"SIDEWAYS\" for RENDER_QUEUE"},
+      {"#MATERIAL_DEFINE M\nRENDER_QUEUE = SIDEWAYS\n#END_DEFINE\n",
+       "line 2: bad value \"SIDEWAYS\" for RENDER_QUEUE"},
       {"#MATERIAL_DEFINE M\nALPAH_MODE = { ALPAH_BLEND, ONE }\n#END_DEFINE\n", "line 2: bad value"},
       {"#MATERIAL_DEFINE M\nDRAW_MODE = { DEPTH_FUNCTION_SOMETIMES }\n#END_DEFINE\n",
        "bad value \"DEPTH_FUNCTION_SOMETIMES\" for DRAW_MODE"},
@@ -204,10 +211,12 @@ TEST(GpuMaterial, MissingIncludesAndFilesAnswerNoMaterial) {
     std::string text;
     std::string logged;
   } cases[] = {
-      {"#include \"comm:documents/material/shaders/absent.shader\"\n#MATERIAL_DEFINE M\nVERTEX_SHADER = { \"V\" "
+      {"#include \"comm:documents/material/shaders/absent.shader\"\n#MATERIAL_DEFINE M\nVERTEX_SHADER = { "
+       "\"V\" "
        "}\nFRAGMENT_SHADER = { \"F\" }\n#END_DEFINE\n",
        "include comm:documents/material/shaders/absent.shader cannot be read"},
-      {"#include \"comm:../../etc/passwd\"\n#MATERIAL_DEFINE M\nVERTEX_SHADER = { \"V\" }\nFRAGMENT_SHADER = { "
+      {"#include \"comm:../../etc/passwd\"\n#MATERIAL_DEFINE M\nVERTEX_SHADER = { \"V\" }\nFRAGMENT_SHADER = "
+       "{ "
        "\"F\" }\n#END_DEFINE\n",
        "cannot be resolved"},
       {"#MATERIAL_DEFINE M\nVERTEX_SHADER = { \"V\" }\n#END_DEFINE\n",
@@ -220,7 +229,8 @@ TEST(GpuMaterial, MissingIncludesAndFilesAnswerNoMaterial) {
   }
   LogCapture log;
   EXPECT_FALSE(device.CreateMaterialFromFile("comm:documents/material/absent.material"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "material comm:documents/material/absent.material cannot be read"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, "material comm:documents/material/absent.material cannot be read"));
 }
 
 TEST(GpuMaterial, ProgramsAreCompiledOncePerSource) {
@@ -250,7 +260,8 @@ TEST(GpuMaterial, ParametersBySlotNameWithDefaultsAndKindChecks) {
   LogCapture log;
   EXPECT_FALSE(device.SetParameter(flat, "FLAT_COLOR", 0.5f));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "a float does not fit the vec4 uniform FLAT_COLOR"));
-  EXPECT_TRUE(device.SetParameter(flat, "POST_EFFECT_ALPHA", 1.0f)) << "values the shader does not read are kept";
+  EXPECT_TRUE(device.SetParameter(flat, "POST_EFFECT_ALPHA", 1.0f))
+      << "values the shader does not read are kept";
   EXPECT_EQ(std::get<float>(*device.GetParameter(flat, "POST_EFFECT_ALPHA")), 1.0f);
   EXPECT_FALSE(device.SetParameter(MaterialHandle{424242}, "FLAT_COLOR", maths::vector4(1)));
 

@@ -72,7 +72,8 @@ TEST(GpuRenderTarget, ARectangleIsClearedAndDrawnAloneAndAWholeClearFollows) {
   device.Clear(target, clear::kColor, {1, 1, 1, 1});
   image = device.ReadPixels(target);
   ASSERT_TRUE(image);
-  EXPECT_TRUE(testing::ImagesMatch(*image, testing::Solid(8, 8, 255, 255, 255), 0, "gpu_whole_clear_after_part"));
+  EXPECT_TRUE(
+      testing::ImagesMatch(*image, testing::Solid(8, 8, 255, 255, 255), 0, "gpu_whole_clear_after_part"));
   device.DestroyMesh(call.mesh);
   device.DestroyMaterial(call.material);
   device.DestroyRenderTarget(target);
@@ -281,10 +282,12 @@ TEST(GpuRenderTargetMore, HalfFloatTargetsHoldValuesBeyondOneAndReadBackClamped)
   RenderTargetHandle ldr = device.CreateRenderTarget(desc);
   MaterialHandle blit = device.CreateMaterialFromFile(testing::kBlit);
   RenderState half = *device.GetRenderState(blit);
-  half.blend = BlendState{true, BlendFactor::DstAlpha, BlendFactor::Zero, BlendFactor::One, BlendFactor::Zero};
+  half.blend =
+      BlendState{true, BlendFactor::DstAlpha, BlendFactor::Zero, BlendFactor::One, BlendFactor::Zero};
   device.SetRenderState(blit, half);
   device.Clear(ldr, clear::kColor, {0, 0, 0, 0.5f});
-  FullScreenPass copy{blit, {{"TEXTURE_DIFFUSE", device.GetAttachment(hdr, Attachment::Color0)}}, {}, ldr, true};
+  FullScreenPass copy{
+      blit, {{"TEXTURE_DIFFUSE", device.GetAttachment(hdr, Attachment::Color0)}}, {}, ldr, true};
   ASSERT_TRUE(device.DrawFullScreen(copy));
   auto out = *device.ReadPixels(ldr);
   EXPECT_NEAR(out.at(1, 1)[0], 191, 1);  // 1.5 * 0.5

@@ -102,7 +102,8 @@ TEST(GpuTexture, MissingOrBrokenFilesAnswerNoTextureAndAreLogged) {
 
 TEST(GpuTexture, ChangeTextureBufferReplacesPixelsAndMaySize) {
   auto& device = SharedDevice();
-  TextureHandle texture = device.CreateTextureFromBuffer(testing::BufferOf(testing::Solid(8, 8, 255, 0, 0)), Sampling{});
+  TextureHandle texture =
+      device.CreateTextureFromBuffer(testing::BufferOf(testing::Solid(8, 8, 255, 0, 0)), Sampling{});
   ASSERT_TRUE(texture);
   const Image green = testing::Solid(8, 8, 0, 255, 0);
   ASSERT_TRUE(device.ChangeTextureBuffer(texture, testing::BufferOf(green)));
@@ -127,10 +128,10 @@ TEST(GpuTexture, BuffersOfOtherFormatsUpload) {
   // One grey channel shows as red; three channels come back opaque.
   TextureBuffer grey{2, 2, PixelFormat::R8, {10, 20, 30, 40}};
   TextureBuffer rgb{2, 1, PixelFormat::RGB8, {1, 2, 3, 4, 5, 6}};
-  TextureHandle a = device.CreateTextureFromBuffer(grey, Sampling{Wrap::ClampToEdge, Wrap::ClampToEdge,
-                                                                  Filter::Nearest, Filter::Nearest});
-  TextureHandle b = device.CreateTextureFromBuffer(rgb, Sampling{Wrap::ClampToEdge, Wrap::ClampToEdge,
-                                                                 Filter::Nearest, Filter::Nearest});
+  TextureHandle a = device.CreateTextureFromBuffer(
+      grey, Sampling{Wrap::ClampToEdge, Wrap::ClampToEdge, Filter::Nearest, Filter::Nearest});
+  TextureHandle b = device.CreateTextureFromBuffer(
+      rgb, Sampling{Wrap::ClampToEdge, Wrap::ClampToEdge, Filter::Nearest, Filter::Nearest});
   ASSERT_TRUE(a && b);
   Image ga = BlitToImage(device, a, 2, 2);
   EXPECT_EQ(testing::PixelText(ga, 1, 1), "(40, 0, 0, 255)");
@@ -188,7 +189,8 @@ TEST(GpuTexture, HostTextureIsSampledButNeitherOwnedNorDeleted) {
   EXPECT_EQ(device.GetGlTextureId(wrapped), host);
   EXPECT_EQ(device.GetSize(wrapped), (TextureSize{32, 32}));
   EXPECT_TRUE(ImagesMatch(BlitToImage(device, wrapped, 32, 32), source, 2, "host_texture"));
-  EXPECT_FALSE(device.ChangeTextureBuffer(wrapped, testing::BufferOf(source))) << "host pixels are the host's";
+  EXPECT_FALSE(device.ChangeTextureBuffer(wrapped, testing::BufferOf(source)))
+      << "host pixels are the host's";
   device.DestroyTexture(wrapped);
   EXPECT_TRUE(glIsTexture(host)) << "the host's texture outlives the device's handle";
   glDeleteTextures(1, &host);

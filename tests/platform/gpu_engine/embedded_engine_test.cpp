@@ -8,8 +8,8 @@
 #include "platform/engine/render_component.h"
 #include "platform/gpu/egl_context.h"
 #include "platform/gpu_engine/gpu_render_device.h"
-#include "testing/gpu_builders.h"
 #include "testing/engine_scene.h"
+#include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
 #include "testing/host_gl.h"
 #include "testing/image_compare.h"
@@ -38,8 +38,9 @@ TEST(EngineEmbedded, TheSceneDrawsWithTheHostsTextureIntoTheHostsFrameBuffer) {
     testing::OrthoCamera(scene);  // no target: the host's frame buffer
     engine::RenderPtr render = testing::QuadRender(scene, testing::kBlit);
     ASSERT_TRUE(render->CreateResource());
-    render->PushMetadata(engine.GetMaterialSystem().NewParameterSlot(engine::UNIFORM, "TEXTURE_DIFFUSE"),
-                         std::make_shared<engine::TextureResourceMetadata>(maths::vector2(16, 16), host_texture));
+    render->PushMetadata(
+        engine.GetMaterialSystem().NewParameterSlot(engine::UNIFORM, "TEXTURE_DIFFUSE"),
+        std::make_shared<engine::TextureResourceMetadata>(maths::vector2(16, 16), host_texture));
 
     engine.GetFramework().Draw();
     EXPECT_TRUE(gpu->LastFrameDrawn());

@@ -15,8 +15,8 @@
 #include "platform/engine/transform_component.h"
 #include "platform/engine/vertex_stream.h"
 #include "platform/gpu_engine/gpu_render_device.h"
-#include "testing/gpu_builders.h"
 #include "testing/engine_scene.h"
+#include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
 #include "testing/gpu_materials.h"
 #include "testing/host_gl.h"
@@ -111,7 +111,9 @@ TEST_F(EngineOnGpu, ATexturedQuadReadsBackAsTheSourceImage) {
 
   // New pixels of the texture reach the next frame.
   const gpu::Image solid = testing::Solid(256, 256, 10, 200, 30);
-  ASSERT_TRUE(quad->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE"))->ChangeTextureBuffer({256, 256}, solid.pixels));
+  ASSERT_TRUE(quad->GetMaterial(1)
+                  ->GetTexture(Slot("TEXTURE_DIFFUSE"))
+                  ->ChangeTextureBuffer({256, 256}, solid.pixels));
   Draw();
   EXPECT_TRUE(testing::ImagesMatch(Read(target), solid, 2, "engine_changed_texture"));
 }
@@ -122,9 +124,9 @@ TEST_F(EngineOnGpu, CamerasDrawInAscendingSequenceAndCullBySequence) {
   CameraPtr late = NewCamera("late", 20, true, target);
   CameraPtr early = NewCamera("early", 10, true, target);
   early->SetClearColor({0, 0, 1, 1});
-  late->SetClearFlag(engine::CF_NONE);  // draws over what the earlier camera left
-  FlatQuad({1, 0, 0, 1}, 10);             // the whole view, seen by the early camera only
-  FlatQuad({0, 1, 0, 1}, 20, -1.0f, 0.0f);  // the left half, seen by the late camera only
+  late->SetClearFlag(engine::CF_NONE);           // draws over what the earlier camera left
+  FlatQuad({1, 0, 0, 1}, 10);                    // the whole view, seen by the early camera only
+  FlatQuad({0, 1, 0, 1}, 20, -1.0f, 0.0f);       // the left half, seen by the late camera only
   RenderPtr stray = FlatQuad({1, 1, 1, 1}, 30);  // no camera has sequence 30
   Draw();
   EXPECT_EQ(gpu_->LastFrameCameras(), (std::vector<std::string>{"early", "late"}));
@@ -217,8 +219,8 @@ TEST_F(EngineOnGpu, AFixedResolutionIsDrawnPixelForPixel) {
   fixed->FixedResolution({8, 8});
   const gpu::Image source = testing::Gradient(8, 8);
   RenderPtr quad = NewQuad(kBlit, 1);
-  ASSERT_TRUE(quad->PushMetadata(Slot("TEXTURE_DIFFUSE"),
-                                 std::make_shared<engine::TextureBufferMetadata>(maths::vector2(8, 8), source.pixels)));
+  ASSERT_TRUE(quad->PushMetadata(Slot("TEXTURE_DIFFUSE"), std::make_shared<engine::TextureBufferMetadata>(
+                                                              maths::vector2(8, 8), source.pixels)));
   Draw();
   const gpu::Image image = Read(target);
   EXPECT_TRUE(testing::ImagesMatch(Crop(image, 0, 8, 8, 8), source, 2, "engine_fixed_resolution"));
@@ -232,9 +234,11 @@ TEST_F(EngineOnGpu, AFixedResolutionIsDrawnPixelForPixel) {
   // Larger than the target: clipped to it, the picture's bottom-left part is drawn at its scale.
   fixed->FixedResolution({32, 32});
   const gpu::Image big = testing::Gradient(32, 32);
-  ASSERT_TRUE(quad->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE"))->ChangeTextureBuffer({32, 32}, big.pixels));
+  ASSERT_TRUE(
+      quad->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE"))->ChangeTextureBuffer({32, 32}, big.pixels));
   Draw();
-  EXPECT_TRUE(testing::ImagesMatch(Read(target), Crop(big, 0, 16, 16, 16), 2, "engine_fixed_resolution_clipped"));
+  EXPECT_TRUE(
+      testing::ImagesMatch(Read(target), Crop(big, 0, 16, 16, 16), 2, "engine_fixed_resolution_clipped"));
 }
 
 TEST_F(EngineOnGpu, TheOutputTakesTheFrameworksViewport) {
@@ -278,8 +282,8 @@ TEST_F(EngineOnGpu, StreamsOfARenderAndTheirChangesAreDrawn) {
   node->CreateComponent(engine::CT_TRANSFORM);
   auto render = std::static_pointer_cast<engine::RenderComponent>(node->CreateComponent(engine::CT_RENDER));
   render->PushMetadata(std::make_shared<engine::PathMetadata>(kFlat));
-  render->PushMetadata(std::make_shared<engine::RenderObjectMeshMetadata>(engine::RM_TRIANGLE_STRIP, vertices, engine::MU_DYNAMIC,
-                                                                          nullptr, engine::MU_STATIC));
+  render->PushMetadata(std::make_shared<engine::RenderObjectMeshMetadata>(
+      engine::RM_TRIANGLE_STRIP, vertices, engine::MU_DYNAMIC, nullptr, engine::MU_STATIC));
   ASSERT_TRUE(render->CreateResource());
   render->EraseRenderProperty(engine::RP_CULL);
   Draw();
@@ -290,7 +294,8 @@ TEST_F(EngineOnGpu, StreamsOfARenderAndTheirChangesAreDrawn) {
   const int position = vertices->GetAttributeIndex(engine::ATTRIBUTE_POSITION);
   for (int v = 1; v <= 4; ++v) {
     const float x = v <= 2 ? 0.0f : 1.0f, y = v % 2 == 1 ? 1.0f : -1.0f;
-    ASSERT_TRUE(vertices->ChangeVertexDataWithAttributeFast(position, v, core::Value(maths::vector3(x, y, 0))));
+    ASSERT_TRUE(
+        vertices->ChangeVertexDataWithAttributeFast(position, v, core::Value(maths::vector3(x, y, 0))));
   }
   ASSERT_TRUE(vertices->SetReflushInterval(1, 4));
   Draw();
@@ -311,7 +316,8 @@ TEST_F(EngineOnGpu, ClearColourAndFlagsTheTargetAttachedLastAndTheOutput) {
   CameraPtr camera = NewCamera("camera", 0, false);
   camera->SetClearColor({0, 1, 1, 1});
   Draw();
-  EXPECT_EQ(testing::SharedDevice().GetTargetSize(testing::SharedDevice().GetOutputTarget()), (gpu::TextureSize{32, 32}))
+  EXPECT_EQ(testing::SharedDevice().GetTargetSize(testing::SharedDevice().GetOutputTarget()),
+            (gpu::TextureSize{32, 32}))
       << "the output has the framework's resolution";
   EXPECT_EQ(At(nullptr, 31, 31), "(0, 255, 255, 255)") << "no target: the default output";
 
@@ -347,7 +353,8 @@ TEST_F(EngineOnGpu, TexturesFromFilesAttachmentsNamesAndHostIds) {
   RenderTargetPtr target = NewTarget(8, 8);
   NewCamera("camera", 0, false, target);
   RenderPtr quad = NewQuad(kBlit, 0);
-  quad->PushMetadata(Slot("TEXTURE_DIFFUSE"), std::make_shared<engine::TextureResourceMetadata>(maths::vector2(8, 8), host));
+  quad->PushMetadata(Slot("TEXTURE_DIFFUSE"),
+                     std::make_shared<engine::TextureResourceMetadata>(maths::vector2(8, 8), host));
   Draw();
   EXPECT_TRUE(testing::ImagesMatch(Read(target), picture, 2, "engine_host_texture"));
   // Neither the frame nor the end of the scene deletes the host's texture.
@@ -366,7 +373,8 @@ TEST_F(EngineOnGpu, TexturesFromFilesAttachmentsNamesAndHostIds) {
   RenderTargetPtr picked = NewTarget(8, 8);
   CameraPtr first = NewCamera("first", 0, false, picked);
   RenderPtr fromFile = NewQuad(kBlit, 0);
-  fromFile->PushMetadata(Slot("TEXTURE_DIFFUSE"), std::make_shared<engine::TextureFileMetadata>(folder + "/gradient.png"));
+  fromFile->PushMetadata(Slot("TEXTURE_DIFFUSE"),
+                         std::make_shared<engine::TextureFileMetadata>(folder + "/gradient.png"));
   fromFile->GetHostNode()->SetLayer(1ull << 1);
   first->SetLayerMask(1ull << 1);
   RenderTargetPtr shown = NewTarget(8, 8);
@@ -376,9 +384,11 @@ TEST_F(EngineOnGpu, TexturesFromFilesAttachmentsNamesAndHostIds) {
   RenderPtr fromTarget = NewQuad(kBlit, 0, -1.0f, 1.0f, /*flip=*/true);
   fromTarget->GetHostNode()->SetLayer(1ull << 2);
   // Through a registered name bound to the attachment.
-  fromTarget->PushMetadata(Slot("TEXTURE_DIFFUSE"), std::make_shared<engine::TextureReferenceMetadata>("picked"));
-  ASSERT_TRUE(engine_.GetResourceSystem().RedirectResource(fromTarget->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE")),
-                                                           picked->GetAttachment(engine::TA_COLOR_0)));
+  fromTarget->PushMetadata(Slot("TEXTURE_DIFFUSE"),
+                           std::make_shared<engine::TextureReferenceMetadata>("picked"));
+  ASSERT_TRUE(engine_.GetResourceSystem().RedirectResource(
+      fromTarget->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE")),
+      picked->GetAttachment(engine::TA_COLOR_0)));
   Draw();
   EXPECT_TRUE(testing::ImagesMatch(Read(picked), gradient, 2, "engine_file_texture"));
   EXPECT_TRUE(testing::ImagesMatch(Read(shown), gradient, 2, "engine_attachment_by_name"))
@@ -436,7 +446,8 @@ class ScaleAdd : public gpu::IPostEffect {
                gpu::RenderTargetHandle output) override {
     trace_.order.push_back(entity_.GetName() + "#" + std::to_string(entity_.Queue()));
     auto image = context.Device().ReadPixels(original);
-    trace_.original.push_back(image && original != scene && original != output ? PixelText(*image, 4, 4) : "none");
+    trace_.original.push_back(image && original != scene && original != output ? PixelText(*image, 4, 4)
+                                                                               : "none");
     auto& device = context.Device();
     auto vector = [&](const char* name) -> std::optional<maths::vector4> {
       const core::Value value = entity_.Parameters()->rawget(name);
@@ -460,9 +471,9 @@ class ScaleAdd : public gpu::IPostEffect {
 
 TEST_F(EngineOnGpu, APostEffectChainRunsInQueueOrderWithOriginalSceneAndOutput) {
   Trace trace;
-  gpu_->PostEffects()->RegisterEffect("comm:script/posteffect/scaleadd", [&trace](engine::PostEffectEntity& entity) {
-    return std::make_unique<ScaleAdd>(entity, trace);
-  });
+  gpu_->PostEffects()->RegisterEffect(
+      "comm:script/posteffect/scaleadd",
+      [&trace](engine::PostEffectEntity& entity) { return std::make_unique<ScaleAdd>(entity, trace); });
   RenderTargetPtr target = NewTarget(8, 8);
   CameraPtr camera = NewCamera("camera", 0, false, target);
   camera->SetClearColor({0.5f, 0.5f, 0.5f, 1});
@@ -475,8 +486,10 @@ TEST_F(EngineOnGpu, APostEffectChainRunsInQueueOrderWithOriginalSceneAndOutput) 
     EXPECT_TRUE(effect->GetMaterial(ScaleAddMaterial()));
   }
   auto& agent = engine_.GetPostEffectService().GetScriptAgent();
-  agent.SetPostEffectParameter(halve->GetPostEffectHandle(), "Mul", core::Value(maths::vector4(0.5f, 0.5f, 0.5f, 1)));
-  agent.SetPostEffectParameter(add->GetPostEffectHandle(), "Add", core::Value(maths::vector4(0.25f, 0.25f, 0.25f, 0)));
+  agent.SetPostEffectParameter(halve->GetPostEffectHandle(), "Mul",
+                               core::Value(maths::vector4(0.5f, 0.5f, 0.5f, 1)));
+  agent.SetPostEffectParameter(add->GetPostEffectHandle(), "Add",
+                               core::Value(maths::vector4(0.25f, 0.25f, 0.25f, 0)));
   halve->SetQueue(200);
   add->SetQueue(150);
   Draw();
@@ -513,7 +526,8 @@ TEST_F(EngineOnGpu, APostEffectChainRunsInQueueOrderWithOriginalSceneAndOutput) 
 // Keeps a quarter-size scratch target of its host and remembers the sizes it hears of.
 class QuarterScratch : public gpu::IPostEffect {
  public:
-  QuarterScratch(gpu::RenderTargetHandle& target, std::vector<maths::vector2>& resizes) : target_(target), resizes_(resizes) {}
+  QuarterScratch(gpu::RenderTargetHandle& target, std::vector<maths::vector2>& resizes)
+      : target_(target), resizes_(resizes) {}
   std::optional<int> Initialize(gpu::PostEffectHost& host, maths::vector2 size) override {
     target_ = host.CreateRenderTarget(gpu::SwapTag::A, size * 0.25f);
     blit_ = host.CreateMaterial(kBlit);
@@ -524,7 +538,8 @@ class QuarterScratch : public gpu::IPostEffect {
   void Resizeview(maths::vector2 size) override { resizes_.push_back(size); }
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
                gpu::RenderTargetHandle output) override {
-    context.Device().SetParameter(blit_, "TEXTURE_DIFFUSE", context.Device().GetAttachment(scene, gpu::Attachment::Color0));
+    context.Device().SetParameter(blit_, "TEXTURE_DIFFUSE",
+                                  context.Device().GetAttachment(scene, gpu::Attachment::Color0));
     context.BeginRenderPass(output, gpu::clear::kColor);
     context.Draw(quad_, blit_);
     context.EndRenderPass();
@@ -539,9 +554,9 @@ class QuarterScratch : public gpu::IPostEffect {
 
 TEST_F(EngineOnGpu, EffectsOfACameraWithAViewportSeeTheTargetAroundIt) {
   Trace trace;
-  gpu_->PostEffects()->RegisterEffect("comm:script/posteffect/scaleadd", [&trace](engine::PostEffectEntity& entity) {
-    return std::make_unique<ScaleAdd>(entity, trace);
-  });
+  gpu_->PostEffects()->RegisterEffect(
+      "comm:script/posteffect/scaleadd",
+      [&trace](engine::PostEffectEntity& entity) { return std::make_unique<ScaleAdd>(entity, trace); });
   RenderTargetPtr target = NewTarget(8, 8, maths::vector4(0, 0, 4, 8));  // the left half
   testing::Fill(testing::SharedDevice(), gpu_->TargetOf(*target), {0, 0, 1, 1});
   CameraPtr camera = NewCamera("camera", 0, false, target);
@@ -577,7 +592,8 @@ TEST_F(EngineOnGpu, EffectsOnTheOutputFollowTheFrameworkResolution) {
   ASSERT_TRUE(engine_.GetFramework().SetResolution({64, 48}));
   Draw();
   EXPECT_EQ(device.GetTargetSize(device.GetOutputTarget()), (gpu::TextureSize{64, 48}));
-  EXPECT_EQ(device.GetTargetSize(scratch), (gpu::TextureSize{16, 12})) << "the host's target keeps its fraction";
+  EXPECT_EQ(device.GetTargetSize(scratch), (gpu::TextureSize{16, 12}))
+      << "the host's target keeps its fraction";
   EXPECT_EQ(resizes, (std::vector<maths::vector2>{{64, 48}}));
   EXPECT_EQ(At(nullptr, 60, 40), "(255, 128, 0, 255)");
 }

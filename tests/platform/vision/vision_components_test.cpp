@@ -25,8 +25,9 @@ TEST(VisionComponents, NodesMakeThemByTypeOnceRegistered) {
   EXPECT_TRUE(std::dynamic_pointer_cast<ARPlaneComponent>(node->CreateComponent(CT_AR_PLANE)));
   EXPECT_EQ(engine::ComponentTypeRecord(CT_CV_RECOGNITION), &RecognitionComponent::Type());
   // The engine's own types cannot be taken over.
-  EXPECT_FALSE(engine::RegisterComponentType(engine::CT_RENDER, RecognitionComponent::Type(),
-                                             [](const auto& host) { return std::make_shared<RecognitionComponent>(host); }));
+  EXPECT_FALSE(engine::RegisterComponentType(
+      engine::CT_RENDER, RecognitionComponent::Type(),
+      [](const auto& host) { return std::make_shared<RecognitionComponent>(host); }));
   scene->Release();
 }
 

@@ -12,8 +12,8 @@ using namespace engine;
 
 RenderTargetPtr MakeTarget(float w, float h) {
   auto target = std::make_shared<RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, maths::vector4(0, 0, w, h),
-                                                              maths::vector2(w, h)));
+  target->PushMetadata(std::make_shared<RenderTargetMetadata>(
+      RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, maths::vector4(0, 0, w, h), maths::vector2(w, h)));
   target->PushMetadata(std::make_shared<ColorRenderBufferMetadata>(maths::vector2(w, h)));
   EXPECT_TRUE(target->CreateResource());
   return target;
@@ -54,7 +54,8 @@ TEST_F(NodeTest, ACullingCameraDrawsOnlyRendersOfItsSequence) {
   device->Clear();
   camera.SetSequenceCulling(false);
   engine.GetFramework().Draw();
-  EXPECT_EQ(device->DrawnBy(*camera.camera), (std::vector<const RenderComponent*>{same.render.get(), other.render.get()}));
+  EXPECT_EQ(device->DrawnBy(*camera.camera),
+            (std::vector<const RenderComponent*>{same.render.get(), other.render.get()}));
 
   device->Clear();
   camera.Deactivate();
@@ -70,8 +71,9 @@ TEST_F(NodeTest, ProjectionFormsByArgumentCount) {
     float near, far;
     bool fourForm;
   };
-  for (const Case& k : {Case{"two", {}, {}, 0.5f, 50.0f, false}, Case{"three drops the third", 7.0f, {}, 0.5f, 50.0f, false},
-                        Case{"four", 1.0f, 9.0f, 1.0f, 9.0f, true}}) {
+  for (const Case& k :
+       {Case{"two", {}, {}, 0.5f, 50.0f, false}, Case{"three drops the third", 7.0f, {}, 0.5f, 50.0f, false},
+        Case{"four", 1.0f, 9.0f, 1.0f, 9.0f, true}}) {
     SCOPED_TRACE(k.name);
     CameraNode camera;
     camera.CreatePerspectiveProjection(0.5f, 50.0f, k.c, k.d);

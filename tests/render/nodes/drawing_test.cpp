@@ -26,8 +26,8 @@ TEST_F(NodeTest, TexturedQuadIsDrawnByItsCameraIntoTheTarget) {
 
   const std::string image = Image();
   auto target = std::make_shared<RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, maths::vector4(0, 0, 2, 2),
-                                                              maths::vector2(2, 2)));
+  target->PushMetadata(std::make_shared<RenderTargetMetadata>(
+      RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, maths::vector4(0, 0, 2, 2), maths::vector2(2, 2)));
   target->PushMetadata(std::make_shared<ColorRenderBufferMetadata>(maths::vector2(2, 2)));
   ASSERT_TRUE(target->CreateResource());
 
@@ -72,8 +72,7 @@ TEST_F(NodeTest, TexturedQuadIsDrawnByItsCameraIntoTheTarget) {
 gpu::Image UpsideDown(const gpu::Image& image) {
   gpu::Image out = image;
   const std::size_t row = static_cast<std::size_t>(image.width) * 4;
-  for (int y = 0; y < image.height; ++y)
-    std::copy_n(image.at(0, y), row, out.at(0, image.height - 1 - y));
+  for (int y = 0; y < image.height; ++y) std::copy_n(image.at(0, y), row, out.at(0, image.height - 1 - y));
   return out;
 }
 

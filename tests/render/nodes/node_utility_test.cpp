@@ -6,8 +6,8 @@
 #include "node_fixture.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
-#include "testing/temp_dir.h"
 #include "render/nodes/node_utility.h"
+#include "testing/temp_dir.h"
 
 namespace glimmora::render {
 namespace {
@@ -21,11 +21,15 @@ std::vector<float> Data(const Grid& grid, VertexAttribute attribute) {
   const auto* a = grid.vertices->Find(attribute);
   return a ? a->data : std::vector<float>{};
 }
-std::vector<std::uint32_t> Indices(const Grid& grid) { return grid.indices->Indices(); }
+std::vector<std::uint32_t> Indices(const Grid& grid) {
+  return grid.indices->Indices();
+}
 
-void ExpectNear(const std::vector<float>& actual, const std::vector<float>& expected, float tolerance = kHalf) {
+void ExpectNear(const std::vector<float>& actual, const std::vector<float>& expected,
+                float tolerance = kHalf) {
   ASSERT_EQ(actual.size(), expected.size());
-  for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
+  for (std::size_t i = 0; i < actual.size(); ++i)
+    EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
 }
 
 }  // namespace
@@ -55,7 +59,8 @@ TEST(NodeUtilityGrid, OneCellFlippedAndFlat) {
 TEST(NodeUtilityGrid, StreamLayout) {
   const Grid grid = NodeUtility::Tesslate(3, 2, false, false);
   ASSERT_EQ(grid.vertices->Attributes().size(), 2u);
-  for (const auto& [attribute, components] : {std::pair{ATTRIBUTE_POSITION, 4}, std::pair{ATTRIBUTE_COORDNATE0, 2}}) {
+  for (const auto& [attribute, components] :
+       {std::pair{ATTRIBUTE_POSITION, 4}, std::pair{ATTRIBUTE_COORDNATE0, 2}}) {
     const auto* a = grid.vertices->Find(attribute);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->givenType, DT_FLOAT);
@@ -80,9 +85,10 @@ TEST(NodeUtilityGrid, GivenPartFollowsItsRectangleAndTheYRangeForV) {
 
   // Different x and y ranges: v runs from 0.44 to 0.59 with the y range alone; u spans 0..1.
   const Grid wide = NodeUtility::TesslateGivenPart(2, 1, false, true, {-0.5f, 0.9f}, {-0.12f, 0.18f});
-  ExpectNear(Data(wide, ATTRIBUTE_COORDNATE0), {0, 0.44f, 0.5f, 0.44f, 1, 0.44f, 0, 0.59f, 0.5f, 0.59f, 1, 0.59f});
-  ExpectNear(Data(wide, ATTRIBUTE_POSITION),
-             {-0.5f, -0.12f, 0, 1, 0.2f, -0.12f, 0, 1, 0.9f, -0.12f, 0, 1, -0.5f, 0.18f, 0, 1, 0.2f, 0.18f, 0, 1, 0.9f, 0.18f, 0, 1},
+  ExpectNear(Data(wide, ATTRIBUTE_COORDNATE0),
+             {0, 0.44f, 0.5f, 0.44f, 1, 0.44f, 0, 0.59f, 0.5f, 0.59f, 1, 0.59f});
+  ExpectNear(Data(wide, ATTRIBUTE_POSITION), {-0.5f, -0.12f, 0, 1, 0.2f, -0.12f, 0, 1, 0.9f, -0.12f, 0, 1,
+                                              -0.5f, 0.18f,  0, 1, 0.2f, 0.18f,  0, 1, 0.9f, 0.18f,  0, 1},
              kHalf);
   // Without flip the top row samples the low end of the range.
   const Grid unflipped = NodeUtility::TesslateGivenPart(1, 1, false, false, {-0.25f, 0.25f}, {-0.25f, 0.25f});
@@ -111,7 +117,8 @@ TEST(NodeUtilityGrid, ImpossibleSplitsAreRefusedWithAnError) {
 
 TEST_F(NodeTest, BareQuadAndMeshNodes) {
   const std::string image = Image();
-  const NodeUtility::BareNode quad = NodeUtility::CreateQuadNode("comm:documents/material/imageblit.material", image);
+  const NodeUtility::BareNode quad =
+      NodeUtility::CreateQuadNode("comm:documents/material/imageblit.material", image);
   ASSERT_NE(quad.node, nullptr);
   EXPECT_EQ(quad.node->GetHostScene(), GetOrCreateScene("glimmoraScene"));
   EXPECT_EQ(quad.node->GetName(), "");
@@ -132,13 +139,15 @@ TEST_F(NodeTest, BareQuadAndMeshNodes) {
   meshes.Write("head.mesh", "mesh");
   corelib::IFileSystem& files = corelib::IFileSystem::Instance();
   ASSERT_TRUE(files.SetRoot("test:", meshes.path().string()));
-  const NodeUtility::BareNode mesh = NodeUtility::CreateMeshNode("test:head.mesh", "comm:documents/material/flatcolor.material");
+  const NodeUtility::BareNode mesh =
+      NodeUtility::CreateMeshNode("test:head.mesh", "comm:documents/material/flatcolor.material");
   EXPECT_EQ(mesh.render->GetMeshPath(), "test:head.mesh");
   EXPECT_EQ(mesh.render->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE")), nullptr);
   EXPECT_TRUE(mesh.render->isReady());
 
   corelib::LogCapture log;
-  const NodeUtility::BareNode missing = NodeUtility::CreateMeshNode("test:none.mesh", "comm:documents/material/flatcolor.material");
+  const NodeUtility::BareNode missing =
+      NodeUtility::CreateMeshNode("test:none.mesh", "comm:documents/material/flatcolor.material");
   EXPECT_FALSE(missing.render->isReady());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "test:none.mesh"));
   files.SetRoot("test:", "");

@@ -55,7 +55,8 @@ TEST_F(PostEffectTest, ASetterBindsToTheFirstMaterialThatHasTheSlot) {
 }
 
 TEST_F(PostEffectTest, AMaterialPathPicksThatMaterial) {
-  effect->RegisterParameter("UNIFORM_STRENGTH", std::string("documents/material/flatcolor.material"));  // prefix optional
+  effect->RegisterParameter("UNIFORM_STRENGTH",
+                            std::string("documents/material/flatcolor.material"));  // prefix optional
   effect->Set("UNIFORM_STRENGTH", core::Num(2));
   EXPECT_EQ(second->GetParameter(strength), core::Num(2));
   EXPECT_EQ(first->GetParameter(strength), core::Num(0));

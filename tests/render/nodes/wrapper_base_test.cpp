@@ -22,8 +22,10 @@ TEST_F(NodeTest, EachWrapperOwnsOneNamedNodeInTheDefaultScene) {
     std::vector<ComponentType> components;  // in creation order
   };
   for (const Case& c : {Case{plain, "VirtualNode", {}}, Case{moved, "TransNode", {CT_TRANSFORM}},
-                        Case{drawn, "RenderNode", {CT_TRANSFORM, CT_RENDER}}, Case{quad, "QuadNode", {CT_TRANSFORM, CT_RENDER}},
-                        Case{camera, "CameraNode", {CT_TRANSFORM, CT_CAMERA}}, Case{light, "LightNode", {CT_TRANSFORM, CT_LIGHT}}}) {
+                        Case{drawn, "RenderNode", {CT_TRANSFORM, CT_RENDER}},
+                        Case{quad, "QuadNode", {CT_TRANSFORM, CT_RENDER}},
+                        Case{camera, "CameraNode", {CT_TRANSFORM, CT_CAMERA}},
+                        Case{light, "LightNode", {CT_TRANSFORM, CT_LIGHT}}}) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(c.wrapper.node, nullptr);
     EXPECT_EQ(c.wrapper.node->GetNodeType(), CT_NODE);
@@ -31,7 +33,8 @@ TEST_F(NodeTest, EachWrapperOwnsOneNamedNodeInTheDefaultScene) {
     EXPECT_EQ(c.wrapper.node->GetHostScene(), scene);
     EXPECT_FALSE(c.wrapper.IsView());
     std::vector<ComponentType> kinds;
-    for (const auto& component : c.wrapper.node->GetComponents()) kinds.push_back(component->GetComponentType());
+    for (const auto& component : c.wrapper.node->GetComponents())
+      kinds.push_back(component->GetComponentType());
     EXPECT_EQ(kinds, c.components);
   }
   EXPECT_EQ(moved.trans, moved.GetComponent(CT_TRANSFORM));
@@ -170,7 +173,8 @@ TEST_F(NodeTest, RenderRigidBodyShapesComeFromTheRender) {
     CollisionShapeType shape;
     CollisionShapeType made;
   };
-  for (const Case c : {Case{CST_BOX, CST_BOX}, Case{CST_SPHERE, CST_SPHERE}, Case{CST_MESH, CST_MESH}, Case{CST_CAPSULE, CST_NONE}}) {
+  for (const Case c : {Case{CST_BOX, CST_BOX}, Case{CST_SPHERE, CST_SPHERE}, Case{CST_MESH, CST_MESH},
+                       Case{CST_CAPSULE, CST_NONE}}) {
     SCOPED_TRACE(static_cast<int>(c.shape));
     QuadNode quad;
     quad.CreateResourceSplited("comm:documents/material/flatcolor.material", false, false, 1, 1);

@@ -71,13 +71,15 @@ TEST_F(ChainDrawing, ThePictureReachesTheOutputUnchangedThroughTheActiveLayers) 
     // drawn by Input's camera alone.
     const auto cameras = device->Cameras();
     ASSERT_EQ(cameras.size(), c.layers.size() + 2);
-    for (std::size_t i = 1; i < cameras.size(); ++i) EXPECT_LT(cameras[i - 1]->GetSequence(), cameras[i]->GetSequence());
+    for (std::size_t i = 1; i < cameras.size(); ++i)
+      EXPECT_LT(cameras[i - 1]->GetSequence(), cameras[i]->GetSequence());
     EXPECT_EQ(cameras.back(), main->camera.get());
     const Paint byInput = device->DrawnBy(*queue->GetCamera("Input")->camera);
     EXPECT_EQ(byInput, Paint{picture->render.get()});
     for (const auto& entry : device->Entries()) {
       if (entry.kind != Kind::BeginCamera || entry.camera == main->camera.get()) continue;
-      EXPECT_EQ(entry.target->GetSwapTag(), entry.sequence / 100 % 2 == 0 ? ST_SWAP_F : ST_SWAP_E);  // odd blitters E
+      EXPECT_EQ(entry.target->GetSwapTag(),
+                entry.sequence / 100 % 2 == 0 ? ST_SWAP_F : ST_SWAP_E);  // odd blitters E
     }
     for (const char* id : c.layers) ASSERT_TRUE(queue->Deactivate(id));
   }
@@ -89,7 +91,8 @@ TEST_F(ChainDrawing, AQuadFiledInStickerDrawsOverThePicture) {
   ASSERT_TRUE(queue->Queue("Sticker", sticker));
   EXPECT_EQ(Output(), (Paint{picture->render.get(), sticker->render.get()}));
   EXPECT_EQ(device->DrawnBy(*queue->GetCamera("Sticker")->camera),
-            (Paint{queue->GetBlitter(L(RenderLayer::Sticker).blitter).render->render.get(), sticker->render.get()}));
+            (Paint{queue->GetBlitter(L(RenderLayer::Sticker).blitter).render->render.get(),
+                   sticker->render.get()}));
 
   // Sub-layers: the later sub-layer draws over the earlier one.
   auto over = Quad(2.0), under = Quad(1.0);
@@ -98,7 +101,8 @@ TEST_F(ChainDrawing, AQuadFiledInStickerDrawsOverThePicture) {
   ASSERT_TRUE(queue->CommitSubLayerObjects("Sticker"));
   const Paint output = Output();
   // The quad without an order stays in the first sub-layer.
-  EXPECT_EQ(output, (Paint{picture->render.get(), sticker->render.get(), under->render.get(), over->render.get()}));
+  EXPECT_EQ(output,
+            (Paint{picture->render.get(), sticker->render.get(), under->render.get(), over->render.get()}));
 
   // An inserted queue after Sticker: Output reads the queue's output.
   TexturePtr stageOut;
@@ -108,7 +112,8 @@ TEST_F(ChainDrawing, AQuadFiledInStickerDrawsOverThePicture) {
   stageCamera->AttachRenderTarget(stageTarget);
   stageCamera->Activate();
   auto handle = queue->InsertCameras(
-      "Sticker", {stageCamera}, [&](const TexturePtr& input) { stageQuad->SetParameter(Slot("TEXTURE_DIFFUSE"), core::Value(input)); },
+      "Sticker", {stageCamera},
+      [&](const TexturePtr& input) { stageQuad->SetParameter(Slot("TEXTURE_DIFFUSE"), core::Value(input)); },
       [&] { return stageOut; }, [&] { stageQuad->SetSequence(stageCamera->GetSequence()); });
   ASSERT_NE(handle, nullptr);
   EXPECT_EQ(Output(), output);

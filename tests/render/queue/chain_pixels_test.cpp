@@ -5,9 +5,9 @@
 
 #include "platform/engine/metadata.h"
 #include "platform/engine/render_component.h"
-#include "testing/gpu_builders.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "queue_fixture.h"
+#include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
 
@@ -22,7 +22,8 @@ class ChainPixels : public ChainTest {
   void SetUp() override {
     ChainTest::SetUp();
     device = testing::SharedDeviceIfAny();
-    if (!device) GTEST_SKIP() << "no EGL device can be made on this machine: the chain's pixels are not checked";
+    if (!device)
+      GTEST_SKIP() << "no EGL device can be made on this machine: the chain's pixels are not checked";
     gpu = gpu_engine::GpuRenderDevice::Install(*device);
     ASSERT_TRUE(engine.GetFramework().SetResolution({kSize, kSize}));
     StartChainIntoHost();
@@ -40,7 +41,8 @@ class ChainPixels : public ChainTest {
   std::shared_ptr<QuadNode> Textured(const gpu::Image& image, std::optional<double> order = std::nullopt) {
     auto quad = Quad(order);
     quad->SetLocalPosition(0.0f, 0.0f, -1.0f);  // where the main camera's view is filled
-    auto texture = std::make_shared<TextureBufferMetadata>(maths::vector2(image.width, image.height), image.pixels);
+    auto texture =
+        std::make_shared<TextureBufferMetadata>(maths::vector2(image.width, image.height), image.pixels);
     EXPECT_TRUE(quad->render->PushMetadata(Slot("TEXTURE_DIFFUSE"), texture));
     return quad;
   }
@@ -61,7 +63,8 @@ TEST_F(ChainPixels, ThePictureReachesTheOutputUnchangedThroughTheActiveLayers) {
   for (const LayerChain& c : kOneToThreeLayers) {
     SCOPED_TRACE(c.name);
     for (const char* id : c.layers) ASSERT_TRUE(queue->Activate(id));
-    EXPECT_TRUE(testing::ImagesMatch(Output(), source, 2, std::string("queue_picture_") + std::to_string(c.layers.size() + 1)));
+    EXPECT_TRUE(testing::ImagesMatch(Output(), source, 2,
+                                     std::string("queue_picture_") + std::to_string(c.layers.size() + 1)));
     for (const char* id : c.layers) ASSERT_TRUE(queue->Deactivate(id));
   }
 }
@@ -83,7 +86,8 @@ TEST_F(ChainPixels, AQuadFiledInStickerDrawsOverThePicture) {
     ASSERT_TRUE(sticker->CreateResource("comm:documents/material/flatcolor.material"));
     sticker->render->SetParameter("FLAT_COLOR", core::Value(maths::vector4(1.0f, 0.5f, 0.0f, 1.0f)));
     ASSERT_TRUE(queue->Queue("Sticker", sticker));
-    EXPECT_TRUE(testing::ImagesMatch(Output(), expected, 2, std::string("queue_sticker_") + std::to_string(c.layers.size())));
+    EXPECT_TRUE(testing::ImagesMatch(Output(), expected, 2,
+                                     std::string("queue_sticker_") + std::to_string(c.layers.size())));
     // A node filed in a layer keeps its sequence when the layer is switched off: hide it.
     sticker->SetShow(false);
     ASSERT_TRUE(queue->Deactivate("Sticker"));

@@ -85,7 +85,9 @@ TEST_F(QueueTest, BeforeInitializeTheLayerOperationsAreSkipped) {
   EXPECT_EQ(queue->GetLinkedTexture("Output"), nullptr);
   EXPECT_EQ(queue->GetLink("Output"), std::nullopt);
   EXPECT_FALSE(queue->_FindLayer("Output").has_value());
-  EXPECT_EQ(queue->InsertCameras("Sticker", {}, [](const TexturePtr&) {}, [] { return TexturePtr(); }, [] {}), nullptr);
+  EXPECT_EQ(queue->InsertCameras(
+                "Sticker", {}, [](const TexturePtr&) {}, [] { return TexturePtr(); }, [] {}),
+            nullptr);
   queue->RemoveCameras(std::make_shared<InsertedCameraQueue>());
   queue->AddObjs(Quad(1.0));
   queue->SetOutputRenderTarget(HostTarget(), nullptr);
@@ -113,7 +115,8 @@ TEST_F(QueueTest, OutputAloneHoldsTheLastBlitterAndTheMainCamera) {
   EXPECT_EQ(output.cameras[0], main);
   EXPECT_TRUE(main->camera->isActivated());
   EXPECT_EQ(main->GetSequence(), 0);
-  EXPECT_FALSE(queue->GetBlitter(20).render->IsRenderProperty(RP_SHOW));  // the first stage starts from its nodes
+  EXPECT_FALSE(
+      queue->GetBlitter(20).render->IsRenderProperty(RP_SHOW));  // the first stage starts from its nodes
   EXPECT_TRUE(queue->GetBlitter(20).render->node->Active());
   EXPECT_EQ(main->GetAttachedRenderTarget(), nullptr);  // the engine's default output
   EXPECT_EQ(queue->GetTexture("Output"), nullptr);
@@ -221,8 +224,9 @@ TEST_F(QueueTest, QueueFilesWithoutARebuildIntoAnActiveLayer) {
     LayerId id;
     const char* name;
   };
-  for (const Case& c : {Case{1, "a number"}, Case{"sticker", "another case"}, Case{"Sticker-2", "beyond its blitters"},
-                        Case{"Stickers", "no layer"}, Case{core::Value::number(2.5), "a number value"}, Case{"", "empty"}}) {
+  for (const Case& c :
+       {Case{1, "a number"}, Case{"sticker", "another case"}, Case{"Sticker-2", "beyond its blitters"},
+        Case{"Stickers", "no layer"}, Case{core::Value::number(2.5), "a number value"}, Case{"", "empty"}}) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(queue->Queue(c.id, Quad()));
     EXPECT_FALSE(queue->Activate(c.id));
@@ -261,7 +265,8 @@ TEST_F(QueueTest, SubLayerIdsNameTheLayersBlitters) {
   ASSERT_TRUE(queue->_FindLayer("Sticker-2"));
   EXPECT_EQ(queue->_FindLayer("Sticker-2")->subLayer, 2);
   EXPECT_EQ(queue->GetCamera("Sticker-2"), queue->GetCamera("Sticker"));
-  EXPECT_EQ(queue->GetCamera("Sticker-1"), queue->GetCamera("Sticker"));  // the last camera, whatever the number
+  EXPECT_EQ(queue->GetCamera("Sticker-1"),
+            queue->GetCamera("Sticker"));  // the last camera, whatever the number
   EXPECT_EQ(queue->GetCamera("Sticker"), L(RenderLayer::Sticker).cameras.back());
   EXPECT_EQ(queue->GetLink("Sticker-2"), "Sticker-1");
   EXPECT_EQ(queue->GetLinkedTexture("Sticker-2"), queue->GetBlitter(L(RenderLayer::Sticker).blitter).texture);
@@ -282,9 +287,9 @@ TEST_F(QueueTest, FiledObjectsAreHeldWeakly) {
   queue->Queue("Sticker", dropped);
   queue->Queue("Sticker", bare.node);
   EXPECT_EQ(L(RenderLayer::Sticker).nodes.size(), 3u);
-  dropped.reset();  // the wrapper goes: its entry is absent at once
+  dropped.reset();                           // the wrapper goes: its entry is absent at once
   GetDefaultScene()->DeleteNode(bare.node);  // the native node goes
-  queue->Activate("Background");  // the rebuild cleans the layers
+  queue->Activate("Background");             // the rebuild cleans the layers
   EXPECT_EQ(L(RenderLayer::Sticker).nodes.size(), 1u);
   EXPECT_EQ(kept->GetSequence(), Seq(L(RenderLayer::Sticker).blitter));
 }
@@ -333,10 +338,11 @@ TEST_F(QueueTest, ChangeLayerQuadThisFrameNeedsTheProductFlag) {
     bool answer;
     const char* warning;
   };
-  for (const Case& c : {Case{"Nope", true, false, "ChangeLayerQuadThisFrame,Nope,true"},
-                        Case{1, false, false, "ChangeLayerQuadThisFrame,1,false"},
-                        Case{"FaceBeautify", false, false, "ChangeLayerQuadThisFrame not active,FaceBeautify,false"},
-                        Case{"SkinSmooth", false, true, nullptr}}) {
+  for (const Case& c :
+       {Case{"Nope", true, false, "ChangeLayerQuadThisFrame,Nope,true"},
+        Case{1, false, false, "ChangeLayerQuadThisFrame,1,false"},
+        Case{"FaceBeautify", false, false, "ChangeLayerQuadThisFrame not active,FaceBeautify,false"},
+        Case{"SkinSmooth", false, true, nullptr}}) {
     SCOPED_TRACE(c.id.Shown());
     log.Clear();
     EXPECT_EQ(queue->ChangeLayerQuadThisFrame(c.id, c.enable), c.answer);
@@ -370,7 +376,9 @@ TEST_F(QueueTest, MoreThanTwentyBlittersAreRefused) {
   queue->AddObjs(quads.back());
   log.Clear();
   EXPECT_FALSE(queue->CommitSubLayerObjects("Sticker"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "RenderQueue:CommitSubLayerObjects failed: Sticker would make the active layers need 21"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error,
+                   "RenderQueue:CommitSubLayerObjects failed: Sticker would make the active layers need 21"));
   EXPECT_EQ(queue->GetPendingObjects().size(), 1u);  // kept for the next commit
   EXPECT_EQ(L(RenderLayer::Sticker).blitterCount, 10);
   EXPECT_FALSE(std::dynamic_pointer_cast<OrderedQuad>(quads.back())->layerOrder.has_value());
@@ -415,7 +423,8 @@ TEST_F(QueueTest, ClearSwitchesThePackageLayersOff) {
   queue->Prev(picture);
   queue->Queue("Sticker", Quad());
   queue->Activate("Stylish");
-  auto handle = queue->InsertCameras("Stylish", {}, [](const TexturePtr&) {}, [] { return TexturePtr(); }, [] {});
+  auto handle = queue->InsertCameras(
+      "Stylish", {}, [](const TexturePtr&) {}, [] { return TexturePtr(); }, [] {});
   ASSERT_NE(handle, nullptr);
   queue->AddObjs(Quad(1.0));
   queue->SetMaxFaceOrder(5.0);
@@ -452,12 +461,15 @@ TEST(LayerIds, SplitAtTheFirstDash) {
     std::optional<RenderLayer> layer;
     std::optional<std::int64_t> subLayer;
   };
-  for (const Case& c : {Case{"Sticker", RenderLayer::Sticker, std::nullopt}, Case{"Sticker-2", RenderLayer::Sticker, 2},
-                        Case{"MakeUp-10", RenderLayer::MakeUp, 10}, Case{"Sticker-x", RenderLayer::Sticker, std::nullopt},
-                        Case{"Sticker-", RenderLayer::Sticker, std::nullopt}, Case{"Sticker-1.5", RenderLayer::Sticker, std::nullopt},
-                        Case{"Sticker-2-3", RenderLayer::Sticker, std::nullopt}, Case{"sticker", std::nullopt, std::nullopt},
-                        Case{"-1", std::nullopt, std::nullopt}, Case{1, std::nullopt, std::nullopt},
-                        Case{core::Value(), std::nullopt, std::nullopt}, Case{core::Value("Output-1"), RenderLayer::Output, 1}}) {
+  for (const Case& c :
+       {Case{"Sticker", RenderLayer::Sticker, std::nullopt}, Case{"Sticker-2", RenderLayer::Sticker, 2},
+        Case{"MakeUp-10", RenderLayer::MakeUp, 10}, Case{"Sticker-x", RenderLayer::Sticker, std::nullopt},
+        Case{"Sticker-", RenderLayer::Sticker, std::nullopt},
+        Case{"Sticker-1.5", RenderLayer::Sticker, std::nullopt},
+        Case{"Sticker-2-3", RenderLayer::Sticker, std::nullopt}, Case{"sticker", std::nullopt, std::nullopt},
+        Case{"-1", std::nullopt, std::nullopt}, Case{1, std::nullopt, std::nullopt},
+        Case{core::Value(), std::nullopt, std::nullopt},
+        Case{core::Value("Output-1"), RenderLayer::Output, 1}}) {
     SCOPED_TRACE(c.id.Shown());
     auto parsed = ParseLayerId(c.id);
     ASSERT_EQ(parsed.has_value(), c.layer.has_value());

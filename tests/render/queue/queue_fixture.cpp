@@ -5,7 +5,8 @@ using namespace engine;
 
 std::shared_ptr<CameraNode> QueueTest::PoolCamera(int n) const {
   const std::string name = "Queue Camera " + std::to_string(n);
-  for (const LayerRecord* layer = &queue->GetLayer(RenderLayer::Input); layer <= &queue->GetLayer(RenderLayer::Output); ++layer)
+  for (const LayerRecord* layer = &queue->GetLayer(RenderLayer::Input);
+       layer <= &queue->GetLayer(RenderLayer::Output); ++layer)
     for (const auto& camera : layer->cameras)
       if (camera->node->GetName() == name) return camera;
   for (const auto& camera : queue->GetCameraPool())
@@ -14,7 +15,8 @@ std::shared_ptr<CameraNode> QueueTest::PoolCamera(int n) const {
 }
 
 std::shared_ptr<QuadNode> QueueTest::Quad(std::optional<double> order) const {
-  std::shared_ptr<QuadNode> quad = order ? std::make_shared<OrderedQuad>(*order) : std::make_shared<QuadNode>();
+  std::shared_ptr<QuadNode> quad =
+      order ? std::make_shared<OrderedQuad>(*order) : std::make_shared<QuadNode>();
   quad->CreateResource("comm:documents/material/imageblit_forward.material");
   quad->SetCull(false);
   return quad;
@@ -23,7 +25,8 @@ std::shared_ptr<QuadNode> QueueTest::Quad(std::optional<double> order) const {
 RenderTargetPtr QueueTest::HostTarget(TexturePtr* texture) const {
   auto target = std::make_shared<RenderTargetEntity>();
   const maths::vector2 size = engine.GetFramework().GetResolution();
-  target->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y), size));
+  target->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE,
+                                                              maths::vector4(0, 0, size.x, size.y), size));
   target->PushMetadata(std::make_shared<ColorRenderBufferMetadata>(size));
   EXPECT_TRUE(target->CreateResource());
   if (texture) *texture = target->GetAttachment(TA_COLOR_0);

@@ -8,7 +8,9 @@ namespace {
 using namespace engine;
 using corelib::LogLevel;
 
-std::shared_ptr<OrderedQuad> AsOrdered(const std::shared_ptr<QuadNode>& quad) { return std::dynamic_pointer_cast<OrderedQuad>(quad); }
+std::shared_ptr<OrderedQuad> AsOrdered(const std::shared_ptr<QuadNode>& quad) {
+  return std::dynamic_pointer_cast<OrderedQuad>(quad);
+}
 
 TEST_F(QueueTest, CommitSplitsByRenderOrderSteps) {
   struct Case {
@@ -16,11 +18,11 @@ TEST_F(QueueTest, CommitSplitsByRenderOrderSteps) {
     std::vector<double> orders;
     std::vector<int> subLayers;
   };
-  for (const Case& c : {Case{"a run of small steps", {2.0, 1.0, 1.000001, 1.0000005}, {2, 1, 1, 1}},
-                        Case{"just above the step", {1.0, 1.000002}, {1, 2}},
-                        Case{"exactly the step", {1.0, 1.000001}, {1, 1}},
-                        Case{"equal orders", {3.0, 3.0, 3.0}, {1, 1, 1}},
-                        Case{"negative orders", {-0.5, -10000.0, 0.0}, {2, 1, 3}}}) {
+  for (const Case& c :
+       {Case{"a run of small steps", {2.0, 1.0, 1.000001, 1.0000005}, {2, 1, 1, 1}},
+        Case{"just above the step", {1.0, 1.000002}, {1, 2}},
+        Case{"exactly the step", {1.0, 1.000001}, {1, 1}}, Case{"equal orders", {3.0, 3.0, 3.0}, {1, 1, 1}},
+        Case{"negative orders", {-0.5, -10000.0, 0.0}, {2, 1, 3}}}) {
     SCOPED_TRACE(c.name);
     queue = std::make_unique<RenderQueue>();
     StartLikeTheEntry();
@@ -89,7 +91,8 @@ TEST_F(QueueTest, CommitEdgeCases) {
   auto pending = Quad(4.0);
   queue->AddObjs(pending);
   log.Clear();
-  for (const LayerId& id : {LayerId("Sticker-1"), LayerId("Nope"), LayerId(3)}) EXPECT_FALSE(queue->CommitSubLayerObjects(id));
+  for (const LayerId& id : {LayerId("Sticker-1"), LayerId("Nope"), LayerId(3)})
+    EXPECT_FALSE(queue->CommitSubLayerObjects(id));
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_EQ(queue->GetPendingObjects().size(), 1u);
 
@@ -141,7 +144,8 @@ struct EditorStage {
   std::vector<InsertedCamera> List() const { return {cameras.begin(), cameras.end()}; }
   InsertedCameraQueuePtr InsertInto(RenderQueue& queue, const LayerId& id) {
     return queue.InsertCameras(
-        id, List(), [this](const TexturePtr& t) { ++setCalls, input = t; }, [this] { return ++getCalls, output; }, [this] { ++seqCalls; });
+        id, List(), [this](const TexturePtr& t) { ++setCalls, input = t; },
+        [this] { return ++getCalls, output; }, [this] { ++seqCalls; });
   }
   std::vector<int> Sequences() const {
     std::vector<int> out;
@@ -174,7 +178,7 @@ TEST_F(QueueTest, InsertedCamerasFollowTheLayersLastBlitter) {
   EXPECT_EQ(second.input, firstOut);
   EXPECT_EQ(Sampled(*queue->GetBlitter(20).render), secondOut);
   EXPECT_EQ(queue->GetLinkedTexture("Output"), secondOut);
-  EXPECT_EQ(first.seqCalls, 2);  // the layer is re-sequenced as a whole
+  EXPECT_EQ(first.seqCalls, 2);                      // the layer is re-sequenced as a whole
   EXPECT_EQ(queue->GetLink("Output"), "Sticker-1");  // never an inserted queue
 
   // A rebuild moves Sticker; its cameras follow.
@@ -252,16 +256,20 @@ TEST_F(QueueTest, InsertCamerasRefusals) {
   auto noop = [](const TexturePtr&) {};
   auto none = [] { return TexturePtr(); };
   const std::vector<Case> cases = {
-      {"unknown", [&] { return one.InsertInto(*queue, "Nope"); }, "RenderQueue:InsertCameras failed: invalid layer: Nope"},
-      {"sub-layer", [&] { return one.InsertInto(*queue, "Sticker-1"); }, "RenderQueue:InsertCameras failed: invalid layer: Sticker-1"},
-      {"inactive", [&] { return one.InsertInto(*queue, "MakeUp"); }, "RenderQueue:InsertCameras failed: inactive layer: MakeUp"},
+      {"unknown", [&] { return one.InsertInto(*queue, "Nope"); },
+       "RenderQueue:InsertCameras failed: invalid layer: Nope"},
+      {"sub-layer", [&] { return one.InsertInto(*queue, "Sticker-1"); },
+       "RenderQueue:InsertCameras failed: invalid layer: Sticker-1"},
+      {"inactive", [&] { return one.InsertInto(*queue, "MakeUp"); },
+       "RenderQueue:InsertCameras failed: inactive layer: MakeUp"},
       {"last", [&] { return one.InsertInto(*queue, "Output"); },
        "RenderQueue:InsertCameras failed: cannot insert into the last active layer: Output"},
       {"no callback", [&] { return queue->InsertCameras("Sticker", one.List(), noop, none, nullptr); },
        "RenderQueue:InsertCameras failed: incorrect cameras or funcs"},
       {"no camera", [&] { return queue->InsertCameras("Sticker", {CameraPtr()}, noop, none, [] {}); },
        "RenderQueue:InsertCameras failed: incorrect cameras or funcs"},
-      {"a hundred", [&] { return sixty.InsertInto(*queue, "Stylish"); }, "RenderQueue:InsertCameras failed: incorrect cameras or funcs"},
+      {"a hundred", [&] { return sixty.InsertInto(*queue, "Stylish"); },
+       "RenderQueue:InsertCameras failed: incorrect cameras or funcs"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -288,7 +296,7 @@ TEST_F(QueueTest, ACallbackThatSwitchesLayersDuringARebuildIsFoldedIn) {
       [&](const TexturePtr&) {
         if (switched || !queue->IsActive("Stylish").value_or(false)) return;
         switched = true;
-        queue->Activate("Background");  // inside a rebuild
+        queue->Activate("Background");                        // inside a rebuild
         EXPECT_EQ(queue->GetTexture("Background"), nullptr);  // not placed yet
         EXPECT_EQ(queue->GetLinkedTexture("Background"), nullptr);
       },

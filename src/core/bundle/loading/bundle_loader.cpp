@@ -26,7 +26,9 @@ namespace {
 
 namespace bluedefined = glimmora::blueprint::defined;
 
-bool EditorMode() { return IsFlagSet(kEditorFlag); }
+bool EditorMode() {
+  return IsFlagSet(kEditorFlag);
+}
 
 bool KeyContains(const Value& key, std::string_view part) {
   const std::string* text = key.asString();
@@ -119,16 +121,19 @@ BundleLoader& BundleLoader::Instance() {
 std::optional<BundleLoader::SceneTable> BundleLoader::FromMemoryTable(const TablePtr& memoryTable) {
   TablePtr first = memoryTable ? memoryTable->at(1).asTable() : nullptr;
   if (!first) return std::nullopt;
-  SceneTable table{first->rawget("version"), first->rawget("typename"), first->rawget("attributes").asTable()};
+  SceneTable table{first->rawget("version"), first->rawget("typename"),
+                   first->rawget("attributes").asTable()};
   if (!table.attributes) return std::nullopt;
   if (table.typeName.isAbsent()) table.typeName = table.attributes->rawget("__typename");
   return table;
 }
 
 // Stands in for the engine's scene loader: the file is decoded at once into the memory form.
-std::optional<BundleLoader::SceneTable> BundleLoader::ReadSceneTable(std::string_view path, bool assemble) const {
+std::optional<BundleLoader::SceneTable> BundleLoader::ReadSceneTable(std::string_view path,
+                                                                     bool assemble) const {
   auto& files = corelib::IFileSystem::Instance();
-  std::optional<std::string> full = assemble ? files.PathAssembly(path) : std::optional<std::string>(std::string(path));
+  std::optional<std::string> full =
+      assemble ? files.PathAssembly(path) : std::optional<std::string>(std::string(path));
   if (!full) {
     ERROR("BundleSystem: the scene bundle path " + std::string(path) + " does not resolve");
     return std::nullopt;
@@ -138,20 +143,22 @@ std::optional<BundleLoader::SceneTable> BundleLoader::ReadSceneTable(std::string
     ERROR("BundleSystem: cannot read the scene bundle " + std::string(path));
     return std::nullopt;
   }
-  std::optional<SceneTable> table = bytes->empty() ? std::nullopt : FromMemoryTable(ReadMemoryTable(std::move(*bytes)));
+  std::optional<SceneTable> table =
+      bytes->empty() ? std::nullopt : FromMemoryTable(ReadMemoryTable(std::move(*bytes)));
   if (!table) ERROR("BundleSystem: " + std::string(path) + " is not a scene bundle; nothing is loaded");
   return table;
 }
 
-void BundleLoader::SetSharedState(std::optional<DeserializeMode> mode, const Value& scene, bool skipRootNodeForScene) {
+void BundleLoader::SetSharedState(std::optional<DeserializeMode> mode, const Value& scene,
+                                  bool skipRootNodeForScene) {
   BundleSystem& system = BundleSystem::Instance();
   system.CurrentDeserializeMode = mode.value_or(DeserializeMode::Prefab);
   system.CurrentScene = scene;
   system.SkipRootNodeForScene = skipRootNodeForScene;
 }
 
-Value BundleLoader::ObtainScene(const SceneTable& table, std::optional<DeserializeMode> mode, const Value& withScene,
-                                const Value& window, bool& created) {
+Value BundleLoader::ObtainScene(const SceneTable& table, std::optional<DeserializeMode> mode,
+                                const Value& withScene, const Value& window, bool& created) {
   created = false;
   const std::string* typeName = table.typeName.asString();
   const Value given = SceneOf(withScene) ? withScene : Value();
@@ -184,11 +191,13 @@ void BundleLoader::Discard(std::size_t mark, const Value& scene, bool sceneCreat
     }
   }
   bodies_.resize(std::min(mark, bodies_.size()));
-  if (sceneCreated && target) engine::Engine::Instance().GetSceneManager().DeleteSceneById(target->GetStaticID());
+  if (sceneCreated && target)
+    engine::Engine::Instance().GetSceneManager().DeleteSceneById(target->GetStaticID());
 }
 
-LoadResult BundleLoader::Load(const SceneTable& table, std::string_view what, std::optional<DeserializeMode> mode,
-                              const Value& withScene, const Value& window, bool attachMode) {
+LoadResult BundleLoader::Load(const SceneTable& table, std::string_view what,
+                              std::optional<DeserializeMode> mode, const Value& withScene,
+                              const Value& window, bool attachMode) {
   bool created = false;
   Value scene;
   const std::size_t mark = bodies_.size();
@@ -198,7 +207,8 @@ LoadResult BundleLoader::Load(const SceneTable& table, std::string_view what, st
       ERROR("Error!!!!! Scene is nil");
       return {};
     }
-    TablePtr nodes = _DeserializeWithAttributes(table.version, table.attributes, scene, mode, true, attachMode);
+    TablePtr nodes =
+        _DeserializeWithAttributes(table.version, table.attributes, scene, mode, true, attachMode);
     return {scene, nodes};
   } catch (const Error& error) {
     // A record that cannot be read stops the load: what it made so far goes again.
@@ -222,12 +232,14 @@ LoadResult BundleLoader::DeserializeFromPath(std::string_view path, std::optiona
   return LoadFromPath(path, mode, withScene, window, false);
 }
 
-LoadResult BundleLoader::DeactiveDeserializeFromPath(std::string_view path, std::optional<DeserializeMode> mode,
+LoadResult BundleLoader::DeactiveDeserializeFromPath(std::string_view path,
+                                                     std::optional<DeserializeMode> mode,
                                                      const Value& withScene, const Value& window) {
   return LoadFromPath(path, mode, withScene, window, true);
 }
 
-LoadResult BundleLoader::DeserializeFromMemoryTable(const TablePtr& memoryTable, std::optional<DeserializeMode> mode,
+LoadResult BundleLoader::DeserializeFromMemoryTable(const TablePtr& memoryTable,
+                                                    std::optional<DeserializeMode> mode,
                                                     const Value& withScene) {
   Scope scope(*this, "a memory table");
   if (!scope.entered()) return {};
@@ -239,8 +251,8 @@ LoadResult BundleLoader::DeserializeFromMemoryTable(const TablePtr& memoryTable,
   return Load(*table, "a memory table", mode, withScene, {}, false);
 }
 
-Value BundleLoader::DeserializeScene(std::string_view path, std::optional<DeserializeMode> mode, const Value& withScene,
-                                     const Value& window) {
+Value BundleLoader::DeserializeScene(std::string_view path, std::optional<DeserializeMode> mode,
+                                     const Value& withScene, const Value& window) {
   Scope scope(*this, path);
   if (!scope.entered()) return {};
   auto table = ReadSceneTable(path, false);
@@ -259,7 +271,8 @@ Value BundleLoader::DeserializeScene(std::string_view path, std::optional<Deseri
   }
 }
 
-TablePtr BundleLoader::DeSerializeNodes(std::string_view path, const Value& scene, std::optional<DeserializeMode> mode) {
+TablePtr BundleLoader::DeSerializeNodes(std::string_view path, const Value& scene,
+                                        std::optional<DeserializeMode> mode) {
   Scope scope(*this, path);
   if (!scope.entered()) return nullptr;
   BundleSystem::Instance().PrefabChangeIDMap = Table::Make();
@@ -279,9 +292,9 @@ TablePtr BundleLoader::DeSerializeNodes(std::string_view path, const Value& scen
   }
 }
 
-TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const TablePtr& attributes, const Value& scene,
-                                                  std::optional<DeserializeMode> mode, bool skipRootNodeForScene,
-                                                  bool attachMode) {
+TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const TablePtr& attributes,
+                                                  const Value& scene, std::optional<DeserializeMode> mode,
+                                                  bool skipRootNodeForScene, bool attachMode) {
   SetSharedState(mode, scene, skipRootNodeForScene);
   const bool sceneMode = BundleSystem::Instance().CurrentDeserializeMode == DeserializeMode::Scene;
   engine::ScenePtr target = SceneOf(scene);
@@ -313,7 +326,8 @@ TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const Ta
   return nodes;
 }
 
-void BundleLoader::_DeSerializeVer1WithAttributes(const TablePtr& attributes, const Value& nodes, const Value& record) {
+void BundleLoader::_DeSerializeVer1WithAttributes(const TablePtr& attributes, const Value& nodes,
+                                                  const Value& record) {
   const Value scene = BundleSystem::Instance().CurrentScene;
   if (attributes->rawget("__typename") != Value("Actor")) {
     _DeSerializeClsWithAttributes({}, attributes, scene, nodes, record, false);
@@ -321,15 +335,16 @@ void BundleLoader::_DeSerializeVer1WithAttributes(const TablePtr& attributes, co
   }
   for (const auto& [key, value] : *attributes) {
     if (KeyContains(key, "ChildNodes")) {
-      if (TablePtr children = value.asTable()) _DeSerializeClsWithAttributes(key, children, {}, nodes, record, false);
+      if (TablePtr children = value.asTable())
+        _DeSerializeClsWithAttributes(key, children, {}, nodes, record, false);
     } else if (key == Value("Name")) {
       if (engine::ScenePtr target = SceneOf(scene)) target->GetRootNode()->SetName(ToText(value));
     }
   }
 }
 
-void BundleLoader::_DeSerializeVer2WithAttributes(const TablePtr& attributes, const Value& nodes, const Value& record,
-                                                  bool attachMode) {
+void BundleLoader::_DeSerializeVer2WithAttributes(const TablePtr& attributes, const Value& nodes,
+                                                  const Value& record, bool attachMode) {
   BundleSystem& system = BundleSystem::Instance();
   const Value scene = system.CurrentScene;
   if (attributes->rawget("__typename") != Value(engine::Scene::Type().name())) {
@@ -355,7 +370,8 @@ void BundleLoader::_DeSerializeRootNodeWithAttributes(const TablePtr& attributes
   engine::NodePtr root = target->GetRootNode();
   for (const auto& [key, value] : *attributes) {
     if (KeyContains(key, "ChildNodes")) {
-      if (TablePtr children = value.asTable()) _DeSerializeClsWithAttributes(key, children, scene, nodes, record, false);
+      if (TablePtr children = value.asTable())
+        _DeSerializeClsWithAttributes(key, children, scene, nodes, record, false);
     } else if (key == Value("Name")) {
       root->SetName(ToText(value));
     } else if (key == Value("Components")) {
@@ -373,13 +389,15 @@ void BundleLoader::_DeSerializeRootNodeWithAttributes(const TablePtr& attributes
   }
 }
 
-Value BundleLoader::_DeSerializeSceneWithAttributes(const Value& key, const TablePtr& attributes, const Value& host,
-                                                    const Value& nodes, const Value& record, const Value& existScene) {
+Value BundleLoader::_DeSerializeSceneWithAttributes(const Value& key, const TablePtr& attributes,
+                                                    const Value& host, const Value& nodes,
+                                                    const Value& record, const Value& existScene) {
   return ReadRecord(Value(attributes), host, {}, key, nodes, record, existScene);
 }
 
-Value BundleLoader::_DeSerializeClsWithAttributes(const Value& key, const TablePtr& attributes, const Value& host,
-                                                  const Value& nodes, const Value& record, bool attachMode) {
+Value BundleLoader::_DeSerializeClsWithAttributes(const Value& key, const TablePtr& attributes,
+                                                  const Value& host, const Value& nodes, const Value& record,
+                                                  bool attachMode) {
   return ReadRecord(Value(attributes), host, {}, key, nodes, record, {}, attachMode ? Bool(true) : Value());
 }
 

@@ -52,23 +52,28 @@ class BundleLoader {
   LoadResult DeserializeFromPath(std::string_view path, std::optional<DeserializeMode> mode = std::nullopt,
                                  const Value& withScene = {}, const Value& window = {});
   // The same with attach mode on: the readers create engine nodes inactive.
-  LoadResult DeactiveDeserializeFromPath(std::string_view path, std::optional<DeserializeMode> mode = std::nullopt,
+  LoadResult DeactiveDeserializeFromPath(std::string_view path,
+                                         std::optional<DeserializeMode> mode = std::nullopt,
                                          const Value& withScene = {}, const Value& window = {});
-  LoadResult DeserializeFromMemoryTable(const TablePtr& memoryTable, std::optional<DeserializeMode> mode = std::nullopt,
+  LoadResult DeserializeFromMemoryTable(const TablePtr& memoryTable,
+                                        std::optional<DeserializeMode> mode = std::nullopt,
                                         const Value& withScene = {});
   // Only the top scene object: the scene, with its pending references kept in its record.
   Value DeserializeScene(std::string_view path, std::optional<DeserializeMode> mode = std::nullopt,
                          const Value& withScene = {}, const Value& window = {});
   // Only the body, into the given scene; the top scene object is not read.
-  TablePtr DeSerializeNodes(std::string_view path, const Value& scene, std::optional<DeserializeMode> mode = std::nullopt);
+  TablePtr DeSerializeNodes(std::string_view path, const Value& scene,
+                            std::optional<DeserializeMode> mode = std::nullopt);
 
   // The steps, shared with the editor's buffer operations.
   TablePtr _DeserializeWithAttributes(const Value& version, const TablePtr& attributes, const Value& scene,
-                                      std::optional<DeserializeMode> mode, bool skipRootNodeForScene, bool attachMode);
+                                      std::optional<DeserializeMode> mode, bool skipRootNodeForScene,
+                                      bool attachMode);
   void _DeSerializeVer1WithAttributes(const TablePtr& attributes, const Value& nodes, const Value& record);
   void _DeSerializeVer2WithAttributes(const TablePtr& attributes, const Value& nodes, const Value& record,
                                       bool attachMode);
-  void _DeSerializeRootNodeWithAttributes(const TablePtr& attributes, const Value& nodes, const Value& record);
+  void _DeSerializeRootNodeWithAttributes(const TablePtr& attributes, const Value& nodes,
+                                          const Value& record);
   Value _DeSerializeSceneWithAttributes(const Value& key, const TablePtr& attributes, const Value& host,
                                         const Value& nodes, const Value& record, const Value& existScene);
   Value _DeSerializeClsWithAttributes(const Value& key, const TablePtr& attributes, const Value& host,

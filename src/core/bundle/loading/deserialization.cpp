@@ -26,7 +26,9 @@
 namespace glimmora::core::bundle {
 namespace {
 
-bool EditorMode() { return IsFlagSet(kEditorFlag); }
+bool EditorMode() {
+  return IsFlagSet(kEditorFlag);
+}
 
 // A text key that reads as a whole number, or as a number, is that number; other keys stay.
 Value NumberKey(const Value& key) {
@@ -78,7 +80,8 @@ void CarryReferenceId(const TablePtr& attributes, const TablePtr& out) {
 namespace {
 
 std::string TypeNameOf(const Value& object) {
-  if (NativePtr native = object.asHandle()) return native->isReleased() ? std::string() : native->GetTypeName();
+  if (NativePtr native = object.asHandle())
+    return native->isReleased() ? std::string() : native->GetTypeName();
   if (object.isObject()) return GetTypeNameText(object);
   return {};
 }
@@ -90,8 +93,8 @@ bool IsVersion2(const TablePtr& attributes) {
 
 // The registered members of an engine object that the record holds, in order, but `skip`: nested
 // records by their readers with the object as host and owner, plain values as stored.
-void CollectNativeMembers(const NativePtr& native, const TablePtr& attributes, const TablePtr& out, const Value& nodes,
-                          const Value& referenceinfo, std::string_view skip) {
+void CollectNativeMembers(const NativePtr& native, const TablePtr& attributes, const TablePtr& out,
+                          const Value& nodes, const Value& referenceinfo, std::string_view skip) {
   const Value self(native);
   for (const NativeMember* member : NativeMembers::Instance().All(*native)) {
     if (member->name == skip) continue;
@@ -119,7 +122,9 @@ Value ReadNodeVersion2(const Values& args, bool textNode) {
   const Value typeName = attributes->rawget("__typename");
 
   Value node = Arg(args, kCls);
-  if (node.isAbsent()) node = textNode ? _InstantiationCls(typeName, host, key) : _InstantiationCls(typeName, host, {}, attachMode);
+  if (node.isAbsent())
+    node =
+        textNode ? _InstantiationCls(typeName, host, key) : _InstantiationCls(typeName, host, {}, attachMode);
   if (node.isAbsent()) return {};
   if (EditorMode()) {
     Value subKey = key;
@@ -185,7 +190,8 @@ Value ReadScene(const Values& args) {
   _Attributes(self, collected, nodes, referenceinfo);
   // The record is kept under the id the scene ends with (in Scene mode it has just taken the stored
   // one), so that the body of this load and later loads into the scene find it.
-  if (TablePtr record = referenceinfo.asTable()) ActiveSceneRecords().SetReference(scene->GetStaticID(), record);
+  if (TablePtr record = referenceinfo.asTable())
+    ActiveSceneRecords().SetReference(scene->GetStaticID(), record);
   return self;
 }
 
@@ -199,24 +205,25 @@ Value ReadReference(const Values& args) {
   const Value parentName = attributes->rawget("parentName");
   const Value host = Arg(args, kHost);
   const Value parent = Arg(args, kParentCls);
-  auto action = MakeFunction("reference", [host, parent, fieldName, fieldCount, parentName](const Values& in) -> Values {
-    const Value& target = Arg(in, 0);
-    if (isNil(host)) return {};
-    if (TablePtr owner = parent.asTable()) {
-      owner->set(fieldName, target);
-      // A list of references goes to its owner again once every entry is filled.
-      const auto count = fieldCount.asInteger();
-      if (count && getlength(parent) == *count) SetMember(host, parentName, parent);
-      return {};
-    }
-    // An engine object's member may hold an operation too (a reader's hook, as head tracking sets).
-    if (const Value operation = MemberOf(host, fieldName); operation.isFunction()) {
-      Call(operation, {target});
-      return {};
-    }
-    SetMember(host, fieldName, target);
-    return {};
-  });
+  auto action = MakeFunction(
+      "reference", [host, parent, fieldName, fieldCount, parentName](const Values& in) -> Values {
+        const Value& target = Arg(in, 0);
+        if (isNil(host)) return {};
+        if (TablePtr owner = parent.asTable()) {
+          owner->set(fieldName, target);
+          // A list of references goes to its owner again once every entry is filled.
+          const auto count = fieldCount.asInteger();
+          if (count && getlength(parent) == *count) SetMember(host, parentName, parent);
+          return {};
+        }
+        // An engine object's member may hold an operation too (a reader's hook, as head tracking sets).
+        if (const Value operation = MemberOf(host, fieldName); operation.isFunction()) {
+          Call(operation, {target});
+          return {};
+        }
+        SetMember(host, fieldName, target);
+        return {};
+      });
   AddPendingReference(referenceinfo, attributes->rawget("refid"), Value(action));
   return {};
 }
@@ -231,8 +238,9 @@ Value ReadMaths(const Values& args) {
 
 }  // namespace
 
-Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, const Value& key, const Value& nodes,
-                 const Value& referenceinfo, const Value& parentCls, const Value& attachMode) {
+Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, const Value& key,
+                 const Value& nodes, const Value& referenceinfo, const Value& parentCls,
+                 const Value& attachMode) {
   const Table* record = attributes.tablePointer();
   const Value typeName = record ? record->rawget("__typename") : Value();
   const Reader* reader = BundleSystem::Instance().GetDeserializationCallback(typeName);
@@ -259,14 +267,15 @@ Value _InstantiationCls(const Value& typeName, const Value& host, const Value& k
     // A stored object without a host lies in the scene being loaded.
     made = RttiManager::Instance().Newinstance(typeName, host.isAbsent() ? scene : host, scene, attachMode);
     if (made.isAbsent() && creator != nullptr) made = (*creator)(host, typeName, key);
-    if (made.isAbsent()) WARNING("[_InstantiationCls] cannot create " + ToText(typeName) + " under " + ToText(key));
+    if (made.isAbsent())
+      WARNING("[_InstantiationCls] cannot create " + ToText(typeName) + " under " + ToText(key));
   }
   if (!EditorMode()) _NeedPause();
   return made;
 }
 
-TablePtr _CollectAttributes(const TablePtr& attributes, const Value& dataType, const Value& cls, const Value& host,
-                            const Value& nodes, const Value& referenceinfo) {
+TablePtr _CollectAttributes(const TablePtr& attributes, const Value& dataType, const Value& cls,
+                            const Value& host, const Value& nodes, const Value& referenceinfo) {
   TablePtr out = Table::Make();
   if (!attributes) return out;
   if (cls.isAbsent()) {
@@ -291,7 +300,8 @@ TablePtr _CollectAttributes(const TablePtr& attributes, const Value& dataType, c
   return out;
 }
 
-Value _Attributes(const Value& cls, const TablePtr& attributes, const Value& nodes, const Value& referenceinfo) {
+Value _Attributes(const Value& cls, const TablePtr& attributes, const Value& nodes,
+                  const Value& referenceinfo) {
   if (cls.isAbsent() || !attributes) return cls;
   BundleSystem& system = BundleSystem::Instance();
   const Value uuid = attributes->rawget("__reference_uuid");
@@ -342,8 +352,8 @@ Value ReadNode(const Values& args) {
   TablePtr attributes = Arg(args, kAttributes).asTable();
   if (!attributes) return {};
   if (!IsVersion2(attributes)) {
-    return ReadDefault({Arg(args, kAttributes), Arg(args, kHost), Arg(args, kCls), Arg(args, kKey), Arg(args, kNodes),
-                        Arg(args, kReferenceInfo)});
+    return ReadDefault({Arg(args, kAttributes), Arg(args, kHost), Arg(args, kCls), Arg(args, kKey),
+                        Arg(args, kNodes), Arg(args, kReferenceInfo)});
   }
   return ReadNodeVersion2(args, false);
 }
@@ -353,7 +363,8 @@ void CollectEveryKey(const TablePtr& attributes, const Value& owner, const Table
   for (const auto& [storedKey, stored] : *attributes) {
     if (storedKey == Value("__typename")) continue;
     if (stored.isTable()) {
-      Value read = ReadRecord(stored, owner, MemberOf(owner, storedKey), storedKey, nodes, referenceinfo, owner);
+      Value read =
+          ReadRecord(stored, owner, MemberOf(owner, storedKey), storedKey, nodes, referenceinfo, owner);
       if (!read.isAbsent()) out->rawset(storedKey, std::move(read));
     } else {
       out->rawset(storedKey, stored);

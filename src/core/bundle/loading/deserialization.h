@@ -9,31 +9,43 @@
 //
 // Registered here: "Default", "Scene", "Node", "reference", "RenderObjectMeshMetadate", the maths
 // type names ("vector3", "Quaternion", "Color"...: the value back from its components, or nothing
-// for a malformed record, see maths_entry.h) and the engine types that take one of these ("RenderComponent" hands to "Default"; "TextNode" and
-// "SDFTextNode" read like "Node" without attach mode). A "table" record has no reader of its own:
-// "Default" makes it a plain map, or fills the map its owner already holds.
+// for a malformed record, see maths_entry.h) and the engine types that take one of these ("RenderComponent"
+// hands to "Default"; "TextNode" and "SDFTextNode" read like "Node" without attach mode). A "table" record
+// has no reader of its own: "Default" makes it a plain map, or fills the map its owner already holds.
 #include "core/bundle/bundle_system.h"
 #include "core/table.h"
 
 namespace glimmora::core::bundle {
 
 // Argument positions of a reader.
-enum ReaderArg : std::size_t { kAttributes, kHost, kCls, kKey, kNodes, kReferenceInfo, kParentCls, kAttachMode };
+enum ReaderArg : std::size_t {
+  kAttributes,
+  kHost,
+  kCls,
+  kKey,
+  kNodes,
+  kReferenceInfo,
+  kParentCls,
+  kAttachMode
+};
 
 // Calls the reader that the record's "__typename" names (or "Default") with the eight arguments.
-Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, const Value& key, const Value& nodes,
-                 const Value& referenceinfo, const Value& parentCls, const Value& attachMode = {});
+Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, const Value& key,
+                 const Value& nodes, const Value& referenceinfo, const Value& parentCls,
+                 const Value& attachMode = {});
 
 // A new object for a stored type name, or nothing. Outside the editor the pause hook runs once at
 // the end of every call, whatever was made. A record without a type name raises
 // "name is nil or class not found". A native object for a record without a host is made in the
 // scene being loaded (CurrentScene).
-Value _InstantiationCls(const Value& typeName, const Value& host, const Value& key, const Value& attachMode = {});
+Value _InstantiationCls(const Value& typeName, const Value& host, const Value& key,
+                        const Value& attachMode = {});
 // The member values of cls read from the record; nested records are read now, by their readers.
-TablePtr _CollectAttributes(const TablePtr& attributes, const Value& dataType, const Value& cls, const Value& host,
-                            const Value& nodes, const Value& referenceinfo);
+TablePtr _CollectAttributes(const TablePtr& attributes, const Value& dataType, const Value& cls,
+                            const Value& host, const Value& nodes, const Value& referenceinfo);
 // Applies collected values to cls (static id, member filler, script members, plain members); gives cls.
-Value _Attributes(const Value& cls, const TablePtr& attributes, const Value& nodes, const Value& referenceinfo);
+Value _Attributes(const Value& cls, const TablePtr& attributes, const Value& nodes,
+                  const Value& referenceinfo);
 
 // The "Default" reader and the Node reader, for readers built on them.
 Value ReadDefault(const Values& args);

@@ -21,10 +21,13 @@ namespace {
 
 // Reader arguments without parent and attach mode: (attributes, host, cls, key, nodes, referenceinfo).
 Values DefaultArgs(const Values& args, const Value& cls) {
-  return {Arg(args, kAttributes), Arg(args, kHost), cls, Arg(args, kKey), Arg(args, kNodes), Arg(args, kReferenceInfo)};
+  return {Arg(args, kAttributes), Arg(args, kHost),  cls,
+          Arg(args, kKey),        Arg(args, kNodes), Arg(args, kReferenceInfo)};
 }
 
-bool HasVersion(const TablePtr& attributes) { return !attributes->rawget("Version").isAbsent(); }
+bool HasVersion(const TablePtr& attributes) {
+  return !attributes->rawget("Version").isAbsent();
+}
 bool IsOlderRecord(const TablePtr& attributes) {
   const Value version = attributes->rawget("Version");
   return version.isAbsent() || version.asNumber() == std::optional<double>(1.0);
@@ -32,7 +35,8 @@ bool IsOlderRecord(const TablePtr& attributes) {
 
 Value CreateIfAbsent(const Values& args, const TablePtr& attributes) {
   Value cls = Arg(args, kCls);
-  if (cls.isAbsent()) cls = _InstantiationCls(attributes->rawget("__typename"), Arg(args, kHost), Arg(args, kKey));
+  if (cls.isAbsent())
+    cls = _InstantiationCls(attributes->rawget("__typename"), Arg(args, kHost), Arg(args, kKey));
   return cls;
 }
 
@@ -48,8 +52,8 @@ Value FillInPlace(const Value& owner, const TablePtr& attributes, std::string_vi
   TablePtr stored = attributes->rawget(key).asTable();
   const Value existing = MemberOf(owner, Value(key));
   if (!stored || existing.isAbsent()) return {};
-  TablePtr collected = _CollectAttributes(stored, stored->rawget("__typename"), existing, owner, Arg(args, kNodes),
-                                          Arg(args, kReferenceInfo));
+  TablePtr collected = _CollectAttributes(stored, stored->rawget("__typename"), existing, owner,
+                                          Arg(args, kNodes), Arg(args, kReferenceInfo));
   return _Attributes(existing, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
 }
 
@@ -66,7 +70,8 @@ std::optional<std::int64_t> WholeNumber(const Value& key) {
     std::int64_t whole = 0;
     const char* end = text->data() + text->size();
     auto [ptr, ec] = std::from_chars(text->data(), end, whole);
-    return ec == std::errc() && ptr == end && !text->empty() ? std::optional<std::int64_t>(whole) : std::nullopt;
+    return ec == std::errc() && ptr == end && !text->empty() ? std::optional<std::int64_t>(whole)
+                                                             : std::nullopt;
   }
   return key.asInteger();
 }
@@ -90,7 +95,8 @@ Reader MadeByScene(engine::ComponentType nodeType) {
     if (cls.isAbsent()) {
       engine::ScenePtr scene = SceneOfHost(Arg(args, kHost));
       if (!scene) {
-        ERROR("BundleSystem: no scene to make the stored " + ToText(attributes->rawget("__typename")) + " in");
+        ERROR("BundleSystem: no scene to make the stored " + ToText(attributes->rawget("__typename")) +
+              " in");
         return {};
       }
       cls = Value(scene->CreateNode(nodeType));
@@ -114,7 +120,8 @@ Value ReadEveryKey(const Values& args, bool material) {
     if (const Table* sources = attributes->rawget("SourceMetadata").tablePointer()) {
       Value first = sources->rawget(Int(1));
       if (first.isAbsent()) first = sources->rawget("1");
-      if (const Table* source = first.tablePointer()) collected->rawset("ShaderPath", source->rawget("ShaderPath"));
+      if (const Table* source = first.tablePointer())
+        collected->rawset("ShaderPath", source->rawget("ShaderPath"));
     }
   }
   return _Attributes(cls, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
@@ -133,8 +140,12 @@ Value ReadMorpher(const Values& args) {
   return _Attributes(cls, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
 }
 
-Value ReadMaterialMetadata(const Values& args) { return ReadEveryKey(args, false); }
-Value ReadMaterialEntity(const Values& args) { return ReadEveryKey(args, true); }
+Value ReadMaterialMetadata(const Values& args) {
+  return ReadEveryKey(args, false);
+}
+Value ReadMaterialEntity(const Values& args) {
+  return ReadEveryKey(args, true);
+}
 
 Value ReadHeadTrack(const Values& args) {
   TablePtr attributes = Arg(args, kAttributes).asTable();
@@ -145,15 +156,18 @@ Value ReadHeadTrack(const Values& args) {
   engine::ScenePtr current = SceneOfHost(BundleSystem::Instance().CurrentScene);
   std::weak_ptr<engine::Scene> loading = current ? current : SceneOfHost(cls);
   std::weak_ptr<corelib::NativeObject> component = cls.asHandle();
-  SetMember(cls, Value("Camera"), Value(MakeFunction("SetMainCamera", [loading, component](const Values& in) -> Values {
-    const Value& target = Arg(in, 0);
-    auto camera = target.asHandleOf<engine::CameraComponent>();
-    if (auto node = target.asHandleOf<engine::Node>(); !camera && node && !node->isReleased())
-      camera = node->GetComponentAs<engine::CameraComponent>(engine::CT_CAMERA);
-    if (auto scene = loading.lock(); scene && camera && !camera->isReleased()) scene->SetMainCamera(camera);
-    if (auto self = component.lock(); self && !self->isReleased()) SetMember(Value(self), Value("Camera"), Value());
-    return {};
-  })));
+  SetMember(cls, Value("Camera"),
+            Value(MakeFunction("SetMainCamera", [loading, component](const Values& in) -> Values {
+              const Value& target = Arg(in, 0);
+              auto camera = target.asHandleOf<engine::CameraComponent>();
+              if (auto node = target.asHandleOf<engine::Node>(); !camera && node && !node->isReleased())
+                camera = node->GetComponentAs<engine::CameraComponent>(engine::CT_CAMERA);
+              if (auto scene = loading.lock(); scene && camera && !camera->isReleased())
+                scene->SetMainCamera(camera);
+              if (auto self = component.lock(); self && !self->isReleased())
+                SetMember(Value(self), Value("Camera"), Value());
+              return {};
+            })));
   TablePtr collected = Table::Make();
   CollectEveryKey(attributes, cls, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
   return _Attributes(cls, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
@@ -169,7 +183,8 @@ Value ReadParticleComponent(const Values& args) {
       ERROR("BundleSystem: a stored ParticleComponent needs a node as its host");
       return {};
     }
-    auto component = std::dynamic_pointer_cast<engine::ParticleComponent>(node->CreateComponent(engine::CT_PARTICLE));
+    auto component =
+        std::dynamic_pointer_cast<engine::ParticleComponent>(node->CreateComponent(engine::CT_PARTICLE));
     if (!component) return {};
     // A record without evolvers gets none.
     if (const Table* evolvers = attributes->rawget("ParticleEvolvers").tablePointer()) {
@@ -205,12 +220,16 @@ Value ReadParticleDistribution(const Values& args) {
   if (cls.isAbsent()) return {};
   for (const char* key : {"Type", "MinValue", "MaxValue"}) AssignStored(cls, attributes, key);
   switch (StoredType(cls, attributes)) {
-    case engine::PDT_CONSTANT: AssignStored(cls, attributes, "ConstMinValue"); break;
+    case engine::PDT_CONSTANT:
+      AssignStored(cls, attributes, "ConstMinValue");
+      break;
     case engine::PDT_RANDOM_RANGE:
       AssignStored(cls, attributes, "ConstMinValue");
       AssignStored(cls, attributes, "ConstMaxValue");
       break;
-    case engine::PDT_CURVE: FillInPlace(cls, attributes, "MinCurve", args); break;
+    case engine::PDT_CURVE:
+      FillInPlace(cls, attributes, "MinCurve", args);
+      break;
     default:
       FillInPlace(cls, attributes, "MinCurve", args);
       FillInPlace(cls, attributes, "MaxCurve", args);
@@ -231,7 +250,9 @@ Value ReadColorDistribution(const Values& args) {
     if (!filled.isAbsent()) SetMember(cls, Value(key), filled);
   };
   switch (StoredType(cls, attributes)) {
-    case engine::PDT_CONSTANT: assignBack("ConstMinValue"); break;
+    case engine::PDT_CONSTANT:
+      assignBack("ConstMinValue");
+      break;
     case engine::PDT_RANDOM_RANGE:
       assignBack("ConstMinValue");
       assignBack("ConstMaxValue");
@@ -241,7 +262,8 @@ Value ReadColorDistribution(const Values& args) {
       FillInPlace(cls, attributes, "MinAlphaCurve", args);
       break;
     default:
-      for (const char* key : {"MinGradient", "MaxGradient", "MinAlphaCurve", "MaxAlphaCurve"}) FillInPlace(cls, attributes, key, args);
+      for (const char* key : {"MinGradient", "MaxGradient", "MinAlphaCurve", "MaxAlphaCurve"})
+        FillInPlace(cls, attributes, key, args);
   }
   return cls;
 }
@@ -252,16 +274,20 @@ void RegisterEngineReaders(BundleSystem& system) {
   registered = true;
   const auto offered = [](const char* name) { return corelib::NativeRegistry::Instance().haveClass(name); };
   system.RegisterDeserialization("MorpherComponent", ReadMorpher);
-  if (offered("CPUEmitter")) system.RegisterDeserialization("CPUEmitter", MadeByScene(engine::CT_CPU_EMITTER));
+  if (offered("CPUEmitter"))
+    system.RegisterDeserialization("CPUEmitter", MadeByScene(engine::CT_CPU_EMITTER));
   if (offered("SpineNode")) system.RegisterDeserialization("SpineNode", MadeByScene(engine::CT_SPINE_NODE));
   system.RegisterDeserialization("MaterialMetadata", ReadMaterialMetadata);
   system.RegisterDeserialization(engine::MaterialEntity::Type().name(), ReadMaterialEntity);
   system.RegisterDeserialization(kPrefabNodeTypeName, ReadPrefabInstance);
   if (offered("HeadTrackComponent")) system.RegisterDeserialization("HeadTrackComponent", ReadHeadTrack);
-  if (offered("ParticleComponent")) system.RegisterDeserialization("ParticleComponent", ReadParticleComponent);
+  if (offered("ParticleComponent"))
+    system.RegisterDeserialization("ParticleComponent", ReadParticleComponent);
   if (offered("ParticleEmitter")) system.RegisterDeserialization("ParticleEmitter", ReadParticleEmitter);
-  if (offered("ParticleDistribution")) system.RegisterDeserialization("ParticleDistribution", ReadParticleDistribution);
-  if (offered("ColorDistribution")) system.RegisterDeserialization("ColorDistribution", ReadColorDistribution);
+  if (offered("ParticleDistribution"))
+    system.RegisterDeserialization("ParticleDistribution", ReadParticleDistribution);
+  if (offered("ColorDistribution"))
+    system.RegisterDeserialization("ColorDistribution", ReadColorDistribution);
 }
 
 }  // namespace glimmora::core::bundle

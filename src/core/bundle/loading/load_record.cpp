@@ -29,8 +29,12 @@ TablePtr MakeLoadRecord() {
   return record;
 }
 
-TablePtr NodeMap(const Value& record) { return Part(record, "nodemap"); }
-TablePtr Callbacks(const Value& record) { return Part(record, "callbacks"); }
+TablePtr NodeMap(const Value& record) {
+  return Part(record, "nodemap");
+}
+TablePtr Callbacks(const Value& record) {
+  return Part(record, "callbacks");
+}
 
 void AddPendingReference(const Value& record, const Value& key, Value func) {
   TablePtr callbacks = Callbacks(record);

@@ -14,7 +14,9 @@ PauseHook& Hook() {
 
 }  // namespace
 
-void SetNeedPause(PauseHook hook) { Hook() = std::move(hook); }
+void SetNeedPause(PauseHook hook) {
+  Hook() = std::move(hook);
+}
 
 void _NeedPause() {
   // The hook is looked up at every call, so one set while a load is under way takes effect at once.

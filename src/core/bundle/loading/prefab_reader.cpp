@@ -77,13 +77,16 @@ Value ReadPrefabInstance(const Values& args) {
   TablePtr changed = Table::Make();
   system.PrefabChangeIDMap->rawset(instance, Value(changed));
   InstanceScope scope(system, instance);
-  TablePtr record = PrefabTool::PatchDiff(prefab, difference, [changed](const Value& field, const Value& from, const Value& to) {
-    if (field == Value("__reference_uuid") && !from.isAbsent() && !to.isAbsent()) changed->rawset(from, to);
-  });
+  TablePtr record = PrefabTool::PatchDiff(
+      prefab, difference, [changed](const Value& field, const Value& from, const Value& to) {
+        if (field == Value("__reference_uuid") && !from.isAbsent() && !to.isAbsent())
+          changed->rawset(from, to);
+      });
   if (!record) return {};
   system.CurrentDeserializeMode = DeserializeMode::Prefab;
-  Value made = ReadRecord(Value(record), Arg(args, kHost), Arg(args, kCls), Arg(args, kKey), Arg(args, kNodes),
-                          Arg(args, kReferenceInfo), Arg(args, kParentCls), Arg(args, kAttachMode));
+  Value made =
+      ReadRecord(Value(record), Arg(args, kHost), Arg(args, kCls), Arg(args, kKey), Arg(args, kNodes),
+                 Arg(args, kReferenceInfo), Arg(args, kParentCls), Arg(args, kAttachMode));
   ResolveInstanceReferences(Arg(args, kReferenceInfo), changed);
   changed->clear();
   return made;
@@ -91,7 +94,9 @@ Value ReadPrefabInstance(const Values& args) {
 
 void InstallPrefabFiles() {
   PrefabFileService service;
-  service.isFileExist = [](const std::string& path) { return corelib::IFileSystem::Instance().isFileExist(path); };
+  service.isFileExist = [](const std::string& path) {
+    return corelib::IFileSystem::Instance().isFileExist(path);
+  };
   service.ReadFile = [](const std::string& path) -> std::optional<std::string> {
     auto& files = corelib::IFileSystem::Instance();
     std::optional<std::string> full = files.PathAssembly(path);

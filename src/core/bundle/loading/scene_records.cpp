@@ -45,6 +45,8 @@ SceneRecords& ActiveSceneRecords() {
   return installed ? *installed : fallback;
 }
 
-void UseSceneRecords(SceneRecords* records) { Installed() = records; }
+void UseSceneRecords(SceneRecords* records) {
+  Installed() = records;
+}
 
 }  // namespace glimmora::core::bundle

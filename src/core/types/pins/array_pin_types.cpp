@@ -16,7 +16,9 @@ Value ElementOf(const Value& type) {
   return t ? t->get("elemType") : Value();
 }
 
-bool IsArrayType(const Value& type) { return CallIfAnswers(type, "isArray").truthy(); }
+bool IsArrayType(const Value& type) {
+  return CallIfAnswers(type, "isArray").truthy();
+}
 
 }  // namespace
 
@@ -32,12 +34,10 @@ ClassPtr DefineAnyArrayType(const ClassPtr& baseType, const ClassPtr& anyType) {
   });
   cls->def("isArray", [](const Values&) -> Values { return {Value::boolean(true)}; });
   cls->def("GetElementType", [](const Values& args) -> Values { return {ElementOf(Arg(args, 0))}; });
-  cls->def("GetDisplayName", [](const Values& args) -> Values {
-    return {Value(DisplayName(ElementOf(Arg(args, 0))) + "[]")};
-  });
-  cls->def("GetGivenElementTypeName", [](const Values& args) -> Values {
-    return {Value(GetRealTypeName(Arg(args, 1)) + "[]")};
-  });
+  cls->def("GetDisplayName",
+           [](const Values& args) -> Values { return {Value(DisplayName(ElementOf(Arg(args, 0))) + "[]")}; });
+  cls->def("GetGivenElementTypeName",
+           [](const Values& args) -> Values { return {Value(GetRealTypeName(Arg(args, 1)) + "[]")}; });
   cls->def("isType", [](const Values& args) -> Values {
     const Value& other = Arg(args, 1);
     if (!IsArrayType(other)) return {Value::boolean(false)};

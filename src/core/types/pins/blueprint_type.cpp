@@ -29,18 +29,24 @@ std::int64_t NextLeakNumber() {
 
 // Ties to the record a sentinel that logs when the record is released.
 void AttachLeakSentinel(ClassRecord& record, std::int64_t n) {
-  std::shared_ptr<void> sentinel(nullptr, [n](void*) {
-    ERROR("^^^^^^^^^ BlueprintType CG called:" + std::to_string(n));
-  });
-  record.rawset("_leakSentinel", Value(MakeFunction("_leakSentinel", [sentinel](const Values&) -> Values { return {}; })));
+  std::shared_ptr<void> sentinel(
+      nullptr, [n](void*) { ERROR("^^^^^^^^^ BlueprintType CG called:" + std::to_string(n)); });
+  record.rawset("_leakSentinel",
+                Value(MakeFunction("_leakSentinel", [sentinel](const Values&) -> Values { return {}; })));
 }
 
-Value ClassIdOf(const Value& type) { return CallIfAnswers(type, "GetClassId"); }
+Value ClassIdOf(const Value& type) {
+  return CallIfAnswers(type, "GetClassId");
+}
 
 }  // namespace
 
-void SetBlueprintLeakDebug(bool on) { LeakDebugFlag() = on; }
-bool BlueprintLeakDebug() { return LeakDebugFlag(); }
+void SetBlueprintLeakDebug(bool on) {
+  LeakDebugFlag() = on;
+}
+bool BlueprintLeakDebug() {
+  return LeakDebugFlag();
+}
 
 ClassPtr DefineBlueprintType(const ClassPtr& baseType) {
   ClassPtr cls = Extend(baseType, "BluePrintType");
@@ -104,7 +110,8 @@ ClassPtr DefineBlueprintType(const ClassPtr& baseType) {
   return cls;
 }
 
-ClassPtr MakeBlueprintClassType(const ClassPtr& blueprintType, std::string_view classId, std::string_view className) {
+ClassPtr MakeBlueprintClassType(const ClassPtr& blueprintType, std::string_view classId,
+                                std::string_view className) {
   Values r = CallMethod(Value(blueprintType), "extend");
   ClassPtr type = r.empty() ? nullptr : r.front().asClass();
   if (type) CallMethod(Value(type), "InitClassInfo", {Value(classId), Value(className)});

@@ -20,6 +20,7 @@ void SetBlueprintLeakDebug(bool on);
 bool BlueprintLeakDebug();
 
 // A blueprint class type: an unnamed extension given its class id and display name (InitClassInfo).
-ClassPtr MakeBlueprintClassType(const ClassPtr& blueprintType, std::string_view classId, std::string_view className);
+ClassPtr MakeBlueprintClassType(const ClassPtr& blueprintType, std::string_view classId,
+                                std::string_view className);
 
 }  // namespace glimmora::core::types::pins

@@ -17,7 +17,9 @@ TablePtr ArgsOf(const Value& type) {
   return t ? t->get("_infoList").asTable() : nullptr;
 }
 
-Value ArgType(const Table& list, std::int64_t i) { return CallIfAnswers(list.at(i), "GetRtti"); }
+Value ArgType(const Table& list, std::int64_t i) {
+  return CallIfAnswers(list.at(i), "GetRtti");
+}
 
 }  // namespace
 

@@ -7,7 +7,9 @@ namespace glimmora::core::types::pins {
 namespace {
 
 // Types made with (get, set) keep BaseType's initialiser; the others ignore their arguments.
-ClassPtr WithAccessors(const ClassPtr& base, std::string_view name) { return Extend(base, name); }
+ClassPtr WithAccessors(const ClassPtr& base, std::string_view name) {
+  return Extend(base, name);
+}
 ClassPtr WithoutArguments(const ClassPtr& base, std::string_view name) {
   ClassPtr cls = Extend(base, name);
   detail::DefNoArgInit(*cls);

@@ -18,6 +18,8 @@ void InstallComponentHookRegistry() {
 
 // The component wrappers, in their fixed load order (once per process: a test or host that
 // installed them before the layer loads keeps its installation).
-void InstallComponentExtensions() { components::InstallComponentWrappers(); }
+void InstallComponentExtensions() {
+  components::InstallComponentWrappers();
+}
 
 }  // namespace glimmora::engine

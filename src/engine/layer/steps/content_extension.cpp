@@ -17,8 +17,9 @@ namespace {
 Operation ContentObjectID() {
   return core::MakeFunction("GetObjectID", [](const core::Values& args) -> core::Values {
     char text[40];
-    std::snprintf(text, sizeof text, "userdata: 0x%016jx",
-                  static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(core::Arg(args, 0).asHandle().get())));
+    std::snprintf(
+        text, sizeof text, "userdata: 0x%016jx",
+        static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(core::Arg(args, 0).asHandle().get())));
     return {core::Value(text)};
   });
 }
@@ -31,11 +32,13 @@ Operation ContentObjectID() {
 void InstallContentExtension() {
   ClassExtensions& extensions = ClassExtensions::Instance();
   InstallContentPropertyPaths(extensions);
-  extensions.Install(kContentExtension, IContent::Type(), "GetObjectID", [](const Operation&) { return ContentObjectID(); });
+  extensions.Install(kContentExtension, IContent::Type(), "GetObjectID",
+                     [](const Operation&) { return ContentObjectID(); });
   InstallPostEffectEntity(extensions);
-  core::ObjectStateWrapper::SetHandleCalls([](const core::Value& self, std::string_view name, core::Values args) {
-    return CallOperation(self, name, std::move(args));
-  });
+  core::ObjectStateWrapper::SetHandleCalls(
+      [](const core::Value& self, std::string_view name, core::Values args) {
+        return CallOperation(self, name, std::move(args));
+      });
 }
 
 }  // namespace glimmora::engine

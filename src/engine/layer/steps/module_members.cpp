@@ -1,6 +1,6 @@
 #include "engine/layer/installation_steps.h"
-#include "engine/resources/device_resource.h"
 #include "engine/layer/tamrixengine.h"
+#include "engine/resources/device_resource.h"
 
 namespace glimmora::engine {
 

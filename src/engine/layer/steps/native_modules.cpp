@@ -13,11 +13,15 @@ std::set<std::string, std::less<>>& Missing() {
 }  // namespace
 
 void SetNativeModuleAvailable(std::string_view name, bool available) {
-  if (available) Missing().erase(std::string(name));
-  else Missing().emplace(name);
+  if (available)
+    Missing().erase(std::string(name));
+  else
+    Missing().emplace(name);
 }
 
-bool isNativeModuleAvailable(std::string_view name) { return !Missing().contains(name); }
+bool isNativeModuleAvailable(std::string_view name) {
+  return !Missing().contains(name);
+}
 
 bool LoadNativeModules() {
   if (!isNativeModuleAvailable("pnpestimates")) {

@@ -1,6 +1,6 @@
+#include "engine/scene/scene_extension.h"
 #include "engine/layer/installation_steps.h"
 #include "engine/scene/layer_field_writers.h"
-#include "engine/scene/scene_extension.h"
 #include "engine/scene/scene_manager_extension.h"
 
 namespace glimmora::engine {
@@ -16,7 +16,9 @@ void InstallSceneExtension(bool editor) {
 void LoadSpineNodeClass() {}
 
 // The particle node class loads the generic node class first.
-void LoadParticleNodeClass() { LoadGenericNodeClass(); }
+void LoadParticleNodeClass() {
+  LoadGenericNodeClass();
+}
 
 void LoadGenericNodeClass() {}
 

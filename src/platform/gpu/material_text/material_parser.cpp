@@ -60,15 +60,21 @@ const std::map<std::string_view, BlendFactor> kBlendFactors = {
 };
 
 const std::map<std::string_view, CompareFunc> kCompareFuncs = {
-    {"NEVER", CompareFunc::Never},     {"LESS", CompareFunc::Less},         {"EQUAL", CompareFunc::Equal},
-    {"LEQUAL", CompareFunc::LessEqual}, {"GREATER", CompareFunc::Greater}, {"NOTEQUAL", CompareFunc::NotEqual},
+    {"NEVER", CompareFunc::Never},         {"LESS", CompareFunc::Less},
+    {"EQUAL", CompareFunc::Equal},         {"LEQUAL", CompareFunc::LessEqual},
+    {"GREATER", CompareFunc::Greater},     {"NOTEQUAL", CompareFunc::NotEqual},
     {"GEQUAL", CompareFunc::GreaterEqual}, {"ALWAYS", CompareFunc::Always},
 };
 
 const std::map<std::string_view, StencilOp> kStencilOps = {
-    {"KEEP", StencilOp::Keep},         {"ZERO", StencilOp::Zero},         {"REPLACE", StencilOp::Replace},
-    {"INCR", StencilOp::Increment},    {"DECR", StencilOp::Decrement},    {"INVERT", StencilOp::Invert},
-    {"INCR_WRAP", StencilOp::IncrementWrap}, {"DECR_WRAP", StencilOp::DecrementWrap},
+    {"KEEP", StencilOp::Keep},
+    {"ZERO", StencilOp::Zero},
+    {"REPLACE", StencilOp::Replace},
+    {"INCR", StencilOp::Increment},
+    {"DECR", StencilOp::Decrement},
+    {"INVERT", StencilOp::Invert},
+    {"INCR_WRAP", StencilOp::IncrementWrap},
+    {"DECR_WRAP", StencilOp::DecrementWrap},
 };
 
 const std::map<std::string_view, RenderQueue> kQueues = {
@@ -99,7 +105,8 @@ class Parser {
       if (line.empty()) continue;
       if (line.starts_with("#include")) {
         std::string_view rest = Trim(line.substr(8));
-        if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') return Fail("#include needs a quoted path");
+        if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"')
+          return Fail("#include needs a quoted path");
         out.includes.emplace_back(rest.substr(1, rest.size() - 2));
       } else if (line.starts_with("#LIGHTING_")) {
         size_t blank = line.find_first_of(" \t");
@@ -131,12 +138,14 @@ class Parser {
       if (line.empty()) continue;
       if (line == "#END_DEFINE") return define;
       size_t eq = line.find('=');
-      if (eq == std::string_view::npos) return FailDefine("expected KEY = value, found \"" + std::string(line) + "\"");
+      if (eq == std::string_view::npos)
+        return FailDefine("expected KEY = value, found \"" + std::string(line) + "\"");
       std::string_view key = Trim(line.substr(0, eq));
       std::string_view value = Trim(line.substr(eq + 1));
       std::string block;
       if (value.starts_with("{")) {
-        if (!ReadBlock(value, block)) return FailDefine("the block of " + std::string(key) + " has no closing }");
+        if (!ReadBlock(value, block))
+          return FailDefine("the block of " + std::string(key) + " has no closing }");
         value = block;
       }
       if (!Apply(define, key, value)) return std::nullopt;
@@ -173,11 +182,16 @@ class Parser {
       ColorMask mask{false, false, false, false};
       if (letters != "NONE") {
         for (char c : letters) {
-          if (c == 'R') mask.r = true;
-          else if (c == 'G') mask.g = true;
-          else if (c == 'B') mask.b = true;
-          else if (c == 'A') mask.a = true;
-          else return Bad(key, value);
+          if (c == 'R')
+            mask.r = true;
+          else if (c == 'G')
+            mask.g = true;
+          else if (c == 'B')
+            mask.b = true;
+          else if (c == 'A')
+            mask.a = true;
+          else
+            return Bad(key, value);
         }
         if (letters.empty()) return Bad(key, value);
       }
@@ -205,13 +219,20 @@ class Parser {
       }
     } else if (key == "DRAW_MODE") {
       for (std::string_view item : SplitItems(value)) {
-        if (item == "CULL_FACE_OFF") state.cull = CullMode::Off;
-        else if (item == "CULL_FACE_BACK") state.cull = CullMode::Back;
-        else if (item == "CULL_FACE_FRONT") state.cull = CullMode::Front;
-        else if (item == "DEPTH_MASK_ON") state.depth.write = true;
-        else if (item == "DEPTH_MASK_OFF") state.depth.write = false;
-        else if (item == "DEPTH_TEST_ON") state.depth.test = true;
-        else if (item == "DEPTH_TEST_OFF") state.depth.test = false;
+        if (item == "CULL_FACE_OFF")
+          state.cull = CullMode::Off;
+        else if (item == "CULL_FACE_BACK")
+          state.cull = CullMode::Back;
+        else if (item == "CULL_FACE_FRONT")
+          state.cull = CullMode::Front;
+        else if (item == "DEPTH_MASK_ON")
+          state.depth.write = true;
+        else if (item == "DEPTH_MASK_OFF")
+          state.depth.write = false;
+        else if (item == "DEPTH_TEST_ON")
+          state.depth.test = true;
+        else if (item == "DEPTH_TEST_OFF")
+          state.depth.test = false;
         else if (item.starts_with("DEPTH_FUNCTION_")) {
           auto func = Lookup(kCompareFuncs, item.substr(15));
           if (!func) return Bad(key, item);
@@ -263,11 +284,12 @@ class Parser {
         if (name.empty()) return Bad(key, item);
         // A texture declaration, or a float with its range: "NAME = RANGE floor ceil [value]".
         if (rest == "TEXTURE2D" || rest == "TEXTURECUBE") {
-          define.declared.push_back(
-              {std::string(name), rest == "TEXTURE2D" ? ParameterKind::Texture2D : ParameterKind::TextureCube});
+          define.declared.push_back({std::string(name), rest == "TEXTURE2D" ? ParameterKind::Texture2D
+                                                                            : ParameterKind::TextureCube});
           continue;
         }
-        const bool ranged = rest.starts_with("RANGE") && (rest.size() == 5 || std::isspace(static_cast<unsigned char>(rest[5])));
+        const bool ranged = rest.starts_with("RANGE") &&
+                            (rest.size() == 5 || std::isspace(static_cast<unsigned char>(rest[5])));
         if (ranged) rest = Trim(rest.substr(5));
         std::vector<float> numbers;
         while (!rest.empty()) {
@@ -280,26 +302,35 @@ class Parser {
         if (ranged) {
           if (numbers.size() < 2 || numbers.size() > 3 || numbers[0] > numbers[1]) return Bad(key, item);
           define.declared.push_back({std::string(name), ParameterKind::FloatRange, numbers[0], numbers[1]});
-          if (numbers.size() == 3) define.defaults.emplace_back(std::string(name), std::clamp(numbers[2], numbers[0], numbers[1]));
+          if (numbers.size() == 3)
+            define.defaults.emplace_back(std::string(name), std::clamp(numbers[2], numbers[0], numbers[1]));
           continue;
         }
         if (numbers.empty() || numbers.size() > 4) return Bad(key, item);
-        static constexpr ParameterKind kKinds[] = {ParameterKind::Float, ParameterKind::Vec2, ParameterKind::Vec3,
-                                                   ParameterKind::Vec4};
+        static constexpr ParameterKind kKinds[] = {ParameterKind::Float, ParameterKind::Vec2,
+                                                   ParameterKind::Vec3, ParameterKind::Vec4};
         define.declared.push_back({std::string(name), kKinds[numbers.size() - 1]});
         UniformValue v;
         switch (numbers.size()) {
-          case 1: v = numbers[0]; break;
-          case 2: v = maths::vector2(numbers[0], numbers[1]); break;
-          case 3: v = maths::vector3(numbers[0], numbers[1], numbers[2]); break;
-          default: v = maths::vector4(numbers[0], numbers[1], numbers[2], numbers[3]); break;
+          case 1:
+            v = numbers[0];
+            break;
+          case 2:
+            v = maths::vector2(numbers[0], numbers[1]);
+            break;
+          case 3:
+            v = maths::vector3(numbers[0], numbers[1], numbers[2]);
+            break;
+          default:
+            v = maths::vector4(numbers[0], numbers[1], numbers[2], numbers[3]);
+            break;
         }
         define.defaults.emplace_back(std::string(name), v);
       }
     } else {
       corelib::ILogSystem::Instance().Warning("material " + std::string(source_) + " line " +
-                                              std::to_string(line_ + 1) + ": unknown key " + std::string(key) +
-                                              " ignored");
+                                              std::to_string(line_ + 1) + ": unknown key " +
+                                              std::string(key) + " ignored");
     }
     return true;
   }
@@ -318,7 +349,8 @@ class Parser {
   }
   void Error(const std::string& message) {
     corelib::ILogSystem::Instance().Error("material " + std::string(source_) + " line " +
-                                          std::to_string(std::min(line_, lines_.size() - 1) + 1) + ": " + message);
+                                          std::to_string(std::min(line_, lines_.size() - 1) + 1) + ": " +
+                                          message);
   }
   std::nullopt_t Fail(const std::string& message) {
     Error(message);

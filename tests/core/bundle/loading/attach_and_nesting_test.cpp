@@ -26,11 +26,13 @@ TEST_F(Loading, DeactiveLoadsCreateTheNodesOfANodeBundleInactive) {
     SetNeedPause([&] {
       // Every node of the target scene but its root, as it is right after the newest was made.
       for (const auto& node : target->AllNodes())
-        if (node != target->GetRootNode() && node->GetChildrens().empty() && node->GetParent() == target->GetRootNode())
+        if (node != target->GetRootNode() && node->GetChildrens().empty() &&
+            node->GetParent() == target->GetRootNode())
           activeAtCreation.push_back(node->Active());
     });
-    LoadResult result = deactive ? loader.DeactiveDeserializeFromPath(path, DeserializeMode::Prefab, Value(target))
-                                 : loader.DeserializeFromPath(path, DeserializeMode::Prefab, Value(target));
+    LoadResult result = deactive
+                            ? loader.DeactiveDeserializeFromPath(path, DeserializeMode::Prefab, Value(target))
+                            : loader.DeserializeFromPath(path, DeserializeMode::Prefab, Value(target));
     ASSERT_TRUE(result.ok());
     ASSERT_FALSE(activeAtCreation.empty());
     for (bool active : activeAtCreation) EXPECT_EQ(active, !deactive);
@@ -74,7 +76,8 @@ TEST_F(Loading, TheEditorKeysANodeReadWithoutAKeyByItsName) {
   TablePtr memory = system.SerializeToMemoryTable(Value(top));
   SetFlag(kEditorFlag, Bool(true));
   corelib::LogCapture log;
-  ASSERT_TRUE(loader.DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(NewScene("target"))).ok());
+  ASSERT_TRUE(
+      loader.DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(NewScene("target"))).ok());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "key is nil, use Name as key Keyless"));
 }
 
@@ -85,7 +88,8 @@ TEST_F(Loading, TextNodesKeepTheirOwnMembers) {
   text->Text = "hello";
   text->FontSize = 21;
   TablePtr memory = system.SerializeToMemoryTable(Value(text));
-  LoadResult result = loader.DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(NewScene("target")));
+  LoadResult result =
+      loader.DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(NewScene("target")));
   ASSERT_TRUE(result.ok());
   ASSERT_EQ(result.nodes->length(), 1);
   auto loaded = result.nodes->at(1).asHandleOf<engine::TextNode>();

@@ -22,7 +22,8 @@ using corelib::LogLevel;
 namespace bluedefined = glimmora::blueprint::defined;
 
 void GiveGraph(const engine::NodePtr& node, std::string_view key, const std::string& label, bool compiles) {
-  auto component = std::static_pointer_cast<engine::BlueprintComponent>(node->CreateComponent(engine::CT_BLUEPRINT));
+  auto component =
+      std::static_pointer_cast<engine::BlueprintComponent>(node->CreateComponent(engine::CT_BLUEPRINT));
   component->AddInstance(key, Value(MakeGraph(label, compiles)));
 }
 
@@ -49,7 +50,8 @@ class Blueprints : public Loading {
     Ran().clear();
   }
   std::string Write(const std::string& failing) {
-    return WriteGraphScene(NewScene("original"), failing, [this](const Value& scene) { return WriteFile(scene, "graphs.bundle"); });
+    return WriteGraphScene(NewScene("original"), failing,
+                           [this](const Value& scene) { return WriteFile(scene, "graphs.bundle"); });
   }
 };
 
@@ -89,7 +91,8 @@ TEST_F(Blueprints, ABlueprintComponentWithoutAGraphIsReportedAndTheLoadGoesOn) {
   const std::string path = WriteFile(Value(original), "empty.bundle");
   LogCapture log;
   EXPECT_TRUE(loader.DeserializeFromPath(path, DeserializeMode::Scene).ok());
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "[_DoCompileWork] node Empty bluecomp do NOT contain blueprint"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Warning, "[_DoCompileWork] node Empty bluecomp do NOT contain blueprint"));
 }
 
 TEST_F(Blueprints, TheEditorNeitherCompilesNorRunsNorPauses) {
@@ -136,7 +139,8 @@ TEST_F(Loading, AHostLoopRunsFramesBetweenTheObjectsOfOneLoad) {
   SetNeedPause({});  // the host's default: pause the context the load runs in
 
   LoadResult result;
-  corelib::SuspendableContext load([&] { result = loader.DeserializeFromPath(path, DeserializeMode::Scene, Value(target)); });
+  corelib::SuspendableContext load(
+      [&] { result = loader.DeserializeFromPath(path, DeserializeMode::Scene, Value(target)); });
   std::vector<std::size_t> nodesSeenPerFrame;
   bool refusedWhilePaused = false;
   int frames = 0;
@@ -214,7 +218,8 @@ TEST_F(Loading, AbandoningAPausedLoadEndsIt) {
   engine::ScenePtr target = NewScene("target");
   SetNeedPause({});
   {
-    corelib::SuspendableContext load([&] { loader.DeserializeFromPath(path, DeserializeMode::Scene, Value(target)); });
+    corelib::SuspendableContext load(
+        [&] { loader.DeserializeFromPath(path, DeserializeMode::Scene, Value(target)); });
     EXPECT_TRUE(load.Resume());
     EXPECT_TRUE(load.Resume());
     EXPECT_TRUE(loader.Loading());

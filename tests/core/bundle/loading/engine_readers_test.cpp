@@ -44,7 +44,9 @@ class EngineReaders : public Loading {
 
 TEST_F(EngineReaders, AParticleComponentIsMadeWithItsEvolversAndBuiltOnce) {
   // Whole-number keys name evolver kinds, also as text; "__typename" is none.
-  const Value evolvers = Typed("table", {{Int(3), Typed("table", {})}, {Int(1), Typed("table", {})}, {Value("2"), Typed("table", {})}});
+  const Value evolvers =
+      Typed("table",
+            {{Int(3), Typed("table", {})}, {Int(1), Typed("table", {})}, {Value("2"), Typed("table", {})}});
   const struct {
     Value storedVersion;
     int expected;
@@ -52,7 +54,8 @@ TEST_F(EngineReaders, AParticleComponentIsMadeWithItsEvolversAndBuiltOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
     engine::NodePtr host = scene->CreateNode(engine::CT_NODE);
-    Value record = Typed("ParticleComponent", {{Value("AutoPlay"), Bool(true)}, {Value("ParticleEvolvers"), evolvers}});
+    Value record =
+        Typed("ParticleComponent", {{Value("AutoPlay"), Bool(true)}, {Value("ParticleEvolvers"), evolvers}});
     if (!c.storedVersion.isAbsent()) record.asTable()->rawset("PaticleVersion", c.storedVersion);
     auto particle = Read(record, Value(host)).asHandleOf<ParticleComponent>();
     ASSERT_TRUE(particle);
@@ -73,9 +76,11 @@ TEST_F(EngineReaders, AParticleComponentIsMadeWithItsEvolversAndBuiltOnce) {
 
 TEST_F(EngineReaders, TheEmitterTakesItsShapeBeforeTheMembersThatDependOnIt) {
   auto particle = std::static_pointer_cast<ParticleComponent>(node->CreateComponent(engine::CT_PARTICLE));
-  Value emitter = Typed("ParticleEmitter", {{Value("Radius"), Num(2.5)}, {Value("EmitterShapeType"), Int(engine::EST_SPHERE)},
+  Value emitter = Typed("ParticleEmitter", {{Value("Radius"), Num(2.5)},
+                                            {Value("EmitterShapeType"), Int(engine::EST_SPHERE)},
                                             {Value("Rate"), Num(40)}});
-  Read(Typed("ParticleComponent", {{Value("PaticleVersion"), Num(2)}, {Value("Emitter"), emitter}}), Value(node), Value(particle));
+  Read(Typed("ParticleComponent", {{Value("PaticleVersion"), Num(2)}, {Value("Emitter"), emitter}}),
+       Value(node), Value(particle));
   EXPECT_EQ(particle->Emitter()->EmitterShapeType, engine::EST_SPHERE);
   EXPECT_DOUBLE_EQ(particle->Emitter()->Radius, 2.5) << "the radius of a sphere is kept";
   EXPECT_DOUBLE_EQ(particle->Emitter()->Rate, 40);
@@ -101,9 +106,13 @@ TEST_F(EngineReaders, AValueDistributionReadsWhatItsTypeUses) {
     auto distribution = std::make_shared<ParticleDistribution>();
     distribution->ConstMinValue = 6;
     distribution->ConstMaxValue = 7;
-    Value record = Typed("ParticleDistribution", {{Value("Type"), Int(c.type)}, {Value("MinValue"), Num(1)}, {Value("MaxValue"), Num(2)},
-                                                  {Value("ConstMinValue"), Num(3)}, {Value("ConstMaxValue"), Num(9)},
-                                                  {Value("MinCurve"), curve}, {Value("MaxCurve"), curve}});
+    Value record = Typed("ParticleDistribution", {{Value("Type"), Int(c.type)},
+                                                  {Value("MinValue"), Num(1)},
+                                                  {Value("MaxValue"), Num(2)},
+                                                  {Value("ConstMinValue"), Num(3)},
+                                                  {Value("ConstMaxValue"), Num(9)},
+                                                  {Value("MinCurve"), curve},
+                                                  {Value("MaxCurve"), curve}});
     if (c.hasVersion) record.asTable()->rawset("Version", Num(1));
     EXPECT_EQ(Read(record, Value(node), Value(distribution)), Value(distribution));
     EXPECT_EQ(distribution->DistributionType, c.type);
@@ -114,7 +123,8 @@ TEST_F(EngineReaders, AValueDistributionReadsWhatItsTypeUses) {
     EXPECT_EQ(distribution->MinCurve->Mode, c.minCurve);
     EXPECT_EQ(distribution->MaxCurve->Mode, c.maxCurve);
   }
-  auto made = Read(Typed("ParticleDistribution", {{Value("Type"), Int(engine::PDT_CONSTANT)}, {Value("ConstMinValue"), Num(5)}}),
+  auto made = Read(Typed("ParticleDistribution",
+                         {{Value("Type"), Int(engine::PDT_CONSTANT)}, {Value("ConstMinValue"), Num(5)}}),
                    Value(node))
                   .asHandleOf<ParticleDistribution>();
   ASSERT_TRUE(made) << "made by type name when its owner holds none";
@@ -139,9 +149,13 @@ TEST_F(EngineReaders, AColourDistributionAssignsItsConstantsBackAndFillsCurvesIn
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     auto colour = std::make_shared<ColorDistribution>();
-    Read(Typed("ColorDistribution", {{Value("Type"), Int(c.type)}, {Value("ConstMinValue"), half}, {Value("ConstMaxValue"), quarter},
-                                     {Value("MinGradient"), gradient}, {Value("MaxGradient"), gradient},
-                                     {Value("MinAlphaCurve"), alpha}, {Value("MaxAlphaCurve"), alpha}}),
+    Read(Typed("ColorDistribution", {{Value("Type"), Int(c.type)},
+                                     {Value("ConstMinValue"), half},
+                                     {Value("ConstMaxValue"), quarter},
+                                     {Value("MinGradient"), gradient},
+                                     {Value("MaxGradient"), gradient},
+                                     {Value("MinAlphaCurve"), alpha},
+                                     {Value("MaxAlphaCurve"), alpha}}),
          Value(node), Value(colour));
     EXPECT_EQ(colour->DistributionType, c.type);
     EXPECT_FLOAT_EQ(colour->ConstMinValue[0], c.minRed) << "the filled copy is assigned back";
@@ -154,26 +168,30 @@ TEST_F(EngineReaders, AColourDistributionAssignsItsConstantsBackAndFillsCurvesIn
 }
 
 TEST_F(EngineReaders, AMorpherTakesItsVersionBeforeItsOtherValues) {
-  auto stored = Read(Typed("MorpherComponent", {{Value("Version"), Num(1)}, {Value("Weight"), Num(0.5)}}), Value(node))
-                    .asHandleOf<engine::MorpherComponent>();
+  auto stored =
+      Read(Typed("MorpherComponent", {{Value("Version"), Num(1)}, {Value("Weight"), Num(0.5)}}), Value(node))
+          .asHandleOf<engine::MorpherComponent>();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->Version, 1);
   EXPECT_DOUBLE_EQ(stored->Weight(), 0.5);
   EXPECT_EQ(stored->WeightVersion(), 1) << "the weight was read under the stored version";
 
   engine::NodePtr other = scene->CreateNode(engine::CT_NODE);
-  auto unversioned = Read(Typed("MorpherComponent", {{Value("Weight"), Num(0.25)}}), Value(other)).asHandleOf<engine::MorpherComponent>();
+  auto unversioned = Read(Typed("MorpherComponent", {{Value("Weight"), Num(0.25)}}), Value(other))
+                         .asHandleOf<engine::MorpherComponent>();
   ASSERT_TRUE(unversioned);
   EXPECT_EQ(unversioned->Version, 2) << "nothing stored, nothing assigned";
 }
 
 TEST_F(EngineReaders, AnOlderHeadTrackCameraBecomesTheMainCamera) {
   engine::NodePtr cameraNode = scene->CreateNode(engine::CT_NODE);
-  auto camera = std::static_pointer_cast<engine::CameraComponent>(cameraNode->CreateComponent(engine::CT_CAMERA));
+  auto camera =
+      std::static_pointer_cast<engine::CameraComponent>(cameraNode->CreateComponent(engine::CT_CAMERA));
   NodeMap(Value(info))->rawset("camera-id", Value(camera));
-  auto track = Read(Typed("HeadTrackComponent", {{Value("FaceIndex"), Num(2)},
-                                                 {Value("Camera"), Typed("reference", {{Value("refid"), Value("camera-id")},
-                                                                                      {Value("fieldName"), Value("Camera")}})}}),
+  auto track = Read(Typed("HeadTrackComponent",
+                          {{Value("FaceIndex"), Num(2)},
+                           {Value("Camera"), Typed("reference", {{Value("refid"), Value("camera-id")},
+                                                                 {Value("fieldName"), Value("Camera")}})}}),
                     Value(node))
                    .asHandleOf<engine::HeadTrackComponent>();
   ASSERT_TRUE(track);
@@ -185,18 +203,21 @@ TEST_F(EngineReaders, AnOlderHeadTrackCameraBecomesTheMainCamera) {
 
   // A camera node works as well: its camera component is the one.
   engine::NodePtr secondNode = scene->CreateNode(engine::CT_NODE);
-  auto second = std::static_pointer_cast<engine::CameraComponent>(secondNode->CreateComponent(engine::CT_CAMERA));
+  auto second =
+      std::static_pointer_cast<engine::CameraComponent>(secondNode->CreateComponent(engine::CT_CAMERA));
   NodeMap(Value(info))->rawset("camera-node", Value(secondNode));
-  Read(Typed("HeadTrackComponent", {{Value("Camera"), Typed("reference", {{Value("refid"), Value("camera-node")},
-                                                                          {Value("fieldName"), Value("Camera")}})}}),
+  Read(Typed("HeadTrackComponent",
+             {{Value("Camera"), Typed("reference", {{Value("refid"), Value("camera-node")},
+                                                    {Value("fieldName"), Value("Camera")}})}}),
        Value(node), Value(track));
   ResolvePendingReferences(Value(info));
   EXPECT_EQ(scene->GetMainCamera(), second);
 }
 
 TEST_F(EngineReaders, AnOlderMaterialTakesItsShaderFromItsFirstSource) {
-  const Value sources = Typed("table", {{Int(1), Typed("table", {{Value("ShaderPath"), Value("comm:first.shader")}})},
-                                        {Int(2), Typed("table", {{Value("ShaderPath"), Value("comm:second.shader")}})}});
+  const Value sources =
+      Typed("table", {{Int(1), Typed("table", {{Value("ShaderPath"), Value("comm:first.shader")}})},
+                      {Int(2), Typed("table", {{Value("ShaderPath"), Value("comm:second.shader")}})}});
   const struct {
     Value version;
     const char* shader;
@@ -204,8 +225,10 @@ TEST_F(EngineReaders, AnOlderMaterialTakesItsShaderFromItsFirstSource) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shader);
     TablePtr material = Table::Make();
-    Value record = Typed("MaterialEntity", {{Value("SourceMetadata"), sources}, {Value("ShaderPath"), Value("comm:plain.shader")},
-                                            {Value("ParameterList"), Typed("table", {{Value("uAlpha"), Num(0.5)}})}});
+    Value record =
+        Typed("MaterialEntity", {{Value("SourceMetadata"), sources},
+                                 {Value("ShaderPath"), Value("comm:plain.shader")},
+                                 {Value("ParameterList"), Typed("table", {{Value("uAlpha"), Num(0.5)}})}});
     if (!c.version.isAbsent()) record.asTable()->rawset("Version", c.version);
     EXPECT_EQ(Read(record, Value(node), Value(material)), Value(material));
     EXPECT_EQ(material->rawget("ShaderPath"), Value(c.shader));
@@ -216,7 +239,8 @@ TEST_F(EngineReaders, AnOlderMaterialTakesItsShaderFromItsFirstSource) {
 
 TEST_F(EngineReaders, AnOlderMaterialDescriptionKeepsKeysTheTypeNoLongerRegisters) {
   TablePtr description = Table::Make();
-  Read(Typed("MaterialMetadata", {{Value("Path"), Value("comm:a.mat")}, {Value("Retired"), Bool(true)},
+  Read(Typed("MaterialMetadata", {{Value("Path"), Value("comm:a.mat")},
+                                  {Value("Retired"), Bool(true)},
                                   {Value("__reference_uuid"), Value("desc-id")}}),
        Value(node), Value(description));
   EXPECT_EQ(description->rawget("Path"), Value("comm:a.mat"));
@@ -231,11 +255,15 @@ TEST_F(EngineReaders, EmitterAndSpineNodesAreMadeByTheScene) {
   } cases[] = {{"CPUEmitter", engine::CT_CPU_EMITTER}, {"SpineNode", engine::CT_SPINE_NODE}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
-    auto made = Read(Typed(c.type, {{Value("Version"), Num(2)}, {Value("Name"), Value(c.type)},
-                                    {Value("ChildNodes"), Typed("table", {{Value("inner"), Typed("Node", {{Value("Version"), Num(2)},
-                                                                                                         {Value("Name"), Value("inner")}})}})}}),
-                     Value(scene))
-                    .asHandleOf<engine::Node>();
+    auto made =
+        Read(Typed(c.type,
+                   {{Value("Version"), Num(2)},
+                    {Value("Name"), Value(c.type)},
+                    {Value("ChildNodes"),
+                     Typed("table", {{Value("inner"), Typed("Node", {{Value("Version"), Num(2)},
+                                                                     {Value("Name"), Value("inner")}})}})}}),
+             Value(scene))
+            .asHandleOf<engine::Node>();
     ASSERT_TRUE(made);
     EXPECT_EQ(made->GetNodeType(), c.nodeType);
     EXPECT_EQ(made->GetHostScene(), scene);

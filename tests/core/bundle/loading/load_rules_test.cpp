@@ -25,7 +25,9 @@ TablePtr MemoryTable(const Value& version, const TablePtr& attributes) {
 }
 
 TablePtr NodeRecord(const std::string& name, const std::string& id = {}) {
-  TablePtr node = Record({{Value("__typename"), Value("Node")}, {Value("Version"), Num(2)}, {Value("Name"), Value(name)},
+  TablePtr node = Record({{Value("__typename"), Value("Node")},
+                          {Value("Version"), Num(2)},
+                          {Value("Name"), Value(name)},
                           {Value("ChildNodes"), Value(Record({{Value("__typename"), Value("table")}}))}});
   if (!id.empty()) node->rawset("__reference_uuid", Value(id));
   return node;
@@ -37,7 +39,8 @@ TEST_F(Loading, NothingToLoadIntoIsSceneIsNil) {
     TablePtr table;
   } cases[] = {
       {"a node bundle without a scene", MemoryTable(Int(2), NodeRecord("n"))},
-      {"a scene bundle of an unknown layout", MemoryTable(Int(3), Record({{Value("__typename"), Value("Scene")}}))},
+      {"a scene bundle of an unknown layout",
+       MemoryTable(Int(3), Record({{Value("__typename"), Value("Scene")}}))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -73,8 +76,10 @@ TEST_F(Loading, AReferenceToAnObjectOfALaterLoadStaysPendingUntilThatLoad) {
   auto scene = first.scene.asHandleOf<engine::Scene>();
   engine::NodePtr loadedHolder = Child(scene->GetRootNode(), "Holder");
   ASSERT_TRUE(loadedHolder);
-  TablePtr loadedBehaviour =
-      loadedHolder->GetComponentAs<engine::ScriptComponent>(engine::CT_SCRIPT)->Instances()->rawget("scrs:holder").asTable();
+  TablePtr loadedBehaviour = loadedHolder->GetComponentAs<engine::ScriptComponent>(engine::CT_SCRIPT)
+                                 ->Instances()
+                                 ->rawget("scrs:holder")
+                                 .asTable();
   ASSERT_TRUE(loadedBehaviour);
   EXPECT_TRUE(loadedBehaviour->get("target").isAbsent()) << "the member stays unset";
   TablePtr record = ActiveSceneRecords().GetReference(scene->GetStaticID());
@@ -120,7 +125,10 @@ TEST_F(Loading, TheScenesOwnReferencesToItsNodesAreResolvedInEveryMode) {
     m.kind = NativeType::DT_OBJECT;
     m.memberType = MemberType::MT_REFRENCE;
     m.get = [](const corelib::NativeObject& o) { return Focus()[&o]; };
-    m.set = [](corelib::NativeObject& o, const Value& v) { Focus()[&o] = v; return true; };
+    m.set = [](corelib::NativeObject& o, const Value& v) {
+      Focus()[&o] = v;
+      return true;
+    };
     NativeMembers::Instance().Bind(engine::Scene::Type()).add(std::move(m));
     return true;
   }();
@@ -149,16 +157,18 @@ TEST_F(Loading, TheScenesOwnReferencesToItsNodesAreResolvedInEveryMode) {
 
 TEST_F(Loading, VersionOneActorTreesLoad) {
   TablePtr grandChild = Record({{Value("__typename"), Value("Node")}, {Value("Name"), Value("c")}});
-  TablePtr child = Record({{Value("__typename"), Value("Node")},
-                           {Value("Name"), Value("a")},
-                           {Value("ChildNodes"), Value(Record({{Value("__typename"), Value("table")}, {Int(1), Value(grandChild)}}))}});
+  TablePtr child =
+      Record({{Value("__typename"), Value("Node")},
+              {Value("Name"), Value("a")},
+              {Value("ChildNodes"),
+               Value(Record({{Value("__typename"), Value("table")}, {Int(1), Value(grandChild)}}))}});
   TablePtr actor = Record({
       {Value("__typename"), Value("Actor")},
       {Value("Name"), Value("R")},
       {Value("ChildNodes"), Value(Record({{Value("__typename"), Value("table")}, {Int(1), Value(child)}}))},
-      {Value("MoreChildNodes"),
-       Value(Record({{Value("__typename"), Value("table")},
-                     {Int(1), Value(Record({{Value("__typename"), Value("Node")}, {Value("Name"), Value("b")}}))}}))},
+      {Value("MoreChildNodes"), Value(Record({{Value("__typename"), Value("table")},
+                                              {Int(1), Value(Record({{Value("__typename"), Value("Node")},
+                                                                     {Value("Name"), Value("b")}}))}}))},
       {Value("Ignored"), Value("x")},
   });
   LoadResult result = loader.DeserializeFromMemoryTable(MemoryTable(Int(1), actor), DeserializeMode::Scene);
@@ -219,7 +229,8 @@ TEST_F(Loading, ARecordThatCannotBeReadTakesTheLoadsNodesAwayAgain) {
   children->rawset("bad", Value(Record({{Value("Name"), Value("no type name")}})));
   engine::ScenePtr target = NewScene("target");
   LogCapture log;
-  LoadResult result = loader.DeserializeFromMemoryTable(MemoryTable(Int(2), broken), DeserializeMode::Scene, Value(target));
+  LoadResult result =
+      loader.DeserializeFromMemoryTable(MemoryTable(Int(2), broken), DeserializeMode::Scene, Value(target));
   EXPECT_FALSE(result.ok());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "name is nil or class not found"));
   EXPECT_TRUE(target->GetRootNode()->GetChildrens().empty()) << "the scene is as it was";
@@ -234,7 +245,8 @@ TEST_F(Loading, StoredValuesThatASetterRefusesAreLoggedAndTheRestLoads) {
   stored->rawset("Active", Value("yes"));
   engine::ScenePtr target = NewScene("target");
   LogCapture log;
-  LoadResult result = loader.DeserializeFromMemoryTable(MemoryTable(Int(2), stored), DeserializeMode::Scene, Value(target));
+  LoadResult result =
+      loader.DeserializeFromMemoryTable(MemoryTable(Int(2), stored), DeserializeMode::Scene, Value(target));
   ASSERT_TRUE(result.ok());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Node.Layer: the value -1 is refused"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Node.Active: the value yes is refused"));

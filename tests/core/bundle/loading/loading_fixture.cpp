@@ -70,7 +70,9 @@ engine::NodePtr Child(const engine::NodePtr& parent, const std::string& name) {
   return nullptr;
 }
 
-std::size_t SceneCount() { return engine::Engine::Instance().GetSceneManager().GetAllScenes().size(); }
+std::size_t SceneCount() {
+  return engine::Engine::Instance().GetSceneManager().GetAllScenes().size();
+}
 
 TablePtr Record(std::initializer_list<std::pair<Value, Value>> entries) {
   TablePtr t = Table::Make();

@@ -27,7 +27,8 @@ class Loading : public ::testing::Test {
     return engine::Engine::Instance().GetSceneManager().CreateScene(name);
   }
   // Writes the object as a binary bundle to a file of that name and answers its path.
-  std::string WriteFile(const Value& root, const std::string& name, SerializeMode mode = SerializeMode::Scene);
+  std::string WriteFile(const Value& root, const std::string& name,
+                        SerializeMode mode = SerializeMode::Scene);
   std::string WriteBytes(const std::string& bytes, const std::string& name);
 
   BundleSystem& system = BundleSystem::Instance();

@@ -57,7 +57,8 @@ class MathsValues : public Loading {
     TablePtr entry = memory->at(1).asTable();
     if (!entry) return {};
     stored = entry->rawget("attributes").asTable();
-    TablePtr read = ReadRecord(Value(stored), {}, {}, {}, Value(Table::Make()), Value(MakeLoadRecord()), {}).asTable();
+    TablePtr read =
+        ReadRecord(Value(stored), {}, {}, {}, Value(Table::Make()), Value(MakeLoadRecord()), {}).asTable();
     return read ? read->rawget("value") : Value();
   }
   TablePtr stored;
@@ -115,7 +116,8 @@ TEST_F(MathsValues, AMalformedRecordIsLoggedAndLeftOut) {
   // On an engine object the member keeps its value; the others are still applied.
   engine::ScenePtr scene = NewScene("malformed");
   engine::NodePtr node = scene->CreateNode(engine::CT_NODE);
-  auto transform = std::static_pointer_cast<engine::TransformComponent>(node->CreateComponent(engine::CT_TRANSFORM));
+  auto transform =
+      std::static_pointer_cast<engine::TransformComponent>(node->CreateComponent(engine::CT_TRANSFORM));
   ASSERT_TRUE(transform);
   transform->SetLocalPosition({1.0f, 2.0f, 3.0f});
   TablePtr attributes = Table::Make();
@@ -135,7 +137,8 @@ TEST_F(MathsValues, ATransformAndALightColourComeBackFromAFile) {
   engine::ScenePtr scene = NewScene("lit");
   engine::NodePtr node = scene->CreateNode(engine::CT_NODE);
   node->SetName("Lamp");
-  auto transform = std::static_pointer_cast<engine::TransformComponent>(node->CreateComponent(engine::CT_TRANSFORM));
+  auto transform =
+      std::static_pointer_cast<engine::TransformComponent>(node->CreateComponent(engine::CT_TRANSFORM));
   ASSERT_TRUE(transform);
   transform->SetLocalPosition({1.5f, -2.0f, 30.0f});
   transform->SetLocalRotation(maths::Quaternion(0.5f, 0.5f, -0.5f, 0.5f));

@@ -5,11 +5,11 @@
 
 #include "core/bundle/info_entry.h"
 #include "core/bundle/loading/deserialization.h"
+#include "core/bundle/loading/load_record.h"
 #include "core/bundle/mencoder.h"
 #include "core/bundle/mserializer.h"
 #include "core/bundle/prefab_instance_entry.h"
 #include "core/bundle/serialization_tool.h"
-#include "core/bundle/loading/load_record.h"
 #include "core/class_record.h"
 #include "core/members/member_register.h"
 #include "core/prefab/prefab_tool.h"
@@ -31,7 +31,9 @@ TablePtr Instance(const std::string& prefabPath, const std::string& diff) {
 TablePtr Holder(std::initializer_list<std::pair<Value, Value>> children) {
   TablePtr childNodes = Record({{Value("__typename"), Value("table")}});
   for (const auto& [k, v] : children) childNodes->rawset(k, v);
-  return Record({{Value("__typename"), Value("Node")}, {Value("Version"), Num(2)}, {Value("Name"), Value("holder")},
+  return Record({{Value("__typename"), Value("Node")},
+                 {Value("Version"), Num(2)},
+                 {Value("Name"), Value("holder")},
                  {Value("ChildNodes"), Value(childNodes)}});
 }
 
@@ -60,7 +62,8 @@ class PrefabInstances : public Loading {
     engine::NodePtr b = source->CreateNode(engine::CT_NODE);
     b->SetName("B");
     original->AttachNode(b);
-    auto script = std::static_pointer_cast<engine::ScriptComponent>(original->CreateComponent(engine::CT_SCRIPT));
+    auto script =
+        std::static_pointer_cast<engine::ScriptComponent>(original->CreateComponent(engine::CT_SCRIPT));
     TablePtr behaviour = Construct(BehaviourClass());
     SetScriptValue(Value(behaviour), "target", Value(b));
     script->AddInstance("scrs:behaviours/mover", Value(behaviour));
@@ -110,7 +113,8 @@ TEST_F(PrefabInstances, TwoInstancesOfOnePrefabEachResolveToTheirOwnObjects) {
   const auto diffTo = [&](const std::string& name, const std::string& bId) {
     TablePtr changed = Clone(prefab);
     changed->rawset("Name", Value(name));
-    if (!bId.empty()) changed->rawget("ChildNodes").asTable()->rawget("B").asTable()->rawset("__reference_uuid", Value(bId));
+    if (!bId.empty())
+      changed->rawget("ChildNodes").asTable()->rawget("B").asTable()->rawset("__reference_uuid", Value(bId));
     return *PrefabTool::SerializeTable(Value(Difference(prefab, changed)));
   };
 
@@ -119,7 +123,8 @@ TEST_F(PrefabInstances, TwoInstancesOfOnePrefabEachResolveToTheirOwnObjects) {
                              {Value("third"), Value(Instance(prefabPath, diffTo("A3", "instance-b")))}}))
                     .asHandleOf<engine::Node>();
   ASSERT_TRUE(holder);
-  EXPECT_EQ(Callbacks(Value(info))->length(), 0) << "each instance resolved its references right after it was read";
+  EXPECT_EQ(Callbacks(Value(info))->length(), 0)
+      << "each instance resolved its references right after it was read";
   ResolvePendingReferences(Value(info));  // what the end of the load does
   std::vector<engine::NodePtr> tops, bs;
   for (const char* name : {"A", "A2", "A3"}) {
@@ -149,7 +154,9 @@ TEST_F(PrefabInstances, AfterAnInstanceTheLoadKeepsTheModeItHadBefore) {
     SCOPED_TRACE(static_cast<int>(mode));
     system.CurrentDeserializeMode = mode;
     // A node stored after the instance: in a Prefab-mode load (a clone) it must keep a fresh id.
-    TablePtr after = Record({{Value("__typename"), Value("Node")}, {Value("Version"), Num(2)}, {Value("Name"), Value("after")},
+    TablePtr after = Record({{Value("__typename"), Value("Node")},
+                             {Value("Version"), Num(2)},
+                             {Value("Name"), Value("after")},
                              {Value("__reference_uuid"), Value("stored-after")},
                              {Value("ChildNodes"), Value(Record({{Value("__typename"), Value("table")}}))}});
     Value read = Read(Instance(prefabPath, "{\n}"));
@@ -174,8 +181,9 @@ TEST_F(PrefabInstances, APrefabThatCannotBeReadLeavesTheInstanceOutAndTheLoadGoe
     TablePtr broken = Record({{Value("__typename"), Value("PrefabNode")}, {Value("Diff"), Value("{\n}")}});
     if (!c.path.isAbsent()) broken->rawset("PrefabPath", c.path);
     corelib::LogCapture log;
-    auto holder = Read(Holder({{Value("broken"), Value(broken)}, {Value("good"), Value(Instance(prefabPath, "{\n}"))}}))
-                      .asHandleOf<engine::Node>();
+    auto holder =
+        Read(Holder({{Value("broken"), Value(broken)}, {Value("good"), Value(Instance(prefabPath, "{\n}"))}}))
+            .asHandleOf<engine::Node>();
     ASSERT_TRUE(holder);
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, c.message));
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "failed to load prefab, create nothing"));
@@ -234,7 +242,8 @@ TEST_F(PrefabInstances, ClonesOfATreeHoldingAnInstanceKeepFreshIds) {
   TablePtr children = EntryMembers(entry)->rawget("ChildNodes").asTable();
   ASSERT_TRUE(children);
   TablePtr instanceEntry = system._SerializeTraverse(Value(original))->at(1).asTable();
-  EntryMembers(children)->rawset("slot", Value(PrefabTool::GenerateSerializationInfo(prefabPath, instanceEntry)));
+  EntryMembers(children)->rawset("slot",
+                                 Value(PrefabTool::GenerateSerializationInfo(prefabPath, instanceEntry)));
   auto serializer = MSerializer::Make();
   auto top = serializer->NewEncoder();
   top->SetFieldInt(Value("version"), system.Version);
@@ -251,7 +260,8 @@ TEST_F(PrefabInstances, ClonesOfATreeHoldingAnInstanceKeepFreshIds) {
     SCOPED_TRACE(i);
     LoadResult result = loader.DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(target));
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(system.CurrentDeserializeMode, DeserializeMode::Prefab) << "the clone's mode outlives its instance";
+    EXPECT_EQ(system.CurrentDeserializeMode, DeserializeMode::Prefab)
+        << "the clone's mode outlives its instance";
     auto copy = result.nodes->at(result.nodes->length()).asHandleOf<engine::Node>();
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GetName(), "holder");

@@ -28,8 +28,10 @@ class Readers : public Loading {
 };
 
 TEST_F(Readers, TablesBecomeMapsOrFillTheMapTheOwnerHolds) {
-  TablePtr record = Record({{Value("__typename"), Value("table")}, {Value("a"), Num(1)},
-                            {Value("inner"), Value(Record({{Value("__typename"), Value("table")}, {Value("b"), Value("x")}}))}});
+  TablePtr record = Record(
+      {{Value("__typename"), Value("table")},
+       {Value("a"), Num(1)},
+       {Value("inner"), Value(Record({{Value("__typename"), Value("table")}, {Value("b"), Value("x")}}))}});
   TablePtr made = Read(record, {}).asTable();
   ASSERT_TRUE(made);
   EXPECT_EQ(made->rawget("a"), Num(1));
@@ -45,7 +47,8 @@ TEST_F(Readers, TablesBecomeMapsOrFillTheMapTheOwnerHolds) {
 
 TEST_F(Readers, ATypeWithoutAReaderIsReadByDefault) {
   TablePtr record = Record({{Value("__typename"), Value(GetTypeNameText(Value(BehaviourClass())))},
-                            {Value("speed"), Num(4)}, {Value("undeclared"), Value("no")}});
+                            {Value("speed"), Num(4)},
+                            {Value("undeclared"), Value("no")}});
   TablePtr object = Read(record, {}).asTable();
   ASSERT_TRUE(object);
   EXPECT_TRUE(IsType(*object, BehaviourClass()));
@@ -54,7 +57,9 @@ TEST_F(Readers, ATypeWithoutAReaderIsReadByDefault) {
 }
 
 TEST_F(Readers, NodeRecordsOfBothVersions) {
-  TablePtr empty = Record({{Value("__typename"), Value("Node")}, {Value("Version"), Num(2)}, {Value("Name"), Value("v2")},
+  TablePtr empty = Record({{Value("__typename"), Value("Node")},
+                           {Value("Version"), Num(2)},
+                           {Value("Name"), Value("v2")},
                            {Value("ChildNodes"), Value(Record({{Value("__typename"), Value("table")}}))}});
   auto v2 = Read(empty, Value(scene)).asHandleOf<engine::Node>();
   ASSERT_TRUE(v2);
@@ -62,7 +67,8 @@ TEST_F(Readers, NodeRecordsOfBothVersions) {
   EXPECT_TRUE(v2->GetChildrens().empty());
   EXPECT_EQ(nodes->at(1), Value(v2)) << "a version-2 node goes to the front of the list";
 
-  TablePtr old = Record({{Value("__typename"), Value("Node")}, {Value("Version"), Num(1)}, {Value("Name"), Value("v1")}});
+  TablePtr old = Record(
+      {{Value("__typename"), Value("Node")}, {Value("Version"), Num(1)}, {Value("Name"), Value("v1")}});
   auto v1 = Read(old, Value(scene)).asHandleOf<engine::Node>();
   ASSERT_TRUE(v1);
   EXPECT_EQ(v1->GetName(), "v1");
@@ -83,7 +89,8 @@ TEST_F(Readers, StaticIdsAreTakenInSceneModeOnlyAndAlwaysRegistered) {
     SCOPED_TRACE(c.stored);
     system.CurrentDeserializeMode = c.mode;
     info = MakeLoadRecord();
-    TablePtr record = Record({{Value("__typename"), Value("Node")}, {Value("Name"), Value("n")},
+    TablePtr record = Record({{Value("__typename"), Value("Node")},
+                              {Value("Name"), Value("n")},
                               {Value("__reference_uuid"), Value(c.stored)}});
     auto node = Read(record, Value(scene)).asHandleOf<engine::Node>();
     ASSERT_TRUE(node);
@@ -92,7 +99,8 @@ TEST_F(Readers, StaticIdsAreTakenInSceneModeOnlyAndAlwaysRegistered) {
     } else {
       EXPECT_NE(node->GetStaticID(), c.stored);
     }
-    EXPECT_EQ(NodeMap(Value(info))->rawget(c.stored), Value(node)) << "found under the stored id during the load";
+    EXPECT_EQ(NodeMap(Value(info))->rawget(c.stored), Value(node))
+        << "found under the stored id during the load";
   }
 }
 
@@ -108,12 +116,15 @@ TEST_F(Readers, AListOfReferencesGoesToItsOwnerOnceEveryEntryIsFilled) {
     TablePtr list = Record({{Value("__typename"), Value("table")}});
     for (int i = 1; i <= 3; ++i) {
       const std::string id = (complete || i != 2) ? "t" + std::to_string(i) : "missing";
-      list->rawset(Int(i), Value(Record({{Value("__typename"), Value("reference")}, {Value("refid"), Value(id)},
-                                         {Value("fieldName"), Int(i)}, {Value("fieldCount"), Int(3)},
+      list->rawset(Int(i), Value(Record({{Value("__typename"), Value("reference")},
+                                         {Value("refid"), Value(id)},
+                                         {Value("fieldName"), Int(i)},
+                                         {Value("fieldCount"), Int(3)},
                                          {Value("parentName"), Value("targets")}})));
     }
     // The list record is read as a member of owner (its host).
-    Value read = ReadRecord(Value(list), Value(owner), {}, Value("targets"), Value(nodes), Value(info), Value(owner));
+    Value read =
+        ReadRecord(Value(list), Value(owner), {}, Value("targets"), Value(nodes), Value(info), Value(owner));
     TablePtr readList = read.asTable();
     ASSERT_TRUE(readList);
     EXPECT_EQ(readList->count(), 0u) << "references are set later";
@@ -132,7 +143,8 @@ TEST_F(Readers, AListOfReferencesGoesToItsOwnerOnceEveryEntryIsFilled) {
 
 TEST_F(Readers, MeshDescriptionsAreDroppedAndReferencesCreateNothing) {
   const int before = pauses;
-  EXPECT_TRUE(Read(Record({{Value("__typename"), Value("RenderObjectMeshMetadate")}}), Value(scene)).isAbsent());
+  EXPECT_TRUE(
+      Read(Record({{Value("__typename"), Value("RenderObjectMeshMetadate")}}), Value(scene)).isAbsent());
   EXPECT_EQ(pauses, before) << "nothing was created";
   corelib::LogCapture log;
   EXPECT_TRUE(_InstantiationCls(Value("reference"), {}, {}).isAbsent());

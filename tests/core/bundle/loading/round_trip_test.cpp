@@ -142,7 +142,8 @@ TEST_F(Loading, FinishNotificationsRunChildrenFirstAndTheRootLastInSceneModeOnly
   const std::string scenePath = WriteFile(Value(o.scene), "scene.bundle");
   const std::string nodePath = WriteFile(Value(o.a), "node.bundle", SerializeMode::Prefab);
   std::vector<std::string> order;
-  loader.SetFinishNotifier([&](const Value& node) { order.push_back(node.asHandleOf<engine::Node>()->GetName()); });
+  loader.SetFinishNotifier(
+      [&](const Value& node) { order.push_back(node.asHandleOf<engine::Node>()->GetName()); });
 
   ASSERT_TRUE(loader.DeserializeFromPath(scenePath, DeserializeMode::Scene).ok());
   EXPECT_EQ(order, (std::vector<std::string>{"B", "A", "World"}));
@@ -158,9 +159,10 @@ TEST_F(Loading, WithoutANotifierANodeRunsTheLoadFinishedHooksOfItsComponents) {
   std::vector<std::string> hooks;
   seen = &hooks;
   static const bool registered = [] {
-    BundleSystem::Instance().OnDeserializeFinished("ScriptComponent", [](const Value& component, const Value&) {
-      if (seen) seen->push_back(component.asHandleOf<engine::IComponent>()->GetHostNode()->GetName());
-    });
+    BundleSystem::Instance().OnDeserializeFinished(
+        "ScriptComponent", [](const Value& component, const Value&) {
+          if (seen) seen->push_back(component.asHandleOf<engine::IComponent>()->GetHostNode()->GetName());
+        });
     return true;
   }();
   (void)registered;
