@@ -1,0 +1,67 @@
+#include "runtime/runtime.h"
+
+#include <atomic>
+#include <stdexcept>
+
+namespace glimmora::runtime {
+
+namespace {
+thread_local Runtime* current = nullptr;
+
+std::uint64_t NextRuntimeId() {
+  static std::atomic<std::uint64_t> next{1};  // identities only: no state is shared through it
+  return next.fetch_add(1);
+}
+}  // namespace
+
+Runtime::Runtime() : id_(NextRuntimeId()) {}
+
+Runtime::~Runtime() {
+  Shutdown();
+}
+
+void Runtime::Shutdown() {
+  shuttingDown_ = true;
+  // A service's destructor may reach for another (made earlier) or even make one: take slots off the
+  // end one at a time, so what it finds is still alive and what it makes is torn down in this pass.
+  while (!order_.empty()) {
+    const void* key = order_.back();
+    order_.pop_back();
+    auto it = slots_.find(key);
+    if (it == slots_.end()) continue;
+    std::shared_ptr<void> value = std::move(it->second);
+    slots_.erase(it);
+    value.reset();
+  }
+  shuttingDown_ = false;
+}
+
+void* Runtime::Lookup(const void* key) const {
+  auto it = slots_.find(key);
+  return it == slots_.end() ? nullptr : it->second.get();
+}
+
+void* Runtime::Insert(const void* key, std::shared_ptr<void> value) {
+  auto [it, inserted] = slots_.try_emplace(key, std::move(value));
+  if (inserted) order_.push_back(key);
+  return it->second.get();
+}
+
+Runtime& Current() {
+  if (!current) throw std::logic_error("no Glimmora runtime is current on this thread");
+  return *current;
+}
+
+Runtime* CurrentOrNull() {
+  return current;
+}
+
+RuntimeScope::RuntimeScope(Runtime& runtime) : previous_(current) {
+  current = &runtime;
+}
+
+RuntimeScope::~RuntimeScope() {
+  current = previous_;
+}
+
+}  // namespace glimmora::runtime

@@ -1,0 +1,135 @@
+#pragma once
+// The runtime context: one object that owns every registry and service of a running Glimmora (type
+// registries, class records, the engine, the render queue, the event bus, file roots, log sink...).
+//
+// A host (the camera entry, the desktop host, each test) creates its own Runtime and makes it current
+// on its script thread with a RuntimeScope. Nothing else in the system is process-wide: what would be a
+// singleton is a service of the runtime, made on first use and destroyed with the runtime, in reverse
+// order of creation, so a service may use the ones made before it while it is torn down.
+//
+//   runtime::Runtime rt;
+//   runtime::RuntimeScope scope(rt);           // rt is current on this thread until scope ends
+//   auto& queue = runtime::Current().Get<render::RenderQueue>();
+//
+// Services are plain classes constructible from `Runtime&` or by default. Per-runtime values that were
+// function-local statics (a class record made once, an "installed" flag) are locals: values keyed by the
+// address of a static key object, made once per runtime.
+//
+// The runtime is not thread-safe: it belongs to its script thread. Worker threads get data handed to
+// them, not the runtime.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace glimmora::runtime {
+
+class Runtime;
+
+namespace detail {
+// One address per service type, the same in every translation unit.
+template <class T>
+inline constexpr char kServiceKey = 0;
+}  // namespace detail
+
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The service T of this runtime, made on first use (T(Runtime&) when it has that constructor, else T()).
+  template <class T>
+  T& Get() {
+    if (T* found = Find<T>()) return *found;
+    return Emplace<T>(&detail::kServiceKey<T>, [this] { return MakeService<T>(); });
+  }
+  // The service T if it has been made, else null.
+  template <class T>
+  T* Find() const {
+    return static_cast<T*>(Lookup(&detail::kServiceKey<T>));
+  }
+  // Whether service T has been made.
+  template <class T>
+  bool Has() const {
+    return Find<T>() != nullptr;
+  }
+
+  // A per-runtime value keyed by the address of a static object of the caller (what was a
+  // function-local static), made by `make()` on first use.
+  template <class T, class Make>
+  T& Local(const void* key, Make&& make) {
+    if (void* found = Lookup(key)) return *static_cast<T*>(found);
+    return Emplace<T>(key, [&] { return std::make_shared<T>(make()); });
+  }
+
+  // A number that identifies this runtime among every runtime the process made (never reused).
+  std::uint64_t id() const { return id_; }
+
+  // Destroys every service and local now, in reverse order of creation (the destructor does it too).
+  // Services made while the teardown runs are destroyed in the same pass.
+  void Shutdown();
+  bool isShuttingDown() const { return shuttingDown_; }
+
+ private:
+  template <class T>
+  static std::shared_ptr<T> MakeService(Runtime& self) {
+    if constexpr (std::is_constructible_v<T, Runtime&>)
+      return std::make_shared<T>(self);
+    else
+      return std::make_shared<T>();
+  }
+  template <class T>
+  std::shared_ptr<T> MakeService() {
+    return MakeService<T>(*this);
+  }
+  template <class T, class Make>
+  T& Emplace(const void* key, Make&& make) {
+    std::shared_ptr<T> made = make();  // may itself make other services first
+    return *static_cast<T*>(Insert(key, std::static_pointer_cast<void>(std::move(made))));
+  }
+
+  void* Lookup(const void* key) const;
+  // Files the value under the key and answers it; a value filed meanwhile (by a nested make) wins.
+  void* Insert(const void* key, std::shared_ptr<void> value);
+
+  std::unordered_map<const void*, std::shared_ptr<void>> slots_;
+  std::vector<const void*> order_;  // creation order, for teardown in reverse
+  std::uint64_t id_;
+  bool shuttingDown_ = false;
+};
+
+// The runtime current on this thread. Throws std::logic_error when none is (a host forgot its scope).
+Runtime& Current();
+// The current runtime, or null when none is.
+Runtime* CurrentOrNull();
+
+// Makes a runtime current on this thread for the scope's life; the one current before comes back after.
+class RuntimeScope {
+ public:
+  explicit RuntimeScope(Runtime& runtime);
+  ~RuntimeScope();
+  RuntimeScope(const RuntimeScope&) = delete;
+  RuntimeScope& operator=(const RuntimeScope&) = delete;
+
+ private:
+  Runtime* previous_;
+};
+
+// A runtime made current for as long as this object lives: what a test or a host owns.
+class OwnedRuntime {
+ public:
+  OwnedRuntime() : scope_(runtime_) {}
+  Runtime& operator*() { return runtime_; }
+  Runtime* operator->() { return &runtime_; }
+
+ private:
+  Runtime runtime_;
+  RuntimeScope scope_;
+};
+
+}  // namespace glimmora::runtime
