@@ -4,8 +4,8 @@
 
 #include "blueprint/defined/bluedefined.h"
 #include "blueprint/events/event_dispatcher.h"
-#include "core/function.h"
-#include "core/table.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 #include "engine/components/component_wrappers.h"
 #include "platform/engine/node.h"
 #include "platform/engine/scene.h"

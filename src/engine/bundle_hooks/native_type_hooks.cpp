@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/behavior/behavior_loader.h"
-#include "core/class_record.h"
 #include "core/global_flags.h"
 #include "core/members/member_register.h"
-#include "core/native_members.h"
-#include "core/text_form.h"
+#include "core/object_model.h"
+#include "core/value/native_members.h"
+#include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/scene/scene_extension.h"
 #include "platform/corelib/string_to_uint64.h"

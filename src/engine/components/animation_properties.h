@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/engine/animation_component.h"
 #include "platform/engine/frame_animation_component.h"
 

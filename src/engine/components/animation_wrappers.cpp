@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "blueprint/defined/bluedefined.h"
-#include "core/table.h"
-#include "core/text_form.h"
+#include "core/value/table.h"
+#include "core/value/text_form.h"
 #include "engine/components/animation_properties.h"
 #include "engine/components/enhance.h"
 #include "engine/components/event_bookkeeping.h"

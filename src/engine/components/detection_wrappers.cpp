@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "blueprint/defined/bluedefined.h"
-#include "core/table.h"
+#include "core/value/table.h"
 #include "engine/components/enhance.h"
 #include "engine/components/event_bookkeeping.h"
 #include "engine/components/face_records.h"

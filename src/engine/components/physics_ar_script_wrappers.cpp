@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "blueprint/defined/bluedefined.h"
-#include "core/class_record.h"
-#include "core/table.h"
+#include "core/object_model.h"
+#include "core/value/table.h"
 #include "engine/components/enhance.h"
 #include "engine/components/event_bookkeeping.h"
 #include "engine/layer/class_extensions.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/engine/post_effect_entity.h"
 
 namespace glimmora::engine {

@@ -22,7 +22,7 @@ void RouteStep(IComponent& component, ComponentStep step) {
   Operation op = ClassExtensions::Instance().Find(component, name);
   // A component that no shared pointer holds (being torn down) cannot be handed to an operation: it
   // gets the engine's own step.
-  std::shared_ptr<corelib::NativeObject> self = component.weak_from_this().lock();
+  std::shared_ptr<core::NativeObject> self = component.weak_from_this().lock();
   if (!op || !self) {
     ComponentOperations::RunEngineStep(component, step);
     return;

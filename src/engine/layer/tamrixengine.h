@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/engine/engine.h"
 
 namespace glimmora::engine {

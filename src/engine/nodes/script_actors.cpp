@@ -3,7 +3,7 @@
 #include "core/bundle/bundle_system.h"
 #include "core/members/member_register.h"
 #include "core/nodes/native_node_access.h"
-#include "core/text_form.h"
+#include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/installation_steps.h"
 #include "engine/nodes/node_lifecycle.h"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "core/class_record.h"
-#include "core/text_form.h"
+#include "core/object_model.h"
+#include "core/value/text_form.h"
 #include "engine/defaults/defined.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/scene/component_hook_passes.h"

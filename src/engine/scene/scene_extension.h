@@ -24,7 +24,7 @@
 // CreateEditorCamera2D, CreateFaceEditorCamera.
 #include <functional>
 
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/engine/scene.h"
 
 namespace glimmora::engine {

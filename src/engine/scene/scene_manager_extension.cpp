@@ -1,7 +1,7 @@
 #include "engine/scene/scene_manager_extension.h"
 
-#include "core/class_record.h"
-#include "core/text_form.h"
+#include "core/object_model.h"
+#include "core/value/text_form.h"
 #include "engine/defaults/defined.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/scene/scene_extension.h"

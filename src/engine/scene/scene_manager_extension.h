@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "core/function.h"
-#include "core/table.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 #include "platform/engine/scene.h"
 
 namespace glimmora::engine {

@@ -4,8 +4,8 @@
 
 namespace glimmora::engine {
 
-const corelib::NativeTypeRecord& AnimationComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& AnimationComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("AnimationComponent", &IComponent::Type(), ComponentFactory(CT_ANIMATION));
   return record;
 }

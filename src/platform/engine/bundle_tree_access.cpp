@@ -13,7 +13,7 @@ using core::Value;
 constexpr LayerMask kEditorLayers =
     MC_MASK_EDITOR_SCENE_LAYER | MC_MASK_EDITOR_UI_LAYER | MC_MASK_EDITOR_CLOTHDEBUG_LAYER;
 
-std::shared_ptr<Node> AsNode(const corelib::NativePtr& object) {
+std::shared_ptr<Node> AsNode(const core::NativePtr& object) {
   if (!object || object->isReleased()) return nullptr;
   return std::dynamic_pointer_cast<Node>(object);
 }
@@ -22,16 +22,16 @@ std::shared_ptr<Node> AsNode(const corelib::NativePtr& object) {
 
 void InstallBundleTreeAccess() {
   core::bundle::SceneTreeAccess& trees = core::bundle::BundleSystem::Instance().Trees();
-  trees.isNode = [](const corelib::NativePtr& o) { return AsNode(o) != nullptr; };
-  trees.onEditorLayer = [](const corelib::NativePtr& o) {
+  trees.isNode = [](const core::NativePtr& o) { return AsNode(o) != nullptr; };
+  trees.onEditorLayer = [](const core::NativePtr& o) {
     auto n = AsNode(o);
     return n && n->isLayer(kEditorLayers);
   };
   // A node written without a static id of its own gets one, so that references to it can resolve.
-  trees.checkOriginID = [](const corelib::NativePtr& o) {
+  trees.checkOriginID = [](const core::NativePtr& o) {
     if (auto n = AsNode(o)) n->CheckOriginID();
   };
-  trees.name = [](const corelib::NativePtr& o) {
+  trees.name = [](const core::NativePtr& o) {
     auto n = AsNode(o);
     return n ? Value(n->GetName()) : Value();
   };

@@ -13,8 +13,8 @@
 
 namespace glimmora::engine {
 
-const corelib::NativeTypeRecord& CameraComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& CameraComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("CameraComponent", &IComponent::Type(), ComponentFactory(CT_CAMERA));
   return record;
 }

@@ -6,8 +6,8 @@
 
 namespace glimmora::engine {
 
-const corelib::NativeTypeRecord& IComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("IComponent", &IContent::Type());
+const core::NativeTypeRecord& IComponent::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType("IComponent", &IContent::Type());
   return record;
 }
 

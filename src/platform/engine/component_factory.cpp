@@ -19,7 +19,7 @@ namespace glimmora::engine {
 namespace {
 
 struct ModuleType {
-  const corelib::NativeTypeRecord* record;
+  const core::NativeTypeRecord* record;
   ComponentMaker maker;
 };
 
@@ -35,8 +35,7 @@ const ModuleType* FindModuleType(ComponentType type) {
 
 }  // namespace
 
-bool RegisterComponentType(ComponentType type, const corelib::NativeTypeRecord& record,
-                           ComponentMaker maker) {
+bool RegisterComponentType(ComponentType type, const core::NativeTypeRecord& record, ComponentMaker maker) {
   if (ComponentTypeRecord(type) || !maker) {
     corelib::ILogSystem::Instance().Error("RegisterComponentType: the component type " +
                                           std::to_string(type) + " of " + record.name() +
@@ -92,7 +91,7 @@ ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host
   }
 }
 
-const corelib::NativeTypeRecord* ComponentTypeRecord(ComponentType type) {
+const core::NativeTypeRecord* ComponentTypeRecord(ComponentType type) {
   switch (type) {
     case CT_TRANSFORM:
       return &TransformComponent::Type();
@@ -144,8 +143,8 @@ const corelib::NativeTypeRecord* ComponentTypeRecord(ComponentType type) {
 
 namespace glimmora::engine {
 
-corelib::NativeTypeRecord::Factory ComponentFactory(ComponentType type) {
-  return [type](const corelib::NativePtr& host, bool deactive) -> corelib::NativePtr {
+core::NativeTypeRecord::Factory ComponentFactory(ComponentType type) {
+  return [type](const core::NativePtr& host, bool deactive) -> core::NativePtr {
     auto node = std::dynamic_pointer_cast<Node>(host);
     if (!node || node->isReleased()) {
       corelib::ILogSystem::Instance().Error("a component needs a node as its host");

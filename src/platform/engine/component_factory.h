@@ -13,9 +13,9 @@ ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host
 // make each of its types once, when it installs. False, with a logged error, for a number taken
 // already by the engine or by another registration, or without a maker.
 using ComponentMaker = std::function<ComponentPtr(const std::shared_ptr<Node>& host)>;
-bool RegisterComponentType(ComponentType type, const corelib::NativeTypeRecord& record, ComponentMaker maker);
+bool RegisterComponentType(ComponentType type, const core::NativeTypeRecord& record, ComponentMaker maker);
 // The record of the component class made for a type, or null.
-const corelib::NativeTypeRecord* ComponentTypeRecord(ComponentType type);
+const core::NativeTypeRecord* ComponentTypeRecord(ComponentType type);
 
 }  // namespace glimmora::engine
 
@@ -23,6 +23,6 @@ namespace glimmora::engine {
 
 // The registry factory of a component type: the host is the node that gets the component (made
 // inactive for a deactivated load).
-corelib::NativeTypeRecord::Factory ComponentFactory(ComponentType type);
+core::NativeTypeRecord::Factory ComponentFactory(ComponentType type);
 
 }  // namespace glimmora::engine

@@ -2,8 +2,8 @@
 
 namespace glimmora::engine {
 
-const corelib::NativeTypeRecord& IContent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("IContent", nullptr);
+const core::NativeTypeRecord& IContent::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType("IContent", nullptr);
   return record;
 }
 

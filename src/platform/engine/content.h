@@ -1,12 +1,12 @@
 #pragma once
 // IContent: the base of every component and resource entity. It carries only identity (type record,
 // static id); the property paths of the script layer are built on its registered members.
-#include "platform/corelib/native_object.h"
+#include "core/value/native_object.h"
 #include "platform/engine/engine_type.h"
 
 namespace glimmora::engine {
 
-class IContent : public corelib::NativeObject {
+class IContent : public core::NativeObject {
   GLIMMORA_ENGINE_TYPE()
 };
 

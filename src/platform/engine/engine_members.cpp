@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
-#include "core/native_members.h"
-#include "core/text_form.h"
+#include "core/value/native_members.h"
+#include "core/value/text_form.h"
 #include "platform/corelib/log.h"
 #include "platform/engine/animation_component.h"
 #include "platform/engine/camera_component.h"
@@ -44,9 +44,9 @@ class Binder {
     m.name = std::move(name);
     m.kind = kind;
     m.memberType = mt;
-    m.get = [get](const corelib::NativeObject& o) { return get(static_cast<const T&>(o)); };
+    m.get = [get](const core::NativeObject& o) { return get(static_cast<const T&>(o)); };
     if (set) {
-      m.set = [set, member = m.name](corelib::NativeObject& o, const Value& v) {
+      m.set = [set, member = m.name](core::NativeObject& o, const Value& v) {
         if (set(static_cast<T&>(o), v)) return true;
         corelib::ILogSystem::Instance().Error(o.GetTypeName() + "." + member + ": the value " +
                                               core::ToText(v) + " is refused");

@@ -2,10 +2,10 @@
 
 namespace glimmora::engine {
 
-const corelib::NativeTypeRecord& RegisterEngineType(const char* name, const corelib::NativeTypeRecord* base,
-                                                    corelib::NativeTypeRecord::Factory factory) {
-  return corelib::NativeRegistry::Instance().Register(
-      std::make_shared<corelib::NativeTypeRecord>(name, base, std::move(factory)));
+const core::NativeTypeRecord& RegisterEngineType(const char* name, const core::NativeTypeRecord* base,
+                                                 core::NativeTypeRecord::Factory factory) {
+  return core::NativeRegistry::Instance().Register(
+      std::make_shared<core::NativeTypeRecord>(name, base, std::move(factory)));
 }
 
 }  // namespace glimmora::engine

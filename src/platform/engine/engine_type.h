@@ -4,23 +4,23 @@
 // it. The .cpp defines Type() with RegisterEngineType.
 #include <memory>
 
-#include "platform/corelib/native_registry.h"
+#include "core/value/native_registry.h"
 
 namespace glimmora::engine {
 
 // Registers (or finds, when the name is taken) the record of an engine class.
-const corelib::NativeTypeRecord& RegisterEngineType(const char* name, const corelib::NativeTypeRecord* base,
-                                                    corelib::NativeTypeRecord::Factory factory = {});
+const core::NativeTypeRecord& RegisterEngineType(const char* name, const core::NativeTypeRecord* base,
+                                                 core::NativeTypeRecord::Factory factory = {});
 
 }  // namespace glimmora::engine
 
-#define GLIMMORA_ENGINE_TYPE()                                              \
- public:                                                                    \
-  static const ::glimmora::corelib::NativeTypeRecord& Type();               \
-                                                                            \
- protected:                                                                 \
-  const ::glimmora::corelib::NativeTypeRecord* BoundType() const override { \
-    return &Type();                                                         \
-  }                                                                         \
-                                                                            \
+#define GLIMMORA_ENGINE_TYPE()                                           \
+ public:                                                                 \
+  static const ::glimmora::core::NativeTypeRecord& Type();               \
+                                                                         \
+ protected:                                                              \
+  const ::glimmora::core::NativeTypeRecord* BoundType() const override { \
+    return &Type();                                                      \
+  }                                                                      \
+                                                                         \
  public:

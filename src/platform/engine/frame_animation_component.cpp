@@ -2,19 +2,18 @@
 
 #include "platform/engine/component_factory.h"
 
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/engine/render_component.h"
 
 namespace glimmora::engine {
 
-const corelib::NativeTypeRecord& FrameAnimationEntity::Type() {
-  static const corelib::NativeTypeRecord& record =
-      RegisterEngineType("FrameAnimationEntity", &IContent::Type());
+const core::NativeTypeRecord& FrameAnimationEntity::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType("FrameAnimationEntity", &IContent::Type());
   return record;
 }
 
-const corelib::NativeTypeRecord& FrameAnimationComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& FrameAnimationComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("FrameAnimationComponent", &IComponent::Type(), ComponentFactory(CT_FRAME_PLAYER));
   return record;
 }

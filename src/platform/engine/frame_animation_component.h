@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/engine/animation_clock.h"
 #include "platform/engine/component.h"
 #include "platform/engine/content.h"

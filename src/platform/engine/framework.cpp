@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/class_record.h"
-#include "core/error.h"
-#include "core/table.h"
+#include "core/object_model.h"
+#include "core/value/error.h"
+#include "core/value/table.h"
 #include "platform/corelib/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/frame_drawer.h"

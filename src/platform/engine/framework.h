@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/engine/render_device.h"
 #include "platform/engine/touch_info.h"
 #include "platform/maths/maths.h"

@@ -4,7 +4,7 @@
 // scene's main camera instead (the member then holds the operation that does so until it runs).
 #include <memory>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/engine/camera_component.h"
 #include "platform/engine/component.h"
 

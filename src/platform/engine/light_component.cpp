@@ -4,8 +4,8 @@
 
 namespace glimmora::engine {
 
-const corelib::NativeTypeRecord& LightComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& LightComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("LightComponent", &IComponent::Type(), ComponentFactory(CT_LIGHT));
   return record;
 }

@@ -7,13 +7,11 @@
 
 namespace glimmora::engine {
 
-const corelib::NativeTypeRecord& MaterialEntity::Type() {
-  static const corelib::NativeTypeRecord& record =
-      RegisterEngineType("MaterialEntity", &IResourceEntity::Type(),
-                         // Made by type name (scene bundles): an empty material until its source is pushed.
-                         [](const corelib::NativePtr&, bool) -> corelib::NativePtr {
-                           return std::make_shared<MaterialEntity>();
-                         });
+const core::NativeTypeRecord& MaterialEntity::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType(
+      "MaterialEntity", &IResourceEntity::Type(),
+      // Made by type name (scene bundles): an empty material until its source is pushed.
+      [](const core::NativePtr&, bool) -> core::NativePtr { return std::make_shared<MaterialEntity>(); });
   return record;
 }
 

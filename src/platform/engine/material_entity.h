@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/engine/material_property.h"
 #include "platform/engine/resource_entity.h"
 #include "platform/engine/texture_entity.h"

@@ -8,33 +8,33 @@
 
 namespace glimmora::engine {
 
-const corelib::NativeTypeRecord& SkeletonComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& SkeletonComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("SkeletonComponent", &IComponent::Type(), ComponentFactory(CT_SKELETON));
   return record;
 }
-const corelib::NativeTypeRecord& BlendShapeComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& BlendShapeComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("BlendShapeComponent", &IComponent::Type(), ComponentFactory(CT_BLENDSHAPE));
   return record;
 }
-const corelib::NativeTypeRecord& BindComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& BindComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("BindComponent", &IComponent::Type(), ComponentFactory(CT_BIND));
   return record;
 }
-const corelib::NativeTypeRecord& MatrixTransformComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType(
+const core::NativeTypeRecord& MatrixTransformComponent::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType(
       "MatrixTransformComponent", &IComponent::Type(), ComponentFactory(CT_TRANSFORM_MARTIX));
   return record;
 }
-const corelib::NativeTypeRecord& SkinComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& SkinComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("SkinComponent", &IComponent::Type(), ComponentFactory(CT_SKIN));
   return record;
 }
-const corelib::NativeTypeRecord& TrailsRenderComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& TrailsRenderComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("TrailsRenderComponent", &IComponent::Type(), ComponentFactory(CT_TRAILSRENDER));
   return record;
 }

@@ -2,21 +2,21 @@
 
 namespace glimmora::engine {
 
-#define GLIMMORA_METADATA_TYPE(Class, Base)                                                     \
-  const corelib::NativeTypeRecord& Class::Type() {                                              \
-    static const corelib::NativeTypeRecord& record = RegisterEngineType(#Class, &Base::Type()); \
-    return record;                                                                              \
+#define GLIMMORA_METADATA_TYPE(Class, Base)                                                  \
+  const core::NativeTypeRecord& Class::Type() {                                              \
+    static const core::NativeTypeRecord& record = RegisterEngineType(#Class, &Base::Type()); \
+    return record;                                                                           \
   }
 
-const corelib::NativeTypeRecord& IMetadata::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("IMetadata", nullptr);
+const core::NativeTypeRecord& IMetadata::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType("IMetadata", nullptr);
   return record;
 }
 // A path description can be made by type name (scene bundles store them: a post effect's script, a
 // material's source) and gets its Path from the stored member.
-const corelib::NativeTypeRecord& PathMetadata::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType(
-      "PathMetadata", &IMetadata::Type(), [](const corelib::NativePtr&, bool) -> corelib::NativePtr {
+const core::NativeTypeRecord& PathMetadata::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType(
+      "PathMetadata", &IMetadata::Type(), [](const core::NativePtr&, bool) -> core::NativePtr {
         return std::make_shared<PathMetadata>(std::string());
       });
   return record;

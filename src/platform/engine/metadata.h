@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/corelib/native_object.h"
+#include "core/value/native_object.h"
 #include "platform/engine/engine_constants.h"
 #include "platform/engine/engine_type.h"
 #include "platform/engine/vertex_stream.h"
@@ -16,7 +16,7 @@ namespace glimmora::engine {
 
 class RenderTargetEntity;
 
-class IMetadata : public corelib::NativeObject {
+class IMetadata : public core::NativeObject {
   GLIMMORA_ENGINE_TYPE()
 };
 using MetadataPtr = std::shared_ptr<const IMetadata>;

@@ -4,14 +4,14 @@
 
 namespace glimmora::engine {
 
-const corelib::NativeTypeRecord& MorpherComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& MorpherComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("MorpherComponent", &IComponent::Type(), ComponentFactory(CT_MORPHER));
   return record;
 }
 
-const corelib::NativeTypeRecord& HeadTrackComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& HeadTrackComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("HeadTrackComponent", &IComponent::Type(), ComponentFactory(CT_HEAD_TRACK));
   return record;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/static_id.h"
 #include "platform/engine/component_factory.h"
@@ -24,8 +24,8 @@ void Error(const std::string& text) {
 
 // Registry factory of node types: the host is the scene (the node lies under its root) or a node
 // (the new node is attached under it).
-corelib::NativeTypeRecord::Factory NodeFactory(ComponentType type) {
-  return [type](const corelib::NativePtr& host, bool deactive) -> corelib::NativePtr {
+core::NativeTypeRecord::Factory NodeFactory(ComponentType type) {
+  return [type](const core::NativePtr& host, bool deactive) -> core::NativePtr {
     if (auto scene = std::dynamic_pointer_cast<Scene>(host); scene && !scene->isReleased())
       return scene->CreateNode(type, deactive);
     if (auto parent = std::dynamic_pointer_cast<Node>(host); parent && !parent->isReleased()) {
@@ -42,32 +42,32 @@ corelib::NativeTypeRecord::Factory NodeFactory(ComponentType type) {
 
 }  // namespace
 
-const corelib::NativeTypeRecord& Node::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("Node", nullptr, NodeFactory(CT_NODE));
+const core::NativeTypeRecord& Node::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType("Node", nullptr, NodeFactory(CT_NODE));
   return record;
 }
-const corelib::NativeTypeRecord& TextNode::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& TextNode::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("TextNode", &Node::Type(), NodeFactory(CT_TEXT_NODE));
   return record;
 }
-const corelib::NativeTypeRecord& SDFTextNode::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& SDFTextNode::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("SDFTextNode", &TextNode::Type(), NodeFactory(CT_SDF_TEXT_NODE));
   return record;
 }
-const corelib::NativeTypeRecord& CPUEmitter::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& CPUEmitter::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("CPUEmitter", &Node::Type(), NodeFactory(CT_CPU_EMITTER));
   return record;
 }
-const corelib::NativeTypeRecord& SpineNode::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& SpineNode::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("SpineNode", &Node::Type(), NodeFactory(CT_SPINE_NODE));
   return record;
 }
 
-const corelib::NativeTypeRecord* NodeTypeRecord(ComponentType nodeType) {
+const core::NativeTypeRecord* NodeTypeRecord(ComponentType nodeType) {
   switch (nodeType) {
     case CT_NODE:
       return &Node::Type();

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/value.h"
-#include "platform/corelib/native_object.h"
+#include "core/value/native_object.h"
+#include "core/value/value.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_constants.h"
 #include "platform/engine/engine_type.h"
@@ -23,7 +23,7 @@ class Node;
 class IMetadata;
 using NodePtr = std::shared_ptr<Node>;
 
-class Node : public corelib::NativeObject {
+class Node : public core::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   // The layout of a node's stored record (its member "Version").
@@ -156,6 +156,6 @@ class SpineNode : public Node {
 };
 
 // The record of the node class made for a node type, or null for a type that is not a node type.
-const corelib::NativeTypeRecord* NodeTypeRecord(ComponentType nodeType);
+const core::NativeTypeRecord* NodeTypeRecord(ComponentType nodeType);
 
 }  // namespace glimmora::engine

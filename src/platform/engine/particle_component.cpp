@@ -6,8 +6,8 @@
 
 namespace glimmora::engine {
 
-const corelib::NativeTypeRecord& ParticleComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& ParticleComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("ParticleComponent", &IComponent::Type(), ComponentFactory(CT_PARTICLE));
   return record;
 }
@@ -16,8 +16,8 @@ void ParticleComponent::AddEvolver(int kind) {
   if (std::find(evolvers_.begin(), evolvers_.end(), kind) == evolvers_.end()) evolvers_.push_back(kind);
 }
 
-const corelib::NativeTypeRecord& AudioComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& AudioComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("AudioComponent", &IComponent::Type(), ComponentFactory(CT_AUDIO));
   return record;
 }

@@ -4,16 +4,16 @@ namespace glimmora::engine {
 namespace {
 
 template <class T>
-corelib::NativeTypeRecord::Factory MakerOf() {
-  return [](const corelib::NativePtr&, bool) -> corelib::NativePtr { return std::make_shared<T>(); };
+core::NativeTypeRecord::Factory MakerOf() {
+  return [](const core::NativePtr&, bool) -> core::NativePtr { return std::make_shared<T>(); };
 }
 
 }  // namespace
 
-#define GLIMMORA_PARTICLE_PART(Class)                                                                       \
-  const corelib::NativeTypeRecord& Class::Type() {                                                          \
-    static const corelib::NativeTypeRecord& record = RegisterEngineType(#Class, nullptr, MakerOf<Class>()); \
-    return record;                                                                                          \
+#define GLIMMORA_PARTICLE_PART(Class)                                                                    \
+  const core::NativeTypeRecord& Class::Type() {                                                          \
+    static const core::NativeTypeRecord& record = RegisterEngineType(#Class, nullptr, MakerOf<Class>()); \
+    return record;                                                                                       \
   }
 GLIMMORA_PARTICLE_PART(ParticleCurve)
 GLIMMORA_PARTICLE_PART(ColorGradient)

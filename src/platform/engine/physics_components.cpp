@@ -7,19 +7,19 @@
 
 namespace glimmora::engine {
 
-const corelib::NativeTypeRecord& CollisionInfo::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("CollisionInfo", nullptr);
+const core::NativeTypeRecord& CollisionInfo::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType("CollisionInfo", nullptr);
   return record;
 }
 
-const corelib::NativeTypeRecord& RigidBodyComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& RigidBodyComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("RigidBodyComponent", &IComponent::Type(), ComponentFactory(CT_RIGID_BODY));
   return record;
 }
 
-const corelib::NativeTypeRecord& SpringJointComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& SpringJointComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("SpringJointComponent", &IComponent::Type(), ComponentFactory(CT_SPRING_JOINT));
   return record;
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/engine/bounding_box.h"
 #include "platform/engine/component.h"
 #include "platform/engine/vertex_stream.h"
@@ -24,7 +24,7 @@ struct CollisionShape {
 };
 
 // One contact of this update: the other body and the contact points, in the engine's form.
-class CollisionInfo : public corelib::NativeObject {
+class CollisionInfo : public core::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   CollisionInfo(std::weak_ptr<RigidBodyComponent> other, core::Value points)

@@ -11,13 +11,11 @@ std::int64_t NextHandle() {
 }
 }  // namespace
 
-const corelib::NativeTypeRecord& PostEffectEntity::Type() {
-  static const corelib::NativeTypeRecord& record =
-      RegisterEngineType("PostEffectEntity", &IResourceEntity::Type(),
-                         // Made by type name (scene bundles): an effect of no camera until one attaches it.
-                         [](const corelib::NativePtr&, bool) -> corelib::NativePtr {
-                           return std::make_shared<PostEffectEntity>();
-                         });
+const core::NativeTypeRecord& PostEffectEntity::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType(
+      "PostEffectEntity", &IResourceEntity::Type(),
+      // Made by type name (scene bundles): an effect of no camera until one attaches it.
+      [](const core::NativePtr&, bool) -> core::NativePtr { return std::make_shared<PostEffectEntity>(); });
   return record;
 }
 

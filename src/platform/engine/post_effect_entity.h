@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/engine/material_entity.h"
 #include "platform/engine/resource_entity.h"
 

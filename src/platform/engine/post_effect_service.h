@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/engine/post_effect_entity.h"
 
 namespace glimmora::engine {

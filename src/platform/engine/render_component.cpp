@@ -14,8 +14,8 @@ void Error(const std::string& text) {
 }
 }  // namespace
 
-const corelib::NativeTypeRecord& RenderComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& RenderComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("RenderComponent", &IComponent::Type(), ComponentFactory(CT_RENDER));
   return record;
 }

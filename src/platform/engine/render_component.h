@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/engine/bounding_box.h"
 #include "platform/engine/component.h"
 #include "platform/engine/material_entity.h"

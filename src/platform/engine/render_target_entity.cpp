@@ -6,8 +6,8 @@
 
 namespace glimmora::engine {
 
-const corelib::NativeTypeRecord& RenderTargetEntity::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& RenderTargetEntity::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("RenderTargetEntity", &IResourceEntity::Type());
   return record;
 }

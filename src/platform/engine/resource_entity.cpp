@@ -4,8 +4,8 @@
 
 namespace glimmora::engine {
 
-const corelib::NativeTypeRecord& IResourceEntity::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("IResourceEntity", &IContent::Type());
+const core::NativeTypeRecord& IResourceEntity::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType("IResourceEntity", &IContent::Type());
   return record;
 }
 

@@ -7,8 +7,8 @@
 
 namespace glimmora::engine {
 
-const corelib::NativeTypeRecord& Scene::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("Scene", nullptr);
+const core::NativeTypeRecord& Scene::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType("Scene", nullptr);
   return record;
 }
 

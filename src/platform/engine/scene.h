@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/corelib/native_object.h"
+#include "core/value/native_object.h"
 #include "platform/engine/engine_type.h"
 #include "platform/engine/node.h"
 
@@ -18,7 +18,7 @@ class CameraComponent;
 class RenderTargetEntity;
 class ScriptComponent;
 
-class Scene : public corelib::NativeObject {
+class Scene : public core::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   // Use SceneManager::CreateScene; Make exists for the manager and for tests that need a loose scene.

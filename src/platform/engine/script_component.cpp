@@ -4,14 +4,14 @@
 
 namespace glimmora::engine {
 
-const corelib::NativeTypeRecord& ScriptComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& ScriptComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("ScriptComponent", &IComponent::Type(), ComponentFactory(CT_SCRIPT));
   return record;
 }
 
-const corelib::NativeTypeRecord& BlueprintComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& BlueprintComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("BlueprintComponent", &IComponent::Type(), ComponentFactory(CT_BLUEPRINT));
   return record;
 }

@@ -4,7 +4,7 @@
 // above drives the instances, the component only holds them.
 #include <memory>
 
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/engine/component.h"
 
 namespace glimmora::engine {

@@ -20,9 +20,8 @@ void Error(const std::string& text) {
 }
 }  // namespace
 
-const corelib::NativeTypeRecord& TextureEntity::Type() {
-  static const corelib::NativeTypeRecord& record =
-      RegisterEngineType("TextureEntity", &IResourceEntity::Type());
+const core::NativeTypeRecord& TextureEntity::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType("TextureEntity", &IResourceEntity::Type());
   return record;
 }
 

@@ -2,8 +2,8 @@
 
 namespace glimmora::engine {
 
-const corelib::NativeTypeRecord& TouchInfo::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("TouchInfo", nullptr);
+const core::NativeTypeRecord& TouchInfo::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType("TouchInfo", nullptr);
   return record;
 }
 

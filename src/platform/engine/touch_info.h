@@ -6,13 +6,13 @@
 #include <optional>
 #include <vector>
 
-#include "platform/corelib/native_object.h"
+#include "core/value/native_object.h"
 #include "platform/engine/engine_type.h"
 #include "platform/maths/maths.h"
 
 namespace glimmora::engine {
 
-class TouchInfo : public corelib::NativeObject {
+class TouchInfo : public core::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   enum TouchType : int { TT_PRESS = 0, TT_MOVE, TT_RELEASE };

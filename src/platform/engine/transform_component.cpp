@@ -26,8 +26,8 @@ maths::Quaternion ParentWorldRotation(const TransformComponent& transform) {
 
 }  // namespace
 
-const corelib::NativeTypeRecord& TransformComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& TransformComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("TransformComponent", &IComponent::Type(), ComponentFactory(CT_TRANSFORM));
   return record;
 }

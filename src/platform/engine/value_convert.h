@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/engine/engine_constants.h"
 #include "platform/maths/maths.h"
 

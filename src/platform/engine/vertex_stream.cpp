@@ -14,13 +14,13 @@ void Error(const std::string& text) {
 }
 }  // namespace
 
-const corelib::NativeTypeRecord& VertexStream::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("VertexStream", nullptr);
+const core::NativeTypeRecord& VertexStream::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType("VertexStream", nullptr);
   return record;
 }
 
-const corelib::NativeTypeRecord& IndicesStream::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType("IndicesStream", nullptr);
+const core::NativeTypeRecord& IndicesStream::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType("IndicesStream", nullptr);
   return record;
 }
 

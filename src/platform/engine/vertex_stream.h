@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/value.h"
-#include "platform/corelib/native_object.h"
+#include "core/value/native_object.h"
+#include "core/value/value.h"
 #include "platform/engine/engine_constants.h"
 #include "platform/engine/engine_type.h"
 
 namespace glimmora::engine {
 
-class VertexStream : public corelib::NativeObject {
+class VertexStream : public core::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   struct Attribute {
@@ -63,7 +63,7 @@ class VertexStream : public corelib::NativeObject {
 };
 
 // IndicesStream: 16- or 32-bit vertex indices, counted from 0.
-class IndicesStream : public corelib::NativeObject {
+class IndicesStream : public core::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   explicit IndicesStream(IndicesType type = IT_UINT16) : type_(type) {}

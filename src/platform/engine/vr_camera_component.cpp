@@ -6,10 +6,10 @@
 
 namespace glimmora::engine {
 
-const corelib::NativeTypeRecord& VRCameraComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType(
+const core::NativeTypeRecord& VRCameraComponent::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType(
       "VRCameraComponent", &CameraComponent::Type(),
-      [](const corelib::NativePtr& host, bool deactive) -> corelib::NativePtr {
+      [](const core::NativePtr& host, bool deactive) -> core::NativePtr {
         auto node = std::dynamic_pointer_cast<Node>(host);
         if (!node || node->isReleased()) {
           corelib::ILogSystem::Instance().Error("a component needs a node as its host");

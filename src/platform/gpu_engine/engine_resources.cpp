@@ -48,14 +48,14 @@ int Pixels(float size) {
   return static_cast<int>(std::lround(size));
 }
 
-bool Gone(const std::weak_ptr<const corelib::NativeObject>& owner) {
+bool Gone(const std::weak_ptr<const core::NativeObject>& owner) {
   auto object = owner.lock();
   return !object || object->isReleased();
 }
 
 // The same object still lives at the address (a new object may take the address of a dead one).
 template <class Copy>
-bool Same(const Copy& copy, const corelib::NativeObject& object) {
+bool Same(const Copy& copy, const core::NativeObject& object) {
   auto held = copy.owner.lock();
   return held && held.get() == &object;
 }

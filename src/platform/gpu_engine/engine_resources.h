@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/engine/material_entity.h"
 #include "platform/engine/render_component.h"
 #include "platform/engine/render_target_entity.h"
@@ -51,22 +51,22 @@ class EngineResources {
 
  private:
   struct TextureCopy {
-    std::weak_ptr<const corelib::NativeObject> owner;
+    std::weak_ptr<const core::NativeObject> owner;
     gpu::TextureHandle handle;
     std::uint64_t revision = 0;
   };
   struct TargetCopy {
-    std::weak_ptr<const corelib::NativeObject> owner;
+    std::weak_ptr<const core::NativeObject> owner;
     gpu::RenderTargetHandle handle;
   };
   struct MaterialCopy {
-    std::weak_ptr<const corelib::NativeObject> owner;
+    std::weak_ptr<const core::NativeObject> owner;
     gpu::MaterialHandle handle;
     std::string source;  // the path or text it was made from
     bool owned = true;
   };
   struct MeshCopy {
-    std::weak_ptr<const corelib::NativeObject> owner;
+    std::weak_ptr<const core::NativeObject> owner;
     gpu::MeshHandle handle;
     std::uint64_t vertexRevision = 0, indexRevision = 0;
     const void* indices = nullptr;

@@ -46,7 +46,7 @@ class GpuPostEffectScriptHost : public engine::IPostEffectScriptHost {
 
  private:
   struct Running {
-    std::weak_ptr<const corelib::NativeObject> owner;
+    std::weak_ptr<const core::NativeObject> owner;
     std::shared_ptr<gpu::PostEffectEntity> gpu;
     std::vector<std::pair<engine::MaterialPtr, gpu::MaterialHandle>> materials;
   };
@@ -58,7 +58,7 @@ class GpuPostEffectScriptHost : public engine::IPostEffectScriptHost {
   std::vector<std::pair<std::string, Factory>> factories_;
   Factory fallback_;
   std::map<const engine::PostEffectEntity*, Running> running_;
-  std::map<const engine::PostEffectEntity*, std::weak_ptr<const corelib::NativeObject>>
+  std::map<const engine::PostEffectEntity*, std::weak_ptr<const core::NativeObject>>
       failed_;  // late starts that failed
 };
 

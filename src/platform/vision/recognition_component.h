@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/vision/vision_component.h"
 
 namespace glimmora::vision {

@@ -19,16 +19,16 @@ class SegmentComponent : public TextureResultComponent {
   explicit SegmentComponent(const std::shared_ptr<engine::Node>& host)
       : TextureResultComponent(CT_SEGMENT, host) {}
 
-  corelib::NativePtr GetMask() const { return mask_; }
+  core::NativePtr GetMask() const { return mask_; }
   // The entity the native side answers as its mask (the host may hand over one of its own).
-  void SetMask(corelib::NativePtr mask) { mask_ = std::move(mask); }
+  void SetMask(core::NativePtr mask) { mask_ = std::move(mask); }
 
  protected:
   void MakeResults() override;
   void ReleaseResults() override;
 
  private:
-  corelib::NativePtr mask_;
+  core::NativePtr mask_;
 };
 
 class GPUSegmentComponent : public TextureResultComponent {
@@ -52,15 +52,15 @@ class GPUSegmentComponent : public TextureResultComponent {
   std::int64_t FaceID = 0;
 
   // The mask of the face, absent until the face has been seen (the host feeds it).
-  corelib::NativePtr GetMask() const { return mask_; }
-  void SetMask(corelib::NativePtr mask) { mask_ = std::move(mask); }
+  core::NativePtr GetMask() const { return mask_; }
+  void SetMask(core::NativePtr mask) { mask_ = std::move(mask); }
 
  protected:
   void MakeResults() override {}
   void ReleaseResults() override;
 
  private:
-  corelib::NativePtr mask_;
+  core::NativePtr mask_;
 };
 
 }  // namespace glimmora::vision

@@ -10,19 +10,19 @@ class StyleComponentBase : public TextureResultComponent {
  public:
   using TextureResultComponent::TextureResultComponent;
 
-  corelib::NativePtr GetStyleResult() const { return style_; }
-  corelib::NativePtr GetSrcResult() const { return source_; }
+  core::NativePtr GetStyleResult() const { return style_; }
+  core::NativePtr GetSrcResult() const { return source_; }
   // The entities the native side answers (the host may hand over its own).
-  void SetStyleResult(corelib::NativePtr style) { style_ = std::move(style); }
-  void SetSrcResult(corelib::NativePtr source) { source_ = std::move(source); }
+  void SetStyleResult(core::NativePtr style) { style_ = std::move(style); }
+  void SetSrcResult(core::NativePtr source) { source_ = std::move(source); }
 
  protected:
   void MakeResults() override;
   void ReleaseResults() override;
 
  private:
-  corelib::NativePtr style_;
-  corelib::NativePtr source_;
+  core::NativePtr style_;
+  core::NativePtr source_;
 };
 
 class StyleTransferComponent : public StyleComponentBase {

@@ -1,6 +1,6 @@
 #include "platform/vision/texture_result_component.h"
 
-#include "core/native_members.h"
+#include "core/value/native_members.h"
 #include "platform/corelib/log.h"
 #include "platform/engine/engine_type.h"
 #include "platform/engine/metadata.h"
@@ -23,10 +23,10 @@ void BindMembers() {
   core::NativeMember type;
   type.name = "Type";
   type.kind = core::NativeType::DT_INT;
-  type.get = [](const corelib::NativeObject& o) {
+  type.get = [](const core::NativeObject& o) {
     return core::Int(static_cast<const TextureResultComponent&>(o).GetKind());
   };
-  type.set = [](corelib::NativeObject& o, const core::Value& v) {
+  type.set = [](core::NativeObject& o, const core::Value& v) {
     auto n = engine::ToNumber(v);
     if (n) static_cast<TextureResultComponent&>(o).SetKind(static_cast<int>(*n));
     return n.has_value();
@@ -35,10 +35,10 @@ void BindMembers() {
   core::NativeMember face;
   face.name = "FaceID";
   face.kind = core::NativeType::DT_INT;
-  face.get = [](const corelib::NativeObject& o) {
+  face.get = [](const core::NativeObject& o) {
     return core::Value::integer(static_cast<const GPUSegmentComponent&>(o).FaceID);
   };
-  face.set = [](corelib::NativeObject& o, const core::Value& v) {
+  face.set = [](core::NativeObject& o, const core::Value& v) {
     auto n = engine::ToNumber(v);
     if (n) static_cast<GPUSegmentComponent&>(o).FaceID = static_cast<std::int64_t>(*n);
     return n.has_value();
@@ -48,15 +48,15 @@ void BindMembers() {
 
 }  // namespace
 
-const corelib::NativeTypeRecord& TextureResultComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& TextureResultComponent::Type() {
+  static const core::NativeTypeRecord& record =
       engine::RegisterEngineType("TextureResultComponent", &engine::IComponent::Type());
   return record;
 }
 
 #define GLIMMORA_VISION_TYPE(Class, Base, Kind)                                   \
-  const corelib::NativeTypeRecord& Class::Type() {                                \
-    static const corelib::NativeTypeRecord& record =                              \
+  const core::NativeTypeRecord& Class::Type() {                                   \
+    static const core::NativeTypeRecord& record =                                 \
         engine::RegisterEngineType(#Class, Base, engine::ComponentFactory(Kind)); \
     return record;                                                                \
   }
@@ -69,8 +69,8 @@ GLIMMORA_VISION_TYPE(AIMorphComponent, &StyleComponentBase::Type(), CT_AI_MORPH)
 GLIMMORA_VISION_TYPE(AIFaceTransferComponent, &StyleComponentBase::Type(), CT_AI_FACE_TRANSFER)
 #undef GLIMMORA_VISION_TYPE
 
-const corelib::NativeTypeRecord& StyleComponentBase::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& StyleComponentBase::Type() {
+  static const core::NativeTypeRecord& record =
       engine::RegisterEngineType("StyleComponentBase", &TextureResultComponent::Type());
   return record;
 }
@@ -108,13 +108,13 @@ engine::TexturePtr TextureResultComponent::MakeResultTexture() {
   return texture;
 }
 
-void TextureResultComponent::ReleaseResult(corelib::NativePtr& result) {
+void TextureResultComponent::ReleaseResult(core::NativePtr& result) {
   // The results go with the component: handles kept elsewhere then report isNil.
   if (result && !result->isReleased()) result->Release();
   result.reset();
 }
 
-bool FeedTexture(const corelib::NativePtr& result, maths::vector2 size, std::vector<std::uint8_t> pixels) {
+bool FeedTexture(const core::NativePtr& result, maths::vector2 size, std::vector<std::uint8_t> pixels) {
   auto texture = std::dynamic_pointer_cast<engine::TextureEntity>(result);
   if (!texture || texture->isReleased()) {
     corelib::ILogSystem::Instance().Error("FeedTexture: the result is not a live texture");

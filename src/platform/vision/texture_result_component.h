@@ -38,7 +38,7 @@ class TextureResultComponent : public engine::IComponent {
   virtual void ReleaseResults() = 0;
   // A result texture: one transparent pixel until the host feeds it.
   static engine::TexturePtr MakeResultTexture();
-  static void ReleaseResult(corelib::NativePtr& result);
+  static void ReleaseResult(core::NativePtr& result);
 
  private:
   void OnAwake() final;
@@ -50,6 +50,6 @@ class TextureResultComponent : public engine::IComponent {
 void RegisterTextureResultComponents();
 
 // Replaces the pixels of a result texture (RGBA8); false when it is not a live texture.
-bool FeedTexture(const corelib::NativePtr& result, maths::vector2 size, std::vector<std::uint8_t> pixels);
+bool FeedTexture(const core::NativePtr& result, maths::vector2 size, std::vector<std::uint8_t> pixels);
 
 }  // namespace glimmora::vision

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/engine/component.h"
 
 namespace glimmora::vision {

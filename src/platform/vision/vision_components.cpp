@@ -1,4 +1,4 @@
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/engine/component_factory.h"
 #include "platform/vision/arplane_component.h"
 #include "platform/vision/classify_component.h"
@@ -7,32 +7,32 @@
 namespace glimmora::vision {
 using engine::RegisterEngineType;
 
-const corelib::NativeTypeRecord& IVisionComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
+const core::NativeTypeRecord& IVisionComponent::Type() {
+  static const core::NativeTypeRecord& record =
       RegisterEngineType("IVisionComponent", &engine::IComponent::Type());
   return record;
 }
 
-const corelib::NativeTypeRecord& RecognitionComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType(
+const core::NativeTypeRecord& RecognitionComponent::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType(
       "RecognitionComponent", &IVisionComponent::Type(), engine::ComponentFactory(CT_CV_RECOGNITION));
   return record;
 }
 
-const corelib::NativeTypeRecord& CatFaceComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType(
+const core::NativeTypeRecord& CatFaceComponent::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType(
       "CatFaceComponent", &IVisionComponent::Type(), engine::ComponentFactory(CT_CV_CATFACE));
   return record;
 }
 
-const corelib::NativeTypeRecord& ClassifyComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType(
+const core::NativeTypeRecord& ClassifyComponent::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType(
       "ClassifyComponent", &IVisionComponent::Type(), engine::ComponentFactory(CT_CV_CLASSIFY));
   return record;
 }
 
-const corelib::NativeTypeRecord& ARPlaneComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType(
+const core::NativeTypeRecord& ARPlaneComponent::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType(
       "ARPlaneComponent", &engine::IComponent::Type(), engine::ComponentFactory(CT_AR_PLANE));
   return record;
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/engine/post_effect_entity.h"
 
 namespace glimmora::render {

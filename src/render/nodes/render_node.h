@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/engine/metadata.h"
 #include "platform/engine/render_component.h"
 #include "render/nodes/trans_node.h"

@@ -1,6 +1,6 @@
 #include "render/nodes/trans_node.h"
 
-#include "core/error.h"
+#include "core/value/error.h"
 
 namespace glimmora::render {
 

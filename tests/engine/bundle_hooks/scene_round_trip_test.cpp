@@ -6,11 +6,11 @@
 #include "core/behavior/orvel_behavior.h"
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/loading/bundle_loader.h"
-#include "core/class_record.h"
 #include "core/members/member_register.h"
+#include "core/object_model.h"
 #include "core/types/script_types.h"
+#include "core/value/native_registry.h"
 #include "engine/layer/tamrixengine.h"
-#include "platform/corelib/native_registry.h"
 #include "platform/engine/camera_component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/light_component.h"
@@ -39,7 +39,7 @@ const core::ClassPtr& Mover() {
     const auto& t = core::types::ScriptTypes();
     core::MemberRegister(c, "speed", Value(core::Construct(t.FloatType)));
     core::MemberRegister(c, "label", Value(core::Construct(t.StringType)));
-    const Value nodeType(corelib::NativeRegistry::Instance().GetRttiShared("Node"));
+    const Value nodeType(core::NativeRegistry::Instance().GetRttiShared("Node"));
     core::MemberRegister(c, "target", Value(core::Construct(t.ReferenceType, {nodeType})));
     return c;
   }();

@@ -42,16 +42,16 @@ constexpr auto kProbe = static_cast<ComponentType>(900);
 constexpr auto kLate = static_cast<ComponentType>(902);
 constexpr auto kSibling = static_cast<ComponentType>(901);
 
-const corelib::NativeTypeRecord& Probe::Type() {
+const core::NativeTypeRecord& Probe::Type() {
   static const auto& record = RegisterEngineType("TestProbeComponent", &IComponent::Type());
   return record;
 }
-const corelib::NativeTypeRecord& Sibling::Type() {
+const core::NativeTypeRecord& Sibling::Type() {
   static const auto& record = RegisterEngineType("TestSiblingComponent", &Probe::Type());
   return record;
 }
 
-const corelib::NativeTypeRecord& LateProbe::Type() {
+const core::NativeTypeRecord& LateProbe::Type() {
   static const auto& record = RegisterEngineType("TestLateProbeComponent", &IComponent::Type());
   return record;
 }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "blueprint/events/event_dispatcher.h"
-#include "core/function.h"
-#include "core/table.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 #include "engine/components/component_wrappers.h"
 #include "platform/engine/component.h"
 #include "platform/engine/scene.h"

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "core/error.h"
-#include "core/function.h"
+#include "core/value/error.h"
+#include "core/value/function.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/engine/engine_fixture.h"
@@ -80,7 +80,7 @@ TEST_F(PostEffectParameters, TheLayerInstallsThemOnThePostEffectClassAlone) {
   }
   EXPECT_EQ(extensions.OwnerOf(PostEffectEntity::Type(), "GetProperties"), std::nullopt)
       << "inherited from IContent";
-  Value self(std::static_pointer_cast<corelib::NativeObject>(effect));
+  Value self(std::static_pointer_cast<core::NativeObject>(effect));
   CallOperation(self, "SetQueue", {core::Num(3)});
   CallOperation(self, "SetParameter", {Value("Radius"), core::Int(4)});
   EXPECT_EQ(effect->Queue(), 3);

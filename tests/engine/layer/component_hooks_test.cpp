@@ -9,7 +9,7 @@
 #include "blueprint/defined/bluedefined.h"
 #include "blueprint/events/event_dispatcher.h"
 #include "core/behavior/orvel_behavior.h"
-#include "core/function.h"
+#include "core/value/function.h"
 #include "engine/components/component_wrappers.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/scene/scene_extension.h"
@@ -50,7 +50,7 @@ class HookedComponent : public IComponent {
 
 constexpr auto kHooked = static_cast<ComponentType>(910);
 
-const corelib::NativeTypeRecord& HookedComponent::Type() {
+const core::NativeTypeRecord& HookedComponent::Type() {
   static const auto& record = RegisterEngineType("LayerHookedComponent", &IComponent::Type());
   return record;
 }

@@ -3,7 +3,7 @@
 // component of that class, as well as what a call by name runs.
 #include <gtest/gtest.h>
 
-#include "core/function.h"
+#include "core/value/function.h"
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
@@ -39,15 +39,15 @@ constexpr auto kExtended = static_cast<ComponentType>(920);
 constexpr auto kPlain = static_cast<ComponentType>(921);
 constexpr auto kEnhanced = static_cast<ComponentType>(922);
 
-const corelib::NativeTypeRecord& Extended::Type() {
+const core::NativeTypeRecord& Extended::Type() {
   static const auto& record = RegisterEngineType("StepsExtendedComponent", &IComponent::Type());
   return record;
 }
-const corelib::NativeTypeRecord& Plain::Type() {
+const core::NativeTypeRecord& Plain::Type() {
   static const auto& record = RegisterEngineType("StepsPlainComponent", &IComponent::Type());
   return record;
 }
-const corelib::NativeTypeRecord& Enhanced::Type() {
+const core::NativeTypeRecord& Enhanced::Type() {
   static const auto& record = RegisterEngineType("StepsEnhancedComponent", &IComponent::Type());
   return record;
 }

@@ -2,8 +2,8 @@
 
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/serialization_tool.h"
-#include "core/error.h"
 #include "core/nodes/actor_node.h"
+#include "core/value/error.h"
 #include "engine/content/generate_uuid.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/installation_steps.h"

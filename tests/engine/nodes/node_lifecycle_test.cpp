@@ -5,14 +5,14 @@
 #include <algorithm>
 
 #include "core/members/member_register.h"
-#include "core/native_members.h"
 #include "core/types/script_types.h"
+#include "core/value/native_members.h"
+#include "core/value/native_registry.h"
 #include "engine/components/component_wrappers.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/nodes/node_lifecycle.h"
 #include "lifecycle_probe.h"
 #include "platform/corelib/log.h"
-#include "platform/corelib/native_registry.h"
 #include "platform/engine/camera_component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/light_component.h"
@@ -212,7 +212,7 @@ TEST_F(NodeLifecycle, ACloneLeavesReferencesOutOfItsSubtreeUnset) {
   static const core::ClassPtr cls = [] {
     core::ClassPtr c = core::DefineBehavior<LifecycleProbe>(testing::UniqueName("PointingOut"));
     const auto& t = core::types::ScriptTypes();
-    const Value nodeType(corelib::NativeRegistry::Instance().GetRttiShared("Node"));
+    const Value nodeType(core::NativeRegistry::Instance().GetRttiShared("Node"));
     core::MemberRegister(c, "inside", Value(core::Construct(t.ReferenceType, {nodeType})));
     core::MemberRegister(c, "outside", Value(core::Construct(t.ReferenceType, {nodeType})));
     return c;
@@ -312,7 +312,7 @@ TEST_F(NodeLifecycle, ACloneHandsListsOfReferencesBackToTheirOwner) {
   static const core::ClassPtr cls = [] {
     core::ClassPtr c = core::DefineBehavior<LifecycleProbe>(testing::UniqueName("Pointing"));
     const auto& t = core::types::ScriptTypes();
-    const Value nodeType(corelib::NativeRegistry::Instance().GetRttiShared("Node"));
+    const Value nodeType(core::NativeRegistry::Instance().GetRttiShared("Node"));
     core::MemberRegister(c, "targets", Value(core::Construct(t.ReferenceArrayType, {nodeType})));
     core::MemberRegister(c, "single", Value(core::Construct(t.ReferenceType, {nodeType})));
     return c;

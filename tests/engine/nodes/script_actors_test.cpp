@@ -6,8 +6,8 @@
 
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/loading/bundle_loader.h"
-#include "core/class_record.h"
 #include "core/nodes/native_node_access.h"
+#include "core/object_model.h"
 #include "core/rtti_manager.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/nodes/script_actors.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/class_record.h"
-#include "core/error.h"
+#include "core/object_model.h"
+#include "core/value/error.h"
+#include "core/value/native_registry.h"
 #include "engine/layer/tamrixengine.h"
-#include "platform/corelib/native_registry.h"
 #include "platform/engine/engine_fixture.h"
 #include "platform/engine/metadata.h"
 #include "platform/engine/render_target_entity.h"
@@ -134,7 +134,7 @@ TEST_F(DeviceResources, ScriptsReachTheNamesAndOperationsByName) {
   core::CallMethod(registry, "PushDeviceResource", {Value("PHOTO_UPLOAD1"), Value(photo)});
   EXPECT_EQ(Named("PHOTO_UPLOAD1")->Resolve(), photo);
   Value list = core::CallMethod(registry, "GetDeviceResources",
-                                {Value(corelib::NativeRegistry::Instance().GetRttiShared("TextureEntity"))})
+                                {Value(core::NativeRegistry::Instance().GetRttiShared("TextureEntity"))})
                    .at(0);
   ASSERT_TRUE(list.isTable());
   EXPECT_EQ(list.asTable()->rawget(1), Value("PHOTO_UPLOAD1"));

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "core/class_record.h"
 #include "core/global_flags.h"
+#include "core/object_model.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/scene/scene_extension.h"

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "core/error.h"
 #include "core/global_flags.h"
-#include "core/native_members.h"
+#include "core/value/error.h"
+#include "core/value/native_members.h"
+#include "core/value/native_registry.h"
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/resources/device_resource.h"
 #include "engine/scene/scene_extension.h"
 #include "platform/corelib/log.h"
-#include "platform/corelib/native_registry.h"
 #include "platform/engine/engine_fixture.h"
 #include "platform/engine/metadata.h"
 #include "platform/engine/node.h"
@@ -75,7 +75,7 @@ class Segmentation : public EngineTest {
     t->CreateResource();
     return t->Resolve();
   }
-  static bool Names(const std::string& name, const corelib::NativePtr& texture) {
+  static bool Names(const std::string& name, const core::NativePtr& texture) {
     return Engine::Instance().GetResourceSystem().BoundTexture(name) == texture;
   }
   static std::vector<std::string> Listed() {
@@ -95,7 +95,7 @@ class Segmentation : public EngineTest {
 TEST_F(Segmentation, OutsideTheEditorTheFirstPersonMaskServesEveryScene) {
   auto first = Wake<SegmentComponent>(vision::CT_SEGMENT, SegmentComponent::cvPortraitSegment);
   auto second = Wake<SegmentComponent>(vision::CT_SEGMENT, SegmentComponent::cvPortraitSegment);
-  corelib::NativePtr firstMask = first->GetMask(), secondMask = second->GetMask();
+  core::NativePtr firstMask = first->GetMask(), secondMask = second->GetMask();
   ASSERT_NE(firstMask, secondMask);
   for (const char* name : kTenNames) EXPECT_TRUE(Names(name, firstMask)) << name;
   EXPECT_EQ(SharedPersonMask::Recorded().size(), 2u);
@@ -302,14 +302,14 @@ TEST_F(Segmentation, EachWrapperExtendsItsOwnClassOncePerWake) {
 TEST_F(Segmentation, ComponentsAreMadeByTypeNameWithTheirMembers) {
   auto scene = scenes.CreateScene("by name");
   auto node = scene->CreateNode(CT_NODE, true);
-  auto made = corelib::NativeRegistry::Instance().NewinstanceDeactive("GPUSegmentComponent", node);
+  auto made = core::NativeRegistry::Instance().NewinstanceDeactive("GPUSegmentComponent", node);
   ASSERT_TRUE(std::dynamic_pointer_cast<GPUSegmentComponent>(made));
   auto& members = core::NativeMembers::Instance();
   EXPECT_TRUE(members.Set(*made, "Type", core::Int(GPUSegmentComponent::cvGPU_Mask_Head)));
   EXPECT_TRUE(members.Set(*made, "FaceID", core::Int(4)));
   EXPECT_EQ(members.Get(*made, "Type"), core::Int(GPUSegmentComponent::cvGPU_Mask_Head));
   EXPECT_EQ(members.Get(*made, "FaceID"), core::Int(4));
-  EXPECT_TRUE(corelib::NativeRegistry::Instance().GetRtti("SegmentComponent")->isType(IComponent::Type()));
+  EXPECT_TRUE(core::NativeRegistry::Instance().GetRtti("SegmentComponent")->isType(IComponent::Type()));
   // A type number that is taken stays with its class.
   corelib::LogCapture log;
   auto maker = [](const std::shared_ptr<Node>& host) -> ComponentPtr {

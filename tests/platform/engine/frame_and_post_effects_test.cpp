@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/function.h"
-#include "core/table.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 #include "engine_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/engine/camera_component.h"

@@ -1,9 +1,9 @@
 // The framework's gift render target, and the VR camera as a kind of camera component.
 #include <gtest/gtest.h>
 
-#include "core/native_members.h"
+#include "core/value/native_members.h"
+#include "core/value/native_registry.h"
 #include "engine_fixture.h"
-#include "platform/corelib/native_registry.h"
 #include "platform/engine/render_target_entity.h"
 #include "platform/engine/vr_camera_component.h"
 
@@ -37,7 +37,7 @@ TEST_F(GiftTarget, IsMadeOnceForTheViewAndAnewAfterARelease) {
 TEST_F(VRCamera, IsTheNodesCameraMadeByItsTypeName) {
   ScenePtr scene = scenes.CreateScene("vr");
   NodePtr node = scene->CreateNode(CT_NODE);
-  auto& registry = corelib::NativeRegistry::Instance();
+  auto& registry = core::NativeRegistry::Instance();
   ASSERT_TRUE(registry.haveClass("VRCameraComponent"));
   auto made = std::dynamic_pointer_cast<VRCameraComponent>(registry.Newinstance("VRCameraComponent", node));
   ASSERT_NE(made, nullptr);

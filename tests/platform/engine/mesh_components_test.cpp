@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/value.h"
+#include "core/value/native_registry.h"
+#include "core/value/value.h"
 #include "engine_fixture.h"
 #include "platform/corelib/log.h"
-#include "platform/corelib/native_registry.h"
 #include "platform/engine/mesh_components.h"
 
 namespace glimmora::engine {
@@ -30,7 +30,7 @@ TEST_F(MeshComponents, EveryComponentTypeHasItsClassAndTypeRecord) {
     EXPECT_EQ(component->GetTypeName(), c.name);
     EXPECT_EQ(component->GetComponentType(), c.type);
     EXPECT_TRUE(component->RTTI()->isType(IComponent::Type()));
-    EXPECT_EQ(corelib::NativeRegistry::Instance().Newinstance(c.name, node), component);
+    EXPECT_EQ(core::NativeRegistry::Instance().Newinstance(c.name, node), component);
   }
 }
 

@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "core/native_members.h"
-#include "core/value.h"
+#include "core/value/native_members.h"
+#include "core/value/native_registry.h"
+#include "core/value/value.h"
 #include "engine_fixture.h"
 #include "platform/corelib/log.h"
-#include "platform/corelib/native_registry.h"
 #include "platform/engine/metadata.h"
 #include "platform/engine/render_component.h"
 #include "platform/engine/script_component.h"
@@ -143,20 +143,20 @@ TEST_F(SceneGraph, TypeRecordsAnswerNamesIdsAndDerivation) {
   ComponentPtr render = n->CreateComponent(CT_RENDER);
   EXPECT_EQ(n->GetTypeName(), "TextNode");
   EXPECT_EQ(render->GetTypeName(), "RenderComponent");
-  const corelib::NativeTypeRecord* type = n->RTTI();
+  const core::NativeTypeRecord* type = n->RTTI();
   ASSERT_NE(type, nullptr);
-  EXPECT_EQ(type->id(), corelib::HashCode("TextNode"));
+  EXPECT_EQ(type->id(), core::HashCode("TextNode"));
   EXPECT_EQ(n->GetTypeID(), type->id());
   EXPECT_TRUE(type->isType(Node::Type()));
   EXPECT_TRUE(type->isTypeOrDriverType(Node::Type().id()));
   EXPECT_FALSE(Node::Type().isType(TextNode::Type()));
   EXPECT_TRUE(render->RTTI()->isType(IComponent::Type()));
-  EXPECT_EQ(corelib::NativeRegistry::Instance().GetRtti("Node"), &Node::Type());
+  EXPECT_EQ(core::NativeRegistry::Instance().GetRtti("Node"), &Node::Type());
 }
 
 TEST_F(SceneGraph, TheRegistryMakesNodesUnderTheirHostAndDeactivatedOnRequest) {
   ScenePtr scene = scenes.CreateScene("registry");
-  auto& registry = corelib::NativeRegistry::Instance();
+  auto& registry = core::NativeRegistry::Instance();
   auto node = std::dynamic_pointer_cast<Node>(registry.Newinstance("Node", scene));
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->GetParent(), scene->GetRootNode());

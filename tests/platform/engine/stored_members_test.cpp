@@ -1,8 +1,8 @@
 // The members that scene bundles store and fill, set by name as the bundle reader sets them.
 #include <gtest/gtest.h>
 
-#include "core/native_members.h"
-#include "core/table.h"
+#include "core/value/native_members.h"
+#include "core/value/table.h"
 #include "engine_fixture.h"
 #include "platform/engine/camera_component.h"
 #include "platform/engine/render_component.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/engine/component_factory.h"
 #include "platform/engine/node.h"
 #include "platform/engine/scene.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/error.h"
+#include "core/value/error.h"
 #include "node_fixture.h"
 #include "render/nodes/tamrixnode.h"
 

@@ -4,11 +4,11 @@
 
 #include "core/bundle/loading/deserialization.h"
 #include "core/bundle/loading/prefab_reader.h"
-#include "core/function.h"
 #include "core/logging.h"
 #include "core/prefab/prefab_tool.h"
-#include "core/text_form.h"
-#include "platform/corelib/native_registry.h"
+#include "core/value/function.h"
+#include "core/value/native_registry.h"
+#include "core/value/text_form.h"
 #include "platform/engine/camera_component.h"
 #include "platform/engine/component_factory.h"
 #include "platform/engine/material_entity.h"
@@ -155,7 +155,7 @@ Value ReadHeadTrack(const Values& args) {
   // An older record's camera reference makes that camera the main camera of the scene being loaded.
   engine::ScenePtr current = SceneOfHost(BundleSystem::Instance().CurrentScene);
   std::weak_ptr<engine::Scene> loading = current ? current : SceneOfHost(cls);
-  std::weak_ptr<corelib::NativeObject> component = cls.asHandle();
+  std::weak_ptr<core::NativeObject> component = cls.asHandle();
   SetMember(cls, Value("Camera"),
             Value(MakeFunction("SetMainCamera", [loading, component](const Values& in) -> Values {
               const Value& target = Arg(in, 0);
@@ -272,7 +272,7 @@ void RegisterEngineReaders(BundleSystem& system) {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  const auto offered = [](const char* name) { return corelib::NativeRegistry::Instance().haveClass(name); };
+  const auto offered = [](const char* name) { return core::NativeRegistry::Instance().haveClass(name); };
   system.RegisterDeserialization("MorpherComponent", ReadMorpher);
   if (offered("CPUEmitter"))
     system.RegisterDeserialization("CPUEmitter", MadeByScene(engine::CT_CPU_EMITTER));

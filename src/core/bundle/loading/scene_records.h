@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/engine/scene.h"
 
 namespace glimmora::core::bundle {

@@ -1,8 +1,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/function.h"
 #include "core/state/object_state_wrapper.h"
+#include "core/value/function.h"
 #include "engine/content/post_effect_parameters.h"
 #include "engine/content/property_paths.h"
 #include "engine/layer/class_extensions.h"

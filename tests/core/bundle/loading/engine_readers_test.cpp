@@ -4,7 +4,7 @@
 
 #include "core/bundle/loading/deserialization.h"
 #include "core/bundle/loading/load_record.h"
-#include "core/native_members.h"
+#include "core/value/native_members.h"
 #include "loading_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/engine/camera_component.h"

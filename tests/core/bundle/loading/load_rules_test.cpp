@@ -4,9 +4,9 @@
 
 #include "core/bundle/loading/load_record.h"
 #include "core/bundle/loading/scene_records.h"
-#include "core/class_record.h"
 #include "core/members/member_register.h"
-#include "core/native_members.h"
+#include "core/object_model.h"
+#include "core/value/native_members.h"
 #include "loading_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/engine/script_component.h"
@@ -124,8 +124,8 @@ TEST_F(Loading, TheScenesOwnReferencesToItsNodesAreResolvedInEveryMode) {
     m.name = kFocus;
     m.kind = NativeType::DT_OBJECT;
     m.memberType = MemberType::MT_REFRENCE;
-    m.get = [](const corelib::NativeObject& o) { return Focus()[&o]; };
-    m.set = [](corelib::NativeObject& o, const Value& v) {
+    m.get = [](const core::NativeObject& o) { return Focus()[&o]; };
+    m.set = [](core::NativeObject& o, const Value& v) {
       Focus()[&o] = v;
       return true;
     };

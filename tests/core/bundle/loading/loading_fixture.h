@@ -10,7 +10,7 @@
 
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/loading/bundle_loader.h"
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/engine/scene.h"

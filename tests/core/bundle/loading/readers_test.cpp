@@ -4,7 +4,7 @@
 
 #include "core/bundle/loading/deserialization.h"
 #include "core/bundle/loading/load_record.h"
-#include "core/class_record.h"
+#include "core/object_model.h"
 #include "loading_fixture.h"
 #include "platform/corelib/log.h"
 #include "test_classes.h"

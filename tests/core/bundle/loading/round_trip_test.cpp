@@ -2,11 +2,11 @@
 // references and script members come back, in a new scene whose root waits inactive.
 #include <gtest/gtest.h>
 
-#include "core/class_record.h"
 #include "core/members/member_register.h"
+#include "core/object_model.h"
 #include "core/types/script_types.h"
+#include "core/value/native_registry.h"
 #include "loading_fixture.h"
-#include "platform/corelib/native_registry.h"
 #include "platform/engine/light_component.h"
 #include "platform/engine/script_component.h"
 #include "test_classes.h"
@@ -175,7 +175,7 @@ TEST_F(Loading, AListOfReferencesComesBackToItsOwnerFromTheMemoryForm) {
   static const ClassPtr cls = [] {
     const auto& t = types::ScriptTypes();
     ClassPtr c = Extend(ObjectClass(), testing::UniqueName("ListHolder"));
-    const Value nodeType(corelib::NativeRegistry::Instance().GetRttiShared("Node"));
+    const Value nodeType(core::NativeRegistry::Instance().GetRttiShared("Node"));
     MemberRegister(c, "targets", Value(Construct(t.ReferenceArrayType, {nodeType})));
     return c;
   }();

@@ -1,9 +1,9 @@
 #include "test_classes.h"
 
-#include "core/function.h"
 #include "core/members/member_register.h"
 #include "core/types/script_types.h"
-#include "platform/corelib/native_registry.h"
+#include "core/value/function.h"
+#include "core/value/native_registry.h"
 #include "platform/engine/engine.h"
 #include "testing/unique_name.h"
 
@@ -16,7 +16,7 @@ ClassPtr BehaviourClass() {
     ClassPtr c = Extend(ObjectClass(), testing::UniqueName("LoadedBehaviour"));
     MemberRegister(c, "speed", Value(Construct(t.FloatType)));
     MemberRegister(c, "label", Value(Construct(t.StringType)));
-    const Value nodeType(corelib::NativeRegistry::Instance().GetRttiShared("Node"));
+    const Value nodeType(core::NativeRegistry::Instance().GetRttiShared("Node"));
     MemberRegister(c, "target", Value(Construct(t.ReferenceType, {nodeType})));
     return c;
   }();

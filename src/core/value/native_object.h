@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/corelib/hash_code.h"
+#include "core/value/hash_code.h"
 
-namespace glimmora::corelib {
+namespace glimmora::core {
 
 class NativeTypeRecord;
 
@@ -45,4 +45,4 @@ class NativeObject : public std::enable_shared_from_this<NativeObject> {
 
 using NativePtr = std::shared_ptr<NativeObject>;
 
-}  // namespace glimmora::corelib
+}  // namespace glimmora::core

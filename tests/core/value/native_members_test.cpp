@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/native_members.h"
 #include "core/support/native_stand_ins.h"
+#include "core/value/native_members.h"
 #include "platform/corelib/log.h"
 
 namespace glimmora::core {
@@ -31,17 +31,17 @@ TEST(NativeMembers, OwnClassFirstThenBasesWithKindsGettersAndSetters) {
 }
 
 TEST(NativeMembers, ReadOnlyMembersAndRepeatedNames) {
-  static const corelib::NativeTypeRecord record("NativeMembersReadOnly", nullptr);
+  static const core::NativeTypeRecord record("NativeMembersReadOnly", nullptr);
   NativeClassBinding& binding = NativeMembers::Instance().Bind(record);
   binding.add({"Fixed",
                NativeType::DT_FLOAT,
                MemberType::MT_VALUE,
-               [](const corelib::NativeObject&) { return Num(1.5); },
+               [](const core::NativeObject&) { return Num(1.5); },
                {}});
   binding.add({"Fixed",
                NativeType::DT_BOOL,
                MemberType::MT_VALUE,
-               [](const corelib::NativeObject&) { return Bool(true); },
+               [](const core::NativeObject&) { return Bool(true); },
                {}});
   ASSERT_EQ(binding.members().size(), 1u);  // a name bound twice keeps the first
   EXPECT_EQ(binding.find("Fixed")->kind, NativeType::DT_FLOAT);

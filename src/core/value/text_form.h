@@ -5,7 +5,7 @@
 // ("table: 0x...", "function: 0x...", "userdata: 0x...").
 #include <string>
 
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::core {
 

@@ -1,10 +1,10 @@
-#include "core/text_form.h"
+#include "core/value/text_form.h"
 
 #include <cstdio>
 
-#include "core/class_record.h"
-#include "core/function.h"
-#include "core/table.h"
+#include "core/value/class_record.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 
 namespace glimmora::core {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/error.h"
-#include "core/function.h"
-#include "core/table.h"
+#include "core/value/error.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 
 namespace glimmora::core {
 namespace {

@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/corelib/native_object.h"
+#include "core/value/native_object.h"
 #include "platform/maths/maths.h"
 
 namespace glimmora::core {
@@ -28,7 +28,6 @@ class Value;
 using TablePtr = std::shared_ptr<Table>;
 using ClassPtr = std::shared_ptr<ClassRecord>;
 using FunctionPtr = std::shared_ptr<const FunctionObject>;
-using NativePtr = corelib::NativePtr;
 using Values = std::vector<Value>;
 
 enum class Kind : std::uint8_t {
@@ -72,9 +71,9 @@ class Value {
   Value(FunctionPtr f) {
     if (f) data_.emplace<6>(std::move(f));
   }
-  template <class T, std::enable_if_t<std::is_base_of_v<corelib::NativeObject, T>, int> = 0>
+  template <class T, std::enable_if_t<std::is_base_of_v<NativeObject, T>, int> = 0>
   Value(std::shared_ptr<T> h) {
-    if (h) data_.emplace<7>(std::static_pointer_cast<corelib::NativeObject>(std::move(h)));
+    if (h) data_.emplace<7>(std::static_pointer_cast<NativeObject>(std::move(h)));
   }
   Value(maths::vector1 v) : data_(v) {}
   Value(maths::vector2 v) : data_(v) {}

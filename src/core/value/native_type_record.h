@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/corelib/native_object.h"
+#include "core/value/native_object.h"
 
-namespace glimmora::corelib {
+namespace glimmora::core {
 
 class NativeTypeRecord : public NativeObject {
  public:
@@ -39,4 +39,4 @@ class NativeTypeRecord : public NativeObject {
 
 using NativeTypePtr = std::shared_ptr<NativeTypeRecord>;
 
-}  // namespace glimmora::corelib
+}  // namespace glimmora::core

@@ -1,6 +1,6 @@
-#include "platform/corelib/native_registry.h"
+#include "core/value/native_registry.h"
 
-namespace glimmora::corelib {
+namespace glimmora::core {
 
 NativeRegistry& NativeRegistry::Instance() {
   static NativeRegistry registry;
@@ -44,4 +44,4 @@ std::vector<std::string> NativeRegistry::Names() const {
   return names;
 }
 
-}  // namespace glimmora::corelib
+}  // namespace glimmora::core

@@ -1,11 +1,11 @@
-#include "core/table.h"
+#include "core/value/table.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "core/class_record.h"
-#include "core/error.h"
-#include "core/function.h"
+#include "core/value/class_record.h"
+#include "core/value/error.h"
+#include "core/value/function.h"
 
 namespace glimmora::core {
 namespace {
@@ -57,7 +57,7 @@ Value Table::Slot::load() const {
     case Kind::Function:
       return Value(FunctionPtr(std::static_pointer_cast<const FunctionObject>(p)));
     case Kind::Handle:
-      return Value(std::static_pointer_cast<corelib::NativeObject>(raw));
+      return Value(std::static_pointer_cast<core::NativeObject>(raw));
     default:
       return Value();
   }

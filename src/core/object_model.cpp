@@ -1,14 +1,14 @@
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 #include <cstdio>
 #include <unordered_map>
 
-#include "core/error.h"
 #include "core/members/member_register.h"
 #include "core/rtti_manager.h"
-#include "core/text_form.h"
-#include "platform/corelib/hash_code.h"
-#include "platform/corelib/native_type_record.h"
+#include "core/value/error.h"
+#include "core/value/hash_code.h"
+#include "core/value/native_type_record.h"
+#include "core/value/text_form.h"
 #include "platform/corelib/static_id.h"
 
 namespace glimmora::core {
@@ -115,10 +115,6 @@ TablePtr DeepCopy(const TablePtr& src, std::unordered_map<const Table*, TablePtr
 
 }  // namespace
 
-void ClassRecord::def(std::string_view name, std::function<Values(const Values&)> body) {
-  rawset(name, Value(MakeFunction(std::string(name), std::move(body))));
-}
-
 const ClassPtr& ObjectClass() {
   static const ClassPtr root = MakeRoot();
   return root;
@@ -140,7 +136,7 @@ ClassPtr Extend(const ClassPtr& base, std::optional<std::string_view> name) {
   // 5. A named class gets its own type id and is registered.
   if (name) {
     cls->rawset("__name", Value(*name));
-    cls->rawset("__typeid", Value::integer(corelib::HashCode(*name)));
+    cls->rawset("__typeid", Value::integer(core::HashCode(*name)));
     RttiManager::Instance().RegisterClass(*name, cls);
   }
   return cls;
@@ -186,7 +182,7 @@ bool IsType(const Table& self, const ClassPtr& type) {
 Value GetTypeName(const Value& self) {
   if (auto t = self.asTable()) return t->get("__name");
   if (auto h = self.asHandle()) {
-    if (auto record = std::dynamic_pointer_cast<corelib::NativeTypeRecord>(h)) return Value(record->name());
+    if (auto record = std::dynamic_pointer_cast<core::NativeTypeRecord>(h)) return Value(record->name());
     if (!h->isReleased()) return Value(h->GetTypeName());
   }
   return Value();
@@ -201,7 +197,7 @@ std::string GetTypeNameText(const Value& self) {
 Value GetTypeID(const Value& self) {
   if (auto t = self.asTable()) return t->get("__typeid");
   if (auto h = self.asHandle()) {
-    if (auto record = std::dynamic_pointer_cast<corelib::NativeTypeRecord>(h))
+    if (auto record = std::dynamic_pointer_cast<core::NativeTypeRecord>(h))
       return Value::integer(record->id());
     if (!h->isReleased()) return Value::integer(h->GetTypeID());
   }
@@ -212,7 +208,7 @@ bool IsTypeOrDriverType(const Value& self, const Value& other) {
   const Value target = GetTypeID(other);
   if (auto h = self.asHandle()) {
     // A native object or type record climbs its native bases.
-    const corelib::NativeTypeRecord* type = std::dynamic_pointer_cast<corelib::NativeTypeRecord>(h).get();
+    const core::NativeTypeRecord* type = std::dynamic_pointer_cast<core::NativeTypeRecord>(h).get();
     if (!type) type = h->RTTI();
     if (!type) return false;
     if (target.isAbsent()) return true;

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::core {
 

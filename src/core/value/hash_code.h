@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace glimmora::corelib {
+namespace glimmora::core {
 
 using TypeId = std::int64_t;
 
@@ -17,4 +17,4 @@ TypeId RecordTypeId(std::uint64_t hash, std::string_view name);
 std::uint64_t Fnv1a(std::string_view text);
 }  // namespace detail
 
-}  // namespace glimmora::corelib
+}  // namespace glimmora::core

@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/value.h"
-#include "platform/corelib/native_type_record.h"
+#include "core/value/native_type_record.h"
+#include "core/value/value.h"
 
 namespace glimmora::core {
 
@@ -37,16 +37,16 @@ struct NativeMember {
   std::string name;
   NativeType kind = NativeType::DT_NONE;
   MemberType memberType = MemberType::MT_VALUE;
-  std::function<Value(const corelib::NativeObject&)> get;
+  std::function<Value(const core::NativeObject&)> get;
   // Answers whether it took the value; a refused value leaves the member as it was. Empty: read-only.
-  std::function<bool(corelib::NativeObject&, const Value&)> set;
+  std::function<bool(core::NativeObject&, const Value&)> set;
 };
 
 class NativeClassBinding {
  public:
-  explicit NativeClassBinding(const corelib::NativeTypeRecord* type) : type_(type) {}
+  explicit NativeClassBinding(const core::NativeTypeRecord* type) : type_(type) {}
 
-  const corelib::NativeTypeRecord* type() const { return type_; }
+  const core::NativeTypeRecord* type() const { return type_; }
   const std::vector<NativeMember>& members() const { return members_; }
   const NativeMember* find(std::string_view name) const;
 
@@ -63,10 +63,10 @@ class NativeClassBinding {
     m.name = std::move(name);
     m.kind = kind;
     m.memberType = mt;
-    m.get = [getter](const corelib::NativeObject& o) { return (static_cast<const T&>(o).*getter)(); };
+    m.get = [getter](const core::NativeObject& o) { return (static_cast<const T&>(o).*getter)(); };
     if constexpr (!std::is_null_pointer_v<Setter>) {
       if (setter) {
-        m.set = [setter](corelib::NativeObject& o, const Value& v) {
+        m.set = [setter](core::NativeObject& o, const Value& v) {
           if constexpr (std::is_void_v<std::invoke_result_t<Setter, T&, const Value&>>) {
             (static_cast<T&>(o).*setter)(v);
             return true;
@@ -80,7 +80,7 @@ class NativeClassBinding {
   }
 
  private:
-  const corelib::NativeTypeRecord* type_;
+  const core::NativeTypeRecord* type_;
   std::vector<NativeMember> members_;
 };
 
@@ -89,24 +89,24 @@ class NativeMembers {
   static NativeMembers& Instance();
 
   // The binding of a type, made empty on first use.
-  NativeClassBinding& Bind(const corelib::NativeTypeRecord& type);
-  const NativeClassBinding* Find(const corelib::NativeTypeRecord* type) const;
+  NativeClassBinding& Bind(const core::NativeTypeRecord& type);
+  const NativeClassBinding* Find(const core::NativeTypeRecord* type) const;
 
   // The member of that name on the object's type or its bases (own class first), or null.
-  const NativeMember* Lookup(const corelib::NativeObject& object, std::string_view name) const;
+  const NativeMember* Lookup(const core::NativeObject& object, std::string_view name) const;
   // Every member of the object's type, own class first, then up the base chain.
-  std::vector<const NativeMember*> All(const corelib::NativeObject& object) const;
+  std::vector<const NativeMember*> All(const core::NativeObject& object) const;
 
-  Value Get(const corelib::NativeObject& object, std::string_view name) const;
+  Value Get(const core::NativeObject& object, std::string_view name) const;
   // Whether the object has a member of that name with a setter.
-  bool Writable(const corelib::NativeObject& object, std::string_view name) const;
+  bool Writable(const core::NativeObject& object, std::string_view name) const;
   // False when the member is unknown or read-only, or when its setter refuses the value.
-  bool Set(corelib::NativeObject& object, std::string_view name, const Value& value) const;
+  bool Set(core::NativeObject& object, std::string_view name, const Value& value) const;
   // "__membertype_" + key: the member's kind, or absent for an unknown key.
-  std::optional<MemberType> TypeOf(const corelib::NativeObject& object, std::string_view name) const;
+  std::optional<MemberType> TypeOf(const core::NativeObject& object, std::string_view name) const;
 
  private:
-  std::unordered_map<const corelib::NativeTypeRecord*, std::unique_ptr<NativeClassBinding>> bindings_;
+  std::unordered_map<const core::NativeTypeRecord*, std::unique_ptr<NativeClassBinding>> bindings_;
 };
 
 }  // namespace glimmora::core

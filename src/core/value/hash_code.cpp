@@ -1,4 +1,4 @@
-#include "platform/corelib/hash_code.h"
+#include "core/value/hash_code.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,9 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/corelib/log.h"
-
-namespace glimmora::corelib {
+namespace glimmora::core {
 namespace detail {
 
 // FNV-1a, 64 bits.
@@ -29,7 +27,6 @@ TypeId RecordTypeId(std::uint64_t h, std::string_view name) {
   if (!inserted && it->second != name) {
     std::string text =
         "HashCode collision between type names '" + it->second + "' and '" + std::string(name) + "'";
-    ILogSystem::Instance().Error(text);
     std::fprintf(stderr, "%s\n", text.c_str());
     std::abort();
   }
@@ -42,4 +39,4 @@ TypeId HashCode(std::string_view name) {
   return detail::RecordTypeId(detail::Fnv1a(name), name);
 }
 
-}  // namespace glimmora::corelib
+}  // namespace glimmora::core

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/corelib/native_type_record.h"
+#include "core/value/native_type_record.h"
 
-namespace glimmora::corelib {
+namespace glimmora::core {
 
 class NativeRegistry {
  public:
@@ -31,4 +31,4 @@ class NativeRegistry {
   std::map<std::string, NativeTypePtr, std::less<>> types_;
 };
 
-}  // namespace glimmora::corelib
+}  // namespace glimmora::core

@@ -1,12 +1,12 @@
-#include "core/value.h"
+#include "core/value/value.h"
 
 #include <cmath>
 #include <limits>
 
-#include "core/class_record.h"
-#include "core/error.h"
-#include "core/function.h"
-#include "core/table.h"
+#include "core/value/class_record.h"
+#include "core/value/error.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 
 namespace glimmora::core {
 

@@ -1,8 +1,8 @@
-#include "platform/corelib/native_object.h"
+#include "core/value/native_object.h"
 
-#include "platform/corelib/native_type_record.h"
+#include "core/value/native_type_record.h"
 
-namespace glimmora::corelib {
+namespace glimmora::core {
 
 std::string NativeObject::GetTypeName() const {
   const NativeTypeRecord* type = RTTI();
@@ -29,4 +29,4 @@ bool NativeTypeRecord::isTypeOrDriverType(TypeId other) const {
   return false;
 }
 
-}  // namespace glimmora::corelib
+}  // namespace glimmora::core

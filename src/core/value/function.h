@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::core {
 
