@@ -13,7 +13,8 @@
 #include "engine/components/event_bookkeeping.h"
 #include "engine/content/property_paths.h"
 #include "engine/layer/class_extensions.h"
-#include "platform/engine/render_component.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/render_component.h"
 
 namespace glimmora::engine::components {
 using core::Table;

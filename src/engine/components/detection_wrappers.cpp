@@ -11,6 +11,7 @@
 #include "engine/components/enhance.h"
 #include "engine/components/event_bookkeeping.h"
 #include "engine/components/face_records.h"
+#include "engine/layer/tamrixcore_names.h"
 
 namespace glimmora::engine::components {
 using core::Table;

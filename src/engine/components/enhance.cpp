@@ -7,7 +7,8 @@
 #include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
-#include "platform/engine/node.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/node.h"
 
 namespace glimmora::engine::components {
 

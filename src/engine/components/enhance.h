@@ -12,8 +12,9 @@
 #include <unordered_map>
 
 #include "core/value/native_type_record.h"
-#include "platform/engine/component.h"
-#include "platform/engine/scene.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::engine::components {
 

@@ -5,7 +5,8 @@
 
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
-#include "platform/engine/component.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/component.h"
 
 namespace glimmora::engine::components {
 namespace {

@@ -8,7 +8,8 @@
 
 #include "blueprint/events/event_dispatcher.h"
 #include "core/value/native_type_record.h"
-#include "platform/engine/component.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/component.h"
 
 namespace glimmora::engine::components {
 

@@ -13,7 +13,8 @@
 #include "engine/components/event_bookkeeping.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
-#include "platform/engine/node.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/node.h"
 
 namespace glimmora::engine::components {
 using core::Table;

@@ -3,7 +3,8 @@
 #include "core/value/error.h"
 #include "core/value/function.h"
 #include "engine/layer/class_extensions.h"
-#include "platform/engine/engine.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/engine.h"
 
 namespace glimmora::engine {
 namespace {

@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "core/value/value.h"
-#include "platform/engine/post_effect_entity.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/post_effect_entity.h"
 
 namespace glimmora::engine {
 

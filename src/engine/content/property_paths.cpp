@@ -12,8 +12,9 @@
 #include "core/value/native_members.h"
 #include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/content.h"
+#include "platform/tamrixcore/content.h"
 
 namespace glimmora::engine {
 namespace {

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "engine/layer/class_extensions.h"
-#include "platform/engine/component.h"
-#include "platform/engine/component_operations.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/component_operations.h"
 
 namespace glimmora::engine {
 namespace {

@@ -3,12 +3,13 @@
 #include "core/nodes/native_node_access.h"
 #include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
-#include "platform/engine/camera_component.h"
-#include "platform/engine/component.h"
-#include "platform/engine/post_effect_entity.h"
-#include "platform/engine/render_target_entity.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/script_component.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/post_effect_entity.h"
+#include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/script_component.h"
 
 namespace glimmora::engine {
 

@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "core/value/table.h"
-#include "platform/engine/engine.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/engine.h"
 
 namespace glimmora::engine {
 

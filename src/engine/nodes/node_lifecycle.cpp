@@ -12,8 +12,9 @@
 #include "core/object_model.h"
 #include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/script_component.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/script_component.h"
 
 namespace glimmora::engine {
 

@@ -20,7 +20,8 @@
 // writer's start-of-save and end-of-save passes of engine trees are OnSerializeStarted and the
 // owning script actor's OnSerializeFinished.
 #include "core/value/table.h"
-#include "platform/engine/node.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/node.h"
 
 namespace glimmora::engine {
 

@@ -5,10 +5,11 @@
 #include "core/object_model.h"
 #include "core/value/error.h"
 #include "core/value/function.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/metadata.h"
-#include "platform/engine/texture_entity.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/texture_entity.h"
 
 namespace glimmora::engine {
 namespace {

@@ -25,7 +25,8 @@
 #include <functional>
 
 #include "core/value/table.h"
-#include "platform/engine/scene.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::engine {
 

@@ -16,7 +16,8 @@
 
 #include "core/value/function.h"
 #include "core/value/table.h"
-#include "platform/engine/scene.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::engine {
 

@@ -16,7 +16,7 @@ class SegmentComponent : public TextureResultComponent {
   static constexpr int cvFacePars_Int_Mouth = 3;
   static constexpr int cvSkySegment = 4;
 
-  explicit SegmentComponent(const std::shared_ptr<engine::Node>& host)
+  explicit SegmentComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : TextureResultComponent(CT_SEGMENT, host) {}
 
   core::NativePtr GetMask() const { return mask_; }
@@ -45,7 +45,7 @@ class GPUSegmentComponent : public TextureResultComponent {
   static constexpr int cvGPU_Mask_Head = 7;
   static constexpr int cvGPU_Mask_Teeth = 8;
 
-  explicit GPUSegmentComponent(const std::shared_ptr<engine::Node>& host)
+  explicit GPUSegmentComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : TextureResultComponent(CT_GPU_SEGMENT, host) {}
 
   // The face the component works on.

@@ -28,21 +28,21 @@ class StyleComponentBase : public TextureResultComponent {
 class StyleTransferComponent : public StyleComponentBase {
   GLIMMORA_ENGINE_TYPE()
  public:
-  explicit StyleTransferComponent(const std::shared_ptr<engine::Node>& host)
+  explicit StyleTransferComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : StyleComponentBase(CT_STYLE_TRANSFER, host) {}
 };
 
 class FablonTransferComponent : public StyleComponentBase {
   GLIMMORA_ENGINE_TYPE()
  public:
-  explicit FablonTransferComponent(const std::shared_ptr<engine::Node>& host)
+  explicit FablonTransferComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : StyleComponentBase(CT_FABLON_TRANSFER, host) {}
 };
 
 class AIMorphComponent : public StyleComponentBase {
   GLIMMORA_ENGINE_TYPE()
  public:
-  explicit AIMorphComponent(const std::shared_ptr<engine::Node>& host)
+  explicit AIMorphComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : StyleComponentBase(CT_AI_MORPH, host) {}
 };
 
@@ -84,7 +84,7 @@ class AIFaceTransferComponent : public StyleComponentBase {
   static constexpr int cvAIFace15 = 15;
   static constexpr int cvAIFaceOri15 = 115;
 
-  explicit AIFaceTransferComponent(const std::shared_ptr<engine::Node>& host)
+  explicit AIFaceTransferComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : StyleComponentBase(CT_AI_FACE_TRANSFER, host) {}
 };
 

@@ -2,9 +2,9 @@
 
 #include "core/value/native_members.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/engine_type.h"
-#include "platform/engine/metadata.h"
-#include "platform/engine/value_convert.h"
+#include "platform/tamrixcore/engine_type.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/value_convert.h"
 #include "platform/vision/segment_components.h"
 #include "platform/vision/style_components.h"
 
@@ -12,8 +12,8 @@ namespace glimmora::vision {
 namespace {
 
 template <class T>
-engine::ComponentMaker Maker() {
-  return [](const std::shared_ptr<engine::Node>& host) -> engine::ComponentPtr {
+tamrixcore::ComponentMaker Maker() {
+  return [](const std::shared_ptr<tamrixcore::Node>& host) -> tamrixcore::ComponentPtr {
     return std::make_shared<T>(host);
   };
 }
@@ -27,7 +27,7 @@ void BindMembers() {
     return core::Int(static_cast<const TextureResultComponent&>(o).GetKind());
   };
   type.set = [](core::NativeObject& o, const core::Value& v) {
-    auto n = engine::ToNumber(v);
+    auto n = tamrixcore::ToNumber(v);
     if (n) static_cast<TextureResultComponent&>(o).SetKind(static_cast<int>(*n));
     return n.has_value();
   };
@@ -39,7 +39,7 @@ void BindMembers() {
     return core::Value::integer(static_cast<const GPUSegmentComponent&>(o).FaceID);
   };
   face.set = [](core::NativeObject& o, const core::Value& v) {
-    auto n = engine::ToNumber(v);
+    auto n = tamrixcore::ToNumber(v);
     if (n) static_cast<GPUSegmentComponent&>(o).FaceID = static_cast<std::int64_t>(*n);
     return n.has_value();
   };
@@ -50,15 +50,15 @@ void BindMembers() {
 
 const core::NativeTypeRecord& TextureResultComponent::Type() {
   static const core::NativeTypeRecord& record =
-      engine::RegisterEngineType("TextureResultComponent", &engine::IComponent::Type());
+      tamrixcore::RegisterEngineType("TextureResultComponent", &tamrixcore::IComponent::Type());
   return record;
 }
 
-#define GLIMMORA_VISION_TYPE(Class, Base, Kind)                                   \
-  const core::NativeTypeRecord& Class::Type() {                                   \
-    static const core::NativeTypeRecord& record =                                 \
-        engine::RegisterEngineType(#Class, Base, engine::ComponentFactory(Kind)); \
-    return record;                                                                \
+#define GLIMMORA_VISION_TYPE(Class, Base, Kind)                                           \
+  const core::NativeTypeRecord& Class::Type() {                                           \
+    static const core::NativeTypeRecord& record =                                         \
+        tamrixcore::RegisterEngineType(#Class, Base, tamrixcore::ComponentFactory(Kind)); \
+    return record;                                                                        \
   }
 
 GLIMMORA_VISION_TYPE(SegmentComponent, &TextureResultComponent::Type(), CT_SEGMENT)
@@ -71,21 +71,22 @@ GLIMMORA_VISION_TYPE(AIFaceTransferComponent, &StyleComponentBase::Type(), CT_AI
 
 const core::NativeTypeRecord& StyleComponentBase::Type() {
   static const core::NativeTypeRecord& record =
-      engine::RegisterEngineType("StyleComponentBase", &TextureResultComponent::Type());
+      tamrixcore::RegisterEngineType("StyleComponentBase", &TextureResultComponent::Type());
   return record;
 }
 
 void RegisterTextureResultComponents() {
   static const bool registered = [] {
-    engine::RegisterComponentType(CT_SEGMENT, SegmentComponent::Type(), Maker<SegmentComponent>());
-    engine::RegisterComponentType(CT_GPU_SEGMENT, GPUSegmentComponent::Type(), Maker<GPUSegmentComponent>());
-    engine::RegisterComponentType(CT_STYLE_TRANSFER, StyleTransferComponent::Type(),
-                                  Maker<StyleTransferComponent>());
-    engine::RegisterComponentType(CT_FABLON_TRANSFER, FablonTransferComponent::Type(),
-                                  Maker<FablonTransferComponent>());
-    engine::RegisterComponentType(CT_AI_MORPH, AIMorphComponent::Type(), Maker<AIMorphComponent>());
-    engine::RegisterComponentType(CT_AI_FACE_TRANSFER, AIFaceTransferComponent::Type(),
-                                  Maker<AIFaceTransferComponent>());
+    tamrixcore::RegisterComponentType(CT_SEGMENT, SegmentComponent::Type(), Maker<SegmentComponent>());
+    tamrixcore::RegisterComponentType(CT_GPU_SEGMENT, GPUSegmentComponent::Type(),
+                                      Maker<GPUSegmentComponent>());
+    tamrixcore::RegisterComponentType(CT_STYLE_TRANSFER, StyleTransferComponent::Type(),
+                                      Maker<StyleTransferComponent>());
+    tamrixcore::RegisterComponentType(CT_FABLON_TRANSFER, FablonTransferComponent::Type(),
+                                      Maker<FablonTransferComponent>());
+    tamrixcore::RegisterComponentType(CT_AI_MORPH, AIMorphComponent::Type(), Maker<AIMorphComponent>());
+    tamrixcore::RegisterComponentType(CT_AI_FACE_TRANSFER, AIFaceTransferComponent::Type(),
+                                      Maker<AIFaceTransferComponent>());
     BindMembers();
     return true;
   }();
@@ -100,10 +101,10 @@ void TextureResultComponent::OnDestroy() {
   ReleaseResults();
 }
 
-engine::TexturePtr TextureResultComponent::MakeResultTexture() {
-  auto texture = std::make_shared<engine::TextureEntity>();
-  texture->PushMetadata(std::make_shared<engine::TextureBufferMetadata>(maths::vector2(1.0f, 1.0f),
-                                                                        std::vector<std::uint8_t>(4, 0)));
+tamrixcore::TexturePtr TextureResultComponent::MakeResultTexture() {
+  auto texture = std::make_shared<tamrixcore::TextureEntity>();
+  texture->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(maths::vector2(1.0f, 1.0f),
+                                                                            std::vector<std::uint8_t>(4, 0)));
   texture->CreateResource();
   return texture;
 }
@@ -115,7 +116,7 @@ void TextureResultComponent::ReleaseResult(core::NativePtr& result) {
 }
 
 bool FeedTexture(const core::NativePtr& result, maths::vector2 size, std::vector<std::uint8_t> pixels) {
-  auto texture = std::dynamic_pointer_cast<engine::TextureEntity>(result);
+  auto texture = std::dynamic_pointer_cast<tamrixcore::TextureEntity>(result);
   if (!texture || texture->isReleased()) {
     corelib::ILogSystem::Instance().Error("FeedTexture: the result is not a live texture");
     return false;

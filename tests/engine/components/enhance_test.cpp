@@ -5,11 +5,12 @@
 #include "engine/components/component_wrappers.h"
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/animation_component.h"
-#include "platform/engine/component_factory.h"
-#include "platform/engine/node.h"
-#include "platform/engine/scene.h"
+#include "platform/tamrixcore/animation_component.h"
+#include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::engine::components {
 namespace {

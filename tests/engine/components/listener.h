@@ -8,8 +8,9 @@
 #include "core/value/function.h"
 #include "core/value/table.h"
 #include "engine/components/component_wrappers.h"
-#include "platform/engine/component.h"
-#include "platform/engine/scene.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::engine::components::testing {
 

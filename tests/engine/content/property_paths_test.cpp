@@ -9,12 +9,13 @@
 #include "core/value/error.h"
 #include "core/value/function.h"
 #include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/engine_fixture.h"
-#include "platform/engine/frame_animation_component.h"
-#include "platform/engine/node.h"
-#include "platform/engine/scene.h"
+#include "platform/tamrixcore/engine_fixture.h"
+#include "platform/tamrixcore/frame_animation_component.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::engine {
 namespace {
@@ -126,7 +127,7 @@ TEST(PropertyPaths, AMemberGraphWithACycleEnds) {
   inner->rawset("back", Value());
 }
 
-class EngineContentPaths : public EngineTest {};
+class EngineContentPaths : public tamrixcore::EngineTest {};
 
 TEST_F(EngineContentPaths, FollowTheBoundPropertiesOfEngineObjects) {
   auto scene = scenes.CreateScene("paths");

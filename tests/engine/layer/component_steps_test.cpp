@@ -7,10 +7,11 @@
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
-#include "platform/engine/component_factory.h"
-#include "platform/engine/component_operations.h"
-#include "platform/engine/node.h"
-#include "platform/engine/scene.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/component_operations.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::engine {
 namespace {

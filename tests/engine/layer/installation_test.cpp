@@ -7,12 +7,13 @@
 #include "engine/content/generate_uuid.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/installation_steps.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/resources/device_resource.h"
 #include "engine/scene/layer_field_writers.h"
-#include "platform/engine/animation_component.h"
-#include "platform/engine/render_component.h"
-#include "platform/engine/transform_component.h"
+#include "platform/tamrixcore/animation_component.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/transform_component.h"
 
 namespace glimmora::engine {
 namespace {

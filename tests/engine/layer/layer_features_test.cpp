@@ -7,17 +7,18 @@
 #include "core/state/object_state_wrapper.h"
 #include "core/value/native_registry.h"
 #include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/resources/device_resource.h"
 #include "engine/scene/scene_extension.h"
 #include "engine/segmentation/segmentation_components.h"
-#include "platform/engine/engine_fixture.h"
-#include "platform/engine/frame_animation_component.h"
-#include "platform/engine/metadata.h"
-#include "platform/engine/node.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/script_component.h"
-#include "platform/engine/texture_entity.h"
+#include "platform/tamrixcore/engine_fixture.h"
+#include "platform/tamrixcore/frame_animation_component.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/script_component.h"
+#include "platform/tamrixcore/texture_entity.h"
 #include "testing/unique_name.h"
 
 namespace glimmora::engine {
@@ -26,10 +27,10 @@ namespace {
 using core::Bool;
 using core::Value;
 
-class LayerFeatures : public EngineTest {
+class LayerFeatures : public tamrixcore::EngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    tamrixcore::EngineTest::SetUp();
     DeviceResource::Reset();
     SharedPersonMask::Reset();
     tamrixengine();
@@ -37,7 +38,7 @@ class LayerFeatures : public EngineTest {
   void TearDown() override {
     SharedPersonMask::Reset();
     DeviceResource::Reset();
-    EngineTest::TearDown();
+    tamrixcore::EngineTest::TearDown();
   }
   static TexturePtr Named(const std::string& name) {
     auto t = std::make_shared<TextureEntity>();

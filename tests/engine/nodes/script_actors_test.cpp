@@ -9,14 +9,15 @@
 #include "core/nodes/native_node_access.h"
 #include "core/object_model.h"
 #include "core/rtti_manager.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/nodes/script_actors.h"
 #include "lifecycle_probe.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/light_component.h"
-#include "platform/engine/mesh_components.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/transform_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/light_component.h"
+#include "platform/tamrixcore/mesh_components.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/transform_component.h"
 
 namespace glimmora::engine::test {
 namespace {

@@ -5,25 +5,26 @@
 #include "core/object_model.h"
 #include "core/value/error.h"
 #include "core/value/native_registry.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
-#include "platform/engine/engine_fixture.h"
-#include "platform/engine/metadata.h"
-#include "platform/engine/render_target_entity.h"
+#include "platform/tamrixcore/engine_fixture.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_target_entity.h"
 
 namespace glimmora::engine {
 namespace {
 
 using core::Value;
 
-class DeviceResources : public EngineTest {
+class DeviceResources : public tamrixcore::EngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    tamrixcore::EngineTest::SetUp();
     DeviceResource::Reset();
   }
   void TearDown() override {
     DeviceResource::Reset();
-    EngineTest::TearDown();
+    tamrixcore::EngineTest::TearDown();
   }
 
   static TexturePtr Named(const std::string& name) {

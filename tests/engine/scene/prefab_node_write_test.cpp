@@ -9,11 +9,12 @@
 #include "core/prefab/prefab_tool.h"
 #include "core/prefab/table_diff.h"
 #include "core/value/native_members.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/scene/layer_field_writers.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/transform_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/transform_component.h"
 
 namespace glimmora::engine {
 namespace {

@@ -14,11 +14,12 @@
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
 #include "core/value/native_members.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/scene/layer_field_writers.h"
-#include "platform/engine/camera_component.h"
-#include "platform/engine/component.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::engine {
 namespace {

@@ -8,15 +8,16 @@
 #include "core/value/native_registry.h"
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/resources/device_resource.h"
 #include "engine/scene/scene_extension.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/engine_fixture.h"
-#include "platform/engine/metadata.h"
-#include "platform/engine/node.h"
-#include "platform/engine/render_target_entity.h"
-#include "platform/engine/scene.h"
+#include "platform/tamrixcore/engine_fixture.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::engine {
 namespace {
@@ -37,10 +38,10 @@ const char* const kTenNames[] = {"DEVICE_SEGMENT",
                                  "DEVICE_FACEPARSE_LIP_",
                                  "DEVICE_FACEPARSE_HEAD"};
 
-class Segmentation : public EngineTest {
+class Segmentation : public tamrixcore::EngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    tamrixcore::EngineTest::SetUp();
     DeviceResource::Reset();
     SharedPersonMask::Reset();
     tamrixengine();  // the wrappers are installed by the layer, in their load order
@@ -49,7 +50,7 @@ class Segmentation : public EngineTest {
     core::SetFlag(core::kEditorFlag, Value());
     SharedPersonMask::Reset();
     DeviceResource::Reset();
-    EngineTest::TearDown();
+    tamrixcore::EngineTest::TearDown();
   }
 
   // A component of the type, woken the way a bundle load wakes it: made on an inactive node, its

@@ -5,12 +5,12 @@
 #include "core/bundle/loading/deserialization.h"
 #include "core/bundle/loading/engine_readers.h"
 #include "core/bundle/loading/prefab_reader.h"
-#include "platform/engine/engine.h"
+#include "platform/tamrixcore/engine.h"
 
 namespace glimmora::core::bundle {
 
 void InstallBundleLoading() {
-  engine::Engine::Instance();
+  tamrixcore::Engine::Instance();
   DefineBundleClasses();
   BundleSystem& system = BundleSystem::Instance();
   RegisterCoreReaders(system);

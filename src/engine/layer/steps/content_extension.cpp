@@ -7,7 +7,8 @@
 #include "engine/content/property_paths.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/installation_steps.h"
-#include "platform/engine/content.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/content.h"
 
 namespace glimmora::engine {
 namespace {

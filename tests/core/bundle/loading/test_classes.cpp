@@ -4,14 +4,14 @@
 #include "core/types/script_types.h"
 #include "core/value/function.h"
 #include "core/value/native_registry.h"
-#include "platform/engine/engine.h"
+#include "platform/tamrixcore/engine.h"
 #include "testing/unique_name.h"
 
 namespace glimmora::core::bundle::test {
 
 ClassPtr BehaviourClass() {
   static const ClassPtr cls = [] {
-    engine::Engine::Instance();
+    tamrixcore::Engine::Instance();
     const auto& t = types::ScriptTypes();
     ClassPtr c = Extend(ObjectClass(), testing::UniqueName("LoadedBehaviour"));
     MemberRegister(c, "speed", Value(Construct(t.FloatType)));
