@@ -1,6 +1,7 @@
 #include "engine/layer/engine_operations.h"
 
 #include "core/nodes/native_node_access.h"
+#include "core/object_model.h"
 #include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
@@ -159,6 +160,18 @@ void BindNodeAccess() {
   core::RegisterNativeNodeAccess(Node::Type(), std::move(a));
 }
 
+// The framework's callbacks reach their agents' methods by name: a script object's through field
+// lookup, an engine object's through the operations of its class.
+void BindFrameworkCallbacks() {
+  Engine::Instance().GetFramework().SetMethodCaller(
+      [](const Value& agent, const std::string& method, const Values& args) {
+        if (agent.isHandle())
+          CallOperation(agent, method, args);
+        else
+          core::CallMethod(agent, method, args);
+      });
+}
+
 }  // namespace
 
 void BindEngineOperations() {
@@ -166,6 +179,7 @@ void BindEngineOperations() {
   BindComponents();
   BindPostEffects();
   BindNodeAccess();
+  BindFrameworkCallbacks();
 }
 
 }  // namespace glimmora::engine

@@ -14,6 +14,7 @@
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/frame_animation_component.h"
+#include "platform/tamrixcore/framework.h"
 #include "platform/tamrixcore/light_component.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/metadata.h"
@@ -54,6 +55,7 @@ using tamrixcore::DepthRenderBufferMetadata;
 using tamrixcore::Engine;
 using tamrixcore::FrameAnimationComponent;
 using tamrixcore::FrameAnimationEntity;
+using tamrixcore::Framework;
 using tamrixcore::IComponent;
 using tamrixcore::IContent;
 using tamrixcore::IMetadata;

@@ -1,7 +1,5 @@
 #include "platform/tamrixcore/engine.h"
 
-#include "platform/tamrixcore/bundle_tree_access.h"
-
 namespace glimmora::tamrixcore {
 
 Engine& Engine::Instance() {
@@ -11,7 +9,6 @@ Engine& Engine::Instance() {
 
 Engine::Engine() {
   InstallEngineTypes();
-  InstallBundleTreeAccess();
 }
 
 void Engine::Reset() {

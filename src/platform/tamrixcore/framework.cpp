@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/object_model.h"
-#include "core/value/error.h"
 #include "core/value/table.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
@@ -65,13 +63,20 @@ std::size_t Framework::CallbackCount(CallbackKind kind) const {
 
 void Framework::Dispatch(CallbackKind kind, const core::Values& args) {
   std::erase_if(callbacks_, [](const Callback& c) { return c.Agent().isNil(); });
+  if (!caller_) {
+    for (const Callback& c : callbacks_)
+      if (c.kind == kind)
+        corelib::ILogSystem::Instance().Error("Framework: no method caller is installed; callback " +
+                                              c.method + " is not called");
+    return;
+  }
   const std::vector<Callback> list = callbacks_;  // callbacks may register and remove others
   for (const Callback& c : list) {
     if (c.kind != kind) continue;
     core::Value agent = c.Agent();
     if (agent.isNil()) continue;
     try {
-      core::CallMethod(agent, c.method, args);
+      caller_(agent, c.method, args);
     } catch (const std::exception& e) {  // script errors and native ones alike: the others still run
       corelib::ILogSystem::Instance().Error("Framework: callback " + c.method + ": " + e.what());
     }

@@ -2,7 +2,9 @@
 // Framework: the view (resolution and viewport), the host's callbacks by agent and method name
 // (synchronous update, touch, keyboard), and the frame: the synchronous update, then the drawing of
 // every scene through the device. An agent that is a table is held weakly: a callback whose agent
-// is gone is dropped.
+// is gone is dropped. The engine keeps an agent and a method name only: calling the agent's method
+// is the script side's business, so the engine layer hands the framework its method caller.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +55,13 @@ class Framework {
   }
   std::size_t CallbackCount(CallbackKind kind) const;
 
+  // Calls `method` of `agent` with the agent first, then `args` (the engine layer installs one that
+  // goes through the dynamic layer). Without one, a dispatch logs an error and calls nothing.
+  using MethodCaller =
+      std::function<void(const core::Value& agent, const std::string& method, const core::Values& args)>;
+  void SetMethodCaller(MethodCaller caller) { caller_ = std::move(caller); }
+  bool HasMethodCaller() const { return static_cast<bool>(caller_); }
+
   // Calls every live callback of the kind with its agent first, then the arguments, in
   // registration order. An error raised by one callback is logged and the others still run.
   void Dispatch(CallbackKind kind, const core::Values& args);
@@ -89,6 +98,7 @@ class Framework {
   maths::vector2 resolution_{720.0f, 1280.0f};
   maths::vector4 viewport_{0.0f, 0.0f, 720.0f, 1280.0f};
   std::vector<Callback> callbacks_;
+  MethodCaller caller_;
   std::shared_ptr<IRenderDevice> device_;
   bool editorAdvancedShading_ = false;
   std::shared_ptr<RenderTargetEntity> giftTarget_;

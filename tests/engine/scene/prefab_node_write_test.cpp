@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/bundle/bundle_system.h"
+#include "core/bundle/loading/bundle_tree_access.h"
 #include "core/bundle/prefab_instance_entry.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/global_flags.h"
@@ -30,6 +31,7 @@ class PrefabNodeWrite : public ::testing::Test {
  protected:
   void SetUp() override {
     Engine::Instance().Reset();
+    core::bundle::InstallBundleTreeAccess();
     if (!BundleSystem::Instance().FindFieldWriter("Layer")) RegisterLayerFieldWriters();
     core::SetFlag(core::kEditorFlag, core::Bool(true));
     scene = Engine::Instance().GetSceneManager().CreateScene("prefabs");

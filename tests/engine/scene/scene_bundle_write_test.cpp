@@ -8,6 +8,7 @@
 #include "core/bundle/attribute_map.h"
 #include "core/bundle/buffer_check.h"
 #include "core/bundle/bundle_system.h"
+#include "core/bundle/loading/bundle_tree_access.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/members/member_register.h"
 #include "core/members/mpairs.h"
@@ -34,6 +35,7 @@ class SceneBundleWrite : public ::testing::Test {
  protected:
   void SetUp() override {
     Engine::Instance().Reset();
+    core::bundle::InstallBundleTreeAccess();
     if (!BundleSystem::Instance().FindFieldWriter("Layer")) RegisterLayerFieldWriters();
   }
   void TearDown() override { Engine::Instance().Reset(); }

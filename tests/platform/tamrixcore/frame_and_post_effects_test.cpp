@@ -11,12 +11,21 @@
 namespace glimmora::tamrixcore {
 namespace {
 
+// What the script side hands the framework: the agent's method found by field lookup, called with the
+// agent first.
+void CallTableMethod(const core::Value& agent, const std::string& method, const core::Values& args) {
+  core::Values call{agent};
+  call.insert(call.end(), args.begin(), args.end());
+  core::Call(agent.asTable()->get(method), call);
+}
+
 class FrameDrawing : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     device = std::make_shared<RecordingRenderDevice>();
     engine.GetFramework().SetDevice(device);
+    engine.GetFramework().SetMethodCaller(CallTableMethod);
     scene = scenes.CreateScene("frame");
   }
 
@@ -242,6 +251,25 @@ TEST_F(FrameDrawing, TouchCallbacksGetTheTouchRecordWithPointsFromOne) {
   EXPECT_FALSE(touches->GetTouchType(0).has_value());
   EXPECT_FALSE(touches->GetTouchPoint(3).has_value());
   EXPECT_EQ(touches->GetTypeName(), "TouchInfo");
+}
+
+TEST_F(FrameDrawing, WithoutAMethodCallerACallbackIsLoggedAndNotCalled) {
+  Framework& framework = engine.GetFramework();
+  framework.SetMethodCaller(nullptr);
+  auto agent = core::Table::Make();
+  int calls = 0;
+  agent->rawset("OnKey", core::Value(core::MakeFunction("OnKey", [&](const core::Values&) {
+                  ++calls;
+                  return core::Values{};
+                })));
+  ASSERT_TRUE(framework.AddKeyboardCallback(core::Value(agent), "OnKey"));
+  corelib::LogCapture log;
+  framework.Dispatch(Framework::CallbackKind::Keyboard, {core::Value("A")});
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "no method caller is installed; callback OnKey"));
+  framework.SetMethodCaller(CallTableMethod);
+  framework.Dispatch(Framework::CallbackKind::Keyboard, {core::Value("A")});
+  EXPECT_EQ(calls, 1);
 }
 
 TEST_F(FrameDrawing, TheActionSystemHandsOnTheSensorDataItIsFed) {

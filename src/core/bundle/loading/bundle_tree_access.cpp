@@ -1,17 +1,21 @@
-#include "platform/tamrixcore/bundle_tree_access.h"
+#include "core/bundle/loading/bundle_tree_access.h"
 
 #include "core/bundle/bundle_system.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 
-namespace glimmora::tamrixcore {
+namespace glimmora::core::bundle {
 namespace {
 
-using core::Value;
+using tamrixcore::LayerMask;
+using tamrixcore::Node;
+using tamrixcore::NodePtr;
+using tamrixcore::Scene;
 
-constexpr LayerMask kEditorLayers =
-    MC_MASK_EDITOR_SCENE_LAYER | MC_MASK_EDITOR_UI_LAYER | MC_MASK_EDITOR_CLOTHDEBUG_LAYER;
+constexpr LayerMask kEditorLayers = tamrixcore::MC_MASK_EDITOR_SCENE_LAYER |
+                                    tamrixcore::MC_MASK_EDITOR_UI_LAYER |
+                                    tamrixcore::MC_MASK_EDITOR_CLOTHDEBUG_LAYER;
 
 std::shared_ptr<Node> AsNode(const core::NativePtr& object) {
   if (!object || object->isReleased()) return nullptr;
@@ -21,7 +25,7 @@ std::shared_ptr<Node> AsNode(const core::NativePtr& object) {
 }  // namespace
 
 void InstallBundleTreeAccess() {
-  core::bundle::SceneTreeAccess& trees = core::bundle::BundleSystem::Instance().Trees();
+  SceneTreeAccess& trees = BundleSystem::Instance().Trees();
   trees.isNode = [](const core::NativePtr& o) { return AsNode(o) != nullptr; };
   trees.onEditorLayer = [](const core::NativePtr& o) {
     auto n = AsNode(o);
@@ -57,11 +61,11 @@ void InstallBundleTreeAccess() {
       const auto components = n->GetComponents();  // a hook may change the node
       for (const auto& c : components) {
         if (c->isReleased()) continue;
-        if (const auto* hook = core::bundle::BundleSystem::Instance().FindSerializeStarted(c->GetTypeName()))
+        if (const auto* hook = BundleSystem::Instance().FindSerializeStarted(c->GetTypeName()))
           (*hook)(Value(c), Value());
       }
     };
   }
 }
 
-}  // namespace glimmora::tamrixcore
+}  // namespace glimmora::core::bundle
