@@ -24,7 +24,7 @@ function(glimmora_test name dir)
     list(FILTER sources EXCLUDE REGEX "/${dir}/${sub}/")
   endforeach()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} glimmora_testing GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} glimmora_test_main glimmora_testing GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE GLIMMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
                                              GLIMMORA_RESOURCE_DIR="${GLIMMORA_RESOURCE_DIR}")
   glimmora_warnings(${name})

@@ -21,6 +21,8 @@ Runtime::~Runtime() {
 }
 
 void Runtime::Shutdown() {
+  if (order_.empty()) return;
+  RuntimeScope scope(*this);
   shuttingDown_ = true;
   // A service's destructor may reach for another (made earlier) or even make one: take slots off the
   // end one at a time, so what it finds is still alive and what it makes is torn down in this pass.
@@ -34,6 +36,13 @@ void Runtime::Shutdown() {
     value.reset();
   }
   shuttingDown_ = false;
+}
+
+bool Runtime::Once(const void* key) {
+  bool& done = Local<bool>(key, [] { return false; });
+  if (done) return false;
+  done = true;
+  return true;
 }
 
 void* Runtime::Lookup(const void* key) const {

@@ -67,11 +67,16 @@ class Runtime {
     return Emplace<T>(key, [&] { return std::make_shared<T>(make()); });
   }
 
+  // True the first time it is asked for this key in this runtime, false ever after: an install step
+  // that runs once per runtime (`if (!rt.Once(&kInstalled)) return;`).
+  bool Once(const void* key);
+
   // A number that identifies this runtime among every runtime the process made (never reused).
   std::uint64_t id() const { return id_; }
 
   // Destroys every service and local now, in reverse order of creation (the destructor does it too).
-  // Services made while the teardown runs are destroyed in the same pass.
+  // Services made while the teardown runs are destroyed in the same pass. The runtime is current on
+  // this thread while it tears down, so a destructor that reaches for a service finds this runtime's.
   void Shutdown();
   bool isShuttingDown() const { return shuttingDown_; }
 
@@ -120,10 +125,14 @@ class RuntimeScope {
   Runtime* previous_;
 };
 
-// A runtime made current for as long as this object lives: what a test or a host owns.
+// A runtime made current for as long as this object lives: what a test or a host owns. Its services
+// are torn down while it is still current.
 class OwnedRuntime {
  public:
   OwnedRuntime() : scope_(runtime_) {}
+  ~OwnedRuntime() { runtime_.Shutdown(); }
+  OwnedRuntime(const OwnedRuntime&) = delete;
+  OwnedRuntime& operator=(const OwnedRuntime&) = delete;
   Runtime& operator*() { return runtime_; }
   Runtime* operator->() { return &runtime_; }
 

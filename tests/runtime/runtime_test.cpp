@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace glimmora::runtime {
@@ -56,8 +58,9 @@ TEST(Runtime, TwoRuntimesShareNothing) {
 }
 
 TEST(Runtime, ScopesNestAndRestore) {
-  EXPECT_EQ(CurrentOrNull(), nullptr);
-  EXPECT_THROW(Current(), std::logic_error);
+  // The test main runs every test in a runtime of its own; scopes nest inside it and give it back.
+  Runtime* outer = CurrentOrNull();
+  ASSERT_NE(outer, nullptr);
   Runtime a;
   Runtime b;
   {
@@ -69,12 +72,51 @@ TEST(Runtime, ScopesNestAndRestore) {
     }
     EXPECT_EQ(&Current(), &a);
   }
-  EXPECT_EQ(CurrentOrNull(), nullptr);
+  EXPECT_EQ(CurrentOrNull(), outer);
   {
     OwnedRuntime owned;
     EXPECT_EQ(&Current(), &*owned);
   }
-  EXPECT_EQ(CurrentOrNull(), nullptr);
+  EXPECT_EQ(CurrentOrNull(), outer);
+  // A thread starts without a runtime: asking for the current one is an error there.
+  std::thread([] {
+    EXPECT_EQ(CurrentOrNull(), nullptr);
+    EXPECT_THROW(Current(), std::logic_error);
+  }).join();
+}
+
+// Records which runtime is current when it is torn down.
+struct WhoIsCurrent {
+  explicit WhoIsCurrent(Runtime*& seen) : seen(seen) {}
+  ~WhoIsCurrent() { seen = CurrentOrNull(); }
+  Runtime*& seen;
+};
+
+TEST(Runtime, TeardownRunsWithTheRuntimeCurrent) {
+  Runtime* outer = CurrentOrNull();
+  Runtime* seen = nullptr;
+  std::uint64_t made = 0, seenId = 0;
+  {
+    Runtime rt;
+    made = rt.id();
+    rt.Local<WhoIsCurrent>(&seen, [&] { return WhoIsCurrent(seen); });
+    rt.Shutdown();  // not current here: the teardown makes it current while it runs
+    ASSERT_NE(seen, nullptr);
+    seenId = seen->id();
+  }
+  EXPECT_EQ(seenId, made);
+  EXPECT_EQ(CurrentOrNull(), outer);
+}
+
+TEST(Runtime, OnceAnswersTrueOncePerRuntime) {
+  static const char installed = 0;
+  Runtime a;
+  Runtime b;
+  EXPECT_TRUE(a.Once(&installed));
+  EXPECT_FALSE(a.Once(&installed));
+  EXPECT_TRUE(b.Once(&installed));
+  a.Shutdown();
+  EXPECT_TRUE(a.Once(&installed)) << "a runtime torn down starts again from nothing";
 }
 
 }  // namespace
