@@ -6,6 +6,7 @@
 #include "core/bundle/loading/need_pause.h"
 #include "platform/corelib/suspendable_context.h"
 #include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 void BM_LoadNodeTreeFromMemoryTable(benchmark::State& state) {
   InstallBundleLoading();
   SetNeedPause([] {});
-  auto& scenes = tamrixcore::Engine::Instance().GetSceneManager();
+  auto& scenes = runtime::Current().Get<tamrixcore::Engine>().GetSceneManager();
   tamrixcore::ScenePtr source = scenes.CreateScene("bench source");
   tamrixcore::NodePtr top = source->CreateNode(tamrixcore::CT_NODE);
   for (int i = 0; i < state.range(0); ++i) {
@@ -23,11 +24,11 @@ void BM_LoadNodeTreeFromMemoryTable(benchmark::State& state) {
     child->CreateComponent(tamrixcore::CT_LIGHT);
     top->AttachNode(child);
   }
-  TablePtr memory = BundleSystem::Instance().SerializeToMemoryTable(Value(top));
+  TablePtr memory = runtime::Current().Get<BundleSystem>().SerializeToMemoryTable(Value(top));
   for (auto _ : state) {
     tamrixcore::ScenePtr target = scenes.CreateScene("bench target");
-    LoadResult result =
-        BundleLoader::Instance().DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(target));
+    LoadResult result = runtime::Current().Get<BundleLoader>().DeserializeFromMemoryTable(
+        memory, DeserializeMode::Prefab, Value(target));
     benchmark::DoNotOptimize(result.nodes);
     scenes.DeleteSceneById(target->GetStaticID());
   }

@@ -10,6 +10,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/vision/recognition_component.h"
+#include "runtime/runtime.h"
 
 namespace {
 using namespace glimmora;
@@ -23,7 +24,7 @@ void BM_PassOverUnlistenedComponents(benchmark::State& state) {
     node->CreateComponent(tamrixcore::CT_ANIMATION);
     node->CreateComponent(tamrixcore::CT_RIGID_BODY);
   }
-  auto& registry = engine::components::HookRegistry::Instance();
+  auto& registry = runtime::Current().Get<engine::components::HookRegistry>();
   for (auto _ : state) registry.Update(scene, 1.0 / 30.0);
   state.SetItemsProcessed(state.iterations() * state.range(0) * 3);
   scene->Release();
@@ -32,7 +33,7 @@ BENCHMARK(BM_PassOverUnlistenedComponents)->Arg(10)->Arg(100);
 
 void BM_ListenedFaceRecords(benchmark::State& state) {
   engine::components::InstallComponentWrappers();
-  auto& bus = blueprint::EventDispatcher::Instance();
+  auto& bus = runtime::Current().Get<blueprint::EventDispatcher>();
   bus.ClearCallbacks();
   auto scene = tamrixcore::Scene::Make("bench");
   auto node = scene->CreateNode(tamrixcore::CT_NODE);
@@ -48,7 +49,7 @@ void BM_ListenedFaceRecords(benchmark::State& state) {
   auto f = core::MakeFunction("listener", [](const core::Values&) -> core::Values { return {}; });
   bus.RegisterCallback(core::Value(rec->GetContentPath()), core::Int(vision::RecognitionComponent::cvFace), f,
                        core::Value(owner));
-  auto& registry = engine::components::HookRegistry::Instance();
+  auto& registry = runtime::Current().Get<engine::components::HookRegistry>();
   for (auto _ : state) registry.Update(scene, 1.0 / 30.0);
   bus.ClearCallbacks();
   scene->Release();

@@ -2,6 +2,7 @@
 
 #include "core/object_model.h"
 #include "core/rtti_manager.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
@@ -32,7 +33,7 @@ BENCHMARK(BM_OwnFieldLookup);
 void BM_NewinstanceByName(benchmark::State& state) {
   FiveLevels();
   const Value name("BenchLevel5");
-  for (auto _ : state) benchmark::DoNotOptimize(RttiManager::Instance().Newinstance(name));
+  for (auto _ : state) benchmark::DoNotOptimize(runtime::Current().Get<RttiManager>().Newinstance(name));
 }
 BENCHMARK(BM_NewinstanceByName);
 

@@ -12,6 +12,7 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/render_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::gpu_engine {
 namespace {
@@ -54,7 +55,7 @@ void BM_EngineFrameUploadQuadTwoEffectsReadBack(benchmark::State& state) {
     state.SkipWithError("no headless device");
     return;
   }
-  auto& engine = tamrixcore::Engine::Instance();
+  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
   engine.Reset();
   auto gpu = GpuRenderDevice::Install(*device);
   gpu->PostEffects()->RegisterEffect("blit",

@@ -11,6 +11,7 @@
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::render {
 namespace {
@@ -24,8 +25,9 @@ class OrderedBenchQuad : public QuadNode, public QueueObject {
 
 struct FullChain {
   FullChain() {
-    previousSink = corelib::ILogSystem::Instance().SetSink([](corelib::LogLevel, std::string_view) {});
-    tamrixcore::Engine::Instance().Reset();
+    previousSink =
+        runtime::Current().Get<corelib::ILogSystem>().SetSink([](corelib::LogLevel, std::string_view) {});
+    runtime::Current().Get<tamrixcore::Engine>().Reset();
     main = std::make_shared<CameraNode>();
     main->CreateRealCameraProjection(0.01f, 20.0f);
     queue.Initialize(main);
@@ -48,8 +50,8 @@ struct FullChain {
         [] { return tamrixcore::TexturePtr(); }, [] {});
   }
   ~FullChain() {
-    tamrixcore::Engine::Instance().Reset();
-    corelib::ILogSystem::Instance().SetSink(previousSink);
+    runtime::Current().Get<tamrixcore::Engine>().Reset();
+    runtime::Current().Get<corelib::ILogSystem>().SetSink(previousSink);
   }
   corelib::LogSink previousSink;
   std::shared_ptr<CameraNode> main;

@@ -1,10 +1,11 @@
 #include "core/global_flags.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 
 Table& GlobalFlags() {
-  static TablePtr flags = Table::Make();
-  return *flags;
+  static const char key = 0;
+  return *runtime::Current().Local<TablePtr>(&key, [] { return Table::Make(); });
 }
 
 bool IsFlagSet(std::string_view name) {

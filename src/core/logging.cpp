@@ -6,13 +6,13 @@
 namespace glimmora::core {
 
 void LOG(const Value& value) {
-  corelib::ILogSystem::Instance().Log(ToText(value));
+  corelib::LogInfo(ToText(value));
 }
 void WARNING(const Value& value) {
-  corelib::ILogSystem::Instance().Warning(ToText(value));
+  corelib::LogWarning(ToText(value));
 }
 void ERROR(const Value& value) {
-  corelib::ILogSystem::Instance().Error(ToText(value));
+  corelib::LogError(ToText(value));
 }
 
 }  // namespace glimmora::core

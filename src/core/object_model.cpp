@@ -10,6 +10,7 @@
 #include "core/value/native_type_record.h"
 #include "core/value/text_form.h"
 #include "platform/corelib/static_id.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
@@ -116,8 +117,8 @@ TablePtr DeepCopy(const TablePtr& src, std::unordered_map<const Table*, TablePtr
 }  // namespace
 
 const ClassPtr& ObjectClass() {
-  static const ClassPtr root = MakeRoot();
-  return root;
+  static const char key = 0;
+  return runtime::Current().Local<ClassPtr>(&key, MakeRoot);
 }
 
 ClassPtr Extend(const ClassPtr& base, std::optional<std::string_view> name) {
@@ -137,7 +138,7 @@ ClassPtr Extend(const ClassPtr& base, std::optional<std::string_view> name) {
   if (name) {
     cls->rawset("__name", Value(*name));
     cls->rawset("__typeid", Value::integer(core::HashCode(*name)));
-    RttiManager::Instance().RegisterClass(*name, cls);
+    runtime::Current().Get<RttiManager>().RegisterClass(*name, cls);
   }
   return cls;
 }

@@ -14,7 +14,8 @@
 
 namespace glimmora::core {
 
-// The root record `Object`: no __name, no __typeid, no super; empty __members and __typeinfos.
+// The root record `Object` of the current runtime: no __name, no __typeid, no super; empty __members
+// and __typeinfos.
 const ClassPtr& ObjectClass();
 
 // extend(name) on a class record; registers a named class with the RttiManager.

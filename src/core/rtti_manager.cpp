@@ -1,17 +1,15 @@
 #include "core/rtti_manager.h"
 
 #include "core/logging.h"
+#include "core/value/class_table.h"
 #include "core/value/error.h"
 #include "core/value/text_form.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 
-RttiManager& RttiManager::Instance() {
-  static RttiManager manager;
-  return manager;
-}
-
-RttiManager::RttiManager() : classes_(Table::Make()) {}
+RttiManager::RttiManager(runtime::Runtime& runtime)
+    : classes_(Table::Make()), native_(runtime.Get<ClassTable>()) {}
 
 void RttiManager::RegisterClass(std::string_view name, const ClassPtr& cls) {
   if (!classes_->has(name) && !native().haveClass(name)) {

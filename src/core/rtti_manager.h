@@ -1,20 +1,25 @@
 #pragma once
-// RttiManager: the one registry in which type names are looked up. It is the core library's native
-// type registry with a map of script classes beside it, so script classes and native types share one
-// name space: a name is registered once, first come first served, and a native type keeps its name.
+// RttiManager: the one registry in which type names are looked up, one per runtime. It is the
+// runtime's class table of native types (core/value/class_table.h) with a map of script classes beside
+// it, so script classes and native types share one name space: a name is registered once, first come
+// first served, and a native type keeps its name.
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "core/object_model.h"
-#include "core/value/native_registry.h"
+#include "core/value/class_table.h"
 #include "core/value/value.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
 
 namespace glimmora::core {
 
 class RttiManager {
  public:
-  static RttiManager& Instance();
+  explicit RttiManager(runtime::Runtime& runtime);
 
   // Registers a script class; a taken name logs "class %s is duplicate" and changes nothing.
   void RegisterClass(std::string_view name, const ClassPtr& cls);
@@ -36,11 +41,11 @@ class RttiManager {
 
   // The script map, name -> class record, in registration order.
   const Table& classes() const { return *classes_; }
-  core::NativeRegistry& native() const { return core::NativeRegistry::Instance(); }
+  ClassTable& native() const { return native_; }
 
  private:
-  RttiManager();
   TablePtr classes_;
+  ClassTable& native_;
 };
 
 }  // namespace glimmora::core

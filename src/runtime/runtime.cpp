@@ -26,14 +26,15 @@ void Runtime::Shutdown() {
   shuttingDown_ = true;
   // A service's destructor may reach for another (made earlier) or even make one: take slots off the
   // end one at a time, so what it finds is still alive and what it makes is torn down in this pass.
+  // A service being destroyed is still found under its key (it is not made again) until it is gone.
   while (!order_.empty()) {
     const void* key = order_.back();
     order_.pop_back();
     auto it = slots_.find(key);
     if (it == slots_.end()) continue;
-    std::shared_ptr<void> value = std::move(it->second);
-    slots_.erase(it);
-    value.reset();
+    std::shared_ptr<void> owner = std::move(it->second.owner);
+    owner.reset();
+    slots_.erase(key);
   }
   shuttingDown_ = false;
 }
@@ -47,13 +48,14 @@ bool Runtime::Once(const void* key) {
 
 void* Runtime::Lookup(const void* key) const {
   auto it = slots_.find(key);
-  return it == slots_.end() ? nullptr : it->second.get();
+  return it == slots_.end() ? nullptr : it->second.object;
 }
 
 void* Runtime::Insert(const void* key, std::shared_ptr<void> value) {
-  auto [it, inserted] = slots_.try_emplace(key, std::move(value));
+  void* object = value.get();
+  auto [it, inserted] = slots_.try_emplace(key, Slot{std::move(value), object});
   if (inserted) order_.push_back(key);
-  return it->second.get();
+  return it->second.object;
 }
 
 Runtime& Current() {

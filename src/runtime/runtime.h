@@ -102,7 +102,11 @@ class Runtime {
   // Files the value under the key and answers it; a value filed meanwhile (by a nested make) wins.
   void* Insert(const void* key, std::shared_ptr<void> value);
 
-  std::unordered_map<const void*, std::shared_ptr<void>> slots_;
+  struct Slot {
+    std::shared_ptr<void> owner;
+    void* object;  // still answered while the owner destroys it
+  };
+  std::unordered_map<const void*, Slot> slots_;
   std::vector<const void*> order_;  // creation order, for teardown in reverse
   std::uint64_t id_;
   bool shuttingDown_ = false;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "blueprint/events/event_dispatcher.h"
-#include "core/value/native_registry.h"
+#include "core/value/class_table.h"
 #include "platform/corelib/log.h"
+#include "runtime/runtime.h"
+#include "testing/test_class.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -17,17 +19,13 @@ using core::Values;
 class NativeOwner : public core::NativeObject {
  protected:
   const core::NativeTypeRecord* BoundType() const override {
-    static const core::NativeTypeRecord& record = core::NativeRegistry::Instance().Register(
-        std::make_shared<core::NativeTypeRecord>("BusTestOwner", nullptr));
-    return &record;
+    static const core::NativeTypePtr record = core::MakeNativeType("BusTestOwner", nullptr);
+    return &testing::InstalledClass(record);
   }
 };
 
 class Bus : public ::testing::Test {
  protected:
-  void SetUp() override { bus.ClearCallbacks(); }
-  void TearDown() override { bus.ClearCallbacks(); }
-
   // A callable that records the name of its listener; kept alive by the fixture.
   FunctionPtr Recorder(std::string name) {
     auto f = MakeFunction(name, [this, name](const Values& args) -> Values {
@@ -43,7 +41,7 @@ class Bus : public ::testing::Test {
     return owners.back();
   }
 
-  EventDispatcher& bus = EventDispatcher::Instance();
+  EventDispatcher& bus = runtime::Current().Get<EventDispatcher>();
   std::vector<std::string> calls;
   Value lastParams;
   std::vector<FunctionPtr> keep;

@@ -2,27 +2,25 @@
 
 #include "core/object_model.h"
 #include "core/rtti_manager.h"
+#include "core/value/class_table.h"
 #include "core/value/error.h"
-#include "core/value/native_registry.h"
 #include "core/value/text_form.h"
 #include "platform/corelib/log.h"
-#include "testing/unique_name.h"
+#include "runtime/runtime.h"
+#include "testing/test_class.h"
 
 namespace glimmora::core {
 namespace {
-
-using testing::UniqueName;
 
 // A native type as the engine registers its types: "Node" can be made deactivated.
 class StandInNode : public core::NativeObject {
  public:
   explicit StandInNode(bool active) : active(active) {}
   static const core::NativeTypeRecord& Type() {
-    static const core::NativeTypeRecord& record = core::NativeRegistry::Instance().Register(
-        std::make_shared<core::NativeTypeRecord>("Node", nullptr, [](const NativePtr&, bool deactive) {
-          return std::make_shared<StandInNode>(!deactive);
-        }));
-    return record;
+    static const NativeTypePtr record = MakeNativeType("Node", nullptr, [](const NativePtr&, bool deactive) {
+      return std::make_shared<StandInNode>(!deactive);
+    });
+    return testing::InstalledClass(record);
   }
   bool active;
 
@@ -33,7 +31,7 @@ class StandInNode : public core::NativeObject {
 class ObjectModel : public ::testing::Test {
  protected:
   void SetUp() override { StandInNode::Type(); }
-  RttiManager& rtti = RttiManager::Instance();
+  RttiManager& rtti = runtime::Current().Get<RttiManager>();
 };
 
 TEST_F(ObjectModel, RootRecordHasNoNameIdOrBase) {
@@ -46,10 +44,10 @@ TEST_F(ObjectModel, RootRecordHasNoNameIdOrBase) {
 }
 
 TEST_F(ObjectModel, FieldLookupClimbsTheChainAndOwnFieldsHide) {
-  ClassPtr a = Extend(ObjectClass(), UniqueName("A"));
+  ClassPtr a = Extend(ObjectClass(), "A");
   a->rawset("greeting", Value("from A"));
   a->rawset("shared", Int(1));
-  ClassPtr b = Extend(a, UniqueName("B"));
+  ClassPtr b = Extend(a, "B");
   b->rawset("shared", Int(2));
   TablePtr obj = Construct(b);
   EXPECT_EQ(*obj->get("greeting").asString(), "from A");
@@ -62,7 +60,7 @@ TEST_F(ObjectModel, FieldLookupClimbsTheChainAndOwnFieldsHide) {
 }
 
 TEST_F(ObjectModel, UnnamedExtensionKeepsItsBaseNameAndIsNotRegistered) {
-  const std::string name = UniqueName("Named");
+  const std::string name = "Named";
   ClassPtr named = Extend(ObjectClass(), name);
   ClassPtr unnamed = Extend(named);
   EXPECT_EQ(GetTypeNameText(Value(unnamed)), name);
@@ -76,7 +74,7 @@ TEST_F(ObjectModel, UnnamedExtensionKeepsItsBaseNameAndIsNotRegistered) {
 
 TEST_F(ObjectModel, SecondExtendWithTheSameNameIsLoggedAndTheFirstStays) {
   corelib::LogCapture log;
-  const std::string name = UniqueName("Twice");
+  const std::string name = "Twice";
   ClassPtr first = Extend(ObjectClass(), name);
   ClassPtr second = Extend(ObjectClass(), name);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Info, "class " + name + " is duplicate"));
@@ -95,8 +93,8 @@ TEST_F(ObjectModel, ScriptClassNamedLikeANativeTypeIsNeverRegistered) {
 }
 
 TEST_F(ObjectModel, TypeTestsOnClassRecordsAndObjects) {
-  ClassPtr behavior = Extend(ObjectClass(), UniqueName("BehaviorBase"));
-  ClassPtr derived = Extend(behavior, UniqueName("DerivedBehavior"));
+  ClassPtr behavior = Extend(ObjectClass(), "BehaviorBase");
+  ClassPtr derived = Extend(behavior, "DerivedBehavior");
   TablePtr obj = Construct(derived);
   EXPECT_FALSE(Is(*behavior, behavior));  // a class is not its own proper base
   EXPECT_TRUE(IsType(*behavior, behavior));
@@ -110,9 +108,9 @@ TEST_F(ObjectModel, TypeTestsOnClassRecordsAndObjects) {
 }
 
 TEST_F(ObjectModel, IsTypeOrDriverTypeWithObjectIsTrueForEverything) {
-  ClassPtr a = Extend(ObjectClass(), UniqueName("A"));
-  ClassPtr b = Extend(a, UniqueName("B"));
-  ClassPtr other = Extend(ObjectClass(), UniqueName("Other"));
+  ClassPtr a = Extend(ObjectClass(), "A");
+  ClassPtr b = Extend(a, "B");
+  ClassPtr other = Extend(ObjectClass(), "Other");
   for (const Value& v : {Value(a), Value(b), Value(Construct(b)), Value(Construct(other))})
     EXPECT_TRUE(IsTypeOrDriverType(v, Value(ObjectClass())));
   EXPECT_TRUE(IsTypeOrDriverType(Value(Construct(b)), Value(a)));
@@ -121,7 +119,7 @@ TEST_F(ObjectModel, IsTypeOrDriverTypeWithObjectIsTrueForEverything) {
 }
 
 TEST_F(ObjectModel, NewinstancePassesOnlyTheSceneToTheInitialiser) {
-  ClassPtr cls = Extend(ObjectClass(), UniqueName("Seen"));
+  ClassPtr cls = Extend(ObjectClass(), "Seen");
   cls->def("new", [](const Values& args) -> Values {
     auto self = Arg(args, 0).asTable();
     self->rawset("argc", Int(static_cast<std::int64_t>(args.size()) - 1));
@@ -143,20 +141,19 @@ TEST_F(ObjectModel, NodeWithAttachModeIsMadeDeactivated) {
   EXPECT_FALSE(deactive->active);
   EXPECT_TRUE(rtti.Newinstance(Value("NoSuchType")).isAbsent());
   // Any other native name ignores attachMode.
-  static const core::NativeTypeRecord& other = core::NativeRegistry::Instance().Register(
-      std::make_shared<core::NativeTypeRecord>("StandInCamera", nullptr, [](const NativePtr&, bool deactive) {
-        return std::make_shared<StandInNode>(!deactive);
-      }));
-  (void)other;
+  const NativeTypePtr other = MakeNativeType("StandInCamera", nullptr, [](const NativePtr&, bool deactive) {
+    return std::make_shared<StandInNode>(!deactive);
+  });
+  runtime::Current().Get<ClassTable>().Install(*other);
   auto camera = rtti.Newinstance(Value("StandInCamera"), {}, {}, Bool(true)).asHandleOf<StandInNode>();
   ASSERT_TRUE(camera);
   EXPECT_TRUE(camera->active);
 }
 
 TEST_F(ObjectModel, MemberRegisteredOnBaseLaterDoesNotReachSubclass) {
-  ClassPtr base = Extend(ObjectClass(), UniqueName("Base"));
+  ClassPtr base = Extend(ObjectClass(), "Base");
   base->rawget("__members").asTable()->push(Value("early"));
-  ClassPtr sub = Extend(base, UniqueName("Sub"));
+  ClassPtr sub = Extend(base, "Sub");
   base->rawget("__members").asTable()->push(Value("late"));
   base->rawget("__typeinfos").asTable()->rawset("late", Value("descriptor"));
   TablePtr members = sub->rawget("__members").asTable();
@@ -166,8 +163,8 @@ TEST_F(ObjectModel, MemberRegisteredOnBaseLaterDoesNotReachSubclass) {
 }
 
 TEST_F(ObjectModel, StaticIdOnlyWhereTheBaseInitialiserRuns) {
-  ClassPtr plain = Extend(ObjectClass(), UniqueName("Plain"));  // inherits Object's new
-  ClassPtr own = Extend(ObjectClass(), UniqueName("OwnInit"));
+  ClassPtr plain = Extend(ObjectClass(), "Plain");  // inherits Object's new
+  ClassPtr own = Extend(ObjectClass(), "OwnInit");
   own->def("new", [](const Values&) -> Values { return {}; });
   TablePtr a = Construct(plain);
   TablePtr b = Construct(plain);
@@ -180,7 +177,7 @@ TEST_F(ObjectModel, StaticIdOnlyWhereTheBaseInitialiserRuns) {
 }
 
 TEST_F(ObjectModel, TextFormGoesThroughOnString) {
-  ClassPtr cls = Extend(ObjectClass(), UniqueName("Texty"));
+  ClassPtr cls = Extend(ObjectClass(), "Texty");
   cls->def("new", [](const Values&) -> Values { return {}; });
   TablePtr obj = Construct(cls);
   EXPECT_EQ(ToText(Value(obj)), "Object n/a");
@@ -201,8 +198,8 @@ TEST_F(ObjectModel, ObjectIdIsAnIdentityText) {
 }
 
 TEST_F(ObjectModel, RttiAndGetMetatableAnswerTheClassLink) {
-  ClassPtr base = Extend(ObjectClass(), UniqueName("LinkBase"));
-  ClassPtr derived = Extend(base, UniqueName("LinkDerived"));
+  ClassPtr base = Extend(ObjectClass(), "LinkBase");
+  ClassPtr derived = Extend(base, "LinkDerived");
   TablePtr obj = Construct(derived);
   struct Case {
     Value receiver;
@@ -230,7 +227,7 @@ TEST_F(ObjectModel, ImplementCopiesOnlyOperationsTheReceiverLacks) {
   mixin->def("Fly", [](const Values&) -> Values { return {Value("mixin fly")}; });
   mixin->def("GetTypeName", [](const Values&) -> Values { return {Value("hijacked")}; });
   mixin->rawset("constant", Int(7));
-  ClassPtr target = Extend(ObjectClass(), UniqueName("Target"));
+  ClassPtr target = Extend(ObjectClass(), "Target");
   Implement(target, {mixin});
   TablePtr obj = Construct(target);
   EXPECT_EQ(*CallMethod(Value(obj), "Fly")[0].asString(), "mixin fly");
@@ -239,7 +236,7 @@ TEST_F(ObjectModel, ImplementCopiesOnlyOperationsTheReceiverLacks) {
 }
 
 TEST_F(ObjectModel, CastLinksAnExistingRecord) {
-  ClassPtr cls = Extend(ObjectClass(), UniqueName("Castable"));
+  ClassPtr cls = Extend(ObjectClass(), "Castable");
   TablePtr record = Table::Make();
   record->rawset("x", Int(1));
   TablePtr same = Cast(cls, record);
@@ -249,7 +246,7 @@ TEST_F(ObjectModel, CastLinksAnExistingRecord) {
 }
 
 TEST_F(ObjectModel, CloneCopiesNestedTablesAndSharesTheClass) {
-  ClassPtr cls = Extend(ObjectClass(), UniqueName("Clonable"));
+  ClassPtr cls = Extend(ObjectClass(), "Clonable");
   TablePtr obj = Construct(cls);
   auto nested = Table::List({Int(1), Int(2)});
   obj->set("list", Value(nested));
@@ -270,9 +267,8 @@ struct Typed : Object {
 };
 
 TEST_F(ObjectModel, TypedClassesConstructTheirCppInstance) {
-  ClassPtr cls = DefineClass<Typed>(ObjectClass(), UniqueName("Typed"), [](Typed& self, const Values& args) {
-    self.label = ToText(Arg(args, 0));
-  });
+  ClassPtr cls = DefineClass<Typed>(
+      ObjectClass(), "Typed", [](Typed& self, const Values& args) { self.label = ToText(Arg(args, 0)); });
   auto obj = ConstructAs<Typed>(cls, {Value("hello")});
   ASSERT_TRUE(obj);
   EXPECT_EQ(obj->label, "hello");
@@ -305,9 +301,9 @@ TEST_F(ObjectModel, GetAllBehaviorListsDerivedClassesOnly) {
   // A stand-in base under the behaviour base's name, as the behaviour module registers it.
   ClassPtr base = rtti.classes().has("OrvelBehavior") ? rtti.GetClass("OrvelBehavior")
                                                       : Extend(ObjectClass(), "OrvelBehavior");
-  const std::string name = UniqueName("SomeBehavior");
+  const std::string name = "SomeBehavior";
   ClassPtr some = Extend(base, name);
-  Extend(ObjectClass(), UniqueName("NotABehavior"));
+  Extend(ObjectClass(), "NotABehavior");
   auto [names, classes] = rtti.GetAllBehavior();
   ASSERT_EQ(names.size(), classes.size());
   bool found = false;

@@ -2,6 +2,7 @@
 
 #include "engine/defaults/defined.h"
 #include "engine/input/keyboard_delegate.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -19,7 +20,7 @@ TEST(Defined, HoldsTheEngineLayerValues) {
 }
 
 TEST(KeyboardDelegate, CallsLiveListenersInOrder) {
-  auto& delegate = KeyboarDelegate::Instance();
+  auto& delegate = runtime::Current().Get<KeyboarDelegate>();
   delegate.OnKeyboard(core::Int(1), core::Int(0));  // before any listener: nothing happens
   std::vector<std::string> calls;
   auto listener = [&](std::string name) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "bundle_command.h"
+#include "runtime/runtime.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The host's runtime: every registry and service of this run lives in it and goes with it.
+  glimmora::runtime::OwnedRuntime runtime;
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return 2;

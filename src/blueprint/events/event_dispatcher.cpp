@@ -20,11 +20,6 @@ bool EventDispatcher::Entry::alive() const {
   return handle && !handle->isReleased();
 }
 
-EventDispatcher& EventDispatcher::Instance() {
-  static EventDispatcher bus;
-  return bus;
-}
-
 void EventDispatcher::RegisterCallback(const Value& staticID, const Value& eventType,
                                        const core::FunctionPtr& func, const Value& owner) {
   if (staticID.isAbsent() || eventType.isAbsent() || !func) return;

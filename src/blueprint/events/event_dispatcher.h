@@ -23,8 +23,6 @@ namespace glimmora::blueprint {
 
 class EventDispatcher {
  public:
-  static EventDispatcher& Instance();
-
   // owner: an object (table) or a native handle.
   void RegisterCallback(const core::Value& staticID, const core::Value& eventType,
                         const core::FunctionPtr& func, const core::Value& owner);

@@ -7,6 +7,7 @@
 #include "core/value/error.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/static_id.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
@@ -18,12 +19,12 @@ struct LoaderState {
 };
 
 LoaderState& State() {
-  static LoaderState state;
-  return state;
+  static const char key = 0;
+  return runtime::Current().Local<LoaderState>(&key, [] { return LoaderState{}; });
 }
 
 std::string Resolve(std::string_view path) {
-  auto full = corelib::IFileSystem::Instance().PathAssembly(path);
+  auto full = runtime::Current().Get<corelib::IFileSystem>().PathAssembly(path);
   return full ? *full : std::string(path);
 }
 

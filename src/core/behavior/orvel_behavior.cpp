@@ -1,4 +1,5 @@
 #include "core/behavior/orvel_behavior.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
@@ -60,8 +61,8 @@ ClassPtr MakeClass() {
 }  // namespace
 
 const ClassPtr& OrvelBehavior::Class() {
-  static const ClassPtr cls = MakeClass();
-  return cls;
+  static const char key = 0;
+  return runtime::Current().Local<ClassPtr>(&key, [] { return MakeClass(); });
 }
 
 void OrvelBehavior::Awake() {

@@ -56,8 +56,6 @@ using PathHandler = std::function<Value(const Value& kind, const Value& value)>;
 
 class BundleSystem {
  public:
-  static BundleSystem& Instance();
-
   static constexpr std::int64_t Version = 2;
   SerializeMode CurrentSerializeMode = SerializeMode::Scene;
   DeserializeMode CurrentDeserializeMode = DeserializeMode::Prefab;
@@ -135,7 +133,6 @@ class BundleSystem {
                               const TablePtr& container, const PathHandler& pathHandler = {});
 
  private:
-  BundleSystem();
   bool IsReferenceMember(const Value& owner, const Value& key) const;
   void Place(const TablePtr& container, const Value& key, TablePtr entry) const;
   void WriteReference(const Value& value, const Value& key, const TablePtr& container) const;

@@ -3,6 +3,7 @@
 #include "core/bundle/buffer_check.h"
 #include "core/bundle/schema/ofbs_generated.h"
 #include "core/logging.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -34,8 +35,9 @@ std::string_view FDatatypeName(FDatatype kind) {
 }
 
 const ClassPtr& FDecoder::Class() {
-  static const ClassPtr cls = DefineClass<FDecoder>(ObjectClass(), "FDecoder");
-  return cls;
+  static const char key = 0;
+  return runtime::Current().Local<ClassPtr>(&key,
+                                            [] { return DefineClass<FDecoder>(ObjectClass(), "FDecoder"); });
 }
 
 void FDecoder::Initialize(const ofbs::TClass* cls) {

@@ -7,6 +7,7 @@
 #include "core/bundle/schema/ofbs_generated.h"
 #include "core/logging.h"
 #include "core/value/text_form.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -33,8 +34,9 @@ struct FEncoder::Key {
 };
 
 const ClassPtr& FEncoder::Class() {
-  static const ClassPtr cls = DefineClass<FEncoder>(ObjectClass(), "FEncoder");
-  return cls;
+  static const char key = 0;
+  return runtime::Current().Local<ClassPtr>(&key,
+                                            [] { return DefineClass<FEncoder>(ObjectClass(), "FEncoder"); });
 }
 
 EncoderPtr FEncoder::GetChild() {

@@ -6,6 +6,7 @@
 #include "core/bundle/schema/ofbs_generated.h"
 #include "core/logging.h"
 #include "core/value/function.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -18,12 +19,13 @@ FSerializer::FSerializer() : builder_(std::make_shared<flatbuffers::FlatBufferBu
 FSerializer::~FSerializer() = default;
 
 const ClassPtr& FSerializer::Class() {
-  static const ClassPtr cls =
-      DefineClass<FSerializer>(ObjectClass(), "Serializer", [](FSerializer& self, const Values&) {
-        // The serializers run Object's initialiser, which gives them a static id.
-        Call(ObjectClass()->rawget("new"), {Value(self.shared_from_this())});
-      });
-  return cls;
+  static const char key = 0;
+  return runtime::Current().Local<ClassPtr>(&key, [] {
+    return DefineClass<FSerializer>(ObjectClass(), "Serializer", [](FSerializer& self, const Values&) {
+      // The serializers run Object's initialiser, which gives them a static id.
+      Call(ObjectClass()->rawget("new"), {Value(self.shared_from_this())});
+    });
+  });
 }
 
 std::shared_ptr<FSerializer> FSerializer::Make() {

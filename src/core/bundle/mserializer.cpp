@@ -4,15 +4,17 @@
 #include "core/logging.h"
 #include "core/value/function.h"
 #include "core/value/text_form.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
 
 const ClassPtr& MSerializer::Class() {
-  static const ClassPtr cls =
-      DefineClass<MSerializer>(ObjectClass(), "MSerializer", [](MSerializer& self, const Values&) {
-        Call(ObjectClass()->rawget("new"), {Value(self.shared_from_this())});
-      });
-  return cls;
+  static const char key = 0;
+  return runtime::Current().Local<ClassPtr>(&key, [] {
+    return DefineClass<MSerializer>(ObjectClass(), "MSerializer", [](MSerializer& self, const Values&) {
+      Call(ObjectClass()->rawget("new"), {Value(self.shared_from_this())});
+    });
+  });
 }
 
 std::shared_ptr<MSerializer> MSerializer::Make() {
@@ -39,8 +41,9 @@ Value MSerializer::GetBuffer() {
 }
 
 const ClassPtr& MEncoder::Class() {
-  static const ClassPtr cls = DefineClass<MEncoder>(ObjectClass(), "MEncoder");
-  return cls;
+  static const char key = 0;
+  return runtime::Current().Local<ClassPtr>(&key,
+                                            [] { return DefineClass<MEncoder>(ObjectClass(), "MEncoder"); });
 }
 
 EncoderPtr MEncoder::GetChild() {

@@ -1,4 +1,5 @@
 #include "core/containers/stack.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
@@ -36,8 +37,8 @@ ClassPtr MakeClass() {
 }  // namespace
 
 const ClassPtr& Stack::Class() {
-  static const ClassPtr cls = MakeClass();
-  return cls;
+  static const char key = 0;
+  return runtime::Current().Local<ClassPtr>(&key, [] { return MakeClass(); });
 }
 
 TablePtr Stack::list() const {

@@ -3,12 +3,15 @@
 #include "core/logging.h"
 #include "core/value/function.h"
 #include "platform/corelib/profiler.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 
 OrvelDebug& OrvelDebug::Load(const DebugPlatform& platform) {
-  static OrvelDebug module(DebugSwitches{}, platform, corelib::OrvelProfiler::Instance());
-  return module;
+  static const char key = 0;
+  runtime::Runtime& rt = runtime::Current();
+  return rt.Local<OrvelDebug>(
+      &key, [&] { return OrvelDebug(DebugSwitches{}, platform, rt.Get<corelib::OrvelProfiler>()); });
 }
 
 OrvelDebug::OrvelDebug(DebugSwitches switches, DebugPlatform platform, corelib::OrvelProfiler& profiler,

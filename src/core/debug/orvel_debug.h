@@ -51,7 +51,7 @@ class OrvelDebug {
   static constexpr std::int64_t kReportFrame = 6000;
   static constexpr std::string_view kReportFile = "profiler.txt";
 
-  // The module of the process: the first load fixes the switches and hooks, later loads (with any
+  // The module of the current runtime: the first load fixes the switches and hooks, later loads (with any
   // flags) answer the same module.
   static OrvelDebug& Load(const DebugPlatform& platform);
 

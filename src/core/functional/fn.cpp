@@ -6,6 +6,7 @@
 #include "core/value/error.h"
 #include "core/value/function.h"
 #include "core/value/table.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
@@ -42,8 +43,8 @@ ClassPtr MakeClass() {
 }  // namespace
 
 const ClassPtr& Fn::Class() {
-  static const ClassPtr cls = MakeClass();
-  return cls;
+  static const char key = 0;
+  return runtime::Current().Local<ClassPtr>(&key, [] { return MakeClass(); });
 }
 
 FnPtr Fn::Of(Value value) {

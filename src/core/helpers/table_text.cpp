@@ -106,7 +106,7 @@ void Print_Table(const Value& root) {
 }
 
 void parint(const Value& root) {
-  for (const std::string& line : TableTreeLines(root)) corelib::ILogSystem::Instance().Log(line);
+  for (const std::string& line : TableTreeLines(root)) corelib::LogInfo(line);
 }
 
 }  // namespace glimmora::core

@@ -1,6 +1,5 @@
 #include "core/json/orvel_json.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,11 +8,10 @@
 #include "core/json/json_value.h"
 #include "core/logging.h"
 #include "platform/corelib/file_system.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
-
-std::atomic<bool> sparse_lists{false};
 
 // Decodes text; absent with the reader's reason in `error` when it is not JSON.
 std::optional<Value> Decode(std::string_view text, std::string& error) {
@@ -29,8 +27,8 @@ std::optional<Value> Decode(std::string_view text, std::string& error) {
   return value;
 }
 
-std::optional<std::string> Encode(const Value& value, std::string& error) {
-  std::optional<Json> json = ValueToJson(value, sparse_lists.load(), &error);
+std::optional<std::string> Encode(const Value& value, bool sparseLists, std::string& error) {
+  std::optional<Json> json = ValueToJson(value, sparseLists, &error);
   if (!json) return std::nullopt;
   try {
     return json->dump();
@@ -42,16 +40,9 @@ std::optional<std::string> Encode(const Value& value, std::string& error) {
 
 }  // namespace
 
-OrvelJson& OrvelJson::Instance() {
-  static OrvelJson instance(corelib::IFileSystem::Instance());
-  return instance;
-}
+OrvelJson::OrvelJson(runtime::Runtime& runtime) : files_(runtime.Get<corelib::IFileSystem>()) {}
 
 OrvelJson::OrvelJson(corelib::IFileSystem& files) : files_(files) {}
-
-bool OrvelJson::SparseListMode() {
-  return sparse_lists.load();
-}
 
 Value OrvelJson::LaodJsonFile(std::string_view path) {
   const std::string key(path);
@@ -107,19 +98,19 @@ Value OrvelJson::LoadJsonString(std::string_view text) {
 std::optional<std::string> OrvelJson::StoreJsonString(const Value& value) {
   if (value.isAbsent()) return std::nullopt;
   std::string error;
-  std::optional<std::string> text = Encode(value, error);
+  std::optional<std::string> text = Encode(value, sparseLists_, error);
   if (!text) ERROR("StoreJsonString: " + error);
   return text;
 }
 
 std::optional<std::string> OrvelJson::StoreSparseJsonString(const Value& value) {
-  sparse_lists.store(true);
+  sparseLists_ = true;
   return StoreJsonString(value);
 }
 
 JsonSaveResult OrvelJson::SaveJsonObject(const Value& value, const std::string& path) {
   std::string error;
-  std::optional<std::string> text = Encode(value, error);
+  std::optional<std::string> text = Encode(value, sparseLists_, error);
   if (!text) {
     ERROR("SaveJsonObject: " + error);
     return {false, error};
@@ -134,22 +125,22 @@ JsonSaveResult OrvelJson::SaveJsonObject(const Value& value, const std::string& 
 }
 
 Value LaodJsonFile(std::string_view path) {
-  return OrvelJson::Instance().LaodJsonFile(path);
+  return runtime::Current().Get<OrvelJson>().LaodJsonFile(path);
 }
 Value LoadJsonFile(std::string_view path) {
-  return OrvelJson::Instance().LoadJsonFile(path);
+  return runtime::Current().Get<OrvelJson>().LoadJsonFile(path);
 }
 Value LoadJsonString(const Value& text) {
-  return OrvelJson::Instance().LoadJsonString(text);
+  return runtime::Current().Get<OrvelJson>().LoadJsonString(text);
 }
 std::optional<std::string> StoreJsonString(const Value& value) {
-  return OrvelJson::Instance().StoreJsonString(value);
+  return runtime::Current().Get<OrvelJson>().StoreJsonString(value);
 }
 std::optional<std::string> StoreSparseJsonString(const Value& value) {
-  return OrvelJson::Instance().StoreSparseJsonString(value);
+  return runtime::Current().Get<OrvelJson>().StoreSparseJsonString(value);
 }
 JsonSaveResult SaveJsonObject(const Value& value, const std::string& path) {
-  return OrvelJson::Instance().SaveJsonObject(value, path);
+  return runtime::Current().Get<OrvelJson>().SaveJsonObject(value, path);
 }
 
 }  // namespace glimmora::core

@@ -10,8 +10,9 @@
 // Failures answer absent with a logged error and leave the cache as it was: a missing file ("json
 // file:" + path + " not exist"), a file that is not JSON, a value that JSON cannot hold.
 //
-// Sparse lists: once StoreSparseJsonString has been called, every later encoding in the process, by
-// any caller, writes a list with too many gaps as an object keyed by its positions (json_value.h).
+// Sparse lists: once StoreSparseJsonString has been called, every later encoding of the module (one
+// per runtime), by any caller, writes a list with too many gaps as an object keyed by its positions
+// (json_value.h).
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -24,6 +25,9 @@
 
 namespace glimmora::corelib {
 class IFileSystem;
+}
+namespace glimmora::runtime {
+class Runtime;
 }
 
 namespace glimmora::core {
@@ -38,8 +42,8 @@ class OrvelJson {
  public:
   static constexpr size_t kCacheCapacity = 20;
 
-  // The module of the process, reading through the process's file service.
-  static OrvelJson& Instance();
+  // The runtime's module, reading through the runtime's file service.
+  explicit OrvelJson(runtime::Runtime& runtime);
   explicit OrvelJson(corelib::IFileSystem& files);
 
   // The decoded document of a file (a prefixed or an operating-system path), as a private copy.
@@ -51,13 +55,13 @@ class OrvelJson {
   Value LoadJsonString(std::string_view text);
   // The JSON text of a value; absent for an absent value.
   std::optional<std::string> StoreJsonString(const Value& value);
-  // Switches the process into the sparse-list mode (even for an absent value), then as above.
+  // Switches the module into the sparse-list mode (even for an absent value), then as above.
   std::optional<std::string> StoreSparseJsonString(const Value& value);
   // Writes the value's JSON text to an operating-system path (prefixes are not resolved here),
   // creating or emptying the file.
   JsonSaveResult SaveJsonObject(const Value& value, const std::string& path);
 
-  static bool SparseListMode();
+  bool SparseListMode() const { return sparseLists_; }
 
  private:
   struct Entry {
@@ -68,9 +72,10 @@ class OrvelJson {
   std::mutex mutex_;
   std::unordered_map<std::string, Entry> cache_;
   std::deque<std::string> queue_;
+  bool sparseLists_ = false;
 };
 
-// The module's operations on the process's instance.
+// The module's operations on the current runtime's instance.
 Value LaodJsonFile(std::string_view path);
 Value LoadJsonFile(std::string_view path);
 Value LoadJsonString(const Value& text);

@@ -8,6 +8,7 @@
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
 #include "core/value/error.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
@@ -34,7 +35,7 @@ Value CopyList(const Table& list, const Value& referenceList, const TablePtr& cl
 
 Value CopyObject(const Value& v, const Table& source, const TablePtr& clones, int depth) {
   const Value name = source.get("__name");
-  Value made = RttiManager::Instance().Newinstance(name);
+  Value made = runtime::Current().Get<RttiManager>().Newinstance(name);
   TablePtr copy = made.asTable();
   if (!copy) throw Error("_Duplicate: the type " + GetTypeNameText(v) + " cannot be created by name");
   const ClassPtr& cls = copy->classLink();

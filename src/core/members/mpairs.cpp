@@ -3,8 +3,10 @@
 #include <string>
 
 #include "core/object_model.h"
+#include "core/value/class_table.h"
 #include "core/value/error.h"
 #include "core/value/native_members.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 
@@ -12,7 +14,7 @@ std::vector<MemberEntry> mpairs(const Value& value) {
   std::vector<MemberEntry> out;
   if (NativePtr h = value.asHandle()) {
     if (h->isReleased()) return out;
-    for (const NativeMember* m : NativeMembers::Instance().All(*h))
+    for (const NativeMember* m : runtime::Current().Get<core::ClassTable>().All(*h))
       out.push_back({Value(m->name), m->get ? m->get(*h) : Value()});
     return out;
   }

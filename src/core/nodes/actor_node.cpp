@@ -3,6 +3,7 @@
 #include "core/nodes/native_node_access.h"
 #include "core/value/text_form.h"
 #include "platform/corelib/actor.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
@@ -62,8 +63,8 @@ ClassPtr MakeClass() {
 }  // namespace
 
 const ClassPtr& ActorNode::Class() {
-  static const ClassPtr cls = MakeClass();
-  return cls;
+  static const char key = 0;
+  return runtime::Current().Local<ClassPtr>(&key, [] { return MakeClass(); });
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/corelib/actor.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
@@ -29,33 +30,34 @@ NativeNodeAccess ActorAccess() {
   return a;
 }
 
-AccessMap& Accesses() {
-  static AccessMap map = [] {
-    AccessMap m;
-    m.emplace(&corelib::Actor::Type(), ActorAccess());
-    return m;
-  }();
-  return map;
-}
-
 struct ScriptLink {
   std::weak_ptr<core::NativeObject> node;
   std::weak_ptr<Table> wrapper;
 };
 
-std::unordered_map<const core::NativeObject*, ScriptLink>& Links() {
-  static std::unordered_map<const core::NativeObject*, ScriptLink> links;
-  return links;
+// The runtime's node accesses by type (the core library's Actor from the start) and the links of its
+// native nodes to their script wrappers.
+struct NativeNodes {
+  NativeNodes() { accesses.emplace(&corelib::Actor::Type(), ActorAccess()); }
+  AccessMap accesses;
+  std::unordered_map<const core::NativeObject*, ScriptLink> links;
+  // Links of nodes that are gone are dropped whenever the map has doubled since the last sweep, so it
+  // stays proportional to the live nodes at a constant cost per link.
+  std::size_t sweepAt = 64;
+};
+
+NativeNodes& Nodes() {
+  return runtime::Current().Get<NativeNodes>();
 }
 
 }  // namespace
 
 void RegisterNativeNodeAccess(const core::NativeTypeRecord& type, NativeNodeAccess access) {
-  Accesses()[&type] = std::move(access);
+  Nodes().accesses[&type] = std::move(access);
 }
 
 const NativeNodeAccess* FindNativeNodeAccess(const core::NativeObject& node) {
-  const auto& map = Accesses();
+  const auto& map = Nodes().accesses;
   for (const core::NativeTypeRecord* t = node.RTTI(); t; t = t->base())
     if (auto it = map.find(t); it != map.end()) return &it->second;
   return nullptr;
@@ -63,19 +65,17 @@ const NativeNodeAccess* FindNativeNodeAccess(const core::NativeObject& node) {
 
 void SetNativeScript(const core::NativePtr& node, const TablePtr& wrapper) {
   if (!node) return;
-  auto& links = Links();
-  // Links of nodes that are gone are dropped whenever the map has doubled since the last sweep, so
-  // it stays proportional to the live nodes at a constant cost per link.
-  static std::size_t sweepAt = 64;
-  if (links.size() >= sweepAt) {
+  NativeNodes& nodes = Nodes();
+  auto& links = nodes.links;
+  if (links.size() >= nodes.sweepAt) {
     std::erase_if(links, [](const auto& entry) { return entry.second.node.expired(); });
-    sweepAt = std::max<std::size_t>(64, links.size() * 2);
+    nodes.sweepAt = std::max<std::size_t>(64, links.size() * 2);
   }
   links[node.get()] = ScriptLink{node, wrapper};
 }
 
 TablePtr GetNativeScript(const core::NativeObject& node) {
-  const auto& links = Links();
+  const auto& links = Nodes().links;
   auto it = links.find(&node);
   if (it == links.end() || it->second.node.expired()) return nullptr;
   return it->second.wrapper.lock();

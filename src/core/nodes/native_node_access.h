@@ -1,9 +1,9 @@
 #pragma once
 // What the script node wrappers forward to on the native node they wrap. Native node classes come
-// from different modules (the core library's Actor, the engine's nodes), so each module registers,
-// per native type, how its nodes answer; a type without an entry answers through its nearest base
-// that has one. The core library's Actor is registered here; the engine layer registers its nodes
-// when it installs.
+// from different modules (the core library's Actor, the engine's nodes), so each module registers
+// into the runtime, per native type, how its nodes answer; a type without an entry answers through its
+// nearest base that has one. The core library's Actor is registered here; the engine layer registers its
+// nodes when it installs.
 //
 // A native node also links back to its script wrapper (the native field `_Script`). The link is held
 // weakly on both sides, so neither keeps the other alive.

@@ -11,6 +11,7 @@
 #include "core/prefab/difference_text.h"
 #include "core/value/error.h"
 #include "core/value/text_form.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
@@ -30,14 +31,14 @@ PrefabFileService DefaultService() {
 }
 
 PrefabFileService& Service() {
-  static PrefabFileService service = DefaultService();
-  return service;
+  static const char key = 0;
+  return runtime::Current().Local<PrefabFileService>(&key, [] { return DefaultService(); });
 }
 
 // Prefab files being read, innermost last: a file met again is made from itself.
 std::vector<std::string>& OpenPrefabs() {
-  static std::vector<std::string> open;
-  return open;
+  static const char key = 0;
+  return runtime::Current().Local<std::vector<std::string>>(&key, [] { return std::vector<std::string>{}; });
 }
 
 }  // namespace
@@ -64,8 +65,9 @@ Value PrefabTool::UnserializeTable(const Value& text) {
 }
 
 std::map<std::string, TablePtr, std::less<>>& PrefabTool::PrefabInfoPool() {
-  static std::map<std::string, TablePtr, std::less<>> pool;
-  return pool;
+  static const char key = 0;
+  return runtime::Current().Local<std::map<std::string, TablePtr, std::less<>>>(
+      &key, [] { return std::map<std::string, TablePtr, std::less<>>{}; });
 }
 
 TablePtr PrefabTool::ReadPrefabInfo(const Value& path) {

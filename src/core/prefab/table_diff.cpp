@@ -70,7 +70,7 @@ void Apply(Table& target, const Table& difference, const ChangeNotify& notify) {
 
 TablePtr Difference(const TablePtr& from, const TablePtr& to) {
   auto difference = Table::Make();
-  static const Table empty;
+  const Table empty;
   const Table& a = from ? *from : empty;
   const Table& b = to ? *to : empty;
   for (const auto& [key, value] : a) {

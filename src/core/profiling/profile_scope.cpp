@@ -2,15 +2,16 @@
 
 #include "core/global_flags.h"
 #include "platform/corelib/profiler.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 
 FunctionPtr ProfileScope(FunctionPtr func, std::string_view name) {
   if (!func || !IsFlagSet(kProfilerFlag)) return func;
-  auto& profiler = corelib::OrvelProfiler::Instance();
+  auto& profiler = runtime::Current().Get<corelib::OrvelProfiler>();
   const auto handle = profiler.RegisterScopeName(name);
   return MakeFunction(func->name, [func, handle](const Values& args) {
-    auto scope = corelib::OrvelProfiler::Instance().EnterScope(handle);
+    auto scope = runtime::Current().Get<corelib::OrvelProfiler>().EnterScope(handle);
     Values results = func->body(args);
     scope.ExitScope();
     return results;

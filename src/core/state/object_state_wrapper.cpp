@@ -8,6 +8,7 @@
 #include "core/value/function.h"
 #include "core/value/native_object.h"
 #include "core/value/table.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
@@ -27,8 +28,9 @@ struct TrackingRecord {
 };
 
 std::map<std::string, TrackingRecord>& Records() {
-  static std::map<std::string, TrackingRecord> records;
-  return records;
+  static const char key = 0;
+  return runtime::Current().Local<std::map<std::string, TrackingRecord>>(
+      &key, [] { return std::map<std::string, TrackingRecord>{}; });
 }
 
 TrackingRecord* Find(const Value& id) {
@@ -40,8 +42,9 @@ TrackingRecord* Find(const Value& id) {
 }
 
 ObjectStateWrapper::HandleCaller& HandleCalls() {
-  static ObjectStateWrapper::HandleCaller caller;
-  return caller;
+  static const char key = 0;
+  return runtime::Current().Local<ObjectStateWrapper::HandleCaller>(
+      &key, [] { return ObjectStateWrapper::HandleCaller{}; });
 }
 
 // A method call on the tracked object: script objects through their fields, engine objects through
@@ -93,7 +96,8 @@ ObjectStateWrapper* Wrapper(const Values& args) {
 }  // namespace
 
 const ClassPtr& ObjectStateWrapper::Class() {
-  static const ClassPtr cls = [] {
+  static const char key = 0;
+  return runtime::Current().Local<ClassPtr>(&key, [] {
     ClassPtr c = DefineClass<ObjectStateWrapper>(
         ObjectClass(), std::nullopt,
         [](ObjectStateWrapper& self, const Values& args) { self.Join(Arg(args, 0)); });
@@ -126,8 +130,7 @@ const ClassPtr& ObjectStateWrapper::Class() {
       return {};
     });
     return c;
-  }();
-  return cls;
+  });
 }
 
 std::shared_ptr<ObjectStateWrapper> ObjectStateWrapper::Make(const Value& object) {

@@ -11,6 +11,7 @@
 #include "core/types/pins/pin_choice_types.h"
 #include "core/types/pins/pin_path_types.h"
 #include "core/types/reference_types.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::types {
 namespace {
@@ -126,8 +127,8 @@ ScriptTypeCatalogue Build() {
 }  // namespace
 
 const ScriptTypeCatalogue& ScriptTypes() {
-  static const ScriptTypeCatalogue catalogue = Build();
-  return catalogue;
+  static const char key = 0;
+  return runtime::Current().Local<ScriptTypeCatalogue>(&key, [] { return Build(); });
 }
 
 void ApplyEditorTextureChoices(const TextureChoiceDefinitions& d) {

@@ -2,14 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
-#include <string>
-#include <unordered_map>
+
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace detail {
 
-// FNV-1a, 64 bits.
 std::uint64_t Fnv1a(std::string_view text) {
   std::uint64_t h = 0xcbf29ce484222325ull;
   for (unsigned char c : text) {
@@ -19,24 +17,25 @@ std::uint64_t Fnv1a(std::string_view text) {
   return h;
 }
 
-TypeId RecordTypeId(std::uint64_t h, std::string_view name) {
-  static std::mutex mutex;
-  static std::unordered_map<std::uint64_t, std::string> seen;
-  std::lock_guard lock(mutex);
-  auto [it, inserted] = seen.try_emplace(h, name);
+}  // namespace detail
+
+TypeId TypeIds::Record(std::uint64_t hash, std::string_view name) {
+  auto [it, inserted] = seen_.try_emplace(hash, name);
   if (!inserted && it->second != name) {
-    std::string text =
+    const std::string text =
         "HashCode collision between type names '" + it->second + "' and '" + std::string(name) + "'";
     std::fprintf(stderr, "%s\n", text.c_str());
     std::abort();
   }
-  return static_cast<TypeId>(h);
+  return static_cast<TypeId>(hash);
 }
 
-}  // namespace detail
+TypeId TypeIds::Record(std::string_view name) {
+  return Record(detail::Fnv1a(name), name);
+}
 
 TypeId HashCode(std::string_view name) {
-  return detail::RecordTypeId(detail::Fnv1a(name), name);
+  return runtime::Current().Get<TypeIds>().Record(name);
 }
 
 }  // namespace glimmora::core

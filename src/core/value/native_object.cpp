@@ -15,7 +15,10 @@ TypeId NativeObject::GetTypeID() const {
 }
 
 NativeTypeRecord::NativeTypeRecord(std::string name, const NativeTypeRecord* base, Factory factory)
-    : name_(std::move(name)), id_(HashCode(name_)), base_(base), factory_(std::move(factory)) {}
+    : name_(std::move(name)),
+      id_(static_cast<TypeId>(detail::Fnv1a(name_))),
+      base_(base),
+      factory_(std::move(factory)) {}
 
 bool NativeTypeRecord::isType(const NativeTypeRecord& other) const {
   for (const NativeTypeRecord* t = this; t; t = t->base_)

@@ -5,6 +5,7 @@
 #include "core/value/class_record.h"
 #include "core/value/function.h"
 #include "core/value/table.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
@@ -28,22 +29,23 @@ std::string Floats(const char* name, std::initializer_list<float> parts) {
   return text + ")";
 }
 
+// How deep conversions of objects to text are nested in this runtime.
+struct TextDepth {
+  int depth = 0;
+};
+
 std::string ObjectText(const Value& value) {
   // Every conversion of an object to text goes through its OnString; a broken hook must not recurse.
-  static thread_local int depth = 0;
+  int& depth = runtime::Current().Get<TextDepth>().depth;
   if (depth > 16) return ReferenceText("table", value.address());
   ++depth;
-  std::string text;
-  try {
-    Value hook = value.asTable()->get("OnString");
-    Value result = hook.isFunction() ? CallFirst(hook, {value}) : Value();
-    text = result.isString() ? *result.asString() : ToText(result);
-  } catch (...) {
-    --depth;
-    throw;
-  }
-  --depth;
-  return text;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{depth};
+  Value hook = value.asTable()->get("OnString");
+  Value result = hook.isFunction() ? CallFirst(hook, {value}) : Value();
+  return result.isString() ? *result.asString() : ToText(result);
 }
 
 }  // namespace

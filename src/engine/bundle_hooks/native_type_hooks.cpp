@@ -9,6 +9,7 @@
 #include "core/global_flags.h"
 #include "core/members/member_register.h"
 #include "core/object_model.h"
+#include "core/value/class_table.h"
 #include "core/value/native_members.h"
 #include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
@@ -27,6 +28,7 @@
 #include "platform/tamrixcore/resource_entity.h"
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 
@@ -35,13 +37,14 @@ using core::Values;
 using core::bundle::BundleSystem;
 
 core::bundle::ChildCreator& BlueprintChildCreator() {
-  static core::bundle::ChildCreator creator;
-  return creator;
+  static const char key = 0;
+  return runtime::Current().Local<core::bundle::ChildCreator>(&key,
+                                                              [] { return core::bundle::ChildCreator{}; });
 }
 
 MaterialSaver& EditorMaterialSaver() {
-  static MaterialSaver saver;
-  return saver;
+  static const char key = 0;
+  return runtime::Current().Local<MaterialSaver>(&key, [] { return MaterialSaver{}; });
 }
 
 namespace {
@@ -54,7 +57,7 @@ bool EditorMode() {
 // member of a script object.
 void Assign(const Value& object, std::string_view name, const Value& value) {
   if (core::NativePtr native = object.asHandle()) {
-    if (!native->isReleased()) core::NativeMembers::Instance().Set(*native, name, value);
+    if (!native->isReleased()) runtime::Current().Get<core::ClassTable>().Set(*native, name, value);
   } else if (object.isObject()) {
     core::SetScriptValue(object, name, value);
   }
@@ -164,7 +167,7 @@ void FillCamera(const Value& object, const Value& attributes, const Value&) {
       }
     }
   }
-  if (BundleSystem::Instance().isPreView) {
+  if (runtime::Current().Get<BundleSystem>().isPreView) {
     if (camera)
       CallIfOffered(Value(camera->GetHostNode() ? camera->GetHostNode()->GetHostScene() : nullptr),
                     "SetGameCamera", {object});
@@ -229,7 +232,7 @@ void FillOldMaterial(const Value& object, const Value& attributes) {
   }
   if (material && !material->isReleased()) {
     const core::NativePtr native = material;
-    if (core::NativeMembers::Instance().Get(*native, "ParameterList").isTable()) {
+    if (runtime::Current().Get<core::ClassTable>().Get(*native, "ParameterList").isTable()) {
       if (!parameters.isAbsent()) Assign(object, "ParameterList", parameters);
     } else if (const core::Table* list = parameters.tablePointer()) {
       for (const auto& [key, value] : *list) {
@@ -327,7 +330,7 @@ void FillLight(const Value& object, const Value& attributes, const Value&) {
 
 void SetSceneIdInEditor(const Value& object) {
   if (!EditorMode()) return;
-  auto scene = BundleSystem::Instance().CurrentScene.asHandleOf<Scene>();
+  auto scene = runtime::Current().Get<BundleSystem>().CurrentScene.asHandleOf<Scene>();
   if (scene && !scene->isReleased()) CallIfOffered(object, "SetSceneID", {Value(scene->GetStaticID())});
 }
 
@@ -357,17 +360,16 @@ void PlayWhenAutoPlay(const Value& component, const Value&) {
     return;
   }
   if (core::NativePtr native = component.asHandle();
-      native && core::NativeMembers::Instance().Get(*native, "AutoPlay").truthy())
+      native && runtime::Current().Get<core::ClassTable>().Get(*native, "AutoPlay").truthy())
     CallIfOffered(component, "Play");
 }
 
 }  // namespace
 
 void InstallNativeTypeHooks() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  BundleSystem& s = BundleSystem::Instance();
+  static const char installed = 0;
+  if (!runtime::Current().Once(&installed)) return;
+  BundleSystem& s = runtime::Current().Get<BundleSystem>();
 
   s.OnDeserialize("Node", FillNode);
   s.OnDeserialize("TextNode", FillTextNode);

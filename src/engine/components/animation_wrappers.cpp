@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "blueprint/defined/bluedefined.h"
+#include "core/value/class_table.h"
 #include "core/value/table.h"
 #include "core/value/text_form.h"
 #include "engine/components/animation_properties.h"
@@ -15,6 +16,7 @@
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/render_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine::components {
 using core::Table;
@@ -33,13 +35,15 @@ struct KeyFrameFlags {
 using SequenceFlags = std::set<std::pair<std::size_t, std::string>>;
 
 std::unordered_map<std::string, KeyFrameFlags>& KeyFrameEvents() {
-  static std::unordered_map<std::string, KeyFrameFlags> map;
-  return map;
+  static const char key = 0;
+  return runtime::Current().Local<std::unordered_map<std::string, KeyFrameFlags>>(
+      &key, [] { return std::unordered_map<std::string, KeyFrameFlags>{}; });
 }
 
 std::unordered_map<std::string, SequenceFlags>& SequenceEvents() {
-  static std::unordered_map<std::string, SequenceFlags> map;
-  return map;
+  static const char key = 0;
+  return runtime::Current().Local<std::unordered_map<std::string, SequenceFlags>>(
+      &key, [] { return std::unordered_map<std::string, SequenceFlags>{}; });
 }
 
 Value EdgeRecord(bool isEdge) {
@@ -132,8 +136,8 @@ namespace {
 // class's paths come after those, and a play path is answered here before it reaches them.
 template <class C>
 void InstallPlayProperties(std::string_view wrapper) {
-  ClassExtensions& extensions = ClassExtensions::Instance();
-  extensions.Install(wrapper, C::Type(), "GetProperties", [](Operation kept) {
+  core::ClassTable& extensions = runtime::Current().Get<core::ClassTable>();
+  extensions.InstallOperation(wrapper, C::Type(), "GetProperties", [](Operation kept) {
     if (!kept) kept = GetPropertiesFunction();
     return core::MakeFunction("GetProperties", [kept](const core::Values& args) -> core::Values {
       auto self = core::Arg(args, 0).asHandleOf<C>();
@@ -144,7 +148,7 @@ void InstallPlayProperties(std::string_view wrapper) {
       return {Value(list)};
     });
   });
-  extensions.Install(wrapper, C::Type(), "GetScriptPropValue", [](Operation kept) {
+  extensions.InstallOperation(wrapper, C::Type(), "GetScriptPropValue", [](Operation kept) {
     if (!kept) kept = GetScriptPropValueFunction();
     return core::MakeFunction("GetScriptPropValue", [kept](const core::Values& args) -> core::Values {
       auto self = core::Arg(args, 0).asHandleOf<C>();
@@ -153,7 +157,7 @@ void InstallPlayProperties(std::string_view wrapper) {
       return kept->body(args);
     });
   });
-  extensions.Install(wrapper, C::Type(), "SetScriptPropValue", [](Operation kept) {
+  extensions.InstallOperation(wrapper, C::Type(), "SetScriptPropValue", [](Operation kept) {
     if (!kept) kept = SetScriptPropValueFunction();
     return core::MakeFunction("SetScriptPropValue", [kept](const core::Values& args) -> core::Values {
       auto self = core::Arg(args, 0).asHandleOf<C>();
@@ -175,15 +179,15 @@ void InstallAnimationWrapper() {
 
 void InstallFrameAnimationWrapper() {
   InstallPlayProperties<FrameAnimationComponent>("frame_animation_component");
-  ClassExtensions::Instance().Install("frame_animation_component", FrameAnimationComponent::Type(),
-                                      "CutterActvieContent", [](const Operation&) {
-                                        return MakeOperation<FrameAnimationComponent>(
-                                            "CutterActvieContent",
-                                            [](FrameAnimationComponent& c, const core::Values&) {
-                                              CutterActvieContent(c);
-                                              return core::Values{};
-                                            });
-                                      });
+  runtime::Current().Get<core::ClassTable>().InstallOperation(
+      "frame_animation_component", FrameAnimationComponent::Type(), "CutterActvieContent",
+      [](const Operation&) {
+        return MakeOperation<FrameAnimationComponent>("CutterActvieContent",
+                                                      [](FrameAnimationComponent& c, const core::Values&) {
+                                                        CutterActvieContent(c);
+                                                        return core::Values{};
+                                                      });
+      });
   EnhanceWithUpdate<FrameAnimationComponent>(&FrameAnimationUpdate);
   InstallEventBookkeeping(FrameAnimationComponent::Type(),
                           [](const std::string& path) { SequenceEvents().erase(path); });

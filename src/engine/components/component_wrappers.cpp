@@ -7,6 +7,7 @@
 #include "engine/components/physics_ar_script_wrappers.h"
 #include "engine/segmentation/segmentation_components.h"
 #include "platform/vision/vision_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine::components {
 namespace {
@@ -31,8 +32,8 @@ constexpr std::array<WrapperStep, 14> kLoadOrder{{
 }};
 
 bool& Installed() {
-  static bool installed = false;
-  return installed;
+  static const char key = 0;
+  return runtime::Current().Local<bool>(&key, [] { return false; });
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ bool ComponentWrappersInstalled() {
 }
 
 HookRegistry& InstallComponentWrappers() {
-  HookRegistry& registry = HookRegistry::Instance();
+  HookRegistry& registry = runtime::Current().Get<HookRegistry>();
   if (Installed()) return registry;
   Installed() = true;
   vision::RegisterVisionComponents();

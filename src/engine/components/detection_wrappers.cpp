@@ -12,6 +12,7 @@
 #include "engine/components/event_bookkeeping.h"
 #include "engine/components/face_records.h"
 #include "engine/layer/tamrixcore_names.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine::components {
 using core::Table;
@@ -28,13 +29,13 @@ using PresenceSet = std::vector<std::pair<Value, bool>>;
 using PresenceMap = std::unordered_map<std::string, PresenceSet>;
 
 PresenceMap& RecognitionEvents() {
-  static PresenceMap map;
-  return map;
+  static const char key = 0;
+  return runtime::Current().Local<PresenceMap>(&key, [] { return PresenceMap{}; });
 }
 
 PresenceMap& CatFaceEvents() {
-  static PresenceMap map;
-  return map;
+  static const char key = 0;
+  return runtime::Current().Local<PresenceMap>(&key, [] { return PresenceMap{}; });
 }
 
 void ClearFlag(std::optional<PresenceSet>& set, const Value& type) {
@@ -97,8 +98,9 @@ using PersonFlags = std::map<std::int64_t, bool>;
 using ActionSet = std::map<std::int64_t, PersonFlags>;
 
 std::unordered_map<std::string, ActionSet>& ClassifyEvents() {
-  static std::unordered_map<std::string, ActionSet> map;
-  return map;
+  static const char key = 0;
+  return runtime::Current().Local<std::unordered_map<std::string, ActionSet>>(
+      &key, [] { return std::unordered_map<std::string, ActionSet>{}; });
 }
 
 }  // namespace

@@ -4,18 +4,15 @@
 #include <vector>
 
 #include "core/logging.h"
+#include "core/value/class_table.h"
 #include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/node.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine::components {
-
-HookRegistry& HookRegistry::Instance() {
-  static HookRegistry registry;
-  return registry;
-}
 
 void HookRegistry::Enhance(const core::NativeTypeRecord& nativeClass, const Hooks& hooks) {
   // The hooks of a class, by kind: a later enhancement of the class replaces the hook of a kind it
@@ -28,7 +25,7 @@ void HookRegistry::Enhance(const core::NativeTypeRecord& nativeClass, const Hook
   // class runs first, then the component is enrolled with the hooks its class has at that moment.
   if (!first) return;
   const core::NativeTypeRecord* type = &nativeClass;
-  ClassExtensions::Instance().Install(
+  runtime::Current().Get<core::ClassTable>().InstallOperation(
       kEnhanceExtension, nativeClass, std::string(kAwakeOperation), [type](Operation kept) {
         return core::MakeFunction(std::string(kAwakeOperation),
                                   [type, kept](const core::Values& args) -> core::Values {
@@ -38,7 +35,7 @@ void HookRegistry::Enhance(const core::NativeTypeRecord& nativeClass, const Hook
                                       kept->body(args);
                                     else
                                       self->EngineAwake();
-                                    Instance().EnrolOnWake(*type, self);
+                                    runtime::Current().Get<HookRegistry>().EnrolOnWake(*type, self);
                                     return {};
                                   });
       });

@@ -15,6 +15,7 @@
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine::components {
 
@@ -32,9 +33,7 @@ using Hooks = std::map<int, Hook>;
 
 class HookRegistry {
  public:
-  static HookRegistry& Instance();
-
-  // Extends Awake of that class alone (ClassExtensions, extension kEnhanceExtension, installed once
+  // Extends Awake of that class alone (the class table, extension kEnhanceExtension, installed once
   // per class): the Awake in force for the class until then runs first, then the component is
   // enrolled in its scene's map of each kind its class has a hook for (an earlier enrolment of the
   // same component is replaced). Enhancing a class again replaces its hooks of the kinds given and
@@ -80,10 +79,10 @@ class HookRegistry {
 // Enhances the component class C with an update hook that takes the typed component.
 template <class C>
 void EnhanceWithUpdate(void (*update)(C&)) {
-  HookRegistry::Instance().Enhance(C::Type(), {{FT_UPDATE, [update](const ComponentPtr& component, double) {
-                                                  if (auto typed = std::dynamic_pointer_cast<C>(component))
-                                                    update(*typed);
-                                                }}});
+  runtime::Current().Get<HookRegistry>().Enhance(
+      C::Type(), {{FT_UPDATE, [update](const ComponentPtr& component, double) {
+                     if (auto typed = std::dynamic_pointer_cast<C>(component)) update(*typed);
+                   }}});
 }
 
 }  // namespace glimmora::engine::components

@@ -3,17 +3,21 @@
 #include <map>
 #include <utility>
 
+#include "core/value/class_table.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine::components {
 namespace {
 
-std::map<const core::NativeTypeRecord*, Forget>& Resetters() {
-  static std::map<const core::NativeTypeRecord*, Forget> resetters;
-  return resetters;
+// The forgetting of each class, in the runtime.
+using ClassResetters = std::map<const core::NativeTypeRecord*, Forget>;
+ClassResetters& Resetters() {
+  static const char key = 0;
+  return runtime::Current().Local<ClassResetters>(&key, [] { return ClassResetters{}; });
 }
 
 }  // namespace
@@ -23,7 +27,7 @@ void InstallEventBookkeeping(const core::NativeTypeRecord& cls, Forget forget) {
   // Destroy of that class, extended once: the class's forgetting (the one set last) comes before
   // the Destroy in force for the class.
   const core::NativeTypeRecord* type = &cls;
-  ClassExtensions::Instance().Install(
+  runtime::Current().Get<core::ClassTable>().InstallOperation(
       kBookkeepingExtension, cls, std::string(kDestroyOperation), [type](Operation kept) {
         return core::MakeFunction(std::string(kDestroyOperation),
                                   [type, kept](const core::Values& args) -> core::Values {

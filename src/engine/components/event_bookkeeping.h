@@ -10,12 +10,13 @@
 #include "core/value/native_type_record.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine::components {
 
 using Forget = std::function<void(const std::string& contentPath)>;
 
-// The name under which the wrappers extend Destroy of their classes (ClassExtensions).
+// The name under which the wrappers extend Destroy of their classes (InstallOperation).
 inline constexpr std::string_view kBookkeepingExtension = "event bookkeeping";
 
 // Installs Destroy (once per class) and ResetCached on that class alone.
@@ -27,7 +28,7 @@ bool ResetCached(IComponent& component);
 
 // The global event bus.
 inline blueprint::EventDispatcher& Bus() {
-  return blueprint::EventDispatcher::Instance();
+  return runtime::Current().Get<blueprint::EventDispatcher>();
 }
 
 }  // namespace glimmora::engine::components

@@ -8,6 +8,7 @@
 
 #include "blueprint/defined/bluedefined.h"
 #include "core/object_model.h"
+#include "core/value/class_table.h"
 #include "core/value/table.h"
 #include "engine/components/enhance.h"
 #include "engine/components/event_bookkeeping.h"
@@ -15,6 +16,7 @@
 #include "engine/layer/component_steps.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/node.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine::components {
 using core::Table;
@@ -34,8 +36,9 @@ struct Partner {
 using PartnerMap = std::vector<Partner>;
 
 std::unordered_map<std::string, PartnerMap>& RigidBodyEvents() {
-  static std::unordered_map<std::string, PartnerMap> map;
-  return map;
+  static const char key = 0;
+  return runtime::Current().Local<std::unordered_map<std::string, PartnerMap>>(
+      &key, [] { return std::unordered_map<std::string, PartnerMap>{}; });
 }
 
 Partner* FindPartner(PartnerMap& map, const RigidBodyComponent* key) {
@@ -120,7 +123,7 @@ void InstallARPlaneWrapper() {
 
 void InstallScriptComponentWrapper() {
   // Destroy of the script component: its behaviours' Destroy first, then the Destroy in force.
-  ClassExtensions::Instance().Install(
+  runtime::Current().Get<core::ClassTable>().InstallOperation(
       "scriptcomponent", ScriptComponent::Type(), std::string(kDestroyOperation), [](Operation kept) {
         return core::MakeFunction(
             std::string(kDestroyOperation), [kept](const core::Values& args) -> core::Values {

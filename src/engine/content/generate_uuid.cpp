@@ -2,11 +2,12 @@
 
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 
 std::string GenerateUUID() {
-  return Engine::Instance().GetContentManager().GenerateStaticID();
+  return runtime::Current().Get<Engine>().GetContentManager().GenerateStaticID();
 }
 
 }  // namespace glimmora::engine

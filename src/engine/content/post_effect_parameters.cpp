@@ -1,16 +1,18 @@
 #include "engine/content/post_effect_parameters.h"
 
+#include "core/value/class_table.h"
 #include "core/value/error.h"
 #include "core/value/function.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
 
 PostEffectScriptAgent& Agent() {
-  return Engine::Instance().GetPostEffectService().GetScriptAgent();
+  return runtime::Current().Get<Engine>().GetPostEffectService().GetScriptAgent();
 }
 
 PostEffectEntity& Receiver(const core::Values& args, std::string_view operation) {
@@ -35,10 +37,10 @@ core::Value GetPostEffectParameters(const PostEffectEntity& effect) {
   return Agent().GetPostEffectParameters(effect.GetPostEffectHandle());
 }
 
-void InstallPostEffectEntity(ClassExtensions& extensions) {
+void InstallPostEffectEntity(core::ClassTable& extensions) {
   const core::NativeTypeRecord& type = PostEffectEntity::Type();
   // Replaces the engine's SetParameter, which is not called.
-  extensions.Install(kPostEffectExtension, type, "SetParameter", [](const Operation&) {
+  extensions.InstallOperation(kPostEffectExtension, type, "SetParameter", [](const Operation&) {
     return core::MakeFunction("SetParameter", [](const core::Values& args) -> core::Values {
       const core::Value& name = core::Arg(args, 1);
       if (!name.isString()) throw core::Error("SetParameter: the parameter name must be a text");
@@ -46,7 +48,7 @@ void InstallPostEffectEntity(ClassExtensions& extensions) {
       return {};
     });
   });
-  extensions.Install(kPostEffectExtension, type, "SetQueue", [](Operation kept) {
+  extensions.InstallOperation(kPostEffectExtension, type, "SetQueue", [](Operation kept) {
     return core::MakeFunction("SetQueue", [kept](const core::Values& args) -> core::Values {
       const core::Value& queue = core::Arg(args, 1);
       auto number = queue.asInteger();
@@ -64,7 +66,7 @@ void InstallPostEffectEntity(ClassExtensions& extensions) {
       return {};
     });
   });
-  extensions.Install(kPostEffectExtension, type, "GetPostEffectParameters", [](const Operation&) {
+  extensions.InstallOperation(kPostEffectExtension, type, "GetPostEffectParameters", [](const Operation&) {
     return core::MakeFunction("GetPostEffectParameters", [](const core::Values& args) -> core::Values {
       return {GetPostEffectParameters(Receiver(args, "GetPostEffectParameters"))};
     });

@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/value/class_table.h"
 #include "core/value/value.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/post_effect_entity.h"
 
 namespace glimmora::engine {
-
-class ClassExtensions;
 
 // Sets a parameter of the effect's script through the agent (the engine's own operation of that
 // name is not used).
@@ -26,6 +25,6 @@ core::Value GetPostEffectParameters(const PostEffectEntity& effect);
 // extensions (extension kPostEffectExtension, once). SetQueue calls the queue operation in force
 // when it was installed (the engine's own) after the agent has the number.
 inline constexpr std::string_view kPostEffectExtension = "post-effect entity";
-void InstallPostEffectEntity(ClassExtensions& extensions);
+void InstallPostEffectEntity(core::ClassTable& extensions);
 
 }  // namespace glimmora::engine

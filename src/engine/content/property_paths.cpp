@@ -7,6 +7,7 @@
 
 #include "core/helpers/text.h"
 #include "core/members/mpairs.h"
+#include "core/value/class_table.h"
 #include "core/value/error.h"
 #include "core/value/function.h"
 #include "core/value/native_members.h"
@@ -15,6 +16,7 @@
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/content.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -90,7 +92,8 @@ Value Step(const Value& at, const std::string& key) {
     Value position = AsNumber(key);
     return position.isAbsent() ? Value() : t->get(position);
   }
-  if (auto h = at.asHandle(); h && !h->isReleased()) return core::NativeMembers::Instance().Get(*h, key);
+  if (auto h = at.asHandle(); h && !h->isReleased())
+    return runtime::Current().Get<core::ClassTable>().Get(*h, key);
   IndexError(at, key);
 }
 
@@ -134,11 +137,10 @@ void SetScriptPropValue(const Value& content, std::string_view path, const Value
   }
   if (auto h = at.asHandle(); h && !h->isReleased()) {
     // A value that the member's setter refuses is logged by the setter.
-    const core::NativeMembers& members = core::NativeMembers::Instance();
+    const core::ClassTable& members = runtime::Current().Get<core::ClassTable>();
     if (!members.Writable(*h, last)) {
-      corelib::ILogSystem::Instance().Error("SetScriptPropValue: " + h->GetTypeName() +
-                                            " has no writable property " + last + " (path '" +
-                                            std::string(path) + "')");
+      corelib::LogError("SetScriptPropValue: " + h->GetTypeName() + " has no writable property " + last +
+                        " (path '" + std::string(path) + "')");
     } else {
       members.Set(*h, last, value);
     }
@@ -148,37 +150,39 @@ void SetScriptPropValue(const Value& content, std::string_view path, const Value
 }
 
 core::FunctionPtr GetPropertiesFunction() {
-  static const core::FunctionPtr f =
-      core::MakeFunction("GetProperties", [](const core::Values& args) -> core::Values {
-        const std::string* kind = core::Arg(args, 1).asString();
-        return {
-            Value(GetProperties(core::Arg(args, 0), kind ? std::string_view(*kind) : std::string_view()))};
-      });
-  return f;
+  static const char key = 0;
+  return runtime::Current().Local<core::FunctionPtr>(&key, [] {
+    return core::MakeFunction("GetProperties", [](const core::Values& args) -> core::Values {
+      const std::string* kind = core::Arg(args, 1).asString();
+      return {Value(GetProperties(core::Arg(args, 0), kind ? std::string_view(*kind) : std::string_view()))};
+    });
+  });
 }
 
 core::FunctionPtr GetScriptPropValueFunction() {
-  static const core::FunctionPtr f =
-      core::MakeFunction("GetScriptPropValue", [](const core::Values& args) -> core::Values {
-        return {GetScriptPropValue(core::Arg(args, 0), core::ToText(core::Arg(args, 1)))};
-      });
-  return f;
+  static const char key = 0;
+  return runtime::Current().Local<core::FunctionPtr>(&key, [] {
+    return core::MakeFunction("GetScriptPropValue", [](const core::Values& args) -> core::Values {
+      return {GetScriptPropValue(core::Arg(args, 0), core::ToText(core::Arg(args, 1)))};
+    });
+  });
 }
 
 core::FunctionPtr SetScriptPropValueFunction() {
-  static const core::FunctionPtr f =
-      core::MakeFunction("SetScriptPropValue", [](const core::Values& args) -> core::Values {
-        SetScriptPropValue(core::Arg(args, 0), core::ToText(core::Arg(args, 1)), core::Arg(args, 2));
-        return {};
-      });
-  return f;
+  static const char key = 0;
+  return runtime::Current().Local<core::FunctionPtr>(&key, [] {
+    return core::MakeFunction("SetScriptPropValue", [](const core::Values& args) -> core::Values {
+      SetScriptPropValue(core::Arg(args, 0), core::ToText(core::Arg(args, 1)), core::Arg(args, 2));
+      return {};
+    });
+  });
 }
 
-void InstallContentPropertyPaths(ClassExtensions& extensions) {
+void InstallContentPropertyPaths(core::ClassTable& extensions) {
   const core::NativeTypeRecord& content = IContent::Type();
   for (const Operation& op :
        {GetPropertiesFunction(), GetScriptPropValueFunction(), SetScriptPropValueFunction()})
-    extensions.Install(kContentExtension, content, op->name, [op](const Operation&) { return op; });
+    extensions.InstallOperation(kContentExtension, content, op->name, [op](const Operation&) { return op; });
 }
 
 }  // namespace glimmora::engine

@@ -11,12 +11,11 @@
 // name holds either character cannot be addressed.
 #include <string_view>
 
+#include "core/value/class_table.h"
 #include "core/value/table.h"
 #include "core/value/value.h"
 
 namespace glimmora::engine {
-
-class ClassExtensions;
 
 struct ContentPaths {
   static constexpr std::string_view SEP = "=>";
@@ -48,6 +47,6 @@ core::FunctionPtr SetScriptPropValueFunction();
 // Installs the three operations on IContent in the layer's class extensions (extension
 // kContentExtension, once). SEP is the constant above: the class extensions hold operations.
 inline constexpr std::string_view kContentExtension = "content extension";
-void InstallContentPropertyPaths(ClassExtensions& extensions);
+void InstallContentPropertyPaths(core::ClassTable& extensions);
 
 }  // namespace glimmora::engine

@@ -1,6 +1,7 @@
 #include "engine/defaults/defined.h"
 
 #include "core/script_paths.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 using core::Int;
@@ -57,8 +58,8 @@ core::TablePtr Make() {
 }  // namespace
 
 const core::TablePtr& defined() {
-  static const core::TablePtr table = Make();
-  return table;
+  static const char key = 0;
+  return runtime::Current().Local<core::TablePtr>(&key, [] { return Make(); });
 }
 
 }  // namespace glimmora::engine

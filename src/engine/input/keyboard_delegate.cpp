@@ -4,11 +4,6 @@
 
 namespace glimmora::engine {
 
-KeyboarDelegate& KeyboarDelegate::Instance() {
-  static KeyboarDelegate delegate;
-  return delegate;
-}
-
 void KeyboarDelegate::AddCallback(const core::FunctionPtr& callback) {
   if (callback) listeners_.push_back(callback);
 }

@@ -10,8 +10,6 @@ namespace glimmora::engine {
 
 class KeyboarDelegate {
  public:
-  static KeyboarDelegate& Instance();
-
   void AddCallback(const core::FunctionPtr& callback);
   // Calls every live listener with (key, status).
   void OnKeyboard(const core::Value& key, const core::Value& status);

@@ -2,6 +2,7 @@
 
 #include "core/nodes/native_node_access.h"
 #include "core/object_model.h"
+#include "core/value/class_table.h"
 #include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
@@ -11,6 +12,7 @@
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/script_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 
@@ -22,7 +24,8 @@ namespace {
 
 template <class T>
 void Bind(const char* name, std::function<Values(T&, const Values&)> body) {
-  ClassExtensions::Instance().EngineOperation(T::Type(), name, MakeOperation<T>(name, std::move(body)));
+  runtime::Current().Get<core::ClassTable>().EngineOperation(T::Type(), name,
+                                                             MakeOperation<T>(name, std::move(body)));
 }
 
 double Seconds(const Values& args, size_t i) {
@@ -163,7 +166,7 @@ void BindNodeAccess() {
 // The framework's callbacks reach their agents' methods by name: a script object's through field
 // lookup, an engine object's through the operations of its class.
 void BindFrameworkCallbacks() {
-  Engine::Instance().GetFramework().SetMethodCaller(
+  runtime::Current().Get<Engine>().GetFramework().SetMethodCaller(
       [](const Value& agent, const std::string& method, const Values& args) {
         if (agent.isHandle())
           CallOperation(agent, method, args);

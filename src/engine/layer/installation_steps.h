@@ -21,7 +21,7 @@ void InstallContentExtension();
 //    component extensions in this order: animation, segmentation, classification, style transfer,
 //    script component, frame animation, recognition, rigid body, fablon style transfer, AI face,
 //    GPU segmentation, cat face, AR plane, AI morph (components::InstallComponentWrappers). Each
-//    installs its replacements on its own component class (ClassExtensions::Install on that class's
+//    installs its replacements on its own component class (InstallOperation on that class's
 //    type record).
 void InstallComponentHookRegistry();
 void InstallComponentExtensions();

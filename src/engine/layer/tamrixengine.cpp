@@ -10,8 +10,7 @@
 namespace glimmora::engine {
 
 EngineModule& tamrixcore() {
-  static EngineModule module;
-  return module;
+  return runtime::Current().Get<EngineModule>();
 }
 
 EngineModule& tamrixengine() {

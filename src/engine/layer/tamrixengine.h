@@ -1,10 +1,11 @@
 #pragma once
 // The engine module object and the loading of the engine layer.
 //
-// tamrixcore() is the native engine module: the engine's classes, constants and singletons. Loading
-// the layer, tamrixengine(), installs the layer's extensions on it once, in a fixed order, and answers
-// the very same object, which then also carries the members GenericNode, ParticleNode and
-// DeviceResource (as the features that define them land). Later loads install nothing.
+// tamrixcore() is the native engine module of the current runtime (a service of it): the engine's
+// classes, constants and singletons. Loading the layer, tamrixengine(), installs the layer's extensions
+// into that runtime once, in a fixed order, and answers the very same object, which then also carries the
+// members GenericNode, ParticleNode and DeviceResource (as the features that define them land). Later loads
+// install nothing.
 //
 // Installation order (each step is a function of its own in layer/steps/, see installation_steps.h):
 //   1 obtain the native engine module (its own operations bound by name)
@@ -18,12 +19,17 @@
 #include "core/value/table.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 
 class EngineModule {
  public:
-  Engine& native() const { return Engine::Instance(); }
+  EngineModule() = default;
+  EngineModule(const EngineModule&) = delete;
+  EngineModule& operator=(const EngineModule&) = delete;
+
+  Engine& native() const { return runtime::Current().Get<Engine>(); }
   // The members the layer adds to the module (GenericNode, ParticleNode, DeviceResource, ...).
   const core::TablePtr& members() const { return members_; }
   core::Value member(std::string_view name) const { return members_->rawget(name); }

@@ -10,11 +10,13 @@
 #include "core/bundle/loading/install.h"
 #include "core/nodes/native_node_access.h"
 #include "core/object_model.h"
+#include "core/value/class_table.h"
 #include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/script_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 
@@ -67,24 +69,27 @@ Values CallKept(const Operation& kept, Values args) {
   return kept ? kept->body(args) : Values{};
 }
 
-// Marks of nodes listed beside their actor in a load (weak: a mark never outlives its node).
+// Marks of nodes listed beside their actor in a load, in the runtime (weak: a mark never outlives its
+// node).
+using ActorMarks = std::map<const Node*, std::weak_ptr<Node>>;
 std::map<const Node*, std::weak_ptr<Node>>& ActorFinished() {
-  static std::map<const Node*, std::weak_ptr<Node>> marks;
-  return marks;
+  static const char key = 0;
+  return runtime::Current().Local<ActorMarks>(&key, [] { return ActorMarks{}; });
 }
 
 template <class Body>
 void InstallOnNode(const char* name, Body body) {
-  ClassExtensions::Instance().Install(kNodeLifecycle, Node::Type(), name, [name, body](Operation kept) {
-    return MakeOperation<Node>(name, [body, kept](Node& node, const Values& args) -> Values {
-      return body(std::static_pointer_cast<Node>(node.shared_from_this()), args, kept);
-    });
-  });
+  runtime::Current().Get<core::ClassTable>().InstallOperation(
+      kNodeLifecycle, Node::Type(), name, [name, body](Operation kept) {
+        return MakeOperation<Node>(name, [body, kept](Node& node, const Values& args) -> Values {
+          return body(std::static_pointer_cast<Node>(node.shared_from_this()), args, kept);
+        });
+      });
 }
 
 // The engine's own operations of Node that the lifecycle keeps and calls.
 void BindEngineNodeOperations() {
-  auto& ext = ClassExtensions::Instance();
+  auto& ext = runtime::Current().Get<core::ClassTable>();
   auto bind = [&ext](const char* name, std::function<Values(Node&, const Values&)> body) {
     if (!ext.OwnerOf(Node::Type(), name))
       ext.EngineOperation(Node::Type(), name, MakeOperation<Node>(name, std::move(body)));
@@ -110,10 +115,10 @@ void BindEngineNodeOperations() {
 }
 
 core::TablePtr CloneNode(const NodePtr& node) {
-  BundleSystem& system = BundleSystem::Instance();
+  BundleSystem& system = runtime::Current().Get<BundleSystem>();
   core::TablePtr memory = system.SerializeToMemoryTable(Value(node));
   ScenePtr scene = node->GetHostScene();
-  auto result = BundleLoader::Instance().DeserializeFromMemoryTable(
+  auto result = runtime::Current().Get<BundleLoader>().DeserializeFromMemoryTable(
       memory, core::bundle::DeserializeMode::Prefab, scene ? Value(scene) : Value());
   core::TablePtr nodes = result.nodes ? result.nodes : core::Table::Make();
   if (nodes->length() == 0) return nodes;
@@ -153,7 +158,7 @@ void CallInstance(const Value& instance, std::string_view name, Values args) {
 
 void RunComponentHook(ComponentHookKind kind, const ComponentPtr& component) {
   if (!component || component->isReleased()) return;
-  BundleSystem& system = BundleSystem::Instance();
+  BundleSystem& system = runtime::Current().Get<BundleSystem>();
   const std::string typeName = component->GetTypeName();
   const ComponentHook* hook =
       kind == ComponentHookKind::LoadFinished  ? system.FindDeserializeFinished(typeName)
@@ -188,9 +193,8 @@ bool TakeListedBesideActor(const NodePtr& node) {
 }
 
 void InstallNodeLifecycleOperations() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
+  static const char installed = 0;
+  if (!runtime::Current().Once(&installed)) return;
   core::bundle::InstallBundleLoading();  // Clone reads through the loader
   BindEngineNodeOperations();
 
@@ -245,12 +249,12 @@ void InstallNodeLifecycleOperations() {
   });
 
   // The loader finishes engine nodes through the operation.
-  BundleLoader::Instance().SetFinishNotifier([](const Value& object) {
+  runtime::Current().Get<BundleLoader>().SetFinishNotifier([](const Value& object) {
     auto node = object.asHandleOf<Node>();
     if (node && !node->isReleased()) CallOperation(object, "OnDeserializeFinished");
   });
   // The writer's passes over engine trees.
-  auto& trees = BundleSystem::Instance().Trees();
+  auto& trees = runtime::Current().Get<BundleSystem>().Trees();
   trees.onSerializeStarted = [](const Value& v) {
     auto node = v.asHandleOf<Node>();
     if (node && !node->isReleased()) CallOperation(v, "OnSerializeStarted");

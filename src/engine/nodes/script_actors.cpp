@@ -13,6 +13,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/tamrixcore/value_convert.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 
@@ -168,22 +169,21 @@ core::ClassPtr MakeJointNode() {
 }  // namespace
 
 const core::ClassPtr& GenericNode::Class() {
-  static const core::ClassPtr cls = MakeGenericNode();
-  return cls;
+  static const char key = 0;
+  return runtime::Current().Local<core::ClassPtr>(&key, [] { return MakeGenericNode(); });
 }
 
 const core::ClassPtr& JointNode::Class() {
-  static const core::ClassPtr cls = MakeJointNode();
-  return cls;
+  static const char key = 0;
+  return runtime::Current().Local<core::ClassPtr>(&key, [] { return MakeJointNode(); });
 }
 
 void InstallScriptActors() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
+  static const char installed = 0;
+  if (!runtime::Current().Once(&installed)) return;
   GenericNode::Class();
   JointNode::Class();
-  auto& system = core::bundle::BundleSystem::Instance();
+  auto& system = runtime::Current().Get<core::bundle::BundleSystem>();
   system.OnDeserialize("GenericNode", FillActor);
   system.OnDeserialize("JointNode", FillActor);
   LayerModuleMembers().GenericNode = [] { return Value(GenericNode::Class()); };

@@ -10,6 +10,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -18,8 +19,9 @@ using core::Value;
 
 // Engine type name to the names pushed for it, each once, in the order of their first push.
 std::map<std::string, core::TablePtr, std::less<>>& ResourceList() {
-  static std::map<std::string, core::TablePtr, std::less<>> list;
-  return list;
+  static const char key = 0;
+  return runtime::Current().Local<std::map<std::string, core::TablePtr, std::less<>>>(
+      &key, [] { return std::map<std::string, core::TablePtr, std::less<>>{}; });
 }
 
 std::string TypeNameOf(const core::NativePtr& entity) {
@@ -48,7 +50,7 @@ void PushTexture(std::string_view name, const core::NativePtr& entity) {
   auto byName = std::make_shared<TextureEntity>();
   byName->PushMetadata(std::make_shared<TextureReferenceMetadata>(std::string(name)));
   byName->CreateResource();
-  Engine::Instance().GetResourceSystem().RedirectResource(byName, texture);
+  runtime::Current().Get<Engine>().GetResourceSystem().RedirectResource(byName, texture);
   List(typeName, name);
 }
 
@@ -83,8 +85,8 @@ core::Value DeviceResource::GetDeviceResources(const core::Value& typeRtti) {
 }
 
 void DeviceResource::PushLayerInput(std::string_view stageName, const core::NativePtr& texture) {
-  Engine::Instance().GetResourceSystem().ResourcekeyRedirect(std::string(LAST_QUEUE_TEXTURE),
-                                                             std::string(stageName));
+  runtime::Current().Get<Engine>().GetResourceSystem().ResourcekeyRedirect(std::string(LAST_QUEUE_TEXTURE),
+                                                                           std::string(stageName));
   PushTexture(stageName, texture);
 }
 
@@ -93,7 +95,8 @@ void DeviceResource::Reset() {
 }
 
 const core::TablePtr& DeviceResource::Module() {
-  static const core::TablePtr module = [] {
+  static const char key = 0;
+  return runtime::Current().Local<core::TablePtr>(&key, [] {
     auto m = core::Table::Make();
     const std::pair<std::string_view, std::string_view> names[] = {
         {"DEVICE_CAPTURE", DEVICE_CAPTURE},
@@ -137,8 +140,7 @@ const core::TablePtr& DeviceResource::Module() {
                                           return {GetDeviceResources(core::Arg(args, 1))};
                                         })));
     return m;
-  }();
-  return module;
+  });
 }
 
 void InstallDeviceResource(EngineModule& engineModule) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/bundle/bundle_system.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 
@@ -16,9 +17,9 @@ std::pair<core::Value, core::Value> WriteLayerMask(const core::Value& value) {
 }
 
 void RegisterLayerFieldWriters() {
-  static bool registered = false;  // a bundle hook is registered once per process
-  if (std::exchange(registered, true)) return;
-  auto& bundles = core::bundle::BundleSystem::Instance();
+  static const char registered = 0;  // a bundle hook is registered once per runtime
+  if (!runtime::Current().Once(&registered)) return;
+  auto& bundles = runtime::Current().Get<core::bundle::BundleSystem>();
   // A name that has its writer already (a host or test registered one of its own) keeps it: a
   // second registration of a name would be an assertion failure.
   for (const char* name : {"Layer", "LayerMask"})

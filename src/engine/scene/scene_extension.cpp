@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/object_model.h"
+#include "core/value/class_table.h"
 #include "core/value/text_form.h"
 #include "engine/defaults/defined.h"
 #include "engine/layer/class_extensions.h"
@@ -17,6 +18,7 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/tamrixcore/vertex_stream.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 
@@ -26,23 +28,23 @@ using core::Value;
 using core::Values;
 
 ComponentHookPasses& SceneHookPasses() {
-  static ComponentHookPasses passes;
-  return passes;
+  static const char key = 0;
+  return runtime::Current().Local<ComponentHookPasses>(&key, [] { return ComponentHookPasses{}; });
 }
 
 NodeClassFactories& SceneNodeClasses() {
-  static NodeClassFactories factories;
-  return factories;
+  static const char key = 0;
+  return runtime::Current().Local<NodeClassFactories>(&key, [] { return NodeClassFactories{}; });
 }
 
 BundleSceneReader& SceneBundleReader() {
-  static BundleSceneReader reader;
-  return reader;
+  static const char key = 0;
+  return runtime::Current().Local<BundleSceneReader>(&key, [] { return BundleSceneReader{}; });
 }
 
 bool& EditorAdvancedShading() {
-  static bool advanced = false;
-  return advanced;
+  static const char key = 0;
+  return runtime::Current().Local<bool>(&key, [] { return false; });
 }
 
 namespace {
@@ -208,7 +210,7 @@ Operation Op(const char* name, std::function<Values(const ScenePtr&, const Value
 }
 
 void InstallOn(const char* name, const std::function<Operation(Operation kept)>& make) {
-  ClassExtensions::Instance().Install(kSceneExtension, Scene::Type(), name, make);
+  runtime::Current().Get<core::ClassTable>().InstallOperation(kSceneExtension, Scene::Type(), name, make);
 }
 
 using HookPass = std::function<void(const std::shared_ptr<Scene>&, double)> ComponentHookPasses::*;
@@ -230,16 +232,16 @@ void InstallFramePass(const char* name, HookPass pass, const char* scriptOperati
 }  // namespace
 
 void InstallSceneOperations(bool editor) {
-  auto& ext = ClassExtensions::Instance();
+  auto& ext = runtime::Current().Get<core::ClassTable>();
   // The engine's own operations that the new ones call, taken once, now.
-  const Operation engineCreateNode = ext.Find(&Scene::Type(), "CreateNode");
-  const Operation engineDeleteNode = ext.Find(&Scene::Type(), "DeleteNode");
-  const Operation engineGetNode = ext.Find(&Scene::Type(), "GetNode");
-  const Operation engineAfterUpdate = ext.Find(&Scene::Type(), "OnAfterUpdate");
-  const Operation enginePreRender = ext.Find(&Scene::Type(), "OnPreRender");
-  const Operation engineAfterRender = ext.Find(&Scene::Type(), "OnAfterRender");
-  const Operation engineUpdateTime = ext.Find(&Scene::Type(), "GetUpdateTime");
-  const Operation engineSetSequence = ext.Find(&Scene::Type(), "SetSequence");
+  const Operation engineCreateNode = ext.FindOperation(&Scene::Type(), "CreateNode");
+  const Operation engineDeleteNode = ext.FindOperation(&Scene::Type(), "DeleteNode");
+  const Operation engineGetNode = ext.FindOperation(&Scene::Type(), "GetNode");
+  const Operation engineAfterUpdate = ext.FindOperation(&Scene::Type(), "OnAfterUpdate");
+  const Operation enginePreRender = ext.FindOperation(&Scene::Type(), "OnPreRender");
+  const Operation engineAfterRender = ext.FindOperation(&Scene::Type(), "OnAfterRender");
+  const Operation engineUpdateTime = ext.FindOperation(&Scene::Type(), "GetUpdateTime");
+  const Operation engineSetSequence = ext.FindOperation(&Scene::Type(), "SetSequence");
 
   InstallOn("GetActivedScriptComponents", [](Operation kept) {
     return Op("GetActivedScriptComponents", [kept](const ScenePtr& scene, const Values&) -> Values {

@@ -8,6 +8,7 @@
 #include "engine/scene/scene_extension.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 
@@ -17,7 +18,7 @@ using core::Values;
 namespace {
 
 SceneManager& Manager() {
-  return Engine::Instance().GetSceneManager();
+  return runtime::Current().Get<Engine>().GetSceneManager();
 }
 
 Value First(const Values& v) {
@@ -46,11 +47,6 @@ Value RefObj(const Value& holder) {
 }
 
 }  // namespace
-
-SceneManagerExtension& SceneManagerExtension::Instance() {
-  static SceneManagerExtension manager;
-  return manager;
-}
 
 void SceneManagerExtension::Install(bool editor) {
   if (installed_) return;
@@ -262,12 +258,12 @@ void SceneManagerExtension::ClearSyncScene(const ScenePtr& scene) {
 
 SceneOwnerScope::SceneOwnerScope(const ScenePtr& scene) {
   std::weak_ptr<Scene> weak = scene;
-  previous_ = SceneManagerExtension::Instance().SetGetOrCreateSceneOperation(core::MakeFunction(
+  previous_ = runtime::Current().Get<SceneManagerExtension>().SetGetOrCreateSceneOperation(core::MakeFunction(
       "GetOrCreateScene", [weak](const Values&) -> Values { return {Value(weak.lock())}; }));
 }
 
 SceneOwnerScope::~SceneOwnerScope() {
-  SceneManagerExtension::Instance().SetGetOrCreateSceneOperation(previous_);
+  runtime::Current().Get<SceneManagerExtension>().SetGetOrCreateSceneOperation(previous_);
 }
 
 }  // namespace glimmora::engine

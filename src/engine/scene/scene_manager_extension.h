@@ -26,8 +26,6 @@ class SceneManagerExtension {
   // GetOrCreateScene's form: (scene type) -> scene handle or absent.
   using SceneOperation = core::FunctionPtr;
 
-  static SceneManagerExtension& Instance();
-
   // Installs the extension (once per process; later calls change nothing). `editor` is the editor
   // flag as it stands at installation.
   void Install(bool editor);
@@ -88,7 +86,6 @@ class SceneManagerExtension {
   void Reset();
 
  private:
-  SceneManagerExtension() = default;
   ScenePtr EngineCreateScene(const std::string& name) const;
   ScenePtr SceneById(const std::optional<std::string>& id) const;
   void EmptyScene(const ScenePtr& scene, bool removeRootComponents);

@@ -7,11 +7,13 @@
 
 #include "core/global_flags.h"
 #include "core/logging.h"
+#include "core/value/class_table.h"
 #include "core/value/error.h"
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
 #include "engine/resources/device_resource.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -40,8 +42,8 @@ struct PersonMasks {
 };
 
 PersonMasks& Shared() {
-  static PersonMasks masks;
-  return masks;
+  static const char key = 0;
+  return runtime::Current().Local<PersonMasks>(&key, [] { return PersonMasks{}; });
 }
 
 bool Alive(const core::NativePtr& mask) {
@@ -189,7 +191,7 @@ namespace {
 // again on a component awake already).
 template <class T>
 void InstallAwake(std::string_view wrapper, void (*publish)(T&)) {
-  ClassExtensions::Instance().Install(
+  runtime::Current().Get<core::ClassTable>().InstallOperation(
       wrapper, T::Type(), std::string(kAwakeOperation), [publish](Operation kept) {
         return core::MakeFunction(
             std::string(kAwakeOperation), [publish, kept](const core::Values& args) -> core::Values {
@@ -240,7 +242,7 @@ void InstallSegmentWrapper() {
   InstallAwake<SegmentComponent>("segment_component", &SegmentAwake);
   // Destroy of that class alone: the shared mask is re-chosen before the Destroy in force releases
   // the component's mask; a component destroyed already does no work here again.
-  ClassExtensions::Instance().Install(
+  runtime::Current().Get<core::ClassTable>().InstallOperation(
       "segment_component", SegmentComponent::Type(), std::string(kDestroyOperation), [](Operation kept) {
         return core::MakeFunction(std::string(kDestroyOperation),
                                   [kept](const core::Values& args) -> core::Values {

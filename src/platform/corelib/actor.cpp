@@ -1,24 +1,27 @@
 #include "platform/corelib/actor.h"
 
 #include <algorithm>
-#include <atomic>
 
-#include "core/value/native_registry.h"
 #include "platform/corelib/static_id.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::corelib {
 namespace {
-std::atomic<std::uint64_t> nextActorId{1};
-}
+
+// The object ids of the runtime's actors, from 1.
+struct ActorIds {
+  std::uint64_t next = 1;
+};
+
+}  // namespace
 
 const core::NativeTypeRecord& Actor::Type() {
-  static const core::NativeTypeRecord& record =
-      core::NativeRegistry::Instance().Register(std::make_shared<core::NativeTypeRecord>(
-          "Actor", nullptr, [](const core::NativePtr&, bool) -> core::NativePtr { return Actor::Make(); }));
-  return record;
+  static const core::NativeTypePtr record = core::MakeNativeType(
+      "Actor", nullptr, [](const core::NativePtr&, bool) -> core::NativePtr { return Actor::Make(); });
+  return *record;
 }
 
-Actor::Actor() : objectId_(nextActorId++) {
+Actor::Actor() : objectId_(runtime::Current().Get<ActorIds>().next++) {
   SetStaticID(GenerateStaticID());
 }
 

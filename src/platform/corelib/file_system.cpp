@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void Refuse(const std::string& text) {
-  ILogSystem::Instance().Error(text);
+  LogError(text);
 }
 
 std::string StripTrailingSlashes(std::string folder) {
@@ -86,10 +86,7 @@ std::string_view PathPrefixOf(std::string_view path) {
   return {};
 }
 
-IFileSystem& IFileSystem::Instance() {
-  static IFileSystem instance(GLIMMORA_RESOURCE_DIR);
-  return instance;
-}
+IFileSystem::IFileSystem(runtime::Runtime&) : IFileSystem(std::string(GLIMMORA_RESOURCE_DIR)) {}
 
 IFileSystem::IFileSystem(std::string commRoot) {
   SetRoot("comm:", std::move(commRoot));

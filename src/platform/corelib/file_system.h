@@ -24,6 +24,10 @@
 #include <string_view>
 #include <vector>
 
+namespace glimmora::runtime {
+class Runtime;
+}
+
 namespace glimmora::corelib {
 
 // The eight prefixes, each with its colon.
@@ -35,8 +39,8 @@ std::string_view PathPrefixOf(std::string_view path);
 
 class IFileSystem {
  public:
-  // The service of the process; its comm: folder starts as the build's resources tree.
-  static IFileSystem& Instance();
+  // The runtime's service: its comm: folder starts as the build's resources tree.
+  explicit IFileSystem(runtime::Runtime& runtime);
   explicit IFileSystem(std::string commRoot = {});
 
   // The folder behind a prefix ("comm:" or "comm"); an empty folder unsets the prefix. Setting comm:

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "runtime/runtime.h"
+
 namespace glimmora::corelib {
 
 std::string_view LogLevelName(LogLevel level) {
@@ -14,11 +16,6 @@ std::string_view LogLevelName(LogLevel level) {
       return "error";
   }
   return "info";
-}
-
-ILogSystem& ILogSystem::Instance() {
-  static ILogSystem instance;
-  return instance;
 }
 
 ILogSystem::ILogSystem() : sink_(StderrSink()) {}
@@ -46,21 +43,28 @@ LogSink ILogSystem::SetSink(LogSink sink) {
   return previous;
 }
 
+void WriteLog(LogLevel level, std::string_view text) {
+  if (runtime::Runtime* rt = runtime::CurrentOrNull())
+    rt->Get<ILogSystem>().Write(level, text);
+  else
+    ILogSystem::StderrSink()(level, text);
+}
+
 struct LogCapture::State {
   mutable std::mutex mutex;
   std::vector<Line> lines;
 };
 
-LogCapture::LogCapture() : state_(std::make_shared<State>()) {
+LogCapture::LogCapture() : state_(std::make_shared<State>()), log_(runtime::Current().Get<ILogSystem>()) {
   auto state = state_;
-  previous_ = ILogSystem::Instance().SetSink([state](LogLevel level, std::string_view text) {
+  previous_ = log_.SetSink([state](LogLevel level, std::string_view text) {
     std::lock_guard lock(state->mutex);
     state->lines.push_back({level, std::string(text)});
   });
 }
 
 LogCapture::~LogCapture() {
-  ILogSystem::Instance().SetSink(std::move(previous_));
+  log_.SetSink(std::move(previous_));
 }
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {

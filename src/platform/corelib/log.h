@@ -1,6 +1,8 @@
 #pragma once
-// The core library's log service (ILogSystem). Every message of the runtime passes through one sink;
-// the default writes to stderr, tests install a capturing sink.
+// The core library's log service (ILogSystem), one per runtime. Every message of a runtime passes
+// through its one sink; the default writes to stderr, tests install a capturing sink. Code writes
+// through LogInfo, LogWarning and LogError, which go to the current runtime's log (straight to stderr
+// on a thread where no runtime is current, such as a worker thread).
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -18,7 +20,7 @@ using LogSink = std::function<void(LogLevel, std::string_view)>;
 
 class ILogSystem {
  public:
-  static ILogSystem& Instance();
+  ILogSystem();
 
   void Log(std::string_view text) { Write(LogLevel::Info, text); }
   void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
@@ -30,12 +32,24 @@ class ILogSystem {
   static LogSink StderrSink();
 
  private:
-  ILogSystem();
   std::mutex mutex_;
   LogSink sink_;
 };
 
-// Collects every line written while it lives (tests, and the host's capture of a load).
+// The current runtime's log (stderr where none is current).
+void WriteLog(LogLevel level, std::string_view text);
+inline void LogInfo(std::string_view text) {
+  WriteLog(LogLevel::Info, text);
+}
+inline void LogWarning(std::string_view text) {
+  WriteLog(LogLevel::Warning, text);
+}
+inline void LogError(std::string_view text) {
+  WriteLog(LogLevel::Error, text);
+}
+
+// Collects every line the current runtime's log writes while it lives (tests, and the host's capture of a
+// load).
 class LogCapture {
  public:
   struct Line {
@@ -56,6 +70,7 @@ class LogCapture {
  private:
   struct State;
   std::shared_ptr<State> state_;
+  ILogSystem& log_;
   LogSink previous_;
 };
 

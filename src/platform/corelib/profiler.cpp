@@ -21,11 +21,6 @@ void OrvelProfiler::Scope::ExitScope() {
   profiler_ = nullptr;
 }
 
-OrvelProfiler& OrvelProfiler::Instance() {
-  static OrvelProfiler instance;
-  return instance;
-}
-
 OrvelProfiler::ScopeHandle OrvelProfiler::RegisterScopeName(std::string_view name) {
   std::lock_guard lock(mutex_);
   auto it = handles_.find(std::string(name));
@@ -96,7 +91,7 @@ bool OrvelProfiler::WriteReport(const std::string& path) const {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out << Report();
   if (!out) {
-    ILogSystem::Instance().Error("OrvelProfiler: cannot write the report " + path);
+    LogError("OrvelProfiler: cannot write the report " + path);
     return false;
   }
   return true;

@@ -1,6 +1,6 @@
 #pragma once
-// OrvelProfiler: the core library's profiler. Named scopes are registered once and entered around
-// the work they measure; while the profiler runs it counts each scope's calls and time, and frames
+// OrvelProfiler: the core library's profiler, one per runtime. Named scopes are registered once and entered
+// around the work they measure; while the profiler runs it counts each scope's calls and time, and frames
 // marked by the caller. The report is plain text, one line per scope:
 //   <name> calls=<n> total_ms=<t> mean_us=<m>
 // after a first line "frames=<n> elapsed_ms=<t>".
@@ -33,8 +33,6 @@ class OrvelProfiler {
     ScopeHandle handle_;
     Clock::time_point start_;
   };
-
-  static OrvelProfiler& Instance();
 
   ScopeHandle RegisterScopeName(std::string_view name);  // the same handle for the same name
   Scope EnterScope(ScopeHandle handle);

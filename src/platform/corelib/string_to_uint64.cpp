@@ -12,8 +12,7 @@ namespace {
 using Wide = unsigned __int128;
 
 std::optional<std::uint64_t> Refuse(std::string_view text) {
-  ILogSystem::Instance().Error("ConvertStringToUInt64: \"" + std::string(text) +
-                               "\" is no unsigned 64-bit number");
+  LogError("ConvertStringToUInt64: \"" + std::string(text) + "\" is no unsigned 64-bit number");
   return std::nullopt;
 }
 

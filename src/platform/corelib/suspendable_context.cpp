@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/corelib/log.h"
+#include "runtime/runtime.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define GLIMMORA_FIBER_ASAN 1
@@ -35,7 +36,14 @@ struct SuspendableContext::Fiber {
 
 namespace {
 
-thread_local SuspendableContext* current = nullptr;
+// The context whose body runs now in this runtime (null on the script thread's own stack).
+struct RunningContext {
+  SuspendableContext* context = nullptr;
+};
+
+SuspendableContext*& RunningNow() {
+  return runtime::Current().Get<RunningContext>().context;
+}
 
 // The guarded stack, remembering what it handed out.
 struct RecordedStack {
@@ -104,9 +112,10 @@ SuspendableContext::~SuspendableContext() {
 bool SuspendableContext::Resume() {
   if (finished_) return false;
   if (running_) {
-    ILogSystem::Instance().Error("SuspendableContext: a running context cannot be resumed again");
+    LogError("SuspendableContext: a running context cannot be resumed again");
     return false;
   }
+  SuspendableContext*& current = RunningNow();
   resumer_ = current;
   current = this;
   running_ = true;
@@ -125,7 +134,7 @@ bool SuspendableContext::Resume() {
 }
 
 bool SuspendableContext::Pause() {
-  SuspendableContext* context = current;
+  SuspendableContext* context = RunningNow();
   if (context == nullptr) return false;
   ++context->pauses_;
   Fiber& fiber = *context->fiber_;
@@ -143,7 +152,7 @@ bool SuspendableContext::Pause() {
 }
 
 SuspendableContext* SuspendableContext::Current() {
-  return current;
+  return RunningNow();
 }
 
 }  // namespace glimmora::corelib

@@ -13,7 +13,7 @@ namespace {
 void LogEglError(const char* what) {
   char code[16];
   std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned>(eglGetError()));
-  corelib::ILogSystem::Instance().Error(std::string("EGL: ") + what + " failed (error " + code + ")");
+  corelib::LogError(std::string("EGL: ") + what + " failed (error " + code + ")");
 }
 }  // namespace
 
@@ -21,7 +21,7 @@ std::unique_ptr<EglContext> EglContext::CreateHeadless() {
   auto get_platform_display =
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!get_platform_display) {
-    corelib::ILogSystem::Instance().Error("EGL: eglGetPlatformDisplayEXT is not available");
+    corelib::LogError("EGL: eglGetPlatformDisplayEXT is not available");
     return nullptr;
   }
   EGLDisplay display = get_platform_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);

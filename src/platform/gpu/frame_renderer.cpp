@@ -113,7 +113,7 @@ bool FrameRenderer::DrawCamera(const SceneView& scene, const CameraView& camera)
       camera.targets.empty() ? device_.GetOutputTarget() : camera.targets.back();
   const TextureSize size = device_.GetTargetSize(final_target);
   if (size.width == 0) {
-    corelib::ILogSystem::Instance().Error("camera " + camera.name + ": its render target is unknown");
+    corelib::LogError("camera " + camera.name + ": its render target is unknown");
     return false;
   }
   drawn_.push_back(camera.name);
@@ -142,7 +142,7 @@ bool FrameRenderer::DrawCamera(const SceneView& scene, const CameraView& camera)
   Scratch* scratch = ScratchFor(camera, size);
   if (!blit_) blit_ = device_.CreateMaterialFromFile(kBlitMaterial);
   if (!scratch || !blit_) {
-    corelib::ILogSystem::Instance().Error("camera " + camera.name + ": post effects cannot run");
+    corelib::LogError("camera " + camera.name + ": post effects cannot run");
     return false;
   }
   // The camera renders over what its target holds, as it would without effects (outside its

@@ -8,6 +8,7 @@
 #include "platform/corelib/log.h"
 #include "platform/gpu/egl_context.h"
 #include "platform/gpu/gles_device_state.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::gpu {
 namespace {
@@ -190,7 +191,7 @@ GlesDevice::GlesDevice(std::unique_ptr<EglContext> context)
 std::unique_ptr<GlesDevice> GlesDevice::CreateHeadless() {
   auto context = EglContext::CreateHeadless();
   if (!context) {
-    ILogSystem::Instance().Error("GPU device: no headless OpenGL ES context could be made");
+    corelib::LogError("GPU device: no headless OpenGL ES context could be made");
     return nullptr;
   }
   return std::unique_ptr<GlesDevice>(new GlesDevice(std::move(context)));
@@ -198,13 +199,13 @@ std::unique_ptr<GlesDevice> GlesDevice::CreateHeadless() {
 
 std::unique_ptr<GlesDevice> GlesDevice::CreateEmbedded() {
   if (!EglContext::HasCurrentContext()) {
-    ILogSystem::Instance().Error("GPU device: embedding needs a current OpenGL ES context on this thread");
+    corelib::LogError("GPU device: embedding needs a current OpenGL ES context on this thread");
     return nullptr;
   }
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (!version || !std::strstr(version, "OpenGL ES 3")) {
-    ILogSystem::Instance().Error(std::string("GPU device: the current context is not OpenGL ES 3 (") +
-                                 (version ? version : "no version") + ")");
+    corelib::LogError(std::string("GPU device: the current context is not OpenGL ES 3 (") +
+                      (version ? version : "no version") + ")");
     return nullptr;
   }
   GLint framebuffer = 0;
@@ -247,7 +248,7 @@ void GlesDevice::SetPathResolver(PathResolver resolver) {
 // --- Textures ---
 
 TextureHandle GlesDevice::CreateTextureFromFile(std::string_view path, const TextureFileOptions& options) {
-  auto& log = ILogSystem::Instance();
+  auto& log = runtime::Current().Get<ILogSystem>();
   const std::string file = state_->resolver(path);
   if (file.empty()) {
     log.Error("texture " + std::string(path) + ": the path cannot be resolved");
@@ -280,7 +281,7 @@ TextureHandle GlesDevice::CreateTextureFromFile(std::string_view path, const Tex
 
 TextureHandle GlesDevice::CreateTextureFromBuffer(const TextureBuffer& buffer, const Sampling& sampling) {
   if (std::string fault = CheckBuffer(buffer); !fault.empty()) {
-    ILogSystem::Instance().Error("texture buffer: " + fault);
+    corelib::LogError("texture buffer: " + fault);
     return {};
   }
   TextureRecord record;
@@ -295,8 +296,7 @@ TextureHandle GlesDevice::CreateTextureFromBuffer(const TextureBuffer& buffer, c
 
 TextureHandle GlesDevice::WrapHostTexture(uint32_t gl_id, int width, int height) {
   if (gl_id == 0 || !glIsTexture(gl_id)) {
-    ILogSystem::Instance().Error("host texture " + std::to_string(gl_id) +
-                                 " is not a texture of the current context");
+    corelib::LogError("host texture " + std::to_string(gl_id) + " is not a texture of the current context");
     return {};
   }
   TextureRecord record;
@@ -310,7 +310,7 @@ TextureHandle GlesDevice::WrapHostTexture(uint32_t gl_id, int width, int height)
 }
 
 bool GlesDevice::ChangeTextureBuffer(TextureHandle texture, const TextureBuffer& buffer) {
-  auto& log = ILogSystem::Instance();
+  auto& log = runtime::Current().Get<ILogSystem>();
   TextureRecord* record = state_->Texture(texture);
   if (!record) {
     log.Error("ChangeTextureBuffer: unknown texture");
@@ -334,7 +334,7 @@ bool GlesDevice::ChangeTextureBuffer(TextureHandle texture, const TextureBuffer&
 bool GlesDevice::SetSampling(TextureHandle texture, const Sampling& sampling) {
   TextureRecord* record = state_->Texture(texture);
   if (!record) {
-    ILogSystem::Instance().Error("SetSampling: unknown texture");
+    corelib::LogError("SetSampling: unknown texture");
     return false;
   }
   record->sampling = sampling;
@@ -373,7 +373,7 @@ void GlesDevice::DestroyTexture(TextureHandle texture) {
   auto it = state_->textures.find(texture.id);
   if (it == state_->textures.end()) return;
   if (it->second.attachment_of) {
-    ILogSystem::Instance().Warning("DestroyTexture: a render target's attachment goes with its target");
+    corelib::LogWarning("DestroyTexture: a render target's attachment goes with its target");
     return;
   }
   if (it->second.owned) glDeleteTextures(1, &it->second.id);
@@ -409,8 +409,8 @@ bool BindStorage(GlesDevice::State& state, RenderTargetRecord& target) {
     storage->key = key;
     std::string error;
     if (!AllocateStorage(*storage, target.desc.sampling, error)) {
-      ILogSystem::Instance().Error("render target " + std::to_string(key.width) + "x" +
-                                   std::to_string(key.height) + ": " + error);
+      corelib::LogError("render target " + std::to_string(key.width) + "x" + std::to_string(key.height) +
+                        ": " + error);
       return false;
     }
     if (key.tag != SwapTag::Unique) state.shared_storage[key] = storage;
@@ -429,7 +429,7 @@ bool BindStorage(GlesDevice::State& state, RenderTargetRecord& target) {
 }  // namespace
 
 RenderTargetHandle GlesDevice::CreateRenderTarget(const RenderTargetDesc& desc) {
-  auto& log = ILogSystem::Instance();
+  auto& log = runtime::Current().Get<ILogSystem>();
   if (!ValidSize(desc.width, desc.height)) {
     log.Error("render target: size " + std::to_string(desc.width) + "x" + std::to_string(desc.height) +
               " is out of range");
@@ -479,13 +479,13 @@ RenderTargetHandle GlesDevice::CreateRenderTarget(const RenderTargetDesc& desc) 
 
 RenderTargetHandle GlesDevice::WrapHostFramebuffer(uint32_t gl_framebuffer, int width, int height) {
   if (!ValidSize(width, height)) {
-    ILogSystem::Instance().Error("host frame buffer: size " + std::to_string(width) + "x" +
-                                 std::to_string(height) + " is out of range");
+    corelib::LogError("host frame buffer: size " + std::to_string(width) + "x" + std::to_string(height) +
+                      " is out of range");
     return {};
   }
   if (gl_framebuffer != 0 && !glIsFramebuffer(gl_framebuffer)) {
-    ILogSystem::Instance().Error("host frame buffer " + std::to_string(gl_framebuffer) +
-                                 " is not a frame buffer of the current context");
+    corelib::LogError("host frame buffer " + std::to_string(gl_framebuffer) +
+                      " is not a frame buffer of the current context");
     return {};
   }
   RenderTargetRecord record;
@@ -518,12 +518,12 @@ uint32_t GlesDevice::GetGlFramebufferId(RenderTargetHandle target) const {
 bool GlesDevice::ResizeRenderTarget(RenderTargetHandle target, int width, int height) {
   RenderTargetRecord* record = state_->Target(target);
   if (!record) {
-    ILogSystem::Instance().Error("ResizeRenderTarget: unknown target");
+    corelib::LogError("ResizeRenderTarget: unknown target");
     return false;
   }
   if (!ValidSize(width, height)) {
-    ILogSystem::Instance().Error("ResizeRenderTarget: size " + std::to_string(width) + "x" +
-                                 std::to_string(height) + " is out of range");
+    corelib::LogError("ResizeRenderTarget: size " + std::to_string(width) + "x" + std::to_string(height) +
+                      " is out of range");
     return false;
   }
   if (record->width == width && record->height == height) return true;
@@ -559,8 +559,8 @@ void GlesDevice::SetResizeWithView(RenderTargetHandle target, bool follow) {
 
 void GlesDevice::SetViewSize(int width, int height) {
   if (!ValidSize(width, height)) {
-    ILogSystem::Instance().Error("SetViewSize: size " + std::to_string(width) + "x" + std::to_string(height) +
-                                 " is out of range");
+    corelib::LogError("SetViewSize: size " + std::to_string(width) + "x" + std::to_string(height) +
+                      " is out of range");
     return;
   }
   if (state_->view_width == width && state_->view_height == height) return;
@@ -607,7 +607,7 @@ RenderTargetHandle GlesDevice::GetOutputTarget() {
 
 void GlesDevice::SetOutputTarget(RenderTargetHandle target) {
   if (target && !state_->Target(target)) {
-    ILogSystem::Instance().Error("SetOutputTarget: unknown target");
+    corelib::LogError("SetOutputTarget: unknown target");
     return;
   }
   state_->output = target;

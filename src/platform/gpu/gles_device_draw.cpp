@@ -5,6 +5,7 @@
 #include "platform/gpu/gles_device.h"
 #include "platform/gpu/gles_device_state.h"
 #include "platform/gpu/material_source.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::gpu {
 namespace {
@@ -181,7 +182,7 @@ void FillMesh(MeshRecord& record, const MeshData& data) {
 
 MeshHandle GlesDevice::CreateMesh(const MeshData& mesh) {
   if (std::string_view fault = ValidateMesh(mesh); !fault.empty()) {
-    ILogSystem::Instance().Error("mesh: " + std::string(fault));
+    corelib::LogError("mesh: " + std::string(fault));
     return {};
   }
   MeshRecord record;
@@ -196,11 +197,11 @@ MeshHandle GlesDevice::CreateMesh(const MeshData& mesh) {
 bool GlesDevice::UpdateMesh(MeshHandle mesh, const MeshData& data) {
   MeshRecord* record = state_->Mesh(mesh);
   if (!record) {
-    ILogSystem::Instance().Error("UpdateMesh: unknown mesh");
+    corelib::LogError("UpdateMesh: unknown mesh");
     return false;
   }
   if (std::string_view fault = ValidateMesh(data); !fault.empty()) {
-    ILogSystem::Instance().Error("UpdateMesh: " + std::string(fault));
+    corelib::LogError("UpdateMesh: " + std::string(fault));
     return false;
   }
   FillMesh(*record, data);
@@ -226,7 +227,7 @@ bool BindTarget(GlesDevice& device, GlesDevice::State& state, RenderTargetHandle
   if (!target) target = device.GetOutputTarget();
   const RenderTargetRecord* record = state.Target(target);
   if (!record) {
-    ILogSystem::Instance().Error(std::string(what) + ": unknown render target");
+    corelib::LogError(std::string(what) + ": unknown render target");
     return false;
   }
   glBindFramebuffer(GL_FRAMEBUFFER,
@@ -278,7 +279,7 @@ bool GlesDevice::ClearViewport(RenderTargetHandle target, const Viewport& viewpo
 }
 
 bool GlesDevice::Draw(const DrawCall& call) {
-  auto& log = ILogSystem::Instance();
+  auto& log = runtime::Current().Get<ILogSystem>();
   const MaterialRecord* material = state_->Material(call.material);
   if (!material) {
     log.Error("Draw: unknown material");
@@ -366,7 +367,7 @@ void GlesDevice::Finish() {
 // --- Read-back ---
 
 std::optional<Image> GlesDevice::ReadPixels(RenderTargetHandle target, Attachment attachment) {
-  auto& log = ILogSystem::Instance();
+  auto& log = runtime::Current().Get<ILogSystem>();
   if (!target) target = GetOutputTarget();
   const RenderTargetRecord* record = state_->Target(target);
   if (!record) {

@@ -4,6 +4,7 @@
 #include "platform/gpu/gles_device_state.h"
 #include "platform/gpu/material_definition.h"
 #include "platform/gpu/material_source.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::gpu {
 
@@ -12,12 +13,12 @@ using corelib::ILogSystem;
 MaterialHandle GlesDevice::CreateMaterialFromFile(std::string_view path) {
   const std::string file = state_->resolver(path);
   if (file.empty()) {
-    ILogSystem::Instance().Error("material " + std::string(path) + ": the path cannot be resolved");
+    corelib::LogError("material " + std::string(path) + ": the path cannot be resolved");
     return {};
   }
   auto bytes = ReadFileBytes(file);
   if (!bytes) {
-    ILogSystem::Instance().Error("material " + std::string(path) + " cannot be read");
+    corelib::LogError("material " + std::string(path) + " cannot be read");
     return {};
   }
   return CreateMaterialFromText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
@@ -25,7 +26,7 @@ MaterialHandle GlesDevice::CreateMaterialFromFile(std::string_view path) {
 }
 
 MaterialHandle GlesDevice::CreateMaterialFromText(std::string_view text, std::string_view name) {
-  auto& log = ILogSystem::Instance();
+  auto& log = runtime::Current().Get<ILogSystem>();
   auto definition = ParseMaterial(text, name);
   if (!definition) return {};
   // The first define is the forward pass; the others are named by the lighting lines.
@@ -69,16 +70,16 @@ MaterialHandle GlesDevice::CreateMaterialFromText(std::string_view text, std::st
 bool GlesDevice::SetParameter(MaterialHandle material, std::string_view name, const UniformValue& value) {
   MaterialRecord* record = state_->Material(material);
   if (!record) {
-    ILogSystem::Instance().Error("SetParameter " + std::string(name) + ": unknown material");
+    corelib::LogError("SetParameter " + std::string(name) + ": unknown material");
     return false;
   }
   const ProgramRecord* program = state_->Program(record->program);
   if (program) {
     auto uniform = program->gl.uniforms.find(name);
     if (uniform != program->gl.uniforms.end() && !Fits(uniform->second.type, value)) {
-      ILogSystem::Instance().Error("material " + record->path + ": a " + std::string(UniformKindName(value)) +
-                                   " does not fit the " + GlTypeName(uniform->second.type) + " uniform " +
-                                   std::string(name));
+      corelib::LogError("material " + record->path + ": a " + std::string(UniformKindName(value)) +
+                        " does not fit the " + GlTypeName(uniform->second.type) + " uniform " +
+                        std::string(name));
       return false;
     }
   }
@@ -112,7 +113,7 @@ std::optional<RenderState> GlesDevice::GetRenderState(MaterialHandle material) c
 bool GlesDevice::SetRenderState(MaterialHandle material, const RenderState& state) {
   MaterialRecord* record = state_->Material(material);
   if (!record) {
-    ILogSystem::Instance().Error("SetRenderState: unknown material");
+    corelib::LogError("SetRenderState: unknown material");
     return false;
   }
   record->state = state;

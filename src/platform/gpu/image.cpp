@@ -12,8 +12,6 @@
 
 namespace glimmora::gpu {
 
-using corelib::ILogSystem;
-
 Image MakeImage(int width, int height, int channels, uint8_t fill) {
   Image image;
   image.width = width;
@@ -25,7 +23,7 @@ Image MakeImage(int width, int height, int channels, uint8_t fill) {
 
 std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, int channels, std::string_view what) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
-    ILogSystem::Instance().Error("image " + std::string(what) + " is empty or too large");
+    corelib::LogError("image " + std::string(what) + " is empty or too large");
     return std::nullopt;
   }
   int width = 0, height = 0, stored = 0;
@@ -33,15 +31,14 @@ std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, int channels, s
   // memory is taken.
   if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &stored) &&
       (width > kMaxImageSide || height > kMaxImageSide)) {
-    ILogSystem::Instance().Error("image " + std::string(what) + " is too large (" + std::to_string(width) +
-                                 "x" + std::to_string(height) + ")");
+    corelib::LogError("image " + std::string(what) + " is too large (" + std::to_string(width) + "x" +
+                      std::to_string(height) + ")");
     return std::nullopt;
   }
   stbi_uc* data =
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &stored, channels);
   if (!data) {
-    ILogSystem::Instance().Error("image " + std::string(what) +
-                                 " cannot be decoded: " + stbi_failure_reason());
+    corelib::LogError("image " + std::string(what) + " cannot be decoded: " + stbi_failure_reason());
     return std::nullopt;
   }
   Image image;
@@ -56,12 +53,12 @@ std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, int channels, s
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    ILogSystem::Instance().Error("file " + path + " cannot be opened");
+    corelib::LogError("file " + path + " cannot be opened");
     return std::nullopt;
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) {
-    ILogSystem::Instance().Error("file " + path + " cannot be read");
+    corelib::LogError("file " + path + " cannot be read");
     return std::nullopt;
   }
   return bytes;
@@ -89,12 +86,12 @@ bool Valid(const Image& image) {
 std::vector<uint8_t> EncodePng(const Image& image) {
   std::vector<uint8_t> out;
   if (!Valid(image)) {
-    ILogSystem::Instance().Error("PNG encoding: the image is empty or its pixels do not match its size");
+    corelib::LogError("PNG encoding: the image is empty or its pixels do not match its size");
     return out;
   }
   if (!stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, image.channels,
                               image.pixels.data(), image.width * image.channels)) {
-    ILogSystem::Instance().Error("PNG encoding failed");
+    corelib::LogError("PNG encoding failed");
     out.clear();
   }
   return out;
@@ -103,12 +100,12 @@ std::vector<uint8_t> EncodePng(const Image& image) {
 std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
   std::vector<uint8_t> out;
   if (!Valid(image)) {
-    ILogSystem::Instance().Error("JPEG encoding: the image is empty or its pixels do not match its size");
+    corelib::LogError("JPEG encoding: the image is empty or its pixels do not match its size");
     return out;
   }
   if (!stbi_write_jpg_to_func(AppendBytes, &out, image.width, image.height, image.channels,
                               image.pixels.data(), std::clamp(quality, 1, 100))) {
-    ILogSystem::Instance().Error("JPEG encoding failed");
+    corelib::LogError("JPEG encoding failed");
     out.clear();
   }
   return out;
@@ -120,7 +117,7 @@ bool WritePng(const std::string& path, const Image& image) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!out) {
-    ILogSystem::Instance().Error("PNG " + path + " cannot be written");
+    corelib::LogError("PNG " + path + " cannot be written");
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include "platform/corelib/log.h"
 #include "platform/gpu/image.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::gpu {
 namespace {
@@ -75,7 +76,7 @@ std::string Main(const std::vector<std::string>& parts) {
 std::optional<ShaderSources> AssembleShaderSources(const MaterialDefinition& definition,
                                                    const MaterialDefine& define, const PathResolver& resolver,
                                                    std::string_view source) {
-  auto& log = corelib::ILogSystem::Instance();
+  auto& log = runtime::Current().Get<corelib::ILogSystem>();
   const std::string where = "material " + std::string(source) + " (" + define.name + "): ";
   if (define.vertex_parts.empty() || define.fragment_parts.empty()) {
     log.Error(where + "VERTEX_SHADER and FRAGMENT_SHADER must each name at least one part");

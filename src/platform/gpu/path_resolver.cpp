@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/corelib/file_system.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::gpu {
 
@@ -32,7 +33,7 @@ PathResolver DefaultPathResolver(std::string resource_root) {
 
 PathResolver FileServicePathResolver() {
   return [](std::string_view path) -> std::string {
-    return corelib::IFileSystem::Instance().PathAssembly(path).value_or(std::string());
+    return runtime::Current().Get<corelib::IFileSystem>().PathAssembly(path).value_or(std::string());
   };
 }
 

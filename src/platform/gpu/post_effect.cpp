@@ -9,13 +9,13 @@ PostEffectEntity::PostEffectEntity(IDevice& device, std::string name, std::uniqu
 
 bool PostEffectEntity::CreateResource(maths::vector2 size) {
   if (!effect_) {
-    corelib::ILogSystem::Instance().Error("post effect " + name_ + ": no effect to initialise");
+    corelib::LogError("post effect " + name_ + ": no effect to initialise");
     return false;
   }
   if (initialised_) return true;
   std::optional<int> queue = effect_->Initialize(host_, size);
   if (!queue) {
-    corelib::ILogSystem::Instance().Error("post effect " + name_ + " failed to initialise");
+    corelib::LogError("post effect " + name_ + " failed to initialise");
     return false;
   }
   queue_ = *queue;

@@ -8,7 +8,7 @@ bool RenderContext::BeginRenderPass(RenderTargetHandle target, uint32_t clear_fl
                                     const maths::vector4& color) {
   if (target_) EndRenderPass();
   if (device_.GetTargetSize(target).width == 0) {
-    corelib::ILogSystem::Instance().Error("BeginRenderPass: unknown render target");
+    corelib::LogError("BeginRenderPass: unknown render target");
     return false;
   }
   target_ = target;
@@ -18,12 +18,12 @@ bool RenderContext::BeginRenderPass(RenderTargetHandle target, uint32_t clear_fl
 
 bool RenderContext::Draw(const RenderObject& object, MaterialHandle material) {
   if (!target_) {
-    corelib::ILogSystem::Instance().Error("Draw: no render pass is open");
+    corelib::LogError("Draw: no render pass is open");
     return false;
   }
   if (!material) material = object.material;
   if (!material) {
-    corelib::ILogSystem::Instance().Error("Draw: the render object has no material");
+    corelib::LogError("Draw: the render object has no material");
     return false;
   }
   if (!object.mesh) {
@@ -46,7 +46,7 @@ void RenderContext::EndRenderPass() {
 
 bool RenderContext::ClearBuffer(uint32_t clear_flags, const maths::vector4& color) {
   if (!target_) {
-    corelib::ILogSystem::Instance().Error("ClearBuffer: no render target is current");
+    corelib::LogError("ClearBuffer: no render target is current");
     return false;
   }
   return device_.Clear(target_, clear_flags, color);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::gpu_engine {
 
@@ -12,7 +13,7 @@ std::optional<gpu::Viewport> CameraViewport(const tamrixcore::CameraComponent& c
                                             gpu::TextureSize targetSize) {
   const int width = targetSize.width, height = targetSize.height;
   if (width <= 0 || height <= 0) return std::nullopt;
-  const tamrixcore::Framework& framework = tamrixcore::Engine::Instance().GetFramework();
+  const tamrixcore::Framework& framework = runtime::Current().Get<tamrixcore::Engine>().GetFramework();
   const maths::vector4 described = target ? target->GetViewport() : framework.GetViewport();
   // The framework's full viewport is the whole output, whatever size a host's frame buffer has.
   const maths::vector2 resolution = framework.GetResolution();

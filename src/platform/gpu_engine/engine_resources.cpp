@@ -5,6 +5,7 @@
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/vertex_stream.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::gpu_engine {
 namespace {
@@ -61,7 +62,7 @@ bool Same(const Copy& copy, const core::NativeObject& object) {
 }
 
 const std::string& SlotName(int slot) {
-  return tamrixcore::Engine::Instance().GetMaterialSystem().GetSlotName(slot);
+  return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().GetSlotName(slot);
 }
 
 }  // namespace
@@ -108,7 +109,8 @@ uint32_t ClearFlagsOf(int flags) {
 }
 
 void FollowFrameworkResolution(gpu::IDevice& device) {
-  const maths::vector2 resolution = tamrixcore::Engine::Instance().GetFramework().GetResolution();
+  const maths::vector2 resolution =
+      runtime::Current().Get<tamrixcore::Engine>().GetFramework().GetResolution();
   const gpu::TextureSize size{Pixels(resolution.x), Pixels(resolution.y)};
   if (device.GetViewSize() != size) device.SetViewSize(size.width, size.height);
 }
@@ -238,9 +240,9 @@ gpu::MaterialHandle EngineResources::Build(const tamrixcore::MaterialEntity& mat
   // A material that fails is remembered as failed, so that it is not compiled again every frame.
   materials_[&material] = MaterialCopy{material.weak_from_this(), handle, source, true};
   if (!handle && reported_.insert("material:" + source).second)
-    corelib::ILogSystem::Instance().Error(
-        "renders with the material " +
-        (material.GetPath().empty() ? std::string("text") : material.GetPath()) + " are not drawn");
+    corelib::LogError("renders with the material " +
+                      (material.GetPath().empty() ? std::string("text") : material.GetPath()) +
+                      " are not drawn");
   return handle;
 }
 
@@ -255,7 +257,7 @@ gpu::MeshHandle EngineResources::Mesh(const tamrixcore::RenderComponent& render)
   tamrixcore::VertexStreamPtr vertices = render.GetVertexStream();
   if (!vertices) {
     if (!render.GetMeshPath().empty() && reported_.insert("mesh:" + render.GetMeshPath()).second)
-      corelib::ILogSystem::Instance().Error("mesh files are not drawn yet: " + render.GetMeshPath());
+      corelib::LogError("mesh files are not drawn yet: " + render.GetMeshPath());
     return {};
   }
   tamrixcore::IndicesStreamPtr indices = render.GetIndexStream();

@@ -9,6 +9,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::gpu_engine {
 
@@ -23,20 +24,20 @@ GpuRenderDevice::GpuRenderDevice(gpu::IDevice& device)
 
 GpuRenderDevice::~GpuRenderDevice() {
   // The service must not keep a host whose device and resources go now.
-  auto& service = tamrixcore::Engine::Instance().GetPostEffectService();
+  auto& service = runtime::Current().Get<tamrixcore::Engine>().GetPostEffectService();
   if (service.GetScriptHost() == postEffects_.get()) service.SetScriptHost(nullptr);
 }
 
 std::shared_ptr<GpuRenderDevice> GpuRenderDevice::Install(gpu::IDevice& device) {
   auto gpu = std::make_shared<GpuRenderDevice>(device);
-  auto& engine = tamrixcore::Engine::Instance();
+  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
   engine.GetPostEffectService().SetScriptHost(gpu->postEffects_);
   engine.GetFramework().SetDevice(gpu);
   return gpu;
 }
 
 void GpuRenderDevice::Uninstall() {
-  auto& engine = tamrixcore::Engine::Instance();
+  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
   if (dynamic_cast<GpuPostEffectScriptHost*>(engine.GetPostEffectService().GetScriptHost()))
     engine.GetPostEffectService().SetScriptHost(nullptr);
   engine.GetFramework().SetDevice(nullptr);
@@ -69,8 +70,7 @@ void GpuRenderDevice::BeginCamera(const tamrixcore::CameraComponent& camera,
   if (target) {
     gpu::RenderTargetHandle handle = resources_.Target(*target);
     if (!handle) {
-      corelib::ILogSystem::Instance().Error("camera " + view.name +
-                                            ": its render target cannot be drawn into");
+      corelib::LogError("camera " + view.name + ": its render target cannot be drawn into");
       current_ = nullptr;
       return;
     }
@@ -80,8 +80,7 @@ void GpuRenderDevice::BeginCamera(const tamrixcore::CameraComponent& camera,
       camera, target, device_.GetTargetSize(target ? view.targets.back() : device_.GetOutputTarget()));
   if (!viewport) {
     if (reported_.insert(view.id).second)
-      corelib::ILogSystem::Instance().Error("camera " + view.name +
-                                            ": its viewport leaves nothing of its target");
+      corelib::LogError("camera " + view.name + ": its viewport leaves nothing of its target");
     current_ = nullptr;
     return;
   }

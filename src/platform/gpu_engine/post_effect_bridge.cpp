@@ -4,6 +4,7 @@
 #include "platform/gpu_engine/engine_resources.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::gpu_engine {
 
@@ -36,7 +37,7 @@ bool GpuPostEffectScriptHost::Initialize(tamrixcore::PostEffectEntity& effect) {
 }
 
 bool GpuPostEffectScriptHost::Start(tamrixcore::PostEffectEntity& effect, bool takeQueue) {
-  auto& log = corelib::ILogSystem::Instance();
+  auto& log = runtime::Current().Get<corelib::ILogSystem>();
   const Factory* factory = FactoryFor(effect);
   std::unique_ptr<gpu::IPostEffect> implementation = factory ? (*factory)(effect) : nullptr;
   if (!implementation) {
@@ -47,7 +48,8 @@ bool GpuPostEffectScriptHost::Start(tamrixcore::PostEffectEntity& effect, bool t
   entity->Host().SetPathResolver(gpu::FileServicePathResolver());
   auto camera = effect.GetCamera();
   const maths::vector2 size =
-      camera ? camera->GetCameraResolution() : tamrixcore::Engine::Instance().GetFramework().GetResolution();
+      camera ? camera->GetCameraResolution()
+             : runtime::Current().Get<tamrixcore::Engine>().GetFramework().GetResolution();
   // Targets the effect makes through its host take their fraction of the current view.
   FollowFrameworkResolution(device_);
   if (!entity->CreateResource(size)) return false;

@@ -5,9 +5,9 @@
 namespace glimmora::tamrixcore {
 
 const core::NativeTypeRecord& AnimationComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("AnimationComponent", &IComponent::Type(), ComponentFactory(CT_ANIMATION));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("AnimationComponent", &IComponent::Type(), ComponentFactory(CT_ANIMATION));
+  return *record;
 }
 
 void AnimationComponent::AddAnimation(const std::string& name, std::int64_t frames, double frameRate) {

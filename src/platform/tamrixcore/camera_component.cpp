@@ -10,13 +10,14 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/transform_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 
 const core::NativeTypeRecord& CameraComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("CameraComponent", &IComponent::Type(), ComponentFactory(CT_CAMERA));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("CameraComponent", &IComponent::Type(), ComponentFactory(CT_CAMERA));
+  return *record;
 }
 
 void CameraComponent::CreatePerspectiveProjection(float nearPlane, float farPlane) {
@@ -177,7 +178,7 @@ void CameraComponent::ChangeResolution(const maths::vector2& size) {
 maths::vector2 CameraComponent::GetCameraResolution() const {
   if (fixed_ || resolution_.x > 0.0f) return resolution_;
   if (auto target = GetAttachedRenderTarget()) return target->GetSize();
-  return Engine::Instance().GetFramework().GetResolution();
+  return runtime::Current().Get<Engine>().GetFramework().GetResolution();
 }
 
 RenderTargetPtr CameraComponent::GetAttachedRenderTarget() const {

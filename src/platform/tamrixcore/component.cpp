@@ -7,8 +7,8 @@
 namespace glimmora::tamrixcore {
 
 const core::NativeTypeRecord& IComponent::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType("IComponent", &IContent::Type());
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("IComponent", &IContent::Type());
+  return *record;
 }
 
 IComponent::IComponent(ComponentType kind, const std::shared_ptr<Node>& host) : kind_(kind), host_(host) {

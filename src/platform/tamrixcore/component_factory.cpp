@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "core/value/class_table.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -14,6 +15,7 @@
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/transform_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -23,26 +25,27 @@ struct ModuleType {
   ComponentMaker maker;
 };
 
-std::map<ComponentType, ModuleType>& ModuleTypes() {
-  static std::map<ComponentType, ModuleType> types;
-  return types;
-}
+// The component types the runtime's native modules registered.
+struct ModuleTypes {
+  std::map<ComponentType, ModuleType> types;
+};
 
 const ModuleType* FindModuleType(ComponentType type) {
-  auto it = ModuleTypes().find(type);
-  return it == ModuleTypes().end() ? nullptr : &it->second;
+  const auto& types = runtime::Current().Get<ModuleTypes>().types;
+  auto it = types.find(type);
+  return it == types.end() ? nullptr : &it->second;
 }
 
 }  // namespace
 
 bool RegisterComponentType(ComponentType type, const core::NativeTypeRecord& record, ComponentMaker maker) {
   if (ComponentTypeRecord(type) || !maker) {
-    corelib::ILogSystem::Instance().Error("RegisterComponentType: the component type " +
-                                          std::to_string(type) + " of " + record.name() +
-                                          " is taken or has no maker");
+    corelib::LogError("RegisterComponentType: the component type " + std::to_string(type) + " of " +
+                      record.name() + " is taken or has no maker");
     return false;
   }
-  ModuleTypes()[type] = {&record, std::move(maker)};
+  runtime::Current().Get<core::ClassTable>().Install(record);
+  runtime::Current().Get<ModuleTypes>().types[type] = {&record, std::move(maker)};
   return true;
 }
 
@@ -147,7 +150,7 @@ core::NativeTypeRecord::Factory ComponentFactory(ComponentType type) {
   return [type](const core::NativePtr& host, bool deactive) -> core::NativePtr {
     auto node = std::dynamic_pointer_cast<Node>(host);
     if (!node || node->isReleased()) {
-      corelib::ILogSystem::Instance().Error("a component needs a node as its host");
+      corelib::LogError("a component needs a node as its host");
       return nullptr;
     }
     ComponentPtr component = node->CreateComponent(type);

@@ -10,8 +10,9 @@ namespace glimmora::tamrixcore {
 ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host);
 
 // Component types of other native modules (vision, augmented reality): the module registers how to
-// make each of its types once, when it installs. False, with a logged error, for a number taken
-// already by the engine or by another registration, or without a maker.
+// make each of its types into the current runtime, when it installs there (the type is installed in
+// the runtime's class table too). False, with a logged error, for a number taken already by the
+// engine or by another registration, or without a maker.
 using ComponentMaker = std::function<ComponentPtr(const std::shared_ptr<Node>& host)>;
 bool RegisterComponentType(ComponentType type, const core::NativeTypeRecord& record, ComponentMaker maker);
 // The record of the component class made for a type, or null.

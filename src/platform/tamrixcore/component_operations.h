@@ -1,26 +1,33 @@
 #pragma once
-// How the engine runs the two component steps it drives itself, Awake and Destroy. The script layer
-// extends component classes through its own table of operations per class (the engine layer's
-// ClassExtensions: named operations, looked up along the base chain); the engine cannot see that
-// table, so the layer hands it one router through which the engine runs every step. Without a
-// router the engine runs its own step (IComponent::EngineAwake / EngineDestroy).
-#include <functional>
+// How the engine runs the two component steps it drives itself, Awake and Destroy, under the rule of
+// extension. They are operations of IComponent in the runtime's class table like every other engine
+// operation: the engine binds its own ones on IComponent ("Awake" runs IComponent::EngineAwake,
+// "Destroy" EngineDestroy), and an extension of a component class installs its replacement on that
+// class, keeping the operation in force and calling it. The engine runs a step through the operation
+// the component's class has for it, so a replacement is honoured alike when the engine wakes or
+// destroys a component (creation, activation, node deletion) and when a script calls the operation by
+// name.
+#include <string_view>
+
+namespace glimmora::core {
+class ClassTable;
+}
 
 namespace glimmora::tamrixcore {
 
 class IComponent;
 
+inline constexpr std::string_view kAwakeOperation = "Awake";
+inline constexpr std::string_view kDestroyOperation = "Destroy";
+
 enum class ComponentStep { Awake, Destroy };
-// Runs a step for a component: the operation the component's class has for it, which ends, through
-// the operations it keeps, in the engine's own step.
-using ComponentStepRouter = std::function<void(IComponent&, ComponentStep)>;
 
 class ComponentOperations {
  public:
-  // Sets the router (one per process; an empty one puts the engine's own steps back).
-  static void SetRouter(ComponentStepRouter router);
-  static bool HasRouter();
-  // Runs the step through the router, or the engine's own step without one.
+  // Binds the engine's own steps on IComponent (InstallEngineTypes does it).
+  static void BindEngineSteps(core::ClassTable& classes);
+  // Runs the step through the operation of the component's class in the current runtime (the engine's
+  // own step for a component that no shared pointer holds any more: it is being torn down).
   static void Run(IComponent& component, ComponentStep step);
   // The engine's own step.
   static void RunEngineStep(IComponent& component, ComponentStep step);

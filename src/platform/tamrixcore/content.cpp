@@ -3,8 +3,8 @@
 namespace glimmora::tamrixcore {
 
 const core::NativeTypeRecord& IContent::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType("IContent", nullptr);
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("IContent", nullptr);
+  return *record;
 }
 
 }  // namespace glimmora::tamrixcore

@@ -7,6 +7,7 @@
 
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -14,11 +15,11 @@ namespace {
 using Json = nlohmann::json;
 
 void Error(const std::string& text) {
-  corelib::ILogSystem::Instance().Error(text);
+  corelib::LogError(text);
 }
 
 std::optional<Json> ReadJson(const std::string& path, const char* what) {
-  const std::string file = Engine::Instance().GetResourceSystem().ResolvePath(path);
+  const std::string file = runtime::Current().Get<Engine>().GetResourceSystem().ResolvePath(path);
   std::ifstream in(file, std::ios::binary);
   if (file.empty() || !in) {
     Error(std::string("cannot read the ") + what + " " + path);

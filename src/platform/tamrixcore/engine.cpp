@@ -1,14 +1,17 @@
 #include "platform/tamrixcore/engine.h"
 
+#include "core/value/class_table.h"
+#include "runtime/runtime.h"
+
 namespace glimmora::tamrixcore {
 
-Engine& Engine::Instance() {
-  static Engine* engine = new Engine();  // lives as long as the process: handles may outlive statics
-  return *engine;
+Engine::Engine(runtime::Runtime& runtime) {
+  InstallEngineTypes(runtime.Get<core::ClassTable>());
 }
 
-Engine::Engine() {
-  InstallEngineTypes();
+// Scenes go first, releasing their trees, while the rest of the engine still stands.
+Engine::~Engine() {
+  scenes_.Clear();
 }
 
 void Engine::Reset() {

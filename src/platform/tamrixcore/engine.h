@@ -1,6 +1,7 @@
 #pragma once
-// The engine module: one per process. It registers the engine's classes and their members in the
-// native registries when first used, and holds the singletons scripts reach through it.
+// The engine module: one per runtime (runtime::Current().Get<tamrixcore::Engine>()). Made, it installs
+// the engine's classes and their members into the runtime's class table, and it holds the managers
+// and services scripts reach through it (the engine's "singletons", one set per runtime).
 #include "platform/tamrixcore/action_system.h"
 #include "platform/tamrixcore/framework.h"
 #include "platform/tamrixcore/material_system.h"
@@ -8,11 +9,21 @@
 #include "platform/tamrixcore/resource_system.h"
 #include "platform/tamrixcore/scene_manager.h"
 
+namespace glimmora::core {
+class ClassTable;
+}
+namespace glimmora::runtime {
+class Runtime;
+}
+
 namespace glimmora::tamrixcore {
 
 class Engine {
  public:
-  static Engine& Instance();
+  explicit Engine(runtime::Runtime& runtime);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
 
   SceneManager& GetSceneManager() { return scenes_; }
   ContentManager& GetContentManager() { return content_; }
@@ -23,12 +34,10 @@ class Engine {
   IActionSystem& GetActionSystem() { return actions_; }
 
   // Deletes every scene, drops every name binding, puts the null device back and turns the editor
-  // shading off and drops the sensor data; type records, members and parameter slots stay (they are
-  // process-wide).
+  // shading off and drops the sensor data; the classes, members and parameter slots stay.
   void Reset();
 
  private:
-  Engine();
   SceneManager scenes_;
   ContentManager content_;
   IMaterialSystem materials_;
@@ -38,7 +47,8 @@ class Engine {
   IActionSystem actions_;
 };
 
-// Registers the engine's classes and their members; Engine::Instance runs it once.
-void InstallEngineTypes();
+// Installs the engine's classes and their members into a runtime's class table; the engine does it
+// when it is made.
+void InstallEngineTypes(core::ClassTable& classes);
 
 }  // namespace glimmora::tamrixcore

@@ -5,16 +5,19 @@
 #include <functional>
 #include <optional>
 
+#include "core/value/class_table.h"
 #include "core/value/native_members.h"
 #include "core/value/text_form.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/component_operations.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/frame_animation_component.h"
 #include "platform/tamrixcore/head_track_component.h"
 #include "platform/tamrixcore/light_component.h"
+#include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/morpher_component.h"
 #include "platform/tamrixcore/particle_component.h"
 #include "platform/tamrixcore/physics_components.h"
@@ -24,6 +27,7 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/tamrixcore/value_convert.h"
 #include "platform/tamrixcore/vr_camera_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -35,7 +39,7 @@ using core::Value;
 template <class T>
 class Binder {
  public:
-  Binder() : binding_(core::NativeMembers::Instance().Bind(T::Type())) {}
+  explicit Binder(core::ClassTable& classes) : binding_(classes.Install(T::Type())) {}
 
   // A member with a getter and an optional setter that answers whether it took the value.
   Binder& add(std::string name, NativeType kind, std::function<Value(const T&)> get,
@@ -48,8 +52,7 @@ class Binder {
     if (set) {
       m.set = [set, member = m.name](core::NativeObject& o, const Value& v) {
         if (set(static_cast<T&>(o), v)) return true;
-        corelib::ILogSystem::Instance().Error(o.GetTypeName() + "." + member + ": the value " +
-                                              core::ToText(v) + " is refused");
+        corelib::LogError(o.GetTypeName() + "." + member + ": the value " + core::ToText(v) + " is refused");
         return false;
       };
     }
@@ -58,7 +61,7 @@ class Binder {
   }
 
  private:
-  core::NativeClassBinding& binding_;
+  core::NativeClass& binding_;
 };
 
 // A setter that converts the value (an optional: nothing for the wrong kind) and hands it to `f`;
@@ -126,8 +129,8 @@ Value MetadataValue(const MetadataPtr& m) {
   return Value(std::const_pointer_cast<IMetadata>(m));
 }
 
-void BindNode() {
-  Binder<Node>()
+void BindNode(core::ClassTable& classes) {
+  Binder<Node>(classes)
       .add(
           "Name", NativeType::DT_STRING, [](const Node& n) { return Text(n.GetName()); },
           SetText<Node>([](Node& n, const std::string& s) { n.SetName(s); }))
@@ -159,7 +162,7 @@ void BindNode() {
           [](Node& n, const Value& v) { return n.AttachChildNodes(v.asTable()); })
       // The layout of a stored node; the readers choose by it.
       .add("Version", NativeType::DT_INT, [](const Node&) { return core::Int(Node::kVersion); });
-  Binder<Scene>()
+  Binder<Scene>(classes)
       .add(
           "Name", NativeType::DT_STRING, [](const Scene& s) { return Text(s.GetName()); },
           SetText<Scene>([](Scene& s, const std::string& name) { s.SetName(name); }))
@@ -168,7 +171,7 @@ void BindNode() {
       .add(
           "Sequence", NativeType::DT_INT, [](const Scene& s) { return core::Int(s.GetSequence()); },
           SetNumber<Scene>([](Scene& s, double d) { s.SetSequence(static_cast<int>(d)); }));
-  Binder<TextNode>()
+  Binder<TextNode>(classes)
       .add(
           "Text", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.Text); },
           SetText<TextNode>([](TextNode& n, const std::string& s) { n.Text = s; }))
@@ -181,7 +184,7 @@ void BindNode() {
       .add(
           "FontPath", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.FontPath); },
           SetPath<TextNode>([](TextNode& n, const std::string& s) { n.FontPath = s; }));
-  Binder<SDFTextNode>().add(
+  Binder<SDFTextNode>(classes).add(
       "PicturePath", NativeType::DT_STRING, [](const SDFTextNode& n) { return Text(n.PicturePath); },
       SetPath<SDFTextNode>([](SDFTextNode& n, const std::string& s) { n.PicturePath = s; }));
 }
@@ -212,25 +215,25 @@ std::function<bool(ColorDistribution&, const Value&)> SetColor(maths::vector4 Co
   };
 }
 
-void BindParticleParts() {
-  Binder<ParticleCurve>()
+void BindParticleParts(core::ClassTable& classes) {
+  Binder<ParticleCurve>(classes)
       .add(
           "Mode", NativeType::DT_INT, [](const ParticleCurve& c) { return core::Int(c.Mode); },
           SetInt(&ParticleCurve::Mode))
       .add(
           "Scale", NativeType::DT_FLOAT, [](const ParticleCurve& c) { return core::Num(c.Scale); },
           SetDouble(&ParticleCurve::Scale));
-  Binder<ColorGradient>().add(
+  Binder<ColorGradient>(classes).add(
       "Mode", NativeType::DT_INT, [](const ColorGradient& g) { return core::Int(g.Mode); },
       SetInt(&ColorGradient::Mode));
-  Binder<ParticleColor> color;
+  Binder<ParticleColor> color(classes);
   const char* channels[] = {"r", "g", "b", "a"};
   for (int i = 0; i < 4; ++i) {
     color.add(
         channels[i], NativeType::DT_FLOAT, [i](const ParticleColor& c) { return core::Num(c.Rgba[i]); },
         SetNumber<ParticleColor>([i](ParticleColor& c, double d) { c.Rgba[i] = static_cast<float>(d); }));
   }
-  Binder<ParticleDistribution>()
+  Binder<ParticleDistribution>(classes)
       .add(
           "Type", NativeType::DT_INT,
           [](const ParticleDistribution& d) { return core::Int(d.DistributionType); },
@@ -254,7 +257,7 @@ void BindParticleParts() {
       .add("MinCurve", NativeType::DT_OBJECT, [](const ParticleDistribution& d) { return Value(d.MinCurve); })
       .add("MaxCurve", NativeType::DT_OBJECT,
            [](const ParticleDistribution& d) { return Value(d.MaxCurve); });
-  Binder<ColorDistribution>()
+  Binder<ColorDistribution>(classes)
       .add(
           "Type", NativeType::DT_INT,
           [](const ColorDistribution& d) { return core::Int(d.DistributionType); },
@@ -276,7 +279,7 @@ void BindParticleParts() {
       .add("MaxAlphaCurve", NativeType::DT_OBJECT,
            [](const ColorDistribution& d) { return Value(d.MaxAlphaCurve); });
   // The radius comes before the shape: a record read in member order alone would lose it.
-  Binder<ParticleEmitter>()
+  Binder<ParticleEmitter>(classes)
       .add(
           "Radius", NativeType::DT_FLOAT, [](const ParticleEmitter& e) { return core::Num(e.Radius); },
           [](ParticleEmitter& e, const Value& v) {
@@ -296,8 +299,8 @@ void BindParticleParts() {
 
 // The script instances of a script or blueprint component, by the key they were stored under.
 template <class T>
-void BindInstances() {
-  Binder<T>().add(
+void BindInstances(core::ClassTable& classes) {
+  Binder<T>(classes).add(
       "Instances", NativeType::DT_OBJECT, [](const T& s) { return Value(s.Instances()); },
       [](T& s, const Value& v) {
         if (!v.isTable()) return false;
@@ -306,11 +309,11 @@ void BindInstances() {
       });
 }
 
-void BindComponents() {
-  Binder<IComponent>().add(
+void BindComponents(core::ClassTable& classes) {
+  Binder<IComponent>(classes).add(
       "Active", NativeType::DT_BOOL, [](const IComponent& c) { return core::Bool(c.Active()); },
       SetBool<IComponent>([](IComponent& c, bool b) { c.SetActive(b); }));
-  Binder<TransformComponent>()
+  Binder<TransformComponent>(classes)
       .add(
           "LocalPosition", NativeType::DT_VECTOR,
           [](const TransformComponent& t) { return Value(t.GetLocalPosition()); },
@@ -326,7 +329,7 @@ void BindComponents() {
           [](const TransformComponent& t) { return Value(t.GetLocalScale()); },
           SetVector3<TransformComponent>(
               [](TransformComponent& t, const maths::vector3& s) { t.SetLocalScale(s); }));
-  Binder<RenderComponent>()
+  Binder<RenderComponent>(classes)
       .add(
           "Sequence", NativeType::DT_INT, [](const RenderComponent& r) { return core::Int(r.GetSequence()); },
           SetNumber<RenderComponent>(
@@ -379,7 +382,7 @@ void BindComponents() {
           [](const RenderComponent& r) { return BoxValue(r.GetOriginalBindBox()); },
           SetConverted<RenderComponent>(
               ToBox, [](RenderComponent& r, const BoundingBox& b) { r.SetOriginalBindBox(b); }));
-  Binder<CameraComponent>()
+  Binder<CameraComponent>(classes)
       .add(
           "Sequence", NativeType::DT_INT, [](const CameraComponent& c) { return core::Int(c.GetSequence()); },
           SetNumber<CameraComponent>(
@@ -434,7 +437,7 @@ void BindComponents() {
             }
             return true;
           });
-  Binder<LightComponent>()
+  Binder<LightComponent>(classes)
       .add(
           "LightType", NativeType::DT_INT,
           [](const LightComponent& l) { return core::Int(l.GetLightType()); },
@@ -460,9 +463,9 @@ void BindComponents() {
           [](const LightComponent& l) { return core::Num(l.GetLightAngle()); },
           SetNumber<LightComponent>(
               [](LightComponent& l, double d) { l.SetLightAngle(static_cast<float>(d)); }));
-  BindInstances<ScriptComponent>();
-  BindInstances<BlueprintComponent>();
-  Binder<AnimationComponent>()
+  BindInstances<ScriptComponent>(classes);
+  BindInstances<BlueprintComponent>(classes);
+  Binder<AnimationComponent>(classes)
       .add(
           "AutoPlay", NativeType::DT_BOOL, [](const AnimationComponent& a) { return core::Bool(a.AutoPlay); },
           SetFlag(&AnimationComponent::AutoPlay))
@@ -479,7 +482,7 @@ void BindComponents() {
           SetNumber<AnimationComponent>([](AnimationComponent& a, double d) {
             a.Clock().Direction = static_cast<int>(d) == PT_BACKWARD ? PT_BACKWARD : PT_FORWARD;
           }));
-  Binder<FrameAnimationEntity>()
+  Binder<FrameAnimationEntity>(classes)
       .add(
           "autoShowHideRenders", NativeType::DT_BOOL,
           [](const FrameAnimationEntity& e) { return core::Bool(e.autoShowHideRenders); },
@@ -488,9 +491,10 @@ void BindComponents() {
           "Loop", NativeType::DT_BOOL,
           [](const FrameAnimationEntity& e) { return core::Bool(e.Clock().Loop); },
           SetBool<FrameAnimationEntity>([](FrameAnimationEntity& e, bool b) { e.Clock().Loop = b; }));
-  Binder<FrameAnimationComponent>().add("aniEntityArray", NativeType::DT_OBJECT,
-                                        [](const FrameAnimationComponent& f) { return f.aniEntityArray(); });
-  Binder<RigidBodyComponent>()
+  Binder<FrameAnimationComponent>(classes).add(
+      "aniEntityArray", NativeType::DT_OBJECT,
+      [](const FrameAnimationComponent& f) { return f.aniEntityArray(); });
+  Binder<RigidBodyComponent>(classes)
       .add(
           "Shape", NativeType::DT_INT, [](const RigidBodyComponent& r) { return core::Int(r.Shape); },
           SetNumber<RigidBodyComponent>(
@@ -511,7 +515,7 @@ void BindComponents() {
           "IsKinematic", NativeType::DT_BOOL,
           [](const RigidBodyComponent& r) { return core::Bool(r.IsKinematic); },
           SetFlag(&RigidBodyComponent::IsKinematic));
-  Binder<ParticleComponent>()
+  Binder<ParticleComponent>(classes)
       .add(
           "AutoPlay", NativeType::DT_BOOL, [](const ParticleComponent& p) { return core::Bool(p.AutoPlay); },
           SetFlag(&ParticleComponent::AutoPlay))
@@ -523,22 +527,22 @@ void BindComponents() {
           [](const ParticleComponent& p) { return core::Int(p.PaticleVersion); },
           SetInt(&ParticleComponent::PaticleVersion))
       .add("Emitter", NativeType::DT_OBJECT, [](const ParticleComponent& p) { return Value(p.Emitter()); });
-  BindParticleParts();
-  Binder<MorpherComponent>()
+  BindParticleParts(classes);
+  Binder<MorpherComponent>(classes)
       .add(
           "Weight", NativeType::DT_FLOAT, [](const MorpherComponent& m) { return core::Num(m.Weight()); },
           SetNumber<MorpherComponent>([](MorpherComponent& m, double d) { m.SetWeight(d); }))
       .add(
           "Version", NativeType::DT_INT, [](const MorpherComponent& m) { return core::Int(m.Version); },
           SetInt(&MorpherComponent::Version));
-  Binder<HeadTrackComponent>()
+  Binder<HeadTrackComponent>(classes)
       .add(
           "FaceIndex", NativeType::DT_INT, [](const HeadTrackComponent& h) { return core::Int(h.FaceIndex); },
           SetInt(&HeadTrackComponent::FaceIndex))
       .add(
           "Camera", NativeType::DT_OBJECT, [](const HeadTrackComponent& h) { return h.Camera(); },
           [](HeadTrackComponent& h, const Value& v) { return h.SetCamera(v); }, MemberType::MT_REFRENCE);
-  Binder<AudioComponent>()
+  Binder<AudioComponent>(classes)
       .add(
           "Path", NativeType::DT_STRING, [](const AudioComponent& a) { return Text(a.Path); },
           SetText<AudioComponent>([](AudioComponent& a, const std::string& s) { a.Path = s; }))
@@ -550,20 +554,20 @@ void BindComponents() {
           SetDouble(&AudioComponent::Volume));
 }
 
-void BindEntities() {
-  Binder<PathMetadata>().add(
+void BindEntities(core::ClassTable& classes) {
+  Binder<PathMetadata>(classes).add(
       "Path", NativeType::DT_STRING, [](const PathMetadata& m) { return Text(m.Path); },
       SetText<PathMetadata>([](PathMetadata& m, const std::string& s) { m.Path = s; }));
-  Binder<TextureEntity>()
+  Binder<TextureEntity>(classes)
       .add("Path", NativeType::DT_STRING, [](const TextureEntity& t) { return Text(t.GetPath()); })
       .add("Size", NativeType::DT_VECTOR, [](const TextureEntity& t) { return Value(t.GetSize()); });
-  Binder<RenderTargetEntity>()
+  Binder<RenderTargetEntity>(classes)
       .add("Size", NativeType::DT_VECTOR, [](const RenderTargetEntity& t) { return Value(t.GetSize()); })
       .add(
           "ResizeviewFlag", NativeType::DT_BOOL,
           [](const RenderTargetEntity& t) { return core::Bool(t.GetResizeviewFlag()); },
           SetBool<RenderTargetEntity>([](RenderTargetEntity& t, bool b) { t.SetResizeviewFlag(b); }));
-  Binder<MaterialEntity>()
+  Binder<MaterialEntity>(classes)
       .add("Path", NativeType::DT_STRING, [](const MaterialEntity& m) { return Text(m.GetPath()); })
       .add("Version", NativeType::DT_INT,
            [](const MaterialEntity&) { return core::Int(MaterialEntity::kVersion); })
@@ -589,7 +593,7 @@ void BindEntities() {
             }
             return all;
           });
-  Binder<PostEffectEntity>()
+  Binder<PostEffectEntity>(classes)
       .add(
           "Queue", NativeType::DT_INT, [](const PostEffectEntity& p) { return core::Int(p.Queue()); },
           SetNumber<PostEffectEntity>(
@@ -615,31 +619,29 @@ void BindEntities() {
 
 }  // namespace
 
-void InstallEngineTypes() {
-  // Records first, bases before derived classes, so that every record exists before members bind.
-  Scene::Type();
+void InstallEngineTypes(core::ClassTable& classes) {
+  // Records first, bases before derived classes, so that every class exists before members bind.
+  for (const core::NativeTypeRecord* type :
+       {&IContent::Type(), &Scene::Type(), &IComponent::Type(), &IResourceEntity::Type(), &IMetadata::Type()})
+    classes.Install(*type);
   for (ComponentType t : {CT_NODE, CT_TEXT_NODE, CT_SDF_TEXT_NODE, CT_CPU_EMITTER, CT_SPINE_NODE})
-    NodeTypeRecord(t);
-  for (int t = CT_TRANSFORM; t <= CT_LAST_COMPONENT; ++t) ComponentTypeRecord(static_cast<ComponentType>(t));
+    classes.Install(*NodeTypeRecord(t));
+  for (int t = CT_TRANSFORM; t <= CT_LAST_COMPONENT; ++t)
+    if (const core::NativeTypeRecord* type = ComponentTypeRecord(static_cast<ComponentType>(t)))
+      classes.Install(*type);
   InstallModuleComponents();
-  ParticleCurve::Type();
-  ColorGradient::Type();
-  ParticleColor::Type();
-  ParticleDistribution::Type();
-  ColorDistribution::Type();
-  ParticleEmitter::Type();
-  FrameAnimationEntity::Type();
-  TextureEntity::Type();
-  RenderTargetEntity::Type();
-  MaterialEntity::Type();
-  VRCameraComponent::Type();
-  PostEffectEntity::Type();
-  TouchInfo::Type();
-  VertexStream::Type();
-  IndicesStream::Type();
-  BindNode();
-  BindComponents();
-  BindEntities();
+  for (const core::NativeTypeRecord* type :
+       {&ParticleCurve::Type(), &ColorGradient::Type(), &ParticleColor::Type(), &ParticleDistribution::Type(),
+        &ColorDistribution::Type(), &ParticleEmitter::Type(), &FrameAnimationEntity::Type(),
+        &TextureEntity::Type(), &RenderTargetEntity::Type(), &MaterialEntity::Type(),
+        &VRCameraComponent::Type(), &PostEffectEntity::Type(), &TouchInfo::Type(), &VertexStream::Type(),
+        &IndicesStream::Type(), &CollisionInfo::Type()})
+    classes.Install(*type);
+  InstallMetadataTypes(classes);
+  ComponentOperations::BindEngineSteps(classes);
+  BindNode(classes);
+  BindComponents(classes);
+  BindEntities(classes);
 }
 
 }  // namespace glimmora::tamrixcore

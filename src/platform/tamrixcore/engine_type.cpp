@@ -2,10 +2,9 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& RegisterEngineType(const char* name, const core::NativeTypeRecord* base,
-                                                 core::NativeTypeRecord::Factory factory) {
-  return core::NativeRegistry::Instance().Register(
-      std::make_shared<core::NativeTypeRecord>(name, base, std::move(factory)));
+core::NativeTypePtr MakeEngineType(const char* name, const core::NativeTypeRecord* base,
+                                   core::NativeTypeRecord::Factory factory) {
+  return core::MakeNativeType(name, base, std::move(factory));
 }
 
 }  // namespace glimmora::tamrixcore

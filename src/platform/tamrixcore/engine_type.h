@@ -1,16 +1,17 @@
 #pragma once
-// How an engine class gets its type record: GLIMMORA_ENGINE_TYPE() in the class declares Type(),
-// the record registered in the native type registry on first use, and binds objects of the class to
-// it. The .cpp defines Type() with RegisterEngineType.
+// How an engine class gets its type record: GLIMMORA_ENGINE_TYPE() in the class declares Type(), the
+// class's immutable descriptor (made once per process, like std::type_info), and binds objects of the
+// class to it. The .cpp defines Type() with MakeEngineType. Installing the type into a runtime (its
+// class table: members, operations, creation by name) is InstallEngineTypes' work (engine.h).
 #include <memory>
 
-#include "core/value/native_registry.h"
+#include "core/value/native_type_record.h"
 
 namespace glimmora::tamrixcore {
 
-// Registers (or finds, when the name is taken) the record of an engine class.
-const core::NativeTypeRecord& RegisterEngineType(const char* name, const core::NativeTypeRecord* base,
-                                                 core::NativeTypeRecord::Factory factory = {});
+// A new descriptor of an engine class.
+core::NativeTypePtr MakeEngineType(const char* name, const core::NativeTypeRecord* base,
+                                   core::NativeTypeRecord::Factory factory = {});
 
 }  // namespace glimmora::tamrixcore
 

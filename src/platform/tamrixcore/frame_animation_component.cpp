@@ -8,14 +8,14 @@
 namespace glimmora::tamrixcore {
 
 const core::NativeTypeRecord& FrameAnimationEntity::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType("FrameAnimationEntity", &IContent::Type());
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("FrameAnimationEntity", &IContent::Type());
+  return *record;
 }
 
 const core::NativeTypeRecord& FrameAnimationComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("FrameAnimationComponent", &IComponent::Type(), ComponentFactory(CT_FRAME_PLAYER));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("FrameAnimationComponent", &IComponent::Type(), ComponentFactory(CT_FRAME_PLAYER));
+  return *record;
 }
 
 std::shared_ptr<RenderComponent> FrameAnimationEntity::GetBindRenderComponent(std::int64_t index) const {

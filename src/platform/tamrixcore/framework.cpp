@@ -6,6 +6,7 @@
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/frame_drawer.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 
@@ -13,13 +14,13 @@ Framework::Framework() : device_(std::make_shared<NullRenderDevice>()) {}
 
 bool Framework::SetResolution(maths::vector2 size) {
   if (!(size.x >= 1.0f && size.y >= 1.0f)) {
-    corelib::ILogSystem::Instance().Error("Framework: a resolution of " + std::to_string(size.x) + " x " +
-                                          std::to_string(size.y) + " is refused");
+    corelib::LogError("Framework: a resolution of " + std::to_string(size.x) + " x " +
+                      std::to_string(size.y) + " is refused");
     return false;
   }
   resolution_ = size;
   viewport_ = maths::vector4(0.0f, 0.0f, size.x, size.y);
-  Engine::Instance().GetResourceSystem().Resizeview(size);
+  runtime::Current().Get<Engine>().GetResourceSystem().Resizeview(size);
   return true;
 }
 
@@ -31,7 +32,7 @@ core::Value Framework::Callback::Agent() const {
 
 bool Framework::AddCallback(CallbackKind kind, const core::Value& agent, std::string method) {
   if (agent.isNil() || method.empty()) {
-    corelib::ILogSystem::Instance().Error("Framework: a callback needs an agent and a method name");
+    corelib::LogError("Framework: a callback needs an agent and a method name");
     return false;
   }
   for (const auto& c : callbacks_)
@@ -66,8 +67,8 @@ void Framework::Dispatch(CallbackKind kind, const core::Values& args) {
   if (!caller_) {
     for (const Callback& c : callbacks_)
       if (c.kind == kind)
-        corelib::ILogSystem::Instance().Error("Framework: no method caller is installed; callback " +
-                                              c.method + " is not called");
+        corelib::LogError("Framework: no method caller is installed; callback " + c.method +
+                          " is not called");
     return;
   }
   const std::vector<Callback> list = callbacks_;  // callbacks may register and remove others
@@ -78,7 +79,7 @@ void Framework::Dispatch(CallbackKind kind, const core::Values& args) {
     try {
       caller_(agent, c.method, args);
     } catch (const std::exception& e) {  // script errors and native ones alike: the others still run
-      corelib::ILogSystem::Instance().Error("Framework: callback " + c.method + ": " + e.what());
+      corelib::LogError("Framework: callback " + c.method + ": " + e.what());
     }
   }
 }
@@ -93,7 +94,7 @@ void Framework::Frame(double timespan) {
 }
 
 void Framework::Draw() {
-  DrawFrame(Engine::Instance().GetSceneManager(), *device_);
+  DrawFrame(runtime::Current().Get<Engine>().GetSceneManager(), *device_);
 }
 
 void Framework::SetDevice(std::shared_ptr<IRenderDevice> device) {

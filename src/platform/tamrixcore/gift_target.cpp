@@ -13,7 +13,7 @@ std::shared_ptr<RenderTargetEntity> Framework::GetGiftRT() {
   target->PushMetadata(
       std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, viewport_, resolution_));
   if (!target->MakeTextureAttachment(TA_COLOR_0) || !target->CreateResource()) {
-    corelib::ILogSystem::Instance().Error("Framework: the gift render target cannot be made");
+    corelib::LogError("Framework: the gift render target cannot be made");
     return nullptr;
   }
   giftTarget_ = std::move(target);

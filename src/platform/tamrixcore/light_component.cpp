@@ -5,9 +5,9 @@
 namespace glimmora::tamrixcore {
 
 const core::NativeTypeRecord& LightComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("LightComponent", &IComponent::Type(), ComponentFactory(CT_LIGHT));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("LightComponent", &IComponent::Type(), ComponentFactory(CT_LIGHT));
+  return *record;
 }
 
 void LightComponent::SetLocalDirection(const maths::vector3& d) {

@@ -4,15 +4,16 @@
 
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 
 const core::NativeTypeRecord& MaterialEntity::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType(
+  static const core::NativeTypePtr record = MakeEngineType(
       "MaterialEntity", &IResourceEntity::Type(),
       // Made by type name (scene bundles): an empty material until its source is pushed.
       [](const core::NativePtr&, bool) -> core::NativePtr { return std::make_shared<MaterialEntity>(); });
-  return record;
+  return *record;
 }
 
 std::string_view StripPathPrefix(std::string_view path) {
@@ -37,16 +38,16 @@ bool MaterialEntity::Accepts(const IMetadata& m) const {
 
 bool MaterialEntity::Build() {
   if (Metadata().empty()) {
-    corelib::ILogSystem::Instance().Error("MaterialEntity: CreateResource without a description");
+    corelib::LogError("MaterialEntity: CreateResource without a description");
     return false;
   }
   const IMetadata* m = Metadata().back().get();
   if (auto* path = dynamic_cast<const PathMetadata*>(m)) {
     // The GPU side reads the file; a material whose file is not there is not made.
-    const std::string file = Engine::Instance().GetResourceSystem().ResolvePath(path->Path);
+    const std::string file = runtime::Current().Get<Engine>().GetResourceSystem().ResolvePath(path->Path);
     std::error_code ec;
     if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
-      corelib::ILogSystem::Instance().Error("MaterialEntity: cannot find the material file " + path->Path);
+      corelib::LogError("MaterialEntity: cannot find the material file " + path->Path);
       return false;
     }
     path_ = path->Path;
@@ -58,10 +59,9 @@ bool MaterialEntity::Build() {
     ReadDeclaredProperties({});
   }
   // The device compiles what it draws with; textures still to be made wait for a build that works.
-  if (!Engine::Instance().GetFramework().GetDevice().BuildMaterial(*this)) {
-    corelib::ILogSystem::Instance().Error("MaterialEntity: the material " +
-                                          (path_.empty() ? std::string("text") : path_) +
-                                          " does not build on the render device");
+  if (!runtime::Current().Get<Engine>().GetFramework().GetDevice().BuildMaterial(*this)) {
+    corelib::LogError("MaterialEntity: the material " + (path_.empty() ? std::string("text") : path_) +
+                      " does not build on the render device");
     return false;
   }
   auto pending = std::move(pendingTextures_);
@@ -118,7 +118,8 @@ void MaterialEntity::SetParameter(int slot, core::Value value) {
 }
 
 void MaterialEntity::SetParameter(std::string_view name, core::Value value) {
-  SetParameter(Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, name), std::move(value));
+  SetParameter(runtime::Current().Get<Engine>().GetMaterialSystem().NewParameterSlot(UNIFORM, name),
+               std::move(value));
 }
 
 core::Value MaterialEntity::GetParameter(int slot) const {

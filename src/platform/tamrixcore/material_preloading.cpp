@@ -10,7 +10,7 @@ namespace glimmora::tamrixcore {
 
 bool IMaterialSystem::Preloading(std::string_view path) {
   if (path.empty()) {
-    corelib::ILogSystem::Instance().Error("IMaterialSystem: Preloading without a material path");
+    corelib::LogError("IMaterialSystem: Preloading without a material path");
     return false;
   }
   if (auto kept = GetPreloaded(path)) return kept->isReady();

@@ -7,6 +7,7 @@
 #include "platform/gpu/material_definition.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_entity.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -43,7 +44,7 @@ void MaterialEntity::ReadDeclaredProperties(const std::string& resolvedFile) {
     std::ostringstream content;
     content << in.rdbuf();
     if (!in) {
-      corelib::ILogSystem::Instance().Error("MaterialEntity: cannot read the material file " + path_);
+      corelib::LogError("MaterialEntity: cannot read the material file " + path_);
       return;
     }
     text = content.str();
@@ -53,7 +54,7 @@ void MaterialEntity::ReadDeclaredProperties(const std::string& resolvedFile) {
       gpu::ParseMaterial(text, path_.empty() ? std::string_view("text") : std::string_view(path_));
   if (!definition || definition->defines.empty()) return;
   // The first define is the one drawn with.
-  auto& slots = Engine::Instance().GetMaterialSystem();
+  auto& slots = runtime::Current().Get<Engine>().GetMaterialSystem();
   for (const auto& declared : definition->defines.front().declared) {
     const int slot = slots.NewParameterSlot(UNIFORM, declared.name);
     properties_.insert_or_assign(slot, MaterialProperty(declared.name, ValueTypeOf(declared.kind),

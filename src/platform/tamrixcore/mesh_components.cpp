@@ -9,34 +9,34 @@
 namespace glimmora::tamrixcore {
 
 const core::NativeTypeRecord& SkeletonComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("SkeletonComponent", &IComponent::Type(), ComponentFactory(CT_SKELETON));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("SkeletonComponent", &IComponent::Type(), ComponentFactory(CT_SKELETON));
+  return *record;
 }
 const core::NativeTypeRecord& BlendShapeComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("BlendShapeComponent", &IComponent::Type(), ComponentFactory(CT_BLENDSHAPE));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("BlendShapeComponent", &IComponent::Type(), ComponentFactory(CT_BLENDSHAPE));
+  return *record;
 }
 const core::NativeTypeRecord& BindComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("BindComponent", &IComponent::Type(), ComponentFactory(CT_BIND));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("BindComponent", &IComponent::Type(), ComponentFactory(CT_BIND));
+  return *record;
 }
 const core::NativeTypeRecord& MatrixTransformComponent::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType(
-      "MatrixTransformComponent", &IComponent::Type(), ComponentFactory(CT_TRANSFORM_MARTIX));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("MatrixTransformComponent", &IComponent::Type(), ComponentFactory(CT_TRANSFORM_MARTIX));
+  return *record;
 }
 const core::NativeTypeRecord& SkinComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("SkinComponent", &IComponent::Type(), ComponentFactory(CT_SKIN));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("SkinComponent", &IComponent::Type(), ComponentFactory(CT_SKIN));
+  return *record;
 }
 const core::NativeTypeRecord& TrailsRenderComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("TrailsRenderComponent", &IComponent::Type(), ComponentFactory(CT_TRAILSRENDER));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("TrailsRenderComponent", &IComponent::Type(), ComponentFactory(CT_TRAILSRENDER));
+  return *record;
 }
 
 bool SkeletonComponent::AddJoint(std::string name, const std::shared_ptr<Node>& node) {
@@ -69,7 +69,7 @@ std::vector<std::string> SkeletonComponent::GetJointNames() const {
 bool SkeletonComponent::AttachNodeToJoint(std::string_view jointName, const std::shared_ptr<Node>& node) {
   auto joint = GetJoint(jointName);
   if (!joint) {
-    corelib::ILogSystem::Instance().Error("SkeletonComponent: no joint " + std::string(jointName));
+    corelib::LogError("SkeletonComponent: no joint " + std::string(jointName));
     return false;
   }
   return joint->AttachNode(node);

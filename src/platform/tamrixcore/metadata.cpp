@@ -1,25 +1,27 @@
 #include "platform/tamrixcore/metadata.h"
 
+#include "core/value/class_table.h"
+
 namespace glimmora::tamrixcore {
 
-#define GLIMMORA_METADATA_TYPE(Class, Base)                                                  \
-  const core::NativeTypeRecord& Class::Type() {                                              \
-    static const core::NativeTypeRecord& record = RegisterEngineType(#Class, &Base::Type()); \
-    return record;                                                                           \
+#define GLIMMORA_METADATA_TYPE(Class, Base)                                          \
+  const core::NativeTypeRecord& Class::Type() {                                      \
+    static const core::NativeTypePtr record = MakeEngineType(#Class, &Base::Type()); \
+    return *record;                                                                  \
   }
 
 const core::NativeTypeRecord& IMetadata::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType("IMetadata", nullptr);
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("IMetadata", nullptr);
+  return *record;
 }
 // A path description can be made by type name (scene bundles store them: a post effect's script, a
 // material's source) and gets its Path from the stored member.
 const core::NativeTypeRecord& PathMetadata::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType(
-      "PathMetadata", &IMetadata::Type(), [](const core::NativePtr&, bool) -> core::NativePtr {
+  static const core::NativeTypePtr record =
+      MakeEngineType("PathMetadata", &IMetadata::Type(), [](const core::NativePtr&, bool) -> core::NativePtr {
         return std::make_shared<PathMetadata>(std::string());
       });
-  return record;
+  return *record;
 }
 GLIMMORA_METADATA_TYPE(StringBufferMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(TextureFileMetadata, IMetadata)
@@ -57,6 +59,17 @@ std::shared_ptr<RenderObjectMeshMetadata> RenderObjectMeshMetadata::Quad(bool fl
   auto indices = std::make_shared<IndicesStream>(IT_UINT16);
   for (int i : {0, 1, 2, 2, 1, 3}) indices->PushIndicesData(i);
   return std::make_shared<RenderObjectMeshMetadata>(RM_TRIANGLES, vertices, MU_STATIC, indices, MU_STATIC);
+}
+
+void InstallMetadataTypes(core::ClassTable& classes) {
+  for (const core::NativeTypeRecord* type :
+       {&IMetadata::Type(), &PathMetadata::Type(), &StringBufferMetadata::Type(),
+        &TextureFileMetadata::Type(), &TextureBufferMetadata::Type(), &TextureRenderMetadata::Type(),
+        &TextureReferenceMetadata::Type(), &TextureResourceMetadata::Type(),
+        &RenderTargetResourceMetadata::Type(), &TextureDescribeFileMetadata::Type(),
+        &RenderTargetFileMetadata::Type(), &RenderTargetMetadata::Type(), &ColorRenderBufferMetadata::Type(),
+        &DepthRenderBufferMetadata::Type(), &RenderObjectMeshMetadata::Type(), &MeshFileMetadata::Type()})
+    classes.Install(*type);
 }
 
 }  // namespace glimmora::tamrixcore

@@ -12,6 +12,10 @@
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/vertex_stream.h"
 
+namespace glimmora::core {
+class ClassTable;
+}
+
 namespace glimmora::tamrixcore {
 
 class RenderTargetEntity;
@@ -215,5 +219,8 @@ class MeshFileMetadata : public IMetadata {
   MemoryUsage Usage = MU_STATIC;
   std::string Path;
 };
+
+// Installs the descriptions' types into a runtime's class table (the engine's types do it).
+void InstallMetadataTypes(core::ClassTable& classes);
 
 }  // namespace glimmora::tamrixcore

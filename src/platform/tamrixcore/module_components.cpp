@@ -1,19 +1,20 @@
 #include "platform/tamrixcore/component_factory.h"
 #include "platform/tamrixcore/head_track_component.h"
 #include "platform/tamrixcore/morpher_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 
 const core::NativeTypeRecord& MorpherComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("MorpherComponent", &IComponent::Type(), ComponentFactory(CT_MORPHER));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("MorpherComponent", &IComponent::Type(), ComponentFactory(CT_MORPHER));
+  return *record;
 }
 
 const core::NativeTypeRecord& HeadTrackComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("HeadTrackComponent", &IComponent::Type(), ComponentFactory(CT_HEAD_TRACK));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("HeadTrackComponent", &IComponent::Type(), ComponentFactory(CT_HEAD_TRACK));
+  return *record;
 }
 
 core::Value HeadTrackComponent::Camera() const {
@@ -39,16 +40,14 @@ bool HeadTrackComponent::SetCamera(const core::Value& value) {
 }
 
 void InstallModuleComponents() {
-  static const bool installed = [] {
-    RegisterComponentType(CT_MORPHER, MorpherComponent::Type(), [](const std::shared_ptr<Node>& host) {
-      return std::make_shared<MorpherComponent>(host);
-    });
-    RegisterComponentType(CT_HEAD_TRACK, HeadTrackComponent::Type(), [](const std::shared_ptr<Node>& host) {
-      return std::make_shared<HeadTrackComponent>(host);
-    });
-    return true;
-  }();
-  (void)installed;
+  static const char installed = 0;
+  if (!runtime::Current().Once(&installed)) return;
+  RegisterComponentType(CT_MORPHER, MorpherComponent::Type(), [](const std::shared_ptr<Node>& host) {
+    return std::make_shared<MorpherComponent>(host);
+  });
+  RegisterComponentType(CT_HEAD_TRACK, HeadTrackComponent::Type(), [](const std::shared_ptr<Node>& host) {
+    return std::make_shared<HeadTrackComponent>(host);
+  });
 }
 
 }  // namespace glimmora::tamrixcore

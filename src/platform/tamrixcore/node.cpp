@@ -1,7 +1,6 @@
 #include "platform/tamrixcore/node.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "core/value/table.h"
 #include "platform/corelib/log.h"
@@ -9,17 +8,22 @@
 #include "platform/tamrixcore/component_factory.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 namespace {
 
+// The object ids of the runtime's nodes, from 1.
+struct NodeIds {
+  std::uint64_t last = 0;
+};
+
 std::uint64_t NextObjectId() {
-  static std::atomic<std::uint64_t> next{0};
-  return ++next;
+  return ++runtime::Current().Get<NodeIds>().last;
 }
 
 void Error(const std::string& text) {
-  corelib::ILogSystem::Instance().Error(text);
+  corelib::LogError(text);
 }
 
 // Registry factory of node types: the host is the scene (the node lies under its root) or a node
@@ -43,28 +47,28 @@ core::NativeTypeRecord::Factory NodeFactory(ComponentType type) {
 }  // namespace
 
 const core::NativeTypeRecord& Node::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType("Node", nullptr, NodeFactory(CT_NODE));
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("Node", nullptr, NodeFactory(CT_NODE));
+  return *record;
 }
 const core::NativeTypeRecord& TextNode::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("TextNode", &Node::Type(), NodeFactory(CT_TEXT_NODE));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("TextNode", &Node::Type(), NodeFactory(CT_TEXT_NODE));
+  return *record;
 }
 const core::NativeTypeRecord& SDFTextNode::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("SDFTextNode", &TextNode::Type(), NodeFactory(CT_SDF_TEXT_NODE));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("SDFTextNode", &TextNode::Type(), NodeFactory(CT_SDF_TEXT_NODE));
+  return *record;
 }
 const core::NativeTypeRecord& CPUEmitter::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("CPUEmitter", &Node::Type(), NodeFactory(CT_CPU_EMITTER));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("CPUEmitter", &Node::Type(), NodeFactory(CT_CPU_EMITTER));
+  return *record;
 }
 const core::NativeTypeRecord& SpineNode::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("SpineNode", &Node::Type(), NodeFactory(CT_SPINE_NODE));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("SpineNode", &Node::Type(), NodeFactory(CT_SPINE_NODE));
+  return *record;
 }
 
 const core::NativeTypeRecord* NodeTypeRecord(ComponentType nodeType) {

@@ -7,9 +7,9 @@
 namespace glimmora::tamrixcore {
 
 const core::NativeTypeRecord& ParticleComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("ParticleComponent", &IComponent::Type(), ComponentFactory(CT_PARTICLE));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("ParticleComponent", &IComponent::Type(), ComponentFactory(CT_PARTICLE));
+  return *record;
 }
 
 void ParticleComponent::AddEvolver(int kind) {
@@ -17,9 +17,9 @@ void ParticleComponent::AddEvolver(int kind) {
 }
 
 const core::NativeTypeRecord& AudioComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("AudioComponent", &IComponent::Type(), ComponentFactory(CT_AUDIO));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("AudioComponent", &IComponent::Type(), ComponentFactory(CT_AUDIO));
+  return *record;
 }
 
 }  // namespace glimmora::tamrixcore

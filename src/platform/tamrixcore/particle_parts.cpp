@@ -10,10 +10,10 @@ core::NativeTypeRecord::Factory MakerOf() {
 
 }  // namespace
 
-#define GLIMMORA_PARTICLE_PART(Class)                                                                    \
-  const core::NativeTypeRecord& Class::Type() {                                                          \
-    static const core::NativeTypeRecord& record = RegisterEngineType(#Class, nullptr, MakerOf<Class>()); \
-    return record;                                                                                       \
+#define GLIMMORA_PARTICLE_PART(Class)                                                            \
+  const core::NativeTypeRecord& Class::Type() {                                                  \
+    static const core::NativeTypePtr record = MakeEngineType(#Class, nullptr, MakerOf<Class>()); \
+    return *record;                                                                              \
   }
 GLIMMORA_PARTICLE_PART(ParticleCurve)
 GLIMMORA_PARTICLE_PART(ColorGradient)

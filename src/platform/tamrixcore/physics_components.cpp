@@ -8,26 +8,25 @@
 namespace glimmora::tamrixcore {
 
 const core::NativeTypeRecord& CollisionInfo::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType("CollisionInfo", nullptr);
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("CollisionInfo", nullptr);
+  return *record;
 }
 
 const core::NativeTypeRecord& RigidBodyComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("RigidBodyComponent", &IComponent::Type(), ComponentFactory(CT_RIGID_BODY));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("RigidBodyComponent", &IComponent::Type(), ComponentFactory(CT_RIGID_BODY));
+  return *record;
 }
 
 const core::NativeTypeRecord& SpringJointComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("SpringJointComponent", &IComponent::Type(), ComponentFactory(CT_SPRING_JOINT));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("SpringJointComponent", &IComponent::Type(), ComponentFactory(CT_SPRING_JOINT));
+  return *record;
 }
 
 bool RigidBodyComponent::Initialize(const CollisionShape& shape, double mass) {
   if (!(mass >= 0.0)) {
-    corelib::ILogSystem::Instance().Error("RigidBodyComponent: a mass of " + std::to_string(mass) +
-                                          " is refused");
+    corelib::LogError("RigidBodyComponent: a mass of " + std::to_string(mass) + " is refused");
     return false;
   }
   shape_ = shape;

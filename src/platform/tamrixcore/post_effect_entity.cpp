@@ -2,21 +2,26 @@
 
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 namespace {
+// The handles of the runtime's post effects, from 1.
+struct PostEffectHandles {
+  std::int64_t last = 0;
+};
+
 std::int64_t NextHandle() {
-  static std::int64_t next = 0;
-  return ++next;
+  return ++runtime::Current().Get<PostEffectHandles>().last;
 }
 }  // namespace
 
 const core::NativeTypeRecord& PostEffectEntity::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType(
+  static const core::NativeTypePtr record = MakeEngineType(
       "PostEffectEntity", &IResourceEntity::Type(),
       // Made by type name (scene bundles): an effect of no camera until one attaches it.
       [](const core::NativePtr&, bool) -> core::NativePtr { return std::make_shared<PostEffectEntity>(); });
-  return record;
+  return *record;
 }
 
 PostEffectEntity::PostEffectEntity() : handle_(NextHandle()), parameters_(core::Table::Make()) {}
@@ -29,7 +34,7 @@ bool PostEffectEntity::Accepts(const IMetadata& m) const {
 bool PostEffectEntity::Build() {
   auto path = Last<PathMetadata>();
   if (!path || path->Path.empty()) {
-    corelib::ILogSystem::Instance().Error("PostEffectEntity: CreateResource without a script path");
+    corelib::LogError("PostEffectEntity: CreateResource without a script path");
     return false;
   }
   scriptPath_ = path->Path;
@@ -37,7 +42,7 @@ bool PostEffectEntity::Build() {
   if (auto slash = stem.find_last_of('/'); slash != std::string_view::npos) stem.remove_prefix(slash + 1);
   if (auto dot = stem.find_last_of('.'); dot != std::string_view::npos && dot > 0) stem = stem.substr(0, dot);
   name_ = std::string(stem);
-  auto& service = Engine::Instance().GetPostEffectService();
+  auto& service = runtime::Current().Get<Engine>().GetPostEffectService();
   service.Register(std::static_pointer_cast<PostEffectEntity>(shared_from_this()));
   if (auto* host = service.GetScriptHost()) return host->Initialize(*this);
   return true;
@@ -47,7 +52,7 @@ void PostEffectEntity::SetParameter(std::string_view name, const core::Value& va
   if (isReleased()) return;
   parameters_->rawset(name, value);
   if (!isReady()) return;
-  if (auto* host = Engine::Instance().GetPostEffectService().GetScriptHost())
+  if (auto* host = runtime::Current().Get<Engine>().GetPostEffectService().GetScriptHost())
     host->SetParameter(*this, name, value);
 }
 
@@ -72,7 +77,7 @@ void PostEffectEntity::AddMaterial(const MaterialPtr& material) {
 
 void PostEffectEntity::Release() {
   if (isReleased()) return;
-  auto& service = Engine::Instance().GetPostEffectService();
+  auto& service = runtime::Current().Get<Engine>().GetPostEffectService();
   if (auto* host = service.GetScriptHost(); host && isReady()) host->Release(*this);
   service.Unregister(handle_);
   for (const auto& m : materials_) m->Release();
@@ -98,11 +103,10 @@ std::shared_ptr<PostEffectEntity> PostEffectService::Find(std::int64_t handle) c
 
 bool PostEffectScriptAgent::SetPostEffectParameter(std::int64_t handle, std::string_view name,
                                                    const core::Value& value) {
-  auto& service = Engine::Instance().GetPostEffectService();
+  auto& service = runtime::Current().Get<Engine>().GetPostEffectService();
   auto effect = service.Find(handle);
   if (!effect) {
-    corelib::ILogSystem::Instance().Error("SetPostEffectParameter: no post effect of handle " +
-                                          std::to_string(handle));
+    corelib::LogError("SetPostEffectParameter: no post effect of handle " + std::to_string(handle));
     return false;
   }
   effect->SetParameter(name, value);
@@ -110,7 +114,7 @@ bool PostEffectScriptAgent::SetPostEffectParameter(std::int64_t handle, std::str
 }
 
 core::Value PostEffectScriptAgent::GetPostEffectParameters(std::int64_t handle) const {
-  auto effect = Engine::Instance().GetPostEffectService().Find(handle);
+  auto effect = runtime::Current().Get<Engine>().GetPostEffectService().Find(handle);
   return effect ? core::Value(effect->Parameters()) : core::Value();
 }
 

@@ -6,18 +6,19 @@
 
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 namespace {
 void Error(const std::string& text) {
-  corelib::ILogSystem::Instance().Error("RenderComponent: " + text);
+  corelib::LogError("RenderComponent: " + text);
 }
 }  // namespace
 
 const core::NativeTypeRecord& RenderComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("RenderComponent", &IComponent::Type(), ComponentFactory(CT_RENDER));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("RenderComponent", &IComponent::Type(), ComponentFactory(CT_RENDER));
+  return *record;
 }
 
 bool RenderComponent::PushMetadata(const MetadataPtr& metadata) {
@@ -81,7 +82,7 @@ bool RenderComponent::CreateResource() {
   if (!meshPath_.empty()) {
     // Mesh files are read by the GPU side's loader; the object model keeps the path of a file that
     // is there.
-    const std::string file = Engine::Instance().GetResourceSystem().ResolvePath(meshPath_);
+    const std::string file = runtime::Current().Get<Engine>().GetResourceSystem().ResolvePath(meshPath_);
     std::error_code ec;
     if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
       Error("cannot find the mesh file " + meshPath_);
@@ -152,7 +153,8 @@ void RenderComponent::SetParameter(int slot, core::Value value) {
 }
 
 void RenderComponent::SetParameter(std::string_view name, core::Value value) {
-  SetParameter(Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, name), std::move(value));
+  SetParameter(runtime::Current().Get<Engine>().GetMaterialSystem().NewParameterSlot(UNIFORM, name),
+               std::move(value));
 }
 
 core::Value RenderComponent::GetParameter(int slot) const {

@@ -3,13 +3,13 @@
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/description_files.h"
 #include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 
 const core::NativeTypeRecord& RenderTargetEntity::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("RenderTargetEntity", &IResourceEntity::Type());
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("RenderTargetEntity", &IResourceEntity::Type());
+  return *record;
 }
 
 bool RenderTargetEntity::Accepts(const IMetadata& m) const {
@@ -31,8 +31,7 @@ bool RenderTargetEntity::Build() {
     fromFile = dynamic_cast<const RenderTargetFileMetadata*>(it->get());
   }
   if (!own && !host && !fromFile) {
-    corelib::ILogSystem::Instance().Error(
-        "RenderTargetEntity: CreateResource without a RenderTargetMetadata");
+    corelib::LogError("RenderTargetEntity: CreateResource without a RenderTargetMetadata");
     return false;
   }
   std::optional<RenderTargetFile> file;
@@ -41,7 +40,7 @@ bool RenderTargetEntity::Build() {
     file = ReadRenderTargetFile(fromFile->Path);
     if (!file) return false;
     scale_ = file->scale;
-    const maths::vector2 view = Engine::Instance().GetFramework().GetResolution();
+    const maths::vector2 view = runtime::Current().Get<Engine>().GetFramework().GetResolution();
     const maths::vector2 sized =
         file->scale.x > 0.0f ? glm::max(glm::round(view * file->scale), maths::vector2(1.0f)) : file->size;
     ownFromFile = std::make_shared<RenderTargetMetadata>(file->type, file->swap,
@@ -53,8 +52,8 @@ bool RenderTargetEntity::Build() {
   }
   const maths::vector2 size = own ? own->Size : host->Size;
   if (!(size.x >= 1.0f && size.y >= 1.0f)) {
-    corelib::ILogSystem::Instance().Error("RenderTargetEntity: the size " + std::to_string(size.x) + " x " +
-                                          std::to_string(size.y) + " is empty");
+    corelib::LogError("RenderTargetEntity: the size " + std::to_string(size.x) + " x " +
+                      std::to_string(size.y) + " is empty");
     return false;
   }
   type_ = own ? own->TargetType : host->TargetType;
@@ -87,7 +86,7 @@ bool RenderTargetEntity::Build() {
   for (TargetAttachment kind : {TA_COLOR_0, TA_COLOR_1, TA_DEPTH_STENCIL})
     if (requested_[kind] && !attachments_[kind]) attach(kind);
   if (!attachments_[TA_COLOR_0]) attach(TA_COLOR_0);  // a target always has a colour attachment to show
-  Engine::Instance().GetResourceSystem().TrackRenderTarget(self);
+  runtime::Current().Get<Engine>().GetResourceSystem().TrackRenderTarget(self);
   return true;
 }
 

@@ -5,14 +5,14 @@
 namespace glimmora::tamrixcore {
 
 const core::NativeTypeRecord& IResourceEntity::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType("IResourceEntity", &IContent::Type());
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("IResourceEntity", &IContent::Type());
+  return *record;
 }
 
 bool IResourceEntity::PushMetadata(const MetadataPtr& metadata) {
   if (!metadata || !Accepts(*metadata)) {
-    corelib::ILogSystem::Instance().Error(GetTypeName() + ": PushMetadata: unsupported description " +
-                                          (metadata ? metadata->GetTypeName() : std::string("(none)")));
+    corelib::LogError(GetTypeName() + ": PushMetadata: unsupported description " +
+                      (metadata ? metadata->GetTypeName() : std::string("(none)")));
     return false;
   }
   metadata_.push_back(metadata);

@@ -5,13 +5,13 @@
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/render_target_entity.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 
 bool IResourceSystem::RedirectResource(const TexturePtr& from, const TexturePtr& to) {
   if (!from || !to || from->isReleased() || to->isReleased()) {
-    corelib::ILogSystem::Instance().Error(
-        "RedirectResource: the texture to redirect or its target is absent");
+    corelib::LogError("RedirectResource: the texture to redirect or its target is absent");
     return false;
   }
   if (from->isNamed()) {
@@ -50,7 +50,7 @@ std::vector<std::string> IResourceSystem::BoundNames() const {
 
 std::string IResourceSystem::ResolvePath(std::string_view path) const {
   if (resolver_) return resolver_(path);
-  return corelib::IFileSystem::Instance().PathAssembly(path).value_or(std::string());
+  return runtime::Current().Get<corelib::IFileSystem>().PathAssembly(path).value_or(std::string());
 }
 
 void IResourceSystem::TrackRenderTarget(const std::shared_ptr<RenderTargetEntity>& target) {

@@ -8,8 +8,8 @@
 namespace glimmora::tamrixcore {
 
 const core::NativeTypeRecord& Scene::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType("Scene", nullptr);
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("Scene", nullptr);
+  return *record;
 }
 
 Scene::Scene(std::string name) : name_(std::move(name)) {
@@ -44,7 +44,7 @@ NodePtr Scene::CreateNode(ComponentType type, bool deactive) {
       node = std::make_shared<SpineNode>(type, self);
       break;
     default:
-      corelib::ILogSystem::Instance().Error("CreateNode: " + std::to_string(type) + " is not a node type");
+      corelib::LogError("CreateNode: " + std::to_string(type) + " is not a node type");
       return nullptr;
   }
   node->active_ = !deactive;

@@ -10,7 +10,7 @@ namespace glimmora::tamrixcore {
 bool Scene::CreateDefaultRenderTarget(const maths::vector2& size) {
   if (isReleased()) return false;
   if (!(size.x > 0.0f && size.y > 0.0f)) {
-    corelib::ILogSystem::Instance().Error("CreateDefaultRenderTarget: the size must not be empty");
+    corelib::LogError("CreateDefaultRenderTarget: the size must not be empty");
     return false;
   }
   auto target = std::make_shared<RenderTargetEntity>();

@@ -5,15 +5,15 @@
 namespace glimmora::tamrixcore {
 
 const core::NativeTypeRecord& ScriptComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("ScriptComponent", &IComponent::Type(), ComponentFactory(CT_SCRIPT));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("ScriptComponent", &IComponent::Type(), ComponentFactory(CT_SCRIPT));
+  return *record;
 }
 
 const core::NativeTypeRecord& BlueprintComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("BlueprintComponent", &IComponent::Type(), ComponentFactory(CT_BLUEPRINT));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("BlueprintComponent", &IComponent::Type(), ComponentFactory(CT_BLUEPRINT));
+  return *record;
 }
 
 void ScriptComponent::Release() {

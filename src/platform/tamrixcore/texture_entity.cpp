@@ -10,19 +10,20 @@
 #include "platform/tamrixcore/description_files.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/render_target_entity.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 namespace {
 const std::vector<std::uint8_t> kNoPixels;
 const std::string kNoName;
 void Error(const std::string& text) {
-  corelib::ILogSystem::Instance().Error(text);
+  corelib::LogError(text);
 }
 }  // namespace
 
 const core::NativeTypeRecord& TextureEntity::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType("TextureEntity", &IResourceEntity::Type());
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("TextureEntity", &IResourceEntity::Type());
+  return *record;
 }
 
 bool TextureEntity::Accepts(const IMetadata& m) const {
@@ -96,7 +97,7 @@ bool TextureEntity::Build() {
 
 bool TextureEntity::LoadImage(const std::string& path, std::vector<std::uint8_t>& pixels,
                               maths::vector2& size) const {
-  const std::string file = Engine::Instance().GetResourceSystem().ResolvePath(path);
+  const std::string file = runtime::Current().Get<Engine>().GetResourceSystem().ResolvePath(path);
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &channels, 4);
   if (!data) {
@@ -203,7 +204,7 @@ std::shared_ptr<const TextureEntity> TextureEntity::Resolve() const {
       continue;
     }
     if (at->source_ == Source::Reference) {
-      at = Engine::Instance().GetResourceSystem().BoundTexture(at->referenceName_);
+      at = runtime::Current().Get<Engine>().GetResourceSystem().BoundTexture(at->referenceName_);
       continue;
     }
     return at;

@@ -3,8 +3,8 @@
 namespace glimmora::tamrixcore {
 
 const core::NativeTypeRecord& TouchInfo::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType("TouchInfo", nullptr);
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("TouchInfo", nullptr);
+  return *record;
 }
 
 const TouchInfo::Point* TouchInfo::At(std::int64_t i) const {

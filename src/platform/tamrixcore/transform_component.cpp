@@ -27,9 +27,9 @@ maths::Quaternion ParentWorldRotation(const TransformComponent& transform) {
 }  // namespace
 
 const core::NativeTypeRecord& TransformComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("TransformComponent", &IComponent::Type(), ComponentFactory(CT_TRANSFORM));
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("TransformComponent", &IComponent::Type(), ComponentFactory(CT_TRANSFORM));
+  return *record;
 }
 
 maths::Matrix44 TransformComponent::GetLocalTransform() const {

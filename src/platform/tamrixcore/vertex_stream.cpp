@@ -10,18 +10,18 @@
 namespace glimmora::tamrixcore {
 namespace {
 void Error(const std::string& text) {
-  corelib::ILogSystem::Instance().Error(text);
+  corelib::LogError(text);
 }
 }  // namespace
 
 const core::NativeTypeRecord& VertexStream::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType("VertexStream", nullptr);
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("VertexStream", nullptr);
+  return *record;
 }
 
 const core::NativeTypeRecord& IndicesStream::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType("IndicesStream", nullptr);
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("IndicesStream", nullptr);
+  return *record;
 }
 
 std::vector<float> ValueComponents(const core::Value& value) {

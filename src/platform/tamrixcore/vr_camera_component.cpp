@@ -7,12 +7,12 @@
 namespace glimmora::tamrixcore {
 
 const core::NativeTypeRecord& VRCameraComponent::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType(
+  static const core::NativeTypePtr record = MakeEngineType(
       "VRCameraComponent", &CameraComponent::Type(),
       [](const core::NativePtr& host, bool deactive) -> core::NativePtr {
         auto node = std::dynamic_pointer_cast<Node>(host);
         if (!node || node->isReleased()) {
-          corelib::ILogSystem::Instance().Error("a component needs a node as its host");
+          corelib::LogError("a component needs a node as its host");
           return nullptr;
         }
         ComponentPtr camera = node->CreateComponentOf(CT_CAMERA, [](const std::shared_ptr<Node>& self) {
@@ -21,7 +21,7 @@ const core::NativeTypeRecord& VRCameraComponent::Type() {
         if (camera && deactive) camera->SetActive(false);
         return camera;
       });
-  return record;
+  return *record;
 }
 
 }  // namespace glimmora::tamrixcore

@@ -1,5 +1,6 @@
 #include "platform/vision/texture_result_component.h"
 
+#include "core/value/class_table.h"
 #include "core/value/native_members.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine_type.h"
@@ -7,6 +8,7 @@
 #include "platform/tamrixcore/value_convert.h"
 #include "platform/vision/segment_components.h"
 #include "platform/vision/style_components.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::vision {
 namespace {
@@ -19,7 +21,7 @@ tamrixcore::ComponentMaker Maker() {
 }
 
 void BindMembers() {
-  auto& members = core::NativeMembers::Instance();
+  auto& members = runtime::Current().Get<core::ClassTable>();
   core::NativeMember type;
   type.name = "Type";
   type.kind = core::NativeType::DT_INT;
@@ -31,7 +33,7 @@ void BindMembers() {
     if (n) static_cast<TextureResultComponent&>(o).SetKind(static_cast<int>(*n));
     return n.has_value();
   };
-  members.Bind(TextureResultComponent::Type()).add(type);
+  members.Install(TextureResultComponent::Type()).add(type);
   core::NativeMember face;
   face.name = "FaceID";
   face.kind = core::NativeType::DT_INT;
@@ -43,22 +45,22 @@ void BindMembers() {
     if (n) static_cast<GPUSegmentComponent&>(o).FaceID = static_cast<std::int64_t>(*n);
     return n.has_value();
   };
-  members.Bind(GPUSegmentComponent::Type()).add(face);
+  members.Install(GPUSegmentComponent::Type()).add(face);
 }
 
 }  // namespace
 
 const core::NativeTypeRecord& TextureResultComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      tamrixcore::RegisterEngineType("TextureResultComponent", &tamrixcore::IComponent::Type());
-  return record;
+  static const core::NativeTypePtr record =
+      tamrixcore::MakeEngineType("TextureResultComponent", &tamrixcore::IComponent::Type());
+  return *record;
 }
 
-#define GLIMMORA_VISION_TYPE(Class, Base, Kind)                                           \
-  const core::NativeTypeRecord& Class::Type() {                                           \
-    static const core::NativeTypeRecord& record =                                         \
-        tamrixcore::RegisterEngineType(#Class, Base, tamrixcore::ComponentFactory(Kind)); \
-    return record;                                                                        \
+#define GLIMMORA_VISION_TYPE(Class, Base, Kind)                                       \
+  const core::NativeTypeRecord& Class::Type() {                                       \
+    static const core::NativeTypePtr record =                                         \
+        tamrixcore::MakeEngineType(#Class, Base, tamrixcore::ComponentFactory(Kind)); \
+    return *record;                                                                   \
   }
 
 GLIMMORA_VISION_TYPE(SegmentComponent, &TextureResultComponent::Type(), CT_SEGMENT)
@@ -70,27 +72,25 @@ GLIMMORA_VISION_TYPE(AIFaceTransferComponent, &StyleComponentBase::Type(), CT_AI
 #undef GLIMMORA_VISION_TYPE
 
 const core::NativeTypeRecord& StyleComponentBase::Type() {
-  static const core::NativeTypeRecord& record =
-      tamrixcore::RegisterEngineType("StyleComponentBase", &TextureResultComponent::Type());
-  return record;
+  static const core::NativeTypePtr record =
+      tamrixcore::MakeEngineType("StyleComponentBase", &TextureResultComponent::Type());
+  return *record;
 }
 
 void RegisterTextureResultComponents() {
-  static const bool registered = [] {
-    tamrixcore::RegisterComponentType(CT_SEGMENT, SegmentComponent::Type(), Maker<SegmentComponent>());
-    tamrixcore::RegisterComponentType(CT_GPU_SEGMENT, GPUSegmentComponent::Type(),
-                                      Maker<GPUSegmentComponent>());
-    tamrixcore::RegisterComponentType(CT_STYLE_TRANSFER, StyleTransferComponent::Type(),
-                                      Maker<StyleTransferComponent>());
-    tamrixcore::RegisterComponentType(CT_FABLON_TRANSFER, FablonTransferComponent::Type(),
-                                      Maker<FablonTransferComponent>());
-    tamrixcore::RegisterComponentType(CT_AI_MORPH, AIMorphComponent::Type(), Maker<AIMorphComponent>());
-    tamrixcore::RegisterComponentType(CT_AI_FACE_TRANSFER, AIFaceTransferComponent::Type(),
-                                      Maker<AIFaceTransferComponent>());
-    BindMembers();
-    return true;
-  }();
-  (void)registered;
+  static const char registered = 0;
+  if (!runtime::Current().Once(&registered)) return;
+  tamrixcore::RegisterComponentType(CT_SEGMENT, SegmentComponent::Type(), Maker<SegmentComponent>());
+  tamrixcore::RegisterComponentType(CT_GPU_SEGMENT, GPUSegmentComponent::Type(),
+                                    Maker<GPUSegmentComponent>());
+  tamrixcore::RegisterComponentType(CT_STYLE_TRANSFER, StyleTransferComponent::Type(),
+                                    Maker<StyleTransferComponent>());
+  tamrixcore::RegisterComponentType(CT_FABLON_TRANSFER, FablonTransferComponent::Type(),
+                                    Maker<FablonTransferComponent>());
+  tamrixcore::RegisterComponentType(CT_AI_MORPH, AIMorphComponent::Type(), Maker<AIMorphComponent>());
+  tamrixcore::RegisterComponentType(CT_AI_FACE_TRANSFER, AIFaceTransferComponent::Type(),
+                                    Maker<AIFaceTransferComponent>());
+  BindMembers();
 }
 
 void TextureResultComponent::OnAwake() {
@@ -118,7 +118,7 @@ void TextureResultComponent::ReleaseResult(core::NativePtr& result) {
 bool FeedTexture(const core::NativePtr& result, maths::vector2 size, std::vector<std::uint8_t> pixels) {
   auto texture = std::dynamic_pointer_cast<tamrixcore::TextureEntity>(result);
   if (!texture || texture->isReleased()) {
-    corelib::ILogSystem::Instance().Error("FeedTexture: the result is not a live texture");
+    corelib::LogError("FeedTexture: the result is not a live texture");
     return false;
   }
   return texture->ChangeTextureBuffer(size, std::move(pixels));

@@ -46,7 +46,8 @@ class TextureResultComponent : public tamrixcore::IComponent {
   int kind_ = 0;
 };
 
-// Registers the module's component classes with the engine and binds their members; once.
+// Registers the module's component classes with the current runtime's engine and binds their
+// members; once per runtime.
 void RegisterTextureResultComponents();
 
 // Replaces the pixels of a result texture (RGBA8); false when it is not a live texture.

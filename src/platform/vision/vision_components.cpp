@@ -3,38 +3,39 @@
 #include "platform/vision/arplane_component.h"
 #include "platform/vision/classify_component.h"
 #include "platform/vision/recognition_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::vision {
-using tamrixcore::RegisterEngineType;
+using tamrixcore::MakeEngineType;
 
 const core::NativeTypeRecord& IVisionComponent::Type() {
-  static const core::NativeTypeRecord& record =
-      RegisterEngineType("IVisionComponent", &tamrixcore::IComponent::Type());
-  return record;
+  static const core::NativeTypePtr record =
+      MakeEngineType("IVisionComponent", &tamrixcore::IComponent::Type());
+  return *record;
 }
 
 const core::NativeTypeRecord& RecognitionComponent::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType(
-      "RecognitionComponent", &IVisionComponent::Type(), tamrixcore::ComponentFactory(CT_CV_RECOGNITION));
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("RecognitionComponent", &IVisionComponent::Type(),
+                                                           tamrixcore::ComponentFactory(CT_CV_RECOGNITION));
+  return *record;
 }
 
 const core::NativeTypeRecord& CatFaceComponent::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType(
-      "CatFaceComponent", &IVisionComponent::Type(), tamrixcore::ComponentFactory(CT_CV_CATFACE));
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("CatFaceComponent", &IVisionComponent::Type(),
+                                                           tamrixcore::ComponentFactory(CT_CV_CATFACE));
+  return *record;
 }
 
 const core::NativeTypeRecord& ClassifyComponent::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType(
-      "ClassifyComponent", &IVisionComponent::Type(), tamrixcore::ComponentFactory(CT_CV_CLASSIFY));
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("ClassifyComponent", &IVisionComponent::Type(),
+                                                           tamrixcore::ComponentFactory(CT_CV_CLASSIFY));
+  return *record;
 }
 
 const core::NativeTypeRecord& ARPlaneComponent::Type() {
-  static const core::NativeTypeRecord& record = RegisterEngineType(
+  static const core::NativeTypePtr record = MakeEngineType(
       "ARPlaneComponent", &tamrixcore::IComponent::Type(), tamrixcore::ComponentFactory(CT_AR_PLANE));
-  return record;
+  return *record;
 }
 
 maths::vector2 IVisionComponent::GetDetectSize() const {
@@ -68,6 +69,8 @@ const std::vector<ClassifyComponent::Person>& ClassifyComponent::GetResult() con
 }
 
 void RegisterVisionComponents() {
+  static const char registered = 0;
+  if (!runtime::Current().Once(&registered)) return;
   using tamrixcore::RegisterComponentType;
   RegisterComponentType(CT_CV_RECOGNITION, RecognitionComponent::Type(),
                         [](const auto& host) { return std::make_shared<RecognitionComponent>(host); });

@@ -2,6 +2,7 @@
 
 #include "core/value/text_form.h"
 #include "engine/defaults/defined.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::render {
 using core::Int;
@@ -44,8 +45,8 @@ core::TablePtr Make() {
 }  // namespace
 
 const core::TablePtr& defiend() {
-  static const core::TablePtr record = Make();
-  return record;
+  static const char key = 0;
+  return runtime::Current().Local<core::TablePtr>(&key, [] { return Make(); });
 }
 
 std::string DefaultSceneName() {

@@ -4,13 +4,16 @@
 
 #include "platform/tamrixcore/engine.h"
 #include "render/defaults/defiend.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::render {
 namespace {
 
 tamrixcore::ScenePtr BuiltInGetOrCreateScene(const std::string& type) {
-  static std::map<std::string, std::string, std::less<>> idsByType;
-  auto& scenes = tamrixcore::Engine::Instance().GetSceneManager();
+  static const char key = 0;
+  auto& idsByType = runtime::Current().Local<std::map<std::string, std::string, std::less<>>>(
+      &key, [] { return std::map<std::string, std::string, std::less<>>{}; });
+  auto& scenes = runtime::Current().Get<tamrixcore::Engine>().GetSceneManager();
   if (auto it = idsByType.find(type); it != idsByType.end()) {
     if (auto scene = scenes.GetSceneById(it->second)) return scene;
   }
@@ -20,8 +23,8 @@ tamrixcore::ScenePtr BuiltInGetOrCreateScene(const std::string& type) {
 }
 
 SceneProvider& Provider() {
-  static SceneProvider provider;
-  return provider;
+  static const char key = 0;
+  return runtime::Current().Local<SceneProvider>(&key, [] { return SceneProvider{}; });
 }
 
 }  // namespace

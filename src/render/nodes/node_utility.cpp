@@ -4,6 +4,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "render/nodes/default_scene.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::render::NodeUtility {
 
@@ -75,8 +76,8 @@ BareNode MakeBareNode(const std::optional<std::string>& diffuseImage, const std:
   bare.render = std::dynamic_pointer_cast<tamrixcore::RenderComponent>(
       bare.node->CreateComponent(tamrixcore::CT_RENDER));
   if (diffuseImage) {
-    const int slot = tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM,
-                                                                                         "TEXTURE_DIFFUSE");
+    const int slot = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
+        tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
     bare.render->PushMetadata(slot, std::make_shared<tamrixcore::TextureFileMetadata>(*diffuseImage));
   }
   bare.render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(materialPath));

@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::render {
 
@@ -24,14 +25,14 @@ bool PostEffect::CreateResource(const std::string& scriptPath) {
 
 void PostEffect::SetScriptParameter(std::string_view name, const core::Value& value) {
   if (!Alive("SetScriptParameter")) return;
-  tamrixcore::Engine::Instance().GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
+  runtime::Current().Get<tamrixcore::Engine>().GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
       post->GetPostEffectHandle(), name, value);
 }
 
 void PostEffect::RegisterParameter(const std::string& slotName,
                                    const std::optional<std::string>& materialPath) {
   if (!Alive("RegisterParameter")) return;
-  auto& materials = tamrixcore::Engine::Instance().GetMaterialSystem();
+  auto& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
   int slot = materials.FindParameterSlot(slotName);
   std::weak_ptr<tamrixcore::MaterialEntity> target;
   if (materialPath) {
@@ -62,8 +63,11 @@ void PostEffect::RegisterParameter(const std::string& slotName,
   std::weak_ptr<tamrixcore::PostEffectEntity> effect = post;
   setters_[slotName] = [effect, slotName](const core::Value& value) {
     if (auto e = effect.lock())
-      tamrixcore::Engine::Instance().GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
-          e->GetPostEffectHandle(), slotName, value);
+      runtime::Current()
+          .Get<tamrixcore::Engine>()
+          .GetPostEffectService()
+          .GetScriptAgent()
+          .SetPostEffectParameter(e->GetPostEffectHandle(), slotName, value);
   };
 }
 

@@ -4,13 +4,9 @@
 #include "core/logging.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::render {
-
-RenderQueue& RenderQueue::Instance() {
-  static RenderQueue queue;
-  return queue;
-}
 
 namespace {
 tamrixcore::RenderTargetPtr MakeBlitterTarget(tamrixcore::SwapTag tag, maths::vector4 viewport,
@@ -36,8 +32,8 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
     return;
   }
   mainCamera_ = mainCamera;
-  diffuseSlot_ = tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM,
-                                                                                     "TEXTURE_DIFFUSE");
+  diffuseSlot_ = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
+      tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
 
   // Scene nodes.
   queueCameraRoot_ = std::make_shared<VirtualNode>();
@@ -59,7 +55,7 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
   }
 
   // Blitters.
-  const tamrixcore::Framework& framework = tamrixcore::Engine::Instance().GetFramework();
+  const tamrixcore::Framework& framework = runtime::Current().Get<tamrixcore::Engine>().GetFramework();
   const maths::vector4 viewport = framework.GetViewport();
   const maths::vector2 resolution = framework.GetResolution();
   const float nearPlane = mainCamera->GetNear(), farPlane = mainCamera->GetFar();

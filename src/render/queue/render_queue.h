@@ -46,9 +46,6 @@ class RenderQueue {
   static constexpr std::string_view blitterMaterial = "comm:documents/material/imageblit_forward.material";
   static constexpr double kInitialFaceOrder = -2000.0;
 
-  // The queue of the process.
-  static RenderQueue& Instance();
-
   RenderQueue() = default;
   RenderQueue(const RenderQueue&) = delete;
   RenderQueue& operator=(const RenderQueue&) = delete;

@@ -5,7 +5,6 @@
 #include "core/value/error.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
-#include "testing/unique_name.h"
 
 namespace glimmora::core {
 namespace {
@@ -14,12 +13,12 @@ class Loader : public ::testing::Test {
  protected:
   // A behaviour file under comm: defining a fresh behaviour class; counts its runs.
   std::string File(std::string_view stem, std::function<Value()> body) {
-    std::string path = "comm:scripts/" + testing::UniqueName(stem) + ".lua";
+    std::string path = "comm:scripts/" + std::string(stem) + ".lua";
     RegisterBehaviorFile(path, std::move(body));
     return path;
   }
   std::function<Value()> DefinesBehavior() {
-    auto cls = Extend(OrvelBehavior::Class(), testing::UniqueName("Sticker"));
+    auto cls = Extend(OrvelBehavior::Class(), "Sticker");
     return [cls] { return Value(std::static_pointer_cast<Table>(cls)); };
   }
   corelib::LogCapture log;
@@ -53,10 +52,7 @@ TEST_F(Loader, RefusedYieldsLogTheCallersPathAndAreRunAgain) {
       {"nothing", [] { return Value(); }},
       {"base", [] { return Value(std::static_pointer_cast<Table>(OrvelBehavior::Class())); }},
       {"plainRecord", [] { return Value(Table::Make()); }},
-      {"otherFamily",
-       [] {
-         return Value(std::static_pointer_cast<Table>(Extend(ObjectClass(), testing::UniqueName("Other"))));
-       }},
+      {"otherFamily", [] { return Value(std::static_pointer_cast<Table>(Extend(ObjectClass(), "Other"))); }},
       {"object", [] { return Value(Construct(Extend(OrvelBehavior::Class()))); }},
   };
   for (const auto& [stem, body] : cases) {
@@ -87,7 +83,7 @@ TEST_F(Loader, UnknownPathIsAbsent) {
   EXPECT_EQ(LoadBehavior("comm:scripts/none_such.lua"), nullptr);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "error to load script comm:scripts/none_such.lua"));
   // Nothing is remembered of a miss: once the behaviour exists, the next call loads it.
-  const std::string later = "comm:scripts/" + testing::UniqueName("later") + ".lua";
+  const std::string later = "comm:scripts/later.lua";
   log.Clear();
   EXPECT_EQ(LoadBehavior(later), nullptr);
   EXPECT_EQ(LoadBehavior(later), nullptr);
@@ -97,7 +93,7 @@ TEST_F(Loader, UnknownPathIsAbsent) {
 }
 
 TEST_F(Loader, InitialiserErrorsReachTheCaller) {
-  auto cls = Extend(OrvelBehavior::Class(), testing::UniqueName("Broken"));
+  auto cls = Extend(OrvelBehavior::Class(), "Broken");
   cls->def("new", [](const Values&) -> Values { throw Error("bad init"); });
   const std::string path = File("broken", [cls] { return Value(std::static_pointer_cast<Table>(cls)); });
   EXPECT_THROW(LoadBehavior(path), Error);

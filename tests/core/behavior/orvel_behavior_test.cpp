@@ -6,7 +6,7 @@
 #include "core/containers/stack.h"
 #include "core/rtti_manager.h"
 #include "core/value/text_form.h"
-#include "testing/unique_name.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
@@ -28,9 +28,10 @@ class Recorder : public OrvelBehavior {
 class Behavior : public ::testing::Test {
  protected:
   std::shared_ptr<Recorder> Make() {
-    static ClassPtr cls = DefineBehavior<Recorder>(testing::UniqueName("Recorder"));
+    if (!cls) cls = DefineBehavior<Recorder>("Recorder");
     return ConstructAs<Recorder>(cls);
   }
+  ClassPtr cls;  // the test's behaviour class, defined in its runtime on first use
 };
 
 TEST_F(Behavior, UpdatedBeforeAwakeNeverStarts) {
@@ -59,7 +60,7 @@ TEST_F(Behavior, StartRunsOncePerAwake) {
 TEST_F(Behavior, BaseInitialiserMakesItStartable) {
   TablePtr obj = Construct(OrvelBehavior::Class());
   EXPECT_EQ(obj->get("hasStarted"), Bool(false));
-  ClassPtr dynamic = Extend(OrvelBehavior::Class(), testing::UniqueName("DynamicBehavior"));
+  ClassPtr dynamic = Extend(OrvelBehavior::Class(), "DynamicBehavior");
   int starts = 0;
   dynamic->def("_OnStart", [&starts](const Values&) -> Values {
     ++starts;
@@ -96,7 +97,7 @@ TEST_F(Behavior, LifecycleReachableByName) {
 }
 
 TEST_F(Behavior, EachLifecycleCallRunsItsOwnHookOfARunTimeClass) {
-  ClassPtr dynamic = Extend(OrvelBehavior::Class(), testing::UniqueName("HookedBehavior"));
+  ClassPtr dynamic = Extend(OrvelBehavior::Class(), "HookedBehavior");
   auto calls = std::make_shared<std::vector<std::string>>();
   for (const char* hook : {"_OnAwake", "_OnStart", "_OnUpdate", "_OnLateUpdate", "_OnAfterRender",
                            "_OnPackage", "_OnDisable", "_OnDestroy"}) {
@@ -143,7 +144,8 @@ TEST(StackTest, LastInFirstOut) {
   EXPECT_EQ(s->Front(), Int(1));
   s->Clear();
   EXPECT_EQ(s->Count(), 0);
-  EXPECT_EQ(CallMethod(Value(RttiManager::Instance().Newinstance(Value("Stack"))), "Count")[0], Int(0));
+  EXPECT_EQ(CallMethod(Value(runtime::Current().Get<RttiManager>().Newinstance(Value("Stack"))), "Count")[0],
+            Int(0));
 }
 
 }  // namespace

@@ -13,11 +13,12 @@
 #include "core/bundle/info_entry.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/object_model.h"
+#include "core/value/class_table.h"
 #include "core/value/error.h"
 #include "core/value/native_members.h"
-#include "core/value/native_registry.h"
 #include "platform/corelib/log.h"
-#include "testing/unique_name.h"
+#include "runtime/runtime.h"
+#include "testing/test_class.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -28,21 +29,16 @@ constexpr std::int64_t kEditorUiLayer = std::int64_t{1} << 62;
 class TreeNode : public core::NativeObject {
  public:
   static const core::NativeTypeRecord& Type() {
-    static const core::NativeTypeRecord& record = [] {
-      const auto& r = core::NativeRegistry::Instance().Register(
-          std::make_shared<core::NativeTypeRecord>("BundleTreeNode", nullptr));
-      NativeMembers::Instance()
-          .Bind(r)
-          .member<TreeNode>("Name", NativeType::DT_STRING, &TreeNode::GetName)
+    static const NativeTypePtr record = MakeNativeType("BundleTreeNode", nullptr);
+    return testing::InstalledClass(record, [](NativeClass& c) {
+      c.member<TreeNode>("Name", NativeType::DT_STRING, &TreeNode::GetName)
           .member<TreeNode>("Visible", NativeType::DT_BOOL, &TreeNode::GetVisible)
           .member<TreeNode>("Target", NativeType::DT_OBJECT, &TreeNode::GetTarget, nullptr,
                             MemberType::MT_REFRENCE)
           .member<TreeNode>("Targets", NativeType::DT_OBJECT, &TreeNode::GetTargets, nullptr,
                             MemberType::MT_REFRENCE)
           .member<TreeNode>("ChildNodes", NativeType::DT_OBJECT, &TreeNode::GetChildNodes);
-      return std::cref(r);
-    }();
-    return record;
+    });
   }
   explicit TreeNode(std::string n, std::int64_t l = 1) : name(std::move(n)), layer(l) {
     Type();
@@ -77,14 +73,10 @@ class TreeNode : public core::NativeObject {
 class TreeScene : public core::NativeObject {
  public:
   static const core::NativeTypeRecord& Type() {
-    static const core::NativeTypeRecord& record = [] {
-      const auto& r = core::NativeRegistry::Instance().Register(
-          std::make_shared<core::NativeTypeRecord>("BundleTreeScene", nullptr));
-      NativeMembers::Instance().Bind(r).member<TreeScene>("RootNode", NativeType::DT_OBJECT,
-                                                          &TreeScene::GetRootNode);
-      return std::cref(r);
-    }();
-    return record;
+    static const NativeTypePtr record = MakeNativeType("BundleTreeScene", nullptr);
+    return testing::InstalledClass(record, [](NativeClass& c) {
+      c.member<TreeScene>("RootNode", NativeType::DT_OBJECT, &TreeScene::GetRootNode);
+    });
   }
   TreeScene() {
     Type();
@@ -100,7 +92,6 @@ class TreeScene : public core::NativeObject {
 class BundleWriter : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = system.Trees();
     SceneTreeAccess& trees = system.Trees();
     trees.isNode = [](const NativePtr& o) { return dynamic_cast<TreeNode*>(o.get()) != nullptr; };
     trees.onEditorLayer = [](const NativePtr& o) {
@@ -122,8 +113,6 @@ class BundleWriter : public ::testing::Test {
       if (auto node = v.asHandleOf<TreeNode>()) ++node->started;
     };
   }
-  void TearDown() override { system.Trees() = saved_; }
-
   // The attribute map of the "Data" entry of a binary bundle, after checking it with the verifier.
   TablePtr Decode(const Value& buffer, Value* version = nullptr) {
     EXPECT_TRUE(buffer.isString());
@@ -134,8 +123,7 @@ class BundleWriter : public ::testing::Test {
     return decoder ? SerializationTool::GetAttribute(*decoder) : nullptr;
   }
 
-  BundleSystem& system = BundleSystem::Instance();
-  SceneTreeAccess saved_;
+  BundleSystem& system = runtime::Current().Get<BundleSystem>();
 };
 
 TEST_F(BundleWriter, SceneHoldsVersionDataAndRootNodeWithChildrenByName) {
@@ -254,10 +242,10 @@ TEST_F(BundleWriter, PlainTablesAndPrimitivesKeepTheirKinds) {
 }
 
 TEST_F(BundleWriter, ScriptObjectsWriteTheirMembersInOrder) {
-  ClassPtr cls = Extend(ObjectClass(), testing::UniqueName("BundleScript"));
+  ClassPtr cls = Extend(ObjectClass(), "BundleScript");
   TablePtr names = cls->rawget("__members").asTable();
   for (const char* m : {"speed", "label", "inner", "missing"}) names->push(Value(m));
-  ClassPtr innerCls = Extend(ObjectClass(), testing::UniqueName("BundleInner"));
+  ClassPtr innerCls = Extend(ObjectClass(), "BundleInner");
   innerCls->rawget("__members").asTable()->push(Value("speed"));
 
   TablePtr object = Construct(cls);
@@ -296,7 +284,7 @@ TEST_F(BundleWriter, ValuesThatContainThemselvesAreCutAndLogged) {
 }
 
 TEST_F(BundleWriter, TypeWritersAndFieldWritersReplaceTheDefaultEntries) {
-  const std::string field = testing::UniqueName("Mask");
+  const std::string field = "Mask";
   system.OnSerialize(field, [](const Value& v) {
     return std::pair<Value, Value>(Value("string"), Value("mask:" + std::to_string(*v.asInteger())));
   });
@@ -328,12 +316,12 @@ TEST_F(BundleWriter, TypeWritersAndFieldWritersReplaceTheDefaultEntries) {
 }
 
 TEST(BundleSystem, RegistriesTakeEachNameOnceAndFallBackToDefault) {
-  auto& system = BundleSystem::Instance();
-  const std::string name = testing::UniqueName("Reader");
+  auto& system = runtime::Current().Get<BundleSystem>();
+  const std::string name = "Reader";
   system.RegisterDeserialization(name, [](const Values&) { return Value("own"); });
   EXPECT_THROW(system.RegisterDeserialization(name, [](const Values&) { return Value(); }), Error);
   EXPECT_THROW(system.OnSerializeStarted(name, {}), Error);
-  const std::string finish = testing::UniqueName("Finish");
+  const std::string finish = "Finish";
   system.OnSerializeFinished(finish, [](const Value&, const Value&) {});
   EXPECT_THROW(system.OnSerializeFinished(finish, [](const Value&, const Value&) {}), Error);
   EXPECT_TRUE(system.FindSerializeFinished(finish));
@@ -344,14 +332,14 @@ TEST(BundleSystem, RegistriesTakeEachNameOnceAndFallBackToDefault) {
   const Reader* own = system.GetDeserializationCallback(Value(name));
   ASSERT_TRUE(own);
   EXPECT_EQ((*own)({}), Value("own"));
-  const Reader* fallback = system.GetDeserializationCallback(Value(testing::UniqueName("Unregistered")));
+  const Reader* fallback = system.GetDeserializationCallback(Value("Unregistered"));
   ASSERT_TRUE(fallback);
   EXPECT_EQ(fallback, system.GetDeserializationCallback(Value("Default")));
   EXPECT_EQ(fallback, system.GetDeserializationCallback(Value()));
 }
 
 TEST(BundleSystem, EveryRegistryRefusesASecondHookForOneName) {
-  auto& system = BundleSystem::Instance();
+  auto& system = runtime::Current().Get<BundleSystem>();
   const ComponentHook hook = [](const Value&, const Value&) {};
   struct Case {
     const char* registry;
@@ -395,19 +383,19 @@ TEST(BundleSystem, EveryRegistryRefusesASecondHookForOneName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.registry);
-    const std::string name = testing::UniqueName("Twice");
+    const std::string name = "Twice";
     EXPECT_FALSE(c.has(name));
     c.add(name);
     EXPECT_TRUE(c.has(name));
     EXPECT_THROW(c.add(name), Error);
     // Each registry is its own: the same name is free in the others.
-    const std::string other = testing::UniqueName("Once");
+    const std::string other = std::string("Once beside ") + c.registry;
     for (const Case& d : cases) EXPECT_NO_THROW(d.add(other)) << d.registry;
   }
 }
 
 TEST_F(BundleWriter, LibraryFunctionsAreWrittenWithoutNotificationsOrAChangeOfMode) {
-  ClassPtr cls = Extend(ObjectClass(), testing::UniqueName("BundleLibFunction"));
+  ClassPtr cls = Extend(ObjectClass(), "BundleLibFunction");
   cls->rawget("__members").asTable()->push(Value("graph"));
   TablePtr library = Construct(cls);
   SetStaticID(*library, Value("id-library"));
@@ -429,7 +417,7 @@ TEST_F(BundleWriter, LibraryFunctionsAreWrittenWithoutNotificationsOrAChangeOfMo
 }
 
 TEST(BundleSystem, FieldsStartAsDocumented) {
-  auto& system = BundleSystem::Instance();
+  auto& system = runtime::Current().Get<BundleSystem>();
   EXPECT_EQ(BundleSystem::Version, 2);
   EXPECT_EQ(static_cast<int>(SerializeMode::Prefab), 1);
   EXPECT_EQ(static_cast<int>(SerializeMode::Scene), 2);
@@ -442,7 +430,7 @@ TEST(BundleSystem, FieldsStartAsDocumented) {
 
 TEST(BundleSystem, AnAbsentRootWritesAnEmptyRoot) {
   corelib::LogCapture log;
-  Value buffer = BundleSystem::Instance().Serialize(Value());
+  Value buffer = runtime::Current().Get<BundleSystem>().Serialize(Value());
   ASSERT_TRUE(buffer.isString());
   auto [decoder, version] = SerializationTool::GetDecoder(*buffer.asString());
   EXPECT_FALSE(decoder);

@@ -12,6 +12,7 @@
 #include "core/bundle/schema/ofbs_generated.h"
 #include "core/rtti_manager.h"
 #include "platform/corelib/log.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -46,7 +47,7 @@ TEST(FSerializer, ClassesAreRegisteredByName) {
   DefineBundleClasses();
   for (const char* name : {"Serializer", "FEncoder", "FDecoder", "MSerializer", "MEncoder"}) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(RttiManager::Instance().GetClass(name));
+    EXPECT_TRUE(runtime::Current().Get<RttiManager>().GetClass(name));
   }
   auto serializer = FSerializer::Make();
   EXPECT_TRUE(GetStaticID(*serializer).isString()) << "serializers run Object's initialiser";

@@ -11,9 +11,11 @@
 #include "core/global_flags.h"
 #include "core/prefab/prefab_tool.h"
 #include "core/prefab/table_diff.h"
+#include "core/value/class_table.h"
 #include "core/value/native_members.h"
-#include "core/value/native_registry.h"
 #include "platform/corelib/log.h"
+#include "runtime/runtime.h"
+#include "testing/test_class.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -21,17 +23,12 @@ namespace {
 class PrefabHolder : public core::NativeObject {
  public:
   static const core::NativeTypeRecord& Type() {
-    static const core::NativeTypeRecord& record = [] {
-      const auto& r = core::NativeRegistry::Instance().Register(
-          std::make_shared<core::NativeTypeRecord>("BundlePrefabHolder", nullptr));
-      NativeMembers::Instance()
-          .Bind(r)
-          .member<PrefabHolder>("Name", NativeType::DT_STRING, &PrefabHolder::GetName)
+    static const NativeTypePtr record = MakeNativeType("BundlePrefabHolder", nullptr);
+    return testing::InstalledClass(record, [](NativeClass& c) {
+      c.member<PrefabHolder>("Name", NativeType::DT_STRING, &PrefabHolder::GetName)
           .member<PrefabHolder>("Size", NativeType::DT_FLOAT, &PrefabHolder::GetSize)
           .member<PrefabHolder>("PrefabPath", NativeType::DT_STRING, &PrefabHolder::GetPrefabPath);
-      return std::cref(r);
-    }();
-    return record;
+    });
   }
   PrefabHolder() {
     Type();
@@ -71,7 +68,7 @@ class PrefabInstanceWrite : public ::testing::Test {
     return record;
   }
 
-  BundleSystem& system = BundleSystem::Instance();
+  BundleSystem& system = runtime::Current().Get<BundleSystem>();
 };
 
 TEST_F(PrefabInstanceWrite, InstancesAreStoredAsTheirPrefabAndTheDifference) {

@@ -5,7 +5,6 @@
 #include "core/object_model.h"
 #include "core/value/function.h"
 #include "core/value/table.h"
-#include "testing/unique_name.h"
 
 namespace glimmora::core {
 namespace {
@@ -59,7 +58,7 @@ TEST(DeepCopy, SharedPartsAndCyclesKeepTheirShape) {
 }
 
 TEST(DeepCopy, ObjectsStayInstancesOfTheirClass) {
-  ClassPtr cls = Extend(ObjectClass(), testing::UniqueName("DeepCopied"));
+  ClassPtr cls = Extend(ObjectClass(), "DeepCopied");
   TablePtr object = Construct(cls);
   object->rawset("field", Value(Table::Make()));
   object->rawset("type", Value(cls));

@@ -8,6 +8,7 @@
 #include "core/value/table.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
+#include "runtime/runtime.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::core {
@@ -138,7 +139,7 @@ TEST_F(OrvelJsonFiles, PathsLeavingAPackageAreRefused) {
 }
 
 TEST(OrvelJsonText, LoadAndStoreStrings) {
-  OrvelJson& json = OrvelJson::Instance();
+  OrvelJson& json = runtime::Current().Get<OrvelJson>();
   EXPECT_TRUE(json.LoadJsonString(Value()).isAbsent());
   EXPECT_TRUE(json.LoadJsonString(Value("null")).isAbsent());
   Value list = LoadJsonString(Value("[1,\"a\",{\"k\":true}]"));
@@ -158,18 +159,20 @@ TEST(OrvelJsonText, LoadAndStoreStrings) {
   EXPECT_EQ(StoreJsonString(Value(std::string("\xff\xfe"))), std::nullopt);  // not UTF-8
 }
 
-// The sparse-list switch holds for the rest of the process, so it is tested in one place only.
+// The sparse-list switch holds for the rest of the runtime's life; a new runtime starts without it.
 TEST(OrvelJsonText, SparseListModeIsStickyForEveryLaterEncoding) {
   TablePtr sparse = Table::Make();
   sparse->rawset(1, Value("a"));
   sparse->rawset(100, Value("b"));
-  if (!OrvelJson::SparseListMode()) {
+  OrvelJson& json = runtime::Current().Get<OrvelJson>();
+  ASSERT_FALSE(json.SparseListMode());
+  {
     LogCapture log;
     EXPECT_EQ(StoreJsonString(Value(sparse)), std::nullopt);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "too many gaps"));
   }
   EXPECT_EQ(StoreSparseJsonString(Value()), std::nullopt);  // nothing to write, but the switch is made
-  EXPECT_TRUE(OrvelJson::SparseListMode());
+  EXPECT_TRUE(json.SparseListMode());
   EXPECT_EQ(StoreJsonString(Value(sparse)), R"({"1":"a","100":"b"})");
   testing::TempDir dir;
   ASSERT_TRUE(SaveJsonObject(Value(sparse), dir / "sparse.json"));

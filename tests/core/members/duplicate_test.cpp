@@ -5,7 +5,6 @@
 #include "core/support/native_stand_ins.h"
 #include "core/types/script_types.h"
 #include "core/value/error.h"
-#include "testing/unique_name.h"
 
 namespace glimmora::core {
 namespace {
@@ -21,10 +20,10 @@ Value Make(const ClassPtr& type, const Values& args = {}) {
 struct Classes {
   ClassPtr item, holder;
   Classes() {
-    item = Extend(ObjectClass(), testing::UniqueName("Item"));
+    item = Extend(ObjectClass(), "Item");
     MemberRegister(item, "value");
     MemberRegister(item, "tags", Make(ScriptTypes().ArrayType));
-    holder = Extend(ObjectClass(), testing::UniqueName("Holder"));
+    holder = Extend(ObjectClass(), "Holder");
     MemberRegister(holder, "items", Make(ScriptTypes().ArrayType));
     MemberRegister(holder, "settings");
     MemberRegister(holder, "target",
@@ -122,7 +121,7 @@ TEST(Duplicate, ReferencesMapThroughTheClonesAndOtherNativeValuesAreDuplicated) 
 }
 
 TEST(Duplicate, PathListsAndReferenceListsAreCopiedNotDropped) {
-  ClassPtr cls = Extend(ObjectClass(), testing::UniqueName("Lists"));
+  ClassPtr cls = Extend(ObjectClass(), "Lists");
   MemberRegister(cls, "paths", Make(ScriptTypes().FilePathArrayType));
   MemberRegister(cls, "targets",
                  Make(ScriptTypes().ReferenceArrayType, {test::TypeValue(test::StandInNode::Type())}));
@@ -153,13 +152,13 @@ TEST(Duplicate, PathListsAndReferenceListsAreCopiedNotDropped) {
 TEST(Duplicate, FailuresRaise) {
   // A class that cannot be created by its name (unnamed extension keeps a registered base's name, so
   // use a record whose name no class holds).
-  ClassPtr cls = Extend(ObjectClass(), testing::UniqueName("Lost"));
+  ClassPtr cls = Extend(ObjectClass(), "Lost");
   TablePtr lost = Construct(cls);
-  lost->set("__name", Value(testing::UniqueName("NoSuchType")));
+  lost->set("__name", Value("NoSuchType"));
   EXPECT_THROW(_Duplicate(Value(lost), nullptr), Error);
 
   // A record that holds itself cannot be copied member by member forever.
-  ClassPtr self = Extend(ObjectClass(), testing::UniqueName("Loop"));
+  ClassPtr self = Extend(ObjectClass(), "Loop");
   MemberRegister(self, "next");
   TablePtr loop = Construct(self);
   loop->set("next", Value(loop));

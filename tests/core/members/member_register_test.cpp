@@ -5,15 +5,15 @@
 #include "core/support/native_stand_ins.h"
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
+#include "core/value/class_table.h"
 #include "core/value/error.h"
 #include "core/value/text_form.h"
 #include "platform/corelib/log.h"
-#include "testing/unique_name.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
 
-using testing::UniqueName;
 using types::ScriptTypes;
 
 std::vector<std::string> Names(const std::vector<MemberEntry>& entries) {
@@ -27,10 +27,10 @@ Value Descriptor(const ClassPtr& type, const Values& args = {}) {
 }
 
 TEST(MemberRegister, BaseMembersComeFirstAndLaterBaseMembersDoNotReachSubclasses) {
-  ClassPtr base = Extend(ObjectClass(), UniqueName("Base"));
+  ClassPtr base = Extend(ObjectClass(), "Base");
   MemberRegister(base, "a");
   MemberRegister(base, "b");
-  ClassPtr sub = Extend(base, UniqueName("Sub"));
+  ClassPtr sub = Extend(base, "Sub");
   MemberRegister(sub, "c");
   MemberRegister(base, "late");
   EXPECT_EQ(Names(mpairs(Value(Construct(sub)))), (std::vector<std::string>{"a", "b", "c"}));
@@ -40,9 +40,9 @@ TEST(MemberRegister, BaseMembersComeFirstAndLaterBaseMembersDoNotReachSubclasses
 }
 
 TEST(MemberRegister, ARepeatedNameIsAnAssertionFailureAndChangesNothing) {
-  ClassPtr base = Extend(ObjectClass(), UniqueName("Base"));
+  ClassPtr base = Extend(ObjectClass(), "Base");
   MemberRegister(base, "a");
-  ClassPtr sub = Extend(base, UniqueName("Sub"));
+  ClassPtr sub = Extend(base, "Sub");
   Value before = GetTypeInfomation(Value(sub), "a");
   for (const ClassPtr& cls : {base, sub}) {
     try {
@@ -58,7 +58,7 @@ TEST(MemberRegister, ARepeatedNameIsAnAssertionFailureAndChangesNothing) {
 }
 
 TEST(MemberRegister, RegistrationNamesTheDescriptorAndKeepsTheTag) {
-  ClassPtr cls = Extend(ObjectClass(), UniqueName("Tagged"));
+  ClassPtr cls = Extend(ObjectClass(), "Tagged");
   Value tag = Value(Table::List({Value("defaultClosed")}));
   MemberRegister(cls, "hidden", Value(), Value("none"));
   MemberRegister(cls, "count", Descriptor(ScriptTypes().IntType, {Int(0), Int(10)}), tag);
@@ -76,7 +76,7 @@ TEST(MemberRegister, RegistrationNamesTheDescriptorAndKeepsTheTag) {
 }
 
 TEST(MemberRegister, ScriptValuesGoThroughTheDescriptors) {
-  ClassPtr cls = Extend(ObjectClass(), UniqueName("Accessors"));
+  ClassPtr cls = Extend(ObjectClass(), "Accessors");
   MemberRegister(cls, "plain");
   // A member with its own getter and setter: stored under another field, read back doubled.
   auto getter = MakeFunction("get", [](const Values& a) -> Values {
@@ -106,7 +106,7 @@ TEST(MemberRegister, ScriptValuesGoThroughTheDescriptors) {
 }
 
 TEST(MemberRegister, ArrayElementsGoThroughTheArrayDescriptor) {
-  ClassPtr cls = Extend(ObjectClass(), UniqueName("Lists"));
+  ClassPtr cls = Extend(ObjectClass(), "Lists");
   // The member getter answers a copy; element access still reaches the field itself.
   auto copying = MakeFunction("get", [](const Values&) -> Values {
     return {Value(Table::List({Int(0), Int(0), Int(0)}))};
@@ -128,7 +128,7 @@ TEST(MemberRegister, ArrayElementsGoThroughTheArrayDescriptor) {
 }
 
 TEST(MemberRegister, AnObjectsOwnDescriptorMapAnswersForThatObjectAlone) {
-  ClassPtr cls = Extend(ObjectClass(), UniqueName("PerObject"));
+  ClassPtr cls = Extend(ObjectClass(), "PerObject");
   MemberRegister(cls, "value");
   TablePtr special = Construct(cls);
   TablePtr ordinary = Construct(cls);
@@ -148,7 +148,7 @@ TEST(MemberIteration, PlainRecordsAbsentFieldsAndForeignClasses) {
   plain->rawset("y", Int(2));
   EXPECT_EQ(mpairs(Value(plain)).size(), 2u);
 
-  ClassPtr cls = Extend(ObjectClass(), UniqueName("Holes"));
+  ClassPtr cls = Extend(ObjectClass(), "Holes");
   MemberRegister(cls, "a");
   MemberRegister(cls, "b");
   TablePtr obj = Construct(cls);
@@ -178,7 +178,7 @@ TEST(MemberIteration, NativeObjectsGiveTheirOwnClassMembersBeforeTheirBases) {
 }
 
 TEST(MemberTests, ReferenceAndFilePathMembersOfScriptAndNativeObjects) {
-  ClassPtr cls = Extend(ObjectClass(), UniqueName("Refs"));
+  ClassPtr cls = Extend(ObjectClass(), "Refs");
   MemberRegister(cls, "target",
                  Descriptor(ScriptTypes().ReferenceType, {test::TypeValue(test::StandInNode::Type())}));
   MemberRegister(cls, "image", Descriptor(ScriptTypes().FilePathType, {Value(Table::List({Value("png")}))}));
@@ -227,7 +227,7 @@ namespace glimmora::core {
 namespace {
 
 TEST(MemberOperations, AreFoundByNameOnEveryObject) {
-  ClassPtr cls = Extend(ObjectClass(), testing::UniqueName("ByName"));
+  ClassPtr cls = Extend(ObjectClass(), "ByName");
   CallMethod(Value(cls), "MemberRegister", {Value("count"), Value(Construct(types::ScriptTypes().IntType))});
   MemberRegister(cls, "items", Value(Construct(types::ScriptTypes().ArrayType)));
   const Value obj(Construct(cls));
@@ -298,10 +298,10 @@ TEST(MemberTests, ARefusedNativeValueAnswersFalseAllTheWayUp) {
   }
 
   // A script object whose member is kept on the gauge by its own setter.
-  ClassPtr cls = Extend(ObjectClass(), UniqueName("GaugeHolder"));
+  ClassPtr cls = Extend(ObjectClass(), "GaugeHolder");
   auto getter = MakeFunction("get", [gauge](const Values&) -> Values { return {gauge->level}; });
   auto setter = MakeFunction("set", [gauge](const Values& a) -> Values {
-    return {Value::boolean(NativeMembers::Instance().Set(*gauge, "Level", Arg(a, 1)))};
+    return {Value::boolean(runtime::Current().Get<core::ClassTable>().Set(*gauge, "Level", Arg(a, 1)))};
   });
   auto silent = MakeFunction("set", [](const Values& a) -> Values {
     Arg(a, 0).asTable()->set("_silent", Arg(a, 1));

@@ -4,7 +4,6 @@
 #include "core/members/script_property.h"
 #include "core/types/script_types.h"
 #include "core/value/error.h"
-#include "testing/unique_name.h"
 
 namespace glimmora::core {
 namespace {
@@ -18,7 +17,7 @@ struct Exported {
   std::shared_ptr<int> positionSets = std::make_shared<int>(0);
 
   Exported() {
-    cls = Extend(ObjectClass(), testing::UniqueName("Exported"));
+    cls = Extend(ObjectClass(), "Exported");
     MemberRegister(cls, "speed");
     MemberRegister(cls, "count");
     MemberRegister(cls, "enabled");
@@ -161,7 +160,7 @@ namespace {
 // Entries answer whether the value was stored; a vector that the member's setter refuses leaves
 // both the member and the vector the entries share as they were.
 TEST(ScriptProperty, ARefusedValueAnswersFalseAndTheSharedVectorStaysAsItWas) {
-  ClassPtr cls = Extend(ObjectClass(), testing::UniqueName("Bounded"));
+  ClassPtr cls = Extend(ObjectClass(), "Bounded");
   auto bounded = MakeFunction("set", [](const Values& a) -> Values {
     const auto* v = Arg(a, 1).as<maths::vector3>();
     if (!v || v->x > 100 || v->y > 100 || v->z > 100) return {Bool(false)};

@@ -10,7 +10,7 @@
 #include "core/prefab/table_diff.h"
 #include "core/value/table.h"
 #include "platform/corelib/log.h"
-#include "testing/unique_name.h"
+#include "testing/temp_dir.h"
 
 namespace glimmora::core {
 namespace {
@@ -105,7 +105,7 @@ TEST_F(PrefabFiles, MissingAndCircularPrefabsGiveNothing) {
 }
 
 TEST_F(PrefabFiles, ThePoolTakesThePlaceOfTheFile) {
-  const std::string path = "proj:" + glimmora::testing::UniqueName("pooled") + ".prefab";
+  const std::string path = "proj:pooled.prefab";
   TablePtr pooled = Rec("{[\"Name\"]=\"pooled\",}");
   PrefabTool::UpdatePrefabInfo(path, pooled);
   TablePtr copy = PrefabTool::ReadPrefabInfo(Value(path));
@@ -170,18 +170,16 @@ TEST_F(PrefabFiles, StoringAnInstanceKeepsOnlyItsDifference) {
 }
 
 TEST(PrefabTool, WithoutADecoderAnExistingPrefabCannotBeRead) {
-  const auto file =
-      std::filesystem::temp_directory_path() / (glimmora::testing::UniqueName("prefab") + ".prefab");
-  std::ofstream(file) << "bytes";
+  glimmora::testing::TempDir dir;
+  const std::string file = dir.Write("prefab.prefab", "bytes");
   LogCapture log;
-  EXPECT_EQ(PrefabTool::ReadPrefabInfo(Value(file.string())), nullptr);
+  EXPECT_EQ(PrefabTool::ReadPrefabInfo(Value(file)), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "no scene-bundle decoder is installed"));
-  std::filesystem::remove(file);
 }
 
 TEST(PrefabTool, DependencyListsExistingFilesOnly) {
-  const auto dir = std::filesystem::temp_directory_path() / glimmora::testing::UniqueName("prefabdeps");
-  std::filesystem::create_directories(dir);
+  glimmora::testing::TempDir temp;
+  const auto dir = temp.path();
   const auto file = dir / "made.prefab";
   std::ofstream(file) << "bytes";
 
@@ -193,7 +191,6 @@ TEST(PrefabTool, DependencyListsExistingFilesOnly) {
   PrefabTool::GetPrefabDependcy(Value(""), *list);
   ASSERT_EQ(list->length(), 1);
   EXPECT_EQ(list->at(1), Value(file.string()));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

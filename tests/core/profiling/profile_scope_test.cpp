@@ -4,6 +4,7 @@
 
 #include "core/global_flags.h"
 #include "platform/corelib/profiler.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
@@ -27,7 +28,7 @@ TEST(ProfileScope, WithTheFlagOffTheOperationItselfIsAnswered) {
 
 TEST(ProfileScope, WithTheFlagOnEveryResultPassesAndEachCallIsOneScope) {
   FlagGuard on(true);
-  auto& profiler = corelib::OrvelProfiler::Instance();
+  auto& profiler = runtime::Current().Get<corelib::OrvelProfiler>();
   profiler.Start();
   const Value wrapped = ProfileScope(TwoResults(), "test:Wrapped");
   ASSERT_TRUE(wrapped.asFunction());

@@ -9,6 +9,7 @@
 #include "core/value/native_object.h"
 #include "core/value/table.h"
 #include "platform/corelib/log.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
@@ -18,7 +19,8 @@ namespace {
 class Switches {
  public:
   Switches() {
-    static const ClassPtr cls = [] {
+    static const char clsKey = 0;
+    const ClassPtr& cls = runtime::Current().Local<ClassPtr>(&clsKey, [] {
       ClassPtr c = Extend(ObjectClass());
       c->def("GetProperties", [](const Values& args) -> Values {
         auto names = Table::Make();
@@ -37,7 +39,7 @@ class Switches {
         return {};
       });
       return c;
-    }();
+    });
     object_ = Construct(cls);
     object_->rawset("order", Value(Table::Make()));
     object_->rawset("values", Value(Table::Make()));

@@ -1,7 +1,7 @@
 #pragma once
 // Small native types for the reflection tests: an actor base with a layer, and a node deriving from
 // it with a name, a visibility flag and a reference to another node. Their members are bound through
-// NativeMembers as the engine binds its classes' members.
+// the class table as the engine binds its classes' members.
 #include <memory>
 #include <string>
 

@@ -7,7 +7,6 @@
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
 #include "core/value/error.h"
-#include "testing/unique_name.h"
 
 namespace glimmora::core::types {
 namespace {
@@ -43,7 +42,7 @@ TEST(Descriptors, DefaultAccessorsReadTheFieldAndAGivenGetterIsKept) {
 
 TEST(Descriptors, RangesAreForTheEditorOnly) {
   const ScriptTypeCatalogue& c = ScriptTypes();
-  ClassPtr cls = Extend(ObjectClass(), testing::UniqueName("Ranged"));
+  ClassPtr cls = Extend(ObjectClass(), "Ranged");
   MemberRegister(cls, "n", Make(c.IntType, {Int(0), Int(10)}));
   MemberRegister(cls, "f", Make(c.FloatType, {Num(-1), Num(1)}));
   const Value obj(Construct(cls));
@@ -169,7 +168,7 @@ TEST(Descriptors, ReferencesTestTypesThroughTheReferencedType) {
 TEST(Descriptors, ReferenceArraysKeepTheElementAccessorsTheirMakerGave) {
   const ScriptTypeCatalogue& c = ScriptTypes();
   auto fixed = MakeFunction("getByIndex", [](const Values&) -> Values { return {Value("given")}; });
-  ClassPtr cls = Extend(ObjectClass(), testing::UniqueName("RefList"));
+  ClassPtr cls = Extend(ObjectClass(), "RefList");
   const Value nodeType = test::TypeValue(test::StandInNode::Type());
   MemberRegister(cls, "given", Make(c.ReferenceArrayType, {nodeType, Value(), Value(), Value(fixed)}));
   MemberRegister(cls, "plain", Make(c.ReferenceArrayType, {nodeType}));

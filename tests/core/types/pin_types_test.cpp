@@ -9,6 +9,7 @@
 #include "core/types/type_tests.h"
 #include "core/value/error.h"
 #include "platform/corelib/log.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::types::pins {
 namespace {
@@ -29,11 +30,12 @@ std::string Id(const char* suffix) {
 
 // An argument record as the blueprint runtime makes them: it answers GetRtti with its type.
 Value Argument(const ClassPtr& type) {
-  static const ClassPtr record = [] {
+  static const char recordKey = 0;
+  const ClassPtr& record = runtime::Current().Local<ClassPtr>(&recordKey, [] {
     ClassPtr cls = Extend(ObjectClass());
     cls->def("GetRtti", [](const Values& a) -> Values { return {Arg(a, 0).asTable()->get("type")}; });
     return cls;
-  }();
+  });
   TablePtr arg = Construct(record);
   arg->set("type", Value(type));
   return Value(arg);

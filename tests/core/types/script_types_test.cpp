@@ -6,6 +6,7 @@
 #include "core/types/type_tests.h"
 #include "core/value/error.h"
 #include "core/value/text_form.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::types {
 namespace {
@@ -77,7 +78,7 @@ TEST(ScriptTypes, EveryClassIsRegisteredUnderItsExactNameInCatalogueOrder) {
     }
     ASSERT_TRUE(entry.isClass());
     EXPECT_EQ(GetTypeNameText(entry), name);
-    EXPECT_TRUE(RttiManager::Instance().GetRttiByName(Value(name)) == entry);
+    EXPECT_TRUE(runtime::Current().Get<RttiManager>().GetRttiByName(Value(name)) == entry);
     EXPECT_TRUE(IsType(*entry.asClass(), c.BaseType));
   }
 }
@@ -87,7 +88,7 @@ TEST(ScriptTypes, CorrectlySpeltNamesOfMisspeltTypesFindNothing) {
   for (const char* name : {"NotNullType", "TexWrapType", "TexPixelFormatType", "BlueprintType",
                            "ReferenceType", "ReferenceArrayType"}) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(RttiManager::Instance().GetRttiByName(Value(name)).isAbsent());
+    EXPECT_TRUE(runtime::Current().Get<RttiManager>().GetRttiByName(Value(name)).isAbsent());
   }
 }
 

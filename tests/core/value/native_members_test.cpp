@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "core/support/native_stand_ins.h"
+#include "core/value/class_table.h"
 #include "core/value/native_members.h"
 #include "platform/corelib/log.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
 
 TEST(NativeMembers, OwnClassFirstThenBasesWithKindsGettersAndSetters) {
   auto node = test::StandInNode::Make("n");
-  const NativeMembers& members = NativeMembers::Instance();
+  const core::ClassTable& members = runtime::Current().Get<core::ClassTable>();
   std::vector<std::string> names;
   for (const NativeMember* m : members.All(*node)) names.push_back(m->name);
   EXPECT_EQ(names, (std::vector<std::string>{"Name", "Visible", "Target", "Layer"}));
@@ -32,7 +34,7 @@ TEST(NativeMembers, OwnClassFirstThenBasesWithKindsGettersAndSetters) {
 
 TEST(NativeMembers, ReadOnlyMembersAndRepeatedNames) {
   static const core::NativeTypeRecord record("NativeMembersReadOnly", nullptr);
-  NativeClassBinding& binding = NativeMembers::Instance().Bind(record);
+  core::NativeClass& binding = runtime::Current().Get<core::ClassTable>().Install(record);
   binding.add({"Fixed",
                NativeType::DT_FLOAT,
                MemberType::MT_VALUE,
@@ -50,7 +52,7 @@ TEST(NativeMembers, ReadOnlyMembersAndRepeatedNames) {
 // A setter that refuses a value makes Set answer false and leaves the member as it was; a setter
 // that answers nothing takes every value.
 TEST(NativeMembers, ARefusedValueAnswersFalseAndChangesNothing) {
-  const NativeMembers& members = NativeMembers::Instance();
+  const core::ClassTable& members = runtime::Current().Get<core::ClassTable>();
   auto gauge = std::make_shared<test::StandInGauge>();
   EXPECT_TRUE(members.Writable(*gauge, "Level"));
   EXPECT_FALSE(members.Writable(*gauge, "missing"));

@@ -3,8 +3,9 @@
 #include <set>
 #include <string>
 
+#include "core/value/class_table.h"
 #include "core/value/hash_code.h"
-#include "core/value/native_registry.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
@@ -19,7 +20,7 @@ TEST(HashCode, EqualNamesEqualIdsAndDistinctNamesDistinctIds) {
 TEST(HashCodeDeathTest, ACollisionStopsLoudly) {
   const std::uint64_t taken = detail::Fnv1a("FirstName");
   HashCode("FirstName");
-  EXPECT_DEATH(detail::RecordTypeId(taken, "SecondName"),
+  EXPECT_DEATH(runtime::Current().Get<TypeIds>().Record(taken, "SecondName"),
                "collision between type names 'FirstName' and 'SecondName'");
 }
 
@@ -27,38 +28,50 @@ class Thing : public NativeObject {
  public:
   explicit Thing(bool active) : active(active) {}
   bool active;
-  static const NativeTypeRecord* type;
+  const NativeTypeRecord* type = nullptr;
 
  protected:
   const NativeTypeRecord* BoundType() const override { return type; }
 };
-const NativeTypeRecord* Thing::type = nullptr;
 
-TEST(NativeRegistry, RegistersOnceAndCreatesByName) {
-  auto& registry = NativeRegistry::Instance();
+TEST(ClassTable, InstallsOnceAndCreatesByName) {
+  auto& classes = runtime::Current().Get<ClassTable>();
   auto factory = [](const NativePtr&, bool deactive) { return std::make_shared<Thing>(!deactive); };
-  const auto& base = registry.Register(std::make_shared<NativeTypeRecord>("TestBaseThing", nullptr, factory));
-  const auto& first = registry.Register(std::make_shared<NativeTypeRecord>("TestThing", &base, factory));
-  const auto& again = registry.Register(std::make_shared<NativeTypeRecord>("TestThing", nullptr));
-  Thing::type = &first;
-  EXPECT_EQ(&first, &again);
-  EXPECT_TRUE(registry.haveClass("TestThing"));
-  EXPECT_FALSE(registry.haveClass("TestNothing"));
-  EXPECT_EQ(registry.GetRtti("TestThing"), &first);
-  EXPECT_TRUE(first.isType(base));
-  EXPECT_FALSE(base.isType(first));
-  EXPECT_TRUE(first.isTypeOrDriverType(base.id()));
+  const NativeTypePtr base = MakeNativeType("TestBaseThing", nullptr, factory);
+  const NativeTypePtr first = MakeNativeType("TestThing", base.get(), factory);
+  const NativeTypePtr other = MakeNativeType("TestThing", nullptr);
+  NativeClass& firstClass = classes.Install(*first);
+  EXPECT_EQ(&classes.Install(*first), &firstClass);
+  classes.Install(*other);                          // the name stays the first record's
+  EXPECT_TRUE(classes.haveClass("TestBaseThing"));  // bases are installed first
+  EXPECT_TRUE(classes.haveClass("TestThing"));
+  EXPECT_FALSE(classes.haveClass("TestNothing"));
+  EXPECT_EQ(classes.GetRtti("TestThing"), first.get());
+  EXPECT_EQ(classes.GetRttiShared("TestThing"), first);
+  EXPECT_TRUE(first->isType(*base));
+  EXPECT_FALSE(base->isType(*first));
+  EXPECT_TRUE(first->isTypeOrDriverType(base->id()));
 
-  auto made = std::dynamic_pointer_cast<Thing>(registry.Newinstance("TestThing", nullptr));
-  auto deactive = std::dynamic_pointer_cast<Thing>(registry.NewinstanceDeactive("TestThing", nullptr));
+  auto made = std::dynamic_pointer_cast<Thing>(classes.Newinstance("TestThing", nullptr));
+  auto deactive = std::dynamic_pointer_cast<Thing>(classes.NewinstanceDeactive("TestThing", nullptr));
   ASSERT_TRUE(made && deactive);
+  made->type = first.get();
   EXPECT_TRUE(made->active);
   EXPECT_FALSE(deactive->active);
   EXPECT_EQ(made->GetTypeName(), "TestThing");
   made->Release();
   EXPECT_TRUE(made->isReleased());
   EXPECT_EQ(made->RTTI(), nullptr);
-  EXPECT_EQ(registry.Newinstance("TestNothing", nullptr), nullptr);
+  EXPECT_EQ(classes.Newinstance("TestNothing", nullptr), nullptr);
+}
+
+TEST(ClassTable, ATypeInstalledInOneRuntimeIsUnknownInAnother) {
+  const NativeTypePtr record = MakeNativeType("TestLonelyThing", nullptr);
+  runtime::Current().Get<ClassTable>().Install(*record);
+  runtime::Runtime other;
+  runtime::RuntimeScope scope(other);
+  EXPECT_FALSE(other.Get<ClassTable>().haveClass("TestLonelyThing"));
+  EXPECT_EQ(other.Get<ClassTable>().Find(record.get()), nullptr);
 }
 
 }  // namespace

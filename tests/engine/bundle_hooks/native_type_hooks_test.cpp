@@ -7,6 +7,7 @@
 #include "core/global_flags.h"
 #include "core/members/member_register.h"
 #include "core/types/script_types.h"
+#include "core/value/class_table.h"
 #include "core/value/native_members.h"
 #include "engine/bundle_hooks/native_type_hooks.h"
 #include "engine/layer/tamrixcore_names.h"
@@ -29,7 +30,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/texture_entity.h"
-#include "testing/unique_name.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -51,12 +52,12 @@ class NativeTypeHooks : public ::testing::Test {
  protected:
   void SetUp() override {
     tamrixengine();
-    scene = Engine::Instance().GetSceneManager().CreateScene("hooks");
+    scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("hooks");
   }
   void TearDown() override {
     core::SetFlag(core::kEditorFlag, Value());
     EditorMaterialSaver() = {};
-    Engine::Instance().Reset();
+    runtime::Current().Get<Engine>().Reset();
   }
   void Fill(const Value& object, const TablePtr& attributes) {
     const auto* filler = system.FindMemberFiller(core::GetTypeNameText(object));
@@ -64,7 +65,7 @@ class NativeTypeHooks : public ::testing::Test {
     (*filler)(object, Value(attributes), Value(nodes));
   }
 
-  BundleSystem& system = BundleSystem::Instance();
+  BundleSystem& system = runtime::Current().Get<BundleSystem>();
   ScenePtr scene;
   TablePtr nodes = Table::Make();
 };
@@ -243,7 +244,7 @@ TEST_F(NativeTypeHooks, ARenderOnATextNodeGetsTheTextMeshAndOnASpineNodeNoResour
     box.Add({-1.0f, -2.0f, -3.0f});
     box.Add({1.0f, 2.0f, 3.0f});
     scratch->SetBindBox(box);
-    const Value storedBox = core::NativeMembers::Instance().Get(*scratch, "BindBox");
+    const Value storedBox = runtime::Current().Get<core::ClassTable>().Get(*scratch, "BindBox");
     Fill(Value(render), Map({{"Sequence", Int(2)}, {"BindBox", storedBox}}));
     EXPECT_EQ(render->GetSequence(), 2);
     EXPECT_EQ(render->GetOriginalBindBox().min, box.min) << "the stored bind box is the original one";
@@ -342,9 +343,9 @@ TEST_F(NativeTypeHooks, PostEffectsMakeTheirScriptAndAreActiveUnlessStoredOtherw
 }
 
 TEST_F(NativeTypeHooks, ScriptInstancesAreInsertedWithTheirUniqueKeysAndLoadedByPath) {
-  static const std::string path = "comm:scripts/" + testing::UniqueName("hooked") + ".lua";
-  static const core::ClassPtr cls = core::DefineBehavior<core::OrvelBehavior>(testing::UniqueName("Hooked"));
-  core::RegisterBehaviorFile(path, [] { return Value(cls); });
+  const std::string path = "comm:scripts/hooked.lua";
+  const core::ClassPtr cls = core::DefineBehavior<core::OrvelBehavior>("Hooked");
+  core::RegisterBehaviorFile(path, [cls] { return Value(cls); });
 
   NodePtr node = scene->CreateNode(CT_NODE);
   auto component = std::static_pointer_cast<ScriptComponent>(node->CreateComponent(CT_SCRIPT));
@@ -394,7 +395,8 @@ TEST_F(NativeTypeHooks, TextNodesMakeTheirResourceAndGlyphsOnceFilled) {
   SceneNodeClasses() = saved;
   EXPECT_EQ(rendered, (std::vector<std::string>{"plain", "sdf"}));
   EXPECT_EQ(read, (std::vector<std::string>{"sdf"}));
-  const int slot = Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, "TEXTURE_DIFFUSE");
+  const int slot =
+      runtime::Current().Get<Engine>().GetMaterialSystem().NewParameterSlot(UNIFORM, "TEXTURE_DIFFUSE");
   auto atlas = render->GetParameter(slot).asHandleOf<TextureEntity>();
   ASSERT_TRUE(atlas) << "the atlas texture is the render's diffuse texture";
   EXPECT_EQ(atlas->GetJobType(), JT_SYNCHRONOUS);
@@ -424,7 +426,7 @@ TEST_F(NativeTypeHooks, EachListedFillerAssignsItsKeysOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    const core::ClassPtr cls = core::Extend(core::ObjectClass(), testing::UniqueName(c.type));
+    const core::ClassPtr cls = core::Extend(core::ObjectClass(), std::string(c.type));
     const auto& t = core::types::ScriptTypes();
     for (const char* key : c.keys) core::MemberRegister(cls, key, Value(core::Construct(t.AnyType)));
     core::MemberRegister(cls, "Extra", Value(core::Construct(t.AnyType)));
@@ -445,13 +447,14 @@ TEST_F(NativeTypeHooks, EachListedFillerAssignsItsKeysOnly) {
 }
 
 TEST_F(NativeTypeHooks, ListedFillersAssignTheirKeysOnly) {
-  static const core::ClassPtr cls = [] {
-    core::ClassPtr c = core::Extend(core::ObjectClass(), testing::UniqueName("StoredParameter"));
+  static const char clsKey = 0;
+  const core::ClassPtr& cls = runtime::Current().Local<core::ClassPtr>(&clsKey, [] {
+    core::ClassPtr c = core::Extend(core::ObjectClass(), "StoredParameter");
     const auto& t = core::types::ScriptTypes();
     for (const char* name : {"Type", "Name", "FloatValue", "Extra"})
       core::MemberRegister(c, name, Value(core::Construct(t.AnyType)));
     return c;
-  }();
+  });
   TablePtr object = core::Construct(cls);
   const auto* filler = system.FindMemberFiller("Parameter");
   ASSERT_NE(filler, nullptr);

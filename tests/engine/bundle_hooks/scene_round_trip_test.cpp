@@ -9,7 +9,7 @@
 #include "core/members/member_register.h"
 #include "core/object_model.h"
 #include "core/types/script_types.h"
-#include "core/value/native_registry.h"
+#include "core/value/class_table.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -21,8 +21,8 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/transform_component.h"
+#include "runtime/runtime.h"
 #include "testing/temp_dir.h"
-#include "testing/unique_name.h"
 
 namespace glimmora::engine {
 namespace {
@@ -35,15 +35,16 @@ using core::bundle::BundleSystem;
 using core::bundle::DeserializeMode;
 
 const core::ClassPtr& Mover() {
-  static const core::ClassPtr cls = [] {
-    core::ClassPtr c = core::DefineBehavior<core::OrvelBehavior>(testing::UniqueName("Mover"));
+  static const char clsKey = 0;
+  const core::ClassPtr& cls = runtime::Current().Local<core::ClassPtr>(&clsKey, [] {
+    core::ClassPtr c = core::DefineBehavior<core::OrvelBehavior>("Mover");
     const auto& t = core::types::ScriptTypes();
     core::MemberRegister(c, "speed", Value(core::Construct(t.FloatType)));
     core::MemberRegister(c, "label", Value(core::Construct(t.StringType)));
-    const Value nodeType(core::NativeRegistry::Instance().GetRttiShared("Node"));
+    const Value nodeType(runtime::Current().Get<core::ClassTable>().GetRttiShared("Node"));
     core::MemberRegister(c, "target", Value(core::Construct(t.ReferenceType, {nodeType})));
     return c;
-  }();
+  });
   return cls;
 }
 
@@ -65,11 +66,11 @@ NodePtr Named(const ScenePtr& scene, const std::string& name) {
 class SceneRoundTrip : public ::testing::Test {
  protected:
   void SetUp() override { tamrixengine(); }
-  void TearDown() override { Engine::Instance().Reset(); }
+  void TearDown() override { runtime::Current().Get<Engine>().Reset(); }
 };
 
 TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
-  ScenePtr scene = Engine::Instance().GetSceneManager().CreateScene("original");
+  ScenePtr scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("original");
   NodePtr root = scene->GetRootNode();
 
   NodePtr cameraNode = scene->CreateNode(CT_NODE);
@@ -139,7 +140,7 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
   box.Add({1.0f, 2.0f, 0.5f});
   render->SetBindBox(box);
 
-  core::TablePtr memory = BundleSystem::Instance().SerializeToMemoryTable(Value(scene));
+  core::TablePtr memory = runtime::Current().Get<BundleSystem>().SerializeToMemoryTable(Value(scene));
   // The sticker's material as the old form stores it: version 1, its source and a parameter list.
   TablePtr material = FindRecord(memory, "MaterialEntity");
   ASSERT_TRUE(material);
@@ -156,7 +157,8 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
   parameters->rawset("Alpha", core::Num(0.25));
   material->rawset("ParameterList", Value(parameters));
 
-  auto result = BundleLoader::Instance().DeserializeFromMemoryTable(memory, DeserializeMode::Scene);
+  auto result =
+      runtime::Current().Get<BundleLoader>().DeserializeFromMemoryTable(memory, DeserializeMode::Scene);
   ASSERT_TRUE(result.ok());
   auto loaded = result.scene.asHandleOf<Scene>();
   ASSERT_TRUE(loaded);
@@ -242,7 +244,7 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
 
 // The same through the binary bundle of a file.
 TEST_F(SceneRoundTrip, ACameraStoredInAFileComesBackWithItsEffects) {
-  ScenePtr scene = Engine::Instance().GetSceneManager().CreateScene("filed");
+  ScenePtr scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("filed");
   NodePtr node = scene->CreateNode(CT_NODE);
   node->SetName("Camera");
   auto camera = std::static_pointer_cast<CameraComponent>(node->CreateComponent(CT_CAMERA));
@@ -254,12 +256,12 @@ TEST_F(SceneRoundTrip, ACameraStoredInAFileComesBackWithItsEffects) {
     effect->SetQueue(queue);
     effect->Parameters()->rawset("amount", core::Int(queue * 10));
   }
-  const Value bytes = BundleSystem::Instance().Serialize(Value(scene));
+  const Value bytes = runtime::Current().Get<BundleSystem>().Serialize(Value(scene));
   ASSERT_TRUE(bytes.isString());
   testing::TempDir dir;
   const std::string path = dir.Write("camera.bundle", *bytes.asString());
 
-  auto result = BundleLoader::Instance().DeserializeFromPath(path, DeserializeMode::Scene);
+  auto result = runtime::Current().Get<BundleLoader>().DeserializeFromPath(path, DeserializeMode::Scene);
   ASSERT_TRUE(result.ok());
   NodePtr copy = Named(result.scene.asHandleOf<Scene>(), "Camera");
   ASSERT_TRUE(copy);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/value/class_table.h"
 #include "engine/components/component_wrappers.h"
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
@@ -9,8 +10,10 @@
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine::components {
 namespace {
@@ -44,46 +47,48 @@ constexpr auto kLate = static_cast<ComponentType>(902);
 constexpr auto kSibling = static_cast<ComponentType>(901);
 
 const core::NativeTypeRecord& Probe::Type() {
-  static const auto& record = RegisterEngineType("TestProbeComponent", &IComponent::Type());
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("TestProbeComponent", &IComponent::Type());
+  return *record;
 }
 const core::NativeTypeRecord& Sibling::Type() {
-  static const auto& record = RegisterEngineType("TestSiblingComponent", &Probe::Type());
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("TestSiblingComponent", &Probe::Type());
+  return *record;
 }
 
 const core::NativeTypeRecord& LateProbe::Type() {
-  static const auto& record = RegisterEngineType("TestLateProbeComponent", &IComponent::Type());
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("TestLateProbeComponent", &IComponent::Type());
+  return *record;
 }
 
 std::function<void(const ComponentPtr&, double)> onUpdate;
 std::function<void(const ComponentPtr&, double)> onLate;
 
 void DefineProbeClasses() {
-  static bool done = [] {
-    RegisterComponentType(kProbe, Probe::Type(),
-                          [](const auto& host) { return std::make_shared<Probe>(kProbe, host); });
-    RegisterComponentType(kSibling, Sibling::Type(),
-                          [](const auto& host) { return std::make_shared<Sibling>(kSibling, host); });
-    HookRegistry::Instance().Enhance(Probe::Type(), {{FT_UPDATE, [](const ComponentPtr& c, double dt) {
-                                                        if (onUpdate) onUpdate(c, dt);
-                                                      }}});
-    RegisterComponentType(kLate, LateProbe::Type(),
-                          [](const auto& host) { return std::make_shared<LateProbe>(kLate, host); });
-    for (int round = 0; round < 2; ++round)
-      HookRegistry::Instance().Enhance(LateProbe::Type(),
-                                       {{FT_LATEUPDATE, [round](const ComponentPtr& c, double dt) {
-                                           if (onLate) onLate(c, dt + round);
-                                         }}});
-    return true;
-  }();
-  (void)done;
+  static const char done = 0;
+  if (runtime::Current().Once(&done))
+    [] {
+      RegisterComponentType(kProbe, Probe::Type(),
+                            [](const auto& host) { return std::make_shared<Probe>(kProbe, host); });
+      RegisterComponentType(kSibling, Sibling::Type(),
+                            [](const auto& host) { return std::make_shared<Sibling>(kSibling, host); });
+      runtime::Current().Get<HookRegistry>().Enhance(Probe::Type(),
+                                                     {{FT_UPDATE, [](const ComponentPtr& c, double dt) {
+                                                         if (onUpdate) onUpdate(c, dt);
+                                                       }}});
+      RegisterComponentType(kLate, LateProbe::Type(),
+                            [](const auto& host) { return std::make_shared<LateProbe>(kLate, host); });
+      for (int round = 0; round < 2; ++round)
+        runtime::Current().Get<HookRegistry>().Enhance(
+            LateProbe::Type(), {{FT_LATEUPDATE, [round](const ComponentPtr& c, double dt) {
+                                   if (onLate) onLate(c, dt + round);
+                                 }}});
+    }();
 }
 
 class Registry : public ::testing::Test {
  protected:
   void SetUp() override {
+    runtime::Current().Get<tamrixcore::Engine>();  // the engine's classes and operations come first
     DefineProbeClasses();
     calls.clear();
     onUpdate = [this](const ComponentPtr& c, double dt) {
@@ -98,7 +103,7 @@ class Registry : public ::testing::Test {
     onUpdate = nullptr;
     scene->Release();
   }
-  HookRegistry& registry = HookRegistry::Instance();
+  HookRegistry& registry = runtime::Current().Get<HookRegistry>();
   ScenePtr scene;
   NodePtr node;
   std::vector<const IComponent*> calls;
@@ -136,10 +141,12 @@ TEST_F(Registry, TheReplacementIsSeenByDerivedClassesButNotByOthers) {
   other->CreateComponent(CT_LIGHT);  // a class nobody enhanced
   EXPECT_EQ(registry.Enrolled(scene, FT_UPDATE), 1u);
   // The base class keeps the engine's own Awake.
-  EXPECT_EQ(ClassExtensions::Instance().OwnerOf(IComponent::Type(), "Awake"), std::optional<std::string>(""));
-  EXPECT_EQ(ClassExtensions::Instance().OwnerOf(Probe::Type(), "Awake"),
+  EXPECT_EQ(runtime::Current().Get<core::ClassTable>().OwnerOf(IComponent::Type(), "Awake"),
+            std::optional<std::string>(""));
+  EXPECT_EQ(runtime::Current().Get<core::ClassTable>().OwnerOf(Probe::Type(), "Awake"),
             std::optional<std::string>(kEnhanceExtension));
-  EXPECT_FALSE(ClassExtensions::Instance().OwnerOf(Sibling::Type(), "Awake")) << "inherited, not installed";
+  EXPECT_FALSE(runtime::Current().Get<core::ClassTable>().OwnerOf(Sibling::Type(), "Awake"))
+      << "inherited, not installed";
 }
 
 TEST_F(Registry, AReleasedComponentIsWarnedOnceAndDropped) {
@@ -219,11 +226,11 @@ TEST(ComponentWrappers, LoadOrderAndSingleInstallation) {
                            "ARPlaneComponent",        "AIMorphComponent"};
   for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i].className, classes[i]) << i;
   HookRegistry& first = InstallComponentWrappers();
-  EXPECT_EQ(ClassExtensions::Instance().OwnerOf(AnimationComponent::Type(), "Awake"),
+  EXPECT_EQ(runtime::Current().Get<core::ClassTable>().OwnerOf(AnimationComponent::Type(), "Awake"),
             std::optional<std::string>(kEnhanceExtension));
-  const int installs = ClassExtensions::Instance().InstallCount();
+  const int installs = runtime::Current().Get<core::ClassTable>().InstallCount();
   HookRegistry& second = InstallComponentWrappers();  // installs nothing more
-  EXPECT_EQ(ClassExtensions::Instance().InstallCount(), installs);
+  EXPECT_EQ(runtime::Current().Get<core::ClassTable>().InstallCount(), installs);
   EXPECT_EQ(&first, &second);
   EXPECT_TRUE(ComponentWrappersInstalled());
   // The replacement was not wrapped again: waking a component enrols it once.

@@ -11,6 +11,7 @@
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine::components::testing {
 
@@ -22,7 +23,9 @@ struct Heard {
 class Listener {
  public:
   Listener() : owner_(core::Table::Make()) {}
-  ~Listener() { blueprint::EventDispatcher::Instance().DeregisterCallback(core::Value(owner_)); }
+  ~Listener() {
+    runtime::Current().Get<blueprint::EventDispatcher>().DeregisterCallback(core::Value(owner_));
+  }
 
   void Listen(const std::string& path, const core::Value& type) {
     auto f = core::MakeFunction("listener", [this, type](const core::Values& args) -> core::Values {
@@ -30,10 +33,11 @@ class Listener {
       return {};
     });
     funcs_.push_back(f);
-    blueprint::EventDispatcher::Instance().RegisterCallback(core::Value(path), type, f, core::Value(owner_));
+    runtime::Current().Get<blueprint::EventDispatcher>().RegisterCallback(core::Value(path), type, f,
+                                                                          core::Value(owner_));
   }
   void Forget() {
-    blueprint::EventDispatcher::Instance().DeregisterCallback(core::Value(owner_));
+    runtime::Current().Get<blueprint::EventDispatcher>().DeregisterCallback(core::Value(owner_));
     funcs_.clear();
   }
 
@@ -70,19 +74,19 @@ inline bool Flag(const core::Value& record, const char* name) {
 struct World {
   World() {
     InstallComponentWrappers();
-    blueprint::EventDispatcher::Instance().ClearCallbacks();
+    runtime::Current().Get<blueprint::EventDispatcher>().ClearCallbacks();
     scene = Scene::Make("components");
     node = scene->CreateNode(CT_NODE);
   }
   ~World() {
-    blueprint::EventDispatcher::Instance().ClearCallbacks();
+    runtime::Current().Get<blueprint::EventDispatcher>().ClearCallbacks();
     scene->Release();
   }
   template <class C>
   std::shared_ptr<C> Make(ComponentType type, const NodePtr& on = nullptr) {
     return std::dynamic_pointer_cast<C>((on ? on : node)->CreateComponent(type));
   }
-  void Frame(double dt = 1.0 / 30.0) { HookRegistry::Instance().Update(scene, dt); }
+  void Frame(double dt = 1.0 / 30.0) { runtime::Current().Get<HookRegistry>().Update(scene, dt); }
 
   ScenePtr scene;
   NodePtr node;

@@ -10,7 +10,7 @@
 #include "platform/tamrixcore/physics_components.h"
 #include "platform/tamrixcore/script_component.h"
 #include "platform/vision/arplane_component.h"
-#include "testing/unique_name.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine::components {
 namespace {
@@ -183,7 +183,9 @@ TEST(ScriptComponentWrapper, DestroyDestroysTheBehavioursBeforeTheComponent) {
   World world;
   auto script = world.Make<ScriptComponent>(CT_SCRIPT);
   ASSERT_TRUE(script);
-  static const core::ClassPtr cls = core::DefineBehavior<Recorded>(glimmora::testing::UniqueName("Recorded"));
+  static const char clsKey = 0;
+  const core::ClassPtr& cls = runtime::Current().Local<core::ClassPtr>(
+      &clsKey, [] { return core::DefineBehavior<Recorded>("Recorded"); });
   auto log = Table::Make();
   for (const char* name : {"a", "b"}) {
     auto behaviour = core::Construct(cls);

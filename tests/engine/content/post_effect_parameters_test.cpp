@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "core/value/class_table.h"
 #include "core/value/error.h"
 #include "core/value/function.h"
 #include "engine/layer/class_extensions.h"
@@ -11,6 +12,7 @@
 #include "engine/layer/tamrixengine.h"
 #include "platform/tamrixcore/engine_fixture.h"
 #include "platform/tamrixcore/metadata.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -72,7 +74,7 @@ TEST_F(PostEffectParameters, TheQueueReachesTheScriptBeforeTheEngine) {
 
 TEST_F(PostEffectParameters, TheLayerInstallsThemOnThePostEffectClassAlone) {
   tamrixengine();
-  auto& extensions = ClassExtensions::Instance();
+  auto& extensions = runtime::Current().Get<core::ClassTable>();
   for (const char* name : {"SetQueue", "SetParameter", "GetPostEffectParameters"}) {
     EXPECT_EQ(extensions.OwnerOf(PostEffectEntity::Type(), name),
               std::optional<std::string>(kPostEffectExtension))
@@ -93,9 +95,9 @@ TEST_F(PostEffectParameters, TheLayerInstallsThemOnThePostEffectClassAlone) {
   EXPECT_EQ(parameters.asTable()->rawget("Radius"), core::Int(4));
   // The engine's own SetParameter is not used: the entity's own table stays as it was.
   EXPECT_THROW(CallOperation(self, "SetQueue", {Value("seven")}), core::Error);
-  EXPECT_THROW(
-      extensions.Find(PostEffectEntity::Type(), "SetQueue")->body({Value(core::Table::Make()), core::Int(1)}),
-      core::Error);
+  EXPECT_THROW(extensions.FindOperation(PostEffectEntity::Type(), "SetQueue")
+                   ->body({Value(core::Table::Make()), core::Int(1)}),
+               core::Error);
 }
 
 }  // namespace

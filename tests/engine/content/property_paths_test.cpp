@@ -6,6 +6,7 @@
 
 #include "core/object_model.h"
 #include "core/state/object_state_wrapper.h"
+#include "core/value/class_table.h"
 #include "core/value/error.h"
 #include "core/value/function.h"
 #include "engine/layer/class_extensions.h"
@@ -16,6 +17,7 @@
 #include "platform/tamrixcore/frame_animation_component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -166,14 +168,15 @@ TEST_F(EngineContentPaths, FollowTheBoundPropertiesOfEngineObjects) {
 
 TEST_F(EngineContentPaths, TheLayerPutsTheOperationsOnContent) {
   tamrixengine();
-  auto& extensions = ClassExtensions::Instance();
+  auto& extensions = runtime::Current().Get<core::ClassTable>();
   for (const char* name : {"GetProperties", "GetScriptPropValue", "SetScriptPropValue"})
     EXPECT_EQ(extensions.OwnerOf(IContent::Type(), name), std::optional<std::string>(kContentExtension))
         << name;
   EXPECT_EQ(ContentPaths::SEP, "=>");
   // A script record handed in place of content takes the same operations.
   Value content(Record({{"flags", Value(List({Bool(false), Bool(true)}))}}));
-  Value paths = extensions.Find(&IContent::Type(), "GetProperties")->body({content, Value("boolean")}).at(0);
+  Value paths =
+      extensions.FindOperation(&IContent::Type(), "GetProperties")->body({content, Value("boolean")}).at(0);
   EXPECT_EQ(Texts(paths.asTable()), (std::vector<std::string>{"flags=>1", "flags=>2"}));
 
   // An engine component reached by name: read and write by path through its bound properties.

@@ -18,7 +18,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/script_component.h"
 #include "platform/vision/arplane_component.h"
-#include "testing/unique_name.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -52,21 +52,22 @@ class HookedComponent : public IComponent {
 constexpr auto kHooked = static_cast<ComponentType>(910);
 
 const core::NativeTypeRecord& HookedComponent::Type() {
-  static const auto& record = RegisterEngineType("LayerHookedComponent", &IComponent::Type());
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("LayerHookedComponent", &IComponent::Type());
+  return *record;
 }
 
 void DefineHookedComponent() {
-  static const bool done = [] {
-    RegisterComponentType(kHooked, HookedComponent::Type(),
-                          [](const auto& host) { return std::make_shared<HookedComponent>(kHooked, host); });
-    components::HookRegistry::Instance().Enhance(
-        HookedComponent::Type(),
-        {{components::FT_UPDATE, [](const ComponentPtr&, double t) { Write("hook update " + Fmt(t)); }},
-         {components::FT_LATEUPDATE, [](const ComponentPtr&, double t) { Write("hook late " + Fmt(t)); }}});
-    return true;
-  }();
-  (void)done;
+  static const char done = 0;
+  if (runtime::Current().Once(&done))
+    [] {
+      RegisterComponentType(kHooked, HookedComponent::Type(), [](const auto& host) {
+        return std::make_shared<HookedComponent>(kHooked, host);
+      });
+      runtime::Current().Get<components::HookRegistry>().Enhance(
+          HookedComponent::Type(),
+          {{components::FT_UPDATE, [](const ComponentPtr&, double t) { Write("hook update " + Fmt(t)); }},
+           {components::FT_LATEUPDATE, [](const ComponentPtr&, double t) { Write("hook late " + Fmt(t)); }}});
+    }();
 }
 
 class Script : public core::OrvelBehavior {
@@ -81,11 +82,11 @@ class LayerHooks : public ::testing::Test {
     tamrixengine();
     DefineHookedComponent();
     journal = &calls;
-    scene = Engine::Instance().GetSceneManager().CreateScene("layer hooks");
+    scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("layer hooks");
   }
   void TearDown() override {
     journal = nullptr;
-    Engine::Instance().GetSceneManager().DeleteSceneById(scene->GetStaticID());
+    runtime::Current().Get<Engine>().GetSceneManager().DeleteSceneById(scene->GetStaticID());
   }
 
   std::vector<std::string> calls;
@@ -97,7 +98,9 @@ TEST_F(LayerHooks, TheLayerInstallsTheWrappersAndSceneUpdateRunsTheHooksInOrder)
       << "loading the layer installs the component wrappers";
   NodePtr node = scene->CreateNode(CT_NODE);
   ASSERT_TRUE(node->CreateComponent(kHooked));
-  static const core::ClassPtr cls = core::DefineBehavior<Script>(testing::UniqueName("HookOrderScript"));
+  static const char clsKey = 0;
+  const core::ClassPtr& cls = runtime::Current().Local<core::ClassPtr>(
+      &clsKey, [] { return core::DefineBehavior<Script>("HookOrderScript"); });
   auto script =
       std::static_pointer_cast<ScriptComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_SCRIPT));
   auto behaviour = core::ConstructAs<Script>(cls);
@@ -114,11 +117,11 @@ TEST_F(LayerHooks, TheLayerInstallsTheWrappersAndSceneUpdateRunsTheHooksInOrder)
       << "each update runs each hook once";
 
   // Another scene's update does not run this scene's hooks.
-  ScenePtr other = Engine::Instance().GetSceneManager().CreateScene("layer hooks other");
+  ScenePtr other = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("layer hooks other");
   calls.clear();
   Update(other, 0.25);
   EXPECT_TRUE(calls.empty());
-  Engine::Instance().GetSceneManager().DeleteSceneById(other->GetStaticID());
+  runtime::Current().Get<Engine>().GetSceneManager().DeleteSceneById(other->GetStaticID());
 }
 
 TEST_F(LayerHooks, AWrapperInstalledByTheLayerPublishesFromSceneUpdate) {
@@ -126,7 +129,7 @@ TEST_F(LayerHooks, AWrapperInstalledByTheLayerPublishesFromSceneUpdate) {
   auto plane =
       std::dynamic_pointer_cast<vision::ARPlaneComponent>(node->CreateComponent(vision::CT_AR_PLANE));
   ASSERT_TRUE(plane);
-  auto& bus = blueprint::EventDispatcher::Instance();
+  auto& bus = runtime::Current().Get<blueprint::EventDispatcher>();
   const Value hasPlane{blueprint::defined::Event::VirtualEvent::HasPlane};
   std::vector<Value> heard;
   auto owner = core::Table::Make();

@@ -3,6 +3,7 @@
 // component of that class, as well as what a call by name runs.
 #include <gtest/gtest.h>
 
+#include "core/value/class_table.h"
 #include "core/value/function.h"
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
@@ -12,6 +13,7 @@
 #include "platform/tamrixcore/component_operations.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -41,60 +43,59 @@ constexpr auto kPlain = static_cast<ComponentType>(921);
 constexpr auto kEnhanced = static_cast<ComponentType>(922);
 
 const core::NativeTypeRecord& Extended::Type() {
-  static const auto& record = RegisterEngineType("StepsExtendedComponent", &IComponent::Type());
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("StepsExtendedComponent", &IComponent::Type());
+  return *record;
 }
 const core::NativeTypeRecord& Plain::Type() {
-  static const auto& record = RegisterEngineType("StepsPlainComponent", &IComponent::Type());
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("StepsPlainComponent", &IComponent::Type());
+  return *record;
 }
 const core::NativeTypeRecord& Enhanced::Type() {
-  static const auto& record = RegisterEngineType("StepsEnhancedComponent", &IComponent::Type());
-  return record;
+  static const core::NativeTypePtr record = MakeEngineType("StepsEnhancedComponent", &IComponent::Type());
+  return *record;
 }
 
-std::vector<std::string> journal;
+using Journal = std::vector<std::string>;
 
-// Extends Awake and Destroy of Extended once per process: each replacement writes to the journal,
-// then calls the operation it keeps.
-void ExtendOnce() {
-  static const bool done = [] {
-    RegisterComponentType(kExtended, Extended::Type(),
-                          [](const auto& host) { return std::make_shared<Extended>(kExtended, host); });
-    RegisterComponentType(kPlain, Plain::Type(),
-                          [](const auto& host) { return std::make_shared<Plain>(kPlain, host); });
-    RegisterComponentType(kEnhanced, Enhanced::Type(),
-                          [](const auto& host) { return std::make_shared<Enhanced>(kEnhanced, host); });
-    for (std::string_view step : {kAwakeOperation, kDestroyOperation}) {
-      ClassExtensions::Instance().Install(
-          "steps test", Extended::Type(), std::string(step), [step](Operation kept) {
-            return core::MakeFunction(std::string(step), [step, kept](const Values& args) -> Values {
-              auto c = core::Arg(args, 0).asHandleOf<IComponent>();
-              journal.push_back(std::string(step) + (c && c->isDestroyed() ? " (destroyed)" : ""));
-              return kept->body(args);
-            });
+// Registers the test's component types in the runtime and extends Awake and Destroy of Extended: each
+// replacement writes to the journal, then calls the operation it keeps.
+void RegisterAndExtend(Journal& journal) {
+  RegisterComponentType(kExtended, Extended::Type(),
+                        [](const auto& host) { return std::make_shared<Extended>(kExtended, host); });
+  RegisterComponentType(kPlain, Plain::Type(),
+                        [](const auto& host) { return std::make_shared<Plain>(kPlain, host); });
+  RegisterComponentType(kEnhanced, Enhanced::Type(),
+                        [](const auto& host) { return std::make_shared<Enhanced>(kEnhanced, host); });
+  for (std::string_view step : {kAwakeOperation, kDestroyOperation}) {
+    runtime::Current().Get<core::ClassTable>().InstallOperation(
+        "steps test", Extended::Type(), std::string(step), [step, &journal](Operation kept) {
+          return core::MakeFunction(std::string(step), [step, kept, &journal](const Values& args) -> Values {
+            auto c = core::Arg(args, 0).asHandleOf<IComponent>();
+            journal.push_back(std::string(step) + (c && c->isDestroyed() ? " (destroyed)" : ""));
+            return kept->body(args);
           });
-    }
-    return true;
-  }();
-  (void)done;
+        });
+  }
 }
 
 class ComponentSteps : public ::testing::Test {
  protected:
   void SetUp() override {
-    ExtendOnce();
-    journal.clear();
+    runtime::Current().Get<Engine>();  // the engine's classes and operations come first
+    RegisterAndExtend(journal);
     scene = Scene::Make("steps");
     node = scene->CreateNode(CT_NODE);
   }
   void TearDown() override { scene->Release(); }
+  Journal journal;
   ScenePtr scene;
   NodePtr node;
 };
 
 TEST_F(ComponentSteps, TheEngineRunsTheClassesOperations) {
-  EXPECT_TRUE(ComponentOperations::HasRouter());
+  const auto& classes = runtime::Current().Get<core::ClassTable>();
+  EXPECT_EQ(classes.OwnerOf(IComponent::Type(), kAwakeOperation), std::optional<std::string>(""));
+  EXPECT_EQ(classes.OwnerOf(IComponent::Type(), kDestroyOperation), std::optional<std::string>(""));
   auto extended = node->CreateComponent(kExtended);  // woken by the engine: the node is active
   auto plain = node->CreateComponent(kPlain);
   ASSERT_TRUE(extended && plain);
@@ -124,32 +125,27 @@ TEST_F(ComponentSteps, WakingByActivationAndCallsByNameRunTheSameOperation) {
 TEST_F(ComponentSteps, AnExtensionOverEnhanceKeepsTheHooks) {
   // Enhance extends Awake of a class under its own name; a later extension keeps Enhance's Awake,
   // and enhancing the class again then changes its hooks without wrapping anything.
-  static int installsOfTheSecondEnhance = -1;
-  static const bool installed = [] {
-    auto& registry = components::HookRegistry::Instance();
-    registry.Enhance(Enhanced::Type(), {{components::FT_UPDATE,
-                                         [](const ComponentPtr&, double) { journal.push_back("hook"); }}});
-    ClassExtensions::Instance().Install(
-        "steps test", Enhanced::Type(), std::string(kAwakeOperation), [](Operation kept) {
-          return core::MakeFunction("Awake", [kept](const Values& args) -> Values {
-            journal.push_back("outer Awake");
-            return kept->body(args);
-          });
-        });
-    const int before = ClassExtensions::Instance().InstallCount();
-    registry.Enhance(
-        Enhanced::Type(),
-        {{components::FT_LATEUPDATE, [](const ComponentPtr&, double) { journal.push_back("late hook"); }}});
-    installsOfTheSecondEnhance = ClassExtensions::Instance().InstallCount() - before;
-    return true;
-  }();
-  (void)installed;
+  auto& registry = runtime::Current().Get<components::HookRegistry>();
+  auto& classes = runtime::Current().Get<core::ClassTable>();
+  Journal& log = journal;
+  registry.Enhance(Enhanced::Type(),
+                   {{components::FT_UPDATE, [&log](const ComponentPtr&, double) { log.push_back("hook"); }}});
+  classes.InstallOperation("steps test", Enhanced::Type(), std::string(kAwakeOperation),
+                           [&log](Operation kept) {
+                             return core::MakeFunction("Awake", [kept, &log](const Values& args) -> Values {
+                               log.push_back("outer Awake");
+                               return kept->body(args);
+                             });
+                           });
+  const int before = classes.InstallCount();
+  registry.Enhance(Enhanced::Type(), {{components::FT_LATEUPDATE,
+                                       [&log](const ComponentPtr&, double) { log.push_back("late hook"); }}});
+  const int installsOfTheSecondEnhance = classes.InstallCount() - before;
   EXPECT_EQ(installsOfTheSecondEnhance, 0);
-  EXPECT_EQ(ClassExtensions::Instance().OwnerOf(Enhanced::Type(), "Awake"),
+  EXPECT_EQ(runtime::Current().Get<core::ClassTable>().OwnerOf(Enhanced::Type(), "Awake"),
             std::optional<std::string>("steps test"));
   auto enhanced = node->CreateComponent(kEnhanced);
   ASSERT_TRUE(enhanced && enhanced->isAwake());
-  auto& registry = components::HookRegistry::Instance();
   EXPECT_EQ(registry.Enrolled(scene, components::FT_UPDATE), 1u);
   EXPECT_EQ(registry.Enrolled(scene, components::FT_LATEUPDATE), 1u);
   registry.Update(scene, 0.1);

@@ -3,6 +3,7 @@
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/nodes/actor_node.h"
+#include "core/value/class_table.h"
 #include "core/value/error.h"
 #include "engine/content/generate_uuid.h"
 #include "engine/layer/class_extensions.h"
@@ -15,6 +16,7 @@
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/transform_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -24,26 +26,27 @@ using core::Values;
 
 TEST(EngineLayer, LoadsOnceInItsOrderAndAnswersTheEngineModuleItself) {
   EngineModule& first = tamrixengine();
-  const int installs = ClassExtensions::Instance().InstallCount();
+  const int installs = runtime::Current().Get<core::ClassTable>().InstallCount();
   ASSERT_TRUE(first.isInstalled());
   EngineModule& second = tamrixengine();
   EXPECT_EQ(&first, &second);
   EXPECT_EQ(&first, &tamrixcore()) << "the layer and the native module are one object";
-  EXPECT_EQ(ClassExtensions::Instance().InstallCount(), installs) << "a second load installs nothing";
+  EXPECT_EQ(runtime::Current().Get<core::ClassTable>().InstallCount(), installs)
+      << "a second load installs nothing";
   EXPECT_EQ(
       first.installedSteps(),
       (std::vector<std::string>{"engine module", "content extension", "component wrappers", "scene extension",
                                 "string extension", "node extensions", "native modules", "module members"}));
   // A member attached by the layer is a member of the native module too.
   EXPECT_EQ(tamrixcore().member("DeviceResource"), Value(DeviceResource::Module()));
-  EXPECT_EQ(ClassExtensions::Instance().OwnerOf(Scene::Type(), "Update"),
+  EXPECT_EQ(runtime::Current().Get<core::ClassTable>().OwnerOf(Scene::Type(), "Update"),
             std::optional<std::string>("scene extension"));
 }
 
 TEST(EngineLayer, ReplacementsFollowTheRuleOfExtension) {
   tamrixengine();
-  auto& ext = ClassExtensions::Instance();
-  ScenePtr scene = Engine::Instance().GetSceneManager().CreateScene("extension");
+  auto& ext = runtime::Current().Get<core::ClassTable>();
+  ScenePtr scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("extension");
   NodePtr node = scene->CreateNode(CT_NODE);
   auto animation = node->CreateComponent(CT_ANIMATION);
   auto render = node->CreateComponent(CT_RENDER);
@@ -63,19 +66,21 @@ TEST(EngineLayer, ReplacementsFollowTheRuleOfExtension) {
       return {};
     });
   };
-  EXPECT_TRUE(ext.Install("test awake", AnimationComponent::Type(), "Awake", make));
-  EXPECT_FALSE(ext.Install("test awake", AnimationComponent::Type(), "Awake", make)) << "installed once";
+  EXPECT_TRUE(ext.InstallOperation("test awake", AnimationComponent::Type(), "Awake", make));
+  EXPECT_FALSE(ext.InstallOperation("test awake", AnimationComponent::Type(), "Awake", make))
+      << "installed once";
   EXPECT_EQ(made, 1);
   CallOperation(Value(animation), "Awake");
   EXPECT_EQ(calls, std::vector<std::string>{"replacement"}) << "no replacement wraps a replacement";
   EXPECT_TRUE(animation->isAwake());
   CallOperation(Value(render), "Awake");
   EXPECT_EQ(calls.size(), 1u);
-  EXPECT_EQ(ext.Find(RenderComponent::Type().base(), "Awake"), ext.Find(render->RTTI(), "Awake"));
+  EXPECT_EQ(ext.FindOperation(RenderComponent::Type().base(), "Awake"),
+            ext.FindOperation(render->RTTI(), "Awake"));
   EXPECT_EQ(ext.OwnerOf(IComponent::Type(), "Awake"), std::optional<std::string>(""));
 
   // A base class: every derived class sees an operation added to IComponent.
-  ext.Install("test base", IComponent::Type(), "Describe", [](Operation kept) {
+  ext.InstallOperation("test base", IComponent::Type(), "Describe", [](Operation kept) {
     EXPECT_EQ(kept, nullptr);
     return core::MakeFunction("Describe", [](const Values& args) -> Values {
       return {Value(core::Arg(args, 0).asHandle()->GetTypeName())};
@@ -88,7 +93,7 @@ TEST(EngineLayer, ReplacementsFollowTheRuleOfExtension) {
 }
 
 TEST(EngineLayer, RegistersTheLayerFieldWritersOnce) {
-  auto& bundles = core::bundle::BundleSystem::Instance();
+  auto& bundles = runtime::Current().Get<core::bundle::BundleSystem>();
   // A writer registered before the layer loads (as a test or host may do) is kept by the layer.
   if (tamrixcore().installedSteps().empty() && !bundles.FindFieldWriter("LayerMask"))
     bundles.OnSerialize("LayerMask", WriteLayerMask);
@@ -98,7 +103,7 @@ TEST(EngineLayer, RegistersTheLayerFieldWritersOnce) {
   EXPECT_NO_THROW(RegisterLayerFieldWriters()) << "once per process: a later call registers nothing";
 
   // A node written after the layer loaded stores its layer as the text of its digits.
-  ScenePtr scene = Engine::Instance().GetSceneManager().CreateScene("field writers");
+  ScenePtr scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("field writers");
   NodePtr node = scene->CreateNode(CT_NODE);
   node->SetLayer(LayerMask{1} << 40);
   const Value buffer = bundles.Serialize(Value(node));
@@ -106,12 +111,12 @@ TEST(EngineLayer, RegistersTheLayerFieldWritersOnce) {
   auto [decoder, version] = core::bundle::SerializationTool::GetDecoder(*buffer.asString());
   ASSERT_TRUE(decoder);
   EXPECT_EQ(core::bundle::SerializationTool::GetAttribute(*decoder)->rawget("Layer"), Value("1099511627776"));
-  Engine::Instance().GetSceneManager().DeleteSceneById(scene->GetStaticID());
+  runtime::Current().Get<Engine>().GetSceneManager().DeleteSceneById(scene->GetStaticID());
 }
 
 TEST(EngineLayer, FrameworkCallbacksReachScriptAndEngineAgentsByMethodName) {
   tamrixengine();
-  Framework& framework = Engine::Instance().GetFramework();
+  Framework& framework = runtime::Current().Get<Engine>().GetFramework();
   ASSERT_TRUE(framework.HasMethodCaller());
   std::vector<std::string> calls;
   auto agent = core::Table::Make();
@@ -119,7 +124,7 @@ TEST(EngineLayer, FrameworkCallbacksReachScriptAndEngineAgentsByMethodName) {
                   calls.push_back("script " + *core::Arg(args, 1).asString());
                   return {};
                 })));
-  ScenePtr scene = Engine::Instance().GetSceneManager().CreateScene("callbacks");
+  ScenePtr scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("callbacks");
   ASSERT_TRUE(framework.AddKeyboardCallback(Value(agent), "OnKey"));
   ASSERT_TRUE(framework.AddKeyboardCallback(Value(scene), "GetUpdateTime"));  // an engine operation
   corelib::LogCapture log;
@@ -128,7 +133,7 @@ TEST(EngineLayer, FrameworkCallbacksReachScriptAndEngineAgentsByMethodName) {
   EXPECT_FALSE(log.Contains(corelib::LogLevel::Error, "Framework: callback"));
   framework.RemoveKeyboardCallback(Value(agent), "OnKey");
   framework.RemoveKeyboardCallback(Value(scene), "GetUpdateTime");
-  Engine::Instance().GetSceneManager().DeleteSceneById(scene->GetStaticID());
+  runtime::Current().Get<Engine>().GetSceneManager().DeleteSceneById(scene->GetStaticID());
 }
 
 TEST(EngineLayer, GenerateUUIDNeverRepeats) {
@@ -139,7 +144,7 @@ TEST(EngineLayer, GenerateUUIDNeverRepeats) {
 
 TEST(EngineLayer, ActorNodesForwardToEngineNodes) {
   tamrixengine();
-  ScenePtr scene = Engine::Instance().GetSceneManager().CreateScene("actors");
+  ScenePtr scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("actors");
   NodePtr parent = scene->CreateNode(CT_NODE), child = scene->CreateNode(CT_NODE);
   parent->CreateComponent(CT_TRANSFORM);
   auto wrap = [](const NodePtr& n) {
@@ -171,12 +176,13 @@ TEST(EngineLayerWithoutHeadPose, StopsAtTheNativeModulesAndResumesThere) {
   EngineModule& module = tamrixengine();
   EXPECT_FALSE(module.isInstalled());
   EXPECT_EQ(module.installedSteps().back(), "node extensions");
-  const int installs = ClassExtensions::Instance().InstallCount();
+  const int installs = runtime::Current().Get<core::ClassTable>().InstallCount();
   SetNativeModuleAvailable("pnpestimates", true);
   tamrixengine();
   EXPECT_TRUE(module.isInstalled());
   EXPECT_EQ(module.installedSteps().back(), "module members");
-  EXPECT_EQ(ClassExtensions::Instance().InstallCount(), installs) << "done steps are not run again";
+  EXPECT_EQ(runtime::Current().Get<core::ClassTable>().InstallCount(), installs)
+      << "done steps are not run again";
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "core/behavior/orvel_behavior.h"
 #include "core/object_model.h"
 #include "core/state/object_state_wrapper.h"
-#include "core/value/native_registry.h"
+#include "core/value/class_table.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
@@ -19,7 +19,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/texture_entity.h"
-#include "testing/unique_name.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -59,9 +59,10 @@ TEST_F(LayerFeatures, TheModulesDeviceResourceBindsNames) {
   core::CallMethod(registry, "PushDeviceResource",
                    {registry.asTable()->rawget("DEVICE_CAPTURE"), Value(frame)});
   EXPECT_EQ(before->Resolve(), frame);
-  Value listed = core::CallMethod(registry, "GetDeviceResources",
-                                  {Value(core::NativeRegistry::Instance().GetRttiShared("TextureEntity"))})
-                     .at(0);
+  Value listed =
+      core::CallMethod(registry, "GetDeviceResources",
+                       {Value(runtime::Current().Get<core::ClassTable>().GetRttiShared("TextureEntity"))})
+          .at(0);
   ASSERT_TRUE(listed.isTable());
   EXPECT_EQ(listed.asTable()->rawget(1), Value("DEVICE_CAPTURE"));
   EXPECT_EQ(listed.asTable()->length(), 1);
@@ -84,14 +85,16 @@ class Task : public core::OrvelBehavior {
 TEST_F(LayerFeatures, SegmentationMasksArePublishedDuringTheSceneUpdate) {
   ScenePtr scene = scenes.CreateScene("masks");
   NodePtr node = scene->CreateNode(CT_NODE);
-  static const core::ClassPtr cls = core::DefineBehavior<Task>(testing::UniqueName("SegmentationTask"));
+  static const char clsKey = 0;
+  const core::ClassPtr& cls = runtime::Current().Local<core::ClassPtr>(
+      &clsKey, [] { return core::DefineBehavior<Task>("SegmentationTask"); });
   auto script = std::static_pointer_cast<ScriptComponent>(node->CreateComponent(CT_SCRIPT));
   auto task = core::ConstructAs<Task>(cls);
   task->Awake();
   script->AddInstance("comm:script/segmentation_task.lua", Value(task));
   std::shared_ptr<vision::SegmentComponent> segment;
   std::shared_ptr<vision::GPUSegmentComponent> gpu;
-  auto& resources = Engine::Instance().GetResourceSystem();
+  auto& resources = runtime::Current().Get<Engine>().GetResourceSystem();
   task->task = [&] {
     segment = std::dynamic_pointer_cast<vision::SegmentComponent>(node->CreateComponent(vision::CT_SEGMENT));
     EXPECT_EQ(resources.BoundTexture("DEVICE_SEGMENT"), segment->GetMask()) << "published on waking";

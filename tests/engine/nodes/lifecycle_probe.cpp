@@ -1,11 +1,12 @@
 #include "lifecycle_probe.h"
 
 #include "core/bundle/bundle_system.h"
+#include "core/value/class_table.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/particle_component.h"
 #include "platform/tamrixcore/script_component.h"
-#include "testing/unique_name.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine::test {
 
@@ -19,8 +20,9 @@ void LifecycleProbe::Write(const std::string& step) {
 }
 
 const core::ClassPtr& LifecycleProbeClass() {
-  static const core::ClassPtr cls =
-      core::DefineBehavior<LifecycleProbe>(testing::UniqueName("LifecycleProbe"));
+  static const char clsKey = 0;
+  const core::ClassPtr& cls = runtime::Current().Local<core::ClassPtr>(
+      &clsKey, [] { return core::DefineBehavior<LifecycleProbe>("LifecycleProbe"); });
   return cls;
 }
 
@@ -33,29 +35,29 @@ std::shared_ptr<LifecycleProbe> AddProbe(const NodePtr& node, const std::string&
 }
 
 void RecordAudioSteps() {
-  static const bool installed = [] {
-    for (const char* step : {"Awake", "Start", "Update", "LateUpdate", "Destroy"}) {
-      ClassExtensions::Instance().Install(
-          "lifecycle test", AudioComponent::Type(), step, [step](Operation kept) {
-            return core::MakeFunction(step, [step, kept](const core::Values& args) -> core::Values {
-              if (Journal()) Journal()->push_back(std::string("audio ") + step);
-              return kept ? kept->body(args) : core::Values{};
+  static const char installed = 0;
+  if (runtime::Current().Once(&installed))
+    [] {
+      for (const char* step : {"Awake", "Start", "Update", "LateUpdate", "Destroy"}) {
+        runtime::Current().Get<core::ClassTable>().InstallOperation(
+            "lifecycle test", AudioComponent::Type(), step, [step](Operation kept) {
+              return core::MakeFunction(step, [step, kept](const core::Values& args) -> core::Values {
+                if (Journal()) Journal()->push_back(std::string("audio ") + step);
+                return kept ? kept->body(args) : core::Values{};
+              });
             });
-          });
-    }
-    auto& system = core::bundle::BundleSystem::Instance();
-    system.OnDeserializeFinished("AudioComponent", [](const core::Value&, const core::Value&) {
-      if (Journal()) Journal()->push_back("audio finished");
-    });
-    system.OnSerializeStarted("AudioComponent", [](const core::Value&, const core::Value&) {
-      if (Journal()) Journal()->push_back("audio save started");
-    });
-    system.OnSerializeFinished("AudioComponent", [](const core::Value&, const core::Value&) {
-      if (Journal()) Journal()->push_back("audio save finished");
-    });
-    return true;
-  }();
-  (void)installed;
+      }
+      auto& system = runtime::Current().Get<core::bundle::BundleSystem>();
+      system.OnDeserializeFinished("AudioComponent", [](const core::Value&, const core::Value&) {
+        if (Journal()) Journal()->push_back("audio finished");
+      });
+      system.OnSerializeStarted("AudioComponent", [](const core::Value&, const core::Value&) {
+        if (Journal()) Journal()->push_back("audio save started");
+      });
+      system.OnSerializeFinished("AudioComponent", [](const core::Value&, const core::Value&) {
+        if (Journal()) Journal()->push_back("audio save finished");
+      });
+    }();
 }
 
 }  // namespace glimmora::engine::test

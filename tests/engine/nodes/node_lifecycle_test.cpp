@@ -6,8 +6,8 @@
 
 #include "core/members/member_register.h"
 #include "core/types/script_types.h"
+#include "core/value/class_table.h"
 #include "core/value/native_members.h"
-#include "core/value/native_registry.h"
 #include "engine/components/component_wrappers.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
@@ -20,7 +20,7 @@
 #include "platform/tamrixcore/post_effect_entity.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/script_component.h"
-#include "testing/unique_name.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine::test {
 namespace {
@@ -32,12 +32,12 @@ class NodeLifecycle : public ::testing::Test {
   void SetUp() override {
     tamrixengine();
     RecordAudioSteps();
-    scene = Engine::Instance().GetSceneManager().CreateScene("lifecycle");
+    scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("lifecycle");
     Journal() = &calls;
   }
   void TearDown() override {
     Journal() = nullptr;
-    Engine::Instance().Reset();
+    runtime::Current().Get<Engine>().Reset();
   }
   NodePtr MakeNode(const std::string& name, const NodePtr& parent = nullptr) {
     NodePtr node = scene->CreateNode(CT_NODE);
@@ -210,14 +210,15 @@ TEST_F(NodeLifecycle, CloneAppendsTheSuffixAndPutsTheCopyLastAmongItsSiblings) {
 }
 
 TEST_F(NodeLifecycle, ACloneLeavesReferencesOutOfItsSubtreeUnset) {
-  static const core::ClassPtr cls = [] {
-    core::ClassPtr c = core::DefineBehavior<LifecycleProbe>(testing::UniqueName("PointingOut"));
+  static const char clsKey = 0;
+  const core::ClassPtr& cls = runtime::Current().Local<core::ClassPtr>(&clsKey, [] {
+    core::ClassPtr c = core::DefineBehavior<LifecycleProbe>("PointingOut");
     const auto& t = core::types::ScriptTypes();
-    const Value nodeType(core::NativeRegistry::Instance().GetRttiShared("Node"));
+    const Value nodeType(runtime::Current().Get<core::ClassTable>().GetRttiShared("Node"));
     core::MemberRegister(c, "inside", Value(core::Construct(t.ReferenceType, {nodeType})));
     core::MemberRegister(c, "outside", Value(core::Construct(t.ReferenceType, {nodeType})));
     return c;
-  }();
+  });
   NodePtr outsider = MakeNode("Outsider");
   NodePtr original = MakeNode("Holder");
   NodePtr inner = MakeNode("Inner", original);
@@ -310,14 +311,15 @@ TEST_F(NodeLifecycle, CloneOfANodeWithoutSceneCreatesNothing) {
 }
 
 TEST_F(NodeLifecycle, ACloneHandsListsOfReferencesBackToTheirOwner) {
-  static const core::ClassPtr cls = [] {
-    core::ClassPtr c = core::DefineBehavior<LifecycleProbe>(testing::UniqueName("Pointing"));
+  static const char clsKey = 0;
+  const core::ClassPtr& cls = runtime::Current().Local<core::ClassPtr>(&clsKey, [] {
+    core::ClassPtr c = core::DefineBehavior<LifecycleProbe>("Pointing");
     const auto& t = core::types::ScriptTypes();
-    const Value nodeType(core::NativeRegistry::Instance().GetRttiShared("Node"));
+    const Value nodeType(runtime::Current().Get<core::ClassTable>().GetRttiShared("Node"));
     core::MemberRegister(c, "targets", Value(core::Construct(t.ReferenceArrayType, {nodeType})));
     core::MemberRegister(c, "single", Value(core::Construct(t.ReferenceType, {nodeType})));
     return c;
-  }();
+  });
   NodePtr original = MakeNode("Holder");
   NodePtr a = MakeNode("A", original);
   NodePtr b = MakeNode("B", original);

@@ -18,6 +18,7 @@
 #include "platform/tamrixcore/mesh_components.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/transform_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine::test {
 namespace {
@@ -33,12 +34,12 @@ class ScriptActors : public ::testing::Test {
   void SetUp() override {
     tamrixengine();
     RecordAudioSteps();
-    scene = Engine::Instance().GetSceneManager().CreateScene("actors");
+    scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("actors");
     Journal() = &calls;
   }
   void TearDown() override {
     Journal() = nullptr;
-    Engine::Instance().Reset();
+    runtime::Current().Get<Engine>().Reset();
   }
   static NodePtr NativeOf(const core::TablePtr& actor) {
     return std::dynamic_pointer_cast<Node>(std::static_pointer_cast<core::ActorNode>(actor)->GetNativeNode());
@@ -56,8 +57,10 @@ class ScriptActors : public ::testing::Test {
 };
 
 TEST_F(ScriptActors, AreMadeByTheirRegisteredNames) {
-  Value generic = core::RttiManager::Instance().Newinstance(Value("GenericNode"), Value(scene), Value(scene));
-  Value joint = core::RttiManager::Instance().Newinstance(Value("JointNode"), Value(scene), Value(scene));
+  Value generic = runtime::Current().Get<core::RttiManager>().Newinstance(Value("GenericNode"), Value(scene),
+                                                                          Value(scene));
+  Value joint =
+      runtime::Current().Get<core::RttiManager>().Newinstance(Value("JointNode"), Value(scene), Value(scene));
   ASSERT_TRUE(generic.isTable());
   ASSERT_TRUE(joint.isTable());
   NodePtr gnode = NativeOf(generic.asTable());
@@ -128,7 +131,7 @@ TEST_F(ScriptActors, TheFillerAttachesChildActorsAndListsTheActorLast) {
   auto nodes = core::Table::Make();
   nodes->push(Value(plain));
 
-  const auto* filler = BundleSystem::Instance().FindMemberFiller("GenericNode");
+  const auto* filler = runtime::Current().Get<BundleSystem>().FindMemberFiller("GenericNode");
   ASSERT_NE(filler, nullptr);
   (*filler)(Value(parent), Value(attributes), Value(nodes));
   NodePtr node = NativeOf(parent);
@@ -178,7 +181,7 @@ TEST_F(ScriptActors, TheWritersEndOfSavePassReachesJointNodesOnly) {
   NativeOf(joint)->SetName("joint");
   NativeOf(joint)->CreateComponent(CT_AUDIO);
   calls.clear();
-  BundleSystem::Instance().Serialize(Value(scene));
+  runtime::Current().Get<BundleSystem>().Serialize(Value(scene));
   EXPECT_EQ(Count("audio save started"), 2) << "the start-of-save pass goes over native nodes";
   EXPECT_EQ(Count("audio save finished"), 1) << "only the joint node owns its node";
 }
@@ -196,10 +199,10 @@ TEST_F(ScriptActors, ALoadedActorFinishesItsComponentsOnce) {
     AddProbe(node, "probe");
     actor->rawset("_version", core::Int(5));
 
-    core::TablePtr memory = BundleSystem::Instance().SerializeToMemoryTable(Value(actor));
+    core::TablePtr memory = runtime::Current().Get<BundleSystem>().SerializeToMemoryTable(Value(actor));
     calls.clear();
-    auto result =
-        BundleLoader::Instance().DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(scene));
+    auto result = runtime::Current().Get<BundleLoader>().DeserializeFromMemoryTable(
+        memory, DeserializeMode::Prefab, Value(scene));
     ASSERT_TRUE(result.ok());
     ASSERT_GE(result.nodes->length(), 2);
     core::TablePtr loaded = result.nodes->at(result.nodes->length()).asTable();

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "core/object_model.h"
+#include "core/value/class_table.h"
 #include "core/value/error.h"
-#include "core/value/native_registry.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/tamrixcore/engine_fixture.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_target_entity.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -134,9 +135,10 @@ TEST_F(DeviceResources, ScriptsReachTheNamesAndOperationsByName) {
   TexturePtr photo = Pixels(1);
   core::CallMethod(registry, "PushDeviceResource", {Value("PHOTO_UPLOAD1"), Value(photo)});
   EXPECT_EQ(Named("PHOTO_UPLOAD1")->Resolve(), photo);
-  Value list = core::CallMethod(registry, "GetDeviceResources",
-                                {Value(core::NativeRegistry::Instance().GetRttiShared("TextureEntity"))})
-                   .at(0);
+  Value list =
+      core::CallMethod(registry, "GetDeviceResources",
+                       {Value(runtime::Current().Get<core::ClassTable>().GetRttiShared("TextureEntity"))})
+          .at(0);
   ASSERT_TRUE(list.isTable());
   EXPECT_EQ(list.asTable()->rawget(1), Value("PHOTO_UPLOAD1"));
 }

@@ -6,6 +6,7 @@
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/serialization_tool.h"
 #include "engine/scene/layer_field_writers.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -35,12 +36,13 @@ TEST(LayerFieldWriters, MasksAreStoredAsAllTheirDecimalDigits) {
 }
 
 TEST(LayerFieldWriters, NodesAndCamerasWriteTheirMasksAsText) {
-  if (!core::bundle::BundleSystem::Instance().FindFieldWriter("Layer")) RegisterLayerFieldWriters();
+  if (!runtime::Current().Get<core::bundle::BundleSystem>().FindFieldWriter("Layer"))
+    RegisterLayerFieldWriters();
   auto table = core::Table::Make();
   table->rawset("Layer", Int(8));
   table->rawset("LayerMask", Int(-1));
   table->rawset("Other", Int(8));
-  const Value buffer = core::bundle::BundleSystem::Instance().Serialize(Value(table));
+  const Value buffer = runtime::Current().Get<core::bundle::BundleSystem>().Serialize(Value(table));
   ASSERT_TRUE(buffer.isString());
   auto [decoder, version] = core::bundle::SerializationTool::GetDecoder(*buffer.asString());
   ASSERT_TRUE(decoder);

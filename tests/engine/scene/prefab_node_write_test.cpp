@@ -9,6 +9,7 @@
 #include "core/global_flags.h"
 #include "core/prefab/prefab_tool.h"
 #include "core/prefab/table_diff.h"
+#include "core/value/class_table.h"
 #include "core/value/native_members.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/scene/layer_field_writers.h"
@@ -16,6 +17,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/transform_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -30,11 +32,11 @@ constexpr const char* kPrefab = "comm:prefabs/engine_node_box.prefab";
 class PrefabNodeWrite : public ::testing::Test {
  protected:
   void SetUp() override {
-    Engine::Instance().Reset();
+    runtime::Current().Get<Engine>().Reset();
     core::bundle::InstallBundleTreeAccess();
-    if (!BundleSystem::Instance().FindFieldWriter("Layer")) RegisterLayerFieldWriters();
+    if (!runtime::Current().Get<BundleSystem>().FindFieldWriter("Layer")) RegisterLayerFieldWriters();
     core::SetFlag(core::kEditorFlag, core::Bool(true));
-    scene = Engine::Instance().GetSceneManager().CreateScene("prefabs");
+    scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("prefabs");
     box = scene->CreateNode(CT_NODE);
     box->SetName("Box");
     transform = std::dynamic_pointer_cast<TransformComponent>(box->CreateComponent(CT_TRANSFORM));
@@ -44,21 +46,21 @@ class PrefabNodeWrite : public ::testing::Test {
   void TearDown() override {
     core::SetFlag(core::kEditorFlag, Value());
     core::PrefabTool::UpdatePrefabInfo(kPrefab, nullptr);
-    Engine::Instance().Reset();
+    runtime::Current().Get<Engine>().Reset();
   }
 
   // The node's record as a stored file holds it, written in full (outside the editor).
   static TablePtr FullRecord(const NodePtr& node) {
     core::SetFlag(core::kEditorFlag, Value());
     TablePtr record = core::bundle::RecordOfEntry(
-        BundleSystem::Instance()._SerializeTraverse(Value(node))->at(1).asTable());
+        runtime::Current().Get<BundleSystem>()._SerializeTraverse(Value(node))->at(1).asTable());
     core::SetFlag(core::kEditorFlag, core::Bool(true));
     return record;
   }
 
   // The stored children of the scene's root node.
   TablePtr WrittenChildren() {
-    const Value buffer = BundleSystem::Instance().Serialize(Value(scene));
+    const Value buffer = runtime::Current().Get<BundleSystem>().Serialize(Value(scene));
     EXPECT_TRUE(buffer.isString());
     if (!buffer.isString()) return nullptr;
     auto [decoder, version] = SerializationTool::GetDecoder(*buffer.asString());
@@ -73,7 +75,7 @@ class PrefabNodeWrite : public ::testing::Test {
 };
 
 TEST_F(PrefabNodeWrite, PrefabPathIsATextMemberOfNodes) {
-  auto& members = core::NativeMembers::Instance();
+  auto& members = runtime::Current().Get<core::ClassTable>();
   EXPECT_EQ(members.Get(*box, "PrefabPath"), Value(""));
   EXPECT_TRUE(members.Set(*box, "PrefabPath", Value(kPrefab)));
   EXPECT_EQ(box->GetPrefabPath(), kPrefab);

@@ -14,6 +14,7 @@
 #include "core/members/mpairs.h"
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
+#include "core/value/class_table.h"
 #include "core/value/native_members.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/scene/layer_field_writers.h"
@@ -21,6 +22,7 @@
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -34,11 +36,11 @@ using core::bundle::SerializationTool;
 class SceneBundleWrite : public ::testing::Test {
  protected:
   void SetUp() override {
-    Engine::Instance().Reset();
+    runtime::Current().Get<Engine>().Reset();
     core::bundle::InstallBundleTreeAccess();
-    if (!BundleSystem::Instance().FindFieldWriter("Layer")) RegisterLayerFieldWriters();
+    if (!runtime::Current().Get<BundleSystem>().FindFieldWriter("Layer")) RegisterLayerFieldWriters();
   }
-  void TearDown() override { Engine::Instance().Reset(); }
+  void TearDown() override { runtime::Current().Get<Engine>().Reset(); }
 
   // The "Data" attribute map of a written bundle, after the verifier has passed it.
   static TablePtr Decode(const Value& buffer, Value* version) {
@@ -54,7 +56,7 @@ class SceneBundleWrite : public ::testing::Test {
     return map ? map->rawget(key).asTable() : nullptr;
   }
 
-  SceneManager& scenes = Engine::Instance().GetSceneManager();
+  SceneManager& scenes = runtime::Current().Get<Engine>().GetSceneManager();
 };
 
 TEST_F(SceneBundleWrite, ScenesHoldTheirRootNodeAndChildrenByNameWithMasksAsText) {
@@ -77,7 +79,7 @@ TEST_F(SceneBundleWrite, ScenesHoldTheirRootNodeAndChildrenByNameWithMasksAsText
   ASSERT_TRUE(a->AttachNode(grandchild));
 
   Value version;
-  TablePtr data = Decode(BundleSystem::Instance().Serialize(Value(scene)), &version);
+  TablePtr data = Decode(runtime::Current().Get<BundleSystem>().Serialize(Value(scene)), &version);
   ASSERT_TRUE(data);
   EXPECT_EQ(version, Int(2));
   EXPECT_EQ(data->rawget("__typename"), Value("Scene"));
@@ -123,7 +125,7 @@ TEST_F(SceneBundleWrite, MemoryTablesOfNodesAndWhatIsNotWritten) {
   hidden->SetLayer(MC_MASK_EDITOR_CLOTHDEBUG_LAYER | 1);
   ASSERT_TRUE(n->AttachNode(hidden));
 
-  TablePtr list = BundleSystem::Instance().SerializeToMemoryTable(Value(n));
+  TablePtr list = runtime::Current().Get<BundleSystem>().SerializeToMemoryTable(Value(n));
   ASSERT_TRUE(list);
   TablePtr top = list->at(1).asTable();
   ASSERT_TRUE(top);
@@ -139,7 +141,7 @@ TEST_F(SceneBundleWrite, MemoryTablesOfNodesAndWhatIsNotWritten) {
 
   // A released node writes nothing at all.
   scene->DeleteNode(n);
-  EXPECT_TRUE(BundleSystem::Instance()._SerializeTraverse(Value(n))->empty());
+  EXPECT_TRUE(runtime::Current().Get<BundleSystem>()._SerializeTraverse(Value(n))->empty());
 }
 
 TEST_F(SceneBundleWrite, EngineNodesIterateTheirOwnMembersBeforeThoseOfTheirBases) {
@@ -165,13 +167,13 @@ TEST_F(SceneBundleWrite, EngineNodesIterateTheirOwnMembersBeforeThoseOfTheirBase
   NodePtr child = scene->CreateNode(CT_NODE);
   auto map = core::Table::Make();
   map->rawset("child", Value(child));
-  EXPECT_TRUE(core::NativeMembers::Instance().Set(*parent, "ChildNodes", Value(map)));
+  EXPECT_TRUE(runtime::Current().Get<core::ClassTable>().Set(*parent, "ChildNodes", Value(map)));
   EXPECT_EQ(child->GetParent(), parent);
 }
 
 TEST_F(SceneBundleWrite, WritingRunsTheSaveStartedHooksOfEveryComponentInTheTree) {
   static std::vector<std::string> started;
-  auto& bundles = BundleSystem::Instance();
+  auto& bundles = runtime::Current().Get<BundleSystem>();
   if (!bundles.FindSerializeStarted("LightComponent")) {
     bundles.OnSerializeStarted("LightComponent", [](const Value& component, const Value& none) {
       EXPECT_TRUE(none.isAbsent());

@@ -13,6 +13,7 @@
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/vertex_stream.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -30,8 +31,8 @@ class SceneManagerLayer : public ::testing::Test {
     manager().Reset();
     manager().Install(false);
   }
-  static SceneManagerExtension& manager() { return SceneManagerExtension::Instance(); }
-  static SceneManager& engine() { return Engine::Instance().GetSceneManager(); }
+  static SceneManagerExtension& manager() { return runtime::Current().Get<SceneManagerExtension>(); }
+  static SceneManager& engine() { return runtime::Current().Get<Engine>().GetSceneManager(); }
 };
 
 TEST_F(SceneManagerLayer, ScenesAreSharedByTypeAndNamedAfterIt) {
@@ -201,9 +202,9 @@ TEST_F(SceneManagerLayer, TheEditorGridHas101LinesAlongEachAxis) {
   EXPECT_FALSE(render->IsRenderProperty(RP_CULL));
   EXPECT_TRUE(render->IsRenderProperty(RP_IGNORE_PICK));
   EXPECT_EQ(render->GetRenderMode(), RM_LINES);
-  EXPECT_EQ(
-      render->GetParameter(Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, "POINT_COLOR")),
-      Value(maths::vector4(0.5f, 0.5f, 0.5f, 1.0f)));
+  EXPECT_EQ(render->GetParameter(runtime::Current().Get<Engine>().GetMaterialSystem().NewParameterSlot(
+                UNIFORM, "POINT_COLOR")),
+            Value(maths::vector4(0.5f, 0.5f, 0.5f, 1.0f)));
   auto vertices = render->GetVertexStream();
   auto indices = render->GetIndexStream();
   ASSERT_TRUE(vertices && indices);

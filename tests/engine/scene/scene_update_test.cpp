@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/behavior/orvel_behavior.h"
+#include "core/value/class_table.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
@@ -12,7 +13,7 @@
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/tamrixcore/transform_component.h"
-#include "testing/unique_name.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -62,17 +63,19 @@ class SceneUpdate : public ::testing::Test {
       journal->push_back("hooks update " + Fmt(t) + " " + s->GetName());
     };
     SceneHookPasses().late = [](const ScenePtr&, double t) { journal->push_back("hooks late " + Fmt(t)); };
-    scene = Engine::Instance().GetSceneManager().CreateScene("update");
+    scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("update");
     scene->SetTimeScale(2.0);  // the scene clock doubles the frame time
   }
   void TearDown() override {
     SceneHookPasses() = installedPasses;
     journal = nullptr;
-    Engine::Instance().GetSceneManager().DeleteSceneById(scene->GetStaticID());
+    runtime::Current().Get<Engine>().GetSceneManager().DeleteSceneById(scene->GetStaticID());
   }
 
   std::shared_ptr<Probe> Attach(const NodePtr& node, const std::string& name) {
-    static const core::ClassPtr cls = core::DefineBehavior<Probe>(testing::UniqueName("Probe"));
+    static const char clsKey = 0;
+    const core::ClassPtr& cls = runtime::Current().Local<core::ClassPtr>(
+        &clsKey, [] { return core::DefineBehavior<Probe>("Probe"); });
     auto component = std::static_pointer_cast<ScriptComponent>(node->CreateComponent(CT_SCRIPT));
     auto probe = core::ConstructAs<Probe>(cls);
     probe->name = name;
@@ -147,7 +150,7 @@ TEST_F(SceneUpdate, DeleteNodeDestroysComponentsFirstAndIsHarmlessTwice) {
   static const auto journal = std::make_shared<std::vector<std::string>>();
   journal->clear();
   const auto& destroyed = *journal;
-  ClassExtensions::Instance().Install(
+  runtime::Current().Get<core::ClassTable>().InstallOperation(
       "test destroy order", ScriptComponent::Type(), "Destroy", [](Operation kept) {
         return core::MakeFunction("Destroy", [kept](const core::Values& args) -> core::Values {
           auto c = core::Arg(args, 0).asHandleOf<IComponent>();
@@ -169,7 +172,7 @@ TEST_F(SceneUpdate, DeleteNodeDestroysComponentsFirstAndIsHarmlessTwice) {
   EXPECT_EQ(destroyed.size(), 1u);
 
   // A node the engine will not delete keeps its components: one of another scene, the root node.
-  ScenePtr other = Engine::Instance().GetSceneManager().CreateScene("other");
+  ScenePtr other = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("other");
   NodePtr foreign = CreateGenericNode(other);
   DeleteNode(scene, Value(foreign));
   EXPECT_FALSE(foreign->isReleased());
@@ -177,7 +180,7 @@ TEST_F(SceneUpdate, DeleteNodeDestroysComponentsFirstAndIsHarmlessTwice) {
   auto rootTransform = scene->GetRootNode()->CreateComponent(CT_TRANSFORM);
   DeleteNode(scene, Value(scene->GetRootNode()));
   EXPECT_FALSE(rootTransform->isDestroyed());
-  Engine::Instance().GetSceneManager().DeleteSceneById(other->GetStaticID());
+  runtime::Current().Get<Engine>().GetSceneManager().DeleteSceneById(other->GetStaticID());
 }
 
 TEST_F(SceneUpdate, FactoriesMakeGenericAndTextNodesAndNothingForJoints) {
@@ -204,10 +207,10 @@ TEST_F(SceneUpdate, FactoriesMakeGenericAndTextNodesAndNothingForJoints) {
   EXPECT_EQ(sdf->FontPath, "comm:fonts/a.fnt");
   auto sdfRender = sdf->GetComponentAs<RenderComponent>(CT_RENDER);
   ASSERT_TRUE(sdfRender);
-  auto atlas =
-      sdfRender
-          ->GetParameter(Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, "TEXTURE_DIFFUSE"))
-          .asHandleOf<TextureEntity>();
+  auto atlas = sdfRender
+                   ->GetParameter(runtime::Current().Get<Engine>().GetMaterialSystem().NewParameterSlot(
+                       UNIFORM, "TEXTURE_DIFFUSE"))
+                   .asHandleOf<TextureEntity>();
   ASSERT_TRUE(atlas) << "the atlas is the render's diffuse texture";
   EXPECT_EQ(atlas->GetJobType(), JT_SYNCHRONOUS);
   auto file = std::dynamic_pointer_cast<const TextureFileMetadata>(atlas->Metadata().at(0));

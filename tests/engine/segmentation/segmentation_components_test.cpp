@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/global_flags.h"
+#include "core/value/class_table.h"
 #include "core/value/error.h"
 #include "core/value/native_members.h"
-#include "core/value/native_registry.h"
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
@@ -18,6 +18,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -77,7 +78,7 @@ class Segmentation : public tamrixcore::EngineTest {
     return t->Resolve();
   }
   static bool Names(const std::string& name, const core::NativePtr& texture) {
-    return Engine::Instance().GetResourceSystem().BoundTexture(name) == texture;
+    return runtime::Current().Get<Engine>().GetResourceSystem().BoundTexture(name) == texture;
   }
   static std::vector<std::string> Listed() {
     std::vector<std::string> names;
@@ -193,7 +194,8 @@ TEST_F(Segmentation, GPUMasksGoUnderTheirPrefixAndFaceId) {
     UpdateAll();
     EXPECT_TRUE(Names(c.name, mask)) << c.name;
   }
-  EXPECT_TRUE(Engine::Instance().GetResourceSystem().BoundTexture("DEVICE_FACEPARSE_HEAD") == nullptr);
+  EXPECT_TRUE(runtime::Current().Get<Engine>().GetResourceSystem().BoundTexture("DEVICE_FACEPARSE_HEAD") ==
+              nullptr);
   const std::size_t listed = Listed().size();
   auto teeth = Wake<GPUSegmentComponent>(vision::CT_GPU_SEGMENT, GPUSegmentComponent::cvGPU_Mask_Teeth);
   teeth->SetMask(std::make_shared<TextureEntity>());
@@ -256,8 +258,8 @@ TEST_F(Segmentation, UpdatesRunInTheHookRegistrysPassAlone) {
   gpu->SetMask(std::make_shared<TextureEntity>());
   for (const auto& component :
        {std::static_pointer_cast<IComponent>(face), std::static_pointer_cast<IComponent>(gpu)})
-    EXPECT_EQ(components::HookRegistry::Instance().Enrolled(component->GetHostNode()->GetHostScene(),
-                                                            components::FT_UPDATE),
+    EXPECT_EQ(runtime::Current().Get<components::HookRegistry>().Enrolled(
+                  component->GetHostNode()->GetHostScene(), components::FT_UPDATE),
               1u);
   // The components' own update and the engine's scene update publish nothing.
   face->Update(1.0 / 30.0);
@@ -271,7 +273,7 @@ TEST_F(Segmentation, UpdatesRunInTheHookRegistrysPassAlone) {
 }
 
 TEST_F(Segmentation, EachWrapperExtendsItsOwnClassOncePerWake) {
-  auto& extensions = ClassExtensions::Instance();
+  auto& extensions = runtime::Current().Get<core::ClassTable>();
   EXPECT_EQ(extensions.OwnerOf(vision::StyleTransferComponent::Type(), "Awake"),
             std::optional<std::string>("styletransfer_component"));
   EXPECT_EQ(extensions.OwnerOf(SegmentComponent::Type(), "Destroy"),
@@ -303,14 +305,15 @@ TEST_F(Segmentation, EachWrapperExtendsItsOwnClassOncePerWake) {
 TEST_F(Segmentation, ComponentsAreMadeByTypeNameWithTheirMembers) {
   auto scene = scenes.CreateScene("by name");
   auto node = scene->CreateNode(CT_NODE, true);
-  auto made = core::NativeRegistry::Instance().NewinstanceDeactive("GPUSegmentComponent", node);
+  auto made = runtime::Current().Get<core::ClassTable>().NewinstanceDeactive("GPUSegmentComponent", node);
   ASSERT_TRUE(std::dynamic_pointer_cast<GPUSegmentComponent>(made));
-  auto& members = core::NativeMembers::Instance();
+  auto& members = runtime::Current().Get<core::ClassTable>();
   EXPECT_TRUE(members.Set(*made, "Type", core::Int(GPUSegmentComponent::cvGPU_Mask_Head)));
   EXPECT_TRUE(members.Set(*made, "FaceID", core::Int(4)));
   EXPECT_EQ(members.Get(*made, "Type"), core::Int(GPUSegmentComponent::cvGPU_Mask_Head));
   EXPECT_EQ(members.Get(*made, "FaceID"), core::Int(4));
-  EXPECT_TRUE(core::NativeRegistry::Instance().GetRtti("SegmentComponent")->isType(IComponent::Type()));
+  EXPECT_TRUE(
+      runtime::Current().Get<core::ClassTable>().GetRtti("SegmentComponent")->isType(IComponent::Type()));
   // A type number that is taken stays with its class.
   corelib::LogCapture log;
   auto maker = [](const std::shared_ptr<Node>& host) -> ComponentPtr {

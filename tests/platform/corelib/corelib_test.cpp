@@ -6,6 +6,7 @@
 
 #include "platform/corelib/log.h"
 #include "platform/corelib/static_id.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::corelib {
 namespace {
@@ -18,16 +19,16 @@ TEST(StaticId, NeverRepeats) {
 
 TEST(LogCapture, CapturesAndRestoresTheSink) {
   std::vector<std::string> outer;
-  LogSink previous =
-      ILogSystem::Instance().SetSink([&](LogLevel, std::string_view t) { outer.emplace_back(t); });
+  LogSink previous = runtime::Current().Get<ILogSystem>().SetSink(
+      [&](LogLevel, std::string_view t) { outer.emplace_back(t); });
   {
     LogCapture capture;
-    ILogSystem::Instance().Warning("inside");
+    LogWarning("inside");
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "inside"));
     EXPECT_EQ(capture.Count("inside"), 1u);
   }
-  ILogSystem::Instance().Log("outside");
-  ILogSystem::Instance().SetSink(previous);
+  LogInfo("outside");
+  runtime::Current().Get<ILogSystem>().SetSink(previous);
   EXPECT_EQ(outer, std::vector<std::string>{"outside"});
 }
 

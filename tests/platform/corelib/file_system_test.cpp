@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/corelib/log.h"
+#include "runtime/runtime.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::corelib {
@@ -145,7 +146,7 @@ TEST_F(FileSystemTest, TimestampsTellAChange) {
 }
 
 TEST(FileSystemInstance, CommStartsAsTheResourcesTree) {
-  IFileSystem& files = IFileSystem::Instance();
+  IFileSystem& files = runtime::Current().Get<IFileSystem>();
   EXPECT_EQ(files.GetRoot("comm:"), GLIMMORA_RESOURCE_DIR);
   EXPECT_EQ(files.GetRoot("docs:"), std::string(GLIMMORA_RESOURCE_DIR) + "/docs");
   EXPECT_EQ(PathPrefixOf("scrs:x"), "scrs:");

@@ -8,6 +8,7 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/render_component.h"
+#include "runtime/runtime.h"
 #include "testing/engine_scene.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
@@ -29,7 +30,7 @@ TEST(EngineEmbedded, TheSceneDrawsWithTheHostsTextureIntoTheHostsFrameBuffer) {
   {
     auto device = gpu::GlesDevice::CreateEmbedded();
     ASSERT_TRUE(device);
-    auto& engine = tamrixcore::Engine::Instance();
+    auto& engine = runtime::Current().Get<tamrixcore::Engine>();
     engine.Reset();
     auto gpu = GpuRenderDevice::Install(*device);
     EXPECT_TRUE(engine.GetFramework().IsUsingOpenGL());

@@ -15,6 +15,7 @@
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/tamrixcore/vertex_stream.h"
+#include "runtime/runtime.h"
 #include "testing/engine_scene.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
@@ -34,19 +35,20 @@ using testing::kBlit;
 using testing::kFlat;
 
 int Slot(std::string_view name) {
-  return tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, name);
+  return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
+      tamrixcore::UNIFORM, name);
 }
 
 class EngineOnGpu : public ::testing::Test {
  protected:
   void SetUp() override {
-    tamrixcore::Engine::Instance().Reset();
+    runtime::Current().Get<tamrixcore::Engine>().Reset();
     gpu_ = GpuRenderDevice::Install(testing::SharedDevice());
     ASSERT_TRUE(engine_.GetFramework().SetResolution({32, 32}));
     scene_ = engine_.GetSceneManager().CreateScene("gpu");
   }
   void TearDown() override {
-    tamrixcore::Engine::Instance().Reset();
+    runtime::Current().Get<tamrixcore::Engine>().Reset();
     GpuRenderDevice::Uninstall();
     gpu_.reset();
   }
@@ -93,7 +95,7 @@ class EngineOnGpu : public ::testing::Test {
     EXPECT_TRUE(gpu_->LastFrameDrawn());
   }
 
-  tamrixcore::Engine& engine_ = tamrixcore::Engine::Instance();
+  tamrixcore::Engine& engine_ = runtime::Current().Get<tamrixcore::Engine>();
   std::shared_ptr<GpuRenderDevice> gpu_;
   tamrixcore::ScenePtr scene_;
 };
@@ -405,7 +407,7 @@ TEST_F(EngineOnGpu, MaterialsOfAPackageResolveThroughTheFileService) {
          "#include \"comm:documents/material/shaders/outputs.shader\"\n#MATERIAL_DEFINE Tint\n"
          "VERTEX_SHADER = { \"TransformPosition\" }\nFRAGMENT_SHADER = { \"FlatColor\", \"OutputColor\" }\n"
          "PARAMETERS = { FLAT_COLOR = 0 0.5 1 1 }\n#END_DEFINE\n";
-  auto& files = corelib::IFileSystem::Instance();
+  auto& files = runtime::Current().Get<corelib::IFileSystem>();
   files.SetResourcePath(folder);
   RenderTargetPtr target = NewTarget(8, 8);
   NewCamera("camera", 0, false, target);

@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 
 class EngineTest : public ::testing::Test {
  protected:
-  void SetUp() override { Engine::Instance().Reset(); }
-  void TearDown() override { Engine::Instance().Reset(); }
+  void SetUp() override { runtime::Current().Get<Engine>().Reset(); }
+  void TearDown() override { runtime::Current().Get<Engine>().Reset(); }
 
-  Engine& engine = Engine::Instance();
+  Engine& engine = runtime::Current().Get<Engine>();
   SceneManager& scenes = engine.GetSceneManager();
 };
 

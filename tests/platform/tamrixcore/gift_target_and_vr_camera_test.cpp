@@ -1,11 +1,12 @@
 // The framework's gift render target, and the VR camera as a kind of camera component.
 #include <gtest/gtest.h>
 
+#include "core/value/class_table.h"
 #include "core/value/native_members.h"
-#include "core/value/native_registry.h"
 #include "engine_fixture.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/vr_camera_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(GiftTarget, IsMadeOnceForTheViewAndAnewAfterARelease) {
 TEST_F(VRCamera, IsTheNodesCameraMadeByItsTypeName) {
   ScenePtr scene = scenes.CreateScene("vr");
   NodePtr node = scene->CreateNode(CT_NODE);
-  auto& registry = core::NativeRegistry::Instance();
+  auto& registry = runtime::Current().Get<core::ClassTable>();
   ASSERT_TRUE(registry.haveClass("VRCameraComponent"));
   auto made = std::dynamic_pointer_cast<VRCameraComponent>(registry.Newinstance("VRCameraComponent", node));
   ASSERT_NE(made, nullptr);
@@ -45,7 +46,8 @@ TEST_F(VRCamera, IsTheNodesCameraMadeByItsTypeName) {
   EXPECT_TRUE(made->RTTI()->isTypeOrDriverType(CameraComponent::Type().GetTypeID()));
   EXPECT_EQ(node->GetComponentAs<CameraComponent>(CT_CAMERA), made) << "it is the node's camera";
   EXPECT_EQ(registry.Newinstance("VRCameraComponent", node), made) << "one camera per node";
-  EXPECT_NE(core::NativeMembers::Instance().Lookup(*made, "LayerMask"), nullptr) << "a camera's members";
+  EXPECT_NE(runtime::Current().Get<core::ClassTable>().Lookup(*made, "LayerMask"), nullptr)
+      << "a camera's members";
 
   auto deactive = registry.NewinstanceDeactive("VRCameraComponent", scene->CreateNode(CT_NODE));
   ASSERT_NE(deactive, nullptr);

@@ -13,6 +13,7 @@
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -235,7 +236,7 @@ TEST_F(Resources, PrefixedPathsResolveThroughTheFileServiceAndStayInTheirFolder)
   ASSERT_NE(stbi_write_png((dir / "pack" / "dot.png").string().c_str(), 1, 1, 4, pixel, 4), 0);
   ASSERT_NE(stbi_write_png((dir / "outside.png").string().c_str(), 1, 1, 4, pixel, 4), 0);
   { std::ofstream((dir / "pack" / "head.mesh").string()) << "mesh"; }
-  auto& files = corelib::IFileSystem::Instance();
+  auto& files = runtime::Current().Get<corelib::IFileSystem>();
   const std::string before = files.GetResourcePath();
   files.SetResourcePath((dir / "pack").string());
   corelib::LogCapture log;
@@ -327,7 +328,7 @@ TEST_F(Resources, DescriptionFilesMakeTexturesAndRenderTargets) {
   text("half.fbo", R"({"scale": [0.5, 0.25]})");
   text("neither.fbo", R"({"swap": "ST_SWAP_A"})");
   text("broken.fbo", "{ not json");
-  auto& files = corelib::IFileSystem::Instance();
+  auto& files = runtime::Current().Get<corelib::IFileSystem>();
   const std::string before = files.GetResourcePath();
   files.SetResourcePath(dir.string());
   corelib::LogCapture log;

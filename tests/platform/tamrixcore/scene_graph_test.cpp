@@ -2,8 +2,8 @@
 
 #include <set>
 
+#include "core/value/class_table.h"
 #include "core/value/native_members.h"
-#include "core/value/native_registry.h"
 #include "core/value/value.h"
 #include "engine_fixture.h"
 #include "platform/corelib/log.h"
@@ -11,6 +11,7 @@
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/transform_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -151,12 +152,12 @@ TEST_F(SceneGraph, TypeRecordsAnswerNamesIdsAndDerivation) {
   EXPECT_TRUE(type->isTypeOrDriverType(Node::Type().id()));
   EXPECT_FALSE(Node::Type().isType(TextNode::Type()));
   EXPECT_TRUE(render->RTTI()->isType(IComponent::Type()));
-  EXPECT_EQ(core::NativeRegistry::Instance().GetRtti("Node"), &Node::Type());
+  EXPECT_EQ(runtime::Current().Get<core::ClassTable>().GetRtti("Node"), &Node::Type());
 }
 
 TEST_F(SceneGraph, TheRegistryMakesNodesUnderTheirHostAndDeactivatedOnRequest) {
   ScenePtr scene = scenes.CreateScene("registry");
-  auto& registry = core::NativeRegistry::Instance();
+  auto& registry = runtime::Current().Get<core::ClassTable>();
   auto node = std::dynamic_pointer_cast<Node>(registry.Newinstance("Node", scene));
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->GetParent(), scene->GetRootNode());
@@ -173,7 +174,7 @@ TEST_F(SceneGraph, TheRegistryMakesNodesUnderTheirHostAndDeactivatedOnRequest) {
 TEST_F(SceneGraph, MembersIterateInOrderAndAreSetByName) {
   ScenePtr scene = scenes.CreateScene("members");
   NodePtr n = scene->CreateNode(CT_NODE);
-  auto& members = core::NativeMembers::Instance();
+  auto& members = runtime::Current().Get<core::ClassTable>();
   std::vector<std::string> names;
   for (const auto* m : members.All(*n)) names.push_back(m->name);
   EXPECT_EQ(names, (std::vector<std::string>{"Name", "Active", "Layer", "PrefabPath", "Components",
@@ -230,7 +231,7 @@ TEST_F(SceneGraph, TextNodesTakeTheirFontAsAPathDescription) {
 
   // The SDF node's paths are set by name, as text or as path descriptions.
   auto sdf = std::static_pointer_cast<SDFTextNode>(scene->CreateNode(CT_SDF_TEXT_NODE));
-  auto& members = core::NativeMembers::Instance();
+  auto& members = runtime::Current().Get<core::ClassTable>();
   EXPECT_TRUE(members.Set(*sdf, "FontPath", core::Value(std::make_shared<PathMetadata>("a.ttf"))));
   EXPECT_TRUE(members.Set(*sdf, "PicturePath", core::Value("atlas.png")));
   EXPECT_TRUE(members.Set(*sdf, "Size", core::Value(maths::vector2(20, 10))));
@@ -241,7 +242,7 @@ TEST_F(SceneGraph, TextNodesTakeTheirFontAsAPathDescription) {
 
 TEST_F(SceneGraph, ChildNodesAndComponentsAsBundlesStoreAndAssignThem) {
   ScenePtr scene = scenes.CreateScene("stored");
-  auto& members = core::NativeMembers::Instance();
+  auto& members = runtime::Current().Get<core::ClassTable>();
   NodePtr parent = scene->CreateNode(CT_NODE), a = scene->CreateNode(CT_NODE), b = scene->CreateNode(CT_NODE);
   a->SetName("A");
   b->SetName("B");

@@ -1,19 +1,21 @@
 // The members that scene bundles store and fill, set by name as the bundle reader sets them.
 #include <gtest/gtest.h>
 
+#include "core/value/class_table.h"
 #include "core/value/native_members.h"
 #include "core/value/table.h"
 #include "engine_fixture.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/script_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 namespace {
 
 using StoredMembers = EngineTest;
-core::NativeMembers& Members() {
-  return core::NativeMembers::Instance();
+core::ClassTable& Members() {
+  return runtime::Current().Get<core::ClassTable>();
 }
 
 TEST_F(StoredMembers, ACamerasPostEffectListComesBackOnAnotherCamera) {

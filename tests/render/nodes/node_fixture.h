@@ -10,6 +10,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "render/defaults/defiend.h"
 #include "render/nodes/default_scene.h"
+#include "runtime/runtime.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::render {
@@ -17,23 +18,24 @@ namespace glimmora::render {
 class NodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    tamrixcore::Engine::Instance().Reset();
+    runtime::Current().Get<tamrixcore::Engine>().Reset();
     SetDefaultSceneName("glimmoraScene");
     SetSceneProvider({});
   }
   void TearDown() override {
     SetDefaultSceneName("glimmoraScene");
     SetSceneProvider({});
-    tamrixcore::Engine::Instance().Reset();
+    runtime::Current().Get<tamrixcore::Engine>().Reset();
   }
 
   static int Slot(const char* name) {
-    return tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, name);
+    return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
+        tamrixcore::UNIFORM, name);
   }
   // A small RGBA PNG with distinct pixels, written once per test into a temporary folder.
   std::string Image(const std::string& name = "image.png");
 
-  tamrixcore::Engine& engine = tamrixcore::Engine::Instance();
+  tamrixcore::Engine& engine = runtime::Current().Get<tamrixcore::Engine>();
   testing::TempDir folder;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "render/nodes/node_utility.h"
+#include "runtime/runtime.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::render {
@@ -139,7 +140,7 @@ TEST_F(NodeTest, BareQuadAndMeshNodes) {
   // The object model only needs the mesh file to be there; its content is the drawing side's.
   testing::TempDir meshes;
   meshes.Write("head.mesh", "mesh");
-  corelib::IFileSystem& files = corelib::IFileSystem::Instance();
+  corelib::IFileSystem& files = runtime::Current().Get<corelib::IFileSystem>();
   ASSERT_TRUE(files.SetRoot("test:", meshes.path().string()));
   const NodeUtility::BareNode mesh =
       NodeUtility::CreateMeshNode("test:head.mesh", "comm:documents/material/flatcolor.material");

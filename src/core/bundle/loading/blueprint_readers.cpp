@@ -3,6 +3,7 @@
 #include "core/bundle/loading/deserialization.h"
 #include "core/object_model.h"
 #include "core/value/function.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -31,9 +32,8 @@ Value ReadGraph(const Values& args) {
 }  // namespace
 
 void RegisterBlueprintGraphReaders(BundleSystem& system) {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+  static const char registered = 0;
+  if (!runtime::Current().Once(&registered)) return;
   system.RegisterDeserialization("BlueScene", ReadGraph);
   system.RegisterDeserialization("BluePrint", ReadGraph);
 }

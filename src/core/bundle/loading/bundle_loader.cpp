@@ -20,6 +20,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/script_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -74,7 +75,7 @@ class BundleLoader::Scope {
       ERROR("BundleSystem: a load is under way; " + std::string(what) + " is not loaded");
       return;
     }
-    BundleSystem& system = BundleSystem::Instance();
+    BundleSystem& system = runtime::Current().Get<BundleSystem>();
     nested_ = loader_.depth_ > 0;
     if (nested_) {
       mode_ = system.CurrentDeserializeMode;
@@ -94,7 +95,7 @@ class BundleLoader::Scope {
       loader_.bodies_.clear();
     }
     if (nested_) {
-      BundleSystem& system = BundleSystem::Instance();
+      BundleSystem& system = runtime::Current().Get<BundleSystem>();
       system.CurrentDeserializeMode = mode_;
       system.CurrentScene = scene_;
       system.SkipRootNodeForScene = skip_;
@@ -113,11 +114,6 @@ class BundleLoader::Scope {
   TablePtr prefabIds_;
 };
 
-BundleLoader& BundleLoader::Instance() {
-  static BundleLoader loader;
-  return loader;
-}
-
 std::optional<BundleLoader::SceneTable> BundleLoader::FromMemoryTable(const TablePtr& memoryTable) {
   TablePtr first = memoryTable ? memoryTable->at(1).asTable() : nullptr;
   if (!first) return std::nullopt;
@@ -131,7 +127,7 @@ std::optional<BundleLoader::SceneTable> BundleLoader::FromMemoryTable(const Tabl
 // Stands in for the engine's scene loader: the file is decoded at once into the memory form.
 std::optional<BundleLoader::SceneTable> BundleLoader::ReadSceneTable(std::string_view path,
                                                                      bool assemble) const {
-  auto& files = corelib::IFileSystem::Instance();
+  auto& files = runtime::Current().Get<corelib::IFileSystem>();
   std::optional<std::string> full =
       assemble ? files.PathAssembly(path) : std::optional<std::string>(std::string(path));
   if (!full) {
@@ -151,7 +147,7 @@ std::optional<BundleLoader::SceneTable> BundleLoader::ReadSceneTable(std::string
 
 void BundleLoader::SetSharedState(std::optional<DeserializeMode> mode, const Value& scene,
                                   bool skipRootNodeForScene) {
-  BundleSystem& system = BundleSystem::Instance();
+  BundleSystem& system = runtime::Current().Get<BundleSystem>();
   system.CurrentDeserializeMode = mode.value_or(DeserializeMode::Prefab);
   system.CurrentScene = scene;
   system.SkipRootNodeForScene = skipRootNodeForScene;
@@ -192,7 +188,7 @@ void BundleLoader::Discard(std::size_t mark, const Value& scene, bool sceneCreat
   }
   bodies_.resize(std::min(mark, bodies_.size()));
   if (sceneCreated && target)
-    tamrixcore::Engine::Instance().GetSceneManager().DeleteSceneById(target->GetStaticID());
+    runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().DeleteSceneById(target->GetStaticID());
 }
 
 LoadResult BundleLoader::Load(const SceneTable& table, std::string_view what,
@@ -275,7 +271,7 @@ TablePtr BundleLoader::DeSerializeNodes(std::string_view path, const Value& scen
                                         std::optional<DeserializeMode> mode) {
   Scope scope(*this, path);
   if (!scope.entered()) return nullptr;
-  BundleSystem::Instance().PrefabChangeIDMap = Table::Make();
+  runtime::Current().Get<BundleSystem>().PrefabChangeIDMap = Table::Make();
   auto table = ReadSceneTable(path, false);
   if (!table) return nullptr;
   if (!SceneOf(scene)) {
@@ -296,7 +292,8 @@ TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const Ta
                                                   const Value& scene, std::optional<DeserializeMode> mode,
                                                   bool skipRootNodeForScene, bool attachMode) {
   SetSharedState(mode, scene, skipRootNodeForScene);
-  const bool sceneMode = BundleSystem::Instance().CurrentDeserializeMode == DeserializeMode::Scene;
+  const bool sceneMode =
+      runtime::Current().Get<BundleSystem>().CurrentDeserializeMode == DeserializeMode::Scene;
   tamrixcore::ScenePtr target = SceneOf(scene);
   TablePtr nodes = Table::Make();
   TablePtr record = sceneMode && target ? ActiveSceneRecords().GetReference(target->GetStaticID()) : nullptr;
@@ -328,7 +325,7 @@ TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const Ta
 
 void BundleLoader::_DeSerializeVer1WithAttributes(const TablePtr& attributes, const Value& nodes,
                                                   const Value& record) {
-  const Value scene = BundleSystem::Instance().CurrentScene;
+  const Value scene = runtime::Current().Get<BundleSystem>().CurrentScene;
   if (attributes->rawget("__typename") != Value("Actor")) {
     _DeSerializeClsWithAttributes({}, attributes, scene, nodes, record, false);
     return;
@@ -345,7 +342,7 @@ void BundleLoader::_DeSerializeVer1WithAttributes(const TablePtr& attributes, co
 
 void BundleLoader::_DeSerializeVer2WithAttributes(const TablePtr& attributes, const Value& nodes,
                                                   const Value& record, bool attachMode) {
-  BundleSystem& system = BundleSystem::Instance();
+  BundleSystem& system = runtime::Current().Get<BundleSystem>();
   const Value scene = system.CurrentScene;
   if (attributes->rawget("__typename") != Value(tamrixcore::Scene::Type().name())) {
     _DeSerializeClsWithAttributes({}, attributes, scene, nodes, record, attachMode);
@@ -364,7 +361,7 @@ void BundleLoader::_DeSerializeVer2WithAttributes(const TablePtr& attributes, co
 
 void BundleLoader::_DeSerializeRootNodeWithAttributes(const TablePtr& attributes, const Value& nodes,
                                                       const Value& record) {
-  const Value scene = BundleSystem::Instance().CurrentScene;
+  const Value scene = runtime::Current().Get<BundleSystem>().CurrentScene;
   tamrixcore::ScenePtr target = SceneOf(scene);
   if (!target) return;
   tamrixcore::NodePtr root = target->GetRootNode();
@@ -412,7 +409,7 @@ void BundleLoader::Notify(const Value& object) const {
     notifier_(object);
     return;
   }
-  BundleSystem& system = BundleSystem::Instance();
+  BundleSystem& system = runtime::Current().Get<BundleSystem>();
   // A copy: a hook may add or remove components.
   const std::vector<tamrixcore::ComponentPtr> components = node->GetComponents();
   for (const auto& component : components) {

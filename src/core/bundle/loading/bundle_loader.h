@@ -47,8 +47,6 @@ using FinishNotifier = std::function<void(const Value& node)>;
 
 class BundleLoader {
  public:
-  static BundleLoader& Instance();
-
   LoadResult DeserializeFromPath(std::string_view path, std::optional<DeserializeMode> mode = std::nullopt,
                                  const Value& withScene = {}, const Value& window = {});
   // The same with attach mode on: the readers create engine nodes inactive.
@@ -95,7 +93,6 @@ class BundleLoader {
   };
   class Scope;
 
-  BundleLoader() = default;
   std::optional<SceneTable> ReadSceneTable(std::string_view path, bool assemble) const;
   static std::optional<SceneTable> FromMemoryTable(const TablePtr& memoryTable);
   LoadResult Load(const SceneTable& table, std::string_view what, std::optional<DeserializeMode> mode,

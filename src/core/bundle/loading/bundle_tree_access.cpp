@@ -4,6 +4,7 @@
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -25,7 +26,7 @@ std::shared_ptr<Node> AsNode(const core::NativePtr& object) {
 }  // namespace
 
 void InstallBundleTreeAccess() {
-  SceneTreeAccess& trees = BundleSystem::Instance().Trees();
+  SceneTreeAccess& trees = runtime::Current().Get<BundleSystem>().Trees();
   trees.isNode = [](const core::NativePtr& o) { return AsNode(o) != nullptr; };
   trees.onEditorLayer = [](const core::NativePtr& o) {
     auto n = AsNode(o);
@@ -61,7 +62,7 @@ void InstallBundleTreeAccess() {
       const auto components = n->GetComponents();  // a hook may change the node
       for (const auto& c : components) {
         if (c->isReleased()) continue;
-        if (const auto* hook = BundleSystem::Instance().FindSerializeStarted(c->GetTypeName()))
+        if (const auto* hook = runtime::Current().Get<BundleSystem>().FindSerializeStarted(c->GetTypeName()))
           (*hook)(Value(c), Value());
       }
     };

@@ -15,6 +15,7 @@
 #include "core/members/member_register.h"
 #include "core/object_model.h"
 #include "core/rtti_manager.h"
+#include "core/value/class_table.h"
 #include "core/value/error.h"
 #include "core/value/function.h"
 #include "core/value/native_members.h"
@@ -22,6 +23,7 @@
 #include "platform/tamrixcore/component_factory.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -53,7 +55,7 @@ Value MemberOf(const Value& owner, const Value& key) {
   if (const Table* table = owner.tablePointer()) return table->get(key);
   if (NativePtr native = owner.asHandle()) {
     if (const std::string* name = key.asString(); name && !native->isReleased())
-      return NativeMembers::Instance().Get(*native, *name);
+      return runtime::Current().Get<core::ClassTable>().Get(*native, *name);
   }
   return {};
 }
@@ -68,7 +70,7 @@ void SetMember(const Value& owner, const Value& key, const Value& value) {
   }
   if (NativePtr native = owner.asHandle()) {
     if (const std::string* name = key.asString(); name && !native->isReleased())
-      NativeMembers::Instance().Set(*native, *name, value);
+      runtime::Current().Get<core::ClassTable>().Set(*native, *name, value);
   }
 }
 
@@ -96,7 +98,7 @@ bool IsVersion2(const TablePtr& attributes) {
 void CollectNativeMembers(const NativePtr& native, const TablePtr& attributes, const TablePtr& out,
                           const Value& nodes, const Value& referenceinfo, std::string_view skip) {
   const Value self(native);
-  for (const NativeMember* member : NativeMembers::Instance().All(*native)) {
+  for (const NativeMember* member : runtime::Current().Get<core::ClassTable>().All(*native)) {
     if (member->name == skip) continue;
     const Value stored = attributes->rawget(member->name);
     if (stored.isAbsent()) continue;
@@ -243,7 +245,7 @@ Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, c
                  const Value& attachMode) {
   const Table* record = attributes.tablePointer();
   const Value typeName = record ? record->rawget("__typename") : Value();
-  const Reader* reader = BundleSystem::Instance().GetDeserializationCallback(typeName);
+  const Reader* reader = runtime::Current().Get<BundleSystem>().GetDeserializationCallback(typeName);
   if (reader == nullptr) {
     ERROR("BundleSystem: no reader for " + ToText(typeName));
     return {};
@@ -252,7 +254,7 @@ Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, c
 }
 
 Value _InstantiationCls(const Value& typeName, const Value& host, const Value& key, const Value& attachMode) {
-  BundleSystem& system = BundleSystem::Instance();
+  BundleSystem& system = runtime::Current().Get<BundleSystem>();
   Value made;
   const std::string* name = typeName.asString();
   if (name && *name == "table") {
@@ -265,7 +267,8 @@ Value _InstantiationCls(const Value& typeName, const Value& host, const Value& k
     const std::string hostType = host.isAbsent() ? std::string() : TypeNameOf(host);
     const ChildCreator* creator = hostType.empty() ? nullptr : system.FindChildCreator(hostType);
     // A stored object without a host lies in the scene being loaded.
-    made = RttiManager::Instance().Newinstance(typeName, host.isAbsent() ? scene : host, scene, attachMode);
+    made = runtime::Current().Get<RttiManager>().Newinstance(typeName, host.isAbsent() ? scene : host, scene,
+                                                             attachMode);
     if (made.isAbsent() && creator != nullptr) made = (*creator)(host, typeName, key);
     if (made.isAbsent())
       WARNING("[_InstantiationCls] cannot create " + ToText(typeName) + " under " + ToText(key));
@@ -303,7 +306,7 @@ TablePtr _CollectAttributes(const TablePtr& attributes, const Value& dataType, c
 Value _Attributes(const Value& cls, const TablePtr& attributes, const Value& nodes,
                   const Value& referenceinfo) {
   if (cls.isAbsent() || !attributes) return cls;
-  BundleSystem& system = BundleSystem::Instance();
+  BundleSystem& system = runtime::Current().Get<BundleSystem>();
   const Value uuid = attributes->rawget("__reference_uuid");
   if (!uuid.isAbsent()) {
     if (TablePtr nodemap = NodeMap(referenceinfo)) nodemap->rawset(uuid, cls);
@@ -381,9 +384,8 @@ void PushFront(const Value& nodes, const Value& object) {
 }
 
 void RegisterCoreReaders(BundleSystem& system) {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+  static const char registered = 0;
+  if (!runtime::Current().Once(&registered)) return;
   system.RegisterDeserialization("Default", ReadDefault);
   system.RegisterDeserialization(tamrixcore::ComponentTypeRecord(tamrixcore::CT_RENDER)->name(), ReadDefault);
   system.RegisterDeserialization(tamrixcore::Scene::Type().name(), ReadScene);

@@ -6,8 +6,8 @@
 #include "core/bundle/loading/prefab_reader.h"
 #include "core/logging.h"
 #include "core/prefab/prefab_tool.h"
+#include "core/value/class_table.h"
 #include "core/value/function.h"
-#include "core/value/native_registry.h"
 #include "core/value/text_form.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/component_factory.h"
@@ -15,6 +15,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/particle_component.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -83,7 +84,7 @@ tamrixcore::ScenePtr SceneOfHost(const Value& host) {
   if (auto component = host.asHandleOf<tamrixcore::IComponent>(); component && !component->isReleased()) {
     if (auto node = component->GetHostNode()) return node->GetHostScene();
   }
-  auto scene = BundleSystem::Instance().CurrentScene.asHandleOf<tamrixcore::Scene>();
+  auto scene = runtime::Current().Get<BundleSystem>().CurrentScene.asHandleOf<tamrixcore::Scene>();
   return scene && !scene->isReleased() ? scene : nullptr;
 }
 
@@ -154,7 +155,7 @@ Value ReadHeadTrack(const Values& args) {
   Value cls = CreateIfAbsent(args, attributes);
   if (cls.isAbsent()) return {};
   // An older record's camera reference makes that camera the main camera of the scene being loaded.
-  tamrixcore::ScenePtr current = SceneOfHost(BundleSystem::Instance().CurrentScene);
+  tamrixcore::ScenePtr current = SceneOfHost(runtime::Current().Get<BundleSystem>().CurrentScene);
   std::weak_ptr<tamrixcore::Scene> loading = current ? current : SceneOfHost(cls);
   std::weak_ptr<core::NativeObject> component = cls.asHandle();
   SetMember(cls, Value("Camera"),
@@ -270,10 +271,11 @@ Value ReadColorDistribution(const Values& args) {
 }
 
 void RegisterEngineReaders(BundleSystem& system) {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  const auto offered = [](const char* name) { return core::NativeRegistry::Instance().haveClass(name); };
+  static const char registered = 0;
+  if (!runtime::Current().Once(&registered)) return;
+  const auto offered = [](const char* name) {
+    return runtime::Current().Get<core::ClassTable>().haveClass(name);
+  };
   system.RegisterDeserialization("MorpherComponent", ReadMorpher);
   if (offered("CPUEmitter"))
     system.RegisterDeserialization("CPUEmitter", MadeByScene(tamrixcore::CT_CPU_EMITTER));

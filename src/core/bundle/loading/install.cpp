@@ -7,14 +7,15 @@
 #include "core/bundle/loading/engine_readers.h"
 #include "core/bundle/loading/prefab_reader.h"
 #include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
 
 void InstallBundleLoading() {
-  tamrixcore::Engine::Instance();
+  runtime::Current().Get<tamrixcore::Engine>();
   DefineBundleClasses();
   InstallBundleTreeAccess();
-  BundleSystem& system = BundleSystem::Instance();
+  BundleSystem& system = runtime::Current().Get<BundleSystem>();
   RegisterCoreReaders(system);
   RegisterBlueprintGraphReaders(system);
   RegisterEngineReaders(system);

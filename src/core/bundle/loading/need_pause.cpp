@@ -3,13 +3,14 @@
 #include <utility>
 
 #include "platform/corelib/suspendable_context.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
 namespace {
 
 PauseHook& Hook() {
-  static PauseHook hook;
-  return hook;
+  static const char key = 0;
+  return runtime::Current().Local<PauseHook>(&key, [] { return PauseHook{}; });
 }
 
 }  // namespace

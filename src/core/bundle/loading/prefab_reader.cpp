@@ -10,6 +10,7 @@
 #include "core/value/function.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/static_id.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -71,7 +72,7 @@ Value ReadPrefabInstance(const Values& args) {
     ERROR("failed to load prefab, create nothing");
     return {};
   }
-  BundleSystem& system = BundleSystem::Instance();
+  BundleSystem& system = runtime::Current().Get<BundleSystem>();
   if (!system.PrefabChangeIDMap) system.PrefabChangeIDMap = Table::Make();
   const Value instance(corelib::GenerateStaticID());
   TablePtr changed = Table::Make();
@@ -95,10 +96,10 @@ Value ReadPrefabInstance(const Values& args) {
 void InstallPrefabFiles() {
   PrefabFileService service;
   service.isFileExist = [](const std::string& path) {
-    return corelib::IFileSystem::Instance().isFileExist(path);
+    return runtime::Current().Get<corelib::IFileSystem>().isFileExist(path);
   };
   service.ReadFile = [](const std::string& path) -> std::optional<std::string> {
-    auto& files = corelib::IFileSystem::Instance();
+    auto& files = runtime::Current().Get<corelib::IFileSystem>();
     std::optional<std::string> full = files.PathAssembly(path);
     return full ? files.ReadFile(*full) : std::nullopt;
   };

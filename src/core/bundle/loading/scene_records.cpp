@@ -1,24 +1,26 @@
 #include "core/bundle/loading/scene_records.h"
 
 #include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
 namespace {
 
-SceneRecords*& Installed() {
-  static SceneRecords* records = nullptr;
-  return records;
-}
+// The runtime's records: the installed ones, else its own engine records.
+struct SceneRecordsInUse {
+  EngineSceneRecords fallback;
+  SceneRecords* installed = nullptr;
+};
 
 }  // namespace
 
 tamrixcore::ScenePtr EngineSceneRecords::CreateScene(const std::string& name, const Value& /*window*/) {
   // The stand-in engine has a single output; the window is the host's business.
-  return tamrixcore::Engine::Instance().GetSceneManager().CreateScene(name);
+  return runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().CreateScene(name);
 }
 
 void EngineSceneRecords::DropGone() {
-  auto& scenes = tamrixcore::Engine::Instance().GetSceneManager();
+  auto& scenes = runtime::Current().Get<tamrixcore::Engine>().GetSceneManager();
   for (auto it = records_.begin(); it != records_.end();) {
     it = scenes.GetSceneById(it->first) ? std::next(it) : records_.erase(it);
   }
@@ -40,13 +42,12 @@ void EngineSceneRecords::SetReference(const std::string& sceneStaticId, TablePtr
 }
 
 SceneRecords& ActiveSceneRecords() {
-  static EngineSceneRecords fallback;
-  SceneRecords* installed = Installed();
-  return installed ? *installed : fallback;
+  auto& inUse = runtime::Current().Get<SceneRecordsInUse>();
+  return inUse.installed ? *inUse.installed : inUse.fallback;
 }
 
 void UseSceneRecords(SceneRecords* records) {
-  Installed() = records;
+  runtime::Current().Get<SceneRecordsInUse>().installed = records;
 }
 
 }  // namespace glimmora::core::bundle

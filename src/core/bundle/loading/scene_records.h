@@ -33,9 +33,11 @@ class EngineSceneRecords : public SceneRecords {
   std::map<std::string, TablePtr> records_;
 };
 
-// The records in use: the one installed with UseSceneRecords, else the engine default.
+// The records in use in the current runtime: the one installed with UseSceneRecords, else the
+// runtime's engine records.
 SceneRecords& ActiveSceneRecords();
-// Installs the scene manager's records (not owned; null puts the default back).
+// Installs the scene manager's records into the current runtime (not owned; null puts the default
+// back).
 void UseSceneRecords(SceneRecords* records);
 
 }  // namespace glimmora::core::bundle

@@ -9,6 +9,7 @@
 #include "core/types/type_tests.h"
 #include "core/value/error.h"
 #include "core/value/text_form.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::types::pins {
 
@@ -18,13 +19,13 @@ namespace defined = blueprint::defined;
 namespace {
 
 bool& LeakDebugFlag() {
-  static bool on = defined::LEAK_DEBUG;
-  return on;
+  static const char key = 0;
+  return runtime::Current().Local<bool>(&key, [] { return defined::LEAK_DEBUG; });
 }
 
 std::int64_t NextLeakNumber() {
-  static std::int64_t counter = 0;
-  return ++counter;
+  static const char counter = 0;
+  return ++runtime::Current().Local<std::int64_t>(&counter, [] { return std::int64_t{0}; });
 }
 
 // Ties to the record a sentinel that logs when the record is released.

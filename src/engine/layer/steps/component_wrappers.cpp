@@ -2,13 +2,14 @@
 #include "engine/layer/installation_steps.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/scene/component_hook_passes.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 
 // The per-scene component hook registry: the scene update runs its update pass after the engine's
 // own OnUpdate and its late pass after the engine's OnLateUpdate (see InstallSceneOperations).
 void InstallComponentHookRegistry() {
-  components::HookRegistry& registry = components::HookRegistry::Instance();
+  components::HookRegistry& registry = runtime::Current().Get<components::HookRegistry>();
   SceneHookPasses().update = [&registry](const std::shared_ptr<Scene>& scene, double timespan) {
     registry.Update(scene, timespan);
   };

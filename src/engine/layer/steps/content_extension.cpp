@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "core/state/object_state_wrapper.h"
+#include "core/value/class_table.h"
 #include "core/value/function.h"
 #include "engine/content/post_effect_parameters.h"
 #include "engine/content/property_paths.h"
@@ -9,6 +10,7 @@
 #include "engine/layer/installation_steps.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/content.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -31,10 +33,10 @@ Operation ContentObjectID() {
 // (installed here with the paths: nothing else of the layer installs them). Engine content is
 // then trackable by the object state wrapper, which calls its operations by name.
 void InstallContentExtension() {
-  ClassExtensions& extensions = ClassExtensions::Instance();
+  core::ClassTable& extensions = runtime::Current().Get<core::ClassTable>();
   InstallContentPropertyPaths(extensions);
-  extensions.Install(kContentExtension, IContent::Type(), "GetObjectID",
-                     [](const Operation&) { return ContentObjectID(); });
+  extensions.InstallOperation(kContentExtension, IContent::Type(), "GetObjectID",
+                              [](const Operation&) { return ContentObjectID(); });
   InstallPostEffectEntity(extensions);
   core::ObjectStateWrapper::SetHandleCalls(
       [](const core::Value& self, std::string_view name, core::Values args) {

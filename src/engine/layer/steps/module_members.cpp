@@ -1,12 +1,13 @@
 #include "engine/layer/installation_steps.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/resources/device_resource.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 
 ModuleMemberSources& LayerModuleMembers() {
-  static ModuleMemberSources sources;
-  return sources;
+  static const char key = 0;
+  return runtime::Current().Local<ModuleMemberSources>(&key, [] { return ModuleMemberSources{}; });
 }
 
 void AttachModuleMembers(EngineModule& module) {

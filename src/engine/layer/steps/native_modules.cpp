@@ -3,12 +3,14 @@
 
 #include "core/logging.h"
 #include "engine/layer/installation_steps.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
 std::set<std::string, std::less<>>& Missing() {
-  static std::set<std::string, std::less<>> missing;
-  return missing;
+  static const char key = 0;
+  return runtime::Current().Local<std::set<std::string, std::less<>>>(
+      &key, [] { return std::set<std::string, std::less<>>{}; });
 }
 }  // namespace
 

@@ -2,11 +2,12 @@
 #include "engine/layer/installation_steps.h"
 #include "engine/scene/layer_field_writers.h"
 #include "engine/scene/scene_manager_extension.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 
 void InstallSceneExtension(bool editor) {
-  SceneManagerExtension::Instance().Install(editor);
+  runtime::Current().Get<SceneManagerExtension>().Install(editor);
   InstallSceneOperations(editor);
   LoadSpineNodeClass();
   LoadParticleNodeClass();

@@ -328,9 +328,8 @@ class Parser {
         define.defaults.emplace_back(std::string(name), v);
       }
     } else {
-      corelib::ILogSystem::Instance().Warning("material " + std::string(source_) + " line " +
-                                              std::to_string(line_ + 1) + ": unknown key " +
-                                              std::string(key) + " ignored");
+      corelib::LogWarning("material " + std::string(source_) + " line " + std::to_string(line_ + 1) +
+                          ": unknown key " + std::string(key) + " ignored");
     }
     return true;
   }
@@ -348,9 +347,8 @@ class Parser {
     return false;
   }
   void Error(const std::string& message) {
-    corelib::ILogSystem::Instance().Error("material " + std::string(source_) + " line " +
-                                          std::to_string(std::min(line_, lines_.size() - 1) + 1) + ": " +
-                                          message);
+    corelib::LogError("material " + std::string(source_) + " line " +
+                      std::to_string(std::min(line_, lines_.size() - 1) + 1) + ": " + message);
   }
   std::nullopt_t Fail(const std::string& message) {
     Error(message);

@@ -6,10 +6,12 @@
 #include "core/bundle/loading/scene_records.h"
 #include "core/members/member_register.h"
 #include "core/object_model.h"
+#include "core/value/class_table.h"
 #include "core/value/native_members.h"
 #include "loading_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/script_component.h"
+#include "runtime/runtime.h"
 #include "test_classes.h"
 
 namespace glimmora::core::bundle::test {
@@ -120,20 +122,20 @@ std::map<const void*, Value>& Focus() {
 }
 
 TEST_F(Loading, TheScenesOwnReferencesToItsNodesAreResolvedInEveryMode) {
-  static const bool bound = [] {
-    NativeMember m;
-    m.name = kFocus;
-    m.kind = NativeType::DT_OBJECT;
-    m.memberType = MemberType::MT_REFRENCE;
-    m.get = [](const core::NativeObject& o) { return Focus()[&o]; };
-    m.set = [](core::NativeObject& o, const Value& v) {
-      Focus()[&o] = v;
-      return true;
-    };
-    NativeMembers::Instance().Bind(tamrixcore::Scene::Type()).add(std::move(m));
-    return true;
-  }();
-  (void)bound;
+  static const char bound = 0;
+  if (runtime::Current().Once(&bound))
+    [] {
+      NativeMember m;
+      m.name = kFocus;
+      m.kind = NativeType::DT_OBJECT;
+      m.memberType = MemberType::MT_REFRENCE;
+      m.get = [](const core::NativeObject& o) { return Focus()[&o]; };
+      m.set = [](core::NativeObject& o, const Value& v) {
+        Focus()[&o] = v;
+        return true;
+      };
+      runtime::Current().Get<core::ClassTable>().Install(tamrixcore::Scene::Type()).add(std::move(m));
+    }();
   tamrixcore::ScenePtr original = NewScene("original");
   tamrixcore::NodePtr spot = original->CreateNode(tamrixcore::CT_NODE);
   spot->SetName("Spot");
@@ -152,7 +154,7 @@ TEST_F(Loading, TheScenesOwnReferencesToItsNodesAreResolvedInEveryMode) {
     EXPECT_EQ(Focus()[scene.get()], Value(Child(scene->GetRootNode(), "Spot")));
     EXPECT_TRUE(ActiveSceneRecords().GetReference(scene->GetStaticID()))
         << "the record is kept under the id the scene ended with";
-    tamrixcore::Engine::Instance().GetSceneManager().DeleteSceneById(scene->GetStaticID());
+    runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().DeleteSceneById(scene->GetStaticID());
   }
 }
 
@@ -258,7 +260,7 @@ TEST_F(Loading, StoredValuesThatASetterRefusesAreLoggedAndTheRestLoads) {
   EXPECT_TRUE(kept->Active());
 
   // The same refusals answer false when a member is set by name.
-  auto& members = NativeMembers::Instance();
+  auto& members = runtime::Current().Get<core::ClassTable>();
   EXPECT_FALSE(members.Set(*kept, "Layer", Value("-1")));
   EXPECT_FALSE(members.Set(*kept, "Active", Value("yes")));
   EXPECT_TRUE(members.Set(*kept, "Active", Bool(false)));

@@ -7,23 +7,15 @@
 #include "core/bundle/loading/scene_records.h"
 #include "core/global_flags.h"
 #include "engine/scene/layer_field_writers.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle::test {
 
 void Loading::SetUp() {
-  tamrixcore::Engine::Instance().Reset();
+  runtime::Current().Get<tamrixcore::Engine>();
   InstallBundleLoading();
-  static const bool writers = [] {
-    engine::RegisterLayerFieldWriters();
-    return true;
-  }();
-  (void)writers;
-  SetFlag(kEditorFlag, Value());
+  engine::RegisterLayerFieldWriters();
   SetNeedPause([this] { ++pauses; });
-  loader.SetFinishNotifier({});
-  system.CurrentDeserializeMode = DeserializeMode::Prefab;
-  system.CurrentScene = Value();
-  saved_ = system.Trees();
   SceneTreeAccess& trees = system.Trees();
   trees.isNode = [](const NativePtr& o) { return dynamic_cast<tamrixcore::Node*>(o.get()) != nullptr; };
   trees.onEditorLayer = [](const NativePtr&) { return false; };
@@ -39,15 +31,6 @@ void Loading::SetUp() {
       for (const auto& c : node->GetChildrens()) out.emplace_back(c);
     return out;
   };
-}
-
-void Loading::TearDown() {
-  SetNeedPause({});
-  SetFlag(kEditorFlag, Value());
-  UseSceneRecords(nullptr);
-  system.Trees() = saved_;
-  system.CurrentScene = Value();
-  tamrixcore::Engine::Instance().Reset();
 }
 
 std::string Loading::WriteFile(const Value& root, const std::string& name, SerializeMode mode) {
@@ -71,7 +54,7 @@ tamrixcore::NodePtr Child(const tamrixcore::NodePtr& parent, const std::string& 
 }
 
 std::size_t SceneCount() {
-  return tamrixcore::Engine::Instance().GetSceneManager().GetAllScenes().size();
+  return runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().GetAllScenes().size();
 }
 
 TablePtr Record(std::initializer_list<std::pair<Value, Value>> entries) {

@@ -14,6 +14,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::core::bundle::test {
@@ -21,23 +22,19 @@ namespace glimmora::core::bundle::test {
 class Loading : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   tamrixcore::ScenePtr NewScene(const std::string& name = "made") {
-    return tamrixcore::Engine::Instance().GetSceneManager().CreateScene(name);
+    return runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().CreateScene(name);
   }
   // Writes the object as a binary bundle to a file of that name and answers its path.
   std::string WriteFile(const Value& root, const std::string& name,
                         SerializeMode mode = SerializeMode::Scene);
   std::string WriteBytes(const std::string& bytes, const std::string& name);
 
-  BundleSystem& system = BundleSystem::Instance();
-  BundleLoader& loader = BundleLoader::Instance();
+  BundleSystem& system = runtime::Current().Get<BundleSystem>();
+  BundleLoader& loader = runtime::Current().Get<BundleLoader>();
   testing::TempDir dir;
   int pauses = 0;
-
- private:
-  SceneTreeAccess saved_;
 };
 
 // The node of that name among the children of parent, or null.

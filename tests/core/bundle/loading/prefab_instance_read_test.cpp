@@ -18,6 +18,7 @@
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/script_component.h"
+#include "runtime/runtime.h"
 #include "test_classes.h"
 
 namespace glimmora::core::bundle::test {
@@ -41,17 +42,12 @@ class PrefabInstances : public Loading {
  protected:
   void SetUp() override {
     Loading::SetUp();
-    auto& files = corelib::IFileSystem::Instance();
-    savedComm_ = files.GetRoot("comm:");
+    auto& files = runtime::Current().Get<corelib::IFileSystem>();
     files.SetRoot("comm:", dir.path().string());
     scene = NewScene("instances");
     system.CurrentScene = Value(scene);
     system.CurrentDeserializeMode = DeserializeMode::Scene;
     WritePrefab();
-  }
-  void TearDown() override {
-    corelib::IFileSystem::Instance().SetRoot("comm:", savedComm_);
-    Loading::TearDown();
   }
 
   // The prefab: node "A" with a child "B" and a behaviour on A whose target is B.
@@ -86,9 +82,6 @@ class PrefabInstances : public Loading {
   TablePtr nodes = Table::Make();
   TablePtr info = MakeLoadRecord();
   const std::string prefabPath = "comm:box.prefab";
-
- private:
-  std::string savedComm_;
 };
 
 TEST_F(PrefabInstances, ThePrefabFileIsReadThroughTheCoreFileServiceAndTheBundleDecoder) {

@@ -5,12 +5,12 @@
 #include "core/members/member_register.h"
 #include "core/object_model.h"
 #include "core/types/script_types.h"
-#include "core/value/native_registry.h"
+#include "core/value/class_table.h"
 #include "loading_fixture.h"
 #include "platform/tamrixcore/light_component.h"
 #include "platform/tamrixcore/script_component.h"
+#include "runtime/runtime.h"
 #include "test_classes.h"
-#include "testing/unique_name.h"
 
 namespace glimmora::core::bundle::test {
 namespace {
@@ -159,27 +159,29 @@ TEST_F(Loading, WithoutANotifierANodeRunsTheLoadFinishedHooksOfItsComponents) {
   static std::vector<std::string>* seen = nullptr;
   std::vector<std::string> hooks;
   seen = &hooks;
-  static const bool registered = [] {
-    BundleSystem::Instance().OnDeserializeFinished(
-        "ScriptComponent", [](const Value& component, const Value&) {
-          if (seen) seen->push_back(component.asHandleOf<tamrixcore::IComponent>()->GetHostNode()->GetName());
-        });
-    return true;
-  }();
-  (void)registered;
+  static const char registered = 0;
+  if (runtime::Current().Once(&registered))
+    [] {
+      runtime::Current().Get<BundleSystem>().OnDeserializeFinished(
+          "ScriptComponent", [](const Value& component, const Value&) {
+            if (seen)
+              seen->push_back(component.asHandleOf<tamrixcore::IComponent>()->GetHostNode()->GetName());
+          });
+    }();
   ASSERT_TRUE(loader.DeserializeFromPath(path, DeserializeMode::Scene).ok());
   EXPECT_EQ(hooks, (std::vector<std::string>{"A"}));
   seen = nullptr;
 }
 
 TEST_F(Loading, AListOfReferencesComesBackToItsOwnerFromTheMemoryForm) {
-  static const ClassPtr cls = [] {
+  static const char clsKey = 0;
+  const ClassPtr& cls = runtime::Current().Local<ClassPtr>(&clsKey, [] {
     const auto& t = types::ScriptTypes();
-    ClassPtr c = Extend(ObjectClass(), testing::UniqueName("ListHolder"));
-    const Value nodeType(core::NativeRegistry::Instance().GetRttiShared("Node"));
+    ClassPtr c = Extend(ObjectClass(), "ListHolder");
+    const Value nodeType(runtime::Current().Get<core::ClassTable>().GetRttiShared("Node"));
     MemberRegister(c, "targets", Value(Construct(t.ReferenceArrayType, {nodeType})));
     return c;
-  }();
+  });
   tamrixcore::ScenePtr scene = NewScene("original");
   tamrixcore::NodePtr top = scene->CreateNode(tamrixcore::CT_NODE);
   top->SetName("Top");

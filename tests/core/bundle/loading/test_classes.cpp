@@ -2,41 +2,42 @@
 
 #include "core/members/member_register.h"
 #include "core/types/script_types.h"
+#include "core/value/class_table.h"
 #include "core/value/function.h"
-#include "core/value/native_registry.h"
 #include "platform/tamrixcore/engine.h"
-#include "testing/unique_name.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle::test {
 
 ClassPtr BehaviourClass() {
-  static const ClassPtr cls = [] {
-    tamrixcore::Engine::Instance();
+  static const char key = 0;
+  return runtime::Current().Local<ClassPtr>(&key, [] {
+    runtime::Current().Get<tamrixcore::Engine>();
     const auto& t = types::ScriptTypes();
-    ClassPtr c = Extend(ObjectClass(), testing::UniqueName("LoadedBehaviour"));
+    ClassPtr c = Extend(ObjectClass(), "LoadedBehaviour");
     MemberRegister(c, "speed", Value(Construct(t.FloatType)));
     MemberRegister(c, "label", Value(Construct(t.StringType)));
-    const Value nodeType(core::NativeRegistry::Instance().GetRttiShared("Node"));
+    const Value nodeType(runtime::Current().Get<core::ClassTable>().GetRttiShared("Node"));
     MemberRegister(c, "target", Value(Construct(t.ReferenceType, {nodeType})));
     return c;
-  }();
-  return cls;
+  });
 }
 
 std::vector<std::string>& Compiled() {
-  static std::vector<std::string> list;
-  return list;
+  static const char key = 0;
+  return runtime::Current().Local<std::vector<std::string>>(&key, [] { return std::vector<std::string>{}; });
 }
 
 std::vector<std::string>& Ran() {
-  static std::vector<std::string> list;
-  return list;
+  static const char key = 0;
+  return runtime::Current().Local<std::vector<std::string>>(&key, [] { return std::vector<std::string>{}; });
 }
 
 ClassPtr GraphClass() {
-  static const ClassPtr cls = [] {
+  static const char key = 0;
+  return runtime::Current().Local<ClassPtr>(&key, [] {
     const auto& t = types::ScriptTypes();
-    ClassPtr c = Extend(ObjectClass(), testing::UniqueName("LoadedGraph"));
+    ClassPtr c = Extend(ObjectClass(), "LoadedGraph");
     MemberRegister(c, "label", Value(Construct(t.StringType)));
     MemberRegister(c, "compiles", Value(Construct(t.BoolType)));
     c->def("CompileCode", [](const Values& args) -> Values {
@@ -49,8 +50,7 @@ ClassPtr GraphClass() {
       return {};
     });
     return c;
-  }();
-  return cls;
+  });
 }
 
 TablePtr MakeGraph(const std::string& label, bool compiles) {
