@@ -29,14 +29,14 @@ std::vector<std::string> Pieces(std::string_view text) {
   return out;
 }
 
-std::string TextOf(const core::Table& table, const char* key) {
-  const std::string* text = table.rawget(key).asString();
-  return text ? *text : std::string();
+std::optional<std::string> OptionalText(const core::Table& table, const char* key) {
+  const core::Value value = table.rawget(key);
+  const std::string* text = value.asString();
+  return text ? std::optional<std::string>(*text) : std::nullopt;
 }
 
-std::optional<std::string> OptionalText(const core::Table& table, const char* key) {
-  const std::string* text = table.rawget(key).asString();
-  return text ? std::optional<std::string>(*text) : std::nullopt;
+std::string TextOf(const core::Table& table, const char* key) {
+  return OptionalText(table, key).value_or(std::string());
 }
 
 std::optional<double> OptionalNumber(const core::Table& table, const char* key) {
@@ -105,7 +105,7 @@ void transition::ParseConfig(const core::TablePtr& config) {
   const core::TablePtr map = config ? config->rawget("transitions").asTable() : nullptr;
   if (map)
     for (const auto& [key, entry] : *map) {
-      const std::string* name = key.asString();
+      const std::string* name = key.asString();  // the key lives through the loop body
       transitions.push_back(ParseRecord(name ? *name : std::string(), entry));
     }
   actionWithTriggerAppend_["background"] = kAppear;
