@@ -18,7 +18,7 @@
 // - Update: follow the head and advance playback by the time step only.
 // - SetShow: show or hide without touching playback.
 // - SetRootNode: attach to the head's node. Destroy / ReleaseResource: free what the element holds.
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/maths/maths.h"
 #include "sticker/agent/trigger_args.h"
 

@@ -6,7 +6,7 @@
 #include "core/logging.h"
 
 namespace glimmora::sticker {
-using namespace engine;
+using namespace tamrixcore;
 
 namespace {
 

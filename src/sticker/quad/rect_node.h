@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "platform/engine/vertex_stream.h"
+#include "platform/tamrixcore/vertex_stream.h"
 #include "render/nodes/render_node.h"
 
 namespace glimmora::sticker {
@@ -23,8 +23,8 @@ class rectnode : public render::RenderNode {
   // The node (through RenderNode) and the two empty streams.
   rectnode();
 
-  engine::VertexStreamPtr vertexstream;
-  engine::IndicesStreamPtr indicesstream;
+  tamrixcore::VertexStreamPtr vertexstream;
+  tamrixcore::IndicesStreamPtr indicesstream;
 
   // The quad over the corners with the material (triangle list, dynamic vertices, static indices).
   // A corner list that is not 8 numbers is refused with a logged error and builds nothing.

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "core/logging.h"
-#include "core/table.h"
+#include "core/value/table.h"
 #include "runtime/runtime.h"
 #include "sticker/agent/effect_agent.h"
 #include "sticker/transition/sticker_random.h"

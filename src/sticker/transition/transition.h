@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "sticker/agent/agent_lookup.h"
 #include "sticker/transition/transition_record.h"
 

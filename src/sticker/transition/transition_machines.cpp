@@ -1,6 +1,6 @@
 #include "sticker/transition/transition_machines.h"
 
-#include "core/table.h"
+#include "core/value/table.h"
 
 namespace glimmora::sticker {
 

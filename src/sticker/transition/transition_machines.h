@@ -8,7 +8,7 @@
 #include <memory>
 #include <random>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "sticker/transition/transition.h"
 #include "sticker/vocabulary/defined.h"
 

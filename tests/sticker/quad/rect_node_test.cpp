@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/material_system.h"
 #include "platform/gpu/image.h"
 #include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_system.h"
 #include "render/defaults/defiend.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/default_scene.h"
@@ -27,7 +27,7 @@
 
 namespace glimmora::sticker {
 namespace {
-using namespace engine;
+using namespace tamrixcore;
 namespace s2d = sticker2ddefine;
 
 constexpr std::array<float, 8> kClipSquare = {-1, 1, 1, 1, -1, -1, 1, -1};

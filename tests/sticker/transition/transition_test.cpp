@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/json/json_value.h"
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "sticker/support/fake_container.h"

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "runtime/runtime.h"
 #include "sticker/vocabulary/defined.h"
 #include "sticker/vocabulary/sticker2ddefine.h"
 #include "sticker/vocabulary/transitiondefine.h"
@@ -11,6 +12,7 @@ namespace glimmora::sticker {
 namespace {
 
 TEST(StickerVocabulary, MaterialIsTheListEntryAtBlendModePlusOne) {
+  runtime::OwnedRuntime rt;
   namespace s2d = sticker2ddefine;
   struct Case {
     const s2d::MaterialList* list;
@@ -32,6 +34,7 @@ TEST(StickerVocabulary, MaterialIsTheListEntryAtBlendModePlusOne) {
 }
 
 TEST(StickerVocabulary, GestureCodesSkipTheBackgroundBit) {
+  runtime::OwnedRuntime rt;
   namespace hand = defined::positionTypeHand;
   EXPECT_EQ(hand::NameOf(131072), "Congratulate");
   EXPECT_EQ(hand::Congratulate, std::int64_t{1} << 17);
@@ -50,6 +53,7 @@ TEST(StickerVocabulary, GestureCodesSkipTheBackgroundBit) {
 }
 
 TEST(StickerVocabulary, TriggerTextsMapToActionCodesAndBack) {
+  runtime::OwnedRuntime rt;
   namespace td = transitiondefine;
   struct Case {
     const char* text;
