@@ -32,7 +32,20 @@ class NodeRecord {
   core::Value& OnBlackboard(const Tick& tick, const BaseNode& node) const;
 
   // A record read as a count: an absent record, or one that holds no whole number, counts as 0.
-  static std::int64_t Count(const core::Value& record) { return record.asInteger().value_or(0); }
+  static std::int64_t Count(const core::Value& record) {
+    // The usual cases inline: a count, or no record yet.
+    if (const std::int64_t* integer = record.as<std::int64_t>()) return *integer;
+    if (record.isAbsent()) return 0;
+    return record.asInteger().value_or(0);
+  }
+  // Stores a count. A record that holds an integer already is updated in place (the record is a
+  // board entry, never a const object), which spares the general value assignment on every tick.
+  static void SetCount(core::Value& record, std::int64_t count) {
+    if (const std::int64_t* integer = record.as<std::int64_t>())
+      *const_cast<std::int64_t*>(integer) = count;
+    else
+      record = core::Int(count);
+  }
 
  private:
   std::string_view key_;

@@ -50,20 +50,20 @@ Status MemoryComposite::Resume(Tick& tick) {
     const Status status = children[static_cast<size_t>(number - 1)]->_execute(tick);
     if (status == goesOn_) continue;
     // Stored on the stage board in force now: a child may have replaced it.
-    runningChild_.OnStage(tick, *this) = core::Int(status == Status::RUNNING ? number : 0);
+    NodeRecord::SetCount(runningChild_.OnStage(tick, *this), status == Status::RUNNING ? number : 0);
     return status;
   }
-  runningChild_.OnStage(tick, *this) = core::Int(0);
+  NodeRecord::SetCount(runningChild_.OnStage(tick, *this), 0);
   return goesOn_;
 }
 
 void MemoryComposite::init(Tick& tick) {
-  runningChild_.OnStage(tick, *this) = core::Int(0);
+  NodeRecord::SetCount(runningChild_.OnStage(tick, *this), 0);
   Composite::init(tick);
 }
 
 void MemoryComposite::reset(Tick& tick) {
-  runningChild_.OnStage(tick, *this) = core::Int(0);
+  NodeRecord::SetCount(runningChild_.OnStage(tick, *this), 0);
   Composite::reset(tick);
 }
 

@@ -31,12 +31,12 @@ Status Limiter::tick(Tick& tick) {
   if (!(static_cast<double>(count) < maxLoop_)) return Status::FAILURE;
   const Status status = child->_execute(tick);
   if (status == Status::SUCCESS || status == Status::FAILURE)
-    count_.OnStage(tick, *this) = core::Int(count + 1);
+    NodeRecord::SetCount(count_.OnStage(tick, *this), count + 1);
   return status;
 }
 
 void Limiter::init(Tick& tick) {
-  count_.OnStage(tick, *this) = core::Int(0);
+  NodeRecord::SetCount(count_.OnStage(tick, *this), 0);
   Decorator::init(tick);
 }
 

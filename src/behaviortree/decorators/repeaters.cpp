@@ -31,12 +31,12 @@ Status RepeatingDecorator::tick(Tick& tick) {
     ++count;
   }
   // Stored on the stage board in force now: the child may have replaced it.
-  count_.OnStage(tick, *this) = core::Int(count);
+  NodeRecord::SetCount(count_.OnStage(tick, *this), count);
   return status;
 }
 
 void RepeatingDecorator::init(Tick& tick) {
-  count_.OnStage(tick, *this) = core::Int(0);
+  NodeRecord::SetCount(count_.OnStage(tick, *this), 0);
   Decorator::init(tick);
 }
 
