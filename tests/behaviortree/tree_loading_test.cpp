@@ -126,7 +126,29 @@ TEST(TreeLoading, RefusesRootsTooDeepOrTooWideToRun) {
   EXPECT_EQ(LoadError(Chain(BehaviorTree::kMaxDepth, false)), kInvalidTreeText);
   EXPECT_EQ(LoadError(Chain(10, true)), "") << "2047 visits";
   EXPECT_EQ(LoadError(Chain(60, true)), kInvalidTreeText) << "a pass would visit 2^61 nodes";
-  EXPECT_EQ(LoadError(Chain(20000, false)), kInvalidTreeText) << "checking a long chain needs no deep stack";
+}
+
+TEST(TreeLoading, ALongChainIsCheckedWithoutADeepStack) {
+  runtime::OwnedRuntime rt;
+  // Built as a decoded record: far deeper than a walk by recursion could go.
+  constexpr int kLength = 60000;
+  core::TablePtr nodes = core::Table::Make();
+  for (int i = 0; i < kLength; ++i) {
+    core::TablePtr node = core::Table::Make();
+    node->rawset("name", Value("Inverter"));
+    node->rawset("child", Value("n" + std::to_string(i + 1)));
+    nodes->rawset("n" + std::to_string(i), Value(node));
+  }
+  core::TablePtr file = core::Table::Make();
+  file->rawset("root", Value("n0"));
+  file->rawset("nodes", Value(nodes));
+  BehaviorTree tree;
+  try {
+    tree.load(Value(file));
+    ADD_FAILURE() << "a chain of " << kLength << " levels loaded";
+  } catch (const core::Error& e) {
+    EXPECT_EQ(e.what(), kInvalidTreeText);
+  }
 }
 
 TEST(TreeLoading, ARefusedLoadLeavesTheTreeAsItWas) {
