@@ -43,7 +43,15 @@ TEST_F(Decorators, InverterSwapsSuccessAndFailureOnly) {
   EXPECT_EQ(TickRoot(), Status::None);
 }
 
-TEST_F(Decorators, LimiterLetsItsChildFinishMaxLoopTimes) {
+TEST_F(Decorators, LimiterOfTwoOverASucceedingChild) {
+  LoadOver("Limiter", R"("maxLoop": 2)", "");
+  EXPECT_EQ(TickRoot(), Status::SUCCESS);
+  EXPECT_EQ(TickRoot(), Status::SUCCESS);
+  EXPECT_EQ(TickRoot(), Status::FAILURE);
+  EXPECT_EQ(ChildTicks(), 2) << "the third tick does not reach the child";
+}
+
+TEST_F(Decorators, LimiterCountsOnlyFinishedTicks) {
   LoadOver("Limiter", R"("maxLoop": 2)", R"("SUCCESS", "RUNNING", "FAILURE", "SUCCESS")");
   EXPECT_EQ(TickRoot(), Status::SUCCESS);
   EXPECT_EQ(TickRoot(), Status::RUNNING) << "not counted";
