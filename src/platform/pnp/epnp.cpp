@@ -33,20 +33,22 @@ struct DistanceSystem {
 };
 
 NullBasis SmallestEigenvectors(const EpnpModel& model, const Intrinsics& k, const Points2& pixels) {
-  const Eigen::Index n = static_cast<Eigen::Index>(pixels.size());
-  Eigen::MatrixXd m = Eigen::MatrixXd::Zero(2 * n, 12);
-  for (Eigen::Index i = 0; i < n; ++i) {
+  // M^T*M summed row by row: each pixel gives two rows of M (u and v).
+  Eigen::Matrix<double, 12, 12> normal = Eigen::Matrix<double, 12, 12>::Zero();
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    Eigen::Matrix<double, 12, 1> u = Eigen::Matrix<double, 12, 1>::Zero(), v = u;
     for (int j = 0; j < 4; ++j) {
-      const double w = model.weights(i, j);
-      m(2 * i, 3 * j) = w * k.fx;
-      m(2 * i, 3 * j + 2) = w * (k.cx - pixels[i].x());
-      m(2 * i + 1, 3 * j + 1) = w * k.fy;
-      m(2 * i + 1, 3 * j + 2) = w * (k.cy - pixels[i].y());
+      const double w = model.weights(static_cast<Eigen::Index>(i), j);
+      u(3 * j) = w * k.fx;
+      u(3 * j + 2) = w * (k.cx - pixels[i].x());
+      v(3 * j + 1) = w * k.fy;
+      v(3 * j + 2) = w * (k.cy - pixels[i].y());
     }
+    normal.selfadjointView<Eigen::Lower>().rankUpdate(u);
+    normal.selfadjointView<Eigen::Lower>().rankUpdate(v);
   }
-  const Eigen::Matrix<double, 12, 12> normal = m.transpose() * m;
-  const Eigen::SelfAdjointEigenSolver<Eigen::Matrix<double, 12, 12>> eigen(normal);
-  return eigen.eigenvectors().leftCols<4>();  // eigenvalues ascend
+  const Eigen::SelfAdjointEigenSolver<Eigen::Matrix<double, 12, 12>> eigen(normal);  // reads the lower half
+  return eigen.eigenvectors().leftCols<4>();                                         // eigenvalues ascend
 }
 
 Eigen::Vector3d ControlPointOf(const NullBasis& basis, int column, int point) {
@@ -67,11 +69,15 @@ DistanceSystem MakeDistanceSystem(const EpnpModel& model, const NullBasis& basis
   return s;
 }
 
-Eigen::VectorXd SolveColumns(const DistanceSystem& s, std::initializer_list<int> columns) {
-  Eigen::MatrixXd a(6, static_cast<Eigen::Index>(columns.size()));
+// Small systems with at most four or six unknowns, kept off the heap.
+using Columns = Eigen::Matrix<double, 6, Eigen::Dynamic, 0, 6, 6>;
+using Unknowns = Eigen::Matrix<double, Eigen::Dynamic, 1, 0, 6, 1>;
+
+Unknowns SolveColumns(const DistanceSystem& s, std::initializer_list<int> columns) {
+  Columns a(6, static_cast<Eigen::Index>(columns.size()));
   Eigen::Index c = 0;
   for (int column : columns) a.col(c++) = s.coefficients.col(column);
-  return a.colPivHouseholderQr().solve(s.distances);
+  return Eigen::ColPivHouseholderQR<Columns>(a).solve(s.distances);
 }
 
 double SignedRoot(double square, double signOf) {
@@ -89,13 +95,13 @@ Betas InitialBetas(const DistanceSystem& s, int span) {
     }
     b(0) = den > 0.0 ? num / den : 0.0;
   } else if (span == 2) {
-    const Eigen::VectorXd x = SolveColumns(s, {0, 1, 2});  // b00 b01 b11
+    const Unknowns x = SolveColumns(s, {0, 1, 2});  // b00 b01 b11
     b << std::sqrt(std::abs(x(0))), SignedRoot(x(2), x(1)), 0.0, 0.0;
   } else if (span == 3) {
-    const Eigen::VectorXd x = SolveColumns(s, {0, 1, 2, 3, 4, 5});  // b00 b01 b11 b02 b12 b22
+    const Unknowns x = SolveColumns(s, {0, 1, 2, 3, 4, 5});  // b00 b01 b11 b02 b12 b22
     b << std::sqrt(std::abs(x(0))), SignedRoot(x(2), x(1)), SignedRoot(x(5), x(3)), 0.0;
   } else {
-    const Eigen::VectorXd x = SolveColumns(s, {0, 1, 3, 6});  // b00 b01 b02 b03
+    const Unknowns x = SolveColumns(s, {0, 1, 3, 6});  // b00 b01 b02 b03
     b(0) = std::sqrt(std::abs(x(0)));
     if (b(0) > 0.0)
       for (int k = 1; k < 4; ++k) b(k) = x(k) / b(0);
@@ -110,16 +116,19 @@ void PolishBetas(const DistanceSystem& s, int span, Betas& b) {
     for (int l = 0; l < 4; ++l)
       for (int k = 0; k <= l; ++k) products(ProductIndex(k, l)) = b(k) * b(l);
     const Eigen::Matrix<double, 6, 1> residual = s.coefficients * products - s.distances;
-    Eigen::MatrixXd jacobian = Eigen::MatrixXd::Zero(6, span);
+    Columns jacobian = Columns::Zero(6, span);
     for (int l = 0; l < 4; ++l)
       for (int k = 0; k <= l; ++k)
         for (int m = 0; m < span; ++m) {
           const double dProduct = (k == m ? b(l) : 0.0) + (l == m ? b(k) : 0.0);
           jacobian.col(m) += s.coefficients.col(ProductIndex(k, l)) * dProduct;
         }
-    const Eigen::VectorXd step = jacobian.colPivHouseholderQr().solve(-residual);
+    using Square = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, 4, 4>;
+    const Square normal = jacobian.transpose() * jacobian;
+    const Unknowns step = Eigen::LDLT<Square>(normal).solve(-(jacobian.transpose() * residual));
     if (!step.allFinite()) return;
     b.head(span) += step;
+    if (step.norm() <= 1e-12 * b.norm()) return;
   }
 }
 
