@@ -12,7 +12,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/table.h"
+#include "core/value/table.h"
 
 namespace glimmora::detection::defined {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "detection/records/frame_size.h"
 
 namespace glimmora::detection {
