@@ -2,6 +2,8 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(glm CONFIG REQUIRED)
+# Linear algebra for the pose solvers.
+find_package(Eigen3 3.3 CONFIG REQUIRED)
 find_package(nlohmann_json 3.11 CONFIG REQUIRED)
 # The config file is FlatBuffersConfig.cmake: the capitalised name is the one that is found.
 find_package(FlatBuffers CONFIG REQUIRED)
