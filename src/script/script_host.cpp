@@ -118,6 +118,8 @@ std::optional<core::Values> ScriptHost::Call(const core::Value& object, std::str
 }
 
 std::optional<core::Values> ScriptHost::Invoke(const core::Value& function, const core::Values& args) {
+  if (function.isFunction())
+    if (int id = state_->CrossingIdOf(function.address())) return state_->TryCallCrossed(id, args);
   return CallingCore([&] { return core::Call(function, args); });
 }
 

@@ -177,7 +177,7 @@ void HostState::Sweep(lua_State* L) {
   pinnedAfterSweep_ = pinned_;
 }
 
-core::Values HostState::CallCrossed(int id, const core::Values& args) {
+std::optional<core::Values> HostState::TryCallCrossed(int id, const core::Values& args) {
   core::Values results;
   auto call = [&](lua_State* L) {
     PushCrossing(*this, L, id);
@@ -186,7 +186,7 @@ core::Values HostState::CallCrossed(int id, const core::Values& args) {
     lua_call(L, static_cast<int>(args.size()), LUA_MULTRET);
     results = ResultsFrom(*this, L, 1);
   };
-  if (!Run(call)) return {};
+  if (!Run(call)) return std::nullopt;
   return results;
 }
 

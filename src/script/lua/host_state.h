@@ -102,12 +102,20 @@ class HostState : public std::enable_shared_from_this<HostState> {
   core::FunctionPtr CrossFunction(lua_State* L, int index);
   // Pushes the script value behind a wrapper; false when the address is no crossing's.
   bool PushCrossed(lua_State* L, const void* wrapper);
-  bool IsCrossed(const void* wrapper) const { return crossingIds_.count(wrapper) != 0; }
+  // The crossing id of a wrapper, or 0 when the address is no crossing's.
+  int CrossingIdOf(const void* wrapper) const {
+    auto it = crossingIds_.find(wrapper);
+    return it == crossingIds_.end() ? 0 : it->second;
+  }
   void Forget(int id, const void* wrapper);
   void Sweep(lua_State* L);
   std::size_t liveCrossings() const { return crossings_.size(); }
   // The operations behind the runtime's view of script values (run protected from C++).
-  core::Values CallCrossed(int id, const core::Values& args);
+  core::Values CallCrossed(int id, const core::Values& args) {
+    return TryCallCrossed(id, args).value_or(core::Values{});
+  }
+  // Nothing when the call failed (logged).
+  std::optional<core::Values> TryCallCrossed(int id, const core::Values& args);
   // Calls (or tests for) the operation `name` of a script table, receiver first.
   std::optional<core::Values> CallMethodOf(int id, std::string_view name, const core::Values& args);
   bool HasMethodOf(int id, std::string_view name);
@@ -176,7 +184,9 @@ int Guarded(lua_State* L, F&& body) {
       message = e.what();
     }
   }
+  luaL_where(L, 1);
   lua_pushlstring(L, message.data(), message.size());
+  lua_concat(L, 2);
   return lua_error(L);
 }
 
