@@ -93,7 +93,7 @@ std::optional<core::Value> ScriptHost::Run(const Chunk& chunk, ScriptScope* scop
     lua_call(L, 0, 1);
     result = lua::ToValue(*state_, L, -1);
   };
-  if (!state_->Run(run)) return std::nullopt;
+  if (!state_->Run(run, data.name)) return std::nullopt;
   if (scope) scope->Pin(result);
   return result;
 }

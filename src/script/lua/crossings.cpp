@@ -186,7 +186,7 @@ std::optional<core::Values> HostState::TryCallCrossed(int id, const core::Values
     lua_call(L, static_cast<int>(args.size()), LUA_MULTRET);
     results = ResultsFrom(*this, L, 1);
   };
-  if (!Run(call)) return std::nullopt;
+  if (!Run(call, "a script function")) return std::nullopt;
   return results;
 }
 
@@ -213,7 +213,7 @@ std::optional<core::Values> HostState::CallMethodOf(int id, std::string_view nam
     lua_call(L, static_cast<int>(args.size()) + 1, LUA_MULTRET);
     results = ResultsFrom(*this, L, 1);
   };
-  if (!Run(call)) return std::nullopt;
+  if (!Run(call, name)) return std::nullopt;
   return results;
 }
 

@@ -17,6 +17,13 @@ constexpr int kHookStep = 1000;
 void CountHook(lua_State* L, lua_Debug*) {
   HostState& host = HostOf(L);
   host.CountInstructions(kHookStep);
+  // Near the memory cap, a collection first; what it cannot free stops the script here, where the
+  // error still carries its place (a refused allocation itself raises without one).
+  const std::size_t soft = host.limits().memory - host.limits().memory / 8;
+  if (host.memoryInUse() > soft) {
+    lua_gc(L, LUA_GCCOLLECT);
+    if (host.memoryInUse() > soft) host.MarkOutOfMemory();
+  }
   if (host.exhausted()) {
     if (host.outOfMemory()) luaL_error(L, "not enough memory");
     luaL_error(L, "script ran past its instruction budget of %I instructions",
@@ -125,6 +132,8 @@ std::optional<std::string> HostState::Protected(const Job& job) {
     size_t n = 0;
     const char* text = lua_tolstring(L, -1, &n);
     error = text ? std::string(text, n) : std::string("script error (no message)");
+    // Memory errors come without a place or a traceback: say at least what was running.
+    if (status == LUA_ERRMEM && !job.what.empty()) *error += " (while running " + std::string(job.what) + ")";
   }
   lua_settop(L, base);
   return error;

@@ -24,9 +24,10 @@ namespace glimmora::script::lua {
 struct Job {
   void* self;
   void (*run)(void* self, lua_State* L);
+  std::string_view what;  // what it runs, for errors that carry no place of their own
   template <class F>
-  static Job Of(F& body) {
-    return {&body, [](void* s, lua_State* L) { (*static_cast<F*>(s))(L); }};
+  static Job Of(F& body, std::string_view what = {}) {
+    return {&body, [](void* s, lua_State* L) { (*static_cast<F*>(s))(L); }, what};
   }
 };
 
@@ -63,8 +64,8 @@ class HostState : public std::enable_shared_from_this<HostState> {
   // As Protected, and logs a failure as a script error.
   bool ProtectedOrLog(const Job& job);
   template <class F>
-  bool Run(F&& body) {
-    return ProtectedOrLog(Job::Of(body));
+  bool Run(F&& body, std::string_view what = {}) {
+    return ProtectedOrLog(Job::Of(body, what));
   }
 
   // Budget and memory.
