@@ -6,9 +6,9 @@
 #include <lauxlib.h>
 #include <lualib.h>
 
-#include "core/class_record.h"
-#include "core/function.h"
-#include "core/table.h"
+#include "core/object_model.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
 
@@ -45,8 +45,8 @@ struct Fixture {
 };
 
 void PerOp(benchmark::State& state) {
-  state.counters["per_op"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kOps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_op"] = benchmark::Counter(static_cast<double>(state.iterations()) * kOps,
+                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_RuntimeCallsScriptUpdate(benchmark::State& state) {
@@ -91,7 +91,9 @@ void BM_ScriptCallsRuntimeMethod(benchmark::State& state) {
 BENCHMARK(BM_ScriptCallsRuntimeMethod);
 
 void BM_ScriptReadsRuntimeField(benchmark::State& state) {
-  Loop(state, "local o = require('rt').object return function(n) local s = 0 for i = 1, n do s = s + o.value end return s end");
+  Loop(state,
+       "local o = require('rt').object return function(n) local s = 0 for i = 1, n do s = s + o.value end "
+       "return s end");
 }
 BENCHMARK(BM_ScriptReadsRuntimeField);
 
@@ -104,7 +106,9 @@ void BM_PlainLuaMethodCall(benchmark::State& state) {
 BENCHMARK(BM_PlainLuaMethodCall);
 
 void BM_PlainLuaFieldRead(benchmark::State& state) {
-  Loop(state, "local o = { value = 1 } return function(n) local s = 0 for i = 1, n do s = s + o.value end return s end");
+  Loop(state,
+       "local o = { value = 1 } return function(n) local s = 0 for i = 1, n do s = s + o.value end return s "
+       "end");
 }
 BENCHMARK(BM_PlainLuaFieldRead);
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/native_members.h"
+#include "core/value/native_members.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 
@@ -47,13 +47,13 @@ std::string DisplayName(std::string_view path) {
   return std::string(path);
 }
 
-core::Value NativeMember(const corelib::NativeObject& object, std::string_view name, bool& found) {
+core::Value NativeMember(const core::NativeObject& object, std::string_view name, bool& found) {
   const core::NativeMember* member = core::NativeMembers::Instance().Lookup(object, name);
   found = member != nullptr;
   return member && member->get ? member->get(object) : core::Value();
 }
 
-bool SetNativeMember(corelib::NativeObject& object, std::string_view name, const core::Value& value) {
+bool SetNativeMember(core::NativeObject& object, std::string_view name, const core::Value& value) {
   return core::NativeMembers::Instance().Set(object, name, value);
 }
 

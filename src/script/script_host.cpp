@@ -2,8 +2,8 @@
 
 #include <lauxlib.h>
 
-#include "core/class_record.h"
-#include "core/function.h"
+#include "core/object_model.h"
+#include "core/value/function.h"
 #include "script/core_services.h"
 #include "script/lua/bridge.h"
 #include "script/lua/host_state.h"

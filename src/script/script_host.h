@@ -29,7 +29,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "script/chunk.h"
 #include "script/script_limits.h"
 #include "script/script_scope.h"
@@ -45,7 +45,7 @@ class HostState;
 }
 
 // Finds the operation `name` of an engine object (the engine layer installs one); absent when none.
-using HandleOperations = std::function<core::Value(const corelib::NativePtr& object, std::string_view name)>;
+using HandleOperations = std::function<core::Value(const core::NativePtr& object, std::string_view name)>;
 
 class ScriptHost {
  public:

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::script {
 

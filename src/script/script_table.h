@@ -9,7 +9,7 @@
 // gone, or the script table has been collected, reads answer absent and writes are dropped.
 #include <memory>
 
-#include "core/table.h"
+#include "core/value/table.h"
 
 namespace glimmora::script {
 

@@ -1,10 +1,10 @@
 // How values cross between scripts and the runtime.
 #include <gtest/gtest.h>
 
-#include "core/class_record.h"
-#include "core/error.h"
-#include "core/function.h"
-#include "core/table.h"
+#include "core/object_model.h"
+#include "core/value/error.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 #include "script/script_table.h"
 #include "script_fixture.h"
 

@@ -1,8 +1,8 @@
 // How long values live across the bridge.
 #include <gtest/gtest.h>
 
-#include "core/function.h"
-#include "core/table.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 #include "script_fixture.h"
 
 namespace glimmora::script {

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/corelib/file_system.h"
 #include "script/module_names.h"
 #include "script/package_search_path.h"

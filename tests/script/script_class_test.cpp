@@ -1,9 +1,9 @@
 // Script classes that extend the runtime's classes.
 #include <gtest/gtest.h>
 
-#include "core/class_record.h"
-#include "core/function.h"
-#include "core/text_form.h"
+#include "core/object_model.h"
+#include "core/value/function.h"
+#include "core/value/text_form.h"
 #include "script_fixture.h"
 #include "testing/unique_name.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"

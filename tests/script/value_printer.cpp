@@ -1,8 +1,8 @@
 // How test failures show runtime values.
 #include <ostream>
 
-#include "core/text_form.h"
-#include "core/value.h"
+#include "core/value/text_form.h"
+#include "core/value/value.h"
 
 namespace glimmora::core {
 

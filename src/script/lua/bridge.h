@@ -3,7 +3,7 @@
 #include <lauxlib.h>
 #include <lua.h>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "script/lua/host_state.h"
 
 namespace glimmora::script::lua {

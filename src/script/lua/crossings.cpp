@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/function.h"
+#include "core/value/function.h"
 #include "script/core_services.h"
 #include "script/lua/bridge.h"
 #include "script/script_table.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "script/script_host.h"
 #include "script/script_limits.h"
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/class_record.h"
-#include "core/function.h"
-#include "core/table.h"
+#include "core/object_model.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 #include "script/core_services.h"
 #include "script/lua/bridge.h"
 
@@ -145,7 +145,7 @@ int FunctionCall(lua_State* L) {
 
 int HandleIndex(lua_State* L) {
   return Guarded(L, [L](HostState& host) {
-    corelib::NativePtr handle = BoxAt(L, 1).value.asHandle();
+    core::NativePtr handle = BoxAt(L, 1).value.asHandle();
     const char* name = lua_tostring(L, 2);
     if (!name || lua_type(L, 2) != LUA_TSTRING) return 0;
     if (handle->isReleased())
@@ -165,7 +165,7 @@ int HandleIndex(lua_State* L) {
 
 int HandleNewIndex(lua_State* L) {
   return Guarded(L, [L](HostState& host) {
-    corelib::NativePtr handle = BoxAt(L, 1).value.asHandle();
+    core::NativePtr handle = BoxAt(L, 1).value.asHandle();
     const char* name = luaL_checkstring(L, 2);
     if (handle->isReleased())
       return luaL_error(L, "attempt to write into a released engine object (field '%s')", name);

@@ -1,7 +1,7 @@
 #include <string_view>
 
-#include "core/function.h"
-#include "core/table.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 #include "script/lua/bridge.h"
 
 namespace glimmora::script::lua {
