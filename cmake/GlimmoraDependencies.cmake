@@ -19,3 +19,5 @@ pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 find_package(OpenGL REQUIRED COMPONENTS EGL)
 # Suspendable contexts (fibers on the script thread).
 find_package(Boost 1.74 REQUIRED COMPONENTS context)
+# Lua 5.4 built as C++ (script errors unwind C++ frames, destructors included) for package scripts.
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4-c++)
