@@ -2,19 +2,20 @@
 
 #include <string>
 
-#include "core/value/native_members.h"
+#include "core/value/class_table.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::script::services {
 namespace {
 
 corelib::IFileSystem& Files() {
-  return corelib::IFileSystem::Instance();
+  return runtime::Current().Get<corelib::IFileSystem>();
 }
 
-corelib::ILogSystem& Log() {
-  return corelib::ILogSystem::Instance();
+core::ClassTable& Classes() {
+  return runtime::Current().Get<core::ClassTable>();
 }
 
 }  // namespace
@@ -48,25 +49,25 @@ std::string DisplayName(std::string_view path) {
 }
 
 core::Value NativeMember(const core::NativeObject& object, std::string_view name, bool& found) {
-  const core::NativeMember* member = core::NativeMembers::Instance().Lookup(object, name);
+  const core::NativeMember* member = Classes().Lookup(object, name);
   found = member != nullptr;
   return member && member->get ? member->get(object) : core::Value();
 }
 
 bool SetNativeMember(core::NativeObject& object, std::string_view name, const core::Value& value) {
-  return core::NativeMembers::Instance().Set(object, name, value);
+  return Classes().Set(object, name, value);
 }
 
 void LogInfo(std::string_view text) {
-  Log().Log(text);
+  corelib::LogInfo(text);
 }
 
 void LogWarning(std::string_view text) {
-  Log().Warning(text);
+  corelib::LogWarning(text);
 }
 
 void LogError(std::string_view text) {
-  Log().Error(text);
+  corelib::LogError(text);
 }
 
 }  // namespace glimmora::script::services

@@ -5,6 +5,7 @@
 
 #include "core/value/table.h"
 #include "platform/corelib/file_system.h"
+#include "runtime/runtime.h"
 #include "script/module_names.h"
 #include "script/package_search_path.h"
 #include "script_fixture.h"
@@ -17,12 +18,8 @@ using testing::ScriptTest;
 
 class Modules : public ScriptTest {
  protected:
-  void SetUp() override {
-    savedResources = files().GetResourcePath();
-    host.SetSearchPath("comm:script/?.lua");
-  }
-  void TearDown() override { files().SetResourcePath(savedResources); }
-  static corelib::IFileSystem& files() { return corelib::IFileSystem::Instance(); }
+  void SetUp() override { host.SetSearchPath("comm:script/?.lua"); }
+  static corelib::IFileSystem& files() { return runtime::Current().Get<corelib::IFileSystem>(); }
   // A package folder with a main script and modules.
   std::string Package(const glimmora::testing::TempDir& dir, std::string_view name) {
     dir.Write(std::string(name) + "/game/util.lua", "return { from = '" + std::string(name) + "' }");
@@ -35,7 +32,6 @@ class Modules : public ScriptTest {
               "return game");
     return dir / name;
   }
-  std::string savedResources;
 };
 
 TEST_F(Modules, ADottedModuleResolvesInThePackageFirstAndStaysLoaded) {

@@ -5,7 +5,6 @@
 #include "core/value/function.h"
 #include "core/value/text_form.h"
 #include "script_fixture.h"
-#include "testing/unique_name.h"
 
 namespace glimmora::script {
 namespace {
@@ -22,7 +21,7 @@ class Speaker final : public core::Object {
 class ScriptClass : public ScriptTest {
  protected:
   void SetUp() override {
-    base = core::DefineClass<Speaker>(core::ObjectClass(), glimmora::testing::UniqueName("Speaker"),
+    base = core::DefineClass<Speaker>(core::ObjectClass(), "Speaker",
                                       [](Speaker& self, const core::Values&) { ++self.made; });
     base->def("Speak", [](const core::Values& args) -> core::Values {
       auto self = std::dynamic_pointer_cast<Speaker>(core::Arg(args, 0).asTable());
@@ -36,7 +35,7 @@ class ScriptClass : public ScriptTest {
 };
 
 TEST_F(ScriptClass, TheRuntimeConstructsAndCallsAScriptClassLikeItsOwn) {
-  const std::string name = glimmora::testing::UniqueName("LoudSpeaker");
+  const std::string name = "LoudSpeaker";
   std::string text = R"(
     local Speaker = require("classes.speaker")
     local Loud = Speaker:extend("NAME")

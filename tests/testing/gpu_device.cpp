@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,11 @@ gpu::GlesDevice* SharedDeviceIfAny() {
   }();
   if (device) device->MakeCurrent();
   return device.get();
+}
+
+bool GpuRequired() {
+  const char* required = std::getenv("GLIMMORA_REQUIRE_GPU");
+  return required && std::string_view(required) == "1";
 }
 
 gpu::GlesDevice& SharedDevice() {

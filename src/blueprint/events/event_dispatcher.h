@@ -1,9 +1,9 @@
 #pragma once
-// EventDispatcher: the one process-wide event bus. Listeners register a callable with an owner for a
-// pair (source id, event type); a push calls every entry of its pair at once, the last registered
-// first, before it returns. Owners and callables are held weakly: the bus never extends their
-// lifetime, and an entry whose owner or callable is gone (a native owner counts as gone once the
-// engine released it) is skipped, dropped, and no longer counts as a listener.
+// EventDispatcher: the runtime's event bus (a service of it). Listeners register a callable with an owner for
+// a pair (source id, event type); a push calls every entry of its pair at once, the last registered first,
+// before it returns. Owners and callables are held weakly: the bus never extends their lifetime, and an entry
+// whose owner or callable is gone (a native owner counts as gone once the engine released it) is skipped,
+// dropped, and no longer counts as a listener.
 //
 // A push goes through the pending list: the record is appended, then every pending record is taken
 // off the list and dispatched, so a push made from inside a callback is dispatched completely before

@@ -41,7 +41,7 @@
 
 namespace glimmora::engine {
 
-// Registers the hooks above once per process (later calls do nothing).
+// Registers the hooks above once per runtime (later calls do nothing).
 void InstallNativeTypeHooks();
 
 // The blueprint runtime's child creator of blueprint components (host, type name, key); unset,

@@ -20,7 +20,7 @@ struct WrapperStep {
 // The fourteen wrappers in load order.
 std::span<const WrapperStep> WrapperLoadOrder();
 
-// Installs the registry and the wrappers once per process; later calls install nothing. Answers the
+// Installs the registry and the wrappers once per runtime; later calls install nothing. Answers the
 // registry, through which the scene update runs the hooks.
 HookRegistry& InstallComponentWrappers();
 // Whether InstallComponentWrappers has run.

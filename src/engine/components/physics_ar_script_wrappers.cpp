@@ -14,6 +14,7 @@
 #include "engine/components/event_bookkeeping.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
+#include "engine/layer/operation_names.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
@@ -136,7 +137,7 @@ void InstallScriptComponentWrapper() {
                   if (instance.isTable()) behaviours.push_back(instance);
                 for (const Value& behaviour : behaviours)
                   if (behaviour.asTable()->get("Destroy").isFunction())
-                    core::CallMethod(behaviour, "Destroy");
+                    core::CallMethod(behaviour, ops::kDestroy);
               }
               if (kept)
                 kept->body(args);

@@ -13,6 +13,7 @@
 #include "core/value/class_table.h"
 #include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
+#include "engine/layer/operation_names.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/script_component.h"
@@ -94,15 +95,15 @@ void BindEngineNodeOperations() {
     if (!ext.OwnerOf(Node::Type(), name))
       ext.EngineOperation(Node::Type(), name, MakeOperation<Node>(name, std::move(body)));
   };
-  bind("DeleteComponent", [](Node& n, const Values& a) -> Values {
+  bind(ops::kDeleteComponent, [](Node& n, const Values& a) -> Values {
     return {
         core::Bool(n.DeleteComponent(static_cast<ComponentType>(Arg(a, 1).asInteger().value_or(CT_NONE))))};
   });
-  bind("SetPrefabPath", [](Node& n, const Values& a) -> Values {
+  bind(ops::kSetPrefabPath, [](Node& n, const Values& a) -> Values {
     n.SetPrefabPath(core::ToText(Arg(a, 1)));
     return {};
   });
-  bind("SetHostPrefabPath", [](Node& n, const Values& a) -> Values {
+  bind(ops::kSetHostPrefabPath, [](Node& n, const Values& a) -> Values {
     n.SetHostPrefabPath(core::ToText(Arg(a, 1)));
     return {};
   });
@@ -172,8 +173,8 @@ void FinishComponents(const NodePtr& node, bool awake) {
   for (const ComponentPtr& c : ComponentsOf(*node)) {
     RunComponentHook(ComponentHookKind::LoadFinished, c);
     if (!awake) continue;
-    CallComponent(c, "Awake");
-    ForEachInstance(c, "Awake", {});
+    CallComponent(c, ops::kAwake);
+    ForEachInstance(c, ops::kAwake, {});
   }
 }
 
@@ -198,105 +199,109 @@ void InstallNodeLifecycleOperations() {
   core::bundle::InstallBundleLoading();  // Clone reads through the loader
   BindEngineNodeOperations();
 
-  InstallOnNode("Start", [](const NodePtr& n, const Values&, const Operation&) -> Values {
-    Pass(*n, "Start", {});
+  InstallOnNode(ops::kStart, [](const NodePtr& n, const Values&, const Operation&) -> Values {
+    Pass(*n, ops::kStart, {});
     return {};
   });
-  InstallOnNode("Update", [](const NodePtr& n, const Values& a, const Operation&) -> Values {
-    Pass(*n, "Update", {Num(Seconds(a, 1))});
+  InstallOnNode(ops::kUpdate, [](const NodePtr& n, const Values& a, const Operation&) -> Values {
+    Pass(*n, ops::kUpdate, {Num(Seconds(a, 1))});
     return {};
   });
-  InstallOnNode("LateUpdate", [](const NodePtr& n, const Values& a, const Operation&) -> Values {
-    Pass(*n, "LateUpdate", {Num(Seconds(a, 1))});
+  InstallOnNode(ops::kLateUpdate, [](const NodePtr& n, const Values& a, const Operation&) -> Values {
+    Pass(*n, ops::kLateUpdate, {Num(Seconds(a, 1))});
     return {};
   });
-  InstallOnNode("AfterRender", [](const NodePtr& n, const Values& a, const Operation&) -> Values {
-    for (const ComponentPtr& c : ComponentsOf(*n)) ForEachInstance(c, "AfterRender", {Num(Seconds(a, 1))});
+  InstallOnNode(ops::kAfterRender, [](const NodePtr& n, const Values& a, const Operation&) -> Values {
+    for (const ComponentPtr& c : ComponentsOf(*n))
+      ForEachInstance(c, ops::kAfterRender, {Num(Seconds(a, 1))});
     return {};
   });
-  InstallOnNode("OnDeserializeFinished", [](const NodePtr& n, const Values&, const Operation&) -> Values {
+  InstallOnNode(ops::kOnDeserializeFinished, [](const NodePtr& n, const Values&, const Operation&) -> Values {
     FinishComponents(n, true);
     return {};
   });
-  InstallOnNode("OnSerializeStarted", [](const NodePtr& n, const Values&, const Operation&) -> Values {
+  InstallOnNode(ops::kOnSerializeStarted, [](const NodePtr& n, const Values&, const Operation&) -> Values {
     for (const ComponentPtr& c : ComponentsOf(*n)) RunComponentHook(ComponentHookKind::SaveStarted, c);
     return {};
   });
-  InstallOnNode("DeleteComponent", [](const NodePtr& n, const Values& a, const Operation& kept) -> Values {
-    const auto type = Arg(a, 1).asInteger();
-    if (ComponentPtr c = type ? n->GetComponent(static_cast<ComponentType>(*type)) : nullptr)
-      CallComponent(c, "Destroy");
-    return CallKept(kept, a);
-  });
-  InstallOnNode("SetHostPrefabPathInEdSc", [](const NodePtr& n, const Values& a, const Operation&) -> Values {
+  InstallOnNode(ops::kDeleteComponent,
+                [](const NodePtr& n, const Values& a, const Operation& kept) -> Values {
+                  const auto type = Arg(a, 1).asInteger();
+                  if (ComponentPtr c = type ? n->GetComponent(static_cast<ComponentType>(*type)) : nullptr)
+                    CallComponent(c, ops::kDestroy);
+                  return CallKept(kept, a);
+                });
+  InstallOnNode(ops::kSetHostPrefabPathInEdSc,
+                [](const NodePtr& n, const Values& a, const Operation&) -> Values {
+                  const Value path = Arg(a, 1);
+                  CallOperation(Value(n), ops::kSetHostPrefabPath, {path});
+                  CallOperation(Value(n), ops::kSetPrefabPath, {Value(std::string())});
+                  const auto children = n->GetChildrens();
+                  for (const NodePtr& child : children)
+                    CallOperation(Value(child), ops::kSetHostPrefabPathInEdSc, {path});
+                  return {};
+                });
+  InstallOnNode(ops::kSetPrefabPathInEdSc, [](const NodePtr& n, const Values& a, const Operation&) -> Values {
     const Value path = Arg(a, 1);
-    CallOperation(Value(n), "SetHostPrefabPath", {path});
-    CallOperation(Value(n), "SetPrefabPath", {Value(std::string())});
+    CallOperation(Value(n), ops::kSetPrefabPath, {path});
+    CallOperation(Value(n), ops::kSetHostPrefabPath, {path});
     const auto children = n->GetChildrens();
-    for (const NodePtr& child : children) CallOperation(Value(child), "SetHostPrefabPathInEdSc", {path});
+    for (const NodePtr& child : children) CallOperation(Value(child), ops::kSetHostPrefabPathInEdSc, {path});
     return {};
   });
-  InstallOnNode("SetPrefabPathInEdSc", [](const NodePtr& n, const Values& a, const Operation&) -> Values {
-    const Value path = Arg(a, 1);
-    CallOperation(Value(n), "SetPrefabPath", {path});
-    CallOperation(Value(n), "SetHostPrefabPath", {path});
-    const auto children = n->GetChildrens();
-    for (const NodePtr& child : children) CallOperation(Value(child), "SetHostPrefabPathInEdSc", {path});
-    return {};
-  });
-  InstallOnNode("Clone", [](const NodePtr& n, const Values&, const Operation&) -> Values {
+  InstallOnNode(ops::kClone, [](const NodePtr& n, const Values&, const Operation&) -> Values {
     return {Value(CloneNode(n))};
   });
 
   // The loader finishes engine nodes through the operation.
   runtime::Current().Get<BundleLoader>().SetFinishNotifier([](const Value& object) {
     auto node = object.asHandleOf<Node>();
-    if (node && !node->isReleased()) CallOperation(object, "OnDeserializeFinished");
+    if (node && !node->isReleased()) CallOperation(object, ops::kOnDeserializeFinished);
   });
   // The writer's passes over engine trees.
   auto& trees = runtime::Current().Get<BundleSystem>().Trees();
   trees.onSerializeStarted = [](const Value& v) {
     auto node = v.asHandleOf<Node>();
-    if (node && !node->isReleased()) CallOperation(v, "OnSerializeStarted");
+    if (node && !node->isReleased()) CallOperation(v, ops::kOnSerializeStarted);
   };
   trees.onSerializeFinished = [](const Value& v) {
     auto node = v.asHandleOf<Node>();
     if (!node || node->isReleased()) return;
     core::TablePtr owner = core::GetNativeScript(*node);
-    if (owner && owner->get("OnSerializeFinished").isFunction())
-      core::CallMethod(Value(owner), "OnSerializeFinished");
+    if (owner && owner->get(ops::kOnSerializeFinished).isFunction())
+      core::CallMethod(Value(owner), ops::kOnSerializeFinished);
   };
 }
 
 void Start(const NodePtr& node) {
-  CallOperation(Value(node), "Start");
+  CallOperation(Value(node), ops::kStart);
 }
 void Update(const NodePtr& node, double def) {
-  CallOperation(Value(node), "Update", {Num(def)});
+  CallOperation(Value(node), ops::kUpdate, {Num(def)});
 }
 void LateUpdate(const NodePtr& node, double def) {
-  CallOperation(Value(node), "LateUpdate", {Num(def)});
+  CallOperation(Value(node), ops::kLateUpdate, {Num(def)});
 }
 void AfterRender(const NodePtr& node, double def) {
-  CallOperation(Value(node), "AfterRender", {Num(def)});
+  CallOperation(Value(node), ops::kAfterRender, {Num(def)});
 }
 void OnDeserializeFinished(const NodePtr& node) {
-  CallOperation(Value(node), "OnDeserializeFinished");
+  CallOperation(Value(node), ops::kOnDeserializeFinished);
 }
 void OnSerializeStarted(const NodePtr& node) {
-  CallOperation(Value(node), "OnSerializeStarted");
+  CallOperation(Value(node), ops::kOnSerializeStarted);
 }
 void DeleteComponent(const NodePtr& node, ComponentType type) {
-  CallOperation(Value(node), "DeleteComponent", {core::Int(type)});
+  CallOperation(Value(node), ops::kDeleteComponent, {core::Int(type)});
 }
 void SetPrefabPathInEdSc(const NodePtr& node, const std::string& path) {
-  CallOperation(Value(node), "SetPrefabPathInEdSc", {Value(path)});
+  CallOperation(Value(node), ops::kSetPrefabPathInEdSc, {Value(path)});
 }
 void SetHostPrefabPathInEdSc(const NodePtr& node, const std::string& path) {
-  CallOperation(Value(node), "SetHostPrefabPathInEdSc", {Value(path)});
+  CallOperation(Value(node), ops::kSetHostPrefabPathInEdSc, {Value(path)});
 }
 core::TablePtr Clone(const NodePtr& node) {
-  const Values answer = CallOperation(Value(node), "Clone");
+  const Values answer = CallOperation(Value(node), ops::kClone);
   core::TablePtr list = answer.empty() ? nullptr : answer.front().asTable();
   return list ? list : core::Table::Make();
 }

@@ -17,7 +17,7 @@ struct ComponentHookPasses {
   std::function<void(const std::shared_ptr<Scene>&, double)> late;
 };
 
-// The passes in force (one set per process).
+// The passes in force (one set per runtime).
 ComponentHookPasses& SceneHookPasses();
 
 }  // namespace glimmora::engine

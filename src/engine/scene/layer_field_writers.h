@@ -13,7 +13,7 @@ namespace glimmora::engine {
 // ("string", the decimal digits) of a mask value; (absent, absent) for anything else.
 std::pair<core::Value, core::Value> WriteLayerMask(const core::Value& value);
 std::string LayerMaskText(std::uint64_t mask);
-// Registers both writers with the bundle system, once per process (later calls do nothing); the
+// Registers both writers with the bundle system, once per runtime (later calls do nothing); the
 // engine layer does it when it installs (the scene extension step). A name that has a field writer
 // already keeps it.
 void RegisterLayerFieldWriters();

@@ -7,6 +7,7 @@
 #include "core/value/text_form.h"
 #include "engine/defaults/defined.h"
 #include "engine/layer/class_extensions.h"
+#include "engine/layer/operation_names.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/scene/component_hook_passes.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -234,17 +235,17 @@ void InstallFramePass(const char* name, HookPass pass, const char* scriptOperati
 void InstallSceneOperations(bool editor) {
   auto& ext = runtime::Current().Get<core::ClassTable>();
   // The engine's own operations that the new ones call, taken once, now.
-  const Operation engineCreateNode = ext.FindOperation(&Scene::Type(), "CreateNode");
-  const Operation engineDeleteNode = ext.FindOperation(&Scene::Type(), "DeleteNode");
-  const Operation engineGetNode = ext.FindOperation(&Scene::Type(), "GetNode");
-  const Operation engineAfterUpdate = ext.FindOperation(&Scene::Type(), "OnAfterUpdate");
-  const Operation enginePreRender = ext.FindOperation(&Scene::Type(), "OnPreRender");
-  const Operation engineAfterRender = ext.FindOperation(&Scene::Type(), "OnAfterRender");
-  const Operation engineUpdateTime = ext.FindOperation(&Scene::Type(), "GetUpdateTime");
-  const Operation engineSetSequence = ext.FindOperation(&Scene::Type(), "SetSequence");
+  const Operation engineCreateNode = ext.FindOperation(&Scene::Type(), ops::kCreateNode);
+  const Operation engineDeleteNode = ext.FindOperation(&Scene::Type(), ops::kDeleteNode);
+  const Operation engineGetNode = ext.FindOperation(&Scene::Type(), ops::kGetNode);
+  const Operation engineAfterUpdate = ext.FindOperation(&Scene::Type(), ops::kOnAfterUpdate);
+  const Operation enginePreRender = ext.FindOperation(&Scene::Type(), ops::kOnPreRender);
+  const Operation engineAfterRender = ext.FindOperation(&Scene::Type(), ops::kOnAfterRender);
+  const Operation engineUpdateTime = ext.FindOperation(&Scene::Type(), ops::kGetUpdateTime);
+  const Operation engineSetSequence = ext.FindOperation(&Scene::Type(), ops::kSetSequence);
 
-  InstallOn("GetActivedScriptComponents", [](Operation kept) {
-    return Op("GetActivedScriptComponents", [kept](const ScenePtr& scene, const Values&) -> Values {
+  InstallOn(ops::kGetActivedScriptComponents, [](Operation kept) {
+    return Op(ops::kGetActivedScriptComponents, [kept](const ScenePtr& scene, const Values&) -> Values {
       auto list = core::Table::Make();
       core::TablePtr components = First(CallKept(kept, {Value(scene)})).asTable();
       if (!components) return {Value(list)};
@@ -258,39 +259,39 @@ void InstallSceneOperations(bool editor) {
       return {Value(list)};
     });
   });
-  InstallOn("OnStart", [](Operation kept) {
-    return Op("OnStart", [kept](const ScenePtr& scene, const Values& args) -> Values {
+  InstallOn(ops::kOnStart, [](Operation kept) {
+    return Op(ops::kOnStart, [kept](const ScenePtr& scene, const Values& args) -> Values {
       CallKept(kept, {Value(scene)});
-      ForEachScript(Arg(args, 1), "Start", {});
+      ForEachScript(Arg(args, 1), ops::kStart, {});
       return {};
     });
   });
-  InstallFramePass("OnUpdate", &ComponentHookPasses::update, "Update");
-  InstallFramePass("OnLateUpdate", &ComponentHookPasses::late, "LateUpdate");
-  InstallOn("Update", [=](Operation) {
-    return Op("Update", [=](const ScenePtr& scene, const Values& args) -> Values {
+  InstallFramePass(ops::kOnUpdate, &ComponentHookPasses::update, ops::kUpdate);
+  InstallFramePass(ops::kOnLateUpdate, &ComponentHookPasses::late, ops::kLateUpdate);
+  InstallOn(ops::kUpdate, [=](Operation) {
+    return Op(ops::kUpdate, [=](const ScenePtr& scene, const Values& args) -> Values {
       const Value self(scene);
       const Value t = First(CallKept(engineUpdateTime, {self, Num(Seconds(Arg(args, 1)))}));
-      const Value scripts = First(CallOperation(self, "GetActivedScriptComponents"));
-      CallOperation(self, "OnStart", {scripts});
-      CallOperation(self, "OnUpdate", {scripts, t});
+      const Value scripts = First(CallOperation(self, ops::kGetActivedScriptComponents));
+      CallOperation(self, ops::kOnStart, {scripts});
+      CallOperation(self, ops::kOnUpdate, {scripts, t});
       CallKept(engineAfterUpdate, {self, t});
-      CallOperation(self, "OnLateUpdate", {scripts, t});
+      CallOperation(self, ops::kOnLateUpdate, {scripts, t});
       CallKept(enginePreRender, {self, t});
       return {};
     });
   });
-  InstallOn("AfterRender", [=](Operation) {
-    return Op("AfterRender", [=](const ScenePtr& scene, const Values& args) -> Values {
+  InstallOn(ops::kAfterRender, [=](Operation) {
+    return Op(ops::kAfterRender, [=](const ScenePtr& scene, const Values& args) -> Values {
       const Value self(scene);
       CallKept(engineAfterRender, {self, Arg(args, 1)});
-      const Value scripts = First(CallOperation(self, "GetActivedScriptComponents"));
-      ForEachScript(scripts, "AfterRender", {Arg(args, 1)});
+      const Value scripts = First(CallOperation(self, ops::kGetActivedScriptComponents));
+      ForEachScript(scripts, ops::kAfterRender, {Arg(args, 1)});
       return {};
     });
   });
-  InstallOn("DeleteNode", [=](Operation kept) {
-    return Op("DeleteNode", [=](const ScenePtr& scene, const Values& args) -> Values {
+  InstallOn(ops::kDeleteNode, [=](Operation kept) {
+    return Op(ops::kDeleteNode, [=](const ScenePtr& scene, const Values& args) -> Values {
       const Value& target = Arg(args, 1);
       if (target.isNil()) return {};  // absent, or a node already deleted
       NodePtr node = target.isString()
@@ -303,8 +304,8 @@ void InstallSceneOperations(bool editor) {
       return {};
     });
   });
-  InstallOn("CreateGenericNode", [=](Operation) {
-    return Op("CreateGenericNode", [=](const ScenePtr& scene, const Values&) -> Values {
+  InstallOn(ops::kCreateGenericNode, [=](Operation) {
+    return Op(ops::kCreateGenericNode, [=](const ScenePtr& scene, const Values&) -> Values {
       NodePtr node = EngineCreateNode(engineCreateNode, scene, CT_NODE);
       if (!node) return {};
       if (auto t = std::dynamic_pointer_cast<TransformComponent>(node->CreateComponent(CT_TRANSFORM)))
@@ -312,8 +313,8 @@ void InstallSceneOperations(bool editor) {
       return {Value(node)};
     });
   });
-  InstallOn("CreateTextNode", [=](Operation) {
-    return Op("CreateTextNode", [=](const ScenePtr& scene, const Values& args) -> Values {
+  InstallOn(ops::kCreateTextNode, [=](Operation) {
+    return Op(ops::kCreateTextNode, [=](const ScenePtr& scene, const Values& args) -> Values {
       auto node =
           std::dynamic_pointer_cast<TextNode>(EngineCreateNode(engineCreateNode, scene, CT_TEXT_NODE));
       if (!node) return {};
@@ -329,8 +330,8 @@ void InstallSceneOperations(bool editor) {
       return {Value(node)};
     });
   });
-  InstallOn("CreateSDFTextNode", [=](Operation) {
-    return Op("CreateSDFTextNode", [=](const ScenePtr& scene, const Values& args) -> Values {
+  InstallOn(ops::kCreateSDFTextNode, [=](Operation) {
+    return Op(ops::kCreateSDFTextNode, [=](const ScenePtr& scene, const Values& args) -> Values {
       auto node =
           std::dynamic_pointer_cast<SDFTextNode>(EngineCreateNode(engineCreateNode, scene, CT_SDF_TEXT_NODE));
       if (!node) return {};
@@ -422,32 +423,32 @@ void BindSDFTextAtlas(const std::shared_ptr<SDFTextNode>& node) {
 }
 
 void Update(const ScenePtr& scene, double timespan) {
-  CallOperation(Value(scene), "Update", {Num(timespan)});
+  CallOperation(Value(scene), ops::kUpdate, {Num(timespan)});
 }
 
 void AfterRender(const ScenePtr& scene, double timespan) {
-  CallOperation(Value(scene), "AfterRender", {Num(timespan)});
+  CallOperation(Value(scene), ops::kAfterRender, {Num(timespan)});
 }
 
 core::TablePtr GetActivedScriptComponents(const ScenePtr& scene) {
-  return First(CallOperation(Value(scene), "GetActivedScriptComponents")).asTable();
+  return First(CallOperation(Value(scene), ops::kGetActivedScriptComponents)).asTable();
 }
 
 void DeleteNode(const ScenePtr& scene, const Value& nodeOrUuid) {
   if (!scene || scene->isReleased()) return;
-  CallOperation(Value(scene), "DeleteNode", {nodeOrUuid});
+  CallOperation(Value(scene), ops::kDeleteNode, {nodeOrUuid});
 }
 
 NodePtr CreateGenericNode(const ScenePtr& scene) {
-  return First(CallOperation(Value(scene), "CreateGenericNode")).asHandleOf<Node>();
+  return First(CallOperation(Value(scene), ops::kCreateGenericNode)).asHandleOf<Node>();
 }
 
 NodePtr CreateTextNode(const ScenePtr& scene, const std::string& fontPath) {
-  return First(CallOperation(Value(scene), "CreateTextNode", {Value(fontPath)})).asHandleOf<Node>();
+  return First(CallOperation(Value(scene), ops::kCreateTextNode, {Value(fontPath)})).asHandleOf<Node>();
 }
 
 NodePtr CreateSDFTextNode(const ScenePtr& scene, const std::string& fontPath, const std::string& pngPath) {
-  return First(CallOperation(Value(scene), "CreateSDFTextNode", {Value(fontPath), Value(pngPath)}))
+  return First(CallOperation(Value(scene), ops::kCreateSDFTextNode, {Value(fontPath), Value(pngPath)}))
       .asHandleOf<Node>();
 }
 

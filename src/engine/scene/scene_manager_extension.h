@@ -26,7 +26,7 @@ class SceneManagerExtension {
   // GetOrCreateScene's form: (scene type) -> scene handle or absent.
   using SceneOperation = core::FunctionPtr;
 
-  // Installs the extension (once per process; later calls change nothing). `editor` is the editor
+  // Installs the extension (once per runtime; later calls change nothing). `editor` is the editor
   // flag as it stands at installation.
   void Install(bool editor);
   bool isInstalled() const { return installed_; }

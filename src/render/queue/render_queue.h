@@ -1,7 +1,7 @@
 #pragma once
 // RenderQueue: the chain of the eleven named layers that carries the camera picture into the host's
-// render target. One object for the whole runtime (RenderQueue::Instance, the value of the module
-// `renderqueue`); tests make their own.
+// render target. One object per runtime (a service of it: Get<RenderQueue>(), the value of the module
+// `renderqueue`); tests may make their own.
 //
 // A feature works in its layer: it switches the layer on, draws with the layer's camera or files its
 // nodes into the layer, and samples what the active layers before it produced. Between the stages

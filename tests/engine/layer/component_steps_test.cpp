@@ -1,5 +1,5 @@
 // Awake and Destroy of components under the one rule of extension: a replacement installed with
-// ClassExtensions on a component class is what the engine runs when it wakes or destroys a
+// InstallOperation on a component class is what the engine runs when it wakes or destroys a
 // component of that class, as well as what a call by name runs.
 #include <gtest/gtest.h>
 

@@ -171,7 +171,6 @@ namespace glimmora::engine {
 namespace {
 
 TEST(EngineLayerWithoutHeadPose, StopsAtTheNativeModulesAndResumesThere) {
-  if (!tamrixcore().installedSteps().empty()) GTEST_SKIP() << "the layer was loaded earlier in this process";
   SetNativeModuleAvailable("pnpestimates", false);
   EngineModule& module = tamrixengine();
   EXPECT_FALSE(module.isInstalled());

@@ -85,7 +85,7 @@ struct GpuInstalled {
 
 TEST_F(NodeTest, TexturedQuadReadsBackAsItsTextureFromItsCamerasTarget) {
   gpu::GlesDevice* device = testing::SharedDeviceIfAny();
-  if (!device) GTEST_SKIP() << "no EGL device can be made on this machine: the quad's pixels are not checked";
+  GLIMMORA_SKIP_WITHOUT_GPU(device, "the quad's pixels are");
   GpuInstalled installed(*device);
   ASSERT_TRUE(engine.GetFramework().SetResolution({32, 32}));
 

@@ -21,8 +21,7 @@ class ChainPixels : public ChainTest {
   void SetUp() override {
     ChainTest::SetUp();
     device = testing::SharedDeviceIfAny();
-    if (!device)
-      GTEST_SKIP() << "no EGL device can be made on this machine: the chain's pixels are not checked";
+    GLIMMORA_SKIP_WITHOUT_GPU(device, "the chain's pixels are");
     gpu = gpu_engine::GpuRenderDevice::Install(*device);
     ASSERT_TRUE(engine.GetFramework().SetResolution({kSize, kSize}));
     StartChainIntoHost();

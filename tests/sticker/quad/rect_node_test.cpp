@@ -34,17 +34,9 @@ constexpr std::array<float, 8> kClipSquare = {-1, 1, 1, 1, -1, -1, 1, -1};
 
 class QuadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Engine::Instance().Reset();
-    render::SetDefaultSceneName("glimmoraScene");
-    render::SetSceneProvider({});
-  }
-  void TearDown() override {
-    render::SetSceneProvider({});
-    Engine::Instance().Reset();
-  }
+  void SetUp() override { render::SetDefaultSceneName("glimmoraScene"); }
   static int Slot(std::string_view name) {
-    return Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, name);
+    return runtime::Current().Get<Engine>().GetMaterialSystem().NewParameterSlot(UNIFORM, name);
   }
   // The starting parameters every sticker sets on its quad; its corners are in clip space, so the
   // engine does not cull it by its box.
@@ -138,9 +130,9 @@ gpu::Image Expected(const gpu::Image& picture, double grey, std::int64_t mode, d
 
 TEST_F(QuadTest, ClipSquareQuadShowsItsFrameUprightBlendedByItsMaterial) {
   gpu::GlesDevice* device = testing::SharedDeviceIfAny();
-  if (!device) GTEST_SKIP() << "no EGL device can be made on this machine: the quad's pixels are not checked";
+  GLIMMORA_SKIP_WITHOUT_GPU(device, "the quad's pixels are");
   GpuInstalled installed(*device);
-  ASSERT_TRUE(Engine::Instance().GetFramework().SetResolution({16, 16}));
+  ASSERT_TRUE(runtime::Current().Get<Engine>().GetFramework().SetResolution({16, 16}));
   const gpu::Image picture = testing::Gradient(16, 16);
   const std::string image = folder / "frame.png";
   ASSERT_TRUE(gpu::WritePng(image, picture));
@@ -171,7 +163,7 @@ TEST_F(QuadTest, ClipSquareQuadShowsItsFrameUprightBlendedByItsMaterial) {
     ASSERT_TRUE(quad.CreateResource(kClipSquare, std::string(*s2d::MaterialAt(s2d::materialPath3, c.mode))));
     SetStartParameters(quad, c.fade);
 
-    Engine::Instance().GetFramework().Draw();
+    runtime::Current().Get<Engine>().GetFramework().Draw();
     EXPECT_TRUE(installed.gpu->LastFrameDrawn());
     auto drawn = device->ReadPixels(installed.gpu->TargetOf(*target));
     ASSERT_TRUE(drawn.has_value());
@@ -184,9 +176,9 @@ TEST_F(QuadTest, ClipSquareQuadShowsItsFrameUprightBlendedByItsMaterial) {
 
 TEST_F(QuadTest, ChangedCornersMoveTheDrawnQuad) {
   gpu::GlesDevice* device = testing::SharedDeviceIfAny();
-  if (!device) GTEST_SKIP() << "no EGL device can be made on this machine: the quad's pixels are not checked";
+  GLIMMORA_SKIP_WITHOUT_GPU(device, "the quad's pixels are");
   GpuInstalled installed(*device);
-  ASSERT_TRUE(Engine::Instance().GetFramework().SetResolution({16, 16}));
+  ASSERT_TRUE(runtime::Current().Get<Engine>().GetFramework().SetResolution({16, 16}));
   const std::string image = folder / "white.png";
   ASSERT_TRUE(gpu::WritePng(image, testing::Solid(4, 4, 255, 255, 255)));
   RenderTargetPtr target = testing::EngineTarget(16, 16);
@@ -205,7 +197,7 @@ TEST_F(QuadTest, ChangedCornersMoveTheDrawnQuad) {
   const std::array<float, 8> rightHalf = {0, 1, 1, 1, 0, -1, 1, -1};
   ASSERT_TRUE(quad.ChangeCorners(rightHalf));
 
-  Engine::Instance().GetFramework().Draw();
+  runtime::Current().Get<Engine>().GetFramework().Draw();
   auto drawn = device->ReadPixels(installed.gpu->TargetOf(*target));
   ASSERT_TRUE(drawn.has_value());
   for (int y = 0; y < 16; y += 5)

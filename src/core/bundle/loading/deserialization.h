@@ -66,7 +66,7 @@ void CollectEveryKey(const TablePtr& attributes, const Value& owner, const Table
 // Puts an object at the front of a node list.
 void PushFront(const Value& nodes, const Value& object);
 
-// Registers the readers above once per process (later calls do nothing).
+// Registers the readers above once per runtime (later calls do nothing).
 void RegisterCoreReaders(BundleSystem& system);
 
 }  // namespace glimmora::core::bundle

@@ -1,0 +1,104 @@
+// Two runtimes made one after the other in one process: each installs the engine layer once, and
+// neither sees the other's classes, scenes, render queue or event-bus entries.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "blueprint/events/event_dispatcher.h"
+#include "core/value/class_table.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
+#include "engine/layer/tamrixengine.h"
+#include "platform/tamrixcore/engine.h"
+#include "render/nodes/camera_node.h"
+#include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::render {
+namespace {
+
+using core::Value;
+
+// What a runtime showed of itself, and of the things the other one made.
+struct Seen {
+  std::vector<std::string> steps;
+  int installs = 0;
+  int installsOfASecondLoad = 0;
+  bool engineClass = false;
+  bool othersClass = false;
+  bool othersScene = false;
+  bool queueStarted = false;
+  bool othersListener = false;
+};
+
+const Value kTarget("two-runtimes-target");
+const Value kEvent("two-runtimes-event");
+
+// In a runtime of its own, current for the call: loads the engine layer (twice), looks for what a
+// previous runtime made, then makes its own class, scene, queue start and bus entry. The bus holds
+// owners and listeners weakly: `keep` holds them past the runtime, so only the runtime can forget them.
+Seen InAFreshRuntime(const std::string& ownClass, std::vector<std::shared_ptr<const void>>& keep) {
+  runtime::Runtime rt;
+  runtime::RuntimeScope scope(rt);
+  Seen seen;
+  auto& classes = rt.Get<core::ClassTable>();
+  engine::EngineModule& module = engine::tamrixengine();
+  EXPECT_TRUE(module.isInstalled());
+  seen.steps = module.installedSteps();
+  seen.installs = classes.InstallCount();
+  engine::tamrixengine();
+  seen.installsOfASecondLoad = classes.InstallCount() - seen.installs;
+
+  auto& scenes = rt.Get<tamrixcore::Engine>().GetSceneManager();
+  auto& queue = rt.Get<RenderQueue>();
+  auto& bus = rt.Get<blueprint::EventDispatcher>();
+  seen.engineClass = classes.haveClass("Node");
+  seen.othersClass = classes.haveClass("TwoRuntimesFirst") || classes.haveClass("TwoRuntimesSecond");
+  for (const auto& scene : scenes.GetAllScenes()) seen.othersScene |= scene->GetName() == "made before";
+  seen.queueStarted = queue.Initialized();
+  seen.othersListener = bus.HasEventListener(kTarget, kEvent);
+
+  static const core::NativeTypePtr first = core::MakeNativeType("TwoRuntimesFirst", nullptr);
+  static const core::NativeTypePtr second = core::MakeNativeType("TwoRuntimesSecond", nullptr);
+  classes.Install(ownClass == "TwoRuntimesFirst" ? *first : *second);
+  scenes.CreateScene("made before");
+  auto camera = std::make_shared<CameraNode>();
+  camera->CreateRealCameraProjection(0.01f, 20.0f);
+  queue.Initialize(camera);
+  auto owner = core::Table::Make();
+  const core::FunctionPtr listener =
+      core::MakeFunction("listener", [](const core::Values&) { return core::Values{}; });
+  bus.RegisterCallback(kTarget, kEvent, listener, Value(owner));
+  keep.push_back(owner);
+  keep.push_back(listener);
+  EXPECT_TRUE(queue.Initialized());
+  EXPECT_TRUE(bus.HasEventListener(kTarget, kEvent));
+  rt.Shutdown();
+  return seen;
+}
+
+TEST(TwoRuntimes, EachInstallsTheEngineLayerOnceAndSeesNothingOfTheOther) {
+  std::vector<std::shared_ptr<const void>> keep;
+  const Seen first = InAFreshRuntime("TwoRuntimesFirst", keep);
+  const Seen second = InAFreshRuntime("TwoRuntimesSecond", keep);
+  for (const Seen* seen : {&first, &second}) {
+    SCOPED_TRACE(seen == &first ? "first runtime" : "second runtime");
+    ASSERT_FALSE(seen->steps.empty());
+    EXPECT_EQ(seen->steps.back(), "module members") << "the whole layer is installed";
+    EXPECT_GT(seen->installs, 0);
+    EXPECT_EQ(seen->installsOfASecondLoad, 0) << "a second load installs nothing";
+    EXPECT_TRUE(seen->engineClass);
+    EXPECT_FALSE(seen->othersClass);
+    EXPECT_FALSE(seen->othersScene);
+    EXPECT_FALSE(seen->queueStarted);
+    EXPECT_FALSE(seen->othersListener);
+  }
+  EXPECT_EQ(first.steps, second.steps);
+  EXPECT_EQ(first.installs, second.installs) << "the second runtime installs as much as the first";
+}
+
+}  // namespace
+}  // namespace glimmora::render
