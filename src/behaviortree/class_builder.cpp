@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/value/function.h"
 #include "core/logging.h"
+#include "core/value/function.h"
 #include "core/value/text_form.h"
 
 namespace glimmora::behaviortree {

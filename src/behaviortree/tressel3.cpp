@@ -1,8 +1,8 @@
 #include "behaviortree/tressel3.h"
 
 #include "behaviortree/standard_nodes.h"
-#include "core/value/error.h"
 #include "core/json/json_value.h"
+#include "core/value/error.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::behaviortree {
