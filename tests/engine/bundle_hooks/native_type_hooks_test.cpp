@@ -54,11 +54,6 @@ class NativeTypeHooks : public ::testing::Test {
     tamrixengine();
     scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("hooks");
   }
-  void TearDown() override {
-    core::SetFlag(core::kEditorFlag, Value());
-    EditorMaterialSaver() = {};
-    runtime::Current().Get<Engine>().Reset();
-  }
   void Fill(const Value& object, const TablePtr& attributes) {
     const auto* filler = system.FindMemberFiller(core::GetTypeNameText(object));
     ASSERT_NE(filler, nullptr) << core::GetTypeNameText(object);

@@ -74,14 +74,10 @@ inline bool Flag(const core::Value& record, const char* name) {
 struct World {
   World() {
     InstallComponentWrappers();
-    runtime::Current().Get<blueprint::EventDispatcher>().ClearCallbacks();
     scene = Scene::Make("components");
     node = scene->CreateNode(CT_NODE);
   }
-  ~World() {
-    runtime::Current().Get<blueprint::EventDispatcher>().ClearCallbacks();
-    scene->Release();
-  }
+  ~World() { scene->Release(); }
   template <class C>
   std::shared_ptr<C> Make(ComponentType type, const NodePtr& on = nullptr) {
     return std::dynamic_pointer_cast<C>((on ? on : node)->CreateComponent(type));

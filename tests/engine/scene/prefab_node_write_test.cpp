@@ -32,9 +32,8 @@ constexpr const char* kPrefab = "comm:prefabs/engine_node_box.prefab";
 class PrefabNodeWrite : public ::testing::Test {
  protected:
   void SetUp() override {
-    runtime::Current().Get<Engine>().Reset();
     core::bundle::InstallBundleTreeAccess();
-    if (!runtime::Current().Get<BundleSystem>().FindFieldWriter("Layer")) RegisterLayerFieldWriters();
+    RegisterLayerFieldWriters();
     core::SetFlag(core::kEditorFlag, core::Bool(true));
     scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("prefabs");
     box = scene->CreateNode(CT_NODE);
@@ -42,11 +41,6 @@ class PrefabNodeWrite : public ::testing::Test {
     transform = std::dynamic_pointer_cast<TransformComponent>(box->CreateComponent(CT_TRANSFORM));
     plain = scene->CreateNode(CT_NODE);
     plain->SetName("Plain");
-  }
-  void TearDown() override {
-    core::SetFlag(core::kEditorFlag, Value());
-    core::PrefabTool::UpdatePrefabInfo(kPrefab, nullptr);
-    runtime::Current().Get<Engine>().Reset();
   }
 
   // The node's record as a stored file holds it, written in full (outside the editor).

@@ -40,7 +40,6 @@ class SceneBundleWrite : public ::testing::Test {
     core::bundle::InstallBundleTreeAccess();
     if (!runtime::Current().Get<BundleSystem>().FindFieldWriter("Layer")) RegisterLayerFieldWriters();
   }
-  void TearDown() override { runtime::Current().Get<Engine>().Reset(); }
 
   // The "Data" attribute map of a written bundle, after the verifier has passed it.
   static TablePtr Decode(const Value& buffer, Value* version) {

@@ -25,11 +25,7 @@ class SceneManagerLayer : public ::testing::Test {
  protected:
   void SetUp() override {
     tamrixengine();
-    manager().Reset();
-  }
-  void TearDown() override {
-    manager().Reset();
-    manager().Install(false);
+    manager().Reset();  // each test installs the manager in the mode it checks
   }
   static SceneManagerExtension& manager() { return runtime::Current().Get<SceneManagerExtension>(); }
   static SceneManager& engine() { return runtime::Current().Get<Engine>().GetSceneManager(); }

@@ -58,7 +58,6 @@ class SceneUpdate : public ::testing::Test {
   void SetUp() override {
     tamrixengine();
     journal = &calls;
-    installedPasses = SceneHookPasses();  // the layer's passes, put back after the test
     SceneHookPasses().update = [](const ScenePtr& s, double t) {
       journal->push_back("hooks update " + Fmt(t) + " " + s->GetName());
     };
@@ -67,7 +66,6 @@ class SceneUpdate : public ::testing::Test {
     scene->SetTimeScale(2.0);  // the scene clock doubles the frame time
   }
   void TearDown() override {
-    SceneHookPasses() = installedPasses;
     journal = nullptr;
     runtime::Current().Get<Engine>().GetSceneManager().DeleteSceneById(scene->GetStaticID());
   }
@@ -88,7 +86,6 @@ class SceneUpdate : public ::testing::Test {
 
   std::vector<std::string> calls;
   ScenePtr scene;
-  ComponentHookPasses installedPasses;
 };
 
 TEST_F(SceneUpdate, RunsTheEngineStepsHooksAndScriptsInOrder) {

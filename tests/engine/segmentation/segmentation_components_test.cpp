@@ -43,15 +43,7 @@ class Segmentation : public tamrixcore::EngineTest {
  protected:
   void SetUp() override {
     tamrixcore::EngineTest::SetUp();
-    DeviceResource::Reset();
-    SharedPersonMask::Reset();
     tamrixengine();  // the wrappers are installed by the layer, in their load order
-  }
-  void TearDown() override {
-    core::SetFlag(core::kEditorFlag, Value());
-    SharedPersonMask::Reset();
-    DeviceResource::Reset();
-    tamrixcore::EngineTest::TearDown();
   }
 
   // A component of the type, woken the way a bundle load wakes it: made on an inactive node, its

@@ -9,9 +9,6 @@ namespace glimmora::tamrixcore {
 
 class EngineTest : public ::testing::Test {
  protected:
-  void SetUp() override { runtime::Current().Get<Engine>().Reset(); }
-  void TearDown() override { runtime::Current().Get<Engine>().Reset(); }
-
   Engine& engine = runtime::Current().Get<Engine>();
   SceneManager& scenes = engine.GetSceneManager();
 };

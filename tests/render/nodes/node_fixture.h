@@ -17,16 +17,7 @@ namespace glimmora::render {
 
 class NodeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    runtime::Current().Get<tamrixcore::Engine>().Reset();
-    SetDefaultSceneName("glimmoraScene");
-    SetSceneProvider({});
-  }
-  void TearDown() override {
-    SetDefaultSceneName("glimmoraScene");
-    SetSceneProvider({});
-    runtime::Current().Get<tamrixcore::Engine>().Reset();
-  }
+  void SetUp() override { SetDefaultSceneName("glimmoraScene"); }
 
   static int Slot(const char* name) {
     return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
