@@ -4,6 +4,7 @@
 
 #include "blueprint/core/builtin_types.h"
 #include "blueprint/core/type_queries.h"
+#include "blueprint/defined/bluedefined.h"
 #include "core/logging.h"
 #include "core/object_model.h"
 #include "core/types/pins/type_names.h"
@@ -30,7 +31,7 @@ core::Value FreshMarkerLike(const core::Value& value) {
 
 }  // namespace
 
-BlueRtti::BlueRtti(runtime::Runtime& rt) {
+BlueRtti::BlueRtti(runtime::Runtime& rt) : classIdPattern_(std::string(defined::REGULAR)) {
   try {
     RegisterBuiltinTypes(*this, rt);
   } catch (const std::exception& e) {

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,6 +101,8 @@ class BlueRtti {
   std::vector<std::pair<std::string, RttiEntry>> entries_;  // registration order
   std::map<std::string, std::size_t, std::less<>> index_;
   std::optional<RttiEntry> defaultCpp_;
+  // REGULAR: the search pattern that finds a class id inside a text.
+  const std::regex classIdPattern_;
   // Editor only.
   std::map<std::string, core::ClassPtr> blueprintTypes_;
   std::map<std::string, std::shared_ptr<ClassInfo>> classDeclared_;

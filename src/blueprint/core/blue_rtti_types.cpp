@@ -20,11 +20,6 @@ namespace glimmora::blueprint {
 
 namespace {
 
-bool HoldsClassId(const std::string& text) {
-  // REGULAR is a plain search pattern; it is searched, not matched whole.
-  return text.find(defined::REGULAR) != std::string::npos;
-}
-
 core::ClassPtr NewClassType(const std::string& classId, const std::string& className) {
   return core::types::pins::MakeBlueprintClassType(core::types::ScriptTypes().BlueprintType, classId,
                                                    className);
@@ -52,7 +47,7 @@ core::Value BlueRtti::GetRttiByClsId(const core::Value& classId) {
     core::ERROR("class id is nil");
     return {};
   }
-  if (!classId.isString() || !HoldsClassId(*classId.asString())) return {};
+  if (!classId.isString() || !std::regex_search(*classId.asString(), classIdPattern_)) return {};
   const std::string& id = *classId.asString();
   if (!IsEditorMode()) return core::Value(NewClassType(id, id));
   auto it = blueprintTypes_.find(id);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "blueprint/core/type_queries.h"
 #include "blueprint/support/blueprint_fixture.h"
 #include "blueprint/utility/blue_utility.h"
 #include "core/json/orvel_json.h"
@@ -17,6 +18,7 @@ namespace tx = tamrixcore;
 
 class Entities : public testing::BlueprintTest {
  protected:
+  Entities() { InitBlueSingle(); }
   ~Entities() override { corelib::IFileSystem::Instance().SetRoot("proj:", ""); }
 
   // A picture of one colour, written as PNG bytes (stb reads the bytes whatever the file's name).
@@ -128,6 +130,28 @@ TEST_F(Entities, CubeMapsOfOneImagePerFaceAreDrawnFromTheirFaces) {
   EXPECT_EQ(cube->GetTextureType(), tx::TT_TEXTURECUBE);
   EXPECT_EQ(cube->GetFacePixels(tx::TT_TEXTURECUBE_BACK)[0], 40);
   EXPECT_EQ(cube->GetFacePixels(tx::TT_TEXTURECUBE_RIGHT)[0], 200);
+}
+
+TEST_F(Entities, TextureValuesTakeTheLowerCasedExtensionOfTheirPath) {
+  dir.Write("SKY.HDR.meta",
+            R"({"fileType": "CubemapSource", "convolveType": 0, "targetPath": ")" + (dir / "faces") + "\"}");
+  for (const char* name : {"posz", "negz", "posy", "negy", "negx", "posx"})
+    Picture(std::string("faces/out_") + name + ".tga", {9, 9, 9, 255});
+  const Value textureType = NativeTypeValue(tx::TextureEntity::Type());
+  auto cube = Rtti().Create(textureType, Value(dir / "SKY.HDR")).asHandleOf<tx::TextureEntity>();
+  ASSERT_TRUE(cube && cube->isReady());
+  EXPECT_EQ(cube->GetTextureType(), tx::TT_TEXTURECUBE);
+  // Further arguments are the texture settings: a texture type given skips the description.
+  const std::string path = Picture("d.png", {5, 6, 7, 255});
+  dir.Write("d.png.meta", "{}");
+  auto plain = Rtti()
+                   .Create(textureType, Value(path),
+                           {core::Int(tx::TT_TEXTURE2D), Value(), Value(), Value(), Value(), Value(),
+                            core::Int(tx::TW_CLAMP_TO_EDGE)})
+                   .asHandleOf<tx::TextureEntity>();
+  ASSERT_TRUE(plain && plain->isReady());
+  EXPECT_EQ(plain->GetWrap().first, tx::TW_CLAMP_TO_EDGE);
+  EXPECT_EQ(plain->Pixels()[2], 7);
 }
 
 TEST_F(Entities, UnusableCubeMapDescriptionsGiveNothing) {
