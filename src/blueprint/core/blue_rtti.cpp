@@ -29,6 +29,20 @@ core::Value FreshMarkerLike(const core::Value& value) {
   return core::Value(core::Construct(value.tablePointer()->classLink()));
 }
 
+// A new list of what `make` gives for each element of the given list, in order; absent results are
+// left out. Anything but a list gives an empty list.
+template <class Make>
+core::Value EachElement(const core::Value& value, Make&& make) {
+  core::TablePtr list = core::Table::Make();
+  if (core::TablePtr source = value.asTable()) {
+    for (std::int64_t i = 1; i <= source->length(); ++i) {
+      core::Value made = make(source->at(i));
+      if (!made.isAbsent()) list->push(std::move(made));
+    }
+  }
+  return core::Value(list);
+}
+
 }  // namespace
 
 BlueRtti::BlueRtti(runtime::Runtime& rt) : classIdPattern_(std::string(defined::REGULAR)) {
@@ -142,15 +156,8 @@ core::Value BlueRtti::CopyLike(const core::Value& type, const core::Value& value
   std::optional<bool> array = ArrayFlag(type);
   if (!array) return {};
   if (*array) {
-    core::TablePtr list = core::Table::Make();
-    core::TablePtr source = value.asTable();
-    if (!source) return core::Value(list);
     const core::Value element = ElementTypeOf(type);
-    for (std::int64_t i = 1; i <= source->length(); ++i) {
-      core::Value made = CopyLike(element, source->at(i), literal);
-      if (!made.isAbsent()) list->push(std::move(made));
-    }
-    return core::Value(list);
+    return EachElement(value, [&](const core::Value& v) { return CopyLike(element, v, literal); });
   }
   const RttiEntry* entry = LookUp(type);
   if (!entry) return {};

@@ -31,9 +31,6 @@ class Registry : public BlueprintTest {
   }
   Value NodeType() { return NativeTypeValue(tamrixcore::Node::Type()); }
   Value TextureType() { return NativeTypeValue(tamrixcore::TextureEntity::Type()); }
-  Value ClassType(const std::string& id) {
-    return Value(core::types::pins::MakeBlueprintClassType(c.BlueprintType, id, id));
-  }
 };
 
 TEST_F(Registry, DefaultOfEveryArrayTypeIsAFreshEmptyList) {

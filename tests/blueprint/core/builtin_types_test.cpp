@@ -26,9 +26,6 @@ using testing::BlueprintTest;
 class BuiltinTypes : public BlueprintTest {
  protected:
   void SetUp() override { InitBlueSingle(); }
-  Value ClassType(const std::string& id) {
-    return Value(core::types::pins::MakeBlueprintClassType(c.BlueprintType, id, id));
-  }
 };
 
 TEST_F(BuiltinTypes, EntriesAreRegisteredInOrder) {

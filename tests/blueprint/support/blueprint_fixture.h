@@ -10,6 +10,7 @@
 #include "blueprint/core/markers.h"
 #include "core/global_flags.h"
 #include "core/object_model.h"
+#include "core/types/pins/blueprint_type.h"
 #include "core/types/script_types.h"
 #include "engine/resources/device_resource.h"
 #include "platform/corelib/log.h"
@@ -27,6 +28,10 @@ class BlueprintTest : public ::testing::Test {
   BlueRtti& Rtti() { return rt->Get<BlueRtti>(); }
   const BlueMarkers& Markers() { return rt->Get<BlueMarkers>(); }
   void InitBlueSingle() { rt->Get<BlueSingle>().init(); }
+  // A blueprint class type whose class id and display name are `id`.
+  core::Value ClassType(const std::string& id) {
+    return core::Value(core::types::pins::MakeBlueprintClassType(c.BlueprintType, id, id));
+  }
 
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
   runtime::OwnedRuntime rt;
