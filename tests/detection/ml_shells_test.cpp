@@ -297,6 +297,18 @@ TEST_F(MlShellTest, AHairRunWithAMaskButNoBoxesGivesNoBoxListAndStaysArmed) {
   EXPECT_TRUE(shell->isArmed());
 }
 
+TEST_F(MlShellTest, AHairRunWithoutAFrameFindsNothingAndStaysArmed) {
+  feed.For(kHair).mask = testing::Ramp(128, 256);
+  feed.For(kHair).run.array = mlservice::Points{{32, 64}, {64, 128}};
+  auto shell = Mask<mlseg>(seg::CNNSEG_FULL_HAIR);
+  shell->startNewUpdate();
+  MaskAnswer answer = shell->Update(nullptr, 0.03);
+  EXPECT_FALSE(answer.boxes);
+  EXPECT_EQ(answer.texture->GetSize(), vector2(32, 1));
+  EXPECT_TRUE(shell->isArmed());
+  EXPECT_EQ(shell->Update(frame, 0.03).boxes, (BoxList{{-0.5f, -0.5f, 0.5f, 0.5f}}));
+}
+
 TEST_F(MlShellTest, AMaskThatDoesNotFillItsSizeIsRefused) {
   auto broken = std::make_shared<tamrixcore::PixelStream>(*testing::Ramp(16, 16));
   broken->pixels.resize(10);

@@ -46,7 +46,12 @@ RunAnswer MachinelearningService::Run(const std::optional<Points>& landmarks,
   ++record_->runs;
   record_->lastLandmarks = landmarks;
   record_->lastStream = stream;
-  if (!initialised_) return {};
+  if (!initialised_ || !stream) {
+    // Nothing to look at: no points, no mask, no faces.
+    lastMask_.reset();
+    lastFaces_.clear();
+    return {};
+  }
   const TypeFeed* fed = Feed();
   lastMask_ = fed->mask;
   lastFaces_ = fed->faces;

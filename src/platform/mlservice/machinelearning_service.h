@@ -25,7 +25,8 @@ class MachinelearningService {
   std::int64_t Init(int width, int height);
   std::int64_t GetInitStatus() const;
 
-  // Runs on the frame (the landmarks in frame pixels, 106 per face, or none).
+  // Runs on the frame (the landmarks in frame pixels, 106 per face, or none). Without a frame, or
+  // before a successful Init, a run finds nothing.
   RunAnswer Run(const std::optional<Points>& landmarks, const tamrixcore::PixelStreamPtr& stream);
   // The mask of the last run (its size is the mask size), or null.
   tamrixcore::PixelStreamPtr GetMask() const;
