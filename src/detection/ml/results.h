@@ -4,13 +4,13 @@
 #include <optional>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "platform/mlservice/service_feed.h"
 #include "platform/tamrixcore/texture_entity.h"
 
 namespace glimmora::detection {
 
-using Points = std::vector<maths::vector2>;
-using Confidences = std::vector<float>;
+using mlservice::Confidences;
+using mlservice::Points;
 
 // Points (relative, or the gesture array as the service gives it) and their confidences.
 struct KeypointAnswer {

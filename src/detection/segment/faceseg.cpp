@@ -23,6 +23,13 @@ bool RegistersFace() {
   return core::IsFlagSet("_PLATFORM_WINDOWS") || core::IsFlagSet("APP_QAM_ORVEL");
 }
 
+// A getter of the detector, or nothing without one.
+template <class Getter>
+auto Ask(const std::shared_ptr<SegDetector>& detector, Getter getter) {
+  using Result = decltype(((*detector).*getter)());
+  return detector ? ((*detector).*getter)() : Result();
+}
+
 }  // namespace
 
 template <class Detector>
@@ -107,28 +114,23 @@ void faceseg::OnResizeView(int w, int h) {
 }
 
 std::optional<MaskAnswer> faceseg::GetSegTexture(std::int64_t type) {
-  auto d = Find(type);
-  return d ? d->GetSegTexture() : std::nullopt;
+  return Ask(Find(type), &SegDetector::GetSegTexture);
 }
 
 std::optional<MaskAnswer> faceseg::GetCachedSegTexture(std::int64_t type) const {
-  auto d = Find(type);
-  return d ? d->GetCachedSegTexture() : std::nullopt;
+  return Ask(Find(type), &SegDetector::GetCachedSegTexture);
 }
 
 std::optional<KeypointAnswer> faceseg::GetSegKeypointArray(std::int64_t type) {
-  auto d = Find(type);
-  return d ? d->GetSegKeypointArray() : std::nullopt;
+  return Ask(Find(type), &SegDetector::GetSegKeypointArray);
 }
 
 std::optional<KeypointAnswer> faceseg::GetCachedSegKeypointArray(std::int64_t type) const {
-  auto d = Find(type);
-  return d ? d->GetCachedSegKeypointArray() : std::nullopt;
+  return Ask(Find(type), &SegDetector::GetCachedSegKeypointArray);
 }
 
 std::optional<MaskAnswer> faceseg::GetSegTextureAndBox(std::int64_t type) {
-  auto d = Find(type);
-  return d ? d->GetSegTextureAndBox() : std::nullopt;
+  return Ask(Find(type), &SegDetector::GetSegTextureAndBox);
 }
 
 std::int64_t faceseg::GetCount(std::int64_t type, std::int64_t dataType) {
