@@ -114,6 +114,34 @@ TEST_F(FacesegTest, OnlyExactlyTrueTriggersARun) {
   }
 }
 
+TEST_F(FacesegTest, ADetectorWithoutJudgesRunsOnlyForAFreshRequest) {
+  registry.SetSegMark(dt::IrisDetection, true);
+  Frame();
+  registry.RunSegment();
+  EXPECT_EQ(feed.Runs(kIris), 0);
+  registry.GetSegKeypointArray(dt::IrisDetection);
+  EXPECT_EQ(feed.Runs(kIris), 1);
+}
+
+TEST_F(FacesegTest, AJudgeMayReplaceItsOwnDetectorWhileItIsAsked) {
+  Judge judge;
+  judge.func = core::MakeFunction("replacing judge", [this, &judge](const core::Values&) {
+    ++judge.calls;
+    registry.ResetFaceDetector();
+    return core::Values{core::Bool(true)};
+  });
+  feed.For(kFace).run.array = mlservice::Points{{0, 0}};
+  registry.ResetFaceDetector();
+  AddJudge(dt::Face, judge);
+  registry.SetSegMark(dt::Face, true);
+  Frame();
+  registry.RunSegment();
+  EXPECT_EQ(judge.calls, 1);
+  EXPECT_EQ(feed.Runs(kFace), 1) << "the detector asked runs, then goes";
+  EXPECT_EQ(feed.LiveServices(kFace), 0);
+  EXPECT_FALSE(registry.GetSegmentMark(dt::Face));
+}
+
 TEST_F(FacesegTest, TheFirstJudgeThatAnswersTrueStopsTheScan) {
   Judge no, yes, after;
   no.answer = core::Bool(false);
