@@ -103,8 +103,8 @@ std::optional<std::string> GetDevResourceType(std::string_view name) {
   core::TablePtr names = engine::DeviceResource::GetDeviceResources(&tx::TextureEntity::Type()).asTable();
   if (!names) return std::nullopt;
   for (std::int64_t i = 1; i <= names->length(); ++i) {
-    const std::string* known = names->at(i).asString();
-    if (known && *known == name) return std::string("refs");
+    const core::Value known = names->at(i);
+    if (known.isString() && *known.asString() == name) return std::string("refs");
   }
   return std::nullopt;
 }

@@ -123,8 +123,8 @@ core::Value GetMetaData(const std::string& path) {
 std::optional<std::vector<tx::MetadataPtr>> CreateCubemapMeta(const std::string& path) {
   core::TablePtr description = GetMetaData(path).asTable();
   if (!description) return std::nullopt;
-  const std::string* fileType = description->get("fileType").asString();
-  if (!fileType || *fileType != "CubemapSource") return std::nullopt;
+  const core::Value fileType = description->get("fileType");
+  if (!fileType.isString() || *fileType.asString() != "CubemapSource") return std::nullopt;
   const std::string folder = core::ToText(description->get("targetPath"));
   const core::Value convolve = description->get("convolveType");
   if (convolve.asInteger() == 0) return OneImagePerFace(folder);
