@@ -107,6 +107,26 @@ TEST_F(EditorClasses, PrefabDeclarationsRegisterTheirClassOnce) {
   EXPECT_EQ(Rtti().GetClassesByIdEd("Blue_p"), nullptr);
 }
 
+TEST_F(EditorClasses, NamesThatAreClassIdsGiveTheKeptClassType) {
+  Rtti().RegisterClassAddRef(Value(MakeBlueprint("Blue_n", "Named")), Value());
+  auto [type, array] = Rtti().GetRtti(Value("Blue_n"), true);
+  EXPECT_EQ(type, Rtti().GetRttiByClsId(Value("Blue_n")));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, " BlueRtti.GetRtti, Blue_n is BlueprintClass"));
+  EXPECT_TRUE(core::types::TypeIsType(core::types::CallIfAnswers(array, "GetElementType"), type));
+  Rtti().DumpClassDeclaredMapEd();
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "----- Class: Blue_n ---- , reference: 1"));
+}
+
+TEST_F(EditorClasses, ReflectorsAreSetByKey) {
+  core::TablePtr reflectors = core::Table::Make();
+  core::TablePtr shown = core::Table::Make();
+  reflectors->rawset("BoolType", Value(shown));
+  Rtti().RegisterInputReflects(*reflectors);
+  EXPECT_EQ(Rtti().GetReflector(Value(c.BoolType)), Value(shown));
+  reflectors->rawset("NotAType", Value(shown));
+  EXPECT_THROW(Rtti().RegisterInputReflects(*reflectors), core::Error);
+}
+
 TEST_F(EditorClasses, ClassIdsAreSignedOnce) {
   EXPECT_EQ(Rtti().SignatureClassIdEd(Value("abc")), Value("Blue_abc"));
   EXPECT_EQ(Rtti().SignatureClassIdEd(Value("Blue_abc")), Value());
