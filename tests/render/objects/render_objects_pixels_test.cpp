@@ -6,9 +6,12 @@
 #include <cstdint>
 
 #include "../queue/gpu_chain_fixture.h"
+#include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/circle_node.h"
 #include "render/objects/line_strip_render.h"
+#include "render/objects/mask_render.h"
 #include "render/objects/point_render.h"
+#include "testing/gpu_builders.h"
 
 namespace glimmora::render {
 namespace {
@@ -105,6 +108,39 @@ TEST_F(ObjectPixels, ALineStripJoinsTheVerticesOfEachLine) {
   // The end of line 1 is not joined to the start of line 2.
   EXPECT_TRUE(Same(drawn, background, 48, 12));
   EXPECT_TRUE(Same(drawn, background, 20, 40));
+}
+
+TEST_F(ObjectPixels, AMaskShowsItsTextureOverTheMeshItIsGiven) {
+  const gpu::Image solid = testing::Solid(4, 4, 200, 50, 100);
+  auto texture = std::make_shared<tamrixcore::TextureEntity>();
+  texture->PushMetadata(
+      std::make_shared<tamrixcore::TextureBufferMetadata>(maths::vector2(4, 4), solid.pixels));
+  texture->SetJobType(tamrixcore::JT_SYNCHRONOUS);
+  ASSERT_TRUE(texture->CreateResource());
+  auto indices = std::make_shared<tamrixcore::IndicesStream>();
+  for (int i : {0, 1, 2, 2, 1, 3}) indices->PushIndicesData(i);
+  maskRender mask(4, 6, indices, maths::Color{1, 1, 1, 1}, texture);
+  mask.SetSequence(queue->GetCamera("Sticker")->GetSequence());
+  // The left half of the picture.
+  auto stream = std::make_shared<tamrixcore::VertexStream>();
+  stream->SetVertexType(tamrixcore::ATTRIBUTE_POSITION, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 2);
+  stream->SetVertexType(tamrixcore::ATTRIBUTE_COORDNATE0, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 2);
+  for (auto [x, y] :
+       {std::pair{-1.0f, 1.0f}, std::pair{-1.0f, -1.0f}, std::pair{0.0f, 1.0f}, std::pair{0.0f, -1.0f}}) {
+    stream->PushVertexData(tamrixcore::ATTRIBUTE_POSITION, std::vector<float>{x, y});
+    stream->PushVertexData(tamrixcore::ATTRIBUTE_COORDNATE0, std::vector<float>{x + 1.0f, (1.0f - y) / 2.0f});
+  }
+  mask.Update(stream);
+  const gpu::Image drawn = Output();
+  const std::uint8_t colour[3] = {200, 50, 100};
+  for (int y = 0; y < kSize; y += 7)
+    for (int x = 0; x < kSize; x += 7) {
+      if (x < kSize / 2) {
+        EXPECT_TRUE(Holds(drawn, x, y, colour)) << x << ", " << y;
+      } else {
+        EXPECT_TRUE(Same(drawn, background, x, y)) << x << ", " << y;
+      }
+    }
 }
 
 }  // namespace
