@@ -2,8 +2,8 @@
 
 #include "core/logging.h"
 #include "core/value/text_form.h"
-#include "platform/tamrixcore/engine.h"
 #include "render/defaults/defiend.h"
+#include "render/nodes/parameter_slots.h"
 #include "render/nodes/view_quad.h"
 #include "render/targets/color_target.h"
 #include "runtime/runtime.h"
@@ -17,11 +17,6 @@ int FirstFilterSequence() {
 
 std::string BlitMaterial() {
   return core::ToText(defiend()->rawget("blit_material_path"));
-}
-
-int DiffuseSlot() {
-  return tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM,
-                                                                             "TEXTURE_DIFFUSE");
 }
 
 }  // namespace
@@ -108,7 +103,7 @@ PostEffectChain FilterQueue::MakeChain(CameraNode& camera, const std::vector<std
 }
 
 void FilterQueue::SetInput(QuadNode& quad, const tamrixcore::TexturePtr& texture) const {
-  if (texture) quad.SetParameter(DiffuseSlot(), core::Value(texture));
+  if (texture) quad.SetParameter(UniformSlot("TEXTURE_DIFFUSE"), core::Value(texture));
 }
 
 void FilterQueue::SetCustomTexture(const tamrixcore::TexturePtr& texture, int index) {

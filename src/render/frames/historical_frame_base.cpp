@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/logging.h"
-#include "platform/tamrixcore/engine.h"
+#include "render/nodes/parameter_slots.h"
 #include "render/nodes/view_quad.h"
 #include "render/queue/render_queue.h"
 #include "render/targets/color_target.h"
@@ -14,8 +14,7 @@ HistoricalFrameBase::HistoricalFrameBase(RenderQueue& queue, const LayerId& laye
                                          const std::string& materialPath,
                                          std::optional<maths::vector2> resolution)
     : layerID(layer), sequenceOffset(offset), historicalqueue(frameCount), queue_(&queue) {
-  diffuseSlot_ = tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM,
-                                                                                     "TEXTURE_DIFFUSE");
+  diffuseSlot_ = UniformSlot("TEXTURE_DIFFUSE");
   const std::shared_ptr<CameraNode> layerCamera = queue.GetCamera(layerID);
   if (!layerCamera || frameCount < 1) {
     core::ERROR("HistoricalFrameBase: " +

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/tamrixcore/engine.h"
+#include "render/nodes/parameter_slots.h"
 
 namespace glimmora::render {
 
@@ -34,8 +34,7 @@ void WritePoints(const tamrixcore::VertexStreamPtr& stream, tamrixcore::RenderCo
 }
 
 int PointColorSlot() {
-  return tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM,
-                                                                             "POINT_COLOR");
+  return UniformSlot("POINT_COLOR");
 }
 
 }  // namespace glimmora::render

@@ -1,6 +1,6 @@
 #include "render/objects/mask_render.h"
 
-#include "platform/tamrixcore/engine.h"
+#include "render/nodes/parameter_slots.h"
 
 namespace glimmora::render {
 namespace {
@@ -25,9 +25,7 @@ maskRender::maskRender(int vertexCount, int /*indexCount*/, const tamrixcore::In
     : RenderObject(Culling::Off), vertexstream(ZeroVertices(vertexCount)), indexstream(indexStream) {
   PushMaterialAndMesh(kMaterial, tamrixcore::RM_TRIANGLES, vertexstream, indexstream);
   CreateRenderResource("maskRender");
-  const int diffuse = tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM,
-                                                                                          "TEXTURE_DIFFUSE");
-  if (texture) SetParameter(diffuse, core::Value(texture));
+  if (texture) SetParameter(UniformSlot("TEXTURE_DIFFUSE"), core::Value(texture));
 }
 
 void maskRender::Update(const tamrixcore::VertexStreamPtr& stream) {
