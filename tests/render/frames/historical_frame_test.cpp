@@ -118,6 +118,16 @@ TEST_F(HistoricalFrames, UpdateFollowsTheQueueWhenItRenumbersTheLayersCamera) {
   EXPECT_EQ(ring.quadnode->GetSequence(), StylishSequence() + 4);
 }
 
+TEST_F(HistoricalFrames, ALayerSwitchedOffLeavesTheRingWhereItWas) {
+  HistoricalFrameBase ring(*queue, "Stylish", 2, 0, kBlit);
+  const int sequence = ring.historical_camera->GetSequence();
+  ring.SetShow(true);
+  ASSERT_TRUE(queue->Deactivate("Stylish"));
+  ring.Update();
+  EXPECT_EQ(ring.historical_camera->GetSequence(), sequence);
+  EXPECT_EQ(ring.count, 1);
+}
+
 TEST_F(HistoricalFrames, ClearLeavesAnInertRing) {
   HistoricalFrameBase ring(*queue, "Stylish", 2, 0, kBlit);
   ring.SetShow(true);
