@@ -1,9 +1,9 @@
 #include "render/objects/render_object.h"
 
 #include "core/logging.h"
-#include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/scene.h"
 #include "render/nodes/default_scene.h"
+#include "render/nodes/render_node.h"
 #include "render/nodes/virtual_node.h"
 
 namespace glimmora::render {
@@ -39,10 +39,7 @@ void RenderObject::Destroy() {
 void RenderObject::PushMaterialAndMesh(const std::string& materialPath, tamrixcore::RenderMode mode,
                                        const tamrixcore::VertexStreamPtr& vertices,
                                        const tamrixcore::IndicesStreamPtr& indices) {
-  if (!render) return;
-  render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(materialPath));
-  render->PushMetadata(std::make_shared<tamrixcore::RenderObjectMeshMetadata>(
-      mode, vertices, tamrixcore::MU_DYNAMIC, indices, tamrixcore::MU_STATIC));
+  if (render) glimmora::render::PushMaterialAndMesh(*render, materialPath, mode, vertices, indices);
 }
 
 bool RenderObject::CreateRenderResource(const char* objectName) {
