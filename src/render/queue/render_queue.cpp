@@ -24,6 +24,16 @@ tamrixcore::RenderTargetPtr MakeBlitterTarget(tamrixcore::SwapTag tag, maths::ve
   if (!target->CreateResource()) core::ERROR("RenderQueue: a blitter target could not be made");
   return target;
 }
+
+// The queue's cameras look as the main camera does; a quad one unit in front of them, facing them
+// and as wide as the view's aspect, fills their real-camera view.
+void PlaceInView(QuadNode& quad, const CameraNode& mainCamera, maths::vector2 resolution) {
+  const float aspect = resolution.x > 0.0f && resolution.y > 0.0f ? resolution.x / resolution.y : 1.0f;
+  quad.SetLocalPosition(mainCamera.GetWorldPosition() + mainCamera.GetForward());
+  quad.SetLocalRotation(mainCamera.GetWorldRotation());
+  quad.SetLocalScale(aspect, 1.0f, 1.0f);
+}
+
 }  // namespace
 
 void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
@@ -65,10 +75,6 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
   const float nearPlane = mainCamera->GetNear(), farPlane = mainCamera->GetFar();
   const maths::vector3 position = mainCamera->GetWorldPosition();
   const maths::vector3 forward = mainCamera->GetForward(), up = mainCamera->GetUp();
-  // The queue's cameras look as the main camera does; a blitter quad one unit in front of them,
-  // facing them and as wide as the view's aspect, fills their real-camera view.
-  const float aspect = resolution.x > 0.0f && resolution.y > 0.0f ? resolution.x / resolution.y : 1.0f;
-  const maths::Quaternion facing = mainCamera->GetWorldRotation();
   int sequence = mainCamera->GetSequence() - (blitterCount - 1) * seqInterval;
   for (int i = 1; i <= blitterCount; ++i) {
     BlitterRecord& blitter = BlitterAt(i);
@@ -82,9 +88,7 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
     quad->CreateResource(std::string(blitterMaterial), /*flip=*/true);
     quad->SetSequence(sequence);
     quad->SetCull(false);
-    quad->SetLocalPosition(position + forward);
-    quad->SetLocalRotation(facing);
-    quad->SetLocalScale(aspect, 1.0f, 1.0f);
+    PlaceInView(*quad, *mainCamera, resolution);
     quad->SetShow(false);
     quad->SetName("Queue Quad " + std::to_string(sequence));
     if (quad->GetNode()) quad->GetNode()->SetActive(false);
@@ -115,6 +119,11 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
   subLayerObjs.clear();
   facemaxz = kInitialFaceOrder;
   isInitialized = true;
+}
+
+void RenderQueue::FillView(QuadNode& quad) const {
+  if (!isInitialized || !mainCamera_) return;
+  PlaceInView(quad, *mainCamera_, tamrixcore::Engine::Instance().GetFramework().GetResolution());
 }
 
 // ---- Lookup ----
