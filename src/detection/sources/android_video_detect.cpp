@@ -11,6 +11,7 @@
 #include "detection/sources/trigger_routing.h"
 #include "engine/resources/device_resource.h"
 #include "platform/host/dovrapp.h"
+#include "render/nodes/view_quad.h"
 #include "render/queue/render_queue.h"
 
 namespace glimmora::detection {
@@ -104,9 +105,9 @@ void androidvideodetect::CreateBackground() {
   if (node) node->Destroy();
   node = std::make_shared<render::QuadNode>();
   node->CreateResource(kBackgroundMaterial);
-  node->SetCull(false);
   render::RenderQueue& queue = Queue();
-  queue.FillView(*node);
+  // Where the queue's cameras see it fill their view, as the blitters stand.
+  if (const auto& mainCamera = queue.GetMainCamera()) render::PlaceToFillView(*node, *mainCamera);
   if (!queue.Prev(node)) core::ERROR("videodecet: the camera picture could not be queued in Input");
 }
 

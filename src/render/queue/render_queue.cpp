@@ -4,6 +4,7 @@
 #include "core/logging.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
+#include "render/nodes/view_quad.h"
 
 namespace glimmora::render {
 
@@ -24,16 +25,6 @@ tamrixcore::RenderTargetPtr MakeBlitterTarget(tamrixcore::SwapTag tag, maths::ve
   if (!target->CreateResource()) core::ERROR("RenderQueue: a blitter target could not be made");
   return target;
 }
-
-// The queue's cameras look as the main camera does; a quad one unit in front of them, facing them
-// and as wide as the view's aspect, fills their real-camera view.
-void PlaceInView(QuadNode& quad, const CameraNode& mainCamera, maths::vector2 resolution) {
-  const float aspect = resolution.x > 0.0f && resolution.y > 0.0f ? resolution.x / resolution.y : 1.0f;
-  quad.SetLocalPosition(mainCamera.GetWorldPosition() + mainCamera.GetForward());
-  quad.SetLocalRotation(mainCamera.GetWorldRotation());
-  quad.SetLocalScale(aspect, 1.0f, 1.0f);
-}
-
 }  // namespace
 
 void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
@@ -75,6 +66,10 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
   const float nearPlane = mainCamera->GetNear(), farPlane = mainCamera->GetFar();
   const maths::vector3 position = mainCamera->GetWorldPosition();
   const maths::vector3 forward = mainCamera->GetForward(), up = mainCamera->GetUp();
+  // The queue's cameras look as the main camera does; a blitter quad one unit in front of them,
+  // facing them and as wide as the view's aspect, fills their real-camera view.
+  const float aspect = AspectOf(resolution);
+  const maths::Quaternion facing = mainCamera->GetWorldRotation();
   int sequence = mainCamera->GetSequence() - (blitterCount - 1) * seqInterval;
   for (int i = 1; i <= blitterCount; ++i) {
     BlitterRecord& blitter = BlitterAt(i);
@@ -87,8 +82,7 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
     auto quad = std::make_shared<QuadNode>();
     quad->CreateResource(std::string(blitterMaterial), /*flip=*/true);
     quad->SetSequence(sequence);
-    quad->SetCull(false);
-    PlaceInView(*quad, *mainCamera, resolution);
+    PlaceToFillView(*quad, position, forward, facing, aspect);
     quad->SetShow(false);
     quad->SetName("Queue Quad " + std::to_string(sequence));
     if (quad->GetNode()) quad->GetNode()->SetActive(false);
@@ -119,11 +113,6 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
   subLayerObjs.clear();
   facemaxz = kInitialFaceOrder;
   isInitialized = true;
-}
-
-void RenderQueue::FillView(QuadNode& quad) const {
-  if (!isInitialized || !mainCamera_) return;
-  PlaceInView(quad, *mainCamera_, tamrixcore::Engine::Instance().GetFramework().GetResolution());
 }
 
 // ---- Lookup ----

@@ -63,10 +63,6 @@ class RenderQueue {
   std::optional<bool> IsActive(const LayerId& id) const;
   bool Queue(const LayerId& id, const FiledObject& object);
   bool Prev(const FiledObject& object) { return Queue(RenderLayer::Input, object); }
-  // Places a quad over the built-in quad where it fills the queue cameras' view, as the blitters
-  // stand: one unit in front of the main camera, facing it, as wide as the view's aspect. Nothing
-  // before Initialize.
-  void FillView(QuadNode& quad) const;
   bool After(const FiledObject& object) { return Queue(RenderLayer::Output, object); }
 
   std::shared_ptr<CameraNode> GetCamera(const LayerId& id) const;
