@@ -218,14 +218,8 @@ void androidvideodetect::ReadInEngineFace(std::int64_t index) {
   ActionList& person = actioninfos.emplace_back();
   const std::vector<double> rect = Data(registry, index, FACE_RECT);
   for (double code : Data(registry, index, FACE_ACTION)) {
-    const std::optional<std::int64_t> id = WholeNumber(code);
-    if (!id) {
-      core::ERROR("videodecet: action code " + core::NumberText(code) +
-                  " is not a trigger code; the action is dropped");
-      continue;
-    }
-    auto action = std::make_shared<actioninfo>(*size);
-    action->PushActionID(*id);
+    auto action = ActionRecord(code, *size);
+    if (!action) continue;
     if (rect.size() >= 4) {
       const float l = static_cast<float>(rect[0]), t = static_cast<float>(rect[1]);
       const float r = static_cast<float>(rect[2]), b = static_cast<float>(rect[3]);

@@ -29,14 +29,8 @@ void PushExtraPoints(faceinfo& face, const NumberList& extra, std::size_t base, 
 // An action record of a code, centre and rectangle in pixels; nothing for a code that is not whole.
 std::shared_ptr<actioninfo> MakeAction(double code, const FrameSize& size, maths::vector2 centre,
                                        maths::vector4 rect) {
-  const std::optional<std::int64_t> id = WholeNumber(code);
-  if (!id) {
-    core::ERROR("videodecet: action code " + NumberText(code) +
-                " is not a trigger code; the action is dropped");
-    return nullptr;
-  }
-  auto action = std::make_shared<actioninfo>(size);
-  action->PushActionID(*id);
+  auto action = ActionRecord(code, size);
+  if (!action) return nullptr;
   action->PushCenter(centre.x, centre.y);
   action->PushRect(rect.x, rect.y, rect.z, rect.w);
   return action;
@@ -84,6 +78,18 @@ FaceList ReadRawFaces(const NumberList& raw, const std::optional<NumberList>& ex
     faces.push_back(std::move(face));
   }
   return faces;
+}
+
+std::shared_ptr<actioninfo> ActionRecord(double code, const FrameSize& size) {
+  const std::optional<std::int64_t> id = WholeNumber(code);
+  if (!id) {
+    core::ERROR("videodecet: action code " + NumberText(code) +
+                " is not a trigger code; the action is dropped");
+    return nullptr;
+  }
+  auto action = std::make_shared<actioninfo>(size);
+  action->PushActionID(*id);
+  return action;
 }
 
 ActionList& PersonList(PersonActions& persons, std::size_t index) {

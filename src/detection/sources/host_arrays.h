@@ -40,6 +40,9 @@ void ReadMotionResult(const NumberList& motion, const FrameSize& size, PersonAct
 // match the elements logs "Size Not Match handNums=<n> handData=<elements>" and adds none.
 void ReadHandGestures(const PixelPoints& hands, const FrameSize& size, PersonActions& persons);
 
+// An action record of the code; nothing, logged, for a code that is not a whole number.
+std::shared_ptr<actioninfo> ActionRecord(double code, const FrameSize& size);
+
 // Person list `index` (from 0), appended (with any before it) when missing.
 ActionList& PersonList(PersonActions& persons, std::size_t index);
 
