@@ -15,6 +15,7 @@ struct DrawCall {
   maths::Matrix44 mvp = maths::Matrix44(1.0f);  // MATRIX_MVP
   RenderTargetHandle target;                    // none: the output (host frame buffer when embedded)
   Viewport viewport;                            // width 0: the whole target
+  maths::Matrix44 world = maths::Matrix44(1.0f);  // MATRIX_WORLD: the model-to-world matrix
 };
 
 // A post-effect style pass: the built-in quad over the whole target, with input textures bound to

@@ -1,0 +1,100 @@
+#include "meshimport/accessors.h"
+
+#include <tiny_gltf.h>
+
+#include <cstring>
+
+namespace glimmora::meshimport {
+namespace {
+
+const tinygltf::Accessor& AccessorAt(const tinygltf::Model& model, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= model.accessors.size())
+    throw ImportError("accessor " + std::to_string(index) + " does not exist");
+  return model.accessors[static_cast<std::size_t>(index)];
+}
+
+double Component(const unsigned char* at, int type, bool normalized) {
+  switch (type) {
+    case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+      float f;
+      std::memcpy(&f, at, 4);
+      return f;
+    }
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+      return normalized ? *at / 255.0 : *at;
+    case TINYGLTF_COMPONENT_TYPE_BYTE:
+      return normalized ? std::max(static_cast<std::int8_t>(*at) / 127.0, -1.0) : static_cast<std::int8_t>(*at);
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+      std::uint16_t v;
+      std::memcpy(&v, at, 2);
+      return normalized ? v / 65535.0 : v;
+    }
+    case TINYGLTF_COMPONENT_TYPE_SHORT: {
+      std::int16_t v;
+      std::memcpy(&v, at, 2);
+      return normalized ? std::max(v / 32767.0, -1.0) : v;
+    }
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+      std::uint32_t v;
+      std::memcpy(&v, at, 4);
+      return v;
+    }
+    default:
+      throw ImportError("unsupported accessor component type " + std::to_string(type));
+  }
+}
+
+// Calls read(element, component, pointer) for every component of every element.
+template <class Read>
+void Walk(const tinygltf::Model& model, int index, int components, Read read) {
+  const tinygltf::Accessor& a = AccessorAt(model, index);
+  if (tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type)) != components)
+    throw ImportError("accessor " + std::to_string(index) + " has " +
+                      std::to_string(tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type))) +
+                      " components, " + std::to_string(components) + " are wanted");
+  if (a.bufferView < 0 || static_cast<std::size_t>(a.bufferView) >= model.bufferViews.size())
+    throw ImportError("accessor " + std::to_string(index) + " has no buffer view");
+  const tinygltf::BufferView& view = model.bufferViews[static_cast<std::size_t>(a.bufferView)];
+  if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= model.buffers.size())
+    throw ImportError("buffer view " + std::to_string(a.bufferView) + " has no buffer");
+  const auto& data = model.buffers[static_cast<std::size_t>(view.buffer)].data;
+  const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
+  const int stride = a.ByteStride(view);
+  if (size <= 0 || stride <= 0) throw ImportError("accessor " + std::to_string(index) + " has a bad layout");
+  const std::size_t start = view.byteOffset + a.byteOffset;
+  const std::size_t last = a.count == 0 ? start : start + (a.count - 1) * static_cast<std::size_t>(stride) +
+                                                       static_cast<std::size_t>(size * components);
+  if (last > data.size() || last > view.byteOffset + view.byteLength)
+    throw ImportError("accessor " + std::to_string(index) + " runs past the end of its buffer");
+  for (std::size_t e = 0; e < a.count; ++e)
+    for (int c = 0; c < components; ++c)
+      read(e, c, data.data() + start + e * static_cast<std::size_t>(stride) + static_cast<std::size_t>(c * size),
+           a.componentType, a.normalized);
+}
+
+}  // namespace
+
+std::vector<float> ReadFloats(const tinygltf::Model& model, int accessor, int components) {
+  std::vector<float> out(ElementCount(model, accessor) * static_cast<std::size_t>(components));
+  Walk(model, accessor, components, [&](std::size_t e, int c, const unsigned char* at, int type, bool normalized) {
+    out[e * static_cast<std::size_t>(components) + static_cast<std::size_t>(c)] =
+        static_cast<float>(Component(at, type, normalized));
+  });
+  return out;
+}
+
+std::vector<std::uint32_t> ReadIntegers(const tinygltf::Model& model, int accessor, int components) {
+  std::vector<std::uint32_t> out(ElementCount(model, accessor) * static_cast<std::size_t>(components));
+  Walk(model, accessor, components, [&](std::size_t e, int c, const unsigned char* at, int type, bool) {
+    if (type == TINYGLTF_COMPONENT_TYPE_FLOAT) throw ImportError("whole numbers are stored as floats");
+    out[e * static_cast<std::size_t>(components) + static_cast<std::size_t>(c)] =
+        static_cast<std::uint32_t>(Component(at, type, false));
+  });
+  return out;
+}
+
+std::size_t ElementCount(const tinygltf::Model& model, int accessor) {
+  return AccessorAt(model, accessor).count;
+}
+
+}  // namespace glimmora::meshimport
