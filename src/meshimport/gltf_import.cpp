@@ -139,6 +139,7 @@ bool ImportGltf(const std::string& file, const std::string& outdir, ImportReport
     return true;
   } catch (const ImportError& e) {
     error = e.what();
+    if (error.find(file) == std::string::npos) error = file + ": " + error;
   } catch (const std::exception& e) {
     error = std::string("cannot convert ") + file + ": " + e.what();
   }

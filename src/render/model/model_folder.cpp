@@ -14,7 +14,8 @@ void Error(const std::string& text) {
 }
 
 std::string Default(const char* key) {
-  const std::string* text = defiend()->rawget(key).asString();
+  const core::Value value = defiend()->rawget(key);
+  const std::string* text = value.asString();
   return text ? *text : std::string();
 }
 
@@ -33,7 +34,7 @@ std::optional<std::string> Text(const core::Value& v) {
 // The `path` of a texture record, made full.
 std::optional<std::string> TexturePath(const core::Table& material, const char* key, const std::string& root) {
   core::TablePtr texture = material.rawget(key).asTable();
-  auto path = texture ? Text(texture->rawget("path")) : std::nullopt;
+  auto path = texture ? Text(texture->rawget("path")) : std::nullopt;  // Text copies
   return path ? std::optional<std::string>(root + "/" + *path) : std::nullopt;
 }
 

@@ -21,7 +21,8 @@ int Uniform(std::string_view name) {
 
 std::optional<OutlineDescription> OutlineDescription::FromValue(const core::Value& record) {
   core::TablePtr t = record.asTable();
-  const std::string* material = t ? t->rawget("material").asString() : nullptr;
+  const core::Value materialValue = t ? t->rawget("material") : core::Value();
+  const std::string* material = materialValue.asString();
   core::TablePtr color = t ? t->rawget("color").asTable() : nullptr;
   const auto width = t ? Number(*t, "width") : std::nullopt;
   if (!material || !color || !width) {
