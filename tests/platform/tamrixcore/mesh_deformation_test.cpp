@@ -34,7 +34,7 @@ TEST(MeshDeformation, OneJointMovesItsVerticesAlikeInBothKinds) {
   const maths::Matrix44 joints[2] = {maths::Matrix44(1.0f), turn};
   for (Skinning skinning : {&SkinWithMatrices, &SkinWithDualQuaternions}) {
     std::vector<float> positions = {1, 0, 0}, normals = {1, 0, 0};
-    skinning(Weights({{1, 1.0f}}), joints, positions, &normals);
+    skinning(Weights({{1, 1.0f}}), std::span<const maths::Matrix44>(joints), positions, &normals);
     EXPECT_NEAR(positions[0], 0.0f, 1e-5f);
     EXPECT_NEAR(positions[1], 2.0f, 1e-5f);
     EXPECT_NEAR(normals[1], 1.0f, 1e-5f);
