@@ -23,7 +23,8 @@ double Component(const unsigned char* at, int type, bool normalized) {
     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
       return normalized ? *at / 255.0 : *at;
     case TINYGLTF_COMPONENT_TYPE_BYTE:
-      return normalized ? std::max(static_cast<std::int8_t>(*at) / 127.0, -1.0) : static_cast<std::int8_t>(*at);
+      return normalized ? std::max(static_cast<std::int8_t>(*at) / 127.0, -1.0)
+                        : static_cast<std::int8_t>(*at);
     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
       std::uint16_t v;
       std::memcpy(&v, at, 2);
@@ -62,13 +63,15 @@ void Walk(const tinygltf::Model& model, int index, int components, Read read) {
   const int stride = a.ByteStride(view);
   if (size <= 0 || stride <= 0) throw ImportError("accessor " + std::to_string(index) + " has a bad layout");
   const std::size_t start = view.byteOffset + a.byteOffset;
-  const std::size_t last = a.count == 0 ? start : start + (a.count - 1) * static_cast<std::size_t>(stride) +
-                                                       static_cast<std::size_t>(size * components);
+  const std::size_t last = a.count == 0 ? start
+                                        : start + (a.count - 1) * static_cast<std::size_t>(stride) +
+                                              static_cast<std::size_t>(size * components);
   if (last > data.size() || last > view.byteOffset + view.byteLength)
     throw ImportError("accessor " + std::to_string(index) + " runs past the end of its buffer");
   for (std::size_t e = 0; e < a.count; ++e)
     for (int c = 0; c < components; ++c)
-      read(e, c, data.data() + start + e * static_cast<std::size_t>(stride) + static_cast<std::size_t>(c * size),
+      read(e, c,
+           data.data() + start + e * static_cast<std::size_t>(stride) + static_cast<std::size_t>(c * size),
            a.componentType, a.normalized);
 }
 
@@ -76,10 +79,11 @@ void Walk(const tinygltf::Model& model, int index, int components, Read read) {
 
 std::vector<float> ReadFloats(const tinygltf::Model& model, int accessor, int components) {
   std::vector<float> out(ElementCount(model, accessor) * static_cast<std::size_t>(components));
-  Walk(model, accessor, components, [&](std::size_t e, int c, const unsigned char* at, int type, bool normalized) {
-    out[e * static_cast<std::size_t>(components) + static_cast<std::size_t>(c)] =
-        static_cast<float>(Component(at, type, normalized));
-  });
+  Walk(model, accessor, components,
+       [&](std::size_t e, int c, const unsigned char* at, int type, bool normalized) {
+         out[e * static_cast<std::size_t>(components) + static_cast<std::size_t>(c)] =
+             static_cast<float>(Component(at, type, normalized));
+       });
   return out;
 }
 

@@ -23,9 +23,10 @@ struct ConvertedMesh {
   std::vector<std::pair<std::string, meshfile::Mesh>> targets;  // morph targets by name
 };
 // The mesh with its primitives merged; skinned by the skin of that number (-1: none).
-ConvertedMesh ConvertMesh(const tinygltf::Model& model, int mesh, int skin, const std::vector<std::string>& names);
+ConvertedMesh ConvertMesh(const tinygltf::Model& model, int mesh, int skin,
+                          const std::vector<std::string>& names);
 meshfile::Skeleton ConvertSkin(const tinygltf::Model& model, int skin, const std::vector<std::string>& names);
-meshfile::KeyFrames ConvertAnimation(const tinygltf::Model& model, int animation, const std::vector<std::string>& names,
-                                     float sampleRate);
+meshfile::KeyFrames ConvertAnimation(const tinygltf::Model& model, int animation,
+                                     const std::vector<std::string>& names, float sampleRate);
 
 }  // namespace glimmora::meshimport

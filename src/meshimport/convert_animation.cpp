@@ -32,7 +32,8 @@ Curve ReadCurve(const tinygltf::Model& model, const tinygltf::AnimationSampler& 
   } else {
     c.values = std::move(values);
   }
-  if (keys == 0 || c.values.size() != keys * n) throw ImportError("an animation curve has no keys or the wrong value count");
+  if (keys == 0 || c.values.size() != keys * n)
+    throw ImportError("an animation curve has no keys or the wrong value count");
   for (std::size_t k = 1; k < keys; ++k)
     if (!(c.times[k] >= c.times[k - 1])) throw ImportError("an animation curve's times are not in order");
   return c;
@@ -60,15 +61,16 @@ maths::Quaternion QuatAt(const Curve& c, float t) {
   std::size_t b;
   auto [a, k] = Around(c, t, b);
   auto q = [&](std::size_t i) {
-    return glm::normalize(maths::Quaternion(c.values[4 * i + 3], c.values[4 * i], c.values[4 * i + 1], c.values[4 * i + 2]));
+    return glm::normalize(
+        maths::Quaternion(c.values[4 * i + 3], c.values[4 * i], c.values[4 * i + 1], c.values[4 * i + 2]));
   };
   return glm::slerp(q(a), q(b), k);
 }
 
 }  // namespace
 
-meshfile::KeyFrames ConvertAnimation(const tinygltf::Model& model, int index, const std::vector<std::string>& names,
-                                     float sampleRate) {
+meshfile::KeyFrames ConvertAnimation(const tinygltf::Model& model, int index,
+                                     const std::vector<std::string>& names, float sampleRate) {
   const tinygltf::Animation& animation = model.animations.at(static_cast<std::size_t>(index));
   std::map<int, std::map<std::string, Curve>> curves;  // node -> path -> curve
   float duration = 0.0f;
@@ -82,7 +84,8 @@ meshfile::KeyFrames ConvertAnimation(const tinygltf::Model& model, int index, co
     duration = std::max(duration, c.times.back());
     curves[channel.target_node][channel.target_path] = std::move(c);
   }
-  if (!std::isfinite(duration) || duration > 3600.0f) throw ImportError("an animation is longer than an hour");
+  if (!std::isfinite(duration) || duration > 3600.0f)
+    throw ImportError("an animation is longer than an hour");
   meshfile::KeyFrames out;
   out.name = animation.name;
   out.frameRate = sampleRate;
@@ -92,8 +95,10 @@ meshfile::KeyFrames ConvertAnimation(const tinygltf::Model& model, int index, co
     track.joint = names.at(static_cast<std::size_t>(node));
     for (std::uint32_t f = 0; f < out.frameCount; ++f) {
       const float t = static_cast<float>(f) / sampleRate;
-      if (auto it = paths.find("translation"); it != paths.end()) track.translations.push_back(Vec3At(it->second, t));
-      if (auto it = paths.find("rotation"); it != paths.end()) track.rotations.push_back(QuatAt(it->second, t));
+      if (auto it = paths.find("translation"); it != paths.end())
+        track.translations.push_back(Vec3At(it->second, t));
+      if (auto it = paths.find("rotation"); it != paths.end())
+        track.rotations.push_back(QuatAt(it->second, t));
       if (auto it = paths.find("scale"); it != paths.end()) {
         track.scales.push_back(Vec3At(it->second, t));
         if (glm::length(track.scales.back() - maths::vector3(1.0f)) > 1e-3f) out.hasScale = true;

@@ -30,8 +30,9 @@ int Attribute(const tinygltf::Primitive& p, const char* name) {
 }
 
 // Appends one attribute of a primitive with `vertices` vertices (a default value when it lacks it).
-void AppendStream(const tinygltf::Model& model, const tinygltf::Primitive& p, const char* name, int components,
-                  std::size_t vertices, const std::vector<float>& fallback, std::vector<float>& into) {
+void AppendStream(const tinygltf::Model& model, const tinygltf::Primitive& p, const char* name,
+                  int components, std::size_t vertices, const std::vector<float>& fallback,
+                  std::vector<float>& into) {
   const int accessor = Attribute(p, name);
   if (accessor < 0) {
     for (std::size_t v = 0; v < vertices; ++v) into.insert(into.end(), fallback.begin(), fallback.end());
@@ -60,7 +61,7 @@ struct StreamSpec {
 
 const std::vector<StreamSpec>& Specs() {
   static const std::vector<StreamSpec> specs = {
-      {"POSITION", meshfile::kPosition, 3, {0, 0, 0}},  {"NORMAL", meshfile::kNormal, 3, {0, 0, 1}},
+      {"POSITION", meshfile::kPosition, 3, {0, 0, 0}}, {"NORMAL", meshfile::kNormal, 3, {0, 0, 1}},
       {"COLOR_0", meshfile::kColor0, 4, {1, 1, 1, 1}}, {"TEXCOORD_0", meshfile::kTexcoord0, 2, {0, 0}},
       {"TEXCOORD_1", meshfile::kTexcoord1, 2, {0, 0}},
   };
@@ -80,7 +81,9 @@ void AppendSkin(const tinygltf::Model& model, const tinygltf::Primitive& p, std:
     for (int k = 0; k < 4; ++k) total += w[v * 4 + static_cast<std::size_t>(k)];
     for (int k = 0; k < 4; ++k) {
       const std::size_t at = v * 4 + static_cast<std::size_t>(k);
-      if (j[at] >= jointCount) throw ImportError("a vertex names joint " + std::to_string(j[at]) + " of the skin's " + std::to_string(jointCount));
+      if (j[at] >= jointCount)
+        throw ImportError("a vertex names joint " + std::to_string(j[at]) + " of the skin's " +
+                          std::to_string(jointCount));
       skin.indices.push_back(static_cast<std::uint16_t>(j[at]));
       skin.weights.push_back(total > 0 ? w[at] / total : (k == 0 ? 1.0f : 0.0f));
     }
@@ -103,7 +106,8 @@ std::vector<std::string> TargetNames(const tinygltf::Mesh& mesh, std::size_t cou
 
 }  // namespace
 
-ConvertedMesh ConvertMesh(const tinygltf::Model& model, int index, int skin, const std::vector<std::string>& names) {
+ConvertedMesh ConvertMesh(const tinygltf::Model& model, int index, int skin,
+                          const std::vector<std::string>& names) {
   const tinygltf::Mesh& source = model.meshes.at(static_cast<std::size_t>(index));
   if (source.primitives.empty()) throw ImportError("mesh " + std::to_string(index) + " has no primitives");
   ConvertedMesh out;
@@ -111,7 +115,8 @@ ConvertedMesh ConvertMesh(const tinygltf::Model& model, int index, int skin, con
   mesh.mode = ModeOf(source.primitives.front().mode);
   const std::size_t jointCount = skin >= 0 ? model.skins.at(static_cast<std::size_t>(skin)).joints.size() : 0;
   if (skin >= 0)
-    for (int node : model.skins[static_cast<std::size_t>(skin)].joints) mesh.skin.joints.push_back(names.at(static_cast<std::size_t>(node)));
+    for (int node : model.skins[static_cast<std::size_t>(skin)].joints)
+      mesh.skin.joints.push_back(names.at(static_cast<std::size_t>(node)));
   std::vector<std::vector<float>> streams(Specs().size());
   const std::size_t targetCount = source.primitives.front().targets.size();
   std::vector<std::vector<float>> targetPositions(targetCount), targetNormals(targetCount);
@@ -123,7 +128,8 @@ ConvertedMesh ConvertMesh(const tinygltf::Model& model, int index, int skin, con
     const std::size_t vertices = ElementCount(model, position);
     const auto base = static_cast<std::uint32_t>(streams[0].size() / 3);
     for (std::size_t s = 0; s < Specs().size(); ++s)
-      AppendStream(model, p, Specs()[s].name, Specs()[s].components, vertices, Specs()[s].fallback, streams[s]);
+      AppendStream(model, p, Specs()[s].name, Specs()[s].components, vertices, Specs()[s].fallback,
+                   streams[s]);
     std::vector<std::uint32_t> indices;
     if (p.indices >= 0)
       indices = ReadIntegers(model, p.indices, 1);
@@ -131,12 +137,15 @@ ConvertedMesh ConvertMesh(const tinygltf::Model& model, int index, int skin, con
       for (std::uint32_t v = 0; v < vertices; ++v) indices.push_back(v);
     const auto first = static_cast<std::uint32_t>(mesh.indices.size());
     for (std::uint32_t i : indices) {
-      if (i >= vertices) throw ImportError("an index of mesh " + std::to_string(index) + " lies outside its vertices");
+      if (i >= vertices)
+        throw ImportError("an index of mesh " + std::to_string(index) + " lies outside its vertices");
       mesh.indices.push_back(base + i);
     }
-    mesh.subMeshes.push_back({"primitive" + std::to_string(pi), first, static_cast<std::uint32_t>(indices.size())});
+    mesh.subMeshes.push_back(
+        {"primitive" + std::to_string(pi), first, static_cast<std::uint32_t>(indices.size())});
     if (skin >= 0) AppendSkin(model, p, vertices, jointCount, mesh.skin);
-    if (p.targets.size() != targetCount) throw ImportError("the primitives of a mesh have different morph targets");
+    if (p.targets.size() != targetCount)
+      throw ImportError("the primitives of a mesh have different morph targets");
     for (std::size_t t = 0; t < targetCount; ++t) {
       tinygltf::Primitive delta;
       delta.attributes = p.targets[t];
@@ -145,9 +154,10 @@ ConvertedMesh ConvertMesh(const tinygltf::Model& model, int index, int skin, con
     }
   }
   for (std::size_t s = 0; s < Specs().size(); ++s) {
-    const bool present = Specs()[s].attribute == meshfile::kPosition ||
-                         std::any_of(source.primitives.begin(), source.primitives.end(),
-                                     [&](const tinygltf::Primitive& p) { return Attribute(p, Specs()[s].name) >= 0; });
+    const bool present =
+        Specs()[s].attribute == meshfile::kPosition ||
+        std::any_of(source.primitives.begin(), source.primitives.end(),
+                    [&](const tinygltf::Primitive& p) { return Attribute(p, Specs()[s].name) >= 0; });
     if (present) mesh.streams.push_back({Specs()[s].attribute, Specs()[s].components, std::move(streams[s])});
   }
   mesh.bindBox = mesh.PositionBox();

@@ -15,7 +15,8 @@ namespace glimmora::meshimport {
 namespace {
 
 // Images are not converted: the loader is told every image loaded, so that none is decoded.
-bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
+               void*) {
   return true;
 }
 
@@ -56,7 +57,9 @@ struct Output {
   std::filesystem::path folder;
   ImportReport& report;
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
-  void Add(std::string name, std::vector<std::uint8_t> bytes) { files.emplace_back(std::move(name), std::move(bytes)); }
+  void Add(std::string name, std::vector<std::uint8_t> bytes) {
+    files.emplace_back(std::move(name), std::move(bytes));
+  }
   void Write() {
     std::filesystem::create_directories(folder);
     for (const auto& [name, bytes] : files) {
@@ -77,14 +80,17 @@ void Convert(const tinygltf::Model& model, Output& out) {
   nlohmann::ordered_json config = {{"version", 2}};
   std::vector<std::string> skeletons;
   for (std::size_t s = 0; s < model.skins.size(); ++s) {
-    skeletons.push_back(Unique(taken, FileSafe(model.skins[s].name, "skin" + std::to_string(s)) + ".skeleton"));
+    skeletons.push_back(
+        Unique(taken, FileSafe(model.skins[s].name, "skin" + std::to_string(s)) + ".skeleton"));
     out.Add(skeletons.back(), meshfile::EncodeSkeleton(ConvertSkin(model, static_cast<int>(s), names)));
   }
   nlohmann::ordered_json animation;
   for (std::size_t a = 0; a < model.animations.size(); ++a) {
     meshfile::KeyFrames frames = ConvertAnimation(model, static_cast<int>(a), names, kSampleRate);
-    const std::string file = Unique(taken, FileSafe(frames.name, "animation" + std::to_string(a)) + ".animation");
-    if (a == 0) animation = {{"name", file}, {"hasscale", frames.hasScale}, {"framecount", frames.frameCount}};
+    const std::string file =
+        Unique(taken, FileSafe(frames.name, "animation" + std::to_string(a)) + ".animation");
+    if (a == 0)
+      animation = {{"name", file}, {"hasscale", frames.hasScale}, {"framecount", frames.frameCount}};
     out.Add(file, meshfile::EncodeKeyFrames(frames));
   }
   if (!skeletons.empty()) {
@@ -96,9 +102,11 @@ void Convert(const tinygltf::Model& model, Output& out) {
     const int skin = SkinOfMesh(model, static_cast<int>(m));
     ConvertedMesh converted = ConvertMesh(model, static_cast<int>(m), skin, names);
     const std::string base = Unique(taken, FileSafe(model.meshes[m].name, "mesh" + std::to_string(m)));
-    nlohmann::ordered_json entry = {{"name", base + ".mesh"},
-                                    {"material", {{"alphamode", 0}, {"pbrmetallicroughness", nlohmann::ordered_json::object()}}},
-                                    {"boundingbox", {{"min", Vec(converted.mesh.bindBox.min)}, {"max", Vec(converted.mesh.bindBox.max)}}}};
+    nlohmann::ordered_json entry = {
+        {"name", base + ".mesh"},
+        {"material", {{"alphamode", 0}, {"pbrmetallicroughness", nlohmann::ordered_json::object()}}},
+        {"boundingbox",
+         {{"min", Vec(converted.mesh.bindBox.min)}, {"max", Vec(converted.mesh.bindBox.max)}}}};
     if (skin >= 0) entry["maxbonecnt"] = BoneCount(converted.mesh.skin.joints.size());
     if (!converted.targets.empty()) {
       entry["blendshapes"] = nlohmann::ordered_json::array();
@@ -130,7 +138,8 @@ std::string FileSafe(const std::string& name, const std::string& fallback) {
   return out.empty() ? fallback : out;
 }
 
-bool ImportGltf(const std::string& file, const std::string& outdir, ImportReport& report, std::string& error) {
+bool ImportGltf(const std::string& file, const std::string& outdir, ImportReport& report,
+                std::string& error) {
   try {
     tinygltf::Model model = Load(file);
     Output out{outdir, report, {}};

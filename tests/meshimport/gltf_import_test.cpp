@@ -33,8 +33,8 @@ TEST(GltfImport, SkinnedBoxBecomesMeshTargetSkeletonKeyFramesAndConfig) {
     ImportReport report;
     std::string error;
     ASSERT_TRUE(ImportGltf(file, folder / "out", report, error)) << error;
-    EXPECT_EQ(report.written, (std::vector<std::string>{"rig.skeleton", "bend.animation", "box_lift.mesh", "box.mesh",
-                                                        "config.json"}));
+    EXPECT_EQ(report.written, (std::vector<std::string>{"rig.skeleton", "bend.animation", "box_lift.mesh",
+                                                        "box.mesh", "config.json"}));
 
     const meshfile::Mesh mesh = Read(meshfile::ReadMeshFile, folder / "out/box.mesh");
     EXPECT_EQ(mesh.VertexCount(), 24u);
@@ -92,8 +92,10 @@ TEST(GltfImport, BrokenAssetsAreRefusedWithTheirFaultAndWriteNothing) {
     const char* reason;
   } cases[] = {
       {"not json", folder.Write("text.gltf", "this is not a glTF asset"), "cannot read"},
-      {"index accessor outside", (WriteGltf(outside, folder / "outside.gltf"), folder / "outside.gltf"), "outside.gltf"},
-      {"buffer too short", (WriteGltf(shortBuffer, folder / "short.gltf"), folder / "short.gltf"), "short.gltf"},
+      {"index accessor outside", (WriteGltf(outside, folder / "outside.gltf"), folder / "outside.gltf"),
+       "outside.gltf"},
+      {"buffer too short", (WriteGltf(shortBuffer, folder / "short.gltf"), folder / "short.gltf"),
+       "short.gltf"},
       {"triangle fan", (WriteGltf(fan, folder / "fan.gltf"), folder / "fan.gltf"), "not supported"},
       {"no mesh", (WriteGltf(noMesh, folder / "empty.gltf"), folder / "empty.gltf"), "holds no mesh"},
       {"missing", folder / "missing.gltf", "missing.gltf"},

@@ -33,9 +33,11 @@ struct Builder {
     const std::size_t offset = asset.buffer.size();
     asset.buffer.resize(offset + values.size() * sizeof(T));
     std::memcpy(asset.buffer.data() + offset, values.data(), values.size() * sizeof(T));
-    asset.json["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", values.size() * sizeof(T)}});
+    asset.json["bufferViews"].push_back(
+        {{"buffer", 0}, {"byteOffset", offset}, {"byteLength", values.size() * sizeof(T)}});
     const int view = static_cast<int>(asset.json["bufferViews"].size()) - 1;
-    asset.json["accessors"].push_back({{"bufferView", view}, {"componentType", componentType}, {"count", count}, {"type", type}});
+    asset.json["accessors"].push_back(
+        {{"bufferView", view}, {"componentType", componentType}, {"count", count}, {"type", type}});
     return static_cast<int>(asset.json["accessors"].size()) - 1;
   }
 };
@@ -46,7 +48,9 @@ GltfAsset SkinnedBoxAsset() {
   const meshfile::Mesh box = testing::BoxMesh(true);
   const std::size_t n = box.VertexCount();
   Builder b;
-  b.asset.json = {{"asset", {{"version", "2.0"}}}, {"bufferViews", nlohmann::json::array()}, {"accessors", nlohmann::json::array()}};
+  b.asset.json = {{"asset", {{"version", "2.0"}}},
+                  {"bufferViews", nlohmann::json::array()},
+                  {"accessors", nlohmann::json::array()}};
   const int position = b.Add(box.streams[0].data, 5126, "VEC3", n);
   b.asset.json["accessors"][position]["min"] = {-0.5, -1, -0.5};
   b.asset.json["accessors"][position]["max"] = {0.5, 1, 0.5};
@@ -64,17 +68,24 @@ GltfAsset SkinnedBoxAsset() {
   b.asset.json["accessors"][target]["max"] = {0, kLift, 0};
   const meshfile::Skeleton skeleton = testing::TwoJointSkeleton();
   std::vector<float> inverse;
-  for (const auto& j : skeleton.joints) inverse.insert(inverse.end(), &j.inverseBind[0][0], &j.inverseBind[0][0] + 16);
+  for (const auto& j : skeleton.joints)
+    inverse.insert(inverse.end(), &j.inverseBind[0][0], &j.inverseBind[0][0] + 16);
   const int binds = b.Add(inverse, 5126, "MAT4", 2);
   const int times = b.Add(std::vector<float>{0.0f, 1.0f}, 5126, "SCALAR", 2);
   const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
-  const int rotations = b.Add(std::vector<float>{0, 0, 0, 1, turned.x, turned.y, turned.z, turned.w}, 5126, "VEC4", 2);
+  const int rotations =
+      b.Add(std::vector<float>{0, 0, 0, 1, turned.x, turned.y, turned.z, turned.w}, 5126, "VEC4", 2);
 
   nlohmann::json& j = b.asset.json;
   j["meshes"] = {{{"name", "box"},
                   {"extras", {{"targetNames", {"lift"}}}},
                   {"primitives",
-                   {{{"attributes", {{"POSITION", position}, {"NORMAL", normal}, {"TEXCOORD_0", uv}, {"JOINTS_0", joints}, {"WEIGHTS_0", weights}}},
+                   {{{"attributes",
+                      {{"POSITION", position},
+                       {"NORMAL", normal},
+                       {"TEXCOORD_0", uv},
+                       {"JOINTS_0", joints},
+                       {"WEIGHTS_0", weights}}},
                      {"indices", index},
                      {"targets", {{{"POSITION", target}}}}}}}}};
   j["nodes"] = {{{"name", "body"}, {"mesh", 0}, {"skin", 0}},

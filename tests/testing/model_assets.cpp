@@ -13,8 +13,9 @@ struct Face {
 };
 
 constexpr Face kFaces[6] = {
-    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-    {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
 };
 
 void Push(std::vector<float>& into, const maths::vector3& v) {
@@ -43,7 +44,8 @@ meshfile::Mesh BoxMesh(bool skinned) {
     }
     mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
   }
-  mesh.streams = {{meshfile::kPosition, 3, positions}, {meshfile::kNormal, 3, normals}, {meshfile::kTexcoord0, 2, uvs}};
+  mesh.streams = {
+      {meshfile::kPosition, 3, positions}, {meshfile::kNormal, 3, normals}, {meshfile::kTexcoord0, 2, uvs}};
   mesh.subMeshes = {{"box", 0, static_cast<std::uint32_t>(mesh.indices.size())}};
   mesh.bindBox = {-half, half};
   if (skinned) mesh.skin.joints = {"root", "tip"};
@@ -71,7 +73,8 @@ meshfile::KeyFrames BendKeyFrames(unsigned frames) {
   meshfile::Track tip;
   tip.joint = "tip";
   for (unsigned f = 0; f < frames; ++f) {
-    const float angle = glm::radians(90.0f) * static_cast<float>(f) / static_cast<float>(frames > 1 ? frames - 1 : 1);
+    const float angle =
+        glm::radians(90.0f) * static_cast<float>(f) / static_cast<float>(frames > 1 ? frames - 1 : 1);
     tip.rotations.push_back(glm::angleAxis(angle, maths::vector3(0, 0, 1)));
   }
   k.tracks = {tip};
@@ -80,7 +83,8 @@ meshfile::KeyFrames BendKeyFrames(unsigned frames) {
 
 meshfile::Mesh MovedBox(const maths::vector3& offset) {
   meshfile::Mesh mesh = BoxMesh();
-  for (std::size_t i = 0; i < mesh.streams[0].data.size(); ++i) mesh.streams[0].data[i] += offset[static_cast<int>(i % 3)];
+  for (std::size_t i = 0; i < mesh.streams[0].data.size(); ++i)
+    mesh.streams[0].data[i] += offset[static_cast<int>(i % 3)];
   return mesh;
 }
 

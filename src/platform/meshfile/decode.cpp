@@ -59,7 +59,8 @@ bool ReadStreams(const fb::Mesh& root, Mesh& mesh, std::string& error) {
     const std::size_t n = stream.data.size() / static_cast<std::size_t>(stream.components);
     if (stream.data.size() % static_cast<std::size_t>(stream.components) != 0 || !AllFinite(stream.data) ||
         (!mesh.streams.empty() && n != vertices)) {
-      error = "the stream of attribute " + std::to_string(stream.attribute) + " disagrees with the vertex count";
+      error =
+          "the stream of attribute " + std::to_string(stream.attribute) + " disagrees with the vertex count";
       return false;
     }
     vertices = n;
@@ -129,7 +130,8 @@ std::optional<Mesh> DecodeMesh(std::span<const std::uint8_t> bytes, std::string&
     error = "the mesh has no streams or an unknown render mode";
     return std::nullopt;
   }
-  if (!ReadStreams(*root, mesh, error) || !ReadIndices(*root, mesh, error) || !ReadSkin(root->skin(), mesh, error))
+  if (!ReadStreams(*root, mesh, error) || !ReadIndices(*root, mesh, error) ||
+      !ReadSkin(root->skin(), mesh, error))
     return std::nullopt;
   if (const fb::Box* box = root->bind_box())
     mesh.bindBox = {FromFb(&box->min(), {}), FromFb(&box->max(), {})};
@@ -150,7 +152,8 @@ std::optional<Skeleton> DecodeSkeleton(std::span<const std::uint8_t> bytes, std:
     joint.parent = j->parent();
     const int self = static_cast<int>(skeleton.joints.size());
     if (joint.name.empty() || !names.insert(joint.name).second || joint.parent < -1 || joint.parent >= self) {
-      error = "joint " + std::to_string(self) + " ('" + joint.name + "') has no name of its own or no parent before it";
+      error = "joint " + std::to_string(self) + " ('" + joint.name +
+              "') has no name of its own or no parent before it";
       return std::nullopt;
     }
     joint.translation = FromFb(j->translation(), maths::vector3(0.0f));
@@ -175,7 +178,8 @@ std::optional<KeyFrames> DecodeKeyFrames(std::span<const std::uint8_t> bytes, st
   out.frameRate = root->frame_rate();
   out.frameCount = root->frame_count();
   out.hasScale = root->has_scale();
-  if (!(out.frameRate > 0.0f) || !std::isfinite(out.frameRate) || out.frameCount == 0 || out.frameCount > kMaxFrames) {
+  if (!(out.frameRate > 0.0f) || !std::isfinite(out.frameRate) || out.frameCount == 0 ||
+      out.frameCount > kMaxFrames) {
     error = "the key frames have no frames or no frame rate";
     return std::nullopt;
   }

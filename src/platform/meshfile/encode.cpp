@@ -55,8 +55,9 @@ std::vector<std::uint8_t> EncodeMesh(const Mesh& mesh) {
   auto subMeshes = b.CreateVector(parts);
   auto skin = BuildSkin(b, mesh.skin);
   const fb::Box box(ToFb(mesh.bindBox.min), ToFb(mesh.bindBox.max));
-  b.Finish(fb::CreateMesh(b, 1, static_cast<std::uint8_t>(mesh.mode), streams, indices, subMeshes, &box, skin),
-           kMeshIdentifier);
+  b.Finish(
+      fb::CreateMesh(b, 1, static_cast<std::uint8_t>(mesh.mode), streams, indices, subMeshes, &box, skin),
+      kMeshIdentifier);
   return Bytes(b);
 }
 
@@ -87,8 +88,9 @@ std::vector<std::uint8_t> EncodeKeyFrames(const KeyFrames& keyFrames) {
   }
   auto list = b.CreateVector(tracks);
   auto name = b.CreateString(keyFrames.name);
-  b.Finish(fb::CreateKeyFrames(b, 1, name, keyFrames.frameRate, keyFrames.frameCount, keyFrames.hasScale, list),
-           kKeyFramesIdentifier);
+  b.Finish(
+      fb::CreateKeyFrames(b, 1, name, keyFrames.frameRate, keyFrames.frameCount, keyFrames.hasScale, list),
+      kKeyFramesIdentifier);
   return Bytes(b);
 }
 

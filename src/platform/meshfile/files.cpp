@@ -13,7 +13,8 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, 
     return std::nullopt;
   }
   if (size > kMaxFileBytes) {
-    error = path + " is too large (" + std::to_string(size) + " bytes, at most " + std::to_string(kMaxFileBytes) + ")";
+    error = path + " is too large (" + std::to_string(size) + " bytes, at most " +
+            std::to_string(kMaxFileBytes) + ")";
     return std::nullopt;
   }
   std::ifstream in(path, std::ios::binary);
@@ -27,7 +28,8 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, 
 
 bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out || !out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+  if (!out ||
+      !out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
     error = "cannot write " + path;
     return false;
   }

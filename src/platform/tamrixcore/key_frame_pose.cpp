@@ -33,7 +33,8 @@ void ApplyKeyFrames(const SkeletonComponent& skeleton, const meshfile::KeyFrames
     auto transform = joint ? joint->GetComponentAs<TransformComponent>(CT_TRANSFORM) : nullptr;
     if (!transform) continue;
     auto lerp = [](const maths::vector3& x, const maths::vector3& y, float k) { return glm::mix(x, y, k); };
-    Sample(track.translations, a, b, t, lerp, [&](const maths::vector3& v) { transform->SetLocalPosition(v); });
+    Sample(track.translations, a, b, t, lerp,
+           [&](const maths::vector3& v) { transform->SetLocalPosition(v); });
     Sample(track.scales, a, b, t, lerp, [&](const maths::vector3& v) { transform->SetLocalScale(v); });
     Sample(
         track.rotations, a, b, t,

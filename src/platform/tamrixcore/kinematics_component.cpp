@@ -113,17 +113,21 @@ void KinematicsComponent::Solve(const Chain& chain, const maths::vector3& target
   };
   auto root = transformOf(chain.root), middle = transformOf(chain.middle), end = transformOf(chain.effector);
   if (!root || !middle || !end) return;
-  const maths::vector3 a = root->GetWorldPosition(), b = middle->GetWorldPosition(), c = end->GetWorldPosition();
+  const maths::vector3 a = root->GetWorldPosition(), b = middle->GetWorldPosition(),
+                       c = end->GetWorldPosition();
   const float lab = glm::length(b - a), lcb = glm::length(c - b);
   if (lab < 1e-6f || lcb < 1e-6f) return;
   const float lat = std::clamp(glm::length(target - a), 1e-4f, (lab + lcb) * 0.9999f);
   // The bend at the middle joint, kept within its limits (degrees of bend away from straight).
   const JointLimits& limits = joints_[chain.middle];
-  float bend = glm::pi<float>() - std::acos(std::clamp((lab * lab + lcb * lcb - lat * lat) / (2 * lab * lcb), -1.0f, 1.0f));
-  bend = std::clamp(bend, glm::radians(static_cast<float>(limits.low)), glm::radians(static_cast<float>(limits.up)));
+  float bend = glm::pi<float>() -
+               std::acos(std::clamp((lab * lab + lcb * lcb - lat * lat) / (2 * lab * lcb), -1.0f, 1.0f));
+  bend = std::clamp(bend, glm::radians(static_cast<float>(limits.low)),
+                    glm::radians(static_cast<float>(limits.up)));
   const float wantedB = glm::pi<float>() - bend;
   const float reach = std::sqrt(std::max(0.0f, lab * lab + lcb * lcb - 2 * lab * lcb * std::cos(wantedB)));
-  const float wantedA = std::acos(std::clamp((lab * lab + reach * reach - lcb * lcb) / (2 * lab * std::max(reach, 1e-6f)), -1.0f, 1.0f));
+  const float wantedA = std::acos(
+      std::clamp((lab * lab + reach * reach - lcb * lcb) / (2 * lab * std::max(reach, 1e-6f)), -1.0f, 1.0f));
 
   const maths::vector3 axis = Normal(c - a, b - a);
   const maths::Quaternion r0 = glm::angleAxis(wantedA - AngleBetween(c - a, b - a), axis);

@@ -141,7 +141,9 @@ class SkinComponent : public IComponent {
   // True: matrix skinning (bones carry scale); false: dual-quaternion skinning.
   bool HasScale = false;
   void SetHasScale(bool scale) { HasScale = scale; }
-  bool SetSkeletonComponent(const std::shared_ptr<SkeletonComponent>& skeleton) { return BindSkeleton(skeleton); }
+  bool SetSkeletonComponent(const std::shared_ptr<SkeletonComponent>& skeleton) {
+    return BindSkeleton(skeleton);
+  }
   // False for an absent or deleted skeleton.
   bool BindSkeleton(const std::shared_ptr<SkeletonComponent>& skeleton);
   std::shared_ptr<SkeletonComponent> GetSkeleton() const;

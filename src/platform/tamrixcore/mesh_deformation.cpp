@@ -25,8 +25,7 @@ std::vector<float> Attribute3(const meshfile::Mesh& mesh, int attribute) {
 }
 
 // base + sum of weight * (target - base), for the targets that have the attribute.
-void MixTargets(const BlendShapeComponent& blend, int attribute,
-                std::vector<float>& values) {
+void MixTargets(const BlendShapeComponent& blend, int attribute, std::vector<float>& values) {
   if (values.empty()) return;
   const auto& weights = blend.GetBlendShapeWeights();
   const auto& targets = blend.TargetMeshes();

@@ -224,7 +224,8 @@ using RenderObjectMeshFileMetadate = MeshFileMetadata;
 class SkeletonFileMetaData : public IMetadata {
   GLIMMORA_ENGINE_TYPE()
  public:
-  SkeletonFileMetaData(int kind, int role, std::string path) : Kind(kind), Role(role), Path(std::move(path)) {}
+  SkeletonFileMetaData(int kind, int role, std::string path)
+      : Kind(kind), Role(role), Path(std::move(path)) {}
   int Kind;
   int Role;
   std::string Path;
@@ -234,7 +235,8 @@ class SkeletonFileMetaData : public IMetadata {
 class KeyFrameFileMetaData : public IMetadata {
   GLIMMORA_ENGINE_TYPE()
  public:
-  KeyFrameFileMetaData(int kind, int role, std::string path) : Kind(kind), Role(role), Path(std::move(path)) {}
+  KeyFrameFileMetaData(int kind, int role, std::string path)
+      : Kind(kind), Role(role), Path(std::move(path)) {}
   int Kind;
   int Role;
   std::string Path;

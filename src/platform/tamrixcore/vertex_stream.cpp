@@ -119,7 +119,8 @@ bool VertexStream::ChangeVertexDataWithAttributeFast(int attributeIndex, std::in
 bool VertexStream::SetAttributeData(VertexAttribute attribute, std::vector<float> data) {
   const int index = GetAttributeIndex(attribute);
   if (index < 0 || data.size() % static_cast<std::size_t>(attributes_[index].components) != 0) {
-    Error("VertexStream: attribute " + std::to_string(attribute) + " is not declared or the data is not whole vertices");
+    Error("VertexStream: attribute " + std::to_string(attribute) +
+          " is not declared or the data is not whole vertices");
     return false;
   }
   Attribute& a = attributes_[index];

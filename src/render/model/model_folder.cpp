@@ -32,7 +32,8 @@ std::optional<std::string> Text(const core::Value& v) {
 }
 
 // The `path` of a texture record, made full.
-std::optional<std::string> TexturePath(const core::Table& material, const char* key, const std::string& root) {
+std::optional<std::string> TexturePath(const core::Table& material, const char* key,
+                                       const std::string& root) {
   core::TablePtr texture = material.rawget(key).asTable();
   auto path = texture ? Text(texture->rawget("path")) : std::nullopt;  // Text copies
   return path ? std::optional<std::string>(root + "/" + *path) : std::nullopt;
@@ -62,7 +63,8 @@ std::optional<AnimationInfo> Animation(const core::Value& v, const std::string& 
                        t->rawget("framecount").asNumber().value_or(0.0)};
 }
 
-std::optional<ModelMeshEntry> Entry(const core::Table& t, const ModelFolder& folder, const std::string& root) {
+std::optional<ModelMeshEntry> Entry(const core::Table& t, const ModelFolder& folder,
+                                    const std::string& root) {
   ModelMeshEntry e;
   auto name = Text(t.rawget("name"));
   core::TablePtr material = t.rawget("material").asTable();
@@ -165,8 +167,9 @@ std::string ChooseMaterial(const ModelFolder& folder, const ModelMeshEntry& entr
   if (entry.isPbr()) material = Default("model_pbr_material_path");
   if (IsSkinnedEntry(folder, entry)) {
     const bool scale = folder.version == 1 ? entry.hasscale : folder.hasScale;
-    const char* key = entry.isPbr() ? (scale ? "model_pbr_matrix_material_path" : "model_pbr_dual_material_path")
-                                    : (scale ? "model_matrix_material_path" : "model_dual_material_path");
+    const char* key = entry.isPbr()
+                          ? (scale ? "model_pbr_matrix_material_path" : "model_pbr_dual_material_path")
+                          : (scale ? "model_matrix_material_path" : "model_dual_material_path");
     const auto bones = static_cast<long long>(std::llround(entry.maxbonecnt.value_or(0.0)));
     material = Fill(Default(key), bones, entry.alphamode == MT_TRANSPARENT ? "_t" : "");
   }

@@ -32,12 +32,12 @@ struct ModelMeshEntry {
 };
 
 struct ModelFolder {
-  int version = 1;               // the layout: 1, 2, or 3 (for 3 and 4)
-  bool hasSkeletonMember = false;  // the config has a top-level `skeleton`
-  std::optional<std::string> skeletonPath;  // set when a shared skeleton is to be made
-  std::optional<AnimationInfo> animation;   // version 2
+  int version = 1;                                       // the layout: 1, 2, or 3 (for 3 and 4)
+  bool hasSkeletonMember = false;                        // the config has a top-level `skeleton`
+  std::optional<std::string> skeletonPath;               // set when a shared skeleton is to be made
+  std::optional<AnimationInfo> animation;                // version 2
   std::optional<std::vector<AnimationInfo>> animations;  // versions 3 and 4
-  bool hasScale = false;  // the shared skeleton's scale flag
+  bool hasScale = false;                                 // the shared skeleton's scale flag
   std::vector<ModelMeshEntry> meshes;
   std::optional<OutlineDescription> outline;
 };

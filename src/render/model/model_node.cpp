@@ -33,7 +33,8 @@ ModelNode::ModelNode() {
 }
 
 bool ModelNode::CreateResource(const std::string& rootpath, const std::optional<std::string>& defmaterial,
-                               tamrixcore::MemoryUsage memoryuseage, const std::optional<std::string>& retarget_rootpath) {
+                               tamrixcore::MemoryUsage memoryuseage,
+                               const std::optional<std::string>& retarget_rootpath) {
   auto folder = ReadModelFolder(rootpath);
   if (!folder) return false;
   if (folder->version != 1) {
@@ -57,14 +58,16 @@ bool ModelNode::CreateResource(const std::string& rootpath, const std::optional<
   return loaded;
 }
 
-void ModelNode::MakeSharedSkeleton(const ModelFolder& folder, const std::optional<std::string>& retarget_rootpath) {
+void ModelNode::MakeSharedSkeleton(const ModelFolder& folder,
+                                   const std::optional<std::string>& retarget_rootpath) {
   skeletonNode = std::make_shared<SkeletonNode>();
   if (retarget_rootpath) {
     auto source = RetargetSource(*retarget_rootpath);
     AnimationInfo own = folder.animation.value_or(AnimationInfo{});
     if (folder.animations && !folder.animations->empty()) own = folder.animations->front();
     own.hasscale = folder.hasScale;
-    if (source) skeletonNode->SetRetargetSkeletonAndAnims(*folder.skeletonPath, own, source->first, source->second);
+    if (source)
+      skeletonNode->SetRetargetSkeletonAndAnims(*folder.skeletonPath, own, source->first, source->second);
   } else if (folder.version == 2) {
     skeletonNode->SetSkeletonAndAnims(*folder.skeletonPath, folder.animation);
   } else {
@@ -83,8 +86,9 @@ bool ModelNode::LoadMesh(const ModelFolder& folder, const ModelMeshEntry& entry,
   bool loaded = loadedSoFar;
   if (loadedSoFar) {
     if (folder.version == 1)
-      loaded = mesh->CreateResource(entry.path, material, entry.skeleton.value_or(""), entry.animation.value_or(""),
-                                    entry.framecount, entry.hasscale ? 0 : 1, mu);
+      loaded =
+          mesh->CreateResource(entry.path, material, entry.skeleton.value_or(""),
+                               entry.animation.value_or(""), entry.framecount, entry.hasscale ? 0 : 1, mu);
     else
       loaded = mesh->CreateResource(entry.path, material, "", "", 0, 0, mu, entry.outline);
   }
@@ -123,7 +127,8 @@ void ModelNode::PushTextures(MeshNode& mesh, const ModelMeshEntry& entry) {
   }
 }
 
-void ModelNode::Skin(MeshNode& mesh, const std::shared_ptr<tamrixcore::SkeletonComponent>& skeleton, bool hasScale) {
+void ModelNode::Skin(MeshNode& mesh, const std::shared_ptr<tamrixcore::SkeletonComponent>& skeleton,
+                     bool hasScale) {
   auto skin = std::dynamic_pointer_cast<tamrixcore::SkinComponent>(mesh.CreateComponent(tamrixcore::CT_SKIN));
   if (!skin) return;
   skin->SetHasScale(hasScale);

@@ -36,7 +36,8 @@ class ModelNode : public TransNode {
 
   void KeepSource(bool iskeepsource) { keepsource = iskeepsource; }
   // True only when every mesh loaded; false with no mesh made when the config cannot be read.
-  bool CreateResource(const std::string& rootpath, const std::optional<std::string>& defmaterial = std::nullopt,
+  bool CreateResource(const std::string& rootpath,
+                      const std::optional<std::string>& defmaterial = std::nullopt,
                       tamrixcore::MemoryUsage memoryuseage = tamrixcore::MU_STATIC,
                       const std::optional<std::string>& retarget_rootpath = std::nullopt);
   std::shared_ptr<MeshNode> GetMeshNode(const std::string& meshPath) const;

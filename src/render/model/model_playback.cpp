@@ -32,12 +32,12 @@ tamrixcore::AnimationState ModelNode::UpdateAnimation(double def) {
   return tamrixcore::AS_STOP;
 }
 
-#define GLIMMORA_MODEL_ROUTE(call)                          \
-  if (!isSkined) return;                                    \
-  if (SkeletonPlays()) {                                    \
-    skeletonNode->call;                                     \
-    return;                                                 \
-  }                                                         \
+#define GLIMMORA_MODEL_ROUTE(call) \
+  if (!isSkined) return;           \
+  if (SkeletonPlays()) {           \
+    skeletonNode->call;            \
+    return;                        \
+  }                                \
   for (const auto& [name, mesh] : nodes) mesh->call;
 
 void ModelNode::SetLoop(bool loop) {

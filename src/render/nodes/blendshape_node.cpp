@@ -9,7 +9,8 @@ bool BlendshapeNode::AttachBlendshape(const std::string& dir, const std::vector<
   int position = 0;
   for (const std::string& name : names) {
     nameMap[name] = ++position;
-    blendshape->PushMetadata(std::make_shared<tamrixcore::FileVertexMetadata>(tamrixcore::MU_STATIC, dir + name + ".mesh"));
+    blendshape->PushMetadata(
+        std::make_shared<tamrixcore::FileVertexMetadata>(tamrixcore::MU_STATIC, dir + name + ".mesh"));
   }
   return blendshape->CreateResource();
 }

@@ -31,7 +31,8 @@ std::optional<OutlineDescription> OutlineDescription::FromValue(const core::Valu
   }
   OutlineDescription out;
   out.material = *material;
-  for (int i = 0; i < 4; ++i) out.color[i] = static_cast<float>(color->rawget(i + 1).asNumber().value_or(0.0));
+  for (int i = 0; i < 4; ++i)
+    out.color[i] = static_cast<float>(color->rawget(i + 1).asNumber().value_or(0.0));
   out.width = *width;
   out.minwidth = Number(*t, "minwidth").value_or(out.width / 2.0);
   out.rangedis = Number(*t, "rangedis").value_or(2.0);
@@ -40,21 +41,27 @@ std::optional<OutlineDescription> OutlineDescription::FromValue(const core::Valu
 }
 
 bool MeshNode::CreateResource(const std::string& meshpath, const std::string& materialpath,
-                              const std::string& skeletonPath, const std::string& animationpath, double frames,
-                              int aniType, tamrixcore::MemoryUsage mu, const std::optional<OutlineDescription>& outline) {
+                              const std::string& skeletonPath, const std::string& animationpath,
+                              double frames, int aniType, tamrixcore::MemoryUsage mu,
+                              const std::optional<OutlineDescription>& outline) {
   if (!render) return false;
   SetName(meshpath);
   render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(materialpath));
   if (tamrixcore::MaterialPtr first = render->GetMaterial(1))
-    for (const TextureEntry& entry : ToCreateTexCache) first->PushTextureMetadata(entry.slot, entry.description);
+    for (const TextureEntry& entry : ToCreateTexCache)
+      first->PushTextureMetadata(entry.slot, entry.description);
   if (outline) CreateOutline(*outline);
   render->PushMetadata(std::make_shared<tamrixcore::RenderObjectMeshFileMetadate>(mu, meshpath));
   bool result = render->CreateResource();
   if (!animationpath.empty()) {
-    skeleton = std::dynamic_pointer_cast<tamrixcore::SkeletonComponent>(CreateComponent(tamrixcore::CT_SKELETON));
-    aniCom = std::dynamic_pointer_cast<tamrixcore::AnimationComponent>(CreateComponent(tamrixcore::CT_ANIMATION));
-    if (skeleton) skeleton->PushMetadata(std::make_shared<tamrixcore::SkeletonFileMetaData>(aniType, 0, skeletonPath));
-    if (aniCom) aniCom->PushMetadata(std::make_shared<tamrixcore::KeyFrameFileMetaData>(aniType, 1, animationpath));
+    skeleton =
+        std::dynamic_pointer_cast<tamrixcore::SkeletonComponent>(CreateComponent(tamrixcore::CT_SKELETON));
+    aniCom =
+        std::dynamic_pointer_cast<tamrixcore::AnimationComponent>(CreateComponent(tamrixcore::CT_ANIMATION));
+    if (skeleton)
+      skeleton->PushMetadata(std::make_shared<tamrixcore::SkeletonFileMetaData>(aniType, 0, skeletonPath));
+    if (aniCom)
+      aniCom->PushMetadata(std::make_shared<tamrixcore::KeyFrameFileMetaData>(aniType, 1, animationpath));
     result = result && skeleton && skeleton->CreateResource();
     result = result && aniCom && aniCom->CreateResource();
     frameCount = frames;
@@ -69,7 +76,8 @@ void MeshNode::CreateOutline(const OutlineDescription& outline) {
   const int color = Uniform("Main_Color"), width = Uniform("EDGE_WIDTH"), offset = Uniform("OFFSET_SCALE"),
             minWidth = Uniform("MIN_WIDTH"), range = Uniform("RANGE_DISTANCE");
   render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(outline.material));
-  tamrixcore::MaterialPtr second = render->GetMaterial(static_cast<std::int64_t>(render->MaterialEntities().size()));
+  tamrixcore::MaterialPtr second =
+      render->GetMaterial(static_cast<std::int64_t>(render->MaterialEntities().size()));
   if (!second) return;
   second->SetParameter(color, core::Value(outline.color));
   second->SetParameter(width, core::Value::number(outline.width));

@@ -43,7 +43,8 @@ class MeshNode : public RenderNode {
   // interval 0 .. frameCount - 1. True when every resource made was created.
   bool CreateResource(const std::string& meshpath, const std::string& materialpath,
                       const std::string& skeletonPath = {}, const std::string& animationpath = {},
-                      double frameCount = 0, int aniType = 0, tamrixcore::MemoryUsage mu = tamrixcore::MU_STATIC,
+                      double frameCount = 0, int aniType = 0,
+                      tamrixcore::MemoryUsage mu = tamrixcore::MU_STATIC,
                       const std::optional<OutlineDescription>& outline = std::nullopt);
 
   tamrixcore::AnimationState UpdateAnimation(double def);

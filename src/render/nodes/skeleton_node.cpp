@@ -22,12 +22,14 @@ class JointView : public TransNode {
 
 SkeletonNode::SkeletonNode() {
   SetName("SkeletonNode");
-  skeleton = std::dynamic_pointer_cast<tamrixcore::SkeletonComponent>(CreateComponent(tamrixcore::CT_SKELETON));
+  skeleton =
+      std::dynamic_pointer_cast<tamrixcore::SkeletonComponent>(CreateComponent(tamrixcore::CT_SKELETON));
 }
 
 void SkeletonNode::MakeAnimation() {
   if (!animation)
-    animation = std::dynamic_pointer_cast<tamrixcore::AnimationComponent>(CreateComponent(tamrixcore::CT_ANIMATION));
+    animation =
+        std::dynamic_pointer_cast<tamrixcore::AnimationComponent>(CreateComponent(tamrixcore::CT_ANIMATION));
 }
 
 void SkeletonNode::LoadSkeleton(int kind, const std::string& path) {
@@ -36,7 +38,8 @@ void SkeletonNode::LoadSkeleton(int kind, const std::string& path) {
   skeleton->CreateResource();
 }
 
-void SkeletonNode::SetSkeletonAndAnims(const std::string& skeletonpath, const std::optional<AnimationInfo>& aniInfo) {
+void SkeletonNode::SetSkeletonAndAnims(const std::string& skeletonpath,
+                                       const std::optional<AnimationInfo>& aniInfo) {
   if (!aniInfo) {
     LoadSkeleton(0, skeletonpath);
     return;
@@ -53,7 +56,8 @@ void SkeletonNode::SetSkeletonAndAnims(const std::string& skeletonpath, const st
 }
 
 void SkeletonNode::SetSkeletonAndAnims2(const std::string& skeletonpath,
-                                        const std::optional<std::vector<AnimationInfo>>& aniInfo, bool hasScale) {
+                                        const std::optional<std::vector<AnimationInfo>>& aniInfo,
+                                        bool hasScale) {
   if (!aniInfo) {
     LoadSkeleton(0, skeletonpath);
     return;
@@ -157,7 +161,9 @@ std::vector<std::string> SkeletonNode::GetBoneRoots() const {
 }
 
 bool SkeletonNode::CreateJoint(const std::string& name, double rotlimlow, double rotlimup) {
-  if (!ik) ik = std::dynamic_pointer_cast<tamrixcore::KinematicsComponent>(CreateComponent(tamrixcore::CT_KINEMATICS));
+  if (!ik)
+    ik = std::dynamic_pointer_cast<tamrixcore::KinematicsComponent>(
+        CreateComponent(tamrixcore::CT_KINEMATICS));
   return ik && ik->CreateJoint(name, rotlimlow, rotlimup);
 }
 

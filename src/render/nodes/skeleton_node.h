@@ -35,10 +35,11 @@ class SkeletonNode : public TransNode {
   // Set-ups: one animation; a list of animations (the scale flag given apart); a retarget of another
   // model's animation; a list of (key-frame path, frame count) pairs with one skinning kind.
   void SetSkeletonAndAnims(const std::string& skeletonpath, const std::optional<AnimationInfo>& aniInfo);
-  void SetSkeletonAndAnims2(const std::string& skeletonpath, const std::optional<std::vector<AnimationInfo>>& aniInfo,
-                            bool hasScale);
+  void SetSkeletonAndAnims2(const std::string& skeletonpath,
+                            const std::optional<std::vector<AnimationInfo>>& aniInfo, bool hasScale);
   void SetRetargetSkeletonAndAnims(const std::string& skeletonpath, const AnimationInfo& aniInfo,
-                                   const std::string& retarget_skeletonpath, const AnimationInfo& retarget_aniInfo);
+                                   const std::string& retarget_skeletonpath,
+                                   const AnimationInfo& retarget_aniInfo);
   void CreateResource(const std::string& skeletonPath, int skeletonType,
                       const std::vector<std::pair<std::string, double>>& animationList);
 

@@ -71,14 +71,17 @@ TEST(MeshFile, BadMeshBuffersAreRefusedWithTheirFault) {
   flipped[flipped.size() / 2 + 1] ^= 0xFF;
   const Refused cases[] = {
       {"empty", {}, "not a mesh file"},
-      {"truncated", std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 3)),
+      {"truncated",
+       std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 3)),
        "damaged mesh file"},
       {"a skeleton", EncodeSkeleton(testing::TwoJointSkeleton()), "not a mesh file"},
       {"text", std::vector<std::uint8_t>{'{', '"', 'a', '"', ':', '1', '}', ' ', ' '}, "not a mesh file"},
       {"index outside", Encoded([](Mesh& m) { m.indices[3] = 24; }), "outside the 24 vertices"},
-      {"short stream", Encoded([](Mesh& m) { m.streams[1].data.resize(30); }), "disagrees with the vertex count"},
+      {"short stream", Encoded([](Mesh& m) { m.streams[1].data.resize(30); }),
+       "disagrees with the vertex count"},
       {"joint outside", Encoded([](Mesh& m) { m.skin.indices[0] = 2; }), "names joint 2"},
-      {"sub-mesh past the end", Encoded([](Mesh& m) { m.subMeshes[0].indexCount = 99; }), "runs past the end"},
+      {"sub-mesh past the end", Encoded([](Mesh& m) { m.subMeshes[0].indexCount = 99; }),
+       "runs past the end"},
       {"no positions", Encoded([](Mesh& m) { m.streams.erase(m.streams.begin()); }), "no positions"},
   };
   for (const Refused& c : cases) {
@@ -88,7 +91,8 @@ TEST(MeshFile, BadMeshBuffersAreRefusedWithTheirFault) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
   std::string error;
-  EXPECT_FALSE(DecodeMesh(flipped, error) && error.empty());  // a flipped word verifies or not, but never crashes
+  EXPECT_FALSE(DecodeMesh(flipped, error) &&
+               error.empty());  // a flipped word verifies or not, but never crashes
 }
 
 TEST(MeshFile, KeyFramesWithoutFramesOrWithShortTracksAreRefused) {

@@ -74,7 +74,8 @@ TEST_F(MeshDrawing, LitBoxCoversItsRegionWithTheShadeOfItsFacing) {
     const char* name;
     std::optional<maths::vector3> light;  // towards the light; the material's own when none
     int shade;                            // white under it: ambient 0.35 plus 0.65 n.l
-  } cases[] = {{"light from the front", std::nullopt, 232}, {"light from the side", maths::vector3(1, 0, 0.2f), 122}};
+  } cases[] = {{"light from the front", std::nullopt, 232},
+               {"light from the side", maths::vector3(1, 0, 0.2f), 122}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MeshNode box;
@@ -114,9 +115,9 @@ TEST_F(MeshDrawing, SkinnedBoxDiffersWhereItsJointBendsBetweenTwoKeyFrames) {
     for (const char* name : {"box_skinned.mesh", "box.skeleton", "bend.animation", "white.png"})
       std::filesystem::copy_file(folder / name, root + "/" + name);
     folder.Write(std::string(hasScale ? "matrix" : "dual") + "/config.json",
-        std::string(R"({"meshes": [{"name": "box_skinned.mesh", "animation": "bend.animation",
+                 std::string(R"({"meshes": [{"name": "box_skinned.mesh", "animation": "bend.animation",
           "skeleton": "box.skeleton", "framecount": 60, "maxbonecnt": 60, "hasscale": )") +
-            (hasScale ? "true" : "false") + R"(,
+                     (hasScale ? "true" : "false") + R"(,
           "material": {"pbrmetallicroughness": {"basecolortexture": {"path": "white.png"}}},
           "boundingbox": {"min": [-0.5, -1, -0.5], "max": [0.5, 1, 0.5]}}]})");
     ModelNode model;

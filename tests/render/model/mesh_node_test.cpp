@@ -16,7 +16,8 @@ constexpr const char* kMaterial = "comm:documents/material/nl_simple.material";
 
 TEST_F(ModelTest, AnimationIntervalIsClampedToTheFramesOfTheAnimation) {
   MeshNode mesh;
-  ASSERT_TRUE(mesh.CreateResource(File("box_skinned.mesh"), kMaterial, File("box.skeleton"), File("bend.animation"), 60, 1));
+  ASSERT_TRUE(mesh.CreateResource(File("box_skinned.mesh"), kMaterial, File("box.skeleton"),
+                                  File("bend.animation"), 60, 1));
   EXPECT_EQ(mesh.GetFrameCount(), 60);
   EXPECT_EQ(mesh.aniCom->GetAnimationInterval(), std::make_pair(0.0, 59.0));
   struct Case {
@@ -24,7 +25,8 @@ TEST_F(ModelTest, AnimationIntervalIsClampedToTheFramesOfTheAnimation) {
   } cases[] = {{-5, 1000, 0, 59}, {30, 60, 30, 59}, {10, 29.5, 10, 29.5}};
   for (const Case& c : cases) {
     mesh.SetAnimationInterval(c.from, c.to);
-    EXPECT_EQ(mesh.aniCom->GetAnimationInterval(), std::make_pair(c.wantFrom, c.wantTo)) << c.from << ".." << c.to;
+    EXPECT_EQ(mesh.aniCom->GetAnimationInterval(), std::make_pair(c.wantFrom, c.wantTo))
+        << c.from << ".." << c.to;
   }
   EXPECT_EQ(mesh.skeleton->GetJointNames(), (std::vector<std::string>{"root", "tip"}));
   EXPECT_EQ(mesh.skeleton->SkinningKind, 1);
@@ -42,7 +44,7 @@ TEST_F(ModelTest, OutlineTakesItsDefaultsAndHeldTexturesGoToTheMainMaterialOnly)
   auto record = core::Table::Make();
   record->rawset("material", core::Value("comm:documents/material/nl_outline.material"));
   record->rawset("color", core::Value(core::Table::List({core::Value::number(0.1), core::Value::number(0.2),
-                                                          core::Value::number(0.3), core::Value::number(1)})));
+                                                         core::Value::number(0.3), core::Value::number(1)})));
   record->rawset("width", core::Value::number(0.02));
   auto outline = OutlineDescription::FromValue(core::Value(record));
   ASSERT_TRUE(outline);
@@ -69,8 +71,10 @@ TEST_F(ModelTest, OutlineTakesItsDefaultsAndHeldTexturesGoToTheMainMaterialOnly)
 
 TEST_F(ModelTest, BlendShapeNamesMapToTheirLaterPositionAndWeightsMoveTheVertices) {
   std::string error;
-  ASSERT_TRUE(meshfile::WriteFileBytes(File("A.mesh"), meshfile::EncodeMesh(testing::MovedBox({0, 1, 0})), error));
-  ASSERT_TRUE(meshfile::WriteFileBytes(File("B.mesh"), meshfile::EncodeMesh(testing::MovedBox({2, 0, 0})), error));
+  ASSERT_TRUE(
+      meshfile::WriteFileBytes(File("A.mesh"), meshfile::EncodeMesh(testing::MovedBox({0, 1, 0})), error));
+  ASSERT_TRUE(
+      meshfile::WriteFileBytes(File("B.mesh"), meshfile::EncodeMesh(testing::MovedBox({2, 0, 0})), error));
   BlendshapeNode shapes;
   ASSERT_TRUE(shapes.CreateResource(File("box.mesh"), kMaterial));
   ASSERT_TRUE(shapes.AttachBlendshape(folder.path().string() + "/", {"A", "B", "A"}));
@@ -96,7 +100,8 @@ TEST_F(ModelTest, BlendShapeNamesMapToTheirLaterPositionAndWeightsMoveTheVertice
 
 TEST_F(ModelTest, FailedRenderResourceSkipsSkeletonAndAnimationButSetsTheInterval) {
   MeshNode mesh;
-  EXPECT_FALSE(mesh.CreateResource(File("none.mesh"), kMaterial, File("box.skeleton"), File("bend.animation"), 60, 0));
+  EXPECT_FALSE(
+      mesh.CreateResource(File("none.mesh"), kMaterial, File("box.skeleton"), File("bend.animation"), 60, 0));
   ASSERT_TRUE(mesh.skeleton && mesh.aniCom);
   EXPECT_FALSE(mesh.skeleton->isReady());
   EXPECT_TRUE(mesh.skeleton->GetJointNames().empty());
@@ -110,14 +115,17 @@ TEST_F(ModelTest, FailedRenderResourceSkipsSkeletonAndAnimationButSetsTheInterva
 TEST_F(ModelTest, TruncatedForeignAndOversizedMeshFilesAreRefused) {
   std::string error;
   const auto good = meshfile::EncodeMesh(testing::BoxMesh());
-  ASSERT_TRUE(meshfile::WriteFileBytes(File("cut.mesh"), std::vector<std::uint8_t>(good.begin(), good.begin() + 40), error));
-  ASSERT_TRUE(meshfile::WriteFileBytes(File("foreign.mesh"), meshfile::EncodeKeyFrames(testing::BendKeyFrames()), error));
+  ASSERT_TRUE(meshfile::WriteFileBytes(File("cut.mesh"),
+                                       std::vector<std::uint8_t>(good.begin(), good.begin() + 40), error));
+  ASSERT_TRUE(meshfile::WriteFileBytes(File("foreign.mesh"),
+                                       meshfile::EncodeKeyFrames(testing::BendKeyFrames()), error));
   folder.Write("huge.mesh", "x");
   std::filesystem::resize_file(File("huge.mesh"), meshfile::kMaxFileBytes + 1);
   struct Case {
     const char* file;
     const char* reason;
-  } cases[] = {{"cut.mesh", "damaged mesh file"}, {"foreign.mesh", "not a mesh file"}, {"huge.mesh", "too large"}};
+  } cases[] = {
+      {"cut.mesh", "damaged mesh file"}, {"foreign.mesh", "not a mesh file"}, {"huge.mesh", "too large"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     corelib::LogCapture log;

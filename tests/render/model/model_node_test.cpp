@@ -11,20 +11,24 @@ namespace {
 
 constexpr const char* kBox = R"("boundingbox": {"min": [-0.5, -1, -0.5], "max": [0.5, 1, 0.5]})";
 
-std::string Entry(const std::string& name, const std::string& extra = "", const std::string& material = "{}") {
-  return R"({"name": ")" + name + R"(", "material": )" + material + ", " + kBox + (extra.empty() ? "" : ", " + extra) + "}";
+std::string Entry(const std::string& name, const std::string& extra = "",
+                  const std::string& material = "{}") {
+  return R"({"name": ")" + name + R"(", "material": )" + material + ", " + kBox +
+         (extra.empty() ? "" : ", " + extra) + "}";
 }
 
 TEST_F(ModelTest, VersionSelectsTheLayoutAndFourIsRecordedAsThree) {
   struct Case {
     const char* version;
     std::optional<int> recorded;
-  } cases[] = {{"2", 2}, {"3", 3}, {"4", 3}, {"1", std::nullopt}, {"5", std::nullopt}, {"\"3\"", std::nullopt}};
+  } cases[] = {
+      {"2", 2}, {"3", 3}, {"4", 3}, {"1", std::nullopt}, {"5", std::nullopt}, {"\"3\"", std::nullopt}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     const std::string meshes = "[" + Entry("box.mesh") + "]";
     ModelNode model;
-    ASSERT_TRUE(model.CreateResource(Config(std::string(R"({"version": )") + c.version + R"(, "meshes": )" + meshes + "}")));
+    ASSERT_TRUE(model.CreateResource(
+        Config(std::string(R"({"version": )") + c.version + R"(, "meshes": )" + meshes + "}")));
     EXPECT_EQ(model.version, c.recorded);
     EXPECT_EQ(model.nodes.size(), 1u);
     model.Destroy();
@@ -56,24 +60,38 @@ TEST_F(ModelTest, MaterialRulesOverrideOneAnotherInOrder) {
   } cases[] = {
       {"plain", v1, entry({}, {}, 0, {}, {}, false), {}, dir + "nl_simple.material"},
       {"plain with a default", v1, entry({}, {}, 0, {}, {}, false), "occluder.material", "occluder.material"},
-      {"metallic-roughness", v1, entry("mr.png", {}, 0, {}, {}, false), "occluder.material", dir + "pbr.material"},
-      {"v1 animated with scale", v1, entry({}, 60, 0, {}, "a.animation", true), {}, dir + "nl_skeleton60bmatrix.material"},
+      {"metallic-roughness", v1, entry("mr.png", {}, 0, {}, {}, false), "occluder.material",
+       dir + "pbr.material"},
+      {"v1 animated with scale",
+       v1,
+       entry({}, 60, 0, {}, "a.animation", true),
+       {},
+       dir + "nl_skeleton60bmatrix.material"},
       {"v1 bones without animation", v1, entry({}, 60, 0, {}, {}, false), {}, dir + "nl_simple.material"},
-      {"v2 transparent, no scale", v2, entry({}, 60, 1, {}, {}, false), {}, dir + "nl_skeleton60bdual_t.material"},
+      {"v2 transparent, no scale",
+       v2,
+       entry({}, 60, 1, {}, {}, false),
+       {},
+       dir + "nl_skeleton60bdual_t.material"},
       {"v2 pbr skinned", v2, entry("mr.png", 30, 0, {}, {}, false), {}, dir + "pbr_skeleton30bdual.material"},
-      {"reflection over pbr and skin", v2, entry("mr.png", 30, 0, "r.png", {}, false), {}, dir + "nl_reflection.material"},
+      {"reflection over pbr and skin",
+       v2,
+       entry("mr.png", 30, 0, "r.png", {}, false),
+       {},
+       dir + "nl_reflection.material"},
   };
   for (const Case& c : cases) EXPECT_EQ(ChooseMaterial(c.folder, c.e, c.def), c.want) << c.name;
   ModelFolder scaled = v2;
   scaled.hasScale = true;
-  EXPECT_EQ(ChooseMaterial(scaled, entry("mr.png", 90, 1, {}, {}, false), {}), dir + "pbr_skeleton90bmatrix_t.material");
+  EXPECT_EQ(ChooseMaterial(scaled, entry("mr.png", 90, 1, {}, {}, false), {}),
+            dir + "pbr_skeleton90bmatrix_t.material");
 }
 
 TEST_F(ModelTest, FirstLayoutSkinsAnimatedEntriesWithTheirOwnSkeleton) {
-  const std::string meshes = "[" +
-                             Entry("box_skinned.mesh", R"("animation": "bend.animation", "skeleton": "box.skeleton",
+  const std::string meshes =
+      "[" + Entry("box_skinned.mesh", R"("animation": "bend.animation", "skeleton": "box.skeleton",
                                    "framecount": 60, "maxbonecnt": 60, "hasscale": false)") +
-                             ", " + Entry("box.mesh") + "]";
+      ", " + Entry("box.mesh") + "]";
   ModelNode model;
   ASSERT_TRUE(model.CreateResource(Config(R"({"meshes": )" + meshes + "}")));
   EXPECT_FALSE(model.version);
@@ -83,7 +101,8 @@ TEST_F(ModelTest, FirstLayoutSkinsAnimatedEntriesWithTheirOwnSkeleton) {
   auto skinned = model.GetMeshNode("box_skinned.mesh");
   ASSERT_TRUE(skinned && skinned->skeleton);
   EXPECT_EQ(model.skincoms[0]->GetSkeleton(), skinned->skeleton);
-  EXPECT_EQ(skinned->render->GetMaterial(1)->GetPath(), "comm:documents/material/nl_skeleton60bdual.material");
+  EXPECT_EQ(skinned->render->GetMaterial(1)->GetPath(),
+            "comm:documents/material/nl_skeleton60bdual.material");
   EXPECT_EQ(model.GetFrameCount(), 60);
   model.Play();
   EXPECT_EQ(model.UpdateAnimation(0.5), tamrixcore::AS_PLAYING);
@@ -98,7 +117,8 @@ TEST_F(ModelTest, FirstLayoutSkinsAnimatedEntriesWithTheirOwnSkeleton) {
 TEST_F(ModelTest, SharedSkeletonOfTheSecondLayoutDrivesEveryMeshWithMaxBones) {
   const std::string config = R"({"version": 2, "skeleton": {"name": "box.skeleton",
       "animation": {"name": "bend.animation", "hasscale": true, "framecount": 60}}, "meshes": [)" +
-                             Entry("box_skinned.mesh", R"("maxbonecnt": 60)") + ", " + Entry("./box.mesh") + "]}";
+                             Entry("box_skinned.mesh", R"("maxbonecnt": 60)") + ", " + Entry("./box.mesh") +
+                             "]}";
   ModelNode model;
   ASSERT_TRUE(model.CreateResource(Config(config)));
   EXPECT_EQ(model.version, 2);
@@ -141,7 +161,8 @@ TEST_F(ModelTest, ThirdLayoutLogsEveryMeshAndReadsItsAnimationList) {
         "color": [0, 0, 0, 1], "width": 0.02},
         "skeleton": {"name": "box.skeleton", "animation": [{"name": "bend.animation", "framecount": 60}],
                      "originalani": {"original": "x"}, "scale": {"hasscale": false}}, "meshes": [)" +
-                               Entry("box_skinned.mesh", R"("maxbonecnt": 60)") + ", " + Entry("box.mesh") + "]}";
+                               Entry("box_skinned.mesh", R"("maxbonecnt": 60)") + ", " + Entry("box.mesh") +
+                               "]}";
     corelib::LogCapture log;
     ModelNode model;
     ASSERT_TRUE(model.CreateResource(Config(config)));
@@ -160,13 +181,15 @@ TEST_F(ModelTest, MissingConfigFailsWithNoMeshAndABrokenMeshStopsTheLaterCreatio
   corelib::LogCapture log;
   ModelNode missing;
   EXPECT_FALSE(missing.CreateResource(File("nothing")));
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "json file:" + File("nothing") + "/config.json not exist"));
+  EXPECT_TRUE(
+      log.Contains(corelib::LogLevel::Error, "json file:" + File("nothing") + "/config.json not exist"));
   EXPECT_TRUE(missing.nodes.empty());
 
   std::string error;
   ASSERT_TRUE(meshfile::WriteFileBytes(File("cut.mesh"), std::vector<std::uint8_t>(16, 7), error));
   ModelNode broken;
-  EXPECT_FALSE(broken.CreateResource(Config(R"({"meshes": [)" + Entry("cut.mesh") + ", " + Entry("box.mesh") + "]}")));
+  EXPECT_FALSE(
+      broken.CreateResource(Config(R"({"meshes": [)" + Entry("cut.mesh") + ", " + Entry("box.mesh") + "]}")));
   ASSERT_EQ(broken.nodes.size(), 2u);
   EXPECT_FALSE(broken.GetMeshNode("box.mesh")->render->isReady());  // made and attached, not created
   EXPECT_EQ(broken.GetMeshNode("box.mesh")->node->GetParent(), broken.node);
@@ -174,9 +197,11 @@ TEST_F(ModelTest, MissingConfigFailsWithNoMeshAndABrokenMeshStopsTheLaterCreatio
 
 TEST_F(ModelTest, RenderOperationsReachEveryMeshAndPhysicsShapesFollowTheBindBox) {
   ModelNode model;
-  ASSERT_TRUE(model.CreateResource(Config(R"({"meshes": [)" + Entry("box.mesh") + ", " + Entry("box_skinned.mesh") + "]}")));
+  ASSERT_TRUE(model.CreateResource(
+      Config(R"({"meshes": [)" + Entry("box.mesh") + ", " + Entry("box_skinned.mesh") + "]}")));
   model.SetShadowCaster(true);  // the first call is always forwarded
-  for (const auto& [name, mesh] : model.nodes) EXPECT_TRUE(mesh->IsRenderProperty(tamrixcore::RP_SHADOW_CASTER));
+  for (const auto& [name, mesh] : model.nodes)
+    EXPECT_TRUE(mesh->IsRenderProperty(tamrixcore::RP_SHADOW_CASTER));
   model.GetMeshNode("box.mesh")->render->EraseRenderProperty(tamrixcore::RP_SHADOW_CASTER);
   model.SetShadowCaster(true);  // the same value again: not forwarded
   EXPECT_FALSE(model.GetMeshNode("box.mesh")->IsRenderProperty(tamrixcore::RP_SHADOW_CASTER));

@@ -15,9 +15,12 @@ class SkeletonTest : public ModelTest {
   void SetUp() override {
     ModelTest::SetUp();
     std::string error;
-    ASSERT_TRUE(meshfile::WriteFileBytes(File("long.animation"), meshfile::EncodeKeyFrames(testing::BendKeyFrames(100)), error));
+    ASSERT_TRUE(meshfile::WriteFileBytes(File("long.animation"),
+                                         meshfile::EncodeKeyFrames(testing::BendKeyFrames(100)), error));
   }
-  static std::pair<double, double> Interval(const SkeletonNode& s) { return s.animation->GetAnimationInterval(); }
+  static std::pair<double, double> Interval(const SkeletonNode& s) {
+    return s.animation->GetAnimationInterval();
+  }
 };
 
 TEST_F(SkeletonTest, SingleAnimationRecordsItsFramesAndClampsTheInterval) {
@@ -75,7 +78,8 @@ TEST_F(SkeletonTest, RetargetPlaysTheOtherModelsKeyFramesWithoutAnAnimationCompo
   ASSERT_TRUE(tip);
   const maths::Quaternion before = tip->trans->GetLocalRotation();
   s.skeleton->Update(1.0);
-  EXPECT_NEAR(glm::angle(tip->trans->GetLocalRotation() * glm::inverse(before)), glm::radians(90.0f * 30 / 99), 1e-3f);
+  EXPECT_NEAR(glm::angle(tip->trans->GetLocalRotation() * glm::inverse(before)),
+              glm::radians(90.0f * 30 / 99), 1e-3f);
 }
 
 TEST_F(SkeletonTest, JointsAreViewsOverTheOneJointNodeAndUnknownJointsAreLogged) {
@@ -89,7 +93,8 @@ TEST_F(SkeletonTest, JointsAreViewsOverTheOneJointNodeAndUnknownJointsAreLogged)
   EXPECT_EQ(a->GetLocalPosition(), maths::vector3(0.0f));
   a->trans->SetLocalPosition({0, 2, 0});
   EXPECT_EQ(b->trans->GetLocalPosition(), maths::vector3(0, 2, 0));
-  EXPECT_EQ(s.skeleton->GetJoint("tip")->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM)
+  EXPECT_EQ(s.skeleton->GetJoint("tip")
+                ->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM)
                 ->GetLocalPosition(),
             maths::vector3(0, 2, 0));
   a->Destroy();  // a view deletes nothing
@@ -120,7 +125,8 @@ TEST_F(SkeletonTest, KinematicsIsOneComponentAndBringsTheEffectorToItsTarget) {
   EXPECT_TRUE(s.CreateJoint("hip", 0, 170));
   EXPECT_EQ(s.ik, first);
   int kinematics = 0;
-  for (const auto& c : s.node->GetComponents()) kinematics += c->GetComponentType() == tamrixcore::CT_KINEMATICS;
+  for (const auto& c : s.node->GetComponents())
+    kinematics += c->GetComponentType() == tamrixcore::CT_KINEMATICS;
   EXPECT_EQ(kinematics, 1);
   EXPECT_FALSE(s.CreateJoint("elbow", 0, 170));
   EXPECT_EQ(s.SetRootJoint("hip"), true);
@@ -135,7 +141,8 @@ TEST_F(SkeletonTest, KinematicsIsOneComponentAndBringsTheEffectorToItsTarget) {
   EXPECT_EQ(s.UpdateKinematics(), true);
   auto foot = s.GetJoint("foot");
   const maths::vector3 reached = foot->trans->GetWorldPosition();
-  EXPECT_NEAR(glm::length(reached - target), 0.0f, 1e-3f) << reached.x << " " << reached.y << " " << reached.z;
+  EXPECT_NEAR(glm::length(reached - target), 0.0f, 1e-3f)
+      << reached.x << " " << reached.y << " " << reached.z;
   // Out of reach: the leg stretches towards it.
   EXPECT_EQ(s.SetTarget("foot", {0, -5, 0}), true);
   s.UpdateKinematics();

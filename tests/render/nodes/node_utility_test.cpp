@@ -142,7 +142,8 @@ TEST_F(NodeTest, BareQuadAndMeshNodes) {
   // The mesh file is read when the render is created.
   testing::TempDir meshes;
   std::string error;
-  ASSERT_TRUE(meshfile::WriteFileBytes(meshes / "head.mesh", meshfile::EncodeMesh(testing::BoxMesh()), error));
+  ASSERT_TRUE(
+      meshfile::WriteFileBytes(meshes / "head.mesh", meshfile::EncodeMesh(testing::BoxMesh()), error));
   corelib::IFileSystem& files = corelib::IFileSystem::Instance();
   ASSERT_TRUE(files.SetRoot("test:", meshes.path().string()));
   const NodeUtility::BareNode mesh =
