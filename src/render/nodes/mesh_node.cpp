@@ -5,6 +5,7 @@
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
+#include "render/nodes/animation_controls.h"
 
 namespace glimmora::render {
 namespace {
@@ -87,29 +88,23 @@ void MeshNode::CreateOutline(const OutlineDescription& outline) {
 }
 
 tamrixcore::AnimationState MeshNode::UpdateAnimation(double def) {
-  if (!aniCom) return tamrixcore::AS_STOP;
-  aniCom->Update(def);
-  return aniCom->GetAnimationStatus();
+  return animation_controls::Update(aniCom.get(), def);
 }
 
 void MeshNode::SetLoop(bool loop) {
-  if (aniCom) aniCom->SetLoop(loop);
+  animation_controls::SetLoop(aniCom.get(), loop);
 }
 
 void MeshNode::Reset(std::optional<double> frame) {
-  if (!aniCom) return;
-  if (frame)
-    aniCom->Reset(*frame);
-  else
-    aniCom->Reset();
+  animation_controls::Reset(aniCom.get(), frame);
 }
 
 void MeshNode::Play() {
-  if (aniCom) aniCom->Play();
+  animation_controls::Play(aniCom.get());
 }
 
 void MeshNode::Stop() {
-  if (aniCom) aniCom->Stop();
+  animation_controls::Stop(aniCom.get());
 }
 
 void MeshNode::SetAnimationInterval(double from, double to) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/corelib/log.h"
+#include "render/nodes/animation_controls.h"
 
 namespace glimmora::render {
 namespace {
@@ -103,29 +104,23 @@ void SkeletonNode::CreateResource(const std::string& skeletonPath, int skeletonT
 }
 
 tamrixcore::AnimationState SkeletonNode::UpdateAnimation(double def) {
-  if (!animation) return tamrixcore::AS_STOP;
-  animation->Update(def);
-  return animation->GetAnimationStatus();
+  return animation_controls::Update(animation.get(), def);
 }
 
 void SkeletonNode::SetLoop(bool loop) {
-  if (animation) animation->SetLoop(loop);
+  animation_controls::SetLoop(animation.get(), loop);
 }
 
 void SkeletonNode::Reset(std::optional<double> frame) {
-  if (!animation) return;
-  if (frame)
-    animation->Reset(*frame);
-  else
-    animation->Reset();
+  animation_controls::Reset(animation.get(), frame);
 }
 
 void SkeletonNode::Play() {
-  if (animation) animation->Play();
+  animation_controls::Play(animation.get());
 }
 
 void SkeletonNode::Stop() {
-  if (animation) animation->Stop();
+  animation_controls::Stop(animation.get());
 }
 
 void SkeletonNode::SetAnimationInterval(double from, double to) {
