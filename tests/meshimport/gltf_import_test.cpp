@@ -8,13 +8,19 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "gltf_writer.h"
 #include "meshimport/gltf_import.h"
 #include "platform/meshfile/mesh_file.h"
+#include "testing/gltf_writer.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::meshimport {
 namespace {
+
+using testing::GltfAsset;
+using testing::kLift;
+using testing::SkinnedBoxAsset;
+using testing::WriteGlb;
+using testing::WriteGltf;
 
 template <class T>
 T Read(std::optional<T> (*read)(const std::string&, std::string&), const std::string& path) {

@@ -8,11 +8,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "../nodes/node_fixture.h"
+#include "meshimport/gltf_import.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "render/model/model_node.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/mesh_node.h"
 #include "testing/engine_scene.h"
+#include "testing/gltf_writer.h"
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
 #include "testing/model_assets.h"
@@ -142,6 +144,32 @@ TEST_F(MeshDrawing, SkinnedBoxDiffersWhereItsJointBendsBetweenTwoKeyFrames) {
     EXPECT_FALSE(Background(last, 16, 22)) << "the lower half stays where it was";
     model.Destroy();
   }
+}
+
+TEST_F(MeshDrawing, ImportedGltfModelPlaysItsAnimationThroughItsSharedSkeleton) {
+  // The glTF box, imported, is a version 2 model folder: one skeleton shared by the mesh, the
+  // animation on it, and 30 frames a second.
+  ASSERT_TRUE(testing::WriteGltf(testing::SkinnedBoxAsset(), folder / "box.gltf"));
+  meshimport::ImportReport report;
+  std::string error;
+  ASSERT_TRUE(meshimport::ImportGltf(folder / "box.gltf", folder / "imported", report, error)) << error;
+  ModelNode model;
+  ASSERT_TRUE(model.CreateResource(folder / "imported"));
+  ASSERT_TRUE(model.skeletonNode);
+  EXPECT_EQ(model.GetFrameCount(), 31);
+  model.SetSequence(kSequence);
+  model.SetLocalPosition(0, 0, -3);
+  model.SetLocalScale(0.5f, 0.5f, 0.5f);
+  const gpu::Image first = Frame();
+  model.Reset(30);
+  model.UpdateAnimation(0);
+  const gpu::Image last = Frame();
+  ASSERT_EQ(first.width, kSize);
+  ASSERT_EQ(last.width, kSize);
+  EXPECT_FALSE(Background(first, 16, 10));
+  EXPECT_TRUE(Background(last, 16, 10));
+  EXPECT_FALSE(Background(last, 9, 15));
+  model.Destroy();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "gltf_writer.h"
+#include "testing/gltf_writer.h"
 
 #include <cstring>
 #include <fstream>
@@ -7,7 +7,7 @@
 
 #include "testing/model_assets.h"
 
-namespace glimmora::meshimport {
+namespace glimmora::testing {
 namespace {
 
 std::string Base64(const std::vector<std::uint8_t>& bytes) {
@@ -135,4 +135,4 @@ bool WriteGlb(const GltfAsset& asset, const std::string& path) {
   return static_cast<bool>(file);
 }
 
-}  // namespace glimmora::meshimport
+}  // namespace glimmora::testing

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace glimmora::meshimport {
+namespace glimmora::testing {
 
 struct GltfAsset {
   nlohmann::json json;
@@ -23,4 +23,4 @@ inline constexpr float kLift = 0.25f;
 bool WriteGltf(const GltfAsset& asset, const std::string& path);
 bool WriteGlb(const GltfAsset& asset, const std::string& path);
 
-}  // namespace glimmora::meshimport
+}  // namespace glimmora::testing
