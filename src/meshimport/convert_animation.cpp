@@ -86,6 +86,9 @@ meshfile::KeyFrames ConvertAnimation(const tinygltf::Model& model, int index,
   }
   if (!std::isfinite(duration) || duration > 3600.0f)
     throw ImportError("an animation is longer than an hour");
+  constexpr std::size_t kMostSamples = 1u << 24;  // frames times animated joints
+  if ((std::floor(duration * sampleRate) + 2) * static_cast<double>(curves.size()) > kMostSamples)
+    throw ImportError("animation " + std::to_string(index) + " has too many key frames to sample");
   meshfile::KeyFrames out;
   out.name = animation.name;
   out.frameRate = sampleRate;

@@ -114,6 +114,7 @@ ConvertedMesh ConvertMesh(const tinygltf::Model& model, int index, int skin,
   meshfile::Mesh& mesh = out.mesh;
   mesh.mode = ModeOf(source.primitives.front().mode);
   const std::size_t jointCount = skin >= 0 ? model.skins.at(static_cast<std::size_t>(skin)).joints.size() : 0;
+  if (jointCount > 0xFFFF) throw ImportError("a skin of more than 65,535 joints is not supported");
   if (skin >= 0)
     for (int node : model.skins[static_cast<std::size_t>(skin)].joints)
       mesh.skin.joints.push_back(names.at(static_cast<std::size_t>(node)));

@@ -89,6 +89,8 @@ TEST(GltfImport, BrokenAssetsAreRefusedWithTheirFaultAndWriteNothing) {
   shortBuffer.buffer.resize(64);
   GltfAsset fan = SkinnedBoxAsset();
   fan.json["meshes"][0]["primitives"][0]["mode"] = 6;
+  GltfAsset huge = SkinnedBoxAsset();
+  huge.json["accessors"][0]["count"] = 1000000000;  // far more than the buffer holds: refused unread
   GltfAsset noMesh = SkinnedBoxAsset();
   noMesh.json.erase("meshes");
   noMesh.json["nodes"][0].erase("mesh");
@@ -102,6 +104,7 @@ TEST(GltfImport, BrokenAssetsAreRefusedWithTheirFaultAndWriteNothing) {
        "outside.gltf"},
       {"buffer too short", (WriteGltf(shortBuffer, folder / "short.gltf"), folder / "short.gltf"),
        "short.gltf"},
+      {"count beyond the buffer", (WriteGltf(huge, folder / "huge.gltf"), folder / "huge.gltf"), "huge.gltf"},
       {"triangle fan", (WriteGltf(fan, folder / "fan.gltf"), folder / "fan.gltf"), "not supported"},
       {"no mesh", (WriteGltf(noMesh, folder / "empty.gltf"), folder / "empty.gltf"), "holds no mesh"},
       {"missing", folder / "missing.gltf", "missing.gltf"},

@@ -3,8 +3,9 @@
 namespace glimmora::render {
 
 bool BlendshapeNode::AttachBlendshape(const std::string& dir, const std::vector<std::string>& names) {
-  blendshape =
-      std::dynamic_pointer_cast<tamrixcore::BlendShapeComponent>(CreateComponent(tamrixcore::CT_BLENDSHAPE));
+  if (!blendshape)
+    blendshape = std::dynamic_pointer_cast<tamrixcore::BlendShapeComponent>(
+        CreateComponent(tamrixcore::CT_BLENDSHAPE));
   if (!blendshape) return false;
   int position = 0;
   for (const std::string& name : names) {

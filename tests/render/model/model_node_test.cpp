@@ -2,6 +2,8 @@
 // own or a shared skeleton, playback routing, and what broken folders give.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "model_fixture.h"
 #include "platform/meshfile/mesh_file.h"
 #include "render/model/model_node.h"
@@ -218,6 +220,27 @@ TEST_F(ModelTest, RenderOperationsReachEveryMeshAndPhysicsShapesFollowTheBindBox
   auto first = model.rigid;
   model.RigidBodyComponent(tamrixcore::CST_SPHERE, 1);
   EXPECT_EQ(model.rigid, first);
+}
+
+TEST_F(ModelTest, RetargetFolderDrivesTheSharedSkeletonWithItsAnimation) {
+  folder.Write("dancer/config.json", R"({"version": 2, "skeleton": {"name": "../box.skeleton",
+      "animation": {"name": "../bend.animation", "hasscale": false, "framecount": 60}}, "meshes": []})");
+  const std::string config = R"({"version": 2, "skeleton": {"name": "box.skeleton"}, "meshes": [)" +
+                             Entry("box_skinned.mesh", R"("maxbonecnt": 60)") + "]}";
+  ModelNode model;
+  ASSERT_TRUE(model.CreateResource(Config(config), std::nullopt, tamrixcore::MU_STATIC, File("dancer")));
+  ASSERT_TRUE(model.skeletonNode);
+  EXPECT_EQ(model.skeletonNode->animation, nullptr);
+  EXPECT_EQ(model.GetFrameCount(), 60);
+  auto tip = model.GetJoint("tip");
+  ASSERT_TRUE(tip);
+  model.skeletonNode->skeleton->Update(1.0);  // the retarget plays on the skeleton's own update
+  EXPECT_GT(glm::angle(tip->trans->GetLocalRotation()), 0.5f);
+
+  ModelNode follower;
+  ASSERT_TRUE(follower.CreateResource(Config(config)));
+  follower.AddRetarget(model);
+  ASSERT_EQ(follower.skeletonNode->skeleton->GetRetargets().size(), 1u);
 }
 
 }  // namespace
