@@ -243,5 +243,26 @@ TEST_F(ModelTest, RetargetFolderDrivesTheSharedSkeletonWithItsAnimation) {
   ASSERT_EQ(follower.skeletonNode->skeleton->GetRetargets().size(), 1u);
 }
 
+TEST_F(ModelTest, MeshWisePlaybackAnswersErrorBeforePlayingAndDoneOnlyWhenEveryMeshIsDone) {
+  const std::string animated = R"("animation": "bend.animation", "skeleton": "box.skeleton", "framecount": 60,
+                                  "maxbonecnt": 60)";
+  ModelNode done;
+  ASSERT_TRUE(done.CreateResource(Config(R"({"meshes": [)" + Entry("box_skinned.mesh", animated) + ", " +
+                                         Entry("box.mesh", animated) + "]}")));
+  done.Play();
+  EXPECT_EQ(done.UpdateAnimation(0.5), tamrixcore::AS_PLAYING);
+  EXPECT_EQ(done.UpdateAnimation(5.0), tamrixcore::AS_DONE);
+
+  // A key-frame file that cannot be read leaves a clip of no frames, whose play is an error.
+  corelib::LogCapture log;
+  const std::string broken = R"("animation": "none.animation", "skeleton": "box.skeleton", "framecount": 60,
+                                "maxbonecnt": 60)";
+  ModelNode failing;
+  EXPECT_FALSE(failing.CreateResource(Config(R"({"meshes": [)" + Entry("box_skinned.mesh", broken) + "]}")));
+  failing.Play();
+  EXPECT_EQ(failing.UpdateAnimation(0.5), tamrixcore::AS_ERROR);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "none.animation"));
+}
+
 }  // namespace
 }  // namespace glimmora::render
