@@ -75,6 +75,8 @@ class ModelNode : public TransNode {
 
  private:
   bool SkeletonPlays() const { return (version == 2 || version == 3) && skeletonNode; }
+  template <class Call>
+  void Route(Call call);
   void MakeSharedSkeleton(const ModelFolder& folder, const std::optional<std::string>& retarget_rootpath);
   bool LoadMesh(const ModelFolder& folder, const ModelMeshEntry& entry, const std::string& material,
                 tamrixcore::MemoryUsage mu, bool loadedSoFar, tamrixcore::BoundingBox& box);

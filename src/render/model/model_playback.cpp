@@ -32,30 +32,33 @@ tamrixcore::AnimationState ModelNode::UpdateAnimation(double def) {
   return tamrixcore::AS_STOP;
 }
 
-#define GLIMMORA_MODEL_ROUTE(call) \
-  if (!isSkined) return;           \
-  if (SkeletonPlays()) {           \
-    skeletonNode->call;            \
-    return;                        \
-  }                                \
-  for (const auto& [name, mesh] : nodes) mesh->call;
+// The operation on the shared skeleton when it plays, else on every mesh; nothing while no mesh is
+// skinned.
+template <class Call>
+void ModelNode::Route(Call call) {
+  if (!isSkined) return;
+  if (SkeletonPlays()) {
+    call(*skeletonNode);
+    return;
+  }
+  for (const auto& [name, mesh] : nodes) call(*mesh);
+}
 
 void ModelNode::SetLoop(bool loop) {
-  GLIMMORA_MODEL_ROUTE(SetLoop(loop))
+  Route([&](auto& target) { target.SetLoop(loop); });
 }
 void ModelNode::Play() {
-  GLIMMORA_MODEL_ROUTE(Play())
+  Route([](auto& target) { target.Play(); });
 }
 void ModelNode::Stop() {
-  GLIMMORA_MODEL_ROUTE(Stop())
+  Route([](auto& target) { target.Stop(); });
 }
 void ModelNode::Reset(std::optional<double> frame) {
-  GLIMMORA_MODEL_ROUTE(Reset(frame))
+  Route([&](auto& target) { target.Reset(frame); });
 }
 void ModelNode::SetAnimationInterval(double from, double to) {
-  GLIMMORA_MODEL_ROUTE(SetAnimationInterval(from, to))
+  Route([&](auto& target) { target.SetAnimationInterval(from, to); });
 }
-#undef GLIMMORA_MODEL_ROUTE
 
 double ModelNode::GetFrameCount() const {
   if (!isSkined) return 0;
