@@ -172,5 +172,52 @@ TEST_F(MeshDrawing, ImportedGltfModelPlaysItsAnimationThroughItsSharedSkeleton) 
   model.Destroy();
 }
 
+TEST_F(MeshDrawing, EveryModelMaterialCompilesAndTheOutlineDrawsAroundTheMesh) {
+  int compiled = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(GLIMMORA_RESOURCE_DIR) + "/documents/material")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("nl_", 0) != 0 && name.rfind("pbr", 0) != 0) continue;
+    SCOPED_TRACE(name);
+    gpu::MaterialHandle material = device->CreateMaterialFromFile("comm:documents/material/" + name);
+    EXPECT_TRUE(material);
+    device->DestroyMaterial(material);
+    ++compiled;
+  }
+  EXPECT_EQ(compiled, 4 + 32);
+
+  // The outline pass draws the back faces of the box pushed out along their normals by EDGE_WIDTH
+  // (MIN_WIDTH at the same value: no thinning with distance), in its own colour: turned by 45
+  // degrees, the pushed back faces stand out beside the box's silhouette (x in 10.3 .. 21.7).
+  auto record = core::Table::Make();
+  record->rawset("material", core::Value("comm:documents/material/nl_outline.material"));
+  record->rawset("color", core::Value(core::Table::List({core::Value::number(0), core::Value::number(0),
+                                                         core::Value::number(1), core::Value::number(1)})));
+  record->rawset("width", core::Value::number(0.5));
+  record->rawset("minwidth", core::Value::number(0.5));
+  MeshNode box;
+  box.PushTextureMetadata(Slot("TEXTURE_DIFFUSE"), folder / "white.png");
+  ASSERT_TRUE(box.CreateResource(folder / "box.mesh", "comm:documents/material/nl_simple.material", "", "", 0,
+                                 0, tamrixcore::MU_STATIC,
+                                 OutlineDescription::FromValue(core::Value(record))));
+  box.SetSequence(kSequence);
+  box.SetLocalPosition(0, 0, -3);
+  box.SetLocalScale(0.5f, 0.5f, 0.5f);
+  box.SetLocalRotation(glm::angleAxis(glm::radians(45.0f), maths::vector3(0, 1, 0)));
+  const gpu::Image image = Frame();
+  ASSERT_EQ(image.width, kSize);
+  auto blue = [&](int x, int y) {
+    const std::uint8_t* p = image.at(x, y);
+    return p[0] == 0 && p[1] == 0 && p[2] == 255;
+  };
+  EXPECT_FALSE(blue(16, 16)) << "the lit box lies in front of its outline";
+  EXPECT_EQ(image.at(16, 16)[0], image.at(16, 16)[2]);
+  EXPECT_TRUE(blue(8, 16) || blue(9, 16))
+      << testing::PixelText(image, 8, 16) << testing::PixelText(image, 9, 16);
+  EXPECT_TRUE(blue(23, 16) || blue(22, 16))
+      << testing::PixelText(image, 23, 16) << testing::PixelText(image, 22, 16);
+  box.Destroy();
+}
+
 }  // namespace
 }  // namespace glimmora::render
