@@ -59,6 +59,14 @@ class MeshDrawing : public NodeTest {
     auto image = device->ReadPixels(installed->gpu->TargetOf(*target));
     return image.value_or(gpu::Image{});
   }
+  // In the camera's queue, three units in front of it, halved: the box covers x in [-0.25, 0.25]
+  // and y in [-0.5, 0.5] of the view's [-1, 1].
+  template <class Node>
+  static void Place(Node& node) {
+    node.SetSequence(kSequence);
+    node.SetLocalPosition(0, 0, -3);
+    node.SetLocalScale(0.5f, 0.5f, 0.5f);
+  }
   static bool Background(const gpu::Image& image, int x, int y) {
     const std::uint8_t* p = image.at(x, y);
     return p[0] == 255 && p[1] == 0 && p[2] == 255;
@@ -83,9 +91,7 @@ TEST_F(MeshDrawing, LitBoxCoversItsRegionWithTheShadeOfItsFacing) {
     MeshNode box;
     box.PushTextureMetadata(Slot("TEXTURE_DIFFUSE"), folder / "white.png");
     ASSERT_TRUE(box.CreateResource(folder / "box.mesh", "comm:documents/material/nl_simple.material"));
-    box.SetSequence(kSequence);
-    box.SetLocalPosition(0, 0, -3);
-    box.SetLocalScale(0.5f, 0.5f, 0.5f);
+    Place(box);
     if (c.light) box.SetParameter(Slot("LIGHT_DIRECTION"), core::Value(*c.light));
     const gpu::Image image = Frame();
     ASSERT_EQ(image.width, kSize);
@@ -124,9 +130,7 @@ TEST_F(MeshDrawing, SkinnedBoxDiffersWhereItsJointBendsBetweenTwoKeyFrames) {
           "boundingbox": {"min": [-0.5, -1, -0.5], "max": [0.5, 1, 0.5]}}]})");
     ModelNode model;
     ASSERT_TRUE(model.CreateResource(root));
-    model.SetSequence(kSequence);
-    model.SetLocalPosition(0, 0, -3);
-    model.SetLocalScale(0.5f, 0.5f, 0.5f);
+    Place(model);
     ASSERT_EQ(model.skincoms.size(), 1u);
     EXPECT_EQ(model.skincoms[0]->HasScale, hasScale);
 
@@ -157,9 +161,7 @@ TEST_F(MeshDrawing, ImportedGltfModelPlaysItsAnimationThroughItsSharedSkeleton) 
   ASSERT_TRUE(model.CreateResource(folder / "imported"));
   ASSERT_TRUE(model.skeletonNode);
   EXPECT_EQ(model.GetFrameCount(), 31);
-  model.SetSequence(kSequence);
-  model.SetLocalPosition(0, 0, -3);
-  model.SetLocalScale(0.5f, 0.5f, 0.5f);
+  Place(model);
   const gpu::Image first = Frame();
   model.Reset(30);
   model.UpdateAnimation(0);
@@ -200,9 +202,7 @@ TEST_F(MeshDrawing, EveryModelMaterialCompilesAndTheOutlineDrawsAroundTheMesh) {
   ASSERT_TRUE(box.CreateResource(folder / "box.mesh", "comm:documents/material/nl_simple.material", "", "", 0,
                                  0, tamrixcore::MU_STATIC,
                                  OutlineDescription::FromValue(core::Value(record))));
-  box.SetSequence(kSequence);
-  box.SetLocalPosition(0, 0, -3);
-  box.SetLocalScale(0.5f, 0.5f, 0.5f);
+  Place(box);
   box.SetLocalRotation(glm::angleAxis(glm::radians(45.0f), maths::vector3(0, 1, 0)));
   const gpu::Image image = Frame();
   ASSERT_EQ(image.width, kSize);
