@@ -67,6 +67,13 @@ class MeshDrawing : public NodeTest {
     node.SetLocalPosition(0, 0, -3);
     node.SetLocalScale(0.5f, 0.5f, 0.5f);
   }
+  // The model drawn as it is, then posed at the frame and drawn again.
+  std::pair<gpu::Image, gpu::Image> FirstAndAt(ModelNode& model, double frame) {
+    gpu::Image first = Frame();
+    model.Reset(frame);
+    model.UpdateAnimation(0);
+    return {std::move(first), Frame()};
+  }
   static bool Background(const gpu::Image& image, int x, int y) {
     const std::uint8_t* p = image.at(x, y);
     return p[0] == 255 && p[1] == 0 && p[2] == 255;
@@ -134,10 +141,7 @@ TEST_F(MeshDrawing, SkinnedBoxDiffersWhereItsJointBendsBetweenTwoKeyFrames) {
     ASSERT_EQ(model.skincoms.size(), 1u);
     EXPECT_EQ(model.skincoms[0]->HasScale, hasScale);
 
-    const gpu::Image first = Frame();
-    model.Reset(59);
-    model.UpdateAnimation(0);
-    const gpu::Image last = Frame();
+    const auto [first, last] = FirstAndAt(model, 59);
     ASSERT_EQ(first.width, kSize);
     ASSERT_EQ(last.width, kSize);
     EXPECT_FALSE(Background(first, 16, 10)) << "the upper half stands up at frame 0";
@@ -162,10 +166,7 @@ TEST_F(MeshDrawing, ImportedGltfModelPlaysItsAnimationThroughItsSharedSkeleton) 
   ASSERT_TRUE(model.skeletonNode);
   EXPECT_EQ(model.GetFrameCount(), 31);
   Place(model);
-  const gpu::Image first = Frame();
-  model.Reset(30);
-  model.UpdateAnimation(0);
-  const gpu::Image last = Frame();
+  const auto [first, last] = FirstAndAt(model, 30);
   ASSERT_EQ(first.width, kSize);
   ASSERT_EQ(last.width, kSize);
   EXPECT_FALSE(Background(first, 16, 10));
