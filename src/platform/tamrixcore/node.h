@@ -166,10 +166,29 @@ class CPUEmitter : public Node {
   using Node::Node;
 };
 
+class RenderComponent;
+class SpineComponent;
+
+// A Spine node: a render component and a Spine component (both made on first request). Its resource
+// is the Spine component's atlas and skeleton with the render's material; UpdateAnimation advances the
+// animation and redraws the region quads (y up, in the skeleton's units).
 class SpineNode : public Node {
   GLIMMORA_ENGINE_TYPE()
  public:
   using Node::Node;
+  std::shared_ptr<RenderComponent> GetRenderComponent();
+  std::shared_ptr<SpineComponent> GetSpineComponent();
+  // Loads the Spine component and builds the render over the first pose; false, logged, when the
+  // skeleton or atlas cannot be read or the render refuses.
+  bool CreateResource();
+  // False before a resource is made.
+  bool UpdateAnimation(double seconds);
+  void BindPose();
+  void Release() override;
+
+ private:
+  void Redraw();
+  std::shared_ptr<SpineComponent> spine_;
 };
 
 // The record of the node class made for a node type, or null for a type that is not a node type.
