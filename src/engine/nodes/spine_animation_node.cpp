@@ -5,6 +5,7 @@
 #include "core/value/text_form.h"
 #include "engine/bundle_hooks/native_type_hooks.h"
 #include "engine/layer/tamrixcore_names.h"
+#include "engine/nodes/script_actors.h"
 #include "engine/scene/scene_extension.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/render_component.h"
@@ -176,13 +177,7 @@ core::ClassPtr MakeClass() {
 void FillSpineActor(const Value& object, const Value& attributes, const Value& nodes) {
   auto actor = std::dynamic_pointer_cast<core::ActorNode>(object.asTable());
   if (!actor) return;
-  if (const core::Table* map = attributes.tablePointer())
-    for (const auto& [key, value] : *map) {
-      const std::string* name = key.asString();
-      const core::Table* children = value.tablePointer();
-      if (!name || name->find("ChildNodes") == std::string::npos || !children) continue;
-      for (const auto& [childKey, child] : *children) actor->AttachNode(child);
-    }
+  AttachStoredChildNodes(*actor, attributes);
   if (core::TablePtr list = nodes.asTable()) list->push(object);
   core::CallMethod(object, "SetLastSkin");
   core::CallMethod(object, "PushLastAnimation");
@@ -206,13 +201,12 @@ const core::ClassPtr& SpineAnimationNode::Class() {
 }
 
 void InstallSpineAnimationNode() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
   SpineAnimationNode::Class();
+  // The hooks live as long as the bundle system that holds them: registered once for it.
   auto& system = core::bundle::BundleSystem::Instance();
-  system.OnDeserialize("SpineAnimationNode", FillSpineActor);
-  system.OnDeserialize("SpineNode", FillSpineNode);
+  if (!system.FindMemberFiller("SpineAnimationNode"))
+    system.OnDeserialize("SpineAnimationNode", FillSpineActor);
+  if (!system.FindMemberFiller("SpineNode")) system.OnDeserialize("SpineNode", FillSpineNode);
   SceneNodeClasses().spine = [](const ScenePtr& scene) {
     return Value(core::Construct(SpineAnimationNode::Class(), {Value(scene)}));
   };

@@ -3,7 +3,7 @@
 // device, read back as pixels.
 #include <gtest/gtest.h>
 
-#include "gpu_installed.h"
+#include "gpu_drawing.h"
 #include "node_fixture.h"
 #include "platform/gpu/image.h"
 #include "platform/gpu_engine/gpu_render_device.h"

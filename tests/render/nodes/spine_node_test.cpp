@@ -2,7 +2,7 @@
 // skeleton's region on the GPU device at two key frames.
 #include <gtest/gtest.h>
 
-#include "gpu_installed.h"
+#include "gpu_drawing.h"
 #include "node_fixture.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/spine_node.h"
@@ -58,12 +58,7 @@ TEST_F(NodeTest, TheTestSkeletonsRegionShowsWhereEachKeyFramePutsIt) {
   spine.SetSequence(80);
   spine.PushAnimation("move", false, 0);
   tamrixcore::RenderTargetPtr target = testing::EngineTarget(kSize, kSize);
-  CameraNode camera(maths::vector2(kSize, kSize));
-  camera.CreateOrthographiProjection(0.1f, 10.0f);
-  camera.AttachRenderTarget(target);
-  camera.SetSequence(80);
-  camera.SetClearColor({0, 0, 0, 1});
-  camera.Activate();
+  std::unique_ptr<CameraNode> camera = TargetCamera(target, kSize, 80);
   struct Frame {
     double step;
     int left;  // the region's left column: the arm at x 0 puts the 16-pixel square at 24..39
@@ -87,7 +82,7 @@ TEST_F(NodeTest, TheTestSkeletonsRegionShowsWhereEachKeyFramePutsIt) {
     EXPECT_EQ(minY, 24);
     EXPECT_EQ(maxY, 39);
   }
-  camera.Destroy();
+  camera->Destroy();
   spine.Destroy();
 }
 

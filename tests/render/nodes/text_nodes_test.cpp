@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "gpu_installed.h"
+#include "gpu_drawing.h"
 #include "node_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/text_set.h"
@@ -107,16 +107,11 @@ constexpr int kSize = 128;
 std::optional<gpu::Image> Draw(tamrixcore::Engine& engine, GpuInstalled& installed, gpu::GlesDevice& device,
                                RenderNode& node) {
   tamrixcore::RenderTargetPtr target = testing::EngineTarget(kSize, kSize);
-  CameraNode camera(maths::vector2(kSize, kSize));
-  camera.CreateOrthographiProjection(0.1f, 10.0f);
-  camera.AttachRenderTarget(target);
-  camera.SetSequence(60);
-  camera.SetClearColor({0, 0, 0, 1});
-  camera.Activate();
+  std::unique_ptr<CameraNode> camera = TargetCamera(target, kSize, 60);
   node.SetSequence(60);
   engine.GetFramework().Draw();
   auto drawn = device.ReadPixels(installed.gpu->TargetOf(*target));
-  camera.Destroy();
+  camera->Destroy();
   return drawn;
 }
 

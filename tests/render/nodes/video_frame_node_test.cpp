@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "gpu_installed.h"
+#include "gpu_drawing.h"
 #include "node_fixture.h"
 #include "platform/corelib/log.h"
 #include "render/nodes/camera_node.h"
@@ -170,17 +170,13 @@ TEST_F(NodeTest, AnI420FrameOfKnownColoursConvertsToRGBForBothMatrices) {
                                              {static_cast<std::uint8_t>(c.cr)}}));
         node.SetSequence(70);
         tamrixcore::RenderTargetPtr target = testing::EngineTarget(8, 8);
-        CameraNode camera(maths::vector2(8, 8));
-        camera.CreateOrthographiProjection(0.1f, 10.0f);
-        camera.AttachRenderTarget(target);
-        camera.SetSequence(70);
-        camera.Activate();
+        std::unique_ptr<CameraNode> camera = TargetCamera(target, 8, 70);
         engine.GetFramework().Draw();
         auto drawn = device->ReadPixels(installed.gpu->TargetOf(*target));
         ASSERT_TRUE(drawn);
         const std::array<int, 3> expected = Reference(standard, range, c.y, c.cb, c.cr);
         for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(drawn->at(4, 4)[ch], expected[ch], 2) << "channel " << ch;
-        camera.Destroy();
+        camera->Destroy();
         node.Destroy();
       }
 }
