@@ -83,9 +83,13 @@ bool TextSetEntity::Build() {
     return false;
   }
   const std::string file = font->Path.empty() ? DefaultFontFile() : Resolve(font->Path);
-  face_ = file.empty() ? nullptr : text::FontFace::Open(file);
-  if (!face_) Error("TextSetEntity: the font " + font->Path + " cannot be read");
-  return face_ != nullptr;
+  std::unique_ptr<text::FontFace> face = file.empty() ? nullptr : text::FontFace::Open(file);
+  if (!face) {
+    Error("TextSetEntity: the font " + font->Path + " cannot be read");
+    return false;
+  }
+  face_ = std::move(face);
+  return true;
 }
 
 void TextSetEntity::OnDiscard() {
