@@ -35,7 +35,8 @@ enum ComponentType : int {
   CT_BIND,
   CT_TRANSFORM_MARTIX,
   CT_SKIN,
-  CT_LAST_COMPONENT = CT_SKIN,
+  CT_KINEMATICS,
+  CT_LAST_COMPONENT = CT_KINEMATICS,
 };
 
 // Render properties (SetRenderProperty, EraseRenderProperty, IsRenderProperty): bits of one mask.
@@ -98,7 +99,8 @@ enum PixelFormat : int {
   PF_DEPTH24_STENCIL8,
   PF_YUV420P
 };
-enum TextureWrap : int { TW_REPEAT = 0, TW_CLAMP_TO_EDGE, TW_MIRRORED_REPEAT };
+// TW_CLAMP_TO_BORDER is drawn as TW_CLAMP_TO_EDGE: OpenGL ES 3.0 has no border colour.
+enum TextureWrap : int { TW_REPEAT = 0, TW_CLAMP_TO_EDGE, TW_MIRRORED_REPEAT, TW_CLAMP_TO_BORDER };
 enum TextureFilter : int { TF_NEAREST = 0, TF_LINEAR, TF_LINEAR_MIPMAP_LINEAR };
 
 // Render targets.
