@@ -258,6 +258,8 @@ gpu::MeshHandle EngineResources::Mesh(const tamrixcore::RenderComponent& render)
       corelib::ILogSystem::Instance().Error("mesh files are not drawn yet: " + render.GetMeshPath());
     return {};
   }
+  // Streams without a vertex (an emitter with no live particle) draw nothing and are no fault.
+  if (vertices->GetVertexCount() == 0) return {};
   tamrixcore::IndicesStreamPtr indices = render.GetIndexStream();
   const std::uint64_t indexRevision = indices ? indices->Revision() : 0;
   auto it = meshes_.find(vertices.get());

@@ -143,12 +143,6 @@ class SDFTextNode : public TextNode {
   std::string PicturePath;
 };
 
-class CPUEmitter : public Node {
-  GLIMMORA_ENGINE_TYPE()
- public:
-  using Node::Node;
-};
-
 class SpineNode : public Node {
   GLIMMORA_ENGINE_TYPE()
  public:

@@ -134,6 +134,22 @@ void VertexStream::Clear() {
   ++revision_;
 }
 
+bool VertexStream::AssignVertexData(VertexAttribute attribute, std::vector<float> data) {
+  const int index = GetAttributeIndex(attribute);
+  if (index < 0 || attributes_[index].storedType != DT_FLOAT) {
+    Error("VertexStream: attribute " + std::to_string(attribute) + " is not declared as stored floats");
+    return false;
+  }
+  Attribute& a = attributes_[index];
+  data.resize(data.size() - data.size() % static_cast<std::size_t>(a.components));
+  a.data = std::move(data);
+  const auto count = static_cast<std::int64_t>(GetVertexCount());
+  dirtyFirst_ = count ? 1 : 0;
+  dirtyLast_ = count;
+  ++revision_;
+  return true;
+}
+
 std::size_t VertexStream::GetVertexCount() const {
   if (attributes_.empty()) return 0;
   std::size_t count = attributes_.front().vertexCount();
@@ -153,6 +169,15 @@ bool IndicesStream::Check(std::int64_t index) const {
 bool IndicesStream::PushIndicesData(std::int64_t index) {
   if (!Check(index)) return false;
   indices_.push_back(static_cast<std::uint32_t>(index));
+  ++revision_;
+  return true;
+}
+
+bool IndicesStream::AssignIndices(std::vector<std::uint32_t> indices) {
+  if (type_ == IT_UINT16)
+    for (std::uint32_t i : indices)
+      if (!Check(i)) return false;
+  indices_ = std::move(indices);
   ++revision_;
   return true;
 }

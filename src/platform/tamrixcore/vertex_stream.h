@@ -42,6 +42,9 @@ class VertexStream : public core::NativeObject {
   // Marks vertices first..last (from 1, inclusive) for upload.
   bool SetReflushInterval(std::int64_t first, std::int64_t last);
   void Clear();
+  // Replaces a declared attribute's values at once (components floats per vertex, float storage
+  // only) and marks every vertex for upload: for producers that rebuild a stream every frame.
+  bool AssignVertexData(VertexAttribute attribute, std::vector<float> data);
 
   const std::vector<Attribute>& Attributes() const { return attributes_; }
   const Attribute* Find(VertexAttribute attribute) const;
@@ -74,6 +77,9 @@ class IndicesStream : public core::NativeObject {
   // Appends an index; false with a message for a negative one or one beyond the 16-bit range of a
   // 16-bit stream.
   bool PushIndicesData(std::int64_t index);
+  // Replaces every index at once; false with a message, keeping the stream, when one is beyond the
+  // stream's type.
+  bool AssignIndices(std::vector<std::uint32_t> indices);
   // Replaces the index at a position counted from 0.
   bool ChangeIndicesData(std::int64_t position, std::int64_t index);
   void Clear() {

@@ -69,6 +69,10 @@ class RenderNode : public TransNode {
   // streams; any other shape gives no collision shape. Only the first call does anything.
   using TransNode::RigidBodyComponent;
   void RigidBodyComponent(tamrixcore::CollisionShapeType shape, double mass);
+
+ protected:
+  // Makes no node and no render (a subclass makes its node later).
+  explicit RenderNode(UnmadeTag tag) : TransNode(tag) {}
 };
 
 }  // namespace glimmora::render

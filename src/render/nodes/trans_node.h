@@ -50,6 +50,8 @@ class TransNode : public VirtualNode {
 
  protected:
   explicit TransNode(ViewTag tag) : VirtualNode(tag) {}
+  // Makes no node; the position and scale boxes are there.
+  explicit TransNode(UnmadeTag tag);
 };
 
 }  // namespace glimmora::render

@@ -41,6 +41,10 @@ class VirtualNode {
   struct ViewTag {};
   // The view form: makes nothing.
   explicit VirtualNode(ViewTag) : view_(true) {}
+  // The form of wrappers whose node is made later (by their own operations): makes nothing, but
+  // owns the node it is given.
+  struct UnmadeTag {};
+  explicit VirtualNode(UnmadeTag) {}
 
  private:
   bool view_ = false;

@@ -1,0 +1,88 @@
+// The particle node's affector operations.
+#include "render/nodes/particle_node.h"
+
+namespace glimmora::render {
+
+using tamrixcore::AffectorPtr;
+
+AffectorPtr ParticleNode::NewAffector(int kind) {
+  if (auto cpu = CpuEmitter()) return cpu->CreateAffector(kind);
+  if (auto gpu = GpuEmitter()) return gpu->CreateAffector(kind);
+  return nullptr;
+}
+
+AffectorPtr ParticleNode::AddGeneralAffector(int kind, int dataType, const maths::vector4& min,
+                                             const maths::vector4& max) {
+  AffectorPtr a = NewAffector(kind);
+  if (a) a->SetRange(dataType, min, max);
+  return a;
+}
+
+AffectorPtr ParticleNode::AddAnimationAffector(const maths::vector2& tiles, double cycles, int mode,
+                                               std::optional<double> minRow, std::optional<double> maxRow,
+                                               bool constantFrame, std::optional<double> minConstantFrame,
+                                               std::optional<double> maxConstantFrame,
+                                               std::optional<double> minStartFrame,
+                                               std::optional<double> maxStartFrame) {
+  AffectorPtr a = NewAffector(tamrixcore::EA_PARTICLE_ANIMATION);
+  if (!a) return nullptr;
+  auto one = [](double v) { return maths::vector4(static_cast<float>(v)); };
+  a->SetTiles(tiles);
+  a->SetMode(mode);
+  a->SetCycles(cycles);
+  if (mode != 0 && minRow && maxRow) a->SetRow(0, one(*minRow), one(*maxRow));
+  if (constantFrame && minConstantFrame && maxConstantFrame)
+    a->SetConstantFrame(0, one(*minConstantFrame), one(*maxConstantFrame));
+  if (minStartFrame && maxStartFrame) a->SetStartFrame(0, one(*minStartFrame), one(*maxStartFrame));
+  return a;
+}
+
+namespace {
+AffectorPtr Round(const AffectorPtr& a, const maths::vector3& center, double radius, bool fromShell) {
+  if (!a) return nullptr;
+  a->SetCenter(center);
+  a->SetRadius(radius);
+  a->SetEmitterFromShell(fromShell);
+  return a;
+}
+}  // namespace
+
+AffectorPtr ParticleNode::AddSphereShapeAffector(const maths::vector3& center, double radius,
+                                                 bool fromShell) {
+  return Round(NewAffector(tamrixcore::EA_PARTICLE_SPHERE), center, radius, fromShell);
+}
+AffectorPtr ParticleNode::AddCircleShapeAffector(const maths::vector3& center, double radius,
+                                                 bool fromShell) {
+  return Round(NewAffector(tamrixcore::EA_PARTICLE_CIRCLE), center, radius, fromShell);
+}
+AffectorPtr ParticleNode::AddHemiSphereShapeAffector(const maths::vector3& center, double radius,
+                                                     bool fromShell) {
+  return Round(NewAffector(tamrixcore::EA_PARTICLE_HEMISPHERE), center, radius, fromShell);
+}
+
+AffectorPtr ParticleNode::AddConeShapeAffector(const maths::vector3& center, double radius, double angle,
+                                               double length, double arcAngle, int emitFrom) {
+  AffectorPtr a = NewAffector(tamrixcore::EA_PARTICLE_CONE);
+  if (!a) return nullptr;
+  a->SetCenter(center);
+  a->SetRadius(radius);
+  a->SetLength(length);
+  a->SetAngle(angle);
+  a->SetArcAngle(arcAngle);
+  a->SetEmitterFromMode(emitFrom);
+  return a;
+}
+
+AffectorPtr ParticleNode::AddBoxShapeAffector(const maths::vector3& center, double width, double height,
+                                              double depth, int emitFrom) {
+  AffectorPtr a = NewAffector(tamrixcore::EA_PARTICLE_BOX);
+  if (!a) return nullptr;
+  a->SetCenter(center);
+  a->SetWidth(width);
+  a->SetHeight(height);
+  a->SetDepth(depth);
+  a->SetEmiterFromMode(emitFrom);
+  return a;
+}
+
+}  // namespace glimmora::render
