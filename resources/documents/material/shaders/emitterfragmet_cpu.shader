@@ -6,3 +6,8 @@ void EmitterFragment() {
   EmitterSoftCut();
   EmitterOutput();
 }
+
+// The particle colour alone (materials that bind no texture).
+void VertexColour() {
+  FRAGMENT_COLOR = VARYING_COLOR0;
+}
