@@ -134,7 +134,7 @@ void VertexStream::Clear() {
   ++revision_;
 }
 
-bool VertexStream::AssignVertexData(VertexAttribute attribute, std::vector<float> data) {
+bool VertexStream::SwapVertexData(VertexAttribute attribute, std::vector<float>& data) {
   const int index = GetAttributeIndex(attribute);
   if (index < 0 || attributes_[index].storedType != DT_FLOAT) {
     Error("VertexStream: attribute " + std::to_string(attribute) + " is not declared as stored floats");
@@ -142,7 +142,7 @@ bool VertexStream::AssignVertexData(VertexAttribute attribute, std::vector<float
   }
   Attribute& a = attributes_[index];
   data.resize(data.size() - data.size() % static_cast<std::size_t>(a.components));
-  a.data = std::move(data);
+  a.data.swap(data);
   const auto count = static_cast<std::int64_t>(GetVertexCount());
   dirtyFirst_ = count ? 1 : 0;
   dirtyLast_ = count;
@@ -173,11 +173,11 @@ bool IndicesStream::PushIndicesData(std::int64_t index) {
   return true;
 }
 
-bool IndicesStream::AssignIndices(std::vector<std::uint32_t> indices) {
+bool IndicesStream::SwapIndices(std::vector<std::uint32_t>& indices) {
   if (type_ == IT_UINT16)
     for (std::uint32_t i : indices)
       if (!Check(i)) return false;
-  indices_ = std::move(indices);
+  indices_.swap(indices);
   ++revision_;
   return true;
 }

@@ -44,7 +44,11 @@ class VertexStream : public core::NativeObject {
   void Clear();
   // Replaces a declared attribute's values at once (components floats per vertex, float storage
   // only) and marks every vertex for upload: for producers that rebuild a stream every frame.
-  bool AssignVertexData(VertexAttribute attribute, std::vector<float> data);
+  bool AssignVertexData(VertexAttribute attribute, std::vector<float> data) {
+    return SwapVertexData(attribute, data);
+  }
+  // The same, handing the attribute's previous values back in `data` (a producer reuses the buffer).
+  bool SwapVertexData(VertexAttribute attribute, std::vector<float>& data);
 
   const std::vector<Attribute>& Attributes() const { return attributes_; }
   const Attribute* Find(VertexAttribute attribute) const;
@@ -79,7 +83,8 @@ class IndicesStream : public core::NativeObject {
   bool PushIndicesData(std::int64_t index);
   // Replaces every index at once; false with a message, keeping the stream, when one is beyond the
   // stream's type.
-  bool AssignIndices(std::vector<std::uint32_t> indices);
+  bool AssignIndices(std::vector<std::uint32_t> indices) { return SwapIndices(indices); }
+  bool SwapIndices(std::vector<std::uint32_t>& indices);
   // Replaces the index at a position counted from 0.
   bool ChangeIndicesData(std::int64_t position, std::int64_t index);
   void Clear() {

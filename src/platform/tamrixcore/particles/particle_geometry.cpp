@@ -1,5 +1,6 @@
 // The geometry of the particles: billboard quads and mesh copies, written into the render's
 // streams in one go per frame.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/tamrixcore/particles/particle_renderer.h"
@@ -17,11 +18,11 @@ void Upload(const RenderPtr& render, std::vector<float>& positions, std::vector<
   VertexStreamPtr vertices = render->GetVertexStream();
   IndicesStreamPtr list = render->GetIndexStream();
   if (!vertices || !list) return;
-  vertices->AssignVertexData(ATTRIBUTE_POSITION, std::move(positions));
-  vertices->AssignVertexData(ATTRIBUTE_COORDNATE0, std::move(uvs));
-  vertices->AssignVertexData(ATTRIBUTE_COLOR0, std::move(colors));
-  list->AssignIndices(std::move(indices));
-  positions = {}, uvs = {}, colors = {}, indices = {};
+  // The streams' previous buffers come back and are filled again next frame.
+  vertices->SwapVertexData(ATTRIBUTE_POSITION, positions);
+  vertices->SwapVertexData(ATTRIBUTE_COORDNATE0, uvs);
+  vertices->SwapVertexData(ATTRIBUTE_COLOR0, colors);
+  list->SwapIndices(indices);
 }
 
 void PushColor(std::vector<float>& colors, const maths::vector4& c) {
@@ -52,8 +53,7 @@ void ParticleRenderer::BuildBillboards(const ParticlePool& pool, const EmitterSe
   const std::size_t n = pool.Count();
   const ParticleAffector* anim = settings.Of(EA_PARTICLE_ANIMATION);
   const maths::vector2 tiles = anim ? anim->AnimationTiles() : maths::vector2(1.0f);
-  positions_.resize(n * 12), uvs_.resize(n * 8), colors_.clear(), indices_.resize(n * 6);
-  colors_.reserve(n * 16);
+  positions_.resize(n * 12), uvs_.resize(n * 8), colors_.resize(n * 16), indices_.resize(n * 6);
   for (std::size_t i = 0; i < n; ++i) {
     const maths::vector3& p = pool.position[i];
     const float a = pool.rotation[i].z * kDegrees, cosA = std::cos(a), sinA = std::sin(a);
@@ -69,7 +69,7 @@ void ParticleRenderer::BuildBillboards(const ParticlePool& pool, const EmitterSe
       out[0] = p.x + c.x, out[1] = p.y + c.y, out[2] = p.z;
       const maths::vector2 uv = SheetUV(k, pool.frame[i], tiles);
       uvs_[(i * 4 + k) * 2] = uv.x, uvs_[(i * 4 + k) * 2 + 1] = uv.y;
-      PushColor(colors_, pool.color[i]);
+      std::copy_n(&pool.color[i].r, 4, &colors_[(i * 4 + k) * 4]);
     }
     const auto base = static_cast<std::uint32_t>(i * 4);
     std::uint32_t* out = &indices_[i * 6];

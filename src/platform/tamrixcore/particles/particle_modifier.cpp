@@ -3,17 +3,13 @@
 #include <algorithm>
 
 #include "platform/tamrixcore/particles/particle_affector.h"
+#include "platform/tamrixcore/particles/particle_random.h"
 
 namespace glimmora::tamrixcore {
 
 const core::NativeTypeRecord& ParticleModifier::Type() {
   static const core::NativeTypeRecord& record = RegisterEngineType("ParticleModifier", nullptr);
   return record;
-}
-
-bool ParticleModifier::isFactor(int p) {
-  return p == PARAM_ALPHA || p == PARAM_SCALE || p == PARAM_COLOR || p == PARAM_BRIGHTNESS ||
-         p == PARAM_SATURATION || p == PARAM_STRETCH;
 }
 
 ParticleModifier::ParticleModifier() {
@@ -189,6 +185,16 @@ float ParticleModifier::Evaluate(int param, float t, float r) const {
   float v = s.curve ? s.curve->Interpolate(t) : s.base;
   if (s.range) v += s.range->first + (s.range->second - s.range->first) * r;
   return v * (1.0f - s.randomness * r) * s.multiplier;
+}
+
+}  // namespace glimmora::tamrixcore
+
+namespace glimmora::tamrixcore {
+
+float ParticleModifier::Evaluate(int param, float t, std::uint32_t seed) const {
+  const Setting& s = settings_[param];
+  const bool random = s.range || s.randomness != 0.0f;
+  return Evaluate(param, t, random ? ParameterRandom(seed, param) : 0.0f);
 }
 
 }  // namespace glimmora::tamrixcore

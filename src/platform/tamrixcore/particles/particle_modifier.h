@@ -10,6 +10,7 @@
 // Factor parameters (alpha, scale, colour, brightness, saturation, stretch) start from a base of 1;
 // every other parameter adds to what the affectors gave the particle and starts from 0.
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 
@@ -51,7 +52,10 @@ class ParticleModifier : public core::NativeObject {
   static constexpr TangentMode TANGENT_FREE = tamrixcore::TANGENT_FREE;
   static constexpr TangentMode TANGENT_LINEAR = tamrixcore::TANGENT_LINEAR;
   static bool isParameter(int p) { return p >= 0 && p < PARAM_MAX; }
-  static bool isFactor(int p);
+  static constexpr bool isFactor(int p) {
+    return p == PARAM_ALPHA || p == PARAM_SCALE || p == PARAM_COLOR || p == PARAM_BRIGHTNESS ||
+           p == PARAM_SATURATION || p == PARAM_STRETCH;
+  }
 
   ParticleModifier();
 
@@ -104,6 +108,9 @@ class ParticleModifier : public core::NativeObject {
   bool isActive(int param) const;
   // The value of a parameter at life fraction t for a particle's random number r (see above).
   float Evaluate(int param, float t, float r) const;
+  // The same with the particle's seed: its random number for the parameter is drawn only when the
+  // parameter has randomness or a random range.
+  float Evaluate(int param, float t, std::uint32_t seed) const;
 
  private:
   struct Setting {

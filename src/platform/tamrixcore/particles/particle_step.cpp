@@ -26,8 +26,8 @@ struct Sampler {
   float t;
   std::uint32_t seed;
   float operator()(int p) const {
-    if (!active.on[p]) return P::isFactor(p) ? 1.0f : 0.0f;
-    return modifier->Evaluate(p, t, ParameterRandom(seed, p));
+    if (!active.on[p]) return P::isFactor(p) ? 1.0f : 0.0f;  // folded: p is a constant at every call
+    return modifier->Evaluate(p, t, seed);
   }
 };
 
@@ -39,11 +39,11 @@ maths::vector3 Accelerations(const ParticlePool& pool, std::size_t i, const Samp
   const float linear = at(P::PARAM_LINEAR_ACCEL), radial = at(P::PARAM_RADIAL_ACCEL),
               tangent = at(P::PARAM_TANGENTAL_ACCEL);
   if (linear != 0.0f) a += pool.direction[i] * linear;
+  if (radial == 0.0f && tangent == 0.0f) return a;
   const maths::vector3& p = pool.position[i];
   const float length = glm::length(p);
-  if (radial != 0.0f && length > 0.0f) a += p / length * radial;
-  if (tangent != 0.0f && length > 0.0f) a += maths::vector3(-p.y, p.x, 0.0f) / length * tangent;
-  return a;
+  if (length <= 0.0f) return a;
+  return a + p / length * radial + maths::vector3(-p.y, p.x, 0.0f) / length * tangent;
 }
 
 // Brightness scales, saturation mixes from the grey of the colour, hue turns the colour about the
