@@ -78,6 +78,8 @@ class ParticleNode : public core::ActorNode {
 
  private:
   void List(int code, const tamrixcore::AffectorPtr& affector);
+  // A new affector of the code on the emitter, listed under its code (null without an emitter).
+  tamrixcore::AffectorPtr NewAffector(int code);
   tamrixcore::AffectorPtr Range(int code, int dataType, const maths::vector4& min, const maths::vector4& max);
 };
 

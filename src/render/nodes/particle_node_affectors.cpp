@@ -1,4 +1,5 @@
 // The particle node's affector operations.
+#include "platform/tamrixcore/particles/affector_setup.h"
 #include "render/nodes/particle_node.h"
 
 namespace glimmora::render {
@@ -25,24 +26,15 @@ AffectorPtr ParticleNode::AddAnimationAffector(const maths::vector2& tiles, doub
                                                std::optional<double> minStartFrame,
                                                std::optional<double> maxStartFrame) {
   AffectorPtr a = NewAffector(tamrixcore::EA_PARTICLE_ANIMATION);
-  if (!a) return nullptr;
-  auto one = [](double v) { return maths::vector4(static_cast<float>(v)); };
-  a->SetTiles(tiles);
-  a->SetMode(mode);
-  a->SetCycles(cycles);
-  if (mode != 0 && minRow && maxRow) a->SetRow(0, one(*minRow), one(*maxRow));
-  if (constantFrame && minConstantFrame && maxConstantFrame)
-    a->SetConstantFrame(0, one(*minConstantFrame), one(*maxConstantFrame));
-  if (minStartFrame && maxStartFrame) a->SetStartFrame(0, one(*minStartFrame), one(*maxStartFrame));
+  if (a)
+    SetUpAnimation(*a, {tiles, cycles, mode, minRow, maxRow, constantFrame, minConstantFrame,
+                        maxConstantFrame, minStartFrame, maxStartFrame});
   return a;
 }
 
 namespace {
 AffectorPtr Round(const AffectorPtr& a, const maths::vector3& center, double radius, bool fromShell) {
-  if (!a) return nullptr;
-  a->SetCenter(center);
-  a->SetRadius(radius);
-  a->SetEmitterFromShell(fromShell);
+  if (a) SetUpRound(*a, center, radius, fromShell);
   return a;
 }
 }  // namespace
@@ -63,25 +55,14 @@ AffectorPtr ParticleNode::AddHemiSphereShapeAffector(const maths::vector3& cente
 AffectorPtr ParticleNode::AddConeShapeAffector(const maths::vector3& center, double radius, double angle,
                                                double length, double arcAngle, int emitFrom) {
   AffectorPtr a = NewAffector(tamrixcore::EA_PARTICLE_CONE);
-  if (!a) return nullptr;
-  a->SetCenter(center);
-  a->SetRadius(radius);
-  a->SetLength(length);
-  a->SetAngle(angle);
-  a->SetArcAngle(arcAngle);
-  a->SetEmitterFromMode(emitFrom);
+  if (a) SetUpCone(*a, center, radius, angle, length, arcAngle, emitFrom);
   return a;
 }
 
 AffectorPtr ParticleNode::AddBoxShapeAffector(const maths::vector3& center, double width, double height,
                                               double depth, int emitFrom) {
   AffectorPtr a = NewAffector(tamrixcore::EA_PARTICLE_BOX);
-  if (!a) return nullptr;
-  a->SetCenter(center);
-  a->SetWidth(width);
-  a->SetHeight(height);
-  a->SetDepth(depth);
-  a->SetEmiterFromMode(emitFrom);
+  if (a) SetUpBox(*a, center, width, height, depth, emitFrom);
   return a;
 }
 
