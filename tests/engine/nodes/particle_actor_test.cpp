@@ -10,6 +10,7 @@
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/nodes/particle_actor.h"
+#include "engine/nodes/script_actors.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/scene.h"
 
@@ -163,6 +164,24 @@ TEST_F(ParticleActor, AStoredLayerAboveTwoToTheThirtyTwoSurvivesASaveAndALoad) {
   attributes->set("Layer", Value("8589934593"));
   FillStoredEmitter(Value(emitter), Value(attributes), Value());
   EXPECT_EQ(emitter->Layer(), 8589934593ull);
+}
+
+TEST_F(ParticleActor, TheStoredActorsHookAttachesTheChildrenOfEveryChildNodesAttribute) {
+  auto actor = ParticleNode::Make(scene);
+  core::TablePtr child = core::Construct(GenericNode::Class(), {Value(scene)});
+  auto children = core::Table::Make();
+  children->push(Value(child));
+  auto attributes = core::Table::Make();
+  attributes->set("OtherChildNodesOfMine", Value(children));
+  auto nodes = core::Table::Make();
+  const core::bundle::MemberFiller* fill =
+      core::bundle::BundleSystem::Instance().FindMemberFiller("ParticleNode");
+  ASSERT_TRUE(fill);
+  (*fill)(Value(std::static_pointer_cast<core::Table>(actor)), Value(attributes), Value(nodes));
+  auto childNode = std::dynamic_pointer_cast<Node>(child->rawget("node").asHandle());
+  EXPECT_EQ(childNode->GetParent(), actor->Emitter());
+  ASSERT_EQ(nodes->length(), 1);
+  EXPECT_EQ(nodes->at(1).asTable(), std::static_pointer_cast<core::Table>(actor));
 }
 
 }  // namespace
