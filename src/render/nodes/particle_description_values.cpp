@@ -25,7 +25,8 @@ std::optional<double> Number(const core::TablePtr& owner, std::string_view key) 
 }
 
 std::optional<std::string> Text(const core::TablePtr& owner, std::string_view key) {
-  const std::string* s = owner ? owner->get(key).asString() : nullptr;
+  const core::Value value = owner ? owner->get(key) : core::Value();
+  const std::string* s = value.asString();
   return s ? std::optional<std::string>(*s) : std::nullopt;
 }
 
@@ -59,8 +60,10 @@ std::optional<double> FieldN(const core::Value& value) {
 std::vector<std::string> Texts(const core::Value& value) {
   std::vector<std::string> out;
   if (core::TablePtr list = value.asTable())
-    for (std::int64_t i = 1; i <= list->length(); ++i)
-      if (const std::string* s = list->get(core::Value::integer(i)).asString()) out.push_back(*s);
+    for (std::int64_t i = 1; i <= list->length(); ++i) {
+      const core::Value item = list->get(core::Value::integer(i));
+      if (const std::string* s = item.asString()) out.push_back(*s);
+    }
   return out;
 }
 
