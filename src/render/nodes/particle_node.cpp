@@ -22,7 +22,9 @@ void RegisterShaderSlots() {
 
 }  // namespace
 
-ParticleNode::ParticleNode() : RenderNode(UnmadeTag{}) {
+ParticleNode::ParticleNode() : RenderNode(BuildsOwnNodeTag{}) {
+  position = std::make_shared<maths::vector3>(0.0f);
+  scale = std::make_shared<maths::vector3>(0.0f);
   RegisterShaderSlots();
   globaloffsetslot = Slot(tamrixcore::UNIFORM, "PARTICLE_GLOBAL_OFFSET");
   globalscaleslot = Slot(tamrixcore::UNIFORM, "PARTICLE_GLOBAL_SCALE");

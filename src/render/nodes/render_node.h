@@ -71,8 +71,8 @@ class RenderNode : public TransNode {
   void RigidBodyComponent(tamrixcore::CollisionShapeType shape, double mass);
 
  protected:
-  // Makes no node and no render (a subclass makes its node later).
-  explicit RenderNode(UnmadeTag tag) : TransNode(tag) {}
+  // Makes no node and no render: the derived wrapper fills `node`, `trans`, `render` and the boxes.
+  explicit RenderNode(BuildsOwnNodeTag tag) : TransNode(tag) {}
 };
 
 // The material file and the mesh over the streams (vertices referenced with MU_DYNAMIC, indices with

@@ -11,11 +11,6 @@ TransNode::TransNode()
       std::dynamic_pointer_cast<tamrixcore::TransformComponent>(CreateComponent(tamrixcore::CT_TRANSFORM));
 }
 
-TransNode::TransNode(UnmadeTag tag)
-    : VirtualNode(tag),
-      position(std::make_shared<maths::vector3>(0.0f)),
-      scale(std::make_shared<maths::vector3>(0.0f)) {}
-
 void TransNode::SetLocalPosition(float x, float y, float z) {
   *position = {x, y, z};
   if (trans) trans->SetLocalPosition(*position);

@@ -41,10 +41,9 @@ class VirtualNode {
   struct ViewTag {};
   // The view form: makes nothing.
   explicit VirtualNode(ViewTag) : view_(true) {}
-  // The form of wrappers whose node is made later (by their own operations): makes nothing, but
-  // owns the node it is given.
-  struct UnmadeTag {};
-  explicit VirtualNode(UnmadeTag) {}
+  // For a wrapper that makes its own native node (and owns it, as the constructor's would be).
+  struct BuildsOwnNodeTag {};
+  explicit VirtualNode(BuildsOwnNodeTag) {}
 
  private:
   bool view_ = false;

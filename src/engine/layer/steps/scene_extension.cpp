@@ -1,6 +1,7 @@
 #include "engine/scene/scene_extension.h"
 #include "engine/layer/installation_steps.h"
 #include "engine/nodes/particle_actor.h"
+#include "engine/nodes/spine_animation_node.h"
 #include "engine/scene/layer_field_writers.h"
 #include "engine/scene/scene_manager_extension.h"
 
@@ -14,7 +15,9 @@ void InstallSceneExtension(bool editor) {
   RegisterLayerFieldWriters();
 }
 
-void LoadSpineNodeClass() {}
+void LoadSpineNodeClass() {
+  InstallSpineAnimationNode();
+}
 
 // The particle node class loads the generic node class first.
 void LoadParticleNodeClass() {

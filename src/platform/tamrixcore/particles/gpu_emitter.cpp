@@ -52,7 +52,7 @@ void GPUEmitter::BuildPool(std::uint32_t seed) {
   vertices->AssignVertexData(ATTRIBUTE_COORDNATE0, std::move(uvs));
   vertices->AssignVertexData(ATTRIBUTE_COLOR0, std::move(seeds));
   auto list = std::make_shared<IndicesStream>(IT_UINT32);
-  list->AssignIndices(std::move(indices));
+  list->SetIndices(std::move(indices));
   RenderPtr render = GetRender();
   render->PushMetadata(
       std::make_shared<RenderObjectMeshMetadata>(RM_TRIANGLES, vertices, MU_STATIC, list, MU_STATIC));
