@@ -1,5 +1,6 @@
 #include "engine/scene/scene_extension.h"
 #include "engine/layer/installation_steps.h"
+#include "engine/nodes/particle_actor.h"
 #include "engine/nodes/spine_animation_node.h"
 #include "engine/scene/layer_field_writers.h"
 #include "engine/scene/scene_manager_extension.h"
@@ -21,6 +22,7 @@ void LoadSpineNodeClass() {
 // The particle node class loads the generic node class first.
 void LoadParticleNodeClass() {
   LoadGenericNodeClass();
+  InstallParticleActor();
 }
 
 void LoadGenericNodeClass() {}
