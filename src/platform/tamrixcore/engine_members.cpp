@@ -20,10 +20,17 @@
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/morpher_component.h"
 #include "platform/tamrixcore/particle_component.h"
+#include "platform/tamrixcore/particles/gpu_emitter.h"
+#include "platform/tamrixcore/particles/modifier_curve.h"
+#include "platform/tamrixcore/particles/particle_affector.h"
+#include "platform/tamrixcore/particles/particle_modifier.h"
+#include "platform/tamrixcore/particles/particle_renderer.h"
 #include "platform/tamrixcore/physics_components.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/script_component.h"
+#include "platform/tamrixcore/spine_component.h"
+#include "platform/tamrixcore/text_set.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/tamrixcore/value_convert.h"
 #include "platform/tamrixcore/vr_camera_component.h"
@@ -184,9 +191,13 @@ void BindNode(core::ClassTable& classes) {
       .add(
           "FontPath", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.FontPath); },
           SetPath<TextNode>([](TextNode& n, const std::string& s) { n.FontPath = s; }));
-  Binder<SDFTextNode>(classes).add(
-      "PicturePath", NativeType::DT_STRING, [](const SDFTextNode& n) { return Text(n.PicturePath); },
-      SetPath<SDFTextNode>([](SDFTextNode& n, const std::string& s) { n.PicturePath = s; }));
+  Binder<SDFTextNode>(classes)
+      .add(
+          "PicturePath", NativeType::DT_STRING, [](const SDFTextNode& n) { return Text(n.PicturePath); },
+          SetPath<SDFTextNode>([](SDFTextNode& n, const std::string& s) { n.PicturePath = s; }))
+      .add(
+          "Italic", NativeType::DT_BOOL, [](const SDFTextNode& n) { return core::Bool(n.Italic); },
+          SetBool<SDFTextNode>([](SDFTextNode& n, bool b) { n.Italic = b; }));
 }
 
 template <class T>
@@ -630,12 +641,32 @@ void InstallEngineTypes(core::ClassTable& classes) {
     if (const core::NativeTypeRecord* type = ComponentTypeRecord(static_cast<ComponentType>(t)))
       classes.Install(*type);
   InstallModuleComponents();
-  for (const core::NativeTypeRecord* type :
-       {&ParticleCurve::Type(), &ColorGradient::Type(), &ParticleColor::Type(), &ParticleDistribution::Type(),
-        &ColorDistribution::Type(), &ParticleEmitter::Type(), &FrameAnimationEntity::Type(),
-        &TextureEntity::Type(), &RenderTargetEntity::Type(), &MaterialEntity::Type(),
-        &VRCameraComponent::Type(), &PostEffectEntity::Type(), &TouchInfo::Type(), &VertexStream::Type(),
-        &IndicesStream::Type(), &CollisionInfo::Type()})
+  for (const core::NativeTypeRecord* type : {&ParticleCurve::Type(),
+                                             &ColorGradient::Type(),
+                                             &ParticleColor::Type(),
+                                             &ParticleDistribution::Type(),
+                                             &ColorDistribution::Type(),
+                                             &ParticleEmitter::Type(),
+                                             &FrameAnimationEntity::Type(),
+                                             &TextureEntity::Type(),
+                                             &RenderTargetEntity::Type(),
+                                             &MaterialEntity::Type(),
+                                             &VRCameraComponent::Type(),
+                                             &PostEffectEntity::Type(),
+                                             &TouchInfo::Type(),
+                                             &VertexStream::Type(),
+                                             &IndicesStream::Type(),
+                                             &CollisionInfo::Type(),
+                                             &GPUEmitter::Type(),
+                                             &ModifierCurve::Type(),
+                                             &ParticleAffector::Type(),
+                                             &ParticleModifier::Type(),
+                                             &ParticleRenderer::Type(),
+                                             &SpineBone::Type(),
+                                             &SpineComponent::Type(),
+                                             &TextString::Type(),
+                                             &TextSetEntity::Type(),
+                                             &SDFTextSetEntity::Type()})
     classes.Install(*type);
   InstallMetadataTypes(classes);
   ComponentOperations::BindEngineSteps(classes);

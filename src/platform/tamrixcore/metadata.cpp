@@ -37,6 +37,10 @@ GLIMMORA_METADATA_TYPE(ColorRenderBufferMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(DepthRenderBufferMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(RenderObjectMeshMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(MeshFileMetadata, IMetadata)
+GLIMMORA_METADATA_TYPE(SkeletonFileMetaData, IMetadata)
+GLIMMORA_METADATA_TYPE(KeyFrameFileMetaData, IMetadata)
+GLIMMORA_METADATA_TYPE(SkeletonRetargetFileMetadata, IMetadata)
+GLIMMORA_METADATA_TYPE(FileVertexMetadata, IMetadata)
 
 std::shared_ptr<RenderObjectMeshMetadata> RenderObjectMeshMetadata::Quad(bool flip, bool flat) {
   auto vertices = std::make_shared<VertexStream>();
@@ -62,13 +66,26 @@ std::shared_ptr<RenderObjectMeshMetadata> RenderObjectMeshMetadata::Quad(bool fl
 }
 
 void InstallMetadataTypes(core::ClassTable& classes) {
-  for (const core::NativeTypeRecord* type :
-       {&IMetadata::Type(), &PathMetadata::Type(), &StringBufferMetadata::Type(),
-        &TextureFileMetadata::Type(), &TextureBufferMetadata::Type(), &TextureRenderMetadata::Type(),
-        &TextureReferenceMetadata::Type(), &TextureResourceMetadata::Type(),
-        &RenderTargetResourceMetadata::Type(), &TextureDescribeFileMetadata::Type(),
-        &RenderTargetFileMetadata::Type(), &RenderTargetMetadata::Type(), &ColorRenderBufferMetadata::Type(),
-        &DepthRenderBufferMetadata::Type(), &RenderObjectMeshMetadata::Type(), &MeshFileMetadata::Type()})
+  for (const core::NativeTypeRecord* type : {&IMetadata::Type(),
+                                             &PathMetadata::Type(),
+                                             &StringBufferMetadata::Type(),
+                                             &TextureFileMetadata::Type(),
+                                             &TextureBufferMetadata::Type(),
+                                             &TextureRenderMetadata::Type(),
+                                             &TextureReferenceMetadata::Type(),
+                                             &TextureResourceMetadata::Type(),
+                                             &RenderTargetResourceMetadata::Type(),
+                                             &TextureDescribeFileMetadata::Type(),
+                                             &RenderTargetFileMetadata::Type(),
+                                             &RenderTargetMetadata::Type(),
+                                             &ColorRenderBufferMetadata::Type(),
+                                             &DepthRenderBufferMetadata::Type(),
+                                             &RenderObjectMeshMetadata::Type(),
+                                             &MeshFileMetadata::Type(),
+                                             &SkeletonFileMetaData::Type(),
+                                             &KeyFrameFileMetaData::Type(),
+                                             &SkeletonRetargetFileMetadata::Type(),
+                                             &FileVertexMetadata::Type()})
     classes.Install(*type);
 }
 

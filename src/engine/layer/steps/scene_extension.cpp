@@ -1,5 +1,7 @@
 #include "engine/scene/scene_extension.h"
 #include "engine/layer/installation_steps.h"
+#include "engine/nodes/particle_actor.h"
+#include "engine/nodes/spine_animation_node.h"
 #include "engine/scene/layer_field_writers.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "runtime/runtime.h"
@@ -14,11 +16,14 @@ void InstallSceneExtension(bool editor) {
   RegisterLayerFieldWriters();
 }
 
-void LoadSpineNodeClass() {}
+void LoadSpineNodeClass() {
+  InstallSpineAnimationNode();
+}
 
 // The particle node class loads the generic node class first.
 void LoadParticleNodeClass() {
   LoadGenericNodeClass();
+  InstallParticleActor();
 }
 
 void LoadGenericNodeClass() {}
