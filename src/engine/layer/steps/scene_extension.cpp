@@ -1,6 +1,7 @@
 #include "engine/scene/scene_extension.h"
 #include "engine/layer/installation_steps.h"
 #include "engine/scene/layer_field_writers.h"
+#include "engine/scene/scene_bundle_reading.h"
 #include "engine/scene/scene_manager_extension.h"
 
 namespace glimmora::engine {
@@ -11,6 +12,7 @@ void InstallSceneExtension(bool editor) {
   LoadSpineNodeClass();
   LoadParticleNodeClass();
   RegisterLayerFieldWriters();
+  UseEditorBundleReading();
 }
 
 void LoadSpineNodeClass() {}
