@@ -73,7 +73,8 @@ NodePtr ColourSpaceConverter::MakeCamera(maths::vector2 viewSize, tamrixcore::Re
 NodePtr ColourSpaceConverter::MakeQuad(bool toLinear) {
   NodePtr node = scene_->CreateNode(tamrixcore::CT_NODE);
   node->SetName(kSRGBTransferQuadName);
-  auto render = std::static_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
+  auto render =
+      std::static_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
   render->PushMetadata(
       std::make_shared<PathMetadata>(toLinear ? kSRGB2LinearMaterial : kLinearToGammaMaterial));
   render->PushMetadata(tamrixcore::RenderObjectMeshMetadata::Quad(false, false));
@@ -84,11 +85,12 @@ NodePtr ColourSpaceConverter::MakeQuad(bool toLinear) {
 }
 
 void ColourSpaceConverter::Initialize_sRGB_Transfer(const ScenePtr& scene, const core::Value& isSRGB2Linear,
-                                                    maths::vector2 viewSize, tamrixcore::LayerMask layerMask) {
+                                                    maths::vector2 viewSize,
+                                                    tamrixcore::LayerMask layerMask) {
   if (HasCompletePass()) return;
   pass_.reset();
   if (!TakeScene(scene)) {
-    ERROR("sRGB: no scene to build the conversion pass in.");
+    core::ERROR("sRGB: no scene to build the conversion pass in.");
     return;
   }
   SRGBTransferPass pass;
@@ -104,7 +106,7 @@ void ColourSpaceConverter::Initialize_sRGB_Transfer(const ScenePtr& scene, const
   pass.quadNode->SetLayer(layerMask);
   RenderOf(pass.quadNode)->SetSequence(kSRGBTransferSequence);
   pass_ = std::move(pass);
-  LOG("sRGB::INITIALIZATION::DONE");
+  core::LOG("sRGB::INITIALIZATION::DONE");
 }
 
 void ColourSpaceConverter::SetPassActive(bool active) {
@@ -115,12 +117,12 @@ void ColourSpaceConverter::SetPassActive(bool active) {
 
 void ColourSpaceConverter::SetCamTexEntity(const tamrixcore::TexturePtr& texture) {
   if (!pass_ || !Alive(pass_->quadNode)) {
-    ERROR("fail to get quadNode of converter.");
+    core::ERROR("fail to get quadNode of converter.");
     return;
   }
   auto render = RenderOf(pass_->quadNode);
   if (!render) {
-    ERROR("fail to get render component of converter.");
+    core::ERROR("fail to get render component of converter.");
     return;
   }
   render->SetParameter("TEXTURE_DIFFUSE", core::Value(texture));

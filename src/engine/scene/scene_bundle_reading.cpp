@@ -8,7 +8,8 @@ namespace {
 
 std::optional<core::bundle::DeserializeMode> ModeOf(const core::Value& mode) {
   const auto number = mode.asInteger();
-  if (number == static_cast<int>(core::bundle::DeserializeMode::Scene)) return core::bundle::DeserializeMode::Scene;
+  if (number == static_cast<int>(core::bundle::DeserializeMode::Scene))
+    return core::bundle::DeserializeMode::Scene;
   if (number == static_cast<int>(core::bundle::DeserializeMode::Prefab))
     return core::bundle::DeserializeMode::Prefab;
   return std::nullopt;

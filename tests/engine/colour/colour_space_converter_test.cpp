@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "core/logging.h"
+#include "core/value/text_form.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu_engine/gpu_render_device.h"
@@ -30,7 +30,9 @@ class ColourSpace : public ::testing::Test {
   void TearDown() override { Engine::Instance().Reset(); }
 
   ScenePtr NewScene() { return Engine::Instance().GetSceneManager().CreateScene("colour"); }
-  static ScenePtr DefaultScene() { return SceneManagerExtension::Instance().GetSceneByType(kConverterSceneType); }
+  static ScenePtr DefaultScene() {
+    return SceneManagerExtension::Instance().GetSceneByType(kConverterSceneType);
+  }
   static bool Alive(const ScenePtr& scene) { return scene && !scene->isReleased(); }
   static std::shared_ptr<CameraComponent> CameraOf(const ColourSpaceConverter& c) {
     return c.sRGB_Transfer()->cameraNode->GetComponentAs<CameraComponent>(tamrixcore::CT_CAMERA);
@@ -174,8 +176,8 @@ class ColourSpaceOnGpu : public ColourSpace {
     source->SetWrap(tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE);
     EXPECT_TRUE(source->CreateResource());
     ColourSpaceConverter converter;
-    converter.Initialize_sRGB_Transfer(NewScene(), core::Bool(toLinear),
-                                       {static_cast<float>(width), 1.0f}, kPassLayer);
+    converter.Initialize_sRGB_Transfer(NewScene(), core::Bool(toLinear), {static_cast<float>(width), 1.0f},
+                                       kPassLayer);
     converter.SetCamTexEntity(source);
     Engine::Instance().GetFramework().Draw();
     auto image = testing::SharedDevice().ReadPixels(gpu_->TargetOf(*converter.sRGB_Transfer()->renderTarget));

@@ -62,8 +62,8 @@ Value EditorBundle::SerializeGiftScene(const Value& root, const PathHandler& han
   const Value tree = system.Trees().rootNodeOf ? system.Trees().rootNodeOf(root) : Value();
   const Value start = tree.isAbsent() ? root : tree;
   system.SerializeStarted(start);
-  const Value buffer = SerializationTool::EncodeBundle(system._SerializeTraverse(root, handler),
-                                                       BundleSystem::Version);
+  const Value buffer =
+      SerializationTool::EncodeBundle(system._SerializeTraverse(root, handler), BundleSystem::Version);
   system.SerializeFinished(start);
   return buffer;
 }
@@ -188,7 +188,8 @@ void EditorBundle::ApplyRootNode(const FDecoder& root, const Value& nodes, const
   }
 }
 
-Value EditorBundle::DeSerializeLibFunction(const std::string& path, const Value& scene, const Value& hostNode) {
+Value EditorBundle::DeSerializeLibFunction(const std::string& path, const Value& scene,
+                                           const Value& hostNode) {
   if (Refused("DeSerializeLibFunction")) return {};
   std::optional<std::string> bytes = corelib::IFileSystem::Instance().ReadFile(path);
   if (!bytes) {

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "core/global_flags.h"
+#include "core/members/member_register.h"
 #include "core/object_model.h"
+#include "core/value/text_form.h"
 #include "loading_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/light_component.h"
 #include "platform/tamrixcore/script_component.h"
+#include "runtime/runtime.h"
 #include "test_classes.h"
 
 namespace glimmora::core::bundle::test {
@@ -25,6 +28,8 @@ class EditorBuffers : public Loading {
     SetFlag(kEditorFlag, Bool(true));
   }
   EditorBundle& editor() { return EditorBundleOperations(); }
+
+  runtime::OwnedRuntime rt;
 
   // A scene whose root is named "World" on layer 4 with a light, a child "A" holding "B", and a
   // behaviour on A that refers to B.
@@ -156,7 +161,8 @@ TEST_F(EditorBuffers, WithoutTheEditorFlagTheOperationsAreNotThere) {
   EXPECT_FALSE(EditorBundleOperations().Defined());
   EXPECT_FALSE(EditorBundleOperations().DeSerialize(buffer, Value(target)));
   EXPECT_TRUE(EditorBundleOperations().DeserializeSceneFromMemory(buffer).isAbsent());
-  EXPECT_TRUE(EditorBundleOperations().DeSerializeLibFunction(WriteBytes(buffer, "lib.bundle"), {}, {}).isAbsent());
+  EXPECT_TRUE(
+      EditorBundleOperations().DeSerializeLibFunction(WriteBytes(buffer, "lib.bundle"), {}, {}).isAbsent());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "DeSerialize is an editor operation"));
   EXPECT_NE(target->GetRootNode()->GetName(), "World");
 }
