@@ -7,6 +7,8 @@ find_package(Eigen3 3.3 CONFIG REQUIRED)
 find_package(nlohmann_json 3.11 CONFIG REQUIRED)
 # The config file is FlatBuffersConfig.cmake: the capitalised name is the one that is found.
 find_package(FlatBuffers CONFIG REQUIRED)
+# glTF 2.0 reading for the mesh importer.
+find_package(TinyGLTF CONFIG REQUIRED)
 if(GLIMMORA_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -35,7 +35,8 @@ enum ComponentType : int {
   CT_BIND,
   CT_TRANSFORM_MARTIX,
   CT_SKIN,
-  CT_LAST_COMPONENT = CT_SKIN,
+  CT_KINEMATICS,
+  CT_LAST_COMPONENT = CT_KINEMATICS,
 };
 
 // Render properties (SetRenderProperty, EraseRenderProperty, IsRenderProperty): bits of one mask.

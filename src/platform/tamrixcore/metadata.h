@@ -216,4 +216,59 @@ class MeshFileMetadata : public IMetadata {
   std::string Path;
 };
 
+// The name the node wrappers give the mesh-file description.
+using RenderObjectMeshFileMetadate = MeshFileMetadata;
+
+// A skeleton file, with the skinning kind (0: bones carry scale, matrix skinning; 1: dual-quaternion
+// skinning) and the file's role (0 for a skeleton).
+class SkeletonFileMetaData : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  SkeletonFileMetaData(int kind, int role, std::string path)
+      : Kind(kind), Role(role), Path(std::move(path)) {}
+  int Kind;
+  int Role;
+  std::string Path;
+};
+
+// A key-frame file, with the skinning kind and the file's role (1 for key frames).
+class KeyFrameFileMetaData : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  KeyFrameFileMetaData(int kind, int role, std::string path)
+      : Kind(kind), Role(role), Path(std::move(path)) {}
+  int Kind;
+  int Role;
+  std::string Path;
+};
+
+// A skeleton driven by another model's animation: this model's kind, skeleton and key frames, then
+// the other model's kind, skeleton and key frames. The other key frames are played on this
+// skeleton, joint by joint name.
+class SkeletonRetargetFileMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  SkeletonRetargetFileMetadata(int kind, std::string skeleton, std::string keyFrames, int retargetKind,
+                               std::string retargetSkeleton, std::string retargetKeyFrames)
+      : Kind(kind),
+        SkeletonPath(std::move(skeleton)),
+        KeyFramePath(std::move(keyFrames)),
+        RetargetKind(retargetKind),
+        RetargetSkeletonPath(std::move(retargetSkeleton)),
+        RetargetKeyFramePath(std::move(retargetKeyFrames)) {}
+  int Kind;
+  std::string SkeletonPath, KeyFramePath;
+  int RetargetKind;
+  std::string RetargetSkeletonPath, RetargetKeyFramePath;
+};
+
+// A mesh file whose vertices are read (a blend-shape target).
+class FileVertexMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  FileVertexMetadata(MemoryUsage usage, std::string path) : Usage(usage), Path(std::move(path)) {}
+  MemoryUsage Usage;
+  std::string Path;
+};
+
 }  // namespace glimmora::tamrixcore
