@@ -87,12 +87,24 @@ NodePtr FaceImageBehavior::GetNode() const {
   return Alive(node) ? node : nullptr;
 }
 
+namespace {
+
+// The node's component of that type, looked up once and kept; the message is logged on every call
+// while the node has none.
+template <class C>
+std::shared_ptr<C> Kept(std::shared_ptr<C>& kept, const NodePtr& node, tamrixcore::ComponentType type,
+                        const char* missing) {
+  if (Alive(kept)) return kept;
+  kept = node ? node->GetComponentAs<C>(type) : nullptr;
+  if (!kept) core::LOG(missing);
+  return kept;
+}
+
+}  // namespace
+
 std::shared_ptr<RecognitionComponent> FaceImageBehavior::GetRecongnition() {
-  if (Alive(recognition_)) return recognition_;
-  NodePtr node = GetNode();
-  recognition_ = node ? node->GetComponentAs<RecognitionComponent>(vision::CT_CV_RECOGNITION) : nullptr;
-  if (!recognition_) core::LOG("[Bilinear]: WE HAVE NO RECOGNITION COMPOENENT!");
-  return recognition_;
+  return Kept(recognition_, GetNode(), vision::CT_CV_RECOGNITION,
+              "[Bilinear]: WE HAVE NO RECOGNITION COMPOENENT!");
 }
 
 void FaceImageBehavior::SetRecongnition(const std::shared_ptr<RecognitionComponent>& component) {
@@ -101,19 +113,12 @@ void FaceImageBehavior::SetRecongnition(const std::shared_ptr<RecognitionCompone
 }
 
 std::shared_ptr<TransformComponent> FaceImageBehavior::GetTransform() {
-  if (Alive(transform_)) return transform_;
-  NodePtr node = GetNode();
-  transform_ = node ? node->GetComponentAs<TransformComponent>(tamrixcore::CT_TRANSFORM) : nullptr;
-  if (!transform_) core::LOG("[Bilinear]: WE HAVE NO TRANSFORM COMPOENENT!");
-  return transform_;
+  return Kept(transform_, GetNode(), tamrixcore::CT_TRANSFORM,
+              "[Bilinear]: WE HAVE NO TRANSFORM COMPOENENT!");
 }
 
 std::shared_ptr<RenderComponent> FaceImageBehavior::GetRender() {
-  if (Alive(render_)) return render_;
-  NodePtr node = GetNode();
-  render_ = node ? node->GetComponentAs<RenderComponent>(tamrixcore::CT_RENDER) : nullptr;
-  if (!render_) core::LOG("[Bilinear]: WE HAVE NO RENDER COMPOENENT!");
-  return render_;
+  return Kept(render_, GetNode(), tamrixcore::CT_RENDER, "[Bilinear]: WE HAVE NO RENDER COMPOENENT!");
 }
 
 std::shared_ptr<TransformComponent> FaceImageBehavior::GetAttach() {

@@ -2,6 +2,7 @@
 
 #include "core/bundle/loading/bundle_loader.h"
 #include "core/bundle/loading/deserialization.h"
+#include "core/bundle/loading/layout_keys.h"
 #include "core/bundle/loading/load_record.h"
 #include "core/bundle/loading/scene_records.h"
 #include "core/bundle/serialization_tool.h"
@@ -16,16 +17,6 @@
 
 namespace glimmora::core::bundle {
 namespace {
-
-bool KeyContains(const Value& key, std::string_view part) {
-  const std::string* text = key.asString();
-  return text && text->find(part) != std::string::npos;
-}
-
-tamrixcore::ScenePtr SceneOf(const Value& scene) {
-  auto s = scene.asHandleOf<tamrixcore::Scene>();
-  return s && !s->isReleased() ? s : nullptr;
-}
 
 Value TypeNameOf(const FDecoder& decoder) {
   auto name = decoder.AsString(1);
