@@ -12,6 +12,7 @@ namespace {
 gpu::Wrap WrapOf(tamrixcore::TextureWrap wrap) {
   switch (wrap) {
     case tamrixcore::TW_CLAMP_TO_EDGE:
+    case tamrixcore::TW_CLAMP_TO_BORDER:
       return gpu::Wrap::ClampToEdge;
     case tamrixcore::TW_MIRRORED_REPEAT:
       return gpu::Wrap::MirroredRepeat;

@@ -94,9 +94,29 @@ class TextureBufferMetadata : public IMetadata {
   TextureBufferMetadata(maths::vector2 size, std::vector<std::uint8_t> pixels,
                         PixelFormat format = PF_R8G8B8A8)
       : Size(size), Format(format), Pixels(std::move(pixels)) {}
+  // The full form: usage, anisotropy, mipmaps, wraps, the minification and magnification filters and
+  // the pixels with their size.
+  TextureBufferMetadata(TextureUsage usage, int anisotropy, bool mipmap, TextureWrap wrapS, TextureWrap wrapT,
+                        TextureFilter minFilter, TextureFilter magFilter, maths::vector2 size,
+                        std::vector<std::uint8_t> pixels)
+      : Size(size),
+        Format(PF_R8G8B8A8),
+        Pixels(std::move(pixels)),
+        Usage(usage),
+        Anisotropy(anisotropy),
+        Mipmap(mipmap),
+        WrapS(wrapS),
+        WrapT(wrapT),
+        MinFilter(minFilter),
+        MagFilter(magFilter) {}
   maths::vector2 Size;
   PixelFormat Format;
   std::vector<std::uint8_t> Pixels;
+  TextureUsage Usage = TU_STATIC;
+  int Anisotropy = 1;
+  bool Mipmap = false;
+  TextureWrap WrapS = TW_REPEAT, WrapT = TW_REPEAT;
+  TextureFilter MinFilter = TF_LINEAR, MagFilter = TF_LINEAR;
 };
 
 // An attachment of a render target.
