@@ -89,7 +89,9 @@ enum TextureType : int {
 };
 enum TextureUsage : int { TU_STATIC = 0, TU_DYNAMIC, TU_READ, TU_WRITE };
 enum PixelFormat : int { PF_AUTO = 0, PF_R8G8B8A8, PF_R8G8B8, PF_L8, PF_R16G16B16A16F, PF_DEPTH24_STENCIL8 };
-enum TextureWrap : int { TW_REPEAT = 0, TW_CLAMP_TO_EDGE, TW_MIRRORED_REPEAT };
+// TW_CLAMP_TO_BORDER samples transparent black outside the image (drawn as TW_CLAMP_TO_EDGE by the
+// GLES 3.0 device, which has no border colour).
+enum TextureWrap : int { TW_REPEAT = 0, TW_CLAMP_TO_EDGE, TW_MIRRORED_REPEAT, TW_CLAMP_TO_BORDER };
 enum TextureFilter : int { TF_NEAREST = 0, TF_LINEAR, TF_LINEAR_MIPMAP_LINEAR };
 
 // Render targets.

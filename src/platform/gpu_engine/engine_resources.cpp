@@ -12,6 +12,7 @@ namespace {
 gpu::Wrap WrapOf(engine::TextureWrap wrap) {
   switch (wrap) {
     case engine::TW_CLAMP_TO_EDGE:
+    case engine::TW_CLAMP_TO_BORDER:  // no border colour in GLES 3.0: the edge is the nearest look
       return gpu::Wrap::ClampToEdge;
     case engine::TW_MIRRORED_REPEAT:
       return gpu::Wrap::MirroredRepeat;

@@ -15,7 +15,7 @@ ServiceReply ServiceAgent::CallbackFunction(std::int64_t index, ServiceValues va
           return;
         }
         try {
-          reply.Settle(target->CallbackFunction(index, std::move(values)));
+          reply.Settle(target->DeliverAnswer(index, std::move(values)));
         } catch (...) {
           reply.Fail();  // the delivery logs the error
           throw;

@@ -20,7 +20,7 @@ class IAnswerReceiver {
  public:
   virtual ~IAnswerReceiver() = default;
   // Runs the answer registered under the index with the values and gives back its result.
-  virtual ServiceValues CallbackFunction(std::int64_t index, ServiceValues values) = 0;
+  virtual ServiceValues DeliverAnswer(std::int64_t index, ServiceValues values) = 0;
 };
 
 class ServiceAgent {

@@ -139,7 +139,7 @@ class RecordingReceiver : public IAnswerReceiver {
     ServiceValues values;
     std::thread::id thread;
   };
-  ServiceValues CallbackFunction(std::int64_t index, ServiceValues values) override {
+  ServiceValues DeliverAnswer(std::int64_t index, ServiceValues values) override {
     answers.push_back({index, std::move(values), std::this_thread::get_id()});
     if (onAnswer) onAnswer(answers.back());
     return {ServiceValue::boolean(true)};
