@@ -5,7 +5,7 @@
 #include "core/bundle/loading/install.h"
 #include "core/bundle/loading/need_pause.h"
 #include "platform/corelib/suspendable_context.h"
-#include "platform/engine/engine.h"
+#include "platform/tamrixcore/engine.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -14,18 +14,18 @@ namespace {
 void BM_LoadNodeTreeFromMemoryTable(benchmark::State& state) {
   InstallBundleLoading();
   SetNeedPause([] {});
-  auto& scenes = engine::Engine::Instance().GetSceneManager();
-  engine::ScenePtr source = scenes.CreateScene("bench source");
-  engine::NodePtr top = source->CreateNode(engine::CT_NODE);
+  auto& scenes = tamrixcore::Engine::Instance().GetSceneManager();
+  tamrixcore::ScenePtr source = scenes.CreateScene("bench source");
+  tamrixcore::NodePtr top = source->CreateNode(tamrixcore::CT_NODE);
   for (int i = 0; i < state.range(0); ++i) {
-    engine::NodePtr child = source->CreateNode(engine::CT_NODE);
+    tamrixcore::NodePtr child = source->CreateNode(tamrixcore::CT_NODE);
     child->SetName("n" + std::to_string(i));
-    child->CreateComponent(engine::CT_LIGHT);
+    child->CreateComponent(tamrixcore::CT_LIGHT);
     top->AttachNode(child);
   }
   TablePtr memory = BundleSystem::Instance().SerializeToMemoryTable(Value(top));
   for (auto _ : state) {
-    engine::ScenePtr target = scenes.CreateScene("bench target");
+    tamrixcore::ScenePtr target = scenes.CreateScene("bench target");
     LoadResult result =
         BundleLoader::Instance().DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(target));
     benchmark::DoNotOptimize(result.nodes);

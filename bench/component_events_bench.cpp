@@ -4,11 +4,11 @@
 
 #include "blueprint/defined/bluedefined.h"
 #include "blueprint/events/event_dispatcher.h"
-#include "core/function.h"
-#include "core/table.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 #include "engine/components/component_wrappers.h"
-#include "platform/engine/node.h"
-#include "platform/engine/scene.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
 #include "platform/vision/recognition_component.h"
 
 namespace {
@@ -16,12 +16,12 @@ using namespace glimmora;
 
 void BM_PassOverUnlistenedComponents(benchmark::State& state) {
   engine::components::InstallComponentWrappers();
-  auto scene = engine::Scene::Make("bench");
+  auto scene = tamrixcore::Scene::Make("bench");
   for (int i = 0; i < state.range(0); ++i) {
-    auto node = scene->CreateNode(engine::CT_NODE);
+    auto node = scene->CreateNode(tamrixcore::CT_NODE);
     node->CreateComponent(vision::CT_CV_RECOGNITION);
-    node->CreateComponent(engine::CT_ANIMATION);
-    node->CreateComponent(engine::CT_RIGID_BODY);
+    node->CreateComponent(tamrixcore::CT_ANIMATION);
+    node->CreateComponent(tamrixcore::CT_RIGID_BODY);
   }
   auto& registry = engine::components::HookRegistry::Instance();
   for (auto _ : state) registry.Update(scene, 1.0 / 30.0);
@@ -34,8 +34,8 @@ void BM_ListenedFaceRecords(benchmark::State& state) {
   engine::components::InstallComponentWrappers();
   auto& bus = blueprint::EventDispatcher::Instance();
   bus.ClearCallbacks();
-  auto scene = engine::Scene::Make("bench");
-  auto node = scene->CreateNode(engine::CT_NODE);
+  auto scene = tamrixcore::Scene::Make("bench");
+  auto node = scene->CreateNode(tamrixcore::CT_NODE);
   auto rec = std::dynamic_pointer_cast<vision::RecognitionComponent>(
       node->CreateComponent(vision::CT_CV_RECOGNITION));
   auto face = core::Table::Make();

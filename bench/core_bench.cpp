@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "core/class_record.h"
+#include "core/object_model.h"
 #include "core/rtti_manager.h"
 
 namespace glimmora::core {

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "bench_device.h"
-#include "platform/engine/camera_component.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/render_component.h"
 #include "platform/gpu/gles_device.h"
 #include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/render_component.h"
 
 namespace glimmora::gpu_engine {
 namespace {
@@ -54,43 +54,46 @@ void BM_EngineFrameUploadQuadTwoEffectsReadBack(benchmark::State& state) {
     state.SkipWithError("no headless device");
     return;
   }
-  auto& engine = engine::Engine::Instance();
+  auto& engine = tamrixcore::Engine::Instance();
   engine.Reset();
   auto gpu = GpuRenderDevice::Install(*device);
   gpu->PostEffects()->RegisterEffect("blit",
-                                     [](engine::PostEffectEntity&) { return std::make_unique<Blit>(); });
+                                     [](tamrixcore::PostEffectEntity&) { return std::make_unique<Blit>(); });
   engine.GetFramework().SetResolution({kWidth, kHeight});
-  engine::ScenePtr scene = engine.GetSceneManager().CreateScene("bench");
+  tamrixcore::ScenePtr scene = engine.GetSceneManager().CreateScene("bench");
 
-  auto target = std::make_shared<engine::RenderTargetEntity>();
+  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
   const maths::vector2 size(kWidth, kHeight);
-  target->PushMetadata(std::make_shared<engine::RenderTargetMetadata>(
-      engine::RT_RENDER_TARGET_2D, engine::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y), size));
+  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
+      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
+      size));
   target->CreateResource();
-  engine::NodePtr eye = scene->CreateNode(engine::CT_NODE);
-  eye->CreateComponent(engine::CT_TRANSFORM);
-  auto camera = std::static_pointer_cast<engine::CameraComponent>(eye->CreateComponent(engine::CT_CAMERA));
+  tamrixcore::NodePtr eye = scene->CreateNode(tamrixcore::CT_NODE);
+  eye->CreateComponent(tamrixcore::CT_TRANSFORM);
+  auto camera =
+      std::static_pointer_cast<tamrixcore::CameraComponent>(eye->CreateComponent(tamrixcore::CT_CAMERA));
   camera->SetPosition({0, 0, 1});
   camera->CreateOrthographiProjection(2.0f, 2.0f, 0.1f, 10.0f);
   camera->AttachRenderTarget(target);
   camera->Activate();
   for (int i = 0; i < 2; ++i) {
     auto effect = camera->CreatePostEffect();
-    effect->PushMetadata(std::make_shared<engine::PathMetadata>("blit"));
+    effect->PushMetadata(std::make_shared<tamrixcore::PathMetadata>("blit"));
     effect->CreateResource();
   }
 
-  engine::NodePtr node = scene->CreateNode(engine::CT_NODE);
-  node->CreateComponent(engine::CT_TRANSFORM);
-  auto render = std::static_pointer_cast<engine::RenderComponent>(node->CreateComponent(engine::CT_RENDER));
-  render->PushMetadata(std::make_shared<engine::PathMetadata>(kBlit));
-  render->PushMetadata(engine::RenderObjectMeshMetadata::Quad());
+  tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
+  node->CreateComponent(tamrixcore::CT_TRANSFORM);
+  auto render =
+      std::static_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
+  render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kBlit));
+  render->PushMetadata(tamrixcore::RenderObjectMeshMetadata::Quad());
   render->CreateResource();
-  render->EraseRenderProperty(engine::RP_CULL);
-  const int slot = engine.GetMaterialSystem().NewParameterSlot(engine::UNIFORM, "TEXTURE_DIFFUSE");
+  render->EraseRenderProperty(tamrixcore::RP_CULL);
+  const int slot = engine.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
   const std::vector<std::uint8_t> frames[2] = {CameraFrame(0), CameraFrame(1)};
-  render->PushMetadata(slot, std::make_shared<engine::TextureBufferMetadata>(size, frames[0]));
-  engine::TexturePtr cameraFrame = render->GetMaterial(1)->GetTexture(slot);
+  render->PushMetadata(slot, std::make_shared<tamrixcore::TextureBufferMetadata>(size, frames[0]));
+  tamrixcore::TexturePtr cameraFrame = render->GetMaterial(1)->GetTexture(slot);
 
   int n = 0;
   for (auto _ : state) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/corelib/log.h"
-#include "platform/engine/engine.h"
+#include "platform/tamrixcore/engine.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "render/queue/render_queue.h"
@@ -25,7 +25,7 @@ class OrderedBenchQuad : public QuadNode, public QueueObject {
 struct FullChain {
   FullChain() {
     previousSink = corelib::ILogSystem::Instance().SetSink([](corelib::LogLevel, std::string_view) {});
-    engine::Engine::Instance().Reset();
+    tamrixcore::Engine::Instance().Reset();
     main = std::make_shared<CameraNode>();
     main->CreateRealCameraProjection(0.01f, 20.0f);
     queue.Initialize(main);
@@ -44,11 +44,11 @@ struct FullChain {
     queue.CommitSubLayerObjects("Sticker");
     for (int i = 0; i < 4; ++i) stage.push_back(std::make_shared<CameraNode>());
     handle = queue.InsertCameras(
-        "Sticker", {stage.begin(), stage.end()}, [](const engine::TexturePtr&) {},
-        [] { return engine::TexturePtr(); }, [] {});
+        "Sticker", {stage.begin(), stage.end()}, [](const tamrixcore::TexturePtr&) {},
+        [] { return tamrixcore::TexturePtr(); }, [] {});
   }
   ~FullChain() {
-    engine::Engine::Instance().Reset();
+    tamrixcore::Engine::Instance().Reset();
     corelib::ILogSystem::Instance().SetSink(previousSink);
   }
   corelib::LogSink previousSink;
@@ -61,7 +61,7 @@ struct FullChain {
 
 void BM_RenderQueueRebuildAllElevenLayers(benchmark::State& state) {
   FullChain chain;
-  engine::RenderTargetPtr target;
+  tamrixcore::RenderTargetPtr target;
   for (auto _ : state) {
     chain.queue.SetOutputRenderTarget(target, nullptr);  // one whole-chain rebuild
   }

@@ -5,7 +5,7 @@
 // set when its value is truthy; an unset flag is absent.
 #include <string_view>
 
-#include "core/table.h"
+#include "core/value/table.h"
 
 namespace glimmora::core {
 

@@ -1,6 +1,6 @@
 #include "core/logging.h"
 
-#include "core/text_form.h"
+#include "core/value/text_form.h"
 #include "platform/corelib/log.h"
 
 namespace glimmora::core {

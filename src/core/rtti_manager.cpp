@@ -1,8 +1,8 @@
 #include "core/rtti_manager.h"
 
-#include "core/error.h"
 #include "core/logging.h"
-#include "core/text_form.h"
+#include "core/value/error.h"
+#include "core/value/text_form.h"
 
 namespace glimmora::core {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "core/class_record.h"
-#include "core/value.h"
-#include "platform/corelib/native_registry.h"
+#include "core/object_model.h"
+#include "core/value/native_registry.h"
+#include "core/value/value.h"
 
 namespace glimmora::core {
 
@@ -36,7 +36,7 @@ class RttiManager {
 
   // The script map, name -> class record, in registration order.
   const Table& classes() const { return *classes_; }
-  corelib::NativeRegistry& native() const { return corelib::NativeRegistry::Instance(); }
+  core::NativeRegistry& native() const { return core::NativeRegistry::Instance(); }
 
  private:
   RttiManager();

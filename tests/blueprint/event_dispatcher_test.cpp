@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "blueprint/events/event_dispatcher.h"
+#include "core/value/native_registry.h"
 #include "platform/corelib/log.h"
-#include "platform/corelib/native_registry.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -14,11 +14,11 @@ using core::Value;
 using core::Values;
 
 // A native owner, as a component that registers its own methods is.
-class NativeOwner : public corelib::NativeObject {
+class NativeOwner : public core::NativeObject {
  protected:
-  const corelib::NativeTypeRecord* BoundType() const override {
-    static const corelib::NativeTypeRecord& record = corelib::NativeRegistry::Instance().Register(
-        std::make_shared<corelib::NativeTypeRecord>("BusTestOwner", nullptr));
+  const core::NativeTypeRecord* BoundType() const override {
+    static const core::NativeTypeRecord& record = core::NativeRegistry::Instance().Register(
+        std::make_shared<core::NativeTypeRecord>("BusTestOwner", nullptr));
     return &record;
   }
 };

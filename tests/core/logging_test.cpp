@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/class_record.h"
 #include "core/logging.h"
-#include "core/text_form.h"
+#include "core/object_model.h"
+#include "core/value/text_form.h"
 #include "platform/corelib/log.h"
 
 namespace glimmora::core {

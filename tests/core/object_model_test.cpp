@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/class_record.h"
-#include "core/error.h"
+#include "core/object_model.h"
 #include "core/rtti_manager.h"
-#include "core/text_form.h"
+#include "core/value/error.h"
+#include "core/value/native_registry.h"
+#include "core/value/text_form.h"
 #include "platform/corelib/log.h"
-#include "platform/corelib/native_registry.h"
 #include "testing/unique_name.h"
 
 namespace glimmora::core {
@@ -14,12 +14,12 @@ namespace {
 using testing::UniqueName;
 
 // A native type as the engine registers its types: "Node" can be made deactivated.
-class StandInNode : public corelib::NativeObject {
+class StandInNode : public core::NativeObject {
  public:
   explicit StandInNode(bool active) : active(active) {}
-  static const corelib::NativeTypeRecord& Type() {
-    static const corelib::NativeTypeRecord& record = corelib::NativeRegistry::Instance().Register(
-        std::make_shared<corelib::NativeTypeRecord>("Node", nullptr, [](const NativePtr&, bool deactive) {
+  static const core::NativeTypeRecord& Type() {
+    static const core::NativeTypeRecord& record = core::NativeRegistry::Instance().Register(
+        std::make_shared<core::NativeTypeRecord>("Node", nullptr, [](const NativePtr&, bool deactive) {
           return std::make_shared<StandInNode>(!deactive);
         }));
     return record;
@@ -27,7 +27,7 @@ class StandInNode : public corelib::NativeObject {
   bool active;
 
  protected:
-  const corelib::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 class ObjectModel : public ::testing::Test {
@@ -143,10 +143,10 @@ TEST_F(ObjectModel, NodeWithAttachModeIsMadeDeactivated) {
   EXPECT_FALSE(deactive->active);
   EXPECT_TRUE(rtti.Newinstance(Value("NoSuchType")).isAbsent());
   // Any other native name ignores attachMode.
-  static const corelib::NativeTypeRecord& other =
-      corelib::NativeRegistry::Instance().Register(std::make_shared<corelib::NativeTypeRecord>(
-          "StandInCamera", nullptr,
-          [](const NativePtr&, bool deactive) { return std::make_shared<StandInNode>(!deactive); }));
+  static const core::NativeTypeRecord& other = core::NativeRegistry::Instance().Register(
+      std::make_shared<core::NativeTypeRecord>("StandInCamera", nullptr, [](const NativePtr&, bool deactive) {
+        return std::make_shared<StandInNode>(!deactive);
+      }));
   (void)other;
   auto camera = rtti.Newinstance(Value("StandInCamera"), {}, {}, Bool(true)).asHandleOf<StandInNode>();
   ASSERT_TRUE(camera);

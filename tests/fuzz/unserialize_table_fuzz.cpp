@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "core/error.h"
 #include "core/prefab/prefab_tool.h"
+#include "core/value/error.h"
 
 using glimmora::core::Error;
 using glimmora::core::PrefabTool;

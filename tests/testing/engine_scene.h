@@ -8,39 +8,40 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/camera_component.h"
-#include "platform/engine/render_component.h"
-#include "platform/engine/render_target_entity.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/transform_component.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/transform_component.h"
 
 namespace glimmora::testing {
 
 // A synchronous 2D target with colour and depth buffers, built; its viewport is the whole target
 // unless given (x, y, width, height from the bottom-left corner).
-inline engine::RenderTargetPtr EngineTarget(int width, int height,
-                                            std::optional<maths::vector4> viewport = std::nullopt) {
-  auto target = std::make_shared<engine::RenderTargetEntity>();
+inline tamrixcore::RenderTargetPtr EngineTarget(int width, int height,
+                                                std::optional<maths::vector4> viewport = std::nullopt) {
+  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
   const maths::vector2 size(static_cast<float>(width), static_cast<float>(height));
-  target->PushMetadata(std::make_shared<engine::RenderTargetMetadata>(
-      engine::RT_RENDER_TARGET_2D, engine::ST_SWAP_UNIQUE,
+  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
+      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE,
       viewport.value_or(maths::vector4(0, 0, size.x, size.y)), size));
-  target->PushMetadata(std::make_shared<engine::ColorRenderBufferMetadata>(size));
-  target->PushMetadata(std::make_shared<engine::DepthRenderBufferMetadata>(size));
-  target->SetJobType(engine::JT_SYNCHRONOUS);
+  target->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(size));
+  target->PushMetadata(std::make_shared<tamrixcore::DepthRenderBufferMetadata>(size));
+  target->SetJobType(tamrixcore::JT_SYNCHRONOUS);
   EXPECT_TRUE(target->CreateResource());
   return target;
 }
 
 // An active orthographic camera one unit in front of the z = 0 plane, whose view spans [-1, 1];
 // it draws into the target when one is given, else into the output.
-inline engine::CameraPtr OrthoCamera(const engine::ScenePtr& scene, std::string name = "camera",
-                                     int sequence = 0, bool culling = false,
-                                     const engine::RenderTargetPtr& target = nullptr) {
-  engine::NodePtr node = scene->CreateNode(engine::CT_NODE);
+inline tamrixcore::CameraPtr OrthoCamera(const tamrixcore::ScenePtr& scene, std::string name = "camera",
+                                         int sequence = 0, bool culling = false,
+                                         const tamrixcore::RenderTargetPtr& target = nullptr) {
+  tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
   node->SetName(std::move(name));
-  node->CreateComponent(engine::CT_TRANSFORM);
-  auto camera = std::static_pointer_cast<engine::CameraComponent>(node->CreateComponent(engine::CT_CAMERA));
+  node->CreateComponent(tamrixcore::CT_TRANSFORM);
+  auto camera =
+      std::static_pointer_cast<tamrixcore::CameraComponent>(node->CreateComponent(tamrixcore::CT_CAMERA));
   camera->SetPosition({0, 0, 1});
   camera->CreateOrthographiProjection(2.0f, 2.0f, 0.1f, 10.0f);
   camera->SetSequence(sequence);
@@ -52,13 +53,14 @@ inline engine::CameraPtr OrthoCamera(const engine::ScenePtr& scene, std::string 
 
 // A node with a transform and a render of the material over the quad [-1, 1] (its texture
 // coordinates flipped when asked), not built yet.
-inline engine::RenderPtr QuadRender(const engine::ScenePtr& scene, const std::string& material,
-                                    bool flip = false) {
-  engine::NodePtr node = scene->CreateNode(engine::CT_NODE);
-  node->CreateComponent(engine::CT_TRANSFORM);
-  auto render = std::static_pointer_cast<engine::RenderComponent>(node->CreateComponent(engine::CT_RENDER));
-  render->PushMetadata(std::make_shared<engine::PathMetadata>(material));
-  render->PushMetadata(engine::RenderObjectMeshMetadata::Quad(flip));
+inline tamrixcore::RenderPtr QuadRender(const tamrixcore::ScenePtr& scene, const std::string& material,
+                                        bool flip = false) {
+  tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
+  node->CreateComponent(tamrixcore::CT_TRANSFORM);
+  auto render =
+      std::static_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
+  render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(material));
+  render->PushMetadata(tamrixcore::RenderObjectMeshMetadata::Quad(flip));
   return render;
 }
 

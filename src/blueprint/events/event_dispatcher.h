@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "blueprint/events/event_record.h"
-#include "core/function.h"
-#include "core/table.h"
-#include "core/value.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
+#include "core/value/value.h"
 
 namespace glimmora::blueprint {
 
@@ -41,7 +41,7 @@ class EventDispatcher {
  private:
   struct Entry {
     std::weak_ptr<core::Table> ownerTable;  // one of the two is set
-    std::weak_ptr<corelib::NativeObject> ownerHandle;
+    std::weak_ptr<core::NativeObject> ownerHandle;
     const void* ownerAddress = nullptr;
     std::weak_ptr<const core::FunctionObject> func;
     bool removed = false;

@@ -1,6 +1,6 @@
 #pragma once
 // An event record: what a producer hands the event bus for one push. The bus does not keep it.
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::blueprint {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "core/error.h"
 #include "core/logging.h"
+#include "core/value/error.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/static_id.h"
 

@@ -10,7 +10,7 @@
 // class) may instead hold a function under the hook's name; the base hooks call such a function.
 #include <string>
 
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace glimmora::core {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/bundle/fdecoder.h"
-#include "core/table.h"
+#include "core/value/table.h"
 
 namespace glimmora::core::bundle {
 

@@ -8,13 +8,13 @@
 #include "core/bundle/mserializer.h"
 #include "core/bundle/prefab_instance_entry.h"
 #include "core/bundle/serialization_tool.h"
-#include "core/class_record.h"
-#include "core/function.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
-#include "core/native_members.h"
-#include "core/text_form.h"
+#include "core/object_model.h"
+#include "core/value/function.h"
+#include "core/value/native_members.h"
+#include "core/value/text_form.h"
 
 namespace glimmora::core::bundle {
 namespace {

@@ -32,7 +32,7 @@
 
 #include "core/bundle/hook_registry.h"
 #include "core/bundle/scene_tree_access.h"
-#include "core/table.h"
+#include "core/value/table.h"
 
 namespace glimmora::core::bundle {
 

@@ -2,10 +2,10 @@
 
 #include <unordered_map>
 
-#include "core/class_record.h"
 #include "core/logging.h"
-#include "core/table.h"
-#include "core/text_form.h"
+#include "core/object_model.h"
+#include "core/value/table.h"
+#include "core/value/text_form.h"
 
 namespace glimmora::core::bundle {
 namespace {

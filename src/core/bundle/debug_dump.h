@@ -5,7 +5,7 @@
 // record under "[__class]".
 #include <string>
 
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::core::bundle {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::core::bundle {
 

@@ -12,7 +12,7 @@
 
 #include "core/bundle/datatype.h"
 #include "core/bundle/fserializer.h"
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace ofbs {
 struct Member;

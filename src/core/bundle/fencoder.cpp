@@ -6,7 +6,7 @@
 #include "core/bundle/fserializer.h"
 #include "core/bundle/schema/ofbs_generated.h"
 #include "core/logging.h"
-#include "core/text_form.h"
+#include "core/value/text_form.h"
 
 namespace glimmora::core::bundle {
 namespace {

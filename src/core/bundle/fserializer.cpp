@@ -4,8 +4,8 @@
 #include "core/bundle/fdecoder.h"
 #include "core/bundle/fencoder.h"
 #include "core/bundle/schema/ofbs_generated.h"
-#include "core/function.h"
 #include "core/logging.h"
+#include "core/value/function.h"
 
 namespace glimmora::core::bundle {
 namespace {

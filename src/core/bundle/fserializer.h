@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/bundle/encoder.h"
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace flatbuffers {
 class FlatBufferBuilder;

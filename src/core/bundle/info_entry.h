@@ -10,7 +10,7 @@
 // them as they are.
 #include <string_view>
 
-#include "core/table.h"
+#include "core/value/table.h"
 
 namespace glimmora::core::bundle {
 

@@ -6,7 +6,7 @@
 #include "core/bundle/fdecoder.h"
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
-#include "core/text_form.h"
+#include "core/value/text_form.h"
 
 namespace glimmora::core::bundle {
 namespace {

@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::core::bundle {
 

@@ -1,9 +1,9 @@
 #include "core/bundle/mserializer.h"
 
 #include "core/bundle/mencoder.h"
-#include "core/function.h"
 #include "core/logging.h"
-#include "core/text_form.h"
+#include "core/value/function.h"
+#include "core/value/text_form.h"
 
 namespace glimmora::core::bundle {
 

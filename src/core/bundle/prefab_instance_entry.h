@@ -4,7 +4,7 @@
 // full (see core/prefab/prefab_tool.h for the stored form and the difference text).
 #include <string>
 
-#include "core/table.h"
+#include "core/value/table.h"
 
 namespace glimmora::core::bundle {
 

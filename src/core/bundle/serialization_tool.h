@@ -5,7 +5,7 @@
 
 #include "core/bundle/encoder.h"
 #include "core/bundle/fdecoder.h"
-#include "core/table.h"
+#include "core/value/table.h"
 
 namespace glimmora::core::bundle {
 

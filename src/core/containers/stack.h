@@ -1,7 +1,7 @@
 #pragma once
 // Stack: a last-in-first-out list of values, registered as "Stack". Its elements live in the field
 // _stackList, bottom to top.
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace glimmora::core {
 

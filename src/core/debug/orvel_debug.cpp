@@ -1,7 +1,7 @@
 #include "core/debug/orvel_debug.h"
 
-#include "core/function.h"
 #include "core/logging.h"
+#include "core/value/function.h"
 #include "platform/corelib/profiler.h"
 
 namespace glimmora::core {

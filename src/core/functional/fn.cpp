@@ -2,10 +2,10 @@
 
 #include <unordered_set>
 
-#include "core/error.h"
-#include "core/function.h"
 #include "core/logging.h"
-#include "core/table.h"
+#include "core/value/error.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 
 namespace glimmora::core {
 namespace {

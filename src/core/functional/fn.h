@@ -12,8 +12,8 @@
 #include <functional>
 #include <memory>
 
-#include "core/class_record.h"
-#include "core/value.h"
+#include "core/object_model.h"
+#include "core/value/value.h"
 
 namespace glimmora::core {
 

@@ -2,8 +2,8 @@
 
 #include <unordered_map>
 
-#include "core/class_record.h"
-#include "core/table.h"
+#include "core/object_model.h"
+#include "core/value/table.h"
 
 namespace glimmora::core {
 namespace {

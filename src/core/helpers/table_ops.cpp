@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/function.h"
 #include "core/logging.h"
-#include "core/table.h"
-#include "core/text_form.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
+#include "core/value/text_form.h"
 
 namespace glimmora::core {
 namespace {

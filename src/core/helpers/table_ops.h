@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::core {
 

@@ -4,8 +4,8 @@
 #include <unordered_set>
 
 #include "core/logging.h"
-#include "core/table.h"
-#include "core/text_form.h"
+#include "core/value/table.h"
+#include "core/value/text_form.h"
 #include "platform/corelib/log.h"
 
 namespace glimmora::core {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::core {
 

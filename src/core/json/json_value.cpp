@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/table.h"
-#include "core/text_form.h"
+#include "core/value/table.h"
+#include "core/value/text_form.h"
 
 namespace glimmora::core {
 namespace {

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::core {
 

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::corelib {
 class IFileSystem;

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "core/class_record.h"
-#include "core/error.h"
 #include "core/members/member_register.h"
+#include "core/object_model.h"
 #include "core/rtti_manager.h"
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
+#include "core/value/error.h"
 
 namespace glimmora::core {
 namespace {

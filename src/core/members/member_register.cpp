@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "core/error.h"
 #include "core/members/duplicate.h"
 #include "core/members/mpairs.h"
 #include "core/members/script_property.h"
-#include "core/native_members.h"
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
+#include "core/value/error.h"
+#include "core/value/native_members.h"
 
 namespace glimmora::core {
 namespace {

@@ -10,7 +10,7 @@
 // "GetTypeInfomation", "GetScriptValue", ...), so that dynamic callers find it by field lookup.
 #include <string_view>
 
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace glimmora::core {
 

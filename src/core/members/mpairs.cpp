@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/class_record.h"
-#include "core/error.h"
-#include "core/native_members.h"
+#include "core/object_model.h"
+#include "core/value/error.h"
+#include "core/value/native_members.h"
 
 namespace glimmora::core {
 

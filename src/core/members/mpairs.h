@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::core {
 

@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "core/class_record.h"
-#include "core/error.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
+#include "core/object_model.h"
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
+#include "core/value/error.h"
 
 namespace glimmora::core {
 namespace {

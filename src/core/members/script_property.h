@@ -19,8 +19,8 @@
 // Entries hold their object weakly: a list kept on the object does not keep the object alive.
 #include <string_view>
 
-#include "core/native_members.h"
-#include "core/table.h"
+#include "core/value/native_members.h"
+#include "core/value/table.h"
 
 namespace glimmora::core {
 

@@ -1,7 +1,7 @@
 #include "core/nodes/actor_node.h"
 
 #include "core/nodes/native_node_access.h"
-#include "core/text_form.h"
+#include "core/value/text_form.h"
 #include "platform/corelib/actor.h"
 
 namespace glimmora::core {
@@ -12,7 +12,7 @@ std::shared_ptr<ActorNode> Self(const Values& args) {
 }
 
 // The native node of a wrapper argument; null for anything that is not a wrapper.
-corelib::NativePtr WrappedNode(const Value& wrapper) {
+core::NativePtr WrappedNode(const Value& wrapper) {
   auto actor = std::dynamic_pointer_cast<ActorNode>(wrapper.asTable());
   return actor ? actor->GetNativeNode() : nullptr;
 }
@@ -68,8 +68,8 @@ const ClassPtr& ActorNode::Class() {
 
 namespace {
 // The native node with its access, or (null, null) when there is none to forward to.
-std::pair<corelib::NativePtr, const NativeNodeAccess*> Native(const ActorNode& self) {
-  corelib::NativePtr node = self.GetNativeNode();
+std::pair<core::NativePtr, const NativeNodeAccess*> Native(const ActorNode& self) {
+  core::NativePtr node = self.GetNativeNode();
   if (!node || node->isReleased()) return {nullptr, nullptr};
   return {node, FindNativeNodeAccess(*node)};
 }
@@ -88,14 +88,14 @@ void ActorNode::SetName(const Value& name) {
 void ActorNode::AttachNode(const Value& wrapper) {
   if (wrapper.isHandle()) return;  // a raw native node: nothing happens
   auto [node, access] = Native(*this);
-  corelib::NativePtr child = WrappedNode(wrapper);
+  core::NativePtr child = WrappedNode(wrapper);
   if (!access || !access->attach || !child) return;
   access->attach(*node, child);
 }
 
 void ActorNode::DetachNode(const Value& wrapper) {
   auto [node, access] = Native(*this);
-  corelib::NativePtr child = WrappedNode(wrapper);
+  core::NativePtr child = WrappedNode(wrapper);
   if (!access || !access->detach || !child) return;
   access->detach(*node, child);
 }
@@ -116,12 +116,12 @@ Value ActorNode::GetComponent(const Value& componentType) const {
 }
 
 Value ActorNode::GetStaticID() const {
-  corelib::NativePtr node = GetNativeNode();
+  core::NativePtr node = GetNativeNode();
   return node ? Value(node->GetStaticID()) : Value();
 }
 
 void ActorNode::SetStaticID(const Value& id) {
-  if (corelib::NativePtr node = GetNativeNode()) node->SetStaticID(ToText(id));
+  if (core::NativePtr node = GetNativeNode()) node->SetStaticID(ToText(id));
 }
 
 }  // namespace glimmora::core

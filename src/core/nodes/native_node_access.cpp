@@ -8,24 +8,24 @@
 namespace glimmora::core {
 namespace {
 
-using AccessMap = std::unordered_map<const corelib::NativeTypeRecord*, NativeNodeAccess>;
+using AccessMap = std::unordered_map<const core::NativeTypeRecord*, NativeNodeAccess>;
 
 NativeNodeAccess ActorAccess() {
   using corelib::Actor;
   NativeNodeAccess a;
-  a.getName = [](const corelib::NativeObject& n) { return static_cast<const Actor&>(n).GetName(); };
-  a.setName = [](corelib::NativeObject& n, const std::string& s) { static_cast<Actor&>(n).SetName(s); };
-  a.attach = [](corelib::NativeObject& n, const corelib::NativePtr& c) {
+  a.getName = [](const core::NativeObject& n) { return static_cast<const Actor&>(n).GetName(); };
+  a.setName = [](core::NativeObject& n, const std::string& s) { static_cast<Actor&>(n).SetName(s); };
+  a.attach = [](core::NativeObject& n, const core::NativePtr& c) {
     return static_cast<Actor&>(n).AttachNode(c);
   };
-  a.detach = [](corelib::NativeObject& n, const corelib::NativePtr& c) {
+  a.detach = [](core::NativeObject& n, const core::NativePtr& c) {
     return static_cast<Actor&>(n).DetachNode(c);
   };
-  a.objectId = [](const corelib::NativeObject& n) {
+  a.objectId = [](const core::NativeObject& n) {
     return Int(static_cast<std::int64_t>(static_cast<const Actor&>(n).GetObjectID()));
   };
-  a.componentTypes = [](const corelib::NativeObject&) { return Table::Make(); };
-  a.component = [](const corelib::NativeObject&, const Value&) { return Value(); };
+  a.componentTypes = [](const core::NativeObject&) { return Table::Make(); };
+  a.component = [](const core::NativeObject&, const Value&) { return Value(); };
   return a;
 }
 
@@ -39,29 +39,29 @@ AccessMap& Accesses() {
 }
 
 struct ScriptLink {
-  std::weak_ptr<corelib::NativeObject> node;
+  std::weak_ptr<core::NativeObject> node;
   std::weak_ptr<Table> wrapper;
 };
 
-std::unordered_map<const corelib::NativeObject*, ScriptLink>& Links() {
-  static std::unordered_map<const corelib::NativeObject*, ScriptLink> links;
+std::unordered_map<const core::NativeObject*, ScriptLink>& Links() {
+  static std::unordered_map<const core::NativeObject*, ScriptLink> links;
   return links;
 }
 
 }  // namespace
 
-void RegisterNativeNodeAccess(const corelib::NativeTypeRecord& type, NativeNodeAccess access) {
+void RegisterNativeNodeAccess(const core::NativeTypeRecord& type, NativeNodeAccess access) {
   Accesses()[&type] = std::move(access);
 }
 
-const NativeNodeAccess* FindNativeNodeAccess(const corelib::NativeObject& node) {
+const NativeNodeAccess* FindNativeNodeAccess(const core::NativeObject& node) {
   const auto& map = Accesses();
-  for (const corelib::NativeTypeRecord* t = node.RTTI(); t; t = t->base())
+  for (const core::NativeTypeRecord* t = node.RTTI(); t; t = t->base())
     if (auto it = map.find(t); it != map.end()) return &it->second;
   return nullptr;
 }
 
-void SetNativeScript(const corelib::NativePtr& node, const TablePtr& wrapper) {
+void SetNativeScript(const core::NativePtr& node, const TablePtr& wrapper) {
   if (!node) return;
   auto& links = Links();
   // Links of nodes that are gone are dropped whenever the map has doubled since the last sweep, so
@@ -74,7 +74,7 @@ void SetNativeScript(const corelib::NativePtr& node, const TablePtr& wrapper) {
   links[node.get()] = ScriptLink{node, wrapper};
 }
 
-TablePtr GetNativeScript(const corelib::NativeObject& node) {
+TablePtr GetNativeScript(const core::NativeObject& node) {
   const auto& links = Links();
   auto it = links.find(&node);
   if (it == links.end() || it->second.node.expired()) return nullptr;

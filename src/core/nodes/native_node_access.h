@@ -9,32 +9,32 @@
 // weakly on both sides, so neither keeps the other alive.
 #include <functional>
 
-#include "core/table.h"
-#include "core/value.h"
-#include "platform/corelib/native_type_record.h"
+#include "core/value/native_type_record.h"
+#include "core/value/table.h"
+#include "core/value/value.h"
 
 namespace glimmora::core {
 
 struct NativeNodeAccess {
-  std::function<std::string(const corelib::NativeObject&)> getName;
-  std::function<void(corelib::NativeObject&, const std::string&)> setName;
+  std::function<std::string(const core::NativeObject&)> getName;
+  std::function<void(core::NativeObject&, const std::string&)> setName;
   // Attaches/detaches a native child below the node; false when refused.
-  std::function<bool(corelib::NativeObject&, const corelib::NativePtr&)> attach;
-  std::function<bool(corelib::NativeObject&, const corelib::NativePtr&)> detach;
-  std::function<Value(const corelib::NativeObject&)> objectId;
+  std::function<bool(core::NativeObject&, const core::NativePtr&)> attach;
+  std::function<bool(core::NativeObject&, const core::NativePtr&)> detach;
+  std::function<Value(const core::NativeObject&)> objectId;
   // The list of the node's component types, and its component of a type (absent when none).
-  std::function<TablePtr(const corelib::NativeObject&)> componentTypes;
-  std::function<Value(const corelib::NativeObject&, const Value&)> component;
+  std::function<TablePtr(const core::NativeObject&)> componentTypes;
+  std::function<Value(const core::NativeObject&, const Value&)> component;
 };
 
 // Registers (or replaces) the access of a native node type.
-void RegisterNativeNodeAccess(const corelib::NativeTypeRecord& type, NativeNodeAccess access);
+void RegisterNativeNodeAccess(const core::NativeTypeRecord& type, NativeNodeAccess access);
 // The access in force for the object's type or its nearest base; null when none (or released).
-const NativeNodeAccess* FindNativeNodeAccess(const corelib::NativeObject& node);
+const NativeNodeAccess* FindNativeNodeAccess(const core::NativeObject& node);
 
 // The native node's back link to its script wrapper (`_Script`): set, and read (absent when unset or
 // the wrapper is gone).
-void SetNativeScript(const corelib::NativePtr& node, const TablePtr& wrapper);
-TablePtr GetNativeScript(const corelib::NativeObject& node);
+void SetNativeScript(const core::NativePtr& node, const TablePtr& wrapper);
+TablePtr GetNativeScript(const core::NativeObject& node);
 
 }  // namespace glimmora::core

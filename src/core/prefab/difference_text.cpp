@@ -6,10 +6,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/class_record.h"
-#include "core/error.h"
-#include "core/table.h"
-#include "core/text_form.h"
+#include "core/object_model.h"
+#include "core/value/error.h"
+#include "core/value/table.h"
+#include "core/value/text_form.h"
 
 namespace glimmora::core {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::core {
 

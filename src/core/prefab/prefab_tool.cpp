@@ -5,12 +5,12 @@
 #include <iterator>
 #include <vector>
 
-#include "core/class_record.h"
-#include "core/error.h"
 #include "core/fs/lfs_utility.h"
 #include "core/logging.h"
+#include "core/object_model.h"
 #include "core/prefab/difference_text.h"
-#include "core/text_form.h"
+#include "core/value/error.h"
+#include "core/value/text_form.h"
 
 namespace glimmora::core {
 namespace {

@@ -22,8 +22,8 @@
 #include <string_view>
 
 #include "core/prefab/table_diff.h"
-#include "core/table.h"
-#include "core/value.h"
+#include "core/value/table.h"
+#include "core/value/value.h"
 
 namespace glimmora::core {
 

@@ -1,6 +1,6 @@
 #include "core/prefab/table_diff.h"
 
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace glimmora::core {
 namespace {

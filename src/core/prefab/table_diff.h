@@ -11,8 +11,8 @@
 // Numbers compare by value: an integer and an equal floating-point number are no change.
 #include <functional>
 
-#include "core/table.h"
-#include "core/value.h"
+#include "core/value/table.h"
+#include "core/value/value.h"
 
 namespace glimmora::core {
 

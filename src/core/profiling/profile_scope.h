@@ -6,7 +6,7 @@
 // loads, so the flag's value at that time decides.
 #include <string_view>
 
-#include "core/function.h"
+#include "core/value/function.h"
 
 namespace glimmora::core {
 

@@ -16,7 +16,7 @@
 #include <map>
 #include <memory>
 
-#include "core/function.h"
+#include "core/value/function.h"
 #include "platform/corelib/services/service_agent.h"
 #include "platform/corelib/services/services_system.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/corelib/log.h"
 
 namespace glimmora::core {

@@ -3,7 +3,7 @@
 // Conversions run on the script thread: a payload becomes its engine object there (a decoded texture
 // becomes a texture). Lists and records are copied; functions, objects with behaviour and engine
 // objects do not cross (logged, absent), and nesting deeper than 64 levels is cut (logged).
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/corelib/services/service_value.h"
 
 namespace glimmora::core {

@@ -3,11 +3,11 @@
 #include <map>
 #include <vector>
 
-#include "core/error.h"
-#include "core/function.h"
 #include "core/logging.h"
-#include "core/table.h"
-#include "platform/corelib/native_object.h"
+#include "core/value/error.h"
+#include "core/value/function.h"
+#include "core/value/native_object.h"
+#include "core/value/table.h"
 
 namespace glimmora::core {
 namespace {

@@ -19,8 +19,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/class_record.h"
-#include "core/value.h"
+#include "core/object_model.h"
+#include "core/value/value.h"
 
 namespace glimmora::core {
 

@@ -5,7 +5,7 @@
 // ComboType's choice data is opaque: SetData(values, names) makes a map value -> name; a record given
 // to new is answered unchanged; an operation given to new is called with the object. Set on a class
 // record, the data applies to all its objects and unnamed subclasses.
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace glimmora::core::types {
 

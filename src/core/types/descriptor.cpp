@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/logging.h"
-#include "core/native_members.h"
+#include "core/value/native_members.h"
 
 namespace glimmora::core::types {
 

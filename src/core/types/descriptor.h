@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace glimmora::core::types {
 

@@ -7,7 +7,7 @@
 // field named after the member directly, never through the member's getter and setter.
 #include <string>
 
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace glimmora::core::types {
 

@@ -2,7 +2,7 @@
 // FilePathType: a file path member. Its filter (a list of extensions, or a native type record whose
 // files the editor offers) is answered by GetFileFilter; GetFileType answers the fixed list of
 // file types "jpg", "png", "fbo", "bmp", "tga", "frameani", whatever the filter.
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace glimmora::core::types {
 

@@ -4,7 +4,7 @@
 // objects (a native type record or a script class), answer isMemberTypeReference with true and test
 // types through the referenced type. The bundle writer stores such members as the static id of the
 // referenced object.
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace glimmora::core::types {
 

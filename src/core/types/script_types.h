@@ -7,7 +7,7 @@
 // `table` maps each catalogue key to its class record, in catalogue order; the key
 // "ReferenceTypeName" holds the text "reference", the type name under which bundles store a
 // reference.
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace glimmora::core::types {
 

@@ -2,7 +2,7 @@
 // Type tests between type records of any origin: script class records (whose own isType and
 // isTypeOrDriverType operations are honoured, as descriptor and pin types override them), objects,
 // and native type records (compared through their native base chain).
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace glimmora::core::types {
 

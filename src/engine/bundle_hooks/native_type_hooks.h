@@ -37,7 +37,7 @@
 #include <string>
 
 #include "core/bundle/bundle_system.h"
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::engine {
 

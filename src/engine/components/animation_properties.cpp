@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/helpers/text.h"
+#include "engine/layer/tamrixcore_names.h"
 
 namespace glimmora::engine::components {
 namespace {

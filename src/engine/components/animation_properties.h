@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value.h"
-#include "platform/engine/animation_component.h"
-#include "platform/engine/frame_animation_component.h"
+#include "core/value/value.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/animation_component.h"
+#include "platform/tamrixcore/frame_animation_component.h"
 
 namespace glimmora::engine::components {
 

@@ -6,14 +6,15 @@
 #include <utility>
 
 #include "blueprint/defined/bluedefined.h"
-#include "core/table.h"
-#include "core/text_form.h"
+#include "core/value/table.h"
+#include "core/value/text_form.h"
 #include "engine/components/animation_properties.h"
 #include "engine/components/enhance.h"
 #include "engine/components/event_bookkeeping.h"
 #include "engine/content/property_paths.h"
 #include "engine/layer/class_extensions.h"
-#include "platform/engine/render_component.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/render_component.h"
 
 namespace glimmora::engine::components {
 using core::Table;

@@ -14,8 +14,9 @@
 // per (state type, animation name) for the key-frame component and per (entity, state type) for the
 // frame-sequence component, so a state that ends clears only its own flags: listening to several
 // states at once, or several entities playing together, does not make every record an edge.
-#include "platform/engine/animation_component.h"
-#include "platform/engine/frame_animation_component.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/animation_component.h"
+#include "platform/tamrixcore/frame_animation_component.h"
 
 namespace glimmora::engine::components {
 

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "blueprint/defined/bluedefined.h"
-#include "core/table.h"
+#include "core/value/table.h"
 #include "engine/components/enhance.h"
 #include "engine/components/event_bookkeeping.h"
 #include "engine/components/face_records.h"
+#include "engine/layer/tamrixcore_names.h"
 
 namespace glimmora::engine::components {
 using core::Table;

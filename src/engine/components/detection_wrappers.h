@@ -10,7 +10,7 @@
 // pushed in the last update; kept while nobody listens.
 #include <cstdint>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/vision/classify_component.h"
 #include "platform/vision/recognition_component.h"
 

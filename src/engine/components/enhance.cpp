@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "core/logging.h"
-#include "core/text_form.h"
+#include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
-#include "platform/engine/node.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/node.h"
 
 namespace glimmora::engine::components {
 
@@ -16,7 +17,7 @@ HookRegistry& HookRegistry::Instance() {
   return registry;
 }
 
-void HookRegistry::Enhance(const corelib::NativeTypeRecord& nativeClass, const Hooks& hooks) {
+void HookRegistry::Enhance(const core::NativeTypeRecord& nativeClass, const Hooks& hooks) {
   // The hooks of a class, by kind: a later enhancement of the class replaces the hook of a kind it
   // gives and keeps the others.
   const bool first = !classHooks_.contains(&nativeClass);
@@ -26,7 +27,7 @@ void HookRegistry::Enhance(const corelib::NativeTypeRecord& nativeClass, const H
   // Awake of that class alone, extended once (whoever extended it since): the Awake in force for the
   // class runs first, then the component is enrolled with the hooks its class has at that moment.
   if (!first) return;
-  const corelib::NativeTypeRecord* type = &nativeClass;
+  const core::NativeTypeRecord* type = &nativeClass;
   ClassExtensions::Instance().Install(
       kEnhanceExtension, nativeClass, std::string(kAwakeOperation), [type](Operation kept) {
         return core::MakeFunction(std::string(kAwakeOperation),
@@ -43,7 +44,7 @@ void HookRegistry::Enhance(const corelib::NativeTypeRecord& nativeClass, const H
       });
 }
 
-void HookRegistry::EnrolOnWake(const corelib::NativeTypeRecord& nativeClass, const ComponentPtr& component) {
+void HookRegistry::EnrolOnWake(const core::NativeTypeRecord& nativeClass, const ComponentPtr& component) {
   if (component->isReleased() || component->isDestroyed()) return;
   NodePtr node = component->GetHostNode();
   ScenePtr scene = node ? node->GetHostScene() : nullptr;

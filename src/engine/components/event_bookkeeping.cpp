@@ -5,23 +5,24 @@
 
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
-#include "platform/engine/component.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/component.h"
 
 namespace glimmora::engine::components {
 namespace {
 
-std::map<const corelib::NativeTypeRecord*, Forget>& Resetters() {
-  static std::map<const corelib::NativeTypeRecord*, Forget> resetters;
+std::map<const core::NativeTypeRecord*, Forget>& Resetters() {
+  static std::map<const core::NativeTypeRecord*, Forget> resetters;
   return resetters;
 }
 
 }  // namespace
 
-void InstallEventBookkeeping(const corelib::NativeTypeRecord& cls, Forget forget) {
+void InstallEventBookkeeping(const core::NativeTypeRecord& cls, Forget forget) {
   Resetters()[&cls] = std::move(forget);
   // Destroy of that class, extended once: the class's forgetting (the one set last) comes before
   // the Destroy in force for the class.
-  const corelib::NativeTypeRecord* type = &cls;
+  const core::NativeTypeRecord* type = &cls;
   ClassExtensions::Instance().Install(
       kBookkeepingExtension, cls, std::string(kDestroyOperation), [type](Operation kept) {
         return core::MakeFunction(std::string(kDestroyOperation),
@@ -42,7 +43,7 @@ void InstallEventBookkeeping(const corelib::NativeTypeRecord& cls, Forget forget
 }
 
 bool ResetCached(IComponent& component) {
-  for (const corelib::NativeTypeRecord* t = component.RTTI(); t; t = t->base()) {
+  for (const core::NativeTypeRecord* t = component.RTTI(); t; t = t->base()) {
     auto it = Resetters().find(t);
     if (it != Resetters().end()) {
       it->second(component.GetContentPath());

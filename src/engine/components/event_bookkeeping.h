@@ -7,8 +7,9 @@
 #include <string_view>
 
 #include "blueprint/events/event_dispatcher.h"
-#include "platform/corelib/native_type_record.h"
-#include "platform/engine/component.h"
+#include "core/value/native_type_record.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/component.h"
 
 namespace glimmora::engine::components {
 
@@ -18,7 +19,7 @@ using Forget = std::function<void(const std::string& contentPath)>;
 inline constexpr std::string_view kBookkeepingExtension = "event bookkeeping";
 
 // Installs Destroy (once per class) and ResetCached on that class alone.
-void InstallEventBookkeeping(const corelib::NativeTypeRecord& cls, Forget forget);
+void InstallEventBookkeeping(const core::NativeTypeRecord& cls, Forget forget);
 
 // ResetCached of a component: forgets what it pushed in its last update. False when the component's
 // class offers no ResetCached.

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "core/table.h"
+#include "core/value/table.h"
 
 namespace glimmora::engine::components {
 using core::Table;

@@ -12,7 +12,7 @@
 //     white 7, india 9, age 11, beauty 13
 #include <cstdint>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/maths/maths.h"
 
 namespace glimmora::engine::components {

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "blueprint/defined/bluedefined.h"
-#include "core/class_record.h"
-#include "core/table.h"
+#include "core/object_model.h"
+#include "core/value/table.h"
 #include "engine/components/enhance.h"
 #include "engine/components/event_bookkeeping.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
-#include "platform/engine/node.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/node.h"
 
 namespace glimmora::engine::components {
 using core::Table;

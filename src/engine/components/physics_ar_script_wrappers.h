@@ -9,8 +9,9 @@
 // AR plane: HasPlane of VirtualEvent with the plane type, in every listened update while a plane is
 // placed.
 // Script component: Destroy destroys each hosted behaviour, then the component.
-#include "platform/engine/physics_components.h"
-#include "platform/engine/script_component.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/physics_components.h"
+#include "platform/tamrixcore/script_component.h"
 #include "platform/vision/arplane_component.h"
 
 namespace glimmora::engine::components {

@@ -1,6 +1,7 @@
 #include "engine/content/generate_uuid.h"
 
-#include "platform/engine/engine.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/engine.h"
 
 namespace glimmora::engine {
 

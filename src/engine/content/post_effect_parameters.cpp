@@ -1,9 +1,10 @@
 #include "engine/content/post_effect_parameters.h"
 
-#include "core/error.h"
-#include "core/function.h"
+#include "core/value/error.h"
+#include "core/value/function.h"
 #include "engine/layer/class_extensions.h"
-#include "platform/engine/engine.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/engine.h"
 
 namespace glimmora::engine {
 namespace {
@@ -35,7 +36,7 @@ core::Value GetPostEffectParameters(const PostEffectEntity& effect) {
 }
 
 void InstallPostEffectEntity(ClassExtensions& extensions) {
-  const corelib::NativeTypeRecord& type = PostEffectEntity::Type();
+  const core::NativeTypeRecord& type = PostEffectEntity::Type();
   // Replaces the engine's SetParameter, which is not called.
   extensions.Install(kPostEffectExtension, type, "SetParameter", [](const Operation&) {
     return core::MakeFunction("SetParameter", [](const core::Values& args) -> core::Values {

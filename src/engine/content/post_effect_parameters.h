@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/value.h"
-#include "platform/engine/post_effect_entity.h"
+#include "core/value/value.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/post_effect_entity.h"
 
 namespace glimmora::engine {
 

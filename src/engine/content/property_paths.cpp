@@ -5,15 +5,16 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/error.h"
-#include "core/function.h"
 #include "core/helpers/text.h"
 #include "core/members/mpairs.h"
-#include "core/native_members.h"
-#include "core/text_form.h"
+#include "core/value/error.h"
+#include "core/value/function.h"
+#include "core/value/native_members.h"
+#include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/content.h"
+#include "platform/tamrixcore/content.h"
 
 namespace glimmora::engine {
 namespace {
@@ -174,7 +175,7 @@ core::FunctionPtr SetScriptPropValueFunction() {
 }
 
 void InstallContentPropertyPaths(ClassExtensions& extensions) {
-  const corelib::NativeTypeRecord& content = IContent::Type();
+  const core::NativeTypeRecord& content = IContent::Type();
   for (const Operation& op :
        {GetPropertiesFunction(), GetScriptPropValueFunction(), SetScriptPropValueFunction()})
     extensions.Install(kContentExtension, content, op->name, [op](const Operation&) { return op; });

@@ -11,8 +11,8 @@
 // name holds either character cannot be addressed.
 #include <string_view>
 
-#include "core/table.h"
-#include "core/value.h"
+#include "core/value/table.h"
+#include "core/value/value.h"
 
 namespace glimmora::engine {
 

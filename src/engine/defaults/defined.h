@@ -2,7 +2,7 @@
 // The engine layer's defaults table `defined`: scene sequences of the editor's scenes, the keys of two
 // screen-image behaviours, the head-tracked sticker material, and material paths and image-compression
 // keys that the shared defaults record `defiend` also holds (readers of those take them from there).
-#include "core/table.h"
+#include "core/value/table.h"
 
 namespace glimmora::engine {
 

@@ -4,7 +4,7 @@
 // owner has let it go drops out.
 #include <vector>
 
-#include "core/function.h"
+#include "core/value/function.h"
 
 namespace glimmora::engine {
 

@@ -1,6 +1,6 @@
 #include "engine/layer/class_extensions.h"
 
-#include "core/error.h"
+#include "core/value/error.h"
 #include "engine/layer/component_steps.h"
 
 namespace glimmora::engine {
@@ -13,11 +13,11 @@ ClassExtensions& ClassExtensions::Instance() {
   return extensions;
 }
 
-void ClassExtensions::EngineOperation(const corelib::NativeTypeRecord& type, std::string name, Operation op) {
+void ClassExtensions::EngineOperation(const core::NativeTypeRecord& type, std::string name, Operation op) {
   entries_[Key{&type, std::move(name)}] = Entry{std::move(op), ""};
 }
 
-bool ClassExtensions::Install(std::string_view extension, const corelib::NativeTypeRecord& type,
+bool ClassExtensions::Install(std::string_view extension, const core::NativeTypeRecord& type,
                               std::string name, const std::function<Operation(Operation kept)>& make) {
   auto it = entries_.find(KeyView{&type, name});
   if (it != entries_.end() && it->second.owner == extension) return false;
@@ -28,7 +28,7 @@ bool ClassExtensions::Install(std::string_view extension, const corelib::NativeT
   return true;
 }
 
-Operation ClassExtensions::Find(const corelib::NativeTypeRecord* type, std::string_view name) const {
+Operation ClassExtensions::Find(const core::NativeTypeRecord* type, std::string_view name) const {
   for (; type; type = type->base()) {
     auto it = entries_.find(KeyView{type, name});
     if (it != entries_.end() && it->second.op) return it->second.op;
@@ -36,11 +36,11 @@ Operation ClassExtensions::Find(const corelib::NativeTypeRecord* type, std::stri
   return nullptr;
 }
 
-Operation ClassExtensions::Find(const corelib::NativeObject& object, std::string_view name) const {
+Operation ClassExtensions::Find(const core::NativeObject& object, std::string_view name) const {
   return Find(object.RTTI(), name);
 }
 
-std::optional<std::string> ClassExtensions::OwnerOf(const corelib::NativeTypeRecord& type,
+std::optional<std::string> ClassExtensions::OwnerOf(const core::NativeTypeRecord& type,
                                                     std::string_view name) const {
   auto it = entries_.find(KeyView{&type, name});
   if (it == entries_.end()) return std::nullopt;
@@ -48,7 +48,7 @@ std::optional<std::string> ClassExtensions::OwnerOf(const corelib::NativeTypeRec
 }
 
 core::Values CallOperation(const core::Value& self, std::string_view name, core::Values args) {
-  corelib::NativePtr object = self.asHandle();
+  core::NativePtr object = self.asHandle();
   if (!object || object->isReleased()) throw core::Error("attempt to index a nil value");
   Operation op = ClassExtensions::Instance().Find(*object, name);
   if (!op) throw core::Error("attempt to call a nil value (method '" + std::string(name) + "')");
@@ -57,7 +57,7 @@ core::Values CallOperation(const core::Value& self, std::string_view name, core:
 }
 
 bool HasOperation(const core::Value& self, std::string_view name) {
-  corelib::NativePtr object = self.asHandle();
+  core::NativePtr object = self.asHandle();
   return object && !object->isReleased() && ClassExtensions::Instance().Find(*object, name) != nullptr;
 }
 

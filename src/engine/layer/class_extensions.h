@@ -20,8 +20,8 @@
 #include <string_view>
 #include <utility>
 
-#include "core/function.h"
-#include "platform/corelib/native_type_record.h"
+#include "core/value/function.h"
+#include "core/value/native_type_record.h"
 
 namespace glimmora::engine {
 
@@ -32,20 +32,20 @@ class ClassExtensions {
   static ClassExtensions& Instance();
 
   // Binds the engine's own operation of a class (kept as it is by later Install calls on this class).
-  void EngineOperation(const corelib::NativeTypeRecord& type, std::string name, Operation op);
+  void EngineOperation(const core::NativeTypeRecord& type, std::string name, Operation op);
 
   // Installs on `type` the operation that `make` builds from the operation in force there now (null
   // when none). False, and `make` is not called, when `extension` has installed `name` on this class
   // already.
-  bool Install(std::string_view extension, const corelib::NativeTypeRecord& type, std::string name,
+  bool Install(std::string_view extension, const core::NativeTypeRecord& type, std::string name,
                const std::function<Operation(Operation kept)>& make);
 
   // The operation in force for a class: its own, else the nearest base's; null when none.
-  Operation Find(const corelib::NativeTypeRecord* type, std::string_view name) const;
-  Operation Find(const corelib::NativeObject& object, std::string_view name) const;
+  Operation Find(const core::NativeTypeRecord* type, std::string_view name) const;
+  Operation Find(const core::NativeObject& object, std::string_view name) const;
   // Who gave the class's own operation: "" for the engine, the extension's name otherwise, absent
   // when the class holds none of its own.
-  std::optional<std::string> OwnerOf(const corelib::NativeTypeRecord& type, std::string_view name) const;
+  std::optional<std::string> OwnerOf(const core::NativeTypeRecord& type, std::string_view name) const;
   // Installs so far (every successful Install counts once).
   int InstallCount() const { return installs_; }
 
@@ -54,8 +54,8 @@ class ClassExtensions {
     Operation op;
     std::string owner;  // "" for the engine's own operation
   };
-  using Key = std::pair<const corelib::NativeTypeRecord*, std::string>;
-  using KeyView = std::pair<const corelib::NativeTypeRecord*, std::string_view>;
+  using Key = std::pair<const core::NativeTypeRecord*, std::string>;
+  using KeyView = std::pair<const core::NativeTypeRecord*, std::string_view>;
   // By class, then name; lookups take a name view, so the per-frame operation calls make no string.
   struct KeyLess {
     using is_transparent = void;

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "engine/layer/class_extensions.h"
-#include "platform/engine/component.h"
-#include "platform/engine/component_operations.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/component_operations.h"
 
 namespace glimmora::engine {
 namespace {
@@ -22,7 +23,7 @@ void RouteStep(IComponent& component, ComponentStep step) {
   Operation op = ClassExtensions::Instance().Find(component, name);
   // A component that no shared pointer holds (being torn down) cannot be handed to an operation: it
   // gets the engine's own step.
-  std::shared_ptr<corelib::NativeObject> self = component.weak_from_this().lock();
+  std::shared_ptr<core::NativeObject> self = component.weak_from_this().lock();
   if (!op || !self) {
     ComponentOperations::RunEngineStep(component, step);
     return;

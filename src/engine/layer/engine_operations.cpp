@@ -1,14 +1,16 @@
 #include "engine/layer/engine_operations.h"
 
 #include "core/nodes/native_node_access.h"
-#include "core/text_form.h"
+#include "core/object_model.h"
+#include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
-#include "platform/engine/camera_component.h"
-#include "platform/engine/component.h"
-#include "platform/engine/post_effect_entity.h"
-#include "platform/engine/render_target_entity.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/script_component.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/post_effect_entity.h"
+#include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/script_component.h"
 
 namespace glimmora::engine {
 
@@ -132,30 +134,42 @@ void BindPostEffects() {
 // How script node wrappers reach engine nodes (ActorNode and its subclasses forward through it).
 void BindNodeAccess() {
   core::NativeNodeAccess a;
-  a.getName = [](const corelib::NativeObject& n) { return static_cast<const Node&>(n).GetName(); };
-  a.setName = [](corelib::NativeObject& n, const std::string& s) { static_cast<Node&>(n).SetName(s); };
-  a.attach = [](corelib::NativeObject& n, const corelib::NativePtr& c) {
+  a.getName = [](const core::NativeObject& n) { return static_cast<const Node&>(n).GetName(); };
+  a.setName = [](core::NativeObject& n, const std::string& s) { static_cast<Node&>(n).SetName(s); };
+  a.attach = [](core::NativeObject& n, const core::NativePtr& c) {
     auto child = std::dynamic_pointer_cast<Node>(c);
     return child && static_cast<Node&>(n).AttachNode(child);
   };
-  a.detach = [](corelib::NativeObject& n, const corelib::NativePtr& c) {
+  a.detach = [](core::NativeObject& n, const core::NativePtr& c) {
     auto child = std::dynamic_pointer_cast<Node>(c);
     return child && static_cast<Node&>(n).DetachNode(child);
   };
-  a.objectId = [](const corelib::NativeObject& n) {
+  a.objectId = [](const core::NativeObject& n) {
     return core::Int(static_cast<std::int64_t>(static_cast<const Node&>(n).GetObjectID()));
   };
-  a.componentTypes = [](const corelib::NativeObject& n) {
+  a.componentTypes = [](const core::NativeObject& n) {
     auto list = core::Table::Make();
     for (const auto& c : static_cast<const Node&>(n).GetComponents())
       list->push(core::Int(c->GetComponentType()));
     return list;
   };
-  a.component = [](const corelib::NativeObject& n, const Value& type) {
+  a.component = [](const core::NativeObject& n, const Value& type) {
     auto t = type.asInteger();
     return t ? Value(static_cast<const Node&>(n).GetComponent(static_cast<ComponentType>(*t))) : Value();
   };
   core::RegisterNativeNodeAccess(Node::Type(), std::move(a));
+}
+
+// The framework's callbacks reach their agents' methods by name: a script object's through field
+// lookup, an engine object's through the operations of its class.
+void BindFrameworkCallbacks() {
+  Engine::Instance().GetFramework().SetMethodCaller(
+      [](const Value& agent, const std::string& method, const Values& args) {
+        if (agent.isHandle())
+          CallOperation(agent, method, args);
+        else
+          core::CallMethod(agent, method, args);
+      });
 }
 
 }  // namespace
@@ -165,6 +179,7 @@ void BindEngineOperations() {
   BindComponents();
   BindPostEffects();
   BindNodeAccess();
+  BindFrameworkCallbacks();
 }
 
 }  // namespace glimmora::engine

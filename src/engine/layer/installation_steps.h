@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::engine {
 

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "core/table.h"
-#include "platform/engine/engine.h"
+#include "core/value/table.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/engine.h"
 
 namespace glimmora::engine {
 

@@ -8,12 +8,13 @@
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/loading/bundle_loader.h"
 #include "core/bundle/loading/install.h"
-#include "core/class_record.h"
 #include "core/nodes/native_node_access.h"
-#include "core/text_form.h"
+#include "core/object_model.h"
+#include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/script_component.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/script_component.h"
 
 namespace glimmora::engine {
 

@@ -19,8 +19,9 @@
 // The loader's end-of-load notification of engine nodes is this OnDeserializeFinished, and the
 // writer's start-of-save and end-of-save passes of engine trees are OnSerializeStarted and the
 // owning script actor's OnSerializeFinished.
-#include "core/table.h"
-#include "platform/engine/node.h"
+#include "core/value/table.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/node.h"
 
 namespace glimmora::engine {
 

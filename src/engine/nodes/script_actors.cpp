@@ -3,15 +3,16 @@
 #include "core/bundle/bundle_system.h"
 #include "core/members/member_register.h"
 #include "core/nodes/native_node_access.h"
-#include "core/text_form.h"
+#include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/installation_steps.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/nodes/node_lifecycle.h"
-#include "platform/engine/mesh_components.h"
-#include "platform/engine/node.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/transform_component.h"
-#include "platform/engine/value_convert.h"
+#include "platform/tamrixcore/mesh_components.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/transform_component.h"
+#include "platform/tamrixcore/value_convert.h"
 
 namespace glimmora::engine {
 

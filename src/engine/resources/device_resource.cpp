@@ -2,13 +2,14 @@
 
 #include <map>
 
-#include "core/class_record.h"
-#include "core/error.h"
-#include "core/function.h"
+#include "core/object_model.h"
+#include "core/value/error.h"
+#include "core/value/function.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/metadata.h"
-#include "platform/engine/texture_entity.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/texture_entity.h"
 
 namespace glimmora::engine {
 namespace {
@@ -21,7 +22,7 @@ std::map<std::string, core::TablePtr, std::less<>>& ResourceList() {
   return list;
 }
 
-std::string TypeNameOf(const corelib::NativePtr& entity) {
+std::string TypeNameOf(const core::NativePtr& entity) {
   if (!entity) return "nil";
   return entity->GetTypeName();
 }
@@ -36,9 +37,9 @@ void List(const std::string& typeName, std::string_view name) {
   names->push(core::Value(name));
 }
 
-void PushTexture(std::string_view name, const corelib::NativePtr& entity) {
+void PushTexture(std::string_view name, const core::NativePtr& entity) {
   const std::string typeName = TypeNameOf(entity);
-  const corelib::NativeTypeRecord* type = entity ? entity->RTTI() : nullptr;
+  const core::NativeTypeRecord* type = entity ? entity->RTTI() : nullptr;
   auto texture = std::dynamic_pointer_cast<TextureEntity>(entity);
   if (!texture || !type || !type->isType(TextureEntity::Type()))
     throw core::Error("unsupport resource type " + typeName);
@@ -64,13 +65,13 @@ std::string_view DeviceResource::AIFaceBackgroundName(int n) {
 }
 
 void DeviceResource::PushDeviceResource(std::string_view name, const core::Value& entity) {
-  if (corelib::NativePtr handle = entity.asHandle()) return PushTexture(name, handle);
+  if (core::NativePtr handle = entity.asHandle()) return PushTexture(name, handle);
   std::string typeName = core::GetTypeNameText(entity);
   if (typeName.empty()) typeName = std::string(core::KindName(entity.kind()));
   throw core::Error("unsupport resource type " + typeName);
 }
 
-core::Value DeviceResource::GetDeviceResources(const corelib::NativeTypeRecord* typeRtti) {
+core::Value DeviceResource::GetDeviceResources(const core::NativeTypeRecord* typeRtti) {
   if (!typeRtti) return {};
   auto& list = ResourceList();
   auto it = list.find(typeRtti->name());
@@ -78,10 +79,10 @@ core::Value DeviceResource::GetDeviceResources(const corelib::NativeTypeRecord* 
 }
 
 core::Value DeviceResource::GetDeviceResources(const core::Value& typeRtti) {
-  return GetDeviceResources(dynamic_cast<const corelib::NativeTypeRecord*>(typeRtti.asHandle().get()));
+  return GetDeviceResources(dynamic_cast<const core::NativeTypeRecord*>(typeRtti.asHandle().get()));
 }
 
-void DeviceResource::PushLayerInput(std::string_view stageName, const corelib::NativePtr& texture) {
+void DeviceResource::PushLayerInput(std::string_view stageName, const core::NativePtr& texture) {
   Engine::Instance().GetResourceSystem().ResourcekeyRedirect(std::string(LAST_QUEUE_TEXTURE),
                                                              std::string(stageName));
   PushTexture(stageName, texture);

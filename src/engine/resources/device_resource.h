@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/table.h"
-#include "core/value.h"
-#include "platform/corelib/native_object.h"
-#include "platform/corelib/native_type_record.h"
+#include "core/value/native_object.h"
+#include "core/value/native_type_record.h"
+#include "core/value/table.h"
+#include "core/value/value.h"
 
 namespace glimmora::engine {
 
@@ -75,12 +75,12 @@ class DeviceResource {
   // (An engine object converts to a value: PushDeviceResource(name, texture).)
   static void PushDeviceResource(std::string_view name, const core::Value& entity);
   // The names pushed for the type (the registry's own list, to be read only), or absent.
-  static core::Value GetDeviceResources(const corelib::NativeTypeRecord* typeRtti);
+  static core::Value GetDeviceResources(const core::NativeTypeRecord* typeRtti);
   static core::Value GetDeviceResources(const core::Value& typeRtti);
 
   // What a scene-bundle manager does for its layer when it loads: "LAST_QUEUE_TEXTURE" is made to
   // resolve as the stage name, and the texture that feeds the layer is pushed under the stage name.
-  static void PushLayerInput(std::string_view stageName, const corelib::NativePtr& texture);
+  static void PushLayerInput(std::string_view stageName, const core::NativePtr& texture);
 
   // Forgets every list (the registry otherwise lasts as long as the process; tests start afresh).
   static void Reset();

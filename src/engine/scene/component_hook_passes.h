@@ -6,6 +6,7 @@
 // them.
 #include <functional>
 #include <memory>
+#include "engine/layer/tamrixcore_names.h"
 
 namespace glimmora::engine {
 

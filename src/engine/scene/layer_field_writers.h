@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::engine {
 

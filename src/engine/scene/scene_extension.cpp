@@ -2,20 +2,21 @@
 
 #include <optional>
 
-#include "core/class_record.h"
-#include "core/text_form.h"
+#include "core/object_model.h"
+#include "core/value/text_form.h"
 #include "engine/defaults/defined.h"
 #include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/scene/component_hook_passes.h"
-#include "platform/engine/camera_component.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/metadata.h"
-#include "platform/engine/render_component.h"
-#include "platform/engine/render_target_entity.h"
-#include "platform/engine/script_component.h"
-#include "platform/engine/texture_entity.h"
-#include "platform/engine/transform_component.h"
-#include "platform/engine/vertex_stream.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/script_component.h"
+#include "platform/tamrixcore/texture_entity.h"
+#include "platform/tamrixcore/transform_component.h"
+#include "platform/tamrixcore/vertex_stream.h"
 
 namespace glimmora::engine {
 

@@ -24,8 +24,9 @@
 // CreateEditorCamera2D, CreateFaceEditorCamera.
 #include <functional>
 
-#include "core/table.h"
-#include "platform/engine/scene.h"
+#include "core/value/table.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::engine {
 

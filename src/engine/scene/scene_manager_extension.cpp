@@ -1,12 +1,13 @@
 #include "engine/scene/scene_manager_extension.h"
 
-#include "core/class_record.h"
-#include "core/text_form.h"
+#include "core/object_model.h"
+#include "core/value/text_form.h"
 #include "engine/defaults/defined.h"
 #include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/scene/scene_extension.h"
-#include "platform/engine/camera_component.h"
-#include "platform/engine/engine.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/engine.h"
 
 namespace glimmora::engine {
 

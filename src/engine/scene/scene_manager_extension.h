@@ -14,9 +14,10 @@
 #include <optional>
 #include <string>
 
-#include "core/function.h"
-#include "core/table.h"
-#include "platform/engine/scene.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::engine {
 

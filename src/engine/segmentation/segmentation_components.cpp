@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/error.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
+#include "core/value/error.h"
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
@@ -20,7 +20,7 @@ using vision::AIFaceTransferComponent;
 using vision::GPUSegmentComponent;
 using vision::SegmentComponent;
 
-void Publish(std::string_view name, const corelib::NativePtr& result) {
+void Publish(std::string_view name, const core::NativePtr& result) {
   DeviceResource::PushDeviceResource(name, result);
 }
 
@@ -35,8 +35,8 @@ constexpr std::string_view kFacePartNames[] = {
 // The shared person mask: the mask of every awake person segmentation by content path, in waking
 // order, and the one published under "DEVICE_SEGMENT".
 struct PersonMasks {
-  std::vector<std::pair<std::string, corelib::NativePtr>> recorded;
-  corelib::NativePtr current;
+  std::vector<std::pair<std::string, core::NativePtr>> recorded;
+  core::NativePtr current;
 };
 
 PersonMasks& Shared() {
@@ -44,11 +44,11 @@ PersonMasks& Shared() {
   return masks;
 }
 
-bool Alive(const corelib::NativePtr& mask) {
+bool Alive(const core::NativePtr& mask) {
   return mask && !mask->isReleased();
 }
 
-void PublishPersonMask(const corelib::NativePtr& mask) {
+void PublishPersonMask(const core::NativePtr& mask) {
   Publish(DeviceResource::DEVICE_SEGMENT, mask);
   for (std::string_view name : kFacePartNames) Publish(name, mask);
 }
@@ -114,7 +114,7 @@ void AIFaceUpdate(AIFaceTransferComponent& component) {
 }
 
 void GPUSegmentUpdate(GPUSegmentComponent& component) {
-  corelib::NativePtr mask = component.GetMask();
+  core::NativePtr mask = component.GetMask();
   std::string_view prefix = GPUSegmentPrefix(component.GetKind());
   if (!mask || prefix.empty()) return;
   Publish(std::string(prefix) + std::to_string(component.FaceID), mask);
@@ -129,7 +129,7 @@ void SegmentAwake(SegmentComponent& component) {
   if (type == SegmentComponent::cvFacePars_Face || type == SegmentComponent::cvFacePars_Int_Mouth) return;
 
   PersonMasks& shared = Shared();
-  corelib::NativePtr own = component.GetMask();
+  core::NativePtr own = component.GetMask();
   const std::string& path = component.GetContentPath();
   auto entry = std::find_if(shared.recorded.begin(), shared.recorded.end(),
                             [&](const auto& e) { return e.first == path; });

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/vision/segment_components.h"
 #include "platform/vision/style_components.h"
 

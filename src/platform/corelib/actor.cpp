@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "platform/corelib/native_registry.h"
+#include "core/value/native_registry.h"
 #include "platform/corelib/static_id.h"
 
 namespace glimmora::corelib {
@@ -11,10 +11,10 @@ namespace {
 std::atomic<std::uint64_t> nextActorId{1};
 }
 
-const NativeTypeRecord& Actor::Type() {
-  static const NativeTypeRecord& record =
-      NativeRegistry::Instance().Register(std::make_shared<NativeTypeRecord>(
-          "Actor", nullptr, [](const NativePtr&, bool) -> NativePtr { return Actor::Make(); }));
+const core::NativeTypeRecord& Actor::Type() {
+  static const core::NativeTypeRecord& record =
+      core::NativeRegistry::Instance().Register(std::make_shared<core::NativeTypeRecord>(
+          "Actor", nullptr, [](const core::NativePtr&, bool) -> core::NativePtr { return Actor::Make(); }));
   return record;
 }
 
@@ -28,14 +28,14 @@ std::shared_ptr<Actor> Actor::Make(std::string name) {
   return actor;
 }
 
-bool Actor::AttachNode(const NativePtr& child) {
+bool Actor::AttachNode(const core::NativePtr& child) {
   if (!child || child->isReleased() || child.get() == this) return false;
   std::erase(children_, child);
   children_.push_back(child);
   return true;
 }
 
-bool Actor::DetachNode(const NativePtr& child) {
+bool Actor::DetachNode(const core::NativePtr& child) {
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it == children_.end()) return false;
   children_.erase(it);

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/corelib/native_type_record.h"
+#include "core/value/native_type_record.h"
 
 namespace glimmora::corelib {
 
-class Actor : public NativeObject {
+class Actor : public core::NativeObject {
  public:
-  static const NativeTypeRecord& Type();
+  static const core::NativeTypeRecord& Type();
   static std::shared_ptr<Actor> Make(std::string name = "Actor");
 
   const std::string& GetName() const { return name_; }
@@ -22,18 +22,18 @@ class Actor : public NativeObject {
 
   // Children in attachment order. Attaching a child it holds already moves it to the end; a null,
   // released or self child is refused (false).
-  bool AttachNode(const NativePtr& child);
-  bool DetachNode(const NativePtr& child);
-  const std::vector<NativePtr>& GetChildrens() const { return children_; }
+  bool AttachNode(const core::NativePtr& child);
+  bool DetachNode(const core::NativePtr& child);
+  const std::vector<core::NativePtr>& GetChildrens() const { return children_; }
 
  protected:
-  const NativeTypeRecord* BoundType() const override { return &Type(); }
+  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
 
  private:
   Actor();
   std::string name_;
   std::uint64_t objectId_;
-  std::vector<NativePtr> children_;
+  std::vector<core::NativePtr> children_;
 };
 
 }  // namespace glimmora::corelib

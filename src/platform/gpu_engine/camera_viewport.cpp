@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/engine.h"
+#include "platform/tamrixcore/engine.h"
 
 namespace glimmora::gpu_engine {
 
-std::optional<gpu::Viewport> CameraViewport(const engine::CameraComponent& camera,
-                                            const engine::RenderTargetEntity* target,
+std::optional<gpu::Viewport> CameraViewport(const tamrixcore::CameraComponent& camera,
+                                            const tamrixcore::RenderTargetEntity* target,
                                             gpu::TextureSize targetSize) {
   const int width = targetSize.width, height = targetSize.height;
   if (width <= 0 || height <= 0) return std::nullopt;
-  const engine::Framework& framework = engine::Engine::Instance().GetFramework();
+  const tamrixcore::Framework& framework = tamrixcore::Engine::Instance().GetFramework();
   const maths::vector4 described = target ? target->GetViewport() : framework.GetViewport();
   // The framework's full viewport is the whole output, whatever size a host's frame buffer has.
   const maths::vector2 resolution = framework.GetResolution();

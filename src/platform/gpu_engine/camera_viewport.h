@@ -9,16 +9,16 @@
 // scale; what falls outside is not drawn.
 #include <optional>
 
-#include "platform/engine/camera_component.h"
-#include "platform/engine/render_target_entity.h"
 #include "platform/gpu/render_target_types.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/render_target_entity.h"
 
 namespace glimmora::gpu_engine {
 
 // The rectangle in the target's pixels; width 0 when it is the whole target; none when nothing of
 // the target is left.
-std::optional<gpu::Viewport> CameraViewport(const engine::CameraComponent& camera,
-                                            const engine::RenderTargetEntity* target,
+std::optional<gpu::Viewport> CameraViewport(const tamrixcore::CameraComponent& camera,
+                                            const tamrixcore::RenderTargetEntity* target,
                                             gpu::TextureSize targetSize);
 
 }  // namespace glimmora::gpu_engine

@@ -3,42 +3,42 @@
 #include <cmath>
 
 #include "platform/corelib/log.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/vertex_stream.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/vertex_stream.h"
 
 namespace glimmora::gpu_engine {
 namespace {
 
-gpu::Wrap WrapOf(engine::TextureWrap wrap) {
+gpu::Wrap WrapOf(tamrixcore::TextureWrap wrap) {
   switch (wrap) {
-    case engine::TW_CLAMP_TO_EDGE:
-    case engine::TW_CLAMP_TO_BORDER:  // no border colour in GLES 3.0: the edge is the nearest look
+    case tamrixcore::TW_CLAMP_TO_EDGE:
+    case tamrixcore::TW_CLAMP_TO_BORDER:  // no border colour in GLES 3.0: the edge is the nearest look
       return gpu::Wrap::ClampToEdge;
-    case engine::TW_MIRRORED_REPEAT:
+    case tamrixcore::TW_MIRRORED_REPEAT:
       return gpu::Wrap::MirroredRepeat;
     default:
       return gpu::Wrap::Repeat;
   }
 }
 
-gpu::Filter FilterOf(engine::TextureFilter filter, bool minifying) {
+gpu::Filter FilterOf(tamrixcore::TextureFilter filter, bool minifying) {
   switch (filter) {
-    case engine::TF_NEAREST:
+    case tamrixcore::TF_NEAREST:
       return gpu::Filter::Nearest;
-    case engine::TF_LINEAR_MIPMAP_LINEAR:
+    case tamrixcore::TF_LINEAR_MIPMAP_LINEAR:
       return minifying ? gpu::Filter::LinearMipmapLinear : gpu::Filter::Linear;
     default:
       return gpu::Filter::Linear;
   }
 }
 
-gpu::PrimitiveMode ModeOf(engine::RenderMode mode) {
+gpu::PrimitiveMode ModeOf(tamrixcore::RenderMode mode) {
   switch (mode) {
-    case engine::RM_TRIANGLE_STRIP:
+    case tamrixcore::RM_TRIANGLE_STRIP:
       return gpu::PrimitiveMode::TriangleStrip;
-    case engine::RM_LINES:
+    case tamrixcore::RM_LINES:
       return gpu::PrimitiveMode::Lines;
-    case engine::RM_POINTS:
+    case tamrixcore::RM_POINTS:
       return gpu::PrimitiveMode::Points;
     default:
       return gpu::PrimitiveMode::Triangles;
@@ -49,25 +49,25 @@ int Pixels(float size) {
   return static_cast<int>(std::lround(size));
 }
 
-bool Gone(const std::weak_ptr<const corelib::NativeObject>& owner) {
+bool Gone(const std::weak_ptr<const core::NativeObject>& owner) {
   auto object = owner.lock();
   return !object || object->isReleased();
 }
 
 // The same object still lives at the address (a new object may take the address of a dead one).
 template <class Copy>
-bool Same(const Copy& copy, const corelib::NativeObject& object) {
+bool Same(const Copy& copy, const core::NativeObject& object) {
   auto held = copy.owner.lock();
   return held && held.get() == &object;
 }
 
 const std::string& SlotName(int slot) {
-  return engine::Engine::Instance().GetMaterialSystem().GetSlotName(slot);
+  return tamrixcore::Engine::Instance().GetMaterialSystem().GetSlotName(slot);
 }
 
 }  // namespace
 
-gpu::Sampling SamplingOf(const engine::TextureEntity& texture) {
+gpu::Sampling SamplingOf(const tamrixcore::TextureEntity& texture) {
   gpu::Sampling sampling;
   auto [s, t] = texture.GetWrap();
   auto [min, mag] = texture.GetFilter();
@@ -80,21 +80,21 @@ gpu::Sampling SamplingOf(const engine::TextureEntity& texture) {
   return sampling;
 }
 
-gpu::SwapTag SwapTagOf(engine::SwapTag tag) {
+gpu::SwapTag SwapTagOf(tamrixcore::SwapTag tag) {
   switch (tag) {
-    case engine::ST_SWAP_A:
+    case tamrixcore::ST_SWAP_A:
       return gpu::SwapTag::A;
-    case engine::ST_SWAP_B:
+    case tamrixcore::ST_SWAP_B:
       return gpu::SwapTag::B;
-    case engine::ST_SWAP_C:
+    case tamrixcore::ST_SWAP_C:
       return gpu::SwapTag::C;
-    case engine::ST_SWAP_D:
+    case tamrixcore::ST_SWAP_D:
       return gpu::SwapTag::D;
-    case engine::ST_SWAP_E:
+    case tamrixcore::ST_SWAP_E:
       return gpu::SwapTag::E;
-    case engine::ST_SWAP_F:
+    case tamrixcore::ST_SWAP_F:
       return gpu::SwapTag::F;
-    case engine::ST_SWAP_UNIQUE:
+    case tamrixcore::ST_SWAP_UNIQUE:
       break;
   }
   return gpu::SwapTag::Unique;
@@ -102,14 +102,14 @@ gpu::SwapTag SwapTagOf(engine::SwapTag tag) {
 
 uint32_t ClearFlagsOf(int flags) {
   uint32_t out = 0;
-  if (flags & engine::CF_COLOR) out |= gpu::clear::kColor;
-  if (flags & engine::CF_DEPTH) out |= gpu::clear::kDepth;
-  if (flags & engine::CF_STENCIL) out |= gpu::clear::kStencil;
+  if (flags & tamrixcore::CF_COLOR) out |= gpu::clear::kColor;
+  if (flags & tamrixcore::CF_DEPTH) out |= gpu::clear::kDepth;
+  if (flags & tamrixcore::CF_STENCIL) out |= gpu::clear::kStencil;
   return out;
 }
 
 void FollowFrameworkResolution(gpu::IDevice& device) {
-  const maths::vector2 resolution = engine::Engine::Instance().GetFramework().GetResolution();
+  const maths::vector2 resolution = tamrixcore::Engine::Instance().GetFramework().GetResolution();
   const gpu::TextureSize size{Pixels(resolution.x), Pixels(resolution.y)};
   if (device.GetViewSize() != size) device.SetViewSize(size.width, size.height);
 }
@@ -123,10 +123,10 @@ EngineResources::~EngineResources() {
   for (auto& [key, copy] : targets_) device_.DestroyRenderTarget(copy.handle);
 }
 
-gpu::TextureHandle EngineResources::Texture(const engine::TextureEntity& texture) {
+gpu::TextureHandle EngineResources::Texture(const tamrixcore::TextureEntity& texture) {
   auto shown = texture.Resolve();
   if (!shown || !shown->isReady()) return {};
-  using Source = engine::TextureEntity::Source;
+  using Source = tamrixcore::TextureEntity::Source;
   switch (shown->GetSource()) {
     case Source::Attachment: {
       auto target = shown->GetRenderTarget();
@@ -134,9 +134,9 @@ gpu::TextureHandle EngineResources::Texture(const engine::TextureEntity& texture
       gpu::RenderTargetHandle handle = Target(*target);
       if (!handle) return {};
       switch (shown->GetAttachmentKind()) {
-        case engine::TA_COLOR_1:
+        case tamrixcore::TA_COLOR_1:
           return device_.GetAttachment(handle, gpu::Attachment::Color1);
-        case engine::TA_DEPTH_STENCIL:
+        case tamrixcore::TA_DEPTH_STENCIL:
           return device_.GetAttachment(handle, gpu::Attachment::DepthStencil);
         default:
           return device_.GetAttachment(handle, gpu::Attachment::Color0);
@@ -163,7 +163,7 @@ gpu::TextureHandle EngineResources::Texture(const engine::TextureEntity& texture
   }
 }
 
-gpu::TextureHandle EngineResources::OwnTexture(const engine::TextureEntity& texture) {
+gpu::TextureHandle EngineResources::OwnTexture(const tamrixcore::TextureEntity& texture) {
   auto it = textures_.find(&texture);
   if (it != textures_.end() && !Same(it->second, texture)) {
     device_.DestroyTexture(it->second.handle);
@@ -187,7 +187,7 @@ gpu::TextureHandle EngineResources::OwnTexture(const engine::TextureEntity& text
   return handle;
 }
 
-gpu::RenderTargetHandle EngineResources::Target(const engine::RenderTargetEntity& target) {
+gpu::RenderTargetHandle EngineResources::Target(const tamrixcore::RenderTargetEntity& target) {
   if (!target.isReady()) return {};
   const maths::vector2 size = target.GetSize();
   auto it = targets_.find(&target);
@@ -211,19 +211,19 @@ gpu::RenderTargetHandle EngineResources::Target(const engine::RenderTargetEntity
   desc.depth_stencil = target.HasDepthStencil();
   desc.resize_with_view = false;
   for (const auto& m : target.Metadata())
-    if (auto* colour = dynamic_cast<const engine::ColorRenderBufferMetadata*>(m.get()))
-      if (colour->Format == engine::PF_R16G16B16A16F) desc.color_format = gpu::PixelFormat::RGBA16F;
+    if (auto* colour = dynamic_cast<const tamrixcore::ColorRenderBufferMetadata*>(m.get()))
+      if (colour->Format == tamrixcore::PF_R16G16B16A16F) desc.color_format = gpu::PixelFormat::RGBA16F;
   gpu::RenderTargetHandle handle = device_.CreateRenderTarget(desc);
   if (handle) targets_[&target] = TargetCopy{target.weak_from_this(), handle};
   return handle;
 }
 
-gpu::MaterialHandle EngineResources::Material(const engine::MaterialEntity& material) {
+gpu::MaterialHandle EngineResources::Material(const tamrixcore::MaterialEntity& material) {
   if (!material.isReady()) return {};
   return Build(material);
 }
 
-gpu::MaterialHandle EngineResources::Build(const engine::MaterialEntity& material) {
+gpu::MaterialHandle EngineResources::Build(const tamrixcore::MaterialEntity& material) {
   const std::string& source = material.GetPath().empty() ? material.GetText() : material.GetPath();
   auto it = materials_.find(&material);
   if (it != materials_.end() && Same(it->second, material) &&
@@ -245,21 +245,21 @@ gpu::MaterialHandle EngineResources::Build(const engine::MaterialEntity& materia
   return handle;
 }
 
-void EngineResources::Adopt(const engine::MaterialEntity& material, gpu::MaterialHandle handle) {
+void EngineResources::Adopt(const tamrixcore::MaterialEntity& material, gpu::MaterialHandle handle) {
   if (auto it = materials_.find(&material);
       it != materials_.end() && it->second.owned && it->second.handle != handle)
     device_.DestroyMaterial(it->second.handle);
   materials_[&material] = MaterialCopy{material.weak_from_this(), handle, material.GetPath(), false};
 }
 
-gpu::MeshHandle EngineResources::Mesh(const engine::RenderComponent& render) {
-  engine::VertexStreamPtr vertices = render.GetVertexStream();
+gpu::MeshHandle EngineResources::Mesh(const tamrixcore::RenderComponent& render) {
+  tamrixcore::VertexStreamPtr vertices = render.GetVertexStream();
   if (!vertices) {
     if (!render.GetMeshPath().empty() && reported_.insert("mesh:" + render.GetMeshPath()).second)
       corelib::ILogSystem::Instance().Error("mesh files are not drawn yet: " + render.GetMeshPath());
     return {};
   }
-  engine::IndicesStreamPtr indices = render.GetIndexStream();
+  tamrixcore::IndicesStreamPtr indices = render.GetIndexStream();
   const std::uint64_t indexRevision = indices ? indices->Revision() : 0;
   auto it = meshes_.find(vertices.get());
   if (it != meshes_.end() && !Same(it->second, *vertices)) {
@@ -274,20 +274,20 @@ gpu::MeshHandle EngineResources::Mesh(const engine::RenderComponent& render) {
   gpu::MeshData data;
   data.mode = ModeOf(render.GetRenderMode());
   const std::size_t count = vertices->GetVertexCount();
-  if (const auto* p = vertices->Find(engine::ATTRIBUTE_POSITION)) {
+  if (const auto* p = vertices->Find(tamrixcore::ATTRIBUTE_POSITION)) {
     data.positions.reserve(count);
     for (std::size_t v = 0; v < count; ++v) {
       const float* c = &p->data[v * static_cast<std::size_t>(p->components)];
       data.positions.emplace_back(c[0], p->components > 1 ? c[1] : 0.0f, p->components > 2 ? c[2] : 0.0f);
     }
   }
-  if (const auto* uv = vertices->Find(engine::ATTRIBUTE_COORDNATE0)) {
+  if (const auto* uv = vertices->Find(tamrixcore::ATTRIBUTE_COORDNATE0)) {
     for (std::size_t v = 0; v < count; ++v) {
       const float* c = &uv->data[v * static_cast<std::size_t>(uv->components)];
       data.uvs.emplace_back(c[0], uv->components > 1 ? c[1] : 0.0f);
     }
   }
-  if (const auto* colour = vertices->Find(engine::ATTRIBUTE_COLOR0)) {
+  if (const auto* colour = vertices->Find(tamrixcore::ATTRIBUTE_COLOR0)) {
     for (std::size_t v = 0; v < count; ++v) {
       const float* c = &colour->data[v * static_cast<std::size_t>(colour->components)];
       const int n = colour->components;
@@ -324,14 +324,16 @@ std::optional<gpu::UniformValue> EngineResources::Uniform(const core::Value& val
     return gpu::UniformValue(maths::vector4(c->r, c->g, c->b, c->a));
   if (const auto* m = value.as<maths::Matrix33>()) return gpu::UniformValue(*m);
   if (const auto* m = value.as<maths::Matrix44>()) return gpu::UniformValue(*m);
-  if (auto texture = value.asHandleOf<engine::TextureEntity>()) return gpu::UniformValue(Texture(*texture));
-  if (auto target = value.asHandleOf<engine::RenderTargetEntity>())
-    if (auto colour = target->GetAttachment(engine::TA_COLOR_0)) return gpu::UniformValue(Texture(*colour));
+  if (auto texture = value.asHandleOf<tamrixcore::TextureEntity>())
+    return gpu::UniformValue(Texture(*texture));
+  if (auto target = value.asHandleOf<tamrixcore::RenderTargetEntity>())
+    if (auto colour = target->GetAttachment(tamrixcore::TA_COLOR_0))
+      return gpu::UniformValue(Texture(*colour));
   return std::nullopt;
 }
 
-gpu::ParameterList EngineResources::Parameters(const engine::MaterialEntity& material,
-                                               const engine::RenderComponent* render) {
+gpu::ParameterList EngineResources::Parameters(const tamrixcore::MaterialEntity& material,
+                                               const tamrixcore::RenderComponent* render) {
   gpu::ParameterList out;
   auto add = [&](int slot, const core::Value& value) {
     const std::string& name = SlotName(slot);

@@ -9,12 +9,12 @@
 #include <set>
 #include <string>
 
-#include "core/value.h"
-#include "platform/engine/material_entity.h"
-#include "platform/engine/render_component.h"
-#include "platform/engine/render_target_entity.h"
-#include "platform/engine/texture_entity.h"
+#include "core/value/value.h"
 #include "platform/gpu/device.h"
+#include "platform/tamrixcore/material_entity.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/texture_entity.h"
 
 namespace glimmora::gpu_engine {
 
@@ -26,23 +26,23 @@ class EngineResources {
   EngineResources& operator=(const EngineResources&) = delete;
 
   // The texture shown by the entity (names and redirections followed); none when nothing is shown.
-  gpu::TextureHandle Texture(const engine::TextureEntity& texture);
+  gpu::TextureHandle Texture(const tamrixcore::TextureEntity& texture);
   // The target of the entity, at the entity's current size; none when it cannot be made.
-  gpu::RenderTargetHandle Target(const engine::RenderTargetEntity& target);
+  gpu::RenderTargetHandle Target(const tamrixcore::RenderTargetEntity& target);
   // The material of the entity; none (logged once) when it does not build.
-  gpu::MaterialHandle Material(const engine::MaterialEntity& material);
+  gpu::MaterialHandle Material(const tamrixcore::MaterialEntity& material);
   // The same for an entity being made (not ready yet): its build compiles it, its draws reuse it.
-  gpu::MaterialHandle Build(const engine::MaterialEntity& material);
+  gpu::MaterialHandle Build(const tamrixcore::MaterialEntity& material);
   // A material made elsewhere (a post effect's host) that the entity stands for: used, not owned.
-  void Adopt(const engine::MaterialEntity& material, gpu::MaterialHandle handle);
+  void Adopt(const tamrixcore::MaterialEntity& material, gpu::MaterialHandle handle);
   // The mesh of the render's streams; none for a render without streams.
-  gpu::MeshHandle Mesh(const engine::RenderComponent& render);
+  gpu::MeshHandle Mesh(const tamrixcore::RenderComponent& render);
 
   // A value of the dynamic layer as a uniform: numbers, vectors, colours, matrices, textures.
   std::optional<gpu::UniformValue> Uniform(const core::Value& value);
   // The material's values and textures by slot name, then the render's over them.
-  gpu::ParameterList Parameters(const engine::MaterialEntity& material,
-                                const engine::RenderComponent* render);
+  gpu::ParameterList Parameters(const tamrixcore::MaterialEntity& material,
+                                const tamrixcore::RenderComponent* render);
 
   // Gives back the copies of objects that are released or gone.
   void Sweep();
@@ -51,28 +51,28 @@ class EngineResources {
 
  private:
   struct TextureCopy {
-    std::weak_ptr<const corelib::NativeObject> owner;
+    std::weak_ptr<const core::NativeObject> owner;
     gpu::TextureHandle handle;
     std::uint64_t revision = 0;
   };
   struct TargetCopy {
-    std::weak_ptr<const corelib::NativeObject> owner;
+    std::weak_ptr<const core::NativeObject> owner;
     gpu::RenderTargetHandle handle;
   };
   struct MaterialCopy {
-    std::weak_ptr<const corelib::NativeObject> owner;
+    std::weak_ptr<const core::NativeObject> owner;
     gpu::MaterialHandle handle;
     std::string source;  // the path or text it was made from
     bool owned = true;
   };
   struct MeshCopy {
-    std::weak_ptr<const corelib::NativeObject> owner;
+    std::weak_ptr<const core::NativeObject> owner;
     gpu::MeshHandle handle;
     std::uint64_t vertexRevision = 0, indexRevision = 0;
     const void* indices = nullptr;
   };
 
-  gpu::TextureHandle OwnTexture(const engine::TextureEntity& texture);
+  gpu::TextureHandle OwnTexture(const tamrixcore::TextureEntity& texture);
 
   gpu::IDevice& device_;
   std::map<const void*, TextureCopy> textures_;
@@ -83,8 +83,8 @@ class EngineResources {
 };
 
 // The engine's enumerations in the device's terms.
-gpu::Sampling SamplingOf(const engine::TextureEntity& texture);
-gpu::SwapTag SwapTagOf(engine::SwapTag tag);
+gpu::Sampling SamplingOf(const tamrixcore::TextureEntity& texture);
+gpu::SwapTag SwapTagOf(tamrixcore::SwapTag tag);
 uint32_t ClearFlagsOf(int flags);
 // Gives the device the framework's resolution as its view size (targets that follow the view and
 // the headless output take it).

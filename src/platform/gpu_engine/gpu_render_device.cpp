@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "platform/corelib/log.h"
-#include "platform/engine/camera_component.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
-#include "platform/engine/render_component.h"
 #include "platform/gpu_engine/camera_viewport.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/render_component.h"
 
 namespace glimmora::gpu_engine {
 
@@ -23,26 +23,26 @@ GpuRenderDevice::GpuRenderDevice(gpu::IDevice& device)
 
 GpuRenderDevice::~GpuRenderDevice() {
   // The service must not keep a host whose device and resources go now.
-  auto& service = engine::Engine::Instance().GetPostEffectService();
+  auto& service = tamrixcore::Engine::Instance().GetPostEffectService();
   if (service.GetScriptHost() == postEffects_.get()) service.SetScriptHost(nullptr);
 }
 
 std::shared_ptr<GpuRenderDevice> GpuRenderDevice::Install(gpu::IDevice& device) {
   auto gpu = std::make_shared<GpuRenderDevice>(device);
-  auto& engine = engine::Engine::Instance();
+  auto& engine = tamrixcore::Engine::Instance();
   engine.GetPostEffectService().SetScriptHost(gpu->postEffects_);
   engine.GetFramework().SetDevice(gpu);
   return gpu;
 }
 
 void GpuRenderDevice::Uninstall() {
-  auto& engine = engine::Engine::Instance();
+  auto& engine = tamrixcore::Engine::Instance();
   if (dynamic_cast<GpuPostEffectScriptHost*>(engine.GetPostEffectService().GetScriptHost()))
     engine.GetPostEffectService().SetScriptHost(nullptr);
   engine.GetFramework().SetDevice(nullptr);
 }
 
-bool GpuRenderDevice::BuildMaterial(const engine::MaterialEntity& material) {
+bool GpuRenderDevice::BuildMaterial(const tamrixcore::MaterialEntity& material) {
   return static_cast<bool>(resources_.Build(material));
 }
 
@@ -53,8 +53,8 @@ void GpuRenderDevice::BeginFrame() {
   inFrame_ = true;
 }
 
-void GpuRenderDevice::BeginCamera(const engine::CameraComponent& camera,
-                                  const engine::RenderTargetEntity* target) {
+void GpuRenderDevice::BeginCamera(const tamrixcore::CameraComponent& camera,
+                                  const tamrixcore::RenderTargetEntity* target) {
   if (!inFrame_) BeginFrame();
   gpu::CameraView view;
   view.id = reinterpret_cast<std::uintptr_t>(&camera);
@@ -93,12 +93,12 @@ void GpuRenderDevice::BeginCamera(const engine::CameraComponent& camera,
   current_ = &camera;
 }
 
-void GpuRenderDevice::DrawRender(const engine::CameraComponent& camera, const engine::RenderComponent& render,
-                                 const maths::Matrix44& world) {
+void GpuRenderDevice::DrawRender(const tamrixcore::CameraComponent& camera,
+                                 const tamrixcore::RenderComponent& render, const maths::Matrix44& world) {
   if (current_ != &camera || cameras_.empty()) return;
   gpu::MeshHandle mesh = resources_.Mesh(render);
   if (!mesh) return;
-  for (const engine::MaterialPtr& material : render.MaterialEntities()) {
+  for (const tamrixcore::MaterialPtr& material : render.MaterialEntities()) {
     if (!material) continue;
     gpu::Renderable renderable;
     renderable.material = resources_.Material(*material);
@@ -112,9 +112,10 @@ void GpuRenderDevice::DrawRender(const engine::CameraComponent& camera, const en
   }
 }
 
-void GpuRenderDevice::EndCamera(const engine::CameraComponent&) {}
+void GpuRenderDevice::EndCamera(const tamrixcore::CameraComponent&) {}
 
-void GpuRenderDevice::RunPostEffect(const engine::CameraComponent& camera, engine::PostEffectEntity& effect) {
+void GpuRenderDevice::RunPostEffect(const tamrixcore::CameraComponent& camera,
+                                    tamrixcore::PostEffectEntity& effect) {
   if (current_ != &camera || cameras_.empty()) return;
   auto gpu = postEffects_->Prepare(effect);
   if (!gpu) return;  // created before the device was installed, or failed

@@ -17,14 +17,14 @@
 #include <set>
 #include <vector>
 
-#include "platform/engine/render_device.h"
 #include "platform/gpu/frame_renderer.h"
 #include "platform/gpu_engine/engine_resources.h"
 #include "platform/gpu_engine/post_effect_bridge.h"
+#include "platform/tamrixcore/render_device.h"
 
 namespace glimmora::gpu_engine {
 
-class GpuRenderDevice : public engine::IRenderDevice {
+class GpuRenderDevice : public tamrixcore::IRenderDevice {
  public:
   explicit GpuRenderDevice(gpu::IDevice& device);
   ~GpuRenderDevice() override;
@@ -36,20 +36,22 @@ class GpuRenderDevice : public engine::IRenderDevice {
   bool IsUsingOpenGL() const override { return device_.IsUsingOpenGL(); }
   // Compiles the material now: one whose shaders fail answers false (logged with its path and the
   // driver's message) and its renders are not created.
-  bool BuildMaterial(const engine::MaterialEntity& material) override;
+  bool BuildMaterial(const tamrixcore::MaterialEntity& material) override;
   void BeginFrame() override;
-  void BeginCamera(const engine::CameraComponent& camera, const engine::RenderTargetEntity* target) override;
-  void DrawRender(const engine::CameraComponent& camera, const engine::RenderComponent& render,
+  void BeginCamera(const tamrixcore::CameraComponent& camera,
+                   const tamrixcore::RenderTargetEntity* target) override;
+  void DrawRender(const tamrixcore::CameraComponent& camera, const tamrixcore::RenderComponent& render,
                   const maths::Matrix44& world) override;
-  void EndCamera(const engine::CameraComponent& camera) override;
-  void RunPostEffect(const engine::CameraComponent& camera, engine::PostEffectEntity& effect) override;
+  void EndCamera(const tamrixcore::CameraComponent& camera) override;
+  void RunPostEffect(const tamrixcore::CameraComponent& camera,
+                     tamrixcore::PostEffectEntity& effect) override;
   void EndFrame() override;
 
   gpu::IDevice& Device() { return device_; }
   EngineResources& Resources() { return resources_; }
   const std::shared_ptr<GpuPostEffectScriptHost>& PostEffects() const { return postEffects_; }
   // The GPU target that an engine target draws into (made when first asked).
-  gpu::RenderTargetHandle TargetOf(const engine::RenderTargetEntity& target) {
+  gpu::RenderTargetHandle TargetOf(const tamrixcore::RenderTargetEntity& target) {
     return resources_.Target(target);
   }
   // Whether the last frame drew without faults, and the names of its cameras in drawing order.
@@ -62,7 +64,7 @@ class GpuRenderDevice : public engine::IRenderDevice {
   std::shared_ptr<GpuPostEffectScriptHost> postEffects_;
   gpu::FrameRenderer frame_;
   std::vector<gpu::SceneView> cameras_;  // one view per camera, in drawing order
-  const engine::CameraComponent* current_ = nullptr;
+  const tamrixcore::CameraComponent* current_ = nullptr;
   std::set<std::uintptr_t> reported_;  // cameras whose empty viewport was logged
   bool inFrame_ = false;
   bool drawn_ = false;

@@ -1,9 +1,9 @@
 #include "platform/gpu_engine/post_effect_bridge.h"
 
 #include "platform/corelib/log.h"
-#include "platform/engine/camera_component.h"
-#include "platform/engine/engine.h"
 #include "platform/gpu_engine/engine_resources.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/engine.h"
 
 namespace glimmora::gpu_engine {
 
@@ -22,20 +22,20 @@ void GpuPostEffectScriptHost::RegisterEffect(std::string scriptPath, Factory fac
 }
 
 const GpuPostEffectScriptHost::Factory* GpuPostEffectScriptHost::FactoryFor(
-    const engine::PostEffectEntity& effect) const {
-  const std::string_view wanted = engine::StripPathPrefix(effect.GetScriptPath());
+    const tamrixcore::PostEffectEntity& effect) const {
+  const std::string_view wanted = tamrixcore::StripPathPrefix(effect.GetScriptPath());
   for (const auto& [path, factory] : factories_)
-    if (engine::StripPathPrefix(path) == wanted) return &factory;
+    if (tamrixcore::StripPathPrefix(path) == wanted) return &factory;
   for (const auto& [path, factory] : factories_)
     if (path == effect.GetName()) return &factory;
   return fallback_ ? &fallback_ : nullptr;
 }
 
-bool GpuPostEffectScriptHost::Initialize(engine::PostEffectEntity& effect) {
+bool GpuPostEffectScriptHost::Initialize(tamrixcore::PostEffectEntity& effect) {
   return Start(effect, true);
 }
 
-bool GpuPostEffectScriptHost::Start(engine::PostEffectEntity& effect, bool takeQueue) {
+bool GpuPostEffectScriptHost::Start(tamrixcore::PostEffectEntity& effect, bool takeQueue) {
   auto& log = corelib::ILogSystem::Instance();
   const Factory* factory = FactoryFor(effect);
   std::unique_ptr<gpu::IPostEffect> implementation = factory ? (*factory)(effect) : nullptr;
@@ -47,7 +47,7 @@ bool GpuPostEffectScriptHost::Start(engine::PostEffectEntity& effect, bool takeQ
   entity->Host().SetPathResolver(gpu::FileServicePathResolver());
   auto camera = effect.GetCamera();
   const maths::vector2 size =
-      camera ? camera->GetCameraResolution() : engine::Engine::Instance().GetFramework().GetResolution();
+      camera ? camera->GetCameraResolution() : tamrixcore::Engine::Instance().GetFramework().GetResolution();
   // Targets the effect makes through its host take their fraction of the current view.
   FollowFrameworkResolution(device_);
   if (!entity->CreateResource(size)) return false;
@@ -55,9 +55,9 @@ bool GpuPostEffectScriptHost::Start(engine::PostEffectEntity& effect, bool takeQ
 
   Running running{effect.weak_from_this(), entity, {}};
   for (const auto& [path, handle] : entity->Host().MaterialsAsAsked()) {
-    auto material = std::make_shared<engine::MaterialEntity>();
-    material->PushMetadata(std::make_shared<engine::PathMetadata>(path));
-    material->SetJobType(engine::JT_SYNCHRONOUS);
+    auto material = std::make_shared<tamrixcore::MaterialEntity>();
+    material->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(path));
+    material->SetJobType(tamrixcore::JT_SYNCHRONOUS);
     // Adopted first, so that building the entity finds the effect's material instead of making one.
     resources_.Adopt(*material, handle);
     if (!material->CreateResource()) continue;
@@ -68,16 +68,18 @@ bool GpuPostEffectScriptHost::Start(engine::PostEffectEntity& effect, bool takeQ
   return true;
 }
 
-void GpuPostEffectScriptHost::SetParameter(engine::PostEffectEntity&, std::string_view, const core::Value&) {
+void GpuPostEffectScriptHost::SetParameter(tamrixcore::PostEffectEntity&, std::string_view,
+                                           const core::Value&) {
   // The service keeps the value in the entity's parameter table, where the effect reads it.
 }
 
-void GpuPostEffectScriptHost::Release(engine::PostEffectEntity& effect) {
+void GpuPostEffectScriptHost::Release(tamrixcore::PostEffectEntity& effect) {
   running_.erase(&effect);
   failed_.erase(&effect);
 }
 
-std::shared_ptr<gpu::PostEffectEntity> GpuPostEffectScriptHost::Prepare(engine::PostEffectEntity& effect) {
+std::shared_ptr<gpu::PostEffectEntity> GpuPostEffectScriptHost::Prepare(
+    tamrixcore::PostEffectEntity& effect) {
   auto it = running_.find(&effect);
   if (it == running_.end()) {
     auto failed = failed_.find(&effect);

@@ -12,18 +12,18 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/post_effect_service.h"
 #include "platform/gpu/post_effect.h"
+#include "platform/tamrixcore/post_effect_service.h"
 
 namespace glimmora::gpu_engine {
 
 class EngineResources;
 
-class GpuPostEffectScriptHost : public engine::IPostEffectScriptHost {
+class GpuPostEffectScriptHost : public tamrixcore::IPostEffectScriptHost {
  public:
   // Makes the effect object for one entity (each entity gets its own). The entity's parameter table
   // holds the values written by name.
-  using Factory = std::function<std::unique_ptr<gpu::IPostEffect>(engine::PostEffectEntity& entity)>;
+  using Factory = std::function<std::unique_ptr<gpu::IPostEffect>(tamrixcore::PostEffectEntity& entity)>;
 
   GpuPostEffectScriptHost(gpu::IDevice& device, EngineResources& resources);
   ~GpuPostEffectScriptHost() override;
@@ -34,31 +34,31 @@ class GpuPostEffectScriptHost : public engine::IPostEffectScriptHost {
   // What makes effects whose path has no registration (a script loader); none: such effects fail.
   void SetFallback(Factory factory) { fallback_ = std::move(factory); }
 
-  bool Initialize(engine::PostEffectEntity& effect) override;
-  void SetParameter(engine::PostEffectEntity& effect, std::string_view name,
+  bool Initialize(tamrixcore::PostEffectEntity& effect) override;
+  void SetParameter(tamrixcore::PostEffectEntity& effect, std::string_view name,
                     const core::Value& value) override;
-  void Release(engine::PostEffectEntity& effect) override;
+  void Release(tamrixcore::PostEffectEntity& effect) override;
 
   // The GPU entity of an engine entity, made ready for this frame (queue, active flag, material
   // values). An effect made ready before this host was installed is initialised now, once, keeping
   // its queue number; null when that fails.
-  std::shared_ptr<gpu::PostEffectEntity> Prepare(engine::PostEffectEntity& effect);
+  std::shared_ptr<gpu::PostEffectEntity> Prepare(tamrixcore::PostEffectEntity& effect);
 
  private:
   struct Running {
-    std::weak_ptr<const corelib::NativeObject> owner;
+    std::weak_ptr<const core::NativeObject> owner;
     std::shared_ptr<gpu::PostEffectEntity> gpu;
-    std::vector<std::pair<engine::MaterialPtr, gpu::MaterialHandle>> materials;
+    std::vector<std::pair<tamrixcore::MaterialPtr, gpu::MaterialHandle>> materials;
   };
-  const Factory* FactoryFor(const engine::PostEffectEntity& effect) const;
-  bool Start(engine::PostEffectEntity& effect, bool takeQueue);
+  const Factory* FactoryFor(const tamrixcore::PostEffectEntity& effect) const;
+  bool Start(tamrixcore::PostEffectEntity& effect, bool takeQueue);
 
   gpu::IDevice& device_;
   EngineResources& resources_;
   std::vector<std::pair<std::string, Factory>> factories_;
   Factory fallback_;
-  std::map<const engine::PostEffectEntity*, Running> running_;
-  std::map<const engine::PostEffectEntity*, std::weak_ptr<const corelib::NativeObject>>
+  std::map<const tamrixcore::PostEffectEntity*, Running> running_;
+  std::map<const tamrixcore::PostEffectEntity*, std::weak_ptr<const core::NativeObject>>
       failed_;  // late starts that failed
 };
 

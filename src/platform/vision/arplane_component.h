@@ -8,7 +8,7 @@
 
 namespace glimmora::vision {
 
-class ARPlaneComponent : public engine::IComponent {
+class ARPlaneComponent : public tamrixcore::IComponent {
   GLIMMORA_ENGINE_TYPE()
  public:
   // Plane kinds.
@@ -16,7 +16,7 @@ class ARPlaneComponent : public engine::IComponent {
   static constexpr std::int64_t arHorizontalObject = 1;
   static constexpr std::int64_t arVerticalObject = 2;
 
-  explicit ARPlaneComponent(const std::shared_ptr<engine::Node>& host) : IComponent(CT_AR_PLANE, host) {}
+  explicit ARPlaneComponent(const std::shared_ptr<tamrixcore::Node>& host) : IComponent(CT_AR_PLANE, host) {}
 
   bool IsSetPos() const { return placed_; }
   std::int64_t PlaneType = arUnknownType;

@@ -23,7 +23,7 @@ class ClassifyComponent : public IVisionComponent {
  public:
   using Person = std::vector<ClassifyAction>;
 
-  explicit ClassifyComponent(const std::shared_ptr<engine::Node>& host)
+  explicit ClassifyComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : IVisionComponent(CT_CV_CLASSIFY, host) {}
 
   bool FaceExpression = false;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/value.h"
+#include "core/value/value.h"
 #include "platform/vision/vision_component.h"
 
 namespace glimmora::vision {
@@ -22,7 +22,7 @@ class RecognitionComponent : public IVisionComponent {
   static constexpr std::int64_t cvTongueDetection = 1 << 4;
   static constexpr std::int64_t cvForeheadDetection = 1 << 5;
 
-  explicit RecognitionComponent(const std::shared_ptr<engine::Node>& host)
+  explicit RecognitionComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : IVisionComponent(CT_CV_RECOGNITION, host) {}
 
   std::int64_t GetDetectTypes() const { return types_; }
@@ -45,7 +45,7 @@ class CatFaceComponent : public IVisionComponent {
  public:
   static constexpr std::int64_t cvCatface = 1 << 10;
 
-  explicit CatFaceComponent(const std::shared_ptr<engine::Node>& host)
+  explicit CatFaceComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : IVisionComponent(CT_CV_CATFACE, host) {}
 
   core::Value GetResult() const;

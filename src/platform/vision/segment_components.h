@@ -16,19 +16,19 @@ class SegmentComponent : public TextureResultComponent {
   static constexpr int cvFacePars_Int_Mouth = 3;
   static constexpr int cvSkySegment = 4;
 
-  explicit SegmentComponent(const std::shared_ptr<engine::Node>& host)
+  explicit SegmentComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : TextureResultComponent(CT_SEGMENT, host) {}
 
-  corelib::NativePtr GetMask() const { return mask_; }
+  core::NativePtr GetMask() const { return mask_; }
   // The entity the native side answers as its mask (the host may hand over one of its own).
-  void SetMask(corelib::NativePtr mask) { mask_ = std::move(mask); }
+  void SetMask(core::NativePtr mask) { mask_ = std::move(mask); }
 
  protected:
   void MakeResults() override;
   void ReleaseResults() override;
 
  private:
-  corelib::NativePtr mask_;
+  core::NativePtr mask_;
 };
 
 class GPUSegmentComponent : public TextureResultComponent {
@@ -45,22 +45,22 @@ class GPUSegmentComponent : public TextureResultComponent {
   static constexpr int cvGPU_Mask_Head = 7;
   static constexpr int cvGPU_Mask_Teeth = 8;
 
-  explicit GPUSegmentComponent(const std::shared_ptr<engine::Node>& host)
+  explicit GPUSegmentComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : TextureResultComponent(CT_GPU_SEGMENT, host) {}
 
   // The face the component works on.
   std::int64_t FaceID = 0;
 
   // The mask of the face, absent until the face has been seen (the host feeds it).
-  corelib::NativePtr GetMask() const { return mask_; }
-  void SetMask(corelib::NativePtr mask) { mask_ = std::move(mask); }
+  core::NativePtr GetMask() const { return mask_; }
+  void SetMask(core::NativePtr mask) { mask_ = std::move(mask); }
 
  protected:
   void MakeResults() override {}
   void ReleaseResults() override;
 
  private:
-  corelib::NativePtr mask_;
+  core::NativePtr mask_;
 };
 
 }  // namespace glimmora::vision

@@ -10,39 +10,39 @@ class StyleComponentBase : public TextureResultComponent {
  public:
   using TextureResultComponent::TextureResultComponent;
 
-  corelib::NativePtr GetStyleResult() const { return style_; }
-  corelib::NativePtr GetSrcResult() const { return source_; }
+  core::NativePtr GetStyleResult() const { return style_; }
+  core::NativePtr GetSrcResult() const { return source_; }
   // The entities the native side answers (the host may hand over its own).
-  void SetStyleResult(corelib::NativePtr style) { style_ = std::move(style); }
-  void SetSrcResult(corelib::NativePtr source) { source_ = std::move(source); }
+  void SetStyleResult(core::NativePtr style) { style_ = std::move(style); }
+  void SetSrcResult(core::NativePtr source) { source_ = std::move(source); }
 
  protected:
   void MakeResults() override;
   void ReleaseResults() override;
 
  private:
-  corelib::NativePtr style_;
-  corelib::NativePtr source_;
+  core::NativePtr style_;
+  core::NativePtr source_;
 };
 
 class StyleTransferComponent : public StyleComponentBase {
   GLIMMORA_ENGINE_TYPE()
  public:
-  explicit StyleTransferComponent(const std::shared_ptr<engine::Node>& host)
+  explicit StyleTransferComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : StyleComponentBase(CT_STYLE_TRANSFER, host) {}
 };
 
 class FablonTransferComponent : public StyleComponentBase {
   GLIMMORA_ENGINE_TYPE()
  public:
-  explicit FablonTransferComponent(const std::shared_ptr<engine::Node>& host)
+  explicit FablonTransferComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : StyleComponentBase(CT_FABLON_TRANSFER, host) {}
 };
 
 class AIMorphComponent : public StyleComponentBase {
   GLIMMORA_ENGINE_TYPE()
  public:
-  explicit AIMorphComponent(const std::shared_ptr<engine::Node>& host)
+  explicit AIMorphComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : StyleComponentBase(CT_AI_MORPH, host) {}
 };
 
@@ -84,7 +84,7 @@ class AIFaceTransferComponent : public StyleComponentBase {
   static constexpr int cvAIFace15 = 15;
   static constexpr int cvAIFaceOri15 = 115;
 
-  explicit AIFaceTransferComponent(const std::shared_ptr<engine::Node>& host)
+  explicit AIFaceTransferComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : StyleComponentBase(CT_AI_FACE_TRANSFER, host) {}
 };
 

@@ -1,10 +1,10 @@
 #include "platform/vision/texture_result_component.h"
 
-#include "core/native_members.h"
+#include "core/value/native_members.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/engine_type.h"
-#include "platform/engine/metadata.h"
-#include "platform/engine/value_convert.h"
+#include "platform/tamrixcore/engine_type.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/value_convert.h"
 #include "platform/vision/segment_components.h"
 #include "platform/vision/style_components.h"
 
@@ -12,8 +12,8 @@ namespace glimmora::vision {
 namespace {
 
 template <class T>
-engine::ComponentMaker Maker() {
-  return [](const std::shared_ptr<engine::Node>& host) -> engine::ComponentPtr {
+tamrixcore::ComponentMaker Maker() {
+  return [](const std::shared_ptr<tamrixcore::Node>& host) -> tamrixcore::ComponentPtr {
     return std::make_shared<T>(host);
   };
 }
@@ -23,11 +23,11 @@ void BindMembers() {
   core::NativeMember type;
   type.name = "Type";
   type.kind = core::NativeType::DT_INT;
-  type.get = [](const corelib::NativeObject& o) {
+  type.get = [](const core::NativeObject& o) {
     return core::Int(static_cast<const TextureResultComponent&>(o).GetKind());
   };
-  type.set = [](corelib::NativeObject& o, const core::Value& v) {
-    auto n = engine::ToNumber(v);
+  type.set = [](core::NativeObject& o, const core::Value& v) {
+    auto n = tamrixcore::ToNumber(v);
     if (n) static_cast<TextureResultComponent&>(o).SetKind(static_cast<int>(*n));
     return n.has_value();
   };
@@ -35,11 +35,11 @@ void BindMembers() {
   core::NativeMember face;
   face.name = "FaceID";
   face.kind = core::NativeType::DT_INT;
-  face.get = [](const corelib::NativeObject& o) {
+  face.get = [](const core::NativeObject& o) {
     return core::Value::integer(static_cast<const GPUSegmentComponent&>(o).FaceID);
   };
-  face.set = [](corelib::NativeObject& o, const core::Value& v) {
-    auto n = engine::ToNumber(v);
+  face.set = [](core::NativeObject& o, const core::Value& v) {
+    auto n = tamrixcore::ToNumber(v);
     if (n) static_cast<GPUSegmentComponent&>(o).FaceID = static_cast<std::int64_t>(*n);
     return n.has_value();
   };
@@ -48,17 +48,17 @@ void BindMembers() {
 
 }  // namespace
 
-const corelib::NativeTypeRecord& TextureResultComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
-      engine::RegisterEngineType("TextureResultComponent", &engine::IComponent::Type());
+const core::NativeTypeRecord& TextureResultComponent::Type() {
+  static const core::NativeTypeRecord& record =
+      tamrixcore::RegisterEngineType("TextureResultComponent", &tamrixcore::IComponent::Type());
   return record;
 }
 
-#define GLIMMORA_VISION_TYPE(Class, Base, Kind)                                   \
-  const corelib::NativeTypeRecord& Class::Type() {                                \
-    static const corelib::NativeTypeRecord& record =                              \
-        engine::RegisterEngineType(#Class, Base, engine::ComponentFactory(Kind)); \
-    return record;                                                                \
+#define GLIMMORA_VISION_TYPE(Class, Base, Kind)                                           \
+  const core::NativeTypeRecord& Class::Type() {                                           \
+    static const core::NativeTypeRecord& record =                                         \
+        tamrixcore::RegisterEngineType(#Class, Base, tamrixcore::ComponentFactory(Kind)); \
+    return record;                                                                        \
   }
 
 GLIMMORA_VISION_TYPE(SegmentComponent, &TextureResultComponent::Type(), CT_SEGMENT)
@@ -69,23 +69,24 @@ GLIMMORA_VISION_TYPE(AIMorphComponent, &StyleComponentBase::Type(), CT_AI_MORPH)
 GLIMMORA_VISION_TYPE(AIFaceTransferComponent, &StyleComponentBase::Type(), CT_AI_FACE_TRANSFER)
 #undef GLIMMORA_VISION_TYPE
 
-const corelib::NativeTypeRecord& StyleComponentBase::Type() {
-  static const corelib::NativeTypeRecord& record =
-      engine::RegisterEngineType("StyleComponentBase", &TextureResultComponent::Type());
+const core::NativeTypeRecord& StyleComponentBase::Type() {
+  static const core::NativeTypeRecord& record =
+      tamrixcore::RegisterEngineType("StyleComponentBase", &TextureResultComponent::Type());
   return record;
 }
 
 void RegisterTextureResultComponents() {
   static const bool registered = [] {
-    engine::RegisterComponentType(CT_SEGMENT, SegmentComponent::Type(), Maker<SegmentComponent>());
-    engine::RegisterComponentType(CT_GPU_SEGMENT, GPUSegmentComponent::Type(), Maker<GPUSegmentComponent>());
-    engine::RegisterComponentType(CT_STYLE_TRANSFER, StyleTransferComponent::Type(),
-                                  Maker<StyleTransferComponent>());
-    engine::RegisterComponentType(CT_FABLON_TRANSFER, FablonTransferComponent::Type(),
-                                  Maker<FablonTransferComponent>());
-    engine::RegisterComponentType(CT_AI_MORPH, AIMorphComponent::Type(), Maker<AIMorphComponent>());
-    engine::RegisterComponentType(CT_AI_FACE_TRANSFER, AIFaceTransferComponent::Type(),
-                                  Maker<AIFaceTransferComponent>());
+    tamrixcore::RegisterComponentType(CT_SEGMENT, SegmentComponent::Type(), Maker<SegmentComponent>());
+    tamrixcore::RegisterComponentType(CT_GPU_SEGMENT, GPUSegmentComponent::Type(),
+                                      Maker<GPUSegmentComponent>());
+    tamrixcore::RegisterComponentType(CT_STYLE_TRANSFER, StyleTransferComponent::Type(),
+                                      Maker<StyleTransferComponent>());
+    tamrixcore::RegisterComponentType(CT_FABLON_TRANSFER, FablonTransferComponent::Type(),
+                                      Maker<FablonTransferComponent>());
+    tamrixcore::RegisterComponentType(CT_AI_MORPH, AIMorphComponent::Type(), Maker<AIMorphComponent>());
+    tamrixcore::RegisterComponentType(CT_AI_FACE_TRANSFER, AIFaceTransferComponent::Type(),
+                                      Maker<AIFaceTransferComponent>());
     BindMembers();
     return true;
   }();
@@ -100,22 +101,22 @@ void TextureResultComponent::OnDestroy() {
   ReleaseResults();
 }
 
-engine::TexturePtr TextureResultComponent::MakeResultTexture() {
-  auto texture = std::make_shared<engine::TextureEntity>();
-  texture->PushMetadata(std::make_shared<engine::TextureBufferMetadata>(maths::vector2(1.0f, 1.0f),
-                                                                        std::vector<std::uint8_t>(4, 0)));
+tamrixcore::TexturePtr TextureResultComponent::MakeResultTexture() {
+  auto texture = std::make_shared<tamrixcore::TextureEntity>();
+  texture->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(maths::vector2(1.0f, 1.0f),
+                                                                            std::vector<std::uint8_t>(4, 0)));
   texture->CreateResource();
   return texture;
 }
 
-void TextureResultComponent::ReleaseResult(corelib::NativePtr& result) {
+void TextureResultComponent::ReleaseResult(core::NativePtr& result) {
   // The results go with the component: handles kept elsewhere then report isNil.
   if (result && !result->isReleased()) result->Release();
   result.reset();
 }
 
-bool FeedTexture(const corelib::NativePtr& result, maths::vector2 size, std::vector<std::uint8_t> pixels) {
-  auto texture = std::dynamic_pointer_cast<engine::TextureEntity>(result);
+bool FeedTexture(const core::NativePtr& result, maths::vector2 size, std::vector<std::uint8_t> pixels) {
+  auto texture = std::dynamic_pointer_cast<tamrixcore::TextureEntity>(result);
   if (!texture || texture->isReleased()) {
     corelib::ILogSystem::Instance().Error("FeedTexture: the result is not a live texture");
     return false;

@@ -9,21 +9,21 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/component.h"
-#include "platform/engine/component_factory.h"
-#include "platform/engine/texture_entity.h"
+#include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/texture_entity.h"
 
 namespace glimmora::vision {
 
 // Type numbers of the module's components (beside the engine's own component types).
-inline constexpr engine::ComponentType CT_SEGMENT = static_cast<engine::ComponentType>(400);
-inline constexpr engine::ComponentType CT_GPU_SEGMENT = static_cast<engine::ComponentType>(401);
-inline constexpr engine::ComponentType CT_STYLE_TRANSFER = static_cast<engine::ComponentType>(402);
-inline constexpr engine::ComponentType CT_FABLON_TRANSFER = static_cast<engine::ComponentType>(403);
-inline constexpr engine::ComponentType CT_AI_MORPH = static_cast<engine::ComponentType>(404);
-inline constexpr engine::ComponentType CT_AI_FACE_TRANSFER = static_cast<engine::ComponentType>(405);
+inline constexpr tamrixcore::ComponentType CT_SEGMENT = static_cast<tamrixcore::ComponentType>(400);
+inline constexpr tamrixcore::ComponentType CT_GPU_SEGMENT = static_cast<tamrixcore::ComponentType>(401);
+inline constexpr tamrixcore::ComponentType CT_STYLE_TRANSFER = static_cast<tamrixcore::ComponentType>(402);
+inline constexpr tamrixcore::ComponentType CT_FABLON_TRANSFER = static_cast<tamrixcore::ComponentType>(403);
+inline constexpr tamrixcore::ComponentType CT_AI_MORPH = static_cast<tamrixcore::ComponentType>(404);
+inline constexpr tamrixcore::ComponentType CT_AI_FACE_TRANSFER = static_cast<tamrixcore::ComponentType>(405);
 
-class TextureResultComponent : public engine::IComponent {
+class TextureResultComponent : public tamrixcore::IComponent {
   GLIMMORA_ENGINE_TYPE()
  public:
   using IComponent::IComponent;
@@ -37,8 +37,8 @@ class TextureResultComponent : public engine::IComponent {
   virtual void MakeResults() = 0;
   virtual void ReleaseResults() = 0;
   // A result texture: one transparent pixel until the host feeds it.
-  static engine::TexturePtr MakeResultTexture();
-  static void ReleaseResult(corelib::NativePtr& result);
+  static tamrixcore::TexturePtr MakeResultTexture();
+  static void ReleaseResult(core::NativePtr& result);
 
  private:
   void OnAwake() final;
@@ -50,6 +50,6 @@ class TextureResultComponent : public engine::IComponent {
 void RegisterTextureResultComponents();
 
 // Replaces the pixels of a result texture (RGBA8); false when it is not a live texture.
-bool FeedTexture(const corelib::NativePtr& result, maths::vector2 size, std::vector<std::uint8_t> pixels);
+bool FeedTexture(const core::NativePtr& result, maths::vector2 size, std::vector<std::uint8_t> pixels);
 
 }  // namespace glimmora::vision

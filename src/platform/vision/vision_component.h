@@ -6,23 +6,23 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/value.h"
-#include "platform/engine/component.h"
+#include "core/value/value.h"
+#include "platform/tamrixcore/component.h"
 
 namespace glimmora::vision {
 
 // Component types of the vision and augmented-reality modules (CreateComponent, GetComponent).
-inline constexpr engine::ComponentType CT_CV_RECOGNITION = static_cast<engine::ComponentType>(200);
-inline constexpr engine::ComponentType CT_CV_CATFACE = static_cast<engine::ComponentType>(201);
-inline constexpr engine::ComponentType CT_CV_CLASSIFY = static_cast<engine::ComponentType>(202);
-inline constexpr engine::ComponentType CT_AR_PLANE = static_cast<engine::ComponentType>(220);
+inline constexpr tamrixcore::ComponentType CT_CV_RECOGNITION = static_cast<tamrixcore::ComponentType>(200);
+inline constexpr tamrixcore::ComponentType CT_CV_CATFACE = static_cast<tamrixcore::ComponentType>(201);
+inline constexpr tamrixcore::ComponentType CT_CV_CLASSIFY = static_cast<tamrixcore::ComponentType>(202);
+inline constexpr tamrixcore::ComponentType CT_AR_PLANE = static_cast<tamrixcore::ComponentType>(220);
 
-class IVisionComponent : public engine::IComponent {
+class IVisionComponent : public tamrixcore::IComponent {
   GLIMMORA_ENGINE_TYPE()
  public:
   enum Mode : int { IMAGE = 0, VIDEO = 1 };
 
-  IVisionComponent(engine::ComponentType kind, const std::shared_ptr<engine::Node>& host)
+  IVisionComponent(tamrixcore::ComponentType kind, const std::shared_ptr<tamrixcore::Node>& host)
       : IComponent(kind, host) {}
 
   bool Enable = false;

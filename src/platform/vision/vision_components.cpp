@@ -1,39 +1,39 @@
-#include "core/table.h"
-#include "platform/engine/component_factory.h"
+#include "core/value/table.h"
+#include "platform/tamrixcore/component_factory.h"
 #include "platform/vision/arplane_component.h"
 #include "platform/vision/classify_component.h"
 #include "platform/vision/recognition_component.h"
 
 namespace glimmora::vision {
-using engine::RegisterEngineType;
+using tamrixcore::RegisterEngineType;
 
-const corelib::NativeTypeRecord& IVisionComponent::Type() {
-  static const corelib::NativeTypeRecord& record =
-      RegisterEngineType("IVisionComponent", &engine::IComponent::Type());
+const core::NativeTypeRecord& IVisionComponent::Type() {
+  static const core::NativeTypeRecord& record =
+      RegisterEngineType("IVisionComponent", &tamrixcore::IComponent::Type());
   return record;
 }
 
-const corelib::NativeTypeRecord& RecognitionComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType(
-      "RecognitionComponent", &IVisionComponent::Type(), engine::ComponentFactory(CT_CV_RECOGNITION));
+const core::NativeTypeRecord& RecognitionComponent::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType(
+      "RecognitionComponent", &IVisionComponent::Type(), tamrixcore::ComponentFactory(CT_CV_RECOGNITION));
   return record;
 }
 
-const corelib::NativeTypeRecord& CatFaceComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType(
-      "CatFaceComponent", &IVisionComponent::Type(), engine::ComponentFactory(CT_CV_CATFACE));
+const core::NativeTypeRecord& CatFaceComponent::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType(
+      "CatFaceComponent", &IVisionComponent::Type(), tamrixcore::ComponentFactory(CT_CV_CATFACE));
   return record;
 }
 
-const corelib::NativeTypeRecord& ClassifyComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType(
-      "ClassifyComponent", &IVisionComponent::Type(), engine::ComponentFactory(CT_CV_CLASSIFY));
+const core::NativeTypeRecord& ClassifyComponent::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType(
+      "ClassifyComponent", &IVisionComponent::Type(), tamrixcore::ComponentFactory(CT_CV_CLASSIFY));
   return record;
 }
 
-const corelib::NativeTypeRecord& ARPlaneComponent::Type() {
-  static const corelib::NativeTypeRecord& record = RegisterEngineType(
-      "ARPlaneComponent", &engine::IComponent::Type(), engine::ComponentFactory(CT_AR_PLANE));
+const core::NativeTypeRecord& ARPlaneComponent::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType(
+      "ARPlaneComponent", &tamrixcore::IComponent::Type(), tamrixcore::ComponentFactory(CT_AR_PLANE));
   return record;
 }
 
@@ -68,7 +68,7 @@ const std::vector<ClassifyComponent::Person>& ClassifyComponent::GetResult() con
 }
 
 void RegisterVisionComponents() {
-  using engine::RegisterComponentType;
+  using tamrixcore::RegisterComponentType;
   RegisterComponentType(CT_CV_RECOGNITION, RecognitionComponent::Type(),
                         [](const auto& host) { return std::make_shared<RecognitionComponent>(host); });
   RegisterComponentType(CT_CV_CATFACE, CatFaceComponent::Type(),

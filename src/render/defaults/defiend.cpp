@@ -1,6 +1,6 @@
 #include "render/defaults/defiend.h"
 
-#include "core/text_form.h"
+#include "core/value/text_form.h"
 #include "engine/defaults/defined.h"
 
 namespace glimmora::render {

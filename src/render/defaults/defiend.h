@@ -6,7 +6,7 @@
 // delete their native node.
 #include <string>
 
-#include "core/table.h"
+#include "core/value/table.h"
 
 namespace glimmora::render {
 

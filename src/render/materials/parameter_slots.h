@@ -4,13 +4,13 @@
 #include <span>
 #include <string_view>
 
-#include "platform/engine/engine_constants.h"
+#include "platform/tamrixcore/engine_constants.h"
 
 namespace glimmora::render {
 
 // Registers each name as a slot of the kind and publishes it under its name, in the order given.
-void RegisterAndPublish(engine::ParameterSlotKind kind, std::span<const std::string_view> names);
+void RegisterAndPublish(tamrixcore::ParameterSlotKind kind, std::span<const std::string_view> names);
 // Registers each name without publishing it.
-void RegisterSlots(engine::ParameterSlotKind kind, std::span<const std::string_view> names);
+void RegisterSlots(tamrixcore::ParameterSlotKind kind, std::span<const std::string_view> names);
 
 }  // namespace glimmora::render

@@ -5,7 +5,7 @@
 namespace glimmora::render::pbrlighting {
 
 void Initialize() {
-  RegisterAndPublish(engine::UNIFORM, kSlots);
+  RegisterAndPublish(tamrixcore::UNIFORM, kSlots);
 }
 
 }  // namespace glimmora::render::pbrlighting

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/corelib/services/service_log.h"
-#include "platform/engine/engine.h"
+#include "platform/tamrixcore/engine.h"
 #include "render/materials/parameter_slots.h"
 #include "runtime/runtime.h"
 
@@ -15,7 +15,7 @@ namespace {
 using corelib::ServiceValues;
 
 void Preload(std::span<const std::string_view> paths) {
-  auto& materials = engine::Engine::Instance().GetMaterialSystem();
+  auto& materials = tamrixcore::Engine::Instance().GetMaterialSystem();
   for (std::string_view path : paths) materials.Preloading(path);  // a failed material logs why
 }
 
@@ -52,8 +52,8 @@ void PreloadService::Loading() {
 void PreloadService::LoadOutLine() {
   OnScriptThread([] {
     const std::string_view internal[] = {kOutlineInternalSlot};
-    RegisterSlots(engine::INTERNAL, internal);
-    RegisterSlots(engine::UNIFORM, kOutlineSlots);
+    RegisterSlots(tamrixcore::INTERNAL, internal);
+    RegisterSlots(tamrixcore::UNIFORM, kOutlineSlots);
     Preload(kOutlineMaterials);
   });
 }
@@ -61,7 +61,7 @@ void PreloadService::LoadOutLine() {
 void PreloadService::LoadMlaa() {
   published_.assign(kMlaaSlots.begin(), kMlaaSlots.end());
   OnScriptThread([] {
-    RegisterSlots(engine::UNIFORM, kMlaaSlots);
+    RegisterSlots(tamrixcore::UNIFORM, kMlaaSlots);
     Preload(kMlaaMaterials);
   });
 }

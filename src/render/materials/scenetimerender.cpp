@@ -5,7 +5,7 @@
 namespace glimmora::render::scenetimerender {
 
 void Initialize() {
-  RegisterAndPublish(engine::UNIFORM, kSlots);
+  RegisterAndPublish(tamrixcore::UNIFORM, kSlots);
 }
 
 }  // namespace glimmora::render::scenetimerender

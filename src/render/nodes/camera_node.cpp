@@ -3,17 +3,17 @@
 #include "core/logging.h"
 
 namespace glimmora::render {
-using namespace engine;
 
 CameraNode::CameraNode(std::optional<maths::vector2> resolution) {
   SetName("CameraNode");
-  camera = std::dynamic_pointer_cast<CameraComponent>(CreateComponent(CT_CAMERA));
+  camera = std::dynamic_pointer_cast<tamrixcore::CameraComponent>(CreateComponent(tamrixcore::CT_CAMERA));
   if (!camera) return;
   camera->SetSequenceCulling(true);
   if (resolution) camera->FixedResolution(*resolution);
 }
 
-std::shared_ptr<CameraNode> CameraNode::MakeView(const CameraPtr& camera, const TransNode& owner) {
+std::shared_ptr<CameraNode> CameraNode::MakeView(const tamrixcore::CameraPtr& camera,
+                                                 const TransNode& owner) {
   std::shared_ptr<CameraNode> view(new CameraNode(ViewTag{}));
   view->camera = camera;
   view->node = owner.node;
@@ -70,25 +70,25 @@ int CameraNode::GetSequence() const {
 void CameraNode::SetSequenceCulling(bool on) {
   if (camera) camera->SetSequenceCulling(on);
 }
-void CameraNode::AttachRenderTarget(const RenderTargetPtr& target) {
+void CameraNode::AttachRenderTarget(const tamrixcore::RenderTargetPtr& target) {
   if (camera) camera->AttachRenderTarget(target);
 }
 void CameraNode::DetachRenderTarget() {
   if (camera) camera->DetachRenderTarget();
 }
-RenderTargetPtr CameraNode::GetAttachedRenderTarget() const {
+tamrixcore::RenderTargetPtr CameraNode::GetAttachedRenderTarget() const {
   return camera ? camera->GetAttachedRenderTarget() : nullptr;
 }
-void CameraNode::SetRenderWindow(const RenderTargetPtr& window) {
+void CameraNode::SetRenderWindow(const tamrixcore::RenderTargetPtr& window) {
   if (camera) camera->AttachRenderTarget(window);
 }
 bool CameraNode::SetLayerMaskNothing() {
   return camera && camera->SetLayerMaskNothing();
 }
-void CameraNode::AddLayerMask(LayerMask mask) {
+void CameraNode::AddLayerMask(tamrixcore::LayerMask mask) {
   if (camera) camera->AddLayerMask(mask);
 }
-void CameraNode::EraseLayerMask(LayerMask mask) {
+void CameraNode::EraseLayerMask(tamrixcore::LayerMask mask) {
   if (camera) camera->EraseLayerMask(mask);
 }
 void CameraNode::CreateRealCameraProjection(float nearPlane, float farPlane) {
@@ -128,10 +128,10 @@ maths::Matrix44 CameraNode::GetProject() const {
 maths::Matrix44 CameraNode::GetViewProj() const {
   return camera ? camera->GetViewProj() : maths::Matrix44(1.0f);
 }
-Ray CameraNode::PickRay(const maths::vector2& point) const {
-  return camera ? camera->PickRay(point) : Ray{};
+tamrixcore::Ray CameraNode::PickRay(const maths::vector2& point) const {
+  return camera ? camera->PickRay(point) : tamrixcore::Ray{};
 }
-bool CameraNode::isVisible(const BoundingBox& box) const {
+bool CameraNode::isVisible(const tamrixcore::BoundingBox& box) const {
   return camera && camera->isVisible(box);
 }
 bool CameraNode::Recalculate() {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/engine/camera_component.h"
+#include "platform/tamrixcore/camera_component.h"
 #include "render/nodes/post_effect.h"
 #include "render/nodes/trans_node.h"
 
@@ -23,9 +23,9 @@ class CameraNode : public TransNode {
   explicit CameraNode(std::optional<maths::vector2> resolution = std::nullopt);
 
   // A view over a camera that another wrapper owns, sharing that wrapper's node, transform and vectors.
-  static std::shared_ptr<CameraNode> MakeView(const engine::CameraPtr& camera, const TransNode& owner);
+  static std::shared_ptr<CameraNode> MakeView(const tamrixcore::CameraPtr& camera, const TransNode& owner);
 
-  engine::CameraPtr camera;
+  tamrixcore::CameraPtr camera;
 
   std::shared_ptr<PostEffect> CreatePostEffect();
   // Deletes the wrapper's effect from the camera and clears the wrapper's `post`. An effect of another
@@ -40,9 +40,9 @@ class CameraNode : public TransNode {
                                    std::optional<float> d = std::nullopt);
 
   // The camera component, not the node: callers hand it to the engine as a main camera.
-  engine::CameraPtr GetNode() const { return camera; }
+  tamrixcore::CameraPtr GetNode() const { return camera; }
   // The native node, whose Active flag callers switch.
-  engine::NodePtr GetCameraNode() const { return node; }
+  tamrixcore::NodePtr GetCameraNode() const { return node; }
 
   // Straight to the camera component.
   void Activate();
@@ -50,14 +50,14 @@ class CameraNode : public TransNode {
   void SetSequence(int sequence);
   int GetSequence() const;
   void SetSequenceCulling(bool on);
-  void AttachRenderTarget(const engine::RenderTargetPtr& target);
+  void AttachRenderTarget(const tamrixcore::RenderTargetPtr& target);
   void DetachRenderTarget();
-  engine::RenderTargetPtr GetAttachedRenderTarget() const;
+  tamrixcore::RenderTargetPtr GetAttachedRenderTarget() const;
   // A window to draw into is a render target of the main type.
-  void SetRenderWindow(const engine::RenderTargetPtr& window);
+  void SetRenderWindow(const tamrixcore::RenderTargetPtr& window);
   bool SetLayerMaskNothing();
-  void AddLayerMask(engine::LayerMask mask);
-  void EraseLayerMask(engine::LayerMask mask);
+  void AddLayerMask(tamrixcore::LayerMask mask);
+  void EraseLayerMask(tamrixcore::LayerMask mask);
   void CreateRealCameraProjection(float nearPlane, float farPlane);
   void LookAt(const maths::vector3& position, const maths::vector3& target, const maths::vector3& up);
   void SetPosition(const maths::vector3& position);
@@ -70,8 +70,8 @@ class CameraNode : public TransNode {
   maths::Matrix44 GetView() const;
   maths::Matrix44 GetProject() const;
   maths::Matrix44 GetViewProj() const;
-  engine::Ray PickRay(const maths::vector2& point) const;
-  bool isVisible(const engine::BoundingBox& box) const;
+  tamrixcore::Ray PickRay(const maths::vector2& point) const;
+  bool isVisible(const tamrixcore::BoundingBox& box) const;
   bool Recalculate();
   maths::vector2 GetCameraResolution() const;
   void ChangeResolution(const maths::vector2& size);

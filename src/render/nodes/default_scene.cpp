@@ -2,19 +2,19 @@
 
 #include <map>
 
-#include "platform/engine/engine.h"
+#include "platform/tamrixcore/engine.h"
 #include "render/defaults/defiend.h"
 
 namespace glimmora::render {
 namespace {
 
-engine::ScenePtr BuiltInGetOrCreateScene(const std::string& type) {
+tamrixcore::ScenePtr BuiltInGetOrCreateScene(const std::string& type) {
   static std::map<std::string, std::string, std::less<>> idsByType;
-  auto& scenes = engine::Engine::Instance().GetSceneManager();
+  auto& scenes = tamrixcore::Engine::Instance().GetSceneManager();
   if (auto it = idsByType.find(type); it != idsByType.end()) {
     if (auto scene = scenes.GetSceneById(it->second)) return scene;
   }
-  engine::ScenePtr scene = scenes.CreateScene(type);
+  tamrixcore::ScenePtr scene = scenes.CreateScene(type);
   idsByType[type] = scene->GetStaticID();
   return scene;
 }
@@ -26,12 +26,12 @@ SceneProvider& Provider() {
 
 }  // namespace
 
-engine::ScenePtr GetOrCreateScene(const std::string& type) {
+tamrixcore::ScenePtr GetOrCreateScene(const std::string& type) {
   const SceneProvider provider = Provider();  // a provider may swap itself while it runs
   return provider ? provider(type) : BuiltInGetOrCreateScene(type);
 }
 
-engine::ScenePtr GetDefaultScene() {
+tamrixcore::ScenePtr GetDefaultScene() {
   return GetOrCreateScene(DefaultSceneName());
 }
 

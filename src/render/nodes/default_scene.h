@@ -10,16 +10,16 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/scene.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::render {
 
-using SceneProvider = std::function<engine::ScenePtr(const std::string& type)>;
+using SceneProvider = std::function<tamrixcore::ScenePtr(const std::string& type)>;
 
 // The scene registered under the type (through the plugged-in provider, looked up at each call).
-engine::ScenePtr GetOrCreateScene(const std::string& type);
+tamrixcore::ScenePtr GetOrCreateScene(const std::string& type);
 // The scene of defiend.default_scene_name as it stands now.
-engine::ScenePtr GetDefaultScene();
+tamrixcore::ScenePtr GetDefaultScene();
 // An empty provider puts the built-in registry back.
 void SetSceneProvider(SceneProvider provider);
 

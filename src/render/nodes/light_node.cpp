@@ -1,11 +1,10 @@
 #include "render/nodes/light_node.h"
 
 namespace glimmora::render {
-using namespace engine;
 
-LightNode::LightNode(LightType type) {
+LightNode::LightNode(tamrixcore::LightType type) {
   SetName("LightNode");
-  light = std::dynamic_pointer_cast<LightComponent>(CreateComponent(CT_LIGHT));
+  light = std::dynamic_pointer_cast<tamrixcore::LightComponent>(CreateComponent(tamrixcore::CT_LIGHT));
   if (light) light->SetLightType(type);
 }
 
@@ -21,7 +20,7 @@ void LightNode::SetRange(float range) {
 void LightNode::SetLightAngle(float angle) {
   if (light) light->SetLightAngle(angle);
 }
-void LightNode::EnableShadowCaster(ShadowType type) {
+void LightNode::EnableShadowCaster(tamrixcore::ShadowType type) {
   if (light) light->EnableShadowCaster(type);
 }
 void LightNode::DisableShadowCaster() {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/engine/light_component.h"
+#include "platform/tamrixcore/light_component.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/trans_node.h"
 
@@ -14,9 +14,9 @@ namespace glimmora::render {
 class LightNode : public TransNode {
  public:
   // TransNode's constructor; names the node "LightNode", makes the light and sets its type.
-  explicit LightNode(engine::LightType type);
+  explicit LightNode(tamrixcore::LightType type);
 
-  std::shared_ptr<engine::LightComponent> light;
+  std::shared_ptr<tamrixcore::LightComponent> light;
   std::shared_ptr<CameraNode> shadowcamera;
   std::shared_ptr<CameraNode> transparentshadowcamera;
 
@@ -24,7 +24,7 @@ class LightNode : public TransNode {
   void SetLocalDirection(const maths::vector3& direction);
   void SetRange(float range);
   void SetLightAngle(float angle);
-  void EnableShadowCaster(engine::ShadowType type);
+  void EnableShadowCaster(tamrixcore::ShadowType type);
   void DisableShadowCaster();
   // (shadow camera view, transparent-shadow camera view); the same two on every call.
   std::pair<std::shared_ptr<CameraNode>, std::shared_ptr<CameraNode>> GetShadowCamera();

@@ -1,12 +1,11 @@
 #include "render/nodes/node_utility.h"
 
 #include "core/logging.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/metadata.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/metadata.h"
 #include "render/nodes/default_scene.h"
 
 namespace glimmora::render::NodeUtility {
-using namespace engine;
 
 namespace {
 
@@ -29,11 +28,12 @@ Grid Build(int splitW, int splitH, bool flat, bool flip, const Corners& c, float
   if (!CheckSplits(splitW, splitH)) return {};
   const std::size_t columns = static_cast<std::size_t>(splitW) + 1,
                     rows = static_cast<std::size_t>(splitH) + 1;
-  auto vertices = std::make_shared<VertexStream>();
-  vertices->SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_HALF_FLOAT, 4);
-  vertices->SetVertexType(ATTRIBUTE_COORDNATE0, DT_FLOAT, DT_HALF_FLOAT, 2);
+  auto vertices = std::make_shared<tamrixcore::VertexStream>();
+  vertices->SetVertexType(tamrixcore::ATTRIBUTE_POSITION, tamrixcore::DT_FLOAT, tamrixcore::DT_HALF_FLOAT, 4);
+  vertices->SetVertexType(tamrixcore::ATTRIBUTE_COORDNATE0, tamrixcore::DT_FLOAT, tamrixcore::DT_HALF_FLOAT,
+                          2);
   vertices->ReserveBuffer(columns * rows);
-  auto indices = std::make_shared<IndicesStream>(IT_UINT16);
+  auto indices = std::make_shared<tamrixcore::IndicesStream>(tamrixcore::IT_UINT16);
   indices->ReserveBuffer(static_cast<std::size_t>(splitW) * static_cast<std::size_t>(splitH) * 6);
 
   std::vector<std::vector<float>> coordinates;
@@ -47,13 +47,13 @@ Grid Build(int splitW, int splitH, bool flat, bool flip, const Corners& c, float
       const float tj = static_cast<float>(j) / static_cast<float>(splitW);
       const maths::vector2 p = left + (right - left) * tj;
       if (flat)
-        vertices->PushVertexData(ATTRIBUTE_POSITION, std::vector<float>{p.x, 0.0f, p.y, 1.0f});
+        vertices->PushVertexData(tamrixcore::ATTRIBUTE_POSITION, std::vector<float>{p.x, 0.0f, p.y, 1.0f});
       else
-        vertices->PushVertexData(ATTRIBUTE_POSITION, std::vector<float>{p.x, p.y, 0.0f, 1.0f});
+        vertices->PushVertexData(tamrixcore::ATTRIBUTE_POSITION, std::vector<float>{p.x, p.y, 0.0f, 1.0f});
       coordinates.push_back({tj, v});
     }
   }
-  for (const auto& uv : coordinates) vertices->PushVertexData(ATTRIBUTE_COORDNATE0, uv);
+  for (const auto& uv : coordinates) vertices->PushVertexData(tamrixcore::ATTRIBUTE_COORDNATE0, uv);
 
   const std::int64_t stride = splitW + 1;
   for (std::int64_t i = 1; i <= splitH; ++i) {
@@ -67,16 +67,19 @@ Grid Build(int splitW, int splitH, bool flat, bool flip, const Corners& c, float
 }
 
 BareNode MakeBareNode(const std::optional<std::string>& diffuseImage, const std::string& materialPath,
-                      const MetadataPtr& mesh) {
+                      const tamrixcore::MetadataPtr& mesh) {
   BareNode bare;
-  bare.node = GetDefaultScene()->CreateNode(CT_NODE);
-  bare.trans = std::dynamic_pointer_cast<TransformComponent>(bare.node->CreateComponent(CT_TRANSFORM));
-  bare.render = std::dynamic_pointer_cast<RenderComponent>(bare.node->CreateComponent(CT_RENDER));
+  bare.node = GetDefaultScene()->CreateNode(tamrixcore::CT_NODE);
+  bare.trans = std::dynamic_pointer_cast<tamrixcore::TransformComponent>(
+      bare.node->CreateComponent(tamrixcore::CT_TRANSFORM));
+  bare.render = std::dynamic_pointer_cast<tamrixcore::RenderComponent>(
+      bare.node->CreateComponent(tamrixcore::CT_RENDER));
   if (diffuseImage) {
-    const int slot = Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, "TEXTURE_DIFFUSE");
-    bare.render->PushMetadata(slot, std::make_shared<TextureFileMetadata>(*diffuseImage));
+    const int slot = tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM,
+                                                                                         "TEXTURE_DIFFUSE");
+    bare.render->PushMetadata(slot, std::make_shared<tamrixcore::TextureFileMetadata>(*diffuseImage));
   }
-  bare.render->PushMetadata(std::make_shared<PathMetadata>(materialPath));
+  bare.render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(materialPath));
   bare.render->PushMetadata(mesh);
   bare.render->CreateResource();
   return bare;
@@ -98,12 +101,12 @@ Grid TesslateGivenPart(int splitW, int splitH, bool flat, bool flip, std::pair<f
 }
 
 BareNode CreateQuadNode(const std::string& materialPath, const std::optional<std::string>& diffuseImage) {
-  return MakeBareNode(diffuseImage, materialPath, RenderObjectMeshMetadata::Quad(false, false));
+  return MakeBareNode(diffuseImage, materialPath, tamrixcore::RenderObjectMeshMetadata::Quad(false, false));
 }
 
 BareNode CreateMeshNode(const std::string& meshPath, const std::string& materialPath,
                         const std::optional<std::string>& diffuseImage) {
-  return MakeBareNode(diffuseImage, materialPath, std::make_shared<MeshFileMetadata>(meshPath));
+  return MakeBareNode(diffuseImage, materialPath, std::make_shared<tamrixcore::MeshFileMetadata>(meshPath));
 }
 
 }  // namespace glimmora::render::NodeUtility

@@ -14,16 +14,16 @@
 #include <string>
 #include <utility>
 
-#include "platform/engine/node.h"
-#include "platform/engine/render_component.h"
-#include "platform/engine/transform_component.h"
-#include "platform/engine/vertex_stream.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/transform_component.h"
+#include "platform/tamrixcore/vertex_stream.h"
 
 namespace glimmora::render::NodeUtility {
 
 struct Grid {
-  engine::VertexStreamPtr vertices;
-  engine::IndicesStreamPtr indices;
+  tamrixcore::VertexStreamPtr vertices;
+  tamrixcore::IndicesStreamPtr indices;
 };
 
 // A grid needs at least one cell each way and at most 65,536 vertices (its indices are 16-bit).
@@ -39,9 +39,9 @@ Grid TesslateGivenPart(int splitW, int splitH, bool flat, bool flip, std::pair<f
 
 // A bare node (no wrapper, no name) owned by the caller.
 struct BareNode {
-  engine::NodePtr node;
-  std::shared_ptr<engine::RenderComponent> render;
-  std::shared_ptr<engine::TransformComponent> trans;
+  tamrixcore::NodePtr node;
+  std::shared_ptr<tamrixcore::RenderComponent> render;
+  std::shared_ptr<tamrixcore::TransformComponent> trans;
 };
 
 // A node of the default scene with a transform, then a render: the diffuse image (when given) as a

@@ -1,12 +1,11 @@
 #include "render/nodes/post_effect.h"
 
 #include "core/logging.h"
-#include "platform/engine/engine.h"
+#include "platform/tamrixcore/engine.h"
 
 namespace glimmora::render {
-using namespace engine;
 
-bool MaterialHasParameter(const MaterialEntity& material, int slot) {
+bool MaterialHasParameter(const tamrixcore::MaterialEntity& material, int slot) {
   if (slot <= 0) return false;
   return !material.GetParameter(slot).isAbsent() || material.GetTexture(slot) != nullptr;
 }
@@ -19,24 +18,24 @@ bool PostEffect::Alive(const char* operation) const {
 
 bool PostEffect::CreateResource(const std::string& scriptPath) {
   if (!Alive("CreateResource")) return false;
-  post->PushMetadata(std::make_shared<PathMetadata>(scriptPath));
+  post->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(scriptPath));
   return post->CreateResource();
 }
 
 void PostEffect::SetScriptParameter(std::string_view name, const core::Value& value) {
   if (!Alive("SetScriptParameter")) return;
-  Engine::Instance().GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
+  tamrixcore::Engine::Instance().GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
       post->GetPostEffectHandle(), name, value);
 }
 
 void PostEffect::RegisterParameter(const std::string& slotName,
                                    const std::optional<std::string>& materialPath) {
   if (!Alive("RegisterParameter")) return;
-  auto& materials = Engine::Instance().GetMaterialSystem();
+  auto& materials = tamrixcore::Engine::Instance().GetMaterialSystem();
   int slot = materials.FindParameterSlot(slotName);
-  std::weak_ptr<MaterialEntity> target;
+  std::weak_ptr<tamrixcore::MaterialEntity> target;
   if (materialPath) {
-    MaterialPtr material = post->GetMaterial(*materialPath);
+    tamrixcore::MaterialPtr material = post->GetMaterial(*materialPath);
     if (!material) {
       // No route to bind: a setter over nothing would fail at every frame.
       setters_.erase(slotName);
@@ -44,10 +43,10 @@ void PostEffect::RegisterParameter(const std::string& slotName,
                   *materialPath);
       return;
     }
-    if (slot == 0) slot = materials.NewParameterSlot(UNIFORM, slotName);
+    if (slot == 0) slot = materials.NewParameterSlot(tamrixcore::UNIFORM, slotName);
     target = material;
   } else {
-    for (const MaterialPtr& material : post->GetMaterials()) {
+    for (const tamrixcore::MaterialPtr& material : post->GetMaterials()) {
       if (MaterialHasParameter(*material, slot)) {
         target = material;
         break;
@@ -60,10 +59,10 @@ void PostEffect::RegisterParameter(const std::string& slotName,
     };
     return;
   }
-  std::weak_ptr<PostEffectEntity> effect = post;
+  std::weak_ptr<tamrixcore::PostEffectEntity> effect = post;
   setters_[slotName] = [effect, slotName](const core::Value& value) {
     if (auto e = effect.lock())
-      Engine::Instance().GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
+      tamrixcore::Engine::Instance().GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
           e->GetPostEffectHandle(), slotName, value);
   };
 }

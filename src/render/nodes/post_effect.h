@@ -12,20 +12,20 @@
 #include <string>
 #include <string_view>
 
-#include "core/value.h"
-#include "platform/engine/post_effect_entity.h"
+#include "core/value/value.h"
+#include "platform/tamrixcore/post_effect_entity.h"
 
 namespace glimmora::render {
 
 class PostEffect {
  public:
-  explicit PostEffect(engine::PostEffectPtr effect) : post(std::move(effect)) {}
+  explicit PostEffect(tamrixcore::PostEffectPtr effect) : post(std::move(effect)) {}
   PostEffect(const PostEffect&) = delete;
   PostEffect& operator=(const PostEffect&) = delete;
 
-  engine::PostEffectPtr post;
+  tamrixcore::PostEffectPtr post;
 
-  engine::PostEffectPtr GetPostEffect() const { return post; }
+  tamrixcore::PostEffectPtr GetPostEffect() const { return post; }
   // Pushes the script path and creates the effect; the engine's success flag.
   bool CreateResource(const std::string& scriptPath);
   // The effect script's parameter, through the post-effect service's script agent.
@@ -49,6 +49,6 @@ class PostEffect {
 };
 
 // Whether the material has the parameter slot: a value or a texture in that slot.
-bool MaterialHasParameter(const engine::MaterialEntity& material, int slot);
+bool MaterialHasParameter(const tamrixcore::MaterialEntity& material, int slot);
 
 }  // namespace glimmora::render

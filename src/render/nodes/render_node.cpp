@@ -3,11 +3,10 @@
 #include <algorithm>
 
 namespace glimmora::render {
-using namespace engine;
 
 namespace {
 // Sets or erases one render property on the node's render, when it has one.
-void ApplyRenderProperty(RenderComponent* render, int property, bool on) {
+void ApplyRenderProperty(tamrixcore::RenderComponent* render, int property, bool on) {
   if (!render) return;
   if (on)
     render->SetRenderProperty(property);
@@ -18,16 +17,17 @@ void ApplyRenderProperty(RenderComponent* render, int property, bool on) {
 
 RenderNode::RenderNode() {
   SetName("RenderNode");
-  render = std::dynamic_pointer_cast<RenderComponent>(CreateComponent(CT_RENDER));
+  render = std::dynamic_pointer_cast<tamrixcore::RenderComponent>(CreateComponent(tamrixcore::CT_RENDER));
 }
 
 void RenderNode::PushTextureMetadata(int slot, const std::string& imagePath,
-                                     std::optional<TextureWrap> wrapMode) {
-  const TextureWrap wrap = wrapMode.value_or(TW_REPEAT);
-  auto description = std::make_shared<const TextureFileMetadata>(TU_STATIC, PF_AUTO, 1, false, wrap, wrap,
-                                                                 TF_LINEAR, TF_LINEAR, imagePath);
+                                     std::optional<tamrixcore::TextureWrap> wrapMode) {
+  const tamrixcore::TextureWrap wrap = wrapMode.value_or(tamrixcore::TW_REPEAT);
+  auto description = std::make_shared<const tamrixcore::TextureFileMetadata>(
+      tamrixcore::TU_STATIC, tamrixcore::PF_AUTO, 1, false, wrap, wrap, tamrixcore::TF_LINEAR,
+      tamrixcore::TF_LINEAR, imagePath);
   if (render) {
-    if (MaterialPtr first = render->GetMaterial(1)) {
+    if (tamrixcore::MaterialPtr first = render->GetMaterial(1)) {
       first->PushTextureMetadata(slot, description);
       return;
     }
@@ -35,12 +35,13 @@ void RenderNode::PushTextureMetadata(int slot, const std::string& imagePath,
   ToCreateTexCache.push_back({slot, std::move(description)});
 }
 
-void RenderNode::CreateResource(const std::string& materialPath, RenderMode renderMode,
-                                const VertexStreamPtr& vertexStream, const IndicesStreamPtr& indexStream) {
+void RenderNode::CreateResource(const std::string& materialPath, tamrixcore::RenderMode renderMode,
+                                const tamrixcore::VertexStreamPtr& vertexStream,
+                                const tamrixcore::IndicesStreamPtr& indexStream) {
   if (!render) return;
-  render->PushMetadata(std::make_shared<PathMetadata>(materialPath));
-  render->PushMetadata(std::make_shared<RenderObjectMeshMetadata>(renderMode, vertexStream, MU_DYNAMIC,
-                                                                  indexStream, MU_STATIC));
+  render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(materialPath));
+  render->PushMetadata(std::make_shared<tamrixcore::RenderObjectMeshMetadata>(
+      renderMode, vertexStream, tamrixcore::MU_DYNAMIC, indexStream, tamrixcore::MU_STATIC));
   for (const TextureEntry& entry : ToCreateTexCache)
     for (const auto& material : render->MaterialEntities())
       material->PushTextureMetadata(entry.slot, entry.description);
@@ -48,7 +49,7 @@ void RenderNode::CreateResource(const std::string& materialPath, RenderMode rend
 }
 
 // The render hands both settings to its materials when it creates them.
-void RenderNode::SetJobType(JobType type) {
+void RenderNode::SetJobType(tamrixcore::JobType type) {
   if (render) render->SetJobType(type);
 }
 
@@ -63,29 +64,29 @@ void RenderNode::SetParameter(int slot, const core::Value& value) {
 void RenderNode::SetShow(bool show) {
   if (show == isshow) return;
   isshow = show;
-  ApplyRenderProperty(render.get(), RP_SHOW, show);
+  ApplyRenderProperty(render.get(), tamrixcore::RP_SHOW, show);
 }
 
 void RenderNode::SetShadowCaster(bool caster) {
   if (caster == iscaster) return;
   iscaster = caster;
-  ApplyRenderProperty(render.get(), RP_SHADOW_CASTER, caster);
+  ApplyRenderProperty(render.get(), tamrixcore::RP_SHADOW_CASTER, caster);
 }
 
 void RenderNode::SetCull(bool cull) {
-  ApplyRenderProperty(render.get(), RP_CULL, cull);
+  ApplyRenderProperty(render.get(), tamrixcore::RP_CULL, cull);
 }
 
 bool RenderNode::IsRenderProperty(int property) const {
   return render && render->IsRenderProperty(property);
 }
 
-void RenderNode::SetBindBox(const BoundingBox& box) {
+void RenderNode::SetBindBox(const tamrixcore::BoundingBox& box) {
   if (render) render->SetBindBox(box);
 }
 
-BoundingBox RenderNode::GetBindBox() const {
-  return render ? render->GetBindBox() : BoundingBox{};
+tamrixcore::BoundingBox RenderNode::GetBindBox() const {
+  return render ? render->GetBindBox() : tamrixcore::BoundingBox{};
 }
 
 void RenderNode::SetSequence(int sequence) {
@@ -96,11 +97,11 @@ int RenderNode::GetSequence() const {
   return render ? render->GetSequence() : 0;
 }
 
-VertexStreamPtr RenderNode::GetVertexStream() const {
+tamrixcore::VertexStreamPtr RenderNode::GetVertexStream() const {
   return render ? render->GetVertexStream() : nullptr;
 }
 
-IndicesStreamPtr RenderNode::GetIndexStream() const {
+tamrixcore::IndicesStreamPtr RenderNode::GetIndexStream() const {
   return render ? render->GetIndexStream() : nullptr;
 }
 
@@ -112,22 +113,22 @@ int RenderNode::GetResourceType() const {
   return render ? render->GetResourceType() : 0;
 }
 
-void RenderNode::RigidBodyComponent(CollisionShapeType shape, double mass) {
-  CollisionShape collision;
+void RenderNode::RigidBodyComponent(tamrixcore::CollisionShapeType shape, double mass) {
+  tamrixcore::CollisionShape collision;
   if (render) {
     const maths::vector3 half = render->GetOriginalBindBox().HalfExtent();
     switch (shape) {
-      case CST_BOX:
-        collision.type = CST_BOX;
+      case tamrixcore::CST_BOX:
+        collision.type = tamrixcore::CST_BOX;
         collision.halfExtent = half;
         break;
-      case CST_MESH:
-        collision.type = CST_MESH;
+      case tamrixcore::CST_MESH:
+        collision.type = tamrixcore::CST_MESH;
         collision.vertices = render->GetVertexStream();
         collision.indices = render->GetIndexStream();
         break;
-      case CST_SPHERE:
-        collision.type = CST_SPHERE;
+      case tamrixcore::CST_SPHERE:
+        collision.type = tamrixcore::CST_SPHERE;
         collision.radius = std::max({half.x, half.y, half.z});
         break;
       default:

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/value.h"
-#include "platform/engine/metadata.h"
-#include "platform/engine/render_component.h"
+#include "core/value/value.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_component.h"
 #include "render/nodes/trans_node.h"
 
 namespace glimmora::render {
@@ -27,26 +27,26 @@ class RenderNode : public TransNode {
   // A pending texture: the material slot and the texture-file description.
   struct TextureEntry {
     int slot;
-    std::shared_ptr<const engine::TextureFileMetadata> description;
+    std::shared_ptr<const tamrixcore::TextureFileMetadata> description;
   };
 
   bool isshow = true;
   bool iscaster = true;
-  std::shared_ptr<engine::RenderComponent> render;
+  std::shared_ptr<tamrixcore::RenderComponent> render;
   std::vector<TextureEntry> ToCreateTexCache;
 
   // The description: TU_STATIC, PF_AUTO, 1, false, wrap S and T (TW_REPEAT unless given),
   // TF_LINEAR both ways, the path.
   void PushTextureMetadata(int slot, const std::string& imagePath,
-                           std::optional<engine::TextureWrap> wrapMode = std::nullopt);
+                           std::optional<tamrixcore::TextureWrap> wrapMode = std::nullopt);
   // The material file, the mesh (vertices referenced with MU_DYNAMIC, indices with MU_STATIC), the
   // pending textures to every material, then the render's resource.
-  void CreateResource(const std::string& materialPath, engine::RenderMode renderMode,
-                      const engine::VertexStreamPtr& vertexStream,
-                      const engine::IndicesStreamPtr& indexStream = nullptr);
+  void CreateResource(const std::string& materialPath, tamrixcore::RenderMode renderMode,
+                      const tamrixcore::VertexStreamPtr& vertexStream,
+                      const tamrixcore::IndicesStreamPtr& indexStream = nullptr);
 
   // Resource settings of the render's materials (those it has now and those CreateResource makes).
-  void SetJobType(engine::JobType type);
+  void SetJobType(tamrixcore::JobType type);
   void SetKeepSource(bool keep);
   // Sets the shader parameter; an absent value does nothing.
   void SetParameter(int slot, const core::Value& value);
@@ -55,12 +55,12 @@ class RenderNode : public TransNode {
   // Sets or erases RP_CULL on every call.
   void SetCull(bool cull);
   bool IsRenderProperty(int property) const;
-  void SetBindBox(const engine::BoundingBox& box);
-  engine::BoundingBox GetBindBox() const;
+  void SetBindBox(const tamrixcore::BoundingBox& box);
+  tamrixcore::BoundingBox GetBindBox() const;
   void SetSequence(int sequence);
   int GetSequence() const;
-  engine::VertexStreamPtr GetVertexStream() const;
-  engine::IndicesStreamPtr GetIndexStream() const;
+  tamrixcore::VertexStreamPtr GetVertexStream() const;
+  tamrixcore::IndicesStreamPtr GetIndexStream() const;
   void SetResourceType(int type);
   int GetResourceType() const;
 
@@ -68,7 +68,7 @@ class RenderNode : public TransNode {
   // streams: CST_BOX its half extent, CST_SPHERE the largest half extent as radius, CST_MESH the
   // streams; any other shape gives no collision shape. Only the first call does anything.
   using TransNode::RigidBodyComponent;
-  void RigidBodyComponent(engine::CollisionShapeType shape, double mass);
+  void RigidBodyComponent(tamrixcore::CollisionShapeType shape, double mass);
 };
 
 }  // namespace glimmora::render

@@ -1,13 +1,14 @@
 #include "render/nodes/trans_node.h"
 
-#include "core/error.h"
+#include "core/value/error.h"
 
 namespace glimmora::render {
 
 TransNode::TransNode()
     : position(std::make_shared<maths::vector3>(0.0f)), scale(std::make_shared<maths::vector3>(0.0f)) {
   SetName("TransNode");
-  trans = std::dynamic_pointer_cast<engine::TransformComponent>(CreateComponent(engine::CT_TRANSFORM));
+  trans =
+      std::dynamic_pointer_cast<tamrixcore::TransformComponent>(CreateComponent(tamrixcore::CT_TRANSFORM));
 }
 
 void TransNode::SetLocalPosition(float x, float y, float z) {
@@ -62,16 +63,18 @@ void TransNode::SetWorldPosition(const maths::vector3& p) {
   *position = trans->GetLocalPosition();
 }
 
-void TransNode::RigidBodyComponent(const engine::CollisionShape& shape, double mass) {
+void TransNode::RigidBodyComponent(const tamrixcore::CollisionShape& shape, double mass) {
   if (rigid) return;
-  rigid = std::dynamic_pointer_cast<engine::RigidBodyComponent>(CreateComponent(engine::CT_RIGID_BODY));
+  rigid =
+      std::dynamic_pointer_cast<tamrixcore::RigidBodyComponent>(CreateComponent(tamrixcore::CT_RIGID_BODY));
   if (rigid) rigid->Initialize(shape, mass);
 }
 
 void TransNode::SpringJointComponent(const VirtualNode& other, std::optional<maths::vector3> anchor) {
   if (!rigid) throw core::Error("sprint need rigid component");
   if (spring) return;
-  spring = std::dynamic_pointer_cast<engine::SpringJointComponent>(CreateComponent(engine::CT_SPRING_JOINT));
+  spring = std::dynamic_pointer_cast<tamrixcore::SpringJointComponent>(
+      CreateComponent(tamrixcore::CT_SPRING_JOINT));
   if (!spring) return;
   if (anchor)
     spring->Connect(other.node, *anchor);

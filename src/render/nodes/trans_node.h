@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/engine/physics_components.h"
-#include "platform/engine/transform_component.h"
 #include "platform/maths/maths.h"
+#include "platform/tamrixcore/physics_components.h"
+#include "platform/tamrixcore/transform_component.h"
 #include "render/nodes/virtual_node.h"
 
 namespace glimmora::render {
@@ -21,9 +21,9 @@ class TransNode : public VirtualNode {
 
   std::shared_ptr<maths::vector3> position;
   std::shared_ptr<maths::vector3> scale;
-  std::shared_ptr<engine::TransformComponent> trans;
-  std::shared_ptr<engine::RigidBodyComponent> rigid;
-  std::shared_ptr<engine::SpringJointComponent> spring;
+  std::shared_ptr<tamrixcore::TransformComponent> trans;
+  std::shared_ptr<tamrixcore::RigidBodyComponent> rigid;
+  std::shared_ptr<tamrixcore::SpringJointComponent> spring;
 
   void SetLocalPosition(float x, float y, float z);
   void SetLocalPosition(const maths::vector3& p);
@@ -43,7 +43,7 @@ class TransNode : public VirtualNode {
   void SetWorldPosition(const maths::vector3& p);
 
   // The first call makes the rigid body with the shape and mass; later calls do nothing.
-  void RigidBodyComponent(const engine::CollisionShape& shape, double mass);
+  void RigidBodyComponent(const tamrixcore::CollisionShape& shape, double mass);
   // Raises "sprint need rigid component" without a rigid body. The first call makes the joint and
   // connects it to the other wrapper's node (at the anchor when given); later calls do nothing.
   void SpringJointComponent(const VirtualNode& other, std::optional<maths::vector3> anchor = std::nullopt);

@@ -1,16 +1,16 @@
 #include "render/nodes/virtual_node.h"
 
-#include "platform/engine/scene.h"
+#include "platform/tamrixcore/scene.h"
 #include "render/nodes/default_scene.h"
 
 namespace glimmora::render {
 
-bool IsGone(const engine::NodePtr& node) {
+bool IsGone(const tamrixcore::NodePtr& node) {
   return !node || node->isReleased();
 }
 
 VirtualNode::VirtualNode() {
-  node = GetDefaultScene()->CreateNode(engine::CT_NODE);
+  node = GetDefaultScene()->CreateNode(tamrixcore::CT_NODE);
   node->SetName("VirtualNode");
 }
 
@@ -18,11 +18,11 @@ void VirtualNode::SetName(const std::string& name) {
   if (node) node->SetName(name);
 }
 
-engine::ComponentPtr VirtualNode::CreateComponent(engine::ComponentType type) {
+tamrixcore::ComponentPtr VirtualNode::CreateComponent(tamrixcore::ComponentType type) {
   return node ? node->CreateComponent(type) : nullptr;
 }
 
-engine::ComponentPtr VirtualNode::GetComponent(engine::ComponentType type) const {
+tamrixcore::ComponentPtr VirtualNode::GetComponent(tamrixcore::ComponentType type) const {
   return node ? node->GetComponent(type) : nullptr;
 }
 
@@ -34,7 +34,7 @@ void VirtualNode::DetachNode(const VirtualNode& other) {
   if (node && other.node) node->DetachNode(other.node);
 }
 
-void VirtualNode::SetLayer(engine::LayerMask mask) {
+void VirtualNode::SetLayer(tamrixcore::LayerMask mask) {
   if (node) node->SetLayer(mask);
 }
 

@@ -9,7 +9,7 @@
 // A view owns nothing, so its Destroy does nothing.
 #include <string>
 
-#include "platform/engine/node.h"
+#include "platform/tamrixcore/node.h"
 
 namespace glimmora::render {
 
@@ -21,15 +21,15 @@ class VirtualNode {
   VirtualNode(const VirtualNode&) = delete;
   VirtualNode& operator=(const VirtualNode&) = delete;
 
-  engine::NodePtr node;
+  tamrixcore::NodePtr node;
 
   void SetName(const std::string& name);
-  engine::ComponentPtr CreateComponent(engine::ComponentType type);
-  engine::ComponentPtr GetComponent(engine::ComponentType type) const;
+  tamrixcore::ComponentPtr CreateComponent(tamrixcore::ComponentType type);
+  tamrixcore::ComponentPtr GetComponent(tamrixcore::ComponentType type) const;
   // Attaches (detaches) the other wrapper's node under this node.
   void AttachNode(const VirtualNode& other);
   void DetachNode(const VirtualNode& other);
-  void SetLayer(engine::LayerMask mask);
+  void SetLayer(tamrixcore::LayerMask mask);
   // Deletes the node from the scene of defiend.default_scene_name at the time of the call, unless the
   // node is gone already (destroyed before, or deleted with an ancestor). `node` keeps its handle.
   void Destroy();
@@ -47,6 +47,6 @@ class VirtualNode {
 };
 
 // Absent, or a native object whose native side has been released.
-bool IsGone(const engine::NodePtr& node);
+bool IsGone(const tamrixcore::NodePtr& node);
 
 }  // namespace glimmora::render

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/camera_component.h"
-#include "platform/engine/texture_entity.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/camera_node.h"
 #include "render/queue/render_layer.h"
 
@@ -16,9 +16,9 @@ namespace glimmora::render {
 
 // A camera handed to InsertCameras: a camera component or a CameraNode (its component).
 struct InsertedCamera {
-  InsertedCamera(engine::CameraPtr component) : camera(std::move(component)) {}
+  InsertedCamera(tamrixcore::CameraPtr component) : camera(std::move(component)) {}
   InsertedCamera(const std::shared_ptr<CameraNode>& node) : camera(node ? node->camera : nullptr) {}
-  engine::CameraPtr camera;
+  tamrixcore::CameraPtr camera;
 
   int GetSequence() const { return camera ? camera->GetSequence() : 0; }
   void SetSequence(int sequence) const {
@@ -26,8 +26,8 @@ struct InsertedCamera {
   }
 };
 
-using SetTextureFunction = std::function<void(const engine::TexturePtr&)>;
-using GetTextureFunction = std::function<engine::TexturePtr()>;
+using SetTextureFunction = std::function<void(const tamrixcore::TexturePtr&)>;
+using GetTextureFunction = std::function<tamrixcore::TexturePtr()>;
 using SequenceChangedFunction = std::function<void()>;
 
 // The record, which InsertCameras answers as the handle.

@@ -1,6 +1,6 @@
 #include "render/queue/queue_object.h"
 
-#include "platform/engine/render_component.h"
+#include "platform/tamrixcore/render_component.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/render_node.h"
 
@@ -18,9 +18,9 @@ void FiledObject::SetSequence(int sequence) const {
     if (auto* camera = dynamic_cast<CameraNode*>(wrapper.get())) return camera->SetSequence(sequence);
     if (auto* render = dynamic_cast<RenderNode*>(wrapper.get())) return render->SetSequence(sequence);
   }
-  const engine::NodePtr node = NativeNode();
+  const tamrixcore::NodePtr node = NativeNode();
   if (!node) return;
-  if (auto render = node->GetComponentAs<engine::RenderComponent>(engine::CT_RENDER))
+  if (auto render = node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER))
     render->SetSequence(sequence);
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/engine/node.h"
+#include "platform/tamrixcore/node.h"
 #include "render/nodes/virtual_node.h"
 
 namespace glimmora::render {
@@ -38,13 +38,13 @@ class FiledObject {
   FiledObject() = default;
   template <class T, std::enable_if_t<std::is_base_of_v<VirtualNode, T>, int> = 0>
   FiledObject(std::shared_ptr<T> object) : wrapper(std::move(object)) {}
-  FiledObject(engine::NodePtr node) : bare(std::move(node)) {}
+  FiledObject(tamrixcore::NodePtr node) : bare(std::move(node)) {}
 
   std::shared_ptr<VirtualNode> wrapper;
-  engine::NodePtr bare;
+  tamrixcore::NodePtr bare;
 
   // The native node behind the object: the wrapper's node, or the bare node.
-  engine::NodePtr NativeNode() const { return wrapper ? wrapper->node : bare; }
+  tamrixcore::NodePtr NativeNode() const { return wrapper ? wrapper->node : bare; }
   // The wrapper's QueueObject side, or null.
   QueueObject* Ordered() const { return dynamic_cast<QueueObject*>(wrapper.get()); }
   // Absent, or its native node is absent or released.
@@ -57,7 +57,7 @@ class FiledObject {
 // The weak form a layer keeps.
 struct FiledEntry {
   std::weak_ptr<VirtualNode> wrapper;
-  std::weak_ptr<engine::Node> bare;
+  std::weak_ptr<tamrixcore::Node> bare;
 
   explicit FiledEntry(const FiledObject& object) : wrapper(object.wrapper), bare(object.bare) {}
   // The object while something else holds it; an empty object otherwise.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/render_target_entity.h"
-#include "platform/engine/texture_entity.h"
+#include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "render/queue/inserted_camera_queue.h"
@@ -41,8 +41,8 @@ struct LayerRecord {
 struct BlitterRecord {
   bool active = false;
   int sequence = 0;
-  engine::RenderTargetPtr renderTarget;  // none for blitter 20 until the host's output is set
-  engine::TexturePtr texture;
+  tamrixcore::RenderTargetPtr renderTarget;  // none for blitter 20 until the host's output is set
+  tamrixcore::TexturePtr texture;
   std::shared_ptr<QuadNode> render;
   int prev = 0;
   int next = 0;

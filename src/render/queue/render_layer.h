@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::render {
 

@@ -2,11 +2,10 @@
 
 #include "core/global_flags.h"
 #include "core/logging.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/metadata.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/metadata.h"
 
 namespace glimmora::render {
-using namespace engine;
 
 RenderQueue& RenderQueue::Instance() {
   static RenderQueue queue;
@@ -14,12 +13,14 @@ RenderQueue& RenderQueue::Instance() {
 }
 
 namespace {
-RenderTargetPtr MakeBlitterTarget(SwapTag tag, maths::vector4 viewport, maths::vector2 size) {
-  auto target = std::make_shared<RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, tag, viewport, size));
-  target->PushMetadata(std::make_shared<DepthRenderBufferMetadata>(size));
-  target->PushMetadata(std::make_shared<ColorRenderBufferMetadata>(size));
-  target->SetJobType(JT_SYNCHRONOUS);
+tamrixcore::RenderTargetPtr MakeBlitterTarget(tamrixcore::SwapTag tag, maths::vector4 viewport,
+                                              maths::vector2 size) {
+  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
+  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(tamrixcore::RT_RENDER_TARGET_2D,
+                                                                          tag, viewport, size));
+  target->PushMetadata(std::make_shared<tamrixcore::DepthRenderBufferMetadata>(size));
+  target->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(size));
+  target->SetJobType(tamrixcore::JT_SYNCHRONOUS);
   if (!target->CreateResource()) core::ERROR("RenderQueue: a blitter target could not be made");
   return target;
 }
@@ -35,7 +36,8 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
     return;
   }
   mainCamera_ = mainCamera;
-  diffuseSlot_ = Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, "TEXTURE_DIFFUSE");
+  diffuseSlot_ = tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM,
+                                                                                     "TEXTURE_DIFFUSE");
 
   // Scene nodes.
   queueCameraRoot_ = std::make_shared<VirtualNode>();
@@ -57,7 +59,7 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
   }
 
   // Blitters.
-  const Framework& framework = Engine::Instance().GetFramework();
+  const tamrixcore::Framework& framework = tamrixcore::Engine::Instance().GetFramework();
   const maths::vector4 viewport = framework.GetViewport();
   const maths::vector2 resolution = framework.GetResolution();
   const float nearPlane = mainCamera->GetNear(), farPlane = mainCamera->GetFar();
@@ -72,8 +74,9 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
     BlitterRecord& blitter = BlitterAt(i);
     blitter = BlitterRecord{};
     if (i < blitterCount) {
-      blitter.renderTarget = MakeBlitterTarget(i % 2 == 1 ? ST_SWAP_E : ST_SWAP_F, viewport, resolution);
-      blitter.texture = blitter.renderTarget->GetAttachment(TA_COLOR_0);
+      blitter.renderTarget =
+          MakeBlitterTarget(i % 2 == 1 ? tamrixcore::ST_SWAP_E : tamrixcore::ST_SWAP_F, viewport, resolution);
+      blitter.texture = blitter.renderTarget->GetAttachment(tamrixcore::TA_COLOR_0);
     }
     auto quad = std::make_shared<QuadNode>();
     quad->CreateResource(std::string(blitterMaterial), /*flip=*/true);
@@ -229,13 +232,13 @@ std::shared_ptr<CameraNode> RenderQueue::GetLastCamera() const {
   return last->cameras.back();
 }
 
-engine::TexturePtr RenderQueue::GetTexture(const LayerId& id) const {
+tamrixcore::TexturePtr RenderQueue::GetTexture(const LayerId& id) const {
   auto found = _FindLayer(id);
   if (!found || !found->layer->Placed()) return nullptr;
   return GetBlitter(found->layer->LastBlitter()).texture;
 }
 
-engine::TexturePtr RenderQueue::GetLinkedTexture(const LayerId& id) const {
+tamrixcore::TexturePtr RenderQueue::GetLinkedTexture(const LayerId& id) const {
   auto found = _FindLayer(id);
   if (!found || !found->layer->Placed()) return nullptr;
   const LayerRecord& layer = *found->layer;
@@ -263,7 +266,8 @@ std::optional<std::string> RenderQueue::GetLink(const LayerId& id) const {
 
 // ---- Targets ----
 
-void RenderQueue::SetOutputRenderTarget(const RenderTargetPtr& target, const TexturePtr& texture) {
+void RenderQueue::SetOutputRenderTarget(const tamrixcore::RenderTargetPtr& target,
+                                        const tamrixcore::TexturePtr& texture) {
   if (!isInitialized) return;
   BlitterRecord& last = BlitterAt(blitterCount);
   last.renderTarget = target;
@@ -271,15 +275,18 @@ void RenderQueue::SetOutputRenderTarget(const RenderTargetPtr& target, const Tex
   _Update();
 }
 
-void RenderQueue::SetExtraOutputRenderTarget(const RenderTargetPtr& target, const TexturePtr& texture) {
+void RenderQueue::SetExtraOutputRenderTarget(const tamrixcore::RenderTargetPtr& target,
+                                             const tamrixcore::TexturePtr& texture) {
   extraOutputRenderTarget_ = target;
   extraOutputTexture_ = texture;
 }
 
-void RenderQueue::SetLeftEyeOutRenderTarget(const RenderTargetPtr& target, const TexturePtr&) {
+void RenderQueue::SetLeftEyeOutRenderTarget(const tamrixcore::RenderTargetPtr& target,
+                                            const tamrixcore::TexturePtr&) {
   leftEyeOutRenderTarget = target;
 }
-void RenderQueue::SetRightEyeOutRenderTarget(const RenderTargetPtr& target, const TexturePtr&) {
+void RenderQueue::SetRightEyeOutRenderTarget(const tamrixcore::RenderTargetPtr& target,
+                                             const tamrixcore::TexturePtr&) {
   rightEyeOutRenderTarget = target;
 }
 

@@ -67,15 +67,17 @@ class RenderQueue {
 
   std::shared_ptr<CameraNode> GetCamera(const LayerId& id) const;
   std::shared_ptr<CameraNode> GetLastCamera() const;
-  engine::TexturePtr GetTexture(const LayerId& id) const;
-  engine::TexturePtr GetLinkedTexture(const LayerId& id) const;
+  tamrixcore::TexturePtr GetTexture(const LayerId& id) const;
+  tamrixcore::TexturePtr GetLinkedTexture(const LayerId& id) const;
   std::optional<std::string> GetLink(const LayerId& id) const;
 
-  void SetOutputRenderTarget(const engine::RenderTargetPtr& target, const engine::TexturePtr& texture);
+  void SetOutputRenderTarget(const tamrixcore::RenderTargetPtr& target,
+                             const tamrixcore::TexturePtr& texture);
   // The host's second output. Kept and answered; nothing in the queue draws into it.
-  void SetExtraOutputRenderTarget(const engine::RenderTargetPtr& target, const engine::TexturePtr& texture);
-  engine::RenderTargetPtr GetExtraOutputRenderTarget() const { return extraOutputRenderTarget_; }
-  engine::TexturePtr GetExtraOutputTexture() const { return extraOutputTexture_; }
+  void SetExtraOutputRenderTarget(const tamrixcore::RenderTargetPtr& target,
+                                  const tamrixcore::TexturePtr& texture);
+  tamrixcore::RenderTargetPtr GetExtraOutputRenderTarget() const { return extraOutputRenderTarget_; }
+  tamrixcore::TexturePtr GetExtraOutputTexture() const { return extraOutputTexture_; }
 
   // Only with the product flag APP_QAM_ORVEL: switches the quad of the layer's first blitter on or
   // off for this frame (the next rebuild switches it on again).
@@ -85,10 +87,12 @@ class RenderQueue {
   void SetCameraClearColor(const maths::Color& color);
   void SetCameraClearFlag(int flag);
 
-  void SetLeftEyeOutRenderTarget(const engine::RenderTargetPtr& target, const engine::TexturePtr& texture);
-  void SetRightEyeOutRenderTarget(const engine::RenderTargetPtr& target, const engine::TexturePtr& texture);
-  engine::RenderTargetPtr GetLeftEyeOutRenderTarget() const { return leftEyeOutRenderTarget; }
-  engine::RenderTargetPtr GetRightEyeOutRenderTarget() const { return rightEyeOutRenderTarget; }
+  void SetLeftEyeOutRenderTarget(const tamrixcore::RenderTargetPtr& target,
+                                 const tamrixcore::TexturePtr& texture);
+  void SetRightEyeOutRenderTarget(const tamrixcore::RenderTargetPtr& target,
+                                  const tamrixcore::TexturePtr& texture);
+  tamrixcore::RenderTargetPtr GetLeftEyeOutRenderTarget() const { return leftEyeOutRenderTarget; }
+  tamrixcore::RenderTargetPtr GetRightEyeOutRenderTarget() const { return rightEyeOutRenderTarget; }
 
   // Sub-layers: objects collected since the last commit, split by render order at the commit.
   void AddObjs(const FiledObject& object);
@@ -175,10 +179,10 @@ class RenderQueue {
   std::vector<std::shared_ptr<CameraNode>> cameras;  // the pool
   std::vector<FiledObject> subLayerObjs;
   double facemaxz = kInitialFaceOrder;
-  engine::RenderTargetPtr leftEyeOutRenderTarget;
-  engine::RenderTargetPtr rightEyeOutRenderTarget;
-  engine::RenderTargetPtr extraOutputRenderTarget_;
-  engine::TexturePtr extraOutputTexture_;
+  tamrixcore::RenderTargetPtr leftEyeOutRenderTarget;
+  tamrixcore::RenderTargetPtr rightEyeOutRenderTarget;
+  tamrixcore::RenderTargetPtr extraOutputRenderTarget_;
+  tamrixcore::TexturePtr extraOutputTexture_;
   std::shared_ptr<CameraNode> mainCamera_;
   std::shared_ptr<VirtualNode> queueCameraRoot_, cameraRoot_, renderRoot_;
   int diffuseSlot_ = 0;

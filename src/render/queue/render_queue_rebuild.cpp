@@ -120,7 +120,7 @@ void RenderQueue::_ReLinkLayer(LayerRecord& layer, const LayerRecord* next) {
     if (to.render) to.render->SetParameter(diffuseSlot_, core::Value(from.texture));
   }
   if (!next || !next->Placed()) return;
-  engine::TexturePtr output = GetBlitter(layer.LastBlitter()).texture;
+  tamrixcore::TexturePtr output = GetBlitter(layer.LastBlitter()).texture;
   // The list may change under a callback; walk a copy.
   const std::vector<InsertedCameraQueuePtr> queues = layer.insertedCameraQueues;
   for (const InsertedCameraQueuePtr& queue : queues) {

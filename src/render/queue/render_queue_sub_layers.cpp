@@ -61,7 +61,7 @@ bool RenderQueue::CommitSubLayerObjects(const LayerId& id) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     items[i].ordered->layerOrder = numbers[i];
     items[i].ordered->renderLayer = SubLayerId(layer->layer, numbers[i]);
-    const engine::NodePtr node = items[i].object.NativeNode();
+    const tamrixcore::NodePtr node = items[i].object.NativeNode();
     layer->nodes.insert_or_assign(node->GetObjectID(), FiledEntry(items[i].object));
   }
   layer->blitterCount = n;

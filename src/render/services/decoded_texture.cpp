@@ -1,14 +1,14 @@
 #include "render/services/decoded_texture.h"
 
-#include "platform/engine/metadata.h"
-#include "platform/engine/texture_entity.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/texture_entity.h"
 
 namespace glimmora::render {
 
 namespace {
 
-engine::MetadataPtr Describe(const std::string& path, bool premultiplied) {
-  using namespace engine;
+tamrixcore::MetadataPtr Describe(const std::string& path, bool premultiplied) {
+  using namespace tamrixcore;
   if (premultiplied)
     return std::make_shared<TextureFilePremultiplyAlphaMetadata>(
         TU_STATIC, PF_AUTO, 1, false, TW_CLAMP_TO_EDGE, TW_CLAMP_TO_EDGE, TF_LINEAR, TF_LINEAR, path);
@@ -18,8 +18,8 @@ engine::MetadataPtr Describe(const std::string& path, bool premultiplied) {
 
 }  // namespace
 
-corelib::NativePtr DecodedTexture::MakeOnScriptThread() const {
-  auto texture = std::make_shared<engine::TextureEntity>();
+core::NativePtr DecodedTexture::MakeOnScriptThread() const {
+  auto texture = std::make_shared<tamrixcore::TextureEntity>();
   texture->PushMetadata(Describe(path_, flags_.premultiplied));
   texture->SetKeepSource(flags_.keepSource);
   texture->SetDecodedFile(image_);

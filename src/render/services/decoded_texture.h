@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/corelib/services/service_value.h"
-#include "platform/engine/image_decoding.h"
+#include "platform/tamrixcore/image_decoding.h"
 
 namespace glimmora::render {
 
@@ -20,20 +20,20 @@ struct TextureRequestFlags {
 
 class DecodedTexture : public corelib::ServicePayload {
  public:
-  DecodedTexture(std::string path, TextureRequestFlags flags, engine::DecodedImage image)
+  DecodedTexture(std::string path, TextureRequestFlags flags, tamrixcore::DecodedImage image)
       : path_(std::move(path)),
         flags_(flags),
-        image_(std::make_shared<const engine::DecodedImage>(std::move(image))) {}
+        image_(std::make_shared<const tamrixcore::DecodedImage>(std::move(image))) {}
 
-  corelib::NativePtr MakeOnScriptThread() const override;
+  core::NativePtr MakeOnScriptThread() const override;
 
   const std::string& Path() const { return path_; }
-  const engine::DecodedImage& Image() const { return *image_; }
+  const tamrixcore::DecodedImage& Image() const { return *image_; }
 
  private:
   std::string path_;
   TextureRequestFlags flags_;
-  std::shared_ptr<const engine::DecodedImage> image_;
+  std::shared_ptr<const tamrixcore::DecodedImage> image_;
 };
 
 }  // namespace glimmora::render

@@ -28,11 +28,11 @@ ServiceValues TextureLoadService::CreateTexture(const ServiceValues& args) {
   }
   const std::string* file = ServiceArg(args, 7).asString();
   const TextureRequestFlags flags{ServiceArg(args, 5).truthy(), ServiceArg(args, 6).truthy()};
-  engine::DecodedImage image;
+  tamrixcore::DecodedImage image;
   try {
-    image = engine::DecodeImageFile(file ? *file : *path, flags.premultiplied);
+    image = tamrixcore::DecodeImageFile(file ? *file : *path, flags.premultiplied);
   } catch (const std::exception& e) {
-    image = engine::DecodedImage{};
+    image = tamrixcore::DecodedImage{};
     image.error = e.what();  // out of memory and the like: the frame still gets its answer
   }
   auto texture = std::make_shared<const DecodedTexture>(*path, flags, std::move(image));

@@ -5,12 +5,12 @@
 #include <cctype>
 #include <cstdio>
 
-#include "core/error.h"
+#include "core/value/error.h"
 #include "core/services/callback_registry.h"
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/corelib/file_counting.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/metadata.h"
+#include "platform/tamrixcore/metadata.h"
 #include "render/defaults/defiend.h"
 #include "render/textures/textureloader.h"
 #include "runtime/runtime.h"
@@ -61,7 +61,7 @@ void AsyncTexture::RegisterArrival() {
   // and are dropped, instead of landing among the frames of the new one.
   arrival_ = core::MakeFunction("AsyncTexture:OnArrival", [this](const core::Values& args) {
     OnArrival(core::Arg(args, 0).asInteger().value_or(-1), core::Arg(args, 1).asInteger().value_or(0),
-              core::Arg(args, 2).asHandleOf<engine::TextureEntity>());
+              core::Arg(args, 2).asHandleOf<tamrixcore::TextureEntity>());
     return core::Values{};
   });
   const auto registration = core::g_callbackhandle().RegisterCallback(arrival_);
@@ -156,7 +156,7 @@ void AsyncTexture::TryKeepTexture() {
 }
 
 maths::vector2 AsyncTexture::GetSize() const {
-  using namespace engine;
+  using namespace tamrixcore;
   auto probe = std::make_shared<TextureEntity>();
   probe->PushMetadata(std::make_shared<TextureFileMetadata>(
       TU_STATIC, PF_AUTO, 1, false, TW_CLAMP_TO_BORDER, TW_CLAMP_TO_BORDER, TF_LINEAR, TF_LINEAR,
@@ -189,7 +189,7 @@ void AsyncTexture::Request(std::int64_t frame) {
                                  fields_.keepsource);
 }
 
-void AsyncTexture::OnArrival(std::int64_t frame, std::int64_t channel, engine::TexturePtr texture) {
+void AsyncTexture::OnArrival(std::int64_t frame, std::int64_t channel, tamrixcore::TexturePtr texture) {
   if (fields_.texCnt == 0) {  // the sequence has ended: nobody wants the frame
     if (texture) texture->Discard();
     return;

@@ -20,9 +20,9 @@
 #include <set>
 #include <string>
 
-#include "core/function.h"
+#include "core/value/function.h"
 #include "platform/corelib/services/service_value.h"
-#include "platform/engine/texture_entity.h"
+#include "platform/tamrixcore/texture_entity.h"
 #include "platform/maths/maths.h"
 
 namespace glimmora::render {
@@ -35,9 +35,9 @@ class AsyncTexture {
   static constexpr float kFallbackSize = 128.0f;
 
   struct Frame {
-    engine::TexturePtr color;
+    tamrixcore::TexturePtr color;
     std::int64_t order = -1;
-    engine::TexturePtr alpha;
+    tamrixcore::TexturePtr alpha;
     bool playing = false;
   };
 
@@ -106,12 +106,12 @@ class AsyncTexture {
     std::string Wildcard() const;
   };
   struct FramePair {
-    engine::TexturePtr color, alpha;
+    tamrixcore::TexturePtr color, alpha;
   };
 
   static std::optional<Sequence> Split(const std::string& path);
   void RegisterArrival();
-  void OnArrival(std::int64_t frame, std::int64_t channel, engine::TexturePtr texture);
+  void OnArrival(std::int64_t frame, std::int64_t channel, tamrixcore::TexturePtr texture);
   void Request(std::int64_t frame);
   bool Loaded(std::int64_t frame) const;
   void AdvanceTo(std::int64_t order);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/engine/metadata.h"
+#include "platform/tamrixcore/metadata.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::render::emptyimage {
@@ -10,7 +10,7 @@ namespace glimmora::render::emptyimage {
 namespace {
 
 struct Kept {
-  engine::TexturePtr image;
+  tamrixcore::TexturePtr image;
 };
 constexpr char kKeptKey = 0;
 
@@ -26,16 +26,16 @@ std::vector<std::uint8_t> TransparentPixels() {
 }  // namespace
 
 void Initialize() {
-  auto texture = std::make_shared<engine::TextureEntity>();
-  texture->PushMetadata(std::make_shared<engine::TextureBufferMetadata>(
-      maths::vector2(kWidth, kHeight), TransparentPixels(), engine::PF_R8G8B8A8));
-  texture->SetWrap(engine::TW_CLAMP_TO_EDGE, engine::TW_CLAMP_TO_EDGE);
-  texture->SetJobType(engine::JT_SYNCHRONOUS);
+  auto texture = std::make_shared<tamrixcore::TextureEntity>();
+  texture->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(
+      maths::vector2(kWidth, kHeight), TransparentPixels(), tamrixcore::PF_R8G8B8A8));
+  texture->SetWrap(tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE);
+  texture->SetJobType(tamrixcore::JT_SYNCHRONOUS);
   texture->CreateResource();
   KeptImage().image = std::move(texture);
 }
 
-engine::TexturePtr GetImage() {
+tamrixcore::TexturePtr GetImage() {
   return KeptImage().image;
 }
 

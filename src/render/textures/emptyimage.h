@@ -3,7 +3,7 @@
 // (0, 0, 0, 0), clamped to its edges, linear filtering) that features show where a texture is needed
 // but nothing is to be seen yet. Each Initialize builds a new one; GetImage answers the newest, and
 // holders of an older one go on using theirs. Kept per runtime.
-#include "platform/engine/texture_entity.h"
+#include "platform/tamrixcore/texture_entity.h"
 
 namespace glimmora::render::emptyimage {
 
@@ -12,6 +12,6 @@ inline constexpr int kHeight = 1;
 
 void Initialize();
 // The empty image; null before the first Initialize.
-engine::TexturePtr GetImage();
+tamrixcore::TexturePtr GetImage();
 
 }  // namespace glimmora::render::emptyimage

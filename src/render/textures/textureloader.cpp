@@ -2,7 +2,7 @@
 
 #include "platform/corelib/log.h"
 #include "platform/corelib/services/services_system.h"
-#include "platform/engine/engine.h"
+#include "platform/tamrixcore/engine.h"
 #include "render/services/texture_load_service.h"
 #include "runtime/runtime.h"
 
@@ -52,7 +52,7 @@ void CreateTexture(const corelib::AgentPtr& agent, std::int64_t index, std::int6
     return;
   }
   // The resource system is the script thread's: resolve here, decode there.
-  const std::string file = engine::Engine::Instance().GetResourceSystem().ResolvePath(path);
+  const std::string file = tamrixcore::Engine::Instance().GetResourceSystem().ResolvePath(path);
   loader.service->Call("CreateTexture", {ServiceValue::agent(agent), ServiceValue::integer(index),
                                          ServiceValue::integer(frame), ServiceValue::integer(channel),
                                          ServiceValue::string(path), ServiceValue::boolean(premultiplied),

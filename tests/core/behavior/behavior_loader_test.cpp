@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/error.h"
+#include "core/value/error.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "testing/unique_name.h"

@@ -5,7 +5,7 @@
 #include "core/behavior/orvel_behavior.h"
 #include "core/containers/stack.h"
 #include "core/rtti_manager.h"
-#include "core/text_form.h"
+#include "core/value/text_form.h"
 #include "testing/unique_name.h"
 
 namespace glimmora::core {

@@ -12,11 +12,11 @@
 #include "core/bundle/fserializer.h"
 #include "core/bundle/info_entry.h"
 #include "core/bundle/serialization_tool.h"
-#include "core/class_record.h"
-#include "core/error.h"
-#include "core/native_members.h"
+#include "core/object_model.h"
+#include "core/value/error.h"
+#include "core/value/native_members.h"
+#include "core/value/native_registry.h"
 #include "platform/corelib/log.h"
-#include "platform/corelib/native_registry.h"
 #include "testing/unique_name.h"
 
 namespace glimmora::core::bundle {
@@ -25,12 +25,12 @@ namespace {
 constexpr std::int64_t kEditorUiLayer = std::int64_t{1} << 62;
 
 // A stand-in for the engine's nodes and scenes, with the members a bundle writes.
-class TreeNode : public corelib::NativeObject {
+class TreeNode : public core::NativeObject {
  public:
-  static const corelib::NativeTypeRecord& Type() {
-    static const corelib::NativeTypeRecord& record = [] {
-      const auto& r = corelib::NativeRegistry::Instance().Register(
-          std::make_shared<corelib::NativeTypeRecord>("BundleTreeNode", nullptr));
+  static const core::NativeTypeRecord& Type() {
+    static const core::NativeTypeRecord& record = [] {
+      const auto& r = core::NativeRegistry::Instance().Register(
+          std::make_shared<core::NativeTypeRecord>("BundleTreeNode", nullptr));
       NativeMembers::Instance()
           .Bind(r)
           .member<TreeNode>("Name", NativeType::DT_STRING, &TreeNode::GetName)
@@ -65,21 +65,21 @@ class TreeNode : public corelib::NativeObject {
   std::string name;
   std::int64_t layer;
   bool visible = true;
-  corelib::NativePtr target;
-  std::vector<corelib::NativePtr> targets;
+  core::NativePtr target;
+  std::vector<core::NativePtr> targets;
   std::vector<std::shared_ptr<TreeNode>> children;
   int started = 0;
 
  protected:
-  const corelib::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
-class TreeScene : public corelib::NativeObject {
+class TreeScene : public core::NativeObject {
  public:
-  static const corelib::NativeTypeRecord& Type() {
-    static const corelib::NativeTypeRecord& record = [] {
-      const auto& r = corelib::NativeRegistry::Instance().Register(
-          std::make_shared<corelib::NativeTypeRecord>("BundleTreeScene", nullptr));
+  static const core::NativeTypeRecord& Type() {
+    static const core::NativeTypeRecord& record = [] {
+      const auto& r = core::NativeRegistry::Instance().Register(
+          std::make_shared<core::NativeTypeRecord>("BundleTreeScene", nullptr));
       NativeMembers::Instance().Bind(r).member<TreeScene>("RootNode", NativeType::DT_OBJECT,
                                                           &TreeScene::GetRootNode);
       return std::cref(r);
@@ -94,7 +94,7 @@ class TreeScene : public corelib::NativeObject {
   std::shared_ptr<TreeNode> root = std::make_shared<TreeNode>("root");
 
  protected:
-  const corelib::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 class BundleWriter : public ::testing::Test {

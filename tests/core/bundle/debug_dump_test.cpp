@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/bundle/debug_dump.h"
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/corelib/log.h"
 
 namespace glimmora::core::bundle {

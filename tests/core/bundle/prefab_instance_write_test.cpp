@@ -9,21 +9,21 @@
 #include "core/bundle/prefab_instance_entry.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/global_flags.h"
-#include "core/native_members.h"
 #include "core/prefab/prefab_tool.h"
 #include "core/prefab/table_diff.h"
+#include "core/value/native_members.h"
+#include "core/value/native_registry.h"
 #include "platform/corelib/log.h"
-#include "platform/corelib/native_registry.h"
 
 namespace glimmora::core::bundle {
 namespace {
 
-class PrefabHolder : public corelib::NativeObject {
+class PrefabHolder : public core::NativeObject {
  public:
-  static const corelib::NativeTypeRecord& Type() {
-    static const corelib::NativeTypeRecord& record = [] {
-      const auto& r = corelib::NativeRegistry::Instance().Register(
-          std::make_shared<corelib::NativeTypeRecord>("BundlePrefabHolder", nullptr));
+  static const core::NativeTypeRecord& Type() {
+    static const core::NativeTypeRecord& record = [] {
+      const auto& r = core::NativeRegistry::Instance().Register(
+          std::make_shared<core::NativeTypeRecord>("BundlePrefabHolder", nullptr));
       NativeMembers::Instance()
           .Bind(r)
           .member<PrefabHolder>("Name", NativeType::DT_STRING, &PrefabHolder::GetName)
@@ -45,7 +45,7 @@ class PrefabHolder : public corelib::NativeObject {
   std::string prefabPath;
 
  protected:
-  const corelib::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 class PrefabInstanceWrite : public ::testing::Test {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/function.h"
+#include "core/value/function.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/profiler.h"
 #include "testing/temp_dir.h"

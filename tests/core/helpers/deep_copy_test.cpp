@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/class_record.h"
-#include "core/function.h"
-#include "core/table.h"
+#include "core/object_model.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 #include "testing/unique_name.h"
 
 namespace glimmora::core {

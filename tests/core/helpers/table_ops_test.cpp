@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/function.h"
-#include "core/table.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 #include "platform/corelib/log.h"
 
 namespace glimmora::core {

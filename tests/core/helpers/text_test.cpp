@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/helpers/clamp.h"
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/corelib/log.h"
 
 namespace glimmora::core {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "core/function.h"
-#include "core/table.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 
 namespace glimmora::core {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "testing/temp_dir.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/error.h"
 #include "core/members/duplicate.h"
 #include "core/members/member_register.h"
 #include "core/support/native_stand_ins.h"
 #include "core/types/script_types.h"
+#include "core/value/error.h"
 #include "testing/unique_name.h"
 
 namespace glimmora::core {

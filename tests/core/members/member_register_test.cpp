@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/error.h"
 #include "core/members/member_register.h"
 #include "core/members/mpairs.h"
 #include "core/support/native_stand_ins.h"
-#include "core/text_form.h"
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
+#include "core/value/error.h"
+#include "core/value/text_form.h"
 #include "platform/corelib/log.h"
 #include "testing/unique_name.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/error.h"
 #include "core/members/member_register.h"
 #include "core/members/script_property.h"
 #include "core/types/script_types.h"
+#include "core/value/error.h"
 #include "testing/unique_name.h"
 
 namespace glimmora::core {

@@ -3,12 +3,12 @@
 #include <limits>
 #include <string>
 
-#include "core/class_record.h"
-#include "core/error.h"
-#include "core/function.h"
+#include "core/object_model.h"
 #include "core/prefab/prefab_tool.h"
 #include "core/prefab/table_diff.h"
-#include "core/table.h"
+#include "core/value/error.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 
 namespace glimmora::core {
 namespace {

@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
-#include "core/class_record.h"
+#include "core/object_model.h"
 #include "core/prefab/prefab_tool.h"
 #include "core/prefab/table_diff.h"
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/corelib/log.h"
 #include "testing/unique_name.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/prefab/prefab_tool.h"
 #include "core/prefab/table_diff.h"
-#include "core/table.h"
+#include "core/value/table.h"
 
 namespace glimmora::core {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/services/callback_registry.h"
 #include "core/services/service_values.h"
-#include "core/table.h"
+#include "core/value/table.h"
 #include "platform/corelib/services/services_system.h"
 #include "platform/corelib/services/test_modules.h"
 #include "runtime/runtime.h"

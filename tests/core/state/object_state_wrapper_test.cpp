@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "core/class_record.h"
-#include "core/error.h"
+#include "core/object_model.h"
 #include "core/state/object_state_wrapper.h"
-#include "core/table.h"
+#include "core/value/error.h"
+#include "core/value/native_object.h"
+#include "core/value/table.h"
 #include "platform/corelib/log.h"
-#include "platform/corelib/native_object.h"
 
 namespace glimmora::core {
 namespace {
@@ -183,13 +183,13 @@ TEST(ObjectStateWrapper, AnObjectWithoutIdentityTracksNothing) {
 }
 
 // A native object whose operations the runtime cannot see: it is reached through the handle caller.
-class NativeSwitch : public corelib::NativeObject {
+class NativeSwitch : public core::NativeObject {
  public:
   bool on = true;
   int writes = 0;
 
  protected:
-  const corelib::NativeTypeRecord* BoundType() const override { return nullptr; }
+  const core::NativeTypeRecord* BoundType() const override { return nullptr; }
 };
 
 Values CallSwitch(const Value& self, std::string_view name, Values args) {
@@ -212,7 +212,7 @@ Values CallSwitch(const Value& self, std::string_view name, Values args) {
 
 TEST(ObjectStateWrapper, EngineObjectsGoThroughTheHandleCaller) {
   auto native = std::make_shared<NativeSwitch>();
-  const Value handle(std::static_pointer_cast<corelib::NativeObject>(native));
+  const Value handle(std::static_pointer_cast<core::NativeObject>(native));
   {
     // Without a caller an engine object has no identity here.
     corelib::LogCapture log;

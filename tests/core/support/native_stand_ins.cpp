@@ -1,16 +1,16 @@
 #include "core/support/native_stand_ins.h"
 
-#include "core/text_form.h"
+#include "core/value/native_registry.h"
+#include "core/value/text_form.h"
 #include "platform/corelib/log.h"
-#include "platform/corelib/native_registry.h"
 #include "testing/unique_name.h"
 
 namespace glimmora::core::test {
 
-const corelib::NativeTypeRecord& StandInActor::Type() {
-  static const corelib::NativeTypeRecord& record = []() -> const corelib::NativeTypeRecord& {
-    const auto& r = corelib::NativeRegistry::Instance().Register(
-        std::make_shared<corelib::NativeTypeRecord>(testing::UniqueName("StandInActor"), nullptr));
+const core::NativeTypeRecord& StandInActor::Type() {
+  static const core::NativeTypeRecord& record = []() -> const core::NativeTypeRecord& {
+    const auto& r = core::NativeRegistry::Instance().Register(
+        std::make_shared<core::NativeTypeRecord>(testing::UniqueName("StandInActor"), nullptr));
     NativeMembers::Instance().Bind(r).member<StandInActor>("Layer", NativeType::DT_INT,
                                                            &StandInActor::GetLayer, &StandInActor::SetLayer);
     return r;
@@ -18,9 +18,9 @@ const corelib::NativeTypeRecord& StandInActor::Type() {
   return record;
 }
 
-const corelib::NativeTypeRecord& StandInNode::Type() {
-  static const corelib::NativeTypeRecord& record = []() -> const corelib::NativeTypeRecord& {
-    const auto& r = corelib::NativeRegistry::Instance().Register(std::make_shared<corelib::NativeTypeRecord>(
+const core::NativeTypeRecord& StandInNode::Type() {
+  static const core::NativeTypeRecord& record = []() -> const core::NativeTypeRecord& {
+    const auto& r = core::NativeRegistry::Instance().Register(std::make_shared<core::NativeTypeRecord>(
         testing::UniqueName("StandInNode"), &StandInActor::Type(),
         [](const NativePtr&, bool) { return std::make_shared<StandInNode>(); }));
     NativeMembers::Instance()
@@ -42,7 +42,7 @@ std::shared_ptr<StandInNode> StandInNode::Make(std::string name, std::string sta
   return node;
 }
 
-std::shared_ptr<corelib::NativeObject> StandInNode::Duplicate() const {
+std::shared_ptr<core::NativeObject> StandInNode::Duplicate() const {
   auto copy = std::make_shared<StandInNode>();
   copy->name = name;
   copy->visible = visible;
@@ -51,10 +51,10 @@ std::shared_ptr<corelib::NativeObject> StandInNode::Duplicate() const {
   return copy;
 }
 
-const corelib::NativeTypeRecord& StandInGauge::Type() {
-  static const corelib::NativeTypeRecord& record = []() -> const corelib::NativeTypeRecord& {
-    const auto& r = corelib::NativeRegistry::Instance().Register(
-        std::make_shared<corelib::NativeTypeRecord>(testing::UniqueName("StandInGauge"), nullptr));
+const core::NativeTypeRecord& StandInGauge::Type() {
+  static const core::NativeTypeRecord& record = []() -> const core::NativeTypeRecord& {
+    const auto& r = core::NativeRegistry::Instance().Register(
+        std::make_shared<core::NativeTypeRecord>(testing::UniqueName("StandInGauge"), nullptr));
     NativeMembers::Instance()
         .Bind(r)
         .member<StandInGauge>("Level", NativeType::DT_INT, &StandInGauge::GetLevel, &StandInGauge::SetLevel)
@@ -75,13 +75,13 @@ bool StandInGauge::SetLevel(const Value& v) {
   return true;
 }
 
-Value TypeValue(const corelib::NativeTypeRecord& record) {
-  return Value(corelib::NativeRegistry::Instance().GetRttiShared(record.name()));
+Value TypeValue(const core::NativeTypeRecord& record) {
+  return Value(core::NativeRegistry::Instance().GetRttiShared(record.name()));
 }
 
-const corelib::NativeTypeRecord& StandInTransformType() {
-  static const corelib::NativeTypeRecord& record = corelib::NativeRegistry::Instance().Register(
-      std::make_shared<corelib::NativeTypeRecord>(testing::UniqueName("StandInTransform"), nullptr));
+const core::NativeTypeRecord& StandInTransformType() {
+  static const core::NativeTypeRecord& record = core::NativeRegistry::Instance().Register(
+      std::make_shared<core::NativeTypeRecord>(testing::UniqueName("StandInTransform"), nullptr));
   return record;
 }
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "blueprint/defined/bluedefined.h"
-#include "core/error.h"
 #include "core/types/pins/array_pin_types.h"
 #include "core/types/pins/blueprint_type.h"
 #include "core/types/pins/delegate_type.h"
 #include "core/types/pins/type_names.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
+#include "core/value/error.h"
 #include "platform/corelib/log.h"
 
 namespace glimmora::core::types::pins {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/error.h"
 #include "core/rtti_manager.h"
-#include "core/text_form.h"
 #include "core/types/choice_types.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
+#include "core/value/error.h"
+#include "core/value/text_form.h"
 
 namespace glimmora::core::types {
 namespace {

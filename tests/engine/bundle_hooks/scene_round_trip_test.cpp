@@ -6,20 +6,21 @@
 #include "core/behavior/orvel_behavior.h"
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/loading/bundle_loader.h"
-#include "core/class_record.h"
 #include "core/members/member_register.h"
+#include "core/object_model.h"
 #include "core/types/script_types.h"
+#include "core/value/native_registry.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
-#include "platform/corelib/native_registry.h"
-#include "platform/engine/camera_component.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/light_component.h"
-#include "platform/engine/material_entity.h"
-#include "platform/engine/physics_components.h"
-#include "platform/engine/render_component.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/script_component.h"
-#include "platform/engine/transform_component.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/light_component.h"
+#include "platform/tamrixcore/material_entity.h"
+#include "platform/tamrixcore/physics_components.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/script_component.h"
+#include "platform/tamrixcore/transform_component.h"
 #include "testing/temp_dir.h"
 #include "testing/unique_name.h"
 
@@ -39,7 +40,7 @@ const core::ClassPtr& Mover() {
     const auto& t = core::types::ScriptTypes();
     core::MemberRegister(c, "speed", Value(core::Construct(t.FloatType)));
     core::MemberRegister(c, "label", Value(core::Construct(t.StringType)));
-    const Value nodeType(corelib::NativeRegistry::Instance().GetRttiShared("Node"));
+    const Value nodeType(core::NativeRegistry::Instance().GetRttiShared("Node"));
     core::MemberRegister(c, "target", Value(core::Construct(t.ReferenceType, {nodeType})));
     return c;
   }();

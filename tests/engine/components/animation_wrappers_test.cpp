@@ -3,11 +3,12 @@
 #include "blueprint/defined/bluedefined.h"
 #include "engine/components/animation_properties.h"
 #include "engine/components/event_bookkeeping.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "listener.h"
-#include "platform/engine/animation_component.h"
-#include "platform/engine/frame_animation_component.h"
-#include "platform/engine/node.h"
-#include "platform/engine/render_component.h"
+#include "platform/tamrixcore/animation_component.h"
+#include "platform/tamrixcore/frame_animation_component.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/render_component.h"
 
 namespace glimmora::engine::components {
 namespace {

@@ -5,11 +5,12 @@
 #include "engine/components/component_wrappers.h"
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/animation_component.h"
-#include "platform/engine/component_factory.h"
-#include "platform/engine/node.h"
-#include "platform/engine/scene.h"
+#include "platform/tamrixcore/animation_component.h"
+#include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::engine::components {
 namespace {
@@ -42,16 +43,16 @@ constexpr auto kProbe = static_cast<ComponentType>(900);
 constexpr auto kLate = static_cast<ComponentType>(902);
 constexpr auto kSibling = static_cast<ComponentType>(901);
 
-const corelib::NativeTypeRecord& Probe::Type() {
+const core::NativeTypeRecord& Probe::Type() {
   static const auto& record = RegisterEngineType("TestProbeComponent", &IComponent::Type());
   return record;
 }
-const corelib::NativeTypeRecord& Sibling::Type() {
+const core::NativeTypeRecord& Sibling::Type() {
   static const auto& record = RegisterEngineType("TestSiblingComponent", &Probe::Type());
   return record;
 }
 
-const corelib::NativeTypeRecord& LateProbe::Type() {
+const core::NativeTypeRecord& LateProbe::Type() {
   static const auto& record = RegisterEngineType("TestLateProbeComponent", &IComponent::Type());
   return record;
 }

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "blueprint/events/event_dispatcher.h"
-#include "core/function.h"
-#include "core/table.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
 #include "engine/components/component_wrappers.h"
-#include "platform/engine/component.h"
-#include "platform/engine/scene.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::engine::components::testing {
 

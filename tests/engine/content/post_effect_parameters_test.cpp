@@ -4,12 +4,13 @@
 
 #include <map>
 
-#include "core/error.h"
-#include "core/function.h"
+#include "core/value/error.h"
+#include "core/value/function.h"
 #include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
-#include "platform/engine/engine_fixture.h"
-#include "platform/engine/metadata.h"
+#include "platform/tamrixcore/engine_fixture.h"
+#include "platform/tamrixcore/metadata.h"
 
 namespace glimmora::engine {
 namespace {
@@ -32,10 +33,10 @@ class RecordingHost : public IPostEffectScriptHost {
   std::vector<Arrival> arrivals;
 };
 
-class PostEffectParameters : public EngineTest {
+class PostEffectParameters : public tamrixcore::EngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    tamrixcore::EngineTest::SetUp();
     engine.GetPostEffectService().SetScriptHost(host);
     effect = std::make_shared<PostEffectEntity>();
     effect->PushMetadata(std::make_shared<PathMetadata>("comm:script/posteffect/blur.lua"));
@@ -44,7 +45,7 @@ class PostEffectParameters : public EngineTest {
   void TearDown() override {
     effect->Release();
     engine.GetPostEffectService().SetScriptHost(nullptr);
-    EngineTest::TearDown();
+    tamrixcore::EngineTest::TearDown();
   }
   std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
   PostEffectPtr effect;
@@ -80,7 +81,7 @@ TEST_F(PostEffectParameters, TheLayerInstallsThemOnThePostEffectClassAlone) {
   }
   EXPECT_EQ(extensions.OwnerOf(PostEffectEntity::Type(), "GetProperties"), std::nullopt)
       << "inherited from IContent";
-  Value self(std::static_pointer_cast<corelib::NativeObject>(effect));
+  Value self(std::static_pointer_cast<core::NativeObject>(effect));
   CallOperation(self, "SetQueue", {core::Num(3)});
   CallOperation(self, "SetParameter", {Value("Radius"), core::Int(4)});
   EXPECT_EQ(effect->Queue(), 3);

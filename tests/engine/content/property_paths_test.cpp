@@ -4,17 +4,18 @@
 
 #include <map>
 
-#include "core/class_record.h"
-#include "core/error.h"
-#include "core/function.h"
+#include "core/object_model.h"
 #include "core/state/object_state_wrapper.h"
+#include "core/value/error.h"
+#include "core/value/function.h"
 #include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/engine_fixture.h"
-#include "platform/engine/frame_animation_component.h"
-#include "platform/engine/node.h"
-#include "platform/engine/scene.h"
+#include "platform/tamrixcore/engine_fixture.h"
+#include "platform/tamrixcore/frame_animation_component.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::engine {
 namespace {
@@ -126,7 +127,7 @@ TEST(PropertyPaths, AMemberGraphWithACycleEnds) {
   inner->rawset("back", Value());
 }
 
-class EngineContentPaths : public EngineTest {};
+class EngineContentPaths : public tamrixcore::EngineTest {};
 
 TEST_F(EngineContentPaths, FollowTheBoundPropertiesOfEngineObjects) {
   auto scene = scenes.CreateScene("paths");
@@ -134,7 +135,7 @@ TEST_F(EngineContentPaths, FollowTheBoundPropertiesOfEngineObjects) {
   auto frames = std::static_pointer_cast<FrameAnimationComponent>(node->CreateComponent(CT_FRAME_PLAYER));
   auto first = frames->AddAnimationEntity(4, 30.0);
   auto second = frames->AddAnimationEntity(4, 30.0);
-  Value content(std::static_pointer_cast<corelib::NativeObject>(frames));
+  Value content(std::static_pointer_cast<core::NativeObject>(frames));
 
   EXPECT_EQ(Texts(GetProperties(content, "boolean")),
             (std::vector<std::string>{"aniEntityArray=>1=>autoShowHideRenders", "aniEntityArray=>1=>Loop",
@@ -149,8 +150,8 @@ TEST_F(EngineContentPaths, FollowTheBoundPropertiesOfEngineObjects) {
 
   // An entity whose members hold no boolean.
   auto texture = std::make_shared<TextureEntity>();
-  EXPECT_EQ(
-      GetProperties(Value(std::static_pointer_cast<corelib::NativeObject>(texture)), "boolean")->length(), 0);
+  EXPECT_EQ(GetProperties(Value(std::static_pointer_cast<core::NativeObject>(texture)), "boolean")->length(),
+            0);
 
   corelib::LogCapture log;
   SetScriptPropValue(content, "aniEntityArray", Value(core::Table::Make()));
@@ -180,7 +181,7 @@ TEST_F(EngineContentPaths, TheLayerPutsTheOperationsOnContent) {
   auto node = scene->CreateNode(CT_NODE);
   auto frames = std::static_pointer_cast<FrameAnimationComponent>(node->CreateComponent(CT_FRAME_PLAYER));
   auto entity = frames->AddAnimationEntity(4, 30.0);
-  Value component(std::static_pointer_cast<corelib::NativeObject>(frames));
+  Value component(std::static_pointer_cast<core::NativeObject>(frames));
   Value listed = CallOperation(component, "GetProperties", {Value("boolean")}).at(0);
   EXPECT_EQ(Texts(listed.asTable()).front(), "aniEntityArray=>1=>autoShowHideRenders");
   EXPECT_EQ(CallOperation(component, "GetScriptPropValue", {Value("aniEntityArray=>1=>Loop")}).at(0),

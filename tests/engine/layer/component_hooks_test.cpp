@@ -9,13 +9,14 @@
 #include "blueprint/defined/bluedefined.h"
 #include "blueprint/events/event_dispatcher.h"
 #include "core/behavior/orvel_behavior.h"
-#include "core/function.h"
+#include "core/value/function.h"
 #include "engine/components/component_wrappers.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/scene/scene_extension.h"
-#include "platform/engine/component_factory.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/script_component.h"
+#include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/script_component.h"
 #include "platform/vision/arplane_component.h"
 #include "testing/unique_name.h"
 
@@ -50,7 +51,7 @@ class HookedComponent : public IComponent {
 
 constexpr auto kHooked = static_cast<ComponentType>(910);
 
-const corelib::NativeTypeRecord& HookedComponent::Type() {
+const core::NativeTypeRecord& HookedComponent::Type() {
   static const auto& record = RegisterEngineType("LayerHookedComponent", &IComponent::Type());
   return record;
 }

@@ -3,14 +3,15 @@
 // component of that class, as well as what a call by name runs.
 #include <gtest/gtest.h>
 
-#include "core/function.h"
+#include "core/value/function.h"
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
-#include "platform/engine/component_factory.h"
-#include "platform/engine/component_operations.h"
-#include "platform/engine/node.h"
-#include "platform/engine/scene.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/component_operations.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::engine {
 namespace {
@@ -39,15 +40,15 @@ constexpr auto kExtended = static_cast<ComponentType>(920);
 constexpr auto kPlain = static_cast<ComponentType>(921);
 constexpr auto kEnhanced = static_cast<ComponentType>(922);
 
-const corelib::NativeTypeRecord& Extended::Type() {
+const core::NativeTypeRecord& Extended::Type() {
   static const auto& record = RegisterEngineType("StepsExtendedComponent", &IComponent::Type());
   return record;
 }
-const corelib::NativeTypeRecord& Plain::Type() {
+const core::NativeTypeRecord& Plain::Type() {
   static const auto& record = RegisterEngineType("StepsPlainComponent", &IComponent::Type());
   return record;
 }
-const corelib::NativeTypeRecord& Enhanced::Type() {
+const core::NativeTypeRecord& Enhanced::Type() {
   static const auto& record = RegisterEngineType("StepsEnhancedComponent", &IComponent::Type());
   return record;
 }

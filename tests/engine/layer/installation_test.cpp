@@ -2,17 +2,19 @@
 
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/serialization_tool.h"
-#include "core/error.h"
 #include "core/nodes/actor_node.h"
+#include "core/value/error.h"
 #include "engine/content/generate_uuid.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/installation_steps.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/resources/device_resource.h"
 #include "engine/scene/layer_field_writers.h"
-#include "platform/engine/animation_component.h"
-#include "platform/engine/render_component.h"
-#include "platform/engine/transform_component.h"
+#include "platform/corelib/log.h"
+#include "platform/tamrixcore/animation_component.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/transform_component.h"
 
 namespace glimmora::engine {
 namespace {
@@ -104,6 +106,28 @@ TEST(EngineLayer, RegistersTheLayerFieldWritersOnce) {
   auto [decoder, version] = core::bundle::SerializationTool::GetDecoder(*buffer.asString());
   ASSERT_TRUE(decoder);
   EXPECT_EQ(core::bundle::SerializationTool::GetAttribute(*decoder)->rawget("Layer"), Value("1099511627776"));
+  Engine::Instance().GetSceneManager().DeleteSceneById(scene->GetStaticID());
+}
+
+TEST(EngineLayer, FrameworkCallbacksReachScriptAndEngineAgentsByMethodName) {
+  tamrixengine();
+  Framework& framework = Engine::Instance().GetFramework();
+  ASSERT_TRUE(framework.HasMethodCaller());
+  std::vector<std::string> calls;
+  auto agent = core::Table::Make();
+  agent->rawset("OnKey", Value(core::MakeFunction("OnKey", [&](const Values& args) -> Values {
+                  calls.push_back("script " + *core::Arg(args, 1).asString());
+                  return {};
+                })));
+  ScenePtr scene = Engine::Instance().GetSceneManager().CreateScene("callbacks");
+  ASSERT_TRUE(framework.AddKeyboardCallback(Value(agent), "OnKey"));
+  ASSERT_TRUE(framework.AddKeyboardCallback(Value(scene), "GetUpdateTime"));  // an engine operation
+  corelib::LogCapture log;
+  framework.Dispatch(Framework::CallbackKind::Keyboard, {Value("A")});
+  EXPECT_EQ(calls, std::vector<std::string>{"script A"});
+  EXPECT_FALSE(log.Contains(corelib::LogLevel::Error, "Framework: callback"));
+  framework.RemoveKeyboardCallback(Value(agent), "OnKey");
+  framework.RemoveKeyboardCallback(Value(scene), "GetUpdateTime");
   Engine::Instance().GetSceneManager().DeleteSceneById(scene->GetStaticID());
 }
 

@@ -3,21 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "core/behavior/orvel_behavior.h"
-#include "core/class_record.h"
+#include "core/object_model.h"
 #include "core/state/object_state_wrapper.h"
+#include "core/value/native_registry.h"
 #include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/resources/device_resource.h"
 #include "engine/scene/scene_extension.h"
 #include "engine/segmentation/segmentation_components.h"
-#include "platform/corelib/native_registry.h"
-#include "platform/engine/engine_fixture.h"
-#include "platform/engine/frame_animation_component.h"
-#include "platform/engine/metadata.h"
-#include "platform/engine/node.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/script_component.h"
-#include "platform/engine/texture_entity.h"
+#include "platform/tamrixcore/engine_fixture.h"
+#include "platform/tamrixcore/frame_animation_component.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/script_component.h"
+#include "platform/tamrixcore/texture_entity.h"
 #include "testing/unique_name.h"
 
 namespace glimmora::engine {
@@ -26,10 +27,10 @@ namespace {
 using core::Bool;
 using core::Value;
 
-class LayerFeatures : public EngineTest {
+class LayerFeatures : public tamrixcore::EngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    tamrixcore::EngineTest::SetUp();
     DeviceResource::Reset();
     SharedPersonMask::Reset();
     tamrixengine();
@@ -37,7 +38,7 @@ class LayerFeatures : public EngineTest {
   void TearDown() override {
     SharedPersonMask::Reset();
     DeviceResource::Reset();
-    EngineTest::TearDown();
+    tamrixcore::EngineTest::TearDown();
   }
   static TexturePtr Named(const std::string& name) {
     auto t = std::make_shared<TextureEntity>();
@@ -59,7 +60,7 @@ TEST_F(LayerFeatures, TheModulesDeviceResourceBindsNames) {
                    {registry.asTable()->rawget("DEVICE_CAPTURE"), Value(frame)});
   EXPECT_EQ(before->Resolve(), frame);
   Value listed = core::CallMethod(registry, "GetDeviceResources",
-                                  {Value(corelib::NativeRegistry::Instance().GetRttiShared("TextureEntity"))})
+                                  {Value(core::NativeRegistry::Instance().GetRttiShared("TextureEntity"))})
                      .at(0);
   ASSERT_TRUE(listed.isTable());
   EXPECT_EQ(listed.asTable()->rawget(1), Value("DEVICE_CAPTURE"));
@@ -124,7 +125,7 @@ TEST_F(LayerFeatures, TheObjectStateWrapperTracksEngineContent) {
   auto frames = std::static_pointer_cast<FrameAnimationComponent>(node->CreateComponent(CT_FRAME_PLAYER));
   auto entity = frames->AddAnimationEntity(4, 30.0);
   entity->autoShowHideRenders = true;
-  Value content(std::static_pointer_cast<corelib::NativeObject>(frames));
+  Value content(std::static_pointer_cast<core::NativeObject>(frames));
 
   auto wrapper = core::ObjectStateWrapper::Make(content);
   ASSERT_TRUE(wrapper->id().isString());
@@ -165,7 +166,7 @@ TEST_F(LayerFeatures, PlayPathsComeWithTheContentPaths) {
   NodePtr node = scene->CreateNode(CT_NODE);
   auto frames = std::static_pointer_cast<FrameAnimationComponent>(node->CreateComponent(CT_FRAME_PLAYER));
   auto entity = frames->AddAnimationEntity(4, 30.0);
-  Value content(std::static_pointer_cast<corelib::NativeObject>(frames));
+  Value content(std::static_pointer_cast<core::NativeObject>(frames));
   Value listed = CallOperation(content, "GetProperties", {Value("boolean")}).at(0);
   std::vector<std::string> paths;
   for (std::int64_t i = 1; i <= listed.asTable()->length(); ++i)

@@ -2,8 +2,9 @@
 
 #include "core/bundle/bundle_system.h"
 #include "engine/layer/class_extensions.h"
-#include "platform/engine/particle_component.h"
-#include "platform/engine/script_component.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/particle_component.h"
+#include "platform/tamrixcore/script_component.h"
 #include "testing/unique_name.h"
 
 namespace glimmora::engine::test {

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "core/behavior/orvel_behavior.h"
-#include "platform/engine/node.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/node.h"
 
 namespace glimmora::engine::test {
 

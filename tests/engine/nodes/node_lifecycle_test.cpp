@@ -5,20 +5,21 @@
 #include <algorithm>
 
 #include "core/members/member_register.h"
-#include "core/native_members.h"
 #include "core/types/script_types.h"
+#include "core/value/native_members.h"
+#include "core/value/native_registry.h"
 #include "engine/components/component_wrappers.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/nodes/node_lifecycle.h"
 #include "lifecycle_probe.h"
 #include "platform/corelib/log.h"
-#include "platform/corelib/native_registry.h"
-#include "platform/engine/camera_component.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/light_component.h"
-#include "platform/engine/post_effect_entity.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/script_component.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/light_component.h"
+#include "platform/tamrixcore/post_effect_entity.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/script_component.h"
 #include "testing/unique_name.h"
 
 namespace glimmora::engine::test {
@@ -212,7 +213,7 @@ TEST_F(NodeLifecycle, ACloneLeavesReferencesOutOfItsSubtreeUnset) {
   static const core::ClassPtr cls = [] {
     core::ClassPtr c = core::DefineBehavior<LifecycleProbe>(testing::UniqueName("PointingOut"));
     const auto& t = core::types::ScriptTypes();
-    const Value nodeType(corelib::NativeRegistry::Instance().GetRttiShared("Node"));
+    const Value nodeType(core::NativeRegistry::Instance().GetRttiShared("Node"));
     core::MemberRegister(c, "inside", Value(core::Construct(t.ReferenceType, {nodeType})));
     core::MemberRegister(c, "outside", Value(core::Construct(t.ReferenceType, {nodeType})));
     return c;
@@ -312,7 +313,7 @@ TEST_F(NodeLifecycle, ACloneHandsListsOfReferencesBackToTheirOwner) {
   static const core::ClassPtr cls = [] {
     core::ClassPtr c = core::DefineBehavior<LifecycleProbe>(testing::UniqueName("Pointing"));
     const auto& t = core::types::ScriptTypes();
-    const Value nodeType(corelib::NativeRegistry::Instance().GetRttiShared("Node"));
+    const Value nodeType(core::NativeRegistry::Instance().GetRttiShared("Node"));
     core::MemberRegister(c, "targets", Value(core::Construct(t.ReferenceArrayType, {nodeType})));
     core::MemberRegister(c, "single", Value(core::Construct(t.ReferenceType, {nodeType})));
     return c;

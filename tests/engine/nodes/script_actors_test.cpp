@@ -6,17 +6,18 @@
 
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/loading/bundle_loader.h"
-#include "core/class_record.h"
 #include "core/nodes/native_node_access.h"
+#include "core/object_model.h"
 #include "core/rtti_manager.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/nodes/script_actors.h"
 #include "lifecycle_probe.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/light_component.h"
-#include "platform/engine/mesh_components.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/transform_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/light_component.h"
+#include "platform/tamrixcore/mesh_components.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/transform_component.h"
 
 namespace glimmora::engine::test {
 namespace {

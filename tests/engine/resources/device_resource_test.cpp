@@ -2,28 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include "core/class_record.h"
-#include "core/error.h"
+#include "core/object_model.h"
+#include "core/value/error.h"
+#include "core/value/native_registry.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
-#include "platform/corelib/native_registry.h"
-#include "platform/engine/engine_fixture.h"
-#include "platform/engine/metadata.h"
-#include "platform/engine/render_target_entity.h"
+#include "platform/tamrixcore/engine_fixture.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_target_entity.h"
 
 namespace glimmora::engine {
 namespace {
 
 using core::Value;
 
-class DeviceResources : public EngineTest {
+class DeviceResources : public tamrixcore::EngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    tamrixcore::EngineTest::SetUp();
     DeviceResource::Reset();
   }
   void TearDown() override {
     DeviceResource::Reset();
-    EngineTest::TearDown();
+    tamrixcore::EngineTest::TearDown();
   }
 
   static TexturePtr Named(const std::string& name) {
@@ -134,7 +135,7 @@ TEST_F(DeviceResources, ScriptsReachTheNamesAndOperationsByName) {
   core::CallMethod(registry, "PushDeviceResource", {Value("PHOTO_UPLOAD1"), Value(photo)});
   EXPECT_EQ(Named("PHOTO_UPLOAD1")->Resolve(), photo);
   Value list = core::CallMethod(registry, "GetDeviceResources",
-                                {Value(corelib::NativeRegistry::Instance().GetRttiShared("TextureEntity"))})
+                                {Value(core::NativeRegistry::Instance().GetRttiShared("TextureEntity"))})
                    .at(0);
   ASSERT_TRUE(list.isTable());
   EXPECT_EQ(list.asTable()->rawget(1), Value("PHOTO_UPLOAD1"));

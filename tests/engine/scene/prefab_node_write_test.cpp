@@ -3,17 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "core/bundle/bundle_system.h"
+#include "core/bundle/loading/bundle_tree_access.h"
 #include "core/bundle/prefab_instance_entry.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/global_flags.h"
-#include "core/native_members.h"
 #include "core/prefab/prefab_tool.h"
 #include "core/prefab/table_diff.h"
+#include "core/value/native_members.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/scene/layer_field_writers.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/transform_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/transform_component.h"
 
 namespace glimmora::engine {
 namespace {
@@ -29,6 +31,7 @@ class PrefabNodeWrite : public ::testing::Test {
  protected:
   void SetUp() override {
     Engine::Instance().Reset();
+    core::bundle::InstallBundleTreeAccess();
     if (!BundleSystem::Instance().FindFieldWriter("Layer")) RegisterLayerFieldWriters();
     core::SetFlag(core::kEditorFlag, core::Bool(true));
     scene = Engine::Instance().GetSceneManager().CreateScene("prefabs");

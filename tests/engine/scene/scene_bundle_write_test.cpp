@@ -8,17 +8,19 @@
 #include "core/bundle/attribute_map.h"
 #include "core/bundle/buffer_check.h"
 #include "core/bundle/bundle_system.h"
+#include "core/bundle/loading/bundle_tree_access.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/members/member_register.h"
 #include "core/members/mpairs.h"
-#include "core/native_members.h"
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
+#include "core/value/native_members.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/scene/layer_field_writers.h"
-#include "platform/engine/camera_component.h"
-#include "platform/engine/component.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::engine {
 namespace {
@@ -33,6 +35,7 @@ class SceneBundleWrite : public ::testing::Test {
  protected:
   void SetUp() override {
     Engine::Instance().Reset();
+    core::bundle::InstallBundleTreeAccess();
     if (!BundleSystem::Instance().FindFieldWriter("Layer")) RegisterLayerFieldWriters();
   }
   void TearDown() override { Engine::Instance().Reset(); }

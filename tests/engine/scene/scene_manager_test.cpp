@@ -2,16 +2,17 @@
 
 #include <set>
 
-#include "core/class_record.h"
 #include "core/global_flags.h"
+#include "core/object_model.h"
 #include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/scene/scene_extension.h"
 #include "engine/scene/scene_manager_extension.h"
-#include "platform/engine/camera_component.h"
-#include "platform/engine/render_component.h"
-#include "platform/engine/render_target_entity.h"
-#include "platform/engine/vertex_stream.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/vertex_stream.h"
 
 namespace glimmora::engine {
 namespace {

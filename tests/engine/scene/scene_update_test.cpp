@@ -2,15 +2,16 @@
 
 #include "core/behavior/orvel_behavior.h"
 #include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/scene/component_hook_passes.h"
 #include "engine/scene/scene_extension.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/metadata.h"
-#include "platform/engine/render_component.h"
-#include "platform/engine/script_component.h"
-#include "platform/engine/texture_entity.h"
-#include "platform/engine/transform_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/script_component.h"
+#include "platform/tamrixcore/texture_entity.h"
+#include "platform/tamrixcore/transform_component.h"
 #include "testing/unique_name.h"
 
 namespace glimmora::engine {

@@ -2,21 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include "core/error.h"
 #include "core/global_flags.h"
-#include "core/native_members.h"
+#include "core/value/error.h"
+#include "core/value/native_members.h"
+#include "core/value/native_registry.h"
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/resources/device_resource.h"
 #include "engine/scene/scene_extension.h"
 #include "platform/corelib/log.h"
-#include "platform/corelib/native_registry.h"
-#include "platform/engine/engine_fixture.h"
-#include "platform/engine/metadata.h"
-#include "platform/engine/node.h"
-#include "platform/engine/render_target_entity.h"
-#include "platform/engine/scene.h"
+#include "platform/tamrixcore/engine_fixture.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::engine {
 namespace {
@@ -37,10 +38,10 @@ const char* const kTenNames[] = {"DEVICE_SEGMENT",
                                  "DEVICE_FACEPARSE_LIP_",
                                  "DEVICE_FACEPARSE_HEAD"};
 
-class Segmentation : public EngineTest {
+class Segmentation : public tamrixcore::EngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    tamrixcore::EngineTest::SetUp();
     DeviceResource::Reset();
     SharedPersonMask::Reset();
     tamrixengine();  // the wrappers are installed by the layer, in their load order
@@ -49,7 +50,7 @@ class Segmentation : public EngineTest {
     core::SetFlag(core::kEditorFlag, Value());
     SharedPersonMask::Reset();
     DeviceResource::Reset();
-    EngineTest::TearDown();
+    tamrixcore::EngineTest::TearDown();
   }
 
   // A component of the type, woken the way a bundle load wakes it: made on an inactive node, its
@@ -75,7 +76,7 @@ class Segmentation : public EngineTest {
     t->CreateResource();
     return t->Resolve();
   }
-  static bool Names(const std::string& name, const corelib::NativePtr& texture) {
+  static bool Names(const std::string& name, const core::NativePtr& texture) {
     return Engine::Instance().GetResourceSystem().BoundTexture(name) == texture;
   }
   static std::vector<std::string> Listed() {
@@ -95,7 +96,7 @@ class Segmentation : public EngineTest {
 TEST_F(Segmentation, OutsideTheEditorTheFirstPersonMaskServesEveryScene) {
   auto first = Wake<SegmentComponent>(vision::CT_SEGMENT, SegmentComponent::cvPortraitSegment);
   auto second = Wake<SegmentComponent>(vision::CT_SEGMENT, SegmentComponent::cvPortraitSegment);
-  corelib::NativePtr firstMask = first->GetMask(), secondMask = second->GetMask();
+  core::NativePtr firstMask = first->GetMask(), secondMask = second->GetMask();
   ASSERT_NE(firstMask, secondMask);
   for (const char* name : kTenNames) EXPECT_TRUE(Names(name, firstMask)) << name;
   EXPECT_EQ(SharedPersonMask::Recorded().size(), 2u);
@@ -302,14 +303,14 @@ TEST_F(Segmentation, EachWrapperExtendsItsOwnClassOncePerWake) {
 TEST_F(Segmentation, ComponentsAreMadeByTypeNameWithTheirMembers) {
   auto scene = scenes.CreateScene("by name");
   auto node = scene->CreateNode(CT_NODE, true);
-  auto made = corelib::NativeRegistry::Instance().NewinstanceDeactive("GPUSegmentComponent", node);
+  auto made = core::NativeRegistry::Instance().NewinstanceDeactive("GPUSegmentComponent", node);
   ASSERT_TRUE(std::dynamic_pointer_cast<GPUSegmentComponent>(made));
   auto& members = core::NativeMembers::Instance();
   EXPECT_TRUE(members.Set(*made, "Type", core::Int(GPUSegmentComponent::cvGPU_Mask_Head)));
   EXPECT_TRUE(members.Set(*made, "FaceID", core::Int(4)));
   EXPECT_EQ(members.Get(*made, "Type"), core::Int(GPUSegmentComponent::cvGPU_Mask_Head));
   EXPECT_EQ(members.Get(*made, "FaceID"), core::Int(4));
-  EXPECT_TRUE(corelib::NativeRegistry::Instance().GetRtti("SegmentComponent")->isType(IComponent::Type()));
+  EXPECT_TRUE(core::NativeRegistry::Instance().GetRtti("SegmentComponent")->isType(IComponent::Type()));
   // A type number that is taken stays with its class.
   corelib::LogCapture log;
   auto maker = [](const std::shared_ptr<Node>& host) -> ComponentPtr {

@@ -3,11 +3,11 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
-#include "platform/engine/camera_component.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/render_component.h"
 #include "platform/gpu/egl_context.h"
 #include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/render_component.h"
 #include "testing/engine_scene.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
@@ -29,18 +29,18 @@ TEST(EngineEmbedded, TheSceneDrawsWithTheHostsTextureIntoTheHostsFrameBuffer) {
   {
     auto device = gpu::GlesDevice::CreateEmbedded();
     ASSERT_TRUE(device);
-    auto& engine = engine::Engine::Instance();
+    auto& engine = tamrixcore::Engine::Instance();
     engine.Reset();
     auto gpu = GpuRenderDevice::Install(*device);
     EXPECT_TRUE(engine.GetFramework().IsUsingOpenGL());
     ASSERT_TRUE(engine.GetFramework().SetResolution({16, 16}));
-    engine::ScenePtr scene = engine.GetSceneManager().CreateScene("host");
+    tamrixcore::ScenePtr scene = engine.GetSceneManager().CreateScene("host");
     testing::OrthoCamera(scene);  // no target: the host's frame buffer
-    engine::RenderPtr render = testing::QuadRender(scene, testing::kBlit);
+    tamrixcore::RenderPtr render = testing::QuadRender(scene, testing::kBlit);
     ASSERT_TRUE(render->CreateResource());
     render->PushMetadata(
-        engine.GetMaterialSystem().NewParameterSlot(engine::UNIFORM, "TEXTURE_DIFFUSE"),
-        std::make_shared<engine::TextureResourceMetadata>(maths::vector2(16, 16), host_texture));
+        engine.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE"),
+        std::make_shared<tamrixcore::TextureResourceMetadata>(maths::vector2(16, 16), host_texture));
 
     engine.GetFramework().Draw();
     EXPECT_TRUE(gpu->LastFrameDrawn());

@@ -9,12 +9,12 @@
 
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/camera_component.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/render_component.h"
-#include "platform/engine/transform_component.h"
-#include "platform/engine/vertex_stream.h"
 #include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/transform_component.h"
+#include "platform/tamrixcore/vertex_stream.h"
 #include "testing/engine_scene.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
@@ -25,28 +25,28 @@
 namespace glimmora::gpu_engine {
 namespace {
 
-using engine::CameraPtr;
-using engine::RenderPtr;
-using engine::RenderTargetPtr;
+using tamrixcore::CameraPtr;
+using tamrixcore::RenderPtr;
+using tamrixcore::RenderTargetPtr;
 using testing::PixelText;
 
 using testing::kBlit;
 using testing::kFlat;
 
 int Slot(std::string_view name) {
-  return engine::Engine::Instance().GetMaterialSystem().NewParameterSlot(engine::UNIFORM, name);
+  return tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, name);
 }
 
 class EngineOnGpu : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Engine::Instance().Reset();
+    tamrixcore::Engine::Instance().Reset();
     gpu_ = GpuRenderDevice::Install(testing::SharedDevice());
     ASSERT_TRUE(engine_.GetFramework().SetResolution({32, 32}));
     scene_ = engine_.GetSceneManager().CreateScene("gpu");
   }
   void TearDown() override {
-    engine::Engine::Instance().Reset();
+    tamrixcore::Engine::Instance().Reset();
     GpuRenderDevice::Uninstall();
     gpu_.reset();
   }
@@ -60,7 +60,8 @@ class EngineOnGpu : public ::testing::Test {
   RenderPtr NewQuad(const char* material, int sequence, float x0 = -1.0f, float x1 = 1.0f, bool flip = false,
                     bool builds = true) {
     RenderPtr render = testing::QuadRender(scene_, material, flip);
-    auto transform = render->GetHostNode()->GetComponentAs<engine::TransformComponent>(engine::CT_TRANSFORM);
+    auto transform =
+        render->GetHostNode()->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM);
     transform->SetLocalPosition({(x0 + x1) / 2.0f, 0.0f, 0.0f});
     transform->SetLocalScale({(x1 - x0) / 2.0f, 1.0f, 1.0f});
     EXPECT_EQ(render->CreateResource(), builds);
@@ -92,9 +93,9 @@ class EngineOnGpu : public ::testing::Test {
     EXPECT_TRUE(gpu_->LastFrameDrawn());
   }
 
-  engine::Engine& engine_ = engine::Engine::Instance();
+  tamrixcore::Engine& engine_ = tamrixcore::Engine::Instance();
   std::shared_ptr<GpuRenderDevice> gpu_;
-  engine::ScenePtr scene_;
+  tamrixcore::ScenePtr scene_;
 };
 
 TEST_F(EngineOnGpu, ATexturedQuadReadsBackAsTheSourceImage) {
@@ -102,7 +103,7 @@ TEST_F(EngineOnGpu, ATexturedQuadReadsBackAsTheSourceImage) {
   NewCamera("camera", 0, false, target);
   const gpu::Image source = testing::Gradient(256, 256);
   RenderPtr quad = NewQuad(kBlit, 0);
-  auto texture = std::make_shared<engine::TextureBufferMetadata>(maths::vector2(256, 256), source.pixels);
+  auto texture = std::make_shared<tamrixcore::TextureBufferMetadata>(maths::vector2(256, 256), source.pixels);
   ASSERT_TRUE(quad->PushMetadata(Slot("TEXTURE_DIFFUSE"), texture));
   ASSERT_TRUE(quad->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE")));
   EXPECT_TRUE(gpu_->IsUsingOpenGL());
@@ -124,7 +125,7 @@ TEST_F(EngineOnGpu, CamerasDrawInAscendingSequenceAndCullBySequence) {
   CameraPtr late = NewCamera("late", 20, true, target);
   CameraPtr early = NewCamera("early", 10, true, target);
   early->SetClearColor({0, 0, 1, 1});
-  late->SetClearFlag(engine::CF_NONE);           // draws over what the earlier camera left
+  late->SetClearFlag(tamrixcore::CF_NONE);       // draws over what the earlier camera left
   FlatQuad({1, 0, 0, 1}, 10);                    // the whole view, seen by the early camera only
   FlatQuad({0, 1, 0, 1}, 20, -1.0f, 0.0f);       // the left half, seen by the late camera only
   RenderPtr stray = FlatQuad({1, 1, 1, 1}, 30);  // no camera has sequence 30
@@ -138,7 +139,7 @@ TEST_F(EngineOnGpu, CamerasDrawInAscendingSequenceAndCullBySequence) {
   Draw();
   EXPECT_EQ(At(target, 12, 8), "(255, 255, 255, 255)");
   // Had 20 drawn before 10, the early camera's clear would have wiped it.
-  stray->EraseRenderProperty(engine::RP_SHOW);
+  stray->EraseRenderProperty(tamrixcore::RP_SHOW);
   late->SetSequenceCulling(true);
   early->SetSequence(30);
   Draw();
@@ -219,7 +220,7 @@ TEST_F(EngineOnGpu, AFixedResolutionIsDrawnPixelForPixel) {
   fixed->FixedResolution({8, 8});
   const gpu::Image source = testing::Gradient(8, 8);
   RenderPtr quad = NewQuad(kBlit, 1);
-  ASSERT_TRUE(quad->PushMetadata(Slot("TEXTURE_DIFFUSE"), std::make_shared<engine::TextureBufferMetadata>(
+  ASSERT_TRUE(quad->PushMetadata(Slot("TEXTURE_DIFFUSE"), std::make_shared<tamrixcore::TextureBufferMetadata>(
                                                               maths::vector2(8, 8), source.pixels)));
   Draw();
   const gpu::Image image = Read(target);
@@ -257,12 +258,12 @@ TEST_F(EngineOnGpu, NodesOutsideTheLayerMaskAreNotDrawn) {
   RenderTargetPtr target = NewTarget(8, 8);
   CameraPtr camera = NewCamera("camera", 0, false, target);
   camera->SetClearColor({0, 0, 0, 1});
-  camera->SetLayerMask(engine::MC_MASK_DEFAULT_LAYER);
+  camera->SetLayerMask(tamrixcore::MC_MASK_DEFAULT_LAYER);
   RenderPtr editor = FlatQuad({1, 1, 0, 1}, 0);
-  editor->GetHostNode()->SetLayer(engine::MC_MASK_EDITOR_SCENE_LAYER);
+  editor->GetHostNode()->SetLayer(tamrixcore::MC_MASK_EDITOR_SCENE_LAYER);
   Draw();
   EXPECT_EQ(At(target, 4, 4), "(0, 0, 0, 255)");
-  camera->AddLayerMask(engine::MC_MASK_EDITOR_SCENE_LAYER);
+  camera->AddLayerMask(tamrixcore::MC_MASK_EDITOR_SCENE_LAYER);
   Draw();
   EXPECT_EQ(At(target, 4, 4), "(255, 255, 0, 255)");
 }
@@ -271,27 +272,28 @@ TEST_F(EngineOnGpu, StreamsOfARenderAndTheirChangesAreDrawn) {
   RenderTargetPtr target = NewTarget(8, 8);
   NewCamera("camera", 0, false, target);
   // A strip over the left half, coloured by its vertices.
-  auto vertices = std::make_shared<engine::VertexStream>();
-  vertices->SetVertexType(engine::ATTRIBUTE_POSITION, engine::DT_FLOAT, engine::DT_FLOAT, 3);
-  vertices->SetVertexType(engine::ATTRIBUTE_COLOR0, engine::DT_FLOAT, engine::DT_FLOAT, 4);
+  auto vertices = std::make_shared<tamrixcore::VertexStream>();
+  vertices->SetVertexType(tamrixcore::ATTRIBUTE_POSITION, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 3);
+  vertices->SetVertexType(tamrixcore::ATTRIBUTE_COLOR0, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 4);
   for (auto [x, y] : {std::pair{-1.0f, 1.0f}, {-1.0f, -1.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}}) {
-    vertices->PushVertexData(engine::ATTRIBUTE_POSITION, std::vector<float>{x, y, 0.0f});
-    vertices->PushVertexData(engine::ATTRIBUTE_COLOR0, std::vector<float>{1.0f, 0.0f, 1.0f, 1.0f});
+    vertices->PushVertexData(tamrixcore::ATTRIBUTE_POSITION, std::vector<float>{x, y, 0.0f});
+    vertices->PushVertexData(tamrixcore::ATTRIBUTE_COLOR0, std::vector<float>{1.0f, 0.0f, 1.0f, 1.0f});
   }
-  engine::NodePtr node = scene_->CreateNode(engine::CT_NODE);
-  node->CreateComponent(engine::CT_TRANSFORM);
-  auto render = std::static_pointer_cast<engine::RenderComponent>(node->CreateComponent(engine::CT_RENDER));
-  render->PushMetadata(std::make_shared<engine::PathMetadata>(kFlat));
-  render->PushMetadata(std::make_shared<engine::RenderObjectMeshMetadata>(
-      engine::RM_TRIANGLE_STRIP, vertices, engine::MU_DYNAMIC, nullptr, engine::MU_STATIC));
+  tamrixcore::NodePtr node = scene_->CreateNode(tamrixcore::CT_NODE);
+  node->CreateComponent(tamrixcore::CT_TRANSFORM);
+  auto render =
+      std::static_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
+  render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kFlat));
+  render->PushMetadata(std::make_shared<tamrixcore::RenderObjectMeshMetadata>(
+      tamrixcore::RM_TRIANGLE_STRIP, vertices, tamrixcore::MU_DYNAMIC, nullptr, tamrixcore::MU_STATIC));
   ASSERT_TRUE(render->CreateResource());
-  render->EraseRenderProperty(engine::RP_CULL);
+  render->EraseRenderProperty(tamrixcore::RP_CULL);
   Draw();
   EXPECT_EQ(At(target, 2, 4), "(255, 0, 255, 255)");
   EXPECT_EQ(At(target, 6, 4), "(0, 0, 0, 255)");
 
   // Moved to the right half in place: the next frame shows the change.
-  const int position = vertices->GetAttributeIndex(engine::ATTRIBUTE_POSITION);
+  const int position = vertices->GetAttributeIndex(tamrixcore::ATTRIBUTE_POSITION);
   for (int v = 1; v <= 4; ++v) {
     const float x = v <= 2 ? 0.0f : 1.0f, y = v % 2 == 1 ? 1.0f : -1.0f;
     ASSERT_TRUE(
@@ -303,7 +305,7 @@ TEST_F(EngineOnGpu, StreamsOfARenderAndTheirChangesAreDrawn) {
   EXPECT_EQ(At(target, 6, 4), "(255, 0, 255, 255)");
 
   // Every material of a render draws, in order: the second over the first.
-  render->PushMetadata(std::make_shared<engine::PathMetadata>(kFlat));
+  render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kFlat));
   ASSERT_TRUE(render->CreateResource());
   // (The flat colour is multiplied by the vertex colour, magenta here.)
   render->GetMaterial(2)->SetParameter("FLAT_COLOR", core::Value(maths::vector4(0, 0, 1, 1)));
@@ -329,7 +331,7 @@ TEST_F(EngineOnGpu, ClearColourAndFlagsTheTargetAttachedLastAndTheOutput) {
   EXPECT_EQ(At(first, 4, 4), "(255, 0, 255, 255)") << "only the target attached last is drawn into";
 
   // Without the colour flag the target keeps its content under the new draws.
-  camera->SetClearFlag(engine::CF_DEPTH);
+  camera->SetClearFlag(tamrixcore::CF_DEPTH);
   camera->SetClearColor({1, 0, 0, 1});
   FlatQuad({1, 1, 1, 1}, 0, 0.0f, 1.0f);
   Draw();
@@ -354,7 +356,7 @@ TEST_F(EngineOnGpu, TexturesFromFilesAttachmentsNamesAndHostIds) {
   NewCamera("camera", 0, false, target);
   RenderPtr quad = NewQuad(kBlit, 0);
   quad->PushMetadata(Slot("TEXTURE_DIFFUSE"),
-                     std::make_shared<engine::TextureResourceMetadata>(maths::vector2(8, 8), host));
+                     std::make_shared<tamrixcore::TextureResourceMetadata>(maths::vector2(8, 8), host));
   Draw();
   EXPECT_TRUE(testing::ImagesMatch(Read(target), picture, 2, "engine_host_texture"));
   // Neither the frame nor the end of the scene deletes the host's texture.
@@ -374,7 +376,7 @@ TEST_F(EngineOnGpu, TexturesFromFilesAttachmentsNamesAndHostIds) {
   CameraPtr first = NewCamera("first", 0, false, picked);
   RenderPtr fromFile = NewQuad(kBlit, 0);
   fromFile->PushMetadata(Slot("TEXTURE_DIFFUSE"),
-                         std::make_shared<engine::TextureFileMetadata>(folder + "/gradient.png"));
+                         std::make_shared<tamrixcore::TextureFileMetadata>(folder + "/gradient.png"));
   fromFile->GetHostNode()->SetLayer(1ull << 1);
   first->SetLayerMask(1ull << 1);
   RenderTargetPtr shown = NewTarget(8, 8);
@@ -385,10 +387,10 @@ TEST_F(EngineOnGpu, TexturesFromFilesAttachmentsNamesAndHostIds) {
   fromTarget->GetHostNode()->SetLayer(1ull << 2);
   // Through a registered name bound to the attachment.
   fromTarget->PushMetadata(Slot("TEXTURE_DIFFUSE"),
-                           std::make_shared<engine::TextureReferenceMetadata>("picked"));
+                           std::make_shared<tamrixcore::TextureReferenceMetadata>("picked"));
   ASSERT_TRUE(engine_.GetResourceSystem().RedirectResource(
       fromTarget->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE")),
-      picked->GetAttachment(engine::TA_COLOR_0)));
+      picked->GetAttachment(tamrixcore::TA_COLOR_0)));
   Draw();
   EXPECT_TRUE(testing::ImagesMatch(Read(picked), gradient, 2, "engine_file_texture"));
   EXPECT_TRUE(testing::ImagesMatch(Read(shown), gradient, 2, "engine_attachment_by_name"))
@@ -434,7 +436,7 @@ struct Trace {
 
 class ScaleAdd : public gpu::IPostEffect {
  public:
-  ScaleAdd(engine::PostEffectEntity& entity, Trace& trace) : entity_(entity), trace_(trace) {}
+  ScaleAdd(tamrixcore::PostEffectEntity& entity, Trace& trace) : entity_(entity), trace_(trace) {}
   std::optional<int> Initialize(gpu::PostEffectHost& host, maths::vector2) override {
     material_ = host.CreateMaterial(ScaleAddMaterial());
     if (!material_) return std::nullopt;
@@ -463,7 +465,7 @@ class ScaleAdd : public gpu::IPostEffect {
   }
 
  private:
-  engine::PostEffectEntity& entity_;
+  tamrixcore::PostEffectEntity& entity_;
   Trace& trace_;
   gpu::MaterialHandle material_;
   gpu::RenderObject quad_;
@@ -473,13 +475,13 @@ TEST_F(EngineOnGpu, APostEffectChainRunsInQueueOrderWithOriginalSceneAndOutput) 
   Trace trace;
   gpu_->PostEffects()->RegisterEffect(
       "comm:script/posteffect/scaleadd",
-      [&trace](engine::PostEffectEntity& entity) { return std::make_unique<ScaleAdd>(entity, trace); });
+      [&trace](tamrixcore::PostEffectEntity& entity) { return std::make_unique<ScaleAdd>(entity, trace); });
   RenderTargetPtr target = NewTarget(8, 8);
   CameraPtr camera = NewCamera("camera", 0, false, target);
   camera->SetClearColor({0.5f, 0.5f, 0.5f, 1});
-  engine::PostEffectPtr halve = camera->CreatePostEffect(), add = camera->CreatePostEffect();
+  tamrixcore::PostEffectPtr halve = camera->CreatePostEffect(), add = camera->CreatePostEffect();
   for (const auto& effect : {halve, add}) {
-    effect->PushMetadata(std::make_shared<engine::PathMetadata>("comm:script/posteffect/scaleadd"));
+    effect->PushMetadata(std::make_shared<tamrixcore::PathMetadata>("comm:script/posteffect/scaleadd"));
     ASSERT_TRUE(effect->CreateResource());
     EXPECT_EQ(effect->Queue(), 100) << "the queue number Initialize answers";
     ASSERT_EQ(effect->GetMaterials().size(), 1u);
@@ -515,8 +517,8 @@ TEST_F(EngineOnGpu, APostEffectChainRunsInQueueOrderWithOriginalSceneAndOutput) 
   EXPECT_EQ(At(target, 4, 4), "(191, 64, 64, 255)");
 
   // An unknown script fails and is never run.
-  engine::PostEffectPtr unknown = camera->CreatePostEffect();
-  unknown->PushMetadata(std::make_shared<engine::PathMetadata>("comm:script/posteffect/none"));
+  tamrixcore::PostEffectPtr unknown = camera->CreatePostEffect();
+  unknown->PushMetadata(std::make_shared<tamrixcore::PathMetadata>("comm:script/posteffect/none"));
   corelib::LogCapture log;
   EXPECT_FALSE(unknown->CreateResource());
   EXPECT_TRUE(log.Contains("comm:script/posteffect/none"));
@@ -556,13 +558,13 @@ TEST_F(EngineOnGpu, EffectsOfACameraWithAViewportSeeTheTargetAroundIt) {
   Trace trace;
   gpu_->PostEffects()->RegisterEffect(
       "comm:script/posteffect/scaleadd",
-      [&trace](engine::PostEffectEntity& entity) { return std::make_unique<ScaleAdd>(entity, trace); });
+      [&trace](tamrixcore::PostEffectEntity& entity) { return std::make_unique<ScaleAdd>(entity, trace); });
   RenderTargetPtr target = NewTarget(8, 8, maths::vector4(0, 0, 4, 8));  // the left half
   testing::Fill(testing::SharedDevice(), gpu_->TargetOf(*target), {0, 0, 1, 1});
   CameraPtr camera = NewCamera("camera", 0, false, target);
   camera->SetClearColor({0.5f, 0.5f, 0.5f, 1});
-  engine::PostEffectPtr halve = camera->CreatePostEffect();
-  halve->PushMetadata(std::make_shared<engine::PathMetadata>("comm:script/posteffect/scaleadd"));
+  tamrixcore::PostEffectPtr halve = camera->CreatePostEffect();
+  halve->PushMetadata(std::make_shared<tamrixcore::PathMetadata>("comm:script/posteffect/scaleadd"));
   ASSERT_TRUE(halve->CreateResource());
   engine_.GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
       halve->GetPostEffectHandle(), "Mul", core::Value(maths::vector4(0.5f, 0.5f, 0.5f, 1)));
@@ -575,13 +577,13 @@ TEST_F(EngineOnGpu, EffectsOfACameraWithAViewportSeeTheTargetAroundIt) {
 TEST_F(EngineOnGpu, EffectsOnTheOutputFollowTheFrameworkResolution) {
   gpu::RenderTargetHandle scratch;
   std::vector<maths::vector2> resizes;
-  gpu_->PostEffects()->RegisterEffect("quarter", [&](engine::PostEffectEntity&) {
+  gpu_->PostEffects()->RegisterEffect("quarter", [&](tamrixcore::PostEffectEntity&) {
     return std::make_unique<QuarterScratch>(scratch, resizes);
   });
   CameraPtr camera = NewCamera("camera", 0, false);
   camera->SetClearColor({1, 0.5f, 0, 1});
-  engine::PostEffectPtr effect = camera->CreatePostEffect();
-  effect->PushMetadata(std::make_shared<engine::PathMetadata>("comm:script/posteffect/quarter.lua"));
+  tamrixcore::PostEffectPtr effect = camera->CreatePostEffect();
+  effect->PushMetadata(std::make_shared<tamrixcore::PathMetadata>("comm:script/posteffect/quarter.lua"));
   ASSERT_TRUE(effect->CreateResource()) << "found by its file name";
   EXPECT_EQ(effect->Queue(), 310);
   auto& device = testing::SharedDevice();
@@ -604,9 +606,9 @@ TEST_F(EngineOnGpu, AnEffectMadeBeforeTheDeviceWasInstalledStartsWhenItsCameraDr
   RenderTargetPtr target = NewTarget(8, 8);
   CameraPtr camera = NewCamera("camera", 0, false, target);
   camera->SetClearColor({0.5f, 0.5f, 0.5f, 1});
-  engine::PostEffectPtr early = camera->CreatePostEffect(), broken = camera->CreatePostEffect();
-  early->PushMetadata(std::make_shared<engine::PathMetadata>("comm:script/posteffect/scaleadd"));
-  broken->PushMetadata(std::make_shared<engine::PathMetadata>("comm:script/posteffect/unknown"));
+  tamrixcore::PostEffectPtr early = camera->CreatePostEffect(), broken = camera->CreatePostEffect();
+  early->PushMetadata(std::make_shared<tamrixcore::PathMetadata>("comm:script/posteffect/scaleadd"));
+  broken->PushMetadata(std::make_shared<tamrixcore::PathMetadata>("comm:script/posteffect/unknown"));
   ASSERT_TRUE(early->CreateResource() && broken->CreateResource()) << "no host yet: nothing to initialise";
   early->SetQueue(7);
   engine_.GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
@@ -614,7 +616,7 @@ TEST_F(EngineOnGpu, AnEffectMadeBeforeTheDeviceWasInstalledStartsWhenItsCameraDr
 
   gpu_ = GpuRenderDevice::Install(testing::SharedDevice());
   Trace trace;
-  gpu_->PostEffects()->RegisterEffect("scaleadd", [&trace](engine::PostEffectEntity& entity) {
+  gpu_->PostEffects()->RegisterEffect("scaleadd", [&trace](tamrixcore::PostEffectEntity& entity) {
     return std::make_unique<ScaleAdd>(entity, trace);
   });
   corelib::LogCapture log;
@@ -627,10 +629,10 @@ TEST_F(EngineOnGpu, AnEffectMadeBeforeTheDeviceWasInstalledStartsWhenItsCameraDr
   EXPECT_EQ(log.Count("comm:script/posteffect/unknown"), 1u) << "a failed start is not tried every frame";
 }
 
-engine::MaterialPtr MakeMaterial(const std::string& path) {
-  auto material = std::make_shared<engine::MaterialEntity>();
-  material->PushMetadata(std::make_shared<engine::PathMetadata>(path));
-  material->SetJobType(engine::JT_SYNCHRONOUS);
+tamrixcore::MaterialPtr MakeMaterial(const std::string& path) {
+  auto material = std::make_shared<tamrixcore::MaterialEntity>();
+  material->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(path));
+  material->SetJobType(tamrixcore::JT_SYNCHRONOUS);
   material->CreateResource();
   return material;
 }
@@ -660,12 +662,12 @@ TEST_F(EngineOnGpu, ABrokenShaderIsLoggedWithItsPathAndItsMaterialAnswersFalse) 
   std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const std::string shader = path.substr(0, path.rfind('/')) + "/broken.shader";
   source.replace(source.find("\"broken.shader\""), 15, "\"" + shader + "\"");
-  auto text = std::make_shared<engine::MaterialEntity>();
-  text->PushMetadata(std::make_shared<engine::StringBufferMetadata>(source));
+  auto text = std::make_shared<tamrixcore::MaterialEntity>();
+  text->PushMetadata(std::make_shared<tamrixcore::StringBufferMetadata>(source));
   log.Clear();
   EXPECT_FALSE(text->CreateResource());
   EXPECT_TRUE(log.Contains("syntax error"));
-  engine::MaterialPtr flat = MakeMaterial(kFlat);
+  tamrixcore::MaterialPtr flat = MakeMaterial(kFlat);
   ASSERT_TRUE(flat->isReady());
   const gpu::MaterialHandle built = gpu_->Resources().Material(*flat);
   EXPECT_TRUE(built);
@@ -677,13 +679,13 @@ TEST_F(EngineOnGpu, DevicesThatDrawNothingTakeEveryMaterial) {
   EXPECT_FALSE(MakeMaterial(path)->isReady()) << "the GPU device compiles it";
   GpuRenderDevice::Uninstall();
   EXPECT_TRUE(MakeMaterial(path)->isReady()) << "the null device";
-  auto recording = std::make_shared<engine::RecordingRenderDevice>();
+  auto recording = std::make_shared<tamrixcore::RecordingRenderDevice>();
   engine_.GetFramework().SetDevice(recording);
   EXPECT_TRUE(MakeMaterial(path)->isReady()) << "the recording device";
   EXPECT_TRUE(recording->Entries().empty());
 
   // Made before the GPU device came: the draw meets the fault, logs it once and draws the rest.
-  engine::MaterialPtr early = MakeMaterial(path);
+  tamrixcore::MaterialPtr early = MakeMaterial(path);
   gpu_ = GpuRenderDevice::Install(testing::SharedDevice());
   corelib::LogCapture log;
   EXPECT_FALSE(gpu_->Resources().Material(*early));

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/table.h"
-#include "platform/engine/component_factory.h"
-#include "platform/engine/node.h"
-#include "platform/engine/scene.h"
+#include "core/value/table.h"
+#include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
 #include "platform/vision/arplane_component.h"
 #include "platform/vision/classify_component.h"
 #include "platform/vision/recognition_component.h"
@@ -14,8 +14,8 @@ namespace {
 TEST(VisionComponents, NodesMakeThemByTypeOnceRegistered) {
   RegisterVisionComponents();
   RegisterVisionComponents();  // harmless
-  auto scene = engine::Scene::Make("vision");
-  auto node = scene->CreateNode(engine::CT_NODE);
+  auto scene = tamrixcore::Scene::Make("vision");
+  auto node = scene->CreateNode(tamrixcore::CT_NODE);
   auto rec = std::dynamic_pointer_cast<RecognitionComponent>(node->CreateComponent(CT_CV_RECOGNITION));
   ASSERT_TRUE(rec);
   EXPECT_EQ(rec->GetTypeName(), "RecognitionComponent");
@@ -23,17 +23,17 @@ TEST(VisionComponents, NodesMakeThemByTypeOnceRegistered) {
   EXPECT_TRUE(std::dynamic_pointer_cast<CatFaceComponent>(node->CreateComponent(CT_CV_CATFACE)));
   EXPECT_TRUE(std::dynamic_pointer_cast<ClassifyComponent>(node->CreateComponent(CT_CV_CLASSIFY)));
   EXPECT_TRUE(std::dynamic_pointer_cast<ARPlaneComponent>(node->CreateComponent(CT_AR_PLANE)));
-  EXPECT_EQ(engine::ComponentTypeRecord(CT_CV_RECOGNITION), &RecognitionComponent::Type());
+  EXPECT_EQ(tamrixcore::ComponentTypeRecord(CT_CV_RECOGNITION), &RecognitionComponent::Type());
   // The engine's own types cannot be taken over.
-  EXPECT_FALSE(engine::RegisterComponentType(
-      engine::CT_RENDER, RecognitionComponent::Type(),
+  EXPECT_FALSE(tamrixcore::RegisterComponentType(
+      tamrixcore::CT_RENDER, RecognitionComponent::Type(),
       [](const auto& host) { return std::make_shared<RecognitionComponent>(host); }));
   scene->Release();
 }
 
 TEST(VisionComponents, ResultsAreHandedOutAsFedAndReadsAreCounted) {
-  auto scene = engine::Scene::Make("vision");
-  RecognitionComponent rec(scene->CreateNode(engine::CT_NODE));
+  auto scene = tamrixcore::Scene::Make("vision");
+  RecognitionComponent rec(scene->CreateNode(tamrixcore::CT_NODE));
   EXPECT_TRUE(rec.GetResult().isAbsent());
   auto faces = core::Table::List({core::Value(core::Table::List({core::Num(1), core::Num(2)}))});
   auto map = core::Table::Make();

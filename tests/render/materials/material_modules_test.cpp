@@ -13,8 +13,8 @@
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/services/services_system.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/shader_entity.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/shader_entity.h"
 #include "render/materials/pbrlighting.h"
 #include "render/materials/preloadservice.h"
 #include "render/materials/scenetimerender.h"
@@ -26,13 +26,13 @@ namespace {
 
 class MaterialModulesTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::Engine::Instance().Reset(); }
+  void SetUp() override { tamrixcore::Engine::Instance().Reset(); }
   void TearDown() override {
-    engine::Engine::Instance().GetResourceSystem().SetPathResolver({});
-    engine::Engine::Instance().Reset();
+    tamrixcore::Engine::Instance().GetResourceSystem().SetPathResolver({});
+    tamrixcore::Engine::Instance().Reset();
   }
   static int SlotOf(std::string_view name) {
-    return engine::Engine::Instance().GetMaterialSystem().FindParameterSlot(name);
+    return tamrixcore::Engine::Instance().GetMaterialSystem().FindParameterSlot(name);
   }
 
   runtime::OwnedRuntime rt;
@@ -42,7 +42,7 @@ class MaterialModulesTest : public ::testing::Test {
 TEST_F(MaterialModulesTest, TheLightingSlotsArePublishedInOrderAndTheLaterNormalWins) {
   pbrlighting::Initialize();
   scenetimerender::Initialize();
-  auto& vocabulary = engine::CurrentShaderEntity();
+  auto& vocabulary = tamrixcore::CurrentShaderEntity();
   std::vector<std::string> expected(pbrlighting::kSlots.begin(), pbrlighting::kSlots.end());
   expected.push_back("TEXTURE_EMSSION");
   EXPECT_EQ(vocabulary.Names(), expected);
@@ -50,13 +50,13 @@ TEST_F(MaterialModulesTest, TheLightingSlotsArePublishedInOrderAndTheLaterNormal
     SCOPED_TRACE(name);
     ASSERT_TRUE(vocabulary.Find(name).has_value());
     EXPECT_EQ(*vocabulary.Find(name), SlotOf(name));
-    EXPECT_EQ(engine::Engine::Instance().GetMaterialSystem().GetSlotKind(SlotOf(name)), engine::UNIFORM);
+    EXPECT_EQ(tamrixcore::Engine::Instance().GetMaterialSystem().GetSlotKind(SlotOf(name)), tamrixcore::UNIFORM);
   }
   EXPECT_EQ(
       *vocabulary.Find("TEXTURE_NORMAL"),
-      engine::Engine::Instance().GetMaterialSystem().NewParameterSlot(engine::UNIFORM, "TEXTURE_NORMAL"));
+      tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_NORMAL"));
   runtime::OwnedRuntime other;
-  EXPECT_TRUE(engine::CurrentShaderEntity().Names().empty()) << "the vocabulary is the runtime's";
+  EXPECT_TRUE(tamrixcore::CurrentShaderEntity().Names().empty()) << "the vocabulary is the runtime's";
 }
 
 TEST_F(MaterialModulesTest, PreloadingRunsAsAServiceAndPreparesTheMaterialsOnTheScriptThread) {
@@ -66,7 +66,7 @@ TEST_F(MaterialModulesTest, PreloadingRunsAsAServiceAndPreparesTheMaterialsOnThe
   text << source.rdbuf();
   const std::string stand_in = folder.Write("stand_in.material", text.str());
   std::set<std::string> asked;
-  engine::Engine::Instance().GetResourceSystem().SetPathResolver([&](std::string_view path) {
+  tamrixcore::Engine::Instance().GetResourceSystem().SetPathResolver([&](std::string_view path) {
     const std::string p(path);
     if (p.ends_with(".material") && p.find("/shaders/") == std::string::npos) {
       asked.insert(p);
@@ -85,7 +85,7 @@ TEST_F(MaterialModulesTest, PreloadingRunsAsAServiceAndPreparesTheMaterialsOnThe
   EXPECT_EQ(SlotOf("EDGE_WIDTH"), 0) << "nothing touched the material system off the script thread";
   services.DeliverAnswers();
 
-  auto& materials = engine::Engine::Instance().GetMaterialSystem();
+  auto& materials = tamrixcore::Engine::Instance().GetMaterialSystem();
   std::vector<std::string_view> paths;
   for (std::span<const std::string_view> group :
        {std::span<const std::string_view>(preloadservice::kSimpleMaterials),
@@ -98,11 +98,11 @@ TEST_F(MaterialModulesTest, PreloadingRunsAsAServiceAndPreparesTheMaterialsOnThe
     EXPECT_TRUE(asked.count(std::string(path)));
     ASSERT_NE(materials.GetPreloaded(path), nullptr);
   }
-  EXPECT_EQ(materials.GetSlotKind(SlotOf("INTERNAL_COLOR0")), engine::INTERNAL);
+  EXPECT_EQ(materials.GetSlotKind(SlotOf("INTERNAL_COLOR0")), tamrixcore::INTERNAL);
   for (std::string_view name : preloadservice::kOutlineSlots) EXPECT_NE(SlotOf(name), 0) << name;
   for (std::string_view name : preloadservice::kMlaaSlots) {
     EXPECT_NE(SlotOf(name), 0) << name;
-    EXPECT_FALSE(engine::CurrentShaderEntity().Find(name)) << name << " is the service's own constant";
+    EXPECT_FALSE(tamrixcore::CurrentShaderEntity().Find(name)) << name << " is the service's own constant";
   }
 }
 

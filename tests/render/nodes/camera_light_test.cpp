@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "node_fixture.h"
-#include "platform/engine/render_device.h"
+#include "platform/tamrixcore/render_device.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/light_node.h"
 #include "render/nodes/quad_node.h"
 
 namespace glimmora::render {
 namespace {
-using namespace engine;
 
-RenderTargetPtr MakeTarget(float w, float h) {
-  auto target = std::make_shared<RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<RenderTargetMetadata>(
-      RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, maths::vector4(0, 0, w, h), maths::vector2(w, h)));
-  target->PushMetadata(std::make_shared<ColorRenderBufferMetadata>(maths::vector2(w, h)));
+tamrixcore::RenderTargetPtr MakeTarget(float w, float h) {
+  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
+  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
+      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, w, h),
+      maths::vector2(w, h)));
+  target->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(maths::vector2(w, h)));
   EXPECT_TRUE(target->CreateResource());
   return target;
 }
@@ -35,7 +35,7 @@ TEST_F(NodeTest, NewCameraCullsBySequenceAndMayBeFixedToAResolution) {
 }
 
 TEST_F(NodeTest, ACullingCameraDrawsOnlyRendersOfItsSequence) {
-  auto device = std::make_shared<RecordingRenderDevice>();
+  auto device = std::make_shared<tamrixcore::RecordingRenderDevice>();
   engine.GetFramework().SetDevice(device);
   CameraNode camera;
   camera.CreateOrthographiProjection(0.1f, 10.0f);
@@ -50,12 +50,13 @@ TEST_F(NodeTest, ACullingCameraDrawsOnlyRendersOfItsSequence) {
   other.SetSequence(200);
 
   engine.GetFramework().Draw();
-  EXPECT_EQ(device->DrawnBy(*camera.camera), (std::vector<const RenderComponent*>{same.render.get()}));
+  EXPECT_EQ(device->DrawnBy(*camera.camera),
+            (std::vector<const tamrixcore::RenderComponent*>{same.render.get()}));
   device->Clear();
   camera.SetSequenceCulling(false);
   engine.GetFramework().Draw();
   EXPECT_EQ(device->DrawnBy(*camera.camera),
-            (std::vector<const RenderComponent*>{same.render.get(), other.render.get()}));
+            (std::vector<const tamrixcore::RenderComponent*>{same.render.get(), other.render.get()}));
 
   device->Clear();
   camera.Deactivate();
@@ -77,20 +78,20 @@ TEST_F(NodeTest, ProjectionFormsByArgumentCount) {
     SCOPED_TRACE(k.name);
     CameraNode camera;
     camera.CreatePerspectiveProjection(0.5f, 50.0f, k.c, k.d);
-    EXPECT_EQ(camera.camera->GetProjectionType(), PJ_PERSPECTIVE);
+    EXPECT_EQ(camera.camera->GetProjectionType(), tamrixcore::PJ_PERSPECTIVE);
     EXPECT_EQ(camera.GetNear(), k.near);
     EXPECT_EQ(camera.GetFar(), k.far);
     EXPECT_EQ(camera.camera->GetFov(), k.fourForm ? 0.5f : 60.0f);
 
     CameraNode ortho;
     ortho.CreateOrthographiProjection(0.5f, 50.0f, k.c, k.d);
-    EXPECT_EQ(ortho.camera->GetProjectionType(), PJ_ORTHOGRAPHIC);
+    EXPECT_EQ(ortho.camera->GetProjectionType(), tamrixcore::PJ_ORTHOGRAPHIC);
     EXPECT_EQ(ortho.GetNear(), k.near);
     EXPECT_EQ(ortho.GetFar(), k.far);
   }
   CameraNode real;
   real.CreateRealCameraProjection(0.01f, 20.0f);
-  EXPECT_EQ(real.camera->GetProjectionType(), PJ_REAL_CAMERA);
+  EXPECT_EQ(real.camera->GetProjectionType(), tamrixcore::PJ_REAL_CAMERA);
   EXPECT_EQ(real.GetFar(), 20.0f);
 }
 
@@ -102,7 +103,7 @@ TEST_F(NodeTest, CameraForwardsToItsComponent) {
   camera.Activate();
   EXPECT_TRUE(camera.camera->isActivated());
 
-  const RenderTargetPtr target = MakeTarget(64, 64);
+  const tamrixcore::RenderTargetPtr target = MakeTarget(64, 64);
   camera.AttachRenderTarget(target);
   EXPECT_EQ(camera.GetAttachedRenderTarget(), target);
   EXPECT_EQ(camera.GetCameraResolution(), maths::vector2(64, 64));
@@ -112,12 +113,12 @@ TEST_F(NodeTest, CameraForwardsToItsComponent) {
   EXPECT_EQ(camera.GetAttachedRenderTarget(), target);
 
   EXPECT_TRUE(camera.SetLayerMaskNothing());
-  EXPECT_EQ(camera.camera->GetLayerMask(), MC_MASK_NOTHING);
-  camera.AddLayerMask(MC_MASK_DEFAULT_LAYER | MC_MASK_EDITOR_UI_LAYER);
-  camera.EraseLayerMask(MC_MASK_EDITOR_UI_LAYER);
-  EXPECT_EQ(camera.camera->GetLayerMask(), MC_MASK_DEFAULT_LAYER);
-  EXPECT_TRUE(camera.SetClearFlag(CF_COLOR));
-  EXPECT_EQ(camera.camera->GetClearFlag(), CF_COLOR);
+  EXPECT_EQ(camera.camera->GetLayerMask(), tamrixcore::MC_MASK_NOTHING);
+  camera.AddLayerMask(tamrixcore::MC_MASK_DEFAULT_LAYER | tamrixcore::MC_MASK_EDITOR_UI_LAYER);
+  camera.EraseLayerMask(tamrixcore::MC_MASK_EDITOR_UI_LAYER);
+  EXPECT_EQ(camera.camera->GetLayerMask(), tamrixcore::MC_MASK_DEFAULT_LAYER);
+  EXPECT_TRUE(camera.SetClearFlag(tamrixcore::CF_COLOR));
+  EXPECT_EQ(camera.camera->GetClearFlag(), tamrixcore::CF_COLOR);
   camera.SetClearColor({0, 0, 1, 1});
   EXPECT_EQ(camera.camera->GetClearColor(), (maths::Color{0, 0, 1, 1}));
 
@@ -132,7 +133,7 @@ TEST_F(NodeTest, CameraForwardsToItsComponent) {
   camera.SetForward({1, 0, 0});
   EXPECT_NEAR(glm::distance(camera.GetForward(), maths::vector3(1, 0, 0)), 0.0f, 1e-5f);
   EXPECT_EQ(camera.GetViewProj(), camera.GetProject() * camera.GetView());
-  BoundingBox ahead;
+  tamrixcore::BoundingBox ahead;
   ahead.Add({4, -0.1f, -0.1f});
   ahead.Add({5, 0.1f, 0.1f});
   EXPECT_TRUE(camera.isVisible(ahead));
@@ -140,17 +141,17 @@ TEST_F(NodeTest, CameraForwardsToItsComponent) {
 }
 
 TEST_F(NodeTest, LightHandsOutTheSameTwoShadowCameraViews) {
-  LightNode light(LT_SPOT);
-  EXPECT_EQ(light.light->GetLightType(), LT_SPOT);
+  LightNode light(tamrixcore::LT_SPOT);
+  EXPECT_EQ(light.light->GetLightType(), tamrixcore::LT_SPOT);
   light.SetColor({1, 0.5f, 0});
   light.SetLocalDirection({0, -1, 0});
   light.SetRange(30);
   light.SetLightAngle(20);
-  light.EnableShadowCaster(ST_SHADOW_OPAQUE);
+  light.EnableShadowCaster(tamrixcore::ST_SHADOW_OPAQUE);
   EXPECT_EQ(light.light->GetColor(), maths::vector3(1, 0.5f, 0));
   EXPECT_EQ(light.light->GetRange(), 30.0f);
   EXPECT_EQ(light.light->GetLightAngle(), 20.0f);
-  EXPECT_EQ(light.light->GetShadowType(), ST_SHADOW_OPAQUE);
+  EXPECT_EQ(light.light->GetShadowType(), tamrixcore::ST_SHADOW_OPAQUE);
 
   const auto [shadow, transparent] = light.GetShadowCamera();
   ASSERT_NE(shadow, nullptr);
@@ -182,7 +183,7 @@ TEST_F(NodeTest, LightHandsOutTheSameTwoShadowCameraViews) {
   shadow->Destroy();
   EXPECT_FALSE(light.node->isReleased());
   light.DisableShadowCaster();
-  EXPECT_EQ(light.light->GetShadowType(), ST_SHADOW_NONE);
+  EXPECT_EQ(light.light->GetShadowType(), tamrixcore::ST_SHADOW_NONE);
   light.Destroy();
   EXPECT_TRUE(light.node->isReleased());
 }

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "node_fixture.h"
-#include "platform/engine/render_device.h"
-#include "platform/engine/render_target_entity.h"
 #include "platform/gpu/image.h"
 #include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/tamrixcore/render_device.h"
+#include "platform/tamrixcore/render_target_entity.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "testing/engine_scene.h"
@@ -17,18 +17,18 @@
 
 namespace glimmora::render {
 namespace {
-using namespace engine;
-using Kind = RecordingRenderDevice::Kind;
+using Kind = tamrixcore::RecordingRenderDevice::Kind;
 
 TEST_F(NodeTest, TexturedQuadIsDrawnByItsCameraIntoTheTarget) {
-  auto device = std::make_shared<RecordingRenderDevice>();
+  auto device = std::make_shared<tamrixcore::RecordingRenderDevice>();
   engine.GetFramework().SetDevice(device);
 
   const std::string image = Image();
-  auto target = std::make_shared<RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<RenderTargetMetadata>(
-      RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, maths::vector4(0, 0, 2, 2), maths::vector2(2, 2)));
-  target->PushMetadata(std::make_shared<ColorRenderBufferMetadata>(maths::vector2(2, 2)));
+  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
+  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
+      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, 2, 2),
+      maths::vector2(2, 2)));
+  target->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(maths::vector2(2, 2)));
   ASSERT_TRUE(target->CreateResource());
 
   CameraNode camera(maths::vector2(2, 2));
@@ -59,8 +59,8 @@ TEST_F(NodeTest, TexturedQuadIsDrawnByItsCameraIntoTheTarget) {
   EXPECT_EQ(entries[2].kind, Kind::EndCamera);
 
   // What the draw samples: the image's own pixels through the diffuse slot of the quad's material.
-  const RenderComponent& drawn = *entries[1].render;
-  const TexturePtr texture = drawn.GetMaterial(1)->GetTexture(diffuse);
+  const tamrixcore::RenderComponent& drawn = *entries[1].render;
+  const tamrixcore::TexturePtr texture = drawn.GetMaterial(1)->GetTexture(diffuse);
   ASSERT_NE(texture, nullptr);
   const auto source = gpu::LoadImageFile(image);
   ASSERT_TRUE(source.has_value());
@@ -104,7 +104,7 @@ TEST_F(NodeTest, TexturedQuadReadsBackAsItsTextureFromItsCamerasTarget) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::RenderTargetPtr target = testing::EngineTarget(16, 16);
+    tamrixcore::RenderTargetPtr target = testing::EngineTarget(16, 16);
     CameraNode camera(maths::vector2(16, 16));
     camera.CreateOrthographiProjection(0.1f, 10.0f);
     camera.AttachRenderTarget(target);

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/material_entity.h"
-#include "platform/engine/scene.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_entity.h"
+#include "platform/tamrixcore/scene.h"
 #include "render/defaults/defiend.h"
 #include "render/nodes/default_scene.h"
 #include "testing/temp_dir.h"
@@ -17,23 +17,23 @@ namespace glimmora::render {
 class NodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Engine::Instance().Reset();
+    tamrixcore::Engine::Instance().Reset();
     SetDefaultSceneName("glimmoraScene");
     SetSceneProvider({});
   }
   void TearDown() override {
     SetDefaultSceneName("glimmoraScene");
     SetSceneProvider({});
-    engine::Engine::Instance().Reset();
+    tamrixcore::Engine::Instance().Reset();
   }
 
   static int Slot(const char* name) {
-    return engine::Engine::Instance().GetMaterialSystem().NewParameterSlot(engine::UNIFORM, name);
+    return tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, name);
   }
   // A small RGBA PNG with distinct pixels, written once per test into a temporary folder.
   std::string Image(const std::string& name = "image.png");
 
-  engine::Engine& engine = engine::Engine::Instance();
+  tamrixcore::Engine& engine = tamrixcore::Engine::Instance();
   testing::TempDir folder;
 };
 

@@ -14,10 +14,9 @@ namespace {
 
 // Positions and coordinates are stored as half floats: about three decimal digits.
 constexpr float kHalf = 1e-3f;
-using namespace engine;
 using NodeUtility::Grid;
 
-std::vector<float> Data(const Grid& grid, VertexAttribute attribute) {
+std::vector<float> Data(const Grid& grid, tamrixcore::VertexAttribute attribute) {
   const auto* a = grid.vertices->Find(attribute);
   return a ? a->data : std::vector<float>{};
 }
@@ -36,23 +35,25 @@ void ExpectNear(const std::vector<float>& actual, const std::vector<float>& expe
 
 TEST(NodeUtilityGrid, TwoByOneWithoutFlipMatchesTheWorkedExample) {
   const Grid grid = NodeUtility::Tesslate(2, 1, false, false);
-  ExpectNear(Data(grid, ATTRIBUTE_POSITION),
+  ExpectNear(Data(grid, tamrixcore::ATTRIBUTE_POSITION),
              {-1, -1, 0, 1, 0, -1, 0, 1, 1, -1, 0, 1, -1, 1, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1});
-  ExpectNear(Data(grid, ATTRIBUTE_COORDNATE0), {0, 1, 0.5f, 1, 1, 1, 0, 0, 0.5f, 0, 1, 0});
+  ExpectNear(Data(grid, tamrixcore::ATTRIBUTE_COORDNATE0), {0, 1, 0.5f, 1, 1, 1, 0, 0, 0.5f, 0, 1, 0});
   EXPECT_EQ(Indices(grid), (std::vector<std::uint32_t>{0, 3, 4, 0, 4, 1, 1, 4, 5, 1, 5, 2}));
-  EXPECT_EQ(grid.indices->GetIndicesType(), IT_UINT16);
+  EXPECT_EQ(grid.indices->GetIndicesType(), tamrixcore::IT_UINT16);
 }
 
 TEST(NodeUtilityGrid, OneCellFlippedAndFlat) {
   const Grid flipped = NodeUtility::Tesslate(1, 1, false, true);
-  ExpectNear(Data(flipped, ATTRIBUTE_POSITION), {-1, -1, 0, 1, 1, -1, 0, 1, -1, 1, 0, 1, 1, 1, 0, 1});
-  ExpectNear(Data(flipped, ATTRIBUTE_COORDNATE0), {0, 0, 1, 0, 0, 1, 1, 1});
+  ExpectNear(Data(flipped, tamrixcore::ATTRIBUTE_POSITION),
+             {-1, -1, 0, 1, 1, -1, 0, 1, -1, 1, 0, 1, 1, 1, 0, 1});
+  ExpectNear(Data(flipped, tamrixcore::ATTRIBUTE_COORDNATE0), {0, 0, 1, 0, 0, 1, 1, 1});
   EXPECT_EQ(Indices(flipped), (std::vector<std::uint32_t>{0, 2, 3, 0, 3, 1}));
 
   // Flat: the same grid in the x-z plane.
   const Grid flat = NodeUtility::Tesslate(1, 1, true, true);
-  ExpectNear(Data(flat, ATTRIBUTE_POSITION), {-1, 0, -1, 1, 1, 0, -1, 1, -1, 0, 1, 1, 1, 0, 1, 1});
-  ExpectNear(Data(flat, ATTRIBUTE_COORDNATE0), Data(flipped, ATTRIBUTE_COORDNATE0));
+  ExpectNear(Data(flat, tamrixcore::ATTRIBUTE_POSITION),
+             {-1, 0, -1, 1, 1, 0, -1, 1, -1, 0, 1, 1, 1, 0, 1, 1});
+  ExpectNear(Data(flat, tamrixcore::ATTRIBUTE_COORDNATE0), Data(flipped, tamrixcore::ATTRIBUTE_COORDNATE0));
   EXPECT_EQ(Indices(flat), Indices(flipped));
 }
 
@@ -60,39 +61,40 @@ TEST(NodeUtilityGrid, StreamLayout) {
   const Grid grid = NodeUtility::Tesslate(3, 2, false, false);
   ASSERT_EQ(grid.vertices->Attributes().size(), 2u);
   for (const auto& [attribute, components] :
-       {std::pair{ATTRIBUTE_POSITION, 4}, std::pair{ATTRIBUTE_COORDNATE0, 2}}) {
+       {std::pair{tamrixcore::ATTRIBUTE_POSITION, 4}, std::pair{tamrixcore::ATTRIBUTE_COORDNATE0, 2}}) {
     const auto* a = grid.vertices->Find(attribute);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->givenType, DT_FLOAT);
-    EXPECT_EQ(a->storedType, DT_HALF_FLOAT);
+    EXPECT_EQ(a->givenType, tamrixcore::DT_FLOAT);
+    EXPECT_EQ(a->storedType, tamrixcore::DT_HALF_FLOAT);
     EXPECT_EQ(a->components, components);
   }
   EXPECT_EQ(grid.vertices->ReservedVertices(), 12u);
   EXPECT_EQ(grid.vertices->GetVertexCount(), 12u);
   EXPECT_EQ(grid.indices->GetIndicesCount(), 36u);
   // Vertex k = i * (splitW + 1) + j: vertex 6 is row 1, column 2.
-  const auto positions = Data(grid, ATTRIBUTE_POSITION);
+  const auto positions = Data(grid, tamrixcore::ATTRIBUTE_POSITION);
   EXPECT_NEAR(positions[6 * 4 + 0], -1.0f + 2.0f * 2 / 3, kHalf);
   EXPECT_NEAR(positions[6 * 4 + 1], 0.0f, kHalf);
 }
 
 TEST(NodeUtilityGrid, GivenPartFollowsItsRectangleAndTheYRangeForV) {
   const Grid square = NodeUtility::TesslateGivenPart(1, 1, false, true, {-0.25f, 0.25f}, {-0.25f, 0.25f});
-  ExpectNear(Data(square, ATTRIBUTE_POSITION),
+  ExpectNear(Data(square, tamrixcore::ATTRIBUTE_POSITION),
              {-0.25f, -0.25f, 0, 1, 0.25f, -0.25f, 0, 1, -0.25f, 0.25f, 0, 1, 0.25f, 0.25f, 0, 1});
-  ExpectNear(Data(square, ATTRIBUTE_COORDNATE0), {0, 0.375f, 1, 0.375f, 0, 0.625f, 1, 0.625f});
+  ExpectNear(Data(square, tamrixcore::ATTRIBUTE_COORDNATE0), {0, 0.375f, 1, 0.375f, 0, 0.625f, 1, 0.625f});
   EXPECT_EQ(Indices(square), (std::vector<std::uint32_t>{0, 2, 3, 0, 3, 1}));
 
   // Different x and y ranges: v runs from 0.44 to 0.59 with the y range alone; u spans 0..1.
   const Grid wide = NodeUtility::TesslateGivenPart(2, 1, false, true, {-0.5f, 0.9f}, {-0.12f, 0.18f});
-  ExpectNear(Data(wide, ATTRIBUTE_COORDNATE0),
+  ExpectNear(Data(wide, tamrixcore::ATTRIBUTE_COORDNATE0),
              {0, 0.44f, 0.5f, 0.44f, 1, 0.44f, 0, 0.59f, 0.5f, 0.59f, 1, 0.59f});
-  ExpectNear(Data(wide, ATTRIBUTE_POSITION), {-0.5f, -0.12f, 0, 1, 0.2f, -0.12f, 0, 1, 0.9f, -0.12f, 0, 1,
-                                              -0.5f, 0.18f,  0, 1, 0.2f, 0.18f,  0, 1, 0.9f, 0.18f,  0, 1},
+  ExpectNear(Data(wide, tamrixcore::ATTRIBUTE_POSITION),
+             {-0.5f, -0.12f, 0, 1, 0.2f, -0.12f, 0, 1, 0.9f, -0.12f, 0, 1,
+              -0.5f, 0.18f,  0, 1, 0.2f, 0.18f,  0, 1, 0.9f, 0.18f,  0, 1},
              kHalf);
   // Without flip the top row samples the low end of the range.
   const Grid unflipped = NodeUtility::TesslateGivenPart(1, 1, false, false, {-0.25f, 0.25f}, {-0.25f, 0.25f});
-  ExpectNear(Data(unflipped, ATTRIBUTE_COORDNATE0), {0, 0.625f, 1, 0.625f, 0, 0.375f, 1, 0.375f});
+  ExpectNear(Data(unflipped, tamrixcore::ATTRIBUTE_COORDNATE0), {0, 0.625f, 1, 0.625f, 0, 0.375f, 1, 0.375f});
 }
 
 TEST(NodeUtilityGrid, ImpossibleSplitsAreRefusedWithAnError) {

@@ -6,7 +6,6 @@
 
 namespace glimmora::render {
 namespace {
-using namespace engine;
 
 class PostEffectTest : public NodeTest {
  protected:
@@ -27,9 +26,9 @@ class PostEffectTest : public NodeTest {
     second->SetParameter(tint, core::Num(0));
   }
 
-  MaterialPtr MakeMaterial(const std::string& path) {
-    auto material = std::make_shared<MaterialEntity>();
-    material->PushMetadata(std::make_shared<PathMetadata>(path));
+  tamrixcore::MaterialPtr MakeMaterial(const std::string& path) {
+    auto material = std::make_shared<tamrixcore::MaterialEntity>();
+    material->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(path));
     EXPECT_TRUE(material->CreateResource());
     effect->post->AddMaterial(material);
     return material;
@@ -40,7 +39,7 @@ class PostEffectTest : public NodeTest {
   CameraNode camera;
   std::shared_ptr<PostEffect> effect;
   int strength = 0, tint = 0;
-  MaterialPtr first, second;
+  tamrixcore::MaterialPtr first, second;
 };
 
 TEST_F(PostEffectTest, ASetterBindsToTheFirstMaterialThatHasTheSlot) {
@@ -98,10 +97,10 @@ TEST_F(PostEffectTest, QueueEnableAndDeletion) {
   EXPECT_FALSE(effect->post->isEnabled());
   effect->Enable();
   EXPECT_TRUE(effect->post->Active());
-  EXPECT_EQ(camera.camera->QueuedPostEffects(), (std::vector<PostEffectPtr>{effect->post}));
+  EXPECT_EQ(camera.camera->QueuedPostEffects(), (std::vector<tamrixcore::PostEffectPtr>{effect->post}));
 
   effect->RegisterParameter("UNIFORM_STRENGTH");
-  const PostEffectPtr native = effect->post;
+  const tamrixcore::PostEffectPtr native = effect->post;
   {
     // Another camera cannot delete it, and the wrapper keeps its effect.
     corelib::LogCapture log;

@@ -6,7 +6,6 @@
 
 namespace glimmora::render {
 namespace {
-using namespace engine;
 
 constexpr const char* kMaterial = "comm:documents/material/imageblit.material";
 
@@ -16,68 +15,69 @@ TEST_F(NodeTest, ShowAndShadowCasterReachTheRenderOnlyOnChange) {
   EXPECT_TRUE(node.iscaster);
   // A property changed on the render directly is not seen by the wrapper, which shows whether a call
   // reached the render.
-  node.render->EraseRenderProperty(RP_SHOW);
+  node.render->EraseRenderProperty(tamrixcore::RP_SHOW);
   node.SetShow(true);  // no change of state: the render is not touched
-  EXPECT_FALSE(node.IsRenderProperty(RP_SHOW));
+  EXPECT_FALSE(node.IsRenderProperty(tamrixcore::RP_SHOW));
 
   node.SetShow(false);
   EXPECT_FALSE(node.isshow);
-  node.render->SetRenderProperty(RP_SHOW);
+  node.render->SetRenderProperty(tamrixcore::RP_SHOW);
   node.SetShow(false);  // erased once only
-  EXPECT_TRUE(node.IsRenderProperty(RP_SHOW));
+  EXPECT_TRUE(node.IsRenderProperty(tamrixcore::RP_SHOW));
   node.SetShow(true);
-  node.render->EraseRenderProperty(RP_SHOW);
+  node.render->EraseRenderProperty(tamrixcore::RP_SHOW);
   node.SetShow(false);
   node.SetShow(true);
-  EXPECT_TRUE(node.IsRenderProperty(RP_SHOW));
+  EXPECT_TRUE(node.IsRenderProperty(tamrixcore::RP_SHOW));
 
-  node.render->SetRenderProperty(RP_SHADOW_CASTER);
+  node.render->SetRenderProperty(tamrixcore::RP_SHADOW_CASTER);
   node.SetShadowCaster(true);
-  node.render->EraseRenderProperty(RP_SHADOW_CASTER);
+  node.render->EraseRenderProperty(tamrixcore::RP_SHADOW_CASTER);
   node.SetShadowCaster(true);
-  EXPECT_FALSE(node.IsRenderProperty(RP_SHADOW_CASTER));
+  EXPECT_FALSE(node.IsRenderProperty(tamrixcore::RP_SHADOW_CASTER));
   node.SetShadowCaster(false);
   EXPECT_FALSE(node.iscaster);
-  node.render->SetRenderProperty(RP_SHADOW_CASTER);
+  node.render->SetRenderProperty(tamrixcore::RP_SHADOW_CASTER);
   node.SetShadowCaster(false);
-  EXPECT_TRUE(node.IsRenderProperty(RP_SHADOW_CASTER));
+  EXPECT_TRUE(node.IsRenderProperty(tamrixcore::RP_SHADOW_CASTER));
   node.SetShadowCaster(true);
-  EXPECT_TRUE(node.IsRenderProperty(RP_SHADOW_CASTER));
+  EXPECT_TRUE(node.IsRenderProperty(tamrixcore::RP_SHADOW_CASTER));
 }
 
 TEST_F(NodeTest, CullActsOnEveryCall) {
   RenderNode node;
   node.SetCull(false);
-  EXPECT_FALSE(node.IsRenderProperty(RP_CULL));
-  node.render->SetRenderProperty(RP_CULL);
+  EXPECT_FALSE(node.IsRenderProperty(tamrixcore::RP_CULL));
+  node.render->SetRenderProperty(tamrixcore::RP_CULL);
   node.SetCull(false);
-  EXPECT_FALSE(node.IsRenderProperty(RP_CULL));
+  EXPECT_FALSE(node.IsRenderProperty(tamrixcore::RP_CULL));
   node.SetCull(true);
-  node.render->EraseRenderProperty(RP_CULL);
+  node.render->EraseRenderProperty(tamrixcore::RP_CULL);
   node.SetCull(true);
-  EXPECT_TRUE(node.IsRenderProperty(RP_CULL));
+  EXPECT_TRUE(node.IsRenderProperty(tamrixcore::RP_CULL));
 }
 
 TEST_F(NodeTest, TexturesBeforeCreationReachEveryMaterialAfterItOnlyTheFirst) {
   const std::string before = Image("before.png"), after = Image("after.png");
   const int diffuse = Slot("TEXTURE_DIFFUSE"), bump = Slot("TEXTURE_BUMP");
   QuadNode quad;
-  quad.PushTextureMetadata(diffuse, before, TW_MIRRORED_REPEAT);
+  quad.PushTextureMetadata(diffuse, before, tamrixcore::TW_MIRRORED_REPEAT);
   ASSERT_EQ(quad.ToCreateTexCache.size(), 1u);
   const auto& pending = *quad.ToCreateTexCache[0].description;
   EXPECT_EQ(quad.ToCreateTexCache[0].slot, diffuse);
-  EXPECT_EQ(pending.Usage, TU_STATIC);
-  EXPECT_EQ(pending.Format, PF_AUTO);
+  EXPECT_EQ(pending.Usage, tamrixcore::TU_STATIC);
+  EXPECT_EQ(pending.Format, tamrixcore::PF_AUTO);
   EXPECT_EQ(pending.Anisotropy, 1);
   EXPECT_FALSE(pending.Mipmap);
-  EXPECT_EQ(pending.WrapS, TW_MIRRORED_REPEAT);
-  EXPECT_EQ(pending.WrapT, TW_MIRRORED_REPEAT);
-  EXPECT_EQ(pending.MinFilter, TF_LINEAR);
-  EXPECT_EQ(pending.MagFilter, TF_LINEAR);
+  EXPECT_EQ(pending.WrapS, tamrixcore::TW_MIRRORED_REPEAT);
+  EXPECT_EQ(pending.WrapT, tamrixcore::TW_MIRRORED_REPEAT);
+  EXPECT_EQ(pending.MinFilter, tamrixcore::TF_LINEAR);
+  EXPECT_EQ(pending.MagFilter, tamrixcore::TF_LINEAR);
   EXPECT_EQ(pending.Path, before);
 
   // A material the render already has, then the one CreateResource pushes.
-  quad.render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"));
+  quad.render->PushMetadata(
+      std::make_shared<tamrixcore::PathMetadata>("comm:documents/material/flatcolor.material"));
   const NodeUtility::Grid grid = NodeUtility::Tesslate(1, 1, false, false);
   quad.CreateResourceSpecific(kMaterial, grid.vertices, grid.indices);
   ASSERT_TRUE(quad.render->isReady());
@@ -87,16 +87,18 @@ TEST_F(NodeTest, TexturesBeforeCreationReachEveryMaterialAfterItOnlyTheFirst) {
     const auto texture = material->GetTexture(diffuse);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetPath(), before);
-    EXPECT_EQ(texture->GetWrap(), std::make_pair(TW_MIRRORED_REPEAT, TW_MIRRORED_REPEAT));
+    EXPECT_EQ(texture->GetWrap(),
+              std::make_pair(tamrixcore::TW_MIRRORED_REPEAT, tamrixcore::TW_MIRRORED_REPEAT));
   }
-  EXPECT_EQ(quad.render->GetVertexUsage(), MU_DYNAMIC);
-  EXPECT_EQ(quad.render->GetIndexUsage(), MU_STATIC);
+  EXPECT_EQ(quad.render->GetVertexUsage(), tamrixcore::MU_DYNAMIC);
+  EXPECT_EQ(quad.render->GetIndexUsage(), tamrixcore::MU_STATIC);
 
   quad.PushTextureMetadata(bump, after);
   EXPECT_EQ(quad.ToCreateTexCache.size(), 1u);
   ASSERT_NE(quad.render->GetMaterial(1)->GetTexture(bump), nullptr);
   EXPECT_EQ(quad.render->GetMaterial(1)->GetTexture(bump)->GetPath(), after);
-  EXPECT_EQ(quad.render->GetMaterial(1)->GetTexture(bump)->GetWrap(), std::make_pair(TW_REPEAT, TW_REPEAT));
+  EXPECT_EQ(quad.render->GetMaterial(1)->GetTexture(bump)->GetWrap(),
+            std::make_pair(tamrixcore::TW_REPEAT, tamrixcore::TW_REPEAT));
   EXPECT_EQ(quad.render->GetMaterial(2)->GetTexture(bump), nullptr);
 }
 
@@ -105,12 +107,12 @@ TEST_F(NodeTest, EachCreationPushesThePendingTexturesAgain) {
   RenderNode node;
   node.PushTextureMetadata(diffuse, Image());
   const NodeUtility::Grid grid = NodeUtility::Tesslate(1, 1, false, false);
-  node.CreateResource(kMaterial, RM_TRIANGLES, grid.vertices, grid.indices);
+  node.CreateResource(kMaterial, tamrixcore::RM_TRIANGLES, grid.vertices, grid.indices);
   ASSERT_EQ(node.render->MaterialEntities().size(), 1u);
-  const TexturePtr first = node.render->GetMaterial(1)->GetTexture(diffuse);
+  const tamrixcore::TexturePtr first = node.render->GetMaterial(1)->GetTexture(diffuse);
   ASSERT_NE(first, nullptr);
 
-  node.CreateResource(kMaterial, RM_TRIANGLES, grid.vertices, grid.indices);
+  node.CreateResource(kMaterial, tamrixcore::RM_TRIANGLES, grid.vertices, grid.indices);
   EXPECT_EQ(node.ToCreateTexCache.size(), 1u);  // never emptied
   ASSERT_EQ(node.render->MaterialEntities().size(), 2u);
   // The first material got the pending texture a second time (a fresh texture), the new one too.
@@ -144,16 +146,16 @@ TEST_F(NodeTest, QuadMeshes) {
   QuadNode quad;
   EXPECT_EQ(quad.GetNode(), quad.node);
   EXPECT_TRUE(quad.CreateResource(kMaterial, /*flip=*/true, /*flat=*/true));
-  EXPECT_EQ(quad.render->GetRenderMode(), RM_TRIANGLES);
-  const auto* positions = quad.GetVertexStream()->Find(ATTRIBUTE_POSITION);
+  EXPECT_EQ(quad.render->GetRenderMode(), tamrixcore::RM_TRIANGLES);
+  const auto* positions = quad.GetVertexStream()->Find(tamrixcore::ATTRIBUTE_POSITION);
   ASSERT_NE(positions, nullptr);
   EXPECT_EQ(positions->data[1], 0.0f);  // flat: y is 0, the quad lies in x-z
   EXPECT_EQ(quad.GetIndexStream()->GetIndicesCount(), 6u);
 
   QuadNode lines;
   const NodeUtility::Grid grid = NodeUtility::Tesslate(1, 1, false, false);
-  lines.CreateResourceSpecificRendermode(kMaterial, grid.vertices, grid.indices, RM_LINES);
-  EXPECT_EQ(lines.render->GetRenderMode(), RM_LINES);
+  lines.CreateResourceSpecificRendermode(kMaterial, grid.vertices, grid.indices, tamrixcore::RM_LINES);
+  EXPECT_EQ(lines.render->GetRenderMode(), tamrixcore::RM_LINES);
   EXPECT_EQ(lines.GetVertexStream(), grid.vertices);
 
   // The split form passes flip before flat, the grid function flat before flip.
@@ -162,9 +164,10 @@ TEST_F(NodeTest, QuadMeshes) {
   EXPECT_TRUE(split.render->isReady());
   EXPECT_EQ(split.GetVertexStream()->GetVertexCount(), 12u);
   EXPECT_EQ(split.GetIndexStream()->GetIndicesCount(), 36u);
-  const auto& uv = split.GetVertexStream()->Find(ATTRIBUTE_COORDNATE0)->data;
+  const auto& uv = split.GetVertexStream()->Find(tamrixcore::ATTRIBUTE_COORDNATE0)->data;
   EXPECT_EQ(uv[1], 0.0f);  // flipped: the bottom row samples v = 0
-  EXPECT_NE(split.GetVertexStream()->Find(ATTRIBUTE_POSITION)->data[2 * 4 + 1], 0.0f);  // not flat
+  EXPECT_NE(split.GetVertexStream()->Find(tamrixcore::ATTRIBUTE_POSITION)->data[2 * 4 + 1],
+            0.0f);  // not flat
 }
 
 TEST_F(NodeTest, RenderForwarders) {
@@ -178,18 +181,18 @@ TEST_F(NodeTest, RenderForwarders) {
   EXPECT_EQ(node.render->GetSequence(), 300);
   node.SetResourceType(7);
   EXPECT_EQ(node.GetResourceType(), 7);
-  BoundingBox box;
+  tamrixcore::BoundingBox box;
   box.Add({-1, -2, -3});
   box.Add({1, 2, 3});
   node.SetBindBox(box);
   EXPECT_EQ(node.GetBindBox().max, maths::vector3(1, 2, 3));
 
-  node.SetJobType(JT_SYNCHRONOUS);
+  node.SetJobType(tamrixcore::JT_SYNCHRONOUS);
   node.SetKeepSource(true);
   const NodeUtility::Grid grid = NodeUtility::Tesslate(1, 1, false, false);
-  node.CreateResource(kMaterial, RM_TRIANGLES, grid.vertices);
+  node.CreateResource(kMaterial, tamrixcore::RM_TRIANGLES, grid.vertices);
   EXPECT_EQ(node.GetIndexStream(), nullptr);
-  EXPECT_EQ(node.render->GetMaterial(1)->GetJobType(), JT_SYNCHRONOUS);
+  EXPECT_EQ(node.render->GetMaterial(1)->GetJobType(), tamrixcore::JT_SYNCHRONOUS);
   EXPECT_TRUE(node.render->GetMaterial(1)->GetKeepSource());
 }
 

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/error.h"
+#include "core/value/error.h"
 #include "node_fixture.h"
 #include "render/nodes/tamrixnode.h"
 
 namespace glimmora::render {
 namespace {
-using namespace engine;
 
 TEST_F(NodeTest, EachWrapperOwnsOneNamedNodeInTheDefaultScene) {
   VirtualNode plain;
@@ -14,40 +13,40 @@ TEST_F(NodeTest, EachWrapperOwnsOneNamedNodeInTheDefaultScene) {
   RenderNode drawn;
   QuadNode quad;
   CameraNode camera;
-  LightNode light(LT_DIRECTIONAL);
-  const ScenePtr scene = GetOrCreateScene("glimmoraScene");
+  LightNode light(tamrixcore::LT_DIRECTIONAL);
+  const tamrixcore::ScenePtr scene = GetOrCreateScene("glimmoraScene");
   struct Case {
     const VirtualNode& wrapper;
     const char* name;
-    std::vector<ComponentType> components;  // in creation order
+    std::vector<tamrixcore::ComponentType> components;  // in creation order
   };
-  for (const Case& c : {Case{plain, "VirtualNode", {}}, Case{moved, "TransNode", {CT_TRANSFORM}},
-                        Case{drawn, "RenderNode", {CT_TRANSFORM, CT_RENDER}},
-                        Case{quad, "QuadNode", {CT_TRANSFORM, CT_RENDER}},
-                        Case{camera, "CameraNode", {CT_TRANSFORM, CT_CAMERA}},
-                        Case{light, "LightNode", {CT_TRANSFORM, CT_LIGHT}}}) {
+  for (const Case& c : {Case{plain, "VirtualNode", {}}, Case{moved, "TransNode", {tamrixcore::CT_TRANSFORM}},
+                        Case{drawn, "RenderNode", {tamrixcore::CT_TRANSFORM, tamrixcore::CT_RENDER}},
+                        Case{quad, "QuadNode", {tamrixcore::CT_TRANSFORM, tamrixcore::CT_RENDER}},
+                        Case{camera, "CameraNode", {tamrixcore::CT_TRANSFORM, tamrixcore::CT_CAMERA}},
+                        Case{light, "LightNode", {tamrixcore::CT_TRANSFORM, tamrixcore::CT_LIGHT}}}) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(c.wrapper.node, nullptr);
-    EXPECT_EQ(c.wrapper.node->GetNodeType(), CT_NODE);
+    EXPECT_EQ(c.wrapper.node->GetNodeType(), tamrixcore::CT_NODE);
     EXPECT_EQ(c.wrapper.node->GetName(), c.name);
     EXPECT_EQ(c.wrapper.node->GetHostScene(), scene);
     EXPECT_FALSE(c.wrapper.IsView());
-    std::vector<ComponentType> kinds;
+    std::vector<tamrixcore::ComponentType> kinds;
     for (const auto& component : c.wrapper.node->GetComponents())
       kinds.push_back(component->GetComponentType());
     EXPECT_EQ(kinds, c.components);
   }
-  EXPECT_EQ(moved.trans, moved.GetComponent(CT_TRANSFORM));
-  EXPECT_EQ(drawn.render, drawn.GetComponent(CT_RENDER));
-  EXPECT_EQ(camera.camera, camera.GetComponent(CT_CAMERA));
-  EXPECT_EQ(light.light, light.GetComponent(CT_LIGHT));
-  EXPECT_EQ(light.light->GetLightType(), LT_DIRECTIONAL);
+  EXPECT_EQ(moved.trans, moved.GetComponent(tamrixcore::CT_TRANSFORM));
+  EXPECT_EQ(drawn.render, drawn.GetComponent(tamrixcore::CT_RENDER));
+  EXPECT_EQ(camera.camera, camera.GetComponent(tamrixcore::CT_CAMERA));
+  EXPECT_EQ(light.light, light.GetComponent(tamrixcore::CT_LIGHT));
+  EXPECT_EQ(light.light->GetLightType(), tamrixcore::LT_DIRECTIONAL);
 }
 
 TEST_F(NodeTest, SceneAndDestroyFollowTheDefaultSceneNameInForce) {
   SetDefaultSceneName("video_cutter");
   VirtualNode a;
-  const ScenePtr cutter = GetOrCreateScene("video_cutter");
+  const tamrixcore::ScenePtr cutter = GetOrCreateScene("video_cutter");
   EXPECT_EQ(cutter->GetName(), "video_cutter");
   EXPECT_EQ(a.node->GetHostScene(), cutter);
 
@@ -64,13 +63,13 @@ TEST_F(NodeTest, SceneAndDestroyFollowTheDefaultSceneNameInForce) {
 
   // A scene deleted behind the registry's back is made afresh.
   engine.GetSceneManager().DeleteSceneById(cutter->GetStaticID());
-  const ScenePtr fresh = GetOrCreateScene("video_cutter");
+  const tamrixcore::ScenePtr fresh = GetOrCreateScene("video_cutter");
   EXPECT_NE(fresh, cutter);
   EXPECT_EQ(GetOrCreateScene("video_cutter"), fresh);
 }
 
 TEST_F(NodeTest, ScenesComeFromThePluggedInProvider) {
-  const ScenePtr own = engine.GetSceneManager().CreateScene("provided");
+  const tamrixcore::ScenePtr own = engine.GetSceneManager().CreateScene("provided");
   std::vector<std::string> asked;
   SetSceneProvider([&](const std::string& type) {
     asked.push_back(type);
@@ -89,12 +88,12 @@ TEST_F(NodeTest, TreeOperationsAndDestroyOfAChildWhoseParentWentFirst) {
   parent.DetachNode(child);
   EXPECT_EQ(child.node->GetParent(), GetDefaultScene()->GetRootNode());
   parent.AttachNode(child);
-  parent.SetLayer(MC_MASK_EDITOR_UI_LAYER);
-  EXPECT_EQ(parent.node->Layer(), MC_MASK_EDITOR_UI_LAYER);
+  parent.SetLayer(tamrixcore::MC_MASK_EDITOR_UI_LAYER);
+  EXPECT_EQ(parent.node->Layer(), tamrixcore::MC_MASK_EDITOR_UI_LAYER);
   child.SetName("child");
   EXPECT_EQ(child.node->GetName(), "child");
-  EXPECT_NE(parent.CreateComponent(CT_ANIMATION), nullptr);
-  EXPECT_EQ(parent.GetComponent(CT_ANIMATION)->GetComponentType(), CT_ANIMATION);
+  EXPECT_NE(parent.CreateComponent(tamrixcore::CT_ANIMATION), nullptr);
+  EXPECT_EQ(parent.GetComponent(tamrixcore::CT_ANIMATION)->GetComponentType(), tamrixcore::CT_ANIMATION);
 
   parent.Destroy();
   EXPECT_TRUE(child.node->isReleased());  // deleted with its parent
@@ -146,17 +145,17 @@ TEST_F(NodeTest, RigidBodyAndSpringJointAreMadeOnce) {
     EXPECT_STREQ(e.what(), "sprint need rigid component");
   }
   EXPECT_EQ(a.spring, nullptr);
-  EXPECT_EQ(a.GetComponent(CT_SPRING_JOINT), nullptr);
+  EXPECT_EQ(a.GetComponent(tamrixcore::CT_SPRING_JOINT), nullptr);
 
-  CollisionShape box;
-  box.type = CST_BOX;
+  tamrixcore::CollisionShape box;
+  box.type = tamrixcore::CST_BOX;
   box.halfExtent = {1, 2, 3};
   a.RigidBodyComponent(box, 2.0);
   ASSERT_NE(a.rigid, nullptr);
   const auto rigid = a.rigid;
-  a.RigidBodyComponent(CollisionShape{}, 5.0);
+  a.RigidBodyComponent(tamrixcore::CollisionShape{}, 5.0);
   EXPECT_EQ(a.rigid, rigid);
-  EXPECT_EQ(a.rigid->GetCollisionShape().type, CST_BOX);
+  EXPECT_EQ(a.rigid->GetCollisionShape().type, tamrixcore::CST_BOX);
   EXPECT_EQ(a.rigid->Mass, 2.0);
 
   a.SpringJointComponent(b, maths::vector3(0, 1, 0));
@@ -170,26 +169,28 @@ TEST_F(NodeTest, RigidBodyAndSpringJointAreMadeOnce) {
 
 TEST_F(NodeTest, RenderRigidBodyShapesComeFromTheRender) {
   struct Case {
-    CollisionShapeType shape;
-    CollisionShapeType made;
+    tamrixcore::CollisionShapeType shape;
+    tamrixcore::CollisionShapeType made;
   };
-  for (const Case c : {Case{CST_BOX, CST_BOX}, Case{CST_SPHERE, CST_SPHERE}, Case{CST_MESH, CST_MESH},
-                       Case{CST_CAPSULE, CST_NONE}}) {
+  for (const Case c :
+       {Case{tamrixcore::CST_BOX, tamrixcore::CST_BOX}, Case{tamrixcore::CST_SPHERE, tamrixcore::CST_SPHERE},
+        Case{tamrixcore::CST_MESH, tamrixcore::CST_MESH},
+        Case{tamrixcore::CST_CAPSULE, tamrixcore::CST_NONE}}) {
     SCOPED_TRACE(static_cast<int>(c.shape));
     QuadNode quad;
     quad.CreateResourceSplited("comm:documents/material/flatcolor.material", false, false, 1, 1);
     quad.SetLocalScale(5, 5, 5);  // the untransformed box counts
     quad.RigidBodyComponent(c.shape, 1.0);
     ASSERT_NE(quad.rigid, nullptr);
-    const CollisionShape& shape = quad.rigid->GetCollisionShape();
+    const tamrixcore::CollisionShape& shape = quad.rigid->GetCollisionShape();
     EXPECT_EQ(shape.type, c.made);
-    if (c.made == CST_BOX) {
+    if (c.made == tamrixcore::CST_BOX) {
       EXPECT_EQ(shape.halfExtent, maths::vector3(1, 1, 0));
     }
-    if (c.made == CST_SPHERE) {
+    if (c.made == tamrixcore::CST_SPHERE) {
       EXPECT_EQ(shape.radius, 1.0f);
     }
-    if (c.made == CST_MESH) {
+    if (c.made == tamrixcore::CST_MESH) {
       EXPECT_EQ(shape.vertices, quad.GetVertexStream());
       EXPECT_EQ(shape.indices, quad.GetIndexStream());
     }

@@ -8,26 +8,27 @@
 #include <map>
 
 #include "core/global_flags.h"
-#include "platform/engine/render_component.h"
-#include "platform/engine/render_device.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/render_device.h"
 #include "queue_fixture.h"
 
 namespace glimmora::render {
 namespace {
-using namespace engine;
-using Kind = RecordingRenderDevice::Kind;
-using Paint = std::vector<const RenderComponent*>;
+using Kind = tamrixcore::RecordingRenderDevice::Kind;
+using Paint = std::vector<const tamrixcore::RenderComponent*>;
 
-std::map<const RenderTargetEntity*, Paint> Contents(const RecordingRenderDevice& device, int diffuse) {
-  std::map<const RenderTargetEntity*, Paint> content;
-  const RenderTargetEntity* current = nullptr;
+std::map<const tamrixcore::RenderTargetEntity*, Paint> Contents(
+    const tamrixcore::RecordingRenderDevice& device, int diffuse) {
+  std::map<const tamrixcore::RenderTargetEntity*, Paint> content;
+  const tamrixcore::RenderTargetEntity* current = nullptr;
   for (const auto& entry : device.Entries()) {
     if (entry.kind == Kind::BeginCamera) {
       current = entry.target;
-      if (entry.camera->GetClearFlag() & CF_COLOR) content[current].clear();
+      if (entry.camera->GetClearFlag() & tamrixcore::CF_COLOR) content[current].clear();
     } else if (entry.kind == Kind::Draw) {
-      auto texture = std::dynamic_pointer_cast<TextureEntity>(entry.render->GetParameter(diffuse).asHandle());
-      if (texture && texture->GetSource() == TextureEntity::Source::Attachment) {
+      auto texture = std::dynamic_pointer_cast<tamrixcore::TextureEntity>(
+          entry.render->GetParameter(diffuse).asHandle());
+      if (texture && texture->GetSource() == tamrixcore::TextureEntity::Source::Attachment) {
         const Paint copy = content[texture->GetRenderTarget().get()];
         EXPECT_NE(texture->GetRenderTarget().get(), current) << "a stage samples the target it draws into";
         content[current].insert(content[current].end(), copy.begin(), copy.end());
@@ -43,7 +44,7 @@ class ChainDrawing : public ChainTest {
  protected:
   void SetUp() override {
     ChainTest::SetUp();
-    device = std::make_shared<RecordingRenderDevice>();
+    device = std::make_shared<tamrixcore::RecordingRenderDevice>();
     engine.GetFramework().SetDevice(device);
     StartChainIntoHost();
     picture = Quad();
@@ -59,7 +60,7 @@ class ChainDrawing : public ChainTest {
     return Contents(*device, Slot("TEXTURE_DIFFUSE"))[host.get()];
   }
 
-  std::shared_ptr<RecordingRenderDevice> device;
+  std::shared_ptr<tamrixcore::RecordingRenderDevice> device;
 };
 
 TEST_F(ChainDrawing, ThePictureReachesTheOutputUnchangedThroughTheActiveLayers) {
@@ -78,8 +79,9 @@ TEST_F(ChainDrawing, ThePictureReachesTheOutputUnchangedThroughTheActiveLayers) 
     EXPECT_EQ(byInput, Paint{picture->render.get()});
     for (const auto& entry : device->Entries()) {
       if (entry.kind != Kind::BeginCamera || entry.camera == main->camera.get()) continue;
-      EXPECT_EQ(entry.target->GetSwapTag(),
-                entry.sequence / 100 % 2 == 0 ? ST_SWAP_F : ST_SWAP_E);  // odd blitters E
+      EXPECT_EQ(
+          entry.target->GetSwapTag(),
+          entry.sequence / 100 % 2 == 0 ? tamrixcore::ST_SWAP_F : tamrixcore::ST_SWAP_E);  // odd blitters E
     }
     for (const char* id : c.layers) ASSERT_TRUE(queue->Deactivate(id));
   }
@@ -105,7 +107,7 @@ TEST_F(ChainDrawing, AQuadFiledInStickerDrawsOverThePicture) {
             (Paint{picture->render.get(), sticker->render.get(), under->render.get(), over->render.get()}));
 
   // An inserted queue after Sticker: Output reads the queue's output.
-  TexturePtr stageOut;
+  tamrixcore::TexturePtr stageOut;
   auto stageTarget = HostTarget(&stageOut);
   auto stageCamera = std::make_shared<CameraNode>();
   auto stageQuad = Quad();
@@ -113,7 +115,9 @@ TEST_F(ChainDrawing, AQuadFiledInStickerDrawsOverThePicture) {
   stageCamera->Activate();
   auto handle = queue->InsertCameras(
       "Sticker", {stageCamera},
-      [&](const TexturePtr& input) { stageQuad->SetParameter(Slot("TEXTURE_DIFFUSE"), core::Value(input)); },
+      [&](const tamrixcore::TexturePtr& input) {
+        stageQuad->SetParameter(Slot("TEXTURE_DIFFUSE"), core::Value(input));
+      },
       [&] { return stageOut; }, [&] { stageQuad->SetSequence(stageCamera->GetSequence()); });
   ASSERT_NE(handle, nullptr);
   EXPECT_EQ(Output(), output);

@@ -3,9 +3,9 @@
 // a quad filed in Sticker lands over it.
 #include <gtest/gtest.h>
 
-#include "platform/engine/metadata.h"
-#include "platform/engine/render_component.h"
 #include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_component.h"
 #include "queue_fixture.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
@@ -13,7 +13,6 @@
 
 namespace glimmora::render {
 namespace {
-using namespace engine;
 
 constexpr int kSize = 64;
 
@@ -41,8 +40,8 @@ class ChainPixels : public ChainTest {
   std::shared_ptr<QuadNode> Textured(const gpu::Image& image, std::optional<double> order = std::nullopt) {
     auto quad = Quad(order);
     quad->SetLocalPosition(0.0f, 0.0f, -1.0f);  // where the main camera's view is filled
-    auto texture =
-        std::make_shared<TextureBufferMetadata>(maths::vector2(image.width, image.height), image.pixels);
+    auto texture = std::make_shared<tamrixcore::TextureBufferMetadata>(
+        maths::vector2(image.width, image.height), image.pixels);
     EXPECT_TRUE(quad->render->PushMetadata(Slot("TEXTURE_DIFFUSE"), texture));
     return quad;
   }

@@ -2,13 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "core/global_flags.h"
-#include "platform/engine/render_component.h"
+#include "platform/tamrixcore/render_component.h"
 #include "queue_fixture.h"
 #include "render/nodes/node_utility.h"
 
 namespace glimmora::render {
 namespace {
-using namespace engine;
 using corelib::LogLevel;
 
 TEST_F(QueueTest, InitializeBuildsTheChainWithNoLayerActive) {
@@ -28,8 +27,8 @@ TEST_F(QueueTest, InitializeBuildsTheChainWithNoLayerActive) {
     ASSERT_NE(b.render, nullptr);
     EXPECT_EQ(b.render->node->GetName(), "Queue Quad " + std::to_string(b.sequence));
     EXPECT_EQ(b.render->GetSequence(), b.sequence);
-    EXPECT_FALSE(b.render->IsRenderProperty(RP_SHOW));
-    EXPECT_FALSE(b.render->IsRenderProperty(RP_CULL));
+    EXPECT_FALSE(b.render->IsRenderProperty(tamrixcore::RP_SHOW));
+    EXPECT_FALSE(b.render->IsRenderProperty(tamrixcore::RP_CULL));
     EXPECT_FALSE(b.render->node->Active());
     EXPECT_EQ(b.render->node->GetParent(), queue->GetRenderRoot()->node);
     if (i == 20) {
@@ -38,11 +37,11 @@ TEST_F(QueueTest, InitializeBuildsTheChainWithNoLayerActive) {
       continue;
     }
     ASSERT_NE(b.renderTarget, nullptr);
-    EXPECT_EQ(b.renderTarget->GetSwapTag(), i % 2 ? ST_SWAP_E : ST_SWAP_F);
-    EXPECT_EQ(b.renderTarget->GetRenderTargetType(), RT_RENDER_TARGET_2D);
+    EXPECT_EQ(b.renderTarget->GetSwapTag(), i % 2 ? tamrixcore::ST_SWAP_E : tamrixcore::ST_SWAP_F);
+    EXPECT_EQ(b.renderTarget->GetRenderTargetType(), tamrixcore::RT_RENDER_TARGET_2D);
     EXPECT_EQ(b.renderTarget->GetSize(), resolution);
     EXPECT_TRUE(b.renderTarget->HasDepthStencil());
-    EXPECT_EQ(b.texture, b.renderTarget->GetAttachment(TA_COLOR_0));
+    EXPECT_EQ(b.texture, b.renderTarget->GetAttachment(tamrixcore::TA_COLOR_0));
   }
   const auto& pool = queue->GetCameraPool();
   ASSERT_EQ(pool.size(), 20u);
@@ -53,7 +52,7 @@ TEST_F(QueueTest, InitializeBuildsTheChainWithNoLayerActive) {
     EXPECT_EQ(camera->node->GetName(), "Queue Camera " + std::to_string(i));
     EXPECT_FALSE(camera->node->Active());
     EXPECT_EQ(camera->node->GetParent(), queue->GetCameraRoot()->node);
-    EXPECT_EQ(camera->camera->GetProjectionType(), PJ_REAL_CAMERA);
+    EXPECT_EQ(camera->camera->GetProjectionType(), tamrixcore::PJ_REAL_CAMERA);
     EXPECT_FLOAT_EQ(camera->GetNear(), 0.01f);
     EXPECT_FLOAT_EQ(camera->GetFar(), 20.0f);
     EXPECT_TRUE(camera->camera->GetSequenceCulling());
@@ -86,13 +85,14 @@ TEST_F(QueueTest, BeforeInitializeTheLayerOperationsAreSkipped) {
   EXPECT_EQ(queue->GetLink("Output"), std::nullopt);
   EXPECT_FALSE(queue->_FindLayer("Output").has_value());
   EXPECT_EQ(queue->InsertCameras(
-                "Sticker", {}, [](const TexturePtr&) {}, [] { return TexturePtr(); }, [] {}),
+                "Sticker", {}, [](const tamrixcore::TexturePtr&) {}, [] { return tamrixcore::TexturePtr(); },
+                [] {}),
             nullptr);
   queue->RemoveCameras(std::make_shared<InsertedCameraQueue>());
   queue->AddObjs(Quad(1.0));
   queue->SetOutputRenderTarget(HostTarget(), nullptr);
   queue->SetCameraClearColor(maths::Color(1, 0, 0, 1));
-  queue->SetCameraClearFlag(CF_NONE);
+  queue->SetCameraClearFlag(tamrixcore::CF_NONE);
   queue->Clear();
   EXPECT_TRUE(queue->GetPendingObjects().empty());
   EXPECT_EQ(quad->GetSequence(), 0);
@@ -115,15 +115,15 @@ TEST_F(QueueTest, OutputAloneHoldsTheLastBlitterAndTheMainCamera) {
   EXPECT_EQ(output.cameras[0], main);
   EXPECT_TRUE(main->camera->isActivated());
   EXPECT_EQ(main->GetSequence(), 0);
-  EXPECT_FALSE(
-      queue->GetBlitter(20).render->IsRenderProperty(RP_SHOW));  // the first stage starts from its nodes
+  EXPECT_FALSE(queue->GetBlitter(20).render->IsRenderProperty(
+      tamrixcore::RP_SHOW));  // the first stage starts from its nodes
   EXPECT_TRUE(queue->GetBlitter(20).render->node->Active());
   EXPECT_EQ(main->GetAttachedRenderTarget(), nullptr);  // the engine's default output
   EXPECT_EQ(queue->GetTexture("Output"), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "Active Layers: Output(1-0) "));
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "Active Seqs: 0 "));
 
-  TexturePtr hostTexture;
+  tamrixcore::TexturePtr hostTexture;
   auto host = HostTarget(&hostTexture);
   queue->SetOutputRenderTarget(host, hostTexture);
   EXPECT_EQ(main->GetAttachedRenderTarget(), host);
@@ -145,12 +145,12 @@ TEST_F(QueueTest, LayersMoveOntoEarlierBlittersAndCamerasComeFromThePoolEnd) {
   EXPECT_EQ(input.cameras[0], camera19);
   EXPECT_TRUE(camera19->node->Active());
   EXPECT_TRUE(camera19->camera->isActivated());
-  EXPECT_EQ(queue->GetBlitter(19).renderTarget->GetSwapTag(), ST_SWAP_E);
+  EXPECT_EQ(queue->GetBlitter(19).renderTarget->GetSwapTag(), tamrixcore::ST_SWAP_E);
   EXPECT_EQ(picture->GetSequence(), -100);
   EXPECT_EQ(camera19->GetSequence(), -100);
   EXPECT_EQ(camera19->GetAttachedRenderTarget(), queue->GetBlitter(19).renderTarget);
-  EXPECT_TRUE(queue->GetBlitter(20).render->IsRenderProperty(RP_SHOW));
-  EXPECT_FALSE(queue->GetBlitter(19).render->IsRenderProperty(RP_SHOW));
+  EXPECT_TRUE(queue->GetBlitter(20).render->IsRenderProperty(tamrixcore::RP_SHOW));
+  EXPECT_FALSE(queue->GetBlitter(19).render->IsRenderProperty(tamrixcore::RP_SHOW));
   EXPECT_EQ(Sampled(*queue->GetBlitter(20).render), queue->GetBlitter(19).texture);
   EXPECT_EQ(queue->GetLinkedTexture("Output"), queue->GetBlitter(19).texture);
 
@@ -161,7 +161,7 @@ TEST_F(QueueTest, LayersMoveOntoEarlierBlittersAndCamerasComeFromThePoolEnd) {
   EXPECT_EQ(input.blitter, 18);
   EXPECT_EQ(input.cameras.front(), camera19);
   EXPECT_EQ(Seq(18), -200);
-  EXPECT_EQ(queue->GetBlitter(18).renderTarget->GetSwapTag(), ST_SWAP_F);
+  EXPECT_EQ(queue->GetBlitter(18).renderTarget->GetSwapTag(), tamrixcore::ST_SWAP_F);
   EXPECT_EQ(picture->GetSequence(), -200);
   EXPECT_EQ(camera19->GetSequence(), -200);
   EXPECT_EQ(camera19->GetAttachedRenderTarget(), queue->GetBlitter(18).renderTarget);
@@ -175,7 +175,7 @@ TEST_F(QueueTest, LayersMoveOntoEarlierBlittersAndCamerasComeFromThePoolEnd) {
   EXPECT_EQ(camera18->GetAttachedRenderTarget(), nullptr);
   EXPECT_EQ(input.blitter, 19);
   EXPECT_FALSE(queue->GetBlitter(18).active);
-  EXPECT_FALSE(queue->GetBlitter(18).render->IsRenderProperty(RP_SHOW));
+  EXPECT_FALSE(queue->GetBlitter(18).render->IsRenderProperty(tamrixcore::RP_SHOW));
   ASSERT_TRUE(queue->Activate("MakeUp"));
   EXPECT_EQ(L(RenderLayer::MakeUp).cameras.front(), camera18);
   EXPECT_EQ(queue->GetCamera("MakeUp"), camera18);
@@ -301,12 +301,12 @@ TEST_F(QueueTest, ClearColourAndFlagReachOnlyThePool) {
   queue->Activate("Output");
   queue->Activate("Input");
   queue->SetCameraClearColor(maths::Color(0, 1, 0, 1));
-  queue->SetCameraClearFlag(CF_DEPTH);
+  queue->SetCameraClearFlag(tamrixcore::CF_DEPTH);
   EXPECT_EQ(main->camera->GetClearColor(), maths::Color(0.5f, 0, 0, 1));
   EXPECT_EQ(PoolCamera(19)->camera->GetClearColor(), maths::Color(0.5f, 0, 0, 1));
-  EXPECT_NE(PoolCamera(19)->camera->GetClearFlag(), CF_DEPTH);
+  EXPECT_NE(PoolCamera(19)->camera->GetClearFlag(), tamrixcore::CF_DEPTH);
   EXPECT_EQ(PoolCamera(18)->camera->GetClearColor(), maths::Color(0, 1, 0, 1));
-  EXPECT_EQ(PoolCamera(1)->camera->GetClearFlag(), CF_DEPTH);
+  EXPECT_EQ(PoolCamera(1)->camera->GetClearFlag(), tamrixcore::CF_DEPTH);
 }
 
 TEST_F(QueueTest, BeforeIsAnEmptySlotUntilFilled) {
@@ -424,7 +424,7 @@ TEST_F(QueueTest, ClearSwitchesThePackageLayersOff) {
   queue->Queue("Sticker", Quad());
   queue->Activate("Stylish");
   auto handle = queue->InsertCameras(
-      "Stylish", {}, [](const TexturePtr&) {}, [] { return TexturePtr(); }, [] {});
+      "Stylish", {}, [](const tamrixcore::TexturePtr&) {}, [] { return tamrixcore::TexturePtr(); }, [] {});
   ASSERT_NE(handle, nullptr);
   queue->AddObjs(Quad(1.0));
   queue->SetMaxFaceOrder(5.0);
@@ -445,7 +445,7 @@ TEST_F(QueueTest, ClearSwitchesThePackageLayersOff) {
 
 TEST_F(QueueTest, TheExtraOutputIsKeptAndNotDrawnInto) {
   StartLikeTheEntry();
-  TexturePtr texture;
+  tamrixcore::TexturePtr texture;
   auto extra = HostTarget(&texture);
   const int rebuilds = queue->RebuildCount();
   queue->SetExtraOutputRenderTarget(extra, texture);

@@ -1,7 +1,6 @@
 #include "queue_fixture.h"
 
 namespace glimmora::render {
-using namespace engine;
 
 std::shared_ptr<CameraNode> QueueTest::PoolCamera(int n) const {
   const std::string name = "Queue Camera " + std::to_string(n);
@@ -22,20 +21,21 @@ std::shared_ptr<QuadNode> QueueTest::Quad(std::optional<double> order) const {
   return quad;
 }
 
-RenderTargetPtr QueueTest::HostTarget(TexturePtr* texture) const {
-  auto target = std::make_shared<RenderTargetEntity>();
+tamrixcore::RenderTargetPtr QueueTest::HostTarget(tamrixcore::TexturePtr* texture) const {
+  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
   const maths::vector2 size = engine.GetFramework().GetResolution();
-  target->PushMetadata(std::make_shared<RenderTargetMetadata>(RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE,
-                                                              maths::vector4(0, 0, size.x, size.y), size));
-  target->PushMetadata(std::make_shared<ColorRenderBufferMetadata>(size));
+  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
+      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
+      size));
+  target->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(size));
   EXPECT_TRUE(target->CreateResource());
-  if (texture) *texture = target->GetAttachment(TA_COLOR_0);
+  if (texture) *texture = target->GetAttachment(tamrixcore::TA_COLOR_0);
   return target;
 }
 
-TexturePtr QueueTest::Sampled(const QuadNode& quad) const {
+tamrixcore::TexturePtr QueueTest::Sampled(const QuadNode& quad) const {
   const core::Value value = quad.render->GetParameter(Slot("TEXTURE_DIFFUSE"));
-  return std::dynamic_pointer_cast<TextureEntity>(value.asHandle());
+  return std::dynamic_pointer_cast<tamrixcore::TextureEntity>(value.asHandle());
 }
 
 }  // namespace glimmora::render

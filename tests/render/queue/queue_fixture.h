@@ -9,8 +9,8 @@
 #include "../nodes/node_fixture.h"
 #include "core/global_flags.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/metadata.h"
-#include "platform/engine/render_target_entity.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_target_entity.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "render/queue/render_queue.h"
@@ -58,9 +58,9 @@ class QueueTest : public NodeTest {
   int Seq(int blitter) const { return queue->GetBlitter(blitter).sequence; }
   std::shared_ptr<CameraNode> PoolCamera(int n) const;  // "Queue Camera n" (found by name)
   std::shared_ptr<QuadNode> Quad(std::optional<double> order = std::nullopt) const;
-  engine::RenderTargetPtr HostTarget(engine::TexturePtr* texture = nullptr) const;
+  tamrixcore::RenderTargetPtr HostTarget(tamrixcore::TexturePtr* texture = nullptr) const;
   // The texture a quad samples through TEXTURE_DIFFUSE.
-  engine::TexturePtr Sampled(const QuadNode& quad) const;
+  tamrixcore::TexturePtr Sampled(const QuadNode& quad) const;
 
   std::shared_ptr<CameraNode> main;
   std::unique_ptr<RenderQueue> queue;
@@ -78,8 +78,8 @@ class ChainTest : public QueueTest {
     queue->SetOutputRenderTarget(host, hostTexture);
   }
 
-  engine::RenderTargetPtr host;
-  engine::TexturePtr hostTexture;
+  tamrixcore::RenderTargetPtr host;
+  tamrixcore::TexturePtr hostTexture;
   std::shared_ptr<QuadNode> picture;
 };
 

@@ -5,7 +5,6 @@
 
 namespace glimmora::render {
 namespace {
-using namespace engine;
 using corelib::LogLevel;
 
 std::shared_ptr<OrderedQuad> AsOrdered(const std::shared_ptr<QuadNode>& quad) {
@@ -66,7 +65,7 @@ TEST_F(QueueTest, SubLayersChainTheirBlittersAndCameras) {
     const BlitterRecord& b = queue->GetBlitter(sticker.blitter + k - 1);
     EXPECT_EQ(sticker.cameras[static_cast<std::size_t>(k - 1)]->GetSequence(), b.sequence);
     EXPECT_EQ(sticker.cameras[static_cast<std::size_t>(k - 1)]->GetAttachedRenderTarget(), b.renderTarget);
-    EXPECT_TRUE(b.render->IsRenderProperty(RP_SHOW));
+    EXPECT_TRUE(b.render->IsRenderProperty(tamrixcore::RP_SHOW));
   }
   EXPECT_EQ(Sampled(*queue->GetBlitter(18).render), queue->GetBlitter(17).texture);
   EXPECT_EQ(Sampled(*queue->GetBlitter(19).render), queue->GetBlitter(18).texture);
@@ -131,11 +130,11 @@ TEST_F(QueueTest, TheFaceOrderStartsAtMinusTwoThousand) {
 // An inserted queue of test cameras with call counters.
 struct EditorStage {
   std::vector<std::shared_ptr<CameraNode>> cameras;
-  TexturePtr input;
-  TexturePtr output;
+  tamrixcore::TexturePtr input;
+  tamrixcore::TexturePtr output;
   int setCalls = 0, getCalls = 0, seqCalls = 0;
 
-  EditorStage(std::initializer_list<int> sequences, TexturePtr out) : output(std::move(out)) {
+  EditorStage(std::initializer_list<int> sequences, tamrixcore::TexturePtr out) : output(std::move(out)) {
     for (int s : sequences) {
       cameras.push_back(std::make_shared<CameraNode>());
       cameras.back()->SetSequence(s);
@@ -144,7 +143,7 @@ struct EditorStage {
   std::vector<InsertedCamera> List() const { return {cameras.begin(), cameras.end()}; }
   InsertedCameraQueuePtr InsertInto(RenderQueue& queue, const LayerId& id) {
     return queue.InsertCameras(
-        id, List(), [this](const TexturePtr& t) { ++setCalls, input = t; },
+        id, List(), [this](const tamrixcore::TexturePtr& t) { ++setCalls, input = t; },
         [this] { return ++getCalls, output; }, [this] { ++seqCalls; });
   }
   std::vector<int> Sequences() const {
@@ -159,7 +158,7 @@ TEST_F(QueueTest, InsertedCamerasFollowTheLayersLastBlitter) {
   queue->Prev(Quad());
   queue->Activate("Sticker");
   const int s = Seq(L(RenderLayer::Sticker).LastBlitter());
-  TexturePtr firstOut, secondOut;
+  tamrixcore::TexturePtr firstOut, secondOut;
   HostTarget(&firstOut);
   HostTarget(&secondOut);
   EditorStage first({7, 5, 5}, firstOut), second({1, 2}, secondOut);
@@ -206,7 +205,7 @@ TEST_F(QueueTest, InsertedCamerasFollowTheLayersLastBlitter) {
 TEST_F(QueueTest, AnEmptyInsertedQueueStillFeedsTheNextLayer) {
   StartLikeTheEntry();
   queue->Activate("Sticker");
-  TexturePtr out;
+  tamrixcore::TexturePtr out;
   HostTarget(&out);
   EditorStage empty({}, out);
   ASSERT_NE(empty.InsertInto(*queue, "Sticker"), nullptr);
@@ -218,7 +217,7 @@ TEST_F(QueueTest, AnEmptyInsertedQueueStillFeedsTheNextLayer) {
 TEST_F(QueueTest, QueuesOfTheLastActiveLayerAreResequencedButNotLinked) {
   StartLikeTheEntry();
   queue->Activate("Sticker");
-  TexturePtr out;
+  tamrixcore::TexturePtr out;
   HostTarget(&out);
   EditorStage stage({3}, out);
   ASSERT_NE(stage.InsertInto(*queue, "Sticker"), nullptr);
@@ -253,8 +252,8 @@ TEST_F(QueueTest, InsertCamerasRefusals) {
     std::function<InsertedCameraQueuePtr()> insert;
     std::string text;
   };
-  auto noop = [](const TexturePtr&) {};
-  auto none = [] { return TexturePtr(); };
+  auto noop = [](const tamrixcore::TexturePtr&) {};
+  auto none = [] { return tamrixcore::TexturePtr(); };
   const std::vector<Case> cases = {
       {"unknown", [&] { return one.InsertInto(*queue, "Nope"); },
        "RenderQueue:InsertCameras failed: invalid layer: Nope"},
@@ -266,7 +265,8 @@ TEST_F(QueueTest, InsertCamerasRefusals) {
        "RenderQueue:InsertCameras failed: cannot insert into the last active layer: Output"},
       {"no callback", [&] { return queue->InsertCameras("Sticker", one.List(), noop, none, nullptr); },
        "RenderQueue:InsertCameras failed: incorrect cameras or funcs"},
-      {"no camera", [&] { return queue->InsertCameras("Sticker", {CameraPtr()}, noop, none, [] {}); },
+      {"no camera",
+       [&] { return queue->InsertCameras("Sticker", {tamrixcore::CameraPtr()}, noop, none, [] {}); },
        "RenderQueue:InsertCameras failed: incorrect cameras or funcs"},
       {"a hundred", [&] { return sixty.InsertInto(*queue, "Stylish"); },
        "RenderQueue:InsertCameras failed: incorrect cameras or funcs"},
@@ -289,11 +289,11 @@ TEST_F(QueueTest, ACallbackThatSwitchesLayersDuringARebuildIsFoldedIn) {
   queue->Prev(Quad());
   queue->Activate("Sticker");
   bool switched = false;
-  TexturePtr out;
+  tamrixcore::TexturePtr out;
   HostTarget(&out);
   auto handle = queue->InsertCameras(
       "Sticker", {std::make_shared<CameraNode>()},
-      [&](const TexturePtr&) {
+      [&](const tamrixcore::TexturePtr&) {
         if (switched || !queue->IsActive("Stylish").value_or(false)) return;
         switched = true;
         queue->Activate("Background");                        // inside a rebuild

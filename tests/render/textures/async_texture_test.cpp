@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/error.h"
+#include "core/value/error.h"
 #include "core/services/callback_registry.h"
 #include "platform/corelib/log.h"
 #include "render/textures/async_texture.h"
@@ -120,7 +120,7 @@ TEST_F(AsyncTextureTest, OnlyThePreviousCurrentAndFollowingFramesAreKept) {
   const std::string pattern = WriteSequence("seq", 10, 1);
   AsyncTexture sequence;
   Start(sequence, 10, true, 1, pattern);
-  engine::TexturePtr firstFrame = sequence.Update(0).color;
+  tamrixcore::TexturePtr firstFrame = sequence.Update(0).color;
   ASSERT_EQ(FrameOf(firstFrame), 1);
   for (int step = 0; step < 12; ++step) {
     sequence.Update(0.1);
@@ -196,8 +196,8 @@ TEST_F(AsyncTextureTest, AnAlphaImageArrivingFirstDoesNotCompleteTheFrame) {
   sequence.Preloading();
   // Deliver by hand, alpha before colour, ahead of the service's own answers.
   auto& registry = core::g_callbackhandle();
-  auto alphaTexture = std::make_shared<engine::TextureEntity>();
-  auto colourTexture = std::make_shared<engine::TextureEntity>();
+  auto alphaTexture = std::make_shared<tamrixcore::TextureEntity>();
+  auto colourTexture = std::make_shared<tamrixcore::TextureEntity>();
   registry.CallbackFunction(sequence.CallbackIndex(),
                             {core::Int(1), core::Int(2), core::Value(alphaTexture)});
   EXPECT_FALSE(sequence.HasFrame(1));
@@ -327,16 +327,16 @@ TEST_F(AsyncTextureTest, RequestsCarryThePremultipliedAndKeepSourceFlags) {
   flagged.SetKeepSource(true);
   Start(plain, 10, true, 1, pattern);
   Start(flagged, 10, true, 1, pattern);
-  const engine::TexturePtr a = plain.Update(0).color;
-  const engine::TexturePtr b = flagged.Update(0).color;
+  const tamrixcore::TexturePtr a = plain.Update(0).color;
+  const tamrixcore::TexturePtr b = flagged.Update(0).color;
   ASSERT_TRUE(a && b);
-  EXPECT_EQ(a->GetWrap(), std::make_pair(engine::TW_CLAMP_TO_EDGE, engine::TW_CLAMP_TO_EDGE));
-  EXPECT_EQ(a->GetFilter(), std::make_pair(engine::TF_LINEAR, engine::TF_LINEAR));
+  EXPECT_EQ(a->GetWrap(), std::make_pair(tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE));
+  EXPECT_EQ(a->GetFilter(), std::make_pair(tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR));
   EXPECT_EQ(a->Pixels()[1], 10);
   EXPECT_EQ(b->Pixels()[1], 5) << "10 * 128 / 255, colour multiplied by alpha";
   EXPECT_TRUE(a->GetSourceStream().empty());
   EXPECT_FALSE(b->GetSourceStream().empty()) << "kept for readers of the source";
-  EXPECT_NE(dynamic_cast<const engine::TextureFilePremultiplyAlphaMetadata*>(b->Metadata().back().get()),
+  EXPECT_NE(dynamic_cast<const tamrixcore::TextureFilePremultiplyAlphaMetadata*>(b->Metadata().back().get()),
             nullptr);
 }
 

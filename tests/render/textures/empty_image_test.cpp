@@ -2,7 +2,7 @@
 // transparent black everywhere, its edges too, when drawn.
 #include <gtest/gtest.h>
 
-#include "platform/engine/engine.h"
+#include "platform/tamrixcore/engine.h"
 #include "platform/gpu/image.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "render/nodes/camera_node.h"
@@ -18,21 +18,21 @@ namespace {
 
 class EmptyImageTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::Engine::Instance().Reset(); }
-  void TearDown() override { engine::Engine::Instance().Reset(); }
+  void SetUp() override { tamrixcore::Engine::Instance().Reset(); }
+  void TearDown() override { tamrixcore::Engine::Instance().Reset(); }
   runtime::OwnedRuntime rt;
 };
 
 TEST_F(EmptyImageTest, IsFourByOneTransparentBlackAndRebuiltByEachInitialize) {
   EXPECT_EQ(emptyimage::GetImage(), nullptr) << "nothing before the first Initialize";
   emptyimage::Initialize();
-  const engine::TexturePtr first = emptyimage::GetImage();
+  const tamrixcore::TexturePtr first = emptyimage::GetImage();
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->isReady());
   EXPECT_EQ(first->GetSize(), maths::vector2(4, 1));
   EXPECT_EQ(first->Pixels(), std::vector<std::uint8_t>(16, 0));
-  EXPECT_EQ(first->GetWrap(), std::make_pair(engine::TW_CLAMP_TO_EDGE, engine::TW_CLAMP_TO_EDGE));
-  EXPECT_EQ(first->GetFilter(), std::make_pair(engine::TF_LINEAR, engine::TF_LINEAR));
+  EXPECT_EQ(first->GetWrap(), std::make_pair(tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE));
+  EXPECT_EQ(first->GetFilter(), std::make_pair(tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR));
   emptyimage::Initialize();
   EXPECT_NE(emptyimage::GetImage(), first);
   EXPECT_TRUE(first->isReady()) << "holders of the older one go on using it";
@@ -42,9 +42,9 @@ TEST_F(EmptyImageTest, DrawsAsTransparentBlackEverywhere) {
   gpu::GlesDevice* device = testing::SharedDeviceIfAny();
   if (!device) GTEST_SKIP() << "no EGL device can be made on this machine: the pixels are not checked";
   auto gpu = gpu_engine::GpuRenderDevice::Install(*device);
-  ASSERT_TRUE(engine::Engine::Instance().GetFramework().SetResolution({8, 8}));
+  ASSERT_TRUE(tamrixcore::Engine::Instance().GetFramework().SetResolution({8, 8}));
   emptyimage::Initialize();
-  engine::RenderTargetPtr target = testing::EngineTarget(8, 8);
+  tamrixcore::RenderTargetPtr target = testing::EngineTarget(8, 8);
   CameraNode camera(maths::vector2(8, 8));
   camera.CreateOrthographiProjection(0.1f, 10.0f);
   camera.AttachRenderTarget(target);
@@ -56,9 +56,9 @@ TEST_F(EmptyImageTest, DrawsAsTransparentBlackEverywhere) {
   quad.SetLocalPosition(0, 0, -1);
   ASSERT_TRUE(quad.CreateResource("comm:documents/material/imageblit_forward.material"));
   const int diffuse =
-      engine::Engine::Instance().GetMaterialSystem().NewParameterSlot(engine::UNIFORM, "TEXTURE_DIFFUSE");
+      tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
   quad.render->GetMaterial(1)->SetTexture(diffuse, emptyimage::GetImage());
-  engine::Engine::Instance().GetFramework().Draw();
+  tamrixcore::Engine::Instance().GetFramework().Draw();
   EXPECT_TRUE(gpu->LastFrameDrawn());
   auto drawn = device->ReadPixels(gpu->TargetOf(*target));
   gpu_engine::GpuRenderDevice::Uninstall();

@@ -2,7 +2,7 @@
 // draws exactly as the same image loaded directly by a texture.
 #include <gtest/gtest.h>
 
-#include "platform/engine/metadata.h"
+#include "platform/tamrixcore/metadata.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
@@ -18,10 +18,10 @@ namespace {
 class SequenceDrawingTest : public SequenceTest {
  protected:
   // Draws the texture over a quad that fills an 8 x 8 target and reads the target back.
-  std::optional<gpu::Image> Draw(gpu::GlesDevice& device, const engine::TexturePtr& texture, int sequence) {
+  std::optional<gpu::Image> Draw(gpu::GlesDevice& device, const tamrixcore::TexturePtr& texture, int sequence) {
     auto gpu = gpu_engine::GpuRenderDevice::Install(device);
-    EXPECT_TRUE(engine::Engine::Instance().GetFramework().SetResolution({8, 8}));
-    engine::RenderTargetPtr target = testing::EngineTarget(8, 8);
+    EXPECT_TRUE(tamrixcore::Engine::Instance().GetFramework().SetResolution({8, 8}));
+    tamrixcore::RenderTargetPtr target = testing::EngineTarget(8, 8);
     CameraNode camera(maths::vector2(8, 8));
     camera.CreateOrthographiProjection(0.1f, 10.0f);
     camera.AttachRenderTarget(target);
@@ -33,9 +33,9 @@ class SequenceDrawingTest : public SequenceTest {
     quad.SetLocalPosition(0, 0, -1);
     EXPECT_TRUE(quad.CreateResource("comm:documents/material/imageblit_forward.material"));
     const int diffuse =
-        engine::Engine::Instance().GetMaterialSystem().NewParameterSlot(engine::UNIFORM, "TEXTURE_DIFFUSE");
+        tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
     quad.render->GetMaterial(1)->SetTexture(diffuse, texture);
-    engine::Engine::Instance().GetFramework().Draw();
+    tamrixcore::Engine::Instance().GetFramework().Draw();
     auto drawn = device.ReadPixels(gpu->TargetOf(*target));
     camera.Destroy();
     quad.Destroy();
@@ -54,13 +54,13 @@ TEST_F(SequenceDrawingTest, AServiceFrameDrawsAsTheImageLoadedDirectly) {
   Settle();
   sequence.Update(0.1);
   Settle();
-  const engine::TexturePtr frame = sequence.Update(0).color;
+  const tamrixcore::TexturePtr frame = sequence.Update(0).color;
   ASSERT_EQ(FrameOf(frame), 2);
 
-  auto direct = std::make_shared<engine::TextureEntity>();
-  direct->PushMetadata(std::make_shared<engine::TextureFileMetadata>(
-      engine::TU_STATIC, engine::PF_AUTO, 1, false, engine::TW_CLAMP_TO_EDGE, engine::TW_CLAMP_TO_EDGE,
-      engine::TF_LINEAR, engine::TF_LINEAR, FrameFile(pattern, 2)));
+  auto direct = std::make_shared<tamrixcore::TextureEntity>();
+  direct->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(
+      tamrixcore::TU_STATIC, tamrixcore::PF_AUTO, 1, false, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
+      tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, FrameFile(pattern, 2)));
   ASSERT_TRUE(direct->CreateResource());
 
   const auto served = Draw(*device, frame, 70);

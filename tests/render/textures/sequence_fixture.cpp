@@ -34,7 +34,7 @@ void SequenceTest::Settle() {
   services.DeliverAnswers();
 }
 
-int SequenceTest::FrameOf(const engine::TexturePtr& texture) {
+int SequenceTest::FrameOf(const tamrixcore::TexturePtr& texture) {
   if (!texture || texture->Pixels().empty()) return -1;
   return texture->Pixels()[0];
 }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/corelib/services/services_system.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/texture_entity.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
 
@@ -17,8 +17,8 @@ namespace glimmora::render {
 
 class SequenceTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::Engine::Instance().Reset(); }
-  void TearDown() override { engine::Engine::Instance().Reset(); }
+  void SetUp() override { tamrixcore::Engine::Instance().Reset(); }
+  void TearDown() override { tamrixcore::Engine::Instance().Reset(); }
 
   // Writes frames first .. first + count - 1 as <folder>/<name>/<stem>%0<digits>d.png and answers
   // that path pattern.
@@ -29,7 +29,7 @@ class SequenceTest : public ::testing::Test {
   // Waits until the texture-load service has handled every request, then delivers its answers.
   void Settle();
   // The frame a texture was made from (the red channel of its first pixel), -1 without pixels.
-  static int FrameOf(const engine::TexturePtr& texture);
+  static int FrameOf(const tamrixcore::TexturePtr& texture);
 
   runtime::OwnedRuntime rt;
   corelib::IServicesSystem& services = rt->Get<corelib::IServicesSystem>();

@@ -39,13 +39,13 @@ TEST_F(TextureLoaderTest, EveryRequestIsAnsweredOnTheScriptThreadInOrder) {
   textureloader::Initialize();
   struct Arrival {
     std::int64_t frame, channel;
-    engine::TexturePtr texture;
+    tamrixcore::TexturePtr texture;
     std::thread::id thread;
   };
   std::vector<Arrival> arrivals;
   auto arrived = core::MakeFunction("arrived", [&](const core::Values& args) {
     arrivals.push_back({*args[0].asInteger(), *args[1].asInteger(),
-                        args[2].asHandleOf<engine::TextureEntity>(), std::this_thread::get_id()});
+                        args[2].asHandleOf<tamrixcore::TextureEntity>(), std::this_thread::get_id()});
     return core::Values{};
   });
   const auto registration = core::g_callbackhandle().RegisterCallback(arrived);
@@ -69,9 +69,9 @@ TEST_F(TextureLoaderTest, PrefixedPathsResolveOnTheScriptThreadAndStayInTheirFol
   const std::string pattern = WriteSequence("package/seq", 1, 1);
   corelib::IFileSystem::Instance().SetResourcePath(folder / "package");
   textureloader::Initialize();
-  std::vector<engine::TexturePtr> arrivals;
+  std::vector<tamrixcore::TexturePtr> arrivals;
   auto arrived = core::MakeFunction("arrived", [&](const core::Values& args) {
-    arrivals.push_back(args[2].asHandleOf<engine::TextureEntity>());
+    arrivals.push_back(args[2].asHandleOf<tamrixcore::TextureEntity>());
     return core::Values{};
   });
   const auto registration = core::g_callbackhandle().RegisterCallback(arrived);

@@ -1,8 +1,8 @@
 #include "core/bundle/loading/blueprint_readers.h"
 
 #include "core/bundle/loading/deserialization.h"
-#include "core/class_record.h"
-#include "core/function.h"
+#include "core/object_model.h"
+#include "core/value/function.h"
 
 namespace glimmora::core::bundle {
 namespace {

@@ -8,18 +8,18 @@
 #include "core/bundle/loading/deserialization.h"
 #include "core/bundle/loading/load_record.h"
 #include "core/bundle/loading/scene_records.h"
-#include "core/class_record.h"
-#include "core/error.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
-#include "core/text_form.h"
+#include "core/object_model.h"
+#include "core/value/error.h"
+#include "core/value/text_form.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/string_to_uint64.h"
 #include "platform/corelib/suspendable_context.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/script_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/script_component.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -35,8 +35,8 @@ bool KeyContains(const Value& key, std::string_view part) {
   return text && text->find(part) != std::string::npos;
 }
 
-engine::ScenePtr SceneOf(const Value& scene) {
-  auto s = scene.asHandleOf<engine::Scene>();
+tamrixcore::ScenePtr SceneOf(const Value& scene) {
+  auto s = scene.asHandleOf<tamrixcore::Scene>();
   return s && !s->isReleased() ? s : nullptr;
 }
 
@@ -46,9 +46,9 @@ bool Offers(const Value& value, std::string_view name) {
 }
 
 // The graph that a node's blueprint component holds under key, or absent.
-Value GraphOf(const engine::NodePtr& node, std::string_view key) {
+Value GraphOf(const tamrixcore::NodePtr& node, std::string_view key) {
   if (!node || node->isReleased()) return {};
-  auto component = node->GetComponentAs<engine::BlueprintComponent>(engine::CT_BLUEPRINT);
+  auto component = node->GetComponentAs<tamrixcore::BlueprintComponent>(tamrixcore::CT_BLUEPRINT);
   return component ? component->Instances()->rawget(key) : Value();
 }
 
@@ -182,17 +182,17 @@ Value BundleLoader::ObtainScene(const SceneTable& table, std::optional<Deseriali
 }
 
 void BundleLoader::Discard(std::size_t mark, const Value& scene, bool sceneCreated) {
-  engine::ScenePtr target = SceneOf(scene);
+  tamrixcore::ScenePtr target = SceneOf(scene);
   for (std::size_t i = mark; i < bodies_.size(); ++i) {
     const TablePtr& nodes = bodies_[i];
     for (std::int64_t i = 1; i <= nodes->length(); ++i) {
-      auto node = nodes->at(i).asHandleOf<engine::Node>();
+      auto node = nodes->at(i).asHandleOf<tamrixcore::Node>();
       if (target && node && !node->isReleased()) target->DeleteNode(node);
     }
   }
   bodies_.resize(std::min(mark, bodies_.size()));
   if (sceneCreated && target)
-    engine::Engine::Instance().GetSceneManager().DeleteSceneById(target->GetStaticID());
+    tamrixcore::Engine::Instance().GetSceneManager().DeleteSceneById(target->GetStaticID());
 }
 
 LoadResult BundleLoader::Load(const SceneTable& table, std::string_view what,
@@ -297,7 +297,7 @@ TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const Ta
                                                   bool skipRootNodeForScene, bool attachMode) {
   SetSharedState(mode, scene, skipRootNodeForScene);
   const bool sceneMode = BundleSystem::Instance().CurrentDeserializeMode == DeserializeMode::Scene;
-  engine::ScenePtr target = SceneOf(scene);
+  tamrixcore::ScenePtr target = SceneOf(scene);
   TablePtr nodes = Table::Make();
   TablePtr record = sceneMode && target ? ActiveSceneRecords().GetReference(target->GetStaticID()) : nullptr;
   if (!record) record = MakeLoadRecord();
@@ -338,7 +338,7 @@ void BundleLoader::_DeSerializeVer1WithAttributes(const TablePtr& attributes, co
       if (TablePtr children = value.asTable())
         _DeSerializeClsWithAttributes(key, children, {}, nodes, record, false);
     } else if (key == Value("Name")) {
-      if (engine::ScenePtr target = SceneOf(scene)) target->GetRootNode()->SetName(ToText(value));
+      if (tamrixcore::ScenePtr target = SceneOf(scene)) target->GetRootNode()->SetName(ToText(value));
     }
   }
 }
@@ -347,7 +347,7 @@ void BundleLoader::_DeSerializeVer2WithAttributes(const TablePtr& attributes, co
                                                   const Value& record, bool attachMode) {
   BundleSystem& system = BundleSystem::Instance();
   const Value scene = system.CurrentScene;
-  if (attributes->rawget("__typename") != Value(engine::Scene::Type().name())) {
+  if (attributes->rawget("__typename") != Value(tamrixcore::Scene::Type().name())) {
     _DeSerializeClsWithAttributes({}, attributes, scene, nodes, record, attachMode);
     return;
   }
@@ -365,9 +365,9 @@ void BundleLoader::_DeSerializeVer2WithAttributes(const TablePtr& attributes, co
 void BundleLoader::_DeSerializeRootNodeWithAttributes(const TablePtr& attributes, const Value& nodes,
                                                       const Value& record) {
   const Value scene = BundleSystem::Instance().CurrentScene;
-  engine::ScenePtr target = SceneOf(scene);
+  tamrixcore::ScenePtr target = SceneOf(scene);
   if (!target) return;
-  engine::NodePtr root = target->GetRootNode();
+  tamrixcore::NodePtr root = target->GetRootNode();
   for (const auto& [key, value] : *attributes) {
     if (KeyContains(key, "ChildNodes")) {
       if (TablePtr children = value.asTable())
@@ -406,7 +406,7 @@ void BundleLoader::Notify(const Value& object) const {
     if (Offers(object, "OnDeserializeFinished")) CallMethod(object, "OnDeserializeFinished");
     return;
   }
-  auto node = object.asHandleOf<engine::Node>();
+  auto node = object.asHandleOf<tamrixcore::Node>();
   if (!node || node->isReleased()) return;
   if (notifier_) {
     notifier_(object);
@@ -414,7 +414,7 @@ void BundleLoader::Notify(const Value& object) const {
   }
   BundleSystem& system = BundleSystem::Instance();
   // A copy: a hook may add or remove components.
-  const std::vector<engine::ComponentPtr> components = node->GetComponents();
+  const std::vector<tamrixcore::ComponentPtr> components = node->GetComponents();
   for (const auto& component : components) {
     if (component->isReleased()) continue;
     if (const ComponentHook* hook = system.FindDeserializeFinished(component->GetTypeName()))
@@ -428,8 +428,8 @@ bool BundleLoader::_DoCompileWork(const TablePtr& nodes, std::vector<Value>& run
   for (std::int64_t i = 1; i <= nodes->length(); ++i) {
     const Value entry = nodes->at(i);
     if (entry.isTable()) continue;
-    auto node = entry.asHandleOf<engine::Node>();
-    if (!node || node->isReleased() || !node->HaveComponent(engine::CT_BLUEPRINT)) continue;
+    auto node = entry.asHandleOf<tamrixcore::Node>();
+    if (!node || node->isReleased() || !node->HaveComponent(tamrixcore::CT_BLUEPRINT)) continue;
     const Value graph = GraphOf(node, bluedefined::BlueprintInstanceKey);
     if (graph.isAbsent()) {
       WARNING("[_DoCompileWork] node " + node->GetName() + " bluecomp do NOT contain blueprint");
@@ -453,7 +453,7 @@ void BundleLoader::CompileAndRun(const TablePtr& nodes, const Value& scene) {
     ERROR("---blue compile fail---");
     return;
   }
-  engine::ScenePtr target = SceneOf(scene);
+  tamrixcore::ScenePtr target = SceneOf(scene);
   const Value sceneGraph = target ? GraphOf(target->GetRootNode(), bluedefined::SceneInstanceKey) : Value();
   // The scene blueprint reports its own error when it does not compile.
   if (!sceneGraph.isAbsent() && !Compile(sceneGraph)) return;

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "core/bundle/bundle_system.h"
-#include "core/table.h"
+#include "core/value/table.h"
 
 namespace glimmora::corelib {
 class SuspendableContext;

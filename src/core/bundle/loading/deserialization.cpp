@@ -9,19 +9,19 @@
 #include "core/bundle/loading/need_pause.h"
 #include "core/bundle/loading/scene_records.h"
 #include "core/bundle/maths_entry.h"
-#include "core/class_record.h"
-#include "core/error.h"
-#include "core/function.h"
 #include "core/global_flags.h"
 #include "core/helpers/table_ops.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
-#include "core/native_members.h"
+#include "core/object_model.h"
 #include "core/rtti_manager.h"
-#include "core/text_form.h"
-#include "platform/engine/component_factory.h"
-#include "platform/engine/node.h"
-#include "platform/engine/scene.h"
+#include "core/value/error.h"
+#include "core/value/function.h"
+#include "core/value/native_members.h"
+#include "core/value/text_form.h"
+#include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -169,7 +169,7 @@ Value ReadScene(const Values& args) {
   if (!attributes) return {};
   const Value& nodes = Arg(args, kNodes);
   const Value& referenceinfo = Arg(args, kReferenceInfo);
-  auto scene = Arg(args, kParentCls).asHandleOf<engine::Scene>();
+  auto scene = Arg(args, kParentCls).asHandleOf<tamrixcore::Scene>();
   if (scene && scene->isReleased()) scene = nullptr;
   const bool created = scene == nullptr;
   if (created) scene = ActiveSceneRecords().CreateScene("Scene", {});
@@ -385,11 +385,11 @@ void RegisterCoreReaders(BundleSystem& system) {
   if (registered) return;
   registered = true;
   system.RegisterDeserialization("Default", ReadDefault);
-  system.RegisterDeserialization(engine::ComponentTypeRecord(engine::CT_RENDER)->name(), ReadDefault);
-  system.RegisterDeserialization(engine::Scene::Type().name(), ReadScene);
-  system.RegisterDeserialization(engine::TextNode::Type().name(), ReadTextNode);
-  system.RegisterDeserialization(engine::SDFTextNode::Type().name(), ReadTextNode);
-  system.RegisterDeserialization(engine::Node::Type().name(), ReadNode);
+  system.RegisterDeserialization(tamrixcore::ComponentTypeRecord(tamrixcore::CT_RENDER)->name(), ReadDefault);
+  system.RegisterDeserialization(tamrixcore::Scene::Type().name(), ReadScene);
+  system.RegisterDeserialization(tamrixcore::TextNode::Type().name(), ReadTextNode);
+  system.RegisterDeserialization(tamrixcore::SDFTextNode::Type().name(), ReadTextNode);
+  system.RegisterDeserialization(tamrixcore::Node::Type().name(), ReadNode);
   system.RegisterDeserialization("reference", ReadReference);
   for (std::string_view name : MathsTypeNames()) system.RegisterDeserialization(name, ReadMaths);
   // A stored mesh description is dropped: owners build their meshes anew.

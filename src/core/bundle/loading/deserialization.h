@@ -13,7 +13,7 @@
 // hands to "Default"; "TextNode" and "SDFTextNode" read like "Node" without attach mode). A "table" record
 // has no reader of its own: "Default" makes it a plain map, or fills the map its owner already holds.
 #include "core/bundle/bundle_system.h"
-#include "core/table.h"
+#include "core/value/table.h"
 
 namespace glimmora::core::bundle {
 

@@ -4,17 +4,17 @@
 
 #include "core/bundle/loading/deserialization.h"
 #include "core/bundle/loading/prefab_reader.h"
-#include "core/function.h"
 #include "core/logging.h"
 #include "core/prefab/prefab_tool.h"
-#include "core/text_form.h"
-#include "platform/corelib/native_registry.h"
-#include "platform/engine/camera_component.h"
-#include "platform/engine/component_factory.h"
-#include "platform/engine/material_entity.h"
-#include "platform/engine/node.h"
-#include "platform/engine/particle_component.h"
-#include "platform/engine/scene.h"
+#include "core/value/function.h"
+#include "core/value/native_registry.h"
+#include "core/value/text_form.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/material_entity.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/particle_component.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -61,7 +61,7 @@ int StoredType(const Value& cls, const TablePtr& attributes) {
   Value type = attributes->rawget("Type");
   if (type.isAbsent()) type = MemberOf(cls, Value("Type"));
   const auto number = type.asNumber();
-  return number ? static_cast<int>(*number) : engine::PDT_CONSTANT;
+  return number ? static_cast<int>(*number) : tamrixcore::PDT_CONSTANT;
 }
 
 // A key that is a whole number, or a text that reads as one.
@@ -76,24 +76,25 @@ std::optional<std::int64_t> WholeNumber(const Value& key) {
   return key.asInteger();
 }
 
-engine::ScenePtr SceneOfHost(const Value& host) {
-  if (auto scene = host.asHandleOf<engine::Scene>(); scene && !scene->isReleased()) return scene;
-  if (auto node = host.asHandleOf<engine::Node>(); node && !node->isReleased()) return node->GetHostScene();
-  if (auto component = host.asHandleOf<engine::IComponent>(); component && !component->isReleased()) {
+tamrixcore::ScenePtr SceneOfHost(const Value& host) {
+  if (auto scene = host.asHandleOf<tamrixcore::Scene>(); scene && !scene->isReleased()) return scene;
+  if (auto node = host.asHandleOf<tamrixcore::Node>(); node && !node->isReleased())
+    return node->GetHostScene();
+  if (auto component = host.asHandleOf<tamrixcore::IComponent>(); component && !component->isReleased()) {
     if (auto node = component->GetHostNode()) return node->GetHostScene();
   }
-  auto scene = BundleSystem::Instance().CurrentScene.asHandleOf<engine::Scene>();
+  auto scene = BundleSystem::Instance().CurrentScene.asHandleOf<tamrixcore::Scene>();
   return scene && !scene->isReleased() ? scene : nullptr;
 }
 
 // CPUEmitter and SpineNode: the scene makes the node, then the Node reader fills it.
-Reader MadeByScene(engine::ComponentType nodeType) {
+Reader MadeByScene(tamrixcore::ComponentType nodeType) {
   return [nodeType](const Values& args) -> Value {
     TablePtr attributes = Arg(args, kAttributes).asTable();
     if (!attributes) return {};
     Value cls = Arg(args, kCls);
     if (cls.isAbsent()) {
-      engine::ScenePtr scene = SceneOfHost(Arg(args, kHost));
+      tamrixcore::ScenePtr scene = SceneOfHost(Arg(args, kHost));
       if (!scene) {
         ERROR("BundleSystem: no scene to make the stored " + ToText(attributes->rawget("__typename")) +
               " in");
@@ -153,15 +154,15 @@ Value ReadHeadTrack(const Values& args) {
   Value cls = CreateIfAbsent(args, attributes);
   if (cls.isAbsent()) return {};
   // An older record's camera reference makes that camera the main camera of the scene being loaded.
-  engine::ScenePtr current = SceneOfHost(BundleSystem::Instance().CurrentScene);
-  std::weak_ptr<engine::Scene> loading = current ? current : SceneOfHost(cls);
-  std::weak_ptr<corelib::NativeObject> component = cls.asHandle();
+  tamrixcore::ScenePtr current = SceneOfHost(BundleSystem::Instance().CurrentScene);
+  std::weak_ptr<tamrixcore::Scene> loading = current ? current : SceneOfHost(cls);
+  std::weak_ptr<core::NativeObject> component = cls.asHandle();
   SetMember(cls, Value("Camera"),
             Value(MakeFunction("SetMainCamera", [loading, component](const Values& in) -> Values {
               const Value& target = Arg(in, 0);
-              auto camera = target.asHandleOf<engine::CameraComponent>();
-              if (auto node = target.asHandleOf<engine::Node>(); !camera && node && !node->isReleased())
-                camera = node->GetComponentAs<engine::CameraComponent>(engine::CT_CAMERA);
+              auto camera = target.asHandleOf<tamrixcore::CameraComponent>();
+              if (auto node = target.asHandleOf<tamrixcore::Node>(); !camera && node && !node->isReleased())
+                camera = node->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA);
               if (auto scene = loading.lock(); scene && camera && !camera->isReleased())
                 scene->SetMainCamera(camera);
               if (auto self = component.lock(); self && !self->isReleased())
@@ -178,13 +179,13 @@ Value ReadParticleComponent(const Values& args) {
   if (!attributes) return {};
   Value cls = Arg(args, kCls);
   if (cls.isAbsent()) {
-    auto node = Arg(args, kHost).asHandleOf<engine::Node>();
+    auto node = Arg(args, kHost).asHandleOf<tamrixcore::Node>();
     if (!node || node->isReleased()) {
       ERROR("BundleSystem: a stored ParticleComponent needs a node as its host");
       return {};
     }
-    auto component =
-        std::dynamic_pointer_cast<engine::ParticleComponent>(node->CreateComponent(engine::CT_PARTICLE));
+    auto component = std::dynamic_pointer_cast<tamrixcore::ParticleComponent>(
+        node->CreateComponent(tamrixcore::CT_PARTICLE));
     if (!component) return {};
     // A record without evolvers gets none.
     if (const Table* evolvers = attributes->rawget("ParticleEvolvers").tablePointer()) {
@@ -197,7 +198,7 @@ Value ReadParticleComponent(const Values& args) {
   }
   if (attributes->rawget("PaticleVersion").isAbsent()) SetMember(cls, Value("PaticleVersion"), Int(1));
   Value read = ReadDefault(DefaultArgs(args, cls));
-  if (auto component = cls.asHandleOf<engine::ParticleComponent>(); component && !component->isReleased())
+  if (auto component = cls.asHandleOf<tamrixcore::ParticleComponent>(); component && !component->isReleased())
     component->CreateResource();
   return read;
 }
@@ -220,14 +221,14 @@ Value ReadParticleDistribution(const Values& args) {
   if (cls.isAbsent()) return {};
   for (const char* key : {"Type", "MinValue", "MaxValue"}) AssignStored(cls, attributes, key);
   switch (StoredType(cls, attributes)) {
-    case engine::PDT_CONSTANT:
+    case tamrixcore::PDT_CONSTANT:
       AssignStored(cls, attributes, "ConstMinValue");
       break;
-    case engine::PDT_RANDOM_RANGE:
+    case tamrixcore::PDT_RANDOM_RANGE:
       AssignStored(cls, attributes, "ConstMinValue");
       AssignStored(cls, attributes, "ConstMaxValue");
       break;
-    case engine::PDT_CURVE:
+    case tamrixcore::PDT_CURVE:
       FillInPlace(cls, attributes, "MinCurve", args);
       break;
     default:
@@ -250,14 +251,14 @@ Value ReadColorDistribution(const Values& args) {
     if (!filled.isAbsent()) SetMember(cls, Value(key), filled);
   };
   switch (StoredType(cls, attributes)) {
-    case engine::PDT_CONSTANT:
+    case tamrixcore::PDT_CONSTANT:
       assignBack("ConstMinValue");
       break;
-    case engine::PDT_RANDOM_RANGE:
+    case tamrixcore::PDT_RANDOM_RANGE:
       assignBack("ConstMinValue");
       assignBack("ConstMaxValue");
       break;
-    case engine::PDT_CURVE:
+    case tamrixcore::PDT_CURVE:
       FillInPlace(cls, attributes, "MinGradient", args);
       FillInPlace(cls, attributes, "MinAlphaCurve", args);
       break;
@@ -272,13 +273,14 @@ void RegisterEngineReaders(BundleSystem& system) {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  const auto offered = [](const char* name) { return corelib::NativeRegistry::Instance().haveClass(name); };
+  const auto offered = [](const char* name) { return core::NativeRegistry::Instance().haveClass(name); };
   system.RegisterDeserialization("MorpherComponent", ReadMorpher);
   if (offered("CPUEmitter"))
-    system.RegisterDeserialization("CPUEmitter", MadeByScene(engine::CT_CPU_EMITTER));
-  if (offered("SpineNode")) system.RegisterDeserialization("SpineNode", MadeByScene(engine::CT_SPINE_NODE));
+    system.RegisterDeserialization("CPUEmitter", MadeByScene(tamrixcore::CT_CPU_EMITTER));
+  if (offered("SpineNode"))
+    system.RegisterDeserialization("SpineNode", MadeByScene(tamrixcore::CT_SPINE_NODE));
   system.RegisterDeserialization("MaterialMetadata", ReadMaterialMetadata);
-  system.RegisterDeserialization(engine::MaterialEntity::Type().name(), ReadMaterialEntity);
+  system.RegisterDeserialization(tamrixcore::MaterialEntity::Type().name(), ReadMaterialEntity);
   system.RegisterDeserialization(kPrefabNodeTypeName, ReadPrefabInstance);
   if (offered("HeadTrackComponent")) system.RegisterDeserialization("HeadTrackComponent", ReadHeadTrack);
   if (offered("ParticleComponent"))

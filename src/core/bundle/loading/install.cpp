@@ -2,16 +2,18 @@
 
 #include "core/bundle/bundle_classes.h"
 #include "core/bundle/loading/blueprint_readers.h"
+#include "core/bundle/loading/bundle_tree_access.h"
 #include "core/bundle/loading/deserialization.h"
 #include "core/bundle/loading/engine_readers.h"
 #include "core/bundle/loading/prefab_reader.h"
-#include "platform/engine/engine.h"
+#include "platform/tamrixcore/engine.h"
 
 namespace glimmora::core::bundle {
 
 void InstallBundleLoading() {
-  engine::Engine::Instance();
+  tamrixcore::Engine::Instance();
   DefineBundleClasses();
+  InstallBundleTreeAccess();
   BundleSystem& system = BundleSystem::Instance();
   RegisterCoreReaders(system);
   RegisterBlueprintGraphReaders(system);

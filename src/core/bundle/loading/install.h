@@ -1,8 +1,8 @@
 #pragma once
 // Installs scene-bundle loading once per process: the engine (whose classes bind the tree members
-// that bundles store), the core readers, the blueprint graph readers and the readers of engine objects
-// and prefab instances on BundleSystem; prefab files are then read through the core file service and
-// the bundle decoder.
+// that bundles store), the writer's view of the engine's scene trees, the core readers, the blueprint graph
+// readers and the readers of engine objects and prefab instances on BundleSystem; prefab files are then read
+// through the core file service and the bundle decoder.
 namespace glimmora::core::bundle {
 
 void InstallBundleLoading();

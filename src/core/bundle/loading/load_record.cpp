@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/function.h"
 #include "core/logging.h"
-#include "core/text_form.h"
+#include "core/value/function.h"
+#include "core/value/text_form.h"
 
 namespace glimmora::core::bundle {
 namespace {

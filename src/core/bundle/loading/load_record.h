@@ -5,7 +5,7 @@
 //   blueprint  the blueprint whose records are being read (set and restored by the blueprint readers)
 #include <string>
 
-#include "core/table.h"
+#include "core/value/table.h"
 
 namespace glimmora::core::bundle {
 

@@ -5,9 +5,9 @@
 #include "core/bundle/loading/deserialization.h"
 #include "core/bundle/loading/load_record.h"
 #include "core/bundle/serialization_tool.h"
-#include "core/function.h"
 #include "core/logging.h"
 #include "core/prefab/prefab_tool.h"
+#include "core/value/function.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/static_id.h"
 

@@ -1,6 +1,6 @@
 #include "core/bundle/loading/scene_records.h"
 
-#include "platform/engine/engine.h"
+#include "platform/tamrixcore/engine.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -12,13 +12,13 @@ SceneRecords*& Installed() {
 
 }  // namespace
 
-engine::ScenePtr EngineSceneRecords::CreateScene(const std::string& name, const Value& /*window*/) {
+tamrixcore::ScenePtr EngineSceneRecords::CreateScene(const std::string& name, const Value& /*window*/) {
   // The stand-in engine has a single output; the window is the host's business.
-  return engine::Engine::Instance().GetSceneManager().CreateScene(name);
+  return tamrixcore::Engine::Instance().GetSceneManager().CreateScene(name);
 }
 
 void EngineSceneRecords::DropGone() {
-  auto& scenes = engine::Engine::Instance().GetSceneManager();
+  auto& scenes = tamrixcore::Engine::Instance().GetSceneManager();
   for (auto it = records_.begin(); it != records_.end();) {
     it = scenes.GetSceneById(it->first) ? std::next(it) : records_.erase(it);
   }

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "core/table.h"
-#include "platform/engine/scene.h"
+#include "core/value/table.h"
+#include "platform/tamrixcore/scene.h"
 
 namespace glimmora::core::bundle {
 
@@ -15,7 +15,7 @@ class SceneRecords {
  public:
   virtual ~SceneRecords() = default;
   // A new scene of that name; window is what the caller of the load handed over (may be absent).
-  virtual engine::ScenePtr CreateScene(const std::string& name, const Value& window) = 0;
+  virtual tamrixcore::ScenePtr CreateScene(const std::string& name, const Value& window) = 0;
   // The record kept for the scene of that static id, or null.
   virtual TablePtr GetReference(const std::string& sceneStaticId) = 0;
   virtual void SetReference(const std::string& sceneStaticId, TablePtr record) = 0;
@@ -24,7 +24,7 @@ class SceneRecords {
 // Scenes of the engine's SceneManager; records are dropped once their scene is gone.
 class EngineSceneRecords : public SceneRecords {
  public:
-  engine::ScenePtr CreateScene(const std::string& name, const Value& window) override;
+  tamrixcore::ScenePtr CreateScene(const std::string& name, const Value& window) override;
   TablePtr GetReference(const std::string& sceneStaticId) override;
   void SetReference(const std::string& sceneStaticId, TablePtr record) override;
 

@@ -1,9 +1,9 @@
 #include "core/types/pins/array_pin_types.h"
 
-#include "core/error.h"
 #include "core/types/descriptor.h"
 #include "core/types/pins/type_names.h"
 #include "core/types/type_tests.h"
+#include "core/value/error.h"
 
 namespace glimmora::core::types::pins {
 

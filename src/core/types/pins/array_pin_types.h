@@ -3,7 +3,7 @@
 // extend(elemType). Each holds its element type as the class-level elemType; array types are compared
 // by element type only (isType: same element type id; isTypeOrDriverType: the element types' test).
 // They are one-dimensional and never registered.
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace glimmora::core::types::pins {
 

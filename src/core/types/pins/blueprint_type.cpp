@@ -4,11 +4,11 @@
 #include <string>
 
 #include "blueprint/defined/bluedefined.h"
-#include "core/error.h"
 #include "core/logging.h"
-#include "core/text_form.h"
 #include "core/types/descriptor.h"
 #include "core/types/type_tests.h"
+#include "core/value/error.h"
+#include "core/value/text_form.h"
 
 namespace glimmora::core::types::pins {
 

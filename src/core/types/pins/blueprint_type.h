@@ -9,7 +9,7 @@
 // the signature followed by "0" (also held as INVALID_CLASS_ID and INVALID_CLASS_NAME).
 #include <string_view>
 
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace glimmora::core::types::pins {
 

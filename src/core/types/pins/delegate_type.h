@@ -3,7 +3,7 @@
 // class-level _infoList is the ordered list of argument records (each answers GetRtti() with its type
 // record). Two delegate types match when their lists have the same length and each argument type
 // isType the other's at the same position. The class-level DEFAULT_DELEGATE_TYPE has no arguments.
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace glimmora::core::types::pins {
 

@@ -3,7 +3,7 @@
 // type", text form "None"), NotNullType (registered "NotNuLLType": a default value meaning the pin
 // must be connected), ExecPinType, the component-content references, the detection-data types and
 // the entity descriptors through which the blueprint runtime reflects textures and materials.
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace glimmora::core::types::pins {
 

@@ -5,7 +5,7 @@
 // ("TexPixelformatType"), which carry choices only in the editor build.
 #include <cstdint>
 
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace glimmora::core::types::pins {
 

@@ -3,7 +3,7 @@
 // TexCubePathType, FboPathType, AudioPathType), and DirectoryFileFilterType with ImageFileFilterType.
 // SetFileType stores a list on the receiver (on a class record: for all its objects and unnamed
 // extensions); GetFileType answers it.
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace glimmora::core::types::pins {
 

@@ -1,8 +1,8 @@
 #include "core/types/pins/type_names.h"
 
-#include "core/class_record.h"
-#include "core/text_form.h"
+#include "core/object_model.h"
 #include "core/types/type_tests.h"
+#include "core/value/text_form.h"
 
 namespace glimmora::core::types::pins {
 

@@ -2,7 +2,7 @@
 // Names of pin types as the blueprint runtime shows and stores them.
 #include <string>
 
-#include "core/value.h"
+#include "core/value/value.h"
 
 namespace glimmora::core::types::pins {
 

@@ -1,5 +1,6 @@
 #include "engine/components/component_wrappers.h"
 #include "engine/layer/installation_steps.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/scene/component_hook_passes.h"
 
 namespace glimmora::engine {

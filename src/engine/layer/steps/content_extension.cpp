@@ -1,13 +1,14 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/function.h"
 #include "core/state/object_state_wrapper.h"
+#include "core/value/function.h"
 #include "engine/content/post_effect_parameters.h"
 #include "engine/content/property_paths.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/installation_steps.h"
-#include "platform/engine/content.h"
+#include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/content.h"
 
 namespace glimmora::engine {
 namespace {

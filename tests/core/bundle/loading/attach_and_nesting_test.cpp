@@ -11,14 +11,14 @@ namespace glimmora::core::bundle::test {
 namespace {
 
 TEST_F(Loading, DeactiveLoadsCreateTheNodesOfANodeBundleInactive) {
-  engine::ScenePtr original = NewScene("original");
-  engine::NodePtr top = original->CreateNode(engine::CT_NODE);
+  tamrixcore::ScenePtr original = NewScene("original");
+  tamrixcore::NodePtr top = original->CreateNode(tamrixcore::CT_NODE);
   top->SetName("Top");
-  engine::NodePtr child = original->CreateNode(engine::CT_NODE);
+  tamrixcore::NodePtr child = original->CreateNode(tamrixcore::CT_NODE);
   child->SetName("Child");
   top->AttachNode(child);
   const std::string path = WriteFile(Value(top), "prefab.bundle", SerializeMode::Prefab);
-  engine::ScenePtr target = NewScene("target");
+  tamrixcore::ScenePtr target = NewScene("target");
 
   for (bool deactive : {true, false}) {
     SCOPED_TRACE(deactive);
@@ -42,10 +42,10 @@ TEST_F(Loading, DeactiveLoadsCreateTheNodesOfANodeBundleInactive) {
 }
 
 TEST_F(Loading, ALoadStartedByAFinishNotificationRunsAndRestoresTheOuterState) {
-  engine::ScenePtr original = NewScene("original");
-  original->CreateNode(engine::CT_NODE)->SetName("Outer");
+  tamrixcore::ScenePtr original = NewScene("original");
+  original->CreateNode(tamrixcore::CT_NODE)->SetName("Outer");
   const std::string scenePath = WriteFile(Value(original), "outer.bundle");
-  engine::NodePtr part = original->CreateNode(engine::CT_NODE);
+  tamrixcore::NodePtr part = original->CreateNode(tamrixcore::CT_NODE);
   part->SetName("Part");
   TablePtr memory = system.SerializeToMemoryTable(Value(part));
 
@@ -53,7 +53,7 @@ TEST_F(Loading, ALoadStartedByAFinishNotificationRunsAndRestoresTheOuterState) {
   int notified = 0;
   loader.SetFinishNotifier([&](const Value& node) {
     ++notified;
-    if (node.asHandleOf<engine::Node>()->GetName() != "Outer") return;
+    if (node.asHandleOf<tamrixcore::Node>()->GetName() != "Outer") return;
     const Value outerScene = system.CurrentScene;
     inner = loader.DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, outerScene);
     EXPECT_EQ(system.CurrentScene, outerScene);
@@ -64,14 +64,14 @@ TEST_F(Loading, ALoadStartedByAFinishNotificationRunsAndRestoresTheOuterState) {
   ASSERT_TRUE(outer.ok());
   ASSERT_TRUE(inner.ok()) << "not refused: it is no overlap";
   EXPECT_FALSE(log.Contains(corelib::LogLevel::Error, "a load is under way"));
-  auto scene = outer.scene.asHandleOf<engine::Scene>();
+  auto scene = outer.scene.asHandleOf<tamrixcore::Scene>();
   EXPECT_TRUE(Child(scene->GetRootNode(), "Part"));
   EXPECT_GE(notified, 3) << "outer node, inner node and the scene's root";
 }
 
 TEST_F(Loading, TheEditorKeysANodeReadWithoutAKeyByItsName) {
-  engine::ScenePtr original = NewScene("original");
-  engine::NodePtr top = original->CreateNode(engine::CT_NODE);
+  tamrixcore::ScenePtr original = NewScene("original");
+  tamrixcore::NodePtr top = original->CreateNode(tamrixcore::CT_NODE);
   top->SetName("Keyless");
   TablePtr memory = system.SerializeToMemoryTable(Value(top));
   SetFlag(kEditorFlag, Bool(true));
@@ -82,8 +82,8 @@ TEST_F(Loading, TheEditorKeysANodeReadWithoutAKeyByItsName) {
 }
 
 TEST_F(Loading, TextNodesKeepTheirOwnMembers) {
-  engine::ScenePtr original = NewScene("original");
-  auto text = std::static_pointer_cast<engine::TextNode>(original->CreateNode(engine::CT_TEXT_NODE));
+  tamrixcore::ScenePtr original = NewScene("original");
+  auto text = std::static_pointer_cast<tamrixcore::TextNode>(original->CreateNode(tamrixcore::CT_TEXT_NODE));
   text->SetName("Caption");
   text->Text = "hello";
   text->FontSize = 21;
@@ -92,7 +92,7 @@ TEST_F(Loading, TextNodesKeepTheirOwnMembers) {
       loader.DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(NewScene("target")));
   ASSERT_TRUE(result.ok());
   ASSERT_EQ(result.nodes->length(), 1);
-  auto loaded = result.nodes->at(1).asHandleOf<engine::TextNode>();
+  auto loaded = result.nodes->at(1).asHandleOf<tamrixcore::TextNode>();
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->Text, "hello");
   EXPECT_EQ(loaded->FontSize, 21);

@@ -11,7 +11,7 @@
 #include "loading_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/suspendable_context.h"
-#include "platform/engine/script_component.h"
+#include "platform/tamrixcore/script_component.h"
 #include "test_classes.h"
 
 namespace glimmora::core::bundle::test {
@@ -21,17 +21,18 @@ using corelib::LogCapture;
 using corelib::LogLevel;
 namespace bluedefined = glimmora::blueprint::defined;
 
-void GiveGraph(const engine::NodePtr& node, std::string_view key, const std::string& label, bool compiles) {
-  auto component =
-      std::static_pointer_cast<engine::BlueprintComponent>(node->CreateComponent(engine::CT_BLUEPRINT));
+void GiveGraph(const tamrixcore::NodePtr& node, std::string_view key, const std::string& label,
+               bool compiles) {
+  auto component = std::static_pointer_cast<tamrixcore::BlueprintComponent>(
+      node->CreateComponent(tamrixcore::CT_BLUEPRINT));
   component->AddInstance(key, Value(MakeGraph(label, compiles)));
 }
 
 // Root (scene graph) > P > C, and Q beside P; every node has a graph.
-std::string WriteGraphScene(engine::ScenePtr scene, const std::string& failing,
+std::string WriteGraphScene(tamrixcore::ScenePtr scene, const std::string& failing,
                             const std::function<std::string(const Value&)>& write) {
-  engine::NodePtr p = scene->CreateNode(engine::CT_NODE), c = scene->CreateNode(engine::CT_NODE),
-                  q = scene->CreateNode(engine::CT_NODE);
+  tamrixcore::NodePtr p = scene->CreateNode(tamrixcore::CT_NODE), c = scene->CreateNode(tamrixcore::CT_NODE),
+                      q = scene->CreateNode(tamrixcore::CT_NODE);
   p->SetName("P");
   c->SetName("C");
   q->SetName("Q");
@@ -65,7 +66,7 @@ TEST_F(Blueprints, AllCompiledRunChildrenFirstAndTheSceneBlueprintLast) {
   // The run follows the node list: every node before its parent.
   std::vector<std::string> expected;
   for (std::int64_t i = 1; i <= result.nodes->length(); ++i)
-    expected.push_back(result.nodes->at(i).asHandleOf<engine::Node>()->GetName());
+    expected.push_back(result.nodes->at(i).asHandleOf<tamrixcore::Node>()->GetName());
   expected.push_back("scene");
   EXPECT_EQ(Ran(), expected);
   const auto c = std::find(Ran().begin(), Ran().end(), "C"), p = std::find(Ran().begin(), Ran().end(), "P");
@@ -84,10 +85,10 @@ TEST_F(Blueprints, OneFailureStopsEveryGraphOfTheLoad) {
 }
 
 TEST_F(Blueprints, ABlueprintComponentWithoutAGraphIsReportedAndTheLoadGoesOn) {
-  engine::ScenePtr original = NewScene("original");
-  engine::NodePtr empty = original->CreateNode(engine::CT_NODE);
+  tamrixcore::ScenePtr original = NewScene("original");
+  tamrixcore::NodePtr empty = original->CreateNode(tamrixcore::CT_NODE);
   empty->SetName("Empty");
-  empty->CreateComponent(engine::CT_BLUEPRINT);
+  empty->CreateComponent(tamrixcore::CT_BLUEPRINT);
   const std::string path = WriteFile(Value(original), "empty.bundle");
   LogCapture log;
   EXPECT_TRUE(loader.DeserializeFromPath(path, DeserializeMode::Scene).ok());
@@ -108,17 +109,17 @@ TEST_F(Blueprints, TheEditorNeitherCompilesNorRunsNorPauses) {
 }
 
 TEST_F(Loading, OnePausePerCreatedObjectOutsideTheEditor) {
-  engine::ScenePtr original = NewScene("original");
-  engine::NodePtr top = original->CreateNode(engine::CT_NODE);
+  tamrixcore::ScenePtr original = NewScene("original");
+  tamrixcore::NodePtr top = original->CreateNode(tamrixcore::CT_NODE);
   top->SetName("Top");
   for (const char* name : {"x", "y"}) {
-    engine::NodePtr child = original->CreateNode(engine::CT_NODE);
+    tamrixcore::NodePtr child = original->CreateNode(tamrixcore::CT_NODE);
     child->SetName(name);
     top->AttachNode(child);
   }
-  top->CreateComponent(engine::CT_LIGHT);
+  top->CreateComponent(tamrixcore::CT_LIGHT);
   TablePtr memory = system.SerializeToMemoryTable(Value(top));
-  engine::ScenePtr target = NewScene("target");
+  tamrixcore::ScenePtr target = NewScene("target");
 
   LoadResult result = loader.DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(target));
   ASSERT_TRUE(result.ok());
@@ -132,10 +133,10 @@ TEST_F(Loading, OnePausePerCreatedObjectOutsideTheEditor) {
 }
 
 TEST_F(Loading, AHostLoopRunsFramesBetweenTheObjectsOfOneLoad) {
-  engine::ScenePtr original = NewScene("original");
-  for (int i = 0; i < 5; ++i) original->CreateNode(engine::CT_NODE)->SetName("n" + std::to_string(i));
+  tamrixcore::ScenePtr original = NewScene("original");
+  for (int i = 0; i < 5; ++i) original->CreateNode(tamrixcore::CT_NODE)->SetName("n" + std::to_string(i));
   const std::string path = WriteFile(Value(original), "five.bundle");
-  engine::ScenePtr target = NewScene("target");
+  tamrixcore::ScenePtr target = NewScene("target");
   SetNeedPause({});  // the host's default: pause the context the load runs in
 
   LoadResult result;
@@ -195,7 +196,7 @@ TEST_F(Loading, TheDeepestStorableTreeLoadsInsideAContext) {
   memory->at(1).asTable()->rawset("version", Int(2));
   memory->at(1).asTable()->rawset("typename", Value("Node"));
   memory->at(1).asTable()->rawset("attributes", Value(top));
-  engine::ScenePtr target = NewScene("target");
+  tamrixcore::ScenePtr target = NewScene("target");
   LoadResult result;
   corelib::SuspendableContext load(
       [&] { result = loader.DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(target)); });
@@ -212,10 +213,10 @@ namespace glimmora::core::bundle::test {
 namespace {
 
 TEST_F(Loading, AbandoningAPausedLoadEndsIt) {
-  engine::ScenePtr original = NewScene("original");
-  for (int i = 0; i < 3; ++i) original->CreateNode(engine::CT_NODE)->SetName("n" + std::to_string(i));
+  tamrixcore::ScenePtr original = NewScene("original");
+  for (int i = 0; i < 3; ++i) original->CreateNode(tamrixcore::CT_NODE)->SetName("n" + std::to_string(i));
   const std::string path = WriteFile(Value(original), "three.bundle");
-  engine::ScenePtr target = NewScene("target");
+  tamrixcore::ScenePtr target = NewScene("target");
   SetNeedPause({});
   {
     corelib::SuspendableContext load(

@@ -4,20 +4,20 @@
 
 #include "core/bundle/loading/deserialization.h"
 #include "core/bundle/loading/load_record.h"
-#include "core/native_members.h"
+#include "core/value/native_members.h"
 #include "loading_fixture.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/camera_component.h"
-#include "platform/engine/head_track_component.h"
-#include "platform/engine/morpher_component.h"
-#include "platform/engine/particle_component.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/head_track_component.h"
+#include "platform/tamrixcore/morpher_component.h"
+#include "platform/tamrixcore/particle_component.h"
 
 namespace glimmora::core::bundle::test {
 namespace {
 
-using engine::ColorDistribution;
-using engine::ParticleComponent;
-using engine::ParticleDistribution;
+using tamrixcore::ColorDistribution;
+using tamrixcore::ParticleComponent;
+using tamrixcore::ParticleDistribution;
 
 Value Typed(const char* type, std::initializer_list<std::pair<Value, Value>> entries) {
   TablePtr t = Record(entries);
@@ -31,13 +31,13 @@ class EngineReaders : public Loading {
     Loading::SetUp();
     scene = NewScene("engine readers");
     system.CurrentScene = Value(scene);
-    node = scene->CreateNode(engine::CT_NODE);
+    node = scene->CreateNode(tamrixcore::CT_NODE);
   }
   Value Read(const Value& record, const Value& host, const Value& cls = {}) {
     return ReadRecord(record, host, cls, {}, Value(nodes), Value(info), host);
   }
-  engine::ScenePtr scene;
-  engine::NodePtr node;
+  tamrixcore::ScenePtr scene;
+  tamrixcore::NodePtr node;
   TablePtr nodes = Table::Make();
   TablePtr info = MakeLoadRecord();
 };
@@ -53,13 +53,13 @@ TEST_F(EngineReaders, AParticleComponentIsMadeWithItsEvolversAndBuiltOnce) {
   } cases[] = {{Value(), 1}, {Num(2), 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
-    engine::NodePtr host = scene->CreateNode(engine::CT_NODE);
+    tamrixcore::NodePtr host = scene->CreateNode(tamrixcore::CT_NODE);
     Value record =
         Typed("ParticleComponent", {{Value("AutoPlay"), Bool(true)}, {Value("ParticleEvolvers"), evolvers}});
     if (!c.storedVersion.isAbsent()) record.asTable()->rawset("PaticleVersion", c.storedVersion);
     auto particle = Read(record, Value(host)).asHandleOf<ParticleComponent>();
     ASSERT_TRUE(particle);
-    EXPECT_EQ(host->GetComponent(engine::CT_PARTICLE), particle);
+    EXPECT_EQ(host->GetComponent(tamrixcore::CT_PARTICLE), particle);
     EXPECT_EQ(particle->PaticleVersion, c.expected) << "a record without PaticleVersion is version 1";
     EXPECT_TRUE(particle->AutoPlay);
     std::vector<int> kinds = particle->Evolvers();
@@ -68,20 +68,20 @@ TEST_F(EngineReaders, AParticleComponentIsMadeWithItsEvolversAndBuiltOnce) {
     EXPECT_EQ(particle->ResourceBuilds(), 1);
   }
   // A component that exists already is filled; a record without evolvers adds none.
-  auto held = std::static_pointer_cast<ParticleComponent>(node->CreateComponent(engine::CT_PARTICLE));
+  auto held = std::static_pointer_cast<ParticleComponent>(node->CreateComponent(tamrixcore::CT_PARTICLE));
   EXPECT_EQ(Read(Typed("ParticleComponent", {}), Value(node), Value(held)), Value(held));
   EXPECT_TRUE(held->Evolvers().empty());
   EXPECT_EQ(held->PaticleVersion, 1);
 }
 
 TEST_F(EngineReaders, TheEmitterTakesItsShapeBeforeTheMembersThatDependOnIt) {
-  auto particle = std::static_pointer_cast<ParticleComponent>(node->CreateComponent(engine::CT_PARTICLE));
+  auto particle = std::static_pointer_cast<ParticleComponent>(node->CreateComponent(tamrixcore::CT_PARTICLE));
   Value emitter = Typed("ParticleEmitter", {{Value("Radius"), Num(2.5)},
-                                            {Value("EmitterShapeType"), Int(engine::EST_SPHERE)},
+                                            {Value("EmitterShapeType"), Int(tamrixcore::EST_SPHERE)},
                                             {Value("Rate"), Num(40)}});
   Read(Typed("ParticleComponent", {{Value("PaticleVersion"), Num(2)}, {Value("Emitter"), emitter}}),
        Value(node), Value(particle));
-  EXPECT_EQ(particle->Emitter()->EmitterShapeType, engine::EST_SPHERE);
+  EXPECT_EQ(particle->Emitter()->EmitterShapeType, tamrixcore::EST_SPHERE);
   EXPECT_DOUBLE_EQ(particle->Emitter()->Radius, 2.5) << "the radius of a sphere is kept";
   EXPECT_DOUBLE_EQ(particle->Emitter()->Rate, 40);
   EXPECT_TRUE(Read(emitter, Value(node)).isAbsent()) << "an emitter is never created, only filled";
@@ -95,11 +95,11 @@ TEST_F(EngineReaders, AValueDistributionReadsWhatItsTypeUses) {
     double constMin, constMax;
     int minCurve, maxCurve;
   } cases[] = {
-      {engine::PDT_CONSTANT, false, 3, 7, 0, 0},  // ConstMaxValue keeps its value
-      {engine::PDT_RANDOM_RANGE, false, 3, 9, 0, 0},
-      {engine::PDT_CURVE, false, 6, 7, 4, 0},
-      {engine::PDT_RANDOM_CURVE, false, 6, 7, 4, 4},
-      {engine::PDT_CONSTANT, true, 3, 9, 4, 4},  // a record with a Version is read by Default
+      {tamrixcore::PDT_CONSTANT, false, 3, 7, 0, 0},  // ConstMaxValue keeps its value
+      {tamrixcore::PDT_RANDOM_RANGE, false, 3, 9, 0, 0},
+      {tamrixcore::PDT_CURVE, false, 6, 7, 4, 0},
+      {tamrixcore::PDT_RANDOM_CURVE, false, 6, 7, 4, 4},
+      {tamrixcore::PDT_CONSTANT, true, 3, 9, 4, 4},  // a record with a Version is read by Default
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + (c.hasVersion ? " with Version" : ""));
@@ -124,7 +124,7 @@ TEST_F(EngineReaders, AValueDistributionReadsWhatItsTypeUses) {
     EXPECT_EQ(distribution->MaxCurve->Mode, c.maxCurve);
   }
   auto made = Read(Typed("ParticleDistribution",
-                         {{Value("Type"), Int(engine::PDT_CONSTANT)}, {Value("ConstMinValue"), Num(5)}}),
+                         {{Value("Type"), Int(tamrixcore::PDT_CONSTANT)}, {Value("ConstMinValue"), Num(5)}}),
                    Value(node))
                   .asHandleOf<ParticleDistribution>();
   ASSERT_TRUE(made) << "made by type name when its owner holds none";
@@ -141,10 +141,10 @@ TEST_F(EngineReaders, AColourDistributionAssignsItsConstantsBackAndFillsCurvesIn
     float minRed, maxGreen;
     int minGradient, maxGradient, minAlpha, maxAlpha;
   } cases[] = {
-      {engine::PDT_CONSTANT, 0.5f, 1.0f, 0, 0, 0, 0},
-      {engine::PDT_RANDOM_RANGE, 0.5f, 0.25f, 0, 0, 0, 0},
-      {engine::PDT_CURVE, 1.0f, 1.0f, 2, 0, 3, 0},
-      {engine::PDT_RANDOM_CURVE, 1.0f, 1.0f, 2, 2, 3, 3},
+      {tamrixcore::PDT_CONSTANT, 0.5f, 1.0f, 0, 0, 0, 0},
+      {tamrixcore::PDT_RANDOM_RANGE, 0.5f, 0.25f, 0, 0, 0, 0},
+      {tamrixcore::PDT_CURVE, 1.0f, 1.0f, 2, 0, 3, 0},
+      {tamrixcore::PDT_RANDOM_CURVE, 1.0f, 1.0f, 2, 2, 3, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
@@ -170,30 +170,30 @@ TEST_F(EngineReaders, AColourDistributionAssignsItsConstantsBackAndFillsCurvesIn
 TEST_F(EngineReaders, AMorpherTakesItsVersionBeforeItsOtherValues) {
   auto stored =
       Read(Typed("MorpherComponent", {{Value("Version"), Num(1)}, {Value("Weight"), Num(0.5)}}), Value(node))
-          .asHandleOf<engine::MorpherComponent>();
+          .asHandleOf<tamrixcore::MorpherComponent>();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->Version, 1);
   EXPECT_DOUBLE_EQ(stored->Weight(), 0.5);
   EXPECT_EQ(stored->WeightVersion(), 1) << "the weight was read under the stored version";
 
-  engine::NodePtr other = scene->CreateNode(engine::CT_NODE);
+  tamrixcore::NodePtr other = scene->CreateNode(tamrixcore::CT_NODE);
   auto unversioned = Read(Typed("MorpherComponent", {{Value("Weight"), Num(0.25)}}), Value(other))
-                         .asHandleOf<engine::MorpherComponent>();
+                         .asHandleOf<tamrixcore::MorpherComponent>();
   ASSERT_TRUE(unversioned);
   EXPECT_EQ(unversioned->Version, 2) << "nothing stored, nothing assigned";
 }
 
 TEST_F(EngineReaders, AnOlderHeadTrackCameraBecomesTheMainCamera) {
-  engine::NodePtr cameraNode = scene->CreateNode(engine::CT_NODE);
-  auto camera =
-      std::static_pointer_cast<engine::CameraComponent>(cameraNode->CreateComponent(engine::CT_CAMERA));
+  tamrixcore::NodePtr cameraNode = scene->CreateNode(tamrixcore::CT_NODE);
+  auto camera = std::static_pointer_cast<tamrixcore::CameraComponent>(
+      cameraNode->CreateComponent(tamrixcore::CT_CAMERA));
   NodeMap(Value(info))->rawset("camera-id", Value(camera));
   auto track = Read(Typed("HeadTrackComponent",
                           {{Value("FaceIndex"), Num(2)},
                            {Value("Camera"), Typed("reference", {{Value("refid"), Value("camera-id")},
                                                                  {Value("fieldName"), Value("Camera")}})}}),
                     Value(node))
-                   .asHandleOf<engine::HeadTrackComponent>();
+                   .asHandleOf<tamrixcore::HeadTrackComponent>();
   ASSERT_TRUE(track);
   EXPECT_EQ(track->FaceIndex, 2);
   EXPECT_EQ(scene->GetMainCamera(), nullptr) << "references are resolved at the end";
@@ -202,9 +202,9 @@ TEST_F(EngineReaders, AnOlderHeadTrackCameraBecomesTheMainCamera) {
   EXPECT_TRUE(track->Camera().isAbsent()) << "the camera is not stored on the component";
 
   // A camera node works as well: its camera component is the one.
-  engine::NodePtr secondNode = scene->CreateNode(engine::CT_NODE);
-  auto second =
-      std::static_pointer_cast<engine::CameraComponent>(secondNode->CreateComponent(engine::CT_CAMERA));
+  tamrixcore::NodePtr secondNode = scene->CreateNode(tamrixcore::CT_NODE);
+  auto second = std::static_pointer_cast<tamrixcore::CameraComponent>(
+      secondNode->CreateComponent(tamrixcore::CT_CAMERA));
   NodeMap(Value(info))->rawset("camera-node", Value(secondNode));
   Read(Typed("HeadTrackComponent",
              {{Value("Camera"), Typed("reference", {{Value("refid"), Value("camera-node")},
@@ -251,8 +251,8 @@ TEST_F(EngineReaders, AnOlderMaterialDescriptionKeepsKeysTheTypeNoLongerRegister
 TEST_F(EngineReaders, EmitterAndSpineNodesAreMadeByTheScene) {
   const struct {
     const char* type;
-    engine::ComponentType nodeType;
-  } cases[] = {{"CPUEmitter", engine::CT_CPU_EMITTER}, {"SpineNode", engine::CT_SPINE_NODE}};
+    tamrixcore::ComponentType nodeType;
+  } cases[] = {{"CPUEmitter", tamrixcore::CT_CPU_EMITTER}, {"SpineNode", tamrixcore::CT_SPINE_NODE}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     auto made =
@@ -263,7 +263,7 @@ TEST_F(EngineReaders, EmitterAndSpineNodesAreMadeByTheScene) {
                      Typed("table", {{Value("inner"), Typed("Node", {{Value("Version"), Num(2)},
                                                                      {Value("Name"), Value("inner")}})}})}}),
              Value(scene))
-            .asHandleOf<engine::Node>();
+            .asHandleOf<tamrixcore::Node>();
     ASSERT_TRUE(made);
     EXPECT_EQ(made->GetNodeType(), c.nodeType);
     EXPECT_EQ(made->GetHostScene(), scene);

@@ -4,12 +4,12 @@
 
 #include "core/bundle/loading/load_record.h"
 #include "core/bundle/loading/scene_records.h"
-#include "core/class_record.h"
 #include "core/members/member_register.h"
-#include "core/native_members.h"
+#include "core/object_model.h"
+#include "core/value/native_members.h"
 #include "loading_fixture.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/script_component.h"
+#include "platform/tamrixcore/script_component.h"
 #include "test_classes.h"
 
 namespace glimmora::core::bundle::test {
@@ -56,13 +56,14 @@ TEST_F(Loading, NothingToLoadIntoIsSceneIsNil) {
 }
 
 TEST_F(Loading, AReferenceToAnObjectOfALaterLoadStaysPendingUntilThatLoad) {
-  engine::ScenePtr elsewhere = NewScene("elsewhere");
-  engine::NodePtr far = elsewhere->CreateNode(engine::CT_NODE);
+  tamrixcore::ScenePtr elsewhere = NewScene("elsewhere");
+  tamrixcore::NodePtr far = elsewhere->CreateNode(tamrixcore::CT_NODE);
   far->SetName("Far");
-  engine::ScenePtr original = NewScene("original");
-  engine::NodePtr holder = original->CreateNode(engine::CT_NODE);
+  tamrixcore::ScenePtr original = NewScene("original");
+  tamrixcore::NodePtr holder = original->CreateNode(tamrixcore::CT_NODE);
   holder->SetName("Holder");
-  auto script = std::static_pointer_cast<engine::ScriptComponent>(holder->CreateComponent(engine::CT_SCRIPT));
+  auto script =
+      std::static_pointer_cast<tamrixcore::ScriptComponent>(holder->CreateComponent(tamrixcore::CT_SCRIPT));
   TablePtr behaviour = Construct(BehaviourClass());
   SetScriptValue(Value(behaviour), "target", Value(far));
   script->AddInstance("scrs:holder", Value(behaviour));
@@ -73,10 +74,10 @@ TEST_F(Loading, AReferenceToAnObjectOfALaterLoadStaysPendingUntilThatLoad) {
   LoadResult first = loader.DeserializeFromPath(scenePath, DeserializeMode::Scene);
   ASSERT_TRUE(first.ok());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "unkown reference object id: " + far->GetStaticID()));
-  auto scene = first.scene.asHandleOf<engine::Scene>();
-  engine::NodePtr loadedHolder = Child(scene->GetRootNode(), "Holder");
+  auto scene = first.scene.asHandleOf<tamrixcore::Scene>();
+  tamrixcore::NodePtr loadedHolder = Child(scene->GetRootNode(), "Holder");
   ASSERT_TRUE(loadedHolder);
-  TablePtr loadedBehaviour = loadedHolder->GetComponentAs<engine::ScriptComponent>(engine::CT_SCRIPT)
+  TablePtr loadedBehaviour = loadedHolder->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_SCRIPT)
                                  ->Instances()
                                  ->rawget("scrs:holder")
                                  .asTable();
@@ -96,13 +97,13 @@ TEST_F(Loading, AReferenceToAnObjectOfALaterLoadStaysPendingUntilThatLoad) {
 }
 
 TEST_F(Loading, DeserializeSceneKeepsThePendingReferencesForDeSerializeNodes) {
-  engine::ScenePtr original = NewScene("original");
-  engine::NodePtr holder = original->CreateNode(engine::CT_NODE);
+  tamrixcore::ScenePtr original = NewScene("original");
+  tamrixcore::NodePtr holder = original->CreateNode(tamrixcore::CT_NODE);
   holder->SetName("Holder");
   const std::string path = WriteFile(Value(original), "scene.bundle");
 
   Value scene = loader.DeserializeScene(path, DeserializeMode::Scene);
-  auto target = scene.asHandleOf<engine::Scene>();
+  auto target = scene.asHandleOf<tamrixcore::Scene>();
   ASSERT_TRUE(target);
   EXPECT_TRUE(target->GetRootNode()->GetChildrens().empty()) << "only the top scene object is read";
   TablePtr nodes = loader.DeSerializeNodes(path, scene, DeserializeMode::Scene);
@@ -124,17 +125,17 @@ TEST_F(Loading, TheScenesOwnReferencesToItsNodesAreResolvedInEveryMode) {
     m.name = kFocus;
     m.kind = NativeType::DT_OBJECT;
     m.memberType = MemberType::MT_REFRENCE;
-    m.get = [](const corelib::NativeObject& o) { return Focus()[&o]; };
-    m.set = [](corelib::NativeObject& o, const Value& v) {
+    m.get = [](const core::NativeObject& o) { return Focus()[&o]; };
+    m.set = [](core::NativeObject& o, const Value& v) {
       Focus()[&o] = v;
       return true;
     };
-    NativeMembers::Instance().Bind(engine::Scene::Type()).add(std::move(m));
+    NativeMembers::Instance().Bind(tamrixcore::Scene::Type()).add(std::move(m));
     return true;
   }();
   (void)bound;
-  engine::ScenePtr original = NewScene("original");
-  engine::NodePtr spot = original->CreateNode(engine::CT_NODE);
+  tamrixcore::ScenePtr original = NewScene("original");
+  tamrixcore::NodePtr spot = original->CreateNode(tamrixcore::CT_NODE);
   spot->SetName("Spot");
   Focus()[original.get()] = Value(spot);
   const std::string path = WriteFile(Value(original), "scene.bundle");
@@ -146,12 +147,12 @@ TEST_F(Loading, TheScenesOwnReferencesToItsNodesAreResolvedInEveryMode) {
     LogCapture log;
     LoadResult result = loader.DeserializeFromPath(path, DeserializeMode::Scene);
     ASSERT_TRUE(result.ok());
-    auto scene = result.scene.asHandleOf<engine::Scene>();
+    auto scene = result.scene.asHandleOf<tamrixcore::Scene>();
     EXPECT_FALSE(log.Contains(LogLevel::Error, "unkown reference object id"));
     EXPECT_EQ(Focus()[scene.get()], Value(Child(scene->GetRootNode(), "Spot")));
     EXPECT_TRUE(ActiveSceneRecords().GetReference(scene->GetStaticID()))
         << "the record is kept under the id the scene ended with";
-    engine::Engine::Instance().GetSceneManager().DeleteSceneById(scene->GetStaticID());
+    tamrixcore::Engine::Instance().GetSceneManager().DeleteSceneById(scene->GetStaticID());
   }
 }
 
@@ -173,24 +174,24 @@ TEST_F(Loading, VersionOneActorTreesLoad) {
   });
   LoadResult result = loader.DeserializeFromMemoryTable(MemoryTable(Int(1), actor), DeserializeMode::Scene);
   ASSERT_TRUE(result.ok());
-  auto scene = result.scene.asHandleOf<engine::Scene>();
+  auto scene = result.scene.asHandleOf<tamrixcore::Scene>();
   ASSERT_TRUE(scene);
   EXPECT_EQ(scene->GetName(), "Scene");
-  engine::NodePtr root = scene->GetRootNode();
+  tamrixcore::NodePtr root = scene->GetRootNode();
   EXPECT_EQ(root->GetName(), "R");
-  engine::NodePtr a = Child(root, "a");
+  tamrixcore::NodePtr a = Child(root, "a");
   ASSERT_TRUE(a) << "records without a host lie in the scene being loaded";
   EXPECT_TRUE(Child(root, "b"));
   EXPECT_TRUE(Child(a, "c")) << "nested children are made under their parent";
 }
 
 TEST_F(Loading, FilesThatAreNoBundleLoadNothingAndLeaveTheSceneAsItWas) {
-  engine::ScenePtr original = NewScene("original");
-  original->CreateNode(engine::CT_NODE)->SetName("Stored");
+  tamrixcore::ScenePtr original = NewScene("original");
+  original->CreateNode(tamrixcore::CT_NODE)->SetName("Stored");
   const Value good = system.Serialize(Value(original));
   ASSERT_TRUE(good.isString());
   const std::string bytes = *good.asString();
-  engine::ScenePtr target = NewScene("target");
+  tamrixcore::ScenePtr target = NewScene("target");
   target->GetRootNode()->SetName("Kept");
   const std::size_t scenes = SceneCount();
 
@@ -227,7 +228,7 @@ TEST_F(Loading, ARecordThatCannotBeReadTakesTheLoadsNodesAwayAgain) {
   TablePtr children = broken->rawget("ChildNodes").asTable();
   children->rawset("good", Value(NodeRecord("good")));
   children->rawset("bad", Value(Record({{Value("Name"), Value("no type name")}})));
-  engine::ScenePtr target = NewScene("target");
+  tamrixcore::ScenePtr target = NewScene("target");
   LogCapture log;
   LoadResult result =
       loader.DeserializeFromMemoryTable(MemoryTable(Int(2), broken), DeserializeMode::Scene, Value(target));
@@ -243,16 +244,16 @@ TEST_F(Loading, StoredValuesThatASetterRefusesAreLoggedAndTheRestLoads) {
   TablePtr stored = NodeRecord("kept");
   stored->rawset("Layer", Value("-1"));
   stored->rawset("Active", Value("yes"));
-  engine::ScenePtr target = NewScene("target");
+  tamrixcore::ScenePtr target = NewScene("target");
   LogCapture log;
   LoadResult result =
       loader.DeserializeFromMemoryTable(MemoryTable(Int(2), stored), DeserializeMode::Scene, Value(target));
   ASSERT_TRUE(result.ok());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Node.Layer: the value -1 is refused"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Node.Active: the value yes is refused"));
-  engine::NodePtr kept = Child(target->GetRootNode(), "kept");
+  tamrixcore::NodePtr kept = Child(target->GetRootNode(), "kept");
   ASSERT_NE(kept, nullptr);
-  const engine::NodePtr fresh = target->CreateNode(engine::CT_NODE);
+  const tamrixcore::NodePtr fresh = target->CreateNode(tamrixcore::CT_NODE);
   EXPECT_EQ(kept->Layer(), fresh->Layer());
   EXPECT_TRUE(kept->Active());
 

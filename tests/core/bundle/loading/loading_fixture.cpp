@@ -11,7 +11,7 @@
 namespace glimmora::core::bundle::test {
 
 void Loading::SetUp() {
-  engine::Engine::Instance().Reset();
+  tamrixcore::Engine::Instance().Reset();
   InstallBundleLoading();
   static const bool writers = [] {
     engine::RegisterLayerFieldWriters();
@@ -25,17 +25,17 @@ void Loading::SetUp() {
   system.CurrentScene = Value();
   saved_ = system.Trees();
   SceneTreeAccess& trees = system.Trees();
-  trees.isNode = [](const NativePtr& o) { return dynamic_cast<engine::Node*>(o.get()) != nullptr; };
+  trees.isNode = [](const NativePtr& o) { return dynamic_cast<tamrixcore::Node*>(o.get()) != nullptr; };
   trees.onEditorLayer = [](const NativePtr&) { return false; };
   trees.checkOriginID = [](const NativePtr&) {};
-  trees.name = [](const NativePtr& o) { return Value(static_cast<engine::Node&>(*o).GetName()); };
+  trees.name = [](const NativePtr& o) { return Value(static_cast<tamrixcore::Node&>(*o).GetName()); };
   trees.rootNodeOf = [](const Value& v) {
-    auto scene = v.asHandleOf<engine::Scene>();
+    auto scene = v.asHandleOf<tamrixcore::Scene>();
     return scene ? Value(scene->GetRootNode()) : Value();
   };
   trees.children = [](const Value& v) {
     std::vector<Value> out;
-    if (auto node = v.asHandleOf<engine::Node>())
+    if (auto node = v.asHandleOf<tamrixcore::Node>())
       for (const auto& c : node->GetChildrens()) out.emplace_back(c);
     return out;
   };
@@ -47,7 +47,7 @@ void Loading::TearDown() {
   UseSceneRecords(nullptr);
   system.Trees() = saved_;
   system.CurrentScene = Value();
-  engine::Engine::Instance().Reset();
+  tamrixcore::Engine::Instance().Reset();
 }
 
 std::string Loading::WriteFile(const Value& root, const std::string& name, SerializeMode mode) {
@@ -63,7 +63,7 @@ std::string Loading::WriteBytes(const std::string& bytes, const std::string& nam
   return path;
 }
 
-engine::NodePtr Child(const engine::NodePtr& parent, const std::string& name) {
+tamrixcore::NodePtr Child(const tamrixcore::NodePtr& parent, const std::string& name) {
   if (!parent) return nullptr;
   for (const auto& c : parent->GetChildrens())
     if (c->GetName() == name) return c;
@@ -71,7 +71,7 @@ engine::NodePtr Child(const engine::NodePtr& parent, const std::string& name) {
 }
 
 std::size_t SceneCount() {
-  return engine::Engine::Instance().GetSceneManager().GetAllScenes().size();
+  return tamrixcore::Engine::Instance().GetSceneManager().GetAllScenes().size();
 }
 
 TablePtr Record(std::initializer_list<std::pair<Value, Value>> entries) {

@@ -10,10 +10,10 @@
 
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/loading/bundle_loader.h"
-#include "core/table.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
-#include "platform/engine/scene.h"
+#include "core/value/table.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::core::bundle::test {
@@ -23,8 +23,8 @@ class Loading : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  engine::ScenePtr NewScene(const std::string& name = "made") {
-    return engine::Engine::Instance().GetSceneManager().CreateScene(name);
+  tamrixcore::ScenePtr NewScene(const std::string& name = "made") {
+    return tamrixcore::Engine::Instance().GetSceneManager().CreateScene(name);
   }
   // Writes the object as a binary bundle to a file of that name and answers its path.
   std::string WriteFile(const Value& root, const std::string& name,
@@ -41,7 +41,7 @@ class Loading : public ::testing::Test {
 };
 
 // The node of that name among the children of parent, or null.
-engine::NodePtr Child(const engine::NodePtr& parent, const std::string& name);
+tamrixcore::NodePtr Child(const tamrixcore::NodePtr& parent, const std::string& name);
 std::size_t SceneCount();
 // A table holding these entries.
 TablePtr Record(std::initializer_list<std::pair<Value, Value>> entries);

@@ -9,8 +9,8 @@
 #include "core/bundle/maths_entry.h"
 #include "loading_fixture.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/light_component.h"
-#include "platform/engine/transform_component.h"
+#include "platform/tamrixcore/light_component.h"
+#include "platform/tamrixcore/transform_component.h"
 
 namespace glimmora::core::bundle::test {
 namespace {
@@ -114,10 +114,10 @@ TEST_F(MathsValues, AMalformedRecordIsLoggedAndLeftOut) {
   }
 
   // On an engine object the member keeps its value; the others are still applied.
-  engine::ScenePtr scene = NewScene("malformed");
-  engine::NodePtr node = scene->CreateNode(engine::CT_NODE);
-  auto transform =
-      std::static_pointer_cast<engine::TransformComponent>(node->CreateComponent(engine::CT_TRANSFORM));
+  tamrixcore::ScenePtr scene = NewScene("malformed");
+  tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
+  auto transform = std::static_pointer_cast<tamrixcore::TransformComponent>(
+      node->CreateComponent(tamrixcore::CT_TRANSFORM));
   ASSERT_TRUE(transform);
   transform->SetLocalPosition({1.0f, 2.0f, 3.0f});
   TablePtr attributes = Table::Make();
@@ -134,31 +134,32 @@ TEST_F(MathsValues, AMalformedRecordIsLoggedAndLeftOut) {
 }
 
 TEST_F(MathsValues, ATransformAndALightColourComeBackFromAFile) {
-  engine::ScenePtr scene = NewScene("lit");
-  engine::NodePtr node = scene->CreateNode(engine::CT_NODE);
+  tamrixcore::ScenePtr scene = NewScene("lit");
+  tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
   node->SetName("Lamp");
-  auto transform =
-      std::static_pointer_cast<engine::TransformComponent>(node->CreateComponent(engine::CT_TRANSFORM));
+  auto transform = std::static_pointer_cast<tamrixcore::TransformComponent>(
+      node->CreateComponent(tamrixcore::CT_TRANSFORM));
   ASSERT_TRUE(transform);
   transform->SetLocalPosition({1.5f, -2.0f, 30.0f});
   transform->SetLocalRotation(maths::Quaternion(0.5f, 0.5f, -0.5f, 0.5f));
   transform->SetLocalScale({2.0f, 0.5f, 4.0f});
-  auto light = std::static_pointer_cast<engine::LightComponent>(node->CreateComponent(engine::CT_LIGHT));
+  auto light =
+      std::static_pointer_cast<tamrixcore::LightComponent>(node->CreateComponent(tamrixcore::CT_LIGHT));
   light->SetColor({0.9f, 0.3f, 0.1f});
   const std::string path = WriteFile(Value(scene), "lit.bundle");
 
   LoadResult result = loader.DeserializeFromPath(path, DeserializeMode::Scene);
   ASSERT_TRUE(result.ok());
-  auto loaded = result.scene.asHandleOf<engine::Scene>();
+  auto loaded = result.scene.asHandleOf<tamrixcore::Scene>();
   ASSERT_TRUE(loaded);
-  engine::NodePtr copy = Child(loaded->GetRootNode(), "Lamp");
+  tamrixcore::NodePtr copy = Child(loaded->GetRootNode(), "Lamp");
   ASSERT_TRUE(copy);
-  auto back = copy->GetComponentAs<engine::TransformComponent>(engine::CT_TRANSFORM);
+  auto back = copy->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->GetLocalPosition(), transform->GetLocalPosition());
   EXPECT_EQ(back->GetLocalRotation(), transform->GetLocalRotation());
   EXPECT_EQ(back->GetLocalScale(), transform->GetLocalScale());
-  auto lightBack = copy->GetComponentAs<engine::LightComponent>(engine::CT_LIGHT);
+  auto lightBack = copy->GetComponentAs<tamrixcore::LightComponent>(tamrixcore::CT_LIGHT);
   ASSERT_TRUE(lightBack);
   EXPECT_EQ(lightBack->GetColor(), light->GetColor());
 }

@@ -10,14 +10,14 @@
 #include "core/bundle/mserializer.h"
 #include "core/bundle/prefab_instance_entry.h"
 #include "core/bundle/serialization_tool.h"
-#include "core/class_record.h"
 #include "core/members/member_register.h"
+#include "core/object_model.h"
 #include "core/prefab/prefab_tool.h"
 #include "core/prefab/table_diff.h"
 #include "loading_fixture.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
-#include "platform/engine/script_component.h"
+#include "platform/tamrixcore/script_component.h"
 #include "test_classes.h"
 
 namespace glimmora::core::bundle::test {
@@ -56,14 +56,14 @@ class PrefabInstances : public Loading {
 
   // The prefab: node "A" with a child "B" and a behaviour on A whose target is B.
   void WritePrefab() {
-    engine::ScenePtr source = NewScene("source");
-    original = source->CreateNode(engine::CT_NODE);
+    tamrixcore::ScenePtr source = NewScene("source");
+    original = source->CreateNode(tamrixcore::CT_NODE);
     original->SetName("A");
-    engine::NodePtr b = source->CreateNode(engine::CT_NODE);
+    tamrixcore::NodePtr b = source->CreateNode(tamrixcore::CT_NODE);
     b->SetName("B");
     original->AttachNode(b);
-    auto script =
-        std::static_pointer_cast<engine::ScriptComponent>(original->CreateComponent(engine::CT_SCRIPT));
+    auto script = std::static_pointer_cast<tamrixcore::ScriptComponent>(
+        original->CreateComponent(tamrixcore::CT_SCRIPT));
     TablePtr behaviour = Construct(BehaviourClass());
     SetScriptValue(Value(behaviour), "target", Value(b));
     script->AddInstance("scrs:behaviours/mover", Value(behaviour));
@@ -75,14 +75,14 @@ class PrefabInstances : public Loading {
     return ReadRecord(Value(record), Value(scene), {}, {}, Value(nodes), Value(info), {});
   }
 
-  static Value TargetOf(const engine::NodePtr& node) {
-    auto script = node ? node->GetComponentAs<engine::ScriptComponent>(engine::CT_SCRIPT) : nullptr;
+  static Value TargetOf(const tamrixcore::NodePtr& node) {
+    auto script = node ? node->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_SCRIPT) : nullptr;
     TablePtr behaviour = script ? script->Instances()->rawget("scrs:behaviours/mover").asTable() : nullptr;
     return behaviour ? behaviour->get("target") : Value();
   }
 
-  engine::ScenePtr scene;
-  engine::NodePtr original, originalB;
+  tamrixcore::ScenePtr scene;
+  tamrixcore::NodePtr original, originalB;
   TablePtr nodes = Table::Make();
   TablePtr info = MakeLoadRecord();
   const std::string prefabPath = "comm:box.prefab";
@@ -121,12 +121,12 @@ TEST_F(PrefabInstances, TwoInstancesOfOnePrefabEachResolveToTheirOwnObjects) {
   auto holder = Read(Holder({{Value("first"), Value(Instance(prefabPath, "{\n}"))},
                              {Value("second"), Value(Instance(prefabPath, diffTo("A2", "")))},
                              {Value("third"), Value(Instance(prefabPath, diffTo("A3", "instance-b")))}}))
-                    .asHandleOf<engine::Node>();
+                    .asHandleOf<tamrixcore::Node>();
   ASSERT_TRUE(holder);
   EXPECT_EQ(Callbacks(Value(info))->length(), 0)
       << "each instance resolved its references right after it was read";
   ResolvePendingReferences(Value(info));  // what the end of the load does
-  std::vector<engine::NodePtr> tops, bs;
+  std::vector<tamrixcore::NodePtr> tops, bs;
   for (const char* name : {"A", "A2", "A3"}) {
     SCOPED_TRACE(name);
     tops.push_back(Child(holder, name));
@@ -162,7 +162,7 @@ TEST_F(PrefabInstances, AfterAnInstanceTheLoadKeepsTheModeItHadBefore) {
     Value read = Read(Instance(prefabPath, "{\n}"));
     ASSERT_FALSE(read.isAbsent());
     EXPECT_EQ(system.CurrentDeserializeMode, mode);
-    auto node = Read(after).asHandleOf<engine::Node>();
+    auto node = Read(after).asHandleOf<tamrixcore::Node>();
     ASSERT_TRUE(node);
     EXPECT_EQ(node->GetStaticID() == "stored-after", mode == DeserializeMode::Scene);
   }
@@ -183,7 +183,7 @@ TEST_F(PrefabInstances, APrefabThatCannotBeReadLeavesTheInstanceOutAndTheLoadGoe
     corelib::LogCapture log;
     auto holder =
         Read(Holder({{Value("broken"), Value(broken)}, {Value("good"), Value(Instance(prefabPath, "{\n}"))}}))
-            .asHandleOf<engine::Node>();
+            .asHandleOf<tamrixcore::Node>();
     ASSERT_TRUE(holder);
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, c.message));
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "failed to load prefab, create nothing"));
@@ -193,7 +193,7 @@ TEST_F(PrefabInstances, APrefabThatCannotBeReadLeavesTheInstanceOutAndTheLoadGoe
 }
 
 TEST_F(PrefabInstances, ADifferenceThatDoesNotParseReadsThePrefabUnchanged) {
-  auto node = Read(Instance(prefabPath, "{[\"Name\"]=os.exit(),}")).asHandleOf<engine::Node>();
+  auto node = Read(Instance(prefabPath, "{[\"Name\"]=os.exit(),}")).asHandleOf<tamrixcore::Node>();
   ASSERT_TRUE(node);
   EXPECT_EQ(node->GetName(), "A");
   EXPECT_TRUE(Child(node, "B"));
@@ -202,7 +202,7 @@ TEST_F(PrefabInstances, ADifferenceThatDoesNotParseReadsThePrefabUnchanged) {
 TEST_F(PrefabInstances, AnInstanceStoredByTheEditorReadsBackAsTheEditedNode) {
   // The editor changed the instance after making it: another name and a new child.
   original->SetName("edited");
-  engine::NodePtr extra = original->GetHostScene()->CreateNode(engine::CT_NODE);
+  tamrixcore::NodePtr extra = original->GetHostScene()->CreateNode(tamrixcore::CT_NODE);
   extra->SetName("extra");
   original->AttachNode(extra);
   TablePtr entry = system._SerializeTraverse(Value(original))->at(1).asTable();
@@ -221,7 +221,7 @@ TEST_F(PrefabInstances, AnInstanceStoredByTheEditorReadsBackAsTheEditedNode) {
   ASSERT_TRUE(diff);
   EXPECT_NE(diff->find("\"edited\""), std::string::npos) << *diff;
 
-  auto node = Read(record).asHandleOf<engine::Node>();
+  auto node = Read(record).asHandleOf<tamrixcore::Node>();
   ASSERT_TRUE(node);
   EXPECT_EQ(node->GetName(), "edited");
   EXPECT_TRUE(Child(node, "extra"));
@@ -234,8 +234,8 @@ TEST_F(PrefabInstances, AnInstanceStoredByTheEditorReadsBackAsTheEditedNode) {
 
 TEST_F(PrefabInstances, ClonesOfATreeHoldingAnInstanceKeepFreshIds) {
   // A node "holder" whose child "slot" is stored as an instance of the prefab, in the memory form.
-  engine::ScenePtr source = NewScene("holder source");
-  engine::NodePtr holder = source->CreateNode(engine::CT_NODE);
+  tamrixcore::ScenePtr source = NewScene("holder source");
+  tamrixcore::NodePtr holder = source->CreateNode(tamrixcore::CT_NODE);
   holder->SetName("holder");
   TablePtr entry = system._SerializeTraverse(Value(holder))->at(1).asTable();
   ASSERT_TRUE(entry);
@@ -254,7 +254,7 @@ TEST_F(PrefabInstances, ClonesOfATreeHoldingAnInstanceKeepFreshIds) {
   TablePtr memory = serializer->GetBuffer().asTable();
   ASSERT_TRUE(memory);
 
-  engine::ScenePtr target = NewScene("clones");
+  tamrixcore::ScenePtr target = NewScene("clones");
   std::vector<std::string> ids;
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
@@ -262,11 +262,11 @@ TEST_F(PrefabInstances, ClonesOfATreeHoldingAnInstanceKeepFreshIds) {
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(system.CurrentDeserializeMode, DeserializeMode::Prefab)
         << "the clone's mode outlives its instance";
-    auto copy = result.nodes->at(result.nodes->length()).asHandleOf<engine::Node>();
+    auto copy = result.nodes->at(result.nodes->length()).asHandleOf<tamrixcore::Node>();
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GetName(), "holder");
     EXPECT_NE(copy->GetStaticID(), holder->GetStaticID()) << "read after its instance, still a fresh id";
-    engine::NodePtr a = Child(copy, "A");
+    tamrixcore::NodePtr a = Child(copy, "A");
     ASSERT_TRUE(a);
     EXPECT_EQ(TargetOf(a), Value(Child(a, "B")));
     ids.push_back(copy->GetStaticID());

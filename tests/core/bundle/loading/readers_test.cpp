@@ -4,7 +4,7 @@
 
 #include "core/bundle/loading/deserialization.h"
 #include "core/bundle/loading/load_record.h"
-#include "core/class_record.h"
+#include "core/object_model.h"
 #include "loading_fixture.h"
 #include "platform/corelib/log.h"
 #include "test_classes.h"
@@ -22,7 +22,7 @@ class Readers : public Loading {
   Value Read(const TablePtr& record, const Value& host, const Value& cls = {}, const Value& parent = {}) {
     return ReadRecord(Value(record), host, cls, {}, Value(nodes), Value(info), parent);
   }
-  engine::ScenePtr scene;
+  tamrixcore::ScenePtr scene;
   TablePtr nodes = Table::Make();
   TablePtr info = MakeLoadRecord();
 };
@@ -61,7 +61,7 @@ TEST_F(Readers, NodeRecordsOfBothVersions) {
                            {Value("Version"), Num(2)},
                            {Value("Name"), Value("v2")},
                            {Value("ChildNodes"), Value(Record({{Value("__typename"), Value("table")}}))}});
-  auto v2 = Read(empty, Value(scene)).asHandleOf<engine::Node>();
+  auto v2 = Read(empty, Value(scene)).asHandleOf<tamrixcore::Node>();
   ASSERT_TRUE(v2);
   EXPECT_EQ(v2->GetName(), "v2");
   EXPECT_TRUE(v2->GetChildrens().empty());
@@ -69,7 +69,7 @@ TEST_F(Readers, NodeRecordsOfBothVersions) {
 
   TablePtr old = Record(
       {{Value("__typename"), Value("Node")}, {Value("Version"), Num(1)}, {Value("Name"), Value("v1")}});
-  auto v1 = Read(old, Value(scene)).asHandleOf<engine::Node>();
+  auto v1 = Read(old, Value(scene)).asHandleOf<tamrixcore::Node>();
   ASSERT_TRUE(v1);
   EXPECT_EQ(v1->GetName(), "v1");
   EXPECT_EQ(nodes->length(), 1) << "a version-1 node is read by Default";
@@ -92,7 +92,7 @@ TEST_F(Readers, StaticIdsAreTakenInSceneModeOnlyAndAlwaysRegistered) {
     TablePtr record = Record({{Value("__typename"), Value("Node")},
                               {Value("Name"), Value("n")},
                               {Value("__reference_uuid"), Value(c.stored)}});
-    auto node = Read(record, Value(scene)).asHandleOf<engine::Node>();
+    auto node = Read(record, Value(scene)).asHandleOf<tamrixcore::Node>();
     ASSERT_TRUE(node);
     if (c.expected) {
       EXPECT_EQ(node->GetStaticID(), c.expected);
@@ -105,9 +105,9 @@ TEST_F(Readers, StaticIdsAreTakenInSceneModeOnlyAndAlwaysRegistered) {
 }
 
 TEST_F(Readers, AListOfReferencesGoesToItsOwnerOnceEveryEntryIsFilled) {
-  std::vector<engine::NodePtr> targets;
+  std::vector<tamrixcore::NodePtr> targets;
   for (int i = 1; i <= 3; ++i) {
-    targets.push_back(scene->CreateNode(engine::CT_NODE));
+    targets.push_back(scene->CreateNode(tamrixcore::CT_NODE));
     NodeMap(Value(info))->rawset("t" + std::to_string(i), Value(targets.back()));
   }
   for (bool complete : {true, false}) {

@@ -2,13 +2,13 @@
 // references and script members come back, in a new scene whose root waits inactive.
 #include <gtest/gtest.h>
 
-#include "core/class_record.h"
 #include "core/members/member_register.h"
+#include "core/object_model.h"
 #include "core/types/script_types.h"
+#include "core/value/native_registry.h"
 #include "loading_fixture.h"
-#include "platform/corelib/native_registry.h"
-#include "platform/engine/light_component.h"
-#include "platform/engine/script_component.h"
+#include "platform/tamrixcore/light_component.h"
+#include "platform/tamrixcore/script_component.h"
 #include "test_classes.h"
 #include "testing/unique_name.h"
 
@@ -16,26 +16,27 @@ namespace glimmora::core::bundle::test {
 namespace {
 
 struct Original {
-  engine::ScenePtr scene;
-  engine::NodePtr a, b;
+  tamrixcore::ScenePtr scene;
+  tamrixcore::NodePtr a, b;
   TablePtr behaviour;
 };
 
-Original BuildScene(engine::ScenePtr scene) {
+Original BuildScene(tamrixcore::ScenePtr scene) {
   Original o{scene, nullptr, nullptr, nullptr};
   scene->SetSequence(3);
-  engine::NodePtr root = scene->GetRootNode();
+  tamrixcore::NodePtr root = scene->GetRootNode();
   root->SetName("World");
   root->SetLayer(4);
-  root->CreateComponent(engine::CT_LIGHT);
-  root->GetComponentAs<engine::LightComponent>(engine::CT_LIGHT)->SetIntensity(2.5f);
-  o.a = scene->CreateNode(engine::CT_NODE);
+  root->CreateComponent(tamrixcore::CT_LIGHT);
+  root->GetComponentAs<tamrixcore::LightComponent>(tamrixcore::CT_LIGHT)->SetIntensity(2.5f);
+  o.a = scene->CreateNode(tamrixcore::CT_NODE);
   o.a->SetName("A");
   o.a->SetLayer(std::uint64_t{1} << 63);
-  o.b = scene->CreateNode(engine::CT_NODE);
+  o.b = scene->CreateNode(tamrixcore::CT_NODE);
   o.b->SetName("B");
   o.a->AttachNode(o.b);
-  auto script = std::static_pointer_cast<engine::ScriptComponent>(o.a->CreateComponent(engine::CT_SCRIPT));
+  auto script =
+      std::static_pointer_cast<tamrixcore::ScriptComponent>(o.a->CreateComponent(tamrixcore::CT_SCRIPT));
   o.behaviour = Construct(BehaviourClass());
   SetStaticID(*o.behaviour, Value("behaviour-id"));
   SetScriptValue(Value(o.behaviour), "speed", Num(1.5));
@@ -52,7 +53,7 @@ TEST_F(Loading, SceneWrittenAndLoadedBackKeepsItsTree) {
 
   LoadResult result = loader.DeserializeFromPath(path, DeserializeMode::Scene);
   ASSERT_TRUE(result.ok());
-  auto scene = result.scene.asHandleOf<engine::Scene>();
+  auto scene = result.scene.asHandleOf<tamrixcore::Scene>();
   ASSERT_TRUE(scene);
   EXPECT_NE(scene, o.scene);
   EXPECT_EQ(SceneCount(), scenesBefore + 1);
@@ -60,23 +61,23 @@ TEST_F(Loading, SceneWrittenAndLoadedBackKeepsItsTree) {
   EXPECT_EQ(scene->GetSequence(), 3) << "the scene's own members are read";
   EXPECT_EQ(scene->GetStaticID(), o.scene->GetStaticID()) << "Scene mode takes the stored ids";
 
-  engine::NodePtr root = scene->GetRootNode();
+  tamrixcore::NodePtr root = scene->GetRootNode();
   EXPECT_FALSE(root->Active()) << "a new scene's root waits for its caller";
   EXPECT_EQ(root->GetName(), "World");
   EXPECT_EQ(root->Layer(), 4u);
-  auto light = root->GetComponentAs<engine::LightComponent>(engine::CT_LIGHT);
+  auto light = root->GetComponentAs<tamrixcore::LightComponent>(tamrixcore::CT_LIGHT);
   ASSERT_TRUE(light) << "the root node's components are made on it";
   EXPECT_FLOAT_EQ(light->GetIntensity(), 2.5f);
 
-  engine::NodePtr a = Child(root, "A");
+  tamrixcore::NodePtr a = Child(root, "A");
   ASSERT_TRUE(a);
   EXPECT_EQ(a->Layer(), std::uint64_t{1} << 63) << "all 64 bits of a layer mask";
   EXPECT_EQ(a->GetStaticID(), o.a->GetStaticID());
-  engine::NodePtr b = Child(a, "B");
+  tamrixcore::NodePtr b = Child(a, "B");
   ASSERT_TRUE(b);
   EXPECT_EQ(b->GetParent(), a);
 
-  auto script = a->GetComponentAs<engine::ScriptComponent>(engine::CT_SCRIPT);
+  auto script = a->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_SCRIPT);
   ASSERT_TRUE(script);
   TablePtr behaviour = script->Instances()->rawget("scrs:behaviours/mover").asTable();
   ASSERT_TRUE(behaviour);
@@ -95,7 +96,7 @@ TEST_F(Loading, SceneWrittenAndLoadedBackKeepsItsTree) {
 TEST_F(Loading, LoadIntoAGivenSceneReusesItAndLeavesItsRootActive) {
   Original o = BuildScene(NewScene("original"));
   const std::string path = WriteFile(Value(o.scene), "scene.bundle");
-  engine::ScenePtr target = NewScene("target");
+  tamrixcore::ScenePtr target = NewScene("target");
   const std::size_t scenesBefore = SceneCount();
 
   LoadResult result = loader.DeserializeFromPath(path, DeserializeMode::Scene, Value(target));
@@ -111,23 +112,23 @@ TEST_F(Loading, PrefabModeGivesFreshIdsAndRemapsReferencesInsideTheCopy) {
   Original o = BuildScene(NewScene("original"));
   TablePtr memory = system.SerializeToMemoryTable(Value(o.a));
   ASSERT_TRUE(memory);
-  engine::ScenePtr target = NewScene("target");
+  tamrixcore::ScenePtr target = NewScene("target");
 
-  std::vector<engine::NodePtr> copies;
+  std::vector<tamrixcore::NodePtr> copies;
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     LoadResult result = loader.DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(target));
     ASSERT_TRUE(result.ok());
     ASSERT_EQ(result.nodes->length(), 2);
-    auto top = result.nodes->at(2).asHandleOf<engine::Node>();
+    auto top = result.nodes->at(2).asHandleOf<tamrixcore::Node>();
     ASSERT_TRUE(top) << "the copy's top node is the last entry";
     EXPECT_EQ(top->GetName(), "A");
     EXPECT_EQ(top->GetParent(), target->GetRootNode());
     EXPECT_NE(top->GetStaticID(), o.a->GetStaticID()) << "fresh ids in Prefab mode";
-    engine::NodePtr b = Child(top, "B");
+    tamrixcore::NodePtr b = Child(top, "B");
     ASSERT_TRUE(b);
     EXPECT_NE(b->GetStaticID(), o.b->GetStaticID());
-    auto script = top->GetComponentAs<engine::ScriptComponent>(engine::CT_SCRIPT);
+    auto script = top->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_SCRIPT);
     ASSERT_TRUE(script);
     TablePtr behaviour = script->Instances()->rawget("scrs:behaviours/mover").asTable();
     ASSERT_TRUE(behaviour);
@@ -143,7 +144,7 @@ TEST_F(Loading, FinishNotificationsRunChildrenFirstAndTheRootLastInSceneModeOnly
   const std::string nodePath = WriteFile(Value(o.a), "node.bundle", SerializeMode::Prefab);
   std::vector<std::string> order;
   loader.SetFinishNotifier(
-      [&](const Value& node) { order.push_back(node.asHandleOf<engine::Node>()->GetName()); });
+      [&](const Value& node) { order.push_back(node.asHandleOf<tamrixcore::Node>()->GetName()); });
 
   ASSERT_TRUE(loader.DeserializeFromPath(scenePath, DeserializeMode::Scene).ok());
   EXPECT_EQ(order, (std::vector<std::string>{"B", "A", "World"}));
@@ -161,7 +162,7 @@ TEST_F(Loading, WithoutANotifierANodeRunsTheLoadFinishedHooksOfItsComponents) {
   static const bool registered = [] {
     BundleSystem::Instance().OnDeserializeFinished(
         "ScriptComponent", [](const Value& component, const Value&) {
-          if (seen) seen->push_back(component.asHandleOf<engine::IComponent>()->GetHostNode()->GetName());
+          if (seen) seen->push_back(component.asHandleOf<tamrixcore::IComponent>()->GetHostNode()->GetName());
         });
     return true;
   }();
@@ -175,20 +176,21 @@ TEST_F(Loading, AListOfReferencesComesBackToItsOwnerFromTheMemoryForm) {
   static const ClassPtr cls = [] {
     const auto& t = types::ScriptTypes();
     ClassPtr c = Extend(ObjectClass(), testing::UniqueName("ListHolder"));
-    const Value nodeType(corelib::NativeRegistry::Instance().GetRttiShared("Node"));
+    const Value nodeType(core::NativeRegistry::Instance().GetRttiShared("Node"));
     MemberRegister(c, "targets", Value(Construct(t.ReferenceArrayType, {nodeType})));
     return c;
   }();
-  engine::ScenePtr scene = NewScene("original");
-  engine::NodePtr top = scene->CreateNode(engine::CT_NODE);
+  tamrixcore::ScenePtr scene = NewScene("original");
+  tamrixcore::NodePtr top = scene->CreateNode(tamrixcore::CT_NODE);
   top->SetName("Top");
-  std::vector<engine::NodePtr> children;
+  std::vector<tamrixcore::NodePtr> children;
   for (const char* name : {"C1", "C2", "C3"}) {
-    children.push_back(scene->CreateNode(engine::CT_NODE));
+    children.push_back(scene->CreateNode(tamrixcore::CT_NODE));
     children.back()->SetName(name);
     top->AttachNode(children.back());
   }
-  auto script = std::static_pointer_cast<engine::ScriptComponent>(top->CreateComponent(engine::CT_SCRIPT));
+  auto script =
+      std::static_pointer_cast<tamrixcore::ScriptComponent>(top->CreateComponent(tamrixcore::CT_SCRIPT));
   TablePtr holder = Construct(cls);
   SetStaticID(*holder, Value("holder-id"));
   holder->set("targets", Value(Table::List({Value(children[2]), Value(children[0]), Value(children[1])})));
@@ -196,12 +198,12 @@ TEST_F(Loading, AListOfReferencesComesBackToItsOwnerFromTheMemoryForm) {
 
   TablePtr memory = system.SerializeToMemoryTable(Value(top));
   ASSERT_TRUE(memory);
-  engine::ScenePtr target = NewScene("target");
+  tamrixcore::ScenePtr target = NewScene("target");
   LoadResult result = loader.DeserializeFromMemoryTable(memory, DeserializeMode::Prefab, Value(target));
   ASSERT_TRUE(result.ok());
-  engine::NodePtr copy = Child(target->GetRootNode(), "Top");
+  tamrixcore::NodePtr copy = Child(target->GetRootNode(), "Top");
   ASSERT_TRUE(copy);
-  auto copiedScript = copy->GetComponentAs<engine::ScriptComponent>(engine::CT_SCRIPT);
+  auto copiedScript = copy->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_SCRIPT);
   ASSERT_TRUE(copiedScript);
   TablePtr loaded = copiedScript->Instances()->rawget("scrs:behaviours/holder").asTable();
   ASSERT_TRUE(loaded);
@@ -211,7 +213,7 @@ TEST_F(Loading, AListOfReferencesComesBackToItsOwnerFromTheMemoryForm) {
   const char* order[] = {"C3", "C1", "C2"};
   for (std::int64_t i = 1; i <= 3; ++i) {
     SCOPED_TRACE(i);
-    auto node = targets->at(i).asHandleOf<engine::Node>();
+    auto node = targets->at(i).asHandleOf<tamrixcore::Node>();
     ASSERT_TRUE(node);
     EXPECT_EQ(node->GetName(), order[i - 1]);
     EXPECT_EQ(node->GetParent(), copy) << "the reference points into the copy";

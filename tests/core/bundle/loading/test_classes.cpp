@@ -1,22 +1,22 @@
 #include "test_classes.h"
 
-#include "core/function.h"
 #include "core/members/member_register.h"
 #include "core/types/script_types.h"
-#include "platform/corelib/native_registry.h"
-#include "platform/engine/engine.h"
+#include "core/value/function.h"
+#include "core/value/native_registry.h"
+#include "platform/tamrixcore/engine.h"
 #include "testing/unique_name.h"
 
 namespace glimmora::core::bundle::test {
 
 ClassPtr BehaviourClass() {
   static const ClassPtr cls = [] {
-    engine::Engine::Instance();
+    tamrixcore::Engine::Instance();
     const auto& t = types::ScriptTypes();
     ClassPtr c = Extend(ObjectClass(), testing::UniqueName("LoadedBehaviour"));
     MemberRegister(c, "speed", Value(Construct(t.FloatType)));
     MemberRegister(c, "label", Value(Construct(t.StringType)));
-    const Value nodeType(corelib::NativeRegistry::Instance().GetRttiShared("Node"));
+    const Value nodeType(core::NativeRegistry::Instance().GetRttiShared("Node"));
     MemberRegister(c, "target", Value(Construct(t.ReferenceType, {nodeType})));
     return c;
   }();

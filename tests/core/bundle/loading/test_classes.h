@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/class_record.h"
+#include "core/object_model.h"
 
 namespace glimmora::core::bundle::test {
 

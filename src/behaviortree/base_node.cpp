@@ -1,0 +1,33 @@
+#include "behaviortree/base_node.h"
+
+#include "behaviortree/tressel3.h"
+#include "core/value/error.h"
+
+namespace glimmora::behaviortree {
+
+BaseNode::BaseNode(const NodeArgs& args)
+    : parameters(core::Table::Make()),
+      properties(args.properties ? args.properties : core::Table::Make()),
+      id_(core::Int(createUUID())) {}
+
+Status BaseNode::tick(Tick& /*tick*/) {
+  return Status::None;
+}
+
+void BaseNode::init(Tick& tick) {
+  for (BaseNode* child : Children()) child->init(tick);
+}
+
+void BaseNode::reset(Tick& tick) {
+  for (BaseNode* child : Children()) child->reset(tick);
+}
+
+std::optional<double> NumberProperty(const NodeArgs& args, std::string_view key) {
+  if (!args.properties) return std::nullopt;
+  core::Value value = args.properties->rawget(key);
+  if (value.isAbsent()) return std::nullopt;
+  if (!value.isNumeric()) throw core::Error(std::string(kInvalidTreeText));
+  return value.asNumber();
+}
+
+}  // namespace glimmora::behaviortree

@@ -1,0 +1,31 @@
+#pragma once
+// Tick: the context of one call of a tree's init, reset or tick pass.
+//
+// `nodestage` is the stage board in force: the tree's own at the start of the call. A node may
+// replace it while the call runs (a node that runs a subtree once per person hands each person a
+// board of its own); nodes visited later in the same call see the replacement. `blackboard` is the
+// owner's board; only a reset pass may run without one.
+#include <cstdint>
+
+#include "core/value/value.h"
+
+namespace glimmora::behaviortree {
+
+class BehaviorTree;
+class Blackboard;
+
+class Tick {
+ public:
+  Tick(BehaviorTree& tree, const core::Value& target, Blackboard* blackboard);
+
+  BehaviorTree* tree;
+  core::Value debug;
+  core::Value target;
+  Blackboard* blackboard;
+  Blackboard* nodestage;
+
+  // The tree's clock now, in whole seconds.
+  std::int64_t Now() const;
+};
+
+}  // namespace glimmora::behaviortree

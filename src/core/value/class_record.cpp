@@ -1,0 +1,11 @@
+#include "core/value/class_record.h"
+
+#include <string>
+
+namespace glimmora::core {
+
+void ClassRecord::def(std::string_view name, std::function<Values(const Values&)> body) {
+  rawset(name, Value(MakeFunction(std::string(name), std::move(body))));
+}
+
+}  // namespace glimmora::core

@@ -1,0 +1,176 @@
+#pragma once
+// Table: the open record of the dynamic layer (maps, lists, objects and, as ClassRecord, classes).
+//
+// Invariants:
+// - Keys are any value but absent; a number key with an integral value is the integer key (1.0 and 1
+//   name one entry), as the script side does. Writing absent erases the entry.
+// - The list part holds the keys 1..n, all present; length() is n: it stops at the first absent
+//   element. Writing absent at a position k <= n moves k+1..n to the map part, so length becomes k-1.
+// - The map part keeps insertion order; iteration gives the list part in position order, then the map
+//   part in insertion order. Erased entries leave tombstones that later insertions compact. Writing
+//   existing keys while iterating is safe; adding keys while iterating may skip or repeat entries.
+// - A weak table holds its reference keys or values (tables, functions, handles) weakly: an entry
+//   whose key or value has died is absent, is skipped by iteration and does not count in length.
+// - The class link is what makes a table an object: field lookup (get) reads own fields first, then
+//   the class record and its bases. Writing always writes the receiver's own field.
+// - Typed C++ classes may bind some names to C++ fields (GetBound/SetBound); those are own fields.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/value/value.h"
+
+namespace glimmora::core {
+
+enum class WeakMode : std::uint8_t { None, Keys, Values, Both };
+
+class Table : public std::enable_shared_from_this<Table> {
+ public:
+  explicit Table(WeakMode mode = WeakMode::None) : mode_(mode) {}
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+  virtual ~Table() = default;
+
+  static TablePtr Make(WeakMode mode = WeakMode::None) { return std::make_shared<Table>(mode); }
+  // A list of the given values (positions 1..n).
+  static TablePtr List(std::initializer_list<Value> values);
+  static TablePtr List(const Values& values);
+
+  // Own fields.
+  Value rawget(const Value& key) const;
+  Value rawget(std::string_view key) const;
+  Value rawget(std::int64_t index) const;
+  void rawset(const Value& key, Value value);
+  void rawset(std::string_view key, Value value) { rawset(Value(key), std::move(value)); }
+  void rawset(std::int64_t index, Value value) { rawset(Value::integer(index), std::move(value)); }
+  bool has(const Value& key) const { return !rawget(key).isAbsent(); }
+  bool has(std::string_view key) const { return !rawget(key).isAbsent(); }
+  // Text keys without a detour through Value.
+  Value rawget(const char* key) const { return rawget(std::string_view(key)); }
+  Value rawget(const std::string& key) const { return rawget(std::string_view(key)); }
+  void rawset(const char* key, Value value) { rawset(std::string_view(key), std::move(value)); }
+  void rawset(const std::string& key, Value value) { rawset(std::string_view(key), std::move(value)); }
+  bool has(const char* key) const { return has(std::string_view(key)); }
+  bool has(const std::string& key) const { return has(std::string_view(key)); }
+
+  // Field lookup: own field, else the class chain.
+  Value get(const Value& key) const;
+  Value get(std::string_view key) const;
+  // Writing writes the receiver's own field.
+  void set(const Value& key, Value value) { rawset(key, std::move(value)); }
+  void set(std::string_view key, Value value) { rawset(key, std::move(value)); }
+  Value get(const char* key) const { return get(std::string_view(key)); }
+  Value get(const std::string& key) const { return get(std::string_view(key)); }
+  void set(const char* key, Value value) { rawset(std::string_view(key), std::move(value)); }
+  void set(const std::string& key, Value value) { rawset(std::string_view(key), std::move(value)); }
+
+  // List part.
+  std::int64_t length() const;
+  void push(Value value);  // at length() + 1
+  Value at(std::int64_t index) const { return rawget(index); }
+  // Every entry, list and map parts (live ones only).
+  size_t count() const;
+  bool empty() const { return count() == 0; }
+  void clear();
+
+  WeakMode weakMode() const { return mode_; }
+
+  // The class link: for an object its class record, for a class record its base.
+  const ClassPtr& classLink() const { return class_; }
+  void setClassLink(ClassPtr cls) { class_ = std::move(cls); }
+  virtual bool isClassRecord() const { return false; }
+
+  // Iteration over live entries: list part first, then map part in insertion order.
+  class Iterator {
+   public:
+    using value_type = std::pair<Value, Value>;
+    Iterator(const Table* t, size_t pos) : t_(t), pos_(pos) { Settle(); }
+    value_type operator*() const;
+    Iterator& operator++() {
+      ++pos_;
+      Settle();
+      return *this;
+    }
+    // The end sentinel stays the end however the table changes during the walk.
+    bool operator==(const Iterator& o) const { return pos_ == o.pos_; }
+    bool operator!=(const Iterator& o) const { return pos_ != o.pos_; }
+    static constexpr size_t npos = static_cast<size_t>(-1);
+
+   private:
+    void Settle();
+    const Table* t_;
+    size_t pos_;
+  };
+  Iterator begin() const { return Iterator(this, 0); }
+  Iterator end() const { return Iterator(this, Iterator::npos); }
+
+  // Bound C++ fields of typed classes; the defaults bind nothing.
+  virtual bool GetBound(std::string_view /*name*/, Value& /*out*/) const { return false; }
+  virtual bool SetBound(std::string_view /*name*/, const Value& /*value*/) { return false; }
+
+ private:
+  // A key or value as held: strongly, or weakly for reference kinds in a weak table.
+  struct Slot {
+    Value strong;
+    std::weak_ptr<const void> weak;
+    Kind weak_kind = Kind::Nil;
+    Value load() const;
+    bool dead() const;
+  };
+  // The identity of a key in the map part's index (texts by content, references by address).
+  struct KeyView {
+    Kind kind;
+    std::uint64_t bits;
+    std::string_view text;
+  };
+  struct KeyId {
+    Kind kind;
+    std::uint64_t bits;
+    std::string text;
+    KeyView view() const { return {kind, bits, text}; }
+  };
+  struct KeyIdHash {
+    using is_transparent = void;
+    size_t operator()(const KeyView& k) const noexcept;
+    size_t operator()(const KeyId& k) const noexcept { return (*this)(k.view()); }
+  };
+  struct KeyIdEq {
+    using is_transparent = void;
+    static bool Same(const KeyView& a, const KeyView& b) {
+      return a.kind == b.kind && a.bits == b.bits && a.text == b.text;
+    }
+    bool operator()(const KeyId& a, const KeyId& b) const { return Same(a.view(), b.view()); }
+    bool operator()(const KeyView& a, const KeyId& b) const { return Same(a, b.view()); }
+    bool operator()(const KeyId& a, const KeyView& b) const { return Same(a.view(), b); }
+  };
+  struct Entry {
+    Slot key;
+    Slot value;
+    bool alive = true;
+  };
+
+  static Value Normalize(const Value& key);
+  static KeyId IdOf(const Value& key);
+  static KeyView ViewOf(const Value& key);
+  Slot Hold(Value v, bool weak) const;
+  bool weakKeys() const { return mode_ == WeakMode::Keys || mode_ == WeakMode::Both; }
+  bool weakValues() const { return mode_ == WeakMode::Values || mode_ == WeakMode::Both; }
+  const Entry* FindEntry(const KeyView& id) const;
+  void MapSet(const Value& key, Value value);
+  void MapErase(const KeyView& id);
+  void MigrateIntoList();
+  void Compact();
+
+  WeakMode mode_;
+  ClassPtr class_;
+  std::vector<Slot> array_;
+  std::vector<Entry> entries_;
+  std::unordered_map<KeyId, size_t, KeyIdHash, KeyIdEq> index_;
+  size_t tombstones_ = 0;
+};
+
+}  // namespace glimmora::core

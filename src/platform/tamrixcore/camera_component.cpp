@@ -1,0 +1,252 @@
+#include "platform/tamrixcore/camera_component.h"
+
+#include "platform/tamrixcore/component_factory.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/corelib/log.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/transform_component.h"
+
+namespace glimmora::tamrixcore {
+
+const core::NativeTypeRecord& CameraComponent::Type() {
+  static const core::NativeTypeRecord& record =
+      RegisterEngineType("CameraComponent", &IComponent::Type(), ComponentFactory(CT_CAMERA));
+  return record;
+}
+
+void CameraComponent::CreatePerspectiveProjection(float nearPlane, float farPlane) {
+  CreatePerspectiveProjection(60.0f, 0.0f, nearPlane, farPlane);
+}
+
+void CameraComponent::CreatePerspectiveProjection(float fovDegrees, float aspect, float nearPlane,
+                                                  float farPlane) {
+  projection_ = PJ_PERSPECTIVE;
+  fov_ = fovDegrees;
+  aspect_ = aspect;
+  near_ = nearPlane;
+  far_ = farPlane;
+}
+
+void CameraComponent::CreateOrthographiProjection(float nearPlane, float farPlane) {
+  CreateOrthographiProjection(0.0f, 2.0f, nearPlane, farPlane);
+}
+
+void CameraComponent::CreateOrthographiProjection(float width, float height, float nearPlane,
+                                                  float farPlane) {
+  projection_ = PJ_ORTHOGRAPHIC;
+  orthoWidth_ = width;
+  orthoHeight_ = height;
+  near_ = nearPlane;
+  far_ = farPlane;
+}
+
+void CameraComponent::CreateRealCameraProjection(float nearPlane, float farPlane) {
+  projection_ = PJ_REAL_CAMERA;
+  fov_ = 90.0f;
+  aspect_ = 0.0f;
+  near_ = nearPlane;
+  far_ = farPlane;
+}
+
+float CameraComponent::Aspect() const {
+  const maths::vector2 r = GetCameraResolution();
+  return r.x > 0.0f && r.y > 0.0f ? r.x / r.y : 1.0f;
+}
+
+maths::Matrix44 CameraComponent::GetProject() const {
+  const float nearPlane = near_ > 0.0f ? near_ : 0.01f;
+  const float farPlane = far_ > nearPlane ? far_ : nearPlane + 1.0f;
+  switch (projection_) {
+    case PJ_ORTHOGRAPHIC: {
+      const float h = orthoHeight_ > 0.0f ? orthoHeight_ : 2.0f;
+      const float w = orthoWidth_ > 0.0f ? orthoWidth_ : h * Aspect();
+      return glm::ortho(-w / 2, w / 2, -h / 2, h / 2, near_, farPlane);
+    }
+    case PJ_REAL_CAMERA:
+    case PJ_PERSPECTIVE:
+    case PJ_NONE:
+    default: {
+      const float fov = fov_ > 0.0f && fov_ < 180.0f ? fov_ : 60.0f;
+      const float aspect = aspect_ > 0.0f ? aspect_ : Aspect();
+      return glm::perspective(glm::radians(fov), aspect, nearPlane, farPlane);
+    }
+  }
+}
+
+maths::Matrix44 CameraComponent::Eye() const {
+  auto host = GetHostNode();
+  auto transform = host ? host->GetComponentAs<TransformComponent>(CT_TRANSFORM) : nullptr;
+  if (!transform) return ownEye_;
+  maths::Matrix44 eye = glm::mat4_cast(transform->GetWorldRotation());
+  eye[3] = maths::vector4(transform->GetWorldPosition(), 1.0f);
+  return eye;
+}
+
+maths::Matrix44 CameraComponent::GetView() const {
+  return glm::inverse(Eye());
+}
+
+void CameraComponent::LookAt(const maths::vector3& position, const maths::vector3& target,
+                             const maths::vector3& up) {
+  maths::vector3 forward = target - position;
+  if (glm::length(forward) < 1e-6f) return;
+  forward = glm::normalize(forward);
+  maths::vector3 u = glm::length(glm::cross(forward, up)) < 1e-6f ? maths::vector3(0, 0, 1) : up;
+  const maths::Matrix44 eye = glm::inverse(glm::lookAt(position, position + forward, u));
+  auto host = GetHostNode();
+  auto transform = host ? host->GetComponentAs<TransformComponent>(CT_TRANSFORM) : nullptr;
+  if (!transform) {
+    ownEye_ = eye;
+    return;
+  }
+  transform->SetWorldRotation(glm::quat_cast(maths::Matrix33(eye)));
+  transform->SetWorldPosition(position);
+}
+
+void CameraComponent::SetPosition(const maths::vector3& position) {
+  const maths::vector3 forward = GetForward();
+  LookAt(position, position + forward, GetUp());
+}
+
+void CameraComponent::SetForward(const maths::vector3& forward) {
+  const maths::vector3 position = GetPosition();
+  LookAt(position, position + forward, maths::vector3(0, 1, 0));
+}
+
+maths::vector3 CameraComponent::GetPosition() const {
+  return maths::vector3(Eye()[3]);
+}
+maths::vector3 CameraComponent::GetForward() const {
+  return -glm::normalize(maths::vector3(Eye()[2]));
+}
+maths::vector3 CameraComponent::GetUp() const {
+  return glm::normalize(maths::vector3(Eye()[1]));
+}
+
+bool CameraComponent::Recalculate() {
+  return true;
+}
+
+Ray CameraComponent::PickRay(const maths::vector2& point) const {
+  const maths::Matrix44 inverse = glm::inverse(GetViewProj());
+  maths::vector4 a = inverse * maths::vector4(point, -1.0f, 1.0f);
+  maths::vector4 b = inverse * maths::vector4(point, 1.0f, 1.0f);
+  a /= a.w;
+  b /= b.w;
+  return {maths::vector3(a), glm::normalize(maths::vector3(b - a))};
+}
+
+bool CameraComponent::isVisible(const BoundingBox& box) const {
+  if (box.empty) return true;
+  const maths::Matrix44 vp = GetViewProj();
+  maths::vector4 corners[8];
+  for (int i = 0; i < 8; ++i) {
+    const maths::vector3 c{(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
+                           (i & 4) ? box.max.z : box.min.z};
+    corners[i] = vp * maths::vector4(c, 1.0f);
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    for (float side : {-1.0f, 1.0f}) {
+      bool allOutside = true;
+      for (const auto& c : corners) {
+        if (side * c[axis] <= c.w) {
+          allOutside = false;
+          break;
+        }
+      }
+      if (allOutside) return false;
+    }
+  }
+  return true;
+}
+
+void CameraComponent::FixedResolution(const maths::vector2& size) {
+  fixed_ = true;
+  resolution_ = size;
+}
+
+void CameraComponent::ChangeResolution(const maths::vector2& size) {
+  resolution_ = size;
+}
+
+maths::vector2 CameraComponent::GetCameraResolution() const {
+  if (fixed_ || resolution_.x > 0.0f) return resolution_;
+  if (auto target = GetAttachedRenderTarget()) return target->GetSize();
+  return Engine::Instance().GetFramework().GetResolution();
+}
+
+RenderTargetPtr CameraComponent::GetAttachedRenderTarget() const {
+  return target_ && !target_->isReleased() ? target_ : nullptr;
+}
+
+PostEffectPtr CameraComponent::CreatePostEffect() {
+  auto effect = std::make_shared<PostEffectEntity>();
+  effect->SetCamera(std::static_pointer_cast<CameraComponent>(shared_from_this()));
+  postEffects_.push_back(effect);
+  return effect;
+}
+
+bool CameraComponent::AttachPostEffect(const PostEffectPtr& effect) {
+  if (!effect || effect->isReleased()) return false;
+  if (std::find(postEffects_.begin(), postEffects_.end(), effect) != postEffects_.end()) return true;
+  if (auto other = effect->GetCamera(); other && other.get() != this) {
+    auto& list = other->postEffects_;
+    list.erase(std::remove(list.begin(), list.end(), effect), list.end());
+  }
+  effect->SetCamera(std::static_pointer_cast<CameraComponent>(shared_from_this()));
+  postEffects_.push_back(effect);
+  return true;
+}
+
+bool CameraComponent::DeletePostEffect(const PostEffectPtr& effect) {
+  auto it = std::find(postEffects_.begin(), postEffects_.end(), effect);
+  if (!effect || it == postEffects_.end()) return false;
+  postEffects_.erase(it);
+  effect->Release();
+  return true;
+}
+
+PostEffectPtr CameraComponent::FindPostEffect(std::string_view name) const {
+  for (const auto& e : postEffects_)
+    if (e->GetName() == name ||
+        (!e->GetScriptPath().empty() && StripPathPrefix(e->GetScriptPath()) == StripPathPrefix(name)))
+      return e;
+  return nullptr;
+}
+
+std::vector<PostEffectPtr> CameraComponent::QueuedPostEffects() const {
+  std::vector<PostEffectPtr> list;
+  for (const auto& e : postEffects_)
+    if (e->Active()) list.push_back(e);
+  std::stable_sort(list.begin(), list.end(),
+                   [](const auto& a, const auto& b) { return a->Queue() < b->Queue(); });
+  return list;
+}
+
+bool CameraComponent::Draws(const RenderComponent& render) const {
+  if (!render.isReady() || !render.IsRenderProperty(RP_SHOW) || !render.isActiveHierarchy()) return false;
+  auto node = render.GetHostNode();
+  if (!node || !node->isLayer(layerMask_)) return false;
+  if (sequenceCulling_ && render.GetSequence() != sequence_) return false;
+  if (render.IsRenderProperty(RP_CULL)) {
+    auto transform = node->GetComponentAs<TransformComponent>(CT_TRANSFORM);
+    const maths::Matrix44 world = transform ? transform->GetWorldTransform() : maths::Matrix44(1.0f);
+    if (!isVisible(render.GetBindBox().Transformed(world))) return false;
+  }
+  return true;
+}
+
+void CameraComponent::Release() {
+  if (isReleased()) return;
+  for (const auto& e : postEffects_) e->Release();
+  postEffects_.clear();
+  target_ = nullptr;
+  IComponent::Release();
+}
+
+}  // namespace glimmora::tamrixcore

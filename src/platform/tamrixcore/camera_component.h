@@ -1,0 +1,145 @@
+#pragma once
+// CameraComponent: a view of its scene. It sits at its node's world transform (looking down the
+// node's negative z axis), projects with a perspective, orthographic or real-camera projection, and
+// draws, once activated, the renders of its scene whose node shares a bit of its layer mask (and,
+// with sequence culling, whose sequence equals its own) into the render target attached last, or
+// the default output. Cameras draw in ascending sequence order; then their post effects in queue
+// order.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/maths/maths.h"
+#include "platform/tamrixcore/bounding_box.h"
+#include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/post_effect_entity.h"
+#include "platform/tamrixcore/render_target_entity.h"
+
+namespace glimmora::tamrixcore {
+
+class RenderComponent;
+
+struct Ray {
+  maths::vector3 origin{0.0f};
+  maths::vector3 direction{0.0f, 0.0f, -1.0f};
+};
+
+class CameraComponent : public IComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit CameraComponent(const std::shared_ptr<Node>& host) : IComponent(CT_CAMERA, host) {}
+
+  void Activate() { activated_ = true; }
+  void Deactivate() { activated_ = false; }
+  bool isActivated() const { return activated_; }
+  // Activated and active in an active hierarchy: the camera draws this frame.
+  bool isDrawing() const { return activated_ && isActiveHierarchy(); }
+
+  int GetSequence() const { return sequence_; }
+  void SetSequence(int sequence) { sequence_ = sequence; }
+  bool GetSequenceCulling() const { return sequenceCulling_; }
+  void SetSequenceCulling(bool on) { sequenceCulling_ = on; }
+  // The resource type that groups this camera with the renders of the same type; 0 unless set.
+  int GetResourceType() const { return resourceType_; }
+  void SetResourceType(int type) { resourceType_ = type; }
+
+  LayerMask GetLayerMask() const { return layerMask_; }
+  void SetLayerMask(LayerMask mask) { layerMask_ = mask; }
+  void SetLayerMaskEverything() { layerMask_ = MC_MASK_EVERYTHING; }
+  bool SetLayerMaskNothing() {
+    layerMask_ = MC_MASK_NOTHING;
+    return true;
+  }
+  void AddLayerMask(LayerMask mask) { layerMask_ |= mask; }
+  void EraseLayerMask(LayerMask mask) { layerMask_ &= ~mask; }
+
+  maths::Color GetClearColor() const { return clearColor_; }
+  void SetClearColor(const maths::Color& c) { clearColor_ = c; }
+  int GetClearFlag() const { return clearFlag_; }
+  bool SetClearFlag(int flags) {
+    clearFlag_ = flags;
+    return true;
+  }
+
+  // Projections. The two-number forms take near and far and fill the rest: a vertical field of view
+  // of 60 degrees and the camera's aspect ratio, or a view two units high. The real-camera
+  // projection is a perspective whose view at depth 1 spans [-aspect, aspect] x [-1, 1] (a vertical
+  // field of view of 90 degrees), so a camera frame drawn there fills the view.
+  void CreatePerspectiveProjection(float nearPlane, float farPlane);
+  void CreatePerspectiveProjection(float fovDegrees, float aspect, float nearPlane, float farPlane);
+  void CreateOrthographiProjection(float nearPlane, float farPlane);
+  void CreateOrthographiProjection(float width, float height, float nearPlane, float farPlane);
+  void CreateRealCameraProjection(float nearPlane, float farPlane);
+  ProjectionType GetProjectionType() const { return projection_; }
+  float GetNear() const { return near_; }
+  float GetFar() const { return far_; }
+  float GetFov() const { return fov_; }
+
+  // Placement, through the node's transform (the camera keeps its own when its node has none).
+  void LookAt(const maths::vector3& position, const maths::vector3& target, const maths::vector3& up);
+  void SetPosition(const maths::vector3& position);
+  void SetForward(const maths::vector3& forward);
+  maths::vector3 GetPosition() const;
+  maths::vector3 GetForward() const;
+  maths::vector3 GetUp() const;
+
+  maths::Matrix44 GetView() const;
+  maths::Matrix44 GetProject() const;
+  maths::Matrix44 GetViewProj() const { return GetProject() * GetView(); }
+  // Recomputes the projection for the current resolution; true.
+  bool Recalculate();
+  // The ray through a point of the view in relative coordinates ([-1, 1], y up).
+  Ray PickRay(const maths::vector2& point) const;
+  // Whether a world-space box lies at least partly inside the view.
+  bool isVisible(const BoundingBox& box) const;
+
+  // Resolution: fixed when set, else that of the attached target, else the framework's.
+  void FixedResolution(const maths::vector2& size);
+  bool isFixedResolution() const { return fixed_; }
+  maths::vector2 GetCameraResolution() const;
+  void ChangeResolution(const maths::vector2& size);
+
+  void AttachRenderTarget(const RenderTargetPtr& target) { target_ = target; }
+  void DetachRenderTarget() { target_ = nullptr; }
+  RenderTargetPtr GetAttachedRenderTarget() const;
+
+  // Post effects.
+  PostEffectPtr CreatePostEffect();
+  // False when the effect is not this camera's.
+  bool DeletePostEffect(const PostEffectPtr& effect);
+  bool AttachPostEffect(const PostEffectPtr& effect);
+  // The effect of that name (its script's file name), or of that script path, or null.
+  PostEffectPtr FindPostEffect(std::string_view name) const;
+  const std::vector<PostEffectPtr>& PostEffects() const { return postEffects_; }
+  // The enabled, initialised effects in ascending queue order (stable for equal queues).
+  std::vector<PostEffectPtr> QueuedPostEffects() const;
+
+  // Whether this camera draws the render: layer mask, sequence culling, RP_SHOW, readiness.
+  bool Draws(const RenderComponent& render) const;
+
+  void Release() override;
+
+ private:
+  maths::Matrix44 Eye() const;  // camera to world, without scale
+  float Aspect() const;
+
+  bool activated_ = false;
+  int sequence_ = 0;
+  bool sequenceCulling_ = false;
+  int resourceType_ = 0;
+  LayerMask layerMask_ = MC_MASK_EVERYTHING;
+  maths::Color clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
+  int clearFlag_ = CF_COLOR | CF_DEPTH;
+  ProjectionType projection_ = PJ_PERSPECTIVE;
+  float fov_ = 60.0f, aspect_ = 0.0f, orthoWidth_ = 0.0f, orthoHeight_ = 2.0f;
+  float near_ = 0.1f, far_ = 100.0f;
+  maths::Matrix44 ownEye_{1.0f};
+  bool fixed_ = false;
+  maths::vector2 resolution_{0.0f};
+  RenderTargetPtr target_;
+  std::vector<PostEffectPtr> postEffects_;
+};
+
+using CameraPtr = std::shared_ptr<CameraComponent>;
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,67 @@
+#pragma once
+// IComponent: what every component of a node shares. The engine drives the lifecycle: Awake once when
+// the component first lies on an active node, Start once before its first update, Update and
+// LateUpdate each frame while it is active on an active node, Destroy once (deleting a node destroys
+// the components below it). Subclasses hook the steps through the On* functions.
+#include <memory>
+#include <string>
+
+#include "platform/tamrixcore/content.h"
+#include "platform/tamrixcore/engine_constants.h"
+
+namespace glimmora::tamrixcore {
+
+class Node;
+
+class IComponent : public IContent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  IComponent(ComponentType kind, const std::shared_ptr<Node>& host);
+
+  ComponentType GetComponentType() const { return kind_; }
+  std::shared_ptr<Node> GetHostNode() const { return host_.lock(); }
+  // The component's text id, the source of the events it causes: its static id (fresh at creation,
+  // the stored one once a bundle reader sets it), so events and references name it alike.
+  const std::string& GetContentPath() const { return GetStaticID(); }
+
+  bool Active() const { return active_; }
+  void SetActive(bool active);
+  // Active itself and its node active in the hierarchy.
+  bool isActiveHierarchy() const;
+
+  // Awake and Destroy run the class's step through the engine's step router (component_operations.h):
+  // the operation the script layer has for the class, or the engine's own step below.
+  void Awake();
+  void Start();
+  void Update(double timespan);
+  void LateUpdate(double timespan);
+  void Destroy();
+  // The engine's own steps: wake once, destroy once.
+  void EngineAwake();
+  void EngineDestroy();
+
+  bool isAwake() const { return awake_; }
+  bool isStarted() const { return started_; }
+  bool isDestroyed() const { return destroyed_; }
+
+  void Release() override;
+
+ protected:
+  virtual void OnAwake() {}
+  virtual void OnStart() {}
+  virtual void OnUpdate(double /*timespan*/) {}
+  virtual void OnLateUpdate(double /*timespan*/) {}
+  virtual void OnDestroy() {}
+
+ private:
+  ComponentType kind_;
+  std::weak_ptr<Node> host_;
+  bool active_ = true;
+  bool awake_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+};
+
+using ComponentPtr = std::shared_ptr<IComponent>;
+
+}  // namespace glimmora::tamrixcore

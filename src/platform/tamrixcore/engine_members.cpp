@@ -1,0 +1,645 @@
+// The registered members of the engine's classes, in the order member iteration gives them. Names
+// are the ones scene bundles store; setters refuse values of the wrong kind with a logged error and
+// leave the member as it was.
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "core/value/native_members.h"
+#include "core/value/text_form.h"
+#include "platform/corelib/log.h"
+#include "platform/tamrixcore/animation_component.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/frame_animation_component.h"
+#include "platform/tamrixcore/head_track_component.h"
+#include "platform/tamrixcore/light_component.h"
+#include "platform/tamrixcore/morpher_component.h"
+#include "platform/tamrixcore/particle_component.h"
+#include "platform/tamrixcore/physics_components.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/script_component.h"
+#include "platform/tamrixcore/transform_component.h"
+#include "platform/tamrixcore/value_convert.h"
+#include "platform/tamrixcore/vr_camera_component.h"
+
+namespace glimmora::tamrixcore {
+namespace {
+
+using core::MemberType;
+using core::NativeType;
+using core::Value;
+
+template <class T>
+class Binder {
+ public:
+  Binder() : binding_(core::NativeMembers::Instance().Bind(T::Type())) {}
+
+  // A member with a getter and an optional setter that answers whether it took the value.
+  Binder& add(std::string name, NativeType kind, std::function<Value(const T&)> get,
+              std::function<bool(T&, const Value&)> set = {}, MemberType mt = MemberType::MT_VALUE) {
+    core::NativeMember m;
+    m.name = std::move(name);
+    m.kind = kind;
+    m.memberType = mt;
+    m.get = [get](const core::NativeObject& o) { return get(static_cast<const T&>(o)); };
+    if (set) {
+      m.set = [set, member = m.name](core::NativeObject& o, const Value& v) {
+        if (set(static_cast<T&>(o), v)) return true;
+        corelib::ILogSystem::Instance().Error(o.GetTypeName() + "." + member + ": the value " +
+                                              core::ToText(v) + " is refused");
+        return false;
+      };
+    }
+    binding_.add(std::move(m));
+    return *this;
+  }
+
+ private:
+  core::NativeClassBinding& binding_;
+};
+
+// A setter that converts the value (an optional: nothing for the wrong kind) and hands it to `f`;
+// it answers whether the value was taken.
+template <class T, class C, class F>
+std::function<bool(T&, const Value&)> SetConverted(C convert, F f) {
+  return [convert, f](T& o, const Value& v) {
+    auto converted = convert(v);
+    if (converted) f(o, *converted);
+    return converted.has_value();
+  };
+}
+
+// Setter makers for the common kinds.
+template <class T, class F>
+std::function<bool(T&, const Value&)> SetBool(F f) {
+  return SetConverted<T>(ToBoolean, f);
+}
+template <class T, class F>
+std::function<bool(T&, const Value&)> SetNumber(F f) {
+  return SetConverted<T>(ToNumber, f);
+}
+template <class T, class F>
+std::function<bool(T&, const Value&)> SetText(F f) {
+  return SetConverted<T>(AsText, f);
+}
+template <class T, class F>
+std::function<bool(T&, const Value&)> SetPath(F f) {
+  return SetConverted<T>(AsPath, f);
+}
+template <class T, class F>
+std::function<bool(T&, const Value&)> SetVector3(F f) {
+  return SetConverted<T>(ToVector3, f);
+}
+template <class T, class F>
+std::function<bool(T&, const Value&)> SetMask(F f) {
+  return SetConverted<T>(ToLayerMask, f);
+}
+
+Value Text(const std::string& s) {
+  return Value(s);
+}
+
+// A box as a value: a table with Min and Max, or absent for an empty box.
+Value BoxValue(const BoundingBox& box) {
+  if (box.empty) return Value();
+  auto t = core::Table::Make();
+  t->rawset("Min", Value(box.min));
+  t->rawset("Max", Value(box.max));
+  return Value(t);
+}
+std::optional<BoundingBox> ToBox(const Value& v) {
+  if (v.isAbsent()) return BoundingBox{};
+  auto t = v.asTable();
+  if (!t) return std::nullopt;
+  auto min = ToVector3(t->rawget("Min")), max = ToVector3(t->rawget("Max"));
+  if (!min || !max) return std::nullopt;
+  BoundingBox box;
+  box.Add(*min);
+  box.Add(*max);
+  return box;
+}
+
+Value MetadataValue(const MetadataPtr& m) {
+  return Value(std::const_pointer_cast<IMetadata>(m));
+}
+
+void BindNode() {
+  Binder<Node>()
+      .add(
+          "Name", NativeType::DT_STRING, [](const Node& n) { return Text(n.GetName()); },
+          SetText<Node>([](Node& n, const std::string& s) { n.SetName(s); }))
+      .add(
+          "Active", NativeType::DT_BOOL, [](const Node& n) { return core::Bool(n.Active()); },
+          SetBool<Node>([](Node& n, bool b) { n.SetActive(b); }))
+      .add(
+          "Layer", NativeType::DT_STRING, [](const Node& n) { return LayerValue(n.Layer()); },
+          SetMask<Node>([](Node& n, LayerMask m) { n.SetLayer(m); }))
+      .add(
+          "PrefabPath", NativeType::DT_STRING, [](const Node& n) { return Text(n.GetPrefabPath()); },
+          SetText<Node>([](Node& n, const std::string& s) { n.SetPrefabPath(s); }))
+      // The node's components by component type number; assigning a map takes the node's own
+      // components as they are (the bundle reader has filled them in place).
+      .add(
+          "Components", NativeType::DT_OBJECT, [](const Node& n) { return n.Components(); },
+          [](Node& n, const Value& v) {
+            auto map = v.asTable();
+            if (!map) return false;
+            for (const auto& [key, value] : *map) {
+              auto component = value.asHandleOf<IComponent>();
+              if (!component || component->GetHostNode().get() != &n) return false;
+            }
+            return true;
+          })
+      // The children in order; assigning nodes attaches them under this node.
+      .add(
+          "ChildNodes", NativeType::DT_OBJECT, [](const Node& n) { return n.ChildNodes(); },
+          [](Node& n, const Value& v) { return n.AttachChildNodes(v.asTable()); })
+      // The layout of a stored node; the readers choose by it.
+      .add("Version", NativeType::DT_INT, [](const Node&) { return core::Int(Node::kVersion); });
+  Binder<Scene>()
+      .add(
+          "Name", NativeType::DT_STRING, [](const Scene& s) { return Text(s.GetName()); },
+          SetText<Scene>([](Scene& s, const std::string& name) { s.SetName(name); }))
+      // Read-only: the readers rebuild the root node in place.
+      .add("RootNode", NativeType::DT_OBJECT, [](const Scene& s) { return Value(s.GetRootNode()); })
+      .add(
+          "Sequence", NativeType::DT_INT, [](const Scene& s) { return core::Int(s.GetSequence()); },
+          SetNumber<Scene>([](Scene& s, double d) { s.SetSequence(static_cast<int>(d)); }));
+  Binder<TextNode>()
+      .add(
+          "Text", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.Text); },
+          SetText<TextNode>([](TextNode& n, const std::string& s) { n.Text = s; }))
+      .add(
+          "FontSize", NativeType::DT_INT, [](const TextNode& n) { return core::Int(n.FontSize); },
+          SetNumber<TextNode>([](TextNode& n, double d) { n.FontSize = static_cast<int>(d); }))
+      .add(
+          "Size", NativeType::DT_VECTOR, [](const TextNode& n) { return Value(n.Size); },
+          SetConverted<TextNode>(ToVector2, [](TextNode& n, const maths::vector2& s) { n.Size = s; }))
+      .add(
+          "FontPath", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.FontPath); },
+          SetPath<TextNode>([](TextNode& n, const std::string& s) { n.FontPath = s; }));
+  Binder<SDFTextNode>().add(
+      "PicturePath", NativeType::DT_STRING, [](const SDFTextNode& n) { return Text(n.PicturePath); },
+      SetPath<SDFTextNode>([](SDFTextNode& n, const std::string& s) { n.PicturePath = s; }));
+}
+
+template <class T>
+std::function<bool(T&, const Value&)> SetInt(int T::*field) {
+  return SetNumber<T>([field](T& o, double d) { o.*field = static_cast<int>(d); });
+}
+template <class T>
+std::function<bool(T&, const Value&)> SetDouble(double T::*field) {
+  return SetNumber<T>([field](T& o, double d) { o.*field = d; });
+}
+template <class T>
+std::function<bool(T&, const Value&)> SetFlag(bool T::*field) {
+  return SetBool<T>([field](T& o, bool b) { o.*field = b; });
+}
+
+// A colour constant of a colour distribution: read as a copy, assigned back from a colour object.
+Value ColorCopy(const maths::vector4& rgba) {
+  return Value(std::make_shared<ParticleColor>(rgba));
+}
+std::function<bool(ColorDistribution&, const Value&)> SetColor(maths::vector4 ColorDistribution::*field) {
+  return [field](ColorDistribution& d, const Value& v) {
+    auto color = v.asHandleOf<ParticleColor>();
+    if (!color) return false;
+    d.*field = color->Rgba;
+    return true;
+  };
+}
+
+void BindParticleParts() {
+  Binder<ParticleCurve>()
+      .add(
+          "Mode", NativeType::DT_INT, [](const ParticleCurve& c) { return core::Int(c.Mode); },
+          SetInt(&ParticleCurve::Mode))
+      .add(
+          "Scale", NativeType::DT_FLOAT, [](const ParticleCurve& c) { return core::Num(c.Scale); },
+          SetDouble(&ParticleCurve::Scale));
+  Binder<ColorGradient>().add(
+      "Mode", NativeType::DT_INT, [](const ColorGradient& g) { return core::Int(g.Mode); },
+      SetInt(&ColorGradient::Mode));
+  Binder<ParticleColor> color;
+  const char* channels[] = {"r", "g", "b", "a"};
+  for (int i = 0; i < 4; ++i) {
+    color.add(
+        channels[i], NativeType::DT_FLOAT, [i](const ParticleColor& c) { return core::Num(c.Rgba[i]); },
+        SetNumber<ParticleColor>([i](ParticleColor& c, double d) { c.Rgba[i] = static_cast<float>(d); }));
+  }
+  Binder<ParticleDistribution>()
+      .add(
+          "Type", NativeType::DT_INT,
+          [](const ParticleDistribution& d) { return core::Int(d.DistributionType); },
+          SetInt(&ParticleDistribution::DistributionType))
+      .add(
+          "MinValue", NativeType::DT_FLOAT,
+          [](const ParticleDistribution& d) { return core::Num(d.MinValue); },
+          SetDouble(&ParticleDistribution::MinValue))
+      .add(
+          "MaxValue", NativeType::DT_FLOAT,
+          [](const ParticleDistribution& d) { return core::Num(d.MaxValue); },
+          SetDouble(&ParticleDistribution::MaxValue))
+      .add(
+          "ConstMinValue", NativeType::DT_FLOAT,
+          [](const ParticleDistribution& d) { return core::Num(d.ConstMinValue); },
+          SetDouble(&ParticleDistribution::ConstMinValue))
+      .add(
+          "ConstMaxValue", NativeType::DT_FLOAT,
+          [](const ParticleDistribution& d) { return core::Num(d.ConstMaxValue); },
+          SetDouble(&ParticleDistribution::ConstMaxValue))
+      .add("MinCurve", NativeType::DT_OBJECT, [](const ParticleDistribution& d) { return Value(d.MinCurve); })
+      .add("MaxCurve", NativeType::DT_OBJECT,
+           [](const ParticleDistribution& d) { return Value(d.MaxCurve); });
+  Binder<ColorDistribution>()
+      .add(
+          "Type", NativeType::DT_INT,
+          [](const ColorDistribution& d) { return core::Int(d.DistributionType); },
+          SetInt(&ColorDistribution::DistributionType))
+      .add(
+          "ConstMinValue", NativeType::DT_OBJECT,
+          [](const ColorDistribution& d) { return ColorCopy(d.ConstMinValue); },
+          SetColor(&ColorDistribution::ConstMinValue))
+      .add(
+          "ConstMaxValue", NativeType::DT_OBJECT,
+          [](const ColorDistribution& d) { return ColorCopy(d.ConstMaxValue); },
+          SetColor(&ColorDistribution::ConstMaxValue))
+      .add("MinGradient", NativeType::DT_OBJECT,
+           [](const ColorDistribution& d) { return Value(d.MinGradient); })
+      .add("MaxGradient", NativeType::DT_OBJECT,
+           [](const ColorDistribution& d) { return Value(d.MaxGradient); })
+      .add("MinAlphaCurve", NativeType::DT_OBJECT,
+           [](const ColorDistribution& d) { return Value(d.MinAlphaCurve); })
+      .add("MaxAlphaCurve", NativeType::DT_OBJECT,
+           [](const ColorDistribution& d) { return Value(d.MaxAlphaCurve); });
+  // The radius comes before the shape: a record read in member order alone would lose it.
+  Binder<ParticleEmitter>()
+      .add(
+          "Radius", NativeType::DT_FLOAT, [](const ParticleEmitter& e) { return core::Num(e.Radius); },
+          [](ParticleEmitter& e, const Value& v) {
+            auto n = ToNumber(v);
+            return n && e.SetRadius(*n);
+          })
+      .add(
+          "EmitterShapeType", NativeType::DT_INT,
+          [](const ParticleEmitter& e) { return core::Int(e.EmitterShapeType); },
+          SetInt(&ParticleEmitter::EmitterShapeType))
+      .add(
+          "Rate", NativeType::DT_FLOAT, [](const ParticleEmitter& e) { return core::Num(e.Rate); },
+          SetDouble(&ParticleEmitter::Rate))
+      .add("StartSize", NativeType::DT_OBJECT, [](const ParticleEmitter& e) { return Value(e.StartSize); })
+      .add("StartColor", NativeType::DT_OBJECT, [](const ParticleEmitter& e) { return Value(e.StartColor); });
+}
+
+// The script instances of a script or blueprint component, by the key they were stored under.
+template <class T>
+void BindInstances() {
+  Binder<T>().add(
+      "Instances", NativeType::DT_OBJECT, [](const T& s) { return Value(s.Instances()); },
+      [](T& s, const Value& v) {
+        if (!v.isTable()) return false;
+        s.SetInstances(v.asTable());
+        return true;
+      });
+}
+
+void BindComponents() {
+  Binder<IComponent>().add(
+      "Active", NativeType::DT_BOOL, [](const IComponent& c) { return core::Bool(c.Active()); },
+      SetBool<IComponent>([](IComponent& c, bool b) { c.SetActive(b); }));
+  Binder<TransformComponent>()
+      .add(
+          "LocalPosition", NativeType::DT_VECTOR,
+          [](const TransformComponent& t) { return Value(t.GetLocalPosition()); },
+          SetVector3<TransformComponent>(
+              [](TransformComponent& t, const maths::vector3& p) { t.SetLocalPosition(p); }))
+      .add(
+          "LocalRotation", NativeType::DT_VECTOR,
+          [](const TransformComponent& t) { return Value(t.GetLocalRotation()); },
+          SetConverted<TransformComponent>(
+              ToQuaternion, [](TransformComponent& t, const maths::Quaternion& q) { t.SetLocalRotation(q); }))
+      .add(
+          "LocalScale", NativeType::DT_VECTOR,
+          [](const TransformComponent& t) { return Value(t.GetLocalScale()); },
+          SetVector3<TransformComponent>(
+              [](TransformComponent& t, const maths::vector3& s) { t.SetLocalScale(s); }));
+  Binder<RenderComponent>()
+      .add(
+          "Sequence", NativeType::DT_INT, [](const RenderComponent& r) { return core::Int(r.GetSequence()); },
+          SetNumber<RenderComponent>(
+              [](RenderComponent& r, double d) { r.SetSequence(static_cast<int>(d)); }))
+      .add(
+          "RenderOrder", NativeType::DT_INT,
+          [](const RenderComponent& r) { return core::Int(r.GetRenderOrder()); },
+          SetNumber<RenderComponent>(
+              [](RenderComponent& r, double d) { r.SetRenderOrder(static_cast<int>(d)); }))
+      .add(
+          "RenderMode", NativeType::DT_INT,
+          [](const RenderComponent& r) { return core::Int(r.GetRenderMode()); },
+          SetNumber<RenderComponent>(
+              [](RenderComponent& r, double d) { r.SetRenderMode(static_cast<RenderMode>(d)); }))
+      .add(
+          "RenderProperty", NativeType::DT_INT,
+          [](const RenderComponent& r) { return core::Int(r.RenderProperties()); },
+          SetNumber<RenderComponent>([](RenderComponent& r, double d) {
+            r.EraseRenderProperty(~0);
+            r.SetRenderProperty(static_cast<int>(d));
+          }))
+      .add(
+          "ResourceType", NativeType::DT_INT,
+          [](const RenderComponent& r) { return core::Int(r.GetResourceType()); },
+          SetNumber<RenderComponent>(
+              [](RenderComponent& r, double d) { r.SetResourceType(static_cast<int>(d)); }))
+      .add(
+          "MaterialEntities", NativeType::DT_OBJECT,
+          [](const RenderComponent& r) {
+            auto list = core::Table::Make();
+            for (const auto& m : r.MaterialEntities()) list->push(Value(m));
+            return Value(list);
+          },
+          [](RenderComponent& r, const Value& v) {
+            // The listed materials take their positions (counted from 1); other entries are skipped.
+            const core::Table* list = v.tablePointer();
+            if (!list) return false;
+            for (std::int64_t i = 1; i <= list->length(); ++i)
+              if (auto m = list->at(i).asHandleOf<MaterialEntity>())
+                r.ChangeMaterial(
+                    m, std::min<std::int64_t>(i, static_cast<std::int64_t>(r.MaterialEntities().size()) + 1));
+            return true;
+          })
+      .add(
+          "BindBox", NativeType::DT_OBJECT, [](const RenderComponent& r) { return BoxValue(r.GetBindBox()); },
+          SetConverted<RenderComponent>(ToBox,
+                                        [](RenderComponent& r, const BoundingBox& b) { r.SetBindBox(b); }))
+      .add(
+          "OriginalBindBox", NativeType::DT_OBJECT,
+          [](const RenderComponent& r) { return BoxValue(r.GetOriginalBindBox()); },
+          SetConverted<RenderComponent>(
+              ToBox, [](RenderComponent& r, const BoundingBox& b) { r.SetOriginalBindBox(b); }));
+  Binder<CameraComponent>()
+      .add(
+          "Sequence", NativeType::DT_INT, [](const CameraComponent& c) { return core::Int(c.GetSequence()); },
+          SetNumber<CameraComponent>(
+              [](CameraComponent& c, double d) { c.SetSequence(static_cast<int>(d)); }))
+      .add(
+          "SequenceCulling", NativeType::DT_BOOL,
+          [](const CameraComponent& c) { return core::Bool(c.GetSequenceCulling()); },
+          SetBool<CameraComponent>([](CameraComponent& c, bool b) { c.SetSequenceCulling(b); }))
+      .add(
+          "LayerMask", NativeType::DT_STRING,
+          [](const CameraComponent& c) { return LayerValue(c.GetLayerMask()); },
+          SetMask<CameraComponent>([](CameraComponent& c, LayerMask m) { c.SetLayerMask(m); }))
+      .add(
+          "ClearColor", NativeType::DT_VECTOR,
+          [](const CameraComponent& c) { return Value(c.GetClearColor()); },
+          SetConverted<CameraComponent>(
+              ToColor, [](CameraComponent& c, const maths::Color& col) { c.SetClearColor(col); }))
+      .add(
+          "ClearFlag", NativeType::DT_INT,
+          [](const CameraComponent& c) { return core::Int(c.GetClearFlag()); },
+          SetNumber<CameraComponent>(
+              [](CameraComponent& c, double d) { c.SetClearFlag(static_cast<int>(d)); }))
+      .add("Near", NativeType::DT_FLOAT, [](const CameraComponent& c) { return core::Num(c.GetNear()); })
+      .add("Far", NativeType::DT_FLOAT, [](const CameraComponent& c) { return core::Num(c.GetFar()); })
+      .add(
+          "Activated", NativeType::DT_BOOL,
+          [](const CameraComponent& c) { return core::Bool(c.isActivated()); },
+          SetBool<CameraComponent>([](CameraComponent& c, bool b) { b ? c.Activate() : c.Deactivate(); }))
+      // The camera's post effects as entries of PostEffect (the entity) and Status (attached: true for
+      // every effect the camera holds; whether it runs is the effect's own Active); assigning a list
+      // attaches the effects of the entries whose Status is true.
+      .add(
+          "PosteffctList", NativeType::DT_OBJECT,
+          [](const CameraComponent& c) {
+            auto list = core::Table::Make();
+            for (const auto& e : c.PostEffects()) {
+              auto entry = core::Table::Make();
+              entry->rawset("PostEffect", Value(e));
+              entry->rawset("Status", core::Bool(true));
+              list->push(Value(entry));
+            }
+            return Value(list);
+          },
+          [](CameraComponent& c, const Value& v) {
+            auto list = v.asTable();
+            if (!list) return false;
+            for (std::int64_t i = 1; i <= list->length(); ++i) {
+              auto entry = list->rawget(i).asTable();
+              if (!entry || entry->rawget("Status").asBoolean() != true) continue;
+              if (auto effect = entry->rawget("PostEffect").asHandleOf<PostEffectEntity>())
+                c.AttachPostEffect(effect);
+            }
+            return true;
+          });
+  Binder<LightComponent>()
+      .add(
+          "LightType", NativeType::DT_INT,
+          [](const LightComponent& l) { return core::Int(l.GetLightType()); },
+          SetNumber<LightComponent>(
+              [](LightComponent& l, double d) { l.SetLightType(static_cast<LightType>(d)); }))
+      .add(
+          "IsOverrideShadowSetting", NativeType::DT_BOOL,
+          [](const LightComponent& l) { return core::Bool(l.IsOverrideShadowSetting); },
+          SetFlag(&LightComponent::IsOverrideShadowSetting))
+      .add(
+          "Color", NativeType::DT_VECTOR, [](const LightComponent& l) { return Value(l.GetColor()); },
+          SetVector3<LightComponent>([](LightComponent& l, const maths::vector3& c) { l.SetColor(c); }))
+      .add(
+          "Intensity", NativeType::DT_FLOAT,
+          [](const LightComponent& l) { return core::Num(l.GetIntensity()); },
+          SetNumber<LightComponent>(
+              [](LightComponent& l, double d) { l.SetIntensity(static_cast<float>(d)); }))
+      .add(
+          "Range", NativeType::DT_FLOAT, [](const LightComponent& l) { return core::Num(l.GetRange()); },
+          SetNumber<LightComponent>([](LightComponent& l, double d) { l.SetRange(static_cast<float>(d)); }))
+      .add(
+          "LightAngle", NativeType::DT_FLOAT,
+          [](const LightComponent& l) { return core::Num(l.GetLightAngle()); },
+          SetNumber<LightComponent>(
+              [](LightComponent& l, double d) { l.SetLightAngle(static_cast<float>(d)); }));
+  BindInstances<ScriptComponent>();
+  BindInstances<BlueprintComponent>();
+  Binder<AnimationComponent>()
+      .add(
+          "AutoPlay", NativeType::DT_BOOL, [](const AnimationComponent& a) { return core::Bool(a.AutoPlay); },
+          SetFlag(&AnimationComponent::AutoPlay))
+      .add(
+          "Loop", NativeType::DT_BOOL, [](const AnimationComponent& a) { return core::Bool(a.Clock().Loop); },
+          SetBool<AnimationComponent>([](AnimationComponent& a, bool b) { a.Clock().Loop = b; }))
+      .add(
+          "Speed", NativeType::DT_FLOAT,
+          [](const AnimationComponent& a) { return core::Num(a.Clock().Speed); },
+          SetNumber<AnimationComponent>([](AnimationComponent& a, double d) { a.Clock().Speed = d; }))
+      .add(
+          "PlayType", NativeType::DT_INT,
+          [](const AnimationComponent& a) { return core::Int(a.Clock().Direction); },
+          SetNumber<AnimationComponent>([](AnimationComponent& a, double d) {
+            a.Clock().Direction = static_cast<int>(d) == PT_BACKWARD ? PT_BACKWARD : PT_FORWARD;
+          }));
+  Binder<FrameAnimationEntity>()
+      .add(
+          "autoShowHideRenders", NativeType::DT_BOOL,
+          [](const FrameAnimationEntity& e) { return core::Bool(e.autoShowHideRenders); },
+          SetFlag(&FrameAnimationEntity::autoShowHideRenders))
+      .add(
+          "Loop", NativeType::DT_BOOL,
+          [](const FrameAnimationEntity& e) { return core::Bool(e.Clock().Loop); },
+          SetBool<FrameAnimationEntity>([](FrameAnimationEntity& e, bool b) { e.Clock().Loop = b; }));
+  Binder<FrameAnimationComponent>().add("aniEntityArray", NativeType::DT_OBJECT,
+                                        [](const FrameAnimationComponent& f) { return f.aniEntityArray(); });
+  Binder<RigidBodyComponent>()
+      .add(
+          "Shape", NativeType::DT_INT, [](const RigidBodyComponent& r) { return core::Int(r.Shape); },
+          SetNumber<RigidBodyComponent>(
+              [](RigidBodyComponent& r, double d) { r.Shape = static_cast<CollisionShapeType>(d); }))
+      .add(
+          "Mass", NativeType::DT_FLOAT, [](const RigidBodyComponent& r) { return core::Num(r.Mass); },
+          [](RigidBodyComponent& r, const Value& v) {
+            auto n = ToNumber(v);
+            if (!n || !(*n >= 0.0)) return false;
+            r.Mass = *n;
+            return true;
+          })
+      .add(
+          "UseGravity", NativeType::DT_BOOL,
+          [](const RigidBodyComponent& r) { return core::Bool(r.UseGravity); },
+          SetFlag(&RigidBodyComponent::UseGravity))
+      .add(
+          "IsKinematic", NativeType::DT_BOOL,
+          [](const RigidBodyComponent& r) { return core::Bool(r.IsKinematic); },
+          SetFlag(&RigidBodyComponent::IsKinematic));
+  Binder<ParticleComponent>()
+      .add(
+          "AutoPlay", NativeType::DT_BOOL, [](const ParticleComponent& p) { return core::Bool(p.AutoPlay); },
+          SetFlag(&ParticleComponent::AutoPlay))
+      .add(
+          "Path", NativeType::DT_STRING, [](const ParticleComponent& p) { return Text(p.Path); },
+          SetText<ParticleComponent>([](ParticleComponent& p, const std::string& s) { p.Path = s; }))
+      .add(
+          "PaticleVersion", NativeType::DT_INT,
+          [](const ParticleComponent& p) { return core::Int(p.PaticleVersion); },
+          SetInt(&ParticleComponent::PaticleVersion))
+      .add("Emitter", NativeType::DT_OBJECT, [](const ParticleComponent& p) { return Value(p.Emitter()); });
+  BindParticleParts();
+  Binder<MorpherComponent>()
+      .add(
+          "Weight", NativeType::DT_FLOAT, [](const MorpherComponent& m) { return core::Num(m.Weight()); },
+          SetNumber<MorpherComponent>([](MorpherComponent& m, double d) { m.SetWeight(d); }))
+      .add(
+          "Version", NativeType::DT_INT, [](const MorpherComponent& m) { return core::Int(m.Version); },
+          SetInt(&MorpherComponent::Version));
+  Binder<HeadTrackComponent>()
+      .add(
+          "FaceIndex", NativeType::DT_INT, [](const HeadTrackComponent& h) { return core::Int(h.FaceIndex); },
+          SetInt(&HeadTrackComponent::FaceIndex))
+      .add(
+          "Camera", NativeType::DT_OBJECT, [](const HeadTrackComponent& h) { return h.Camera(); },
+          [](HeadTrackComponent& h, const Value& v) { return h.SetCamera(v); }, MemberType::MT_REFRENCE);
+  Binder<AudioComponent>()
+      .add(
+          "Path", NativeType::DT_STRING, [](const AudioComponent& a) { return Text(a.Path); },
+          SetText<AudioComponent>([](AudioComponent& a, const std::string& s) { a.Path = s; }))
+      .add(
+          "Loop", NativeType::DT_BOOL, [](const AudioComponent& a) { return core::Bool(a.Loop); },
+          SetFlag(&AudioComponent::Loop))
+      .add(
+          "Volume", NativeType::DT_FLOAT, [](const AudioComponent& a) { return core::Num(a.Volume); },
+          SetDouble(&AudioComponent::Volume));
+}
+
+void BindEntities() {
+  Binder<PathMetadata>().add(
+      "Path", NativeType::DT_STRING, [](const PathMetadata& m) { return Text(m.Path); },
+      SetText<PathMetadata>([](PathMetadata& m, const std::string& s) { m.Path = s; }));
+  Binder<TextureEntity>()
+      .add("Path", NativeType::DT_STRING, [](const TextureEntity& t) { return Text(t.GetPath()); })
+      .add("Size", NativeType::DT_VECTOR, [](const TextureEntity& t) { return Value(t.GetSize()); });
+  Binder<RenderTargetEntity>()
+      .add("Size", NativeType::DT_VECTOR, [](const RenderTargetEntity& t) { return Value(t.GetSize()); })
+      .add(
+          "ResizeviewFlag", NativeType::DT_BOOL,
+          [](const RenderTargetEntity& t) { return core::Bool(t.GetResizeviewFlag()); },
+          SetBool<RenderTargetEntity>([](RenderTargetEntity& t, bool b) { t.SetResizeviewFlag(b); }));
+  Binder<MaterialEntity>()
+      .add("Path", NativeType::DT_STRING, [](const MaterialEntity& m) { return Text(m.GetPath()); })
+      .add("Version", NativeType::DT_INT,
+           [](const MaterialEntity&) { return core::Int(MaterialEntity::kVersion); })
+      .add(
+          "ShaderPath", NativeType::DT_STRING,
+          [](const MaterialEntity& m) { return Text(m.GetShaderPath()); },
+          SetPath<MaterialEntity>([](MaterialEntity& m, const std::string& p) { m.ChangeShaderPath(p); }))
+      // The material's descriptions; assigning a list pushes each of them.
+      .add(
+          "SourceMetadata", NativeType::DT_OBJECT,
+          [](const MaterialEntity& m) {
+            auto list = core::Table::Make();
+            for (const auto& d : m.Metadata()) list->push(MetadataValue(d));
+            return Value(list);
+          },
+          [](MaterialEntity& m, const Value& v) {
+            auto list = v.asTable();
+            if (!list) return false;
+            bool all = true;
+            for (std::int64_t i = 1; i <= list->length(); ++i) {
+              auto d = list->rawget(i).asHandleOf<IMetadata>();
+              all = d && m.PushMetadata(d) && all;
+            }
+            return all;
+          });
+  Binder<PostEffectEntity>()
+      .add(
+          "Queue", NativeType::DT_INT, [](const PostEffectEntity& p) { return core::Int(p.Queue()); },
+          SetNumber<PostEffectEntity>(
+              [](PostEffectEntity& p, double d) { p.SetQueue(static_cast<std::int64_t>(d)); }))
+      .add(
+          "Active", NativeType::DT_BOOL, [](const PostEffectEntity& p) { return core::Bool(p.isEnabled()); },
+          SetBool<PostEffectEntity>([](PostEffectEntity& p, bool b) { b ? p.Enable() : p.Disable(); }))
+      .add(
+          "Parameters", NativeType::DT_OBJECT,
+          [](const PostEffectEntity& p) { return Value(p.Parameters()); },
+          [](PostEffectEntity& p, const Value& v) {
+            if (!v.isTable() && !v.isAbsent()) return false;
+            p.SetParameters(v.asTable());
+            return true;
+          })
+      // The script as a list of one path description.
+      .add("ScriptPath", NativeType::DT_OBJECT, [](const PostEffectEntity& p) {
+        auto list = core::Table::Make();
+        if (!p.GetScriptPath().empty()) list->push(Value(std::make_shared<PathMetadata>(p.GetScriptPath())));
+        return Value(list);
+      });
+}
+
+}  // namespace
+
+void InstallEngineTypes() {
+  // Records first, bases before derived classes, so that every record exists before members bind.
+  Scene::Type();
+  for (ComponentType t : {CT_NODE, CT_TEXT_NODE, CT_SDF_TEXT_NODE, CT_CPU_EMITTER, CT_SPINE_NODE})
+    NodeTypeRecord(t);
+  for (int t = CT_TRANSFORM; t <= CT_LAST_COMPONENT; ++t) ComponentTypeRecord(static_cast<ComponentType>(t));
+  InstallModuleComponents();
+  ParticleCurve::Type();
+  ColorGradient::Type();
+  ParticleColor::Type();
+  ParticleDistribution::Type();
+  ColorDistribution::Type();
+  ParticleEmitter::Type();
+  FrameAnimationEntity::Type();
+  TextureEntity::Type();
+  RenderTargetEntity::Type();
+  MaterialEntity::Type();
+  VRCameraComponent::Type();
+  PostEffectEntity::Type();
+  TouchInfo::Type();
+  VertexStream::Type();
+  IndicesStream::Type();
+  BindNode();
+  BindComponents();
+  BindEntities();
+}
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,78 @@
+#include "platform/tamrixcore/frame_animation_component.h"
+
+#include "platform/tamrixcore/component_factory.h"
+
+#include "core/value/table.h"
+#include "platform/tamrixcore/render_component.h"
+
+namespace glimmora::tamrixcore {
+
+const core::NativeTypeRecord& FrameAnimationEntity::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType("FrameAnimationEntity", &IContent::Type());
+  return record;
+}
+
+const core::NativeTypeRecord& FrameAnimationComponent::Type() {
+  static const core::NativeTypeRecord& record =
+      RegisterEngineType("FrameAnimationComponent", &IComponent::Type(), ComponentFactory(CT_FRAME_PLAYER));
+  return record;
+}
+
+std::shared_ptr<RenderComponent> FrameAnimationEntity::GetBindRenderComponent(std::int64_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= renders_.size()) return nullptr;
+  auto render = renders_[static_cast<std::size_t>(index)].lock();
+  return render && !render->isReleased() ? render : nullptr;
+}
+
+std::shared_ptr<FrameAnimationEntity> FrameAnimationComponent::AddAnimationEntity(std::int64_t frames,
+                                                                                  double frameRate) {
+  auto entity = std::make_shared<FrameAnimationEntity>();
+  entity->Clock().SetFrames(frames, frameRate);
+  entities_.push_back(entity);
+  return entity;
+}
+
+core::Value FrameAnimationComponent::aniEntityArray() const {
+  auto list = core::Table::Make();
+  for (const auto& e : entities_) list->push(core::Value(e));
+  return core::Value(list);
+}
+
+FrameAnimationEntity* FrameAnimationComponent::At(std::int64_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= entities_.size()) return nullptr;
+  return entities_[static_cast<std::size_t>(index)].get();
+}
+
+bool FrameAnimationComponent::Play(std::int64_t index) {
+  auto* e = At(index);
+  if (e) e->Clock().Play();
+  return e != nullptr;
+}
+
+bool FrameAnimationComponent::Stop(std::int64_t index) {
+  auto* e = At(index);
+  if (e) e->Clock().Stop();
+  return e != nullptr;
+}
+
+bool FrameAnimationComponent::Reset(std::int64_t index) {
+  auto* e = At(index);
+  if (e) e->Clock().Reset();
+  return e != nullptr;
+}
+
+void FrameAnimationComponent::Reset() {
+  for (const auto& e : entities_) e->Clock().Reset();
+}
+
+void FrameAnimationComponent::OnUpdate(double timespan) {
+  for (const auto& e : entities_) e->Clock().Advance(timespan);
+}
+
+void FrameAnimationComponent::Release() {
+  if (isReleased()) return;
+  for (const auto& e : entities_) e->Release();
+  IComponent::Release();
+}
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,107 @@
+#pragma once
+// Framework: the view (resolution and viewport), the host's callbacks by agent and method name
+// (synchronous update, touch, keyboard), and the frame: the synchronous update, then the drawing of
+// every scene through the device. An agent that is a table is held weakly: a callback whose agent
+// is gone is dropped. The engine keeps an agent and a method name only: calling the agent's method
+// is the script side's business, so the engine layer hands the framework its method caller.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/value/value.h"
+#include "platform/maths/maths.h"
+#include "platform/tamrixcore/render_device.h"
+#include "platform/tamrixcore/touch_info.h"
+
+namespace glimmora::tamrixcore {
+
+class RenderTargetEntity;
+
+class Framework {
+ public:
+  enum class CallbackKind { SyncUpdate, Touch, Keyboard };
+
+  Framework();
+
+  maths::vector2 GetResolution() const { return resolution_; }
+  // Sets the resolution and the full viewport of it; targets that follow the view are resized.
+  // False with a message for an empty size.
+  bool SetResolution(maths::vector2 size);
+  maths::vector4 GetViewport() const { return viewport_; }
+  void SetViewport(maths::vector4 viewport) { viewport_ = viewport; }
+
+  // Registration by agent and method name; a second registration of the same pair is ignored.
+  bool AddCallback(CallbackKind kind, const core::Value& agent, std::string method);
+  bool RemoveCallback(CallbackKind kind, const core::Value& agent, std::string_view method);
+  bool AddSynchronizeUpdateCallback(const core::Value& agent, std::string method) {
+    return AddCallback(CallbackKind::SyncUpdate, agent, std::move(method));
+  }
+  bool RemoveSynchronizeUpdateCallback(const core::Value& agent, std::string_view method) {
+    return RemoveCallback(CallbackKind::SyncUpdate, agent, method);
+  }
+  bool AddTouchCallback(const core::Value& agent, std::string method) {
+    return AddCallback(CallbackKind::Touch, agent, std::move(method));
+  }
+  bool RemoveTouchCallback(const core::Value& agent, std::string_view method) {
+    return RemoveCallback(CallbackKind::Touch, agent, method);
+  }
+  bool AddKeyboardCallback(const core::Value& agent, std::string method) {
+    return AddCallback(CallbackKind::Keyboard, agent, std::move(method));
+  }
+  bool RemoveKeyboardCallback(const core::Value& agent, std::string_view method) {
+    return RemoveCallback(CallbackKind::Keyboard, agent, method);
+  }
+  std::size_t CallbackCount(CallbackKind kind) const;
+
+  // Calls `method` of `agent` with the agent first, then `args` (the engine layer installs one that
+  // goes through the dynamic layer). Without one, a dispatch logs an error and calls nothing.
+  using MethodCaller =
+      std::function<void(const core::Value& agent, const std::string& method, const core::Values& args)>;
+  void SetMethodCaller(MethodCaller caller) { caller_ = std::move(caller); }
+  bool HasMethodCaller() const { return static_cast<bool>(caller_); }
+
+  // Calls every live callback of the kind with its agent first, then the arguments, in
+  // registration order. An error raised by one callback is logged and the others still run.
+  void Dispatch(CallbackKind kind, const core::Values& args);
+  // A touch event: every touch callback gets the record after its agent.
+  void DispatchTouch(const std::shared_ptr<TouchInfo>& touches);
+  // One frame: the synchronous update with the frame time, then the drawing.
+  void Frame(double timespan);
+  void Draw();
+
+  IRenderDevice& GetDevice() const { return *device_; }
+  // Null puts the null device back.
+  void SetDevice(std::shared_ptr<IRenderDevice> device);
+  bool IsUsingOpenGL() const { return device_->IsUsingOpenGL(); }
+  // The editor's advanced shading (the editor build sets it; off otherwise).
+  bool IsEditorAdvancedShading() const { return editorAdvancedShading_; }
+  void SetEditorAdvancedShading(bool on) { editorAdvancedShading_ = on; }
+
+  // The render target the host reads a gift's finished picture from when it does not hand its own
+  // (gift_target.cpp): a 2D target of the view with one colour attachment, made on the first ask
+  // and answered until it is released, then made anew. DropGiftRT releases it (the engine's Reset).
+  std::shared_ptr<RenderTargetEntity> GetGiftRT();
+  void DropGiftRT();
+
+ private:
+  struct Callback {
+    CallbackKind kind;
+    core::Value agent;  // a non-table agent, held as it is
+    std::weak_ptr<core::Table> weakAgent;
+    bool weak = false;
+    std::string method;
+    core::Value Agent() const;
+  };
+
+  maths::vector2 resolution_{720.0f, 1280.0f};
+  maths::vector4 viewport_{0.0f, 0.0f, 720.0f, 1280.0f};
+  std::vector<Callback> callbacks_;
+  MethodCaller caller_;
+  std::shared_ptr<IRenderDevice> device_;
+  bool editorAdvancedShading_ = false;
+  std::shared_ptr<RenderTargetEntity> giftTarget_;
+};
+
+}  // namespace glimmora::tamrixcore

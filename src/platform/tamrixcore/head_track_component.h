@@ -1,0 +1,32 @@
+#pragma once
+// HeadTrackComponent of the head-pose module: moves its node with the tracked head as seen by a
+// camera. Older scene bundles stored that camera as a reference; the reader turns it into the
+// scene's main camera instead (the member then holds the operation that does so until it runs).
+#include <memory>
+
+#include "core/value/value.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/component.h"
+
+namespace glimmora::tamrixcore {
+
+inline constexpr ComponentType CT_HEAD_TRACK = static_cast<ComponentType>(160);
+
+class HeadTrackComponent : public IComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit HeadTrackComponent(const std::shared_ptr<Node>& host) : IComponent(CT_HEAD_TRACK, host) {}
+  int FaceIndex = 0;
+  // Camera: a camera component, an operation (a reader's hook) or absent.
+  core::Value Camera() const;
+  bool SetCamera(const core::Value& value);
+
+ private:
+  std::weak_ptr<CameraComponent> camera_;
+  core::Value hook_;
+};
+
+// Registers the component types of the head-pose and morpher modules (once).
+void InstallModuleComponents();
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,129 @@
+#include "platform/tamrixcore/material_entity.h"
+
+#include <filesystem>
+
+#include "platform/corelib/log.h"
+#include "platform/tamrixcore/engine.h"
+
+namespace glimmora::tamrixcore {
+
+const core::NativeTypeRecord& MaterialEntity::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType(
+      "MaterialEntity", &IResourceEntity::Type(),
+      // Made by type name (scene bundles): an empty material until its source is pushed.
+      [](const core::NativePtr&, bool) -> core::NativePtr { return std::make_shared<MaterialEntity>(); });
+  return record;
+}
+
+std::string_view StripPathPrefix(std::string_view path) {
+  const auto colon = path.find(':');
+  // A prefix is a short word before the colon; a drive letter or a path with slashes before the
+  // colon is not one.
+  if (colon == std::string_view::npos || colon < 2 ||
+      path.substr(0, colon).find('/') != std::string_view::npos)
+    return path;
+  return path.substr(colon + 1);
+}
+
+bool MaterialEntity::MatchesPath(std::string_view path) const {
+  if (path_.empty()) return false;
+  return path_ == path || StripPathPrefix(path_) == StripPathPrefix(path);
+}
+
+bool MaterialEntity::Accepts(const IMetadata& m) const {
+  const auto* t = m.RTTI();
+  return t && (t->isType(PathMetadata::Type()) || t->isType(StringBufferMetadata::Type()));
+}
+
+bool MaterialEntity::Build() {
+  if (Metadata().empty()) {
+    corelib::ILogSystem::Instance().Error("MaterialEntity: CreateResource without a description");
+    return false;
+  }
+  const IMetadata* m = Metadata().back().get();
+  if (auto* path = dynamic_cast<const PathMetadata*>(m)) {
+    // The GPU side reads the file; a material whose file is not there is not made.
+    const std::string file = Engine::Instance().GetResourceSystem().ResolvePath(path->Path);
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+      corelib::ILogSystem::Instance().Error("MaterialEntity: cannot find the material file " + path->Path);
+      return false;
+    }
+    path_ = path->Path;
+    text_.clear();
+    ReadDeclaredProperties(file);
+  } else if (auto* text = dynamic_cast<const StringBufferMetadata*>(m)) {
+    text_ = text->Text;
+    path_.clear();
+    ReadDeclaredProperties({});
+  }
+  // The device compiles what it draws with; textures still to be made wait for a build that works.
+  if (!Engine::Instance().GetFramework().GetDevice().BuildMaterial(*this)) {
+    corelib::ILogSystem::Instance().Error("MaterialEntity: the material " +
+                                          (path_.empty() ? std::string("text") : path_) +
+                                          " does not build on the render device");
+    return false;
+  }
+  auto pending = std::move(pendingTextures_);
+  pendingTextures_.clear();
+  for (auto& [slot, description] : pending) MakeTexture(slot, description);
+  return true;
+}
+
+bool MaterialEntity::PushTextureMetadata(int slot, const MetadataPtr& description) {
+  if (!description) return false;
+  if (isReady())
+    MakeTexture(slot, description);
+  else
+    pendingTextures_.emplace_back(slot, description);
+  return true;
+}
+
+void MaterialEntity::MakeTexture(int slot, const MetadataPtr& description) {
+  auto texture = std::make_shared<TextureEntity>();
+  if (!texture->PushMetadata(description)) return;
+  texture->SetJobType(JT_SYNCHRONOUS);
+  texture->SetKeepSource(GetKeepSource());
+  texture->CreateResource();  // a failed file keeps the slot, showing nothing
+  textures_[slot] = texture;
+  madeTextures_.push_back(texture);
+}
+
+void MaterialEntity::Release() {
+  if (isReleased()) return;
+  for (const auto& weak : madeTextures_)
+    if (auto texture = weak.lock()) texture->Release();
+  madeTextures_.clear();
+  textures_.clear();
+  IResourceEntity::Release();
+}
+
+void MaterialEntity::SetTexture(int slot, const TexturePtr& texture) {
+  if (texture)
+    textures_[slot] = texture;
+  else
+    textures_.erase(slot);
+}
+
+TexturePtr MaterialEntity::GetTexture(int slot) const {
+  auto it = textures_.find(slot);
+  return it == textures_.end() ? nullptr : it->second;
+}
+
+void MaterialEntity::SetParameter(int slot, core::Value value) {
+  if (value.isAbsent())
+    parameters_.erase(slot);
+  else
+    parameters_[slot] = std::move(value);
+}
+
+void MaterialEntity::SetParameter(std::string_view name, core::Value value) {
+  SetParameter(Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, name), std::move(value));
+}
+
+core::Value MaterialEntity::GetParameter(int slot) const {
+  auto it = parameters_.find(slot);
+  return it == parameters_.end() ? core::Value() : it->second;
+}
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,69 @@
+// The declared parameters of a material, read from its text with the material text parser (the
+// GPU side compiles from the same text; reading it here needs no device).
+#include <fstream>
+#include <sstream>
+
+#include "platform/corelib/log.h"
+#include "platform/gpu/material_definition.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_entity.h"
+
+namespace glimmora::tamrixcore {
+namespace {
+
+MaterialValueType ValueTypeOf(gpu::ParameterKind kind) {
+  switch (kind) {
+    case gpu::ParameterKind::Float:
+      return VT_FLOAT;
+    case gpu::ParameterKind::Vec2:
+      return VT_VEC2;
+    case gpu::ParameterKind::Vec3:
+      return VT_VEC3;
+    case gpu::ParameterKind::Vec4:
+      return VT_VEC4;
+    case gpu::ParameterKind::FloatRange:
+      return VT_FLOATRANGE;
+    case gpu::ParameterKind::Texture2D:
+      return VT_TEXTURE2D;
+    case gpu::ParameterKind::TextureCube:
+      return VT_TEXTURECUBE;
+  }
+  return VT_FLOAT;
+}
+
+}  // namespace
+
+void MaterialEntity::ReadDeclaredProperties(const std::string& resolvedFile) {
+  properties_.clear();
+  std::string text;
+  if (resolvedFile.empty()) {
+    text = text_;
+  } else {
+    std::ifstream in(resolvedFile, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (!in) {
+      corelib::ILogSystem::Instance().Error("MaterialEntity: cannot read the material file " + path_);
+      return;
+    }
+    text = content.str();
+  }
+  // The parser logs its own faults; the device decides whether such a material can be drawn.
+  const auto definition =
+      gpu::ParseMaterial(text, path_.empty() ? std::string_view("text") : std::string_view(path_));
+  if (!definition || definition->defines.empty()) return;
+  // The first define is the one drawn with.
+  auto& slots = Engine::Instance().GetMaterialSystem();
+  for (const auto& declared : definition->defines.front().declared) {
+    const int slot = slots.NewParameterSlot(UNIFORM, declared.name);
+    properties_.insert_or_assign(slot, MaterialProperty(declared.name, ValueTypeOf(declared.kind),
+                                                        FloatRange{declared.floor, declared.ceil}));
+  }
+}
+
+const MaterialProperty* MaterialEntity::GetDefProperty(int slot) const {
+  auto it = properties_.find(slot);
+  return it == properties_.end() ? nullptr : &it->second;
+}
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,41 @@
+#pragma once
+// IMaterialSystem: parameter slots by name. A name answers the same slot every time it is asked,
+// whatever kind it is asked with; slots count from 1.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/tamrixcore/engine_constants.h"
+
+namespace glimmora::tamrixcore {
+
+class MaterialEntity;
+
+class IMaterialSystem {
+ public:
+  int NewParameterSlot(ParameterSlotKind kind, std::string_view name);
+  // The slot of a name asked before, or 0.
+  int FindParameterSlot(std::string_view name) const;
+  int GetParameterSlot(std::string_view name) const { return FindParameterSlot(name); }
+  // The name of a slot, or empty for an unknown slot.
+  const std::string& GetSlotName(int slot) const;
+  ParameterSlotKind GetSlotKind(int slot) const;
+
+  // Loads and prepares the material of a path ahead of its first use (material_preloading.cpp): made
+  // once per path and kept; answers whether the material is ready. A failed path is tried again on
+  // the next call.
+  bool Preloading(std::string_view path);
+  // The material preloaded for a path (compared without its prefix), or null.
+  std::shared_ptr<MaterialEntity> GetPreloaded(std::string_view path) const;
+  // Drops the preloaded materials (the engine's Reset).
+  void DropPreloaded();
+
+ private:
+  std::map<std::string, int, std::less<>> slots_;
+  std::vector<std::pair<std::string, ParameterSlotKind>> names_;
+  std::vector<std::shared_ptr<MaterialEntity>> preloaded_;
+};
+
+}  // namespace glimmora::tamrixcore

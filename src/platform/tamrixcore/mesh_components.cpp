@@ -1,0 +1,114 @@
+#include "platform/tamrixcore/mesh_components.h"
+
+#include <algorithm>
+
+#include "platform/corelib/log.h"
+#include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/node.h"
+
+namespace glimmora::tamrixcore {
+
+const core::NativeTypeRecord& SkeletonComponent::Type() {
+  static const core::NativeTypeRecord& record =
+      RegisterEngineType("SkeletonComponent", &IComponent::Type(), ComponentFactory(CT_SKELETON));
+  return record;
+}
+const core::NativeTypeRecord& BlendShapeComponent::Type() {
+  static const core::NativeTypeRecord& record =
+      RegisterEngineType("BlendShapeComponent", &IComponent::Type(), ComponentFactory(CT_BLENDSHAPE));
+  return record;
+}
+const core::NativeTypeRecord& BindComponent::Type() {
+  static const core::NativeTypeRecord& record =
+      RegisterEngineType("BindComponent", &IComponent::Type(), ComponentFactory(CT_BIND));
+  return record;
+}
+const core::NativeTypeRecord& MatrixTransformComponent::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType(
+      "MatrixTransformComponent", &IComponent::Type(), ComponentFactory(CT_TRANSFORM_MARTIX));
+  return record;
+}
+const core::NativeTypeRecord& SkinComponent::Type() {
+  static const core::NativeTypeRecord& record =
+      RegisterEngineType("SkinComponent", &IComponent::Type(), ComponentFactory(CT_SKIN));
+  return record;
+}
+const core::NativeTypeRecord& TrailsRenderComponent::Type() {
+  static const core::NativeTypeRecord& record =
+      RegisterEngineType("TrailsRenderComponent", &IComponent::Type(), ComponentFactory(CT_TRAILSRENDER));
+  return record;
+}
+
+bool SkeletonComponent::AddJoint(std::string name, const std::shared_ptr<Node>& node) {
+  if (name.empty() || !node || node->isReleased()) return false;
+  for (auto& [joint, at] : joints_) {
+    if (joint == name) {
+      at = node;
+      return true;
+    }
+  }
+  joints_.emplace_back(std::move(name), node);
+  return true;
+}
+
+std::shared_ptr<Node> SkeletonComponent::GetJoint(std::string_view name) const {
+  for (const auto& [joint, at] : joints_) {
+    if (joint != name) continue;
+    auto node = at.lock();
+    return node && !node->isReleased() ? node : nullptr;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> SkeletonComponent::GetJointNames() const {
+  std::vector<std::string> names;
+  for (const auto& [joint, at] : joints_) names.push_back(joint);
+  return names;
+}
+
+bool SkeletonComponent::AttachNodeToJoint(std::string_view jointName, const std::shared_ptr<Node>& node) {
+  auto joint = GetJoint(jointName);
+  if (!joint) {
+    corelib::ILogSystem::Instance().Error("SkeletonComponent: no joint " + std::string(jointName));
+    return false;
+  }
+  return joint->AttachNode(node);
+}
+
+bool SkeletonComponent::AddRetargetComponent(const std::shared_ptr<SkeletonComponent>& other) {
+  if (!other || other->isReleased() || other.get() == this) return false;
+  for (const auto& r : retargets_)
+    if (r.lock() == other) return true;
+  retargets_.push_back(other);
+  return true;
+}
+
+std::vector<std::shared_ptr<SkeletonComponent>> SkeletonComponent::GetRetargets() const {
+  std::vector<std::shared_ptr<SkeletonComponent>> out;
+  for (const auto& r : retargets_)
+    if (auto s = r.lock(); s && !s->isReleased()) out.push_back(s);
+  return out;
+}
+
+void BlendShapeComponent::SetBlendShapeWeights(const std::vector<double>& weights) {
+  for (std::size_t i = 0; i < weights_.size(); ++i) weights_[i] = i < weights.size() ? weights[i] : 0.0;
+}
+
+void BindComponent::AddBindBox(const BoundingBox& box) {
+  if (box.empty) return;
+  box_.Add(box.min);
+  box_.Add(box.max);
+}
+
+bool SkinComponent::BindSkeleton(const std::shared_ptr<SkeletonComponent>& skeleton) {
+  if (!skeleton || skeleton->isReleased()) return false;
+  skeleton_ = skeleton;
+  return true;
+}
+
+std::shared_ptr<SkeletonComponent> SkinComponent::GetSkeleton() const {
+  auto s = skeleton_.lock();
+  return s && !s->isReleased() ? s : nullptr;
+}
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,226 @@
+#pragma once
+// Metadata: the descriptions that a resource is given before CreateResource makes it. Each is a
+// small immutable record; they are engine objects so that scripts can hand them around.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/value/native_object.h"
+#include "platform/maths/maths.h"
+#include "platform/tamrixcore/engine_constants.h"
+#include "platform/tamrixcore/engine_type.h"
+#include "platform/tamrixcore/vertex_stream.h"
+
+namespace glimmora::tamrixcore {
+
+class RenderTargetEntity;
+
+class IMetadata : public core::NativeObject {
+  GLIMMORA_ENGINE_TYPE()
+};
+using MetadataPtr = std::shared_ptr<const IMetadata>;
+
+// A file path: a material file, a post-effect script, a font. Carries the id of the scene that
+// loads it when one is set.
+class PathMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit PathMetadata(std::string path) : Path(std::move(path)) {}
+  std::string Path;
+  std::string SceneID;
+  void SetSceneID(std::string id) { SceneID = std::move(id); }
+};
+
+// A resource defined by text in memory (a material text).
+class StringBufferMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit StringBufferMetadata(std::string text) : Text(std::move(text)) {}
+  std::string Text;
+};
+
+// Texture descriptions.
+class TextureFileMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit TextureFileMetadata(std::string path) : Path(std::move(path)) {}
+  TextureFileMetadata(TextureUsage usage, PixelFormat format, int anisotropy, bool mipmap, TextureWrap wrapS,
+                      TextureWrap wrapT, TextureFilter minFilter, TextureFilter magFilter, std::string path)
+      : Usage(usage),
+        Format(format),
+        Anisotropy(anisotropy),
+        Mipmap(mipmap),
+        WrapS(wrapS),
+        WrapT(wrapT),
+        MinFilter(minFilter),
+        MagFilter(magFilter),
+        Path(std::move(path)) {}
+  // The full form: texture type (or cube face), usage, format, anisotropy, mipmaps, mipmap level,
+  // wraps, then the magnification and minification filters.
+  TextureFileMetadata(TextureType type, TextureUsage usage, PixelFormat format, int anisotropy, bool mipmap,
+                      int mipLevel, TextureWrap wrapS, TextureWrap wrapT, TextureFilter magFilter,
+                      TextureFilter minFilter, std::string path)
+      : Kind(type),
+        Usage(usage),
+        Format(format),
+        Anisotropy(anisotropy),
+        Mipmap(mipmap),
+        MipLevel(mipLevel),
+        WrapS(wrapS),
+        WrapT(wrapT),
+        MinFilter(minFilter),
+        MagFilter(magFilter),
+        Path(std::move(path)) {}
+  // One face of a cube texture: the face, its mipmap level and its file.
+  TextureFileMetadata(TextureType face, int mipLevel, std::string path)
+      : Kind(face), MipLevel(mipLevel), Path(std::move(path)) {}
+  bool isCubeFace() const { return Kind >= TT_TEXTURECUBE_FRONT && Kind <= TT_TEXTURECUBE_RIGHT; }
+  TextureType Kind = TT_TEXTURE2D;  // the texture type, or the cube face
+  TextureUsage Usage = TU_STATIC;
+  PixelFormat Format = PF_AUTO;
+  int Anisotropy = 1;
+  bool Mipmap = false;
+  int MipLevel = 0;
+  TextureWrap WrapS = TW_REPEAT, WrapT = TW_REPEAT;
+  TextureFilter MinFilter = TF_LINEAR, MagFilter = TF_LINEAR;
+  std::string Path;
+};
+
+// A texture file whose colour is multiplied by its alpha when it is loaded.
+class TextureFilePremultiplyAlphaMetadata : public TextureFileMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using TextureFileMetadata::TextureFileMetadata;
+};
+
+// Pixels in memory: RGBA8 rows, top row first.
+class TextureBufferMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  TextureBufferMetadata(maths::vector2 size, std::vector<std::uint8_t> pixels,
+                        PixelFormat format = PF_R8G8B8A8)
+      : Size(size), Format(format), Pixels(std::move(pixels)) {}
+  maths::vector2 Size;
+  PixelFormat Format;
+  std::vector<std::uint8_t> Pixels;
+};
+
+// An attachment of a render target.
+class TextureRenderMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  TextureRenderMetadata(std::weak_ptr<RenderTargetEntity> target, TargetAttachment attachment)
+      : Target(std::move(target)), Attachment(attachment) {}
+  std::weak_ptr<RenderTargetEntity> Target;
+  TargetAttachment Attachment;
+};
+
+// A texture description file ("<image>.meta"): how the image beside it is loaded.
+class TextureDescribeFileMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit TextureDescribeFileMetadata(std::string path) : Path(std::move(path)) {}
+  std::string Path;
+};
+
+// A registered name: the texture shows whatever is bound to the name, now and later.
+class TextureReferenceMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit TextureReferenceMetadata(std::string name) : Name(std::move(name)) {}
+  std::string Name;
+};
+
+// A texture the host made (a GL texture id of the host's context) with its size.
+class TextureResourceMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  TextureResourceMetadata(maths::vector2 size, std::uint32_t hostId) : Size(size), HostID(hostId) {}
+  maths::vector2 Size;
+  std::uint32_t HostID;
+};
+
+// Render target descriptions.
+class RenderTargetMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  RenderTargetMetadata(RenderTargetType type, SwapTag swap, maths::vector4 viewport, maths::vector2 size)
+      : TargetType(type), Swap(swap), Viewport(viewport), Size(size) {}
+  RenderTargetType TargetType;
+  SwapTag Swap;
+  maths::vector4 Viewport;
+  maths::vector2 Size;
+};
+
+// A render target the host made: its frame buffer (an id of the host's context), type and size.
+class RenderTargetResourceMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  RenderTargetResourceMetadata(RenderTargetType type, maths::vector2 size, std::uint32_t hostFramebuffer)
+      : TargetType(type), Size(size), HostFramebuffer(hostFramebuffer) {}
+  RenderTargetType TargetType;
+  maths::vector2 Size;
+  std::uint32_t HostFramebuffer;
+};
+
+// A render-target file: size or view fraction, swap tag and attachments.
+class RenderTargetFileMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit RenderTargetFileMetadata(std::string path) : Path(std::move(path)) {}
+  std::string Path;
+};
+
+class ColorRenderBufferMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  ColorRenderBufferMetadata(maths::vector2 size, PixelFormat format = PF_R8G8B8A8)
+      : Size(size), Format(format) {}
+  maths::vector2 Size;
+  PixelFormat Format;
+};
+
+class DepthRenderBufferMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit DepthRenderBufferMetadata(maths::vector2 size, int depthBits = 24, int stencilBits = 8)
+      : Size(size), DepthBits(depthBits), StencilBits(stencilBits) {}
+  maths::vector2 Size;
+  int DepthBits, StencilBits;
+};
+
+// Mesh descriptions: the render mode with caller streams, the built-in quad, or a mesh file.
+class RenderObjectMeshMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  RenderObjectMeshMetadata(RenderMode mode, VertexStreamPtr vertices, MemoryUsage vertexUsage,
+                           IndicesStreamPtr indices = nullptr, MemoryUsage indexUsage = MU_STATIC)
+      : Mode(mode),
+        Vertices(std::move(vertices)),
+        VertexUsage(vertexUsage),
+        Indices(std::move(indices)),
+        IndexUsage(indexUsage) {}
+  // The built-in quad over [-1, 1] x [-1, 1]: vertices 0 top left, 1 bottom left, 2 top right,
+  // 3 bottom right, split along the diagonal from 1 to 2. flip turns the texture coordinates upside
+  // down; flat lays the quad in the x-z plane.
+  static std::shared_ptr<RenderObjectMeshMetadata> Quad(bool flip = false, bool flat = false);
+  RenderMode Mode;
+  VertexStreamPtr Vertices;
+  MemoryUsage VertexUsage;
+  IndicesStreamPtr Indices;
+  MemoryUsage IndexUsage;
+};
+
+// A mesh file, with the memory use of the vertices read from it (MU_DYNAMIC for meshes whose
+// vertices are read or changed later).
+class MeshFileMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit MeshFileMetadata(std::string path) : Path(std::move(path)) {}
+  MeshFileMetadata(MemoryUsage usage, std::string path) : Usage(usage), Path(std::move(path)) {}
+  MemoryUsage Usage = MU_STATIC;
+  std::string Path;
+};
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,274 @@
+#include "platform/tamrixcore/node.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "core/value/table.h"
+#include "platform/corelib/log.h"
+#include "platform/corelib/static_id.h"
+#include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/scene.h"
+
+namespace glimmora::tamrixcore {
+namespace {
+
+std::uint64_t NextObjectId() {
+  static std::atomic<std::uint64_t> next{0};
+  return ++next;
+}
+
+void Error(const std::string& text) {
+  corelib::ILogSystem::Instance().Error(text);
+}
+
+// Registry factory of node types: the host is the scene (the node lies under its root) or a node
+// (the new node is attached under it).
+core::NativeTypeRecord::Factory NodeFactory(ComponentType type) {
+  return [type](const core::NativePtr& host, bool deactive) -> core::NativePtr {
+    if (auto scene = std::dynamic_pointer_cast<Scene>(host); scene && !scene->isReleased())
+      return scene->CreateNode(type, deactive);
+    if (auto parent = std::dynamic_pointer_cast<Node>(host); parent && !parent->isReleased()) {
+      auto scene = parent->GetHostScene();
+      if (!scene) return nullptr;
+      NodePtr node = scene->CreateNode(type, deactive);
+      if (node) parent->AttachNode(node);
+      return node;
+    }
+    Error("a node needs a scene or a node as its host");
+    return nullptr;
+  };
+}
+
+}  // namespace
+
+const core::NativeTypeRecord& Node::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType("Node", nullptr, NodeFactory(CT_NODE));
+  return record;
+}
+const core::NativeTypeRecord& TextNode::Type() {
+  static const core::NativeTypeRecord& record =
+      RegisterEngineType("TextNode", &Node::Type(), NodeFactory(CT_TEXT_NODE));
+  return record;
+}
+const core::NativeTypeRecord& SDFTextNode::Type() {
+  static const core::NativeTypeRecord& record =
+      RegisterEngineType("SDFTextNode", &TextNode::Type(), NodeFactory(CT_SDF_TEXT_NODE));
+  return record;
+}
+const core::NativeTypeRecord& CPUEmitter::Type() {
+  static const core::NativeTypeRecord& record =
+      RegisterEngineType("CPUEmitter", &Node::Type(), NodeFactory(CT_CPU_EMITTER));
+  return record;
+}
+const core::NativeTypeRecord& SpineNode::Type() {
+  static const core::NativeTypeRecord& record =
+      RegisterEngineType("SpineNode", &Node::Type(), NodeFactory(CT_SPINE_NODE));
+  return record;
+}
+
+const core::NativeTypeRecord* NodeTypeRecord(ComponentType nodeType) {
+  switch (nodeType) {
+    case CT_NODE:
+      return &Node::Type();
+    case CT_TEXT_NODE:
+      return &TextNode::Type();
+    case CT_SDF_TEXT_NODE:
+      return &SDFTextNode::Type();
+    case CT_CPU_EMITTER:
+      return &CPUEmitter::Type();
+    case CT_SPINE_NODE:
+      return &SpineNode::Type();
+    default:
+      return nullptr;
+  }
+}
+
+bool TextNode::PushMetadata(const std::shared_ptr<const IMetadata>& metadata) {
+  auto path = std::dynamic_pointer_cast<const PathMetadata>(metadata);
+  if (!path || path->isReleased()) {
+    Error(GetTypeName() + ": PushMetadata takes the font as a path description");
+    return false;
+  }
+  FontPath = path->Path;
+  FontSceneID = path->SceneID;
+  fontReady_ = false;
+  return true;
+}
+
+bool TextNode::CreateResource() {
+  if (isReleased()) return false;
+  if (FontPath.empty()) {
+    Error(GetTypeName() + ": CreateResource without a font");
+    fontReady_ = false;
+    return false;
+  }
+  fontReady_ = true;
+  return true;
+}
+
+Node::Node(ComponentType nodeType, const std::shared_ptr<Scene>& scene)
+    : nodeType_(nodeType), scene_(scene), objectId_(NextObjectId()) {
+  SetStaticID(corelib::GenerateStaticID());
+}
+
+ComponentPtr Node::CreateComponent(ComponentType type) {
+  return CreateComponentOf(type,
+                           [type](const std::shared_ptr<Node>& self) { return MakeComponent(type, self); });
+}
+
+ComponentPtr Node::CreateComponentOf(ComponentType type,
+                                     const std::function<ComponentPtr(const std::shared_ptr<Node>&)>& make) {
+  if (isReleased()) return nullptr;
+  if (ComponentPtr existing = GetComponent(type)) return existing;
+  auto self = std::static_pointer_cast<Node>(shared_from_this());
+  ComponentPtr component = make ? make(self) : nullptr;
+  if (component && component->GetComponentType() != type) component = nullptr;
+  if (!component) {
+    Error("CreateComponent: " + std::to_string(type) + " is not a component type");
+    return nullptr;
+  }
+  components_.push_back(component);
+  if (isActiveHierarchy()) component->Awake();
+  return component;
+}
+
+ComponentPtr Node::GetComponent(ComponentType type) const {
+  for (const auto& c : components_)
+    if (c->GetComponentType() == type) return c;
+  return nullptr;
+}
+
+bool Node::DeleteComponent(ComponentType type) {
+  auto it = std::find_if(components_.begin(), components_.end(),
+                         [type](const ComponentPtr& c) { return c->GetComponentType() == type; });
+  if (it == components_.end()) return false;
+  ComponentPtr component = *it;
+  components_.erase(it);
+  component->Release();
+  return true;
+}
+
+core::Value Node::Components() const {
+  auto map = core::Table::Make();
+  for (const auto& c : components_)
+    map->rawset(static_cast<std::int64_t>(c->GetComponentType()), core::Value(c));
+  return core::Value(map);
+}
+
+core::Value Node::ChildNodes() const {
+  auto list = core::Table::Make();
+  for (const auto& c : children_) list->push(core::Value(c));
+  return core::Value(list);
+}
+
+bool Node::AttachChildNodes(const core::TablePtr& nodes) {
+  if (!nodes) return false;
+  bool all = true;
+  for (const auto& [key, value] : *nodes) {
+    auto child = value.asHandleOf<Node>();
+    if (!child) {
+      all = false;
+      continue;
+    }
+    if (child->GetParent().get() != this) all = AttachNode(child) && all;
+  }
+  return all;
+}
+
+const std::string& Node::CheckOriginID() {
+  if (GetStaticID().empty()) SetStaticID(corelib::GenerateStaticID());
+  return GetStaticID();
+}
+
+bool Node::isAncestorOf(const Node& other) const {
+  for (NodePtr n = other.GetParent(); n; n = n->GetParent())
+    if (n.get() == this) return true;
+  return false;
+}
+
+bool Node::AttachNode(const NodePtr& child) {
+  if (!child || child->isReleased() || isReleased()) {
+    Error("AttachNode: the node is absent or deleted");
+    return false;
+  }
+  if (child.get() == this || child->isAncestorOf(*this)) {
+    Error("AttachNode: a node cannot lie under itself");
+    return false;
+  }
+  if (child->GetHostScene() != GetHostScene()) {
+    Error("AttachNode: the node belongs to another scene");
+    return false;
+  }
+  if (auto scene = child->GetHostScene(); scene && scene->GetRootNode() == child) {
+    Error("AttachNode: the root node cannot be attached");
+    return false;
+  }
+  if (NodePtr old = child->GetParent()) old->RemoveChild(child.get());
+  child->parent_ = std::static_pointer_cast<Node>(shared_from_this());
+  children_.push_back(child);
+  if (child->isActiveHierarchy()) child->WakeHierarchy();
+  return true;
+}
+
+bool Node::DetachNode(const NodePtr& child) {
+  if (!child || child->GetParent().get() != this) return false;
+  auto scene = GetHostScene();
+  NodePtr root = scene ? scene->GetRootNode() : nullptr;
+  if (!root || root.get() == this) return false;  // under the root already: nowhere else to go
+  return root->AttachNode(child);
+}
+
+void Node::RemoveChild(const Node* child) {
+  children_.erase(std::remove_if(children_.begin(), children_.end(),
+                                 [child](const NodePtr& c) { return c.get() == child; }),
+                  children_.end());
+}
+
+void Node::SetActive(bool active) {
+  const bool was = isActiveHierarchy();
+  active_ = active;
+  if (!was && isActiveHierarchy()) WakeHierarchy();
+}
+
+bool Node::isActiveHierarchy() const {
+  if (isReleased()) return false;
+  for (const Node* n = this; n; n = n->parent_.lock().get()) {
+    if (!n->active_) return false;
+  }
+  return true;
+}
+
+void Node::WakeHierarchy() {
+  for (const NodePtr& n : Subtree()) {
+    if (!n->isActiveHierarchy()) continue;
+    for (const auto& c : n->components_)
+      if (c->Active()) c->Awake();
+  }
+}
+
+std::vector<NodePtr> Node::Subtree() {
+  std::vector<NodePtr> out;
+  std::vector<NodePtr> stack{std::static_pointer_cast<Node>(shared_from_this())};
+  while (!stack.empty()) {
+    NodePtr n = stack.back();
+    stack.pop_back();
+    out.push_back(n);
+    for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(*it);
+  }
+  return out;
+}
+
+void Node::Release() {
+  if (isReleased()) return;
+  // Children first, so that a component's Destroy still finds its node's parent chain intact.
+  auto children = std::move(children_);
+  children_.clear();
+  for (const auto& c : children) c->Release();
+  auto components = std::move(components_);
+  components_.clear();
+  for (const auto& c : components) c->Release();
+  NativeObject::Release();
+}
+
+}  // namespace glimmora::tamrixcore

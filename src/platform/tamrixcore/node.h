@@ -1,0 +1,161 @@
+#pragma once
+// Node: an element of a scene's tree. It owns its components (one per type, kept in creation order)
+// and its children (in attachment order); it knows its parent and its scene only weakly. Deleting a
+// node releases it with everything below it: their handles then report isNil.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/value/native_object.h"
+#include "core/value/value.h"
+#include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/engine_constants.h"
+#include "platform/tamrixcore/engine_type.h"
+
+namespace glimmora::tamrixcore {
+
+class Scene;
+class Node;
+class IMetadata;
+using NodePtr = std::shared_ptr<Node>;
+
+class Node : public core::NativeObject {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  // The layout of a node's stored record (its member "Version").
+  static constexpr int kVersion = 2;
+
+  Node(ComponentType nodeType, const std::shared_ptr<Scene>& scene);
+
+  ComponentType GetNodeType() const { return nodeType_; }
+
+  // Components. CreateComponent answers the node's component of that type when it has one already,
+  // and nothing for a type that is not a component type.
+  ComponentPtr CreateComponent(ComponentType type);
+  // The same with the component made by `make` (a kind of the type's class, such as the VR camera
+  // for CT_CAMERA): answers the node's component of that type when it has one already.
+  ComponentPtr CreateComponentOf(ComponentType type,
+                                 const std::function<ComponentPtr(const std::shared_ptr<Node>&)>& make);
+  ComponentPtr GetComponent(ComponentType type) const;
+  template <class T>
+  std::shared_ptr<T> GetComponentAs(ComponentType type) const {
+    return std::dynamic_pointer_cast<T>(GetComponent(type));
+  }
+  bool HaveComponent(ComponentType type) const { return GetComponent(type) != nullptr; }
+  // Destroys the component, releases it and takes it off the node; false when there is none.
+  bool DeleteComponent(ComponentType type);
+  const std::vector<ComponentPtr>& GetComponents() const { return components_; }
+  // The map Components: component type number to component.
+  core::Value Components() const;
+  // The list ChildNodes: the children in order.
+  core::Value ChildNodes() const;
+  // Attaches every node of the table (a map or a list, as a bundle reader assigns ChildNodes) under
+  // this node, in the table's order; false when an entry is not a node this node can take.
+  bool AttachChildNodes(const core::TablePtr& nodes);
+  // Gives the node a static id when it has none; answers the id (bundle writers store it).
+  const std::string& CheckOriginID();
+
+  // Tree.
+  const std::vector<NodePtr>& GetChildrens() const { return children_; }
+  NodePtr GetParent() const { return parent_.lock(); }
+  // Moves the child under this node (last among the children). Refused, with a message, for a
+  // released node, a node of another scene, this node itself or one of its ancestors.
+  bool AttachNode(const NodePtr& child);
+  // Takes a child off this node; it goes back under the scene's root node (a node always lies in a
+  // tree). False when it is not a child of this node.
+  bool DetachNode(const NodePtr& child);
+  bool isAncestorOf(const Node& other) const;
+
+  const std::string& GetName() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  LayerMask Layer() const { return layer_; }
+  void SetLayer(LayerMask layer) { layer_ = layer; }
+  // The node lies on a layer of the mask.
+  bool isLayer(LayerMask mask) const { return (layer_ & mask) != 0; }
+  // The prefab file the node is an instance of (a prefixed path), empty when it is none. The editor
+  // writes a node with a prefab path as its prefab and the difference from it.
+  const std::string& GetPrefabPath() const { return prefabPath_; }
+  void SetPrefabPath(std::string path) { prefabPath_ = std::move(path); }
+  // The prefab file of the prefab (or prefab instance) the node belongs to, on every node of it.
+  const std::string& GetHostPrefabPath() const { return hostPrefabPath_; }
+  void SetHostPrefabPath(std::string path) { hostPrefabPath_ = std::move(path); }
+  bool Active() const { return active_; }
+  // Activating a node wakes the components that now lie in an active hierarchy.
+  void SetActive(bool active);
+  bool isActiveHierarchy() const;
+
+  std::shared_ptr<Scene> GetHostScene() const { return scene_.lock(); }
+  // A number that names this node in the process; never reused.
+  std::uint64_t GetObjectID() const { return objectId_; }
+
+  // This node and its subtree, depth first, parents before children.
+  std::vector<NodePtr> Subtree();
+
+  void Release() override;
+
+ private:
+  friend class Scene;
+  void RemoveChild(const Node* child);
+  void WakeHierarchy();
+
+  ComponentType nodeType_;
+  std::weak_ptr<Scene> scene_;
+  std::weak_ptr<Node> parent_;
+  std::vector<NodePtr> children_;
+  std::vector<ComponentPtr> components_;
+  std::string name_;
+  std::string prefabPath_, hostPrefabPath_;
+  LayerMask layer_ = MC_MASK_DEFAULT_LAYER;
+  bool active_ = true;
+  std::uint64_t objectId_;
+};
+
+// Node types that carry data of their own. A text node takes its font as a path description (with
+// the id of the scene that loads it); the glyphs are laid out by the text layer above.
+class TextNode : public Node {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using Node::Node;
+  std::string Text = "Text";
+  int FontSize = 50;
+  maths::vector2 Size{50.0f, 50.0f};
+  std::string FontPath;
+  std::string FontSceneID;
+  // Takes a PathMetadata (the font); false with a message for any other description.
+  bool PushMetadata(const std::shared_ptr<const IMetadata>& metadata);
+  // Makes the node's font resource from its font path: true once the node has one; false with a
+  // message without one. A new font description waits for the next CreateResource.
+  bool CreateResource();
+  bool isResourceReady() const { return fontReady_ && !isReleased(); }
+
+ private:
+  bool fontReady_ = false;
+};
+
+class SDFTextNode : public TextNode {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using TextNode::TextNode;
+  std::string PicturePath;
+};
+
+class CPUEmitter : public Node {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using Node::Node;
+};
+
+class SpineNode : public Node {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using Node::Node;
+};
+
+// The record of the node class made for a node type, or null for a type that is not a node type.
+const core::NativeTypeRecord* NodeTypeRecord(ComponentType nodeType);
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,32 @@
+#include "platform/tamrixcore/particle_parts.h"
+
+namespace glimmora::tamrixcore {
+namespace {
+
+template <class T>
+core::NativeTypeRecord::Factory MakerOf() {
+  return [](const core::NativePtr&, bool) -> core::NativePtr { return std::make_shared<T>(); };
+}
+
+}  // namespace
+
+#define GLIMMORA_PARTICLE_PART(Class)                                                                    \
+  const core::NativeTypeRecord& Class::Type() {                                                          \
+    static const core::NativeTypeRecord& record = RegisterEngineType(#Class, nullptr, MakerOf<Class>()); \
+    return record;                                                                                       \
+  }
+GLIMMORA_PARTICLE_PART(ParticleCurve)
+GLIMMORA_PARTICLE_PART(ColorGradient)
+GLIMMORA_PARTICLE_PART(ParticleColor)
+GLIMMORA_PARTICLE_PART(ParticleDistribution)
+GLIMMORA_PARTICLE_PART(ColorDistribution)
+GLIMMORA_PARTICLE_PART(ParticleEmitter)
+#undef GLIMMORA_PARTICLE_PART
+
+bool ParticleEmitter::SetRadius(double radius) {
+  if (EmitterShapeType != EST_SPHERE && EmitterShapeType != EST_CIRCLE) return false;
+  Radius = radius;
+  return true;
+}
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,75 @@
+#pragma once
+// The parts of a particle description: the emitter, value and colour distributions, curves,
+// gradients and colour constants. The particle update service reads them; scene bundles store them
+// inside their particle component, and loading fills the parts a component already owns.
+#include <memory>
+
+#include "core/value/native_object.h"
+#include "platform/maths/maths.h"
+#include "platform/tamrixcore/engine_type.h"
+
+namespace glimmora::tamrixcore {
+
+// How a distribution gives its value.
+enum ParticleDistributionType : int { PDT_CONSTANT = 0, PDT_RANDOM_RANGE, PDT_CURVE, PDT_RANDOM_CURVE };
+// Where an emitter emits.
+enum EmitterShapeType : int { EST_POINT = 0, EST_SPHERE, EST_CIRCLE, EST_BOX };
+
+// A curve over the particle's life, scaled.
+class ParticleCurve : public core::NativeObject {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  int Mode = 0;
+  double Scale = 1.0;
+};
+
+class ColorGradient : public core::NativeObject {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  int Mode = 0;
+};
+
+// A colour constant; distributions hand out copies of theirs and take copies back.
+class ParticleColor : public core::NativeObject {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  ParticleColor() = default;
+  explicit ParticleColor(const maths::vector4& rgba) : Rgba(rgba) {}
+  maths::vector4 Rgba{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+class ParticleDistribution : public core::NativeObject {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  int DistributionType = PDT_CONSTANT;  // member "Type"
+  double MinValue = 0.0, MaxValue = 0.0;
+  double ConstMinValue = 0.0, ConstMaxValue = 0.0;
+  const std::shared_ptr<ParticleCurve> MinCurve = std::make_shared<ParticleCurve>();
+  const std::shared_ptr<ParticleCurve> MaxCurve = std::make_shared<ParticleCurve>();
+};
+
+class ColorDistribution : public core::NativeObject {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  int DistributionType = PDT_CONSTANT;  // member "Type"
+  maths::vector4 ConstMinValue{1.0f, 1.0f, 1.0f, 1.0f}, ConstMaxValue{1.0f, 1.0f, 1.0f, 1.0f};
+  const std::shared_ptr<ColorGradient> MinGradient = std::make_shared<ColorGradient>();
+  const std::shared_ptr<ColorGradient> MaxGradient = std::make_shared<ColorGradient>();
+  const std::shared_ptr<ParticleCurve> MinAlphaCurve = std::make_shared<ParticleCurve>();
+  const std::shared_ptr<ParticleCurve> MaxAlphaCurve = std::make_shared<ParticleCurve>();
+};
+
+// The emitter of a particle component. Its shape decides which of the shape's members it keeps:
+// a radius only for spheres and circles.
+class ParticleEmitter : public core::NativeObject {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  int EmitterShapeType = EST_POINT;
+  double Radius = 0.0;
+  double Rate = 10.0;
+  bool SetRadius(double radius);
+  const std::shared_ptr<ParticleDistribution> StartSize = std::make_shared<ParticleDistribution>();
+  const std::shared_ptr<ColorDistribution> StartColor = std::make_shared<ColorDistribution>();
+};
+
+}  // namespace glimmora::tamrixcore

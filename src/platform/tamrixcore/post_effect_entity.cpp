@@ -1,0 +1,117 @@
+#include "platform/tamrixcore/post_effect_entity.h"
+
+#include "platform/corelib/log.h"
+#include "platform/tamrixcore/engine.h"
+
+namespace glimmora::tamrixcore {
+namespace {
+std::int64_t NextHandle() {
+  static std::int64_t next = 0;
+  return ++next;
+}
+}  // namespace
+
+const core::NativeTypeRecord& PostEffectEntity::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType(
+      "PostEffectEntity", &IResourceEntity::Type(),
+      // Made by type name (scene bundles): an effect of no camera until one attaches it.
+      [](const core::NativePtr&, bool) -> core::NativePtr { return std::make_shared<PostEffectEntity>(); });
+  return record;
+}
+
+PostEffectEntity::PostEffectEntity() : handle_(NextHandle()), parameters_(core::Table::Make()) {}
+
+bool PostEffectEntity::Accepts(const IMetadata& m) const {
+  const auto* t = m.RTTI();
+  return t && t->isType(PathMetadata::Type());
+}
+
+bool PostEffectEntity::Build() {
+  auto path = Last<PathMetadata>();
+  if (!path || path->Path.empty()) {
+    corelib::ILogSystem::Instance().Error("PostEffectEntity: CreateResource without a script path");
+    return false;
+  }
+  scriptPath_ = path->Path;
+  std::string_view stem = StripPathPrefix(scriptPath_);
+  if (auto slash = stem.find_last_of('/'); slash != std::string_view::npos) stem.remove_prefix(slash + 1);
+  if (auto dot = stem.find_last_of('.'); dot != std::string_view::npos && dot > 0) stem = stem.substr(0, dot);
+  name_ = std::string(stem);
+  auto& service = Engine::Instance().GetPostEffectService();
+  service.Register(std::static_pointer_cast<PostEffectEntity>(shared_from_this()));
+  if (auto* host = service.GetScriptHost()) return host->Initialize(*this);
+  return true;
+}
+
+void PostEffectEntity::SetParameter(std::string_view name, const core::Value& value) {
+  if (isReleased()) return;
+  parameters_->rawset(name, value);
+  if (!isReady()) return;
+  if (auto* host = Engine::Instance().GetPostEffectService().GetScriptHost())
+    host->SetParameter(*this, name, value);
+}
+
+void PostEffectEntity::SetParameters(const core::TablePtr& parameters) {
+  if (isReleased()) return;
+  parameters_ = core::Table::Make();
+  if (!parameters) return;
+  for (const auto& [key, value] : *parameters) {
+    if (const std::string* name = key.asString()) SetParameter(*name, value);
+  }
+}
+
+MaterialPtr PostEffectEntity::GetMaterial(std::string_view path) const {
+  for (const auto& m : materials_)
+    if (m->MatchesPath(path)) return m;
+  return nullptr;
+}
+
+void PostEffectEntity::AddMaterial(const MaterialPtr& material) {
+  if (material) materials_.push_back(material);
+}
+
+void PostEffectEntity::Release() {
+  if (isReleased()) return;
+  auto& service = Engine::Instance().GetPostEffectService();
+  if (auto* host = service.GetScriptHost(); host && isReady()) host->Release(*this);
+  service.Unregister(handle_);
+  for (const auto& m : materials_) m->Release();
+  materials_.clear();
+  IResourceEntity::Release();
+}
+
+std::int64_t PostEffectService::Register(const std::shared_ptr<PostEffectEntity>& effect) {
+  effects_[effect->GetPostEffectHandle()] = effect;
+  return effect->GetPostEffectHandle();
+}
+
+void PostEffectService::Unregister(std::int64_t handle) {
+  effects_.erase(handle);
+}
+
+std::shared_ptr<PostEffectEntity> PostEffectService::Find(std::int64_t handle) const {
+  auto it = effects_.find(handle);
+  if (it == effects_.end()) return nullptr;
+  auto effect = it->second.lock();
+  return effect && !effect->isReleased() ? effect : nullptr;
+}
+
+bool PostEffectScriptAgent::SetPostEffectParameter(std::int64_t handle, std::string_view name,
+                                                   const core::Value& value) {
+  auto& service = Engine::Instance().GetPostEffectService();
+  auto effect = service.Find(handle);
+  if (!effect) {
+    corelib::ILogSystem::Instance().Error("SetPostEffectParameter: no post effect of handle " +
+                                          std::to_string(handle));
+    return false;
+  }
+  effect->SetParameter(name, value);
+  return true;
+}
+
+core::Value PostEffectScriptAgent::GetPostEffectParameters(std::int64_t handle) const {
+  auto effect = Engine::Instance().GetPostEffectService().Find(handle);
+  return effect ? core::Value(effect->Parameters()) : core::Value();
+}
+
+}  // namespace glimmora::tamrixcore

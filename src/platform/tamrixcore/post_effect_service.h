@@ -1,0 +1,48 @@
+#pragma once
+// PostEffectService: finds post effects by handle and reaches their scripts through its script
+// agent. The scripts themselves run in the post-effect library; it plugs in as the script host.
+// Without one, the agent keeps the parameters on the effect, which is what a script would see.
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "core/value/value.h"
+#include "platform/tamrixcore/post_effect_entity.h"
+
+namespace glimmora::tamrixcore {
+
+// What runs post-effect scripts: the post-effect library implements it.
+class IPostEffectScriptHost {
+ public:
+  virtual ~IPostEffectScriptHost() = default;
+  // Loads and initialises the effect's script; false when it cannot.
+  virtual bool Initialize(PostEffectEntity& effect) = 0;
+  virtual void SetParameter(PostEffectEntity& effect, std::string_view name, const core::Value& value) = 0;
+  virtual void Release(PostEffectEntity& effect) = 0;
+};
+
+class PostEffectScriptAgent {
+ public:
+  // False with a message for an unknown handle.
+  bool SetPostEffectParameter(std::int64_t handle, std::string_view name, const core::Value& value);
+  // The effect's parameters, or absent for an unknown handle.
+  core::Value GetPostEffectParameters(std::int64_t handle) const;
+};
+
+class PostEffectService {
+ public:
+  PostEffectScriptAgent& GetScriptAgent() { return agent_; }
+  void SetScriptHost(std::shared_ptr<IPostEffectScriptHost> host) { host_ = std::move(host); }
+  IPostEffectScriptHost* GetScriptHost() const { return host_.get(); }
+
+  std::int64_t Register(const std::shared_ptr<PostEffectEntity>& effect);
+  void Unregister(std::int64_t handle);
+  std::shared_ptr<PostEffectEntity> Find(std::int64_t handle) const;
+
+ private:
+  PostEffectScriptAgent agent_;
+  std::shared_ptr<IPostEffectScriptHost> host_;
+  std::map<std::int64_t, std::weak_ptr<PostEffectEntity>> effects_;
+};
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,180 @@
+#include "platform/tamrixcore/render_component.h"
+
+#include <filesystem>
+
+#include "platform/tamrixcore/component_factory.h"
+
+#include "platform/corelib/log.h"
+#include "platform/tamrixcore/engine.h"
+
+namespace glimmora::tamrixcore {
+namespace {
+void Error(const std::string& text) {
+  corelib::ILogSystem::Instance().Error("RenderComponent: " + text);
+}
+}  // namespace
+
+const core::NativeTypeRecord& RenderComponent::Type() {
+  static const core::NativeTypeRecord& record =
+      RegisterEngineType("RenderComponent", &IComponent::Type(), ComponentFactory(CT_RENDER));
+  return record;
+}
+
+bool RenderComponent::PushMetadata(const MetadataPtr& metadata) {
+  const auto* type = metadata ? metadata->RTTI() : nullptr;
+  if (!type) {
+    Error("PushMetadata without a description");
+    return false;
+  }
+  if (type->isType(PathMetadata::Type()) || type->isType(StringBufferMetadata::Type())) {
+    auto material = std::make_shared<MaterialEntity>();
+    material->PushMetadata(metadata);
+    for (const auto& [slot, texture] : textures_) material->PushTextureMetadata(slot, texture);
+    materials_.push_back(material);
+    madeMaterials_.push_back(material);
+    return true;
+  }
+  if (auto mesh = std::dynamic_pointer_cast<const RenderObjectMeshMetadata>(metadata)) {
+    if (!mesh->Vertices) {
+      Error("a mesh description without a vertex stream");
+      return false;
+    }
+    mode_ = mesh->Mode;
+    vertices_ = mesh->Vertices;
+    vertexUsage_ = mesh->VertexUsage;
+    indices_ = mesh->Indices;
+    indexUsage_ = mesh->IndexUsage;
+    meshPath_.clear();
+    return true;
+  }
+  if (auto file = std::dynamic_pointer_cast<const MeshFileMetadata>(metadata)) {
+    meshPath_ = file->Path;
+    vertexUsage_ = file->Usage;
+    vertices_ = nullptr;
+    indices_ = nullptr;
+    return true;
+  }
+  Error("PushMetadata: unsupported description " + metadata->GetTypeName());
+  return false;
+}
+
+bool RenderComponent::PushMetadata(int slot, const MetadataPtr& textureDescription) {
+  if (!textureDescription) return false;
+  textures_.emplace_back(slot, textureDescription);
+  for (const auto& material : materials_) material->PushTextureMetadata(slot, textureDescription);
+  return true;
+}
+
+bool RenderComponent::CreateResource() {
+  ready_ = false;
+  if (isReleased()) return false;
+  if (materials_.empty()) {
+    Error("CreateResource without a material");
+    return false;
+  }
+  for (const auto& material : materials_) {
+    if (material->isReady()) continue;
+    material->SetJobType(jobType_);
+    material->SetKeepSource(keepSource_);
+    if (!material->CreateResource()) return false;
+  }
+  if (!meshPath_.empty()) {
+    // Mesh files are read by the GPU side's loader; the object model keeps the path of a file that
+    // is there.
+    const std::string file = Engine::Instance().GetResourceSystem().ResolvePath(meshPath_);
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+      Error("cannot find the mesh file " + meshPath_);
+      return false;
+    }
+    ready_ = true;
+    return true;
+  }
+  if (!vertices_) {
+    Error("CreateResource without a mesh");
+    return false;
+  }
+  if (indices_) {
+    const std::size_t count = vertices_->GetVertexCount();
+    for (std::uint32_t index : indices_->Indices()) {
+      if (index >= count) {
+        Error("index " + std::to_string(index) + " lies outside the " + std::to_string(count) + " vertices");
+        return false;
+      }
+    }
+  }
+  ready_ = true;
+  return true;
+}
+
+void RenderComponent::Release() {
+  if (isReleased()) return;
+  for (const auto& weak : madeMaterials_)
+    if (auto material = weak.lock()) material->Release();
+  madeMaterials_.clear();
+  IComponent::Release();
+}
+
+MaterialPtr RenderComponent::GetMaterial(std::int64_t index) const {
+  if (index < 1 || index > static_cast<std::int64_t>(materials_.size())) return nullptr;
+  return materials_[static_cast<std::size_t>(index - 1)];
+}
+
+bool RenderComponent::ChangeMaterial(const MaterialPtr& material, std::int64_t index) {
+  if (!material || index < 1 || index > static_cast<std::int64_t>(materials_.size()) + 1) {
+    Error("ChangeMaterial: no material position " + std::to_string(index));
+    return false;
+  }
+  if (index == static_cast<std::int64_t>(materials_.size()) + 1)
+    materials_.push_back(material);
+  else
+    materials_[static_cast<std::size_t>(index - 1)] = material;
+  return true;
+}
+
+bool RenderComponent::ChangeVertexBuffer(const VertexStreamPtr& stream) {
+  if (!stream) return false;
+  vertices_ = stream;
+  return true;
+}
+
+bool RenderComponent::ChangeIndexBuffer(const IndicesStreamPtr& stream) {
+  if (!stream) return false;
+  indices_ = stream;
+  return true;
+}
+
+void RenderComponent::SetParameter(int slot, core::Value value) {
+  if (value.isAbsent())
+    parameters_.erase(slot);
+  else
+    parameters_[slot] = std::move(value);
+}
+
+void RenderComponent::SetParameter(std::string_view name, core::Value value) {
+  SetParameter(Engine::Instance().GetMaterialSystem().NewParameterSlot(UNIFORM, name), std::move(value));
+}
+
+core::Value RenderComponent::GetParameter(int slot) const {
+  auto it = parameters_.find(slot);
+  return it == parameters_.end() ? core::Value() : it->second;
+}
+
+BoundingBox RenderComponent::GetOriginalBindBox() const {
+  if (hasOriginalBindBox_) return originalBindBox_;
+  BoundingBox box;
+  if (!vertices_) return box;
+  const auto* position = vertices_->Find(ATTRIBUTE_POSITION);
+  if (!position) return box;
+  const int n = position->components;
+  for (std::size_t i = 0; i + n <= position->data.size(); i += n) {
+    box.Add({position->data[i], n > 1 ? position->data[i + 1] : 0.0f, n > 2 ? position->data[i + 2] : 0.0f});
+  }
+  return box;
+}
+
+BoundingBox RenderComponent::GetBindBox() const {
+  return hasBindBox_ ? bindBox_ : GetOriginalBindBox();
+}
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,117 @@
+#pragma once
+// RenderComponent: what a node draws. Descriptions come first: each material description pushed
+// makes a material entity at once (MaterialEntities, counted from 1), the mesh description gives the
+// render mode and the streams (or the built-in quad, or a mesh file), textures pushed for a slot go to
+// the materials; CreateResource then makes the materials and checks the mesh. A new render is shown
+// (RP_SHOW) and culled against the camera's view (RP_CULL).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/value/value.h"
+#include "platform/tamrixcore/bounding_box.h"
+#include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/material_entity.h"
+#include "platform/tamrixcore/metadata.h"
+
+namespace glimmora::tamrixcore {
+
+class RenderComponent : public IComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit RenderComponent(const std::shared_ptr<Node>& host) : IComponent(CT_RENDER, host) {}
+
+  // A material description (PathMetadata, StringBufferMetadata) appends a material entity; a mesh
+  // description (RenderObjectMeshMetadata, MeshFileMetadata) replaces the mesh. False with a message
+  // for anything else.
+  bool PushMetadata(const MetadataPtr& metadata);
+  // A texture for a slot: pushed to every material the render has now, and to the materials that
+  // CreateResource makes from descriptions pushed later.
+  bool PushMetadata(int slot, const MetadataPtr& textureDescription);
+  // Makes the materials and checks the mesh: true when the render has a material and a mesh whose
+  // indices lie inside its vertices, or a mesh file that exists.
+  bool CreateResource();
+  bool isReady() const { return ready_ && !isReleased(); }
+  // Passed on to the materials (and their textures) that CreateResource makes.
+  void SetJobType(JobType type) { jobType_ = type; }
+  JobType GetJobType() const { return jobType_; }
+  void SetKeepSource(bool keep) { keepSource_ = keep; }
+  bool GetKeepSource() const { return keepSource_; }
+
+  // Materials, counted from 1.
+  const std::vector<MaterialPtr>& MaterialEntities() const { return materials_; }
+  MaterialPtr GetMaterial(std::int64_t index) const;
+  // Puts a material at a position (from 1); a position one past the end appends.
+  bool ChangeMaterial(const MaterialPtr& material, std::int64_t index);
+
+  RenderMode GetRenderMode() const { return mode_; }
+  void SetRenderMode(RenderMode mode) { mode_ = mode; }
+  VertexStreamPtr GetVertexStream() const { return vertices_; }
+  IndicesStreamPtr GetIndexStream() const { return indices_; }
+  MemoryUsage GetVertexUsage() const { return vertexUsage_; }
+  MemoryUsage GetIndexUsage() const { return indexUsage_; }
+  const std::string& GetMeshPath() const { return meshPath_; }
+  // Takes a changed or a new stream.
+  bool ChangeVertexBuffer(const VertexStreamPtr& stream);
+  bool ChangeIndexBuffer(const IndicesStreamPtr& stream);
+
+  // Render properties: setting and erasing are idempotent.
+  void SetRenderProperty(int property) { properties_ |= property; }
+  void EraseRenderProperty(int property) { properties_ &= ~property; }
+  bool IsRenderProperty(int property) const { return (properties_ & property) == property; }
+  int RenderProperties() const { return properties_; }
+
+  int GetSequence() const { return sequence_; }
+  void SetSequence(int sequence) { sequence_ = sequence; }
+  int GetRenderOrder() const { return renderOrder_; }
+  void SetRenderOrder(int order) { renderOrder_ = order; }
+  int GetResourceType() const { return resourceType_; }
+  void SetResourceType(int type) { resourceType_ = type; }
+
+  // Parameters of the render itself: they override the materials' values of the same slot.
+  void SetParameter(int slot, core::Value value);
+  void SetParameter(std::string_view name, core::Value value);
+  core::Value GetParameter(int slot) const;
+  const std::map<int, core::Value>& Parameters() const { return parameters_; }
+
+  // The bounding box: set by the caller, otherwise that of the mesh positions.
+  BoundingBox GetBindBox() const;
+  void SetBindBox(const BoundingBox& box) {
+    bindBox_ = box;
+    hasBindBox_ = true;
+  }
+  BoundingBox GetOriginalBindBox() const;
+  void SetOriginalBindBox(const BoundingBox& box) {
+    originalBindBox_ = box;
+    hasOriginalBindBox_ = true;
+  }
+
+  // Releases the materials the render made from its descriptions (not those given to it).
+  void Release() override;
+
+ private:
+  std::vector<MaterialPtr> materials_;
+  std::vector<std::weak_ptr<MaterialEntity>> madeMaterials_;
+  std::vector<std::pair<int, MetadataPtr>> textures_;
+  RenderMode mode_ = RM_TRIANGLES;
+  VertexStreamPtr vertices_;
+  IndicesStreamPtr indices_;
+  MemoryUsage vertexUsage_ = MU_STATIC, indexUsage_ = MU_STATIC;
+  std::string meshPath_;
+  int properties_ = RP_SHOW | RP_CULL | RP_SHADOW_CASTER;
+  JobType jobType_ = JT_SYNCHRONOUS;
+  bool keepSource_ = false;
+  int sequence_ = 0;
+  int renderOrder_ = 0;
+  int resourceType_ = 0;
+  std::map<int, core::Value> parameters_;
+  BoundingBox bindBox_, originalBindBox_;
+  bool hasBindBox_ = false, hasOriginalBindBox_ = false;
+  bool ready_ = false;
+};
+
+using RenderPtr = std::shared_ptr<RenderComponent>;
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,85 @@
+#pragma once
+// The device under the engine: what a frame asks to be drawn. The frame drawer walks the cameras and
+// calls the device; the GPU backend implements it to draw for real, the null device ignores every
+// call (logic-only runs) and the recording device keeps the calls so that tests can assert what
+// would be drawn.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/maths/maths.h"
+
+namespace glimmora::tamrixcore {
+
+class CameraComponent;
+class MaterialEntity;
+class RenderComponent;
+class RenderTargetEntity;
+class PostEffectEntity;
+
+class IRenderDevice {
+ public:
+  virtual ~IRenderDevice() = default;
+  // Whether drawing goes through an OpenGL (ES) context.
+  virtual bool IsUsingOpenGL() const = 0;
+  // A material being made, its path or text already set: whether the device can draw with it. A
+  // device that compiles materials does so here, so that a material whose shaders fail answers
+  // false from CreateResource. Devices that draw nothing take every material.
+  virtual bool BuildMaterial(const MaterialEntity& material) {
+    (void)material;
+    return true;
+  }
+  virtual void BeginFrame() {}
+  // A camera starts drawing into its target (null: the default output), cleared as its flags say.
+  virtual void BeginCamera(const CameraComponent& camera, const RenderTargetEntity* target) = 0;
+  // One render, with its node's world transform.
+  virtual void DrawRender(const CameraComponent& camera, const RenderComponent& render,
+                          const maths::Matrix44& world) = 0;
+  virtual void EndCamera(const CameraComponent& camera) = 0;
+  // A post effect of the camera, after the camera's renders, in queue order.
+  virtual void RunPostEffect(const CameraComponent& camera, PostEffectEntity& effect) = 0;
+  virtual void EndFrame() {}
+};
+
+class NullRenderDevice : public IRenderDevice {
+ public:
+  bool IsUsingOpenGL() const override { return false; }
+  void BeginCamera(const CameraComponent&, const RenderTargetEntity*) override {}
+  void DrawRender(const CameraComponent&, const RenderComponent&, const maths::Matrix44&) override {}
+  void EndCamera(const CameraComponent&) override {}
+  void RunPostEffect(const CameraComponent&, PostEffectEntity&) override {}
+};
+
+class RecordingRenderDevice : public IRenderDevice {
+ public:
+  enum class Kind { BeginCamera, Draw, EndCamera, PostEffect };
+  struct Entry {
+    Kind kind;
+    const CameraComponent* camera = nullptr;
+    const RenderComponent* render = nullptr;
+    const RenderTargetEntity* target = nullptr;
+    const PostEffectEntity* effect = nullptr;
+    int sequence = 0;  // the camera's
+    maths::Matrix44 world{1.0f};
+  };
+
+  bool IsUsingOpenGL() const override { return false; }
+  void BeginCamera(const CameraComponent& camera, const RenderTargetEntity* target) override;
+  void DrawRender(const CameraComponent& camera, const RenderComponent& render,
+                  const maths::Matrix44& world) override;
+  void EndCamera(const CameraComponent& camera) override;
+  void RunPostEffect(const CameraComponent& camera, PostEffectEntity& effect) override;
+
+  const std::vector<Entry>& Entries() const { return entries_; }
+  // The renders drawn by one camera, in draw order.
+  std::vector<const RenderComponent*> DrawnBy(const CameraComponent& camera) const;
+  // The cameras that began drawing, in order.
+  std::vector<const CameraComponent*> Cameras() const;
+  void Clear() { entries_.clear(); }
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,132 @@
+#include "platform/tamrixcore/render_target_entity.h"
+
+#include "platform/corelib/log.h"
+#include "platform/tamrixcore/description_files.h"
+#include "platform/tamrixcore/engine.h"
+
+namespace glimmora::tamrixcore {
+
+const core::NativeTypeRecord& RenderTargetEntity::Type() {
+  static const core::NativeTypeRecord& record =
+      RegisterEngineType("RenderTargetEntity", &IResourceEntity::Type());
+  return record;
+}
+
+bool RenderTargetEntity::Accepts(const IMetadata& m) const {
+  const auto* t = m.RTTI();
+  return t && (t->isType(RenderTargetMetadata::Type()) || t->isType(RenderTargetResourceMetadata::Type()) ||
+               t->isType(RenderTargetFileMetadata::Type()) || t->isType(ColorRenderBufferMetadata::Type()) ||
+               t->isType(DepthRenderBufferMetadata::Type()));
+}
+
+bool RenderTargetEntity::Build() {
+  // The last target description decides: one of the engine's own, a render-target file, or the
+  // host's target.
+  const RenderTargetMetadata* own = nullptr;
+  const RenderTargetResourceMetadata* host = nullptr;
+  const RenderTargetFileMetadata* fromFile = nullptr;
+  for (auto it = Metadata().rbegin(); it != Metadata().rend() && !own && !host && !fromFile; ++it) {
+    own = dynamic_cast<const RenderTargetMetadata*>(it->get());
+    host = dynamic_cast<const RenderTargetResourceMetadata*>(it->get());
+    fromFile = dynamic_cast<const RenderTargetFileMetadata*>(it->get());
+  }
+  if (!own && !host && !fromFile) {
+    corelib::ILogSystem::Instance().Error(
+        "RenderTargetEntity: CreateResource without a RenderTargetMetadata");
+    return false;
+  }
+  std::optional<RenderTargetFile> file;
+  std::shared_ptr<RenderTargetMetadata> ownFromFile;
+  if (fromFile) {
+    file = ReadRenderTargetFile(fromFile->Path);
+    if (!file) return false;
+    scale_ = file->scale;
+    const maths::vector2 view = Engine::Instance().GetFramework().GetResolution();
+    const maths::vector2 sized =
+        file->scale.x > 0.0f ? glm::max(glm::round(view * file->scale), maths::vector2(1.0f)) : file->size;
+    ownFromFile = std::make_shared<RenderTargetMetadata>(file->type, file->swap,
+                                                         maths::vector4(0.0f, 0.0f, sized.x, sized.y), sized);
+    own = ownFromFile.get();
+    followsView_ = file->scale.x > 0.0f;
+  } else {
+    scale_ = maths::vector2(0.0f);
+  }
+  const maths::vector2 size = own ? own->Size : host->Size;
+  if (!(size.x >= 1.0f && size.y >= 1.0f)) {
+    corelib::ILogSystem::Instance().Error("RenderTargetEntity: the size " + std::to_string(size.x) + " x " +
+                                          std::to_string(size.y) + " is empty");
+    return false;
+  }
+  type_ = own ? own->TargetType : host->TargetType;
+  swap_ = own ? own->Swap : ST_SWAP_UNIQUE;
+  size_ = size;
+  viewport_ = own ? own->Viewport : maths::vector4(0.0f, 0.0f, size.x, size.y);
+  hostFramebuffer_ = host ? host->HostFramebuffer : 0;
+  attachments_ = {};
+  auto self = std::static_pointer_cast<RenderTargetEntity>(shared_from_this());
+  auto attach = [&](TargetAttachment kind) {
+    auto texture = std::make_shared<TextureEntity>();
+    texture->PushMetadata(std::make_shared<TextureRenderMetadata>(self, kind));
+    texture->SetJobType(JT_SYNCHRONOUS);
+    texture->CreateResource();
+    attachments_[kind] = texture;
+  };
+  int colours = 0;
+  if (file) {
+    for (std::size_t i = 0; i < file->colors.size(); ++i) attach(i == 0 ? TA_COLOR_0 : TA_COLOR_1);
+    colours = static_cast<int>(file->colors.size());
+    if (file->depth) attach(TA_DEPTH_STENCIL);
+  }
+  for (const auto& m : Metadata()) {
+    if (dynamic_cast<const ColorRenderBufferMetadata*>(m.get())) {
+      if (colours < 2) attach(colours++ == 0 ? TA_COLOR_0 : TA_COLOR_1);
+    } else if (dynamic_cast<const DepthRenderBufferMetadata*>(m.get())) {
+      attach(TA_DEPTH_STENCIL);
+    }
+  }
+  for (TargetAttachment kind : {TA_COLOR_0, TA_COLOR_1, TA_DEPTH_STENCIL})
+    if (requested_[kind] && !attachments_[kind]) attach(kind);
+  if (!attachments_[TA_COLOR_0]) attach(TA_COLOR_0);  // a target always has a colour attachment to show
+  Engine::Instance().GetResourceSystem().TrackRenderTarget(self);
+  return true;
+}
+
+void RenderTargetEntity::OnDiscard() {
+  for (auto& a : attachments_) {
+    if (a) a->Release();
+    a = nullptr;
+  }
+}
+
+bool RenderTargetEntity::MakeTextureAttachment(TargetAttachment attachment) {
+  if (attachment < TA_COLOR_0 || attachment > TA_DEPTH_STENCIL || isReleased()) return false;
+  requested_[attachment] = true;
+  if (isReady() && !attachments_[attachment]) {
+    auto texture = std::make_shared<TextureEntity>();
+    texture->PushMetadata(std::make_shared<TextureRenderMetadata>(
+        std::static_pointer_cast<RenderTargetEntity>(shared_from_this()), attachment));
+    texture->SetJobType(JT_SYNCHRONOUS);
+    texture->CreateResource();
+    attachments_[attachment] = texture;
+  }
+  return true;
+}
+
+TexturePtr RenderTargetEntity::GetAttachment(TargetAttachment attachment) const {
+  if (attachment < TA_COLOR_0 || attachment > TA_DEPTH_STENCIL) return nullptr;
+  return attachments_[attachment];
+}
+
+int RenderTargetEntity::ColorAttachmentCount() const {
+  return (attachments_[TA_COLOR_0] ? 1 : 0) + (attachments_[TA_COLOR_1] ? 1 : 0);
+}
+
+bool RenderTargetEntity::Resizeview(maths::vector2 size) {
+  if (!(size.x >= 1.0f && size.y >= 1.0f)) return false;
+  if (scale_.x > 0.0f && scale_.y > 0.0f) size = glm::max(glm::round(size * scale_), maths::vector2(1.0f));
+  size_ = size;
+  viewport_ = maths::vector4(0.0f, 0.0f, size.x, size.y);
+  return true;
+}
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,39 @@
+#include "platform/tamrixcore/resource_entity.h"
+
+#include "platform/corelib/log.h"
+
+namespace glimmora::tamrixcore {
+
+const core::NativeTypeRecord& IResourceEntity::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType("IResourceEntity", &IContent::Type());
+  return record;
+}
+
+bool IResourceEntity::PushMetadata(const MetadataPtr& metadata) {
+  if (!metadata || !Accepts(*metadata)) {
+    corelib::ILogSystem::Instance().Error(GetTypeName() + ": PushMetadata: unsupported description " +
+                                          (metadata ? metadata->GetTypeName() : std::string("(none)")));
+    return false;
+  }
+  metadata_.push_back(metadata);
+  return true;
+}
+
+bool IResourceEntity::CreateResource() {
+  if (isReleased()) return false;
+  ready_ = Build();
+  return ready_;
+}
+
+void IResourceEntity::Discard() {
+  ready_ = false;
+  OnDiscard();
+}
+
+void IResourceEntity::Release() {
+  if (isReleased()) return;
+  Discard();
+  IContent::Release();
+}
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,78 @@
+#include "platform/tamrixcore/resource_system.h"
+
+#include <algorithm>
+
+#include "platform/corelib/file_system.h"
+#include "platform/corelib/log.h"
+#include "platform/tamrixcore/render_target_entity.h"
+
+namespace glimmora::tamrixcore {
+
+bool IResourceSystem::RedirectResource(const TexturePtr& from, const TexturePtr& to) {
+  if (!from || !to || from->isReleased() || to->isReleased()) {
+    corelib::ILogSystem::Instance().Error(
+        "RedirectResource: the texture to redirect or its target is absent");
+    return false;
+  }
+  if (from->isNamed()) {
+    const std::string name = from->GetReferenceName();
+    if (!bindings_.count(name)) order_.push_back(name);
+    bindings_[name] = to;
+    return true;
+  }
+  from->RedirectTo(to);
+  return true;
+}
+
+void IResourceSystem::ResourcekeyRedirect(std::string from, std::string to) {
+  if (from == to) {
+    keyRedirects_.erase(from);
+    return;
+  }
+  keyRedirects_[std::move(from)] = std::move(to);
+}
+
+TexturePtr IResourceSystem::BoundTexture(std::string_view name) const {
+  std::string key(name);
+  for (int hops = 0; hops < 32; ++hops) {
+    auto redirect = keyRedirects_.find(key);
+    if (redirect == keyRedirects_.end()) break;
+    key = redirect->second;
+  }
+  auto it = bindings_.find(key);
+  if (it == bindings_.end() || it->second->isReleased()) return nullptr;
+  return it->second;
+}
+
+std::vector<std::string> IResourceSystem::BoundNames() const {
+  return order_;
+}
+
+std::string IResourceSystem::ResolvePath(std::string_view path) const {
+  if (resolver_) return resolver_(path);
+  return corelib::IFileSystem::Instance().PathAssembly(path).value_or(std::string());
+}
+
+void IResourceSystem::TrackRenderTarget(const std::shared_ptr<RenderTargetEntity>& target) {
+  std::erase_if(targets_, [](const auto& t) { return t.expired(); });
+  for (const auto& t : targets_)
+    if (t.lock() == target) return;
+  targets_.push_back(target);
+}
+
+void IResourceSystem::Resizeview(maths::vector2 size) {
+  std::erase_if(targets_, [](const auto& t) { return t.expired(); });
+  for (const auto& weak : targets_) {
+    auto target = weak.lock();
+    if (target && !target->isReleased() && target->GetResizeviewFlag()) target->Resizeview(size);
+  }
+}
+
+void IResourceSystem::Clear() {
+  bindings_.clear();
+  order_.clear();
+  keyRedirects_.clear();
+  targets_.clear();
+}
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,52 @@
+#pragma once
+// IResourceSystem: the bindings of registered texture names, name-to-name redirections, the render
+// targets that follow view resizes, and how resource paths become files.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/tamrixcore/texture_entity.h"
+
+namespace glimmora::tamrixcore {
+
+class RenderTargetEntity;
+
+class IResourceSystem {
+ public:
+  // Makes `from` show `to`. For a texture made by a registered name this binds the name: every
+  // texture of that name, made before or after, shows `to` until the next binding of the name. Any
+  // other texture is redirected itself. False with a message for an absent entity.
+  bool RedirectResource(const TexturePtr& from, const TexturePtr& to);
+  // Makes the name `from` resolve as the name `to` does, now and later.
+  void ResourcekeyRedirect(std::string from, std::string to);
+  // The texture bound to a name after its redirections, or null.
+  TexturePtr BoundTexture(std::string_view name) const;
+  // Every bound name, in the order of first binding.
+  std::vector<std::string> BoundNames() const;
+
+  // Paths of resources (images, mesh files) go through the resolver; by default the core file
+  // service resolves their prefixes (a path that would leave its prefix's folder resolves to
+  // nothing) and takes other paths as they stand. Empty: no file.
+  using PathResolver = std::function<std::string(std::string_view)>;
+  void SetPathResolver(PathResolver resolver) { resolver_ = std::move(resolver); }
+  std::string ResolvePath(std::string_view path) const;
+
+  void TrackRenderTarget(const std::shared_ptr<RenderTargetEntity>& target);
+  // Resizes every live target that follows view resizes.
+  void Resizeview(maths::vector2 size);
+
+  // Drops every binding and redirection (engine reset).
+  void Clear();
+
+ private:
+  std::map<std::string, TexturePtr, std::less<>> bindings_;
+  std::vector<std::string> order_;
+  std::map<std::string, std::string, std::less<>> keyRedirects_;
+  std::vector<std::weak_ptr<RenderTargetEntity>> targets_;
+  PathResolver resolver_;
+};
+
+}  // namespace glimmora::tamrixcore

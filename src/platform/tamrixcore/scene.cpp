@@ -1,0 +1,130 @@
+#include "platform/tamrixcore/scene.h"
+
+#include "platform/corelib/log.h"
+#include "platform/corelib/static_id.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/script_component.h"
+
+namespace glimmora::tamrixcore {
+
+const core::NativeTypeRecord& Scene::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType("Scene", nullptr);
+  return record;
+}
+
+Scene::Scene(std::string name) : name_(std::move(name)) {
+  SetStaticID(corelib::GenerateStaticID());
+}
+
+std::shared_ptr<Scene> Scene::Make(std::string name) {
+  std::shared_ptr<Scene> scene(new Scene(std::move(name)));
+  scene->root_ = std::make_shared<Node>(CT_NODE, scene);
+  scene->root_->SetName("Root");
+  return scene;
+}
+
+NodePtr Scene::CreateNode(ComponentType type, bool deactive) {
+  if (isReleased()) return nullptr;
+  auto self = std::static_pointer_cast<Scene>(shared_from_this());
+  NodePtr node;
+  switch (type) {
+    case CT_NODE:
+      node = std::make_shared<Node>(type, self);
+      break;
+    case CT_TEXT_NODE:
+      node = std::make_shared<TextNode>(type, self);
+      break;
+    case CT_SDF_TEXT_NODE:
+      node = std::make_shared<SDFTextNode>(type, self);
+      break;
+    case CT_CPU_EMITTER:
+      node = std::make_shared<CPUEmitter>(type, self);
+      break;
+    case CT_SPINE_NODE:
+      node = std::make_shared<SpineNode>(type, self);
+      break;
+    default:
+      corelib::ILogSystem::Instance().Error("CreateNode: " + std::to_string(type) + " is not a node type");
+      return nullptr;
+  }
+  node->active_ = !deactive;
+  root_->AttachNode(node);
+  return node;
+}
+
+bool Scene::DeleteNode(const NodePtr& node) {
+  if (!node || node->isReleased() || node == root_ || node->GetHostScene().get() != this) return false;
+  if (NodePtr parent = node->GetParent()) parent->RemoveChild(node.get());
+  node->Release();
+  return true;
+}
+
+bool Scene::DeleteNode(std::string_view staticId) {
+  return DeleteNode(GetNode(staticId));
+}
+
+NodePtr Scene::GetNode(std::string_view staticId) const {
+  if (staticId.empty()) return nullptr;
+  for (const NodePtr& n : AllNodes())
+    if (n->GetStaticID() == staticId) return n;
+  return nullptr;
+}
+
+std::vector<NodePtr> Scene::AllNodes() const {
+  return root_ && !root_->isReleased() ? root_->Subtree() : std::vector<NodePtr>{};
+}
+
+std::shared_ptr<CameraComponent> Scene::GetMainCamera() const {
+  auto camera = mainCamera_.lock();
+  return camera && !camera->isReleased() ? camera : nullptr;
+}
+
+std::vector<ComponentPtr> Scene::ActiveComponents() const {
+  std::vector<ComponentPtr> list;
+  for (const NodePtr& n : AllNodes()) {
+    if (!n->isActiveHierarchy()) continue;
+    for (const auto& c : n->GetComponents())
+      if (c->Active()) list.push_back(c);
+  }
+  return list;
+}
+
+void Scene::OnStart() {
+  for (const auto& c : ActiveComponents())
+    if (c->isActiveHierarchy()) c->Start();
+}
+
+void Scene::OnUpdate(double timespan) {
+  runningTime_ += timespan;
+  for (const auto& c : ActiveComponents())
+    if (c->isActiveHierarchy()) c->Update(timespan);
+}
+
+void Scene::OnAfterUpdate(double /*timespan*/) {}
+
+void Scene::OnLateUpdate(double timespan) {
+  for (const auto& c : ActiveComponents())
+    if (c->isActiveHierarchy()) c->LateUpdate(timespan);
+}
+
+void Scene::OnPreRender(double /*timespan*/) {
+  ++frames_;
+}
+
+void Scene::OnAfterRender(double /*timespan*/) {}
+
+std::vector<std::shared_ptr<ScriptComponent>> Scene::GetActivedScriptComponents() const {
+  std::vector<std::shared_ptr<ScriptComponent>> list;
+  for (const auto& c : ActiveComponents())
+    if (c->GetComponentType() == CT_SCRIPT) list.push_back(std::static_pointer_cast<ScriptComponent>(c));
+  return list;
+}
+
+void Scene::Release() {
+  if (isReleased()) return;
+  if (root_) root_->Release();
+  if (defaultTarget_) defaultTarget_->Release();
+  NativeObject::Release();
+}
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,99 @@
+#pragma once
+// Scene: a named tree of nodes under one root node, with a draw sequence, a main camera, a scene
+// clock and the engine's per-frame steps. The frame steps walk the components of the nodes that are
+// active in the hierarchy, in tree order, over a list taken before the step runs: a component made
+// during a step takes part from the next step on.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/value/native_object.h"
+#include "platform/tamrixcore/engine_type.h"
+#include "platform/tamrixcore/node.h"
+
+namespace glimmora::tamrixcore {
+
+class CameraComponent;
+class RenderTargetEntity;
+class ScriptComponent;
+
+class Scene : public core::NativeObject {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  // Use SceneManager::CreateScene; Make exists for the manager and for tests that need a loose scene.
+  static std::shared_ptr<Scene> Make(std::string name);
+
+  // A node of the type under the root node; nothing for a type that is not a node type.
+  NodePtr CreateNode(ComponentType type, bool deactive = false);
+  // Deletes the node with its subtree: their components are destroyed and every handle below is
+  // released. False (harmless) for an absent or already deleted node, the root node, or a node of
+  // another scene.
+  bool DeleteNode(const NodePtr& node);
+  bool DeleteNode(std::string_view staticId);
+  // The node of that static id in this scene, or null.
+  NodePtr GetNode(std::string_view staticId) const;
+  NodePtr GetRootNode() const { return root_; }
+  // Every node of the scene, root first, depth first.
+  std::vector<NodePtr> AllNodes() const;
+
+  const std::string& GetName() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  int GetSequence() const { return sequence_; }
+  void SetSequence(int sequence) { sequence_ = sequence; }
+
+  void SetMainCamera(const std::shared_ptr<CameraComponent>& camera) { mainCamera_ = camera; }
+  std::shared_ptr<CameraComponent> GetMainCamera() const;
+
+  // The scene clock: the frame time scaled by TimeScale; the scene's running time adds it up.
+  double GetUpdateTime(double timespan) const { return timespan * timeScale_; }
+  double TimeScale() const { return timeScale_; }
+  void SetTimeScale(double scale) { timeScale_ = scale; }
+  double RunningTime() const { return runningTime_; }
+
+  // The frame steps, in the order an owner calls them.
+  void OnStart();
+  void OnUpdate(double timespan);
+  void OnAfterUpdate(double timespan);
+  void OnLateUpdate(double timespan);
+  void OnPreRender(double timespan);
+  void OnAfterRender(double timespan);
+  // The script components that are active in an active hierarchy, in tree order.
+  std::vector<std::shared_ptr<ScriptComponent>> GetActivedScriptComponents() const;
+
+  // The editor's side of a scene (scene_editor.cpp): a default render target of its own, the
+  // physics debug mesh switch and the camera the editor looks through.
+  // Makes a 2D target of that size with a colour and a depth-stencil attachment; false for an empty
+  // size or a released scene (the earlier target stays).
+  bool CreateDefaultRenderTarget(const maths::vector2& size);
+  std::shared_ptr<RenderTargetEntity> GetDefaultRenderTarget() const { return defaultTarget_; }
+  void SetPhyscisDebugMesh(bool on) { physicsDebugMesh_ = on; }
+  bool GetPhyscisDebugMesh() const { return physicsDebugMesh_; }
+  // A camera of another scene, or an absent one, clears the editor camera.
+  void SetEditorCamera(const std::shared_ptr<CameraComponent>& camera);
+  std::shared_ptr<CameraComponent> GetEditorCamera() const;
+
+  // Frames counted by OnPreRender.
+  std::uint64_t FrameCount() const { return frames_; }
+
+  void Release() override;
+
+ private:
+  explicit Scene(std::string name);
+  std::vector<ComponentPtr> ActiveComponents() const;
+
+  std::string name_;
+  NodePtr root_;
+  int sequence_ = 0;
+  std::weak_ptr<CameraComponent> mainCamera_;
+  double timeScale_ = 1.0;
+  double runningTime_ = 0.0;
+  std::uint64_t frames_ = 0;
+  std::shared_ptr<RenderTargetEntity> defaultTarget_;
+  bool physicsDebugMesh_ = false;
+  std::weak_ptr<CameraComponent> editorCamera_;
+};
+
+using ScenePtr = std::shared_ptr<Scene>;
+
+}  // namespace glimmora::tamrixcore

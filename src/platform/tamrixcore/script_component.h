@@ -1,0 +1,40 @@
+#pragma once
+// ScriptComponent and BlueprintComponent: the hosts of behaviour and blueprint instances. Instances
+// maps a script path to the instance loaded from it (a value of the dynamic layer); the engine layer
+// above drives the instances, the component only holds them.
+#include <memory>
+
+#include "core/value/table.h"
+#include "platform/tamrixcore/component.h"
+
+namespace glimmora::tamrixcore {
+
+class ScriptComponent : public IComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit ScriptComponent(const std::shared_ptr<Node>& host, ComponentType kind = CT_SCRIPT)
+      : IComponent(kind, host), instances_(core::Table::Make()) {}
+
+  const core::TablePtr& Instances() const { return instances_; }
+  void SetInstances(core::TablePtr instances) {
+    instances_ = instances ? std::move(instances) : core::Table::Make();
+  }
+  void AddInstance(std::string_view path, core::Value instance) {
+    instances_->rawset(path, std::move(instance));
+  }
+  // The bundle reader's form: the instance first, then its key.
+  void InsertInstance(core::Value instance, std::string_view key) { AddInstance(key, std::move(instance)); }
+
+  void Release() override;
+
+ private:
+  core::TablePtr instances_;
+};
+
+class BlueprintComponent : public ScriptComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit BlueprintComponent(const std::shared_ptr<Node>& host) : ScriptComponent(host, CT_BLUEPRINT) {}
+};
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,114 @@
+#pragma once
+// TextureEntity: a texture from a file, a pixel buffer, a render-target attachment, a registered name
+// or a host texture id, or a cube from one file per face (pushed face by face). A texture made by a
+// registered name shows what the resource system binds to
+// the name at the moment it is asked (Resolve), so a push after the texture was made reaches it.
+// Pixels are RGBA8, top row first; the GPU side uploads them when it draws.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/tamrixcore/image_decoding.h"
+#include "platform/tamrixcore/resource_entity.h"
+
+namespace glimmora::tamrixcore {
+
+class RenderTargetEntity;
+
+class TextureEntity : public IResourceEntity {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  enum class Source { None, File, Buffer, Attachment, Reference, Host };
+
+  Source GetSource() const { return source_; }
+  const std::string& GetPath() const { return path_; }
+  // The registered name the texture is described by: set once it is created, and also read from its
+  // description before (a texture made only to name a binding is never created); empty otherwise.
+  const std::string& GetReferenceName() const;
+  bool isNamed() const { return !GetReferenceName().empty(); }
+  std::uint32_t GetHostID() const { return hostId_; }
+  std::shared_ptr<RenderTargetEntity> GetRenderTarget() const { return target_.lock(); }
+  TargetAttachment GetAttachmentKind() const { return attachment_; }
+
+  // The texture shown: this one, or for a named texture (and one redirected to another) the texture
+  // bound now; null while nothing is bound to the name.
+  std::shared_ptr<const TextureEntity> Resolve() const;
+
+  // Size in pixels of the texture shown; (0, 0) when there is none.
+  maths::vector2 GetSize() const;
+  // The decoded pixels when the texture keeps its source; empty otherwise and when the file failed.
+  const std::vector<std::uint8_t>& GetSourceStream() const;
+  // The pixels the GPU side uploads (kept until Discard whatever SetKeepSource says).
+  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+  // Replaces the pixels and size (RGBA8, width * height * 4 bytes); false with a message otherwise.
+  bool ChangeTextureBuffer(maths::vector2 size, std::vector<std::uint8_t> pixels);
+  // Changes of content; the GPU side re-uploads when it differs from what it took.
+  std::uint64_t Revision() const { return revision_; }
+
+  std::pair<TextureWrap, TextureWrap> GetWrap() const { return {wrapS_, wrapT_}; }
+  void SetWrap(TextureWrap s, TextureWrap t) {
+    wrapS_ = s;
+    wrapT_ = t;
+    ++revision_;
+  }
+  std::pair<TextureFilter, TextureFilter> GetFilter() const { return {minFilter_, magFilter_}; }
+  // TT_TEXTURE2D, or TT_TEXTURECUBE for a texture made from cube faces.
+  TextureType GetTextureType() const { return type_; }
+  // The pixels of a cube face (TT_TEXTURECUBE_FRONT ... TT_TEXTURECUBE_RIGHT) at a mipmap level, and
+  // their size; empty for another texture or a face or level it lacks.
+  const std::vector<std::uint8_t>& GetFacePixels(TextureType face, int level = 0) const;
+  maths::vector2 GetFaceSize(TextureType face, int level = 0) const;
+  bool GetMipmap() const { return mipmap_; }
+
+  // The pixels of the described file, decoded elsewhere (a service thread): the next CreateResource
+  // of a file description takes them instead of reading the file (a failed decoding fails it as a
+  // file that cannot be read would).
+  void SetDecodedFile(std::shared_ptr<const DecodedImage> image);
+
+  // Redirects this texture to another (the resource system's RedirectResource for a texture that is
+  // not made by name); null takes the redirection off.
+  void RedirectTo(const std::shared_ptr<TextureEntity>& target);
+
+ protected:
+  bool Accepts(const IMetadata& metadata) const override;
+  bool Build() override;
+  void OnDiscard() override;
+
+ private:
+  bool LoadFile(const std::string& path, bool premultiply);
+  bool LoadImage(const std::string& path, std::vector<std::uint8_t>& pixels, maths::vector2& size,
+                 bool premultiply) const;
+  bool TakeImage(const std::string& path, DecodedImage image, bool resolved,
+                 std::vector<std::uint8_t>& pixels, maths::vector2& size) const;
+  bool BuildCube();
+
+  Source source_ = Source::None;
+  std::string path_;
+  std::string referenceName_;
+  std::uint32_t hostId_ = 0;
+  std::weak_ptr<RenderTargetEntity> target_;
+  TargetAttachment attachment_ = TA_COLOR_0;
+  maths::vector2 size_{0.0f};
+  std::vector<std::uint8_t> pixels_;
+  bool keptSource_ = false;
+  TextureWrap wrapS_ = TW_REPEAT, wrapT_ = TW_REPEAT;
+  TextureFilter minFilter_ = TF_LINEAR, magFilter_ = TF_LINEAR;
+  bool mipmap_ = false;
+  TextureType type_ = TT_TEXTURE2D;
+  struct Face {
+    TextureType face;
+    int level;
+    maths::vector2 size;
+    std::vector<std::uint8_t> pixels;
+  };
+  const Face* FindFace(TextureType face, int level) const;
+  std::vector<Face> faces_;
+  std::shared_ptr<TextureEntity> redirect_;
+  std::shared_ptr<const DecodedImage> decoded_;
+  std::uint64_t revision_ = 0;
+};
+
+using TexturePtr = std::shared_ptr<TextureEntity>;
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,42 @@
+#pragma once
+// TransformComponent: a node's local position, rotation and scale, and its world transform composed
+// with the transforms of the node's ancestors (an ancestor without a transform counts as identity).
+// World values are computed when asked, so moving a parent moves its children at once.
+#include "platform/maths/maths.h"
+#include "platform/tamrixcore/component.h"
+
+namespace glimmora::tamrixcore {
+
+class TransformComponent : public IComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit TransformComponent(const std::shared_ptr<Node>& host) : IComponent(CT_TRANSFORM, host) {}
+
+  const maths::vector3& GetLocalPosition() const { return position_; }
+  const maths::Quaternion& GetLocalRotation() const { return rotation_; }
+  const maths::vector3& GetLocalScale() const { return scale_; }
+  void SetLocalPosition(const maths::vector3& p) { position_ = p; }
+  void SetLocalRotation(const maths::Quaternion& q) { rotation_ = glm::normalize(q); }
+  void SetLocalScale(const maths::vector3& s) { scale_ = s; }
+
+  // Translation * rotation * scale.
+  maths::Matrix44 GetLocalTransform() const;
+  // The parent's world transform times the local one.
+  maths::Matrix44 GetWorldTransform() const;
+  // The world transform of the nearest ancestor with a transform, or identity.
+  maths::Matrix44 GetParentWorldTransform() const;
+
+  maths::vector3 GetWorldPosition() const;
+  maths::Quaternion GetWorldRotation() const;
+  maths::vector3 GetWorldScale() const;
+  // Sets the local values so that the world value becomes the given one.
+  void SetWorldPosition(const maths::vector3& p);
+  void SetWorldRotation(const maths::Quaternion& q);
+
+ private:
+  maths::vector3 position_{0.0f};
+  maths::Quaternion rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  maths::vector3 scale_{1.0f};
+};
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,171 @@
+#include "platform/tamrixcore/vertex_stream.h"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/gtc/packing.hpp>
+
+#include "platform/corelib/log.h"
+
+namespace glimmora::tamrixcore {
+namespace {
+void Error(const std::string& text) {
+  corelib::ILogSystem::Instance().Error(text);
+}
+}  // namespace
+
+const core::NativeTypeRecord& VertexStream::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType("VertexStream", nullptr);
+  return record;
+}
+
+const core::NativeTypeRecord& IndicesStream::Type() {
+  static const core::NativeTypeRecord& record = RegisterEngineType("IndicesStream", nullptr);
+  return record;
+}
+
+std::vector<float> ValueComponents(const core::Value& value) {
+  if (auto n = value.asNumber()) return {static_cast<float>(*n)};
+  if (const auto* v = value.as<maths::vector1>()) return {v->x};
+  if (const auto* v = value.as<maths::vector2>()) return {v->x, v->y};
+  if (const auto* v = value.as<maths::vector3>()) return {v->x, v->y, v->z};
+  if (const auto* v = value.as<maths::vector4>()) return {v->x, v->y, v->z, v->w};
+  if (const auto* c = value.as<maths::Color>()) return {c->r, c->g, c->b, c->a};
+  return {};
+}
+
+bool VertexStream::SetVertexType(VertexAttribute attribute, DataType givenType, DataType storedType,
+                                 int components) {
+  if (components < 1 || components > 4) {
+    Error("VertexStream: attribute " + std::to_string(attribute) + " needs 1 to 4 components, not " +
+          std::to_string(components));
+    return false;
+  }
+  if (Find(attribute)) {
+    Error("VertexStream: attribute " + std::to_string(attribute) + " is declared already");
+    return false;
+  }
+  attributes_.push_back({attribute, givenType, storedType, components, {}});
+  if (reserved_) attributes_.back().data.reserve(reserved_ * components);
+  ++revision_;
+  return true;
+}
+
+void VertexStream::ReserveBuffer(std::size_t vertices) {
+  reserved_ = vertices;
+  for (auto& a : attributes_) a.data.reserve(vertices * a.components);
+}
+
+const VertexStream::Attribute* VertexStream::Find(VertexAttribute attribute) const {
+  for (const auto& a : attributes_)
+    if (a.attribute == attribute) return &a;
+  return nullptr;
+}
+
+int VertexStream::GetAttributeIndex(VertexAttribute attribute) const {
+  for (std::size_t i = 0; i < attributes_.size(); ++i)
+    if (attributes_[i].attribute == attribute) return static_cast<int>(i);
+  return -1;
+}
+
+bool VertexStream::PushVertexData(VertexAttribute attribute, const core::Value& value) {
+  return PushVertexData(attribute, ValueComponents(value));
+}
+
+bool VertexStream::PushVertexData(VertexAttribute attribute, const std::vector<float>& components) {
+  const int index = GetAttributeIndex(attribute);
+  if (index < 0) {
+    Error("VertexStream: attribute " + std::to_string(attribute) + " is not declared");
+    return false;
+  }
+  Attribute& a = attributes_[index];
+  return Write(a, a.vertexCount(), components);
+}
+
+bool VertexStream::Write(Attribute& a, std::size_t vertex, const std::vector<float>& components) {
+  if (static_cast<int>(components.size()) != a.components) {
+    Error("VertexStream: attribute " + std::to_string(a.attribute) + " takes " +
+          std::to_string(a.components) + " components, the value has " + std::to_string(components.size()));
+    return false;
+  }
+  std::vector<float> stored = components;
+  if (a.storedType == DT_HALF_FLOAT)  // what the stream holds is what a draw reads back
+    for (float& f : stored) f = glm::unpackHalf1x16(glm::packHalf1x16(f));
+  const std::size_t at = vertex * a.components;
+  if (at == a.data.size()) {
+    a.data.insert(a.data.end(), stored.begin(), stored.end());
+  } else {
+    std::copy(stored.begin(), stored.end(), a.data.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  ++revision_;
+  return true;
+}
+
+bool VertexStream::ChangeVertexDataWithAttributeFast(int attributeIndex, std::int64_t vertex,
+                                                     const core::Value& value) {
+  if (attributeIndex < 0 || attributeIndex >= static_cast<int>(attributes_.size())) {
+    Error("VertexStream: no attribute at index " + std::to_string(attributeIndex));
+    return false;
+  }
+  Attribute& a = attributes_[attributeIndex];
+  if (vertex < 1 || static_cast<std::size_t>(vertex) > a.vertexCount()) {
+    Error("VertexStream: vertex " + std::to_string(vertex) + " is outside 1.." +
+          std::to_string(a.vertexCount()));
+    return false;
+  }
+  return Write(a, static_cast<std::size_t>(vertex - 1), ValueComponents(value));
+}
+
+bool VertexStream::SetReflushInterval(std::int64_t first, std::int64_t last) {
+  const auto count = static_cast<std::int64_t>(GetVertexCount());
+  if (first < 1 || last < first || last > count) {
+    Error("VertexStream: range " + std::to_string(first) + ".." + std::to_string(last) + " is outside 1.." +
+          std::to_string(count));
+    return false;
+  }
+  dirtyFirst_ = dirtyFirst_ ? std::min(dirtyFirst_, first) : first;
+  dirtyLast_ = std::max(dirtyLast_, last);
+  return true;
+}
+
+void VertexStream::Clear() {
+  for (auto& a : attributes_) a.data.clear();
+  dirtyFirst_ = dirtyLast_ = 0;
+  ++revision_;
+}
+
+std::size_t VertexStream::GetVertexCount() const {
+  if (attributes_.empty()) return 0;
+  std::size_t count = attributes_.front().vertexCount();
+  for (const auto& a : attributes_) count = std::min(count, a.vertexCount());
+  return count;
+}
+
+bool IndicesStream::Check(std::int64_t index) const {
+  const std::int64_t limit = type_ == IT_UINT16 ? 0xFFFF : 0xFFFFFFFFll;
+  if (index < 0 || index > limit) {
+    Error("IndicesStream: index " + std::to_string(index) + " is outside 0.." + std::to_string(limit));
+    return false;
+  }
+  return true;
+}
+
+bool IndicesStream::PushIndicesData(std::int64_t index) {
+  if (!Check(index)) return false;
+  indices_.push_back(static_cast<std::uint32_t>(index));
+  ++revision_;
+  return true;
+}
+
+bool IndicesStream::ChangeIndicesData(std::int64_t position, std::int64_t index) {
+  if (position < 0 || static_cast<std::size_t>(position) >= indices_.size()) {
+    Error("IndicesStream: position " + std::to_string(position) + " is outside the stream");
+    return false;
+  }
+  if (!Check(index)) return false;
+  indices_[static_cast<std::size_t>(position)] = static_cast<std::uint32_t>(index);
+  ++revision_;
+  return true;
+}
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,100 @@
+#pragma once
+// VertexStream: per-attribute vertex data. Attributes are declared with the type the caller gives,
+// the type the stream stores and a component count, then filled per attribute in vertex order.
+// Single vertices and changed ranges are counted from 1, ranges inclusive. The renderer reads the
+// data as floats and uploads the range marked since its last upload. An attribute stored as half
+// floats keeps its values rounded to half precision, as a draw would see them.
+#include <cstdint>
+#include <vector>
+
+#include "core/value/native_object.h"
+#include "core/value/value.h"
+#include "platform/tamrixcore/engine_constants.h"
+#include "platform/tamrixcore/engine_type.h"
+
+namespace glimmora::tamrixcore {
+
+class VertexStream : public core::NativeObject {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  struct Attribute {
+    VertexAttribute attribute;
+    DataType givenType;
+    DataType storedType;
+    int components;
+    std::vector<float> data;  // components floats per vertex
+    std::size_t vertexCount() const { return components > 0 ? data.size() / components : 0; }
+  };
+
+  // Declares an attribute (1 to 4 components); false with a message for a second declaration of the
+  // same attribute or a bad component count.
+  bool SetVertexType(VertexAttribute attribute, DataType givenType, DataType storedType, int components);
+  void ReserveBuffer(std::size_t vertices);
+  std::size_t ReservedVertices() const { return reserved_; }
+
+  // Appends one vertex's value of the attribute: a number or a vector of the declared size.
+  bool PushVertexData(VertexAttribute attribute, const core::Value& value);
+  bool PushVertexData(VertexAttribute attribute, const std::vector<float>& components);
+  // The position of the attribute among the declared ones (from 0), or -1.
+  int GetAttributeIndex(VertexAttribute attribute) const;
+  // Replaces the value of one vertex (from 1) of the attribute at that index.
+  bool ChangeVertexDataWithAttributeFast(int attributeIndex, std::int64_t vertex, const core::Value& value);
+  // Marks vertices first..last (from 1, inclusive) for upload.
+  bool SetReflushInterval(std::int64_t first, std::int64_t last);
+  void Clear();
+
+  const std::vector<Attribute>& Attributes() const { return attributes_; }
+  const Attribute* Find(VertexAttribute attribute) const;
+  // The number of whole vertices: the smallest count among the declared attributes.
+  std::size_t GetVertexCount() const;
+  // The vertices (from 1) marked for upload and not yet taken; {0, 0} when none.
+  std::pair<std::int64_t, std::int64_t> DirtyRange() const { return {dirtyFirst_, dirtyLast_}; }
+  // The renderer takes the marked range after uploading it.
+  void TakeDirtyRange() { dirtyFirst_ = dirtyLast_ = 0; }
+  // Changes since creation; the renderer compares it with what it uploaded.
+  std::uint64_t Revision() const { return revision_; }
+
+ private:
+  bool Write(Attribute& a, std::size_t vertex, const std::vector<float>& components);
+  std::vector<Attribute> attributes_;
+  std::size_t reserved_ = 0;
+  std::int64_t dirtyFirst_ = 0, dirtyLast_ = 0;
+  std::uint64_t revision_ = 0;
+};
+
+// IndicesStream: 16- or 32-bit vertex indices, counted from 0.
+class IndicesStream : public core::NativeObject {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit IndicesStream(IndicesType type = IT_UINT16) : type_(type) {}
+
+  IndicesType GetIndicesType() const { return type_; }
+  void SetIndicesType(IndicesType type) { type_ = type; }
+  void ReserveBuffer(std::size_t count) { indices_.reserve(count); }
+  // Appends an index; false with a message for a negative one or one beyond the 16-bit range of a
+  // 16-bit stream.
+  bool PushIndicesData(std::int64_t index);
+  // Replaces the index at a position counted from 0.
+  bool ChangeIndicesData(std::int64_t position, std::int64_t index);
+  void Clear() {
+    indices_.clear();
+    ++revision_;
+  }
+  std::size_t GetIndicesCount() const { return indices_.size(); }
+  const std::vector<std::uint32_t>& Indices() const { return indices_; }
+  std::uint64_t Revision() const { return revision_; }
+
+ private:
+  bool Check(std::int64_t index) const;
+  IndicesType type_;
+  std::vector<std::uint32_t> indices_;
+  std::uint64_t revision_ = 0;
+};
+
+using VertexStreamPtr = std::shared_ptr<VertexStream>;
+using IndicesStreamPtr = std::shared_ptr<IndicesStream>;
+
+// Components of a value: a number gives one, a vector its size, a colour four.
+std::vector<float> ValueComponents(const core::Value& value);
+
+}  // namespace glimmora::tamrixcore

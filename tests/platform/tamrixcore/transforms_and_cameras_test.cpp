@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine_fixture.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/light_component.h"
+#include "platform/tamrixcore/transform_component.h"
+
+namespace glimmora::tamrixcore {
+namespace {
+
+using TransformsAndCameras = EngineTest;
+
+void ExpectNear(const maths::vector3& a, const maths::vector3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+std::shared_ptr<TransformComponent> Transform(const NodePtr& n) {
+  return std::static_pointer_cast<TransformComponent>(n->CreateComponent(CT_TRANSFORM));
+}
+
+TEST_F(TransformsAndCameras, WorldTransformsComposeParentAndChild) {
+  ScenePtr scene = scenes.CreateScene("transforms");
+  NodePtr parent = scene->CreateNode(CT_NODE), middle = scene->CreateNode(CT_NODE),
+          child = scene->CreateNode(CT_NODE);
+  parent->AttachNode(middle);  // middle has no transform: it passes its parent's through
+  middle->AttachNode(child);
+  auto pt = Transform(parent), ct = Transform(child);
+  pt->SetLocalPosition({10, 0, 0});
+  pt->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), maths::vector3(0, 0, 1)));
+  pt->SetLocalScale({2, 2, 2});
+  ct->SetLocalPosition({1, 0, 0});
+
+  ExpectNear(ct->GetWorldPosition(), {10, 2, 0});  // (1,0,0) scaled by 2, turned to +y, moved by 10 on x
+  const maths::Matrix44 expected = pt->GetLocalTransform() * ct->GetLocalTransform();
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) EXPECT_NEAR(ct->GetWorldTransform()[c][r], expected[c][r], 1e-5f);
+  ExpectNear(ct->GetWorldScale(), {2, 2, 2});
+  ExpectNear(ct->GetWorldRotation() * maths::vector3(1, 0, 0), {0, 1, 0});
+
+  // Moving the parent moves the child at once; setting a world position solves for the local one.
+  pt->SetLocalPosition({0, 0, 0});
+  ExpectNear(ct->GetWorldPosition(), {0, 2, 0});
+  ct->SetWorldPosition({0, 0, 4});
+  ExpectNear(ct->GetWorldPosition(), {0, 0, 4});
+  ExpectNear(ct->GetLocalPosition(), {0, 0, 2});
+  ct->SetWorldRotation(maths::Quaternion(1, 0, 0, 0));
+  ExpectNear(ct->GetWorldRotation() * maths::vector3(1, 0, 0), {1, 0, 0});
+}
+
+TEST_F(TransformsAndCameras, ACameraViewProjectionAndItsInverseRoundTripAPoint) {
+  ScenePtr scene = scenes.CreateScene("camera");
+  NodePtr node = scene->CreateNode(CT_NODE);
+  Transform(node);
+  auto camera = std::static_pointer_cast<CameraComponent>(node->CreateComponent(CT_CAMERA));
+  camera->FixedResolution({720, 1280});
+
+  struct Case {
+    const char* name;
+    std::function<void()> project;
+  };
+  const Case cases[] = {
+      {"perspective", [&] { camera->CreatePerspectiveProjection(45.0f, 0.5625f, 0.1f, 100.0f); }},
+      {"perspective near far", [&] { camera->CreatePerspectiveProjection(0.1f, 50.0f); }},
+      {"orthographic", [&] { camera->CreateOrthographiProjection(0.1f, 100.0f); }},
+      {"real camera", [&] { camera->CreateRealCameraProjection(0.01f, 20.0f); }},
+  };
+  camera->LookAt({1, 2, 5}, {0, 0, 0}, {0, 1, 0});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.project();
+    const maths::Matrix44 vp = camera->GetViewProj();
+    const maths::vector4 p(0.3f, -0.2f, 0.5f, 1.0f);
+    maths::vector4 clip = vp * p;
+    maths::vector4 back = glm::inverse(vp) * clip;
+    back /= back.w;
+    ExpectNear(maths::vector3(back), maths::vector3(p));
+    EXPECT_TRUE(std::abs(clip.z / clip.w) <= 1.0f);  // the point lies between near and far
+  }
+  ExpectNear(camera->GetPosition(), {1, 2, 5});
+  ExpectNear(camera->GetForward(), glm::normalize(maths::vector3(-1, -2, -5)));
+}
+
+TEST_F(TransformsAndCameras, TheRealCameraSeesDepthOneAsTheFullView) {
+  ScenePtr scene = scenes.CreateScene("camera");
+  NodePtr node = scene->CreateNode(CT_NODE);
+  auto camera = std::static_pointer_cast<CameraComponent>(node->CreateComponent(CT_CAMERA));
+  camera->FixedResolution({1280, 720});
+  camera->CreateRealCameraProjection(0.01f, 20.0f);
+  const float aspect = 1280.0f / 720.0f;
+  maths::vector4 corner = camera->GetViewProj() * maths::vector4(aspect, 1.0f, -1.0f, 1.0f);
+  EXPECT_NEAR(corner.x / corner.w, 1.0f, 1e-5f);
+  EXPECT_NEAR(corner.y / corner.w, 1.0f, 1e-5f);
+  // The pick ray through the centre runs down the negative z axis from the origin.
+  Ray ray = camera->PickRay({0, 0});
+  ExpectNear(ray.direction, {0, 0, -1});
+  EXPECT_NEAR(ray.origin.z, -0.01f, 1e-4f);
+}
+
+TEST_F(TransformsAndCameras, VisibilityAndResolution) {
+  ScenePtr scene = scenes.CreateScene("camera");
+  NodePtr node = scene->CreateNode(CT_NODE);
+  auto camera = std::static_pointer_cast<CameraComponent>(node->CreateComponent(CT_CAMERA));
+  camera->CreatePerspectiveProjection(0.1f, 10.0f);
+  BoundingBox ahead, behind, far;
+  ahead.Add({-1, -1, -5});
+  ahead.Add({1, 1, -4});
+  behind.Add({-1, -1, 2});
+  behind.Add({1, 1, 3});
+  far.Add({0, 0, -50});
+  EXPECT_TRUE(camera->isVisible(ahead));
+  EXPECT_FALSE(camera->isVisible(behind));
+  EXPECT_FALSE(camera->isVisible(far));
+  EXPECT_TRUE(camera->isVisible(BoundingBox{}));
+
+  engine.GetFramework().SetResolution({640, 480});
+  EXPECT_EQ(camera->GetCameraResolution(), maths::vector2(640, 480));
+  auto target = std::make_shared<RenderTargetEntity>();
+  target->PushMetadata(std::make_shared<RenderTargetMetadata>(
+      RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, maths::vector4(0, 0, 64, 32), maths::vector2(64, 32)));
+  ASSERT_TRUE(target->CreateResource());
+  camera->AttachRenderTarget(target);
+  EXPECT_EQ(camera->GetAttachedRenderTarget(), target);
+  EXPECT_EQ(camera->GetCameraResolution(), maths::vector2(64, 32));
+  camera->FixedResolution({10, 10});
+  EXPECT_EQ(camera->GetCameraResolution(), maths::vector2(10, 10));
+  camera->DetachRenderTarget();
+  EXPECT_EQ(camera->GetAttachedRenderTarget(), nullptr);
+}
+
+TEST_F(TransformsAndCameras, LayerMasksClearStateAndTheMainCamera) {
+  ScenePtr scene = scenes.CreateScene("camera");
+  auto camera =
+      std::static_pointer_cast<CameraComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_CAMERA));
+  EXPECT_TRUE(camera->SetLayerMaskNothing());
+  EXPECT_EQ(camera->GetLayerMask(), 0u);
+  camera->AddLayerMask(MC_MASK_DEFAULT_LAYER | MC_MASK_EDITOR_UI_LAYER);
+  camera->EraseLayerMask(MC_MASK_EDITOR_UI_LAYER);
+  EXPECT_EQ(camera->GetLayerMask(), MC_MASK_DEFAULT_LAYER);
+  camera->SetLayerMaskEverything();
+  EXPECT_EQ(camera->GetLayerMask(), ~0ull);
+  camera->SetClearColor({0.2f, 0.25f, 0.25f, 1.0f});
+  EXPECT_EQ(camera->GetClearColor(), (maths::Color{0.2f, 0.25f, 0.25f, 1.0f}));
+  camera->SetClearFlag(CF_COLOR);
+  EXPECT_EQ(camera->GetClearFlag(), CF_COLOR);
+
+  EXPECT_EQ(scene->GetMainCamera(), nullptr);
+  scene->SetMainCamera(camera);
+  EXPECT_EQ(scene->GetMainCamera(), camera);
+  scene->DeleteNode(camera->GetHostNode());
+  EXPECT_EQ(scene->GetMainCamera(), nullptr);
+}
+
+TEST_F(TransformsAndCameras, ALightsShadowCamerasAreMadeOnceAndReleasedWithIt) {
+  ScenePtr scene = scenes.CreateScene("light");
+  NodePtr node = scene->CreateNode(CT_NODE);
+  auto light = std::static_pointer_cast<LightComponent>(node->CreateComponent(CT_LIGHT));
+  light->SetLightType(LT_DIRECTIONAL);
+  light->EnableShadowCaster(ST_SHADOW_OPAQUE);
+  CameraPtr shadow = light->GetShadowCamera();
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(light->GetShadowCamera(), shadow);
+  EXPECT_NE(light->GetTransparentShadowCamera(), shadow);
+  EXPECT_EQ(shadow->GetHostNode(), node);
+  scene->DeleteNode(node);
+  EXPECT_TRUE(core::Value(shadow).isNil());
+}
+
+}  // namespace
+}  // namespace glimmora::tamrixcore
