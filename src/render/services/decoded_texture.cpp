@@ -7,21 +7,22 @@ namespace glimmora::render {
 
 namespace {
 
-tamrixcore::MetadataPtr Describe(const std::string& path, bool premultiplied) {
+tamrixcore::MetadataPtr Describe(const std::string& path, const TextureRequestFlags& flags) {
   using namespace tamrixcore;
-  if (premultiplied)
-    return std::make_shared<TextureFilePremultiplyAlphaMetadata>(
-        TU_STATIC, PF_AUTO, 1, false, TW_CLAMP_TO_EDGE, TW_CLAMP_TO_EDGE, TF_LINEAR, TF_LINEAR, path);
-  return std::make_shared<TextureFileMetadata>(TU_STATIC, PF_AUTO, 1, false, TW_CLAMP_TO_EDGE,
-                                               TW_CLAMP_TO_EDGE, TF_LINEAR, TF_LINEAR, path);
+  if (flags.premultiplied)
+    return std::make_shared<TextureFilePremultiplyAlphaMetadata>(TU_STATIC, PF_AUTO, 1, false, flags.wrap,
+                                                                 flags.wrap, TF_LINEAR, TF_LINEAR, path);
+  return std::make_shared<TextureFileMetadata>(TU_STATIC, PF_AUTO, 1, false, flags.wrap, flags.wrap,
+                                               TF_LINEAR, TF_LINEAR, path);
 }
 
 }  // namespace
 
 core::NativePtr DecodedTexture::MakeOnScriptThread() const {
   auto texture = std::make_shared<tamrixcore::TextureEntity>();
-  texture->PushMetadata(Describe(path_, flags_.premultiplied));
+  texture->PushMetadata(Describe(path_, flags_));
   texture->SetKeepSource(flags_.keepSource);
+  if (flags_.synchronous) texture->SetJobType(tamrixcore::JT_SYNCHRONOUS);
   texture->SetDecodedFile(image_);
   texture->CreateResource();  // not examined: a failed frame still counts as loaded
   return texture;

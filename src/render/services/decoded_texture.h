@@ -1,7 +1,8 @@
 #pragma once
 // DecodedTexture: a texture file decoded on a service thread, as it crosses to the script thread.
 // There it becomes the texture a texture-load request describes (usage TU_STATIC, format PF_AUTO,
-// metadata values 1 and false, wrap TW_CLAMP_TO_EDGE both ways, TF_LINEAR filters; described by
+// metadata values 1 and false, wrap TW_CLAMP_TO_EDGE both ways unless asked otherwise, TF_LINEAR
+// filters, made at once; described by
 // TextureFileMetadata, or TextureFilePremultiplyAlphaMetadata when premultiplied), made from the
 // decoded pixels. A file that failed to decode gives the texture as a failed creation leaves it (no
 // pixels, the error logged by the texture).
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "platform/corelib/services/service_value.h"
+#include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/image_decoding.h"
 
 namespace glimmora::render {
@@ -16,6 +18,10 @@ namespace glimmora::render {
 struct TextureRequestFlags {
   bool premultiplied = false;
   bool keepSource = false;
+  // Both directions; the image loading service asks for TW_CLAMP_TO_BORDER.
+  tamrixcore::TextureWrap wrap = tamrixcore::TW_CLAMP_TO_EDGE;
+  // Marks the texture JT_SYNCHRONOUS (decoded at once where it was asked for).
+  bool synchronous = false;
 };
 
 class DecodedTexture : public corelib::ServicePayload {

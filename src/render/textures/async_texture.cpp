@@ -2,11 +2,9 @@
 #include "render/textures/async_texture.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
 
-#include "core/value/error.h"
 #include "core/services/callback_registry.h"
+#include "core/value/error.h"
 #include "core/value/table.h"
 #include "platform/corelib/file_counting.h"
 #include "platform/corelib/log.h"
@@ -69,39 +67,12 @@ void AsyncTexture::RegisterArrival() {
   callbackIndex_ = registration.index;
 }
 
-std::string AsyncTexture::Sequence::PathOf(std::int64_t frame) const {
-  char number[32];
-  std::snprintf(number, sizeof number, "%0*lld", digits, static_cast<long long>(frame));
-  std::string name = format;
-  name.replace(placeholderAt, placeholderLength, number);
-  return folder + name;
-}
-
-std::string AsyncTexture::Sequence::Wildcard() const {
-  std::string wildcard = format;
-  wildcard.replace(placeholderAt, placeholderLength, std::string(static_cast<std::size_t>(digits), '?'));
-  return wildcard;
-}
-
 std::optional<AsyncTexture::Sequence> AsyncTexture::Split(const std::string& path) {
   const auto slash = path.rfind('/');
   if (slash == std::string::npos) return std::nullopt;
-  Sequence s;
-  s.folder = path.substr(0, slash + 1);
-  s.format = path.substr(slash + 1);
-  // The placeholder: a percent sign, the digit 0, the digit count N, the letter d.
-  for (std::size_t at = s.format.find("%0"); at != std::string::npos; at = s.format.find("%0", at + 1)) {
-    std::size_t end = at + 2;
-    while (end < s.format.size() && std::isdigit(static_cast<unsigned char>(s.format[end]))) ++end;
-    if (end == at + 2 || end >= s.format.size() || s.format[end] != 'd') continue;
-    const int digits = std::stoi(s.format.substr(at + 2, end - at - 2));
-    if (digits < 1 || digits > 18) continue;
-    s.placeholderAt = at;
-    s.placeholderLength = end + 1 - at;
-    s.digits = digits;
-    return s;
-  }
-  return std::nullopt;
+  auto name = NumberedPattern::Parse(std::string_view(path).substr(slash + 1));
+  if (!name) return std::nullopt;
+  return Sequence{path.substr(0, slash + 1), std::move(*name)};
 }
 
 bool AsyncTexture::SequentialLoad(double fps, bool loop, std::int64_t beginid, const std::string& path,
@@ -118,7 +89,7 @@ bool AsyncTexture::SequentialLoad(double fps, bool loop, std::int64_t beginid, c
     return false;
   }
   const std::size_t count =
-      corelib::CountingFile(corelib::IFileSystem::Instance(), colour->folder, colour->Wildcard());
+      corelib::CountingFile(corelib::IFileSystem::Instance(), colour->folder, colour->name.Wildcard());
   if (count == 0) {
     Log().Error("no texture in folder: " + colour->folder);
     return false;

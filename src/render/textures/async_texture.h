@@ -22,8 +22,9 @@
 
 #include "core/value/function.h"
 #include "platform/corelib/services/service_value.h"
-#include "platform/tamrixcore/texture_entity.h"
 #include "platform/maths/maths.h"
+#include "platform/tamrixcore/texture_entity.h"
+#include "render/textures/numbered_pattern.h"
 
 namespace glimmora::render {
 
@@ -98,12 +99,10 @@ class AsyncTexture {
 
  private:
   struct Sequence {
-    std::string folder, format;  // split after the last "/"; format holds "%0Nd"
-    std::size_t placeholderAt = 0, placeholderLength = 0;
-    int digits = 0;
-    bool valid() const { return digits > 0; }
-    std::string PathOf(std::int64_t frame) const;
-    std::string Wildcard() const;
+    std::string folder;  // split after the last "/", which it keeps
+    NumberedPattern name;
+    bool valid() const { return name.digits > 0; }
+    std::string PathOf(std::int64_t frame) const { return folder + name.Name(frame); }
   };
   struct FramePair {
     tamrixcore::TexturePtr color, alpha;

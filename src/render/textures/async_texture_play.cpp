@@ -5,10 +5,6 @@
 
 namespace glimmora::render {
 
-namespace {
-constexpr double kFrameEpsilon = 1e-9;
-}  // namespace
-
 void AsyncTexture::Preloading() {
   Update(0);
 }
@@ -42,9 +38,8 @@ AsyncTexture::Frame AsyncTexture::Update(double deltaT) {
     if (!f.isLoop) return End();
   }
   const std::int64_t first = *f.beginid;
-  // A play time a rounding error short of a frame's start is at that frame (1.0 s at 25 frames per
-  // second after two passes of 0.4 s leaves 0.19999999999999996 s: frame 5, not 4).
-  std::int64_t order = first + static_cast<std::int64_t>(std::floor(f.accTime * *f.fps + kFrameEpsilon));
+  // 1.0 s at 25 frames per second after two passes of 0.4 s leaves 0.19999999999999996 s: frame 5.
+  std::int64_t order = first + FrameAtTime(f.accTime, *f.fps);
   order = std::min(order, first + f.texCnt - 1);
   if (order != f.currentOrder && f.isLoading == 0) AdvanceTo(order);
   return FrameOf(order, f.isLoading > 0 ? f.lastOrder : f.currentOrder, true);
