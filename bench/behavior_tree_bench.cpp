@@ -4,7 +4,10 @@
 // per node tick; every node is visited on every tick. BM_BehaviorTreeTick_SideBySide ticks the three
 // in turns within one benchmark and reports the ratios.
 #include <benchmark/benchmark.h>
-#include <lua.hpp>
+// Lua's C++ build (the one the script host links), so its functions have C++ linkage.
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
 
 #include <chrono>
 #include <memory>

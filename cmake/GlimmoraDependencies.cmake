@@ -2,6 +2,8 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(glm CONFIG REQUIRED)
+# Linear algebra for the pose solvers.
+find_package(Eigen3 3.3 CONFIG REQUIRED)
 find_package(nlohmann_json 3.11 CONFIG REQUIRED)
 # The config file is FlatBuffersConfig.cmake: the capitalised name is the one that is found.
 find_package(FlatBuffers CONFIG REQUIRED)
@@ -17,3 +19,5 @@ pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 find_package(OpenGL REQUIRED COMPONENTS EGL)
 # Suspendable contexts (fibers on the script thread).
 find_package(Boost 1.74 REQUIRED COMPONENTS context)
+# Lua 5.4 built as C++ (script errors unwind C++ frames, destructors included) for package scripts.
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4-c++)

@@ -1,8 +1,22 @@
 #include "testing/image_compare.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace glimmora::testing {
+namespace {
+
+// Failure images go beside the test binary, never into the folder the test was started from (which
+// may be the source tree).
+std::string FailureImagePath(const std::string& name, const char* suffix) {
+  std::error_code error;
+  const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::filesystem::path folder = error ? std::filesystem::temp_directory_path() : binary.parent_path();
+  return (folder / (name + suffix)).string();
+}
+
+}  // namespace
 
 ImageDifference CompareImages(const gpu::Image& actual, const gpu::Image& expected, int tolerance) {
   ImageDifference out;
@@ -40,8 +54,8 @@ std::string PixelText(const gpu::Image& image, int x, int y) {
            << expected.width << "x" << expected.height << "x" << expected.channels << " was expected";
   const ImageDifference d = CompareImages(actual, expected, tolerance);
   if (d.differing_pixels == 0) return ::testing::AssertionSuccess();
-  gpu::WritePng(name + "_actual.png", actual);
-  gpu::WritePng(name + "_expected.png", expected);
+  gpu::WritePng(FailureImagePath(name, "_actual.png"), actual);
+  gpu::WritePng(FailureImagePath(name, "_expected.png"), expected);
   return ::testing::AssertionFailure()
          << name << ": " << d.differing_pixels << " pixels differ by more than " << tolerance << " (largest "
          << d.max_difference << "); first at (" << d.first_x << ", " << d.first_y

@@ -161,6 +161,7 @@ const Table::Entry* Table::FindEntry(const KeyView& id) const {
 }
 
 Value Table::rawget(const Value& key) const {
+  if (outside_) return key.isAbsent() ? Value() : OutsideGet(key);
   if (key.isString()) return rawget(std::string_view(*key.asString()));
   if (key.isAbsent()) return Value();
   if (auto i = key.asInteger(); i && key.isNumeric()) return rawget(*i);
@@ -173,6 +174,7 @@ Value Table::rawget(const Value& key) const {
 }
 
 Value Table::rawget(std::string_view key) const {
+  if (outside_) return OutsideGet(Value(key));
   Value bound;
   if (GetBound(key, bound)) return bound;
   const Entry* e = FindEntry(KeyView{Kind::String, 0, key});
@@ -180,6 +182,7 @@ Value Table::rawget(std::string_view key) const {
 }
 
 Value Table::rawget(std::int64_t index) const {
+  if (outside_) return OutsideGet(Value::integer(index));
   if (index >= 1 && static_cast<std::uint64_t>(index) <= array_.size()) return array_[index - 1].load();
   const Entry* e = FindEntry(KeyView{Kind::Integer, static_cast<std::uint64_t>(index), {}});
   return e ? e->value.load() : Value();
@@ -257,6 +260,7 @@ void Table::MigrateIntoList() {
 void Table::rawset(const Value& key, Value value) {
   if (key.isString() && SetBound(*key.asString(), value)) return;
   Value k = Normalize(key);
+  if (outside_) return OutsideSet(k, std::move(value));
   if (k.isInteger()) {
     const std::int64_t i = *k.asInteger();
     const auto n = static_cast<std::int64_t>(array_.size());
@@ -290,6 +294,7 @@ void Table::rawset(const Value& key, Value value) {
 }
 
 std::int64_t Table::length() const {
+  if (outside_) return OutsideLength();
   if (!weakValues()) return static_cast<std::int64_t>(array_.size());
   std::int64_t n = 0;
   for (const auto& s : array_) {
@@ -310,14 +315,28 @@ size_t Table::count() const {
 }
 
 void Table::clear() {
+  if (outside_) {
+    for (const auto& entry : OutsideEntries()) OutsideSet(entry.first, Value());
+    return;
+  }
   array_.clear();
   entries_.clear();
   index_.clear();
   tombstones_ = 0;
 }
 
+Table::Iterator::Iterator(const Table* t, size_t pos) : t_(t), pos_(pos) {
+  if (t_->outside_ && pos_ != npos)
+    outside_ = std::make_shared<const std::vector<value_type>>(t_->OutsideEntries());
+  Settle();
+}
+
 void Table::Iterator::Settle() {
   if (pos_ == npos) return;
+  if (outside_) {
+    if (pos_ >= outside_->size()) pos_ = npos;
+    return;
+  }
   const size_t na = t_->array_.size();
   const size_t total = na + t_->entries_.size();
   while (pos_ < total) {
@@ -334,6 +353,7 @@ void Table::Iterator::Settle() {
 
 Table::Iterator::value_type Table::Iterator::operator*() const {
   if (pos_ == npos) return {};
+  if (outside_) return (*outside_)[pos_];
   const size_t na = t_->array_.size();
   if (pos_ < na) return {Value::integer(static_cast<std::int64_t>(pos_ + 1)), t_->array_[pos_].load()};
   if (pos_ - na >= t_->entries_.size()) return {};

@@ -14,6 +14,9 @@
 // - The class link is what makes a table an object: field lookup (get) reads own fields first, then
 //   the class record and its bases. Writing always writes the receiver's own field.
 // - Typed C++ classes may bind some names to C++ fields (GetBound/SetBound); those are own fields.
+// - A table may keep its entries outside the core (a script's own table seen by the runtime): it says
+//   so with KeepEntriesOutside, and every read, write, length and walk goes through its Outside*
+//   overrides instead of the storage here. A walk over such a table sees the entries of its start.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -88,7 +91,7 @@ class Table : public std::enable_shared_from_this<Table> {
   class Iterator {
    public:
     using value_type = std::pair<Value, Value>;
-    Iterator(const Table* t, size_t pos) : t_(t), pos_(pos) { Settle(); }
+    Iterator(const Table* t, size_t pos);
     value_type operator*() const;
     Iterator& operator++() {
       ++pos_;
@@ -104,6 +107,7 @@ class Table : public std::enable_shared_from_this<Table> {
     void Settle();
     const Table* t_;
     size_t pos_;
+    std::shared_ptr<const std::vector<value_type>> outside_;  // the walk's entries of an outside table
   };
   Iterator begin() const { return Iterator(this, 0); }
   Iterator end() const { return Iterator(this, Iterator::npos); }
@@ -111,6 +115,14 @@ class Table : public std::enable_shared_from_this<Table> {
   // Bound C++ fields of typed classes; the defaults bind nothing.
   virtual bool GetBound(std::string_view /*name*/, Value& /*out*/) const { return false; }
   virtual bool SetBound(std::string_view /*name*/, const Value& /*value*/) { return false; }
+
+ protected:
+  // For tables whose entries live outside the core; called only once KeepEntriesOutside was said.
+  void KeepEntriesOutside() { outside_ = true; }
+  virtual Value OutsideGet(const Value& /*key*/) const { return {}; }
+  virtual void OutsideSet(const Value& /*key*/, Value /*value*/) {}
+  virtual std::int64_t OutsideLength() const { return 0; }
+  virtual std::vector<std::pair<Value, Value>> OutsideEntries() const { return {}; }
 
  private:
   // A key or value as held: strongly, or weakly for reference kinds in a weak table.
@@ -171,6 +183,7 @@ class Table : public std::enable_shared_from_this<Table> {
   std::vector<Entry> entries_;
   std::unordered_map<KeyId, size_t, KeyIdHash, KeyIdEq> index_;
   size_t tombstones_ = 0;
+  bool outside_ = false;
 };
 
 }  // namespace glimmora::core

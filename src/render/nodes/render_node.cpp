@@ -35,13 +35,19 @@ void RenderNode::PushTextureMetadata(int slot, const std::string& imagePath,
   ToCreateTexCache.push_back({slot, std::move(description)});
 }
 
+void PushMaterialAndMesh(tamrixcore::RenderComponent& render, const std::string& materialPath,
+                         tamrixcore::RenderMode mode, const tamrixcore::VertexStreamPtr& vertices,
+                         const tamrixcore::IndicesStreamPtr& indices) {
+  render.PushMetadata(std::make_shared<tamrixcore::PathMetadata>(materialPath));
+  render.PushMetadata(std::make_shared<tamrixcore::RenderObjectMeshMetadata>(
+      mode, vertices, tamrixcore::MU_DYNAMIC, indices, tamrixcore::MU_STATIC));
+}
+
 void RenderNode::CreateResource(const std::string& materialPath, tamrixcore::RenderMode renderMode,
                                 const tamrixcore::VertexStreamPtr& vertexStream,
                                 const tamrixcore::IndicesStreamPtr& indexStream) {
   if (!render) return;
-  render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(materialPath));
-  render->PushMetadata(std::make_shared<tamrixcore::RenderObjectMeshMetadata>(
-      renderMode, vertexStream, tamrixcore::MU_DYNAMIC, indexStream, tamrixcore::MU_STATIC));
+  PushMaterialAndMesh(*render, materialPath, renderMode, vertexStream, indexStream);
   for (const TextureEntry& entry : ToCreateTexCache)
     for (const auto& material : render->MaterialEntities())
       material->PushTextureMetadata(entry.slot, entry.description);

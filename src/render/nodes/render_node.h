@@ -71,4 +71,10 @@ class RenderNode : public TransNode {
   void RigidBodyComponent(tamrixcore::CollisionShapeType shape, double mass);
 };
 
+// The material file and the mesh over the streams (vertices referenced with MU_DYNAMIC, indices with
+// MU_STATIC), pushed to a render as its descriptions; the render's resource is not made.
+void PushMaterialAndMesh(tamrixcore::RenderComponent& render, const std::string& materialPath,
+                         tamrixcore::RenderMode mode, const tamrixcore::VertexStreamPtr& vertices,
+                         const tamrixcore::IndicesStreamPtr& indices);
+
 }  // namespace glimmora::render

@@ -5,9 +5,12 @@
 //   VirtualNode   the plain class base       TransNode    VirtualNode     RenderNode   TransNode
 //   QuadNode      RenderNode                 CameraNode   TransNode       LightNode    TransNode
 //   PostEffect    the plain class base       NodeUtility  plain functions (grids, bare nodes)
+//   PointNode     RenderNode                 CircleNode   RenderNode
 #include "render/nodes/camera_node.h"
+#include "render/nodes/circle_node.h"
 #include "render/nodes/light_node.h"
 #include "render/nodes/node_utility.h"
+#include "render/nodes/point_node.h"
 #include "render/nodes/post_effect.h"
 #include "render/nodes/quad_node.h"
 #include "render/nodes/render_node.h"

@@ -4,6 +4,7 @@
 #include "core/logging.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
+#include "render/nodes/view_quad.h"
 
 namespace glimmora::render {
 
@@ -67,7 +68,7 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
   const maths::vector3 forward = mainCamera->GetForward(), up = mainCamera->GetUp();
   // The queue's cameras look as the main camera does; a blitter quad one unit in front of them,
   // facing them and as wide as the view's aspect, fills their real-camera view.
-  const float aspect = resolution.x > 0.0f && resolution.y > 0.0f ? resolution.x / resolution.y : 1.0f;
+  const float aspect = AspectOf(resolution);
   const maths::Quaternion facing = mainCamera->GetWorldRotation();
   int sequence = mainCamera->GetSequence() - (blitterCount - 1) * seqInterval;
   for (int i = 1; i <= blitterCount; ++i) {
@@ -81,10 +82,7 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
     auto quad = std::make_shared<QuadNode>();
     quad->CreateResource(std::string(blitterMaterial), /*flip=*/true);
     quad->SetSequence(sequence);
-    quad->SetCull(false);
-    quad->SetLocalPosition(position + forward);
-    quad->SetLocalRotation(facing);
-    quad->SetLocalScale(aspect, 1.0f, 1.0f);
+    PlaceToFillView(*quad, position, forward, facing, aspect);
     quad->SetShow(false);
     quad->SetName("Queue Quad " + std::to_string(sequence));
     if (quad->GetNode()) quad->GetNode()->SetActive(false);

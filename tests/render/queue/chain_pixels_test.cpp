@@ -3,58 +3,25 @@
 // a quad filed in Sticker lands over it.
 #include <gtest/gtest.h>
 
-#include "platform/gpu_engine/gpu_render_device.h"
+#include "gpu_chain_fixture.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_component.h"
-#include "queue_fixture.h"
 #include "testing/gpu_builders.h"
-#include "testing/gpu_device.h"
 #include "testing/image_compare.h"
 
 namespace glimmora::render {
 namespace {
 
-constexpr int kSize = 64;
-
-class ChainPixels : public ChainTest {
+class ChainPixels : public GpuChainTest {
  protected:
   void SetUp() override {
-    ChainTest::SetUp();
-    device = testing::SharedDeviceIfAny();
-    if (!device)
-      GTEST_SKIP() << "no EGL device can be made on this machine: the chain's pixels are not checked";
-    gpu = gpu_engine::GpuRenderDevice::Install(*device);
-    ASSERT_TRUE(engine.GetFramework().SetResolution({kSize, kSize}));
-    StartChainIntoHost();
+    GpuChainTest::SetUp();
+    if (!gpu) return;
     source = testing::Gradient(kSize, kSize);
     picture = Textured(source);
     ASSERT_TRUE(queue->Prev(picture));
   }
-  void TearDown() override {
-    ChainTest::TearDown();
-    if (gpu) gpu_engine::GpuRenderDevice::Uninstall();
-    gpu.reset();
-  }
 
-  // A quad that copies the image over the whole picture.
-  std::shared_ptr<QuadNode> Textured(const gpu::Image& image, std::optional<double> order = std::nullopt) {
-    auto quad = Quad(order);
-    quad->SetLocalPosition(0.0f, 0.0f, -1.0f);  // where the main camera's view is filled
-    auto texture = std::make_shared<tamrixcore::TextureBufferMetadata>(
-        maths::vector2(image.width, image.height), image.pixels);
-    EXPECT_TRUE(quad->render->PushMetadata(Slot("TEXTURE_DIFFUSE"), texture));
-    return quad;
-  }
-
-  gpu::Image Output() {
-    engine.GetFramework().Draw();
-    EXPECT_TRUE(gpu->LastFrameDrawn());
-    auto image = device->ReadPixels(gpu->TargetOf(*host));
-    return image ? *image : gpu::Image{};
-  }
-
-  gpu::GlesDevice* device = nullptr;
-  std::shared_ptr<gpu_engine::GpuRenderDevice> gpu;
   gpu::Image source;
 };
 

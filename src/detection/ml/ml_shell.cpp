@@ -1,0 +1,56 @@
+#include "detection/ml/ml_shell.h"
+
+#include "core/global_flags.h"
+#include "detection/defined/defined.h"
+#include "platform/corelib/file_system.h"
+
+namespace glimmora::detection {
+namespace {
+
+constexpr std::string_view kWindowsFlag = "_PLATFORM_WINDOWS";
+
+// The folder of the detection models, resolved by the core file service; empty when root: is unset.
+std::string ModelRoot() {
+  return corelib::IFileSystem::Instance().PathAssembly(defined::zpt_model_path).value_or(std::string());
+}
+
+}  // namespace
+
+MlShell::MlShell(runtime::Runtime& runtime) {
+  auto& feed = runtime.Get<mlservice::ServiceFeed>();
+  moduleLoaded_ = feed.isModuleLoaded();
+  if (feed.hasServiceClass()) binding_ = feed;
+}
+
+std::optional<std::int64_t> MlShell::StartService(std::int64_t nativeType, std::int64_t modelType, int w,
+                                                  int h) {
+  if (!binding_) return std::nullopt;
+  initialized_ = false;
+  armed_ = false;
+  service_ = binding_->Create();
+  if (!service_) return std::nullopt;
+  service_->SetType(nativeType);
+  if (core::IsFlagSet(kWindowsFlag)) service_->SetModelAndParamsWin(modelType, ModelRoot());
+  const std::int64_t status = service_->Init(w, h);
+  if (status == 0) {
+    initialized_ = true;
+    SetSize(w, h);
+  }
+  return status;
+}
+
+std::optional<Points> MlShell::SourceLandmarks() {
+  runtime::Runtime* current = runtime::CurrentOrNull();
+  if (!current) return std::nullopt;
+  return current->Get<LandmarkInput>().GetPixelFacekeypointArray();
+}
+
+std::string MlShell::ModuleText() const {
+  return moduleLoaded_ ? "machinelearningservice" : "nil";
+}
+
+std::string MlShell::ClassText() const {
+  return binding_ ? "MachinelearningService" : "nil";
+}
+
+}  // namespace glimmora::detection

@@ -1,0 +1,72 @@
+#include "script/core_services.h"
+
+#include <string>
+
+#include "core/value/native_members.h"
+#include "platform/corelib/file_system.h"
+#include "platform/corelib/log.h"
+
+namespace glimmora::script::services {
+namespace {
+
+corelib::IFileSystem& Files() {
+  return corelib::IFileSystem::Instance();
+}
+
+corelib::ILogSystem& Log() {
+  return corelib::ILogSystem::Instance();
+}
+
+}  // namespace
+
+std::optional<std::string> ResolvePath(std::string_view path) {
+  return Files().PathAssembly(path);
+}
+
+std::optional<std::string> PathInside(std::string_view folder, std::string_view relative) {
+  return corelib::IFileSystem::PackagePath(folder, relative);
+}
+
+bool FileExists(std::string_view fullPath) {
+  return Files().isFileExist(fullPath);
+}
+
+std::optional<std::string> ReadText(std::string_view path) {
+  return Files().ReadFile(path);
+}
+
+std::string DisplayName(std::string_view path) {
+  if (path.empty() || path.front() != '/') return std::string(path);
+  for (std::string_view prefix : corelib::kPathPrefixes) {
+    std::string root = Files().GetRoot(prefix);
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    if (root.empty() || path.size() <= root.size() + 1) continue;
+    if (path.substr(0, root.size()) == root && path[root.size()] == '/')
+      return std::string(prefix) + std::string(path.substr(root.size() + 1));
+  }
+  return std::string(path);
+}
+
+core::Value NativeMember(const core::NativeObject& object, std::string_view name, bool& found) {
+  const core::NativeMember* member = core::NativeMembers::Instance().Lookup(object, name);
+  found = member != nullptr;
+  return member && member->get ? member->get(object) : core::Value();
+}
+
+bool SetNativeMember(core::NativeObject& object, std::string_view name, const core::Value& value) {
+  return core::NativeMembers::Instance().Set(object, name, value);
+}
+
+void LogInfo(std::string_view text) {
+  Log().Log(text);
+}
+
+void LogWarning(std::string_view text) {
+  Log().Warning(text);
+}
+
+void LogError(std::string_view text) {
+  Log().Error(text);
+}
+
+}  // namespace glimmora::script::services

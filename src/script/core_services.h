@@ -1,0 +1,31 @@
+#pragma once
+// The core services the script host reaches: the file service, the native member bindings and the
+// log. Every call the host makes to them goes through here, so that a change in how the runtime
+// hands them out is one edit.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/value/value.h"
+
+namespace glimmora::script::services {
+
+// The full path of a prefixed or plain path; absent (logged by the file service) when it leaves its folder.
+std::optional<std::string> ResolvePath(std::string_view path);
+// `relative` below `folder`, refused (logged) when it is absolute or leads out, symbolic links followed.
+std::optional<std::string> PathInside(std::string_view folder, std::string_view relative);
+bool FileExists(std::string_view fullPath);
+// The text of a prefixed or plain path; absent (logged) when it cannot be read.
+std::optional<std::string> ReadText(std::string_view path);
+// The prefixed form of a full path that lies below one of the prefix folders, else the path itself.
+std::string DisplayName(std::string_view path);
+
+// A native member of an engine object by name: found tells whether the object's class has one.
+core::Value NativeMember(const core::NativeObject& object, std::string_view name, bool& found);
+bool SetNativeMember(core::NativeObject& object, std::string_view name, const core::Value& value);
+
+void LogInfo(std::string_view text);
+void LogWarning(std::string_view text);
+void LogError(std::string_view text);
+
+}  // namespace glimmora::script::services

@@ -1,0 +1,60 @@
+#pragma once
+// The bridge between Lua values and the runtime's dynamic values (see script_host.h for the rules).
+#include <lauxlib.h>
+#include <lua.h>
+
+#include "core/value/value.h"
+#include "script/lua/host_state.h"
+
+namespace glimmora::script::lua {
+
+// The userdata of proxies and maths values: the runtime value they stand for.
+struct ValueBox {
+  core::Value value;
+};
+
+// Pushes a runtime value onto the thread's stack.
+void Push(HostState& host, lua_State* L, const core::Value& value);
+// The runtime value of a stack slot (a script table or function becomes a crossing).
+core::Value ToValue(HostState& host, lua_State* L, int index);
+
+// Proxies of runtime tables, functions and engine handles (proxies.cpp).
+void PushProxy(HostState& host, lua_State* L, const core::Value& value, const void* address);
+// The runtime value behind one of the bridge's userdata, or absent for anything else.
+core::Value FromUserdata(HostState& host, lua_State* L, int index);
+void MakeProxyMetatables(HostState& host, lua_State* L);
+
+// Maths values (maths_values.cpp).
+bool IsMaths(core::Kind kind);
+void PushMaths(HostState& host, lua_State* L, const core::Value& value);
+void MakeMathsMetatable(HostState& host, lua_State* L);
+
+// Userdata that hold a C++ object: made with its metatable, destroyed by __gc.
+template <class T, class... Args>
+T* NewBox(lua_State* L, int metaRef, Args&&... args) {
+  void* memory = lua_newuserdatauv(L, sizeof(T), 0);
+  T* box = new (memory) T{std::forward<Args>(args)...};
+  lua_rawgeti(L, LUA_REGISTRYINDEX, metaRef);
+  lua_setmetatable(L, -2);
+  return box;
+}
+template <class T>
+int DestroyBox(lua_State* L) {
+  static_cast<T*>(lua_touserdata(L, 1))->~T();
+  return 0;
+}
+
+// The owner boxes of script values handed to the runtime (crossings.cpp).
+void MakeCrossingMetatables(HostState& host, lua_State* L);
+
+// A metatable in the registry, locked against getmetatable and setmetatable; answers its ref.
+int NewLockedMetatable(lua_State* L, const luaL_Reg* functions);
+
+// The sandbox (sandbox.cpp, bit_library.cpp, require.cpp).
+void OpenSandbox(HostState& host, lua_State* L);
+void OpenBitLibrary(lua_State* L);
+int Require(lua_State* L);
+// Message handler of protected calls: the message with a traceback.
+int MessageHandler(lua_State* L);
+
+}  // namespace glimmora::script::lua

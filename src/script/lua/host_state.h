@@ -1,0 +1,194 @@
+#pragma once
+// The inside of a script host: the Lua state and everything the bridge keeps beside it. Wrappers the
+// runtime holds (script functions, script tables, chunks, scopes) reach it through a weak pointer, so
+// they outlive the host harmlessly: calling them then answers absent.
+#include <lauxlib.h>
+#include <lua.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/value/value.h"
+#include "script/script_host.h"
+#include "script/script_limits.h"
+
+namespace glimmora::script::lua {
+
+// A piece of work run inside a protected Lua call.
+struct Job {
+  void* self;
+  void (*run)(void* self, lua_State* L);
+  std::string_view what;  // what it runs, for errors that carry no place of their own
+  template <class F>
+  static Job Of(F& body, std::string_view what = {}) {
+    return {&body, [](void* s, lua_State* L) { (*static_cast<F*>(s))(L); }, what};
+  }
+};
+
+// A script table or function handed to the runtime: its wrapper and whether the Lua side pins it.
+struct Crossing {
+  std::weak_ptr<const void> wrapper;
+  bool pinned = true;
+};
+
+struct ChunkData {
+  std::weak_ptr<HostState> host;
+  std::string name;
+  std::string text;
+  int ref = LUA_NOREF;  // the compiled function, until its first run
+  ~ChunkData();
+};
+
+class HostState : public std::enable_shared_from_this<HostState> {
+ public:
+  explicit HostState(ScriptLimits limits);
+  ~HostState();
+  HostState(const HostState&) = delete;
+  HostState& operator=(const HostState&) = delete;
+  // Opens the sandbox; separate from construction so that it may hand out weak pointers.
+  void Open();
+
+  lua_State* main() const { return main_; }
+  // The thread that runs script code now (a coroutine calling the runtime), else the main thread.
+  lua_State* current() const { return current_ ? current_ : main_; }
+
+  // Runs the job protected on the current thread. The first entry from the runtime starts a fresh
+  // instruction budget. Answers the error text (message and traceback) when it failed.
+  std::optional<std::string> Protected(const Job& job);
+  // As Protected, and logs a failure as a script error.
+  bool ProtectedOrLog(const Job& job);
+  template <class F>
+  bool Run(F&& body, std::string_view what = {}) {
+    return ProtectedOrLog(Job::Of(body, what));
+  }
+
+  // Budget and memory.
+  const ScriptLimits& limits() const { return limits_; }
+  std::size_t memoryInUse() const { return memoryUsed_; }
+  bool exhausted() const { return overBudget_ || overMemory_; }
+  bool outOfMemory() const { return overMemory_; }
+  void MarkOutOfMemory() { overMemory_ = true; }
+  void CountInstructions(std::int64_t n);
+
+  // Registry slots (Lua tables and metatables the bridge keeps).
+  struct Refs {
+    int proxies = LUA_NOREF;         // weak values: object address -> proxy
+    int crossingOwners = LUA_NOREF;  // weak keys: script value -> owner box (holds the wrapper)
+    int crossingValues = LUA_NOREF;  // weak values: crossing id -> script value
+    int crossingPins = LUA_NOREF;    // crossing id -> script value, while pinned
+    int loaded = LUA_NOREF;          // the shared module cache
+    int globals = LUA_NOREF;
+    int scopeMeta = LUA_NOREF;
+    int tableMeta = LUA_NOREF, functionMeta = LUA_NOREF, handleMeta = LUA_NOREF, mathsMeta = LUA_NOREF;
+    int ownerMeta = LUA_NOREF, entriesMeta = LUA_NOREF;
+  };
+  Refs refs;
+  // Metatable identities, for telling the bridge's userdata apart quickly.
+  const void* tableMetaId = nullptr;
+  const void* functionMetaId = nullptr;
+  const void* handleMetaId = nullptr;
+  const void* mathsMetaId = nullptr;
+
+  // Proxies.
+  std::size_t liveProxies = 0;
+
+  // Crossings (crossings.cpp).
+  core::TablePtr CrossTable(lua_State* L, int index);
+  core::FunctionPtr CrossFunction(lua_State* L, int index);
+  // Pushes the script value behind a wrapper; false when the address is no crossing's.
+  bool PushCrossed(lua_State* L, const void* wrapper);
+  // The crossing id of a wrapper, or 0 when the address is no crossing's.
+  int CrossingIdOf(const void* wrapper) const {
+    auto it = crossingIds_.find(wrapper);
+    return it == crossingIds_.end() ? 0 : it->second;
+  }
+  void Forget(int id, const void* wrapper);
+  void Sweep(lua_State* L);
+  std::size_t liveCrossings() const { return crossings_.size(); }
+  // The operations behind the runtime's view of script values (run protected from C++).
+  core::Values CallCrossed(int id, const core::Values& args) {
+    return TryCallCrossed(id, args).value_or(core::Values{});
+  }
+  // Nothing when the call failed (logged).
+  std::optional<core::Values> TryCallCrossed(int id, const core::Values& args);
+  // Calls (or tests for) the operation `name` of a script table, receiver first.
+  std::optional<core::Values> CallMethodOf(int id, std::string_view name, const core::Values& args);
+  bool HasMethodOf(int id, std::string_view name);
+  core::Value TableGet(int id, const core::Value& key);
+  void TableSet(int id, const core::Value& key, const core::Value& value);
+  std::int64_t TableLength(int id);
+  std::vector<std::pair<core::Value, core::Value>> TableEntries(int id);
+
+  // Modules and the search path.
+  std::map<std::string, core::Value, std::less<>> modules;
+  std::string searchPath;
+  HandleOperations handleOperations;
+
+  // Sets the running thread for the life of a C function called by Lua.
+  class Entered {
+   public:
+    Entered(HostState& host, lua_State* L) : host_(host), previous_(host.current_) { host.current_ = L; }
+    ~Entered() { host_.current_ = previous_; }
+    Entered(const Entered&) = delete;
+    Entered& operator=(const Entered&) = delete;
+
+   private:
+    HostState& host_;
+    lua_State* previous_;
+  };
+
+ private:
+  static void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize);
+  template <class W, class Make>
+  std::shared_ptr<W> Cross(lua_State* L, int index, Make&& make);
+  void Repin(lua_State* L, int id, int index);
+  void MaybeSweep(lua_State* L);
+
+  ScriptLimits limits_;
+  lua_State* main_ = nullptr;
+  lua_State* current_ = nullptr;
+  int depth_ = 0;
+  std::int64_t instructions_ = 0;
+  bool overBudget_ = false;
+  bool overMemory_ = false;
+  std::size_t memoryUsed_ = 0;
+  std::string warning_;  // a warning being assembled (Lua hands it over piece by piece)
+
+  std::unordered_map<int, Crossing> crossings_;
+  std::unordered_map<const void*, int> crossingIds_;
+  int nextCrossing_ = 0;
+  std::size_t pinned_ = 0;
+  std::size_t pinnedAfterSweep_ = 0;
+};
+
+// The host of a Lua thread (kept in the state's extra space).
+inline HostState& HostOf(lua_State* L) {
+  return **static_cast<HostState**>(lua_getextraspace(L));
+}
+
+// Runs a C function's body with the running thread set, turning C++ exceptions into Lua errors.
+template <class F>
+int Guarded(lua_State* L, F&& body) {
+  HostState& host = HostOf(L);
+  std::string message;
+  {
+    HostState::Entered entered(host, L);
+    try {
+      return body(host);
+    } catch (const std::exception& e) {
+      message = e.what();
+    }
+  }
+  luaL_where(L, 1);
+  lua_pushlstring(L, message.data(), message.size());
+  lua_concat(L, 2);
+  return lua_error(L);
+}
+
+}  // namespace glimmora::script::lua

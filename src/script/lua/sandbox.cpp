@@ -1,0 +1,219 @@
+// The sandbox every package script runs in: the base, string, table, math, utf8 and coroutine
+// libraries; `os` reduced to time and clock; `load` for text only; no io, debug, dofile, loadfile,
+// string.dump, binary chunks or C modules. pcall and xpcall cannot hold back a call that ran out of
+// its budget or of memory. Older scripts find `unpack`, a text-only `loadstring` and `bit`.
+#include <lauxlib.h>
+#include <lualib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "script/core_services.h"
+#include "script/lua/bridge.h"
+
+namespace glimmora::script::lua {
+namespace {
+
+int FinishProtectedCall(lua_State* L, int status, lua_KContext extra) {
+  if (status != LUA_OK && status != LUA_YIELD) {
+    HostState& host = HostOf(L);
+    if (status == LUA_ERRMEM) host.MarkOutOfMemory();
+    if (host.exhausted()) return lua_error(L);
+    lua_pushboolean(L, 0);
+    lua_pushvalue(L, -2);
+    return 2;
+  }
+  return lua_gettop(L) - static_cast<int>(extra);
+}
+
+int ProtectedCall(lua_State* L) {
+  luaL_checkany(L, 1);
+  lua_pushboolean(L, 1);
+  lua_insert(L, 1);
+  const int status = lua_pcallk(L, lua_gettop(L) - 2, LUA_MULTRET, 0, 0, &FinishProtectedCall);
+  return FinishProtectedCall(L, status, 0);
+}
+
+int ProtectedCallWithHandler(lua_State* L) {
+  const int n = lua_gettop(L);
+  luaL_checktype(L, 2, LUA_TFUNCTION);
+  lua_pushboolean(L, 1);
+  lua_pushvalue(L, 1);
+  lua_rotate(L, 3, 2);
+  const int status = lua_pcallk(L, n - 2, LUA_MULTRET, 2, 2, &FinishProtectedCall);
+  return FinishProtectedCall(L, status, 2);
+}
+
+// load(chunk [, chunkname [, mode [, env]]]) with the mode always "t".
+int LoadText(lua_State* L) {
+  const int args = lua_gettop(L) >= 4 ? 4 : 3;
+  lua_settop(L, args);
+  lua_pushliteral(L, "t");
+  lua_replace(L, 3);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, args, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+int LoadString(lua_State* L) {
+  lua_settop(L, 2);
+  return LoadText(L);
+}
+
+int Print(lua_State* L) {
+  std::string line;
+  for (int i = 1, n = lua_gettop(L); i <= n; ++i) {
+    if (i > 1) line += '\t';
+    size_t length = 0;
+    const char* text = luaL_tolstring(L, i, &length);
+    line.append(text, length);
+    lua_pop(L, 1);
+  }
+  services::LogInfo(line);
+  return 0;
+}
+
+int CollectGarbage(lua_State* L) {
+  const char* option = luaL_optstring(L, 1, "collect");
+  for (const char* allowed : {"collect", "count", "step", "isrunning"}) {
+    if (std::strcmp(option, allowed) != 0) continue;
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+  }
+  return luaL_error(L, "collectgarbage option '%s' is not available to scripts", option);
+}
+
+int PackageIndex(lua_State* L) {
+  if (std::strcmp(luaL_checkstring(L, 2), "path") != 0) return 0;
+  const std::string& path = HostOf(L).searchPath;
+  lua_pushlstring(L, path.data(), path.size());
+  return 1;
+}
+
+int PackageNewIndex(lua_State* L) {
+  if (std::strcmp(luaL_checkstring(L, 2), "path") == 0) {
+    HostOf(L).searchPath = luaL_checkstring(L, 3);
+    return 0;
+  }
+  lua_rawset(L, 1);
+  return 0;
+}
+
+void OpenLibraries(lua_State* L) {
+  const struct {
+    const char* name;
+    lua_CFunction open;
+  } libraries[] = {{LUA_GNAME, luaopen_base},       {LUA_STRLIBNAME, luaopen_string},
+                   {LUA_TABLIBNAME, luaopen_table}, {LUA_MATHLIBNAME, luaopen_math},
+                   {LUA_UTF8LIBNAME, luaopen_utf8}, {LUA_COLIBNAME, luaopen_coroutine}};
+  for (const auto& library : libraries) {
+    luaL_requiref(L, library.name, library.open, 1);
+    lua_pop(L, 1);
+  }
+}
+
+void SetGlobalFunction(lua_State* L, const char* name, lua_CFunction function,
+                       const char* upvalue = nullptr) {
+  if (upvalue) {
+    lua_getglobal(L, upvalue);
+    lua_pushcclosure(L, function, 1);
+  } else {
+    lua_pushcfunction(L, function);
+  }
+  lua_setglobal(L, name);
+}
+
+// os with time and clock only; require("os") finds the same table.
+void OpenReducedOs(lua_State* L) {
+  lua_pushcfunction(L, luaopen_os);
+  lua_call(L, 0, 1);
+  lua_createtable(L, 0, 2);
+  for (const char* name : {"time", "clock"}) {
+    lua_getfield(L, -2, name);
+    lua_setfield(L, -2, name);
+  }
+  lua_pushvalue(L, -1);
+  lua_setglobal(L, "os");
+  lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+  lua_insert(L, -2);
+  lua_setfield(L, -2, "os");
+  lua_pop(L, 2);
+}
+
+void ReplaceBaseFunctions(lua_State* L) {
+  for (const char* name : {"dofile", "loadfile", "warn"}) {
+    lua_pushnil(L);
+    lua_setglobal(L, name);
+  }
+  lua_getglobal(L, "load");
+  lua_pushvalue(L, -1);
+  lua_pushcclosure(L, &LoadText, 1);
+  lua_setglobal(L, "load");
+  lua_pushcclosure(L, &LoadString, 1);
+  lua_setglobal(L, "loadstring");
+  SetGlobalFunction(L, "collectgarbage", &CollectGarbage, "collectgarbage");
+  SetGlobalFunction(L, "pcall", &ProtectedCall);
+  SetGlobalFunction(L, "xpcall", &ProtectedCallWithHandler);
+  SetGlobalFunction(L, "print", &Print);
+  SetGlobalFunction(L, "require", &Require);
+  lua_getglobal(L, LUA_TABLIBNAME);
+  lua_getfield(L, -1, "unpack");
+  lua_setglobal(L, "unpack");
+  lua_pop(L, 1);
+}
+
+void CloseStringLibrary(lua_State* L) {
+  lua_getglobal(L, LUA_STRLIBNAME);
+  lua_pushnil(L);
+  lua_setfield(L, -2, "dump");
+  lua_pop(L, 1);
+  lua_pushliteral(L, "");
+  lua_getmetatable(L, -1);
+  lua_pushliteral(L, "locked");
+  lua_setfield(L, -2, "__metatable");
+  lua_pop(L, 2);
+}
+
+void OpenPackageTable(HostState& host, lua_State* L) {
+  lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+  lua_pushvalue(L, -1);
+  host.refs.loaded = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_newtable(L);
+  lua_pushvalue(L, -2);
+  lua_setfield(L, -2, "loaded");
+  const luaL_Reg meta[] = {{"__index", &PackageIndex}, {"__newindex", &PackageNewIndex}, {nullptr, nullptr}};
+  lua_rawgeti(L, LUA_REGISTRYINDEX, NewLockedMetatable(L, meta));
+  lua_setmetatable(L, -2);
+  lua_pushvalue(L, -1);
+  lua_setglobal(L, "package");
+  lua_setfield(L, -2, "package");
+  lua_pop(L, 1);
+}
+
+void MakeScopeMetatable(HostState& host, lua_State* L) {
+  lua_newtable(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  lua_setfield(L, -2, "__index");
+  lua_pushliteral(L, "locked");
+  lua_setfield(L, -2, "__metatable");
+  host.refs.scopeMeta = luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+}  // namespace
+
+void OpenSandbox(HostState& host, lua_State* L) {
+  OpenLibraries(L);
+  OpenReducedOs(L);
+  ReplaceBaseFunctions(L);
+  CloseStringLibrary(L);
+  OpenBitLibrary(L);
+  lua_setglobal(L, "bit");
+  OpenPackageTable(host, L);
+  MakeScopeMetatable(host, L);
+}
+
+}  // namespace glimmora::script::lua

@@ -1,0 +1,206 @@
+#include "script/script_host.h"
+
+#include <lauxlib.h>
+
+#include "core/object_model.h"
+#include "core/value/function.h"
+#include "script/core_services.h"
+#include "script/lua/bridge.h"
+#include "script/lua/host_state.h"
+#include "script/module_names.h"
+#include "script/script_table.h"
+
+namespace glimmora::script {
+namespace {
+
+const ScriptTable* AsScriptTable(const core::Value& value) {
+  return dynamic_cast<const ScriptTable*>(value.tablePointer());
+}
+
+template <class F>
+std::optional<core::Values> CallingCore(F&& call) {
+  try {
+    return call();
+  } catch (const std::exception& e) {
+    services::LogError(std::string("script error: ") + e.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+const std::string& Chunk::name() const {
+  static const std::string none;
+  return data_ ? data_->name : none;
+}
+
+ScriptHost::ScriptHost(ScriptLimits limits) : state_(std::make_shared<lua::HostState>(limits)) {
+  state_->Open();
+}
+
+ScriptHost::ScriptHost(runtime::Runtime&) : ScriptHost(ScriptLimits{}) {}
+
+ScriptHost::~ScriptHost() = default;
+
+CompileResult ScriptHost::Compile(std::string_view path) {
+  std::optional<std::string> text = services::ReadText(path);
+  if (!text) return {Chunk(), "cannot read script file " + std::string(path)};
+  return CompileText(services::DisplayName(path), *text);
+}
+
+CompileResult ScriptHost::CompileText(std::string_view name, std::string_view text) {
+  if (!text.empty() && text.front() == LUA_SIGNATURE[0])
+    return {Chunk(), std::string(name) + ": binary chunks are not accepted"};
+  auto data = std::make_shared<lua::ChunkData>();
+  data->host = state_;
+  data->name = std::string(name);
+  data->text = std::string(text);
+  std::string error;
+  auto compile = [&](lua_State* L) {
+    const std::string chunkName = "@" + data->name;
+    if (luaL_loadbufferx(L, data->text.data(), data->text.size(), chunkName.c_str(), "t") != LUA_OK) {
+      error = lua_tostring(L, -1);
+      return;
+    }
+    data->ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  };
+  if (auto failure = state_->Protected(lua::Job::Of(compile))) error = *failure;
+  if (!error.empty()) return {Chunk(), error};
+  return {Chunk(std::move(data)), {}};
+}
+
+std::optional<core::Value> ScriptHost::Run(const Chunk& chunk, ScriptScope* scope) {
+  if (!chunk || chunk.data_->host.lock() != state_) {
+    services::LogError("script error: the chunk " + chunk.name() + " was not compiled by this host");
+    return std::nullopt;
+  }
+  lua::ChunkData& data = *chunk.data_;
+  core::Value result;
+  auto run = [&](lua_State* L) {
+    if (data.ref != LUA_NOREF) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, data.ref);
+      luaL_unref(L, LUA_REGISTRYINDEX, data.ref);
+      data.ref = LUA_NOREF;
+    } else {
+      const std::string chunkName = "@" + data.name;
+      if (luaL_loadbufferx(L, data.text.data(), data.text.size(), chunkName.c_str(), "t") != LUA_OK)
+        lua_error(L);
+    }
+    if (scope && scope->isOpen()) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, scope->envRef_);
+      lua_setupvalue(L, -2, 1);
+    }
+    lua_call(L, 0, 1);
+    result = lua::ToValue(*state_, L, -1);
+  };
+  if (!state_->Run(run, data.name)) return std::nullopt;
+  if (scope) scope->Pin(result);
+  return result;
+}
+
+std::optional<core::Values> ScriptHost::Call(const core::Value& object, std::string_view name,
+                                             const core::Values& args) {
+  if (const ScriptTable* table = AsScriptTable(object))
+    return state_->CallMethodOf(table->crossingId(), name, args);
+  if (object.isHandle()) {
+    core::Value operation =
+        state_->handleOperations ? state_->handleOperations(object.asHandle(), name) : core::Value();
+    if (operation.isAbsent()) {
+      services::LogError("script error: " + core::GetTypeNameText(object) + " has no operation " +
+                         std::string(name));
+      return std::nullopt;
+    }
+    core::Values call{object};
+    call.insert(call.end(), args.begin(), args.end());
+    return Invoke(operation, call);
+  }
+  return CallingCore([&] { return core::CallMethod(object, name, args); });
+}
+
+std::optional<core::Values> ScriptHost::Invoke(const core::Value& function, const core::Values& args) {
+  if (function.isFunction())
+    if (int id = state_->CrossingIdOf(function.address())) return state_->TryCallCrossed(id, args);
+  return CallingCore([&] { return core::Call(function, args); });
+}
+
+bool ScriptHost::Has(const core::Value& object, std::string_view name) {
+  if (const ScriptTable* table = AsScriptTable(object)) return state_->HasMethodOf(table->crossingId(), name);
+  if (object.isHandle())
+    return state_->handleOperations && !state_->handleOperations(object.asHandle(), name).isAbsent();
+  const core::Table* table = object.tablePointer();
+  return table && table->get(name).isFunction();
+}
+
+void ScriptHost::RegisterModule(std::string name, core::Value module) {
+  auto forget = [&](lua_State* L) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, state_->refs.loaded);
+    lua_pushnil(L);
+    lua_setfield(L, -2, name.c_str());
+  };
+  state_->Run(forget);
+  state_->modules[std::move(name)] = std::move(module);
+}
+
+const std::string& ScriptHost::SearchPath() const {
+  return state_->searchPath;
+}
+
+void ScriptHost::SetSearchPath(std::string path) {
+  state_->searchPath = std::move(path);
+}
+
+std::string ScriptHost::PushSearchFolder(std::string_view folder) {
+  std::string before = state_->searchPath;
+  std::string pattern = FolderPattern(folder);
+  state_->searchPath = before.empty() ? pattern : pattern + ";" + before;
+  return before;
+}
+
+ScriptScope ScriptHost::OpenScope(std::string name) {
+  int envRef = LUA_NOREF;
+  int pinsRef = LUA_NOREF;
+  auto open = [&](lua_State* L) {
+    lua_newtable(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, state_->refs.scopeMeta);
+    lua_setmetatable(L, -2);
+    envRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_newtable(L);
+    pinsRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  };
+  if (!state_->Run(open)) return ScriptScope();
+  return ScriptScope(state_, std::move(name), envRef, pinsRef);
+}
+
+void ScriptHost::Collect() {
+  for (int round = 0; round < 8; ++round) {
+    const std::size_t before = state_->liveCrossings() + state_->liveProxies;
+    auto collect = [&](lua_State* L) {
+      state_->Sweep(L);
+      lua_gc(L, LUA_GCCOLLECT);
+    };
+    state_->Run(collect);
+    if (state_->liveCrossings() + state_->liveProxies == before && round > 0) break;
+  }
+}
+
+void ScriptHost::SetHandleOperations(HandleOperations operations) {
+  state_->handleOperations = std::move(operations);
+}
+
+std::size_t ScriptHost::LiveProxies() const {
+  return state_->liveProxies;
+}
+
+std::size_t ScriptHost::LiveCrossings() const {
+  return state_->liveCrossings();
+}
+
+std::size_t ScriptHost::MemoryInUse() const {
+  return state_->memoryInUse();
+}
+
+const ScriptLimits& ScriptHost::limits() const {
+  return state_->limits();
+}
+
+}  // namespace glimmora::script

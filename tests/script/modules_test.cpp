@@ -1,0 +1,174 @@
+// Modules by name, the package search path and what loaders do with it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/value/table.h"
+#include "platform/corelib/file_system.h"
+#include "script/module_names.h"
+#include "script/package_search_path.h"
+#include "script_fixture.h"
+#include "testing/temp_dir.h"
+
+namespace glimmora::script {
+namespace {
+
+using testing::ScriptTest;
+
+class Modules : public ScriptTest {
+ protected:
+  void SetUp() override {
+    savedResources = files().GetResourcePath();
+    host.SetSearchPath("comm:script/?.lua");
+  }
+  void TearDown() override { files().SetResourcePath(savedResources); }
+  static corelib::IFileSystem& files() { return corelib::IFileSystem::Instance(); }
+  // A package folder with a main script and modules.
+  std::string Package(const glimmora::testing::TempDir& dir, std::string_view name) {
+    dir.Write(std::string(name) + "/game/util.lua", "return { from = '" + std::string(name) + "' }");
+    dir.Write(std::string(name) + "/main.lua",
+              "local util = require('game.util')\n"
+              "local game = { fields = {} }\n"
+              "function game:Initialize(tag) self.fields.tag = tag end\n"
+              "function game:Tag() return self.fields.tag end\n"
+              "function game:From() return util.from end\n"
+              "return game");
+    return dir / name;
+  }
+  std::string savedResources;
+};
+
+TEST_F(Modules, ADottedModuleResolvesInThePackageFirstAndStaysLoaded) {
+  glimmora::testing::TempDir dir;
+  const std::string package = Package(dir, "pkg");
+  dir.Write("system/game/util.lua", "return { from = 'system' }");
+  host.SetSearchPath(FolderPattern(dir / "system"));
+  const std::string original = host.SearchPath();
+
+  PackageSearchPath search;
+  search.Push(host, package);
+  EXPECT_EQ(host.SearchPath(), package + "/?.lua;" + original);
+  files().SetResourcePath(package + "/");
+  ScriptScope scope = host.OpenScope("pkg");
+  CompileResult main = host.Compile("ress:main.lua");
+  ASSERT_TRUE(main.ok()) << main.error;
+  std::optional<core::Value> game = host.Run(main.chunk, &scope);
+  ASSERT_TRUE(game && game->isTable());
+  EXPECT_EQ(host.Call(*game, "From")->at(0), core::Value("pkg"));
+
+  // Release: the path comes back, the module stays loaded under its name.
+  search.Restore(host);
+  EXPECT_EQ(host.SearchPath(), original);
+  scope.Close();
+  game.reset();
+  host.Collect();
+  EXPECT_EQ(Eval("return require('game.util').from"), core::Value("pkg"));
+}
+
+TEST_F(Modules, TwoObjectsRunningOneScriptKeepSeparateFields) {
+  glimmora::testing::TempDir dir;
+  const std::string package = Package(dir, "pkg");
+  PackageSearchPath search;
+  search.Push(host, package);
+  CompileResult main = host.Compile(package + "/main.lua");
+  ASSERT_TRUE(main.ok()) << main.error;
+  ScriptScope scope = host.OpenScope("pkg");
+  std::optional<core::Value> first = host.Run(main.chunk, &scope);
+  std::optional<core::Value> second = host.Run(main.chunk, &scope);
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first->asTable(), second->asTable()) << "each run yields a fresh object";
+  host.Call(*first, "Initialize", {core::Value("one")});
+  host.Call(*second, "Initialize", {core::Value("two")});
+  EXPECT_EQ(host.Call(*first, "Tag")->at(0), core::Value("one"));
+  EXPECT_EQ(host.Call(*second, "Tag")->at(0), core::Value("two"));
+  search.Restore(host);
+}
+
+TEST_F(Modules, LoadersGiveThePathBackAsTheirPartsSay) {
+  glimmora::testing::TempDir dir;
+  const std::string first = Package(dir, "first");
+  const std::string second = Package(dir, "second");
+  dir.Write("broken/main.lua", "this is not a script");
+  const std::string original = host.SearchPath();
+
+  // The filter loader: pushed at each load, given back at release, also after a failed load, and to
+  // the path from before its first load when two loads came without a release between.
+  PackageSearchPath filter;
+  filter.Push(host, first);
+  filter.Push(host, dir / "broken");
+  EXPECT_FALSE(host.Compile(dir / "broken/main.lua").ok());
+  filter.Push(host, second);
+  EXPECT_EQ(host.SearchPath(),
+            second + "/?.lua;" + dir / "broken" + "/?.lua;" + first + "/?.lua;" + original);
+  filter.Restore(host);
+  EXPECT_EQ(host.SearchPath(), original);
+  filter.Restore(host);
+  EXPECT_EQ(host.SearchPath(), original) << "a release with nothing pushed changes nothing";
+
+  // The game host: a game whose main script does not compile gives the path back at once (its
+  // release does nothing when no game is loaded, so the extension would otherwise stay).
+  PackageSearchPath game;
+  game.Push(host, dir / "broken");
+  CompileResult failed = host.Compile(dir / "broken/main.lua");
+  ASSERT_FALSE(failed.ok());
+  EXPECT_NE(failed.error.find("main.lua:1:"), std::string::npos) << failed.error;
+  game.Restore(host);
+  EXPECT_EQ(host.SearchPath(), original);
+}
+
+TEST_F(Modules, RequireCannotLeaveThePackage) {
+  glimmora::testing::TempDir dir;
+  const std::string package = Package(dir, "pkg");
+  dir.Write("outside.lua", "return 'escaped'");
+  dir.Write("outside/secret.lua", "return 'escaped'");
+  std::filesystem::create_symlink(dir / "outside.lua", package + "/link.lua");
+  std::filesystem::create_symlink(dir / "outside", package + "/linked");
+  host.SetSearchPath(FolderPattern(package));
+  for (const char* name :
+       {"..outside", "../outside", "pkg/../../outside", "/etc/passwd", "link", "linked.secret",
+        "linked/secret", "ress:outside", "a..b", ".hidden", "back\\\\slash", ""}) {
+    SCOPED_TRACE(name);
+    log.Clear();
+    core::Value refused =
+        Eval(std::string("local ok, e = pcall(require, '") + name + "') return ok and 'loaded' or e");
+    ASSERT_TRUE(refused.isString());
+    EXPECT_EQ(refused.asString()->find("escaped"), std::string::npos);
+    EXPECT_NE(*refused.asString(), "loaded");
+  }
+  EXPECT_EQ(Eval("return require('game.util').from"), core::Value("pkg")) << "a module inside still loads";
+}
+
+TEST_F(Modules, RuntimeModulesAndThePackageTable) {
+  auto module = core::Table::Make();
+  module->rawset("name", core::Value("renderqueue"));
+  host.RegisterModule("tamrixutility.renderqueue", core::Value(module));
+  EXPECT_EQ(Eval("return require('tamrixutility.renderqueue').name"), core::Value("renderqueue"));
+  EXPECT_EQ(Eval("return rawequal(require('tamrixutility.renderqueue'), "
+                 "package.loaded['tamrixutility.renderqueue'])"),
+            core::Bool(true));
+  EXPECT_EQ(Eval("return package.path"), core::Value("comm:script/?.lua"));
+  Eval("package.path = '/somewhere/?.lua;' .. package.path");
+  EXPECT_EQ(host.SearchPath(), "/somewhere/?.lua;comm:script/?.lua") << "scripts see and set the host's path";
+  core::Value missing = Eval("local ok, e = pcall(require, 'no.such') return e");
+  ASSERT_TRUE(missing.isString());
+  EXPECT_NE(missing.asString()->find("module 'no.such' not found"), std::string::npos);
+  EXPECT_NE(missing.asString()->find("/somewhere/no/such.lua"), std::string::npos);
+}
+
+TEST_F(Modules, CompileReportsMissingFilesAndNamesChunksByTheirPrefix) {
+  glimmora::testing::TempDir dir;
+  dir.Write("fx/main.lua", "local x = 1\nerror('from the effect')");
+  files().SetResourcePath(dir / "fx");
+  CompileResult missing = host.Compile("ress:none.lua");
+  EXPECT_FALSE(missing.ok());
+  EXPECT_FALSE(missing.error.empty());
+  CompileResult main = host.Compile(dir / "fx/main.lua");
+  ASSERT_TRUE(main.ok());
+  EXPECT_EQ(main.chunk.name(), "ress:main.lua") << "a full path below a prefix folder is named by the prefix";
+  EXPECT_FALSE(host.Run(main.chunk).has_value());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "ress:main.lua:2: from the effect"));
+  EXPECT_TRUE(log.Contains("stack traceback"));
+}
+
+}  // namespace
+}  // namespace glimmora::script
