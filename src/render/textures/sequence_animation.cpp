@@ -26,6 +26,7 @@ SequenceAnimation::SequenceAnimation(const std::string& materialPath)
 bool SequenceAnimation::Play(const std::string& folder, const std::string& colourFormat,
                              const std::optional<std::string>& alphaFormat, double fps, bool repeat,
                              std::int64_t firstFrame, bool keep) {
+  played = {folder, colourFormat, alphaFormat, fps, repeat, firstFrame};
   playing = true;
   imagereader = std::make_unique<AsyncTexture>();
   imagereader->SetKeepSource(keep);

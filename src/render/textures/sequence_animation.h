@@ -31,6 +31,14 @@ class SequenceAnimation {
     bool playing = false;
     std::int64_t frame = -1;
   };
+  // The arguments of the last Play.
+  struct PlayArguments {
+    std::string folder, colourFormat;
+    std::optional<std::string> alphaFormat;
+    double fps = 0;
+    bool repeat = false;
+    std::int64_t firstFrame = 0;
+  };
 
   explicit SequenceAnimation(const std::string& materialPath);
   virtual ~SequenceAnimation() = default;
@@ -54,6 +62,7 @@ class SequenceAnimation {
   QuadNode quad;  // node, transform and render
   maths::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
   std::unique_ptr<AsyncTexture> imagereader;
+  PlayArguments played;
   bool playing = false;
   tamrixcore::TexturePtr rgbtexture, alphatexture;
 

@@ -50,11 +50,12 @@ TEST_F(MaterialModulesTest, TheLightingSlotsArePublishedInOrderAndTheLaterNormal
     SCOPED_TRACE(name);
     ASSERT_TRUE(vocabulary.Find(name).has_value());
     EXPECT_EQ(*vocabulary.Find(name), SlotOf(name));
-    EXPECT_EQ(tamrixcore::Engine::Instance().GetMaterialSystem().GetSlotKind(SlotOf(name)), tamrixcore::UNIFORM);
+    EXPECT_EQ(tamrixcore::Engine::Instance().GetMaterialSystem().GetSlotKind(SlotOf(name)),
+              tamrixcore::UNIFORM);
   }
-  EXPECT_EQ(
-      *vocabulary.Find("TEXTURE_NORMAL"),
-      tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_NORMAL"));
+  EXPECT_EQ(*vocabulary.Find("TEXTURE_NORMAL"),
+            tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM,
+                                                                                "TEXTURE_NORMAL"));
   runtime::OwnedRuntime other;
   EXPECT_TRUE(tamrixcore::CurrentShaderEntity().Names().empty()) << "the vocabulary is the runtime's";
 }
@@ -82,7 +83,7 @@ TEST_F(MaterialModulesTest, PreloadingRunsAsAServiceAndPreparesTheMaterialsOnThe
   auto& services = rt->Get<corelib::IServicesSystem>();
   ASSERT_TRUE(service->Call("LoadMlaa").WaitFor(std::chrono::seconds(10)));  // everything before it ran
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Info, "preloading materials"));
-  EXPECT_EQ(SlotOf("EDGE_WIDTH"), 0) << "nothing touched the material system off the script thread";
+  EXPECT_TRUE(asked.empty()) << "nothing touched the material system off the script thread";
   services.DeliverAnswers();
 
   auto& materials = tamrixcore::Engine::Instance().GetMaterialSystem();

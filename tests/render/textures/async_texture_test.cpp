@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "core/value/error.h"
 #include "core/services/callback_registry.h"
+#include "core/value/error.h"
 #include "platform/corelib/log.h"
 #include "render/textures/async_texture.h"
 #include "sequence_fixture.h"

@@ -2,13 +2,14 @@
 // transparent black everywhere, its edges too, when drawn.
 #include <gtest/gtest.h>
 
-#include "platform/tamrixcore/engine.h"
 #include "platform/gpu/image.h"
 #include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/tamrixcore/engine.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "render/textures/emptyimage.h"
 #include "runtime/runtime.h"
+#include "target_camera.h"
 #include "testing/engine_scene.h"
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
@@ -46,17 +47,13 @@ TEST_F(EmptyImageTest, DrawsAsTransparentBlackEverywhere) {
   emptyimage::Initialize();
   tamrixcore::RenderTargetPtr target = testing::EngineTarget(8, 8);
   CameraNode camera(maths::vector2(8, 8));
-  camera.CreateOrthographiProjection(0.1f, 10.0f);
-  camera.AttachRenderTarget(target);
-  camera.SetSequence(60);
-  camera.SetClearColor({1, 0, 1, 1});
-  camera.Activate();
+  AimAtTarget(camera, target, 60);
   QuadNode quad;
   quad.SetSequence(60);
   quad.SetLocalPosition(0, 0, -1);
   ASSERT_TRUE(quad.CreateResource("comm:documents/material/imageblit_forward.material"));
-  const int diffuse =
-      tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+  const int diffuse = tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM,
+                                                                                          "TEXTURE_DIFFUSE");
   quad.render->GetMaterial(1)->SetTexture(diffuse, emptyimage::GetImage());
   tamrixcore::Engine::Instance().GetFramework().Draw();
   EXPECT_TRUE(gpu->LastFrameDrawn());

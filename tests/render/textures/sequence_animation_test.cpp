@@ -11,6 +11,7 @@
 #include "render/nodes/camera_node.h"
 #include "render/textures/emptyimage.h"
 #include "sequence_fixture.h"
+#include "target_camera.h"
 #include "testing/engine_scene.h"
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
@@ -117,11 +118,7 @@ TEST_F(SequenceAnimationTest, PlayedOnAQuadEachFrameReadsBackAsItsImage) {
   ASSERT_TRUE(tamrixcore::Engine::Instance().GetFramework().SetResolution({8, 8}));
   tamrixcore::RenderTargetPtr target = testing::EngineTarget(8, 8);
   CameraNode camera(maths::vector2(8, 8));
-  camera.CreateOrthographiProjection(0.1f, 10.0f);
-  camera.AttachRenderTarget(target);
-  camera.SetSequence(80);
-  camera.SetClearColor({1, 0, 1, 1});
-  camera.Activate();
+  AimAtTarget(camera, target, 80);
   SequenceAnimation animation(kBlit);
   animation.SetSequence(80);
   animation.quad.SetLocalPosition(0, 0, -1);

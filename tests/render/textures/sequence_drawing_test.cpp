@@ -2,12 +2,13 @@
 // draws exactly as the same image loaded directly by a texture.
 #include <gtest/gtest.h>
 
-#include "platform/tamrixcore/metadata.h"
 #include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/tamrixcore/metadata.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "render/textures/async_texture.h"
 #include "sequence_fixture.h"
+#include "target_camera.h"
 #include "testing/engine_scene.h"
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
@@ -18,22 +19,19 @@ namespace {
 class SequenceDrawingTest : public SequenceTest {
  protected:
   // Draws the texture over a quad that fills an 8 x 8 target and reads the target back.
-  std::optional<gpu::Image> Draw(gpu::GlesDevice& device, const tamrixcore::TexturePtr& texture, int sequence) {
+  std::optional<gpu::Image> Draw(gpu::GlesDevice& device, const tamrixcore::TexturePtr& texture,
+                                 int sequence) {
     auto gpu = gpu_engine::GpuRenderDevice::Install(device);
     EXPECT_TRUE(tamrixcore::Engine::Instance().GetFramework().SetResolution({8, 8}));
     tamrixcore::RenderTargetPtr target = testing::EngineTarget(8, 8);
     CameraNode camera(maths::vector2(8, 8));
-    camera.CreateOrthographiProjection(0.1f, 10.0f);
-    camera.AttachRenderTarget(target);
-    camera.SetSequence(sequence);
-    camera.SetClearColor({1, 0, 1, 1});
-    camera.Activate();
+    AimAtTarget(camera, target, sequence);
     QuadNode quad;
     quad.SetSequence(sequence);
     quad.SetLocalPosition(0, 0, -1);
     EXPECT_TRUE(quad.CreateResource("comm:documents/material/imageblit_forward.material"));
-    const int diffuse =
-        tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+    const int diffuse = tamrixcore::Engine::Instance().GetMaterialSystem().NewParameterSlot(
+        tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
     quad.render->GetMaterial(1)->SetTexture(diffuse, texture);
     tamrixcore::Engine::Instance().GetFramework().Draw();
     auto drawn = device.ReadPixels(gpu->TargetOf(*target));
@@ -59,8 +57,8 @@ TEST_F(SequenceDrawingTest, AServiceFrameDrawsAsTheImageLoadedDirectly) {
 
   auto direct = std::make_shared<tamrixcore::TextureEntity>();
   direct->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(
-      tamrixcore::TU_STATIC, tamrixcore::PF_AUTO, 1, false, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
-      tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, FrameFile(pattern, 2)));
+      tamrixcore::TU_STATIC, tamrixcore::PF_AUTO, 1, false, tamrixcore::TW_CLAMP_TO_EDGE,
+      tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, FrameFile(pattern, 2)));
   ASSERT_TRUE(direct->CreateResource());
 
   const auto served = Draw(*device, frame, 70);
