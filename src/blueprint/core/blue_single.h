@@ -1,0 +1,54 @@
+#pragma once
+// BlueSingle: the blueprint system's lazily made helpers of one runtime and its one-time set-up.
+//
+// init() adjusts, on its first call in a runtime, how native type records answer the blueprint
+// runtime (type_queries.h): they answer isArray with false, and a test of a native record against a
+// script type answers false instead of raising. Every blueprint constructor and the editor's node
+// catalogue call it first; later calls do nothing.
+//
+// The dumper writes a log dump of a blueprint. The editor's node catalogue manager, window system and
+// edit system are the editor's own scripts: an editor host installs a loader for each (SetEditorLoaders)
+// and the first ask in the editor mode runs it; outside the editor they answer nothing.
+//
+// One per runtime: runtime::Current().Get<BlueSingle>().
+#include <functional>
+
+#include <memory>
+#include "core/value/value.h"
+
+namespace glimmora::blueprint {
+
+class BlueprintDumper;
+
+class BlueSingle {
+ public:
+  using Loader = std::function<core::Value()>;
+  struct EditorLoaders {
+    Loader blueManager, windowManager, editorSystem;
+  };
+
+  BlueSingle();
+  ~BlueSingle();
+
+  void init();
+  bool IsInitialised() const { return initialised_; }
+  // Whether init() has run in the current runtime.
+  static bool NativeTypesAdjusted();
+
+  BlueprintDumper& GetDumper();
+
+  void SetEditorLoaders(EditorLoaders loaders);
+  core::Value GetBlueManager();
+  core::Value GetWindowManager();
+  core::Value GetEditorSystem();
+
+ private:
+  core::Value LoadOnce(core::Value& slot, const Loader& loader, const char* what);
+
+  bool initialised_ = false;
+  std::unique_ptr<BlueprintDumper> dumper_;
+  EditorLoaders loaders_;
+  core::Value blueManager_, windowManager_, editorSystem_;
+};
+
+}  // namespace glimmora::blueprint

@@ -1,0 +1,152 @@
+#include "blueprint/core/builtin_types.h"
+
+#include "blueprint/core/blue_rtti.h"
+#include "blueprint/core/builtin_operations.h"
+#include "blueprint/core/class_creation.h"
+#include "blueprint/core/entity_creation.h"
+#include "blueprint/core/markers.h"
+#include "blueprint/core/type_queries.h"
+#include "blueprint/defined/bluedefined.h"
+#include "core/object_model.h"
+#include "core/types/script_types.h"
+#include "core/value/native_registry.h"
+#include "platform/tamrixcore/animation_component.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/frame_animation_component.h"
+#include "platform/tamrixcore/material_entity.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/texture_entity.h"
+#include "platform/tamrixcore/transform_component.h"
+#include "platform/vision/classify_component.h"
+#include "platform/vision/recognition_component.h"
+
+namespace glimmora::blueprint {
+
+namespace {
+
+using builtin::Unchanged;
+using core::Value;
+
+RttiOperations Plain(Value defaultValue, decltype(RttiOperations::literal) literal = &Unchanged) {
+  return {[defaultValue](const Value&) { return defaultValue; }, std::move(literal), &Unchanged,
+          &builtin::CreateUnchanged};
+}
+
+RttiOperations Maths(Value zero) {
+  return {
+      [zero](const Value&) { return zero; }, &builtin::ComponentCopy, &builtin::ComponentCopy,
+      [](const Value& type, const Value& m, const core::Values&) { return builtin::ComponentCopy(type, m); }};
+}
+
+RttiOperations Path() {
+  return {[](const Value&) { return Value(defined::EMPTY_STRING); }, &builtin::EmptyTextRule, &Unchanged,
+          &builtin::CreateFilePath};
+}
+
+RttiOperations Choice() {
+  return {&builtin::FirstChoiceKey, &Unchanged, &Unchanged, &builtin::CreateUnchanged};
+}
+
+// The literal of a reference: a fresh BlueSelf for a BlueSelf marker, nothing otherwise.
+decltype(RttiOperations::literal) SelfOrNil(core::ClassPtr blueSelf) {
+  return [blueSelf](const Value&, const Value& value) -> Value {
+    if (IsExactlyOf(value, Value(blueSelf))) return Value(core::Construct(blueSelf));
+    return {};
+  };
+}
+
+RttiOperations Reference(const core::ClassPtr& blueSelf) {
+  return {[](const Value&) { return Value(); }, SelfOrNil(blueSelf), &Unchanged, &builtin::CreateUnchanged};
+}
+
+void RegisterValueTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c) {
+  const Value base(c.BaseType);
+  r.Register(Value(c.BoolType), Plain(core::Bool(false)), base);
+  r.Register(Value(c.IntType), Plain(core::Int(0)), base);
+  r.Register(Value(c.FloatType), Plain(core::Num(0.0)), base);
+  r.Register(Value(c.StringType), Plain(Value(defined::EMPTY_STRING), &builtin::EmptyTextRule), base);
+  r.Register(MathsType("vector1"), Maths(Value(maths::vector1{})), base);
+  r.Register(MathsType("vector2"), Maths(Value(maths::vector2(0.0f))), base);
+  r.Register(MathsType("vector3"), Maths(Value(maths::vector3(0.0f))), base);
+  r.Register(MathsType("vector4"), Maths(Value(maths::vector4(0.0f))), base);
+  r.Register(MathsType("Color"), Maths(Value(maths::Color{0.0f, 0.0f, 0.0f, 0.0f})), base);
+  r.Register(MathsType("Quaternion"), Maths(Value(maths::Quaternion(1.0f, 0.0f, 0.0f, 0.0f))), base);
+}
+
+void RegisterDescriptorTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c) {
+  r.Register(Value(c.DirectoryFileFilterType),
+             {[](const Value&) { return Value(core::Table::Make()); }, &builtin::ListCopy, &builtin::ListCopy,
+              &builtin::CreateDirectoryFilePath});
+  r.Register(Value(c.CheckBoxType), Plain(core::Int(0)));
+  r.Register(Value(c.ComboType), Choice());
+  r.Register(Value(c.PathType), Path());
+  r.Register(Value(c.FilePathType), Path());
+  r.Register(Value(c.BaseType),
+             {[](const Value&) { return Value(); }, &Unchanged, &Unchanged, &builtin::CreateFilePath});
+  r.Register(Value(c.TexFilterType), Choice(), Value(TexFilterReflectType()));
+}
+
+void RegisterEntityTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c) {
+  r.Register(NativeTypeValue(tamrixcore::MaterialEntity::Type()),
+             {[](const Value&) { return Value("comm:documents/material/unlit.mat"); }, &Unchanged, &Unchanged,
+              &CreateMaterial},
+             Value(c.BlueMaterialEntity));
+  r.Register(NativeTypeValue(tamrixcore::TextureEntity::Type()),
+             {[](const Value&) { return Value("DEVICE_CAPTURE"); }, &Unchanged, &Unchanged, &CreateTexture},
+             Value(c.BlueTextureEntity));
+}
+
+void RegisterMarkerTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c, const BlueMarkers& m) {
+  auto fresh = [](core::ClassPtr cls) {
+    return builtin::AlwaysFresh([cls] { return Value(core::Construct(cls)); });
+  };
+  r.Register(Value(c.AnyType), fresh(c.AnyType));
+  r.Register(Value(c.AnyArrayType), builtin::AlwaysFresh([] { return Value(core::Table::Make()); }));
+  r.Register(Value(c.NoneType), fresh(c.NoneType));
+  r.Register(Value(c.NotNullType), fresh(c.NotNullType));
+  r.Register(Value(m.BlueSelfClass()), fresh(m.BlueSelfClass()));
+}
+
+void RegisterReferenceTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c, const BlueMarkers& m) {
+  const Value reference(c.ReferenceType);
+  for (const core::NativeTypeRecord* type :
+       {&tamrixcore::Node::Type(), &tamrixcore::CameraComponent::Type(),
+        &tamrixcore::FrameAnimationComponent::Type(), &tamrixcore::TransformComponent::Type(),
+        &tamrixcore::AnimationComponent::Type(), &vision::ClassifyComponent::Type(),
+        &vision::RecognitionComponent::Type()})
+    r.Register(NativeTypeValue(*type), Reference(m.BlueSelfClass()), reference);
+  r.RegisterDefaultCpp({[](const Value&) { return Value(); }, SelfOrNil(m.BlueSelfClass()), &Unchanged,
+                        &builtin::CreateInvalid});
+}
+
+void RegisterClassTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c, const BlueMarkers& m) {
+  r.RegisterWithName("BluePrintType", Value(c.BlueprintType),
+                     {[](const Value&) { return Value(); }, ClassLiteral(m.BlueprintSelfClass()), &Unchanged,
+                      &CreateClassValue});
+  r.Register(Value(c.EventDelegateType),
+             {[](const Value&) { return Value(); }, [](const Value&, const Value&) { return Value(); },
+              [](const Value&, const Value&) { return Value(); }, &builtin::CreateInvalid});
+}
+
+}  // namespace
+
+void RegisterBuiltinTypes(BlueRtti& registry, runtime::Runtime& rt) {
+  const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
+  const BlueMarkers& markers = rt.Get<BlueMarkers>();
+  RegisterValueTypes(registry, c);
+  RegisterDescriptorTypes(registry, c);
+  RegisterEntityTypes(registry, c);
+  RegisterMarkerTypes(registry, c, markers);
+  RegisterReferenceTypes(registry, c, markers);
+  RegisterClassTypes(registry, c, markers);
+}
+
+core::Value MathsType(std::string_view name) {
+  core::NativeRegistry& registry = core::NativeRegistry::Instance();
+  if (core::NativeTypePtr known = registry.GetRttiShared(name)) return Value(known);
+  const core::NativeTypeRecord& record =
+      registry.Register(std::make_shared<core::NativeTypeRecord>(std::string(name), nullptr));
+  return NativeTypeValue(record);
+}
+
+}  // namespace glimmora::blueprint

@@ -1,0 +1,64 @@
+#pragma once
+// ClassInfo: the declaration of one blueprint class in the editor: its class id and name, its member
+// functions, custom events and event dispatchers (each held by uid), the blueprint it was declared
+// from (held weakly) and the number of blueprints of the class that are loaded.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/value/table.h"
+#include "core/value/value.h"
+
+namespace glimmora::blueprint {
+
+class ClassInfo {
+ public:
+  ClassInfo() = default;
+  ClassInfo(std::string classId, std::string className)
+      : classId_(std::move(classId)), className_(std::move(className)) {}
+
+  // Takes class id, class name, member functions, custom event nodes and dispatchers from the
+  // blueprint (GetClassId, GetClassName, GetBlueFtnList, GetCustomEventNodes, GetEventDispatchers).
+  void RegisterBlueprint(const core::Value& blueprint);
+  core::Value GetBlueprint() const;
+
+  void AddRef() { ++refCount_; }
+  // Logs "Class <name>, Ref <count>" as a warning when the count is 0 or less after the step.
+  void UnRef();
+  int GetRef() const { return refCount_; }
+
+  const std::string& GetClassId() const { return classId_; }
+  const std::string& GetClassName() const { return className_; }
+  bool SetClassNameEd(std::string name);
+
+  // Each adds a record under the uid once; a second time logs "... again <uid>" and adds nothing.
+  void AppendCustomEvent(const core::Value& node);
+  void AppendEventDispatcher(const core::Value& dispatcher);
+  void AppendBlueFunction(const core::Value& function);
+  core::TablePtr GetCustomEventNodes() const { return events_; }
+  core::TablePtr GetEventDispatchers() const { return dispatchers_; }
+  core::TablePtr GetBlueFunctions() const { return functions_; }
+  // Drops the record (an event node, dispatcher or function) from whichever map holds it.
+  void ToBeDeletedEd(const core::Value& record);
+
+  // The prefab metadata file the class was declared from (empty for a class of the scene).
+  void SetPrefabMetaPath(std::string path) { prefabMetaPath_ = std::move(path); }
+  // Answers the prefab metadata path and clears it.
+  std::string ClearPrefabClass();
+  // Deletes every member declaration.
+  void DeleteClassInfoEd();
+  void Dump() const;
+
+ private:
+  std::string classId_, className_, prefabMetaPath_;
+  std::weak_ptr<core::Table> blueprint_;
+  core::TablePtr functions_ = core::Table::Make();
+  core::TablePtr events_ = core::Table::Make();
+  core::TablePtr dispatchers_ = core::Table::Make();
+  int refCount_ = 0;
+};
+
+// The uid of a node, dispatcher or function: its GetUid answer, else its field `uid`.
+core::Value UidOf(const core::Value& record);
+
+}  // namespace glimmora::blueprint

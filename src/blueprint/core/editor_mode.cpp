@@ -1,0 +1,11 @@
+#include "blueprint/core/editor_mode.h"
+
+#include "core/global_flags.h"
+
+namespace glimmora::blueprint {
+
+bool IsEditorMode() {
+  return core::IsFlagSet(core::kEditorFlag);
+}
+
+}  // namespace glimmora::blueprint

@@ -1,0 +1,144 @@
+// BlueUtility: texture description files, cube-map descriptions and path conversion.
+#include <array>
+
+#include "blueprint/utility/blue_utility.h"
+#include "core/json/orvel_json.h"
+#include "core/logging.h"
+#include "core/value/text_form.h"
+#include "platform/corelib/file_system.h"
+
+namespace glimmora::blueprint::BlueUtility {
+
+namespace tx = tamrixcore;
+
+namespace {
+
+constexpr std::string_view kMetaSuffix = ".meta";
+
+struct CubeFace {
+  std::string_view name;
+  tx::TextureType type;
+};
+// The faces in the order the cube-map faces are described.
+constexpr std::array<CubeFace, 6> kFaces = {{{"posz", tx::TT_TEXTURECUBE_FRONT},
+                                             {"negz", tx::TT_TEXTURECUBE_BACK},
+                                             {"posy", tx::TT_TEXTURECUBE_TOP},
+                                             {"negy", tx::TT_TEXTURECUBE_BOTTOM},
+                                             {"negx", tx::TT_TEXTURECUBE_LEFT},
+                                             {"posx", tx::TT_TEXTURECUBE_RIGHT}}};
+// The face sizes of the seven mipmap levels of a convolved cube map.
+constexpr std::array<std::string_view, 7> kLevelSizes = {"256x256", "128x128", "64x64", "32x32",
+                                                         "16x16",   "8x8",     "4x4"};
+
+corelib::IFileSystem& Files() {
+  return corelib::IFileSystem::Instance();
+}
+
+std::optional<std::string> MetaPathOf(const std::string& imagePath) {
+  std::optional<std::string> image = Files().PathAssembly(imagePath);
+  if (!image) return std::nullopt;
+  return *image + std::string(kMetaSuffix);
+}
+
+core::TablePtr DefaultDescription(const std::string& absoluteImage) {
+  core::TablePtr d = core::Table::Make();
+  d->rawset("Version", core::Int(1));
+  d->rawset("TextureType", core::Int(2));
+  d->rawset("TextureUseage", core::Int(0));
+  d->rawset("PixelFormat", core::Int(-1));
+  d->rawset("IsMipMap", core::Bool(false));
+  d->rawset("MipMapLevel", core::Int(0));
+  d->rawset("MaxAnisotropy", core::Int(1));
+  d->rawset("SWrap", core::Int(1));
+  d->rawset("TWrap", core::Int(1));
+  d->rawset("MagFilter", core::Int(1));
+  d->rawset("MinFilter", core::Int(1));
+  d->rawset("IsKeepSource", core::Bool(false));
+  d->rawset("TexturePath", core::Value(ConverToRelativePath(absoluteImage)));
+  return d;
+}
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '/' || folder.back() == ':') return folder + name;
+  return folder + "/" + name;
+}
+
+std::vector<tx::MetadataPtr> OneImagePerFace(const std::string& folder) {
+  std::vector<tx::MetadataPtr> faces;
+  for (const CubeFace& f : kFaces)
+    faces.push_back(std::make_shared<tx::TextureFileMetadata>(
+        f.type, 0, InFolder(folder, "out_" + std::string(f.name) + ".tga")));
+  return faces;
+}
+
+std::vector<tx::MetadataPtr> SevenLevelsPerFace(const std::string& folder) {
+  std::vector<tx::MetadataPtr> faces;
+  for (int level = 0; level < static_cast<int>(kLevelSizes.size()); ++level)
+    for (const CubeFace& f : kFaces) {
+      const std::string name = "out_" + std::string(f.name) + "_" + std::to_string(level) + "_" +
+                               std::string(kLevelSizes[static_cast<std::size_t>(level)]) + ".tga";
+      faces.push_back(std::make_shared<tx::TextureFileMetadata>(f.type, level, InFolder(folder, name)));
+    }
+  return faces;
+}
+
+}  // namespace
+
+std::optional<std::string> GetTextureMeta(const std::string& imagePath) {
+  std::optional<std::string> meta = MetaPathOf(imagePath);
+  if (!meta || !Files().isFileExist(*meta)) return std::nullopt;
+  return meta;
+}
+
+std::optional<std::string> GetTextureMetaCreated(const std::string& imagePath) {
+  std::optional<std::string> meta = MetaPathOf(imagePath);
+  if (!meta) return std::nullopt;
+  if (Files().isFileExist(*meta)) return meta;
+  const std::string image = meta->substr(0, meta->size() - kMetaSuffix.size());
+  core::JsonSaveResult saved = core::SaveJsonObject(core::Value(DefaultDescription(image)), *meta);
+  if (!saved) {
+    core::ERROR("cannot write the texture description " + *meta + ": " + saved.error);
+    return std::nullopt;
+  }
+  return meta;
+}
+
+core::Value ReadFileInfo(const std::string& path) {
+  return core::LaodJsonFile(path);
+}
+
+core::Value LoadMetaFile(const std::string& metaPath) {
+  if (!Files().isFileExist(metaPath)) {
+    core::ERROR("LoadMetaFile " + metaPath + " not exists");
+    return {};
+  }
+  return ReadFileInfo(metaPath);
+}
+
+core::Value GetMetaData(const std::string& path) {
+  std::optional<std::string> meta = MetaPathOf(path);
+  return meta ? LoadMetaFile(*meta) : core::Value();
+}
+
+std::optional<std::vector<tx::MetadataPtr>> CreateCubemapMeta(const std::string& path) {
+  core::TablePtr description = GetMetaData(path).asTable();
+  if (!description) return std::nullopt;
+  const core::Value fileType = description->get("fileType");
+  if (!fileType.isString() || *fileType.asString() != "CubemapSource") return std::nullopt;
+  const std::string folder = core::ToText(description->get("targetPath"));
+  const core::Value convolve = description->get("convolveType");
+  if (convolve.asInteger() == 0) return OneImagePerFace(folder);
+  if (convolve.asInteger() == 1) return SevenLevelsPerFace(folder);
+  core::ERROR("unsupported convolveType: " + core::ToText(convolve));
+  return std::nullopt;
+}
+
+std::string ConverToRelativePath(const std::string& absolutePath, std::string_view prefix) {
+  std::optional<std::string> folder = Files().PathAssembly(prefix);
+  if (!folder || folder->empty()) return absolutePath;
+  const std::size_t at = absolutePath.find(*folder);
+  if (at == std::string::npos) return absolutePath;
+  return std::string(prefix) + absolutePath.substr(at + folder->size());
+}
+
+}  // namespace glimmora::blueprint::BlueUtility

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "blueprint/core/blueprint_dumper.h"
+#include "blueprint/core/type_queries.h"
+#include "blueprint/support/blueprint_fixture.h"
+#include "blueprint/utility/blue_utility.h"
+#include "core/members/member_register.h"
+#include "core/value/error.h"
+#include "platform/tamrixcore/camera_component.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+using core::Value;
+using testing::BlueprintTest;
+
+TEST_F(BlueprintTest, InitAdjustsNativeTypesOnce) {
+  const Value camera = NativeTypeValue(tamrixcore::CameraComponent::Type());
+  EXPECT_FALSE(AnswerIsArray(camera).has_value());
+  EXPECT_THROW(PinIsTypeOrDriverType(camera, Value(c.FloatType)), core::Error);
+  EXPECT_EQ(Rtti().GetDefault(camera), Value());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "isArray empty CameraComponent"));
+
+  InitBlueSingle();
+  EXPECT_TRUE(log.Contains("BlueSingleInstance.init begin"));
+  EXPECT_TRUE(log.Contains("BlueSingleInstance.init done"));
+  log.Clear();
+  InitBlueSingle();
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(AnswerIsArray(camera), std::optional<bool>(false));
+  EXPECT_FALSE(PinIsTypeOrDriverType(camera, Value(c.FloatType)));
+  EXPECT_FALSE(PinIsType(camera, Value(c.FloatType)));
+  EXPECT_TRUE(PinIsTypeOrDriverType(camera, NativeTypeValue(tamrixcore::IComponent::Type())));
+}
+
+TEST_F(BlueprintTest, TheAdjustmentBelongsToItsRuntime) {
+  InitBlueSingle();
+  runtime::OwnedRuntime other;
+  EXPECT_FALSE(AnswerIsArray(NativeTypeValue(tamrixcore::CameraComponent::Type())).has_value());
+}
+
+TEST_F(BlueprintTest, MarkersAreTestedByExactClass) {
+  Value self(Markers().BlueSelf()), blueprintSelf(Markers().BlueprintSelf());
+  EXPECT_TRUE(BlueUtility::isBlueSelf(self));
+  EXPECT_FALSE(BlueUtility::isBlueSelf(blueprintSelf));
+  EXPECT_TRUE(BlueUtility::isBlueprintSelf(blueprintSelf));
+  EXPECT_FALSE(BlueUtility::isBlueSelf(Value(core::Construct(core::Extend(Markers().BlueSelfClass())))));
+  EXPECT_FALSE(BlueUtility::isBlueSelf(Value(Markers().BlueSelfClass())));
+  EXPECT_FALSE(BlueUtility::isBlueSelf(Value("BlueSelf")));
+  EXPECT_TRUE(BlueUtility::isNone(Value(core::Construct(c.NoneType))));
+  EXPECT_TRUE(BlueUtility::isNoneNull(Value(core::Construct(c.NotNullType))));
+  EXPECT_FALSE(BlueUtility::isNoneNull(Value(core::Construct(c.NoneType))));
+}
+
+TEST_F(BlueprintTest, ArrayElementsKeepTheirOwnDescriptors) {
+  core::TablePtr a = Markers().ArrayItemWrap(), b = Markers().ArrayItemWrap();
+  Value intInfo(core::Construct(c.IntType)), floatInfo(core::Construct(c.FloatType));
+  core::CallMethod(Value(a), "SetTypeInfo", {intInfo});
+  SetTypeInfo(b, floatInfo);
+  EXPECT_EQ(GetTypeInfo(a), intInfo);
+  EXPECT_EQ(core::CallMethod(Value(b), "GetTypeInfo").front(), floatInfo);
+  EXPECT_NE(core::GetTypeInfomation(Value(Markers().ArrayItemWrapClass()), "value"), intInfo);
+  EXPECT_NE(core::GetTypeInfomation(Value(Markers().ArrayItemWrapClass()), "value"), floatInfo);
+  EXPECT_EQ(core::CallMethod(Value(a), "Get").front(), Value());
+  core::CallMethod(Value(a), "Set", {core::Int(5)});
+  EXPECT_EQ(core::GetScriptValue(Value(a), "value"), core::Int(5));
+}
+
+TEST_F(BlueprintTest, EditorModulesAreLoadedOnceAndOnlyInTheEditor) {
+  int loads = 0;
+  core::TablePtr manager = core::Table::Make();
+  rt->Get<BlueSingle>().SetEditorLoaders({[&] {
+                                            ++loads;
+                                            return Value(manager);
+                                          },
+                                          {},
+                                          {}});
+  EXPECT_EQ(rt->Get<BlueSingle>().GetBlueManager(), Value());
+  SetEditor(true);
+  EXPECT_EQ(rt->Get<BlueSingle>().GetBlueManager(), Value(manager));
+  EXPECT_EQ(rt->Get<BlueSingle>().GetBlueManager(), Value(manager));
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(rt->Get<BlueSingle>().GetWindowManager(), Value());
+}
+
+TEST_F(BlueprintTest, TheDumperWritesNodesAndPins) {
+  core::TablePtr pin = core::Table::Make();
+  pin->rawset("uid", core::Int(3));
+  pin->rawset("pinType", core::Int(4));
+  pin->rawset("argId", core::Int(1));
+  core::TablePtr node = core::Table::Make();
+  node->rawset("uid", core::Int(2));
+  node->rawset("execOutputs", Value(core::Table::List({Value(pin)})));
+  core::TablePtr nodes = core::Table::List({Value(node)});
+  core::TablePtr blueprint = testing::MakeBlueprint("Blue_d", "Dumped");
+  blueprint->rawset("GetBlueNodeList",
+                    Value(core::MakeFunction("GetBlueNodeList", [nodes](const core::Values&) {
+                      return core::Values{Value(nodes)};
+                    })));
+  rt->Get<BlueSingle>().GetDumper().Dump(Value(blueprint));
+  EXPECT_TRUE(log.Contains("Blue_d Dumped"));
+  EXPECT_TRUE(log.Contains("    pin 3 exe_out argId=1 links=0"));
+}
+
+}  // namespace
+}  // namespace glimmora::blueprint

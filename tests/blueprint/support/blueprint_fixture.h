@@ -1,0 +1,46 @@
+#pragma once
+// A test of the blueprint runtime: its own runtime, a log capture, the editor flag cleared afterwards
+// and device textures forgotten, and small script stand-ins of blueprints and host nodes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "blueprint/core/blue_rtti.h"
+#include "blueprint/core/blue_single.h"
+#include "blueprint/core/markers.h"
+#include "core/global_flags.h"
+#include "core/object_model.h"
+#include "core/types/pins/blueprint_type.h"
+#include "core/types/script_types.h"
+#include "engine/resources/device_resource.h"
+#include "platform/corelib/log.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::blueprint::testing {
+
+class BlueprintTest : public ::testing::Test {
+ protected:
+  ~BlueprintTest() override {
+    core::SetFlag(core::kEditorFlag, core::Value());
+    engine::DeviceResource::Reset();
+  }
+  void SetEditor(bool on) { core::SetFlag(core::kEditorFlag, on ? core::Bool(true) : core::Value()); }
+  BlueRtti& Rtti() { return rt->Get<BlueRtti>(); }
+  const BlueMarkers& Markers() { return rt->Get<BlueMarkers>(); }
+  void InitBlueSingle() { rt->Get<BlueSingle>().init(); }
+  // A blueprint class type whose class id and display name are `id`.
+  core::Value ClassType(const std::string& id) {
+    return core::Value(core::types::pins::MakeBlueprintClassType(c.BlueprintType, id, id));
+  }
+
+  const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
+  runtime::OwnedRuntime rt;
+  corelib::LogCapture log;
+};
+
+// A blueprint as the class operations see it: GetClassId, GetClassName and SetClassID.
+core::TablePtr MakeBlueprint(const std::string& classId = {}, const std::string& className = {});
+// A script host node with a content path and a name.
+core::TablePtr MakeHostNode(const std::string& contentPath, const std::string& name);
+
+}  // namespace glimmora::blueprint::testing
