@@ -27,9 +27,10 @@ std::vector<std::uint8_t> TransparentPixels() {
 
 void Initialize() {
   auto texture = std::make_shared<tamrixcore::TextureEntity>();
+  // Usage TU_WRITE, the values 1 and false, clamped to its edges, linear filters; PF_R8G8B8A8.
   texture->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(
-      maths::vector2(kWidth, kHeight), TransparentPixels(), tamrixcore::PF_R8G8B8A8));
-  texture->SetWrap(tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE);
+      tamrixcore::TU_WRITE, 1, false, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
+      tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, maths::vector2(kWidth, kHeight), TransparentPixels()));
   texture->SetJobType(tamrixcore::JT_SYNCHRONOUS);
   texture->CreateResource();
   KeptImage().image = std::move(texture);
