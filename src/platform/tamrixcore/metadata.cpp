@@ -23,6 +23,7 @@ const core::NativeTypeRecord& PathMetadata::Type() {
 }
 GLIMMORA_METADATA_TYPE(StringBufferMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(TextureFileMetadata, IMetadata)
+GLIMMORA_METADATA_TYPE(TextureFilePremultiplyAlphaMetadata, TextureFileMetadata)
 GLIMMORA_METADATA_TYPE(TextureBufferMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(TextureRenderMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(TextureReferenceMetadata, IMetadata)
