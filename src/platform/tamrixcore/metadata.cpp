@@ -25,6 +25,7 @@ const core::NativeTypeRecord& PathMetadata::Type() {
 }
 GLIMMORA_METADATA_TYPE(StringBufferMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(TextureFileMetadata, IMetadata)
+GLIMMORA_METADATA_TYPE(TextureFilePremultiplyAlphaMetadata, TextureFileMetadata)
 GLIMMORA_METADATA_TYPE(TextureBufferMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(TextureRenderMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(TextureReferenceMetadata, IMetadata)
@@ -70,6 +71,7 @@ void InstallMetadataTypes(core::ClassTable& classes) {
                                              &PathMetadata::Type(),
                                              &StringBufferMetadata::Type(),
                                              &TextureFileMetadata::Type(),
+                                             &TextureFilePremultiplyAlphaMetadata::Type(),
                                              &TextureBufferMetadata::Type(),
                                              &TextureRenderMetadata::Type(),
                                              &TextureReferenceMetadata::Type(),

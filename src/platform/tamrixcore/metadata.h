@@ -91,6 +91,13 @@ class TextureFileMetadata : public IMetadata {
   std::string Path;
 };
 
+// A texture file whose colour is multiplied by its alpha when it is loaded.
+class TextureFilePremultiplyAlphaMetadata : public TextureFileMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using TextureFileMetadata::TextureFileMetadata;
+};
+
 // Pixels in memory: RGBA8 rows, top row first.
 class TextureBufferMetadata : public IMetadata {
   GLIMMORA_ENGINE_TYPE()

@@ -3,6 +3,7 @@
 #include "engine/nodes/particle_actor.h"
 #include "engine/nodes/spine_animation_node.h"
 #include "engine/scene/layer_field_writers.h"
+#include "engine/scene/scene_bundle_reading.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "runtime/runtime.h"
 
@@ -14,6 +15,7 @@ void InstallSceneExtension(bool editor) {
   LoadSpineNodeClass();
   LoadParticleNodeClass();
   RegisterLayerFieldWriters();
+  UseEditorBundleReading();
 }
 
 void LoadSpineNodeClass() {
