@@ -62,10 +62,15 @@ core::Value BlueNode::GetPinRtti(const core::Table& pin) const {
   return GetPinInfoByPin(pin).rtti;
 }
 
+const PinInfo* BlueNode::FindPinInfo(const core::Table& pin) const {
+  const PinInfoMap& infos = PinInfos(IntField(pin, "pinType"));
+  auto found = infos.find(IntField(pin, "argId"));
+  return found == infos.end() ? nullptr : found->second.get();
+}
+
 const PinInfo& BlueNode::GetPinInfoByPin(const core::Table& pin) const {
+  if (const PinInfo* info = FindPinInfo(pin)) return *info;
   const std::int64_t argId = IntField(pin, "argId"), pinType = IntField(pin, "pinType");
-  const PinInfoMap& infos = PinInfos(pinType);
-  if (auto found = infos.find(argId); found != infos.end()) return *found->second;
   throw core::Error("GetPinInfoByPin " + std::to_string(argId) + "," + std::to_string(pinType) +
                     " is not my own pin");
 }

@@ -47,6 +47,7 @@ class BlueNode : public core::Object {
   // Pin lookups (raise core::Error for a pin that is not the node's).
   core::Value GetPinRtti(const core::Table& pin) const;
   const PinInfo& GetPinInfoByPin(const core::Table& pin) const;
+  const PinInfo* FindPinInfo(const core::Table& pin) const;  // null when the node has none
   core::TablePtr GetPinByPinId(std::int64_t pinId) const;
   core::TablePtr GetPinByInfo(const PinInfo& info) const;
   const PinInfo& GetPinInfoByPinId(std::int64_t pinId) const;

@@ -183,7 +183,9 @@ bool BluePrint::CanDelete(std::int64_t pinUid) const {
 
 void BluePrint::RemoveInputDependency(const BlueNode& node, const core::Table& pin) {
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
-  const core::Value rtti = node.GetPinRtti(pin), literal = pin.rawget("literal");
+  const PinInfo* info = node.FindPinInfo(pin);
+  if (!info) return;
+  const core::Value rtti = info->rtti, literal = pin.rawget("literal");
   std::vector<std::string> paths;
   const bool single = PinIsTypeOrDriverType(rtti, core::Value(c.PathType)) ||
                       PinIsTypeOrDriverType(rtti, core::Value(c.BlueTextureEntity));

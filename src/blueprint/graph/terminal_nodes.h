@@ -12,7 +12,7 @@ namespace glimmora::blueprint {
 class ConstantNode : public BlueNode {
  public:
   static std::shared_ptr<ConstantNode> Make(core::Value value);
-  Branch Update(std::optional<std::int64_t>) override { return std::nullopt; }
+  Branch Update(std::optional<std::int64_t> = std::nullopt) override { return std::nullopt; }
   core::Value GetOutputByIndex(std::int64_t) const override { return literal; }
 
   std::string name = "ConstantNode";
@@ -22,14 +22,14 @@ class ConstantNode : public BlueNode {
 class BlueSelfNode : public BlueNode {
  public:
   static std::shared_ptr<BlueSelfNode> Make(const std::shared_ptr<BluePrint>& graph);
-  Branch Update(std::optional<std::int64_t>) override { return std::nullopt; }
+  Branch Update(std::optional<std::int64_t> = std::nullopt) override { return std::nullopt; }
   core::Value GetOutputByIndex(std::int64_t) const override;
 };
 
 class BlueNoneNode : public BlueNode {
  public:
   static std::shared_ptr<BlueNoneNode> Make(const std::shared_ptr<BluePrint>& graph);
-  Branch Update(std::optional<std::int64_t>) override { return std::nullopt; }
+  Branch Update(std::optional<std::int64_t> = std::nullopt) override { return std::nullopt; }
   core::Value GetOutputByIndex(std::int64_t) const override { return {}; }
 };
 

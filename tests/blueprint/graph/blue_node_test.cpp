@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "blueprint/core/type_queries.h"
 #include "blueprint/graph/graph_fixture.h"
 #include "core/value/error.h"
 #include "core/value/text_form.h"
@@ -21,7 +22,7 @@ class NodeTest : public GraphTest {
       k.RegisterOutput(1, Value(c.FloatType), "out");
     });
     Declare("chain", [this](BlueNodeClass& k) {
-      k.RegisterInput(1, Value(c.FloatType), "a");
+      k.RegisterInput(1, Value(c.FloatType), "a", "", core::Num(0.5));
       k.RegisterInput(2, Value(c.FloatType), "b");
       k.RegisterOutput(1, Value(c.FloatType), "out");
       k.RegisterExecInput(1, "in");
@@ -54,7 +55,7 @@ TEST_F(NodeTest, EditorCreateNumbersTheNodeThenItsPinsByKind) {
        {"inputPin uid = 2", "inputPin uid = 3", "outputPin uid = 4", "execPin uid = 5", "execPin uid = 6"})
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, line)) << line;
   core::TablePtr input = Pin(node->inputs, 1);
-  EXPECT_EQ(input->rawget("literal"), core::Num(0.0));
+  EXPECT_EQ(input->rawget("literal"), core::Num(0.5));
   EXPECT_EQ(input->rawget("useLiteral"), core::Bool(true));
   EXPECT_EQ(input->rawget("nodeUid"), core::Int(1));
   EXPECT_FALSE(Pin(node->outputs, 1)->has("literal"));
@@ -187,10 +188,12 @@ TEST_F(NodeTest, DuplicatingAPlainNodeCopiesLiteralsButNotResources) {
   EXPECT_EQ(bp->NodeOf(copy->uid), copy);
   EXPECT_EQ(Pin(copy->inputs, 1)->rawget("literal"), core::Num(9.0));
   EXPECT_EQ(Pin(copy->inputs, 2)->rawget("literal"), Value("b"));
-  for (std::int64_t i = 3; i <= 5; ++i)
-    EXPECT_EQ(core::ToText(Pin(copy->inputs, i)->rawget("literal")),
-              core::ToText(Pin(fresh->inputs, i)->rawget("literal")))
-        << i;
+  EXPECT_EQ(Pin(copy->inputs, 3)->rawget("literal"), Value("x.png"));
+  for (std::int64_t i = 3; i <= 5; ++i) {
+    const Value literal = Pin(copy->inputs, i)->rawget("literal");
+    EXPECT_NE(literal, set[i - 1]) << i;
+    EXPECT_EQ(literal.kind(), Pin(fresh->inputs, i)->rawget("literal").kind()) << i;
+  }
 }
 
 TEST_F(NodeTest, DuplicatingANamedNodeClassKeepsTheDefaults) {

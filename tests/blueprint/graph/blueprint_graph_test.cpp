@@ -75,7 +75,9 @@ TEST_F(StoreTest, LinkRulesInOrder) {
   for (const Case& k : cases) {
     log.Clear();
     EXPECT_EQ(bp->TryPinToPin(k.from, k.to), k.accepted) << k.from << "->" << k.to;
-    if (k.message) EXPECT_TRUE(log.Contains(k.message)) << k.message;
+    if (k.message) {
+      EXPECT_TRUE(log.Contains(k.message)) << k.message;
+    }
   }
 }
 

@@ -88,7 +88,7 @@ TEST_F(GraphTest, AConstantAnswersForAnyIndex) {
 TEST_F(GraphTest, TheSelfNodeIsSharedAndAnswersTheHostAfterAwake) {
   EXPECT_EQ(bp->SelfNode(), bp->SelfNode());
   EXPECT_EQ(bp->SelfNode()->GetOutputByIndex(1), Value());
-  core::TablePtr host = MakeHostNode("proj:a", "host");
+  core::TablePtr host = testing::MakeHostNode("proj:a", "host");
   bp->rawset("Node", Value(host));
   bp->_AwakeProcess();
   EXPECT_EQ(bp->SelfNode()->GetOutputByIndex(1), Value(host));
