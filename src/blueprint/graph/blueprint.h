@@ -177,4 +177,7 @@ class BluePrint : public core::OrvelBehavior {
   bool _isAwake = false;
 };
 
+// The first answer of an object's operation (functions, variables), absent when it has none.
+core::Value AnswerOf(const core::Value& object, std::string_view operation);
+
 }  // namespace glimmora::blueprint

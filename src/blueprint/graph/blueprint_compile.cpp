@@ -83,17 +83,12 @@ void BluePrint::_PreCompileCode() {
 bool BluePrint::CompileMemberFunctions() {
   for (const auto& [uid, function] : *blueFunctionList) {
     if (!function.isTable() || !function.asTable()->get("CompileCode").isFunction()) continue;
-    const core::Values answer = core::CallMethod(function, "CompileCode");
-    if (!answer.empty() && answer.front().truthy()) continue;
+    if (AnswerOf(function, "CompileCode").truthy()) continue;
     compileFlag = false;
-    const core::Value name = core::CallMethod(function, "GetName").empty()
-                                 ? core::Value()
-                                 : core::CallMethod(function, "GetName")[0];
-    const core::Values message = core::CallMethod(function, "GetErrorMessage");
-    const std::string reason =
-        !message.empty() && message[0].asString() ? *message[0].asString() : "ExecFlow";
-    errorMessage =
-        "function " + core::ToText(name) + " compile error! " + std::string(kEventSeparator) + reason;
+    const core::Value message = AnswerOf(function, "GetErrorMessage");
+    const std::string reason = message.asString() ? *message.asString() : "ExecFlow";
+    errorMessage = "function " + core::ToText(AnswerOf(function, "GetName")) + " compile error! " +
+                   std::string(kEventSeparator) + reason;
     return false;
   }
   return true;

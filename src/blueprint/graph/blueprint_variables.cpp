@@ -9,12 +9,6 @@
 namespace glimmora::blueprint {
 namespace {
 
-core::Value Ask(const core::Value& variable, std::string_view operation) {
-  if (!variable.isTable() || !variable.asTable()->get(operation).isFunction()) return {};
-  core::Values answer = core::CallMethod(variable, operation);
-  return answer.empty() ? core::Value() : answer.front();
-}
-
 // An array variable's list: each wrapped item of the default made as the element type.
 core::TablePtr MakeList(BlueRtti& registry, const core::Value& rtti, const core::Value& defaults) {
   core::TablePtr list = core::Table::Make();
@@ -30,20 +24,26 @@ core::TablePtr MakeList(BlueRtti& registry, const core::Value& rtti, const core:
 
 }  // namespace
 
+core::Value AnswerOf(const core::Value& object, std::string_view operation) {
+  if (!object.isTable() || !object.asTable()->get(operation).isFunction()) return {};
+  core::Values answer = core::CallMethod(object, operation);
+  return answer.empty() ? core::Value() : answer.front();
+}
+
 void BluePrint::_SetupVariable(bool prefabMode) {
   for (const std::string& name : lastVarArray) rawset(name, core::Value());
   lastVarArray.clear();
   BlueRtti& registry = runtime::Current().Get<BlueRtti>();
   for (const auto& [key, variable] : *bluePrintVariableList) {
-    const core::Value rtti = Ask(variable, "GetRtti"), defaults = Ask(variable, "GetDefault");
-    const std::string name = core::ToText(Ask(variable, "GetName"));
+    const core::Value rtti = AnswerOf(variable, "GetRtti"), defaults = AnswerOf(variable, "GetDefault");
+    const std::string name = core::ToText(AnswerOf(variable, "GetName"));
     if (AnswerIsArray(rtti).value_or(false)) {
       rawset(name, core::Value(MakeList(registry, rtti, defaults)));
     } else {
       core::Value made = registry.Create(rtti, defaults);
       if (made.isAbsent() && !prefabMode) {
         compileFlag = false;
-        const core::Value display = Ask(variable, "GetDisplayName");
+        const core::Value display = AnswerOf(variable, "GetDisplayName");
         errorMessage = "variable " + core::ToText(display.isAbsent() ? core::Value(name) : display) +
                        " 's value is invalid";
         core::ERROR(*errorMessage);
