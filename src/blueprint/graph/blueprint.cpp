@@ -4,6 +4,7 @@
 #include "blueprint/core/blue_single.h"
 #include "blueprint/core/registered_class.h"
 #include "blueprint/graph/terminal_nodes.h"
+#include "blueprint/nodes/node_library.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
 #include "core/value/text_form.h"
@@ -52,6 +53,7 @@ std::shared_ptr<BluePrint> BluePrint::Make() {
 
 void BluePrint::Init() {
   runtime::Current().Get<BlueSingle>().init();
+  InstallNodeLibrary(runtime::Current());
   core::LOG("BluePrint:new call");
   bluePrintNodeList = core::Table::Make();
   bluePrintLinkList = core::Table::Make();
