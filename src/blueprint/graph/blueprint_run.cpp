@@ -7,6 +7,7 @@
 #include "core/logging.h"
 #include "core/value/error.h"
 #include "core/value/text_form.h"
+#include "platform/tamrixcore/node.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -17,10 +18,7 @@ constexpr std::int64_t kMaxChainSteps = 1'000'000;
 std::string HostName(const core::Value& host) {
   if (core::TablePtr table = host.asTable())
     if (const std::string* name = table->get("Name").asString()) return *name;
-  if (core::NativePtr native = host.asHandle()) {
-    core::Values name = core::CallMethod(host, "GetName");
-    if (!name.empty() && name[0].asString()) return *name[0].asString();
-  }
+  if (auto node = host.asHandleOf<tamrixcore::Node>()) return node->GetName();
   return "n/a";
 }
 

@@ -2,6 +2,7 @@
 
 #include "blueprint/core/builtin_types.h"
 #include "blueprint/core/type_queries.h"
+#include "blueprint/graph/blueprint.h"
 #include "blueprint/graph/node_classes.h"
 #include "core/types/script_types.h"
 #include "platform/tamrixcore/node.h"
@@ -36,9 +37,9 @@ core::Values SetPositionNode::_OnUpdate(const core::Values& args) {
 }
 
 core::Values SetMemberNode::_OnUpdate(const core::Values& args) {
-  core::TablePtr record = InputAt(args, 1).asTable();
-  const std::string* name = InputAt(args, 2).asString();
-  if (record && name) record->rawset(*name, InputAt(args, 3));
+  std::shared_ptr<BluePrint> graph = GetGraph();
+  const std::string* name = InputAt(args, 1).asString();
+  if (graph && name) graph->rawset(*name, InputAt(args, 2));
   return {};
 }
 
@@ -79,9 +80,8 @@ void RegisterFlowNodes(BlueNodeClasses& classes) {
   position->RegisterInput(2, MathsType("vector3"), "position", "", core::Value(maths::vector3(0.0f)));
   classes.Register("bluecore.engine.set_position", position);
   BlueNodeClassPtr member = Step<SetMemberNode>("SetMember");
-  member->RegisterInput(1, core::Value(c.AnyType), "record");
-  member->RegisterInput(2, core::Value(c.StringType), "name", "", core::Value("value"));
-  member->RegisterInput(3, core::Value(c.AnyType), "value");
+  member->RegisterInput(1, core::Value(c.StringType), "name", "", core::Value("value"));
+  member->RegisterInput(2, core::Value(c.AnyType), "value");
   classes.Register("bluecore.engine.set_member", member);
 }
 

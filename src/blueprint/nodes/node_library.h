@@ -9,7 +9,7 @@
 //   bluecore.math.greater          pure: output 1 = input 1 > input 2
 //   bluecore.logic.branch          exec output 1 when input 1 is true, else exec output 2
 //   bluecore.engine.set_position   sets the local position (input 2) of a scene node (input 1)
-//   bluecore.engine.set_member     sets the field named by input 2 of a record (input 1) to input 3
+//   bluecore.engine.set_member     sets the blueprint's member named by input 1 to input 2
 #include "runtime/runtime.h"
 
 namespace glimmora::blueprint {
