@@ -363,6 +363,10 @@ void PlayWhenAutoPlay(const Value& component, const Value&) {
 
 }  // namespace
 
+void FillNativeNode(const Value& object, const Value& attributes) {
+  FillNode(object, attributes, Value());
+}
+
 void InstallNativeTypeHooks() {
   static bool installed = false;
   if (installed) return;

@@ -181,9 +181,13 @@ void BindNode() {
       .add(
           "FontPath", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.FontPath); },
           SetPath<TextNode>([](TextNode& n, const std::string& s) { n.FontPath = s; }));
-  Binder<SDFTextNode>().add(
-      "PicturePath", NativeType::DT_STRING, [](const SDFTextNode& n) { return Text(n.PicturePath); },
-      SetPath<SDFTextNode>([](SDFTextNode& n, const std::string& s) { n.PicturePath = s; }));
+  Binder<SDFTextNode>()
+      .add(
+          "PicturePath", NativeType::DT_STRING, [](const SDFTextNode& n) { return Text(n.PicturePath); },
+          SetPath<SDFTextNode>([](SDFTextNode& n, const std::string& s) { n.PicturePath = s; }))
+      .add(
+          "Italic", NativeType::DT_BOOL, [](const SDFTextNode& n) { return core::Bool(n.Italic); },
+          SetBool<SDFTextNode>([](SDFTextNode& n, bool b) { n.Italic = b; }));
 }
 
 template <class T>

@@ -35,6 +35,10 @@ GLIMMORA_METADATA_TYPE(ColorRenderBufferMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(DepthRenderBufferMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(RenderObjectMeshMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(MeshFileMetadata, IMetadata)
+GLIMMORA_METADATA_TYPE(SkeletonFileMetaData, IMetadata)
+GLIMMORA_METADATA_TYPE(KeyFrameFileMetaData, IMetadata)
+GLIMMORA_METADATA_TYPE(SkeletonRetargetFileMetadata, IMetadata)
+GLIMMORA_METADATA_TYPE(FileVertexMetadata, IMetadata)
 
 std::shared_ptr<RenderObjectMeshMetadata> RenderObjectMeshMetadata::Quad(bool flip, bool flat) {
   auto vertices = std::make_shared<VertexStream>();

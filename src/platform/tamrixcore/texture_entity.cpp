@@ -68,6 +68,11 @@ bool TextureEntity::Build() {
   }
   if (auto* buffer = dynamic_cast<const TextureBufferMetadata*>(m)) {
     source_ = Source::Buffer;
+    wrapS_ = buffer->WrapS;
+    wrapT_ = buffer->WrapT;
+    minFilter_ = buffer->MinFilter;
+    magFilter_ = buffer->MagFilter;
+    mipmap_ = buffer->Mipmap;
     return ChangeTextureBuffer(buffer->Size, buffer->Pixels);
   }
   if (auto* render = dynamic_cast<const TextureRenderMetadata*>(m)) {

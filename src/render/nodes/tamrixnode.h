@@ -14,5 +14,8 @@
 #include "render/nodes/post_effect.h"
 #include "render/nodes/quad_node.h"
 #include "render/nodes/render_node.h"
+#include "render/nodes/sdf_text_node.h"
+#include "render/nodes/spine_node.h"
+#include "render/nodes/text_node.h"
 #include "render/nodes/trans_node.h"
 #include "render/nodes/virtual_node.h"

@@ -187,11 +187,11 @@ TEST_F(SceneUpdate, FactoriesMakeGenericAndTextNodesAndNothingForJoints) {
   ASSERT_TRUE(t);
   EXPECT_EQ(t->GetLocalPosition(), maths::vector3(0.0f));
 
-  auto text = std::dynamic_pointer_cast<TextNode>(CreateTextNode(scene, "comm:fonts/a.ttf"));
+  auto text = std::dynamic_pointer_cast<TextNode>(CreateTextNode(scene, tamrixcore::DefaultFontFile()));
   ASSERT_TRUE(text);
   EXPECT_EQ(text->Text, "Text");
   EXPECT_EQ(text->FontSize, 50);
-  EXPECT_EQ(text->FontPath, "comm:fonts/a.ttf");
+  EXPECT_EQ(text->FontPath, tamrixcore::DefaultFontFile());
   EXPECT_EQ(text->FontSceneID, scene->GetStaticID()) << "the font is described for this scene";
   EXPECT_TRUE(text->isResourceReady()) << "the factory makes the font resource";
   EXPECT_EQ(text->Size, maths::vector2(50.0f, 50.0f));

@@ -213,17 +213,19 @@ TEST_F(SceneGraph, TextNodesTakeTheirFontAsAPathDescription) {
   EXPECT_FALSE(text->CreateResource());  // no font yet
   EXPECT_FALSE(text->isResourceReady());
   EXPECT_FALSE(text->PushMetadata(std::make_shared<StringBufferMetadata>("x")));
-  auto font = std::make_shared<PathMetadata>("comm:documents/font/regular.ttf");
+  const std::string regular = DefaultFontFile();
+  auto font = std::make_shared<PathMetadata>(regular);
   font->SetSceneID(scene->GetStaticID());
   ASSERT_TRUE(text->PushMetadata(font));
   EXPECT_FALSE(text->isResourceReady()) << "described, not yet made";
   EXPECT_TRUE(text->CreateResource());
   EXPECT_TRUE(text->isResourceReady());
-  ASSERT_TRUE(text->PushMetadata(std::make_shared<PathMetadata>("comm:documents/font/bold.ttf")));
+  ASSERT_TRUE(text->PushMetadata(
+      std::make_shared<PathMetadata>(regular.substr(0, regular.size() - 4) + "-Bold.ttf")));
   EXPECT_FALSE(text->isResourceReady()) << "a new font waits for CreateResource";
   ASSERT_TRUE(text->PushMetadata(font));
   EXPECT_TRUE(text->CreateResource());
-  EXPECT_EQ(text->FontPath, "comm:documents/font/regular.ttf");
+  EXPECT_EQ(text->FontPath, regular);
   EXPECT_EQ(text->FontSceneID, scene->GetStaticID());
   EXPECT_EQ(text->Size, maths::vector2(50, 50));
   EXPECT_EQ(text->Text, "Text");

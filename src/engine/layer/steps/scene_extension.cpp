@@ -1,5 +1,6 @@
 #include "engine/scene/scene_extension.h"
 #include "engine/layer/installation_steps.h"
+#include "engine/nodes/spine_animation_node.h"
 #include "engine/scene/layer_field_writers.h"
 #include "engine/scene/scene_manager_extension.h"
 
@@ -13,7 +14,9 @@ void InstallSceneExtension(bool editor) {
   RegisterLayerFieldWriters();
 }
 
-void LoadSpineNodeClass() {}
+void LoadSpineNodeClass() {
+  InstallSpineAnimationNode();
+}
 
 // The particle node class loads the generic node class first.
 void LoadParticleNodeClass() {
