@@ -3,6 +3,7 @@
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/graph/node_classes.h"
+#include "blueprint/graph/pin_records.h"
 #include "blueprint/utility/blue_utility.h"
 #include "core/logging.h"
 #include "core/types/script_types.h"
@@ -14,10 +15,6 @@ namespace {
 
 constexpr std::int64_t kPinTypes[] = {defined::PIN_DATA_INPUT, defined::PIN_DATA_OUTPUT,
                                       defined::PIN_EXEC_INPUT, defined::PIN_EXEC_OUTPUT};
-
-std::int64_t IntField(const core::Table& record, std::string_view key) {
-  return record.rawget(key).asInteger().value_or(0);
-}
 
 std::string TextOf(const std::optional<std::string>& text) {
   return text ? *text : core::ToText(core::Value());

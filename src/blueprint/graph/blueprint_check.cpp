@@ -4,6 +4,7 @@
 #include "blueprint/core/blue_rtti.h"
 #include "blueprint/core/type_queries.h"
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/graph/pin_records.h"
 #include "blueprint/graph/terminal_nodes.h"
 #include "blueprint/utility/blue_utility.h"
 #include "core/logging.h"
@@ -15,24 +16,8 @@
 namespace glimmora::blueprint {
 namespace {
 
-std::int64_t IntField(const core::Table& record, std::string_view key) {
-  return record.rawget(key).asInteger().value_or(0);
-}
-
-std::string PathOf(const BlueNode& node) {
-  return core::ToText(node.luaPath);
-}
-
 std::string Id(std::int64_t argId) {
   return std::to_string(argId);
-}
-
-bool HasLinkedExecPin(const BlueNode& node) {
-  for (const core::TablePtr& list : {node.execInputs, node.execOutputs})
-    for (std::int64_t i = 1; list && i <= list->length(); ++i)
-      if (core::TablePtr pin = list->rawget(i).asTable())
-        if (core::TablePtr links = pin->rawget("links").asTable(); links && links->length() > 0) return true;
-  return false;
 }
 
 BlueRtti& Registry() {

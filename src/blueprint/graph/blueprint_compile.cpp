@@ -3,6 +3,7 @@
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/core/type_queries.h"
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/graph/pin_records.h"
 #include "blueprint/graph/terminal_nodes.h"
 #include "blueprint/utility/blue_utility.h"
 #include "core/logging.h"
@@ -16,14 +17,6 @@ namespace {
 
 constexpr std::string_view kEventSeparator = "\n\t\t\t\t";
 
-std::int64_t IntField(const core::Table& record, std::string_view key) {
-  return record.rawget(key).asInteger().value_or(0);
-}
-
-std::string PathOf(const BlueNode& node) {
-  return core::ToText(node.luaPath);
-}
-
 // The node and pin at the far end of a pin's first link end (null when either is gone).
 std::pair<BlueNodePtr, core::TablePtr> FarEnd(const BluePrint& graph, const core::Table& pin) {
   core::TablePtr links = pin.rawget("links").asTable();
@@ -33,14 +26,6 @@ std::pair<BlueNodePtr, core::TablePtr> FarEnd(const BluePrint& graph, const core
   core::TablePtr other = graph._Get(IntField(*end, "pinUid")).asTable();
   if (!node || !other || std::dynamic_pointer_cast<BlueNode>(other)) return {};
   return {node, other};
-}
-
-bool HasLinkedExecPin(const BlueNode& node) {
-  for (const core::TablePtr& list : {node.execInputs, node.execOutputs})
-    for (std::int64_t i = 1; list && i <= list->length(); ++i)
-      if (core::TablePtr pin = list->rawget(i).asTable())
-        if (core::TablePtr links = pin->rawget("links").asTable(); links && links->length() > 0) return true;
-  return false;
 }
 
 BlueRtti& Registry() {

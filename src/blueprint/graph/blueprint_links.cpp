@@ -2,6 +2,7 @@
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/core/type_queries.h"
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/graph/pin_records.h"
 #include "blueprint/utility/blue_utility.h"
 #include "core/logging.h"
 #include "core/types/script_types.h"
@@ -10,10 +11,6 @@
 
 namespace glimmora::blueprint {
 namespace {
-
-std::int64_t IntField(const core::Table& record, std::string_view key) {
-  return record.rawget(key).asInteger().value_or(0);
-}
 
 core::TablePtr LinkEnd(std::int64_t nodeUid, std::int64_t pinUid, std::int64_t linkUid) {
   core::TablePtr end = core::Table::Make();

@@ -3,6 +3,7 @@
 #include "blueprint/core/type_queries.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/graph/node_classes.h"
+#include "blueprint/graph/pin_records.h"
 #include "core/logging.h"
 #include "core/types/script_types.h"
 #include "core/value/error.h"
@@ -14,10 +15,6 @@ namespace {
 
 constexpr std::int64_t kDeletionOrder[] = {defined::PIN_DATA_INPUT, defined::PIN_DATA_OUTPUT,
                                            defined::PIN_EXEC_OUTPUT, defined::PIN_EXEC_INPUT};
-
-std::int64_t IntField(const core::Table& record, std::string_view key) {
-  return record.rawget(key).asInteger().value_or(0);
-}
 
 // The link uids of a pin, collected before any is deleted.
 std::vector<std::int64_t> LinkUidsOf(const core::Table& pin) {

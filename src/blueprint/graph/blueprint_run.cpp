@@ -78,11 +78,12 @@ void BluePrint::RunEntry(const std::string& name, const core::Value& argument) {
 
 void BluePrint::RunChain(const BlueNodePtr& start, BlueNode::Branch branch) {
   BlueNodePtr current = start;
+  const bool trace = IsEditorMode();
   for (std::int64_t steps = 0; !Ended(branch); ++steps) {
     if (steps == kMaxChainSteps) throw core::Error("the exec chain of " + start->GetName() + " does not end");
     auto next = current->nextExecNodes.find(*branch);
     if (next == current->nextExecNodes.end()) return;
-    if (IsEditorMode())
+    if (trace)
       if (core::TablePtr out = current->execOutputs->rawget(*branch).asTable())
         if (core::TablePtr end = out->rawget("links").asTable()->rawget(1).asTable())
           AddExecLinkList(end->rawget("linkUid").asInteger().value_or(0));
