@@ -72,6 +72,19 @@ void ParseLandmarkFace(LandmarkLine& line, const Numbers& n, std::size_t at, con
   line.faces.push_back(face);
 }
 
+// A line of `head` unread numbers and blocks of `block` numbers, each handed to `parseBlock`.
+template <class Line, class BlockParser>
+Line ParseBlocks(std::string_view text, std::size_t head, std::size_t block, const FrameSize& size,
+                 BlockParser parseBlock) {
+  Line line;
+  const SplitLine split = SplitNumbers(text);
+  line.error = split.error ? split.error : CheckBlocks(split.numbers, head, block);
+  if (line.error) return line;
+  for (std::size_t at = head; at < split.numbers.size(); at += block)
+    parseBlock(line, split.numbers, at, size);
+  return line;
+}
+
 }  // namespace
 
 SplitLine SplitNumbers(std::string_view line) {
@@ -98,24 +111,11 @@ SplitLine SplitNumbers(std::string_view line) {
 }
 
 ActionLine ParseActionLine(std::string_view text, const FrameSize& size) {
-  ActionLine line;
-  SplitLine split = SplitNumbers(text);
-  line.error = split.error ? split.error : CheckBlocks(split.numbers, 1, kActionBlock);
-  if (line.error) return line;
-  for (std::size_t at = 1; at < split.numbers.size(); at += kActionBlock)
-    ParsePerson(line, split.numbers, at, size);
-  return line;
+  return ParseBlocks<ActionLine>(text, 1, kActionBlock, size, ParsePerson);
 }
 
 LandmarkLine ParseLandmarkLine(std::string_view text, const FrameSize& size) {
-  LandmarkLine line;
-  SplitLine split = SplitNumbers(text);
-  line.error = split.error ? split.error : CheckBlocks(split.numbers, 3, kLandmarkBlock);
-  if (line.error) return line;
-  for (std::size_t at = 3; at < split.numbers.size(); at += kLandmarkBlock) {
-    ParseLandmarkFace(line, split.numbers, at, size);
-  }
-  return line;
+  return ParseBlocks<LandmarkLine>(text, 3, kLandmarkBlock, size, ParseLandmarkFace);
 }
 
 BodyLine ParseBodyLine(std::string_view text) {
