@@ -255,6 +255,8 @@ void EngineResources::Adopt(const tamrixcore::MaterialEntity& material, gpu::Mat
 gpu::MeshHandle EngineResources::Mesh(const tamrixcore::RenderComponent& render) {
   tamrixcore::VertexStreamPtr vertices = render.GetVertexStream();
   if (!vertices) return {};  // not created (a mesh file is read by CreateResource)
+  // Streams without a vertex (an emitter with no live particle) draw nothing and are no fault.
+  if (vertices->GetVertexCount() == 0) return {};
   tamrixcore::IndicesStreamPtr indices = render.GetIndexStream();
   const std::uint64_t indexRevision = indices ? indices->Revision() : 0;
   auto it = meshes_.find(vertices.get());

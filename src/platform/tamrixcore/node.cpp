@@ -8,6 +8,7 @@
 #include "platform/corelib/static_id.h"
 #include "platform/tamrixcore/component_factory.h"
 #include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/particles/cpu_emitter.h"
 #include "platform/tamrixcore/scene.h"
 
 namespace glimmora::tamrixcore {

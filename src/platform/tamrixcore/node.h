@@ -160,12 +160,6 @@ class SDFTextNode : public TextNode {
   std::shared_ptr<SDFTextSetEntity> sdfSet_;
 };
 
-class CPUEmitter : public Node {
-  GLIMMORA_ENGINE_TYPE()
- public:
-  using Node::Node;
-};
-
 class RenderComponent;
 class SpineComponent;
 

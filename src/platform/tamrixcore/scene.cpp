@@ -3,6 +3,7 @@
 #include "platform/corelib/log.h"
 #include "platform/corelib/static_id.h"
 #include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/particles/cpu_emitter.h"
 #include "platform/tamrixcore/script_component.h"
 
 namespace glimmora::tamrixcore {

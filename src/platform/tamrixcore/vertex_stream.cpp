@@ -149,6 +149,22 @@ void VertexStream::Clear() {
   ++revision_;
 }
 
+bool VertexStream::SwapVertexData(VertexAttribute attribute, std::vector<float>& data) {
+  const int index = GetAttributeIndex(attribute);
+  if (index < 0 || attributes_[index].storedType != DT_FLOAT) {
+    Error("VertexStream: attribute " + std::to_string(attribute) + " is not declared as stored floats");
+    return false;
+  }
+  Attribute& a = attributes_[index];
+  data.resize(data.size() - data.size() % static_cast<std::size_t>(a.components));
+  a.data.swap(data);
+  const auto count = static_cast<std::int64_t>(GetVertexCount());
+  dirtyFirst_ = count ? 1 : 0;
+  dirtyLast_ = count;
+  ++revision_;
+  return true;
+}
+
 std::size_t VertexStream::GetVertexCount() const {
   if (attributes_.empty()) return 0;
   std::size_t count = attributes_.front().vertexCount();
@@ -168,6 +184,15 @@ bool IndicesStream::Check(std::int64_t index) const {
 bool IndicesStream::PushIndicesData(std::int64_t index) {
   if (!Check(index)) return false;
   indices_.push_back(static_cast<std::uint32_t>(index));
+  ++revision_;
+  return true;
+}
+
+bool IndicesStream::SwapIndices(std::vector<std::uint32_t>& indices) {
+  if (type_ == IT_UINT16)
+    for (std::uint32_t i : indices)
+      if (!Check(i)) return false;
+  indices_.swap(indices);
   ++revision_;
   return true;
 }

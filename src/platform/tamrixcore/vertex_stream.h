@@ -45,6 +45,13 @@ class VertexStream : public core::NativeObject {
   // Marks vertices first..last (from 1, inclusive) for upload.
   bool SetReflushInterval(std::int64_t first, std::int64_t last);
   void Clear();
+  // Replaces a declared attribute's values at once (components floats per vertex, float storage
+  // only) and marks every vertex for upload: for producers that rebuild a stream every frame.
+  bool AssignVertexData(VertexAttribute attribute, std::vector<float> data) {
+    return SwapVertexData(attribute, data);
+  }
+  // The same, handing the attribute's previous values back in `data` (a producer reuses the buffer).
+  bool SwapVertexData(VertexAttribute attribute, std::vector<float>& data);
 
   const std::vector<Attribute>& Attributes() const { return attributes_; }
   const Attribute* Find(VertexAttribute attribute) const;
@@ -79,6 +86,8 @@ class IndicesStream : public core::NativeObject {
   bool PushIndicesData(std::int64_t index);
   // Replaces every index at once; false with a message (and nothing changed) when one is out of range.
   bool SetIndices(std::vector<std::uint32_t> indices);
+  // The same, handing the previous indices back in `indices` (a producer reuses the buffer).
+  bool SwapIndices(std::vector<std::uint32_t>& indices);
   // Replaces the index at a position counted from 0.
   bool ChangeIndicesData(std::int64_t position, std::int64_t index);
   void Clear() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/behavior/orvel_behavior.h"
+#include "core/object_model.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
@@ -224,8 +225,8 @@ TEST_F(SceneUpdate, FactoriesMakeGenericAndTextNodesAndNothingForJoints) {
   const auto before = scene->AllNodes().size();
   EXPECT_TRUE(CallOperation(Value(scene), "CreateJointNode").empty());
   EXPECT_EQ(scene->AllNodes().size(), before);
-  EXPECT_TRUE(CallOperation(Value(scene), "CreateParticleNode")[0].isAbsent())
-      << "until the particle node lands";
+  const Value particles = CallOperation(Value(scene), "CreateParticleNode")[0];
+  EXPECT_EQ(core::GetTypeNameText(particles), "ParticleNode") << "a particle actor of the scene";
   EXPECT_EQ(CallOperation(Value(scene), "CreateNode", {core::Int(CT_NODE)})[0]
                 .asHandleOf<Node>()
                 ->GetComponents()

@@ -84,6 +84,8 @@ class BundleLoader {
   // The engine layer's end-of-load pass of a node. Until one is set, a node runs the load-finished
   // hooks registered for its components' type names (BundleSystem::OnDeserializeFinished).
   void SetFinishNotifier(FinishNotifier notifier) { notifier_ = std::move(notifier); }
+  // The end-of-load pass of one loaded object (the notifier's, or the load-finished hooks).
+  void NotifyFinished(const Value& object) const { Notify(object); }
   // A load is under way (possibly paused).
   bool Loading() const { return depth_ > 0; }
 
