@@ -256,6 +256,10 @@ void InstallSceneOperations(bool editor) {
         for (const auto& [path, instance] : *component->Instances())
           if (instance.isTable()) list->push(instance);
       }
+      // Blueprints are behaviours too: their components' instances follow, in tree order.
+      for (const auto& component : scene->GetActivedBlueprintComponents())
+        for (const auto& [path, instance] : *component->Instances())
+          if (instance.isTable()) list->push(instance);
       return {Value(list)};
     });
   });

@@ -121,6 +121,13 @@ std::vector<std::shared_ptr<ScriptComponent>> Scene::GetActivedScriptComponents(
   return list;
 }
 
+std::vector<std::shared_ptr<ScriptComponent>> Scene::GetActivedBlueprintComponents() const {
+  std::vector<std::shared_ptr<ScriptComponent>> list;
+  for (const auto& c : ActiveComponents())
+    if (c->GetComponentType() == CT_BLUEPRINT) list.push_back(std::static_pointer_cast<ScriptComponent>(c));
+  return list;
+}
+
 void Scene::Release() {
   if (isReleased()) return;
   if (root_) root_->Release();
