@@ -43,9 +43,8 @@ BundleSceneReader& SceneBundleReader() {
   return runtime::Current().Local<BundleSceneReader>(&key, [] { return BundleSceneReader{}; });
 }
 
-bool& EditorAdvancedShading() {
-  static const char key = 0;
-  return runtime::Current().Local<bool>(&key, [] { return false; });
+bool EditorAdvancedShading() {
+  return runtime::Current().Get<Engine>().GetFramework().IsEditorAdvancedShading();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // leave the member as it was.
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "core/value/class_table.h"
@@ -83,6 +84,17 @@ std::function<bool(T&, const Value&)> SetBool(F f) {
 template <class T, class F>
 std::function<bool(T&, const Value&)> SetNumber(F f) {
   return SetConverted<T>(ToNumber, f);
+}
+// Integer members take whole numbers only: a number with a fraction (or out of range) is refused,
+// never truncated.
+inline std::optional<int> ToWholeInt(const Value& v) {
+  const std::optional<std::int64_t> i = v.asInteger();
+  if (!i || *i < std::numeric_limits<int>::min() || *i > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(*i);
+}
+template <class T, class F>
+std::function<bool(T&, const Value&)> SetWhole(F f) {
+  return SetConverted<T>(ToWholeInt, f);
 }
 template <class T, class F>
 std::function<bool(T&, const Value&)> SetText(F f) {
@@ -170,14 +182,14 @@ void BindNode(core::ClassTable& classes) {
       .add("RootNode", NativeType::DT_OBJECT, [](const Scene& s) { return Value(s.GetRootNode()); })
       .add(
           "Sequence", NativeType::DT_INT, [](const Scene& s) { return core::Int(s.GetSequence()); },
-          SetNumber<Scene>([](Scene& s, double d) { s.SetSequence(static_cast<int>(d)); }));
+          SetWhole<Scene>([](Scene& s, int d) { s.SetSequence(d); }));
   Binder<TextNode>(classes)
       .add(
           "Text", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.Text); },
           SetText<TextNode>([](TextNode& n, const std::string& s) { n.Text = s; }))
       .add(
           "FontSize", NativeType::DT_INT, [](const TextNode& n) { return core::Int(n.FontSize); },
-          SetNumber<TextNode>([](TextNode& n, double d) { n.FontSize = static_cast<int>(d); }))
+          SetWhole<TextNode>([](TextNode& n, int d) { n.FontSize = d; }))
       .add(
           "Size", NativeType::DT_VECTOR, [](const TextNode& n) { return Value(n.Size); },
           SetConverted<TextNode>(ToVector2, [](TextNode& n, const maths::vector2& s) { n.Size = s; }))
@@ -191,7 +203,7 @@ void BindNode(core::ClassTable& classes) {
 
 template <class T>
 std::function<bool(T&, const Value&)> SetInt(int T::*field) {
-  return SetNumber<T>([field](T& o, double d) { o.*field = static_cast<int>(d); });
+  return SetWhole<T>([field](T& o, int d) { o.*field = d; });
 }
 template <class T>
 std::function<bool(T&, const Value&)> SetDouble(double T::*field) {
@@ -332,13 +344,13 @@ void BindComponents(core::ClassTable& classes) {
   Binder<RenderComponent>(classes)
       .add(
           "Sequence", NativeType::DT_INT, [](const RenderComponent& r) { return core::Int(r.GetSequence()); },
-          SetNumber<RenderComponent>(
-              [](RenderComponent& r, double d) { r.SetSequence(static_cast<int>(d)); }))
+          SetWhole<RenderComponent>(
+              [](RenderComponent& r, int d) { r.SetSequence(d); }))
       .add(
           "RenderOrder", NativeType::DT_INT,
           [](const RenderComponent& r) { return core::Int(r.GetRenderOrder()); },
-          SetNumber<RenderComponent>(
-              [](RenderComponent& r, double d) { r.SetRenderOrder(static_cast<int>(d)); }))
+          SetWhole<RenderComponent>(
+              [](RenderComponent& r, int d) { r.SetRenderOrder(d); }))
       .add(
           "RenderMode", NativeType::DT_INT,
           [](const RenderComponent& r) { return core::Int(r.GetRenderMode()); },
@@ -347,15 +359,15 @@ void BindComponents(core::ClassTable& classes) {
       .add(
           "RenderProperty", NativeType::DT_INT,
           [](const RenderComponent& r) { return core::Int(r.RenderProperties()); },
-          SetNumber<RenderComponent>([](RenderComponent& r, double d) {
+          SetWhole<RenderComponent>([](RenderComponent& r, int d) {
             r.EraseRenderProperty(~0);
-            r.SetRenderProperty(static_cast<int>(d));
+            r.SetRenderProperty(d);
           }))
       .add(
           "ResourceType", NativeType::DT_INT,
           [](const RenderComponent& r) { return core::Int(r.GetResourceType()); },
-          SetNumber<RenderComponent>(
-              [](RenderComponent& r, double d) { r.SetResourceType(static_cast<int>(d)); }))
+          SetWhole<RenderComponent>(
+              [](RenderComponent& r, int d) { r.SetResourceType(d); }))
       .add(
           "MaterialEntities", NativeType::DT_OBJECT,
           [](const RenderComponent& r) {
@@ -385,8 +397,8 @@ void BindComponents(core::ClassTable& classes) {
   Binder<CameraComponent>(classes)
       .add(
           "Sequence", NativeType::DT_INT, [](const CameraComponent& c) { return core::Int(c.GetSequence()); },
-          SetNumber<CameraComponent>(
-              [](CameraComponent& c, double d) { c.SetSequence(static_cast<int>(d)); }))
+          SetWhole<CameraComponent>(
+              [](CameraComponent& c, int d) { c.SetSequence(d); }))
       .add(
           "SequenceCulling", NativeType::DT_BOOL,
           [](const CameraComponent& c) { return core::Bool(c.GetSequenceCulling()); },
@@ -403,8 +415,8 @@ void BindComponents(core::ClassTable& classes) {
       .add(
           "ClearFlag", NativeType::DT_INT,
           [](const CameraComponent& c) { return core::Int(c.GetClearFlag()); },
-          SetNumber<CameraComponent>(
-              [](CameraComponent& c, double d) { c.SetClearFlag(static_cast<int>(d)); }))
+          SetWhole<CameraComponent>(
+              [](CameraComponent& c, int d) { c.SetClearFlag(d); }))
       .add("Near", NativeType::DT_FLOAT, [](const CameraComponent& c) { return core::Num(c.GetNear()); })
       .add("Far", NativeType::DT_FLOAT, [](const CameraComponent& c) { return core::Num(c.GetFar()); })
       .add(
@@ -479,8 +491,8 @@ void BindComponents(core::ClassTable& classes) {
       .add(
           "PlayType", NativeType::DT_INT,
           [](const AnimationComponent& a) { return core::Int(a.Clock().Direction); },
-          SetNumber<AnimationComponent>([](AnimationComponent& a, double d) {
-            a.Clock().Direction = static_cast<int>(d) == PT_BACKWARD ? PT_BACKWARD : PT_FORWARD;
+          SetWhole<AnimationComponent>([](AnimationComponent& a, int d) {
+            a.Clock().Direction = d == PT_BACKWARD ? PT_BACKWARD : PT_FORWARD;
           }));
   Binder<FrameAnimationEntity>(classes)
       .add(
@@ -596,8 +608,8 @@ void BindEntities(core::ClassTable& classes) {
   Binder<PostEffectEntity>(classes)
       .add(
           "Queue", NativeType::DT_INT, [](const PostEffectEntity& p) { return core::Int(p.Queue()); },
-          SetNumber<PostEffectEntity>(
-              [](PostEffectEntity& p, double d) { p.SetQueue(static_cast<std::int64_t>(d)); }))
+          SetConverted<PostEffectEntity>(ToInteger,
+              [](PostEffectEntity& p, std::int64_t d) { p.SetQueue(d); }))
       .add(
           "Active", NativeType::DT_BOOL, [](const PostEffectEntity& p) { return core::Bool(p.isEnabled()); },
           SetBool<PostEffectEntity>([](PostEffectEntity& p, bool b) { b ? p.Enable() : p.Disable(); }))
