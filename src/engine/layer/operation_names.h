@@ -41,4 +41,10 @@ inline constexpr char kOnDeserializeFinished[] = "OnDeserializeFinished";
 inline constexpr char kOnSerializeStarted[] = "OnSerializeStarted";
 inline constexpr char kOnSerializeFinished[] = "OnSerializeFinished";
 
+// The recognition component's queries for one face.
+inline constexpr char kGetFace106[] = "GetFace106";
+inline constexpr char kGetAdvance134[] = "GetAdvance134";
+inline constexpr char kGetTongue[] = "GetTongue";
+inline constexpr char kGetIris[] = "GetIris";
+
 }  // namespace glimmora::engine::ops

@@ -58,7 +58,8 @@ void SceneManagerExtension::FileWithLoader(bool filed) {
   if (!rt) return;
   if (filed) {
     rt->Get<core::bundle::BundleLoader>().SetSceneRecords(&loaderRecords_);
-  } else if (auto* loader = rt->Find<core::bundle::BundleLoader>(); loader && &loader->Records() == &loaderRecords_) {
+  } else if (auto* loader = rt->Find<core::bundle::BundleLoader>();
+             loader && &loader->Records() == &loaderRecords_) {
     loader->SetSceneRecords(nullptr);
   }
 }
@@ -186,7 +187,8 @@ core::TablePtr SceneManagerExtension::LoaderRecords::GetReference(const std::str
   return manager_.GetReference(sceneStaticId).asTable();
 }
 
-void SceneManagerExtension::LoaderRecords::SetReference(const std::string& sceneStaticId, core::TablePtr record) {
+void SceneManagerExtension::LoaderRecords::SetReference(const std::string& sceneStaticId,
+                                                        core::TablePtr record) {
   manager_.SetReference(sceneStaticId, record ? Value(record) : Value());
 }
 

@@ -344,13 +344,11 @@ void BindComponents(core::ClassTable& classes) {
   Binder<RenderComponent>(classes)
       .add(
           "Sequence", NativeType::DT_INT, [](const RenderComponent& r) { return core::Int(r.GetSequence()); },
-          SetWhole<RenderComponent>(
-              [](RenderComponent& r, int d) { r.SetSequence(d); }))
+          SetWhole<RenderComponent>([](RenderComponent& r, int d) { r.SetSequence(d); }))
       .add(
           "RenderOrder", NativeType::DT_INT,
           [](const RenderComponent& r) { return core::Int(r.GetRenderOrder()); },
-          SetWhole<RenderComponent>(
-              [](RenderComponent& r, int d) { r.SetRenderOrder(d); }))
+          SetWhole<RenderComponent>([](RenderComponent& r, int d) { r.SetRenderOrder(d); }))
       .add(
           "RenderMode", NativeType::DT_INT,
           [](const RenderComponent& r) { return core::Int(r.GetRenderMode()); },
@@ -366,8 +364,7 @@ void BindComponents(core::ClassTable& classes) {
       .add(
           "ResourceType", NativeType::DT_INT,
           [](const RenderComponent& r) { return core::Int(r.GetResourceType()); },
-          SetWhole<RenderComponent>(
-              [](RenderComponent& r, int d) { r.SetResourceType(d); }))
+          SetWhole<RenderComponent>([](RenderComponent& r, int d) { r.SetResourceType(d); }))
       .add(
           "MaterialEntities", NativeType::DT_OBJECT,
           [](const RenderComponent& r) {
@@ -397,8 +394,7 @@ void BindComponents(core::ClassTable& classes) {
   Binder<CameraComponent>(classes)
       .add(
           "Sequence", NativeType::DT_INT, [](const CameraComponent& c) { return core::Int(c.GetSequence()); },
-          SetWhole<CameraComponent>(
-              [](CameraComponent& c, int d) { c.SetSequence(d); }))
+          SetWhole<CameraComponent>([](CameraComponent& c, int d) { c.SetSequence(d); }))
       .add(
           "SequenceCulling", NativeType::DT_BOOL,
           [](const CameraComponent& c) { return core::Bool(c.GetSequenceCulling()); },
@@ -415,8 +411,7 @@ void BindComponents(core::ClassTable& classes) {
       .add(
           "ClearFlag", NativeType::DT_INT,
           [](const CameraComponent& c) { return core::Int(c.GetClearFlag()); },
-          SetWhole<CameraComponent>(
-              [](CameraComponent& c, int d) { c.SetClearFlag(d); }))
+          SetWhole<CameraComponent>([](CameraComponent& c, int d) { c.SetClearFlag(d); }))
       .add("Near", NativeType::DT_FLOAT, [](const CameraComponent& c) { return core::Num(c.GetNear()); })
       .add("Far", NativeType::DT_FLOAT, [](const CameraComponent& c) { return core::Num(c.GetFar()); })
       .add(
@@ -609,7 +604,7 @@ void BindEntities(core::ClassTable& classes) {
       .add(
           "Queue", NativeType::DT_INT, [](const PostEffectEntity& p) { return core::Int(p.Queue()); },
           SetConverted<PostEffectEntity>(ToInteger,
-              [](PostEffectEntity& p, std::int64_t d) { p.SetQueue(d); }))
+                                         [](PostEffectEntity& p, std::int64_t d) { p.SetQueue(d); }))
       .add(
           "Active", NativeType::DT_BOOL, [](const PostEffectEntity& p) { return core::Bool(p.isEnabled()); },
           SetBool<PostEffectEntity>([](PostEffectEntity& p, bool b) { b ? p.Enable() : p.Disable(); }))

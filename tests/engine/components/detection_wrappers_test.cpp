@@ -5,7 +5,9 @@
 #include "blueprint/defined/bluedefined.h"
 #include "engine/components/detection_wrappers.h"
 #include "engine/components/event_bookkeeping.h"
+#include "engine/layer/class_extensions.h"
 #include "listener.h"
+#include "platform/corelib/log.h"
 #include "platform/vision/classify_component.h"
 #include "platform/vision/recognition_component.h"
 
@@ -229,6 +231,26 @@ TEST_F(Recognition, FaceQueries) {
   EXPECT_TRUE(Near(Field(full, "leftEyeCenter"), maths::vector2(39.0f / 100.0f, 40.0f / 200.0f)));
   EXPECT_TRUE(Near(Field(full, "rightEyeCenter"), maths::vector2(79.0f / 100.0f, 80.0f / 200.0f)));
   EXPECT_EQ(Field(full, "leftEyeLankmark").asTable()->length(), 20);
+}
+
+// The first answer of an operation called by name on the component, as a script calls it.
+Value Called(const std::shared_ptr<RecognitionComponent>& rec, const char* name, const Value& faceId) {
+  const core::Values answer = CallOperation(Value(rec), name, {faceId});
+  return answer.empty() ? Value() : answer[0];
+}
+
+TEST_F(Recognition, FaceQueriesAreOperationsOfTheComponentsClass) {
+  rec->SetResult(Result({{kFace, {Numbers(434)}}, {kIris, {Numbers(80)}}, {kTongue, {Numbers(1, 0.5)}}}));
+  EXPECT_EQ(Field(Called(rec, "GetFace106", Int(1)), "landmark").asTable()->length(), 106);
+  EXPECT_EQ(Field(Called(rec, "GetFace106", Int(2)), "landmark").asTable()->length(), 0);
+  EXPECT_EQ(Field(Called(rec, "GetAdvance134", Int(1)), "landmark").asTable()->length(), 0);
+  EXPECT_EQ(Field(Called(rec, "GetTongue", Int(1)), "score"), core::Num(1.5));
+  EXPECT_EQ(Field(Called(rec, "GetTongue", Int(1)), "faceId"), Int(1));
+  EXPECT_EQ(Field(Called(rec, "GetIris", Int(1)), "leftEyeLankmark").asTable()->length(), 20);
+
+  corelib::LogCapture log;
+  EXPECT_TRUE(Called(rec, "GetTongue", Value("first")).isAbsent());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "GetTongue: the face id first is no integer"));
 }
 
 TEST(CatFace, PushesHasCatAndReleasesIt) {
