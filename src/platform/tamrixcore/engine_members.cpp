@@ -321,7 +321,8 @@ void BindInstances(core::ClassTable& classes) {
       });
 }
 
-void BindComponents(core::ClassTable& classes) {
+// Every component's activity, and the transform.
+void BindTransforms(core::ClassTable& classes) {
   Binder<IComponent>(classes).add(
       "Active", NativeType::DT_BOOL, [](const IComponent& c) { return core::Bool(c.Active()); },
       SetBool<IComponent>([](IComponent& c, bool b) { c.SetActive(b); }));
@@ -341,6 +342,10 @@ void BindComponents(core::ClassTable& classes) {
           [](const TransformComponent& t) { return Value(t.GetLocalScale()); },
           SetVector3<TransformComponent>(
               [](TransformComponent& t, const maths::vector3& s) { t.SetLocalScale(s); }));
+}
+
+// The render component.
+void BindRenders(core::ClassTable& classes) {
   Binder<RenderComponent>(classes)
       .add(
           "Sequence", NativeType::DT_INT, [](const RenderComponent& r) { return core::Int(r.GetSequence()); },
@@ -391,6 +396,10 @@ void BindComponents(core::ClassTable& classes) {
           [](const RenderComponent& r) { return BoxValue(r.GetOriginalBindBox()); },
           SetConverted<RenderComponent>(
               ToBox, [](RenderComponent& r, const BoundingBox& b) { r.SetOriginalBindBox(b); }));
+}
+
+// The camera component.
+void BindCameras(core::ClassTable& classes) {
   Binder<CameraComponent>(classes)
       .add(
           "Sequence", NativeType::DT_INT, [](const CameraComponent& c) { return core::Int(c.GetSequence()); },
@@ -444,6 +453,10 @@ void BindComponents(core::ClassTable& classes) {
             }
             return true;
           });
+}
+
+// The light component.
+void BindLights(core::ClassTable& classes) {
   Binder<LightComponent>(classes)
       .add(
           "LightType", NativeType::DT_INT,
@@ -472,6 +485,10 @@ void BindComponents(core::ClassTable& classes) {
               [](LightComponent& l, double d) { l.SetLightAngle(static_cast<float>(d)); }));
   BindInstances<ScriptComponent>(classes);
   BindInstances<BlueprintComponent>(classes);
+}
+
+// Key-frame and frame animations.
+void BindAnimations(core::ClassTable& classes) {
   Binder<AnimationComponent>(classes)
       .add(
           "AutoPlay", NativeType::DT_BOOL, [](const AnimationComponent& a) { return core::Bool(a.AutoPlay); },
@@ -501,6 +518,10 @@ void BindComponents(core::ClassTable& classes) {
   Binder<FrameAnimationComponent>(classes).add(
       "aniEntityArray", NativeType::DT_OBJECT,
       [](const FrameAnimationComponent& f) { return f.aniEntityArray(); });
+}
+
+// Rigid bodies, particles, morphers, head tracking and audio.
+void BindBodiesAndEffects(core::ClassTable& classes) {
   Binder<RigidBodyComponent>(classes)
       .add(
           "Shape", NativeType::DT_INT, [](const RigidBodyComponent& r) { return core::Int(r.Shape); },
@@ -559,6 +580,15 @@ void BindComponents(core::ClassTable& classes) {
       .add(
           "Volume", NativeType::DT_FLOAT, [](const AudioComponent& a) { return core::Num(a.Volume); },
           SetDouble(&AudioComponent::Volume));
+}
+
+void BindComponents(core::ClassTable& classes) {
+  BindTransforms(classes);
+  BindRenders(classes);
+  BindCameras(classes);
+  BindLights(classes);
+  BindAnimations(classes);
+  BindBodiesAndEffects(classes);
 }
 
 void BindEntities(core::ClassTable& classes) {
