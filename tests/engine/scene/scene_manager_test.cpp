@@ -243,6 +243,22 @@ TEST_F(SceneManagerLayer, EditorModeHasEditPreviewUiAndSyncScenes) {
   EXPECT_TRUE(preview->isReleased());
 }
 
+TEST_F(SceneManagerLayer, TheGridColourFollowsTheFrameworksAdvancedShading) {
+  InstallSceneOperations(true);
+  ScenePtr scene = engine().CreateScene("grid");
+  const auto slot =
+      runtime::Current().Get<Engine>().GetMaterialSystem().NewParameterSlot(UNIFORM, "POINT_COLOR");
+  auto gridColour = [&] {
+    NodePtr grid = CallOperation(Value(scene), "CreateGrid")[0].asHandleOf<Node>();
+    auto render = grid ? grid->GetComponentAs<RenderComponent>(CT_RENDER) : nullptr;
+    return render ? render->GetParameter(slot) : Value();
+  };
+  runtime::Current().Get<Engine>().GetFramework().SetEditorAdvancedShading(true);
+  EXPECT_EQ(gridColour(), Value(maths::vector4(0.214f, 0.214f, 0.214f, 1.0f)));
+  runtime::Current().Get<Engine>().GetFramework().SetEditorAdvancedShading(false);
+  EXPECT_EQ(gridColour(), Value(maths::vector4(0.5f, 0.5f, 0.5f, 1.0f)));
+}
+
 TEST_F(SceneManagerLayer, TheEditorGridHas101LinesAlongEachAxis) {
   InstallSceneOperations(true);
   ScenePtr scene = engine().CreateScene("grid");
