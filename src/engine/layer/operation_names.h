@@ -41,6 +41,9 @@ inline constexpr char kOnDeserializeFinished[] = "OnDeserializeFinished";
 inline constexpr char kOnSerializeStarted[] = "OnSerializeStarted";
 inline constexpr char kOnSerializeFinished[] = "OnSerializeFinished";
 
+// The event-producing components: forgetting what the last update pushed.
+inline constexpr char kResetCached[] = "ResetCached";
+
 // The recognition component's queries for one face.
 inline constexpr char kGetFace106[] = "GetFace106";
 inline constexpr char kGetAdvance134[] = "GetAdvance134";

@@ -206,6 +206,16 @@ TEST_F(Recognition, DestroyAndResetCachedForgetTheLastUpdate) {
   EXPECT_EQ(listener.Of(kFace).size(), 1u);  // no release: the entry was forgotten
 }
 
+TEST_F(Recognition, ResetCachedIsAnOperationOfTheComponentsClass) {
+  listener.Listen(path, kFace);
+  rec->SetResult(Result({{kFace, {Numbers(434)}}}));
+  world.Frame();
+  CallOperation(Value(rec), "ResetCached");
+  rec->SetResult(Value());
+  world.Frame();
+  EXPECT_EQ(listener.Of(kFace).size(), 1u);  // no release: the entry was forgotten
+}
+
 TEST_F(Recognition, FaceQueries) {
   Value face = Numbers(434);
   rec->SetResult(Result({{kFace, {face}}}));
