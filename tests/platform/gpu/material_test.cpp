@@ -188,7 +188,9 @@ TEST(MaterialFormat, TruncatedAndDamagedTextIsParsedOrRefusedWithALoggedError) {
   const size_t defineEnd = text.rfind("#END_DEFINE") + std::string_view("#END_DEFINE").size();
   for (size_t cut = 0; cut <= text.size(); ++cut) {
     const bool parsed = ParsedOrLoggedError(std::string_view(text).substr(0, cut), "cut");
-    if (cut < defineEnd) EXPECT_FALSE(parsed) << "cut at " << cut << " ends before the definition does";
+    if (cut < defineEnd) {
+      EXPECT_FALSE(parsed) << "cut at " << cut << " ends before the definition does";
+    }
   }
   EXPECT_TRUE(ParsedOrLoggedError(text, "whole"));
   for (size_t i = 0; i < text.size(); i += 7) {
