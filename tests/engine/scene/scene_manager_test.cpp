@@ -95,7 +95,7 @@ TEST_F(SceneManagerLayer, LoadSceneReadsTheFileAndFilesItsLoadRecordWithTheManag
   ScenePtr loaded = manager().LoadScene(path);
   ASSERT_TRUE(loaded);
   EXPECT_TRUE(HoldsNodeNamed(loaded, "Kept"));
-  EXPECT_EQ(loaded->GetName(), "Scene") << "the loader's scenes are made by the manager's CreateScene";
+  EXPECT_EQ(loaded->GetName(), "stored") << "the stored name comes back";
   core::TablePtr record = manager().GetReference(loaded->GetStaticID()).asTable();
   ASSERT_TRUE(record) << "the load record is kept by the manager";
   EXPECT_TRUE(record->rawget("nodemap").isTable());
