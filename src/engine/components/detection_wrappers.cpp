@@ -263,6 +263,45 @@ Operation FaceQueryOperation(const char* name, FaceQuery query) {
       });
 }
 
+// The conversions of one result type's data (component, data) -> records or nothing; those that
+// normalise points use the component's detect size.
+using SizedConversion = Value (*)(const Value& data, maths::vector2 size);
+using Conversion = Value (*)(const Value& data);
+constexpr std::pair<const char*, SizedConversion> kSizedConversions[] = {
+    {ops::kStructFaceData, &_StructFaceData},
+    {ops::kStructIrisData, &_StructIrisData},
+    {ops::kStructAdvanceData, &_StructAdvanceData},
+};
+constexpr std::pair<const char*, Conversion> kConversions[] = {
+    {ops::kStructFaceAttributeData, &_StructFaceAttributeData},
+};
+
+template <class C, class Body>
+void InstallDetectionOperation(const char* name, Body body) {
+  runtime::Current().Get<core::ClassTable>().InstallOperation(
+      "detection", C::Type(), name, [name, body](const Operation&) {
+        return MakeOperation<C>(name, [body](C& component, const core::Values& args) -> core::Values {
+          return {body(component, core::Arg(args, 1))};
+        });
+      });
+}
+
+Value FaceIds(const vision::IVisionComponent&, const Value& data) {
+  return _StructFaceIdData(data);
+}
+
+void InstallConversions() {
+  for (const auto& [name, convert] : kSizedConversions)
+    InstallDetectionOperation<RecognitionComponent>(
+        name, [convert](const RecognitionComponent& c, const Value& data) {
+          return convert(data, c.GetDetectSize());
+        });
+  for (const auto& [name, convert] : kConversions)
+    InstallDetectionOperation<RecognitionComponent>(
+        name, [convert](const RecognitionComponent&, const Value& data) { return convert(data); });
+  InstallDetectionOperation<RecognitionComponent>(ops::kStructFaceIdData, FaceIds);
+}
+
 void InstallFaceQueries() {
   auto& classes = runtime::Current().Get<core::ClassTable>();
   for (const auto& [name, query] : kFaceQueries)
@@ -275,12 +314,14 @@ void InstallFaceQueries() {
 void InstallRecognitionWrapper() {
   EnhanceWithUpdate<RecognitionComponent>(&RecognitionUpdate);
   InstallFaceQueries();
+  InstallConversions();
   InstallEventBookkeeping(RecognitionComponent::Type(),
                           [](const std::string& path) { RecognitionEvents().erase(path); });
 }
 
 void InstallCatFaceWrapper() {
   EnhanceWithUpdate<CatFaceComponent>(&CatFaceUpdate);
+  InstallDetectionOperation<CatFaceComponent>(ops::kStructFaceIdData, &FaceIds);
   InstallEventBookkeeping(CatFaceComponent::Type(),
                           [](const std::string& path) { CatFaceEvents().erase(path); });
 }

@@ -263,6 +263,25 @@ TEST_F(Recognition, FaceQueriesAreOperationsOfTheComponentsClass) {
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "GetTongue: the face id first is no integer"));
 }
 
+TEST_F(Recognition, ResultConversionsAreOperationsOfTheDetectionClasses) {
+  const Value faces = Value(Table::List({Numbers(434), Numbers(434)}));
+  const Value records = CallOperation(Value(rec), "_StructFaceData", {faces})[0];
+  ASSERT_TRUE(records.isTable());
+  EXPECT_EQ(records.asTable()->length(), 2);
+  EXPECT_EQ(Field(records.asTable()->rawget(Int(1)), "landmark").asTable()->length(), 106);
+  for (const char* name :
+       {"_StructIrisData", "_StructAdvanceData", "_StructFaceAttributeData", "_StructFaceIdData"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(HasOperation(Value(rec), name));
+    const core::Values none = CallOperation(Value(rec), name, {Value()});
+    EXPECT_TRUE(none.empty() || none[0].isAbsent()) << "absent data makes nothing";
+  }
+  auto cat = world.Make<CatFaceComponent>(vision::CT_CV_CATFACE);
+  ASSERT_TRUE(cat);
+  EXPECT_TRUE(HasOperation(Value(cat), "_StructFaceIdData"));
+  EXPECT_FALSE(HasOperation(Value(cat), "_StructFaceData"));
+}
+
 TEST(CatFace, PushesHasCatAndReleasesIt) {
   World world;
   auto cat = world.Make<CatFaceComponent>(vision::CT_CV_CATFACE);
