@@ -1,317 +1,292 @@
 #include "core/value/table.h"
 
-#include <cmath>
-#include <cstring>
+#include <bit>
 
 #include "core/value/class_record.h"
 #include "core/value/error.h"
 #include "core/value/function.h"
 
 namespace glimmora::core {
-namespace {
-
-bool IsReference(Kind k) {
-  return k == Kind::Table || k == Kind::Function || k == Kind::Handle;
-}
-
-std::shared_ptr<const void> Erase(const Value& v) {
-  switch (v.kind()) {
-    case Kind::Table:
-      return v.asTable();
-    case Kind::Function:
-      return v.asFunction();
-    case Kind::Handle:
-      return v.asHandle();
-    default:
-      return nullptr;
-  }
-}
-
-template <class T>
-std::string Bytes(const T& v) {
-  return std::string(reinterpret_cast<const char*>(&v), sizeof v);
-}
-
-}  // namespace
 
 TablePtr Table::List(std::initializer_list<Value> values) {
-  auto t = Make();
+  auto t = Make(values.size(), 0);
   for (const auto& v : values) t->push(v);
   return t;
 }
 
 TablePtr Table::List(const Values& values) {
-  auto t = Make();
+  auto t = Make(values.size(), 0);
   for (const auto& v : values) t->push(v);
   return t;
 }
 
-Value Table::Slot::load() const {
-  if (weak_kind == Kind::Nil) return strong;
-  std::shared_ptr<const void> p = weak.lock();
-  if (!p) return Value();
-  auto raw = std::const_pointer_cast<void>(p);
-  switch (weak_kind) {
-    case Kind::Table:
-      return Value(std::static_pointer_cast<Table>(raw));
-    case Kind::Function:
-      return Value(FunctionPtr(std::static_pointer_cast<const FunctionObject>(p)));
-    case Kind::Handle:
-      return Value(std::static_pointer_cast<core::NativeObject>(raw));
-    default:
-      return Value();
+TablePtr Table::Make(std::size_t listSize, std::size_t fieldCount) {
+  auto t = Make();
+  t->reserve(listSize, fieldCount);
+  return t;
+}
+
+void Table::reserve(std::size_t listSize, std::size_t fieldCount) {
+  if (outside_) return;
+  array_.reserve(listSize);
+  entries_.reserve(fieldCount);
+}
+
+// ---- lookup
+
+size_t Table::Find(const Probe& probe) const {
+  if (!index_.built()) {
+    for (size_t pos = 0; pos < entries_.size(); ++pos)
+      if (Matches(entries_[pos].key, entries_[pos].key_tag, probe)) return pos;
+    return npos;
+  }
+  for (size_t i = probe.hash & index_.mask();; i = (i + 1) & index_.mask()) {
+    const std::uint32_t slot = index_.at(i);
+    if (slot == 0) return npos;
+    const Entry& e = entries_[slot - 1];
+    if (Matches(e.key, e.key_tag, probe)) return slot - 1;
   }
 }
 
-bool Table::Slot::dead() const {
-  return weak_kind != Kind::Nil ? weak.expired() : strong.isAbsent();
-}
-
-Table::Slot Table::Hold(Value v, bool weak) const {
-  Slot s;
-  if (weak && IsReference(v.kind())) {
-    s.weak_kind = v.kind();
-    s.weak = Erase(v);
-  } else {
-    s.strong = std::move(v);
-  }
-  return s;
-}
-
-size_t Table::KeyIdHash::operator()(const KeyView& k) const noexcept {
-  size_t h = std::hash<std::uint64_t>{}(k.bits) ^ (static_cast<size_t>(k.kind) * 0x9e3779b97f4a7c15ull);
-  if (!k.text.empty()) h ^= std::hash<std::string_view>{}(k.text) + 0x9e3779b9 + (h << 6) + (h >> 2);
-  return h;
-}
-
-Value Table::Normalize(const Value& key) {
-  if (key.isAbsent()) throw Error("table index is nil");
-  if (key.isNumber()) {
-    double d = *key.asNumber();
-    if (std::isnan(d)) throw Error("table index is NaN");
-    if (auto i = key.asInteger()) return Value::integer(*i);
-  }
-  return key;
-}
-
-Table::KeyView Table::ViewOf(const Value& key) {
-  switch (key.kind()) {
-    case Kind::String:
-      return {Kind::String, 0, *key.asString()};
-    case Kind::Integer:
-      return {Kind::Integer, static_cast<std::uint64_t>(*key.asInteger()), {}};
-    case Kind::Number: {
-      double d = *key.asNumber();
-      if (auto i = key.asInteger()) return {Kind::Integer, static_cast<std::uint64_t>(*i), {}};
-      std::uint64_t bits;
-      std::memcpy(&bits, &d, sizeof bits);
-      return {Kind::Number, bits, {}};
-    }
-    case Kind::Boolean:
-      return {Kind::Boolean, *key.asBoolean() ? 1u : 0u, {}};
-    case Kind::Table:
-    case Kind::Function:
-    case Kind::Handle:
-      return {key.kind(), reinterpret_cast<std::uintptr_t>(key.address()), {}};
-    default:
-      return {key.kind(), 0, {}};  // value kinds: see IdOf
-  }
-}
-
-Table::KeyId Table::IdOf(const Value& key) {
-  KeyView v = ViewOf(key);
-  KeyId id{v.kind, v.bits, std::string(v.text)};
-  switch (key.kind()) {  // maths values key by their bytes
-    case Kind::Vector1:
-      id.text = Bytes(*key.as<maths::vector1>());
-      break;
-    case Kind::Vector2:
-      id.text = Bytes(*key.as<maths::vector2>());
-      break;
-    case Kind::Vector3:
-      id.text = Bytes(*key.as<maths::vector3>());
-      break;
-    case Kind::Vector4:
-      id.text = Bytes(*key.as<maths::vector4>());
-      break;
-    case Kind::Quaternion:
-      id.text = Bytes(*key.as<maths::Quaternion>());
-      break;
-    case Kind::Color:
-      id.text = Bytes(*key.as<maths::Color>());
-      break;
-    case Kind::Matrix33:
-      id.text = Bytes(*key.as<maths::Matrix33>());
-      break;
-    case Kind::Matrix44:
-      id.text = Bytes(*key.as<maths::Matrix44>());
-      break;
-    default:
-      break;
-  }
-  return id;
-}
-
-const Table::Entry* Table::FindEntry(const KeyView& id) const {
-  auto it = index_.find(id);
-  if (it == index_.end()) return nullptr;
-  const Entry& e = entries_[it->second];
-  if (!e.alive || e.key.dead() || e.value.dead()) return nullptr;
-  return &e;
+Value Table::FindValue(const Probe& probe) const {
+  const size_t pos = Find(probe);
+  if (pos == npos) return Value();
+  const Entry& e = entries_[pos];
+  if (Dead(e.key, e.key_tag) || Dead(e.value, e.value_tag)) return Value();
+  return Load(e.value, e.value_tag);
 }
 
 Value Table::rawget(const Value& key) const {
   if (outside_) return key.isAbsent() ? Value() : OutsideGet(key);
-  if (key.isString()) return rawget(std::string_view(*key.asString()));
+  if (key.isString()) return RawGetText(*key.asString(), key.p_.s->hash());
   if (key.isAbsent()) return Value();
   if (auto i = key.asInteger(); i && key.isNumeric()) return rawget(*i);
-  if (key.kind() >= Kind::Vector1) {
-    const Entry* e = FindEntry(IdOf(key).view());
-    return e ? e->value.load() : Value();
-  }
-  const Entry* e = FindEntry(ViewOf(key));
-  return e ? e->value.load() : Value();
+  return FindValue(ProbeOf(key));
 }
 
 Value Table::rawget(std::string_view key) const {
   if (outside_) return OutsideGet(Value(key));
+  return RawGetText(key, TextHash(key));
+}
+
+Value Table::RawGetText(std::string_view key, size_t hash) const {
+  if (outside_) return OutsideGet(Value(key));
   Value bound;
   if (GetBound(key, bound)) return bound;
-  const Entry* e = FindEntry(KeyView{Kind::String, 0, key});
-  return e ? e->value.load() : Value();
+  if (entries_.empty()) return Value();
+  return FindValue(TextProbe(key, hash));
 }
 
 Value Table::rawget(std::int64_t index) const {
   if (outside_) return OutsideGet(Value::integer(index));
-  if (index >= 1 && static_cast<std::uint64_t>(index) <= array_.size()) return array_[index - 1].load();
-  const Entry* e = FindEntry(KeyView{Kind::Integer, static_cast<std::uint64_t>(index), {}});
-  return e ? e->value.load() : Value();
+  if (index >= 1 && static_cast<std::uint64_t>(index) <= array_.size()) {
+    const Cell& c = array_[index - 1];
+    return Load(c.p, c.tag);
+  }
+  if (entries_.empty()) return Value();
+  return FindValue(ProbeOf(Value::integer(index)));
 }
 
 Value Table::get(const Value& key) const {
+  if (key.isString()) {
+    const size_t hash = key.p_.s->hash();
+    for (const Table* t = this; t; t = t->class_.get()) {
+      Value v = t->RawGetText(*key.asString(), hash);
+      if (!v.isAbsent()) return v;
+    }
+    return Value();
+  }
   Value own = rawget(key);
   if (!own.isAbsent() || !class_) return own;
   return class_->get(key);
 }
 
 Value Table::get(std::string_view key) const {
+  const size_t hash = TextHash(key);  // once for the whole chain
   for (const Table* t = this; t; t = t->class_.get()) {
-    Value v = t->rawget(key);
+    Value v = t->RawGetText(key, hash);
     if (!v.isAbsent()) return v;
   }
   return Value();
 }
 
-void Table::MapErase(const KeyView& id) {
-  auto it = index_.find(id);
-  if (it == index_.end()) return;
-  Entry& e = entries_[it->second];
-  e.alive = false;
-  e.key = Slot();
-  e.value = Slot();
-  index_.erase(it);
-  ++tombstones_;
+// ---- writes
+
+void Table::rawset(std::string_view key, Value value) {
+  SetText(nullptr, key, std::move(value));
 }
 
-void Table::MapSet(const Value& key, Value value) {
-  KeyId id = IdOf(key);
-  auto it = index_.find(id);
-  if (it != index_.end()) {
-    Entry& e = entries_[it->second];
-    if (e.key.dead()) {  // a weak key died and its address is being reused
-      e.key = Hold(key, weakKeys());
-    }
-    e.value = Hold(std::move(value), weakValues());
-    return;
+void Table::SetText(const TextPtr* box, std::string_view text, Value value) {
+  if (SetBound(text, value)) return;
+  if (outside_) return OutsideSet(box ? Value(*box) : Value(text), std::move(value));
+  const Probe probe = TextProbe(text, box ? (*box)->hash() : TextHash(text));
+  const size_t pos = entries_.empty() ? npos : Find(probe);
+  if (pos != npos) {
+    if (value.isAbsent()) return EraseAt(pos);
+    Entry& e = entries_[pos];
+    return Put(e.value, e.value_tag, std::move(value), weakValues());
   }
-  if (tombstones_ > 8 && tombstones_ * 2 > entries_.size()) Compact();
-  Entry e;
-  e.key = Hold(key, weakKeys());
-  e.value = Hold(std::move(value), weakValues());
-  entries_.push_back(std::move(e));
-  index_.emplace(std::move(id), entries_.size() - 1);
+  if (value.isAbsent()) return;
+  Append(box ? Value(*box) : Value(text), std::move(value));
+}
+
+void Table::rawset(const Value& key, Value value) {
+  if (key.isString()) return SetText(&key.p_.s, *key.asString(), std::move(value));
+  Value k = Normalize(key);
+  if (outside_) return OutsideSet(k, std::move(value));
+  if (k.isInteger() && SetInList(k.p_.i, value)) return;
+  MapSet(ProbeOf(k), std::move(k), std::move(value));
+}
+
+void Table::MapSet(const Probe& probe, Value key, Value value) {
+  const size_t pos = entries_.empty() ? npos : Find(probe);
+  if (pos != npos) {
+    if (value.isAbsent()) return EraseAt(pos);
+    Entry& e = entries_[pos];
+    return Put(e.value, e.value_tag, std::move(value), weakValues());
+  }
+  if (!value.isAbsent()) Append(std::move(key), std::move(value));
+}
+
+void Table::Append(Value key, Value value) {
+  if (tombstones_ > kScanLimit && tombstones_ * 2 > entries_.size()) Compact();
+  Entry& e = entries_.emplace_back();
+  Put(e.key, e.key_tag, std::move(key), weakKeys());
+  Put(e.value, e.value_tag, std::move(value), weakValues());
+  ++map_live_;
+  IndexAppended(entries_.size() - 1);
+}
+
+void Table::EraseAt(size_t pos) {
+  Entry& e = entries_[pos];
+  if (e.key_tag == 0) return;
+  Payload key, value;
+  Tag key_tag = 0, value_tag = 0;
+  Relocate(e.key, e.key_tag, key, key_tag);  // a tombstone now; released below
+  Relocate(e.value, e.value_tag, value, value_tag);
+  --map_live_;
+  ++tombstones_;
+  Drop(key, key_tag);
+  Drop(value, value_tag);
+}
+
+// Handles a write at list position i when it touches the list part; false leaves it to the map part.
+bool Table::SetInList(std::int64_t i, Value& value) {
+  const auto n = static_cast<std::int64_t>(array_.size());
+  if (i >= 1 && i <= n) {
+    if (!value.isAbsent()) {
+      Cell& c = array_[i - 1];
+      Put(c.p, c.tag, std::move(value), weakValues());
+      return true;
+    }
+    for (std::int64_t j = i + 1; j <= n; ++j) {
+      const Cell& c = array_[j - 1];
+      Value moved = Load(c.p, c.tag);
+      if (!moved.isAbsent()) MapSet(ProbeOf(Value::integer(j)), Value::integer(j), std::move(moved));
+    }
+    array_.resize(static_cast<size_t>(i - 1));
+    return true;
+  }
+  if (i != n + 1 || value.isAbsent()) return false;
+  if (map_live_ > 0) {
+    const size_t pos = Find(ProbeOf(Value::integer(i)));
+    if (pos != npos) EraseAt(pos);
+  }
+  Cell& c = array_.emplace_back();
+  Put(c.p, c.tag, std::move(value), weakValues());
+  MigrateIntoList();
+  return true;
+}
+
+void Table::MigrateIntoList() {
+  while (map_live_ > 0) {
+    const size_t pos = Find(ProbeOf(Value::integer(static_cast<std::int64_t>(array_.size() + 1))));
+    if (pos == npos) return;
+    Entry& e = entries_[pos];
+    if (Dead(e.key, e.key_tag) || Dead(e.value, e.value_tag)) return;
+    Cell& c = array_.emplace_back();
+    Relocate(e.value, e.value_tag, c.p, c.tag);
+    EraseAt(pos);
+  }
+}
+
+// ---- index upkeep
+
+void Table::IndexAppended(size_t pos) {
+  if (entries_.size() <= kScanLimit) return;
+  const bool full = entries_.size() * 4 > index_.capacity() * 3;
+  if (!index_.built() || full || pos + 1 >= index_.largest()) return RebuildIndex();
+  bool dead = false;
+  const Entry& e = entries_[pos];
+  size_t i = HashOfHeld(e.key, e.key_tag, dead) & index_.mask();
+  while (index_.at(i) != 0) i = (i + 1) & index_.mask();
+  index_.put(i, static_cast<std::uint32_t>(pos + 1));
+}
+
+// Sizes the index for the entries' capacity and enters every live entry; entries whose weak key or
+// value died become tombstones, since their key can no longer be hashed.
+void Table::RebuildIndex() {
+  if (entries_.size() <= kScanLimit) return index_.Clear();
+  const size_t room = std::max(entries_.capacity(), entries_.size() + 1);
+  index_.Reset(std::bit_ceil(room * 4 / 3 + 1), room);
+  for (size_t pos = 0; pos < entries_.size(); ++pos) {
+    Entry& e = entries_[pos];
+    if (e.key_tag == 0) continue;
+    bool dead = false;
+    const size_t hash = HashOfHeld(e.key, e.key_tag, dead);
+    if (dead || Dead(e.value, e.value_tag)) {
+      EraseAt(pos);
+      continue;
+    }
+    size_t i = hash & index_.mask();
+    while (index_.at(i) != 0) i = (i + 1) & index_.mask();
+    index_.put(i, static_cast<std::uint32_t>(pos + 1));
+  }
 }
 
 void Table::Compact() {
   std::vector<Entry> live;
   live.reserve(entries_.size() - tombstones_);
-  index_.clear();
-  for (auto& e : entries_) {
-    if (!e.alive || e.key.dead() || e.value.dead()) continue;
-    Value key = e.key.load();
-    index_.emplace(IdOf(key), live.size());
-    live.push_back(std::move(e));
-  }
+  for (auto& e : entries_)
+    if (EntryLive(e)) live.push_back(std::move(e));
   entries_ = std::move(live);
+  map_live_ = static_cast<std::uint32_t>(entries_.size());
   tombstones_ = 0;
+  index_.Clear();
+  RebuildIndex();
 }
 
-void Table::MigrateIntoList() {
-  for (;;) {
-    KeyView next{Kind::Integer, static_cast<std::uint64_t>(array_.size() + 1), {}};
-    const Entry* e = FindEntry(next);
-    if (!e) return;
-    Slot value = e->value;
-    MapErase(next);
-    array_.push_back(std::move(value));
-  }
-}
-
-void Table::rawset(const Value& key, Value value) {
-  if (key.isString() && SetBound(*key.asString(), value)) return;
-  Value k = Normalize(key);
-  if (outside_) return OutsideSet(k, std::move(value));
-  if (k.isInteger()) {
-    const std::int64_t i = *k.asInteger();
-    const auto n = static_cast<std::int64_t>(array_.size());
-    if (i >= 1 && i <= n) {
-      if (value.isAbsent()) {
-        for (std::int64_t j = i + 1; j <= n; ++j) {
-          Value moved = array_[j - 1].load();
-          if (!moved.isAbsent()) MapSet(Value::integer(j), std::move(moved));
-        }
-        array_.resize(static_cast<size_t>(i - 1));
-      } else {
-        array_[i - 1] = Hold(std::move(value), weakValues());
-      }
-      return;
-    }
-    if (i == n + 1 && !value.isAbsent()) {
-      MapErase(ViewOf(k));
-      array_.push_back(Hold(std::move(value), weakValues()));
-      MigrateIntoList();
-      return;
-    }
-  }
-  if (value.isAbsent()) {
-    if (k.kind() >= Kind::Vector1)
-      MapErase(IdOf(k).view());
-    else
-      MapErase(ViewOf(k));
-    return;
-  }
-  MapSet(k, std::move(value));
-}
+// ---- sizes
 
 std::int64_t Table::length() const {
   if (outside_) return OutsideLength();
   if (!weakValues()) return static_cast<std::int64_t>(array_.size());
   std::int64_t n = 0;
-  for (const auto& s : array_) {
-    if (s.dead()) break;
+  for (const auto& c : array_) {
+    if (Dead(c.p, c.tag)) break;
     ++n;
   }
   return n;
 }
 
 void Table::push(Value value) {
+  if (!outside_ && !weakValues()) {
+    Cell& c = array_.emplace_back();
+    Put(c.p, c.tag, std::move(value), false);
+    if (c.tag == 0) array_.pop_back();  // pushing absent writes nothing
+    MigrateIntoList();
+    return;
+  }
   rawset(Value::integer(length() + 1), std::move(value));
 }
 
 size_t Table::count() const {
-  size_t n = 0;
-  for (auto it = begin(); it != end(); ++it) ++n;
-  return n;
+  if (outside_ || mode_ != WeakMode::None) {
+    size_t n = 0;
+    for (auto it = begin(); it != end(); ++it) ++n;
+    return n;
+  }
+  return array_.size() + map_live_;
 }
 
 void Table::clear() {
@@ -319,11 +294,16 @@ void Table::clear() {
     for (const auto& entry : OutsideEntries()) OutsideSet(entry.first, Value());
     return;
   }
+  std::vector<Cell> cells = std::move(array_);
+  std::vector<Entry> entries = std::move(entries_);
   array_.clear();
   entries_.clear();
-  index_.clear();
+  index_.Clear();
+  map_live_ = 0;
   tombstones_ = 0;
-}
+}  // the old contents are released here, once the table is consistent
+
+// ---- iteration
 
 Table::Iterator::Iterator(const Table* t, size_t pos) : t_(t), pos_(pos) {
   if (t_->outside_ && pos_ != npos)
@@ -341,10 +321,10 @@ void Table::Iterator::Settle() {
   const size_t total = na + t_->entries_.size();
   while (pos_ < total) {
     if (pos_ < na) {
-      if (!t_->array_[pos_].dead()) return;
-    } else {
-      const Entry& e = t_->entries_[pos_ - na];
-      if (e.alive && !e.key.dead() && !e.value.dead()) return;
+      const Cell& c = t_->array_[pos_];
+      if (!Dead(c.p, c.tag)) return;
+    } else if (t_->EntryLive(t_->entries_[pos_ - na])) {
+      return;
     }
     ++pos_;
   }
@@ -355,10 +335,13 @@ Table::Iterator::value_type Table::Iterator::operator*() const {
   if (pos_ == npos) return {};
   if (outside_) return (*outside_)[pos_];
   const size_t na = t_->array_.size();
-  if (pos_ < na) return {Value::integer(static_cast<std::int64_t>(pos_ + 1)), t_->array_[pos_].load()};
+  if (pos_ < na) {
+    const Cell& c = t_->array_[pos_];
+    return {Value::integer(static_cast<std::int64_t>(pos_ + 1)), Load(c.p, c.tag)};
+  }
   if (pos_ - na >= t_->entries_.size()) return {};
   const Entry& e = t_->entries_[pos_ - na];
-  return {e.key.load(), e.value.load()};
+  return {Load(e.key, e.key_tag), Load(e.value, e.value_tag)};
 }
 
 }  // namespace glimmora::core

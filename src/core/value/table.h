@@ -9,8 +9,14 @@
 // - The map part keeps insertion order; iteration gives the list part in position order, then the map
 //   part in insertion order. Erased entries leave tombstones that later insertions compact. Writing
 //   existing keys while iterating is safe; adding keys while iterating may skip or repeat entries.
+// - Storage: the list part is one array of cells (a value's content and its kind, 24 bytes); the map
+//   part one array of entries (key and value content with their kinds, 40 bytes) in insertion order.
+//   Up to eight entries are found by a scan; past that an open-addressed index of entry positions
+//   (one to four bytes a slot) finds them. A string key keeps the text of the value it was set with
+//   (shared, hashed once); integer, number and reference keys are their bits.
 // - A weak table holds its reference keys or values (tables, functions, handles) weakly: an entry
 //   whose key or value has died is absent, is skipped by iteration and does not count in length.
+//   Only weak tables hold weak pointers; count() is kept for the others and walks only a weak table.
 // - The class link is what makes a table an object: field lookup (get) reads own fields first, then
 //   the class record and its bases. Writing always writes the receiver's own field.
 // - Typed C++ classes may bind some names to C++ fields (GetBound/SetBound); those are own fields.
@@ -39,6 +45,9 @@ class Table : public std::enable_shared_from_this<Table> {
   virtual ~Table() = default;
 
   static TablePtr Make(WeakMode mode = WeakMode::None) { return std::make_shared<Table>(mode); }
+  // A table with room for a list of `listSize` and `fieldCount` other entries.
+  static TablePtr Make(std::size_t listSize, std::size_t fieldCount);
+  void reserve(std::size_t listSize, std::size_t fieldCount);
   // A list of the given values (positions 1..n).
   static TablePtr List(std::initializer_list<Value> values);
   static TablePtr List(const Values& values);
@@ -48,7 +57,7 @@ class Table : public std::enable_shared_from_this<Table> {
   Value rawget(std::string_view key) const;
   Value rawget(std::int64_t index) const;
   void rawset(const Value& key, Value value);
-  void rawset(std::string_view key, Value value) { rawset(Value(key), std::move(value)); }
+  void rawset(std::string_view key, Value value);
   void rawset(std::int64_t index, Value value) { rawset(Value::integer(index), std::move(value)); }
   bool has(const Value& key) const { return !rawget(key).isAbsent(); }
   bool has(std::string_view key) const { return !rawget(key).isAbsent(); }
@@ -125,65 +134,96 @@ class Table : public std::enable_shared_from_this<Table> {
   virtual std::vector<std::pair<Value, Value>> OutsideEntries() const { return {}; }
 
  private:
-  // A key or value as held: strongly, or weakly for reference kinds in a weak table.
-  struct Slot {
-    Value strong;
-    std::weak_ptr<const void> weak;
-    Kind weak_kind = Kind::Nil;
-    Value load() const;
-    bool dead() const;
+  using Payload = Value::Payload;
+  using Tag = std::uint8_t;  // a held kind; kWeakTag set: the content is a weak pointer of that kind
+  static constexpr Tag kWeakTag = 0x80;
+  static constexpr size_t kScanLimit = 8;  // map parts up to this size are scanned, not indexed
+  static constexpr size_t npos = static_cast<size_t>(-1);
+
+  // An element of the list part.
+  struct Cell {
+    Payload p;
+    Tag tag = 0;
+    Cell() noexcept {}
+    Cell(Cell&& o) noexcept;
+    Cell& operator=(Cell&&) = delete;
+    ~Cell();
   };
-  // The identity of a key in the map part's index (texts by content, references by address).
-  struct KeyView {
-    Kind kind;
-    std::uint64_t bits;
-    std::string_view text;
-  };
-  struct KeyId {
-    Kind kind;
-    std::uint64_t bits;
-    std::string text;
-    KeyView view() const { return {kind, bits, text}; }
-  };
-  struct KeyIdHash {
-    using is_transparent = void;
-    size_t operator()(const KeyView& k) const noexcept;
-    size_t operator()(const KeyId& k) const noexcept { return (*this)(k.view()); }
-  };
-  struct KeyIdEq {
-    using is_transparent = void;
-    static bool Same(const KeyView& a, const KeyView& b) {
-      return a.kind == b.kind && a.bits == b.bits && a.text == b.text;
-    }
-    bool operator()(const KeyId& a, const KeyId& b) const { return Same(a.view(), b.view()); }
-    bool operator()(const KeyView& a, const KeyId& b) const { return Same(a, b.view()); }
-    bool operator()(const KeyId& a, const KeyView& b) const { return Same(a.view(), b); }
-  };
+  // An entry of the map part; a key tag of 0 is an erased entry (a tombstone).
   struct Entry {
-    Slot key;
-    Slot value;
-    bool alive = true;
+    Payload key;
+    Payload value;
+    Tag key_tag = 0;
+    Tag value_tag = 0;
+    Entry() noexcept {}
+    Entry(Entry&& o) noexcept;
+    Entry& operator=(Entry&&) = delete;
+    ~Entry();
+  };
+  // A key being looked for: its kind, its hash and what identifies it.
+  struct Probe {
+    Kind kind;
+    size_t hash;
+    std::uint64_t bits = 0;  // integer, number bits, boolean, reference address
+    std::string_view text;   // a string's text; a maths value's bytes
+    const SharedText* box = nullptr;
+  };
+  // Open-addressed slots holding entry position + 1 (0: empty), one to four bytes each.
+  class Index {
+   public:
+    bool built() const { return slots_ != nullptr; }
+    size_t mask() const { return mask_; }
+    size_t capacity() const { return mask_ + 1; }
+    std::uint32_t largest() const;  // the largest position + 1 a slot can hold
+    void Reset(size_t slotCount, size_t largestPosition);
+    void Clear();
+    std::uint32_t at(size_t i) const;
+    void put(size_t i, std::uint32_t v);
+
+   private:
+    std::unique_ptr<std::uint8_t[]> slots_;
+    std::uint32_t mask_ = 0;
+    std::uint8_t width_ = 0;
   };
 
   static Value Normalize(const Value& key);
-  static KeyId IdOf(const Value& key);
-  static KeyView ViewOf(const Value& key);
-  Slot Hold(Value v, bool weak) const;
+  static std::string_view MathsBytes(const Value& v);
+  static Probe ProbeOf(const Value& key);  // a normalized key
+  static Probe TextProbe(std::string_view text, size_t hash);
+  static bool Matches(const Payload& p, Tag tag, const Probe& probe);
+  static size_t HashOfHeld(const Payload& p, Tag tag, bool& dead);
+  static bool Dead(const Payload& p, Tag tag) noexcept;
+  static Value Load(const Payload& p, Tag tag);
+  static void Put(Payload& p, Tag& tag, Value v, bool weak) noexcept;
+  static void Drop(Payload& p, Tag& tag) noexcept;
+  static void Relocate(Payload& from, Tag& fromTag, Payload& to, Tag& toTag) noexcept;
+
   bool weakKeys() const { return mode_ == WeakMode::Keys || mode_ == WeakMode::Both; }
   bool weakValues() const { return mode_ == WeakMode::Values || mode_ == WeakMode::Both; }
-  const Entry* FindEntry(const KeyView& id) const;
-  void MapSet(const Value& key, Value value);
-  void MapErase(const KeyView& id);
+  bool EntryLive(const Entry& e) const {
+    return e.key_tag != 0 && !Dead(e.key, e.key_tag) && !Dead(e.value, e.value_tag);
+  }
+  size_t Find(const Probe& probe) const;
+  Value FindValue(const Probe& probe) const;
+  Value RawGetText(std::string_view key, size_t hash) const;
+  void SetText(const TextPtr* box, std::string_view text, Value value);
+  void MapSet(const Probe& probe, Value key, Value value);
+  void Append(Value key, Value value);
+  void EraseAt(size_t pos);
+  bool SetInList(std::int64_t i, Value& value);
   void MigrateIntoList();
+  void IndexAppended(size_t pos);
+  void RebuildIndex();
   void Compact();
 
   WeakMode mode_;
-  ClassPtr class_;
-  std::vector<Slot> array_;
-  std::vector<Entry> entries_;
-  std::unordered_map<KeyId, size_t, KeyIdHash, KeyIdEq> index_;
-  size_t tombstones_ = 0;
   bool outside_ = false;
+  std::uint32_t map_live_ = 0;    // entries not erased (weak ones may have died since)
+  std::uint32_t tombstones_ = 0;  // erased entries still in entries_
+  ClassPtr class_;
+  std::vector<Cell> array_;
+  std::vector<Entry> entries_;
+  Index index_;
 };
 
 }  // namespace glimmora::core
