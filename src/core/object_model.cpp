@@ -1,5 +1,7 @@
 #include "core/object_model.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <unordered_map>
 
@@ -26,9 +28,8 @@ ClassPtr MakeRoot() {
   root->rawset("__members", Value(Table::Make()));
   root->rawset("__typeinfos", Value(Table::Make()));
 
-  root->def("new", [](const Values& args) -> Values {
-    if (auto self = Self(args)) SetStaticID(*self, Value(corelib::GenerateStaticID()));
-    return {};
+  root->defDirect("new", [](Args args, Results&) {
+    if (auto self = Arg(args, 0).asTable()) SetStaticID(*self, Value(corelib::GenerateStaticID()));
   });
   root->def("GetStaticID", [](const Values& args) -> Values {
     auto self = Self(args);
@@ -156,13 +157,18 @@ TablePtr Construct(const ClassPtr& cls, const Values& args) {
   TablePtr object = cls->factory() ? cls->factory()() : Table::Make();
   object->setClassLink(cls);
   Value init = cls->get("new");
-  if (init.isFunction()) {
-    Values call;
-    call.reserve(args.size() + 1);
-    call.emplace_back(object);
-    call.insert(call.end(), args.begin(), args.end());
-    Call(init, call);
+  if (!init.isFunction()) return object;
+  if (args.empty()) {  // the usual case: the object alone, no heap list
+    const Value self(object);
+    Results results;
+    Call(init, Args(&self, 1), results);
+    return object;
   }
+  Values call;
+  call.reserve(args.size() + 1);
+  call.emplace_back(object);
+  call.insert(call.end(), args.begin(), args.end());
+  Call(init, call);
   return object;
 }
 
@@ -248,13 +254,38 @@ TablePtr Clone(const TablePtr& self) {
   return DeepCopy(self, seen);
 }
 
-Values CallMethod(const Value& self, std::string_view name, Values args) {
-  TablePtr t = self.asTable();
+namespace {
+
+Value FindMethod(const Value& self, std::string_view name) {
+  const Table* t = self.tablePointer();
   if (!t) throw Error("attempt to index a " + std::string(KindName(self.kind())) + " value");
   Value f = t->get(name);
   if (!f.isFunction()) throw Error("attempt to call a nil value (method '" + std::string(name) + "')");
+  return f;
+}
+
+}  // namespace
+
+Values CallMethod(const Value& self, std::string_view name, Values args) {
+  Value f = FindMethod(self, name);
   args.insert(args.begin(), self);
   return Call(f, args);
+}
+
+void CallMethod(const Value& self, std::string_view name, Args args, Results& results) {
+  constexpr size_t kInline = 8;
+  Value f = FindMethod(self, name);
+  if (args.size() >= kInline) {
+    Values list;
+    list.reserve(args.size() + 1);
+    list.push_back(self);
+    list.insert(list.end(), args.begin(), args.end());
+    return Call(f, Args(list), results);
+  }
+  std::array<Value, kInline> call;
+  call[0] = self;
+  std::copy(args.begin(), args.end(), call.begin() + 1);
+  Call(f, Args(call.data(), args.size() + 1), results);
 }
 
 }  // namespace glimmora::core

@@ -8,6 +8,8 @@
 
 namespace glimmora::core {
 
+using Cells = detail::TableCells;
+
 TablePtr Table::List(std::initializer_list<Value> values) {
   auto t = Make(values.size(), 0);
   for (const auto& v : values) t->push(v);
@@ -34,26 +36,26 @@ void Table::reserve(std::size_t listSize, std::size_t fieldCount) {
 
 // ---- lookup
 
-size_t Table::Find(const Probe& probe) const {
+size_t Table::FindEntryOf(const KeyProbe& probe) const {
   if (!index_.built()) {
     for (size_t pos = 0; pos < entries_.size(); ++pos)
-      if (Matches(entries_[pos].key, entries_[pos].key_tag, probe)) return pos;
-    return npos;
+      if (Cells::Matches(entries_[pos].key, entries_[pos].key_tag, probe)) return pos;
+    return Cells::npos;
   }
   for (size_t i = probe.hash & index_.mask();; i = (i + 1) & index_.mask()) {
     const std::uint32_t slot = index_.at(i);
-    if (slot == 0) return npos;
-    const Entry& e = entries_[slot - 1];
-    if (Matches(e.key, e.key_tag, probe)) return slot - 1;
+    if (slot == 0) return Cells::npos;
+    const HeldEntry& e = entries_[slot - 1];
+    if (Cells::Matches(e.key, e.key_tag, probe)) return slot - 1;
   }
 }
 
-Value Table::FindValue(const Probe& probe) const {
-  const size_t pos = Find(probe);
-  if (pos == npos) return Value();
-  const Entry& e = entries_[pos];
-  if (Dead(e.key, e.key_tag) || Dead(e.value, e.value_tag)) return Value();
-  return Load(e.value, e.value_tag);
+Value Table::FoundValue(const KeyProbe& probe) const {
+  const size_t pos = FindEntryOf(probe);
+  if (pos == Cells::npos) return Value();
+  const HeldEntry& e = entries_[pos];
+  if (Cells::Dead(e.key, e.key_tag) || Cells::Dead(e.value, e.value_tag)) return Value();
+  return Cells::Load(e.value, e.value_tag);
 }
 
 Value Table::rawget(const Value& key) const {
@@ -61,7 +63,7 @@ Value Table::rawget(const Value& key) const {
   if (key.isString()) return RawGetText(*key.asString(), key.p_.s->hash());
   if (key.isAbsent()) return Value();
   if (auto i = key.asInteger(); i && key.isNumeric()) return rawget(*i);
-  return FindValue(ProbeOf(key));
+  return FoundValue(Cells::ProbeOf(key));
 }
 
 Value Table::rawget(std::string_view key) const {
@@ -74,17 +76,17 @@ Value Table::RawGetText(std::string_view key, size_t hash) const {
   Value bound;
   if (GetBound(key, bound)) return bound;
   if (entries_.empty()) return Value();
-  return FindValue(TextProbe(key, hash));
+  return FoundValue(Cells::TextProbe(key, hash));
 }
 
 Value Table::rawget(std::int64_t index) const {
   if (outside_) return OutsideGet(Value::integer(index));
   if (index >= 1 && static_cast<std::uint64_t>(index) <= array_.size()) {
-    const Cell& c = array_[index - 1];
-    return Load(c.p, c.tag);
+    const HeldCell& c = array_[index - 1];
+    return Cells::Load(c.p, c.tag);
   }
   if (entries_.empty()) return Value();
-  return FindValue(ProbeOf(Value::integer(index)));
+  return FoundValue(Cells::ProbeOf(Value::integer(index)));
 }
 
 Value Table::get(const Value& key) const {
@@ -113,129 +115,130 @@ Value Table::get(std::string_view key) const {
 // ---- writes
 
 void Table::rawset(std::string_view key, Value value) {
-  SetText(nullptr, key, std::move(value));
+  SetTextKey(nullptr, key, std::move(value));
 }
 
-void Table::SetText(const TextPtr* box, std::string_view text, Value value) {
+void Table::SetTextKey(const TextPtr* box, std::string_view text, Value value) {
   if (SetBound(text, value)) return;
   if (outside_) return OutsideSet(box ? Value(*box) : Value(text), std::move(value));
-  const Probe probe = TextProbe(text, box ? (*box)->hash() : TextHash(text));
-  const size_t pos = entries_.empty() ? npos : Find(probe);
-  if (pos != npos) {
-    if (value.isAbsent()) return EraseAt(pos);
-    Entry& e = entries_[pos];
-    return Put(e.value, e.value_tag, std::move(value), weakValues());
+  const KeyProbe probe = Cells::TextProbe(text, box ? (*box)->hash() : TextHash(text));
+  const size_t pos = entries_.empty() ? Cells::npos : FindEntryOf(probe);
+  if (pos != Cells::npos) {
+    if (value.isAbsent()) return MapEraseAt(pos);
+    HeldEntry& e = entries_[pos];
+    return Cells::Put(e.value, e.value_tag, std::move(value), weakValues());
   }
   if (value.isAbsent()) return;
-  Append(box ? Value(*box) : Value(text), std::move(value));
+  MapAppend(box ? Value(*box) : Value(text), std::move(value));
 }
 
 void Table::rawset(const Value& key, Value value) {
-  if (key.isString()) return SetText(&key.p_.s, *key.asString(), std::move(value));
-  Value k = Normalize(key);
+  if (key.isString()) return SetTextKey(&key.p_.s, *key.asString(), std::move(value));
+  Value k = Cells::Normalize(key);
   if (outside_) return OutsideSet(k, std::move(value));
-  if (k.isInteger() && SetInList(k.p_.i, value)) return;
-  MapSet(ProbeOf(k), std::move(k), std::move(value));
+  if (k.isInteger() && ListSet(k.p_.i, value)) return;
+  MapSet(Cells::ProbeOf(k), std::move(k), std::move(value));
 }
 
-void Table::MapSet(const Probe& probe, Value key, Value value) {
-  const size_t pos = entries_.empty() ? npos : Find(probe);
-  if (pos != npos) {
-    if (value.isAbsent()) return EraseAt(pos);
-    Entry& e = entries_[pos];
-    return Put(e.value, e.value_tag, std::move(value), weakValues());
+void Table::MapSet(const KeyProbe& probe, Value key, Value value) {
+  const size_t pos = entries_.empty() ? Cells::npos : FindEntryOf(probe);
+  if (pos != Cells::npos) {
+    if (value.isAbsent()) return MapEraseAt(pos);
+    HeldEntry& e = entries_[pos];
+    return Cells::Put(e.value, e.value_tag, std::move(value), weakValues());
   }
-  if (!value.isAbsent()) Append(std::move(key), std::move(value));
+  if (!value.isAbsent()) MapAppend(std::move(key), std::move(value));
 }
 
-void Table::Append(Value key, Value value) {
-  if (tombstones_ > kScanLimit && tombstones_ * 2 > entries_.size()) Compact();
-  Entry& e = entries_.emplace_back();
-  Put(e.key, e.key_tag, std::move(key), weakKeys());
-  Put(e.value, e.value_tag, std::move(value), weakValues());
+void Table::MapAppend(Value key, Value value) {
+  if (tombstones_ > Cells::kScanLimit && tombstones_ * 2 > entries_.size()) Compact();
+  HeldEntry& e = entries_.emplace_back();
+  Cells::Put(e.key, e.key_tag, std::move(key), weakKeys());
+  Cells::Put(e.value, e.value_tag, std::move(value), weakValues());
   ++map_live_;
-  IndexAppended(entries_.size() - 1);
+  IndexAppendedEntry(entries_.size() - 1);
 }
 
-void Table::EraseAt(size_t pos) {
-  Entry& e = entries_[pos];
+void Table::MapEraseAt(size_t pos) {
+  HeldEntry& e = entries_[pos];
   if (e.key_tag == 0) return;
-  Payload key, value;
-  Tag key_tag = 0, value_tag = 0;
-  Relocate(e.key, e.key_tag, key, key_tag);  // a tombstone now; released below
-  Relocate(e.value, e.value_tag, value, value_tag);
+  Cells::Payload key, value;
+  Cells::Tag key_tag = 0, value_tag = 0;
+  Cells::Relocate(e.key, e.key_tag, key, key_tag);  // a tombstone now; released below
+  Cells::Relocate(e.value, e.value_tag, value, value_tag);
   --map_live_;
   ++tombstones_;
-  Drop(key, key_tag);
-  Drop(value, value_tag);
+  Cells::Drop(key, key_tag);
+  Cells::Drop(value, value_tag);
 }
 
 // Handles a write at list position i when it touches the list part; false leaves it to the map part.
-bool Table::SetInList(std::int64_t i, Value& value) {
+bool Table::ListSet(std::int64_t i, Value& value) {
   const auto n = static_cast<std::int64_t>(array_.size());
   if (i >= 1 && i <= n) {
     if (!value.isAbsent()) {
-      Cell& c = array_[i - 1];
-      Put(c.p, c.tag, std::move(value), weakValues());
+      HeldCell& c = array_[i - 1];
+      Cells::Put(c.p, c.tag, std::move(value), weakValues());
       return true;
     }
     for (std::int64_t j = i + 1; j <= n; ++j) {
-      const Cell& c = array_[j - 1];
-      Value moved = Load(c.p, c.tag);
-      if (!moved.isAbsent()) MapSet(ProbeOf(Value::integer(j)), Value::integer(j), std::move(moved));
+      const HeldCell& c = array_[j - 1];
+      Value moved = Cells::Load(c.p, c.tag);
+      if (!moved.isAbsent()) MapSet(Cells::ProbeOf(Value::integer(j)), Value::integer(j), std::move(moved));
     }
     array_.resize(static_cast<size_t>(i - 1));
     return true;
   }
   if (i != n + 1 || value.isAbsent()) return false;
   if (map_live_ > 0) {
-    const size_t pos = Find(ProbeOf(Value::integer(i)));
-    if (pos != npos) EraseAt(pos);
+    const size_t pos = FindEntryOf(Cells::ProbeOf(Value::integer(i)));
+    if (pos != Cells::npos) MapEraseAt(pos);
   }
-  Cell& c = array_.emplace_back();
-  Put(c.p, c.tag, std::move(value), weakValues());
+  HeldCell& c = array_.emplace_back();
+  Cells::Put(c.p, c.tag, std::move(value), weakValues());
   MigrateIntoList();
   return true;
 }
 
 void Table::MigrateIntoList() {
   while (map_live_ > 0) {
-    const size_t pos = Find(ProbeOf(Value::integer(static_cast<std::int64_t>(array_.size() + 1))));
-    if (pos == npos) return;
-    Entry& e = entries_[pos];
-    if (Dead(e.key, e.key_tag) || Dead(e.value, e.value_tag)) return;
-    Cell& c = array_.emplace_back();
-    Relocate(e.value, e.value_tag, c.p, c.tag);
-    EraseAt(pos);
+    const size_t pos =
+        FindEntryOf(Cells::ProbeOf(Value::integer(static_cast<std::int64_t>(array_.size() + 1))));
+    if (pos == Cells::npos) return;
+    HeldEntry& e = entries_[pos];
+    if (Cells::Dead(e.key, e.key_tag) || Cells::Dead(e.value, e.value_tag)) return;
+    HeldCell& c = array_.emplace_back();
+    Cells::Relocate(e.value, e.value_tag, c.p, c.tag);
+    MapEraseAt(pos);
   }
 }
 
 // ---- index upkeep
 
-void Table::IndexAppended(size_t pos) {
-  if (entries_.size() <= kScanLimit) return;
+void Table::IndexAppendedEntry(size_t pos) {
+  if (entries_.size() <= Cells::kScanLimit) return;
   const bool full = entries_.size() * 4 > index_.capacity() * 3;
-  if (!index_.built() || full || pos + 1 >= index_.largest()) return RebuildIndex();
+  if (!index_.built() || full || pos + 1 >= index_.largest()) return RebuildKeyIndex();
   bool dead = false;
-  const Entry& e = entries_[pos];
-  size_t i = HashOfHeld(e.key, e.key_tag, dead) & index_.mask();
+  const HeldEntry& e = entries_[pos];
+  size_t i = Cells::HashOfHeld(e.key, e.key_tag, dead) & index_.mask();
   while (index_.at(i) != 0) i = (i + 1) & index_.mask();
   index_.put(i, static_cast<std::uint32_t>(pos + 1));
 }
 
 // Sizes the index for the entries' capacity and enters every live entry; entries whose weak key or
 // value died become tombstones, since their key can no longer be hashed.
-void Table::RebuildIndex() {
-  if (entries_.size() <= kScanLimit) return index_.Clear();
+void Table::RebuildKeyIndex() {
+  if (entries_.size() <= Cells::kScanLimit) return index_.Clear();
   const size_t room = std::max(entries_.capacity(), entries_.size() + 1);
   index_.Reset(std::bit_ceil(room * 4 / 3 + 1), room);
   for (size_t pos = 0; pos < entries_.size(); ++pos) {
-    Entry& e = entries_[pos];
+    HeldEntry& e = entries_[pos];
     if (e.key_tag == 0) continue;
     bool dead = false;
-    const size_t hash = HashOfHeld(e.key, e.key_tag, dead);
-    if (dead || Dead(e.value, e.value_tag)) {
-      EraseAt(pos);
+    const size_t hash = Cells::HashOfHeld(e.key, e.key_tag, dead);
+    if (dead || Cells::Dead(e.value, e.value_tag)) {
+      MapEraseAt(pos);
       continue;
     }
     size_t i = hash & index_.mask();
@@ -245,15 +248,15 @@ void Table::RebuildIndex() {
 }
 
 void Table::Compact() {
-  std::vector<Entry> live;
+  std::vector<HeldEntry> live;
   live.reserve(entries_.size() - tombstones_);
   for (auto& e : entries_)
-    if (EntryLive(e)) live.push_back(std::move(e));
+    if (Cells::EntryLive(e)) live.push_back(std::move(e));
   entries_ = std::move(live);
   map_live_ = static_cast<std::uint32_t>(entries_.size());
   tombstones_ = 0;
   index_.Clear();
-  RebuildIndex();
+  RebuildKeyIndex();
 }
 
 // ---- sizes
@@ -263,7 +266,7 @@ std::int64_t Table::length() const {
   if (!weakValues()) return static_cast<std::int64_t>(array_.size());
   std::int64_t n = 0;
   for (const auto& c : array_) {
-    if (Dead(c.p, c.tag)) break;
+    if (Cells::Dead(c.p, c.tag)) break;
     ++n;
   }
   return n;
@@ -271,8 +274,8 @@ std::int64_t Table::length() const {
 
 void Table::push(Value value) {
   if (!outside_ && !weakValues()) {
-    Cell& c = array_.emplace_back();
-    Put(c.p, c.tag, std::move(value), false);
+    HeldCell& c = array_.emplace_back();
+    Cells::Put(c.p, c.tag, std::move(value), false);
     if (c.tag == 0) array_.pop_back();  // pushing absent writes nothing
     MigrateIntoList();
     return;
@@ -294,8 +297,8 @@ void Table::clear() {
     for (const auto& entry : OutsideEntries()) OutsideSet(entry.first, Value());
     return;
   }
-  std::vector<Cell> cells = std::move(array_);
-  std::vector<Entry> entries = std::move(entries_);
+  std::vector<HeldCell> cells = std::move(array_);
+  std::vector<HeldEntry> entries = std::move(entries_);
   array_.clear();
   entries_.clear();
   index_.Clear();
@@ -321,9 +324,9 @@ void Table::Iterator::Settle() {
   const size_t total = na + t_->entries_.size();
   while (pos_ < total) {
     if (pos_ < na) {
-      const Cell& c = t_->array_[pos_];
-      if (!Dead(c.p, c.tag)) return;
-    } else if (t_->EntryLive(t_->entries_[pos_ - na])) {
+      const HeldCell& c = t_->array_[pos_];
+      if (!Cells::Dead(c.p, c.tag)) return;
+    } else if (Cells::EntryLive(t_->entries_[pos_ - na])) {
       return;
     }
     ++pos_;
@@ -336,12 +339,12 @@ Table::Iterator::value_type Table::Iterator::operator*() const {
   if (outside_) return (*outside_)[pos_];
   const size_t na = t_->array_.size();
   if (pos_ < na) {
-    const Cell& c = t_->array_[pos_];
-    return {Value::integer(static_cast<std::int64_t>(pos_ + 1)), Load(c.p, c.tag)};
+    const HeldCell& c = t_->array_[pos_];
+    return {Value::integer(static_cast<std::int64_t>(pos_ + 1)), Cells::Load(c.p, c.tag)};
   }
   if (pos_ - na >= t_->entries_.size()) return {};
-  const Entry& e = t_->entries_[pos_ - na];
-  return {Load(e.key, e.key_tag), Load(e.value, e.value_tag)};
+  const HeldEntry& e = t_->entries_[pos_ - na];
+  return {Cells::Load(e.key, e.key_tag), Cells::Load(e.value, e.value_tag)};
 }
 
 }  // namespace glimmora::core

@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/value/table_cells.h"
 #include "core/value/value.h"
 
 namespace glimmora::core {
@@ -134,86 +135,22 @@ class Table : public std::enable_shared_from_this<Table> {
   virtual std::vector<std::pair<Value, Value>> OutsideEntries() const { return {}; }
 
  private:
-  using Payload = Value::Payload;
-  using Tag = std::uint8_t;  // a held kind; kWeakTag set: the content is a weak pointer of that kind
-  static constexpr Tag kWeakTag = 0x80;
-  static constexpr size_t kScanLimit = 8;  // map parts up to this size are scanned, not indexed
-  static constexpr size_t npos = static_cast<size_t>(-1);
-
-  // An element of the list part.
-  struct Cell {
-    Payload p;
-    Tag tag = 0;
-    Cell() noexcept {}
-    Cell(Cell&& o) noexcept;
-    Cell& operator=(Cell&&) = delete;
-    ~Cell();
-  };
-  // An entry of the map part; a key tag of 0 is an erased entry (a tombstone).
-  struct Entry {
-    Payload key;
-    Payload value;
-    Tag key_tag = 0;
-    Tag value_tag = 0;
-    Entry() noexcept {}
-    Entry(Entry&& o) noexcept;
-    Entry& operator=(Entry&&) = delete;
-    ~Entry();
-  };
-  // A key being looked for: its kind, its hash and what identifies it.
-  struct Probe {
-    Kind kind;
-    size_t hash;
-    std::uint64_t bits = 0;  // integer, number bits, boolean, reference address
-    std::string_view text;   // a string's text; a maths value's bytes
-    const SharedText* box = nullptr;
-  };
-  // Open-addressed slots holding entry position + 1 (0: empty), one to four bytes each.
-  class Index {
-   public:
-    bool built() const { return slots_ != nullptr; }
-    size_t mask() const { return mask_; }
-    size_t capacity() const { return mask_ + 1; }
-    std::uint32_t largest() const;  // the largest position + 1 a slot can hold
-    void Reset(size_t slotCount, size_t largestPosition);
-    void Clear();
-    std::uint32_t at(size_t i) const;
-    void put(size_t i, std::uint32_t v);
-
-   private:
-    std::unique_ptr<std::uint8_t[]> slots_;
-    std::uint32_t mask_ = 0;
-    std::uint8_t width_ = 0;
-  };
-
-  static Value Normalize(const Value& key);
-  static std::string_view MathsBytes(const Value& v);
-  static Probe ProbeOf(const Value& key);  // a normalized key
-  static Probe TextProbe(std::string_view text, size_t hash);
-  static bool Matches(const Payload& p, Tag tag, const Probe& probe);
-  static size_t HashOfHeld(const Payload& p, Tag tag, bool& dead);
-  static bool Dead(const Payload& p, Tag tag) noexcept;
-  static Value Load(const Payload& p, Tag tag);
-  static void Put(Payload& p, Tag& tag, Value v, bool weak) noexcept;
-  static void Drop(Payload& p, Tag& tag) noexcept;
-  static void Relocate(Payload& from, Tag& fromTag, Payload& to, Tag& toTag) noexcept;
-
   bool weakKeys() const { return mode_ == WeakMode::Keys || mode_ == WeakMode::Both; }
   bool weakValues() const { return mode_ == WeakMode::Values || mode_ == WeakMode::Both; }
-  bool EntryLive(const Entry& e) const {
-    return e.key_tag != 0 && !Dead(e.key, e.key_tag) && !Dead(e.value, e.value_tag);
-  }
-  size_t Find(const Probe& probe) const;
-  Value FindValue(const Probe& probe) const;
+  using HeldEntry = detail::TableCells::Entry;
+  using HeldCell = detail::TableCells::Cell;
+  using KeyProbe = detail::TableCells::Probe;
+  size_t FindEntryOf(const KeyProbe& probe) const;
+  Value FoundValue(const KeyProbe& probe) const;
   Value RawGetText(std::string_view key, size_t hash) const;
-  void SetText(const TextPtr* box, std::string_view text, Value value);
-  void MapSet(const Probe& probe, Value key, Value value);
-  void Append(Value key, Value value);
-  void EraseAt(size_t pos);
-  bool SetInList(std::int64_t i, Value& value);
+  void SetTextKey(const TextPtr* box, std::string_view text, Value value);
+  void MapSet(const KeyProbe& probe, Value key, Value value);
+  void MapAppend(Value key, Value value);
+  void MapEraseAt(size_t pos);
+  bool ListSet(std::int64_t i, Value& value);
   void MigrateIntoList();
-  void IndexAppended(size_t pos);
-  void RebuildIndex();
+  void IndexAppendedEntry(size_t pos);
+  void RebuildKeyIndex();
   void Compact();
 
   WeakMode mode_;
@@ -221,9 +158,9 @@ class Table : public std::enable_shared_from_this<Table> {
   std::uint32_t map_live_ = 0;    // entries not erased (weak ones may have died since)
   std::uint32_t tombstones_ = 0;  // erased entries still in entries_
   ClassPtr class_;
-  std::vector<Cell> array_;
-  std::vector<Entry> entries_;
-  Index index_;
+  std::vector<HeldCell> array_;
+  std::vector<HeldEntry> entries_;
+  detail::TableCells::KeyIndex index_;
 };
 
 }  // namespace glimmora::core

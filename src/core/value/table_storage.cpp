@@ -58,7 +58,9 @@ std::string_view BytesOf(const T* v) {
 
 }  // namespace
 
-std::string_view Table::MathsBytes(const Value& v) {
+namespace detail {
+
+std::string_view TableCells::MathsBytes(const Value& v) {
   switch (v.kind()) {
     case Kind::Vector1:
       return BytesOf(v.as<maths::vector1>());
@@ -83,18 +85,18 @@ std::string_view Table::MathsBytes(const Value& v) {
 
 // ---- cells
 
-bool Table::Dead(const Payload& p, Tag tag) noexcept {
+bool TableCells::Dead(const Payload& p, Tag tag) noexcept {
   return tag == 0 || ((tag & kWeakTag) && p.w.expired());
 }
 
-Value Table::Load(const Payload& p, Tag tag) {
+Value TableCells::Load(const Payload& p, Tag tag) {
   if (tag & kWeakTag) return Revived(static_cast<Kind>(tag & ~kWeakTag), p.w.lock());
   Value v(static_cast<Kind>(tag));
   Value::CopyPayload(v.kind_, p, v.p_);
   return v;
 }
 
-void Table::Drop(Payload& p, Tag& tag) noexcept {
+void TableCells::Drop(Payload& p, Tag& tag) noexcept {
   if (tag & kWeakTag)
     p.w.~weak_ptr();
   else
@@ -102,7 +104,7 @@ void Table::Drop(Payload& p, Tag& tag) noexcept {
   tag = 0;
 }
 
-void Table::Relocate(Payload& from, Tag& fromTag, Payload& to, Tag& toTag) noexcept {
+void TableCells::Relocate(Payload& from, Tag& fromTag, Payload& to, Tag& toTag) noexcept {
   if (fromTag & kWeakTag) {
     new (&to.w) std::weak_ptr<const void>(std::move(from.w));
     from.w.~weak_ptr();
@@ -113,7 +115,7 @@ void Table::Relocate(Payload& from, Tag& fromTag, Payload& to, Tag& toTag) noexc
   fromTag = 0;
 }
 
-void Table::Put(Payload& p, Tag& tag, Value v, bool weak) noexcept {
+void TableCells::Put(Payload& p, Tag& tag, Value v, bool weak) noexcept {
   // The old content goes last: releasing it may run destructors that reach this table.
   Payload old;
   Tag oldTag = 0;
@@ -129,27 +131,27 @@ void Table::Put(Payload& p, Tag& tag, Value v, bool weak) noexcept {
   Drop(old, oldTag);
 }
 
-Table::Cell::Cell(Cell&& o) noexcept {
+TableCells::Cell::Cell(Cell&& o) noexcept {
   Relocate(o.p, o.tag, p, tag);
 }
 
-Table::Cell::~Cell() {
+TableCells::Cell::~Cell() {
   Drop(p, tag);
 }
 
-Table::Entry::Entry(Entry&& o) noexcept {
+TableCells::Entry::Entry(Entry&& o) noexcept {
   Relocate(o.key, o.key_tag, key, key_tag);
   Relocate(o.value, o.value_tag, value, value_tag);
 }
 
-Table::Entry::~Entry() {
+TableCells::Entry::~Entry() {
   Drop(key, key_tag);
   Drop(value, value_tag);
 }
 
 // ---- keys
 
-Value Table::Normalize(const Value& key) {
+Value TableCells::Normalize(const Value& key) {
   if (key.isAbsent()) throw Error("table index is nil");
   if (key.isNumber()) {
     double d = *key.asNumber();
@@ -159,13 +161,13 @@ Value Table::Normalize(const Value& key) {
   return key;
 }
 
-Table::Probe Table::TextProbe(std::string_view text, size_t hash) {
+TableCells::Probe TableCells::TextProbe(std::string_view text, size_t hash) {
   Probe probe{Kind::String, hash, 0, text, nullptr};
 
   return probe;
 }
 
-Table::Probe Table::ProbeOf(const Value& key) {
+TableCells::Probe TableCells::ProbeOf(const Value& key) {
   Probe probe{key.kind(), 0, 0, {}, nullptr};
   switch (key.kind()) {
     case Kind::String:
@@ -196,7 +198,7 @@ Table::Probe Table::ProbeOf(const Value& key) {
   return probe;
 }
 
-bool Table::Matches(const Payload& p, Tag tag, const Probe& probe) {
+bool TableCells::Matches(const Payload& p, Tag tag, const Probe& probe) {
   if (tag == 0 || static_cast<Kind>(tag & ~kWeakTag) != probe.kind) return false;
   switch (probe.kind) {
     case Kind::String:
@@ -218,7 +220,7 @@ bool Table::Matches(const Payload& p, Tag tag, const Probe& probe) {
   }
 }
 
-size_t Table::HashOfHeld(const Payload& p, Tag tag, bool& dead) {
+size_t TableCells::HashOfHeld(const Payload& p, Tag tag, bool& dead) {
   dead = Dead(p, tag);
   if (dead) return 0;
   if (static_cast<Kind>(tag) == Kind::String) return p.s->hash();
@@ -229,23 +231,23 @@ size_t Table::HashOfHeld(const Payload& p, Tag tag, bool& dead) {
 
 // ---- index
 
-std::uint32_t Table::Index::largest() const {
+std::uint32_t TableCells::KeyIndex::largest() const {
   return width_ == 1 ? 0xffu : width_ == 2 ? 0xffffu : 0xffffffffu;
 }
 
-void Table::Index::Reset(size_t slotCount, size_t largestPosition) {
+void TableCells::KeyIndex::Reset(size_t slotCount, size_t largestPosition) {
   width_ = largestPosition < 0xffu ? 1 : largestPosition < 0xffffu ? 2 : 4;
   mask_ = static_cast<std::uint32_t>(slotCount - 1);
   slots_ = std::make_unique<std::uint8_t[]>(slotCount * width_);  // zeroed: every slot empty
 }
 
-void Table::Index::Clear() {
+void TableCells::KeyIndex::Clear() {
   slots_.reset();
   mask_ = 0;
   width_ = 0;
 }
 
-std::uint32_t Table::Index::at(size_t i) const {
+std::uint32_t TableCells::KeyIndex::at(size_t i) const {
   switch (width_) {
     case 1:
       return slots_[i];
@@ -262,7 +264,7 @@ std::uint32_t Table::Index::at(size_t i) const {
   }
 }
 
-void Table::Index::put(size_t i, std::uint32_t v) {
+void TableCells::KeyIndex::put(size_t i, std::uint32_t v) {
   switch (width_) {
     case 1:
       slots_[i] = static_cast<std::uint8_t>(v);
@@ -277,4 +279,5 @@ void Table::Index::put(size_t i, std::uint32_t v) {
   }
 }
 
+}  // namespace detail
 }  // namespace glimmora::core

@@ -234,15 +234,38 @@ size_t ValueHash::operator()(const Value& v) const noexcept {
   }
 }
 
+[[noreturn]] static void NotCallable(const Value& function) {
+  throw Error("attempt to call a " + std::string(KindName(function.kind())) + " value");
+}
+
 Values Call(const Value& function, const Values& args) {
-  FunctionPtr f = function.asFunction();
-  if (!f) throw Error("attempt to call a " + std::string(KindName(function.kind())) + " value");
+  const FunctionObject* f = function.functionPointer();
+  if (!f) NotCallable(function);
+  FunctionPtr keep = function.asFunction();  // the call may drop the last other holder
   return f->body(args);
+}
+
+void Call(const Value& function, Args args, Results& results) {
+  const FunctionObject* f = function.functionPointer();
+  if (!f) NotCallable(function);
+  FunctionPtr keep = function.asFunction();
+  results.clear();
+  if (f->direct) return f->direct(args, results);
+  results.assign(f->body(Values(args.begin(), args.end())));
 }
 
 Value CallFirst(const Value& function, const Values& args) {
   Values results = Call(function, args);
   return results.empty() ? Value() : std::move(results.front());
+}
+
+FunctionPtr MakeDirectFunction(std::string name, DirectBody direct) {
+  auto list = [direct](const Values& args) -> Values {
+    Results results;
+    direct(Args(args), results);
+    return results.take();
+  };
+  return std::make_shared<const FunctionObject>(FunctionObject{std::move(name), list, std::move(direct)});
 }
 
 }  // namespace glimmora::core

@@ -26,6 +26,9 @@ namespace glimmora::core {
 
 class Table;
 class ClassRecord;
+namespace detail {
+struct TableCells;
+}
 struct FunctionObject;
 class Value;
 
@@ -170,8 +173,9 @@ class Value {
   // The value's content, by kind. Reference kinds (and matrices, boxed) are shared pointers; a table
   // keeps some of its cells as weak pointers (`w`, never in a Value).
   union Payload {
-    Payload() noexcept {}
+    Payload() noexcept : raw{0, 0} {}
     ~Payload() {}
+    std::uint64_t raw[2];  // what a new payload starts as, so that copying one copies defined bytes
     bool b;
     std::int64_t i;
     double d;
@@ -227,6 +231,7 @@ class Value {
   Kind kind_ = Kind::Nil;
 
   friend class Table;
+  friend struct detail::TableCells;
 };
 static_assert(sizeof(Value) == 24, "a value is its content and a kind");
 
