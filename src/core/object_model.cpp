@@ -1,8 +1,7 @@
 #include "core/object_model.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdio>
+#include <new>
 #include <unordered_map>
 
 #include "core/members/member_register.h"
@@ -256,6 +255,29 @@ TablePtr Clone(const TablePtr& self) {
 
 namespace {
 
+// The receiver and a few arguments side by side on the stack, as one argument span.
+class ReceiverAndArgs {
+ public:
+  static constexpr size_t kInline = 8;
+  ReceiverAndArgs(const Value& self, Args args) : count_(args.size() + 1) {
+    new (&slots_[0]) Value(self);
+    for (size_t i = 0; i < args.size(); ++i) new (&slots_[i + 1]) Value(args[i]);
+  }
+  ReceiverAndArgs(const ReceiverAndArgs&) = delete;
+  ReceiverAndArgs& operator=(const ReceiverAndArgs&) = delete;
+  ~ReceiverAndArgs() {
+    for (size_t i = 0; i < count_; ++i) std::launder(reinterpret_cast<Value*>(&slots_[i]))->~Value();
+  }
+  Args span() const { return Args(std::launder(reinterpret_cast<const Value*>(&slots_[0])), count_); }
+
+ private:
+  struct alignas(Value) Slot {
+    unsigned char bytes[sizeof(Value)];
+  };
+  Slot slots_[kInline];
+  size_t count_;
+};
+
 Value FindMethod(const Value& self, std::string_view name) {
   const Table* t = self.tablePointer();
   if (!t) throw Error("attempt to index a " + std::string(KindName(self.kind())) + " value");
@@ -273,19 +295,16 @@ Values CallMethod(const Value& self, std::string_view name, Values args) {
 }
 
 void CallMethod(const Value& self, std::string_view name, Args args, Results& results) {
-  constexpr size_t kInline = 8;
-  Value f = FindMethod(self, name);
-  if (args.size() >= kInline) {
+  const Value f = FindMethod(self, name);  // kept for the whole call
+  if (args.size() >= ReceiverAndArgs::kInline) {
     Values list;
     list.reserve(args.size() + 1);
     list.push_back(self);
     list.insert(list.end(), args.begin(), args.end());
-    return Call(f, Args(list), results);
+    return CallKept(*f.functionPointer(), Args(list), results);
   }
-  std::array<Value, kInline> call;
-  call[0] = self;
-  std::copy(args.begin(), args.end(), call.begin() + 1);
-  Call(f, Args(call.data(), args.size() + 1), results);
+  const ReceiverAndArgs call(self, args);
+  CallKept(*f.functionPointer(), call.span(), results);
 }
 
 }  // namespace glimmora::core

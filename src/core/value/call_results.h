@@ -27,6 +27,7 @@ class Results {
   }
   const Value& first() const { return (*this)[0]; }
   void clear() {
+    if (count_ == 0) return;
     for (size_t i = 0; i < count_ && i < inline_.size(); ++i) inline_[i] = Value();
     more_.clear();
     count_ = 0;

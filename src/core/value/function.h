@@ -36,6 +36,8 @@ FunctionPtr MakeDirectFunction(std::string name, DirectBody direct);
 Values Call(const Value& function, const Values& args);
 // The same call writing into `results` (cleared first); allocation-free for direct bodies.
 void Call(const Value& function, Args args, Results& results);
+// The same call of a function the caller keeps alive until it returns.
+void CallKept(const FunctionObject& function, Args args, Results& results);
 // The first result of a call, or absent.
 Value CallFirst(const Value& function, const Values& args);
 

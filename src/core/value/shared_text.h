@@ -4,7 +4,8 @@
 // name it. The hash is taken the first time the text is used as a key, and kept.
 #include <atomic>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,9 +14,28 @@
 namespace glimmora::core {
 
 // The hash of a text as a table key (the same for a SharedText and for a view of the same bytes).
+// Eight bytes at a time, each word folded in by a multiply and a shift, so that short names cost a
+// few instructions and every bit reaches the low bits that pick an index slot.
 inline std::size_t TextHash(std::string_view text) noexcept {
-  std::size_t h = std::hash<std::string_view>{}(text);
-  return h ? h : 1;  // 0 marks "not taken yet"
+  const char* p = text.data();
+  size_t n = text.size();
+  std::uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    h = (h ^ word) * 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 31;
+  }
+  if (n > 0) {
+    std::uint64_t tail = 0;
+    for (size_t i = 0; i < n; ++i)
+      tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    h = (h ^ tail) * 0x94d049bb133111ebull;
+    h ^= h >> 29;
+  }
+  h *= 0xbf58476d1ce4e5b9ull;
+  h ^= h >> 32;
+  return h ? static_cast<std::size_t>(h) : 1;  // 0 marks "not taken yet"
 }
 
 class SharedText {

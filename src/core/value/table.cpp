@@ -1,5 +1,6 @@
 #include "core/value/table.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "core/value/class_record.h"
@@ -54,7 +55,8 @@ Value Table::FoundValue(const KeyProbe& probe) const {
   const size_t pos = FindEntryOf(probe);
   if (pos == Cells::npos) return Value();
   const HeldEntry& e = entries_[pos];
-  if (Cells::Dead(e.key, e.key_tag) || Cells::Dead(e.value, e.value_tag)) return Value();
+  if (mode_ != WeakMode::None && (Cells::Dead(e.key, e.key_tag) || Cells::Dead(e.value, e.value_tag)))
+    return Value();
   return Cells::Load(e.value, e.value_tag);
 }
 
@@ -72,11 +74,26 @@ Value Table::rawget(std::string_view key) const {
 }
 
 Value Table::RawGetText(std::string_view key, size_t hash) const {
-  if (outside_) return OutsideGet(Value(key));
-  Value bound;
-  if (GetBound(key, bound)) return bound;
-  if (entries_.empty()) return Value();
-  return FoundValue(Cells::TextProbe(key, hash));
+  Value found;
+  RawGetInto(Cells::TextProbe(key, hash), found);
+  return found;
+}
+
+// The own field named by a text probe into `out` (absent when there is none); true when present.
+bool Table::RawGetInto(const KeyProbe& probe, Value& out) const {
+  if (outside_) {
+    out = OutsideGet(Value(probe.text));
+    return !out.isAbsent();
+  }
+  if (GetBound(probe.text, out)) return !out.isAbsent();
+  if (entries_.empty()) return false;
+  const size_t pos = FindEntryOf(probe);
+  if (pos == Cells::npos) return false;
+  const HeldEntry& e = entries_[pos];
+  if (mode_ != WeakMode::None && (Cells::Dead(e.key, e.key_tag) || Cells::Dead(e.value, e.value_tag)))
+    return false;
+  out = Cells::Load(e.value, e.value_tag);
+  return true;
 }
 
 Value Table::rawget(std::int64_t index) const {
@@ -89,27 +106,23 @@ Value Table::rawget(std::int64_t index) const {
   return FoundValue(Cells::ProbeOf(Value::integer(index)));
 }
 
+Value Table::GetText(std::string_view key, size_t hash) const {
+  const KeyProbe probe = Cells::TextProbe(key, hash);  // hashed once for the whole chain
+  Value found;
+  for (const Table* t = this; t; t = t->class_.get())
+    if (t->RawGetInto(probe, found)) return found;
+  return Value();
+}
+
 Value Table::get(const Value& key) const {
-  if (key.isString()) {
-    const size_t hash = key.p_.s->hash();
-    for (const Table* t = this; t; t = t->class_.get()) {
-      Value v = t->RawGetText(*key.asString(), hash);
-      if (!v.isAbsent()) return v;
-    }
-    return Value();
-  }
+  if (key.isString()) return GetText(*key.asString(), key.p_.s->hash());
   Value own = rawget(key);
   if (!own.isAbsent() || !class_) return own;
   return class_->get(key);
 }
 
 Value Table::get(std::string_view key) const {
-  const size_t hash = TextHash(key);  // once for the whole chain
-  for (const Table* t = this; t; t = t->class_.get()) {
-    Value v = t->RawGetText(key, hash);
-    if (!v.isAbsent()) return v;
-  }
-  return Value();
+  return GetText(key, TextHash(key));
 }
 
 // ---- writes
@@ -152,6 +165,7 @@ void Table::MapSet(const KeyProbe& probe, Value key, Value value) {
 
 void Table::MapAppend(Value key, Value value) {
   if (tombstones_ > Cells::kScanLimit && tombstones_ * 2 > entries_.size()) Compact();
+  if (entries_.size() == entries_.capacity()) entries_.reserve(std::max<size_t>(4, entries_.capacity() * 2));
   HeldEntry& e = entries_.emplace_back();
   Cells::Put(e.key, e.key_tag, std::move(key), weakKeys());
   Cells::Put(e.value, e.value_tag, std::move(value), weakValues());
@@ -274,10 +288,13 @@ std::int64_t Table::length() const {
 
 void Table::push(Value value) {
   if (!outside_ && !weakValues()) {
+    if (value.isAbsent()) return;  // pushing absent writes nothing
+    if (array_.size() == array_.capacity()) array_.reserve(std::max<size_t>(4, array_.capacity() * 2));
     HeldCell& c = array_.emplace_back();
-    Cells::Put(c.p, c.tag, std::move(value), false);
-    if (c.tag == 0) array_.pop_back();  // pushing absent writes nothing
-    MigrateIntoList();
+    Value::MovePayload(value.kind_, value.p_, c.p);  // into an empty cell: nothing to release
+    c.tag = static_cast<Cells::Tag>(value.kind_);
+    value.kind_ = Kind::Nil;
+    if (map_live_ > 0) MigrateIntoList();
     return;
   }
   rawset(Value::integer(length() + 1), std::move(value));

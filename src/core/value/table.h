@@ -143,6 +143,8 @@ class Table : public std::enable_shared_from_this<Table> {
   size_t FindEntryOf(const KeyProbe& probe) const;
   Value FoundValue(const KeyProbe& probe) const;
   Value RawGetText(std::string_view key, size_t hash) const;
+  bool RawGetInto(const KeyProbe& probe, Value& out) const;
+  Value GetText(std::string_view key, size_t hash) const;
   void SetTextKey(const TextPtr* box, std::string_view text, Value value);
   void MapSet(const KeyProbe& probe, Value key, Value value);
   void MapAppend(Value key, Value value);

@@ -85,15 +85,8 @@ std::string_view TableCells::MathsBytes(const Value& v) {
 
 // ---- cells
 
-bool TableCells::Dead(const Payload& p, Tag tag) noexcept {
-  return tag == 0 || ((tag & kWeakTag) && p.w.expired());
-}
-
-Value TableCells::Load(const Payload& p, Tag tag) {
-  if (tag & kWeakTag) return Revived(static_cast<Kind>(tag & ~kWeakTag), p.w.lock());
-  Value v(static_cast<Kind>(tag));
-  Value::CopyPayload(v.kind_, p, v.p_);
-  return v;
+Value TableCells::LoadWeak(const Payload& p, Tag tag) {
+  return Revived(static_cast<Kind>(tag & ~kWeakTag), p.w.lock());
 }
 
 void TableCells::Drop(Payload& p, Tag& tag) noexcept {
@@ -161,12 +154,6 @@ Value TableCells::Normalize(const Value& key) {
   return key;
 }
 
-TableCells::Probe TableCells::TextProbe(std::string_view text, size_t hash) {
-  Probe probe{Kind::String, hash, 0, text, nullptr};
-
-  return probe;
-}
-
 TableCells::Probe TableCells::ProbeOf(const Value& key) {
   Probe probe{key.kind(), 0, 0, {}, nullptr};
   switch (key.kind()) {
@@ -198,7 +185,7 @@ TableCells::Probe TableCells::ProbeOf(const Value& key) {
   return probe;
 }
 
-bool TableCells::Matches(const Payload& p, Tag tag, const Probe& probe) {
+bool TableCells::MatchesOther(const Payload& p, Tag tag, const Probe& probe) {
   if (tag == 0 || static_cast<Kind>(tag & ~kWeakTag) != probe.kind) return false;
   switch (probe.kind) {
     case Kind::String:
@@ -247,10 +234,8 @@ void TableCells::KeyIndex::Clear() {
   width_ = 0;
 }
 
-std::uint32_t TableCells::KeyIndex::at(size_t i) const {
+std::uint32_t TableCells::KeyIndex::Wide(size_t i) const {
   switch (width_) {
-    case 1:
-      return slots_[i];
     case 2: {
       std::uint16_t v;
       std::memcpy(&v, &slots_[i * 2], sizeof v);

@@ -248,10 +248,14 @@ Values Call(const Value& function, const Values& args) {
 void Call(const Value& function, Args args, Results& results) {
   const FunctionObject* f = function.functionPointer();
   if (!f) NotCallable(function);
-  FunctionPtr keep = function.asFunction();
+  FunctionPtr keep = function.asFunction();  // the call may drop the last other holder
+  CallKept(*f, args, results);
+}
+
+void CallKept(const FunctionObject& function, Args args, Results& results) {
   results.clear();
-  if (f->direct) return f->direct(args, results);
-  results.assign(f->body(Values(args.begin(), args.end())));
+  if (function.direct) return function.direct(args, results);
+  results.assign(function.body(Values(args.begin(), args.end())));
 }
 
 Value CallFirst(const Value& function, const Values& args) {
