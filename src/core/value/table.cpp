@@ -150,7 +150,8 @@ void Table::rawset(const Value& key, Value value) {
   Value k = Cells::Normalize(key);
   if (outside_) return OutsideSet(k, std::move(value));
   if (k.isInteger() && ListSet(k.p_.i, value)) return;
-  MapSet(Cells::ProbeOf(k), std::move(k), std::move(value));
+  const KeyProbe probe = Cells::ProbeOf(k);  // before k moves: a maths key's probe views its bytes
+  MapSet(probe, k, std::move(value));
 }
 
 void Table::MapSet(const KeyProbe& probe, Value key, Value value) {

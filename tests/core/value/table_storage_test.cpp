@@ -70,6 +70,9 @@ TEST(TableStorage, EveryKeyKindIsFoundPastTheScannedSize) {
   EXPECT_EQ(t->rawget(Value(maths::Matrix44(2.0f))), Value("matrix"));
   EXPECT_EQ(t->rawget(Num(100.0)), Value("integer"));
   EXPECT_TRUE(t->rawget(Value(Table::Make())).isAbsent());
+  for (const auto& [k, v] : cases) t->rawset(k, Value("again"));  // replaces, never adds
+  EXPECT_EQ(t->count(), 20u + cases.size());
+  for (const auto& [k, v] : cases) EXPECT_EQ(t->rawget(k), Value("again")) << *v.asString();
   for (const auto& [k, v] : cases) t->rawset(k, Value());
   EXPECT_EQ(t->count(), 20u);
 }
