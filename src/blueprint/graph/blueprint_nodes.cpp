@@ -47,6 +47,16 @@ BlueNodePtr BluePrint::AddBluePrintNode(const core::Value& classPath, double x, 
   return node;
 }
 
+BlueNodePtr BluePrint::AddBluePrintNode(const BlueNodeClassPtr& cls, double x, double y) {
+  if (!cls) return nullptr;
+  BlueNodePtr node = cls->New(std::static_pointer_cast<BluePrint>(shared_from_this()));
+  node->luaPath = core::Value(cls->record());
+  node->EditorCreate();
+  node->pos = maths::vector2(static_cast<float>(x), static_cast<float>(y));
+  InsertNodeInfo(node);
+  return node;
+}
+
 BlueNodePtr BluePrint::AddBluePrintNodeEd(const core::Value& classPath, double x, double y,
                                           const core::Values& args) {
   BlueNodePtr node = NewNode(classPath, {});
