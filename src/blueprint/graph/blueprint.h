@@ -181,6 +181,7 @@ class BluePrint : public core::OrvelBehavior {
   core::FunctionPtr MakeEntryFunction(const std::string& name);
   void RunEntry(const std::string& name, const core::Value& argument);
   void RunChain(const BlueNodePtr& start, BlueNode::Branch branch);
+  void TraceExecLink(const BlueNode& from, std::int64_t outputArgId);
   core::Value HostNode() const { return rawget(defined::THIS); }
 
   std::shared_ptr<BlueSelfNode> _selfNode;

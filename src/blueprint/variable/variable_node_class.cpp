@@ -18,13 +18,12 @@ std::string IdOf(const core::TablePtr& specData) {
   return id.isAbsent() ? std::string() : core::ToText(id);
 }
 
-// A set node's input default: an empty list for an array, else the literal of the variable's default.
-core::Value InputDefaultOf(const BlueVariableInfo& variable) {
+}  // namespace
+
+core::Value VariableInputDefault(const BlueVariableInfo& variable) {
   if (variable.IsArray()) return core::Value(core::Table::Make());
   return BlueUtility::GenerateLiteral(variable.GetRtti(), variable.GetDefault());
 }
-
-}  // namespace
 
 VariableNodeClass::VariableNodeClass(core::ClassPtr record, bool isSet,
                                      const std::shared_ptr<BluePrint>& graph, core::TablePtr specData)
@@ -55,7 +54,7 @@ void VariableNodeClass::_GenerateDataPin(const BlueVariableInfo& variable) {
     return;
   }
   UnRegisterInput(1);
-  RegisterInput(1, variable.GetRtti(), shown, "Set " + shown, InputDefaultOf(variable));
+  RegisterInput(1, variable.GetRtti(), shown, "Set " + shown, VariableInputDefault(variable));
   RegisterOutput(1, variable.GetRtti(), "result", "result");
 }
 

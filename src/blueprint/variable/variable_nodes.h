@@ -59,6 +59,9 @@ VariableNodeClassPtr ExtendVariableTemplate(std::string_view templatePath,
                                             const std::shared_ptr<BluePrint>& graph,
                                             const core::TablePtr& specData);
 
+// A set node's input default: an empty list for an array, else the literal of the variable's default.
+core::Value VariableInputDefault(const BlueVariableInfo& variable);
+
 // What the get and set nodes share: the slot, the compile check and the stored members.
 class VariableTemplateNode : public BlueNode {
  public:
