@@ -3,6 +3,7 @@
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/core/markers.h"
 #include "blueprint/core/type_queries.h"
+#include "blueprint/utility/blue_utility.h"
 #include "blueprint/variable/blue_variable_info.h"
 #include "core/logging.h"
 #include "core/types/descriptor.h"
@@ -10,6 +11,7 @@
 #include "core/types/type_tests.h"
 #include "core/value/text_form.h"
 #include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::blueprint {
@@ -21,11 +23,27 @@ bool IsClassType(const core::Value& type) {
   return !core::types::CallIfAnswers(type, "GetClassId").isAbsent();
 }
 
+// The filter of a blueprint-class variable's choices: scene nodes whose blueprint is of that class.
+core::FunctionPtr ClassFilter(const core::Value& classId) {
+  return core::MakeFunction("iNodeFilterCallback", [classId](const core::Values& args) {
+    auto node = core::Arg(args, args.size() > 1 ? 1 : 0).asHandleOf<tamrixcore::Node>();
+    auto component =
+        node ? node->GetComponentAs<tamrixcore::BlueprintComponent>(tamrixcore::CT_BLUEPRINT) : nullptr;
+    const core::Value instance = component ? BlueUtility::GetIns(core::Value(component)) : core::Value();
+    const bool matches = instance.isTable() && instance.asTable()->get("_clsId") == classId;
+    return core::Values{core::Bool(matches)};
+  });
+}
+
 // The descriptor of a plain member of the element type; absent when the type has none.
 core::Value ElementDescriptor(const core::Value& element) {
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
-  if (IsClassType(element))
-    return core::Value(core::Construct(c.ReferenceType, {NativeTypeValue(tamrixcore::Node::Type())}));
+  if (IsClassType(element)) {
+    core::TablePtr reference = core::Construct(c.ReferenceType, {NativeTypeValue(tamrixcore::Node::Type())});
+    const core::Value classId = core::types::CallIfAnswers(element, "GetClassId");
+    core::CallMethod(core::Value(reference), "SetFilterCallback", {core::Value(ClassFilter(classId))});
+    return core::Value(reference);
+  }
   const core::Value info = runtime::Current().Get<BlueRtti>().GetTypeInfo(element);
   if (info == core::Value(c.ReferenceType)) return core::Value(core::Construct(c.ReferenceType, {element}));
   if (core::ClassPtr cls = info.asClass()) return core::Value(core::Construct(cls));

@@ -11,6 +11,7 @@
 #include "core/value/function.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/script_component.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -152,6 +153,24 @@ TEST_F(VariableTest, AnUnchosenSceneNodeFailsTheCompileOutsidePrefabMode) {
   EXPECT_FALSE(bp->CompileCode());
   EXPECT_EQ(bp->GetErrorMessage(), "variable V_target 's value is invalid");
   EXPECT_TRUE(bp->rawget("V_1").isAbsent());
+}
+
+TEST_F(VariableTest, ABlueprintClassVariableOffersTheNodesOfItsClass) {
+  BlueVariableInfoPtr v = Add("Blue_abc", "V_1");
+  core::TablePtr info = v->DefaultTypeInfo().asTable();
+  ASSERT_TRUE(info);
+  EXPECT_TRUE(core::CallMethod(Value(info), "isMemberTypeReference").front().truthy());
+  const Value filter = core::CallMethod(Value(info), "GetFilterCallback").front();
+  ASSERT_TRUE(filter.isFunction());
+  auto host = std::make_shared<tamrixcore::Node>(tamrixcore::CT_NODE, nullptr);
+  auto component = std::dynamic_pointer_cast<tamrixcore::BlueprintComponent>(
+      host->CreateComponent(tamrixcore::CT_BLUEPRINT));
+  ASSERT_TRUE(component);
+  auto hosted = BluePrint::Make();
+  component->AddInstance("bp", Value(hosted));
+  EXPECT_FALSE(core::Call(filter, {Value(host)}).front().truthy());
+  hosted->_clsId = Value("Blue_abc");
+  EXPECT_TRUE(core::Call(filter, {Value(host)}).front().truthy());
 }
 
 }  // namespace
