@@ -42,7 +42,9 @@ std::shared_ptr<BlueContext> BlueContext::Make(const std::shared_ptr<BluePrint>&
 }
 
 void BlueContext::CopyCatalogue() {
-  const core::Value manager = runtime::Current().Get<BlueSingle>().GetBlueManager();
+  BlueSingle& single = runtime::Current().Get<BlueSingle>();
+  if (!single.HasBlueManager()) return;  // an editor host without a node catalogue: empty menus
+  const core::Value manager = single.GetBlueManager();
   if (!manager.isTable()) return;
   for (auto [operation, menu] :
        {std::pair{"GetAllNode", &myContextNodeAll}, std::pair{"GetClassifyNode", &myContextNodeClassify}}) {

@@ -5,6 +5,7 @@
 #include "blueprint/graph/blue_context.h"
 #include "blueprint/graph/graph_fixture.h"
 #include "core/value/error.h"
+#include "core/value/function.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -44,6 +45,24 @@ TEST_F(VariableNodesTest, OneClassPerTemplateAndSpecDataInEachGraph) {
   EXPECT_THROW(Context().AddNodeClass(kGetVariableTemplate, *Spec(Value("V_1")), first), core::Error);
   EXPECT_EQ(Context().RemoveNodeClass(kGetVariableTemplate, *Spec(Value("V_1"))), first);
   EXPECT_THROW(Context().RemoveNodeClass(kGetVariableTemplate, *Spec(Value("V_1"))), core::Error);
+}
+
+TEST_F(VariableNodesTest, EachGraphCopiesTheEditorsCatalogueInTheEditor) {
+  core::TablePtr folder = core::Table::Make(), manager = core::Table::Make();
+  folder->rawset("math", Value(core::Table::List({Value("add")})));
+  for (const char* operation : {"GetAllNode", "GetClassifyNode"})
+    manager->rawset(operation, Value(core::MakeFunction(operation, [folder](const core::Values&) {
+                      return core::Values{Value(folder)};
+                    })));
+  rt->Get<BlueSingle>().SetEditorLoaders({[manager] { return Value(manager); }, {}, {}});
+  EXPECT_TRUE(BluePrint::Make()->GetContext()->GetAllNode()->empty()) << "outside the editor";
+  SetEditor(true);
+  auto graph = BluePrint::Make();
+  const core::TablePtr& all = graph->GetContext()->GetAllNode();
+  ASSERT_TRUE(all->rawget("math").isTable());
+  EXPECT_NE(all->rawget("math").asTable(), folder->rawget("math").asTable()) << "a copy per graph";
+  EXPECT_TRUE(graph->GetContext()->GetClassifyNode()->rawget("math").isTable());
+  SetEditor(false);
 }
 
 TEST_F(VariableNodesTest, ClassesAreNamedAndTypedAfterTheirVariable) {
