@@ -32,7 +32,7 @@ core::TablePtr TableOr(const core::Value& value) {
 bool HostIsPrefab(const core::Value& host) {
   if (auto node = host.asHandleOf<tamrixcore::Node>()) return !node->GetPrefabPath().empty();
   if (core::TablePtr table = host.asTable())
-    if (const std::string* path = table->get("PrefabPath").asString()) return !path->empty();
+    if (const core::Value path = table->get("PrefabPath"); path.isString()) return !path.asString()->empty();
   return false;
 }
 

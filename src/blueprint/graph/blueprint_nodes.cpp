@@ -200,7 +200,7 @@ void BluePrint::RemoveInputDependency(const BlueNode& node, const core::Table& p
   if (PinIsTypeOrDriverType(rtti, core::Value(c.DirectoryFileFilterType)))
     if (core::TablePtr list = literal.asTable())
       for (std::int64_t i = 1; i <= list->length(); ++i)
-        if (const std::string* path = list->rawget(i).asString()) paths.push_back(*path);
+        if (const core::Value path = list->rawget(i); path.isString()) paths.push_back(*path.asString());
   for (const std::string& path : paths) core::WARNING("remove depenedency " + path);
 }
 

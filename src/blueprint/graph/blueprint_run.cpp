@@ -18,7 +18,7 @@ constexpr std::int64_t kMaxChainSteps = 1'000'000;
 
 std::string HostName(const core::Value& host) {
   if (core::TablePtr table = host.asTable())
-    if (const std::string* name = table->get("Name").asString()) return *name;
+    if (const core::Value name = table->get("Name"); name.isString()) return *name.asString();
   if (auto node = host.asHandleOf<tamrixcore::Node>()) return node->GetName();
   return "n/a";
 }

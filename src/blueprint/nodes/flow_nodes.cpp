@@ -12,8 +12,12 @@ namespace glimmora::blueprint {
 
 namespace {
 
+// A number input read in place (integers as numbers, anything else 0).
 double NumberAt(const core::Values& args, std::int64_t argId) {
-  return InputAt(args, argId).asNumber().value_or(0.0);
+  const core::Value& value = InputAt(args, argId);
+  if (const double* number = value.as<double>()) return *number;
+  if (const std::int64_t* integer = value.as<std::int64_t>()) return static_cast<double>(*integer);
+  return 0.0;
 }
 
 // One output value, written into the node's reused output list.

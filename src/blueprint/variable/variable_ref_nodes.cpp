@@ -19,7 +19,7 @@ std::string NameOfHost(const core::Value& component) {
     const core::Value host = table->get("Node");
     if (auto node = host.asHandleOf<tamrixcore::Node>()) return node->GetName();
     if (const core::Table* record = host.tablePointer())
-      if (const std::string* name = record->get("Name").asString()) return *name;
+      if (const core::Value name = record->get("Name"); name.isString()) return *name.asString();
   }
   return "n/a";
 }
