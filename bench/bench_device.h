@@ -14,4 +14,13 @@ inline gpu::GlesDevice* SharedDevice() {
   return device.get();
 }
 
+// A target of a fixed size that does not follow the view.
+inline gpu::RenderTargetHandle FixedTarget(gpu::GlesDevice& device, int width, int height) {
+  gpu::RenderTargetDesc desc;
+  desc.width = width;
+  desc.height = height;
+  desc.resize_with_view = false;
+  return device.CreateRenderTarget(desc);
+}
+
 }  // namespace glimmora::bench

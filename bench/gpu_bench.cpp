@@ -8,6 +8,7 @@
 
 #include "bench_device.h"
 #include "platform/gpu/gles_device.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::gpu {
 namespace {
@@ -23,14 +24,11 @@ TextureBuffer CameraFrame(int seed) {
 }
 
 RenderTargetHandle Target(GlesDevice& device) {
-  RenderTargetDesc desc;
-  desc.width = kWidth;
-  desc.height = kHeight;
-  desc.resize_with_view = false;
-  return device.CreateRenderTarget(desc);
+  return bench::FixedTarget(device, kWidth, kHeight);
 }
 
 void BM_FrameUploadThreeBlitsReadBack(benchmark::State& state) {
+  runtime::OwnedRuntime rt;  // the device logs through the current runtime
   GlesDevice* device = bench::SharedDevice();
   if (!device) {
     state.SkipWithError("no headless device");
@@ -62,6 +60,7 @@ void BM_FrameUploadThreeBlitsReadBack(benchmark::State& state) {
 BENCHMARK(BM_FrameUploadThreeBlitsReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GaussianBlurPass9Tap(benchmark::State& state) {
+  runtime::OwnedRuntime rt;  // the device logs through the current runtime
   GlesDevice* device = bench::SharedDevice();
   if (!device) {
     state.SkipWithError("no headless device");

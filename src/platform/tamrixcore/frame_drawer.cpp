@@ -30,12 +30,26 @@ void AddScenePasses(const Scene& scene, std::vector<Pass>& passes) {
   for (std::size_t i = first; i < passes.size(); ++i) passes[i].renders = renders;
 }
 
+// A large tree's renders, nodes and transforms lie all over the heap: the pass asks for them a few
+// renders ahead, the render first, then its node, then the node's transform, so that each has
+// arrived when the render is drawn.
+void PrefetchAhead(const std::vector<RenderPtr>& renders, std::size_t i) {
+  constexpr std::size_t kStep = 4;
+  if (i + 3 * kStep < renders.size()) __builtin_prefetch(renders[i + 3 * kStep].get());
+  if (i + 2 * kStep < renders.size()) __builtin_prefetch(renders[i + 2 * kStep]->HostNode());
+  if (i + kStep < renders.size())
+    if (const Node* node = renders[i + kStep]->HostNode()) __builtin_prefetch(node->GetTransform());
+}
+
 void DrawPass(const Pass& pass, IRenderDevice& device) {
   const CameraComponent& camera = *pass.camera;
   auto target = camera.GetAttachedRenderTarget();
   device.BeginCamera(camera, target.get());
   const maths::Matrix44 viewProj = camera.GetViewProj();
-  for (const RenderPtr& render : pass.renders->renders) {
+  const std::vector<RenderPtr>& renders = pass.renders->renders;
+  for (std::size_t i = 0; i < renders.size(); ++i) {
+    PrefetchAhead(renders, i);
+    const RenderPtr& render = renders[i];
     if (!camera.Takes(*render)) continue;
     const maths::Matrix44 world = WorldTransformOf(*render);
     if (render->IsRenderProperty(RP_CULL) &&
