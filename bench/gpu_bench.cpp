@@ -29,11 +29,8 @@ RenderTargetHandle Target(GlesDevice& device) {
 
 void BM_FrameUploadThreeBlitsReadBack(benchmark::State& state) {
   runtime::OwnedRuntime rt;  // the device logs through the current runtime
-  GlesDevice* device = bench::SharedDevice();
-  if (!device) {
-    state.SkipWithError("no headless device");
-    return;
-  }
+  GlesDevice* device = bench::DeviceOrSkip(state);
+  if (!device) return;
   TextureBuffer frames[2] = {CameraFrame(0), CameraFrame(1)};
   TextureHandle camera = device->CreateTextureFromBuffer(frames[0], Sampling{});
   MaterialHandle blit = device->CreateMaterialFromFile("comm:documents/material/imageblit_forward.material");
@@ -61,11 +58,8 @@ BENCHMARK(BM_FrameUploadThreeBlitsReadBack)->Unit(benchmark::kMillisecond)->UseR
 
 void BM_GaussianBlurPass9Tap(benchmark::State& state) {
   runtime::OwnedRuntime rt;  // the device logs through the current runtime
-  GlesDevice* device = bench::SharedDevice();
-  if (!device) {
-    state.SkipWithError("no headless device");
-    return;
-  }
+  GlesDevice* device = bench::DeviceOrSkip(state);
+  if (!device) return;
   TextureHandle source = device->CreateTextureFromBuffer(CameraFrame(0), Sampling{});
   MaterialHandle blur = device->CreateMaterialFromFile("comm:documents/material/gaussianblur.material");
   RenderTargetHandle target = Target(*device);

@@ -27,11 +27,8 @@ RenderTargetHandle Target(GlesDevice& device) {
 
 void BM_ReadBackIntoCallersImage_Device(benchmark::State& state) {
   runtime::OwnedRuntime rt;  // the device logs through the current runtime
-  GlesDevice* device = bench::SharedDevice();
-  if (!device) {
-    state.SkipWithError("no headless device");
-    return;
-  }
+  GlesDevice* device = bench::DeviceOrSkip(state);
+  if (!device) return;
   RenderTargetHandle target = Target(*device);
   Image image;
   int n = 0;
@@ -46,11 +43,8 @@ BENCHMARK(BM_ReadBackIntoCallersImage_Device)->Unit(benchmark::kMillisecond);
 
 void BM_ReadBackNewImage_Device(benchmark::State& state) {
   runtime::OwnedRuntime rt;  // the device logs through the current runtime
-  GlesDevice* device = bench::SharedDevice();
-  if (!device) {
-    state.SkipWithError("no headless device");
-    return;
-  }
+  GlesDevice* device = bench::DeviceOrSkip(state);
+  if (!device) return;
   RenderTargetHandle target = Target(*device);
   int n = 0;
   for (auto _ : state) {
