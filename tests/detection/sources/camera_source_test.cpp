@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
+#include "camera_fake.h"
 #include "detection/cnnseg/cnnseg.h"
 #include "detection/defined/defined.h"
 #include "detection/segment/faceseg.h"
@@ -17,36 +16,8 @@ namespace {
 
 using namespace defined;
 
-// A webcam that opens when told to and hands out the frames it is given, one per hasNextFrame.
-struct FakeCamera {
-  bool opens = true;
-  int opened = 0;
-  std::deque<tamrixcore::PixelStreamPtr> frames;
-  tamrixcore::PixelStreamPtr last;
-};
-
-class FakeCapture : public videocapture::VideoCapture {
- public:
-  explicit FakeCapture(FakeCamera& camera) : camera_(camera) {}
-  bool open(maths::vector2, int) override {
-    ++camera_.opened;
-    open_ = camera_.opens;
-    return open_;
-  }
-  bool isOpened() const override { return open_; }
-  bool hasNextFrame() override { return !camera_.frames.empty(); }
-  tamrixcore::PixelStreamPtr read() override {
-    if (!camera_.frames.empty()) {
-      camera_.last = camera_.frames.front();
-      camera_.frames.pop_front();
-    }
-    return camera_.last;
-  }
-
- private:
-  FakeCamera& camera_;
-  bool open_ = false;
-};
+using testing::FakeCamera;
+using testing::FakeCapture;
 
 mlservice::FaceData Face(double x0) {
   std::vector<double> landmarks;

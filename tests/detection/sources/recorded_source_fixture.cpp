@@ -8,6 +8,9 @@ namespace glimmora::detection::testing {
 RecordedSourceTest::RecordedSourceTest() {
   render::emptyimage::Initialize();
   rt->Get<corelib::IFileSystem>().SetRoot("test:", dir.path().string());
+}
+
+void RecordedSourceTest::SetUp() {
   queue.Initialize(mainCamera);
   queue.Activate("Output");
 }

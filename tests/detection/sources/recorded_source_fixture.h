@@ -14,6 +14,8 @@ namespace glimmora::detection::testing {
 class RecordedSourceTest : public SourceTest {
  protected:
   RecordedSourceTest();
+  // The queue from the main camera at the framework's resolution as it then stands, Output on.
+  void SetUp() override;
 
   // `frames` JPEG frames of width x height and the point file text under test:palm/.
   void Record(int frames, const std::string& pointText, int width = 8, int height = 16);
