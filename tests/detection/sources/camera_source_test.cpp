@@ -9,6 +9,8 @@
 #include "detection/cnnseg/cnnseg.h"
 #include "detection/defined/defined.h"
 #include "detection/segment/faceseg.h"
+#include "detection/sources/file_video_detect.h"
+#include "detection/sources/videodecet.h"
 #include "source_fixture.h"
 
 namespace glimmora::detection {
@@ -212,6 +214,21 @@ TEST_F(CameraSource, TheSegmentationMarkReachesTheOlderWrapper) {
   webcam.Swicth2LinearSpace(true);
   EXPECT_TRUE(logs.Contains("VIDEO::sRGB::TRANSFER::START"));
   EXPECT_TRUE(webcam.isAdvanced);
+}
+
+TEST_F(CameraSource, OnTheDesktopTheSelectorFallsBackToTheRecordedFramesWhenNoCameraOpens) {
+  for (bool opens : {true, false}) {
+    SCOPED_TRACE(opens ? "camera opens" : "no camera");
+    runtime::OwnedRuntime own;
+    testing::FlagScope platform("_PLATFORM_MACOS");
+    FakeCamera webcam;
+    webcam.opens = opens;
+    own->Get<videocapture::CaptureModule>().SetMaker([&] { return std::make_unique<FakeCapture>(webcam); });
+    InstallDesktopSources(*own);
+    basevideodetect& selected = own->Get<videodecet>().Source();
+    EXPECT_EQ(dynamic_cast<windowsvideodetect_camera*>(&selected) != nullptr, opens);
+    EXPECT_EQ(dynamic_cast<windowsvideodetect_file*>(&selected) != nullptr, !opens);
+  }
 }
 
 }  // namespace
