@@ -45,21 +45,11 @@ std::string ReasonOf(const Failure& failure, const corelib::LogCapture& log) {
   return reason;
 }
 
-// The JSON text of a document; texts that are not UTF-8 are refused, not passed on.
-std::string JsonText(const nlohmann::ordered_json& json, const char* path) {
-  try {
-    return json.dump(2);
-  } catch (const nlohmann::json::type_error&) {
-    throw Failure{path, "it holds a text that is not valid UTF-8"};
-  }
-}
-
 void Dump(const char* path) {
-  std::string bytes = ReadInput(path);
-  auto json = core::bundle::BundleToJson(std::move(bytes));
-  if (!json) throw Failure{path, "not a valid scene bundle"};  // the decoder's own errors stay quiet
-  const std::string text = JsonText(*json, path);
-  std::printf("%s\n", text.c_str());
+  std::string error;
+  std::optional<std::string> text = core::bundle::BundleToJsonText(ReadInput(path), 2, error);
+  if (!text) throw Failure{path, error};  // the decoder's own errors stay quiet
+  std::printf("%s\n", text->c_str());
 }
 
 void Encode(const char* input, const char* output) {

@@ -174,6 +174,20 @@ std::optional<nlohmann::ordered_json> BundleToJson(std::string bytes) {
   return Json::array({std::move(entry)});
 }
 
+std::optional<std::string> BundleToJsonText(std::string bytes, int indent, std::string& error) {
+  std::optional<Json> json = BundleToJson(std::move(bytes));
+  if (!json) {
+    error = "not a valid scene bundle";
+    return std::nullopt;
+  }
+  try {
+    return json->dump(indent);
+  } catch (const Json::type_error&) {
+    error = "it holds a text that is not valid UTF-8";
+    return std::nullopt;
+  }
+}
+
 std::optional<std::string> BundleFromJson(const nlohmann::ordered_json& json, std::string& error) {
   if (!json.is_array() || json.size() != 1 || !json[0].is_object()) {
     error = "the bundle's JSON form is a list with one entry {\"version\", \"typename\", \"attributes\"}";

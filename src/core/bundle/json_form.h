@@ -20,6 +20,9 @@ namespace glimmora::core::bundle {
 
 // The JSON form of a whole buffer, or none (the reason is logged).
 std::optional<nlohmann::ordered_json> BundleToJson(std::string bytes);
+// The JSON text of a whole buffer (indented by `indent`), or none with the reason in `error`: not a
+// bundle, or a text in it that is not valid UTF-8 (JSON text holds UTF-8 only).
+std::optional<std::string> BundleToJsonText(std::string bytes, int indent, std::string& error);
 // A binary bundle from the JSON form, or none with the reason in `error`.
 std::optional<std::string> BundleFromJson(const nlohmann::ordered_json& json, std::string& error);
 
