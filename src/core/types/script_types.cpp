@@ -126,9 +126,30 @@ ScriptTypeCatalogue Build() {
 
 }  // namespace
 
+namespace {
+
+// The runtime's catalogue. Its class records refer to one another (bases, descriptors, choices), so
+// when the runtime goes they are emptied: no cycle outlives it.
+struct OwnedCatalogue {
+  explicit OwnedCatalogue(ScriptTypeCatalogue built) : c(std::move(built)) {}
+  OwnedCatalogue(const OwnedCatalogue&) = delete;
+  OwnedCatalogue& operator=(const OwnedCatalogue&) = delete;
+  ~OwnedCatalogue() {
+    if (!c.table) return;
+    std::vector<TablePtr> records;
+    for (const auto& [key, value] : *c.table)
+      if (TablePtr t = value.asTable()) records.push_back(std::move(t));
+    for (const TablePtr& t : records) t->clear();
+    c.table->clear();
+  }
+  ScriptTypeCatalogue c;
+};
+
+}  // namespace
+
 const ScriptTypeCatalogue& ScriptTypes() {
   static const char key = 0;
-  return runtime::Current().Local<ScriptTypeCatalogue>(&key, [] { return Build(); });
+  return runtime::Current().Local<OwnedCatalogue>(&key, [] { return Build(); }).c;
 }
 
 void ApplyEditorTextureChoices(const TextureChoiceDefinitions& d) {
