@@ -57,7 +57,7 @@ class ValueBuilder : public nlohmann::json_sax<Events> {
   bool Open(bool array) {
     if (open_.size() >= static_cast<size_t>(kMaxJsonDepth))
       return Fail("the document nests deeper than " + std::to_string(kMaxJsonDepth));
-    open_.push_back(Level{Table::Make(), array});
+    open_.push_back(Level{Table::Make(), array, 0, {}});
     return true;
   }
   bool Close() {

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace glimmora::corelib {
 namespace {
@@ -23,10 +25,10 @@ std::string SystemReason() {
 }
 
 // The one-step open; -1 with errno ENOSYS where the kernel lacks it.
-int OpenAt2(int dir, const char* path, int flags) {
+int OpenAt2(int dir, const char* path, int flags, std::uint64_t resolve = RESOLVE_NO_MAGICLINKS) {
   open_how how{};
   how.flags = static_cast<std::uint64_t>(flags);
-  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  how.resolve = RESOLVE_BENEATH | resolve;
   long fd;
   do {
     fd = syscall(SYS_openat2, dir, path, &how, sizeof how);
@@ -50,6 +52,23 @@ int OpenWalking(int dir, std::string_view relative, int flags) {
     current = std::move(next);
     start = slash + 1;
   }
+}
+
+// An absolute link whose target lies beneath the folder: the kernel refuses it beneath the folder,
+// so the path is resolved here and its link-free form opened beneath the folder with links refused.
+// A link swapped in meanwhile makes the open fail; it never leads out.
+int OpenThroughAbsoluteLinks(int dir, const std::string& folder, const std::string& relative, int flags) {
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::canonical(folder, ec);
+  if (ec) return -1;
+  const std::filesystem::path full = std::filesystem::canonical(std::filesystem::path(folder) / relative, ec);
+  if (ec) return -1;
+  const std::filesystem::path inside = full.lexically_relative(base);
+  if (inside.empty() || *inside.begin() == "..") {
+    errno = EXDEV;
+    return -1;
+  }
+  return OpenAt2(dir, inside.c_str(), flags, RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS);
 }
 
 }  // namespace
@@ -82,6 +101,7 @@ std::optional<UniqueFd> OpenBeneath(const std::string& folder, std::string_view 
   const std::string path = relative.empty() ? std::string(".") : std::string(relative);
   int fd = OpenAt2(dir.get(), path.c_str(), FlagsFor(mode));
   if (fd < 0 && errno == ENOSYS) fd = OpenWalking(dir.get(), path, FlagsFor(mode));
+  if (fd < 0 && errno == EXDEV) fd = OpenThroughAbsoluteLinks(dir.get(), folder, path, FlagsFor(mode));
   if (fd < 0) {
     error = errno == EXDEV ? std::string("it leads out of its folder") : SystemReason();
     return std::nullopt;

@@ -217,7 +217,7 @@ std::optional<UniqueFd> IFileSystem::Open(std::string_view path, OpenFor mode, b
     const std::string folder = GetRoot(prefix);
     std::optional<std::string> inside = NormalRelative(path.substr(prefix.size()));
     if (folder.empty() || !inside) {
-      if (!quiet) PathAssembly(path);  // logs why
+      PathAssembly(path);  // logs why: a refused path is always told
       return std::nullopt;
     }
     fd = OpenBeneath(folder, *inside, mode, error);

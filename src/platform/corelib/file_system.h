@@ -94,8 +94,8 @@ class IFileSystem {
   static std::string* Slot(Roots& roots, std::string_view name);
   static const std::string* Slot(const Roots& roots, std::string_view name);
 
-  // The path opened in one step beneath its prefix's folder (other paths as they stand); failures
-  // are logged unless `quiet`.
+  // The path opened in one step beneath its prefix's folder (other paths as they stand); a path that
+  // leaves its folder is logged, a failure to open it unless `quiet`.
   std::optional<UniqueFd> Open(std::string_view path, OpenFor mode, bool quiet) const;
 
   mutable std::mutex mutex_;
