@@ -7,6 +7,8 @@ find_package(Eigen3 3.3 CONFIG REQUIRED)
 find_package(nlohmann_json 3.11 CONFIG REQUIRED)
 # The config file is FlatBuffersConfig.cmake: the capitalised name is the one that is found.
 find_package(FlatBuffers CONFIG REQUIRED)
+# glTF 2.0 reading for the mesh importer.
+find_package(TinyGLTF CONFIG REQUIRED)
 if(GLIMMORA_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
@@ -21,3 +23,8 @@ find_package(OpenGL REQUIRED COMPONENTS EGL)
 find_package(Boost 1.74 REQUIRED COMPONENTS context)
 # Lua 5.4 built as C++ (script errors unwind C++ frames, destructors included) for package scripts.
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4-c++)
+# Fonts: FreeType rasterises glyphs (coverage and signed distance fields), HarfBuzz shapes lines.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+# The default font of text sets: DejaVu Sans of Debian's fonts-dejavu-core, read where it is installed.
+find_file(GLIMMORA_DEFAULT_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH REQUIRED)

@@ -37,3 +37,18 @@ function(glimmora_warnings target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
+
+# glimmora_flatbuffers_schema(TARGET SCHEMA SUBDIR COMMENT): compiles a FlatBuffers schema with
+#   Debian's flatc into the build tree's src/SUBDIR (<schema name>_generated.h) behind the custom
+#   target TARGET, which the libraries that include the header depend on.
+function(glimmora_flatbuffers_schema target schema subdir comment)
+  get_filename_component(stem ${schema} NAME_WE)
+  set(out ${PROJECT_BINARY_DIR}/src/${subdir})
+  add_custom_command(OUTPUT ${out}/${stem}_generated.h
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+    COMMAND flatbuffers::flatc --cpp --scoped-enums -o ${out} ${schema}
+    DEPENDS ${schema} flatbuffers::flatc
+    COMMENT "${comment}"
+    VERBATIM)
+  add_custom_target(${target} DEPENDS ${out}/${stem}_generated.h)
+endfunction()

@@ -2,14 +2,7 @@
 #   cmake -DGLIMMORA=<host executable> -DVERSION=<project version> -P host_cli_test.cmake
 # --version prints "glimmora <version>"; --help lists every command and exits 0; an unknown command
 # and `render` (not built yet) exit non-zero and say why on stderr.
-function(run expect_rc)
-  execute_process(COMMAND "${GLIMMORA}" ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL expect_rc)
-    message(FATAL_ERROR "glimmora ${ARGN}: exit ${rc}, expected ${expect_rc}: ${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/cli_run.cmake)
 
 run(0 --version)
 if(NOT out STREQUAL "glimmora ${VERSION}\n")

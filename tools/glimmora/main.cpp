@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "bundle_command.h"
+#include "mesh_command.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -20,7 +21,10 @@ constexpr const char* kUsage =
     "                         (arrives with the camera entry)\n"
     "  bundle dump FILE       print a scene bundle as JSON (memory-table form)\n"
     "  bundle encode FILE.json OUT\n"
-    "                         write a scene bundle from that JSON form\n";
+    "                         write a scene bundle from that JSON form\n"
+    "  mesh import FILE.gltf|FILE.glb OUTDIR\n"
+    "                         convert a glTF 2.0 asset into mesh, skeleton and key-frame files\n"
+    "                         and a model folder config.json\n";
 
 }  // namespace
 
@@ -41,6 +45,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "bundle") return glimmora::host::RunBundleCommand(argc - 2, argv + 2);
+  if (command == "mesh") return glimmora::host::RunMeshCommand(argc - 2, argv + 2);
   if (command == "render") {
     std::fputs("glimmora render: the camera entry is not built yet\n", stderr);
     return 3;

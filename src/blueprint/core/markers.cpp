@@ -1,8 +1,7 @@
 #include "blueprint/core/markers.h"
-#include "runtime/runtime.h"
 
+#include "blueprint/core/registered_class.h"
 #include "core/members/member_register.h"
-#include "core/rtti_manager.h"
 #include "core/types/descriptor.h"
 #include "core/value/table.h"
 
@@ -11,14 +10,6 @@ namespace glimmora::blueprint {
 namespace {
 
 constexpr std::string_view kValue = "value";
-
-// The class registered under the name, or a new one defined by `define`.
-template <class Define>
-core::ClassPtr RegisteredOr(std::string_view name, Define&& define) {
-  core::RttiManager& registry = runtime::Current().Get<core::RttiManager>();
-  if (core::ClassPtr cls = registry.classes().rawget(name).asClass()) return cls;
-  return define();
-}
 
 core::ClassPtr DefineMarker(std::string_view name) {
   return RegisteredOr(name, [name] { return core::Extend(core::ObjectClass(), name); });

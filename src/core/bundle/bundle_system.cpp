@@ -275,16 +275,7 @@ namespace {
 
 // Steps 4, 5 and 7 of a binary write: the entries of the root, the buffer.
 Value WriteBinary(BundleSystem& system, const Value& root) {
-  TablePtr entries = system._SerializeTraverse(root);
-  auto serializer = FSerializer::Make();
-  auto top = serializer->NewEncoder();
-  if (TablePtr entry = entries->at(1).asTable()) {
-    top->SetFieldInt(Value("version"), BundleSystem::Version);
-    EncoderPtr child = top->GetChild();
-    SerializationTool::_SerializeCls(entry, *child);
-    top->SetFieldClass(Value("Data"), *child);
-  }
-  return serializer->GetBuffer();
+  return SerializationTool::EncodeBundle(system._SerializeTraverse(root), BundleSystem::Version);
 }
 
 }  // namespace

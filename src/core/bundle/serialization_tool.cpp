@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/bundle/attribute_map.h"
+#include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
 
 namespace glimmora::core::bundle {
@@ -67,6 +68,18 @@ std::pair<FDecoderPtr, Value> SerializationTool::GetDecoder(std::string buffer) 
   auto serializer = FSerializer::Make();
   auto decoder = serializer->GetDecoderFromBuffer(std::move(buffer));
   return {decoder, serializer->GetVersion()};
+}
+
+Value SerializationTool::EncodeBundle(const TablePtr& entries, std::int64_t version) {
+  auto serializer = FSerializer::Make();
+  auto top = serializer->NewEncoder();
+  if (TablePtr entry = entries ? entries->at(1).asTable() : nullptr) {
+    top->SetFieldInt(Value("version"), version);
+    EncoderPtr child = top->GetChild();
+    _SerializeCls(entry, *child);
+    top->SetFieldClass(Value("Data"), *child);
+  }
+  return serializer->GetBuffer();
 }
 
 }  // namespace glimmora::core::bundle

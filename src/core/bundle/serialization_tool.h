@@ -1,5 +1,6 @@
 #pragma once
 // SerializationTool: info entries to encoder calls, and binary decoders to attribute maps.
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -21,6 +22,9 @@ class SerializationTool {
   // The decoder of the "Data" class of a binary bundle and the bundle's version; none for a buffer
   // that is not a bundle (after "Flatbuffer deserializer: Invalid buffer").
   static std::pair<FDecoderPtr, Value> GetDecoder(std::string buffer);
+  // The binary bundle (version, "Data") of the first info entry of a traversal's list; a bundle
+  // without "Data" when the list is empty.
+  static Value EncodeBundle(const TablePtr& entries, std::int64_t version);
 };
 
 }  // namespace glimmora::core::bundle

@@ -1,5 +1,8 @@
 #include "core/types/script_types.h"
 
+#include <string_view>
+#include <utility>
+
 #include "core/types/choice_types.h"
 #include "core/types/descriptor.h"
 #include "core/types/list_types.h"
@@ -15,6 +18,66 @@
 
 namespace glimmora::core::types {
 namespace {
+
+using CatalogueEntry = std::pair<std::string_view, ClassPtr ScriptTypeCatalogue::*>;
+// The catalogue map's entries, in catalogue order; the reference type's name stands between the two.
+constexpr CatalogueEntry kEntriesBeforeReferenceName[] = {
+    {"BaseType", &ScriptTypeCatalogue::BaseType},
+    {"ComboType", &ScriptTypeCatalogue::ComboType},
+    {"CheckBoxType", &ScriptTypeCatalogue::CheckBoxType},
+    {"ImageButtonType", &ScriptTypeCatalogue::ImageButtonType},
+    {"ArrayType", &ScriptTypeCatalogue::ArrayType},
+    {"FilePathArrayType", &ScriptTypeCatalogue::FilePathArrayType},
+    {"IntType", &ScriptTypeCatalogue::IntType},
+    {"FloatType", &ScriptTypeCatalogue::FloatType},
+    {"FilePathType", &ScriptTypeCatalogue::FilePathType},
+    {"FloatArrayType", &ScriptTypeCatalogue::FloatArrayType},
+    {"ReferenceType", &ScriptTypeCatalogue::ReferenceType},
+};
+constexpr CatalogueEntry kEntriesAfterReferenceName[] = {
+    {"ReferenceArrayType", &ScriptTypeCatalogue::ReferenceArrayType},
+    {"BoolType", &ScriptTypeCatalogue::BoolType},
+    {"StringType", &ScriptTypeCatalogue::StringType},
+    {"AnyType", &ScriptTypeCatalogue::AnyType},
+    {"AnyArrayType", &ScriptTypeCatalogue::AnyArrayType},
+    {"NoneType", &ScriptTypeCatalogue::NoneType},
+    {"NotNullType", &ScriptTypeCatalogue::NotNullType},
+    {"ExecPinType", &ScriptTypeCatalogue::ExecPinType},
+    {"ScriptInsRefType", &ScriptTypeCatalogue::ScriptInsRefType},
+    {"CameraPostEffectRefType", &ScriptTypeCatalogue::CameraPostEffectRefType},
+    {"ComponentType", &ScriptTypeCatalogue::ComponentType},
+    {"TexWrapType", &ScriptTypeCatalogue::TexWrapType},
+    {"TexFilterType", &ScriptTypeCatalogue::TexFilterType},
+    {"TexUsageType", &ScriptTypeCatalogue::TexUsageType},
+    {"TexPixelFormatType", &ScriptTypeCatalogue::TexPixelFormatType},
+    {"ClassifyType", &ScriptTypeCatalogue::ClassifyType},
+    {"PlayType", &ScriptTypeCatalogue::PlayType},
+    {"PathType", &ScriptTypeCatalogue::PathType},
+    {"MatPathType", &ScriptTypeCatalogue::MatPathType},
+    {"Tex2DPathType", &ScriptTypeCatalogue::Tex2DPathType},
+    {"TexCubePathType", &ScriptTypeCatalogue::TexCubePathType},
+    {"FboPathType", &ScriptTypeCatalogue::FboPathType},
+    {"AudioPathType", &ScriptTypeCatalogue::AudioPathType},
+    {"ImageFileFilterType", &ScriptTypeCatalogue::ImageFileFilterType},
+    {"DirectoryFileFilterType", &ScriptTypeCatalogue::DirectoryFileFilterType},
+    {"Face106Type", &ScriptTypeCatalogue::Face106Type},
+    {"IrisType", &ScriptTypeCatalogue::IrisType},
+    {"Advance134Type", &ScriptTypeCatalogue::Advance134Type},
+    {"FaceAttributeType", &ScriptTypeCatalogue::FaceAttributeType},
+    {"CollisionDataType", &ScriptTypeCatalogue::CollisionDataType},
+    {"BlueTextureEntity", &ScriptTypeCatalogue::BlueTextureEntity},
+    {"BlueMaterialEntity", &ScriptTypeCatalogue::BlueMaterialEntity},
+    {"BlueprintType", &ScriptTypeCatalogue::BlueprintType},
+    {"EventDelegateType", &ScriptTypeCatalogue::EventDelegateType},
+};
+
+TablePtr CatalogueMap(const ScriptTypeCatalogue& c) {
+  TablePtr map = Table::Make();
+  for (const auto& [key, member] : kEntriesBeforeReferenceName) map->rawset(key, Value(c.*member));
+  map->rawset("ReferenceTypeName", Value(ReferenceTypeName));
+  for (const auto& [key, member] : kEntriesAfterReferenceName) map->rawset(key, Value(c.*member));
+  return map;
+}
 
 ScriptTypeCatalogue Build() {
   ScriptTypeCatalogue c;
@@ -72,55 +135,7 @@ ScriptTypeCatalogue Build() {
   c.BlueprintType = pins::DefineBlueprintType(values.base);
   c.EventDelegateType = pins::DefineEventDelegateType(values.base);
 
-  // The catalogue map, in catalogue order.
-  c.table = Table::Make();
-  auto put = [&c](std::string_view key, Value v) { c.table->rawset(key, std::move(v)); };
-  put("BaseType", Value(c.BaseType));
-  put("ComboType", Value(c.ComboType));
-  put("CheckBoxType", Value(c.CheckBoxType));
-  put("ImageButtonType", Value(c.ImageButtonType));
-  put("ArrayType", Value(c.ArrayType));
-  put("FilePathArrayType", Value(c.FilePathArrayType));
-  put("IntType", Value(c.IntType));
-  put("FloatType", Value(c.FloatType));
-  put("FilePathType", Value(c.FilePathType));
-  put("FloatArrayType", Value(c.FloatArrayType));
-  put("ReferenceType", Value(c.ReferenceType));
-  put("ReferenceTypeName", Value(ReferenceTypeName));
-  put("ReferenceArrayType", Value(c.ReferenceArrayType));
-  put("BoolType", Value(c.BoolType));
-  put("StringType", Value(c.StringType));
-  put("AnyType", Value(c.AnyType));
-  put("AnyArrayType", Value(c.AnyArrayType));
-  put("NoneType", Value(c.NoneType));
-  put("NotNullType", Value(c.NotNullType));
-  put("ExecPinType", Value(c.ExecPinType));
-  put("ScriptInsRefType", Value(c.ScriptInsRefType));
-  put("CameraPostEffectRefType", Value(c.CameraPostEffectRefType));
-  put("ComponentType", Value(c.ComponentType));
-  put("TexWrapType", Value(c.TexWrapType));
-  put("TexFilterType", Value(c.TexFilterType));
-  put("TexUsageType", Value(c.TexUsageType));
-  put("TexPixelFormatType", Value(c.TexPixelFormatType));
-  put("ClassifyType", Value(c.ClassifyType));
-  put("PlayType", Value(c.PlayType));
-  put("PathType", Value(c.PathType));
-  put("MatPathType", Value(c.MatPathType));
-  put("Tex2DPathType", Value(c.Tex2DPathType));
-  put("TexCubePathType", Value(c.TexCubePathType));
-  put("FboPathType", Value(c.FboPathType));
-  put("AudioPathType", Value(c.AudioPathType));
-  put("ImageFileFilterType", Value(c.ImageFileFilterType));
-  put("DirectoryFileFilterType", Value(c.DirectoryFileFilterType));
-  put("Face106Type", Value(c.Face106Type));
-  put("IrisType", Value(c.IrisType));
-  put("Advance134Type", Value(c.Advance134Type));
-  put("FaceAttributeType", Value(c.FaceAttributeType));
-  put("CollisionDataType", Value(c.CollisionDataType));
-  put("BlueTextureEntity", Value(c.BlueTextureEntity));
-  put("BlueMaterialEntity", Value(c.BlueMaterialEntity));
-  put("BlueprintType", Value(c.BlueprintType));
-  put("EventDelegateType", Value(c.EventDelegateType));
+  c.table = CatalogueMap(c);
   return c;
 }
 

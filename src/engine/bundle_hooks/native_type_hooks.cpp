@@ -366,6 +366,10 @@ void PlayWhenAutoPlay(const Value& component, const Value&) {
 
 }  // namespace
 
+void FillNativeNode(const Value& object, const Value& attributes) {
+  FillNode(object, attributes, Value());
+}
+
 void InstallNativeTypeHooks() {
   static const char installed = 0;
   if (!runtime::Current().Once(&installed)) return;

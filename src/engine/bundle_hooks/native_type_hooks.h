@@ -41,6 +41,9 @@
 
 namespace glimmora::engine {
 
+// The Node filler: every stored member but "Layer", which is converted from its decimal text.
+void FillNativeNode(const core::Value& object, const core::Value& attributes);
+
 // Registers the hooks above once per runtime (later calls do nothing).
 void InstallNativeTypeHooks();
 

@@ -4,14 +4,20 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "blueprint/defined/bluedefined.h"
+#include "core/value/class_table.h"
 #include "core/value/table.h"
+#include "core/value/text_form.h"
 #include "engine/components/enhance.h"
 #include "engine/components/event_bookkeeping.h"
 #include "engine/components/face_records.h"
+#include "engine/layer/class_extensions.h"
+#include "engine/layer/operation_names.h"
 #include "engine/layer/tamrixcore_names.h"
+#include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::engine::components {
@@ -232,14 +238,90 @@ Value GetIris(const RecognitionComponent& component, std::int64_t faceId) {
   return IrisRecord(iris, size);
 }
 
+namespace {
+
+using FaceQuery = Value (*)(const RecognitionComponent&, std::int64_t);
+constexpr std::pair<const char*, FaceQuery> kFaceQueries[] = {
+    {ops::kGetFace106, &GetFace106},
+    {ops::kGetAdvance134, &GetAdvance134},
+    {ops::kGetTongue, &GetTongue},
+    {ops::kGetIris, &GetIris},
+};
+
+// A face query as an operation of the component's class: (component, faceId) -> record. A face id
+// that is no integer is refused with a logged error and answers nothing.
+Operation FaceQueryOperation(const char* name, FaceQuery query) {
+  return MakeOperation<RecognitionComponent>(
+      name, [name, query](RecognitionComponent& component, const core::Values& args) -> core::Values {
+        const Value given = core::Arg(args, 1);
+        const std::optional<std::int64_t> faceId = given.asInteger();
+        if (!faceId) {
+          corelib::LogError(std::string(name) + ": the face id " + core::ToText(given) + " is no integer");
+          return {};
+        }
+        return {query(component, *faceId)};
+      });
+}
+
+// The conversions of one result type's data (component, data) -> records or nothing; those that
+// normalise points use the component's detect size.
+using SizedConversion = Value (*)(const Value& data, maths::vector2 size);
+using Conversion = Value (*)(const Value& data);
+constexpr std::pair<const char*, SizedConversion> kSizedConversions[] = {
+    {ops::kStructFaceData, &_StructFaceData},
+    {ops::kStructIrisData, &_StructIrisData},
+    {ops::kStructAdvanceData, &_StructAdvanceData},
+};
+constexpr std::pair<const char*, Conversion> kConversions[] = {
+    {ops::kStructFaceAttributeData, &_StructFaceAttributeData},
+};
+
+template <class C, class Body>
+void InstallDetectionOperation(const char* name, Body body) {
+  runtime::Current().Get<core::ClassTable>().InstallOperation(
+      "detection", C::Type(), name, [name, body](const Operation&) {
+        return MakeOperation<C>(name, [body](C& component, const core::Values& args) -> core::Values {
+          return {body(component, core::Arg(args, 1))};
+        });
+      });
+}
+
+Value FaceIds(const vision::IVisionComponent&, const Value& data) {
+  return _StructFaceIdData(data);
+}
+
+void InstallConversions() {
+  for (const auto& [name, convert] : kSizedConversions)
+    InstallDetectionOperation<RecognitionComponent>(
+        name, [convert](const RecognitionComponent& c, const Value& data) {
+          return convert(data, c.GetDetectSize());
+        });
+  for (const auto& [name, convert] : kConversions)
+    InstallDetectionOperation<RecognitionComponent>(
+        name, [convert](const RecognitionComponent&, const Value& data) { return convert(data); });
+  InstallDetectionOperation<RecognitionComponent>(ops::kStructFaceIdData, FaceIds);
+}
+
+void InstallFaceQueries() {
+  auto& classes = runtime::Current().Get<core::ClassTable>();
+  for (const auto& [name, query] : kFaceQueries)
+    classes.InstallOperation("recognition", RecognitionComponent::Type(), name,
+                             [name, query](const Operation&) { return FaceQueryOperation(name, query); });
+}
+
+}  // namespace
+
 void InstallRecognitionWrapper() {
   EnhanceWithUpdate<RecognitionComponent>(&RecognitionUpdate);
+  InstallFaceQueries();
+  InstallConversions();
   InstallEventBookkeeping(RecognitionComponent::Type(),
                           [](const std::string& path) { RecognitionEvents().erase(path); });
 }
 
 void InstallCatFaceWrapper() {
   EnhanceWithUpdate<CatFaceComponent>(&CatFaceUpdate);
+  InstallDetectionOperation<CatFaceComponent>(ops::kStructFaceIdData, &FaceIds);
   InstallEventBookkeeping(CatFaceComponent::Type(),
                           [](const std::string& path) { CatFaceEvents().erase(path); });
 }

@@ -6,6 +6,7 @@
 #include "core/value/class_table.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
+#include "engine/layer/operation_names.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/component.h"
 #include "runtime/runtime.h"
@@ -43,6 +44,14 @@ void InstallEventBookkeeping(const core::NativeTypeRecord& cls, Forget forget) {
                                       component->EngineDestroy();
                                     return {};
                                   });
+      });
+  // ResetCached of that class: the forgetting alone.
+  runtime::Current().Get<core::ClassTable>().InstallOperation(
+      kBookkeepingExtension, cls, ops::kResetCached, [](const Operation&) {
+        return MakeOperation<IComponent>(ops::kResetCached, [](IComponent& component, const core::Values&) {
+          ResetCached(component);
+          return core::Values{};
+        });
       });
 }
 

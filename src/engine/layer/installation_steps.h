@@ -30,8 +30,9 @@ void InstallComponentExtensions();
 //    class, the particle node class (which loads the generic node class and, with it, the per-type
 //    bundle hooks); and the bundle field writers of "Layer" and "LayerMask".
 void InstallSceneExtension(bool editor);
-void LoadSpineNodeClass();     // empty until the Spine node lands (sets SceneNodeClasses().spine)
-void LoadParticleNodeClass();  // empty until the particle node lands (sets SceneNodeClasses().particle)
+void LoadSpineNodeClass();     // SpineAnimationNode and its bundle hooks (sets SceneNodeClasses().spine)
+void LoadParticleNodeClass();  // the particle actor (sets SceneNodeClasses().particle, the ParticleNode
+                               // member)
 void LoadGenericNodeClass();   // empty until the generic node and the per-type bundle hooks land
 
 // 5. String extension: tovector on the string utilities (the one definition in core/helpers/text.h).

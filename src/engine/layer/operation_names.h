@@ -41,4 +41,19 @@ inline constexpr char kOnDeserializeFinished[] = "OnDeserializeFinished";
 inline constexpr char kOnSerializeStarted[] = "OnSerializeStarted";
 inline constexpr char kOnSerializeFinished[] = "OnSerializeFinished";
 
+// The event-producing components: forgetting what the last update pushed.
+inline constexpr char kResetCached[] = "ResetCached";
+
+// The recognition component's queries for one face.
+inline constexpr char kGetFace106[] = "GetFace106";
+inline constexpr char kGetAdvance134[] = "GetAdvance134";
+inline constexpr char kGetTongue[] = "GetTongue";
+inline constexpr char kGetIris[] = "GetIris";
+// The detection components' conversions of one result type's data into records.
+inline constexpr char kStructFaceData[] = "_StructFaceData";
+inline constexpr char kStructIrisData[] = "_StructIrisData";
+inline constexpr char kStructAdvanceData[] = "_StructAdvanceData";
+inline constexpr char kStructFaceAttributeData[] = "_StructFaceAttributeData";
+inline constexpr char kStructFaceIdData[] = "_StructFaceIdData";
+
 }  // namespace glimmora::engine::ops

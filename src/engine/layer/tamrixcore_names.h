@@ -91,6 +91,7 @@ using tamrixcore::SceneManager;
 using tamrixcore::ScenePtr;
 using tamrixcore::ScriptComponent;
 using tamrixcore::SDFTextNode;
+using tamrixcore::SpineNode;
 using tamrixcore::TextNode;
 using tamrixcore::TextureBufferMetadata;
 using tamrixcore::TextureEntity;

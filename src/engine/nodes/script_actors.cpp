@@ -70,14 +70,7 @@ void CommonOperations(const core::ClassPtr& cls) {
 void FillActor(const Value& object, const Value& attributes, const Value& nodes) {
   auto actor = std::dynamic_pointer_cast<core::ActorNode>(object.asTable());
   if (!actor) return;
-  if (const core::Table* map = attributes.tablePointer()) {
-    for (const auto& [key, value] : *map) {
-      const std::string* name = key.asString();
-      const core::Table* children = value.tablePointer();
-      if (!name || name->find("ChildNodes") == std::string::npos || !children) continue;
-      for (const auto& [childKey, child] : *children) actor->AttachNode(child);
-    }
-  }
+  AttachStoredChildNodes(*actor, attributes);
   core::TablePtr list = nodes.asTable();
   if (!list) return;
   // The node reader lists a version-2 native node at the front, and the loader finishes it there:
@@ -167,6 +160,17 @@ core::ClassPtr MakeJointNode() {
 }
 
 }  // namespace
+
+void AttachStoredChildNodes(core::ActorNode& actor, const Value& attributes) {
+  const core::Table* map = attributes.tablePointer();
+  if (!map) return;
+  for (const auto& [key, value] : *map) {
+    const std::string* name = key.asString();
+    const core::Table* children = value.tablePointer();
+    if (!name || name->find("ChildNodes") == std::string::npos || !children) continue;
+    for (const auto& [childKey, child] : *children) actor.AttachNode(child);
+  }
+}
 
 const core::ClassPtr& GenericNode::Class() {
   static const char key = 0;

@@ -32,6 +32,9 @@ class JointNode : public core::ActorNode {
   static const core::ClassPtr& Class();
 };
 
+// Attaches, under the actor, each element of every stored attribute whose key contains "ChildNodes".
+void AttachStoredChildNodes(core::ActorNode& actor, const core::Value& attributes);
+
 // Registers both classes and their bundle fillers (once), and offers GenericNode as a member of the
 // engine module.
 void InstallScriptActors();

@@ -43,9 +43,8 @@ BundleSceneReader& SceneBundleReader() {
   return runtime::Current().Local<BundleSceneReader>(&key, [] { return BundleSceneReader{}; });
 }
 
-bool& EditorAdvancedShading() {
-  static const char key = 0;
-  return runtime::Current().Local<bool>(&key, [] { return false; });
+bool EditorAdvancedShading() {
+  return runtime::Current().Get<Engine>().GetFramework().IsEditorAdvancedShading();
 }
 
 namespace {
@@ -230,20 +229,21 @@ void InstallFramePass(const char* name, HookPass pass, const char* scriptOperati
   });
 }
 
-}  // namespace
+// The engine's own scene operations that the installed ones call, taken once, at installation.
+struct EngineSceneOperations {
+  Operation createNode, getNode, afterUpdate, preRender, afterRender, updateTime, setSequence;
+};
 
-void InstallSceneOperations(bool editor) {
-  auto& ext = runtime::Current().Get<core::ClassTable>();
-  // The engine's own operations that the new ones call, taken once, now.
-  const Operation engineCreateNode = ext.FindOperation(&Scene::Type(), ops::kCreateNode);
-  const Operation engineDeleteNode = ext.FindOperation(&Scene::Type(), ops::kDeleteNode);
-  const Operation engineGetNode = ext.FindOperation(&Scene::Type(), ops::kGetNode);
-  const Operation engineAfterUpdate = ext.FindOperation(&Scene::Type(), ops::kOnAfterUpdate);
-  const Operation enginePreRender = ext.FindOperation(&Scene::Type(), ops::kOnPreRender);
-  const Operation engineAfterRender = ext.FindOperation(&Scene::Type(), ops::kOnAfterRender);
-  const Operation engineUpdateTime = ext.FindOperation(&Scene::Type(), ops::kGetUpdateTime);
-  const Operation engineSetSequence = ext.FindOperation(&Scene::Type(), ops::kSetSequence);
+EngineSceneOperations TakeEngineSceneOperations() {
+  const auto& classes = runtime::Current().Get<core::ClassTable>();
+  auto take = [&](const char* name) { return classes.FindOperation(&Scene::Type(), name); };
+  return {take(ops::kCreateNode),  take(ops::kGetNode),       take(ops::kOnAfterUpdate),
+          take(ops::kOnPreRender), take(ops::kOnAfterRender), take(ops::kGetUpdateTime),
+          take(ops::kSetSequence)};
+}
 
+// The active scripts of a scene and their start.
+void InstallScriptOperations() {
   InstallOn(ops::kGetActivedScriptComponents, [](Operation kept) {
     return Op(ops::kGetActivedScriptComponents, [kept](const ScenePtr& scene, const Values&) -> Values {
       auto list = core::Table::Make();
@@ -256,6 +256,10 @@ void InstallSceneOperations(bool editor) {
         for (const auto& [path, instance] : *component->Instances())
           if (instance.isTable()) list->push(instance);
       }
+      // Blueprints are behaviours too: their components' instances follow, in tree order.
+      for (const auto& component : scene->GetActivedBlueprintComponents())
+        for (const auto& [path, instance] : *component->Instances())
+          if (instance.isTable()) list->push(instance);
       return {Value(list)};
     });
   });
@@ -266,6 +270,15 @@ void InstallSceneOperations(bool editor) {
       return {};
     });
   });
+}
+
+// A scene's frame: its update (scripts started, updated, late-updated around the engine's steps) and
+// its after-render step.
+void InstallFrameOperations(const EngineSceneOperations& engine) {
+  const Operation engineAfterUpdate = engine.afterUpdate;
+  const Operation enginePreRender = engine.preRender;
+  const Operation engineAfterRender = engine.afterRender;
+  const Operation engineUpdateTime = engine.updateTime;
   InstallFramePass(ops::kOnUpdate, &ComponentHookPasses::update, ops::kUpdate);
   InstallFramePass(ops::kOnLateUpdate, &ComponentHookPasses::late, ops::kLateUpdate);
   InstallOn(ops::kUpdate, [=](Operation) {
@@ -290,6 +303,11 @@ void InstallSceneOperations(bool editor) {
       return {};
     });
   });
+}
+
+// Deleting a node tears down its components first.
+void InstallNodeDeletion(const EngineSceneOperations& engine) {
+  const Operation engineGetNode = engine.getNode;
   InstallOn(ops::kDeleteNode, [=](Operation kept) {
     return Op(ops::kDeleteNode, [=](const ScenePtr& scene, const Values& args) -> Values {
       const Value& target = Arg(args, 1);
@@ -304,6 +322,11 @@ void InstallSceneOperations(bool editor) {
       return {};
     });
   });
+}
+
+// Generic, text and SDF text nodes made ready to draw.
+void InstallTextNodeMakers(const EngineSceneOperations& engine) {
+  const Operation engineCreateNode = engine.createNode;
   InstallOn(ops::kCreateGenericNode, [=](Operation) {
     return Op(ops::kCreateGenericNode, [=](const ScenePtr& scene, const Values&) -> Values {
       NodePtr node = EngineCreateNode(engineCreateNode, scene, CT_NODE);
@@ -346,6 +369,10 @@ void InstallSceneOperations(bool editor) {
       return {Value(node)};
     });
   });
+}
+
+// Node makers supplied by other subsystems, the editor's stand-ins and reading a bundle buffer.
+void InstallOtherNodeMakers() {
   InstallOn("CreateSpineNode", [](Operation) {
     return Op("CreateSpineNode", [](const ScenePtr& scene, const Values&) -> Values {
       return {SceneNodeClasses().spine ? SceneNodeClasses().spine(scene) : Value()};
@@ -368,8 +395,11 @@ void InstallSceneOperations(bool editor) {
       return {Value(SceneBundleReader()(core::ToText(Arg(args, 1)), scene, Arg(args, 2)))};
     });
   });
+}
 
-  if (!editor) return;
+// The editor build's set-up of an edit scene: its sequence and target, grid and cameras.
+void InstallEditorSceneOperations(const EngineSceneOperations& engine) {
+  const Operation engineSetSequence = engine.setSequence;
   InstallOn("Init", [=](Operation) {
     return Op("Init", [=](const ScenePtr& scene, const Values&) -> Values {
       CallKept(engineSetSequence, {Value(scene), core::Int(SceneSequence::HIGH)});
@@ -395,6 +425,18 @@ void InstallSceneOperations(bool editor) {
       });
     });
   }
+}
+
+}  // namespace
+
+void InstallSceneOperations(bool editor) {
+  const EngineSceneOperations engine = TakeEngineSceneOperations();
+  InstallScriptOperations();
+  InstallFrameOperations(engine);
+  InstallNodeDeletion(engine);
+  InstallTextNodeMakers(engine);
+  InstallOtherNodeMakers();
+  if (editor) InstallEditorSceneOperations(engine);
 }
 
 void PushTextMesh(RenderComponent& render) {

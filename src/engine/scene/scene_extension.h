@@ -55,8 +55,9 @@ using BundleSceneReader =
     std::function<core::TablePtr(const std::string& buffer, const ScenePtr&, const core::Value& mode)>;
 BundleSceneReader& SceneBundleReader();
 
-// Whether the framework draws the editor with advanced shading (grid and camera colours follow it).
-bool& EditorAdvancedShading();
+// Whether the framework draws the editor with advanced shading (grid and camera colours follow it);
+// the flag itself is the framework's.
+bool EditorAdvancedShading();
 
 // The glyph atlas of an SDF text node: a texture from its PicturePath (static, automatic format,
 // clamped, linear), made at once and bound as the diffuse texture of the node's render. The factory

@@ -1,5 +1,6 @@
 #include "engine/scene/scene_manager_extension.h"
 
+#include "core/bundle/loading/bundle_loader.h"
 #include "core/object_model.h"
 #include "core/value/text_form.h"
 #include "engine/defaults/defined.h"
@@ -48,9 +49,25 @@ Value RefObj(const Value& holder) {
 
 }  // namespace
 
+SceneManagerExtension::~SceneManagerExtension() {
+  FileWithLoader(false);
+}
+
+void SceneManagerExtension::FileWithLoader(bool filed) {
+  runtime::Runtime* rt = runtime::CurrentOrNull();
+  if (!rt) return;
+  if (filed) {
+    rt->Get<core::bundle::BundleLoader>().SetSceneRecords(&loaderRecords_);
+  } else if (auto* loader = rt->Find<core::bundle::BundleLoader>();
+             loader && &loader->Records() == &loaderRecords_) {
+    loader->SetSceneRecords(nullptr);
+  }
+}
+
 void SceneManagerExtension::Install(bool editor) {
   if (installed_) return;
   installed_ = true;
+  FileWithLoader(true);
   editor_ = editor;
   typeToId_ = core::Table::Make();
   if (editor) {
@@ -66,12 +83,12 @@ void SceneManagerExtension::Install(bool editor) {
 }
 
 void SceneManagerExtension::Reset() {
+  FileWithLoader(false);
   installed_ = false;
   editor_ = false;
   getOrCreate_ = nullptr;
   typeToId_ = core::Table::Make();
   references_ = nullptr;
-  fileLoader_ = nullptr;
   makeup_mark_irisL = makeup_mark_irisR = Value();
   PreviewSceneID.reset();
   EditSceneID.reset();
@@ -106,7 +123,7 @@ SceneManagerExtension::SceneOperation SceneManagerExtension::PreviewSceneOperati
                             [this](const Values&) -> Values { return {Value(GetPreviewScene())}; });
 }
 
-ScenePtr SceneManagerExtension::CreateScene(const std::string& name) {
+ScenePtr SceneManagerExtension::CreateScene(const std::string& name, const Value& /*window*/) {
   ScenePtr scene = EngineCreateScene(name);
   if (!editor_) return scene;
   CallSceneOperation(scene, "Init");
@@ -158,7 +175,21 @@ Value SceneManagerExtension::GetReference(const std::string& sceneId) const {
 }
 
 ScenePtr SceneManagerExtension::LoadScene(const std::string& path) {
-  return fileLoader_ ? fileLoader_(path) : nullptr;
+  auto& loader = runtime::Current().Get<core::bundle::BundleLoader>();
+  return loader.DeserializeFromPath(path, core::bundle::DeserializeMode::Scene).scene.asHandleOf<Scene>();
+}
+
+ScenePtr SceneManagerExtension::LoaderRecords::CreateScene(const std::string& name, const Value& window) {
+  return manager_.CreateScene(name, window);
+}
+
+core::TablePtr SceneManagerExtension::LoaderRecords::GetReference(const std::string& sceneStaticId) {
+  return manager_.GetReference(sceneStaticId).asTable();
+}
+
+void SceneManagerExtension::LoaderRecords::SetReference(const std::string& sceneStaticId,
+                                                        core::TablePtr record) {
+  manager_.SetReference(sceneStaticId, record ? Value(record) : Value());
 }
 
 void SceneManagerExtension::UpdateMakeupMask(double timespan) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "core/bundle/loading/scene_records.h"
 #include "core/value/function.h"
 #include "core/value/table.h"
 #include "engine/layer/tamrixcore_names.h"
@@ -23,18 +24,25 @@ namespace glimmora::engine {
 
 class SceneManagerExtension {
  public:
+  SceneManagerExtension() : loaderRecords_(*this) {}
+  ~SceneManagerExtension();
+  SceneManagerExtension(const SceneManagerExtension&) = delete;
+  SceneManagerExtension& operator=(const SceneManagerExtension&) = delete;
+
   // GetOrCreateScene's form: (scene type) -> scene handle or absent.
   using SceneOperation = core::FunctionPtr;
 
-  // Installs the extension (once per runtime; later calls change nothing). `editor` is the editor
-  // flag as it stands at installation.
+  // Installs the extension (once per runtime; later calls change nothing) and files it with the
+  // bundle loader, which then makes its scenes with CreateScene and keeps its load records here.
+  // `editor` is the editor flag as it stands at installation.
   void Install(bool editor);
   bool isInstalled() const { return installed_; }
   bool isEditor() const { return editor_; }
 
   // The engine's CreateScene; in the editor build the new scene becomes the edit scene with its
-  // editor cameras and grid.
-  ScenePtr CreateScene(const std::string& name);
+  // editor cameras and grid. The window is the one a load was handed; the stand-in engine has a
+  // single output, so it picks nothing yet.
+  ScenePtr CreateScene(const std::string& name, const core::Value& window = {});
 
   ScenePtr GetOrCreateScene(const std::string& type) const;
   SceneOperation GetOrCreateSceneOperation() const { return getOrCreate_; }
@@ -53,10 +61,8 @@ class SceneManagerExtension {
   core::Value GetReference(const std::string& sceneId) const;
   bool HasReferences() const { return references_ != nullptr; }
 
-  // Reads a scene bundle file as a scene (through SceneFileLoader); absent until a loader is set.
+  // Reads a scene bundle file as a scene (the bundle loader in Scene mode); absent when it fails.
   ScenePtr LoadScene(const std::string& path);
-  using SceneFileReader = std::function<ScenePtr(const std::string& path)>;
-  SceneFileReader& SceneFileLoader() { return fileLoader_; }
 
   // The makeup iris mask holders (GetRefObj answers the node) and their per-frame step: the left
   // node's Update then LateUpdate, then the right one's, each with the frame time.
@@ -86,6 +92,19 @@ class SceneManagerExtension {
   void Reset();
 
  private:
+  // What the bundle loader sees of the manager.
+  class LoaderRecords : public core::bundle::SceneRecords {
+   public:
+    explicit LoaderRecords(SceneManagerExtension& manager) : manager_(manager) {}
+    ScenePtr CreateScene(const std::string& name, const core::Value& window) override;
+    core::TablePtr GetReference(const std::string& sceneStaticId) override;
+    void SetReference(const std::string& sceneStaticId, core::TablePtr record) override;
+
+   private:
+    SceneManagerExtension& manager_;
+  };
+  void FileWithLoader(bool filed);
+
   ScenePtr EngineCreateScene(const std::string& name) const;
   ScenePtr SceneById(const std::optional<std::string>& id) const;
   void EmptyScene(const ScenePtr& scene, bool removeRootComponents);
@@ -97,10 +116,10 @@ class SceneManagerExtension {
   SceneOperation getOrCreate_;
   core::TablePtr typeToId_ = core::Table::Make();
   core::TablePtr references_;
-  SceneFileReader fileLoader_;
   std::optional<std::string> PreviewSceneID, EditSceneID, EditorUIID;
   NodePtr EditCamera, EditCamera2D, FaceEditorCamera, Grid;
   core::TablePtr syncScenes_ = core::Table::Make();
+  LoaderRecords loaderRecords_;
 };
 
 // GetOrCreateScene answers `scene` while the scope lives; the previous operation comes back after.

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/corelib/log.h"
-#include "runtime/runtime.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define GLIMMORA_FIBER_ASAN 1
@@ -36,13 +35,13 @@ struct SuspendableContext::Fiber {
 
 namespace {
 
-// The context whose body runs now in this runtime (null on the script thread's own stack).
-struct RunningContext {
-  SuspendableContext* context = nullptr;
-};
+// The context whose body runs now on this thread (null on the thread's own stack). A context runs on
+// the thread that resumes it, service threads (which have no runtime) included, so this is the
+// thread's execution state, set by Resume for the time the body runs and put back when it returns.
+thread_local SuspendableContext* runningNow = nullptr;
 
 SuspendableContext*& RunningNow() {
-  return runtime::Current().Get<RunningContext>().context;
+  return runningNow;
 }
 
 // The guarded stack, remembering what it handed out.

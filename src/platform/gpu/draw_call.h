@@ -10,11 +10,12 @@ namespace glimmora::gpu {
 
 struct DrawCall {
   MaterialHandle material;
-  ParameterList parameters;                     // this draw only; over the material's own values
-  MeshHandle mesh;                              // none: the built-in quad
-  maths::Matrix44 mvp = maths::Matrix44(1.0f);  // MATRIX_MVP
-  RenderTargetHandle target;                    // none: the output (host frame buffer when embedded)
-  Viewport viewport;                            // width 0: the whole target
+  ParameterList parameters;                       // this draw only; over the material's own values
+  MeshHandle mesh;                                // none: the built-in quad
+  maths::Matrix44 mvp = maths::Matrix44(1.0f);    // MATRIX_MVP
+  RenderTargetHandle target;                      // none: the output (host frame buffer when embedded)
+  Viewport viewport;                              // width 0: the whole target
+  maths::Matrix44 world = maths::Matrix44(1.0f);  // MATRIX_WORLD: the model-to-world matrix
 };
 
 // A post-effect style pass: the built-in quad over the whole target, with input textures bound to

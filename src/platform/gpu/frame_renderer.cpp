@@ -82,6 +82,7 @@ void FrameRenderer::DrawRenderables(const SceneView& scene, const CameraView& ca
     call.mesh = item.renderable->mesh;
     call.parameters = item.renderable->parameters;
     call.mvp = camera.view_projection * item.renderable->world;
+    call.world = item.renderable->world;
     call.target = target;
     call.viewport = camera.viewport;
     device_.Draw(call);

@@ -168,6 +168,7 @@ void FillMesh(MeshRecord& record, const MeshData& data) {
   FillStream(record.buffers[0], kAttributePosition, 3, data.positions);
   FillOptionalStream(record.buffers[1], kAttributeTexcoord0, 2, data.uvs);
   record.has_colors = FillOptionalStream(record.buffers[2], kAttributeColor0, 4, data.colors);
+  record.has_normals = FillOptionalStream(record.buffers[4], kAttributeNormal, 3, data.normals);
   record.indexed = !data.indices.empty();
   if (record.indexed) FillBuffer(record.buffers[3], GL_ELEMENT_ARRAY_BUFFER, data.indices);
   glBindVertexArray(0);
@@ -187,7 +188,7 @@ MeshHandle GlesDevice::CreateMesh(const MeshData& mesh) {
   }
   MeshRecord record;
   glGenVertexArrays(1, &record.vao);
-  glGenBuffers(4, record.buffers);
+  glGenBuffers(5, record.buffers);
   FillMesh(record, mesh);
   MeshHandle handle{state_->Next()};
   state_->meshes.emplace(handle.id, record);
@@ -213,7 +214,7 @@ void GlesDevice::DestroyMesh(MeshHandle mesh) {
   auto it = state_->meshes.find(mesh.id);
   if (it == state_->meshes.end()) return;
   glDeleteVertexArrays(1, &it->second.vao);
-  glDeleteBuffers(4, it->second.buffers);
+  glDeleteBuffers(5, it->second.buffers);
   state_->meshes.erase(it);
 }
 
@@ -310,6 +311,10 @@ bool GlesDevice::Draw(const DrawCall& call) {
       glUniformMatrix4fv(info.location, 1, GL_FALSE, glm::value_ptr(call.mvp));
       continue;
     }
+    if (name == "MATRIX_WORLD" && !value) {
+      glUniformMatrix4fv(info.location, 1, GL_FALSE, glm::value_ptr(call.world));
+      continue;
+    }
     if (info.unit >= 0) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(info.unit));
       GLuint id = 0;
@@ -336,6 +341,7 @@ bool GlesDevice::Draw(const DrawCall& call) {
   ApplyState(material->state);
   glBindVertexArray(mesh->vao);
   if (!mesh->has_colors) glVertexAttrib4f(kAttributeColor0, 1.0f, 1.0f, 1.0f, 1.0f);
+  if (!mesh->has_normals) glVertexAttrib4f(kAttributeNormal, 0.0f, 0.0f, 1.0f, 0.0f);
   if (mesh->indexed)
     glDrawElements(GlMode(mesh->mode), mesh->count, GL_UNSIGNED_INT, nullptr);
   else

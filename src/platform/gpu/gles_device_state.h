@@ -75,11 +75,12 @@ struct MaterialRecord {
 
 struct MeshRecord {
   GLuint vao = 0;
-  GLuint buffers[4] = {0, 0, 0, 0};  // positions, uvs, colours, indices
+  GLuint buffers[5] = {0, 0, 0, 0, 0};  // positions, uvs, colours, indices, normals
   GLsizei count = 0;
   bool indexed = false;
   PrimitiveMode mode = PrimitiveMode::Triangles;
   bool has_colors = false;
+  bool has_normals = false;
 };
 
 struct GlesDevice::State {

@@ -14,7 +14,9 @@ constexpr std::string_view kVertexPrelude =
     "layout(location = 0) in vec3 ATTRIBUTE_POSITION;\n"
     "layout(location = 1) in vec2 ATTRIBUTE_TEXCOORD0;\n"
     "layout(location = 2) in vec4 ATTRIBUTE_COLOR0;\n"
+    "layout(location = 3) in vec3 ATTRIBUTE_NORMAL;\n"
     "uniform mat4 MATRIX_MVP;\n"
+    "uniform mat4 MATRIX_WORLD;\n"
     "out vec2 VARYING_TEXCOORD0;\n"
     "out vec4 VARYING_COLOR0;\n";
 

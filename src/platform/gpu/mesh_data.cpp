@@ -21,6 +21,8 @@ std::string_view ValidateMesh(const MeshData& mesh) {
     return "uv count differs from position count";
   if (!mesh.colors.empty() && mesh.colors.size() != mesh.positions.size())
     return "colour count differs from position count";
+  if (!mesh.normals.empty() && mesh.normals.size() != mesh.positions.size())
+    return "normal count differs from position count";
   for (uint32_t index : mesh.indices)
     if (index >= mesh.positions.size()) return "an index lies beyond the vertices";
   return "";

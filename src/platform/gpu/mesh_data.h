@@ -1,5 +1,5 @@
 #pragma once
-// Geometry handed to the device: vertex streams (position, uv, colour) and 0-based indices.
+// Geometry handed to the device: vertex streams (position, uv, colour, normal) and 0-based indices.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -12,9 +12,10 @@ enum class PrimitiveMode { Triangles, TriangleStrip, Lines, Points };
 
 struct MeshData {
   std::vector<maths::vector3> positions;
-  std::vector<maths::vector2> uvs;     // empty or one per vertex
-  std::vector<maths::vector4> colors;  // empty or one per vertex (missing: white)
-  std::vector<uint32_t> indices;       // empty: vertices drawn in order
+  std::vector<maths::vector2> uvs;      // empty or one per vertex
+  std::vector<maths::vector4> colors;   // empty or one per vertex (missing: white)
+  std::vector<maths::vector3> normals;  // empty or one per vertex (missing: 0, 0, 1)
+  std::vector<uint32_t> indices;        // empty: vertices drawn in order
   PrimitiveMode mode = PrimitiveMode::Triangles;
 };
 

@@ -13,6 +13,7 @@ namespace {
 gpu::Wrap WrapOf(tamrixcore::TextureWrap wrap) {
   switch (wrap) {
     case tamrixcore::TW_CLAMP_TO_EDGE:
+    case tamrixcore::TW_CLAMP_TO_BORDER:
       return gpu::Wrap::ClampToEdge;
     case tamrixcore::TW_MIRRORED_REPEAT:
       return gpu::Wrap::MirroredRepeat;
@@ -255,11 +256,9 @@ void EngineResources::Adopt(const tamrixcore::MaterialEntity& material, gpu::Mat
 
 gpu::MeshHandle EngineResources::Mesh(const tamrixcore::RenderComponent& render) {
   tamrixcore::VertexStreamPtr vertices = render.GetVertexStream();
-  if (!vertices) {
-    if (!render.GetMeshPath().empty() && reported_.insert("mesh:" + render.GetMeshPath()).second)
-      corelib::LogError("mesh files are not drawn yet: " + render.GetMeshPath());
-    return {};
-  }
+  if (!vertices) return {};  // not created (a mesh file is read by CreateResource)
+  // Streams without a vertex (an emitter with no live particle) draw nothing and are no fault.
+  if (vertices->GetVertexCount() == 0) return {};
   tamrixcore::IndicesStreamPtr indices = render.GetIndexStream();
   const std::uint64_t indexRevision = indices ? indices->Revision() : 0;
   auto it = meshes_.find(vertices.get());
@@ -293,6 +292,12 @@ gpu::MeshHandle EngineResources::Mesh(const tamrixcore::RenderComponent& render)
       const float* c = &colour->data[v * static_cast<std::size_t>(colour->components)];
       const int n = colour->components;
       data.colors.emplace_back(c[0], n > 1 ? c[1] : 0.0f, n > 2 ? c[2] : 0.0f, n > 3 ? c[3] : 1.0f);
+    }
+  }
+  if (const auto* normal = vertices->Find(tamrixcore::ATTRIBUTE_NORMAL); normal && normal->components == 3) {
+    for (std::size_t v = 0; v < count; ++v) {
+      const float* c = &normal->data[v * 3];
+      data.normals.emplace_back(c[0], c[1], c[2]);
     }
   }
   if (indices) data.indices = indices->Indices();

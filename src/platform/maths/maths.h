@@ -52,4 +52,11 @@ void SetVolume(V& v, int i, float value) {
   if (i >= 1 && i <= VolumeCount(v)) v[i - 1] = value;
 }
 
+// The rotation of `angle` radians about `axis` (normalised here; a zero axis gives the identity).
+inline Quaternion RotateAxis(const vector3& axis, float angle) {
+  const float length = glm::length(axis);
+  if (length == 0.0f) return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+  return glm::angleAxis(angle, axis / length);
+}
+
 }  // namespace glimmora::maths

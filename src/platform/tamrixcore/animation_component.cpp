@@ -1,6 +1,10 @@
 #include "platform/tamrixcore/animation_component.h"
 
+#include "platform/corelib/log.h"
 #include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/key_frame_pose.h"
+#include "platform/tamrixcore/mesh_components.h"
+#include "platform/tamrixcore/node.h"
 
 namespace glimmora::tamrixcore {
 
@@ -33,9 +37,46 @@ std::vector<std::string> AnimationComponent::GetAnimationNames() const {
   return names;
 }
 
-bool AnimationComponent::CreateResource() {
-  if (AutoPlay) Play();
+bool AnimationComponent::PushMetadata(const MetadataPtr& metadata) {
+  auto file = std::dynamic_pointer_cast<const KeyFrameFileMetaData>(metadata);
+  if (!file) {
+    corelib::LogError("AnimationComponent: PushMetadata takes key-frame files");
+    return false;
+  }
+  SkinningKind = file->Kind;
+  pending_.push_back(file->Path);
   return true;
+}
+
+bool AnimationComponent::CreateResource() {
+  bool all = !isReleased();
+  for (const std::string& path : pending_) {
+    auto frames = LoadKeyFrames(path);
+    if (!frames) {
+      all = false;
+      continue;
+    }
+    files_[path] = frames;
+    AddAnimation(path, frames->frameCount, frames->frameRate);
+  }
+  pending_.clear();
+  ApplyPose();
+  if (AutoPlay) Play();
+  return all;
+}
+
+void AnimationComponent::ApplyPose() const {
+  auto it = files_.find(current_);
+  NodePtr host = GetHostNode();
+  auto skeleton = host ? host->GetComponentAs<SkeletonComponent>(CT_SKELETON) : nullptr;
+  if (it == files_.end() || !skeleton) return;
+  ApplyKeyFrames(*skeleton, *it->second, clock_.Time() * clock_.FrameRate());
+  skeleton->PoseRetargets();
+}
+
+void AnimationComponent::OnUpdate(double timespan) {
+  clock_.Advance(timespan);
+  ApplyPose();
 }
 
 }  // namespace glimmora::tamrixcore

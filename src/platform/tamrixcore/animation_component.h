@@ -1,14 +1,17 @@
 #pragma once
 // AnimationComponent: key-frame animations by name (their file paths), one current, played by the
-// scene's update. The curves themselves come with the mesh data of the GPU side; the component keeps
-// each clip's frame count and rate and the play state.
+// scene's update. Key-frame files (KeyFrameFileMetaData) are read by CreateResource; while a clip
+// read from a file is current, every update poses the skeleton component of the same node at the
+// play position (and the skeletons that follow it). Clips added by hand only keep frames and state.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/meshfile/mesh_data.h"
 #include "platform/tamrixcore/animation_clock.h"
 #include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/metadata.h"
 
 namespace glimmora::tamrixcore {
 
@@ -41,15 +44,28 @@ class AnimationComponent : public IComponent {
   AnimationClock& Clock() { return clock_; }
   const AnimationClock& Clock() const { return clock_; }
 
+  // A key-frame file to read at the next CreateResource; false with a message for another description.
+  bool PushMetadata(const MetadataPtr& metadata);
+  // The clip played from now on (a clip name is its file path).
+  bool SetDefaultAnimation(const std::string& name) { return SetCurrentAnimation(name); }
+  // The skinning kind the key frames were given with.
+  int SkinningKind = 0;
+
   bool AutoPlay = false;
-  // Makes the resource: with AutoPlay set, starts playing.
+  // Reads the key-frame files pushed since the last call, each a clip named by its path (false with a
+  // logged message when one cannot be read; the others are kept), poses the skeleton at the play
+  // position, and with AutoPlay set starts playing.
   bool CreateResource();
+  // Poses the skeleton of the node at the play position of the current clip.
+  void ApplyPose() const;
 
  protected:
-  void OnUpdate(double timespan) override { clock_.Advance(timespan); }
+  void OnUpdate(double timespan) override;
 
  private:
   std::map<std::string, std::pair<std::int64_t, double>> clips_;
+  std::map<std::string, std::shared_ptr<const meshfile::KeyFrames>> files_;
+  std::vector<std::string> pending_;
   std::string current_;
   AnimationClock clock_;
 };

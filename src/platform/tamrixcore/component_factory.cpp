@@ -8,6 +8,7 @@
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/frame_animation_component.h"
+#include "platform/tamrixcore/kinematics_component.h"
 #include "platform/tamrixcore/light_component.h"
 #include "platform/tamrixcore/mesh_components.h"
 #include "platform/tamrixcore/particle_component.h"
@@ -87,6 +88,8 @@ ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host
       return std::make_shared<MatrixTransformComponent>(host);
     case CT_SKIN:
       return std::make_shared<SkinComponent>(host);
+    case CT_KINEMATICS:
+      return std::make_shared<KinematicsComponent>(host);
     default: {
       const ModuleType* module = FindModuleType(type);
       return module ? module->maker(host) : nullptr;
@@ -132,6 +135,8 @@ const core::NativeTypeRecord* ComponentTypeRecord(ComponentType type) {
       return &MatrixTransformComponent::Type();
     case CT_SKIN:
       return &SkinComponent::Type();
+    case CT_KINEMATICS:
+      return &KinematicsComponent::Type();
     default: {
       const ModuleType* module = FindModuleType(type);
       return module ? module->record : nullptr;

@@ -75,7 +75,8 @@ const std::map<std::string, PixelFormat> kFormats = {{"PF_AUTO", PF_AUTO},
                                                      {"PF_DEPTH24_STENCIL8", PF_DEPTH24_STENCIL8}};
 const std::map<std::string, TextureWrap> kWraps = {{"TW_REPEAT", TW_REPEAT},
                                                    {"TW_CLAMP_TO_EDGE", TW_CLAMP_TO_EDGE},
-                                                   {"TW_MIRRORED_REPEAT", TW_MIRRORED_REPEAT}};
+                                                   {"TW_MIRRORED_REPEAT", TW_MIRRORED_REPEAT},
+                                                   {"TW_CLAMP_TO_BORDER", TW_CLAMP_TO_BORDER}};
 const std::map<std::string, TextureFilter> kFilters = {{"TF_NEAREST", TF_NEAREST},
                                                        {"TF_LINEAR", TF_LINEAR},
                                                        {"TF_LINEAR_MIPMAP_LINEAR", TF_LINEAR_MIPMAP_LINEAR}};

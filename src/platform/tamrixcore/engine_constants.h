@@ -35,7 +35,8 @@ enum ComponentType : int {
   CT_BIND,
   CT_TRANSFORM_MARTIX,
   CT_SKIN,
-  CT_LAST_COMPONENT = CT_SKIN,
+  CT_KINEMATICS,
+  CT_LAST_COMPONENT = CT_KINEMATICS,
 };
 
 // Render properties (SetRenderProperty, EraseRenderProperty, IsRenderProperty): bits of one mask.
@@ -88,8 +89,18 @@ enum TextureType : int {
   TT_TEXTURECUBE_RIGHT,
 };
 enum TextureUsage : int { TU_STATIC = 0, TU_DYNAMIC, TU_READ, TU_WRITE };
-enum PixelFormat : int { PF_AUTO = 0, PF_R8G8B8A8, PF_R8G8B8, PF_L8, PF_R16G16B16A16F, PF_DEPTH24_STENCIL8 };
-enum TextureWrap : int { TW_REPEAT = 0, TW_CLAMP_TO_EDGE, TW_MIRRORED_REPEAT };
+// PF_YUV420P: the planar camera frame some hosts hand over (a stream format; no texture holds it).
+enum PixelFormat : int {
+  PF_AUTO = 0,
+  PF_R8G8B8A8,
+  PF_R8G8B8,
+  PF_L8,
+  PF_R16G16B16A16F,
+  PF_DEPTH24_STENCIL8,
+  PF_YUV420P
+};
+// TW_CLAMP_TO_BORDER is drawn as TW_CLAMP_TO_EDGE: OpenGL ES 3.0 has no border colour.
+enum TextureWrap : int { TW_REPEAT = 0, TW_CLAMP_TO_EDGE, TW_MIRRORED_REPEAT, TW_CLAMP_TO_BORDER };
 enum TextureFilter : int { TF_NEAREST = 0, TF_LINEAR, TF_LINEAR_MIPMAP_LINEAR };
 
 // Render targets.

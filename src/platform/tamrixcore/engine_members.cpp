@@ -3,6 +3,7 @@
 // leave the member as it was.
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "core/value/class_table.h"
@@ -20,10 +21,17 @@
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/morpher_component.h"
 #include "platform/tamrixcore/particle_component.h"
+#include "platform/tamrixcore/particles/gpu_emitter.h"
+#include "platform/tamrixcore/particles/modifier_curve.h"
+#include "platform/tamrixcore/particles/particle_affector.h"
+#include "platform/tamrixcore/particles/particle_modifier.h"
+#include "platform/tamrixcore/particles/particle_renderer.h"
 #include "platform/tamrixcore/physics_components.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/script_component.h"
+#include "platform/tamrixcore/spine_component.h"
+#include "platform/tamrixcore/text_set.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/tamrixcore/value_convert.h"
 #include "platform/tamrixcore/vr_camera_component.h"
@@ -83,6 +91,17 @@ std::function<bool(T&, const Value&)> SetBool(F f) {
 template <class T, class F>
 std::function<bool(T&, const Value&)> SetNumber(F f) {
   return SetConverted<T>(ToNumber, f);
+}
+// Integer members take whole numbers only: a number with a fraction (or out of range) is refused,
+// never truncated.
+inline std::optional<int> ToWholeInt(const Value& v) {
+  const std::optional<std::int64_t> i = v.asInteger();
+  if (!i || *i < std::numeric_limits<int>::min() || *i > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(*i);
+}
+template <class T, class F>
+std::function<bool(T&, const Value&)> SetWhole(F f) {
+  return SetConverted<T>(ToWholeInt, f);
 }
 template <class T, class F>
 std::function<bool(T&, const Value&)> SetText(F f) {
@@ -170,28 +189,32 @@ void BindNode(core::ClassTable& classes) {
       .add("RootNode", NativeType::DT_OBJECT, [](const Scene& s) { return Value(s.GetRootNode()); })
       .add(
           "Sequence", NativeType::DT_INT, [](const Scene& s) { return core::Int(s.GetSequence()); },
-          SetNumber<Scene>([](Scene& s, double d) { s.SetSequence(static_cast<int>(d)); }));
+          SetWhole<Scene>([](Scene& s, int d) { s.SetSequence(d); }));
   Binder<TextNode>(classes)
       .add(
           "Text", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.Text); },
           SetText<TextNode>([](TextNode& n, const std::string& s) { n.Text = s; }))
       .add(
           "FontSize", NativeType::DT_INT, [](const TextNode& n) { return core::Int(n.FontSize); },
-          SetNumber<TextNode>([](TextNode& n, double d) { n.FontSize = static_cast<int>(d); }))
+          SetWhole<TextNode>([](TextNode& n, int d) { n.FontSize = d; }))
       .add(
           "Size", NativeType::DT_VECTOR, [](const TextNode& n) { return Value(n.Size); },
           SetConverted<TextNode>(ToVector2, [](TextNode& n, const maths::vector2& s) { n.Size = s; }))
       .add(
           "FontPath", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.FontPath); },
           SetPath<TextNode>([](TextNode& n, const std::string& s) { n.FontPath = s; }));
-  Binder<SDFTextNode>(classes).add(
-      "PicturePath", NativeType::DT_STRING, [](const SDFTextNode& n) { return Text(n.PicturePath); },
-      SetPath<SDFTextNode>([](SDFTextNode& n, const std::string& s) { n.PicturePath = s; }));
+  Binder<SDFTextNode>(classes)
+      .add(
+          "PicturePath", NativeType::DT_STRING, [](const SDFTextNode& n) { return Text(n.PicturePath); },
+          SetPath<SDFTextNode>([](SDFTextNode& n, const std::string& s) { n.PicturePath = s; }))
+      .add(
+          "Italic", NativeType::DT_BOOL, [](const SDFTextNode& n) { return core::Bool(n.Italic); },
+          SetBool<SDFTextNode>([](SDFTextNode& n, bool b) { n.Italic = b; }));
 }
 
 template <class T>
 std::function<bool(T&, const Value&)> SetInt(int T::*field) {
-  return SetNumber<T>([field](T& o, double d) { o.*field = static_cast<int>(d); });
+  return SetWhole<T>([field](T& o, int d) { o.*field = d; });
 }
 template <class T>
 std::function<bool(T&, const Value&)> SetDouble(double T::*field) {
@@ -309,7 +332,8 @@ void BindInstances(core::ClassTable& classes) {
       });
 }
 
-void BindComponents(core::ClassTable& classes) {
+// Every component's activity, and the transform.
+void BindTransforms(core::ClassTable& classes) {
   Binder<IComponent>(classes).add(
       "Active", NativeType::DT_BOOL, [](const IComponent& c) { return core::Bool(c.Active()); },
       SetBool<IComponent>([](IComponent& c, bool b) { c.SetActive(b); }));
@@ -329,16 +353,18 @@ void BindComponents(core::ClassTable& classes) {
           [](const TransformComponent& t) { return Value(t.GetLocalScale()); },
           SetVector3<TransformComponent>(
               [](TransformComponent& t, const maths::vector3& s) { t.SetLocalScale(s); }));
+}
+
+// The render component.
+void BindRenders(core::ClassTable& classes) {
   Binder<RenderComponent>(classes)
       .add(
           "Sequence", NativeType::DT_INT, [](const RenderComponent& r) { return core::Int(r.GetSequence()); },
-          SetNumber<RenderComponent>(
-              [](RenderComponent& r, double d) { r.SetSequence(static_cast<int>(d)); }))
+          SetWhole<RenderComponent>([](RenderComponent& r, int d) { r.SetSequence(d); }))
       .add(
           "RenderOrder", NativeType::DT_INT,
           [](const RenderComponent& r) { return core::Int(r.GetRenderOrder()); },
-          SetNumber<RenderComponent>(
-              [](RenderComponent& r, double d) { r.SetRenderOrder(static_cast<int>(d)); }))
+          SetWhole<RenderComponent>([](RenderComponent& r, int d) { r.SetRenderOrder(d); }))
       .add(
           "RenderMode", NativeType::DT_INT,
           [](const RenderComponent& r) { return core::Int(r.GetRenderMode()); },
@@ -347,15 +373,14 @@ void BindComponents(core::ClassTable& classes) {
       .add(
           "RenderProperty", NativeType::DT_INT,
           [](const RenderComponent& r) { return core::Int(r.RenderProperties()); },
-          SetNumber<RenderComponent>([](RenderComponent& r, double d) {
+          SetWhole<RenderComponent>([](RenderComponent& r, int d) {
             r.EraseRenderProperty(~0);
-            r.SetRenderProperty(static_cast<int>(d));
+            r.SetRenderProperty(d);
           }))
       .add(
           "ResourceType", NativeType::DT_INT,
           [](const RenderComponent& r) { return core::Int(r.GetResourceType()); },
-          SetNumber<RenderComponent>(
-              [](RenderComponent& r, double d) { r.SetResourceType(static_cast<int>(d)); }))
+          SetWhole<RenderComponent>([](RenderComponent& r, int d) { r.SetResourceType(d); }))
       .add(
           "MaterialEntities", NativeType::DT_OBJECT,
           [](const RenderComponent& r) {
@@ -382,11 +407,14 @@ void BindComponents(core::ClassTable& classes) {
           [](const RenderComponent& r) { return BoxValue(r.GetOriginalBindBox()); },
           SetConverted<RenderComponent>(
               ToBox, [](RenderComponent& r, const BoundingBox& b) { r.SetOriginalBindBox(b); }));
+}
+
+// The camera component.
+void BindCameras(core::ClassTable& classes) {
   Binder<CameraComponent>(classes)
       .add(
           "Sequence", NativeType::DT_INT, [](const CameraComponent& c) { return core::Int(c.GetSequence()); },
-          SetNumber<CameraComponent>(
-              [](CameraComponent& c, double d) { c.SetSequence(static_cast<int>(d)); }))
+          SetWhole<CameraComponent>([](CameraComponent& c, int d) { c.SetSequence(d); }))
       .add(
           "SequenceCulling", NativeType::DT_BOOL,
           [](const CameraComponent& c) { return core::Bool(c.GetSequenceCulling()); },
@@ -403,8 +431,7 @@ void BindComponents(core::ClassTable& classes) {
       .add(
           "ClearFlag", NativeType::DT_INT,
           [](const CameraComponent& c) { return core::Int(c.GetClearFlag()); },
-          SetNumber<CameraComponent>(
-              [](CameraComponent& c, double d) { c.SetClearFlag(static_cast<int>(d)); }))
+          SetWhole<CameraComponent>([](CameraComponent& c, int d) { c.SetClearFlag(d); }))
       .add("Near", NativeType::DT_FLOAT, [](const CameraComponent& c) { return core::Num(c.GetNear()); })
       .add("Far", NativeType::DT_FLOAT, [](const CameraComponent& c) { return core::Num(c.GetFar()); })
       .add(
@@ -437,6 +464,10 @@ void BindComponents(core::ClassTable& classes) {
             }
             return true;
           });
+}
+
+// The light component.
+void BindLights(core::ClassTable& classes) {
   Binder<LightComponent>(classes)
       .add(
           "LightType", NativeType::DT_INT,
@@ -465,6 +496,10 @@ void BindComponents(core::ClassTable& classes) {
               [](LightComponent& l, double d) { l.SetLightAngle(static_cast<float>(d)); }));
   BindInstances<ScriptComponent>(classes);
   BindInstances<BlueprintComponent>(classes);
+}
+
+// Key-frame and frame animations.
+void BindAnimations(core::ClassTable& classes) {
   Binder<AnimationComponent>(classes)
       .add(
           "AutoPlay", NativeType::DT_BOOL, [](const AnimationComponent& a) { return core::Bool(a.AutoPlay); },
@@ -479,8 +514,8 @@ void BindComponents(core::ClassTable& classes) {
       .add(
           "PlayType", NativeType::DT_INT,
           [](const AnimationComponent& a) { return core::Int(a.Clock().Direction); },
-          SetNumber<AnimationComponent>([](AnimationComponent& a, double d) {
-            a.Clock().Direction = static_cast<int>(d) == PT_BACKWARD ? PT_BACKWARD : PT_FORWARD;
+          SetWhole<AnimationComponent>([](AnimationComponent& a, int d) {
+            a.Clock().Direction = d == PT_BACKWARD ? PT_BACKWARD : PT_FORWARD;
           }));
   Binder<FrameAnimationEntity>(classes)
       .add(
@@ -494,6 +529,10 @@ void BindComponents(core::ClassTable& classes) {
   Binder<FrameAnimationComponent>(classes).add(
       "aniEntityArray", NativeType::DT_OBJECT,
       [](const FrameAnimationComponent& f) { return f.aniEntityArray(); });
+}
+
+// Rigid bodies, particles, morphers, head tracking and audio.
+void BindBodiesAndEffects(core::ClassTable& classes) {
   Binder<RigidBodyComponent>(classes)
       .add(
           "Shape", NativeType::DT_INT, [](const RigidBodyComponent& r) { return core::Int(r.Shape); },
@@ -554,6 +593,15 @@ void BindComponents(core::ClassTable& classes) {
           SetDouble(&AudioComponent::Volume));
 }
 
+void BindComponents(core::ClassTable& classes) {
+  BindTransforms(classes);
+  BindRenders(classes);
+  BindCameras(classes);
+  BindLights(classes);
+  BindAnimations(classes);
+  BindBodiesAndEffects(classes);
+}
+
 void BindEntities(core::ClassTable& classes) {
   Binder<PathMetadata>(classes).add(
       "Path", NativeType::DT_STRING, [](const PathMetadata& m) { return Text(m.Path); },
@@ -596,8 +644,8 @@ void BindEntities(core::ClassTable& classes) {
   Binder<PostEffectEntity>(classes)
       .add(
           "Queue", NativeType::DT_INT, [](const PostEffectEntity& p) { return core::Int(p.Queue()); },
-          SetNumber<PostEffectEntity>(
-              [](PostEffectEntity& p, double d) { p.SetQueue(static_cast<std::int64_t>(d)); }))
+          SetConverted<PostEffectEntity>(ToInteger,
+                                         [](PostEffectEntity& p, std::int64_t d) { p.SetQueue(d); }))
       .add(
           "Active", NativeType::DT_BOOL, [](const PostEffectEntity& p) { return core::Bool(p.isEnabled()); },
           SetBool<PostEffectEntity>([](PostEffectEntity& p, bool b) { b ? p.Enable() : p.Disable(); }))
@@ -630,12 +678,32 @@ void InstallEngineTypes(core::ClassTable& classes) {
     if (const core::NativeTypeRecord* type = ComponentTypeRecord(static_cast<ComponentType>(t)))
       classes.Install(*type);
   InstallModuleComponents();
-  for (const core::NativeTypeRecord* type :
-       {&ParticleCurve::Type(), &ColorGradient::Type(), &ParticleColor::Type(), &ParticleDistribution::Type(),
-        &ColorDistribution::Type(), &ParticleEmitter::Type(), &FrameAnimationEntity::Type(),
-        &TextureEntity::Type(), &RenderTargetEntity::Type(), &MaterialEntity::Type(),
-        &VRCameraComponent::Type(), &PostEffectEntity::Type(), &TouchInfo::Type(), &VertexStream::Type(),
-        &IndicesStream::Type(), &CollisionInfo::Type()})
+  for (const core::NativeTypeRecord* type : {&ParticleCurve::Type(),
+                                             &ColorGradient::Type(),
+                                             &ParticleColor::Type(),
+                                             &ParticleDistribution::Type(),
+                                             &ColorDistribution::Type(),
+                                             &ParticleEmitter::Type(),
+                                             &FrameAnimationEntity::Type(),
+                                             &TextureEntity::Type(),
+                                             &RenderTargetEntity::Type(),
+                                             &MaterialEntity::Type(),
+                                             &VRCameraComponent::Type(),
+                                             &PostEffectEntity::Type(),
+                                             &TouchInfo::Type(),
+                                             &VertexStream::Type(),
+                                             &IndicesStream::Type(),
+                                             &CollisionInfo::Type(),
+                                             &GPUEmitter::Type(),
+                                             &ModifierCurve::Type(),
+                                             &ParticleAffector::Type(),
+                                             &ParticleModifier::Type(),
+                                             &ParticleRenderer::Type(),
+                                             &SpineBone::Type(),
+                                             &SpineComponent::Type(),
+                                             &TextString::Type(),
+                                             &TextSetEntity::Type(),
+                                             &SDFTextSetEntity::Type()})
     classes.Install(*type);
   InstallMetadataTypes(classes);
   ComponentOperations::BindEngineSteps(classes);

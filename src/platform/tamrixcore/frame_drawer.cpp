@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/mesh_deformation.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/transform_component.h"
 
@@ -27,6 +28,8 @@ void DrawFrame(const SceneManager& scenes, IRenderDevice& device) {
       if (auto render = node->GetComponentAs<RenderComponent>(CT_RENDER)) renders->push_back(render);
     }
     if (cameras.empty()) continue;  // nothing of this scene is drawn: its renders need no order
+    // Skinned and blend-shaped meshes take their pose of this frame before any camera draws them.
+    for (const RenderPtr& render : *renders) DeformMesh(*render);
     std::stable_sort(renders->begin(), renders->end(), [](const RenderPtr& a, const RenderPtr& b) {
       return a->GetRenderOrder() < b->GetRenderOrder();
     });

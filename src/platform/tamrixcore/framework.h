@@ -18,6 +18,7 @@
 namespace glimmora::tamrixcore {
 
 class RenderTargetEntity;
+class TextureEntity;
 
 class Framework {
  public:
@@ -79,6 +80,11 @@ class Framework {
   bool IsEditorAdvancedShading() const { return editorAdvancedShading_; }
   void SetEditorAdvancedShading(bool on) { editorAdvancedShading_ = on; }
 
+  // The camera texture a host that does not draw with OpenGL hands the engine directly (a Metal host
+  // sets it at each new camera frame); null until it does.
+  std::shared_ptr<TextureEntity> GetOrvelInputTex() const { return inputTexture_; }
+  void SetOrvelInputTex(std::shared_ptr<TextureEntity> texture) { inputTexture_ = std::move(texture); }
+
   // The render target the host reads a gift's finished picture from when it does not hand its own
   // (gift_target.cpp): a 2D target of the view with one colour attachment, made on the first ask
   // and answered until it is released, then made anew. DropGiftRT releases it (the engine's Reset).
@@ -102,6 +108,7 @@ class Framework {
   std::shared_ptr<IRenderDevice> device_;
   bool editorAdvancedShading_ = false;
   std::shared_ptr<RenderTargetEntity> giftTarget_;
+  std::shared_ptr<TextureEntity> inputTexture_;
 };
 
 }  // namespace glimmora::tamrixcore

@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "platform/corelib/log.h"
+#include "platform/meshfile/mesh_file.h"
 #include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/render_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 
@@ -92,6 +96,39 @@ std::vector<std::shared_ptr<SkeletonComponent>> SkeletonComponent::GetRetargets(
 
 void BlendShapeComponent::SetBlendShapeWeights(const std::vector<double>& weights) {
   for (std::size_t i = 0; i < weights_.size(); ++i) weights_[i] = i < weights.size() ? weights[i] : 0.0;
+}
+
+bool BlendShapeComponent::PushMetadata(const MetadataPtr& metadata) {
+  auto file = std::dynamic_pointer_cast<const FileVertexMetadata>(metadata);
+  if (!file) {
+    corelib::LogError("BlendShapeComponent: PushMetadata takes vertex files");
+    return false;
+  }
+  AddTarget(file->Path);
+  return true;
+}
+
+bool BlendShapeComponent::CreateResource() {
+  meshes_.clear();
+  NodePtr host = GetHostNode();
+  auto render = host ? host->GetComponentAs<RenderComponent>(CT_RENDER) : nullptr;
+  auto base = render ? render->GetMeshSource() : nullptr;
+  for (const std::string& path : targets_) {
+    std::string error;
+    const std::string file = runtime::Current().Get<Engine>().GetResourceSystem().ResolvePath(path);
+    auto mesh = file.empty() ? std::nullopt : meshfile::ReadMeshFile(file, error);
+    if (mesh && base && mesh->VertexCount() != base->VertexCount())
+      error = "the target has " + std::to_string(mesh->VertexCount()) + " vertices, the mesh " +
+              std::to_string(base->VertexCount());
+    if (!mesh || !error.empty()) {
+      corelib::LogError("BlendShapeComponent: cannot load the target " + path +
+                        (error.empty() ? "" : ": " + error));
+      meshes_.clear();
+      return false;
+    }
+    meshes_.push_back(std::make_shared<const meshfile::Mesh>(std::move(*mesh)));
+  }
+  return !isReleased();
 }
 
 void BindComponent::AddBindBox(const BoundingBox& box) {

@@ -1,17 +1,21 @@
 #pragma once
-// The components that skinned and deformed meshes carry. The mesh, skeleton and blend-shape files are
-// read by the GPU side; these components hold what loading and scripts set and read: a skeleton's
-// joints (nodes found by name) and the nodes attached to them, blend-shape targets and weights, a
-// model's bind box, a joint's matrix, and a skin's binding to its skeleton.
+// The components that skinned and deformed meshes carry: a skeleton (its file read into one joint
+// node a joint under the skeleton's node, or joints declared by hand), blend-shape targets (mesh
+// files) and weights, a model's bind box, a joint's matrix, and a skin's binding to its skeleton.
+// The deformed vertices themselves are computed by mesh_deformation.h each frame.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/maths/maths.h"
+#include "platform/meshfile/mesh_data.h"
+#include "platform/tamrixcore/animation_clock.h"
 #include "platform/tamrixcore/bounding_box.h"
 #include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/metadata.h"
 
 namespace glimmora::tamrixcore {
 
@@ -23,6 +27,24 @@ class SkeletonComponent : public IComponent {
   // Skinning kind: 0 when the bones carry scale (matrix skinning), 1 otherwise.
   int SkinningKind = 0;
 
+  // A skeleton file (SkeletonFileMetaData) or a skeleton driven by another model's key frames
+  // (SkeletonRetargetFileMetadata); false with a message for anything else.
+  bool PushMetadata(const MetadataPtr& metadata);
+  // Reads the skeleton file: a node a joint (named after it, with a transform in the bind pose)
+  // under its parent joint, the roots under the skeleton's node; for a retarget also the other
+  // model's key frames, which the skeleton then plays in a loop, joint by joint name. False with a
+  // logged message when a file cannot be read; the joints made before stay.
+  bool CreateResource();
+  bool isReady() const { return ready_ && !isReleased(); }
+  // The joints without a parent, in file order.
+  std::vector<std::string> GetBoneRoots() const;
+  // The joint's skinning matrix in the space of the skeleton's node: its posed matrix times the
+  // inverse of its bind-pose matrix (the identity for a joint of no bind pose); none for an unknown
+  // joint.
+  std::optional<maths::Matrix44> SkinningMatrix(std::string_view joint) const;
+  // The frame count of a retarget's key frames (0 otherwise).
+  std::uint32_t RetargetFrameCount() const { return retargetFrames_ ? retargetFrames_->frameCount : 0; }
+
   // Declares a joint by name (the skeleton file's loader does, or a test); a name declared again
   // takes the new node. False for an empty name or an absent or deleted node.
   bool AddJoint(std::string name, const std::shared_ptr<Node>& node);
@@ -33,13 +55,25 @@ class SkeletonComponent : public IComponent {
   // Attaches the node under the named joint; false with a message for an unknown joint.
   bool AttachNodeToJoint(std::string_view jointName, const std::shared_ptr<Node>& node);
 
-  // Skeletons that follow this one's pose.
+  // Skeletons that follow this one's pose: after every pose change their joints of the same names
+  // take this skeleton's joint rotations.
   bool AddRetargetComponent(const std::shared_ptr<SkeletonComponent>& other);
   std::vector<std::shared_ptr<SkeletonComponent>> GetRetargets() const;
+  // Copies the joint rotations to the retargets (the animation component calls it after posing).
+  void PoseRetargets() const;
+
+ protected:
+  void OnUpdate(double timespan) override;
 
  private:
+  bool LoadJoints(const std::string& path);
   std::vector<std::pair<std::string, std::weak_ptr<Node>>> joints_;
   std::vector<std::weak_ptr<SkeletonComponent>> retargets_;
+  std::string path_, retargetKeyFramesPath_;
+  std::shared_ptr<const meshfile::Skeleton> bind_;
+  std::shared_ptr<const meshfile::KeyFrames> retargetFrames_;
+  AnimationClock retargetClock_;
+  bool ready_ = false;
 };
 
 class BlendShapeComponent : public IComponent {
@@ -52,6 +86,13 @@ class BlendShapeComponent : public IComponent {
     targets_.push_back(std::move(path));
     weights_.push_back(0.0);
   }
+  // A target's vertex file (FileVertexMetadata) appended; false with a message for anything else.
+  bool PushMetadata(const MetadataPtr& metadata);
+  // Reads every target's mesh file; false with a logged message when one cannot be read or does
+  // not have the vertex count of the mesh of the node's render.
+  bool CreateResource();
+  // The targets' meshes, in target order, once created.
+  const std::vector<std::shared_ptr<const meshfile::Mesh>>& TargetMeshes() const { return meshes_; }
   const std::vector<std::string>& GetTargets() const { return targets_; }
   // One weight per target, the first for target 1; missing weights are 0, extra ones are dropped.
   void SetBlendShapeWeights(const std::vector<double>& weights);
@@ -60,6 +101,7 @@ class BlendShapeComponent : public IComponent {
  private:
   std::vector<std::string> targets_;
   std::vector<double> weights_;
+  std::vector<std::shared_ptr<const meshfile::Mesh>> meshes_;
 };
 
 // The bind box of a model: the union of its meshes' boxes.
@@ -71,6 +113,8 @@ class BindComponent : public IComponent {
   // Grows the box to hold another.
   void AddBindBox(const BoundingBox& box);
   const BoundingBox& GetBindBox() const { return box_; }
+  // The box as the model's meshes give it (what physics shapes are sized from).
+  const BoundingBox& GetOriginalBindBox() const { return box_; }
 
  private:
   BoundingBox box_;
@@ -94,7 +138,12 @@ class SkinComponent : public IComponent {
   GLIMMORA_ENGINE_TYPE()
  public:
   explicit SkinComponent(const std::shared_ptr<Node>& host) : IComponent(CT_SKIN, host) {}
+  // True: matrix skinning (bones carry scale); false: dual-quaternion skinning.
   bool HasScale = false;
+  void SetHasScale(bool scale) { HasScale = scale; }
+  bool SetSkeletonComponent(const std::shared_ptr<SkeletonComponent>& skeleton) {
+    return BindSkeleton(skeleton);
+  }
   // False for an absent or deleted skeleton.
   bool BindSkeleton(const std::shared_ptr<SkeletonComponent>& skeleton);
   std::shared_ptr<SkeletonComponent> GetSkeleton() const;

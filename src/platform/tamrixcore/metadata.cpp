@@ -25,6 +25,7 @@ const core::NativeTypeRecord& PathMetadata::Type() {
 }
 GLIMMORA_METADATA_TYPE(StringBufferMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(TextureFileMetadata, IMetadata)
+GLIMMORA_METADATA_TYPE(TextureFilePremultiplyAlphaMetadata, TextureFileMetadata)
 GLIMMORA_METADATA_TYPE(TextureBufferMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(TextureRenderMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(TextureReferenceMetadata, IMetadata)
@@ -37,6 +38,10 @@ GLIMMORA_METADATA_TYPE(ColorRenderBufferMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(DepthRenderBufferMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(RenderObjectMeshMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(MeshFileMetadata, IMetadata)
+GLIMMORA_METADATA_TYPE(SkeletonFileMetaData, IMetadata)
+GLIMMORA_METADATA_TYPE(KeyFrameFileMetaData, IMetadata)
+GLIMMORA_METADATA_TYPE(SkeletonRetargetFileMetadata, IMetadata)
+GLIMMORA_METADATA_TYPE(FileVertexMetadata, IMetadata)
 
 std::shared_ptr<RenderObjectMeshMetadata> RenderObjectMeshMetadata::Quad(bool flip, bool flat) {
   auto vertices = std::make_shared<VertexStream>();
@@ -62,13 +67,27 @@ std::shared_ptr<RenderObjectMeshMetadata> RenderObjectMeshMetadata::Quad(bool fl
 }
 
 void InstallMetadataTypes(core::ClassTable& classes) {
-  for (const core::NativeTypeRecord* type :
-       {&IMetadata::Type(), &PathMetadata::Type(), &StringBufferMetadata::Type(),
-        &TextureFileMetadata::Type(), &TextureBufferMetadata::Type(), &TextureRenderMetadata::Type(),
-        &TextureReferenceMetadata::Type(), &TextureResourceMetadata::Type(),
-        &RenderTargetResourceMetadata::Type(), &TextureDescribeFileMetadata::Type(),
-        &RenderTargetFileMetadata::Type(), &RenderTargetMetadata::Type(), &ColorRenderBufferMetadata::Type(),
-        &DepthRenderBufferMetadata::Type(), &RenderObjectMeshMetadata::Type(), &MeshFileMetadata::Type()})
+  for (const core::NativeTypeRecord* type : {&IMetadata::Type(),
+                                             &PathMetadata::Type(),
+                                             &StringBufferMetadata::Type(),
+                                             &TextureFileMetadata::Type(),
+                                             &TextureFilePremultiplyAlphaMetadata::Type(),
+                                             &TextureBufferMetadata::Type(),
+                                             &TextureRenderMetadata::Type(),
+                                             &TextureReferenceMetadata::Type(),
+                                             &TextureResourceMetadata::Type(),
+                                             &RenderTargetResourceMetadata::Type(),
+                                             &TextureDescribeFileMetadata::Type(),
+                                             &RenderTargetFileMetadata::Type(),
+                                             &RenderTargetMetadata::Type(),
+                                             &ColorRenderBufferMetadata::Type(),
+                                             &DepthRenderBufferMetadata::Type(),
+                                             &RenderObjectMeshMetadata::Type(),
+                                             &MeshFileMetadata::Type(),
+                                             &SkeletonFileMetaData::Type(),
+                                             &KeyFrameFileMetaData::Type(),
+                                             &SkeletonRetargetFileMetadata::Type(),
+                                             &FileVertexMetadata::Type()})
     classes.Install(*type);
 }
 

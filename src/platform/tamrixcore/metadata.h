@@ -91,6 +91,13 @@ class TextureFileMetadata : public IMetadata {
   std::string Path;
 };
 
+// A texture file whose colour is multiplied by its alpha when it is loaded.
+class TextureFilePremultiplyAlphaMetadata : public TextureFileMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using TextureFileMetadata::TextureFileMetadata;
+};
+
 // Pixels in memory: RGBA8 rows, top row first.
 class TextureBufferMetadata : public IMetadata {
   GLIMMORA_ENGINE_TYPE()
@@ -98,9 +105,29 @@ class TextureBufferMetadata : public IMetadata {
   TextureBufferMetadata(maths::vector2 size, std::vector<std::uint8_t> pixels,
                         PixelFormat format = PF_R8G8B8A8)
       : Size(size), Format(format), Pixels(std::move(pixels)) {}
+  // The full form: usage, anisotropy, mipmaps, wraps, the minification and magnification filters and
+  // the pixels with their size.
+  TextureBufferMetadata(TextureUsage usage, int anisotropy, bool mipmap, TextureWrap wrapS, TextureWrap wrapT,
+                        TextureFilter minFilter, TextureFilter magFilter, maths::vector2 size,
+                        std::vector<std::uint8_t> pixels)
+      : Size(size),
+        Format(PF_R8G8B8A8),
+        Pixels(std::move(pixels)),
+        Usage(usage),
+        Anisotropy(anisotropy),
+        Mipmap(mipmap),
+        WrapS(wrapS),
+        WrapT(wrapT),
+        MinFilter(minFilter),
+        MagFilter(magFilter) {}
   maths::vector2 Size;
   PixelFormat Format;
   std::vector<std::uint8_t> Pixels;
+  TextureUsage Usage = TU_STATIC;
+  int Anisotropy = 1;
+  bool Mipmap = false;
+  TextureWrap WrapS = TW_REPEAT, WrapT = TW_REPEAT;
+  TextureFilter MinFilter = TF_LINEAR, MagFilter = TF_LINEAR;
 };
 
 // An attachment of a render target.
@@ -217,6 +244,61 @@ class MeshFileMetadata : public IMetadata {
   explicit MeshFileMetadata(std::string path) : Path(std::move(path)) {}
   MeshFileMetadata(MemoryUsage usage, std::string path) : Usage(usage), Path(std::move(path)) {}
   MemoryUsage Usage = MU_STATIC;
+  std::string Path;
+};
+
+// The name the node wrappers give the mesh-file description.
+using RenderObjectMeshFileMetadate = MeshFileMetadata;
+
+// A skeleton file, with the skinning kind (0: bones carry scale, matrix skinning; 1: dual-quaternion
+// skinning) and the file's role (0 for a skeleton).
+class SkeletonFileMetaData : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  SkeletonFileMetaData(int kind, int role, std::string path)
+      : Kind(kind), Role(role), Path(std::move(path)) {}
+  int Kind;
+  int Role;
+  std::string Path;
+};
+
+// A key-frame file, with the skinning kind and the file's role (1 for key frames).
+class KeyFrameFileMetaData : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  KeyFrameFileMetaData(int kind, int role, std::string path)
+      : Kind(kind), Role(role), Path(std::move(path)) {}
+  int Kind;
+  int Role;
+  std::string Path;
+};
+
+// A skeleton driven by another model's animation: this model's kind, skeleton and key frames, then
+// the other model's kind, skeleton and key frames. The other key frames are played on this
+// skeleton, joint by joint name.
+class SkeletonRetargetFileMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  SkeletonRetargetFileMetadata(int kind, std::string skeleton, std::string keyFrames, int retargetKind,
+                               std::string retargetSkeleton, std::string retargetKeyFrames)
+      : Kind(kind),
+        SkeletonPath(std::move(skeleton)),
+        KeyFramePath(std::move(keyFrames)),
+        RetargetKind(retargetKind),
+        RetargetSkeletonPath(std::move(retargetSkeleton)),
+        RetargetKeyFramePath(std::move(retargetKeyFrames)) {}
+  int Kind;
+  std::string SkeletonPath, KeyFramePath;
+  int RetargetKind;
+  std::string RetargetSkeletonPath, RetargetKeyFramePath;
+};
+
+// A mesh file whose vertices are read (a blend-shape target).
+class FileVertexMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  FileVertexMetadata(MemoryUsage usage, std::string path) : Usage(usage), Path(std::move(path)) {}
+  MemoryUsage Usage;
   std::string Path;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/corelib/static_id.h"
 #include "platform/tamrixcore/component_factory.h"
 #include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/particles/cpu_emitter.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
 
@@ -107,8 +108,36 @@ bool TextNode::CreateResource() {
     fontReady_ = false;
     return false;
   }
-  fontReady_ = true;
+  auto set = std::make_shared<TextSetEntity>();
+  set->PushMetadata(std::make_shared<PathMetadata>(FontPath));
+  set->SetJobType(JT_SYNCHRONOUS);
+  fontReady_ = set->CreateResource();
+  textSet_ = fontReady_ ? set : nullptr;
+  if (!fontReady_) Error(GetTypeName() + ": the font " + FontPath + " cannot be made");
+  return fontReady_;
+}
+
+bool TextNode::InsertText() {
+  if (!isResourceReady() || !textSet_) {
+    Error(GetTypeName() + ": InsertText without a font resource");
+    return false;
+  }
+  const int id = textSet_->InsertString(Text);
+  const float size = static_cast<float>(FontSize);
+  string_ = textSet_->GetText(id, maths::vector2(size, size), false, false);
+  textSet_->ReleaseText(id, maths::vector2(size, size));
+  return string_ != nullptr;
+}
+
+bool SDFTextNode::ReadUVInfo() {
+  auto set = std::make_shared<SDFTextSetEntity>();
+  if (!set->ReadUVInfo(FontPath)) return false;
+  sdfSet_ = set;
   return true;
+}
+
+std::vector<SDFGlyph> SDFTextNode::GetUVList(const std::string& text) const {
+  return sdfSet_ ? sdfSet_->GetUVList(text) : std::vector<SDFGlyph>{};
 }
 
 Node::Node(ComponentType nodeType, const std::shared_ptr<Scene>& scene)

@@ -15,6 +15,7 @@
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/engine_type.h"
+#include "platform/tamrixcore/text_set.h"
 
 namespace glimmora::tamrixcore {
 
@@ -131,9 +132,16 @@ class TextNode : public Node {
   // message without one. A new font description waits for the next CreateResource.
   bool CreateResource();
   bool isResourceReady() const { return fontReady_ && !isReleased(); }
+  // Lays Text out with the node's font at FontSize into the node's text string (bold and italic
+  // off); false, logged, without a font resource.
+  bool InsertText();
+  // The string the last InsertText laid out; null before.
+  std::shared_ptr<TextString> GetTextString() const { return string_; }
 
  private:
   bool fontReady_ = false;
+  std::shared_ptr<TextSetEntity> textSet_;
+  std::shared_ptr<TextString> string_;
 };
 
 class SDFTextNode : public TextNode {
@@ -141,18 +149,40 @@ class SDFTextNode : public TextNode {
  public:
   using TextNode::TextNode;
   std::string PicturePath;
+  bool Italic = false;
+  // Reads the glyph table of FontPath (a table file, or a font file whose atlas is made).
+  bool ReadUVInfo();
+  // The atlas records of the text's characters; empty before ReadUVInfo.
+  std::vector<SDFGlyph> GetUVList(const std::string& text) const;
+  const std::shared_ptr<SDFTextSetEntity>& GetTextSet() const { return sdfSet_; }
+
+ private:
+  std::shared_ptr<SDFTextSetEntity> sdfSet_;
 };
 
-class CPUEmitter : public Node {
-  GLIMMORA_ENGINE_TYPE()
- public:
-  using Node::Node;
-};
+class RenderComponent;
+class SpineComponent;
 
+// A Spine node: a render component and a Spine component (both made on first request). Its resource
+// is the Spine component's atlas and skeleton with the render's material; UpdateAnimation advances the
+// animation and redraws the region quads (y up, in the skeleton's units).
 class SpineNode : public Node {
   GLIMMORA_ENGINE_TYPE()
  public:
   using Node::Node;
+  std::shared_ptr<RenderComponent> GetRenderComponent();
+  std::shared_ptr<SpineComponent> GetSpineComponent();
+  // Loads the Spine component and builds the render over the first pose; false, logged, when the
+  // skeleton or atlas cannot be read or the render refuses.
+  bool CreateResource();
+  // False before a resource is made.
+  bool UpdateAnimation(double seconds);
+  void BindPose();
+  void Release() override;
+
+ private:
+  void Redraw();
+  std::shared_ptr<SpineComponent> spine_;
 };
 
 // The record of the node class made for a node type, or null for a type that is not a node type.

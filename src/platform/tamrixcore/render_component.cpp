@@ -1,7 +1,6 @@
 #include "platform/tamrixcore/render_component.h"
 
-#include <filesystem>
-
+#include "platform/meshfile/mesh_file.h"
 #include "platform/tamrixcore/component_factory.h"
 
 #include "platform/corelib/log.h"
@@ -46,10 +45,12 @@ bool RenderComponent::PushMetadata(const MetadataPtr& metadata) {
     indices_ = mesh->Indices;
     indexUsage_ = mesh->IndexUsage;
     meshPath_.clear();
+    meshSource_ = nullptr;
     return true;
   }
   if (auto file = std::dynamic_pointer_cast<const MeshFileMetadata>(metadata)) {
     meshPath_ = file->Path;
+    meshSource_ = nullptr;
     vertexUsage_ = file->Usage;
     vertices_ = nullptr;
     indices_ = nullptr;
@@ -80,16 +81,8 @@ bool RenderComponent::CreateResource() {
     if (!material->CreateResource()) return false;
   }
   if (!meshPath_.empty()) {
-    // Mesh files are read by the GPU side's loader; the object model keeps the path of a file that
-    // is there.
-    const std::string file = runtime::Current().Get<Engine>().GetResourceSystem().ResolvePath(meshPath_);
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
-      Error("cannot find the mesh file " + meshPath_);
-      return false;
-    }
-    ready_ = true;
-    return true;
+    ready_ = LoadMeshFile();
+    return ready_;
   }
   if (!vertices_) {
     Error("CreateResource without a mesh");
@@ -105,6 +98,45 @@ bool RenderComponent::CreateResource() {
     }
   }
   ready_ = true;
+  return true;
+}
+
+namespace {
+VertexStreamPtr StreamsOf(const meshfile::Mesh& mesh) {
+  auto stream = std::make_shared<VertexStream>();
+  for (const meshfile::Stream& s : mesh.streams) {
+    const auto attribute = static_cast<VertexAttribute>(s.attribute);
+    stream->SetVertexType(attribute, DT_FLOAT, DT_FLOAT, s.components);
+    stream->SetAttributeData(attribute, s.data);
+  }
+  return stream;
+}
+
+IndicesStreamPtr IndicesOf(const meshfile::Mesh& mesh) {
+  if (mesh.indices.empty()) return nullptr;
+  auto indices = std::make_shared<IndicesStream>(mesh.VertexCount() > 0x10000 ? IT_UINT32 : IT_UINT16);
+  indices->SetIndices(mesh.indices);
+  return indices;
+}
+}  // namespace
+
+bool RenderComponent::LoadMeshFile() {
+  std::string error;
+  const std::string file = runtime::Current().Get<Engine>().GetResourceSystem().ResolvePath(meshPath_);
+  auto mesh = file.empty() ? std::nullopt : meshfile::ReadMeshFile(file, error);
+  if (!mesh) {
+    Error("cannot load the mesh file " + meshPath_ + (error.empty() ? "" : ": " + error));
+    return false;
+  }
+  mode_ = static_cast<RenderMode>(mesh->mode);
+  vertices_ = StreamsOf(*mesh);
+  indices_ = IndicesOf(*mesh);
+  indexUsage_ = MU_STATIC;
+  BoundingBox box;
+  box.Add(mesh->bindBox.min);
+  box.Add(mesh->bindBox.max);
+  SetOriginalBindBox(box);
+  meshSource_ = std::make_shared<const meshfile::Mesh>(std::move(*mesh));
   return true;
 }
 

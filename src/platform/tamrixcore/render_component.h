@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/value/value.h"
+#include "platform/meshfile/mesh_data.h"
 #include "platform/tamrixcore/bounding_box.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/material_entity.h"
@@ -31,8 +32,13 @@ class RenderComponent : public IComponent {
   // CreateResource makes from descriptions pushed later.
   bool PushMetadata(int slot, const MetadataPtr& textureDescription);
   // Makes the materials and checks the mesh: true when the render has a material and a mesh whose
-  // indices lie inside its vertices, or a mesh file that exists.
+  // indices lie inside its vertices, or a mesh file that reads (meshfile/mesh_file.h): its streams,
+  // indices and render mode become the render's, its bind box the original bind box. A file that is
+  // missing, foreign, damaged or too large is refused with a logged message.
   bool CreateResource();
+  // The mesh file as read (the undeformed vertices that skins and blend shapes start from); null for
+  // a render without a mesh file.
+  std::shared_ptr<const meshfile::Mesh> GetMeshSource() const { return meshSource_; }
   bool isReady() const { return ready_ && !isReleased(); }
   // Passed on to the materials (and their textures) that CreateResource makes.
   void SetJobType(JobType type) { jobType_ = type; }
@@ -92,6 +98,7 @@ class RenderComponent : public IComponent {
   void Release() override;
 
  private:
+  bool LoadMeshFile();
   std::vector<MaterialPtr> materials_;
   std::vector<std::weak_ptr<MaterialEntity>> madeMaterials_;
   std::vector<std::pair<int, MetadataPtr>> textures_;
@@ -100,6 +107,7 @@ class RenderComponent : public IComponent {
   IndicesStreamPtr indices_;
   MemoryUsage vertexUsage_ = MU_STATIC, indexUsage_ = MU_STATIC;
   std::string meshPath_;
+  std::shared_ptr<const meshfile::Mesh> meshSource_;
   int properties_ = RP_SHOW | RP_CULL | RP_SHADOW_CASTER;
   JobType jobType_ = JT_SYNCHRONOUS;
   bool keepSource_ = false;

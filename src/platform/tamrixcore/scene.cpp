@@ -3,6 +3,7 @@
 #include "platform/corelib/log.h"
 #include "platform/corelib/static_id.h"
 #include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/particles/cpu_emitter.h"
 #include "platform/tamrixcore/script_component.h"
 
 namespace glimmora::tamrixcore {
@@ -117,6 +118,13 @@ std::vector<std::shared_ptr<ScriptComponent>> Scene::GetActivedScriptComponents(
   std::vector<std::shared_ptr<ScriptComponent>> list;
   for (const auto& c : ActiveComponents())
     if (c->GetComponentType() == CT_SCRIPT) list.push_back(std::static_pointer_cast<ScriptComponent>(c));
+  return list;
+}
+
+std::vector<std::shared_ptr<ScriptComponent>> Scene::GetActivedBlueprintComponents() const {
+  std::vector<std::shared_ptr<ScriptComponent>> list;
+  for (const auto& c : ActiveComponents())
+    if (c->GetComponentType() == CT_BLUEPRINT) list.push_back(std::static_pointer_cast<ScriptComponent>(c));
   return list;
 }
 

@@ -60,6 +60,8 @@ class Scene : public core::NativeObject {
   void OnAfterRender(double timespan);
   // The script components that are active in an active hierarchy, in tree order.
   std::vector<std::shared_ptr<ScriptComponent>> GetActivedScriptComponents() const;
+  // The active blueprint components, in tree order (their instances are behaviours as well).
+  std::vector<std::shared_ptr<ScriptComponent>> GetActivedBlueprintComponents() const;
 
   // The editor's side of a scene (scene_editor.cpp): a default render target of its own, the
   // physics debug mesh switch and the camera the editor looks through.

@@ -1,14 +1,12 @@
 #include "platform/tamrixcore/texture_entity.h"
 
 #include <algorithm>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include <utility>
 
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/description_files.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/image_decoding.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "runtime/runtime.h"
 
@@ -65,10 +63,15 @@ bool TextureEntity::Build() {
     minFilter_ = file->MinFilter;
     magFilter_ = file->MagFilter;
     mipmap_ = file->Mipmap;
-    return LoadFile(file->Path);
+    return LoadFile(file->Path, dynamic_cast<const TextureFilePremultiplyAlphaMetadata*>(file) != nullptr);
   }
   if (auto* buffer = dynamic_cast<const TextureBufferMetadata*>(m)) {
     source_ = Source::Buffer;
+    wrapS_ = buffer->WrapS;
+    wrapT_ = buffer->WrapT;
+    minFilter_ = buffer->MinFilter;
+    magFilter_ = buffer->MagFilter;
+    mipmap_ = buffer->Mipmap;
     return ChangeTextureBuffer(buffer->Size, buffer->Pixels);
   }
   if (auto* render = dynamic_cast<const TextureRenderMetadata*>(m)) {
@@ -96,26 +99,34 @@ bool TextureEntity::Build() {
 }
 
 bool TextureEntity::LoadImage(const std::string& path, std::vector<std::uint8_t>& pixels,
-                              maths::vector2& size) const {
+                              maths::vector2& size, bool premultiply) const {
   const std::string file = runtime::Current().Get<Engine>().GetResourceSystem().ResolvePath(path);
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* data = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &channels, 4);
-  if (!data) {
-    Error("TextureEntity: cannot read the image " + path +
-          (file.empty() ? std::string() : ": " + std::string(stbi_failure_reason())));
+  DecodedImage image = file.empty() ? DecodedImage{} : DecodeImageFile(file, premultiply);
+  return TakeImage(path, std::move(image), !file.empty(), pixels, size);
+}
+
+bool TextureEntity::TakeImage(const std::string& path, DecodedImage image, bool resolved,
+                              std::vector<std::uint8_t>& pixels, maths::vector2& size) const {
+  if (!image.ok()) {
+    Error("TextureEntity: cannot read the image " + path + (resolved ? ": " + image.error : std::string()));
     return false;
   }
-  pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-  stbi_image_free(data);
-  size = maths::vector2(static_cast<float>(w), static_cast<float>(h));
+  pixels = std::move(image.pixels);
+  size = maths::vector2(static_cast<float>(image.width), static_cast<float>(image.height));
   return true;
 }
 
-bool TextureEntity::LoadFile(const std::string& path) {
+void TextureEntity::SetDecodedFile(std::shared_ptr<const DecodedImage> image) {
+  decoded_ = std::move(image);
+}
+
+bool TextureEntity::LoadFile(const std::string& path, bool premultiply) {
   pixels_.clear();
   keptSource_ = GetKeepSource();
   size_ = maths::vector2(0.0f);
-  return LoadImage(path, pixels_, size_);
+  if (auto decoded = std::exchange(decoded_, nullptr))
+    return TakeImage(path, *decoded, /*resolved=*/true, pixels_, size_);
+  return LoadImage(path, pixels_, size_, premultiply);
 }
 
 bool TextureEntity::BuildCube() {
@@ -130,7 +141,7 @@ bool TextureEntity::BuildCube() {
     auto* face = dynamic_cast<const TextureFileMetadata*>(m.get());
     if (!face || !face->isCubeFace()) continue;
     Face loaded{face->Kind, face->MipLevel, maths::vector2(0.0f), {}};
-    if (loaded.level < 0 || !LoadImage(face->Path, loaded.pixels, loaded.size)) return false;
+    if (loaded.level < 0 || !LoadImage(face->Path, loaded.pixels, loaded.size, false)) return false;
     if (loaded.size.x != loaded.size.y || (loaded.level == 0 && size_.x > 0.0f && loaded.size != size_)) {
       Error("TextureEntity: the cube face " + face->Path + " is not square or not the size of the others");
       return false;

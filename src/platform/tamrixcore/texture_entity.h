@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tamrixcore/image_decoding.h"
 #include "platform/tamrixcore/resource_entity.h"
 
 namespace glimmora::tamrixcore {
@@ -60,6 +61,11 @@ class TextureEntity : public IResourceEntity {
   maths::vector2 GetFaceSize(TextureType face, int level = 0) const;
   bool GetMipmap() const { return mipmap_; }
 
+  // The pixels of the described file, decoded elsewhere (a service thread): the next CreateResource
+  // of a file description takes them instead of reading the file (a failed decoding fails it as a
+  // file that cannot be read would).
+  void SetDecodedFile(std::shared_ptr<const DecodedImage> image);
+
   // Redirects this texture to another (the resource system's RedirectResource for a texture that is
   // not made by name); null takes the redirection off.
   void RedirectTo(const std::shared_ptr<TextureEntity>& target);
@@ -70,8 +76,11 @@ class TextureEntity : public IResourceEntity {
   void OnDiscard() override;
 
  private:
-  bool LoadFile(const std::string& path);
-  bool LoadImage(const std::string& path, std::vector<std::uint8_t>& pixels, maths::vector2& size) const;
+  bool LoadFile(const std::string& path, bool premultiply);
+  bool LoadImage(const std::string& path, std::vector<std::uint8_t>& pixels, maths::vector2& size,
+                 bool premultiply) const;
+  bool TakeImage(const std::string& path, DecodedImage image, bool resolved,
+                 std::vector<std::uint8_t>& pixels, maths::vector2& size) const;
   bool BuildCube();
 
   Source source_ = Source::None;
@@ -96,6 +105,7 @@ class TextureEntity : public IResourceEntity {
   const Face* FindFace(TextureType face, int level) const;
   std::vector<Face> faces_;
   std::shared_ptr<TextureEntity> redirect_;
+  std::shared_ptr<const DecodedImage> decoded_;
   std::uint64_t revision_ = 0;
 };
 

@@ -116,6 +116,21 @@ bool VertexStream::ChangeVertexDataWithAttributeFast(int attributeIndex, std::in
   return Write(a, static_cast<std::size_t>(vertex - 1), ValueComponents(value));
 }
 
+bool VertexStream::SetAttributeData(VertexAttribute attribute, std::vector<float> data) {
+  const int index = GetAttributeIndex(attribute);
+  if (index < 0 || data.size() % static_cast<std::size_t>(attributes_[index].components) != 0) {
+    Error("VertexStream: attribute " + std::to_string(attribute) +
+          " is not declared or the data is not whole vertices");
+    return false;
+  }
+  Attribute& a = attributes_[index];
+  if (a.storedType == DT_HALF_FLOAT)
+    for (float& f : data) f = glm::unpackHalf1x16(glm::packHalf1x16(f));
+  a.data = std::move(data);
+  ++revision_;
+  return true;
+}
+
 bool VertexStream::SetReflushInterval(std::int64_t first, std::int64_t last) {
   const auto count = static_cast<std::int64_t>(GetVertexCount());
   if (first < 1 || last < first || last > count) {
@@ -132,6 +147,22 @@ void VertexStream::Clear() {
   for (auto& a : attributes_) a.data.clear();
   dirtyFirst_ = dirtyLast_ = 0;
   ++revision_;
+}
+
+bool VertexStream::SwapVertexData(VertexAttribute attribute, std::vector<float>& data) {
+  const int index = GetAttributeIndex(attribute);
+  if (index < 0 || attributes_[index].storedType != DT_FLOAT) {
+    Error("VertexStream: attribute " + std::to_string(attribute) + " is not declared as stored floats");
+    return false;
+  }
+  Attribute& a = attributes_[index];
+  data.resize(data.size() - data.size() % static_cast<std::size_t>(a.components));
+  a.data.swap(data);
+  const auto count = static_cast<std::int64_t>(GetVertexCount());
+  dirtyFirst_ = count ? 1 : 0;
+  dirtyLast_ = count;
+  ++revision_;
+  return true;
 }
 
 std::size_t VertexStream::GetVertexCount() const {
@@ -153,6 +184,23 @@ bool IndicesStream::Check(std::int64_t index) const {
 bool IndicesStream::PushIndicesData(std::int64_t index) {
   if (!Check(index)) return false;
   indices_.push_back(static_cast<std::uint32_t>(index));
+  ++revision_;
+  return true;
+}
+
+bool IndicesStream::SwapIndices(std::vector<std::uint32_t>& indices) {
+  if (type_ == IT_UINT16)
+    for (std::uint32_t i : indices)
+      if (!Check(i)) return false;
+  indices_.swap(indices);
+  ++revision_;
+  return true;
+}
+
+bool IndicesStream::SetIndices(std::vector<std::uint32_t> indices) {
+  for (std::uint32_t index : indices)
+    if (!Check(index)) return false;
+  indices_ = std::move(indices);
   ++revision_;
   return true;
 }

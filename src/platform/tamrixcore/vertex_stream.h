@@ -39,9 +39,19 @@ class VertexStream : public core::NativeObject {
   int GetAttributeIndex(VertexAttribute attribute) const;
   // Replaces the value of one vertex (from 1) of the attribute at that index.
   bool ChangeVertexDataWithAttributeFast(int attributeIndex, std::int64_t vertex, const core::Value& value);
+  // Replaces every value of a declared attribute at once (a mesh file's stream, a deformed pose);
+  // false with a message for an undeclared attribute or a size that is not whole vertices.
+  bool SetAttributeData(VertexAttribute attribute, std::vector<float> data);
   // Marks vertices first..last (from 1, inclusive) for upload.
   bool SetReflushInterval(std::int64_t first, std::int64_t last);
   void Clear();
+  // Replaces a declared attribute's values at once (components floats per vertex, float storage
+  // only) and marks every vertex for upload: for producers that rebuild a stream every frame.
+  bool AssignVertexData(VertexAttribute attribute, std::vector<float> data) {
+    return SwapVertexData(attribute, data);
+  }
+  // The same, handing the attribute's previous values back in `data` (a producer reuses the buffer).
+  bool SwapVertexData(VertexAttribute attribute, std::vector<float>& data);
 
   const std::vector<Attribute>& Attributes() const { return attributes_; }
   const Attribute* Find(VertexAttribute attribute) const;
@@ -74,6 +84,10 @@ class IndicesStream : public core::NativeObject {
   // Appends an index; false with a message for a negative one or one beyond the 16-bit range of a
   // 16-bit stream.
   bool PushIndicesData(std::int64_t index);
+  // Replaces every index at once; false with a message (and nothing changed) when one is out of range.
+  bool SetIndices(std::vector<std::uint32_t> indices);
+  // The same, handing the previous indices back in `indices` (a producer reuses the buffer).
+  bool SwapIndices(std::vector<std::uint32_t>& indices);
   // Replaces the index at a position counted from 0.
   bool ChangeIndicesData(std::int64_t position, std::int64_t index);
   void Clear() {

@@ -69,6 +69,10 @@ class RenderNode : public TransNode {
   // streams; any other shape gives no collision shape. Only the first call does anything.
   using TransNode::RigidBodyComponent;
   void RigidBodyComponent(tamrixcore::CollisionShapeType shape, double mass);
+
+ protected:
+  // Makes no node and no render: the derived wrapper fills `node`, `trans`, `render` and the boxes.
+  explicit RenderNode(BuildsOwnNodeTag tag) : TransNode(tag) {}
 };
 
 // The material file and the mesh over the streams (vertices referenced with MU_DYNAMIC, indices with

@@ -50,6 +50,8 @@ class TransNode : public VirtualNode {
 
  protected:
   explicit TransNode(ViewTag tag) : VirtualNode(tag) {}
+  // Neither node nor transform is made; the derived wrapper fills `node`, `trans` and the boxes.
+  explicit TransNode(BuildsOwnNodeTag tag) : VirtualNode(tag) {}
 };
 
 }  // namespace glimmora::render

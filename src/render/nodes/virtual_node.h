@@ -41,6 +41,9 @@ class VirtualNode {
   struct ViewTag {};
   // The view form: makes nothing.
   explicit VirtualNode(ViewTag) : view_(true) {}
+  // For a wrapper that makes its own native node (and owns it, as the constructor's would be).
+  struct BuildsOwnNodeTag {};
+  explicit VirtualNode(BuildsOwnNodeTag) {}
 
  private:
   bool view_ = false;

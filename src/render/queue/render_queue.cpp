@@ -36,7 +36,18 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
   diffuseSlot_ = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
       tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
 
-  // Scene nodes.
+  MakeSceneNodes();
+  ResetLayers();
+  MakeBlitters(mainCamera);
+  MakeCameraPool(mainCamera);
+
+  subLayerObjs.clear();
+  facemaxz = kInitialFaceOrder;
+  isInitialized = true;
+}
+
+// The roots the queue's cameras and quads hang under.
+void RenderQueue::MakeSceneNodes() {
   queueCameraRoot_ = std::make_shared<VirtualNode>();
   queueCameraRoot_->SetName("Queue Camera Root");
   cameraRoot_ = std::make_shared<VirtualNode>();
@@ -45,8 +56,9 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
   renderRoot_->SetName("Render Root");
   queueCameraRoot_->AttachNode(*cameraRoot_);
   queueCameraRoot_->AttachNode(*renderRoot_);
+}
 
-  // Layers.
+void RenderQueue::ResetLayers() {
   for (std::size_t i = 0; i < kRenderLayerCount; ++i) {
     LayerRecord& layer = layers_[i];
     layer = LayerRecord{};
@@ -54,14 +66,16 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
     layer.id = std::string(kRenderLayerNames[i]);
     layer.index = static_cast<int>(i) + 1;
   }
+}
 
-  // Blitters.
+// The blitters: a target for each but the last, and a hidden quad each, in sequence steps ending at
+// the main camera's sequence, linked in order.
+void RenderQueue::MakeBlitters(const std::shared_ptr<CameraNode>& mainCamera) {
   const tamrixcore::Framework& framework = runtime::Current().Get<tamrixcore::Engine>().GetFramework();
   const maths::vector4 viewport = framework.GetViewport();
   const maths::vector2 resolution = framework.GetResolution();
-  const float nearPlane = mainCamera->GetNear(), farPlane = mainCamera->GetFar();
   const maths::vector3 position = mainCamera->GetWorldPosition();
-  const maths::vector3 forward = mainCamera->GetForward(), up = mainCamera->GetUp();
+  const maths::vector3 forward = mainCamera->GetForward();
   // The queue's cameras look as the main camera does; a blitter quad one unit in front of them,
   // facing them and as wide as the view's aspect, fills their real-camera view.
   const float aspect = AspectOf(resolution);
@@ -91,8 +105,13 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
     BlitterAt(i).prev = i > 1 ? i - 1 : 0;
     BlitterAt(i).next = i < blitterCount ? i + 1 : 0;
   }
+}
 
-  // The camera pool: 19 of our own looking as the main camera does, then the main camera.
+// The camera pool: 19 of our own looking as the main camera does, then the main camera.
+void RenderQueue::MakeCameraPool(const std::shared_ptr<CameraNode>& mainCamera) {
+  const float nearPlane = mainCamera->GetNear(), farPlane = mainCamera->GetFar();
+  const maths::vector3 position = mainCamera->GetWorldPosition();
+  const maths::vector3 forward = mainCamera->GetForward(), up = mainCamera->GetUp();
   cameras.clear();
   for (int i = 1; i < blitterCount; ++i) {
     auto camera = std::make_shared<CameraNode>();
@@ -105,10 +124,6 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
     cameras.push_back(camera);
   }
   cameras.push_back(mainCamera);
-
-  subLayerObjs.clear();
-  facemaxz = kInitialFaceOrder;
-  isInitialized = true;
 }
 
 // ---- Lookup ----

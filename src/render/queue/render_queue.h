@@ -155,6 +155,11 @@ class RenderQueue {
   int BlittersNeededWith(const LayerRecord& layer, int count) const;
   bool RefuseOverLimit(const LayerRecord& layer, int count, std::string_view operation) const;
 
+  // The steps of Initialize.
+  void MakeSceneNodes();
+  void ResetLayers();
+  void MakeBlitters(const std::shared_ptr<CameraNode>& mainCamera);
+  void MakeCameraPool(const std::shared_ptr<CameraNode>& mainCamera);
   void _Update();
   void RebuildOnce();
   void _CheckLayerNodes(LayerRecord& layer);

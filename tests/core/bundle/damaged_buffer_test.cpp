@@ -2,6 +2,7 @@
 // the end of the bytes (the asan preset checks the latter).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -124,18 +125,25 @@ TEST(DamagedBuffer, DeepNestingIsRefusedBeyondTheVerifierDepth) {
   EXPECT_FALSE(Read(build(5000)));
 }
 
-TEST(DamagedBuffer, CorpusReadsWithoutCrashing) {
+// Each corpus file is read, or refused with the invalid-buffer error and nothing else; the whole
+// bundles the corpus starts from are read.
+TEST(DamagedBuffer, CorpusFilesAreReadOrRefusedWithTheInvalidBufferError) {
   const std::filesystem::path corpus = std::filesystem::path(GLIMMORA_TEST_DATA) / "corpus" / "bundle";
   ASSERT_TRUE(std::filesystem::is_directory(corpus));
-  std::size_t files = 0;
+  std::vector<std::string> read;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    SCOPED_TRACE(entry.path().filename().string());
-    Read(bytes);
-    ++files;
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    LogCapture log;
+    const bool decoded = FSerializer::Make()->GetDecoderFromBuffer(bytes) != nullptr;
+    EXPECT_NE(decoded, log.Contains(corelib::LogLevel::Error, kInvalid));
+    EXPECT_EQ(Read(bytes), decoded) << "every way of reading agrees with the decoder";
+    if (decoded) read.push_back(name);
   }
-  EXPECT_GT(files, 0u);
+  for (const char* whole : {"golden.bin", "scene.bin"})
+    EXPECT_NE(std::find(read.begin(), read.end(), whole), read.end()) << whole << " is a whole bundle";
 }
 
 }  // namespace

@@ -380,7 +380,7 @@ TEST_F(NativeTypeHooks, TextNodesMakeTheirResourceAndGlyphsOnceFilled) {
   Fill(Value(text), Map({{"Name", Value("plain")},
                          {"Text", Value("hi")},
                          {"Layer", Value("2")},
-                         {"FontPath", Value("comm:fonts/a.ttf")}}));
+                         {"FontPath", Value(tamrixcore::DefaultFontFile())}}));
   EXPECT_EQ(text->Text, "hi");
   EXPECT_EQ(text->Layer(), 2u);
   EXPECT_TRUE(text->isResourceReady()) << "the font resource is made from the stored font";

@@ -5,7 +5,9 @@
 #include "blueprint/defined/bluedefined.h"
 #include "engine/components/detection_wrappers.h"
 #include "engine/components/event_bookkeeping.h"
+#include "engine/layer/class_extensions.h"
 #include "listener.h"
+#include "platform/corelib/log.h"
 #include "platform/vision/classify_component.h"
 #include "platform/vision/recognition_component.h"
 
@@ -204,6 +206,16 @@ TEST_F(Recognition, DestroyAndResetCachedForgetTheLastUpdate) {
   EXPECT_EQ(listener.Of(kFace).size(), 1u);  // no release: the entry was forgotten
 }
 
+TEST_F(Recognition, ResetCachedIsAnOperationOfTheComponentsClass) {
+  listener.Listen(path, kFace);
+  rec->SetResult(Result({{kFace, {Numbers(434)}}}));
+  world.Frame();
+  CallOperation(Value(rec), "ResetCached");
+  rec->SetResult(Value());
+  world.Frame();
+  EXPECT_EQ(listener.Of(kFace).size(), 1u);  // no release: the entry was forgotten
+}
+
 TEST_F(Recognition, FaceQueries) {
   Value face = Numbers(434);
   rec->SetResult(Result({{kFace, {face}}}));
@@ -229,6 +241,45 @@ TEST_F(Recognition, FaceQueries) {
   EXPECT_TRUE(Near(Field(full, "leftEyeCenter"), maths::vector2(39.0f / 100.0f, 40.0f / 200.0f)));
   EXPECT_TRUE(Near(Field(full, "rightEyeCenter"), maths::vector2(79.0f / 100.0f, 80.0f / 200.0f)));
   EXPECT_EQ(Field(full, "leftEyeLankmark").asTable()->length(), 20);
+}
+
+// The first answer of an operation called by name on the component, as a script calls it.
+Value Called(const std::shared_ptr<RecognitionComponent>& rec, const char* name, const Value& faceId) {
+  const core::Values answer = CallOperation(Value(rec), name, {faceId});
+  return answer.empty() ? Value() : answer[0];
+}
+
+TEST_F(Recognition, FaceQueriesAreOperationsOfTheComponentsClass) {
+  rec->SetResult(Result({{kFace, {Numbers(434)}}, {kIris, {Numbers(80)}}, {kTongue, {Numbers(1, 0.5)}}}));
+  EXPECT_EQ(Field(Called(rec, "GetFace106", Int(1)), "landmark").asTable()->length(), 106);
+  EXPECT_EQ(Field(Called(rec, "GetFace106", Int(2)), "landmark").asTable()->length(), 0);
+  EXPECT_EQ(Field(Called(rec, "GetAdvance134", Int(1)), "landmark").asTable()->length(), 0);
+  EXPECT_EQ(Field(Called(rec, "GetTongue", Int(1)), "score"), core::Num(1.5));
+  EXPECT_EQ(Field(Called(rec, "GetTongue", Int(1)), "faceId"), Int(1));
+  EXPECT_EQ(Field(Called(rec, "GetIris", Int(1)), "leftEyeLankmark").asTable()->length(), 20);
+
+  corelib::LogCapture log;
+  EXPECT_TRUE(Called(rec, "GetTongue", Value("first")).isAbsent());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "GetTongue: the face id first is no integer"));
+}
+
+TEST_F(Recognition, ResultConversionsAreOperationsOfTheDetectionClasses) {
+  const Value faces = Value(Table::List({Numbers(434), Numbers(434)}));
+  const Value records = CallOperation(Value(rec), "_StructFaceData", {faces})[0];
+  ASSERT_TRUE(records.isTable());
+  EXPECT_EQ(records.asTable()->length(), 2);
+  EXPECT_EQ(Field(records.asTable()->rawget(Int(1)), "landmark").asTable()->length(), 106);
+  for (const char* name :
+       {"_StructIrisData", "_StructAdvanceData", "_StructFaceAttributeData", "_StructFaceIdData"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(HasOperation(Value(rec), name));
+    const core::Values none = CallOperation(Value(rec), name, {Value()});
+    EXPECT_TRUE(none.empty() || none[0].isAbsent()) << "absent data makes nothing";
+  }
+  auto cat = world.Make<CatFaceComponent>(vision::CT_CV_CATFACE);
+  ASSERT_TRUE(cat);
+  EXPECT_TRUE(HasOperation(Value(cat), "_StructFaceIdData"));
+  EXPECT_FALSE(HasOperation(Value(cat), "_StructFaceData"));
 }
 
 TEST(CatFace, PushesHasCatAndReleasesIt) {

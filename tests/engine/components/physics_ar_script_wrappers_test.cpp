@@ -165,6 +165,7 @@ TEST(ARPlane, HasPlaneWithItsTypeWhilePlaced) {
   ASSERT_EQ(listener.Of(hasPlane).size(), 2u);
   EXPECT_EQ(listener.Of(hasPlane)[0], core::Int(vision::ARPlaneComponent::arHorizontalObject));
   EXPECT_FALSE(ResetCached(*plane));  // the AR plane keeps no bookkeeping
+  EXPECT_FALSE(HasOperation(Value(plane), "ResetCached"));
 }
 
 // A behaviour that records its Destroy and whether its component was still whole then.

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "core/bundle/bundle_system.h"
+#include "core/bundle/loading/bundle_loader.h"
 #include "core/global_flags.h"
 #include "core/object_model.h"
 #include "engine/layer/class_extensions.h"
@@ -14,6 +16,7 @@
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "runtime/runtime.h"
+#include "testing/temp_dir.h"
 
 namespace glimmora::engine {
 namespace {
@@ -63,6 +66,58 @@ TEST_F(SceneManagerLayer, DeletingDropsTheLoadRecordAndTheTypeGetsAFreshScene) {
   ASSERT_TRUE(fresh) << "a deleted scene is replaced, not answered as absent";
   EXPECT_NE(fresh, a);
   EXPECT_EQ(manager().GetSceneByType("defaultScene"), fresh);
+}
+
+// Writes a scene holding one child node of that name to a bundle file and deletes the scene, so that
+// the stored static ids name nothing until the file is read back.
+std::string StoredScene(const testing::TempDir& dir, const std::string& childName) {
+  SceneManager& scenes = runtime::Current().Get<Engine>().GetSceneManager();
+  ScenePtr scene = scenes.CreateScene("stored");
+  NodePtr child = scene->CreateNode(CT_NODE);
+  child->SetName(childName);
+  const Value bytes = runtime::Current().Get<core::bundle::BundleSystem>().Serialize(Value(scene));
+  scenes.DeleteSceneById(scene->GetStaticID());
+  return bytes.isString() ? dir.Write("stored.bundle", *bytes.asString()) : std::string();
+}
+
+bool HoldsNodeNamed(const ScenePtr& scene, const std::string& name) {
+  for (const NodePtr& n : scene->GetRootNode()->Subtree())
+    if (n->GetName() == name) return true;
+  return false;
+}
+
+TEST_F(SceneManagerLayer, LoadSceneReadsTheFileAndFilesItsLoadRecordWithTheManager) {
+  manager().Install(false);
+  testing::TempDir dir;
+  const std::string path = StoredScene(dir, "Kept");
+  ASSERT_FALSE(path.empty());
+
+  ScenePtr loaded = manager().LoadScene(path);
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(HoldsNodeNamed(loaded, "Kept"));
+  EXPECT_EQ(loaded->GetName(), "stored") << "the stored name comes back";
+  core::TablePtr record = manager().GetReference(loaded->GetStaticID()).asTable();
+  ASSERT_TRUE(record) << "the load record is kept by the manager";
+  EXPECT_TRUE(record->rawget("nodemap").isTable());
+
+  manager().DeleteSceneByID(loaded->GetStaticID());
+  EXPECT_TRUE(manager().GetReference(loaded->GetStaticID()).isAbsent());
+  EXPECT_EQ(manager().LoadScene(dir / "missing.bundle"), nullptr);
+}
+
+TEST_F(SceneManagerLayer, InTheEditorClearingTheEditSceneDropsTheLoadRecords) {
+  for (const bool clear : {true, false}) {
+    manager().Reset();
+    manager().Install(true);
+    testing::TempDir dir;
+    ScenePtr loaded = manager().LoadScene(StoredScene(dir, "Edited"));
+    ASSERT_TRUE(loaded);
+    const std::string id = loaded->GetStaticID();
+    ASSERT_TRUE(manager().GetReference(id).isTable());
+    clear ? manager().ClearScene() : manager().DeleteEditScene();
+    EXPECT_TRUE(manager().GetReference(id).isAbsent()) << (clear ? "ClearScene" : "DeleteEditScene");
+    EXPECT_FALSE(manager().HasReferences());
+  }
 }
 
 TEST_F(SceneManagerLayer, GetOrCreateSceneIsLookedUpAtEachCallAndReplaceable) {
@@ -186,6 +241,22 @@ TEST_F(SceneManagerLayer, EditorModeHasEditPreviewUiAndSyncScenes) {
   EXPECT_TRUE(manager().GetReference(edit->GetStaticID()).isAbsent());
   manager().DeleteGameScene();
   EXPECT_TRUE(preview->isReleased());
+}
+
+TEST_F(SceneManagerLayer, TheGridColourFollowsTheFrameworksAdvancedShading) {
+  InstallSceneOperations(true);
+  ScenePtr scene = engine().CreateScene("grid");
+  const auto slot =
+      runtime::Current().Get<Engine>().GetMaterialSystem().NewParameterSlot(UNIFORM, "POINT_COLOR");
+  auto gridColour = [&] {
+    NodePtr grid = CallOperation(Value(scene), "CreateGrid")[0].asHandleOf<Node>();
+    auto render = grid ? grid->GetComponentAs<RenderComponent>(CT_RENDER) : nullptr;
+    return render ? render->GetParameter(slot) : Value();
+  };
+  runtime::Current().Get<Engine>().GetFramework().SetEditorAdvancedShading(true);
+  EXPECT_EQ(gridColour(), Value(maths::vector4(0.214f, 0.214f, 0.214f, 1.0f)));
+  runtime::Current().Get<Engine>().GetFramework().SetEditorAdvancedShading(false);
+  EXPECT_EQ(gridColour(), Value(maths::vector4(0.5f, 0.5f, 0.5f, 1.0f)));
 }
 
 TEST_F(SceneManagerLayer, TheEditorGridHas101LinesAlongEachAxis) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/behavior/orvel_behavior.h"
+#include "core/object_model.h"
 #include "core/value/class_table.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
@@ -187,11 +188,11 @@ TEST_F(SceneUpdate, FactoriesMakeGenericAndTextNodesAndNothingForJoints) {
   ASSERT_TRUE(t);
   EXPECT_EQ(t->GetLocalPosition(), maths::vector3(0.0f));
 
-  auto text = std::dynamic_pointer_cast<TextNode>(CreateTextNode(scene, "comm:fonts/a.ttf"));
+  auto text = std::dynamic_pointer_cast<TextNode>(CreateTextNode(scene, tamrixcore::DefaultFontFile()));
   ASSERT_TRUE(text);
   EXPECT_EQ(text->Text, "Text");
   EXPECT_EQ(text->FontSize, 50);
-  EXPECT_EQ(text->FontPath, "comm:fonts/a.ttf");
+  EXPECT_EQ(text->FontPath, tamrixcore::DefaultFontFile());
   EXPECT_EQ(text->FontSceneID, scene->GetStaticID()) << "the font is described for this scene";
   EXPECT_TRUE(text->isResourceReady()) << "the factory makes the font resource";
   EXPECT_EQ(text->Size, maths::vector2(50.0f, 50.0f));
@@ -224,8 +225,8 @@ TEST_F(SceneUpdate, FactoriesMakeGenericAndTextNodesAndNothingForJoints) {
   const auto before = scene->AllNodes().size();
   EXPECT_TRUE(CallOperation(Value(scene), "CreateJointNode").empty());
   EXPECT_EQ(scene->AllNodes().size(), before);
-  EXPECT_TRUE(CallOperation(Value(scene), "CreateParticleNode")[0].isAbsent())
-      << "until the particle node lands";
+  const Value particles = CallOperation(Value(scene), "CreateParticleNode")[0];
+  EXPECT_EQ(core::GetTypeNameText(particles), "ParticleNode") << "a particle actor of the scene";
   EXPECT_EQ(CallOperation(Value(scene), "CreateNode", {core::Int(CT_NODE)})[0]
                 .asHandleOf<Node>()
                 ->GetComponents()

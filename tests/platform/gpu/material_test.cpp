@@ -174,16 +174,30 @@ TEST(MaterialFormat, FaultsAreLoggedWithSourceAndLine) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "unknown key SHININESS ignored"));
 }
 
-TEST(MaterialFormat, TruncatedAndDamagedTextNeverCrashesTheParser) {
+// The parser answers a definition and logs no error, or answers none and logs an error naming the
+// source; it answers whether it made a definition.
+bool ParsedOrLoggedError(std::string_view text, const std::string& source) {
+  LogCapture log;
+  const bool parsed = ParseMaterial(text, source).has_value();
+  EXPECT_NE(parsed, log.Contains(LogLevel::Error, "material " + source)) << text;
+  return parsed;
+}
+
+TEST(MaterialFormat, TruncatedAndDamagedTextIsParsedOrRefusedWithALoggedError) {
   const std::string text = ParticleText();
-  LogCapture quiet;
-  for (size_t cut = 0; cut <= text.size(); ++cut) ParseMaterial(std::string_view(text).substr(0, cut), "cut");
+  const size_t defineEnd = text.rfind("#END_DEFINE") + std::string_view("#END_DEFINE").size();
+  for (size_t cut = 0; cut <= text.size(); ++cut) {
+    const bool parsed = ParsedOrLoggedError(std::string_view(text).substr(0, cut), "cut");
+    if (cut < defineEnd) {
+      EXPECT_FALSE(parsed) << "cut at " << cut << " ends before the definition does";
+    }
+  }
+  EXPECT_TRUE(ParsedOrLoggedError(text, "whole"));
   for (size_t i = 0; i < text.size(); i += 7) {
     std::string damaged = text;
     damaged[i] = "{}=\",\n#/"[i % 8];
-    ParseMaterial(damaged, "damaged");
+    ParsedOrLoggedError(damaged, "damaged");
   }
-  SUCCEED();
 }
 
 TEST(GpuMaterial, ShaderCompileErrorsAreLoggedWithPathAndDriverMessage) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/meshfile/mesh_file.h"
+#include "testing/model_assets.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -235,7 +238,9 @@ TEST_F(Resources, PrefixedPathsResolveThroughTheFileServiceAndStayInTheirFolder)
   const std::uint8_t pixel[4] = {1, 2, 3, 255};
   ASSERT_NE(stbi_write_png((dir / "pack" / "dot.png").string().c_str(), 1, 1, 4, pixel, 4), 0);
   ASSERT_NE(stbi_write_png((dir / "outside.png").string().c_str(), 1, 1, 4, pixel, 4), 0);
-  { std::ofstream((dir / "pack" / "head.mesh").string()) << "mesh"; }
+  std::string error;
+  ASSERT_TRUE(meshfile::WriteFileBytes((dir / "pack" / "head.mesh").string(),
+                                       meshfile::EncodeMesh(testing::BoxMesh()), error));
   auto& files = runtime::Current().Get<corelib::IFileSystem>();
   const std::string before = files.GetResourcePath();
   files.SetResourcePath((dir / "pack").string());
@@ -250,7 +255,7 @@ TEST_F(Resources, PrefixedPathsResolveThroughTheFileServiceAndStayInTheirFolder)
   EXPECT_FALSE(escaping->CreateResource());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "cannot read the image ress:../outside.png"));
 
-  // A render from a mesh file is made only when the file is there.
+  // A render from a mesh file is made only when the file is there and reads.
   ScenePtr scene = scenes.CreateScene("mesh");
   auto render = NewRender(scene);
   render->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/flatcolor.material"));
@@ -259,7 +264,7 @@ TEST_F(Resources, PrefixedPathsResolveThroughTheFileServiceAndStayInTheirFolder)
   EXPECT_EQ(render->GetVertexUsage(), MU_DYNAMIC);
   render->PushMetadata(std::make_shared<MeshFileMetadata>("ress:missing.mesh"));
   EXPECT_FALSE(render->CreateResource());
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "cannot find the mesh file ress:missing.mesh"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "cannot load the mesh file ress:missing.mesh"));
 
   files.SetResourcePath(before);
   std::filesystem::remove_all(dir);

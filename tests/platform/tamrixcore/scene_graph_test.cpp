@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "core/value/class_table.h"
@@ -214,17 +215,19 @@ TEST_F(SceneGraph, TextNodesTakeTheirFontAsAPathDescription) {
   EXPECT_FALSE(text->CreateResource());  // no font yet
   EXPECT_FALSE(text->isResourceReady());
   EXPECT_FALSE(text->PushMetadata(std::make_shared<StringBufferMetadata>("x")));
-  auto font = std::make_shared<PathMetadata>("comm:documents/font/regular.ttf");
+  const std::string regular = DefaultFontFile();
+  auto font = std::make_shared<PathMetadata>(regular);
   font->SetSceneID(scene->GetStaticID());
   ASSERT_TRUE(text->PushMetadata(font));
   EXPECT_FALSE(text->isResourceReady()) << "described, not yet made";
   EXPECT_TRUE(text->CreateResource());
   EXPECT_TRUE(text->isResourceReady());
-  ASSERT_TRUE(text->PushMetadata(std::make_shared<PathMetadata>("comm:documents/font/bold.ttf")));
+  ASSERT_TRUE(text->PushMetadata(
+      std::make_shared<PathMetadata>(regular.substr(0, regular.size() - 4) + "-Bold.ttf")));
   EXPECT_FALSE(text->isResourceReady()) << "a new font waits for CreateResource";
   ASSERT_TRUE(text->PushMetadata(font));
   EXPECT_TRUE(text->CreateResource());
-  EXPECT_EQ(text->FontPath, "comm:documents/font/regular.ttf");
+  EXPECT_EQ(text->FontPath, regular);
   EXPECT_EQ(text->FontSceneID, scene->GetStaticID());
   EXPECT_EQ(text->Size, maths::vector2(50, 50));
   EXPECT_EQ(text->Text, "Text");
@@ -287,6 +290,30 @@ TEST_F(SceneGraph, ChildNodesAndComponentsAsBundlesStoreAndAssignThem) {
   const std::string id = parent->CheckOriginID();
   EXPECT_FALSE(id.empty());
   EXPECT_EQ(parent->CheckOriginID(), id);
+}
+
+TEST_F(SceneGraph, IntegerMembersTakeWholeNumbersAndRefuseFractions) {
+  ScenePtr scene = scenes.CreateScene("whole");
+  auto text = std::static_pointer_cast<TextNode>(scene->CreateNode(CT_TEXT_NODE));
+  auto& members = runtime::Current().Get<core::ClassTable>();
+  const struct {
+    core::NativeObject* object;
+    const char* member;
+    std::function<int()> held;
+  } cases[] = {
+      {scene.get(), "Sequence", [&] { return scene->GetSequence(); }},
+      {text.get(), "FontSize", [&] { return text->FontSize; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.member);
+    EXPECT_TRUE(members.Set(*c.object, c.member, core::Num(7.0))) << "a whole number given as a double";
+    EXPECT_EQ(c.held(), 7);
+    corelib::LogCapture log;
+    EXPECT_FALSE(members.Set(*c.object, c.member, core::Num(2.5)));
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, std::string(c.member) + ": the value 2.5 is refused"));
+    EXPECT_FALSE(members.Set(*c.object, c.member, core::Num(1e12))) << "beyond an integer member's range";
+    EXPECT_EQ(c.held(), 7) << "nothing truncated";
+  }
 }
 
 TEST_F(SceneGraph, StaticIdsAreFreshAndSettable) {

@@ -3,6 +3,7 @@
 // device, read back as pixels.
 #include <gtest/gtest.h>
 
+#include "gpu_drawing.h"
 #include "node_fixture.h"
 #include "platform/gpu/image.h"
 #include "platform/gpu_engine/gpu_render_device.h"
@@ -75,13 +76,6 @@ gpu::Image UpsideDown(const gpu::Image& image) {
   for (int y = 0; y < image.height; ++y) std::copy_n(image.at(0, y), row, out.at(0, image.height - 1 - y));
   return out;
 }
-
-// The GPU device for one test, taken out again however the test ends.
-struct GpuInstalled {
-  explicit GpuInstalled(gpu::IDevice& device) : gpu(gpu_engine::GpuRenderDevice::Install(device)) {}
-  ~GpuInstalled() { gpu_engine::GpuRenderDevice::Uninstall(); }
-  std::shared_ptr<gpu_engine::GpuRenderDevice> gpu;
-};
 
 TEST_F(NodeTest, TexturedQuadReadsBackAsItsTextureFromItsCamerasTarget) {
   gpu::GlesDevice* device = testing::SharedDeviceIfAny();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/meshfile/mesh_file.h"
+#include "testing/model_assets.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -137,9 +140,11 @@ TEST_F(NodeTest, BareQuadAndMeshNodes) {
   EXPECT_EQ(texture->GetPath(), image);
   EXPECT_EQ(texture->GetSize(), maths::vector2(2.0f, 2.0f));
 
-  // The object model only needs the mesh file to be there; its content is the drawing side's.
+  // The mesh file is read when the render is created.
   testing::TempDir meshes;
-  meshes.Write("head.mesh", "mesh");
+  std::string error;
+  ASSERT_TRUE(
+      meshfile::WriteFileBytes(meshes / "head.mesh", meshfile::EncodeMesh(testing::BoxMesh()), error));
   corelib::IFileSystem& files = runtime::Current().Get<corelib::IFileSystem>();
   ASSERT_TRUE(files.SetRoot("test:", meshes.path().string()));
   const NodeUtility::BareNode mesh =
@@ -147,6 +152,7 @@ TEST_F(NodeTest, BareQuadAndMeshNodes) {
   EXPECT_EQ(mesh.render->GetMeshPath(), "test:head.mesh");
   EXPECT_EQ(mesh.render->GetMaterial(1)->GetTexture(Slot("TEXTURE_DIFFUSE")), nullptr);
   EXPECT_TRUE(mesh.render->isReady());
+  EXPECT_EQ(mesh.render->GetVertexStream()->GetVertexCount(), 24u);
 
   corelib::LogCapture log;
   const NodeUtility::BareNode missing =

@@ -6,6 +6,7 @@
 #include "blueprint/defined/bluedefined.h"
 #include "core/bundle/attribute_map.h"
 #include "core/bundle/loading/deserialization.h"
+#include "core/bundle/loading/layout_keys.h"
 #include "core/bundle/loading/load_record.h"
 #include "core/bundle/loading/scene_records.h"
 #include "core/global_flags.h"
@@ -29,16 +30,6 @@ namespace bluedefined = glimmora::blueprint::defined;
 
 bool EditorMode() {
   return IsFlagSet(kEditorFlag);
-}
-
-bool KeyContains(const Value& key, std::string_view part) {
-  const std::string* text = key.asString();
-  return text && text->find(part) != std::string::npos;
-}
-
-tamrixcore::ScenePtr SceneOf(const Value& scene) {
-  auto s = scene.asHandleOf<tamrixcore::Scene>();
-  return s && !s->isReleased() ? s : nullptr;
 }
 
 bool Offers(const Value& value, std::string_view name) {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "core/bundle/bundle_system.h"
+#include "core/bundle/loading/scene_records.h"
 #include "core/value/table.h"
 
 namespace glimmora::corelib {
@@ -82,6 +83,12 @@ class BundleLoader {
   // The engine layer's end-of-load pass of a node. Until one is set, a node runs the load-finished
   // hooks registered for its components' type names (BundleSystem::OnDeserializeFinished).
   void SetFinishNotifier(FinishNotifier notifier) { notifier_ = std::move(notifier); }
+  // The end-of-load pass of one loaded object (the notifier's, or the load-finished hooks).
+  void NotifyFinished(const Value& object) const { Notify(object); }
+  // The scene manager's scene making and load records (not owned; null puts the loader's own engine
+  // records back). The engine layer files its scene manager here at installation.
+  void SetSceneRecords(SceneRecords* records) { records_ = records; }
+  SceneRecords& Records() { return records_ ? *records_ : engineRecords_; }
   // A load is under way (possibly paused).
   bool Loading() const { return depth_ > 0; }
 
@@ -109,6 +116,8 @@ class BundleLoader {
   void Discard(std::size_t mark, const Value& scene, bool sceneCreated);
 
   FinishNotifier notifier_;
+  EngineSceneRecords engineRecords_;
+  SceneRecords* records_ = nullptr;
   int depth_ = 0;
   corelib::SuspendableContext* owner_ = nullptr;
   // The node lists of the bodies under way, so that a failed load can take its nodes away again.

@@ -1,19 +1,10 @@
 #include "core/bundle/loading/scene_records.h"
 
+#include "core/bundle/loading/bundle_loader.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
-namespace {
-
-// The runtime's records: the installed ones, else its own engine records.
-struct SceneRecordsInUse {
-  EngineSceneRecords fallback;
-  SceneRecords* installed = nullptr;
-};
-
-}  // namespace
-
 tamrixcore::ScenePtr EngineSceneRecords::CreateScene(const std::string& name, const Value& /*window*/) {
   // The stand-in engine has a single output; the window is the host's business.
   return runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().CreateScene(name);
@@ -42,12 +33,7 @@ void EngineSceneRecords::SetReference(const std::string& sceneStaticId, TablePtr
 }
 
 SceneRecords& ActiveSceneRecords() {
-  auto& inUse = runtime::Current().Get<SceneRecordsInUse>();
-  return inUse.installed ? *inUse.installed : inUse.fallback;
-}
-
-void UseSceneRecords(SceneRecords* records) {
-  runtime::Current().Get<SceneRecordsInUse>().installed = records;
+  return runtime::Current().Get<BundleLoader>().Records();
 }
 
 }  // namespace glimmora::core::bundle

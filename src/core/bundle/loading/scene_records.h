@@ -1,8 +1,9 @@
 #pragma once
 // What the loader asks of the scene manager: making a scene, and the load record that a scene read
 // from a bundle keeps until it is deleted (GetReference / SetReference, by the scene's static id).
-// The engine layer's scene manager implements this interface over its own kept records; until it is
-// installed (UseSceneRecords), EngineSceneRecords does the same over the engine's SceneManager.
+// The engine layer's scene manager implements this interface over its own kept records and files it
+// with the loader at its installation (BundleLoader::SetSceneRecords); a runtime without the engine
+// layer loads through EngineSceneRecords, the same over the engine's SceneManager.
 #include <map>
 #include <string>
 
@@ -33,11 +34,7 @@ class EngineSceneRecords : public SceneRecords {
   std::map<std::string, TablePtr> records_;
 };
 
-// The records in use in the current runtime: the one installed with UseSceneRecords, else the
-// runtime's engine records.
+// The records the current runtime's loader works with.
 SceneRecords& ActiveSceneRecords();
-// Installs the scene manager's records into the current runtime (not owned; null puts the default
-// back).
-void UseSceneRecords(SceneRecords* records);
 
 }  // namespace glimmora::core::bundle

@@ -2,6 +2,7 @@
 #include "engine/layer/installation_steps.h"
 #include "engine/nodes/node_lifecycle.h"
 #include "engine/nodes/script_actors.h"
+#include "engine/nodes/text_render.h"
 
 namespace glimmora::engine {
 
@@ -12,9 +13,11 @@ void InstallNodeLifecycle() {
   InstallNativeTypeHooks();
   InstallScriptActors();
 }
-// The text node (sets SceneNodeClasses().renderText) and the SDF text node (readUVInfo): filled when
-// they land.
-void InstallTextNode() {}
+// RenderText of the text node and of the SDF text node, with the SDF node's glyph table reader
+// (SceneNodeClasses().renderText and readUVInfo): one installation serves both node classes.
+void InstallTextNode() {
+  InstallTextRendering();
+}
 void InstallSDFTextNode() {}
 
 }  // namespace glimmora::engine

@@ -1,6 +1,9 @@
 #include "engine/scene/scene_extension.h"
 #include "engine/layer/installation_steps.h"
+#include "engine/nodes/particle_actor.h"
+#include "engine/nodes/spine_animation_node.h"
 #include "engine/scene/layer_field_writers.h"
+#include "engine/scene/scene_bundle_reading.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "runtime/runtime.h"
 
@@ -12,13 +15,17 @@ void InstallSceneExtension(bool editor) {
   LoadSpineNodeClass();
   LoadParticleNodeClass();
   RegisterLayerFieldWriters();
+  UseEditorBundleReading();
 }
 
-void LoadSpineNodeClass() {}
+void LoadSpineNodeClass() {
+  InstallSpineAnimationNode();
+}
 
 // The particle node class loads the generic node class first.
 void LoadParticleNodeClass() {
   LoadGenericNodeClass();
+  InstallParticleActor();
 }
 
 void LoadGenericNodeClass() {}

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <charconv>
 #include <map>
+#include <utility>
 
 #include "platform/corelib/log.h"
 #include "platform/gpu/material_definition.h"
@@ -170,167 +171,204 @@ class Parser {
     }
   }
 
-  bool Apply(MaterialDefine& define, std::string_view key, std::string_view value) {
+  bool ApplyQueue(MaterialDefine& define, std::string_view key, std::string_view value) {
     RenderState& state = define.state;
-    if (key == "RENDER_QUEUE") {
-      auto queue = Lookup(kQueues, value);
-      if (!queue) return Bad(key, value);
-      state.queue = *queue;
-    } else if (key == "COLOR_MASK") {
-      if (!value.starts_with("COLOR_")) return Bad(key, value);
-      std::string_view letters = value.substr(6);
-      ColorMask mask{false, false, false, false};
-      if (letters != "NONE") {
-        for (char c : letters) {
-          if (c == 'R')
-            mask.r = true;
-          else if (c == 'G')
-            mask.g = true;
-          else if (c == 'B')
-            mask.b = true;
-          else if (c == 'A')
-            mask.a = true;
-          else
-            return Bad(key, value);
-        }
-        if (letters.empty()) return Bad(key, value);
+    auto queue = Lookup(kQueues, value);
+    if (!queue) return Bad(key, value);
+    state.queue = *queue;
+    return true;
+  }
+
+  bool ApplyColorMask(MaterialDefine& define, std::string_view key, std::string_view value) {
+    RenderState& state = define.state;
+    if (!value.starts_with("COLOR_")) return Bad(key, value);
+    std::string_view letters = value.substr(6);
+    ColorMask mask{false, false, false, false};
+    if (letters != "NONE") {
+      for (char c : letters) {
+        if (c == 'R')
+          mask.r = true;
+        else if (c == 'G')
+          mask.g = true;
+        else if (c == 'B')
+          mask.b = true;
+        else if (c == 'A')
+          mask.a = true;
+        else
+          return Bad(key, value);
       }
-      state.color_mask = mask;
-    } else if (key == "ALPAH_MODE") {
-      auto items = SplitItems(value);
-      if (items.empty()) return Bad(key, value);
-      if (items[0] == "ALPAH_OFF" && items.size() == 1) {
-        state.blend = BlendState{};
-      } else if (items[0] == "ALPAH_BLEND" && (items.size() == 3 || items.size() == 5)) {
-        BlendState blend;
-        blend.enabled = true;
-        auto sc = Lookup(kBlendFactors, items[1]);
-        auto dc = Lookup(kBlendFactors, items[2]);
-        auto sa = items.size() == 5 ? Lookup(kBlendFactors, items[3]) : sc;
-        auto da = items.size() == 5 ? Lookup(kBlendFactors, items[4]) : dc;
-        if (!sc || !dc || !sa || !da) return Bad(key, value);
-        blend.src_color = *sc;
-        blend.dst_color = *dc;
-        blend.src_alpha = *sa;
-        blend.dst_alpha = *da;
-        state.blend = blend;
-      } else {
-        return Bad(key, value);
-      }
-    } else if (key == "DRAW_MODE") {
-      for (std::string_view item : SplitItems(value)) {
-        if (item == "CULL_FACE_OFF")
-          state.cull = CullMode::Off;
-        else if (item == "CULL_FACE_BACK")
-          state.cull = CullMode::Back;
-        else if (item == "CULL_FACE_FRONT")
-          state.cull = CullMode::Front;
-        else if (item == "DEPTH_MASK_ON")
-          state.depth.write = true;
-        else if (item == "DEPTH_MASK_OFF")
-          state.depth.write = false;
-        else if (item == "DEPTH_TEST_ON")
-          state.depth.test = true;
-        else if (item == "DEPTH_TEST_OFF")
-          state.depth.test = false;
-        else if (item.starts_with("DEPTH_FUNCTION_")) {
-          auto func = Lookup(kCompareFuncs, item.substr(15));
-          if (!func) return Bad(key, item);
-          state.depth.func = *func;
-        } else {
-          return Bad(key, item);
-        }
-      }
-    } else if (key == "STENCIL_MODE") {
-      auto items = SplitItems(value);
-      if (items.size() == 1 && items[0] == "STENCIL_OFF") {
-        state.stencil = StencilState{};
-      } else if (items.size() == 7 && items[0] == "STENCIL_ON") {
-        StencilState stencil;
-        stencil.enabled = true;
-        auto func = Lookup(kCompareFuncs, items[1]);
-        auto fail = Lookup(kStencilOps, items[4]);
-        auto zfail = Lookup(kStencilOps, items[5]);
-        auto pass = Lookup(kStencilOps, items[6]);
-        auto ref = Number<int>(items[2]);
-        auto mask = Number<uint32_t>(items[3]);
-        if (!func || !fail || !zfail || !pass || !ref || !mask) return Bad(key, value);
-        stencil.func = *func;
-        stencil.ref = *ref;
-        stencil.mask = *mask;
-        stencil.fail = *fail;
-        stencil.depth_fail = *zfail;
-        stencil.pass = *pass;
-        state.stencil = stencil;
-      } else {
-        return Bad(key, value);
-      }
-    } else if (key == "VERTEX_SHADER" || key == "FRAGMENT_SHADER") {
-      auto& parts = key == "VERTEX_SHADER" ? define.vertex_parts : define.fragment_parts;
-      parts.clear();
-      for (std::string_view item : SplitItems(value)) {
-        if (item.size() < 3 || item.front() != '"' || item.back() != '"') return Bad(key, item);
-        std::string_view name = item.substr(1, item.size() - 2);
-        for (char c : name)
-          if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return Bad(key, item);
-        parts.emplace_back(name);
-      }
-    } else if (key == "PARAMETERS") {
-      for (std::string_view item : SplitItems(value)) {
-        size_t eq = item.find('=');
-        if (eq == std::string_view::npos) return Bad(key, item);
-        std::string_view name = Trim(item.substr(0, eq));
-        std::string_view rest = Trim(item.substr(eq + 1));
-        if (name.empty()) return Bad(key, item);
-        // A texture declaration, or a float with its range: "NAME = RANGE floor ceil [value]".
-        if (rest == "TEXTURE2D" || rest == "TEXTURECUBE") {
-          define.declared.push_back({std::string(name), rest == "TEXTURE2D" ? ParameterKind::Texture2D
-                                                                            : ParameterKind::TextureCube});
-          continue;
-        }
-        const bool ranged = rest.starts_with("RANGE") &&
-                            (rest.size() == 5 || std::isspace(static_cast<unsigned char>(rest[5])));
-        if (ranged) rest = Trim(rest.substr(5));
-        std::vector<float> numbers;
-        while (!rest.empty()) {
-          size_t blank = rest.find_first_of(" \t");
-          auto number = Number<float>(rest.substr(0, blank));
-          if (!number) return Bad(key, item);
-          numbers.push_back(*number);
-          rest = blank == std::string_view::npos ? std::string_view() : Trim(rest.substr(blank));
-        }
-        if (ranged) {
-          if (numbers.size() < 2 || numbers.size() > 3 || numbers[0] > numbers[1]) return Bad(key, item);
-          define.declared.push_back({std::string(name), ParameterKind::FloatRange, numbers[0], numbers[1]});
-          if (numbers.size() == 3)
-            define.defaults.emplace_back(std::string(name), std::clamp(numbers[2], numbers[0], numbers[1]));
-          continue;
-        }
-        if (numbers.empty() || numbers.size() > 4) return Bad(key, item);
-        static constexpr ParameterKind kKinds[] = {ParameterKind::Float, ParameterKind::Vec2,
-                                                   ParameterKind::Vec3, ParameterKind::Vec4};
-        define.declared.push_back({std::string(name), kKinds[numbers.size() - 1]});
-        UniformValue v;
-        switch (numbers.size()) {
-          case 1:
-            v = numbers[0];
-            break;
-          case 2:
-            v = maths::vector2(numbers[0], numbers[1]);
-            break;
-          case 3:
-            v = maths::vector3(numbers[0], numbers[1], numbers[2]);
-            break;
-          default:
-            v = maths::vector4(numbers[0], numbers[1], numbers[2], numbers[3]);
-            break;
-        }
-        define.defaults.emplace_back(std::string(name), v);
-      }
-    } else {
-      corelib::LogWarning("material " + std::string(source_) + " line " + std::to_string(line_ + 1) +
-                          ": unknown key " + std::string(key) + " ignored");
+      if (letters.empty()) return Bad(key, value);
     }
+    state.color_mask = mask;
+    return true;
+  }
+
+  bool ApplyBlend(MaterialDefine& define, std::string_view key, std::string_view value) {
+    RenderState& state = define.state;
+    auto items = SplitItems(value);
+    if (items.empty()) return Bad(key, value);
+    if (items[0] == "ALPAH_OFF" && items.size() == 1) {
+      state.blend = BlendState{};
+    } else if (items[0] == "ALPAH_BLEND" && (items.size() == 3 || items.size() == 5)) {
+      BlendState blend;
+      blend.enabled = true;
+      auto sc = Lookup(kBlendFactors, items[1]);
+      auto dc = Lookup(kBlendFactors, items[2]);
+      auto sa = items.size() == 5 ? Lookup(kBlendFactors, items[3]) : sc;
+      auto da = items.size() == 5 ? Lookup(kBlendFactors, items[4]) : dc;
+      if (!sc || !dc || !sa || !da) return Bad(key, value);
+      blend.src_color = *sc;
+      blend.dst_color = *dc;
+      blend.src_alpha = *sa;
+      blend.dst_alpha = *da;
+      state.blend = blend;
+    } else {
+      return Bad(key, value);
+    }
+    return true;
+  }
+
+  bool ApplyDrawMode(MaterialDefine& define, std::string_view key, std::string_view value) {
+    RenderState& state = define.state;
+    for (std::string_view item : SplitItems(value)) {
+      if (item == "CULL_FACE_OFF")
+        state.cull = CullMode::Off;
+      else if (item == "CULL_FACE_BACK")
+        state.cull = CullMode::Back;
+      else if (item == "CULL_FACE_FRONT")
+        state.cull = CullMode::Front;
+      else if (item == "DEPTH_MASK_ON")
+        state.depth.write = true;
+      else if (item == "DEPTH_MASK_OFF")
+        state.depth.write = false;
+      else if (item == "DEPTH_TEST_ON")
+        state.depth.test = true;
+      else if (item == "DEPTH_TEST_OFF")
+        state.depth.test = false;
+      else if (item.starts_with("DEPTH_FUNCTION_")) {
+        auto func = Lookup(kCompareFuncs, item.substr(15));
+        if (!func) return Bad(key, item);
+        state.depth.func = *func;
+      } else {
+        return Bad(key, item);
+      }
+    }
+    return true;
+  }
+
+  bool ApplyStencil(MaterialDefine& define, std::string_view key, std::string_view value) {
+    RenderState& state = define.state;
+    auto items = SplitItems(value);
+    if (items.size() == 1 && items[0] == "STENCIL_OFF") {
+      state.stencil = StencilState{};
+    } else if (items.size() == 7 && items[0] == "STENCIL_ON") {
+      StencilState stencil;
+      stencil.enabled = true;
+      auto func = Lookup(kCompareFuncs, items[1]);
+      auto fail = Lookup(kStencilOps, items[4]);
+      auto zfail = Lookup(kStencilOps, items[5]);
+      auto pass = Lookup(kStencilOps, items[6]);
+      auto ref = Number<int>(items[2]);
+      auto mask = Number<uint32_t>(items[3]);
+      if (!func || !fail || !zfail || !pass || !ref || !mask) return Bad(key, value);
+      stencil.func = *func;
+      stencil.ref = *ref;
+      stencil.mask = *mask;
+      stencil.fail = *fail;
+      stencil.depth_fail = *zfail;
+      stencil.pass = *pass;
+      state.stencil = stencil;
+    } else {
+      return Bad(key, value);
+    }
+    return true;
+  }
+
+  bool ApplyShaderParts(MaterialDefine& define, std::string_view key, std::string_view value) {
+    auto& parts = key == "VERTEX_SHADER" ? define.vertex_parts : define.fragment_parts;
+    parts.clear();
+    for (std::string_view item : SplitItems(value)) {
+      if (item.size() < 3 || item.front() != '"' || item.back() != '"') return Bad(key, item);
+      std::string_view name = item.substr(1, item.size() - 2);
+      for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return Bad(key, item);
+      parts.emplace_back(name);
+    }
+    return true;
+  }
+
+  bool ApplyParameters(MaterialDefine& define, std::string_view key, std::string_view value) {
+    for (std::string_view item : SplitItems(value)) {
+      size_t eq = item.find('=');
+      if (eq == std::string_view::npos) return Bad(key, item);
+      std::string_view name = Trim(item.substr(0, eq));
+      std::string_view rest = Trim(item.substr(eq + 1));
+      if (name.empty()) return Bad(key, item);
+      // A texture declaration, or a float with its range: "NAME = RANGE floor ceil [value]".
+      if (rest == "TEXTURE2D" || rest == "TEXTURECUBE") {
+        define.declared.push_back(
+            {std::string(name), rest == "TEXTURE2D" ? ParameterKind::Texture2D : ParameterKind::TextureCube});
+        continue;
+      }
+      const bool ranged = rest.starts_with("RANGE") &&
+                          (rest.size() == 5 || std::isspace(static_cast<unsigned char>(rest[5])));
+      if (ranged) rest = Trim(rest.substr(5));
+      std::vector<float> numbers;
+      while (!rest.empty()) {
+        size_t blank = rest.find_first_of(" \t");
+        auto number = Number<float>(rest.substr(0, blank));
+        if (!number) return Bad(key, item);
+        numbers.push_back(*number);
+        rest = blank == std::string_view::npos ? std::string_view() : Trim(rest.substr(blank));
+      }
+      if (ranged) {
+        if (numbers.size() < 2 || numbers.size() > 3 || numbers[0] > numbers[1]) return Bad(key, item);
+        define.declared.push_back({std::string(name), ParameterKind::FloatRange, numbers[0], numbers[1]});
+        if (numbers.size() == 3)
+          define.defaults.emplace_back(std::string(name), std::clamp(numbers[2], numbers[0], numbers[1]));
+        continue;
+      }
+      if (numbers.empty() || numbers.size() > 4) return Bad(key, item);
+      static constexpr ParameterKind kKinds[] = {ParameterKind::Float, ParameterKind::Vec2,
+                                                 ParameterKind::Vec3, ParameterKind::Vec4};
+      define.declared.push_back({std::string(name), kKinds[numbers.size() - 1]});
+      UniformValue v;
+      switch (numbers.size()) {
+        case 1:
+          v = numbers[0];
+          break;
+        case 2:
+          v = maths::vector2(numbers[0], numbers[1]);
+          break;
+        case 3:
+          v = maths::vector3(numbers[0], numbers[1], numbers[2]);
+          break;
+        default:
+          v = maths::vector4(numbers[0], numbers[1], numbers[2], numbers[3]);
+          break;
+      }
+      define.defaults.emplace_back(std::string(name), v);
+    }
+    return true;
+  }
+
+  using KeyReader = bool (Parser::*)(MaterialDefine&, std::string_view key, std::string_view value);
+
+  bool Apply(MaterialDefine& define, std::string_view key, std::string_view value) {
+    static constexpr std::pair<std::string_view, KeyReader> kReaders[] = {
+        {"RENDER_QUEUE", &Parser::ApplyQueue},
+        {"COLOR_MASK", &Parser::ApplyColorMask},
+        {"ALPAH_MODE", &Parser::ApplyBlend},
+        {"DRAW_MODE", &Parser::ApplyDrawMode},
+        {"STENCIL_MODE", &Parser::ApplyStencil},
+        {"VERTEX_SHADER", &Parser::ApplyShaderParts},
+        {"FRAGMENT_SHADER", &Parser::ApplyShaderParts},
+        {"PARAMETERS", &Parser::ApplyParameters},
+    };
+    for (const auto& [name, reader] : kReaders)
+      if (key == name) return (this->*reader)(define, key, value);
+    corelib::LogWarning("material " + std::string(source_) + " line " + std::to_string(line_ + 1) +
+                        ": unknown key " + std::string(key) + " ignored");
     return true;
   }
 

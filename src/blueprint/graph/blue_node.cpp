@@ -1,0 +1,196 @@
+#include "blueprint/graph/blue_node.h"
+
+#include "blueprint/core/editor_mode.h"
+#include "blueprint/graph/blueprint.h"
+#include "blueprint/graph/node_classes.h"
+#include "blueprint/graph/pin_records.h"
+#include "blueprint/utility/blue_utility.h"
+#include "core/logging.h"
+#include "core/types/script_types.h"
+#include "core/value/error.h"
+#include "core/value/text_form.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+constexpr std::int64_t kPinTypes[] = {defined::PIN_DATA_INPUT, defined::PIN_DATA_OUTPUT,
+                                      defined::PIN_EXEC_INPUT, defined::PIN_EXEC_OUTPUT};
+
+std::string TextOf(const std::optional<std::string>& text) {
+  return text ? *text : core::ToText(core::Value());
+}
+
+}  // namespace
+
+const core::Value& InputAt(const core::Values& args, std::int64_t argId) {
+  if (argId < 1 || static_cast<size_t>(argId) > args.size()) return core::Nil();
+  return args[static_cast<size_t>(argId - 1)];
+}
+
+BlueNode::~BlueNode() = default;
+
+void BlueNode::Attach(std::shared_ptr<const BlueNodeClass> cls, const std::shared_ptr<BluePrint>& graph) {
+  class_ = std::move(cls);
+  graph_ = graph;
+  uid = graph ? graph->_NextID() : -1;
+  needDelay = class_->needDelay;
+  inputs = core::Table::Make();
+  outputs = core::Table::Make();
+  execInputs = core::Table::Make();
+  execOutputs = core::Table::Make();
+}
+
+core::TablePtr BlueNode::PinList(std::int64_t pinType) const {
+  switch (pinType) {
+    case defined::PIN_DATA_INPUT:
+      return inputs;
+    case defined::PIN_DATA_OUTPUT:
+      return outputs;
+    case defined::PIN_EXEC_INPUT:
+      return execInputs;
+    case defined::PIN_EXEC_OUTPUT:
+      return execOutputs;
+    default:
+      return nullptr;
+  }
+}
+
+core::Value BlueNode::GetPinRtti(const core::Table& pin) const {
+  return GetPinInfoByPin(pin).rtti;
+}
+
+const PinInfo* BlueNode::FindPinInfo(const core::Table& pin) const {
+  const PinInfoMap& infos = PinInfos(IntField(pin, "pinType"));
+  auto found = infos.find(IntField(pin, "argId"));
+  return found == infos.end() ? nullptr : found->second.get();
+}
+
+const PinInfo& BlueNode::GetPinInfoByPin(const core::Table& pin) const {
+  if (const PinInfo* info = FindPinInfo(pin)) return *info;
+  const std::int64_t argId = IntField(pin, "argId"), pinType = IntField(pin, "pinType");
+  throw core::Error("GetPinInfoByPin " + std::to_string(argId) + "," + std::to_string(pinType) +
+                    " is not my own pin");
+}
+
+core::TablePtr BlueNode::GetPinByPinId(std::int64_t pinId) const {
+  for (std::int64_t pinType : kPinTypes)
+    if (core::TablePtr list = PinList(pinType))
+      for (std::int64_t i = 1; i <= list->length(); ++i)
+        if (core::TablePtr pin = list->rawget(i).asTable(); pin && IntField(*pin, "uid") == pinId) return pin;
+  throw core::Error("GetPinByPinId " + std::to_string(pinId) + " is not my own pin");
+}
+
+core::TablePtr BlueNode::GetPinByInfo(const PinInfo& info) const {
+  core::TablePtr list = PinList(info.pinType);
+  if (!list) throw core::Error("GetPinByInfo pinType not support " + std::to_string(info.pinType));
+  core::TablePtr pin = list->rawget(info.argId).asTable();
+  if (!pin) throw core::Error("GetPinByInfo pin not found");
+  return pin;
+}
+
+const PinInfo& BlueNode::GetPinInfoByPinId(std::int64_t pinId) const {
+  return GetPinInfoByPin(*GetPinByPinId(pinId));
+}
+
+void BlueNode::SetPinRtti(const core::Table& pin, const core::Value& rtti) {
+  const PinInfo& info = GetPinInfoByPin(pin);
+  const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
+  if (info.rtti != core::Value(c.AnyType) && info.rtti != core::Value(c.AnyArrayType)) return;
+  const_cast<PinInfo&>(info).rtti = rtti;
+  _AdjustRtti();
+}
+
+bool BlueNode::Compile() {
+  if (!_OnCompile()) {
+    core::ERROR("Compile Error\nCompile Result:" + TextOf(compileResult) +
+                "\nCheck Result:" + TextOf(checkResult));
+    return false;
+  }
+  if (IsEditorMode()) modifyMessage.reset();
+  for (std::int64_t i = 1; i <= execInputs->length(); ++i)
+    if (core::TablePtr pin = execInputs->rawget(i).asTable())
+      if (core::TablePtr links = pin->rawget("links").asTable(); links && links->length() > 0)
+        isNeedUpdate = false;
+  return true;
+}
+
+void BlueNode::AppendCompileResult(const std::string& text) {
+  checkResult = checkResult ? *checkResult + "\n" + text : text;
+  core::ERROR("[Compile] Node[" + std::to_string(uid) + " " + GetName() + "]:" + *checkResult);
+}
+
+void BlueNode::SetDependencyInputsNode(std::int64_t argId, BlueNodePtr producer, std::int64_t outputIndex) {
+  if (IsEditorMode() && dependInputs.count(argId))
+    core::WARNING("node(id:" + std::to_string(uid) + ",name:" + GetName() + ") input " +
+                  std::to_string(argId) + " changed");
+  dependInputs[argId] = {std::move(producer), outputIndex};
+}
+
+void BlueNode::setExecOutput(std::int64_t outputArgId, BlueNodePtr nextNode,
+                             std::int64_t nextExecInputArgId) {
+  nextExecNodes[outputArgId] = std::move(nextNode);
+  nextExecIndex[outputArgId] = nextExecInputArgId;
+  ++nextExecNum;
+}
+
+void BlueNode::ClearCompiled() {
+  dependInputs.clear();
+  nextExecNodes.clear();
+  nextExecIndex.clear();
+  nextExecNum = 0;
+}
+
+bool BlueNode::_SkipUpdateAsInput() const {
+  return class_->nodeType == defined::EVENT_FUNCTION_NODE || class_->nodeType == defined::CUSTOM_EVENT_NODE ||
+         nextExecNum != 0 || !isNeedUpdate;
+}
+
+BlueNode::Branch BlueNode::Update(std::optional<std::int64_t> execIdx) {
+  if (!execIdx && _SkipUpdateAsInput()) return std::nullopt;
+  _GetInput();
+  outputResults = _OnUpdate(inputArgs);
+  return _OnNextBranch();
+}
+
+const core::Values& BlueNode::_GetInput() {
+  inputArgs.clear();
+  for (auto& [argId, producer] : dependInputs) {
+    producer.first->Update();
+    if (inputArgs.size() < static_cast<size_t>(argId)) inputArgs.resize(static_cast<size_t>(argId));
+    inputArgs[static_cast<size_t>(argId - 1)] = producer.first->GetOutputByIndex(producer.second);
+  }
+  return inputArgs;
+}
+
+core::Value BlueNode::GetOutputByIndex(std::int64_t index) const {
+  return InputAt(outputResults, index);
+}
+
+void BlueNode::Stop() {
+  errorWarning.reset();
+  inputArgs.clear();
+  outputResults.clear();
+  _OnStop();
+}
+
+void BlueNode::Reset() {
+  _OnReset();
+  errorWarning.reset();
+  inputArgs.clear();
+  outputResults.clear();
+}
+
+void BlueNode::AppendModifyMessage(const std::string& text) {
+  if (!IsEditorMode()) return;
+  modifyMessage = modifyMessage ? *modifyMessage + "\n" + text : text;
+}
+
+void BlueNode::UpdateByEditor() {
+  if (IsEditorMode()) _OnUpdateByEditor();
+}
+
+void BlueNode::DeleteEd() {
+  if (IsEditorMode()) _OnDeleteEd();
+}
+
+}  // namespace glimmora::blueprint

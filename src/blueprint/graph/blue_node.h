@@ -1,0 +1,150 @@
+#pragma once
+// BlueNode: the base of every blueprint node.
+//
+// A node belongs to one graph (a blueprint or a function graph), which numbers it and its pins from
+// its uid counter. Its stored members are uid, luaPath, pos, the four pin-record lists (inputs,
+// outputs, execInputs, execOutputs) and debugStatus. A pin record is a plain record {uid, nodeUid,
+// pinType, argId, links, useLiteral, literal}; its position in its list is its argId.
+//
+// Running is pull-based: a node run on an exec chain, or pulled by a consumer, first pulls each of its
+// compiled input producers (which run again on every pull, unless the skip rule holds), runs
+// _OnUpdate with the pulled inputs, keeps every value it returns (gaps included) and names the exec
+// output to continue with (_OnNextBranch; none, 0 or negative ends the chain).
+//
+// The run-time links to producers and successors are strong; the graph clears them when it lets go.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "blueprint/graph/node_class.h"
+#include "core/object_model.h"
+#include "platform/maths/maths.h"
+
+namespace glimmora::blueprint {
+
+class BlueNode : public core::Object {
+ public:
+  using Branch = std::optional<std::int64_t>;
+  ~BlueNode() override;
+
+  // Class fields and queries.
+  const BlueNodeClass& cls() const { return *class_; }
+  const std::string& GetName() const { return class_->nodeName; }
+  std::int64_t GetUid() const { return uid; }
+  std::shared_ptr<BluePrint> GetGraph() const { return graph_.lock(); }
+  // Joins a graph without taking a uid from it (the graph's own terminal producers).
+  void BindGraph(const std::shared_ptr<BluePrint>& graph) { graph_ = graph; }
+  std::int64_t GetFunctionType() const { return class_->nodeType; }
+  bool IsNodeType(std::int64_t type) const { return class_->nodeType == type; }
+  std::int64_t GetEventType() const { return class_->eventType; }
+  bool NeedsDelay() const { return needDelay; }
+  // The pin infos of a pin type (the class's; nodes whose pins vary per instance answer their own).
+  virtual const PinInfoMap& PinInfos(std::int64_t pinType) const { return class_->Pins(pinType); }
+
+  // Pin lookups (raise core::Error for a pin that is not the node's).
+  core::Value GetPinRtti(const core::Table& pin) const;
+  const PinInfo& GetPinInfoByPin(const core::Table& pin) const;
+  const PinInfo* FindPinInfo(const core::Table& pin) const;  // null when the node has none
+  core::TablePtr GetPinByPinId(std::int64_t pinId) const;
+  core::TablePtr GetPinByInfo(const PinInfo& info) const;
+  const PinInfo& GetPinInfoByPinId(std::int64_t pinId) const;
+  void SetPinRtti(const core::Table& pin, const core::Value& rtti);
+  // The pin list of a pin type (absent for other values).
+  core::TablePtr PinList(std::int64_t pinType) const;
+
+  // Compiling.
+  bool Compile();
+  void AppendCompileResult(const std::string& text);
+  void SetDependencyInputsNode(std::int64_t argId, BlueNodePtr producer, std::int64_t outputIndex);
+  void setExecOutput(std::int64_t outputArgId, BlueNodePtr nextNode, std::int64_t nextExecInputArgId);
+  void ClearCompiled();
+
+  // Running.
+  virtual Branch Update(std::optional<std::int64_t> execIdx = std::nullopt);
+  const core::Values& _GetInput();
+  virtual core::Value GetOutputByIndex(std::int64_t index) const;
+  void Stop();
+  void Reset();
+
+  // Editing.
+  void EditorCreate(const core::Values& args = {});
+  BlueNodePtr Duplicate(maths::vector2 at);
+  static bool NotCopyRttiType(const core::Value& rtti);
+  virtual bool IsAllowDuplicate() { return Compile(); }
+  virtual bool IsAllowDelete() { return true; }
+  void Linked(const core::TablePtr& selfPin, const BlueNodePtr& otherNode, const core::TablePtr& otherPin) {
+    _OnLink(selfPin, otherNode, otherPin);
+  }
+  void unLinked(const core::TablePtr& pin) { _OnUnLink(pin); }
+  void EditorChanged() { _OnEditorChanged(); }
+  void AppendModifyMessage(const std::string& text);
+  void ClearModifyMessage() { modifyMessage.reset(); }
+  void UpdateByEditor();
+  void DeleteEd();
+
+  // Hooks.
+  // Construction arguments beyond the graph (AddBluePrintNode's further arguments).
+  virtual void _OnConstruct(const core::Values& /*args*/) {}
+  virtual core::Values _OnUpdate(const core::Values& /*args*/) { return {}; }
+  virtual Branch _OnNextBranch() { return 1; }
+  virtual void _OnStop() {}
+  virtual void _OnReset() {}
+  virtual bool _OnCompile() { return true; }
+  virtual bool LiteralMismatchOnCompile(const core::Table& /*pin*/, const PinInfo& /*info*/) { return false; }
+  virtual void _OnBeginCreateEd(const core::Values& /*args*/) {}
+  virtual void _OnCreateWithEditor(const core::Values& /*args*/) {}
+  virtual bool _SkipUpdateAsInput() const;
+  virtual void _OnDeserialize() {}
+  virtual void _OnDeserializePost() {}
+  virtual void _OnLink(const core::TablePtr&, const BlueNodePtr&, const core::TablePtr&) {}
+  virtual void _OnUnLink(const core::TablePtr&) {}
+  virtual bool isHide() const { return false; }
+  virtual bool IsInputArrayCompatible(const PinInfo& /*info*/) const { return false; }
+  virtual BlueNodePtr _OnDuplicate();
+  virtual void _AdjustRtti() {}
+  // Custom event nodes: the entry name; none for other nodes.
+  virtual std::optional<std::string> GetEventName() const { return std::nullopt; }
+  // Event nodes of the kind RegisterCallback: pull the own inputs and register `entry` with the
+  // blueprint as owner on the event source; false for nodes that offer no registration.
+  virtual bool RegisterTriggerFunc(const core::FunctionPtr& /*entry*/, BluePrint& /*owner*/) { return false; }
+  virtual void _OnEditorChanged() {}
+  virtual void _OnUpdateByEditor() {}
+  virtual void _OnDeleteEd() {}
+
+  // Stored members.
+  std::int64_t uid = -1;
+  core::Value luaPath;
+  maths::vector2 pos{0.0f, 0.0f};
+  core::TablePtr inputs, outputs, execInputs, execOutputs;
+  bool debugStatus = false;
+
+  // Run-time fields.
+  bool needDelay = false;
+  std::map<std::int64_t, std::pair<BlueNodePtr, std::int64_t>> dependInputs;
+  std::map<std::int64_t, BlueNodePtr> nextExecNodes;
+  std::map<std::int64_t, std::int64_t> nextExecIndex;
+  std::int64_t nextExecNum = 0;
+  core::Values inputArgs;      // position argId - 1
+  core::Values outputResults;  // position index - 1
+  bool isNeedUpdate = true;
+  std::optional<std::string> compileResult, checkResult, errorWarning, modifyMessage;
+
+  bool GetBound(std::string_view name, core::Value& out) const override;
+  bool SetBound(std::string_view name, const core::Value& value) override;
+
+ private:
+  friend class BlueNodeClass;
+  void Attach(std::shared_ptr<const BlueNodeClass> cls, const std::shared_ptr<BluePrint>& graph);
+  core::TablePtr MakePinRecord(const PinInfo& info);
+
+  std::shared_ptr<const BlueNodeClass> class_;
+  std::weak_ptr<BluePrint> graph_;
+};
+
+// The input value at argId among the pulled inputs (absent when there is none).
+const core::Value& InputAt(const core::Values& args, std::int64_t argId);
+
+}  // namespace glimmora::blueprint

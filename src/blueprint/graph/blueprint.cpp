@@ -1,0 +1,169 @@
+#include "blueprint/graph/blueprint.h"
+#include "runtime/runtime.h"
+
+#include "blueprint/core/blue_single.h"
+#include "blueprint/core/registered_class.h"
+#include "blueprint/graph/terminal_nodes.h"
+#include "blueprint/nodes/node_library.h"
+#include "core/logging.h"
+#include "core/members/member_register.h"
+#include "core/value/text_form.h"
+#include "platform/tamrixcore/node.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+constexpr std::string_view kStored[] = {
+    "_UID", "bluePrintNodeList", "bluePrintLinkList", "bluePrintVariableList", "_clsName", "_clsId",
+    "_isP", "_version",          "blueFunctionList",  "_evDispatcherList"};
+
+// The number of blueprints this runtime made (display indexes start at 1).
+std::int64_t NextDisplayIndex() {
+  static const char key = 0;
+  return ++runtime::Current().Local<std::int64_t>(&key, [] { return std::int64_t{0}; });
+}
+
+core::TablePtr TableOr(const core::Value& value) {
+  core::TablePtr table = value.asTable();
+  return table ? table : core::Table::Make();
+}
+
+bool HostIsPrefab(const core::Value& host) {
+  if (auto node = host.asHandleOf<tamrixcore::Node>()) return !node->GetPrefabPath().empty();
+  if (core::TablePtr table = host.asTable())
+    if (const std::string* path = table->get("PrefabPath").asString()) return !path->empty();
+  return false;
+}
+
+}  // namespace
+
+core::ClassPtr BluePrint::Class() {
+  return RegisteredOr("BluePrint", [] {
+    core::ClassPtr cls = core::DefineBehavior<BluePrint>("BluePrint");
+    for (std::string_view name : kStored) core::MemberRegister(cls, name);
+    return cls;
+  });
+}
+
+std::shared_ptr<BluePrint> BluePrint::Make() {
+  auto blueprint = core::ConstructAs<BluePrint>(Class());
+  blueprint->Init();
+  return blueprint;
+}
+
+void BluePrint::Init() {
+  runtime::Current().Get<BlueSingle>().init();
+  InstallNodeLibrary(runtime::Current());
+  core::LOG("BluePrint:new call");
+  bluePrintNodeList = core::Table::Make();
+  bluePrintLinkList = core::Table::Make();
+  bluePrintVariableList = core::Table::Make();
+  blueFunctionList = core::Table::Make();
+  _evDispatcherList = core::Table::Make();
+  _version = core::Int(defined::VERSION);
+  displayIndex = NextDisplayIndex();
+  core::WARNING(" self.displayIndex --- " + std::to_string(displayIndex));
+  if (defined::LEAK_DEBUG) core::ERROR("^^^^^^^^^ BluePrint new called:" + std::to_string(displayIndex));
+  _selfNode = BlueSelfNode::Make(std::static_pointer_cast<BluePrint>(shared_from_this()));
+}
+
+BluePrint::~BluePrint() {
+  // Producers and successors hold each other strongly: let go of the compiled links.
+  if (bluePrintNodeList)
+    for (const auto& [uid, node] : *bluePrintNodeList)
+      if (auto blueNode = std::dynamic_pointer_cast<BlueNode>(node.asTable())) blueNode->ClearCompiled();
+  if (defined::LEAK_DEBUG) core::ERROR("^^^^^^^^^ BluePrint CG called:" + std::to_string(displayIndex));
+}
+
+void BluePrint::_OnAwake() {
+  _AwakeProcess();
+}
+
+void BluePrint::_AwakeProcess() {
+  const core::Value host = rawget("Node");
+  core::LOG("[_OnAwake] self.Node " + core::ToText(host));
+  rawset(defined::THIS, host);
+  _isP = core::Bool(HostIsPrefab(host));
+  for (const auto& [uid, function] : *blueFunctionList)
+    if (function.isTable()) core::CallMethod(function, "_OnAwake", {host});
+  OnDeserializeDone();
+  core::LOG("awake it " + std::string(_isAwake ? "true" : "false") + "," + core::GetObjectID(this));
+  _isAwake = true;
+}
+
+void BluePrint::OnDeserializeDone() {
+  for (const auto& [uid, value] : *bluePrintNodeList) {
+    auto node = std::dynamic_pointer_cast<BlueNode>(value.asTable());
+    if (!node) continue;
+    bluePrintAllList[node->uid] = value;
+    if (node->IsNodeType(defined::EVENT_FUNCTION_NODE)) {
+      bluePrintEventGraph[node->uid] = node;
+      core::LOG("Found Event Node !");
+    }
+    if (node->cls()._OnTickCallBack) onTickCallbackList[node->uid] = node;
+    if (node->NeedsDelay()) {
+      DelayNodeList[node->uid] = node;
+      core::LOG("Found Delay Type Node !");
+    }
+    RegisterPins(*node);
+  }
+  for (const auto& [key, variable] : *bluePrintVariableList)
+    if (variable.isTable()) core::CallMethod(variable, "_OnDeserializePost");
+  for (const auto& [uid, value] : *bluePrintNodeList)
+    if (auto node = std::dynamic_pointer_cast<BlueNode>(value.asTable())) node->_OnDeserializePost();
+  core::LOG("Done");
+}
+
+bool BluePrint::GetBound(std::string_view name, core::Value& out) const {
+  if (name == "_UID")
+    out = core::Int(_UID);
+  else if (name == "bluePrintNodeList")
+    out = core::Value(bluePrintNodeList);
+  else if (name == "bluePrintLinkList")
+    out = core::Value(bluePrintLinkList);
+  else if (name == "bluePrintVariableList")
+    out = core::Value(bluePrintVariableList);
+  else if (name == "_clsName")
+    out = core::Value(_clsName);
+  else if (name == "_clsId")
+    out = _clsId;
+  else if (name == "_isP")
+    out = _isP;
+  else if (name == "_version")
+    out = _version;
+  else if (name == "blueFunctionList")
+    out = core::Value(blueFunctionList);
+  else if (name == "_evDispatcherList")
+    out = core::Value(_evDispatcherList);
+  else
+    return false;
+  return true;
+}
+
+bool BluePrint::SetBound(std::string_view name, const core::Value& value) {
+  if (name == "_UID")
+    _UID = value.asInteger().value_or(0);
+  else if (name == "bluePrintNodeList")
+    bluePrintNodeList = TableOr(value);
+  else if (name == "bluePrintLinkList")
+    bluePrintLinkList = TableOr(value);
+  else if (name == "bluePrintVariableList")
+    bluePrintVariableList = TableOr(value);
+  else if (name == "_clsName")
+    _clsName = value.asString() ? *value.asString() : std::string();
+  else if (name == "_clsId")
+    _clsId = value;
+  else if (name == "_isP")
+    _isP = value;
+  else if (name == "_version")
+    _version = value;
+  else if (name == "blueFunctionList")
+    blueFunctionList = TableOr(value);
+  else if (name == "_evDispatcherList")
+    _evDispatcherList = TableOr(value);
+  else
+    return false;
+  return true;
+}
+
+}  // namespace glimmora::blueprint

@@ -1,0 +1,183 @@
+#pragma once
+// BluePrint: one blueprint graph, a behaviour hosted on a scene node. It owns its nodes, their pins,
+// the links between pins and the blueprint's variables, member functions and event dispatchers, all
+// numbered from one uid counter (`_UID`, the last uid given out; stored). One lookup map
+// (bluePrintAllList) finds any node or pin by uid in constant time.
+//
+// Invariants the graph operations keep: every link record has one link end on each of its two pins;
+// a data input has at most one link and uses its literal exactly while unlinked; an exec output has at
+// most one link; every node of the node map and every pin of its lists is in the lookup map.
+//
+// Link record: {LINK_UID, LINK_START (the output pin's uid), LINK_END (the input pin's uid)}; link end
+// (in a pin's `links`): {nodeUid, pinUid, linkUid} of the other end.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "blueprint/graph/blue_node.h"
+#include "core/behavior/orvel_behavior.h"
+
+namespace glimmora::blueprint {
+
+class BlueSelfNode;
+
+// A compiled event: the event node, the function installed under the entry name while the blueprint
+// runs, and the calls dropped before start.
+struct EventEntry {
+  BlueNodePtr entry;
+  core::FunctionPtr func;
+  std::int64_t skipTime = 0;
+};
+
+class BluePrint : public core::OrvelBehavior {
+ public:
+  // The class record, registered as "BluePrint" once per type registry.
+  static core::ClassPtr Class();
+  static std::shared_ptr<BluePrint> Make();
+  ~BluePrint() override;
+
+  std::int64_t _NextID() { return ++_UID; }
+
+  // Nodes.
+  BlueNodePtr AddBluePrintNode(const core::Value& classPath, double x, double y,
+                               const core::Values& args = {});
+  BlueNodePtr AddBluePrintNodeEd(const core::Value& classPath, double x, double y,
+                                 const core::Values& args = {});
+  BlueNodePtr CopyBluePrintNode(std::int64_t nodeUid, maths::vector2 at);
+  void InsertNodeInfo(const BlueNodePtr& node);
+  void DeleteBlueNode(std::int64_t nodeUid);
+  void DeleteAllBlueNode();
+  void DeleteAllBlueLink();
+  void SetCommentNodeContent(std::int64_t nodeUid, const std::string& text);
+  void AddDebugPoint(std::int64_t nodeUid);
+  void DeleteDebugPoint(std::int64_t nodeUid);
+
+  // Pins.
+  core::TablePtr AddNodePin(std::int64_t nodeUid, std::string_view direction);
+  void AddBlueNodePinToAll(const core::TablePtr& pin);
+  bool DeleteNodePin(std::int64_t pinUid, std::optional<std::string_view> direction = std::nullopt);
+  bool CanDelete(std::int64_t pinUid) const;
+
+  // Links and literals.
+  bool TryPinToPin(std::int64_t a, std::int64_t b) const;
+  core::TablePtr LinkPinToPin(std::int64_t a, std::int64_t b);
+  void DeleteBlueLink(std::int64_t linkUid);
+  // The previous literal; false when refused.
+  core::Value SetInputPinLiteral(std::int64_t pinUid, const core::Value& literal);
+  void RemoveInputDependency(const BlueNode& node, const core::Table& pin);
+
+  // Lookups.
+  core::Value GetNode(std::int64_t uid) const { return _Get(uid); }
+  core::Value _Get(std::int64_t uid) const;
+  BlueNodePtr NodeOf(std::int64_t uid) const;
+  core::TablePtr GetPinById(std::int64_t pinUid) const;
+  const PinInfo& GetPinInfo(const core::Table& pin) const;
+  const PinInfo& GetPinInfoById(std::int64_t pinUid) const { return GetPinInfo(*GetPinById(pinUid)); }
+  BlueNodePtr GetNodeByPin(const core::Table& pin) const;
+  std::optional<std::pair<std::int64_t, core::Value>> TypeOfPin(std::int64_t pinUid) const;
+  const core::TablePtr& GetBlueNodeList() const { return bluePrintNodeList; }
+  const core::TablePtr& GetLinkList() const { return bluePrintLinkList; }
+  const std::shared_ptr<BlueSelfNode>& SelfNode() const { return _selfNode; }
+
+  // Compiling (blueprint_compile.cpp): the answer is compileFlag.
+  bool CompileCode(bool prefabMode = false);
+  bool IsCompileSuccess() const { return compileFlag; }
+  const std::optional<std::string>& GetErrorMessage() const { return errorMessage; }
+  void _PreCompileCode();
+  bool _DoExecDependency(const BlueNodePtr& node, const std::string& trace);
+  bool _DoInputDependency(const BlueNodePtr& node, const std::string& trace);
+  bool _DoInputDependencyPhone(const BlueNodePtr& node);
+  void _CreateEventEntries(const std::vector<BlueNodePtr>& events, bool useEventName);
+  void _SetupVariable(bool prefabMode);
+
+  // Running (blueprint_run.cpp).
+  void Run();
+  bool IsRunning() const { return isrunning; }
+  void Stop();
+  void Reset();
+  // Calls the installed entry of that name with one argument; false when none is installed.
+  bool CallEntry(const std::string& name, const core::Value& argument = {});
+  void _TickOnNodes(double frameTime);
+  void _RunDelayNodes();
+  void AddExecLinkList(std::int64_t linkUid);
+  void SetCustomEventRunLabel(bool status, const std::string& eventName);
+  void _SaveRefNodeStatus();
+  void _ResetRefNodeStatus();
+  void _ClearRefNodeStatus() { contentStatusTable.clear(); }
+  void _ClearEventEntries();
+
+  // Loading.
+  void _AwakeProcess();
+  void OnDeserializeDone();
+  bool IsAwake() const { return _isAwake; }
+
+  // Stored members.
+  std::int64_t _UID = 0;
+  core::TablePtr bluePrintNodeList, bluePrintLinkList, bluePrintVariableList, blueFunctionList,
+      _evDispatcherList;
+  std::string _clsName;
+  core::Value _clsId, _isP, _version;
+
+  // Run-time members.
+  std::unordered_map<std::int64_t, core::Value> bluePrintAllList;
+  std::map<std::int64_t, BlueNodePtr> bluePrintEventGraph, onTickCallbackList, DelayNodeList;
+  std::vector<BlueNodePtr> _customEventNodeArray;
+  std::int64_t displayIndex = 0;
+  double deltaTime = 0.0;
+  bool compileFlag = true;
+  std::optional<std::string> errorMessage;
+  std::map<std::string, EventEntry> EventEntries;
+  std::vector<std::string> lastVarArray;
+  bool _isModify = false;
+  bool isrunning = false;
+  bool isFirstUpdate = true;
+  std::unordered_map<core::Value, bool, core::ValueHash, core::ValueKeyEqual> contentStatusTable;
+  std::vector<std::int64_t> execLinkList;
+  std::map<std::string, std::vector<std::int64_t>> customEventExecLinkList;
+  bool _isExecutingCustomEvent = false;
+  std::string currentEventName;
+
+  void Init();
+  bool GetBound(std::string_view name, core::Value& out) const override;
+  bool SetBound(std::string_view name, const core::Value& value) override;
+
+ protected:
+  void _OnAwake() override;
+  void _OnStart() override;
+  void _OnUpdate(double frameTime) override;
+  void _OnDestroy() override;
+
+ private:
+  BlueNodePtr NewNode(const core::Value& classPath, const core::Values& args);
+  void ReplaceLinksBetween(const core::TablePtr& from, std::int64_t otherPinUid);
+  void UnregisterNode(std::int64_t nodeUid, const BlueNodePtr& node);
+  void RegisterPins(const BlueNode& node);
+
+  void AppendErrorMessage(const std::string& text);
+  bool CompileMemberFunctions();
+  bool ResolveLiteral(const BlueNodePtr& node, const core::Table& pin, const PinInfo& info,
+                      const std::string& trace);
+  bool ResolveLink(const BlueNodePtr& node, const core::Table& pin, const PinInfo& info,
+                   const std::string& trace);
+  bool CheckReferences(const BlueNodePtr& node);
+  // Records a failed check on the node and the blueprint (`logged`: also as an error line); false.
+  bool FailCheck(const BlueNodePtr& node, const std::string& line, bool logged);
+  bool ClosesDataCycle(const BlueNodePtr& consumer, const BlueNodePtr& producer, std::int64_t argId);
+  core::FunctionPtr MakeEntryFunction(const std::string& name);
+  void RunEntry(const std::string& name, const core::Value& argument);
+  void RunChain(const BlueNodePtr& start, BlueNode::Branch branch);
+  core::Value HostNode() const { return rawget(defined::THIS); }
+
+  std::shared_ptr<BlueSelfNode> _selfNode;
+  std::vector<const BlueNode*> resolving_;  // pure producers whose inputs are being resolved
+  bool _isAwake = false;
+};
+
+// The first answer of an object's operation (functions, variables), absent when it has none.
+core::Value AnswerOf(const core::Value& object, std::string_view operation);
+
+}  // namespace glimmora::blueprint

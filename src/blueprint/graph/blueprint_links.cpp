@@ -1,0 +1,228 @@
+// BluePrint: links, literals and lookups.
+#include "blueprint/core/editor_mode.h"
+#include "blueprint/core/type_queries.h"
+#include "blueprint/graph/blueprint.h"
+#include "blueprint/graph/pin_records.h"
+#include "blueprint/utility/blue_utility.h"
+#include "core/logging.h"
+#include "core/types/script_types.h"
+#include "core/value/error.h"
+#include "core/value/text_form.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+core::TablePtr LinkEnd(std::int64_t nodeUid, std::int64_t pinUid, std::int64_t linkUid) {
+  core::TablePtr end = core::Table::Make();
+  end->rawset("nodeUid", core::Int(nodeUid));
+  end->rawset("pinUid", core::Int(pinUid));
+  end->rawset("linkUid", core::Int(linkUid));
+  return end;
+}
+
+core::TablePtr LinksOf(const core::Table& pin) {
+  core::TablePtr links = pin.rawget("links").asTable();
+  return links ? links : core::Table::Make();
+}
+
+// Removes, last to first, the link ends of `pin` that name `otherPinUid`; whether any was found.
+bool RemoveEndsNaming(const core::Table& pin, std::int64_t otherPinUid) {
+  core::TablePtr links = LinksOf(pin), kept = core::Table::Make();
+  bool found = false;
+  for (std::int64_t i = 1; i <= links->length(); ++i) {
+    core::TablePtr end = links->rawget(i).asTable();
+    if (end && IntField(*end, "pinUid") == otherPinUid)
+      found = true;
+    else
+      kept->push(links->rawget(i));
+  }
+  const_cast<core::Table&>(pin).rawset("links", core::Value(kept));
+  return found;
+}
+
+bool IsArrayType(const core::Value& type) {
+  return AnswerIsArray(type).value_or(false);
+}
+
+}  // namespace
+
+core::Value BluePrint::_Get(std::int64_t uid) const {
+  auto found = bluePrintAllList.find(uid);
+  return found == bluePrintAllList.end() ? core::Value() : found->second;
+}
+
+BlueNodePtr BluePrint::NodeOf(std::int64_t uid) const {
+  return std::dynamic_pointer_cast<BlueNode>(_Get(uid).asTable());
+}
+
+core::TablePtr BluePrint::GetPinById(std::int64_t pinUid) const {
+  core::TablePtr pin = _Get(pinUid).asTable();
+  if (!pin || std::dynamic_pointer_cast<BlueNode>(pin))
+    throw core::Error("assertion failed! GetPinById " + std::to_string(pinUid) + " not found ");
+  return pin;
+}
+
+BlueNodePtr BluePrint::GetNodeByPin(const core::Table& pin) const {
+  return NodeOf(IntField(pin, "nodeUid"));
+}
+
+const PinInfo& BluePrint::GetPinInfo(const core::Table& pin) const {
+  BlueNodePtr node = GetNodeByPin(pin);
+  if (!node) throw core::Error("GetPinInfo: the pin's node is not in the graph");
+  return node->GetPinInfoByPin(pin);
+}
+
+std::optional<std::pair<std::int64_t, core::Value>> BluePrint::TypeOfPin(std::int64_t pinUid) const {
+  core::TablePtr pin = _Get(pinUid).asTable();
+  BlueNodePtr node = pin ? GetNodeByPin(*pin) : nullptr;
+  if (!pin || !node || std::dynamic_pointer_cast<BlueNode>(pin)) {
+    core::ERROR("[TypeOfPin] pid uid is not valid " + std::to_string(pinUid));
+    return std::nullopt;
+  }
+  const PinInfo& info = node->GetPinInfoByPin(*pin);
+  core::LOG("pinInfo: " + info.name + "," + std::to_string(info.argId) + "(" + node->GetName() + ")");
+  return std::pair{info.pinType, info.rtti};
+}
+
+bool BluePrint::TryPinToPin(std::int64_t a, std::int64_t b) const {
+  const core::Value lookA = _Get(a), lookB = _Get(b);
+  core::TablePtr pinA = lookA.asTable(), pinB = lookB.asTable();
+  if (!pinA || !pinB || std::dynamic_pointer_cast<BlueNode>(pinA) ||
+      std::dynamic_pointer_cast<BlueNode>(pinB)) {
+    core::ERROR("[TryPinToPin] nil ? " + std::string(" PinA = ") + core::ToText(lookA) +
+                " PinB = " + core::ToText(lookB));
+    return false;
+  }
+  const core::Value valueA(pinA), valueB(pinB);
+  if (BlueUtility::IsPinSameDirection(valueA, valueB)) {
+    core::ERROR("[TryPinToPin] pin direction is equal ");
+    return false;
+  }
+  if (!BlueUtility::IsPinSameFlow(valueA, valueB)) {
+    core::ERROR("[TryPinToPin] pin Flow does not match ");
+    return false;
+  }
+  if (BlueUtility::IsExecPin(valueA)) return true;
+  const core::TablePtr& output = BlueUtility::IsOutputPin(valueA) ? pinA : pinB;
+  const core::TablePtr& input = output == pinA ? pinB : pinA;
+  BlueNodePtr inputNode = GetNodeByPin(*input);
+  const PinInfo& inputInfo = inputNode->GetPinInfoByPin(*input);
+  const core::Value o = GetPinInfo(*output).rtti, i = inputInfo.rtti;
+  const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
+  if (IsArrayType(o) != IsArrayType(i)) {
+    if (IsArrayType(o) && inputNode->IsInputArrayCompatible(inputInfo))
+      return PinIsTypeOrDriverType(ElementTypeOf(o), i);
+    core::ERROR("[TryPinToPin] array and variable mismatch ");
+    return false;
+  }
+  if (IsArrayType(o) && (o == core::Value(c.AnyArrayType) || i == core::Value(c.AnyArrayType))) {
+    core::LOG("[TryPinToPin] AnyArrayType match ");
+    return true;
+  }
+  if (!IsArrayType(o) && (o == core::Value(c.AnyType) || i == core::Value(c.AnyType))) {
+    core::LOG("[TryPinToPin] AnyType match ");
+    return true;
+  }
+  if (PinIsTypeOrDriverType(o, i)) {
+    core::LOG("[TryPinToPin] isTypeOrDriverType match ");
+    return true;
+  }
+  return false;
+}
+
+void BluePrint::ReplaceLinksBetween(const core::TablePtr& from, std::int64_t otherPinUid) {
+  core::TablePtr links = LinksOf(*from);
+  for (std::int64_t i = links->length(); i >= 1; --i)
+    if (core::TablePtr end = links->rawget(i).asTable(); end && IntField(*end, "pinUid") == otherPinUid)
+      DeleteBlueLink(IntField(*end, "linkUid"));
+}
+
+core::TablePtr BluePrint::LinkPinToPin(std::int64_t a, std::int64_t b) {
+  if (!TryPinToPin(a, b)) {
+    core::ERROR("[LinkPinToPin] not match");
+    return nullptr;
+  }
+  core::TablePtr pinA = GetPinById(a), pinB = GetPinById(b);
+  const bool aIsInput = BlueUtility::IsInputPin(core::Value(pinA));
+  core::TablePtr input = aIsInput ? pinA : pinB, output = aIsInput ? pinB : pinA;
+  BlueNodePtr inputNode = GetNodeByPin(*input), outputNode = GetNodeByPin(*output);
+  const std::int64_t linkUid = _NextID(), inUid = IntField(*input, "uid"), outUid = IntField(*output, "uid");
+  core::TablePtr link = core::Table::Make();
+  link->rawset(defined::LINK_UID, core::Int(linkUid));
+  link->rawset(defined::LINK_START, core::Int(outUid));
+  link->rawset(defined::LINK_END, core::Int(inUid));
+  bluePrintLinkList->rawset(linkUid, core::Value(link));
+  const bool data = BlueUtility::IsDataPin(core::Value(input));
+  // The end that keeps a single link: a data input, or an exec output.
+  core::TablePtr single = data ? input : output, many = data ? output : input;
+  BlueNodePtr singleNode = data ? inputNode : outputNode, manyNode = data ? outputNode : inputNode;
+  if (core::TablePtr old = LinksOf(*single)->rawget(1).asTable())
+    if (core::TablePtr oldOther = _Get(IntField(*old, "pinUid")).asTable())
+      ReplaceLinksBetween(oldOther, IntField(*single, "uid"));
+  if (data) input->rawset("useLiteral", core::Bool(false));
+  single->rawset(
+      "links",
+      core::Value(core::Table::List({core::Value(LinkEnd(manyNode->uid, IntField(*many, "uid"), linkUid))})));
+  core::TablePtr manyLinks = LinksOf(*many);
+  manyLinks->push(core::Value(LinkEnd(singleNode->uid, IntField(*single, "uid"), linkUid)));
+  many->rawset("links", core::Value(manyLinks));
+  BlueNodePtr nodeA = GetNodeByPin(*pinA), nodeB = GetNodeByPin(*pinB);
+  nodeA->Linked(pinA, nodeB, pinB);
+  nodeB->Linked(pinB, nodeA, pinA);
+  return link;
+}
+
+void BluePrint::DeleteBlueLink(std::int64_t linkUid) {
+  core::TablePtr link = bluePrintLinkList->rawget(linkUid).asTable();
+  if (!link) {
+    core::ERROR("[DeleteLink] link_uid not valid " + std::to_string(linkUid));
+    return;
+  }
+  bluePrintLinkList->rawset(linkUid, core::Value());
+  const std::int64_t startUid = IntField(*link, defined::LINK_START),
+                     endUid = IntField(*link, defined::LINK_END);
+  core::TablePtr start = _Get(startUid).asTable(), end = _Get(endUid).asTable();
+  if (!start || !end) {
+    core::ERROR("[DeleteLink] pin is nil, " + core::ToText(_Get(startUid)) + core::ToText(_Get(endUid)));
+    return;
+  }
+  const core::Value s(start), e(end);
+  if (!BlueUtility::IsPinSameFlow(s, e)) core::ERROR("[DeleteLink] pin.isFlow is not match, ");
+  if (BlueUtility::IsDataPin(s) && BlueUtility::IsDataPin(e)) {
+    if (BlueUtility::IsInputPin(e))
+      end->rawset("useLiteral", core::Bool(true));
+    else if (BlueUtility::IsInputPin(s))
+      start->rawset("useLiteral", core::Bool(true));
+    else
+      core::ERROR("[DeleteLink] two pin is data, but no one is input ");
+  }
+  if (!RemoveEndsNaming(*start, endUid)) core::ERROR("[DeleteLink] endPin not found in startPin links's");
+  if (!RemoveEndsNaming(*end, startUid)) core::ERROR("[DeleteLink] startPin not found in endPin links's");
+  if (BlueNodePtr node = GetNodeByPin(*start)) node->unLinked(start);
+  if (BlueNodePtr node = GetNodeByPin(*end)) node->unLinked(end);
+}
+
+core::Value BluePrint::SetInputPinLiteral(std::int64_t pinUid, const core::Value& literal) {
+  core::TablePtr pin = _Get(pinUid).asTable();
+  if (!pin || std::dynamic_pointer_cast<BlueNode>(pin)) {
+    core::ERROR("[SetInputPinConstant] pin is missing " + std::to_string(pinUid));
+    return core::Bool(false);
+  }
+  if (!BlueUtility::IsDataPin(core::Value(pin))) {
+    core::ERROR("[SetInputPinConstant] pin is not data ");
+    return core::Bool(false);
+  }
+  if (!BlueUtility::IsInputPin(core::Value(pin))) {
+    core::ERROR("[SetInputPinConstant] pin is not input ");
+    return core::Bool(false);
+  }
+  const std::int64_t linkCount = LinksOf(*pin)->length();
+  if (IsEditorMode() && linkCount > 0)
+    throw core::Error("data pin found more than 1 input: " + std::to_string(linkCount));
+  core::Value previous = pin->rawget("literal");
+  pin->rawset("useLiteral", core::Bool(true));
+  pin->rawset("literal", literal);
+  return previous;
+}
+
+}  // namespace glimmora::blueprint

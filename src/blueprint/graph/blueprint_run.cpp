@@ -1,0 +1,172 @@
+// BluePrint: running a compiled graph: installed entries, start, per-frame update, stop and reset.
+#include <exception>
+
+#include "blueprint/core/editor_mode.h"
+#include "blueprint/events/event_dispatcher.h"
+#include "blueprint/graph/blueprint.h"
+#include "core/logging.h"
+#include "core/value/error.h"
+#include "core/value/text_form.h"
+#include "platform/tamrixcore/node.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+// More steps than this in one call of an entry: the chain loops without end and is stopped.
+constexpr std::int64_t kMaxChainSteps = 1'000'000;
+
+std::string HostName(const core::Value& host) {
+  if (core::TablePtr table = host.asTable())
+    if (const std::string* name = table->get("Name").asString()) return *name;
+  if (auto node = host.asHandleOf<tamrixcore::Node>()) return node->GetName();
+  return "n/a";
+}
+
+bool Ended(const BlueNode::Branch& branch) {
+  return !branch || *branch <= 0;
+}
+
+}  // namespace
+
+core::FunctionPtr BluePrint::MakeEntryFunction(const std::string& name) {
+  std::weak_ptr<BluePrint> weak = std::static_pointer_cast<BluePrint>(shared_from_this());
+  return core::MakeFunction(name, [weak, name](const core::Values& args) -> core::Values {
+    // Called as a method of its owner (the blueprint), by name or through the event bus.
+    if (std::shared_ptr<BluePrint> self = weak.lock()) self->RunEntry(name, core::Arg(args, 1));
+    return {};
+  });
+}
+
+void BluePrint::Run() {
+  isrunning = true;
+  _SaveRefNodeStatus();
+  for (auto& [name, record] : EventEntries) {
+    rawset(name, core::Value(record.func));
+    if (record.entry->GetEventType() != defined::EventType::RegisterCallback) continue;
+    if (!record.entry->RegisterTriggerFunc(record.func, *this))
+      throw core::Error("assertion failed! [Run] not trigger");
+  }
+  for (const auto& [uid, function] : *blueFunctionList)
+    if (function.isTable() && function.asTable()->get("Run").isFunction()) core::CallMethod(function, "Run");
+}
+
+bool BluePrint::CallEntry(const std::string& name, const core::Value& argument) {
+  const core::Value installed = rawget(name);
+  if (!installed.isFunction()) return false;
+  core::Call(installed, {core::Value(shared_from_this()), argument});
+  return true;
+}
+
+void BluePrint::RunEntry(const std::string& name, const core::Value& argument) {
+  auto found = EventEntries.find(name);
+  if (found == EventEntries.end()) return;
+  EventEntry& record = found->second;
+  if (isFirstUpdate && name != "_OnBeginPlay") {
+    if (++record.skipTime % 20 == 1)
+      core::WARNING("blueprint Not Start, name " + name + ", " + HostName(HostNode()));
+    return;
+  }
+  const BlueNodePtr event = record.entry;
+  try {
+    event->outputResults = event->_OnUpdate({argument});
+    RunChain(event, event->_OnNextBranch());
+  } catch (const std::exception& e) {
+    core::ERROR("[Run] event " + name + " stopped the blueprint: " + e.what());
+    if (isrunning) Stop();
+  }
+}
+
+void BluePrint::RunChain(const BlueNodePtr& start, BlueNode::Branch branch) {
+  BlueNodePtr current = start;
+  const bool trace = IsEditorMode();
+  for (std::int64_t steps = 0; !Ended(branch); ++steps) {
+    if (steps == kMaxChainSteps) throw core::Error("the exec chain of " + start->GetName() + " does not end");
+    auto next = current->nextExecNodes.find(*branch);
+    if (next == current->nextExecNodes.end()) return;
+    if (trace)
+      if (core::TablePtr out = current->execOutputs->rawget(*branch).asTable())
+        if (core::TablePtr end = out->rawget("links").asTable()->rawget(1).asTable())
+          AddExecLinkList(end->rawget("linkUid").asInteger().value_or(0));
+    BlueNodePtr node = next->second;
+    branch = node->Update(current->nextExecIndex[*branch]);
+    current = std::move(node);
+  }
+}
+
+void BluePrint::_OnStart() {
+  if (isFirstUpdate) CallEntry("_OnBeginPlay");
+  isFirstUpdate = false;
+  core::WARNING("BluePrint onStart: " + HostName(HostNode()));
+}
+
+void BluePrint::_OnUpdate(double frameTime) {
+  deltaTime = frameTime;
+  CallEntry("_OnTick", core::Num(frameTime));
+  _RunDelayNodes();
+  _TickOnNodes(frameTime);
+}
+
+void BluePrint::_RunDelayNodes() {
+  for (const auto& [uid, node] : std::map(DelayNodeList)) node->_OnUpdate({});
+}
+
+void BluePrint::_TickOnNodes(double frameTime) {
+  for (const auto& [uid, node] : std::map(onTickCallbackList))
+    if (node->cls()._OnTickCallBack) node->cls()._OnTickCallBack(*node, frameTime);
+}
+
+void BluePrint::Stop() {
+  if (!isrunning) {
+    core::LOG("BluePrint stop yet");
+    return;
+  }
+  core::WARNING(" ---- -------------- ----- ");
+  core::WARNING(" ---- BluePrint:Stop ----- ");
+  core::WARNING(" ---- -------------- ----- ");
+  isrunning = false;
+  execLinkList.clear();
+  runtime::Current().Get<EventDispatcher>().DeregisterCallback(core::Value(shared_from_this()));
+  for (const auto& [uid, value] : *bluePrintNodeList)
+    if (auto node = std::dynamic_pointer_cast<BlueNode>(value.asTable())) node->Stop();
+  _ClearEventEntries();
+  _ClearRefNodeStatus();
+  isFirstUpdate = true;
+  for (const auto& [uid, function] : *blueFunctionList)
+    if (function.isTable() && function.asTable()->get("Stop").isFunction())
+      core::CallMethod(function, "Stop");
+}
+
+void BluePrint::_ClearEventEntries() {
+  for (const auto& [name, record] : EventEntries) rawset(name, core::Value());
+  EventEntries.clear();
+}
+
+void BluePrint::Reset() {
+  for (const auto& [uid, value] : *bluePrintNodeList)
+    if (auto node = std::dynamic_pointer_cast<BlueNode>(value.asTable())) node->Reset();
+  _ResetRefNodeStatus();
+  _SetupVariable(false);
+  for (const auto& [uid, function] : *blueFunctionList)
+    if (function.isTable() && function.asTable()->get("Reset").isFunction())
+      core::CallMethod(function, "Reset");
+}
+
+void BluePrint::_OnDestroy() {
+  Stop();
+}
+
+void BluePrint::AddExecLinkList(std::int64_t linkUid) {
+  if (_isExecutingCustomEvent)
+    customEventExecLinkList[currentEventName].push_back(linkUid);
+  else
+    execLinkList.push_back(linkUid);
+}
+
+void BluePrint::SetCustomEventRunLabel(bool status, const std::string& eventName) {
+  _isExecutingCustomEvent = status;
+  currentEventName = eventName;
+  if (status) customEventExecLinkList[eventName].clear();
+}
+
+}  // namespace glimmora::blueprint

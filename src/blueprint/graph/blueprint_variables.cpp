@@ -1,0 +1,57 @@
+// BluePrint: the variables made as members of the blueprint under their id names.
+#include "blueprint/core/blue_rtti.h"
+#include "blueprint/core/type_queries.h"
+#include "blueprint/graph/blueprint.h"
+#include "core/logging.h"
+#include "core/value/text_form.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+// An array variable's list: each wrapped item of the default made as the element type.
+core::TablePtr MakeList(BlueRtti& registry, const core::Value& rtti, const core::Value& defaults) {
+  core::TablePtr list = core::Table::Make();
+  const core::Value element = ElementTypeOf(rtti);
+  if (core::TablePtr items = defaults.asTable())
+    for (std::int64_t i = 1; i <= items->length(); ++i) {
+      const core::Value item = items->rawget(i);
+      const core::Value value = item.isTable() ? item.asTable()->get("value") : item;
+      if (core::Value made = registry.Create(element, value); !made.isAbsent()) list->push(made);
+    }
+  return list;
+}
+
+}  // namespace
+
+core::Value AnswerOf(const core::Value& object, std::string_view operation) {
+  if (!object.isTable() || !object.asTable()->get(operation).isFunction()) return {};
+  core::Values answer = core::CallMethod(object, operation);
+  return answer.empty() ? core::Value() : answer.front();
+}
+
+void BluePrint::_SetupVariable(bool prefabMode) {
+  for (const std::string& name : lastVarArray) rawset(name, core::Value());
+  lastVarArray.clear();
+  BlueRtti& registry = runtime::Current().Get<BlueRtti>();
+  for (const auto& [key, variable] : *bluePrintVariableList) {
+    const core::Value rtti = AnswerOf(variable, "GetRtti"), defaults = AnswerOf(variable, "GetDefault");
+    const std::string name = core::ToText(AnswerOf(variable, "GetName"));
+    if (AnswerIsArray(rtti).value_or(false)) {
+      rawset(name, core::Value(MakeList(registry, rtti, defaults)));
+    } else {
+      core::Value made = registry.Create(rtti, defaults);
+      if (made.isAbsent() && !prefabMode) {
+        compileFlag = false;
+        const core::Value display = AnswerOf(variable, "GetDisplayName");
+        errorMessage = "variable " + core::ToText(display.isAbsent() ? core::Value(name) : display) +
+                       " 's value is invalid";
+        core::ERROR(*errorMessage);
+      }
+      rawset(name, made);
+    }
+    lastVarArray.push_back(name);
+  }
+}
+
+}  // namespace glimmora::blueprint

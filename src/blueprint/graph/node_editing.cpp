@@ -1,0 +1,132 @@
+// The editing side of BlueNode: pin records, duplication and the stored members.
+#include "blueprint/core/type_queries.h"
+#include "blueprint/graph/blue_node.h"
+#include "blueprint/graph/blueprint.h"
+#include "blueprint/graph/node_classes.h"
+#include "blueprint/utility/blue_utility.h"
+#include "core/logging.h"
+#include "core/value/text_form.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+// The pin-type order in which EditorCreate numbers the pins, with its log line.
+struct PinKind {
+  std::int64_t pinType;
+  const char* logPrefix;
+};
+constexpr PinKind kCreationOrder[] = {{defined::PIN_DATA_INPUT, "inputPin uid = "},
+                                      {defined::PIN_DATA_OUTPUT, "outputPin uid = "},
+                                      {defined::PIN_EXEC_INPUT, "execPin uid = "},
+                                      {defined::PIN_EXEC_OUTPUT, "execPin uid = "}};
+
+}  // namespace
+
+core::TablePtr BlueNode::MakePinRecord(const PinInfo& info) {
+  core::TablePtr pin = core::Table::Make();
+  if (std::shared_ptr<BluePrint> graph = GetGraph()) pin->rawset("uid", core::Int(graph->_NextID()));
+  pin->rawset("nodeUid", core::Int(uid));
+  pin->rawset("pinType", core::Int(info.pinType));
+  pin->rawset("argId", core::Int(info.argId));
+  pin->rawset("links", core::Value(core::Table::Make()));
+  if (info.pinType == defined::PIN_DATA_INPUT) {
+    pin->rawset("useLiteral", core::Bool(true));
+    pin->rawset("literal", BlueUtility::GenerateLiteral(info.rtti, info.defaultValue));
+  }
+  return pin;
+}
+
+void BlueNode::EditorCreate(const core::Values& args) {
+  _OnBeginCreateEd(args);
+  inputs = core::Table::Make();
+  outputs = core::Table::Make();
+  execInputs = core::Table::Make();
+  execOutputs = core::Table::Make();
+  for (const PinKind& kind : kCreationOrder) {
+    core::TablePtr list = PinList(kind.pinType);
+    for (const auto& [argId, info] : PinInfos(kind.pinType)) {
+      core::TablePtr pin = MakePinRecord(*info);
+      list->push(core::Value(pin));
+      core::WARNING(kind.logPrefix + core::ToText(pin->rawget("uid")));
+    }
+  }
+  _OnCreateWithEditor(args);
+}
+
+bool BlueNode::NotCopyRttiType(const core::Value& rtti) {
+  for (const core::Value& type : BlueUtility::notSupportRttiCopyList())
+    if (PinIsTypeOrDriverType(rtti, type)) return true;
+  return false;
+}
+
+BlueNodePtr BlueNode::_OnDuplicate() {
+  const std::string* path = luaPath.asString();
+  BlueNodeClassPtr cls = path ? runtime::Current().Get<BlueNodeClasses>().Find(*path) : nullptr;
+  if (!cls) return nullptr;
+  BlueNodePtr copy = cls->New(GetGraph());
+  copy->luaPath = luaPath;
+  copy->EditorCreate();
+  return copy;
+}
+
+BlueNodePtr BlueNode::Duplicate(maths::vector2 at) {
+  BlueNodePtr copy = _OnDuplicate();
+  if (!copy) return nullptr;
+  copy->pos = at;
+  if (core::GetTypeNameText(core::Value(shared_from_this())) == "BlueNode") {
+    for (std::int64_t i = 1; i <= inputs->length() && i <= copy->inputs->length(); ++i) {
+      core::TablePtr from = inputs->rawget(i).asTable(), to = copy->inputs->rawget(i).asTable();
+      if (!from || !to || NotCopyRttiType(GetPinRtti(*from))) continue;
+      to->rawset("literal", from->rawget("literal"));
+    }
+  }
+  if (std::shared_ptr<BluePrint> graph = GetGraph()) graph->InsertNodeInfo(copy);
+  return copy;
+}
+
+bool BlueNode::GetBound(std::string_view name, core::Value& out) const {
+  if (name == "uid")
+    out = core::Int(uid);
+  else if (name == defined::CLASS_PATH_KEY)
+    out = luaPath;
+  else if (name == "pos")
+    out = core::Value(pos);
+  else if (name == "inputs")
+    out = core::Value(inputs);
+  else if (name == "outputs")
+    out = core::Value(outputs);
+  else if (name == "execInputs")
+    out = core::Value(execInputs);
+  else if (name == "execOutputs")
+    out = core::Value(execOutputs);
+  else if (name == "debugStatus")
+    out = core::Bool(debugStatus);
+  else
+    return false;
+  return true;
+}
+
+bool BlueNode::SetBound(std::string_view name, const core::Value& value) {
+  if (name == "uid")
+    uid = value.asInteger().value_or(-1);
+  else if (name == defined::CLASS_PATH_KEY)
+    luaPath = value;
+  else if (name == "pos")
+    pos = value.as<maths::vector2>() ? *value.as<maths::vector2>() : maths::vector2(0.0f);
+  else if (name == "inputs")
+    inputs = value.asTable() ? value.asTable() : core::Table::Make();
+  else if (name == "outputs")
+    outputs = value.asTable() ? value.asTable() : core::Table::Make();
+  else if (name == "execInputs")
+    execInputs = value.asTable() ? value.asTable() : core::Table::Make();
+  else if (name == "execOutputs")
+    execOutputs = value.asTable() ? value.asTable() : core::Table::Make();
+  else if (name == "debugStatus")
+    debugStatus = value.truthy();
+  else
+    return false;
+  return true;
+}
+
+}  // namespace glimmora::blueprint

@@ -1,0 +1,69 @@
+#pragma once
+// Pin infos: what one pin of a node is (its kind, its position among the pins of that kind, its value
+// type, name, hint, default and flags).
+//
+// - PinInfo is the plain record a node class declares once per pin (node_class.h).
+// - BluePinInfo ("BluePinInfo") is the object form made at run time for pins that vary per node
+//   instance; it is stored in scene bundles. Its type is not stored: the stored members `baseRttiName`
+//   (the registry key of the type, or of its element type for an array) and `isArray` rebuild it
+//   through the type registry when the object is read (_OnDeserialize).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/object_model.h"
+#include "core/value/value.h"
+
+namespace glimmora::blueprint {
+
+struct PinInfo {
+  std::int64_t pinType = 0;
+  std::int64_t argId = 0;
+  core::Value rtti;
+  std::string name;
+  std::string tips;
+  core::Value defaultValue;  // data inputs only
+  bool abort = false;        // exec inputs: the compiler does not follow a chain through it
+  std::optional<bool> delAble;
+  std::optional<std::string> groupName;
+};
+using PinInfoPtr = std::shared_ptr<PinInfo>;
+
+class BluePinInfo : public core::Object {
+ public:
+  // The class record, registered as "BluePinInfo" once per type registry.
+  static core::ClassPtr Class();
+  // Every argument is optional (absent values take the defaults of the stored form).
+  static std::shared_ptr<BluePinInfo> Make(const core::Values& args = {});
+
+  const PinInfo& info() const { return info_; }
+  PinInfoPtr Shared() const { return std::make_shared<PinInfo>(info_); }
+
+  // Changes the type; raises (leaving the info unchanged) without a type, or for a data input whose
+  // new type has a default when none is given.
+  void ChangeRtti(const core::Value& rtti, const core::Value& defaultValue = {});
+  void ChangeNameAndHint(std::string name, std::string tips);
+  void ChangeName(std::string name) { info_.name = std::move(name); }
+  void ChangeDefault(core::Value value) { info_.defaultValue = std::move(value); }
+  const core::Value& GetDefault() const { return info_.defaultValue; }
+  const core::Value& GetRtti() const { return info_.rtti; }
+
+  std::string GetBaseRttiName() const;
+  bool GetIsArray() const;
+  void SetBaseRttiName(std::string name) { baseRttiName_ = std::move(name); }
+  void SetIsArray(bool flag) { isArray_ = flag; }
+  // After the stored members were set: the type of `baseRttiName` (its array type when `isArray`).
+  void _OnDeserialize();
+
+  void Init(const core::Values& args);
+  bool GetBound(std::string_view name, core::Value& out) const override;
+  bool SetBound(std::string_view name, const core::Value& value) override;
+
+ private:
+  PinInfo info_;
+  std::string baseRttiName_;
+  bool isArray_ = false;
+};
+
+}  // namespace glimmora::blueprint

@@ -1,0 +1,40 @@
+#include "blueprint/graph/terminal_nodes.h"
+#include "runtime/runtime.h"
+
+#include "blueprint/graph/blueprint.h"
+
+namespace glimmora::blueprint {
+
+TerminalNodeClasses::TerminalNodeClasses()
+    : constant(BlueNodeClass::Define<ConstantNode>()),
+      self(BlueNodeClass::Define<BlueSelfNode>()),
+      none(BlueNodeClass::Define<BlueNoneNode>()) {}
+
+namespace {
+TerminalNodeClasses& Classes() {
+  return runtime::Current().Get<TerminalNodeClasses>();
+}
+}  // namespace
+
+std::shared_ptr<ConstantNode> ConstantNode::Make(core::Value value) {
+  auto node = std::static_pointer_cast<ConstantNode>(Classes().constant->New(nullptr));
+  node->literal = std::move(value);
+  return node;
+}
+
+std::shared_ptr<BlueSelfNode> BlueSelfNode::Make(const std::shared_ptr<BluePrint>& graph) {
+  auto node = std::static_pointer_cast<BlueSelfNode>(Classes().self->New(nullptr));
+  node->BindGraph(graph);
+  return node;
+}
+
+core::Value BlueSelfNode::GetOutputByIndex(std::int64_t) const {
+  std::shared_ptr<BluePrint> graph = GetGraph();
+  return graph ? graph->rawget(defined::THIS) : core::Value();
+}
+
+std::shared_ptr<BlueNoneNode> BlueNoneNode::Make(const std::shared_ptr<BluePrint>& graph) {
+  return std::static_pointer_cast<BlueNoneNode>(Classes().none->New(graph));
+}
+
+}  // namespace glimmora::blueprint

@@ -1,0 +1,42 @@
+#pragma once
+// Terminal producers: the nodes the compiler puts behind data inputs that use a literal. None of them
+// runs anything when pulled.
+// - ConstantNode holds one value and answers it for any output index; it belongs to no graph.
+// - BlueSelfNode answers the host scene node its blueprint stored under THIS (nothing before awake);
+//   one per blueprint, shared by every input whose literal is the self marker.
+// - BlueNoneNode answers no value.
+#include "blueprint/graph/blue_node.h"
+
+namespace glimmora::blueprint {
+
+class ConstantNode : public BlueNode {
+ public:
+  static std::shared_ptr<ConstantNode> Make(core::Value value);
+  Branch Update(std::optional<std::int64_t> = std::nullopt) override { return std::nullopt; }
+  core::Value GetOutputByIndex(std::int64_t) const override { return literal; }
+
+  std::string name = "ConstantNode";
+  core::Value literal;
+};
+
+class BlueSelfNode : public BlueNode {
+ public:
+  static std::shared_ptr<BlueSelfNode> Make(const std::shared_ptr<BluePrint>& graph);
+  Branch Update(std::optional<std::int64_t> = std::nullopt) override { return std::nullopt; }
+  core::Value GetOutputByIndex(std::int64_t) const override;
+};
+
+class BlueNoneNode : public BlueNode {
+ public:
+  static std::shared_ptr<BlueNoneNode> Make(const std::shared_ptr<BluePrint>& graph);
+  Branch Update(std::optional<std::int64_t> = std::nullopt) override { return std::nullopt; }
+  core::Value GetOutputByIndex(std::int64_t) const override { return {}; }
+};
+
+// The three classes, made once per runtime.
+struct TerminalNodeClasses {
+  TerminalNodeClasses();
+  BlueNodeClassPtr constant, self, none;
+};
+
+}  // namespace glimmora::blueprint

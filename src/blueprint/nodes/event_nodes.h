@@ -1,0 +1,22 @@
+#pragma once
+// The event entry nodes of the node library: their chain runs when their event comes.
+#include "blueprint/graph/blue_node.h"
+#include "blueprint/graph/node_classes.h"
+
+namespace glimmora::blueprint {
+
+// An event whose argument is handed on as output 1 (the frame time, the bus event's parameters).
+class EventArgumentNode : public BlueNode {
+ public:
+  core::Values _OnUpdate(const core::Values& args) override { return {InputAt(args, 1)}; }
+};
+
+// A touch press from the event bus.
+class TouchPressNode : public EventArgumentNode {
+ public:
+  bool RegisterTriggerFunc(const core::FunctionPtr& entry, BluePrint& owner) override;
+};
+
+void RegisterEventNodes(BlueNodeClasses& classes);
+
+}  // namespace glimmora::blueprint

@@ -1,0 +1,200 @@
+#include "core/bundle/loading/editor_bundle.h"
+
+#include "core/bundle/loading/bundle_loader.h"
+#include "core/bundle/loading/deserialization.h"
+#include "core/bundle/loading/layout_keys.h"
+#include "core/bundle/loading/load_record.h"
+#include "core/bundle/loading/scene_records.h"
+#include "core/bundle/serialization_tool.h"
+#include "core/global_flags.h"
+#include "core/logging.h"
+#include "core/value/error.h"
+#include "core/value/text_form.h"
+#include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::core::bundle {
+namespace {
+
+Value TypeNameOf(const FDecoder& decoder) {
+  auto name = decoder.AsString(1);
+  return name ? Value(std::move(*name)) : Value();
+}
+
+// Deletes what a failed read made: the nodes of its list that still lie in the scene.
+void DeleteMade(const TablePtr& nodes, const Value& scene) {
+  tamrixcore::ScenePtr target = SceneOf(scene);
+  if (!target || !nodes) return;
+  for (std::int64_t i = 1; i <= nodes->length(); ++i) {
+    auto node = nodes->at(i).asHandleOf<tamrixcore::Node>();
+    if (node && !node->isReleased()) target->DeleteNode(node);
+  }
+}
+
+}  // namespace
+
+EditorBundle::EditorBundle() : defined_(IsFlagSet(kEditorFlag)) {}
+
+EditorBundle& EditorBundleOperations() {
+  return runtime::Current().Get<EditorBundle>();
+}
+
+bool EditorBundle::Refused(std::string_view operation) const {
+  if (defined_) return false;
+  ERROR("BundleSystem: " + std::string(operation) + " is an editor operation; nothing is done");
+  return true;
+}
+
+Value EditorBundle::SerializeGiftScene(const Value& root, const PathHandler& handler) {
+  if (Refused("SerializeGiftScene")) return {};
+  BundleSystem& system = runtime::Current().Get<BundleSystem>();
+  const Value tree = system.Trees().rootNodeOf ? system.Trees().rootNodeOf(root) : Value();
+  const Value start = tree.isAbsent() ? root : tree;
+  system.SerializeStarted(start);
+  const Value buffer =
+      SerializationTool::EncodeBundle(system._SerializeTraverse(root, handler), BundleSystem::Version);
+  system.SerializeFinished(start);
+  return buffer;
+}
+
+Value EditorBundle::_DeSerializeCls(const FDecoder& decoder, const Value& host, const Value& nodes,
+                                    const Value& record, const Value& existScene) {
+  const Value typeName = TypeNameOf(decoder);
+  const Reader* reader = runtime::Current().Get<BundleSystem>().GetDeserializationCallback(typeName);
+  if (reader == nullptr) {
+    ERROR("BundleSystem: no reader for " + ToText(typeName));
+    return {};
+  }
+  const Value attributes(SerializationTool::GetAttribute(decoder));
+  return (*reader)({attributes, host, {}, {}, nodes, record, existScene, {}});
+}
+
+Value EditorBundle::DeserializeSceneFromMemory(const std::string& buffer, const Value& /*mode*/,
+                                               const Value& existScene) {
+  if (Refused("DeserializeSceneFromMemory")) return {};
+  auto [data, version] = SerializationTool::GetDecoder(buffer);
+  if (!data) return {};
+  const Value typeName = TypeNameOf(*data);
+  if (typeName != Value("Scene") && typeName != Value("Actor")) return {};
+  try {
+    if (version.asInteger() == 1) return Value(ActiveSceneRecords().CreateScene("Scene", {}));
+    if (version.asInteger() != 2) return {};
+    const Value scene = _DeSerializeCls(*data, {}, Value(Table::Make()), Value(MakeLoadRecord()), existScene);
+    return SceneOf(scene) ? scene : Value();
+  } catch (const Error& error) {
+    ERROR(std::string("BundleSystem: the scene of a buffer cannot be read: ") + error.what());
+    return {};
+  }
+}
+
+TablePtr EditorBundle::DeSerialize(const std::string& buffer, const Value& scene,
+                                   std::optional<DeserializeMode> mode, const Value& /*skipRootNode*/) {
+  if (Refused("DeSerialize")) return nullptr;
+  BundleSystem& system = runtime::Current().Get<BundleSystem>();
+  system.CurrentDeserializeMode = mode.value_or(DeserializeMode::Prefab);
+  system.CurrentScene = scene;
+  system.SkipRootNodeForScene = true;
+  auto [data, version] = SerializationTool::GetDecoder(buffer);
+  if (!data) return nullptr;
+  return ReadBody(*data, version, scene, system.CurrentDeserializeMode == DeserializeMode::Scene);
+}
+
+TablePtr EditorBundle::ReadBody(const FDecoder& data, const Value& version, const Value& scene,
+                                bool sceneMode) {
+  tamrixcore::ScenePtr target = SceneOf(scene);
+  TablePtr nodes = Table::Make();
+  TablePtr record = sceneMode && target ? ActiveSceneRecords().GetReference(target->GetStaticID()) : nullptr;
+  if (!record) record = MakeLoadRecord();
+  const Value list(nodes), info(record);
+  try {
+    if (version.asInteger() == 1) {
+      _DeSerializeVer1(data, list, info);
+    } else {
+      _DeSerializeVer2(data, list, info);
+    }
+  } catch (const Error& error) {
+    ERROR(std::string("BundleSystem: the buffer cannot be read: ") + error.what());
+    DeleteMade(nodes, scene);
+    return nullptr;
+  }
+  ResolvePendingReferences(info);
+  BundleLoader& loader = runtime::Current().Get<BundleLoader>();
+  for (std::int64_t i = 1; i <= nodes->length(); ++i) loader.NotifyFinished(nodes->at(i));
+  if (sceneMode && target) loader.NotifyFinished(Value(target->GetRootNode()));
+  return nodes;
+}
+
+void EditorBundle::_DeSerializeVer1(const FDecoder& decoder, const Value& nodes, const Value& record) {
+  const Value scene = runtime::Current().Get<BundleSystem>().CurrentScene;
+  if (TypeNameOf(decoder) != Value("Actor")) {
+    _DeSerializeCls(decoder, scene, nodes, record);
+    return;
+  }
+  for (std::int64_t i = 2; i <= decoder.GetLength(); ++i) {
+    const Value key = decoder.GetFieldName(i);
+    if (KeyContains(key, "ChildNodes")) {
+      if (FDecoderPtr children = decoder.AsClass(i)) _DeSerializeCls(*children, {}, nodes, record);
+    } else if (key == Value("Name")) {
+      auto name = decoder.AsString(i);
+      if (tamrixcore::ScenePtr target = SceneOf(scene); target && name) target->GetRootNode()->SetName(*name);
+    }
+  }
+}
+
+void EditorBundle::_DeSerializeVer2(const FDecoder& decoder, const Value& nodes, const Value& record) {
+  BundleSystem& system = runtime::Current().Get<BundleSystem>();
+  const Value scene = system.CurrentScene;
+  if (TypeNameOf(decoder) != Value(tamrixcore::Scene::Type().name())) {
+    _DeSerializeCls(decoder, scene, nodes, record);
+    return;
+  }
+  for (std::int64_t i = 2; i <= decoder.GetLength(); ++i) {
+    FDecoderPtr root = KeyContains(decoder.GetFieldName(i), "RootNode") ? decoder.AsClass(i) : nullptr;
+    if (!root) continue;
+    if (system.SkipRootNodeForScene) {
+      ApplyRootNode(*root, nodes, record);
+    } else {
+      _DeSerializeCls(*root, scene, nodes, record);
+    }
+  }
+}
+
+void EditorBundle::ApplyRootNode(const FDecoder& root, const Value& nodes, const Value& record) {
+  const Value scene = runtime::Current().Get<BundleSystem>().CurrentScene;
+  tamrixcore::ScenePtr target = SceneOf(scene);
+  if (!target) return;
+  tamrixcore::NodePtr rootNode = target->GetRootNode();
+  for (std::int64_t i = 2; i <= root.GetLength(); ++i) {
+    const Value key = root.GetFieldName(i);
+    if (KeyContains(key, "ChildNodes")) {
+      if (FDecoderPtr children = root.AsClass(i)) _DeSerializeCls(*children, scene, nodes, record);
+    } else if (key == Value("Name")) {
+      if (auto name = root.AsString(i)) rootNode->SetName(*name);
+    } else if (key == Value("Components")) {
+      if (FDecoderPtr components = root.AsClass(i))
+        _DeSerializeCls(*components, Value(rootNode), nodes, record);
+    }
+  }
+}
+
+Value EditorBundle::DeSerializeLibFunction(const std::string& path, const Value& scene,
+                                           const Value& hostNode) {
+  if (Refused("DeSerializeLibFunction")) return {};
+  std::optional<std::string> bytes = runtime::Current().Get<corelib::IFileSystem>().ReadFile(path);
+  if (!bytes) {
+    ERROR("BundleSystem: cannot read the function library " + path);
+    return {};
+  }
+  auto [data, version] = SerializationTool::GetDecoder(std::move(*bytes));
+  if (!data) return {};
+  try {
+    return _DeSerializeCls(*data, scene, Value(Table::List({hostNode})), Value(MakeLoadRecord()));
+  } catch (const Error& error) {
+    ERROR("BundleSystem: the function library " + path + " cannot be read: " + error.what());
+    return {};
+  }
+}
+
+}  // namespace glimmora::core::bundle

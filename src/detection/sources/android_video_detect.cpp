@@ -1,0 +1,331 @@
+#include "detection/sources/android_video_detect.h"
+
+#include <string>
+
+#include "core/global_flags.h"
+#include "core/logging.h"
+#include "core/value/text_form.h"
+#include "detection/defined/defined.h"
+#include "detection/segment/faceseg.h"
+#include "detection/sources/host_arrays.h"
+#include "detection/sources/trigger_routing.h"
+#include "engine/resources/device_resource.h"
+#include "platform/host/dovrapp.h"
+#include "render/nodes/view_quad.h"
+#include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::detection {
+namespace {
+
+using SO = SourceOperation;
+constexpr SourceOperations kDeviceOperations = {SO::Initialize,
+                                                SO::Update,
+                                                SO::GetFaces,
+                                                SO::GetActions,
+                                                SO::GetPixelFacekeypointArray,
+                                                SO::GetExtraPixelFacekeypointArray,
+                                                SO::GetVideoTexture,
+                                                SO::GetVideoFrame,
+                                                SO::GetVideoFrameRGB,
+                                                SO::GetVideoSize,
+                                                SO::SetTexture,
+                                                SO::AddNewframeCallback,
+                                                SO::RemoveNewframeCallback,
+                                                SO::ActiveActions,
+                                                SO::launchDetectFlag,
+                                                SO::resetDetectFlag,
+                                                SO::GetTriggerFlags,
+                                                SO::SetCnnSegMark,
+                                                SO::PushNewFaceLandMark,
+                                                SO::PushNewFaceAdavanceLandmark,
+                                                SO::SetShow,
+                                                SO::GetBodyPoints,
+                                                SO::SetBodyPoints,
+                                                SO::GetExtrapoints,
+                                                SO::Swicth2LinearSpace,
+                                                SO::ShowKeypoint,
+                                                SO::switchHandSignal,
+                                                SO::SetuseInternalDetectFace,
+                                                SO::GetNewFaceLandMark,
+                                                SO::SetFaces,
+                                                SO::isAction};
+
+// Relative points of the records back to pixels, x then y.
+void AppendPixels(NumberList& list, const faceinfo& face, const faceinfo::Points& points) {
+  for (const maths::vector2& point : points) {
+    const maths::vector2 pixel = face.toAbsoluteCoordinates(point);
+    list.push_back(pixel.x);
+    list.push_back(pixel.y);
+  }
+}
+
+std::vector<double> Data(faceseg& registry, std::int64_t index, std::int64_t kind) {
+  return registry.GetData(defined::detectType::Face, index, kind).value_or(std::vector<double>{});
+}
+
+}  // namespace
+
+androidvideodetect::androidvideodetect(runtime::Runtime& runtime, render::RenderQueue* queue)
+    : runtime_(runtime), queue_(queue) {}
+
+bool androidvideodetect::Offers(SourceOperation operation) const {
+  return kDeviceOperations.Has(operation);
+}
+
+host::AI* androidvideodetect::Bridge() const {
+  return runtime_.Get<host::BridgeModule>().RequireAI();
+}
+
+faceseg& androidvideodetect::Registry() const {
+  return runtime_.Get<faceseg>();
+}
+
+render::RenderQueue& androidvideodetect::Queue() const {
+  return queue_ ? *queue_ : runtime::Current().Get<render::RenderQueue>();
+}
+
+// ---- Start-up and the camera texture ----
+
+void androidvideodetect::Initialize(const std::string&, const std::string&, const std::string&) {
+  useInternalDetectFace = core::IsFlagSet("APP_QAM_ORVEL");
+  useZPTSignal = true;
+  stickerActions.clear();
+  triggerFlags = 0;
+  CameraCapture placeholder = MakePlaceholderCapture();
+  engine::DeviceResource::PushDeviceResource(engine::DeviceResource::DEVICE_CAPTURE, placeholder.texture);
+  mCamTexEntity = placeholder.texture;
+  mCamTexStream = placeholder.stream;
+  newframecallback.clear();
+  CreateBackground();
+  cnnSegMark = false;
+  isShowBaseVideo = true;
+}
+
+void androidvideodetect::CreateBackground() {
+  if (node) node->Destroy();
+  node = std::make_shared<render::QuadNode>();
+  node->CreateResource(kBackgroundMaterial);
+  render::RenderQueue& queue = Queue();
+  // Where the queue's cameras see it fill their view, as the blitters stand.
+  if (const auto& mainCamera = queue.GetMainCamera()) render::PlaceToFillView(*node, *mainCamera);
+  if (!queue.Prev(node)) core::ERROR("videodecet: the camera picture could not be queued in Input");
+}
+
+void androidvideodetect::SetTexture(const std::optional<FrameSize>& newSize,
+                                    std::optional<std::uint32_t> texid, tamrixcore::PixelFormat pixelFormat) {
+  if (newSize)
+    core::LOG("video size w: " + core::NumberText(newSize->x) + " h: " + core::NumberText(newSize->y));
+  // A refused call leaves the size, the texture and the stream of the last good one.
+  if (!newSize || !IsValidFrameSize(*newSize) || !texid) {
+    core::ERROR("empty size or texid");
+    return;
+  }
+  const bool fullStream = pixelFormat == tamrixcore::PF_YUV420P && !useInternalDetectFace;
+  std::optional<CameraCapture> capture = BindHostCamera(*newSize, *texid, pixelFormat, fullStream);
+  if (!capture) return;
+  size = newSize;
+  mCamTexEntity = capture->texture;
+  mCamTexStream = capture->stream;
+  if (node && node->render) node->render->SetParameter("TEXTURE_DIFFUSE", core::Value(mCamTexEntity));
+}
+
+void androidvideodetect::SetShow(bool isShow) {
+  if (isShow == isShowBaseVideo) return;
+  isShowBaseVideo = isShow;
+  if (node) node->SetShow(isShow);
+}
+
+// ---- The frame ----
+
+bool androidvideodetect::Update(double def) {
+  faces.clear();
+  actioninfos.clear();
+  if (size) {
+    needUpdateLandmark = true;
+    faceseg& registry = Registry();
+    registry.Initialize(static_cast<int>(size->x), static_cast<int>(size->y));
+    registry.Update(mCamTexStream, def);
+    if (!useInternalDetectFace) ReadHostActions();
+  }
+  CallNewframeCallbacks();
+  return true;
+}
+
+void androidvideodetect::ReadHostActions() {
+  actioninfos.assign(kPersonListCount, ActionList{});
+  host::AI* ai = Bridge();
+  if (ai && ai->Offers(host::AIOperation::GetMotionResult))
+    if (std::optional<NumberList> motion = ai->GetMotionResult())
+      ReadMotionResult(*motion, *size, actioninfos);
+  faceseg& registry = Registry();
+  if (!registry.GetSegmentMark(defined::detectType::HandClassify)) return;
+  std::optional<KeypointAnswer> hands = registry.GetSegKeypointArray(defined::detectType::HandClassify);
+  if (hands && hands->points) ReadHandGestures(*hands->points, *size, actioninfos);
+}
+
+void androidvideodetect::CallNewframeCallbacks() {
+  // A callback may add or remove callbacks: the walk goes over the list as it stood.
+  const auto callbacks = newframecallback;
+  for (const auto& weak : callbacks)
+    if (core::FunctionPtr func = weak.lock()) core::Call(core::Value(func), {});
+  std::erase_if(newframecallback, [](const auto& weak) { return weak.expired(); });
+}
+
+const FaceList& androidvideodetect::GetFaces() {
+  if (needUpdateLandmark) {
+    needUpdateLandmark = false;
+    if (useInternalDetectFace)
+      ReadInEngineFaces();
+    else
+      ReadHostFaces();
+  }
+  return faces;
+}
+
+void androidvideodetect::ReadHostFaces() {
+  keyPointArray.emplace();
+  extrakeyPointArray.emplace();
+  host::AI* ai = Bridge();
+  std::optional<NumberList> raw, extra;
+  if (ai && ai->Offers(host::AIOperation::GetRawarray)) raw = ai->GetRawarray();
+  if (ai && ai->Offers(host::AIOperation::GetExtraFacePoints)) extra = ai->GetExtraFacePoints();
+  if (!raw || !size) return;
+  faces =
+      ReadRawFaces(*raw, extra, *size, runtime_.Get<FaceFrameSize>(), &*keyPointArray, &*extrakeyPointArray);
+}
+
+void androidvideodetect::ReadInEngineFaces() {
+  faceseg& registry = Registry();
+  if (!size || !registry.GetSegmentMark(defined::detectType::Face)) return;
+  registry.GetSegKeypointArray(defined::detectType::Face);
+  const std::int64_t count = registry.GetCount(defined::detectType::Face, defined::MLDataType::FACE_LANDMARK);
+  for (std::int64_t i = 1; i <= count; ++i) ReadInEngineFace(i);
+}
+
+void androidvideodetect::ReadInEngineFace(std::int64_t index) {
+  using namespace defined::MLDataType;
+  faceseg& registry = Registry();
+  auto face = std::make_shared<faceinfo>(*size, runtime_.Get<FaceFrameSize>());
+  const std::vector<double> landmarks = Data(registry, index, FACE_LANDMARK);
+  for (std::size_t k = 0; k + 1 < landmarks.size(); k += 2)
+    face->PushKeypoint(static_cast<float>(landmarks[k]), static_cast<float>(landmarks[k + 1]));
+  const std::vector<double> angles = Data(registry, index, FACE_ANGULAR);
+  if (angles.size() >= 3)
+    face->PushRotation(static_cast<float>(angles[0]), static_cast<float>(angles[1]),
+                       static_cast<float>(angles[2]));
+  faces.push_back(std::move(face));
+
+  ActionList& person = actioninfos.emplace_back();
+  const std::vector<double> rect = Data(registry, index, FACE_RECT);
+  for (double code : Data(registry, index, FACE_ACTION)) {
+    auto action = ActionRecord(code, *size);
+    if (!action) continue;
+    if (rect.size() >= 4) {
+      const float l = static_cast<float>(rect[0]), t = static_cast<float>(rect[1]);
+      const float r = static_cast<float>(rect[2]), b = static_cast<float>(rect[3]);
+      action->PushCenter((l + r) / 2, (t + b) / 2);
+      action->PushRect(l, t, r, b);
+    }
+    person.push_back(std::move(action));
+  }
+}
+
+void androidvideodetect::ReplaceFaces(FaceList replaced) {
+  faces = std::move(replaced);
+  needUpdateLandmark = false;
+}
+
+// ---- New-frame callbacks ----
+
+void androidvideodetect::AddNewframeCallback(const core::FunctionPtr& func) {
+  if (func) newframecallback.push_back(func);
+}
+
+void androidvideodetect::RemoveNewframeCallback(const core::FunctionPtr& func) {
+  std::erase_if(newframecallback, [&](const auto& weak) {
+    const core::FunctionPtr held = weak.lock();
+    return !held || held == func;
+  });
+}
+
+// ---- Detection requests ----
+
+void androidvideodetect::ActiveActions(const std::vector<std::int64_t>& actions) {
+  stickerActions.insert(stickerActions.end(), actions.begin(), actions.end());
+}
+
+void androidvideodetect::launchDetectFlag() {
+  triggerFlags = 0;
+  host::AI* ai = Bridge();
+  if (!ai || !ai->Offers(host::AIOperation::ActiveActions)) {
+    core::WARNING("function dovrapp.AI.ActiveActions not found");
+    return;
+  }
+  if (!useZPTSignal) {
+    ai->ActiveActions(stickerActions);
+    return;
+  }
+  const RoutedCodes routed = RouteCodes(stickerActions, useInternalDetectFace);
+  SwitchOnRouted(routed.host, routed.FaceBits(), routed.HandBits());
+}
+
+void androidvideodetect::SwitchOnRouted(const std::vector<std::int64_t>& host, std::int64_t faceBits,
+                                        std::int64_t handBits) {
+  faceseg& registry = Registry();
+  if (faceBits != 0) {
+    triggerFlags |= faceBits;
+    core::LOG("Face Detect ON, Face Express:" + std::to_string(faceBits & defined::faceDynamicExpressType));
+    registry.SetSegMark(defined::detectType::Face, true);
+  }
+  if (handBits != 0) {
+    triggerFlags |= handBits;
+    core::LOG("Hand Detect ON");
+    registry.SetSegMark(defined::detectType::HandClassify, true);
+  }
+  if (host.empty()) {
+    core::WARNING("ActiveActions actions filter none callback");
+    return;
+  }
+  Bridge()->ActiveActions(host);
+}
+
+void androidvideodetect::resetDetectFlag() {
+  triggerFlags = 0;
+  stickerActions.clear();
+  faceseg& registry = Registry();
+  registry.SetSegMark(defined::detectType::HandClassify, false);
+  if (core::IsFlagSet("_PLATFORM_WINDOWS") || useInternalDetectFace)
+    registry.SetSegMark(defined::detectType::Face, false);
+}
+
+void androidvideodetect::switchHandSignal(bool flag) {
+  core::ERROR(std::string("videodecet:switchHandSignal = ") + (flag ? "true" : "false"));
+  useZPTSignal = flag;
+}
+
+// ---- Landmarks back to the host ----
+
+void androidvideodetect::PushNewFaceLandMark() {
+  const NumberList list = LandmarkList(GetFaces());
+  if (list.size() % kRawFaceStride != 0) return;
+  host::AI* ai = Bridge();
+  if (ai && ai->Offers(host::AIOperation::PushNewFaceLandMark)) ai->PushNewFaceLandMark(list);
+}
+
+void androidvideodetect::PushNewFaceAdavanceLandmark() {
+  NumberList list;
+  for (const auto& face : GetFaces())
+    if (face) AppendPixels(list, *face, face->GetExtraKeypointArray());
+  if (list.size() % kExtraFaceStride != 0) return;
+  host::AI* ai = Bridge();
+  if (ai && ai->Offers(host::AIOperation::PushNewFaceAdavanceLandmark)) ai->PushNewFaceAdavanceLandmark(list);
+}
+
+std::optional<NumberList> androidvideodetect::GetExtrapoints() {
+  host::AI* ai = Bridge();
+  if (!ai || !ai->Offers(host::AIOperation::GetExtraFacePoints)) return std::nullopt;
+  return ai->GetExtraFacePoints();
+}
+
+}  // namespace glimmora::detection

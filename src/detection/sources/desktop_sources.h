@@ -1,0 +1,24 @@
+#pragma once
+// Where the desktop sources plug into the selector: the webcam source, which the selector asks to
+// open the camera, and the recorded image-sequence source it falls back on. A service of the
+// runtime; the desktop sources fill it in (a selector without them finds no desktop source).
+#include <functional>
+#include <memory>
+
+#include "detection/sources/base_video_detect.h"
+
+namespace glimmora::detection {
+
+// A desktop source that captures from a webcam.
+class CameraVideoDetect : public basevideodetect {
+ public:
+  // Opens the camera; false when none opens.
+  virtual bool TryOpenCamera() = 0;
+};
+
+struct DesktopSources {
+  std::function<std::shared_ptr<CameraVideoDetect>()> camera;
+  std::function<std::shared_ptr<basevideodetect>()> file;
+};
+
+}  // namespace glimmora::detection

@@ -1,0 +1,50 @@
+#pragma once
+// AI: the detection side of the host bridge `dovrapp`, the object through which a host hands the
+// runtime its detectors' raw results and takes back requests and warped landmarks. A host offers a
+// subset of the operations: Offers says which, and callers ask before they call. An operation that
+// is not offered answers nothing and has no effect. Every call is synchronous, on the script thread;
+// numbers are plain numbers, lists flat and ordered.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/tamrixcore/pixel_stream.h"
+
+namespace glimmora::host {
+
+// A flat list of numbers as the host hands it.
+using Numbers = std::vector<double>;
+
+enum class AIOperation {
+  RefreshedRawarray,
+  GetRawarray,                  // 215 numbers per face: 106 landmark pixel pairs, pitch, roll, yaw
+  GetExtraFacePoints,           // 268 numbers per face: 134 extra landmark pixel pairs
+  GetMotionResult,              // per person: a count n, then n groups of code, centre, rectangle
+  GetFaceVisibility,            // per face: its visibility
+  ActiveActions,                // trigger codes the host's detectors start producing
+  PushNewFaceLandMark,          // the frame's landmarks after the effects' warps
+  PushNewFaceAdavanceLandmark,  // the same for the extra landmarks
+  OnUpdateStream,               // the camera frame's stream, after each new camera texture
+};
+
+class AI {
+ public:
+  virtual ~AI() = default;
+
+  virtual bool Offers(AIOperation operation) const = 0;
+
+  virtual bool RefreshedRawarray() { return false; }
+  // Absent: the host has no such result (a list may also be empty).
+  virtual std::optional<Numbers> GetRawarray() { return std::nullopt; }
+  virtual std::optional<Numbers> GetExtraFacePoints() { return std::nullopt; }
+  virtual std::optional<Numbers> GetMotionResult() { return std::nullopt; }
+  virtual std::optional<Numbers> GetFaceVisibility() { return std::nullopt; }
+  // Results of these are ignored by every caller.
+  virtual void ActiveActions(const std::vector<std::int64_t>& /*actions*/) {}
+  virtual void PushNewFaceLandMark(const Numbers& /*landmarks*/) {}
+  virtual void PushNewFaceAdavanceLandmark(const Numbers& /*landmarks*/) {}
+  // Null when the detection source keeps no stream.
+  virtual void OnUpdateStream(const tamrixcore::PixelStreamPtr& /*stream*/) {}
+};
+
+}  // namespace glimmora::host

@@ -1,0 +1,142 @@
+#include "platform/tamrixcore/mesh_deformation.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/tamrixcore/mesh_components.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/render_component.h"
+
+namespace glimmora::tamrixcore {
+namespace {
+
+maths::vector3 At(const std::vector<float>& v, std::size_t i) {
+  return {v[3 * i], v[3 * i + 1], v[3 * i + 2]};
+}
+void Put(std::vector<float>& v, std::size_t i, const maths::vector3& p) {
+  v[3 * i] = p.x;
+  v[3 * i + 1] = p.y;
+  v[3 * i + 2] = p.z;
+}
+
+// One attribute of three floats a vertex, or empty.
+std::vector<float> Attribute3(const meshfile::Mesh& mesh, int attribute) {
+  const meshfile::Stream* s = mesh.Find(attribute);
+  return s && s->components == 3 ? s->data : std::vector<float>{};
+}
+
+// base + sum of weight * (target - base), for the targets that have the attribute.
+void MixTargets(const BlendShapeComponent& blend, int attribute, std::vector<float>& values) {
+  if (values.empty()) return;
+  const auto& weights = blend.GetBlendShapeWeights();
+  const auto& targets = blend.TargetMeshes();
+  const std::vector<float> original = values;
+  for (std::size_t t = 0; t < targets.size() && t < weights.size(); ++t) {
+    const auto w = static_cast<float>(weights[t]);
+    const meshfile::Stream* s = targets[t] ? targets[t]->Find(attribute) : nullptr;
+    if (w == 0.0f || !s || s->data.size() != values.size()) continue;
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] += w * (s->data[i] - original[i]);
+  }
+}
+
+struct DualQuaternion {
+  maths::Quaternion real{1.0f, 0.0f, 0.0f, 0.0f};
+  maths::Quaternion dual{0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+DualQuaternion ToDual(const maths::Matrix44& m) {
+  DualQuaternion dq;
+  dq.real = glm::normalize(glm::quat_cast(maths::Matrix33(m)));
+  const maths::vector3 t(m[3]);
+  dq.dual = (maths::Quaternion(0.0f, t.x, t.y, t.z) * dq.real) * 0.5f;
+  return dq;
+}
+
+maths::Quaternion Scaled(const maths::Quaternion& q, float k) {
+  return {q.w * k, q.x * k, q.y * k, q.z * k};
+}
+
+}  // namespace
+
+void SkinWithMatrices(const meshfile::SkinWeights& skin, std::span<const maths::Matrix44> joints,
+                      std::vector<float>& positions, std::vector<float>* normals) {
+  const std::size_t n = positions.size() / 3;
+  for (std::size_t v = 0; v < n && (v + 1) * meshfile::kInfluences <= skin.indices.size(); ++v) {
+    maths::Matrix44 m(0.0f);
+    float total = 0.0f;
+    for (int k = 0; k < meshfile::kInfluences; ++k) {
+      const std::size_t at = v * meshfile::kInfluences + static_cast<std::size_t>(k);
+      const float w = skin.weights[at];
+      if (w == 0.0f || skin.indices[at] >= joints.size()) continue;
+      m += joints[skin.indices[at]] * w;
+      total += w;
+    }
+    if (total <= 0.0f) continue;
+    m /= total;
+    Put(positions, v, maths::vector3(m * maths::vector4(At(positions, v), 1.0f)));
+    if (normals && normals->size() == positions.size())
+      Put(*normals, v, glm::normalize(glm::transpose(glm::inverse(maths::Matrix33(m))) * At(*normals, v)));
+  }
+}
+
+void SkinWithDualQuaternions(const meshfile::SkinWeights& skin, std::span<const maths::Matrix44> joints,
+                             std::vector<float>& positions, std::vector<float>* normals) {
+  std::vector<DualQuaternion> duals;
+  for (const maths::Matrix44& m : joints) duals.push_back(ToDual(m));
+  const std::size_t n = positions.size() / 3;
+  for (std::size_t v = 0; v < n && (v + 1) * meshfile::kInfluences <= skin.indices.size(); ++v) {
+    DualQuaternion sum{{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}};
+    const DualQuaternion* first = nullptr;
+    for (int k = 0; k < meshfile::kInfluences; ++k) {
+      const std::size_t at = v * meshfile::kInfluences + static_cast<std::size_t>(k);
+      const float w = skin.weights[at];
+      if (w == 0.0f || skin.indices[at] >= duals.size()) continue;
+      const DualQuaternion& dq = duals[skin.indices[at]];
+      if (!first) first = &dq;
+      // The shorter way round: quaternions q and -q are one rotation.
+      const float sign = glm::dot(first->real, dq.real) < 0.0f ? -w : w;
+      sum.real = sum.real + Scaled(dq.real, sign);
+      sum.dual = sum.dual + Scaled(dq.dual, sign);
+    }
+    const float length = glm::length(sum.real);
+    if (!first || length <= 0.0f) continue;
+    const maths::Quaternion r = Scaled(sum.real, 1.0f / length), d = Scaled(sum.dual, 1.0f / length);
+    const maths::vector3 rv(r.x, r.y, r.z), dv(d.x, d.y, d.z);
+    const maths::vector3 translation = 2.0f * (r.w * dv - d.w * rv + glm::cross(rv, dv));
+    Put(positions, v, r * At(positions, v) + translation);
+    if (normals && normals->size() == positions.size()) Put(*normals, v, glm::normalize(r * At(*normals, v)));
+  }
+}
+
+bool DeformMesh(RenderComponent& render) {
+  auto source = render.GetMeshSource();
+  NodePtr node = render.GetHostNode();
+  auto vertices = render.GetVertexStream();
+  if (!source || !node || !vertices) return false;
+  auto blend = node->GetComponentAs<BlendShapeComponent>(CT_BLENDSHAPE);
+  auto skin = node->GetComponentAs<SkinComponent>(CT_SKIN);
+  auto skeleton = skin ? skin->GetSkeleton() : nullptr;
+  if (skeleton && source->skin.empty()) skeleton = nullptr;
+  if (!skeleton && (!blend || blend->TargetMeshes().empty())) return false;
+
+  std::vector<float> positions = Attribute3(*source, meshfile::kPosition);
+  std::vector<float> normals = Attribute3(*source, meshfile::kNormal);
+  if (blend) {
+    MixTargets(*blend, meshfile::kPosition, positions);
+    MixTargets(*blend, meshfile::kNormal, normals);
+  }
+  if (skeleton) {
+    std::vector<maths::Matrix44> joints;
+    for (const std::string& name : source->skin.joints)
+      joints.push_back(skeleton->SkinningMatrix(name).value_or(maths::Matrix44(1.0f)));
+    std::vector<float>* n = normals.empty() ? nullptr : &normals;
+    if (skin->HasScale)
+      SkinWithMatrices(source->skin, joints, positions, n);
+    else
+      SkinWithDualQuaternions(source->skin, joints, positions, n);
+  }
+  vertices->SetAttributeData(ATTRIBUTE_POSITION, std::move(positions));
+  if (!normals.empty()) vertices->SetAttributeData(ATTRIBUTE_NORMAL, std::move(normals));
+  return true;
+}
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,171 @@
+#include "platform/tamrixcore/text_set.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/corelib/log.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/text/font_face.h"
+#include "platform/text/sdf_atlas.h"
+#include "platform/text/text_line.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::tamrixcore {
+namespace {
+
+void Error(const std::string& text) {
+  corelib::LogError(text);
+}
+
+std::string Resolve(const std::string& path) {
+  return runtime::Current().Get<Engine>().GetResourceSystem().ResolvePath(path);
+}
+
+text::GlyphStyle StyleOf(bool bold, bool italic) {
+  if (bold && italic) return text::GlyphStyle::BoldItalic;
+  if (bold) return text::GlyphStyle::Bold;
+  return italic ? text::GlyphStyle::Italic : text::GlyphStyle::Regular;
+}
+
+TexturePtr MakeTexture(int width, int height, std::vector<std::uint8_t> pixels) {
+  auto texture = std::make_shared<TextureEntity>();
+  texture->PushMetadata(std::make_shared<TextureBufferMetadata>(
+      TU_STATIC, 1, false, TW_CLAMP_TO_EDGE, TW_CLAMP_TO_EDGE, TF_LINEAR, TF_LINEAR,
+      maths::vector2(static_cast<float>(width), static_cast<float>(height)), std::move(pixels)));
+  texture->SetJobType(JT_SYNCHRONOUS);
+  texture->CreateResource();
+  return texture;
+}
+
+std::optional<std::string> ReadText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+bool IsTableFile(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  const std::string ext = dot == std::string::npos ? std::string() : path.substr(dot);
+  return ext == ".fnt" || ext == ".txt";
+}
+
+}  // namespace
+
+const core::NativeTypeRecord& TextString::Type() {
+  static const core::NativeTypePtr record = MakeEngineType("TextString", nullptr);
+  return *record;
+}
+const core::NativeTypeRecord& TextSetEntity::Type() {
+  static const core::NativeTypePtr record = MakeEngineType("TextSetEntity", &IResourceEntity::Type());
+  return *record;
+}
+const core::NativeTypeRecord& SDFTextSetEntity::Type() {
+  static const core::NativeTypePtr record = MakeEngineType("SDFTextSetEntity", nullptr);
+  return *record;
+}
+
+std::string DefaultFontFile() {
+  return GLIMMORA_DEFAULT_FONT;
+}
+
+TextSetEntity::TextSetEntity() = default;
+TextSetEntity::~TextSetEntity() = default;
+
+bool TextSetEntity::Accepts(const IMetadata& m) const {
+  return m.RTTI() && m.RTTI()->isType(PathMetadata::Type());
+}
+
+bool TextSetEntity::Build() {
+  auto font = Last<PathMetadata>();
+  if (!font) {
+    Error("TextSetEntity: CreateResource without a font");
+    return false;
+  }
+  const std::string file = font->Path.empty() ? DefaultFontFile() : Resolve(font->Path);
+  std::unique_ptr<text::FontFace> face = file.empty() ? nullptr : text::FontFace::Open(file);
+  if (!face) {
+    Error("TextSetEntity: the font " + font->Path + " cannot be read");
+    return false;
+  }
+  face_ = std::move(face);
+  return true;
+}
+
+void TextSetEntity::OnDiscard() {
+  face_.reset();
+}
+
+int TextSetEntity::InsertString(const std::string& text) {
+  strings_[++nextId_] = text;
+  return nextId_;
+}
+
+TextStringPtr TextSetEntity::GetText(int id, maths::vector2 glyphSize, bool bold, bool italic) {
+  auto found = strings_.find(id);
+  if (found == strings_.end() || !face_ || !isReady()) {
+    Error("TextSetEntity: GetText of string " + std::to_string(id) + " without it or without a font");
+    return nullptr;
+  }
+  const int pixels = std::max(1, static_cast<int>(glyphSize.y + 0.5f));
+  text::TextLine line = text::LayOutLine(*face_, found->second, pixels, StyleOf(bold, italic));
+  std::vector<TextGlyph> glyphs;
+  glyphs.reserve(line.glyphs.size());
+  for (const text::LineGlyph& g : line.glyphs)
+    glyphs.push_back(TextGlyph{{g.sizeX, g.sizeY}, {g.beginX, g.beginY}, {g.u0, g.v0, g.u1, g.v1}, g.blank});
+  return std::make_shared<TextString>(
+      std::move(glyphs), MakeTexture(line.textureWidth, line.textureHeight, std::move(line.texture)));
+}
+
+void TextSetEntity::ReleaseText(int id, maths::vector2) {
+  strings_.erase(id);
+}
+
+bool SDFTextSetEntity::ReadUVInfo(const std::string& path) {
+  const std::string file = Resolve(path);
+  if (file.empty()) {
+    Error("SDFTextSetEntity: the glyph table " + path + " cannot be found");
+    return false;
+  }
+  if (IsTableFile(path)) {
+    const auto content = ReadText(file);
+    const auto parsed = content ? text::ParseGlyphTable(*content) : std::nullopt;
+    if (!parsed) {
+      Error("SDFTextSetEntity: the glyph table " + path + " cannot be read");
+      return false;
+    }
+    table_.clear();
+    for (const auto& [cp, g] : *parsed) table_[cp] = SDFGlyph{g.x, g.y, g.width, g.height};
+    atlas_.reset();
+    return true;
+  }
+  auto face = text::FontFace::Open(file);
+  if (!face) return false;
+  text::SdfAtlas atlas = text::BuildSdfAtlas(*face, text::PrintableAscii(), 40, 6, kAtlasSize);
+  table_.clear();
+  for (const auto& [cp, g] : atlas.glyphs) table_[cp] = SDFGlyph{g.x, g.y, g.width, g.height};
+  atlas_ = MakeTexture(atlas.size, atlas.size, std::move(atlas.picture));
+  return true;
+}
+
+int SDFTextSetEntity::InsertString(const std::string& text) {
+  strings_[++nextId_] = text;
+  return nextId_;
+}
+
+std::string SDFTextSetEntity::GetString(int id) const {
+  auto found = strings_.find(id);
+  return found == strings_.end() ? std::string() : found->second;
+}
+
+std::vector<SDFGlyph> SDFTextSetEntity::GetUVList(const std::string& text) const {
+  std::vector<SDFGlyph> out;
+  for (std::uint32_t cp : text::DecodeUtf8(text)) {
+    auto found = table_.find(cp);
+    if (found != table_.end()) out.push_back(found->second);
+  }
+  return out;
+}
+
+}  // namespace glimmora::tamrixcore

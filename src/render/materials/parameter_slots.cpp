@@ -1,0 +1,20 @@
+#include "render/materials/parameter_slots.h"
+
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/shader_entity.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::render {
+
+void RegisterAndPublish(tamrixcore::ParameterSlotKind kind, std::span<const std::string_view> names) {
+  auto& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
+  auto& vocabulary = tamrixcore::CurrentShaderEntity();
+  for (std::string_view name : names) vocabulary.Publish(name, materials.NewParameterSlot(kind, name));
+}
+
+void RegisterSlots(tamrixcore::ParameterSlotKind kind, std::span<const std::string_view> names) {
+  auto& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
+  for (std::string_view name : names) materials.NewParameterSlot(kind, name);
+}
+
+}  // namespace glimmora::render

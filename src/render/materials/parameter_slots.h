@@ -1,0 +1,16 @@
+#pragma once
+// Registering parameter slots with the material system, and publishing them in the shader-entity
+// vocabulary: what the material modules (pbrlighting, scenetimerender, preloadservice) do at start-up.
+#include <span>
+#include <string_view>
+
+#include "platform/tamrixcore/engine_constants.h"
+
+namespace glimmora::render {
+
+// Registers each name as a slot of the kind and publishes it under its name, in the order given.
+void RegisterAndPublish(tamrixcore::ParameterSlotKind kind, std::span<const std::string_view> names);
+// Registers each name without publishing it.
+void RegisterSlots(tamrixcore::ParameterSlotKind kind, std::span<const std::string_view> names);
+
+}  // namespace glimmora::render

@@ -1,0 +1,14 @@
+#pragma once
+// scenetimerender: the named shader parameters of the scene-time materials. Initialize registers and
+// publishes them as uniform slots; run after pbrlighting, its TEXTURE_NORMAL is the one in force.
+#include <array>
+#include <string_view>
+
+namespace glimmora::render::scenetimerender {
+
+// "TEXTURE_EMSSION" is spelt so.
+inline constexpr std::array<std::string_view, 2> kSlots = {"TEXTURE_NORMAL", "TEXTURE_EMSSION"};
+
+void Initialize();
+
+}  // namespace glimmora::render::scenetimerender

@@ -1,0 +1,91 @@
+#include "render/nodes/particle_description_values.h"
+
+#include <cmath>
+
+#include "platform/corelib/log.h"
+
+namespace glimmora::render::description {
+
+core::TablePtr Table(const core::TablePtr& owner, std::string_view key) {
+  return owner ? owner->get(key).asTable() : nullptr;
+}
+
+std::optional<double> Number(const core::Value& value) {
+  std::optional<double> n = value.asNumber();
+  if (n && !std::isfinite(*n)) {
+    corelib::LogError("particle description: " + std::to_string(*n) + " is not a finite number");
+    return std::nullopt;
+  }
+  return n;
+}
+
+std::optional<double> Number(const core::TablePtr& owner, std::string_view key) {
+  return owner ? Number(owner->get(key)) : std::nullopt;
+}
+
+std::optional<std::string> Text(const core::TablePtr& owner, std::string_view key) {
+  const core::Value value = owner ? owner->get(key) : core::Value();
+  const std::string* s = value.asString();
+  return s ? std::optional<std::string>(*s) : std::nullopt;
+}
+
+bool Flag(const core::TablePtr& owner, std::string_view key) {
+  return owner && owner->get(key).asBoolean().value_or(false);
+}
+
+std::optional<maths::vector4> ListVector(const core::Value& value, int count) {
+  core::TablePtr list = value.asTable();
+  if (!list) return std::nullopt;
+  maths::vector4 v(0.0f);
+  for (int i = 0; i < count && i < 4; ++i)
+    v[i] = static_cast<float>(Number(list->get(core::Value::integer(i + 1))).value_or(0.0));
+  return v;
+}
+
+std::optional<maths::vector4> FieldVector(const core::Value& value, int count) {
+  core::TablePtr object = value.asTable();
+  if (!object) return std::nullopt;
+  constexpr const char* kFields[4] = {"x", "y", "z", "w"};
+  maths::vector4 v(0.0f);
+  for (int i = 0; i < count && i < 4; ++i)
+    v[i] = static_cast<float>(Number(object, kFields[i]).value_or(0.0));
+  return v;
+}
+
+std::optional<double> FieldN(const core::Value& value) {
+  return Number(value.asTable(), "n");
+}
+
+std::vector<std::string> Texts(const core::Value& value) {
+  std::vector<std::string> out;
+  if (core::TablePtr list = value.asTable())
+    for (std::int64_t i = 1; i <= list->length(); ++i) {
+      const core::Value item = list->get(core::Value::integer(i));
+      if (const std::string* s = item.asString()) out.push_back(*s);
+    }
+  return out;
+}
+
+std::vector<std::int64_t> Integers(const core::Value& value) {
+  std::vector<std::int64_t> out;
+  if (core::TablePtr list = value.asTable())
+    for (std::int64_t i = 1; i <= list->length(); ++i)
+      if (std::optional<std::int64_t> n = list->get(core::Value::integer(i)).asInteger()) out.push_back(*n);
+  return out;
+}
+
+std::vector<core::TablePtr> Entries(const core::Value& value, std::string_view what) {
+  std::vector<core::TablePtr> out;
+  core::TablePtr list = value.asTable();
+  if (!list) return out;
+  for (std::int64_t i = 1; i <= list->length(); ++i) {
+    if (core::TablePtr entry = list->get(core::Value::integer(i)).asTable())
+      out.push_back(entry);
+    else
+      corelib::LogError("particle description: entry " + std::to_string(i) + " of " + std::string(what) +
+                        " is not an object; it is skipped");
+  }
+  return out;
+}
+
+}  // namespace glimmora::render::description

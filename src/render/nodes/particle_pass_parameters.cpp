@@ -1,0 +1,96 @@
+// A pass's Parameters: modifier settings of a CPU emitter, uniforms of a GPU emitter.
+#include "platform/corelib/log.h"
+#include "platform/tamrixcore/engine.h"
+#include "render/nodes/particle_description_values.h"
+#include "render/nodes/particle_names.h"
+#include "render/nodes/particle_node.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::render {
+namespace {
+
+namespace d = description;
+using tamrixcore::ParticleModifier;
+
+void ReadGradient(ParticleModifier& m, const core::Value& points) {
+  m.AddColorGradient();
+  for (const core::TablePtr& p : d::Entries(points, "a colour gradient")) {
+    const maths::vector4 c = d::ListVector(p->get("Value"), 3).value_or(maths::vector4(1.0f));
+    m.AddColorPoint(d::Number(p, "Offset").value_or(0.0), maths::vector3(c));
+  }
+}
+
+void ReadCurve(ParticleModifier& m, int param, const core::Value& points) {
+  m.AddCurveParameter(param);
+  for (const core::TablePtr& p : d::Entries(points, "a curve")) {
+    const maths::vector4 at = d::ListVector(p->get("Point"), 2).value_or(maths::vector4(0.0f));
+    const int left =
+        ParticleConstant(d::Text(p, "Left_mode").value_or("")).value_or(tamrixcore::TANGENT_FREE);
+    const int right =
+        ParticleConstant(d::Text(p, "Right_mode").value_or("")).value_or(tamrixcore::TANGENT_FREE);
+    m.AddCurvePoint(param, {at.x, at.y}, d::Number(p, "Left_tangent").value_or(0.0),
+                    d::Number(p, "Right_tangent").value_or(0.0), left, right);
+  }
+}
+
+// One data entry of a named parameter.
+void ReadParameterData(ParticleModifier& m, const std::string& name, const core::TablePtr& data) {
+  const std::string type = d::Text(data, "Type").value_or("");
+  const core::Value value = data->get("Value");
+  if (type == "Gravity") {
+    m.SetGravity(maths::vector3(d::ListVector(value, 3).value_or(maths::vector4(0.0f))));
+    return;
+  }
+  if (name == "Color") {
+    if (type == "Gradient") ReadGradient(m, value);
+    return;
+  }
+  const std::optional<int> param = ParticleConstant(name);
+  if (!param || !ParticleModifier::isParameter(*param)) return;
+  if (type == "Curve") return ReadCurve(m, *param, value);
+  const std::optional<double> n = d::Number(value);
+  if (type == "Base" && n) m.SetParameter(*param, *n);
+  if (type == "Random" && n) m.SetParameterRandomess(*param, *n);
+}
+
+// A uniform's value by its data type; absent for the matrix types and unknown types.
+core::Value UniformValue(const std::string& type, const core::Value& list) {
+  const int count = type == "Float" ? 1 : type == "Vec2" ? 2 : type == "Vec3" ? 3 : type == "Vec4" ? 4 : 0;
+  if (count == 0) return {};
+  const maths::vector4 v = d::ListVector(list, count).value_or(maths::vector4(0.0f));
+  switch (count) {
+    case 1:
+      return core::Value::number(v.x);
+    case 2:
+      return core::Value(maths::vector2(v));
+    case 3:
+      return core::Value(maths::vector3(v));
+    default:
+      return core::Value(v);
+  }
+}
+
+}  // namespace
+
+void ParticleNode::ReadCpuPassParameters(const core::TablePtr& list) {
+  if (!Modifier()) return;
+  for (const core::TablePtr& entry : d::Entries(core::Value(list), "Parameters")) {
+    const std::string name = d::Text(entry, "Name").value_or("");
+    for (const core::TablePtr& data : d::Entries(entry->get("Data"), "a parameter's Data"))
+      ReadParameterData(*particlemodifier, name, data);
+  }
+}
+
+void ParticleNode::ReadGpuPassParameters(const core::TablePtr& list) {
+  for (const core::TablePtr& entry : d::Entries(core::Value(list), "Parameters")) {
+    const std::optional<std::string> name = d::Text(entry, "Name");
+    if (!name || name->empty()) continue;
+    core::Value value = UniformValue(d::Text(entry, "DataType").value_or(""), entry->get("Value"));
+    if (value.isAbsent()) continue;
+    const int slot = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
+        tamrixcore::UNIFORM, *name);
+    parameters.emplace_back(slot, std::move(value));
+  }
+}
+
+}  // namespace glimmora::render

@@ -1,0 +1,18 @@
+#include "render/particles/async_particle_node.h"
+
+#include "platform/corelib/log.h"
+#include "render/particles/particle_update_service.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::render {
+
+AsyncParticleNode::AsyncParticleNode() {
+  runtime::Current().Get<ParticleUpdateService>().Initialize();
+}
+
+void AsyncParticleNode::AsyncUpdate(double span) {
+  if (!HasEmitter()) return corelib::LogError("ParticleNode.AsyncUpdate: the node has no emitter");
+  runtime::Current().Get<ParticleUpdateService>().Scheduled(sceneId, nodeId, span);
+}
+
+}  // namespace glimmora::render

@@ -1,0 +1,84 @@
+// AsyncTexture: playing a loaded sequence (time steps, passes, frame numbers and requests).
+#include <cmath>
+
+#include "render/textures/async_texture.h"
+
+namespace glimmora::render {
+
+void AsyncTexture::Preloading() {
+  Update(0);
+}
+
+void AsyncTexture::ReStart() {
+  fields_.accTime = 0;
+  fields_.curLoopCount = 0;
+  Preloading();
+}
+
+void AsyncTexture::SetAccTime(double seconds) {
+  fields_.accTime = seconds;
+}
+
+AsyncTexture::Frame AsyncTexture::Update(double deltaT) {
+  Fields& f = fields_;
+  if (f.texCnt == 0) return {};  // not loaded, or ended: nothing to show
+  // Without AutoSkip a call moves on by at most one frame, however long the frame took.
+  f.accTime += (f.autoskip || deltaT < f.fixedtimespan) ? deltaT : f.fixedtimespan;
+  if (f.accTime >= f.totalTime) {
+    if (f.totalTime > 0) {
+      const double passes = std::floor(f.accTime / f.totalTime);
+      f.accTime -= passes * f.totalTime;
+      f.curLoopCount += static_cast<std::int64_t>(passes);
+      while (f.accTime >= f.totalTime) {  // rounding: never leave the play time at the end
+        f.accTime -= f.totalTime;
+        ++f.curLoopCount;
+      }
+      if (f.accTime < 0) f.accTime = 0;
+    }
+    if (!f.isLoop) return End();
+  }
+  const std::int64_t first = *f.beginid;
+  // 1.0 s at 25 frames per second after two passes of 0.4 s leaves 0.19999999999999996 s: frame 5.
+  std::int64_t order = first + FrameAtTime(f.accTime, *f.fps);
+  order = std::min(order, first + f.texCnt - 1);
+  if (order != f.currentOrder && f.isLoading == 0) AdvanceTo(order);
+  return FrameOf(order, f.isLoading > 0 ? f.lastOrder : f.currentOrder, true);
+}
+
+void AsyncTexture::AdvanceTo(std::int64_t order) {
+  Fields& f = fields_;
+  const std::int64_t last = *f.beginid + f.texCnt - 1;
+  f.lastOrder = f.currentOrder;
+  f.currentOrder = order;
+  if (order != f.nextOrder) Request(order);  // a frame already held is not asked for again
+  f.nextOrder = order == last ? *f.beginid : order + 1;
+  Request(f.nextOrder);
+}
+
+AsyncTexture::Frame AsyncTexture::FrameOf(std::int64_t order, std::int64_t shownOrder, bool playing) const {
+  Frame frame;
+  frame.order = order;
+  frame.playing = playing;
+  auto it = textures_.find(shownOrder);
+  if (it != textures_.end()) {
+    frame.color = it->second.color;
+    frame.alpha = it->second.alpha;
+  }
+  return frame;
+}
+
+AsyncTexture::Frame AsyncTexture::End() {
+  Fields& f = fields_;
+  Frame ended = FrameOf(f.currentOrder, f.currentOrder, false);
+  // The map is emptied without discarding: the last frame stays with the caller.
+  textures_.clear();
+  requested_.clear();
+  const std::int64_t loops = f.curLoopCount;
+  const int channels = f.loadcount;
+  f = Fields{};
+  f.curLoopCount = loops;  // not cleared by an end
+  f.loadcount = channels;
+  return ended;
+}
+
+}  // namespace glimmora::render

@@ -1,0 +1,29 @@
+#include "blueprint/graph/graph_fixture.h"
+
+namespace glimmora::blueprint::testing {
+
+GraphTest::GraphTest() {
+  bp = BluePrint::Make();
+}
+
+BlueNodeClassPtr GraphTest::Declare(const std::string& name, std::function<void(BlueNodeClass&)> pins) {
+  BlueNodeClassPtr cls = BlueNodeClass::Define<ProbeNode>();
+  cls->nodeName = name;
+  pins(*cls);
+  rt->Get<BlueNodeClasses>().Register("tests.nodes." + name, cls);
+  return cls;
+}
+
+std::shared_ptr<ProbeNode> GraphTest::Add(const std::string& name, double x, double y) {
+  return std::dynamic_pointer_cast<ProbeNode>(bp->AddBluePrintNode(core::Value("tests.nodes." + name), x, y));
+}
+
+core::TablePtr GraphTest::Pin(const core::TablePtr& list, std::int64_t argId) {
+  return list->rawget(argId).asTable();
+}
+
+std::int64_t GraphTest::PinUid(const core::TablePtr& list, std::int64_t argId) {
+  return Pin(list, argId)->rawget("uid").asInteger().value_or(0);
+}
+
+}  // namespace glimmora::blueprint::testing

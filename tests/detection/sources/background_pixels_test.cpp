@@ -1,0 +1,79 @@
+// The device source's camera picture on the GPU: the host's own texture, bound by its id, is drawn
+// as the background of Input and reaches the host's render target through the chain; hidden, the
+// picture is gone.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_target_entity.h"
+#include "runtime/runtime.h"
+#include "source_fixture.h"
+#include "testing/gpu_builders.h"
+#include "testing/gpu_device.h"
+#include "testing/host_gl.h"
+#include "testing/image_compare.h"
+
+namespace glimmora::detection {
+namespace {
+
+constexpr int kSize = 64;
+
+class BackgroundPixels : public testing::SourceTest {
+ protected:
+  void SetUp() override {
+    device = glimmora::testing::SharedDeviceIfAny();
+    if (!device) GTEST_SKIP() << "no EGL device can be made on this machine: the picture is not checked";
+    gpu = gpu_engine::GpuRenderDevice::Install(*device);
+    tamrixcore::Framework& framework = runtime::Current().Get<tamrixcore::Engine>().GetFramework();
+    ASSERT_TRUE(framework.SetResolution({kSize, kSize}));
+    StartDevice();
+    host = std::make_shared<tamrixcore::RenderTargetEntity>();
+    host->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
+        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, kSize, kSize),
+        maths::vector2(kSize, kSize)));
+    host->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(maths::vector2(kSize, kSize)));
+    ASSERT_TRUE(host->CreateResource());
+    queue.SetOutputRenderTarget(host, host->GetAttachment(tamrixcore::TA_COLOR_0));
+  }
+  void TearDown() override {
+    if (hostTexture) glDeleteTextures(1, &hostTexture);
+    if (gpu) gpu_engine::GpuRenderDevice::Uninstall();
+  }
+
+  gpu::Image Output() {
+    runtime::Current().Get<tamrixcore::Engine>().GetFramework().Draw();
+    EXPECT_TRUE(gpu->LastFrameDrawn());
+    auto image = device->ReadPixels(gpu->TargetOf(*host));
+    return image ? *image : gpu::Image{};
+  }
+
+  gpu::GlesDevice* device = nullptr;
+  std::shared_ptr<gpu_engine::GpuRenderDevice> gpu;
+  tamrixcore::RenderTargetPtr host;
+  GLuint hostTexture = 0;
+};
+
+TEST_F(BackgroundPixels, TheHostsCameraTextureIsThePictureOfTheOutput) {
+  gpu::Image picture = glimmora::testing::Gradient(kSize, kSize);
+  hostTexture = glimmora::testing::HostTexture(picture);
+  source->SetTexture(FrameSize(kSize, kSize), hostTexture, tamrixcore::PF_R8G8B8A8);
+  EXPECT_TRUE(glimmora::testing::ImagesMatch(Output(), picture, 2, "device_source_background"));
+  // With two active layers the picture still arrives unchanged.
+  ASSERT_TRUE(queue.Activate("SkinSmooth"));
+  EXPECT_TRUE(glimmora::testing::ImagesMatch(Output(), picture, 2, "device_source_background_2"));
+
+  source->SetShow(false);
+  gpu::Image hidden = Output();
+  ASSERT_EQ(hidden.width, kSize);
+  int differing = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      differing += std::abs(int(hidden.at(x, y)[0]) - int(picture.at(x, y)[0])) > 8 ? 1 : 0;
+  EXPECT_GT(differing, kSize * kSize / 2);
+}
+
+}  // namespace
+}  // namespace glimmora::detection

@@ -1,0 +1,67 @@
+// The scene's Deserialize reads a bundle buffer through the editor's bundle operations.
+#include <gtest/gtest.h>
+
+#include "core/bundle/bundle_system.h"
+#include "core/bundle/loading/install.h"
+#include "core/global_flags.h"
+#include "engine/layer/class_extensions.h"
+#include "engine/scene/scene_bundle_reading.h"
+#include "engine/scene/scene_extension.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::engine {
+namespace {
+
+class SceneDeserialize : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::bundle::InstallBundleLoading();
+    InstallSceneOperations(false);
+    UseEditorBundleReading();
+  }
+  // A bundle of a scene whose root holds a node named "Stored".
+  std::string Buffer() {
+    ScenePtr source = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("source");
+    NodePtr node = source->CreateNode(tamrixcore::CT_NODE);
+    node->SetName("Stored");
+    const core::Value buffer =
+        runtime::Current().Get<core::bundle::BundleSystem>().Serialize(core::Value(source));
+    return buffer.isString() ? *buffer.asString() : std::string();
+  }
+  static bool HasChild(const ScenePtr& scene, const std::string& name) {
+    for (const NodePtr& child : scene->GetRootNode()->GetChildrens())
+      if (child->GetName() == name) return true;
+    return false;
+  }
+  runtime::OwnedRuntime rt;
+};
+
+TEST_F(SceneDeserialize, TheEditorReadsTheBufferIntoTheScene) {
+  core::SetFlag(core::kEditorFlag, core::Bool(true));
+  const std::string buffer = Buffer();
+  ScenePtr target = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("target");
+  const core::Values answer =
+      CallOperation(core::Value(target), "Deserialize", {core::Value(buffer), core::Int(1)});
+  ASSERT_FALSE(answer.empty());
+  core::TablePtr nodes = answer.front().asTable();
+  ASSERT_TRUE(nodes);
+  EXPECT_EQ(nodes->length(), 1);
+  EXPECT_TRUE(HasChild(target, "Stored"));
+}
+
+TEST_F(SceneDeserialize, OutsideTheEditorTheAnswerIsAnEmptyList) {
+  const std::string buffer = Buffer();
+  ScenePtr target = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("target");
+  const core::Values answer =
+      CallOperation(core::Value(target), "Deserialize", {core::Value(buffer), core::Int(1)});
+  ASSERT_FALSE(answer.empty());
+  ASSERT_TRUE(answer.front().asTable());
+  EXPECT_EQ(answer.front().asTable()->length(), 0);
+  EXPECT_FALSE(HasChild(target, "Stored"));
+}
+
+}  // namespace
+}  // namespace glimmora::engine
