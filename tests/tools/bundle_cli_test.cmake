@@ -97,3 +97,5 @@ foreach(input "${WORK}/folder" /dev/zero "${WORK}/pipe" /proc/self/mem "${WORK}/
 endforeach()
 refused(bundle dump "${CORPUS}/not_utf8.bin")
 refused(bundle dump "${CORPUS}/bad_root.bin")
+# Fields that all name one shared 1 MiB text: refused past the decode budget, not run out of memory.
+refused(bundle dump "${CORPUS}/shared_text.bin")

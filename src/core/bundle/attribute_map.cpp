@@ -2,62 +2,106 @@
 
 #include <utility>
 
+#include "core/bundle/decode_budget.h"
+#include "core/bundle/decoded_texts.h"
+
 namespace glimmora::core::bundle {
+namespace {
+
+// One decode of a buffer into attribute maps, within the buffer's budget: every text, table and
+// entry is charged as it is made; past the budget the reader stops and the whole answer is none.
+class AttributeReader {
+ public:
+  explicit AttributeReader(std::size_t bufferSize)
+      : budget_(DecodeBudget::ForBuffer(bufferSize)), texts_(budget_) {}
+
+  TablePtr Read(const FDecoder& decoder, const Value& parentName) {
+    if (!budget_.Charge(kDecodedTableCost)) return nullptr;
+    TablePtr map = Table::Make();
+    const std::int64_t n = decoder.GetLength();
+    if (n < 1) return map;
+    if (!Set(*map, Value("__typename"), Text(decoder.AsStringView(1)))) return nullptr;
+    for (std::int64_t i = 2; i <= n; ++i) {
+      const Value key = decoder.GetFieldName(i);
+      const auto kind = decoder.GetFieldType(i);
+      if (!kind || key.isAbsent()) continue;
+      if (!Set(*map, key, Field(decoder, i, *kind, key, parentName))) return nullptr;
+    }
+    return map;
+  }
+
+ private:
+  // Stores a present value and charges the entry; false once the budget is passed.
+  bool Set(Table& map, const Value& key, Value value) {
+    if (budget_.Exceeded()) return false;
+    if (value.isAbsent()) return true;
+    const std::string* text = key.asString();
+    if (!budget_.Charge(kDecodedEntryCost + (text ? text->size() : 0))) return false;
+    map.rawset(key, std::move(value));
+    return true;
+  }
+
+  Value Text(std::optional<std::string_view> stored) {
+    if (!stored) return {};
+    return texts_.Take(*stored).value_or(Value());
+  }
+
+  Value Field(const FDecoder& decoder, std::int64_t i, FDatatype kind, const Value& key,
+              const Value& parentName) {
+    switch (kind) {
+      case FDatatype::DT_BOOL:
+        return Bool(decoder.AsBool(i));
+      case FDatatype::DT_INT:
+        return Int(decoder.AsInt(i));
+      case FDatatype::DT_FLOAT:
+        return Num(decoder.AsFloat(i));
+      case FDatatype::DT_DOUBLE:
+        return Num(decoder.AsDouble(i));
+      case FDatatype::DT_STRING:
+        return Text(decoder.AsStringView(i));
+      case FDatatype::DT_CLASS: {
+        auto child = decoder.AsClass(i);
+        return child ? Value(Read(*child, key)) : Value();
+      }
+      case FDatatype::DT_REFERENCE:
+        return Reference(decoder, i, key, parentName);
+    }
+    return {};
+  }
+
+  // {"__typename" "reference", "refid", "fieldName", "fieldCount", "parentName", "number"}
+  Value Reference(const FDecoder& decoder, std::int64_t i, const Value& key, const Value& parentName) {
+    Value id = Text(decoder.AsReferenceView(i));
+    if (id.isAbsent() || !budget_.Charge(kDecodedTableCost)) return {};
+    TablePtr record = Table::Make();
+    const Value n = Int(decoder.GetLength() - 1);
+    const bool stored = Set(*record, Value("__typename"), Value("reference")) &&
+                        Set(*record, Value("refid"), std::move(id)) &&
+                        Set(*record, Value("fieldName"), key) && Set(*record, Value("fieldCount"), n) &&
+                        Set(*record, Value("parentName"), parentName) &&
+                        Set(*record, Value("number"), Int(i - 1));
+    return stored ? Value(record) : Value();
+  }
+
+  DecodeBudget budget_;
+  DecodedTexts texts_;
+};
+
+}  // namespace
 
 TablePtr ReadAttributeMap(const FDecoder& decoder, const Value& parentName) {
-  TablePtr map = Table::Make();
-  const std::int64_t n = decoder.GetLength();
-  if (n < 1) return map;
-  if (auto typeName = decoder.AsString(1)) map->rawset("__typename", Value(std::move(*typeName)));
-  for (std::int64_t i = 2; i <= n; ++i) {
-    const Value key = decoder.GetFieldName(i);
-    const auto kind = decoder.GetFieldType(i);
-    if (!kind || key.isAbsent()) continue;
-    Value value;
-    switch (*kind) {
-      case FDatatype::DT_BOOL:
-        value = Bool(decoder.AsBool(i));
-        break;
-      case FDatatype::DT_INT:
-        value = Int(decoder.AsInt(i));
-        break;
-      case FDatatype::DT_FLOAT:
-        value = Num(decoder.AsFloat(i));
-        break;
-      case FDatatype::DT_DOUBLE:
-        value = Num(decoder.AsDouble(i));
-        break;
-      case FDatatype::DT_STRING:
-        if (auto text = decoder.AsString(i)) value = Value(std::move(*text));
-        break;
-      case FDatatype::DT_CLASS:
-        if (auto child = decoder.AsClass(i)) value = Value(ReadAttributeMap(*child, key));
-        break;
-      case FDatatype::DT_REFERENCE:
-        if (auto id = decoder.AsReference(i)) {
-          TablePtr record = Table::Make();
-          record->rawset("__typename", Value("reference"));
-          record->rawset("refid", Value(std::move(*id)));
-          record->rawset("fieldName", key);
-          record->rawset("fieldCount", Int(n - 1));
-          record->rawset("parentName", parentName);
-          record->rawset("number", Int(i - 1));
-          value = Value(record);
-        }
-        break;
-    }
-    if (!value.isAbsent()) map->rawset(key, std::move(value));
-  }
-  return map;
+  return AttributeReader(decoder.BufferSize()).Read(decoder, parentName);
 }
 
 TablePtr ReadMemoryTable(std::string bytes) {
+  const std::size_t size = bytes.size();
   auto serializer = FSerializer::Make();
   auto data = serializer->GetDecoderFromBuffer(std::move(bytes));
   if (!data) return nullptr;
+  TablePtr attributes = AttributeReader(size).Read(*data, Value());
+  if (!attributes) return nullptr;
   TablePtr entry = Table::Make();
   entry->rawset("version", serializer->GetVersion());
-  TablePtr attributes = ReadAttributeMap(*data);
   entry->rawset("typename", attributes->rawget("__typename"));
   entry->rawset("attributes", Value(attributes));
   return Table::List({Value(entry)});

@@ -126,16 +126,26 @@ double FDecoder::AsDouble(std::int64_t i) const {
   return t ? t->value() : 0.0;
 }
 
-std::optional<std::string> FDecoder::AsString(std::int64_t i) const {
+std::optional<std::string_view> FDecoder::AsStringView(std::int64_t i) const {
   const auto* t = static_cast<const ofbs::TString*>(ValueAs(i, Tag(ofbs::Type::TString)));
   if (t == nullptr || t->value() == nullptr) return std::nullopt;
-  return t->value()->str();
+  return t->value()->string_view();
+}
+
+std::optional<std::string_view> FDecoder::AsReferenceView(std::int64_t i) const {
+  const auto* t = static_cast<const ofbs::TRefrence*>(ValueAs(i, Tag(ofbs::Type::TRefrence)));
+  if (t == nullptr || t->value() == nullptr) return std::nullopt;
+  return t->value()->string_view();
+}
+
+std::optional<std::string> FDecoder::AsString(std::int64_t i) const {
+  auto text = AsStringView(i);
+  return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
 }
 
 std::optional<std::string> FDecoder::AsReference(std::int64_t i) const {
-  const auto* t = static_cast<const ofbs::TRefrence*>(ValueAs(i, Tag(ofbs::Type::TRefrence)));
-  if (t == nullptr || t->value() == nullptr) return std::nullopt;
-  return t->value()->str();
+  auto text = AsReferenceView(i);
+  return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
 }
 
 FDecoderPtr FDecoder::AsClass(std::int64_t i) const {
@@ -146,6 +156,10 @@ FDecoderPtr FDecoder::AsClass(std::int64_t i) const {
 
 Value FDecoder::GetVersion() const {
   return serializer_ ? serializer_->GetVersion() : Value();
+}
+
+std::size_t FDecoder::BufferSize() const {
+  return buffer_ ? buffer_->size() : 0;
 }
 
 }  // namespace glimmora::core::bundle

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/bundle/datatype.h"
@@ -43,10 +44,15 @@ class FDecoder : public Object {
   double AsDouble(std::int64_t i) const;
   std::optional<std::string> AsString(std::int64_t i) const;
   std::optional<std::string> AsReference(std::int64_t i) const;
+  // The same texts as views into the buffer, which this decoder keeps alive.
+  std::optional<std::string_view> AsStringView(std::int64_t i) const;
+  std::optional<std::string_view> AsReferenceView(std::int64_t i) const;
   // A new decoder, from the same serializer, of the class entry in member i (none when absent).
   FDecoderPtr AsClass(std::int64_t i) const;
 
   Value GetVersion() const;
+  // The size of the whole buffer that this entry lies in.
+  std::size_t BufferSize() const;
 
  private:
   friend class FSerializer;

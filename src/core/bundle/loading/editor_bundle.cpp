@@ -68,6 +68,7 @@ Value EditorBundle::_DeSerializeCls(const FDecoder& decoder, const Value& host, 
     return {};
   }
   const Value attributes(SerializationTool::GetAttribute(decoder));
+  if (attributes.isAbsent()) return {};  // past the decode budget (logged)
   return (*reader)({attributes, host, {}, {}, nodes, record, existScene, {}});
 }
 
