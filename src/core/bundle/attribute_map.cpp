@@ -4,6 +4,7 @@
 
 #include "core/bundle/decode_budget.h"
 #include "core/bundle/decoded_texts.h"
+#include "core/bundle/entry_view.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -15,17 +16,17 @@ class AttributeReader {
   explicit AttributeReader(std::size_t bufferSize)
       : budget_(DecodeBudget::ForBuffer(bufferSize)), texts_(budget_) {}
 
-  TablePtr Read(const FDecoder& decoder, const Value& parentName) {
+  TablePtr Read(const EntryView& entry, const Value& parentName) {
     if (!budget_.Charge(kDecodedTableCost)) return nullptr;
     TablePtr map = Table::Make();
-    const std::int64_t n = decoder.GetLength();
+    const std::int64_t n = entry.size();
     if (n < 1) return map;
-    if (!Set(*map, Value("__typename"), Text(decoder.AsStringView(1)))) return nullptr;
+    if (!Set(*map, Value("__typename"), Text(entry.TypeName()))) return nullptr;
     for (std::int64_t i = 2; i <= n; ++i) {
-      const Value key = decoder.GetFieldName(i);
-      const auto kind = decoder.GetFieldType(i);
+      const Value key = entry.Key(i);
+      const auto kind = entry.Kind(i);
       if (!kind || key.isAbsent()) continue;
-      if (!Set(*map, key, Field(decoder, i, *kind, key, parentName))) return nullptr;
+      if (!Set(*map, key, Field(entry, i, *kind, key, parentName))) return nullptr;
     }
     return map;
   }
@@ -46,35 +47,35 @@ class AttributeReader {
     return texts_.Take(*stored).value_or(Value());
   }
 
-  Value Field(const FDecoder& decoder, std::int64_t i, FDatatype kind, const Value& key,
+  Value Field(const EntryView& entry, std::int64_t i, FDatatype kind, const Value& key,
               const Value& parentName) {
     switch (kind) {
       case FDatatype::DT_BOOL:
-        return Bool(decoder.AsBool(i));
+        return Bool(entry.Bool(i));
       case FDatatype::DT_INT:
-        return Int(decoder.AsInt(i));
+        return Int(entry.Int(i));
       case FDatatype::DT_FLOAT:
-        return Num(decoder.AsFloat(i));
+        return Num(entry.Float(i));
       case FDatatype::DT_DOUBLE:
-        return Num(decoder.AsDouble(i));
+        return Num(entry.Double(i));
       case FDatatype::DT_STRING:
-        return Text(decoder.AsStringView(i));
+        return Text(entry.String(i));
       case FDatatype::DT_CLASS: {
-        auto child = decoder.AsClass(i);
+        auto child = entry.Class(i);
         return child ? Value(Read(*child, key)) : Value();
       }
       case FDatatype::DT_REFERENCE:
-        return Reference(decoder, i, key, parentName);
+        return Reference(entry, i, key, parentName);
     }
     return {};
   }
 
   // {"__typename" "reference", "refid", "fieldName", "fieldCount", "parentName", "number"}
-  Value Reference(const FDecoder& decoder, std::int64_t i, const Value& key, const Value& parentName) {
-    Value id = Text(decoder.AsReferenceView(i));
+  Value Reference(const EntryView& entry, std::int64_t i, const Value& key, const Value& parentName) {
+    Value id = Text(entry.Reference(i));
     if (id.isAbsent() || !budget_.Charge(kDecodedTableCost)) return {};
     TablePtr record = Table::Make();
-    const Value n = Int(decoder.GetLength() - 1);
+    const Value n = Int(entry.size() - 1);
     const bool stored = Set(*record, Value("__typename"), Value("reference")) &&
                         Set(*record, Value("refid"), std::move(id)) &&
                         Set(*record, Value("fieldName"), key) && Set(*record, Value("fieldCount"), n) &&
@@ -90,7 +91,7 @@ class AttributeReader {
 }  // namespace
 
 TablePtr ReadAttributeMap(const FDecoder& decoder, const Value& parentName) {
-  return AttributeReader(decoder.BufferSize()).Read(decoder, parentName);
+  return AttributeReader(decoder.BufferSize()).Read(decoder.View(), parentName);
 }
 
 TablePtr ReadMemoryTable(std::string bytes) {
@@ -98,7 +99,7 @@ TablePtr ReadMemoryTable(std::string bytes) {
   auto serializer = FSerializer::Make();
   auto data = serializer->GetDecoderFromBuffer(std::move(bytes));
   if (!data) return nullptr;
-  TablePtr attributes = AttributeReader(size).Read(*data, Value());
+  TablePtr attributes = AttributeReader(size).Read(data->View(), Value());
   if (!attributes) return nullptr;
   TablePtr entry = Table::Make();
   entry->rawset("version", serializer->GetVersion());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/bundle/datatype.h"
+#include "core/bundle/entry_view.h"
 #include "core/bundle/fserializer.h"
 #include "core/object_model.h"
 
@@ -53,17 +54,17 @@ class FDecoder : public Object {
   Value GetVersion() const;
   // The size of the whole buffer that this entry lies in.
   std::size_t BufferSize() const;
+  // A light view of the entry that Initialize was first given (valid while this decoder lives).
+  EntryView View() const;
 
  private:
   friend class FSerializer;
   const ofbs::Member* At(std::int64_t i) const;
-  // The value table of member i as a table of the given tag, or null when it does not hold one.
-  const void* ValueAs(std::int64_t i, std::uint8_t tag) const;
-  const void* Checked(const void* table, std::uint8_t actualTag, std::uint8_t wantedTag) const;
 
   std::shared_ptr<FSerializer> serializer_;
   BufferPtr buffer_;
   std::vector<const ofbs::Member*> members_;
+  const ofbs::TClass* entry_ = nullptr;
 };
 
 }  // namespace glimmora::core::bundle

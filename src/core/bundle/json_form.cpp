@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/bundle/decode_budget.h"
+#include "core/bundle/entry_view.h"
 #include "core/bundle/fdecoder.h"
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
@@ -28,25 +29,25 @@ class JsonWriter {
 
   std::uint64_t Limit() const { return budget_.Limit(); }
 
-  std::optional<Json> Entry(const FDecoder& decoder, const Value& parentName) {
+  std::optional<Json> Entry(const EntryView& entry, const Value& parentName) {
     if (!budget_.Charge(kDecodedTableCost)) return std::nullopt;
-    Json entry = Json::object();
-    const std::int64_t n = decoder.GetLength();
-    if (n < 1) return entry;
+    Json out = Json::object();
+    const std::int64_t n = entry.size();
+    if (n < 1) return out;
     // Room for every member at once: a growing object would copy the values it holds (its entries,
     // whose keys are const, cannot be moved).
-    auto& members = entry.get_ref<Json::object_t&>();
+    auto& members = out.get_ref<Json::object_t&>();
     if (!budget_.Charge(static_cast<std::uint64_t>(n) * sizeof(Json::object_t::value_type)))
       return std::nullopt;
     members.reserve(static_cast<std::size_t>(n));
-    if (!Set(entry, "__typename", Text(decoder.AsStringView(1)))) return std::nullopt;
+    if (!Set(out, "__typename", Text(entry.TypeName()))) return std::nullopt;
     for (std::int64_t i = 2; i <= n; ++i) {
-      const Value key = decoder.GetFieldName(i);
-      const auto kind = decoder.GetFieldType(i);
+      const Value key = entry.Key(i);
+      const auto kind = entry.Kind(i);
       if (!kind || key.isAbsent()) continue;
-      if (!Set(entry, JsonKey(key), Field(decoder, i, *kind, key, parentName))) return std::nullopt;
+      if (!Set(out, JsonKey(key), Field(entry, i, *kind, key, parentName))) return std::nullopt;
     }
-    return entry;
+    return out;
   }
 
  private:
@@ -63,37 +64,37 @@ class JsonWriter {
     return Json(std::string(*stored));
   }
 
-  Json Field(const FDecoder& decoder, std::int64_t i, FDatatype kind, const Value& key,
+  Json Field(const EntryView& entry, std::int64_t i, FDatatype kind, const Value& key,
              const Value& parentName) {
     switch (kind) {
       case FDatatype::DT_BOOL:
-        return decoder.AsBool(i);
+        return entry.Bool(i);
       case FDatatype::DT_INT:
-        return decoder.AsInt(i);
+        return entry.Int(i);
       case FDatatype::DT_FLOAT:
-        return static_cast<double>(decoder.AsFloat(i));
+        return static_cast<double>(entry.Float(i));
       case FDatatype::DT_DOUBLE:
-        return decoder.AsDouble(i);
+        return entry.Double(i);
       case FDatatype::DT_STRING:
-        return Text(decoder.AsStringView(i));
+        return Text(entry.String(i));
       case FDatatype::DT_CLASS: {
-        auto child = decoder.AsClass(i);
+        auto child = entry.Class(i);
         return child ? Entry(*child, key).value_or(Json(nullptr)) : Json(nullptr);
       }
       case FDatatype::DT_REFERENCE:
-        return Reference(decoder, i, key, parentName);
+        return Reference(entry, i, key, parentName);
     }
     return Json(nullptr);
   }
 
-  Json Reference(const FDecoder& decoder, std::int64_t i, const Value& key, const Value& parentName) {
-    Json id = Text(decoder.AsReferenceView(i));
+  Json Reference(const EntryView& entry, std::int64_t i, const Value& key, const Value& parentName) {
+    Json id = Text(entry.Reference(i));
     if (id.is_null() || !budget_.Charge(kDecodedTableCost + 6 * kDecodedEntryCost)) return Json(nullptr);
     Json record = Json::object();
     record["__typename"] = "reference";
     record["refid"] = std::move(id);
     record["fieldName"] = KeyValue(key);
-    record["fieldCount"] = decoder.GetLength() - 1;
+    record["fieldCount"] = entry.size() - 1;
     if (!parentName.isAbsent()) record["parentName"] = KeyValue(parentName);
     record["number"] = i - 1;
     return record;
@@ -213,7 +214,7 @@ std::optional<nlohmann::ordered_json> BundleToJson(std::string bytes, std::strin
     return std::nullopt;
   }
   JsonWriter writer(size);
-  std::optional<Json> attributes = writer.Entry(*data, Value());
+  std::optional<Json> attributes = writer.Entry(data->View(), Value());
   if (!attributes) {
     error = "its decoded form passes the decode budget of " + std::to_string(writer.Limit()) + " bytes";
     return std::nullopt;
