@@ -13,8 +13,7 @@ namespace {
 // entry is charged as it is made; past the budget the reader stops and the whole answer is none.
 class AttributeReader {
  public:
-  explicit AttributeReader(std::size_t bufferSize)
-      : budget_(DecodeBudget::ForBuffer(bufferSize)), texts_(budget_) {}
+  explicit AttributeReader(DecodeBudget& budget) : budget_(budget), texts_(budget_) {}
 
   TablePtr Read(const EntryView& entry, const Value& parentName) {
     if (!budget_.Charge(kDecodedTableCost)) return nullptr;
@@ -84,14 +83,19 @@ class AttributeReader {
     return stored ? Value(record) : Value();
   }
 
-  DecodeBudget budget_;
+  DecodeBudget& budget_;
   DecodedTexts texts_;
 };
 
 }  // namespace
 
 TablePtr ReadAttributeMap(const FDecoder& decoder, const Value& parentName) {
-  return AttributeReader(decoder.BufferSize()).Read(decoder.View(), parentName);
+  DecodeBudget budget = DecodeBudget::ForBuffer(decoder.BufferSize());
+  return ReadAttributeMap(decoder, parentName, budget);
+}
+
+TablePtr ReadAttributeMap(const FDecoder& decoder, const Value& parentName, DecodeBudget& budget) {
+  return AttributeReader(budget).Read(decoder.View(), parentName);
 }
 
 TablePtr ReadMemoryTable(std::string bytes) {
@@ -99,7 +103,8 @@ TablePtr ReadMemoryTable(std::string bytes) {
   auto serializer = FSerializer::Make();
   auto data = serializer->GetDecoderFromBuffer(std::move(bytes));
   if (!data) return nullptr;
-  TablePtr attributes = AttributeReader(size).Read(data->View(), Value());
+  DecodeBudget budget = DecodeBudget::ForBuffer(size);
+  TablePtr attributes = AttributeReader(budget).Read(data->View(), Value());
   if (!attributes) return nullptr;
   TablePtr entry = Table::Make();
   entry->rawset("version", serializer->GetVersion());
