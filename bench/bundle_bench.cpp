@@ -15,6 +15,7 @@
 #include "core/bundle/fserializer.h"
 #include "core/bundle/json_form.h"
 #include "core/bundle/schema/ofbs_generated.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -55,6 +56,7 @@ std::string EncodeTree() {
 }
 
 void BM_BundleEncode10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string buffer = EncodeTree();
@@ -66,6 +68,7 @@ void BM_BundleEncode10k(benchmark::State& state) {
 BENCHMARK(BM_BundleEncode10k)->Unit(benchmark::kMillisecond);
 
 void BM_BundleDecode10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
   const std::string buffer = EncodeTree();
   for (auto _ : state) benchmark::DoNotOptimize(ReadMemoryTable(buffer));
 }
@@ -108,6 +111,7 @@ std::size_t Walk(const FDecoder& decoder) {
 }
 
 void BM_BundleVerifyAndWalk10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
   const std::string buffer = EncodeTree();
   for (auto _ : state) {
     auto serializer = FSerializer::Make();
@@ -148,6 +152,7 @@ std::size_t PlainWalk(const ofbs::TClass* cls) {
 }
 
 void BM_BundlePlainFlatBuffersWalk10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
   const std::string buffer = EncodeTree();
   for (auto _ : state) {
     if (!VerifyBundle(buffer)) state.SkipWithError("not a bundle");
@@ -170,6 +175,8 @@ std::size_t ViewWalk(const EntryView& entry) {
       benchmark::DoNotOptimize(entry.String(i));
     } else if (*kind == FDatatype::DT_REFERENCE) {
       benchmark::DoNotOptimize(entry.Reference(i));
+    } else if (*kind == FDatatype::DT_BOOL) {
+      benchmark::DoNotOptimize(entry.Bool(i));
     } else {
       benchmark::DoNotOptimize(entry.Double(i));
     }
@@ -178,6 +185,7 @@ std::size_t ViewWalk(const EntryView& entry) {
 }
 
 void BM_BundleVerifyAndViewWalk10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
   const std::string buffer = EncodeTree();
   for (auto _ : state) {
     if (!VerifyBundle(buffer)) state.SkipWithError("not a bundle");
@@ -187,6 +195,7 @@ void BM_BundleVerifyAndViewWalk10k(benchmark::State& state) {
 BENCHMARK(BM_BundleVerifyAndViewWalk10k)->Unit(benchmark::kMillisecond);
 
 void BM_JsonParse10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
   const std::string text = BundleToJson(EncodeTree())->dump();
   for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
   state.counters["bytes"] = static_cast<double>(text.size());
