@@ -209,3 +209,24 @@ TEST_F(HeadTargetTest, StandInsParseNothingAndAnswerTrue) {
 
 }  // namespace
 }  // namespace glimmora::sticker
+
+namespace glimmora::sticker {
+namespace {
+
+TEST(OccluderHead, TheHeadModelLoadsHiddenWithItsBoxAroundTheFace) {
+  render::SetDefaultSceneName("glimmoraScene");
+  corelib::LogCapture log;
+  headtarget head(nullptr);
+  ASSERT_NE(head.head, nullptr);
+  EXPECT_EQ(head.head->nodes.size(), 1u);
+  EXPECT_FALSE(head.head->isShow);
+  const tamrixcore::BoundingBox box = head.head->GetBindBox();
+  // Wider than the eye corners (about 8.3 cm apart), behind the nose tip.
+  EXPECT_LT(box.min.x, -0.05f);
+  EXPECT_GT(box.max.x, 0.05f);
+  EXPECT_LT(box.max.z, 0.0633f);
+  for (const auto& line : log.Lines()) EXPECT_NE(line.level, corelib::LogLevel::Error) << line.text;
+}
+
+}  // namespace
+}  // namespace glimmora::sticker
