@@ -8,6 +8,8 @@
 #include "detection/defined/defined.h"
 #include "detection/segment/faceseg.h"
 #include "entry_fixture.h"
+#include "render/nodes/quad_node.h"
+#include "render/queue/render_queue.h"
 #include "sticker/headtarget/config_keys.h"
 
 namespace glimmora::sticker::testing {
@@ -252,6 +254,35 @@ TEST_F(EntryTest, ReleaseHidesTheHeadsResetsTheHeadCountAndStopsTheFrames) {
   Frame();
   EXPECT_TRUE(journal.calls.empty());
   EXPECT_FALSE(entry.HeadTarget(1).isshow);
+}
+
+// A quad with a render order, as the 2D stickers hand theirs to the queue while they parse.
+class OrderedQuad : public render::QuadNode, public render::QueueObject {
+ public:
+  explicit OrderedQuad(double order) : order_(order) {}
+  std::optional<double> GetRenderOrder() const override { return order_; }
+  double order_;
+};
+
+TEST_F(EntryTest, TheLoadCommitsTheStickerLayerIntoSubLayersByRenderOrder) {
+  auto camera = std::make_shared<render::CameraNode>();
+  camera->CreateRealCameraProjection(0.01f, 20.0f);
+  auto& queue = runtime::Current().Get<render::RenderQueue>();
+  queue.Initialize(camera);
+  ASSERT_TRUE(queue.Activate("Output"));
+  std::vector<std::shared_ptr<OrderedQuad>> quads;
+  journal.parse = [&](ElementKind kind, const core::Value&, ParseParameters& p) {
+    if (kind == ElementKind::Parts && p.headIndex) {
+      quads.push_back(std::make_shared<OrderedQuad>(-2000.0 + double(*p.headIndex)));
+      queue.AddObjs(quads.back());
+    }
+    return true;
+  };
+  ASSERT_TRUE(Load(R"({"version": 1, "parts": {"hat": {"positionType": 1}}, "maxHeadCount": 2})"));
+  ASSERT_EQ(quads.size(), 2u);
+  EXPECT_EQ(quads[0]->renderLayer, "Sticker-1");
+  EXPECT_EQ(quads[1]->renderLayer, "Sticker-2");
+  EXPECT_TRUE(queue.GetPendingObjects().empty());
 }
 
 TEST_F(EntryTest, OperationsBeforeInitializeAreRefused) {
