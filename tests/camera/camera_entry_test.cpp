@@ -4,6 +4,7 @@
 
 #include "camera/entry_table.h"
 #include "camera/time_seed.h"
+#include "core/debug/orvel_debug.h"
 #include "core/global_flags.h"
 #include "core/helpers/shared_random.h"
 #include "core/value/error.h"
@@ -18,8 +19,8 @@
 namespace glimmora::camera {
 namespace {
 
-using testing::EntryTest;
-using testing::First;
+using entry_testing::EntryTest;
+using entry_testing::First;
 
 core::FunctionPtr Answering(core::Values answer) {
   return core::MakeFunction("callback", [answer](const core::Values&) { return answer; });
@@ -196,6 +197,16 @@ TEST(EntryLoad, TurnsTheJustInTimeCompilerOffOnAndroidOnly) {
   }
 }
 
+TEST(EntryLoad, TurnsTheJustInTimeCompilerOffWhenTheProfilerSwitchIsOn) {
+  runtime::OwnedRuntime rt;
+  corelib::LogCapture log;
+  core::DebugSwitches switches;
+  switches.profiler = true;
+  core::OrvelDebug::Load({true, false}, switches);  // a build with the profiler switch on
+  CameraEntry main(*rt, {.platform = Platform::Windows});
+  EXPECT_TRUE(log.Contains("turn off jit"));
+}
+
 TEST_F(EntryTest, EffectCodeRunsBetweenPairedDebugHooksOnEveryWayOut) {
   CameraEntry& main = Make();
   main.Bind("GlimmoraLoadResource", [](const core::Values& args) -> core::Values {
@@ -230,9 +241,12 @@ TEST_F(EntryTest, TheProfilerSwitchWrapsThePerFrameOperationsWhenSetAtLoad) {
   profiler.Start();
   main.Initialize();
   main.SyncUpdate();
+  main.State().isloaded = true;
+  main.OnRecordStart();
+  main.SyncUpdate();
   const std::string report = profiler.Report();
-  EXPECT_NE(report.find("main:SyncUpdate"), std::string::npos) << report;
-  EXPECT_NE(report.find("main:Timespan"), std::string::npos) << report;
+  for (const char* scope : {"main:SyncUpdate", "main:Timespan", "TC:Update", "Record:OnRecordStart"})
+    EXPECT_NE(report.find(scope), std::string::npos) << scope << "\n" << report;
 }
 
 TEST_F(EntryTest, WithoutTheProfilerSwitchNothingIsMeasured) {

@@ -10,7 +10,7 @@
 #include "platform/host/recording_dovrapp.h"
 #include "runtime/runtime.h"
 
-namespace glimmora::camera::testing {
+namespace glimmora::camera::entry_testing {
 
 struct HookCounts {
   int on = 0, off = 0;
@@ -45,4 +45,4 @@ inline core::Value First(const std::optional<core::Values>& answer) {
   return answer && !answer->empty() ? answer->front() : core::Value();
 }
 
-}  // namespace glimmora::camera::testing
+}  // namespace glimmora::camera::entry_testing

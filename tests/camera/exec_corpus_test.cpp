@@ -3,24 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <string>
 
 #include "fuzz/exec_command_harness.h"
+#include "testing/seed_corpus.h"
 
 namespace glimmora::camera {
 namespace {
 
 std::filesystem::path Corpus() {
-  return std::filesystem::path(GLIMMORA_TEST_DATA) / "corpus" / "exec";
-}
-
-std::string Read(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  return testing::SeedCorpus("exec");
 }
 
 bool Runs(const std::string& text) {
@@ -33,21 +27,11 @@ TEST(ExecCorpus, EverySeedRunsOrIsRefused) {
       {"push_response.txt", true},   {"user_call.txt", true},      {"initialize.txt", true},
       {"exec_in_exec.txt", true},    {"unbalanced.txt", false},    {"trailing.txt", false},
       {"nested.txt", false},         {"nil_argument.txt", false},  {"not_a_call.txt", false}};
-  std::size_t seen = 0;
-  for (const auto& file : std::filesystem::directory_iterator(Corpus())) {
-    const std::string name = file.path().filename().string();
-    SCOPED_TRACE(name);
-    const bool ran = Runs(Read(file.path()));
-    if (auto found = expected.find(name); found != expected.end()) {
-      EXPECT_EQ(ran, found->second);
-      ++seen;
-    }
-  }
-  EXPECT_EQ(seen, expected.size());
+  testing::ExpectSeedOutcomes(Corpus(), expected, Runs);
 }
 
 TEST(ExecCorpus, CutShortAndDamagedCommandsRunOrAreRefused) {
-  const std::string text = Read(Corpus() / "facelift_level.txt");
+  const std::string text = testing::ReadWholeFile(Corpus() / "facelift_level.txt");
   ASSERT_FALSE(text.empty());
   for (std::size_t length = 0; length < text.size(); ++length) Runs(text.substr(0, length));
   const std::string pieces[] = {"(", ")", ",", "\"", "'", "\\", "nil", "x", "1e400", "-", "true", "\n"};

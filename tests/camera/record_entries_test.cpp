@@ -13,8 +13,8 @@ namespace glimmora::camera {
 namespace {
 
 namespace Event = blueprint::defined::Event;
-using testing::EntryTest;
-using testing::First;
+using entry_testing::EntryTest;
+using entry_testing::First;
 
 // Listens on the bus for one source and records the event types and params it hears.
 struct Listener {
