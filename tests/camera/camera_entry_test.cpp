@@ -141,6 +141,38 @@ TEST_F(EntryTest, EntriesWithoutTheirFeatureAnswerAsForAnAbsentFeature) {
   }
 }
 
+TEST_F(EntryTest, WrongHostArgumentsAreRefusedWithALogAndNothingBreaks) {
+  CameraEntry& main = Make({.platform = Platform::Android});
+  struct Case {
+    const char* entry;
+    core::Values args;
+    core::Values answer;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"RegisterCallback", {core::Int(1)}, {}, "RegisterCallback: the callback is not a function"},
+      {"CallbackFunction",
+       {core::Value("one")},
+       {core::Bool(true)},
+       "CallbackFunction: the index is not a whole number"},
+      {"Exec", {core::Int(5)}, {core::Bool(false)}, "Exec: the command is not a text"},
+      {"PushResponse",
+       {core::Value(), core::Num(1.5)},
+       {},
+       "PushResponse: the request type and id must be whole"},
+      {"SetVideoTexture", {core::Value("size"), core::Int(-5)}, {core::Bool(true)}, "empty size or texid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    log.Clear();
+    EXPECT_EQ(*main.CallEntry(c.entry, c.args), c.answer);
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, c.logged));
+  }
+  // The registry keeps counting after a refusal.
+  auto callback = Answering({});
+  EXPECT_EQ((*main.CallEntry("RegisterCallback", {core::Value(callback)}))[1], core::Int(1));
+}
+
 TEST_F(EntryTest, OutsideTheEditorTheGlobalsNameMain) {
   CameraEntry& main = Make();
   EXPECT_EQ(main.Global("g_callbackhandle"), core::Value(main.Object()));
