@@ -267,6 +267,27 @@ TEST_F(EntryTest, EffectCodeRunsBetweenPairedDebugHooksOnEveryWayOut) {
   EXPECT_EQ(hooks.deepest, 2);
 }
 
+TEST_F(EntryTest, TimespanAnswersTheStepAndCountsALongOneAsThirtyMilliseconds) {
+  CameraEntry& main = Make();
+  double now = 1000;
+  main.SetClock([&] { return now; });
+  main.Initialize();
+  now += 0.02;
+  EXPECT_NEAR(main.Timespan(), 0.02, 1e-9);
+  now += 0.5;
+  EXPECT_DOUBLE_EQ(main.Timespan(), 0.03);
+  now += 5;  // the gathered time passes 5 s: the rate is logged and gathering starts again
+  main.SyncUpdate();
+  EXPECT_DOUBLE_EQ(main.State().def, 0.03);
+  EXPECT_TRUE(log.Contains("logic fps 0.54"));
+  EXPECT_EQ(main.State().fps, 0);
+  // While the camera scene is switched off, SyncUpdate measures nothing.
+  main.State().syncUpdateDisable = true;
+  now += 0.01;
+  main.SyncUpdate();
+  EXPECT_EQ(main.State().fps, 0);
+}
+
 TEST_F(EntryTest, TheProfilerSwitchWrapsThePerFrameOperationsWhenSetAtLoad) {
   CameraEntry& main = Make({.profiler = true});
   auto& profiler = runtime::Current().Get<corelib::OrvelProfiler>();
