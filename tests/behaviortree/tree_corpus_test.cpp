@@ -1,26 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <string>
 
 #include "fuzz/behavior_tree_harness.h"
+#include "testing/seed_corpus.h"
 
 namespace glimmora::behaviortree {
 namespace {
 
-const std::filesystem::path& Corpus() {
-  static const std::filesystem::path corpus =
-      std::filesystem::path(GLIMMORA_TEST_DATA) / "corpus" / "behaviortree";
-  return corpus;
+std::filesystem::path Corpus() {
+  return testing::SeedCorpus("behaviortree");
 }
 
 std::string Read(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  return testing::ReadWholeFile(path);
 }
 
 bool Runs(const std::string& text) {
@@ -32,17 +28,7 @@ TEST(TreeCorpus, EverySeedLoadsAndRunsOrIsRefused) {
       {"self_check.json", true},      {"every_node.json", true},   {"unbounded_repeat.json", true},
       {"shared_subtrees.json", true}, {"loop.json", false},        {"truncated.json", false},
       {"wrong_kinds.json", false},    {"unknown_name.json", false}};
-  size_t seen = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(Corpus())) {
-    const std::string name = entry.path().filename().string();
-    SCOPED_TRACE(name);
-    const bool ran = Runs(Read(entry.path()));
-    if (auto found = expected.find(name); found != expected.end()) {
-      EXPECT_EQ(ran, found->second);
-      ++seen;
-    }
-  }
-  EXPECT_EQ(seen, expected.size());
+  testing::ExpectSeedOutcomes(Corpus(), expected, Runs);
 }
 
 TEST(TreeCorpus, EveryTruncationLoadsAndRunsOrIsRefused) {

@@ -7,11 +7,11 @@
 
 namespace glimmora::core {
 
-OrvelDebug& OrvelDebug::Load(const DebugPlatform& platform) {
+OrvelDebug& OrvelDebug::Load(const DebugPlatform& platform, DebugSwitches switches) {
   static const char key = 0;
   runtime::Runtime& rt = runtime::Current();
   return rt.Local<OrvelDebug>(
-      &key, [&] { return OrvelDebug(DebugSwitches{}, platform, rt.Get<corelib::OrvelProfiler>()); });
+      &key, [&] { return OrvelDebug(switches, platform, rt.Get<corelib::OrvelProfiler>()); });
 }
 
 OrvelDebug::OrvelDebug(DebugSwitches switches, DebugPlatform platform, corelib::OrvelProfiler& profiler,

@@ -51,9 +51,9 @@ class OrvelDebug {
   static constexpr std::int64_t kReportFrame = 6000;
   static constexpr std::string_view kReportFile = "profiler.txt";
 
-  // The module of the current runtime: the first load fixes the switches and hooks, later loads (with any
-  // flags) answer the same module.
-  static OrvelDebug& Load(const DebugPlatform& platform);
+  // The module of the current runtime: the first load fixes the switches (the build's unless given) and
+  // hooks, later loads (with any flags) answer the same module.
+  static OrvelDebug& Load(const DebugPlatform& platform, DebugSwitches switches = {});
 
   OrvelDebug(DebugSwitches switches, DebugPlatform platform, corelib::OrvelProfiler& profiler,
              std::string reportPath = std::string(kReportFile));

@@ -1,14 +1,15 @@
 #pragma once
 // dovrapp: the host bridge module as a host registers it, and the runtime's slot for it.
 //
-// A host implements Dovrapp (its AI object and, off Windows, the UpperSegService class) and registers
-// it with the runtime's BridgeModule before anything asks for the bridge. A provider may be
+// A host implements Dovrapp (its AI object, its Sound and, off Windows, the UpperSegService class) and
+// registers it with the runtime's BridgeModule before anything asks for the bridge. A provider may be
 // registered instead (the editor's substitute): it runs when something first asks, and from then on
 // every request gets what it made. Without either, there is no bridge and callers go without.
 #include <functional>
 #include <memory>
 
 #include "platform/host/ai.h"
+#include "platform/host/sound.h"
 #include "platform/host/upper_seg_service.h"
 
 namespace glimmora::host {
@@ -18,6 +19,8 @@ class Dovrapp {
   virtual ~Dovrapp() = default;
   // The module's AI object; null when the host offers none.
   virtual AI* GetAI() = 0;
+  // The module's Sound object; null when the host offers none.
+  virtual Sound* GetSound() { return nullptr; }
   // A new instance of UpperSegService; null when the host offers no such class.
   virtual std::shared_ptr<UpperSegService> NewUpperSegService() { return nullptr; }
 };

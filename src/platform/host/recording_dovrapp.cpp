@@ -7,7 +7,8 @@ RecordingAI::RecordingAI()
                AIOperation::GetExtraFacePoints,  AIOperation::GetMotionResult,
                AIOperation::GetFaceVisibility,   AIOperation::ActiveActions,
                AIOperation::PushNewFaceLandMark, AIOperation::PushNewFaceAdavanceLandmark,
-               AIOperation::OnUpdateStream,      AIOperation::ActiveCnnseg} {}
+               AIOperation::OnUpdateStream,      AIOperation::ActiveCnnseg,
+               AIOperation::OnRequest,           AIOperation::GetScreenRotation} {}
 
 bool RecordingAI::RefreshedRawarray() {
   Count(AIOperation::RefreshedRawarray);
@@ -59,6 +60,17 @@ void RecordingAI::ActiveCnnseg(bool on) {
   cnnseg.push_back(on);
 }
 
+void RecordingAI::OnRequest(const HostRequest& request) {
+  Count(AIOperation::OnRequest);
+  requests.push_back(request);
+  if (answer) answer(request);
+}
+
+std::int64_t RecordingAI::GetScreenRotation() {
+  Count(AIOperation::GetScreenRotation);
+  return screenRotation;
+}
+
 int RecordingAI::Calls(AIOperation operation) const {
   auto it = calls_.find(operation);
   return it == calls_.end() ? 0 : it->second;
@@ -79,6 +91,49 @@ tamrixcore::PixelStreamPtr RecordingUpperSegService::Run(const tamrixcore::Pixel
   ++record_->runs;
   record_->lastInput = stream;
   return mask_;
+}
+
+bool RecordingClipPlayer::LoadSound(const std::string& path) {
+  record_->calls.push_back("LoadSound " + path);
+  return record_->loads;
+}
+
+void RecordingClipPlayer::PlaySound(std::int64_t loops) {
+  record_->calls.push_back("PlaySound " + std::to_string(loops));
+  record_->playing = true;
+}
+
+bool RecordingClipPlayer::isPlaying() {
+  ++record_->isPlayingCalls;
+  return record_->playing;
+}
+
+void RecordingClipPlayer::StopSound() {
+  record_->calls.push_back("StopSound");
+  record_->playing = false;
+}
+
+void RecordingClipPlayer::PauseSound() {
+  record_->calls.push_back("PauseSound");
+}
+
+void RecordingClipPlayer::ResumeSound() {
+  record_->calls.push_back("ResumeSound");
+}
+
+void RecordingClipPlayer::FadingSound(double initialFading, double fadingStep) {
+  record_->calls.push_back("FadingSound " + std::to_string(initialFading) + " " + std::to_string(fadingStep));
+}
+
+std::shared_ptr<ClipPlayer> RecordingSound::NewPlayer() {
+  auto record = std::make_shared<ClipRecord>();
+  players.push_back(record);
+  return std::make_shared<RecordingClipPlayer>(record);
+}
+
+double RecordingSound::GetVolume(std::int64_t which) {
+  volumeQueries.push_back(which);
+  return volume;
 }
 
 std::shared_ptr<UpperSegService> RecordingDovrapp::NewUpperSegService() {

@@ -1,0 +1,134 @@
+#include "camera/camera_entry.h"
+
+#include <chrono>
+#include <exception>
+#include "camera/entry_modules.h"
+
+#include "core/logging.h"
+#include "core/value/error.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::camera {
+namespace {
+
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Calls `off` once on every way out of the scope it guards.
+class HookPair {
+ public:
+  HookPair(const CameraEntry::DebugHooks& hooks, bool active) : hooks_(hooks), active_(active) {
+    if (active_ && hooks_.on) hooks_.on();
+  }
+  ~HookPair() {
+    if (active_ && hooks_.off) hooks_.off();
+  }
+  HookPair(const HookPair&) = delete;
+  HookPair& operator=(const HookPair&) = delete;
+
+ private:
+  const CameraEntry::DebugHooks& hooks_;
+  bool active_;
+};
+
+}  // namespace
+
+CameraEntry::CameraEntry(runtime::Runtime& runtime, HostSettings settings)
+    : runtime_(runtime), settings_(settings), clock_(SteadySeconds) {
+  runtime::RuntimeScope scope(runtime_);
+  settings_.Apply();
+  BindOwnEntries();
+  RunLoadSetup();
+}
+
+CameraEntry::~CameraEntry() {
+  // `main` may hold itself (`_Agent` in editor mode); the fields go with the entry.
+  if (object_) object_->clear();
+  if (globals_) globals_->clear();
+}
+
+bool CameraEntry::HasEntry(std::string_view name) const {
+  const std::optional<EntryInfo> entry = FindHostEntry(name);
+  if (!entry) return false;
+  return !(settings_.editor && (entry->flags & entry_flags::kOutsideEditor));
+}
+
+bool CameraEntry::Bind(std::string_view name, Handler handler) {
+  const std::optional<EntryInfo> entry = FindHostEntry(name);
+  if (!entry || !handler) {
+    runtime::RuntimeScope scope(runtime_);
+    core::ERROR("main: " + std::string(name) + " is not a host entry; nothing is bound");
+    return false;
+  }
+  handlers_[entry->name] = std::move(handler);  // the table's view outlives every key
+  return true;
+}
+
+bool CameraEntry::IsBound(std::string_view name) const {
+  return handlers_.count(name) > 0;
+}
+
+std::optional<core::Values> CameraEntry::CallEntry(std::string_view name, const core::Values& args) {
+  runtime::RuntimeScope scope(runtime_);
+  if (!HasEntry(name)) {
+    core::ERROR("main: no host entry " + std::string(name));
+    return std::nullopt;
+  }
+  return Dispatch(*FindHostEntry(name), args);
+}
+
+core::Values CameraEntry::Dispatch(const EntryInfo& entry, const core::Values& args) {
+  auto handler = handlers_.find(entry.name);
+  if (handler == handlers_.end()) return Unbuilt(entry);
+  HookPair hooks(hooks_, (entry.flags & entry_flags::kEffectCode) != 0);
+  try {
+    return profiler_.Run(entry.name, [&] { return handler->second(args); });
+  } catch (const core::Error& error) {
+    core::ERROR("main:" + std::string(entry.name) + ": " + error.what());
+  } catch (const std::exception& error) {
+    core::ERROR("main:" + std::string(entry.name) + ": " + error.what());
+  }
+  return {};
+}
+
+core::Values CameraEntry::Unbuilt(const EntryInfo& entry) {
+  if (warnedUnbuilt_.insert(entry.name).second)
+    core::WARNING("main: the feature of " + std::string(entry.name) + " is not built in this runtime");
+  switch (entry.unbuilt) {
+    case Unbuilt::True:
+      return {core::Bool(true)};
+    case Unbuilt::False:
+      return {core::Bool(false)};
+    case Unbuilt::EmptyText:
+      return {core::Value("")};
+    case Unbuilt::Zero:
+      return {core::Int(0)};
+    case Unbuilt::Nothing:
+      break;
+  }
+  return {};
+}
+
+void CameraEntry::SetAgent(core::Value agent) {
+  agent_ = std::move(agent);
+  if (object_) object_->rawset("_Agent", agent_);
+}
+
+void CameraEntry::BindOwnEntries() {
+  BindRegistryEntries(*this);
+  BindFrameEntries(*this);
+  BindRecordEntries(*this);
+  BindDetectionEntries(*this);
+}
+
+void CameraEntry::NeedPause() {
+  if (needPause_) needPause_();
+}
+
+core::Value CameraEntry::Global(std::string_view name) const {
+  return globals_ ? globals_->rawget(name) : core::Value();
+}
+
+}  // namespace glimmora::camera

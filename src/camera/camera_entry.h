@@ -1,0 +1,136 @@
+#pragma once
+// CameraEntry: the camera entry object `main`, the runtime's whole contract with a host app. Every
+// host call goes through it by name (CallEntry, Exec); the engine's frame callbacks and the worker
+// services' answers reach it the same way.
+//
+// Loading (the constructor) applies the host's settings and runs the load-time set-up once, in this
+// order: the default scene name "glimmoraScene"; the random seed from the time (the six lowest
+// decimal digits of the time in seconds, last digit first); the script-engine settings (the package
+// scripts' Lua 5.4 has no just-in-time compiler and keeps its own collector settings, so these are
+// log lines only: "turn off jit" on Android or with _PROFILER); the global `_NeedPause`; in editor
+// mode `_Agent` becomes `main` itself and nothing of the callback registry exists, otherwise the
+// globals `g_callbackhandle` and `gMain` name `main` and RegisterCallback, CallbackFunction and
+// Exec are entries; last, the profiler scopes around the per-frame operations when
+// _ENABLED_ORVEL_PROFILER is set.
+//
+// Feature modules bind the entries they serve (Bind); an entry nobody bound answers as the entry
+// table says for an absent feature (entry_table.h). Entries that run effect code run between the
+// debug hooks _COROUTINES_ON and _COROUTINES_OFF, paired on every way out, also when the body
+// raises; the boundary catches what the body raises, logs it and answers nothing, as a script host
+// would.
+//
+// The object lives on the script thread of its runtime; the runtime must outlive it.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "camera/entry_profiler.h"
+#include "camera/entry_state.h"
+#include "camera/entry_table.h"
+#include "camera/host_settings.h"
+#include "core/value/function.h"
+#include "core/value/table.h"
+#include "core/value/value.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
+
+namespace glimmora::camera {
+
+class CameraEntry {
+ public:
+  using Handler = std::function<core::Values(const core::Values& args)>;
+  struct DebugHooks {
+    std::function<void()> on, off;
+  };
+  // Seconds of the frame clock (a steady clock unless replaced).
+  using Clock = std::function<double()>;
+
+  CameraEntry(runtime::Runtime& runtime, HostSettings settings);
+  ~CameraEntry();
+  CameraEntry(const CameraEntry&) = delete;
+  CameraEntry& operator=(const CameraEntry&) = delete;
+
+  // Whether the name is a host entry here (the registry entries and Exec exist outside editor
+  // mode only).
+  bool HasEntry(std::string_view name) const;
+  // Calls a host entry by name; nothing, with a logged error, for a name that is not one.
+  std::optional<core::Values> CallEntry(std::string_view name, const core::Values& args = {});
+  // One call written as text (exec_command.h): the entry's answer, or false (logged) for a
+  // malformed command, a name that is no host entry, or outside editor mode only.
+  core::Values Exec(std::string_view command);
+
+  // A feature module serves a host entry from now on; false (logged) for a name not in the table.
+  bool Bind(std::string_view name, Handler handler);
+  // Whether a module serves the entry (else it answers as for an absent feature).
+  bool IsBound(std::string_view name) const;
+
+  // The host's fields: `_Agent` (the handle under which engine and services address main) and the
+  // `_NeedPause` operation (suspends a running load until the next host frame).
+  void SetAgent(core::Value agent);
+  const core::Value& Agent() const { return agent_; }
+  void SetNeedPause(std::function<void()> needPause) { needPause_ = std::move(needPause); }
+  // The global `_NeedPause`: calls the host's operation (nothing when none is set).
+  void NeedPause();
+
+  // `main` as the dynamic layer sees it: an object whose fields are the host entries (methods
+  // taking main first) and `_Agent`.
+  const core::TablePtr& Object() const { return object_; }
+  // The globals the entry set at load: `g_callbackhandle`, `gMain`, `_NeedPause`; absent otherwise.
+  core::Value Global(std::string_view name) const;
+
+  const HostSettings& Settings() const { return settings_; }
+  EntryProfiler& Profiler() { return profiler_; }
+  EntryState& State() { return state_; }
+  runtime::Runtime& Runtime() const { return runtime_; }
+  // The seed the load-time set-up gave the shared random generator.
+  std::uint64_t Seed() const { return seed_; }
+
+  void SetDebugHooks(DebugHooks hooks) { hooks_ = std::move(hooks); }
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
+  double Now() const { return clock_(); }
+
+  // Typed forms of the common entries.
+  bool Initialize();
+  bool Exit();
+  void SyncUpdate();
+  double Timespan();
+  bool GlimmoraLoadResource(const std::string& configPath);
+  bool GlimmoraUnloadResource();
+  bool AttachRenderTarget(std::int64_t fbo, std::int64_t texture);
+  bool SetVideoTexture(std::int64_t width, std::int64_t height, std::int64_t textureId,
+                       std::int64_t pixelFormat);
+  bool SetStrengthForFilter(double strength);
+  bool OnRecordStart();
+  bool OnRecordStop();
+  bool UserCall(const core::Value& eventType, const core::Value& extraInfo);
+  void PushResponse(std::int64_t requestType, std::int64_t requestId, const std::string& jsonData);
+
+ private:
+  void RunLoadSetup();
+  void BindOwnEntries();
+  void BuildObject();
+  core::Values Dispatch(const EntryInfo& entry, const core::Values& args);
+  core::Values Unbuilt(const EntryInfo& entry);
+
+  runtime::Runtime& runtime_;
+  HostSettings settings_;
+  std::unordered_map<std::string_view, Handler> handlers_;
+  std::set<std::string_view> warnedUnbuilt_;
+  core::Value agent_;
+  std::function<void()> needPause_;
+  core::TablePtr object_;
+  core::TablePtr globals_;
+  DebugHooks hooks_;
+  EntryProfiler profiler_;
+  Clock clock_;
+  EntryState state_;
+  std::uint64_t seed_ = 0;
+};
+
+}  // namespace glimmora::camera

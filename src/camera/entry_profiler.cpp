@@ -1,0 +1,26 @@
+#include "camera/entry_profiler.h"
+
+#include <array>
+#include <utility>
+
+#include "core/global_flags.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::camera {
+
+void EntryProfiler::Arm() {
+  runtime::Runtime& runtime = runtime::Current();
+  profiler_ = core::IsFlagSet(core::kProfilerFlag) ? &runtime.Get<corelib::OrvelProfiler>() : nullptr;
+}
+
+std::optional<std::string_view> EntryProfiler::ScopeOfEntry(std::string_view entryName) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kScopes = {{
+      {"SyncUpdate", "main:SyncUpdate"},
+      {"Timespan", "main:Timespan"},
+  }};
+  for (const auto& [entry, scope] : kScopes)
+    if (entry == entryName) return scope;
+  return std::nullopt;
+}
+
+}  // namespace glimmora::camera

@@ -1,0 +1,35 @@
+#pragma once
+// The command form of `Exec`: one call of a host entry written as text, parsed strictly and never
+// evaluated. The form is
+//
+//   Name ( [literal { , literal }] )
+//
+// with blanks allowed between the pieces and around the whole. Name is a letter or '_' followed by
+// letters, digits or '_'. A literal is one of:
+//   - a number: an optional sign, decimal digits with an optional fraction and exponent (a whole
+//     number that fits 64 bits is an integer, anything else a finite real);
+//   - a text in double or single quotes. Inside the quotes a backslash starts an escape: \\ \" \'
+//     \n \t \r \0; any other escape, a line break or a missing closing quote makes the command
+//     malformed;
+//   - the words true and false.
+// Anything else (nil, identifiers, calls, tables, operators, trailing text) is malformed, and so is
+// a command longer than kMaxCommandLength bytes. A malformed command parses to nothing.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/value/value.h"
+
+namespace glimmora::camera {
+
+inline constexpr std::size_t kMaxCommandLength = 64 * 1024;
+
+struct ParsedCommand {
+  std::string name;
+  core::Values args;
+};
+
+std::optional<ParsedCommand> ParseCommand(std::string_view text);
+
+}  // namespace glimmora::camera

@@ -1,0 +1,31 @@
+#pragma once
+// HostSettings: the globals a host sets before the camera entry loads, as one object: the editor
+// mode (_SELVOREDITOR), the platform (_PLATFORM_WINDOWS, _PLATFORM_MACOS, _PLATFORM_ANDROID,
+// _PLATFORM_IOS), the product flag APP_QAM_ORVEL and the profiler switch _ENABLED_ORVEL_PROFILER.
+// Apply writes them into the current runtime's global flags, where every module reads them; so one
+// process runs every mode, one runtime per mode.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace glimmora::camera {
+
+enum class Platform { Windows, MacOS, Android, IOS };
+
+struct HostSettings {
+  bool editor = false;
+  Platform platform = Platform::Windows;
+  bool appQam = false;
+  bool profiler = false;
+  // The time in seconds the entry's random seed is made from at load; now unless given.
+  std::optional<std::int64_t> seedTime{};
+
+  bool Desktop() const { return platform == Platform::Windows || platform == Platform::MacOS; }
+  // Sets the flags in the current runtime (and clears the other platform flags).
+  void Apply() const;
+};
+
+// The flag name of a platform.
+std::string_view PlatformFlag(Platform platform);
+
+}  // namespace glimmora::camera

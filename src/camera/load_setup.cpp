@@ -1,0 +1,67 @@
+// The load-time set-up of the camera entry, in the order the host relies on.
+#include <chrono>
+
+#include "camera/camera_entry.h"
+#include "camera/time_seed.h"
+#include "core/debug/orvel_debug.h"
+#include "core/helpers/shared_random.h"
+#include "core/logging.h"
+#include "render/defaults/defiend.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::camera {
+namespace {
+
+std::int64_t NowInSeconds() {
+  using namespace std::chrono;
+  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void CameraEntry::RunLoadSetup() {
+  render::SetDefaultSceneName("glimmoraScene");
+
+  seed_ = TimeSeed(settings_.seedTime.value_or(NowInSeconds()));
+  runtime_.Get<core::SharedRandom>().Seed(seed_);
+
+  // Package scripts run on Lua 5.4, which has no just-in-time compiler to switch off and keeps its
+  // own collector settings, so the script-engine steps leave their log line only.
+  core::OrvelDebug& debug = core::OrvelDebug::Load(
+      {settings_.platform == Platform::Windows, settings_.platform == Platform::MacOS});
+  if (settings_.platform == Platform::Android || debug.ProfilerSwitch()) core::LOG("turn off jit");
+
+  if (!hooks_.on && !hooks_.off)
+    hooks_ = {[&debug] { debug.CoroutinesOn(); }, [&debug] { debug.CoroutinesOff(); }};
+
+  globals_ = core::Table::Make();
+  globals_->rawset("_NeedPause", core::Value(core::MakeFunction("_NeedPause", [this](const core::Values&) {
+                     NeedPause();
+                     return core::Values{};
+                   })));
+  BuildObject();
+  if (settings_.editor) {
+    agent_ = core::Value(object_);
+  } else {
+    globals_->rawset("g_callbackhandle", core::Value(object_));
+    globals_->rawset("gMain", core::Value(object_));
+  }
+  object_->rawset("_Agent", agent_);
+  profiler_.Arm();
+}
+
+void CameraEntry::BuildObject() {
+  object_ = core::Table::Make();
+  for (const EntryInfo& entry : kHostEntries) {
+    if (!HasEntry(entry.name)) continue;
+    const std::string_view name = entry.name;
+    object_->rawset(name,
+                    core::Value(core::MakeFunction(std::string(name), [this, name](const core::Values& args) {
+                      // A method: main comes first.
+                      const core::Values rest(args.empty() ? args.begin() : args.begin() + 1, args.end());
+                      return CallEntry(name, rest).value_or(core::Values{});
+                    })));
+  }
+}
+
+}  // namespace glimmora::camera

@@ -1,0 +1,74 @@
+// The typed forms of the common host entries: each goes through CallEntry, so it reaches whatever
+// module serves the entry, with the entry's debug hooks and profiler scope.
+#include "camera/camera_entry.h"
+
+namespace glimmora::camera {
+namespace {
+
+bool AnswersTrue(const std::optional<core::Values>& answer) {
+  return answer && !answer->empty() && answer->front().truthy();
+}
+
+}  // namespace
+
+bool CameraEntry::Initialize() {
+  return AnswersTrue(CallEntry("Initialize"));
+}
+
+bool CameraEntry::Exit() {
+  return AnswersTrue(CallEntry("Exit"));
+}
+
+void CameraEntry::SyncUpdate() {
+  CallEntry("SyncUpdate");
+}
+
+double CameraEntry::Timespan() {
+  const std::optional<core::Values> answer = CallEntry("Timespan");
+  if (!answer || answer->empty()) return 0;
+  return answer->front().asNumber().value_or(0);
+}
+
+bool CameraEntry::GlimmoraLoadResource(const std::string& configPath) {
+  return AnswersTrue(CallEntry("GlimmoraLoadResource", {core::Value(configPath)}));
+}
+
+bool CameraEntry::GlimmoraUnloadResource() {
+  return AnswersTrue(CallEntry("GlimmoraUnloadResource"));
+}
+
+bool CameraEntry::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
+  return AnswersTrue(CallEntry("AttachRenderTarget", {core::Int(fbo), core::Int(texture)}));
+}
+
+bool CameraEntry::SetVideoTexture(std::int64_t width, std::int64_t height, std::int64_t textureId,
+                                  std::int64_t pixelFormat) {
+  core::TablePtr size = core::Table::Make();
+  size->rawset(core::Int(1), core::Int(width));
+  size->rawset(core::Int(2), core::Int(height));
+  return AnswersTrue(
+      CallEntry("SetVideoTexture", {core::Value(size), core::Int(textureId), core::Int(pixelFormat)}));
+}
+
+bool CameraEntry::SetStrengthForFilter(double strength) {
+  return AnswersTrue(CallEntry("SetStrengthForFilter", {core::Num(strength)}));
+}
+
+bool CameraEntry::OnRecordStart() {
+  return AnswersTrue(CallEntry("OnRecordStart"));
+}
+
+bool CameraEntry::OnRecordStop() {
+  return AnswersTrue(CallEntry("OnRecordStop"));
+}
+
+bool CameraEntry::UserCall(const core::Value& eventType, const core::Value& extraInfo) {
+  return AnswersTrue(CallEntry("UserCall", {eventType, extraInfo}));
+}
+
+void CameraEntry::PushResponse(std::int64_t requestType, std::int64_t requestId,
+                               const std::string& jsonData) {
+  CallEntry("PushResponse", {core::Int(requestType), core::Int(requestId), core::Value(jsonData)});
+}
+
+}  // namespace glimmora::camera

@@ -1,0 +1,342 @@
+// The camera entry: its host entries by name, the callback registry, Exec, the load-time set-up,
+// the debug-hook pairing and the profiler switch.
+#include <gtest/gtest.h>
+
+#include "camera/entry_table.h"
+#include "camera/time_seed.h"
+#include "core/debug/orvel_debug.h"
+#include "core/global_flags.h"
+#include "core/helpers/shared_random.h"
+#include "core/value/error.h"
+#include "core/value/function.h"
+#include "engine/resources/device_resource.h"
+#include "entry_fixture.h"
+#include "platform/corelib/profiler.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/texture_entity.h"
+#include "render/defaults/defiend.h"
+
+namespace glimmora::camera {
+namespace {
+
+using entry_testing::EntryTest;
+using entry_testing::First;
+
+core::FunctionPtr Answering(core::Values answer) {
+  return core::MakeFunction("callback", [answer](const core::Values&) { return answer; });
+}
+
+TEST_F(EntryTest, CallbacksGetIndicesFromOneThatAreNeverGivenTwice) {
+  CameraEntry& main = Make();
+  main.SetAgent(core::Value("agent"));
+  auto first = Answering({core::Int(10)});
+  auto second = Answering({core::Int(20)});
+  auto third = Answering({core::Int(30)});
+  for (const auto& [callback, index] : {std::pair{first, 1}, {second, 2}, {third, 3}}) {
+    const auto answer = main.CallEntry("RegisterCallback", {core::Value(callback)});
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->size(), 2u);
+    EXPECT_EQ((*answer)[0], core::Value("agent"));
+    EXPECT_EQ((*answer)[1], core::Int(index));
+  }
+  EXPECT_EQ(First(main.CallEntry("CallbackFunction", {core::Int(2)})), core::Int(20));
+  second.reset();  // its owner lets it go
+  EXPECT_EQ(First(main.CallEntry("CallbackFunction", {core::Int(2)})), core::Bool(true));
+  EXPECT_EQ(First(main.CallEntry("CallbackFunction", {core::Int(99)})), core::Bool(true));
+  auto fourth = Answering({});
+  EXPECT_EQ((*main.CallEntry("RegisterCallback", {core::Value(fourth)}))[1], core::Int(4));
+}
+
+TEST_F(EntryTest, CallbacksPassTheirFirstResultBack) {
+  CameraEntry& main = Make();
+  auto refuses = Answering({core::Bool(false), core::Int(7)});
+  auto silent = Answering({});
+  const core::Value seen =
+      core::Value(core::MakeFunction("echo", [](const core::Values& args) { return args; }));
+  main.CallEntry("RegisterCallback", {core::Value(refuses)});
+  main.CallEntry("RegisterCallback", {core::Value(silent)});
+  main.CallEntry("RegisterCallback", {seen});
+  EXPECT_EQ(*main.CallEntry("CallbackFunction", {core::Int(1)}), core::Values{core::Bool(false)});
+  EXPECT_TRUE(main.CallEntry("CallbackFunction", {core::Int(2)})->empty());
+  EXPECT_EQ(*main.CallEntry("CallbackFunction", {core::Int(3), core::Value("a"), core::Int(2)}),
+            core::Values{core::Value("a")});
+}
+
+TEST_F(EntryTest, ExecCallsTheNamedEntryWithItsLiterals) {
+  CameraEntry& main = Make();
+  core::Values received;
+  main.Bind("SetStrengthForFilter", [&](const core::Values& args) {
+    received = args;
+    return core::Values{core::Bool(true)};
+  });
+  EXPECT_EQ(main.Exec("SetStrengthForFilter(0.5)"), core::Values{core::Bool(true)});
+  EXPECT_EQ(received, core::Values{core::Num(0.5)});
+  // Exec is a host entry itself, reached by name like the others.
+  received.clear();
+  EXPECT_EQ(First(main.CallEntry("Exec", {core::Value("SetStrengthForFilter(1)")})), core::Bool(true));
+  EXPECT_EQ(received, core::Values{core::Int(1)});
+}
+
+TEST_F(EntryTest, ExecOfAMalformedCommandOrAnUnknownNameCallsNothing) {
+  CameraEntry& main = Make();
+  int calls = 0;
+  main.Bind("SetStrengthForFilter", [&](const core::Values&) {
+    ++calls;
+    return core::Values{core::Bool(true)};
+  });
+  const std::string cases[] = {
+      "SetStrengthForFilter(\"0.5)",
+      "SetStrengthForFilter(0.5) trailing",
+      "SetStrengthForFilter(Exec(\"x\"))",
+      "SetStrengthForFilter(strength)",
+      "SetStrengthForFilter(nil)",
+      "SetStrengthForFilter(" + std::string(100000, '1') + ")",
+      "NoSuchEntry(0.5)",
+      "_Running()",
+      "print(1)",
+  };
+  for (const std::string& command : cases) {
+    SCOPED_TRACE(command.substr(0, 60));
+    EXPECT_EQ(main.Exec(command), core::Values{core::Bool(false)});
+  }
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Exec: "));
+}
+
+TEST_F(EntryTest, EveryEntryOfTheTableAnswersByNameAndNothingElseIs) {
+  CameraEntry& main = Make();
+  for (const EntryInfo& info : kHostEntries) {
+    SCOPED_TRACE(std::string(info.name));
+    EXPECT_TRUE(main.HasEntry(info.name));
+    EXPECT_TRUE(main.Object()->rawget(info.name).isFunction());
+  }
+  EXPECT_FALSE(main.CallEntry("_CreateCameras"));
+  EXPECT_FALSE(main.Bind("_Running", [](const core::Values&) { return core::Values{}; }));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "main: no host entry _CreateCameras"));
+}
+
+TEST_F(EntryTest, EntriesWithoutTheirFeatureAnswerAsForAnAbsentFeature) {
+  CameraEntry& main = Make();
+  struct Case {
+    const char* entry;
+    core::Values args;
+    core::Values answer;
+  };
+  const Case cases[] = {
+      {"SetParameterOfSharpen", {core::Num(0.5)}, {core::Bool(false)}},
+      {"ReleaseSharpen", {}, {core::Bool(true)}},
+      {"SetShowSkinSmooth", {core::Bool(true)}, {core::Bool(false)}},
+      {"GetStickerResult", {}, {core::Value("")}},
+      {"ResetStickerEffect", {}, {}},
+      {"GlimmoraLoadResource", {core::Value("ress:config.json")}, {core::Bool(false)}},
+      {"SetStrengthForFilter", {core::Num(0.5)}, {core::Bool(true)}},
+      {"OnResizeView", {core::Int(0), core::Int(0), core::Int(720), core::Int(1280)}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    EXPECT_FALSE(main.IsBound(c.entry));
+    EXPECT_EQ(*main.CallEntry(c.entry, c.args), c.answer);
+    main.CallEntry(c.entry, c.args);  // warned once only
+    EXPECT_EQ(log.Count(std::string("the feature of ") + c.entry + " is not built"), 1u);
+  }
+}
+
+TEST_F(EntryTest, WrongHostArgumentsAreRefusedWithALogAndNothingBreaks) {
+  CameraEntry& main = Make({.platform = Platform::Android});
+  struct Case {
+    const char* entry;
+    core::Values args;
+    core::Values answer;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"RegisterCallback", {core::Int(1)}, {}, "RegisterCallback: the callback is not a function"},
+      {"CallbackFunction",
+       {core::Value("one")},
+       {core::Bool(true)},
+       "CallbackFunction: the index is not a whole number"},
+      {"Exec", {core::Int(5)}, {core::Bool(false)}, "Exec: the command is not a text"},
+      {"PushResponse",
+       {core::Value(), core::Num(1.5)},
+       {},
+       "PushResponse: the request type and id must be whole"},
+      {"SetVideoTexture", {core::Value("size"), core::Int(-5)}, {core::Bool(true)}, "empty size or texid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    log.Clear();
+    EXPECT_EQ(*main.CallEntry(c.entry, c.args), c.answer);
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, c.logged));
+  }
+  // The registry keeps counting after a refusal.
+  auto callback = Answering({});
+  EXPECT_EQ((*main.CallEntry("RegisterCallback", {core::Value(callback)}))[1], core::Int(1));
+}
+
+TEST_F(EntryTest, OutsideTheEditorTheGlobalsNameMain) {
+  CameraEntry& main = Make();
+  EXPECT_EQ(main.Global("g_callbackhandle"), core::Value(main.Object()));
+  EXPECT_EQ(main.Global("gMain"), core::Value(main.Object()));
+  EXPECT_TRUE(main.HasEntry("RegisterCallback"));
+  // The global _NeedPause calls the host's operation on main.
+  int paused = 0;
+  main.SetNeedPause([&] { ++paused; });
+  core::Call(main.Global("_NeedPause"), {});
+  EXPECT_EQ(paused, 1);
+  EXPECT_EQ(render::DefaultSceneName(), "glimmoraScene");
+}
+
+TEST_F(EntryTest, InTheEditorTheRegistryAndExecDoNotExistAndTheAgentIsMain) {
+  CameraEntry& main = Make({.editor = true});
+  for (const char* name : {"g_callbackhandle", "gMain"}) EXPECT_TRUE(main.Global(name).isAbsent()) << name;
+  for (const char* name : {"RegisterCallback", "CallbackFunction", "Exec"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(main.HasEntry(name));
+    EXPECT_TRUE(main.Object()->rawget(name).isAbsent());
+    EXPECT_FALSE(main.CallEntry(name, {}));
+  }
+  EXPECT_EQ(main.Exec("SetStrengthForFilter(0.5)"), core::Values{core::Bool(false)});
+  EXPECT_EQ(main.Agent(), core::Value(main.Object()));
+  EXPECT_EQ(main.Object()->rawget("_Agent"), core::Value(main.Object()));
+  EXPECT_TRUE(main.Global("_NeedPause").isFunction());
+}
+
+TEST(TimeSeed, TheSixLowestDigitsReadBackwards) {
+  EXPECT_EQ(TimeSeed(1700123456), 654321u);
+  EXPECT_EQ(TimeSeed(123456), 654321u);
+  EXPECT_EQ(TimeSeed(1700000010), 10000u);  // "010000" reads as a number
+  EXPECT_EQ(TimeSeed(42), 24u);
+}
+
+TEST_F(EntryTest, TheLoadSeedsTheSharedRandomGeneratorFromTheTime) {
+  CameraEntry& main = Make({.seedTime = 1767225123456});
+  EXPECT_EQ(main.Seed(), 654321u);
+  core::SharedRandom expected;
+  expected.Seed(654321);
+  EXPECT_EQ(runtime::Current().Get<core::SharedRandom>().Uniform(), expected.Uniform());
+}
+
+TEST(EntryLoad, TurnsTheJustInTimeCompilerOffOnAndroidOnly) {
+  for (const auto& [platform, logged] : {std::pair{Platform::Android, true},
+                                         {Platform::Windows, false},
+                                         {Platform::IOS, false},
+                                         {Platform::MacOS, false}}) {
+    runtime::OwnedRuntime rt;
+    corelib::LogCapture log;
+    CameraEntry main(*rt, {.platform = platform});
+    EXPECT_EQ(log.Contains("turn off jit"), logged) << PlatformFlag(platform);
+    EXPECT_TRUE(core::IsFlagSet(PlatformFlag(platform)));
+  }
+}
+
+TEST(EntryLoad, TurnsTheJustInTimeCompilerOffWhenTheProfilerSwitchIsOn) {
+  runtime::OwnedRuntime rt;
+  corelib::LogCapture log;
+  core::DebugSwitches switches;
+  switches.profiler = true;
+  core::OrvelDebug::Load({true, false}, switches);  // a build with the profiler switch on
+  CameraEntry main(*rt, {.platform = Platform::Windows});
+  EXPECT_TRUE(log.Contains("turn off jit"));
+}
+
+TEST_F(EntryTest, EffectCodeRunsBetweenPairedDebugHooksOnEveryWayOut) {
+  CameraEntry& main = Make();
+  main.Bind("GlimmoraLoadResource", [](const core::Values& args) -> core::Values {
+    if (core::Arg(args, 0) == core::Value("early")) return {core::Bool(false)};
+    if (core::Arg(args, 0) == core::Value("raise")) throw core::Error("the package script failed");
+    if (core::Arg(args, 0) == core::Value("fault")) throw std::runtime_error("out of range");
+    return {core::Bool(true)};
+  });
+  EXPECT_EQ(First(main.CallEntry("GlimmoraLoadResource", {core::Value("ok")})), core::Bool(true));
+  EXPECT_EQ(First(main.CallEntry("GlimmoraLoadResource", {core::Value("early")})), core::Bool(false));
+  EXPECT_TRUE(main.CallEntry("GlimmoraLoadResource", {core::Value("raise")})->empty());
+  EXPECT_TRUE(main.CallEntry("GlimmoraLoadResource", {core::Value("fault")})->empty());
+  EXPECT_EQ(hooks.on, 4);
+  EXPECT_EQ(hooks.off, 4);
+  EXPECT_EQ(hooks.depth, 0);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "main:GlimmoraLoadResource: the package script failed"));
+  // Entries that run no effect code take no hooks; nested effect entries nest their pairs.
+  main.CallEntry("SetStrengthForFilter", {core::Num(1)});
+  EXPECT_EQ(hooks.on, 4);
+  main.Bind("Update", [&](const core::Values&) {
+    return *main.CallEntry("OnKeyboard", {core::Int(1), core::Int(0)});
+  });
+  main.CallEntry("Update");
+  EXPECT_EQ(hooks.on, 6);
+  EXPECT_EQ(hooks.off, 6);
+  EXPECT_EQ(hooks.deepest, 2);
+}
+
+TEST_F(EntryTest, TimespanAnswersTheStepAndCountsALongOneAsThirtyMilliseconds) {
+  CameraEntry& main = Make();
+  double now = 1000;
+  main.SetClock([&] { return now; });
+  main.Initialize();
+  now += 0.02;
+  EXPECT_NEAR(main.Timespan(), 0.02, 1e-9);
+  now += 0.5;
+  EXPECT_DOUBLE_EQ(main.Timespan(), 0.03);
+  now += 5;  // the gathered time passes 5 s: the rate is logged and gathering starts again
+  main.SyncUpdate();
+  EXPECT_DOUBLE_EQ(main.State().def, 0.03);
+  EXPECT_TRUE(log.Contains("logic fps 0.54"));
+  EXPECT_EQ(main.State().fps, 0);
+  // While the camera scene is switched off, SyncUpdate measures nothing.
+  main.State().syncUpdateDisable = true;
+  now += 0.01;
+  main.SyncUpdate();
+  EXPECT_EQ(main.State().fps, 0);
+}
+
+TEST_F(EntryTest, TheProfilerSwitchWrapsThePerFrameOperationsWhenSetAtLoad) {
+  CameraEntry& main = Make({.profiler = true});
+  auto& profiler = runtime::Current().Get<corelib::OrvelProfiler>();
+  profiler.Start();
+  main.Initialize();
+  main.SyncUpdate();
+  main.State().isloaded = true;
+  main.OnRecordStart();
+  main.SyncUpdate();
+  const std::string report = profiler.Report();
+  for (const char* scope : {"main:SyncUpdate", "main:Timespan", "TC:Update", "Record:OnRecordStart"})
+    EXPECT_NE(report.find(scope), std::string::npos) << scope << "\n" << report;
+}
+
+TEST_F(EntryTest, WithoutTheProfilerSwitchNothingIsMeasured) {
+  CameraEntry& main = Make();
+  EXPECT_FALSE(main.Profiler().Armed());
+  auto& profiler = runtime::Current().Get<corelib::OrvelProfiler>();
+  profiler.Start();
+  core::SetFlag(core::kProfilerFlag, core::Bool(true));  // too late: the load decided
+  main.SyncUpdate();
+  EXPECT_EQ(profiler.Report().find("main:SyncUpdate"), std::string::npos);
+}
+
+TEST_F(EntryTest, SetVideoTexturePublishesTheCaptureTextureAndHandsTheHostTheStream) {
+  CameraEntry& main = Make({.platform = Platform::Android});
+  auto input = std::make_shared<tamrixcore::TextureEntity>();
+  runtime::Current().Get<tamrixcore::Engine>().GetFramework().SetOrvelInputTex(input);
+  EXPECT_TRUE(main.SetVideoTexture(720, 1280, 7, tamrixcore::PF_R8G8B8A8));
+  const core::TablePtr names =
+      engine::DeviceResource::GetDeviceResources(&tamrixcore::TextureEntity::Type()).asTable();
+  ASSERT_TRUE(names);
+  EXPECT_EQ(names->rawget(1), core::Value(engine::DeviceResource::DEVICE_CAPTURE));
+  EXPECT_EQ(bridge->ai.Calls(host::AIOperation::OnUpdateStream), 1);
+  // A host without the operation is not handed the stream.
+  bridge->ai.Withdraw(host::AIOperation::OnUpdateStream);
+  EXPECT_TRUE(main.SetVideoTexture(720, 1280, 7, tamrixcore::PF_R8G8B8A8));
+  EXPECT_EQ(bridge->ai.Calls(host::AIOperation::OnUpdateStream), 1);
+}
+
+TEST_F(EntryTest, TheDetectionEntriesReachTheDetectionInput) {
+  CameraEntry& main = Make({.platform = Platform::Android});
+  EXPECT_EQ(First(main.CallEntry("GetTriggerFlags")), core::Int(0));
+  EXPECT_TRUE(First(main.CallEntry("GetNewFaceLandMark")).isTable());
+  EXPECT_EQ(First(main.CallEntry("ResetFaceDetector")), core::Bool(true));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "ResetFaceDetector end"));
+  EXPECT_TRUE(main.CallEntry("SetDebugPointShow", {core::Bool(true)})->empty());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "only windows support SetDebugPointShow "));
+}
+
+}  // namespace
+}  // namespace glimmora::camera

@@ -1,0 +1,80 @@
+// The command form of Exec: literals only, and anything else parses to nothing.
+#include <gtest/gtest.h>
+
+#include "camera/exec_command.h"
+
+namespace glimmora::camera {
+namespace {
+
+TEST(ExecCommand, ReadsOneCallOfLiterals) {
+  const auto call =
+      ParseCommand(R"cmd(  SetFaceliftLevel( 1, -2.5 ,"a,b)" , 'c\'d', true,false, 1e3,"x\\y\n") )cmd");
+  ASSERT_TRUE(call);
+  EXPECT_EQ(call->name, "SetFaceliftLevel");
+  ASSERT_EQ(call->args.size(), 8u);
+  EXPECT_TRUE(call->args[0].isInteger());
+  EXPECT_EQ(call->args[0], core::Int(1));
+  EXPECT_TRUE(call->args[1].isNumber());
+  EXPECT_EQ(call->args[1], core::Num(-2.5));
+  EXPECT_EQ(call->args[2], core::Value("a,b)"));
+  EXPECT_EQ(call->args[3], core::Value("c'd"));
+  EXPECT_EQ(call->args[4], core::Bool(true));
+  EXPECT_EQ(call->args[5], core::Bool(false));
+  EXPECT_TRUE(call->args[6].isNumber());
+  EXPECT_EQ(call->args[6], core::Num(1000));
+  EXPECT_EQ(call->args[7], core::Value("x\\y\n"));
+}
+
+TEST(ExecCommand, TakesCallsWithoutArgumentsAndNumbersOfEveryForm) {
+  ASSERT_TRUE(ParseCommand("Initialize()"));
+  EXPECT_TRUE(ParseCommand("Initialize ( )")->args.empty());
+  const auto call = ParseCommand("F(+3, .5, 0.25e-1, 9223372036854775807, 9223372036854775808)");
+  ASSERT_TRUE(call);
+  EXPECT_EQ(call->args[0], core::Int(3));
+  EXPECT_EQ(call->args[1], core::Num(0.5));
+  EXPECT_EQ(call->args[2], core::Num(0.025));
+  EXPECT_TRUE(call->args[3].isInteger());
+  EXPECT_TRUE(call->args[4].isNumber());  // past 64 bits: a real
+}
+
+TEST(ExecCommand, RefusesEverythingThatIsNotOneCallOfLiterals) {
+  const std::string tooLong = "F(\"" + std::string(kMaxCommandLength, 'a') + "\")";
+  const std::string cases[] = {
+      "",
+      "SetStrengthForFilter",
+      "SetStrengthForFilter(0.5",
+      "SetStrengthForFilter 0.5)",
+      "SetStrengthForFilter(0.5))",
+      "SetStrengthForFilter(0.5); os.exit()",
+      "SetStrengthForFilter(0.5) x",
+      "SetStrengthForFilter(\"abc)",
+      "SetStrengthForFilter('abc\")",
+      "SetStrengthForFilter(\"a\nb\")",
+      "SetStrengthForFilter(\"\\q\")",
+      "SetStrengthForFilter(\"abc\\\")",
+      "SetStrengthForFilter(GetTriggerFlags())",
+      "SetStrengthForFilter(x)",
+      "SetStrengthForFilter(nil)",
+      "SetStrengthForFilter(inf)",
+      "SetStrengthForFilter(nan)",
+      "SetStrengthForFilter(1e999)",
+      "SetStrengthForFilter(0x10)",
+      "SetStrengthForFilter(1+1)",
+      "SetStrengthForFilter(-)",
+      "SetStrengthForFilter(1,)",
+      "SetStrengthForFilter(,1)",
+      "SetStrengthForFilter({1})",
+      "main.SetStrengthForFilter(1)",
+      "main:SetStrengthForFilter(1)",
+      "1F(1)",
+      "F(1)(2)",
+      tooLong,
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.substr(0, 60));
+    EXPECT_FALSE(ParseCommand(text));
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::camera

@@ -1,0 +1,152 @@
+// Recording, user calls and the host's answers through main: the record event folded into the next
+// frame, features told at once, user events only with a listener, answers matched by id.
+#include <gtest/gtest.h>
+
+#include "blueprint/defined/bluedefined.h"
+#include "blueprint/events/event_dispatcher.h"
+#include "blueprint/events/transaction_center.h"
+#include "camera/event/record.h"
+#include "camera/record_relay.h"
+#include "entry_fixture.h"
+
+namespace glimmora::camera {
+namespace {
+
+namespace Event = blueprint::defined::Event;
+using entry_testing::EntryTest;
+using entry_testing::First;
+
+// Listens on the bus for one source and records the event types and params it hears.
+struct Listener {
+  Listener(std::string_view source, std::initializer_list<core::Value> types) {
+    auto& bus = runtime::Current().Get<blueprint::EventDispatcher>();
+    for (const core::Value& type : types) {
+      funcs.push_back(core::MakeFunction("listener", [this, type](const core::Values& args) {
+        heard.push_back(type);
+        params.push_back(core::Arg(args, 1));
+        return core::Values{};
+      }));
+      bus.RegisterCallback(core::Value(source), type, funcs.back(), core::Value(owner));
+    }
+  }
+  core::TablePtr owner = core::Table::Make();
+  std::vector<core::FunctionPtr> funcs;
+  std::vector<core::Value> heard, params;
+};
+
+TEST_F(EntryTest, TheRecordStartIsPushedWithoutAskingForAListener) {
+  Make();
+  Record::OnRecordStart();  // nobody listens: the bus hands it to nobody
+  Listener listener(Event::RecordComponent, {core::Value(Event::RecordEvent::Start)});
+  Record::OnRecordStart();
+  EXPECT_EQ(listener.heard.size(), 1u);
+}
+
+TEST_F(EntryTest, RecordingTellsFeaturesAtOnceAndTheBusOnceInTheNextFrame) {
+  CameraEntry& main = Make();
+  std::vector<std::string> told;
+  auto& relay = runtime::Current().Get<RecordRelay>();
+  relay.Set(RecordFeature::StylishChain,
+            {[&] { told.push_back("stylish start"); }, [&] { told.push_back("stylish stop"); }});
+  relay.Set(RecordFeature::MiniGame,
+            {[&] { told.push_back("game start"); }, [&] { told.push_back("game stop"); }});
+  relay.Set(RecordFeature::Filter, {[&] { told.push_back("filter start"); }, {}});
+  Listener listener(Event::RecordComponent,
+                    {core::Value(Event::RecordEvent::Start), core::Value(Event::RecordEvent::Stop)});
+  main.Initialize();
+  EXPECT_TRUE(main.OnRecordStart());
+  EXPECT_TRUE(main.OnRecordStop());
+  EXPECT_EQ(told, (std::vector<std::string>{"game start", "filter start", "stylish start", "game stop"}));
+  EXPECT_TRUE(listener.heard.empty());
+  main.SyncUpdate();
+  ASSERT_EQ(listener.heard.size(), 1u);  // equal counts: one stop record
+  EXPECT_EQ(listener.heard[0], core::Value(Event::RecordEvent::Stop));
+  main.SyncUpdate();
+  EXPECT_EQ(listener.heard.size(), 1u);
+  main.OnRecordStart();
+  main.OnRecordStart();
+  main.OnRecordStop();
+  main.CallEntry("Update");
+  ASSERT_EQ(listener.heard.size(), 2u);
+  EXPECT_EQ(listener.heard[1], core::Value(Event::RecordEvent::Start));
+}
+
+TEST_F(EntryTest, AUserCallReachesItsListenersWithinTheCallAndAlwaysAnswersTrue) {
+  CameraEntry& main = Make();
+  EXPECT_EQ(First(main.CallEntry("UserCall", {core::Int(2), core::Num(0.5)})), core::Bool(true));
+  Listener listener(Event::UserEventComponent, {core::Int(2)});
+  EXPECT_TRUE(main.UserCall(core::Int(2), core::Num(0.5)));
+  EXPECT_EQ(listener.heard, std::vector<core::Value>{core::Int(2)});
+  EXPECT_EQ(listener.params, std::vector<core::Value>{core::Num(0.5)});
+}
+
+TEST_F(EntryTest, PushResponseLogsAndHandsTheAnswerToTheTransactionCentre) {
+  struct Waiter : blueprint::TransactionWaiter {
+    bool _IsTimeOut(double) override { return false; }
+    void _TimeOut() override {}
+    bool _Ready(const std::string& json) override {
+      answers.push_back(json);
+      return false;
+    }
+    std::vector<std::string> answers;
+  };
+  CameraEntry& main = Make();
+  main.Initialize();
+  // The host answers from inside its OnRequest, through the entry.
+  bridge->ai.answer = [&](const host::HostRequest& request) {
+    main.PushResponse(request.requestType, request.id, "{\"name\":\"x\"}");
+  };
+  auto waiter = std::make_shared<Waiter>();
+  runtime::Current().Get<blueprint::TransactionCenter>().Request(waiter, 11, 7, 5000, "{}");
+  ASSERT_EQ(bridge->ai.requests.size(), 1u);
+  EXPECT_EQ(bridge->ai.requests[0].timeoutMs, 5000);
+  EXPECT_EQ(waiter->answers, std::vector<std::string>{"{\"name\":\"x\"}"});
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "[PushResponse] 7,11,{\"name\":\"x\"}"));
+  main.CallEntry("PushResponse", {core::Value("a"), core::Value("b"), core::Value("c")});
+  EXPECT_TRUE(log.Contains("[PushResponse] a,b,c"));
+}
+
+TEST_F(EntryTest, WithoutTheBridgesOnRequestRequestsGoNowhere) {
+  bridge->ai.Withdraw(host::AIOperation::OnRequest);
+  CameraEntry& main = Make();
+  main.Initialize();
+  struct Waiter : blueprint::TransactionWaiter {
+    bool _IsTimeOut(double) override { return false; }
+    void _TimeOut() override {}
+    bool _Ready(const std::string&) override { return false; }
+  };
+  auto waiter = std::make_shared<Waiter>();
+  runtime::Current().Get<blueprint::TransactionCenter>().Request(waiter, 1, 2, 10, "{}");
+  EXPECT_EQ(bridge->ai.Calls(host::AIOperation::OnRequest), 0);
+  EXPECT_FALSE(log.Contains("lost request"));
+  EXPECT_TRUE(runtime::Current().Get<blueprint::TransactionCenter>().HasTransaction(1));
+}
+
+TEST_F(EntryTest, TimeOutsAdvanceOnlyWhileAPackageIsLoaded) {
+  struct Waiter : blueprint::TransactionWaiter {
+    bool _IsTimeOut(double ms) override {
+      checks.push_back(ms);
+      return false;
+    }
+    void _TimeOut() override {}
+    bool _Ready(const std::string&) override { return false; }
+    std::vector<double> checks;
+  };
+  CameraEntry& main = Make();
+  double now = 100;
+  main.SetClock([&] { return now; });
+  main.Initialize();
+  auto waiter = std::make_shared<Waiter>();
+  runtime::Current().Get<blueprint::TransactionCenter>().Request(waiter, 1, 2, 10, "{}");
+  now += 0.02;
+  main.SyncUpdate();
+  EXPECT_TRUE(waiter->checks.empty());
+  main.State().isloaded = true;
+  now += 0.02;
+  main.SyncUpdate();
+  ASSERT_EQ(waiter->checks.size(), 1u);
+  EXPECT_NEAR(waiter->checks[0], 20, 1e-6);
+}
+
+}  // namespace
+}  // namespace glimmora::camera
