@@ -5,6 +5,7 @@
 #include "blueprint/core/blue_single.h"
 #include "blueprint/core/registered_class.h"
 #include "blueprint/graph/terminal_nodes.h"
+#include "blueprint/members/blue_event_dispatcher.h"
 #include "blueprint/nodes/node_library.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
@@ -133,6 +134,9 @@ void BluePrint::OnDeserializeDone() {
     RegisterPins(*node);
   }
   WakeVariables();
+  for (const auto& [uid, value] : *_evDispatcherList)
+    if (auto dispatcher = std::dynamic_pointer_cast<BlueEventDispatcher>(value.asTable()))
+      dispatcher->SetOwner(std::static_pointer_cast<BluePrint>(shared_from_this()));
   for (const auto& [uid, value] : *bluePrintNodeList)
     if (auto node = std::dynamic_pointer_cast<BlueNode>(value.asTable())) node->_OnDeserializePost();
   core::LOG("Done");

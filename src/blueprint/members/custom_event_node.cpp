@@ -67,11 +67,15 @@ void CustomEventNode::_OnDeserialize() {
 
 core::Values CustomEventNode::_OnUpdate(const core::Values& args) {
   core::Values outputs(static_cast<size_t>(_inputInfoArray->length()) + 1);
-  outputs[0] = core::Value(shared_from_this());
   const core::Table* given = InputAt(args, 1).tablePointer();
   for (size_t i = 1; given && i < outputs.size(); ++i)
     outputs[i] = given->rawget(static_cast<std::int64_t>(i));
   return outputs;
+}
+
+core::Value CustomEventNode::GetOutputByIndex(std::int64_t index) const {
+  if (index == 1) return core::Value(std::const_pointer_cast<core::Table>(shared_from_this()));
+  return BlueNode::GetOutputByIndex(index);
 }
 
 std::int64_t CustomEventNode::AddArgumentEd() {

@@ -24,7 +24,10 @@ class CustomEventNode : public BlueNode, public ParamOwner {
   void _OnBeginCreateEd(const core::Values& args) override;
   void _OnCreateWithEditor(const core::Values& args) override;
   void _OnDeserialize() override;
+  // The arguments in outputs 2 on; output 1 (the node itself) is answered by GetOutputByIndex, so
+  // that the node does not hold itself.
   core::Values _OnUpdate(const core::Values& args) override;
+  core::Value GetOutputByIndex(std::int64_t index) const override;
   bool IsAllowDuplicate() override { return false; }
   void _OnDeleteEd() override;
   std::optional<std::string> GetEventName() const override { return eventName_; }

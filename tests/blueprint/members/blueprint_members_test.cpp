@@ -10,6 +10,7 @@ namespace glimmora::blueprint {
 namespace {
 
 using core::Value;
+using testing::ErrorOf;
 using testing::GraphTest;
 using testing::ProbeNode;
 
@@ -24,14 +25,6 @@ class MembersTest : public GraphTest {
  protected:
   BlueVariableInfoPtr Variable(const std::string& id) {
     return BlueVariableInfo::Make({Value(bp), Value("FloatType"), core::Bool(false), Value(id)});
-  }
-  std::string ErrorOf(const std::function<void()>& call) {
-    try {
-      call();
-    } catch (const core::Error& e) {
-      return e.what();
-    }
-    return {};
   }
 };
 

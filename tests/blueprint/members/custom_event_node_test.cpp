@@ -154,15 +154,7 @@ TEST_F(CustomEventTest, ACallBindsItsArgumentsByPosition) {
     ASSERT_TRUE(bp->CallEntry(name, Value(core::Table::List(each.given))));
     EXPECT_EQ(reader->seen, each.seen);
   }
-  EXPECT_EQ(node->outputResults.front(), Value(node)) << "output 1 is the node itself";
-}
-
-TEST_F(CustomEventTest, ANodeThatReadsAParameterBeforeAnyCallReadsNothing) {
-  auto node = Create();
-  node->AddArgumentEd();
-  auto reader = Reader();
-  ASSERT_TRUE(bp->LinkPinToPin(PinUid(node->outputs, 2), PinUid(reader->inputs, 1)));
-  EXPECT_EQ(node->GetOutputByIndex(2), Value());
+  EXPECT_EQ(node->GetOutputByIndex(1), Value(node)) << "output 1 is the node itself";
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class DispatcherTest : public GraphTest {
     dispatcherId = target->CreateEventDispatcherEd();
     return target;
   }
-  std::shared_ptr<DispatcherBindingNode> Node(std::string_view path, const std::string& clsId = "cls") {
+  std::shared_ptr<DispatcherBindingNode> Node(std::string_view path, const std::string& clsId = "Blue_cls") {
     auto node = std::dynamic_pointer_cast<DispatcherBindingNode>(
         bp->AddBluePrintNodeEd(Value(path), 0, 0, {Value(clsId), core::Int(dispatcherId)}));
     EXPECT_TRUE(node);
@@ -173,7 +173,7 @@ class DispatcherEditorTest : public DispatcherTest {
   ~DispatcherEditorTest() override { SetEditor(false); }
   std::shared_ptr<BluePrint> DeclaredTarget() {
     auto target = BluePrint::Make();
-    target->SetClassID(Value("cls"), Value("Cls"));
+    target->SetClassID(Value("Blue_cls"), Value("Cls"));
     Rtti().RegisterClassAddRef(Value(target), Value());
     dispatcherId = target->CreateEventDispatcherEd();
     return target;
@@ -209,6 +209,24 @@ TEST_F(DispatcherEditorTest, RenamingOrDeletingTheDispatcherReachesItsNodes) {
   EXPECT_EQ(bind->FailReason(), "dispatcher  Hit is deleted");
   EXPECT_FALSE(bind->_OnCompile());
   EXPECT_EQ(bp->NodeOf(bind->uid), bind) << "the node stays in the graph";
+}
+
+TEST_F(DispatcherEditorTest, TheCheckingCompileWantsALinkedEventOfTheSameSignature) {
+  bp->SetClassID(Value("Blue_cls"), Value("Cls"));
+  Rtti().RegisterClassAddRef(Value(bp), Value());
+  dispatcherId = bp->CreateEventDispatcherEd();
+  bp->GetEventDispatcherByUid(dispatcherId)->AddArgumentEd();
+  auto bind = Node(kBindDispatcherPath);
+  auto check = [&] {
+    bind->ClearCompiled();
+    return bp->_DoInputDependency(bind, "|--");
+  };
+  EXPECT_FALSE(check()) << "the Event input is not linked";
+  handler->AddArgumentEd();
+  ASSERT_TRUE(bp->LinkPinToPin(PinUid(handler->outputs, 1), PinUid(bind->inputs, 2)));
+  EXPECT_TRUE(check()) << bind->checkResult.value_or("");
+  ParamAt(*handler->GetInputInfo(), 1)->ChangeRtti(Value(c.FloatType), false);
+  EXPECT_FALSE(check()) << "(float) does not match (vector3)";
 }
 
 }  // namespace
