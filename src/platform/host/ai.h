@@ -25,6 +25,7 @@ enum class AIOperation {
   PushNewFaceLandMark,          // the frame's landmarks after the effects' warps
   PushNewFaceAdavanceLandmark,  // the same for the extra landmarks
   OnUpdateStream,               // the camera frame's stream, after each new camera texture
+  ActiveCnnseg,                 // switches the host's portrait segmentation on or off
 };
 
 class AI {
@@ -45,6 +46,7 @@ class AI {
   virtual void PushNewFaceAdavanceLandmark(const Numbers& /*landmarks*/) {}
   // Null when the detection source keeps no stream.
   virtual void OnUpdateStream(const tamrixcore::PixelStreamPtr& /*stream*/) {}
+  virtual void ActiveCnnseg(bool /*on*/) {}
 };
 
 }  // namespace glimmora::host

@@ -7,7 +7,7 @@ RecordingAI::RecordingAI()
                AIOperation::GetExtraFacePoints,  AIOperation::GetMotionResult,
                AIOperation::GetFaceVisibility,   AIOperation::ActiveActions,
                AIOperation::PushNewFaceLandMark, AIOperation::PushNewFaceAdavanceLandmark,
-               AIOperation::OnUpdateStream} {}
+               AIOperation::OnUpdateStream,      AIOperation::ActiveCnnseg} {}
 
 bool RecordingAI::RefreshedRawarray() {
   Count(AIOperation::RefreshedRawarray);
@@ -52,6 +52,11 @@ void RecordingAI::PushNewFaceAdavanceLandmark(const Numbers& landmarks) {
 void RecordingAI::OnUpdateStream(const tamrixcore::PixelStreamPtr& stream) {
   Count(AIOperation::OnUpdateStream);
   streams.push_back(stream);
+}
+
+void RecordingAI::ActiveCnnseg(bool on) {
+  Count(AIOperation::ActiveCnnseg);
+  cnnseg.push_back(on);
 }
 
 int RecordingAI::Calls(AIOperation operation) const {

@@ -36,6 +36,7 @@ class RecordingAI : public AI {
   void PushNewFaceLandMark(const Numbers& landmarks) override;
   void PushNewFaceAdavanceLandmark(const Numbers& landmarks) override;
   void OnUpdateStream(const tamrixcore::PixelStreamPtr& stream) override;
+  void ActiveCnnseg(bool on) override;
 
   // How many times an operation was called (offered or not: callers must ask first).
   int Calls(AIOperation operation) const;
@@ -47,6 +48,7 @@ class RecordingAI : public AI {
   std::vector<std::vector<std::int64_t>> activeActions;
   std::vector<Numbers> pushedLandmarks, pushedAdvanceLandmarks;
   std::vector<tamrixcore::PixelStreamPtr> streams;
+  std::vector<bool> cnnseg;  // each ActiveCnnseg flag
 
  private:
   void Count(AIOperation operation) { ++calls_[operation]; }

@@ -37,8 +37,9 @@ TEST(HostBridge, TheEditorSubstituteOffersExactlyItsFiveOperations) {
                                             AIOperation::ActiveActions, AIOperation::GetFaceVisibility,
                                             AIOperation::PushNewFaceLandMark};
   for (AIOperation op : offered) EXPECT_TRUE(ai.Offers(op)) << static_cast<int>(op);
-  for (AIOperation op : {AIOperation::GetExtraFacePoints, AIOperation::GetMotionResult,
-                         AIOperation::PushNewFaceAdavanceLandmark, AIOperation::OnUpdateStream})
+  for (AIOperation op :
+       {AIOperation::GetExtraFacePoints, AIOperation::GetMotionResult,
+        AIOperation::PushNewFaceAdavanceLandmark, AIOperation::OnUpdateStream, AIOperation::ActiveCnnseg})
     EXPECT_FALSE(ai.Offers(op)) << static_cast<int>(op);
   EXPECT_TRUE(ai.RefreshedRawarray());
   EXPECT_EQ(ai.GetRawarray(), Numbers{});
