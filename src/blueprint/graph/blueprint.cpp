@@ -5,6 +5,7 @@
 #include "blueprint/core/blue_single.h"
 #include "blueprint/core/registered_class.h"
 #include "blueprint/graph/terminal_nodes.h"
+#include "blueprint/members/blue_event_dispatcher.h"
 #include "blueprint/nodes/node_library.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
@@ -36,12 +37,33 @@ bool HostIsPrefab(const core::Value& host) {
   return false;
 }
 
+std::shared_ptr<BluePrint> SelfOf(const core::Values& args) {
+  return std::dynamic_pointer_cast<BluePrint>(core::Arg(args, 0).asTable());
+}
+
+// The class operations the type registry asks a blueprint for.
+void DefineClassOperations(core::ClassRecord& cls) {
+  cls.def("GetClassId", [](const core::Values& args) -> core::Values {
+    auto self = SelfOf(args);
+    return {self ? self->GetClassId() : core::Value()};
+  });
+  cls.def("GetClassName", [](const core::Values& args) -> core::Values {
+    auto self = SelfOf(args);
+    return {self ? core::Value(self->GetClassName()) : core::Value()};
+  });
+  cls.def("SetClassID", [](const core::Values& args) -> core::Values {
+    if (auto self = SelfOf(args)) self->SetClassID(core::Arg(args, 1), core::Arg(args, 2));
+    return {};
+  });
+}
+
 }  // namespace
 
 core::ClassPtr BluePrint::Class() {
   return RegisteredOr("BluePrint", [] {
     core::ClassPtr cls = core::DefineBehavior<BluePrint>("BluePrint");
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
+    DefineClassOperations(*cls);
     return cls;
   });
 }
@@ -55,6 +77,7 @@ std::shared_ptr<BluePrint> BluePrint::Make() {
 void BluePrint::Init() {
   runtime::Current().Get<BlueSingle>().init();
   InstallNodeLibrary(runtime::Current());
+  LogTrackedOperations(runtime::Current());
   core::LOG("BluePrint:new call");
   bluePrintNodeList = core::Table::Make();
   bluePrintLinkList = core::Table::Make();
@@ -85,7 +108,7 @@ void BluePrint::_AwakeProcess() {
   const core::Value host = rawget("Node");
   core::LOG("[_OnAwake] self.Node " + core::ToText(host));
   rawset(defined::THIS, host);
-  _isP = core::Bool(HostIsPrefab(host));
+  SetPrefab(HostIsPrefab(host));
   for (const auto& [uid, function] : *blueFunctionList)
     if (function.isTable()) core::CallMethod(function, "_OnAwake", {host});
   OnDeserializeDone();
@@ -94,6 +117,7 @@ void BluePrint::_AwakeProcess() {
 }
 
 void BluePrint::OnDeserializeDone() {
+  MarkModifiedBy("OnDeserializeDone");
   for (const auto& [uid, value] : *bluePrintNodeList) {
     auto node = std::dynamic_pointer_cast<BlueNode>(value.asTable());
     if (!node) continue;
@@ -110,6 +134,9 @@ void BluePrint::OnDeserializeDone() {
     RegisterPins(*node);
   }
   WakeVariables();
+  for (const auto& [uid, value] : *_evDispatcherList)
+    if (auto dispatcher = std::dynamic_pointer_cast<BlueEventDispatcher>(value.asTable()))
+      dispatcher->SetOwner(std::static_pointer_cast<BluePrint>(shared_from_this()));
   for (const auto& [uid, value] : *bluePrintNodeList)
     if (auto node = std::dynamic_pointer_cast<BlueNode>(value.asTable())) node->_OnDeserializePost();
   core::LOG("Done");

@@ -20,12 +20,20 @@
 
 #include "blueprint/graph/blue_node.h"
 #include "core/behavior/orvel_behavior.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::blueprint {
 
 class BlueSelfNode;
 class BlueContext;
 class BlueVariableInfo;
+class BlueEventDispatcher;
+
+// The fields of the editor's request for a call node (a record, since the editor's command layer
+// cannot carry gaps in an argument list).
+struct CallNodeRequest {
+  core::Value funcType, clsUid, ftnUid, libUid, eventId, dispatcherId;
+};
 
 // A compiled event: the event node, the function installed under the entry name while the blueprint
 // runs, and the calls dropped before start.
@@ -90,6 +98,54 @@ class BluePrint : public core::OrvelBehavior {
   const std::shared_ptr<BlueContext>& GetContext() const { return context_; }
   // The variable of an id (a linear search: for compiles, loads and editing, not for running).
   std::shared_ptr<BlueVariableInfo> GetVariableInfo(const std::string& id) const;
+
+  // Variables (blueprint_members.cpp): keys only grow; the id name is the prefix and the key.
+  std::shared_ptr<BlueVariableInfo> CreateVariable();
+  // None (logged) when no free id name was found.
+  std::shared_ptr<BlueVariableInfo> _AddVariableEd(const std::string& typeName);
+  std::int64_t _varUID = 0;
+
+  // Custom events and event dispatchers (blueprint_members.cpp).
+  BlueNodePtr CreateCustomEventNodeEd(double x, double y, const std::string& eventName);
+  void AppendCustomEventNode(const BlueNodePtr& node);
+  void _DeleteCustomEventNodeEd(std::int64_t nodeUid);
+  const std::vector<BlueNodePtr>& GetCustomEventNodes() const { return _customEventNodeArray; }
+  std::int64_t AddArgForCustomEventEd(std::int64_t nodeUid);
+  void RemoveArgForCustomEventEd(std::int64_t nodeUid, std::int64_t position);
+  std::int64_t CreateEventDispatcherEd();
+  void DestroyEventDispatcherEd(std::int64_t uid);
+  std::int64_t AddArgForEventDispatcherEd(std::int64_t uid);
+  void RemoveArgForEventDispatcherEd(std::int64_t uid, std::int64_t position);
+  std::shared_ptr<BlueEventDispatcher> GetEventDispatcherByUid(std::int64_t uid) const;
+  // A call node of the requested kind in the editor form; raises "CreateCallFtnNode nil".
+  BlueNodePtr CreateCallFtnNode(double x, double y, const CallNodeRequest& request);
+  BlueNodePtr CreateVarRefNode(double x, double y, const core::Value& component, const std::string& varName,
+                               bool set, bool local);
+  BlueNodePtr CreateCompRefNode(const core::Value& object, double x, double y);
+  BlueNodePtr CreateBlueprintRefNodeEd(const core::Value& component, double x, double y);
+  BlueNodePtr CreateScriptCompInsRefNode(const core::Value& component, const core::Value& instance, double x,
+                                         double y);
+  BlueNodePtr CreateCameraPostEffectRefNode(const core::Value& component, const core::Value& index,
+                                            const core::Value& name, double x, double y);
+
+  // Class identity and prefab state (blueprint_identity.cpp).
+  void SetClassID(const core::Value& classId, const core::Value& className);
+  core::Value GetClassId() const { return _clsId; }
+  const std::string& GetClassName() const { return _clsName; }
+  void ClsIdChgEd(const std::string& oldId, const std::string& newId);
+  void ClsIdSyncEd(const std::string& oldId, const std::string& newId);
+  void SetPrefab(bool flag);
+  bool IsPrefabNilEd() const { return _isP.isAbsent(); }
+  bool IsPrefabEd() const { return _isP.truthy(); }
+  void ChangeToPrefabEd(std::int64_t state);
+  void SyncEd();
+  bool IsSync() const { return _requestSync; }
+  bool IsModify() const { return _isModify; }
+  void SetModified() { MarkModifiedBy("SetModified"); }
+  bool _requestSync = false;
+  // The editor's change tracking of an editing operation (nothing outside the editor): logs
+  // "Modify by <operation>", marks the blueprint modified and in need of a sync, and stops it.
+  void MarkModifiedBy(std::string_view operation);
 
   // Compiling (blueprint_compile.cpp): the answer is compileFlag.
   bool CompileCode(bool prefabMode = false);
@@ -189,6 +245,9 @@ class BluePrint : public core::OrvelBehavior {
   std::vector<const BlueNode*> resolving_;  // pure producers whose inputs are being resolved
   bool _isAwake = false;
 };
+
+// In the editor, once per runtime: the list of the operations that carry the change tracking.
+void LogTrackedOperations(runtime::Runtime& rt);
 
 // The first answer of an object's operation (functions, variables), absent when it has none.
 core::Value AnswerOf(const core::Value& object, std::string_view operation);

@@ -138,6 +138,7 @@ void BluePrint::ReplaceLinksBetween(const core::TablePtr& from, std::int64_t oth
 }
 
 core::TablePtr BluePrint::LinkPinToPin(std::int64_t a, std::int64_t b) {
+  MarkModifiedBy("LinkPinToPin");
   if (!TryPinToPin(a, b)) {
     core::ERROR("[LinkPinToPin] not match");
     return nullptr;
@@ -173,6 +174,7 @@ core::TablePtr BluePrint::LinkPinToPin(std::int64_t a, std::int64_t b) {
 }
 
 void BluePrint::DeleteBlueLink(std::int64_t linkUid) {
+  MarkModifiedBy("DeleteBlueLink");
   core::TablePtr link = bluePrintLinkList->rawget(linkUid).asTable();
   if (!link) {
     core::ERROR("[DeleteLink] link_uid not valid " + std::to_string(linkUid));
@@ -203,6 +205,7 @@ void BluePrint::DeleteBlueLink(std::int64_t linkUid) {
 }
 
 core::Value BluePrint::SetInputPinLiteral(std::int64_t pinUid, const core::Value& literal) {
+  MarkModifiedBy("SetInputPinLiteral");
   core::TablePtr pin = _Get(pinUid).asTable();
   if (!pin || std::dynamic_pointer_cast<BlueNode>(pin)) {
     core::ERROR("[SetInputPinConstant] pin is missing " + std::to_string(pinUid));

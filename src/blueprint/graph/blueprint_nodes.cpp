@@ -39,6 +39,7 @@ BlueNodePtr BluePrint::NewNode(const core::Value& classPath, const core::Values&
 
 BlueNodePtr BluePrint::AddBluePrintNode(const core::Value& classPath, double x, double y,
                                         const core::Values& args) {
+  MarkModifiedBy("AddBluePrintNode");
   BlueNodePtr node = NewNode(classPath, args);
   if (!node) return nullptr;
   node->EditorCreate();
@@ -48,6 +49,7 @@ BlueNodePtr BluePrint::AddBluePrintNode(const core::Value& classPath, double x, 
 }
 
 BlueNodePtr BluePrint::AddBluePrintNode(const BlueNodeClassPtr& cls, double x, double y) {
+  MarkModifiedBy("AddBluePrintNode");
   if (!cls) return nullptr;
   BlueNodePtr node = cls->New(std::static_pointer_cast<BluePrint>(shared_from_this()));
   node->luaPath = core::Value(cls->record());
@@ -59,6 +61,7 @@ BlueNodePtr BluePrint::AddBluePrintNode(const BlueNodeClassPtr& cls, double x, d
 
 BlueNodePtr BluePrint::AddBluePrintNodeEd(const core::Value& classPath, double x, double y,
                                           const core::Values& args) {
+  MarkModifiedBy("AddBluePrintNodeEd");
   BlueNodePtr node = NewNode(classPath, {});
   if (!node) return nullptr;
   node->EditorCreate(args);
@@ -68,6 +71,7 @@ BlueNodePtr BluePrint::AddBluePrintNodeEd(const core::Value& classPath, double x
 }
 
 BlueNodePtr BluePrint::CopyBluePrintNode(std::int64_t nodeUid, maths::vector2 at) {
+  MarkModifiedBy("CopyBluePrintNode");
   BlueNodePtr node = NodeOf(nodeUid);
   return node ? node->Duplicate(at) : nullptr;
 }
@@ -81,6 +85,7 @@ void BluePrint::RegisterPins(const BlueNode& node) {
 }
 
 void BluePrint::InsertNodeInfo(const BlueNodePtr& node) {
+  MarkModifiedBy("InsertNodeInfo");
   RegisterPins(*node);
   bluePrintAllList[node->uid] = core::Value(node);
   bluePrintNodeList->rawset(node->uid, core::Value(node));
@@ -90,6 +95,7 @@ void BluePrint::InsertNodeInfo(const BlueNodePtr& node) {
 }
 
 void BluePrint::DeleteBlueNode(std::int64_t nodeUid) {
+  MarkModifiedBy("DeleteBlueNode");
   BlueNodePtr node = std::dynamic_pointer_cast<BlueNode>(bluePrintNodeList->rawget(nodeUid).asTable());
   if (!node) {
     core::ERROR("[DeleteBlueNode] node_uid not valid " + std::to_string(nodeUid));
@@ -123,12 +129,14 @@ void BluePrint::UnregisterNode(std::int64_t nodeUid, const BlueNodePtr& node) {
 }
 
 void BluePrint::DeleteAllBlueNode() {
+  MarkModifiedBy("DeleteAllBlueNode");
   std::vector<std::int64_t> uids;
   for (const auto& [uid, node] : *bluePrintNodeList) uids.push_back(uid.asInteger().value_or(0));
   for (std::int64_t uid : uids) DeleteBlueNode(uid);
 }
 
 void BluePrint::DeleteAllBlueLink() {
+  MarkModifiedBy("DeleteAllBlueLink");
   std::vector<std::int64_t> uids;
   for (const auto& [uid, link] : *bluePrintLinkList) uids.push_back(uid.asInteger().value_or(0));
   for (std::int64_t uid : uids) DeleteBlueLink(uid);
@@ -145,6 +153,7 @@ void BluePrint::DeleteDebugPoint(std::int64_t nodeUid) {
 }
 
 core::TablePtr BluePrint::AddNodePin(std::int64_t nodeUid, std::string_view direction) {
+  MarkModifiedBy("AddNodePin");
   BlueNodePtr node = NodeOf(nodeUid);
   const ExtensiblePins* more = node ? node->cls().GetMoreMethod(direction) : nullptr;
   if (!more || !more->add.onAdd) {
@@ -158,6 +167,7 @@ core::TablePtr BluePrint::AddNodePin(std::int64_t nodeUid, std::string_view dire
 }
 
 void BluePrint::AddBlueNodePinToAll(const core::TablePtr& pin) {
+  MarkModifiedBy("AddBlueNodePinToAll");
   const core::Value uid = pin ? pin->rawget("uid") : core::Value();
   if (!uid.asInteger() || bluePrintAllList.count(*uid.asInteger()))
     throw core::Error("AddBlueNodePinToAll exist pin to add :" + core::ToText(uid));
@@ -165,6 +175,7 @@ void BluePrint::AddBlueNodePinToAll(const core::TablePtr& pin) {
 }
 
 bool BluePrint::DeleteNodePin(std::int64_t pinUid, std::optional<std::string_view> direction) {
+  MarkModifiedBy("DeleteNodePin");
   auto found = bluePrintAllList.find(pinUid);
   core::TablePtr pin = found == bluePrintAllList.end() ? nullptr : found->second.asTable();
   if (!pin || std::dynamic_pointer_cast<BlueNode>(pin)) {
@@ -189,6 +200,7 @@ bool BluePrint::CanDelete(std::int64_t pinUid) const {
 }
 
 void BluePrint::RemoveInputDependency(const BlueNode& node, const core::Table& pin) {
+  MarkModifiedBy("RemoveInputDependency");
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
   const PinInfo* info = node.FindPinInfo(pin);
   if (!info) return;

@@ -30,6 +30,19 @@ struct PinInfo {
 };
 using PinInfoPtr = std::shared_ptr<PinInfo>;
 
+// A pin info without flags or group.
+inline PinInfoPtr MakePinInfo(std::int64_t pinType, std::int64_t argId, core::Value rtti, std::string name,
+                              std::string tips, core::Value defaultValue = {}) {
+  auto info = std::make_shared<PinInfo>();
+  info->pinType = pinType;
+  info->argId = argId;
+  info->rtti = std::move(rtti);
+  info->name = std::move(name);
+  info->tips = std::move(tips);
+  info->defaultValue = std::move(defaultValue);
+  return info;
+}
+
 class BluePinInfo : public core::Object {
  public:
   // The class record, registered as "BluePinInfo" once per type registry.

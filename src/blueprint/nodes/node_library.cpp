@@ -1,6 +1,8 @@
 #include "blueprint/nodes/node_library.h"
 
 #include "blueprint/graph/node_classes.h"
+#include "blueprint/members/custom_event_node.h"
+#include "blueprint/members/dispatcher_nodes.h"
 #include "blueprint/nodes/event_nodes.h"
 #include "blueprint/nodes/flow_nodes.h"
 #include "blueprint/variable/variable_ref_nodes.h"
@@ -16,6 +18,8 @@ void InstallNodeLibrary(runtime::Runtime& rt) {
   RegisterEventNodes(classes);
   RegisterFlowNodes(classes);
   RegisterVariableRefNodes(classes);
+  RegisterCustomEventNode(classes);
+  RegisterDispatcherNodes(classes);
 }
 
 }  // namespace glimmora::blueprint

@@ -18,14 +18,7 @@ using core::Value;
 using testing::BlueprintTest;
 using testing::GraphTest;
 
-std::string ErrorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const core::Error& e) {
-    return e.what();
-  }
-  return {};
-}
+using testing::ErrorOf;
 
 TEST_F(BlueprintTest, PinInfoDefaults) {
   InitBlueSingle();

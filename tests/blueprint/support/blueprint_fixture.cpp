@@ -1,5 +1,6 @@
 #include "blueprint/support/blueprint_fixture.h"
 
+#include "core/value/error.h"
 #include "core/value/function.h"
 
 namespace glimmora::blueprint::testing {
@@ -33,6 +34,15 @@ core::TablePtr MakeHostNode(const std::string& contentPath, const std::string& n
   node->rawset("ContentPath", core::Value(contentPath));
   node->rawset("Name", core::Value(name));
   return node;
+}
+
+std::string ErrorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const core::Error& e) {
+    return e.what();
+  }
+  return {};
 }
 
 }  // namespace glimmora::blueprint::testing

@@ -3,6 +3,7 @@
 // script stand-ins of blueprints and host nodes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "blueprint/core/blue_rtti.h"
@@ -33,6 +34,9 @@ class BlueprintTest : public ::testing::Test {
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
   corelib::LogCapture log;
 };
+
+// The text of the error a call raises; empty when it raises none.
+std::string ErrorOf(const std::function<void()>& call);
 
 // A blueprint as the class operations see it: GetClassId, GetClassName and SetClassID.
 core::TablePtr MakeBlueprint(const std::string& classId = {}, const std::string& className = {});

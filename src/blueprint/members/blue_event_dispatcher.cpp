@@ -1,0 +1,167 @@
+#include "blueprint/members/blue_event_dispatcher.h"
+
+#include "blueprint/core/blue_rtti.h"
+#include "blueprint/core/editor_mode.h"
+#include "blueprint/core/registered_class.h"
+#include "blueprint/graph/blueprint.h"
+#include "blueprint/members/custom_event_node.h"
+#include "core/members/member_register.h"
+#include "core/types/pins/delegate_type.h"
+#include "core/types/script_types.h"
+#include "core/types/type_tests.h"
+#include "core/value/error.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+constexpr std::string_view kStored[] = {"_myName", "_myUid", "_inputInfoArray"};
+
+// Calls the installed entry of a bound event, marked for the editor's trace of executed links.
+void CallBoundEvent(CustomEventNode& node, const core::Value& arguments) {
+  std::shared_ptr<BluePrint> blueprint = node.GetGraph();
+  const std::optional<std::string> name = node.GetEventName();
+  if (!blueprint || !name || !blueprint->rawget(*name).isFunction()) return;
+  blueprint->SetCustomEventRunLabel(true, *name);
+  blueprint->CallEntry(*name, arguments);
+  blueprint->SetCustomEventRunLabel(false, *name);
+}
+
+}  // namespace
+
+core::ClassPtr BlueEventDispatcher::Class() {
+  return RegisteredOr("BlueEventDispatcher", [] {
+    core::ClassPtr cls = core::DefineClass<BlueEventDispatcher>(core::ObjectClass(), "BlueEventDispatcher");
+    for (std::string_view name : kStored) core::MemberRegister(cls, name);
+    cls->def("GetUid", [](const core::Values& args) -> core::Values {
+      auto self = std::dynamic_pointer_cast<BlueEventDispatcher>(core::Arg(args, 0).asTable());
+      return {self ? core::Int(self->GetUid()) : core::Value()};
+    });
+    cls->def("_OnDeserialize", [](const core::Values& args) -> core::Values {
+      if (auto self = std::dynamic_pointer_cast<BlueEventDispatcher>(core::Arg(args, 0).asTable()))
+        self->_OnDeserialize();
+      return {};
+    });
+    return cls;
+  });
+}
+
+std::shared_ptr<BlueEventDispatcher> BlueEventDispatcher::Make(const std::shared_ptr<BluePrint>& owner) {
+  auto dispatcher = core::ConstructAs<BlueEventDispatcher>(Class());
+  dispatcher->owner_ = owner;
+  return dispatcher;
+}
+
+void BlueEventDispatcher::BuildSignature() {
+  signature_ = core::Value(
+      core::types::pins::MakeDelegateType(core::types::ScriptTypes().EventDelegateType, _inputInfoArray));
+}
+
+void BlueEventDispatcher::EditorCreate(std::string name, std::int64_t uid) {
+  _myName = std::move(name);
+  _myUid = uid;
+  _inputInfoArray = core::Table::Make();
+  BuildSignature();
+  if (std::shared_ptr<BluePrint> owner = owner_.lock(); owner && IsEditorMode())
+    runtime::Current().Get<BlueRtti>().AppendEventDispatcherToClassInfo(core::Value(owner),
+                                                                        core::Value(shared_from_this()));
+  created_ = true;
+}
+
+void BlueEventDispatcher::_OnDeserialize() {
+  BuildSignature();
+  auto self = std::static_pointer_cast<BlueEventDispatcher>(shared_from_this());
+  for (std::int64_t i = 1; i <= _inputInfoArray->length(); ++i)
+    if (BlueFunctionPinInfoPtr param = ParamAt(*_inputInfoArray, i)) param->SetOwner(self);
+  created_ = true;
+}
+
+void BlueEventDispatcher::_SetName(std::string name) {
+  std::string old = std::exchange(_myName, std::move(name));
+  if (created_) listeners_.Tell([&](ParamListener& l) { l.NameChanged(old, _myName); });
+}
+
+std::int64_t BlueEventDispatcher::AddArgumentEd() {
+  std::shared_ptr<BluePrint> owner = owner_.lock();
+  if (!owner) throw core::Error("BlueEventDispatcher AddArgumentEd without a blueprint");
+  const std::int64_t position = _inputInfoArray->length() + 1;
+  BlueFunctionPinInfoPtr param = BlueFunctionPinInfo::MakeNewParam(position, owner->_NextID());
+  param->SetOwner(std::static_pointer_cast<BlueEventDispatcher>(shared_from_this()));
+  _inputInfoArray->push(core::Value(param));
+  listeners_.Tell([&](ParamListener& l) { l.EditorPinAdd(true, param); });
+  return position;
+}
+
+void BlueEventDispatcher::RemoveArgumentEd(std::int64_t position) {
+  listeners_.Tell([&](ParamListener& l) { l.EditorPinDelete(true, position); });
+  RemoveListEntry(*_inputInfoArray, position);
+}
+
+void BlueEventDispatcher::ChangeInfo(BlueFunctionPinInfo& info, std::int64_t property,
+                                     const core::Value& value, bool input) {
+  if (!input) throw core::Error("BlueEventDispatcher input false");
+  const std::int64_t position = PositionOf(*_inputInfoArray, info);
+  if (position == 0) throw core::Error("BlueEventDispatcher ChangeInfo not its parameter");
+  listeners_.Tell([&](ParamListener& l) { l.InfoChange(position, property, value, true); });
+}
+
+void BlueEventDispatcher::AddRefactor(const std::shared_ptr<ParamListener>& listener) {
+  if (!listener) throw core::Error("BlueEventDispatcher missing InfoChange ");
+  listeners_.Add(listener);
+}
+
+void BlueEventDispatcher::RemoveRefactor(const std::shared_ptr<ParamListener>& listener) {
+  if (IsEditorMode()) listeners_.Remove(listener);
+}
+
+void BlueEventDispatcher::ToBeDeletedEd() {
+  listeners_.Tell([](ParamListener& l) { l.ToBeDeletedEd(); });
+}
+
+void BlueEventDispatcher::AddDelegate(const std::shared_ptr<CustomEventNode>& node) {
+  if (node) delegates_.insert(node);
+}
+
+void BlueEventDispatcher::RemoveDelegate(const std::shared_ptr<CustomEventNode>& node) {
+  if (node) delegates_.erase(node);
+}
+
+void BlueEventDispatcher::Dispatch(const core::Values& args) {
+  std::erase_if(delegates_, [](const std::weak_ptr<CustomEventNode>& held) { return held.expired(); });
+  const std::vector<std::weak_ptr<CustomEventNode>> bound(delegates_.begin(), delegates_.end());
+  const core::Value arguments(core::Table::List(args));
+  for (const std::weak_ptr<CustomEventNode>& held : bound) {
+    if (!delegates_.contains(held)) continue;  // unbound by an event called before it
+    if (std::shared_ptr<CustomEventNode> node = held.lock()) CallBoundEvent(*node, arguments);
+  }
+}
+
+bool BlueEventDispatcher::GetBound(std::string_view name, core::Value& out) const {
+  if (name == "_myName")
+    out = core::Value(_myName);
+  else if (name == "_myUid")
+    out = core::Int(_myUid);
+  else if (name == "_inputInfoArray")
+    out = core::Value(_inputInfoArray);
+  else
+    return false;
+  return true;
+}
+
+bool BlueEventDispatcher::SetBound(std::string_view name, const core::Value& value) {
+  if (name == "_myName")
+    _myName = value.asString() ? *value.asString() : std::string();
+  else if (name == "_myUid")
+    _myUid = value.asInteger().value_or(0);
+  else if (name == "_inputInfoArray")
+    _inputInfoArray = value.asTable() ? value.asTable() : core::Table::Make();
+  else
+    return false;
+  return true;
+}
+
+bool SignaturesMatch(const core::Value& a, const core::Value& b) {
+  return core::types::TypeIsType(a, b);
+}
+
+}  // namespace glimmora::blueprint

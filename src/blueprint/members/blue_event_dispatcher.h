@@ -1,0 +1,74 @@
+#pragma once
+// BlueEventDispatcher ("BlueEventDispatcher"): a named call point of a blueprint class with an ordered
+// parameter list. Bind nodes add custom event nodes of their own blueprint to it at run time (held
+// weakly, each once); Dispatch calls every bound event whose blueprint runs, with the arguments given.
+// Stored: `_myName`, `_myUid` (its key in the blueprint's `_evDispatcherList`), `_inputInfoArray`.
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "blueprint/members/function_pin_info.h"
+#include "core/object_model.h"
+
+namespace glimmora::blueprint {
+
+class BluePrint;
+class CustomEventNode;
+
+class BlueEventDispatcher : public core::Object, public ParamOwner {
+ public:
+  // The class record, registered as "BlueEventDispatcher" once per type registry.
+  static core::ClassPtr Class();
+  static std::shared_ptr<BlueEventDispatcher> Make(const std::shared_ptr<BluePrint>& owner);
+
+  // Name, uid, an empty parameter list; joins the class declaration of its blueprint in the editor.
+  void EditorCreate(std::string name, std::int64_t uid);
+  void _OnDeserialize();
+  void SetOwner(const std::shared_ptr<BluePrint>& owner) { owner_ = owner; }
+
+  const std::string& GetName() const { return _myName; }
+  std::int64_t GetUid() const { return _myUid; }
+  const core::TablePtr& GetInputInfo() const { return _inputInfoArray; }
+  const core::Value& GetSignature() const { return signature_; }
+  void _SetName(std::string name);
+
+  // Appends "New Param <k>" of type vector3; answers k.
+  std::int64_t AddArgumentEd();
+  void RemoveArgumentEd(std::int64_t position);
+  void ChangeInfo(BlueFunctionPinInfo& info, std::int64_t property, const core::Value& value,
+                  bool input) override;
+  void AddRefactor(const std::shared_ptr<ParamListener>& listener);
+  void RemoveRefactor(const std::shared_ptr<ParamListener>& listener);
+  std::vector<std::shared_ptr<ParamListener>> GetRefactorList() const { return listeners_.Live(); }
+  void ToBeDeletedEd();
+
+  void AddDelegate(const std::shared_ptr<CustomEventNode>& node);
+  void RemoveDelegate(const std::shared_ptr<CustomEventNode>& node);
+  void RemoveAllDelegate() { delegates_.clear(); }
+  bool IsBound(const std::shared_ptr<CustomEventNode>& node) const { return delegates_.contains(node); }
+  // Calls every bound custom event whose blueprint runs with the arguments, in no defined order.
+  void Dispatch(const core::Values& args);
+
+  std::string _myName;
+  std::int64_t _myUid = 0;
+  core::TablePtr _inputInfoArray = core::Table::Make();
+
+  bool GetBound(std::string_view name, core::Value& out) const override;
+  bool SetBound(std::string_view name, const core::Value& value) override;
+
+ private:
+  void BuildSignature();
+
+  std::weak_ptr<BluePrint> owner_;
+  core::Value signature_;
+  std::set<std::weak_ptr<CustomEventNode>, std::owner_less<>> delegates_;
+  ParamListeners listeners_;
+  bool created_ = false;
+};
+using BlueEventDispatcherPtr = std::shared_ptr<BlueEventDispatcher>;
+
+// Two signatures (delegate types) match: same number of parameters, types matching one by one.
+bool SignaturesMatch(const core::Value& a, const core::Value& b);
+
+}  // namespace glimmora::blueprint

@@ -1,0 +1,235 @@
+#include "blueprint/members/dispatcher_nodes.h"
+
+#include "blueprint/core/blue_rtti.h"
+#include "blueprint/core/class_info.h"
+#include "blueprint/core/editor_mode.h"
+#include "blueprint/core/markers.h"
+#include "blueprint/graph/blueprint.h"
+#include "blueprint/members/blue_event_dispatcher.h"
+#include "blueprint/members/custom_event_node.h"
+#include "core/logging.h"
+#include "core/types/pins/delegate_type.h"
+#include "core/types/script_types.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+const core::types::ScriptTypeCatalogue& Types() {
+  return core::types::ScriptTypes();
+}
+
+BlueRtti& Registry() {
+  return runtime::Current().Get<BlueRtti>();
+}
+
+BlueEventDispatcherPtr DispatcherOf(const core::Value& target, std::int64_t dispId) {
+  auto blueprint = std::dynamic_pointer_cast<BluePrint>(target.asTable());
+  return blueprint ? blueprint->GetEventDispatcherByUid(dispId) : nullptr;
+}
+
+}  // namespace
+
+const PinInfoMap& DispatcherBindingNode::PinInfos(std::int64_t pinType) const {
+  if (pinType == defined::PIN_DATA_INPUT || pinType == defined::PIN_DATA_OUTPUT) return own_.Of(pinType);
+  return BlueNode::PinInfos(pinType);
+}
+
+std::string DispatcherBindingNode::NamePrefix() const {
+  switch (GetAction()) {
+    case Action::Bind:
+      return "Bind Event ";
+    case Action::Unbind:
+      return "Unbind Event ";
+    default:
+      return "Unbind All Events From ";
+  }
+}
+
+void DispatcherBindingNode::_OnBeginCreateEd(const core::Values& args) {
+  const core::Value& classId = core::Arg(args, 0);
+  _clsId = classId.asString() ? *classId.asString() : std::string();
+  _dispId = core::Arg(args, 1).asInteger().value_or(0);
+  Setup();
+}
+
+void DispatcherBindingNode::_OnDeserializePost() {
+  Setup();
+}
+
+void DispatcherBindingNode::Setup() {
+  own_.Of(defined::PIN_DATA_INPUT).clear();
+  own_.Of(defined::PIN_DATA_OUTPUT).clear();
+  failReason_.reset();
+  core::Value targetType, eventType;
+  if (IsEditorMode()) {
+    SetupInEditor(targetType, eventType);
+  } else {
+    nodeName = GetAction() == Action::Bind     ? "Bind Event default"
+               : GetAction() == Action::Unbind ? "UnBind Event default"
+                                               : "Unbind All Events From default";
+    targetType = Registry().GetRttiByClsId(core::Value(_clsId));
+    eventType = Types().EventDelegateType->get("DEFAULT_DELEGATE_TYPE");
+  }
+  if (targetType.isAbsent()) targetType = Types().BlueprintType->get("INVALID_BLUEPRINT_TYPE");
+  RegisterDataPins(targetType, eventType);
+}
+
+void DispatcherBindingNode::SetupInEditor(core::Value& targetType, core::Value& eventType) {
+  BlueEventDispatcherPtr declaration;
+  if (std::shared_ptr<ClassInfo> cls = Registry().GetClassesByIdEd(_clsId)) {
+    targetType = Registry().GetRttiByClsId(core::Value(_clsId));
+    declaration =
+        std::dynamic_pointer_cast<BlueEventDispatcher>(cls->GetEventDispatchers()->rawget(_dispId).asTable());
+    if (!declaration) failReason_ = "Dispatcher is deleted";
+  } else {
+    failReason_ = "Class is deleted";
+  }
+  declaration_ = declaration;
+  if (!declaration) {
+    nodeName = GetAction() == Action::Bind     ? "Bind Event n/a"
+               : GetAction() == Action::Unbind ? "UnBind Event n/a"
+                                               : "Unbind All Events From n/a";
+    eventType =
+        core::Value(core::types::pins::MakeDelegateType(Types().EventDelegateType, core::Table::Make()));
+    return;
+  }
+  nodeName = NamePrefix() + declaration->GetName();
+  eventType = declaration->GetSignature();
+  declaration->AddRefactor(std::static_pointer_cast<DispatcherBindingNode>(shared_from_this()));
+}
+
+void DispatcherBindingNode::RegisterDataPins(const core::Value& targetType, const core::Value& eventType) {
+  own_.Of(defined::PIN_DATA_INPUT)[1] =
+      MakePinInfo(defined::PIN_DATA_INPUT, 1, targetType, "Target", "Target",
+                  core::Value(runtime::Current().Get<BlueMarkers>().BlueprintSelf()));
+  if (GetAction() == Action::UnbindAll) return;
+  own_.Of(defined::PIN_DATA_INPUT)[2] = MakePinInfo(defined::PIN_DATA_INPUT, 2, eventType, "Event", "Event");
+}
+
+bool DispatcherBindingNode::_OnCompile() {
+  if (!failReason_) return true;
+  compileResult = *failReason_;
+  return false;
+}
+
+void DispatcherBindingNode::_OnUpdateByEditor() {
+  if (failReason_) compileResult = *failReason_;
+}
+
+bool DispatcherBindingNode::IsInputArrayCompatible(const PinInfo& info) const {
+  return info.pinType == defined::PIN_DATA_INPUT && info.argId == 1;
+}
+
+void DispatcherBindingNode::Apply(BlueEventDispatcher& dispatcher,
+                                  const std::shared_ptr<BlueNode>& event) const {
+  auto custom = std::dynamic_pointer_cast<CustomEventNode>(event);
+  switch (GetAction()) {
+    case Action::Bind:
+      dispatcher.AddDelegate(custom);
+      break;
+    case Action::Unbind:
+      dispatcher.RemoveDelegate(custom);
+      break;
+    default:
+      dispatcher.RemoveAllDelegate();
+  }
+}
+
+core::Values DispatcherBindingNode::_OnUpdate(const core::Values& args) {
+  const core::Value& target = InputAt(args, 1);
+  auto linked = dependInputs.find(2);
+  const BlueNodePtr event = linked == dependInputs.end() ? nullptr : linked->second.first;
+  const core::Table* list = target.tablePointer();
+  if (!list) return {};
+  if (std::dynamic_pointer_cast<BluePrint>(target.asTable())) {
+    if (BlueEventDispatcherPtr dispatcher = DispatcherOf(target, _dispId)) Apply(*dispatcher, event);
+    return {};
+  }
+  for (std::int64_t i = 1; i <= list->length(); ++i)
+    if (BlueEventDispatcherPtr dispatcher = DispatcherOf(list->rawget(i), _dispId)) Apply(*dispatcher, event);
+  return {};
+}
+
+void DispatcherBindingNode::NameChanged(const std::string& /*oldName*/, const std::string& newName) {
+  nodeName = NamePrefix() + newName;
+}
+
+void DispatcherBindingNode::ToBeDeletedEd() {
+  const BlueEventDispatcherPtr declaration = declaration_.lock();
+  failReason_ = "dispatcher  " + (declaration ? declaration->GetName() : std::string()) + " is deleted";
+}
+
+void DispatcherBindingNode::_OnDeleteEd() {
+  std::shared_ptr<ClassInfo> cls = Registry().GetClassesByIdEd(_clsId);
+  const std::string ids = _clsId + " " + std::to_string(_dispId);
+  if (!cls) {
+    core::WARNING("Class deleted before " + ids);
+    return;
+  }
+  auto declaration =
+      std::dynamic_pointer_cast<BlueEventDispatcher>(cls->GetEventDispatchers()->rawget(_dispId).asTable());
+  if (!declaration) {
+    core::WARNING("Dispatcher deleted before " + ids);
+    return;
+  }
+  declaration->RemoveRefactor(std::static_pointer_cast<DispatcherBindingNode>(shared_from_this()));
+}
+
+void DispatcherBindingNode::ClsIdChgEd(const std::string& oldId, const std::string& newId) {
+  if (_clsId != oldId) return;
+  if (BlueEventDispatcherPtr declaration = declaration_.lock())
+    declaration->RemoveRefactor(std::static_pointer_cast<DispatcherBindingNode>(shared_from_this()));
+  _clsId = newId;
+  auto found = own_.Of(defined::PIN_DATA_INPUT).find(1);
+  if (found != own_.Of(defined::PIN_DATA_INPUT).end()) {
+    found->second->rtti = Registry().GetRttiByClsId(core::Value(newId));
+    found->second->defaultValue = core::Value(runtime::Current().Get<BlueMarkers>().BlueprintSelf());
+  }
+}
+
+bool DispatcherBindingNode::GetBound(std::string_view name, core::Value& out) const {
+  if (name == "_clsId")
+    out = core::Value(_clsId);
+  else if (name == "_dispId")
+    out = core::Int(_dispId);
+  else if (name == "nodeName")
+    out = core::Value(nodeName);
+  else
+    return BlueNode::GetBound(name, out);
+  return true;
+}
+
+bool DispatcherBindingNode::SetBound(std::string_view name, const core::Value& value) {
+  if (name == "_clsId")
+    _clsId = value.asString() ? *value.asString() : std::string();
+  else if (name == "_dispId")
+    _dispId = value.asInteger().value_or(0);
+  else if (name == "nodeName")
+    nodeName = value.asString() ? *value.asString() : std::string();
+  else
+    return BlueNode::SetBound(name, value);
+  return true;
+}
+
+namespace {
+
+template <class T>
+void RegisterBinding(BlueNodeClasses& classes, std::string_view path, std::string name) {
+  BlueNodeClassPtr cls = BlueNodeClass::Define<T>();
+  cls->nodeName = std::move(name);
+  cls->nodeType = defined::EVENT_DISPATCH_NODE;
+  cls->RegisterExecInput(1, "exec", "Execute");
+  cls->RegisterExecOutput(1, "exec", "Execute");
+  classes.Register(path, cls);
+}
+
+}  // namespace
+
+void RegisterDispatcherNodes(BlueNodeClasses& classes) {
+  RegisterBinding<BindEventDispatcher>(classes, kBindDispatcherPath, "Bind Event Dispatcher");
+  RegisterBinding<UnBindEventDispatcher>(classes, kUnbindDispatcherPath, "UnBind Event Dispatcher");
+  RegisterBinding<UnBindEventDispatcher4All>(classes, kUnbindAllDispatcherPath, "UnBind Event Dispatcher");
+}
+
+}  // namespace glimmora::blueprint
