@@ -83,4 +83,16 @@ std::shared_ptr<UpperSegService> RecordingDovrapp::NewUpperSegService() {
   return std::make_shared<RecordingUpperSegService>(record, segOffersSetType, segInitStatus, segMask);
 }
 
+std::shared_ptr<Sound> RecordingDovrapp::NewSound() {
+  if (!offersSound) return nullptr;
+  sounds.push_back(std::make_shared<SoundRecord>());
+  return std::make_shared<RecordingSound>(sounds.back());
+}
+
+std::optional<double> RecordingDovrapp::GetSoundVolume(int argument) {
+  if (!offersSound) return std::nullopt;
+  volumeArguments.push_back(argument);
+  return volume;
+}
+
 }  // namespace glimmora::host

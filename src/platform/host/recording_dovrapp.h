@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/host/dovrapp.h"
+#include "platform/host/recording_sound.h"
 
 namespace glimmora::host {
 
@@ -103,6 +104,14 @@ class RecordingDovrapp : public Dovrapp {
   std::int64_t segInitStatus = 0;
   tamrixcore::PixelStreamPtr segMask;
   std::vector<std::shared_ptr<UpperSegRecord>> segServices;
+
+  // The Sound class: offered or not, the level its GetVolume answers, the players it made.
+  std::shared_ptr<Sound> NewSound() override;
+  std::optional<double> GetSoundVolume(int argument) override;
+  bool offersSound = true;
+  double volume = 0;
+  std::vector<int> volumeArguments;
+  std::vector<std::shared_ptr<SoundRecord>> sounds;
 };
 
 }  // namespace glimmora::host
