@@ -6,6 +6,7 @@
 // numbers are plain numbers, lists flat and ordered.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/tamrixcore/pixel_stream.h"
@@ -25,6 +26,17 @@ enum class AIOperation {
   PushNewFaceLandMark,          // the frame's landmarks after the effects' warps
   PushNewFaceAdavanceLandmark,  // the same for the extra landmarks
   OnUpdateStream,               // the camera frame's stream, after each new camera texture
+  OnRequest,                    // a request of the effect; the host answers through PushResponse
+  GetScreenRotation,            // the screen rotation in degrees, clockwise: 0, 90, 180 or 270
+};
+
+// A request the effect sends the host: its type (RequestType of the blueprint vocabulary), the
+// transaction id the answer must carry, the time-out in milliseconds and the JSON payload.
+struct HostRequest {
+  std::int64_t requestType = 0;
+  std::int64_t id = 0;
+  double timeoutMs = 0;
+  std::string json;
 };
 
 class AI {
@@ -45,6 +57,10 @@ class AI {
   virtual void PushNewFaceAdavanceLandmark(const Numbers& /*landmarks*/) {}
   // Null when the detection source keeps no stream.
   virtual void OnUpdateStream(const tamrixcore::PixelStreamPtr& /*stream*/) {}
+  // The host answers later, or at once from inside this call, through the entry's PushResponse.
+  virtual void OnRequest(const HostRequest& /*request*/) {}
+  // 90 with the phone upright.
+  virtual std::int64_t GetScreenRotation() { return 0; }
 };
 
 }  // namespace glimmora::host

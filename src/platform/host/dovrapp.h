@@ -1,14 +1,12 @@
 #pragma once
 // dovrapp: the host bridge module as a host registers it, and the runtime's slot for it.
 //
-// A host implements Dovrapp (its AI object, its Sound class and, off Windows, the UpperSegService
-// class) and registers it with the runtime's BridgeModule before anything asks for the bridge. A
-// provider may be registered instead (the editor's substitute): it runs when something first asks,
-// and from then on every request gets what it made. Without either, there is no bridge and callers go
-// without.
+// A host implements Dovrapp (its AI object, its Sound and, off Windows, the UpperSegService class) and
+// registers it with the runtime's BridgeModule before anything asks for the bridge. A provider may be
+// registered instead (the editor's substitute): it runs when something first asks, and from then on
+// every request gets what it made. Without either, there is no bridge and callers go without.
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "platform/host/ai.h"
 #include "platform/host/sound.h"
@@ -21,13 +19,10 @@ class Dovrapp {
   virtual ~Dovrapp() = default;
   // The module's AI object; null when the host offers none.
   virtual AI* GetAI() = 0;
+  // The module's Sound object; null when the host offers none.
+  virtual Sound* GetSound() { return nullptr; }
   // A new instance of UpperSegService; null when the host offers no such class.
   virtual std::shared_ptr<UpperSegService> NewUpperSegService() { return nullptr; }
-  // A new clip player of the module's `Sound` class; null when the host offers none.
-  virtual std::shared_ptr<Sound> NewSound() { return nullptr; }
-  // `GetVolume` called on the `Sound` class itself (every caller passes 0): the current audio level;
-  // absent when the host offers no `Sound`.
-  virtual std::optional<double> GetSoundVolume(int /*argument*/) { return std::nullopt; }
 };
 
 // The runtime's bridge module (a service of the runtime).

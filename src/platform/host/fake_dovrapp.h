@@ -2,7 +2,8 @@
 // The editor's substitute of the host bridge (`fakedovrapp`): inside the effect editor no host
 // registers `dovrapp`, so this module answers the detection operations with empty results. Its AI
 // offers exactly RefreshedRawarray (true), GetRawarray, ActiveActions and GetFaceVisibility (empty
-// lists) and PushNewFaceLandMark (no effect); nothing else, and no UpperSegService.
+// lists) and PushNewFaceLandMark (no effect); nothing else: no OnRequest, GetScreenRotation or
+// OnUpdateStream, no Sound and no UpperSegService.
 #include <memory>
 
 #include "platform/host/dovrapp.h"

@@ -7,7 +7,8 @@ RecordingAI::RecordingAI()
                AIOperation::GetExtraFacePoints,  AIOperation::GetMotionResult,
                AIOperation::GetFaceVisibility,   AIOperation::ActiveActions,
                AIOperation::PushNewFaceLandMark, AIOperation::PushNewFaceAdavanceLandmark,
-               AIOperation::OnUpdateStream} {}
+               AIOperation::OnUpdateStream,      AIOperation::OnRequest,
+               AIOperation::GetScreenRotation} {}
 
 bool RecordingAI::RefreshedRawarray() {
   Count(AIOperation::RefreshedRawarray);
@@ -54,6 +55,17 @@ void RecordingAI::OnUpdateStream(const tamrixcore::PixelStreamPtr& stream) {
   streams.push_back(stream);
 }
 
+void RecordingAI::OnRequest(const HostRequest& request) {
+  Count(AIOperation::OnRequest);
+  requests.push_back(request);
+  if (answer) answer(request);
+}
+
+std::int64_t RecordingAI::GetScreenRotation() {
+  Count(AIOperation::GetScreenRotation);
+  return screenRotation;
+}
+
 int RecordingAI::Calls(AIOperation operation) const {
   auto it = calls_.find(operation);
   return it == calls_.end() ? 0 : it->second;
@@ -76,23 +88,54 @@ tamrixcore::PixelStreamPtr RecordingUpperSegService::Run(const tamrixcore::Pixel
   return mask_;
 }
 
+bool RecordingClipPlayer::LoadSound(const std::string& path) {
+  record_->calls.push_back("LoadSound " + path);
+  return record_->loads;
+}
+
+void RecordingClipPlayer::PlaySound(std::int64_t loops) {
+  record_->calls.push_back("PlaySound " + std::to_string(loops));
+  record_->playing = true;
+}
+
+bool RecordingClipPlayer::isPlaying() {
+  ++record_->isPlayingCalls;
+  return record_->playing;
+}
+
+void RecordingClipPlayer::StopSound() {
+  record_->calls.push_back("StopSound");
+  record_->playing = false;
+}
+
+void RecordingClipPlayer::PauseSound() {
+  record_->calls.push_back("PauseSound");
+}
+
+void RecordingClipPlayer::ResumeSound() {
+  record_->calls.push_back("ResumeSound");
+}
+
+void RecordingClipPlayer::FadingSound(double initialFading, double fadingStep) {
+  record_->calls.push_back("FadingSound " + std::to_string(initialFading) + " " + std::to_string(fadingStep));
+}
+
+std::shared_ptr<ClipPlayer> RecordingSound::NewPlayer() {
+  auto record = std::make_shared<ClipRecord>();
+  players.push_back(record);
+  return std::make_shared<RecordingClipPlayer>(record);
+}
+
+double RecordingSound::GetVolume(std::int64_t which) {
+  volumeQueries.push_back(which);
+  return volume;
+}
+
 std::shared_ptr<UpperSegService> RecordingDovrapp::NewUpperSegService() {
   if (!offersUpperSeg) return nullptr;
   auto record = std::make_shared<UpperSegRecord>();
   segServices.push_back(record);
   return std::make_shared<RecordingUpperSegService>(record, segOffersSetType, segInitStatus, segMask);
-}
-
-std::shared_ptr<Sound> RecordingDovrapp::NewSound() {
-  if (!offersSound) return nullptr;
-  sounds.push_back(std::make_shared<SoundRecord>());
-  return std::make_shared<RecordingSound>(sounds.back());
-}
-
-std::optional<double> RecordingDovrapp::GetSoundVolume(int argument) {
-  if (!offersSound) return std::nullopt;
-  volumeArguments.push_back(argument);
-  return volume;
 }
 
 }  // namespace glimmora::host

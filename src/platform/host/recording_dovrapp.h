@@ -8,6 +8,7 @@
 //   runtime.Get<host::BridgeModule>().Register(bridge);
 //   ... bridge->ai.activeActions.back() ...           // the codes last switched on at the host
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "platform/host/dovrapp.h"
-#include "platform/host/recording_sound.h"
 
 namespace glimmora::host {
 
@@ -37,6 +37,9 @@ class RecordingAI : public AI {
   void PushNewFaceLandMark(const Numbers& landmarks) override;
   void PushNewFaceAdavanceLandmark(const Numbers& landmarks) override;
   void OnUpdateStream(const tamrixcore::PixelStreamPtr& stream) override;
+  // Records the request, then runs `answer` (a host that answers from inside the call).
+  void OnRequest(const HostRequest& request) override;
+  std::int64_t GetScreenRotation() override;
 
   // How many times an operation was called (offered or not: callers must ask first).
   int Calls(AIOperation operation) const;
@@ -48,6 +51,9 @@ class RecordingAI : public AI {
   std::vector<std::vector<std::int64_t>> activeActions;
   std::vector<Numbers> pushedLandmarks, pushedAdvanceLandmarks;
   std::vector<tamrixcore::PixelStreamPtr> streams;
+  std::vector<HostRequest> requests;
+  std::function<void(const HostRequest&)> answer;
+  std::int64_t screenRotation = 90;
 
  private:
   void Count(AIOperation operation) { ++calls_[operation]; }
@@ -90,28 +96,57 @@ class RecordingUpperSegService : public UpperSegService {
   tamrixcore::PixelStreamPtr mask_;
 };
 
+// What one recording clip player was asked; `playing` is what isPlaying answers (the host's clip
+// ends when a test clears it).
+struct ClipRecord {
+  std::vector<std::string> calls;  // operation names in call order ("PlaySound 2", ...)
+  bool loads = true;
+  bool playing = false;
+  int isPlayingCalls = 0;
+};
+
+class RecordingClipPlayer : public ClipPlayer {
+ public:
+  explicit RecordingClipPlayer(std::shared_ptr<ClipRecord> record) : record_(std::move(record)) {}
+  bool LoadSound(const std::string& path) override;
+  void PlaySound(std::int64_t loops) override;
+  bool isPlaying() override;
+  void StopSound() override;
+  void PauseSound() override;
+  void ResumeSound() override;
+  void FadingSound(double initialFading, double fadingStep) override;
+
+ private:
+  std::shared_ptr<ClipRecord> record_;
+};
+
+class RecordingSound : public Sound {
+ public:
+  std::shared_ptr<ClipPlayer> NewPlayer() override;
+  double GetVolume(std::int64_t which) override;
+
+  double volume = 0.5;
+  std::vector<std::int64_t> volumeQueries;           // the argument of each GetVolume
+  std::vector<std::shared_ptr<ClipRecord>> players;  // one per player made
+};
+
 class RecordingDovrapp : public Dovrapp {
  public:
   AI* GetAI() override { return offersAI ? &ai : nullptr; }
+  Sound* GetSound() override { return offersSound ? &sound : nullptr; }
   // A new recording service when the class is offered; its record joins `segServices`.
   std::shared_ptr<UpperSegService> NewUpperSegService() override;
 
   RecordingAI ai;
   bool offersAI = true;
+  RecordingSound sound;
+  bool offersSound = true;
   // The segmentation class: offered or not, with SetType or not, and what its instances answer.
   bool offersUpperSeg = true;
   bool segOffersSetType = true;
   std::int64_t segInitStatus = 0;
   tamrixcore::PixelStreamPtr segMask;
   std::vector<std::shared_ptr<UpperSegRecord>> segServices;
-
-  // The Sound class: offered or not, the level its GetVolume answers, the players it made.
-  std::shared_ptr<Sound> NewSound() override;
-  std::optional<double> GetSoundVolume(int argument) override;
-  bool offersSound = true;
-  double volume = 0;
-  std::vector<int> volumeArguments;
-  std::vector<std::shared_ptr<SoundRecord>> sounds;
 };
 
 }  // namespace glimmora::host

@@ -38,7 +38,8 @@ TEST(HostBridge, TheEditorSubstituteOffersExactlyItsFiveOperations) {
                                             AIOperation::PushNewFaceLandMark};
   for (AIOperation op : offered) EXPECT_TRUE(ai.Offers(op)) << static_cast<int>(op);
   for (AIOperation op : {AIOperation::GetExtraFacePoints, AIOperation::GetMotionResult,
-                         AIOperation::PushNewFaceAdavanceLandmark, AIOperation::OnUpdateStream})
+                         AIOperation::PushNewFaceAdavanceLandmark, AIOperation::OnUpdateStream,
+                         AIOperation::OnRequest, AIOperation::GetScreenRotation})
     EXPECT_FALSE(ai.Offers(op)) << static_cast<int>(op);
   EXPECT_TRUE(ai.RefreshedRawarray());
   EXPECT_EQ(ai.GetRawarray(), Numbers{});
@@ -47,6 +48,7 @@ TEST(HostBridge, TheEditorSubstituteOffersExactlyItsFiveOperations) {
   ai.PushNewFaceLandMark(Numbers(215, 1.0));
   EXPECT_EQ(ai.GetRawarray(), Numbers{});
   EXPECT_EQ(fake.NewUpperSegService(), nullptr);
+  EXPECT_EQ(fake.GetSound(), nullptr);
 }
 
 TEST(HostBridge, TheRecordingBridgeAnswersWhatItIsGivenAndRecordsWhatItIsHanded) {
@@ -78,6 +80,40 @@ TEST(HostBridge, TheRecordingBridgeAnswersWhatItIsGivenAndRecordsWhatItIsHanded)
   EXPECT_EQ(bridge.NewUpperSegService(), nullptr);
   bridge.offersAI = false;
   EXPECT_EQ(bridge.GetAI(), nullptr);
+}
+
+TEST(HostBridge, TheRecordingBridgeTakesRequestsAndMayAnswerFromInsideTheCall) {
+  RecordingDovrapp bridge;
+  std::vector<std::int64_t> answered;
+  bridge.ai.answer = [&](const HostRequest& request) { answered.push_back(request.id); };
+  bridge.GetAI()->OnRequest({2, 7, 3000, R"({"a":1})"});
+  ASSERT_EQ(bridge.ai.requests.size(), 1u);
+  EXPECT_EQ(bridge.ai.requests[0].requestType, 2);
+  EXPECT_EQ(bridge.ai.requests[0].timeoutMs, 3000);
+  EXPECT_EQ(bridge.ai.requests[0].json, R"({"a":1})");
+  EXPECT_EQ(answered, (std::vector<std::int64_t>{7}));
+  EXPECT_EQ(bridge.GetAI()->GetScreenRotation(), 90);
+}
+
+TEST(HostBridge, TheRecordingSoundMakesPlayersThatRecordTheirCalls) {
+  RecordingDovrapp bridge;
+  Sound* sound = bridge.GetSound();
+  ASSERT_NE(sound, nullptr);
+  std::shared_ptr<ClipPlayer> player = sound->NewPlayer();
+  ASSERT_EQ(bridge.sound.players.size(), 1u);
+  ClipRecord& record = *bridge.sound.players[0];
+  EXPECT_TRUE(player->LoadSound("ress:a.mp3"));
+  player->PlaySound(2);
+  EXPECT_TRUE(player->isPlaying());
+  record.playing = false;  // the clip ended at the host
+  EXPECT_FALSE(player->isPlaying());
+  player->StopSound();
+  EXPECT_EQ(record.calls, (std::vector<std::string>{"LoadSound ress:a.mp3", "PlaySound 2", "StopSound"}));
+  EXPECT_EQ(record.isPlayingCalls, 2);
+  EXPECT_EQ(sound->GetVolume(0), 0.5);
+  EXPECT_EQ(bridge.sound.volumeQueries, (std::vector<std::int64_t>{0}));
+  bridge.offersSound = false;
+  EXPECT_EQ(bridge.GetSound(), nullptr);
 }
 
 }  // namespace
