@@ -11,8 +11,10 @@ namespace {
 constexpr double kDesktopKeepsPlaying = 0.99;
 constexpr double kDesktopLevelStep = 0.001;
 
-host::Dovrapp* Bridge() {
-  return runtime::Current().Get<host::BridgeModule>().Require();
+// The bridge's Sound object, or null without a bridge or without Sound.
+host::Sound* BridgeSound() {
+  host::Dovrapp* bridge = runtime::Current().Get<host::BridgeModule>().Require();
+  return bridge ? bridge->GetSound() : nullptr;
 }
 
 // The module's levels in the current runtime.
@@ -29,7 +31,7 @@ SoundLevels& LevelsOf(const SoundModule& module) {
 
 SoundPlayback::SoundPlayback(const SoundModule& module) : desktop_(module.isDesktopBuild()) {
   if (desktop_) return;
-  if (host::Dovrapp* bridge = Bridge()) player_ = bridge->NewSound();
+  if (host::Sound* sound = BridgeSound()) player_ = sound->NewPlayer();
   if (!player_) corelib::LogError("soundplayer: the host bridge offers no Sound, clips stay silent");
 }
 
@@ -97,8 +99,7 @@ double ModuleGetVolume(const SoundModule& module) {
     return levels.desktop;
   }
   static const char kNoSoundLogged = 0;
-  host::Dovrapp* bridge = Bridge();
-  if (const auto level = bridge ? bridge->GetSoundVolume(0) : std::nullopt) return *level;
+  if (host::Sound* sound = BridgeSound()) return sound->GetVolume(0);
   if (runtime::Current().Once(&kNoSoundLogged))
     corelib::LogError("soundplayer: the host bridge offers no Sound, the audio level reads 0");
   return 0.0;

@@ -1,6 +1,6 @@
 #pragma once
 // SoundPlayback: what both `soundplayer` modules share. One player wraps one clip player of the host
-// bridge (`Sound` of `dovrapp`) behind a playing flag; desktop builds have no host player, and there
+// bridge (made by `Sound` of `dovrapp`) behind a playing flag; desktop builds have no host player, and there
 // the player logs what it would do and simulates playback. The modules differ only in their base
 // class and in which builds count as desktop builds (soundplayer.h, corelib/soundplayer.h).
 //
@@ -55,7 +55,7 @@ class SoundPlayback {
  private:
   bool desktop_;
   bool isplay_ = false;
-  std::shared_ptr<host::Sound> player_;
+  std::shared_ptr<host::ClipPlayer> player_;
 };
 
 // The class-level operations of a module: the current audio level (the bridge's `GetVolume(0)`,

@@ -2,6 +2,7 @@
 // flag that guards every host call, the simulated playback and level, and the module levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
+int Count(const host::ClipRecord& host, const std::string& call) {
+  return static_cast<int>(std::count(host.calls.begin(), host.calls.end(), call));
+}
+
 std::shared_ptr<host::RecordingDovrapp> RegisterBridge() {
   auto bridge = std::make_shared<host::RecordingDovrapp>();
   runtime::Current().Get<host::BridgeModule>().Register(bridge);
@@ -38,8 +43,8 @@ TYPED_TEST_SUITE(SoundPlayerTest, Players);
 
 TYPED_TEST(SoundPlayerTest, PlayingTwiceStartsTheClipOnce) {
   TypeParam player;
-  ASSERT_EQ(this->bridge->sounds.size(), 1u);
-  const host::SoundRecord& host = *this->bridge->sounds[0];
+  ASSERT_EQ(this->bridge->sound.players.size(), 1u);
+  const host::ClipRecord& host = *this->bridge->sound.players[0];
   player.StopSound();  // not playing: changes nothing
   EXPECT_TRUE(player.LoadSound("/p/a.mp3"));
   player.PlaySound(2);
@@ -54,24 +59,24 @@ TYPED_TEST(SoundPlayerTest, PlayingTwiceStartsTheClipOnce) {
 
 TYPED_TEST(SoundPlayerTest, OnceTheHostReportsTheEndItIsNotAskedAgain) {
   TypeParam player;
-  host::SoundRecord& host = *this->bridge->sounds[0];
+  host::ClipRecord& host = *this->bridge->sound.players[0];
   EXPECT_FALSE(player.isPlaying());  // never started: the host is not asked
   player.PlaySound(1);
   EXPECT_TRUE(player.isPlaying());
   host.playing = false;  // the clip ended by itself
   EXPECT_FALSE(player.isPlaying());
   EXPECT_FALSE(player.isPlaying());
-  EXPECT_EQ(host.Count("isPlaying"), 2);
+  EXPECT_EQ(host.isPlayingCalls, 2);
   player.StopSound();  // the flag is clear: the host is not told
-  EXPECT_EQ(host.Count("StopSound"), 0);
+  EXPECT_EQ(Count(host, "StopSound"), 0);
   player.PlaySound(1);  // starts anew
-  EXPECT_EQ(host.Count("PlaySound 1"), 2);
+  EXPECT_EQ(Count(host, "PlaySound 1"), 2);
   EXPECT_TRUE(player.isPlaying());
 }
 
 TYPED_TEST(SoundPlayerTest, PauseKeepsTheFlagSoTheHostIsStillAsked) {
   TypeParam player;
-  const host::SoundRecord& host = *this->bridge->sounds[0];
+  const host::ClipRecord& host = *this->bridge->sound.players[0];
   player.PauseSound();
   player.ResumeSound();
   player.FadingSound(1, -1);
@@ -82,19 +87,19 @@ TYPED_TEST(SoundPlayerTest, PauseKeepsTheFlagSoTheHostIsStillAsked) {
   EXPECT_TRUE(player.isPlaying());
   player.ResumeSound();
   player.FadingSound(0, 2.5);
-  EXPECT_EQ(host.calls, (Calls{"PlaySound 0", "PauseSound", "isPlaying", "isPlaying", "ResumeSound",
-                               "FadingSound 0 2.5"}));
+  EXPECT_EQ(host.isPlayingCalls, 2);
+  EXPECT_EQ(host.calls, (Calls{"PlaySound 0", "PauseSound", "ResumeSound", "FadingSound 0.000000 2.500000"}));
 }
 
 TYPED_TEST(SoundPlayerTest, TheLevelIsTheBridgesAndTheCacheKeepsTheLastReset) {
-  this->bridge->volume = 0.25;
+  this->bridge->sound.volume = 0.25;
   EXPECT_EQ(TypeParam::GetCachedVolume(), 0.0);
   EXPECT_EQ(TypeParam::GetVolume(), 0.25);
   TypeParam::ResetVolume();
-  this->bridge->volume = 0.75;
+  this->bridge->sound.volume = 0.75;
   EXPECT_EQ(TypeParam::GetCachedVolume(), 0.25);
   EXPECT_EQ(TypeParam::GetVolume(), 0.75);
-  EXPECT_EQ(this->bridge->volumeArguments, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(this->bridge->sound.volumeQueries, (std::vector<std::int64_t>{0, 0, 0}));
 }
 
 TYPED_TEST(SoundPlayerTest, DesktopBuildsLogInsteadOfReachingAHost) {
@@ -102,7 +107,7 @@ TYPED_TEST(SoundPlayerTest, DesktopBuildsLogInsteadOfReachingAHost) {
   corelib::LogCapture log;
   TypeParam player;
   EXPECT_TRUE(player.isDesktop());
-  EXPECT_TRUE(this->bridge->sounds.empty());
+  EXPECT_TRUE(this->bridge->sound.players.empty());
   EXPECT_TRUE(player.LoadSound("/p/a.mp3"));
   player.PlaySound(3);
   player.PlaySound(3);
@@ -113,8 +118,8 @@ TYPED_TEST(SoundPlayerTest, DesktopBuildsLogInsteadOfReachingAHost) {
   std::vector<std::string> lines;
   for (const auto& line : log.Lines()) lines.push_back(line.text);
   EXPECT_EQ(lines, (Calls{"load sound /p/a.mp3", "play sound", "pause sound", "resume sound", "stop sound"}));
-  EXPECT_TRUE(this->bridge->sounds.empty());
-  EXPECT_TRUE(this->bridge->volumeArguments.empty());
+  EXPECT_TRUE(this->bridge->sound.players.empty());
+  EXPECT_TRUE(this->bridge->sound.volumeQueries.empty());
 }
 
 TYPED_TEST(SoundPlayerTest, TheDesktopLevelRampsByAThousandthAndWrapsPastOne) {
@@ -130,7 +135,7 @@ TYPED_TEST(SoundPlayerTest, TheDesktopLevelRampsByAThousandthAndWrapsPastOne) {
   EXPECT_EQ(thousandth, expected);  // summed in double precision: just above 1.0
   EXPECT_GT(thousandth, 1.0);
   EXPECT_DOUBLE_EQ(TypeParam::GetVolume(), 0.001);
-  EXPECT_TRUE(this->bridge->volumeArguments.empty());
+  EXPECT_TRUE(this->bridge->sound.volumeQueries.empty());
 }
 
 // The number of isPlaying calls a simulated playback lasts, in a runtime seeded with `seed`.
@@ -169,8 +174,8 @@ TEST(SoundModules, MacOSIsADesktopBuildForTheFeatureScriptsOnly) {
   core_library::soundplayer core;
   EXPECT_TRUE(feature.isDesktop());
   EXPECT_FALSE(core.isDesktop());
-  EXPECT_EQ(bridge->sounds.size(), 1u);  // only the core library's player has a host player
-  bridge->volume = 0.5;
+  EXPECT_EQ(bridge->sound.players.size(), 1u);  // only the core library's player has a host player
+  bridge->sound.volume = 0.5;
   EXPECT_DOUBLE_EQ(soundplayer::GetVolume(), 0.001);
   EXPECT_EQ(core_library::soundplayer::GetVolume(), 0.5);
 }

@@ -1,8 +1,7 @@
 #pragma once
-// SharedRandom: the runtime's shared pseudo-random generator, the one source that the dynamic side's
-// random draws take (the desktop sound players' simulated playback among them). A service of the
-// runtime: seeded from the system's entropy when it is made, re-seeded by hosts and tests that want
-// a repeatable run (runtime.Get<core::SharedRandom>().Seed(7)).
+// SharedRandom: the runtime's shared pseudo-random generator, the one that script code's random
+// draws use (the desktop sound simulation, effects' random choices). A service of the runtime;
+// the camera entry seeds it from the time at load, tests seed it for a repeatable run.
 #include <cstdint>
 #include <random>
 
@@ -10,13 +9,13 @@ namespace glimmora::core {
 
 class SharedRandom {
  public:
-  SharedRandom() : engine_(std::random_device{}()) {}
   void Seed(std::uint64_t seed) { engine_.seed(seed); }
   // A uniform draw in [0, 1).
   double Uniform() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
+  std::mt19937_64& Engine() { return engine_; }
 
  private:
-  std::mt19937_64 engine_;
+  std::mt19937_64 engine_{std::mt19937_64::default_seed};
 };
 
 }  // namespace glimmora::core

@@ -3,6 +3,7 @@
 // sound element tests share. Entries are JSON texts; `Host(i)` is the i-th host player made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,11 @@
 
 namespace glimmora::sticker::testing {
 
+// How often the host player was asked this call ("PlaySound 1").
+inline int Count(const host::ClipRecord& host, const std::string& call) {
+  return static_cast<int>(std::count(host.calls.begin(), host.calls.end(), call));
+}
+
 class SoundFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -23,7 +29,7 @@ class SoundFixture : public ::testing::Test {
     clip = package.Write("a.mp3", "clip");
   }
   static core::Value Entry(const char* json) { return core::JsonToValue(core::Json::parse(json)); }
-  host::SoundRecord& Host(std::size_t i = 0) { return *bridge->sounds.at(i); }
+  host::ClipRecord& Host(std::size_t i = 0) { return *bridge->sound.players.at(i); }
   std::string folder() const { return package.path().string(); }
 
   std::shared_ptr<host::RecordingDovrapp> bridge = std::make_shared<host::RecordingDovrapp>();

@@ -20,6 +20,7 @@ namespace glimmora::sticker {
 namespace {
 
 using Calls = std::vector<std::string>;
+using testing::Count;
 
 TriggerArgsPtr Args(std::optional<double> fading = {}, std::optional<double> loop = {}) {
   auto args = std::make_shared<TriggerArgs>();
@@ -58,7 +59,7 @@ TEST_F(SoundEffect3Test, PlayPausePlayResumesWhereItPaused) {
   agent->Trigger("playing", Args({}, 2));
   agent->Trigger("paused", Args());
   agent->Trigger("playing", Args({}, 2));
-  EXPECT_EQ(Host().calls, (Calls{"PlaySound 2", "PauseSound", "isPlaying", "ResumeSound"}));
+  EXPECT_EQ(Host().calls, (Calls{"PlaySound 2", "PauseSound", "ResumeSound"}));
   EXPECT_EQ(agent->GetStateName(), "playing");
 }
 
@@ -73,18 +74,19 @@ TEST_F(SoundEffect3Test, AFadeOutOfTwentyFramesRunsOneSecondWithTheClipPlayingTh
   agent->Trigger("playing", Args());
   Host().calls.clear();
   agent->Trigger("invisible", Args(20));
-  EXPECT_EQ(Host().calls, (Calls{"FadingSound 1 -1"}));  // the stop before it does not pause
+  EXPECT_EQ(Host().calls, (Calls{"FadingSound 1.000000 -1.000000"}));  // the stop before it does not pause
   Frames(20);
-  EXPECT_EQ(Host().calls, (Calls{"FadingSound 1 -1"}));  // the per-update factors leave it alone
+  EXPECT_EQ(Host().calls,
+            (Calls{"FadingSound 1.000000 -1.000000"}));  // the per-update factors leave it alone
   EXPECT_EQ(agent->GetStateName(), "paused");
   Frames(2);
-  EXPECT_EQ(Host().calls, (Calls{"FadingSound 1 -1", "PauseSound", "StopSound"}));
+  EXPECT_EQ(Host().calls, (Calls{"FadingSound 1.000000 -1.000000", "PauseSound", "StopSound"}));
   EXPECT_EQ(agent->GetStateName(), "invisible");
 }
 
 TEST_F(SoundEffect3Test, AFadeInStartsFromSilence) {
   agent->Trigger("playing", Args(10));
-  EXPECT_EQ(Host().calls, (Calls{"PlaySound 1", "FadingSound 0 2"}));
+  EXPECT_EQ(Host().calls, (Calls{"PlaySound 1", "FadingSound 0.000000 2.000000"}));
 }
 
 TEST_F(SoundEffect3Test, PlayingOutTurnsTheAgentInvisibleInTheFirstUpdateAfterTheEnd) {
@@ -110,7 +112,7 @@ TEST_F(SoundEffect3Test, APlayCountThatIsNoWholeNumberFromZeroPlaysOnce) {
     agent->Trigger("invisible", Args());
     agent->Trigger("playing", Args({}, loop));
   }
-  EXPECT_EQ(Host().Count("PlaySound 1"), 3);
+  EXPECT_EQ(Count(Host(), "PlaySound 1"), 3);
 }
 
 // A head target holding one sound agent, as the containers do for a per-head entry.
@@ -136,15 +138,15 @@ TEST_F(SoundEffect3Test, ThreeHeadsLoadThreeCopiesAndEachPlaysItsOwn) {
     machines.push_back(std::make_unique<transition>(heads.back().get(), nullptr, &random));
     machines.back()->ParseConfig(config);
   }
-  ASSERT_EQ(bridge->sounds.size(), 4u);  // the fixture's own, then one per head
+  ASSERT_EQ(bridge->sound.players.size(), 4u);  // the fixture's own, then one per head
   machines[1]->Update({});
-  EXPECT_EQ(Host(2).Count("PlaySound 0"), 1);
-  EXPECT_EQ(Host(1).Count("PlaySound 0") + Host(3).Count("PlaySound 0"), 0);
+  EXPECT_EQ(Count(Host(2), "PlaySound 0"), 1);
+  EXPECT_EQ(Count(Host(1), "PlaySound 0") + Count(Host(3), "PlaySound 0"), 0);
   machines[0]->Update({});
   machines[2]->Update({});
   for (std::size_t i = 1; i <= 3; ++i) {
-    EXPECT_EQ(Host(i).Count("LoadSound " + clip), 1);
-    EXPECT_EQ(Host(i).Count("PlaySound 0"), 1);
+    EXPECT_EQ(Count(Host(i), "LoadSound " + clip), 1);
+    EXPECT_EQ(Count(Host(i), "PlaySound 0"), 1);
   }
 }
 

@@ -17,6 +17,7 @@ namespace {
 
 using testing::Actions;
 using Calls = std::vector<std::string>;
+using testing::Count;
 
 class SoundEffectTest : public testing::SoundFixture {
  protected:
@@ -51,16 +52,16 @@ TEST_F(SoundEffectTest, WithTriggerStopTheSoundStopsInTheFirstUpdateWithoutItsCo
   auto sound = Parse(R"({"name": "a.mp3", "triggerType": 4, "triggerLoop": 2, "triggerStop": true})");
   EXPECT_EQ(Host().calls, (Calls{"LoadSound " + clip}));  // not played at parse
   Frames(*sound, closed, 2);
-  EXPECT_EQ(Host().Count("PlaySound 2"), 0);
+  EXPECT_EQ(Count(Host(), "PlaySound 2"), 0);
   Frames(*sound, open, 3);
-  EXPECT_EQ(Host().Count("PlaySound 2"), 1);
+  EXPECT_EQ(Count(Host(), "PlaySound 2"), 1);
   EXPECT_TRUE(sound->play);
   Frames(*sound, closed);
   EXPECT_EQ(Host().calls.back(), "StopSound");
   EXPECT_FALSE(sound->play);
   EXPECT_EQ(sound->stateType, behdefined::stateType::NULL_STATE);
   Frames(*sound, open);
-  EXPECT_EQ(Host().Count("PlaySound 2"), 2);
+  EXPECT_EQ(Count(Host(), "PlaySound 2"), 2);
 }
 
 TEST_F(SoundEffectTest, WithTriggerStopAHiddenHeadStopsTheSound) {
@@ -71,7 +72,7 @@ TEST_F(SoundEffectTest, WithTriggerStopAHiddenHeadStopsTheSound) {
   EXPECT_FALSE(sound->play);
   EXPECT_FALSE(sound->lastAction);
   Frames(*sound, open);  // the mouth still open when the head returns: it starts again
-  EXPECT_EQ(Host().Count("PlaySound 1"), 2);
+  EXPECT_EQ(Count(Host(), "PlaySound 1"), 2);
 }
 
 TEST_F(SoundEffectTest, WithoutTriggerStopTheSoundPlaysToItsEndAndANewStartWaitsForIt) {
@@ -79,23 +80,23 @@ TEST_F(SoundEffectTest, WithoutTriggerStopTheSoundPlaysToItsEndAndANewStartWaits
   Frames(*sound, open, 2);
   Frames(*sound, closed, 2);
   sound->SetShow(false);
-  EXPECT_EQ(Host().Count("StopSound"), 0);
+  EXPECT_EQ(Count(Host(), "StopSound"), 0);
   Frames(*sound, open, 2);  // a new start while it plays
-  EXPECT_EQ(Host().Count("PlaySound 1"), 1);
-  EXPECT_GE(Host().Count("isPlaying"), 1);
+  EXPECT_EQ(Count(Host(), "PlaySound 1"), 1);
+  EXPECT_GE(Host().isPlayingCalls, 1);
   Host().playing = false;  // the clip ended
   Frames(*sound, closed);
   Frames(*sound, open);
-  EXPECT_EQ(Host().Count("PlaySound 1"), 2);
+  EXPECT_EQ(Count(Host(), "PlaySound 1"), 2);
 }
 
 TEST_F(SoundEffectTest, ADelayedSoundStartsAfterItsDelay) {
   auto sound = Parse(R"({"name": "a.mp3", "triggerType": 4, "triggerDelay": 3, "triggerLoop": 1,
                          "triggerStop": true})");
   Frames(*sound, open, 3);
-  EXPECT_EQ(Host().Count("PlaySound 1"), 0);
+  EXPECT_EQ(Count(Host(), "PlaySound 1"), 0);
   Frames(*sound, open);
-  EXPECT_EQ(Host().Count("PlaySound 1"), 1);
+  EXPECT_EQ(Count(Host(), "PlaySound 1"), 1);
 }
 
 TEST_F(SoundEffectTest, KeysLeftOutHaveTheirDefaults) {
@@ -105,13 +106,13 @@ TEST_F(SoundEffectTest, KeysLeftOutHaveTheirDefaults) {
   // No triggerStop: it plays to its end like false.
   auto noStop = Parse(R"({"name": "a.mp3", "triggerType": 4, "triggerLoop": 1})");
   Frames(*noStop, open);
-  EXPECT_EQ(Host(1).Count("PlaySound 1"), 1);
+  EXPECT_EQ(Count(Host(1), "PlaySound 1"), 1);
   // No triggerType: always triggered, nothing to lose.
   auto noCode = Parse(R"({"name": "a.mp3", "triggerLoop": 3, "triggerStop": true})");
-  EXPECT_EQ(Host(2).Count("PlaySound 3"), 0);
+  EXPECT_EQ(Count(Host(2), "PlaySound 3"), 0);
   Frames(*noCode, closed, 3);
-  EXPECT_EQ(Host(2).Count("PlaySound 3"), 1);
-  EXPECT_EQ(Host(2).Count("StopSound"), 0);
+  EXPECT_EQ(Count(Host(2), "PlaySound 3"), 1);
+  EXPECT_EQ(Count(Host(2), "StopSound"), 0);
 }
 
 TEST_F(SoundEffectTest, EntriesThatNameNoClipInsideThePackageFail) {
@@ -123,7 +124,7 @@ TEST_F(SoundEffectTest, EntriesThatNameNoClipInsideThePackageFail) {
     auto sound = Parse(json, false);
     sound->Play();  // reaches a player without a clip, harmlessly
   }
-  for (const auto& record : bridge->sounds) EXPECT_EQ(record->Count("LoadSound " + clip), 0);
+  for (const auto& record : bridge->sound.players) EXPECT_EQ(Count(*record, "LoadSound " + clip), 0);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "without a clip name"));
 }
 
