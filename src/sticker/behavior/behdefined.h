@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "detection/defined/defined.h"
+
 namespace glimmora::sticker::behdefined {
 
 // The trigger tree's file, a resource of the runtime (its first entry is used).
@@ -32,24 +34,11 @@ inline constexpr int End = 4;
 inline constexpr int Hide = 5;
 }  // namespace eventType
 
-// Detection codes, the same values as detection's trigger codes.
+// Detection codes: detection's trigger codes under their names (the filter reads NULL_TRIGGER, the
+// mini-game OpenMouth).
 namespace triggerType {
-inline constexpr std::int64_t NULL_TRIGGER = 0;
-inline constexpr std::int64_t Blink = 2;
-inline constexpr std::int64_t OpenMouth = 4;
-inline constexpr std::int64_t ShakeHead = 8;
-inline constexpr std::int64_t NodeHead = 16;
-inline constexpr std::int64_t BrowJump = 32;
-inline constexpr std::int64_t OK = 512;
-inline constexpr std::int64_t Scissor = 1024;
-inline constexpr std::int64_t ThumbUp = 2048;
-inline constexpr std::int64_t Palm = 4096;
-inline constexpr std::int64_t Pistol = 8192;
-inline constexpr std::int64_t Love = 16384;
-inline constexpr std::int64_t Holdup = 32768;
-inline constexpr std::int64_t Congratulate = 131072;
-inline constexpr std::int64_t FingerHeart = 262144;
-inline constexpr std::int64_t IndexFinger = 1048576;
+using namespace detection::defined::triggerType;
+inline constexpr std::int64_t NULL_TRIGGER = detection::defined::triggerType::Null;
 }  // namespace triggerType
 
 // The element kind that 2D parts, face overlays and sounds record on themselves.
