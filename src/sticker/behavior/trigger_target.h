@@ -7,7 +7,8 @@
 namespace glimmora::sticker {
 
 inline TriggerElement* TriggerTarget(behaviortree::Tick& tick) {
-  return dynamic_cast<TriggerElement*>(const_cast<core::Table*>(tick.target.tablePointer()));
+  // The target value keeps the element alive while the tick runs.
+  return dynamic_cast<TriggerElement*>(tick.target.asTable().get());
 }
 
 // PausedInFirst, Paused and PausedInLast.
