@@ -1,5 +1,6 @@
 # glimmora_library(NAME DIR [DEPS ...])
-#   One static library per subsystem. Sources are every .cpp below DIR, so adding a file to a
+#   One library per subsystem: static, or shared with GLIMMORA_SHARED_LIBRARIES (the sanitizer build,
+#   so that each test executable does not carry its own instrumented copy of every subsystem). Sources are every .cpp below DIR, so adding a file to a
 #   subsystem needs no edit here. Headers are included by their path below src/
 #   (#include "core/value.h").
 #   EXCLUDE names sub-folders of DIR that are libraries of their own.
@@ -9,7 +10,7 @@ function(glimmora_library name dir)
   foreach(sub IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "/${dir}/${sub}/")
   endforeach()
-  add_library(${name} STATIC ${sources})
+  add_library(${name} ${GLIMMORA_LIBRARY_KIND} ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   glimmora_warnings(${name})

@@ -39,6 +39,8 @@ class BlueSingle {
 
   void SetEditorLoaders(EditorLoaders loaders);
   core::Value GetBlueManager();
+  // Whether the editor host gave a node catalogue manager (asking for none logs an error).
+  bool HasBlueManager() const { return !blueManager_.isAbsent() || static_cast<bool>(loaders_.blueManager); }
   core::Value GetWindowManager();
   core::Value GetEditorSystem();
 

@@ -7,3 +7,12 @@ namespace glimmora::blueprint {
 bool IsEditorMode();
 
 }  // namespace glimmora::blueprint
+
+namespace glimmora::blueprint {
+
+// What the editor's edit system tells the runtime (a service of the runtime: Get<EditSystemState>()).
+struct EditSystemState {
+  bool prefabEditorOpen = false;
+};
+
+}  // namespace glimmora::blueprint

@@ -22,11 +22,6 @@ std::string TextOf(const std::optional<std::string>& text) {
 
 }  // namespace
 
-const core::Value& InputAt(const core::Values& args, std::int64_t argId) {
-  if (argId < 1 || static_cast<size_t>(argId) > args.size()) return core::Nil();
-  return args[static_cast<size_t>(argId - 1)];
-}
-
 BlueNode::~BlueNode() = default;
 
 void BlueNode::Attach(std::shared_ptr<const BlueNodeClass> cls, const std::shared_ptr<BluePrint>& graph) {
@@ -124,10 +119,26 @@ void BlueNode::SetDependencyInputsNode(std::int64_t argId, BlueNodePtr producer,
     core::WARNING("node(id:" + std::to_string(uid) + ",name:" + GetName() + ") input " +
                   std::to_string(argId) + " changed");
   dependInputs[argId] = {std::move(producer), outputIndex};
+  RebuildPulls();
+}
+
+void BlueNode::RebuildPulls() {
+  pulls_.clear();
+  inputCount_ = 0;
+  for (const auto& [argId, producer] : dependInputs) {
+    if (argId < 1 || !producer.first) continue;
+    pulls_.push_back({static_cast<size_t>(argId - 1), producer.first.get(), producer.second});
+    inputCount_ = static_cast<size_t>(argId);
+  }
 }
 
 void BlueNode::setExecOutput(std::int64_t outputArgId, BlueNodePtr nextNode,
                              std::int64_t nextExecInputArgId) {
+  if (outputArgId >= 1) {
+    if (successors_.size() < static_cast<size_t>(outputArgId))
+      successors_.resize(static_cast<size_t>(outputArgId));
+    successors_[static_cast<size_t>(outputArgId - 1)] = {nextNode.get(), nextExecInputArgId};
+  }
   nextExecNodes[outputArgId] = std::move(nextNode);
   nextExecIndex[outputArgId] = nextExecInputArgId;
   ++nextExecNum;
@@ -138,6 +149,9 @@ void BlueNode::ClearCompiled() {
   nextExecNodes.clear();
   nextExecIndex.clear();
   nextExecNum = 0;
+  pulls_.clear();
+  inputCount_ = 0;
+  successors_.clear();
 }
 
 bool BlueNode::_SkipUpdateAsInput() const {
@@ -148,16 +162,19 @@ bool BlueNode::_SkipUpdateAsInput() const {
 BlueNode::Branch BlueNode::Update(std::optional<std::int64_t> execIdx) {
   if (!execIdx && _SkipUpdateAsInput()) return std::nullopt;
   _GetInput();
-  outputResults = _OnUpdate(inputArgs);
+  _OnUpdateInto(inputArgs, outputResults);
   return _OnNextBranch();
 }
 
 const core::Values& BlueNode::_GetInput() {
-  inputArgs.clear();
-  for (auto& [argId, producer] : dependInputs) {
-    producer.first->Update();
-    if (inputArgs.size() < static_cast<size_t>(argId)) inputArgs.resize(static_cast<size_t>(argId));
-    inputArgs[static_cast<size_t>(argId - 1)] = producer.first->GetOutputByIndex(producer.second);
+  // The same slots are written on every run, so the list keeps its storage (no gap is ever filled).
+  if (inputArgs.size() != inputCount_) {
+    inputArgs.clear();
+    inputArgs.resize(inputCount_);
+  }
+  for (const Pull& pull : pulls_) {
+    pull.producer->Update();
+    inputArgs[pull.slot] = pull.producer->GetOutputByIndex(pull.outputIndex);
   }
   return inputArgs;
 }

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "blueprint/graph/node_class.h"
 #include "core/object_model.h"
@@ -89,6 +90,9 @@ class BlueNode : public core::Object {
   // Construction arguments beyond the graph (AddBluePrintNode's further arguments).
   virtual void _OnConstruct(const core::Values& /*args*/) {}
   virtual core::Values _OnUpdate(const core::Values& /*args*/) { return {}; }
+  // The run step's outputs written into `outputs` (the node's outputResults, whose storage is reused
+  // from run to run). Nodes on hot paths override it; the default keeps what _OnUpdate returns.
+  virtual void _OnUpdateInto(const core::Values& args, core::Values& outputs) { outputs = _OnUpdate(args); }
   virtual Branch _OnNextBranch() { return 1; }
   virtual void _OnStop() {}
   virtual void _OnReset() {}
@@ -121,6 +125,17 @@ class BlueNode : public core::Object {
   core::TablePtr inputs, outputs, execInputs, execOutputs;
   bool debugStatus = false;
 
+  // The successor after an exec output (none when the output leads nowhere): what the chain runner
+  // reads, kept beside nextExecNodes and nextExecIndex.
+  struct Successor {
+    BlueNode* node = nullptr;  // held by nextExecNodes
+    std::int64_t execIndex = 0;
+  };
+  Successor NextAfter(std::int64_t outputArgId) const {
+    if (outputArgId < 1 || static_cast<size_t>(outputArgId) > successors_.size()) return {};
+    return successors_[static_cast<size_t>(outputArgId - 1)];
+  }
+
   // Run-time fields.
   bool needDelay = false;
   std::map<std::int64_t, std::pair<BlueNodePtr, std::int64_t>> dependInputs;
@@ -140,11 +155,25 @@ class BlueNode : public core::Object {
   void Attach(std::shared_ptr<const BlueNodeClass> cls, const std::shared_ptr<BluePrint>& graph);
   core::TablePtr MakePinRecord(const PinInfo& info);
 
+  // The compiled producers in argId order, flat for the pulls of every run (held by dependInputs).
+  struct Pull {
+    size_t slot;
+    BlueNode* producer;
+    std::int64_t outputIndex;
+  };
+  void RebuildPulls();
+
   std::shared_ptr<const BlueNodeClass> class_;
   std::weak_ptr<BluePrint> graph_;
+  std::vector<Pull> pulls_;
+  size_t inputCount_ = 0;
+  std::vector<Successor> successors_;
 };
 
 // The input value at argId among the pulled inputs (absent when there is none).
-const core::Value& InputAt(const core::Values& args, std::int64_t argId);
+inline const core::Value& InputAt(const core::Values& args, std::int64_t argId) {
+  if (argId < 1 || static_cast<size_t>(argId) > args.size()) return core::Nil();
+  return args[static_cast<size_t>(argId - 1)];
+}
 
 }  // namespace glimmora::blueprint

@@ -1,4 +1,5 @@
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/graph/blue_context.h"
 #include "runtime/runtime.h"
 
 #include "blueprint/core/blue_single.h"
@@ -31,7 +32,7 @@ core::TablePtr TableOr(const core::Value& value) {
 bool HostIsPrefab(const core::Value& host) {
   if (auto node = host.asHandleOf<tamrixcore::Node>()) return !node->GetPrefabPath().empty();
   if (core::TablePtr table = host.asTable())
-    if (const std::string* path = table->get("PrefabPath").asString()) return !path->empty();
+    if (const core::Value path = table->get("PrefabPath"); path.isString()) return !path.asString()->empty();
   return false;
 }
 
@@ -65,6 +66,7 @@ void BluePrint::Init() {
   core::WARNING(" self.displayIndex --- " + std::to_string(displayIndex));
   if (defined::LEAK_DEBUG) core::ERROR("^^^^^^^^^ BluePrint new called:" + std::to_string(displayIndex));
   _selfNode = BlueSelfNode::Make(std::static_pointer_cast<BluePrint>(shared_from_this()));
+  context_ = BlueContext::Make(std::static_pointer_cast<BluePrint>(shared_from_this()));
 }
 
 BluePrint::~BluePrint() {
@@ -107,8 +109,7 @@ void BluePrint::OnDeserializeDone() {
     }
     RegisterPins(*node);
   }
-  for (const auto& [key, variable] : *bluePrintVariableList)
-    if (variable.isTable()) core::CallMethod(variable, "_OnDeserializePost");
+  WakeVariables();
   for (const auto& [uid, value] : *bluePrintNodeList)
     if (auto node = std::dynamic_pointer_cast<BlueNode>(value.asTable())) node->_OnDeserializePost();
   core::LOG("Done");

@@ -24,6 +24,8 @@
 namespace glimmora::blueprint {
 
 class BlueSelfNode;
+class BlueContext;
+class BlueVariableInfo;
 
 // A compiled event: the event node, the function installed under the entry name while the blueprint
 // runs, and the calls dropped before start.
@@ -45,6 +47,8 @@ class BluePrint : public core::OrvelBehavior {
   // Nodes.
   BlueNodePtr AddBluePrintNode(const core::Value& classPath, double x, double y,
                                const core::Values& args = {});
+  // A node of a class that no module path names (a specialised class of the graph's context).
+  BlueNodePtr AddBluePrintNode(const BlueNodeClassPtr& cls, double x, double y);
   BlueNodePtr AddBluePrintNodeEd(const core::Value& classPath, double x, double y,
                                  const core::Values& args = {});
   BlueNodePtr CopyBluePrintNode(std::int64_t nodeUid, maths::vector2 at);
@@ -82,6 +86,10 @@ class BluePrint : public core::OrvelBehavior {
   const core::TablePtr& GetBlueNodeList() const { return bluePrintNodeList; }
   const core::TablePtr& GetLinkList() const { return bluePrintLinkList; }
   const std::shared_ptr<BlueSelfNode>& SelfNode() const { return _selfNode; }
+  // The graph's context (its specialised node classes and editor menus), made with the graph.
+  const std::shared_ptr<BlueContext>& GetContext() const { return context_; }
+  // The variable of an id (a linear search: for compiles, loads and editing, not for running).
+  std::shared_ptr<BlueVariableInfo> GetVariableInfo(const std::string& id) const;
 
   // Compiling (blueprint_compile.cpp): the answer is compileFlag.
   bool CompileCode(bool prefabMode = false);
@@ -156,6 +164,9 @@ class BluePrint : public core::OrvelBehavior {
   void ReplaceLinksBetween(const core::TablePtr& from, std::int64_t otherPinUid);
   void UnregisterNode(std::int64_t nodeUid, const BlueNodePtr& node);
   void RegisterPins(const BlueNode& node);
+  // After a load: each variable finishes its load (and, in the editor, gets its node classes and their
+  // subscriptions), then the context's classes take their pins.
+  void WakeVariables();
 
   void AppendErrorMessage(const std::string& text);
   bool CompileMemberFunctions();
@@ -170,9 +181,11 @@ class BluePrint : public core::OrvelBehavior {
   core::FunctionPtr MakeEntryFunction(const std::string& name);
   void RunEntry(const std::string& name, const core::Value& argument);
   void RunChain(const BlueNodePtr& start, BlueNode::Branch branch);
+  void TraceExecLink(const BlueNode& from, std::int64_t outputArgId);
   core::Value HostNode() const { return rawget(defined::THIS); }
 
   std::shared_ptr<BlueSelfNode> _selfNode;
+  std::shared_ptr<BlueContext> context_;
   std::vector<const BlueNode*> resolving_;  // pure producers whose inputs are being resolved
   bool _isAwake = false;
 };

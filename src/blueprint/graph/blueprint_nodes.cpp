@@ -47,6 +47,16 @@ BlueNodePtr BluePrint::AddBluePrintNode(const core::Value& classPath, double x, 
   return node;
 }
 
+BlueNodePtr BluePrint::AddBluePrintNode(const BlueNodeClassPtr& cls, double x, double y) {
+  if (!cls) return nullptr;
+  BlueNodePtr node = cls->New(std::static_pointer_cast<BluePrint>(shared_from_this()));
+  node->luaPath = core::Value(cls->record());
+  node->EditorCreate();
+  node->pos = maths::vector2(static_cast<float>(x), static_cast<float>(y));
+  InsertNodeInfo(node);
+  return node;
+}
+
 BlueNodePtr BluePrint::AddBluePrintNodeEd(const core::Value& classPath, double x, double y,
                                           const core::Values& args) {
   BlueNodePtr node = NewNode(classPath, {});
@@ -190,7 +200,7 @@ void BluePrint::RemoveInputDependency(const BlueNode& node, const core::Table& p
   if (PinIsTypeOrDriverType(rtti, core::Value(c.DirectoryFileFilterType)))
     if (core::TablePtr list = literal.asTable())
       for (std::int64_t i = 1; i <= list->length(); ++i)
-        if (const std::string* path = list->rawget(i).asString()) paths.push_back(*path);
+        if (const core::Value path = list->rawget(i); path.isString()) paths.push_back(*path.asString());
   for (const std::string& path : paths) core::WARNING("remove depenedency " + path);
 }
 

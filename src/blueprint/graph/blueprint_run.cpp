@@ -18,7 +18,7 @@ constexpr std::int64_t kMaxChainSteps = 1'000'000;
 
 std::string HostName(const core::Value& host) {
   if (core::TablePtr table = host.asTable())
-    if (const std::string* name = table->get("Name").asString()) return *name;
+    if (const core::Value name = table->get("Name"); name.isString()) return *name.asString();
   if (auto node = host.asHandleOf<tamrixcore::Node>()) return node->GetName();
   return "n/a";
 }
@@ -78,20 +78,24 @@ void BluePrint::RunEntry(const std::string& name, const core::Value& argument) {
 }
 
 void BluePrint::RunChain(const BlueNodePtr& start, BlueNode::Branch branch) {
-  BlueNodePtr current = start;
+  // Every successor is held by its predecessor's compiled links, which only a compile changes.
+  BlueNode* current = start.get();
   const bool trace = IsEditorMode();
   for (std::int64_t steps = 0; !Ended(branch); ++steps) {
     if (steps == kMaxChainSteps) throw core::Error("the exec chain of " + start->GetName() + " does not end");
-    auto next = current->nextExecNodes.find(*branch);
-    if (next == current->nextExecNodes.end()) return;
-    if (trace)
-      if (core::TablePtr out = current->execOutputs->rawget(*branch).asTable())
-        if (core::TablePtr end = out->rawget("links").asTable()->rawget(1).asTable())
-          AddExecLinkList(end->rawget("linkUid").asInteger().value_or(0));
-    BlueNodePtr node = next->second;
-    branch = node->Update(current->nextExecIndex[*branch]);
-    current = std::move(node);
+    const BlueNode::Successor next = current->NextAfter(*branch);
+    if (!next.node) return;
+    if (trace) TraceExecLink(*current, *branch);
+    branch = next.node->Update(next.execIndex);
+    current = next.node;
   }
+}
+
+void BluePrint::TraceExecLink(const BlueNode& from, std::int64_t outputArgId) {
+  core::TablePtr out = from.execOutputs->rawget(outputArgId).asTable();
+  core::TablePtr links = out ? out->rawget("links").asTable() : nullptr;
+  if (core::TablePtr end = links ? links->rawget(1).asTable() : nullptr)
+    AddExecLinkList(end->rawget("linkUid").asInteger().value_or(0));
 }
 
 void BluePrint::_OnStart() {

@@ -1,8 +1,15 @@
-// BluePrint: the active states of referenced objects, saved at Run and put back by Reset.
+// BluePrint: the active states of referenced objects, saved at Run and put back by Reset: those of
+// reference and component nodes (the first saved state of an object stays), then those of the objects
+// that reference variables hold (these replace the nodes' states).
+#include "blueprint/core/blue_rtti.h"
+#include "blueprint/core/type_queries.h"
 #include "blueprint/graph/blueprint.h"
+#include "core/types/script_types.h"
+#include "core/types/type_tests.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/vision/vision_component.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -14,24 +21,68 @@ core::NativePtr Referenced(const BlueNode& node) {
   return native && !native->isReleased() ? native : nullptr;
 }
 
-std::optional<bool> StateOf(const core::NativePtr& object) {
-  if (auto vision = std::dynamic_pointer_cast<vision::IVisionComponent>(object)) return vision->Enable;
+// The Active flag of a scene node or component (what reference variables save and put back).
+std::optional<bool> ActiveOf(const core::NativePtr& object) {
   if (auto component = std::dynamic_pointer_cast<tamrixcore::IComponent>(object)) return component->Active();
   if (auto node = std::dynamic_pointer_cast<tamrixcore::Node>(object)) return node->Active();
   return std::nullopt;
 }
 
-void PutBack(const core::NativePtr& object, bool state) {
-  if (auto vision = std::dynamic_pointer_cast<vision::IVisionComponent>(object))
-    vision->Enable = state;
-  else if (auto component = std::dynamic_pointer_cast<tamrixcore::IComponent>(object))
+void SetActive(const core::NativePtr& object, bool state) {
+  if (auto component = std::dynamic_pointer_cast<tamrixcore::IComponent>(object))
     component->SetActive(state);
   else if (auto node = std::dynamic_pointer_cast<tamrixcore::Node>(object))
     node->SetActive(state);
 }
 
+// What a reference or component node saves: a vision component's Enable, else the Active flag.
+std::optional<bool> StateOf(const core::NativePtr& object) {
+  if (auto vision = std::dynamic_pointer_cast<vision::IVisionComponent>(object)) return vision->Enable;
+  return ActiveOf(object);
+}
+
+void PutBack(const core::NativePtr& object, bool state) {
+  if (auto vision = std::dynamic_pointer_cast<vision::IVisionComponent>(object))
+    vision->Enable = state;
+  else
+    SetActive(object, state);
+}
+
 bool IsReferenceNode(const BlueNode& node) {
   return node.IsNodeType(defined::REF_NODE) || node.IsNodeType(defined::COMPONENT_NODE);
+}
+
+// An element type whose values are stored as references: scene nodes, components, blueprint classes.
+bool IsReferenceType(const core::Value& type) {
+  if (type.isAbsent()) return false;
+  if (!core::types::CallIfAnswers(type, "GetClassId").isAbsent()) return true;
+  const core::Value info = runtime::Current().Get<BlueRtti>().GetTypeInfo(type);
+  return info == core::Value(core::types::ScriptTypes().ReferenceType);
+}
+
+core::NativePtr LiveObject(const core::Value& value) {
+  core::NativePtr native = value.asHandle();
+  return native && !native->isReleased() ? native : nullptr;
+}
+
+// The live objects that a reference variable's default holds: the chosen one, or those of the items.
+std::vector<core::NativePtr> ObjectsOfVariable(const core::Value& variable) {
+  const core::Value rtti = AnswerOf(variable, "GetRtti");
+  const bool array = AnswerIsArray(rtti).value_or(false);
+  std::vector<core::NativePtr> objects;
+  if (!IsReferenceType(array ? ElementTypeOf(rtti) : rtti)) return objects;
+  const core::Value defaults = AnswerOf(variable, "GetDefault");
+  if (!array) {
+    if (core::NativePtr object = LiveObject(defaults)) objects.push_back(object);
+    return objects;
+  }
+  if (core::TablePtr items = defaults.asTable())
+    for (std::int64_t i = 1; i <= items->length(); ++i) {
+      const core::Value item = items->rawget(i);
+      if (core::NativePtr object = LiveObject(item.isTable() ? item.asTable()->get("value") : item))
+        objects.push_back(object);
+    }
+  return objects;
 }
 
 }  // namespace
@@ -46,6 +97,10 @@ void BluePrint::_SaveRefNodeStatus() {
       if (state)
         contentStatusTable.emplace(core::Value(object->GetStaticID()), *state);  // the first one stays
     }
+  for (const auto& [key, variable] : *bluePrintVariableList)
+    for (const core::NativePtr& object : ObjectsOfVariable(variable))
+      if (std::optional<bool> state = ActiveOf(object))
+        contentStatusTable[core::Value(object->GetStaticID())] = *state;
 }
 
 void BluePrint::_ResetRefNodeStatus() {
@@ -56,6 +111,11 @@ void BluePrint::_ResetRefNodeStatus() {
     auto saved = contentStatusTable.find(core::Value(object->GetStaticID()));
     if (saved != contentStatusTable.end()) PutBack(object, saved->second);
   }
+  for (const auto& [key, variable] : *bluePrintVariableList)
+    for (const core::NativePtr& object : ObjectsOfVariable(variable)) {
+      auto saved = contentStatusTable.find(core::Value(object->GetStaticID()));
+      if (saved != contentStatusTable.end()) SetActive(object, saved->second);
+    }
 }
 
 }  // namespace glimmora::blueprint

@@ -1,7 +1,10 @@
 // BluePrint: the variables made as members of the blueprint under their id names.
 #include "blueprint/core/blue_rtti.h"
+#include "blueprint/core/editor_mode.h"
 #include "blueprint/core/type_queries.h"
+#include "blueprint/graph/blue_context.h"
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/variable/variable_nodes.h"
 #include "core/logging.h"
 #include "core/value/text_form.h"
 #include "runtime/runtime.h"
@@ -28,6 +31,31 @@ core::Value AnswerOf(const core::Value& object, std::string_view operation) {
   if (!object.isTable() || !object.asTable()->get(operation).isFunction()) return {};
   core::Values answer = core::CallMethod(object, operation);
   return answer.empty() ? core::Value() : answer.front();
+}
+
+std::shared_ptr<BlueVariableInfo> BluePrint::GetVariableInfo(const std::string& id) const {
+  for (const auto& [key, value] : *bluePrintVariableList)
+    if (auto variable = std::dynamic_pointer_cast<BlueVariableInfo>(value.asTable()))
+      if (variable->GetName() == id) return variable;
+  return nullptr;
+}
+
+void BluePrint::WakeVariables() {
+  for (const auto& [key, value] : *bluePrintVariableList) {
+    auto variable = std::dynamic_pointer_cast<BlueVariableInfo>(value.asTable());
+    if (!variable) {
+      if (value.isTable() && value.asTable()->get("_OnDeserializePost").isFunction())
+        core::CallMethod(value, "_OnDeserializePost");
+      continue;
+    }
+    variable->_OnDeserializePost();
+    if (!IsEditorMode()) continue;
+    auto [set, get] = context_->_RegisterVariableNodeClass(*variable);
+    variable->Subscribe(std::shared_ptr<VariableObserver>(set));
+    variable->Subscribe(std::shared_ptr<VariableObserver>(get));
+    variable->Subscribe(std::shared_ptr<VariableObserver>(context_));
+  }
+  context_->_OnDeserializePost();
 }
 
 void BluePrint::_SetupVariable(bool prefabMode) {

@@ -39,6 +39,7 @@ BlueNodePtr BlueNodeClass::New(const std::shared_ptr<BluePrint>& graph) const {
   BlueNodePtr node = core::ConstructAs<BlueNode>(record_);
   if (!node) throw core::Error("node class record makes no node");
   node->Attach(shared_from_this(), graph);
+  _OnNodeMade(node);
   return node;
 }
 

@@ -54,10 +54,13 @@ class BlueNodeClass : public std::enable_shared_from_this<BlueNodeClass> {
     return std::make_shared<BlueNodeClass>(record);
   }
   explicit BlueNodeClass(core::ClassPtr record) : record_(std::move(record)) {}
+  virtual ~BlueNodeClass() = default;
 
   // A new node of this class in `graph` (none: a node of no graph, uid -1).
   BlueNodePtr New(const std::shared_ptr<BluePrint>& graph) const;
   const core::ClassPtr& record() const { return record_; }
+  // Called by New with every node made from the class.
+  virtual void _OnNodeMade(const BlueNodePtr& /*node*/) const {}
 
   std::string nodeName = "Default";
   std::int64_t nodeType = defined::MEMBER_FUNCTION_NODE;

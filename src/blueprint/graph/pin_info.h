@@ -39,6 +39,8 @@ class BluePinInfo : public core::Object {
 
   const PinInfo& info() const { return info_; }
   PinInfoPtr Shared() const { return std::make_shared<PinInfo>(info_); }
+  // The info itself, as node pin lookups read it: a change through either side is seen by the other.
+  PinInfoPtr Alias() { return PinInfoPtr(std::static_pointer_cast<BluePinInfo>(shared_from_this()), &info_); }
 
   // Changes the type; raises (leaving the info unchanged) without a type, or for a data input whose
   // new type has a default when none is given.

@@ -10,12 +10,38 @@
 
 namespace glimmora::blueprint {
 
+namespace {
+
+// A number input read in place (integers as numbers, anything else 0).
+double NumberAt(const core::Values& args, std::int64_t argId) {
+  const core::Value& value = InputAt(args, argId);
+  if (const double* number = value.as<double>()) return *number;
+  if (const std::int64_t* integer = value.as<std::int64_t>()) return static_cast<double>(*integer);
+  return 0.0;
+}
+
+// One output value, written into the node's reused output list.
+void SetOnlyOutput(core::Values& outputs, core::Value value) {
+  outputs.resize(1);
+  outputs[0] = std::move(value);
+}
+
+}  // namespace
+
 core::Values AddNode::_OnUpdate(const core::Values& args) {
-  return {core::Num(InputAt(args, 1).asNumber().value_or(0.0) + InputAt(args, 2).asNumber().value_or(0.0))};
+  return {core::Num(NumberAt(args, 1) + NumberAt(args, 2))};
+}
+
+void AddNode::_OnUpdateInto(const core::Values& args, core::Values& outputs) {
+  SetOnlyOutput(outputs, core::Num(NumberAt(args, 1) + NumberAt(args, 2)));
 }
 
 core::Values GreaterNode::_OnUpdate(const core::Values& args) {
-  return {core::Bool(InputAt(args, 1).asNumber().value_or(0.0) > InputAt(args, 2).asNumber().value_or(0.0))};
+  return {core::Bool(NumberAt(args, 1) > NumberAt(args, 2))};
+}
+
+void GreaterNode::_OnUpdateInto(const core::Values& args, core::Values& outputs) {
+  SetOnlyOutput(outputs, core::Bool(NumberAt(args, 1) > NumberAt(args, 2)));
 }
 
 core::Values BranchNode::_OnUpdate(const core::Values& args) {
@@ -37,9 +63,9 @@ core::Values SetPositionNode::_OnUpdate(const core::Values& args) {
 }
 
 core::Values SetMemberNode::_OnUpdate(const core::Values& args) {
-  std::shared_ptr<BluePrint> graph = GetGraph();
-  const std::string* name = InputAt(args, 1).asString();
-  if (graph && name) graph->rawset(*name, InputAt(args, 2));
+  const core::Value& name = InputAt(args, 1);
+  if (!name.isString()) return {};
+  if (std::shared_ptr<BluePrint> graph = GetGraph()) graph->rawset(name, InputAt(args, 2));
   return {};
 }
 

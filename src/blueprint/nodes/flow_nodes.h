@@ -8,11 +8,13 @@ namespace glimmora::blueprint {
 class AddNode : public BlueNode {
  public:
   core::Values _OnUpdate(const core::Values& args) override;
+  void _OnUpdateInto(const core::Values& args, core::Values& outputs) override;
 };
 
 class GreaterNode : public BlueNode {
  public:
   core::Values _OnUpdate(const core::Values& args) override;
+  void _OnUpdateInto(const core::Values& args, core::Values& outputs) override;
 };
 
 class BranchNode : public BlueNode {

@@ -3,6 +3,7 @@
 #include "blueprint/graph/node_classes.h"
 #include "blueprint/nodes/event_nodes.h"
 #include "blueprint/nodes/flow_nodes.h"
+#include "blueprint/variable/variable_ref_nodes.h"
 
 namespace glimmora::blueprint {
 
@@ -14,6 +15,7 @@ void InstallNodeLibrary(runtime::Runtime& rt) {
   BlueNodeClasses& classes = rt.Get<BlueNodeClasses>();
   RegisterEventNodes(classes);
   RegisterFlowNodes(classes);
+  RegisterVariableRefNodes(classes);
 }
 
 }  // namespace glimmora::blueprint

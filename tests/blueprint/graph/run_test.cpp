@@ -2,7 +2,9 @@
 
 #include "blueprint/events/event_dispatcher.h"
 #include "blueprint/graph/graph_fixture.h"
+#include "blueprint/variable/blue_variable_info.h"
 #include "core/value/error.h"
+#include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/vision/classify_component.h"
 #include "runtime/runtime.h"
@@ -191,6 +193,34 @@ TEST_F(RunTest, ResetPutsBackTheStatesSavedAtRun) {
   EXPECT_TRUE(bp->IsRunning());
   bp->Stop();
   EXPECT_TRUE(bp->contentStatusTable.empty());
+}
+
+TEST_F(RunTest, ReferenceVariablesSaveTheirObjectsStatesOverTheNodes) {
+  rt->Get<tamrixcore::Engine>();  // the scene-node type
+  Declare("ref", [](BlueNodeClass& k) { k.nodeType = defined::REF_NODE; });
+  auto target = std::make_shared<tamrixcore::Node>(tamrixcore::CT_NODE, nullptr);
+  auto listed = std::make_shared<tamrixcore::Node>(tamrixcore::CT_NODE, nullptr);
+  target->SetStaticID("node-1");
+  listed->SetStaticID("node-2");
+  listed->SetActive(false);
+  auto single = BlueVariableInfo::Make({Value(bp), Value("Node"), core::Bool(false), Value("V_1")});
+  auto list = BlueVariableInfo::Make({Value(bp), Value("Node"), core::Bool(true), Value("V_2")});
+  ASSERT_TRUE(single && list);
+  single->SetDefault(Value(target));
+  core::TablePtr item = list->_CreateEmptyItem();
+  item->rawset("value", Value(listed));
+  list->SetDefault(Value(core::Table::List({Value(item)})));
+  bp->bluePrintVariableList->rawset(core::Int(1), Value(single));
+  bp->bluePrintVariableList->rawset(core::Int(2), Value(list));
+  Add("ref")->rawset("refNode", Value(target));
+  CompileAndRun();
+  EXPECT_TRUE(bp->contentStatusTable.at(Value("node-1")));
+  target->SetActive(false);
+  bp->_SaveRefNodeStatus();  // the node's first state would stay; the variable's replaces it
+  EXPECT_FALSE(bp->contentStatusTable.at(Value("node-1")));
+  listed->SetActive(true);
+  bp->Reset();
+  EXPECT_FALSE(listed->Active());
 }
 
 TEST_F(RunTest, ANodeThatThrowsStopsItsBlueprintOnly) {

@@ -1,0 +1,155 @@
+#include "blueprint/variable/blue_variable_info.h"
+
+#include "blueprint/core/registered_class.h"
+#include "blueprint/defined/bluedefined.h"
+#include "core/members/member_register.h"
+#include "core/value/text_form.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+// Stored members, in their stored order.
+constexpr std::string_view kStored[] = {"name",
+                                        "var_name",
+                                        "base_rtti_name",
+                                        "is_array",
+                                        "is_private",
+                                        "default_value",
+                                        "default_value_override",
+                                        "base_rtti_name_override",
+                                        "is_array_override"};
+
+template <class Method>
+void Def(const core::ClassPtr& cls, std::string_view name, Method method) {
+  cls->def(name, [method](const core::Values& args) -> core::Values {
+    auto self = std::dynamic_pointer_cast<BlueVariableInfo>(core::Arg(args, 0).asTable());
+    if (!self) return {};
+    return {method(*self)};
+  });
+}
+
+void DefOperations(const core::ClassPtr& cls) {
+  Def(cls, "GetName", [](BlueVariableInfo& v) { return core::Value(v.GetName()); });
+  Def(cls, "GetDisplayName", [](BlueVariableInfo& v) { return core::Value(v.GetDisplayName()); });
+  Def(cls, "GetRtti", [](BlueVariableInfo& v) { return v.GetRtti(); });
+  Def(cls, "GetBaseRtti", [](BlueVariableInfo& v) { return v.GetBaseRtti(); });
+  Def(cls, "GetBaseRttiName", [](BlueVariableInfo& v) { return v.GetBaseRttiName(); });
+  Def(cls, "IsArray", [](BlueVariableInfo& v) { return core::Bool(v.IsArray()); });
+  Def(cls, "IsPrivate", [](BlueVariableInfo& v) { return core::Bool(v.IsPrivate()); });
+  Def(cls, "GetDefault", [](BlueVariableInfo& v) { return v.GetDefault(); });
+  Def(cls, "GetSpecData", [](BlueVariableInfo& v) { return core::Value(v.GetSpecData()); });
+  Def(cls, "EditorCreate", [](BlueVariableInfo& v) {
+    v.EditorCreate();
+    return core::Value();
+  });
+  Def(cls, "_OnDeserialize", [](BlueVariableInfo& v) {
+    v._OnDeserialize();
+    return core::Value();
+  });
+  Def(cls, "_OnDeserializePost", [](BlueVariableInfo& v) {
+    v._OnDeserializePost();
+    return core::Value();
+  });
+}
+
+std::string TextOf(const core::Value& value, std::string_view fallback) {
+  const std::string* text = value.asString();
+  return text ? *text : std::string(fallback);
+}
+
+}  // namespace
+
+core::ClassPtr BlueVariableInfo::Class() {
+  return RegisteredOr("BlueVariableInfo", [] {
+    core::ClassPtr cls = core::DefineClass<BlueVariableInfo>(
+        core::ObjectClass(), "BlueVariableInfo",
+        [](BlueVariableInfo& self, const core::Values& args) { self.Init(args); });
+    for (std::string_view name : kStored) core::MemberRegister(cls, name);
+    DefOperations(cls);
+    return cls;
+  });
+}
+
+std::shared_ptr<BlueVariableInfo> BlueVariableInfo::Make(const core::Values& args) {
+  auto made = core::ConstructAs<BlueVariableInfo>(Class(), args);
+  return made && made->supported_ ? made : nullptr;
+}
+
+void BlueVariableInfo::Init(const core::Values& args) {
+  if (core::TablePtr owner = core::Arg(args, 0).asTable()) owner_ = owner;
+  baseRttiName_ = core::Arg(args, 1);
+  isArray_ = core::Arg(args, 2).truthy();
+  name_ = TextOf(core::Arg(args, 3), "n/a");
+  isPrivate_ = core::Arg(args, 4).isAbsent() || core::Arg(args, 4).truthy();
+  // Arguments 5 to 7 (constant flag, final flag, tip) are accepted and not kept.
+  varName_ = TextOf(core::Arg(args, 8), name_);
+  supported_ = _RedefineDefault();
+}
+
+const core::Value& BlueVariableInfo::GetDefault() const {
+  return defaultOverride_.isAbsent() ? defaultValue_ : defaultOverride_;
+}
+
+core::TablePtr BlueVariableInfo::GetSpecData() const {
+  core::TablePtr spec = core::Table::Make();
+  spec->rawset(defined::RefVarName, core::Value(name_));
+  return spec;
+}
+
+core::Value BlueVariableInfo::CopyOfList(const core::Value& value) {
+  core::TablePtr list = value.asTable();
+  if (!list || list->classLink()) return value;
+  core::TablePtr copy = core::Table::Make();
+  for (std::int64_t i = 1; i <= list->length(); ++i) copy->push(list->rawget(i));
+  return core::Value(copy);
+}
+
+bool BlueVariableInfo::GetBound(std::string_view name, core::Value& out) const {
+  if (name == "name")
+    out = core::Value(name_);
+  else if (name == "var_name")
+    out = core::Value(varName_);
+  else if (name == "base_rtti_name")
+    out = baseRttiName_;
+  else if (name == "is_array")
+    out = core::Bool(isArray_);
+  else if (name == "is_private")
+    out = core::Bool(isPrivate_);
+  else if (name == "default_value")
+    out = CopyOfList(defaultValue_);
+  else if (name == "default_value_override")
+    out = CopyOfList(defaultOverride_);
+  else if (name == "base_rtti_name_override")
+    out = baseRttiNameOverride_;
+  else if (name == "is_array_override")
+    out = isArrayOverride_;
+  else
+    return false;
+  return true;
+}
+
+bool BlueVariableInfo::SetBound(std::string_view name, const core::Value& value) {
+  if (name == "name")
+    SetName(TextOf(value, "n/a"));
+  else if (name == "var_name")
+    SetDisplayName(TextOf(value, "n/a"));
+  else if (name == "base_rtti_name")
+    SetBaseRttiName(value);
+  else if (name == "is_array")
+    SetIsArray(value.truthy());
+  else if (name == "is_private")
+    isPrivate_ = value.truthy();
+  else if (name == "default_value")
+    SetDefault(value);
+  else if (name == "default_value_override")
+    SetDefaultOverride(value);
+  else if (name == "base_rtti_name_override")
+    baseRttiNameOverride_ = value;
+  else if (name == "is_array_override")
+    isArrayOverride_ = value;
+  else
+    return false;
+  return true;
+}
+
+}  // namespace glimmora::blueprint
