@@ -7,11 +7,15 @@
 #include <nlohmann/json.hpp>
 
 #include "core/bundle/attribute_map.h"
+#include "core/bundle/buffer_check.h"
 #include "core/bundle/datatype.h"
+#include "core/bundle/entry_view.h"
 #include "core/bundle/fdecoder.h"
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
 #include "core/bundle/json_form.h"
+#include "core/bundle/schema/ofbs_generated.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -52,6 +56,7 @@ std::string EncodeTree() {
 }
 
 void BM_BundleEncode10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string buffer = EncodeTree();
@@ -63,6 +68,7 @@ void BM_BundleEncode10k(benchmark::State& state) {
 BENCHMARK(BM_BundleEncode10k)->Unit(benchmark::kMillisecond);
 
 void BM_BundleDecode10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
   const std::string buffer = EncodeTree();
   for (auto _ : state) benchmark::DoNotOptimize(ReadMemoryTable(buffer));
 }
@@ -105,6 +111,7 @@ std::size_t Walk(const FDecoder& decoder) {
 }
 
 void BM_BundleVerifyAndWalk10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
   const std::string buffer = EncodeTree();
   for (auto _ : state) {
     auto serializer = FSerializer::Make();
@@ -114,7 +121,81 @@ void BM_BundleVerifyAndWalk10k(benchmark::State& state) {
 }
 BENCHMARK(BM_BundleVerifyAndWalk10k)->Unit(benchmark::kMillisecond);
 
+// The reference: the verifier and the generated FlatBuffers accessors alone, every member read.
+std::size_t PlainWalk(const ofbs::TClass* cls) {
+  std::size_t seen = 0;
+  if (cls == nullptr || cls->members() == nullptr) return 0;
+  for (const ofbs::Member* m : *cls->members()) {
+    if (const auto* key = m->key_as_TString()) benchmark::DoNotOptimize(key->value()->string_view());
+    ++seen;
+    switch (m->value_type()) {
+      case ofbs::Type::TBool:
+        benchmark::DoNotOptimize(m->value_as_TBool()->value());
+        break;
+      case ofbs::Type::TDouble:
+        benchmark::DoNotOptimize(m->value_as_TDouble()->value());
+        break;
+      case ofbs::Type::TString:
+        benchmark::DoNotOptimize(m->value_as_TString()->value()->string_view());
+        break;
+      case ofbs::Type::TRefrence:
+        benchmark::DoNotOptimize(m->value_as_TRefrence()->value()->string_view());
+        break;
+      case ofbs::Type::TClass:
+        seen += PlainWalk(m->value_as_TClass());
+        break;
+      default:
+        break;
+    }
+  }
+  return seen;
+}
+
+void BM_BundlePlainFlatBuffersWalk10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
+  const std::string buffer = EncodeTree();
+  for (auto _ : state) {
+    if (!VerifyBundle(buffer)) state.SkipWithError("not a bundle");
+    benchmark::DoNotOptimize(PlainWalk(ofbs::GetTClass(buffer.data())));
+  }
+}
+BENCHMARK(BM_BundlePlainFlatBuffersWalk10k)->Unit(benchmark::kMillisecond);
+
+// The same walk through the light entry view that the decode builds on (checked reads, no objects).
+std::size_t ViewWalk(const EntryView& entry) {
+  std::size_t seen = 0;
+  for (std::int64_t i = 1; i <= entry.size(); ++i) {
+    benchmark::DoNotOptimize(entry.KeyText(i));
+    const auto kind = entry.Kind(i);
+    if (!kind) continue;
+    ++seen;
+    if (*kind == FDatatype::DT_CLASS) {
+      if (auto child = entry.Class(i)) seen += ViewWalk(*child);
+    } else if (*kind == FDatatype::DT_STRING) {
+      benchmark::DoNotOptimize(entry.String(i));
+    } else if (*kind == FDatatype::DT_REFERENCE) {
+      benchmark::DoNotOptimize(entry.Reference(i));
+    } else if (*kind == FDatatype::DT_BOOL) {
+      benchmark::DoNotOptimize(entry.Bool(i));
+    } else {
+      benchmark::DoNotOptimize(entry.Double(i));
+    }
+  }
+  return seen;
+}
+
+void BM_BundleVerifyAndViewWalk10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
+  const std::string buffer = EncodeTree();
+  for (auto _ : state) {
+    if (!VerifyBundle(buffer)) state.SkipWithError("not a bundle");
+    benchmark::DoNotOptimize(ViewWalk(EntryView(buffer, ofbs::GetTClass(buffer.data()))));
+  }
+}
+BENCHMARK(BM_BundleVerifyAndViewWalk10k)->Unit(benchmark::kMillisecond);
+
 void BM_JsonParse10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
   const std::string text = BundleToJson(EncodeTree())->dump();
   for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
   state.counters["bytes"] = static_cast<double>(text.size());

@@ -50,6 +50,7 @@ std::vector<std::uint8_t> CameraFrame(int seed) {
 }
 
 void BM_EngineFrameUploadQuadTwoEffectsReadBack(benchmark::State& state) {
+  runtime::OwnedRuntime rt;  // the device logs through the current runtime
   gpu::GlesDevice* device = bench::SharedDevice();
   if (!device) {
     state.SkipWithError("no headless device");

@@ -8,6 +8,7 @@
 
 #include "bench_device.h"
 #include "platform/gpu/gles_device.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::gpu {
 namespace {
@@ -23,19 +24,13 @@ TextureBuffer CameraFrame(int seed) {
 }
 
 RenderTargetHandle Target(GlesDevice& device) {
-  RenderTargetDesc desc;
-  desc.width = kWidth;
-  desc.height = kHeight;
-  desc.resize_with_view = false;
-  return device.CreateRenderTarget(desc);
+  return bench::FixedTarget(device, kWidth, kHeight);
 }
 
 void BM_FrameUploadThreeBlitsReadBack(benchmark::State& state) {
-  GlesDevice* device = bench::SharedDevice();
-  if (!device) {
-    state.SkipWithError("no headless device");
-    return;
-  }
+  runtime::OwnedRuntime rt;  // the device logs through the current runtime
+  GlesDevice* device = bench::DeviceOrSkip(state);
+  if (!device) return;
   TextureBuffer frames[2] = {CameraFrame(0), CameraFrame(1)};
   TextureHandle camera = device->CreateTextureFromBuffer(frames[0], Sampling{});
   MaterialHandle blit = device->CreateMaterialFromFile("comm:documents/material/imageblit_forward.material");
@@ -62,11 +57,9 @@ void BM_FrameUploadThreeBlitsReadBack(benchmark::State& state) {
 BENCHMARK(BM_FrameUploadThreeBlitsReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GaussianBlurPass9Tap(benchmark::State& state) {
-  GlesDevice* device = bench::SharedDevice();
-  if (!device) {
-    state.SkipWithError("no headless device");
-    return;
-  }
+  runtime::OwnedRuntime rt;  // the device logs through the current runtime
+  GlesDevice* device = bench::DeviceOrSkip(state);
+  if (!device) return;
   TextureHandle source = device->CreateTextureFromBuffer(CameraFrame(0), Sampling{});
   MaterialHandle blur = device->CreateMaterialFromFile("comm:documents/material/gaussianblur.material");
   RenderTargetHandle target = Target(*device);

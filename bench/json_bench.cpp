@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/json/json_reader.h"
 #include "core/json/orvel_json.h"
 #include "platform/corelib/file_system.h"
 
@@ -48,6 +49,24 @@ void BM_LoadJsonStringSameDocument(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(f.json.LoadJsonString(text));
 }
 BENCHMARK(BM_LoadJsonStringSameDocument);
+
+// One flat object of state.range(0) keys: the time per key (the "per_key" rate, inverted) stays flat
+// from 10^4 to 10^6 keys when reading is linear.
+std::string FlatObjectText(std::int64_t keys) {
+  std::string text = "{";
+  for (std::int64_t i = 0; i < keys; ++i)
+    text += (i ? ",\"key" : "\"key") + std::to_string(i) + "\":" + std::to_string(i);
+  return text + "}";
+}
+
+void BM_ReadJsonObjectKeys(benchmark::State& state) {
+  const std::string text = FlatObjectText(state.range(0));
+  std::string error;
+  for (auto _ : state) benchmark::DoNotOptimize(ReadJsonText(text, error));
+  state.counters["per_key"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReadJsonObjectKeys)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glimmora::core

@@ -26,5 +26,6 @@ pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4-c++)
 # Fonts: FreeType rasterises glyphs (coverage and signed distance fields), HarfBuzz shapes lines.
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 # The default font of text sets: DejaVu Sans of Debian's fonts-dejavu-core, read where it is installed.
 find_file(GLIMMORA_DEFAULT_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH REQUIRED)

@@ -38,7 +38,8 @@ inline bool ReadBundle(const std::uint8_t* data, std::size_t size) {
   if (!root) return false;
   (void)core::bundle::ReadAttributeMap(*root);
   (void)core::bundle::ReadMemoryTable(bytes);
-  (void)core::bundle::BundleToJson(bytes);
+  std::string error;
+  (void)core::bundle::BundleToJsonText(bytes, 2, error);  // what `glimmora bundle dump` prints
   ReadEveryWay(*root, 0);
   return true;
 }

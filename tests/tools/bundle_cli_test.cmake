@@ -75,3 +75,27 @@ run(FALSE bundle encode "${WORK}/bad.json" "${WORK}/c.bundle")
 file(WRITE "${WORK}/wrong.json" "[{\"version\": 2}]")
 run(FALSE bundle encode "${WORK}/wrong.json" "${WORK}/c.bundle")
 run(FALSE bundle)
+
+# Hostile inputs: each gives the status 1 and exactly one line naming the file and the reason.
+function(refused)
+  execute_process(COMMAND "${GLIMMORA}" ${ARGN} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err
+                  TIMEOUT 20)
+  string(REGEX MATCHALL "\n" breaks "${err}")
+  list(LENGTH breaks lines)
+  list(GET ARGN 2 file)
+  string(FIND "${err}" "${file}: " named)
+  if(NOT rc EQUAL 1 OR NOT lines EQUAL 1 OR named EQUAL -1)
+    message(FATAL_ERROR "glimmora ${ARGN}: exit ${rc}, ${lines} lines: ${err}")
+  endif()
+endfunction()
+
+file(MAKE_DIRECTORY "${WORK}/folder")
+execute_process(COMMAND mkfifo "${WORK}/pipe")
+foreach(input "${WORK}/folder" /dev/zero "${WORK}/pipe" /proc/self/mem "${WORK}/missing.bundle")
+  refused(bundle dump "${input}")
+  refused(bundle encode "${input}" "${WORK}/c.bundle")
+endforeach()
+refused(bundle dump "${CORPUS}/not_utf8.bin")
+refused(bundle dump "${CORPUS}/bad_root.bin")
+# Fields that all name one shared 1 MiB text: refused past the decode budget, not run out of memory.
+refused(bundle dump "${CORPUS}/shared_text.bin")

@@ -1,8 +1,9 @@
 #include "bundle_command.h"
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
-#include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/bundle/json_form.h"
+#include "platform/corelib/file_system.h"
+#include "platform/corelib/log.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::host {
 namespace {
@@ -18,63 +22,73 @@ constexpr const char* kUsage =
     "usage: glimmora bundle dump FILE           print a scene bundle as JSON (memory-table form)\n"
     "       glimmora bundle encode FILE.json OUT write a scene bundle from that JSON form\n";
 
-std::optional<std::string> ReadWholeFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+// A failure of one command: the file it concerns and why (empty: the last error logged meanwhile).
+struct Failure {
+  std::string file;
+  std::string reason;
+};
+
+// The whole file through the runtime's file service: regular files only, within its read limit.
+std::string ReadInput(const char* path) {
+  std::optional<std::string> bytes = runtime::Current().Get<corelib::IFileSystem>().ReadFile(path);
+  if (!bytes) throw Failure{path, {}};
+  return *bytes;
 }
 
-int Dump(const char* path) {
-  auto bytes = ReadWholeFile(path);
-  if (!bytes) {
-    std::fprintf(stderr, "glimmora bundle dump: cannot read %s\n", path);
-    return 1;
-  }
-  auto json = core::bundle::BundleToJson(std::move(*bytes));
-  if (!json) {
-    std::fprintf(stderr, "glimmora bundle dump: %s is not a valid scene bundle\n", path);
-    return 1;
-  }
-  const std::string text = json->dump(2);
-  std::printf("%s\n", text.c_str());
-  return 0;
+// What went wrong, from the failure or else from the last error logged during the command.
+std::string ReasonOf(const Failure& failure, const corelib::LogCapture& log) {
+  if (!failure.reason.empty()) return failure.reason;
+  const auto lines = log.Lines();
+  if (lines.empty()) return "cannot read it";
+  std::string reason = lines.back().text;
+  if (reason.rfind("ReadFile: ", 0) == 0) reason.erase(0, 10);
+  return reason;
 }
 
-int Encode(const char* input, const char* output) {
-  auto text = ReadWholeFile(input);
-  if (!text) {
-    std::fprintf(stderr, "glimmora bundle encode: cannot read %s\n", input);
-    return 1;
-  }
-  const auto json = nlohmann::ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded()) {
-    std::fprintf(stderr, "glimmora bundle encode: %s is not valid JSON\n", input);
-    return 1;
-  }
+void Dump(const char* path) {
+  std::string error;
+  std::optional<std::string> text = core::bundle::BundleToJsonText(ReadInput(path), 2, error);
+  if (!text) throw Failure{path, error};  // the decoder's own errors stay quiet
+  std::printf("%s\n", text->c_str());
+}
+
+void Encode(const char* input, const char* output) {
+  const std::string text = ReadInput(input);
+  const auto json = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (json.is_discarded()) throw Failure{input, "not valid JSON"};
   std::string error;
   auto bytes = core::bundle::BundleFromJson(json, error);
-  if (!bytes) {
-    std::fprintf(stderr, "glimmora bundle encode: %s: %s\n", input, error.c_str());
-    return 1;
-  }
+  if (!bytes) throw Failure{input, error};
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
   out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
   out.close();
-  if (!out) {
-    std::fprintf(stderr, "glimmora bundle encode: cannot write %s\n", output);
-    return 1;
+  if (!out) throw Failure{output, "cannot write it"};
+}
+
+// Runs one command; every failure becomes one line on stderr naming the file, and the status 1. The
+// errors logged meanwhile are held back: the line says what matters.
+template <class Command>
+int Guarded(const char* name, const char* file, Command command) {
+  corelib::LogCapture log;
+  try {
+    command();
+    return 0;
+  } catch (const Failure& f) {
+    std::fprintf(stderr, "glimmora bundle %s: %s: %s\n", name, f.file.c_str(), ReasonOf(f, log).c_str());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "glimmora bundle %s: %s: out of memory\n", name, file);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "glimmora bundle %s: %s: %s\n", name, file, e.what());
   }
-  return 0;
+  return 1;
 }
 
 }  // namespace
 
 int RunBundleCommand(int argc, char** argv) {
   const std::string_view sub = argc > 0 ? argv[0] : "";
-  if (sub == "dump" && argc == 2) return Dump(argv[1]);
-  if (sub == "encode" && argc == 3) return Encode(argv[1], argv[2]);
+  if (sub == "dump" && argc == 2) return Guarded("dump", argv[1], [&] { Dump(argv[1]); });
+  if (sub == "encode" && argc == 3) return Guarded("encode", argv[1], [&] { Encode(argv[1], argv[2]); });
   std::fputs(kUsage, stderr);
   return 2;
 }

@@ -2,62 +2,112 @@
 
 #include <utility>
 
+#include "core/bundle/decode_budget.h"
+#include "core/bundle/decoded_texts.h"
+#include "core/bundle/entry_view.h"
+
 namespace glimmora::core::bundle {
+namespace {
+
+// One decode of a buffer into attribute maps, within the buffer's budget: every text, table and
+// entry is charged as it is made; past the budget the reader stops and the whole answer is none.
+class AttributeReader {
+ public:
+  explicit AttributeReader(DecodeBudget& budget) : budget_(budget), texts_(budget_) {}
+
+  TablePtr Read(const EntryView& entry, const Value& parentName) {
+    if (!budget_.Charge(kDecodedTableCost)) return nullptr;
+    TablePtr map = Table::Make();
+    const std::int64_t n = entry.size();
+    if (n < 1) return map;
+    if (!Set(*map, Value("__typename"), Text(entry.TypeName()))) return nullptr;
+    for (std::int64_t i = 2; i <= n; ++i) {
+      const Value key = entry.Key(i);
+      const auto kind = entry.Kind(i);
+      if (!kind || key.isAbsent()) continue;
+      if (!Set(*map, key, Field(entry, i, *kind, key, parentName))) return nullptr;
+    }
+    return map;
+  }
+
+ private:
+  // Stores a present value and charges the entry; false once the budget is passed.
+  bool Set(Table& map, const Value& key, Value value) {
+    if (budget_.Exceeded()) return false;
+    if (value.isAbsent()) return true;
+    const std::string* text = key.asString();
+    if (!budget_.Charge(kDecodedEntryCost + (text ? text->size() : 0))) return false;
+    map.rawset(key, std::move(value));
+    return true;
+  }
+
+  Value Text(std::optional<std::string_view> stored) {
+    if (!stored) return {};
+    return texts_.Take(*stored).value_or(Value());
+  }
+
+  Value Field(const EntryView& entry, std::int64_t i, FDatatype kind, const Value& key,
+              const Value& parentName) {
+    switch (kind) {
+      case FDatatype::DT_BOOL:
+        return Bool(entry.Bool(i));
+      case FDatatype::DT_INT:
+        return Int(entry.Int(i));
+      case FDatatype::DT_FLOAT:
+        return Num(entry.Float(i));
+      case FDatatype::DT_DOUBLE:
+        return Num(entry.Double(i));
+      case FDatatype::DT_STRING:
+        return Text(entry.String(i));
+      case FDatatype::DT_CLASS: {
+        auto child = entry.Class(i);
+        return child ? Value(Read(*child, key)) : Value();
+      }
+      case FDatatype::DT_REFERENCE:
+        return Reference(entry, i, key, parentName);
+    }
+    return {};
+  }
+
+  // {"__typename" "reference", "refid", "fieldName", "fieldCount", "parentName", "number"}
+  Value Reference(const EntryView& entry, std::int64_t i, const Value& key, const Value& parentName) {
+    Value id = Text(entry.Reference(i));
+    if (id.isAbsent() || !budget_.Charge(kDecodedTableCost)) return {};
+    TablePtr record = Table::Make();
+    const Value n = Int(entry.size() - 1);
+    const bool stored = Set(*record, Value("__typename"), Value("reference")) &&
+                        Set(*record, Value("refid"), std::move(id)) &&
+                        Set(*record, Value("fieldName"), key) && Set(*record, Value("fieldCount"), n) &&
+                        Set(*record, Value("parentName"), parentName) &&
+                        Set(*record, Value("number"), Int(i - 1));
+    return stored ? Value(record) : Value();
+  }
+
+  DecodeBudget& budget_;
+  DecodedTexts texts_;
+};
+
+}  // namespace
 
 TablePtr ReadAttributeMap(const FDecoder& decoder, const Value& parentName) {
-  TablePtr map = Table::Make();
-  const std::int64_t n = decoder.GetLength();
-  if (n < 1) return map;
-  if (auto typeName = decoder.AsString(1)) map->rawset("__typename", Value(std::move(*typeName)));
-  for (std::int64_t i = 2; i <= n; ++i) {
-    const Value key = decoder.GetFieldName(i);
-    const auto kind = decoder.GetFieldType(i);
-    if (!kind || key.isAbsent()) continue;
-    Value value;
-    switch (*kind) {
-      case FDatatype::DT_BOOL:
-        value = Bool(decoder.AsBool(i));
-        break;
-      case FDatatype::DT_INT:
-        value = Int(decoder.AsInt(i));
-        break;
-      case FDatatype::DT_FLOAT:
-        value = Num(decoder.AsFloat(i));
-        break;
-      case FDatatype::DT_DOUBLE:
-        value = Num(decoder.AsDouble(i));
-        break;
-      case FDatatype::DT_STRING:
-        if (auto text = decoder.AsString(i)) value = Value(std::move(*text));
-        break;
-      case FDatatype::DT_CLASS:
-        if (auto child = decoder.AsClass(i)) value = Value(ReadAttributeMap(*child, key));
-        break;
-      case FDatatype::DT_REFERENCE:
-        if (auto id = decoder.AsReference(i)) {
-          TablePtr record = Table::Make();
-          record->rawset("__typename", Value("reference"));
-          record->rawset("refid", Value(std::move(*id)));
-          record->rawset("fieldName", key);
-          record->rawset("fieldCount", Int(n - 1));
-          record->rawset("parentName", parentName);
-          record->rawset("number", Int(i - 1));
-          value = Value(record);
-        }
-        break;
-    }
-    if (!value.isAbsent()) map->rawset(key, std::move(value));
-  }
-  return map;
+  DecodeBudget budget = DecodeBudget::ForBuffer(decoder.BufferSize());
+  return ReadAttributeMap(decoder, parentName, budget);
+}
+
+TablePtr ReadAttributeMap(const FDecoder& decoder, const Value& parentName, DecodeBudget& budget) {
+  return AttributeReader(budget).Read(decoder.View(), parentName);
 }
 
 TablePtr ReadMemoryTable(std::string bytes) {
+  const std::size_t size = bytes.size();
   auto serializer = FSerializer::Make();
   auto data = serializer->GetDecoderFromBuffer(std::move(bytes));
   if (!data) return nullptr;
+  DecodeBudget budget = DecodeBudget::ForBuffer(size);
+  TablePtr attributes = AttributeReader(budget).Read(data->View(), Value());
+  if (!attributes) return nullptr;
   TablePtr entry = Table::Make();
   entry->rawset("version", serializer->GetVersion());
-  TablePtr attributes = ReadAttributeMap(*data);
   entry->rawset("typename", attributes->rawget("__typename"));
   entry->rawset("attributes", Value(attributes));
   return Table::List({Value(entry)});

@@ -8,9 +8,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/bundle/datatype.h"
+#include "core/bundle/entry_view.h"
 #include "core/bundle/fserializer.h"
 #include "core/object_model.h"
 
@@ -43,21 +45,26 @@ class FDecoder : public Object {
   double AsDouble(std::int64_t i) const;
   std::optional<std::string> AsString(std::int64_t i) const;
   std::optional<std::string> AsReference(std::int64_t i) const;
+  // The same texts as views into the buffer, which this decoder keeps alive.
+  std::optional<std::string_view> AsStringView(std::int64_t i) const;
+  std::optional<std::string_view> AsReferenceView(std::int64_t i) const;
   // A new decoder, from the same serializer, of the class entry in member i (none when absent).
   FDecoderPtr AsClass(std::int64_t i) const;
 
   Value GetVersion() const;
+  // The size of the whole buffer that this entry lies in.
+  std::size_t BufferSize() const;
+  // A light view of the entry that Initialize was first given (valid while this decoder lives).
+  EntryView View() const;
 
  private:
   friend class FSerializer;
   const ofbs::Member* At(std::int64_t i) const;
-  // The value table of member i as a table of the given tag, or null when it does not hold one.
-  const void* ValueAs(std::int64_t i, std::uint8_t tag) const;
-  const void* Checked(const void* table, std::uint8_t actualTag, std::uint8_t wantedTag) const;
 
   std::shared_ptr<FSerializer> serializer_;
   BufferPtr buffer_;
   std::vector<const ofbs::Member*> members_;
+  const ofbs::TClass* entry_ = nullptr;
 };
 
 }  // namespace glimmora::core::bundle

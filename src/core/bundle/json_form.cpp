@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "core/bundle/decode_budget.h"
+#include "core/bundle/entry_view.h"
 #include "core/bundle/fdecoder.h"
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
@@ -19,51 +21,87 @@ Json KeyValue(const Value& key) {
   return Json(nullptr);
 }
 
-Json EntryToJson(const FDecoder& decoder, const Value& parentName) {
-  Json entry = Json::object();
-  const std::int64_t n = decoder.GetLength();
-  if (n < 1) return entry;
-  if (auto typeName = decoder.AsString(1)) entry["__typename"] = *typeName;
-  for (std::int64_t i = 2; i <= n; ++i) {
-    const Value key = decoder.GetFieldName(i);
-    const auto kind = decoder.GetFieldType(i);
-    if (!kind || key.isAbsent()) continue;
-    Json value;
-    switch (*kind) {
-      case FDatatype::DT_BOOL:
-        value = decoder.AsBool(i);
-        break;
-      case FDatatype::DT_INT:
-        value = decoder.AsInt(i);
-        break;
-      case FDatatype::DT_FLOAT:
-        value = static_cast<double>(decoder.AsFloat(i));
-        break;
-      case FDatatype::DT_DOUBLE:
-        value = decoder.AsDouble(i);
-        break;
-      case FDatatype::DT_STRING:
-        if (auto text = decoder.AsString(i)) value = *text;
-        break;
-      case FDatatype::DT_CLASS:
-        if (auto child = decoder.AsClass(i)) value = EntryToJson(*child, key);
-        break;
-      case FDatatype::DT_REFERENCE:
-        if (auto id = decoder.AsReference(i)) {
-          value = Json::object();
-          value["__typename"] = "reference";
-          value["refid"] = *id;
-          value["fieldName"] = KeyValue(key);
-          value["fieldCount"] = n - 1;
-          if (!parentName.isAbsent()) value["parentName"] = KeyValue(parentName);
-          value["number"] = i - 1;
-        }
-        break;
+// The JSON form of one buffer, within the buffer's budget: every text and entry is charged as it is
+// made (JSON texts are copies); past the budget the writer stops and the whole answer is none.
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::size_t bufferSize) : budget_(DecodeBudget::ForBuffer(bufferSize)) {}
+
+  std::uint64_t Limit() const { return budget_.Limit(); }
+
+  std::optional<Json> Entry(const EntryView& entry, const Value& parentName) {
+    if (!budget_.Charge(kDecodedTableCost)) return std::nullopt;
+    Json out = Json::object();
+    const std::int64_t n = entry.size();
+    if (n < 1) return out;
+    // Room for every member at once: a growing object would copy the values it holds (its entries,
+    // whose keys are const, cannot be moved).
+    auto& members = out.get_ref<Json::object_t&>();
+    if (!budget_.Charge(static_cast<std::uint64_t>(n) * sizeof(Json::object_t::value_type)))
+      return std::nullopt;
+    members.reserve(static_cast<std::size_t>(n));
+    if (!Set(out, "__typename", Text(entry.TypeName()))) return std::nullopt;
+    for (std::int64_t i = 2; i <= n; ++i) {
+      const Value key = entry.Key(i);
+      const auto kind = entry.Kind(i);
+      if (!kind || key.isAbsent()) continue;
+      if (!Set(out, JsonKey(key), Field(entry, i, *kind, key, parentName))) return std::nullopt;
     }
-    if (!value.is_null()) entry[JsonKey(key)] = std::move(value);
+    return out;
   }
-  return entry;
-}
+
+ private:
+  bool Set(Json& entry, const std::string& key, Json value) {
+    if (budget_.Exceeded()) return false;
+    if (value.is_null()) return true;
+    if (!budget_.Charge(kDecodedEntryCost + key.size())) return false;
+    entry[key] = std::move(value);
+    return true;
+  }
+
+  Json Text(std::optional<std::string_view> stored) {
+    if (!stored || !budget_.Charge(stored->size())) return Json(nullptr);
+    return Json(std::string(*stored));
+  }
+
+  Json Field(const EntryView& entry, std::int64_t i, FDatatype kind, const Value& key,
+             const Value& parentName) {
+    switch (kind) {
+      case FDatatype::DT_BOOL:
+        return entry.Bool(i);
+      case FDatatype::DT_INT:
+        return entry.Int(i);
+      case FDatatype::DT_FLOAT:
+        return static_cast<double>(entry.Float(i));
+      case FDatatype::DT_DOUBLE:
+        return entry.Double(i);
+      case FDatatype::DT_STRING:
+        return Text(entry.String(i));
+      case FDatatype::DT_CLASS: {
+        auto child = entry.Class(i);
+        return child ? Entry(*child, key).value_or(Json(nullptr)) : Json(nullptr);
+      }
+      case FDatatype::DT_REFERENCE:
+        return Reference(entry, i, key, parentName);
+    }
+    return Json(nullptr);
+  }
+
+  Json Reference(const EntryView& entry, std::int64_t i, const Value& key, const Value& parentName) {
+    Json id = Text(entry.Reference(i));
+    if (id.is_null() || !budget_.Charge(kDecodedTableCost + 6 * kDecodedEntryCost)) return Json(nullptr);
+    Json record = Json::object();
+    record["__typename"] = "reference";
+    record["refid"] = std::move(id);
+    record["fieldName"] = KeyValue(key);
+    record["fieldCount"] = entry.size() - 1;
+    if (!parentName.isAbsent()) record["parentName"] = KeyValue(parentName);
+    record["number"] = i - 1;
+    return record;
+  }
+
+  DecodeBudget budget_;
+};
 
 // The key that a JSON key spells, or absent.
 Value KeyOf(const std::string& text) {
@@ -163,15 +201,40 @@ std::string JsonKey(const Value& key) {
 }
 
 std::optional<nlohmann::ordered_json> BundleToJson(std::string bytes) {
+  std::string error;
+  return BundleToJson(std::move(bytes), error);
+}
+
+std::optional<nlohmann::ordered_json> BundleToJson(std::string bytes, std::string& error) {
+  const std::size_t size = bytes.size();
   auto serializer = FSerializer::Make();
   auto data = serializer->GetDecoderFromBuffer(std::move(bytes));
-  if (!data) return std::nullopt;
-  Json attributes = EntryToJson(*data, Value());
+  if (!data) {
+    error = "not a valid scene bundle";
+    return std::nullopt;
+  }
+  JsonWriter writer(size);
+  std::optional<Json> attributes = writer.Entry(data->View(), Value());
+  if (!attributes) {
+    error = "its decoded form passes the decode budget of " + std::to_string(writer.Limit()) + " bytes";
+    return std::nullopt;
+  }
   Json entry = Json::object();
   entry["version"] = serializer->GetVersion().asInteger().value_or(0);
-  entry["typename"] = attributes.contains("__typename") ? attributes["__typename"] : Json(nullptr);
-  entry["attributes"] = std::move(attributes);
+  entry["typename"] = attributes->contains("__typename") ? (*attributes)["__typename"] : Json(nullptr);
+  entry["attributes"] = std::move(*attributes);
   return Json::array({std::move(entry)});
+}
+
+std::optional<std::string> BundleToJsonText(std::string bytes, int indent, std::string& error) {
+  std::optional<Json> json = BundleToJson(std::move(bytes), error);
+  if (!json) return std::nullopt;
+  try {
+    return json->dump(indent);
+  } catch (const Json::type_error&) {
+    error = "it holds a text that is not valid UTF-8";
+    return std::nullopt;
+  }
 }
 
 std::optional<std::string> BundleFromJson(const nlohmann::ordered_json& json, std::string& error) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/helpers/deep_copy.h"
+#include "core/json/json_reader.h"
 #include "core/json/json_value.h"
 #include "core/logging.h"
 #include "platform/corelib/file_system.h"
@@ -15,16 +16,7 @@ namespace {
 
 // Decodes text; absent with the reader's reason in `error` when it is not JSON.
 std::optional<Value> Decode(std::string_view text, std::string& error) {
-  Json json;
-  try {
-    json = Json::parse(text.begin(), text.end());
-  } catch (const Json::exception& e) {
-    error = e.what();
-    return std::nullopt;
-  }
-  Value value = JsonToValue(json, &error);
-  if (!error.empty()) return std::nullopt;
-  return value;
+  return ReadJsonText(text, error);
 }
 
 std::optional<std::string> Encode(const Value& value, bool sparseLists, std::string& error) {

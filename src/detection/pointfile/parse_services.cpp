@@ -6,6 +6,7 @@
 #include "detection/pointfile/point_file.h"
 #include "platform/corelib/services/service_agent.h"
 #include "platform/corelib/services/service_log.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::detection::pointfile {
 namespace {
@@ -94,6 +95,16 @@ void Register(corelib::IServicesSystem& services, std::string_view module, std::
 }
 
 }  // namespace
+
+core::NativePtr PointLinePayload::MakeOnScriptThread() const {
+  ReceiveFaces(faces, runtime::Current().Get<FaceFrameSize>());
+  return std::make_shared<PointLineRecords>(faces, actions);
+}
+
+const core::NativeTypeRecord& PointLineRecords::Type() {
+  static const core::NativeTypePtr record = core::MakeNativeType("PointLineRecords", nullptr);
+  return *record;
+}
 
 void RegisterParseServices(corelib::IServicesSystem& services) {
   Register(services, kActionParseModule, static_cast<std::int64_t>(kLandmarkCount), ParseAction);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/value/native_type_record.h"
 #include "detection/pointfile/point_line.h"
 #include "platform/corelib/services/service_module.h"
 #include "platform/corelib/services/service_value.h"
@@ -25,15 +26,31 @@ inline constexpr std::string_view kBodyParseModule = "videodecet.paserservice_bo
 inline constexpr std::string_view kLandmarkParseModule = "videodecet.paserservice_point";
 
 // The records of one action or landmark line (no actions for a landmark line). Face records are
-// Detached: the receiver hands them to its runtime with ReceiveFaces.
+// Detached until the line reaches the script thread.
 class PointLinePayload : public corelib::ServicePayload {
  public:
   PointLinePayload(FaceList lineFaces, ActionRecords lineActions)
       : faces(std::move(lineFaces)), actions(std::move(lineActions)) {}
-  core::NativePtr MakeOnScriptThread() const override { return nullptr; }
+  // The line as the answer handler takes it: a PointLineRecords whose faces the current runtime has
+  // received (they share its face frame size from then on).
+  core::NativePtr MakeOnScriptThread() const override;
 
   const FaceList faces;
   const ActionRecords actions;
+};
+
+// One parsed line as it reaches the answer handler on the script thread.
+class PointLineRecords : public core::NativeObject {
+ public:
+  static const core::NativeTypeRecord& Type();
+  PointLineRecords(FaceList lineFaces, ActionRecords lineActions)
+      : faces(std::move(lineFaces)), actions(std::move(lineActions)) {}
+
+  const FaceList faces;
+  const ActionRecords actions;
+
+ protected:
+  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 // Registers the three modules (once per services system).

@@ -8,6 +8,8 @@
 #include "detection/defined/defined.h"
 #include "detection/segment/faceseg.h"
 #include "detection/sources/host_arrays.h"
+#include "detection/sources/landmark_push.h"
+#include "detection/sources/registry_faces.h"
 #include "detection/sources/trigger_routing.h"
 #include "engine/resources/device_resource.h"
 #include "platform/host/dovrapp.h"
@@ -51,19 +53,6 @@ constexpr SourceOperations kDeviceOperations = {SO::Initialize,
                                                 SO::SetFaces,
                                                 SO::isAction};
 
-// Relative points of the records back to pixels, x then y.
-void AppendPixels(NumberList& list, const faceinfo& face, const faceinfo::Points& points) {
-  for (const maths::vector2& point : points) {
-    const maths::vector2 pixel = face.toAbsoluteCoordinates(point);
-    list.push_back(pixel.x);
-    list.push_back(pixel.y);
-  }
-}
-
-std::vector<double> Data(faceseg& registry, std::int64_t index, std::int64_t kind) {
-  return registry.GetData(defined::detectType::Face, index, kind).value_or(std::vector<double>{});
-}
-
 }  // namespace
 
 androidvideodetect::androidvideodetect(runtime::Runtime& runtime, render::RenderQueue* queue)
@@ -96,7 +85,7 @@ void androidvideodetect::Initialize(const std::string&, const std::string&, cons
   engine::DeviceResource::PushDeviceResource(engine::DeviceResource::DEVICE_CAPTURE, placeholder.texture);
   mCamTexEntity = placeholder.texture;
   mCamTexStream = placeholder.stream;
-  newframecallback.clear();
+  newframecallback.Clear();
   CreateBackground();
   cnnSegMark = false;
   isShowBaseVideo = true;
@@ -148,7 +137,7 @@ bool androidvideodetect::Update(double def) {
     registry.Update(mCamTexStream, def);
     if (!useInternalDetectFace) ReadHostActions();
   }
-  CallNewframeCallbacks();
+  newframecallback.CallAll();
   return true;
 }
 
@@ -162,14 +151,6 @@ void androidvideodetect::ReadHostActions() {
   if (!registry.GetSegmentMark(defined::detectType::HandClassify)) return;
   std::optional<KeypointAnswer> hands = registry.GetSegKeypointArray(defined::detectType::HandClassify);
   if (hands && hands->points) ReadHandGestures(*hands->points, *size, actioninfos);
-}
-
-void androidvideodetect::CallNewframeCallbacks() {
-  // A callback may add or remove callbacks: the walk goes over the list as it stood.
-  const auto callbacks = newframecallback;
-  for (const auto& weak : callbacks)
-    if (core::FunctionPtr func = weak.lock()) core::Call(core::Value(func), {});
-  std::erase_if(newframecallback, [](const auto& weak) { return weak.expired(); });
 }
 
 const FaceList& androidvideodetect::GetFaces() {
@@ -196,57 +177,13 @@ void androidvideodetect::ReadHostFaces() {
 }
 
 void androidvideodetect::ReadInEngineFaces() {
-  faceseg& registry = Registry();
-  if (!size || !registry.GetSegmentMark(defined::detectType::Face)) return;
-  registry.GetSegKeypointArray(defined::detectType::Face);
-  const std::int64_t count = registry.GetCount(defined::detectType::Face, defined::MLDataType::FACE_LANDMARK);
-  for (std::int64_t i = 1; i <= count; ++i) ReadInEngineFace(i);
-}
-
-void androidvideodetect::ReadInEngineFace(std::int64_t index) {
-  using namespace defined::MLDataType;
-  faceseg& registry = Registry();
-  auto face = std::make_shared<faceinfo>(*size, runtime_.Get<FaceFrameSize>());
-  const std::vector<double> landmarks = Data(registry, index, FACE_LANDMARK);
-  for (std::size_t k = 0; k + 1 < landmarks.size(); k += 2)
-    face->PushKeypoint(static_cast<float>(landmarks[k]), static_cast<float>(landmarks[k + 1]));
-  const std::vector<double> angles = Data(registry, index, FACE_ANGULAR);
-  if (angles.size() >= 3)
-    face->PushRotation(static_cast<float>(angles[0]), static_cast<float>(angles[1]),
-                       static_cast<float>(angles[2]));
-  faces.push_back(std::move(face));
-
-  ActionList& person = actioninfos.emplace_back();
-  const std::vector<double> rect = Data(registry, index, FACE_RECT);
-  for (double code : Data(registry, index, FACE_ACTION)) {
-    auto action = ActionRecord(code, *size);
-    if (!action) continue;
-    if (rect.size() >= 4) {
-      const float l = static_cast<float>(rect[0]), t = static_cast<float>(rect[1]);
-      const float r = static_cast<float>(rect[2]), b = static_cast<float>(rect[3]);
-      action->PushCenter((l + r) / 2, (t + b) / 2);
-      action->PushRect(l, t, r, b);
-    }
-    person.push_back(std::move(action));
-  }
+  if (!size) return;
+  ReadRegistryFaces(Registry(), *size, runtime_.Get<FaceFrameSize>(), {}, faces, actioninfos);
 }
 
 void androidvideodetect::ReplaceFaces(FaceList replaced) {
   faces = std::move(replaced);
   needUpdateLandmark = false;
-}
-
-// ---- New-frame callbacks ----
-
-void androidvideodetect::AddNewframeCallback(const core::FunctionPtr& func) {
-  if (func) newframecallback.push_back(func);
-}
-
-void androidvideodetect::RemoveNewframeCallback(const core::FunctionPtr& func) {
-  std::erase_if(newframecallback, [&](const auto& weak) {
-    const core::FunctionPtr held = weak.lock();
-    return !held || held == func;
-  });
 }
 
 // ---- Detection requests ----

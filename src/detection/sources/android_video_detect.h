@@ -19,6 +19,7 @@
 
 #include "detection/sources/base_video_detect.h"
 #include "detection/sources/camera_capture.h"
+#include "detection/sources/newframe_callbacks.h"
 #include "render/nodes/quad_node.h"
 #include "runtime/runtime.h"
 
@@ -58,8 +59,8 @@ class androidvideodetect : public basevideodetect {
   std::optional<FrameSize> GetVideoSize() override { return size; }
 
   // Callbacks are held weakly: one whose owner has let it go drops out.
-  void AddNewframeCallback(const core::FunctionPtr& func) override;
-  void RemoveNewframeCallback(const core::FunctionPtr& func) override;
+  void AddNewframeCallback(const core::FunctionPtr& func) override { newframecallback.Add(func); }
+  void RemoveNewframeCallback(const core::FunctionPtr& func) override { newframecallback.Remove(func); }
 
   void ActiveActions(const std::vector<std::int64_t>& actions) override;
   void launchDetectFlag() override;
@@ -100,14 +101,12 @@ class androidvideodetect : public basevideodetect {
   void CreateBackground();
   void ReadHostFaces();
   void ReadInEngineFaces();
-  void ReadInEngineFace(std::int64_t index);
   void ReadHostActions();
-  void CallNewframeCallbacks();
   void SwitchOnRouted(const std::vector<std::int64_t>& host, std::int64_t faceBits, std::int64_t handBits);
 
   runtime::Runtime& runtime_;
   render::RenderQueue* queue_;
-  std::vector<std::weak_ptr<const core::FunctionObject>> newframecallback;
+  NewframeCallbacks newframecallback;
 };
 
 }  // namespace glimmora::detection

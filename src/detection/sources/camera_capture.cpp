@@ -10,16 +10,6 @@
 namespace glimmora::detection {
 namespace {
 
-// The texture's source stream as a stream of the frame: its size and format, the pixels it keeps.
-tamrixcore::PixelStreamPtr SourceStream(const tamrixcore::TextureEntity& texture,
-                                        tamrixcore::PixelFormat format) {
-  auto stream = std::make_shared<tamrixcore::PixelStream>();
-  stream->size = texture.GetSize();
-  stream->format = format;
-  stream->pixels = texture.GetSourceStream();
-  return stream;
-}
-
 // The source stream scaled to one pixel of the format.
 tamrixcore::PixelStreamPtr ScaledStream(tamrixcore::PixelFormat format) {
   auto stream = std::make_shared<tamrixcore::PixelStream>();
@@ -37,6 +27,15 @@ tamrixcore::TexturePtr WrapHostTexture(const FrameSize& size, std::uint32_t texi
 }
 
 }  // namespace
+
+tamrixcore::PixelStreamPtr TextureSourceStream(const tamrixcore::TextureEntity& texture,
+                                               tamrixcore::PixelFormat format) {
+  auto stream = std::make_shared<tamrixcore::PixelStream>();
+  stream->size = texture.GetSize();
+  stream->format = format;
+  stream->pixels = texture.GetSourceStream();
+  return stream;
+}
 
 CameraCapture MakePlaceholderCapture() {
   const int side = kPlaceholderCaptureSize;
@@ -59,7 +58,7 @@ std::optional<CameraCapture> BindHostCamera(const FrameSize& size, std::uint32_t
     core::ERROR("videodecet:SetTexture: no camera texture to bind; the previous texture stays bound");
     return std::nullopt;
   }
-  return CameraCapture{texture, fullStream ? SourceStream(*texture, format) : ScaledStream(format)};
+  return CameraCapture{texture, fullStream ? TextureSourceStream(*texture, format) : ScaledStream(format)};
 }
 
 }  // namespace glimmora::detection

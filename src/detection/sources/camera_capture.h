@@ -16,6 +16,11 @@ struct CameraCapture {
 
 inline constexpr int kPlaceholderCaptureSize = 16;
 
+// The texture's source stream as a stream of the frame: its size and format, the pixels it keeps
+// (none when it keeps no source).
+tamrixcore::PixelStreamPtr TextureSourceStream(const tamrixcore::TextureEntity& texture,
+                                               tamrixcore::PixelFormat format);
+
 // What stands for the camera before its first frame: a 16 x 16 black RGB picture, its texture
 // clamped at the edges and keeping its source.
 CameraCapture MakePlaceholderCapture();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "detection/sources/base_video_detect.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::detection {
 
@@ -20,5 +21,10 @@ struct DesktopSources {
   std::function<std::shared_ptr<CameraVideoDetect>()> camera;
   std::function<std::shared_ptr<basevideodetect>()> file;
 };
+
+// Fills the runtime's DesktopSources with this system's desktop sources: the webcam source
+// (windowsvideodetect_camera, over the runtime's CaptureModule) and the recorded-frames source
+// (windowsvideodetect_file). A desktop host calls it before the selector first runs.
+void InstallDesktopSources(runtime::Runtime& runtime);
 
 }  // namespace glimmora::detection

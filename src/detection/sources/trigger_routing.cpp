@@ -25,12 +25,16 @@ std::int64_t RoutedCodes::HandBits() const {
 }
 
 RoutedCodes RouteCodes(const std::vector<std::int64_t>& pending, bool inEngineFaces) {
+  return RouteCodesByMask(pending, inEngineFaces ? defined::faceDetectType : 0);
+}
+
+RoutedCodes RouteCodesByMask(const std::vector<std::int64_t>& pending, std::int64_t faceMask) {
   RoutedCodes routed;
   core::LOG("actions " + std::to_string(pending.size()));
   for (std::int64_t v : pending) {
     const std::int64_t hand = v & defined::handActionType;
-    const std::int64_t face = inEngineFaces ? v & defined::faceDetectType : 0;
-    const std::int64_t shown = inEngineFaces ? face : v & defined::faceDynamicExpressType;
+    const std::int64_t face = v & faceMask;
+    const std::int64_t shown = faceMask != 0 ? face : v & defined::faceDynamicExpressType;
     core::LOG("value = " + std::to_string(v) + ", hand = " + std::to_string(hand) +
               ", face = " + std::to_string(shown));
     if (hand != 0)

@@ -17,5 +17,8 @@ struct RoutedCodes {
 // Logs "actions <count>" and, per code, "value = <v>, hand = <hand bits>, face = <face bits>" (the
 // face figure on the host path being the code's dynamic-expression bits).
 RoutedCodes RouteCodes(const std::vector<std::int64_t>& pending, bool inEngineFaces);
+// The same with the bits that count as a face request (none: every code without a hand bit goes to
+// the host, and the log shows its dynamic-expression bits).
+RoutedCodes RouteCodesByMask(const std::vector<std::int64_t>& pending, std::int64_t faceMask);
 
 }  // namespace glimmora::detection

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/corelib/beneath_open.h"
 #include "platform/corelib/log.h"
 
 #ifndef GLIMMORA_RESOURCE_DIR
@@ -25,10 +26,9 @@ std::string StripTrailingSlashes(std::string folder) {
   return folder;
 }
 
-// `relative` resolved below `folder` without leaving it: "." and empty components vanish, ".."
-// removes the component before it. Absent when a ".." would climb above the folder. An empty
-// `relative` gives the folder itself with a trailing "/", and a trailing "/" of `relative` stays.
-std::optional<std::string> JoinInside(const std::string& folder, std::string_view relative) {
+// `relative` with "." and empty components removed and each ".." removing the component before it;
+// absent when a ".." would climb above its start. A trailing "/" of `relative` stays.
+std::optional<std::string> NormalRelative(std::string_view relative) {
   std::vector<std::string_view> parts;
   size_t start = 0;
   while (start <= relative.size()) {
@@ -43,14 +43,23 @@ std::optional<std::string> JoinInside(const std::string& folder, std::string_vie
     }
     start = end + 1;
   }
-  std::string path = StripTrailingSlashes(folder);
-  if (path != "/") path += '/';
+  std::string path;
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i) path += '/';
     path += parts[i];
   }
   if (!parts.empty() && relative.back() == '/') path += '/';
   return path;
+}
+
+// `relative` resolved below `folder` without leaving it (NormalRelative). An empty `relative` gives
+// the folder itself with a trailing "/".
+std::optional<std::string> JoinInside(const std::string& folder, std::string_view relative) {
+  std::optional<std::string> inside = NormalRelative(relative);
+  if (!inside) return std::nullopt;
+  std::string path = StripTrailingSlashes(folder);
+  if (path != "/") path += '/';
+  return path + *inside;
 }
 
 // Whether `path`, with its symbolic links followed, lies in `folder` (followed the same way).
@@ -187,11 +196,39 @@ std::optional<std::string> IFileSystem::PackagePath(std::string_view packageFold
   return full;
 }
 
+void IFileSystem::SetReadLimit(std::uint64_t bytes) {
+  std::lock_guard lock(mutex_);
+  readLimit_ = bytes;
+}
+
+std::uint64_t IFileSystem::GetReadLimit() const {
+  std::lock_guard lock(mutex_);
+  return readLimit_;
+}
+
+std::optional<UniqueFd> IFileSystem::Open(std::string_view path, OpenFor mode, bool quiet) const {
+  const std::string_view prefix = PathPrefixOf(path);
+  std::string error;
+  std::optional<UniqueFd> fd;
+  std::string shown(path);
+  if (prefix.empty()) {
+    fd = OpenPlain(shown, mode, error);
+  } else {
+    const std::string folder = GetRoot(prefix);
+    std::optional<std::string> inside = NormalRelative(path.substr(prefix.size()));
+    if (folder.empty() || !inside) {
+      PathAssembly(path);  // logs why: a refused path is always told
+      return std::nullopt;
+    }
+    fd = OpenBeneath(folder, *inside, mode, error);
+  }
+  if (!fd && !quiet) Refuse("ReadFile: cannot open " + shown + ": " + error);
+  return fd;
+}
+
 bool IFileSystem::isFileExist(std::string_view path) const {
-  std::optional<std::string> full = PathAssembly(path);
-  if (!full) return false;
-  std::error_code ec;
-  return fs::is_regular_file(fs::path(*full), ec);
+  std::optional<UniqueFd> fd = Open(path, OpenFor::Query, /*quiet=*/true);
+  return fd && IsRegularFile(*fd);
 }
 
 std::optional<std::string> IFileSystem::ReadFile(std::string_view path) const {
@@ -201,34 +238,27 @@ std::optional<std::string> IFileSystem::ReadFile(std::string_view path) const {
 }
 
 std::optional<std::vector<std::uint8_t>> IFileSystem::ReadFileBytes(std::string_view path) const {
-  std::optional<std::string> full = PathAssembly(path);
-  if (!full) return std::nullopt;
-  std::error_code ec;
-  if (fs::is_directory(fs::path(*full), ec)) {
-    Refuse("ReadFile: " + *full + " is a folder");
+  if (!PathAssembly(path)) return std::nullopt;
+  // Asked first without opening for reading, so that a special file (a FIFO, a device) is never
+  // opened and cannot block or have side effects.
+  std::optional<UniqueFd> probe = Open(path, OpenFor::Query, /*quiet=*/false);
+  if (!probe) return std::nullopt;
+  if (!IsRegularFile(*probe)) {
+    Refuse("ReadFile: " + std::string(path) + (IsFolder(*probe) ? " is a folder" : " is not a regular file"));
     return std::nullopt;
   }
-  std::ifstream in(*full, std::ios::binary);
-  if (!in) {
-    Refuse("ReadFile: cannot open " + *full);
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    Refuse("ReadFile: cannot read " + *full);
-    return std::nullopt;
-  }
+  std::optional<UniqueFd> fd = Open(path, OpenFor::Reading, /*quiet=*/false);
+  if (!fd) return std::nullopt;
+  std::string error;
+  std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(*fd, GetReadLimit(), error);
+  if (!bytes) Refuse("ReadFile: cannot read " + std::string(path) + ": " + error);
   return bytes;
 }
 
 std::optional<std::int64_t> IFileSystem::GetTimestamp(std::string_view path) const {
-  std::optional<std::string> full = PathAssembly(path);
-  if (!full) return std::nullopt;
-  std::error_code ec;
-  const auto time = fs::last_write_time(fs::path(*full), ec);
-  if (ec) return std::nullopt;
-  return static_cast<std::int64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count());
+  std::optional<UniqueFd> fd = Open(path, OpenFor::Query, /*quiet=*/true);
+  if (!fd) return std::nullopt;
+  return ModificationTime(*fd);
 }
 
 }  // namespace glimmora::corelib

@@ -13,8 +13,14 @@
 // path and is used as it stands.
 //
 // A prefixed path never leaves its folder: ".." components that climb above it are refused with a
-// logged error and an absent result. Package folders (ress:, gift: and PackagePath) are also checked
-// with their symbolic links followed, so that a link inside a package cannot lead out of it.
+// logged error and an absent result. Files are opened in one step beneath the prefix's folder, so a
+// link (or a component swapped for one while the path is opened) cannot lead out of it; links that
+// stay inside work. PathAssembly also checks package folders (ress:, gift: and PackagePath) with
+// their links followed, for callers that open the path themselves.
+//
+// Reading takes regular files only (a folder, a FIFO or a device is refused without being opened
+// for reading) and no larger than the read limit; every failure is an absent answer with a logged
+// error.
 //
 // The service may be asked from worker threads; its settings are guarded.
 #include <cstdint>
@@ -24,11 +30,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/corelib/beneath_open.h"
+
 namespace glimmora::runtime {
 class Runtime;
 }
 
 namespace glimmora::corelib {
+
+// ReadFile's size limit unless set otherwise.
+inline constexpr std::uint64_t kDefaultReadLimit = std::uint64_t{256} << 20;
 
 // The eight prefixes, each with its colon.
 inline constexpr std::string_view kPathPrefixes[] = {
@@ -67,6 +78,10 @@ class IFileSystem {
   std::optional<std::string> ReadFile(std::string_view path) const;
   // The whole file as bytes; absent with a logged error when it cannot be read.
   std::optional<std::vector<std::uint8_t>> ReadFileBytes(std::string_view path) const;
+  // The largest file that ReadFile takes, in bytes (a larger one is refused with a logged error).
+  void SetReadLimit(std::uint64_t bytes);
+  std::uint64_t GetReadLimit() const;
+
   // The file's modification time (nanoseconds of the file clock), for comparing two readings;
   // absent when the file is missing.
   std::optional<std::int64_t> GetTimestamp(std::string_view path) const;
@@ -79,8 +94,13 @@ class IFileSystem {
   static std::string* Slot(Roots& roots, std::string_view name);
   static const std::string* Slot(const Roots& roots, std::string_view name);
 
+  // The path opened in one step beneath its prefix's folder (other paths as they stand); a path that
+  // leaves its folder is logged, a failure to open it unless `quiet`.
+  std::optional<UniqueFd> Open(std::string_view path, OpenFor mode, bool quiet) const;
+
   mutable std::mutex mutex_;
   Roots roots_;
+  std::uint64_t readLimit_ = kDefaultReadLimit;
 };
 
 }  // namespace glimmora::corelib

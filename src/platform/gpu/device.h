@@ -98,6 +98,12 @@ class IDevice {
   // RGBA8, rows top-down, of a colour attachment (0 or 1).
   virtual std::optional<Image> ReadPixels(RenderTargetHandle target,
                                           Attachment attachment = Attachment::Color0) = 0;
+  // The same into a buffer the caller keeps from frame to frame: `into` takes the target's size
+  // (its pixels are reallocated only when the size changes) and is written once, without clearing.
+  // False, logged, where ReadPixels answers nothing (`into` is left as it was when the target cannot
+  // be read).
+  virtual bool ReadPixelsInto(RenderTargetHandle target, Image& into,
+                              Attachment attachment = Attachment::Color0) = 0;
 };
 
 }  // namespace glimmora::gpu

@@ -77,6 +77,8 @@ class GlesDevice : public IDevice {
 
   std::optional<Image> ReadPixels(RenderTargetHandle target,
                                   Attachment attachment = Attachment::Color0) override;
+  bool ReadPixelsInto(RenderTargetHandle target, Image& into,
+                      Attachment attachment = Attachment::Color0) override;
 
   struct State;
 

@@ -1,4 +1,4 @@
-// Meshes, clears, draws and read-back of the GLES device.
+// Meshes, clears and draws of the GLES device.
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/corelib/log.h"
@@ -368,67 +368,6 @@ bool GlesDevice::DrawFullScreen(const FullScreenPass& pass) {
 
 void GlesDevice::Finish() {
   glFinish();
-}
-
-// --- Read-back ---
-
-std::optional<Image> GlesDevice::ReadPixels(RenderTargetHandle target, Attachment attachment) {
-  auto& log = runtime::Current().Get<ILogSystem>();
-  if (!target) target = GetOutputTarget();
-  const RenderTargetRecord* record = state_->Target(target);
-  if (!record) {
-    log.Error("ReadPixels: unknown render target");
-    return std::nullopt;
-  }
-  if (attachment == Attachment::DepthStencil) {
-    log.Error("ReadPixels: only colour attachments can be read");
-    return std::nullopt;
-  }
-  const int index = static_cast<int>(attachment);
-  if (record->storage && index >= record->desc.color_attachments) {
-    log.Error("ReadPixels: the target has no colour attachment " + std::to_string(index));
-    return std::nullopt;
-  }
-  if (!record->storage && index != 0) {
-    log.Error("ReadPixels: a host frame buffer is read at colour attachment 0 only");
-    return std::nullopt;
-  }
-  while (glGetError() != GL_NO_ERROR) {
-  }
-  const bool is_float = record->storage && record->storage->key.format == PixelFormat::RGBA16F;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER,
-                    record->storage ? record->storage->framebuffer : record->host_framebuffer);
-  if (record->storage || record->host_framebuffer != 0)
-    glReadBuffer(GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(index));
-  else
-    glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  Image image = MakeImage(record->width, record->height, 4);
-  const size_t row = static_cast<size_t>(record->width) * 4;
-  if (is_float) {
-    std::vector<float> values(row * record->height);
-    glReadPixels(0, 0, record->width, record->height, GL_RGBA, GL_FLOAT, values.data());
-    for (int y = 0; y < record->height; ++y)
-      for (size_t x = 0; x < row; ++x) {
-        const float v = std::clamp(values[static_cast<size_t>(y) * row + x], 0.0f, 1.0f);
-        image.pixels[static_cast<size_t>(record->height - 1 - y) * row + x] =
-            static_cast<uint8_t>(v * 255.0f + 0.5f);
-      }
-  } else {
-    std::vector<uint8_t> raw(row * record->height);
-    glReadPixels(0, 0, record->width, record->height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    // GL rows come bottom-up; images are top-down.
-    for (int y = 0; y < record->height; ++y)
-      std::copy_n(raw.data() + static_cast<size_t>(y) * row, row,
-                  image.pixels.data() + static_cast<size_t>(record->height - 1 - y) * row);
-  }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  if (GLenum error = glGetError(); error != GL_NO_ERROR) {
-    log.Error("ReadPixels: GL error " + std::to_string(error));
-    return std::nullopt;
-  }
-  return image;
 }
 
 }  // namespace glimmora::gpu

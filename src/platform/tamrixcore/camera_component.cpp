@@ -143,8 +143,11 @@ Ray CameraComponent::PickRay(const maths::vector2& point) const {
 }
 
 bool CameraComponent::isVisible(const BoundingBox& box) const {
+  return box.empty || isVisible(box, GetViewProj());
+}
+
+bool CameraComponent::isVisible(const BoundingBox& box, const maths::Matrix44& vp) const {
   if (box.empty) return true;
-  const maths::Matrix44 vp = GetViewProj();
   maths::vector4 corners[8];
   for (int i = 0; i < 8; ++i) {
     const maths::vector3 c{(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
@@ -229,17 +232,17 @@ std::vector<PostEffectPtr> CameraComponent::QueuedPostEffects() const {
   return list;
 }
 
-bool CameraComponent::Draws(const RenderComponent& render) const {
+bool CameraComponent::Takes(const RenderComponent& render) const {
   if (!render.isReady() || !render.IsRenderProperty(RP_SHOW) || !render.isActiveHierarchy()) return false;
-  auto node = render.GetHostNode();
+  const Node* node = render.HostNode();
   if (!node || !node->isLayer(layerMask_)) return false;
-  if (sequenceCulling_ && render.GetSequence() != sequence_) return false;
-  if (render.IsRenderProperty(RP_CULL)) {
-    auto transform = node->GetComponentAs<TransformComponent>(CT_TRANSFORM);
-    const maths::Matrix44 world = transform ? transform->GetWorldTransform() : maths::Matrix44(1.0f);
-    if (!isVisible(render.GetBindBox().Transformed(world))) return false;
-  }
-  return true;
+  return !sequenceCulling_ || render.GetSequence() == sequence_;
+}
+
+bool CameraComponent::Draws(const RenderComponent& render) const {
+  if (!Takes(render)) return false;
+  return !render.IsRenderProperty(RP_CULL) ||
+         isVisible(render.GetBindBox().Transformed(WorldTransformOf(render)));
 }
 
 void CameraComponent::Release() {

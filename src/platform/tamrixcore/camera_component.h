@@ -90,8 +90,10 @@ class CameraComponent : public IComponent {
   bool Recalculate();
   // The ray through a point of the view in relative coordinates ([-1, 1], y up).
   Ray PickRay(const maths::vector2& point) const;
-  // Whether a world-space box lies at least partly inside the view.
+  // Whether a world-space box lies at least partly inside the view (of `viewProj`, the camera's
+  // GetViewProj() of this moment, when a caller has it already).
   bool isVisible(const BoundingBox& box) const;
+  bool isVisible(const BoundingBox& box, const maths::Matrix44& viewProj) const;
 
   // Resolution: fixed when set, else that of the attached target, else the framework's.
   void FixedResolution(const maths::vector2& size);
@@ -114,8 +116,11 @@ class CameraComponent : public IComponent {
   // The enabled, initialised effects in ascending queue order (stable for equal queues).
   std::vector<PostEffectPtr> QueuedPostEffects() const;
 
-  // Whether this camera draws the render: layer mask, sequence culling, RP_SHOW, readiness.
+  // Whether this camera draws the render: layer mask, sequence culling, RP_SHOW, readiness, and
+  // with RP_CULL its bounding box in the view.
   bool Draws(const RenderComponent& render) const;
+  // The same before the view test: whether the render is one this camera takes.
+  bool Takes(const RenderComponent& render) const;
 
   void Release() override;
 

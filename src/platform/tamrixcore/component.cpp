@@ -16,14 +16,9 @@ IComponent::IComponent(ComponentType kind, const std::shared_ptr<Node>& host) : 
 }
 
 void IComponent::SetActive(bool active) {
+  if (active_ != active && hostNode_) hostNode_->Versions()->TreeChanged();
   active_ = active;
   if (active_ && isActiveHierarchy()) Awake();
-}
-
-bool IComponent::isActiveHierarchy() const {
-  if (!active_ || isReleased()) return false;
-  auto host = host_.lock();
-  return host && host->isActiveHierarchy();
 }
 
 void IComponent::Awake() {

@@ -20,14 +20,17 @@ class IComponent : public IContent {
 
   ComponentType GetComponentType() const { return kind_; }
   std::shared_ptr<Node> GetHostNode() const { return host_.lock(); }
+  // The node while the component lies on it (set when the node takes the component, cleared when
+  // the node releases it or goes away): the frame's way to its node without locking.
+  Node* HostNode() const { return hostNode_; }
   // The component's text id, the source of the events it causes: its static id (fresh at creation,
   // the stored one once a bundle reader sets it), so events and references name it alike.
   const std::string& GetContentPath() const { return GetStaticID(); }
 
   bool Active() const { return active_; }
   void SetActive(bool active);
-  // Active itself and its node active in the hierarchy.
-  bool isActiveHierarchy() const;
+  // Active itself and its node active in the hierarchy (the node keeps the component told).
+  bool isActiveHierarchy() const { return active_ && hostActive_ && !isReleased(); }
 
   // Awake and Destroy run the class's step through the engine's step router (component_operations.h):
   // the operation the script layer has for the class, or the engine's own step below.
@@ -54,8 +57,11 @@ class IComponent : public IContent {
   virtual void OnDestroy() {}
 
  private:
+  friend class Node;
   ComponentType kind_;
   std::weak_ptr<Node> host_;
+  Node* hostNode_ = nullptr;
+  bool hostActive_ = false;  // the host node is active in the hierarchy
   bool active_ = true;
   bool awake_ = false;
   bool started_ = false;

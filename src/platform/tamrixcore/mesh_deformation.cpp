@@ -108,6 +108,7 @@ void SkinWithDualQuaternions(const meshfile::SkinWeights& skin, std::span<const 
 }
 
 bool DeformMesh(RenderComponent& render) {
+  if (!render.HasMeshSource()) return false;  // the frame asks every render: most have no mesh file
   auto source = render.GetMeshSource();
   NodePtr node = render.GetHostNode();
   auto vertices = render.GetVertexStream();

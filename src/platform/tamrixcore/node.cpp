@@ -9,6 +9,7 @@
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/particles/cpu_emitter.h"
 #include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
@@ -141,8 +142,20 @@ std::vector<SDFGlyph> SDFTextNode::GetUVList(const std::string& text) const {
 }
 
 Node::Node(ComponentType nodeType, const std::shared_ptr<Scene>& scene)
-    : nodeType_(nodeType), scene_(scene), objectId_(NextObjectId()) {
+    : nodeType_(nodeType),
+      scene_(scene),
+      versions_(scene ? scene->Versions() : std::make_shared<SceneVersions>()),
+      objectId_(NextObjectId()) {
   SetStaticID(corelib::GenerateStaticID());
+}
+
+// Whatever outlives the node stops pointing at it: its components lose their host, and children held
+// elsewhere become the tops of their trees.
+Node::~Node() {
+  versions_->TreeChanged();
+  for (const auto& c : components_) LetGo(*c);
+  for (const auto& child : children_)
+    if (child->activeInHierarchy_ != child->active_) child->PropagateActive(true);
 }
 
 ComponentPtr Node::CreateComponent(ComponentType type) {
@@ -161,9 +174,23 @@ ComponentPtr Node::CreateComponentOf(ComponentType type,
     Error("CreateComponent: " + std::to_string(type) + " is not a component type");
     return nullptr;
   }
-  components_.push_back(component);
+  TakeComponent(component);
   if (isActiveHierarchy()) component->Awake();
   return component;
+}
+
+void Node::LetGo(IComponent& component) {
+  component.hostNode_ = nullptr;
+  component.hostActive_ = false;
+}
+
+void Node::TakeComponent(const ComponentPtr& component) {
+  components_.push_back(component);
+  component->hostNode_ = this;
+  component->hostActive_ = activeInHierarchy_;
+  if (component->GetComponentType() == CT_TRANSFORM)
+    transform_ = dynamic_cast<TransformComponent*>(component.get());
+  versions_->TreeChanged();
 }
 
 ComponentPtr Node::GetComponent(ComponentType type) const {
@@ -178,7 +205,11 @@ bool Node::DeleteComponent(ComponentType type) {
   if (it == components_.end()) return false;
   ComponentPtr component = *it;
   components_.erase(it);
-  component->Release();
+  if (component.get() == transform_) transform_ = nullptr;
+  versions_->TreeChanged();
+  if (auto scene = GetHostScene()) scene->ForgetFrameLists();
+  component->Release();  // its Destroy still sees its node, as before it was taken off
+  LetGo(*component);
   return true;
 }
 
@@ -240,6 +271,9 @@ bool Node::AttachNode(const NodePtr& child) {
   if (NodePtr old = child->GetParent()) old->RemoveChild(child.get());
   child->parent_ = std::static_pointer_cast<Node>(shared_from_this());
   children_.push_back(child);
+  if (child->versions_ != versions_) child->AdoptVersions(versions_);
+  child->PropagateActive(activeInHierarchy_);
+  versions_->TreeChanged();
   if (child->isActiveHierarchy()) child->WakeHierarchy();
   return true;
 }
@@ -256,20 +290,46 @@ void Node::RemoveChild(const Node* child) {
   children_.erase(std::remove_if(children_.begin(), children_.end(),
                                  [child](const NodePtr& c) { return c.get() == child; }),
                   children_.end());
+  versions_->TreeChanged();
 }
 
 void Node::SetActive(bool active) {
   const bool was = isActiveHierarchy();
   active_ = active;
+  PropagateActive(ParentActive());
+  versions_->TreeChanged();
   if (!was && isActiveHierarchy()) WakeHierarchy();
 }
 
-bool Node::isActiveHierarchy() const {
-  if (isReleased()) return false;
-  for (const Node* n = this; n; n = n->parent_.lock().get()) {
-    if (!n->active_) return false;
+bool Node::ParentActive() const {
+  NodePtr parent = parent_.lock();
+  return !parent || parent->activeInHierarchy_;
+}
+
+void Node::PropagateActive(bool parentActive) {
+  std::vector<std::pair<Node*, bool>> stack{{this, parentActive}};
+  while (!stack.empty()) {
+    auto [n, above] = stack.back();
+    stack.pop_back();
+    const bool now = above && n->active_;
+    if (now == n->activeInHierarchy_) continue;  // the nodes below already agree
+    n->activeInHierarchy_ = now;
+    for (const auto& c : n->components_) c->hostActive_ = now;
+    for (const auto& child : n->children_) stack.emplace_back(child.get(), now);
   }
-  return true;
+}
+
+void Node::AdoptVersions(const SceneVersionsPtr& versions) {
+  std::vector<Node*> stack{this};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    n->versions_->TreeChanged();
+    n->versions_ = versions;
+    if (n->transform_) n->transform_->ForgetCaches();
+    for (const auto& child : n->children_) stack.push_back(child.get());
+  }
+  versions->TreeChanged();
 }
 
 void Node::WakeHierarchy() {
@@ -300,7 +360,12 @@ void Node::Release() {
   for (const auto& c : children) c->Release();
   auto components = std::move(components_);
   components_.clear();
-  for (const auto& c : components) c->Release();
+  transform_ = nullptr;
+  versions_->TreeChanged();
+  for (const auto& c : components) {
+    c->Release();
+    LetGo(*c);
+  }
   NativeObject::Release();
 }
 

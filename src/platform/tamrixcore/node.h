@@ -15,6 +15,7 @@
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/engine_type.h"
+#include "platform/tamrixcore/scene_versions.h"
 #include "platform/tamrixcore/text_set.h"
 
 namespace glimmora::tamrixcore {
@@ -22,6 +23,7 @@ namespace glimmora::tamrixcore {
 class Scene;
 class Node;
 class IMetadata;
+class TransformComponent;
 using NodePtr = std::shared_ptr<Node>;
 
 class Node : public core::NativeObject {
@@ -30,7 +32,9 @@ class Node : public core::NativeObject {
   // The layout of a node's stored record (its member "Version").
   static constexpr int kVersion = 2;
 
+  // A node without a scene keeps counters of its own until it is attached under another node.
   Node(ComponentType nodeType, const std::shared_ptr<Scene>& scene);
+  ~Node() override;
 
   ComponentType GetNodeType() const { return nodeType_; }
 
@@ -47,6 +51,9 @@ class Node : public core::NativeObject {
     return std::dynamic_pointer_cast<T>(GetComponent(type));
   }
   bool HaveComponent(ComponentType type) const { return GetComponent(type) != nullptr; }
+  // The node's transform component, or null: what GetComponentAs<TransformComponent>(CT_TRANSFORM)
+  // answers, kept as the node's components change.
+  TransformComponent* GetTransform() const { return transform_; }
   // Destroys the component, releases it and takes it off the node; false when there is none.
   bool DeleteComponent(ComponentType type);
   const std::vector<ComponentPtr>& GetComponents() const { return components_; }
@@ -87,9 +94,13 @@ class Node : public core::NativeObject {
   bool Active() const { return active_; }
   // Activating a node wakes the components that now lie in an active hierarchy.
   void SetActive(bool active);
-  bool isActiveHierarchy() const;
+  // The node and every ancestor active. Kept as nodes are activated, attached and detached, so
+  // asking walks nothing.
+  bool isActiveHierarchy() const { return activeInHierarchy_ && !isReleased(); }
 
   std::shared_ptr<Scene> GetHostScene() const { return scene_.lock(); }
+  // The change counters of the node's tree (its scene's).
+  const SceneVersionsPtr& Versions() const { return versions_; }
   // A number that names this node in the process; never reused.
   std::uint64_t GetObjectID() const { return objectId_; }
 
@@ -102,6 +113,15 @@ class Node : public core::NativeObject {
   friend class Scene;
   void RemoveChild(const Node* child);
   void WakeHierarchy();
+  // Sets the cached flag of this node under a parent whose flag is `parentActive`, and of the
+  // nodes below it where it changes; the components follow their node.
+  void PropagateActive(bool parentActive);
+  // The flag of the parent (true without one, as a tree's top node).
+  bool ParentActive() const;
+  // A subtree attached from another tree (loose nodes) takes this tree's counters.
+  void AdoptVersions(const SceneVersionsPtr& versions);
+  void TakeComponent(const ComponentPtr& component);
+  static void LetGo(IComponent& component);
 
   ComponentType nodeType_;
   std::weak_ptr<Scene> scene_;
@@ -112,6 +132,9 @@ class Node : public core::NativeObject {
   std::string prefabPath_, hostPrefabPath_;
   LayerMask layer_ = MC_MASK_DEFAULT_LAYER;
   bool active_ = true;
+  bool activeInHierarchy_ = true;
+  SceneVersionsPtr versions_;
+  TransformComponent* transform_ = nullptr;  // one of components_
   std::uint64_t objectId_;
 };
 

@@ -39,6 +39,7 @@ class RenderComponent : public IComponent {
   // The mesh file as read (the undeformed vertices that skins and blend shapes start from); null for
   // a render without a mesh file.
   std::shared_ptr<const meshfile::Mesh> GetMeshSource() const { return meshSource_; }
+  bool HasMeshSource() const { return meshSource_ != nullptr; }
   bool isReady() const { return ready_ && !isReleased(); }
   // Passed on to the materials (and their textures) that CreateResource makes.
   void SetJobType(JobType type) { jobType_ = type; }

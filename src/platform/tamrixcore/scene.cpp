@@ -48,7 +48,7 @@ NodePtr Scene::CreateNode(ComponentType type, bool deactive) {
       corelib::LogError("CreateNode: " + std::to_string(type) + " is not a node type");
       return nullptr;
   }
-  node->active_ = !deactive;
+  node->active_ = node->activeInHierarchy_ = !deactive;
   root_->AttachNode(node);
   return node;
 }
@@ -57,6 +57,7 @@ bool Scene::DeleteNode(const NodePtr& node) {
   if (!node || node->isReleased() || node == root_ || node->GetHostScene().get() != this) return false;
   if (NodePtr parent = node->GetParent()) parent->RemoveChild(node.get());
   node->Release();
+  ForgetFrameLists();
   return true;
 }
 
@@ -66,13 +67,30 @@ bool Scene::DeleteNode(std::string_view staticId) {
 
 NodePtr Scene::GetNode(std::string_view staticId) const {
   if (staticId.empty()) return nullptr;
-  for (const NodePtr& n : AllNodes())
+  const FrameListsPtr lists = FrameLists();
+  for (const NodePtr& n : lists->nodes)
     if (n->GetStaticID() == staticId) return n;
   return nullptr;
 }
 
 std::vector<NodePtr> Scene::AllNodes() const {
-  return root_ && !root_->isReleased() ? root_->Subtree() : std::vector<NodePtr>{};
+  return FrameLists()->nodes;
+}
+
+FrameListsPtr Scene::FrameLists() const {
+  if (!lists_ || lists_->version != versions_->tree) lists_ = BuildFrameLists(root_, versions_->tree);
+  return lists_;
+}
+
+std::shared_ptr<const RendersInOrder> Scene::RendersByOrder() const {
+  const FrameListsPtr lists = FrameLists();
+  if (!sorted_ || !sorted_->Current(lists)) sorted_ = SortRenders(lists);
+  return sorted_;
+}
+
+void Scene::ForgetFrameLists() const {
+  lists_ = nullptr;
+  sorted_ = nullptr;
 }
 
 std::shared_ptr<CameraComponent> Scene::GetMainCamera() const {
@@ -80,31 +98,24 @@ std::shared_ptr<CameraComponent> Scene::GetMainCamera() const {
   return camera && !camera->isReleased() ? camera : nullptr;
 }
 
-std::vector<ComponentPtr> Scene::ActiveComponents() const {
-  std::vector<ComponentPtr> list;
-  for (const NodePtr& n : AllNodes()) {
-    if (!n->isActiveHierarchy()) continue;
-    for (const auto& c : n->GetComponents())
-      if (c->Active()) list.push_back(c);
-  }
-  return list;
-}
-
 void Scene::OnStart() {
-  for (const auto& c : ActiveComponents())
+  const FrameListsPtr lists = FrameLists();
+  for (const auto& c : lists->activeComponents)
     if (c->isActiveHierarchy()) c->Start();
 }
 
 void Scene::OnUpdate(double timespan) {
   runningTime_ += timespan;
-  for (const auto& c : ActiveComponents())
+  const FrameListsPtr lists = FrameLists();
+  for (const auto& c : lists->activeComponents)
     if (c->isActiveHierarchy()) c->Update(timespan);
 }
 
 void Scene::OnAfterUpdate(double /*timespan*/) {}
 
 void Scene::OnLateUpdate(double timespan) {
-  for (const auto& c : ActiveComponents())
+  const FrameListsPtr lists = FrameLists();
+  for (const auto& c : lists->activeComponents)
     if (c->isActiveHierarchy()) c->LateUpdate(timespan);
 }
 
@@ -116,14 +127,16 @@ void Scene::OnAfterRender(double /*timespan*/) {}
 
 std::vector<std::shared_ptr<ScriptComponent>> Scene::GetActivedScriptComponents() const {
   std::vector<std::shared_ptr<ScriptComponent>> list;
-  for (const auto& c : ActiveComponents())
+  const FrameListsPtr lists = FrameLists();
+  for (const auto& c : lists->activeComponents)
     if (c->GetComponentType() == CT_SCRIPT) list.push_back(std::static_pointer_cast<ScriptComponent>(c));
   return list;
 }
 
 std::vector<std::shared_ptr<ScriptComponent>> Scene::GetActivedBlueprintComponents() const {
   std::vector<std::shared_ptr<ScriptComponent>> list;
-  for (const auto& c : ActiveComponents())
+  const FrameListsPtr lists = FrameLists();
+  for (const auto& c : lists->activeComponents)
     if (c->GetComponentType() == CT_BLUEPRINT) list.push_back(std::static_pointer_cast<ScriptComponent>(c));
   return list;
 }
@@ -131,6 +144,7 @@ std::vector<std::shared_ptr<ScriptComponent>> Scene::GetActivedBlueprintComponen
 void Scene::Release() {
   if (isReleased()) return;
   if (root_) root_->Release();
+  ForgetFrameLists();
   if (defaultTarget_) defaultTarget_->Release();
   NativeObject::Release();
 }

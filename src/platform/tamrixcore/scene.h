@@ -11,6 +11,8 @@
 #include "core/value/native_object.h"
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene_frame_lists.h"
+#include "platform/tamrixcore/scene_versions.h"
 
 namespace glimmora::tamrixcore {
 
@@ -36,6 +38,14 @@ class Scene : public core::NativeObject {
   NodePtr GetRootNode() const { return root_; }
   // Every node of the scene, root first, depth first.
   std::vector<NodePtr> AllNodes() const;
+  // The lists of the tree as it is now (built again only after the tree changed).
+  FrameListsPtr FrameLists() const;
+  // The tree's renders in ascending render order, sorted again only when the tree or an order changed.
+  std::shared_ptr<const RendersInOrder> RendersByOrder() const;
+  // Drops the kept lists, so that nodes and components deleted since are not held by them.
+  void ForgetFrameLists() const;
+  // The change counters the scene shares with its nodes.
+  const SceneVersionsPtr& Versions() const { return versions_; }
 
   const std::string& GetName() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -82,10 +92,12 @@ class Scene : public core::NativeObject {
 
  private:
   explicit Scene(std::string name);
-  std::vector<ComponentPtr> ActiveComponents() const;
 
   std::string name_;
+  SceneVersionsPtr versions_ = std::make_shared<SceneVersions>();
   NodePtr root_;
+  mutable FrameListsPtr lists_;
+  mutable std::shared_ptr<const RendersInOrder> sorted_;
   int sequence_ = 0;
   std::weak_ptr<CameraComponent> mainCamera_;
   double timeScale_ = 1.0;

@@ -10,18 +10,15 @@ namespace glimmora::tamrixcore {
 
 namespace {
 
-// The transform of the nearest ancestor that has one: the frame this transform's values are in.
-std::shared_ptr<TransformComponent> ParentTransform(const TransformComponent& transform) {
+constexpr maths::Quaternion kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+// The transform of the nearest ancestor that has one, found by walking the parents.
+std::shared_ptr<TransformComponent> WalkToParentTransform(const TransformComponent& transform) {
   auto host = transform.GetHostNode();
   for (NodePtr n = host ? host->GetParent() : nullptr; n; n = n->GetParent()) {
     if (auto t = n->GetComponentAs<TransformComponent>(CT_TRANSFORM)) return t;
   }
   return nullptr;
-}
-
-maths::Quaternion ParentWorldRotation(const TransformComponent& transform) {
-  auto parent = ParentTransform(transform);
-  return parent ? parent->GetWorldRotation() : maths::Quaternion{1.0f, 0.0f, 0.0f, 0.0f};
 }
 
 }  // namespace
@@ -32,28 +29,81 @@ const core::NativeTypeRecord& TransformComponent::Type() {
   return *record;
 }
 
+void TransformComponent::Changed() const {
+  if (const Node* host = HostNode()) host->Versions()->TransformChanged();
+}
+
+void TransformComponent::SetLocalPosition(const maths::vector3& p) {
+  position_ = p;
+  Changed();
+}
+
+void TransformComponent::SetLocalRotation(const maths::Quaternion& q) {
+  rotation_ = glm::normalize(q);
+  Changed();
+}
+
+void TransformComponent::SetLocalScale(const maths::vector3& s) {
+  scale_ = s;
+  Changed();
+}
+
 maths::Matrix44 TransformComponent::GetLocalTransform() const {
   maths::Matrix44 m = glm::translate(maths::Matrix44(1.0f), position_);
   m *= glm::mat4_cast(rotation_);
   return glm::scale(m, scale_);
 }
 
+const TransformComponent* TransformComponent::CachedParent(const Node& host) const {
+  const std::uint64_t tree = host.Versions()->tree;
+  if (parentVersion_ == tree) return parent_;
+  parent_ = nullptr;
+  for (NodePtr n = host.GetParent(); n; n = n->GetParent()) {
+    if (const TransformComponent* t = n->GetTransform()) {
+      parent_ = t;
+      break;
+    }
+  }
+  parentVersion_ = tree;
+  return parent_;
+}
+
 maths::Matrix44 TransformComponent::GetParentWorldTransform() const {
-  auto parent = ParentTransform(*this);
+  const Node* host = HostNode();
+  if (!host) {
+    auto parent = WalkToParentTransform(*this);
+    return parent ? parent->GetWorldTransform() : maths::Matrix44(1.0f);
+  }
+  const TransformComponent* parent = CachedParent(*host);
   return parent ? parent->GetWorldTransform() : maths::Matrix44(1.0f);
 }
 
 maths::Matrix44 TransformComponent::GetWorldTransform() const {
-  return GetParentWorldTransform() * GetLocalTransform();
+  const Node* host = HostNode();
+  if (!host) return GetParentWorldTransform() * GetLocalTransform();
+  const std::uint64_t version = host->Versions()->transforms;
+  if (worldVersion_ == version) return world_;
+  world_ = GetParentWorldTransform() * GetLocalTransform();
+  worldVersion_ = version;
+  return world_;
 }
 
 maths::vector3 TransformComponent::GetWorldPosition() const {
   return maths::vector3(GetWorldTransform()[3]);
 }
 
+maths::Quaternion TransformComponent::ParentWorldRotation() const {
+  const Node* host = HostNode();
+  if (!host) {
+    auto parent = WalkToParentTransform(*this);
+    return parent ? parent->GetWorldRotation() : kNoRotation;
+  }
+  const TransformComponent* parent = CachedParent(*host);
+  return parent ? parent->GetWorldRotation() : kNoRotation;
+}
+
 maths::Quaternion TransformComponent::GetWorldRotation() const {
-  const maths::Quaternion parent = ParentWorldRotation(*this);
-  return glm::normalize(parent * rotation_);
+  return glm::normalize(ParentWorldRotation() * rotation_);
 }
 
 maths::vector3 TransformComponent::GetWorldScale() const {
@@ -63,12 +113,22 @@ maths::vector3 TransformComponent::GetWorldScale() const {
 }
 
 void TransformComponent::SetWorldPosition(const maths::vector3& p) {
-  position_ = maths::vector3(glm::inverse(GetParentWorldTransform()) * maths::vector4(p, 1.0f));
+  SetLocalPosition(maths::vector3(glm::inverse(GetParentWorldTransform()) * maths::vector4(p, 1.0f)));
 }
 
 void TransformComponent::SetWorldRotation(const maths::Quaternion& q) {
-  const maths::Quaternion parent = ParentWorldRotation(*this);
-  rotation_ = glm::normalize(glm::inverse(parent) * q);
+  rotation_ = glm::normalize(glm::inverse(ParentWorldRotation()) * q);
+  Changed();
+}
+
+maths::Matrix44 WorldTransformOf(const IComponent& component) {
+  const Node* node = component.HostNode();
+  const TransformComponent* transform = node ? node->GetTransform() : nullptr;
+  if (transform) return transform->GetWorldTransform();
+  if (node) return maths::Matrix44(1.0f);
+  auto host = component.GetHostNode();  // a component taken off its node: as the node says
+  auto found = host ? host->GetComponentAs<TransformComponent>(CT_TRANSFORM) : nullptr;
+  return found ? found->GetWorldTransform() : maths::Matrix44(1.0f);
 }
 
 }  // namespace glimmora::tamrixcore

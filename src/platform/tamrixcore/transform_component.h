@@ -1,7 +1,11 @@
 #pragma once
 // TransformComponent: a node's local position, rotation and scale, and its world transform composed
 // with the transforms of the node's ancestors (an ancestor without a transform counts as identity).
-// World values are computed when asked, so moving a parent moves its children at once.
+// World values are computed when asked, so moving a parent moves its children at once. A transform on
+// a node keeps its world matrix and its parent transform until its tree's counters move (any local
+// value or the tree changed), so a frame computes each world matrix once.
+#include <cstdint>
+
 #include "platform/maths/maths.h"
 #include "platform/tamrixcore/component.h"
 
@@ -15,9 +19,9 @@ class TransformComponent : public IComponent {
   const maths::vector3& GetLocalPosition() const { return position_; }
   const maths::Quaternion& GetLocalRotation() const { return rotation_; }
   const maths::vector3& GetLocalScale() const { return scale_; }
-  void SetLocalPosition(const maths::vector3& p) { position_ = p; }
-  void SetLocalRotation(const maths::Quaternion& q) { rotation_ = glm::normalize(q); }
-  void SetLocalScale(const maths::vector3& s) { scale_ = s; }
+  void SetLocalPosition(const maths::vector3& p);
+  void SetLocalRotation(const maths::Quaternion& q);
+  void SetLocalScale(const maths::vector3& s);
 
   // Translation * rotation * scale.
   maths::Matrix44 GetLocalTransform() const;
@@ -34,9 +38,22 @@ class TransformComponent : public IComponent {
   void SetWorldRotation(const maths::Quaternion& q);
 
  private:
+  friend class Node;
+  void Changed() const;
+  void ForgetCaches() const { parentVersion_ = worldVersion_ = 0; }
+  // The nearest ancestor's transform, kept until the tree changes (the node on which it lies).
+  const TransformComponent* CachedParent(const Node& host) const;
+  maths::Quaternion ParentWorldRotation() const;
+
+  mutable std::uint64_t parentVersion_ = 0, worldVersion_ = 0;
+  mutable const TransformComponent* parent_ = nullptr;
+  mutable maths::Matrix44 world_{1.0f};
   maths::vector3 position_{0.0f};
   maths::Quaternion rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   maths::vector3 scale_{1.0f};
 };
+
+// The world transform of a component's node: that of the node's transform, identity without one.
+maths::Matrix44 WorldTransformOf(const IComponent& component);
 
 }  // namespace glimmora::tamrixcore

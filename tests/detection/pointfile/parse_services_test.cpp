@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/services/callback_registry.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
@@ -102,6 +103,27 @@ TEST_F(ParseServicesTest, ArgumentsOfTheWrongKindAreRefused) {
   auto service = services.Create(kActionParseModule);
   EXPECT_EQ(service->Call("PaserFile", {ServiceValue::integer(1)}).GetFirst().asBoolean(), false);
   EXPECT_TRUE(logs.Contains(corelib::LogLevel::Error, "PaserFile needs"));
+}
+
+TEST_F(ParseServicesTest, ThroughTheCallbackRegistryALineArrivesAsItsRecordsHandedToTheRuntime) {
+  std::vector<std::shared_ptr<PointLineRecords>> received;
+  const core::FunctionPtr handler = core::MakeFunction("take", [&](const core::Values& values) {
+    received.push_back(core::Arg(values, 0).asHandleOf<PointLineRecords>());
+    return core::Values{core::Bool(true)};
+  });
+  const auto registration = core::g_callbackhandle().RegisterCallback(handler);
+  const std::string path = dir.Write("point.txt", "1" + PersonBlock(2) + "\n");
+  const ServiceValue size = ServiceValue::list({ServiceValue::number(720), ServiceValue::number(1280)});
+  services.Create(kActionParseModule)
+      ->Call("PaserFile", {ServiceValue::agent(registration.agent), ServiceValue::integer(registration.index),
+                           size, ServiceValue::string(path)})
+      .GetFirst();
+  services.DeliverAnswers();
+  ASSERT_EQ(received.size(), 1u);
+  ASSERT_TRUE(received[0]);
+  ASSERT_EQ(received[0]->faces.size(), 1u);
+  EXPECT_FALSE(received[0]->faces[0]->isDetached());
+  EXPECT_EQ(received[0]->actions.size(), 1u);
 }
 
 }  // namespace

@@ -5,14 +5,9 @@
 
 #include <cstdlib>
 
-#include "platform/gpu_engine/gpu_render_device.h"
-#include "platform/tamrixcore/engine.h"
-#include "platform/tamrixcore/metadata.h"
-#include "platform/tamrixcore/render_target_entity.h"
-#include "runtime/runtime.h"
+#include "gpu_output.h"
 #include "source_fixture.h"
 #include "testing/gpu_builders.h"
-#include "testing/gpu_device.h"
 #include "testing/host_gl.h"
 #include "testing/image_compare.h"
 
@@ -24,35 +19,18 @@ constexpr int kSize = 64;
 class BackgroundPixels : public testing::SourceTest {
  protected:
   void SetUp() override {
-    device = glimmora::testing::SharedDeviceIfAny();
-    if (!device) GTEST_SKIP() << "no EGL device can be made on this machine: the picture is not checked";
-    gpu = gpu_engine::GpuRenderDevice::Install(*device);
-    tamrixcore::Framework& framework = runtime::Current().Get<tamrixcore::Engine>().GetFramework();
-    ASSERT_TRUE(framework.SetResolution({kSize, kSize}));
+    if (!gpu.Install(kSize))
+      GTEST_SKIP() << "no EGL device can be made on this machine: the picture is not checked";
     StartDevice();
-    host = std::make_shared<tamrixcore::RenderTargetEntity>();
-    host->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, kSize, kSize),
-        maths::vector2(kSize, kSize)));
-    host->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(maths::vector2(kSize, kSize)));
-    ASSERT_TRUE(host->CreateResource());
-    queue.SetOutputRenderTarget(host, host->GetAttachment(tamrixcore::TA_COLOR_0));
+    gpu.Attach(queue);
   }
   void TearDown() override {
     if (hostTexture) glDeleteTextures(1, &hostTexture);
-    if (gpu) gpu_engine::GpuRenderDevice::Uninstall();
   }
 
-  gpu::Image Output() {
-    runtime::Current().Get<tamrixcore::Engine>().GetFramework().Draw();
-    EXPECT_TRUE(gpu->LastFrameDrawn());
-    auto image = device->ReadPixels(gpu->TargetOf(*host));
-    return image ? *image : gpu::Image{};
-  }
+  gpu::Image Output() { return gpu.Draw(); }
 
-  gpu::GlesDevice* device = nullptr;
-  std::shared_ptr<gpu_engine::GpuRenderDevice> gpu;
-  tamrixcore::RenderTargetPtr host;
+  testing::GpuOutput gpu;
   GLuint hostTexture = 0;
 };
 

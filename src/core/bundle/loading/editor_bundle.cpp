@@ -1,5 +1,6 @@
 #include "core/bundle/loading/editor_bundle.h"
 
+#include "core/bundle/attribute_map.h"
 #include "core/bundle/loading/bundle_loader.h"
 #include "core/bundle/loading/deserialization.h"
 #include "core/bundle/loading/layout_keys.h"
@@ -35,6 +36,24 @@ void DeleteMade(const TablePtr& nodes, const Value& scene) {
 
 }  // namespace
 
+// One budget for the decodes of one operation's buffer; an operation started inside another shares
+// the outer one.
+class EditorBundle::BudgetScope {
+ public:
+  BudgetScope(EditorBundle& owner, std::size_t size) : owner_(owner), outer_(owner.budget_.has_value()) {
+    if (!outer_) owner_.budget_.emplace(DecodeBudget::ForBuffer(size));
+  }
+  ~BudgetScope() {
+    if (!outer_) owner_.budget_.reset();
+  }
+  BudgetScope(const BudgetScope&) = delete;
+  BudgetScope& operator=(const BudgetScope&) = delete;
+
+ private:
+  EditorBundle& owner_;
+  bool outer_;
+};
+
 EditorBundle::EditorBundle() : defined_(IsFlagSet(kEditorFlag)) {}
 
 EditorBundle& EditorBundleOperations() {
@@ -67,13 +86,16 @@ Value EditorBundle::_DeSerializeCls(const FDecoder& decoder, const Value& host, 
     ERROR("BundleSystem: no reader for " + ToText(typeName));
     return {};
   }
-  const Value attributes(SerializationTool::GetAttribute(decoder));
+  const Value attributes(budget_ ? ReadAttributeMap(decoder, {}, *budget_)
+                                 : SerializationTool::GetAttribute(decoder));
+  if (attributes.isAbsent()) throw Error("the decoded form passes the decode budget");
   return (*reader)({attributes, host, {}, {}, nodes, record, existScene, {}});
 }
 
 Value EditorBundle::DeserializeSceneFromMemory(const std::string& buffer, const Value& /*mode*/,
                                                const Value& existScene) {
   if (Refused("DeserializeSceneFromMemory")) return {};
+  BudgetScope budget(*this, buffer.size());
   auto [data, version] = SerializationTool::GetDecoder(buffer);
   if (!data) return {};
   const Value typeName = TypeNameOf(*data);
@@ -92,6 +114,7 @@ Value EditorBundle::DeserializeSceneFromMemory(const std::string& buffer, const 
 TablePtr EditorBundle::DeSerialize(const std::string& buffer, const Value& scene,
                                    std::optional<DeserializeMode> mode, const Value& /*skipRootNode*/) {
   if (Refused("DeSerialize")) return nullptr;
+  BudgetScope budget(*this, buffer.size());
   BundleSystem& system = runtime::Current().Get<BundleSystem>();
   system.CurrentDeserializeMode = mode.value_or(DeserializeMode::Prefab);
   system.CurrentScene = scene;
@@ -187,6 +210,7 @@ Value EditorBundle::DeSerializeLibFunction(const std::string& path, const Value&
     ERROR("BundleSystem: cannot read the function library " + path);
     return {};
   }
+  BudgetScope budget(*this, bytes->size());
   auto [data, version] = SerializationTool::GetDecoder(std::move(*bytes));
   if (!data) return {};
   try {

@@ -18,11 +18,13 @@
 //     root node; a stored "Layer" is not applied, so the root keeps its layer. Any other top object: the
 //     whole decoder, hosted by the current scene.
 // A record that cannot be read (no type name) stops the operation: the nodes it made are deleted again,
-// the error is logged and the answer is nothing.
+// the error is logged and the answer is nothing. The decodes of one operation share one budget of its
+// buffer (decode_budget.h); past it the operation stops in the same way.
 #include <optional>
 #include <string>
 
 #include "core/bundle/bundle_system.h"
+#include "core/bundle/decode_budget.h"
 #include "core/bundle/fdecoder.h"
 #include "core/value/table.h"
 
@@ -59,7 +61,11 @@ class EditorBundle {
   void ApplyRootNode(const FDecoder& root, const Value& nodes, const Value& record);
   TablePtr ReadBody(const FDecoder& data, const Value& version, const Value& scene, bool sceneMode);
 
+  class BudgetScope;
+
   bool defined_ = false;
+  // The budget of the operation under way.
+  std::optional<DecodeBudget> budget_;
 };
 
 // The editor operations of the current runtime.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/bundle/decode_budget.h"
 #include "core/global_flags.h"
 #include "core/members/member_register.h"
 #include "core/object_model.h"
@@ -55,6 +56,29 @@ class EditorBuffers : public Loading {
     return buffer.isString() ? *buffer.asString() : std::string();
   }
 };
+
+// The decodes of one operation share one budget: a scene whose nodes fit one by one but not together
+// is refused as a whole, and nothing of it stays in the scene.
+TEST_F(EditorBuffers, AnOperationPastItsDecodeBudgetLeavesNothing) {
+  tamrixcore::ScenePtr stored = NewScene("stored");
+  for (int i = 0; i < 40; ++i) {
+    tamrixcore::NodePtr node = stored->CreateNode(tamrixcore::CT_NODE);
+    node->SetName("N" + std::to_string(i));
+    node->CreateComponent(tamrixcore::CT_LIGHT);
+  }
+  const std::string buffer = Bytes(Value(stored));
+  tamrixcore::ScenePtr target = NewScene("target");
+  const std::size_t nodes = target->GetRootNode()->GetChildrens().size();
+  runtime::Current().Get<DecodeLimits>().SetBudget(24 * 1024);
+  LogCapture log;
+  EXPECT_EQ(editor().DeSerialize(buffer, Value(target), DeserializeMode::Prefab), nullptr);
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, "Bundle decoder: the decoded form passes the budget of 24576 bytes"));
+  EXPECT_EQ(target->GetRootNode()->GetChildrens().size(), nodes);
+  runtime::Current().Get<DecodeLimits>().SetBudget(std::nullopt);
+  ASSERT_TRUE(editor().DeSerialize(buffer, Value(target), DeserializeMode::Prefab));
+  EXPECT_EQ(target->GetRootNode()->GetChildrens().size(), nodes + 40);
+}
 
 TEST_F(EditorBuffers, AStoredSceneReadsBackIntoAnExistingSceneInTwoSteps) {
   const std::string buffer = Bytes(Value(StoredScene()));

@@ -2,6 +2,7 @@
 // Scene-mode load, the scene's own references, version-1 "Actor" trees and files that are no bundle.
 #include <gtest/gtest.h>
 
+#include "core/bundle/decode_budget.h"
 #include "core/bundle/loading/load_record.h"
 #include "core/bundle/loading/scene_records.h"
 #include "core/members/member_register.h"
@@ -13,6 +14,7 @@
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
 #include "test_classes.h"
+#include "testing/shared_text_bundle.h"
 
 namespace glimmora::core::bundle::test {
 namespace {
@@ -205,6 +207,9 @@ TEST_F(Loading, FilesThatAreNoBundleLoadNothingAndLeaveTheSceneAsItWas) {
       {"truncated", WriteBytes(bytes.substr(0, bytes.size() / 2), "truncated.bundle")},
       {"foreign", WriteBytes("\x89PNG\r\n\x1a\n not a bundle at all, only some bytes", "foreign.bundle")},
       {"missing", dir / "missing.bundle"},
+      {"past its decode budget",
+       WriteBytes(testing::SharedTextBundle(testing::kSharedTextCorpusSize, testing::kSharedTextCorpusFields),
+                  "shared_text.bundle")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -223,6 +228,29 @@ TEST_F(Loading, FilesThatAreNoBundleLoadNothingAndLeaveTheSceneAsItWas) {
     EXPECT_EQ(loader.DeSerializeNodes(c.path, Value(target)), nullptr);
   }
   EXPECT_EQ(pauses, 0);
+}
+
+TEST_F(Loading, ABundleThatDecodesPastItsBudgetCreatesNothing) {
+  tamrixcore::ScenePtr original = NewScene("original");
+  for (int i = 0; i < 50; ++i)
+    original->CreateNode(tamrixcore::CT_NODE)->SetName("Stored " + std::to_string(i));
+  const std::string path = WriteFile(Value(original), "fifty.bundle");
+  const std::size_t scenes = SceneCount();
+  auto& limits = runtime::Current().Get<DecodeLimits>();
+  limits.SetBudget(16 * 1024);
+  {
+    LogCapture log;
+    EXPECT_FALSE(loader.DeserializeFromPath(path, DeserializeMode::Scene).ok());
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Bundle decoder: the decoded form passes the budget of 16384 bytes"));
+    EXPECT_EQ(SceneCount(), scenes);
+  }
+  limits.SetBudget(std::nullopt);
+  LoadResult result = loader.DeserializeFromPath(path, DeserializeMode::Scene);
+  ASSERT_TRUE(result.ok());
+  auto scene = result.scene.asHandleOf<tamrixcore::Scene>();
+  ASSERT_TRUE(scene);
+  EXPECT_TRUE(Child(scene->GetRootNode(), "Stored 49"));
 }
 
 TEST_F(Loading, ARecordThatCannotBeReadTakesTheLoadsNodesAwayAgain) {

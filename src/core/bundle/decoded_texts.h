@@ -1,0 +1,29 @@
+#pragma once
+// The texts of one decode (internal to the bundle module): a text stored once in a buffer and named
+// from many places is made into a value once and handed out again for every place that names it.
+// Each hand-out is charged to the decode's budget for what it takes: the text's size for the first,
+// and for the others only when copies of a value do not share their characters.
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/bundle/decode_budget.h"
+#include "core/value/value.h"
+
+namespace glimmora::core::bundle {
+
+class DecodedTexts {
+ public:
+  explicit DecodedTexts(DecodeBudget& budget);
+
+  // The value of a text that lies in the buffer being decoded; none once the budget is passed.
+  std::optional<Value> Take(std::string_view stored);
+
+ private:
+  DecodeBudget& budget_;
+  bool copiesShare_;
+  // By the address of the stored characters: one entry per text of the buffer.
+  std::unordered_map<const char*, Value> made_;
+};
+
+}  // namespace glimmora::core::bundle

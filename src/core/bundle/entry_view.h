@@ -1,0 +1,51 @@
+#pragma once
+// EntryView: a light view of one class entry of a verified bundle buffer. It holds two pointers
+// and builds nothing: names and texts are views into the buffer, members are found by position
+// (1..size()) or by key, and a nested entry is another view. The caller keeps the buffer alive and
+// has passed it through the verifier (FSerializer::GetDecoderFromBuffer, or VerifyBundle).
+// Reads are the decoder's (member_reads.h): checked against the buffer, defaults when absent.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/bundle/datatype.h"
+#include "core/value/value.h"
+
+namespace ofbs {
+struct Member;
+struct TClass;
+}  // namespace ofbs
+
+namespace glimmora::core::bundle {
+
+class EntryView {
+ public:
+  EntryView(const std::string& buffer, const ofbs::TClass* cls);
+
+  std::int64_t size() const { return size_; }
+  // Member 1 read as a text, whatever its key: the entry's type name.
+  std::optional<std::string_view> TypeName() const { return String(1); }
+  // The position of the first member whose text key is `key`, or 0.
+  std::int64_t Find(std::string_view key) const;
+
+  Value Key(std::int64_t i) const;
+  std::optional<std::string_view> KeyText(std::int64_t i) const;
+  std::optional<FDatatype> Kind(std::int64_t i) const;
+  bool Bool(std::int64_t i) const;
+  std::int32_t Int(std::int64_t i) const;
+  float Float(std::int64_t i) const;
+  double Double(std::int64_t i) const;
+  std::optional<std::string_view> String(std::int64_t i) const;
+  std::optional<std::string_view> Reference(std::int64_t i) const;
+  std::optional<EntryView> Class(std::int64_t i) const;
+
+ private:
+  const ofbs::Member* At(std::int64_t i) const;
+
+  const std::string* buffer_;
+  const ofbs::TClass* cls_;
+  std::int64_t size_ = 0;
+};
+
+}  // namespace glimmora::core::bundle

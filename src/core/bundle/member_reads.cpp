@@ -1,0 +1,116 @@
+#include "core/bundle/member_reads.h"
+
+#include "core/bundle/buffer_check.h"
+#include "core/bundle/schema/ofbs_generated.h"
+#include "core/logging.h"
+
+namespace glimmora::core::bundle::member {
+namespace {
+
+constexpr auto Tag(ofbs::Type t) {
+  return static_cast<std::uint8_t>(t);
+}
+
+const void* Checked(const std::string& buffer, const void* table, std::uint8_t actualTag,
+                    std::uint8_t wantedTag) {
+  if (table == nullptr) return nullptr;
+  // A tag the verifier knows was checked with the whole buffer; any other view is checked now.
+  const bool verified = actualTag == wantedTag && actualTag <= Tag(ofbs::Type::MAX);
+  if (verified || VerifyTableAs(buffer, table, wantedTag)) return table;
+  ERROR("FDecoder: a field of tag " + std::to_string(actualTag) + " cannot be read as " +
+        ofbs::EnumNameType(static_cast<ofbs::Type>(wantedTag)));
+  return nullptr;
+}
+
+template <class T>
+const T* ValueAs(const std::string& buffer, const ofbs::Member* m, ofbs::Type wanted) {
+  if (m == nullptr) return nullptr;
+  return static_cast<const T*>(Checked(buffer, m->value(), Tag(m->value_type()), Tag(wanted)));
+}
+
+std::optional<std::string_view> TextOf(const flatbuffers::String* text) {
+  if (text == nullptr) return std::nullopt;
+  return text->string_view();
+}
+
+}  // namespace
+
+Value Key(const std::string& buffer, const ofbs::Member* m) {
+  if (m == nullptr) return {};
+  const std::uint8_t tag = Tag(m->key_type());
+  if (tag == Tag(ofbs::Type::TInt)) {
+    const auto* key = static_cast<const ofbs::TInt*>(Checked(buffer, m->key(), tag, tag));
+    return Int(key ? key->value() : 0);
+  }
+  auto text = KeyText(buffer, m);
+  return text ? Value(*text) : Value();
+}
+
+std::optional<std::string_view> KeyText(const std::string& buffer, const ofbs::Member* m) {
+  if (m == nullptr || m->key_type() == ofbs::Type::TInt) return std::nullopt;
+  const auto* key = static_cast<const ofbs::TString*>(
+      Checked(buffer, m->key(), Tag(m->key_type()), Tag(ofbs::Type::TString)));
+  return key ? TextOf(key->value()) : std::nullopt;
+}
+
+std::uint8_t ValueTag(const ofbs::Member* m) {
+  return m ? Tag(m->value_type()) : 0;
+}
+
+std::optional<FDatatype> Kind(const ofbs::Member* m) {
+  switch (static_cast<ofbs::Type>(ValueTag(m))) {
+    case ofbs::Type::TBool:
+      return FDatatype::DT_BOOL;
+    case ofbs::Type::TInt:
+      return FDatatype::DT_INT;
+    case ofbs::Type::TFloat:
+      return FDatatype::DT_FLOAT;
+    case ofbs::Type::TDouble:
+      return FDatatype::DT_DOUBLE;
+    case ofbs::Type::TString:
+      return FDatatype::DT_STRING;
+    case ofbs::Type::TClass:
+      return FDatatype::DT_CLASS;
+    case ofbs::Type::TRefrence:
+      return FDatatype::DT_REFERENCE;
+    default:
+      ERROR("Unknow type");
+      return std::nullopt;
+  }
+}
+
+bool AsBool(const std::string& buffer, const ofbs::Member* m) {
+  const auto* t = ValueAs<ofbs::TBool>(buffer, m, ofbs::Type::TBool);
+  return t ? t->value() : false;
+}
+
+std::int32_t AsInt(const std::string& buffer, const ofbs::Member* m) {
+  const auto* t = ValueAs<ofbs::TInt>(buffer, m, ofbs::Type::TInt);
+  return t ? t->value() : 0;
+}
+
+float AsFloat(const std::string& buffer, const ofbs::Member* m) {
+  const auto* t = ValueAs<ofbs::TFloat>(buffer, m, ofbs::Type::TFloat);
+  return t ? t->value() : 0.0f;
+}
+
+double AsDouble(const std::string& buffer, const ofbs::Member* m) {
+  const auto* t = ValueAs<ofbs::TDouble>(buffer, m, ofbs::Type::TDouble);
+  return t ? t->value() : 0.0;
+}
+
+std::optional<std::string_view> AsString(const std::string& buffer, const ofbs::Member* m) {
+  const auto* t = ValueAs<ofbs::TString>(buffer, m, ofbs::Type::TString);
+  return t ? TextOf(t->value()) : std::nullopt;
+}
+
+std::optional<std::string_view> AsReference(const std::string& buffer, const ofbs::Member* m) {
+  const auto* t = ValueAs<ofbs::TRefrence>(buffer, m, ofbs::Type::TRefrence);
+  return t ? TextOf(t->value()) : std::nullopt;
+}
+
+const ofbs::TClass* AsClass(const std::string& buffer, const ofbs::Member* m) {
+  return ValueAs<ofbs::TClass>(buffer, m, ofbs::Type::TClass);
+}
+
+}  // namespace glimmora::core::bundle::member

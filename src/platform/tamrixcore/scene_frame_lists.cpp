@@ -1,0 +1,59 @@
+#include "platform/tamrixcore/scene_frame_lists.h"
+
+#include <algorithm>
+
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/render_component.h"
+
+namespace glimmora::tamrixcore {
+namespace {
+
+void AddComponents(const Node& node, SceneFrameLists& lists) {
+  const bool active = node.isActiveHierarchy();
+  for (const ComponentPtr& c : node.GetComponents()) {
+    if (active && c->Active()) lists.activeComponents.push_back(c);
+    if (c->GetComponentType() == CT_CAMERA) {
+      if (auto camera = std::dynamic_pointer_cast<CameraComponent>(c)) lists.cameras.push_back(camera);
+    } else if (c->GetComponentType() == CT_RENDER) {
+      if (auto render = std::dynamic_pointer_cast<RenderComponent>(c)) lists.renders.push_back(render);
+    }
+  }
+}
+
+}  // namespace
+
+FrameListsPtr BuildFrameLists(const NodePtr& root, std::uint64_t version) {
+  auto lists = std::make_shared<SceneFrameLists>();
+  lists->version = version;
+  if (!root || root->isReleased()) return lists;
+  std::vector<const NodePtr*> stack{&root};
+  while (!stack.empty()) {
+    const NodePtr& n = *stack.back();
+    stack.pop_back();
+    lists->nodes.push_back(n);
+    AddComponents(*n, *lists);
+    const auto& children = n->GetChildrens();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&*it);
+  }
+  return lists;
+}
+
+bool RendersInOrder::Current(const FrameListsPtr& now) const {
+  if (lists != now) return false;
+  for (std::size_t i = 0; i < renders.size(); ++i)
+    if (renders[i]->GetRenderOrder() != orders[i]) return false;
+  return true;
+}
+
+std::shared_ptr<const RendersInOrder> SortRenders(const FrameListsPtr& lists) {
+  auto sorted = std::make_shared<RendersInOrder>();
+  sorted->lists = lists;
+  sorted->renders = lists->renders;
+  std::stable_sort(sorted->renders.begin(), sorted->renders.end(),
+                   [](const auto& a, const auto& b) { return a->GetRenderOrder() < b->GetRenderOrder(); });
+  sorted->orders.reserve(sorted->renders.size());
+  for (const auto& r : sorted->renders) sorted->orders.push_back(r->GetRenderOrder());
+  return sorted;
+}
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,44 @@
+#pragma once
+// SceneFrameLists: what the frame steps and the frame drawer read of a scene's tree, built in one walk
+// and kept until the tree changes (SceneVersions::tree). A list is shared, never changed once built:
+// a step that walks it keeps walking the list it took while the tree changes under it, as the steps
+// always did over the list taken before they ran.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/tamrixcore/node.h"
+
+namespace glimmora::tamrixcore {
+
+class CameraComponent;
+class RenderComponent;
+
+struct SceneFrameLists {
+  std::uint64_t version = 0;  // the tree counter the lists were built at
+  // Every node, root first, depth first.
+  std::vector<NodePtr> nodes;
+  // The active components of the nodes active in the hierarchy, in tree order.
+  std::vector<ComponentPtr> activeComponents;
+  // Every camera and every render of the tree, in tree order.
+  std::vector<std::shared_ptr<CameraComponent>> cameras;
+  std::vector<std::shared_ptr<RenderComponent>> renders;
+};
+
+using FrameListsPtr = std::shared_ptr<const SceneFrameLists>;
+
+// The lists of the tree under `root` (empty for a released root).
+FrameListsPtr BuildFrameLists(const NodePtr& root, std::uint64_t version);
+
+// The renders of the lists in ascending render order (stable: tree order for equal orders), with the
+// orders they were sorted at, so that a frame can tell whether an order has changed since.
+struct RendersInOrder {
+  FrameListsPtr lists;
+  std::vector<std::shared_ptr<RenderComponent>> renders;
+  std::vector<int> orders;
+  bool Current(const FrameListsPtr& now) const;
+};
+
+std::shared_ptr<const RendersInOrder> SortRenders(const FrameListsPtr& lists);
+
+}  // namespace glimmora::tamrixcore
