@@ -28,6 +28,7 @@ enum class AIOperation {
   OnUpdateStream,               // the camera frame's stream, after each new camera texture
   OnRequest,                    // a request of the effect; the host answers through PushResponse
   GetScreenRotation,            // the screen rotation in degrees, clockwise: 0, 90, 180 or 270
+  ActiveCnnseg,                 // switches the host's portrait segmentation on or off
 };
 
 // A request the effect sends the host: its type (RequestType of the blueprint vocabulary), the
@@ -61,6 +62,7 @@ class AI {
   virtual void OnRequest(const HostRequest& /*request*/) {}
   // 90 with the phone upright.
   virtual std::int64_t GetScreenRotation() { return 0; }
+  virtual void ActiveCnnseg(bool /*on*/) {}
 };
 
 }  // namespace glimmora::host

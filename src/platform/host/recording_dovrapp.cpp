@@ -8,7 +8,7 @@ RecordingAI::RecordingAI()
                AIOperation::GetFaceVisibility,   AIOperation::ActiveActions,
                AIOperation::PushNewFaceLandMark, AIOperation::PushNewFaceAdavanceLandmark,
                AIOperation::OnUpdateStream,      AIOperation::OnRequest,
-               AIOperation::GetScreenRotation} {}
+               AIOperation::GetScreenRotation,   AIOperation::ActiveCnnseg} {}
 
 bool RecordingAI::RefreshedRawarray() {
   Count(AIOperation::RefreshedRawarray);
@@ -64,6 +64,11 @@ void RecordingAI::OnRequest(const HostRequest& request) {
 std::int64_t RecordingAI::GetScreenRotation() {
   Count(AIOperation::GetScreenRotation);
   return screenRotation;
+}
+
+void RecordingAI::ActiveCnnseg(bool on) {
+  Count(AIOperation::ActiveCnnseg);
+  cnnseg.push_back(on);
 }
 
 int RecordingAI::Calls(AIOperation operation) const {

@@ -40,6 +40,7 @@ class RecordingAI : public AI {
   // Records the request, then runs `answer` (a host that answers from inside the call).
   void OnRequest(const HostRequest& request) override;
   std::int64_t GetScreenRotation() override;
+  void ActiveCnnseg(bool on) override;
 
   // How many times an operation was called (offered or not: callers must ask first).
   int Calls(AIOperation operation) const;
@@ -54,6 +55,7 @@ class RecordingAI : public AI {
   std::vector<HostRequest> requests;
   std::function<void(const HostRequest&)> answer;
   std::int64_t screenRotation = 90;
+  std::vector<bool> cnnseg;  // each ActiveCnnseg flag
 
  private:
   void Count(AIOperation operation) { ++calls_[operation]; }

@@ -18,7 +18,11 @@
 // - Update: follow the head and advance playback by the time step only.
 // - SetShow: show or hide without touching playback.
 // - SetRootNode: attach to the head's node. Destroy / ReleaseResource: free what the element holds.
-#include "core/value/value.h"
+#include <memory>
+#include <optional>
+
+#include "detection/records/face_info.h"
+#include "detection/sources/base_video_detect.h"
 #include "platform/maths/maths.h"
 #include "sticker/agent/trigger_args.h"
 
@@ -29,13 +33,14 @@ class VirtualNode;
 namespace glimmora::sticker {
 
 // What a head target hands its elements each frame besides the time step: the person's face record
-// (or the stand-by face), the head pose (or the far position and the identity rotation) and the
-// person's action list (absent when there is none). The records are passed through untouched.
+// (or the stand-by face), the head pose (the far position and the identity rotation for a head
+// without a face; none for the shared container without a face) and the person's action list (null
+// when the person has none; valid for the call only). The records are passed through untouched.
 struct HeadState {
-  core::Value face;
-  maths::vector3 position{0, 0, 0};
-  maths::Quaternion rotation{1, 0, 0, 0};  // identity (w first)
-  core::Value action;
+  std::shared_ptr<detection::faceinfo> face;
+  std::optional<maths::vector3> position;
+  std::optional<maths::Quaternion> rotation;
+  const detection::ActionList* action = nullptr;
 };
 
 class EffectElement {

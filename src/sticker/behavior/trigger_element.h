@@ -9,11 +9,13 @@
 // tick can hand them to the tree as its target. Operations that an element kind does not have keep
 // the defaults (no effect, a count of 0): version-1 elements never enter the paused states.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/value/class_record.h"
 #include "core/value/value.h"
+#include "detection/records/action_info.h"
 #include "sticker/behavior/behdefined.h"
 
 namespace glimmora::sticker {
@@ -29,9 +31,8 @@ class TriggerReader {
   virtual std::int64_t GetNextLoopCount(double timespan) = 0;
 };
 
-// A person's actions as the head target's update hands them: action records (tables whose
-// "actionid" is the trigger code), in the detector's order.
-using ActionList = std::vector<core::Value>;
+// A person's actions as the head target's update hands them, in the detector's order.
+using ActionList = std::vector<std::shared_ptr<detection::actioninfo>>;
 
 class TriggerElement : public core::Object {
  public:

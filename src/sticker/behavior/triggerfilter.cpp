@@ -1,14 +1,12 @@
 #include "sticker/behavior/triggerfilter.h"
 
-#include "core/value/table.h"
-
 namespace glimmora::sticker::triggerfilter {
 namespace {
 
 // The actions of `from` whose codes are not in `other`.
 ActionList Missing(const ActionList& from, const ActionList& other) {
   ActionList missing;
-  for (const core::Value& action : from)
+  for (const auto& action : from)
     if (!IsActionIn(GetActionID(action), other)) missing.push_back(action);
   return missing;
 }
@@ -17,21 +15,16 @@ ActionList Missing(const ActionList& from, const ActionList& other) {
 
 void Initialize() {}
 
-ActionList ActionListOf(const core::Value& actions) {
-  ActionList records;
-  if (const core::Table* list = actions.tablePointer())
-    for (std::int64_t i = 1; i <= list->length(); ++i) records.push_back(list->rawget(i));
-  return records;
+ActionList ActionListOf(const ActionList* actions) {
+  return actions ? *actions : ActionList{};
 }
 
-std::int64_t GetActionID(const core::Value& action) {
-  const core::Table* record = action.tablePointer();
-  if (!record) return 0;
-  return record->get("actionid").asInteger().value_or(0);
+std::int64_t GetActionID(const std::shared_ptr<detection::actioninfo>& action) {
+  return action ? action->GetActionID() : 0;
 }
 
 bool IsActionIn(std::int64_t code, const ActionList& actions) {
-  for (const core::Value& action : actions)
+  for (const auto& action : actions)
     if (GetActionID(action) == code) return true;
   return false;
 }

@@ -22,9 +22,9 @@ bool onTrigger(TriggerElement& element);
 void ProcessAction(TriggerElement& element);
 // Whether an action of the list has the code.
 bool IsActionIn(std::int64_t code, const ActionList& actions);
-// The records of an action list value (a list table); empty for anything else, absent included.
-ActionList ActionListOf(const core::Value& actions);
-// The trigger code of an action record ("actionid" of a table), or 0 for anything else.
-std::int64_t GetActionID(const core::Value& action);
+// The person's actions of an update (absent: none).
+ActionList ActionListOf(const ActionList* actions);
+// The trigger code of an action record, or 0 for none.
+std::int64_t GetActionID(const std::shared_ptr<detection::actioninfo>& action);
 
 }  // namespace glimmora::sticker::triggerfilter

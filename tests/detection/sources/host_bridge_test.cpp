@@ -39,7 +39,7 @@ TEST(HostBridge, TheEditorSubstituteOffersExactlyItsFiveOperations) {
   for (AIOperation op : offered) EXPECT_TRUE(ai.Offers(op)) << static_cast<int>(op);
   for (AIOperation op : {AIOperation::GetExtraFacePoints, AIOperation::GetMotionResult,
                          AIOperation::PushNewFaceAdavanceLandmark, AIOperation::OnUpdateStream,
-                         AIOperation::OnRequest, AIOperation::GetScreenRotation})
+                         AIOperation::OnRequest, AIOperation::GetScreenRotation, AIOperation::ActiveCnnseg})
     EXPECT_FALSE(ai.Offers(op)) << static_cast<int>(op);
   EXPECT_TRUE(ai.RefreshedRawarray());
   EXPECT_EQ(ai.GetRawarray(), Numbers{});

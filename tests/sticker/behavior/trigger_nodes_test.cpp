@@ -33,7 +33,7 @@ namespace state = behdefined::stateType;
 
 Codes CodesOf(const ActionList& actions) {
   Codes codes;
-  for (const core::Value& action : actions) codes.push_back(triggerfilter::GetActionID(action));
+  for (const auto& action : actions) codes.push_back(triggerfilter::GetActionID(action));
   return codes;
 }
 
@@ -57,9 +57,9 @@ TEST(TriggerFilter, AppearedAndDisappearedActionsComeFromTheChangeOfTheList) {
     SequenceElement element;
     if (c.last) {
       element.lastAction = ActionList{};
-      for (std::int64_t code : *c.last) element.lastAction->push_back(Actions({code}).asTable()->rawget(1));
+      for (std::int64_t code : *c.last) element.lastAction->push_back(Actions({code})[0]);
     }
-    for (std::int64_t code : c.now) element.action.push_back(Actions({code}).asTable()->rawget(1));
+    for (std::int64_t code : c.now) element.action.push_back(Actions({code})[0]);
     triggerfilter::ProcessAction(element);
     EXPECT_EQ(CodesOf(element.action), c.appeared);
     EXPECT_EQ(CodesOf(element.disAction), c.disappeared);
@@ -67,13 +67,12 @@ TEST(TriggerFilter, AppearedAndDisappearedActionsComeFromTheChangeOfTheList) {
   }
 }
 
-TEST(TriggerFilter, ListsAndRecordsOfTheWrongKindReadAsEmptyAndCodeZero) {
-  EXPECT_TRUE(triggerfilter::ActionListOf(core::Value()).empty());
-  EXPECT_TRUE(triggerfilter::ActionListOf(core::Value("4")).empty());
-  EXPECT_EQ(triggerfilter::GetActionID(core::Int(4)), 0);
-  EXPECT_EQ(triggerfilter::GetActionID(core::Value(core::Table::Make())), 0);
-  EXPECT_TRUE(triggerfilter::IsActionIn(4, triggerfilter::ActionListOf(Actions({2, 4}))));
-  EXPECT_FALSE(triggerfilter::IsActionIn(8, triggerfilter::ActionListOf(Actions({2, 4}))));
+TEST(TriggerFilter, AbsentListsAndRecordsReadAsEmptyAndCodeZero) {
+  EXPECT_TRUE(triggerfilter::ActionListOf(nullptr).empty());
+  EXPECT_EQ(triggerfilter::GetActionID(nullptr), 0);
+  const ActionList withHole = {nullptr, Actions({4})[0]};
+  EXPECT_TRUE(triggerfilter::IsActionIn(4, withHole));
+  EXPECT_FALSE(triggerfilter::IsActionIn(8, Actions({2, 4})));
 }
 
 TEST(TriggerFilter, AStopOnDisappearanceEmptiesTheHistory) {
@@ -82,8 +81,8 @@ TEST(TriggerFilter, AStopOnDisappearanceEmptiesTheHistory) {
   element.triggerStop = true;
   element.stateType = state::Playing;
   element.stateChange = false;
-  element.lastAction = triggerfilter::ActionListOf(Actions({4, 2}));
-  element.action = triggerfilter::ActionListOf(Actions({2}));
+  element.lastAction = Actions({4, 2});
+  element.action = Actions({2});
   EXPECT_TRUE(triggerfilter::onTrigger(element));
   EXPECT_EQ(element.stateType, state::NULL_STATE);
   EXPECT_TRUE(element.stateChange);

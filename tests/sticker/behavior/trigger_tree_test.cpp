@@ -45,16 +45,16 @@ class TriggerTreeTest : public ::testing::Test {
 
   // One update of the element: its actions stored, its events emptied, the tree ticked. Answers the
   // frame shown, or -1 when the element is hidden or showed nothing.
-  static int Tick(SequenceElement& element, const core::Value& actions) {
+  static int Tick(SequenceElement& element, const ActionList& actions) {
     element.timespan = 0.05;
-    element.action = triggerfilter::ActionListOf(actions);
+    element.action = actions;
     element.ResetEvent();
     element.played = kHidden;
     Tree().tick(element);
     return element.visible ? element.played : kHidden;
   }
   // Ticks `count` times with the same actions.
-  static Frames Run(SequenceElement& element, const core::Value& actions, int count) {
+  static Frames Run(SequenceElement& element, const ActionList& actions, int count) {
     Frames frames;
     for (int i = 0; i < count; ++i) frames.push_back(Tick(element, actions));
     return frames;
@@ -65,8 +65,8 @@ class TriggerTreeTest : public ::testing::Test {
     return element;
   }
 
-  const core::Value open = Actions({kMouth});
-  const core::Value closed = Actions({});
+  const ActionList open = Actions({kMouth});
+  const ActionList closed = Actions({});
 };
 
 TEST_F(TriggerTreeTest, TheTreeFileUsesTheEightNodesUnderOneRoot) {
@@ -144,10 +144,10 @@ TEST_F(TriggerTreeTest, TwoElementsKeepTheirOwnStatesUnderOneTreeAndBoard) {
   auto mouth = Element(10, kMouth);
   auto blink = Element(10, kBlink);
   mouth->triggerStop = blink->triggerStop = true;
-  const core::Value both = Actions({kMouth, kBlink});
-  const core::Value blinking = Actions({kBlink});
+  const ActionList both = Actions({kMouth, kBlink});
+  const ActionList blinking = Actions({kBlink});
   Frames mouthFrames, blinkFrames;
-  for (const core::Value* actions : {&open, &both, &both, &blinking, &closed, &open}) {
+  for (const ActionList* actions : {&open, &both, &both, &blinking, &closed, &open}) {
     mouthFrames.push_back(Tick(*mouth, *actions));
     blinkFrames.push_back(Tick(*blink, *actions));
   }

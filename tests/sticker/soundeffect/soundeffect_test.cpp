@@ -26,13 +26,15 @@ class SoundEffectTest : public testing::SoundFixture {
     EXPECT_EQ(sound->ParseConfig(Entry(json), folder()), expectLoaded);
     return sound;
   }
-  static void Frames(soundeffect& sound, const core::Value& actions, int count = 1) {
+  static void Frames(soundeffect& sound, const ActionList* actions, int count = 1) {
     HeadState head;
     head.action = actions;
     for (int i = 0; i < count; ++i) sound.Update(0.05, head);
   }
-  const core::Value open = Actions({4});
-  const core::Value closed = Actions({});
+  const ActionList openList = Actions({4});
+  const ActionList closedList = Actions({});
+  const ActionList* open = &openList;
+  const ActionList* closed = &closedList;
 };
 
 TEST_F(SoundEffectTest, AnUntriggeredEndlessSoundPlaysFromTheParseUntilItIsStopped) {
@@ -40,7 +42,7 @@ TEST_F(SoundEffectTest, AnUntriggeredEndlessSoundPlaysFromTheParseUntilItIsStopp
   EXPECT_EQ(sound->path, clip);
   EXPECT_EQ(Host().calls, (Calls{"LoadSound " + clip, "PlaySound 0"}));
   Frames(*sound, open, 3);
-  Frames(*sound, core::Value(), 3);  // no faces, no actions
+  Frames(*sound, nullptr, 3);  // no faces, no actions
   sound->SetShow(false);
   sound->SetShow(true);
   EXPECT_EQ(Host().calls.size(), 2u);

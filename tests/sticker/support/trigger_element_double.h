@@ -73,14 +73,14 @@ class SequenceElement : public TriggerElement {
 };
 
 // An action list of records with these codes.
-inline core::Value Actions(std::initializer_list<std::int64_t> codes) {
-  auto list = core::Table::Make();
+inline ActionList Actions(std::initializer_list<std::int64_t> codes) {
+  ActionList list;
   for (std::int64_t code : codes) {
-    auto record = core::Table::Make();
-    record->rawset("actionid", core::Int(code));
-    list->push(core::Value(record));
+    auto record = std::make_shared<detection::actioninfo>(detection::FrameSize{0.0f, 0.0f});
+    record->PushActionID(code);
+    list.push_back(record);
   }
-  return core::Value(list);
+  return list;
 }
 
 }  // namespace glimmora::sticker::testing

@@ -1,0 +1,32 @@
+#include "sticker/entry/package_path.h"
+
+#include <cctype>
+
+#include "platform/corelib/file_system.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::sticker {
+
+std::string stripextension(std::string_view filename) {
+  const std::size_t dot = filename.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == filename.size()) return std::string(filename);
+  for (std::size_t i = dot + 1; i < filename.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(filename[i]))) return std::string(filename);
+  return std::string(filename.substr(0, dot));
+}
+
+PackagePathParts SplitConfigPath(std::string_view path) {
+  const std::size_t cut = path.find_last_of(":/");
+  if (cut == std::string_view::npos) return {std::string(), stripextension(path)};
+  const std::size_t folderEnd = path[cut] == ':' ? cut + 1 : cut;
+  return {std::string(path.substr(0, folderEnd)), stripextension(path.substr(cut + 1))};
+}
+
+std::optional<std::string> PackageFile(std::string_view folder, std::string_view relative) {
+  const auto& files = runtime::Current().Get<corelib::IFileSystem>();
+  const std::optional<std::string> root = files.PathAssembly(folder.empty() ? std::string_view(".") : folder);
+  if (!root) return std::nullopt;
+  return corelib::IFileSystem::PackagePath(*root, relative);
+}
+
+}  // namespace glimmora::sticker

@@ -1,0 +1,61 @@
+#include "sticker/headtarget/config_keys.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/value/table.h"
+
+namespace glimmora::sticker {
+
+bool IsTruthy(const core::Value& value) {
+  if (value.isAbsent()) return false;
+  const std::optional<bool> flag = value.isBoolean() ? value.asBoolean() : std::nullopt;
+  return flag.value_or(true);
+}
+
+bool IsVersion3(const core::Value& version) {
+  const std::string* text = version.asString();
+  return text && *text == "3.0";
+}
+
+std::optional<double> NumericVersion(const core::Value& version) {
+  if (IsVersion3(version)) return 3.0;
+  if (version.isNumeric()) return version.asNumber();
+  const std::string* text = version.asString();
+  if (!text) return std::nullopt;
+  // Surrounding blanks are allowed, as a script's number conversion allows them.
+  const std::size_t first = text->find_first_not_of(" \t\n\r");
+  const std::size_t last = text->find_last_not_of(" \t\n\r");
+  if (first == std::string::npos) return std::nullopt;
+  double number = 0;
+  const char* begin = text->data() + first;
+  const char* end = text->data() + last + 1;
+  const auto [stop, error] = std::from_chars(begin, end, number);
+  if (error != std::errc() || stop != end || !std::isfinite(number)) return std::nullopt;
+  return number;
+}
+
+bool HasKey(const core::Value& record, const char* key) {
+  const core::TablePtr table = record.asTable();
+  return table && table->has(key);
+}
+
+core::Value KeyOf(const core::Value& record, const char* key) {
+  const core::TablePtr table = record.asTable();
+  return table ? table->rawget(key) : core::Value();
+}
+
+std::string TextKey(const core::Value& record, const char* key) {
+  const core::Value value = KeyOf(record, key);
+  const std::string* text = value.asString();
+  return text ? *text : std::string();
+}
+
+std::vector<core::Value> ListEntries(const core::Value& list) {
+  std::vector<core::Value> out;
+  if (const core::TablePtr table = list.asTable())
+    for (std::int64_t i = 1; i <= table->length(); ++i) out.push_back(table->at(i));
+  return out;
+}
+
+}  // namespace glimmora::sticker

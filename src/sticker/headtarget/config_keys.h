@@ -1,0 +1,25 @@
+#pragma once
+// Small readers of package config values, as the containers and the entry read them.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/value/value.h"
+
+namespace glimmora::sticker {
+
+// A condition as a script reads it: only absent and false are false.
+bool IsTruthy(const core::Value& value);
+// The text "3.0" selects the version "3.0" classes.
+bool IsVersion3(const core::Value& version);
+// 3 for "3.0"; a number, or a text that reads whole as a number, as that number; else nothing.
+std::optional<double> NumericVersion(const core::Value& version);
+// Whether a value is a table holding the key, and the key's value (absent otherwise).
+bool HasKey(const core::Value& record, const char* key);
+core::Value KeyOf(const core::Value& record, const char* key);
+// The text under a key of a record, or empty.
+std::string TextKey(const core::Value& record, const char* key);
+// The list part of a table value in order; nothing for any other value.
+std::vector<core::Value> ListEntries(const core::Value& list);
+
+}  // namespace glimmora::sticker

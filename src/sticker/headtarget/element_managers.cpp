@@ -1,0 +1,43 @@
+#include "sticker/headtarget/element_managers.h"
+
+#include "sticker/headtarget/stand_in_manager.h"
+
+namespace glimmora::sticker {
+
+std::optional<std::int64_t> StandInManager::GetMakeuptype() const {
+  if (request_.kind != ElementKind::Makeup) return std::nullopt;
+  return request_.makeuptype;
+}
+
+ManagerBuilder DefaultBuilder(ElementKind kind) {
+  switch (kind) {
+    // Each kind is served by its stand-in until its manager is built.
+    case ElementKind::FaceMorph:
+    case ElementKind::Parts:
+    case ElementKind::Sound:
+    case ElementKind::Deformations:
+    case ElementKind::Models:
+    case ElementKind::Particle:
+    case ElementKind::HairColor:
+    case ElementKind::Makeup:
+    case ElementKind::Count:
+      break;
+  }
+  return [](const ManagerRequest& request) { return std::make_shared<StandInManager>(request); };
+}
+
+ElementManagers::ElementManagers() {
+  for (std::size_t i = 0; i < builders_.size(); ++i)
+    builders_[i] = DefaultBuilder(static_cast<ElementKind>(i));
+}
+
+void ElementManagers::Set(ElementKind kind, ManagerBuilder builder) {
+  builders_.at(static_cast<std::size_t>(kind)) = builder ? std::move(builder) : DefaultBuilder(kind);
+}
+
+std::shared_ptr<StickerElement> ElementManagers::Make(const ManagerRequest& request) const {
+  std::shared_ptr<StickerElement> made = builders_.at(static_cast<std::size_t>(request.kind))(request);
+  return made ? made : std::make_shared<StandInManager>(request);
+}
+
+}  // namespace glimmora::sticker

@@ -1,0 +1,162 @@
+#include "sticker/headtarget/headtarget.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/logging.h"
+#include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
+#include "sticker/agent/effect_agent.h"
+#include "sticker/headtarget/agent_element.h"
+#include "sticker/headtarget/config_keys.h"
+#include "sticker/vocabulary/defined.h"
+
+namespace glimmora::sticker {
+namespace {
+
+std::shared_ptr<render::ModelNode> MakeOccluderHead() {
+  auto head = std::make_shared<render::ModelNode>();
+  head->CreateResource(std::string(defined::headtarget_human_head_mesh),
+                       std::string(defined::headtarget_human_head_material));
+  runtime::Current().Get<render::RenderQueue>().After(head);
+  head->SetShow(false);
+  return head;
+}
+
+ElementManagers& Managers() {
+  return runtime::Current().Get<ElementManagers>();
+}
+
+}  // namespace
+
+headtarget::headtarget(std::shared_ptr<render::CameraNode> camera)
+    : maincamera(std::move(camera)), head(MakeOccluderHead()), root_(head) {}
+
+headtarget::headtarget(std::shared_ptr<render::CameraNode> camera, SharedContainerTag)
+    : maincamera(std::move(camera)), root_(std::make_shared<render::TransNode>()) {}
+
+void headtarget::WriteHeadFields(ParseParameters& paramters) const {
+  paramters.headIndex = headIndex;
+  paramters.groupID = groupID;
+}
+
+std::shared_ptr<StickerElement> headtarget::Build(ElementKind kind, bool version3, const core::Value& input,
+                                                  ParseParameters& paramters, bool& ok) {
+  ManagerRequest request{kind, version3, maincamera, std::nullopt, 0, false};
+  if (kind == ElementKind::HairColor && head) request.headBox = head->GetBindBox();
+  std::shared_ptr<StickerElement> element = Managers().Make(request);
+  ok = element->ParseConfig(input, paramters);
+  return element;
+}
+
+void headtarget::Append(const std::shared_ptr<StickerElement>& element) {
+  element->SetRootNode(*root_);
+  assets.push_back(element);
+}
+
+std::shared_ptr<StickerElement> headtarget::Wrapped(const std::shared_ptr<StickerElement>& element,
+                                                    std::string_view name) {
+  EffectElement* effect = element->AsEffectElement();
+  if (!effect) return element;
+  auto agent =
+      std::make_shared<EffectAgent>(std::shared_ptr<EffectElement>(element, effect), std::string(name));
+  return std::make_shared<AgentElement>(std::move(agent));
+}
+
+bool headtarget::ParseSounds(const core::Value& soundParts, bool version3, ParseParameters& paramters) {
+  bool result = true;
+  const core::TablePtr table = soundParts.asTable();
+  if (!table) return result;
+  for (const auto& [key, entry] : *table) {
+    bool ok = true;
+    std::shared_ptr<StickerElement> sound = Build(ElementKind::Sound, version3, entry, paramters, ok);
+    if (!ok) core::LOG("Parsing Soundparts Failed!");
+    result = result && ok;
+    sounds.push_back(sound);
+    const std::string* name = key.asString();
+    Append(version3 ? Wrapped(sound, name ? *name : std::string()) : sound);
+  }
+  return result;
+}
+
+void headtarget::ParseParticles(const core::Value& particleList, bool version3, ParseParameters& paramters) {
+  for (const core::Value& entry : ListEntries(particleList)) {
+    bool ok = true;
+    std::shared_ptr<StickerElement> particle = Build(ElementKind::Particle, version3, entry, paramters, ok);
+    if (!ok) core::LOG("Parsing 3dParticle Failed!");
+    Append(version3 ? Wrapped(particle, TextKey(entry, "name")) : particle);
+  }
+}
+
+void headtarget::ParseHairColor(const core::Value& record, ParseParameters& paramters) {
+  bool ok = true;
+  std::shared_ptr<StickerElement> hair = Build(ElementKind::HairColor, false, record, paramters, ok);
+  if (!ok) core::LOG("Parsing HairColor Failed!");
+  Append(hair);
+  fixupdates.push_back(hair);
+}
+
+bool headtarget::ParseConfig(const core::TablePtr& config, ParseParameters& paramters) {
+  if (!config) return true;
+  if (config->has("showHead")) showHead = IsTruthy(config->rawget("showHead"));
+  WriteHeadFields(paramters);
+  const bool version3 = IsVersion3(config->rawget("version"));
+  const core::Value whole(config);
+  bool result = true;
+  // One manager over the whole config, its failure logged and (when it counts) AND-ed.
+  auto manager = [&](ElementKind kind, const char* failure, bool counts) {
+    bool ok = true;
+    Append(Build(kind, version3, whole, paramters, ok));
+    if (!ok) core::LOG(failure);
+    if (counts) result = result && ok;
+  };
+  if (config->has("faceMorph")) manager(ElementKind::FaceMorph, "Parsing Facemorph Failed!", true);
+  version = config->rawget("version");
+  if (config->has("parts")) manager(ElementKind::Parts, "Parsing Parts Failed!", true);
+  if (config->has("soundParts"))
+    result = ParseSounds(config->rawget("soundParts"), version3, paramters) && result;
+  if (config->has("deformations")) manager(ElementKind::Deformations, "Parsing Deformations Failed!", false);
+  const core::Value parts3d = config->rawget("parts3d");
+  if (HasKey(parts3d, "modelList")) manager(ElementKind::Models, "Parsing 3dModel Failed!", true);
+  if (HasKey(parts3d, "particleList")) ParseParticles(KeyOf(parts3d, "particleList"), version3, paramters);
+  if (config->has("change_hair_color") && BuildsHairColor())
+    ParseHairColor(config->rawget("change_hair_color"), paramters);
+  isshow = false;
+  return result;
+}
+
+void headtarget::SetShow(bool show) {
+  if (show == isshow) return;
+  isshow = show;
+  if (head) head->SetShow(show && showHead);
+  for (const auto& element : assets) element->SetShow(show);
+}
+
+EffectAgent* headtarget::getAsset(std::string_view name) {
+  for (const auto& element : assets)
+    if (EffectAgent* found = element->getAsset(name)) return found;
+  return nullptr;
+}
+
+void headtarget::Update(double timespan, const HeadState& state) {
+  if (head && state.position) head->SetLocalPosition(*state.position);
+  if (head && state.rotation) head->SetLocalRotation(*state.rotation);
+  for (const auto& element : assets) element->Update(timespan, state);
+}
+
+void headtarget::FixUpdate() {
+  for (const auto& weak : fixupdates)
+    if (const auto element = weak.lock()) element->FixUpdate();
+}
+
+void headtarget::ReleaseResource() {
+  for (const auto& sound : sounds) sound->StopSound();
+  for (const auto& element : assets) element->ReleaseResource();
+  assets.clear();
+  sounds.clear();
+  fixupdates.clear();
+  isshow = false;
+  showHead = true;
+}
+
+}  // namespace glimmora::sticker

@@ -1,0 +1,21 @@
+#include "sticker/headtarget/immortal.h"
+
+namespace glimmora::sticker {
+
+immortal::immortal(std::shared_ptr<render::CameraNode> camera)
+    : headtarget(std::move(camera), SharedContainerTag{}) {}
+
+void immortal::WriteHeadFields(ParseParameters& paramters) const {
+  paramters.headIndex.reset();
+  paramters.groupID.reset();
+}
+
+void immortal::SetShow(bool show) {
+  for (const auto& element : assets) element->SetShow(show);
+}
+
+void immortal::Update(double timespan, const HeadState& state) {
+  for (const auto& element : assets) element->Update(timespan, state);
+}
+
+}  // namespace glimmora::sticker

@@ -1,0 +1,25 @@
+#pragma once
+// ParseParameters (`paramters`): the one record handed to every ParseConfig of one package load, so
+// that a key one parse sets is seen by the parses after it. The entry fills the package folder and
+// the version; each container writes its headIndex and groupID just before it parses (the shared
+// container clears them); the entry stores the decoded scene description when the package names
+// one. Keys elements or hosts add of their own (the mini-game's gameId) go into `keys`.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/value/table.h"
+#include "core/value/value.h"
+
+namespace glimmora::sticker {
+
+struct ParseParameters {
+  std::string folder;             // the package folder (element 1)
+  std::optional<double> version;  // 3 for "3.0"; the numeric value otherwise (element 2)
+  std::optional<std::int64_t> headIndex;
+  std::optional<std::int64_t> groupID;
+  core::Value metascene;  // the decoded scene description, or absent
+  core::TablePtr keys = core::Table::Make();
+};
+
+}  // namespace glimmora::sticker

@@ -1,0 +1,41 @@
+#pragma once
+// A detection source whose faces and actions a test sets frame by frame, and which records what the
+// sticker entry asks of it. Install() makes it the source the current runtime's selector picks.
+#include <memory>
+#include <vector>
+
+#include "core/global_flags.h"
+#include "detection/sources/base_video_detect.h"
+#include "detection/sources/desktop_sources.h"
+#include "detection/sources/videodecet.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::sticker::testing {
+
+class ScriptedSource : public detection::basevideodetect {
+ public:
+  bool Offers(detection::SourceOperation operation) const override {
+    return operation != detection::SourceOperation::SetCnnSegMark || offersSegMark;
+  }
+  const detection::FaceList& GetFaces() override { return faces; }
+  const detection::PersonActions& GetActions() override { return actions; }
+  void ActiveActions(const std::vector<std::int64_t>& codes) override { requests.push_back(codes); }
+  void SetCnnSegMark(bool mark) override { segMarks.push_back(mark); }
+
+  static std::shared_ptr<ScriptedSource> Install() {
+    auto source = std::make_shared<ScriptedSource>();
+    runtime::Runtime& rt = runtime::Current();
+    core::SetFlag("_PLATFORM_WINDOWS", core::Value::boolean(true));
+    rt.Get<detection::DesktopSources>().file = [source] { return source; };
+    rt.Get<detection::videodecet>();
+    return source;
+  }
+
+  detection::FaceList faces;
+  detection::PersonActions actions = detection::PersonActions(3);
+  std::vector<std::vector<std::int64_t>> requests;
+  std::vector<bool> segMarks;
+  bool offersSegMark = true;
+};
+
+}  // namespace glimmora::sticker::testing
