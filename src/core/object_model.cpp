@@ -1,6 +1,7 @@
 #include "core/object_model.h"
 
 #include <cstdio>
+#include <new>
 #include <unordered_map>
 
 #include "core/members/member_register.h"
@@ -26,9 +27,8 @@ ClassPtr MakeRoot() {
   root->rawset("__members", Value(Table::Make()));
   root->rawset("__typeinfos", Value(Table::Make()));
 
-  root->def("new", [](const Values& args) -> Values {
-    if (auto self = Self(args)) SetStaticID(*self, Value(corelib::GenerateStaticID()));
-    return {};
+  root->defDirect("new", [](Args args, Results&) {
+    if (auto self = Arg(args, 0).asTable()) SetStaticID(*self, Value(corelib::GenerateStaticID()));
   });
   root->def("GetStaticID", [](const Values& args) -> Values {
     auto self = Self(args);
@@ -156,13 +156,18 @@ TablePtr Construct(const ClassPtr& cls, const Values& args) {
   TablePtr object = cls->factory() ? cls->factory()() : Table::Make();
   object->setClassLink(cls);
   Value init = cls->get("new");
-  if (init.isFunction()) {
-    Values call;
-    call.reserve(args.size() + 1);
-    call.emplace_back(object);
-    call.insert(call.end(), args.begin(), args.end());
-    Call(init, call);
+  if (!init.isFunction()) return object;
+  if (args.empty()) {  // the usual case: the object alone, no heap list
+    const Value self(object);
+    Results results;
+    Call(init, Args(&self, 1), results);
+    return object;
   }
+  Values call;
+  call.reserve(args.size() + 1);
+  call.emplace_back(object);
+  call.insert(call.end(), args.begin(), args.end());
+  Call(init, call);
   return object;
 }
 
@@ -248,13 +253,58 @@ TablePtr Clone(const TablePtr& self) {
   return DeepCopy(self, seen);
 }
 
-Values CallMethod(const Value& self, std::string_view name, Values args) {
-  TablePtr t = self.asTable();
+namespace {
+
+// The receiver and a few arguments side by side on the stack, as one argument span.
+class ReceiverAndArgs {
+ public:
+  static constexpr size_t kInline = 8;
+  ReceiverAndArgs(const Value& self, Args args) : count_(args.size() + 1) {
+    new (&slots_[0]) Value(self);
+    for (size_t i = 0; i < args.size(); ++i) new (&slots_[i + 1]) Value(args[i]);
+  }
+  ReceiverAndArgs(const ReceiverAndArgs&) = delete;
+  ReceiverAndArgs& operator=(const ReceiverAndArgs&) = delete;
+  ~ReceiverAndArgs() {
+    for (size_t i = 0; i < count_; ++i) std::launder(reinterpret_cast<Value*>(&slots_[i]))->~Value();
+  }
+  Args span() const { return Args(std::launder(reinterpret_cast<const Value*>(&slots_[0])), count_); }
+
+ private:
+  struct alignas(Value) Slot {
+    unsigned char bytes[sizeof(Value)];
+  };
+  Slot slots_[kInline];
+  size_t count_;
+};
+
+Value FindMethod(const Value& self, std::string_view name) {
+  const Table* t = self.tablePointer();
   if (!t) throw Error("attempt to index a " + std::string(KindName(self.kind())) + " value");
   Value f = t->get(name);
   if (!f.isFunction()) throw Error("attempt to call a nil value (method '" + std::string(name) + "')");
+  return f;
+}
+
+}  // namespace
+
+Values CallMethod(const Value& self, std::string_view name, Values args) {
+  Value f = FindMethod(self, name);
   args.insert(args.begin(), self);
   return Call(f, args);
+}
+
+void CallMethod(const Value& self, std::string_view name, Args args, Results& results) {
+  const Value f = FindMethod(self, name);  // kept for the whole call
+  if (args.size() >= ReceiverAndArgs::kInline) {
+    Values list;
+    list.reserve(args.size() + 1);
+    list.push_back(self);
+    list.insert(list.end(), args.begin(), args.end());
+    return CallKept(*f.functionPointer(), Args(list), results);
+  }
+  const ReceiverAndArgs call(self, args);
+  CallKept(*f.functionPointer(), call.span(), results);
 }
 
 }  // namespace glimmora::core

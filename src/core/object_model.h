@@ -37,12 +37,10 @@ ClassPtr DefineClass(const ClassPtr& base, std::optional<std::string_view> name,
   static_assert(std::is_base_of_v<Table, T>, "typed classes derive from core::Object");
   ClassPtr cls = Extend(base, name);
   cls->setFactory([] { return std::make_shared<T>(); });
-  cls->def("new", [init](const Values& args) -> Values {
-    if (init) {
-      if (auto self = std::dynamic_pointer_cast<T>(Arg(args, 0).asTable()))
-        init(*self, Values(args.begin() + 1, args.end()));
-    }
-    return {};
+  cls->defDirect("new", [init](Args args, Results&) {
+    if (!init || args.empty()) return;
+    if (auto self = std::dynamic_pointer_cast<T>(Arg(args, 0).asTable()))
+      init(*self, Values(args.begin() + 1, args.end()));
   });
   return cls;
 }
@@ -67,5 +65,9 @@ TablePtr Clone(const TablePtr& self);
 
 // Calls the operation `name` found by field lookup on the receiver, receiver first.
 Values CallMethod(const Value& self, std::string_view name, Values args = {});
+// The same call without a heap list: the receiver and `args` are passed as one span and the results
+// written into `results` (cleared first). Allocation-free when the operation has a direct body and
+// there are at most seven arguments.
+void CallMethod(const Value& self, std::string_view name, Args args, Results& results);
 
 }  // namespace glimmora::core

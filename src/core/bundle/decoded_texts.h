@@ -1,8 +1,9 @@
 #pragma once
 // The texts of one decode (internal to the bundle module): a text stored once in a buffer and named
 // from many places is made into a value once and handed out again for every place that names it.
-// Each hand-out is charged to the decode's budget for what it takes: the text's size for the first,
-// and for the others only when copies of a value do not share their characters.
+// Each hand-out is charged to the decode's budget for the text's size: values share the characters,
+// but the tree answers for every place that names the text (written out as text or JSON, each place
+// is a copy), so a buffer naming one text thousands of times stays past its budget.
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -21,7 +22,6 @@ class DecodedTexts {
 
  private:
   DecodeBudget& budget_;
-  bool copiesShare_;
   // By the address of the stored characters: one entry per text of the buffer.
   std::unordered_map<const char*, Value> made_;
 };

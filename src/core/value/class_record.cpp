@@ -8,4 +8,8 @@ void ClassRecord::def(std::string_view name, std::function<Values(const Values&)
   rawset(name, Value(MakeFunction(std::string(name), std::move(body))));
 }
 
+void ClassRecord::defDirect(std::string_view name, DirectBody body) {
+  rawset(name, Value(MakeDirectFunction(std::string(name), std::move(body))));
+}
+
 }  // namespace glimmora::core

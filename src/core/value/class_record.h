@@ -36,6 +36,8 @@ class ClassRecord : public Table {
 
   // Operations held by the class: name -> function(receiver, ...).
   void def(std::string_view name, std::function<Values(const Values&)> body);
+  // The same with a direct body (arguments as a span, results into a buffer; see function.h).
+  void defDirect(std::string_view name, DirectBody body);
 
  private:
   Factory factory_;

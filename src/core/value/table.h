@@ -9,8 +9,14 @@
 // - The map part keeps insertion order; iteration gives the list part in position order, then the map
 //   part in insertion order. Erased entries leave tombstones that later insertions compact. Writing
 //   existing keys while iterating is safe; adding keys while iterating may skip or repeat entries.
+// - Storage: the list part is one array of cells (a value's content and its kind, 24 bytes); the map
+//   part one array of entries (key and value content with their kinds, 40 bytes) in insertion order.
+//   Up to eight entries are found by a scan; past that an open-addressed index of entry positions
+//   (one to four bytes a slot) finds them. A string key keeps the text of the value it was set with
+//   (shared, hashed once); integer, number and reference keys are their bits.
 // - A weak table holds its reference keys or values (tables, functions, handles) weakly: an entry
 //   whose key or value has died is absent, is skipped by iteration and does not count in length.
+//   Only weak tables hold weak pointers; count() is kept for the others and walks only a weak table.
 // - The class link is what makes a table an object: field lookup (get) reads own fields first, then
 //   the class record and its bases. Writing always writes the receiver's own field.
 // - Typed C++ classes may bind some names to C++ fields (GetBound/SetBound); those are own fields.
@@ -25,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/value/table_cells.h"
 #include "core/value/value.h"
 
 namespace glimmora::core {
@@ -39,6 +46,9 @@ class Table : public std::enable_shared_from_this<Table> {
   virtual ~Table() = default;
 
   static TablePtr Make(WeakMode mode = WeakMode::None) { return std::make_shared<Table>(mode); }
+  // A table with room for a list of `listSize` and `fieldCount` other entries.
+  static TablePtr Make(std::size_t listSize, std::size_t fieldCount);
+  void reserve(std::size_t listSize, std::size_t fieldCount);
   // A list of the given values (positions 1..n).
   static TablePtr List(std::initializer_list<Value> values);
   static TablePtr List(const Values& values);
@@ -48,7 +58,7 @@ class Table : public std::enable_shared_from_this<Table> {
   Value rawget(std::string_view key) const;
   Value rawget(std::int64_t index) const;
   void rawset(const Value& key, Value value);
-  void rawset(std::string_view key, Value value) { rawset(Value(key), std::move(value)); }
+  void rawset(std::string_view key, Value value);
   void rawset(std::int64_t index, Value value) { rawset(Value::integer(index), std::move(value)); }
   bool has(const Value& key) const { return !rawget(key).isAbsent(); }
   bool has(std::string_view key) const { return !rawget(key).isAbsent(); }
@@ -125,65 +135,34 @@ class Table : public std::enable_shared_from_this<Table> {
   virtual std::vector<std::pair<Value, Value>> OutsideEntries() const { return {}; }
 
  private:
-  // A key or value as held: strongly, or weakly for reference kinds in a weak table.
-  struct Slot {
-    Value strong;
-    std::weak_ptr<const void> weak;
-    Kind weak_kind = Kind::Nil;
-    Value load() const;
-    bool dead() const;
-  };
-  // The identity of a key in the map part's index (texts by content, references by address).
-  struct KeyView {
-    Kind kind;
-    std::uint64_t bits;
-    std::string_view text;
-  };
-  struct KeyId {
-    Kind kind;
-    std::uint64_t bits;
-    std::string text;
-    KeyView view() const { return {kind, bits, text}; }
-  };
-  struct KeyIdHash {
-    using is_transparent = void;
-    size_t operator()(const KeyView& k) const noexcept;
-    size_t operator()(const KeyId& k) const noexcept { return (*this)(k.view()); }
-  };
-  struct KeyIdEq {
-    using is_transparent = void;
-    static bool Same(const KeyView& a, const KeyView& b) {
-      return a.kind == b.kind && a.bits == b.bits && a.text == b.text;
-    }
-    bool operator()(const KeyId& a, const KeyId& b) const { return Same(a.view(), b.view()); }
-    bool operator()(const KeyView& a, const KeyId& b) const { return Same(a, b.view()); }
-    bool operator()(const KeyId& a, const KeyView& b) const { return Same(a.view(), b); }
-  };
-  struct Entry {
-    Slot key;
-    Slot value;
-    bool alive = true;
-  };
-
-  static Value Normalize(const Value& key);
-  static KeyId IdOf(const Value& key);
-  static KeyView ViewOf(const Value& key);
-  Slot Hold(Value v, bool weak) const;
   bool weakKeys() const { return mode_ == WeakMode::Keys || mode_ == WeakMode::Both; }
   bool weakValues() const { return mode_ == WeakMode::Values || mode_ == WeakMode::Both; }
-  const Entry* FindEntry(const KeyView& id) const;
-  void MapSet(const Value& key, Value value);
-  void MapErase(const KeyView& id);
+  using HeldEntry = detail::TableCells::Entry;
+  using HeldCell = detail::TableCells::Cell;
+  using KeyProbe = detail::TableCells::Probe;
+  size_t FindEntryOf(const KeyProbe& probe) const;
+  Value FoundValue(const KeyProbe& probe) const;
+  Value RawGetText(std::string_view key, size_t hash) const;
+  bool RawGetInto(const KeyProbe& probe, Value& out) const;
+  Value GetText(std::string_view key, size_t hash) const;
+  void SetTextKey(const TextPtr* box, std::string_view text, Value value);
+  void MapSet(const KeyProbe& probe, Value key, Value value);
+  void MapAppend(Value key, Value value);
+  void MapEraseAt(size_t pos);
+  bool ListSet(std::int64_t i, Value& value);
   void MigrateIntoList();
+  void IndexAppendedEntry(size_t pos);
+  void RebuildKeyIndex();
   void Compact();
 
   WeakMode mode_;
-  ClassPtr class_;
-  std::vector<Slot> array_;
-  std::vector<Entry> entries_;
-  std::unordered_map<KeyId, size_t, KeyIdHash, KeyIdEq> index_;
-  size_t tombstones_ = 0;
   bool outside_ = false;
+  std::uint32_t map_live_ = 0;    // entries not erased (weak ones may have died since)
+  std::uint32_t tombstones_ = 0;  // erased entries still in entries_
+  ClassPtr class_;
+  std::vector<HeldCell> array_;
+  std::vector<HeldEntry> entries_;
+  detail::TableCells::KeyIndex index_;
 };
 
 }  // namespace glimmora::core

@@ -5,9 +5,12 @@
 // number (double) are distinct kinds, although they compare equal by value as the script side does
 // (1 == 1.0). Tables, objects and class records are all the kind Table: an object is a table whose
 // class link is set, a class record is a table of type ClassRecord. Maths values are held inline,
-// matrices in an immutable shared box so that the value stays small.
+// matrices in an immutable shared box and texts in a shared one (SharedText), so that a value is two
+// words of content and a kind (24 bytes) and copying a string shares its text.
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,12 +19,16 @@
 #include <vector>
 
 #include "core/value/native_object.h"
+#include "core/value/shared_text.h"
 #include "platform/maths/maths.h"
 
 namespace glimmora::core {
 
 class Table;
 class ClassRecord;
+namespace detail {
+struct TableCells;
+}
 struct FunctionObject;
 class Value;
 
@@ -54,46 +61,74 @@ std::string_view KindName(Kind kind);
 
 class Value {
  public:
-  Value() = default;  // absent
-
-  static Value boolean(bool b) { return Value(Storage(std::in_place_index<1>, b)); }
-  static Value integer(std::int64_t i) { return Value(Storage(std::in_place_index<2>, i)); }
-  static Value number(double d) { return Value(Storage(std::in_place_index<3>, d)); }
-  static Value string(std::string s) { return Value(Storage(std::in_place_index<4>, std::move(s))); }
-
-  Value(std::string s) : data_(std::in_place_index<4>, std::move(s)) {}
-  Value(std::string_view s) : data_(std::in_place_index<4>, std::string(s)) {}
-  Value(const char* s) : data_(std::in_place_index<4>, std::string(s)) {}
-  template <class T, std::enable_if_t<std::is_base_of_v<Table, T>, int> = 0>
-  Value(std::shared_ptr<T> t) {
-    if (t) data_.emplace<5>(std::static_pointer_cast<Table>(std::move(t)));
+  Value() noexcept {}  // absent
+  Value(const Value& o) noexcept : kind_(o.kind_) { CopyPayload(kind_, o.p_, p_); }
+  Value(Value&& o) noexcept : kind_(o.kind_) {
+    MovePayload(kind_, o.p_, p_);
+    o.kind_ = Kind::Nil;
   }
-  Value(FunctionPtr f) {
-    if (f) data_.emplace<6>(std::move(f));
+  Value& operator=(const Value& o) noexcept;
+  Value& operator=(Value&& o) noexcept;
+  ~Value() { DestroyPayload(kind_, p_); }
+
+  static Value boolean(bool b) noexcept {
+    Value v(Kind::Boolean);
+    v.p_.b = b;
+    return v;
+  }
+  static Value integer(std::int64_t i) noexcept {
+    Value v(Kind::Integer);
+    v.p_.i = i;
+    return v;
+  }
+  static Value number(double d) noexcept {
+    Value v(Kind::Number);
+    v.p_.d = d;
+    return v;
+  }
+  static Value string(std::string s) { return Value(std::move(s)); }
+
+  Value(std::string s) : Value(std::make_shared<const SharedText>(std::move(s))) {}
+  Value(std::string_view s) : Value(std::string(s)) {}
+  Value(const char* s) : Value(std::string(s)) {}
+  // A string value sharing the text.
+  Value(TextPtr text) noexcept {
+    if (text) Emplace<Kind::String>(p_.s, std::move(text));
+  }
+  template <class T, std::enable_if_t<std::is_base_of_v<Table, T>, int> = 0>
+  Value(std::shared_ptr<T> t) noexcept {
+    if (t) Emplace<Kind::Table>(p_.t, std::static_pointer_cast<Table>(std::move(t)));
+  }
+  Value(FunctionPtr f) noexcept {
+    if (f) Emplace<Kind::Function>(p_.f, std::move(f));
   }
   template <class T, std::enable_if_t<std::is_base_of_v<NativeObject, T>, int> = 0>
-  Value(std::shared_ptr<T> h) {
-    if (h) data_.emplace<7>(std::static_pointer_cast<NativeObject>(std::move(h)));
+  Value(std::shared_ptr<T> h) noexcept {
+    if (h) Emplace<Kind::Handle>(p_.h, std::static_pointer_cast<NativeObject>(std::move(h)));
   }
-  Value(maths::vector1 v) : data_(v) {}
-  Value(maths::vector2 v) : data_(v) {}
-  Value(maths::vector3 v) : data_(v) {}
-  Value(maths::vector4 v) : data_(v) {}
-  Value(maths::Quaternion q) : data_(q) {}
-  Value(maths::Color c) : data_(c) {}
-  Value(const maths::Matrix33& m) : data_(std::make_shared<const maths::Matrix33>(m)) {}
-  Value(const maths::Matrix44& m) : data_(std::make_shared<const maths::Matrix44>(m)) {}
+  Value(maths::vector1 v) noexcept : kind_(Kind::Vector1) { new (&p_.v1) maths::vector1(v); }
+  Value(maths::vector2 v) noexcept : kind_(Kind::Vector2) { new (&p_.v2) maths::vector2(v); }
+  Value(maths::vector3 v) noexcept : kind_(Kind::Vector3) { new (&p_.v3) maths::vector3(v); }
+  Value(maths::vector4 v) noexcept : kind_(Kind::Vector4) { new (&p_.v4) maths::vector4(v); }
+  Value(maths::Quaternion q) noexcept : kind_(Kind::Quaternion) { new (&p_.q) maths::Quaternion(q); }
+  Value(maths::Color c) noexcept : kind_(Kind::Color) { new (&p_.c) maths::Color(c); }
+  Value(const maths::Matrix33& m) {
+    Emplace<Kind::Matrix33>(p_.m3, std::make_shared<const maths::Matrix33>(m));
+  }
+  Value(const maths::Matrix44& m) {
+    Emplace<Kind::Matrix44>(p_.m4, std::make_shared<const maths::Matrix44>(m));
+  }
   // No implicit bool, int or double: say which kind is meant.
   Value(bool) = delete;
   Value(int) = delete;
   Value(double) = delete;
 
-  Kind kind() const noexcept { return static_cast<Kind>(data_.index()); }
-  bool isAbsent() const noexcept { return data_.index() == 0; }
+  Kind kind() const noexcept { return kind_; }
+  bool isAbsent() const noexcept { return kind_ == Kind::Nil; }
   // Absent, or an engine handle whose native object has been released.
   bool isNil() const noexcept;
   // Script truth: everything but absent and false.
-  bool truthy() const noexcept { return !isAbsent() && !(kind() == Kind::Boolean && !std::get<1>(data_)); }
+  bool truthy() const noexcept { return !isAbsent() && !(kind_ == Kind::Boolean && !p_.b); }
 
   bool isBoolean() const noexcept { return kind() == Kind::Boolean; }
   bool isInteger() const noexcept { return kind() == Kind::Integer; }
@@ -110,14 +145,17 @@ class Value {
   std::optional<bool> asBoolean() const noexcept;
   std::optional<std::int64_t> asInteger() const noexcept;  // integers, and numbers with an integral value
   std::optional<double> asNumber() const noexcept;         // integers and numbers as double
-  const std::string* asString() const noexcept;
+  const std::string* asString() const noexcept { return isString() ? &p_.s->text() : nullptr; }
+  // The shared text of a string value (null for the other kinds).
+  const TextPtr& asText() const noexcept;
   // Reference accessors answer copies, so that reading from a temporary value is safe.
-  TablePtr asTable() const noexcept;
+  TablePtr asTable() const noexcept { return isTable() ? p_.t : nullptr; }
   ClassPtr asClass() const noexcept;
-  FunctionPtr asFunction() const noexcept;
-  NativePtr asHandle() const noexcept;
+  FunctionPtr asFunction() const noexcept { return isFunction() ? p_.f : nullptr; }
+  NativePtr asHandle() const noexcept { return isHandle() ? p_.h : nullptr; }
   // Borrowing forms for hot paths; never call them on a temporary.
-  const Table* tablePointer() const noexcept;
+  const Table* tablePointer() const noexcept { return isTable() ? p_.t.get() : nullptr; }
+  const FunctionObject* functionPointer() const noexcept { return isFunction() ? p_.f.get() : nullptr; }
   template <class T>
   std::shared_ptr<T> asHandleOf() const noexcept {
     return std::dynamic_pointer_cast<T>(asHandle());
@@ -132,27 +170,98 @@ class Value {
   const void* address() const noexcept;
 
  private:
-  using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string, TablePtr, FunctionPtr,
-                               NativePtr, maths::vector1, maths::vector2, maths::vector3, maths::vector4,
-                               maths::Quaternion, maths::Color, std::shared_ptr<const maths::Matrix33>,
-                               std::shared_ptr<const maths::Matrix44>>;
-  static_assert(std::variant_size_v<Storage> == static_cast<size_t>(Kind::Count));
-  explicit Value(Storage s) : data_(std::move(s)) {}
-  Storage data_;
+  // The value's content, by kind. Reference kinds (and matrices, boxed) are shared pointers; a table
+  // keeps some of its cells as weak pointers (`w`, never in a Value).
+  union Payload {
+    Payload() noexcept : raw{0, 0} {}
+    ~Payload() {}
+    std::uint64_t raw[2];  // what a new payload starts as, so that copying one copies defined bytes
+    bool b;
+    std::int64_t i;
+    double d;
+    TextPtr s;
+    TablePtr t;
+    FunctionPtr f;
+    NativePtr h;
+    maths::vector1 v1;
+    maths::vector2 v2;
+    maths::vector3 v3;
+    maths::vector4 v4;
+    maths::Quaternion q;
+    maths::Color c;
+    std::shared_ptr<const maths::Matrix33> m3;
+    std::shared_ptr<const maths::Matrix44> m4;
+    std::weak_ptr<const void> w;
+  };
+  static_assert(sizeof(Payload) == 16, "a value's content fits two words");
+
+  // Kinds whose content holds a reference count.
+  static constexpr bool Counted(Kind k) noexcept {
+    return k == Kind::String || k == Kind::Table || k == Kind::Function || k == Kind::Handle ||
+           k == Kind::Matrix33 || k == Kind::Matrix44;
+  }
+  static void CopyPayload(Kind k, const Payload& from, Payload& to) noexcept {
+    if (Counted(k))
+      CopyCounted(k, from, to);
+    else
+      std::memcpy(static_cast<void*>(&to), static_cast<const void*>(&from), sizeof(Payload));
+  }
+  // Moves the content; `from` is left without content (its kind must be reset by the caller).
+  static void MovePayload(Kind k, Payload& from, Payload& to) noexcept {
+    if (Counted(k))
+      MoveCounted(k, from, to);
+    else
+      std::memcpy(static_cast<void*>(&to), static_cast<const void*>(&from), sizeof(Payload));
+  }
+  static void DestroyPayload(Kind k, Payload& p) noexcept {
+    if (Counted(k)) DestroyCounted(k, p);
+  }
+  static void CopyCounted(Kind k, const Payload& from, Payload& to) noexcept;
+  static void MoveCounted(Kind k, Payload& from, Payload& to) noexcept;
+  static void DestroyCounted(Kind k, Payload& p) noexcept;
+
+  explicit Value(Kind k) noexcept : kind_(k) {}
+  template <Kind K, class P>
+  void Emplace(P& member, P content) noexcept {
+    new (&member) P(std::move(content));
+    kind_ = K;
+  }
+
+  Payload p_;
+  Kind kind_ = Kind::Nil;
 
   friend class Table;
+  friend struct detail::TableCells;
 };
+static_assert(sizeof(Value) == 24, "a value is its content and a kind");
 
 template <class T>
 const T* Value::as() const noexcept {
   if constexpr (std::is_same_v<T, maths::Matrix33>) {
-    auto p = std::get_if<14>(&data_);
-    return p ? p->get() : nullptr;
+    return kind_ == Kind::Matrix33 ? p_.m3.get() : nullptr;
   } else if constexpr (std::is_same_v<T, maths::Matrix44>) {
-    auto p = std::get_if<15>(&data_);
-    return p ? p->get() : nullptr;
+    return kind_ == Kind::Matrix44 ? p_.m4.get() : nullptr;
+  } else if constexpr (std::is_same_v<T, maths::vector1>) {
+    return kind_ == Kind::Vector1 ? &p_.v1 : nullptr;
+  } else if constexpr (std::is_same_v<T, maths::vector2>) {
+    return kind_ == Kind::Vector2 ? &p_.v2 : nullptr;
+  } else if constexpr (std::is_same_v<T, maths::vector3>) {
+    return kind_ == Kind::Vector3 ? &p_.v3 : nullptr;
+  } else if constexpr (std::is_same_v<T, maths::vector4>) {
+    return kind_ == Kind::Vector4 ? &p_.v4 : nullptr;
+  } else if constexpr (std::is_same_v<T, maths::Quaternion>) {
+    return kind_ == Kind::Quaternion ? &p_.q : nullptr;
+  } else if constexpr (std::is_same_v<T, maths::Color>) {
+    return kind_ == Kind::Color ? &p_.c : nullptr;
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return kind_ == Kind::Boolean ? &p_.b : nullptr;
+  } else if constexpr (std::is_same_v<T, std::int64_t>) {
+    return kind_ == Kind::Integer ? &p_.i : nullptr;
+  } else if constexpr (std::is_same_v<T, double>) {
+    return kind_ == Kind::Number ? &p_.d : nullptr;
   } else {
-    return std::get_if<T>(&data_);
+    static_assert(sizeof(T) == 0, "as<T> reads the maths and scalar kinds");
+    return nullptr;
   }
 }
 
