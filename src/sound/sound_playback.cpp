@@ -1,0 +1,117 @@
+#include "sound/sound_playback.h"
+
+#include "core/helpers/shared_random.h"
+#include "platform/corelib/log.h"
+#include "platform/host/dovrapp.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::sound {
+namespace {
+
+constexpr double kDesktopKeepsPlaying = 0.99;
+constexpr double kDesktopLevelStep = 0.001;
+
+// The bridge's Sound object, or null without a bridge or without Sound.
+host::Sound* BridgeSound() {
+  host::Dovrapp* bridge = runtime::Current().Get<host::BridgeModule>().Require();
+  return bridge ? bridge->GetSound() : nullptr;
+}
+
+// The module's levels in the current runtime.
+struct SoundLevels {
+  double desktop = 0.0;  // the simulated level of desktop builds
+  double cached = 0.0;   // what the last ResetVolume stored
+};
+
+SoundLevels& LevelsOf(const SoundModule& module) {
+  return runtime::Current().Local<SoundLevels>(module.levelsKey, [] { return SoundLevels{}; });
+}
+
+}  // namespace
+
+SoundPlayback::SoundPlayback(const SoundModule& module) : desktop_(module.isDesktopBuild()) {
+  if (desktop_) return;
+  if (host::Sound* sound = BridgeSound()) player_ = sound->NewPlayer();
+  if (!player_) corelib::LogError("soundplayer: the host bridge offers no Sound, clips stay silent");
+}
+
+bool SoundPlayback::LoadSound(const std::string& path) {
+  if (desktop_) {
+    corelib::LogInfo("load sound " + path);
+    return true;
+  }
+  return player_ && player_->LoadSound(path);
+}
+
+void SoundPlayback::PlaySound(std::int64_t loop) {
+  if (isplay_) return;
+  isplay_ = true;
+  if (desktop_)
+    corelib::LogInfo("play sound");
+  else if (player_)
+    player_->PlaySound(loop);
+}
+
+bool SoundPlayback::isPlaying() {
+  if (!isplay_) return false;
+  if (desktop_)
+    isplay_ = runtime::Current().Get<core::SharedRandom>().Uniform() < kDesktopKeepsPlaying;
+  else
+    isplay_ = player_ && player_->isPlaying();
+  return isplay_;
+}
+
+void SoundPlayback::StopSound() {
+  if (!isplay_) return;
+  isplay_ = false;
+  if (desktop_)
+    corelib::LogInfo("stop sound");
+  else if (player_)
+    player_->StopSound();
+}
+
+void SoundPlayback::PauseSound() {
+  if (!isplay_) return;
+  if (desktop_)
+    corelib::LogInfo("pause sound");
+  else if (player_)
+    player_->PauseSound();
+}
+
+void SoundPlayback::ResumeSound() {
+  if (!isplay_) return;
+  if (desktop_)
+    corelib::LogInfo("resume sound");
+  else if (player_)
+    player_->ResumeSound();
+}
+
+void SoundPlayback::FadingSound(double initialFading, double deltaFading) {
+  if (!isplay_ || desktop_ || !player_) return;
+  player_->FadingSound(initialFading, deltaFading);
+}
+
+double ModuleGetVolume(const SoundModule& module) {
+  if (module.isDesktopBuild()) {
+    SoundLevels& levels = LevelsOf(module);
+    if (levels.desktop > 1.0) levels.desktop = 0.0;
+    levels.desktop += kDesktopLevelStep;
+    return levels.desktop;
+  }
+  static const char kNoSoundLogged = 0;
+  if (host::Sound* sound = BridgeSound()) return sound->GetVolume(0);
+  if (runtime::Current().Once(&kNoSoundLogged))
+    corelib::LogError("soundplayer: the host bridge offers no Sound, the audio level reads 0");
+  return 0.0;
+}
+
+void ModuleResetVolume(const SoundModule& module) {
+  const double level = ModuleGetVolume(module);
+  LevelsOf(module).cached = level;
+}
+
+double ModuleGetCachedVolume(const SoundModule& module) {
+  return LevelsOf(module).cached;
+}
+
+}  // namespace glimmora::sound

@@ -1,0 +1,39 @@
+#include "sticker/behavior/decorators/loop.h"
+
+#include "sticker/behavior/trigger_target.h"
+
+namespace glimmora::sticker {
+namespace {
+
+behaviortree::Status EndLoops(TriggerElement& element) {
+  element.SetVisible(false);
+  element.curLoop = 0;
+  element.curTime = 0;
+  element.stateType = behdefined::stateType::NULL_STATE;
+  return behaviortree::Status::FAILURE;
+}
+
+}  // namespace
+
+using behaviortree::Status;
+
+Loop::Loop(const behaviortree::NodeArgs& args) : Decorator(args) {
+  name = "Loop";
+}
+
+Status Loop::tick(behaviortree::Tick& tick) {
+  TriggerElement* element = TriggerTarget(tick);
+  if (!element) return Status::ERROR;
+  if (element->stateType != behdefined::stateType::Playing) return Status::FAILURE;
+  if (!child) return Status::ERROR;
+  if (!element->triggerLoop || *element->triggerLoop == 0) return child->_execute(tick);
+  const double loops = *element->triggerLoop;
+  if (TriggerReader* reader = element->texturereader())
+    if (loops - static_cast<double>(reader->GetNextLoopCount(element->timespan)) <= 0)
+      return EndLoops(*element);
+  element->curLoop = loops - static_cast<double>(element->GetLoopCount());
+  if (element->curLoop <= 0) return EndLoops(*element);
+  return child->_execute(tick);
+}
+
+}  // namespace glimmora::sticker

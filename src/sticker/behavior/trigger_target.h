@@ -1,0 +1,28 @@
+#pragma once
+// The element a trigger node works on: the tick's target, when it is a TriggerElement (a node
+// answers ERROR for any other target).
+#include "behaviortree/tick.h"
+#include "sticker/behavior/trigger_element.h"
+
+namespace glimmora::sticker {
+
+inline TriggerElement* TriggerTarget(behaviortree::Tick& tick) {
+  // The target value keeps the element alive while the tick runs.
+  return dynamic_cast<TriggerElement*>(tick.target.asTable().get());
+}
+
+// PausedInFirst, Paused and PausedInLast.
+inline bool IsPausedState(int stateType) {
+  namespace state = behdefined::stateType;
+  return stateType == state::PausedInFirst || stateType == state::Paused || stateType == state::PausedInLast;
+}
+
+// Rewinds the element's reader to its first frame, when it has one.
+inline void RewindReader(TriggerElement& element) {
+  if (TriggerReader* reader = element.texturereader()) {
+    reader->SetAccTime(0);
+    reader->Preloading();
+  }
+}
+
+}  // namespace glimmora::sticker

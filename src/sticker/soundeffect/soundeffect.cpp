@@ -1,0 +1,112 @@
+#include "sticker/soundeffect/soundeffect.h"
+
+#include "core/value/table.h"
+#include "platform/corelib/file_system.h"
+#include "platform/corelib/log.h"
+#include "runtime/runtime.h"
+#include "sticker/behavior/cutebehavior.h"
+#include "sticker/behavior/triggerfilter.h"
+
+namespace glimmora::sticker {
+namespace {
+
+std::optional<std::int64_t> OptionalInteger(const core::Table& entry, const char* key) {
+  return entry.rawget(key).asInteger();
+}
+
+std::optional<double> OptionalNumber(const core::Table& entry, const char* key) {
+  return entry.rawget(key).asNumber();
+}
+
+// The clip's full path: the package folder resolved by the file service, then the name inside it.
+std::optional<std::string> ClipPath(const std::string& packageFolder, const std::string& name) {
+  const auto& files = runtime::Current().Get<corelib::IFileSystem>();
+  const std::optional<std::string> folder = files.PathAssembly(packageFolder);
+  if (!folder) return std::nullopt;
+  return corelib::IFileSystem::PackagePath(*folder, name);
+}
+
+}  // namespace
+
+bool soundeffect::LoadClip(const core::Value& m, const std::string& packageFolder) {
+  const core::Table* entry = m.tablePointer();
+  const core::Value nameValue = entry ? entry->rawget("name") : core::Value();
+  const std::string* name = nameValue.asString();
+  if (!name || name->empty()) {
+    corelib::LogError("soundeffect: a sound entry without a clip name");
+    return false;
+  }
+  const std::optional<std::string> resolved = ClipPath(packageFolder, *name);
+  if (!resolved) return false;
+  path = *resolved;
+  return soundplayer.LoadSound(path);
+}
+
+std::optional<std::int64_t> soundeffect::PlayCount(std::optional<double> count) {
+  constexpr double kMostPlays = 1e9;
+  if (!count || !(*count >= 0 && *count <= kMostPlays)) return std::nullopt;
+  return static_cast<std::int64_t>(*count);
+}
+
+void soundeffect::TakeTriggerKeys(const core::Table& entry) {
+  loop = PlayCount(OptionalNumber(entry, "triggerLoop"));
+  triggerDelay = OptionalNumber(entry, "triggerDelay");
+  triggerStop = entry.rawget("triggerStop").asBoolean();
+  triggerType = OptionalInteger(entry, "triggerType");
+  triggerLoop = 1;
+  stateType = behdefined::stateType::NULL_STATE;
+}
+
+bool soundeffect::ParseConfig(const core::Value& m, const std::string& packageFolder) {
+  if (const core::Table* entry = m.tablePointer()) TakeTriggerKeys(*entry);
+  const bool loaded = LoadClip(m, packageFolder);
+  if (loaded && !isTriggered()) PlayClip();
+  return loaded;
+}
+
+void soundeffect::StopOnLoss(const ActionList& actions) {
+  if (!triggerType || triggerStop != true || !play) return;
+  if (triggerfilter::IsActionIn(*triggerType, actions)) return;
+  soundplayer.StopSound();
+  stateType = behdefined::stateType::NULL_STATE;
+  play = false;
+}
+
+void soundeffect::Update(double span, const HeadState& head) {
+  if (!isTriggered()) return;
+  ActionList actions = triggerfilter::ActionListOf(head.action);
+  StopOnLoss(actions);
+  timespan = span;
+  action = std::move(actions);
+  ResetEvent();
+  runtime::Current().Get<cutebehavior>().tick(*this);
+  frames += 1;
+}
+
+void soundeffect::Play() {
+  if (!isTriggered()) {
+    PlayClip();
+    return;
+  }
+  if (triggerStop != true && soundplayer.isPlaying()) return;
+  PlayClip();
+  play = true;
+}
+
+void soundeffect::SetShow(bool isshow) {
+  if (isshow) return;
+  RestartTrigger();
+  initMark = 0;
+  frames = 0;
+  if (isTriggered() && triggerStop == true) {
+    soundplayer.StopSound();
+    play = false;
+  }
+}
+
+void soundeffect::StopSound() {
+  soundplayer.StopSound();
+  play = false;
+}
+
+}  // namespace glimmora::sticker
