@@ -18,4 +18,8 @@ void BindRecordEntries(CameraEntry& entry);
 // the detection input.
 void BindDetectionEntries(CameraEntry& entry);
 
+// GlimmoraLoadResource, GlimmoraUnloadResource, GetStickerResult, ResetStickerEffect and
+// ResetTimeline over the feature modules.
+void BindLoadChainEntries(CameraEntry& entry);
+
 }  // namespace glimmora::camera
