@@ -55,6 +55,7 @@ struct Heard {
 TEST_F(FrameLoopTest, LongStepsCountAsThreeHundredths) {
   const struct { double step, answer; } cases[] = {{0.0999, 0.0999}, {0.1, 0.03}, {2.5, 0.03}};
   for (const auto& c : cases) {
+    now = 0;
     CameraEntry& main = MakeTimed();
     main.Initialize();
     now += c.step;

@@ -62,6 +62,7 @@ TEST_F(LoadChainTest, AMissingPackageAnswersFalseAndChangesNothing) {
 
 TEST_F(LoadChainTest, AFilterOnlyPackageLoadsWithTheAbsentFeatures) {
   CameraEntry& main = Make();
+  main.Initialize();
   EXPECT_TRUE(main.GlimmoraLoadResource(config));
   EXPECT_TRUE(main.State().isloaded);
 }
