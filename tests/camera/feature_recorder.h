@@ -22,6 +22,7 @@ class RecordingFeature : public FeatureModule {
   void Initialize(const FeatureSetup&) override { Note("Initialize"); }
   bool LoadConfig(const std::string&) override {
     Note("LoadConfig");
+    if (onLoad) onLoad();
     return loadAnswer_;
   }
   void Update(double timespan) override {
@@ -34,7 +35,7 @@ class RecordingFeature : public FeatureModule {
     return true;
   }
 
-  std::function<void()> onUpdate;
+  std::function<void()> onUpdate, onLoad;
   double lastTimespan = -1;
 
  private:

@@ -3,6 +3,9 @@
 // gesture input as events on the bus.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "blueprint/defined/bluedefined.h"
 #include "blueprint/events/event_dispatcher.h"
 #include "entry_fixture.h"
@@ -204,6 +207,41 @@ TEST_F(FrameLoopTest, GesturesScaleBeforeRotateAndUnknownPhasesAreSkipped) {
   EXPECT_EQ(order, (std::vector<std::string>{"GestureBegin", "GestureEnd"}));
   EXPECT_EQ(scale.events, (std::vector<std::string>{"GestureBegin"}));
   EXPECT_EQ(rotate.events, (std::vector<std::string>{"GestureEnd"}));
+}
+
+TEST_F(FrameLoopTest, FramesDuringASuspendedLoadSkipThePackageBlockOnlyWhileNothingIsLoaded) {
+  CameraEntry& main = MakeTimed();
+  Journal journal;
+  auto& sticker = InstallRecorder(main, Feature::Sticker, journal);
+  InstallRecorder(main, Feature::StylishFilters, journal);
+  main.Initialize();
+  sticker.onLoad = [&] { main.SyncUpdate(); };  // the load suspends and the host runs a frame
+  journal.clear();
+  std::string config = ::testing::TempDir() + "frame_loop_config.json";
+  std::ofstream(config) << "{}";
+  EXPECT_TRUE(main.GlimmoraLoadResource(config));
+  EXPECT_EQ(journal, (Journal{"glimmora:LoadConfig", "stylishFilters:Update"}));
+  journal.clear();
+  main.SyncUpdate();
+  EXPECT_EQ(journal, (Journal{"glimmora:Update", "stylishFilters:Update"}));
+  std::remove(config.c_str());
+}
+
+TEST_F(FrameLoopTest, TheScreenRotationIsPushedOnlyWithBothListenersAndTheHostsAnswer) {
+  namespace Rotation = Event::ScreenRotationEvent;
+  CameraEntry& main = Make();
+  bridge->ai.screenRotation = 270;
+  main.Initialize();
+  Heard sourceOnly(Event::ScreenRotationChangePath, {"Other"});
+  main.SyncUpdate();
+  EXPECT_TRUE(sourceOnly.events.empty());
+  Heard heard(Event::ScreenRotationChangePath, {Rotation::SCREEN_ROTATION_CHANGE});
+  main.SyncUpdate();
+  ASSERT_EQ(heard.events.size(), 1u);
+  EXPECT_EQ(heard.params[0].asInteger(), 270);
+  bridge->ai.Withdraw(host::AIOperation::GetScreenRotation);
+  main.SyncUpdate();  // a bridge without the operation: no event
+  EXPECT_EQ(heard.events.size(), 1u);
 }
 
 }  // namespace
