@@ -11,8 +11,10 @@
 #include "entry_fixture.h"
 #include "feature_recorder.h"
 #include "platform/tamrixcore/action_system.h"
+#include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/touch_info.h"
+#include "render/nodes/camera_node.h"
 
 namespace glimmora::camera {
 namespace {
@@ -242,6 +244,40 @@ TEST_F(FrameLoopTest, TheScreenRotationIsPushedOnlyWithBothListenersAndTheHostsA
   bridge->ai.Withdraw(host::AIOperation::GetScreenRotation);
   main.SyncUpdate();  // a bridge without the operation: no event
   EXPECT_EQ(heard.events.size(), 1u);
+}
+
+// A scene loader that holds a sticker scene from its load to its release.
+class StickerSceneLoader : public FeatureModule {
+ public:
+  StickerSceneLoader() : FeatureModule("SceneLoader") {}
+  bool LoadConfig(const std::string&) override { return held = true; }
+  bool ReleaseResource() override {
+    held = false;
+    return true;
+  }
+  bool HoldsStickerScene() const override { return held; }
+  bool held = false;
+};
+
+TEST_F(FrameLoopTest, TheMainCameraIsOffWhileAStickerSceneIsHeldAndBackOnAfterTheUnload) {
+  CameraEntry& main = Make();
+  main.Features().Install(Feature::SceneLoader, std::make_unique<StickerSceneLoader>());
+  main.Initialize();
+  const auto camera = main.MainCamera()->GetNode();
+  camera->Activate();
+  std::string config = ::testing::TempDir() + "sticker_scene_config.json";
+  std::ofstream(config) << "{}";
+  ASSERT_TRUE(main.GlimmoraLoadResource(config));
+  main.SyncUpdate();
+  EXPECT_FALSE(camera->isActivated());
+  camera->Activate();
+  main.SyncUpdate();  // every frame while the scene is held
+  EXPECT_FALSE(camera->isActivated());
+  EXPECT_TRUE(main.GlimmoraUnloadResource());
+  EXPECT_TRUE(camera->isActivated());
+  main.SyncUpdate();
+  EXPECT_TRUE(camera->isActivated());
+  std::remove(config.c_str());
 }
 
 }  // namespace
