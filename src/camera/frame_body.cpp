@@ -19,11 +19,6 @@
 namespace glimmora::camera {
 namespace {
 
-core::OrvelDebug& Debug(const CameraEntry& entry) {
-  const Platform platform = entry.Settings().platform;
-  return core::OrvelDebug::Load({platform == Platform::Windows, platform == Platform::MacOS});
-}
-
 // Several start and stop calls between two frames give one event; equal counts give a stop.
 void FoldRecording(CameraEntry& entry) {
   EntryState& state = entry.State();
@@ -58,10 +53,7 @@ void RunPackageBlock(CameraEntry& entry, double dt) {
   EntryState& state = entry.State();
   if (!state.isloaded || state.running) return;
   state.running = true;
-  struct Clear {
-    bool& flag;
-    ~Clear() { flag = false; }
-  } clear{state.running};
+  FlagReset reset{state.running};
   core::ObjectStateWrapper::Update();
   for (Feature feature : kPackageOrder) entry.Features()[feature].Update(dt);
   if (auto* particles = entry.Runtime().Find<render::ParticleUpdateService>()) particles->AsyncUpdate();
@@ -81,6 +73,11 @@ void RunAlwaysBlock(CameraEntry& entry, double dt) {
 
 }  // namespace
 
+core::OrvelDebug& EntryDebug(const CameraEntry& entry) {
+  const Platform platform = entry.Settings().platform;
+  return core::OrvelDebug::Load({platform == Platform::Windows, platform == Platform::MacOS});
+}
+
 core::Values RunFrameBody(CameraEntry& entry) {
   runtime::Runtime& runtime = entry.Runtime();
   if (entry.Features()[Feature::SceneLoader].HoldsStickerScene() && entry.MainCamera())
@@ -95,7 +92,7 @@ core::Values RunFrameBody(CameraEntry& entry) {
   RunPackageBlock(entry, dt);
   RunAlwaysBlock(entry, dt);
   if (auto* services = runtime.Find<corelib::IServicesSystem>()) services->DeliverAnswers();
-  Debug(entry).ProfilerUpdate();
+  EntryDebug(entry).ProfilerUpdate();
   return {};
 }
 

@@ -29,11 +29,6 @@ constexpr double kLongStep = 0.1;
 constexpr double kLongStepAnswer = 0.03;
 constexpr const char* kEffectSceneType = "glimmoraScene";
 
-core::OrvelDebug& Debug(const CameraEntry& entry) {
-  const Platform platform = entry.Settings().platform;
-  return core::OrvelDebug::Load({platform == Platform::Windows, platform == Platform::MacOS});
-}
-
 // The transaction centre's requests go to the host bridge's OnRequest when the bridge offers it.
 void RouteRequestsToHost(runtime::Runtime& runtime) {
   runtime.Get<blueprint::TransactionCenter>().SetOnRequest(
@@ -84,7 +79,7 @@ core::Values Initialize(CameraEntry& entry) {
   state.begintime = entry.Now();
   core::LOG("initialize done");
   RouteRequestsToHost(runtime);
-  Debug(entry).ProfilerStart();
+  EntryDebug(entry).ProfilerStart();
   return {core::Bool(true)};
 }
 
@@ -128,10 +123,7 @@ void RunDetection(CameraEntry& entry, bool detectorOn) {
   EntryState& state = entry.State();
   if (state.runningsync) return;
   state.runningsync = true;
-  struct Clear {
-    bool& flag;
-    ~Clear() { flag = false; }
-  } clear{state.runningsync};
+  FlagReset reset{state.runningsync};
   if (!detectorOn) return;
   entry.Runtime().Get<detection::videodecet>().Source().Update(state.def);
   entry.Runtime().Get<detection::faceseg>().RunSegment();

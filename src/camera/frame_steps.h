@@ -2,6 +2,10 @@
 // The steps of start-up and the frame loop that the frame entries share between their files.
 #include "core/value/value.h"
 
+namespace glimmora::core {
+class OrvelDebug;
+}
+
 namespace glimmora::tamrixcore {
 class TouchInfo;
 }
@@ -9,6 +13,15 @@ class TouchInfo;
 namespace glimmora::camera {
 
 class CameraEntry;
+
+// Clears a re-entry flag on every way out of the block it guards.
+struct FlagReset {
+  bool& flag;
+  ~FlagReset() { flag = false; }
+};
+
+// The debug and profiler hooks of the entry's platform.
+core::OrvelDebug& EntryDebug(const CameraEntry& entry);
 
 // The per-frame body: run by SyncUpdate, Update and Ontime with the frame time SyncUpdate left.
 core::Values RunFrameBody(CameraEntry& entry);

@@ -33,7 +33,16 @@ class FrameLoopTest : public EntryTest {
     main.SetClock([this] { return now; });
     return main;
   }
+  // Starts the entry with the sticker system and the stylish chain writing into `journal`; answers
+  // the sticker system's recorder.
+  entry_testing::RecordingFeature& StartRecordingStickerAndStylish(CameraEntry& main) {
+    auto& sticker = InstallRecorder(main, Feature::Sticker, journal);
+    InstallRecorder(main, Feature::StylishFilters, journal);
+    main.Initialize();
+    return sticker;
+  }
   double now = 100;
+  Journal journal;
 };
 
 // Hears one source's event types on the bus.
@@ -145,10 +154,7 @@ TEST_F(FrameLoopTest, ADisabledMainScriptStopsSyncUpdateBeforeTiming) {
 
 TEST_F(FrameLoopTest, AFrameInsideTheRunningPackageBlockSkipsIt) {
   CameraEntry& main = MakeTimed();
-  Journal journal;
-  auto& sticker = InstallRecorder(main, Feature::Sticker, journal);
-  InstallRecorder(main, Feature::StylishFilters, journal);
-  main.Initialize();
+  auto& sticker = StartRecordingStickerAndStylish(main);
   main.State().isloaded = true;
   bool nested = false;
   sticker.onUpdate = [&] {  // the feature yields and the host runs the next frame meanwhile
@@ -213,10 +219,7 @@ TEST_F(FrameLoopTest, GesturesScaleBeforeRotateAndUnknownPhasesAreSkipped) {
 
 TEST_F(FrameLoopTest, FramesDuringASuspendedLoadSkipThePackageBlockOnlyWhileNothingIsLoaded) {
   CameraEntry& main = MakeTimed();
-  Journal journal;
-  auto& sticker = InstallRecorder(main, Feature::Sticker, journal);
-  InstallRecorder(main, Feature::StylishFilters, journal);
-  main.Initialize();
+  auto& sticker = StartRecordingStickerAndStylish(main);
   sticker.onLoad = [&] { main.SyncUpdate(); };  // the load suspends and the host runs a frame
   journal.clear();
   std::string config = ::testing::TempDir() + "frame_loop_config.json";
