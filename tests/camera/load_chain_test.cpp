@@ -8,6 +8,7 @@
 #include "entry_fixture.h"
 #include "feature_recorder.h"
 #include "platform/corelib/file_system.h"
+#include "testing/temp_dir.h"
 
 namespace glimmora::camera {
 namespace {
@@ -20,15 +21,9 @@ using entry_testing::Journal;
 class LoadChainTest : public EntryTest {
  protected:
   void SetUp() override {
-    folder = std::filesystem::path(::testing::TempDir()) /
-             ("load_chain_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(folder);
+    folder = temp.path();
     config = (folder / "config.json").string();
     std::ofstream(config) << R"({"filter": {}})";
-  }
-  void TearDown() override {
-    EntryTest::TearDown();
-    std::filesystem::remove_all(folder);
   }
   // Every loader of the chain recorded, the scripted video effects answering `vfx`.
   CameraEntry& MakeChain(Feature failing = Feature::Count, bool vfx = false) {
@@ -45,6 +40,8 @@ class LoadChainTest : public EntryTest {
     for (const char* name : names) loads.push_back(std::string(name) + ":LoadConfig");
     return loads;
   }
+  // A folder of its own: the suite's tests run in parallel processes.
+  glimmora::testing::TempDir temp;
   std::filesystem::path folder;
   std::string config;
   Journal journal;
