@@ -1,5 +1,6 @@
 #include "sticker/headtarget/element_managers.h"
 
+#include "sticker/facechange/facechange.h"
 #include "sticker/headtarget/stand_in_manager.h"
 
 namespace glimmora::sticker {
@@ -11,15 +12,22 @@ std::optional<std::int64_t> StandInManager::GetMakeuptype() const {
 
 ManagerBuilder DefaultBuilder(ElementKind kind) {
   switch (kind) {
-    // Each kind is served by its stand-in until its manager is built.
     case ElementKind::FaceMorph:
+      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<facechange3>(request.camera);
+        return std::make_shared<facechange>(request.camera);
+      };
+    case ElementKind::Makeup:
+      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        return std::make_shared<facechangemakeup>(request.camera, request.makeuptype, request.isallpoint);
+      };
+    // Each other kind is served by its stand-in until its manager is built.
     case ElementKind::Parts:
     case ElementKind::Sound:
     case ElementKind::Deformations:
     case ElementKind::Models:
     case ElementKind::Particle:
     case ElementKind::HairColor:
-    case ElementKind::Makeup:
     case ElementKind::Count:
       break;
   }
