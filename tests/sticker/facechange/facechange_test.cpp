@@ -9,6 +9,7 @@
 #include "sticker/facechange/overlay_fixture.h"
 #include "sticker/facecover/facecover3_new.h"
 #include "sticker/facemesh/facecovernew.h"
+#include "sticker/headtarget/headtarget.h"
 
 namespace glimmora::sticker {
 namespace {
@@ -150,6 +151,37 @@ TEST_F(FacechangeTest, MakeupStrengthSetsTheAlphaCoefficientOfEveryOverlay) {
     EXPECT_EQ(static_cast<facecover3New&>(*overlay).alphacof, 0.4);
     EXPECT_EQ(overlay->render->GetParameter(overlay->slots().alphacof).asNumber(), 0.4);
   }
+}
+
+TEST_F(FacechangeTest, HeadTargetsBuildTheManagerOfTheirVersionAndTheMakeupManager) {
+  struct Case {
+    const char* version;
+    bool version3;
+  };
+  for (const Case c : {Case{"1", false}, Case{"\"3.0\"", true}}) {
+    SCOPED_TRACE(c.version);
+    headtarget head(camera);
+    head.headIndex = 1;
+    const core::Value config = Json(WithVersion(kTwoEqual, c.version));
+    ASSERT_TRUE(head.ParseConfig(config.asTable(), para));
+    ASSERT_EQ(head.assets.size(), 1u);
+    auto* manager = dynamic_cast<facechange*>(head.assets[0].get());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(dynamic_cast<facechange3*>(manager) != nullptr, c.version3);
+    ASSERT_EQ(manager->overlays.size(), 2u);
+    // The mesh first, then the overlays, under the head node.
+    EXPECT_EQ(manager->facecoverpri->node->GetParent(), head.RootNode().node);
+    EXPECT_EQ(manager->overlays[1]->node->GetParent(), head.RootNode().node);
+    head.ReleaseResource();
+    EXPECT_TRUE(manager->overlays.empty());
+  }
+  headtarget makeup(camera);
+  makeup.headIndex = 4;
+  ASSERT_TRUE(makeup.ParseMakeupConfig(Json(WithVersion(kTwoEqual, "1")).asTable(), para, 5, true, 0.6));
+  auto* manager = dynamic_cast<facechangemakeup*>(makeup.GetMakeupObj(5));
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(static_cast<facecover3New&>(*manager->overlays[0]).alphacof, 0.6);
+  makeup.ReleaseMakeup(5);
 }
 
 }  // namespace

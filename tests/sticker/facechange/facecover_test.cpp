@@ -132,5 +132,71 @@ TEST_F(FacecoverTest, AVersion3OverlayFinishesAfterItsLoopsAndStartWhilePlayingC
   EXPECT_EQ(updates, 6);  // 3 loops of 0.1 s (3 frames at 30 per second) at 0.05 s a step
 }
 
+TEST_F(FacecoverTest, SplitPicturesTakeTheirColourAndAlphaFilesFromTheCompressedRecord) {
+  Picture("looks/eye_rgb.png", 8, 8);
+  Picture("looks/eye_a.png", 8, 8);
+  for (int i = 0; i < 2; ++i) {
+    Picture("looks/lid/lid_0" + std::to_string(i) + "_rgb.pkm", 8, 8);
+    Picture("looks/lid/lid_0" + std::to_string(i) + "_a.pkm", 8, 8);
+  }
+  const core::Value compress = Json(
+      R"({"compress_ext": ".pkm", "compress_split": true, "compress_rgb_fix": "_rgb", "compress_alpha_fix": "_a"})");
+  GiveMesh();
+  facecover still(camera);
+  // A split single image is a format text: its placeholder takes each suffix.
+  EXPECT_TRUE(
+      still.ParseConfig(Json(R"({"imagePath": "looks/eye%s.pkm", "position": [0, 0]})"), para, compress));
+  EXPECT_TRUE(still.texturesplit);
+  EXPECT_FALSE(still.bseq);
+  EXPECT_NE(still.alphatexture, nullptr);
+  EXPECT_EQ(still.GetMaterialPath(1), "docs:glimmora/material/facechange_normal_split.material");
+  facecover frames(camera);
+  EXPECT_TRUE(frames.ParseConfig(Json(R"({"imagePath": "looks/lid", "position": [0, 0]})"), para, compress));
+  EXPECT_TRUE(frames.bseq);
+  EXPECT_EQ(frames.texturereader.fields().texCnt, 2);
+  EXPECT_EQ(frames.texturereader.fields().loadcount, 2);  // colour and alpha per frame
+  EXPECT_EQ(FrameNamePatterns("lid", {2, ".pkm"}, ReadCompressRecord(compress)).alpha, "lid_%02d_a.pkm");
+}
+
+TEST_F(FacecoverTest, AVersion1SequenceStepsAtMostOneFramePeriodAndAStillImageCountsNoLoops) {
+  for (int i = 0; i < 4; ++i) Picture("seq/seq_" + std::to_string(i) + ".png", 4, 4);
+  Picture("a.png", 4, 4);
+  const auto sequence = Loaded(R"({"imagePath": "seq", "position": [0, 0], "tag": "SCREEN"})");
+  EXPECT_EQ(sequence->blendIndex, 3);
+  EXPECT_EQ(sequence->GetMaterialPath(sequence->blendIndex),
+            "docs:glimmora/material/facechange_screen.material");
+  sequence->lastTimespan = 0.5;  // a slow frame
+  sequence->Play();
+  EXPECT_TRUE(sequence->isshow);
+  EXPECT_NEAR(sequence->texturereader.fields().accTime, 1.0 / 30, 1e-12);
+  for (int i = 0; i < 4; ++i) sequence->Play();
+  EXPECT_EQ(sequence->GetLoopCount(), 1);
+  sequence->ResetLoopCount();
+  EXPECT_EQ(sequence->GetLoopCount(), 0);
+
+  const auto still = Loaded(R"({"imagePath": "a.png", "position": [0, 0], "tag": "NOT_A_MODE"})");
+  EXPECT_EQ(still->blendIndex, 1);
+  for (int i = 0; i < 10; ++i) still->Play();
+  EXPECT_EQ(still->GetLoopCount(), 0);
+  EXPECT_EQ(still->trigger().GetNextLoopCount(1.0), 0);
+}
+
+TEST_F(FacecoverTest, HidingAVersion1OverlayRewindsItsTrigger) {
+  Picture("a.png", 4, 4);
+  const auto triggered = Loaded(R"({"imagePath": "a.png", "position": [0, 0], "triggerType": 7})");
+  triggered->SetShowElement(true);
+  EXPECT_FALSE(triggered->isshow);  // showing is the trigger tree's
+  triggered->trigger().stateType = behdefined::stateType::Playing;
+  triggered->trigger().curLoopFrame = 12;
+  triggered->SetShowElement(false);
+  EXPECT_EQ(triggered->trigger().stateType, behdefined::stateType::NULL_STATE);
+  EXPECT_EQ(triggered->trigger().GetLoopFrameCount(), 0);
+  const auto plain = Loaded(R"({"imagePath": "a.png", "position": [0, 0]})");
+  plain->SetShowElement(true);
+  EXPECT_TRUE(plain->isshow);
+  plain->SetShowElement(false);
+  EXPECT_FALSE(plain->isshow);
+}
+
 }  // namespace
 }  // namespace glimmora::sticker
