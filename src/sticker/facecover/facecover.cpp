@@ -11,17 +11,14 @@
 #include "sticker/template/facedefined.h"
 
 namespace glimmora::sticker {
-namespace {
-using namespace tamrixcore;
+using tamrixcore::TexturePtr;
 
-BoundingBox OrderBox(double order) {
-  BoundingBox box;
+tamrixcore::BoundingBox OrderBox(double order) {
+  tamrixcore::BoundingBox box;
   box.Add(maths::vector3(-1, -1, static_cast<float>(order - 1)));
   box.Add(maths::vector3(1, 1, static_cast<float>(order)));
   return box;
 }
-
-}  // namespace
 
 void facecover::SetSlot(int slot, const core::Value& value) {
   if (render) render->SetParameter(slot, value);
@@ -69,7 +66,7 @@ std::int64_t facecover::Render() {
     BindPicture();
     return 0;
   }
-  return BindFrame(SequenceStep(), true);
+  return BindFrame(SequenceStep(), LutOnSequenceSteps());
 }
 
 void facecover::SetShowElement(bool isshow) {

@@ -75,8 +75,9 @@ class facecover : public trianglenode, public render::QueueObject {
   std::optional<double> GetRenderOrder() const override;
   virtual void SetRenderOrder(std::optional<double> z);
   virtual std::string GetMaterialPath(std::int64_t blendModeIndex) const;
-  // One step: the picture beneath and the picture (a sequence advances by the stored frame time).
-  virtual std::int64_t Render();
+  // One step: the picture beneath and the picture (a sequence advances by the stored frame time);
+  // answers the frame number (0 for a still image or an overlay that is not loaded).
+  std::int64_t Render();
   void SetVisible(bool vis) { SetShow(vis); }
   bool IsBeFullFace() const { return false; }
   bool IsNeedZDepth() const { return false; }
@@ -124,10 +125,16 @@ class facecover : public trianglenode, public render::QueueObject {
   // The sequence's textures of this step (advanced by `step` seconds); answers the frame number.
   std::int64_t BindFrame(double step, bool withLut);
   virtual double SequenceStep() const;
+  // Whether a sequence's steps bind the lookup table (version 1); a still image binds it with the
+  // picture when it is not split.
+  virtual bool LutOnSequenceSteps() const { return true; }
 
   Slots slots_{};
   std::shared_ptr<FacecoverTrigger> trigger_;
 };
+
+// The render bounding box of a render order: (-1, -1, order - 1) to (1, 1, order).
+tamrixcore::BoundingBox OrderBox(double order);
 
 // A texture made at once from a file: static, automatic format, clamped, linear; null when it fails.
 tamrixcore::TexturePtr LoadOverlayTexture(const std::string& path);

@@ -30,28 +30,13 @@ std::optional<double> facecover3New::GetRenderOrder() const {
 
 void facecover3New::SetRenderOrder(std::optional<double> z) {
   zPos = z;
-  if (z) {
-    tamrixcore::BoundingBox box;
-    box.Add(maths::vector3(-1, -1, static_cast<float>(*z + kRenderOffset - 1)));
-    box.Add(maths::vector3(1, 1, static_cast<float>(*z + kRenderOffset)));
-    SetBindBox(box);
-  }
+  if (z) SetBindBox(OrderBox(*z + kRenderOffset));
   SetCull(false);
 }
 
 std::string facecover3New::GetMaterialPath(std::int64_t blendModeIndex) const {
   if (texturesplit) return facecover::GetMaterialPath(blendModeIndex);
   return std::string(facedefined::MaterialAt(facedefined::Template().materialPath3, blendModeIndex));
-}
-
-std::int64_t facecover3New::Render() {
-  if (!bParse) return 0;
-  BindBeneath();
-  if (!bseq) {
-    BindPicture();
-    return 0;
-  }
-  return BindFrame(SequenceStep(), false);
 }
 
 void facecover3New::AnimUpdate(double timespan) {

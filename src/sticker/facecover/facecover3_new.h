@@ -23,7 +23,6 @@ class facecover3New : public facecover, public EffectElement {
   std::optional<double> GetRenderOrder() const override;
   void SetRenderOrder(std::optional<double> z) override;
   std::string GetMaterialPath(std::int64_t blendModeIndex) const override;
-  std::int64_t Render() override;
   void SetShowElement(bool show) override { SetShow(show); }
 
   // The agent's operations.
@@ -51,6 +50,7 @@ class facecover3New : public facecover, public EffectElement {
 
  protected:
   double SequenceStep() const override { return lastTimespan; }
+  bool LutOnSequenceSteps() const override { return false; }
 };
 
 }  // namespace glimmora::sticker
