@@ -133,8 +133,8 @@ TEST_F(FacecoverTest, AVersion3OverlayFinishesAfterItsLoopsAndStartWhilePlayingC
 }
 
 TEST_F(FacecoverTest, SplitPicturesTakeTheirColourAndAlphaFilesFromTheCompressedRecord) {
-  Picture("looks/eye_rgb.png", 8, 8);
-  Picture("looks/eye_a.png", 8, 8);
+  Picture("looks/eye_rgb.pkm", 8, 8);  // PNG bytes under the compressed name
+  Picture("looks/eye_a.pkm", 8, 8);
   for (int i = 0; i < 2; ++i) {
     Picture("looks/lid/lid_0" + std::to_string(i) + "_rgb.pkm", 8, 8);
     Picture("looks/lid/lid_0" + std::to_string(i) + "_a.pkm", 8, 8);
