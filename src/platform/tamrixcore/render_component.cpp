@@ -40,7 +40,7 @@ bool RenderComponent::PushMetadata(const MetadataPtr& metadata) {
       return false;
     }
     mode_ = mesh->Mode;
-    vertices_ = mesh->Vertices;
+    SetVertices(mesh->Vertices);
     vertexUsage_ = mesh->VertexUsage;
     indices_ = mesh->Indices;
     sharedVertexName_ = mesh->VertexName;
@@ -54,7 +54,7 @@ bool RenderComponent::PushMetadata(const MetadataPtr& metadata) {
     meshPath_ = file->Path;
     meshSource_ = nullptr;
     vertexUsage_ = file->Usage;
-    vertices_ = nullptr;
+    SetVertices(nullptr);
     sharedVertexName_.clear();
     indices_ = nullptr;
     return true;
@@ -132,7 +132,7 @@ bool RenderComponent::LoadMeshFile() {
     return false;
   }
   mode_ = static_cast<RenderMode>(mesh->mode);
-  vertices_ = StreamsOf(*mesh);
+  SetVertices(StreamsOf(*mesh));
   indices_ = IndicesOf(*mesh);
   indexUsage_ = MU_STATIC;
   BoundingBox box;
@@ -170,7 +170,7 @@ bool RenderComponent::ChangeMaterial(const MaterialPtr& material, std::int64_t i
 
 void RenderComponent::BindSharedBuffers(const RenderObjectMeshMetadata& mesh) {
   IResourceSystem& resources = runtime::Current().Get<Engine>().GetResourceSystem();
-  if (!mesh.VertexName.empty()) vertices_ = resources.SharedVertexBuffer(mesh.VertexName, mesh.Vertices);
+  if (!mesh.VertexName.empty()) SetVertices(resources.SharedVertexBuffer(mesh.VertexName, mesh.Vertices));
   if (!mesh.IndexName.empty() && mesh.Indices)
     indices_ = resources.SharedIndexBuffer(mesh.IndexName, mesh.Indices);
 }
@@ -181,7 +181,7 @@ bool RenderComponent::ChangeVertexBuffer(const VertexStreamPtr& stream) {
     vertices_->CopyFrom(*stream);  // an upload into the shared buffer: every render bound to it sees it
     return true;
   }
-  vertices_ = stream;
+  SetVertices(stream);
   return true;
 }
 
@@ -208,16 +208,26 @@ core::Value RenderComponent::GetParameter(int slot) const {
   return it == parameters_.end() ? core::Value() : it->second;
 }
 
+void RenderComponent::SetVertices(VertexStreamPtr stream) {
+  vertices_ = std::move(stream);
+  hasPositionsBox_ = false;
+}
+
 BoundingBox RenderComponent::GetOriginalBindBox() const {
   if (hasOriginalBindBox_) return originalBindBox_;
+  if (!vertices_) return {};
+  if (hasPositionsBox_ && positionsBoxRevision_ == vertices_->Revision()) return positionsBox_;
   BoundingBox box;
-  if (!vertices_) return box;
-  const auto* position = vertices_->Find(ATTRIBUTE_POSITION);
-  if (!position) return box;
-  const int n = position->components;
-  for (std::size_t i = 0; i + n <= position->data.size(); i += n) {
-    box.Add({position->data[i], n > 1 ? position->data[i + 1] : 0.0f, n > 2 ? position->data[i + 2] : 0.0f});
+  if (const auto* position = vertices_->Find(ATTRIBUTE_POSITION)) {
+    const int n = position->components;
+    for (std::size_t i = 0; i + n <= position->data.size(); i += n) {
+      box.Add(
+          {position->data[i], n > 1 ? position->data[i + 1] : 0.0f, n > 2 ? position->data[i + 2] : 0.0f});
+    }
   }
+  positionsBox_ = box;
+  positionsBoxRevision_ = vertices_->Revision();
+  hasPositionsBox_ = true;
   return box;
 }
 
