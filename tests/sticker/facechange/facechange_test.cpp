@@ -165,7 +165,8 @@ TEST_F(FacechangeTest, HeadTargetsBuildTheManagerOfTheirVersionAndTheMakeupManag
     const core::Value config = Json(WithVersion(kTwoEqual, c.version));
     ASSERT_TRUE(head.ParseConfig(config.asTable(), para));
     ASSERT_EQ(head.assets.size(), 1u);
-    auto* manager = dynamic_cast<facechange*>(head.assets[0].get());
+    const std::shared_ptr<StickerElement> held = head.assets[0];  // kept past the release
+    auto* manager = dynamic_cast<facechange*>(held.get());
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(dynamic_cast<facechange3*>(manager) != nullptr, c.version3);
     ASSERT_EQ(manager->overlays.size(), 2u);
