@@ -131,6 +131,14 @@ Corners BackgroundCorners(double as) {
   return {-half, 1, half, 1, -half, -1, half, -1};
 }
 
+std::optional<facedefined::Point> NosePinOffset(std::optional<facedefined::Point> noseTip,
+                                                facedefined::Point anchorClip) {
+  if (!noseTip) return std::nullopt;
+  if (std::abs(noseTip->x) > s2d::nilfacejudge || std::abs(noseTip->y) > s2d::nilfacejudge)
+    return std::nullopt;
+  return facedefined::Point{noseTip->x - anchorClip.x, noseTip->y - anchorClip.y};
+}
+
 double HandFactor(std::int64_t gesture, double rw, double rh, facedefined::Size handSize) {
   namespace hand = s2d::positionTypeHand;
   const double fw = rw / handSize.width, fh = rh / handSize.height;

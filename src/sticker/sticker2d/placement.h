@@ -65,6 +65,12 @@ Corners ForegroundCorners(const Anchor& anchor, FrameSize frame, double s, Frame
 // Clip-space corners of a background part on a screen of aspect as.
 Corners BackgroundCorners(double as);
 
+// The clip-space shift that puts a nose-pinned anchor (at clip position anchorClip) on the detected
+// nose tip; nothing without a nose landmark or for the placeholder of a missing face (a coordinate
+// beyond nilfacejudge in magnitude), so the last shift stays.
+std::optional<facedefined::Point> NosePinOffset(std::optional<facedefined::Point> noseTip,
+                                                facedefined::Point anchorClip);
+
 // The hand placement's factor for a gesture whose rectangle measures rw by rh (relative units).
 double HandFactor(std::int64_t gesture, double rw, double rh, facedefined::Size handSize);
 

@@ -104,6 +104,16 @@ TEST(StickerPlacement, ABackgroundPartSpansTheNarrowerSideOfTheScreen) {
   ExpectCorners(BackgroundCorners(1.25), {-1.25f, 1, 1.25f, 1, -1.25f, -1, 1.25f, -1});
 }
 
+TEST(StickerPlacement, TheNosePinShiftsTheAnchorOntoADetectedNoseOnly) {
+  const auto shift = NosePinOffset(facedefined::Point{0.25, -0.5}, {0.1, -0.2});
+  ASSERT_TRUE(shift);
+  EXPECT_NEAR(shift->x, 0.15, 1e-12);
+  EXPECT_NEAR(shift->y, -0.3, 1e-12);
+  EXPECT_FALSE(NosePinOffset(std::nullopt, {0, 0}));
+  EXPECT_FALSE(NosePinOffset(facedefined::Point{-10000, 0.1}, {0, 0}));  // the placeholder face
+  EXPECT_FALSE(NosePinOffset(facedefined::Point{0.1, 5.5}, {0, 0}));
+}
+
 TEST(StickerPlacement, TheHandFactorDependsOnTheGesture) {
   const facedefined::Size handSize{100, 100};
   struct Case {
