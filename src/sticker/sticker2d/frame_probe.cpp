@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/corelib/log.h"
+#include "sticker/vocabulary/sticker2ddefine.h"
 
 namespace glimmora::sticker::sticker2d {
 namespace {
@@ -49,6 +50,24 @@ std::optional<FrameProbe> ProbeFrames(const std::string& partFolder, std::string
   }
   corelib::LogError(failureText);
   return std::nullopt;
+}
+
+FramePatterns FramePatternsOf(std::string_view partName, const FrameProbe& probe,
+                              const std::optional<CompressRoot>& compress) {
+  const std::string base = std::string(partName) + "_%0" + std::to_string(probe.digits) + "d";
+  if (!compress) return {base + probe.ext, {}};
+  if (!compress->split) return {base + compress->ext, {}};
+  return {base + compress->rgbFix + compress->ext, base + compress->alphaFix + compress->ext};
+}
+
+std::optional<std::string_view> MaterialOf(const std::optional<CompressRoot>& compress, bool version3,
+                                           std::int64_t blendMode) {
+  namespace s2d = sticker2ddefine;
+  const bool split = compress && compress->split;
+  const s2d::MaterialList& list = split      ? s2d::materialPathSplit
+                                  : version3 ? s2d::materialPath3
+                                             : s2d::materialPath;
+  return s2d::MaterialAt(list, blendMode);
 }
 
 }  // namespace glimmora::sticker::sticker2d

@@ -4,6 +4,7 @@
 // extension. The probe looks for frame 0 with D = 1, 2, ... and, for each D, the compressed extension
 // (when the package compresses its frames), ".png", ".jpg": the first file that exists fixes D and the
 // extension.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,5 +35,18 @@ std::vector<std::string> ProbeCandidates(std::string_view partName, int digits,
 std::optional<FrameProbe> ProbeFrames(const std::string& partFolder, std::string_view partName,
                                       const std::optional<CompressRoot>& compress,
                                       std::string_view failureText);
+
+// The frame-name patterns the frame reader loads (one zero-padded placeholder, "%0Dd"): the colour
+// images, and for split frames the alpha images (empty otherwise).
+struct FramePatterns {
+  std::string colour, alpha;
+};
+FramePatterns FramePatternsOf(std::string_view partName, const FrameProbe& probe,
+                              const std::optional<CompressRoot>& compress);
+
+// The material of a part: split frames take the split list, others the list of their version; nothing
+// for a blend mode outside the lists.
+std::optional<std::string_view> MaterialOf(const std::optional<CompressRoot>& compress, bool version3,
+                                           std::int64_t blendMode);
 
 }  // namespace glimmora::sticker::sticker2d

@@ -63,5 +63,33 @@ TEST(FrameProbe, NoFrameZeroUnderAnyDigitCountFailsWithTheGivenText) {
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "sticker 2d: file count failed or ext not matched"));
 }
 
+TEST(FrameProbe, TheReaderPatternsFollowTheProbeAndTheCompression) {
+  struct Case {
+    std::optional<CompressRoot> compress;
+    FrameProbe probe;
+    const char* colour;
+    const char* alpha;
+  } cases[] = {
+      {std::nullopt, {3, ".png"}, "mask_%03d.png", ""},
+      {CompressRoot{".ktx", false, "_rgb", "_alpha"}, {2, ".ktx"}, "mask_%02d.ktx", ""},
+      // A compressed package names its frames by its own extension even when the probe found a PNG.
+      {CompressRoot{".ktx", false, "", ""}, {2, ".png"}, "mask_%02d.ktx", ""},
+      {kSplitKtx, {1, ".ktx"}, "mask_%01d_rgb.ktx", "mask_%01d_alpha.ktx"},
+  };
+  for (const Case& c : cases) {
+    const FramePatterns patterns = FramePatternsOf("mask", c.probe, c.compress);
+    EXPECT_EQ(patterns.colour, c.colour);
+    EXPECT_EQ(patterns.alpha, c.alpha);
+  }
+}
+
+TEST(FrameProbe, SplitFramesTakeTheSplitMaterialInEitherVersion) {
+  EXPECT_EQ(MaterialOf(kSplitKtx, false, 1), "docs:glimmora/material/sticker2dmatscreen_split.material");
+  EXPECT_EQ(MaterialOf(kSplitKtx, true, 0), "docs:glimmora/material/sticker2dmatnormal_split.material");
+  EXPECT_EQ(MaterialOf(std::nullopt, false, 2), "docs:glimmora/material/sticker2dmatlinedodge.material");
+  EXPECT_EQ(MaterialOf(std::nullopt, true, 0), "docs:glimmora/material/sticker2dmatnormal3.material");
+  EXPECT_FALSE(MaterialOf(std::nullopt, true, 3));
+}
+
 }  // namespace
 }  // namespace glimmora::sticker::sticker2d
