@@ -150,7 +150,8 @@ double HandFactor(std::int64_t gesture, double rw, double rh, facedefined::Size 
 Corners HandCorners(const Corners& scaled, std::int64_t gesture, const HandRect& rect,
                     facedefined::Size handSize, double screenAspect) {
   const double f = HandFactor(gesture, std::abs(rect.r - rect.l), std::abs(rect.t - rect.b), handSize);
-  const double cx = (rect.l + rect.r) / 2, cy = (rect.t + rect.b) / 2;
+  const facedefined::Point middle{(rect.l + rect.r) / 2, (rect.t + rect.b) / 2};
+  const double cx = rect.centre.value_or(middle).x, cy = rect.centre.value_or(middle).y;
   Corners corners{};
   for (std::size_t k = 0; k < corners.size(); k += 2) {
     corners[k] = static_cast<float>(scaled[k] * f + cx);

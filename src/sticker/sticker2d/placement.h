@@ -74,9 +74,11 @@ std::optional<facedefined::Point> NosePinOffset(std::optional<facedefined::Point
 // The hand placement's factor for a gesture whose rectangle measures rw by rh (relative units).
 double HandFactor(std::int64_t gesture, double rw, double rh, facedefined::Size handSize);
 
-// A detected hand rectangle, relative units.
+// A detected hand rectangle and the action's centre, relative units; without a centre the rectangle's
+// middle serves.
 struct HandRect {
   double l = 0, t = 0, r = 0, b = 0;
+  std::optional<facedefined::Point> centre;
 };
 // The corners of a hand-placed part: its scaled corners sized by the gesture's factor and centred on
 // the rectangle; screenAspect is H / W.

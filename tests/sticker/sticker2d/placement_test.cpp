@@ -130,7 +130,7 @@ TEST(StickerPlacement, TheHandFactorDependsOnTheGesture) {
 
 TEST(StickerPlacement, HandCornersAreCentredOnTheGestureAndKeepThePixelAspect) {
   const Corners scaled = {-50, 25, 50, 25, -50, -25, 50, -25};
-  const HandRect rect{0.2, 0.7, 0.6, 0.5};  // 0.4 wide, 0.2 high, centred on (0.4, 0.6)
+  const HandRect rect{0.2, 0.7, 0.6, 0.5, std::nullopt};  // 0.4 wide, 0.2 high, centred on (0.4, 0.6)
   ExpectCorners(HandCorners(scaled, hand::Love, rect, {100, 100}, 2.0),
                 {0.2f, 0.65f, 0.6f, 0.65f, 0.2f, 0.55f, 0.6f, 0.55f});
 }
