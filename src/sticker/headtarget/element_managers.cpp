@@ -1,6 +1,7 @@
 #include "sticker/headtarget/element_managers.h"
 
 #include "sticker/headtarget/stand_in_manager.h"
+#include "sticker/sticker2d/facesticker2d.h"
 
 namespace glimmora::sticker {
 
@@ -11,9 +12,13 @@ std::optional<std::int64_t> StandInManager::GetMakeuptype() const {
 
 ManagerBuilder DefaultBuilder(ElementKind kind) {
   switch (kind) {
-    // Each kind is served by its stand-in until its manager is built.
-    case ElementKind::FaceMorph:
     case ElementKind::Parts:
+      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<facesticker2d3>(request.camera);
+        return std::make_shared<facesticker2d>(request.camera);
+      };
+    // Each other kind is served by its stand-in until its manager is built.
+    case ElementKind::FaceMorph:
     case ElementKind::Sound:
     case ElementKind::Deformations:
     case ElementKind::Models:
