@@ -130,6 +130,8 @@ void sticker2drect::BuildQuad(std::string_view material) {
   const maths::vector2 screen = runtime::Current().Get<Engine>().GetFramework().GetResolution();
   resolution_ = screen;
   const sticker2d::Corners corners = sticker2d::InitialCorners(*part_, geometry_, {screen.x, screen.y});
+  // The second texture-coordinate channel carries zeros: the engine counts whole vertices only.
+  for (int corner = 0; corner < 4; ++corner) vertexstream->PushVertexData(ATTRIBUTE_COORDNATE1, {0.0f, 0.0f});
   CreateResource(corners, std::string(material));
   SetCull(false);  // corners in clip space are drawn where the engine's box test would drop them
   const bool background = part_->positionType == s2d::positionType::Background;
