@@ -171,5 +171,29 @@ TEST_F(StickerPixels, TheStickerLiesInThePredictedFaceBoxAsTheFaceMoves) {
   }
 }
 
+TEST_F(StickerPixels, TheExamplePackagesNoseSitsOnTheDetectedNose) {
+  ASSERT_TRUE(entry.LoadConfig(std::string(GLIMMORA_EXAMPLES_DIR) + "/sticker2d/config.json"));
+  Frame(FaceAt({0.0f, 0.0f, -0.4f}));
+  Settle();
+  for (const maths::vector3& position :
+       {maths::vector3(-0.04f, 0.03f, -0.35f), maths::vector3(0.05f, -0.02f, -0.45f)}) {
+    const auto face = FaceAt(position);
+    const gpu::Image drawn = Frame(face);
+    ASSERT_EQ(drawn.width, kSize);
+    double sx = 0, sy = 0;
+    int red = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const std::uint8_t* p = drawn.at(x, y);
+        if (p[0] < 150 || p[1] > 100) continue;
+        sx += x + 0.5, sy += y + 0.5, ++red;
+      }
+    ASSERT_GT(red, 8);
+    const maths::vector2 nose = Pixels(face->Keypoint[46]);
+    EXPECT_NEAR(sx / red, nose.x, 1.5);  // the ball is round: its middle is its anchor
+    EXPECT_NEAR(sy / red, nose.y, 1.5);
+  }
+}
+
 }  // namespace
 }  // namespace glimmora::sticker::testing
