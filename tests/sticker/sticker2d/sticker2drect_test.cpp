@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/maths/yaw_pitch_roll.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
 #include "render/nodes/trans_node.h"
@@ -132,6 +133,33 @@ TEST_F(Sticker2dTest, ANosePinnedStickerDrawsItsAnchorOnTheDetectedNose) {
     } else {
       EXPECT_EQ(sticker->posOffset(), maths::vector2(0.0f));
     }
+  }
+}
+
+TEST_F(Sticker2dTest, FaceBoundTypesTurnWithTheHeadOnlyAsFarAsTheirTypeSays) {
+  WriteFrames("hat", 1);
+  const maths::Quaternion turned = maths::YawPitchRoll(0.5f, 0.2f, 0.1f);
+  const maths::Quaternion roll = maths::YawPitchRoll(0, 0, static_cast<float>(20 * 3.1415926 / 180));
+  struct Case {
+    std::int64_t positionType;
+    maths::Quaternion world;
+  } cases[] = {
+      {type::PosSizeDepthRotation, turned}, {type::PosSizeRotation, roll}, {type::PosSize, {1, 0, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.positionType);
+    auto sticker = Parsed("hat", PartJson(c.positionType, 1, R"(, "triggerType": 0)"));
+    auto face = FaceWithNose(0, 0);
+    face->PushRotation(5, 20, 30);  // pitch, roll, yaw
+    HeadState state = PoseAt(*sticker, {0.0f, 0.0f, -0.5f}, face);
+    head.SetLocalRotation(turned);
+    state.rotation = turned;
+    sticker->Update(0, state);
+    const maths::Quaternion world = sticker->GetWorldRotation();
+    EXPECT_NEAR(std::abs(glm::dot(world, c.world)), 1.0f, 1e-5f);
+    // The anchor rides on the head whatever the type: it stays at its place below the head.
+    EXPECT_NEAR(glm::distance(sticker->GetWorldPosition(),
+                              maths::vector3(0.0f, 0.0f, -0.5f) + turned * sticker->GetLocalPosition()),
+                0.0f, 1e-6f);
   }
 }
 
