@@ -14,21 +14,34 @@ render::RenderQueue& Queue() {
   return runtime::Current().Get<render::RenderQueue>();
 }
 
-}  // namespace
+template <class Sticker>
+using Made = std::vector<sticker2d::MadeSticker<std::shared_ptr<Sticker>>>;
 
-StickerParameters facesticker2d::ParametersOf(const ParseParameters& para, const std::string& name) {
-  return StickerParameters{para.folder, name, para.version.value_or(1)};
+// The stickers of the parts the version selects, made and parsed in the order `order` keeps
+// (parse_order.h); whether every parsed part parsed.
+template <class Sticker, class Order>
+bool MakeStickers(const core::Value& config, const ParseParameters& para, bool version3,
+                  const std::shared_ptr<render::CameraNode>& camera, Order order, Made<Sticker>& made) {
+  const std::vector<SelectedPart> parts =
+      sticker2d::SelectParts(KeyOf(config, "parts"), version3, para.groupID);
+  const core::Value compress = KeyOf(config, "compress_root");
+  auto make = [&camera](const SelectedPart&) { return std::make_shared<Sticker>(camera); };
+  auto parse = [&](const std::shared_ptr<Sticker>& sticker, const SelectedPart& part) {
+    return sticker->ParseConfig(
+        part.record, StickerParameters{para.folder, part.name, para.version.value_or(1)}, compress);
+  };
+  return order(parts, make, parse, made);
 }
+
+}  // namespace
 
 bool facesticker2d::ParseConfig(const core::Value& config, ParseParameters& para) {
   if (!config.isTable()) return false;
-  const std::vector<SelectedPart> parts = sticker2d::SelectParts(KeyOf(config, "parts"), false, para.groupID);
-  const core::Value compress = KeyOf(config, "compress_root");
-  std::vector<sticker2d::MadeSticker<std::shared_ptr<sticker2drect>>> made;
-  const bool parsed = sticker2d::MakeVersion1Stickers<std::shared_ptr<sticker2drect>>(
-      parts, [this](const SelectedPart&) { return std::make_shared<sticker2drect>(maincamera); },
-      [&](const std::shared_ptr<sticker2drect>& sticker, const SelectedPart& part) {
-        return sticker->ParseConfig(part.record, ParametersOf(para, part.name), compress);
+  Made<sticker2drect> made;
+  const bool parsed = MakeStickers<sticker2drect>(
+      config, para, false, maincamera,
+      [](const auto& parts, auto make, auto parse, auto& out) {
+        return sticker2d::MakeVersion1Stickers<std::shared_ptr<sticker2drect>>(parts, make, parse, out);
       },
       made);
   for (auto& entry : made) {
@@ -70,13 +83,11 @@ sticker2drect* facesticker2d::GetSticker(std::string_view name) const {
 
 bool facesticker2d3::ParseConfig(const core::Value& config, ParseParameters& para) {
   if (!config.isTable()) return false;
-  const std::vector<SelectedPart> parts = sticker2d::SelectParts(KeyOf(config, "parts"), true, para.groupID);
-  const core::Value compress = KeyOf(config, "compress_root");
-  std::vector<sticker2d::MadeSticker<std::shared_ptr<sticker2drect3New>>> made;
-  const bool parsed = sticker2d::MakeVersion3Stickers<std::shared_ptr<sticker2drect3New>>(
-      parts, [this](const SelectedPart&) { return std::make_shared<sticker2drect3New>(maincamera); },
-      [&](const std::shared_ptr<sticker2drect3New>& sticker, const SelectedPart& part) {
-        return sticker->ParseConfig(part.record, ParametersOf(para, part.name), compress);
+  Made<sticker2drect3New> made;
+  const bool parsed = MakeStickers<sticker2drect3New>(
+      config, para, true, maincamera,
+      [](const auto& parts, auto make, auto parse, auto& out) {
+        return sticker2d::MakeVersion3Stickers<std::shared_ptr<sticker2drect3New>>(parts, make, parse, out);
       },
       made);
   for (auto& entry : made) {

@@ -41,7 +41,6 @@ class facesticker2d : public StickerElement {
   std::vector<std::string> facesticker2dnames;
 
  protected:
-  static StickerParameters ParametersOf(const ParseParameters& para, const std::string& name);
   virtual void AddToRenderQueue();
 };
 
