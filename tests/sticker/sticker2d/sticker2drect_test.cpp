@@ -16,6 +16,7 @@
 #include "sticker/behavior/cutebehavior.h"
 #include "sticker/sticker2d/placement.h"
 #include "sticker/support/scripted_source.h"
+#include "sticker/template/facedefined.h"
 #include "sticker/vocabulary/sticker2ddefine.h"
 #include "sticker_fixture.h"
 
@@ -258,6 +259,49 @@ TEST_F(Sticker2dTest, ATriggeredPartWaitsHiddenForItsActionThenPlays) {
   EXPECT_TRUE(sticker->isshow);
   EXPECT_EQ(sticker->stateType, s2d::stateType::Playing);
   EXPECT_GT(sticker->reader().fields().currentOrder, 0);
+}
+
+TEST_F(Sticker2dTest, AHandPartOnItsTriggerGestureKeepsItsRectangleForALoopAndHidesWithoutIt) {
+  ASSERT_TRUE(runtime::Current().Get<cutebehavior>().Initialize());
+  constexpr std::int64_t kLove = s2d::positionTypeHand::Love;
+  WriteFrames("heart", 6);
+  auto sticker = Parsed("heart", PartJson(kLove, 0, R"(, "triggerType": 16384)"));
+  Settle();
+  auto love = [](float l, float t) {
+    auto action = std::make_shared<detection::actioninfo>(detection::FrameSize(640, 480));
+    action->PushActionID(kLove);
+    action->rect = maths::vector4(l, t, l + 0.4f, t - 0.2f);
+    return action;
+  };
+  auto cornersOn = [&](float l, float t) {
+    const sticker2d::HandRect rect{l, t, l + 0.4, t - 0.2, std::nullopt};
+    return sticker2d::HandCorners(sticker->geometry().scaled, kLove, rect, facedefined::Template().handSize,
+                                  480.0 / 640.0);
+  };
+  auto drawnAt = [&](const sticker2d::Corners& expected) {
+    const std::vector<float> p = Positions(*sticker);
+    for (int corner = 0; corner < 4; ++corner)
+      if (std::abs(p[4 * corner] - expected[2 * corner]) > 2e-3f ||
+          std::abs(p[4 * corner + 1] - expected[2 * corner + 1]) > 2e-3f)
+        return false;
+    return true;
+  };
+  detection::ActionList actions = {love(-0.2f, 0.3f)};
+  HeadState state{nullptr, std::nullopt, std::nullopt, &actions};
+  for (int i = 0; i < 5 && !sticker->isshow; ++i) sticker->Update(0.05, state);
+  ASSERT_TRUE(sticker->isshow);
+  EXPECT_TRUE(drawnAt(cornersOn(-0.2f, 0.3f)));
+  const std::int64_t loop = sticker->GetLoopCount();
+  actions = {love(0.1f, -0.1f)};  // the hand moves
+  sticker->Update(0.05, state);
+  ASSERT_EQ(sticker->GetLoopCount(), loop);
+  EXPECT_TRUE(drawnAt(cornersOn(-0.2f, 0.3f)));  // held for the rest of the loop
+  for (int i = 0; i < 8 && sticker->GetLoopCount() == loop; ++i) sticker->Update(0.05, state);
+  ASSERT_GT(sticker->GetLoopCount(), loop);
+  EXPECT_TRUE(drawnAt(cornersOn(0.1f, -0.1f)));  // a new loop takes the hand where it is
+  actions.clear();
+  sticker->Update(0.05, state);
+  EXPECT_FALSE(sticker->isshow);
 }
 
 }  // namespace
