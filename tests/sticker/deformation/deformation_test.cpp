@@ -1,0 +1,144 @@
+// The warp managers: which entries make warps, how they are numbered and ordered, and how the
+// version "3.0" warps count their loops.
+#include "sticker/deformation/deformation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/json/orvel_json.h"
+#include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::sticker {
+namespace {
+
+std::string Profile() {
+  std::string list = "[";
+  for (int i = 0; i < 256; ++i) list += (i ? "," : "") + std::to_string(i / 255.0);
+  return list + "]";
+}
+
+std::string Radial(const std::string& name, const std::string& indices = "[0, 16, 32]") {
+  return R"({"name": ")" + name + R"(", "transfer": false, "deformSize": [100],
+             "originRef": {"position": [335, 650], "indices": )" +
+         indices + R"(}, "centerOffset": [0.5, 0.5], "radialTable": )" + Profile() + "}";
+}
+
+std::string Patch(const std::string& name) {
+  return R"({"name": ")" + name + R"(", "transfer": true, "deformSize": [100],
+             "originRef": {"position": [335, 650]}, "centerOffset": [0.5, 0.5]})";
+}
+
+core::Value Config(const std::string& entries) {
+  return core::LoadJsonString(core::Value("{\"deformations\": [" + entries + "]}"));
+}
+
+template <class Manager>
+Manager Parsed(const std::string& entries) {
+  Manager manager(nullptr);
+  ParseParameters para;
+  EXPECT_TRUE(manager.ParseConfig(Config(entries), para));
+  return manager;
+}
+
+TEST(Deformation, EntriesWithoutAWarpKindTakeNoNumber) {
+  const auto manager =
+      Parsed<deformation>(Radial("a") + R"(, {"name": "skip"}, {"transfer": 1}, )" + Patch("b"));
+  ASSERT_EQ(manager.warps().size(), 2u);
+  const double faceOrder = runtime::Current().Get<render::RenderQueue>().GetMaxFaceOrder();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(manager.warps()[i]->addIndex, i + 1);
+    EXPECT_DOUBLE_EQ(*manager.warps()[i]->GetRenderOrder(), (i + 1) / 10000.0 + faceOrder);
+    EXPECT_DOUBLE_EQ(manager.warps()[i]->zPos, (i + 1) / 10000.0 + faceOrder);
+  }
+}
+
+TEST(Deformation, TheRenderOrderFollowsTheLargestFaceOrder) {
+  const auto manager = Parsed<deformation>(Patch("a"));
+  runtime::Current().Get<render::RenderQueue>().SetMaxFaceOrder(12.5);
+  EXPECT_DOUBLE_EQ(*manager.warps()[0]->GetRenderOrder(), 12.5001);
+}
+
+TEST(Deformation, ReadingNeverFails) {
+  const char* configs[] = {R"({})", R"({"deformations": 3})", R"({"deformations": [{"transfer": true}]})",
+                           R"([1, 2])"};
+  for (const char* json : configs) {
+    SCOPED_TRACE(json);
+    deformation manager(nullptr);
+    ParseParameters para;
+    EXPECT_TRUE(manager.ParseConfig(core::LoadJsonString(core::Value(json)), para));
+    EXPECT_TRUE(manager.warps().empty());
+  }
+}
+
+TEST(Deformation, RendersNeverAccumulateThePositionScale) {
+  auto warp = std::make_shared<bezier>(nullptr);
+  ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(core::Value(Radial("a", "[0, 16, 32]"))),
+                                "docs:glimmora/material/bezier.material"));
+  warp->position = maths::vector3(0.01f, -0.02f, 0.03f);
+  for (int i = 0; i < 100; ++i) warp->Render();
+  const maths::vector3 at = warp->GetLocalPosition();
+  EXPECT_FLOAT_EQ(at.x, 0.008f);
+  EXPECT_FLOAT_EQ(at.y, -0.016f);
+  EXPECT_FLOAT_EQ(at.z, 0.03f);
+}
+
+TEST(Deformation, Version1WarpsFollowTheirHeadUnlessTriggered) {
+  auto shown = std::make_shared<transfer>(nullptr);
+  ASSERT_TRUE(shown->ParseConfig(core::LoadJsonString(core::Value(Patch("a"))), "m"));
+  auto triggered = std::make_shared<transfer>(nullptr);
+  core::Value entry = core::LoadJsonString(core::Value(Patch("b")));
+  entry.asTable()->rawset("triggerType", core::Value::integer(4));
+  ASSERT_TRUE(triggered->ParseConfig(entry, "m"));
+  EXPECT_FALSE(shown->IsVisible());
+  for (const bool isshow : {true, false, true}) {
+    shown->SetShow(isshow);
+    triggered->SetShow(isshow);
+    EXPECT_EQ(shown->IsVisible(), isshow);
+    EXPECT_FALSE(triggered->IsVisible());
+  }
+}
+
+TEST(Deformation3, FinishesAfterItsLoopCount) {
+  for (const double loop : {2.0, 3.0}) {
+    SCOPED_TRACE(loop);
+    auto warp = std::make_shared<bezier3New>(nullptr);
+    ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(core::Value(Radial("a"))), "m"));
+    TriggerArgs args;
+    args.loop = loop;
+    warp->Start(args);
+    for (int i = 1; i < loop; ++i) warp->Update(0.03, {});
+    EXPECT_FALSE(warp->Finished());
+    warp->Update(0.03, {});
+    EXPECT_TRUE(warp->Finished());
+    warp->Hide(args);
+    EXPECT_FALSE(warp->Finished());
+    EXPECT_EQ(warp->currLoop, 0);
+  }
+}
+
+TEST(Deformation3, WithoutALoopItNeverFinishes) {
+  auto warp = std::make_shared<transfer3New>(nullptr);
+  ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(core::Value(Patch("a"))), "m"));
+  TriggerArgs args;
+  warp->Start(args);
+  for (int i = 0; i < 10; ++i) warp->Update(0.03, {});
+  EXPECT_FALSE(warp->Finished());
+}
+
+TEST(Deformation3, NamesReachTheFirstWarpOnlyUnderVersion3) {
+  auto version3 = Parsed<deformation3>(Radial("nose") + "," + Patch("nose") + "," + Patch("chin"));
+  ASSERT_EQ(version3.warps().size(), 3u);
+  EffectAgent* nose = version3.getAsset("nose");
+  ASSERT_NE(nose, nullptr);
+  EXPECT_NE(version3.getAsset("chin"), nullptr);
+  EXPECT_NE(version3.getAsset("chin"), nose);
+  EXPECT_EQ(version3.getAsset("ear"), nullptr);
+  auto version1 = Parsed<deformation>(Radial("nose"));
+  EXPECT_EQ(version1.getAsset("nose"), nullptr);
+}
+
+}  // namespace
+}  // namespace glimmora::sticker
