@@ -1,5 +1,7 @@
 #include "sticker/deformation/radial_warp.h"
 
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/parameter_slots.h"
 #include "sticker/deformation/defordefined.h"
 
@@ -14,6 +16,22 @@ maths::vector4 OnScreen(const maths::Matrix44& viewProjWorld, const maths::vecto
     p.y /= p.w;
   }
   return p;
+}
+
+// The profile as a 256 x 1 texture, clamped at its edges and filtered linearly: each texel holds the
+// profile's luminance in red, green and blue, opaque.
+tamrixcore::TexturePtr ProfileTexture(const RadialProfile& profile) {
+  std::vector<std::uint8_t> pixels;
+  pixels.reserve(profile.size() * 4);
+  for (const std::uint8_t texel : profile) pixels.insert(pixels.end(), {texel, texel, texel, 255});
+  auto texture = std::make_shared<tamrixcore::TextureEntity>();
+  texture->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(
+      tamrixcore::TU_STATIC, 1, false, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
+      tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, maths::vector2(static_cast<float>(profile.size()), 1.0f),
+      std::move(pixels)));
+  texture->SetJobType(tamrixcore::JT_SYNCHRONOUS);
+  texture->CreateResource();
+  return texture;
 }
 
 }  // namespace
@@ -33,6 +51,8 @@ bool RadialWarp::ReadEntry(const core::Value& entry, const std::string& material
   contourAnchored = read->contourAnchored;
   profile = read->profile;
   BuildCircle(read->circle, materialPath);
+  SetParameter(render::UniformSlot("TEXTURE_BEZIER"), core::Value(ProfileTexture(profile)));
+  SetParameter(render::UniformSlot("UNIFORM_RADIUS"), core::Value::number(read->circle.radius));
   ResetPositionScale();
   return true;
 }
