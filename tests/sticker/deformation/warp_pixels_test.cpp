@@ -150,5 +150,22 @@ TEST_F(WarpPixels, APatchMoveCarriesAMarkedPatchWithItsCentre) {
   EXPECT_LT(image.at(kSize / 2 - 4, kSize / 2)[0], 50);
 }
 
+TEST_F(WarpPixels, ACirclePartlyOffScreenStillMovesWhatIsOnScreen) {
+  // The circle's centre 4 pixels from the right edge, its right half off screen; the centre moves
+  // half a radius to the left and carries the dot there.
+  const int centre = kSize - 4;
+  const auto picture =
+      Picture([&](int x, int y) { return std::hypot(x + 0.5 - centre, y + 0.5 - kSize / 2.0) < 2.5; });
+  auto warp = std::make_shared<transfer>(camera_);
+  ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(core::Value(Entry(true, "[-0.5, 0]"))),
+                                "docs:glimmora/material/transfer.material"));
+  warp->SetLocalPosition((centre - kSize / 2.0f) / (kSize / 2.0f), 0, -2);
+  Place(*warp, picture);
+  warp->Render();
+  const gpu::Image image = Frame();
+  ASSERT_EQ(image.width, kSize);
+  EXPECT_GT(image.at(centre - static_cast<int>(kRadiusPixels / 2), kSize / 2)[0], 200);
+}
+
 }  // namespace
 }  // namespace glimmora::sticker
