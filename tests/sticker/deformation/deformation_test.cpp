@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/json/orvel_json.h"
 #include "render/queue/render_queue.h"
@@ -53,6 +54,27 @@ TEST(Deformation, EntriesWithoutAWarpKindTakeNoNumber) {
     EXPECT_DOUBLE_EQ(*manager.warps()[i]->GetRenderOrder(), (i + 1) / 10000.0 + faceOrder);
     EXPECT_DOUBLE_EQ(manager.warps()[i]->zPos, (i + 1) / 10000.0 + faceOrder);
   }
+}
+
+TEST(Deformation, WarpsOfTheSameNumberOnEveryHeadShareASubLayer) {
+  auto main = std::make_shared<render::CameraNode>();
+  main->CreateRealCameraProjection(0.01f, 20.0f);
+  render::RenderQueue& queue = runtime::Current().Get<render::RenderQueue>();
+  queue.Initialize(main);
+  ASSERT_TRUE(queue.Activate("Output"));
+  std::vector<deformation> heads;
+  for (int head = 0; head < 3; ++head) heads.push_back(Parsed<deformation>(Radial("a") + "," + Patch("b")));
+  ASSERT_TRUE(queue.CommitSubLayerObjects("Sticker"));
+  for (const deformation& head : heads) {
+    ASSERT_EQ(head.warps().size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(head.warps()[i]->renderLayer, heads[0].warps()[i]->renderLayer);
+      EXPECT_EQ(head.warps()[i]->layerOrder, heads[0].warps()[i]->layerOrder);
+    }
+  }
+  EXPECT_NE(heads[0].warps()[0]->renderLayer, heads[0].warps()[1]->renderLayer);
+  EXPECT_EQ(*heads[0].warps()[1]->layerOrder, *heads[0].warps()[0]->layerOrder + 1);
 }
 
 TEST(Deformation, TheRenderOrderFollowsTheLargestFaceOrder) {
