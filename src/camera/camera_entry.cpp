@@ -121,6 +121,7 @@ void CameraEntry::BindOwnEntries() {
   BindFrameEntries(*this);
   BindRecordEntries(*this);
   BindDetectionEntries(*this);
+  BindLoadChainEntries(*this);
 }
 
 void CameraEntry::NeedPause() {

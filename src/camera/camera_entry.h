@@ -31,6 +31,7 @@
 #include "camera/entry_profiler.h"
 #include "camera/entry_state.h"
 #include "camera/entry_table.h"
+#include "camera/features/feature_modules.h"
 #include "camera/host_settings.h"
 #include "core/value/function.h"
 #include "core/value/table.h"
@@ -87,6 +88,10 @@ class CameraEntry {
   const HostSettings& Settings() const { return settings_; }
   EntryProfiler& Profiler() { return profiler_; }
   EntryState& State() { return state_; }
+  // The feature modules the frame loop and the load chain drive (absent ones until built).
+  FeatureModules& Features() { return features_; }
+  // The main camera Initialize creates; null before.
+  std::shared_ptr<render::CameraNode>& MainCamera() { return mainCamera_; }
   runtime::Runtime& Runtime() const { return runtime_; }
   // The seed the load-time set-up gave the shared random generator.
   std::uint64_t Seed() const { return seed_; }
@@ -130,6 +135,8 @@ class CameraEntry {
   EntryProfiler profiler_;
   Clock clock_;
   EntryState state_;
+  FeatureModules features_;
+  std::shared_ptr<render::CameraNode> mainCamera_;
   std::uint64_t seed_ = 0;
 };
 

@@ -8,14 +8,18 @@ class CameraEntry;
 
 // RegisterCallback, CallbackFunction and Exec (outside editor mode).
 void BindRegistryEntries(CameraEntry& entry);
-// Initialize, Exit, SyncUpdate, Update, Ontime, Timespan and OnKeyboard, in their least form: the
-// frame time, the folding of the recording calls, the transaction centre's time-outs while a package
-// is loaded, the worker services' answers and the profiler's frame count.
+// Initialize, Exit, SyncUpdate, Update, Ontime, Timespan, OnTouch and OnKeyboard: start-up of the
+// scene, main camera, render queue and feature modules (the sticker system installed, the others
+// absent until built), the frame loop in its fixed order and the input events.
 void BindFrameEntries(CameraEntry& entry);
 // OnRecordStart, OnRecordStop, UserCall and PushResponse.
 void BindRecordEntries(CameraEntry& entry);
 // SetDebugPointShow, GetNewFaceLandMark, GetTriggerFlags, SetVideoTexture and ResetFaceDetector over
 // the detection input.
 void BindDetectionEntries(CameraEntry& entry);
+
+// GlimmoraLoadResource, GlimmoraUnloadResource, GetStickerResult, ResetStickerEffect and
+// ResetTimeline over the feature modules.
+void BindLoadChainEntries(CameraEntry& entry);
 
 }  // namespace glimmora::camera

@@ -8,6 +8,7 @@ namespace glimmora::camera {
 struct EntryState {
   bool isloaded = false;            // a package is loaded
   bool running = false;             // the package block of the frame runs (guards re-entry)
+  bool runningsync = false;         // the detection step of SyncUpdate runs (guards re-entry)
   bool syncUpdateDisable = false;   // EnableMainScript(false): SyncUpdate does nothing
   double def = 0;                   // the frame time the last SyncUpdate measured, in seconds
   double begintime = 0;             // time of the previous frame measurement
@@ -15,6 +16,14 @@ struct EntryState {
   std::int64_t fps = 0;             // frames gathered for the rate log
   std::int64_t recordStartCnt = 0;  // OnRecordStart calls since the last frame
   std::int64_t recordStopCnt = 0;   // OnRecordStop calls since the last frame
+  bool isMakeup = false;            // makeup is on
+  bool isedimakeup = false;         // editor makeup is on
+  bool isbackground = false;        // a background is loaded
+  bool faceliftopen = false, faceliftloading = false;
+  bool skinsmoothloaded = false, skinsmoothloading = false;
+  bool facebeautyloaded = false, facebeautyloading = false;
+  bool facereshapeloaded = false, facereshapeloading = false;
+  std::int64_t facereshapeversion = 0;  // above 0 while the face reshape serves the face lift
 };
 
 }  // namespace glimmora::camera

@@ -1,17 +1,24 @@
-// Start-up, exit and the frame callbacks in their least form: what the host contract needs before
-// the frame loop's features exist. Initialize keeps the entry's state and routes the transaction
-// centre's requests to the host; SyncUpdate measures the frame and runs the per-frame body, which
-// folds the recording calls into one record event, advances the transaction centre's time-outs
-// while a package is loaded, delivers the worker services' answers and counts the profiler frame.
+// Start-up, exit and the frame callbacks. Initialize builds what the camera page needs once (the
+// effect scene, the main camera, the render queue, every feature module) and registers the frame,
+// touch and keyboard callbacks; SyncUpdate measures the frame, runs detection once and then the
+// per-frame body (frame_body.cpp); Exit removes the callbacks and takes the entry's scenes down.
 #include "blueprint/events/transaction_center.h"
 #include "camera/camera_entry.h"
 #include "camera/entry_modules.h"
-#include "camera/event/record.h"
+#include "camera/features/sticker_feature.h"
+#include "camera/frame_steps.h"
 #include "core/debug/orvel_debug.h"
 #include "core/logging.h"
+#include "detection/defined/defined.h"
+#include "detection/segment/faceseg.h"
+#include "detection/sources/videodecet.h"
 #include "engine/input/keyboard_delegate.h"
-#include "platform/corelib/services/services_system.h"
+#include "engine/scene/scene_manager_extension.h"
 #include "platform/host/dovrapp.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/touch_info.h"
+#include "render/nodes/camera_node.h"
+#include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::camera {
@@ -20,11 +27,7 @@ namespace {
 constexpr double kRateLogSeconds = 5;
 constexpr double kLongStep = 0.1;
 constexpr double kLongStepAnswer = 0.03;
-
-core::OrvelDebug& Debug(const CameraEntry& entry) {
-  const Platform platform = entry.Settings().platform;
-  return core::OrvelDebug::Load({platform == Platform::Windows, platform == Platform::MacOS});
-}
+constexpr const char* kEffectSceneType = "glimmoraScene";
 
 // The transaction centre's requests go to the host bridge's OnRequest when the bridge offers it.
 void RouteRequestsToHost(runtime::Runtime& runtime) {
@@ -35,13 +38,67 @@ void RouteRequestsToHost(runtime::Runtime& runtime) {
       });
 }
 
+std::shared_ptr<render::CameraNode> MakeMainCamera() {
+  auto camera = std::make_shared<render::CameraNode>();
+  camera->SetName("MainCamera");
+  camera->CreateRealCameraProjection(0.01f, 20.0f);
+  camera->LookAt({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
+  camera->Recalculate();
+  return camera;
+}
+
+void LoadDesktopTestPackage(CameraEntry& entry) {
+  const HostSettings& settings = entry.Settings();
+  if (!settings.Desktop() || !settings.desktopTestPackage) return;
+  entry.GlimmoraLoadResource(*settings.desktopTestPackage);
+  entry.Runtime().Get<detection::faceseg>().SetSegMark(detection::defined::detectType::Face, true);
+}
+
+void RegisterFrameCallbacks(CameraEntry& entry) {
+  auto& framework = entry.Runtime().Get<tamrixcore::Engine>().GetFramework();
+  framework.AddSynchronizeUpdateCallback(entry.Agent(), "SyncUpdate");
+  framework.AddKeyboardCallback(entry.Agent(), "OnKeyboard");
+  framework.AddTouchCallback(entry.Agent(), "OnTouch");
+}
+
 core::Values Initialize(CameraEntry& entry) {
+  runtime::Runtime& runtime = entry.Runtime();
   EntryState& state = entry.State();
-  state = EntryState{};
+  runtime.Get<engine::SceneManagerExtension>().GetOrCreateScene(kEffectSceneType);
+  state.isloaded = false;
+  entry.MainCamera() = MakeMainCamera();
+  runtime.Get<render::RenderQueue>().Initialize(entry.MainCamera());
+  runtime.Get<render::RenderQueue>().Activate("Output");
+  runtime.Get<detection::videodecet>().Source().Initialize("test:palm/", "output%04d.jpg", "point.txt");
+  entry.Features().InitializeAll(entry.MainCamera());
+  LoadDesktopTestPackage(entry);
+  RegisterFrameCallbacks(entry);
+  const bool loaded = state.isloaded;
+  state = EntryState{};  // running clear, counts and feature flags at their start values
+  state.isloaded = loaded;
   state.begintime = entry.Now();
   core::LOG("initialize done");
-  RouteRequestsToHost(entry.Runtime());
-  Debug(entry).ProfilerStart();
+  RouteRequestsToHost(runtime);
+  EntryDebug(entry).ProfilerStart();
+  return {core::Bool(true)};
+}
+
+void CallIfBound(CameraEntry& entry, std::string_view name) {
+  if (entry.IsBound(name)) entry.CallEntry(name);
+}
+
+core::Values Exit(CameraEntry& entry) {
+  runtime::Runtime& runtime = entry.Runtime();
+  auto& framework = runtime.Get<tamrixcore::Engine>().GetFramework();
+  framework.RemoveSynchronizeUpdateCallback(entry.Agent(), "SyncUpdate");
+  framework.RemoveTouchCallback(entry.Agent(), "OnTouch");
+  framework.RemoveKeyboardCallback(entry.Agent(), "OnKeyboard");
+  for (std::string_view name : {"UnLoadFaceReshape", "UnLoadFaceBeauty", "UnLoadSkinSmooth"})
+    CallIfBound(entry, name);
+  auto& scenes = runtime.Get<engine::SceneManagerExtension>();
+  const core::Value id = scenes.SceneType2SceneIDList()->get(kEffectSceneType);
+  if (const std::string* text = id.asString()) scenes.DeleteSceneByID(*text);
+  entry.Features()[Feature::SceneLoader].ReleaseAllResource();
   return {core::Bool(true)};
 }
 
@@ -61,43 +118,30 @@ core::Values Timespan(CameraEntry& entry) {
   return {core::Num(step < kLongStep ? step : kLongStepAnswer)};
 }
 
-// Several start and stop calls between two frames give one event; equal counts give a stop.
-void FoldRecording(CameraEntry& entry) {
+// Detection runs once per frame; a frame that starts while an earlier one is inside it skips it.
+void RunDetection(CameraEntry& entry, bool detectorOn) {
   EntryState& state = entry.State();
-  if (state.recordStartCnt == 0 && state.recordStopCnt == 0) return;
-  if (state.recordStartCnt > state.recordStopCnt)
-    entry.Profiler().Step("Record:OnRecordStart", [] { Record::OnRecordStart(); });
-  else
-    entry.Profiler().Step("Record:OnRecordStop", [] { Record::OnRecordStop(); });
-  state.recordStartCnt = 0;
-  state.recordStopCnt = 0;
-}
-
-void RunPackageBlock(CameraEntry& entry) {
-  EntryState& state = entry.State();
-  if (!state.isloaded || state.running) return;
-  state.running = true;
-  struct Clear {
-    bool& flag;
-    ~Clear() { flag = false; }
-  } clear{state.running};
-  auto& centre = entry.Runtime().Get<blueprint::TransactionCenter>();
-  entry.Profiler().Step("TC:Update", [&] { centre.Update(state.def); });
-}
-
-core::Values FrameBody(CameraEntry& entry) {
-  FoldRecording(entry);
-  RunPackageBlock(entry);
-  if (auto* services = entry.Runtime().Find<corelib::IServicesSystem>()) services->DeliverAnswers();
-  Debug(entry).ProfilerUpdate();
-  return {};
+  if (state.runningsync) return;
+  state.runningsync = true;
+  FlagReset reset{state.runningsync};
+  if (!detectorOn) return;
+  entry.Runtime().Get<detection::videodecet>().Source().Update(state.def);
+  entry.Runtime().Get<detection::faceseg>().RunSegment();
 }
 
 core::Values SyncUpdate(CameraEntry& entry) {
   if (entry.State().syncUpdateDisable) return {};
   const std::optional<core::Values> step = entry.CallEntry("Timespan");
   entry.State().def = step && !step->empty() ? step->front().asNumber().value_or(0) : 0;
-  return FrameBody(entry);
+  RunDetection(entry, entry.Runtime().Get<detection::faceseg>().GetSegmentMark());
+  return RunFrameBody(entry);
+}
+
+core::Values OnTouch(CameraEntry& entry, const core::Values& args) {
+  const core::Value touch = core::Arg(args, 0);
+  if (auto info = std::dynamic_pointer_cast<tamrixcore::TouchInfo>(touch.asHandle()))
+    PushTouches(entry, *info);
+  return {};
 }
 
 core::Values OnKeyboard(CameraEntry& entry, const core::Values& args) {
@@ -108,12 +152,14 @@ core::Values OnKeyboard(CameraEntry& entry, const core::Values& args) {
 }  // namespace
 
 void BindFrameEntries(CameraEntry& entry) {
+  entry.Features().Install(Feature::Sticker, MakeStickerFeature(entry.Runtime()));
   entry.Bind("Initialize", [&entry](const core::Values&) { return Initialize(entry); });
-  entry.Bind("Exit", [](const core::Values&) { return core::Values{core::Bool(true)}; });
+  entry.Bind("Exit", [&entry](const core::Values&) { return Exit(entry); });
   entry.Bind("Timespan", [&entry](const core::Values&) { return Timespan(entry); });
   entry.Bind("SyncUpdate", [&entry](const core::Values&) { return SyncUpdate(entry); });
-  entry.Bind("Update", [&entry](const core::Values&) { return FrameBody(entry); });
-  entry.Bind("Ontime", [&entry](const core::Values&) { return FrameBody(entry); });
+  entry.Bind("Update", [&entry](const core::Values&) { return RunFrameBody(entry); });
+  entry.Bind("Ontime", [&entry](const core::Values&) { return RunFrameBody(entry); });
+  entry.Bind("OnTouch", [&entry](const core::Values& args) { return OnTouch(entry, args); });
   entry.Bind("OnKeyboard", [&entry](const core::Values& args) { return OnKeyboard(entry, args); });
 }
 

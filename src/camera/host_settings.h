@@ -6,6 +6,7 @@
 // process runs every mode, one runtime per mode.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace glimmora::camera {
@@ -19,6 +20,8 @@ struct HostSettings {
   bool profiler = false;
   // The time in seconds the entry's random seed is made from at load; now unless given.
   std::optional<std::int64_t> seedTime{};
+  // The config.json of the test package Initialize loads on desktop; none unless given.
+  std::optional<std::string> desktopTestPackage{};
 
   bool Desktop() const { return platform == Platform::Windows || platform == Platform::MacOS; }
   // Sets the flags in the current runtime (and clears the other platform flags).

@@ -126,9 +126,8 @@ TEST_F(EntryTest, EntriesWithoutTheirFeatureAnswerAsForAnAbsentFeature) {
       {"SetParameterOfSharpen", {core::Num(0.5)}, {core::Bool(false)}},
       {"ReleaseSharpen", {}, {core::Bool(true)}},
       {"SetShowSkinSmooth", {core::Bool(true)}, {core::Bool(false)}},
-      {"GetStickerResult", {}, {core::Value("")}},
-      {"ResetStickerEffect", {}, {}},
-      {"GlimmoraLoadResource", {core::Value("ress:config.json")}, {core::Bool(false)}},
+      {"GetMakeupStrengthByType", {core::Int(1)}, {}},
+      {"LoadSkinSmooth", {core::Value("ress:config.json")}, {core::Bool(false)}},
       {"SetStrengthForFilter", {core::Num(0.5)}, {core::Bool(true)}},
       {"OnResizeView", {core::Int(0), core::Int(0), core::Int(720), core::Int(1280)}, {}},
   };

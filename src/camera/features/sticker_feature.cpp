@@ -1,0 +1,39 @@
+#include "camera/features/sticker_feature.h"
+
+#include "render/nodes/camera_node.h"
+#include "runtime/runtime.h"
+#include "sticker/entry/glimmora.h"
+
+namespace glimmora::camera {
+namespace {
+
+class StickerFeature : public FeatureModule {
+ public:
+  explicit StickerFeature(runtime::Runtime& runtime) : FeatureModule("glimmora"), runtime_(runtime) {}
+
+  void Initialize(const FeatureSetup& setup) override {
+    camera_ = setup.camera;
+    Sticker().Initialize(camera_);
+  }
+  bool LoadConfig(const std::string& configPath) override { return Sticker().LoadConfig(configPath); }
+  void Update(double timespan) override { Sticker().Update(timespan, camera_); }
+  bool ReleaseResource() override {
+    Sticker().ReleaseResource();
+    return true;
+  }
+  void OnResizeView(float width, float height) override { Sticker().OnResizeView(width, height); }
+
+ private:
+  sticker::glimmora& Sticker() { return runtime_.Get<sticker::glimmora>(); }
+
+  runtime::Runtime& runtime_;
+  std::shared_ptr<render::CameraNode> camera_;
+};
+
+}  // namespace
+
+std::unique_ptr<FeatureModule> MakeStickerFeature(runtime::Runtime& runtime) {
+  return std::make_unique<StickerFeature>(runtime);
+}
+
+}  // namespace glimmora::camera

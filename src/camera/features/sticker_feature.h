@@ -1,0 +1,16 @@
+#pragma once
+// The sticker system `glimmora` of the runtime as the camera entry's sticker feature: it keeps the
+// main camera from start-up and hands it to every frame update.
+#include <memory>
+
+#include "camera/features/feature_module.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
+
+namespace glimmora::camera {
+
+std::unique_ptr<FeatureModule> MakeStickerFeature(runtime::Runtime& runtime);
+
+}  // namespace glimmora::camera

@@ -1,0 +1,34 @@
+#pragma once
+// The steps of start-up and the frame loop that the frame entries share between their files.
+#include "core/value/value.h"
+
+namespace glimmora::core {
+class OrvelDebug;
+}
+
+namespace glimmora::tamrixcore {
+class TouchInfo;
+}
+
+namespace glimmora::camera {
+
+class CameraEntry;
+
+// Clears a re-entry flag on every way out of the block it guards.
+struct FlagReset {
+  bool& flag;
+  ~FlagReset() { flag = false; }
+};
+
+// The debug and profiler hooks of the entry's platform.
+core::OrvelDebug& EntryDebug(const CameraEntry& entry);
+
+// The per-frame body: run by SyncUpdate, Update and Ontime with the frame time SyncUpdate left.
+core::Values RunFrameBody(CameraEntry& entry);
+// Rotation and gesture events of the frame (steps between recording and the frame time).
+void PushScreenRotation(CameraEntry& entry);
+void PushGestures(CameraEntry& entry);
+// Touch points become events on the global event bus.
+void PushTouches(CameraEntry& entry, const tamrixcore::TouchInfo& touch);
+
+}  // namespace glimmora::camera

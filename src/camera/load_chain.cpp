@@ -1,0 +1,98 @@
+// The package load chain: GlimmoraLoadResource hands the package's config.json to each feature's
+// loader in a fixed order, stopping at the first that fails, always tries the scripted video
+// effects, and marks the package loaded so that the frame loop updates it; GlimmoraUnloadResource
+// releases every package feature. The package queries answer from the features that hold them.
+#include "camera/camera_entry.h"
+#include "camera/entry_modules.h"
+#include "core/logging.h"
+#include "detection/sources/videodecet.h"
+#include "platform/corelib/file_system.h"
+#include "render/nodes/camera_node.h"
+#include "render/particles/particle_update_service.h"
+#include "render/queue/render_queue.h"
+#include "render/textures/async_texture.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::camera {
+namespace {
+
+// The loaders before the scripted video effects; the pupil stickers take no part.
+constexpr Feature kLoadChain[] = {Feature::Sticker,     Feature::LightGame,  Feature::Filter,
+                                  Feature::QuillMere,   Feature::Wemba,      Feature::Emoji,
+                                  Feature::SceneLoader, Feature::DetectMagic};
+
+constexpr Feature kReleaseOrder[] = {
+    Feature::Sticker, Feature::LightGame, Feature::Filter,    Feature::Pupil,       Feature::QuillMere,
+    Feature::Wemba,   Feature::Emoji,     Feature::OmbreaVfx, Feature::SceneLoader, Feature::DetectMagic};
+
+detection::basevideodetect& Source(CameraEntry& entry) {
+  return entry.Runtime().Get<detection::videodecet>().Source();
+}
+
+bool RunChain(CameraEntry& entry, const std::string& path) {
+  for (Feature feature : kLoadChain)
+    if (!entry.Features()[feature].LoadConfig(path)) return false;
+  return true;
+}
+
+void AfterLoad(CameraEntry& entry, bool loaded) {
+  if (loaded)
+    if (auto* particles = entry.Runtime().Find<render::ParticleUpdateService>()) particles->AsyncUpdate();
+  entry.State().isloaded = loaded;
+  Source(entry).launchDetectFlag();
+  entry.State().begintime = entry.Now();
+}
+
+core::Values Load(CameraEntry& entry, const core::Values& args) {
+  const core::Value pathValue = core::Arg(args, 0);
+  const std::string* path = pathValue.asString();
+  if (!path || !entry.Runtime().Get<corelib::IFileSystem>().isFileExist(*path)) {
+    core::ERROR("GlimmoraLoadResource " + (path ? *path : std::string()) + " not exist");
+    return {core::Bool(false)};
+  }
+  Source(entry).resetDetectFlag();
+  const bool chain = RunChain(entry, *path);
+  const bool vfx = entry.Features()[Feature::OmbreaVfx].LoadConfig(*path);
+  const bool loaded = vfx || chain;
+  AfterLoad(entry, loaded);
+  return {core::Bool(loaded)};
+}
+
+core::Values Unload(CameraEntry& entry) {
+  runtime::Runtime& runtime = entry.Runtime();
+  if (entry.MainCamera()) entry.MainCamera()->Activate();
+  EntryState& state = entry.State();
+  state.isloaded = false;
+  state.recordStartCnt = state.recordStopCnt = 0;
+  render::AsyncTexture::Wait();
+  Source(entry).resetDetectFlag();
+  for (Feature feature : kReleaseOrder) entry.Features()[feature].ReleaseResource();
+  runtime.Get<render::RenderQueue>().Deactivate("Sticker");
+  render::AsyncTexture::Clear();
+  if (auto* particles = runtime.Find<render::ParticleUpdateService>()) particles->Clear();
+  runtime.Get<corelib::IFileSystem>().SetResourcePath("");
+  return {core::Bool(true)};
+}
+
+}  // namespace
+
+void BindLoadChainEntries(CameraEntry& entry) {
+  entry.Bind("GlimmoraLoadResource", [&entry](const core::Values& args) { return Load(entry, args); });
+  entry.Bind("GlimmoraUnloadResource", [&entry](const core::Values&) {
+    core::Values answer = Unload(entry);
+    if (entry.IsBound("UpdateMakeup")) entry.CallEntry("UpdateMakeup");
+    return answer;
+  });
+  entry.Bind("GetStickerResult", [&entry](const core::Values&) {
+    return core::Values{core::Value(entry.Features()[Feature::LightGame].GetStickerResult())};
+  });
+  entry.Bind("ResetStickerEffect", [&entry](const core::Values&) {
+    const std::optional<bool> answer = entry.Features()[Feature::DetectMagic].ResetStickerEffect();
+    return answer ? core::Values{core::Bool(*answer)} : core::Values{};
+  });
+  entry.Bind("ResetTimeline", [&entry](const core::Values&) {
+    return core::Values{core::Bool(entry.Features()[Feature::DetectMagic].ResetTimeline())};
+  });
+}
+
+}  // namespace glimmora::camera

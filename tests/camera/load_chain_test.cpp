@@ -1,0 +1,120 @@
+// The package load chain through main: the loaders' order and their short circuit, the scripted
+// video effects always tried, the package queries and a harmless repeated unload.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "entry_fixture.h"
+#include "feature_recorder.h"
+#include "platform/corelib/file_system.h"
+#include "testing/temp_dir.h"
+
+namespace glimmora::camera {
+namespace {
+
+using entry_testing::EntryTest;
+using entry_testing::First;
+using entry_testing::InstallRecorder;
+using entry_testing::Journal;
+
+class LoadChainTest : public EntryTest {
+ protected:
+  void SetUp() override {
+    folder = temp.path();
+    config = (folder / "config.json").string();
+    std::ofstream(config) << R"({"filter": {}})";
+  }
+  // Every loader of the chain recorded, the scripted video effects answering `vfx`.
+  CameraEntry& MakeChain(Feature failing = Feature::Count, bool vfx = false) {
+    CameraEntry& main = Make();
+    for (Feature f :
+         {Feature::Sticker, Feature::LightGame, Feature::Filter, Feature::QuillMere, Feature::Wemba,
+          Feature::Emoji, Feature::SceneLoader, Feature::DetectMagic, Feature::Pupil})
+      InstallRecorder(main, f, journal, f != failing);
+    InstallRecorder(main, Feature::OmbreaVfx, journal, vfx);
+    return main;
+  }
+  static Journal Loads(std::initializer_list<const char*> names) {
+    Journal loads;
+    for (const char* name : names) loads.push_back(std::string(name) + ":LoadConfig");
+    return loads;
+  }
+  // A folder of its own: the suite's tests run in parallel processes.
+  glimmora::testing::TempDir temp;
+  std::filesystem::path folder;
+  std::string config;
+  Journal journal;
+};
+
+TEST_F(LoadChainTest, AMissingPackageAnswersFalseAndChangesNothing) {
+  CameraEntry& main = MakeChain();
+  main.State().isloaded = true;
+  const std::string missing = (folder / "absent" / "config.json").string();
+  EXPECT_FALSE(main.GlimmoraLoadResource(missing));
+  EXPECT_TRUE(log.Contains("GlimmoraLoadResource " + missing + " not exist"));
+  EXPECT_TRUE(journal.empty());
+  EXPECT_TRUE(main.State().isloaded);
+}
+
+TEST_F(LoadChainTest, AFilterOnlyPackageLoadsWithTheAbsentFeatures) {
+  CameraEntry& main = Make();
+  main.Initialize();
+  EXPECT_TRUE(main.GlimmoraLoadResource(config));
+  EXPECT_TRUE(main.State().isloaded);
+}
+
+TEST_F(LoadChainTest, AFailingLoaderStopsTheLaterOnesButNotTheScriptedEffects) {
+  CameraEntry& main = MakeChain(Feature::Filter);
+  main.SetClock([] { return 42.0; });
+  EXPECT_FALSE(main.GlimmoraLoadResource(config));
+  Journal expected = Loads({"glimmora", "lightgame", "filter", "ombreavfx"});
+  EXPECT_EQ(journal, expected);
+  EXPECT_FALSE(main.State().isloaded);
+  EXPECT_EQ(main.State().begintime, 42.0);  // the clock restarts after a failed chain too
+}
+
+TEST_F(LoadChainTest, AWorkingScriptedEffectLoadsThePackageDespiteTheChain) {
+  CameraEntry& main = MakeChain(Feature::LightGame, true);
+  EXPECT_TRUE(main.GlimmoraLoadResource(config));
+  EXPECT_EQ(journal, Loads({"glimmora", "lightgame", "ombreavfx"}));
+  journal.clear();
+  main.SyncUpdate();
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "lightgame:Update"), 1);
+}
+
+TEST_F(LoadChainTest, EveryLoaderRunsInOrderForAGoodPackage) {
+  CameraEntry& main = MakeChain();
+  EXPECT_TRUE(main.GlimmoraLoadResource(config));
+  EXPECT_EQ(journal, Loads({"glimmora", "lightgame", "filter", "quillmeremanager", "wembamanager", "emoji",
+                            "SceneLoader", "detectmagic", "ombreavfx"}));
+}
+
+TEST_F(LoadChainTest, UnloadReleasesInOrderAndIsHarmlessTwice) {
+  CameraEntry& main = MakeChain();
+  auto& files = runtime::Current().Get<corelib::IFileSystem>();
+  files.SetResourcePath(folder.string());
+  ASSERT_TRUE(main.GlimmoraLoadResource(config));
+  journal.clear();
+  EXPECT_TRUE(main.GlimmoraUnloadResource());
+  Journal expected;
+  for (const char* name : {"glimmora", "lightgame", "filter", "pupilmanager", "quillmeremanager",
+                           "wembamanager", "emoji", "ombreavfx", "SceneLoader", "detectmagic"})
+    expected.push_back(std::string(name) + ":ReleaseResource");
+  EXPECT_EQ(journal, expected);
+  EXPECT_TRUE(main.GlimmoraUnloadResource());
+  EXPECT_FALSE(main.State().isloaded);
+  EXPECT_EQ(files.GetResourcePath(), "");
+}
+
+TEST_F(LoadChainTest, PackageQueriesWithoutTheirFeatures) {
+  CameraEntry& main = Make();
+  const core::Value result = First(main.CallEntry("GetStickerResult"));
+  ASSERT_TRUE(result.asString());
+  EXPECT_EQ(*result.asString(), "");
+  EXPECT_TRUE(First(main.CallEntry("ResetStickerEffect")).isNil());
+  EXPECT_EQ(First(main.CallEntry("ResetTimeline")).asBoolean(), true);
+}
+
+}  // namespace
+}  // namespace glimmora::camera
