@@ -1,8 +1,10 @@
 #include "sticker/deformation/radial_warp.h"
 
+#include "detection/sources/videodecet.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/parameter_slots.h"
+#include "runtime/runtime.h"
 #include "sticker/deformation/defordefined.h"
 
 namespace glimmora::sticker {
@@ -65,7 +67,7 @@ void RadialWarp::ResetPositionScale() {
 void RadialWarp::Render() {
   SetLocalPosition(static_cast<float>(position.x * ratiox), static_cast<float>(position.y * ratioy),
                    position.z);
-  if (!maincamera()) return;
+  if (!maincamera() || !runtime::Current().Get<detection::videodecet>().Source().GetVideoTexture()) return;
   const maths::vector2 resolution = maincamera()->GetCameraResolution();
   if (resolution.x <= 0 || resolution.y <= 0) return;
   const maths::Matrix44 toScreen = maincamera()->GetViewProj() * GetWorldTransform();

@@ -4,10 +4,11 @@
 // the base position scaled by (ratiox, ratioy) — the base is never changed, so the scale never
 // accumulates — and hands the material the screen positions of the circle's centre before and after
 // displacement (UNIFORM_CENTERPOS, UNIFORM_NEW_CENTERPOS, after the perspective division), the render
-// resolution (UNIFORM_RATIOASPECT) and the picture to deform. Without the main camera's matrix or
-// resolution a render only places the node. Reading the entry binds the profile as a 256 x 1
-// texture (TEXTURE_BEZIER, the luminance in red, green and blue) and the world radius as
-// UNIFORM_RADIUS, which the material measures the profile by.
+// resolution (UNIFORM_RATIOASPECT) and the picture to deform. Without the main camera, its
+// resolution or the frame's camera picture (from the selected detection source) a render only
+// places the node. Reading the entry binds the profile as a 256 x 1 texture (TEXTURE_BEZIER, the
+// luminance in red, green and blue) and the world radius as UNIFORM_RADIUS, which the material
+// measures the profile by.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -8,27 +8,19 @@
 #include <vector>
 
 #include "core/json/orvel_json.h"
+#include "platform/corelib/log.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "sticker/deformation/warp_entry_json.h"
 
 namespace glimmora::sticker {
 namespace {
 
-std::string Profile() {
-  std::string list = "[";
-  for (int i = 0; i < 256; ++i) list += (i ? "," : "") + std::to_string(i / 255.0);
-  return list + "]";
-}
-
 std::string Radial(const std::string& name, const std::string& indices = "[0, 16, 32]") {
-  return R"({"name": ")" + name + R"(", "transfer": false, "deformSize": [100],
-             "originRef": {"position": [335, 650], "indices": )" +
-         indices + R"(}, "centerOffset": [0.5, 0.5], "radialTable": )" + Profile() + "}";
+  return testing::RadialJson(name, indices);
 }
-
 std::string Patch(const std::string& name) {
-  return R"({"name": ")" + name + R"(", "transfer": true, "deformSize": [100],
-             "originRef": {"position": [335, 650]}, "centerOffset": [0.5, 0.5]})";
+  return testing::PatchJson(name);
 }
 
 core::Value Config(const std::string& entries) {
@@ -83,6 +75,19 @@ TEST(Deformation, TheRenderOrderFollowsTheLargestFaceOrder) {
   EXPECT_DOUBLE_EQ(*manager.warps()[0]->GetRenderOrder(), 12.5001);
 }
 
+TEST(Deformation, AZeroOrNegativeDiameterMakesNoWarpWithAWarning) {
+  corelib::LogCapture log;
+  const auto sized = [](std::string entry, const char* diameter) {
+    return entry.replace(entry.find("[100]"), 5, diameter);
+  };
+  const auto manager = Parsed<deformation>(sized(Radial("flat"), "[0]") + "," +
+                                           sized(Patch("inside out"), "[-40]") + "," + Patch("b"));
+  ASSERT_EQ(manager.warps().size(), 1u);
+  EXPECT_EQ(manager.warps()[0]->addIndex, 1);
+  EXPECT_EQ(log.Count("draws nothing"), 2u);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "diameter -40"));
+}
+
 TEST(Deformation, ReadingNeverFails) {
   const char* configs[] = {R"({})", R"({"deformations": 3})", R"({"deformations": [{"transfer": true}]})",
                            R"([1, 2])"};
@@ -123,22 +128,30 @@ TEST(Deformation, Version1WarpsFollowTheirHeadUnlessTriggered) {
   }
 }
 
+// Started with `loop`, the warp is unfinished one update short of it, finished at it, and Hide
+// forgets the count.
+template <class Warp>
+void ExpectFinishedAfter(double loop, const std::string& entry) {
+  SCOPED_TRACE(loop);
+  auto warp = std::make_shared<Warp>(nullptr);
+  ASSERT_TRUE(warp->ParseConfig(testing::Json(entry), "m"));
+  TriggerArgs args;
+  args.loop = loop;
+  warp->Start(args);
+  for (int i = 1; i < loop; ++i) warp->Update(0.03, {});
+  EXPECT_FALSE(warp->Finished());
+  warp->Update(0.03, {});
+  EXPECT_TRUE(warp->Finished());
+  warp->Hide(args);
+  EXPECT_FALSE(warp->Finished());
+  EXPECT_EQ(warp->currLoop, 0);
+}
+
 TEST(Deformation3, FinishesAfterItsLoopCount) {
-  for (const double loop : {2.0, 3.0}) {
-    SCOPED_TRACE(loop);
-    auto warp = std::make_shared<bezier3New>(nullptr);
-    ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(core::Value(Radial("a"))), "m"));
-    TriggerArgs args;
-    args.loop = loop;
-    warp->Start(args);
-    for (int i = 1; i < loop; ++i) warp->Update(0.03, {});
-    EXPECT_FALSE(warp->Finished());
-    warp->Update(0.03, {});
-    EXPECT_TRUE(warp->Finished());
-    warp->Hide(args);
-    EXPECT_FALSE(warp->Finished());
-    EXPECT_EQ(warp->currLoop, 0);
-  }
+  ExpectFinishedAfter<bezier3New>(3, Radial("a"));
+  ExpectFinishedAfter<bezier3New>(2, Radial("a"));
+  ExpectFinishedAfter<transfer3New>(2, Patch("a"));
+  ExpectFinishedAfter<transfer3New>(3, Patch("a"));
 }
 
 TEST(Deformation3, WithoutALoopItNeverFinishes) {

@@ -15,6 +15,8 @@
 #include "render/nodes/parameter_slots.h"
 #include "runtime/runtime.h"
 #include "sticker/deformation/warp_elements.h"
+#include "sticker/deformation/warp_entry_json.h"
+#include "sticker/support/scripted_source.h"
 #include "testing/engine_scene.h"
 #include "testing/gpu_device.h"
 
@@ -49,12 +51,10 @@ tamrixcore::TexturePtr Picture(Mark white) {
 }
 
 std::string Entry(bool patch, const std::string& centerOffset, double strength = 0.5) {
-  std::string profile = "[";
-  for (int i = 0; i < 256; ++i) profile += (i ? "," : "") + std::to_string(strength * (1 - i / 255.0));
   return std::string(R"({"transfer": )") + (patch ? "true" : "false") +
          R"(, "deformSize": [100], "originRef": {"position": [335, 650], "indices": [50]},
              "centerOffset": )" +
-         centerOffset + R"(, "radialTable": )" + profile + "]}";
+         centerOffset + R"(, "radialTable": )" + testing::ProfileJson(strength) + "}";
 }
 
 class WarpPixels : public ::testing::Test {
@@ -64,6 +64,8 @@ class WarpPixels : public ::testing::Test {
     device_ = ::glimmora::testing::SharedDeviceIfAny();
     if (!device_) GTEST_SKIP() << "no GPU device: the warps' pixels are not checked";
     gpu_ = gpu_engine::GpuRenderDevice::Install(*device_);
+    // A radial warp renders only in a frame that has a camera picture.
+    sticker::testing::ScriptedSource::Install()->videoTexture = std::make_shared<tamrixcore::TextureEntity>();
     engine_ = &runtime::Current().Get<tamrixcore::Engine>();
     ASSERT_TRUE(engine_->GetFramework().SetResolution({kSize, kSize}));
     target_ = ::glimmora::testing::EngineTarget(kSize, kSize);
