@@ -9,6 +9,7 @@
 
 #include "core/json/orvel_json.h"
 #include "platform/corelib/log.h"
+#include "render/nodes/parameter_slots.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "sticker/deformation/warp_entry_json.h"
@@ -55,7 +56,8 @@ TEST(Deformation, WarpsOfTheSameNumberOnEveryHeadShareASubLayer) {
   queue.Initialize(main);
   ASSERT_TRUE(queue.Activate("Output"));
   std::vector<deformation> heads;
-  for (int head = 0; head < 3; ++head) heads.push_back(Parsed<deformation>(Radial("a") + "," + Patch("b")));
+  for (int head = 0; head < 3; ++head)
+    heads.push_back(Parsed<deformation>(Radial("a") + R"(, {"name": "skip"}, )" + Patch("b")));
   ASSERT_TRUE(queue.CommitSubLayerObjects("Sticker"));
   for (const deformation& head : heads) {
     ASSERT_EQ(head.warps().size(), 2u);
@@ -67,6 +69,28 @@ TEST(Deformation, WarpsOfTheSameNumberOnEveryHeadShareASubLayer) {
   }
   EXPECT_NE(heads[0].warps()[0]->renderLayer, heads[0].warps()[1]->renderLayer);
   EXPECT_EQ(*heads[0].warps()[1]->layerOrder, *heads[0].warps()[0]->layerOrder + 1);
+}
+
+TEST(Deformation, EachRenderBindsThePictureOfTheSubLayerBefore) {
+  auto main = std::make_shared<render::CameraNode>();
+  main->CreateRealCameraProjection(0.01f, 20.0f);
+  render::RenderQueue& queue = runtime::Current().Get<render::RenderQueue>();
+  queue.Initialize(main);
+  ASSERT_TRUE(queue.Activate("Output"));
+  // The second warp's sub-layer follows the first's, whose picture it deforms.
+  const auto manager = Parsed<deformation>(Patch("a") + "," + Patch("b"));
+  WarpNode& warp = *manager.warps()[1];
+  const int diffuse = render::UniformSlot("TEXTURE_DIFFUSE");
+  const core::Value earlier(std::make_shared<tamrixcore::TextureEntity>());
+  warp.SetParameter(diffuse, earlier);
+  static_cast<transfer&>(warp).Render();  // no sub-layer yet: the earlier picture stays
+  EXPECT_EQ(warp.render->GetParameter(diffuse), earlier);
+
+  ASSERT_TRUE(queue.CommitSubLayerObjects("Sticker"));
+  const tamrixcore::TexturePtr before = queue.GetLinkedTexture(warp.renderLayer);
+  ASSERT_TRUE(before);
+  static_cast<transfer&>(warp).Render();
+  EXPECT_EQ(warp.render->GetParameter(diffuse), core::Value(before));
 }
 
 TEST(Deformation, TheRenderOrderFollowsTheLargestFaceOrder) {
