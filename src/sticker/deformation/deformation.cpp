@@ -1,5 +1,7 @@
 #include "sticker/deformation/deformation.h"
 
+#include <utility>
+
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "sticker/deformation/defordefined.h"
@@ -18,6 +20,36 @@ std::shared_ptr<Warp> ReadWarp(const std::shared_ptr<render::CameraNode>& camera
   return warp;
 }
 
+template <class Element>
+using ReadPair = std::pair<std::shared_ptr<WarpNode>, std::shared_ptr<Element>>;
+
+// The patch move or the radial warp of an entry, as its node and its element; both null when the
+// entry is refused.
+template <class Element, class Patch, class Radial>
+ReadPair<Element> ReadWarpOfKind(bool patch, const std::shared_ptr<render::CameraNode>& camera,
+                                 const core::Value& entry, std::string_view patchMaterial,
+                                 std::string_view radialMaterial) {
+  if (patch) {
+    auto warp = ReadWarp<Patch>(camera, entry, patchMaterial);
+    return {warp, warp};
+  }
+  auto warp = ReadWarp<Radial>(camera, entry, radialMaterial);
+  return {warp, warp};
+}
+
+// What a version "3.0" manager passes the head target's calls to: the warp's agent.
+class AgentWarp : public WarpElement {
+ public:
+  explicit AgentWarp(EffectAgentPtr agent) : agent_(std::move(agent)) {}
+  void SetShow(bool isshow) override { agent_->SetShow(isshow); }
+  void Update(double timespan, const HeadState& head) override { agent_->Update(timespan, head); }
+  void SetRootNode(render::VirtualNode& node) override { agent_->SetRootNode(node); }
+  void Destroy() override { agent_->Destroy(); }
+
+ private:
+  EffectAgentPtr agent_;
+};
+
 }  // namespace
 
 bool deformation::ParseConfig(const core::Value& config, ParseParameters&) {
@@ -34,21 +66,16 @@ bool deformation::ParseConfig(const core::Value& config, ParseParameters&) {
 }
 
 bool deformation::AddWarp(const core::Value& entry, bool patch) {
-  std::shared_ptr<WarpNode> node;
-  std::shared_ptr<WarpElement> element;
-  if (patch) {
-    auto warp = ReadWarp<transfer>(maincamera_, entry, defined::transfer_material_path);
-    node = warp;
-    element = warp;
-  } else {
-    auto warp = ReadWarp<bezier>(maincamera_, entry, defined::bezier_material_path);
-    node = warp;
-    element = warp;
-  }
+  auto [node, element] = ReadWarpOfKind<WarpElement, transfer, bezier>(
+      patch, maincamera_, entry, defined::transfer_material_path, defined::bezier_material_path);
   if (!node) return false;
-  nodes_.push_back(node);
-  elements_.push_back(element);
+  Append(std::move(node), std::move(element));
   return true;
+}
+
+void deformation::Append(std::shared_ptr<WarpNode> node, std::shared_ptr<WarpElement> element) {
+  nodes_.push_back(std::move(node));
+  elements_.push_back(std::move(element));
 }
 
 void deformation::Number() {
@@ -79,22 +106,13 @@ void deformation::ReleaseResource() {
 }
 
 bool deformation3::AddWarp(const core::Value& entry, bool patch) {
-  std::shared_ptr<WarpNode> node;
-  std::shared_ptr<EffectElement> element;
-  if (patch) {
-    auto warp = ReadWarp<transfer3New>(maincamera(), entry, defordefined::transfer_material_path3);
-    node = warp;
-    element = warp;
-  } else {
-    auto warp = ReadWarp<bezier3New>(maincamera(), entry, defordefined::bezier_material_path3);
-    node = warp;
-    element = warp;
-  }
+  auto [node, element] = ReadWarpOfKind<EffectElement, transfer3New, bezier3New>(
+      patch, maincamera(), entry, defordefined::transfer_material_path3, defordefined::bezier_material_path3);
   if (!node) return false;
   const std::string name = TextKey(entry, "name");
-  nodes_.push_back(node);
   agents_.push_back(std::make_shared<EffectAgent>(element, name));
   names_.push_back(name);
+  Append(std::move(node), std::make_shared<AgentWarp>(agents_.back()));
   return true;
 }
 
@@ -104,23 +122,10 @@ EffectAgent* deformation3::getAsset(std::string_view name) {
   return nullptr;
 }
 
-void deformation3::SetRootNode(render::VirtualNode& node) {
-  for (const auto& agent : agents_) agent->SetRootNode(node);
-}
-
-void deformation3::SetShow(bool isshow) {
-  for (const auto& agent : agents_) agent->SetShow(isshow);
-}
-
-void deformation3::Update(double timespan, const HeadState& head) {
-  for (const auto& agent : agents_) agent->Update(timespan, head);
-}
-
 void deformation3::ReleaseResource() {
-  for (const auto& agent : agents_) agent->Destroy();
+  deformation::ReleaseResource();
   agents_.clear();
   names_.clear();
-  nodes_.clear();
 }
 
 }  // namespace glimmora::sticker

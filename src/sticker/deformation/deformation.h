@@ -5,7 +5,8 @@
 // numbers the warps it made 1 to n in list order (`addIndex`), files each in the render queue's
 // pending sub-layer objects and gives it its render order. Reading never fails: an entry that makes
 // no warp is logged and takes no number. `deformation3` wraps each warp in an EffectAgent under the
-// entry's `name`, so that transitions reach the first warp of a name; version-1 warps have no names.
+// entry's `name`, so that transitions reach the first warp of a name, and passes the head target's
+// calls to the agents; version-1 warps have no names.
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,13 +34,15 @@ class deformation : public StickerElement {
  protected:
   // Makes the warp of an entry and appends it; false when the entry makes none.
   virtual bool AddWarp(const core::Value& entry, bool patch);
+  // Appends a warp made: its node and what the manager passes the head target's calls to.
+  void Append(std::shared_ptr<WarpNode> node, std::shared_ptr<WarpElement> element);
   const std::shared_ptr<render::CameraNode>& maincamera() const { return maincamera_; }
-  std::vector<std::shared_ptr<WarpNode>> nodes_;
 
  private:
   void Number();
 
   std::shared_ptr<render::CameraNode> maincamera_;
+  std::vector<std::shared_ptr<WarpNode>> nodes_;
   std::vector<std::shared_ptr<WarpElement>> elements_;
 };
 
@@ -48,9 +51,6 @@ class deformation3 : public deformation {
   using deformation::deformation;
 
   EffectAgent* getAsset(std::string_view name) override;
-  void SetRootNode(render::VirtualNode& node) override;
-  void SetShow(bool isshow) override;
-  void Update(double timespan, const HeadState& head) override;
   void ReleaseResource() override;
 
  protected:

@@ -36,6 +36,14 @@ Manager Parsed(const std::string& entries) {
   return manager;
 }
 
+// Starts the queue as the entry does, with the Output layer on.
+bool StartQueue(render::RenderQueue& queue) {
+  auto main = std::make_shared<render::CameraNode>();
+  main->CreateRealCameraProjection(0.01f, 20.0f);
+  queue.Initialize(main);
+  return queue.Activate("Output");
+}
+
 TEST(Deformation, EntriesWithoutAWarpKindTakeNoNumber) {
   const auto manager =
       Parsed<deformation>(Radial("a") + R"(, {"name": "skip"}, {"transfer": 1}, )" + Patch("b"));
@@ -50,11 +58,8 @@ TEST(Deformation, EntriesWithoutAWarpKindTakeNoNumber) {
 }
 
 TEST(Deformation, WarpsOfTheSameNumberOnEveryHeadShareASubLayer) {
-  auto main = std::make_shared<render::CameraNode>();
-  main->CreateRealCameraProjection(0.01f, 20.0f);
   render::RenderQueue& queue = runtime::Current().Get<render::RenderQueue>();
-  queue.Initialize(main);
-  ASSERT_TRUE(queue.Activate("Output"));
+  ASSERT_TRUE(StartQueue(queue));
   std::vector<deformation> heads;
   for (int head = 0; head < 3; ++head)
     heads.push_back(Parsed<deformation>(Radial("a") + R"(, {"name": "skip"}, )" + Patch("b")));
@@ -72,11 +77,8 @@ TEST(Deformation, WarpsOfTheSameNumberOnEveryHeadShareASubLayer) {
 }
 
 TEST(Deformation, EachRenderBindsThePictureOfTheSubLayerBefore) {
-  auto main = std::make_shared<render::CameraNode>();
-  main->CreateRealCameraProjection(0.01f, 20.0f);
   render::RenderQueue& queue = runtime::Current().Get<render::RenderQueue>();
-  queue.Initialize(main);
-  ASSERT_TRUE(queue.Activate("Output"));
+  ASSERT_TRUE(StartQueue(queue));
   // The second warp's sub-layer follows the first's, whose picture it deforms.
   const auto manager = Parsed<deformation>(Patch("a") + "," + Patch("b"));
   WarpNode& warp = *manager.warps()[1];
