@@ -13,7 +13,10 @@
 #include "render/defaults/defiend.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/parameter_slots.h"
+#include "render/nodes/quad_node.h"
+#include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "sticker/deformation/deformation.h"
 #include "sticker/deformation/warp_elements.h"
 #include "sticker/deformation/warp_entry_json.h"
 #include "sticker/support/scripted_source.h"
@@ -114,6 +117,16 @@ double BrightestRadius(const gpu::Image& image) {
   return FromCentre(best, kSize / 2) - 0.5;
 }
 
+// The centre of the brightness along a row, in pixels from the left edge.
+double BrightCentre(const gpu::Image& image, int row) {
+  double sum = 0, weighted = 0;
+  for (int x = 0; x < kSize; ++x) {
+    sum += image.at(x, row)[0];
+    weighted += image.at(x, row)[0] * (x + 0.5);
+  }
+  return sum > 0 ? weighted / sum : -1;
+}
+
 TEST_F(WarpPixels, ARadialWarpMovesARingOutwardsByItsProfile) {
   // Source ring at 6 pixels. The profile s (1 - t) samples the fraction t (1 - s + s t) of the radius:
   // with s 0.5 the ring (6/16 = 0.375) shows at t 0.5, 8 pixels; with s 0 it stays.
@@ -167,6 +180,53 @@ TEST_F(WarpPixels, ACirclePartlyOffScreenStillMovesWhatIsOnScreen) {
   const gpu::Image image = Frame();
   ASSERT_EQ(image.width, kSize);
   EXPECT_GT(image.at(centre - static_cast<int>(kRadiusPixels / 2), kSize / 2)[0], 200);
+}
+
+// The camera picture carried through the render queue: each warp sits in a Sticker sub-layer of its
+// own and moves what the sub-layer before it left. Along the middle row, the first patch move
+// (its rim at 8 and 24) carries a dot centred at 16 to 20; the second, centred at 20, carries what
+// it finds there on to 24. Had the second sampled the camera picture itself, it would find no dot at
+// 20.
+TEST_F(WarpPixels, EachWarpMovesWhatTheWarpBeforeItLeft) {
+  auto main = std::make_shared<render::CameraNode>();
+  main->CreateRealCameraProjection(0.01f, 20.0f);
+  main->LookAt(maths::vector3(0.0f), maths::vector3(0.0f, 0.0f, -1.0f), maths::vector3(0.0f, 1.0f, 0.0f));
+  main->Recalculate();
+  render::RenderQueue& queue = runtime::Current().Get<render::RenderQueue>();
+  queue.Initialize(main);
+  ASSERT_TRUE(queue.Activate("Output"));
+  const tamrixcore::RenderTargetPtr output = ::glimmora::testing::EngineTarget(kSize, kSize);
+  queue.SetOutputRenderTarget(output, output->GetAttachment(tamrixcore::TA_COLOR_0));
+
+  auto camera = std::make_shared<render::QuadNode>();  // fills the main camera's view at z = -1
+  ASSERT_TRUE(camera->CreateResource("comm:documents/material/imageblit_forward.material"));
+  camera->SetCull(false);
+  camera->SetLocalPosition(0.0f, 0.0f, -1.0f);
+  camera->SetParameter(
+      render::UniformSlot("TEXTURE_DIFFUSE"),
+      core::Value(Picture([](int x, int y) { return std::hypot(x - 15.5, y - 31.5) < 2.5; })));
+  ASSERT_TRUE(queue.Prev(camera));
+
+  deformation manager(main);
+  ParseParameters para;
+  const std::string entry = Entry(true, "[0.5, 0]");
+  ASSERT_TRUE(manager.ParseConfig(testing::Json(R"({"deformations": [)" + entry + "," + entry + "]}"), para));
+  ASSERT_EQ(manager.warps().size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    WarpNode& warp = *manager.warps()[static_cast<std::size_t>(i)];
+    const float scale = 0.25f / static_cast<float>(warp.circle().radius);  // 8 pixels at z = -1
+    warp.SetLocalScale(scale, scale, scale);
+    warp.SetLocalPosition(-0.5f + 0.125f * static_cast<float>(i), 0.0f, -1.0f);
+  }
+  manager.SetShow(true);
+  ASSERT_TRUE(queue.CommitSubLayerObjects("Sticker"));
+  manager.Update(0.033, {});
+  engine_->GetFramework().Draw();
+  const gpu::Image image = device_->ReadPixels(gpu_->TargetOf(*output)).value_or(gpu::Image{});
+  ASSERT_EQ(image.width, kSize);
+  // Each warp stretches the dot as it moves it: the first leaves it over [17, 21], the second over
+  // [19.5, 25.5]; without the chain it would lie over [15, 18].
+  EXPECT_NEAR(BrightCentre(image, kSize / 2 - 1), 22.5, 1.0);
 }
 
 }  // namespace
