@@ -72,6 +72,8 @@ TEST_F(Version1Warps, APatchMoveRunsNoTriggerLogic) {
   plain->SetShow(true);
   EXPECT_EQ(Run(*triggered, {{4}, {4}, {4}}), (std::vector<bool>{false, false, false}));
   EXPECT_EQ(Run(*plain, {{4}, {}, {}}), (std::vector<bool>{true, true, true}));
+  // A box at (335, 650), 100 wide, centres the circle on the head origin, at the front depth.
+  EXPECT_EQ(plain->GetLocalPosition(), maths::vector3(0.0f, 0.0f, 0.05f));
   EXPECT_EQ(triggered->curFrame, 3);
   triggered->SetShow(false);
   EXPECT_EQ(triggered->curFrame, 0);
