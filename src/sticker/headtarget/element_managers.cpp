@@ -1,7 +1,9 @@
 #include "sticker/headtarget/element_managers.h"
 
+#include "sticker/deformation/deformation.h"
 #include "sticker/facechange/facechange.h"
 #include "sticker/headtarget/stand_in_manager.h"
+#include "sticker/sticker2d/facesticker2d.h"
 
 namespace glimmora::sticker {
 
@@ -21,10 +23,18 @@ ManagerBuilder DefaultBuilder(ElementKind kind) {
       return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
         return std::make_shared<facechangemakeup>(request.camera, request.makeuptype, request.isallpoint);
       };
-    // Each other kind is served by its stand-in until its manager is built.
-    case ElementKind::Parts:
-    case ElementKind::Sound:
     case ElementKind::Deformations:
+      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<deformation3>(request.camera);
+        return std::make_shared<deformation>(request.camera);
+      };
+    case ElementKind::Parts:
+      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<facesticker2d3>(request.camera);
+        return std::make_shared<facesticker2d>(request.camera);
+      };
+    // Each other kind is served by its stand-in until its manager is built.
+    case ElementKind::Sound:
     case ElementKind::Models:
     case ElementKind::Particle:
     case ElementKind::HairColor:
