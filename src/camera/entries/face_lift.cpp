@@ -97,9 +97,18 @@ core::Values SetFaceliftLevelforType(CameraEntry& entry, EntryParts& parts, cons
   return Answer(true);
 }
 
+// A face lift opened again takes the open driver off the new frames first, so that no frame is
+// warped twice and no earlier driver is left running where ReleaseFaceLift cannot reach it.
+void CloseOpenDriver(CameraEntry& entry, EntryParts& parts, FaceLiftKind next) {
+  if (!entry.State().faceliftopen || !parts.faceLift) return;
+  Source(entry).RemoveNewframeCallback(parts.faceLift->GetNewframeCallback());
+  if (parts.faceLift->Kind() != next) parts.faceLift->Release();
+}
+
 core::Values InitFaceLift(CameraEntry& entry, EntryParts& parts, const core::Values& args) {
   if (entry.State().facereshapeversion > 0) return Answer(true);
   const bool isNew = core::Arg(args, 0).truthy();
+  CloseOpenDriver(entry, parts, isNew ? FaceLiftKind::NewFaceLift : FaceLiftKind::FaceLift);
   FaceLiftDriver& driver =
       OpenDriver(entry, parts, isNew ? FaceLiftKind::NewFaceLift : FaceLiftKind::FaceLift);
   driver.setWarpLevel(std::vector<double>(isNew ? 5 : 3, 0.0));

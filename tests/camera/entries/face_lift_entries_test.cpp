@@ -136,6 +136,25 @@ TEST_F(FaceLiftEntries, VersionZeroOpensThePerTypeDriver) {
   EXPECT_EQ(perType.WarpedFrames(), 1);
 }
 
+TEST_F(FaceLiftEntries, InitialisingAnOpenFaceLiftAgainLeavesOneDriverOnTheFrames) {
+  CameraEntry& main = Start();
+  Call("InitFaceLift", {core::Bool(true)});
+  Call("InitFaceLift", {core::Bool(true)});
+  FaceLiftDriver& lift = Driver(FaceLiftKind::NewFaceLift);
+  main.SyncUpdate();
+  EXPECT_EQ(lift.WarpedFrames(), 1) << "warped once a frame";
+  // Another driver takes over; the first one stops and the release reaches the one left.
+  Call("InitFaceLift", {core::Bool(false)});
+  main.SyncUpdate();
+  EXPECT_EQ(lift.WarpedFrames(), 1);
+  EXPECT_FALSE(lift.Initialized());
+  FaceLiftDriver& old = Driver(FaceLiftKind::FaceLift);
+  EXPECT_EQ(old.WarpedFrames(), 1);
+  Call("ReleaseFaceLift");
+  main.SyncUpdate();
+  EXPECT_EQ(old.WarpedFrames(), 1);
+}
+
 TEST_F(FaceLiftEntries, TheViewSizeReachesTheDriverTakenLastAlsoAfterItsRelease) {
   Start();
   Call("OnResizeView", {core::Int(0), core::Int(0), core::Int(640), core::Int(480)});

@@ -3,11 +3,15 @@
 // the template calls handed on, and the camera scene switched off and on.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "camera/entries/script_garbage.h"
 #include "detection/sources/videodecet.h"
 #include "engine/resources/device_resource.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "entries_fixture.h"
+#include "platform/corelib/services/services_system.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/resource_system.h"
@@ -172,6 +176,17 @@ TEST_F(OutputEntries, ResetsAndCollectionsAreLogged) {
   EXPECT_EQ(collected, 1);
   EXPECT_TRUE(Call("CollectScriptGarbage").isAbsent());
   EXPECT_EQ(collected, 2);
+}
+
+TEST_F(OutputEntries, PreloadingMaterialStartsThePreloadingService) {
+  Start();
+  EXPECT_TRUE(Call("PreloadingMaterial").isAbsent());
+  auto& services = runtime::Current().Get<corelib::IServicesSystem>();
+  EXPECT_TRUE(services.HasModule("tamrixutility.preloadservice"));
+  // The service runs on its own thread; its steps come back to the script thread with the answers.
+  for (int wait = 0; wait < 1000 && !log.Contains(corelib::LogLevel::Info, "preloading materials"); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Info, "preloading materials"));
 }
 
 }  // namespace
