@@ -2,9 +2,7 @@
 // per-frame update, which the frame loop runs through the feature's slot.
 #include "camera/beauty/face_beauty.h"
 #include "camera/camera_entry.h"
-#include "camera/entries/entry_parts.h"
-#include "camera/frame_steps.h"
-#include "core/logging.h"
+#include "camera/entries/loadable_feature.h"
 #include "render/nodes/camera_node.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
@@ -41,46 +39,28 @@ class FaceBeautyFrame : public FeatureModule {
   CameraEntry& entry_;
 };
 
-core::Values LoadFaceBeauty(CameraEntry& entry) {
-  core::LOG("Load FaceBeauty");
-  EntryState& state = entry.State();
-  if (state.facebeautyloading) return Answer(false);
-  if (state.facebeautyloaded) return Answer(true);
-  state.facebeautyloading = true;
-  FlagReset loading{state.facebeautyloading};
-  ActivateLayer(entry, kLayer);
-  Driver(entry).Create(LayerSequence(entry, kLayer), EffectScene(entry));
-  state.facebeautyloaded = true;
-  return Answer(true);
-}
-
-core::Values UnLoadFaceBeauty(CameraEntry& entry) {
-  EntryState& state = entry.State();
-  if (state.facebeautyloading) return Answer(false);
-  if (state.facebeautyloaded) {
-    Driver(entry).Destroy();
-    Queue(entry).Deactivate(kLayer);
-    CollectGarbage(entry);
-    state.facebeautyloaded = false;
-  }
-  return Answer(true);
+LoadableFeature FaceBeautyLoad() {
+  return {
+      .layer = kLayer,
+      .loaded = &EntryState::facebeautyloaded,
+      .loading = &EntryState::facebeautyloading,
+      .create =
+          [](CameraEntry& entry) { Driver(entry).Create(LayerSequence(entry, kLayer), EffectScene(entry)); },
+      .destroy = [](CameraEntry& entry) { Driver(entry).Destroy(); },
+      .loadCallLog = "Load FaceBeauty"};
 }
 
 }  // namespace
 
 void BindFaceBeautyEntries(CameraEntry& entry) {
   entry.Features().Install(Feature::FaceBeauty, std::make_unique<FaceBeautyFrame>(entry));
-  entry.Bind("LoadFaceBeauty", [&entry](const core::Values&) { return LoadFaceBeauty(entry); });
-  entry.Bind("UnLoadFaceBeauty", [&entry](const core::Values&) { return UnLoadFaceBeauty(entry); });
-  entry.Bind("SetStrengthForFaceBeauty", [&entry](const core::Values& args) {
-    if (!AnsweredTrue(entry.CallEntry("LoadFaceBeauty"))) return Answer(false);
-    return Answer(Driver(entry).SetBeautyStrength(IntegerArg(args, 0), NumberArg(args, 1)));
-  });
-  entry.Bind("SetShowFaceBeauty", [&entry](const core::Values& args) {
-    if (!entry.State().facebeautyloaded) return Answer(false);
-    Driver(entry).SetShow(core::Arg(args, 0).truthy());
-    return Answer(true);
-  });
+  BindLoadEntries(entry, FaceBeautyLoad(), "LoadFaceBeauty", "UnLoadFaceBeauty");
+  BindStrengthEntry(entry, "SetStrengthForFaceBeauty", "LoadFaceBeauty",
+                    [](CameraEntry& main, const core::Values& args) {
+                      return Driver(main).SetBeautyStrength(IntegerArg(args, 0), NumberArg(args, 1));
+                    });
+  BindShowEntry(entry, "SetShowFaceBeauty", &EntryState::facebeautyloaded,
+                [](CameraEntry& main, bool show) { Driver(main).SetShow(show); });
 }
 
 }  // namespace glimmora::camera

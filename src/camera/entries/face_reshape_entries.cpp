@@ -3,9 +3,7 @@
 // while a face-lift version above 0 routes the face lift here.
 #include "camera/beauty/face_reshape.h"
 #include "camera/camera_entry.h"
-#include "camera/entries/entry_parts.h"
-#include "camera/frame_steps.h"
-#include "core/logging.h"
+#include "camera/entries/loadable_feature.h"
 #include "render/nodes/camera_node.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
@@ -36,47 +34,39 @@ class FaceReshapeFrame : public FeatureModule {
   CameraEntry& entry_;
 };
 
-core::Values LoadFaceReshape(CameraEntry& entry) {
-  EntryState& state = entry.State();
-  if (state.facereshapeloading) return Answer(false);
-  if (state.facereshapeloaded) return Answer(true);
-  core::LOG("Load FaceReshape ");
-  state.facereshapeloading = true;
-  FlagReset loading{state.facereshapeloading};
-  ActivateLayer(entry, kLayer);
-  Driver(entry).Create(LayerSequence(entry, kLayer), EffectScene(entry), std::make_shared<ReshapeManager>());
-  state.facereshapeloaded = true;
-  return Answer(true);
-}
-
-core::Values UnLoadFaceReshape(CameraEntry& entry) {
-  EntryState& state = entry.State();
-  if (state.facereshapeloading) return Answer(false);
-  if (state.facereshapeloaded) {
-    Driver(entry).Destroy();
-    Queue(entry).Deactivate(kLayer);
-    CollectGarbage(entry);
-    state.facereshapeloaded = false;
-  }
-  state.facereshapeversion = 0;
-  return Answer(true);
+LoadableFeature FaceReshapeLoad() {
+  return {.layer = kLayer,
+          .loaded = &EntryState::facereshapeloaded,
+          .loading = &EntryState::facereshapeloading,
+          .create =
+              [](CameraEntry& entry) {
+                Driver(entry).Create(LayerSequence(entry, kLayer), EffectScene(entry),
+                                     std::make_shared<ReshapeManager>());
+              },
+          .destroy = [](CameraEntry& entry) { Driver(entry).Destroy(); },
+          .startLog = "Load FaceReshape "};
 }
 
 }  // namespace
 
 void BindFaceReshapeEntries(CameraEntry& entry) {
   entry.Features().Install(Feature::FaceReshape, std::make_unique<FaceReshapeFrame>(entry));
-  entry.Bind("LoadFaceReshape", [&entry](const core::Values&) { return LoadFaceReshape(entry); });
-  entry.Bind("UnLoadFaceReshape", [&entry](const core::Values&) { return UnLoadFaceReshape(entry); });
-  entry.Bind("SetFaceReshapeStrengthWithType", [&entry](const core::Values& args) {
-    if (!AnsweredTrue(entry.CallEntry("LoadFaceReshape"))) return Answer(false);
-    return Answer(Driver(entry).SetFaceReshapeStrengthWithType(IntegerArg(args, 0), NumberArg(args, 1)));
+  const LoadableFeature reshape = FaceReshapeLoad();
+  entry.Bind("LoadFaceReshape",
+             [&entry, reshape](const core::Values&) { return LoadFeature(entry, reshape); });
+  // An unload that gets past the loading check ends the face lift's routing to the reshape.
+  entry.Bind("UnLoadFaceReshape", [&entry, reshape](const core::Values&) {
+    core::Values answer = UnloadFeature(entry, reshape);
+    if (AnsweredTrue(answer)) entry.State().facereshapeversion = 0;
+    return answer;
   });
-  entry.Bind("SetShowFaceReshape", [&entry](const core::Values& args) {
-    if (!entry.State().facereshapeloaded) return Answer(false);
-    Driver(entry).SetShow(core::Arg(args, 0).truthy());
-    return Answer(true);
-  });
+  BindStrengthEntry(entry, "SetFaceReshapeStrengthWithType", "LoadFaceReshape",
+                    [](CameraEntry& main, const core::Values& args) {
+                      return Driver(main).SetFaceReshapeStrengthWithType(IntegerArg(args, 0),
+                                                                         NumberArg(args, 1));
+                    });
+  BindShowEntry(entry, "SetShowFaceReshape", &EntryState::facereshapeloaded,
+                [](CameraEntry& main, bool show) { Driver(main).SetShow(show); });
 }
 
 }  // namespace glimmora::camera

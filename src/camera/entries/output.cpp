@@ -49,19 +49,16 @@ HostOutput WrapHostOutput(CameraEntry& entry, const core::Values& args) {
   return output;
 }
 
-core::Values AttachRenderTarget(CameraEntry& entry, EntryParts& parts, const core::Values& args) {
-  HostOutput output = WrapHostOutput(entry, args);
-  parts.rendertarget = output.target;
-  parts.outputtexture = output.texture;
-  Queue(entry).SetOutputRenderTarget(parts.rendertarget, parts.outputtexture);
-  return Answer(true);
-}
+using OutputSetter = void (render::RenderQueue::*)(const tamrixcore::RenderTargetPtr&,
+                                                   const tamrixcore::TexturePtr&);
 
-core::Values AttachExtraRenderTarget(CameraEntry& entry, EntryParts& parts, const core::Values& args) {
+// Keeps the wrapped pair in the entry's fields and hands it to the queue; a later call replaces it.
+core::Values Attach(CameraEntry& entry, const core::Values& args, tamrixcore::RenderTargetPtr& target,
+                    tamrixcore::TexturePtr& texture, OutputSetter setter) {
   HostOutput output = WrapHostOutput(entry, args);
-  parts.rendertarget_extra = output.target;
-  parts.outputtexture_extra = output.texture;
-  Queue(entry).SetExtraOutputRenderTarget(parts.rendertarget_extra, parts.outputtexture_extra);
+  target = output.target;
+  texture = output.texture;
+  (Queue(entry).*setter)(target, texture);
   return Answer(true);
 }
 
@@ -91,10 +88,13 @@ core::Values OnResizeView(CameraEntry& entry, EntryParts& parts, const core::Val
 }  // namespace
 
 void BindOutputEntries(CameraEntry& entry, const PartsPtr& parts) {
-  entry.Bind("AttachRenderTarget",
-             [&entry, parts](const core::Values& args) { return AttachRenderTarget(entry, *parts, args); });
+  entry.Bind("AttachRenderTarget", [&entry, parts](const core::Values& args) {
+    return Attach(entry, args, parts->rendertarget, parts->outputtexture,
+                  &render::RenderQueue::SetOutputRenderTarget);
+  });
   entry.Bind("AttachExtraRenderTarget", [&entry, parts](const core::Values& args) {
-    return AttachExtraRenderTarget(entry, *parts, args);
+    return Attach(entry, args, parts->rendertarget_extra, parts->outputtexture_extra,
+                  &render::RenderQueue::SetExtraOutputRenderTarget);
   });
   entry.Bind("EnablePostEffect",
              [&entry, parts](const core::Values& args) { return EnablePostEffect(entry, *parts, args); });

@@ -2,9 +2,7 @@
 // per-frame update, which the frame loop runs through the feature's slot.
 #include "camera/beauty/skin_smooth.h"
 #include "camera/camera_entry.h"
-#include "camera/entries/entry_parts.h"
-#include "camera/frame_steps.h"
-#include "core/logging.h"
+#include "camera/entries/loadable_feature.h"
 #include "render/nodes/camera_node.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
@@ -41,52 +39,34 @@ class SkinSmoothFrame : public FeatureModule {
   CameraEntry& entry_;
 };
 
-core::Values LoadSkinSmooth(CameraEntry& entry) {
-  EntryState& state = entry.State();
-  if (state.skinsmoothloading) return Answer(false);
-  if (state.skinsmoothloaded) return Answer(true);
-  core::LOG("Start Load SkinSmooth");
-  state.skinsmoothloading = true;
-  FlagReset loading{state.skinsmoothloading};
-  ActivateLayer(entry, kLayer);
-  Driver(entry).Create(LayerSequence(entry, kLayer), EffectScene(entry));
-  state.skinsmoothloaded = true;
-  core::LOG("End Load SkinSmooth");
-  return Answer(true);
-}
-
-core::Values UnLoadSkinSmooth(CameraEntry& entry) {
-  core::LOG("Unload SkinSmooth");
-  EntryState& state = entry.State();
-  if (state.skinsmoothloading) return Answer(false);
-  if (state.skinsmoothloaded) {
-    Driver(entry).Destroy();
-    Queue(entry).Deactivate(kLayer);
-    CollectGarbage(entry);
-    state.skinsmoothloaded = false;
-  }
-  return Answer(true);
+LoadableFeature SkinSmoothLoad() {
+  return {
+      .layer = kLayer,
+      .loaded = &EntryState::skinsmoothloaded,
+      .loading = &EntryState::skinsmoothloading,
+      .create =
+          [](CameraEntry& entry) { Driver(entry).Create(LayerSequence(entry, kLayer), EffectScene(entry)); },
+      .destroy = [](CameraEntry& entry) { Driver(entry).Destroy(); },
+      .startLog = "Start Load SkinSmooth",
+      .endLog = "End Load SkinSmooth",
+      .unloadCallLog = "Unload SkinSmooth"};
 }
 
 }  // namespace
 
 void BindSkinSmoothEntries(CameraEntry& entry) {
   entry.Features().Install(Feature::SkinSmooth, std::make_unique<SkinSmoothFrame>(entry));
-  entry.Bind("LoadSkinSmooth", [&entry](const core::Values&) { return LoadSkinSmooth(entry); });
-  entry.Bind("UnLoadSkinSmooth", [&entry](const core::Values&) { return UnLoadSkinSmooth(entry); });
-  entry.Bind("SetStrengthForSkinSmooth", [&entry](const core::Values& args) {
-    if (!AnsweredTrue(entry.CallEntry("LoadSkinSmooth"))) return Answer(false);
-    return Answer(Driver(entry).SetSkinSmoothStrength(NumberArg(args, 0)));
-  });
+  BindLoadEntries(entry, SkinSmoothLoad(), "LoadSkinSmooth", "UnLoadSkinSmooth");
+  BindStrengthEntry(entry, "SetStrengthForSkinSmooth", "LoadSkinSmooth",
+                    [](CameraEntry& main, const core::Values& args) {
+                      return Driver(main).SetSkinSmoothStrength(NumberArg(args, 0));
+                    });
   entry.Bind("SetMeanSkinRGBForSkinSmooth", [&entry](const core::Values& args) {
     return Answer(
         Driver(entry).SetMeanSkinRGBColor(NumberArg(args, 0), NumberArg(args, 1), NumberArg(args, 2)));
   });
-  entry.Bind("SetShowSkinSmooth", [&entry](const core::Values& args) {
-    if (!entry.State().skinsmoothloaded) return Answer(false);
-    Driver(entry).SetShow(core::Arg(args, 0).truthy());
-    return Answer(true);
-  });
+  BindShowEntry(entry, "SetShowSkinSmooth", &EntryState::skinsmoothloaded,
+                [](CameraEntry& main, bool show) { Driver(main).SetShow(show); });
 }
 
 }  // namespace glimmora::camera
