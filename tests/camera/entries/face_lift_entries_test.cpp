@@ -125,6 +125,16 @@ TEST_F(FaceLiftEntries, AVersionAboveZeroRoutesTheFaceLiftToTheReshapeUntilItIsR
   EXPECT_FALSE(LayerOn("FaceLift"));
 }
 
+TEST_F(FaceLiftEntries, UnloadingTheReshapeSwitchesTheSharedLayerOffWhateverTheFaceLiftDoes) {
+  CameraEntry& main = Start();
+  Call("InitFaceLift", {core::Bool(true)});
+  Call("LoadFaceReshape");
+  EXPECT_TRUE(LayerOn("FaceLift"));
+  EXPECT_EQ(Call("UnLoadFaceReshape"), core::Bool(true));
+  EXPECT_FALSE(LayerOn("FaceLift"));
+  EXPECT_TRUE(main.State().faceliftopen);
+}
+
 TEST_F(FaceLiftEntries, VersionZeroOpensThePerTypeDriver) {
   CameraEntry& main = Start();
   EXPECT_EQ(Call("SetFaceliftLevelforType", {core::Int(2), core::Num(0.6), core::Int(0)}), core::Bool(true));
