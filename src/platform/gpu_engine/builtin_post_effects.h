@@ -14,6 +14,9 @@ class GpuPostEffectScriptHost;
 inline constexpr std::string_view kLaplaceSharpScript = "comm:script/tamrixengine/posteffect/laplacesharp";
 inline constexpr std::string_view kLaplaceSharpMaterial = "comm:documents/material/laplacesharp.material";
 
+inline constexpr std::string_view kDenoiseScript = "comm:script/tamrixengine/posteffect/pdenoise";
+inline constexpr std::string_view kDenoiseMaterial = "comm:documents/material/pdenoise.material";
+
 void RegisterBuiltinPostEffects(GpuPostEffectScriptHost& host);
 
 }  // namespace glimmora::gpu_engine
