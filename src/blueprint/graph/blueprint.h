@@ -28,6 +28,7 @@ class BlueSelfNode;
 class BlueContext;
 class BlueVariableInfo;
 class BlueEventDispatcher;
+class BlueFunction;
 
 // The fields of the editor's request for a call node (a record, since the editor's command layer
 // cannot carry gaps in an argument list).
@@ -103,7 +104,17 @@ class BluePrint : public core::OrvelBehavior {
   std::shared_ptr<BlueVariableInfo> CreateVariable();
   // None (logged) when no free id name was found.
   std::shared_ptr<BlueVariableInfo> _AddVariableEd(const std::string& typeName);
+  // Deletes the variable of a key with its get and set node classes and every node of those classes.
+  void DeleteVariableByIndex(std::int64_t key);
   std::int64_t _varUID = 0;
+
+  // Member functions (blueprint_functions.cpp).
+  std::shared_ptr<BlueFunction> CreateFunction();
+  // Deletes a member function (kind LOCAL; other kinds are not the blueprint's to delete).
+  void DeleteFunctionByIndex(std::int64_t kind, std::int64_t functionUid, const core::Value& libraryUid);
+  const core::TablePtr& GetBlueFtnList() const { return blueFunctionList; }
+  // Raises "GetBlueFtnById not found <uid>" for a uid without function.
+  std::shared_ptr<BlueFunction> GetBlueFtnById(std::int64_t uid) const;
 
   // Custom events and event dispatchers (blueprint_members.cpp).
   BlueNodePtr CreateCustomEventNodeEd(double x, double y, const std::string& eventName);
@@ -117,6 +128,7 @@ class BluePrint : public core::OrvelBehavior {
   std::int64_t AddArgForEventDispatcherEd(std::int64_t uid);
   void RemoveArgForEventDispatcherEd(std::int64_t uid, std::int64_t position);
   std::shared_ptr<BlueEventDispatcher> GetEventDispatcherByUid(std::int64_t uid) const;
+  const core::TablePtr& GetEventDispatchers() const { return _evDispatcherList; }
   // A call node of the requested kind in the editor form; raises "CreateCallFtnNode nil".
   BlueNodePtr CreateCallFtnNode(double x, double y, const CallNodeRequest& request);
   BlueNodePtr CreateVarRefNode(double x, double y, const core::Value& component, const std::string& varName,
@@ -130,6 +142,8 @@ class BluePrint : public core::OrvelBehavior {
 
   // Class identity and prefab state (blueprint_identity.cpp).
   void SetClassID(const core::Value& classId, const core::Value& className);
+  // Renames the class in its declaration; on success the blueprint takes the name.
+  bool SetClassNameEd(const std::string& name);
   core::Value GetClassId() const { return _clsId; }
   const std::string& GetClassName() const { return _clsName; }
   void ClsIdChgEd(const std::string& oldId, const std::string& newId);

@@ -111,13 +111,30 @@ void BluePrint::_OnUpdate(double frameTime) {
   _TickOnNodes(frameTime);
 }
 
+namespace {
+
+// Visits the nodes of a uid-ordered list without copying it: the next node is looked up after each
+// visit, so a visit may delete nodes of the list (the visited one is held meanwhile) or add some.
+template <class Visit>
+void VisitInUidOrder(const std::map<std::int64_t, BlueNodePtr>& nodes, Visit&& visit) {
+  for (auto it = nodes.begin(); it != nodes.end();) {
+    const std::int64_t uid = it->first;
+    const BlueNodePtr node = it->second;
+    visit(*node);
+    it = nodes.upper_bound(uid);
+  }
+}
+
+}  // namespace
+
 void BluePrint::_RunDelayNodes() {
-  for (const auto& [uid, node] : std::map(DelayNodeList)) node->_OnUpdate({});
+  VisitInUidOrder(DelayNodeList, [](BlueNode& node) { node._OnUpdate({}); });
 }
 
 void BluePrint::_TickOnNodes(double frameTime) {
-  for (const auto& [uid, node] : std::map(onTickCallbackList))
-    if (node->cls()._OnTickCallBack) node->cls()._OnTickCallBack(*node, frameTime);
+  VisitInUidOrder(onTickCallbackList, [frameTime](BlueNode& node) {
+    if (node.cls()._OnTickCallBack) node.cls()._OnTickCallBack(node, frameTime);
+  });
 }
 
 void BluePrint::Stop() {

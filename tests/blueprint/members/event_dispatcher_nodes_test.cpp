@@ -199,7 +199,11 @@ TEST_F(DispatcherEditorTest, RenamingOrDeletingTheDispatcherReachesItsNodes) {
   dispatcher->AddArgumentEd();
   auto bind = Node(kBindDispatcherPath), all = Node(kUnbindAllDispatcherPath);
   EXPECT_EQ(bind->GetDisplayName(), "Bind Event " + dispatcher->GetName());
-  EXPECT_EQ(bind->PinInfos(defined::PIN_DATA_INPUT).at(2)->rtti, dispatcher->GetSignature());
+  const Value eventType = bind->PinInfos(defined::PIN_DATA_INPUT).at(2)->rtti;
+  EXPECT_TRUE(SignaturesMatch(eventType, dispatcher->GetSignature()));
+  dispatcher->AddArgumentEd();
+  EXPECT_TRUE(SignaturesMatch(eventType, dispatcher->GetSignature()))
+      << "the Event type follows the declaration's parameters";
   EXPECT_TRUE(bind->_OnCompile());
   dispatcher->_SetName("Hit");
   EXPECT_EQ(bind->GetDisplayName(), "Bind Event Hit");
