@@ -5,6 +5,7 @@
 #include "core/types/script_types.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/script_component.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -71,7 +72,7 @@ void BlueCompRef::_OnConstruct(const core::Values& args) {
 }
 
 void BlueCompRef::_OnBeginCreateEd(const core::Values& args) {
-  _OnConstruct(args);
+  if (!args.empty()) _OnConstruct(args);  // the editor form; the constructor form was made with its object
 }
 
 bool BlueCompRef::AnswersBlueprint() const {
@@ -117,6 +118,7 @@ void ComponentContentRef::_OnDeserialize() {
 
 core::Value ComponentContentRef::GetRef() const {
   if (IsPostEffect()) return postEffect_;
+  if (auto script = comp.asHandleOf<tamrixcore::ScriptComponent>()) return script->Instances()->rawget(ins);
   const core::Value all = comp.isTable() ? comp.asTable()->get("Instances") : core::Value();
   const core::Table* table = all.tablePointer();
   return table ? table->rawget(ins) : core::Value();

@@ -5,6 +5,8 @@
 #include "blueprint/graph/graph_fixture.h"
 #include "blueprint/members/blue_event_dispatcher.h"
 #include "blueprint/members/custom_event_node.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/script_component.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -109,6 +111,23 @@ TEST_F(CallNodeTest, AnEventCallRaisesTheEventOnEveryTargetWithItsArgumentsInOrd
   EXPECT_EQ(reader->runs, 3) << "once per blueprint of the list";
   EXPECT_EQ(reader->seen, (core::Values{Value("b"), Value()}));
   EXPECT_FALSE(bp->_isExecutingCustomEvent) << "the run label is cleared after the call";
+}
+
+TEST_F(CallNodeTest, ACompiledCallWithTheDefaultTargetRaisesTheEventOfItsOwnBlueprint) {
+  auto trigger = std::dynamic_pointer_cast<CustomEventNode>(bp->CreateCustomEventNodeEd(0, 0, "trigger"));
+  auto call = EventCall();
+  ASSERT_TRUE(bp->LinkPinToPin(PinUid(trigger->execOutputs, 1), PinUid(call->execInputs, 1)));
+  ASSERT_TRUE(bp->SetInputPinLiteral(PinUid(call->inputs, 2), Value(maths::vector3(1, 2, 3))).truthy());
+  // The blueprint hosted on a scene node, as its Target default names it.
+  auto host = std::make_shared<tamrixcore::Node>(tamrixcore::CT_NODE, nullptr);
+  auto component = std::dynamic_pointer_cast<tamrixcore::BlueprintComponent>(
+      host->CreateComponent(tamrixcore::CT_BLUEPRINT));
+  component->AddInstance("bp", Value(bp));
+  bp->rawset(defined::THIS, Value(host));
+  Start();
+  ASSERT_TRUE(bp->CallEntry(*trigger->GetEventName(), Value(core::Table::Make())));
+  EXPECT_EQ(reader->runs, 1);
+  EXPECT_EQ(reader->seen.at(0), Value(maths::vector3(1, 2, 3)));
 }
 
 TEST_F(CallNodeTest, ADispatcherCallDispatchesItsArgumentsToTheBoundEvents) {
