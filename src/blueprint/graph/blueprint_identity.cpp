@@ -2,6 +2,7 @@
 #include "blueprint/core/blue_rtti.h"
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/members/blue_function.h"
 #include "blueprint/members/dispatcher_nodes.h"
 #include "blueprint/members/func_call_node.h"
 #include "blueprint/variable/blue_variable_info.h"
@@ -158,9 +159,12 @@ void BluePrint::SyncEd() {
     else if (value.isTable() && value.asTable()->get("SyncEd").isFunction())
       core::CallMethod(value, "SyncEd");
   }
-  for (const auto& [uid, function] : *blueFunctionList)
-    if (function.isTable() && function.asTable()->get("SyncEd").isFunction())
+  for (const auto& [uid, function] : *blueFunctionList) {
+    if (auto graph = std::dynamic_pointer_cast<BlueFunction>(function.asTable()))
+      graph->SyncEd();
+    else if (function.isTable() && function.asTable()->get("SyncEd").isFunction())
       core::CallMethod(function, "SyncEd");
+  }
 }
 
 }  // namespace glimmora::blueprint

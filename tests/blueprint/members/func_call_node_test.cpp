@@ -4,6 +4,7 @@
 
 #include "blueprint/graph/graph_fixture.h"
 #include "blueprint/members/blue_event_dispatcher.h"
+#include "blueprint/members/blue_function.h"
 #include "blueprint/members/custom_event_node.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/script_component.h"
@@ -172,6 +173,17 @@ TEST_F(CallNodeTest, TheNodeFollowsItsEventWhenItsBlueprintSynchronises) {
   EXPECT_EQ(call->FailReason(), "hit is deleted");
   EXPECT_FALSE(call->_OnCompile());
   EXPECT_EQ(call->compileResult, "custom event hit is deleted in class Cls, open and check it");
+}
+
+TEST_F(CallNodeTest, TheCallNodesOfMemberFunctionsAreSynchronisedWithTheirBlueprint) {
+  std::shared_ptr<BlueFunction> function = bp->CreateFunction();
+  auto call = std::dynamic_pointer_cast<FuncCallNode>(function->CreateCallFtnNode(
+      0, 0, {core::Int(defined::FuncType::EVENT), Value("Blue_cls"), {}, {}, core::Int(handler->uid), {}}));
+  ASSERT_TRUE(call);
+  handler->AddArgumentEd();
+  bp->SyncEd();
+  EXPECT_EQ(call->inputs->length(), 4);
+  EXPECT_TRUE(call->_OnCompile());
 }
 
 TEST_F(CallNodeTest, ACallWithoutAUsableClassOrIdHasItsExecPinsOnly) {

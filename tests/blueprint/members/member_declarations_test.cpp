@@ -109,6 +109,30 @@ TEST_F(DeclarationTest, ADispatcherRecordCopiesItsDispatcher) {
   EXPECT_TRUE(Class()->GetEventDispatcher(uid).isAbsent());
 }
 
+TEST_F(DeclarationTest, AClassRegisteredLaterRecordsTheMembersItFindsAndDeletesThemAgain) {
+  SetEditor(false);
+  auto other = BluePrint::Make();
+  other->SetClassID(Value("Blue_late"), Value("Late"));
+  auto node = std::dynamic_pointer_cast<CustomEventNode>(other->CreateCustomEventNodeEd(0, 0, "OnLate"));
+  const std::int64_t dispatcherId = other->CreateEventDispatcherEd();
+  SetEditor(true);
+  Rtti().RegisterClassAddRef(Value(other), Value());
+  std::shared_ptr<ClassInfo> cls = Rtti().GetClassesByIdEd("Blue_late");
+  auto event = std::dynamic_pointer_cast<EventInfo>(cls->GetCustomEvent(node->uid).asTable());
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->GetName(), "OnLate");
+  auto dispatcher =
+      std::dynamic_pointer_cast<DispatcherInfo>(cls->GetEventDispatcher(dispatcherId).asTable());
+  ASSERT_TRUE(dispatcher);
+  std::vector<std::string> heard;
+  auto listener = std::make_shared<Heard>(heard);
+  dispatcher->AddRefactor(listener);
+  cls->DeleteClassInfoEd();
+  EXPECT_EQ(heard, std::vector<std::string>{"deleted"});
+  EXPECT_EQ(cls->GetCustomEventNodes()->count() + cls->GetEventDispatchers()->count(), 0u);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "DeleteClassInfoEd end"));
+}
+
 TEST_F(DeclarationTest, OutsideTheEditorNoListenerJoins) {
   auto record = RecordOf(*Event());
   SetEditor(false);
