@@ -97,8 +97,16 @@ class BluePrint : public core::OrvelBehavior {
   const std::shared_ptr<BlueSelfNode>& SelfNode() const { return _selfNode; }
   // The graph's context (its specialised node classes and editor menus), made with the graph.
   const std::shared_ptr<BlueContext>& GetContext() const { return context_; }
-  // The variable of an id (a linear search: for compiles, loads and editing, not for running).
+  // The variable of an id (a linear search: for compiles, loads and editing, not for running); a
+  // missing one is logged once the blueprint is awake.
   std::shared_ptr<BlueVariableInfo> GetVariableInfo(const std::string& id) const;
+  // Variable lookups by key and id name (blueprint_variables.cpp): the failures named in each.
+  std::optional<std::int64_t> GetVariableIndexByName(const std::string& id) const;         // logged
+  std::shared_ptr<BlueVariableInfo> GetVariableInfoByIndex(const core::Value& key) const;  // raises
+  std::int64_t GetVariableIndexByInfo(const BlueVariableInfo& variable) const;             // raises
+  core::Value GetVariableRttiByName(const std::string& id) const;  // raises for a variable without type
+  void SyncDefaultValueByVarUidEd(std::int64_t key);
+  const std::map<std::int64_t, BlueNodePtr>& GetPresetEventGraphList() const { return bluePrintEventGraph; }
 
   // Variables (blueprint_members.cpp): keys only grow; the id name is the prefix and the key.
   std::shared_ptr<BlueVariableInfo> CreateVariable();

@@ -61,6 +61,7 @@ void FuncCallNode::SelectKind() {
 std::string FuncCallNode::GetDisplayName() const {
   static constexpr std::string_view kPrefixes[] = {"Call Function ", "Call Global ", "Call Event ",
                                                    "Call Dispatcher "};
+  if (ftnType < defined::FuncType::LOCAL || ftnType > defined::FuncType::DISPATCHER) return refName;
   return std::string(kPrefixes[static_cast<size_t>(ftnType - 1)]) + refName;
 }
 

@@ -81,6 +81,29 @@ TEST_F(MembersTest, AClassIdChangeRenamesTheClassAndReachesItsNodes) {
             "assertion failed! SetClassID clsId is nil");
 }
 
+TEST_F(MembersTest, VariablesAreFoundByKeyAndIdName) {
+  BlueVariableInfoPtr speed = bp->CreateVariable();
+  const std::string id = speed->GetName();
+  EXPECT_EQ(bp->GetVariableIndexByName(id), 1);
+  EXPECT_EQ(bp->GetVariableInfoByIndex(core::Int(1)), speed);
+  EXPECT_EQ(bp->GetVariableIndexByInfo(*speed), 1);
+  EXPECT_EQ(bp->GetVariableRttiByName(id), speed->GetRtti());
+  EXPECT_TRUE(bp->GetVariableRttiByName("none").isAbsent());
+  EXPECT_EQ(ErrorOf([&] { bp->GetVariableInfoByIndex(Value("1")); }),
+            "assertion failed! [GetVariable] index not number");
+  EXPECT_EQ(ErrorOf([&] { bp->GetVariableInfoByIndex(core::Int(7)); }),
+            "assertion failed! [GetVariable] index not found 7");
+  EXPECT_EQ(ErrorOf([&] { bp->GetVariableIndexByInfo(*Variable("V_9")); }),
+            "GetVariableIndexByInfo not found");
+  EXPECT_FALSE(bp->GetVariableIndexByName("none"));
+  EXPECT_TRUE(log.Contains("[GetVariableIndexByName] variable not found none"));
+  EXPECT_EQ(bp->GetVariableInfo("none"), nullptr);
+  EXPECT_FALSE(log.Contains("[GetVariableInfo]")) << "nothing is logged before awake";
+  bp->Awake();
+  EXPECT_EQ(bp->GetVariableInfo("none"), nullptr);
+  EXPECT_TRUE(log.Contains("[GetVariableInfo] variable none not found   "));
+}
+
 TEST_F(MembersTest, APrefabStaysAPrefab) {
   EXPECT_TRUE(bp->IsPrefabNilEd());
   bp->SetPrefab(true);
@@ -135,8 +158,7 @@ TEST_F(MembersTest, OutsideTheEditorEditingDoesNotMarkTheBlueprint) {
 
 TEST_F(MembersTest, ANewFunctionHasItsInputAndOutputNodesAndJoinsTheClass) {
   SetEditor(true);
-  bp->SetClassID(Value("Blue_f"), Value("F"));
-  Rtti().RegisterClassAddRef(Value(bp), Value());
+  DeclareClass(bp, "Blue_f", "F");
   std::shared_ptr<BlueFunction> function = bp->CreateFunction();
   ASSERT_TRUE(function);
   EXPECT_EQ(function->GetName(), std::string(defined::FUNC_PREFIX) + std::to_string(function->GetFuncId()));
@@ -163,8 +185,7 @@ TEST_F(MembersTest, ANewFunctionHasItsInputAndOutputNodesAndJoinsTheClass) {
 
 TEST_F(MembersTest, AClassIdChangeReachesTheCallNodesOfMemberFunctions) {
   SetEditor(true);
-  bp->SetClassID(Value("old"), Value("Cls"));
-  Rtti().RegisterClassAddRef(Value(bp), Value());
+  DeclareClass(bp, "old", "Cls");
   std::shared_ptr<BlueFunction> function = bp->CreateFunction();
   auto call = std::dynamic_pointer_cast<FuncCallNode>(function->CreateCallFtnNode(
       0, 0, {core::Int(defined::FuncType::EVENT), Value("old"), {}, {}, core::Int(1), {}}));

@@ -22,17 +22,11 @@ class CallNodeTest : public GraphTest {
  protected:
   CallNodeTest() {
     SetEditor(true);
-    bp->SetClassID(Value("Blue_cls"), Value("Cls"));
-    Rtti().RegisterClassAddRef(Value(bp), Value());
+    DeclareClass(bp, "Blue_cls", "Cls");
     handler = std::dynamic_pointer_cast<CustomEventNode>(bp->CreateCustomEventNodeEd(0, 0, "handler"));
     handler->AddArgumentEd();
     handler->AddArgumentEd();
-    Declare("reader", [this](BlueNodeClass& k) {
-      k.RegisterInput(1, Value(c.AnyType), "a");
-      k.RegisterInput(2, Value(c.AnyType), "b");
-      k.RegisterExecInput(1, "in");
-    });
-    reader = Add("reader");
+    reader = AddReader();
     EXPECT_TRUE(bp->LinkPinToPin(PinUid(handler->outputs, 2), PinUid(reader->inputs, 1)));
     EXPECT_TRUE(bp->LinkPinToPin(PinUid(handler->outputs, 3), PinUid(reader->inputs, 2)));
     EXPECT_TRUE(bp->LinkPinToPin(PinUid(handler->execOutputs, 1), PinUid(reader->execInputs, 1)));
@@ -100,6 +94,22 @@ TEST_F(CallNodeTest, AnEventCallTakesItsPinsFromTheClassDeclaration) {
   EXPECT_TRUE(call->IsInputArrayCompatible(*call->PinInfos(defined::PIN_DATA_INPUT).at(1)));
   EXPECT_FALSE(call->IsInputArrayCompatible(*call->PinInfos(defined::PIN_DATA_INPUT).at(2)));
   EXPECT_TRUE(call->_OnCompile()) << call->compileResult.value_or("");
+}
+
+TEST_F(CallNodeTest, ANodeReadBackKeepsItsStoredNameAndPins) {
+  auto call = EventCall();
+  auto loaded = std::dynamic_pointer_cast<FuncCallNode>(call->cls().New(bp));
+  for (const char* member : {"uid", "_clsId", "ftnType", "eventId", "refName", "inputsInfo", "inputs",
+                             "execInputs", "execOutputs"})
+    loaded->rawset(member, call->rawget(member));
+  loaded->_OnDeserialize();
+  EXPECT_EQ(loaded->GetDisplayName(), "Call Event handler");
+  EXPECT_EQ(loaded->CalledEventName(), *handler->GetEventName());
+  EXPECT_EQ(loaded->GetFunctionType(), defined::EVENT_CALL_NODE);
+  EXPECT_EQ(InputNames(*loaded), (std::vector<std::string>{"class", "New Param 1", "New Param 2"}));
+  auto broken = std::dynamic_pointer_cast<FuncCallNode>(call->cls().New(bp));
+  broken->rawset("ftnType", core::Int(9));
+  EXPECT_EQ(testing::ErrorOf([&] { broken->_OnDeserialize(); }), "_UpdateNodeType not match, ftnType = 9");
 }
 
 TEST_F(CallNodeTest, AnEventCallRaisesTheEventOnEveryTargetWithItsArgumentsInOrder) {

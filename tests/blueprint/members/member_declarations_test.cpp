@@ -38,8 +38,7 @@ class DeclarationTest : public GraphTest {
  protected:
   DeclarationTest() {
     SetEditor(true);
-    bp->SetClassID(Value("Blue_cls"), Value("Cls"));
-    Rtti().RegisterClassAddRef(Value(bp), Value());
+    DeclareClass(bp, "Blue_cls", "Cls");
   }
   ~DeclarationTest() override { SetEditor(false); }
   std::shared_ptr<ClassInfo> Class() { return Rtti().GetClassesByIdEd("Blue_cls"); }
