@@ -253,6 +253,9 @@ class BluePrint : public core::OrvelBehavior {
   bool ResolveLink(const BlueNodePtr& node, const core::Table& pin, const PinInfo& info,
                    const std::string& trace);
   bool CheckReferences(const BlueNodePtr& node);
+  // The producer of a value made from a literal; the blueprint itself (a self literal) is answered
+  // without being held, so that the blueprint does not hold itself through its compiled links.
+  BlueNodePtr ConstantOf(const core::Value& made) const;
   // Records a failed check on the node and the blueprint (`logged`: also as an error line); false.
   bool FailCheck(const BlueNodePtr& node, const std::string& line, bool logged);
   bool ClosesDataCycle(const BlueNodePtr& consumer, const BlueNodePtr& producer, std::int64_t argId);

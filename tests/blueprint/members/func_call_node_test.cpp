@@ -139,6 +139,10 @@ TEST_F(CallNodeTest, ACompiledCallWithTheDefaultTargetRaisesTheEventOfItsOwnBlue
   ASSERT_TRUE(bp->CallEntry(*trigger->GetEventName(), Value(core::Table::Make())));
   EXPECT_EQ(reader->runs, 1);
   EXPECT_EQ(reader->seen.at(0), Value(maths::vector3(1, 2, 3)));
+  // As the scene's end does: the host's components let go of their instances and the blueprint stops
+  // (its nodes let go of the values they pulled, the blueprint among them).
+  host->Release();
+  bp->Stop();
 }
 
 TEST_F(CallNodeTest, ADispatcherCallDispatchesItsArgumentsToTheBoundEvents) {
