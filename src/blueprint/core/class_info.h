@@ -1,7 +1,9 @@
 #pragma once
 // ClassInfo: the declaration of one blueprint class in the editor: its class id and name, its member
 // functions, custom events and event dispatchers (each held by uid), the blueprint it was declared
-// from (held weakly) and the number of blueprints of the class that are loaded.
+// from (held weakly) and the number of blueprints of the class that are loaded. Custom event nodes and
+// dispatchers are filed as records of their own (EventInfo, DispatcherInfo) that listen to them;
+// other members (member functions, script stand-ins) are filed as they are.
 #include <map>
 #include <memory>
 #include <string>
@@ -11,7 +13,7 @@
 
 namespace glimmora::blueprint {
 
-class ClassInfo {
+class ClassInfo : public std::enable_shared_from_this<ClassInfo> {
  public:
   ClassInfo() = default;
   ClassInfo(std::string classId, std::string className)
@@ -20,6 +22,9 @@ class ClassInfo {
   // Takes class id, class name, member functions, custom event nodes and dispatchers from the
   // blueprint (GetClassId, GetClassName, GetBlueFtnList, GetCustomEventNodes, GetEventDispatchers).
   void RegisterBlueprint(const core::Value& blueprint);
+  // The record of a custom event or dispatcher (an EventInfo, DispatcherInfo), by uid; none when absent.
+  core::Value GetCustomEvent(std::int64_t uid) const { return events_->rawget(uid); }
+  core::Value GetEventDispatcher(std::int64_t uid) const { return dispatchers_->rawget(uid); }
   core::Value GetBlueprint() const;
 
   void AddRef() { ++refCount_; }
@@ -45,11 +50,16 @@ class ClassInfo {
   void SetPrefabMetaPath(std::string path) { prefabMetaPath_ = std::move(path); }
   // Answers the prefab metadata path and clears it.
   std::string ClearPrefabClass();
-  // Deletes every member declaration.
+  // Tells every member declaration that it goes (each leaves its map); the maps end empty.
   void DeleteClassInfoEd();
   void Dump() const;
 
  private:
+  // The record a member is filed as: a new EventInfo or DispatcherInfo for a custom event node or a
+  // dispatcher, the member itself otherwise.
+  core::Value RecordOf(const core::Value& member);
+  void FileByUid(const core::Value& members, const core::TablePtr& into);
+
   std::string classId_, className_, prefabMetaPath_;
   std::weak_ptr<core::Table> blueprint_;
   core::TablePtr functions_ = core::Table::Make();

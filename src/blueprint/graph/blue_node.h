@@ -38,8 +38,8 @@ class BlueNode : public core::Object {
   std::shared_ptr<BluePrint> GetGraph() const { return graph_.lock(); }
   // Joins a graph without taking a uid from it (the graph's own terminal producers).
   void BindGraph(const std::shared_ptr<BluePrint>& graph) { graph_ = graph; }
-  std::int64_t GetFunctionType() const { return class_->nodeType; }
-  bool IsNodeType(std::int64_t type) const { return class_->nodeType == type; }
+  std::int64_t GetFunctionType() const { return NodeType(); }
+  bool IsNodeType(std::int64_t type) const { return NodeType() == type; }
   std::int64_t GetEventType() const { return class_->eventType; }
   bool NeedsDelay() const { return needDelay; }
   // The pin infos of a pin type (the class's; nodes whose pins vary per instance answer their own).
@@ -150,10 +150,15 @@ class BlueNode : public core::Object {
   bool GetBound(std::string_view name, core::Value& out) const override;
   bool SetBound(std::string_view name, const core::Value& value) override;
 
+ protected:
+  // The node type: its class's, unless the node's kind decides it.
+  virtual std::int64_t NodeType() const { return class_->nodeType; }
+  // A new pin record of a pin info (a fresh uid of the graph, no links, the literal of a data input).
+  core::TablePtr MakePinRecord(const PinInfo& info);
+
  private:
   friend class BlueNodeClass;
   void Attach(std::shared_ptr<const BlueNodeClass> cls, const std::shared_ptr<BluePrint>& graph);
-  core::TablePtr MakePinRecord(const PinInfo& info);
 
   // The compiled producers in argId order, flat for the pulls of every run (held by dependInputs).
   struct Pull {

@@ -28,6 +28,7 @@ class BlueSelfNode;
 class BlueContext;
 class BlueVariableInfo;
 class BlueEventDispatcher;
+class BlueFunction;
 
 // The fields of the editor's request for a call node (a record, since the editor's command layer
 // cannot carry gaps in an argument list).
@@ -96,14 +97,32 @@ class BluePrint : public core::OrvelBehavior {
   const std::shared_ptr<BlueSelfNode>& SelfNode() const { return _selfNode; }
   // The graph's context (its specialised node classes and editor menus), made with the graph.
   const std::shared_ptr<BlueContext>& GetContext() const { return context_; }
-  // The variable of an id (a linear search: for compiles, loads and editing, not for running).
+  // The variable of an id (a linear search: for compiles, loads and editing, not for running); a
+  // missing one is logged once the blueprint is awake.
   std::shared_ptr<BlueVariableInfo> GetVariableInfo(const std::string& id) const;
+  // Variable lookups by key and id name (blueprint_variables.cpp): the failures named in each.
+  std::optional<std::int64_t> GetVariableIndexByName(const std::string& id) const;         // logged
+  std::shared_ptr<BlueVariableInfo> GetVariableInfoByIndex(const core::Value& key) const;  // raises
+  std::int64_t GetVariableIndexByInfo(const BlueVariableInfo& variable) const;             // raises
+  core::Value GetVariableRttiByName(const std::string& id) const;  // raises for a variable without type
+  void SyncDefaultValueByVarUidEd(std::int64_t key);
+  const std::map<std::int64_t, BlueNodePtr>& GetPresetEventGraphList() const { return bluePrintEventGraph; }
 
   // Variables (blueprint_members.cpp): keys only grow; the id name is the prefix and the key.
   std::shared_ptr<BlueVariableInfo> CreateVariable();
   // None (logged) when no free id name was found.
   std::shared_ptr<BlueVariableInfo> _AddVariableEd(const std::string& typeName);
+  // Deletes the variable of a key with its get and set node classes and every node of those classes.
+  void DeleteVariableByIndex(std::int64_t key);
   std::int64_t _varUID = 0;
+
+  // Member functions (blueprint_functions.cpp).
+  std::shared_ptr<BlueFunction> CreateFunction();
+  // Deletes a member function (kind LOCAL; other kinds are not the blueprint's to delete).
+  void DeleteFunctionByIndex(std::int64_t kind, std::int64_t functionUid, const core::Value& libraryUid);
+  const core::TablePtr& GetBlueFtnList() const { return blueFunctionList; }
+  // Raises "GetBlueFtnById not found <uid>" for a uid without function.
+  std::shared_ptr<BlueFunction> GetBlueFtnById(std::int64_t uid) const;
 
   // Custom events and event dispatchers (blueprint_members.cpp).
   BlueNodePtr CreateCustomEventNodeEd(double x, double y, const std::string& eventName);
@@ -117,6 +136,7 @@ class BluePrint : public core::OrvelBehavior {
   std::int64_t AddArgForEventDispatcherEd(std::int64_t uid);
   void RemoveArgForEventDispatcherEd(std::int64_t uid, std::int64_t position);
   std::shared_ptr<BlueEventDispatcher> GetEventDispatcherByUid(std::int64_t uid) const;
+  const core::TablePtr& GetEventDispatchers() const { return _evDispatcherList; }
   // A call node of the requested kind in the editor form; raises "CreateCallFtnNode nil".
   BlueNodePtr CreateCallFtnNode(double x, double y, const CallNodeRequest& request);
   BlueNodePtr CreateVarRefNode(double x, double y, const core::Value& component, const std::string& varName,
@@ -130,6 +150,8 @@ class BluePrint : public core::OrvelBehavior {
 
   // Class identity and prefab state (blueprint_identity.cpp).
   void SetClassID(const core::Value& classId, const core::Value& className);
+  // Renames the class in its declaration; on success the blueprint takes the name.
+  bool SetClassNameEd(const std::string& name);
   core::Value GetClassId() const { return _clsId; }
   const std::string& GetClassName() const { return _clsName; }
   void ClsIdChgEd(const std::string& oldId, const std::string& newId);
@@ -231,6 +253,9 @@ class BluePrint : public core::OrvelBehavior {
   bool ResolveLink(const BlueNodePtr& node, const core::Table& pin, const PinInfo& info,
                    const std::string& trace);
   bool CheckReferences(const BlueNodePtr& node);
+  // The producer of a value made from a literal; the blueprint itself (a self literal) is answered
+  // without being held, so that the blueprint does not hold itself through its compiled links.
+  BlueNodePtr ConstantOf(const core::Value& made) const;
   // Records a failed check on the node and the blueprint (`logged`: also as an error line); false.
   bool FailCheck(const BlueNodePtr& node, const std::string& line, bool logged);
   bool ClosesDataCycle(const BlueNodePtr& consumer, const BlueNodePtr& producer, std::int64_t argId);

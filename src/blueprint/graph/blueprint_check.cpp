@@ -61,8 +61,7 @@ bool BluePrint::ResolveLiteral(const BlueNodePtr& node, const core::Table& pin, 
                        "BlueprintClass not match, self is " + _clsName + ", but arg is " +
                            Registry().GetRealTypeName(info.rtti) + " ",
                        true);
-    node->SetDependencyInputsNode(info.argId, ConstantNode::Make(Registry().Create(info.rtti, HostNode())),
-                                  0);
+    node->SetDependencyInputsNode(info.argId, ConstantOf(Registry().Create(info.rtti, HostNode())), 0);
     return true;
   }
   if (PinIsType(info.rtti, core::Value(core::types::ScriptTypes().AnyArrayType)))

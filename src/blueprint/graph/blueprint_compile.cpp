@@ -139,6 +139,11 @@ bool BluePrint::ClosesDataCycle(const BlueNodePtr& consumer, const BlueNodePtr& 
   return true;
 }
 
+BlueNodePtr BluePrint::ConstantOf(const core::Value& made) const {
+  if (made.tablePointer() == this) return ConstantNode::MakeWeak(made.asTable());
+  return ConstantNode::Make(made);
+}
+
 bool BluePrint::_DoInputDependencyPhone(const BlueNodePtr& node) {
   if (!node->dependInputs.empty()) return true;
   resolving_.push_back(node.get());
@@ -153,7 +158,7 @@ bool BluePrint::_DoInputDependencyPhone(const BlueNodePtr& node) {
       else {
         const core::Value made =
             Registry().Create(info.rtti, BlueUtility::isBlueprintSelf(literal) ? HostNode() : literal);
-        node->SetDependencyInputsNode(info.argId, ConstantNode::Make(made), 0);
+        node->SetDependencyInputsNode(info.argId, ConstantOf(made), 0);
       }
       continue;
     }

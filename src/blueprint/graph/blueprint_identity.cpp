@@ -2,7 +2,9 @@
 #include "blueprint/core/blue_rtti.h"
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/members/blue_function.h"
 #include "blueprint/members/dispatcher_nodes.h"
+#include "blueprint/members/func_call_node.h"
 #include "blueprint/variable/blue_variable_info.h"
 #include "blueprint/variable/variable_ref_nodes.h"
 #include "core/logging.h"
@@ -25,6 +27,8 @@ std::string HostNameOr(const core::Value& host, std::string fallback) {
 void TellClassIdChange(const core::Value& value, const std::string& oldId, const std::string& newId) {
   if (auto binding = std::dynamic_pointer_cast<DispatcherBindingNode>(value.asTable()))
     binding->ClsIdChgEd(oldId, newId);
+  else if (auto call = std::dynamic_pointer_cast<FuncCallNode>(value.asTable()))
+    call->ClsIdChgEd(oldId, newId);
   else if (value.isTable() && value.asTable()->get("ClsIdChgEd").isFunction())
     core::CallMethod(value, "ClsIdChgEd", {core::Value(oldId), core::Value(newId)});
 }
@@ -60,7 +64,12 @@ constexpr std::string_view kTrackedOperations[] = {"AddBluePrintNode",
                                                    "CreateBlueprintRefNodeEd",
                                                    "CreateScriptCompInsRefNode",
                                                    "CreateCameraPostEffectRefNode",
+                                                   "DeleteVariableByIndex",
+                                                   "SyncDefaultValueByVarUidEd",
+                                                   "CreateFunction",
+                                                   "DeleteFunctionByIndex",
                                                    "SetClassID",
+                                                   "SetClassNameEd",
                                                    "ClsIdChgEd",
                                                    "ClsIdSyncEd",
                                                    "SetPrefab",
@@ -146,12 +155,17 @@ void BluePrint::SyncEd() {
   for (const auto& [uid, value] : *bluePrintNodeList) {
     if (auto reference = std::dynamic_pointer_cast<VariableRefNode>(value.asTable()))
       reference->SyncEd();
+    else if (auto call = std::dynamic_pointer_cast<FuncCallNode>(value.asTable()))
+      call->SyncEd();
     else if (value.isTable() && value.asTable()->get("SyncEd").isFunction())
       core::CallMethod(value, "SyncEd");
   }
-  for (const auto& [uid, function] : *blueFunctionList)
-    if (function.isTable() && function.asTable()->get("SyncEd").isFunction())
+  for (const auto& [uid, function] : *blueFunctionList) {
+    if (auto graph = std::dynamic_pointer_cast<BlueFunction>(function.asTable()))
+      graph->SyncEd();
+    else if (function.isTable() && function.asTable()->get("SyncEd").isFunction())
       core::CallMethod(function, "SyncEd");
+  }
 }
 
 }  // namespace glimmora::blueprint

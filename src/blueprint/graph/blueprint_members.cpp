@@ -5,6 +5,7 @@
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/members/blue_event_dispatcher.h"
 #include "blueprint/members/custom_event_node.h"
+#include "blueprint/members/func_call_node.h"
 #include "blueprint/variable/blue_variable_info.h"
 #include "blueprint/variable/variable_nodes.h"
 #include "core/logging.h"
@@ -17,7 +18,6 @@ namespace glimmora::blueprint {
 namespace {
 
 constexpr int kMaxIdClashes = 100;
-constexpr std::string_view kCallNodePath = "bluecore.functioncore.func_call_node";
 
 bool IdNameTaken(const core::Table& variables, const std::string& id) {
   for (const auto& [key, value] : variables)
@@ -162,7 +162,7 @@ std::shared_ptr<BlueEventDispatcher> BluePrint::GetEventDispatcherByUid(std::int
 BlueNodePtr BluePrint::CreateCallFtnNode(double x, double y, const CallNodeRequest& request) {
   MarkModifiedBy("CreateCallFtnNode");
   std::optional<core::Values> args = CallNodeArguments(request);
-  BlueNodePtr node = args ? AddBluePrintNodeEd(core::Value(kCallNodePath), x, y, *args) : nullptr;
+  BlueNodePtr node = args ? AddBluePrintNodeEd(core::Value(kFuncCallNodePath), x, y, *args) : nullptr;
   if (!node) throw core::Error("CreateCallFtnNode nil");
   return node;
 }

@@ -6,6 +6,7 @@
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/variable/variable_nodes.h"
 #include "core/logging.h"
+#include "core/value/error.h"
 #include "core/value/text_form.h"
 #include "runtime/runtime.h"
 
@@ -37,7 +38,45 @@ std::shared_ptr<BlueVariableInfo> BluePrint::GetVariableInfo(const std::string& 
   for (const auto& [key, value] : *bluePrintVariableList)
     if (auto variable = std::dynamic_pointer_cast<BlueVariableInfo>(value.asTable()))
       if (variable->GetName() == id) return variable;
+  if (_isAwake) core::ERROR("[GetVariableInfo] variable " + id + " not found   ");
   return nullptr;
+}
+
+std::optional<std::int64_t> BluePrint::GetVariableIndexByName(const std::string& id) const {
+  for (const auto& [key, value] : *bluePrintVariableList)
+    if (auto variable = std::dynamic_pointer_cast<BlueVariableInfo>(value.asTable()))
+      if (variable->GetName() == id) return key.asInteger();
+  core::ERROR("[GetVariableIndexByName] variable not found " + id);
+  return std::nullopt;
+}
+
+std::shared_ptr<BlueVariableInfo> BluePrint::GetVariableInfoByIndex(const core::Value& key) const {
+  if (!key.isNumeric()) throw core::Error("assertion failed! [GetVariable] index not number");
+  auto variable = std::dynamic_pointer_cast<BlueVariableInfo>(bluePrintVariableList->rawget(key).asTable());
+  if (!variable) throw core::Error("assertion failed! [GetVariable] index not found " + core::ToText(key));
+  return variable;
+}
+
+std::int64_t BluePrint::GetVariableIndexByInfo(const BlueVariableInfo& variable) const {
+  for (const auto& [key, value] : *bluePrintVariableList)
+    if (value.tablePointer() == &variable) return key.asInteger().value_or(0);
+  throw core::Error("GetVariableIndexByInfo not found");
+}
+
+core::Value BluePrint::GetVariableRttiByName(const std::string& id) const {
+  for (const auto& [key, value] : *bluePrintVariableList)
+    if (auto variable = std::dynamic_pointer_cast<BlueVariableInfo>(value.asTable()))
+      if (variable->GetName() == id) {
+        if (variable->GetRtti().isAbsent())
+          throw core::Error("assertion failed! [GetVariableRttiByName] " + id + " nil");
+        return variable->GetRtti();
+      }
+  return {};
+}
+
+void BluePrint::SyncDefaultValueByVarUidEd(std::int64_t key) {
+  MarkModifiedBy("SyncDefaultValueByVarUidEd");
+  GetVariableInfoByIndex(core::Int(key))->SyncPrefabDefaultToOverrideEd();
 }
 
 void BluePrint::WakeVariables() {

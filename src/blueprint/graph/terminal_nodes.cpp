@@ -22,6 +22,12 @@ std::shared_ptr<ConstantNode> ConstantNode::Make(core::Value value) {
   return node;
 }
 
+std::shared_ptr<ConstantNode> ConstantNode::MakeWeak(const core::TablePtr& object) {
+  auto node = Make(core::Value());
+  node->weak_ = object;
+  return node;
+}
+
 std::shared_ptr<BlueSelfNode> BlueSelfNode::Make(const std::shared_ptr<BluePrint>& graph) {
   auto node = std::static_pointer_cast<BlueSelfNode>(Classes().self->New(nullptr));
   node->BindGraph(graph);

@@ -12,11 +12,19 @@ namespace glimmora::blueprint {
 class ConstantNode : public BlueNode {
  public:
   static std::shared_ptr<ConstantNode> Make(core::Value value);
+  // A constant that answers an object without holding it: the blueprint whose graph holds the
+  // constant (a self literal), which would otherwise hold itself through its own compiled links.
+  static std::shared_ptr<ConstantNode> MakeWeak(const core::TablePtr& object);
   Branch Update(std::optional<std::int64_t> = std::nullopt) override { return std::nullopt; }
-  core::Value GetOutputByIndex(std::int64_t) const override { return literal; }
+  core::Value GetOutputByIndex(std::int64_t) const override {
+    return literal.isAbsent() ? core::Value(weak_.lock()) : literal;
+  }
 
   std::string name = "ConstantNode";
   core::Value literal;
+
+ private:
+  std::weak_ptr<core::Table> weak_;
 };
 
 class BlueSelfNode : public BlueNode {

@@ -4,9 +4,9 @@
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/core/registered_class.h"
 #include "blueprint/graph/blueprint.h"
+#include "blueprint/members/call_targets.h"
 #include "blueprint/members/custom_event_node.h"
 #include "core/members/member_register.h"
-#include "core/types/pins/delegate_type.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
 #include "core/value/error.h"
@@ -17,14 +17,11 @@ namespace {
 
 constexpr std::string_view kStored[] = {"_myName", "_myUid", "_inputInfoArray"};
 
-// Calls the installed entry of a bound event, marked for the editor's trace of executed links.
+// Calls the installed entry of a bound event in the blueprint that holds it.
 void CallBoundEvent(CustomEventNode& node, const core::Value& arguments) {
   std::shared_ptr<BluePrint> blueprint = node.GetGraph();
   const std::optional<std::string> name = node.GetEventName();
-  if (!blueprint || !name || !blueprint->rawget(*name).isFunction()) return;
-  blueprint->SetCustomEventRunLabel(true, *name);
-  blueprint->CallEntry(*name, arguments);
-  blueprint->SetCustomEventRunLabel(false, *name);
+  if (blueprint && name) RaiseCustomEvent(*blueprint, *name, arguments);
 }
 
 }  // namespace
@@ -52,9 +49,8 @@ std::shared_ptr<BlueEventDispatcher> BlueEventDispatcher::Make(const std::shared
   return dispatcher;
 }
 
-void BlueEventDispatcher::BuildSignature() {
-  signature_ = core::Value(
-      core::types::pins::MakeDelegateType(core::types::ScriptTypes().EventDelegateType, _inputInfoArray));
+std::shared_ptr<ParamOwner> BlueEventDispatcher::Self() {
+  return std::static_pointer_cast<BlueEventDispatcher>(shared_from_this());
 }
 
 void BlueEventDispatcher::EditorCreate(std::string name, std::int64_t uid) {
@@ -65,57 +61,37 @@ void BlueEventDispatcher::EditorCreate(std::string name, std::int64_t uid) {
   if (std::shared_ptr<BluePrint> owner = owner_.lock(); owner && IsEditorMode())
     runtime::Current().Get<BlueRtti>().AppendEventDispatcherToClassInfo(core::Value(owner),
                                                                         core::Value(shared_from_this()));
-  created_ = true;
+  MarkCreated();
 }
 
 void BlueEventDispatcher::_OnDeserialize() {
   BuildSignature();
-  auto self = std::static_pointer_cast<BlueEventDispatcher>(shared_from_this());
-  for (std::int64_t i = 1; i <= _inputInfoArray->length(); ++i)
-    if (BlueFunctionPinInfoPtr param = ParamAt(*_inputInfoArray, i)) param->SetOwner(self);
-  created_ = true;
-}
-
-void BlueEventDispatcher::_SetName(std::string name) {
-  std::string old = std::exchange(_myName, std::move(name));
-  if (created_) listeners_.Tell([&](ParamListener& l) { l.NameChanged(old, _myName); });
+  OwnParams(Self());
+  MarkCreated();
 }
 
 std::int64_t BlueEventDispatcher::AddArgumentEd() {
   std::shared_ptr<BluePrint> owner = owner_.lock();
   if (!owner) throw core::Error("BlueEventDispatcher AddArgumentEd without a blueprint");
-  const std::int64_t position = _inputInfoArray->length() + 1;
-  BlueFunctionPinInfoPtr param = BlueFunctionPinInfo::MakeNewParam(position, owner->_NextID());
-  param->SetOwner(std::static_pointer_cast<BlueEventDispatcher>(shared_from_this()));
-  _inputInfoArray->push(core::Value(param));
-  listeners_.Tell([&](ParamListener& l) { l.EditorPinAdd(true, param); });
-  return position;
+  BlueFunctionPinInfoPtr param = AppendNewParam(owner->_NextID(), Self());
+  Listeners().Tell([&](ParamListener& l) { l.EditorPinAdd(true, param); });
+  return _inputInfoArray->length();
 }
 
 void BlueEventDispatcher::RemoveArgumentEd(std::int64_t position) {
-  listeners_.Tell([&](ParamListener& l) { l.EditorPinDelete(true, position); });
+  Listeners().Tell([&](ParamListener& l) { l.EditorPinDelete(true, position); });
   RemoveListEntry(*_inputInfoArray, position);
 }
 
 void BlueEventDispatcher::ChangeInfo(BlueFunctionPinInfo& info, std::int64_t property,
                                      const core::Value& value, bool input) {
   if (!input) throw core::Error("BlueEventDispatcher input false");
-  const std::int64_t position = PositionOf(*_inputInfoArray, info);
-  if (position == 0) throw core::Error("BlueEventDispatcher ChangeInfo not its parameter");
-  listeners_.Tell([&](ParamListener& l) { l.InfoChange(position, property, value, true); });
-}
-
-void BlueEventDispatcher::AddRefactor(const std::shared_ptr<ParamListener>& listener) {
-  if (!listener) throw core::Error("BlueEventDispatcher missing InfoChange ");
-  listeners_.Add(listener);
-}
-
-void BlueEventDispatcher::RemoveRefactor(const std::shared_ptr<ParamListener>& listener) {
-  if (IsEditorMode()) listeners_.Remove(listener);
+  const std::int64_t position = PositionOrRaise(info, "BlueEventDispatcher ChangeInfo not its parameter");
+  Listeners().Tell([&](ParamListener& l) { l.InfoChange(position, property, value, true); });
 }
 
 void BlueEventDispatcher::ToBeDeletedEd() {
-  listeners_.Tell([](ParamListener& l) { l.ToBeDeletedEd(); });
+  Listeners().Tell([](ParamListener& l) { l.ToBeDeletedEd(); });
 }
 
 void BlueEventDispatcher::AddDelegate(const std::shared_ptr<CustomEventNode>& node) {

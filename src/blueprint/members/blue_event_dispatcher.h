@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "blueprint/members/function_pin_info.h"
+#include "blueprint/members/param_list_owner.h"
 #include "core/object_model.h"
 
 namespace glimmora::blueprint {
@@ -16,8 +16,9 @@ namespace glimmora::blueprint {
 class BluePrint;
 class CustomEventNode;
 
-class BlueEventDispatcher : public core::Object, public ParamOwner {
+class BlueEventDispatcher : public core::Object, public ParamListOwner {
  public:
+  BlueEventDispatcher() : ParamListOwner("BlueEventDispatcher") {}
   // The class record, registered as "BlueEventDispatcher" once per type registry.
   static core::ClassPtr Class();
   static std::shared_ptr<BlueEventDispatcher> Make(const std::shared_ptr<BluePrint>& owner);
@@ -29,18 +30,13 @@ class BlueEventDispatcher : public core::Object, public ParamOwner {
 
   const std::string& GetName() const { return _myName; }
   std::int64_t GetUid() const { return _myUid; }
-  const core::TablePtr& GetInputInfo() const { return _inputInfoArray; }
-  const core::Value& GetSignature() const { return signature_; }
-  void _SetName(std::string name);
+  void _SetName(std::string name) { Rename(_myName, std::move(name)); }
 
   // Appends "New Param <k>" of type vector3; answers k.
   std::int64_t AddArgumentEd();
   void RemoveArgumentEd(std::int64_t position);
   void ChangeInfo(BlueFunctionPinInfo& info, std::int64_t property, const core::Value& value,
                   bool input) override;
-  void AddRefactor(const std::shared_ptr<ParamListener>& listener);
-  void RemoveRefactor(const std::shared_ptr<ParamListener>& listener);
-  std::vector<std::shared_ptr<ParamListener>> GetRefactorList() const { return listeners_.Live(); }
   void ToBeDeletedEd();
 
   void AddDelegate(const std::shared_ptr<CustomEventNode>& node);
@@ -52,19 +48,15 @@ class BlueEventDispatcher : public core::Object, public ParamOwner {
 
   std::string _myName;
   std::int64_t _myUid = 0;
-  core::TablePtr _inputInfoArray = core::Table::Make();
 
   bool GetBound(std::string_view name, core::Value& out) const override;
   bool SetBound(std::string_view name, const core::Value& value) override;
 
  private:
-  void BuildSignature();
+  std::shared_ptr<ParamOwner> Self();
 
   std::weak_ptr<BluePrint> owner_;
-  core::Value signature_;
   std::set<std::weak_ptr<CustomEventNode>, std::owner_less<>> delegates_;
-  ParamListeners listeners_;
-  bool created_ = false;
 };
 using BlueEventDispatcherPtr = std::shared_ptr<BlueEventDispatcher>;
 

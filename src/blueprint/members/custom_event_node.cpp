@@ -4,7 +4,6 @@
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/graph/blueprint.h"
 #include "core/logging.h"
-#include "core/types/pins/delegate_type.h"
 #include "core/types/script_types.h"
 #include "core/value/error.h"
 #include "runtime/runtime.h"
@@ -26,8 +25,8 @@ void CustomEventNode::BuildPins() {
   own_.Clear();
   own_.Of(defined::PIN_EXEC_OUTPUT)[1] =
       MakePinInfo(defined::PIN_EXEC_OUTPUT, 1, core::Value(Types().ExecPinType), "exec", "Execute");
-  signature_ = core::Value(core::types::pins::MakeDelegateType(Types().EventDelegateType, _inputInfoArray));
-  own_.Of(defined::PIN_DATA_OUTPUT)[1] = OutputInfo(1, signature_, "delegate", "");
+  BuildSignature();
+  own_.Of(defined::PIN_DATA_OUTPUT)[1] = OutputInfo(1, GetSignature(), "delegate", "");
   for (std::int64_t i = 1; i <= _inputInfoArray->length(); ++i)
     if (BlueFunctionPinInfoPtr param = ParamAt(*_inputInfoArray, i)) RegisterParamOutput(i + 1, *param);
   eventName_ = std::string(defined::EVENT_PREFIX) + std::to_string(uid);
@@ -38,10 +37,8 @@ void CustomEventNode::RegisterParamOutput(std::int64_t argId, const BlueFunction
       OutputInfo(argId, info.GetRtti(), info.GetName(), info.GetTips());
 }
 
-void CustomEventNode::OwnParams() {
-  auto self = std::static_pointer_cast<CustomEventNode>(shared_from_this());
-  for (std::int64_t i = 1; i <= _inputInfoArray->length(); ++i)
-    if (BlueFunctionPinInfoPtr param = ParamAt(*_inputInfoArray, i)) param->SetOwner(self);
+std::shared_ptr<ParamOwner> CustomEventNode::Self() {
+  return std::static_pointer_cast<CustomEventNode>(shared_from_this());
 }
 
 void CustomEventNode::_OnBeginCreateEd(const core::Values& args) {
@@ -54,15 +51,15 @@ void CustomEventNode::_OnCreateWithEditor(const core::Values& /*args*/) {
   if (std::shared_ptr<BluePrint> graph = GetGraph(); graph && IsEditorMode())
     runtime::Current().Get<BlueRtti>().AppendCustomEventToClassInfoEd(core::Value(graph),
                                                                       core::Value(shared_from_this()));
-  created_ = true;
+  MarkCreated();
 }
 
 void CustomEventNode::_OnDeserialize() {
   BuildPins();
-  OwnParams();
+  OwnParams(Self());
   if (std::shared_ptr<BluePrint> graph = GetGraph())
     graph->AppendCustomEventNode(std::static_pointer_cast<BlueNode>(shared_from_this()));
-  created_ = true;
+  MarkCreated();
 }
 
 core::Values CustomEventNode::_OnUpdate(const core::Values& args) {
@@ -89,13 +86,11 @@ std::int64_t CustomEventNode::AddArgumentEd() {
   pin->rawset("argId", core::Int(position + 1));
   pin->rawset("links", core::Value(core::Table::Make()));
   pin->rawset("delAble", core::Bool(false));
-  BlueFunctionPinInfoPtr param = BlueFunctionPinInfo::MakeNewParam(position, graph->_NextID());
-  param->SetOwner(std::static_pointer_cast<CustomEventNode>(shared_from_this()));
-  _inputInfoArray->push(core::Value(param));
+  BlueFunctionPinInfoPtr param = AppendNewParam(graph->_NextID(), Self());
   RegisterParamOutput(position + 1, *param);
   outputs->push(core::Value(pin));
   graph->AddBlueNodePinToAll(pin);
-  listeners_.Tell([&](ParamListener& l) { l.EditorPinAdd(true, param); });
+  Listeners().Tell([&](ParamListener& l) { l.EditorPinAdd(true, param); });
   return pin->rawget("uid").asInteger().value_or(0);
 }
 
@@ -119,38 +114,22 @@ void CustomEventNode::RemoveArgumentEd(std::int64_t position) {
     renumbered[info->argId] = info;
   }
   infos = std::move(renumbered);
-  listeners_.Tell([&](ParamListener& l) { l.EditorPinDelete(true, position); });
+  Listeners().Tell([&](ParamListener& l) { l.EditorPinDelete(true, position); });
 }
 
 void CustomEventNode::ChangeInfo(BlueFunctionPinInfo& info, std::int64_t property, const core::Value& value,
                                  bool /*input*/) {
-  const std::int64_t position = PositionOf(*_inputInfoArray, info);
-  if (position == 0) throw core::Error("CustomEventNode ChangeInfo no arrayIndex");
+  const std::int64_t position = PositionOrRaise(info, "CustomEventNode ChangeInfo no arrayIndex");
   auto found = own_.Of(defined::PIN_DATA_OUTPUT).find(position + 1);
   if (found != own_.Of(defined::PIN_DATA_OUTPUT).end()) {
     if (property == defined::FuncInfoProp::Name) found->second->name = info.GetName();
     if (property == defined::FuncInfoProp::BaseType) found->second->rtti = info.GetRtti();
   }
-  listeners_.Tell([&](ParamListener& l) { l.InfoChange(position, property, value, true); });
-}
-
-void CustomEventNode::AddRefactor(const std::shared_ptr<ParamListener>& listener) {
-  if (!listener) throw core::Error("CustomEventNode missing InfoChange ");
-  listeners_.Add(listener);
-}
-
-void CustomEventNode::RemoveRefactor(const std::shared_ptr<ParamListener>& listener) {
-  if (!IsEditorMode()) return;
-  listeners_.Remove(listener);
-}
-
-void CustomEventNode::_SetName(std::string name) {
-  std::string old = std::exchange(nodeName, std::move(name));
-  if (created_) listeners_.Tell([&](ParamListener& l) { l.NameChanged(old, nodeName); });
+  Listeners().Tell([&](ParamListener& l) { l.InfoChange(position, property, value, true); });
 }
 
 void CustomEventNode::_OnDeleteEd() {
-  listeners_.Tell([](ParamListener& l) { l.ToBeDeletedEd(); });
+  Listeners().Tell([](ParamListener& l) { l.ToBeDeletedEd(); });
   if (std::shared_ptr<BluePrint> graph = GetGraph()) graph->_DeleteCustomEventNodeEd(uid);
 }
 

@@ -11,14 +11,15 @@
 #include "blueprint/graph/blue_node.h"
 #include "blueprint/graph/dynamic_node.h"
 #include "blueprint/graph/node_classes.h"
-#include "blueprint/members/function_pin_info.h"
+#include "blueprint/members/param_list_owner.h"
 
 namespace glimmora::blueprint {
 
 inline constexpr std::string_view kCustomEventNodePath = "bluecore.core.custom_event_node";
 
-class CustomEventNode : public BlueNode, public ParamOwner {
+class CustomEventNode : public BlueNode, public ParamListOwner {
  public:
+  CustomEventNode() : ParamListOwner("CustomEventNode") {}
   const PinInfoMap& PinInfos(std::int64_t pinType) const override { return own_.Of(pinType); }
   // (display name): the delegate output only, no parameters yet.
   void _OnBeginCreateEd(const core::Values& args) override;
@@ -39,18 +40,10 @@ class CustomEventNode : public BlueNode, public ParamOwner {
   void ChangeInfo(BlueFunctionPinInfo& info, std::int64_t property, const core::Value& value,
                   bool input) override;
 
-  void AddRefactor(const std::shared_ptr<ParamListener>& listener);
-  void RemoveRefactor(const std::shared_ptr<ParamListener>& listener);
-  std::vector<std::shared_ptr<ParamListener>> GetRefactorList() const { return listeners_.Live(); }
-
-  const core::TablePtr& GetInputInfo() const { return _inputInfoArray; }
   const std::string& GetDisplayName() const { return nodeName; }
-  void _SetName(std::string name);
-  // The node's signature: a delegate type over its parameter list itself.
-  const core::Value& GetSignature() const { return signature_; }
+  void _SetName(std::string name) { Rename(nodeName, std::move(name)); }
 
   std::string nodeName;
-  core::TablePtr _inputInfoArray = core::Table::Make();
 
   bool GetBound(std::string_view name, core::Value& out) const override;
   bool SetBound(std::string_view name, const core::Value& value) override;
@@ -58,13 +51,10 @@ class CustomEventNode : public BlueNode, public ParamOwner {
  private:
   void BuildPins();
   void RegisterParamOutput(std::int64_t argId, const BlueFunctionPinInfo& info);
-  void OwnParams();
+  std::shared_ptr<ParamOwner> Self();
 
   OwnPinInfos own_;
-  core::Value signature_;
   std::string eventName_;
-  ParamListeners listeners_;
-  bool created_ = false;
 };
 
 // Registers the custom event node class.

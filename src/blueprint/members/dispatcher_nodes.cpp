@@ -6,7 +6,9 @@
 #include "blueprint/core/markers.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/members/blue_event_dispatcher.h"
+#include "blueprint/members/call_targets.h"
 #include "blueprint/members/custom_event_node.h"
+#include "blueprint/members/member_declarations.h"
 #include "core/logging.h"
 #include "core/types/pins/delegate_type.h"
 #include "core/types/script_types.h"
@@ -21,11 +23,6 @@ const core::types::ScriptTypeCatalogue& Types() {
 
 BlueRtti& Registry() {
   return runtime::Current().Get<BlueRtti>();
-}
-
-BlueEventDispatcherPtr DispatcherOf(const core::Value& target, std::int64_t dispId) {
-  auto blueprint = std::dynamic_pointer_cast<BluePrint>(target.asTable());
-  return blueprint ? blueprint->GetEventDispatcherByUid(dispId) : nullptr;
 }
 
 }  // namespace
@@ -75,12 +72,15 @@ void DispatcherBindingNode::Setup() {
   RegisterDataPins(targetType, eventType);
 }
 
+std::shared_ptr<DispatcherInfo> DispatcherBindingNode::DeclarationIn(const ClassInfo& cls) const {
+  return std::dynamic_pointer_cast<DispatcherInfo>(cls.GetEventDispatcher(_dispId).asTable());
+}
+
 void DispatcherBindingNode::SetupInEditor(core::Value& targetType, core::Value& eventType) {
-  BlueEventDispatcherPtr declaration;
+  std::shared_ptr<DispatcherInfo> declaration;
   if (std::shared_ptr<ClassInfo> cls = Registry().GetClassesByIdEd(_clsId)) {
     targetType = Registry().GetRttiByClsId(core::Value(_clsId));
-    declaration =
-        std::dynamic_pointer_cast<BlueEventDispatcher>(cls->GetEventDispatchers()->rawget(_dispId).asTable());
+    declaration = DeclarationIn(*cls);
     if (!declaration) failReason_ = "Dispatcher is deleted";
   } else {
     failReason_ = "Class is deleted";
@@ -95,7 +95,8 @@ void DispatcherBindingNode::SetupInEditor(core::Value& targetType, core::Value& 
     return;
   }
   nodeName = NamePrefix() + declaration->GetName();
-  eventType = declaration->GetSignature();
+  eventType = core::Value(
+      core::types::pins::MakeDelegateType(Types().EventDelegateType, declaration->GetInputInfo()));
   declaration->AddRefactor(std::static_pointer_cast<DispatcherBindingNode>(shared_from_this()));
 }
 
@@ -140,14 +141,10 @@ core::Values DispatcherBindingNode::_OnUpdate(const core::Values& args) {
   const core::Value& target = InputAt(args, 1);
   auto linked = dependInputs.find(2);
   const BlueNodePtr event = linked == dependInputs.end() ? nullptr : linked->second.first;
-  const core::Table* list = target.tablePointer();
-  if (!list) return {};
-  if (std::dynamic_pointer_cast<BluePrint>(target.asTable())) {
-    if (BlueEventDispatcherPtr dispatcher = DispatcherOf(target, _dispId)) Apply(*dispatcher, event);
-    return {};
-  }
-  for (std::int64_t i = 1; i <= list->length(); ++i)
-    if (BlueEventDispatcherPtr dispatcher = DispatcherOf(list->rawget(i), _dispId)) Apply(*dispatcher, event);
+  ForEachTargetBlueprint(target, [&](BluePrint& blueprint) {
+    if (BlueEventDispatcherPtr dispatcher = blueprint.GetEventDispatcherByUid(_dispId))
+      Apply(*dispatcher, event);
+  });
   return {};
 }
 
@@ -156,7 +153,7 @@ void DispatcherBindingNode::NameChanged(const std::string& /*oldName*/, const st
 }
 
 void DispatcherBindingNode::ToBeDeletedEd() {
-  const BlueEventDispatcherPtr declaration = declaration_.lock();
+  const std::shared_ptr<DispatcherInfo> declaration = declaration_.lock();
   failReason_ = "dispatcher  " + (declaration ? declaration->GetName() : std::string()) + " is deleted";
 }
 
@@ -167,8 +164,7 @@ void DispatcherBindingNode::_OnDeleteEd() {
     core::WARNING("Class deleted before " + ids);
     return;
   }
-  auto declaration =
-      std::dynamic_pointer_cast<BlueEventDispatcher>(cls->GetEventDispatchers()->rawget(_dispId).asTable());
+  std::shared_ptr<DispatcherInfo> declaration = DeclarationIn(*cls);
   if (!declaration) {
     core::WARNING("Dispatcher deleted before " + ids);
     return;
@@ -178,7 +174,7 @@ void DispatcherBindingNode::_OnDeleteEd() {
 
 void DispatcherBindingNode::ClsIdChgEd(const std::string& oldId, const std::string& newId) {
   if (_clsId != oldId) return;
-  if (BlueEventDispatcherPtr declaration = declaration_.lock())
+  if (std::shared_ptr<DispatcherInfo> declaration = declaration_.lock())
     declaration->RemoveRefactor(std::static_pointer_cast<DispatcherBindingNode>(shared_from_this()));
   _clsId = newId;
   auto found = own_.Of(defined::PIN_DATA_INPUT).find(1);

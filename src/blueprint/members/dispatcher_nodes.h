@@ -17,6 +17,8 @@
 namespace glimmora::blueprint {
 
 class BlueEventDispatcher;
+class ClassInfo;
+class DispatcherInfo;
 
 inline constexpr std::string_view kBindDispatcherPath = "bluecore.core.bind_event_dispatcher";
 inline constexpr std::string_view kUnbindDispatcherPath = "bluecore.core.unbind_event_dispatcher";
@@ -43,8 +45,9 @@ class DispatcherBindingNode : public BlueNode, public ParamListener {
 
   const std::string& GetDisplayName() const { return nodeName; }
   const std::optional<std::string>& FailReason() const { return failReason_; }
-  // The dispatcher declaration the node follows in the editor (none when it is gone).
-  std::shared_ptr<BlueEventDispatcher> Declaration() const { return declaration_.lock(); }
+  // The class declaration's record of the dispatcher, which the node follows in the editor (none
+  // when it is gone).
+  std::shared_ptr<DispatcherInfo> Declaration() const { return declaration_.lock(); }
 
   std::string _clsId;
   std::int64_t _dispId = 0;
@@ -62,9 +65,10 @@ class DispatcherBindingNode : public BlueNode, public ParamListener {
   void RegisterDataPins(const core::Value& targetType, const core::Value& eventType);
   std::string NamePrefix() const;
   void Apply(BlueEventDispatcher& dispatcher, const std::shared_ptr<BlueNode>& event) const;
+  std::shared_ptr<DispatcherInfo> DeclarationIn(const ClassInfo& cls) const;
 
   OwnPinInfos own_;
-  std::weak_ptr<BlueEventDispatcher> declaration_;
+  std::weak_ptr<DispatcherInfo> declaration_;
   std::optional<std::string> failReason_;
 };
 

@@ -70,6 +70,8 @@ class BlueFunctionPinInfo : public core::Object {
   const core::Value& GetDefault() const { return default_; }
   std::int64_t GetArgUid() const { return argUid_; }
   bool IsArray() const { return isArray_; }
+  bool IsInput() const { return input_; }
+  const std::string& GetBaseRttiName() const { return baseRttiName_; }
 
   // Property-panel changes: each tells the owner.
   void ChangeName(std::string name);

@@ -1,8 +1,11 @@
 #include "blueprint/nodes/node_library.h"
 
 #include "blueprint/graph/node_classes.h"
+#include "blueprint/members/blue_function.h"
 #include "blueprint/members/custom_event_node.h"
 #include "blueprint/members/dispatcher_nodes.h"
+#include "blueprint/members/func_call_node.h"
+#include "blueprint/members/reference_nodes.h"
 #include "blueprint/nodes/event_nodes.h"
 #include "blueprint/nodes/flow_nodes.h"
 #include "blueprint/variable/variable_ref_nodes.h"
@@ -20,6 +23,9 @@ void InstallNodeLibrary(runtime::Runtime& rt) {
   RegisterVariableRefNodes(classes);
   RegisterCustomEventNode(classes);
   RegisterDispatcherNodes(classes);
+  RegisterFuncCallNode(classes);
+  RegisterFunctionTerminalNodes(classes);
+  RegisterReferenceNodes(classes);
 }
 
 }  // namespace glimmora::blueprint

@@ -18,6 +18,21 @@ std::shared_ptr<ProbeNode> GraphTest::Add(const std::string& name, double x, dou
   return std::dynamic_pointer_cast<ProbeNode>(bp->AddBluePrintNode(core::Value("tests.nodes." + name), x, y));
 }
 
+std::shared_ptr<ProbeNode> GraphTest::AddReader() {
+  Declare("reader", [this](BlueNodeClass& k) {
+    k.RegisterInput(1, core::Value(c.AnyType), "a");
+    k.RegisterInput(2, core::Value(c.AnyType), "b");
+    k.RegisterExecInput(1, "in");
+  });
+  return Add("reader");
+}
+
+void GraphTest::DeclareClass(const std::shared_ptr<BluePrint>& blueprint, const std::string& id,
+                             const std::string& name) {
+  blueprint->SetClassID(core::Value(id), core::Value(name));
+  Rtti().RegisterClassAddRef(core::Value(blueprint), core::Value());
+}
+
 core::TablePtr GraphTest::Pin(const core::TablePtr& list, std::int64_t argId) {
   return list->rawget(argId).asTable();
 }

@@ -39,6 +39,11 @@ class GraphTest : public BlueprintTest {
   // A class of ProbeNode registered under "tests.nodes.<name>".
   BlueNodeClassPtr Declare(const std::string& name, std::function<void(BlueNodeClass&)> pins);
   std::shared_ptr<ProbeNode> Add(const std::string& name, double x = 0, double y = 0);
+  // A node with two inputs of any type ("a", "b") after an exec input: it records what it reads.
+  std::shared_ptr<ProbeNode> AddReader();
+  // Gives a blueprint a class id and name and declares its class (editor mode).
+  void DeclareClass(const std::shared_ptr<BluePrint>& blueprint, const std::string& id,
+                    const std::string& name);
   static std::int64_t PinUid(const core::TablePtr& list, std::int64_t argId);
   static core::TablePtr Pin(const core::TablePtr& list, std::int64_t argId);
 

@@ -243,5 +243,28 @@ TEST_F(RunTest, AnEndlessExecLoopIsStopped) {
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "does not end"));
 }
 
+TEST_F(RunTest, ATickCallbackMayDeleteTickingNodes) {
+  std::vector<std::int64_t> ticked;
+  std::shared_ptr<ProbeNode> first, second, third;
+  Declare("ticking", [&](BlueNodeClass& k) {
+    k.RegisterOnTick([&](BlueNode& node, double) {
+      ticked.push_back(node.uid);
+      if (&node == first.get()) {
+        bp->DeleteBlueNode(node.uid);  // itself
+        bp->DeleteBlueNode(second->uid);
+      }
+    });
+  });
+  first = Add("ticking");
+  second = Add("ticking");
+  third = Add("ticking");
+  CompileAndRun();
+  bp->_TickOnNodes(0.1);
+  EXPECT_EQ(ticked, (std::vector<std::int64_t>{first->uid, third->uid}));
+  bp->_TickOnNodes(0.1);
+  EXPECT_EQ(ticked.back(), third->uid);
+  EXPECT_EQ(ticked.size(), 3u);
+}
+
 }  // namespace
 }  // namespace glimmora::blueprint

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "blueprint/graph/blue_context.h"
 #include "blueprint/graph/graph_fixture.h"
+#include "blueprint/members/blue_function.h"
 #include "blueprint/members/dispatcher_nodes.h"
+#include "blueprint/members/func_call_node.h"
 #include "blueprint/variable/blue_variable_info.h"
+#include "blueprint/variable/variable_nodes.h"
 #include "core/value/error.h"
 #include "core/value/text_form.h"
 
@@ -12,14 +16,6 @@ namespace {
 using core::Value;
 using testing::ErrorOf;
 using testing::GraphTest;
-using testing::ProbeNode;
-
-// A stand-in of the call node class: it keeps the arguments it was created with.
-class CallNodeStandIn : public ProbeNode {
- public:
-  void _OnBeginCreateEd(const core::Values& args) override { created = args; }
-  core::Values created;
-};
 
 class MembersTest : public GraphTest {
  protected:
@@ -57,31 +53,6 @@ TEST_F(MembersTest, ANewIdNameSkipsTakenNamesUpToAHundredTries) {
   }
 }
 
-TEST_F(MembersTest, ACallNodeGetsTheArgumentsOfItsKind) {
-  BlueNodeClassPtr cls = BlueNodeClass::Define<CallNodeStandIn>();
-  rt->Get<BlueNodeClasses>().Register("bluecore.functioncore.func_call_node", cls);
-  const Value cl("cls"), ftn = core::Int(7), lib = core::Int(8), ev = core::Int(9), disp = core::Int(10);
-  struct Case {
-    std::int64_t kind;
-    core::Values expected;
-  } cases[] = {{defined::FuncType::LOCAL, {cl, ftn, {}, ev, {}}},
-               {defined::FuncType::GLOBAL, {{}, ftn, lib, ev, {}}},
-               {defined::FuncType::EVENT, {cl, {}, {}, ev, {}}},
-               {defined::FuncType::DISPATCHER, {cl, {}, {}, {}, disp}}};
-  for (const Case& each : cases) {
-    auto node = std::dynamic_pointer_cast<CallNodeStandIn>(
-        bp->CreateCallFtnNode(0, 0, {core::Int(each.kind), cl, ftn, lib, ev, disp}));
-    ASSERT_TRUE(node);
-    core::Values expected{core::Int(each.kind)};
-    expected.insert(expected.end(), each.expected.begin(), each.expected.end());
-    EXPECT_EQ(node->created, expected) << "kind " << each.kind;
-  }
-  EXPECT_EQ(ErrorOf([&] {
-              bp->CreateCallFtnNode(0, 0, {core::Int(99), cl, ftn, lib, ev, disp});
-            }),
-            "CreateCallFtnNode nil");
-}
-
 TEST_F(MembersTest, AClassIdChangeRenamesTheClassAndReachesItsNodes) {
   bp->SetClassID(Value("old"), Value("Cls"));
   auto bind = std::dynamic_pointer_cast<DispatcherBindingNode>(
@@ -108,6 +79,29 @@ TEST_F(MembersTest, AClassIdChangeRenamesTheClassAndReachesItsNodes) {
   EXPECT_EQ(*seen, std::vector<std::string>{"old>new"});
   EXPECT_EQ(ErrorOf([&] { bp->SetClassID(Value(), Value("x")); }),
             "assertion failed! SetClassID clsId is nil");
+}
+
+TEST_F(MembersTest, VariablesAreFoundByKeyAndIdName) {
+  BlueVariableInfoPtr speed = bp->CreateVariable();
+  const std::string id = speed->GetName();
+  EXPECT_EQ(bp->GetVariableIndexByName(id), 1);
+  EXPECT_EQ(bp->GetVariableInfoByIndex(core::Int(1)), speed);
+  EXPECT_EQ(bp->GetVariableIndexByInfo(*speed), 1);
+  EXPECT_EQ(bp->GetVariableRttiByName(id), speed->GetRtti());
+  EXPECT_TRUE(bp->GetVariableRttiByName("none").isAbsent());
+  EXPECT_EQ(ErrorOf([&] { bp->GetVariableInfoByIndex(Value("1")); }),
+            "assertion failed! [GetVariable] index not number");
+  EXPECT_EQ(ErrorOf([&] { bp->GetVariableInfoByIndex(core::Int(7)); }),
+            "assertion failed! [GetVariable] index not found 7");
+  EXPECT_EQ(ErrorOf([&] { bp->GetVariableIndexByInfo(*Variable("V_9")); }),
+            "GetVariableIndexByInfo not found");
+  EXPECT_FALSE(bp->GetVariableIndexByName("none"));
+  EXPECT_TRUE(log.Contains("[GetVariableIndexByName] variable not found none"));
+  EXPECT_EQ(bp->GetVariableInfo("none"), nullptr);
+  EXPECT_FALSE(log.Contains("[GetVariableInfo]")) << "nothing is logged before awake";
+  bp->Awake();
+  EXPECT_EQ(bp->GetVariableInfo("none"), nullptr);
+  EXPECT_TRUE(log.Contains("[GetVariableInfo] variable none not found   "));
 }
 
 TEST_F(MembersTest, APrefabStaysAPrefab) {
@@ -160,6 +154,75 @@ TEST_F(MembersTest, OutsideTheEditorEditingDoesNotMarkTheBlueprint) {
   Add("step");
   EXPECT_FALSE(bp->IsModify());
   EXPECT_FALSE(log.Contains("Modify by "));
+}
+
+TEST_F(MembersTest, ANewFunctionHasItsInputAndOutputNodesAndJoinsTheClass) {
+  SetEditor(true);
+  DeclareClass(bp, "Blue_f", "F");
+  std::shared_ptr<BlueFunction> function = bp->CreateFunction();
+  ASSERT_TRUE(function);
+  EXPECT_EQ(function->GetName(), std::string(defined::FUNC_PREFIX) + std::to_string(function->GetFuncId()));
+  EXPECT_EQ(function->GetBlueprint(), bp);
+  EXPECT_EQ(bp->GetBlueFtnById(function->GetFuncId()), function);
+  BlueNodePtr input = function->NodeOf(function->startNodeUid),
+              output = function->NodeOf(function->endNodeUid);
+  ASSERT_TRUE(input && output);
+  EXPECT_EQ(input->pos, maths::vector2(50, 50));
+  EXPECT_EQ(output->pos, maths::vector2(200, 200));
+  EXPECT_EQ(core::GetTypeNameText(Value(function)), "BlueFunction");
+  EXPECT_EQ(function->CreateVariable()->GetName().substr(0, 2), defined::BPFUNCVAR_PREFIX);
+  std::shared_ptr<ClassInfo> cls = Rtti().GetClassesByIdEd("Blue_f");
+  EXPECT_EQ(cls->GetBlueFunctions()->rawget(function->GetFuncId()), Value(function));
+
+  bp->DeleteFunctionByIndex(defined::FuncType::GLOBAL, function->GetFuncId(), Value());
+  EXPECT_EQ(bp->GetBlueFtnById(function->GetFuncId()), function) << "only member functions are deleted here";
+  bp->DeleteFunctionByIndex(defined::FuncType::LOCAL, function->GetFuncId(), Value());
+  EXPECT_TRUE(cls->GetBlueFunctions()->rawget(function->GetFuncId()).isAbsent());
+  EXPECT_EQ(ErrorOf([&] { bp->GetBlueFtnById(function->GetFuncId()); }),
+            "GetBlueFtnById not found " + std::to_string(function->GetFuncId()));
+  SetEditor(false);
+}
+
+TEST_F(MembersTest, AClassIdChangeReachesTheCallNodesOfMemberFunctions) {
+  SetEditor(true);
+  DeclareClass(bp, "old", "Cls");
+  std::shared_ptr<BlueFunction> function = bp->CreateFunction();
+  auto call = std::dynamic_pointer_cast<FuncCallNode>(function->CreateCallFtnNode(
+      0, 0, {core::Int(defined::FuncType::EVENT), Value("old"), {}, {}, core::Int(1), {}}));
+  ASSERT_TRUE(call);
+  bp->ClsIdChgEd("old", "new");
+  EXPECT_EQ(bp->GetClassName(), "Cls_1");
+  EXPECT_EQ(call->_clsId, Value("new"));
+  SetEditor(false);
+}
+
+TEST_F(MembersTest, DeletingAVariableDeletesItsNodes) {
+  BlueVariableInfoPtr speed = bp->CreateVariable();
+  auto [set, get] = bp->GetContext()->_RegisterVariableNodeClass(*speed);
+  ASSERT_TRUE(set && get);
+  BlueNodePtr setter = bp->AddBluePrintNode(set, 0, 0), getter = bp->AddBluePrintNode(get, 0, 0);
+  auto other = BlueVariableInfo::Make({Value(bp), Value("FloatType"), core::Bool(false), Value("V_9")});
+  bp->bluePrintVariableList->rawset(9, Value(other));
+  bp->DeleteVariableByIndex(1);
+  EXPECT_EQ(bp->NodeOf(setter->uid), nullptr);
+  EXPECT_EQ(bp->NodeOf(getter->uid), nullptr);
+  EXPECT_TRUE(log.Contains("DeleteVariable node id " + std::to_string(getter->uid)));
+  EXPECT_TRUE(bp->bluePrintVariableList->rawget(1).isAbsent());
+  EXPECT_EQ(bp->bluePrintVariableList->rawget(9), Value(other));
+  EXPECT_EQ(ErrorOf([&] { bp->DeleteVariableByIndex(1); }),
+            "assertion failed! delete var but varinfo not found");
+}
+
+TEST_F(MembersTest, RenamingTheClassGoesThroughItsDeclaration) {
+  SetEditor(true);
+  bp->SetClassID(Value("Blue_r"), Value("Door"));
+  EXPECT_FALSE(bp->SetClassNameEd("Gate")) << "no declaration yet";
+  EXPECT_TRUE(log.Contains("SetClassNameEd fail Door->Gate"));
+  Rtti().RegisterClassAddRef(Value(bp), Value());
+  EXPECT_TRUE(bp->SetClassNameEd("Gate"));
+  EXPECT_EQ(bp->GetClassName(), "Gate");
+  EXPECT_EQ(Rtti().GetClassesByIdEd("Blue_r")->GetClassName(), "Gate");
+  SetEditor(false);
 }
 
 }  // namespace

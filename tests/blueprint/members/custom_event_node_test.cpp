@@ -32,15 +32,6 @@ class CustomEventTest : public GraphTest {
   std::shared_ptr<CustomEventNode> Create(const std::string& name = "OnHit") {
     return std::dynamic_pointer_cast<CustomEventNode>(bp->CreateCustomEventNodeEd(10, 20, name));
   }
-  // A node with two inputs of any type after the exec input: it records what it reads.
-  std::shared_ptr<ProbeNode> Reader() {
-    Declare("reader", [this](BlueNodeClass& k) {
-      k.RegisterInput(1, Value(c.AnyType), "a");
-      k.RegisterInput(2, Value(c.AnyType), "b");
-      k.RegisterExecInput(1, "in");
-    });
-    return Add("reader");
-  }
   static std::vector<std::string> OutputNames(const CustomEventNode& node) {
     std::vector<std::string> names;
     for (const auto& [argId, info] : node.PinInfos(defined::PIN_DATA_OUTPUT)) names.push_back(info->name);
@@ -83,7 +74,7 @@ TEST_F(CustomEventTest, NewParametersAreNumberedVectorsWithFreshUids) {
 TEST_F(CustomEventTest, RemovingTheMiddleParameterRenumbersTheOutputsAndDropsItsLinks) {
   auto node = Create();
   for (int i = 0; i < 3; ++i) node->AddArgumentEd();
-  auto reader = Reader();
+  auto reader = AddReader();
   ASSERT_TRUE(bp->LinkPinToPin(PinUid(node->outputs, 3), PinUid(reader->inputs, 1)));
   auto recorder = std::make_shared<Recorder>();
   node->AddRefactor(recorder);
@@ -137,7 +128,7 @@ TEST_F(CustomEventTest, ACallBindsItsArgumentsByPosition) {
   auto node = Create();
   node->AddArgumentEd();
   node->AddArgumentEd();
-  auto reader = Reader();
+  auto reader = AddReader();
   ASSERT_TRUE(bp->LinkPinToPin(PinUid(node->outputs, 2), PinUid(reader->inputs, 1)));
   ASSERT_TRUE(bp->LinkPinToPin(PinUid(node->outputs, 3), PinUid(reader->inputs, 2)));
   ASSERT_TRUE(bp->LinkPinToPin(PinUid(node->execOutputs, 1), PinUid(reader->execInputs, 1)));

@@ -98,12 +98,7 @@ TEST_F(DispatcherTest, AListOfTargetsBindsEachAndAbsentTargetsAreSkipped) {
 TEST_F(DispatcherTest, ADispatchPassesItsArgumentsByPosition) {
   handler->AddArgumentEd();
   handler->AddArgumentEd();
-  Declare("reader", [this](BlueNodeClass& k) {
-    k.RegisterInput(1, Value(c.AnyType), "a");
-    k.RegisterInput(2, Value(c.AnyType), "b");
-    k.RegisterExecInput(1, "in");
-  });
-  auto reader = Add("reader");
+  auto reader = AddReader();
   ASSERT_TRUE(bp->LinkPinToPin(PinUid(handler->outputs, 2), PinUid(reader->inputs, 1)));
   ASSERT_TRUE(bp->LinkPinToPin(PinUid(handler->outputs, 3), PinUid(reader->inputs, 2)));
   ASSERT_TRUE(bp->LinkPinToPin(PinUid(handler->execOutputs, 1), PinUid(reader->execInputs, 1)));
@@ -199,7 +194,11 @@ TEST_F(DispatcherEditorTest, RenamingOrDeletingTheDispatcherReachesItsNodes) {
   dispatcher->AddArgumentEd();
   auto bind = Node(kBindDispatcherPath), all = Node(kUnbindAllDispatcherPath);
   EXPECT_EQ(bind->GetDisplayName(), "Bind Event " + dispatcher->GetName());
-  EXPECT_EQ(bind->PinInfos(defined::PIN_DATA_INPUT).at(2)->rtti, dispatcher->GetSignature());
+  const Value eventType = bind->PinInfos(defined::PIN_DATA_INPUT).at(2)->rtti;
+  EXPECT_TRUE(SignaturesMatch(eventType, dispatcher->GetSignature()));
+  dispatcher->AddArgumentEd();
+  EXPECT_TRUE(SignaturesMatch(eventType, dispatcher->GetSignature()))
+      << "the Event type follows the declaration's parameters";
   EXPECT_TRUE(bind->_OnCompile());
   dispatcher->_SetName("Hit");
   EXPECT_EQ(bind->GetDisplayName(), "Bind Event Hit");

@@ -1,0 +1,110 @@
+#include "blueprint/members/arg_info.h"
+
+#include "blueprint/core/blue_rtti.h"
+#include "blueprint/core/registered_class.h"
+#include "blueprint/core/type_queries.h"
+#include "blueprint/members/function_pin_info.h"
+#include "core/members/member_register.h"
+#include "core/value/error.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+constexpr std::string_view kStored[] = {"name",         "tips",     "isInput", "isRef",        "isArray",
+                                        "baseRttiName", "baseRtti", "rtti",    "defaultValue", "argUid"};
+
+std::shared_ptr<ArgInfo> SelfOf(const core::Values& args) {
+  return std::dynamic_pointer_cast<ArgInfo>(core::Arg(args, 0).asTable());
+}
+
+template <class Field>
+void DefineGetter(core::ClassRecord& cls, const char* name, Field field) {
+  cls.def(name, [field](const core::Values& args) -> core::Values {
+    auto self = SelfOf(args);
+    return {self ? core::Value((*self).*field) : core::Value()};
+  });
+}
+
+std::string TextOr(const core::Value& value) {
+  return value.asString() ? *value.asString() : std::string();
+}
+
+}  // namespace
+
+core::ClassPtr ArgInfo::Class() {
+  return RegisteredOr("ArgInfo", [] {
+    core::ClassPtr cls = core::DefineClass<ArgInfo>(core::ObjectClass(), "ArgInfo");
+    for (std::string_view name : kStored) core::MemberRegister(cls, name);
+    DefineGetter(*cls, "GetRtti", &ArgInfo::rtti);
+    DefineGetter(*cls, "GetDefault", &ArgInfo::defaultValue);
+    DefineGetter(*cls, "GetName", &ArgInfo::name);
+    DefineGetter(*cls, "GetTips", &ArgInfo::tips);
+    return cls;
+  });
+}
+
+std::shared_ptr<ArgInfo> ArgInfo::Make() {
+  return core::ConstructAs<ArgInfo>(Class());
+}
+
+std::shared_ptr<ArgInfo> ArgInfo::From(const BlueFunctionPinInfo& declaration) {
+  auto arg = Make();
+  arg->RegisterBlueFunPinInfo(declaration);
+  return arg;
+}
+
+void ArgInfo::RegisterBlueFunPinInfo(const BlueFunctionPinInfo& declaration) {
+  name = declaration.GetName();
+  tips = declaration.GetTips();
+  isInput = declaration.IsInput();
+  isArray = declaration.IsArray();
+  rtti = declaration.GetRtti();
+  baseRtti = isArray ? ElementTypeOf(rtti) : rtti;
+  baseRttiName = declaration.GetBaseRttiName();
+  defaultValue = declaration.GetDefault();
+  argUid = declaration.GetArgUid();
+}
+
+void ArgInfo::ChangeRtti(const core::Value& type, core::Value defaultOfType) {
+  if (type.isAbsent()) throw core::Error("ArgInfo:ChangeRtti rtti is nil");
+  rtti = type;
+  isArray = AnswerIsArray(type).value_or(false);
+  baseRtti = isArray ? ElementTypeOf(type) : type;
+  baseRttiName = runtime::Current().Get<BlueRtti>().GetRealTypeName(baseRtti);
+  defaultValue = std::move(defaultOfType);
+}
+
+bool ArgInfo::GetBound(std::string_view field, core::Value& out) const {
+  if (field == "name" || field == "tips" || field == "baseRttiName")
+    out = core::Value(field == "name" ? name : field == "tips" ? tips : baseRttiName);
+  else if (field == "isInput" || field == "isRef" || field == "isArray")
+    out = core::Bool(field == "isInput" ? isInput : field == "isRef" ? isRef : isArray);
+  else if (field == "baseRtti" || field == "rtti" || field == "defaultValue")
+    out = field == "baseRtti" ? baseRtti : field == "rtti" ? rtti : defaultValue;
+  else if (field == "argUid")
+    out = core::Int(argUid);
+  else
+    return false;
+  return true;
+}
+
+bool ArgInfo::SetBound(std::string_view field, const core::Value& value) {
+  if (field == "name" || field == "tips" || field == "baseRttiName")
+    (field == "name" ? name : field == "tips" ? tips : baseRttiName) = TextOr(value);
+  else if (field == "isInput" || field == "isRef" || field == "isArray")
+    (field == "isInput" ? isInput : field == "isRef" ? isRef : isArray) = value.truthy();
+  else if (field == "baseRtti" || field == "rtti" || field == "defaultValue")
+    (field == "baseRtti" ? baseRtti : field == "rtti" ? rtti : defaultValue) = value;
+  else if (field == "argUid")
+    argUid = value.asInteger().value_or(0);
+  else
+    return false;
+  return true;
+}
+
+ArgInfoPtr ArgAt(const core::Table& list, std::int64_t position) {
+  return std::dynamic_pointer_cast<ArgInfo>(list.rawget(position).asTable());
+}
+
+}  // namespace glimmora::blueprint

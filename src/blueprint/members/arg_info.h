@@ -1,0 +1,51 @@
+#pragma once
+// ArgInfo ("ArgInfo"): a class declaration's copy of one parameter of a member (custom event,
+// dispatcher): name, tips, direction, type (`rtti`; `baseRtti` its element type for an array and
+// `baseRttiName` that element's registry key), default and the parameter's uid (`argUid`, the same
+// as the source declaration's). It answers the getters of BlueFunctionPinInfo, so that nodes build
+// their pins from either.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/object_model.h"
+
+namespace glimmora::blueprint {
+
+class BlueFunctionPinInfo;
+
+class ArgInfo : public core::Object {
+ public:
+  // The class record, registered as "ArgInfo" once per type registry.
+  static core::ClassPtr Class();
+  static std::shared_ptr<ArgInfo> Make();
+  // A copy of a parameter declaration (its default is the same value, not a copy).
+  static std::shared_ptr<ArgInfo> From(const BlueFunctionPinInfo& declaration);
+
+  void RegisterBlueFunPinInfo(const BlueFunctionPinInfo& declaration);
+  const core::Value& GetRtti() const { return rtti; }
+  const std::string& GetName() const { return name; }
+  const std::string& GetTips() const { return tips; }
+  const core::Value& GetDefault() const { return defaultValue; }
+  bool GetIsArray() const { return isArray; }
+  const std::string& GetBaseRttiName() const { return baseRttiName; }
+
+  void ChangeName(std::string text) { name = std::move(text); }
+  // A new type (raises "ArgInfo:ChangeRtti rtti is nil" without one) with its default.
+  void ChangeRtti(const core::Value& type, core::Value defaultOfType);
+  void ChangeDefault(core::Value value) { defaultValue = std::move(value); }
+
+  std::string name, tips, baseRttiName;
+  bool isInput = true, isRef = false, isArray = false;
+  core::Value baseRtti, rtti, defaultValue;
+  std::int64_t argUid = 0;
+
+  bool GetBound(std::string_view field, core::Value& out) const override;
+  bool SetBound(std::string_view field, const core::Value& value) override;
+};
+using ArgInfoPtr = std::shared_ptr<ArgInfo>;
+
+// The ArgInfo at a 1-based position of a list (none when there is none).
+ArgInfoPtr ArgAt(const core::Table& list, std::int64_t position);
+
+}  // namespace glimmora::blueprint

@@ -1,0 +1,59 @@
+#pragma once
+// BlueFunction ("BlueFunction"): a member function of a blueprint, a graph of its own (a BluePrint)
+// with an input node (its entry) and an output node (its exit), owned by its blueprint's
+// `blueFunctionList` under its uid (`ftnUid`) and referring to its owner weakly. Its local variables
+// take the function prefix in their id names.
+//
+// What is built is what the owning blueprint needs to create, find, rename and delete its functions:
+// the stored members, the class declaration entry in the editor, awaking with the host node and the
+// preset input and output nodes. Compiling and calling a function graph are not built yet, so a
+// blueprint's compile and run pass its functions by (they answer no CompileCode or Run).
+#include <memory>
+#include <string>
+
+#include "blueprint/graph/blueprint.h"
+#include "blueprint/graph/node_classes.h"
+
+namespace glimmora::blueprint {
+
+inline constexpr std::string_view kFuncInputNodePath = "bluecore.functioncore.func_input_node";
+inline constexpr std::string_view kFuncOutputNodePath = "bluecore.functioncore.func_output_node";
+
+class BlueFunction : public BluePrint {
+ public:
+  // The class record, registered as "BlueFunction" once per type registry.
+  static core::ClassPtr Class();
+  // A member function of `owner` (none for a global function of a library).
+  static std::shared_ptr<BlueFunction> Make(const std::shared_ptr<BluePrint>& owner, std::string name,
+                                            std::int64_t uid);
+
+  // In the editor the function enters its owner's class declaration.
+  void EditorCreate();
+  // Takes the host node (the owner's) as its own.
+  void AwakeWith(const core::Value& host);
+  // Adds the input node at (50, 50) and the output node at (200, 200).
+  void SetupPresetNode();
+  // The function is being deleted: its class declaration drops it.
+  void ToBeDeletedEd();
+
+  const std::string& GetName() const { return funcName; }
+  std::int64_t GetFuncId() const { return ftnUid; }
+  std::shared_ptr<BluePrint> GetBlueprint() const { return owner_.lock(); }
+
+  std::string funcName;
+  std::int64_t ftnUid = 0, startNodeUid = 0, endNodeUid = 0;
+  core::TablePtr inputInfoList = core::Table::Make(), outputInfoList = core::Table::Make(),
+                 dependencies = core::Table::Make();
+  bool isNeedReset = true;
+
+  bool GetBound(std::string_view name, core::Value& out) const override;
+  bool SetBound(std::string_view name, const core::Value& value) override;
+
+ private:
+  std::weak_ptr<BluePrint> owner_;
+};
+
+// Registers the input and output node classes of function graphs.
+void RegisterFunctionTerminalNodes(BlueNodeClasses& classes);
+
+}  // namespace glimmora::blueprint

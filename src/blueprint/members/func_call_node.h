@@ -1,0 +1,96 @@
+#pragma once
+// FuncCallNode ("bluecore.functioncore.func_call_node"): calls a member of a blueprint class on a
+// target (input 1 "class": one blueprint of the class, by default the node's own blueprint, or a list
+// of them, each called in turn). The kind (`ftnType`, FuncType) decides what is called:
+// - EVENT: the custom event `eventId` (its entry EVENT_PREFIX + eventId) with inputs 2 on as arguments;
+// - DISPATCHER: the dispatcher `dispId`, which dispatches inputs 2 on to every bound event;
+// - LOCAL, GLOBAL (member and library functions): the node keeps its ids and node type; it calls
+//   nothing until function graphs can be called.
+// The node keeps its own copy of the callee's parameters as pin infos (`inputsInfo`, stored); in the
+// editor it follows the class declaration's record of the callee, and its pins are brought in line with
+// it only when its blueprint synchronises (SyncEd), so that stored data never changes unseen.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "blueprint/graph/blue_node.h"
+#include "blueprint/graph/dynamic_node.h"
+#include "blueprint/graph/node_classes.h"
+#include "blueprint/members/function_pin_info.h"
+
+namespace glimmora::blueprint {
+
+class ArgInfo;
+class BluePinInfo;
+class ClassInfo;
+class MemberDeclaration;
+
+inline constexpr std::string_view kFuncCallNodePath = "bluecore.functioncore.func_call_node";
+
+class FuncCallNode : public BlueNode, public ParamListener {
+ public:
+  const PinInfoMap& PinInfos(std::int64_t pinType) const override;
+  // (kind, class id, function uid, library uid, event id, dispatcher id).
+  void _OnBeginCreateEd(const core::Values& args) override;
+  void _OnCreateWithEditor(const core::Values& args) override;
+  void _OnDeserialize() override;
+  void _OnDeserializePost() override;
+  bool _OnCompile() override;
+  void _OnUpdateByEditor() override { _OnCompile(); }
+  core::Values _OnUpdate(const core::Values& args) override;
+  bool IsAllowDuplicate() override { return false; }
+  bool IsInputArrayCompatible(const PinInfo& info) const override;
+  void _OnDeleteEd() override;
+
+  // The editor's synchronisation with the callee's declaration (name and parameter pins).
+  void SyncEd();
+  void ClsIdChgEd(const std::string& oldId, const std::string& newId);
+
+  // Change notices of the declaration: logged only, the pins follow at the next SyncEd.
+  void InfoChange(std::int64_t position, std::int64_t property, const core::Value& value,
+                  bool input) override;
+  void EditorPinDelete(bool input, std::int64_t position) override;
+  void EditorPinAdd(bool input, const std::shared_ptr<BlueFunctionPinInfo>& info) override;
+  void ToBeDeletedEd() override;
+
+  // "Call Event <name>" and so on.
+  std::string GetDisplayName() const;
+  const std::optional<std::string>& FailReason() const { return failReason_; }
+  const std::string& CalledEventName() const { return eventName_; }
+
+  core::Value _clsId, ftnUid, libUid, eventId, dispId;
+  std::int64_t ftnType = 0;
+  std::string refName = "n/a";
+  core::TablePtr inputsInfo = core::Table::Make(), outputsInfo = core::Table::Make();
+
+  bool GetBound(std::string_view name, core::Value& out) const override;
+  bool SetBound(std::string_view name, const core::Value& value) override;
+
+ protected:
+  std::int64_t NodeType() const override;
+
+ private:
+  bool IsMemberKind() const { return ftnType != defined::FuncType::GLOBAL; }
+  void SelectKind();
+  // The class declaration's record of the callee; none (with the fail reason set) when it is gone.
+  // `takeName`: a new name of the callee becomes the node's (with a modify message).
+  std::shared_ptr<MemberDeclaration> FindDeclaration(bool takeName);
+  std::optional<std::string> CreationFailure() const;
+  void RebuildOwnInfos();
+  // A data input pin (info, record with the parameter's uid, entered in the graph's pin index).
+  void AddInput(const ArgInfo& param);
+  void AddTargetInput();
+  core::TablePtr AppendInput(const std::shared_ptr<BluePinInfo>& info);
+  void RemoveInput(std::int64_t argId);
+  void SyncInputs(const core::Table& declared);
+  // The compile result of the parameter pins against the declared parameters; none when they match.
+  std::optional<std::string> CheckInputs(const core::Table& declared) const;
+
+  OwnPinInfos own_;
+  std::string eventName_;
+  std::optional<std::string> failReason_;
+};
+
+void RegisterFuncCallNode(BlueNodeClasses& classes);
+
+}  // namespace glimmora::blueprint

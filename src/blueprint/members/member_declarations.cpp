@@ -1,0 +1,181 @@
+#include "blueprint/members/member_declarations.h"
+
+#include "blueprint/core/blue_rtti.h"
+#include "blueprint/core/class_info.h"
+#include "blueprint/core/editor_mode.h"
+#include "blueprint/core/registered_class.h"
+#include "blueprint/defined/bluedefined.h"
+#include "blueprint/members/blue_event_dispatcher.h"
+#include "blueprint/members/custom_event_node.h"
+#include "core/members/member_register.h"
+#include "core/value/error.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+std::string TextOr(const core::Value& value) {
+  return value.asString() ? *value.asString() : std::string();
+}
+
+core::TablePtr TableOr(const core::Value& value) {
+  return value.asTable() ? value.asTable() : core::Table::Make();
+}
+
+// A declaration class with its stored members and GetUid (what the class declaration files it by).
+template <class T>
+core::ClassPtr DefineDeclaration(std::string_view typeName, std::initializer_list<std::string_view> stored) {
+  return RegisteredOr(typeName, [&] {
+    core::ClassPtr cls = core::DefineClass<T>(core::ObjectClass(), typeName);
+    for (std::string_view name : stored) core::MemberRegister(cls, name);
+    cls->def("GetUid", [](const core::Values& args) -> core::Values {
+      auto self = std::dynamic_pointer_cast<T>(core::Arg(args, 0).asTable());
+      return {self ? core::Int(self->GetUid()) : core::Value()};
+    });
+    return cls;
+  });
+}
+
+}  // namespace
+
+void MemberDeclaration::AddRefactor(const std::shared_ptr<ParamListener>& listener) {
+  if (!IsEditorMode()) return;
+  if (!listener) throw core::Error(std::string(FirstRequired()) + " not implement");
+  refactors_.Add(listener);
+}
+
+void MemberDeclaration::RemoveRefactor(const std::shared_ptr<ParamListener>& listener) {
+  if (IsEditorMode()) refactors_.Remove(listener);
+}
+
+void MemberDeclaration::CopyParams(const core::Table& params) {
+  _inputInfos->clear();  // the table itself stays: signatures made over it follow it
+  for (std::int64_t i = 1; i <= params.length(); ++i)
+    if (BlueFunctionPinInfoPtr param = ParamAt(params, i))
+      _inputInfos->push(core::Value(ArgInfo::From(*param)));
+}
+
+void MemberDeclaration::InfoChange(std::int64_t position, std::int64_t property, const core::Value& value,
+                                   bool input) {
+  CheckInput(input, "InfoChange");
+  if (ArgInfoPtr arg = ArgAt(*_inputInfos, position)) {
+    if (property == defined::FuncInfoProp::Name) arg->ChangeName(TextOr(value));
+    if (property == defined::FuncInfoProp::BaseType)
+      arg->ChangeRtti(value, runtime::Current().Get<BlueRtti>().GetDefault(value));
+    if (property == defined::FuncInfoProp::Value) arg->ChangeDefault(value);
+  }
+  refactors_.Tell([&](ParamListener& l) { l.InfoChange(position, property, value, input); });
+}
+
+void MemberDeclaration::EditorPinDelete(bool input, std::int64_t position) {
+  CheckInput(input, "EditorPinDelete");
+  RemoveListEntry(*_inputInfos, position);
+  refactors_.Tell([&](ParamListener& l) { l.EditorPinDelete(input, position); });
+}
+
+void MemberDeclaration::EditorPinAdd(bool input, const std::shared_ptr<BlueFunctionPinInfo>& info) {
+  CheckInput(input, "EditorPinAdd");
+  if (info) _inputInfos->push(core::Value(ArgInfo::From(*info)));
+  refactors_.Tell([&](ParamListener& l) { l.EditorPinAdd(input, info); });
+}
+
+void MemberDeclaration::NameChanged(const std::string& oldName, const std::string& newName) {
+  SetName(newName);
+  refactors_.Tell([&](ParamListener& l) { l.NameChanged(oldName, newName); });
+}
+
+void MemberDeclaration::ToBeDeletedEd() {
+  const core::TablePtr keep = shared_from_this();  // the class declaration holds the last reference
+  refactors_.Tell([](ParamListener& l) { l.ToBeDeletedEd(); });
+  if (std::shared_ptr<ClassInfo> owner = owner_.lock()) owner->ToBeDeletedEd(core::Value(keep));
+  owner_.reset();
+}
+
+core::ClassPtr EventInfo::Class() {
+  return DefineDeclaration<EventInfo>("EventInfo", {"_inputInfos", "_nodeId", "_eventName", "_nodeName"});
+}
+
+std::shared_ptr<EventInfo> EventInfo::Make(const std::shared_ptr<ClassInfo>& owner) {
+  auto record = core::ConstructAs<EventInfo>(Class());
+  record->SetOwner(owner);
+  return record;
+}
+
+void EventInfo::RegisterCustomEventNode(CustomEventNode& node) {
+  CopyParams(*node.GetInputInfo());
+  _nodeId = node.GetUid();
+  _eventName = node.GetEventName().value_or(std::string());
+  _nodeName = node.GetDisplayName();
+  node.AddRefactor(std::static_pointer_cast<EventInfo>(shared_from_this()));
+}
+
+void EventInfo::CheckInput(bool input, std::string_view operation) const {
+  if (!input) throw core::Error("EventInfo " + std::string(operation) + " false");
+}
+
+bool EventInfo::GetBound(std::string_view name, core::Value& out) const {
+  if (name == "_inputInfos")
+    out = core::Value(_inputInfos);
+  else if (name == "_nodeId")
+    out = core::Int(_nodeId);
+  else if (name == "_eventName" || name == "_nodeName")
+    out = core::Value(name == "_eventName" ? _eventName : _nodeName);
+  else
+    return false;
+  return true;
+}
+
+bool EventInfo::SetBound(std::string_view name, const core::Value& value) {
+  if (name == "_inputInfos")
+    _inputInfos = TableOr(value);
+  else if (name == "_nodeId")
+    _nodeId = value.asInteger().value_or(0);
+  else if (name == "_eventName" || name == "_nodeName")
+    (name == "_eventName" ? _eventName : _nodeName) = TextOr(value);
+  else
+    return false;
+  return true;
+}
+
+core::ClassPtr DispatcherInfo::Class() {
+  return DefineDeclaration<DispatcherInfo>("DispatcherInfo", {"_inputInfos", "_myName", "_myUid"});
+}
+
+std::shared_ptr<DispatcherInfo> DispatcherInfo::Make(const std::shared_ptr<ClassInfo>& owner) {
+  auto record = core::ConstructAs<DispatcherInfo>(Class());
+  record->SetOwner(owner);
+  return record;
+}
+
+void DispatcherInfo::RegisterEventDispatcher(BlueEventDispatcher& dispatcher) {
+  CopyParams(*dispatcher.GetInputInfo());
+  _myName = dispatcher.GetName();
+  _myUid = dispatcher.GetUid();
+  dispatcher.AddRefactor(std::static_pointer_cast<DispatcherInfo>(shared_from_this()));
+}
+
+bool DispatcherInfo::GetBound(std::string_view name, core::Value& out) const {
+  if (name == "_inputInfos")
+    out = core::Value(_inputInfos);
+  else if (name == "_myName")
+    out = core::Value(_myName);
+  else if (name == "_myUid")
+    out = core::Int(_myUid);
+  else
+    return false;
+  return true;
+}
+
+bool DispatcherInfo::SetBound(std::string_view name, const core::Value& value) {
+  if (name == "_inputInfos")
+    _inputInfos = TableOr(value);
+  else if (name == "_myName")
+    _myName = TextOr(value);
+  else if (name == "_myUid")
+    _myUid = value.asInteger().value_or(0);
+  else
+    return false;
+  return true;
+}
+
+}  // namespace glimmora::blueprint

@@ -1,0 +1,157 @@
+#include "blueprint/members/member_declarations.h"
+
+#include <gtest/gtest.h>
+
+#include "blueprint/core/builtin_types.h"
+#include "blueprint/graph/graph_fixture.h"
+#include "blueprint/members/blue_event_dispatcher.h"
+#include "blueprint/members/custom_event_node.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+using core::Value;
+using testing::ErrorOf;
+using testing::GraphTest;
+
+// A listener of a declaration: it records the notices in order.
+class Heard : public ParamListener {
+ public:
+  explicit Heard(std::vector<std::string>& log) : log_(log) {}
+  void EditorPinDelete(bool input, std::int64_t position) override {
+    log_.push_back("delete " + std::to_string(input) + " " + std::to_string(position));
+  }
+  void EditorPinAdd(bool, const BlueFunctionPinInfoPtr& info) override {
+    log_.push_back("add " + info->GetName());
+  }
+  void NameChanged(const std::string& from, const std::string& to) override {
+    log_.push_back(from + ">" + to);
+  }
+  void ToBeDeletedEd() override { log_.push_back("deleted"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+// In the editor, the blueprint is the declared class "Blue_cls".
+class DeclarationTest : public GraphTest {
+ protected:
+  DeclarationTest() {
+    SetEditor(true);
+    DeclareClass(bp, "Blue_cls", "Cls");
+  }
+  ~DeclarationTest() override { SetEditor(false); }
+  std::shared_ptr<ClassInfo> Class() { return Rtti().GetClassesByIdEd("Blue_cls"); }
+  std::shared_ptr<CustomEventNode> Event() {
+    return std::dynamic_pointer_cast<CustomEventNode>(bp->CreateCustomEventNodeEd(0, 0, "OnHit"));
+  }
+  std::shared_ptr<EventInfo> RecordOf(const CustomEventNode& node) {
+    return std::dynamic_pointer_cast<EventInfo>(Class()->GetCustomEvent(node.uid).asTable());
+  }
+  static std::vector<std::string> ArgNames(const MemberDeclaration& record) {
+    std::vector<std::string> names;
+    for (std::int64_t i = 1; i <= record.GetInputInfo()->length(); ++i)
+      names.push_back(ArgAt(*record.GetInputInfo(), i)->GetName());
+    return names;
+  }
+};
+
+TEST_F(DeclarationTest, AnEventRecordFollowsItsNodeAndPassesTheNoticesOn) {
+  auto node = Event();
+  std::shared_ptr<EventInfo> record = RecordOf(*node);
+  ASSERT_TRUE(record);
+  std::vector<std::string> heard;
+  auto listener = std::make_shared<Heard>(heard);
+  record->AddRefactor(listener);
+  for (int i = 0; i < 3; ++i) node->AddArgumentEd();
+  EXPECT_EQ(ArgNames(*record), (std::vector<std::string>{"New Param 1", "New Param 2", "New Param 3"}));
+  EXPECT_EQ(ArgAt(*record->GetInputInfo(), 2)->argUid, ParamAt(*node->GetInputInfo(), 2)->GetArgUid());
+  node->RemoveArgumentEd(1);
+  EXPECT_EQ(ArgNames(*record), (std::vector<std::string>{"New Param 2", "New Param 3"}));
+  node->_SetName("OnStrike");
+  EXPECT_EQ(record->GetName(), "OnStrike");
+  EXPECT_EQ(record->GetEventName(), *node->GetEventName()) << "the entry name stays";
+  ParamAt(*node->GetInputInfo(), 1)->ChangeRtti(Value(c.FloatType), false);
+  EXPECT_EQ(ArgAt(*record->GetInputInfo(), 1)->GetRtti(), Value(c.FloatType));
+  EXPECT_EQ(heard, (std::vector<std::string>{"add New Param 1", "add New Param 2", "add New Param 3",
+                                             "delete 1 1", "OnHit>OnStrike"}));
+  EXPECT_EQ(ErrorOf([&] { record->EditorPinAdd(false, ParamAt(*node->GetInputInfo(), 1)); }),
+            "EventInfo EditorPinAdd false");
+}
+
+TEST_F(DeclarationTest, ADeletedMemberTellsItsListenersAndThenLeavesItsClass) {
+  auto node = Event();
+  std::shared_ptr<EventInfo> record = RecordOf(*node);
+  std::vector<std::string> heard;
+  auto listener = std::make_shared<Heard>(heard);
+  record->AddRefactor(listener);
+  record->AddRefactor(listener);
+  bp->DeleteBlueNode(node->uid);
+  EXPECT_EQ(heard, (std::vector<std::string>{"deleted", "deleted"})) << "a listener added twice hears twice";
+  EXPECT_TRUE(Class()->GetCustomEvent(node->uid).isAbsent());
+  EXPECT_EQ(record->GetOwner(), nullptr);
+  EXPECT_EQ(ErrorOf([&] { record->AddRefactor(nullptr); }), "_OnInfoChange not implement");
+}
+
+TEST_F(DeclarationTest, ADispatcherRecordCopiesItsDispatcher) {
+  const std::int64_t uid = bp->CreateEventDispatcherEd();
+  BlueEventDispatcherPtr dispatcher = bp->GetEventDispatcherByUid(uid);
+  dispatcher->AddArgumentEd();
+  auto record = std::dynamic_pointer_cast<DispatcherInfo>(Class()->GetEventDispatcher(uid).asTable());
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->GetUid(), uid);
+  EXPECT_EQ(ArgNames(*record), std::vector<std::string>{"New Param 1"});
+  dispatcher->_SetName("Hit");
+  EXPECT_EQ(record->GetName(), "Hit");
+  EXPECT_EQ(ErrorOf([&] { record->AddRefactor(nullptr); }), "EditorPinAdd not implement");
+  bp->DestroyEventDispatcherEd(uid);
+  EXPECT_TRUE(Class()->GetEventDispatcher(uid).isAbsent());
+}
+
+TEST_F(DeclarationTest, AClassRegisteredLaterRecordsTheMembersItFindsAndDeletesThemAgain) {
+  SetEditor(false);
+  auto other = BluePrint::Make();
+  other->SetClassID(Value("Blue_late"), Value("Late"));
+  auto node = std::dynamic_pointer_cast<CustomEventNode>(other->CreateCustomEventNodeEd(0, 0, "OnLate"));
+  const std::int64_t dispatcherId = other->CreateEventDispatcherEd();
+  SetEditor(true);
+  Rtti().RegisterClassAddRef(Value(other), Value());
+  std::shared_ptr<ClassInfo> cls = Rtti().GetClassesByIdEd("Blue_late");
+  auto event = std::dynamic_pointer_cast<EventInfo>(cls->GetCustomEvent(node->uid).asTable());
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->GetName(), "OnLate");
+  auto dispatcher =
+      std::dynamic_pointer_cast<DispatcherInfo>(cls->GetEventDispatcher(dispatcherId).asTable());
+  ASSERT_TRUE(dispatcher);
+  std::vector<std::string> heard;
+  auto listener = std::make_shared<Heard>(heard);
+  dispatcher->AddRefactor(listener);
+  cls->DeleteClassInfoEd();
+  EXPECT_EQ(heard, std::vector<std::string>{"deleted"});
+  EXPECT_EQ(cls->GetCustomEventNodes()->count() + cls->GetEventDispatchers()->count(), 0u);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "DeleteClassInfoEd end"));
+}
+
+TEST_F(DeclarationTest, OutsideTheEditorNoListenerJoins) {
+  auto record = RecordOf(*Event());
+  SetEditor(false);
+  std::vector<std::string> heard;
+  auto listener = std::make_shared<Heard>(heard);
+  record->AddRefactor(listener);
+  EXPECT_TRUE(record->GetRefactorList().empty());
+  SetEditor(true);
+}
+
+TEST_F(DeclarationTest, AnArgumentTakesAnArrayTypeWithItsElementType) {
+  auto arg = ArgInfo::Make();
+  const auto [element, array] = Rtti().GetRtti(Value("FloatType"), true);
+  arg->ChangeRtti(array, Value(core::Table::Make()));
+  EXPECT_TRUE(arg->GetIsArray());
+  EXPECT_EQ(arg->baseRtti, element);
+  EXPECT_EQ(arg->GetRtti(), array);
+  EXPECT_EQ(arg->GetBaseRttiName(), "FloatType");
+  EXPECT_EQ(ErrorOf([&] { arg->ChangeRtti(Value(), Value()); }), "ArgInfo:ChangeRtti rtti is nil");
+}
+
+}  // namespace
+}  // namespace glimmora::blueprint
