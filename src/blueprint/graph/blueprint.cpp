@@ -61,7 +61,9 @@ void DefineClassOperations(core::ClassRecord& cls) {
 
 core::ClassPtr BluePrint::Class() {
   return RegisteredOr("BluePrint", [] {
-    core::ClassPtr cls = core::DefineBehavior<BluePrint>("BluePrint");
+    // Made by type name (a bundle's blueprint record), the blueprint sets up its graph as Make does.
+    core::ClassPtr cls = core::DefineClass<BluePrint>(
+        core::OrvelBehavior::Class(), "BluePrint", [](BluePrint& self, const core::Values&) { self.Init(); });
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
     DefineClassOperations(*cls);
     return cls;
@@ -69,9 +71,7 @@ core::ClassPtr BluePrint::Class() {
 }
 
 std::shared_ptr<BluePrint> BluePrint::Make() {
-  auto blueprint = core::ConstructAs<BluePrint>(Class());
-  blueprint->Init();
-  return blueprint;
+  return core::ConstructAs<BluePrint>(Class());
 }
 
 void BluePrint::Init() {
