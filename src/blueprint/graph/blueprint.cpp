@@ -55,6 +55,15 @@ void DefineClassOperations(core::ClassRecord& cls) {
     if (auto self = SelfOf(args)) self->SetClassID(core::Arg(args, 1), core::Arg(args, 2));
     return {};
   });
+  // The load's compile pass reaches every graph it read through these two.
+  cls.def("CompileCode", [](const core::Values& args) -> core::Values {
+    auto self = SelfOf(args);
+    return {core::Bool(self && self->CompileCode(core::Arg(args, 1).truthy()))};
+  });
+  cls.def("Run", [](const core::Values& args) -> core::Values {
+    if (auto self = SelfOf(args)) self->Run();
+    return {};
+  });
 }
 
 }  // namespace
