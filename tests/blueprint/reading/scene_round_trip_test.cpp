@@ -13,6 +13,8 @@
 #include "blueprint/variable/variable_nodes.h"
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/loading/bundle_loader.h"
+#include "core/logging.h"
+#include "core/value/text_form.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/scene/scene_extension.h"
 #include "platform/tamrixcore/engine.h"
@@ -34,6 +36,17 @@ class Echo : public BlueAnyTypeNode {
   core::Values _OnUpdate(const core::Values& args) override { return {InputAt(args, 1)}; }
 };
 
+// A step that reports its compile ("compiled <tag>", the literal of input 1) and fails it for "fail".
+class CompileProbe : public BlueNode {
+ public:
+  bool _OnCompile() override {
+    core::TablePtr pin = inputs->rawget(1).asTable();
+    const std::string tag = pin ? core::ToText(pin->rawget("literal")) : std::string();
+    core::LOG("compiled " + tag);
+    return tag != "fail";
+  }
+};
+
 class SceneRoundTrip : public testing::GraphTest {
  protected:
   SceneRoundTrip() {
@@ -45,6 +58,22 @@ class SceneRoundTrip : public testing::GraphTest {
     echo->RegisterInput(1, Value(c.AnyType), "value", "", {}, {}, group);
     echo->RegisterOutput(1, Value(c.AnyType), "value", "", {}, group);
     rt->Get<BlueNodeClasses>().Register("tests.nodes.echo", echo);
+    BlueNodeClassPtr probe = BlueNodeClass::Define<CompileProbe>();
+    probe->RegisterInput(1, Value(c.StringType), "tag", "", Value(""));
+    probe->RegisterExecInput(1, "in");
+    rt->Get<BlueNodeClasses>().Register("tests.nodes.compile_probe", probe);
+  }
+  // A blueprint on `node` whose start chain holds a compile probe tagged `tag`.
+  std::shared_ptr<BluePrint> ProbedGraphOn(const tamrixcore::NodePtr& node, const std::string& tag) {
+    auto graph = BluePrint::Make();
+    BlueNodePtr start = graph->AddBluePrintNode(Value("bluecore.event.on_begin_play"), 0, 0);
+    BlueNodePtr probe = graph->AddBluePrintNode(Value("tests.nodes.compile_probe"), 0, 0);
+    Link(graph, start->execOutputs, 1, probe->execInputs, 1);
+    graph->SetInputPinLiteral(PinUid(probe->inputs, 1), Value(tag));
+    auto component = std::static_pointer_cast<tamrixcore::ScriptComponent>(
+        node->CreateComponent(tamrixcore::CT_BLUEPRINT));
+    component->AddInstance(defined::BlueprintInstanceKey, Value(graph));
+    return graph;
   }
   ~SceneRoundTrip() override { rt->Get<tamrixcore::Engine>().Reset(); }
 
@@ -184,6 +213,44 @@ TEST_F(SceneRoundTrip, AStoredBlueprintComesBackAndBehavesAsBefore) {
   EXPECT_EQ(read->rawget("value"), graph->rawget("value"));
   EXPECT_EQ(Position(host), Position(Host(scene)));
   EXPECT_EQ(Position(host), maths::vector3(1.0f, 2.0f, 3.0f));
+}
+
+TEST_F(SceneRoundTrip, AReadSceneCompilesChildrenFirstAndStartsOnlyWhenAllCompiled) {
+  for (const char* failing : {"", "child"}) {
+    tamrixcore::ScenePtr scene = rt->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("original");
+    tamrixcore::NodePtr parent = scene->CreateNode(tamrixcore::CT_NODE),
+                        child = scene->CreateNode(tamrixcore::CT_NODE);
+    parent->SetName("parent");
+    child->SetName("child");
+    parent->AttachNode(child);
+    ProbedGraphOn(parent, "parent");
+    ProbedGraphOn(child, std::string(failing) == "child" ? "fail" : "child");
+    log.Clear();
+    tamrixcore::ScenePtr loaded = RoundTrip(scene);
+    ASSERT_TRUE(loaded);
+    std::vector<std::string> compiled;
+    for (const auto& line : log.Lines())
+      if (line.text.rfind("compiled ", 0) == 0) compiled.push_back(line.text.substr(9));
+    std::vector<std::shared_ptr<BluePrint>> graphs;
+    for (const tamrixcore::NodePtr& node : loaded->GetRootNode()->Subtree())
+      if (auto graph = GraphOf(node)) graphs.push_back(graph);
+    ASSERT_EQ(graphs.size(), 2u);
+    if (*failing == '\0') {
+      EXPECT_EQ(compiled, (std::vector<std::string>{"child", "parent"}));
+      for (const auto& graph : graphs) EXPECT_TRUE(graph->IsRunning());
+    } else {
+      EXPECT_EQ(compiled.front(), "fail") << "the child is compiled first";
+      EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "---blue compile fail---"));
+      for (const auto& graph : graphs) EXPECT_FALSE(graph->IsRunning()) << "none starts";
+    }
+  }
+}
+
+TEST_F(SceneRoundTrip, ASceneWithoutBlueprintsLoadsNothingOfTheBlueprintRuntime) {
+  tamrixcore::ScenePtr scene = rt->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("plain");
+  scene->CreateNode(tamrixcore::CT_NODE)->SetName("host");
+  ASSERT_TRUE(RoundTrip(scene));
+  EXPECT_FALSE(log.Contains("LazyInitialization Blue Component"));
 }
 
 }  // namespace
