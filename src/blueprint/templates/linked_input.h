@@ -26,4 +26,11 @@ inline bool Exists(const core::Value& value) {
 // The hint of a failed check kept as the node's compile result; false.
 bool FailWith(BlueNode& node, std::string_view hint);
 
+// The editor's checks of the event templates when their data input 1 is linked or unlinked: a
+// linked node that is no component node or holds no component logs NOT_LINK_TO_COMP, a released
+// component COMP_LOST; an unlinked input PIN_1_EMPTY. The first answers the component that passed
+// (absent otherwise, and outside the editor or for another pin).
+core::Value CheckLinkedComponentEd(const core::TablePtr& pin, const BlueNodePtr& other);
+void ReportUnlinkedComponentEd(const core::TablePtr& pin);
+
 }  // namespace glimmora::blueprint

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/helpers/char_class.h"
+
 namespace glimmora::blueprint {
 namespace {
 
@@ -29,43 +31,10 @@ const char* ItemEnd(const char* p, const char* end) {
   return p + 1;
 }
 
+// A class letter names its class; any other character after "%" is itself.
 bool InClass(Byte c, Byte cls) {
-  bool found = false;
-  switch (std::tolower(cls)) {
-    case 'a':
-      found = std::isalpha(c);
-      break;
-    case 'c':
-      found = std::iscntrl(c);
-      break;
-    case 'd':
-      found = std::isdigit(c);
-      break;
-    case 'g':
-      found = std::isgraph(c);
-      break;
-    case 'l':
-      found = std::islower(c);
-      break;
-    case 'p':
-      found = std::ispunct(c);
-      break;
-    case 's':
-      found = std::isspace(c);
-      break;
-    case 'u':
-      found = std::isupper(c);
-      break;
-    case 'w':
-      found = std::isalnum(c);
-      break;
-    case 'x':
-      found = std::isxdigit(c);
-      break;
-    default:
-      return cls == c;
-  }
-  return std::isupper(cls) ? !found : found;
+  const std::optional<bool> named = core::InNamedClass(static_cast<char>(cls), c);
+  return named ? *named : cls == c;
 }
 
 // p at "[", close at its "]".

@@ -1,6 +1,5 @@
 #include "blueprint/templates/overlay_base.h"
 
-#include "blueprint/core/editor_mode.h"
 #include "blueprint/core/markers.h"
 #include "blueprint/core/type_queries.h"
 #include "blueprint/events/event_dispatcher.h"
@@ -77,16 +76,11 @@ void OverLayBase::_OnDeserialize() {
 }
 
 void OverLayBase::_OnLink(const core::TablePtr& pin, const BlueNodePtr& other, const core::TablePtr&) {
-  if (!IsEditorMode() || !IsDataInput(pin, 1) || !other) return;
-  const core::Value component = HeldBy(*other, "comp");
-  if (!other->IsNodeType(defined::COMPONENT_NODE) || component.isAbsent())
-    core::ERROR(std::string(defined::EHINT::NOT_LINK_TO_COMP));
-  else if (!Exists(component))
-    core::ERROR(std::string(defined::EHINT::COMP_LOST));
+  CheckLinkedComponentEd(pin, other);
 }
 
 void OverLayBase::_OnUnLink(const core::TablePtr& pin) {
-  if (IsEditorMode() && IsDataInput(pin, 1)) core::ERROR(std::string(defined::EHINT::PIN_1_EMPTY));
+  ReportUnlinkedComponentEd(pin);
 }
 
 void OverLayBase::_OnUpdateByEditor() {

@@ -1,6 +1,5 @@
 #include "blueprint/templates/recognition_base.h"
 
-#include "blueprint/core/editor_mode.h"
 #include "blueprint/core/markers.h"
 #include "blueprint/core/type_queries.h"
 #include "blueprint/events/event_dispatcher.h"
@@ -103,18 +102,12 @@ bool RecognitionBase::LiteralMismatchOnCompile(const core::Table& pin, const Pin
 }
 
 void RecognitionBase::_OnLink(const core::TablePtr& pin, const BlueNodePtr& other, const core::TablePtr&) {
-  if (!IsEditorMode() || !IsDataInput(pin, 1) || !other) return;
-  const core::Value held = HeldBy(*other, "comp");
-  if (!other->IsNodeType(defined::COMPONENT_NODE) || held.isAbsent())
-    core::ERROR(std::string(defined::EHINT::NOT_LINK_TO_COMP));
-  else if (!Exists(held))
-    core::ERROR(std::string(defined::EHINT::COMP_LOST));
-  else if (!_HasType(held))
-    core::ERROR(std::string(defined::EHINT::NOT_ENABLE));
+  const core::Value held = CheckLinkedComponentEd(pin, other);
+  if (!held.isAbsent() && !_HasType(held)) core::ERROR(std::string(defined::EHINT::NOT_ENABLE));
 }
 
 void RecognitionBase::_OnUnLink(const core::TablePtr& pin) {
-  if (IsEditorMode() && IsDataInput(pin, 1)) core::ERROR(std::string(defined::EHINT::PIN_1_EMPTY));
+  ReportUnlinkedComponentEd(pin);
 }
 
 void RecognitionBase::_OnUpdateByEditor() {
