@@ -1,6 +1,8 @@
 #include "sticker/headtarget/element_managers.h"
 
+#include "sticker/deformation/deformation.h"
 #include "sticker/headtarget/stand_in_manager.h"
+#include "sticker/sticker2d/facesticker2d.h"
 
 namespace glimmora::sticker {
 
@@ -11,11 +13,19 @@ std::optional<std::int64_t> StandInManager::GetMakeuptype() const {
 
 ManagerBuilder DefaultBuilder(ElementKind kind) {
   switch (kind) {
-    // Each kind is served by its stand-in until its manager is built.
-    case ElementKind::FaceMorph:
-    case ElementKind::Parts:
-    case ElementKind::Sound:
     case ElementKind::Deformations:
+      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<deformation3>(request.camera);
+        return std::make_shared<deformation>(request.camera);
+      };
+    case ElementKind::Parts:
+      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<facesticker2d3>(request.camera);
+        return std::make_shared<facesticker2d>(request.camera);
+      };
+    // Each other kind is served by its stand-in until its manager is built.
+    case ElementKind::FaceMorph:
+    case ElementKind::Sound:
     case ElementKind::Models:
     case ElementKind::Particle:
     case ElementKind::HairColor:
