@@ -40,7 +40,10 @@ core::TablePtr GroupEntry(std::int64_t pinUid) {
 
 core::ClassPtr BlueAnyTypeNode::BaseRecord() {
   return RegisteredOr("BlueAnyTypeNode", [] {
-    return core::DefineClass<BlueAnyTypeNode>(BlueDynamicNode::BaseRecord(), "BlueAnyTypeNode");
+    core::ClassPtr record =
+        core::DefineClass<BlueAnyTypeNode>(BlueDynamicNode::BaseRecord(), "BlueAnyTypeNode");
+    DeclareStoredMembers(record, {"pinGroup"});
+    return record;
   });
 }
 

@@ -55,13 +55,24 @@ void DefineClassOperations(core::ClassRecord& cls) {
     if (auto self = SelfOf(args)) self->SetClassID(core::Arg(args, 1), core::Arg(args, 2));
     return {};
   });
+  // The load's compile pass reaches every graph it read through these two.
+  cls.def("CompileCode", [](const core::Values& args) -> core::Values {
+    auto self = SelfOf(args);
+    return {core::Bool(self && self->CompileCode(core::Arg(args, 1).truthy()))};
+  });
+  cls.def("Run", [](const core::Values& args) -> core::Values {
+    if (auto self = SelfOf(args)) self->Run();
+    return {};
+  });
 }
 
 }  // namespace
 
 core::ClassPtr BluePrint::Class() {
   return RegisteredOr("BluePrint", [] {
-    core::ClassPtr cls = core::DefineBehavior<BluePrint>("BluePrint");
+    // Made by type name (a bundle's blueprint record), the blueprint sets up its graph as Make does.
+    core::ClassPtr cls = core::DefineClass<BluePrint>(
+        core::OrvelBehavior::Class(), "BluePrint", [](BluePrint& self, const core::Values&) { self.Init(); });
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
     DefineClassOperations(*cls);
     return cls;
@@ -69,9 +80,7 @@ core::ClassPtr BluePrint::Class() {
 }
 
 std::shared_ptr<BluePrint> BluePrint::Make() {
-  auto blueprint = core::ConstructAs<BluePrint>(Class());
-  blueprint->Init();
-  return blueprint;
+  return core::ConstructAs<BluePrint>(Class());
 }
 
 void BluePrint::Init() {

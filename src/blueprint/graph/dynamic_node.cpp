@@ -41,7 +41,11 @@ PinInfoMap& OwnPinInfos::Of(std::int64_t pinType) {
 
 core::ClassPtr BlueDynamicNode::BaseRecord() {
   return RegisteredOr("BlueDynamicNode", [] {
-    return core::DefineClass<BlueDynamicNode>(BlueNodeClass::BaseRecord(), "BlueDynamicNode");
+    core::ClassPtr record =
+        core::DefineClass<BlueDynamicNode>(BlueNodeClass::BaseRecord(), "BlueDynamicNode");
+    DeclareStoredMembers(record, {defined::INPUTS_INFO, defined::OUTPUTS_INFO, defined::EXEC_INPUTS_INFO,
+                                  defined::EXEC_OUTPUTS_INFO});
+    return record;
   });
 }
 

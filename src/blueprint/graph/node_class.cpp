@@ -4,6 +4,7 @@
 #include "blueprint/core/registered_class.h"
 #include "blueprint/graph/blue_node.h"
 #include "core/logging.h"
+#include "core/members/member_register.h"
 #include "core/types/script_types.h"
 #include "core/value/error.h"
 
@@ -30,9 +31,20 @@ void CheckDeclaration(const PinInfoMap& pins, const PinInfo& info) {
 
 }  // namespace
 
+void DeclareStoredMembers(const core::ClassPtr& record, std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names) {
+    const core::TablePtr declared = record->rawget("__typeinfos").asTable();
+    if (!declared || declared->rawget(name).isAbsent()) core::MemberRegister(record, name);
+  }
+}
+
 core::ClassPtr BlueNodeClass::BaseRecord() {
-  return RegisteredOr("BlueNode",
-                      [] { return core::DefineClass<BlueNode>(core::ObjectClass(), "BlueNode"); });
+  return RegisteredOr("BlueNode", [] {
+    core::ClassPtr record = core::DefineClass<BlueNode>(core::ObjectClass(), "BlueNode");
+    DeclareStoredMembers(record, {"uid", defined::CLASS_PATH_KEY, "pos", "inputs", "outputs", "execInputs",
+                                  "execOutputs", "debugStatus"});
+    return record;
+  });
 }
 
 BlueNodePtr BlueNodeClass::New(const std::shared_ptr<BluePrint>& graph) const {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -105,5 +106,9 @@ class BlueNodeClass : public std::enable_shared_from_this<BlueNodeClass> {
   std::optional<std::map<std::string, ExtensiblePins, std::less<>>> adjustTable_;
 };
 using BlueNodeClassPtr = std::shared_ptr<BlueNodeClass>;
+
+// Declares stored members of a node class record (those it declares already are kept), so that
+// scene bundles write and read them.
+void DeclareStoredMembers(const core::ClassPtr& record, std::initializer_list<std::string_view> names);
 
 }  // namespace glimmora::blueprint

@@ -157,6 +157,7 @@ void RegisterCustomEventNode(BlueNodeClasses& classes) {
   BlueNodeClassPtr cls = BlueNodeClass::Define<CustomEventNode>();
   cls->nodeName = "Custom Event";
   cls->nodeType = defined::CUSTOM_EVENT_NODE;
+  DeclareStoredMembers(cls->record(), {"nodeName", "_inputInfoArray"});
   classes.Register(kCustomEventNodePath, cls);
 }
 

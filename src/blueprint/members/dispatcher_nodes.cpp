@@ -215,6 +215,7 @@ void RegisterBinding(BlueNodeClasses& classes, std::string_view path, std::strin
   BlueNodeClassPtr cls = BlueNodeClass::Define<T>();
   cls->nodeName = std::move(name);
   cls->nodeType = defined::EVENT_DISPATCH_NODE;
+  DeclareStoredMembers(cls->record(), {"_clsId", "_dispId", "nodeName"});
   cls->RegisterExecInput(1, "exec", "Execute");
   cls->RegisterExecOutput(1, "exec", "Execute");
   classes.Register(path, cls);

@@ -9,6 +9,7 @@
 #include "core/types/script_types.h"
 #include "core/value/error.h"
 #include "core/value/text_form.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -16,6 +17,16 @@ namespace {
 std::string IdOf(const core::TablePtr& specData) {
   const core::Value id = specData ? specData->rawget(defined::RefVarName) : core::Value();
   return id.isAbsent() ? std::string() : core::ToText(id);
+}
+
+// The base of the specialised node classes: "BlueNode" with the stored template path and spec data.
+core::ClassPtr SpecialisedNodeBase() {
+  static const char key = 0;
+  return runtime::Current().Local<core::ClassPtr>(&key, [] {
+    core::ClassPtr base = core::Extend(BlueNodeClass::BaseRecord(), std::nullopt);
+    DeclareStoredMembers(base, {defined::BaseClass, defined::SpecData});
+    return base;
+  });
 }
 
 }  // namespace
@@ -106,9 +117,12 @@ VariableNodeClassPtr ExtendVariableTemplate(std::string_view templatePath,
   if (!specData || specData->rawget(defined::RefVarName).isAbsent())
     throw core::Error(isSet ? "assertion failed! [SetVariableTemplate] RefVarName nil "
                             : "assertion failed! [GetVariableTemplate] refVarName nil ");
-  core::ClassPtr record = isSet
-                              ? core::DefineClass<SetVariableNode>(BlueNodeClass::BaseRecord(), std::nullopt)
-                              : core::DefineClass<GetVariableNode>(BlueNodeClass::BaseRecord(), std::nullopt);
+  core::ClassPtr record = isSet ? core::DefineClass<SetVariableNode>(SpecialisedNodeBase(), std::nullopt)
+                                : core::DefineClass<GetVariableNode>(SpecialisedNodeBase(), std::nullopt);
+  // A node's luaPath holds this record: bundles store it as a "BlueNode" record naming its template
+  // and spec data, from which the reader finds the class again.
+  record->rawset(defined::BaseClass, core::Value(templatePath));
+  record->rawset(defined::SpecData, core::Value(specData));
   auto cls = std::make_shared<VariableNodeClass>(record, isSet, graph, specData);
   if (BlueVariableInfoPtr variable = cls->Variable())
     cls->_GenerateDataPin(*variable);

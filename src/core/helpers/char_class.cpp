@@ -3,9 +3,7 @@
 #include <cctype>
 
 namespace glimmora::core {
-namespace {
 
-// The named classes, in the C locale; absent for a character that names none.
 std::optional<bool> InNamedClass(char name, unsigned char c) {
   const int ch = c;
   bool in;
@@ -45,8 +43,6 @@ std::optional<bool> InNamedClass(char name, unsigned char c) {
   }
   return std::isupper(static_cast<unsigned char>(name)) ? !in : in;
 }
-
-}  // namespace
 
 std::optional<CharClass> CharClass::Parse(std::string_view body) {
   if (body.empty()) return std::nullopt;

@@ -11,6 +11,10 @@
 
 namespace glimmora::core {
 
+// Whether c is in the named class %<name> (a, c, d, g, l, p, s, u, w, x; upper case: the
+// complement), in the C locale; absent for a character that names no class.
+std::optional<bool> InNamedClass(char name, unsigned char c);
+
 class CharClass {
  public:
   // Absent for an empty body and for a body that ends in a lone "%".

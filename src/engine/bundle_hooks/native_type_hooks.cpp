@@ -302,7 +302,7 @@ void FillScriptComponent(const Value& object, const Value& attributes, const Val
     std::vector<std::pair<Value, Value>> entries;
     for (const auto& [key, instance] : *instances) entries.emplace_back(key, instance);
     for (const auto& [key, instance] : entries) {
-      component->AddInstance(core::ToText(key), instance);
+      component->InsertInstance(instance, core::ToText(key));
       if (const core::Table* t = instance.tablePointer(); t && t->get("SetUniqueKey").isFunction())
         core::CallMethod(instance, "SetUniqueKey",
                          {Value(component->GetContentPath()), core::GetTypeName(instance)});

@@ -1,8 +1,15 @@
 #include "platform/tamrixcore/script_component.h"
 
 #include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/node.h"
 
 namespace glimmora::tamrixcore {
+
+void ScriptComponent::InsertInstance(core::Value instance, std::string_view key) {
+  if (core::TablePtr object = instance.asTable())
+    if (std::shared_ptr<Node> host = GetHostNode()) object->rawset("Node", core::Value(host));
+  AddInstance(key, std::move(instance));
+}
 
 const core::NativeTypeRecord& ScriptComponent::Type() {
   static const core::NativeTypePtr record =

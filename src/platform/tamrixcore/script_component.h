@@ -22,8 +22,9 @@ class ScriptComponent : public IComponent {
   void AddInstance(std::string_view path, core::Value instance) {
     instances_->rawset(path, std::move(instance));
   }
-  // The bundle reader's form: the instance first, then its key.
-  void InsertInstance(core::Value instance, std::string_view key) { AddInstance(key, std::move(instance)); }
+  // The bundle reader's form: the instance first, then its key. A script instance takes the
+  // component's node as its `Node`, the host it wakes on.
+  void InsertInstance(core::Value instance, std::string_view key);
 
   void Release() override;
 

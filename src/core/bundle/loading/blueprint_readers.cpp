@@ -34,8 +34,15 @@ Value ReadGraph(const Values& args) {
 void RegisterBlueprintGraphReaders(BundleSystem& system) {
   static const char registered = 0;
   if (!runtime::Current().Once(&registered)) return;
-  system.RegisterDeserialization("BlueScene", ReadGraph);
-  system.RegisterDeserialization("BluePrint", ReadGraph);
+  for (std::string_view name : kBlueprintTypeNames) {
+    const Reader fallback =
+        name == "BluePrint" || name == "BlueScene" ? Reader(ReadGraph) : Reader(ReadDefault);
+    system.RegisterDeserialization(name, [name, fallback](const Values& args) -> Value {
+      if (const Reader* installed = runtime::Current().Get<BlueprintReaderSlots>().Find(name))
+        return (*installed)(args);
+      return fallback(args);
+    });
+  }
 }
 
 }  // namespace glimmora::core::bundle

@@ -1,0 +1,89 @@
+#include "blueprint/core/blue_single.h"
+#include "blueprint/core/editor_mode.h"
+#include "blueprint/core/markers.h"
+#include "blueprint/graph/any_type_node.h"
+#include "blueprint/graph/blueprint.h"
+#include "blueprint/graph/dynamic_node.h"
+#include "blueprint/graph/pin_info.h"
+#include "blueprint/members/blue_event_dispatcher.h"
+#include "blueprint/members/function_pin_info.h"
+#include "blueprint/nodes/node_library.h"
+#include "blueprint/reading/blueprint_reading.h"
+#include "blueprint/reading/graph_readers.h"
+#include "blueprint/variable/blue_variable_info.h"
+#include "core/bundle/bundle_system.h"
+#include "core/bundle/loading/blueprint_readers.h"
+#include "core/logging.h"
+#include "core/value/error.h"
+#include "core/value/text_form.h"
+#include "engine/bundle_hooks/native_type_hooks.h"
+
+namespace glimmora::blueprint {
+
+void LazyInitialization() {
+  static const char key = 0;
+  runtime::Runtime& rt = runtime::Current();
+  if (!rt.Once(&key)) return;
+  core::WARNING("LazyInitialization Blue Component");
+  BlueVariableInfo::Class();
+  BlueFunctionPinInfo::Class();
+  rt.Get<BlueSingle>().init();
+  BluePrint::Class();
+  BlueEventDispatcher::Class();
+  BluePinInfo::Class();
+  BlueDynamicAnyTypePinsNode::BaseRecord();
+  BlueDynamicNoDesNode::BaseRecord();
+  rt.Get<BlueMarkers>();  // ArrayItemWrap and BlueprintSelf, stored under their class names
+  InstallNodeLibrary(rt);
+}
+
+namespace {
+
+bool IsInstanceKey(const core::Value& key) {
+  const std::string text = core::ToText(key);
+  return text == defined::BlueprintScriptPath || text == defined::ScenePath ||
+         text == defined::BlueprintInstanceKey || text == defined::SceneInstanceKey;
+}
+
+}  // namespace
+
+core::Value BlueCompDeserializeInit(const core::Value&, const core::Value& typeName, const core::Value& key) {
+  LazyInitialization();
+  const std::string name = core::ToText(typeName);
+  if (IsEditorMode() && !IsInstanceKey(key)) {
+    if (!name.empty() && name.back() == ']') {
+      core::WARNING("BlueCompDeserializeInit typename not found " + name);
+      return core::Value(core::Table::Make());
+    }
+    throw core::Error("BlueCompDeserializeInit path error:" + name + core::ToText(key));
+  }
+  if (name == "BluePrint") return core::Value(BluePrint::Make());
+  if (name == "BlueScene") {
+    if (const auto& make = runtime::Current().Get<GraphMakers>().scene) return make();
+  }
+  core::WARNING("BlueCompDeserializeInit typename not found " + name);
+  return {};
+}
+
+void InstallBlueprintReading() {
+  static const char key = 0;
+  runtime::Runtime& rt = runtime::Current();
+  if (!rt.Once(&key)) return;
+  auto& slots = rt.Get<core::bundle::BlueprintReaderSlots>();
+  slots.Install("BluePrint", onBluePrint);
+  slots.Install("BlueScene", onBlueScene);
+  slots.Install("BlueFunction", onBlueFunction);
+  slots.Install("BlueFtnLib", onBlueFtnLib);
+  slots.Install("BlueEventDispatcher", onBlueEventDispatcher);
+  slots.Install("BlueVariableInfo", onBlueVariableInfo);
+  slots.Install("BlueFunctionPinInfo", onBlueFunctionInfo);
+  for (std::string_view node : {"BlueNode", "BlueAnyTypeNode", "BlueDynamicNode",
+                                "BlueDynamicAnyTypePinsNode", "BlueDynamicNoDesNode"})
+    slots.Install(node, onBlueNode);
+  for (std::string_view obsolete : {"IrisType", "Face106Type", "FaceAttributeType", "Advance134Type"})
+    slots.Install(obsolete, OnBlueNil);
+  rt.Get<core::bundle::BundleSystem>().OnDeserialize("BluePinInfo", FillPinInfo);
+  engine::BlueprintChildCreator() = BlueCompDeserializeInit;
+}
+
+}  // namespace glimmora::blueprint

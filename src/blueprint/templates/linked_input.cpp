@@ -1,0 +1,47 @@
+#include "blueprint/templates/linked_input.h"
+
+#include "blueprint/core/editor_mode.h"
+#include "blueprint/graph/blueprint.h"
+#include "blueprint/templates/overlay_base.h"
+#include "core/logging.h"
+
+namespace glimmora::blueprint {
+
+core::TablePtr InputPin(const BlueNode& node, std::int64_t argId) {
+  return node.inputs ? node.inputs->rawget(argId).asTable() : nullptr;
+}
+
+BlueNodePtr LinkedNodeOf(const BlueNode& node, std::int64_t argId) {
+  core::TablePtr pin = InputPin(node, argId);
+  core::TablePtr links = pin ? pin->rawget("links").asTable() : nullptr;
+  if (!links || links->length() == 0) return nullptr;
+  core::TablePtr end = links->rawget(1).asTable();
+  std::shared_ptr<BluePrint> graph = node.GetGraph();
+  if (!end || !graph) return nullptr;
+  return graph->NodeOf(end->rawget("nodeUid").asInteger().value_or(0));
+}
+
+core::Value CheckLinkedComponentEd(const core::TablePtr& pin, const BlueNodePtr& other) {
+  if (!IsEditorMode() || !IsDataInput(pin, 1) || !other) return {};
+  const core::Value component = HeldBy(*other, "comp");
+  if (!other->IsNodeType(defined::COMPONENT_NODE) || component.isAbsent()) {
+    core::ERROR(std::string(defined::EHINT::NOT_LINK_TO_COMP));
+    return {};
+  }
+  if (!Exists(component)) {
+    core::ERROR(std::string(defined::EHINT::COMP_LOST));
+    return {};
+  }
+  return component;
+}
+
+void ReportUnlinkedComponentEd(const core::TablePtr& pin) {
+  if (IsEditorMode() && IsDataInput(pin, 1)) core::ERROR(std::string(defined::EHINT::PIN_1_EMPTY));
+}
+
+bool FailWith(BlueNode& node, std::string_view hint) {
+  node.compileResult = std::string(hint);
+  return false;
+}
+
+}  // namespace glimmora::blueprint

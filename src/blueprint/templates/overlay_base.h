@@ -1,0 +1,47 @@
+#pragma once
+// OverLayBase ("overlay_base_regex"): the template of the rigid-body overlap event nodes. A derived
+// node names its event type (_GetType: BeginOverlay, KeepOverlay or EndOverlay of CollisionEvent)
+// and its outputs, and answers them from _OnUpdate through Overlaps; the template registers the
+// node's entry on the event bus for (the listened component's content path, that type) and decides,
+// by the other body's name and the node's name pattern (name_pattern.h), whether the chain goes on.
+//
+// Pins the template gives a derived class: data input 1 "component" (the rigid-body component,
+// default the self marker), data input 2 "regex" (text, default ""), exec output 1 "exec".
+#include <string>
+#include <string_view>
+
+#include "blueprint/graph/blue_node.h"
+
+namespace glimmora::blueprint {
+
+class OverLayBase : public BlueNode {
+ public:
+  static constexpr std::int64_t BREAK = 0;
+  static constexpr std::int64_t TRIGGER = 1;
+
+  // Declares the template's pins, node type and event kind on a derived class.
+  static void DeclareTemplate(BlueNodeClass& cls);
+
+  virtual std::string_view _GetType() const = 0;
+  // True when the pattern is found in the event's `otherName` (TRIGGER), else BREAK.
+  bool Overlaps(const core::Value& params);
+
+  bool RegisterTriggerFunc(const core::FunctionPtr& entry, BluePrint& owner) override;
+  Branch _OnNextBranch() override { return nextExecIdx; }
+  void _OnReset() override { nextExecIdx = BREAK; }
+  bool _OnCompile() override;
+  void _OnDeserialize() override;
+  void _OnLink(const core::TablePtr& pin, const BlueNodePtr& other, const core::TablePtr& otherPin) override;
+  void _OnUnLink(const core::TablePtr& pin) override;
+  void _OnUpdateByEditor() override;
+
+  std::int64_t nextExecIdx = BREAK;
+  std::string regexString;
+};
+
+// Whether a pin record is data input argId.
+bool IsDataInput(const core::TablePtr& pin, std::int64_t argId);
+// The content path of a component value, empty for anything else.
+std::string ContentPathOf(const core::Value& component);
+
+}  // namespace glimmora::blueprint

@@ -1,0 +1,57 @@
+#pragma once
+// RecognitionBase ("recognition_base_index"): the template of the event nodes that follow one face
+// of a recognition component. A derived node names one detection-type bit (_GetType) and its output 1
+// "result"; the template registers the node's entry on the event bus for (the component's content
+// path, that bit) and turns each pushed per-face result list into "OnTrigger" (exec output 1: the
+// followed face has a result; with isEdge only when it appears) and "OnRelease" (exec output 2, once,
+// when it stops having one).
+//
+// Pins given to a derived class: data input 1 "component" (default the self marker), 2 "index" (the
+// face, counted from 1; 1), 3 "isEdge" (false); exec outputs "OnTrigger" and "OnRelease". Stored
+// member: `component`, a reference to the listened component set without a link (none by default).
+#include <cstdint>
+
+#include "blueprint/graph/blue_node.h"
+
+namespace glimmora::blueprint {
+
+class RecognitionBase : public BlueNode {
+ public:
+  static constexpr std::int64_t BREAK = 0;
+  static constexpr std::int64_t TRIGGER = 1;
+  static constexpr std::int64_t RELEASE = 2;
+
+  static void DeclareTemplate(BlueNodeClass& cls);
+
+  virtual std::int64_t _GetType() const = 0;
+  bool _HasType(const core::Value& component) const;
+
+  RecognitionBase() { _OnReset(); }
+  bool RegisterTriggerFunc(const core::FunctionPtr& entry, BluePrint& owner) override;
+  core::Values _OnUpdate(const core::Values& args) override;
+  Branch _OnNextBranch() override { return nextExecIdx; }
+  void _OnReset() override;
+  bool _OnCompile() override;
+  bool LiteralMismatchOnCompile(const core::Table& pin, const PinInfo& info) override;
+  void _OnLink(const core::TablePtr& pin, const BlueNodePtr& other, const core::TablePtr& otherPin) override;
+  void _OnUnLink(const core::TablePtr& pin) override;
+  void _OnUpdateByEditor() override;
+
+  // Stored.
+  core::Value component;
+  // Run-time.
+  std::int64_t nextExecIdx = BREAK;
+  core::Value _formatOutputArray;
+  bool lastDetect = false;
+  std::int64_t faceID = 1;
+  bool isEdge = false;
+
+  bool GetBound(std::string_view name, core::Value& out) const override;
+  bool SetBound(std::string_view name, const core::Value& value) override;
+
+ private:
+  // The component under test of a compile, or a failure hint.
+  bool CheckComponent();
+};
+
+}  // namespace glimmora::blueprint

@@ -1,0 +1,180 @@
+#include "blueprint/templates/value_templates.h"
+
+#include "blueprint/core/editor_mode.h"
+#include "blueprint/templates/linked_input.h"
+#include "blueprint/templates/overlay_base.h"
+#include "core/members/mpairs.h"
+#include "core/types/choice_types.h"
+#include "core/types/script_types.h"
+#include "platform/tamrixcore/post_effect_entity.h"
+#include "platform/tamrixcore/script_component.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+core::TablePtr InstancesOf(const core::Value& component) {
+  auto native = component.asHandleOf<tamrixcore::ScriptComponent>();
+  return native && !native->isReleased() ? native->Instances() : nullptr;
+}
+
+std::string TextOf(const core::Value& value) {
+  return value.asString() ? *value.asString() : std::string();
+}
+
+}  // namespace
+
+core::Value ReferencedInstance(const BlueNode& reference) {
+  core::TablePtr instances = InstancesOf(HeldBy(reference, "comp"));
+  return instances ? instances->rawget(HeldBy(reference, "ins")) : core::Value();
+}
+
+// ---- the shared part ----
+
+const PinInfoMap& ValueTemplateNode::PinInfos(std::int64_t pinType) const {
+  if (ownTable_ && pinType == defined::PIN_DATA_INPUT) return ownInputs_;
+  return BlueNode::PinInfos(pinType);
+}
+
+void ValueTemplateNode::_SetupInstanceInfoTable() {
+  ownInputs_ = cls().Pins(defined::PIN_DATA_INPUT);
+  myUnFixComboType = core::Extend(core::types::ScriptTypes().ClassifyType, std::nullopt);
+  offered_.clear();
+  core::types::SetComboData(myUnFixComboType, {}, {});
+  if (auto found = ownInputs_.find(2); found != ownInputs_.end()) {
+    auto name = std::make_shared<PinInfo>(*found->second);
+    name->rtti = core::Value(myUnFixComboType);
+    found->second = name;
+  }
+  ownTable_ = true;
+}
+
+void ValueTemplateNode::Offer(std::vector<std::string> names) {
+  if (!myUnFixComboType) return;
+  core::Values values;
+  for (const std::string& name : names) values.push_back(core::Value(name));
+  core::types::SetComboData(myUnFixComboType, values, values);
+  offered_ = std::move(names);
+}
+
+std::string ValueTemplateNode::ChosenName() const {
+  core::TablePtr pin = InputPin(*this, 2);
+  const core::Value literal = pin ? pin->rawget("literal") : core::Value();
+  return literal.isString() ? *literal.asString() : std::string(defined::EMPTY_STRING);
+}
+
+bool ValueTemplateNode::HasChoice() const {
+  return ChosenName() != defined::EMPTY_STRING;
+}
+
+void ValueTemplateNode::_OnDeserializePost() {
+  BlueNode::_OnDeserializePost();
+  _SetupInstanceInfoTable();
+}
+
+void ValueTemplateNode::_OnCreateWithEditor(const core::Values& args) {
+  if (!IsEditorMode()) return;
+  BlueNode::_OnCreateWithEditor(args);
+  _SetupInstanceInfoTable();
+}
+
+void ValueTemplateNode::_OnUnLink(const core::TablePtr& pin) {
+  if (!IsEditorMode() || !IsDataInput(pin, 1)) return;
+  if (core::TablePtr links = pin->rawget("links").asTable(); links && links->length() > 0) return;
+  Offer({});
+  if (core::TablePtr name = InputPin(*this, 2)) name->rawset("literal", core::Value(defined::EMPTY_STRING));
+}
+
+// ---- post effects ----
+
+void PostEffectValueTemplate::SetParaEnum(const BlueNodePtr& reference) {
+  if (!reference || !reference->IsNodeType(defined::COMPONENT_CONTENT_NODE)) return;
+  auto effect = HeldBy(*reference, "postEffect").asHandleOf<tamrixcore::PostEffectEntity>();
+  std::vector<std::string> names;
+  if (Exists(HeldBy(*reference, "comp")) && effect && !effect->isReleased())
+    for (const auto& [key, value] : *effect->Parameters())
+      if (key.isString() && _IsRightType(value)) names.push_back(*key.asString());
+  Offer(std::move(names));
+}
+
+bool PostEffectValueTemplate::_OnCompile() {
+  compileResult.reset();
+  if (!BlueNode::_OnCompile()) return false;
+  BlueNodePtr linked = LinkedNodeOf(*this, 1);
+  if (!linked) return FailWith(*this, defined::EHINT::PIN_1_EMPTY);
+  if (!Exists(HeldBy(*linked, "comp"))) return FailWith(*this, defined::EHINT::COMP_LOST);
+  if (!Exists(HeldBy(*linked, "postEffect"))) return FailWith(*this, defined::EHINT::POSTEFFECT_NOT_EXIST);
+  if (!HasChoice()) return FailWith(*this, defined::EHINT::ERROR_PARA);
+  return true;
+}
+
+void PostEffectValueTemplate::_OnLink(const core::TablePtr&, const BlueNodePtr& other,
+                                      const core::TablePtr&) {
+  if (IsEditorMode()) SetParaEnum(other);
+}
+
+void PostEffectValueTemplate::_OnUpdateByEditor() {
+  if (!IsEditorMode()) return;
+  BlueNode::_OnUpdateByEditor();
+  if (BlueNodePtr linked = LinkedNodeOf(*this, 1)) SetParaEnum(linked);
+}
+
+core::Values GetPostEffectValue::_OnUpdate(const core::Values& args) {
+  auto effect = InputAt(args, 1).asHandleOf<tamrixcore::PostEffectEntity>();
+  if (!effect || effect->isReleased()) return {};
+  return {effect->Parameters()->rawget(TextOf(InputAt(args, 2)))};
+}
+
+core::Values SetPostEffectValue::_OnUpdate(const core::Values& args) {
+  auto effect = InputAt(args, 1).asHandleOf<tamrixcore::PostEffectEntity>();
+  if (effect && !effect->isReleased()) effect->SetParameter(TextOf(InputAt(args, 2)), InputAt(args, 3));
+  return {};
+}
+
+// ---- script instances ----
+
+void ScriptValueTemplate::FillFrom(const BlueNodePtr& reference) {
+  if (!reference || !reference->IsNodeType(defined::COMPONENT_CONTENT_NODE)) return;
+  const core::Value instance = ReferencedInstance(*reference);
+  if (instance.isAbsent()) return;
+  std::vector<std::string> names;
+  for (const core::MemberEntry& member : core::mpairs(instance))
+    if (member.name.isString() && _IsRightType(member.name, member.value, instance))
+      names.push_back(*member.name.asString());
+  Offer(std::move(names));
+}
+
+void ScriptValueTemplate::_OnDeserializePost() {
+  ValueTemplateNode::_OnDeserializePost();
+  FillFrom(LinkedNodeOf(*this, 1));
+}
+
+void ScriptValueTemplate::_OnLink(const core::TablePtr&, const BlueNodePtr& other, const core::TablePtr&) {
+  if (IsEditorMode()) FillFrom(other);
+}
+
+bool ScriptValueTemplate::CheckInstance(bool reportMissingComponent) {
+  BlueNodePtr linked = LinkedNodeOf(*this, 1);
+  if (!linked) return FailWith(*this, defined::EHINT::PIN_1_EMPTY);
+  const core::Value component = HeldBy(*linked, "comp");
+  if (reportMissingComponent && linked->IsNodeType(defined::COMPONENT_CONTENT_NODE) && component.isAbsent())
+    return FailWith(*this, defined::EHINT::NOT_LINK_TO_COMP);
+  if (!Exists(component)) return FailWith(*this, defined::EHINT::COMP_LOST);
+  if (ReferencedInstance(*linked).isAbsent()) return FailWith(*this, defined::EHINT::INS_NOT_EXIST);
+  return true;
+}
+
+bool GetScriptValue::_OnCompile() {
+  compileResult.reset();
+  if (!BlueNode::_OnCompile()) return false;
+  if (!HasChoice()) return FailWith(*this, defined::EHINT::ERROR_PARA);
+  return CheckInstance(false);
+}
+
+bool SetScriptValue::_OnCompile() {
+  compileResult.reset();
+  if (!BlueNode::_OnCompile()) return false;
+  if (!HasChoice()) return FailWith(*this, defined::EHINT::ERROR_PARA);
+  return CheckInstance(true);
+}
+
+}  // namespace glimmora::blueprint

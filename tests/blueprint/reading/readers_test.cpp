@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
+
+#include "blueprint/graph/any_type_node.h"
+#include "blueprint/graph/blue_context.h"
+#include "blueprint/graph/graph_fixture.h"
+#include "blueprint/reading/blueprint_reading.h"
+#include "core/bundle/loading/deserialization.h"
+#include "core/bundle/loading/install.h"
+#include "core/bundle/loading/load_record.h"
+#include "core/members/member_register.h"
+#include "core/value/error.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+using core::Int;
+using core::Value;
+using Fields = std::initializer_list<std::pair<Value, Value>>;
+
+// A stored record of a type name.
+Value Rec(std::string_view type, Fields fields = {}) {
+  core::TablePtr record = core::Table::Make();
+  record->rawset("__typename", Value(type));
+  for (const auto& [key, value] : fields) record->rawset(key, value);
+  return Value(record);
+}
+
+// A stored node of a class path, with its uid.
+Value NodeRec(std::string_view path, std::int64_t uid, Fields more = {}) {
+  Value node = Rec("BlueNode", more);
+  node.asTable()->rawset("luaPath", Value(path));
+  node.asTable()->rawset("uid", Int(uid));
+  return node;
+}
+
+// Records the order in which stored nodes finish reading, in their graph's "order" member.
+class OrderNode : public BlueDynamicNode {
+ public:
+  void _OnDeserialize() override {
+    BlueDynamicNode::_OnDeserialize();
+    core::TablePtr info = inputsInfo ? inputsInfo->rawget(1).asTable() : nullptr;
+    auto pinInfo = std::dynamic_pointer_cast<BluePinInfo>(info);
+    pinTypeReadFirst = pinInfo && !pinInfo->GetRtti().isAbsent();
+    if (auto graph = GetGraph())
+      graph->rawset("order", Int(graph->rawget("order").asInteger().value_or(0) + 1));
+  }
+  bool pinTypeReadFirst = false;
+};
+
+class Readers : public testing::GraphTest {
+ protected:
+  Readers() {
+    core::bundle::InstallBundleLoading();
+    InstallBlueprintReading();
+    BlueNodeClassPtr order = BlueNodeClass::Define<OrderNode>(std::nullopt, BlueDynamicNode::BaseRecord());
+    rt->Get<BlueNodeClasses>().Register("tests.nodes.order", order);
+    Declare("plain",
+            [](BlueNodeClass& k) { k.RegisterInput(1, Value(core::types::ScriptTypes().AnyType), "in"); });
+    record = core::bundle::MakeLoadRecord();
+  }
+  Value Read(const Value& stored) {
+    return core::bundle::ReadRecord(stored, {}, {}, {}, Value(nodes), Value(record), {});
+  }
+  std::shared_ptr<BluePrint> ReadBlueprint(Fields fields) {
+    return std::dynamic_pointer_cast<BluePrint>(Read(Rec("BluePrint", fields)).asTable());
+  }
+  // A read node by its uid, from the graph's node map (the lookup map is built when the graph wakes).
+  static BlueNodePtr NodeAt(const std::shared_ptr<BluePrint>& graph, std::int64_t uid) {
+    return std::dynamic_pointer_cast<BlueNode>(graph->GetBlueNodeList()->rawget(uid).asTable());
+  }
+  static core::TablePtr FirstOf(const core::TablePtr& map) {
+    for (const auto& [key, value] : *map)
+      if (value.isTable()) return value.asTable();
+    return nullptr;
+  }
+
+  core::TablePtr record, nodes = core::Table::Make();
+};
+
+TEST_F(Readers, LinkRecordsOfAVersionlessBlueprintAreMigrated) {
+  auto bp = ReadBlueprint(
+      {{Value("bluePrintLinkList"), Rec("table", {{Int(5), Rec("table", {{Value("startPinUid"), Int(2)},
+                                                                         {Value("endPinUid"), Int(3)},
+                                                                         {Value("uid"), Int(5)}})}})}});
+  ASSERT_TRUE(bp);
+  core::TablePtr link = FirstOf(bp->GetLinkList());
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->rawget(defined::LINK_START), Int(2));
+  EXPECT_EQ(link->rawget(defined::LINK_END), Int(3));
+  EXPECT_EQ(link->rawget(defined::LINK_UID), Int(5));
+  for (const char* old : {"startPinUid", "endPinUid", "uid"})
+    EXPECT_TRUE(link->rawget(old).isAbsent()) << old;
+  EXPECT_EQ(bp->_version, Int(1));
+}
+
+TEST_F(Readers, AVersionedBlueprintKeepsItsLinkRecords) {
+  auto bp = ReadBlueprint({{Value("_version"), Int(1)},
+                           {Value("bluePrintLinkList"),
+                            Rec("table", {{Int(5), Rec("table", {{Value("startPinUid"), Int(2)}})}})}});
+  ASSERT_TRUE(bp);
+  core::TablePtr link = FirstOf(bp->GetLinkList());
+  EXPECT_EQ(link->rawget("startPinUid"), Int(2));
+  EXPECT_TRUE(link->rawget(defined::LINK_START).isAbsent());
+  auto bare = ReadBlueprint({});
+  EXPECT_EQ(bare->_version, BluePrint::Make()->_version) << "no links, no version: as a new blueprint";
+}
+
+TEST_F(Readers, TheLazySetUpRunsOncePerRuntime) {
+  ReadBlueprint({});
+  ReadBlueprint({});
+  BlueCompDeserializeInit({}, Value("BluePrint"), Value(defined::BlueprintInstanceKey));
+  EXPECT_EQ(log.Count("LazyInitialization Blue Component"), 1u);
+}
+
+TEST_F(Readers, NodesAreMadeForTheCurrentGraphAndTheFieldIsPutBack) {
+  const Value outer = Value("outer load");
+  record->rawset("blueprint", outer);
+  auto bp = ReadBlueprint(
+      {{Value("_UID"), Int(9)},
+       {Value("bluePrintNodeList"), Rec("table", {{Int(4), NodeRec("tests.nodes.plain", 4)}})}});
+  ASSERT_TRUE(bp);
+  EXPECT_EQ(record->rawget("blueprint"), outer);
+  BlueNodePtr node = NodeAt(bp, 4);
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->GetGraph(), bp);
+  EXPECT_EQ(node->luaPath, Value("tests.nodes.plain"));
+  EXPECT_EQ(bp->_UID, 9) << "the stored counter wins over the uids the read nodes took";
+}
+
+TEST_F(Readers, ANodeWithoutAUsableLocationStopsTheLoadAndTheFieldIsPutBack) {
+  record->rawset("blueprint", Value("outer"));
+  const std::pair<Value, const char*> cases[] = {
+      {Value(), "[_InstantiationBlueNode] location is empty"},
+      {Int(7), "[_InstantiationBlueNode][Fatal] location is confused?"},
+      {Value("tests.nodes.none"), "[_InstantiationBlueNode] no node class at tests.nodes.none"}};
+  for (const auto& [location, message] : cases) {
+    Value node = Rec("BlueNode", {{Value("luaPath"), location}});
+    try {
+      ReadBlueprint({{Value("bluePrintNodeList"), Rec("table", {{Int(1), node}})}});
+      ADD_FAILURE() << message;
+    } catch (const core::Error& e) {
+      EXPECT_STREQ(e.what(), message);
+    }
+    EXPECT_EQ(record->rawget("blueprint"), Value("outer"));
+  }
+}
+
+TEST_F(Readers, SpecialisedNodesOfOneGraphShareAClassWithoutTheDoubleUnderscoreKeys) {
+  auto spec = [] {
+    return Rec("table", {{Value(defined::RefVarName), Value("V_speed")}, {Value("__hint"), Int(1)}});
+  };
+  auto location = [&] {
+    return Rec("BlueNode", {{Value(defined::BaseClass), Value("bluecore.variable.getvariable")},
+                            {Value(defined::SpecData), spec()}});
+  };
+  Value variable = Rec("BlueVariableInfo", {{Value("name"), Value("V_speed")},
+                                            {Value("var_name"), Value("V_speed")},
+                                            {Value("base_rtti_name"), Value("FloatType")},
+                                            {Value("is_array"), core::Bool(false)}});
+  auto read = [&] {
+    return ReadBlueprint(
+        {{Value("bluePrintVariableList"), Rec("table", {{Int(1), variable}})},
+         {Value("bluePrintNodeList"),
+          Rec("table",
+              {{Int(1), Rec("BlueNode", {{Value("luaPath"), location()}, {Value("uid"), Int(1)}})},
+               {Int(2), Rec("BlueNode", {{Value("luaPath"), location()}, {Value("uid"), Int(2)}})}})}});
+  };
+  auto first = read(), second = read();
+  ASSERT_TRUE(first && second);
+  ASSERT_TRUE(NodeAt(first, 1) && NodeAt(first, 2));
+  EXPECT_EQ(&NodeAt(first, 1)->cls(), &NodeAt(first, 2)->cls());
+  EXPECT_NE(&NodeAt(first, 1)->cls(), &NodeAt(second, 1)->cls()) << "another graph, another class";
+  core::TablePtr clean = core::Table::Make();
+  clean->rawset(defined::RefVarName, Value("V_speed"));
+  EXPECT_EQ(first->GetContext()->GetNodeClass("bluecore.variable.getvariable", *clean).get(),
+            &NodeAt(first, 1)->cls());
+  EXPECT_TRUE(NodeAt(first, 1)->luaPath.isTable()) << "the node holds its class's record again";
+}
+
+TEST_F(Readers, ObsoleteDetectionTypesReadAsAbsent) {
+  Value pin = Rec("table", {{Value("literal"), Rec("Face106Type")}, {Value("argId"), Int(1)}});
+  auto bp = ReadBlueprint(
+      {{Value("bluePrintNodeList"),
+        Rec("table", {{Int(1), NodeRec("tests.nodes.plain", 1,
+                                       {{Value("inputs"), Rec("table", {{Int(1), pin}})}})}})}});
+  ASSERT_TRUE(bp);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "Face106Type not support as literal or default"));
+  core::TablePtr read = NodeAt(bp, 1)->inputs->rawget(1).asTable();
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->rawget("literal").isAbsent());
+  EXPECT_EQ(read->rawget("argId"), Int(1));
+}
+
+TEST_F(Readers, NestedObjectsFinishReadingBeforeTheirOwners) {
+  auto& makers = rt->Get<GraphMakers>();
+  std::vector<Value> owners;
+  makers.function = [&](const Value& owner) {
+    owners.push_back(owner);
+    return Value(BluePrint::Make());
+  };
+  core::ClassPtr library = core::Extend(core::ObjectClass(), "TestLibrary");
+  core::MemberRegister(library, "fn");
+  std::optional<std::int64_t> nodesDoneAtLibrary;
+  library->def("_OnDeserialize", [&](const core::Values& args) -> core::Values {
+    core::TablePtr self = core::Arg(args, 0).asTable();
+    auto function = std::dynamic_pointer_cast<BluePrint>(self->rawget("fn").asTable());
+    nodesDoneAtLibrary = function ? function->rawget("order").asInteger() : std::nullopt;
+    return {};
+  });
+  makers.library = [&] { return Value(core::Construct(library)); };
+  Value pinInfo = Rec("BluePinInfo", {{Value("pinType"), Int(defined::PIN_DATA_INPUT)},
+                                      {Value("argId"), Int(1)},
+                                      {Value("baseRttiName"), Value("FloatType")},
+                                      {Value("isArray"), core::Bool(false)}});
+  Value body =
+      Rec("table", {{Int(1), NodeRec("tests.nodes.order", 1,
+                                     {{Value(defined::INPUTS_INFO), Rec("table", {{Int(1), pinInfo}})}})},
+                    {Int(2), NodeRec("tests.nodes.order", 2)}});
+  Value fn = Rec("BlueFunction", {{Value("bluePrintNodeList"), body}});
+  auto bp = ReadBlueprint(
+      {{Value("blueFunctionList"), Rec("table", {{Int(1), fn}})},
+       {Value("lib"),
+        Rec("BlueFtnLib", {{Value("fn"), Rec("BlueFunction", {{Value("bluePrintNodeList"), body}})}})}});
+  ASSERT_TRUE(bp);
+  ASSERT_EQ(owners.size(), 2u);
+  EXPECT_EQ(owners[0], Value(bp)) << "a function of a blueprint is owned by it";
+  EXPECT_TRUE(owners[1].isAbsent()) << "a function of a library has no owner";
+  EXPECT_EQ(nodesDoneAtLibrary, 2) << "the library's own hook ran after its function's nodes";
+  auto function = std::dynamic_pointer_cast<BluePrint>(FirstOf(bp->blueFunctionList));
+  ASSERT_TRUE(function);
+  auto first = std::dynamic_pointer_cast<OrderNode>(NodeAt(function, 1));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->GetGraph(), function) << "a function's body belongs to the function";
+  EXPECT_TRUE(first->pinTypeReadFirst) << "pin infos finish before their node";
+}
+
+TEST_F(Readers, TheChildCreatorMakesBlueprintsAndDropsUnknownTypes) {
+  EXPECT_TRUE(std::dynamic_pointer_cast<BluePrint>(
+      BlueCompDeserializeInit({}, Value("BluePrint"), Value(defined::BlueprintInstanceKey)).asTable()));
+  EXPECT_TRUE(BlueCompDeserializeInit({}, Value("Mystery"), Value(defined::BlueprintInstanceKey)).isAbsent());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "BlueCompDeserializeInit typename not found Mystery"));
+  EXPECT_TRUE(BlueCompDeserializeInit({}, Value("BlueScene"), Value(defined::SceneInstanceKey)).isAbsent())
+      << "no scene blueprint kind installed";
+  SetEditor(true);
+  EXPECT_TRUE(BlueCompDeserializeInit({}, Value("Odd[1]"), Value("comm:elsewhere")).isTable());
+  try {
+    BlueCompDeserializeInit({}, Value("Odd"), Value("comm:elsewhere"));
+    ADD_FAILURE();
+  } catch (const core::Error& e) {
+    EXPECT_STREQ(e.what(), "BlueCompDeserializeInit path error:Oddcomm:elsewhere");
+  }
+  SetEditor(false);
+}
+
+}  // namespace
+}  // namespace glimmora::blueprint

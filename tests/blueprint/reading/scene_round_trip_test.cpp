@@ -1,0 +1,257 @@
+// A blueprint stored in a scene bundle and read back: its nodes, links, variables (a plain value, a
+// maths value, a list and a scene-node reference), a custom event, an event dispatcher, a dynamic
+// any-type node and specialised variable nodes come back, compile and run as before.
+#include <gtest/gtest.h>
+
+#include "blueprint/graph/any_type_node.h"
+#include "blueprint/graph/blue_context.h"
+#include "blueprint/graph/graph_fixture.h"
+#include "blueprint/members/blue_event_dispatcher.h"
+#include "blueprint/members/custom_event_node.h"
+#include "blueprint/reading/blueprint_reading.h"
+#include "blueprint/variable/blue_variable_info.h"
+#include "blueprint/variable/variable_nodes.h"
+#include "core/bundle/bundle_system.h"
+#include "core/bundle/loading/bundle_loader.h"
+#include "core/logging.h"
+#include "core/value/text_form.h"
+#include "engine/layer/tamrixengine.h"
+#include "engine/scene/scene_extension.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/script_component.h"
+#include "platform/tamrixcore/transform_component.h"
+#include "runtime/runtime.h"
+#include "testing/temp_dir.h"
+
+namespace glimmora::blueprint {
+namespace {
+
+using core::Value;
+
+// Hands its input on, whatever its type: an any-type node whose pins take the type of their link.
+class Echo : public BlueAnyTypeNode {
+ public:
+  core::Values _OnUpdate(const core::Values& args) override { return {InputAt(args, 1)}; }
+};
+
+// A step that reports its compile ("compiled <tag>", the literal of input 1) and fails it for "fail".
+class CompileProbe : public BlueNode {
+ public:
+  bool _OnCompile() override {
+    core::TablePtr pin = inputs->rawget(1).asTable();
+    const std::string tag = pin ? core::ToText(pin->rawget("literal")) : std::string();
+    core::LOG("compiled " + tag);
+    return tag != "fail";
+  }
+};
+
+class SceneRoundTrip : public testing::GraphTest {
+ protected:
+  SceneRoundTrip() {
+    engine::tamrixengine();
+    InstallBlueprintReading();
+    const std::string group(BlueAnyTypeNode::DEFAULT_GROUP);
+    BlueNodeClassPtr echo = BlueNodeClass::Define<Echo>(std::nullopt, BlueAnyTypeNode::BaseRecord());
+    echo->nodeName = "Echo";
+    echo->RegisterInput(1, Value(c.AnyType), "value", "", {}, {}, group);
+    echo->RegisterOutput(1, Value(c.AnyType), "value", "", {}, group);
+    rt->Get<BlueNodeClasses>().Register("tests.nodes.echo", echo);
+    BlueNodeClassPtr probe = BlueNodeClass::Define<CompileProbe>();
+    probe->RegisterInput(1, Value(c.StringType), "tag", "", Value(""));
+    probe->RegisterExecInput(1, "in");
+    rt->Get<BlueNodeClasses>().Register("tests.nodes.compile_probe", probe);
+  }
+  // A blueprint on `node` whose start chain holds a compile probe tagged `tag`.
+  std::shared_ptr<BluePrint> ProbedGraphOn(const tamrixcore::NodePtr& node, const std::string& tag) {
+    auto graph = BluePrint::Make();
+    BlueNodePtr start = graph->AddBluePrintNode(Value("bluecore.event.on_begin_play"), 0, 0);
+    BlueNodePtr probe = graph->AddBluePrintNode(Value("tests.nodes.compile_probe"), 0, 0);
+    Link(graph, start->execOutputs, 1, probe->execInputs, 1);
+    graph->SetInputPinLiteral(PinUid(probe->inputs, 1), Value(tag));
+    auto component = std::static_pointer_cast<tamrixcore::ScriptComponent>(
+        node->CreateComponent(tamrixcore::CT_BLUEPRINT));
+    component->AddInstance(defined::BlueprintInstanceKey, Value(graph));
+    return graph;
+  }
+  ~SceneRoundTrip() override { rt->Get<tamrixcore::Engine>().Reset(); }
+
+  // A scene whose node "host" holds the blueprint `graph`.
+  tamrixcore::ScenePtr SceneWith(const std::shared_ptr<BluePrint>& graph) {
+    tamrixcore::ScenePtr scene = rt->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("original");
+    tamrixcore::NodePtr host = scene->CreateNode(tamrixcore::CT_NODE);
+    host->SetName("host");
+    host->CreateComponent(tamrixcore::CT_TRANSFORM);
+    auto component = std::static_pointer_cast<tamrixcore::ScriptComponent>(
+        host->CreateComponent(tamrixcore::CT_BLUEPRINT));
+    graph->rawset("Node", Value(host));
+    component->AddInstance(defined::BlueprintInstanceKey, Value(graph));
+    return scene;
+  }
+  static tamrixcore::NodePtr Host(const tamrixcore::ScenePtr& scene) {
+    for (const tamrixcore::NodePtr& node : scene->GetRootNode()->Subtree())
+      if (node->GetName() == "host") return node;
+    return nullptr;
+  }
+  static std::shared_ptr<BluePrint> GraphOf(const tamrixcore::NodePtr& host) {
+    auto component =
+        host ? host->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_BLUEPRINT) : nullptr;
+    if (!component) return nullptr;
+    return std::dynamic_pointer_cast<BluePrint>(
+        component->Instances()->rawget(defined::BlueprintInstanceKey).asTable());
+  }
+  static maths::vector3 Position(const tamrixcore::NodePtr& host) {
+    return host->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM)->GetLocalPosition();
+  }
+  // Writes the scene and reads it back as a new scene, outside the editor (so the load compiles
+  // and starts the blueprints it read).
+  tamrixcore::ScenePtr RoundTrip(const tamrixcore::ScenePtr& scene) {
+    auto& system = rt->Get<core::bundle::BundleSystem>();
+    const Value bytes = system.Serialize(Value(scene));
+    EXPECT_TRUE(bytes.isString());
+    const std::string path = dir.Write("blueprint.bundle", bytes.isString() ? *bytes.asString() : "");
+    core::bundle::BundleLoader& loader = rt->Get<core::bundle::BundleLoader>();
+    core::bundle::LoadResult result = loader.DeserializeFromPath(path, core::bundle::DeserializeMode::Scene);
+    EXPECT_TRUE(result.ok());
+    return result.scene.asHandleOf<tamrixcore::Scene>();
+  }
+  BlueVariableInfoPtr Variable(const std::shared_ptr<BluePrint>& graph, const char* type, const Value& value,
+                               bool array = false) {
+    BlueVariableInfoPtr variable = graph->_AddVariableEd(type);
+    if (array) variable->SetIsArray(true);
+    variable->SetDefault(value);
+    return variable;
+  }
+  BlueNodePtr GetNode(const std::shared_ptr<BluePrint>& graph, const BlueVariableInfoPtr& variable) {
+    core::TablePtr spec = core::Table::Make();
+    spec->rawset(defined::RefVarName, Value(variable->GetName()));
+    return graph->AddBluePrintNode(graph->GetContext()->ClassOfStoredNode(kGetVariableTemplate, *spec), 0, 0);
+  }
+  void Link(const std::shared_ptr<BluePrint>& graph, const core::TablePtr& from, std::int64_t out,
+            const core::TablePtr& to, std::int64_t in) {
+    ASSERT_TRUE(graph->LinkPinToPin(PinUid(from, out), PinUid(to, in)));
+  }
+
+  ::glimmora::testing::TempDir dir;
+};
+
+TEST_F(SceneRoundTrip, AStoredBlueprintComesBackAndBehavesAsBefore) {
+  auto graph = BluePrint::Make();
+  tamrixcore::ScenePtr scene = SceneWith(graph);
+  BlueVariableInfoPtr speed = Variable(graph, "FloatType", core::Num(2.0));
+  BlueVariableInfoPtr offset = Variable(graph, "vector3", Value(maths::vector3(1.0f, 2.0f, 3.0f)));
+  Variable(graph, "FloatType", Value(core::Table::List({core::Num(1.0), core::Num(5.0)})), true);
+  Variable(graph, "Node", Value(Host(scene)));
+  BlueNodePtr start = graph->AddBluePrintNode(Value("bluecore.event.on_begin_play"), 0, 0);
+  BlueNodePtr move = graph->AddBluePrintNode(Value("bluecore.engine.set_position"), 0, 0);
+  BlueNodePtr store = graph->AddBluePrintNode(Value("bluecore.engine.set_member"), 0, 0);
+  BlueNodePtr sum = graph->AddBluePrintNode(Value("bluecore.math.add"), 0, 0);
+  BlueNodePtr echo = graph->AddBluePrintNode(Value("tests.nodes.echo"), 0, 0);
+  BlueNodePtr getSpeed = GetNode(graph, speed), getOffset = GetNode(graph, offset);
+  Link(graph, start->execOutputs, 1, move->execInputs, 1);
+  Link(graph, move->execOutputs, 1, store->execInputs, 1);
+  graph->SetInputPinLiteral(PinUid(move->inputs, 1), Value(Markers().BlueSelf()));
+  Link(graph, getOffset->outputs, 1, move->inputs, 2);
+  Link(graph, getSpeed->outputs, 1, echo->inputs, 1);
+  Link(graph, echo->outputs, 1, sum->inputs, 1);
+  graph->SetInputPinLiteral(PinUid(sum->inputs, 2), core::Num(1.0));
+  Link(graph, sum->outputs, 1, store->inputs, 2);
+  BlueNodePtr custom = graph->CreateCustomEventNodeEd(0, 0, "CustomEvent_Ping");
+  ASSERT_TRUE(custom);
+  graph->AddArgForCustomEventEd(custom->uid);
+  const std::int64_t dispatcher = graph->CreateEventDispatcherEd();
+  graph->AddArgForEventDispatcherEd(dispatcher);
+  const Value echoType = echo->GetPinRtti(*echo->inputs->rawget(1).asTable());
+
+  tamrixcore::ScenePtr loaded = RoundTrip(scene);
+  ASSERT_TRUE(loaded);
+  tamrixcore::NodePtr host = Host(loaded);
+  std::shared_ptr<BluePrint> read = GraphOf(host);
+  ASSERT_TRUE(read);
+  EXPECT_NE(read, graph);
+  EXPECT_EQ(read->rawget("Node"), Value(host)) << "the read blueprint wakes on its node";
+  EXPECT_EQ(read->GetBlueNodeList()->count(), graph->GetBlueNodeList()->count());
+  EXPECT_EQ(read->GetLinkList()->count(), graph->GetLinkList()->count());
+  EXPECT_EQ(read->_UID, graph->_UID);
+  ASSERT_TRUE(read->IsCompileSuccess()) << read->GetErrorMessage().value_or("");
+  EXPECT_TRUE(read->IsRunning());
+
+  // Variables in each default form.
+  ASSERT_EQ(read->bluePrintVariableList->count(), 4u);
+  std::map<std::string, Value> defaults;
+  for (const auto& [key, value] : *read->bluePrintVariableList)
+    if (auto v = std::dynamic_pointer_cast<BlueVariableInfo>(value.asTable()))
+      defaults[v->GetName()] = v->GetDefault();
+  EXPECT_EQ(defaults["V_1"], core::Num(2.0));
+  EXPECT_EQ(defaults["V_2"], Value(maths::vector3(1.0f, 2.0f, 3.0f)));
+  ASSERT_TRUE(defaults["V_3"].isTable());
+  EXPECT_EQ(defaults["V_3"].asTable()->length(), 2);
+  EXPECT_EQ(defaults["V_4"].asHandleOf<tamrixcore::Node>(), host) << "the reference finds the read node";
+
+  // The any-type node kept the type its link gave it; the variable nodes share their class again.
+  auto readEcho = std::dynamic_pointer_cast<Echo>(read->NodeOf(echo->uid));
+  ASSERT_TRUE(readEcho);
+  EXPECT_EQ(readEcho->GetPinRtti(*readEcho->inputs->rawget(1).asTable()), echoType);
+  EXPECT_TRUE(read->NodeOf(getSpeed->uid)->luaPath.isTable());
+
+  // The custom event and the dispatcher with their arguments.
+  ASSERT_EQ(read->GetCustomEventNodes().size(), 1u);
+  EXPECT_EQ(read->GetCustomEventNodes()[0]->GetEventName(), graph->GetCustomEventNodes()[0]->GetEventName());
+  auto readDispatcher = read->GetEventDispatcherByUid(dispatcher);
+  ASSERT_TRUE(readDispatcher);
+  EXPECT_EQ(readDispatcher->_inputInfoArray->length(), 1);
+
+  // It runs as the original does.
+  graph->Awake();
+  ASSERT_TRUE(graph->CompileCode());
+  graph->Run();
+  engine::Update(scene, 0.1);
+  loaded->GetRootNode()->SetActive(true);  // a read scene starts inactive
+  engine::Update(loaded, 0.1);
+  EXPECT_EQ(graph->rawget("value"), core::Num(3.0));
+  EXPECT_EQ(read->rawget("value"), graph->rawget("value"));
+  EXPECT_EQ(Position(host), Position(Host(scene)));
+  EXPECT_EQ(Position(host), maths::vector3(1.0f, 2.0f, 3.0f));
+}
+
+TEST_F(SceneRoundTrip, AReadSceneCompilesChildrenFirstAndStartsOnlyWhenAllCompiled) {
+  for (const char* failing : {"", "child"}) {
+    tamrixcore::ScenePtr scene = rt->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("original");
+    tamrixcore::NodePtr parent = scene->CreateNode(tamrixcore::CT_NODE),
+                        child = scene->CreateNode(tamrixcore::CT_NODE);
+    parent->SetName("parent");
+    child->SetName("child");
+    parent->AttachNode(child);
+    ProbedGraphOn(parent, "parent");
+    ProbedGraphOn(child, std::string(failing) == "child" ? "fail" : "child");
+    log.Clear();
+    tamrixcore::ScenePtr loaded = RoundTrip(scene);
+    ASSERT_TRUE(loaded);
+    std::vector<std::string> compiled;
+    for (const auto& line : log.Lines())
+      if (line.text.rfind("compiled ", 0) == 0) compiled.push_back(line.text.substr(9));
+    std::vector<std::shared_ptr<BluePrint>> graphs;
+    for (const tamrixcore::NodePtr& node : loaded->GetRootNode()->Subtree())
+      if (auto graph = GraphOf(node)) graphs.push_back(graph);
+    ASSERT_EQ(graphs.size(), 2u);
+    if (*failing == '\0') {
+      EXPECT_EQ(compiled, (std::vector<std::string>{"child", "parent"}));
+      for (const auto& graph : graphs) EXPECT_TRUE(graph->IsRunning());
+    } else {
+      EXPECT_EQ(compiled.front(), "fail") << "the child is compiled first";
+      EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "---blue compile fail---"));
+      for (const auto& graph : graphs) EXPECT_FALSE(graph->IsRunning()) << "none starts";
+    }
+  }
+}
+
+TEST_F(SceneRoundTrip, ASceneWithoutBlueprintsLoadsNothingOfTheBlueprintRuntime) {
+  tamrixcore::ScenePtr scene = rt->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("plain");
+  scene->CreateNode(tamrixcore::CT_NODE)->SetName("host");
+  ASSERT_TRUE(RoundTrip(scene));
+  EXPECT_FALSE(log.Contains("LazyInitialization Blue Component"));
+}
+
+}  // namespace
+}  // namespace glimmora::blueprint
