@@ -6,9 +6,11 @@
 #include "blueprint/graph/dynamic_node.h"
 #include "blueprint/graph/pin_info.h"
 #include "blueprint/members/blue_event_dispatcher.h"
+#include "blueprint/members/blue_function.h"
 #include "blueprint/members/function_pin_info.h"
 #include "blueprint/nodes/node_library.h"
 #include "blueprint/reading/blueprint_reading.h"
+
 #include "blueprint/reading/graph_readers.h"
 #include "blueprint/variable/blue_variable_info.h"
 #include "core/bundle/bundle_system.h"
@@ -84,6 +86,13 @@ void InstallBlueprintReading() {
     slots.Install(obsolete, OnBlueNil);
   rt.Get<core::bundle::BundleSystem>().OnDeserialize("BluePinInfo", FillPinInfo);
   engine::BlueprintChildCreator() = BlueCompDeserializeInit;
+  // Member functions are read as function graphs of the graph being read (its stored members give
+  // the name and uid); a library's functions have no owner.
+  auto& makers = rt.Get<GraphMakers>();
+  if (!makers.function)
+    makers.function = [](const core::Value& owner) {
+      return core::Value(BlueFunction::Make(std::dynamic_pointer_cast<BluePrint>(owner.asTable()), "", 0));
+    };
 }
 
 }  // namespace glimmora::blueprint

@@ -7,6 +7,7 @@
 #include "blueprint/graph/blue_context.h"
 #include "blueprint/graph/graph_fixture.h"
 #include "blueprint/members/blue_event_dispatcher.h"
+#include "blueprint/members/blue_function.h"
 #include "blueprint/members/custom_event_node.h"
 #include "blueprint/reading/blueprint_reading.h"
 #include "blueprint/variable/blue_variable_info.h"
@@ -162,6 +163,8 @@ TEST_F(SceneRoundTrip, AStoredBlueprintComesBackAndBehavesAsBefore) {
   graph->AddArgForCustomEventEd(custom->uid);
   const std::int64_t dispatcher = graph->CreateEventDispatcherEd();
   graph->AddArgForEventDispatcherEd(dispatcher);
+  std::shared_ptr<BlueFunction> function = graph->CreateFunction();
+  ASSERT_TRUE(function);
   const Value echoType = echo->GetPinRtti(*echo->inputs->rawget(1).asTable());
 
   tamrixcore::ScenePtr loaded = RoundTrip(scene);
@@ -201,6 +204,12 @@ TEST_F(SceneRoundTrip, AStoredBlueprintComesBackAndBehavesAsBefore) {
   auto readDispatcher = read->GetEventDispatcherByUid(dispatcher);
   ASSERT_TRUE(readDispatcher);
   EXPECT_EQ(readDispatcher->_inputInfoArray->length(), 1);
+
+  // The member function, owned by the read blueprint.
+  std::shared_ptr<BlueFunction> readFunction = read->GetBlueFtnById(function->GetFuncId());
+  ASSERT_TRUE(readFunction);
+  EXPECT_NE(readFunction, function);
+  EXPECT_EQ(readFunction->GetName(), function->GetName());
 
   // It runs as the original does.
   graph->Awake();
