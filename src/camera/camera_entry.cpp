@@ -121,6 +121,7 @@ void CameraEntry::BindOwnEntries() {
   BindFrameEntries(*this);
   BindRecordEntries(*this);
   BindDetectionEntries(*this);
+  BindOutputTargetEntries(*this);
   BindLoadChainEntries(*this);
 }
 

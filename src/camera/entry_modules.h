@@ -17,6 +17,9 @@ void BindRecordEntries(CameraEntry& entry);
 // SetDebugPointShow, GetNewFaceLandMark, GetTriggerFlags, SetVideoTexture and ResetFaceDetector over
 // the detection input.
 void BindDetectionEntries(CameraEntry& entry);
+// AttachRenderTarget and OnResizeView: the host's frame buffer and texture become the render
+// queue's output; the view size reaches the sticker system.
+void BindOutputTargetEntries(CameraEntry& entry);
 
 // GlimmoraLoadResource, GlimmoraUnloadResource, GetStickerResult, ResetStickerEffect and
 // ResetTimeline over the feature modules.

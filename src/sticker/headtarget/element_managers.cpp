@@ -1,6 +1,7 @@
 #include "sticker/headtarget/element_managers.h"
 
 #include "sticker/headtarget/stand_in_manager.h"
+#include "sticker/soundeffect/sound_element.h"
 
 namespace glimmora::sticker {
 
@@ -12,9 +13,10 @@ std::optional<std::int64_t> StandInManager::GetMakeuptype() const {
 ManagerBuilder DefaultBuilder(ElementKind kind) {
   switch (kind) {
     // Each kind is served by its stand-in until its manager is built.
+    case ElementKind::Sound:
+      return [](const ManagerRequest& request) { return std::make_shared<SoundElement>(request.version3); };
     case ElementKind::FaceMorph:
     case ElementKind::Parts:
-    case ElementKind::Sound:
     case ElementKind::Deformations:
     case ElementKind::Models:
     case ElementKind::Particle:
