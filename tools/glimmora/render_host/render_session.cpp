@@ -69,6 +69,7 @@ bool RenderSession::Start(FrameSize size, const std::filesystem::path& recording
   main_->SetAgent(core::Value(main_->Object()));
   main_->SetClock([this] { return Clock(); });
   main_->Initialize();
+  WaitForRecording();  // the point file's lines are there before the first image shows
   main_->CallEntry("OnResizeView",
                    {core::Int(0), core::Int(0), core::Int(size.width), core::Int(size.height)});
   main_->CallEntry("SetDebugPointShow", {core::Bool(debugPoints)});
@@ -80,11 +81,15 @@ bool RenderSession::LoadPackage(const std::string& configPath) {
   return main_->GlimmoraLoadResource(configPath);
 }
 
-std::size_t RenderSession::Pump() {
-  runtime_.Get<tamrixcore::Engine>().GetFramework().Frame(0);
+void RenderSession::WaitForRecording() {
   if (auto* file =
           dynamic_cast<detection::windowsvideodetect_file*>(&runtime_.Get<detection::videodecet>().Source()))
     file->WaitForLoads();
+}
+
+std::size_t RenderSession::Pump() {
+  runtime_.Get<tamrixcore::Engine>().GetFramework().Frame(0);
+  WaitForRecording();
   render::AsyncTexture::Wait();
   return runtime_.Get<corelib::IServicesSystem>().DeliverAnswers();
 }

@@ -43,6 +43,8 @@ class RenderSession {
   // One engine frame (main's SyncUpdate, then the drawing) and the loads it asked for; answers how
   // many answers of the worker services arrived.
   std::size_t Pump();
+  // The recorded source's point file parsed and its requested images decoded, their answers given.
+  void WaitForRecording();
 
   static constexpr double kFramesPerSecond = 30.0;
 
