@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/corelib/log.h"
 #include "platform/gpu/image.h"
 #include "render_host/progress_bar.h"
 #include "render_host/recording_folder.h"
@@ -62,6 +63,7 @@ std::optional<fs::path> ConfigOf(const RenderOptions& options) {
 
 FrameSize SizeOf(const RenderOptions& options, const fs::path& firstFrame) {
   if (options.size) return *options.size;
+  corelib::LogCapture quiet;  // the decoder's message: the failure line says it
   const std::optional<gpu::Image> image = gpu::LoadImageFile(firstFrame.string());
   if (!image) throw Failure{firstFrame.string() + ": not an image that can be read"};
   return {image->width, image->height};
