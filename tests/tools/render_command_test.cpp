@@ -67,6 +67,41 @@ TEST(RenderCommand, FramesWithoutAPackageComeOutAsTheyWentIn) {
   }
 }
 
+// A point-file line with one person whose landmarks all lie at the frame's centre (the records are
+// built for 720 x 1280).
+std::string CentredPerson() {
+  std::string line = "1";
+  for (int k = 0; k < 106; ++k) line += " 360 640";
+  return line + " 0 0 0 300 600 420 680 0 -1 0 0 0 0 0 0\n";
+}
+
+TEST(RenderCommand, TheLandmarksShowOnlyWhenAskedFor) {
+  if (!testing::SharedDeviceIfAny()) GTEST_SKIP() << "no EGL device on this machine: no frames are drawn";
+  testing::TempDir dir;
+  const gpu::Image frame = testing::Solid(32, 48, 30, 60, 200);
+  ASSERT_TRUE(gpu::WritePng(dir / "frame.png", frame));
+  const std::string points = dir.Write("point.txt", CentredPerson());
+  const std::string common = "--frames '" + (dir / "frame.png") + "' --points '" + points + "' --out '";
+  const HostRun plain = RunHost(dir, common + (dir / "plain") + "'");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const auto unmarked = gpu::LoadImageFile(dir / "plain/frame.png");
+  ASSERT_TRUE(unmarked);
+  EXPECT_TRUE(testing::ImagesMatch(*unmarked, frame, 2, "render_without_points"));
+  const HostRun marked = RunHost(dir, common + (dir / "marked") + "' --debug-points");
+  ASSERT_EQ(marked.status, 0) << marked.err;
+  const auto shown = gpu::LoadImageFile(dir / "marked/frame.png");
+  ASSERT_TRUE(shown);
+  bool green = false;  // a green point at the centre, within two pixels
+  for (int y = 22; y <= 26; ++y)
+    for (int x = 14; x <= 18; ++x) {
+      const std::uint8_t* p = shown->at(x, y);
+      green = green || (p[1] > 200 && p[0] < 60 && p[2] < 60);
+    }
+  EXPECT_TRUE(green) << testing::PixelText(*shown, 16, 24);
+  const std::uint8_t* corner = shown->at(1, 1);
+  EXPECT_NEAR(corner[2], 200, 2);  // the frame around the point as it was
+}
+
 TEST(RenderCommand, APackageThatCannotLoadEndsTheRunWithItsReason) {
   if (!testing::SharedDeviceIfAny()) GTEST_SKIP() << "no EGL device on this machine: nothing is drawn";
   testing::TempDir dir;

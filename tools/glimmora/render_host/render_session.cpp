@@ -47,6 +47,7 @@ RenderSession::~RenderSession() {
 
 bool RenderSession::Start(FrameSize size, const std::filesystem::path& recordingRoot, bool debugPoints,
                           std::string& error) {
+  size_ = size;
   device_ = gpu::GlesDevice::CreateHeadless();
   if (!device_) {
     error = "no headless GPU device can be made on this machine";
@@ -88,6 +89,9 @@ void RenderSession::WaitForRecording() {
 }
 
 std::size_t RenderSession::Pump() {
+  // The camera frame of this host frame: the recorded source plays the picture itself, so the host
+  // has no texture of its own to hand (0), only the frame's size.
+  main_->SetVideoTexture(size_.width, size_.height, 0, 0);
   runtime_.Get<tamrixcore::Engine>().GetFramework().Frame(0);
   WaitForRecording();
   render::AsyncTexture::Wait();

@@ -2,8 +2,9 @@
 // RenderSession: one headless run of the camera entry as a phone host drives it. The host's GL
 // context is a headless device; the camera picture comes from the desktop's recorded-frames source
 // over the laid-out recording (test:palm/); the host attaches its own frame buffer as the output,
-// loads the package, and per frame lets the engine run main's SyncUpdate and draw, then reads its
-// frame buffer back. The frame clock moves 1/30 s per output frame, one recorded image.
+// loads the package, and per frame hands the camera frame (SetVideoTexture) and lets the engine run
+// main's SyncUpdate and draw, then reads its frame buffer back. The frame clock moves 1/30 s per output
+// frame, one recorded image.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -54,6 +55,7 @@ class RenderSession {
   std::unique_ptr<HostFrameBuffer> output_;
   gpu::RenderTargetHandle readback_;
   std::unique_ptr<camera::CameraEntry> main_;
+  FrameSize size_;
   std::int64_t tick_ = 0;
   std::int64_t shown_ = 0;
 };
