@@ -2,6 +2,7 @@
 
 #include "sticker/headtarget/stand_in_manager.h"
 #include "sticker/soundeffect/sound_element.h"
+#include "sticker/sticker2d/facesticker2d.h"
 
 namespace glimmora::sticker {
 
@@ -12,11 +13,15 @@ std::optional<std::int64_t> StandInManager::GetMakeuptype() const {
 
 ManagerBuilder DefaultBuilder(ElementKind kind) {
   switch (kind) {
-    // Each kind is served by its stand-in until its manager is built.
+    case ElementKind::Parts:
+      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<facesticker2d3>(request.camera);
+        return std::make_shared<facesticker2d>(request.camera);
+      };
     case ElementKind::Sound:
       return [](const ManagerRequest& request) { return std::make_shared<SoundElement>(request.version3); };
+    // Each other kind is served by its stand-in until its manager is built.
     case ElementKind::FaceMorph:
-    case ElementKind::Parts:
     case ElementKind::Deformations:
     case ElementKind::Models:
     case ElementKind::Particle:

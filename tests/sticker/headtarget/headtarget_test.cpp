@@ -204,8 +204,10 @@ TEST_F(HeadTargetTest, ReleasingAMakeupTypeKeepsTheOthersInOrder) {
 TEST_F(HeadTargetTest, StandInsParseNothingAndAnswerTrue) {
   runtime::Current().Get<ElementManagers>() = ElementManagers();
   auto head = Head(1);
+  // Every kind but the sounds and the 2D parts, which have their own managers (an empty parts map
+  // parses true).
   EXPECT_TRUE(head->ParseConfig(Config(R"({
-    "version": 1, "faceMorph": {}, "parts": {"p": {}}, "deformations": [],
+    "version": 1, "faceMorph": {}, "parts": {}, "deformations": [],
     "parts3d": {"modelList": [], "particleList": [{"name": "fire"}, {"name": "smoke"}]},
     "change_hair_color": {}})"),
                                 paramters));
