@@ -121,8 +121,8 @@ void CameraEntry::BindOwnEntries() {
   BindFrameEntries(*this);
   BindRecordEntries(*this);
   BindDetectionEntries(*this);
-  BindOutputTargetEntries(*this);
   BindLoadChainEntries(*this);
+  BindFeatureEntries(*this);
 }
 
 void CameraEntry::NeedPause() {

@@ -17,12 +17,14 @@ void BindRecordEntries(CameraEntry& entry);
 // SetDebugPointShow, GetNewFaceLandMark, GetTriggerFlags, SetVideoTexture and ResetFaceDetector over
 // the detection input.
 void BindDetectionEntries(CameraEntry& entry);
-// AttachRenderTarget and OnResizeView: the host's frame buffer and texture become the render
-// queue's output; the view size reaches the sticker system.
-void BindOutputTargetEntries(CameraEntry& entry);
 
 // GlimmoraLoadResource, GlimmoraUnloadResource, GetStickerResult, ResetStickerEffect and
 // ResetTimeline over the feature modules.
 void BindLoadChainEntries(CameraEntry& entry);
+
+// The beauty (face lift, sharpen, skin smoothing, face beauty, face reshape), makeup, filter,
+// stylish-filter, background, output, video-template and runtime-control entries, and the beauty
+// features' per-frame updates (entries/).
+void BindFeatureEntries(CameraEntry& entry);
 
 }  // namespace glimmora::camera

@@ -1,5 +1,7 @@
 #include "sticker/headtarget/element_managers.h"
 
+#include "sticker/deformation/deformation.h"
+#include "sticker/facechange/facechange.h"
 #include "sticker/headtarget/stand_in_manager.h"
 #include "sticker/soundeffect/sound_element.h"
 #include "sticker/sticker2d/facesticker2d.h"
@@ -13,6 +15,20 @@ std::optional<std::int64_t> StandInManager::GetMakeuptype() const {
 
 ManagerBuilder DefaultBuilder(ElementKind kind) {
   switch (kind) {
+    case ElementKind::FaceMorph:
+      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<facechange3>(request.camera);
+        return std::make_shared<facechange>(request.camera);
+      };
+    case ElementKind::Makeup:
+      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        return std::make_shared<facechangemakeup>(request.camera, request.makeuptype, request.isallpoint);
+      };
+    case ElementKind::Deformations:
+      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<deformation3>(request.camera);
+        return std::make_shared<deformation>(request.camera);
+      };
     case ElementKind::Parts:
       return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
         if (request.version3) return std::make_shared<facesticker2d3>(request.camera);
@@ -21,12 +37,9 @@ ManagerBuilder DefaultBuilder(ElementKind kind) {
     case ElementKind::Sound:
       return [](const ManagerRequest& request) { return std::make_shared<SoundElement>(request.version3); };
     // Each other kind is served by its stand-in until its manager is built.
-    case ElementKind::FaceMorph:
-    case ElementKind::Deformations:
     case ElementKind::Models:
     case ElementKind::Particle:
     case ElementKind::HairColor:
-    case ElementKind::Makeup:
     case ElementKind::Count:
       break;
   }
