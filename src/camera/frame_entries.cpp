@@ -17,8 +17,11 @@
 #include "platform/host/dovrapp.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/touch_info.h"
+#include "render/materials/pbrlighting.h"
+#include "render/materials/scenetimerender.h"
 #include "render/nodes/camera_node.h"
 #include "render/queue/render_queue.h"
+#include "render/textures/emptyimage.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::camera {
@@ -67,6 +70,9 @@ core::Values Initialize(CameraEntry& entry) {
   runtime.Get<engine::SceneManagerExtension>().GetOrCreateScene(kEffectSceneType);
   state.isloaded = false;
   entry.MainCamera() = MakeMainCamera();
+  render::emptyimage::Initialize();
+  render::pbrlighting::Initialize();
+  render::scenetimerender::Initialize();
   runtime.Get<render::RenderQueue>().Initialize(entry.MainCamera());
   runtime.Get<render::RenderQueue>().Activate("Output");
   runtime.Get<detection::videodecet>().Source().Initialize("test:palm/", "output%04d.jpg", "point.txt");

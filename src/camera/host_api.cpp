@@ -77,6 +77,9 @@ Glimmora::Glimmora(HostOptions options) : impl_(std::make_unique<Impl>()) {
   settings.appQam = options.appQam;
   settings.profiler = options.profiler;
   impl_->entry = std::make_unique<camera::CameraEntry>(impl_->runtime, settings);
+  // The engine addresses main through `_Agent`, which a host sets before Initialize (in editor mode
+  // main is its own agent already).
+  if (impl_->entry->Agent().isNil()) impl_->entry->SetAgent(core::Value(impl_->entry->Object()));
 }
 
 Glimmora::~Glimmora() {

@@ -131,7 +131,7 @@ TEST_F(EntryTest, EntriesWithoutTheirFeatureAnswerAsForAnAbsentFeature) {
       {"GetMakeupStrengthByType", {core::Int(1)}, {}},
       {"SetShowFaceBeauty", {core::Bool(true)}, {core::Bool(false)}},
       {"SetStrengthForFilter", {core::Num(0.5)}, {core::Bool(true)}},
-      {"OnResizeView", {core::Int(0), core::Int(0), core::Int(720), core::Int(1280)}, {}},
+      {"AttachExtraRenderTarget", {core::Int(3), core::Int(4)}, {core::Bool(true)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);

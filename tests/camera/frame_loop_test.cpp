@@ -8,13 +8,18 @@
 
 #include "blueprint/defined/bluedefined.h"
 #include "blueprint/events/event_dispatcher.h"
+#include "detection/defined/defined.h"
+#include "detection/segment/faceseg.h"
+#include "detection/sources/videodecet.h"
 #include "entry_fixture.h"
 #include "feature_recorder.h"
 #include "platform/tamrixcore/action_system.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/shader_entity.h"
 #include "platform/tamrixcore/touch_info.h"
 #include "render/nodes/camera_node.h"
+#include "render/textures/emptyimage.h"
 
 namespace glimmora::camera {
 namespace {
@@ -167,6 +172,37 @@ TEST_F(FrameLoopTest, AFrameInsideTheRunningPackageBlockSkipsIt) {
   EXPECT_EQ(journal, (Journal{"glimmora:Update", "stylishFilters:Update", "stylishFilters:Update"}));
   EXPECT_FALSE(main.State().running);
   EXPECT_FALSE(main.State().runningsync);
+}
+
+TEST_F(FrameLoopTest, AFrameInsideTheDetectionStepSkipsItAndRunsItsBody) {
+  CameraEntry& main = Make({.platform = Platform::Android});
+  InstallRecorder(main, Feature::StylishFilters, journal);
+  main.Initialize();
+  runtime::Current().Get<detection::faceseg>().SetSegMark(detection::defined::detectType::HandClassify, true);
+  int detections = 0;
+  // A new-frame callback of the detection input runs the host's next frame meanwhile.
+  const core::FunctionPtr nested = core::MakeFunction("nested frame", [&](const core::Values&) {
+    if (++detections == 1) main.SyncUpdate();
+    return core::Values{};
+  });
+  main.Runtime().Get<detection::videodecet>().Source().AddNewframeCallback(nested);
+  journal.clear();
+  main.SyncUpdate();
+  EXPECT_EQ(detections, 1);
+  EXPECT_EQ(journal, (Journal{"stylishFilters:Update", "stylishFilters:Update"}));
+  EXPECT_FALSE(main.State().runningsync);
+  main.SyncUpdate();
+  EXPECT_EQ(detections, 2);
+}
+
+TEST_F(FrameLoopTest, InitializeBuildsTheEmptyImageAndTheLitAndSceneTimeSlots) {
+  CameraEntry& main = Make();
+  EXPECT_EQ(render::emptyimage::GetImage(), nullptr);
+  main.Initialize();
+  EXPECT_NE(render::emptyimage::GetImage(), nullptr);
+  const auto& vocabulary = tamrixcore::CurrentShaderEntity();
+  for (std::string_view slot : {"SKY_BOX", "TEXTURE_ALDEBO", "TEXTURE_EMSSION"})
+    EXPECT_TRUE(vocabulary.Find(slot).has_value()) << slot;
 }
 
 TEST_F(FrameLoopTest, RecordCallsBetweenFramesFoldIntoOneEvent) {

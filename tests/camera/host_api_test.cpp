@@ -65,6 +65,18 @@ TEST(HostApi, TheHostsBridgeTakesTheRequestsAndTheEditorModeHasNoExec) {
   EXPECT_FALSE(editor.Exec("SetStrengthForFilter(0.5)"));
 }
 
+TEST(HostApi, InitializeRegistersTheFrameCallbacksUnderMain) {
+  ::testing::internal::CaptureStderr();  // the Glimmora's own runtime logs there
+  {
+    Glimmora effects;
+    EXPECT_TRUE(effects.Initialize());
+    EXPECT_TRUE(effects.Exit());
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("initialize done"), std::string::npos) << err;
+  EXPECT_EQ(err.find("a callback needs an agent"), std::string::npos) << err;
+}
+
 TEST(HostApi, TwoRuntimesLiveSideBySide) {
   Glimmora first, second;
   EXPECT_TRUE(first.Initialize());

@@ -1,7 +1,7 @@
 # The desktop host's own answers, run as a user runs them:
 #   cmake -DGLIMMORA=<host executable> -DVERSION=<project version> -P host_cli_test.cmake
 # --version prints "glimmora <version>"; --help lists every command and exits 0; an unknown command
-# and `render` (not built yet) exit non-zero and say why on stderr.
+# and `render` without its frames exit non-zero and say why on stderr.
 include(${CMAKE_CURRENT_LIST_DIR}/cli_run.cmake)
 
 run(0 --version)
@@ -24,8 +24,8 @@ if(at EQUAL -1)
 endif()
 run(2)
 
-run(3 render --package x --frames y --out z)
-string(FIND "${err}" "not built yet" at)
+run(2 render --package x --out z)
+string(FIND "${err}" "--frames and --out are needed" at)
 if(at EQUAL -1)
-  message(FATAL_ERROR "glimmora render does not say that it is not built yet: ${err}")
+  message(FATAL_ERROR "glimmora render without frames does not say what it needs: ${err}")
 endif()

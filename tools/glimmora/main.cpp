@@ -6,6 +6,7 @@
 
 #include "bundle_command.h"
 #include "mesh_command.h"
+#include "render_command.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -16,9 +17,11 @@ constexpr const char* kUsage =
     "commands:\n"
     "  --version              print the runtime's version\n"
     "  --help                 print this text\n"
-    "  render --package DIR --frames DIR|IMAGE [--points FILE] --out DIR\n"
-    "                         drive the camera entry frame by frame headless and write PNGs\n"
-    "                         (arrives with the camera entry)\n"
+    "  render --package DIR --frames DIR|IMAGE [--points FILE] --out DIR [--size WxH]\n"
+    "         [--debug-points]\n"
+    "                         drive the camera entry frame by frame headless over recorded frames\n"
+    "                         (and their point file) and write one PNG per frame; without\n"
+    "                         --package the frames pass through the layer chain unchanged\n"
     "  bundle dump FILE       print a scene bundle as JSON (memory-table form)\n"
     "  bundle encode FILE.json OUT\n"
     "                         write a scene bundle from that JSON form\n"
@@ -46,10 +49,7 @@ int main(int argc, char** argv) {
   }
   if (command == "bundle") return glimmora::host::RunBundleCommand(argc - 2, argv + 2);
   if (command == "mesh") return glimmora::host::RunMeshCommand(argc - 2, argv + 2);
-  if (command == "render") {
-    std::fputs("glimmora render: the camera entry is not built yet\n", stderr);
-    return 3;
-  }
+  if (command == "render") return glimmora::host::RunRenderCommand(argc - 2, argv + 2);
   std::fprintf(stderr, "glimmora: unknown command '%s'\n\n%s", argv[1], kUsage);
   return 2;
 }

@@ -201,9 +201,17 @@ gpu::RenderTargetHandle EngineResources::Target(const tamrixcore::RenderTargetEn
   if (it != targets_.end()) {
     // The engine's target follows the view itself; its copy takes whatever size it has now.
     const gpu::TextureSize now = device_.GetTargetSize(it->second.handle);
-    if (now.width != Pixels(size.x) || now.height != Pixels(size.y))
+    const bool resized = now.width != Pixels(size.x) || now.height != Pixels(size.y);
+    if (resized && target.GetHostFramebuffer() == 0)
       device_.ResizeRenderTarget(it->second.handle, Pixels(size.x), Pixels(size.y));
     return it->second.handle;
+  }
+  if (target.GetHostFramebuffer() != 0) {
+    // The host's own frame buffer: drawn into as it stands, never made or resized here.
+    gpu::RenderTargetHandle handle =
+        device_.WrapHostFramebuffer(target.GetHostFramebuffer(), Pixels(size.x), Pixels(size.y));
+    if (handle) targets_[&target] = TargetCopy{target.weak_from_this(), handle};
+    return handle;
   }
   gpu::RenderTargetDesc desc;
   desc.width = Pixels(size.x);

@@ -8,6 +8,7 @@
 #include "detection/pose/trans_posture.h"
 #include "detection/segment/faceseg.h"
 #include "render/queue/render_queue.h"
+#include "sticker/behavior/cutebehavior.h"
 #include "sticker/entry/package_path.h"
 #include "sticker/haircolor/hair_render_target.h"
 #include "sticker/headtarget/config_keys.h"
@@ -43,7 +44,7 @@ void glimmora::Initialize(std::shared_ptr<render::CameraNode> camera) {
   }
   transitionlist = std::make_unique<TransitionMachines>(lookups, immortal.get());
   maxHeadCount = static_cast<std::int64_t>(kHeadCount);
-  // The version-1 trigger tree is loaded here once it is built.
+  runtime_.Get<cutebehavior>().Initialize();  // the version-1 trigger tree
   runtime_.Get<hairrendertarget>().Initialize(maincamera);
   runtime_.Get<detection::faceseg>().RegisterAllSeg();
   headtargetInfo = FaceSlots{};

@@ -3,6 +3,7 @@
 #include "sticker/deformation/deformation.h"
 #include "sticker/facechange/facechange.h"
 #include "sticker/headtarget/stand_in_manager.h"
+#include "sticker/soundeffect/sound_element.h"
 #include "sticker/sticker2d/facesticker2d.h"
 
 namespace glimmora::sticker {
@@ -33,8 +34,9 @@ ManagerBuilder DefaultBuilder(ElementKind kind) {
         if (request.version3) return std::make_shared<facesticker2d3>(request.camera);
         return std::make_shared<facesticker2d>(request.camera);
       };
-    // Each other kind is served by its stand-in until its manager is built.
     case ElementKind::Sound:
+      return [](const ManagerRequest& request) { return std::make_shared<SoundElement>(request.version3); };
+    // Each other kind is served by its stand-in until its manager is built.
     case ElementKind::Models:
     case ElementKind::Particle:
     case ElementKind::HairColor:

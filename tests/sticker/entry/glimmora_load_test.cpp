@@ -10,6 +10,7 @@
 #include "entry_fixture.h"
 #include "render/nodes/quad_node.h"
 #include "render/queue/render_queue.h"
+#include "sticker/behavior/cutebehavior.h"
 #include "sticker/headtarget/config_keys.h"
 
 namespace glimmora::sticker::testing {
@@ -17,6 +18,10 @@ namespace {
 
 bool Requested(const std::vector<std::int64_t>& request, std::int64_t code) {
   return std::find(request.begin(), request.end(), code) != request.end();
+}
+
+TEST_F(EntryTest, InitializeLoadsTheVersionOneTriggerTree) {
+  EXPECT_TRUE(runtime::Current().Get<cutebehavior>().isLoaded());
 }
 
 TEST_F(EntryTest, ASceneAnswersTrueAndTouchesNothing) {

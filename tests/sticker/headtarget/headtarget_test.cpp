@@ -2,6 +2,8 @@
 // manager does to the answer, shows on change only, poses, hair colour on head target 1 only, agents
 // of version "3.0" sounds, releases and the makeup operations.
 #include "sticker/headtarget/headtarget.h"
+#include "sticker/soundeffect/sound_element.h"
+#include "sticker/soundeffect/soundeffect3_new.h"
 
 #include <gtest/gtest.h>
 
@@ -202,12 +204,34 @@ TEST_F(HeadTargetTest, ReleasingAMakeupTypeKeepsTheOthersInOrder) {
 TEST_F(HeadTargetTest, StandInsParseNothingAndAnswerTrue) {
   runtime::Current().Get<ElementManagers>() = ElementManagers();
   auto head = Head(1);
-  // Every kind but the 2D parts, which have their own manager: an empty map parses true.
-  std::string config(kEveryKind);
-  config.replace(config.find(R"("p": {})"), 7, "");
-  EXPECT_TRUE(head->ParseConfig(Config(config), paramters));
-  EXPECT_EQ(head->assets.size(), 9u);
+  // Every kind but the sounds and the 2D parts, which have their own managers (an empty parts map
+  // parses true).
+  EXPECT_TRUE(head->ParseConfig(Config(R"({
+    "version": 1, "faceMorph": {}, "parts": {}, "deformations": [],
+    "parts3d": {"modelList": [], "particleList": [{"name": "fire"}, {"name": "smoke"}]},
+    "change_hair_color": {}})"),
+                                paramters));
+  EXPECT_EQ(head->assets.size(), 7u);
   EXPECT_FALSE(log.Contains("Failed!"));
+}
+
+TEST_F(HeadTargetTest, SoundPartsAreTheSoundElementsOfTheirVersion) {
+  runtime::Current().Get<ElementManagers>() = ElementManagers();
+  for (bool version3 : {false, true}) {
+    SCOPED_TRACE(version3);
+    ManagerRequest request;
+    request.kind = ElementKind::Sound;
+    request.version3 = version3;
+    const auto made = runtime::Current().Get<ElementManagers>().Make(request);
+    auto* sound = dynamic_cast<SoundElement*>(made.get());
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(dynamic_cast<soundeffect3New*>(&sound->sound()) != nullptr, version3);
+    EXPECT_EQ(made->AsEffectElement() != nullptr, version3);
+  }
+  auto head = Head(1);
+  EXPECT_FALSE(
+      head->ParseConfig(Config(R"({"version": 1, "soundParts": {"s": {"triggerType": 0}}})"), paramters));
+  EXPECT_TRUE(log.Contains("Parsing Soundparts Failed!"));
 }
 
 }  // namespace

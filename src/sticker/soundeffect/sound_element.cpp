@@ -1,0 +1,21 @@
+#include "sticker/soundeffect/sound_element.h"
+
+#include "sticker/soundeffect/soundeffect3_new.h"
+
+namespace glimmora::sticker {
+
+SoundElement::SoundElement(bool version3) {
+  if (!version3) {
+    sound_ = std::make_shared<soundeffect>();
+    return;
+  }
+  auto sound = std::make_shared<soundeffect3New>();
+  effect_ = sound.get();
+  sound_ = std::move(sound);
+}
+
+bool SoundElement::ParseConfig(const core::Value& input, ParseParameters& paramters) {
+  return sound_->ParseConfig(input, paramters.folder);
+}
+
+}  // namespace glimmora::sticker

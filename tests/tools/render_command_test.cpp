@@ -1,0 +1,125 @@
+// `glimmora render` run as a user runs it: recorded frames through the whole frame loop into the
+// host's frame buffer and back out as PNGs, and the one-line refusals of a package that cannot load.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/gpu/image.h"
+#include "testing/gpu_builders.h"
+#include "testing/gpu_device.h"
+#include "testing/image_compare.h"
+#include "testing/temp_dir.h"
+
+namespace glimmora::host {
+namespace {
+
+struct HostRun {
+  int status = -1;
+  std::string err;
+};
+
+std::string Read(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The host with the arguments (already quoted), its stderr kept.
+HostRun RunHost(const testing::TempDir& dir, const std::string& args) {
+  const std::string err = dir / "stderr.txt";
+  const std::string command = std::string("'") + GLIMMORA_HOST + "' render " + args + " 2>'" + err + "'";
+  HostRun run;
+  const int status = std::system(command.c_str());
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = Read(err);
+  return run;
+}
+
+// Three frames of their own colours and patterns.
+std::vector<gpu::Image> WriteFrames(const testing::TempDir& dir) {
+  std::vector<gpu::Image> frames = {testing::Gradient(24, 40), testing::Solid(24, 40, 200, 40, 90),
+                                    testing::Gradient(24, 40)};
+  for (auto& p : frames[2].pixels) p = static_cast<std::uint8_t>(255 - p);
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    EXPECT_TRUE(gpu::WritePng(dir / ("frames/f" + std::to_string(i) + ".png"), frames[i]));
+  return frames;
+}
+
+TEST(RenderCommand, FramesWithoutAPackageComeOutAsTheyWentIn) {
+  if (!testing::SharedDeviceIfAny()) GTEST_SKIP() << "no EGL device on this machine: no frames are drawn";
+  testing::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "frames");
+  const std::vector<gpu::Image> frames = WriteFrames(dir);
+  const HostRun run = RunHost(dir, "--frames '" + (dir / "frames") + "' --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("a callback needs an agent"), std::string::npos) << run.err;
+  EXPECT_EQ(Read(dir / "out/render.log").find("a callback needs an agent"), std::string::npos);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const auto written = gpu::LoadImageFile(dir / ("out/f" + std::to_string(i) + ".png"));
+    ASSERT_TRUE(written) << "frame " << i;
+    EXPECT_TRUE(testing::ImagesMatch(*written, frames[i], 2, "render_frame_" + std::to_string(i)));
+  }
+}
+
+// A point-file line with one person whose landmarks all lie at the frame's centre (the records are
+// built for 720 x 1280).
+std::string CentredPerson() {
+  std::string line = "1";
+  for (int k = 0; k < 106; ++k) line += " 360 640";
+  return line + " 0 0 0 300 600 420 680 0 -1 0 0 0 0 0 0\n";
+}
+
+TEST(RenderCommand, TheLandmarksShowOnlyWhenAskedFor) {
+  if (!testing::SharedDeviceIfAny()) GTEST_SKIP() << "no EGL device on this machine: no frames are drawn";
+  testing::TempDir dir;
+  const gpu::Image frame = testing::Solid(32, 48, 30, 60, 200);
+  ASSERT_TRUE(gpu::WritePng(dir / "frame.png", frame));
+  const std::string points = dir.Write("point.txt", CentredPerson());
+  const std::string common = "--frames '" + (dir / "frame.png") + "' --points '" + points + "' --out '";
+  const HostRun plain = RunHost(dir, common + (dir / "plain") + "'");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const auto unmarked = gpu::LoadImageFile(dir / "plain/frame.png");
+  ASSERT_TRUE(unmarked);
+  EXPECT_TRUE(testing::ImagesMatch(*unmarked, frame, 2, "render_without_points"));
+  const HostRun marked = RunHost(dir, common + (dir / "marked") + "' --debug-points");
+  ASSERT_EQ(marked.status, 0) << marked.err;
+  const auto shown = gpu::LoadImageFile(dir / "marked/frame.png");
+  ASSERT_TRUE(shown);
+  bool green = false;  // a green point at the centre, within two pixels
+  for (int y = 22; y <= 26; ++y)
+    for (int x = 14; x <= 18; ++x) {
+      const std::uint8_t* p = shown->at(x, y);
+      green = green || (p[1] > 200 && p[0] < 60 && p[2] < 60);
+    }
+  EXPECT_TRUE(green) << testing::PixelText(*shown, 16, 24);
+  const std::uint8_t* corner = shown->at(1, 1);
+  EXPECT_NEAR(corner[2], 200, 2);  // the frame around the point as it was
+}
+
+TEST(RenderCommand, APackageThatCannotLoadEndsTheRunWithItsReason) {
+  if (!testing::SharedDeviceIfAny()) GTEST_SKIP() << "no EGL device on this machine: nothing is drawn";
+  testing::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "frames");
+  WriteFrames(dir);
+  dir.Write("broken/config.json", "{\"sticker\": [");
+  std::filesystem::create_directories(dir.path() / "empty");
+  const std::string common = " --frames '" + (dir / "frames") + "' --out '" + (dir / "out") + "'";
+  const HostRun broken = RunHost(dir, "--package '" + (dir / "broken") + "'" + common);
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.err.find("broken/config.json: the package does not load"), std::string::npos)
+      << broken.err;
+  EXPECT_EQ(std::count(broken.err.begin(), broken.err.end(), '\n'), 1) << broken.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "out/f0.png"));
+  const HostRun missing = RunHost(dir, "--package '" + (dir / "empty") + "'" + common);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("no config.json in the package folder"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace glimmora::host

@@ -1,0 +1,10 @@
+#pragma once
+// glimmora render --package DIR --frames DIR|IMAGE [--points FILE] --out DIR [--size WxH]
+// [--debug-points]: the camera entry driven headless frame by frame over recorded frames, one PNG
+// per frame.
+namespace glimmora::host {
+
+// argv from the word after "render"; answers the exit status.
+int RunRenderCommand(int argc, char** argv);
+
+}  // namespace glimmora::host

@@ -1,0 +1,62 @@
+#include "render_host/recording_folder.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+namespace glimmora::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsImageName(const fs::path& path) {
+  constexpr std::array<std::string_view, 6> kExtensions = {".png", ".jpg", ".jpeg", ".bmp", ".tga", ".gif"};
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();
+}
+
+std::string NumberedName(std::size_t number) {
+  std::array<char, 32> name{};
+  std::snprintf(name.data(), name.size(), "output%04zu.jpg", number);
+  return name.data();
+}
+
+}  // namespace
+
+std::optional<std::vector<fs::path>> ListFrames(const std::string& frames, std::string& error) {
+  std::error_code ec;
+  if (fs::is_regular_file(frames, ec)) return std::vector<fs::path>{fs::path(frames)};
+  if (!fs::is_directory(frames, ec)) {
+    error = frames + ": no such folder or image";
+    return std::nullopt;
+  }
+  std::vector<fs::path> images;
+  for (const fs::directory_entry& entry : fs::directory_iterator(frames, ec))
+    if (entry.is_regular_file(ec) && IsImageName(entry.path())) images.push_back(entry.path());
+  std::sort(images.begin(), images.end());
+  if (images.empty()) {
+    error = frames + ": the folder holds no image";
+    return std::nullopt;
+  }
+  return images;
+}
+
+bool LayOutRecording(const std::vector<fs::path>& frames, const std::optional<std::string>& points,
+                     const fs::path& folder, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  for (std::size_t index = 0; index < frames.size() && !ec; ++index)
+    fs::copy_file(frames[index], folder / NumberedName(index + 1), fs::copy_options::overwrite_existing, ec);
+  if (!ec && points) fs::copy_file(*points, folder / "point.txt", fs::copy_options::overwrite_existing, ec);
+  if (!ec && !points) std::ofstream(folder / "point.txt", std::ios::trunc);
+  if (ec) error = ec.message();
+  return !ec;
+}
+
+}  // namespace glimmora::host

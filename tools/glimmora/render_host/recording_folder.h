@@ -1,0 +1,22 @@
+#pragma once
+// The frames a render plays, laid out as the desktop's recorded-frames source reads them: the images
+// numbered from 1 under the pattern "output%04d.jpg" and the point file "point.txt" in one folder
+// (copies: the images keep their own format, which the decoder reads from their bytes).
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace glimmora::host {
+
+// The image files of a folder in name order, or the one image named; nothing, with the reason, when
+// there is none.
+std::optional<std::vector<std::filesystem::path>> ListFrames(const std::string& frames, std::string& error);
+
+// Fills `folder` (made when missing) with the numbered copies and the point file (an empty one when
+// none is given); false, with the reason, when a copy fails.
+bool LayOutRecording(const std::vector<std::filesystem::path>& frames,
+                     const std::optional<std::string>& points, const std::filesystem::path& folder,
+                     std::string& error);
+
+}  // namespace glimmora::host

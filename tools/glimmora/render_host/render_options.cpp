@@ -1,0 +1,80 @@
+#include "render_host/render_options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace glimmora::host {
+namespace {
+
+constexpr int kLargestSide = 16384;
+
+std::optional<int> Side(std::string_view text) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > kLargestSide)
+    return std::nullopt;
+  return value;
+}
+
+// Takes the value of an option that needs one; false when the line ends first.
+bool TakeValue(int argc, char** argv, int& index, std::string& value) {
+  if (index + 1 >= argc) return false;
+  value = argv[++index];
+  return true;
+}
+
+bool TakeOption(std::string_view name, std::string value, RenderOptions& options, std::string& error) {
+  if (name == "--package") {
+    options.package = std::move(value);
+  } else if (name == "--frames") {
+    options.frames = std::move(value);
+  } else if (name == "--points") {
+    options.points = std::move(value);
+  } else if (name == "--out") {
+    options.out = std::move(value);
+  } else {
+    options.size = ParseFrameSize(value);
+    if (!options.size) error = "--size takes WxH (1 to 16384 each), not '" + value + "'";
+  }
+  return error.empty();
+}
+
+}  // namespace
+
+std::optional<FrameSize> ParseFrameSize(const std::string& text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  const std::optional<int> width = Side(std::string_view(text).substr(0, x));
+  const std::optional<int> height = Side(std::string_view(text).substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  return FrameSize{*width, *height};
+}
+
+std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::string& error) {
+  RenderOptions options;
+  for (int index = 0; index < argc; ++index) {
+    const std::string_view name = argv[index];
+    if (name == "--debug-points") {
+      options.debugPoints = true;
+      continue;
+    }
+    if (name != "--package" && name != "--frames" && name != "--points" && name != "--out" &&
+        name != "--size") {
+      error = "unknown option '" + std::string(name) + "'";
+      return std::nullopt;
+    }
+    std::string value;
+    if (!TakeValue(argc, argv, index, value)) {
+      error = std::string(name) + " needs a value";
+      return std::nullopt;
+    }
+    if (!TakeOption(name, std::move(value), options, error)) return std::nullopt;
+  }
+  if (options.frames.empty() || options.out.empty()) {
+    error = "--frames and --out are needed";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace glimmora::host

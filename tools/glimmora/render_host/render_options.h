@@ -1,0 +1,30 @@
+#pragma once
+// The options of `glimmora render`: a package (optional), the frames (a folder of images or one
+// image), a point file recorded beside them (optional), the output folder, the frame size and whether
+// the faces' landmarks are drawn.
+#include <optional>
+#include <string>
+
+namespace glimmora::host {
+
+struct FrameSize {
+  int width = 0;
+  int height = 0;
+};
+
+struct RenderOptions {
+  std::optional<std::string> package;  // the package folder (its config.json is loaded)
+  std::string frames;
+  std::optional<std::string> points;
+  std::string out;
+  std::optional<FrameSize> size;  // the first frame's size unless given
+  bool debugPoints = false;
+};
+
+// argv from the word after "render"; nothing, with the reason in `error`, for a malformed line.
+std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::string& error);
+
+// "WxH" with both sides from 1 to 16384.
+std::optional<FrameSize> ParseFrameSize(const std::string& text);
+
+}  // namespace glimmora::host
