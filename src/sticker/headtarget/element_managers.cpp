@@ -1,6 +1,7 @@
 #include "sticker/headtarget/element_managers.h"
 
 #include "sticker/headtarget/stand_in_manager.h"
+#include "sticker/model3d/threesticker3.h"
 
 namespace glimmora::sticker {
 
@@ -11,12 +12,16 @@ std::optional<std::int64_t> StandInManager::GetMakeuptype() const {
 
 ManagerBuilder DefaultBuilder(ElementKind kind) {
   switch (kind) {
+    case ElementKind::Models:
+      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<model3d::threesticker3>();
+        return std::make_shared<model3d::threesticker>();
+      };
     // Each kind is served by its stand-in until its manager is built.
     case ElementKind::FaceMorph:
     case ElementKind::Parts:
     case ElementKind::Sound:
     case ElementKind::Deformations:
-    case ElementKind::Models:
     case ElementKind::Particle:
     case ElementKind::HairColor:
     case ElementKind::Makeup:
