@@ -91,7 +91,10 @@ TEST_F(MetasceneTest, ReflectionRecordsNeedAnExistingMapAndTheShaderForExtraLigh
     EXPECT_EQ(record.tex, InScene("shine.png"));
     EXPECT_DOUBLE_EQ(record.value, 0.4);
     ASSERT_EQ(record.specshader.has_value(), c.specshader);
-    if (c.specshader) EXPECT_EQ(record.specshader->emissive, InScene("glow.png"));
+    if (c.specshader) {
+      EXPECT_EQ(record.specshader->emissive, InScene("glow.png"));
+      EXPECT_EQ(record.specshader->bump, InScene("bump.png"));
+    }
   }
 }
 

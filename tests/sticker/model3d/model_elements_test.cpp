@@ -184,9 +184,12 @@ TEST_F(ModelFolderTest, StartWhilePlayingChangesNeitherFrameNorLoops) {
   TriggerArgs args;
   args.loop = 3;
   model.Start(args);
-  model.Update(2.5, HeadState{});  // into the second pass
+  model.Update(2.5, HeadState{});  // ends the first pass: rewound
+  model.Update(0.5, HeadState{});  // a quarter into the second
   const double loops = model.currLoop;
+  ASSERT_EQ(loops, 1);
   const auto pose = model.skeletonNode->GetJoint("tip")->GetLocalRotation();
+  ASSERT_LT(pose.w, 0.999f);  // bent part of the way
   TriggerArgs again;
   again.loop = 1;
   model.Start(again);

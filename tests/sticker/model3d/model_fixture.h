@@ -4,6 +4,7 @@
 // config.json each test writes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "render/defaults/defiend.h"
@@ -40,6 +41,7 @@ class ModelFolderTest : public ::testing::Test {
   void SetUp() override { render::SetDefaultSceneName("glimmoraScene"); }
   // A model folder "<name>" with the shared files and this config; its full path.
   std::string Folder(const std::string& name, const std::string& config) {
+    std::filesystem::create_directories(root / (name + "/data"));
     EXPECT_TRUE(::glimmora::testing::WriteModelFiles(root / (name + "/data")));
     root.Write(name + "/config.json", config);
     return root / name;
