@@ -88,7 +88,8 @@ TEST(Sticker3dPixels, TheHatFollowsTheHeadPose) {
     EXPECT_NEAR(right.count, left.count, left.count * 0.1);
     EXPECT_NEAR(right.x - left.x, 0.8 * kSize / 2, 2.0);  // 0.8 of the view's half-width per unit
     EXPECT_NEAR(right.y, left.y, 1.0);
-    EXPECT_LT(right.y, kSize / 2 - 4);  // above the middle: the hat sits on the head
+    const double headRow = kSize / 2 + 0.4 * kSize / 2;
+    EXPECT_LT(right.y, headRow - 10);  // the hat sits on the head
     // Rolled a quarter turn counter-clockwise, the hat points to the left of the head.
     EXPECT_LT(rolled.x, right.x - 8);
     EXPECT_GT(rolled.y, right.y + 4);
