@@ -1,5 +1,7 @@
 #include "sticker/model3d/model_element.h"
 
+#include "sticker/model3d/defiend.h"
+
 namespace glimmora::sticker::model3d {
 
 void PlaceInOrderBox(render::ModelNode& model, double d) {
@@ -32,6 +34,12 @@ std::optional<double> ModelElement::GetRenderOrder() const {
 void ModelElement::SetRenderOrder(double z) {
   zPos = z;
   PlaceInOrderBox(*this, z + kRenderOrderBase);
+}
+
+std::optional<ModelPlan> ModelElement::PlanFolder(const std::string& folder, ModelFlavour flavour,
+                                                  const std::optional<std::string>& defmaterial) const {
+  return PlanModel(folder, flavour, submeshTexTable, submeshRefTable,
+                   defmaterial ? defmaterial : std::string(defiend::model_simple_material_path));
 }
 
 bool ModelElement::SetQueueSequence(int s) {

@@ -12,6 +12,7 @@
 #include "platform/tamrixcore/mesh_components.h"
 #include "render/model/model_node.h"
 #include "render/queue/queue_object.h"
+#include "sticker/model3d/model_plan.h"
 #include "sticker/model3d/scene_maps.h"
 
 namespace glimmora::sticker::model3d {
@@ -46,6 +47,12 @@ class ModelElement : public render::ModelNode, public render::QueueObject {
   std::optional<SubMeshTextures> submeshTexTable;
   std::optional<SubMeshReflections> submeshRefTable;
   std::optional<double> zPos;
+
+ protected:
+  // The folder's plan with this element's maps; without a default material, the 3D sticker
+  // defaults' simple material.
+  std::optional<ModelPlan> PlanFolder(const std::string& folder, ModelFlavour flavour,
+                                      const std::optional<std::string>& defmaterial) const;
 };
 
 }  // namespace glimmora::sticker::model3d

@@ -1,15 +1,12 @@
 #include "sticker/model3d/modelnode3_new.h"
 
-#include "sticker/model3d/defiend.h"
 #include "sticker/model3d/model_loader.h"
 
 namespace glimmora::sticker::model3d {
 
 bool modelnode3New::CreateResource(const std::string& folder, const std::optional<std::string>& defmaterial,
                                    tamrixcore::MemoryUsage memoryuseage) {
-  const std::optional<ModelPlan> plan =
-      PlanModel(folder, ModelFlavour::Newer, submeshTexTable, submeshRefTable,
-                defmaterial ? defmaterial : std::string(defiend::model_simple_material_path));
+  const std::optional<ModelPlan> plan = PlanFolder(folder, ModelFlavour::Newer, defmaterial);
   if (!plan) return false;
   if (plan->folder.version == 3 && plan->hasAnimation) listFrameCount_ = plan->frameCount;
   return BuildModel(*this, *plan, memoryuseage);

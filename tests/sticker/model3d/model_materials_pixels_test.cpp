@@ -6,11 +6,10 @@
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
 #include "render/defaults/defiend.h"
-#include "render/nodes/camera_node.h"
 #include "render/nodes/mesh_node.h"
 #include "runtime/runtime.h"
 #include "sticker/model3d/defiend.h"
-#include "testing/engine_scene.h"
+#include "sticker/support/offscreen_view.h"
 #include "testing/gpu_device.h"
 #include "testing/model_assets.h"
 #include "testing/temp_dir.h"
@@ -31,8 +30,6 @@ TEST(ModelMaterialsPixels, EachMaterialDrawsATexturedBox) {
   gpu::GlesDevice* device = ::glimmora::testing::SharedDeviceIfAny();
   GLIMMORA_SKIP_WITHOUT_GPU(device, "the model materials' pixels are");
   auto gpu = gpu_engine::GpuRenderDevice::Install(*device);
-  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
-  ASSERT_TRUE(engine.GetFramework().SetResolution({kSize, kSize}));
   ::glimmora::testing::TempDir folder;
   ASSERT_TRUE(::glimmora::testing::WriteModelFiles(folder.path().string()));
   for (const std::string_view material :
@@ -42,13 +39,7 @@ TEST(ModelMaterialsPixels, EachMaterialDrawsATexturedBox) {
         std::string_view("docs:glimmora/commaterial/nl_skeleton30bdual_t.material"),
         std::string_view("docs:glimmora/commaterial/nl_skeleton60bmatrix.material")}) {
     SCOPED_TRACE(material);
-    auto target = ::glimmora::testing::EngineTarget(kSize, kSize);
-    render::CameraNode camera(maths::vector2(kSize, kSize));
-    camera.CreateOrthographiProjection(0.1f, 10.0f);
-    camera.AttachRenderTarget(target);
-    camera.SetSequence(kSequence);
-    camera.SetClearColor({1, 0, 1, 1});
-    camera.Activate();
+    const testing::OffscreenView view(kSize, kSequence);
     render::MeshNode box;
     for (const char* slot : {"TEXTURE_DIFFUSE", "TEXTURE_ALDEBO", "TEXTURE_AMR", "TEXTURE_REFLECTION",
                              "TEXTURE_EMSSION", "TEXTURE_NORMAL"})
@@ -57,14 +48,12 @@ TEST(ModelMaterialsPixels, EachMaterialDrawsATexturedBox) {
     box.SetParameter(Slot("UNIFORM_REFFACTOR"), core::Value::number(0.5));
     box.SetSequence(kSequence);
     box.SetLocalPosition(0, 0, -3);
-    engine.GetFramework().Draw();
-    const gpu::Image image = device->ReadPixels(gpu->TargetOf(*target)).value_or(gpu::Image{});
+    const gpu::Image image = view.Frame(*device, *gpu);
     ASSERT_EQ(image.width, kSize);
+    EXPECT_FALSE(testing::OffscreenView::IsClearColour(image, kSize / 2, kSize / 2));  // the box
     const std::uint8_t* centre = image.at(kSize / 2, kSize / 2);
-    EXPECT_FALSE(centre[0] == 255 && centre[1] == 0 && centre[2] == 255);  // the box, not the clear colour
-    EXPECT_GT(centre[0] + centre[1] + centre[2], 60);                      // lit, not black
+    EXPECT_GT(centre[0] + centre[1] + centre[2], 60);  // lit, not black
     box.Destroy();
-    camera.Destroy();
   }
   gpu_engine::GpuRenderDevice::Uninstall();
 }

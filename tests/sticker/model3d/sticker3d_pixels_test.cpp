@@ -7,13 +7,11 @@
 
 #include "core/json/orvel_json.h"
 #include "platform/gpu_engine/gpu_render_device.h"
-#include "platform/tamrixcore/engine.h"
 #include "render/defaults/defiend.h"
-#include "render/nodes/camera_node.h"
 #include "runtime/runtime.h"
 #include "sticker/headtarget/headtarget.h"
 #include "sticker/model3d/threesticker.h"
-#include "testing/engine_scene.h"
+#include "sticker/support/offscreen_view.h"
 #include "testing/gpu_device.h"
 
 namespace glimmora::sticker::model3d {
@@ -33,8 +31,7 @@ Spot Painted(const gpu::Image& image) {
   Spot spot;
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) {
-      const std::uint8_t* p = image.at(x, y);
-      if (p[0] == 255 && p[1] == 0 && p[2] == 255) continue;
+      if (testing::OffscreenView::IsClearColour(image, x, y)) continue;
       ++spot.count;
       spot.x += x;
       spot.y += y;
@@ -51,16 +48,8 @@ TEST(Sticker3dPixels, TheHatFollowsTheHeadPose) {
   gpu::GlesDevice* device = ::glimmora::testing::SharedDeviceIfAny();
   GLIMMORA_SKIP_WITHOUT_GPU(device, "the 3D sticker's pixels are");
   auto gpu = gpu_engine::GpuRenderDevice::Install(*device);
-  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
-  ASSERT_TRUE(engine.GetFramework().SetResolution({kSize, kSize}));
   {
-    auto target = ::glimmora::testing::EngineTarget(kSize, kSize);
-    render::CameraNode camera(maths::vector2(kSize, kSize));
-    camera.CreateOrthographiProjection(0.1f, 10.0f);
-    camera.AttachRenderTarget(target);
-    camera.SetSequence(kSequence);
-    camera.SetClearColor({1, 0, 1, 1});
-    camera.Activate();
+    const testing::OffscreenView view(kSize, kSequence);
 
     headtarget head(nullptr);
     ParseParameters paramters;
@@ -78,8 +67,7 @@ TEST(Sticker3dPixels, TheHatFollowsTheHeadPose) {
       const float half = rollDegrees * 3.14159265f / 360.0f;
       head.Update(0.03, HeadState{nullptr, maths::vector3(x, -0.4f, -2),
                                   maths::Quaternion(std::cos(half), 0, 0, std::sin(half)), nullptr});
-      engine.GetFramework().Draw();
-      return Painted(device->ReadPixels(gpu->TargetOf(*target)).value_or(gpu::Image{}));
+      return Painted(view.Frame(*device, *gpu));
     };
     EXPECT_EQ(frame(0, 0).count, 0);  // the head target is hidden after its parse
     head.SetShow(true);
@@ -93,7 +81,6 @@ TEST(Sticker3dPixels, TheHatFollowsTheHeadPose) {
     // Rolled a quarter turn counter-clockwise, the hat points to the left of the head.
     EXPECT_LT(rolled.x, right.x - 8);
     EXPECT_GT(rolled.y, right.y + 4);
-    camera.Destroy();
   }
   gpu_engine::GpuRenderDevice::Uninstall();
 }
