@@ -39,7 +39,8 @@ void ModelElement::SetRenderOrder(double z) {
 std::optional<ModelPlan> ModelElement::PlanFolder(const std::string& folder, ModelFlavour flavour,
                                                   const std::optional<std::string>& defmaterial) const {
   return PlanModel(folder, flavour, submeshTexTable, submeshRefTable,
-                   defmaterial ? defmaterial : std::string(defiend::model_simple_material_path));
+                   defmaterial ? defmaterial : std::string(defiend::model_simple_material_path),
+                   packageFolder_);
 }
 
 bool ModelElement::SetQueueSequence(int s) {

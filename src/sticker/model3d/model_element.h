@@ -26,6 +26,8 @@ bool AnyMeshHas(const render::ModelNode& model, int property);
 
 class ModelElement : public render::ModelNode, public render::QueueObject {
  public:
+  // Loading refuses (logged) a model folder that names files outside this folder.
+  void ConfineTo(std::string packageFolder) { packageFolder_ = std::move(packageFolder); }
   // Keeps the maps (either may be absent) for the next CreateResource.
   void SetTexturePath(std::optional<SubMeshTextures> textures, std::optional<SubMeshReflections> reflections);
   // Loads the model folder; true when every mesh was created.
@@ -53,6 +55,9 @@ class ModelElement : public render::ModelNode, public render::QueueObject {
   // defaults' simple material.
   std::optional<ModelPlan> PlanFolder(const std::string& folder, ModelFlavour flavour,
                                       const std::optional<std::string>& defmaterial) const;
+
+ private:
+  std::optional<std::string> packageFolder_;
 };
 
 }  // namespace glimmora::sticker::model3d

@@ -1,8 +1,10 @@
 #include "sticker/model3d/model_plan.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/json/orvel_json.h"
+#include "core/logging.h"
 #include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
 #include "sticker/model3d/defiend.h"
@@ -136,6 +138,33 @@ std::optional<int> RecordedVersion(const core::TablePtr& config, int layout) {
   return own ? std::optional<int>(static_cast<int>(*own)) : std::nullopt;
 }
 
+// Whether the path lies inside the package folder (PackagePath logs a path that leads out).
+bool Inside(const std::string& package, const std::string& path) {
+  const std::string prefix = package + "/";
+  if (path.compare(0, prefix.size(), prefix) != 0) {
+    core::ERROR("model folder: " + path + " lies outside the package folder " + package);
+    return false;
+  }
+  return corelib::IFileSystem::PackagePath(package, path.substr(prefix.size())).has_value();
+}
+
+// Every file the folder names lies inside the package folder.
+bool StaysInPackage(const render::ModelFolder& folder, const std::string& package) {
+  std::vector<std::string> paths;
+  if (folder.skeletonPath) paths.push_back(*folder.skeletonPath);
+  if (folder.animation) paths.push_back(folder.animation->name);
+  if (folder.animations)
+    for (const auto& animation : *folder.animations) paths.push_back(animation.name);
+  for (const render::ModelMeshEntry& e : folder.meshes) {
+    paths.push_back(e.path);
+    for (const auto& optional :
+         {e.basecolor, e.normal, e.metallicroughness, e.reflection, e.animation, e.skeleton})
+      if (optional) paths.push_back(*optional);
+  }
+  return std::all_of(paths.begin(), paths.end(),
+                     [&](const std::string& path) { return Inside(package, path); });
+}
+
 }  // namespace
 
 std::string SubMeshName(const std::string& meshPath) {
@@ -147,13 +176,14 @@ std::string SubMeshName(const std::string& meshPath) {
 std::optional<ModelPlan> PlanModel(const std::string& rootpath, ModelFlavour flavour,
                                    const std::optional<SubMeshTextures>& textures,
                                    const std::optional<SubMeshReflections>& reflections,
-                                   const std::optional<std::string>& defmaterial) {
+                                   const std::optional<std::string>& defmaterial,
+                                   const std::optional<std::string>& packageFolder) {
   const core::TablePtr config = core::LaodJsonFile(rootpath + "/config.json").asTable();
   if (!config) return std::nullopt;
   const auto lists =
       flavour == ModelFlavour::Newer ? render::FirstLayoutLists::MeshesOnly : render::FirstLayoutLists::Every;
   std::optional<render::ModelFolder> folder = render::ReadModelFolder(rootpath, lists);
-  if (!folder) return std::nullopt;
+  if (!folder || (packageFolder && !StaysInPackage(*folder, *packageFolder))) return std::nullopt;
   ModelPlan plan;
   plan.folder = std::move(*folder);
   plan.version = RecordedVersion(config, plan.folder.version);

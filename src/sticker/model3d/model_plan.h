@@ -56,10 +56,12 @@ struct ModelPlan {
 // five characters (empty for a shorter path).
 std::string SubMeshName(const std::string& meshPath);
 
-// The plan of rootpath/config.json; none when the config cannot be read.
+// The plan of rootpath/config.json; none when the config cannot be read, or (logged) when a package
+// folder is given and a file the config names lies outside it.
 std::optional<ModelPlan> PlanModel(const std::string& rootpath, ModelFlavour flavour,
                                    const std::optional<SubMeshTextures>& textures,
                                    const std::optional<SubMeshReflections>& reflections,
-                                   const std::optional<std::string>& defmaterial);
+                                   const std::optional<std::string>& defmaterial,
+                                   const std::optional<std::string>& packageFolder = std::nullopt);
 
 }  // namespace glimmora::sticker::model3d

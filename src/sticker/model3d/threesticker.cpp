@@ -2,6 +2,7 @@
 
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
+#include "platform/corelib/file_system.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "sticker/entry/package_path.h"
@@ -52,6 +53,14 @@ std::optional<std::string> threesticker::ModelFolder(const core::TablePtr& entry
   return PackageFile(paramters.folder, *fileName);
 }
 
+void threesticker::Confine(ModelElement& element, const ParseParameters& paramters) {
+  const auto& files = runtime::Current().Get<corelib::IFileSystem>();
+  std::optional<std::string> root = files.PathAssembly(paramters.folder.empty() ? "." : paramters.folder);
+  if (!root) return;
+  while (root->size() > 1 && root->back() == '/') root->pop_back();
+  element.ConfineTo(*root);
+}
+
 void threesticker::GiveMaps(ModelElement& element, const metascene& scene, const std::string& name) {
   std::optional<SceneMaps> maps = scene.GetSubMeshAndTex(name);
   if (maps) element.SetTexturePath(std::move(maps->textures), std::move(maps->reflections));
@@ -76,6 +85,7 @@ bool threesticker::ParseConfig(const core::Value& input, ParseParameters& paramt
     }
     std::shared_ptr<ModelElement> element = ElementFor(*config);
     if (scene) GiveMaps(*element, *scene, EntryName(entry));
+    Confine(*element, paramters);
     if (result) result = element->CreateResource(*folder);
     element->ModelNode::SetShow(false);
     element->SetLoop(true);

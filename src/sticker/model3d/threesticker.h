@@ -7,7 +7,8 @@
 // and hide with the head target and react to no trigger.
 //
 // A model folder outside the package folder, or one whose config.json cannot be read, gets no
-// element and makes the parse answer false. Once a model has failed to load, the later ones are
+// element and makes the parse answer false; a model folder that names files outside the package
+// folder fails to load. Once a model has failed to load, the later ones are
 // still made and queued but not loaded.
 #include <memory>
 #include <optional>
@@ -40,6 +41,8 @@ class threesticker : public StickerElement {
   // The entry's model folder inside the package folder; none (logged) when it leads out.
   static std::optional<std::string> ModelFolder(const core::TablePtr& entry,
                                                 const ParseParameters& paramters);
+  // Refuses, at loading, files of the element's model folder outside the package folder.
+  static void Confine(ModelElement& element, const ParseParameters& paramters);
   static void GiveMaps(ModelElement& element, const metascene& scene, const std::string& name);
 };
 

@@ -29,6 +29,7 @@ bool threesticker3::ParseConfig(const core::Value& input, ParseParameters& param
     const std::string name = EntryName(entry);
     auto element = std::make_shared<modelnode3New>();
     GiveMaps(*element, scene, name);
+    Confine(*element, paramters);
     if (result) {
       const std::optional<std::string> folder = ModelFolder(entry, paramters);
       result = folder && element->CreateResource(*folder, std::string(defiend::model3_default_material_path));

@@ -143,6 +143,19 @@ TEST_F(ManagerTest, UnreadableOrEscapingModelFoldersFailTheParse) {
   }
 }
 
+TEST_F(ManagerTest, AModelFolderNamingFilesOutsideThePackageFailsToLoad) {
+  for (const char* mesh : {"../../../outside", "../../../../../../../../../etc/hostname"}) {
+    SCOPED_TRACE(mesh);
+    Folder("escape", R"({"version": 3, "meshes": [)" + MeshRecord(mesh) + "]}");
+    threesticker manager;
+    EXPECT_FALSE(
+        manager.ParseConfig(Json(R"({"parts3d": {"modelList": [{"fileName": "escape"}]}})"), paramters));
+    ASSERT_EQ(manager.assets.size(), 1u);
+    EXPECT_TRUE(manager.assets[0]->nodes.empty());  // nothing made
+  }
+  EXPECT_TRUE(log.Contains("outside the package folder") || log.Contains("leads out of the package folder"));
+}
+
 TEST_F(ManagerTest, AfterTheReleaseNothingOfTheManagerRemains) {
   paramters.metascene = SceneOf({"a", "b"});
   headtarget head(nullptr);
