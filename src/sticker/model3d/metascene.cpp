@@ -75,16 +75,23 @@ bool metascene::ParseConfig3(const core::Value& description, const ParseParamete
   return true;
 }
 
-void metascene::Visit(const core::Table& objects, std::size_t index, SceneMaps& into) {
-  if (index >= visited_.size() || visited_[index]) return;
-  const core::TablePtr object = objects.rawget(static_cast<std::int64_t>(index + 1)).asTable();
-  if (object) ReadRenderer(*object, into);
-  visited_[index] = true;
-  const core::TablePtr children = object ? object->rawget("children").asTable() : nullptr;
-  if (!children) return;
-  for (std::int64_t i = 1; i <= static_cast<std::int64_t>(children->length()); ++i) {
-    const std::optional<std::int64_t> child = children->rawget(i).asInteger();
-    if (child && *child >= 0) Visit(objects, static_cast<std::size_t>(*child), into);
+// Depth first, each object before its children and the children in their order; kept on a stack of
+// its own, so that a long chain of children cannot exhaust the call stack.
+void metascene::Visit(const core::Table& objects, std::size_t first, SceneMaps& into) {
+  std::vector<std::size_t> pending{first};
+  while (!pending.empty()) {
+    const std::size_t index = pending.back();
+    pending.pop_back();
+    if (index >= visited_.size() || visited_[index]) continue;
+    const core::TablePtr object = objects.rawget(static_cast<std::int64_t>(index + 1)).asTable();
+    if (object) ReadRenderer(*object, into);
+    visited_[index] = true;
+    const core::TablePtr children = object ? object->rawget("children").asTable() : nullptr;
+    if (!children) continue;
+    for (auto i = static_cast<std::int64_t>(children->length()); i >= 1; --i) {
+      const std::optional<std::int64_t> child = children->rawget(i).asInteger();
+      if (child && *child >= 0) pending.push_back(static_cast<std::size_t>(*child));
+    }
   }
 }
 

@@ -98,6 +98,22 @@ TEST_F(MetasceneTest, ReflectionRecordsNeedAnExistingMapAndTheShaderForExtraLigh
   }
 }
 
+TEST_F(MetasceneTest, ALaterRendererOfTheSameKeyReplacesTheEarlierAndLongChainsAreRead) {
+  // hat -> [brim, band], brim -> [band]: band is read once, under brim, before hat's own second child.
+  std::string objects = R"({"name": "root"}, )" + Object("hat", "hat", "2, 3") + ", " +
+                        Object("brim", "x", "3") +
+                        R"(, {"name": "band", "meshrenderer": {"mesh": "b.msh", "submesh": "x", "materialdef":
+                            {"diffusemap": "band.png"}}})";
+  constexpr int kChain = 20000;  // a chain of children far deeper than a call stack holds
+  for (int i = 4; i < 4 + kChain; ++i)
+    objects += ", " + Object("link" + std::to_string(i), "link" + std::to_string(i), std::to_string(i + 1));
+  ASSERT_TRUE(Parse(objects));
+  const auto hat = reader.GetSubMeshAndTex("hat");
+  ASSERT_TRUE(hat);
+  EXPECT_EQ(hat->textures.at("x"), InScene("band.png"));
+  EXPECT_EQ(reader.GetSubMeshAndTex("link4")->textures.size(), static_cast<std::size_t>(kChain));
+}
+
 TEST_F(MetasceneTest, ADescriptionWithoutObjectsIsRefusedAndAnswersNothing) {
   corelib::LogCapture log;
   EXPECT_FALSE(reader.ParseConfig3(core::Value(), paramters, {"hat"}));
