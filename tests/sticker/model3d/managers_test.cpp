@@ -123,6 +123,28 @@ TEST_F(ManagerTest, AgentsAreFoundByTheirEntrysName) {
   EXPECT_EQ(model->animStatus, tamrixcore::AS_STOP);  // not started: the agent starts it
 }
 
+TEST_F(ManagerTest, ATriggeredModelPlaysItsPassesShownAndHidesWhenDone) {
+  paramters.metascene = SceneOf({"crown"});
+  threesticker3 manager;
+  ASSERT_TRUE(manager.ParseConfig(
+      Json(R"({"version": "3.0", "parts3d": {"modelList": [{"fileName": "m4", "name": "crown"}]}})"),
+      paramters));
+  const auto model = std::dynamic_pointer_cast<modelnode3New>(manager.assets[0]);
+  manager.SetShow(true);
+  EXPECT_FALSE(model->isShow);  // the agent is invisible: the show does not reach the model
+  auto args = std::make_shared<TriggerArgs>();
+  args->loop = 1;
+  ASSERT_TRUE(model->isSkined);
+  manager.getAsset("crown")->Trigger("playing", args);
+  manager.Update(0.1, HeadState{});
+  EXPECT_TRUE(model->isShow);
+  EXPECT_EQ(model->animStatus, tamrixcore::AS_PLAYING);
+  for (int frame = 0; frame < 30 && model->isShow; ++frame)
+    manager.Update(0.1, HeadState{});  // one pass: 2 s
+  EXPECT_FALSE(model->isShow);
+  EXPECT_EQ(manager.getAsset("crown")->GetStateName(), "invisible");
+}
+
 TEST_F(ManagerTest, AVersionThreePackageWithoutSceneDescriptionFailsToLoad) {
   headtarget head(nullptr);
   EXPECT_FALSE(head.ParseConfig(
