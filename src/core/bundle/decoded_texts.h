@@ -4,9 +4,10 @@
 // Each hand-out is charged to the decode's budget for the text's size: values share the characters,
 // but the tree answers for every place that names the text (written out as text or JSON, each place
 // is a copy), so a buffer naming one text thousands of times stays past its budget.
+#include <cstddef>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "core/bundle/decode_budget.h"
 #include "core/value/value.h"
@@ -21,9 +22,20 @@ class DecodedTexts {
   std::optional<Value> Take(std::string_view stored);
 
  private:
+  struct Slot {
+    const char* stored = nullptr;  // the address of the stored characters; null for a free slot
+    Value value;
+  };
+  Slot& SlotOf(const char* stored);
+  void Grow();
+  Value Shared(std::string_view stored);
+
   DecodeBudget& budget_;
-  // By the address of the stored characters: one entry per text of the buffer.
-  std::unordered_map<const char*, Value> made_;
+  // One slot per text of the buffer, found by the address of its characters (open addressing, a
+  // power-of-two size kept at most half full): a decode makes thousands of texts, and a node per
+  // text in a chained map cost more than the texts themselves.
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
 };
 
 }  // namespace glimmora::core::bundle

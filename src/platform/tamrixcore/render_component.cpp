@@ -40,7 +40,7 @@ bool RenderComponent::PushMetadata(const MetadataPtr& metadata) {
       return false;
     }
     mode_ = mesh->Mode;
-    vertices_ = mesh->Vertices;
+    SetVertices(mesh->Vertices);
     vertexUsage_ = mesh->VertexUsage;
     indices_ = mesh->Indices;
     indexUsage_ = mesh->IndexUsage;
@@ -52,7 +52,7 @@ bool RenderComponent::PushMetadata(const MetadataPtr& metadata) {
     meshPath_ = file->Path;
     meshSource_ = nullptr;
     vertexUsage_ = file->Usage;
-    vertices_ = nullptr;
+    SetVertices(nullptr);
     indices_ = nullptr;
     return true;
   }
@@ -129,7 +129,7 @@ bool RenderComponent::LoadMeshFile() {
     return false;
   }
   mode_ = static_cast<RenderMode>(mesh->mode);
-  vertices_ = StreamsOf(*mesh);
+  SetVertices(StreamsOf(*mesh));
   indices_ = IndicesOf(*mesh);
   indexUsage_ = MU_STATIC;
   BoundingBox box;
@@ -167,7 +167,7 @@ bool RenderComponent::ChangeMaterial(const MaterialPtr& material, std::int64_t i
 
 bool RenderComponent::ChangeVertexBuffer(const VertexStreamPtr& stream) {
   if (!stream) return false;
-  vertices_ = stream;
+  SetVertices(stream);
   return true;
 }
 
@@ -194,16 +194,26 @@ core::Value RenderComponent::GetParameter(int slot) const {
   return it == parameters_.end() ? core::Value() : it->second;
 }
 
+void RenderComponent::SetVertices(VertexStreamPtr stream) {
+  vertices_ = std::move(stream);
+  hasPositionsBox_ = false;
+}
+
 BoundingBox RenderComponent::GetOriginalBindBox() const {
   if (hasOriginalBindBox_) return originalBindBox_;
+  if (!vertices_) return {};
+  if (hasPositionsBox_ && positionsBoxRevision_ == vertices_->Revision()) return positionsBox_;
   BoundingBox box;
-  if (!vertices_) return box;
-  const auto* position = vertices_->Find(ATTRIBUTE_POSITION);
-  if (!position) return box;
-  const int n = position->components;
-  for (std::size_t i = 0; i + n <= position->data.size(); i += n) {
-    box.Add({position->data[i], n > 1 ? position->data[i + 1] : 0.0f, n > 2 ? position->data[i + 2] : 0.0f});
+  if (const auto* position = vertices_->Find(ATTRIBUTE_POSITION)) {
+    const int n = position->components;
+    for (std::size_t i = 0; i + n <= position->data.size(); i += n) {
+      box.Add(
+          {position->data[i], n > 1 ? position->data[i + 1] : 0.0f, n > 2 ? position->data[i + 2] : 0.0f});
+    }
   }
+  positionsBox_ = box;
+  positionsBoxRevision_ = vertices_->Revision();
+  hasPositionsBox_ = true;
   return box;
 }
 

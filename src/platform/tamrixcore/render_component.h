@@ -100,6 +100,7 @@ class RenderComponent : public IComponent {
 
  private:
   bool LoadMeshFile();
+  void SetVertices(VertexStreamPtr stream);
   std::vector<MaterialPtr> materials_;
   std::vector<std::weak_ptr<MaterialEntity>> madeMaterials_;
   std::vector<std::pair<int, MetadataPtr>> textures_;
@@ -118,6 +119,10 @@ class RenderComponent : public IComponent {
   std::map<int, core::Value> parameters_;
   BoundingBox bindBox_, originalBindBox_;
   bool hasBindBox_ = false, hasOriginalBindBox_ = false;
+  // The box of the mesh positions, kept until the stream changes (revision) or is replaced.
+  mutable BoundingBox positionsBox_;
+  mutable std::uint64_t positionsBoxRevision_ = 0;
+  mutable bool hasPositionsBox_ = false;
   bool ready_ = false;
 };
 

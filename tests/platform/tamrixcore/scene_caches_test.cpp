@@ -80,6 +80,28 @@ maths::Matrix44 WalkViewProj(const CameraComponent& camera) {
   return camera.GetProject() * glm::inverse(eye);
 }
 
+// The box of the render's mesh positions as they stand now.
+BoundingBox WalkBox(const RenderComponent& render) {
+  BoundingBox box;
+  const VertexStreamPtr stream = render.GetVertexStream();
+  const auto* position = stream ? stream->Find(ATTRIBUTE_POSITION) : nullptr;
+  if (!position) return box;
+  const int n = position->components;
+  for (std::size_t i = 0; i + n <= position->data.size(); i += n)
+    box.Add({position->data[i], n > 1 ? position->data[i + 1] : 0.0f, n > 2 ? position->data[i + 2] : 0.0f});
+  return box;
+}
+
+// A quad's positions moved by `offset`.
+VertexStreamPtr MovedQuad(maths::vector3 offset) {
+  auto stream = std::make_shared<VertexStream>();
+  stream->SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_FLOAT, 3);
+  for (float x : {-0.5f, 0.5f})
+    for (float y : {-0.5f, 0.5f})
+      stream->PushVertexData(ATTRIBUTE_POSITION, {x + offset.x, y + offset.y, offset.z});
+  return stream;
+}
+
 bool WalkDraws(const CameraComponent& camera, const RenderComponent& render) {
   NodePtr node = render.GetHostNode();
   if (!render.isReady() || !render.IsRenderProperty(RP_SHOW) || !WalkComponentActive(render)) return false;
@@ -87,7 +109,7 @@ bool WalkDraws(const CameraComponent& camera, const RenderComponent& render) {
   if (camera.GetSequenceCulling() && render.GetSequence() != camera.GetSequence()) return false;
   const maths::Matrix44 world = TransformOf(*node) ? WalkWorld(*node) : maths::Matrix44(1.0f);
   return !render.IsRenderProperty(RP_CULL) ||
-         camera.isVisible(render.GetBindBox().Transformed(world), WalkViewProj(camera));
+         camera.isVisible(WalkBox(render).Transformed(world), WalkViewProj(camera));
 }
 
 struct Drawn {
@@ -285,6 +307,17 @@ TEST_F(SceneCaches, ChangesMadeMidFrameAreUpdatedAndDrawnAsTheWalkSays) {
          Make("j", node["c"], {0.1f, 0.1f, 0}, 15);
        }},
       {"make a deactivated node and activate it", [&] { scene->CreateNode(CT_NODE, true)->SetActive(true); }},
+      {"give a render a mesh out of view",
+       [&] {
+         render["a"]->ChangeVertexBuffer(MovedQuad({40, 0, 0}));
+       }},
+      {"move a render's mesh out of view after its box was read",
+       [&] {
+         auto stream = MovedQuad({0, 0, 0});
+         render["c"]->ChangeVertexBuffer(stream);
+         render["c"]->GetBindBox();
+         stream->SetAttributeData(ATTRIBUTE_POSITION, MovedQuad({0, 40, 0})->Find(ATTRIBUTE_POSITION)->data);
+       }},
   };
   for (const auto& [what, change] : changes) {
     StartAgain();
