@@ -122,6 +122,7 @@ void CameraEntry::BindOwnEntries() {
   BindRecordEntries(*this);
   BindDetectionEntries(*this);
   BindLoadChainEntries(*this);
+  BindFeatureEntries(*this);
 }
 
 void CameraEntry::NeedPause() {

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "camera/camera_entry.h"
+#include "camera/entries/entry_parts.h"
 #include "camera/entry_modules.h"
 #include "core/logging.h"
 #include "detection/segment/faceseg.h"
@@ -57,6 +58,7 @@ core::Values SetVideoTexture(CameraEntry& entry, const core::Values& args) {
     engine::DeviceResource::PushDeviceResource(engine::DeviceResource::DEVICE_CAPTURE, core::Value(texture));
   host::AI* ai = entry.Runtime().Get<host::BridgeModule>().RequireAI();
   if (ai && ai->Offers(host::AIOperation::OnUpdateStream)) ai->OnUpdateStream(source.GetVideoFrame());
+  CollectGarbage(entry);
   return {core::Bool(true)};
 }
 

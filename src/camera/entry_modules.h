@@ -22,4 +22,9 @@ void BindDetectionEntries(CameraEntry& entry);
 // ResetTimeline over the feature modules.
 void BindLoadChainEntries(CameraEntry& entry);
 
+// The beauty (face lift, sharpen, skin smoothing, face beauty, face reshape), makeup, filter,
+// stylish-filter, background, output, video-template and runtime-control entries, and the beauty
+// features' per-frame updates (entries/).
+void BindFeatureEntries(CameraEntry& entry);
+
 }  // namespace glimmora::camera

@@ -116,6 +116,8 @@ TEST_F(EntryTest, EveryEntryOfTheTableAnswersByNameAndNothingElseIs) {
 }
 
 TEST_F(EntryTest, EntriesWithoutTheirFeatureAnswerAsForAnAbsentFeature) {
+  // Every entry is served now; without its feature (no effect made, nothing loaded, the module
+  // absent) it still answers as the table says for an absent feature, and warns of nothing.
   CameraEntry& main = Make();
   struct Case {
     const char* entry;
@@ -127,16 +129,15 @@ TEST_F(EntryTest, EntriesWithoutTheirFeatureAnswerAsForAnAbsentFeature) {
       {"ReleaseSharpen", {}, {core::Bool(true)}},
       {"SetShowSkinSmooth", {core::Bool(true)}, {core::Bool(false)}},
       {"GetMakeupStrengthByType", {core::Int(1)}, {}},
-      {"LoadSkinSmooth", {core::Value("ress:config.json")}, {core::Bool(false)}},
+      {"SetShowFaceBeauty", {core::Bool(true)}, {core::Bool(false)}},
       {"SetStrengthForFilter", {core::Num(0.5)}, {core::Bool(true)}},
       {"OnResizeView", {core::Int(0), core::Int(0), core::Int(720), core::Int(1280)}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    EXPECT_FALSE(main.IsBound(c.entry));
+    EXPECT_TRUE(main.IsBound(c.entry));
     EXPECT_EQ(*main.CallEntry(c.entry, c.args), c.answer);
-    main.CallEntry(c.entry, c.args);  // warned once only
-    EXPECT_EQ(log.Count(std::string("the feature of ") + c.entry + " is not built"), 1u);
+    EXPECT_EQ(log.Count(std::string("the feature of ") + c.entry + " is not built"), 0u);
   }
 }
 

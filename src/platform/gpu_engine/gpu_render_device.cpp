@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/corelib/log.h"
+#include "platform/gpu_engine/builtin_post_effects.h"
 #include "platform/gpu_engine/camera_viewport.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
@@ -20,6 +21,7 @@ GpuRenderDevice::GpuRenderDevice(gpu::IDevice& device)
       frame_(device) {
   // Engine paths carry the file service's prefixes (comm:, ress:, docs:, ...).
   device_.SetPathResolver(gpu::FileServicePathResolver());
+  RegisterBuiltinPostEffects(*postEffects_);
 }
 
 GpuRenderDevice::~GpuRenderDevice() {

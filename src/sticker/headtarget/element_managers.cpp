@@ -1,7 +1,9 @@
 #include "sticker/headtarget/element_managers.h"
 
+#include "sticker/deformation/deformation.h"
 #include "sticker/headtarget/stand_in_manager.h"
 #include "sticker/model3d/threesticker3.h"
+#include "sticker/sticker2d/facesticker2d.h"
 
 namespace glimmora::sticker {
 
@@ -12,16 +14,24 @@ std::optional<std::int64_t> StandInManager::GetMakeuptype() const {
 
 ManagerBuilder DefaultBuilder(ElementKind kind) {
   switch (kind) {
+    case ElementKind::Deformations:
+      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<deformation3>(request.camera);
+        return std::make_shared<deformation>(request.camera);
+      };
+    case ElementKind::Parts:
+      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<facesticker2d3>(request.camera);
+        return std::make_shared<facesticker2d>(request.camera);
+      };
     case ElementKind::Models:
       return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
         if (request.version3) return std::make_shared<model3d::threesticker3>();
         return std::make_shared<model3d::threesticker>();
       };
-    // Each kind is served by its stand-in until its manager is built.
+    // Each other kind is served by its stand-in until its manager is built.
     case ElementKind::FaceMorph:
-    case ElementKind::Parts:
     case ElementKind::Sound:
-    case ElementKind::Deformations:
     case ElementKind::Particle:
     case ElementKind::HairColor:
     case ElementKind::Makeup:

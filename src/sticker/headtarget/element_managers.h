@@ -1,10 +1,11 @@
 #pragma once
 // ElementManagers: how a container builds the manager of each package key (the kind-to-manager
 // table). A service of the runtime (runtime::Current().Get<ElementManagers>()): each kind has one
-// builder, which makes the version-1 or the version "3.0" class as the request says. Kinds whose
-// managers are not built yet are served by StandInManager, which parses nothing and answers true,
-// so that packages without those keys are unaffected; a real manager replaces its stand-in in
-// DefaultBuilder, kind by kind. Set replaces a builder in this runtime only (tests, hosts).
+// builder, which makes the version-1 or the version "3.0" class as the request says (the 2D parts:
+// facesticker2d, facesticker2d3). Kinds whose managers are not built yet are served by StandInManager, which
+// parses nothing and answers true, so that packages without those keys are unaffected; a real manager
+// replaces its stand-in in DefaultBuilder, kind by kind. Set replaces a builder in this runtime only (tests,
+// hosts).
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -201,6 +201,15 @@ TEST_F(EntryTest, TheDeformationFileIsParsedFirstWithTheConfigsVersion) {
   EXPECT_EQ(journal.built.front()->headIndex, 1);  // before the shared container
 }
 
+TEST_F(EntryTest, OnlyTheTriggersOfThePackagesOwnConfigAreRequested) {
+  folder.Write("warps.json", R"({"deformations": [{"transfer": true, "triggerType": 77}]})");
+  ASSERT_TRUE(Load(R"({"version": 1, "deformationFileName": "warps.json",
+                       "deformations": [{"transfer": true, "triggerType": 5}]})"));
+  ASSERT_FALSE(source->requests.empty());
+  EXPECT_TRUE(Requested(source->requests.back(), 5));
+  EXPECT_FALSE(Requested(source->requests.back(), 77));
+}
+
 TEST_F(EntryTest, PackageFilesThatLeadOutOfThePackageAreRefused) {
   ::glimmora::testing::TempDir outside;
   outside.Write("warps.json", R"({"deformations": [{}]})");

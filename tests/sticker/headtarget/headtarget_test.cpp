@@ -202,7 +202,10 @@ TEST_F(HeadTargetTest, ReleasingAMakeupTypeKeepsTheOthersInOrder) {
 TEST_F(HeadTargetTest, StandInsParseNothingAndAnswerTrue) {
   runtime::Current().Get<ElementManagers>() = ElementManagers();
   auto head = Head(1);
-  EXPECT_TRUE(head->ParseConfig(Config(kEveryKind), paramters));
+  // Every kind but the 2D parts, which have their own manager: an empty map parses true.
+  std::string config(kEveryKind);
+  config.replace(config.find(R"("p": {})"), 7, "");
+  EXPECT_TRUE(head->ParseConfig(Config(config), paramters));
   EXPECT_EQ(head->assets.size(), 9u);
   EXPECT_FALSE(log.Contains("Failed!"));
 }

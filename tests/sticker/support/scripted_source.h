@@ -1,6 +1,7 @@
 #pragma once
-// A detection source whose faces and actions a test sets frame by frame, and which records what the
-// sticker entry asks of it. Install() makes it the source the current runtime's selector picks.
+// A detection source whose faces, actions and camera picture a test sets frame by frame, and which
+// records what the sticker entry asks of it. Install() makes it the source the current runtime's
+// selector picks.
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,7 @@ class ScriptedSource : public detection::basevideodetect {
   const detection::PersonActions& GetActions() override { return actions; }
   void ActiveActions(const std::vector<std::int64_t>& codes) override { requests.push_back(codes); }
   void SetCnnSegMark(bool mark) override { segMarks.push_back(mark); }
+  tamrixcore::TexturePtr GetVideoTexture() override { return videoTexture; }
 
   static std::shared_ptr<ScriptedSource> Install() {
     auto source = std::make_shared<ScriptedSource>();
@@ -36,6 +38,7 @@ class ScriptedSource : public detection::basevideodetect {
   std::vector<std::vector<std::int64_t>> requests;
   std::vector<bool> segMarks;
   bool offersSegMark = true;
+  tamrixcore::TexturePtr videoTexture;  // the frame's camera picture, none until a test sets one
 };
 
 }  // namespace glimmora::sticker::testing

@@ -1,0 +1,54 @@
+// The background entries of `main`: a background is an editor scene (a document holding `scene`)
+// for the background manager on the "Background" layer; the package's resource path is kept.
+#include "camera/camera_entry.h"
+#include "camera/entries/entry_parts.h"
+#include "camera/features/feature_operations.h"
+#include "core/json/orvel_json.h"
+#include "core/logging.h"
+#include "platform/corelib/file_system.h"
+#include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::camera {
+namespace {
+
+constexpr std::string_view kLayer = "Background";
+
+core::Values SetBackground(CameraEntry& entry, EntryParts& parts, const core::Values& args) {
+  const std::string* pathText = core::Arg(args, 0).asString();
+  const std::string path = pathText ? *pathText : std::string();
+  core::LOG("SetBackground Path:" + path);
+  const core::Value document = core::LaodJsonFile(path);
+  const core::TablePtr table = document.asTable();
+  if (!table || !table->has(core::Value("scene"))) {
+    core::WARNING("SetBackground failed: scene not found");
+    return Answer(false);
+  }
+  auto& files = entry.Runtime().Get<corelib::IFileSystem>();
+  parts.PrePath = files.GetResourcePath();
+  ActivateLayer(entry, kLayer);
+  if (auto* manager = OperationsOf<DocumentOperations>(entry.Features(), Feature::Background))
+    manager->LoadConfig(path, document);
+  entry.State().isbackground = true;
+  files.SetResourcePath(parts.PrePath);
+  return Answer(true);
+}
+
+core::Values RemoveBackground(CameraEntry& entry) {
+  core::LOG("RemoveBackground");
+  const bool released = entry.Features()[Feature::Background].ReleaseResource();
+  entry.State().isbackground = false;
+  Queue(entry).Deactivate(kLayer);
+  CollectGarbage(entry);
+  return Answer(released);
+}
+
+}  // namespace
+
+void BindBackgroundEntries(CameraEntry& entry, const PartsPtr& parts) {
+  entry.Bind("SetBackground",
+             [&entry, parts](const core::Values& args) { return SetBackground(entry, *parts, args); });
+  entry.Bind("RemoveBackground", [&entry](const core::Values&) { return RemoveBackground(entry); });
+}
+
+}  // namespace glimmora::camera

@@ -1,0 +1,68 @@
+#include "camera/entries/loadable_feature.h"
+
+#include "camera/camera_entry.h"
+#include "camera/frame_steps.h"
+#include "core/logging.h"
+#include "render/queue/render_queue.h"
+
+namespace glimmora::camera {
+namespace {
+
+void LogIfAny(std::string_view line) {
+  if (!line.empty()) core::LOG(std::string(line));
+}
+
+}  // namespace
+
+core::Values LoadFeature(CameraEntry& entry, const LoadableFeature& feature) {
+  LogIfAny(feature.loadCallLog);
+  EntryState& state = entry.State();
+  if (state.*feature.loading) return Answer(false);
+  if (state.*feature.loaded) return Answer(true);
+  LogIfAny(feature.startLog);
+  state.*feature.loading = true;
+  FlagReset loading{state.*feature.loading};
+  ActivateLayer(entry, feature.layer);
+  feature.create(entry);
+  state.*feature.loaded = true;
+  LogIfAny(feature.endLog);
+  return Answer(true);
+}
+
+core::Values UnloadFeature(CameraEntry& entry, const LoadableFeature& feature) {
+  LogIfAny(feature.unloadCallLog);
+  EntryState& state = entry.State();
+  if (state.*feature.loading) return Answer(false);
+  if (state.*feature.loaded) {
+    feature.destroy(entry);
+    Queue(entry).Deactivate(feature.layer);
+    CollectGarbage(entry);
+    state.*feature.loaded = false;
+  }
+  return Answer(true);
+}
+
+void BindLoadEntries(CameraEntry& entry, const LoadableFeature& feature, std::string_view loadName,
+                     std::string_view unloadName) {
+  entry.Bind(loadName, [&entry, feature](const core::Values&) { return LoadFeature(entry, feature); });
+  entry.Bind(unloadName, [&entry, feature](const core::Values&) { return UnloadFeature(entry, feature); });
+}
+
+void BindShowEntry(CameraEntry& entry, std::string_view name, bool EntryState::*loaded,
+                   std::function<void(CameraEntry&, bool)> show) {
+  entry.Bind(name, [&entry, loaded, show](const core::Values& args) {
+    if (!(entry.State().*loaded)) return Answer(false);
+    show(entry, core::Arg(args, 0).truthy());
+    return Answer(true);
+  });
+}
+
+void BindStrengthEntry(CameraEntry& entry, std::string_view name, std::string_view loadName,
+                       std::function<bool(CameraEntry&, const core::Values&)> set) {
+  entry.Bind(name, [&entry, loadName, set](const core::Values& args) {
+    if (!AnsweredTrue(entry.CallEntry(loadName))) return Answer(false);
+    return Answer(set(entry, args));
+  });
+}
+
+}  // namespace glimmora::camera

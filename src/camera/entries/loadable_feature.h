@@ -1,0 +1,37 @@
+#pragma once
+// The load, unload and show entries that skin smoothing, face beauty and the face reshape share: a
+// feature is loaded at most once, its driver made on its layer between the loading flag's set and
+// clear; an entry arriving while the flag is set gets false from load and unload.
+#include <functional>
+#include <string_view>
+
+#include "camera/entries/entry_parts.h"
+#include "camera/entry_state.h"
+
+namespace glimmora::camera {
+
+struct LoadableFeature {
+  std::string_view layer;
+  bool EntryState::*loaded;
+  bool EntryState::*loading;
+  std::function<void(CameraEntry&)> create, destroy;
+  // Log lines, each left out when empty: at every load call, before the creation, after it, and at
+  // every unload call.
+  std::string_view loadCallLog = {}, startLog = {}, endLog = {}, unloadCallLog = {};
+};
+
+core::Values LoadFeature(CameraEntry& entry, const LoadableFeature& feature);
+core::Values UnloadFeature(CameraEntry& entry, const LoadableFeature& feature);
+// Binds the load and unload entries of the feature.
+void BindLoadEntries(CameraEntry& entry, const LoadableFeature& feature, std::string_view loadName,
+                     std::string_view unloadName);
+// Binds an entry that answers false while the feature is not loaded, else hands the flag to `show`
+// and answers true.
+void BindShowEntry(CameraEntry& entry, std::string_view name, bool EntryState::*loaded,
+                   std::function<void(CameraEntry&, bool)> show);
+// Binds a strength entry: the feature is loaded first (its load entry), false when that fails,
+// else the driver's answer to `set`.
+void BindStrengthEntry(CameraEntry& entry, std::string_view name, std::string_view loadName,
+                       std::function<bool(CameraEntry&, const core::Values&)> set);
+
+}  // namespace glimmora::camera

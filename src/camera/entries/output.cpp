@@ -1,0 +1,105 @@
+// The output entries of `main`: the host's frame buffers wrapped as engine render targets and
+// handed to the render queue, the denoising post effect on the "Output" layer's camera, and the
+// view size passed on to the sticker system and the face lift.
+#include <limits>
+
+#include "camera/beauty/face_lift_driver.h"
+#include "camera/camera_entry.h"
+#include "camera/entries/entry_parts.h"
+#include "core/logging.h"
+#include "core/value/text_form.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/metadata.h"
+#include "render/nodes/camera_node.h"
+#include "render/nodes/post_effect.h"
+#include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::camera {
+namespace {
+
+constexpr const char* kDenoiseScript = "comm:script/tamrixengine/posteffect/pdenoise";
+
+struct HostOutput {
+  tamrixcore::RenderTargetPtr target;
+  tamrixcore::TexturePtr texture;
+};
+
+std::uint32_t HostId(const core::Value& value) {
+  const std::int64_t id = value.asInteger().value_or(0);
+  return id > 0 && id <= std::numeric_limits<std::uint32_t>::max() ? static_cast<std::uint32_t>(id) : 0u;
+}
+
+// A 2D target over the host's frame buffer and a texture over the host's colour texture, both of
+// the framework's resolution. The engine makes the target's own colour attachment; the host's
+// texture is handed beside it as the output's colour.
+HostOutput WrapHostOutput(CameraEntry& entry, const core::Values& args) {
+  core::LOG("platform android, fbo:" + core::ToText(core::Arg(args, 0)));
+  const maths::vector2 size = entry.Runtime().Get<tamrixcore::Engine>().GetFramework().GetResolution();
+  HostOutput output;
+  output.target = std::make_shared<tamrixcore::RenderTargetEntity>();
+  output.target->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
+      tamrixcore::RT_RENDER_TARGET_2D, size, HostId(core::Arg(args, 0))));
+  output.target->MakeTextureAttachment(tamrixcore::TA_COLOR_0);
+  output.texture = std::make_shared<tamrixcore::TextureEntity>();
+  output.texture->PushMetadata(
+      std::make_shared<tamrixcore::TextureResourceMetadata>(size, HostId(core::Arg(args, 1))));
+  output.texture->CreateResource();
+  output.target->CreateResource();
+  return output;
+}
+
+using OutputSetter = void (render::RenderQueue::*)(const tamrixcore::RenderTargetPtr&,
+                                                   const tamrixcore::TexturePtr&);
+
+// Keeps the wrapped pair in the entry's fields and hands it to the queue; a later call replaces it.
+core::Values Attach(CameraEntry& entry, const core::Values& args, tamrixcore::RenderTargetPtr& target,
+                    tamrixcore::TexturePtr& texture, OutputSetter setter) {
+  HostOutput output = WrapHostOutput(entry, args);
+  target = output.target;
+  texture = output.texture;
+  (Queue(entry).*setter)(target, texture);
+  return Answer(true);
+}
+
+core::Values EnablePostEffect(CameraEntry& entry, EntryParts& parts, const core::Values& args) {
+  if (core::Arg(args, 0) == core::Bool(true)) {
+    if (parts.post) {
+      parts.post->Enable();
+    } else if (std::shared_ptr<render::CameraNode> camera = Queue(entry).GetCamera("Output")) {
+      parts.post = camera->CreatePostEffect();
+      if (parts.post) parts.post->CreateResource(kDenoiseScript);
+    }
+  } else if (parts.post) {
+    parts.post->Disable();
+  }
+  CollectGarbage(entry);
+  return Answer(true);
+}
+
+core::Values OnResizeView(CameraEntry& entry, EntryParts& parts, const core::Values& args) {
+  const auto width = static_cast<float>(NumberArg(args, 2));
+  const auto height = static_cast<float>(NumberArg(args, 3));
+  entry.Features()[Feature::Sticker].OnResizeView(width, height);
+  if (parts.lastFaceLift) parts.lastFaceLift->OnResizeView(width, height);
+  return {};
+}
+
+}  // namespace
+
+void BindOutputEntries(CameraEntry& entry, const PartsPtr& parts) {
+  entry.Bind("AttachRenderTarget", [&entry, parts](const core::Values& args) {
+    return Attach(entry, args, parts->rendertarget, parts->outputtexture,
+                  &render::RenderQueue::SetOutputRenderTarget);
+  });
+  entry.Bind("AttachExtraRenderTarget", [&entry, parts](const core::Values& args) {
+    return Attach(entry, args, parts->rendertarget_extra, parts->outputtexture_extra,
+                  &render::RenderQueue::SetExtraOutputRenderTarget);
+  });
+  entry.Bind("EnablePostEffect",
+             [&entry, parts](const core::Values& args) { return EnablePostEffect(entry, *parts, args); });
+  entry.Bind("OnResizeView",
+             [&entry, parts](const core::Values& args) { return OnResizeView(entry, *parts, args); });
+}
+
+}  // namespace glimmora::camera

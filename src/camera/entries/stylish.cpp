@@ -1,0 +1,59 @@
+// The stylish-filter and filter-strength entries of `main`: a stylish package goes to the five
+// stylish loaders on the "Stylish" layer (the stylish chain, the sparkle effect, the line effect,
+// the scripted post-effect filter and the editor stylish manager), every one of them asked.
+#include "camera/camera_entry.h"
+#include "camera/entries/entry_parts.h"
+#include "camera/features/feature_operations.h"
+#include "core/logging.h"
+#include "render/queue/render_queue.h"
+
+namespace glimmora::camera {
+namespace {
+
+constexpr std::string_view kLayer = "Stylish";
+constexpr Feature kStylishLoaders[] = {Feature::StylishFilters, Feature::Bling, Feature::Line,
+                                       Feature::PostEffectFilter, Feature::EditorStylish};
+
+core::Values UnloadStylishFilter(CameraEntry& entry, EntryParts& parts) {
+  core::LOG("UnloadStylishFilter");
+  for (Feature feature : kStylishLoaders) entry.Features()[feature].ReleaseResource();
+  parts.stylishFilterLoaded = false;
+  Queue(entry).Deactivate(kLayer);
+  CollectGarbage(entry);
+  return Answer(true);
+}
+
+core::Values LoadStylishFilter(CameraEntry& entry, EntryParts& parts, const core::Values& args) {
+  core::LOG("LoadStylishFilter");
+  if (parts.stylishFilterLoaded) UnloadStylishFilter(entry, parts);
+  ActivateLayer(entry, kLayer);
+  const std::string* path = core::Arg(args, 0).asString();
+  bool anyLoaded = false;
+  for (Feature feature : kStylishLoaders)
+    if (entry.Features()[feature].LoadConfig(path ? *path : std::string())) anyLoaded = true;
+  parts.stylishFilterLoaded = anyLoaded;
+  if (!anyLoaded) Queue(entry).Deactivate(kLayer);
+  return Answer(true);
+}
+
+}  // namespace
+
+void BindStylishEntries(CameraEntry& entry, const PartsPtr& parts) {
+  entry.Bind("LoadStylishFilter",
+             [&entry, parts](const core::Values& args) { return LoadStylishFilter(entry, *parts, args); });
+  entry.Bind("UnloadStylishFilter",
+             [&entry, parts](const core::Values&) { return UnloadStylishFilter(entry, *parts); });
+  entry.Bind("SetShowStylishFilter", [&entry, parts](const core::Values& args) {
+    if (!parts->stylishFilterLoaded) return Answer(false);
+    const bool show = core::Arg(args, 0).truthy();
+    for (Feature feature : kStylishLoaders) entry.Features()[feature].SetShow(show);
+    return Answer(true);
+  });
+  entry.Bind("SetStrengthForFilter", [&entry](const core::Values& args) {
+    if (auto* filter = OperationsOf<FilterStrengthOperations>(entry.Features(), Feature::PostEffectFilter))
+      filter->SetFilterStrength(NumberArg(args, 0));
+    return Answer(true);
+  });
+}
+
+}  // namespace glimmora::camera

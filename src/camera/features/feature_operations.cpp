@@ -1,0 +1,30 @@
+#include "camera/features/feature_operations.h"
+
+#include "core/value/table.h"
+
+namespace glimmora::camera {
+namespace {
+
+core::Value ElementOf(const core::Value& list, std::int64_t index) {
+  const core::TablePtr table = list.asTable();
+  return table ? table->rawget(core::Int(index)) : core::Value();
+}
+
+}  // namespace
+
+std::int64_t TemplateTextLists::Count() const {
+  const core::TablePtr table = textureIds.asTable();
+  return table ? static_cast<std::int64_t>(table->length()) : 0;
+}
+
+TemplateTextElement TemplateTextLists::Element(std::int64_t index) const {
+  return {ElementOf(textureIds, index), ElementOf(colours, index),   ElementOf(durations, index),
+          ElementOf(sizes, index),      ElementOf(positions, index), ElementOf(isNew, index)};
+}
+
+std::optional<int> LyricSetFor(std::int64_t textureCount) {
+  if (textureCount >= 1 && textureCount <= 3) return static_cast<int>(textureCount);
+  return std::nullopt;
+}
+
+}  // namespace glimmora::camera

@@ -1,0 +1,112 @@
+#pragma once
+// The operations of single features that the entries of `main` call beside the FeatureModule
+// interface. A built module implements the interface of its kind next to FeatureModule; the entries
+// find it with OperationsOf and answer as for an absent feature when the slot's module has none.
+//
+//   MakeupOperations        the makeup loader `glimmora_makeup`
+//   EditorMakeupOperations  the editor makeup manager `editormakeupmanager`
+//   DocumentOperations      scene-bundle managers loaded from a read document (`backgroundmanager`)
+//   FilterStrengthOperations  the scripted post-effect filter `posteffectfilter`
+//   SceneSwitchOperations   the scene loader `SceneLoader`
+//   VideoTemplateOperations the video-template manager `wembamanager`
+//   PhotoTemplateOperations the photo-to-video template manager `quillmeremanager`
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "camera/features/feature_modules.h"
+#include "core/value/value.h"
+
+namespace glimmora::camera {
+
+class MakeupOperations {
+ public:
+  virtual ~MakeupOperations() = default;
+  virtual void LoadMakeup(const core::Value& makeupType, const std::string& path, const core::Value& document,
+                          const std::shared_ptr<render::CameraNode>& camera) = 0;
+  // The makeups still loaded; nothing when there was nothing to release.
+  virtual std::optional<std::vector<core::Value>> ReleaseMakeup(const core::Value& makeupType) = 0;
+  virtual void SetMakeupStrength(double strength, const core::Value& makeupType) = 0;
+};
+
+class EditorMakeupOperations {
+ public:
+  virtual ~EditorMakeupOperations() = default;
+  virtual void LoadConfig(const std::string& path, const core::Value& makeupType,
+                          const core::Value& document) = 0;
+  // True when the type was one of this manager's makeups.
+  virtual bool ReleaseResource(const core::Value& makeupType) = 0;
+  virtual bool IsExistMakeup() const = 0;
+  // True when the manager holds the type.
+  virtual bool SetMakeupStrength(double strength, const core::Value& makeupType) = 0;
+  virtual core::Value GetMakeupStrengthByType(const core::Value& makeupType) const = 0;
+};
+
+class DocumentOperations {
+ public:
+  virtual ~DocumentOperations() = default;
+  virtual bool LoadConfig(const std::string& path, const core::Value& document) = 0;
+};
+
+class FilterStrengthOperations {
+ public:
+  virtual ~FilterStrengthOperations() = default;
+  virtual void SetFilterStrength(double strength) = 0;
+};
+
+class SceneSwitchOperations {
+ public:
+  virtual ~SceneSwitchOperations() = default;
+  // Enables or disables every scene the loader holds.
+  virtual void EnableScenes(bool enable) = 0;
+};
+
+class VideoTemplateOperations {
+ public:
+  virtual ~VideoTemplateOperations() = default;
+  virtual void SetMaskVideoTexture(const core::Value& textureId, const core::Value& size) = 0;
+  virtual bool DoMorph(const core::Value& indices, const core::Value& showTimes,
+                       const core::Value& transitionTimes) = 0;
+  virtual bool UpdateTessalyMaterial() = 0;
+  virtual void SetElapsedTime(double time) = 0;
+};
+
+// One lyric or quotation element: element i of each list the host passes.
+struct TemplateTextElement {
+  core::Value textureId, colour, duration, size, position, isNew;
+};
+
+class PhotoTemplateOperations {
+ public:
+  virtual ~PhotoTemplateOperations() = default;
+  virtual void SetMaskVideoTexture(const core::Value& textureId, const core::Value& size) = 0;
+  // Element `index` (from 1) of lyric set `set` (1, 2 or 3).
+  virtual void SetLyricElement(int set, std::int64_t index, const TemplateTextElement& element) = 0;
+  // Element `index` (from 1) on quotation `index`.
+  virtual void SetQuotationElement(std::int64_t index, const TemplateTextElement& element) = 0;
+  virtual void ShowLyric(bool show) = 0;
+  virtual void ClearLyric() = 0;
+  virtual void ShowQuotation(bool show) = 0;
+  virtual void ClearQuotation() = 0;
+};
+
+// The lists of a SetLyric or SetQuotation call: texture ids, colours, durations, sizes, positions
+// and new flags, each read at element i.
+struct TemplateTextLists {
+  core::Value textureIds, colours, durations, sizes, positions, isNew;
+  std::int64_t Count() const;
+  TemplateTextElement Element(std::int64_t index) const;
+};
+
+// The lyric set the number of texture ids picks: 1, 2 or 3; nothing for another count.
+std::optional<int> LyricSetFor(std::int64_t textureCount);
+
+// The operations of the module in the feature's slot, or null when it has none (absent feature).
+template <class Operations>
+Operations* OperationsOf(FeatureModules& features, Feature feature) {
+  return dynamic_cast<Operations*>(&features[feature]);
+}
+
+}  // namespace glimmora::camera

@@ -1,0 +1,22 @@
+#pragma once
+// The post effects the runtime draws itself, registered with every GPU post-effect host under the
+// script paths the camera entry loads:
+//
+//   "comm:script/tamrixengine/posteffect/laplacesharp"  the picture plus "sharpStrength" (a
+//       one-component value, or a number; 0 until set) times its 4-neighbour Laplacian, one pass
+//       through "comm:documents/material/laplacesharp.material".
+#include <string_view>
+
+namespace glimmora::gpu_engine {
+
+class GpuPostEffectScriptHost;
+
+inline constexpr std::string_view kLaplaceSharpScript = "comm:script/tamrixengine/posteffect/laplacesharp";
+inline constexpr std::string_view kLaplaceSharpMaterial = "comm:documents/material/laplacesharp.material";
+
+inline constexpr std::string_view kDenoiseScript = "comm:script/tamrixengine/posteffect/pdenoise";
+inline constexpr std::string_view kDenoiseMaterial = "comm:documents/material/pdenoise.material";
+
+void RegisterBuiltinPostEffects(GpuPostEffectScriptHost& host);
+
+}  // namespace glimmora::gpu_engine

@@ -1,0 +1,93 @@
+#include "sticker/sticker2d/part_record.h"
+
+#include "sticker/headtarget/config_keys.h"
+#include "sticker/vocabulary/sticker2ddefine.h"
+
+namespace glimmora::sticker::sticker2d {
+namespace {
+
+std::optional<double> NumberKey(const core::Value& record, const char* key) {
+  return KeyOf(record, key).asNumber();
+}
+
+std::optional<std::int64_t> IntegerKey(const core::Value& record, const char* key) {
+  return KeyOf(record, key).asInteger();
+}
+
+std::optional<AnchorEntry> ReadAnchorEntry(const core::Value& entry) {
+  const auto x = NumberKey(entry, "x"), y = NumberKey(entry, "y");
+  const auto index = IntegerKey(entry, "index");
+  if (!x || !y || !index) return std::nullopt;
+  return AnchorEntry{*x, *y, *index};
+}
+
+std::vector<AnchorEntry> ReadAnchors(const core::Value& position) {
+  std::vector<AnchorEntry> anchors;
+  for (const core::Value& entry : ListEntries(KeyOf(position, "positionX"))) {
+    if (auto anchor = ReadAnchorEntry(entry))
+      anchors.push_back(*anchor);
+    else if (anchors.empty())
+      return {};  // the first entry must be whole
+  }
+  return anchors;
+}
+
+std::optional<AnchorEntry> FirstEntryOf(const core::Value& list) {
+  const std::vector<core::Value> entries = ListEntries(list);
+  if (entries.empty()) return std::nullopt;
+  return ReadAnchorEntry(entries.front());
+}
+
+std::optional<ScalePoints> ReadScale(const core::Value& part) {
+  const core::Value scaleX = KeyOf(KeyOf(part, "scale"), "scaleX");
+  const auto a = FirstEntryOf(KeyOf(scaleX, "pointA"));
+  const auto b = FirstEntryOf(KeyOf(scaleX, "pointB"));
+  if (!a || !b) return std::nullopt;
+  return ScalePoints{*a, *b};
+}
+
+std::optional<FrameSize> ReadOriginalSize(const core::Value& part) {
+  const std::vector<core::Value> size = ListEntries(KeyOf(part, "original_image_size"));
+  if (size.size() < 2 || !size[0].asNumber() || !size[1].asNumber()) return std::nullopt;
+  return FrameSize{*size[0].asNumber(), *size[1].asNumber()};
+}
+
+void ReadTriggerKeys(const core::Value& part, PartRecord& record) {
+  record.triggerType = IntegerKey(part, "triggerType");
+  record.triggerLoop = IntegerKey(part, "triggerLoop").value_or(0);
+  record.triggerDelay = IntegerKey(part, "triggerDelay").value_or(0);
+  record.triggerStop = KeyOf(part, "triggerStop").asBoolean().value_or(false);
+}
+
+}  // namespace
+
+std::optional<PartRecord> ReadPartRecord(const core::Value& part) {
+  const auto width = NumberKey(part, "width"), height = NumberKey(part, "height");
+  const auto positionType = IntegerKey(part, "positionType");
+  const auto relation = IntegerKey(part, "positionRelationType");
+  PartRecord record;
+  record.anchors = ReadAnchors(KeyOf(part, "position"));
+  if (!width || !height || !positionType || !relation || record.anchors.empty()) return std::nullopt;
+  record.frame = {*width, *height};
+  record.positionType = *positionType;
+  record.positionRelationType = *positionType == sticker2ddefine::positionType::ForeGround ? 0 : *relation;
+  record.blendMode = IntegerKey(part, "blendMode").value_or(sticker2ddefine::blendMode::Normal);
+  record.zPosition = NumberKey(part, "zPosition");
+  record.scale = ReadScale(part);
+  record.originalImageSize = ReadOriginalSize(part);
+  record.targetFPS = NumberKey(part, "targetFPS").value_or(30);
+  ReadTriggerKeys(part, record);
+  return record;
+}
+
+std::optional<CompressRoot> ReadCompressRoot(const core::Value& compressRoot) {
+  if (!compressRoot.isTable()) return std::nullopt;
+  CompressRoot root;
+  root.ext = TextKey(compressRoot, "compress_ext");
+  root.split = KeyOf(compressRoot, "compress_split").asBoolean().value_or(false);
+  root.rgbFix = TextKey(compressRoot, "compress_rgb_fix");
+  root.alphaFix = TextKey(compressRoot, "compress_alpha_fix");
+  return root;
+}
+
+}  // namespace glimmora::sticker::sticker2d

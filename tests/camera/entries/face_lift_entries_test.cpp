@@ -1,0 +1,179 @@
+// The face-lift entries: the driver chosen when the face lift opens, its levels, the callback that
+// runs it each frame, the face reshape that serves the face lift for a version above 0, and the
+// view size handed to the driver taken last.
+#include <gtest/gtest.h>
+
+#include "camera/beauty/face_lift_driver.h"
+#include "camera/beauty/face_reshape.h"
+#include "entries_fixture.h"
+
+namespace glimmora::camera {
+namespace {
+
+using entry_testing::StartedEntryTest;
+
+FaceLiftDriver& Driver(FaceLiftKind kind) {
+  return runtime::Current().Get<FaceLiftDrivers>().Of(kind);
+}
+
+core::Values Levels(double eye, double face, double chin, double nose, double mouth, bool isNew) {
+  return {core::Num(eye),  core::Num(face),  core::Num(chin),
+          core::Num(nose), core::Num(mouth), core::Bool(isNew)};
+}
+
+class FaceLiftEntries : public StartedEntryTest {};
+
+TEST_F(FaceLiftEntries, TheFirstLevelOpensTheDriverTheCallAsksForAndLaterOnesOnlySetItsLevel) {
+  CameraEntry& main = Start();
+  EXPECT_EQ(Call("SetFaceliftLevel", Levels(0.5, 0.25, 1, 0.125, 2.5, true)), core::Bool(true));
+  EXPECT_TRUE(log.Contains("SetFaceliftLevel 0.500000 0.250000 1.000000 0.125000 2.500000"));
+  EXPECT_TRUE(log.Contains("hit new facelift"));
+  EXPECT_TRUE(LayerOn("FaceLift"));
+  FaceLiftDriver& lift = Driver(FaceLiftKind::NewFaceLift);
+  EXPECT_EQ(lift.WarpLevel(), (std::vector<double>{0.5, 0.25, 1, 0.125, 2.5}));
+  EXPECT_TRUE(main.State().faceliftopen);
+  EXPECT_FALSE(main.State().faceliftloading);
+
+  // The driver runs from the detection input's new frames.
+  main.SyncUpdate();
+  main.SyncUpdate();
+  EXPECT_EQ(lift.WarpedFrames(), 2);
+
+  // Open already: the three coefficients of an old-style call reach the same driver.
+  log.Clear();
+  EXPECT_EQ(Call("SetFaceliftLevel", Levels(0.1, 0.2, 0.3, 0.4, 0.5, false)), core::Bool(true));
+  EXPECT_FALSE(log.Contains("hit old facelift"));
+  EXPECT_EQ(lift.WarpLevel(), (std::vector<double>{0.1, 0.2, 0.3, 0.125, 2.5}));
+  EXPECT_FALSE(Driver(FaceLiftKind::FaceLift).Initialized());
+}
+
+TEST_F(FaceLiftEntries, AnOldStyleLevelOpensTheThreeCoefficientDriver) {
+  Start();
+  Call("SetFaceliftLevel", Levels(0.1, 0.2, 0.3, 0.4, 0.5, false));
+  EXPECT_TRUE(log.Contains("hit old facelift"));
+  EXPECT_EQ(Driver(FaceLiftKind::FaceLift).WarpLevel(), (std::vector<double>{0.1, 0.2, 0.3}));
+  EXPECT_FALSE(Driver(FaceLiftKind::NewFaceLift).Initialized());
+}
+
+TEST_F(FaceLiftEntries, ALevelArrivingWhileTheFaceLiftStartsIsSkipped) {
+  CameraEntry& main = Start();
+  main.State().faceliftloading = true;
+  EXPECT_EQ(Call("SetFaceliftLevel", Levels(0.7, 0, 0, 0, 0, true)), core::Bool(false));
+  EXPECT_TRUE(log.Contains("SetFaceliftLevel 0.700000 0.000000 0.000000 0.000000 0.000000"));
+  EXPECT_TRUE(log.Contains("skip"));
+  EXPECT_FALSE(LayerOn("FaceLift"));
+  EXPECT_FALSE(Driver(FaceLiftKind::NewFaceLift).Initialized());
+}
+
+TEST_F(FaceLiftEntries, ReleaseTakesTheDriverOffTheFramesAndTheLayerOff) {
+  CameraEntry& main = Start();
+  Call("InitFaceLift", {core::Bool(true)});
+  FaceLiftDriver& lift = Driver(FaceLiftKind::NewFaceLift);
+  EXPECT_EQ(lift.WarpLevel(), std::vector<double>(5, 0.0));
+  main.SyncUpdate();
+  EXPECT_EQ(Call("ReleaseFaceLift"), core::Bool(true));
+  EXPECT_FALSE(LayerOn("FaceLift"));
+  EXPECT_FALSE(main.State().faceliftopen);
+  main.SyncUpdate();
+  EXPECT_EQ(lift.WarpedFrames(), 1);
+  // Off: the parameter and show entries change nothing.
+  for (const char* name : {"SetParameterOfFaceLiftEye", "SetParameterOfFaceLiftFace",
+                           "SetParameterOfFaceLiftChin", "SetShowFaceLift"})
+    EXPECT_EQ(Call(name, {core::Num(1)}), core::Bool(false)) << name;
+  EXPECT_EQ(Call("SetParameterOfFaceLift", {core::Num(1), core::Num(1), core::Num(1)}), core::Bool(false));
+}
+
+TEST_F(FaceLiftEntries, TheSingleCoefficientAndShowEntriesReachTheOpenDriver) {
+  CameraEntry& main = Start();
+  Call("InitFaceLift", {core::Bool(false)});
+  FaceLiftDriver& lift = Driver(FaceLiftKind::FaceLift);
+  EXPECT_EQ(Call("SetParameterOfFaceLiftEye", {core::Num(0.1)}), core::Bool(true));
+  EXPECT_EQ(Call("SetParameterOfFaceLiftFace", {core::Num(0.2)}), core::Bool(true));
+  EXPECT_EQ(Call("SetParameterOfFaceLiftChin", {core::Num(0.3)}), core::Bool(true));
+  EXPECT_EQ(lift.WarpLevel(), (std::vector<double>{0.1, 0.2, 0.3}));
+  EXPECT_EQ(Call("SetShowFaceLift", {core::Bool(false)}), core::Bool(true));
+  main.SyncUpdate();
+  EXPECT_EQ(lift.WarpedFrames(), 0);
+  Call("SetShowFaceLift", {core::Bool(true)});
+  main.SyncUpdate();
+  EXPECT_EQ(lift.WarpedFrames(), 1);
+}
+
+TEST_F(FaceLiftEntries, AVersionAboveZeroRoutesTheFaceLiftToTheReshapeUntilItIsReleased) {
+  CameraEntry& main = Start();
+  EXPECT_EQ(Call("SetFaceliftLevelforType", {core::Int(3), core::Num(0.4), core::Int(1)}), core::Bool(true));
+  FaceReshape& reshape = runtime::Current().Get<FaceReshape>();
+  EXPECT_TRUE(main.State().facereshapeloaded);
+  EXPECT_EQ(main.State().facereshapeversion, 1);
+  EXPECT_EQ(reshape.Strengths().at(3), 0.4);
+  EXPECT_FALSE(Driver(FaceLiftKind::PerType).Initialized());
+  EXPECT_TRUE(LayerOn("FaceLift"));
+  main.SyncUpdate();
+  EXPECT_EQ(reshape.RenderedFrames(), 1);
+
+  // The reshape serves the face lift: no driver opens.
+  EXPECT_EQ(Call("InitFaceLift", {core::Bool(true)}), core::Bool(true));
+  EXPECT_FALSE(Driver(FaceLiftKind::NewFaceLift).Initialized());
+  // Show goes to the reshape, but with no driver open the answer stays false.
+  EXPECT_EQ(Call("SetShowFaceLift", {core::Bool(false)}), core::Bool(false));
+  main.SyncUpdate();
+  EXPECT_EQ(reshape.RenderedFrames(), 1);
+
+  EXPECT_EQ(Call("ReleaseFaceLift"), core::Bool(true));
+  EXPECT_FALSE(main.State().facereshapeloaded);
+  EXPECT_EQ(main.State().facereshapeversion, 0);
+  EXPECT_FALSE(LayerOn("FaceLift"));
+}
+
+TEST_F(FaceLiftEntries, UnloadingTheReshapeSwitchesTheSharedLayerOffWhateverTheFaceLiftDoes) {
+  CameraEntry& main = Start();
+  Call("InitFaceLift", {core::Bool(true)});
+  Call("LoadFaceReshape");
+  EXPECT_TRUE(LayerOn("FaceLift"));
+  EXPECT_EQ(Call("UnLoadFaceReshape"), core::Bool(true));
+  EXPECT_FALSE(LayerOn("FaceLift"));
+  EXPECT_TRUE(main.State().faceliftopen);
+}
+
+TEST_F(FaceLiftEntries, VersionZeroOpensThePerTypeDriver) {
+  CameraEntry& main = Start();
+  EXPECT_EQ(Call("SetFaceliftLevelforType", {core::Int(2), core::Num(0.6), core::Int(0)}), core::Bool(true));
+  EXPECT_EQ(Call("SetFaceliftLevelforType", {core::Int(5), core::Num(0.2), core::Int(0)}), core::Bool(true));
+  FaceLiftDriver& perType = Driver(FaceLiftKind::PerType);
+  EXPECT_EQ(perType.TypeLevels(), (std::map<std::int64_t, double>{{2, 0.6}, {5, 0.2}}));
+  EXPECT_TRUE(LayerOn("FaceLift"));
+  main.SyncUpdate();
+  EXPECT_EQ(perType.WarpedFrames(), 1);
+}
+
+TEST_F(FaceLiftEntries, InitialisingAnOpenFaceLiftAgainLeavesOneDriverOnTheFrames) {
+  CameraEntry& main = Start();
+  Call("InitFaceLift", {core::Bool(true)});
+  Call("InitFaceLift", {core::Bool(true)});
+  FaceLiftDriver& lift = Driver(FaceLiftKind::NewFaceLift);
+  main.SyncUpdate();
+  EXPECT_EQ(lift.WarpedFrames(), 1) << "warped once a frame";
+  // Another driver takes over; the first one stops and the release reaches the one left.
+  Call("InitFaceLift", {core::Bool(false)});
+  main.SyncUpdate();
+  EXPECT_EQ(lift.WarpedFrames(), 1);
+  EXPECT_FALSE(lift.Initialized());
+  FaceLiftDriver& old = Driver(FaceLiftKind::FaceLift);
+  EXPECT_EQ(old.WarpedFrames(), 1);
+  Call("ReleaseFaceLift");
+  main.SyncUpdate();
+  EXPECT_EQ(old.WarpedFrames(), 1);
+}
+
+TEST_F(FaceLiftEntries, TheViewSizeReachesTheDriverTakenLastAlsoAfterItsRelease) {
+  Start();
+  Call("OnResizeView", {core::Int(0), core::Int(0), core::Int(640), core::Int(480)});
+  EXPECT_EQ(Driver(FaceLiftKind::NewFaceLift).ViewSize(), maths::vector2(0, 0));
+  Call("InitFaceLift", {core::Bool(true)});
+  Call("ReleaseFaceLift");
+  Call("OnResizeView", {core::Int(5), core::Int(5), core::Int(720), core::Int(1280)});
+  EXPECT_EQ(Driver(FaceLiftKind::NewFaceLift).ViewSize(), maths::vector2(720, 1280));
+}
+
+}  // namespace
+}  // namespace glimmora::camera

@@ -1,0 +1,238 @@
+// The makeup, filter-strength, stylish-filter and background entries: the route of a makeup
+// package by its `scene` key, the layers and the Face detector that follow the makeup, the five
+// stylish loaders, and backgrounds that need an editor scene.
+#include <gtest/gtest.h>
+
+#include "detection/defined/defined.h"
+#include "detection/segment/faceseg.h"
+#include "entries_fixture.h"
+#include "platform/corelib/file_system.h"
+#include "recording_operations.h"
+#include "testing/temp_dir.h"
+
+namespace glimmora::camera {
+namespace {
+
+using entry_testing::InstallModule;
+using entry_testing::Journal;
+using entry_testing::RecordingEditorMakeup;
+using entry_testing::RecordingLoader;
+using entry_testing::RecordingMakeup;
+using entry_testing::StartedEntryTest;
+
+class MakeupEntries : public StartedEntryTest {
+ protected:
+  // A desktop entry with both makeup kinds recorded.
+  CameraEntry& StartWithMakeup() {
+    CameraEntry& main = Make({.platform = Platform::Windows});
+    makeup = &InstallModule<RecordingMakeup>(main, Feature::Makeup, journal);
+    editor = &InstallModule<RecordingEditorMakeup>(main, Feature::EditorMakeup, journal);
+    main.Initialize();
+    return main;
+  }
+  bool FaceDetectorOn() const {
+    return runtime::Current().Get<detection::faceseg>().GetSegmentMark(detection::defined::detectType::Face);
+  }
+  testing::TempDir dir;
+  std::string scenePackage = dir.Write("editor/config.json", R"({"scene": "makeup.bundle"})");
+  std::string loaderPackage = dir.Write("loader/config.json", R"({"lipstick": {"color": [1, 0, 0]}})");
+  Journal journal;
+  RecordingMakeup* makeup = nullptr;
+  RecordingEditorMakeup* editor = nullptr;
+};
+
+TEST_F(MakeupEntries, AnEditorSceneGoesToTheEditorManagerAndNeverTouchesTheMakeupLoader) {
+  CameraEntry& main = StartWithMakeup();
+  auto& files = runtime::Current().Get<corelib::IFileSystem>();
+  files.SetResourcePath("/package/folder");
+  EXPECT_EQ(Call("SetMakeupForType", {core::Int(4), core::Value(scenePackage)}), core::Bool(true));
+  EXPECT_TRUE(log.Contains("SetMakeup Type:4 Path:" + scenePackage));
+  EXPECT_EQ(journal, (Journal{"EditorLoadConfig 4"}));
+  EXPECT_TRUE(main.State().isedimakeup);
+  EXPECT_TRUE(LayerOn("EditorMakeUp"));
+  EXPECT_FALSE(main.State().isMakeup);
+  EXPECT_FALSE(LayerOn("MakeUp"));
+  EXPECT_FALSE(FaceDetectorOn());
+  EXPECT_EQ(files.GetResourcePath(), "/package/folder");
+}
+
+TEST_F(MakeupEntries, AMakeupConfigGoesToTheLoaderWithTheMakeUpCameraAndWantsTheFaceDetector) {
+  CameraEntry& main = StartWithMakeup();
+  EXPECT_EQ(Call("SetMakeupForType", {core::Int(1), core::Value(loaderPackage)}), core::Bool(true));
+  EXPECT_EQ(journal, (Journal{"LoadMakeup 1"}));
+  EXPECT_TRUE(main.State().isMakeup);
+  EXPECT_TRUE(LayerOn("MakeUp"));
+  EXPECT_TRUE(FaceDetectorOn());
+  EXPECT_EQ(makeup->lastCamera, runtime::Current().Get<render::RenderQueue>().GetCamera("MakeUp"));
+  ASSERT_TRUE(makeup->lastDocument.asTable());
+  EXPECT_TRUE(makeup->lastDocument.asTable()->has(core::Value("lipstick")));
+  main.SyncUpdate();
+  EXPECT_FALSE(LayerOn("EditorMakeUp"));
+}
+
+TEST_F(MakeupEntries, RemovalAsksTheEditorManagerFirstAndSwitchesOffWhatIsLeftEmpty) {
+  CameraEntry& main = StartWithMakeup();
+  Call("SetMakeupForType", {core::Int(4), core::Value(scenePackage)});
+  Call("SetMakeupForType", {core::Int(1), core::Value(loaderPackage)});
+  journal.clear();
+  EXPECT_EQ(Call("RemoveMakeupByType", {core::Int(4)}), core::Bool(true));
+  EXPECT_TRUE(log.Contains("RemoveMakeup Type:4"));
+  EXPECT_EQ(journal, (Journal{"EditorReleaseResource 4"}));
+  EXPECT_FALSE(main.State().isedimakeup);
+  EXPECT_FALSE(LayerOn("EditorMakeUp"));
+  EXPECT_TRUE(LayerOn("MakeUp"));
+
+  journal.clear();
+  EXPECT_EQ(Call("RemoveMakeupByType", {core::Int(1)}), core::Bool(true));
+  EXPECT_EQ(journal, (Journal{"EditorReleaseResource 1", "ReleaseMakeup 1"}));
+  EXPECT_FALSE(main.State().isMakeup);
+  EXPECT_FALSE(LayerOn("MakeUp"));
+  EXPECT_FALSE(FaceDetectorOn());
+}
+
+TEST_F(MakeupEntries, TheLastLoaderMakeupRemovedWhileAPackageIsLoadedLeavesLayerAndDetector) {
+  CameraEntry& main = StartWithMakeup();
+  Call("SetMakeupForType", {core::Int(1), core::Value(loaderPackage)});
+  main.State().isloaded = true;
+  Call("RemoveMakeupByType", {core::Int(1)});
+  EXPECT_FALSE(main.State().isMakeup);
+  EXPECT_TRUE(LayerOn("MakeUp"));
+  EXPECT_TRUE(FaceDetectorOn());
+}
+
+TEST_F(MakeupEntries, StrengthsGoToTheEditorManagerWhenItHoldsTheTypeElseToTheLoader) {
+  StartWithMakeup();
+  Call("SetMakeupForType", {core::Int(4), core::Value(scenePackage)});
+  journal.clear();
+  EXPECT_EQ(Call("SetStrengthForType", {core::Int(4), core::Num(0.25)}), core::Bool(true));
+  EXPECT_TRUE(log.Contains("SetStrength Type:4 Strength:0.25"));
+  EXPECT_EQ(journal, (Journal{"EditorSetMakeupStrength 4"}));
+  EXPECT_EQ(Call("GetMakeupStrengthByType", {core::Int(4)}), core::Num(0.25));
+  journal.clear();
+  EXPECT_EQ(Call("SetStrengthForType", {core::Int(2), core::Num(0.5)}), core::Bool(true));
+  EXPECT_EQ(journal, (Journal{"EditorSetMakeupStrength 2", "SetMakeupStrength 2 0.5"}));
+  // The loader's makeup is not asked for its strength.
+  EXPECT_TRUE(Call("GetMakeupStrengthByType", {core::Int(2)}).isAbsent());
+}
+
+TEST_F(MakeupEntries, UpdateMakeupSwitchesTheFaceDetectorBackOnlyOnDesktopWhileMakeupIsOn) {
+  // Both hosts have a Face detector (the product flag registers one off desktop).
+  for (const HostSettings& settings : {HostSettings{.platform = Platform::Windows},
+                                       HostSettings{.platform = Platform::Android, .appQam = true}}) {
+    CameraEntry& main = Make(settings);
+    main.Initialize();
+    auto& registry = runtime::Current().Get<detection::faceseg>();
+    ASSERT_NE(registry.Find(detection::defined::detectType::Face), nullptr);
+    registry.SetSegMark(detection::defined::detectType::Face, false);
+    main.State().isMakeup = true;
+    Call("UpdateMakeup");
+    EXPECT_EQ(FaceDetectorOn(), settings.platform == Platform::Windows);
+  }
+}
+
+TEST_F(MakeupEntries, AnUnreadablePackageLoadsNothing) {
+  CameraEntry& main = StartWithMakeup();
+  EXPECT_EQ(Call("SetMakeupForType", {core::Int(1), core::Value(dir / "missing.json")}), core::Bool(false));
+  EXPECT_TRUE(journal.empty());
+  EXPECT_FALSE(main.State().isMakeup);
+  EXPECT_FALSE(LayerOn("MakeUp"));
+}
+
+class StylishEntries : public StartedEntryTest {
+ protected:
+  // The five stylish loaders recorded, each answering `answer`.
+  CameraEntry& StartWithLoaders(bool answer) {
+    CameraEntry& main = Make({.platform = Platform::Android});
+    for (Feature feature : {Feature::StylishFilters, Feature::Bling, Feature::Line, Feature::PostEffectFilter,
+                            Feature::EditorStylish})
+      InstallModule<RecordingLoader>(main, feature, std::string(FeatureModules::Slot(feature).name), journal,
+                                     answer);
+    main.Initialize();
+    journal.clear();
+    return main;
+  }
+  Journal Each(const std::string& call) const {
+    Journal lines;
+    for (const char* name :
+         {"stylishFilters", "BlingEffect", "LineEffect", "posteffectfilter", "EditorStyishManager"})
+      lines.push_back(std::string(name) + ":" + call);
+    return lines;
+  }
+  Journal journal;
+};
+
+TEST_F(StylishEntries, ALoadAsksAllFiveLoadersAndReplacesThePreviousPackage) {
+  StartWithLoaders(true);
+  EXPECT_EQ(Call("SetShowStylishFilter", {core::Bool(true)}), core::Bool(false));
+  EXPECT_EQ(Call("LoadStylishFilter", {core::Value("ress:stylish/one.json")}), core::Bool(true));
+  EXPECT_EQ(journal, Each("LoadConfig"));
+  EXPECT_TRUE(LayerOn("Stylish"));
+  journal.clear();
+  EXPECT_EQ(Call("LoadStylishFilter", {core::Value("ress:stylish/two.json")}), core::Bool(true));
+  Journal expected = Each("ReleaseResource");
+  for (const std::string& line : Each("LoadConfig")) expected.push_back(line);
+  EXPECT_EQ(journal, expected);
+  EXPECT_TRUE(log.Contains("UnloadStylishFilter"));
+
+  journal.clear();
+  EXPECT_EQ(Call("SetShowStylishFilter", {core::Bool(false)}), core::Bool(true));
+  EXPECT_EQ(journal, Each("SetShow false"));
+  journal.clear();
+  EXPECT_EQ(Call("UnloadStylishFilter"), core::Bool(true));
+  EXPECT_EQ(journal, Each("ReleaseResource"));
+  EXPECT_FALSE(LayerOn("Stylish"));
+  EXPECT_EQ(Call("SetShowStylishFilter", {core::Bool(true)}), core::Bool(false));
+}
+
+TEST_F(StylishEntries, APackageNoLoaderTakesStillAnswersTrueButLeavesTheLayerOff) {
+  StartWithLoaders(false);
+  EXPECT_EQ(Call("LoadStylishFilter", {core::Value("ress:stylish/none.json")}), core::Bool(true));
+  EXPECT_EQ(journal, Each("LoadConfig"));
+  EXPECT_FALSE(LayerOn("Stylish"));
+  EXPECT_EQ(Call("SetShowStylishFilter", {core::Bool(true)}), core::Bool(false));
+}
+
+TEST_F(StylishEntries, TheFilterStrengthGoesToTheScriptedPostEffectFilter) {
+  CameraEntry& main = StartWithLoaders(true);
+  EXPECT_TRUE(main.SetStrengthForFilter(0.35));
+  EXPECT_EQ(journal, (Journal{"posteffectfilter:SetFilterStrength 0.35"}));
+}
+
+class BackgroundEntries : public StartedEntryTest {
+ protected:
+  testing::TempDir dir;
+  Journal journal;
+};
+
+TEST_F(BackgroundEntries, ABackgroundNeedsAnEditorSceneAndKeepsThePackagePath) {
+  CameraEntry& main = Make({.platform = Platform::Android});
+  InstallModule<RecordingLoader>(main, Feature::Background, "backgroundmanager", journal, true);
+  main.Initialize();
+  journal.clear();
+  const std::string refused = dir.Write("plain.json", R"({"image": "sky.png"})");
+  EXPECT_EQ(Call("SetBackground", {core::Value(refused)}), core::Bool(false));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "SetBackground failed: scene not found"));
+  EXPECT_FALSE(LayerOn("Background"));
+  EXPECT_TRUE(journal.empty());
+
+  auto& files = runtime::Current().Get<corelib::IFileSystem>();
+  files.SetResourcePath("/package/folder");
+  const std::string scene = dir.Write("scene.json", R"({"scene": "sky.bundle"})");
+  EXPECT_EQ(Call("SetBackground", {core::Value(scene)}), core::Bool(true));
+  EXPECT_TRUE(log.Contains("SetBackground Path:" + scene));
+  EXPECT_EQ(journal, (Journal{"backgroundmanager:LoadDocument " + scene}));
+  EXPECT_TRUE(main.State().isbackground);
+  EXPECT_TRUE(LayerOn("Background"));
+  EXPECT_EQ(files.GetResourcePath(), "/package/folder");
+  main.SyncUpdate();
+  EXPECT_EQ(journal.back(), "backgroundmanager:Update");
+
+  journal.clear();
+  EXPECT_EQ(Call("RemoveBackground"), core::Bool(true));
+  EXPECT_EQ(journal, (Journal{"backgroundmanager:ReleaseResource"}));
+  EXPECT_FALSE(main.State().isbackground);
+  EXPECT_FALSE(LayerOn("Background"));
+}
+
+}  // namespace
+}  // namespace glimmora::camera

@@ -1,0 +1,193 @@
+// The output, input, template and runtime-control entries: the host's targets in the render queue,
+// the camera texture published before the host gets the stream, the denoising effect made once,
+// the template calls handed on, and the camera scene switched off and on.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "camera/entries/script_garbage.h"
+#include "detection/sources/videodecet.h"
+#include "engine/resources/device_resource.h"
+#include "engine/scene/scene_manager_extension.h"
+#include "entries_fixture.h"
+#include "platform/corelib/services/services_system.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/resource_system.h"
+#include "recording_operations.h"
+#include "render/nodes/camera_node.h"
+
+namespace glimmora::camera {
+namespace {
+
+using entry_testing::InstallModule;
+using entry_testing::Journal;
+using entry_testing::StartedEntryTest;
+
+class OutputEntries : public StartedEntryTest {};
+
+TEST_F(OutputEntries, TheHostsFrameBuffersBecomeTheQueuesOutputs) {
+  Start();
+  runtime::Current().Get<tamrixcore::Engine>().GetFramework().SetResolution({720, 1280});
+  auto& queue = runtime::Current().Get<render::RenderQueue>();
+  EXPECT_EQ(Call("AttachRenderTarget", {core::Int(3), core::Int(11)}), core::Bool(true));
+  EXPECT_TRUE(log.Contains("platform android, fbo:3"));
+  const tamrixcore::RenderTargetPtr output = queue.GetBlitter(render::RenderQueue::blitterCount).renderTarget;
+  ASSERT_NE(output, nullptr);
+  EXPECT_EQ(output->GetHostFramebuffer(), 3u);
+  EXPECT_EQ(output->GetSize(), maths::vector2(720, 1280));
+
+  EXPECT_EQ(Call("AttachExtraRenderTarget", {core::Int(4), core::Int(12)}), core::Bool(true));
+  ASSERT_NE(queue.GetExtraOutputRenderTarget(), nullptr);
+  EXPECT_EQ(queue.GetExtraOutputRenderTarget()->GetHostFramebuffer(), 4u);
+  EXPECT_EQ(queue.GetExtraOutputTexture()->GetHostID(), 12u);
+  // A second call replaces the first pair.
+  Call("AttachRenderTarget", {core::Int(5), core::Int(13)});
+  EXPECT_EQ(queue.GetBlitter(render::RenderQueue::blitterCount).renderTarget->GetHostFramebuffer(), 5u);
+}
+
+// A host that looks up the capture texture when it is handed the stream.
+class CaptureReadingAI : public host::RecordingAI {
+ public:
+  void OnUpdateStream(const tamrixcore::PixelStreamPtr& stream) override {
+    RecordingAI::OnUpdateStream(stream);
+    seen = runtime::Current().Get<tamrixcore::Engine>().GetResourceSystem().BoundTexture(
+        engine::DeviceResource::DEVICE_CAPTURE);
+  }
+  tamrixcore::TexturePtr seen;
+};
+
+class CaptureReadingHost : public host::Dovrapp {
+ public:
+  host::AI* GetAI() override { return &ai; }
+  CaptureReadingAI ai;
+};
+
+TEST_F(OutputEntries, TheCaptureTextureIsPublishedBeforeTheHostIsHandedTheStream) {
+  auto host = std::make_shared<CaptureReadingHost>();
+  runtime::Current().Get<host::BridgeModule>().Register(host);
+  CameraEntry main(runtime::Current(), {.platform = Platform::Android});
+  main.Initialize();
+  const int collections = runtime::Current().Get<ScriptGarbage>().Collections();
+  EXPECT_TRUE(main.SetVideoTexture(720, 1280, 7, tamrixcore::PF_R8G8B8A8));
+  const tamrixcore::TexturePtr camera =
+      runtime::Current().Get<detection::videodecet>().Source().GetVideoTexture();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(host->ai.seen, camera);
+  EXPECT_EQ(runtime::Current().Get<ScriptGarbage>().Collections(), collections + 1);
+}
+
+TEST_F(OutputEntries, TheDenoisingEffectIsMadeOnceAndSwitchedAfterwards) {
+  Start();
+  auto camera = runtime::Current().Get<render::RenderQueue>().GetCamera("Output");
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(Call("EnablePostEffect", {core::Bool(true)}), core::Bool(true));
+  ASSERT_EQ(camera->camera->PostEffects().size(), 1u);
+  const tamrixcore::PostEffectPtr effect = camera->camera->PostEffects()[0];
+  EXPECT_EQ(effect->GetScriptPath(), "comm:script/tamrixengine/posteffect/pdenoise");
+  EXPECT_TRUE(effect->isEnabled());
+  Call("EnablePostEffect", {core::Bool(false)});
+  EXPECT_FALSE(effect->isEnabled());
+  Call("EnablePostEffect", {core::Bool(true)});
+  ASSERT_EQ(camera->camera->PostEffects().size(), 1u);
+  EXPECT_EQ(camera->camera->PostEffects()[0], effect);
+  EXPECT_TRUE(effect->isEnabled());
+  // Anything but true disables.
+  Call("EnablePostEffect", {core::Int(1)});
+  EXPECT_FALSE(effect->isEnabled());
+}
+
+TEST_F(OutputEntries, EnableMainScriptSwitchesTheRootNodeAndTheFrames) {
+  runtime::Current().Get<engine::SceneManagerExtension>().Install(false);
+  CameraEntry& main = Start();
+  double now = 10;
+  main.SetClock([&now] { return now; });
+  main.SyncUpdate();
+  const tamrixcore::ScenePtr scene =
+      runtime::Current().Get<engine::SceneManagerExtension>().GetOrCreateScene("glimmoraScene");
+  ASSERT_NE(scene, nullptr);
+  const tamrixcore::NodePtr root = scene->GetRootNode();
+  EXPECT_EQ(Call("EnableMainScript", {core::Bool(false)}), core::Bool(true));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "main, Disable rootNode "));
+  EXPECT_TRUE(main.State().syncUpdateDisable);
+  EXPECT_FALSE(root->Active());
+  const double before = main.State().begintime;
+  now = 20;
+  main.SyncUpdate();  // no frame runs
+  EXPECT_EQ(main.State().begintime, before);
+  EXPECT_EQ(Call("EnableMainScript", {core::Bool(true)}), core::Bool(true));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "main, Enable rootNode "));
+  EXPECT_TRUE(root->Active());
+  main.SyncUpdate();
+  EXPECT_DOUBLE_EQ(main.State().def, 0.03);
+}
+
+TEST_F(OutputEntries, WithoutAnEffectSceneEnableMainScriptStillSwitchesTheFrames) {
+  CameraEntry& main = Start();
+  EXPECT_EQ(Call("EnableMainScript", {core::Bool(false)}), core::Bool(true));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "main, root node not found"));
+  EXPECT_TRUE(main.State().syncUpdateDisable);
+  Call("EnableMainScript", {core::Bool(true)});
+  EXPECT_FALSE(main.State().syncUpdateDisable);
+}
+
+TEST_F(OutputEntries, TheTemplateCallsReachTheirManagers) {
+  CameraEntry& main = Make({.platform = Platform::Android});
+  Journal journal;
+  InstallModule<entry_testing::RecordingPhotoTemplates>(main, Feature::QuillMere, journal);
+  main.Initialize();
+  core::TablePtr four = core::Table::Make(), two = core::Table::Make();
+  for (std::int64_t i = 1; i <= 4; ++i) four->rawset(i, core::Int(100 + i));
+  for (std::int64_t i = 1; i <= 2; ++i) two->rawset(i, core::Int(200 + i));
+  const core::Values none{core::Value(), core::Value(), core::Value(), core::Value(), core::Value()};
+  auto lists = [&](const core::TablePtr& ids) {
+    core::Values args{core::Value(ids)};
+    args.insert(args.end(), none.begin(), none.end());
+    return args;
+  };
+  EXPECT_EQ(Call("SetLyric", lists(four)), core::Bool(true));
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(Call("SetLyric", lists(two)), core::Bool(true));
+  EXPECT_EQ(journal, (Journal{"SetLyricElement 2 1 201", "SetLyricElement 2 2 202"}));
+  journal.clear();
+  EXPECT_EQ(Call("SetQuotation", lists(two)), core::Bool(true));
+  EXPECT_EQ(Call("ShowLyric", {core::Bool(true)}), core::Bool(true));
+  EXPECT_EQ(Call("ClearQuotation"), core::Bool(true));
+  EXPECT_EQ(Call("SetMaskVideoTexture", {core::Int(9), core::Value()}), core::Bool(true));
+  EXPECT_EQ(journal, (Journal{"SetQuotationElement 1 201", "SetQuotationElement 2 202", "ShowLyric true",
+                              "ClearQuotation", "SetMaskVideoTexture 9"}));
+  // Without a video-template manager the morph answers as an empty one.
+  EXPECT_EQ(Call("DoMorph", {core::Value(), core::Value(), core::Value()}), core::Bool(true));
+  EXPECT_EQ(Call("SetElapsedTime", {core::Num(1.5)}), core::Bool(true));
+}
+
+TEST_F(OutputEntries, ResetsAndCollectionsAreLogged) {
+  Start();
+  auto& garbage = runtime::Current().Get<ScriptGarbage>();
+  int collected = 0;
+  garbage.AddCollector([&collected] { ++collected; });
+  EXPECT_EQ(Call("ResetFaceDetector"), core::Bool(true));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "ResetFaceDetector begin"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "ResetFaceDetector end"));
+  EXPECT_EQ(Call("ThreadExit"), core::Bool(true));
+  EXPECT_TRUE(log.Contains("[ThreadExit] collectgarbage start"));
+  EXPECT_TRUE(log.Contains("[ThreadExit] collectgarbage end"));
+  EXPECT_EQ(collected, 1);
+  EXPECT_TRUE(Call("CollectScriptGarbage").isAbsent());
+  EXPECT_EQ(collected, 2);
+}
+
+TEST_F(OutputEntries, PreloadingMaterialStartsThePreloadingService) {
+  Start();
+  EXPECT_TRUE(Call("PreloadingMaterial").isAbsent());
+  auto& services = runtime::Current().Get<corelib::IServicesSystem>();
+  EXPECT_TRUE(services.HasModule("tamrixutility.preloadservice"));
+  // The service runs on its own thread; its steps come back to the script thread with the answers.
+  for (int wait = 0; wait < 1000 && !log.Contains(corelib::LogLevel::Info, "preloading materials"); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Info, "preloading materials"));
+}
+
+}  // namespace
+}  // namespace glimmora::camera

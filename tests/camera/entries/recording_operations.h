@@ -1,0 +1,130 @@
+#pragma once
+// Feature modules that record the calls of the entries' feature operations into a journal, with
+// the answers a makeup loader, an editor makeup manager and the stylish loaders would give.
+#include <map>
+#include <set>
+
+#include "../feature_recorder.h"
+#include "camera/features/feature_operations.h"
+#include "core/value/text_form.h"
+
+namespace glimmora::camera::entry_testing {
+
+// The makeup loader: holds the types it loaded; a release answers the types left.
+class RecordingMakeup : public FeatureModule, public MakeupOperations {
+ public:
+  explicit RecordingMakeup(Journal& journal) : FeatureModule("glimmora_makeup"), journal_(journal) {}
+  void LoadMakeup(const core::Value& type, const std::string&, const core::Value& document,
+                  const std::shared_ptr<render::CameraNode>& camera) override {
+    journal_.push_back("LoadMakeup " + core::ToText(type));
+    types_.insert(core::ToText(type));
+    lastDocument = document;
+    lastCamera = camera;
+  }
+  std::optional<std::vector<core::Value>> ReleaseMakeup(const core::Value& type) override {
+    journal_.push_back("ReleaseMakeup " + core::ToText(type));
+    if (types_.erase(core::ToText(type)) == 0) return std::nullopt;
+    std::vector<core::Value> left;
+    for (const std::string& each : types_) left.push_back(core::Value(each));
+    return left;
+  }
+  void SetMakeupStrength(double strength, const core::Value& type) override {
+    journal_.push_back("SetMakeupStrength " + core::ToText(type) + " " + core::NumberText(strength));
+  }
+  core::Value lastDocument;
+  std::shared_ptr<render::CameraNode> lastCamera;
+
+ private:
+  Journal& journal_;
+  std::set<std::string> types_;
+};
+
+// The editor makeup manager: holds its types and their strengths.
+class RecordingEditorMakeup : public FeatureModule, public EditorMakeupOperations {
+ public:
+  explicit RecordingEditorMakeup(Journal& journal)
+      : FeatureModule("editormakeupmanager"), journal_(journal) {}
+  void LoadConfig(const std::string&, const core::Value& type, const core::Value&) override {
+    journal_.push_back("EditorLoadConfig " + core::ToText(type));
+    strengths_[core::ToText(type)] = 1.0;
+  }
+  bool ReleaseResource(const core::Value& type) override {
+    journal_.push_back("EditorReleaseResource " + core::ToText(type));
+    return strengths_.erase(core::ToText(type)) > 0;
+  }
+  bool IsExistMakeup() const override { return !strengths_.empty(); }
+  bool SetMakeupStrength(double strength, const core::Value& type) override {
+    journal_.push_back("EditorSetMakeupStrength " + core::ToText(type));
+    auto held = strengths_.find(core::ToText(type));
+    if (held == strengths_.end()) return false;
+    held->second = strength;
+    return true;
+  }
+  core::Value GetMakeupStrengthByType(const core::Value& type) const override {
+    auto held = strengths_.find(core::ToText(type));
+    return held == strengths_.end() ? core::Value() : core::Num(held->second);
+  }
+
+ private:
+  Journal& journal_;
+  std::map<std::string, double> strengths_;
+};
+
+// A stylish loader or the background manager: a recording feature that also notes SetShow and the
+// document loads.
+class RecordingLoader : public RecordingFeature, public DocumentOperations, public FilterStrengthOperations {
+ public:
+  RecordingLoader(std::string name, Journal& journal, bool loadAnswer)
+      : RecordingFeature(name, journal, loadAnswer), name_(std::move(name)), journal_(journal) {}
+  void SetShow(bool show) override { journal_.push_back(name_ + ":SetShow " + (show ? "true" : "false")); }
+  bool LoadConfig(const std::string& path, const core::Value&) override {
+    journal_.push_back(name_ + ":LoadDocument " + path);
+    return true;
+  }
+  using RecordingFeature::LoadConfig;
+  void SetFilterStrength(double strength) override {
+    journal_.push_back(name_ + ":SetFilterStrength " + core::NumberText(strength));
+  }
+
+ private:
+  std::string name_;
+  Journal& journal_;
+};
+
+// The photo-to-video template manager: notes each element it is given by its texture id.
+class RecordingPhotoTemplates : public FeatureModule, public PhotoTemplateOperations {
+ public:
+  explicit RecordingPhotoTemplates(Journal& journal) : FeatureModule("quillmeremanager"), journal_(journal) {}
+  void SetMaskVideoTexture(const core::Value& textureId, const core::Value&) override {
+    journal_.push_back("SetMaskVideoTexture " + core::ToText(textureId));
+  }
+  void SetLyricElement(int set, std::int64_t index, const TemplateTextElement& element) override {
+    journal_.push_back("SetLyricElement " + std::to_string(set) + " " + std::to_string(index) + " " +
+                       core::ToText(element.textureId));
+  }
+  void SetQuotationElement(std::int64_t index, const TemplateTextElement& element) override {
+    journal_.push_back("SetQuotationElement " + std::to_string(index) + " " +
+                       core::ToText(element.textureId));
+  }
+  void ShowLyric(bool show) override {
+    journal_.push_back(std::string("ShowLyric ") + (show ? "true" : "false"));
+  }
+  void ClearLyric() override { journal_.push_back("ClearLyric"); }
+  void ShowQuotation(bool show) override {
+    journal_.push_back(std::string("ShowQuotation ") + (show ? "true" : "false"));
+  }
+  void ClearQuotation() override { journal_.push_back("ClearQuotation"); }
+
+ private:
+  Journal& journal_;
+};
+
+template <class Module, class... Args>
+Module& InstallModule(CameraEntry& entry, Feature feature, Args&&... args) {
+  auto module = std::make_unique<Module>(std::forward<Args>(args)...);
+  Module& ref = *module;
+  entry.Features().Install(feature, std::move(module));
+  return ref;
+}
+
+}  // namespace glimmora::camera::entry_testing
