@@ -27,7 +27,7 @@ core::Value SceneOf(const std::vector<std::string>& names) {
   return Json(R"({"gameobject": [)" + objects + "]}");
 }
 
-class ManagerTest : public ModelFolderTest {
+class ModelManagerTest : public ModelFolderTest {
  protected:
   void SetUp() override {
     ModelFolderTest::SetUp();
@@ -48,7 +48,7 @@ class ManagerTest : public ModelFolderTest {
   corelib::LogCapture log;
 };
 
-TEST_F(ManagerTest, OnlyAModelListBuildsAManager) {
+TEST_F(ModelManagerTest, OnlyAModelListBuildsAManager) {
   int built = 0;
   runtime::Current().Get<ElementManagers>().Set(ElementKind::Models, [&](const ManagerRequest&) {
     ++built;
@@ -62,7 +62,7 @@ TEST_F(ManagerTest, OnlyAModelListBuildsAManager) {
   EXPECT_EQ(built, 1);
 }
 
-TEST_F(ManagerTest, NumericPackagesChooseTheElementByFolderVersionAndLoopInOutput) {
+TEST_F(ModelManagerTest, NumericPackagesChooseTheElementByFolderVersionAndLoopInOutput) {
   threesticker manager;
   ASSERT_TRUE(manager.ParseConfig(
       Json(R"({"version": 1, "parts3d": {"modelList": [{"fileName": "m2"}, {"fileName": "m4"}]}})"),
@@ -84,7 +84,7 @@ TEST_F(ManagerTest, NumericPackagesChooseTheElementByFolderVersionAndLoopInOutpu
   }
 }
 
-TEST_F(ManagerTest, EachDistinctZGetsOneGroupHeadDrawnInItsModelsPass) {
+TEST_F(ModelManagerTest, EachDistinctZGetsOneGroupHeadDrawnInItsModelsPass) {
   paramters.metascene = SceneOf({"a", "b", "c", "d"});
   const core::Value config = Json(R"({"version": "3.0", "parts3d": {"modelList": [
       {"fileName": "m2", "name": "a", "zPosition": 1}, {"fileName": "m4", "name": "b", "zPosition": 1},
@@ -110,7 +110,7 @@ TEST_F(ManagerTest, EachDistinctZGetsOneGroupHeadDrawnInItsModelsPass) {
   }
 }
 
-TEST_F(ManagerTest, AgentsAreFoundByTheirEntrysName) {
+TEST_F(ModelManagerTest, AgentsAreFoundByTheirEntrysName) {
   paramters.metascene = SceneOf({"crown"});
   threesticker3 manager;
   ASSERT_TRUE(manager.ParseConfig(Json(R"({"version": "3.0", "parts3d": {"modelList": [
@@ -123,7 +123,7 @@ TEST_F(ManagerTest, AgentsAreFoundByTheirEntrysName) {
   EXPECT_EQ(model->animStatus, tamrixcore::AS_STOP);  // not started: the agent starts it
 }
 
-TEST_F(ManagerTest, ATriggeredModelPlaysItsPassesShownAndHidesWhenDone) {
+TEST_F(ModelManagerTest, ATriggeredModelPlaysItsPassesShownAndHidesWhenDone) {
   paramters.metascene = SceneOf({"crown"});
   threesticker3 manager;
   ASSERT_TRUE(manager.ParseConfig(
@@ -145,7 +145,7 @@ TEST_F(ManagerTest, ATriggeredModelPlaysItsPassesShownAndHidesWhenDone) {
   EXPECT_EQ(manager.getAsset("crown")->GetStateName(), "invisible");
 }
 
-TEST_F(ManagerTest, AVersionThreePackageWithoutSceneDescriptionFailsToLoad) {
+TEST_F(ModelManagerTest, AVersionThreePackageWithoutSceneDescriptionFailsToLoad) {
   headtarget head(nullptr);
   EXPECT_FALSE(head.ParseConfig(
       Json(R"({"version": "3.0", "parts3d": {"modelList": [{"fileName": "m4", "name": "a"}]}})").asTable(),
@@ -154,7 +154,7 @@ TEST_F(ManagerTest, AVersionThreePackageWithoutSceneDescriptionFailsToLoad) {
   EXPECT_TRUE(log.Contains("Parsing 3dModel Failed!"));
 }
 
-TEST_F(ManagerTest, UnreadableOrEscapingModelFoldersFailTheParse) {
+TEST_F(ModelManagerTest, UnreadableOrEscapingModelFoldersFailTheParse) {
   for (const char* fileName : {"missing", "../m2"}) {
     SCOPED_TRACE(fileName);
     threesticker manager;
@@ -165,7 +165,7 @@ TEST_F(ManagerTest, UnreadableOrEscapingModelFoldersFailTheParse) {
   }
 }
 
-TEST_F(ManagerTest, AModelFolderNamingFilesOutsideThePackageFailsToLoad) {
+TEST_F(ModelManagerTest, AModelFolderNamingFilesOutsideThePackageFailsToLoad) {
   for (const char* mesh : {"../../../outside", "../../../../../../../../../etc/hostname"}) {
     SCOPED_TRACE(mesh);
     Folder("escape", R"({"version": 3, "meshes": [)" + MeshRecord(mesh) + "]}");
@@ -178,7 +178,7 @@ TEST_F(ManagerTest, AModelFolderNamingFilesOutsideThePackageFailsToLoad) {
   EXPECT_TRUE(log.Contains("outside the package folder") || log.Contains("leads out of the package folder"));
 }
 
-TEST_F(ManagerTest, AfterTheReleaseNothingOfTheManagerRemains) {
+TEST_F(ModelManagerTest, AfterTheReleaseNothingOfTheManagerRemains) {
   paramters.metascene = SceneOf({"a", "b"});
   headtarget head(nullptr);
   ASSERT_TRUE(head.ParseConfig(Json(R"({"version": "3.0", "parts3d": {"modelList": [
