@@ -227,7 +227,7 @@ GlesDevice::~GlesDevice() {
   for (auto& [id, program] : state_->programs) glDeleteProgram(program.gl.id);
   for (auto& [id, mesh] : state_->meshes) {
     glDeleteVertexArrays(1, &mesh.vao);
-    glDeleteBuffers(5, mesh.buffers);
+    glDeleteBuffers(6, mesh.buffers);
   }
   state_.reset();  // frees the target storages while the context is current
 }

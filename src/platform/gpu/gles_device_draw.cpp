@@ -169,6 +169,7 @@ void FillMesh(MeshRecord& record, const MeshData& data) {
   FillOptionalStream(record.buffers[1], kAttributeTexcoord0, 2, data.uvs);
   record.has_colors = FillOptionalStream(record.buffers[2], kAttributeColor0, 4, data.colors);
   record.has_normals = FillOptionalStream(record.buffers[4], kAttributeNormal, 3, data.normals);
+  FillOptionalStream(record.buffers[5], kAttributeTexcoord2, 2, data.uvs2);
   record.indexed = !data.indices.empty();
   if (record.indexed) FillBuffer(record.buffers[3], GL_ELEMENT_ARRAY_BUFFER, data.indices);
   glBindVertexArray(0);
@@ -188,7 +189,7 @@ MeshHandle GlesDevice::CreateMesh(const MeshData& mesh) {
   }
   MeshRecord record;
   glGenVertexArrays(1, &record.vao);
-  glGenBuffers(5, record.buffers);
+  glGenBuffers(6, record.buffers);
   FillMesh(record, mesh);
   MeshHandle handle{state_->Next()};
   state_->meshes.emplace(handle.id, record);
@@ -214,7 +215,7 @@ void GlesDevice::DestroyMesh(MeshHandle mesh) {
   auto it = state_->meshes.find(mesh.id);
   if (it == state_->meshes.end()) return;
   glDeleteVertexArrays(1, &it->second.vao);
-  glDeleteBuffers(5, it->second.buffers);
+  glDeleteBuffers(6, it->second.buffers);
   state_->meshes.erase(it);
 }
 

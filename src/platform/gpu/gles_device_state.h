@@ -75,7 +75,7 @@ struct MaterialRecord {
 
 struct MeshRecord {
   GLuint vao = 0;
-  GLuint buffers[5] = {0, 0, 0, 0, 0};  // positions, uvs, colours, indices, normals
+  GLuint buffers[6] = {0, 0, 0, 0, 0, 0};  // positions, uvs, colours, indices, normals, second uvs
   GLsizei count = 0;
   bool indexed = false;
   PrimitiveMode mode = PrimitiveMode::Triangles;

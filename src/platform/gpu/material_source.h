@@ -4,7 +4,8 @@
 // A shader file holds GLSL in sections: "#COMMON" (both stages), "#VERTEX" and "#FRAGMENT", each
 // running to the next section line; text before the first section line is common. The device's
 // prelude comes first: "#version 300 es", precision, the vertex inputs ATTRIBUTE_POSITION (vec3),
-// ATTRIBUTE_TEXCOORD0 (vec2), ATTRIBUTE_COLOR0 (vec4), ATTRIBUTE_NORMAL (vec3), the uniforms
+// ATTRIBUTE_TEXCOORD0 (vec2), ATTRIBUTE_COLOR0 (vec4), ATTRIBUTE_NORMAL (vec3), ATTRIBUTE_TEXCOORD2
+// (vec2, the mesh's second texture coordinate, (0, 0) for meshes without one), the uniforms
 // MATRIX_MVP and MATRIX_WORLD (the draw's model-to-world matrix), the varyings
 // VARYING_TEXCOORD0 and VARYING_COLOR0, the fragment outputs OUTPUT_COLOR0 and
 // OUTPUT_COLOR1 (colour attachments 0 and 1), and the fragment global
@@ -27,6 +28,7 @@ inline constexpr int kAttributePosition = 0;
 inline constexpr int kAttributeTexcoord0 = 1;
 inline constexpr int kAttributeColor0 = 2;
 inline constexpr int kAttributeNormal = 3;
+inline constexpr int kAttributeTexcoord2 = 4;
 
 // Logs (with `source`) and answers nothing when an include cannot be resolved or read, or a stage
 // has no parts.

@@ -287,6 +287,12 @@ gpu::MeshHandle EngineResources::Mesh(const tamrixcore::RenderComponent& render)
       data.uvs.emplace_back(c[0], uv->components > 1 ? c[1] : 0.0f);
     }
   }
+  if (const auto* uv = vertices->Find(tamrixcore::ATTRIBUTE_COORDNATE2)) {
+    for (std::size_t v = 0; v < count; ++v) {
+      const float* c = &uv->data[v * static_cast<std::size_t>(uv->components)];
+      data.uvs2.emplace_back(c[0], uv->components > 1 ? c[1] : 0.0f);
+    }
+  }
   if (const auto* colour = vertices->Find(tamrixcore::ATTRIBUTE_COLOR0)) {
     for (std::size_t v = 0; v < count; ++v) {
       const float* c = &colour->data[v * static_cast<std::size_t>(colour->components)];

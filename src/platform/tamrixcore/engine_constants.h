@@ -74,6 +74,7 @@ enum VertexAttribute : int {
   ATTRIBUTE_COORDNATE1,
   ATTRIBUTE_BONEINDICES,
   ATTRIBUTE_BONEWEIGHTS,
+  ATTRIBUTE_COORDNATE2,  // a second texture coordinate (drawn as ATTRIBUTE_TEXCOORD2)
   ATTRIBUTE_COUNT,
 };
 

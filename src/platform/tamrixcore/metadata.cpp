@@ -37,6 +37,9 @@ GLIMMORA_METADATA_TYPE(RenderTargetMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(ColorRenderBufferMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(DepthRenderBufferMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(RenderObjectMeshMetadata, IMetadata)
+GLIMMORA_METADATA_TYPE(ReferenceVertexSharedMetadata, IMetadata)
+GLIMMORA_METADATA_TYPE(ReferenceIndicesSharedMetadata, IMetadata)
+GLIMMORA_METADATA_TYPE(ReferenceVertexMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(MeshFileMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(SkeletonFileMetaData, IMetadata)
 GLIMMORA_METADATA_TYPE(KeyFrameFileMetaData, IMetadata)
@@ -83,6 +86,9 @@ void InstallMetadataTypes(core::ClassTable& classes) {
                                              &ColorRenderBufferMetadata::Type(),
                                              &DepthRenderBufferMetadata::Type(),
                                              &RenderObjectMeshMetadata::Type(),
+                                             &ReferenceVertexSharedMetadata::Type(),
+                                             &ReferenceIndicesSharedMetadata::Type(),
+                                             &ReferenceVertexMetadata::Type(),
                                              &MeshFileMetadata::Type(),
                                              &SkeletonFileMetaData::Type(),
                                              &KeyFrameFileMetaData::Type(),

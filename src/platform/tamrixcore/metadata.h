@@ -214,6 +214,36 @@ class DepthRenderBufferMetadata : public IMetadata {
   int DepthBits, StencilBits;
 };
 
+// The parts of a mesh description over caller streams: a vertex stream and an index stream the
+// render references, shared with every render that gives the same name (see IResourceSystem's
+// shared buffers), or a vertex stream of the render's own.
+class ReferenceVertexSharedMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  ReferenceVertexSharedMetadata(MemoryUsage usage, VertexStreamPtr stream, std::string name)
+      : Usage(usage), Stream(std::move(stream)), Name(std::move(name)) {}
+  MemoryUsage Usage;
+  VertexStreamPtr Stream;
+  std::string Name;
+};
+class ReferenceIndicesSharedMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  ReferenceIndicesSharedMetadata(MemoryUsage usage, IndicesStreamPtr stream, std::string name)
+      : Usage(usage), Stream(std::move(stream)), Name(std::move(name)) {}
+  MemoryUsage Usage;
+  IndicesStreamPtr Stream;
+  std::string Name;
+};
+class ReferenceVertexMetadata : public IMetadata {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  ReferenceVertexMetadata(MemoryUsage usage, VertexStreamPtr stream)
+      : Usage(usage), Stream(std::move(stream)) {}
+  MemoryUsage Usage;
+  VertexStreamPtr Stream;
+};
+
 // Mesh descriptions: the render mode with caller streams, the built-in quad, or a mesh file.
 class RenderObjectMeshMetadata : public IMetadata {
   GLIMMORA_ENGINE_TYPE()
@@ -225,6 +255,15 @@ class RenderObjectMeshMetadata : public IMetadata {
         VertexUsage(vertexUsage),
         Indices(std::move(indices)),
         IndexUsage(indexUsage) {}
+  // An indexed mesh over shared buffers (the names are kept), or an unshared, unindexed one.
+  RenderObjectMeshMetadata(RenderMode mode, const ReferenceVertexSharedMetadata& vertices,
+                           const ReferenceIndicesSharedMetadata& indices)
+      : RenderObjectMeshMetadata(mode, vertices.Stream, vertices.Usage, indices.Stream, indices.Usage) {
+    VertexName = vertices.Name;
+    IndexName = indices.Name;
+  }
+  RenderObjectMeshMetadata(RenderMode mode, const ReferenceVertexMetadata& vertices)
+      : RenderObjectMeshMetadata(mode, vertices.Stream, vertices.Usage) {}
   // The built-in quad over [-1, 1] x [-1, 1]: vertices 0 top left, 1 bottom left, 2 top right,
   // 3 bottom right, split along the diagonal from 1 to 2. flip turns the texture coordinates upside
   // down; flat lays the quad in the x-z plane.
@@ -234,6 +273,7 @@ class RenderObjectMeshMetadata : public IMetadata {
   MemoryUsage VertexUsage;
   IndicesStreamPtr Indices;
   MemoryUsage IndexUsage;
+  std::string VertexName, IndexName;  // shared buffer names; empty: the render's own streams
 };
 
 // A mesh file, with the memory use of the vertices read from it (MU_DYNAMIC for meshes whose

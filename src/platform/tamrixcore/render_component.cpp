@@ -43,6 +43,8 @@ bool RenderComponent::PushMetadata(const MetadataPtr& metadata) {
     SetVertices(mesh->Vertices);
     vertexUsage_ = mesh->VertexUsage;
     indices_ = mesh->Indices;
+    sharedVertexName_ = mesh->VertexName;
+    BindSharedBuffers(*mesh);
     indexUsage_ = mesh->IndexUsage;
     meshPath_.clear();
     meshSource_ = nullptr;
@@ -53,6 +55,7 @@ bool RenderComponent::PushMetadata(const MetadataPtr& metadata) {
     meshSource_ = nullptr;
     vertexUsage_ = file->Usage;
     SetVertices(nullptr);
+    sharedVertexName_.clear();
     indices_ = nullptr;
     return true;
   }
@@ -165,8 +168,19 @@ bool RenderComponent::ChangeMaterial(const MaterialPtr& material, std::int64_t i
   return true;
 }
 
+void RenderComponent::BindSharedBuffers(const RenderObjectMeshMetadata& mesh) {
+  IResourceSystem& resources = runtime::Current().Get<Engine>().GetResourceSystem();
+  if (!mesh.VertexName.empty()) SetVertices(resources.SharedVertexBuffer(mesh.VertexName, mesh.Vertices));
+  if (!mesh.IndexName.empty() && mesh.Indices)
+    indices_ = resources.SharedIndexBuffer(mesh.IndexName, mesh.Indices);
+}
+
 bool RenderComponent::ChangeVertexBuffer(const VertexStreamPtr& stream) {
   if (!stream) return false;
+  if (!sharedVertexName_.empty() && vertices_) {
+    vertices_->CopyFrom(*stream);  // an upload into the shared buffer: every render bound to it sees it
+    return true;
+  }
   SetVertices(stream);
   return true;
 }

@@ -60,8 +60,11 @@ class RenderComponent : public IComponent {
   MemoryUsage GetVertexUsage() const { return vertexUsage_; }
   MemoryUsage GetIndexUsage() const { return indexUsage_; }
   const std::string& GetMeshPath() const { return meshPath_; }
-  // Takes a changed or a new stream.
+  // Takes a changed or a new stream; a render bound to a shared vertex buffer uploads the stream's
+  // values into that buffer instead, for every render bound to its name.
   bool ChangeVertexBuffer(const VertexStreamPtr& stream);
+  // The shared vertex buffer name the render is bound to, or empty.
+  const std::string& GetSharedVertexName() const { return sharedVertexName_; }
   bool ChangeIndexBuffer(const IndicesStreamPtr& stream);
 
   // Render properties: setting and erasing are idempotent.
@@ -100,6 +103,7 @@ class RenderComponent : public IComponent {
 
  private:
   bool LoadMeshFile();
+  void BindSharedBuffers(const RenderObjectMeshMetadata& mesh);
   void SetVertices(VertexStreamPtr stream);
   std::vector<MaterialPtr> materials_;
   std::vector<std::weak_ptr<MaterialEntity>> madeMaterials_;
@@ -109,6 +113,7 @@ class RenderComponent : public IComponent {
   IndicesStreamPtr indices_;
   MemoryUsage vertexUsage_ = MU_STATIC, indexUsage_ = MU_STATIC;
   std::string meshPath_;
+  std::string sharedVertexName_;
   std::shared_ptr<const meshfile::Mesh> meshSource_;
   int properties_ = RP_SHOW | RP_CULL | RP_SHADOW_CASTER;
   JobType jobType_ = JT_SYNCHRONOUS;

@@ -68,7 +68,37 @@ void IResourceSystem::Resizeview(maths::vector2 size) {
   }
 }
 
+VertexStreamPtr IResourceSystem::SharedVertexBuffer(const std::string& name, const VertexStreamPtr& stream) {
+  if (VertexStreamPtr live = FindSharedVertexBuffer(name)) return live;
+  if (!stream) return nullptr;
+  auto buffer = std::make_shared<VertexStream>();
+  buffer->CopyFrom(*stream);
+  sharedVertices_[name] = buffer;
+  return buffer;
+}
+
+IndicesStreamPtr IResourceSystem::SharedIndexBuffer(const std::string& name, const IndicesStreamPtr& stream) {
+  if (IndicesStreamPtr live = FindSharedIndexBuffer(name)) return live;
+  if (!stream) return nullptr;
+  auto buffer = std::make_shared<IndicesStream>(stream->GetIndicesType());
+  buffer->SetIndices(stream->Indices());
+  sharedIndices_[name] = buffer;
+  return buffer;
+}
+
+VertexStreamPtr IResourceSystem::FindSharedVertexBuffer(std::string_view name) const {
+  auto it = sharedVertices_.find(name);
+  return it == sharedVertices_.end() ? nullptr : it->second.lock();
+}
+
+IndicesStreamPtr IResourceSystem::FindSharedIndexBuffer(std::string_view name) const {
+  auto it = sharedIndices_.find(name);
+  return it == sharedIndices_.end() ? nullptr : it->second.lock();
+}
+
 void IResourceSystem::Clear() {
+  sharedVertices_.clear();
+  sharedIndices_.clear();
   bindings_.clear();
   order_.clear();
   keyRedirects_.clear();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/tamrixcore/texture_entity.h"
+#include "platform/tamrixcore/vertex_stream.h"
 
 namespace glimmora::tamrixcore {
 
@@ -38,6 +39,17 @@ class IResourceSystem {
   // Resizes every live target that follows view resizes.
   void Resizeview(maths::vector2 size);
 
+  // Shared buffers: the buffer of a name, made as a copy of `stream` by the first render that names
+  // it, and used as it is by every later render that gives the name, whatever stream it gives. A
+  // buffer lives while a render holds it; the next render to name it afterwards makes it anew.
+  // What a render uploads into a shared buffer (RenderComponent::ChangeVertexBuffer) every render
+  // bound to the name draws.
+  VertexStreamPtr SharedVertexBuffer(const std::string& name, const VertexStreamPtr& stream);
+  IndicesStreamPtr SharedIndexBuffer(const std::string& name, const IndicesStreamPtr& stream);
+  // The live buffer of a name, or null.
+  VertexStreamPtr FindSharedVertexBuffer(std::string_view name) const;
+  IndicesStreamPtr FindSharedIndexBuffer(std::string_view name) const;
+
   // Drops every binding and redirection (engine reset).
   void Clear();
 
@@ -46,6 +58,8 @@ class IResourceSystem {
   std::vector<std::string> order_;
   std::map<std::string, std::string, std::less<>> keyRedirects_;
   std::vector<std::weak_ptr<RenderTargetEntity>> targets_;
+  std::map<std::string, std::weak_ptr<VertexStream>, std::less<>> sharedVertices_;
+  std::map<std::string, std::weak_ptr<IndicesStream>, std::less<>> sharedIndices_;
   PathResolver resolver_;
 };
 

@@ -131,6 +131,45 @@ bool VertexStream::SetAttributeData(VertexAttribute attribute, std::vector<float
   return true;
 }
 
+bool VertexStream::ChangeVertexDataArray(VertexAttribute attribute, std::int64_t first, int components,
+                                         std::span<const float> values) {
+  const int index = GetAttributeIndex(attribute);
+  Attribute* a = index < 0 ? nullptr : &attributes_[static_cast<std::size_t>(index)];
+  if (!a || components < 1 || components > a->components || values.size() % components != 0) {
+    Error("VertexStream: attribute " + std::to_string(attribute) + " is not declared or takes no " +
+          std::to_string(components) + "-component array");
+    return false;
+  }
+  const auto count = static_cast<std::int64_t>(values.size() / static_cast<std::size_t>(components));
+  if (first < 1 || first - 1 + count > static_cast<std::int64_t>(a->vertexCount())) {
+    Error("VertexStream: vertices " + std::to_string(first) + ".." + std::to_string(first - 1 + count) +
+          " are outside 1.." + std::to_string(a->vertexCount()));
+    return false;
+  }
+  for (std::int64_t v = 0; v < count; ++v)
+    for (int c = 0; c < components; ++c) {
+      float f = values[static_cast<std::size_t>(v * components + c)];
+      if (a->storedType == DT_HALF_FLOAT) f = glm::unpackHalf1x16(glm::packHalf1x16(f));
+      a->data[static_cast<std::size_t>((first - 1 + v) * a->components + c)] = f;
+    }
+  if (count > 0) {
+    dirtyFirst_ = dirtyFirst_ ? std::min(dirtyFirst_, first) : first;
+    dirtyLast_ = std::max(dirtyLast_, first - 1 + count);
+  }
+  ++revision_;
+  return true;
+}
+
+void VertexStream::CopyFrom(const VertexStream& other) {
+  if (&other == this) return;
+  attributes_ = other.attributes_;
+  reserved_ = other.reserved_;
+  const auto count = static_cast<std::int64_t>(GetVertexCount());
+  dirtyFirst_ = count ? 1 : 0;
+  dirtyLast_ = count;
+  ++revision_;
+}
+
 bool VertexStream::SetReflushInterval(std::int64_t first, std::int64_t last) {
   const auto count = static_cast<std::int64_t>(GetVertexCount());
   if (first < 1 || last < first || last > count) {

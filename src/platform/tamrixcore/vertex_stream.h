@@ -5,6 +5,7 @@
 // data as floats and uploads the range marked since its last upload. An attribute stored as half
 // floats keeps its values rounded to half precision, as a draw would see them.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/value/native_object.h"
@@ -42,6 +43,13 @@ class VertexStream : public core::NativeObject {
   // Replaces every value of a declared attribute at once (a mesh file's stream, a deformed pose);
   // false with a message for an undeclared attribute or a size that is not whole vertices.
   bool SetAttributeData(VertexAttribute attribute, std::vector<float> data);
+  // Writes the first `components` components of consecutive vertices from `first` (from 1), taken
+  // from `values` in vertex order, keeps their other components and marks them for upload; false with
+  // a message (nothing written) for an undeclared attribute, a bad count or vertices beyond the stream.
+  bool ChangeVertexDataArray(VertexAttribute attribute, std::int64_t first, int components,
+                             std::span<const float> values);
+  // Takes the other stream's attributes and values and marks every vertex for upload.
+  void CopyFrom(const VertexStream& other);
   // Marks vertices first..last (from 1, inclusive) for upload.
   bool SetReflushInterval(std::int64_t first, std::int64_t last);
   void Clear();

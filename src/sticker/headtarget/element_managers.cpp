@@ -1,6 +1,7 @@
 #include "sticker/headtarget/element_managers.h"
 
 #include "sticker/deformation/deformation.h"
+#include "sticker/facechange/facechange.h"
 #include "sticker/headtarget/stand_in_manager.h"
 #include "sticker/model3d/threesticker3.h"
 #include "sticker/sticker2d/facesticker2d.h"
@@ -14,6 +15,15 @@ std::optional<std::int64_t> StandInManager::GetMakeuptype() const {
 
 ManagerBuilder DefaultBuilder(ElementKind kind) {
   switch (kind) {
+    case ElementKind::FaceMorph:
+      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<facechange3>(request.camera);
+        return std::make_shared<facechange>(request.camera);
+      };
+    case ElementKind::Makeup:
+      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        return std::make_shared<facechangemakeup>(request.camera, request.makeuptype, request.isallpoint);
+      };
     case ElementKind::Deformations:
       return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
         if (request.version3) return std::make_shared<deformation3>(request.camera);
@@ -30,11 +40,9 @@ ManagerBuilder DefaultBuilder(ElementKind kind) {
         return std::make_shared<model3d::threesticker>();
       };
     // Each other kind is served by its stand-in until its manager is built.
-    case ElementKind::FaceMorph:
     case ElementKind::Sound:
     case ElementKind::Particle:
     case ElementKind::HairColor:
-    case ElementKind::Makeup:
     case ElementKind::Count:
       break;
   }

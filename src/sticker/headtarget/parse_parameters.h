@@ -5,6 +5,7 @@
 // container clears them); the entry stores the decoded scene description when the package names
 // one. Keys elements or hosts add of their own (the mini-game's gameId) go into `keys`.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,8 @@
 
 namespace glimmora::sticker {
 
+class FaceMesh;
+
 struct ParseParameters {
   std::string folder;             // the package folder (element 1)
   std::optional<double> version;  // 3 for "3.0"; the numeric value otherwise (element 2)
@@ -20,6 +23,11 @@ struct ParseParameters {
   std::optional<std::int64_t> groupID;
   core::Value metascene;  // the decoded scene description, or absent
   core::TablePtr keys = core::Table::Make();
+  // Written by a face-overlay manager before each of its overlays parses: its face mesh, the
+  // entry's place in its list (from 1) and, in version 1, the z position of the whole key.
+  std::shared_ptr<FaceMesh> facecoverpri;
+  std::optional<std::int64_t> addIndex;
+  std::optional<double> zPos;
 };
 
 }  // namespace glimmora::sticker

@@ -1,0 +1,79 @@
+// Face overlays on the face mesh. The mesh positions are clip coordinates, drawn as they are; the
+// picture coordinate is the vertex's template-normalised coordinate (ATTRIBUTE_TEXCOORD2) mapped
+// through UNIFORM_FACETEXPARA (scale in xy, offset in zw). Outside the picture nothing is drawn over
+// (a transparent border). The picture is one image (TEXTURE_BACKG) or a colour and an alpha image
+// (TEXTURE_BACKG_RGB, the red channel of TEXTURE_BACKG_ALPHA); its opacity is scaled by
+// UNIFORM_ALPHACOF. The blend parts mix it over the picture beneath (TEXTURE_DIFFUSE, the output of
+// the sub-layers before the overlay's own) and write the result opaque.
+#VERTEX
+uniform vec4 UNIFORM_FACETEXPARA;
+out vec2 VARYING_SCREENUV;
+
+void FacePosition() {
+  gl_Position = vec4(ATTRIBUTE_POSITION.xy, 0.0, 1.0);
+  VARYING_TEXCOORD0 = ATTRIBUTE_TEXCOORD2 * UNIFORM_FACETEXPARA.xy + UNIFORM_FACETEXPARA.zw;
+  VARYING_SCREENUV = ATTRIBUTE_POSITION.xy * 0.5 + 0.5;
+}
+
+#FRAGMENT
+uniform sampler2D TEXTURE_BACKG;
+uniform sampler2D TEXTURE_BACKG_RGB;
+uniform sampler2D TEXTURE_BACKG_ALPHA;
+uniform sampler2D TEXTURE_DIFFUSE;
+uniform float UNIFORM_ALPHACOF;
+in vec2 VARYING_SCREENUV;
+
+float InsidePicture(vec2 uv) {
+  return step(0.0, uv.x) * step(uv.x, 1.0) * step(0.0, uv.y) * step(uv.y, 1.0);
+}
+
+void SampleOverlay() {
+  FRAGMENT_COLOR = texture(TEXTURE_BACKG, VARYING_TEXCOORD0);
+  FRAGMENT_COLOR.a *= UNIFORM_ALPHACOF * InsidePicture(VARYING_TEXCOORD0);
+}
+
+void SampleOverlaySplit() {
+  FRAGMENT_COLOR = vec4(texture(TEXTURE_BACKG_RGB, VARYING_TEXCOORD0).rgb,
+                        texture(TEXTURE_BACKG_ALPHA, VARYING_TEXCOORD0).r);
+  FRAGMENT_COLOR.a *= UNIFORM_ALPHACOF * InsidePicture(VARYING_TEXCOORD0);
+}
+
+vec3 Beneath() {
+  return texture(TEXTURE_DIFFUSE, VARYING_SCREENUV).rgb;
+}
+
+void MixOver(vec3 b, vec3 blended) {
+  FRAGMENT_COLOR = vec4(mix(b, clamp(blended, 0.0, 1.0), FRAGMENT_COLOR.a), 1.0);
+}
+
+void BlendNormal() {
+  MixOver(Beneath(), FRAGMENT_COLOR.rgb);
+}
+
+void BlendMultiply() {
+  vec3 b = Beneath();
+  MixOver(b, b * FRAGMENT_COLOR.rgb);
+}
+
+void BlendScreen() {
+  vec3 b = Beneath();
+  MixOver(b, 1.0 - (1.0 - b) * (1.0 - FRAGMENT_COLOR.rgb));
+}
+
+void BlendLinearDodge() {
+  vec3 b = Beneath();
+  MixOver(b, b + FRAGMENT_COLOR.rgb);
+}
+
+void BlendSoftLight() {
+  vec3 b = Beneath();
+  vec3 s = FRAGMENT_COLOR.rgb;
+  MixOver(b, mix(2.0 * b * s + b * b * (1.0 - 2.0 * s), sqrt(b) * (2.0 * s - 1.0) + 2.0 * b * (1.0 - s),
+                 step(0.5, s)));
+}
+
+void BlendOverlay() {
+  vec3 b = Beneath();
+  vec3 s = FRAGMENT_COLOR.rgb;
+  MixOver(b, mix(2.0 * b * s, 1.0 - 2.0 * (1.0 - b) * (1.0 - s), step(0.5, b)));
+}

@@ -1,0 +1,166 @@
+// facecover: loading an entry.
+#include "core/logging.h"
+#include "core/value/table.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_system.h"
+#include "runtime/runtime.h"
+#include "sticker/entry/package_path.h"
+#include "sticker/facecover/facecover.h"
+#include "sticker/template/facedefined.h"
+
+namespace glimmora::sticker {
+namespace {
+using namespace tamrixcore;
+namespace fd = facedefined;
+
+int Slot(std::string_view name) {
+  return runtime::Current().Get<Engine>().GetMaterialSystem().NewParameterSlot(UNIFORM, name);
+}
+
+std::optional<maths::vector2> PairOf(const core::Value& value) {
+  const core::Table* list = value.tablePointer();
+  if (!list) return std::nullopt;
+  const auto x = list->rawget(core::Value::integer(1)).asNumber();
+  const auto y = list->rawget(core::Value::integer(2)).asNumber();
+  if (!x || !y) return std::nullopt;
+  return maths::vector2(static_cast<float>(*x), static_cast<float>(*y));
+}
+
+// The last path component (all of it without a "/").
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+TexturePtr LoadOverlayTexture(const std::string& path) {
+  auto texture = std::make_shared<TextureEntity>();
+  texture->PushMetadata(std::make_shared<TextureFileMetadata>(
+      TU_STATIC, PF_AUTO, 1, false, TW_CLAMP_TO_BORDER, TW_CLAMP_TO_BORDER, TF_LINEAR, TF_LINEAR, path));
+  texture->SetJobType(JT_SYNCHRONOUS);
+  if (path.empty() || !texture->CreateResource()) return nullptr;
+  return texture;
+}
+
+facecover::facecover(std::shared_ptr<render::CameraNode> camera)
+    : maincamera(std::move(camera)), trigger_(std::make_shared<FacecoverTrigger>(*this)) {
+  SetShow(false);
+  slots_ = {Slot("TEXTURE_BACKG"),  Slot("TEXTURE_BACKG_RGB"), Slot("TEXTURE_BACKG_ALPHA"),
+            Slot("TEXTURE_LUT"),    Slot("UNIFORM_ALPHACOF"),  Slot("UNIFORM_FACETEXPARA"),
+            Slot("TEXTURE_DIFFUSE")};
+}
+
+bool facecover::LoadSequence(const std::string& imagePath, const std::string& folder,
+                             const CompressRecord& compress, bool& texturesMade) {
+  const std::optional<std::string> frames = PackageFile(folder, imagePath);
+  if (!frames) return false;
+  const std::string frameFolder = *frames + "/";
+  const std::string base = BaseName(imagePath);
+  const DigitSearch found = SearchFrameDigits(frameFolder, base, compress);
+  if (found.digits == 0) {
+    core::ERROR("facecover: file count failed or ext not matched");
+    return false;
+  }
+  const FramePatterns names = FrameNamePatterns(base, found, compress);
+  const std::string alphaPath = texturesplit ? frameFolder + names.alpha : std::string();
+  if (!texturereader.SequentialLoad(kVersion1FrameRate, true, 0, frameFolder + names.colour, alphaPath))
+    return false;
+  texturereader.TryKeepTexture();
+  texturereader.Preloading();
+  bseq = true;
+  const render::NumberedPattern colour = *render::NumberedPattern::Parse(names.colour);
+  texture = LoadOverlayTexture(frameFolder + colour.Name(0));
+  texturesMade = texture != nullptr;
+  if (texturesplit) {
+    alphatexture = LoadOverlayTexture(frameFolder + render::NumberedPattern::Parse(names.alpha)->Name(0));
+    texturesMade = texturesMade && alphatexture;
+  }
+  return true;
+}
+
+bool facecover::LoadPicture(const core::Table& entry, const std::string& folder,
+                            const CompressRecord& compress, bool& texturesMade) {
+  const std::string imagePath = *entry.rawget("imagePath").asString();
+  if (!ContainsExtension(imagePath, textureext))
+    return LoadSequence(imagePath, folder, compress, texturesMade);
+  bseq = false;
+  if (texturesplit) {
+    const auto colour = PackageFile(folder, FormatText(imagePath, compress.rgbFix));
+    const auto alpha = PackageFile(folder, FormatText(imagePath, compress.alphaFix));
+    texture = colour ? LoadOverlayTexture(*colour) : nullptr;
+    alphatexture = alpha ? LoadOverlayTexture(*alpha) : nullptr;
+    texturesMade = texture && alphatexture;
+    return true;
+  }
+  const auto file = PackageFile(folder, imagePath);
+  texture = file ? LoadOverlayTexture(*file) : nullptr;
+  texturesMade = texture != nullptr;
+  return true;
+}
+
+void facecover::SetFaceTexPara(const core::Table& entry) {
+  const fd::Size canvas = fd::Template().cavasSize;
+  const maths::vector2 position = *PairOf(entry.rawget("position"));
+  const float w = imageSize.x > 0 ? imageSize.x : 1.0f, h = imageSize.y > 0 ? imageSize.y : 1.0f;
+  facetexpara = maths::vector4(static_cast<float>(canvas.width) / w, static_cast<float>(canvas.height) / h,
+                               -position.x / w, -position.y / h);
+  SetSlot(slots_.facetexpara, core::Value(facetexpara));
+}
+
+void facecover::BindPicture() {
+  if (texturesplit) {
+    if (texture) SetSlot(slots_.backgRgb, core::Value(texture));
+    if (alphatexture) SetSlot(slots_.backgAlpha, core::Value(alphatexture));
+    return;
+  }
+  if (texture) SetSlot(slots_.backg, core::Value(texture));
+  if (liptexture) SetSlot(slots_.lut, core::Value(liptexture));
+}
+
+bool facecover::ParseConfig(const core::Value& config, const ParseParameters& para,
+                            const core::Value& compress_root) {
+  bParse = false;
+  const core::Table* entry = config.tablePointer();
+  if (!entry || !entry->rawget("imagePath").asString() || !PairOf(entry->rawget("position")) ||
+      para.folder.empty())
+    return false;
+  const double scale = entry->rawget("imageScale").asNumber().value_or(1.0);
+  const CompressRecord compress = ReadCompressRecord(compress_root);
+  texturesplit = compress.split;
+  textureext = compress.ext;
+  facecoverpri = para.facecoverpri;
+  if (!facecoverpri) return false;
+  headIndex = para.headIndex.value_or(0);
+  bool texturesMade = true;
+  if (!LoadPicture(*entry, para.folder, compress, texturesMade)) return false;
+  const std::string* lip = entry->rawget("lipTablePath").asString();
+  if (lip && ContainsExtension(*lip, textureext)) {
+    const auto file = PackageFile(para.folder, *lip);
+    liptexture = file ? LoadOverlayTexture(*file) : nullptr;
+    texturesMade = texturesMade && liptexture;
+  }
+  const std::optional<maths::vector2> original = PairOf(entry->rawget("original_image_size"));
+  imageSize = (original ? *original : (texture ? texture->GetSize() : maths::vector2(0.0f))) *
+              static_cast<float>(scale);
+  BindPicture();
+  const std::string* tag = entry->rawget("tag").asString();
+  blendIndex = tag ? fd::BlendIndexOf(*tag) : 1;
+  trianglenode::CreateResource(GetMaterialPath(blendIndex));
+  SetLocalPosition(0, 0, 0);
+  trigger_->triggerType = entry->rawget("triggerType").asInteger().value_or(0);
+  trigger_->triggerLoop = entry->rawget("triggerLoop").asNumber().value_or(0);
+  trigger_->triggerDelay = entry->rawget("triggerDelay").asNumber();
+  trigger_->triggerStop = entry->rawget("triggerStop").asBoolean();
+  bParse = true;
+  trigger_->stateType = behdefined::stateType::NULL_STATE;
+  SetFaceTexPara(*entry);
+  std::optional<double> z = entry->rawget("zPosition").asNumber();
+  if (!z) z = para.zPos;
+  addIndex = para.addIndex.value_or(0);
+  SetRenderOrder(z.value_or(0.0));
+  SetSlot(slots_.alphacof, core::Value::number(1.0));
+  return texturesMade;
+}
+
+}  // namespace glimmora::sticker
