@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the model materials of resources/documents/material.
+"""Writes the model materials of resources/documents/material and of the sticker system's own model
+folder resources/docs/glimmora/commaterial.
 
 Model folders pick a material by kind (plain, metallic-roughness, reflection) and, for skinned
 meshes, by skinning kind (matrix or dual quaternion), bone count and transparency: the name
@@ -14,7 +15,11 @@ opaque geometry. Bone counts below are the ones this tool writes.
 import pathlib
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parents[2] / "resources" / "documents" / "material"
+RESOURCES = pathlib.Path(__file__).resolve().parents[2] / "resources"
+ROOT = RESOURCES / "documents" / "material"
+# The 3D stickers' materials ("docs:glimmora/commaterial/..."): the same kinds, plus the transparent
+# simple material of the version "3.0" models.
+STICKER_ROOT = RESOURCES / "docs" / "glimmora" / "commaterial"
 BONE_COUNTS = (30, 60, 90, 120)
 INCLUDES = (
     '#include "comm:documents/material/shaders/lit.shader"\n'
@@ -67,15 +72,41 @@ def files():
     return out
 
 
+def sticker_files():
+    out = {name: text for name, text in files().items()
+           if name.startswith("nl_skeleton") or name in ("nl_simple.material", "pbr.material", "nl_reflection.material")}
+    out["nl_simple_t.material"] = material("A lit model, blended by alpha: TEXTURE_DIFFUSE under a directional light.",
+                                           "NlSimpleTransparent", "TransformLit", ["LitDiffuse"], BLENDED)
+    return out
+
+
+def reflection_advanced():
+    text = material(
+        "The extra lighting: a reflective lit model with TEXTURE_EMSSION added, scaled by the blue channel of"
+        " TEXTURE_NORMAL.", "NlReflectionAdv", "TransformLit", ["LitDiffuse", "AddReflection", "AddEmission"])
+    return text.replace('#include "comm:documents/material/shaders/outputs.shader"\n',
+                        '#include "comm:documents/material/shaders/extralight.shader"\n'
+                        '#include "comm:documents/material/shaders/outputs.shader"\n')
+
+
+def outputs():
+    for name, text in files().items():
+        yield ROOT / name, text
+    yield ROOT / "nl_reflectionadv.material", reflection_advanced()
+    for name, text in sticker_files().items():
+        yield STICKER_ROOT / name, text
+
+
 def main():
     check = "--check" in sys.argv[1:]
     stale = []
-    for name, text in files().items():
-        path = ROOT / name
+    for path, text in outputs():
+        name = str(path.relative_to(RESOURCES))
         if check:
             if not path.exists() or path.read_text() != text:
                 stale.append(name)
         else:
+            path.parent.mkdir(parents=True, exist_ok=True)
             path.write_text(text)
     if stale:
         print("model_materials: out of date: " + ", ".join(stale), file=sys.stderr)

@@ -133,12 +133,17 @@ bool ReadEntries(const core::Value& list, ModelFolder& folder, const std::string
 
 }  // namespace
 
-std::optional<ModelFolder> ReadModelFolder(const std::string& rootpath) {
+std::optional<ModelFolder> ReadModelFolder(const std::string& rootpath, FirstLayoutLists lists) {
   core::TablePtr config = core::LaodJsonFile(rootpath + "/" + "config.json").asTable();
   if (!config) return std::nullopt;
   ModelFolder folder;
   const auto version = config->rawget("version").asNumber();
   folder.version = version == 2.0 ? 2 : (version == 3.0 || version == 4.0) ? 3 : 1;
+  if (folder.version == 1 && lists == FirstLayoutLists::MeshesOnly) {
+    if (config->has("meshes") && !ReadEntries(config->rawget("meshes"), folder, rootpath))
+      return std::nullopt;
+    return folder;
+  }
   if (folder.version == 1) {
     // Every member that holds an array of entries is loaded, in the file's order.
     for (const auto& [key, value] : *config) {

@@ -42,9 +42,14 @@ struct ModelFolder {
   std::optional<OutlineDescription> outline;
 };
 
+// Which members of a first-layout config hold mesh entries: every member that is a list (the model
+// node's reading), or `meshes` alone (the sticker system's newer model element).
+enum class FirstLayoutLists { Every, MeshesOnly };
+
 // Reads rootpath/config.json; none when the file is missing or not JSON (the JSON loader logs
 // "json file:<path> not exist"), or when an entry lacks its `material` or `boundingbox` (logged).
-std::optional<ModelFolder> ReadModelFolder(const std::string& rootpath);
+std::optional<ModelFolder> ReadModelFolder(const std::string& rootpath,
+                                           FirstLayoutLists lists = FirstLayoutLists::Every);
 
 // Whether an entry is skinned: with its own animation in the first layout; with `maxbonecnt` in a
 // config that has a `skeleton` member in the others.

@@ -3,6 +3,7 @@
 #include "sticker/deformation/deformation.h"
 #include "sticker/facechange/facechange.h"
 #include "sticker/headtarget/stand_in_manager.h"
+#include "sticker/model3d/threesticker3.h"
 #include "sticker/soundeffect/sound_element.h"
 #include "sticker/sticker2d/facesticker2d.h"
 
@@ -36,8 +37,12 @@ ManagerBuilder DefaultBuilder(ElementKind kind) {
       };
     case ElementKind::Sound:
       return [](const ManagerRequest& request) { return std::make_shared<SoundElement>(request.version3); };
-    // Each other kind is served by its stand-in until its manager is built.
     case ElementKind::Models:
+      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<model3d::threesticker3>();
+        return std::make_shared<model3d::threesticker>();
+      };
+    // Each other kind is served by its stand-in until its manager is built.
     case ElementKind::Particle:
     case ElementKind::HairColor:
     case ElementKind::Count:

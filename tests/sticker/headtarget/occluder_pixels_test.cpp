@@ -9,7 +9,7 @@
 #include "render/nodes/camera_node.h"
 #include "runtime/runtime.h"
 #include "sticker/headtarget/headtarget.h"
-#include "testing/engine_scene.h"
+#include "sticker/support/offscreen_view.h"
 #include "testing/gpu_device.h"
 #include "testing/model_assets.h"
 #include "testing/temp_dir.h"
@@ -25,18 +25,10 @@ TEST(OccluderPixels, TheHeadHidesTheModelBehindItAndDrawsNoColour) {
   gpu::GlesDevice* device = ::glimmora::testing::SharedDeviceIfAny();
   GLIMMORA_SKIP_WITHOUT_GPU(device, "the occluder's pixels are");
   auto gpu = gpu_engine::GpuRenderDevice::Install(*device);
-  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
-  ASSERT_TRUE(engine.GetFramework().SetResolution({kSize, kSize}));
   ::glimmora::testing::TempDir folder;
   ASSERT_TRUE(::glimmora::testing::WriteModelFiles(folder.path().string()));
   {
-    auto target = ::glimmora::testing::EngineTarget(kSize, kSize);
-    render::CameraNode camera(maths::vector2(kSize, kSize));
-    camera.CreateOrthographiProjection(0.1f, 10.0f);
-    camera.AttachRenderTarget(target);
-    camera.SetSequence(kSequence);
-    camera.SetClearColor({1, 0, 1, 1});
-    camera.Activate();
+    const testing::OffscreenView view(kSize, kSequence);
 
     // A box (x in [-0.5, 0.5], y in [-1, 1] of the view) far behind the head.
     render::MeshNode box;
@@ -49,14 +41,8 @@ TEST(OccluderPixels, TheHeadHidesTheModelBehindItAndDrawsNoColour) {
     head.SetShow(true);
     head.Update(0, HeadState{nullptr, maths::vector3(0, 0, -2), maths::Quaternion(1, 0, 0, 0), nullptr});
 
-    const auto frame = [&] {
-      engine.GetFramework().Draw();
-      return device->ReadPixels(gpu->TargetOf(*target)).value_or(gpu::Image{});
-    };
-    const auto magenta = [](const gpu::Image& image, int x, int y) {
-      const std::uint8_t* p = image.at(x, y);
-      return p[0] == 255 && p[1] == 0 && p[2] == 255;
-    };
+    const auto frame = [&] { return view.Frame(*device, *gpu); };
+    const auto magenta = &testing::OffscreenView::IsClearColour;
     const gpu::Image shown = frame();
     ASSERT_EQ(shown.width, kSize);
     EXPECT_TRUE(magenta(shown, kSize / 2, kSize / 2));  // the head hides the box and shows nothing itself
@@ -65,7 +51,6 @@ TEST(OccluderPixels, TheHeadHidesTheModelBehindItAndDrawsNoColour) {
 
     head.SetShow(false);
     EXPECT_FALSE(magenta(frame(), kSize / 2, kSize / 2));
-    camera.Destroy();
   }
   gpu_engine::GpuRenderDevice::Uninstall();
 }
