@@ -30,15 +30,17 @@ void AddScenePasses(const Scene& scene, std::vector<Pass>& passes) {
   for (std::size_t i = first; i < passes.size(); ++i) passes[i].renders = renders;
 }
 
-// A large tree's renders, nodes and transforms lie all over the heap: the pass asks for them a few
-// renders ahead, the render first, then its node, then the node's transform, so that each has
-// arrived when the render is drawn.
+// A large tree's renders, nodes and transforms lie all over the heap: the pass asks for the lines
+// it reads of them a few renders ahead, the render first, then its node, then the node's transform,
+// so that each has arrived when the render is drawn.
 void PrefetchAhead(const std::vector<RenderPtr>& renders, std::size_t i) {
   constexpr std::size_t kStep = 4;
-  if (i + 3 * kStep < renders.size()) __builtin_prefetch(renders[i + 3 * kStep].get());
-  if (i + 2 * kStep < renders.size()) __builtin_prefetch(renders[i + 2 * kStep]->HostNode());
+  if (i + 3 * kStep < renders.size()) renders[i + 3 * kStep]->PrefetchForDraw();
+  if (i + 2 * kStep < renders.size())
+    if (const Node* node = renders[i + 2 * kStep]->HostNode()) node->PrefetchForDraw();
   if (i + kStep < renders.size())
-    if (const Node* node = renders[i + kStep]->HostNode()) __builtin_prefetch(node->GetTransform());
+    if (const Node* node = renders[i + kStep]->HostNode())
+      if (const TransformComponent* transform = node->GetTransform()) transform->PrefetchForDraw();
 }
 
 void DrawPass(const Pass& pass, IRenderDevice& device) {

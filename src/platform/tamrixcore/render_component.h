@@ -71,6 +71,13 @@ class RenderComponent : public IComponent {
   void SetRenderProperty(int property) { properties_ |= property; }
   void EraseRenderProperty(int property) { properties_ &= ~property; }
   bool IsRenderProperty(int property) const { return (properties_ & property) == property; }
+  // Asks for the cache lines a camera reads of the render when it draws (flags, order, box).
+  void PrefetchForDraw() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(&properties_);
+    __builtin_prefetch(&positionsBox_);
+    __builtin_prefetch(&ready_);
+  }
   int RenderProperties() const { return properties_; }
 
   int GetSequence() const { return sequence_; }

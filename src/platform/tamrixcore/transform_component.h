@@ -27,6 +27,11 @@ class TransformComponent : public IComponent {
   maths::Matrix44 GetLocalTransform() const;
   // The parent's world transform times the local one.
   maths::Matrix44 GetWorldTransform() const;
+  // Asks for the cache lines drawing reads of the transform (its kept world matrix).
+  void PrefetchForDraw() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(&world_);
+  }
   // The world transform of the nearest ancestor with a transform, or identity.
   maths::Matrix44 GetParentWorldTransform() const;
 
