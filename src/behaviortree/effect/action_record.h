@@ -2,6 +2,7 @@
 // ActionRecord: one detected action of a person (a hand gesture, a face action), with its detection
 // code and its rectangle and centre in relative screen coordinates.
 #include "core/value/native_object.h"
+#include "core/value/native_type_record.h"
 #include "platform/maths/maths.h"
 
 namespace glimmora::behaviortree::effect {
@@ -18,6 +19,12 @@ class ActionRecord : public core::NativeObject {
   long long actionid = 0;
   maths::vector4 rect{0.0f};
   maths::vector2 center{0.0f};
+
+ public:
+  static const core::NativeTypeRecord& Type();
+
+ protected:
+  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 }  // namespace glimmora::behaviortree::effect

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/value/native_object.h"
+#include "core/value/native_type_record.h"
 #include "core/value/value.h"
 #include "platform/maths/maths.h"
 
@@ -31,12 +32,24 @@ class PersonTarget : public core::NativeObject {
   // Absent until set; setting absent clears it.
   virtual void SetStage(core::Value stage) = 0;
   virtual core::Value GetStage() const = 0;
+
+ public:
+  static const core::NativeTypeRecord& Type();
+
+ protected:
+  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 class TargetOwner : public core::NativeObject {
  public:
   virtual std::shared_ptr<PersonTarget> CreateTarget(int personIndex) = 0;
   virtual std::shared_ptr<PersonTarget> GetTarget(int personIndex) = 0;
+
+ public:
+  static const core::NativeTypeRecord& Type();
+
+ protected:
+  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 }  // namespace glimmora::behaviortree::effect

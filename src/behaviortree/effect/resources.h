@@ -2,6 +2,7 @@
 // The resources that person targets load for the effect nodes, as the nodes drive them. The
 // engine's model nodes, physics sets, particle emitters and sound players answer these.
 #include "core/value/native_object.h"
+#include "core/value/native_type_record.h"
 #include "platform/maths/maths.h"
 
 #include <optional>
@@ -23,12 +24,24 @@ class EffectModel : public core::NativeObject {
   virtual void Play() = 0;
   virtual void Stop() = 0;
   virtual AnimationState UpdateAnimation(double seconds) = 0;
+
+ public:
+  static const core::NativeTypeRecord& Type();
+
+ protected:
+  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 class PhysicsSet : public core::NativeObject {
  public:
   virtual void EnablePhysics() = 0;
   virtual void DisablePhysics() = 0;
+
+ public:
+  static const core::NativeTypeRecord& Type();
+
+ protected:
+  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 class Emitter : public core::NativeObject {
@@ -43,6 +56,12 @@ class Emitter : public core::NativeObject {
   virtual maths::vector3& GlobalScale() = 0;
   virtual void SetGlobalOffset(const maths::vector3& offset) = 0;
   virtual void SetGlobalScale(const maths::vector3& scale) = 0;
+
+ public:
+  static const core::NativeTypeRecord& Type();
+
+ protected:
+  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 class EffectSound : public core::NativeObject {
@@ -51,6 +70,12 @@ class EffectSound : public core::NativeObject {
   virtual void PlaySound(int loop) = 0;
   virtual void StopSound() = 0;
   virtual bool isPlaying() = 0;
+
+ public:
+  static const core::NativeTypeRecord& Type();
+
+ protected:
+  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 }  // namespace glimmora::behaviortree::effect
