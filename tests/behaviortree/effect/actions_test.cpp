@@ -122,5 +122,44 @@ TEST_F(EffectActions, ModelUpdateAnswersFromTheAnimationState) {
   }
 }
 
+TEST_F(EffectActions, SoundPlayLoopsEndlesslyOnlyForTheTextTrue) {
+  struct Case {
+    const char* properties;
+    int loop;
+  };
+  for (const Case c : {Case{R"({"loop": "true"})", 0}, Case{R"({"loop": "false"})", 1}, Case{"{}", 1},
+                       Case{R"({"loop": true})", 1}}) {
+    SCOPED_TRACE(c.properties);
+    Load(std::string(R"({"root": "s", "nodes": {"s": {"name": "SoundPlay", "properties": )") + c.properties +
+         "}}}");
+    auto sound = std::make_shared<FakeSound>();
+    board.set("soundscope", core::Value(sound));
+    EXPECT_EQ(TickRoot(), Status::SUCCESS);
+    EXPECT_EQ(sound->plays, std::vector<int>{c.loop});
+  }
+  Load(R"({"root": "u", "nodes": {"u": {"name": "SoundUpdate"}}})");
+  EXPECT_EQ(TickRoot(), Status::RUNNING);  // the last player still plays
+  board.get("soundscope").asHandleOf<FakeSound>()->StopSound();
+  EXPECT_EQ(TickRoot(), Status::SUCCESS);
+}
+
+TEST_F(EffectActions, StageAndVolumeConditions) {
+  auto person = std::make_shared<FakePerson>();
+  board.set("targetscope", core::Value(person));
+  Load(R"({"root": "c", "nodes": {"c": {"name": "TargetStageCheck"}}})");
+  EXPECT_EQ(TickRoot(), Status::SUCCESS);  // an absent stage equals an absent property
+  Load(R"({"root": "s", "nodes": {"s": {"name": "TargetSetStage", "properties": {"stage": "two"}}}})");
+  TickRoot();
+  Load(R"({"root": "c", "nodes": {"c": {"name": "TargetStageCheck", "properties": {"stage": "two"}}}})");
+  EXPECT_EQ(TickRoot(), Status::SUCCESS);
+  Load(R"({"root": "c", "nodes": {"c": {"name": "TargetStageCheck"}}})");
+  EXPECT_EQ(TickRoot(), Status::FAILURE);
+  Load(R"({"root": "v", "nodes": {"v": {"name": "VolumeAction", "properties": {"volume": 0.5}}}})");
+  Inputs().volume = 0.5;
+  EXPECT_EQ(TickRoot(), Status::SUCCESS);  // exactly at the threshold
+  Inputs().volume = 0.49;
+  EXPECT_EQ(TickRoot(), Status::FAILURE);
+}
+
 }  // namespace
 }  // namespace glimmora::behaviortree::effect::testing

@@ -49,6 +49,18 @@ struct FakeModel : EffectModel {
   AnimationState state = AnimationState::Stopped;
 };
 
+struct FakeSound : EffectSound {
+  void PlaySound(int loop) override {
+    if (!playing) plays.push_back(loop);
+    playing = true;
+  }
+  void StopSound() override { playing = false; }
+  bool isPlaying() override { return playing; }
+
+  bool playing = false;
+  std::vector<int> plays;
+};
+
 struct FakePerson : PersonTarget {
   core::Value LoadModel(const std::string& file, const core::Value& id) override {
     loaded.push_back(file);
