@@ -96,5 +96,16 @@ TEST_F(Scopes, ScopesWithoutAChildAndIsRunning) {
   }
 }
 
+TEST_F(Scopes, SoundScopeKeepsTheVolumeThatCachedConditionsRead) {
+  Load(
+      R"({"root": "s", "nodes": {"s": {"name": "SoundScope", "properties": {"soundfile": "a.ogg"}, "child": "v"},
+    "v": {"name": "VolumeActionCached", "properties": {"volume": 0.3}}}})");
+  Inputs().volume = 0.4;
+  EXPECT_EQ(TickRoot(), Status::SUCCESS);
+  Inputs().volume = 0.0;
+  Load(R"({"root": "v", "nodes": {"v": {"name": "VolumeActionCached", "properties": {"volume": 0.3}}}})");
+  EXPECT_EQ(TickRoot(), Status::SUCCESS);  // the level of the last SoundScope tick
+}
+
 }  // namespace
 }  // namespace glimmora::behaviortree::effect::testing
