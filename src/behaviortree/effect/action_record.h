@@ -1,0 +1,30 @@
+#pragma once
+// ActionRecord: one detected action of a person (a hand gesture, a face action), with its detection
+// code and its rectangle and centre in relative screen coordinates.
+#include "core/value/native_object.h"
+#include "core/value/native_type_record.h"
+#include "platform/maths/maths.h"
+
+namespace glimmora::behaviortree::effect {
+
+class ActionRecord : public core::NativeObject {
+ public:
+  ActionRecord(long long actionid, maths::vector4 rect, maths::vector2 center)
+      : actionid(actionid), rect(rect), center(center) {}
+  long long GetActionID() const { return actionid; }
+  // {left, top, right, bottom}
+  const maths::vector4& GetRect() const { return rect; }
+  const maths::vector2& GetCenter() const { return center; }
+
+  long long actionid = 0;
+  maths::vector4 rect{0.0f};
+  maths::vector2 center{0.0f};
+
+ public:
+  static const core::NativeTypeRecord& Type();
+
+ protected:
+  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
+};
+
+}  // namespace glimmora::behaviortree::effect

@@ -1,0 +1,95 @@
+#include "behaviortree/effect/conditions.h"
+
+#include <cstdlib>
+
+#include "behaviortree/blackboard.h"
+#include "behaviortree/effect/action_record.h"
+#include "behaviortree/effect/board_keys.h"
+#include "behaviortree/effect/effect_inputs.h"
+#include "behaviortree/effect/key_loan.h"
+#include "behaviortree/effect/target_scope.h"
+#include "behaviortree/effect/trigger_codes.h"
+#include "behaviortree/tick.h"
+#include "core/logging.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::behaviortree::effect {
+
+double NumberOr(const core::TablePtr& properties, std::string_view key, double fallback) {
+  if (!properties) return fallback;
+  const core::Value value = properties->rawget(key);
+  if (auto number = value.asNumber()) return *number;
+  const std::string* text = value.asString();
+  if (!text) return fallback;
+  char* end = nullptr;
+  const double read = std::strtod(text->c_str(), &end);
+  return end != text->c_str() ? read : fallback;
+}
+
+TargetAction::TargetAction(const NodeArgs& args) : Condition(args) {
+  name = "TargetAction";
+  const std::string* id = TextProperty(properties, "id");
+  const std::string idText = id ? *id : std::string();
+  code_ = TriggerCode(idText);
+  if (!code_) {
+    core::ERROR("unkown action id " + idText);
+    return;
+  }
+  runtime::Current().Get<EffectInputs>().requestedActions.push_back(*code_);
+}
+
+Status TargetAction::tick(Tick& tick) {
+  if (!code_ || !tick.blackboard) return Status::FAILURE;
+  core::TablePtr list = tick.blackboard->get(keys::kActionScope).asTable();
+  if (!list) return Status::FAILURE;
+  for (const auto& [key, value] : *list) {
+    auto record = value.asHandleOf<ActionRecord>();
+    if (record && record->GetActionID() == *code_) {
+      tick.blackboard->set(keys::kActiveTarget, value);
+      return Status::SUCCESS;
+    }
+  }
+  return Status::FAILURE;
+}
+
+TargetFace::TargetFace(const NodeArgs& args) : Condition(args) {
+  name = "TargetFace";
+}
+
+Status TargetFace::tick(Tick& tick) {
+  const bool hasFace = tick.blackboard && !tick.blackboard->get(keys::kFaceScope).isNil();
+  return hasFace ? Status::SUCCESS : Status::FAILURE;
+}
+
+TargetStageCheck::TargetStageCheck(const NodeArgs& args) : Condition(args) {
+  name = "TargetStageCheck";
+}
+
+Status TargetStageCheck::tick(Tick& tick) {
+  std::shared_ptr<PersonTarget> target = ServedTarget(tick);
+  if (!target) return Status::FAILURE;
+  const core::Value wanted = properties ? properties->rawget("stage") : core::Value();
+  const core::Value stage = target->GetStage();
+  const bool same = wanted.isAbsent() ? stage.isAbsent() : core::ValueKeyEqual{}(wanted, stage);
+  return same ? Status::SUCCESS : Status::FAILURE;
+}
+
+VolumeAction::VolumeAction(const NodeArgs& args)
+    : Condition(args), volume_(NumberOr(properties, "volume", 0.0)) {
+  name = "VolumeAction";
+}
+
+Status VolumeAction::tick(Tick& /*tick*/) {
+  return runtime::Current().Get<EffectInputs>().volume >= volume_ ? Status::SUCCESS : Status::FAILURE;
+}
+
+VolumeActionCached::VolumeActionCached(const NodeArgs& args)
+    : Condition(args), volume_(NumberOr(properties, "volume", 0.0)) {
+  name = "VolumeActionCached";
+}
+
+Status VolumeActionCached::tick(Tick& /*tick*/) {
+  return runtime::Current().Get<EffectInputs>().cachedVolume >= volume_ ? Status::SUCCESS : Status::FAILURE;
+}
+
+}  // namespace glimmora::behaviortree::effect

@@ -1,0 +1,41 @@
+#pragma once
+// EffectInputs: what the effect nodes read of the frame, a service of the runtime
+// (`runtime::Current().Get<EffectInputs>()`). The detection layer (or a test) fills it each frame.
+//
+// - faces: the face records in detection order, person 1 first; absent when the source gives none.
+// - actions: one list value of ActionRecord handles per person, same index as the faces.
+// - postures: the head pose per face, in face order; the default solver gives none.
+// - volume / cachedVolume: the sound module's current level and the level kept by the last refresh.
+// - requestedActions: the detection codes that nodes asked detection to watch for.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/value/value.h"
+#include "platform/maths/maths.h"
+
+namespace glimmora::behaviortree::effect {
+
+struct Posture {
+  maths::vector3 position{0.0f, 0.0f, -1.0f};
+  maths::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct EffectInputs {
+  using PoseSolver =
+      std::function<std::vector<Posture>(const std::vector<core::Value>& faces, const core::Value& camera)>;
+
+  std::optional<std::vector<core::Value>> faces;
+  std::vector<core::Value> actions;
+  PoseSolver solvePostures;
+  double volume = 0.0;
+  double cachedVolume = 0.0;
+  std::vector<long long> requestedActions;
+
+  std::vector<Posture> Postures(const std::vector<core::Value>& faceList, const core::Value& camera) const {
+    return solvePostures ? solvePostures(faceList, camera) : std::vector<Posture>{};
+  }
+  void ResetVolume() { cachedVolume = volume; }
+};
+
+}  // namespace glimmora::behaviortree::effect

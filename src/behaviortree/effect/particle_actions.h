@@ -1,0 +1,60 @@
+#pragma once
+// The actions on the emitters lent under "particlescope", each applied to every emitter in order.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "behaviortree/base_node.h"
+#include "behaviortree/effect/model_actions.h"
+#include "platform/maths/maths.h"
+
+namespace glimmora::behaviortree::effect {
+
+GLIMMORA_EFFECT_ACTION(ParticleShow);
+GLIMMORA_EFFECT_ACTION(ParticleHide);
+GLIMMORA_EFFECT_ACTION(ParticleReset);
+// Advances by "timespan"; RUNNING on every tick.
+GLIMMORA_EFFECT_ACTION(ParticleUpdate);
+
+// Sets the multiplier of `paramname` back to 1.
+class ParticleParamReset : public Action {
+ public:
+  explicit ParticleParamReset(const NodeArgs& args = {});
+  Status tick(Tick& tick) override;
+
+ private:
+  std::string param_;
+};
+
+// Maps the current volume through the piecewise-linear curve of the "curve" properties ("volume,
+// value" texts) onto `paramname`: a component of the global offset (OFFSETX/Y/Z) or scale
+// (SCALEX/Y/Z), else an emitter parameter's multiplier. Without curve points it changes nothing.
+class ParticleParamMusic : public Action {
+ public:
+  explicit ParticleParamMusic(const NodeArgs& args = {});
+  Status tick(Tick& tick) override;
+
+  // The curve's value at the volume; points ordered by volume, looked up by bisection.
+  std::optional<double> Map(double volume) const;
+
+ private:
+  std::string param_;
+  std::vector<std::pair<double, double>> points_;
+};
+
+// Moves the emitters with the centre and size of the action under "activetarget": the motion since
+// the last move, times `Scale`, adds into one offset clamped to [-Range, Range] per axis.
+class ParticlePositionManipulate : public Action {
+ public:
+  explicit ParticlePositionManipulate(const NodeArgs& args = {});
+  Status tick(Tick& tick) override;
+
+ private:
+  maths::vector3 scale_;
+  maths::vector3 range_;
+  maths::vector3 offset_{0.0f};
+  std::optional<maths::vector3> last_;  // centre x, y and the rectangle's diagonal
+};
+
+}  // namespace glimmora::behaviortree::effect

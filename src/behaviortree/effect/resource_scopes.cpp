@@ -1,0 +1,151 @@
+#include "behaviortree/effect/resource_scopes.h"
+
+#include <algorithm>
+
+#include "behaviortree/blackboard.h"
+#include "behaviortree/effect/board_keys.h"
+#include "behaviortree/effect/effect_inputs.h"
+#include "behaviortree/effect/key_loan.h"
+#include "behaviortree/effect/person_target.h"
+#include "behaviortree/effect/resources.h"
+#include "behaviortree/effect/target_scope.h"
+#include "behaviortree/tick.h"
+#include "core/helpers/text.h"
+#include "core/logging.h"
+#include "platform/maths/yaw_pitch_roll.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::behaviortree::effect {
+
+namespace {
+
+constexpr float kDegreesToRadians = 3.14f / 180.0f;  // the library's own 3.14, not pi
+constexpr double kWarmUpStep = 0.033;
+
+std::string TextOr(const core::TablePtr& properties, std::string_view key, std::string fallback = {}) {
+  const std::string* text = TextProperty(properties, key);
+  return text ? *text : std::move(fallback);
+}
+
+std::vector<std::string> ParticleFiles(const core::TablePtr& properties) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (!properties) return {};
+  for (const auto& [key, value] : *properties) {
+    const std::string* name = key.asString();
+    if (!name || *name == "position" || *name == "preloopcount" || !value.asString()) continue;
+    entries.emplace_back(*name, *value.asString());
+  }
+  std::sort(entries.begin(), entries.end());
+  std::vector<std::string> files;
+  for (auto& entry : entries) files.push_back(std::move(entry.second));
+  return files;
+}
+
+}  // namespace
+
+maths::vector3 VectorProperty(const core::TablePtr& properties, std::string_view key,
+                              maths::vector3 fallback) {
+  const std::string* text = TextProperty(properties, key);
+  if (!text) return fallback;
+  const core::Value vector = core::tovector(*text);
+  const maths::vector3* read = vector.as<maths::vector3>();
+  return read ? *read : fallback;
+}
+
+ModelScope::ModelScope(const NodeArgs& args) : Decorator(args) {
+  name = "ModelScope";
+  modelFile_ = TextOr(properties, "modelfile");
+  if (const std::string* physx = TextProperty(properties, "physxfile")) physxFile_ = *physx;
+  position_ = VectorProperty(properties, "position", position_);
+  rotation_ = VectorProperty(properties, "rotation", rotation_);
+  scale_ = VectorProperty(properties, "scale", scale_);
+}
+
+void ModelScope::init(Tick& tick) {
+  std::shared_ptr<PersonTarget> target = ServedTarget(tick);
+  if (!target) return;
+  core::Value model = target->LoadModel(modelFile_, id());
+  if (auto node = model.asHandleOf<EffectModel>()) {
+    const maths::vector3 r = rotation_ * kDegreesToRadians;
+    node->SetLocalTransform(position_, maths::YawPitchRoll(r.y, r.x, r.z), scale_);
+  }
+  core::Value physics = physxFile_ ? target->LoadPhysx(*physxFile_, id()) : core::Value();
+  KeyLoan modelKey(*tick.blackboard, keys::kModelScope, model);
+  KeyLoan physicsKey(*tick.blackboard, keys::kPhysicsScope, physics);
+  if (child) child->init(tick);
+}
+
+Status ModelScope::tick(Tick& tick) {
+  if (!child) return Status::ERROR;
+  std::shared_ptr<PersonTarget> target = ServedTarget(tick);
+  KeyLoan modelKey(*tick.blackboard, keys::kModelScope, target ? target->GetModel(id()) : core::Value());
+  KeyLoan physicsKey(*tick.blackboard, keys::kPhysicsScope,
+                     target ? target->GetPhysics(id()) : core::Value());
+  return child->_execute(tick);
+}
+
+ParticleScope::ParticleScope(const NodeArgs& args) : Decorator(args) {
+  name = "ParticleScope";
+  position_ = VectorProperty(properties, "position", position_);
+  if (auto count = properties ? properties->rawget("preloopcount").asNumber() : std::nullopt)
+    preloopCount_ = static_cast<int>(*count);
+  else if (const std::string* text = TextProperty(properties, "preloopcount"))
+    preloopCount_ = std::atoi(text->c_str());
+  files_ = ParticleFiles(properties);
+}
+
+void ParticleScope::init(Tick& tick) {
+  std::shared_ptr<PersonTarget> target = ServedTarget(tick);
+  if (!target) return;
+  core::Value list = target->LoadParticles(files_, id());
+  if (core::TablePtr emitters = list.asTable()) {
+    for (const auto& [key, value] : *emitters) {
+      auto emitter = value.asHandleOf<Emitter>();
+      if (!emitter) continue;
+      emitter->SetLocalPosition(position_);
+      for (int step = 0; step < preloopCount_; ++step) emitter->Update(kWarmUpStep);
+    }
+  }
+  KeyLoan particles(*tick.blackboard, keys::kParticleScope, list);
+  if (child) child->init(tick);
+}
+
+Status ParticleScope::tick(Tick& tick) {
+  if (!child) return Status::ERROR;
+  std::shared_ptr<PersonTarget> target = ServedTarget(tick);
+  KeyLoan particles(*tick.blackboard, keys::kParticleScope,
+                    target ? target->GetParticles(id()) : core::Value());
+  return child->_execute(tick);
+}
+
+SoundScope::SoundScope(const NodeArgs& args) : Decorator(args) {
+  name = "SoundScope";
+  soundFile_ = TextOr(properties, "soundfile");
+}
+
+void SoundScope::init(Tick& tick) {
+  std::shared_ptr<PersonTarget> target = ServedTarget(tick);
+  if (!target) return;
+  KeyLoan sound(*tick.blackboard, keys::kSoundScope, target->LoadSound(soundFile_, id()));
+  if (child) child->init(tick);
+}
+
+Status SoundScope::tick(Tick& tick) {
+  if (!child) return Status::ERROR;
+  std::shared_ptr<PersonTarget> target = ServedTarget(tick);
+  runtime::Current().Get<EffectInputs>().ResetVolume();
+  KeyLoan sound(*tick.blackboard, keys::kSoundScope, target ? target->GetSound(id()) : core::Value());
+  return child->_execute(tick);
+}
+
+isRunning::isRunning(const NodeArgs& args) : Decorator(args) {
+  name = "isRunning";
+}
+
+Status isRunning::tick(Tick& tick) {
+  if (!child) return Status::ERROR;
+  const Status status = child->_execute(tick);
+  return status == Status::RUNNING ? Status::SUCCESS : status;
+}
+
+}  // namespace glimmora::behaviortree::effect

@@ -1,0 +1,61 @@
+#include "behaviortree/effect/tamrixbehavior.h"
+
+#include "behaviortree/effect/conditions.h"
+#include "behaviortree/effect/model_actions.h"
+#include "behaviortree/effect/other_actions.h"
+#include "behaviortree/effect/particle_actions.h"
+#include "behaviortree/effect/resource_scopes.h"
+#include "behaviortree/effect/target_scope.h"
+
+namespace glimmora::behaviortree::effect {
+
+namespace {
+
+void InstallActions(NodeRegistry& registry) {
+  registry.Register<ModelSetHide>("ModelSetHide");
+  registry.Register<ModelPlay>("ModelPlay");
+  registry.Register<ModelReset>("ModelReset");
+  registry.Register<ModelSetShow>("ModelSetShow");
+  registry.Register<ModelStop>("ModelStop");
+  registry.Register<ModelUpdate>("ModelUpdate");
+  registry.Register<SoundPlay>("SoundPlay");
+  registry.Register<SoundStop>("SoundStop");
+  registry.Register<SoundUpdate>("SoundUpdate");
+  registry.Register<ParticlePositionManipulate>("ParticlePositionManipulate");
+  registry.Register<ParticleUpdate>("ParticleUpdate");
+  registry.Register<ParticleHide>("ParticleHide");
+  registry.Register<ParticleShow>("ParticleShow");
+  registry.Register<ParticleParamMusic>("ParticleParamMusic");
+  registry.Register<ParticleParamReset>("ParticleParamReset");
+  registry.Register<ParticleReset>("ParticleReset");
+  registry.Register<DisablePhysics>("DisablePhysics");
+  registry.Register<EnablePhysics>("EnablePhysics");
+  registry.Register<TimeRecover>("TimeRecover");
+  registry.Register<TimeSlowdown>("TimeSlowdown");
+  registry.Register<TargetSetStage>("TargetSetStage");
+  registry.Register<SystemLoger>("SystemLoger");
+}
+
+}  // namespace
+
+void InstallEffectNodes(NodeRegistry& registry) {
+  InstallActions(registry);
+  registry.Register<TargetAction>("TargetAction");
+  registry.Register<TargetFace>("TargetFace");
+  registry.Register<TargetStageCheck>("TargetStageCheck");
+  registry.Register<VolumeAction>("VolumeAction");
+  registry.Register<VolumeActionCached>("VolumeActionCached");
+  registry.Register<isRunning>("isRunning");
+  registry.Register<SoundScope>("SoundScope");
+  registry.Register<ModelScope>("ModelScope");
+  registry.Register<TargetScope>("TargetScope");
+  registry.Register<ParticleScope>("ParticleScope");
+}
+
+NodeRegistry TamrixBehavior() {
+  NodeRegistry registry;
+  InstallEffectNodes(registry);
+  return registry;
+}
+
+}  // namespace glimmora::behaviortree::effect

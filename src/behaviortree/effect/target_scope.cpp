@@ -1,0 +1,98 @@
+#include "behaviortree/effect/target_scope.h"
+
+#include <algorithm>
+#include <string>
+
+#include "behaviortree/effect/board_keys.h"
+#include "behaviortree/effect/effect_inputs.h"
+#include "behaviortree/effect/key_loan.h"
+#include "behaviortree/tick.h"
+#include "core/logging.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::behaviortree::effect {
+
+TargetOwner* OwnerOf(const Tick& tick) {
+  auto owner = tick.target.asHandleOf<TargetOwner>();
+  if (!owner) core::ERROR("TargetScope: the tree's target owns no person targets");
+  return owner.get();
+}
+
+std::shared_ptr<PersonTarget> ServedTarget(Tick& tick) {
+  return tick.blackboard ? tick.blackboard->get(keys::kTargetScope).asHandleOf<PersonTarget>() : nullptr;
+}
+
+TargetScope::TargetScope(const NodeArgs& args) : Decorator(args) {
+  name = "TargetScope";
+  for (int index = 1; index <= 3; ++index) {
+    if (SwitchProperty(properties, "pepole_" + std::to_string(index)))
+      persons_.push_back({index, std::make_unique<Blackboard>()});
+  }
+}
+
+std::vector<int> TargetScope::Persons() const {
+  std::vector<int> indices;
+  for (const Person& person : persons_) indices.push_back(person.index);
+  return indices;
+}
+
+void TargetScope::init(Tick& tick) {
+  TargetOwner* owner = OwnerOf(tick);
+  if (!owner || !tick.blackboard) return;
+  KeyLoan target(*tick.blackboard, keys::kTargetScope);
+  for (const Person& person : persons_) {
+    target.Set(core::Value(owner->CreateTarget(person.index)));
+    tick.nodestage = person.stage.get();
+    if (child) child->init(tick);
+  }
+}
+
+void TargetScope::reset(Tick& tick) {
+  TargetOwner* owner = OwnerOf(tick);
+  if (!owner || !tick.blackboard) return;
+  KeyLoan target(*tick.blackboard, keys::kTargetScope);
+  for (const Person& person : persons_) {
+    tick.nodestage = person.stage.get();
+    target.Set(core::Value(owner->GetTarget(person.index)));
+    if (child) child->reset(tick);
+  }
+}
+
+Status TargetScope::tick(Tick& tick) {
+  if (!child) return Status::ERROR;
+  const EffectInputs& inputs = runtime::Current().Get<EffectInputs>();
+  if (!inputs.faces || !tick.blackboard || !OwnerOf(tick)) return Status::ERROR;
+  KeyLoan face(*tick.blackboard, keys::kFaceScope);
+  KeyLoan actions(*tick.blackboard, keys::kActionScope);
+  KeyLoan target(*tick.blackboard, keys::kTargetScope);
+  const std::vector<Posture> postures =
+      inputs.Postures(*inputs.faces, tick.blackboard->get(keys::kMainCamera));
+  Status status = Status::ERROR;
+  for (const Person& person : persons_) {
+    // A run that gives no status (a Selector child) is not counted.
+    const Status run = RunPerson(tick, person, *inputs.faces, postures);
+    if (run != Status::None) status = std::min(status, run);
+  }
+  return status;
+}
+
+Status TargetScope::RunPerson(Tick& tick, const Person& person, const std::vector<core::Value>& faces,
+                              const std::vector<Posture>& postures) {
+  const EffectInputs& inputs = runtime::Current().Get<EffectInputs>();
+  const size_t slot = static_cast<size_t>(person.index - 1);
+  const core::Value face = slot < faces.size() ? faces[slot] : core::Value();
+  const core::Value actions = slot < inputs.actions.size() ? inputs.actions[slot] : core::Value();
+  std::shared_ptr<PersonTarget> target = OwnerOf(tick)->GetTarget(person.index);
+  if (target) {
+    const Posture posture = !face.isAbsent() && slot < postures.size() ? postures[slot] : Posture{};
+    target->SetPosture(posture.position, posture.rotation);
+    target->UpdateIndex(person.index, static_cast<int>(faces.size()));
+  }
+  tick.nodestage = person.stage.get();
+  tick.blackboard->set(keys::kFaceScope, face);
+  tick.blackboard->set(keys::kActionScope, actions);
+  tick.blackboard->set(keys::kTargetScope, core::Value(target));
+  return child->_execute(tick);
+}
+
+}  // namespace glimmora::behaviortree::effect

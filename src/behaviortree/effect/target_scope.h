@@ -1,0 +1,41 @@
+#pragma once
+// TargetScope: runs its subtree once per enabled person ("pepole_1" to "pepole_3" set to the text
+// "true"), each person with a stage board of its own, lending the person's target, face and actions
+// on the owner's board for the length of each run. The answer folds the runs: the smallest status
+// (SUCCESS when any run succeeded), ERROR when no person is enabled.
+#include <memory>
+#include <vector>
+
+#include "behaviortree/base_node.h"
+#include "behaviortree/blackboard.h"
+#include "behaviortree/effect/effect_inputs.h"
+#include "behaviortree/effect/person_target.h"
+
+namespace glimmora::behaviortree::effect {
+
+class TargetScope : public Decorator {
+ public:
+  explicit TargetScope(const NodeArgs& args = {});
+  Status tick(Tick& tick) override;
+  void init(Tick& tick) override;
+  void reset(Tick& tick) override;
+
+  // The enabled person indices, ascending.
+  std::vector<int> Persons() const;
+
+ private:
+  struct Person {
+    int index;
+    std::unique_ptr<Blackboard> stage;
+  };
+  Status RunPerson(Tick& tick, const Person& person, const std::vector<core::Value>& faces,
+                   const std::vector<Posture>& postures);
+  std::vector<Person> persons_;
+};
+
+// The tick's target as the library's owner, or null (logged) when it is none.
+TargetOwner* OwnerOf(const Tick& tick);
+// The person target lent under "targetscope", or null.
+std::shared_ptr<PersonTarget> ServedTarget(Tick& tick);
+
+}  // namespace glimmora::behaviortree::effect

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "behaviortree/effect/action_record.h"
+#include "behaviortree/effect/effect_fixture.h"
+#include "behaviortree/effect/particle_actions.h"
+#include "platform/corelib/log.h"
+
+namespace glimmora::behaviortree::effect::testing {
+namespace {
+
+using EffectActions = EffectFixture;
+
+// Emitters lent under "particlescope" as a ParticleScope would lend them.
+std::vector<std::shared_ptr<FakeEmitter>> LendEmitters(Blackboard& board, int count) {
+  std::vector<std::shared_ptr<FakeEmitter>> emitters;
+  core::TablePtr list = core::Table::Make();
+  for (int i = 0; i < count; ++i) {
+    emitters.push_back(std::make_shared<FakeEmitter>());
+    list->push(core::Value(emitters.back()));
+  }
+  board.set("particlescope", core::Value(list));
+  return emitters;
+}
+
+core::Value Action(long long code, float centreX = 0.0f) {
+  return core::Value(
+      std::make_shared<ActionRecord>(code, maths::vector4(0.0f), maths::vector2(centreX, 0.0f)));
+}
+
+TEST_F(EffectActions, ParamMusicMapsTheVolumeThroughItsCurve) {
+  ParticleParamMusic node({core::Table::Make(), {}});
+  node.properties->rawset("curveB", core::Value("1,3"));
+  ParticleParamMusic curve({[] {
+                              auto p = core::Table::Make();
+                              p->rawset("curve_hi", core::Value("1,3"));
+                              p->rawset("curve_lo", core::Value("0,1"));
+                              return p;
+                            }(),
+                            {}});
+  for (auto [volume, value] :
+       std::vector<std::pair<double, double>>{{0.5, 2}, {-0.2, 1}, {1.5, 3}, {0, 1}, {1, 3}})
+    EXPECT_DOUBLE_EQ(*curve.Map(volume), value) << volume;
+  EXPECT_FALSE(node.Map(0.5));  // points are read when built
+}
+
+TEST_F(EffectActions, ParamMusicOnOffsetYChangesOnlyTheOffsetsY) {
+  Load(R"json({"root": "m", "nodes": {"m": {"name": "ParticleParamMusic",
+    "properties": {"paramname": "OFFSETY", "curve1": "0,1", "curve2": "1,3"}}}})json");
+  auto emitters = LendEmitters(board, 2);
+  emitters[0]->offset = maths::vector3(5.0f, 6.0f, 7.0f);
+  Inputs().volume = 0.5;
+  EXPECT_EQ(TickRoot(), Status::SUCCESS);
+  EXPECT_EQ(emitters[0]->applied, maths::vector3(5.0f, 2.0f, 7.0f));
+  EXPECT_EQ(emitters[1]->applied, maths::vector3(0.0f, 2.0f, 0.0f));
+  EXPECT_TRUE(emitters[0]->multipliers.empty());
+}
+
+TEST_F(EffectActions, PositionManipulateClampsTheOffsetToItsRange) {
+  Load(R"json({"root": "m", "nodes": {"m": {"name": "ParticlePositionManipulate",
+    "properties": {"Scale": "1,1,1", "Range": "0.2,0.2,0.2"}}}})json");
+  auto emitters = LendEmitters(board, 1);
+  EXPECT_EQ(TickRoot(), Status::SUCCESS);  // no action matched yet
+  board.set("activetarget", Action(4096, 0.1f));
+  TickRoot();
+  EXPECT_EQ(emitters[0]->applied, maths::vector3(0.0f));  // the first move is zero
+  board.set("activetarget", Action(4096, 0.6f));
+  TickRoot();
+  EXPECT_FLOAT_EQ(emitters[0]->applied.x, 0.2f);
+  EXPECT_FLOAT_EQ(emitters[0]->applied.y, 0.0f);
+}
+
+TEST_F(EffectActions, TimeSlowdownAndRecoverStepTheMultiplier) {
+  struct Case {
+    const char* node;
+    std::vector<double> multipliers;
+  };
+  for (const Case& c : {Case{"TimeSlowdown", {0.75, 0.5, 0.25, 0.0, 0.0}},
+                        Case{"TimeRecover", {0.25, 0.5, 0.75, 1.0, 1.0}}}) {
+    SCOPED_TRACE(c.node);
+    Load(std::string(R"({"root": "t", "nodes": {"t": {"name": ")") + c.node +
+         R"(", "properties": {"speed": 2.5}}}})");
+    board.set("timemultiper",
+              std::string(c.node) == "TimeRecover" ? core::Value::number(0.0) : core::Value());
+    for (double expected : c.multipliers) {
+      board.set("timespan", core::Value::number(0.1));
+      EXPECT_EQ(TickRoot(), Status::SUCCESS);
+      EXPECT_NEAR(*board.get("timemultiper").asNumber(), expected, 1e-12);
+      EXPECT_NEAR(*board.get("timespan").asNumber(), 0.1 * expected, 1e-12);
+    }
+  }
+}
+
+TEST_F(EffectActions, TargetActionNamesATriggerAndLeavesItsMatchAsActiveTarget) {
+  corelib::LogCapture capture;
+  Load(R"json({"root": "s", "nodes": {"s": {"name": "Sequence", "children": ["palm", "bad"]},
+    "palm": {"name": "TargetAction", "properties": {"id": "Palm"}},
+    "bad": {"name": "TargetAction", "properties": {"id": "Wave"}}}})json");
+  EXPECT_TRUE(capture.Contains(corelib::LogLevel::Error, "unkown action id Wave"));
+  EXPECT_EQ(Inputs().requestedActions, (std::vector<long long>{4096}));
+  core::TablePtr list = core::Table::Make();
+  list->push(Action(4));
+  const core::Value palm = Action(4096);
+  list->push(palm);
+  board.set("actionscope", core::Value(list));
+  TickRoot();
+  EXPECT_EQ(board.get("activetarget").asHandle(), palm.asHandle());
+  board.set("actionscope", core::Value(core::Table::Make()));
+  EXPECT_EQ(TickRoot(), Status::FAILURE);
+  EXPECT_EQ(board.get("activetarget").asHandle(), palm.asHandle());  // stays until another match
+}
+
+TEST_F(EffectActions, ModelUpdateAnswersFromTheAnimationState) {
+  Load(R"json({"root": "u", "nodes": {"u": {"name": "ModelUpdate"}}})json");
+  auto model = std::make_shared<FakeModel>();
+  board.set("modelscope", core::Value(model));
+  for (auto [state, status] :
+       std::vector<std::pair<AnimationState, Status>>{{AnimationState::Playing, Status::RUNNING},
+                                                      {AnimationState::Done, Status::SUCCESS},
+                                                      {AnimationState::Stopped, Status::FAILURE}}) {
+    model->state = state;
+    EXPECT_EQ(TickRoot(), status);
+  }
+}
+
+TEST_F(EffectActions, SoundPlayLoopsEndlesslyOnlyForTheTextTrue) {
+  struct Case {
+    const char* properties;
+    int loop;
+  };
+  for (const Case c : {Case{R"({"loop": "true"})", 0}, Case{R"({"loop": "false"})", 1}, Case{"{}", 1},
+                       Case{R"({"loop": true})", 1}}) {
+    SCOPED_TRACE(c.properties);
+    Load(std::string(R"({"root": "s", "nodes": {"s": {"name": "SoundPlay", "properties": )") + c.properties +
+         "}}}");
+    auto sound = std::make_shared<FakeSound>();
+    board.set("soundscope", core::Value(sound));
+    EXPECT_EQ(TickRoot(), Status::SUCCESS);
+    EXPECT_EQ(sound->plays, std::vector<int>{c.loop});
+  }
+  Load(R"({"root": "u", "nodes": {"u": {"name": "SoundUpdate"}}})");
+  EXPECT_EQ(TickRoot(), Status::RUNNING);  // the last player still plays
+  board.get("soundscope").asHandleOf<FakeSound>()->StopSound();
+  EXPECT_EQ(TickRoot(), Status::SUCCESS);
+}
+
+TEST_F(EffectActions, StageAndVolumeConditions) {
+  auto person = std::make_shared<FakePerson>();
+  board.set("targetscope", core::Value(person));
+  Load(R"({"root": "c", "nodes": {"c": {"name": "TargetStageCheck"}}})");
+  EXPECT_EQ(TickRoot(), Status::SUCCESS);  // an absent stage equals an absent property
+  Load(R"({"root": "s", "nodes": {"s": {"name": "TargetSetStage", "properties": {"stage": "two"}}}})");
+  TickRoot();
+  Load(R"({"root": "c", "nodes": {"c": {"name": "TargetStageCheck", "properties": {"stage": "two"}}}})");
+  EXPECT_EQ(TickRoot(), Status::SUCCESS);
+  Load(R"({"root": "c", "nodes": {"c": {"name": "TargetStageCheck"}}})");
+  EXPECT_EQ(TickRoot(), Status::FAILURE);
+  Load(R"({"root": "v", "nodes": {"v": {"name": "VolumeAction", "properties": {"volume": 0.5}}}})");
+  Inputs().volume = 0.5;
+  EXPECT_EQ(TickRoot(), Status::SUCCESS);  // exactly at the threshold
+  Inputs().volume = 0.49;
+  EXPECT_EQ(TickRoot(), Status::FAILURE);
+}
+
+}  // namespace
+}  // namespace glimmora::behaviortree::effect::testing

@@ -1,0 +1,71 @@
+#pragma once
+// A tree loaded with the effect node library and a Peek node, ticked on behalf of a fake owner.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "behaviortree/behavior_tree.h"
+#include "behaviortree/blackboard.h"
+#include "behaviortree/effect/effect_inputs.h"
+#include "behaviortree/effect/fake_targets.h"
+#include "behaviortree/effect/tamrixbehavior.h"
+#include "behaviortree/tick.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::behaviortree::effect::testing {
+
+// What a Peek node saw of the owner's board at one of its calls.
+struct Seen {
+  core::Value target, face, actions, model, particles;
+  Blackboard* stage = nullptr;
+};
+
+// Records the board at each init and tick and answers the statuses of "answers" in turn.
+class Peek : public Action {
+ public:
+  Peek(const NodeArgs& args, std::vector<Seen>& seen) : Action(args), seen_(seen) {
+    if (core::TablePtr list = properties ? properties->rawget("answers").asTable() : nullptr)
+      for (const auto& [key, value] : *list)
+        answers_.push_back(*value.asString() == "SUCCESS" ? Status::SUCCESS : Status::FAILURE);
+  }
+  void init(Tick& tick) override { Record(tick); }
+  Status tick(Tick& tick) override {
+    Record(tick);
+    if (answers_.empty()) return Status::SUCCESS;
+    return answers_[next_++ % answers_.size()];
+  }
+
+ private:
+  void Record(Tick& tick) {
+    Blackboard& b = *tick.blackboard;
+    seen_.push_back({b.get("targetscope"), b.get("facescope"), b.get("actionscope"), b.get("modelscope"),
+                     b.get("particlescope"), tick.nodestage});
+  }
+  std::vector<Seen>& seen_;
+  std::vector<Status> answers_;
+  size_t next_ = 0;
+};
+
+class EffectFixture : public ::testing::Test {
+ protected:
+  EffectFixture() {
+    names.Register("Peek", [this](const NodeArgs& args) { return std::make_unique<Peek>(args, seen); });
+  }
+  void Load(const std::string& json) { tree.load(core::Value(json), &names, core::Value(owner)); }
+  void Init() { tree.init(core::Value(owner), &board); }
+  Status TickRoot() {
+    Tick tick(tree, core::Value(owner), &board);
+    return tree.root()->_execute(tick);
+  }
+  EffectInputs& Inputs() { return runtime::Current().Get<EffectInputs>(); }
+
+  std::vector<Seen> seen;
+  NodeRegistry names = TamrixBehavior();
+  std::shared_ptr<FakeOwner> owner = std::make_shared<FakeOwner>();
+  BehaviorTree tree;
+  Blackboard board;
+};
+
+}  // namespace glimmora::behaviortree::effect::testing
