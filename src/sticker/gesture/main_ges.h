@@ -1,0 +1,88 @@
+#pragma once
+// main_ges: the entry a host loads by name to run the gesture prototype on its own, without the
+// camera-effects entry. Initialize makes the main camera (on Android over the host's frame buffer),
+// a GestureAnimation playing "docs:bodyeffect/testbehavior.json", and registers Update and OnTouch
+// with the engine framework under `_Agent`. The first touch point becomes the simulated gesture
+// point; the frame rate is logged each time more than five seconds have been summed. It makes no
+// render queue, runs no detection and starts no sticker system.
+//
+// Host order: SetAgent, Initialize once, then Update per frame and OnTouch per touch; Abort ends.
+// RegisterCallback and CallbackFunction keep the service callbacks (1-based, never emptied).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/value/function.h"
+#include "core/value/value.h"
+#include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/texture_entity.h"
+#include "platform/tamrixcore/touch_info.h"
+#include "render/nodes/camera_node.h"
+#include "sticker/gesture/gesture_animation.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
+
+namespace glimmora::sticker::gesture {
+
+inline constexpr const char* kGestureTree = "docs:bodyeffect/testbehavior.json";
+inline constexpr double kRateLogSeconds = 5;
+
+class main_ges {
+ public:
+  using Clock = GestureAnimation::Clock;
+  struct Hooks {
+    std::function<void()> coroutinesOn, coroutinesOff;
+    std::function<void()> abortApplication;  // the core library's application Abort
+  };
+  struct Registration {
+    core::Value agent;
+    std::int64_t index = 0;
+  };
+
+  main_ges(runtime::Runtime& runtime, bool android = false, Clock clock = {});
+
+  // `_Agent`: the handle under which the engine addresses the entry.
+  void SetAgent(core::Value agent) { agent_ = std::move(agent); }
+  const core::Value& Agent() const { return agent_; }
+  void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+
+  // True, also when the tree file is missing (the animation has then logged why).
+  bool Initialize(std::int64_t fbo, std::int64_t texture, const core::Value& size = {},
+                  const core::Value& video = {});
+  void Update();
+  void OnTouch(const tamrixcore::TouchInfo& touchinfo);
+  // The prototype reads no faces: the inputs are accepted and left alone.
+  void SetFaces(const core::Value& inputs);
+  Registration RegisterCallback(core::FunctionPtr func);
+  // The result of the function under `index`; nothing (logged) for an index never given.
+  core::Values CallbackFunction(std::int64_t index, const core::Values& args);
+  void Abort();
+
+  std::shared_ptr<render::CameraNode> maincamera;
+  tamrixcore::RenderTargetPtr rendertarget;
+  tamrixcore::TexturePtr rendertexture;
+  std::shared_ptr<GestureAnimation> gestureanimation;
+  std::vector<core::FunctionPtr> servicecallbacks;
+  double begintime = 0;
+  double cumtime = 0;
+  std::int64_t fps = 0;
+
+ private:
+  void MakeMainCamera();
+  void AttachHostTarget(std::int64_t fbo, std::int64_t texture);
+  void CountFrame();
+  void On() const;
+  void Off() const;
+
+  runtime::Runtime& runtime_;
+  bool android_;
+  Clock clock_;
+  core::Value agent_;
+  Hooks hooks_;
+};
+
+}  // namespace glimmora::sticker::gesture

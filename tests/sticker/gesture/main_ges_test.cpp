@@ -1,0 +1,132 @@
+// The gesture entry: start-up with and without its tree, the frame-rate log, touches as gesture
+// points, the service callbacks and the end.
+#include "sticker/gesture/main_ges.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/value/function.h"
+#include "platform/corelib/file_system.h"
+#include "platform/corelib/log.h"
+#include "platform/tamrixcore/engine.h"
+#include "render/textures/emptyimage.h"
+#include "runtime/runtime.h"
+#include "testing/temp_dir.h"
+
+namespace glimmora::sticker::gesture {
+namespace {
+
+using Kind = tamrixcore::Framework::CallbackKind;
+
+class MainGesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    render::emptyimage::Initialize();
+    entry.SetAgent(core::Value("main"));
+    entry.SetHooks({[this] { ++on; }, [this] { ++off; }, [this] { ++aborted; }});
+  }
+  static tamrixcore::Framework& framework() {
+    return runtime::Current().Get<tamrixcore::Engine>().GetFramework();
+  }
+  void Step(double seconds) {
+    now += seconds;
+    entry.Update();
+  }
+
+  double now = 10;
+  int on = 0, off = 0, aborted = 0;
+  main_ges entry{runtime::Current(), false, [this] { return now; }};
+};
+
+TEST_F(MainGesTest, InitializeRegistersTheFrameAndTouchCallbacksAndLoadsTheTree) {
+  corelib::LogCapture log;
+  EXPECT_TRUE(entry.Initialize(0, 0));
+  EXPECT_TRUE(log.Contains("initialize done"));
+  EXPECT_NE(entry.gestureanimation->behaviortree->root(), nullptr);
+  EXPECT_TRUE(entry.maincamera);
+  EXPECT_EQ(framework().CallbackCount(Kind::SyncUpdate), 1u);
+  EXPECT_EQ(framework().CallbackCount(Kind::Touch), 1u);
+  EXPECT_EQ(on, 1);
+  EXPECT_EQ(off, 1);
+}
+
+TEST_F(MainGesTest, AMissingTreeStillInitializesAndLogsWhy) {
+  glimmora::testing::TempDir empty;
+  runtime::Current().Get<corelib::IFileSystem>().SetRoot("docs:", empty.path().string());
+  corelib::LogCapture log;
+  EXPECT_TRUE(entry.Initialize(0, 0));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error,
+                           "GestureAnimation: main config docs:bodyeffect/testbehavior.json is not exist"));
+  EXPECT_EQ(entry.gestureanimation->behaviortree->root(), nullptr);
+  Step(0.5);  // ticks nothing
+  EXPECT_FALSE(entry.gestureanimation->sequenceAnimation->imagereader);
+}
+
+TEST_F(MainGesTest, TheRateIsLoggedOnceMoreThanFiveSecondsAreSummed) {
+  ASSERT_TRUE(entry.Initialize(0, 0));
+  corelib::LogCapture log;
+  Step(2);
+  Step(2);
+  EXPECT_EQ(log.Count("FPS "), 0u);
+  Step(2);
+  EXPECT_EQ(log.Count("FPS 0.5"), 1u);
+  EXPECT_EQ(entry.fps, 0);
+  EXPECT_DOUBLE_EQ(entry.cumtime, 0);
+  Step(2.5);
+  Step(2.5);  // exactly five seconds
+  EXPECT_EQ(log.Count("FPS "), 1u);
+  Step(1);
+  EXPECT_EQ(log.Count("FPS "), 2u);
+}
+
+TEST_F(MainGesTest, TheFirstTouchPointIsTheGestureUntilTheNextTouch) {
+  ASSERT_TRUE(entry.Initialize(0, 0));
+  const GestureAction& gestures = *entry.gestureanimation->gestureaction;
+  tamrixcore::TouchInfo touch;
+  touch.AddPoint(tamrixcore::TouchInfo::TT_RELEASE, 4, {-0.5f, 0.5f});
+  touch.AddPoint(tamrixcore::TouchInfo::TT_PRESS, 5, {0.5f, 0.5f});
+  entry.OnTouch(touch);
+  for (int i = 0; i < 3; ++i) {
+    Step(0.1);
+    EXPECT_TRUE(gestures.isAction("Left_hand_up"));
+  }
+  EXPECT_TRUE(entry.gestureanimation->sequenceAnimation->imagereader);  // the tree started playing
+  tamrixcore::TouchInfo next;
+  next.AddPoint(tamrixcore::TouchInfo::TT_MOVE, 5, {0.5f, 0.5f});
+  entry.OnTouch(next);
+  EXPECT_FALSE(gestures.isAction("Left_hand_up"));
+  EXPECT_TRUE(gestures.isAction("right_hand_up"));
+  entry.OnTouch(tamrixcore::TouchInfo{});  // no point: the gesture stays
+  EXPECT_TRUE(gestures.isAction("right_hand_up"));
+}
+
+TEST_F(MainGesTest, ServiceCallbacksAreNumberedFromOneAndCalledWithTheirArguments) {
+  ASSERT_TRUE(entry.Initialize(0, 0));
+  const main_ges::Registration first = entry.RegisterCallback(core::MakeFunction(
+      "twice", [](const core::Values& args) { return core::Values{core::Num(2 * *args[0].asNumber())}; }));
+  const main_ges::Registration second =
+      entry.RegisterCallback(core::MakeFunction("count", [](const core::Values& args) {
+        return core::Values{core::Int(static_cast<std::int64_t>(args.size()))};
+      }));
+  EXPECT_EQ(first.index, 1);
+  EXPECT_EQ(second.index, 2);
+  EXPECT_EQ(*first.agent.asString(), "main");
+  EXPECT_EQ(entry.CallbackFunction(1, {core::Num(21)})[0].asNumber(), 42.0);
+  EXPECT_EQ(entry.CallbackFunction(2, {core::Num(1), core::Num(2)})[0].asInteger(), 2);
+  corelib::LogCapture log;
+  EXPECT_TRUE(entry.CallbackFunction(3, {}).empty());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "index 3"));
+  EXPECT_EQ(on, off);
+}
+
+TEST_F(MainGesTest, AbortRemovesTheFrameCallbackAndEndsTheApplication) {
+  ASSERT_TRUE(entry.Initialize(0, 0));
+  entry.SetFaces(core::Value("faces"));
+  entry.Abort();
+  EXPECT_EQ(framework().CallbackCount(Kind::SyncUpdate), 0u);
+  EXPECT_EQ(aborted, 1);
+}
+
+}  // namespace
+}  // namespace glimmora::sticker::gesture
