@@ -8,9 +8,9 @@
 #include "behaviortree/effect/effect_inputs.h"
 #include "behaviortree/effect/key_loan.h"
 #include "behaviortree/effect/target_scope.h"
-#include "behaviortree/effect/trigger_codes.h"
 #include "behaviortree/tick.h"
 #include "core/logging.h"
+#include "detection/defined/defined.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::behaviortree::effect {
@@ -30,7 +30,7 @@ TargetAction::TargetAction(const NodeArgs& args) : Condition(args) {
   name = "TargetAction";
   const std::string* id = TextProperty(properties, "id");
   const std::string idText = id ? *id : std::string();
-  code_ = TriggerCode(idText);
+  code_ = detection::defined::CodeNamed(detection::defined::kTriggerTypes, idText);
   if (!code_) {
     core::ERROR("unkown action id " + idText);
     return;

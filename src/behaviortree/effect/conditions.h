@@ -1,5 +1,6 @@
 #pragma once
 // The effect conditions: the person's actions and face, the person's stage value and the volume.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,7 +16,7 @@ class TargetAction : public Condition {
   Status tick(Tick& tick) override;
 
  private:
-  std::optional<long long> code_;
+  std::optional<std::int64_t> code_;
 };
 
 // SUCCESS when "facescope" holds a face.
