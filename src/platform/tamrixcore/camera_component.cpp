@@ -233,10 +233,7 @@ std::vector<PostEffectPtr> CameraComponent::QueuedPostEffects() const {
 }
 
 bool CameraComponent::Takes(const RenderComponent& render) const {
-  if (!render.isReady() || !render.IsRenderProperty(RP_SHOW) || !render.isActiveHierarchy()) return false;
-  const Node* node = render.HostNode();
-  if (!node || !node->isLayer(layerMask_)) return false;
-  return !sequenceCulling_ || render.GetSequence() == sequence_;
+  return Takes(render.DrawKeys());
 }
 
 bool CameraComponent::Draws(const RenderComponent& render) const {

@@ -13,6 +13,7 @@
 #include "platform/tamrixcore/bounding_box.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/post_effect_entity.h"
+#include "platform/tamrixcore/render_keys.h"
 #include "platform/tamrixcore/render_target_entity.h"
 
 namespace glimmora::tamrixcore {
@@ -121,8 +122,17 @@ class CameraComponent : public IComponent {
   bool Draws(const RenderComponent& render) const;
   // The same before the view test: whether the render is one this camera takes.
   bool Takes(const RenderComponent& render) const;
+  bool Takes(const RenderKeys& keys) const {
+    return keys.shown && (keys.layer & layerMask_) != 0 && (!sequenceCulling_ || keys.sequence == sequence_);
+  }
 
   void Release() override;
+
+  bool HasFrameSteps() const override { return false; }
+
+ protected:
+  void OnUpdate(double /*timespan*/) final {}
+  void OnLateUpdate(double /*timespan*/) final {}
 
  private:
   maths::Matrix44 Eye() const;  // camera to world, without scale

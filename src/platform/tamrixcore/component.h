@@ -3,6 +3,7 @@
 // the component first lies on an active node, Start once before its first update, Update and
 // LateUpdate each frame while it is active on an active node, Destroy once (deleting a node destroys
 // the components below it). Subclasses hook the steps through the On* functions.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@
 namespace glimmora::tamrixcore {
 
 class Node;
+class SceneStore;
+struct SceneVersions;
 
 class IComponent : public IContent {
   GLIMMORA_ENGINE_TYPE()
@@ -23,6 +26,8 @@ class IComponent : public IContent {
   // The node while the component lies on it (set when the node takes the component, cleared when
   // the node releases it or goes away): the frame's way to its node without locking.
   Node* HostNode() const { return hostNode_; }
+  // The change counters of the tree the component lies in (its node's), null off a node.
+  SceneVersions* TreeVersions() const { return treeVersions_; }
   // The component's text id, the source of the events it causes: its static id (fresh at creation,
   // the stored one once a bundle reader sets it), so events and references name it alike.
   const std::string& GetContentPath() const { return GetStaticID(); }
@@ -42,6 +47,9 @@ class IComponent : public IContent {
   // The engine's own steps: wake once, destroy once.
   void EngineAwake();
   void EngineDestroy();
+  // False for a class whose Update and LateUpdate do nothing (declared final there): the frame steps
+  // then pass it by.
+  virtual bool HasFrameSteps() const { return true; }
 
   bool isAwake() const { return awake_; }
   bool isStarted() const { return started_; }
@@ -58,10 +66,13 @@ class IComponent : public IContent {
 
  private:
   friend class Node;
+  friend class SceneStore;
   ComponentType kind_;
   std::weak_ptr<Node> host_;
   Node* hostNode_ = nullptr;
-  bool hostActive_ = false;  // the host node is active in the hierarchy
+  SceneVersions* treeVersions_ = nullptr;                // the node's, while it holds the component
+  mutable std::uint32_t storeSlot_ = ~std::uint32_t{0};  // the slot the scene's store last gave it
+  bool hostActive_ = false;                              // the host node is active in the hierarchy
   bool active_ = true;
   bool awake_ = false;
   bool started_ = false;

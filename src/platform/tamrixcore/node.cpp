@@ -9,6 +9,7 @@
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/particles/cpu_emitter.h"
 #include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/scene_store.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
 
@@ -181,12 +182,14 @@ ComponentPtr Node::CreateComponentOf(ComponentType type,
 
 void Node::LetGo(IComponent& component) {
   component.hostNode_ = nullptr;
+  component.treeVersions_ = nullptr;
   component.hostActive_ = false;
 }
 
 void Node::TakeComponent(const ComponentPtr& component) {
   components_.push_back(component);
   component->hostNode_ = this;
+  component->treeVersions_ = versions_.get();
   component->hostActive_ = activeInHierarchy_;
   if (component->GetComponentType() == CT_TRANSFORM)
     transform_ = dynamic_cast<TransformComponent*>(component.get());
@@ -293,6 +296,11 @@ void Node::RemoveChild(const Node* child) {
   versions_->TreeChanged();
 }
 
+void Node::SetLayer(LayerMask layer) {
+  layer_ = layer;
+  if (SceneStore* store = versions_->store) store->LayerChanged(*this);
+}
+
 void Node::SetActive(bool active) {
   const bool was = isActiveHierarchy();
   active_ = active;
@@ -326,6 +334,7 @@ void Node::AdoptVersions(const SceneVersionsPtr& versions) {
     stack.pop_back();
     n->versions_->TreeChanged();
     n->versions_ = versions;
+    for (const auto& c : n->components_) c->treeVersions_ = versions.get();
     if (n->transform_) n->transform_->ForgetCaches();
     for (const auto& child : n->children_) stack.push_back(child.get());
   }

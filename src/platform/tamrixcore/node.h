@@ -81,14 +81,9 @@ class Node : public core::NativeObject {
   const std::string& GetName() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   LayerMask Layer() const { return layer_; }
-  void SetLayer(LayerMask layer) { layer_ = layer; }
+  void SetLayer(LayerMask layer);
   // The node lies on a layer of the mask.
   bool isLayer(LayerMask mask) const { return (layer_ & mask) != 0; }
-  // Asks for the cache lines a camera reads of the node when it draws its renders.
-  void PrefetchForDraw() const {
-    __builtin_prefetch(&layer_);
-    __builtin_prefetch(&transform_);
-  }
   // The prefab file the node is an instance of (a prefixed path), empty when it is none. The editor
   // writes a node with a prefab path as its prefab and the difference from it.
   const std::string& GetPrefabPath() const { return prefabPath_; }

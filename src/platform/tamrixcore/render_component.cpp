@@ -5,6 +5,8 @@
 
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene_store.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
@@ -48,6 +50,7 @@ bool RenderComponent::PushMetadata(const MetadataPtr& metadata) {
     indexUsage_ = mesh->IndexUsage;
     meshPath_.clear();
     meshSource_ = nullptr;
+    KeysChanged();
     return true;
   }
   if (auto file = std::dynamic_pointer_cast<const MeshFileMetadata>(metadata)) {
@@ -57,6 +60,7 @@ bool RenderComponent::PushMetadata(const MetadataPtr& metadata) {
     SetVertices(nullptr);
     sharedVertexName_.clear();
     indices_ = nullptr;
+    KeysChanged();
     return true;
   }
   Error("PushMetadata: unsupported description " + metadata->GetTypeName());
@@ -71,6 +75,12 @@ bool RenderComponent::PushMetadata(int slot, const MetadataPtr& textureDescripti
 }
 
 bool RenderComponent::CreateResource() {
+  const bool made = MakeResource();
+  KeysChanged();
+  return made;
+}
+
+bool RenderComponent::MakeResource() {
   ready_ = false;
   if (isReleased()) return false;
   if (materials_.empty()) {
@@ -149,6 +159,7 @@ void RenderComponent::Release() {
     if (auto material = weak.lock()) material->Release();
   madeMaterials_.clear();
   IComponent::Release();
+  KeysChanged();
 }
 
 MaterialPtr RenderComponent::GetMaterial(std::int64_t index) const {
@@ -208,9 +219,64 @@ core::Value RenderComponent::GetParameter(int slot) const {
   return it == parameters_.end() ? core::Value() : it->second;
 }
 
+RenderComponent::~RenderComponent() {
+  if (vertices_) vertices_->Unwatch(this);
+}
+
 void RenderComponent::SetVertices(VertexStreamPtr stream) {
+  if (vertices_) vertices_->Unwatch(this);
   vertices_ = std::move(stream);
+  if (vertices_) vertices_->Watch(this);
   hasPositionsBox_ = false;
+  BoxChanged();
+}
+
+void RenderComponent::KeysChanged() const {
+  if (const SceneVersions* versions = TreeVersions(); versions && versions->store)
+    versions->store->RenderChanged(*this);
+}
+
+void RenderComponent::BoxChanged() const {
+  if (const SceneVersions* versions = TreeVersions(); versions && versions->store)
+    versions->store->BoxChanged(*this);
+}
+
+RenderKeys RenderComponent::DrawKeys() const {
+  const Node* node = HostNode();
+  return {isReady() && IsRenderProperty(RP_SHOW) && isActiveHierarchy(), IsRenderProperty(RP_CULL),
+          node ? node->Layer() : LayerMask{0}, sequence_};
+}
+
+void RenderComponent::SetRenderProperty(int property) {
+  properties_ |= property;
+  KeysChanged();
+}
+
+void RenderComponent::EraseRenderProperty(int property) {
+  properties_ &= ~property;
+  KeysChanged();
+}
+
+void RenderComponent::SetSequence(int sequence) {
+  sequence_ = sequence;
+  KeysChanged();
+}
+
+void RenderComponent::SetRenderOrder(int order) {
+  renderOrder_ = order;
+  KeysChanged();
+}
+
+void RenderComponent::SetBindBox(const BoundingBox& box) {
+  bindBox_ = box;
+  hasBindBox_ = true;
+  BoxChanged();
+}
+
+void RenderComponent::SetOriginalBindBox(const BoundingBox& box) {
+  originalBindBox_ = box;
+  hasOriginalBindBox_ = true;
+  BoxChanged();
 }
 
 BoundingBox RenderComponent::GetOriginalBindBox() const {

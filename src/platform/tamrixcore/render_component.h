@@ -16,13 +16,16 @@
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_keys.h"
+#include "platform/tamrixcore/vertex_stream.h"
 
 namespace glimmora::tamrixcore {
 
-class RenderComponent : public IComponent {
+class RenderComponent : public IComponent, private VertexStreamWatcher {
   GLIMMORA_ENGINE_TYPE()
  public:
   explicit RenderComponent(const std::shared_ptr<Node>& host) : IComponent(CT_RENDER, host) {}
+  ~RenderComponent() override;
 
   // A material description (PathMetadata, StringBufferMetadata) appends a material entity; a mesh
   // description (RenderObjectMeshMetadata, MeshFileMetadata) replaces the mesh. False with a message
@@ -68,22 +71,17 @@ class RenderComponent : public IComponent {
   bool ChangeIndexBuffer(const IndicesStreamPtr& stream);
 
   // Render properties: setting and erasing are idempotent.
-  void SetRenderProperty(int property) { properties_ |= property; }
-  void EraseRenderProperty(int property) { properties_ &= ~property; }
+  void SetRenderProperty(int property);
+  void EraseRenderProperty(int property);
   bool IsRenderProperty(int property) const { return (properties_ & property) == property; }
-  // Asks for the cache lines a camera reads of the render when it draws (flags, order, box).
-  void PrefetchForDraw() const {
-    __builtin_prefetch(this);
-    __builtin_prefetch(&properties_);
-    __builtin_prefetch(&positionsBox_);
-    __builtin_prefetch(&ready_);
-  }
   int RenderProperties() const { return properties_; }
+  // What a camera asks of the render before its view test, as it stands now.
+  RenderKeys DrawKeys() const;
 
   int GetSequence() const { return sequence_; }
-  void SetSequence(int sequence) { sequence_ = sequence; }
+  void SetSequence(int sequence);
   int GetRenderOrder() const { return renderOrder_; }
-  void SetRenderOrder(int order) { renderOrder_ = order; }
+  void SetRenderOrder(int order);
   int GetResourceType() const { return resourceType_; }
   void SetResourceType(int type) { resourceType_ = type; }
 
@@ -95,20 +93,25 @@ class RenderComponent : public IComponent {
 
   // The bounding box: set by the caller, otherwise that of the mesh positions.
   BoundingBox GetBindBox() const;
-  void SetBindBox(const BoundingBox& box) {
-    bindBox_ = box;
-    hasBindBox_ = true;
-  }
+  void SetBindBox(const BoundingBox& box);
   BoundingBox GetOriginalBindBox() const;
-  void SetOriginalBindBox(const BoundingBox& box) {
-    originalBindBox_ = box;
-    hasOriginalBindBox_ = true;
-  }
+  void SetOriginalBindBox(const BoundingBox& box);
 
   // Releases the materials the render made from its descriptions (not those given to it).
   void Release() override;
 
+  bool HasFrameSteps() const override { return false; }
+
+ protected:
+  void OnUpdate(double /*timespan*/) final {}
+  void OnLateUpdate(double /*timespan*/) final {}
+
  private:
+  // What the render writes into its slot of the scene's store (scene_store.h).
+  void KeysChanged() const;
+  void BoxChanged() const;
+  void VertexStreamChanged() override { BoxChanged(); }
+  bool MakeResource();
   bool LoadMeshFile();
   void BindSharedBuffers(const RenderObjectMeshMetadata& mesh);
   void SetVertices(VertexStreamPtr stream);

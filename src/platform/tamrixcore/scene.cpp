@@ -13,8 +13,14 @@ const core::NativeTypeRecord& Scene::Type() {
   return *record;
 }
 
-Scene::Scene(std::string name) : name_(std::move(name)) {
+Scene::Scene(std::string name) : name_(std::move(name)), store_(std::make_unique<SceneStore>(*versions_)) {
   SetStaticID(corelib::GenerateStaticID());
+  versions_->store = store_.get();
+}
+
+// Nodes that outlive the scene keep its counters, not its store.
+Scene::~Scene() {
+  versions_->store = nullptr;
 }
 
 std::shared_ptr<Scene> Scene::Make(std::string name) {
@@ -82,15 +88,9 @@ FrameListsPtr Scene::FrameLists() const {
   return lists_;
 }
 
-std::shared_ptr<const RendersInOrder> Scene::RendersByOrder() const {
-  const FrameListsPtr lists = FrameLists();
-  if (!sorted_ || !sorted_->Current(lists)) sorted_ = SortRenders(lists);
-  return sorted_;
-}
-
 void Scene::ForgetFrameLists() const {
   lists_ = nullptr;
-  sorted_ = nullptr;
+  store_->Forget();
 }
 
 std::shared_ptr<CameraComponent> Scene::GetMainCamera() const {
@@ -107,7 +107,7 @@ void Scene::OnStart() {
 void Scene::OnUpdate(double timespan) {
   runningTime_ += timespan;
   const FrameListsPtr lists = FrameLists();
-  for (const auto& c : lists->activeComponents)
+  for (const auto& c : lists->steppedComponents)
     if (c->isActiveHierarchy()) c->Update(timespan);
 }
 
@@ -115,7 +115,7 @@ void Scene::OnAfterUpdate(double /*timespan*/) {}
 
 void Scene::OnLateUpdate(double timespan) {
   const FrameListsPtr lists = FrameLists();
-  for (const auto& c : lists->activeComponents)
+  for (const auto& c : lists->steppedComponents)
     if (c->isActiveHierarchy()) c->LateUpdate(timespan);
 }
 

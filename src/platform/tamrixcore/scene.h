@@ -12,6 +12,7 @@
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene_frame_lists.h"
+#include "platform/tamrixcore/scene_store.h"
 #include "platform/tamrixcore/scene_versions.h"
 
 namespace glimmora::tamrixcore {
@@ -40,9 +41,10 @@ class Scene : public core::NativeObject {
   std::vector<NodePtr> AllNodes() const;
   // The lists of the tree as it is now (built again only after the tree changed).
   FrameListsPtr FrameLists() const;
-  // The tree's renders in ascending render order, sorted again only when the tree or an order changed.
-  std::shared_ptr<const RendersInOrder> RendersByOrder() const;
-  // Drops the kept lists, so that nodes and components deleted since are not held by them.
+  // The arrays the frame's passes read (scene_store.h); the drawer brings them up to date.
+  SceneStore& Store() const { return *store_; }
+  // Drops the kept lists and the store's slots, so that nodes and components deleted since are not
+  // held by them.
   void ForgetFrameLists() const;
   // The change counters the scene shares with its nodes.
   const SceneVersionsPtr& Versions() const { return versions_; }
@@ -89,15 +91,16 @@ class Scene : public core::NativeObject {
   std::uint64_t FrameCount() const { return frames_; }
 
   void Release() override;
+  ~Scene() override;
 
  private:
   explicit Scene(std::string name);
 
   std::string name_;
   SceneVersionsPtr versions_ = std::make_shared<SceneVersions>();
+  std::unique_ptr<SceneStore> store_;
   NodePtr root_;
   mutable FrameListsPtr lists_;
-  mutable std::shared_ptr<const RendersInOrder> sorted_;
   int sequence_ = 0;
   std::weak_ptr<CameraComponent> mainCamera_;
   double timeScale_ = 1.0;

@@ -1,7 +1,5 @@
 #include "platform/tamrixcore/scene_frame_lists.h"
 
-#include <algorithm>
-
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/render_component.h"
 
@@ -11,7 +9,10 @@ namespace {
 void AddComponents(const Node& node, SceneFrameLists& lists) {
   const bool active = node.isActiveHierarchy();
   for (const ComponentPtr& c : node.GetComponents()) {
-    if (active && c->Active()) lists.activeComponents.push_back(c);
+    if (active && c->Active()) {
+      lists.activeComponents.push_back(c);
+      if (c->HasFrameSteps()) lists.steppedComponents.push_back(c);
+    }
     if (c->GetComponentType() == CT_CAMERA) {
       if (auto camera = std::dynamic_pointer_cast<CameraComponent>(c)) lists.cameras.push_back(camera);
     } else if (c->GetComponentType() == CT_RENDER) {
@@ -36,24 +37,6 @@ FrameListsPtr BuildFrameLists(const NodePtr& root, std::uint64_t version) {
     for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&*it);
   }
   return lists;
-}
-
-bool RendersInOrder::Current(const FrameListsPtr& now) const {
-  if (lists != now) return false;
-  for (std::size_t i = 0; i < renders.size(); ++i)
-    if (renders[i]->GetRenderOrder() != orders[i]) return false;
-  return true;
-}
-
-std::shared_ptr<const RendersInOrder> SortRenders(const FrameListsPtr& lists) {
-  auto sorted = std::make_shared<RendersInOrder>();
-  sorted->lists = lists;
-  sorted->renders = lists->renders;
-  std::stable_sort(sorted->renders.begin(), sorted->renders.end(),
-                   [](const auto& a, const auto& b) { return a->GetRenderOrder() < b->GetRenderOrder(); });
-  sorted->orders.reserve(sorted->renders.size());
-  for (const auto& r : sorted->renders) sorted->orders.push_back(r->GetRenderOrder());
-  return sorted;
 }
 
 }  // namespace glimmora::tamrixcore

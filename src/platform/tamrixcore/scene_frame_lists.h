@@ -20,6 +20,8 @@ struct SceneFrameLists {
   std::vector<NodePtr> nodes;
   // The active components of the nodes active in the hierarchy, in tree order.
   std::vector<ComponentPtr> activeComponents;
+  // Those of them that have frame steps (IComponent::HasFrameSteps): what Update and LateUpdate walk.
+  std::vector<ComponentPtr> steppedComponents;
   // Every camera and every render of the tree, in tree order.
   std::vector<std::shared_ptr<CameraComponent>> cameras;
   std::vector<std::shared_ptr<RenderComponent>> renders;
@@ -29,16 +31,5 @@ using FrameListsPtr = std::shared_ptr<const SceneFrameLists>;
 
 // The lists of the tree under `root` (empty for a released root).
 FrameListsPtr BuildFrameLists(const NodePtr& root, std::uint64_t version);
-
-// The renders of the lists in ascending render order (stable: tree order for equal orders), with the
-// orders they were sorted at, so that a frame can tell whether an order has changed since.
-struct RendersInOrder {
-  FrameListsPtr lists;
-  std::vector<std::shared_ptr<RenderComponent>> renders;
-  std::vector<int> orders;
-  bool Current(const FrameListsPtr& now) const;
-};
-
-std::shared_ptr<const RendersInOrder> SortRenders(const FrameListsPtr& lists);
 
 }  // namespace glimmora::tamrixcore

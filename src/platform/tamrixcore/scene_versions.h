@@ -9,12 +9,18 @@
 
 namespace glimmora::tamrixcore {
 
+class SceneStore;
+
 struct SceneVersions {
   // Attachment, detachment, deletion, activation of nodes and components, components made or
   // deleted: everything the lists of the tree depend on.
   std::uint64_t tree = 1;
   // Any local transform value, or the tree (a new parent changes the world matrices below it).
   std::uint64_t transforms = 1;
+
+  // The store of the scene whose tree this is (scene_store.h), null for a loose tree or once the
+  // scene is gone: what components write their changes into.
+  SceneStore* store = nullptr;
 
   void TreeChanged() {
     ++tree;

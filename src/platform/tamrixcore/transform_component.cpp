@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene_store.h"
 
 namespace glimmora::tamrixcore {
 
@@ -30,7 +31,10 @@ const core::NativeTypeRecord& TransformComponent::Type() {
 }
 
 void TransformComponent::Changed() const {
-  if (const Node* host = HostNode()) host->Versions()->TransformChanged();
+  SceneVersions* versions = TreeVersions();
+  if (!versions) return;
+  versions->TransformChanged();
+  if (versions->store) versions->store->TransformMoved(*this);
 }
 
 void TransformComponent::SetLocalPosition(const maths::vector3& p) {
@@ -48,10 +52,15 @@ void TransformComponent::SetLocalScale(const maths::vector3& s) {
   Changed();
 }
 
+maths::Matrix44 LocalMatrix(const maths::vector3& position, const maths::Quaternion& rotation,
+                            const maths::vector3& scale) {
+  maths::Matrix44 m = glm::translate(maths::Matrix44(1.0f), position);
+  m *= glm::mat4_cast(rotation);
+  return glm::scale(m, scale);
+}
+
 maths::Matrix44 TransformComponent::GetLocalTransform() const {
-  maths::Matrix44 m = glm::translate(maths::Matrix44(1.0f), position_);
-  m *= glm::mat4_cast(rotation_);
-  return glm::scale(m, scale_);
+  return LocalMatrix(position_, rotation_, scale_);
 }
 
 const TransformComponent* TransformComponent::CachedParent(const Node& host) const {

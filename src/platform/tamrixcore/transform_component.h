@@ -27,11 +27,6 @@ class TransformComponent : public IComponent {
   maths::Matrix44 GetLocalTransform() const;
   // The parent's world transform times the local one.
   maths::Matrix44 GetWorldTransform() const;
-  // Asks for the cache lines drawing reads of the transform (its kept world matrix).
-  void PrefetchForDraw() const {
-    __builtin_prefetch(this);
-    __builtin_prefetch(&world_);
-  }
   // The world transform of the nearest ancestor with a transform, or identity.
   maths::Matrix44 GetParentWorldTransform() const;
 
@@ -41,6 +36,12 @@ class TransformComponent : public IComponent {
   // Sets the local values so that the world value becomes the given one.
   void SetWorldPosition(const maths::vector3& p);
   void SetWorldRotation(const maths::Quaternion& q);
+
+  bool HasFrameSteps() const override { return false; }
+
+ protected:
+  void OnUpdate(double /*timespan*/) final {}
+  void OnLateUpdate(double /*timespan*/) final {}
 
  private:
   friend class Node;
@@ -57,6 +58,10 @@ class TransformComponent : public IComponent {
   maths::Quaternion rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   maths::vector3 scale_{1.0f};
 };
+
+// Translation * rotation * scale: a transform's local matrix, as the scene's store composes it too.
+maths::Matrix44 LocalMatrix(const maths::vector3& position, const maths::Quaternion& rotation,
+                            const maths::vector3& scale);
 
 // The world transform of a component's node: that of the node's transform, identity without one.
 maths::Matrix44 WorldTransformOf(const IComponent& component);

@@ -47,7 +47,7 @@ bool VertexStream::SetVertexType(VertexAttribute attribute, DataType givenType, 
   }
   attributes_.push_back({attribute, givenType, storedType, components, {}});
   if (reserved_) attributes_.back().data.reserve(reserved_ * components);
-  ++revision_;
+  Changed();
   return true;
 }
 
@@ -97,7 +97,7 @@ bool VertexStream::Write(Attribute& a, std::size_t vertex, const std::vector<flo
   } else {
     std::copy(stored.begin(), stored.end(), a.data.begin() + static_cast<std::ptrdiff_t>(at));
   }
-  ++revision_;
+  Changed();
   return true;
 }
 
@@ -127,7 +127,7 @@ bool VertexStream::SetAttributeData(VertexAttribute attribute, std::vector<float
   if (a.storedType == DT_HALF_FLOAT)
     for (float& f : data) f = glm::unpackHalf1x16(glm::packHalf1x16(f));
   a.data = std::move(data);
-  ++revision_;
+  Changed();
   return true;
 }
 
@@ -156,7 +156,7 @@ bool VertexStream::ChangeVertexDataArray(VertexAttribute attribute, std::int64_t
     dirtyFirst_ = dirtyFirst_ ? std::min(dirtyFirst_, first) : first;
     dirtyLast_ = std::max(dirtyLast_, first - 1 + count);
   }
-  ++revision_;
+  Changed();
   return true;
 }
 
@@ -167,7 +167,7 @@ void VertexStream::CopyFrom(const VertexStream& other) {
   const auto count = static_cast<std::int64_t>(GetVertexCount());
   dirtyFirst_ = count ? 1 : 0;
   dirtyLast_ = count;
-  ++revision_;
+  Changed();
 }
 
 bool VertexStream::SetReflushInterval(std::int64_t first, std::int64_t last) {
@@ -185,7 +185,7 @@ bool VertexStream::SetReflushInterval(std::int64_t first, std::int64_t last) {
 void VertexStream::Clear() {
   for (auto& a : attributes_) a.data.clear();
   dirtyFirst_ = dirtyLast_ = 0;
-  ++revision_;
+  Changed();
 }
 
 bool VertexStream::SwapVertexData(VertexAttribute attribute, std::vector<float>& data) {
@@ -200,8 +200,18 @@ bool VertexStream::SwapVertexData(VertexAttribute attribute, std::vector<float>&
   const auto count = static_cast<std::int64_t>(GetVertexCount());
   dirtyFirst_ = count ? 1 : 0;
   dirtyLast_ = count;
-  ++revision_;
+  Changed();
   return true;
+}
+
+void VertexStream::Changed() {
+  ++revision_;
+  for (VertexStreamWatcher* watcher : watchers_) watcher->VertexStreamChanged();
+}
+
+void VertexStream::Unwatch(VertexStreamWatcher* watcher) {
+  auto it = std::find(watchers_.begin(), watchers_.end(), watcher);
+  if (it != watchers_.end()) watchers_.erase(it);
 }
 
 std::size_t VertexStream::GetVertexCount() const {

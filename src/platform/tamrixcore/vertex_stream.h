@@ -15,6 +15,16 @@
 
 namespace glimmora::tamrixcore {
 
+// Told after every change of a stream's values or layout (a render keeps its box until then). A
+// watcher stops watching before it goes away.
+class VertexStreamWatcher {
+ public:
+  virtual void VertexStreamChanged() = 0;
+
+ protected:
+  ~VertexStreamWatcher() = default;
+};
+
 class VertexStream : public core::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
@@ -71,13 +81,18 @@ class VertexStream : public core::NativeObject {
   void TakeDirtyRange() { dirtyFirst_ = dirtyLast_ = 0; }
   // Changes since creation; the renderer compares it with what it uploaded.
   std::uint64_t Revision() const { return revision_; }
+  void Watch(VertexStreamWatcher* watcher) { watchers_.push_back(watcher); }
+  void Unwatch(VertexStreamWatcher* watcher);
 
  private:
+  // A new revision, told to the watchers.
+  void Changed();
   bool Write(Attribute& a, std::size_t vertex, const std::vector<float>& components);
   std::vector<Attribute> attributes_;
   std::size_t reserved_ = 0;
   std::int64_t dirtyFirst_ = 0, dirtyLast_ = 0;
   std::uint64_t revision_ = 0;
+  std::vector<VertexStreamWatcher*> watchers_;
 };
 
 // IndicesStream: 16- or 32-bit vertex indices, counted from 0.

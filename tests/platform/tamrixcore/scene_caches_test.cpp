@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "engine_fixture.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -318,6 +319,48 @@ TEST_F(SceneCaches, ChangesMadeMidFrameAreUpdatedAndDrawnAsTheWalkSays) {
          render["c"]->GetBindBox();
          stream->SetAttributeData(ATTRIBUTE_POSITION, MovedQuad({0, 40, 0})->Find(ATTRIBUTE_POSITION)->data);
        }},
+      // What the scene's store keeps per slot.
+      {"delete a node, let a new one take its slot, then change the deleted one",
+       [&] {
+         auto gone = render["c"];
+         auto goneTransform = TransformOf(*node["c"]);
+         scene->DeleteNode(node["c"]);
+         Make("j", node["b"], {0.1f, -0.1f, 0}, 25);
+         engine.GetFramework().Draw();  // the store is built again without c
+         gone->SetRenderOrder(-20);
+         gone->EraseRenderProperty(RP_CULL);
+         gone->SetSequence(1);
+         goneTransform->SetLocalPosition({0, 0, -50});
+         node["c"]->SetLayer(MC_MASK_NOTHING);
+       }},
+      {"delete a render and make another on the same node",
+       [&] {
+         node["b"]->DeleteComponent(CT_RENDER);
+         auto again = std::static_pointer_cast<RenderComponent>(node["b"]->CreateComponent(CT_RENDER));
+         again->PushMetadata(std::make_shared<PathMetadata>("comm:documents/material/imageblit.material"));
+         again->PushMetadata(RenderObjectMeshMetadata::Quad());
+         again->CreateResource();
+         again->SetRenderOrder(-3);
+       }},
+      {"re-parent a branch under a node without a transform", [&] { node["d"]->AttachNode(node["b"]); }},
+      {"re-parent into an inactive parent, then activate it",
+       [&] { node["g"]->AttachNode(node["a"]), node["f"]->SetActive(true); }},
+      {"re-parent the camera's node into an inactive parent", [&] { node["g"]->AttachNode(node["eye"]); }},
+      {"move a render to another layer", [&] { node["c"]->SetLayer(MC_MASK_EDITOR_SCENE_LAYER); }},
+      {"move renders onto the default layer and onto none",
+       [&] { node["i"]->SetLayer(MC_MASK_DEFAULT_LAYER), node["a"]->SetLayer(MC_MASK_NOTHING); }},
+      {"change a camera's mask", [&] { side->SetLayerMask(MC_MASK_EDITOR_SCENE_LAYER); }},
+      {"add to and take from cameras' masks",
+       [&] { side->AddLayerMask(MC_MASK_EDITOR_SCENE_LAYER), eye->EraseLayerMask(MC_MASK_DEFAULT_LAYER); }},
+      {"change a render's sequence and a camera's culling",
+       [&] { render["e"]->SetSequence(0), render["b"]->SetSequence(1), side->SetSequenceCulling(false); }},
+      {"hide a render and stop culling another out of view",
+       [&] {
+         render["b"]->EraseRenderProperty(RP_SHOW);
+         render["a"]->ChangeVertexBuffer(MovedQuad({40, 0, 0}));
+         render["a"]->EraseRenderProperty(RP_CULL);
+       }},
+      {"release a render without deleting it", [&] { render["b"]->Release(); }},
   };
   for (const auto& [what, change] : changes) {
     StartAgain();
@@ -325,6 +368,11 @@ TEST_F(SceneCaches, ChangesMadeMidFrameAreUpdatedAndDrawnAsTheWalkSays) {
     ExpectAsTheWalk(what);
     FrameWith([] {});  // the next frame, nothing changed: the kept results still hold
     ExpectAsTheWalk(what + ", next frame");
+    // The same change once a frame has been drawn, so that what the scene keeps is built before it.
+    StartAgain();
+    FrameWith([] {});
+    FrameWith(change);
+    ExpectAsTheWalk(what + ", after a drawn frame");
   }
 }
 
@@ -382,6 +430,105 @@ TEST_F(SceneCaches, ANodeOutlivingItsParentStandsAlone) {
   }
   EXPECT_TRUE(kept->isActiveHierarchy());
   EXPECT_EQ(keptT->GetWorldPosition(), maths::vector3(0, 0, 0));
+}
+
+// A box given to a render replaces the box of its mesh from the next draw on, kept or not.
+TEST_F(SceneCaches, BindBoxesGivenAfterAFrameCullFromTheNextDraw) {
+  const auto count = [this](const RenderPtr& r) {
+    const auto drawn = device->DrawnBy(*eye);
+    return std::count(drawn.begin(), drawn.end(), r.get());
+  };
+  FrameWith([] {});
+  const std::size_t all = device->DrawnBy(*eye).size();
+  ASSERT_EQ(count(render["a"]), 1);
+  ASSERT_EQ(count(render["b"]), 1);
+  BoundingBox away, near;
+  away.Add({30, 30, 0});
+  away.Add({31, 31, 0});
+  near.Add({-0.1f, -0.1f, 0});
+  near.Add({0.1f, 0.1f, 0});
+  FrameWith([&] { render["a"]->SetBindBox(away), render["b"]->SetOriginalBindBox(away); });
+  EXPECT_EQ(count(render["a"]), 0);
+  EXPECT_EQ(count(render["b"]), 0);
+  EXPECT_EQ(device->DrawnBy(*eye).size(), all - 2);
+  FrameWith([&] { render["a"]->SetBindBox(near), render["b"]->SetBindBox(near); });
+  EXPECT_EQ(device->DrawnBy(*eye).size(), all);
+}
+
+// Each scene keeps its own store: a node of one scene is refused by the other, and changes in one
+// scene draw nothing differently in the other.
+TEST_F(SceneCaches, ScenesKeepTheirOwnSlots) {
+  ScenePtr first = scene;
+  auto firstNodes = node;
+  scene = scenes.CreateScene("second");
+  scene->SetSequence(1);  // drawn after every camera of the first
+  auto other = Make("other", nullptr, {0.1f, 0, -2}, 5);
+  CameraPtr otherEye = MakeCamera("other eye", 0, MC_MASK_EVERYTHING, false);
+  const auto both = [&] {
+    std::vector<Drawn> out = WalkFrame(*first);
+    for (const Drawn& d : WalkFrame(*scene)) out.push_back(d);
+    return out;
+  };
+  FrameWith([] {});
+  EXPECT_EQ(Recorded(*device), both());
+  FrameWith([&] {
+    EXPECT_FALSE(firstNodes["a"]->AttachNode(node["other"]));
+    EXPECT_FALSE(node["other"]->AttachNode(firstNodes["b"]));
+    firstNodes["b"]->SetLayer(MC_MASK_NOTHING);
+    TransformOf(*node["other"])->SetLocalPosition({0, 0, -60});
+  });
+  EXPECT_EQ(Recorded(*device), both());
+  EXPECT_EQ(node["other"]->GetParent(), scene->GetRootNode());
+  FrameWith([&] { first->DeleteNode(firstNodes["a"]), other->SetRenderOrder(-1); });
+  EXPECT_EQ(Recorded(*device), both());
+  scene = first;
+}
+
+// A device that changes the tree once, when the first camera has drawn: the next camera sees the
+// change as a walk of the changed tree does.
+class ChangingDevice : public RecordingRenderDevice {
+ public:
+  std::function<void()> change;
+  void EndCamera(const CameraComponent& camera) override {
+    RecordingRenderDevice::EndCamera(camera);
+    if (auto once = std::exchange(change, nullptr)) once();
+  }
+};
+
+TEST_F(SceneCaches, ChangesBetweenTwoCamerasAreSeenByTheSecond) {
+  auto changing = std::make_shared<ChangingDevice>();
+  engine.GetFramework().SetDevice(changing);
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"move a parent",
+       [&] {
+         TransformOf(*node["a"])->SetLocalPosition({0.4f, 0.3f, -3});
+       }},
+      {"delete a subtree", [&] { scene->DeleteNode(node["b"]); }},
+      {"deactivate a node", [&] { node["d"]->SetActive(false); }},
+      {"move a render to another layer", [&] { node["c"]->SetLayer(MC_MASK_EDITOR_SCENE_LAYER); }},
+      {"move a mesh out of view",
+       [&] {
+         render["e"]->ChangeVertexBuffer(MovedQuad({0, 40, 0}));
+       }},
+      {"hide a render", [&] { render["a"]->EraseRenderProperty(RP_SHOW); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    StartAgain();
+    engine.GetFramework().SetDevice(changing);
+    scene->OnUpdate(0.016);
+    scene->OnLateUpdate(0.016);
+    engine.GetFramework().Draw();  // a frame first, so that the store holds the tree
+    changing->Clear();
+    std::vector<Drawn> expected;
+    for (const Drawn& d : WalkFrame(*scene))
+      if (d.camera == eye.get()) expected.push_back(d);
+    changing->change = change;
+    engine.GetFramework().Draw();
+    for (const Drawn& d : WalkFrame(*scene))
+      if (d.camera == side.get()) expected.push_back(d);
+    EXPECT_EQ(Recorded(*changing), expected);
+  }
 }
 
 // A deleted node's components are not held by the scene's kept lists.
