@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 
 #include <fstream>
+#include <functional>
 
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
@@ -268,6 +269,73 @@ TEST_F(EngineOnGpu, NodesOutsideTheLayerMaskAreNotDrawn) {
   camera->AddLayerMask(tamrixcore::MC_MASK_EDITOR_SCENE_LAYER);
   Draw();
   EXPECT_EQ(At(target, 4, 4), "(255, 255, 0, 255)");
+}
+
+// A scene changed after it was drawn (what it keeps between frames already built) draws the pixels
+// of the same scene built in its final state and drawn once.
+TEST_F(EngineOnGpu, ChangesAfterAFrameDrawAsTheSceneBuiltAfresh) {
+  struct Quads {
+    RenderTargetPtr target;
+    CameraPtr camera;
+    RenderPtr left, middle, right;
+  };
+  const auto build = [this](const std::string& name) {
+    scene_ = engine_.GetSceneManager().CreateScene(name);
+    Quads q;
+    q.target = NewTarget(12, 4);
+    q.camera = NewCamera("camera", 0, false, q.target);
+    q.camera->SetClearColor({0, 0, 0, 1});
+    q.camera->SetLayerMask(tamrixcore::MC_MASK_DEFAULT_LAYER);
+    q.left = FlatQuad({1, 0, 0, 1}, 0, -1.0f, -1.0f / 3);
+    q.middle = FlatQuad({0, 1, 0, 1}, 0, -1.0f / 3, 1.0f / 3);
+    q.right = FlatQuad({0, 0, 1, 1}, 0, 1.0f / 3, 1.0f);
+    return q;
+  };
+  const auto transform = [](const RenderPtr& r) {
+    return r->GetHostNode()->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM);
+  };
+  struct Case {
+    const char* name;
+    int x;  // a pixel column the change shows in
+    std::function<void(Quads&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"move a quad to another layer", 6,
+       [](Quads& q) { q.middle->GetHostNode()->SetLayer(tamrixcore::MC_MASK_EDITOR_SCENE_LAYER); }},
+      {"change the camera's mask", 2,
+       [](Quads& q) {
+         q.right->GetHostNode()->SetLayer(tamrixcore::MC_MASK_EDITOR_SCENE_LAYER);
+         q.camera->SetLayerMask(tamrixcore::MC_MASK_EDITOR_SCENE_LAYER);
+       }},
+      {"delete a quad and make another in its place", 2,
+       [&](Quads& q) {
+         scene_->DeleteNode(q.left->GetHostNode());
+         q.left = FlatQuad({1, 1, 0, 1}, 0, -1.0f, -1.0f / 3);
+       }},
+      {"move a quad out of view", 2,
+       [&](Quads& q) {
+         transform(q.left)->SetLocalPosition({5, 0, 0});
+       }},
+      {"move a quad over another, drawn after it", 6,
+       [&](Quads& q) {
+         transform(q.right)->SetLocalPosition({0, 0, 0});
+         q.right->SetRenderOrder(1);
+       }},
+      {"deactivate a quad's node", 6, [](Quads& q) { q.middle->GetHostNode()->SetActive(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Quads warm = build(std::string(c.name) + " warm");
+    Draw();
+    const std::string before = At(warm.target, c.x, 2);
+    c.change(warm);
+    Quads fresh = build(std::string(c.name) + " fresh");
+    c.change(fresh);
+    Draw();
+    EXPECT_NE(At(warm.target, c.x, 2), before);
+    EXPECT_TRUE(testing::ImagesMatch(Read(warm.target), Read(fresh.target), 0, "scene_changes"));
+    engine_.GetSceneManager().Clear();
+  }
 }
 
 TEST_F(EngineOnGpu, StreamsOfARenderAndTheirChangesAreDrawn) {
