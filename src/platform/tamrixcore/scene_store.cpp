@@ -27,6 +27,8 @@ void SceneStore::Forget() {
   renders_.clear();
   held_.clear();
   staleBoxes_.clear();
+  deforming_.clear();
+  deformingChanged_ = false;
   draws_ = nullptr;
   built_ = composed_ = 0;
 }
@@ -65,6 +67,7 @@ void SceneStore::AddNode(const Node& node, std::int32_t parent,
     s.order = render->GetRenderOrder();
     s.transform = own;
     s.deforms = render->HasMeshSource();
+    if (s.deforms) deforming_.push_back(slot);
     render->storeSlot_ = slot;
     held_.push_back(std::move(render));
     staleBoxes_.push_back(slot);
@@ -144,6 +147,7 @@ void SceneStore::RenderChanged(const RenderComponent& render) {
   RenderSlot* s = SlotOf(render);
   if (!s) return;
   s->keys = render.DrawKeys();
+  if (s->deforms != render.HasMeshSource()) deformingChanged_ = true;
   s->deforms = render.HasMeshSource();
   if (s->order != render.GetRenderOrder()) ordersChanged_ = true;
   s->order = render.GetRenderOrder();
@@ -165,8 +169,13 @@ void SceneStore::LayerChanged(const Node& node) {
 }
 
 void SceneStore::DeformMeshes() {
-  for (std::size_t i = 0; i < renders_.size(); ++i)
-    if (renders_[i].deforms) DeformMesh(*held_[i]);
+  if (deformingChanged_) {
+    deforming_.clear();
+    for (std::uint32_t slot = 0; slot < renders_.size(); ++slot)
+      if (renders_[slot].deforms) deforming_.push_back(slot);
+    deformingChanged_ = false;
+  }
+  for (std::uint32_t slot : deforming_) DeformMesh(*held_[slot]);
 }
 
 }  // namespace glimmora::tamrixcore

@@ -110,6 +110,8 @@ class SceneStore {
   std::vector<RenderSlot> renders_;
   std::vector<std::shared_ptr<RenderComponent>> held_;  // the renders of the slots, in tree order
   std::vector<std::uint32_t> staleBoxes_;
+  std::vector<std::uint32_t> deforming_;  // the slots with `deforms`, in tree order
+  bool deformingChanged_ = false;
   DrawListPtr draws_;
   maths::Matrix44 identity_{1.0f};
 };

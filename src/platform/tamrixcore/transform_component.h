@@ -51,12 +51,14 @@ class TransformComponent : public IComponent {
   const TransformComponent* CachedParent(const Node& host) const;
   maths::Quaternion ParentWorldRotation() const;
 
-  mutable std::uint64_t parentVersion_ = 0, worldVersion_ = 0;
-  mutable const TransformComponent* parent_ = nullptr;
-  mutable maths::Matrix44 world_{1.0f};
+  // The local values first, beside the component's tree counters and store slot that every change
+  // of them reaches: a frame that moves many transforms reads few lines of each.
   maths::vector3 position_{0.0f};
   maths::Quaternion rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   maths::vector3 scale_{1.0f};
+  mutable std::uint64_t parentVersion_ = 0, worldVersion_ = 0;
+  mutable const TransformComponent* parent_ = nullptr;
+  mutable maths::Matrix44 world_{1.0f};
 };
 
 // Translation * rotation * scale: a transform's local matrix, as the scene's store composes it too.
