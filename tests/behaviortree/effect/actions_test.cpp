@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "behaviortree/effect/action_record.h"
 #include "behaviortree/effect/effect_fixture.h"
 #include "behaviortree/effect/particle_actions.h"
@@ -96,7 +98,7 @@ TEST_F(EffectActions, TargetActionNamesATriggerAndLeavesItsMatchAsActiveTarget) 
     "palm": {"name": "TargetAction", "properties": {"id": "Palm"}},
     "bad": {"name": "TargetAction", "properties": {"id": "Wave"}}}})json");
   EXPECT_TRUE(capture.Contains(corelib::LogLevel::Error, "unkown action id Wave"));
-  EXPECT_EQ(Inputs().requestedActions, (std::vector<long long>{4096}));
+  EXPECT_EQ(Inputs().requestedActions, (std::vector<std::int64_t>{4096}));
   core::TablePtr list = core::Table::Make();
   list->push(Action(4));
   const core::Value palm = Action(4096);

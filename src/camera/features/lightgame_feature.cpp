@@ -1,0 +1,39 @@
+#include "camera/features/lightgame_feature.h"
+
+#include "minigame/lightgame.h"
+#include "render/nodes/camera_node.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::camera {
+namespace {
+
+class LightGameFeature : public FeatureModule {
+ public:
+  explicit LightGameFeature(runtime::Runtime& runtime) : FeatureModule("lightgame"), runtime_(runtime) {}
+
+  void Initialize(const FeatureSetup& setup) override {
+    Host().Initialize(setup.camera ? core::Value(setup.camera->node) : core::Value());
+  }
+  bool LoadConfig(const std::string& configPath) override { return Host().LoadConfig(configPath); }
+  void Update(double timespan) override { Host().Update(timespan); }
+  bool ReleaseResource() override {
+    Host().ReleaseResource();
+    return true;
+  }
+  void OnRecordStart() override { Host().OnRecordStart(); }
+  void OnRecordStop() override { Host().OnRecordStop(); }
+  std::string GetStickerResult() override { return Host().GetStickerResult(); }
+
+ private:
+  minigame::lightgame& Host() { return runtime_.Get<minigame::lightgame>(); }
+
+  runtime::Runtime& runtime_;
+};
+
+}  // namespace
+
+std::unique_ptr<FeatureModule> MakeLightGameFeature(runtime::Runtime& runtime) {
+  return std::make_unique<LightGameFeature>(runtime);
+}
+
+}  // namespace glimmora::camera
