@@ -2,6 +2,7 @@
 // script under `lightgame`; the script runs an effect-node tree with "lightgame.modelanimation",
 // and the tree sees the host's faces, actions and sound level frame by frame, through detection,
 // the head-pose estimator, the sound module and the head models of each person.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,7 +130,7 @@ TEST_F(LightGamePackageTest, TwoFacesAndAnOpenMouthReachTheTreesConditionsPerPer
   // The condition's request reached the host's detectors with the load.
   const auto& asked = bridge->ai.activeActions;
   ASSERT_FALSE(asked.empty());
-  EXPECT_NE(std::find(asked.back().begin(), asked.back().end(), trigger::OpenMouth), asked.back().end());
+  EXPECT_THAT(asked.back(), ::testing::Contains(trigger::OpenMouth));
 
   struct Step {
     std::vector<std::int64_t> first, second;
