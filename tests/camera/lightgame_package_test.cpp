@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ function game:Initialize(camera, config, rootdir, rootconfig)
   self.animation = modelanimation.new(camera, rootdir, "tree.json", rootconfig.lightgame)
 end
 function game:Update(def) self.animation:Update(def) end
+function game:OnRecordStart() self.animation:OnRecordStart() end
 function game:Exit() self.animation:Exit() end
 return game
 )";
@@ -204,6 +206,27 @@ TEST_F(LightGamePackageTest, TheHeadPoseOfEachFacePlacesThePersonsModel) {
       EXPECT_NEAR(world[axis], expected[axis] + (axis == 1 ? 0.1f : 0.0f), 1e-3f) << "person " << person;
     }
   }
+}
+
+TEST_F(LightGamePackageTest, RecordingStartClearsTheStageOfEveryPerson) {
+  CameraEntry& main = LoadTree(kMouthTree);
+  HostFrame(main, {HostFace({-0.1f, 0.0f, -0.5f}), HostFace({0.1f, 0.0f, -0.5f})},
+            {Motion({trigger::OpenMouth}), Motion({trigger::OpenMouth})});
+  ASSERT_EQ(StageOf(1) + StageOf(2), "openopen");
+  main.CallEntry("OnRecordStart", {});
+  EXPECT_EQ(StageOf(1) + StageOf(2), "--");
+}
+
+TEST_F(LightGamePackageTest, AGameWhoseTreeFileIsMissingLoadsAndItsAnimationDoesNothing) {
+  CameraEntry& main = LoadTree("");
+  std::filesystem::remove(folder / "tree.json");
+  main.CallEntry("GlimmoraUnloadResource", {});
+  EXPECT_TRUE(main.GlimmoraLoadResource(folder / "config.json"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "not exist"));
+  ASSERT_NE(Animation(), nullptr);
+  EXPECT_FALSE(Animation()->Loaded());
+  HostFrame(main, {HostFace({0.0f, 0.0f, -0.5f})}, {Motion({trigger::OpenMouth})});
+  EXPECT_EQ(Animation()->GetTarget(1), nullptr);
 }
 
 TEST_F(LightGamePackageTest, UnloadingThePackageExitsTheGameAndForgetsItsHeadModels) {

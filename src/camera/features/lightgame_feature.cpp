@@ -1,5 +1,6 @@
 #include "camera/features/lightgame_feature.h"
 
+#include "camera/record_relay.h"
 #include "minigame/lightgame.h"
 #include "render/nodes/camera_node.h"
 #include "runtime/runtime.h"
@@ -20,8 +21,6 @@ class LightGameFeature : public FeatureModule {
     Host().ReleaseResource();
     return true;
   }
-  void OnRecordStart() override { Host().OnRecordStart(); }
-  void OnRecordStop() override { Host().OnRecordStop(); }
   std::string GetStickerResult() override { return Host().GetStickerResult(); }
 
  private:
@@ -33,6 +32,11 @@ class LightGameFeature : public FeatureModule {
 }  // namespace
 
 std::unique_ptr<FeatureModule> MakeLightGameFeature(runtime::Runtime& runtime) {
+  // The game hears of recording at once, in the host's call.
+  runtime::Runtime* owner = &runtime;
+  runtime.Get<RecordRelay>().Set(RecordFeature::MiniGame,
+                                 {[owner] { owner->Get<minigame::lightgame>().OnRecordStart(); },
+                                  [owner] { owner->Get<minigame::lightgame>().OnRecordStop(); }});
   return std::make_unique<LightGameFeature>(runtime);
 }
 

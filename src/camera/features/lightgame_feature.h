@@ -1,6 +1,7 @@
 #pragma once
 // The mini-game host `lightgame` of the runtime as the camera entry's mini-game feature: the main
-// camera's engine node from start-up goes to every game it loads.
+// camera's engine node from start-up goes to every game it loads; recording reaches the game through
+// the entry's record relay.
 #include <memory>
 
 #include "camera/features/feature_module.h"
