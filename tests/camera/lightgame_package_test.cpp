@@ -18,7 +18,6 @@
 #include "minigame/effect_resources.h"
 #include "minigame/lightgame.h"
 #include "minigame/model_animation.h"
-#include "platform/tamrixcore/engine.h"
 #include "sound/soundplayer.h"
 #include "testing/temp_dir.h"
 
@@ -76,12 +75,7 @@ class LightGamePackageTest : public EntryTest {
  protected:
   // Starts a phone host and loads a package whose game runs the tree.
   CameraEntry& LoadTree(const std::string& tree) {
-    runtime::Current().Get<tamrixcore::Engine>().GetFramework().SetOrvelInputTex(
-        std::make_shared<tamrixcore::TextureEntity>());
-    CameraEntry& main = Make({.platform = Platform::Android});
-    main.SetAgent(core::Value(main.Object()));
-    EXPECT_TRUE(main.Initialize());
-    main.CallEntry("OnResizeView", {core::Int(0), core::Int(0), core::Int(720), core::Int(1280)});
+    CameraEntry& main = StartPhone();
     folder.Write("main.lua", kGameScript);
     folder.Write("tree.json", tree);
     const std::string config =
@@ -129,10 +123,12 @@ constexpr const char* kMouthTree = R"({"root": "scope", "nodes": {
 TEST_F(LightGamePackageTest, TwoFacesAndAnOpenMouthReachTheTreesConditionsPerPerson) {
   CameraEntry& main = LoadTree(kMouthTree);
   ASSERT_NE(Animation(), nullptr);
-  // The condition's request reached the host's detectors with the load.
   const auto& asked = bridge->ai.activeActions;
   ASSERT_FALSE(asked.empty());
-  EXPECT_THAT(asked.back(), ::testing::Contains(trigger::OpenMouth));
+  // The condition's code and the face expressions every game asks for reached the host's detectors
+  // with the load.
+  EXPECT_THAT(asked.back(),
+              ::testing::IsSupersetOf({trigger::OpenMouth, detection::defined::faceDynamicExpressType}));
 
   struct Step {
     std::vector<std::int64_t> first, second;
@@ -253,11 +249,7 @@ TEST_F(LightGamePackageTest, APackageLoadsOnlyWithAGameThatCompilesInsideItsFold
       {R"(, "lightgame": {"mainscript": "broken.lua"})", false, false},
       {R"(, "lightgame": {})", false, false},
   };
-  runtime::Current().Get<tamrixcore::Engine>().GetFramework().SetOrvelInputTex(
-      std::make_shared<tamrixcore::TextureEntity>());
-  CameraEntry& main = Make({.platform = Platform::Android});
-  main.SetAgent(core::Value(main.Object()));
-  ASSERT_TRUE(main.Initialize());
+  CameraEntry& main = StartPhone();
   folder.Write("pkg/main.lua",
                "return {Initialize = function() end, Update = function() end, Exit = function() end}");
   folder.Write("pkg/broken.lua", "return {");
