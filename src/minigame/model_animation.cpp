@@ -2,6 +2,7 @@
 
 #include "behaviortree/effect/effect_inputs.h"
 #include "behaviortree/effect/tamrixbehavior.h"
+#include "core/helpers/text.h"
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
 #include "core/value/error.h"
@@ -12,6 +13,17 @@
 
 namespace glimmora::minigame {
 namespace {
+
+// A text of three numbers in the block, as a vector; absent otherwise.
+std::optional<maths::vector3> VectorIn(const core::Value& block, std::string_view key) {
+  core::TablePtr table = block.asTable();
+  const std::string* text = table ? table->rawget(key).asString() : nullptr;
+  if (!text) return std::nullopt;
+  const core::Value vector = core::tovector(*text);
+  const maths::vector3* read = vector.as<maths::vector3>();
+  if (!read) core::ERROR("modelanimation: " + std::string(key) + " \"" + *text + "\" is not three numbers");
+  return read ? std::optional<maths::vector3>(*read) : std::nullopt;
+}
 
 std::string FolderOf(std::string rootdir) {
   while (rootdir.size() > 1 && rootdir.back() == '/') rootdir.pop_back();
@@ -25,10 +37,23 @@ modelanimation::modelanimation(core::Value camera, std::string rootdir)
 
 std::shared_ptr<modelanimation> modelanimation::Make(core::Value camera, std::string rootdir,
                                                      const std::string& treepath,
-                                                     const core::Value& /*lightgameconfig*/) {
+                                                     const core::Value& lightgameconfig) {
   auto animation = std::make_shared<modelanimation>(std::move(camera), std::move(rootdir));
+  animation->MakeLights(lightgameconfig);
   animation->loaded_ = animation->Load(treepath);
   return animation;
+}
+
+void modelanimation::MakeLights(const core::Value& lightgameconfig) {
+  if (std::optional<maths::vector3> direction = VectorIn(lightgameconfig, "lightdirection")) {
+    directional_ = std::make_shared<render::LightNode>(tamrixcore::LT_DIRECTIONAL);
+    directional_->SetLocalDirection(*direction);
+    directional_->SetColor(VectorIn(lightgameconfig, "lightcolor").value_or(maths::vector3(1.0f)));
+  }
+  if (std::optional<maths::vector3> colour = VectorIn(lightgameconfig, "ambientcolor")) {
+    ambient_ = std::make_shared<render::LightNode>(tamrixcore::LT_AMBIENT);
+    ambient_->SetColor(*colour);
+  }
 }
 
 bool modelanimation::Load(const std::string& treepath) {
@@ -83,6 +108,10 @@ void modelanimation::OnRecordStart() {
 void modelanimation::Exit() {
   for (const auto& [index, target] : headtargets_) target->Clear();
   headtargets_.clear();
+  for (auto* light : {&directional_, &ambient_}) {
+    if (*light) (*light)->Destroy();
+    light->reset();
+  }
 }
 
 }  // namespace glimmora::minigame

@@ -3,7 +3,9 @@
 // effect-node tree (behaviortree/effect) instead of script code. It loads the tree from a file in
 // the package with the node library `tamrixbehavior` and itself as the target, runs the init pass
 // (which creates the person targets, headmodels, and loads their resources), and each frame hands
-// the tree this frame's detection results and sound level before it ticks.
+// the tree this frame's detection results and sound level before it ticks. The game's `lightgame`
+// block may add a directional light (`lightdirection`, `lightcolor`) and an ambient light
+// (`ambientcolor`), each a text of three numbers; Exit destroys them.
 //
 //   auto animation = minigame::modelanimation::Make(camera, "/pkg/", "tree.json", lightgameBlock);
 //   animation->Update(dt);        // every frame
@@ -18,6 +20,7 @@
 #include "behaviortree/effect/person_target.h"
 #include "core/value/value.h"
 #include "minigame/head_models.h"
+#include "render/nodes/light_node.h"
 
 namespace glimmora::minigame {
 
@@ -37,18 +40,23 @@ class modelanimation : public behaviortree::effect::TargetOwner {
   void Exit();
 
   behaviortree::Blackboard& Board() { return blackboard_; }
+  // Present only when the block configures them.
+  const std::shared_ptr<render::LightNode>& DirectionalLight() const { return directional_; }
+  const std::shared_ptr<render::LightNode>& AmbientLight() const { return ambient_; }
   bool Loaded() const { return loaded_; }
 
   modelanimation(core::Value camera, std::string rootdir);
 
  private:
   bool Load(const std::string& treepath);
+  void MakeLights(const core::Value& lightgameconfig);
 
   core::Value camera_;
   std::string rootpath_;
   behaviortree::BehaviorTree tree_;
   behaviortree::Blackboard blackboard_;
   std::map<int, std::shared_ptr<headmodels>> headtargets_;
+  std::shared_ptr<render::LightNode> directional_, ambient_;
   bool loaded_ = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,46 @@ TEST_F(LightGamePackageTest, UnloadingThePackageExitsTheGameAndForgetsItsHeadMod
   EXPECT_FALSE(runtime::Current().Get<minigame::lightgame>().HasGame());
   EXPECT_EQ(animation->GetTarget(1), nullptr);
   EXPECT_EQ(animation->GetTarget(2), nullptr);
+}
+
+TEST_F(LightGamePackageTest, TheGameBlockConfiguresTheAnimationsLightsAndExitDestroysThem) {
+  struct Case {
+    std::string keys;                                    // of the lightgame block, after mainscript
+    std::optional<maths::vector3> directional, ambient;  // the lights' colours
+  };
+  const std::vector<Case> cases = {
+      {"", std::nullopt, std::nullopt},
+      {R"(, "lightcolor": "1,0,0")", std::nullopt, std::nullopt},
+      {R"(, "lightdirection": "0,-1,0")", maths::vector3(1.0f), std::nullopt},
+      {R"(, "lightdirection": "0,-1,0", "lightcolor": "1,0.5,0")", maths::vector3(1.0f, 0.5f, 0.0f),
+       std::nullopt},
+      {R"(, "ambientcolor": "0.2,0.2,0.3")", std::nullopt, maths::vector3(0.2f, 0.2f, 0.3f)},
+      {R"(, "ambientcolor": "0.2,0.2")", std::nullopt, std::nullopt},
+  };
+  CameraEntry& main = StartPhone();
+  folder.Write("main.lua", kGameScript);
+  folder.Write("tree.json", kMouthTree);
+  for (const Case& c : cases) {
+    const std::string config =
+        folder.Write("config" + std::to_string(&c - cases.data()) + ".json",
+                     R"({"version": 1, "lightgame": {"mainscript": "main.lua")" + c.keys + "}}");
+    ASSERT_TRUE(main.GlimmoraLoadResource(config)) << c.keys;
+    std::shared_ptr<minigame::modelanimation> animation = Animation();
+    ASSERT_NE(animation, nullptr);
+    for (const auto& [light, colour] : {std::pair{animation->DirectionalLight(), c.directional},
+                                        std::pair{animation->AmbientLight(), c.ambient}}) {
+      ASSERT_EQ(light != nullptr, colour.has_value()) << c.keys;
+      if (light) {
+        EXPECT_EQ(light->light->GetColor(), *colour) << c.keys;
+      }
+    }
+    if (c.directional) {
+      EXPECT_EQ(animation->DirectionalLight()->light->GetLocalDirection(), maths::vector3(0.0f, -1.0f, 0.0f));
+    }
+    main.CallEntry("GlimmoraUnloadResource", {});
+    EXPECT_EQ(animation->DirectionalLight(), nullptr);
+    EXPECT_EQ(animation->AmbientLight(), nullptr);
+  }
 }
 
 TEST_F(LightGamePackageTest, APackageLoadsOnlyWithAGameThatCompilesInsideItsFolder) {
