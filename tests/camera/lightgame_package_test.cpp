@@ -173,6 +173,26 @@ TEST_F(LightGamePackageTest, TheHostsSoundLevelReachesTheVolumeConditionsThrough
   }
 }
 
+// Person 1's sound plays endlessly from the first tick; the player of the package's clip is made at load.
+constexpr const char* kSoundTree = R"({"root": "scope", "nodes": {
+  "scope": {"name": "TargetScope", "properties": {"pepole_1": "true"}, "child": "sound"},
+  "sound": {"name": "SoundScope", "properties": {"soundfile": "beep.mp3"}, "child": "seq"},
+  "seq": {"name": "Sequence", "children": ["play", "wait"]},
+  "play": {"name": "SoundPlay", "properties": {"loop": "true"}},
+  "wait": {"name": "SoundUpdate"}}})";
+
+TEST_F(LightGamePackageTest, ThePersonsSoundPlayerPlaysThePackagesClipAtTheHost) {
+  folder.Write("beep.mp3", "clip");
+  CameraEntry& main = LoadTree(kSoundTree);
+  ASSERT_EQ(bridge->sound.players.size(), 1u);
+  const auto& clip = *bridge->sound.players.front();
+  EXPECT_EQ(clip.calls, (std::vector<std::string>{"LoadSound " + (folder / "beep.mp3")}));
+  HostFrame(main, {}, {});
+  HostFrame(main, {}, {});
+  EXPECT_EQ(clip.calls, (std::vector<std::string>{"LoadSound " + (folder / "beep.mp3"), "PlaySound 0"}));
+  EXPECT_GE(clip.isPlayingCalls, 2);
+}
+
 // A model under person 1's head shows; the head follows the person's face, or waits at the default.
 constexpr const char* kModelTree = R"({"root": "scope", "nodes": {
   "scope": {"name": "TargetScope", "properties": {"pepole_1": "true", "pepole_2": "true"}, "child": "model"},
