@@ -246,15 +246,28 @@ TEST_F(LightGamePackageTest, AGameWhoseTreeFileIsMissingLoadsAndItsAnimationDoes
   EXPECT_EQ(Animation()->GetTarget(1), nullptr);
 }
 
-TEST_F(LightGamePackageTest, UnloadingThePackageExitsTheGameAndForgetsItsHeadModels) {
-  CameraEntry& main = LoadTree(kModelTree);
+// Persons 1 and 3 each load a model; person 2 is not selected.
+constexpr const char* kFirstAndThirdTree = R"({"root": "scope", "nodes": {
+  "scope": {"name": "TargetScope", "properties": {"pepole_1": "true", "pepole_3": "true"}, "child": "model"},
+  "model": {"name": "ModelScope", "id": "hat", "properties": {"modelfile": "hat", "position": "0,0,0"}, "child": "show"},
+  "show": {"name": "ModelSetShow"}}})";
+
+TEST_F(LightGamePackageTest, UnloadingThePackageExitsTheGameAndClearsTheHeadModelsOfTheSelectedPersons) {
+  CameraEntry& main = LoadTree(kFirstAndThirdTree);
   std::shared_ptr<minigame::modelanimation> animation = Animation();
   ASSERT_NE(animation, nullptr);
-  ASSERT_NE(animation->GetTarget(1), nullptr);
+  std::vector<std::shared_ptr<minigame::ModelResource>> models;
+  for (int person : {1, 3}) {
+    ASSERT_NE(Person(person), nullptr) << person;
+    models.push_back(
+        Person(person)->GetModel(core::Value(std::string("hat"))).asHandleOf<minigame::ModelResource>());
+    ASSERT_NE(models.back(), nullptr) << person;
+  }
+  EXPECT_EQ(animation->GetTarget(2), nullptr);
   EXPECT_TRUE(First(main.CallEntry("GlimmoraUnloadResource", {})).truthy());
   EXPECT_FALSE(runtime::Current().Get<minigame::lightgame>().HasGame());
-  EXPECT_EQ(animation->GetTarget(1), nullptr);
-  EXPECT_EQ(animation->GetTarget(2), nullptr);
+  for (int person : {1, 2, 3}) EXPECT_EQ(animation->GetTarget(person), nullptr) << person;
+  for (const auto& model : models) EXPECT_TRUE(render::IsGone(model->Node()->node));
 }
 
 TEST_F(LightGamePackageTest, TheGameBlockConfiguresTheAnimationsLightsAndExitDestroysThem) {
