@@ -193,11 +193,22 @@ TEST_F(LightGamePackageTest, ThePersonsSoundPlayerPlaysThePackagesClipAtTheHost)
   EXPECT_GE(clip.isPlayingCalls, 2);
 }
 
-// A model under person 1's head shows; the head follows the person's face, or waits at the default.
-constexpr const char* kModelTree = R"({"root": "scope", "nodes": {
-  "scope": {"name": "TargetScope", "properties": {"pepole_1": "true", "pepole_2": "true"}, "child": "model"},
-  "model": {"name": "ModelScope", "id": "hat", "properties": {"modelfile": "hat", "position": "0,0.1,0"}, "child": "show"},
-  "show": {"name": "ModelSetShow"}}})";
+// Each selected person ("pepole_1" ...) shows a model "hat" at `position` under the person's head.
+std::string ModelTree(const std::vector<std::string>& persons, const std::string& position) {
+  std::string selected;
+  for (const std::string& person : persons)
+    selected += (selected.empty() ? "\"" : ", \"") + person + "\": \"true\"";
+  return R"({"root": "scope", "nodes": {
+    "scope": {"name": "TargetScope", "properties": {)" +
+         selected + R"(}, "child": "model"},
+    "model": {"name": "ModelScope", "id": "hat", "properties": {"modelfile": "hat", "position": ")" +
+         position +
+         R"("}, "child": "show"},
+    "show": {"name": "ModelSetShow"}}})";
+}
+
+// The head follows the person's face, or waits at the default.
+const std::string kModelTree = ModelTree({"pepole_1", "pepole_2"}, "0,0.1,0");
 
 TEST_F(LightGamePackageTest, TheHeadPoseOfEachFacePlacesThePersonsModel) {
   CameraEntry& main = LoadTree(kModelTree);
@@ -246,14 +257,8 @@ TEST_F(LightGamePackageTest, AGameWhoseTreeFileIsMissingLoadsAndItsAnimationDoes
   EXPECT_EQ(Animation()->GetTarget(1), nullptr);
 }
 
-// Persons 1 and 3 each load a model; person 2 is not selected.
-constexpr const char* kFirstAndThirdTree = R"({"root": "scope", "nodes": {
-  "scope": {"name": "TargetScope", "properties": {"pepole_1": "true", "pepole_3": "true"}, "child": "model"},
-  "model": {"name": "ModelScope", "id": "hat", "properties": {"modelfile": "hat", "position": "0,0,0"}, "child": "show"},
-  "show": {"name": "ModelSetShow"}}})";
-
 TEST_F(LightGamePackageTest, UnloadingThePackageExitsTheGameAndClearsTheHeadModelsOfTheSelectedPersons) {
-  CameraEntry& main = LoadTree(kFirstAndThirdTree);
+  CameraEntry& main = LoadTree(ModelTree({"pepole_1", "pepole_3"}, "0,0,0"));  // person 2 is not selected
   std::shared_ptr<minigame::modelanimation> animation = Animation();
   ASSERT_NE(animation, nullptr);
   std::vector<std::shared_ptr<minigame::ModelResource>> models;
