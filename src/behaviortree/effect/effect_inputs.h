@@ -7,6 +7,7 @@
 // - postures: the head pose per face, in face order; the default solver gives none.
 // - volume / cachedVolume: the sound module's current level and the level kept by the last refresh.
 // - requestedActions: the detection codes that nodes asked detection to watch for.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -30,7 +31,7 @@ struct EffectInputs {
   PoseSolver solvePostures;
   double volume = 0.0;
   double cachedVolume = 0.0;
-  std::vector<long long> requestedActions;
+  std::vector<std::int64_t> requestedActions;
 
   std::vector<Posture> Postures(const std::vector<core::Value>& faceList, const core::Value& camera) const {
     return solvePostures ? solvePostures(faceList, camera) : std::vector<Posture>{};
