@@ -143,6 +143,27 @@ TEST_F(Scopes, ModelScopePlacesItsModelAndLendsAPhysicsSetOnlyWithAFile) {
   EXPECT_EQ(physics->calls, (std::vector<std::string>{"EnablePhysics"}));  // b lends none to disable
 }
 
+TEST_F(Scopes, ParticleScopeWarmsEachEmitterUpByItsPreloopCount) {
+  struct Case {
+    const char* count;
+    size_t steps;
+  };
+  for (const Case c : {Case{"0", 0}, Case{"3", 3}, Case{"\"2\"", 2}}) {
+    SCOPED_TRACE(c.count);
+    owner = std::make_shared<FakeOwner>();
+    Load(std::string(R"json({"root": "t", "nodes": {
+      "t": {"name": "TargetScope", "properties": {"pepole_1": "true"}, "child": "q"},
+      "q": {"name": "ParticleScope", "properties": {"position": "0,0,0", "preloopcount": )json") +
+         c.count + R"json(, "x": "x.json", "y": "y.json"}}}})json");
+    Init();
+    const core::Value id = tree.root()->Children()[0]->id();
+    core::TablePtr list = owner->Person(1).GetParticles(id).asTable();
+    ASSERT_TRUE(list);
+    for (const auto& [key, emitter] : *list)
+      EXPECT_EQ(emitter.asHandleOf<FakeEmitter>()->warmUp, std::vector<double>(c.steps, 0.033));
+  }
+}
+
 // Person 1 and 3 under every scope, over a memory sequence whose second child keeps running.
 constexpr const char* kScopedMemory = R"json({"root": "t", "nodes": {
   "t": {"name": "TargetScope", "properties": {"pepole_1": "true", "pepole_3": "true"}, "child": "m"},

@@ -98,6 +98,7 @@ TEST_F(MainGesTest, TheCameraClearsTheHostsFrameBufferOnlyOnAndroid) {
     SCOPED_TRACE(c.android ? "android" : "desktop");
     core::SetFlag(kAndroidFlag, c.android ? core::Bool(true) : core::Value());
     main_ges shown(runtime::Current(), [this] { return now; });
+    shown.SetAgent(core::Value("main"));
     ASSERT_TRUE(shown.Initialize(host.framebuffer, host.color));
     framework().Draw();  // the output takes the resolution
     ::glimmora::testing::Fill(*device, hostView, {1, 0, 1, 1});
