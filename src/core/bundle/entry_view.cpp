@@ -33,6 +33,10 @@ std::optional<FDatatype> EntryView::Kind(std::int64_t i) const {
   return member::Kind(At(i));
 }
 
+std::optional<FDatatype> EntryView::StoredKind(std::int64_t i) const {
+  return member::KindOfTag(member::ValueTag(At(i)));
+}
+
 bool EntryView::Bool(std::int64_t i) const {
   return member::AsBool(*buffer_, At(i));
 }

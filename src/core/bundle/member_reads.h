@@ -25,6 +25,8 @@ std::optional<std::string_view> KeyText(const std::string& buffer, const ofbs::M
 std::uint8_t ValueTag(const ofbs::Member* m);
 // The field kind of the value; tags without a kind log "Unknow type" and give none.
 std::optional<FDatatype> Kind(const ofbs::Member* m);
+// The field kind of a value tag, none (without a log) for tags without one.
+std::optional<FDatatype> KindOfTag(std::uint8_t tag);
 
 bool AsBool(const std::string& buffer, const ofbs::Member* m);
 std::int32_t AsInt(const std::string& buffer, const ofbs::Member* m);
