@@ -7,6 +7,7 @@
 #include "core/bundle/loading/deserialization.h"
 #include "core/bundle/loading/layout_keys.h"
 #include "core/bundle/loading/load_record.h"
+#include "core/bundle/loading/loaded_nodes.h"
 #include "core/bundle/loading/scene_records.h"
 #include "core/bundle/opened_bundle.h"
 #include "core/global_flags.h"
@@ -291,7 +292,7 @@ TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const Re
   const bool sceneMode =
       runtime::Current().Get<BundleSystem>().CurrentDeserializeMode == DeserializeMode::Scene;
   tamrixcore::ScenePtr target = SceneOf(scene);
-  TablePtr nodes = Table::Make();
+  TablePtr nodes = LoadedNodes::Make();
   TablePtr record = sceneMode && target ? ActiveSceneRecords().GetReference(target->GetStaticID()) : nullptr;
   if (!record) record = MakeLoadRecord();
   bodies_.push_back(nodes);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/bundle/loading/load_record.h"
+#include "core/bundle/loading/loaded_nodes.h"
 #include "core/bundle/loading/need_pause.h"
 #include "core/bundle/loading/scene_records.h"
 #include "core/bundle/maths_entry.h"
@@ -400,6 +401,10 @@ void CollectEveryKey(const RecordView& attributes, const Value& owner, const Tab
 void PushFront(const Value& nodes, const Value& object) {
   TablePtr list = nodes.asTable();
   if (!list || object.isAbsent()) return;
+  if (auto* loaded = dynamic_cast<LoadedNodes*>(list.get())) {
+    loaded->PushFront(object);
+    return;
+  }
   for (std::int64_t i = list->length(); i >= 1; --i) list->rawset(i + 1, list->at(i));
   list->rawset(1, object);
 }

@@ -5,6 +5,7 @@
 #include "core/bundle/loading/deserialization.h"
 #include "core/bundle/loading/layout_keys.h"
 #include "core/bundle/loading/load_record.h"
+#include "core/bundle/loading/loaded_nodes.h"
 #include "core/bundle/loading/scene_records.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/global_flags.h"
@@ -137,7 +138,7 @@ TablePtr EditorBundle::DeSerialize(const std::string& buffer, const Value& scene
 TablePtr EditorBundle::ReadBody(const FDecoder& data, const Value& version, const Value& scene,
                                 bool sceneMode) {
   tamrixcore::ScenePtr target = SceneOf(scene);
-  TablePtr nodes = Table::Make();
+  TablePtr nodes = LoadedNodes::Make();
   TablePtr record = sceneMode && target ? ActiveSceneRecords().GetReference(target->GetStaticID()) : nullptr;
   if (!record) record = MakeLoadRecord();
   const Value list(nodes), info(record);
