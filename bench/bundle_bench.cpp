@@ -326,9 +326,26 @@ void BM_BundleLoadThroughMemoryTable10k(benchmark::State& state) {
 BENCHMARK(BM_BundleLoadThroughMemoryTable10k)->Unit(benchmark::kMillisecond);
 
 // The reading pass alone, without the engine objects: the bytes opened (verified, measured against
-// the budget) and every record read as the node readers read it: its type name and version, each
-// registered member of a node looked up by name and its value made, nested records walked.
-std::size_t ReadAsNodeReaders(const RecordView& record, const std::vector<std::string_view>& members) {
+// the budget) and every record read as the readers read it: its type name, version and id, each
+// registered member of a node looked up by name and its value made, the children walked in order,
+// and the other nested records (component maps) walked as the "table" records they are.
+std::size_t ReadAsReaders(const RecordView& record, const std::vector<std::string_view>& members);
+
+std::size_t ReadAsTable(const RecordView& record, const std::vector<std::string_view>& members) {
+  std::size_t read = 0;
+  record.ForEach([&](const Value& key, const RecordField& field) {
+    if (key == Value("__typename")) return;
+    ++read;
+    if (field.isRecord()) {
+      read += ReadAsReaders(field.record(), members);
+    } else {
+      benchmark::DoNotOptimize(field.plain());
+    }
+  });
+  return read;
+}
+
+std::size_t ReadAsReaders(const RecordView& record, const std::vector<std::string_view>& members) {
   std::size_t read = 0;
   benchmark::DoNotOptimize(record.TypeNameText());
   benchmark::DoNotOptimize(record.Get("Version").plain());
@@ -337,11 +354,16 @@ std::size_t ReadAsNodeReaders(const RecordView& record, const std::vector<std::s
     const RecordField field = record.Get(name);
     if (field.isAbsent()) continue;
     ++read;
-    if (!field.isRecord()) benchmark::DoNotOptimize(field.plain());
+    if (!field.isRecord()) {
+      benchmark::DoNotOptimize(field.plain());
+    } else if (name == "ChildNodes") {
+      field.record().ForEach([&](const Value& key, const RecordField& child) {
+        if (child.isRecord() && key != Value("__typename")) read += ReadAsReaders(child.record(), members);
+      });
+    } else {
+      read += ReadAsTable(field.record(), members);
+    }
   }
-  record.ForEach([&](const Value& key, const RecordField& field) {
-    if (field.isRecord() && key != Value("__typename")) read += ReadAsNodeReaders(field.record(), members);
-  });
   return read;
 }
 
@@ -356,8 +378,13 @@ void BM_BundleReadPass10k(benchmark::State& state) {
   std::size_t read = 0;
   for (auto _ : state) {
     std::optional<OpenedBundle> opened = OpenBundle(file.bytes());
-    if (!opened) state.SkipWithError("not a bundle");
-    read = opened ? ReadAsNodeReaders(opened->root, members) : 0;
+    if (!opened) {
+      state.SkipWithError("not a bundle");
+      break;
+    }
+    // The scene's own members, then its root node and everything below it.
+    read =
+        ReadAsReaders(opened->root, members) + ReadAsReaders(opened->root.Get("RootNode").record(), members);
   }
   state.counters["members"] = static_cast<double>(read);
 }

@@ -104,10 +104,11 @@ class AttributeMeasure {
     for (std::int64_t i = 2; i <= n; ++i) {
       const auto kind = entry.Kind(i);
       if (!kind) continue;
-      const Value key = entry.Key(i);
-      if (key.isAbsent()) continue;
-      const std::string* text = key.asString();
-      const std::string_view keyText = text ? std::string_view(*text) : std::string_view();
+      // The key's text is charged; a number key costs its entry only.
+      const bool numberKey = entry.HasNumberKey(i);
+      const auto text = numberKey ? std::nullopt : entry.KeyText(i);
+      if (!numberKey && !text) continue;
+      const std::string_view keyText = text ? *text : std::string_view();
       const Stored stored = Field(entry, i, *kind);
       if (stored == Stored::Failed) return false;
       if (stored == Stored::None) continue;

@@ -32,6 +32,8 @@ class EntryView {
 
   Value Key(std::int64_t i) const;
   std::optional<std::string_view> KeyText(std::int64_t i) const;
+  // Whether member i is stored under a whole-number key.
+  bool HasNumberKey(std::int64_t i) const;
   std::optional<FDatatype> Kind(std::int64_t i) const;
   // The same without the log of a value that has no kind (for reads repeated after a decode).
   std::optional<FDatatype> StoredKind(std::int64_t i) const;
@@ -50,6 +52,7 @@ class EntryView {
 
   const std::string* buffer_ = nullptr;
   const ofbs::TClass* cls_ = nullptr;
+  const void* members_ = nullptr;  // the entry's vector of members, read once
   std::int64_t size_ = 0;
 };
 

@@ -53,6 +53,10 @@ std::optional<std::string_view> KeyText(const std::string& buffer, const ofbs::M
   return key ? TextOf(key->value()) : std::nullopt;
 }
 
+bool HasNumberKey(const ofbs::Member* m) {
+  return m != nullptr && m->key_type() == ofbs::Type::TInt;
+}
+
 std::uint8_t ValueTag(const ofbs::Member* m) {
   return m ? Tag(m->value_type()) : 0;
 }

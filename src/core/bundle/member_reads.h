@@ -22,6 +22,7 @@ namespace glimmora::core::bundle::member {
 Value Key(const std::string& buffer, const ofbs::Member* m);
 // The text of a key that is not a TInt key (none for number keys and absent texts).
 std::optional<std::string_view> KeyText(const std::string& buffer, const ofbs::Member* m);
+bool HasNumberKey(const ofbs::Member* m);
 std::uint8_t ValueTag(const ofbs::Member* m);
 // The field kind of the value; tags without a kind log "Unknow type" and give none.
 std::optional<FDatatype> Kind(const ofbs::Member* m);

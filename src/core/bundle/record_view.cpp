@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "core/bundle/attribute_map.h"
@@ -143,11 +144,57 @@ bool RecordView::EntryPresent(std::int64_t position) const {
   }
 }
 
-std::int64_t RecordView::LastEntryPosition(std::string_view key) const {
-  for (std::int64_t i = entry_.size(); i >= 2; --i) {
+struct RecordView::KeyIndex {
+  struct Slot {
+    std::string_view key;
+    std::int64_t position;
+  };
+  static constexpr std::size_t kMost = 16;
+  std::array<Slot, kMost> slots;
+  std::size_t count = 0;
+  bool complete = false;  // false: more keys than slots, lookups scan the entry
+};
+
+const RecordView::KeyIndex* RecordView::Index() const {
+  if (index_) return index_.get();
+  auto index = std::make_shared<KeyIndex>();
+  auto add = [&](std::string_view key, std::int64_t position) {
+    for (std::size_t i = 0; i < index->count; ++i) {
+      if (index->slots[i].key == key) return true;  // a later member took the key
+    }
+    if (index->count == KeyIndex::kMost) return false;
+    index->slots[index->count++] = {key, position};
+    return true;
+  };
+  bool complete = true;
+  for (std::int64_t i = entry_.size(); i >= 2 && complete; --i) {
+    if (entry_.HasNumberKey(i)) continue;
+    if (auto text = entry_.KeyText(i)) complete = add(*text, i);
+  }
+  index->complete = complete && add(kTypeNameKey, 1);
+  index_ = std::move(index);
+  return index_.get();
+}
+
+// The last member before `from` (inclusive) stored under the text key with a value.
+std::int64_t RecordView::ScanLastPosition(std::string_view key, std::int64_t from) const {
+  for (std::int64_t i = from; i >= 2; --i) {
     if (entry_.KeyText(i) == key && EntryPresent(i)) return i;
   }
   if (key == kTypeNameKey && entry_.TypeName()) return 1;
+  return 0;
+}
+
+std::int64_t RecordView::LastEntryPosition(std::string_view key) const {
+  const KeyIndex* index = Index();
+  if (!index->complete) return ScanLastPosition(key, entry_.size());
+  for (std::size_t i = 0; i < index->count; ++i) {
+    if (index->slots[i].key != key) continue;
+    const std::int64_t at = index->slots[i].position;
+    // A member whose value is not stored leaves the key to an earlier one.
+    if (EntryPresent(at)) return at;
+    return at == 1 ? 0 : ScanLastPosition(key, at - 1);
+  }
   return 0;
 }
 
@@ -155,7 +202,7 @@ std::int64_t RecordView::LastEntryPosition(const Value& key) const {
   if (const std::string* text = key.asString()) return LastEntryPosition(std::string_view(*text));
   if (!key.isNumeric()) return 0;
   for (std::int64_t i = entry_.size(); i >= 2; --i) {
-    if (!entry_.KeyText(i) && entry_.Key(i) == key && EntryPresent(i)) return i;
+    if (entry_.HasNumberKey(i) && entry_.Key(i) == key && EntryPresent(i)) return i;
   }
   return 0;
 }
@@ -179,11 +226,9 @@ bool RecordView::PlainEntryOrder() const {
   };
   add(kTypeNameKey);
   for (std::int64_t i = 2; i <= n; ++i) {
+    if (entry_.HasNumberKey(i)) return false;  // a number key may belong to the list part
     auto text = entry_.KeyText(i);
-    if (!text) {
-      if (entry_.Key(i).isAbsent()) continue;  // a member without a key is left out
-      return false;                            // a number key may belong to the list part
-    }
+    if (!text) continue;  // a member without a key is left out
     add(*text);
   }
   std::string_view* first = many ? manyKeys.data() : inlineKeys.data();

@@ -14,6 +14,7 @@
 // the order they were first stored). Tables are made only on request (ToValue), where a reader
 // hands the record to the dynamic layer.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -76,12 +77,20 @@ class RecordView {
   bool PlainEntryOrder() const;
   TablePtr ReferenceTable() const;
 
+  // The text keys of an entry, each with the position of the last member stored under it, made on
+  // the first lookup and shared by copies of the view: readers look a record up by name many times,
+  // and a key read from the buffer costs several table lookups.
+  struct KeyIndex;
+  const KeyIndex* Index() const;
+  std::int64_t ScanLastPosition(std::string_view key, std::int64_t from) const;
+
   Backing backing_ = Backing::None;
   const Table* table_ = nullptr;
   TablePtr owned_;
   EntryView entry_;
   Value name_;  // an entry's key in its parent; a reference's owner's key
   std::int64_t position_ = 0;
+  mutable std::shared_ptr<const KeyIndex> index_;
 };
 
 // One stored value of a record: a plain value or a nested record (absent when neither).
