@@ -250,7 +250,7 @@ std::string WriteEngineScene() {
     for (int i = 1; i < kGroupSize; ++i) {
       tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
       node->SetName("node" + std::to_string(g * kGroupSize + i));
-      node->SetLayer(std::uint64_t{1} << (i % 64));
+      node->SetLayer(std::uint64_t{1} << (i % 60));  // no editor layer: every node is written
       node->SetActive(i % 3 != 0);
       if (i % 10 == 0) {
         node->CreateComponent(tamrixcore::CT_LIGHT);

@@ -14,27 +14,20 @@
 #include "core/bundle/opened_bundle.h"
 #include "core/bundle/record_view.h"
 #include "core/value/text_form.h"
+#include "encoded_bundle.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
 namespace {
 
-using Fill = std::function<void(FEncoder& data)>;
+using Fill = test::FillEntry;
 
 std::shared_ptr<FEncoder> Child(FEncoder& parent, std::string_view typeName) {
-  auto child = std::static_pointer_cast<FEncoder>(parent.GetChild());
-  child->SetTypename(typeName);
-  return child;
+  return test::ChildEntry(parent, typeName);
 }
 
 std::string Bundle(const Fill& fill, std::int64_t version = 2) {
-  auto serializer = FSerializer::Make();
-  auto root = serializer->NewEncoder();
-  root->SetFieldInt(Value("version"), version);
-  auto data = std::static_pointer_cast<FEncoder>(root->GetChild());
-  fill(*data);
-  root->SetFieldClass(Value("Data"), *data);
-  return *serializer->GetBuffer().asString();
+  return test::EncodedBundle(version, fill);
 }
 
 struct Member {

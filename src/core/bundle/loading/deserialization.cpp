@@ -423,7 +423,8 @@ void RegisterCoreReaders(BundleSystem& system) {
   for (std::string_view name : MathsTypeNames())
     system.RegisterDeserialization(name, RecordReader(ReadMaths));
   // A stored mesh description is dropped: owners build their meshes anew.
-  system.RegisterDeserialization("RenderObjectMeshMetadate", [](const Values&) { return Value(); });
+  system.RegisterDeserialization("RenderObjectMeshMetadate",
+                                 RecordReader([](const RecordView&, const Values&) { return Value(); }));
 }
 
 }  // namespace glimmora::core::bundle

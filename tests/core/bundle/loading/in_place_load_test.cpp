@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/bundle/attribute_map.h"
+#include "core/bundle/encoded_bundle.h"
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
 #include "core/members/member_register.h"
@@ -144,22 +145,12 @@ std::string WrittenScene() {
   return bytes.isString() ? *bytes.asString() : std::string();
 }
 
-using Fill = std::function<void(FEncoder& data)>;
-
 std::shared_ptr<FEncoder> Entry(FEncoder& parent, std::string_view typeName) {
-  auto child = std::static_pointer_cast<FEncoder>(parent.GetChild());
-  child->SetTypename(typeName);
-  return child;
+  return ChildEntry(parent, typeName);
 }
 
-std::string Encoded(std::int64_t version, const Fill& fill) {
-  auto serializer = FSerializer::Make();
-  auto root = serializer->NewEncoder();
-  root->SetFieldInt(Value("version"), version);
-  auto data = std::static_pointer_cast<FEncoder>(root->GetChild());
-  fill(*data);
-  root->SetFieldClass(Value("Data"), *data);
-  return *serializer->GetBuffer().asString();
+std::string Encoded(std::int64_t version, const FillEntry& fill) {
+  return EncodedBundle(version, fill);
 }
 
 // A node entry of layout version 2 with a name, stored twice when `again` is given.
