@@ -5,6 +5,7 @@
 #include "blueprint/events/transaction_center.h"
 #include "camera/camera_entry.h"
 #include "camera/entry_modules.h"
+#include "camera/features/lightgame_feature.h"
 #include "camera/features/sticker_feature.h"
 #include "camera/frame_steps.h"
 #include "core/debug/orvel_debug.h"
@@ -159,6 +160,7 @@ core::Values OnKeyboard(CameraEntry& entry, const core::Values& args) {
 
 void BindFrameEntries(CameraEntry& entry) {
   entry.Features().Install(Feature::Sticker, MakeStickerFeature(entry.Runtime()));
+  entry.Features().Install(Feature::LightGame, MakeLightGameFeature(entry.Runtime()));
   entry.Bind("Initialize", [&entry](const core::Values&) { return Initialize(entry); });
   entry.Bind("Exit", [&entry](const core::Values&) { return Exit(entry); });
   entry.Bind("Timespan", [&entry](const core::Values&) { return Timespan(entry); });

@@ -8,6 +8,7 @@
 #include "camera/camera_entry.h"
 #include "platform/corelib/log.h"
 #include "platform/host/recording_dovrapp.h"
+#include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::camera::entry_testing {
@@ -31,6 +32,17 @@ class EntryTest : public ::testing::Test {
                             --hooks.depth;
                           }});
     return *entry;
+  }
+  // A phone host started as the sticker and game packages expect it: a camera texture handed without
+  // OpenGL (the engine here draws on no device), the entry started and its view 720 x 1280.
+  CameraEntry& StartPhone() {
+    runtime::Current().Get<tamrixcore::Engine>().GetFramework().SetOrvelInputTex(
+        std::make_shared<tamrixcore::TextureEntity>());
+    CameraEntry& main = Make({.platform = Platform::Android});
+    main.SetAgent(core::Value(main.Object()));
+    EXPECT_TRUE(main.Initialize());
+    main.CallEntry("OnResizeView", {core::Int(0), core::Int(0), core::Int(720), core::Int(1280)});
+    return main;
   }
   void TearDown() override { entry.reset(); }
 

@@ -77,14 +77,7 @@ class StickerPackageTest : public EntryTest {
                                                              parts.push_back(std::make_shared<FacePart>());
                                                              return parts.back();
                                                            });
-    // The camera texture a host hands without OpenGL (the engine here draws on no device).
-    runtime::Current().Get<tamrixcore::Engine>().GetFramework().SetOrvelInputTex(
-        std::make_shared<tamrixcore::TextureEntity>());
-    CameraEntry& main = Make({.platform = Platform::Android});
-    main.SetAgent(core::Value(main.Object()));
-    EXPECT_TRUE(main.Initialize());
-    main.CallEntry("OnResizeView", {core::Int(0), core::Int(0), core::Int(720), core::Int(1280)});
-    return main;
+    return StartPhone();
   }
   // One host frame: the camera texture and the faces of this frame, then the engine's update.
   void HostFrame(CameraEntry& main, detection::NumberList faces) {

@@ -1,6 +1,8 @@
 #pragma once
 // ActionRecord: one detected action of a person (a hand gesture, a face action), with its detection
 // code and its rectangle and centre in relative screen coordinates.
+#include <cstdint>
+
 #include "core/value/native_object.h"
 #include "core/value/native_type_record.h"
 #include "platform/maths/maths.h"
@@ -9,14 +11,14 @@ namespace glimmora::behaviortree::effect {
 
 class ActionRecord : public core::NativeObject {
  public:
-  ActionRecord(long long actionid, maths::vector4 rect, maths::vector2 center)
+  ActionRecord(std::int64_t actionid, maths::vector4 rect, maths::vector2 center)
       : actionid(actionid), rect(rect), center(center) {}
-  long long GetActionID() const { return actionid; }
+  std::int64_t GetActionID() const { return actionid; }
   // {left, top, right, bottom}
   const maths::vector4& GetRect() const { return rect; }
   const maths::vector2& GetCenter() const { return center; }
 
-  long long actionid = 0;
+  std::int64_t actionid = 0;
   maths::vector4 rect{0.0f};
   maths::vector2 center{0.0f};
 

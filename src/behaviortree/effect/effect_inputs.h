@@ -5,8 +5,12 @@
 // - faces: the face records in detection order, person 1 first; absent when the source gives none.
 // - actions: one list value of ActionRecord handles per person, same index as the faces.
 // - postures: the head pose per face, in face order; the default solver gives none.
-// - volume / cachedVolume: the sound module's current level and the level kept by the last refresh.
-// - requestedActions: the detection codes that nodes asked detection to watch for.
+// - volume / cachedVolume: the sound module's current level and the level kept by the last refresh;
+//   refreshVolume, when the sound module is wired in, refreshes the module's own cached level and
+//   answers it (without it the refresh keeps `volume`).
+// - requestedActions: the detection codes that nodes asked detection to watch for, until the owner
+//   hands them to detection.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -30,12 +34,13 @@ struct EffectInputs {
   PoseSolver solvePostures;
   double volume = 0.0;
   double cachedVolume = 0.0;
-  std::vector<long long> requestedActions;
+  std::function<double()> refreshVolume;
+  std::vector<std::int64_t> requestedActions;
 
   std::vector<Posture> Postures(const std::vector<core::Value>& faceList, const core::Value& camera) const {
     return solvePostures ? solvePostures(faceList, camera) : std::vector<Posture>{};
   }
-  void ResetVolume() { cachedVolume = volume; }
+  void ResetVolume() { cachedVolume = refreshVolume ? refreshVolume() : volume; }
 };
 
 }  // namespace glimmora::behaviortree::effect

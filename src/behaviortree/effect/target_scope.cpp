@@ -1,6 +1,7 @@
 #include "behaviortree/effect/target_scope.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "behaviortree/effect/board_keys.h"
@@ -47,13 +48,16 @@ void TargetScope::init(Tick& tick) {
   }
 }
 
+// A reset pass may run without a board: each person's subtree is still reset on its stage board,
+// only without a person target lent.
 void TargetScope::reset(Tick& tick) {
   TargetOwner* owner = OwnerOf(tick);
-  if (!owner || !tick.blackboard) return;
-  KeyLoan target(*tick.blackboard, keys::kTargetScope);
+  if (!owner) return;
+  std::optional<KeyLoan> target;
+  if (tick.blackboard) target.emplace(*tick.blackboard, keys::kTargetScope);
   for (const Person& person : persons_) {
     tick.nodestage = person.stage.get();
-    target.Set(core::Value(owner->GetTarget(person.index)));
+    if (target) target->Set(core::Value(owner->GetTarget(person.index)));
     if (child) child->reset(tick);
   }
 }

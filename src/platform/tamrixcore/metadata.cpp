@@ -9,6 +9,10 @@ namespace glimmora::tamrixcore {
     static const core::NativeTypePtr record = MakeEngineType(#Class, &Base::Type()); \
     return *record;                                                                  \
   }
+// The type of one instance of a metadata template (each is an engine class of its own name).
+#define GLIMMORA_METADATA_SPECIALIZED_TYPE(Class, Base) \
+  template <>                                           \
+  GLIMMORA_METADATA_TYPE(Class, Base)
 
 const core::NativeTypeRecord& IMetadata::Type() {
   static const core::NativeTypePtr record = MakeEngineType("IMetadata", nullptr);
@@ -37,8 +41,8 @@ GLIMMORA_METADATA_TYPE(RenderTargetMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(ColorRenderBufferMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(DepthRenderBufferMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(RenderObjectMeshMetadata, IMetadata)
-GLIMMORA_METADATA_TYPE(ReferenceVertexSharedMetadata, IMetadata)
-GLIMMORA_METADATA_TYPE(ReferenceIndicesSharedMetadata, IMetadata)
+GLIMMORA_METADATA_SPECIALIZED_TYPE(ReferenceVertexSharedMetadata, IMetadata)
+GLIMMORA_METADATA_SPECIALIZED_TYPE(ReferenceIndicesSharedMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(ReferenceVertexMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(MeshFileMetadata, IMetadata)
 GLIMMORA_METADATA_TYPE(SkeletonFileMetaData, IMetadata)

@@ -177,15 +177,18 @@ class RenderTargetMetadata : public IMetadata {
   maths::vector2 Size;
 };
 
-// A render target the host made: its frame buffer (an id of the host's context), type and size.
+// A render target the host made: its frame buffer (an id of the host's context), type, size and
+// swap tag (the host's storage is never shared: the tag only names the target's group).
 class RenderTargetResourceMetadata : public IMetadata {
   GLIMMORA_ENGINE_TYPE()
  public:
-  RenderTargetResourceMetadata(RenderTargetType type, maths::vector2 size, std::uint32_t hostFramebuffer)
-      : TargetType(type), Size(size), HostFramebuffer(hostFramebuffer) {}
+  RenderTargetResourceMetadata(RenderTargetType type, maths::vector2 size, std::uint32_t hostFramebuffer,
+                               SwapTag swap = ST_SWAP_UNIQUE)
+      : TargetType(type), Size(size), HostFramebuffer(hostFramebuffer), Swap(swap) {}
   RenderTargetType TargetType;
   maths::vector2 Size;
   std::uint32_t HostFramebuffer;
+  SwapTag Swap;
 };
 
 // A render-target file: size or view fraction, swap tag and attachments.
@@ -217,24 +220,24 @@ class DepthRenderBufferMetadata : public IMetadata {
 // The parts of a mesh description over caller streams: a vertex stream and an index stream the
 // render references, shared with every render that gives the same name (see IResourceSystem's
 // shared buffers), or a vertex stream of the render's own.
-class ReferenceVertexSharedMetadata : public IMetadata {
+template <class StreamPtr>
+class ReferenceSharedMetadata : public IMetadata {
   GLIMMORA_ENGINE_TYPE()
  public:
-  ReferenceVertexSharedMetadata(MemoryUsage usage, VertexStreamPtr stream, std::string name)
+  ReferenceSharedMetadata(MemoryUsage usage, StreamPtr stream, std::string name)
       : Usage(usage), Stream(std::move(stream)), Name(std::move(name)) {}
   MemoryUsage Usage;
-  VertexStreamPtr Stream;
+  StreamPtr Stream;
   std::string Name;
 };
-class ReferenceIndicesSharedMetadata : public IMetadata {
-  GLIMMORA_ENGINE_TYPE()
- public:
-  ReferenceIndicesSharedMetadata(MemoryUsage usage, IndicesStreamPtr stream, std::string name)
-      : Usage(usage), Stream(std::move(stream)), Name(std::move(name)) {}
-  MemoryUsage Usage;
-  IndicesStreamPtr Stream;
-  std::string Name;
-};
+using ReferenceVertexSharedMetadata = ReferenceSharedMetadata<VertexStreamPtr>;
+using ReferenceIndicesSharedMetadata = ReferenceSharedMetadata<IndicesStreamPtr>;
+// Each stream kind is an engine class of its own name.
+template <>
+const core::NativeTypeRecord& ReferenceVertexSharedMetadata::Type();
+template <>
+const core::NativeTypeRecord& ReferenceIndicesSharedMetadata::Type();
+
 class ReferenceVertexMetadata : public IMetadata {
   GLIMMORA_ENGINE_TYPE()
  public:

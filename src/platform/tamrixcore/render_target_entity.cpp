@@ -16,7 +16,7 @@ bool RenderTargetEntity::Accepts(const IMetadata& m) const {
   const auto* t = m.RTTI();
   return t && (t->isType(RenderTargetMetadata::Type()) || t->isType(RenderTargetResourceMetadata::Type()) ||
                t->isType(RenderTargetFileMetadata::Type()) || t->isType(ColorRenderBufferMetadata::Type()) ||
-               t->isType(DepthRenderBufferMetadata::Type()));
+               t->isType(DepthRenderBufferMetadata::Type()) || t->isType(TextureResourceMetadata::Type()));
 }
 
 bool RenderTargetEntity::Build() {
@@ -57,35 +57,19 @@ bool RenderTargetEntity::Build() {
     return false;
   }
   type_ = own ? own->TargetType : host->TargetType;
-  swap_ = own ? own->Swap : ST_SWAP_UNIQUE;
+  swap_ = own ? own->Swap : host->Swap;
   size_ = size;
   viewport_ = own ? own->Viewport : maths::vector4(0.0f, 0.0f, size.x, size.y);
   hostFramebuffer_ = host ? host->HostFramebuffer : 0;
   attachments_ = {};
-  auto self = std::static_pointer_cast<RenderTargetEntity>(shared_from_this());
-  auto attach = [&](TargetAttachment kind) {
-    auto texture = std::make_shared<TextureEntity>();
-    texture->PushMetadata(std::make_shared<TextureRenderMetadata>(self, kind));
-    texture->SetJobType(JT_SYNCHRONOUS);
-    texture->CreateResource();
-    attachments_[kind] = texture;
-  };
   int colours = 0;
   if (file) {
-    for (std::size_t i = 0; i < file->colors.size(); ++i) attach(i == 0 ? TA_COLOR_0 : TA_COLOR_1);
+    for (std::size_t i = 0; i < file->colors.size(); ++i) Attach(i == 0 ? TA_COLOR_0 : TA_COLOR_1);
     colours = static_cast<int>(file->colors.size());
-    if (file->depth) attach(TA_DEPTH_STENCIL);
+    if (file->depth) Attach(TA_DEPTH_STENCIL);
   }
-  for (const auto& m : Metadata()) {
-    if (dynamic_cast<const ColorRenderBufferMetadata*>(m.get())) {
-      if (colours < 2) attach(colours++ == 0 ? TA_COLOR_0 : TA_COLOR_1);
-    } else if (dynamic_cast<const DepthRenderBufferMetadata*>(m.get())) {
-      attach(TA_DEPTH_STENCIL);
-    }
-  }
-  for (TargetAttachment kind : {TA_COLOR_0, TA_COLOR_1, TA_DEPTH_STENCIL})
-    if (requested_[kind] && !attachments_[kind]) attach(kind);
-  if (!attachments_[TA_COLOR_0]) attach(TA_COLOR_0);  // a target always has a colour attachment to show
+  AttachDescribed(colours);
+  auto self = std::static_pointer_cast<RenderTargetEntity>(shared_from_this());
   runtime::Current().Get<Engine>().GetResourceSystem().TrackRenderTarget(self);
   return true;
 }
@@ -97,17 +81,40 @@ void RenderTargetEntity::OnDiscard() {
   }
 }
 
+void RenderTargetEntity::Attach(TargetAttachment kind) {
+  auto texture = std::make_shared<TextureEntity>();
+  texture->PushMetadata(std::make_shared<TextureRenderMetadata>(
+      std::static_pointer_cast<RenderTargetEntity>(shared_from_this()), kind));
+  texture->SetJobType(JT_SYNCHRONOUS);
+  texture->CreateResource();
+  attachments_[kind] = texture;
+}
+
+// The attachments the target's descriptions ask for: colour and depth buffers, the host's colour
+// texture of a host target, the kinds asked for by MakeTextureAttachment, and always a colour.
+void RenderTargetEntity::AttachDescribed(int colours) {
+  for (const auto& m : Metadata()) {
+    if (dynamic_cast<const ColorRenderBufferMetadata*>(m.get())) {
+      if (colours < 2) Attach(colours++ == 0 ? TA_COLOR_0 : TA_COLOR_1);
+    } else if (dynamic_cast<const DepthRenderBufferMetadata*>(m.get())) {
+      Attach(TA_DEPTH_STENCIL);
+    } else if (dynamic_cast<const TextureResourceMetadata*>(m.get()) && hostFramebuffer_ != 0) {
+      auto texture = std::make_shared<TextureEntity>();
+      texture->PushMetadata(m);
+      texture->SetJobType(JT_SYNCHRONOUS);
+      texture->CreateResource();
+      attachments_[TA_COLOR_0] = texture;
+    }
+  }
+  for (TargetAttachment kind : {TA_COLOR_0, TA_COLOR_1, TA_DEPTH_STENCIL})
+    if (requested_[kind] && !attachments_[kind]) Attach(kind);
+  if (!attachments_[TA_COLOR_0]) Attach(TA_COLOR_0);  // a target always has a colour attachment to show
+}
+
 bool RenderTargetEntity::MakeTextureAttachment(TargetAttachment attachment) {
   if (attachment < TA_COLOR_0 || attachment > TA_DEPTH_STENCIL || isReleased()) return false;
   requested_[attachment] = true;
-  if (isReady() && !attachments_[attachment]) {
-    auto texture = std::make_shared<TextureEntity>();
-    texture->PushMetadata(std::make_shared<TextureRenderMetadata>(
-        std::static_pointer_cast<RenderTargetEntity>(shared_from_this()), attachment));
-    texture->SetJobType(JT_SYNCHRONOUS);
-    texture->CreateResource();
-    attachments_[attachment] = texture;
-  }
+  if (isReady() && !attachments_[attachment]) Attach(attachment);
   return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // RenderTargetEntity: an off-screen target with colour attachments (TA_COLOR_0, TA_COLOR_1) and an
 // optional depth-stencil attachment, each handed out as a texture; or a target of the host (its frame
-// buffer id and size). Targets of one lettered swap tag
+// buffer id, size and swap tag), whose colour attachment is the host's texture when a
+// TextureResourceMetadata describes it. Targets of one lettered swap tag
 // may share storage on the GPU; ST_SWAP_UNIQUE keeps its content. A target that follows view resizes
 // takes the new size of the view.
 #include <array>
@@ -42,6 +43,9 @@ class RenderTargetEntity : public IResourceEntity {
   void OnDiscard() override;
 
  private:
+  void Attach(TargetAttachment kind);
+  void AttachDescribed(int colours);
+
   RenderTargetType type_ = RT_RENDER_TARGET_2D;
   SwapTag swap_ = ST_SWAP_UNIQUE;
   maths::vector2 size_{0.0f};

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/global_flags.h"
 #include "core/logging.h"
 #include "core/value/text_form.h"
 #include "platform/corelib/log.h"
@@ -30,8 +31,8 @@ tamrixcore::Framework& FrameworkOf(runtime::Runtime& runtime) {
 
 }  // namespace
 
-main_ges::main_ges(runtime::Runtime& runtime, bool android, Clock clock)
-    : runtime_(runtime), android_(android), clock_(clock ? std::move(clock) : Clock(SteadySeconds)) {}
+main_ges::main_ges(runtime::Runtime& runtime, Clock clock)
+    : runtime_(runtime), clock_(clock ? std::move(clock) : Clock(SteadySeconds)) {}
 
 void main_ges::On() const {
   if (hooks_.coroutinesOn) hooks_.coroutinesOn();
@@ -49,19 +50,17 @@ void main_ges::MakeMainCamera() {
   maincamera->Recalculate();
 }
 
-// A 2D target over the host's frame buffer, with the host's texture as its colour, at the view's
-// resolution; the camera draws into it.
+// A 2D target over the host's frame buffer at the view's resolution, of swap tag ST_SWAP_D, whose
+// colour attachment is the host's texture; the camera draws into it.
 void main_ges::AttachHostTarget(std::int64_t fbo, std::int64_t texture) {
   core::LOG("platform android, fbo:" + std::to_string(fbo));
   const maths::vector2 size = FrameworkOf(runtime_).GetResolution();
   rendertarget = std::make_shared<tamrixcore::RenderTargetEntity>();
   rendertarget->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, size, HostId(fbo)));
-  rendertarget->MakeTextureAttachment(tamrixcore::TA_COLOR_0);
-  rendertexture = std::make_shared<tamrixcore::TextureEntity>();
-  rendertexture->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, HostId(texture)));
-  rendertexture->CreateResource();
+      tamrixcore::RT_RENDER_TARGET_2D, size, HostId(fbo), tamrixcore::ST_SWAP_D));
+  rendertarget->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, HostId(texture)));
   rendertarget->CreateResource();
+  rendertexture = rendertarget->GetAttachment(tamrixcore::TA_COLOR_0);
   maincamera->AttachRenderTarget(rendertarget);
 }
 
@@ -71,7 +70,7 @@ bool main_ges::Initialize(std::int64_t fbo, std::int64_t texture, const core::Va
   servicecallbacks.clear();
   render::textureloader::Initialize();
   MakeMainCamera();
-  if (android_) AttachHostTarget(fbo, texture);
+  if (core::IsFlagSet(kAndroidFlag)) AttachHostTarget(fbo, texture);
   maincamera->Activate();
   gestureanimation = GestureAnimation::Create(runtime_, clock_);
   gestureanimation->Load(kGestureTree);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,7 @@ namespace glimmora::sticker::gesture {
 
 inline constexpr const char* kGestureTree = "docs:bodyeffect/testbehavior.json";
 inline constexpr double kRateLogSeconds = 5;
+inline constexpr std::string_view kAndroidFlag = "_PLATFORM_ANDROID";
 
 class main_ges {
  public:
@@ -43,7 +45,9 @@ class main_ges {
     std::int64_t index = 0;
   };
 
-  main_ges(runtime::Runtime& runtime, bool android = false, Clock clock = {});
+  // The platform is the host's flag "_PLATFORM_ANDROID" in the runtime's global flags, read by
+  // Initialize: set, the camera draws into the host's frame buffer; else where the engine draws.
+  explicit main_ges(runtime::Runtime& runtime, Clock clock = {});
 
   // `_Agent`: the handle under which the engine addresses the entry.
   void SetAgent(core::Value agent) { agent_ = std::move(agent); }
@@ -79,7 +83,6 @@ class main_ges {
   void Off() const;
 
   runtime::Runtime& runtime_;
-  bool android_;
   Clock clock_;
   core::Value agent_;
   Hooks hooks_;

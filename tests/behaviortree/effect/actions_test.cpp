@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "behaviortree/effect/action_record.h"
 #include "behaviortree/effect/effect_fixture.h"
 #include "behaviortree/effect/particle_actions.h"
@@ -96,7 +102,7 @@ TEST_F(EffectActions, TargetActionNamesATriggerAndLeavesItsMatchAsActiveTarget) 
     "palm": {"name": "TargetAction", "properties": {"id": "Palm"}},
     "bad": {"name": "TargetAction", "properties": {"id": "Wave"}}}})json");
   EXPECT_TRUE(capture.Contains(corelib::LogLevel::Error, "unkown action id Wave"));
-  EXPECT_EQ(Inputs().requestedActions, (std::vector<long long>{4096}));
+  EXPECT_EQ(Inputs().requestedActions, (std::vector<std::int64_t>{4096}));
   core::TablePtr list = core::Table::Make();
   list->push(Action(4));
   const core::Value palm = Action(4096);
@@ -159,6 +165,134 @@ TEST_F(EffectActions, StageAndVolumeConditions) {
   EXPECT_EQ(TickRoot(), Status::SUCCESS);  // exactly at the threshold
   Inputs().volume = 0.49;
   EXPECT_EQ(TickRoot(), Status::FAILURE);
+}
+
+// A tree of one node of the library with the given properties (a JSON record).
+std::string OneNode(const std::string& node, const std::string& properties = "{}") {
+  return R"({"root": "n", "nodes": {"n": {"name": ")" + node + R"(", "properties": )" + properties + "}}}";
+}
+
+using Calls = std::vector<std::string>;
+
+// A node with its properties, the calls one tick makes on each lent resource, and its answer.
+struct DrivenCase {
+  const char* node;
+  const char* properties;
+  Calls calls;
+  Status status;
+};
+
+TEST_F(EffectActions, ModelActionsDriveTheLentModelAndFailWithoutOne) {
+  const DrivenCase cases[] = {
+      {"ModelSetShow", "{}", {"SetShow 1"}, Status::SUCCESS},
+      {"ModelSetHide", "{}", {"SetShow 0"}, Status::SUCCESS},
+      {"ModelPlay",
+       R"({"framebegin": 10, "frameend": "20", "loop": "true"})",
+       {"SetLoop 1", "SetAnimationInterval 10 20", "Reset", "Play"},
+       Status::SUCCESS},
+      {"ModelPlay",
+       R"({"framebegin": 0, "frameend": 5, "loop": true})",
+       {"SetLoop 0", "SetAnimationInterval 0 5", "Reset", "Play"},
+       Status::SUCCESS},
+      {"ModelReset", R"({"frame": 12})", {"Reset 12"}, Status::SUCCESS},
+      {"ModelReset", R"({"frame": "7.5"})", {"Reset 7.5"}, Status::SUCCESS},
+      {"ModelReset", "{}", {"Reset"}, Status::SUCCESS},
+      {"ModelStop", "{}", {"Stop"}, Status::SUCCESS},
+      {"ModelUpdate", "{}", {"UpdateAnimation 0.25"}, Status::FAILURE},  // a stopped model
+  };
+  for (const DrivenCase& c : cases) {
+    SCOPED_TRACE(std::string(c.node) + " " + c.properties);
+    Load(OneNode(c.node, c.properties));
+    auto model = std::make_shared<FakeModel>();
+    board.set("modelscope", core::Value(model));
+    board.set("timespan", core::Value::number(0.25));
+    EXPECT_EQ(TickRoot(), c.status);
+    EXPECT_EQ(model->calls, c.calls);
+    board.set("modelscope", core::Value());
+    EXPECT_EQ(TickRoot(), Status::FAILURE);  // ticked outside a ModelScope
+    EXPECT_EQ(model->calls, c.calls);
+  }
+}
+
+TEST_F(EffectActions, ModelPlayRestartsWithItsPropertiesAsTheyAreAtEachTick) {
+  Load(OneNode("ModelPlay", R"({"framebegin": 1, "frameend": 2, "loop": "true"})"));
+  auto model = std::make_shared<FakeModel>();
+  board.set("modelscope", core::Value(model));
+  TickRoot();
+  tree.root()->properties->rawset("loop", core::Value("false"));
+  tree.root()->properties->rawset("framebegin", core::Value::number(3));
+  TickRoot();
+  EXPECT_EQ(model->calls, (Calls{"SetLoop 1", "SetAnimationInterval 1 2", "Reset", "Play", "SetLoop 0",
+                                 "SetAnimationInterval 3 2", "Reset", "Play"}));
+}
+
+TEST_F(EffectActions, PhysicsActionsSwitchTheLentSetAndSucceedWithoutOne) {
+  for (const auto& [node, call] : std::vector<std::pair<std::string, std::string>>{
+           {"EnablePhysics", "EnablePhysics"}, {"DisablePhysics", "DisablePhysics"}}) {
+    SCOPED_TRACE(node);
+    Load(OneNode(node));
+    auto physics = std::make_shared<FakePhysics>();
+    board.set("physicsscope", core::Value(physics));
+    EXPECT_EQ(TickRoot(), Status::SUCCESS);
+    EXPECT_EQ(physics->calls, Calls{call});
+    board.set("physicsscope", core::Value());
+    EXPECT_EQ(TickRoot(), Status::SUCCESS);  // a model without a physics set
+    EXPECT_EQ(physics->calls, Calls{call});
+  }
+}
+
+TEST_F(EffectActions, ParticleActionsApplyToEveryLentEmitterInOrder) {
+  const DrivenCase cases[] = {
+      {"ParticleShow", "{}", {"SetShow 1"}, Status::SUCCESS},
+      {"ParticleHide", "{}", {"SetShow 0"}, Status::SUCCESS},
+      {"ParticleReset", "{}", {"Reset"}, Status::SUCCESS},
+      {"ParticleUpdate", "{}", {"AsyncUpdate 0.25"}, Status::RUNNING},
+      {"ParticleParamReset", R"({"paramname": "SPEED"})", {"SetParamMultipiler SPEED 1"}, Status::SUCCESS},
+  };
+  for (const DrivenCase& c : cases) {
+    SCOPED_TRACE(c.node);
+    Load(OneNode(c.node, c.properties));
+    auto emitters = LendEmitters(board, 2);
+    board.set("timespan", core::Value::number(0.25));
+    EXPECT_EQ(TickRoot(), c.status);
+    for (const auto& emitter : emitters) EXPECT_EQ(emitter->calls, c.calls);
+    board.set("particlescope", core::Value());
+    EXPECT_EQ(TickRoot(), c.status);  // outside a ParticleScope: nothing to drive, the same answer
+    for (const auto& emitter : emitters) EXPECT_EQ(emitter->calls, c.calls);
+  }
+}
+
+TEST_F(EffectActions, ParticleParamResetPutsBackWhatTheMusicChanged) {
+  Load(R"json({"root": "s", "nodes": {"s": {"name": "Sequence", "children": ["m", "r"]},
+    "m": {"name": "ParticleParamMusic", "properties": {"paramname": "RATE", "curve": "0,2"}},
+    "r": {"name": "ParticleParamReset", "properties": {"paramname": "RATE"}}}})json");
+  auto emitters = LendEmitters(board, 1);
+  EXPECT_EQ(TickRoot(), Status::SUCCESS);
+  EXPECT_EQ(emitters[0]->calls, (Calls{"SetParamMultipiler RATE 2", "SetParamMultipiler RATE 1"}));
+}
+
+TEST_F(EffectActions, ParamMusicWritesTheOffsetOrScaleComponentOrTheMultiplierItNames) {
+  struct Case {
+    const char* param;
+    maths::vector3 offset, scale;
+    std::map<std::string, double> multipliers;
+  };
+  const maths::vector3 offset(5.0f, 6.0f, 7.0f), scale(1.0f);
+  const Case cases[] = {
+      {"OFFSETX", {2.0f, 6.0f, 7.0f}, scale, {}},     {"OFFSETZ", {5.0f, 6.0f, 2.0f}, scale, {}},
+      {"SCALEY", offset, {1.0f, 2.0f, 1.0f}, {}},     {"RATE", offset, scale, {{"RATE", 2.0}}},
+      {"offsetx", offset, scale, {{"offsetx", 2.0}}},  // names are exact
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.param);
+    Load(OneNode("ParticleParamMusic", std::string(R"({"curve": "0,2", "paramname": ")") + c.param + "\"}"));
+    auto emitters = LendEmitters(board, 1);
+    emitters[0]->offset = offset;
+    EXPECT_EQ(TickRoot(), Status::SUCCESS);
+    EXPECT_EQ(emitters[0]->applied, c.offset);  // offset and scale are applied again whatever the name
+    EXPECT_EQ(emitters[0]->appliedScale, c.scale);
+    EXPECT_EQ(emitters[0]->multipliers, c.multipliers);
+  }
 }
 
 }  // namespace

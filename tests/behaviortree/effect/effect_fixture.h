@@ -16,13 +16,14 @@
 
 namespace glimmora::behaviortree::effect::testing {
 
-// What a Peek node saw of the owner's board at one of its calls.
+// What a Peek node saw of the owner's board at one of its calls ("init", "tick" or "reset").
 struct Seen {
-  core::Value target, face, actions, model, particles;
+  core::Value target, face, actions, model, particles, sound;
   Blackboard* stage = nullptr;
+  std::string pass;
 };
 
-// Records the board at each init and tick and answers the statuses of "answers" in turn.
+// Records the board at each init, tick and reset and answers the statuses of "answers" in turn.
 class Peek : public Action {
  public:
   Peek(const NodeArgs& args, std::vector<Seen>& seen) : Action(args), seen_(seen) {
@@ -30,18 +31,23 @@ class Peek : public Action {
       for (const auto& [key, value] : *list)
         answers_.push_back(*value.asString() == "SUCCESS" ? Status::SUCCESS : Status::FAILURE);
   }
-  void init(Tick& tick) override { Record(tick); }
+  void init(Tick& tick) override { Record(tick, "init"); }
+  void reset(Tick& tick) override { Record(tick, "reset"); }
   Status tick(Tick& tick) override {
-    Record(tick);
+    Record(tick, "tick");
     if (answers_.empty()) return Status::SUCCESS;
     return answers_[next_++ % answers_.size()];
   }
 
  private:
-  void Record(Tick& tick) {
+  void Record(Tick& tick, const char* pass) {
+    if (!tick.blackboard) {  // a reset pass may run without a board
+      seen_.push_back({{}, {}, {}, {}, {}, {}, tick.nodestage, pass});
+      return;
+    }
     Blackboard& b = *tick.blackboard;
     seen_.push_back({b.get("targetscope"), b.get("facescope"), b.get("actionscope"), b.get("modelscope"),
-                     b.get("particlescope"), tick.nodestage});
+                     b.get("particlescope"), b.get("soundscope"), tick.nodestage, pass});
   }
   std::vector<Seen>& seen_;
   std::vector<Status> answers_;
@@ -55,6 +61,7 @@ class EffectFixture : public ::testing::Test {
   }
   void Load(const std::string& json) { tree.load(core::Value(json), &names, core::Value(owner)); }
   void Init() { tree.init(core::Value(owner), &board); }
+  void Reset(Blackboard* on) { tree.reset(core::Value(owner), on); }
   Status TickRoot() {
     Tick tick(tree, core::Value(owner), &board);
     return tree.root()->_execute(tick);

@@ -3,6 +3,8 @@
 // nodes ask of them, and resources that record how they are driven.
 #include <map>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,41 +14,85 @@
 
 namespace glimmora::behaviortree::effect::testing {
 
+// One recorded call: the operation's name and its arguments, as "Play" or "Reset 12".
+template <class... Args>
+std::string Call(const std::string& operation, const Args&... args) {
+  std::ostringstream text;
+  text << operation;
+  ((text << ' ' << args), ...);
+  return text.str();
+}
+
 struct FakeEmitter : Emitter {
   void SetLocalPosition(const maths::vector3& p) override { local = p; }
   void Update(double seconds) override { warmUp.push_back(seconds); }
-  void AsyncUpdate(double seconds) override { advanced += seconds; }
-  void SetShow(bool show) override { shown = show; }
-  void Reset() override { ++resets; }
-  void SetParamMultipiler(const std::string& name, double m) override { multipliers[name] = m; }
+  void AsyncUpdate(double seconds) override {
+    advanced += seconds;
+    calls.push_back(Call("AsyncUpdate", seconds));
+  }
+  void SetShow(bool show) override {
+    shown = show;
+    calls.push_back(Call("SetShow", show));
+  }
+  void Reset() override {
+    ++resets;
+    calls.push_back(Call("Reset"));
+  }
+  void SetParamMultipiler(const std::string& name, double m) override {
+    multipliers[name] = m;
+    calls.push_back(Call("SetParamMultipiler", name, m));
+  }
   maths::vector3& GlobalOffset() override { return offset; }
   maths::vector3& GlobalScale() override { return scale; }
   void SetGlobalOffset(const maths::vector3& o) override { applied = offset = o; }
-  void SetGlobalScale(const maths::vector3& s) override { scale = s; }
+  void SetGlobalScale(const maths::vector3& s) override { appliedScale = scale = s; }
 
-  maths::vector3 local{0.0f}, offset{0.0f}, scale{1.0f}, applied{0.0f};
+  maths::vector3 local{0.0f}, offset{0.0f}, scale{1.0f}, applied{0.0f}, appliedScale{0.0f};
   std::vector<double> warmUp;
   double advanced = 0.0;
   bool shown = false;
   int resets = 0;
   std::map<std::string, double> multipliers;
+  std::vector<std::string> calls;  // of the operations the particle actions drive
 };
 
+// Records the animation calls; the local transform is kept apart.
 struct FakeModel : EffectModel {
-  void SetLocalTransform(const maths::vector3& p, const maths::Quaternion&, const maths::vector3&) override {
+  void SetLocalTransform(const maths::vector3& p, const maths::Quaternion& r,
+                         const maths::vector3& s) override {
     position = p;
+    rotation = r;
+    scale = s;
   }
-  void SetShow(bool show) override { shown = show; }
-  void SetLoop(bool) override {}
-  void SetAnimationInterval(double, double) override {}
-  void Reset(std::optional<double>) override {}
-  void Play() override {}
-  void Stop() override {}
-  AnimationState UpdateAnimation(double) override { return state; }
+  void SetShow(bool show) override {
+    shown = show;
+    calls.push_back(Call("SetShow", show));
+  }
+  void SetLoop(bool loop) override { calls.push_back(Call("SetLoop", loop)); }
+  void SetAnimationInterval(double begin, double end) override {
+    calls.push_back(Call("SetAnimationInterval", begin, end));
+  }
+  void Reset(std::optional<double> frame) override {
+    calls.push_back(frame ? Call("Reset", *frame) : Call("Reset"));
+  }
+  void Play() override { calls.push_back(Call("Play")); }
+  void Stop() override { calls.push_back(Call("Stop")); }
+  AnimationState UpdateAnimation(double seconds) override {
+    calls.push_back(Call("UpdateAnimation", seconds));
+    return state;
+  }
 
-  maths::vector3 position{0.0f};
+  maths::vector3 position{0.0f}, scale{0.0f};
+  maths::Quaternion rotation{0.0f, 0.0f, 0.0f, 0.0f};
   bool shown = false;
   AnimationState state = AnimationState::Stopped;
+  std::vector<std::string> calls;
+};
+
+struct FakePhysics : PhysicsSet {
+  void EnablePhysics() override { calls.push_back(Call("EnablePhysics")); }
+  void DisablePhysics() override { calls.push_back(Call("DisablePhysics")); }
+  std::vector<std::string> calls;
 };
 
 struct FakeSound : EffectSound {
@@ -54,11 +100,15 @@ struct FakeSound : EffectSound {
     if (!playing) plays.push_back(loop);
     playing = true;
   }
-  void StopSound() override { playing = false; }
+  void StopSound() override {
+    playing = false;
+    ++stops;
+  }
   bool isPlaying() override { return playing; }
 
   bool playing = false;
   std::vector<int> plays;
+  int stops = 0;
 };
 
 struct FakePerson : PersonTarget {
@@ -67,11 +117,13 @@ struct FakePerson : PersonTarget {
     return Keep(id, core::Value(std::make_shared<FakeModel>()));
   }
   core::Value GetModel(const core::Value& id) override { return kept[Key(id)]; }
-  core::Value LoadPhysx(const std::string& file, const core::Value&) override {
+  // A physics set is kept only for an id that a model was loaded under.
+  core::Value LoadPhysx(const std::string& file, const core::Value& id) override {
     loaded.push_back(file);
-    return {};
+    if (kept[Key(id)].isAbsent()) return {};
+    return physics[Key(id)] = core::Value(std::make_shared<FakePhysics>());
   }
-  core::Value GetPhysics(const core::Value&) override { return {}; }
+  core::Value GetPhysics(const core::Value& id) override { return physics[Key(id)]; }
   core::Value LoadParticles(const std::vector<std::string>& files, const core::Value& id) override {
     core::TablePtr list = core::Table::Make();
     for (const std::string& file : files) {
@@ -81,11 +133,11 @@ struct FakePerson : PersonTarget {
     return Keep(id, core::Value(list));
   }
   core::Value GetParticles(const core::Value& id) override { return kept[Key(id)]; }
-  core::Value LoadSound(const std::string& file, const core::Value&) override {
+  core::Value LoadSound(const std::string& file, const core::Value& id) override {
     loaded.push_back(file);
-    return {};
+    return Keep(id, core::Value(std::make_shared<FakeSound>()));
   }
-  core::Value GetSound(const core::Value&) override { return {}; }
+  core::Value GetSound(const core::Value& id) override { return kept[Key(id)]; }
   void SetPosture(const maths::vector3& p, const maths::Quaternion&) override { head = p; }
   void UpdateIndex(int index, int faces) override { updates.emplace_back(index, faces); }
   void SetStage(core::Value value) override { stage = std::move(value); }
@@ -98,7 +150,7 @@ struct FakePerson : PersonTarget {
   }
 
   std::vector<std::string> loaded;
-  std::map<std::string, core::Value> kept;
+  std::map<std::string, core::Value> kept, physics;
   maths::vector3 head{9.0f};
   std::vector<std::pair<int, int>> updates;
   core::Value stage;

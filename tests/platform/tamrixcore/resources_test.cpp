@@ -439,7 +439,20 @@ TEST_F(Resources, RenderTargetsHandOutTheirAttachmentsAsTextures) {
   EXPECT_EQ(host->GetHostFramebuffer(), 5u);
   EXPECT_EQ(host->GetViewport(), maths::vector4(0, 0, 720, 1280));
   EXPECT_EQ(host->GetAttachment(TA_COLOR_0)->GetSize(), maths::vector2(720, 1280));
+  EXPECT_EQ(host->GetSwapTag(), ST_SWAP_UNIQUE);
   EXPECT_EQ(target->GetHostFramebuffer(), 0u);
+  // A host target of a swap tag, whose colour attachment is the host's texture.
+  auto hostColour = std::make_shared<RenderTargetEntity>();
+  hostColour->PushMetadata(std::make_shared<RenderTargetResourceMetadata>(
+      RT_RENDER_TARGET_2D, maths::vector2(64, 32), 6u, ST_SWAP_D));
+  hostColour->PushMetadata(std::make_shared<TextureResourceMetadata>(maths::vector2(64, 32), 11u));
+  ASSERT_TRUE(hostColour->CreateResource());
+  EXPECT_EQ(hostColour->GetSwapTag(), ST_SWAP_D);
+  ASSERT_NE(hostColour->GetAttachment(TA_COLOR_0), nullptr);
+  EXPECT_EQ(hostColour->GetAttachment(TA_COLOR_0)->GetSource(), TextureEntity::Source::Host);
+  EXPECT_EQ(hostColour->GetAttachment(TA_COLOR_0)->GetHostID(), 11u);
+  EXPECT_EQ(hostColour->ColorAttachmentCount(), 1);
+  EXPECT_EQ(host->GetAttachment(TA_COLOR_0)->GetSource(), TextureEntity::Source::Attachment);
 
   auto empty = std::make_shared<RenderTargetEntity>();
   corelib::LogCapture log;

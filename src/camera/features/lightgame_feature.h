@@ -1,0 +1,17 @@
+#pragma once
+// The mini-game host `lightgame` of the runtime as the camera entry's mini-game feature: the main
+// camera's engine node from start-up goes to every game it loads; recording reaches the game through
+// the entry's record relay.
+#include <memory>
+
+#include "camera/features/feature_module.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
+
+namespace glimmora::camera {
+
+std::unique_ptr<FeatureModule> MakeLightGameFeature(runtime::Runtime& runtime);
+
+}  // namespace glimmora::camera

@@ -1,0 +1,141 @@
+#include "minigame/lightgame.h"
+
+#include <vector>
+
+#include "core/json/orvel_json.h"
+#include "core/logging.h"
+#include "core/value/table.h"
+#include "detection/defined/defined.h"
+#include "detection/sources/videodecet.h"
+#include "platform/corelib/file_system.h"
+#include "runtime/runtime.h"
+#include "script/script_host.h"
+
+namespace glimmora::minigame {
+namespace {
+
+const std::string* TextIn(const core::Value& record, std::string_view key) {
+  core::TablePtr table = record.asTable();
+  return table ? table->rawget(key).asString() : nullptr;
+}
+
+// The folder of a config path that ends in "/", a file name, "." and an extension of letters and digits.
+std::optional<std::string> PackageFolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t dot = path.rfind('.');
+  if (slash == std::string::npos || dot == std::string::npos || dot < slash + 2 || dot + 1 == path.size())
+    return std::nullopt;
+  for (std::size_t i = dot + 1; i < path.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(path[i]))) return std::nullopt;
+  return path.substr(0, slash);
+}
+
+// The record a game's Initialize receives: its main script, the script's folder and the sounds.
+core::Value GameRecord(const std::string& root, const core::Value& block) {
+  core::TablePtr record = core::Table::Make();
+  const std::string filename = root + *TextIn(block, "mainscript");
+  record->rawset("filename", core::Value(filename));
+  record->rawset("filePrefix", core::Value(filename.substr(0, filename.rfind('/'))));
+  if (const std::string* a = TextIn(block, "SoundA")) record->rawset("soundA", core::Value(root + *a));
+  if (const std::string* b = TextIn(block, "SoundB")) record->rawset("soundB", core::Value(root + *b));
+  return core::Value(record);
+}
+
+}  // namespace
+
+lightgame::lightgame(runtime::Runtime& runtime) : runtime_(runtime) {}
+
+void lightgame::Initialize(core::Value camera) {
+  camera_ = std::move(camera);
+  RegisterModelAnimationModule(runtime_);
+}
+
+bool lightgame::LoadConfig(const std::string& path) {
+  const core::Value config = core::LaodJsonFile(path);
+  core::TablePtr table = config.asTable();
+  if (!table) return false;  // the JSON loader has logged why
+  const core::Value block = table->rawget("lightgame");
+  if (block.isNil()) return true;
+  if (!block.asTable() || !TextIn(block, "mainscript")) {
+    core::ERROR("lightgame:LoadConfig " + path + " names no mainscript");
+    return false;
+  }
+  if (!block.asTable()->rawget("physics").isNil())
+    core::WARNING("lightgame:LoadConfig the physics block is not applied: the scenes have no physics world");
+  runtime_.Get<detection::videodecet>().Source().ActiveActions({detection::defined::faceDynamicExpressType});
+  std::optional<std::string> folder = PackageFolderOf(path);
+  if (!folder) {
+    core::ERROR("lightgame:LoadConfig " + path + " is not a config file path");
+    return false;
+  }
+  if (*TextIn(block, "mainscript") == kBuiltinGameScript) folder = kBuiltinGameFolder;
+  return StartGame(*folder, block, config);
+}
+
+bool lightgame::StartGame(const std::string& folder, const core::Value& block, const core::Value& config) {
+  auto& files = runtime_.Get<corelib::IFileSystem>();
+  auto& host = runtime_.Get<script::ScriptHost>();
+  const std::optional<std::string> resolved = files.PathAssembly(folder);
+  if (!resolved) return false;
+  searchPath_.Push(host, *resolved);
+  const std::string root = folder + "/";
+  files.SetResourcePath(*resolved);
+  const std::string& mainscript = *TextIn(block, "mainscript");
+  const std::optional<std::string> file = corelib::IFileSystem::PackagePath(*resolved, mainscript);
+  script::CompileResult compiled =
+      file ? host.Compile(*file) : script::CompileResult{{}, "leads out of the package"};
+  if (!compiled.ok()) {
+    core::ERROR("lightgame:LoadConfig " + root + mainscript + ": " + compiled.error);
+    searchPath_.Restore(host);
+    return false;
+  }
+  scope_ = std::make_unique<script::ScriptScope>(host.OpenScope("lightgame"));
+  std::optional<core::Value> game = host.Run(compiled.chunk, scope_.get());
+  if (!game || game->isNil()) {
+    core::ERROR("lightgame:LoadConfig " + root + mainscript + " gives no game object");
+    scope_.reset();
+    searchPath_.Restore(host);
+    return false;
+  }
+  scope_->Pin(*game);
+  game_ = *game;
+  CallGame("Initialize", {camera_, GameRecord(root, block), core::Value(root), config});
+  return true;
+}
+
+void lightgame::CallGame(const char* operation, const core::Values& args, bool optional) {
+  if (game_.isNil()) return;
+  auto& host = runtime_.Get<script::ScriptHost>();
+  if (optional && !host.Has(game_, operation)) return;
+  host.Call(game_, operation, args);
+}
+
+void lightgame::Update(double def) {
+  CallGame("Update", {core::Num(def)});
+}
+
+std::string lightgame::GetStickerResult() {
+  auto& host = runtime_.Get<script::ScriptHost>();
+  if (game_.isNil() || !host.Has(game_, "GetStickerResult")) return "";
+  const std::optional<core::Values> answer = host.Call(game_, "GetStickerResult");
+  const std::string* text = answer && !answer->empty() ? answer->front().asString() : nullptr;
+  return text ? *text : "";
+}
+
+void lightgame::OnRecordStart() {
+  CallGame("OnRecordStart", {}, /*optional=*/true);
+}
+
+void lightgame::OnRecordStop() {
+  CallGame("OnRecordStop", {}, /*optional=*/true);
+}
+
+void lightgame::ReleaseResource() {
+  if (game_.isNil()) return;
+  searchPath_.Restore(runtime_.Get<script::ScriptHost>());
+  CallGame("Exit");
+  game_ = core::Value();
+  scope_.reset();
+}
+
+}  // namespace glimmora::minigame

@@ -1,0 +1,60 @@
+#pragma once
+// lightgame: the mini-game host. A package names a game script in its config.json under
+// `lightgame` (`mainscript`, a path inside the package); the host compiles and runs it in the
+// script host, keeps the game object the script returns and drives it for the camera entry:
+// Initialize once at load, Update every frame, recording start and stop, the result text, Exit at
+// release. Game scripts require "lightgame.modelanimation" (model_animation.h) to run an effect-node
+// tree per person.
+//
+// One host per runtime (runtime::Current().Get<minigame::lightgame>()); at most one game at a time.
+#include <memory>
+#include <string>
+
+#include "core/value/value.h"
+#include "script/package_search_path.h"
+#include "script/script_scope.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
+
+namespace glimmora::minigame {
+
+// The main script of the built-in big-mouth game, and the folder it runs from wherever the package lies.
+inline constexpr const char* kBuiltinGameScript = "game/bigmouthgame.lua";
+inline constexpr const char* kBuiltinGameFolder = "docs:lightgame/bigmouth";
+
+class lightgame {
+ public:
+  explicit lightgame(runtime::Runtime& runtime);
+
+  // The main camera's engine node, handed to every game's Initialize.
+  void Initialize(core::Value camera);
+  // True without a `lightgame` block; false when the main script is missing or does not compile.
+  bool LoadConfig(const std::string& path);
+  void Update(double def);
+  std::string GetStickerResult();
+  void OnRecordStart();
+  void OnRecordStop();
+  void ReleaseResource();
+
+  bool HasGame() const { return !game_.isNil(); }
+  // The game object the main script returned; absent while no game is loaded.
+  const core::Value& Game() const { return game_; }
+
+ private:
+  bool StartGame(const std::string& folder, const core::Value& block, const core::Value& config);
+  void CallGame(const char* operation, const core::Values& args = {}, bool optional = false);
+
+  runtime::Runtime& runtime_;
+  core::Value camera_;
+  core::Value game_;
+  script::PackageSearchPath searchPath_;
+  std::unique_ptr<script::ScriptScope> scope_;
+};
+
+// Registers "lightgame.modelanimation" with the script host of the runtime: `new(camera, rootdir,
+// treepath, lightgameconfig)` answers an object with `Update(def)`, `OnRecordStart()` and `Exit()`.
+void RegisterModelAnimationModule(runtime::Runtime& runtime);
+
+}  // namespace glimmora::minigame
