@@ -102,7 +102,8 @@ class AttributeMeasure {
     if (n < 1) return true;
     if (auto name = entry.TypeName(); name && !(Text(*name) && Entry("__typename"))) return false;
     for (std::int64_t i = 2; i <= n; ++i) {
-      const auto kind = entry.Kind(i);
+      // A value without a kind is logged once, by the first pass over the buffer.
+      const auto kind = exact_ ? entry.StoredKind(i) : entry.Kind(i);
       if (!kind) continue;
       // The key's text is charged; a number key costs its entry only.
       const bool numberKey = entry.HasNumberKey(i);
