@@ -1,7 +1,11 @@
 // Scene bundles: encoding and decoding a tree of 10,000 objects, beside parsing the same tree
-// written as JSON.
+// written as JSON; and loading an engine scene of 10,000 nodes from its bundle file, beside parsing
+// the same scene written as JSON.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -14,7 +18,19 @@
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
 #include "core/bundle/json_form.h"
+#include "core/bundle/loading/bundle_loader.h"
+#include "core/bundle/loading/install.h"
+#include "core/bundle/loading/need_pause.h"
+#include "core/bundle/opened_bundle.h"
 #include "core/bundle/schema/ofbs_generated.h"
+#include "core/value/class_table.h"
+#include "core/value/native_members.h"
+#include "engine/bundle_hooks/native_type_hooks.h"
+#include "engine/scene/layer_field_writers.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/light_component.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::core::bundle {
@@ -201,6 +217,188 @@ void BM_JsonParse10k(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_JsonParse10k)->Unit(benchmark::kMillisecond);
+
+// ---- Loading an engine scene of 10,000 nodes ----
+
+constexpr int kGroups = 100;  // nodes under the root, each holding kGroupSize - 1 further nodes
+constexpr int kGroupSize = kObjects / kGroups;
+
+// The runtime as the engine layer sets it up for loads: the engine, bundle loading, the engine's
+// member fillers and layer writers; pauses do nothing.
+void InstallLoading() {
+  runtime::Current().Get<tamrixcore::Engine>();
+  InstallBundleLoading();
+  engine::InstallNativeTypeHooks();
+  engine::RegisterLayerFieldWriters();
+  SetNeedPause([] {});
+}
+
+tamrixcore::SceneManager& Scenes() {
+  return runtime::Current().Get<tamrixcore::Engine>().GetSceneManager();
+}
+
+// A scene of kObjects nodes in kGroups groups written by the bundle writer: names, layers, some
+// inactive, a light on every tenth node.
+std::string WriteEngineScene() {
+  tamrixcore::ScenePtr scene = Scenes().CreateScene("bench");
+  tamrixcore::NodePtr root = scene->GetRootNode();
+  root->SetName("World");
+  for (int g = 0; g < kGroups; ++g) {
+    tamrixcore::NodePtr group = scene->CreateNode(tamrixcore::CT_NODE);
+    group->SetName("group" + std::to_string(g));
+    root->AttachNode(group);
+    for (int i = 1; i < kGroupSize; ++i) {
+      tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
+      node->SetName("node" + std::to_string(g * kGroupSize + i));
+      node->SetLayer(std::uint64_t{1} << (i % 60));  // no editor layer: every node is written
+      node->SetActive(i % 3 != 0);
+      if (i % 10 == 0) {
+        node->CreateComponent(tamrixcore::CT_LIGHT);
+        node->GetComponentAs<tamrixcore::LightComponent>(tamrixcore::CT_LIGHT)->SetIntensity(0.5f * i);
+      }
+      group->AttachNode(node);
+    }
+  }
+  const Value bytes = runtime::Current().Get<BundleSystem>().Serialize(Value(scene), SerializeMode::Scene);
+  Scenes().DeleteSceneById(scene->GetStaticID());
+  return bytes.isString() ? *bytes.asString() : std::string();
+}
+
+// The bundle file of the scene, in the temporary folder while the benchmark runs.
+class SceneFile {
+ public:
+  SceneFile()
+      : bytes_(WriteEngineScene()),
+        path_(std::filesystem::temp_directory_path() /
+              ("glimmora_bench_" + std::to_string(getpid()) + ".bundle")) {
+    std::ofstream(path_, std::ios::binary).write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
+  }
+  ~SceneFile() { std::filesystem::remove(path_); }
+  const std::string& bytes() const { return bytes_; }
+  std::string path() const { return path_.string(); }
+
+ private:
+  std::string bytes_;
+  std::filesystem::path path_;
+};
+
+// Takes the loaded scene away again, outside the timing.
+void DropLoaded(benchmark::State& state, const LoadResult& result) {
+  state.PauseTiming();
+  if (auto scene = result.scene.asHandleOf<tamrixcore::Scene>())
+    Scenes().DeleteSceneById(scene->GetStaticID());
+  state.ResumeTiming();
+}
+
+// The whole load of the file: read, verify, every object created and filled, references resolved,
+// the finish notifications.
+void BM_BundleLoad10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
+  InstallLoading();
+  const SceneFile file;
+  auto& loader = runtime::Current().Get<BundleLoader>();
+  std::int64_t nodes = 0;
+  for (auto _ : state) {
+    LoadResult result = loader.DeserializeFromPath(file.path(), DeserializeMode::Scene);
+    if (!result.ok()) state.SkipWithError("the scene did not load");
+    nodes = result.ok() ? result.nodes->length() : 0;
+    DropLoaded(state, result);
+  }
+  state.counters["nodes"] = static_cast<double>(nodes);
+  state.counters["bytes"] = static_cast<double>(file.bytes().size());
+}
+BENCHMARK(BM_BundleLoad10k)->Unit(benchmark::kMillisecond);
+
+// The load as it was before records were read in place: the bytes decoded into the memory form,
+// then loaded from that table.
+void BM_BundleLoadThroughMemoryTable10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
+  InstallLoading();
+  const SceneFile file;
+  auto& loader = runtime::Current().Get<BundleLoader>();
+  for (auto _ : state) {
+    LoadResult result =
+        loader.DeserializeFromMemoryTable(ReadMemoryTable(file.bytes()), DeserializeMode::Scene);
+    if (!result.ok()) state.SkipWithError("the scene did not load");
+    DropLoaded(state, result);
+  }
+}
+BENCHMARK(BM_BundleLoadThroughMemoryTable10k)->Unit(benchmark::kMillisecond);
+
+// The reading pass alone, without the engine objects: the bytes opened (verified, measured against
+// the budget) and every record read as the readers read it: its type name, version and id, each
+// registered member of a node looked up by name and its value made, the children walked in order,
+// and the other nested records (component maps) walked as the "table" records they are.
+std::size_t ReadAsReaders(const RecordView& record, const std::vector<std::string_view>& members);
+
+std::size_t ReadAsTable(const RecordView& record, const std::vector<std::string_view>& members) {
+  std::size_t read = 0;
+  record.ForEach([&](const Value& key, const RecordField& field) {
+    if (key == Value("__typename")) return;
+    ++read;
+    if (field.isRecord()) {
+      read += ReadAsReaders(field.record(), members);
+    } else {
+      benchmark::DoNotOptimize(field.plain());
+    }
+  });
+  return read;
+}
+
+std::size_t ReadAsReaders(const RecordView& record, const std::vector<std::string_view>& members) {
+  std::size_t read = 0;
+  benchmark::DoNotOptimize(record.TypeNameText());
+  benchmark::DoNotOptimize(record.Get("Version").plain());
+  benchmark::DoNotOptimize(record.Get("__reference_uuid").value());
+  for (std::string_view name : members) {
+    const RecordField field = record.Get(name);
+    if (field.isAbsent()) continue;
+    ++read;
+    if (!field.isRecord()) {
+      benchmark::DoNotOptimize(field.plain());
+    } else if (name == "ChildNodes") {
+      field.record().ForEach([&](const Value& key, const RecordField& child) {
+        if (child.isRecord() && key != Value("__typename")) read += ReadAsReaders(child.record(), members);
+      });
+    } else {
+      read += ReadAsTable(field.record(), members);
+    }
+  }
+  return read;
+}
+
+void BM_BundleReadPass10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
+  InstallLoading();
+  const SceneFile file;
+  tamrixcore::ScenePtr scene = Scenes().CreateScene("members");
+  std::vector<std::string_view> members;
+  for (const NativeMember* member : runtime::Current().Get<core::ClassTable>().All(*scene->GetRootNode()))
+    members.push_back(member->name);
+  std::size_t read = 0;
+  for (auto _ : state) {
+    std::optional<OpenedBundle> opened = OpenBundle(file.bytes());
+    if (!opened) {
+      state.SkipWithError("not a bundle");
+      break;
+    }
+    // The scene's own members, then its root node and everything below it.
+    read =
+        ReadAsReaders(opened->root, members) + ReadAsReaders(opened->root.Get("RootNode").record(), members);
+  }
+  state.counters["members"] = static_cast<double>(read);
+}
+BENCHMARK(BM_BundleReadPass10k)->Unit(benchmark::kMillisecond);
+
+// The reference: the same scene written as JSON, parsed with nlohmann.
+void BM_JsonParseScene10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
+  InstallLoading();
+  const std::string text = BundleToJson(WriteEngineScene())->dump();
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_JsonParseScene10k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glimmora::core::bundle

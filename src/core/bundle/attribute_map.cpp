@@ -1,5 +1,7 @@
 #include "core/bundle/attribute_map.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "core/bundle/decode_budget.h"
@@ -87,7 +89,92 @@ class AttributeReader {
   DecodedTexts texts_;
 };
 
+// What AttributeReader charges, without building: texts and entries by their size, tables by
+// their cost. `exact` counts a text named twice as the decode does (once with its entry); otherwise
+// every text is charged as new, which bounds the decode from above without a set of texts.
+class AttributeMeasure {
+ public:
+  AttributeMeasure(DecodeBudget& budget, bool exact) : budget_(budget), texts_(budget_), exact_(exact) {}
+
+  bool Measure(const EntryView& entry, bool hasParentName) {
+    if (!budget_.Charge(kDecodedTableCost)) return false;
+    const std::int64_t n = entry.size();
+    if (n < 1) return true;
+    if (auto name = entry.TypeName(); name && !(Text(*name) && Entry("__typename"))) return false;
+    for (std::int64_t i = 2; i <= n; ++i) {
+      // A value without a kind is logged once, by the first pass over the buffer.
+      const auto kind = exact_ ? entry.StoredKind(i) : entry.Kind(i);
+      if (!kind) continue;
+      // The key's text is charged; a number key costs its entry only.
+      const bool numberKey = entry.HasNumberKey(i);
+      const auto text = numberKey ? std::nullopt : entry.KeyText(i);
+      if (!numberKey && !text) continue;
+      const std::string_view keyText = text ? *text : std::string_view();
+      const Stored stored = Field(entry, i, *kind);
+      if (stored == Stored::Failed) return false;
+      if (stored == Stored::None) continue;
+      if (!Entry(keyText)) return false;
+      if (*kind == FDatatype::DT_REFERENCE && !Reference(hasParentName)) return false;
+    }
+    return !budget_.Exceeded();
+  }
+
+ private:
+  enum class Stored { None, Value, Failed };
+
+  Stored Field(const EntryView& entry, std::int64_t i, FDatatype kind) {
+    switch (kind) {
+      case FDatatype::DT_STRING:
+        return TextField(entry.String(i));
+      case FDatatype::DT_REFERENCE:
+        return TextField(entry.Reference(i));
+      case FDatatype::DT_CLASS: {
+        auto child = entry.Class(i);
+        if (!child) return Stored::None;
+        return Measure(*child, true) ? Stored::Value : Stored::Failed;
+      }
+      default:
+        return Stored::Value;
+    }
+  }
+
+  Stored TextField(std::optional<std::string_view> stored) {
+    if (!stored) return Stored::None;
+    return Text(*stored) ? Stored::Value : Stored::Failed;
+  }
+
+  // The record of a reference whose id was stored (charged with the member above).
+  bool Reference(bool hasParentName) {
+    if (budget_.Exceeded()) return false;
+    return budget_.Charge(kDecodedTableCost) && Entry("__typename") && Entry("refid") && Entry("fieldName") &&
+           Entry("fieldCount") && (!hasParentName || Entry("parentName")) && Entry("number");
+  }
+
+  bool Entry(std::string_view key) { return budget_.Charge(kDecodedEntryCost + key.size()); }
+  bool Text(std::string_view stored) {
+    return exact_ ? texts_.Count(stored) : budget_.Charge(stored.size() + kDecodedEntryCost);
+  }
+
+  DecodeBudget& budget_;
+  DecodedTexts texts_;
+  bool exact_;
+};
+
 }  // namespace
+
+TablePtr ReadAttributeMap(const EntryView& entry, const Value& parentName, DecodeBudget& budget) {
+  return AttributeReader(budget).Read(entry, parentName);
+}
+
+bool AttributeMapFits(const EntryView& entry, DecodeBudget& budget) {
+  // Most buffers fit even when every text is charged as new; only those that do not are measured
+  // with the decode's own count, whose refusal is logged.
+  DecodeBudget bound(std::numeric_limits<std::uint64_t>::max());
+  if (AttributeMeasure(bound, false).Measure(entry, false) &&
+      bound.Spent() <= budget.Limit() - std::min(budget.Limit(), budget.Spent()))
+    return budget.Charge(bound.Spent());
+  return AttributeMeasure(budget, true).Measure(entry, false);
+}
 
 TablePtr ReadAttributeMap(const FDecoder& decoder, const Value& parentName) {
   DecodeBudget budget = DecodeBudget::ForBuffer(decoder.BufferSize());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/bundle/decode_budget.h"
+#include "core/bundle/entry_view.h"
 #include "core/bundle/fdecoder.h"
 #include "core/value/table.h"
 
@@ -18,6 +19,13 @@ namespace glimmora::core::bundle {
 TablePtr ReadAttributeMap(const FDecoder& decoder, const Value& parentName = {});
 // The same within a budget that the caller holds across the decodes of one load.
 TablePtr ReadAttributeMap(const FDecoder& decoder, const Value& parentName, DecodeBudget& budget);
+
+// The attribute map of one entry of a verified buffer, within the caller's budget.
+TablePtr ReadAttributeMap(const EntryView& entry, const Value& parentName, DecodeBudget& budget);
+// Whether the attribute maps of the entry fit the budget, measured without building them: the
+// same charges and the same refusal as the decode. Readers that read the buffer in place ask this
+// first, so that a buffer refused as a decode is refused as a load too.
+bool AttributeMapFits(const EntryView& entry, DecodeBudget& budget);
 
 // The memory-table form of a whole buffer: a list whose only entry holds "version", "typename" and
 // "attributes"; none for a buffer that does not read.

@@ -53,10 +53,25 @@ Value KeyKind(const Value& key) {
 }  // namespace
 
 const Reader* BundleSystem::GetDeserializationCallback(const Value& typeName) const {
-  if (const std::string* name = typeName.asString()) {
-    if (const Reader* reader = readers_.Find(*name)) return reader;
+  const std::string* name = typeName.asString();
+  const ReaderHooks* hooks = FindReader(name ? std::optional<std::string_view>(*name) : std::nullopt);
+  return hooks ? &hooks->onTable : nullptr;
+}
+
+const ReaderHooks* BundleSystem::FindReader(std::optional<std::string_view> typeName) const {
+  if (typeName) {
+    if (const ReaderHooks* hooks = readers_.Find(*typeName)) return hooks;
   }
   return readers_.Find("Default");
+}
+
+void BundleSystem::RegisterDeserialization(std::string_view typeName, RecordReader func) {
+  if (!func) {
+    readers_.Register(typeName, {});  // refused as an empty reader
+    return;
+  }
+  Reader onTable = [func](const Values& args) { return func(RecordView::Of(Arg(args, 0)), args); };
+  readers_.Register(typeName, ReaderHooks{std::move(onTable), std::move(func)});
 }
 
 void BundleSystem::Place(const TablePtr& container, const Value& key, TablePtr entry) const {

@@ -31,6 +31,7 @@
 #include <utility>
 
 #include "core/bundle/hook_registry.h"
+#include "core/bundle/record_view.h"
 #include "core/bundle/scene_tree_access.h"
 #include "core/value/table.h"
 
@@ -45,6 +46,15 @@ using TypeWriter = std::function<Value(const Value& object, const Value& key)>;
 using FieldWriter = std::function<std::pair<Value, Value>(const Value& value)>;
 // The reader: (attributes, host, cls, key, nodes, referenceinfo, scene or owner, attachMode) -> object.
 using Reader = std::function<Value(const Values& args)>;
+// The reader of a record read where it is stored: (record, the reader's eight arguments) -> object.
+// The first argument holds the record's table only when the record is one (the memory form).
+using RecordReader = std::function<Value(const RecordView& record, const Values& args)>;
+// A registered reader: every reader answers the table form; a record reader also reads in place.
+struct ReaderHooks {
+  Reader onTable;
+  RecordReader onRecord;
+  explicit operator bool() const { return static_cast<bool>(onTable); }
+};
 // The member filler: (object, attributes, nodes).
 using MemberFiller = std::function<void(const Value& object, const Value& attributes, const Value& nodes)>;
 // The child creator: (host, typeName, key) -> a new child object.
@@ -73,8 +83,9 @@ class BundleSystem {
     fieldWriters_.Register(fieldName, std::move(func));
   }
   void RegisterDeserialization(std::string_view typeName, Reader func) {
-    readers_.Register(typeName, std::move(func));
+    readers_.Register(typeName, ReaderHooks{std::move(func), {}});
   }
+  void RegisterDeserialization(std::string_view typeName, RecordReader func);
   void OnDeserialize(std::string_view typeName, MemberFiller func) {
     memberFillers_.Register(typeName, std::move(func));
   }
@@ -93,6 +104,8 @@ class BundleSystem {
 
   // The reader of the type name, else the "Default" reader; null when neither is registered.
   const Reader* GetDeserializationCallback(const Value& typeName) const;
+  // The same with both forms of the reader (none: no type name).
+  const ReaderHooks* FindReader(std::optional<std::string_view> typeName) const;
   const TypeWriter* FindTypeWriter(std::string_view typeName) const { return typeWriters_.Find(typeName); }
   const FieldWriter* FindFieldWriter(std::string_view fieldName) const {
     return fieldWriters_.Find(fieldName);
@@ -147,7 +160,7 @@ class BundleSystem {
 
   HookRegistry<TypeWriter> typeWriters_{"serialization delegate"};
   HookRegistry<FieldWriter> fieldWriters_{"field serializer"};
-  HookRegistry<Reader> readers_{"deserialization delegate"};
+  HookRegistry<ReaderHooks> readers_{"deserialization delegate"};
   HookRegistry<MemberFiller> memberFillers_{"member deserializer"};
   HookRegistry<ChildCreator> childCreators_{"deserialize-init delegate"};
   HookRegistry<ComponentHook> startHooks_{"serialize-started delegate"};

@@ -35,6 +35,20 @@ std::optional<Value> DecodedTexts::Take(std::string_view stored) {
   return Shared(stored);
 }
 
+bool DecodedTexts::Count(std::string_view stored) {
+  if (!stored.data()) return budget_.Charge(kDecodedEntryCost);
+  Slot* slot = &SlotOf(stored.data());
+  if (slot->stored) return budget_.Charge(stored.size());
+  if (!budget_.Charge(stored.size() + kDecodedEntryCost)) return false;
+  if (2 * (used_ + 1) > slots_.size()) {
+    Grow();
+    slot = &SlotOf(stored.data());
+  }
+  ++used_;
+  slot->stored = stored.data();
+  return true;
+}
+
 Value DecodedTexts::Shared(std::string_view stored) {
   if (!stored.data()) return Value("");
   Slot* slot = &SlotOf(stored.data());

@@ -20,6 +20,9 @@ class DecodedTexts {
 
   // The value of a text that lies in the buffer being decoded; none once the budget is passed.
   std::optional<Value> Take(std::string_view stored);
+  // Charges the text as Take does without making its value (a decode that only measures); false
+  // once the budget is passed. A set of texts is used either to take or to count.
+  bool Count(std::string_view stored);
 
  private:
   struct Slot {

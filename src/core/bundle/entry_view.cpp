@@ -6,12 +6,16 @@
 namespace glimmora::core::bundle {
 
 EntryView::EntryView(const std::string& buffer, const ofbs::TClass* cls) : buffer_(&buffer), cls_(cls) {
-  if (cls_ != nullptr && cls_->members() != nullptr) size_ = cls_->members()->size();
+  if (cls_ != nullptr && cls_->members() != nullptr) {
+    members_ = cls_->members();
+    size_ = cls_->members()->size();
+  }
 }
 
 const ofbs::Member* EntryView::At(std::int64_t i) const {
   if (i < 1 || i > size_) return nullptr;
-  return cls_->members()->Get(static_cast<flatbuffers::uoffset_t>(i - 1));
+  using Members = flatbuffers::Vector<flatbuffers::Offset<ofbs::Member>>;
+  return static_cast<const Members*>(members_)->Get(static_cast<flatbuffers::uoffset_t>(i - 1));
 }
 
 std::int64_t EntryView::Find(std::string_view key) const {
@@ -29,8 +33,16 @@ std::optional<std::string_view> EntryView::KeyText(std::int64_t i) const {
   return member::KeyText(*buffer_, At(i));
 }
 
+bool EntryView::HasNumberKey(std::int64_t i) const {
+  return member::HasNumberKey(At(i));
+}
+
 std::optional<FDatatype> EntryView::Kind(std::int64_t i) const {
   return member::Kind(At(i));
+}
+
+std::optional<FDatatype> EntryView::StoredKind(std::int64_t i) const {
+  return member::KindOfTag(member::ValueTag(At(i)));
 }
 
 bool EntryView::Bool(std::int64_t i) const {

@@ -21,6 +21,7 @@ namespace glimmora::core::bundle {
 
 class EntryView {
  public:
+  EntryView() = default;  // an entry of no members
   EntryView(const std::string& buffer, const ofbs::TClass* cls);
 
   std::int64_t size() const { return size_; }
@@ -31,7 +32,11 @@ class EntryView {
 
   Value Key(std::int64_t i) const;
   std::optional<std::string_view> KeyText(std::int64_t i) const;
+  // Whether member i is stored under a whole-number key.
+  bool HasNumberKey(std::int64_t i) const;
   std::optional<FDatatype> Kind(std::int64_t i) const;
+  // The same without the log of a value that has no kind (for reads repeated after a decode).
+  std::optional<FDatatype> StoredKind(std::int64_t i) const;
   bool Bool(std::int64_t i) const;
   std::int32_t Int(std::int64_t i) const;
   float Float(std::int64_t i) const;
@@ -39,12 +44,15 @@ class EntryView {
   std::optional<std::string_view> String(std::int64_t i) const;
   std::optional<std::string_view> Reference(std::int64_t i) const;
   std::optional<EntryView> Class(std::int64_t i) const;
+  // The size of the whole buffer the entry lies in.
+  std::size_t BufferSize() const { return buffer_ ? buffer_->size() : 0; }
 
  private:
   const ofbs::Member* At(std::int64_t i) const;
 
-  const std::string* buffer_;
-  const ofbs::TClass* cls_;
+  const std::string* buffer_ = nullptr;
+  const ofbs::TClass* cls_ = nullptr;
+  const void* members_ = nullptr;  // the entry's vector of members, read once
   std::int64_t size_ = 0;
 };
 

@@ -158,7 +158,11 @@ TablePtr MakeMathsEntry(const Value& value) {
 }
 
 Value ReadMathsRecord(const Table& record) {
-  const Value typeName = record.rawget("__typename");
+  return ReadMathsRecord(RecordView(record));
+}
+
+Value ReadMathsRecord(const RecordView& record) {
+  const Value typeName = record.TypeName();
   const std::string* name = typeName.asString();
   const std::optional<Kind> kind = name ? KindOfName(*name) : std::nullopt;
   if (!kind) {
@@ -169,10 +173,10 @@ Value ReadMathsRecord(const Table& record) {
   std::vector<float> components(count);
   for (std::size_t i = 0; i < count; ++i) {
     const std::string component = ComponentName(*kind, i);
-    Value stored = record.rawget(Value(component));
+    Value stored = record.Get(std::string_view(component)).value();
     // Matrix elements may come back under whole-number keys.
     if (stored.isAbsent() && (*kind == Kind::Matrix33 || *kind == Kind::Matrix44))
-      stored = record.rawget(Int(static_cast<std::int64_t>(i + 1)));
+      stored = record.Get(Int(static_cast<std::int64_t>(i + 1))).value();
     const std::optional<double> number = stored.isNumeric() ? stored.asNumber() : std::nullopt;
     if (!number) {
       ERROR("BundleSystem: stored " + *name + " has no number " + component + " (" + ToText(stored) +

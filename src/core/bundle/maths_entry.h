@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bundle/record_view.h"
 #include "core/value/table.h"
 
 namespace glimmora::core::bundle {
@@ -26,6 +27,7 @@ TablePtr MakeMathsEntry(const Value& value);
 // The maths value a read record {"__typename", components...} holds; absent (and logged) when the
 // record is malformed or not of a maths type.
 Value ReadMathsRecord(const Table& record);
+Value ReadMathsRecord(const RecordView& record);
 
 // Every maths type name, in kind order.
 const std::vector<std::string_view>& MathsTypeNames();

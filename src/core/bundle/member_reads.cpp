@@ -53,12 +53,16 @@ std::optional<std::string_view> KeyText(const std::string& buffer, const ofbs::M
   return key ? TextOf(key->value()) : std::nullopt;
 }
 
+bool HasNumberKey(const ofbs::Member* m) {
+  return m != nullptr && m->key_type() == ofbs::Type::TInt;
+}
+
 std::uint8_t ValueTag(const ofbs::Member* m) {
   return m ? Tag(m->value_type()) : 0;
 }
 
-std::optional<FDatatype> Kind(const ofbs::Member* m) {
-  switch (static_cast<ofbs::Type>(ValueTag(m))) {
+std::optional<FDatatype> KindOfTag(std::uint8_t tag) {
+  switch (static_cast<ofbs::Type>(tag)) {
     case ofbs::Type::TBool:
       return FDatatype::DT_BOOL;
     case ofbs::Type::TInt:
@@ -74,9 +78,14 @@ std::optional<FDatatype> Kind(const ofbs::Member* m) {
     case ofbs::Type::TRefrence:
       return FDatatype::DT_REFERENCE;
     default:
-      ERROR("Unknow type");
       return std::nullopt;
   }
+}
+
+std::optional<FDatatype> Kind(const ofbs::Member* m) {
+  auto kind = KindOfTag(ValueTag(m));
+  if (!kind) ERROR("Unknow type");
+  return kind;
 }
 
 bool AsBool(const std::string& buffer, const ofbs::Member* m) {

@@ -22,9 +22,12 @@ namespace glimmora::core::bundle::member {
 Value Key(const std::string& buffer, const ofbs::Member* m);
 // The text of a key that is not a TInt key (none for number keys and absent texts).
 std::optional<std::string_view> KeyText(const std::string& buffer, const ofbs::Member* m);
+bool HasNumberKey(const ofbs::Member* m);
 std::uint8_t ValueTag(const ofbs::Member* m);
 // The field kind of the value; tags without a kind log "Unknow type" and give none.
 std::optional<FDatatype> Kind(const ofbs::Member* m);
+// The field kind of a value tag, none (without a log) for tags without one.
+std::optional<FDatatype> KindOfTag(std::uint8_t tag);
 
 bool AsBool(const std::string& buffer, const ofbs::Member* m);
 std::int32_t AsInt(const std::string& buffer, const ofbs::Member* m);

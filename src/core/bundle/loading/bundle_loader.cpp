@@ -4,11 +4,12 @@
 #include <exception>
 
 #include "blueprint/defined/bluedefined.h"
-#include "core/bundle/attribute_map.h"
 #include "core/bundle/loading/deserialization.h"
 #include "core/bundle/loading/layout_keys.h"
 #include "core/bundle/loading/load_record.h"
+#include "core/bundle/loading/loaded_nodes.h"
 #include "core/bundle/loading/scene_records.h"
+#include "core/bundle/opened_bundle.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
 #include "core/object_model.h"
@@ -109,13 +110,13 @@ std::optional<BundleLoader::SceneTable> BundleLoader::FromMemoryTable(const Tabl
   TablePtr first = memoryTable ? memoryTable->at(1).asTable() : nullptr;
   if (!first) return std::nullopt;
   SceneTable table{first->rawget("version"), first->rawget("typename"),
-                   first->rawget("attributes").asTable()};
+                   RecordView(first->rawget("attributes").asTable()), nullptr};
   if (!table.attributes) return std::nullopt;
-  if (table.typeName.isAbsent()) table.typeName = table.attributes->rawget("__typename");
+  if (table.typeName.isAbsent()) table.typeName = table.attributes.TypeName();
   return table;
 }
 
-// Stands in for the engine's scene loader: the file is decoded at once into the memory form.
+// Stands in for the engine's scene loader: the file is verified and read where it lies.
 std::optional<BundleLoader::SceneTable> BundleLoader::ReadSceneTable(std::string_view path,
                                                                      bool assemble) const {
   auto& files = runtime::Current().Get<corelib::IFileSystem>();
@@ -130,8 +131,13 @@ std::optional<BundleLoader::SceneTable> BundleLoader::ReadSceneTable(std::string
     ERROR("BundleSystem: cannot read the scene bundle " + std::string(path));
     return std::nullopt;
   }
-  std::optional<SceneTable> table =
-      bytes->empty() ? std::nullopt : FromMemoryTable(ReadMemoryTable(std::move(*bytes)));
+  std::optional<SceneTable> table;
+  if (!bytes->empty()) {
+    if (std::optional<OpenedBundle> opened = OpenBundle(std::move(*bytes))) {
+      const Value typeName = opened->root.TypeName();
+      table = SceneTable{opened->version, typeName, opened->root, std::move(opened->bytes)};
+    }
+  }
   if (!table) ERROR("BundleSystem: " + std::string(path) + " is not a scene bundle; nothing is loaded");
   return table;
 }
@@ -279,14 +285,14 @@ TablePtr BundleLoader::DeSerializeNodes(std::string_view path, const Value& scen
   }
 }
 
-TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const TablePtr& attributes,
+TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const RecordView& attributes,
                                                   const Value& scene, std::optional<DeserializeMode> mode,
                                                   bool skipRootNodeForScene, bool attachMode) {
   SetSharedState(mode, scene, skipRootNodeForScene);
   const bool sceneMode =
       runtime::Current().Get<BundleSystem>().CurrentDeserializeMode == DeserializeMode::Scene;
   tamrixcore::ScenePtr target = SceneOf(scene);
-  TablePtr nodes = Table::Make();
+  TablePtr nodes = LoadedNodes::Make();
   TablePtr record = sceneMode && target ? ActiveSceneRecords().GetReference(target->GetStaticID()) : nullptr;
   if (!record) record = MakeLoadRecord();
   bodies_.push_back(nodes);
@@ -314,58 +320,58 @@ TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const Ta
   return nodes;
 }
 
-void BundleLoader::_DeSerializeVer1WithAttributes(const TablePtr& attributes, const Value& nodes,
+void BundleLoader::_DeSerializeVer1WithAttributes(const RecordView& attributes, const Value& nodes,
                                                   const Value& record) {
   const Value scene = runtime::Current().Get<BundleSystem>().CurrentScene;
-  if (attributes->rawget("__typename") != Value("Actor")) {
+  if (attributes.TypeName() != Value("Actor")) {
     _DeSerializeClsWithAttributes({}, attributes, scene, nodes, record, false);
     return;
   }
-  for (const auto& [key, value] : *attributes) {
+  attributes.ForEach([&](const Value& key, const RecordField& value) {
     if (KeyContains(key, "ChildNodes")) {
-      if (TablePtr children = value.asTable())
-        _DeSerializeClsWithAttributes(key, children, {}, nodes, record, false);
+      if (value.isRecord()) _DeSerializeClsWithAttributes(key, value.record(), {}, nodes, record, false);
     } else if (key == Value("Name")) {
-      if (tamrixcore::ScenePtr target = SceneOf(scene)) target->GetRootNode()->SetName(ToText(value));
+      if (tamrixcore::ScenePtr target = SceneOf(scene)) target->GetRootNode()->SetName(ToText(value.value()));
     }
-  }
+  });
 }
 
-void BundleLoader::_DeSerializeVer2WithAttributes(const TablePtr& attributes, const Value& nodes,
+void BundleLoader::_DeSerializeVer2WithAttributes(const RecordView& attributes, const Value& nodes,
                                                   const Value& record, bool attachMode) {
   BundleSystem& system = runtime::Current().Get<BundleSystem>();
   const Value scene = system.CurrentScene;
-  if (attributes->rawget("__typename") != Value(tamrixcore::Scene::Type().name())) {
+  if (attributes.TypeNameText() != tamrixcore::Scene::Type().name()) {
     _DeSerializeClsWithAttributes({}, attributes, scene, nodes, record, attachMode);
     return;
   }
-  for (const auto& [key, value] : *attributes) {
-    TablePtr root = value.asTable();
-    if (!KeyContains(key, "RootNode") || !root) continue;
+  attributes.ForEach([&](const Value& key, const RecordField& value) {
+    if (!KeyContains(key, "RootNode") || !value.isRecord()) return;
     if (system.SkipRootNodeForScene) {
-      _DeSerializeRootNodeWithAttributes(root, nodes, record);
+      _DeSerializeRootNodeWithAttributes(value.record(), nodes, record);
     } else {
-      _DeSerializeClsWithAttributes(key, root, scene, nodes, record, attachMode);
+      _DeSerializeClsWithAttributes(key, value.record(), scene, nodes, record, attachMode);
     }
-  }
+  });
 }
 
-void BundleLoader::_DeSerializeRootNodeWithAttributes(const TablePtr& attributes, const Value& nodes,
+void BundleLoader::_DeSerializeRootNodeWithAttributes(const RecordView& attributes, const Value& nodes,
                                                       const Value& record) {
   const Value scene = runtime::Current().Get<BundleSystem>().CurrentScene;
   tamrixcore::ScenePtr target = SceneOf(scene);
   if (!target) return;
   tamrixcore::NodePtr root = target->GetRootNode();
-  for (const auto& [key, value] : *attributes) {
+  attributes.ForEach([&](const Value& key, const RecordField& field) {
     if (KeyContains(key, "ChildNodes")) {
-      if (TablePtr children = value.asTable())
-        _DeSerializeClsWithAttributes(key, children, scene, nodes, record, false);
-    } else if (key == Value("Name")) {
-      root->SetName(ToText(value));
+      if (field.isRecord()) _DeSerializeClsWithAttributes(key, field.record(), scene, nodes, record, false);
+      return;
+    }
+    if (key == Value("Name")) {
+      root->SetName(ToText(field.value()));
     } else if (key == Value("Components")) {
-      if (TablePtr components = value.asTable())
-        _DeSerializeClsWithAttributes(key, components, Value(root), nodes, record, false);
+      if (field.isRecord())
+        _DeSerializeClsWithAttributes(key, field.record(), Value(root), nodes, record, false);
     } else if (key == Value("Layer")) {
+      const Value value = field.value();
       std::optional<std::uint64_t> mask;
       if (auto whole = value.asInteger(); whole && value.isInteger()) {
         mask = static_cast<std::uint64_t>(*whole);
@@ -374,19 +380,19 @@ void BundleLoader::_DeSerializeRootNodeWithAttributes(const TablePtr& attributes
       }
       if (mask) root->SetLayer(*mask);
     }
-  }
+  });
 }
 
-Value BundleLoader::_DeSerializeSceneWithAttributes(const Value& key, const TablePtr& attributes,
+Value BundleLoader::_DeSerializeSceneWithAttributes(const Value& key, const RecordView& attributes,
                                                     const Value& host, const Value& nodes,
                                                     const Value& record, const Value& existScene) {
-  return ReadRecord(Value(attributes), host, {}, key, nodes, record, existScene);
+  return ReadRecordView(attributes, host, {}, key, nodes, record, existScene);
 }
 
-Value BundleLoader::_DeSerializeClsWithAttributes(const Value& key, const TablePtr& attributes,
+Value BundleLoader::_DeSerializeClsWithAttributes(const Value& key, const RecordView& attributes,
                                                   const Value& host, const Value& nodes, const Value& record,
                                                   bool attachMode) {
-  return ReadRecord(Value(attributes), host, {}, key, nodes, record, {}, attachMode ? Bool(true) : Value());
+  return ReadRecordView(attributes, host, {}, key, nodes, record, {}, attachMode ? Bool(true) : Value());
 }
 
 void BundleLoader::Notify(const Value& object) const {

@@ -22,6 +22,7 @@
 // running one (a clone made by a finish notification) is no overlap: it runs at once, and the outer
 // load's shared state is put back afterwards.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,17 +66,17 @@ class BundleLoader {
                             std::optional<DeserializeMode> mode = std::nullopt);
 
   // The steps, shared with the editor's buffer operations.
-  TablePtr _DeserializeWithAttributes(const Value& version, const TablePtr& attributes, const Value& scene,
+  TablePtr _DeserializeWithAttributes(const Value& version, const RecordView& attributes, const Value& scene,
                                       std::optional<DeserializeMode> mode, bool skipRootNodeForScene,
                                       bool attachMode);
-  void _DeSerializeVer1WithAttributes(const TablePtr& attributes, const Value& nodes, const Value& record);
-  void _DeSerializeVer2WithAttributes(const TablePtr& attributes, const Value& nodes, const Value& record,
+  void _DeSerializeVer1WithAttributes(const RecordView& attributes, const Value& nodes, const Value& record);
+  void _DeSerializeVer2WithAttributes(const RecordView& attributes, const Value& nodes, const Value& record,
                                       bool attachMode);
-  void _DeSerializeRootNodeWithAttributes(const TablePtr& attributes, const Value& nodes,
+  void _DeSerializeRootNodeWithAttributes(const RecordView& attributes, const Value& nodes,
                                           const Value& record);
-  Value _DeSerializeSceneWithAttributes(const Value& key, const TablePtr& attributes, const Value& host,
+  Value _DeSerializeSceneWithAttributes(const Value& key, const RecordView& attributes, const Value& host,
                                         const Value& nodes, const Value& record, const Value& existScene);
-  Value _DeSerializeClsWithAttributes(const Value& key, const TablePtr& attributes, const Value& host,
+  Value _DeSerializeClsWithAttributes(const Value& key, const RecordView& attributes, const Value& host,
                                       const Value& nodes, const Value& record, bool attachMode);
   bool _DoCompileWork(const TablePtr& nodes, std::vector<Value>& runList);
   void _DoBlueRunWork(const std::vector<Value>& runList);
@@ -96,7 +97,8 @@ class BundleLoader {
   struct SceneTable {
     Value version;
     Value typeName;
-    TablePtr attributes;
+    RecordView attributes;
+    std::shared_ptr<const std::string> bytes;  // what the attributes read, for a bundle file
   };
   class Scope;
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/bundle/loading/load_record.h"
+#include "core/bundle/loading/loaded_nodes.h"
 #include "core/bundle/loading/need_pause.h"
 #include "core/bundle/loading/scene_records.h"
 #include "core/bundle/maths_entry.h"
@@ -74,8 +75,8 @@ void SetMember(const Value& owner, const Value& key, const Value& value) {
   }
 }
 
-void CarryReferenceId(const TablePtr& attributes, const TablePtr& out) {
-  const Value uuid = attributes->rawget("__reference_uuid");
+void CarryReferenceId(const RecordView& attributes, const TablePtr& out) {
+  const Value uuid = attributes.Get("__reference_uuid").value();
   if (!uuid.isAbsent()) out->rawset("__reference_uuid", uuid);
 }
 
@@ -88,40 +89,40 @@ std::string TypeNameOf(const Value& object) {
   return {};
 }
 
-bool IsVersion2(const TablePtr& attributes) {
-  const auto version = attributes->rawget("Version").asNumber();
+bool IsVersion2(const RecordView& attributes) {
+  const auto version = attributes.Get("Version").plain().asNumber();
   return version && *version == 2.0;
 }
 
 // The registered members of an engine object that the record holds, in order, but `skip`: nested
 // records by their readers with the object as host and owner, plain values as stored.
-void CollectNativeMembers(const NativePtr& native, const TablePtr& attributes, const TablePtr& out,
+void CollectNativeMembers(const NativePtr& native, const RecordView& attributes, const TablePtr& out,
                           const Value& nodes, const Value& referenceinfo, std::string_view skip) {
   const Value self(native);
   for (const NativeMember* member : runtime::Current().Get<core::ClassTable>().All(*native)) {
     if (member->name == skip) continue;
-    const Value stored = attributes->rawget(member->name);
+    const RecordField stored = attributes.Get(std::string_view(member->name));
     if (stored.isAbsent()) continue;
-    if (stored.isTable()) {
+    if (stored.isRecord()) {
       const Value current = member->get ? member->get(*native) : Value();
-      Value read = ReadRecord(stored, self, current, Value(member->name), nodes, referenceinfo, self);
+      Value read =
+          ReadRecordView(stored.record(), self, current, Value(member->name), nodes, referenceinfo, self);
       if (!read.isAbsent()) out->rawset(member->name, std::move(read));
     } else {
-      out->rawset(member->name, stored);
+      out->rawset(member->name, stored.plain());
     }
   }
 }
 
 // Node reader, Version 2 (textNode: the TextNode / SDFTextNode variant, created with the key and
 // without attach mode, passing none to its children).
-Value ReadNodeVersion2(const Values& args, bool textNode) {
-  TablePtr attributes = Arg(args, kAttributes).asTable();
+Value ReadNodeVersion2(const RecordView& attributes, const Values& args, bool textNode) {
   const Value& host = Arg(args, kHost);
   const Value& key = Arg(args, kKey);
   const Value& nodes = Arg(args, kNodes);
   const Value& referenceinfo = Arg(args, kReferenceInfo);
   const Value attachMode = textNode ? Value() : Arg(args, kAttachMode);
-  const Value typeName = attributes->rawget("__typename");
+  const Value typeName = attributes.TypeName();
 
   Value node = Arg(args, kCls);
   if (node.isAbsent())
@@ -131,7 +132,7 @@ Value ReadNodeVersion2(const Values& args, bool textNode) {
   if (EditorMode()) {
     Value subKey = key;
     if (subKey.isAbsent()) {
-      const std::string name = ToText(attributes->rawget("Name"));
+      const std::string name = ToText(attributes.Get("Name").value());
       WARNING("key is nil, use Name as key " + name);
       subKey = Value(name);
     }
@@ -145,29 +146,28 @@ Value ReadNodeVersion2(const Values& args, bool textNode) {
   if (NativePtr native = node.asHandle()) {
     CollectNativeMembers(native, attributes, collected, nodes, referenceinfo, "ChildNodes");
   }
-  if (TablePtr stored = attributes->rawget("ChildNodes").asTable()) {
+  if (const RecordField stored = attributes.Get("ChildNodes"); stored.isRecord()) {
     TablePtr children = Table::Make();
-    for (const auto& [childKey, entry] : *stored) {
-      if (childKey == Value("__typename") || !entry.isTable()) continue;
-      Value child = ReadRecord(entry, host, {}, childKey, nodes, referenceinfo, node, attachMode);
+    stored.record().ForEach([&](const Value& childKey, const RecordField& entry) {
+      if (!entry.isRecord() || childKey == Value("__typename")) return;
+      Value child =
+          ReadRecordView(entry.record(), host, {}, childKey, nodes, referenceinfo, node, attachMode);
       if (!child.isAbsent()) children->rawset(childKey, std::move(child));
-    }
+    });
     collected->rawset("ChildNodes", Value(children));
   }
   CarryReferenceId(attributes, collected);
   return _Attributes(node, collected, nodes, referenceinfo);
 }
 
-Value ReadTextNode(const Values& args) {
-  TablePtr attributes = Arg(args, kAttributes).asTable();
+Value ReadTextNode(const RecordView& attributes, const Values& args) {
   if (!attributes) return {};
-  if (!IsVersion2(attributes)) return ReadDefault(args);
-  return ReadNodeVersion2(args, true);
+  if (!IsVersion2(attributes)) return ReadDefaultRecord(attributes, args);
+  return ReadNodeVersion2(attributes, args, true);
 }
 
 // Scene reader: the existing scene arrives in the place of parentCls; a given cls is not used.
-Value ReadScene(const Values& args) {
-  TablePtr attributes = Arg(args, kAttributes).asTable();
+Value ReadScene(const RecordView& attributes, const Values& args) {
   if (!attributes) return {};
   const Value& nodes = Arg(args, kNodes);
   const Value& referenceinfo = Arg(args, kReferenceInfo);
@@ -198,13 +198,12 @@ Value ReadScene(const Values& args) {
 }
 
 // "reference": defers the reference until the whole tree is read.
-Value ReadReference(const Values& args) {
-  TablePtr attributes = Arg(args, kAttributes).asTable();
+Value ReadReference(const RecordView& attributes, const Values& args) {
   const Value& referenceinfo = Arg(args, kReferenceInfo);
   if (!attributes || !referenceinfo.isTable()) return {};
-  const Value fieldName = attributes->rawget("fieldName");
-  const Value fieldCount = attributes->rawget("fieldCount");
-  const Value parentName = attributes->rawget("parentName");
+  const Value fieldName = attributes.Get("fieldName").value();
+  const Value fieldCount = attributes.Get("fieldCount").value();
+  const Value parentName = attributes.Get("parentName").value();
   const Value host = Arg(args, kHost);
   const Value parent = Arg(args, kParentCls);
   auto action = MakeFunction(
@@ -226,16 +225,15 @@ Value ReadReference(const Values& args) {
         SetMember(host, fieldName, target);
         return {};
       });
-  AddPendingReference(referenceinfo, attributes->rawget("refid"), Value(action));
+  AddPendingReference(referenceinfo, attributes.Get("refid").value(), Value(action));
   return {};
 }
 
 // A maths value: its components, or nothing (logged) for a malformed record; the owner's member is
 // then left as it was.
-Value ReadMaths(const Values& args) {
-  const Table* record = Arg(args, kAttributes).tablePointer();
-  if (record == nullptr) return {};
-  return ReadMathsRecord(*record);
+Value ReadMaths(const RecordView& record, const Values&) {
+  if (!record) return {};
+  return ReadMathsRecord(record);
 }
 
 }  // namespace
@@ -251,6 +249,23 @@ Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, c
     return {};
   }
   return (*reader)({attributes, host, cls, key, nodes, referenceinfo, parentCls, attachMode});
+}
+
+Value ReadRecordView(const RecordView& record, const Value& host, const Value& cls, const Value& key,
+                     const Value& nodes, const Value& referenceinfo, const Value& parentCls,
+                     const Value& attachMode) {
+  if (record.table() != nullptr) {
+    return ReadRecord(record.ToValue(), host, cls, key, nodes, referenceinfo, parentCls, attachMode);
+  }
+  const ReaderHooks* reader = runtime::Current().Get<BundleSystem>().FindReader(record.TypeNameText());
+  if (reader == nullptr) {
+    ERROR("BundleSystem: no reader for " + ToText(record.TypeName()));
+    return {};
+  }
+  if (reader->onRecord)
+    return reader->onRecord(record, {Value(), host, cls, key, nodes, referenceinfo, parentCls, attachMode});
+  // A reader of the dynamic layer takes the record as a table.
+  return reader->onTable({record.ToValue(), host, cls, key, nodes, referenceinfo, parentCls, attachMode});
 }
 
 Value _InstantiationCls(const Value& typeName, const Value& host, const Value& key, const Value& attachMode) {
@@ -277,7 +292,7 @@ Value _InstantiationCls(const Value& typeName, const Value& host, const Value& k
   return made;
 }
 
-TablePtr _CollectAttributes(const TablePtr& attributes, const Value& dataType, const Value& cls,
+TablePtr _CollectAttributes(const RecordView& attributes, const Value& dataType, const Value& cls,
                             const Value& host, const Value& nodes, const Value& referenceinfo) {
   TablePtr out = Table::Make();
   if (!attributes) return out;
@@ -286,16 +301,17 @@ TablePtr _CollectAttributes(const TablePtr& attributes, const Value& dataType, c
     return out;
   }
   if (dataType == Value("table") || cls.isTable()) {
-    for (const auto& [storedKey, stored] : *attributes) {
-      if (storedKey == Value("__typename")) continue;
-      if (stored.isTable()) {
+    attributes.ForEach([&](const Value& storedKey, const RecordField& stored) {
+      if (storedKey == Value("__typename")) return;
+      if (stored.isRecord()) {
         const Value key = NumberKey(storedKey);
-        Value read = ReadRecord(stored, host, MemberOf(cls, key), key, nodes, referenceinfo, cls);
+        Value read =
+            ReadRecordView(stored.record(), host, MemberOf(cls, key), key, nodes, referenceinfo, cls);
         if (!read.isAbsent()) out->rawset(storedKey, std::move(read));
       } else {
-        out->rawset(storedKey, stored);
+        out->rawset(storedKey, stored.plain());
       }
-    }
+    });
   } else if (NativePtr native = cls.asHandle()) {
     if (!native->isReleased()) CollectNativeMembers(native, attributes, out, nodes, referenceinfo, {});
   }
@@ -339,9 +355,12 @@ Value _Attributes(const Value& cls, const TablePtr& attributes, const Value& nod
 }
 
 Value ReadDefault(const Values& args) {
-  TablePtr attributes = Arg(args, kAttributes).asTable();
+  return ReadDefaultRecord(RecordView::Of(Arg(args, kAttributes)), args);
+}
+
+Value ReadDefaultRecord(const RecordView& attributes, const Values& args) {
   if (!attributes) return {};
-  const Value typeName = attributes->rawget("__typename");
+  const Value typeName = attributes.TypeName();
   const Value& host = Arg(args, kHost);
   Value cls = Arg(args, kCls);
   if (cls.isAbsent()) cls = _InstantiationCls(typeName, host, Arg(args, kKey));
@@ -352,33 +371,40 @@ Value ReadDefault(const Values& args) {
 }
 
 Value ReadNode(const Values& args) {
-  TablePtr attributes = Arg(args, kAttributes).asTable();
-  if (!attributes) return {};
-  if (!IsVersion2(attributes)) {
-    return ReadDefault({Arg(args, kAttributes), Arg(args, kHost), Arg(args, kCls), Arg(args, kKey),
-                        Arg(args, kNodes), Arg(args, kReferenceInfo)});
-  }
-  return ReadNodeVersion2(args, false);
+  return ReadNodeRecord(RecordView::Of(Arg(args, kAttributes)), args);
 }
 
-void CollectEveryKey(const TablePtr& attributes, const Value& owner, const TablePtr& out, const Value& nodes,
-                     const Value& referenceinfo) {
-  for (const auto& [storedKey, stored] : *attributes) {
-    if (storedKey == Value("__typename")) continue;
-    if (stored.isTable()) {
-      Value read =
-          ReadRecord(stored, owner, MemberOf(owner, storedKey), storedKey, nodes, referenceinfo, owner);
+Value ReadNodeRecord(const RecordView& attributes, const Values& args) {
+  if (!attributes) return {};
+  if (!IsVersion2(attributes)) {
+    return ReadDefaultRecord(attributes, {Arg(args, kAttributes), Arg(args, kHost), Arg(args, kCls),
+                                          Arg(args, kKey), Arg(args, kNodes), Arg(args, kReferenceInfo)});
+  }
+  return ReadNodeVersion2(attributes, args, false);
+}
+
+void CollectEveryKey(const RecordView& attributes, const Value& owner, const TablePtr& out,
+                     const Value& nodes, const Value& referenceinfo) {
+  attributes.ForEach([&](const Value& storedKey, const RecordField& stored) {
+    if (storedKey == Value("__typename")) return;
+    if (stored.isRecord()) {
+      Value read = ReadRecordView(stored.record(), owner, MemberOf(owner, storedKey), storedKey, nodes,
+                                  referenceinfo, owner);
       if (!read.isAbsent()) out->rawset(storedKey, std::move(read));
     } else {
-      out->rawset(storedKey, stored);
+      out->rawset(storedKey, stored.plain());
     }
-  }
+  });
   CarryReferenceId(attributes, out);
 }
 
 void PushFront(const Value& nodes, const Value& object) {
   TablePtr list = nodes.asTable();
   if (!list || object.isAbsent()) return;
+  if (auto* loaded = dynamic_cast<LoadedNodes*>(list.get())) {
+    loaded->PushFront(object);
+    return;
+  }
   for (std::int64_t i = list->length(); i >= 1; --i) list->rawset(i + 1, list->at(i));
   list->rawset(1, object);
 }
@@ -386,16 +412,19 @@ void PushFront(const Value& nodes, const Value& object) {
 void RegisterCoreReaders(BundleSystem& system) {
   static const char registered = 0;
   if (!runtime::Current().Once(&registered)) return;
-  system.RegisterDeserialization("Default", ReadDefault);
-  system.RegisterDeserialization(tamrixcore::ComponentTypeRecord(tamrixcore::CT_RENDER)->name(), ReadDefault);
-  system.RegisterDeserialization(tamrixcore::Scene::Type().name(), ReadScene);
-  system.RegisterDeserialization(tamrixcore::TextNode::Type().name(), ReadTextNode);
-  system.RegisterDeserialization(tamrixcore::SDFTextNode::Type().name(), ReadTextNode);
-  system.RegisterDeserialization(tamrixcore::Node::Type().name(), ReadNode);
-  system.RegisterDeserialization("reference", ReadReference);
-  for (std::string_view name : MathsTypeNames()) system.RegisterDeserialization(name, ReadMaths);
+  const RecordReader readDefault = ReadDefaultRecord;
+  system.RegisterDeserialization("Default", readDefault);
+  system.RegisterDeserialization(tamrixcore::ComponentTypeRecord(tamrixcore::CT_RENDER)->name(), readDefault);
+  system.RegisterDeserialization(tamrixcore::Scene::Type().name(), RecordReader(ReadScene));
+  system.RegisterDeserialization(tamrixcore::TextNode::Type().name(), RecordReader(ReadTextNode));
+  system.RegisterDeserialization(tamrixcore::SDFTextNode::Type().name(), RecordReader(ReadTextNode));
+  system.RegisterDeserialization(tamrixcore::Node::Type().name(), RecordReader(ReadNodeRecord));
+  system.RegisterDeserialization("reference", RecordReader(ReadReference));
+  for (std::string_view name : MathsTypeNames())
+    system.RegisterDeserialization(name, RecordReader(ReadMaths));
   // A stored mesh description is dropped: owners build their meshes anew.
-  system.RegisterDeserialization("RenderObjectMeshMetadate", [](const Values&) { return Value(); });
+  system.RegisterDeserialization("RenderObjectMeshMetadate",
+                                 RecordReader([](const RecordView&, const Values&) { return Value(); }));
 }
 
 }  // namespace glimmora::core::bundle

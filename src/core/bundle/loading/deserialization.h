@@ -33,6 +33,11 @@ enum ReaderArg : std::size_t {
 Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, const Value& key,
                  const Value& nodes, const Value& referenceinfo, const Value& parentCls,
                  const Value& attachMode = {});
+// The same for a record wherever it lies: a record reader reads it in place, any other reader
+// receives it as a table (made for that reader when the record lies in a bundle buffer).
+Value ReadRecordView(const RecordView& record, const Value& host, const Value& cls, const Value& key,
+                     const Value& nodes, const Value& referenceinfo, const Value& parentCls,
+                     const Value& attachMode = {});
 
 // A new object for a stored type name, or nothing. Outside the editor the pause hook runs once at
 // the end of every call, whatever was made. A record without a type name raises
@@ -41,27 +46,30 @@ Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, c
 Value _InstantiationCls(const Value& typeName, const Value& host, const Value& key,
                         const Value& attachMode = {});
 // The member values of cls read from the record; nested records are read now, by their readers.
-TablePtr _CollectAttributes(const TablePtr& attributes, const Value& dataType, const Value& cls,
+TablePtr _CollectAttributes(const RecordView& attributes, const Value& dataType, const Value& cls,
                             const Value& host, const Value& nodes, const Value& referenceinfo);
 // Applies collected values to cls (static id, member filler, script members, plain members); gives cls.
 Value _Attributes(const Value& cls, const TablePtr& attributes, const Value& nodes,
                   const Value& referenceinfo);
 
-// The "Default" reader and the Node reader, for readers built on them.
+// The "Default" reader and the Node reader, for readers built on them: the record in the first
+// argument, or (the Record forms) the record given apart.
 Value ReadDefault(const Values& args);
 Value ReadNode(const Values& args);
+Value ReadDefaultRecord(const RecordView& attributes, const Values& args);
+Value ReadNodeRecord(const RecordView& attributes, const Values& args);
 
 // The value that an object or map holds under key (a registered member of an engine object).
 Value MemberOf(const Value& owner, const Value& key);
 // Stores value under key: a field of a script object or map, a registered member of an engine object.
 void SetMember(const Value& owner, const Value& key, const Value& value);
 // Copies a stored "__reference_uuid" into the collected values.
-void CarryReferenceId(const TablePtr& attributes, const TablePtr& out);
+void CarryReferenceId(const RecordView& attributes, const TablePtr& out);
 // Every stored key but "__typename", whether or not the owner registers it: nested records by their
 // readers with (record, owner, the owner's current value, key, nodes, referenceinfo, owner), plain
 // values as stored; "__reference_uuid" is carried.
-void CollectEveryKey(const TablePtr& attributes, const Value& owner, const TablePtr& out, const Value& nodes,
-                     const Value& referenceinfo);
+void CollectEveryKey(const RecordView& attributes, const Value& owner, const TablePtr& out,
+                     const Value& nodes, const Value& referenceinfo);
 
 // Puts an object at the front of a node list.
 void PushFront(const Value& nodes, const Value& object);

@@ -5,6 +5,7 @@
 #include "core/bundle/loading/deserialization.h"
 #include "core/bundle/loading/layout_keys.h"
 #include "core/bundle/loading/load_record.h"
+#include "core/bundle/loading/loaded_nodes.h"
 #include "core/bundle/loading/scene_records.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/global_flags.h"
@@ -81,15 +82,25 @@ Value EditorBundle::SerializeGiftScene(const Value& root, const PathHandler& han
 Value EditorBundle::_DeSerializeCls(const FDecoder& decoder, const Value& host, const Value& nodes,
                                     const Value& record, const Value& existScene) {
   const Value typeName = TypeNameOf(decoder);
-  const Reader* reader = runtime::Current().Get<BundleSystem>().GetDeserializationCallback(typeName);
+  const std::string* name = typeName.asString();
+  const ReaderHooks* reader = runtime::Current().Get<BundleSystem>().FindReader(
+      name ? std::optional<std::string_view>(*name) : std::nullopt);
   if (reader == nullptr) {
     ERROR("BundleSystem: no reader for " + ToText(typeName));
     return {};
   }
+  if (reader->onRecord) {
+    // Read in place: the record is charged to the operation's budget as its decode would be.
+    DecodeBudget own = DecodeBudget::ForBuffer(decoder.BufferSize());
+    if (!AttributeMapFits(decoder.View(), budget_ ? *budget_ : own))
+      throw Error("the decoded form passes the decode budget");
+    return reader->onRecord(RecordView(decoder.View(), Value()),
+                            {Value(), host, {}, {}, nodes, record, existScene, {}});
+  }
   const Value attributes(budget_ ? ReadAttributeMap(decoder, {}, *budget_)
                                  : SerializationTool::GetAttribute(decoder));
   if (attributes.isAbsent()) throw Error("the decoded form passes the decode budget");
-  return (*reader)({attributes, host, {}, {}, nodes, record, existScene, {}});
+  return reader->onTable({attributes, host, {}, {}, nodes, record, existScene, {}});
 }
 
 Value EditorBundle::DeserializeSceneFromMemory(const std::string& buffer, const Value& /*mode*/,
@@ -127,7 +138,7 @@ TablePtr EditorBundle::DeSerialize(const std::string& buffer, const Value& scene
 TablePtr EditorBundle::ReadBody(const FDecoder& data, const Value& version, const Value& scene,
                                 bool sceneMode) {
   tamrixcore::ScenePtr target = SceneOf(scene);
-  TablePtr nodes = Table::Make();
+  TablePtr nodes = LoadedNodes::Make();
   TablePtr record = sceneMode && target ? ActiveSceneRecords().GetReference(target->GetStaticID()) : nullptr;
   if (!record) record = MakeLoadRecord();
   const Value list(nodes), info(record);

@@ -1,8 +1,9 @@
 #pragma once
 // EditorBundle: the bundle operations that only the effect editor uses. The editor reads scene
 // bundles from byte buffers held in memory (a blueprint resetting the scene, for instance), so these
-// operations decode the buffer themselves and hand each class's attribute map to the same readers
-// as a file load; and it writes gift scenes through a path handler that may rewrite keys and values.
+// operations verify the buffer themselves and hand each class to the same readers as a file load
+// (in place, or as its attribute map to readers that take a table); and it writes gift scenes through a path
+// handler that may rewrite keys and values.
 //
 // The operations exist only when the editor flag was set as the bundle system's editor operations
 // were made for the runtime (its first use there); otherwise each one logs that it is an editor

@@ -26,40 +26,41 @@ Values DefaultArgs(const Values& args, const Value& cls) {
           Arg(args, kKey),        Arg(args, kNodes), Arg(args, kReferenceInfo)};
 }
 
-bool HasVersion(const TablePtr& attributes) {
-  return !attributes->rawget("Version").isAbsent();
+bool HasVersion(const RecordView& attributes) {
+  return attributes.Has("Version");
 }
-bool IsOlderRecord(const TablePtr& attributes) {
-  const Value version = attributes->rawget("Version");
+bool IsOlderRecord(const RecordView& attributes) {
+  const Value version = attributes.Get("Version").value();
   return version.isAbsent() || version.asNumber() == std::optional<double>(1.0);
 }
 
-Value CreateIfAbsent(const Values& args, const TablePtr& attributes) {
+Value CreateIfAbsent(const Values& args, const RecordView& attributes) {
   Value cls = Arg(args, kCls);
-  if (cls.isAbsent())
-    cls = _InstantiationCls(attributes->rawget("__typename"), Arg(args, kHost), Arg(args, kKey));
+  if (cls.isAbsent()) cls = _InstantiationCls(attributes.TypeName(), Arg(args, kHost), Arg(args, kKey));
   return cls;
 }
 
 // Assigns the stored value of a key, when the record holds one.
-void AssignStored(const Value& cls, const TablePtr& attributes, std::string_view key) {
-  const Value stored = attributes->rawget(key);
+void AssignStored(const Value& cls, const RecordView& attributes, std::string_view key) {
+  const Value stored = attributes.Get(key).value();
   if (!stored.isAbsent()) SetMember(cls, Value(key), stored);
 }
 
 // The stored record of a key collected into the object the owner already holds there and applied
 // on it; answers that object (none when the owner holds none or nothing is stored).
-Value FillInPlace(const Value& owner, const TablePtr& attributes, std::string_view key, const Values& args) {
-  TablePtr stored = attributes->rawget(key).asTable();
+Value FillInPlace(const Value& owner, const RecordView& attributes, std::string_view key,
+                  const Values& args) {
+  const RecordField field = attributes.Get(key);
   const Value existing = MemberOf(owner, Value(key));
-  if (!stored || existing.isAbsent()) return {};
-  TablePtr collected = _CollectAttributes(stored, stored->rawget("__typename"), existing, owner,
-                                          Arg(args, kNodes), Arg(args, kReferenceInfo));
+  if (!field.isRecord() || existing.isAbsent()) return {};
+  const RecordView& stored = field.record();
+  TablePtr collected = _CollectAttributes(stored, stored.TypeName(), existing, owner, Arg(args, kNodes),
+                                          Arg(args, kReferenceInfo));
   return _Attributes(existing, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
 }
 
-int StoredType(const Value& cls, const TablePtr& attributes) {
-  Value type = attributes->rawget("Type");
+int StoredType(const Value& cls, const RecordView& attributes) {
+  Value type = attributes.Get("Type").value();
   if (type.isAbsent()) type = MemberOf(cls, Value("Type"));
   const auto number = type.asNumber();
   return number ? static_cast<int>(*number) : tamrixcore::PDT_CONSTANT;
@@ -89,29 +90,26 @@ tamrixcore::ScenePtr SceneOfHost(const Value& host) {
 }
 
 // CPUEmitter and SpineNode: the scene makes the node, then the Node reader fills it.
-Reader MadeByScene(tamrixcore::ComponentType nodeType) {
-  return [nodeType](const Values& args) -> Value {
-    TablePtr attributes = Arg(args, kAttributes).asTable();
+RecordReader MadeByScene(tamrixcore::ComponentType nodeType) {
+  return [nodeType](const RecordView& attributes, const Values& args) -> Value {
     if (!attributes) return {};
     Value cls = Arg(args, kCls);
     if (cls.isAbsent()) {
       tamrixcore::ScenePtr scene = SceneOfHost(Arg(args, kHost));
       if (!scene) {
-        ERROR("BundleSystem: no scene to make the stored " + ToText(attributes->rawget("__typename")) +
-              " in");
+        ERROR("BundleSystem: no scene to make the stored " + ToText(attributes.TypeName()) + " in");
         return {};
       }
       cls = Value(scene->CreateNode(nodeType));
     }
-    return ReadNode(DefaultArgs(args, cls));
+    return ReadNodeRecord(attributes, DefaultArgs(args, cls));
   };
 }
 
 // The older material forms: every stored key, whether or not the class still registers it.
-Value ReadEveryKey(const Values& args, bool material) {
-  TablePtr attributes = Arg(args, kAttributes).asTable();
+Value ReadEveryKey(const RecordView& attributes, const Values& args, bool material) {
   if (!attributes) return {};
-  if (!IsOlderRecord(attributes)) return ReadDefault(DefaultArgs(args, Arg(args, kCls)));
+  if (!IsOlderRecord(attributes)) return ReadDefaultRecord(attributes, DefaultArgs(args, Arg(args, kCls)));
   Value cls = CreateIfAbsent(args, attributes);
   if (cls.isAbsent()) return {};
   TablePtr collected = Table::Make();
@@ -119,11 +117,10 @@ Value ReadEveryKey(const Values& args, bool material) {
   // The shader of an older material is the one its first source description names; it wins over a
   // plain stored ShaderPath.
   if (material) {
-    if (const Table* sources = attributes->rawget("SourceMetadata").tablePointer()) {
-      Value first = sources->rawget(Int(1));
-      if (first.isAbsent()) first = sources->rawget("1");
-      if (const Table* source = first.tablePointer())
-        collected->rawset("ShaderPath", source->rawget("ShaderPath"));
+    if (const RecordField sources = attributes.Get("SourceMetadata"); sources.isRecord()) {
+      RecordField first = sources.record().Get(Int(1));
+      if (first.isAbsent()) first = sources.record().Get("1");
+      if (first.isRecord()) collected->rawset("ShaderPath", first.record().Get("ShaderPath").value());
     }
   }
   return _Attributes(cls, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
@@ -131,26 +128,24 @@ Value ReadEveryKey(const Values& args, bool material) {
 
 }  // namespace
 
-Value ReadMorpher(const Values& args) {
-  TablePtr attributes = Arg(args, kAttributes).asTable();
+Value ReadMorpher(const RecordView& attributes, const Values& args) {
   if (!attributes) return {};
   Value cls = CreateIfAbsent(args, attributes);
   if (cls.isAbsent()) return {};
   AssignStored(cls, attributes, "Version");
-  TablePtr collected = _CollectAttributes(attributes, attributes->rawget("__typename"), cls, Arg(args, kHost),
+  TablePtr collected = _CollectAttributes(attributes, attributes.TypeName(), cls, Arg(args, kHost),
                                           Arg(args, kNodes), Arg(args, kReferenceInfo));
   return _Attributes(cls, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
 }
 
-Value ReadMaterialMetadata(const Values& args) {
-  return ReadEveryKey(args, false);
+Value ReadMaterialMetadata(const RecordView& attributes, const Values& args) {
+  return ReadEveryKey(attributes, args, false);
 }
-Value ReadMaterialEntity(const Values& args) {
-  return ReadEveryKey(args, true);
+Value ReadMaterialEntity(const RecordView& attributes, const Values& args) {
+  return ReadEveryKey(attributes, args, true);
 }
 
-Value ReadHeadTrack(const Values& args) {
-  TablePtr attributes = Arg(args, kAttributes).asTable();
+Value ReadHeadTrack(const RecordView& attributes, const Values& args) {
   if (!attributes) return {};
   Value cls = CreateIfAbsent(args, attributes);
   if (cls.isAbsent()) return {};
@@ -175,8 +170,7 @@ Value ReadHeadTrack(const Values& args) {
   return _Attributes(cls, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
 }
 
-Value ReadParticleComponent(const Values& args) {
-  TablePtr attributes = Arg(args, kAttributes).asTable();
+Value ReadParticleComponent(const RecordView& attributes, const Values& args) {
   if (!attributes) return {};
   Value cls = Arg(args, kCls);
   if (cls.isAbsent()) {
@@ -189,35 +183,32 @@ Value ReadParticleComponent(const Values& args) {
         node->CreateComponent(tamrixcore::CT_PARTICLE));
     if (!component) return {};
     // A record without evolvers gets none.
-    if (const Table* evolvers = attributes->rawget("ParticleEvolvers").tablePointer()) {
-      for (const auto& [kind, entry] : *evolvers) {
-        (void)entry;
+    if (const RecordField evolvers = attributes.Get("ParticleEvolvers"); evolvers.isRecord()) {
+      evolvers.record().ForEach([&](const Value& kind, const RecordField&) {
         if (auto whole = WholeNumber(kind)) component->AddEvolver(static_cast<int>(*whole));
-      }
+      });
     }
     cls = Value(component);
   }
-  if (attributes->rawget("PaticleVersion").isAbsent()) SetMember(cls, Value("PaticleVersion"), Int(1));
-  Value read = ReadDefault(DefaultArgs(args, cls));
+  if (!attributes.Has("PaticleVersion")) SetMember(cls, Value("PaticleVersion"), Int(1));
+  Value read = ReadDefaultRecord(attributes, DefaultArgs(args, cls));
   if (auto component = cls.asHandleOf<tamrixcore::ParticleComponent>(); component && !component->isReleased())
     component->CreateResource();
   return read;
 }
 
-Value ReadParticleEmitter(const Values& args) {
-  TablePtr attributes = Arg(args, kAttributes).asTable();
+Value ReadParticleEmitter(const RecordView& attributes, const Values& args) {
   const Value& cls = Arg(args, kCls);
   if (!attributes || cls.isAbsent()) return {};
   AssignStored(cls, attributes, "EmitterShapeType");
-  TablePtr collected = _CollectAttributes(attributes, attributes->rawget("__typename"), cls, Arg(args, kHost),
+  TablePtr collected = _CollectAttributes(attributes, attributes.TypeName(), cls, Arg(args, kHost),
                                           Arg(args, kNodes), Arg(args, kReferenceInfo));
   return _Attributes(cls, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
 }
 
-Value ReadParticleDistribution(const Values& args) {
-  TablePtr attributes = Arg(args, kAttributes).asTable();
+Value ReadParticleDistribution(const RecordView& attributes, const Values& args) {
   if (!attributes) return {};
-  if (HasVersion(attributes)) return ReadDefault(DefaultArgs(args, Arg(args, kCls)));
+  if (HasVersion(attributes)) return ReadDefaultRecord(attributes, DefaultArgs(args, Arg(args, kCls)));
   Value cls = CreateIfAbsent(args, attributes);
   if (cls.isAbsent()) return {};
   for (const char* key : {"Type", "MinValue", "MaxValue"}) AssignStored(cls, attributes, key);
@@ -239,10 +230,9 @@ Value ReadParticleDistribution(const Values& args) {
   return cls;
 }
 
-Value ReadColorDistribution(const Values& args) {
-  TablePtr attributes = Arg(args, kAttributes).asTable();
+Value ReadColorDistribution(const RecordView& attributes, const Values& args) {
   if (!attributes) return {};
-  if (HasVersion(attributes)) return ReadDefault(DefaultArgs(args, Arg(args, kCls)));
+  if (HasVersion(attributes)) return ReadDefaultRecord(attributes, DefaultArgs(args, Arg(args, kCls)));
   Value cls = CreateIfAbsent(args, attributes);
   if (cls.isAbsent()) return {};
   AssignStored(cls, attributes, "Type");

@@ -7,14 +7,14 @@
 
 namespace glimmora::core::bundle {
 
-Value ReadMorpher(const Values& args);
-Value ReadMaterialMetadata(const Values& args);
-Value ReadMaterialEntity(const Values& args);
-Value ReadHeadTrack(const Values& args);
-Value ReadParticleComponent(const Values& args);
-Value ReadParticleEmitter(const Values& args);
-Value ReadParticleDistribution(const Values& args);
-Value ReadColorDistribution(const Values& args);
+Value ReadMorpher(const RecordView& attributes, const Values& args);
+Value ReadMaterialMetadata(const RecordView& attributes, const Values& args);
+Value ReadMaterialEntity(const RecordView& attributes, const Values& args);
+Value ReadHeadTrack(const RecordView& attributes, const Values& args);
+Value ReadParticleComponent(const RecordView& attributes, const Values& args);
+Value ReadParticleEmitter(const RecordView& attributes, const Values& args);
+Value ReadParticleDistribution(const RecordView& attributes, const Values& args);
+Value ReadColorDistribution(const RecordView& attributes, const Values& args);
 
 void RegisterEngineReaders(BundleSystem& system);
 

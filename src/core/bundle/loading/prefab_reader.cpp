@@ -63,11 +63,10 @@ int ResolveInstanceReferences(const Value& referenceinfo, const TablePtr& change
   return count;
 }
 
-Value ReadPrefabInstance(const Values& args) {
-  TablePtr attributes = Arg(args, kAttributes).asTable();
+Value ReadPrefabInstance(const RecordView& attributes, const Values& args) {
   if (!attributes) return {};
-  const Value difference = PrefabTool::UnserializeTable(attributes->rawget(kPrefabDiffKey));
-  TablePtr prefab = PrefabTool::ReadPrefabInfo(attributes->rawget(kPrefabPathKey));
+  const Value difference = PrefabTool::UnserializeTable(attributes.Get(kPrefabDiffKey).value());
+  TablePtr prefab = PrefabTool::ReadPrefabInfo(attributes.Get(kPrefabPathKey).value());
   if (!prefab) {
     ERROR("failed to load prefab, create nothing");
     return {};

@@ -11,7 +11,7 @@
 
 namespace glimmora::core::bundle {
 
-Value ReadPrefabInstance(const Values& args);
+Value ReadPrefabInstance(const RecordView& attributes, const Values& args);
 
 // Tries every pending reference of the load once, from the last to the first: a key that `changed`
 // maps (an id of the prefab file -> the id in this instance) is looked up under the new id, any other

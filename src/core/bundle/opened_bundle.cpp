@@ -1,0 +1,21 @@
+#include "core/bundle/opened_bundle.h"
+
+#include "core/bundle/attribute_map.h"
+#include "core/bundle/decode_budget.h"
+#include "core/bundle/fdecoder.h"
+#include "core/bundle/fserializer.h"
+
+namespace glimmora::core::bundle {
+
+std::optional<OpenedBundle> OpenBundle(std::string bytes) {
+  auto buffer = std::make_shared<const std::string>(std::move(bytes));
+  auto serializer = FSerializer::Make();
+  auto data = serializer->GetDecoderFromBuffer(buffer);
+  if (!data) return std::nullopt;
+  const EntryView entry = data->View();
+  DecodeBudget budget = DecodeBudget::ForBuffer(buffer->size());
+  if (!AttributeMapFits(entry, budget)) return std::nullopt;
+  return OpenedBundle{std::move(buffer), serializer->GetVersion(), RecordView(entry, Value())};
+}
+
+}  // namespace glimmora::core::bundle
