@@ -14,19 +14,23 @@ namespace {
 namespace bundle = core::bundle;
 
 // A new object by the core's creation by type name, unless the caller hands one in.
-core::Value MadeByTypeName(const core::Values& args) {
+core::Value MadeByTypeName(const bundle::RecordView& record, const core::Values& args) {
   const core::Value& given = core::Arg(args, bundle::kCls);
   if (!given.isAbsent()) return given;
-  const core::Table* attributes = core::Arg(args, bundle::kAttributes).tablePointer();
-  return bundle::_InstantiationCls(attributes->rawget("__typename"), core::Arg(args, bundle::kHost),
+  return bundle::_InstantiationCls(record.TypeName(), core::Arg(args, bundle::kHost),
                                    core::Arg(args, bundle::kKey));
 }
 
 // The graph read with itself as the current graph.
-core::Value ReadGraph(const core::Value& graph, const core::Values& args) {
+core::Value ReadGraph(const core::Value& graph, const bundle::RecordView& record, const core::Values& args) {
   if (graph.isAbsent()) return {};
   CurrentGraph current(core::Arg(args, bundle::kReferenceInfo), graph);
-  return ReadMembersOf(graph, args);
+  return ReadMembersOf(graph, record, args);
+}
+
+// A record whose link records need migrating: a link list and no `_version`.
+bool NeedsLinkMigration(const bundle::RecordView& record) {
+  return record.Get("bluePrintLinkList").isRecord() && record.Get("_version").isAbsent();
 }
 
 // A graph kind made by one of the GraphMakers; nothing (logged) while it is not installed.
@@ -58,42 +62,45 @@ void MigrateLinkRecords(core::Table& attributes) {
   attributes.rawset("_version", core::Int(defined::VERSION));
 }
 
-core::Value onBluePrint(const core::Values& args) {
-  core::TablePtr attributes = core::Arg(args, bundle::kAttributes).asTable();
-  if (!attributes) return {};
+core::Value onBluePrint(const bundle::RecordView& record, const core::Values& args) {
+  if (!record) return {};
   LazyInitialization();
-  const core::Value graph = MadeByTypeName(args);
+  const core::Value graph = MadeByTypeName(record, args);
+  if (!NeedsLinkMigration(record)) return ReadGraph(graph, record, args);
+  // An older record is rewritten before it is read, so it is read as a table (the table itself in
+  // the memory form).
+  core::TablePtr attributes = record.ToValue().asTable();
   MigrateLinkRecords(*attributes);
-  return ReadGraph(graph, args);
+  return ReadGraph(graph, bundle::RecordView(attributes), args);
 }
 
-core::Value onBlueScene(const core::Values& args) {
-  if (!core::Arg(args, bundle::kAttributes).isTable()) return {};
+core::Value onBlueScene(const bundle::RecordView& record, const core::Values& args) {
+  if (!record) return {};
   LazyInitialization();
   core::Value graph = core::Arg(args, bundle::kCls);
   if (graph.isAbsent()) graph = MadeBy(runtime::Current().Get<GraphMakers>().scene, "onBlueScene");
-  return ReadGraph(graph, args);
+  return ReadGraph(graph, record, args);
 }
 
-core::Value onBlueFunction(const core::Values& args) {
-  if (!core::Arg(args, bundle::kAttributes).isTable()) return {};
+core::Value onBlueFunction(const bundle::RecordView& record, const core::Values& args) {
+  if (!record) return {};
   LazyInitialization();
   const core::Value owner = CurrentGraphOf(core::Arg(args, bundle::kReferenceInfo));
   const auto& make = runtime::Current().Get<GraphMakers>().function;
   core::Value function = core::Arg(args, bundle::kCls);
   if (function.isAbsent())
     function = MadeBy(make ? std::function([&] { return make(owner); }) : nullptr, "onBlueFunction");
-  return ReadGraph(function, args);
+  return ReadGraph(function, record, args);
 }
 
-core::Value onBlueFtnLib(const core::Values& args) {
-  if (!core::Arg(args, bundle::kAttributes).isTable()) return {};
+core::Value onBlueFtnLib(const bundle::RecordView& record, const core::Values& args) {
+  if (!record) return {};
   LazyInitialization();
   core::Value library = core::Arg(args, bundle::kCls);
   if (library.isAbsent()) library = MadeBy(runtime::Current().Get<GraphMakers>().library, "onBlueFtnLib");
   if (library.isAbsent()) return {};
   CurrentGraph none(core::Arg(args, bundle::kReferenceInfo), core::Value());
-  return ReadMembersOf(library, args);
+  return ReadMembersOf(library, record, args);
 }
 
 }  // namespace glimmora::blueprint

@@ -23,51 +23,48 @@ std::shared_ptr<BluePrint> GraphOf(const core::Values& args) {
 
 // The stored element type and array flag of a variable or parameter info. Parameter infos store
 // them as their own members (baseRttiName, isArray), which are taken when the shared keys are absent.
-std::pair<core::Value, bool> StoredType(const core::Table& attributes) {
-  core::Value name = attributes.rawget("base_rtti_name");
-  core::Value array = attributes.rawget("is_array");
-  if (name.isAbsent()) name = attributes.rawget("baseRttiName");
-  if (array.isAbsent()) array = attributes.rawget("isArray");
+std::pair<core::Value, bool> StoredType(const bundle::RecordView& record) {
+  core::Value name = record.Get("base_rtti_name").value();
+  core::Value array = record.Get("is_array").value();
+  if (name.isAbsent()) name = record.Get("baseRttiName").value();
+  if (array.isAbsent()) array = record.Get("isArray").value();
   return {name, array.truthy()};
 }
 
 }  // namespace
 
-core::Value onBlueEventDispatcher(const core::Values& args) {
-  if (!core::Arg(args, bundle::kAttributes).isTable()) return {};
+core::Value onBlueEventDispatcher(const bundle::RecordView& record, const core::Values& args) {
+  if (!record) return {};
   core::Value dispatcher = core::Arg(args, bundle::kCls);
   if (dispatcher.isAbsent()) dispatcher = core::Value(BlueEventDispatcher::Make(GraphOf(args)));
-  return ReadMembersOf(dispatcher, args);
+  return ReadMembersOf(dispatcher, record, args);
 }
 
-core::Value onBlueVariableInfo(const core::Values& args) {
-  const core::Table* attributes = core::Arg(args, bundle::kAttributes).tablePointer();
-  if (!attributes) return {};
+core::Value onBlueVariableInfo(const bundle::RecordView& record, const core::Values& args) {
+  if (!record) return {};
   core::Value variable = core::Arg(args, bundle::kCls);
   if (variable.isAbsent()) {
-    const auto [type, array] = StoredType(*attributes);
+    const auto [type, array] = StoredType(record);
     std::shared_ptr<BluePrint> graph = GraphOf(args);
     auto made = BlueVariableInfo::Make({graph ? core::Value(graph) : core::Value(), type, core::Bool(array)});
     if (!made) return {};
     variable = core::Value(made);
   }
-  return ReadMembersOf(variable, args);
+  return ReadMembersOf(variable, record, args);
 }
 
-core::Value onBlueFunctionInfo(const core::Values& args) {
-  const core::Table* attributes = core::Arg(args, bundle::kAttributes).tablePointer();
-  if (!attributes) return {};
+core::Value onBlueFunctionInfo(const bundle::RecordView& record, const core::Values& args) {
+  if (!record) return {};
   core::Value info = core::Arg(args, bundle::kCls);
   if (info.isAbsent()) {
-    const auto [type, array] = StoredType(*attributes);
+    const auto [type, array] = StoredType(record);
     info = core::Value(BlueFunctionPinInfo::Make(type, array));
   }
-  return ReadMembersOf(info, args);
+  return ReadMembersOf(info, record, args);
 }
 
-core::Value OnBlueNil(const core::Values& args) {
-  const core::Table* attributes = core::Arg(args, bundle::kAttributes).tablePointer();
-  const core::Value name = attributes ? attributes->rawget("__typename") : core::Value();
+core::Value OnBlueNil(const bundle::RecordView& record, const core::Values&) {
+  const core::Value name = record ? record.TypeName() : core::Value();
   core::WARNING(core::ToText(name) + " not support as literal or default");
   return {};
 }

@@ -17,18 +17,18 @@ namespace {
 namespace bundle = core::bundle;
 
 // The spec data of a specialised class record without the keys that begin with "__".
-core::TablePtr SpecDataOf(const core::Table& classRecord) {
+core::TablePtr SpecDataOf(const bundle::RecordView& classRecord) {
   core::TablePtr spec = core::Table::Make();
-  const core::Table* stored = classRecord.rawget(defined::SpecData).tablePointer();
+  const bundle::RecordView stored = classRecord.Get(defined::SpecData).record();
   if (!stored) return spec;
-  for (const auto& [key, value] : *stored) {
+  stored.ForEach([&](const core::Value& key, const bundle::RecordField& field) {
     const std::string* text = key.asString();
     if (text && text->rfind("__", 0) == 0) {
       if (IsEditorMode()) core::LOG("[GetNodeClass] ignore " + *text);
-      continue;
+      return;
     }
-    spec->rawset(key, value);
-  }
+    spec->rawset(key, field.value());
+  });
   return spec;
 }
 
@@ -38,10 +38,9 @@ BlueNodeClassPtr ClassAtPath(const std::string& path) {
   return cls;
 }
 
-BlueNodeClassPtr SpecialisedClass(core::Table& attributes, const core::Table& classRecord,
+BlueNodeClassPtr SpecialisedClass(const bundle::RecordView& classRecord,
                                   const std::shared_ptr<BluePrint>& graph) {
-  attributes.rawset(defined::CLASS_PATH_KEY, core::Value());
-  const core::Value base = classRecord.rawget(defined::BaseClass);
+  const core::Value base = classRecord.Get(defined::BaseClass).value();
   if (!base.isString()) throw core::Error("[_InstantiationBlueNode] the specialised class names no template");
   if (!graph) throw core::Error("[_InstantiationBlueNode] a specialised node outside a graph");
   BlueNodeClassPtr cls = graph->GetContext()->ClassOfStoredNode(*base.asString(), *SpecDataOf(classRecord));
@@ -49,32 +48,44 @@ BlueNodeClassPtr SpecialisedClass(core::Table& attributes, const core::Table& cl
   return cls;
 }
 
-BlueNodePtr _InstantiationBlueNode(core::Table& attributes, const std::shared_ptr<BluePrint>& graph) {
-  const core::Value location = attributes.rawget(defined::CLASS_PATH_KEY);
+// A node of a specialised class: its class record is not a member of the node, so the record is
+// read as a table without it (the table itself in the memory form).
+BlueNodePtr SpecialisedNode(const bundle::RecordView& record, const bundle::RecordView& classRecord,
+                            const std::shared_ptr<BluePrint>& graph, bundle::RecordView& members) {
+  core::TablePtr attributes = record.ToValue().asTable();
+  attributes->rawset(defined::CLASS_PATH_KEY, core::Value());
+  members = bundle::RecordView(attributes);
+  return SpecialisedClass(classRecord, graph)->New(graph);
+}
+
+// The node the record's luaPath names; `members` is the record its members are then read from.
+BlueNodePtr _InstantiationBlueNode(const bundle::RecordView& record, const std::shared_ptr<BluePrint>& graph,
+                                   bundle::RecordView& members) {
+  const bundle::RecordField location = record.Get(defined::CLASS_PATH_KEY);
   if (location.isAbsent()) throw core::Error("[_InstantiationBlueNode] location is empty");
-  if (const std::string* path = location.asString()) {
+  if (const std::string* path = location.plain().asString()) {
     BlueNodePtr node = ClassAtPath(*path)->New(graph);
-    node->luaPath = location;
+    node->luaPath = location.plain();
     return node;
   }
-  const core::Table* record = location.tablePointer();
-  if (!record || record->rawget("__typename") != core::Value("BlueNode"))
+  const bundle::RecordView& classRecord = location.record();
+  if (!classRecord || classRecord.TypeNameText() != std::optional<std::string_view>("BlueNode"))
     throw core::Error("[_InstantiationBlueNode][Fatal] location is confused?");
-  return SpecialisedClass(attributes, *record, graph)->New(graph);
+  return SpecialisedNode(record, classRecord, graph, members);
 }
 
 }  // namespace
 
-core::Value onBlueNode(const core::Values& args) {
-  core::TablePtr attributes = core::Arg(args, bundle::kAttributes).asTable();
-  if (!attributes) return {};
+core::Value onBlueNode(const bundle::RecordView& record, const core::Values& args) {
+  if (!record) return {};
+  bundle::RecordView members = record;
   core::Value node = core::Arg(args, bundle::kCls);
   if (node.isAbsent()) {
     auto graph = std::dynamic_pointer_cast<BluePrint>(
         CurrentGraphOf(core::Arg(args, bundle::kReferenceInfo)).asTable());
-    node = core::Value(_InstantiationBlueNode(*attributes, graph));
+    node = core::Value(_InstantiationBlueNode(record, graph, members));
   }
-  return ReadMembersOf(node, args);
+  return ReadMembersOf(node, members, args);
 }
 
 }  // namespace glimmora::blueprint

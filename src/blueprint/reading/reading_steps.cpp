@@ -25,12 +25,12 @@ core::Value CurrentGraphOf(const core::Value& referenceinfo) {
   return record ? record->rawget("blueprint") : core::Value();
 }
 
-core::Value ReadMembersOf(const core::Value& object, const core::Values& args) {
+core::Value ReadMembersOf(const core::Value& object, const bundle::RecordView& record,
+                          const core::Values& args) {
   if (object.isAbsent()) return {};
-  core::TablePtr attributes = core::Arg(args, bundle::kAttributes).asTable();
   const core::Value& nodes = core::Arg(args, bundle::kNodes);
   const core::Value& referenceinfo = core::Arg(args, bundle::kReferenceInfo);
-  core::TablePtr collected = bundle::_CollectAttributes(attributes, attributes->rawget("__typename"), object,
+  core::TablePtr collected = bundle::_CollectAttributes(record, record.TypeName(), object,
                                                         core::Arg(args, bundle::kHost), nodes, referenceinfo);
   bundle::_Attributes(object, collected, nodes, referenceinfo);
   if (auto node = std::dynamic_pointer_cast<BlueNode>(object.asTable()))

@@ -1,5 +1,6 @@
 #pragma once
 // The steps the blueprint readers share: the current graph of a load and the common reading steps.
+#include "core/bundle/record_view.h"
 #include "core/value/table.h"
 #include "core/value/value.h"
 
@@ -24,6 +25,7 @@ core::Value CurrentGraphOf(const core::Value& referenceinfo);
 
 // Common steps 2 to 5 of a reader: collect the record's members, assign them, call the object's
 // _OnDeserialize; answers the object.
-core::Value ReadMembersOf(const core::Value& object, const core::Values& args);
+core::Value ReadMembersOf(const core::Value& object, const core::bundle::RecordView& record,
+                          const core::Values& args);
 
 }  // namespace glimmora::blueprint

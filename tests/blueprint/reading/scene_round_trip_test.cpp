@@ -1,7 +1,13 @@
 // A blueprint stored in a scene bundle and read back: its nodes, links, variables (a plain value, a
 // maths value, a list and a scene-node reference), a custom event, an event dispatcher, a dynamic
-// any-type node and specialised variable nodes come back, compile and run as before.
+// any-type node and specialised variable nodes come back, compile and run as before, and read alike
+// from the bundle file and from its memory form.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "blueprint/graph/any_type_node.h"
 #include "blueprint/graph/blue_context.h"
@@ -12,6 +18,7 @@
 #include "blueprint/reading/blueprint_reading.h"
 #include "blueprint/variable/blue_variable_info.h"
 #include "blueprint/variable/variable_nodes.h"
+#include "core/bundle/attribute_map.h"
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/loading/bundle_loader.h"
 #include "core/logging.h"
@@ -47,6 +54,50 @@ class CompileProbe : public BlueNode {
     return tag != "fail";
   }
 };
+
+// A read value in words: nodes by name, plain records member by member, functions by kind.
+std::string Brief(const Value& value, int depth = 0) {
+  if (auto node = value.asHandleOf<tamrixcore::Node>()) return "->" + node->GetName();
+  if (value.isFunction()) return "function";
+  const core::Table* table = value.tablePointer();
+  if (!table) return core::ToText(value);
+  if (depth > 2) return "{...}";
+  std::string out = "{";
+  for (const auto& [key, member] : *table) out += core::ToText(key) + ":" + Brief(member, depth + 1) + " ";
+  return out + "}";
+}
+
+// What a read blueprint holds and how it ran: nodes with their pins, links, variables, member
+// functions, custom events, dispatchers.
+std::string Described(const std::shared_ptr<BluePrint>& graph) {
+  if (!graph) return "no blueprint";
+  std::string out = "uid " + std::to_string(graph->_UID) + (graph->IsCompileSuccess() ? " compiled" : "") +
+                    (graph->IsRunning() ? " running" : "") + " value " + Brief(graph->rawget("value"));
+  for (const auto& [key, value] : *graph->GetBlueNodeList()) {
+    auto node = std::dynamic_pointer_cast<BlueNode>(value.asTable());
+    if (!node) continue;
+    out += "\nnode " + core::ToText(key) + " " + Brief(node->luaPath);
+    for (const core::TablePtr& pins : {node->inputs, node->outputs, node->execInputs, node->execOutputs})
+      for (const auto& [position, pin] : *pins)
+        if (const core::Table* record = pin.tablePointer())
+          out += " " + Brief(pin) + " type " + core::ToText(node->GetPinRtti(*record));
+  }
+  for (const auto& [key, link] : *graph->GetLinkList()) out += "\nlink " + Brief(link);
+  for (const auto& [key, value] : *graph->bluePrintVariableList)
+    if (auto variable = std::dynamic_pointer_cast<BlueVariableInfo>(value.asTable()))
+      out += "\nvariable " + variable->GetName() + " " + Brief(variable->GetDefault());
+  for (const auto& [key, value] : *graph->GetBlueFtnList())
+    if (auto function = std::dynamic_pointer_cast<BlueFunction>(value.asTable()))
+      out += "\nfunction " + function->GetName() + " " + std::to_string(function->GetFuncId()) + " nodes " +
+             std::to_string(function->GetBlueNodeList()->count());
+  for (const auto& event : graph->GetCustomEventNodes())
+    out += "\nevent " + event->GetEventName().value_or("");
+  for (const auto& [key, value] : *graph->GetEventDispatchers())
+    if (auto dispatcher = std::dynamic_pointer_cast<BlueEventDispatcher>(value.asTable()))
+      out += "\ndispatcher " + core::ToText(key) + " args " +
+             std::to_string(dispatcher->_inputInfoArray->length());
+  return out;
+}
 
 class SceneRoundTrip : public testing::GraphTest {
  protected:
@@ -116,6 +167,33 @@ class SceneRoundTrip : public testing::GraphTest {
     core::bundle::LoadResult result = loader.DeserializeFromPath(path, core::bundle::DeserializeMode::Scene);
     EXPECT_TRUE(result.ok());
     return result.scene.asHandleOf<tamrixcore::Scene>();
+  }
+  struct Load {
+    std::string graph;
+    std::vector<std::string> log;
+    std::string position;
+  };
+  // Loads a read scene from `load`, runs it one frame and describes its host's blueprint.
+  Load Loaded(const std::function<core::bundle::LoadResult()>& load, const std::string& path) {
+    log.Clear();
+    core::bundle::LoadResult result = load();
+    Load out;
+    for (const auto& line : log.Lines()) {
+      std::string text = line.text;
+      if (auto at = text.find(path); at != std::string::npos) text.replace(at, path.size(), "the bundle");
+      // Addresses and the count of blueprints made differ from one load to the next.
+      text = std::regex_replace(text, std::regex("0x[0-9a-f]+|displayIndex --- [0-9]+"), "#");
+      out.log.push_back(text);
+    }
+    auto scene = result.ok() ? result.scene.asHandleOf<tamrixcore::Scene>() : nullptr;
+    if (!scene) return out;
+    scene->GetRootNode()->SetActive(true);
+    engine::Update(scene, 0.1);
+    tamrixcore::NodePtr host = Host(scene);
+    out.graph = Described(GraphOf(host));
+    out.position = host ? Brief(Value(Position(host))) : "no host";
+    rt->Get<tamrixcore::Engine>().GetSceneManager().DeleteSceneById(scene->GetStaticID());
+    return out;
   }
   BlueVariableInfoPtr Variable(const std::shared_ptr<BluePrint>& graph, const char* type, const Value& value,
                                bool array = false) {
@@ -222,6 +300,65 @@ TEST_F(SceneRoundTrip, AStoredBlueprintComesBackAndBehavesAsBefore) {
   EXPECT_EQ(read->rawget("value"), graph->rawget("value"));
   EXPECT_EQ(Position(host), Position(Host(scene)));
   EXPECT_EQ(Position(host), maths::vector3(1.0f, 2.0f, 3.0f));
+}
+
+TEST_F(SceneRoundTrip, ABlueprintReadFromTheFileIsTheOneReadFromItsMemoryForm) {
+  using Build = std::function<void(const std::shared_ptr<BluePrint>&, const tamrixcore::ScenePtr&)>;
+  const Build nodesAndLinks = [&](const std::shared_ptr<BluePrint>& graph, const tamrixcore::ScenePtr&) {
+    BlueNodePtr start = graph->AddBluePrintNode(Value("bluecore.event.on_begin_play"), 0, 0);
+    BlueNodePtr store = graph->AddBluePrintNode(Value("bluecore.engine.set_member"), 0, 0);
+    BlueNodePtr sum = graph->AddBluePrintNode(Value("bluecore.math.add"), 0, 0);
+    BlueNodePtr echo = graph->AddBluePrintNode(Value("tests.nodes.echo"), 0, 0);
+    Link(graph, start->execOutputs, 1, store->execInputs, 1);
+    graph->SetInputPinLiteral(PinUid(echo->inputs, 1), core::Num(4.0));
+    Link(graph, echo->outputs, 1, sum->inputs, 1);
+    graph->SetInputPinLiteral(PinUid(sum->inputs, 2), core::Num(1.5));
+    Link(graph, sum->outputs, 1, store->inputs, 2);
+  };
+  const Build variables = [&](const std::shared_ptr<BluePrint>& graph, const tamrixcore::ScenePtr& scene) {
+    BlueVariableInfoPtr offset = Variable(graph, "vector3", Value(maths::vector3(1.0f, 2.0f, 3.0f)));
+    Variable(graph, "FloatType", Value(core::Table::List({core::Num(1.0), core::Num(5.0)})), true);
+    Variable(graph, "Node", Value(Host(scene)));
+    BlueNodePtr start = graph->AddBluePrintNode(Value("bluecore.event.on_begin_play"), 0, 0);
+    BlueNodePtr move = graph->AddBluePrintNode(Value("bluecore.engine.set_position"), 0, 0);
+    Link(graph, start->execOutputs, 1, move->execInputs, 1);
+    graph->SetInputPinLiteral(PinUid(move->inputs, 1), Value(Markers().BlueSelf()));
+    Link(graph, GetNode(graph, offset)->outputs, 1, move->inputs, 2);
+  };
+  const Build members = [&](const std::shared_ptr<BluePrint>& graph, const tamrixcore::ScenePtr&) {
+    BlueNodePtr custom = graph->CreateCustomEventNodeEd(0, 0, "CustomEvent_Ping");
+    ASSERT_TRUE(custom);
+    graph->AddArgForCustomEventEd(custom->uid);
+    graph->AddArgForEventDispatcherEd(graph->CreateEventDispatcherEd());
+    ASSERT_TRUE(graph->CreateFunction());
+    ASSERT_TRUE(graph->CreateFunction());
+  };
+  const std::pair<const char*, std::vector<Build>> cases[] = {
+      {"nodes, pins and links", {nodesAndLinks}},
+      {"variables and nodes that refer to them and to the scene", {variables}},
+      {"functions, a custom event and a dispatcher", {members}},
+      {"all of them in one graph", {nodesAndLinks, variables, members}}};
+  LazyInitialization();  // once per runtime: logged by the first read only
+  for (const auto& [what, builds] : cases) {
+    SCOPED_TRACE(what);
+    auto graph = BluePrint::Make();
+    tamrixcore::ScenePtr scene = SceneWith(graph);
+    for (const Build& build : builds) build(graph, scene);
+    const Value bytes = rt->Get<core::bundle::BundleSystem>().Serialize(Value(scene));
+    ASSERT_TRUE(bytes.isString());
+    const std::string path = dir.Write("blueprint.bundle", *bytes.asString());
+    auto& loader = rt->Get<core::bundle::BundleLoader>();
+    const Load fromFile =
+        Loaded([&] { return loader.DeserializeFromPath(path, core::bundle::DeserializeMode::Scene); }, path);
+    const core::TablePtr memory = core::bundle::ReadMemoryTable(*bytes.asString());
+    const Load fromTable = Loaded(
+        [&] { return loader.DeserializeFromMemoryTable(memory, core::bundle::DeserializeMode::Scene); },
+        path);
+    EXPECT_NE(fromFile.graph.find("compiled running"), std::string::npos) << fromFile.graph;
+    EXPECT_EQ(fromFile.graph, fromTable.graph);
+    EXPECT_EQ(fromFile.position, fromTable.position);
+    EXPECT_EQ(fromFile.log, fromTable.log);
+  }
 }
 
 TEST_F(SceneRoundTrip, AReadSceneCompilesChildrenFirstAndStartsOnlyWhenAllCompiled) {

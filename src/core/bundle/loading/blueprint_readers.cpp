@@ -8,10 +8,9 @@
 namespace glimmora::core::bundle {
 namespace {
 
-Value ReadGraph(const Values& args) {
-  TablePtr attributes = Arg(args, kAttributes).asTable();
+Value ReadGraph(const RecordView& attributes, const Values& args) {
   if (!attributes) return {};
-  const Value typeName = attributes->rawget("__typename");
+  const Value typeName = attributes.TypeName();
   const Value& host = Arg(args, kHost);
   const Value& nodes = Arg(args, kNodes);
   const Value& referenceinfo = Arg(args, kReferenceInfo);
@@ -35,13 +34,15 @@ void RegisterBlueprintGraphReaders(BundleSystem& system) {
   static const char registered = 0;
   if (!runtime::Current().Once(&registered)) return;
   for (std::string_view name : kBlueprintTypeNames) {
-    const Reader fallback =
-        name == "BluePrint" || name == "BlueScene" ? Reader(ReadGraph) : Reader(ReadDefault);
-    system.RegisterDeserialization(name, [name, fallback](const Values& args) -> Value {
-      if (const Reader* installed = runtime::Current().Get<BlueprintReaderSlots>().Find(name))
-        return (*installed)(args);
-      return fallback(args);
-    });
+    const RecordReader fallback = name == "BluePrint" || name == "BlueScene"
+                                      ? RecordReader(ReadGraph)
+                                      : RecordReader(ReadDefaultRecord);
+    system.RegisterDeserialization(
+        name, RecordReader([name, fallback](const RecordView& record, const Values& args) -> Value {
+          if (const RecordReader* installed = runtime::Current().Get<BlueprintReaderSlots>().Find(name))
+            return (*installed)(record, args);
+          return fallback(record, args);
+        }));
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The readers of the blueprint type names. The loader registers every name below once; each hands
-// its record to the reader the blueprint runtime installed for that name in the runtime's
-// BlueprintReaderSlots, so that loading the core (and reading a bundle that holds no blueprint)
-// needs nothing of the blueprint runtime. While no reader is installed for a name, the graph names
+// its record (read in place, see record_view.h) to the reader the blueprint runtime installed for that name
+// in the runtime's BlueprintReaderSlots, so that loading the core (and reading a bundle that holds no
+// blueprint) needs nothing of the blueprint runtime. While no reader is installed for a name, the graph names
 // ("BluePrint", "BlueScene") are read in a minimal form (created by type name, current blueprint of
 // the record while the members are read, _OnDeserialize) and the other names as "Default".
 // After a load outside the editor the loader compiles every graph (CompileCode) and starts them all
@@ -26,16 +26,16 @@ inline constexpr std::array<std::string_view, 16> kBlueprintTypeNames = {
 class BlueprintReaderSlots {
  public:
   // Installs (or replaces) the reader of a blueprint type name.
-  void Install(std::string_view typeName, Reader reader) {
+  void Install(std::string_view typeName, RecordReader reader) {
     readers_[std::string(typeName)] = std::move(reader);
   }
-  const Reader* Find(std::string_view typeName) const {
+  const RecordReader* Find(std::string_view typeName) const {
     auto found = readers_.find(typeName);
     return found == readers_.end() ? nullptr : &found->second;
   }
 
  private:
-  std::map<std::string, Reader, std::less<>> readers_;
+  std::map<std::string, RecordReader, std::less<>> readers_;
 };
 
 void RegisterBlueprintGraphReaders(BundleSystem& system);
