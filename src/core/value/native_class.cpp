@@ -3,13 +3,15 @@
 namespace glimmora::core {
 
 const NativeMember* NativeClass::find(std::string_view name) const {
-  for (const auto& m : members_)
-    if (m.name == name) return &m;
-  return nullptr;
+  const auto it = positions_.find(name);
+  return it == positions_.end() ? nullptr : &members_[it->second];
 }
 
 NativeClass& NativeClass::add(NativeMember member) {
-  if (!find(member.name)) members_.push_back(std::move(member));
+  if (find(member.name)) return *this;
+  positions_.emplace(member.name, members_.size());
+  member.key = Value(member.name);
+  members_.push_back(std::move(member));
   return *this;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "core/value/function.h"
@@ -55,6 +56,13 @@ class NativeClass {
  private:
   const NativeTypeRecord* type_;
   std::vector<NativeMember> members_;
+  // Each member's position in members_ by name: a lookup by name is made for every member a bundle
+  // sets and every member a script reads.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> positions_;
   std::map<std::string, NativeOperation, std::less<>> operations_;
 };
 

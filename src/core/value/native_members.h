@@ -33,6 +33,9 @@ struct NativeMember {
   std::function<Value(const NativeObject&)> get;
   // Answers whether it took the value; a refused value leaves the member as it was. Empty: read-only.
   std::function<bool(NativeObject&, const Value&)> set;
+  // The name as a text value, made once when the member is added to its class, so that maps keyed
+  // by member names share one text instead of making one per entry.
+  Value key = {};
 };
 
 }  // namespace glimmora::core

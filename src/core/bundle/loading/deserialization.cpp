@@ -94,6 +94,11 @@ bool IsVersion2(const RecordView& attributes) {
   return version && *version == 2.0;
 }
 
+// A member's name as a key: the text made when it joined its class, or made now.
+Value KeyOf(const NativeMember& member) {
+  return member.key.isString() ? member.key : Value(member.name);
+}
+
 // The registered members of an engine object that the record holds, in order, but `skip`: nested
 // records by their readers with the object as host and owner, plain values as stored.
 void CollectNativeMembers(const NativePtr& native, const RecordView& attributes, const TablePtr& out,
@@ -107,9 +112,9 @@ void CollectNativeMembers(const NativePtr& native, const RecordView& attributes,
       const Value current = member->get ? member->get(*native) : Value();
       Value read =
           ReadRecordView(stored.record(), self, current, Value(member->name), nodes, referenceinfo, self);
-      if (!read.isAbsent()) out->rawset(member->name, std::move(read));
+      if (!read.isAbsent()) out->rawset(KeyOf(*member), std::move(read));
     } else {
-      out->rawset(member->name, stored.plain());
+      out->rawset(KeyOf(*member), stored.plain());
     }
   }
 }
