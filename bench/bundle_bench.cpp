@@ -400,5 +400,21 @@ void BM_JsonParseScene10k(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonParseScene10k)->Unit(benchmark::kMillisecond);
 
+// The floor the format sets for the scene: the verifier and the generated accessors alone, every
+// member of the same bytes read, nothing made.
+void BM_ScenePlainFlatBuffersWalk10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
+  InstallLoading();
+  const std::string bytes = WriteEngineScene();
+  std::size_t seen = 0;
+  for (auto _ : state) {
+    if (!VerifyBundle(bytes)) state.SkipWithError("not a bundle");
+    seen = PlainWalk(ofbs::GetTClass(bytes.data()));
+    benchmark::DoNotOptimize(seen);
+  }
+  state.counters["members"] = static_cast<double>(seen);
+}
+BENCHMARK(BM_ScenePlainFlatBuffersWalk10k)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace glimmora::core::bundle
