@@ -134,38 +134,57 @@ std::optional<std::int64_t> ModificationTime(const UniqueFd& fd) {
   return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadRegularFile(const UniqueFd& fd, std::uint64_t limit,
-                                                         std::string& error) {
+namespace {
+
+// The file's bytes into a vector of bytes or a text: the size the file reports is read in place,
+// then whatever follows (files that report no size, or grew) is read on in small pieces up to the
+// limit, so a file read whole is neither copied nor zero-filled twice.
+template <class Bytes>
+std::optional<Bytes> ReadAll(const UniqueFd& fd, std::uint64_t limit, std::string& error) {
   struct stat st {};
   if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     error = "it is not a regular file";
     return std::nullopt;
   }
-  if (static_cast<std::uint64_t>(st.st_size) > limit) {
+  const auto tooLarge = [&] {
     error = "it is larger than the read limit of " + std::to_string(limit) + " bytes";
     return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes(static_cast<size_t>(st.st_size));
+  };
+  if (static_cast<std::uint64_t>(st.st_size) > limit) return tooLarge();
+  Bytes bytes;
+  bytes.resize(static_cast<size_t>(st.st_size));
   size_t filled = 0;
+  char more[4096];
   while (true) {
-    if (filled == bytes.size()) {  // files that report no size (or grew) are read on, up to the limit
-      if (bytes.size() > limit) {
-        error = "it is larger than the read limit of " + std::to_string(limit) + " bytes";
-        return std::nullopt;
-      }
-      bytes.resize(std::min<std::uint64_t>(limit + 1, std::max<size_t>(4096, bytes.size() * 2)));
-    }
-    const ssize_t got = read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+    const bool inPlace = filled < bytes.size();
+    char* into = inPlace ? reinterpret_cast<char*>(bytes.data()) + filled : more;
+    const size_t room = inPlace ? bytes.size() - filled : sizeof(more);
+    const ssize_t got = read(fd.get(), into, room);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = SystemReason();
       return std::nullopt;
     }
     if (got == 0) break;
+    if (!inPlace) {
+      if (filled + static_cast<size_t>(got) > limit) return tooLarge();
+      bytes.insert(bytes.end(), more, more + got);
+    }
     filled += static_cast<size_t>(got);
   }
   bytes.resize(filled);
   return bytes;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadRegularFile(const UniqueFd& fd, std::uint64_t limit,
+                                                         std::string& error) {
+  return ReadAll<std::vector<std::uint8_t>>(fd, limit, error);
+}
+
+std::optional<std::string> ReadRegularFileText(const UniqueFd& fd, std::uint64_t limit, std::string& error) {
+  return ReadAll<std::string>(fd, limit, error);
 }
 
 }  // namespace glimmora::corelib

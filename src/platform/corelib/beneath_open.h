@@ -52,5 +52,7 @@ std::optional<std::int64_t> ModificationTime(const UniqueFd& fd);
 // for a file that is not regular, is larger than the limit or fails to read.
 std::optional<std::vector<std::uint8_t>> ReadRegularFile(const UniqueFd& fd, std::uint64_t limit,
                                                          std::string& error);
+// The same bytes as text, read straight into it.
+std::optional<std::string> ReadRegularFileText(const UniqueFd& fd, std::uint64_t limit, std::string& error);
 
 }  // namespace glimmora::corelib

@@ -232,12 +232,24 @@ bool IFileSystem::isFileExist(std::string_view path) const {
 }
 
 std::optional<std::string> IFileSystem::ReadFile(std::string_view path) const {
-  std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
-  if (!bytes) return std::nullopt;
-  return std::string(bytes->begin(), bytes->end());
+  std::optional<UniqueFd> fd = OpenRegularForReading(path);
+  if (!fd) return std::nullopt;
+  std::string error;
+  std::optional<std::string> text = ReadRegularFileText(*fd, GetReadLimit(), error);
+  if (!text) Refuse("ReadFile: cannot read " + std::string(path) + ": " + error);
+  return text;
 }
 
 std::optional<std::vector<std::uint8_t>> IFileSystem::ReadFileBytes(std::string_view path) const {
+  std::optional<UniqueFd> fd = OpenRegularForReading(path);
+  if (!fd) return std::nullopt;
+  std::string error;
+  std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(*fd, GetReadLimit(), error);
+  if (!bytes) Refuse("ReadFile: cannot read " + std::string(path) + ": " + error);
+  return bytes;
+}
+
+std::optional<UniqueFd> IFileSystem::OpenRegularForReading(std::string_view path) const {
   if (!PathAssembly(path)) return std::nullopt;
   // Asked first without opening for reading, so that a special file (a FIFO, a device) is never
   // opened and cannot block or have side effects.
@@ -247,12 +259,7 @@ std::optional<std::vector<std::uint8_t>> IFileSystem::ReadFileBytes(std::string_
     Refuse("ReadFile: " + std::string(path) + (IsFolder(*probe) ? " is a folder" : " is not a regular file"));
     return std::nullopt;
   }
-  std::optional<UniqueFd> fd = Open(path, OpenFor::Reading, /*quiet=*/false);
-  if (!fd) return std::nullopt;
-  std::string error;
-  std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(*fd, GetReadLimit(), error);
-  if (!bytes) Refuse("ReadFile: cannot read " + std::string(path) + ": " + error);
-  return bytes;
+  return Open(path, OpenFor::Reading, /*quiet=*/false);
 }
 
 std::optional<std::int64_t> IFileSystem::GetTimestamp(std::string_view path) const {

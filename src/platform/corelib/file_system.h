@@ -87,6 +87,9 @@ class IFileSystem {
   std::optional<std::int64_t> GetTimestamp(std::string_view path) const;
 
  private:
+  // The path opened for reading when it names a regular file; refusals are logged.
+  std::optional<UniqueFd> OpenRegularForReading(std::string_view path) const;
+
   struct Roots {
     std::string comm, docs, scrs, ress, proj, gift, root, test;
     bool docs_own = false, scrs_own = false;
