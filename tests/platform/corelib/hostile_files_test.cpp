@@ -61,6 +61,23 @@ TEST_F(HostileFiles, FilesAboveTheReadLimitAreRefused) {
   EXPECT_EQ(IFileSystem(dir / "in_comm").GetReadLimit(), kDefaultReadLimit);
 }
 
+// /proc files are regular files that report no size: they are read on to their end, and the read
+// limit still holds for what they give.
+TEST_F(HostileFiles, FilesThatReportNoSizeAreReadToTheirEndWithinTheLimit) {
+  const std::optional<std::string> text = files.ReadFile("/proc/self/status");
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(text->rfind("Name:", 0), 0u);
+  EXPECT_NE(text->find("\nPid:"), std::string::npos) << "more than the first piece";
+  const auto bytes = files.ReadFileBytes("/proc/self/cmdline");
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_FALSE(bytes->empty());
+  EXPECT_EQ(bytes->back(), 0) << "the last argument ends the file";
+  files.SetReadLimit(16);
+  LogCapture log;
+  EXPECT_EQ(files.ReadFile("/proc/self/status"), std::nullopt);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "larger than the read limit of 16 bytes"));
+}
+
 TEST_F(HostileFiles, NoPrefixFollowsALinkOutOfItsFolder) {
   for (const char* name : {"comm", "docs", "scrs", "ress", "proj", "gift", "root", "test"}) {
     const std::string prefix = std::string(name) + ":";
