@@ -52,7 +52,7 @@ std::vector<gpu::Image> WriteFrames(const testing::TempDir& dir) {
 }
 
 TEST(RenderCommand, FramesWithoutAPackageComeOutAsTheyWentIn) {
-  if (!testing::SharedDeviceIfAny()) GTEST_SKIP() << "no EGL device on this machine: no frames are drawn";
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the frames");
   testing::TempDir dir;
   std::filesystem::create_directories(dir.path() / "frames");
   const std::vector<gpu::Image> frames = WriteFrames(dir);
@@ -76,7 +76,7 @@ std::string CentredPerson() {
 }
 
 TEST(RenderCommand, TheLandmarksShowOnlyWhenAskedFor) {
-  if (!testing::SharedDeviceIfAny()) GTEST_SKIP() << "no EGL device on this machine: no frames are drawn";
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the frames");
   testing::TempDir dir;
   const gpu::Image frame = testing::Solid(32, 48, 30, 60, 200);
   ASSERT_TRUE(gpu::WritePng(dir / "frame.png", frame));
@@ -103,7 +103,7 @@ TEST(RenderCommand, TheLandmarksShowOnlyWhenAskedFor) {
 }
 
 TEST(RenderCommand, APackageThatCannotLoadEndsTheRunWithItsReason) {
-  if (!testing::SharedDeviceIfAny()) GTEST_SKIP() << "no EGL device on this machine: nothing is drawn";
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the drawing");
   testing::TempDir dir;
   std::filesystem::create_directories(dir.path() / "frames");
   WriteFrames(dir);

@@ -8,6 +8,7 @@
 #include "gpu_output.h"
 #include "source_fixture.h"
 #include "testing/gpu_builders.h"
+#include "testing/gpu_device.h"
 #include "testing/host_gl.h"
 #include "testing/image_compare.h"
 
@@ -19,8 +20,7 @@ constexpr int kSize = 64;
 class BackgroundPixels : public testing::SourceTest {
  protected:
   void SetUp() override {
-    if (!gpu.Install(kSize))
-      GTEST_SKIP() << "no EGL device can be made on this machine: the picture is not checked";
+    GLIMMORA_SKIP_WITHOUT_GPU(gpu.Install(kSize), "the picture");
     StartDevice();
     gpu.Attach(queue);
   }

@@ -8,6 +8,7 @@
 #include "gpu_output.h"
 #include "recorded_source_fixture.h"
 #include "testing/gpu_builders.h"
+#include "testing/gpu_device.h"
 #include "testing/image_compare.h"
 
 namespace glimmora::detection {
@@ -18,8 +19,7 @@ constexpr int kSize = 64;
 class RecordedPixels : public testing::RecordedSourceTest {
  protected:
   void SetUp() override {
-    if (!gpu.Install(kSize))
-      GTEST_SKIP() << "no EGL device can be made on this machine: the picture is not checked";
+    GLIMMORA_SKIP_WITHOUT_GPU(gpu.Install(kSize), "the picture");
     RecordedSourceTest::SetUp();
     gpu.Attach(queue);
   }

@@ -153,7 +153,7 @@ class ColourSpaceOnGpu : public ColourSpace {
  protected:
   void SetUp() override {
     ColourSpace::SetUp();
-    if (!testing::SharedDeviceIfAny()) GTEST_SKIP() << "no EGL device on this machine";
+    GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the pixels");
     gpu_ = gpu_engine::GpuRenderDevice::Install(testing::SharedDevice());
     ASSERT_TRUE(runtime::Current().Get<Engine>().GetFramework().SetResolution({8, 8}));
   }

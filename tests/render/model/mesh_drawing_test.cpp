@@ -36,7 +36,7 @@ class MeshDrawing : public NodeTest {
   void SetUp() override {
     NodeTest::SetUp();
     device = testing::SharedDeviceIfAny();
-    if (!device) GTEST_SKIP() << "no EGL device can be made on this machine: mesh pixels are not checked";
+    GLIMMORA_SKIP_WITHOUT_GPU(device, "mesh pixels");
     installed = std::make_unique<GpuInstalled>(*device);
     ASSERT_TRUE(engine.GetFramework().SetResolution({kSize, kSize}));
     ASSERT_TRUE(testing::WriteModelFiles(folder.path().string()));

@@ -22,8 +22,7 @@ class ParticleDrawing : public NodeTest {
   void SetUp() override {
     NodeTest::SetUp();
     device_ = testing::SharedDeviceIfAny();
-    if (!device_)
-      GTEST_SKIP() << "no EGL device can be made on this machine: particle pixels are not checked";
+    GLIMMORA_SKIP_WITHOUT_GPU(device_, "particle pixels");
     gpu_ = gpu_engine::GpuRenderDevice::Install(*device_);
     ASSERT_TRUE(engine.GetFramework().SetResolution({kSize, kSize}));
     target_ = testing::EngineTarget(kSize, kSize);

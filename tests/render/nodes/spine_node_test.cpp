@@ -45,8 +45,7 @@ TEST_F(NodeTest, ASpineNodeIsShownAndHidesOnceOnTheFirstFalse) {
 
 TEST_F(NodeTest, TheTestSkeletonsRegionShowsWhereEachKeyFramePutsIt) {
   gpu::GlesDevice* device = testing::SharedDeviceIfAny();
-  if (!device)
-    GTEST_SKIP() << "no EGL device can be made on this machine: the skeleton's pixels are not checked";
+  GLIMMORA_SKIP_WITHOUT_GPU(device, "the skeleton's pixels");
   GpuInstalled installed(*device);
   constexpr int kSize = 64;
   ASSERT_TRUE(engine.GetFramework().SetResolution({kSize, kSize}));

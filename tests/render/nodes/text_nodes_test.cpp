@@ -137,7 +137,7 @@ std::vector<PixelBox> QuadBoxes(const RenderNode& node) {
 
 TEST_F(NodeTest, HiRendersWithInkInsideItsGlyphBoxesAndInEachOfThem) {
   gpu::GlesDevice* device = testing::SharedDeviceIfAny();
-  if (!device) GTEST_SKIP() << "no EGL device can be made on this machine: the text's pixels are not checked";
+  GLIMMORA_SKIP_WITHOUT_GPU(device, "the text's pixels");
   GpuInstalled installed(*device);
   ASSERT_TRUE(engine.GetFramework().SetResolution({kSize, kSize}));
   TextNode text(tamrixcore::DefaultFontFile());
@@ -183,8 +183,7 @@ std::vector<int> SoftEdges(const gpu::Image& image, int row) {
 
 TEST_F(NodeTest, AnSDFGlyphEdgeIsSmoothAtTwoScales) {
   gpu::GlesDevice* device = testing::SharedDeviceIfAny();
-  if (!device)
-    GTEST_SKIP() << "no EGL device can be made on this machine: the SDF text's pixels are not checked";
+  GLIMMORA_SKIP_WITHOUT_GPU(device, "the SDF text's pixels");
   GpuInstalled installed(*device);
   ASSERT_TRUE(engine.GetFramework().SetResolution({kSize, kSize}));
   for (float pixelsPerUnit : {1.0f, 2.5f}) {

@@ -150,8 +150,7 @@ std::array<int, 3> Reference(ColorStandard standard, ColorRange range, int y, in
 
 TEST_F(NodeTest, AnI420FrameOfKnownColoursConvertsToRGBForBothMatrices) {
   gpu::GlesDevice* device = testing::SharedDeviceIfAny();
-  if (!device)
-    GTEST_SKIP() << "no EGL device can be made on this machine: the video's pixels are not checked";
+  GLIMMORA_SKIP_WITHOUT_GPU(device, "the video's pixels");
   GpuInstalled installed(*device);
   ASSERT_TRUE(engine.GetFramework().SetResolution({8, 8}));
   struct Colour {

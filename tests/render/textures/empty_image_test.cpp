@@ -39,7 +39,7 @@ TEST_F(EmptyImageTest, IsFourByOneTransparentBlackAndRebuiltByEachInitialize) {
 
 TEST_F(EmptyImageTest, DrawsAsTransparentBlackEverywhere) {
   gpu::GlesDevice* device = testing::SharedDeviceIfAny();
-  if (!device) GTEST_SKIP() << "no EGL device can be made on this machine: the pixels are not checked";
+  GLIMMORA_SKIP_WITHOUT_GPU(device, "the pixels");
   auto gpu = gpu_engine::GpuRenderDevice::Install(*device);
   ASSERT_TRUE(runtime::Current().Get<tamrixcore::Engine>().GetFramework().SetResolution({8, 8}));
   emptyimage::Initialize();

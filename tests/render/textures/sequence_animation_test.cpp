@@ -113,7 +113,7 @@ TEST_F(SequenceAnimationTest, TurnsAddUpAboutZ) {
 
 TEST_F(SequenceAnimationTest, PlayedOnAQuadEachFrameReadsBackAsItsImage) {
   gpu::GlesDevice* device = testing::SharedDeviceIfAny();
-  if (!device) GTEST_SKIP() << "no EGL device can be made on this machine: the pixels are not checked";
+  GLIMMORA_SKIP_WITHOUT_GPU(device, "the pixels");
   const std::string pattern = WriteSequence("seq", 3, 1);
   auto gpu = gpu_engine::GpuRenderDevice::Install(*device);
   ASSERT_TRUE(runtime::Current().Get<tamrixcore::Engine>().GetFramework().SetResolution({8, 8}));

@@ -45,7 +45,7 @@ class SequenceDrawingTest : public SequenceTest {
 
 TEST_F(SequenceDrawingTest, AServiceFrameDrawsAsTheImageLoadedDirectly) {
   gpu::GlesDevice* device = testing::SharedDeviceIfAny();
-  if (!device) GTEST_SKIP() << "no EGL device can be made on this machine: the pixels are not checked";
+  GLIMMORA_SKIP_WITHOUT_GPU(device, "the pixels");
   const std::string pattern = WriteSequence("seq", 3, 1);
   AsyncTexture sequence;
   ASSERT_TRUE(sequence.SequentialLoad(10, true, 1, pattern));

@@ -65,7 +65,7 @@ class WarpPixels : public ::testing::Test {
   void SetUp() override {
     render::SetDefaultSceneName("glimmoraScene");
     device_ = ::glimmora::testing::SharedDeviceIfAny();
-    if (!device_) GTEST_SKIP() << "no GPU device: the warps' pixels are not checked";
+    GLIMMORA_SKIP_WITHOUT_GPU(device_, "the warps' pixels");
     gpu_ = gpu_engine::GpuRenderDevice::Install(*device_);
     // A radial warp renders only in a frame that has a camera picture.
     sticker::testing::ScriptedSource::Install()->videoTexture = std::make_shared<tamrixcore::TextureEntity>();
