@@ -104,7 +104,9 @@ Value KeyOf(const NativeMember& member) {
 void CollectNativeMembers(const NativePtr& native, const RecordView& attributes, const TablePtr& out,
                           const Value& nodes, const Value& referenceinfo, std::string_view skip) {
   const Value self(native);
-  for (const NativeMember* member : runtime::Current().Get<core::ClassTable>().All(*native)) {
+  const std::vector<const NativeMember*> members = runtime::Current().Get<core::ClassTable>().All(*native);
+  out->reserve(0, members.size() + 2);  // the members, the children and the reference id at most
+  for (const NativeMember* member : members) {
     if (member->name == skip) continue;
     const RecordField stored = attributes.Get(std::string_view(member->name));
     if (stored.isAbsent()) continue;
