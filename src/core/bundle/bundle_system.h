@@ -31,6 +31,7 @@
 #include <utility>
 
 #include "core/bundle/hook_registry.h"
+#include "core/bundle/member_list.h"
 #include "core/bundle/record_view.h"
 #include "core/bundle/scene_tree_access.h"
 #include "core/value/table.h"
@@ -57,6 +58,16 @@ struct ReaderHooks {
 };
 // The member filler: (object, attributes, nodes).
 using MemberFiller = std::function<void(const Value& object, const Value& attributes, const Value& nodes)>;
+// Its list form: (object, the members a native reader collected, nodes), for the common objects that
+// a load makes by the thousand; it stores what the table form would.
+using MemberListFiller =
+    std::function<void(const Value& object, const MemberList& members, const Value& nodes)>;
+// A registered filler: every filler takes a table; some also take a member list.
+struct FillerHooks {
+  MemberFiller onTable;
+  MemberListFiller onList;
+  explicit operator bool() const { return static_cast<bool>(onTable); }
+};
 // The child creator: (host, typeName, key) -> a new child object.
 using ChildCreator = std::function<Value(const Value& host, const Value& typeName, const Value& key)>;
 // Start and finish hooks of components: (component, none).
@@ -87,7 +98,10 @@ class BundleSystem {
   }
   void RegisterDeserialization(std::string_view typeName, RecordReader func);
   void OnDeserialize(std::string_view typeName, MemberFiller func) {
-    memberFillers_.Register(typeName, std::move(func));
+    memberFillers_.Register(typeName, FillerHooks{std::move(func), {}});
+  }
+  void OnDeserialize(std::string_view typeName, MemberFiller func, MemberListFiller list) {
+    memberFillers_.Register(typeName, FillerHooks{std::move(func), std::move(list)});
   }
   void OnDeserializeInit(std::string_view hostTypeName, ChildCreator func) {
     childCreators_.Register(hostTypeName, std::move(func));
@@ -111,7 +125,13 @@ class BundleSystem {
     return fieldWriters_.Find(fieldName);
   }
   const MemberFiller* FindMemberFiller(std::string_view typeName) const {
-    return memberFillers_.Find(typeName);
+    const FillerHooks* hooks = memberFillers_.Find(typeName);
+    return hooks ? &hooks->onTable : nullptr;
+  }
+  // The list form of the type's filler; null when it has none.
+  const MemberListFiller* FindMemberListFiller(std::string_view typeName) const {
+    const FillerHooks* hooks = memberFillers_.Find(typeName);
+    return hooks && hooks->onList ? &hooks->onList : nullptr;
   }
   const ChildCreator* FindChildCreator(std::string_view hostTypeName) const {
     return childCreators_.Find(hostTypeName);
@@ -161,7 +181,7 @@ class BundleSystem {
   HookRegistry<TypeWriter> typeWriters_{"serialization delegate"};
   HookRegistry<FieldWriter> fieldWriters_{"field serializer"};
   HookRegistry<ReaderHooks> readers_{"deserialization delegate"};
-  HookRegistry<MemberFiller> memberFillers_{"member deserializer"};
+  HookRegistry<FillerHooks> memberFillers_{"member deserializer"};
   HookRegistry<ChildCreator> childCreators_{"deserialize-init delegate"};
   HookRegistry<ComponentHook> startHooks_{"serialize-started delegate"};
   HookRegistry<ComponentHook> finishHooks_{"serialize-finished delegate"};

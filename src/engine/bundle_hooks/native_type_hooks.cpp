@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/behavior/behavior_loader.h"
+#include "core/bundle/member_list.h"
 #include "core/global_flags.h"
 #include "core/members/member_register.h"
 #include "core/object_model.h"
@@ -63,6 +64,17 @@ void Assign(const Value& object, std::string_view name, const Value& value) {
   }
 }
 
+// The same with the registered member the value was read for, when the reader named it: the member
+// a lookup by name would find on the object.
+void Assign(const Value& object, const core::bundle::MemberList::Entry& entry) {
+  core::NativePtr native = entry.member ? object.asHandle() : nullptr;
+  if (!native) {
+    if (const std::string* name = entry.key.asString()) Assign(object, *name, entry.value);
+    return;
+  }
+  if (!native->isReleased() && entry.member->set) entry.member->set(*native, entry.value);
+}
+
 bool IsFalse(const Value& v) {
   return v.isBoolean() && !v.truthy();
 }
@@ -86,9 +98,22 @@ void AssignAll(const Value& object, const Value& attributes, bool skipFalse,
   }
 }
 
+// The same over the members a reader collected.
+void AssignAll(const Value& object, const core::bundle::MemberList& members, bool skipFalse,
+               std::initializer_list<std::string_view> except = {}) {
+  for (const core::bundle::MemberList::Entry& entry : members) {
+    const std::string* name = entry.key.asString();
+    if (!name || Among(*name, except) || (skipFalse && IsFalse(entry.value))) continue;
+    Assign(object, entry);
+  }
+}
+
 Value Get(const Value& attributes, std::string_view name) {
   const core::Table* map = attributes.tablePointer();
   return map ? map->rawget(name) : Value();
+}
+Value Get(const core::bundle::MemberList& members, std::string_view name) {
+  return members.Get(name);
 }
 
 // A stored layer mask (its decimal text) as the 64-bit mask; a number is taken as it is.
@@ -100,7 +125,8 @@ Value MaskOf(const Value& stored) {
   return stored;
 }
 
-void AssignMask(const Value& object, const Value& attributes, std::string_view name) {
+template <class Members>
+void AssignMask(const Value& object, const Members& attributes, std::string_view name) {
   const Value stored = Get(attributes, name);
   if (stored.isAbsent()) return;
   const Value mask = MaskOf(stored);
@@ -129,9 +155,18 @@ void CallIfOffered(const Value& object, std::string_view name, Values args = {})
 
 // ---- fillers ----
 
-void FillNode(const Value& object, const Value& attributes, const Value&) {
+// A node's members as stored, then its layer mask (a table or the members a reader collected).
+template <class Members>
+void FillNodeFrom(const Value& object, const Members& attributes) {
   AssignAll(object, attributes, false, {"Layer"});
   AssignMask(object, attributes, "Layer");
+}
+
+void FillNode(const Value& object, const Value& attributes, const Value&) {
+  FillNodeFrom(object, attributes);
+}
+void FillNodeMembers(const Value& object, const core::bundle::MemberList& members, const Value&) {
+  FillNodeFrom(object, members);
 }
 
 void FillTextNode(const Value& object, const Value& attributes, const Value& nodes) {
@@ -375,7 +410,7 @@ void InstallNativeTypeHooks() {
   if (!runtime::Current().Once(&installed)) return;
   BundleSystem& s = runtime::Current().Get<BundleSystem>();
 
-  s.OnDeserialize("Node", FillNode);
+  s.OnDeserialize("Node", FillNode, FillNodeMembers);
   s.OnDeserialize("TextNode", FillTextNode);
   s.OnDeserialize("SDFTextNode", FillSDFTextNode);
   s.OnDeserialize("CameraComponent", FillCamera);

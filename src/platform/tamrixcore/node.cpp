@@ -1,6 +1,7 @@
 #include "platform/tamrixcore/node.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/value/table.h"
 #include "platform/corelib/log.h"
@@ -290,9 +291,10 @@ bool Node::DetachNode(const NodePtr& child) {
 }
 
 void Node::RemoveChild(const Node* child) {
-  children_.erase(std::remove_if(children_.begin(), children_.end(),
-                                 [child](const NodePtr& c) { return c.get() == child; }),
-                  children_.end());
+  // A child is held once; the one moved on is most often the one attached last.
+  const auto at = std::find_if(children_.rbegin(), children_.rend(),
+                               [child](const NodePtr& c) { return c.get() == child; });
+  if (at != children_.rend()) children_.erase(std::next(at).base());
   versions_->TreeChanged();
 }
 

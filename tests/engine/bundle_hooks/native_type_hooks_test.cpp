@@ -4,6 +4,7 @@
 
 #include "core/behavior/behavior_loader.h"
 #include "core/bundle/bundle_system.h"
+#include "core/bundle/member_list.h"
 #include "core/global_flags.h"
 #include "core/members/member_register.h"
 #include "core/types/script_types.h"
@@ -181,6 +182,30 @@ TEST_F(NativeTypeHooks, LayerMasksComeBackFromTheirText) {
   Fill(Value(camera), Map({{"LayerMask", Value("0")}, {"Sequence", Int(7)}}));
   EXPECT_EQ(camera->GetLayerMask(), 0u);
   EXPECT_EQ(camera->GetSequence(), 7);
+}
+
+// A node filled from the members a reader collected ends as one filled from the same members as a
+// table: the list form of its filler stores through the members the reader named.
+TEST_F(NativeTypeHooks, ANodeFilledFromItsMemberListEndsAsOneFilledFromATable) {
+  const auto* list = system.FindMemberListFiller("Node");
+  ASSERT_NE(list, nullptr);
+  core::bundle::MemberList members;
+  const core::ClassTable& classes = runtime::Current().Get<core::ClassTable>();
+  NodePtr fromList = scene->CreateNode(CT_NODE);
+  for (const core::NativeMember* member : classes.All(*fromList)) {
+    if (member->name == "Name") members.Set(Value("Name"), Value("listed"), member);
+    if (member->name == "Active") members.Set(Value("Active"), Bool(false), member);
+  }
+  members.Set(Value("Layer"), Value("6"));
+  members.Set(Value("NoSuchMember"), Int(3));
+  (*list)(Value(fromList), members, Value(nodes));
+  NodePtr fromTable = scene->CreateNode(CT_NODE);
+  Fill(Value(fromTable), members.ToTable());
+  for (const NodePtr& node : {fromList, fromTable}) {
+    EXPECT_EQ(node->GetName(), "listed");
+    EXPECT_FALSE(node->Active());
+    EXPECT_EQ(node->Layer(), 6u);
+  }
 }
 
 TEST_F(NativeTypeHooks, ACameraAttachesTheEffectsWhoseStatusIsTrueInListOrder) {

@@ -99,26 +99,75 @@ Value KeyOf(const NativeMember& member) {
   return member.key.isString() ? member.key : Value(member.name);
 }
 
+// Where collected members go: a table of them, or a member list for a filler's list form.
+void Store(const TablePtr& out, Value key, Value value, const NativeMember*) {
+  out->rawset(key, std::move(value));
+}
+void Store(MemberList& out, Value key, Value value, const NativeMember* member) {
+  out.Set(std::move(key), std::move(value), member);
+}
+void Reserve(const TablePtr& out, std::size_t count) {
+  out->reserve(0, count);
+}
+void Reserve(MemberList& out, std::size_t count) {
+  out.reserve(count);
+}
+
 // The registered members of an engine object that the record holds, in order, but `skip`: nested
 // records by their readers with the object as host and owner, plain values as stored.
-void CollectNativeMembers(const NativePtr& native, const RecordView& attributes, const TablePtr& out,
-                          const Value& nodes, const Value& referenceinfo, std::string_view skip) {
+template <class Out>
+void CollectNativeMembers(const NativePtr& native, const RecordView& attributes, Out& out, const Value& nodes,
+                          const Value& referenceinfo, std::string_view skip) {
   const Value self(native);
   const std::vector<const NativeMember*> members = runtime::Current().Get<core::ClassTable>().All(*native);
-  out->reserve(0, members.size() + 2);  // the members, the children and the reference id at most
+  Reserve(out, members.size() + 2);  // the members, the children and the reference id at most
   for (const NativeMember* member : members) {
     if (member->name == skip) continue;
     const RecordField stored = attributes.Get(std::string_view(member->name));
     if (stored.isAbsent()) continue;
     if (stored.isRecord()) {
       const Value current = member->get ? member->get(*native) : Value();
-      Value read =
-          ReadRecordView(stored.record(), self, current, Value(member->name), nodes, referenceinfo, self);
-      if (!read.isAbsent()) out->rawset(KeyOf(*member), std::move(read));
+      const Value key = KeyOf(*member);
+      Value read = ReadRecordView(stored.record(), self, current, key, nodes, referenceinfo, self);
+      if (!read.isAbsent()) Store(out, key, std::move(read), member);
     } else {
-      out->rawset(KeyOf(*member), stored.plain());
+      Store(out, KeyOf(*member), stored.plain(), member);
     }
   }
+}
+
+// A stored "__reference_uuid", carried into the collected members.
+template <class Out>
+void CarryId(const RecordView& attributes, Out& out) {
+  Value uuid = attributes.Get("__reference_uuid").value();
+  if (!uuid.isAbsent()) Store(out, Value("__reference_uuid"), std::move(uuid), nullptr);
+}
+
+// The node's members, then its children in stored order under "ChildNodes", then its id.
+template <class Out>
+void CollectNode(const Value& node, const RecordView& attributes, Out& out, const Value& host,
+                 const Value& nodes, const Value& referenceinfo, const Value& attachMode) {
+  if (NativePtr native = node.asHandle()) {
+    CollectNativeMembers(native, attributes, out, nodes, referenceinfo, "ChildNodes");
+  }
+  if (const RecordField stored = attributes.Get("ChildNodes"); stored.isRecord()) {
+    TablePtr children = Table::Make();
+    stored.record().ForEach([&](const Value& childKey, const RecordField& entry) {
+      if (!entry.isRecord() || childKey == Value("__typename")) return;
+      Value child =
+          ReadRecordView(entry.record(), host, {}, childKey, nodes, referenceinfo, node, attachMode);
+      if (!child.isAbsent()) children->rawset(childKey, std::move(child));
+    });
+    Store(out, Value("ChildNodes"), Value(children), nullptr);
+  }
+  CarryId(attributes, out);
+}
+
+// Whether the filler of the object's type takes a member list.
+bool FillsFromList(const Value& object) {
+  NativePtr native = object.asHandle();
+  return native && !native->isReleased() &&
+         runtime::Current().Get<BundleSystem>().FindMemberListFiller(native->GetTypeName()) != nullptr;
 }
 
 // Node reader, Version 2 (textNode: the TextNode / SDFTextNode variant, created with the key and
@@ -149,21 +198,13 @@ Value ReadNodeVersion2(const RecordView& attributes, const Values& args, bool te
   }
   PushFront(nodes, node);
 
+  if (FillsFromList(node)) {
+    MemberList collected;
+    CollectNode(node, attributes, collected, host, nodes, referenceinfo, attachMode);
+    return _Attributes(node, std::move(collected), nodes, referenceinfo);
+  }
   TablePtr collected = Table::Make();
-  if (NativePtr native = node.asHandle()) {
-    CollectNativeMembers(native, attributes, collected, nodes, referenceinfo, "ChildNodes");
-  }
-  if (const RecordField stored = attributes.Get("ChildNodes"); stored.isRecord()) {
-    TablePtr children = Table::Make();
-    stored.record().ForEach([&](const Value& childKey, const RecordField& entry) {
-      if (!entry.isRecord() || childKey == Value("__typename")) return;
-      Value child =
-          ReadRecordView(entry.record(), host, {}, childKey, nodes, referenceinfo, node, attachMode);
-      if (!child.isAbsent()) children->rawset(childKey, std::move(child));
-    });
-    collected->rawset("ChildNodes", Value(children));
-  }
-  CarryReferenceId(attributes, collected);
+  CollectNode(node, attributes, collected, host, nodes, referenceinfo, attachMode);
   return _Attributes(node, collected, nodes, referenceinfo);
 }
 
@@ -326,22 +367,46 @@ TablePtr _CollectAttributes(const RecordView& attributes, const Value& dataType,
   return out;
 }
 
+namespace {
+
+// The stored id of cls: it finds cls in the load's node map, and in Scene mode cls takes it.
+void TakeReferenceId(const Value& cls, const Value& uuid, const Value& referenceinfo) {
+  if (TablePtr nodemap = NodeMap(referenceinfo)) nodemap->rawset(uuid, cls);
+  if (runtime::Current().Get<BundleSystem>().CurrentDeserializeMode != DeserializeMode::Scene) return;
+  std::string id = ToText(uuid);
+  if (const auto at = id.find("table: "); at != std::string::npos) id = id.substr(at + 7);
+  if (NativePtr native = cls.asHandle()) {
+    native->SetStaticID(id);
+  } else if (cls.isObject()) {
+    SetStaticID(*cls.asTable(), Value(id));
+  }
+}
+
+}  // namespace
+
+Value _Attributes(const Value& cls, MemberList attributes, const Value& nodes, const Value& referenceinfo) {
+  if (cls.isAbsent()) return cls;
+  if (const Value uuid = attributes.Get("__reference_uuid"); !uuid.isAbsent()) {
+    TakeReferenceId(cls, uuid, referenceinfo);
+    attributes.Set(Value("__reference_uuid"), Value());
+  }
+  if (NativePtr native = cls.asHandle(); native && !native->isReleased()) {
+    const std::string typeName = native->GetTypeName();
+    if (const MemberListFiller* filler =
+            runtime::Current().Get<BundleSystem>().FindMemberListFiller(typeName)) {
+      (*filler)(cls, attributes, nodes);
+      return cls;
+    }
+  }
+  return _Attributes(cls, attributes.ToTable(), nodes, referenceinfo);
+}
+
 Value _Attributes(const Value& cls, const TablePtr& attributes, const Value& nodes,
                   const Value& referenceinfo) {
   if (cls.isAbsent() || !attributes) return cls;
   BundleSystem& system = runtime::Current().Get<BundleSystem>();
-  const Value uuid = attributes->rawget("__reference_uuid");
-  if (!uuid.isAbsent()) {
-    if (TablePtr nodemap = NodeMap(referenceinfo)) nodemap->rawset(uuid, cls);
-    if (system.CurrentDeserializeMode == DeserializeMode::Scene) {
-      std::string id = ToText(uuid);
-      if (const auto at = id.find("table: "); at != std::string::npos) id = id.substr(at + 7);
-      if (NativePtr native = cls.asHandle()) {
-        native->SetStaticID(id);
-      } else if (cls.isObject()) {
-        SetStaticID(*cls.asTable(), Value(id));
-      }
-    }
+  if (const Value uuid = attributes->rawget("__reference_uuid"); !uuid.isAbsent()) {
+    TakeReferenceId(cls, uuid, referenceinfo);
     attributes->rawset("__reference_uuid", Value());
   }
   const std::string typeName = TypeNameOf(cls);

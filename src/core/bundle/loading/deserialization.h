@@ -51,6 +51,9 @@ TablePtr _CollectAttributes(const RecordView& attributes, const Value& dataType,
 // Applies collected values to cls (static id, member filler, script members, plain members); gives cls.
 Value _Attributes(const Value& cls, const TablePtr& attributes, const Value& nodes,
                   const Value& referenceinfo);
+// The same for members a native reader collected into a list: the filler's list form takes them when
+// the type's filler has one, else they go on as a table.
+Value _Attributes(const Value& cls, MemberList attributes, const Value& nodes, const Value& referenceinfo);
 
 // The "Default" reader and the Node reader, for readers built on them: the record in the first
 // argument, or (the Record forms) the record given apart.
