@@ -33,8 +33,8 @@ struct NativeMember {
   std::function<Value(const NativeObject&)> get;
   // Answers whether it took the value; a refused value leaves the member as it was. Empty: read-only.
   std::function<bool(NativeObject&, const Value&)> set;
-  // The name as a text value, made once when the member is added to its class, so that maps keyed
-  // by member names share one text instead of making one per entry.
+  // The name as a text value, set when the member is added to its class (every member a class
+  // table answers has it), so that maps keyed by member names share one text.
   Value key = {};
 };
 

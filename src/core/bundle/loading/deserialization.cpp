@@ -75,9 +75,33 @@ void SetMember(const Value& owner, const Value& key, const Value& value) {
   }
 }
 
+namespace {
+
+// Where collected members go: a table of them, or a member list for a filler's list form.
+void Store(const TablePtr& out, Value key, Value value, const NativeMember*) {
+  out->rawset(key, std::move(value));
+}
+void Store(MemberList& out, Value key, Value value, const NativeMember* member) {
+  out.Set(std::move(key), std::move(value), member);
+}
+void Reserve(const TablePtr& out, std::size_t count) {
+  out->reserve(0, count);
+}
+void Reserve(MemberList& out, std::size_t count) {
+  out.reserve(count);
+}
+
+// A stored "__reference_uuid", carried into the collected members.
+template <class Out>
+void CarryId(const RecordView& attributes, Out& out) {
+  Value uuid = attributes.Get("__reference_uuid").value();
+  if (!uuid.isAbsent()) Store(out, Value("__reference_uuid"), std::move(uuid), nullptr);
+}
+
+}  // namespace
+
 void CarryReferenceId(const RecordView& attributes, const TablePtr& out) {
-  const Value uuid = attributes.Get("__reference_uuid").value();
-  if (!uuid.isAbsent()) out->rawset("__reference_uuid", uuid);
+  CarryId(attributes, out);
 }
 
 namespace {
@@ -94,25 +118,6 @@ bool IsVersion2(const RecordView& attributes) {
   return version && *version == 2.0;
 }
 
-// A member's name as a key: the text made when it joined its class, or made now.
-Value KeyOf(const NativeMember& member) {
-  return member.key.isString() ? member.key : Value(member.name);
-}
-
-// Where collected members go: a table of them, or a member list for a filler's list form.
-void Store(const TablePtr& out, Value key, Value value, const NativeMember*) {
-  out->rawset(key, std::move(value));
-}
-void Store(MemberList& out, Value key, Value value, const NativeMember* member) {
-  out.Set(std::move(key), std::move(value), member);
-}
-void Reserve(const TablePtr& out, std::size_t count) {
-  out->reserve(0, count);
-}
-void Reserve(MemberList& out, std::size_t count) {
-  out.reserve(count);
-}
-
 // The registered members of an engine object that the record holds, in order, but `skip`: nested
 // records by their readers with the object as host and owner, plain values as stored.
 template <class Out>
@@ -127,25 +132,16 @@ void CollectNativeMembers(const NativePtr& native, const RecordView& attributes,
     if (stored.isAbsent()) continue;
     if (stored.isRecord()) {
       const Value current = member->get ? member->get(*native) : Value();
-      const Value key = KeyOf(*member);
-      Value read = ReadRecordView(stored.record(), self, current, key, nodes, referenceinfo, self);
-      if (!read.isAbsent()) Store(out, key, std::move(read), member);
+      Value read = ReadRecordView(stored.record(), self, current, member->key, nodes, referenceinfo, self);
+      if (!read.isAbsent()) Store(out, member->key, std::move(read), member);
     } else {
-      Store(out, KeyOf(*member), stored.plain(), member);
+      Store(out, member->key, stored.plain(), member);
     }
   }
 }
 
-// A stored "__reference_uuid", carried into the collected members.
-template <class Out>
-void CarryId(const RecordView& attributes, Out& out) {
-  Value uuid = attributes.Get("__reference_uuid").value();
-  if (!uuid.isAbsent()) Store(out, Value("__reference_uuid"), std::move(uuid), nullptr);
-}
-
 // The node's members, then its children in stored order under "ChildNodes", then its id.
-template <class Out>
-void CollectNode(const Value& node, const RecordView& attributes, Out& out, const Value& host,
+void CollectNode(const Value& node, const RecordView& attributes, MemberList& out, const Value& host,
                  const Value& nodes, const Value& referenceinfo, const Value& attachMode) {
   if (NativePtr native = node.asHandle()) {
     CollectNativeMembers(native, attributes, out, nodes, referenceinfo, "ChildNodes");
@@ -161,13 +157,6 @@ void CollectNode(const Value& node, const RecordView& attributes, Out& out, cons
     Store(out, Value("ChildNodes"), Value(children), nullptr);
   }
   CarryId(attributes, out);
-}
-
-// Whether the filler of the object's type takes a member list.
-bool FillsFromList(const Value& object) {
-  NativePtr native = object.asHandle();
-  return native && !native->isReleased() &&
-         runtime::Current().Get<BundleSystem>().FindMemberListFiller(native->GetTypeName()) != nullptr;
 }
 
 // Node reader, Version 2 (textNode: the TextNode / SDFTextNode variant, created with the key and
@@ -198,14 +187,9 @@ Value ReadNodeVersion2(const RecordView& attributes, const Values& args, bool te
   }
   PushFront(nodes, node);
 
-  if (FillsFromList(node)) {
-    MemberList collected;
-    CollectNode(node, attributes, collected, host, nodes, referenceinfo, attachMode);
-    return _Attributes(node, std::move(collected), nodes, referenceinfo);
-  }
-  TablePtr collected = Table::Make();
+  MemberList collected;
   CollectNode(node, attributes, collected, host, nodes, referenceinfo, attachMode);
-  return _Attributes(node, collected, nodes, referenceinfo);
+  return _Attributes(node, std::move(collected), nodes, referenceinfo);
 }
 
 Value ReadTextNode(const RecordView& attributes, const Values& args) {
