@@ -237,9 +237,9 @@ tamrixcore::SceneManager& Scenes() {
   return runtime::Current().Get<tamrixcore::Engine>().GetSceneManager();
 }
 
-// A scene of kObjects nodes in kGroups groups written by the bundle writer: names, layers, some
-// inactive, a light on every tenth node.
-std::string WriteEngineScene() {
+// A scene of kObjects nodes in kGroups groups built through the engine's own calls: names, layers,
+// some inactive, a light on every tenth node.
+tamrixcore::ScenePtr BuildEngineScene() {
   tamrixcore::ScenePtr scene = Scenes().CreateScene("bench");
   tamrixcore::NodePtr root = scene->GetRootNode();
   root->SetName("World");
@@ -259,6 +259,12 @@ std::string WriteEngineScene() {
       group->AttachNode(node);
     }
   }
+  return scene;
+}
+
+// That scene written by the bundle writer.
+std::string WriteEngineScene() {
+  tamrixcore::ScenePtr scene = BuildEngineScene();
   const Value bytes = runtime::Current().Get<BundleSystem>().Serialize(Value(scene), SerializeMode::Scene);
   Scenes().DeleteSceneById(scene->GetStaticID());
   return bytes.isString() ? *bytes.asString() : std::string();
@@ -308,6 +314,22 @@ void BM_BundleLoad10k(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(file.bytes().size());
 }
 BENCHMARK(BM_BundleLoad10k)->Unit(benchmark::kMillisecond);
+
+// What the engine itself costs to make the same scene, with no bundle at all: every node, name,
+// layer, flag and light set through the engine's C++ calls. The load cannot be cheaper than this
+// plus the format's own floor below.
+void BM_EngineBuildScene10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
+  InstallLoading();
+  for (auto _ : state) {
+    tamrixcore::ScenePtr scene = BuildEngineScene();
+    state.PauseTiming();
+    Scenes().DeleteSceneById(scene->GetStaticID());
+    scene.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_EngineBuildScene10k)->Unit(benchmark::kMillisecond);
 
 // The load as it was before records were read in place: the bytes decoded into the memory form,
 // then loaded from that table.
@@ -415,6 +437,17 @@ void BM_ScenePlainFlatBuffersWalk10k(benchmark::State& state) {
   state.counters["members"] = static_cast<double>(seen);
 }
 BENCHMARK(BM_ScenePlainFlatBuffersWalk10k)->Unit(benchmark::kMillisecond);
+
+// The verifier alone over the same bytes: what any load of a bundle from outside must spend first.
+void BM_SceneVerifyOnly10k(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
+  InstallLoading();
+  const std::string bytes = WriteEngineScene();
+  for (auto _ : state) {
+    if (!VerifyBundle(bytes)) state.SkipWithError("not a bundle");
+  }
+}
+BENCHMARK(BM_SceneVerifyOnly10k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glimmora::core::bundle

@@ -35,6 +35,7 @@ void Runtime::Shutdown() {
     std::shared_ptr<void> owner = std::move(it->second.owner);
     owner.reset();
     slots_.erase(key);
+    if (Recent& recent = recent_[RecentSlot(key)]; recent.key == key) recent = {};
   }
   shuttingDown_ = false;
 }
@@ -47,8 +48,12 @@ bool Runtime::Once(const void* key) {
 }
 
 void* Runtime::Lookup(const void* key) const {
+  Recent& recent = recent_[RecentSlot(key)];
+  if (recent.key == key) return recent.object;
   auto it = slots_.find(key);
-  return it == slots_.end() ? nullptr : it->second.object;
+  if (it == slots_.end()) return nullptr;
+  recent = {key, it->second.object};
+  return it->second.object;
 }
 
 void* Runtime::Insert(const void* key, std::shared_ptr<void> value) {

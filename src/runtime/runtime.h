@@ -17,6 +17,8 @@
 //
 // The runtime is not thread-safe: it belongs to its script thread. Worker threads get data handed to
 // them, not the runtime.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,6 +109,17 @@ class Runtime {
     void* object;  // still answered while the owner destroys it
   };
   std::unordered_map<const void*, Slot> slots_;
+  // The services looked up last, by key: most lookups in a frame or a load ask for the same few
+  // services again and again, and a hit here costs no hashing.
+  struct Recent {
+    const void* key = nullptr;
+    void* object = nullptr;
+  };
+  static constexpr std::size_t kRecent = 64;
+  mutable std::array<Recent, kRecent> recent_{};
+  static std::size_t RecentSlot(const void* key) {
+    return (reinterpret_cast<std::uintptr_t>(key) >> 3) & (kRecent - 1);
+  }
   std::vector<const void*> order_;  // creation order, for teardown in reverse
   std::uint64_t id_;
   bool shuttingDown_ = false;

@@ -45,6 +45,18 @@ TEST(Runtime, ServicesAreMadeOnceAndTornDownInReverse) {
   EXPECT_EQ(events, (std::vector<std::string>{"+First", "+Second", "-Second", "-First"}));
 }
 
+// Lookups remember the services asked for last; a service torn down is not answered from there.
+TEST(Runtime, AServiceAskedForAfterTeardownIsMadeAgain) {
+  Runtime rt;
+  Counter* before = &rt.Get<Counter>();
+  before->value = 5;
+  EXPECT_EQ(rt.Find<Counter>(), before);
+  rt.Shutdown();
+  EXPECT_EQ(rt.Find<Counter>(), nullptr);
+  EXPECT_EQ(rt.Get<Counter>().value, 0);
+  EXPECT_EQ(rt.Find<Counter>(), &rt.Get<Counter>());
+}
+
 TEST(Runtime, TwoRuntimesShareNothing) {
   Runtime a;
   Runtime b;

@@ -29,11 +29,16 @@ void MemberList::Set(Value key, Value value, const NativeMember* member) {
   }
 }
 
-Value MemberList::Get(std::string_view key) const {
+const MemberList::Entry* MemberList::Find(std::string_view key) const {
   for (const Entry& entry : entries_) {
-    if (const std::string* text = entry.key.asString(); text && *text == key) return entry.value;
+    if (const std::string* text = entry.key.asString(); text && *text == key) return &entry;
   }
-  return {};
+  return nullptr;
+}
+
+Value MemberList::Get(std::string_view key) const {
+  const Entry* entry = Find(key);
+  return entry ? entry->value : Value();
 }
 
 TablePtr MemberList::ToTable() const {

@@ -26,6 +26,8 @@ class MemberList {
   void Set(Value key, Value value, const NativeMember* member = nullptr);
   // The value under a text key; absent when there is none.
   Value Get(std::string_view key) const;
+  // The entry under a text key, or null.
+  const Entry* Find(std::string_view key) const;
 
   std::size_t size() const { return entries_.size(); }
   std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }

@@ -153,6 +153,13 @@ struct RecordView::KeyIndex {
   std::array<Slot, kMost> slots;
   std::size_t count = 0;
   bool complete = false;  // false: more keys than slots, lookups scan the entry
+  // One bit per key by its length and first letter: most lookups of a name the record does not
+  // hold end here, without comparing texts.
+  std::uint64_t sketch = 0;
+  static std::uint64_t Bit(std::string_view key) {
+    const unsigned first = key.empty() ? 0U : static_cast<unsigned char>(key.front());
+    return std::uint64_t{1} << ((key.size() * 7 + first) & 63U);
+  }
 };
 
 const RecordView::KeyIndex* RecordView::Index() const {
@@ -164,6 +171,7 @@ const RecordView::KeyIndex* RecordView::Index() const {
     }
     if (index->count == KeyIndex::kMost) return false;
     index->slots[index->count++] = {key, position};
+    index->sketch |= KeyIndex::Bit(key);
     return true;
   };
   bool complete = true;
@@ -188,6 +196,7 @@ std::int64_t RecordView::ScanLastPosition(std::string_view key, std::int64_t fro
 std::int64_t RecordView::LastEntryPosition(std::string_view key) const {
   const KeyIndex* index = Index();
   if (!index->complete) return ScanLastPosition(key, entry_.size());
+  if ((index->sketch & KeyIndex::Bit(key)) == 0) return 0;
   for (std::size_t i = 0; i < index->count; ++i) {
     if (index->slots[i].key != key) continue;
     const std::int64_t at = index->slots[i].position;

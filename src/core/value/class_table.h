@@ -29,6 +29,7 @@
 #include "core/value/function.h"
 #include "core/value/native_class.h"
 #include "core/value/native_members.h"
+#include "core/value/native_object.h"
 #include "core/value/native_type_record.h"
 
 namespace glimmora::runtime {
@@ -65,6 +66,13 @@ class ClassTable {
   // Members of the object's type and its bases (own class first).
   const NativeMember* Lookup(const NativeObject& object, std::string_view name) const;
   std::vector<const NativeMember*> All(const NativeObject& object) const;
+  // Visits what All lists, in the same order, without making the list.
+  template <class Visit>
+  void ForEachMember(const NativeObject& object, Visit&& visit) const {
+    for (const NativeTypeRecord* t = object.RTTI(); t; t = t->base())
+      if (const NativeClass* c = Find(t))
+        for (const NativeMember& m : c->members()) visit(m);
+  }
   Value Get(const NativeObject& object, std::string_view name) const;
   // Whether the object has a member of that name with a setter.
   bool Writable(const NativeObject& object, std::string_view name) const;

@@ -112,9 +112,6 @@ Value Get(const Value& attributes, std::string_view name) {
   const core::Table* map = attributes.tablePointer();
   return map ? map->rawget(name) : Value();
 }
-Value Get(const core::bundle::MemberList& members, std::string_view name) {
-  return members.Get(name);
-}
 
 // A stored layer mask (its decimal text) as the 64-bit mask; a number is taken as it is.
 Value MaskOf(const Value& stored) {
@@ -125,12 +122,19 @@ Value MaskOf(const Value& stored) {
   return stored;
 }
 
-template <class Members>
-void AssignMask(const Value& object, const Members& attributes, std::string_view name) {
+void AssignMask(const Value& object, const Value& attributes, std::string_view name) {
   const Value stored = Get(attributes, name);
   if (stored.isAbsent()) return;
   const Value mask = MaskOf(stored);
   if (!mask.isAbsent()) Assign(object, name, mask);
+}
+
+// The same through the member the reader read the mask for.
+void AssignMask(const Value& object, const core::bundle::MemberList& members, std::string_view name) {
+  const core::bundle::MemberList::Entry* stored = members.Find(name);
+  if (stored == nullptr) return;
+  Value mask = MaskOf(stored->value);
+  if (!mask.isAbsent()) Assign(object, {stored->key, std::move(mask), stored->member});
 }
 
 // CreateResource of a resource, render or animation; by operation for classes the stand-in lacks.

@@ -1,7 +1,7 @@
 #include "platform/corelib/static_id.h"
 
 #include <chrono>
-#include <cstdio>
+#include <string>
 #include <random>
 
 #include "runtime/runtime.h"
@@ -15,11 +15,21 @@ StaticIds::StaticIds() {
   prefix_ = seed;
 }
 
+namespace {
+
+void WriteHex(std::uint64_t n, char* sixteen) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  for (int i = 15; i >= 0; --i, n >>= 4) sixteen[i] = kDigits[n & 0xf];
+}
+
+}  // namespace
+
 std::string StaticIds::Next() {
-  const std::uint64_t n = ++counter_;
-  char text[40];
-  std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(prefix_),
-                static_cast<unsigned long long>(n));
+  // Two 64-bit numbers as 16 lower-case hex digits each; ids are made for every object, so this
+  // stays off the formatted-print path.
+  std::string text(32, '0');
+  WriteHex(prefix_, text.data());
+  WriteHex(++counter_, text.data() + 16);
   return text;
 }
 

@@ -17,6 +17,20 @@ TEST(StaticId, NeverRepeats) {
   EXPECT_EQ(ids.size(), 10000u);
 }
 
+// An id is the runtime's 64-bit prefix and a count, 16 lower-case hex digits each: ids of one
+// runtime share the prefix and count up by one, past a carry into the next digit.
+TEST(StaticId, IsThePrefixAndACountInHex) {
+  StaticIds ids;
+  const std::string first = ids.Next();
+  ASSERT_EQ(first.size(), 32u);
+  EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos) << first;
+  EXPECT_EQ(first.substr(16), "0000000000000001");
+  std::string last;
+  for (int i = 2; i <= 17; ++i) last = ids.Next();
+  EXPECT_EQ(last.substr(0, 16), first.substr(0, 16));
+  EXPECT_EQ(last.substr(16), "0000000000000011");
+}
+
 TEST(LogCapture, CapturesAndRestoresTheSink) {
   std::vector<std::string> outer;
   LogSink previous = runtime::Current().Get<ILogSystem>().SetSink(

@@ -118,33 +118,44 @@ bool IsVersion2(const RecordView& attributes) {
   return version && *version == 2.0;
 }
 
+// Room made for the members collected from one record before any is stored: what a typical engine
+// object's record holds, its children and its id.
+constexpr std::size_t kCollectedMembers = 12;
+
 // The registered members of an engine object that the record holds, in order, but `skip`: nested
-// records by their readers with the object as host and owner, plain values as stored.
+// records by their readers with the object as host and owner, plain values as stored. Answers the
+// member a lookup of `skip` by name finds on the object (the first in that order), if any.
 template <class Out>
-void CollectNativeMembers(const NativePtr& native, const RecordView& attributes, Out& out, const Value& nodes,
-                          const Value& referenceinfo, std::string_view skip) {
+const NativeMember* CollectNativeMembers(const NativePtr& native, const RecordView& attributes, Out& out,
+                                         const Value& nodes, const Value& referenceinfo,
+                                         std::string_view skip) {
   const Value self(native);
-  const std::vector<const NativeMember*> members = runtime::Current().Get<core::ClassTable>().All(*native);
-  Reserve(out, members.size() + 2);  // the members, the children and the reference id at most
-  for (const NativeMember* member : members) {
-    if (member->name == skip) continue;
-    const RecordField stored = attributes.Get(std::string_view(member->name));
-    if (stored.isAbsent()) continue;
-    if (stored.isRecord()) {
-      const Value current = member->get ? member->get(*native) : Value();
-      Value read = ReadRecordView(stored.record(), self, current, member->key, nodes, referenceinfo, self);
-      if (!read.isAbsent()) Store(out, member->key, std::move(read), member);
-    } else {
-      Store(out, member->key, stored.plain(), member);
+  const NativeMember* skipped = nullptr;
+  Reserve(out, kCollectedMembers);
+  runtime::Current().Get<core::ClassTable>().ForEachMember(*native, [&](const NativeMember& member) {
+    if (member.name == skip) {
+      if (skipped == nullptr) skipped = &member;
+      return;
     }
-  }
+    const RecordField stored = attributes.Get(std::string_view(member.name));
+    if (stored.isAbsent()) return;
+    if (stored.isRecord()) {
+      const Value current = member.get ? member.get(*native) : Value();
+      Value read = ReadRecordView(stored.record(), self, current, member.key, nodes, referenceinfo, self);
+      if (!read.isAbsent()) Store(out, member.key, std::move(read), &member);
+    } else {
+      Store(out, member.key, stored.plain(), &member);
+    }
+  });
+  return skipped;
 }
 
 // The node's members, then its children in stored order under "ChildNodes", then its id.
 void CollectNode(const Value& node, const RecordView& attributes, MemberList& out, const Value& host,
                  const Value& nodes, const Value& referenceinfo, const Value& attachMode) {
+  const NativeMember* childNodes = nullptr;
   if (NativePtr native = node.asHandle()) {
-    CollectNativeMembers(native, attributes, out, nodes, referenceinfo, "ChildNodes");
+    childNodes = CollectNativeMembers(native, attributes, out, nodes, referenceinfo, "ChildNodes");
   }
   if (const RecordField stored = attributes.Get("ChildNodes"); stored.isRecord()) {
     TablePtr children = Table::Make();
@@ -154,7 +165,7 @@ void CollectNode(const Value& node, const RecordView& attributes, MemberList& ou
           ReadRecordView(entry.record(), host, {}, childKey, nodes, referenceinfo, node, attachMode);
       if (!child.isAbsent()) children->rawset(childKey, std::move(child));
     });
-    Store(out, Value("ChildNodes"), Value(children), nullptr);
+    Store(out, childNodes ? childNodes->key : Value("ChildNodes"), Value(children), childNodes);
   }
   CarryId(attributes, out);
 }
