@@ -7,6 +7,8 @@ namespace glimmora::core::bundle {
 
 namespace {
 
+constexpr std::string_view kReferenceIdKey = "__reference_uuid";
+
 // Keys are nearly always texts: those compare as texts, others as values.
 bool SameKey(const Value& a, const Value& b) {
   const std::string* x = a.asString();
@@ -39,6 +41,11 @@ const MemberList::Entry* MemberList::Find(std::string_view key) const {
 Value MemberList::Get(std::string_view key) const {
   const Entry* entry = Find(key);
   return entry ? entry->value : Value();
+}
+
+void MemberList::SetReferenceId(Value id) {
+  if (Find(kReferenceIdKey) != nullptr) Set(Value(kReferenceIdKey), Value());
+  referenceId_ = std::move(id);
 }
 
 TablePtr MemberList::ToTable() const {

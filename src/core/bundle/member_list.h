@@ -36,8 +36,14 @@ class MemberList {
   // The entries as a table, in order: for a filler that takes a table.
   TablePtr ToTable() const;
 
+  // The record's stored "__reference_uuid", kept beside the members: the object takes it before
+  // it is filled, and no filler sees it. Setting it takes out a member stored under that key.
+  void SetReferenceId(Value id);
+  const Value& ReferenceId() const { return referenceId_; }
+
  private:
   std::vector<Entry> entries_;
+  Value referenceId_;
 };
 
 }  // namespace glimmora::core::bundle

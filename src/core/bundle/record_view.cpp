@@ -166,12 +166,13 @@ const RecordView::KeyIndex* RecordView::Index() const {
   if (index_) return index_.get();
   auto index = std::make_shared<KeyIndex>();
   auto add = [&](std::string_view key, std::int64_t position) {
-    for (std::size_t i = 0; i < index->count; ++i) {
+    const std::uint64_t bit = KeyIndex::Bit(key);
+    for (std::size_t i = 0; (index->sketch & bit) != 0 && i < index->count; ++i) {
       if (index->slots[i].key == key) return true;  // a later member took the key
     }
     if (index->count == KeyIndex::kMost) return false;
     index->slots[index->count++] = {key, position};
-    index->sketch |= KeyIndex::Bit(key);
+    index->sketch |= bit;
     return true;
   };
   bool complete = true;

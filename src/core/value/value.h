@@ -146,6 +146,11 @@ class Value {
   std::optional<std::int64_t> asInteger() const noexcept;  // integers, and numbers with an integral value
   std::optional<double> asNumber() const noexcept;         // integers and numbers as double
   const std::string* asString() const noexcept { return isString() ? &p_.s->text() : nullptr; }
+  // Whether this is the text `text` (no value is made to compare with).
+  bool isText(std::string_view text) const noexcept {
+    const std::string* s = asString();
+    return s != nullptr && *s == text;
+  }
   // The shared text of a string value (null for the other kinds).
   const TextPtr& asText() const noexcept;
   // Reference accessors answer copies, so that reading from a temporary value is safe.

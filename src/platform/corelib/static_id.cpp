@@ -1,8 +1,8 @@
 #include "platform/corelib/static_id.h"
 
 #include <chrono>
-#include <string>
 #include <random>
+#include <string>
 
 #include "runtime/runtime.h"
 

@@ -55,5 +55,19 @@ TEST(MemberList, SetsAsATableDoes) {
   EXPECT_EQ(list.ToTable()->rawget("Layer"), Value("4"));
 }
 
+// The stored id goes beside the members: no filler sees it, as when a table of the members had it
+// taken out before the filler ran.
+TEST(MemberList, TheReferenceIdIsKeptBesideTheMembers) {
+  MemberList list;
+  list.Set(Value("Name"), Value("a"));
+  list.Set(Value("__reference_uuid"), Value("stored as a member"));
+  list.Set(Value("Layer"), Value("4"));
+  list.SetReferenceId(Value("0123"));
+  EXPECT_EQ(list.ReferenceId(), Value("0123"));
+  EXPECT_EQ(KeysOf(list), (std::vector<std::string>{"Name", "Layer"}));
+  EXPECT_EQ(KeysOf(*list.ToTable()), (std::vector<std::string>{"Name", "Layer"}));
+  EXPECT_TRUE(MemberList().ReferenceId().isAbsent());
+}
+
 }  // namespace
 }  // namespace glimmora::core::bundle

@@ -323,14 +323,14 @@ TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const Re
 void BundleLoader::_DeSerializeVer1WithAttributes(const RecordView& attributes, const Value& nodes,
                                                   const Value& record) {
   const Value scene = runtime::Current().Get<BundleSystem>().CurrentScene;
-  if (attributes.TypeName() != Value("Actor")) {
+  if (!attributes.TypeName().isText("Actor")) {
     _DeSerializeClsWithAttributes({}, attributes, scene, nodes, record, false);
     return;
   }
   attributes.ForEach([&](const Value& key, const RecordField& value) {
     if (KeyContains(key, "ChildNodes")) {
       if (value.isRecord()) _DeSerializeClsWithAttributes(key, value.record(), {}, nodes, record, false);
-    } else if (key == Value("Name")) {
+    } else if (key.isText("Name")) {
       if (tamrixcore::ScenePtr target = SceneOf(scene)) target->GetRootNode()->SetName(ToText(value.value()));
     }
   });
@@ -365,12 +365,12 @@ void BundleLoader::_DeSerializeRootNodeWithAttributes(const RecordView& attribut
       if (field.isRecord()) _DeSerializeClsWithAttributes(key, field.record(), scene, nodes, record, false);
       return;
     }
-    if (key == Value("Name")) {
+    if (key.isText("Name")) {
       root->SetName(ToText(field.value()));
-    } else if (key == Value("Components")) {
+    } else if (key.isText("Components")) {
       if (field.isRecord())
         _DeSerializeClsWithAttributes(key, field.record(), Value(root), nodes, record, false);
-    } else if (key == Value("Layer")) {
+    } else if (key.isText("Layer")) {
       const Value value = field.value();
       std::optional<std::uint64_t> mask;
       if (auto whole = value.asInteger(); whole && value.isInteger()) {

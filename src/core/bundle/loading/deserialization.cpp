@@ -92,10 +92,13 @@ void Reserve(MemberList& out, std::size_t count) {
 }
 
 // A stored "__reference_uuid", carried into the collected members.
-template <class Out>
-void CarryId(const RecordView& attributes, Out& out) {
+void CarryId(const RecordView& attributes, const TablePtr& out) {
   Value uuid = attributes.Get("__reference_uuid").value();
   if (!uuid.isAbsent()) Store(out, Value("__reference_uuid"), std::move(uuid), nullptr);
+}
+void CarryId(const RecordView& attributes, MemberList& out) {
+  Value uuid = attributes.Get("__reference_uuid").value();
+  if (!uuid.isAbsent()) out.SetReferenceId(std::move(uuid));
 }
 
 }  // namespace
@@ -160,7 +163,7 @@ void CollectNode(const Value& node, const RecordView& attributes, MemberList& ou
   if (const RecordField stored = attributes.Get("ChildNodes"); stored.isRecord()) {
     TablePtr children = Table::Make();
     stored.record().ForEach([&](const Value& childKey, const RecordField& entry) {
-      if (!entry.isRecord() || childKey == Value("__typename")) return;
+      if (!entry.isRecord() || childKey.isText("__typename")) return;
       Value child =
           ReadRecordView(entry.record(), host, {}, childKey, nodes, referenceinfo, node, attachMode);
       if (!child.isAbsent()) children->rawset(childKey, std::move(child));
@@ -343,9 +346,9 @@ TablePtr _CollectAttributes(const RecordView& attributes, const Value& dataType,
     CarryReferenceId(attributes, out);
     return out;
   }
-  if (dataType == Value("table") || cls.isTable()) {
+  if (dataType.isText("table") || cls.isTable()) {
     attributes.ForEach([&](const Value& storedKey, const RecordField& stored) {
-      if (storedKey == Value("__typename")) return;
+      if (storedKey.isText("__typename")) return;
       if (stored.isRecord()) {
         const Value key = NumberKey(storedKey);
         Value read =
@@ -381,10 +384,8 @@ void TakeReferenceId(const Value& cls, const Value& uuid, const Value& reference
 
 Value _Attributes(const Value& cls, MemberList attributes, const Value& nodes, const Value& referenceinfo) {
   if (cls.isAbsent()) return cls;
-  if (const Value uuid = attributes.Get("__reference_uuid"); !uuid.isAbsent()) {
+  if (const Value& uuid = attributes.ReferenceId(); !uuid.isAbsent())
     TakeReferenceId(cls, uuid, referenceinfo);
-    attributes.Set(Value("__reference_uuid"), Value());
-  }
   if (NativePtr native = cls.asHandle(); native && !native->isReleased()) {
     const std::string typeName = native->GetTypeName();
     if (const MemberListFiller* filler =
@@ -453,7 +454,7 @@ Value ReadNodeRecord(const RecordView& attributes, const Values& args) {
 void CollectEveryKey(const RecordView& attributes, const Value& owner, const TablePtr& out,
                      const Value& nodes, const Value& referenceinfo) {
   attributes.ForEach([&](const Value& storedKey, const RecordField& stored) {
-    if (storedKey == Value("__typename")) return;
+    if (storedKey.isText("__typename")) return;
     if (stored.isRecord()) {
       Value read = ReadRecordView(stored.record(), owner, MemberOf(owner, storedKey), storedKey, nodes,
                                   referenceinfo, owner);

@@ -110,7 +110,7 @@ Value EditorBundle::DeserializeSceneFromMemory(const std::string& buffer, const 
   auto [data, version] = SerializationTool::GetDecoder(buffer);
   if (!data) return {};
   const Value typeName = TypeNameOf(*data);
-  if (typeName != Value("Scene") && typeName != Value("Actor")) return {};
+  if (!typeName.isText("Scene") && !typeName.isText("Actor")) return {};
   try {
     if (version.asInteger() == 1) return Value(ActiveSceneRecords().CreateScene("Scene", {}));
     if (version.asInteger() != 2) return {};
@@ -162,7 +162,7 @@ TablePtr EditorBundle::ReadBody(const FDecoder& data, const Value& version, cons
 
 void EditorBundle::_DeSerializeVer1(const FDecoder& decoder, const Value& nodes, const Value& record) {
   const Value scene = runtime::Current().Get<BundleSystem>().CurrentScene;
-  if (TypeNameOf(decoder) != Value("Actor")) {
+  if (!TypeNameOf(decoder).isText("Actor")) {
     _DeSerializeCls(decoder, scene, nodes, record);
     return;
   }
@@ -170,7 +170,7 @@ void EditorBundle::_DeSerializeVer1(const FDecoder& decoder, const Value& nodes,
     const Value key = decoder.GetFieldName(i);
     if (KeyContains(key, "ChildNodes")) {
       if (FDecoderPtr children = decoder.AsClass(i)) _DeSerializeCls(*children, {}, nodes, record);
-    } else if (key == Value("Name")) {
+    } else if (key.isText("Name")) {
       auto name = decoder.AsString(i);
       if (tamrixcore::ScenePtr target = SceneOf(scene); target && name) target->GetRootNode()->SetName(*name);
     }
@@ -204,9 +204,9 @@ void EditorBundle::ApplyRootNode(const FDecoder& root, const Value& nodes, const
     const Value key = root.GetFieldName(i);
     if (KeyContains(key, "ChildNodes")) {
       if (FDecoderPtr children = root.AsClass(i)) _DeSerializeCls(*children, scene, nodes, record);
-    } else if (key == Value("Name")) {
+    } else if (key.isText("Name")) {
       if (auto name = root.AsString(i)) rootNode->SetName(*name);
-    } else if (key == Value("Components")) {
+    } else if (key.isText("Components")) {
       if (FDecoderPtr components = root.AsClass(i))
         _DeSerializeCls(*components, Value(rootNode), nodes, record);
     }

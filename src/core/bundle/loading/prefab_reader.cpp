@@ -79,8 +79,7 @@ Value ReadPrefabInstance(const RecordView& attributes, const Values& args) {
   InstanceScope scope(system, instance);
   TablePtr record = PrefabTool::PatchDiff(
       prefab, difference, [changed](const Value& field, const Value& from, const Value& to) {
-        if (field == Value("__reference_uuid") && !from.isAbsent() && !to.isAbsent())
-          changed->rawset(from, to);
+        if (field.isText("__reference_uuid") && !from.isAbsent() && !to.isAbsent()) changed->rawset(from, to);
       });
   if (!record) return {};
   system.CurrentDeserializeMode = DeserializeMode::Prefab;
