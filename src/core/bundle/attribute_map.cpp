@@ -103,18 +103,15 @@ class AttributeMeasure {
     if (auto name = entry.TypeName(); name && !(Text(*name) && Entry("__typename"))) return false;
     for (std::int64_t i = 2; i <= n; ++i) {
       // A value without a kind is logged once, by the first pass over the buffer.
-      const auto kind = exact_ ? entry.StoredKind(i) : entry.Kind(i);
-      if (!kind) continue;
+      const MemberShape member = entry.ShapeOf(i, !exact_);
+      if (!member.kind) continue;
       // The key's text is charged; a number key costs its entry only.
-      const bool numberKey = entry.HasNumberKey(i);
-      const auto text = numberKey ? std::nullopt : entry.KeyText(i);
-      if (!numberKey && !text) continue;
-      const std::string_view keyText = text ? *text : std::string_view();
-      const Stored stored = Field(entry, i, *kind);
+      if (!member.numberKey && !member.keyText) continue;
+      const Stored stored = Field(member);
       if (stored == Stored::Failed) return false;
       if (stored == Stored::None) continue;
-      if (!Entry(keyText)) return false;
-      if (*kind == FDatatype::DT_REFERENCE && !Reference(hasParentName)) return false;
+      if (!Entry(member.keyText.value_or(std::string_view()))) return false;
+      if (*member.kind == FDatatype::DT_REFERENCE && !Reference(hasParentName)) return false;
     }
     return !budget_.Exceeded();
   }
@@ -122,17 +119,14 @@ class AttributeMeasure {
  private:
   enum class Stored { None, Value, Failed };
 
-  Stored Field(const EntryView& entry, std::int64_t i, FDatatype kind) {
-    switch (kind) {
+  Stored Field(const MemberShape& member) {
+    switch (*member.kind) {
       case FDatatype::DT_STRING:
-        return TextField(entry.String(i));
       case FDatatype::DT_REFERENCE:
-        return TextField(entry.Reference(i));
-      case FDatatype::DT_CLASS: {
-        auto child = entry.Class(i);
-        if (!child) return Stored::None;
-        return Measure(*child, true) ? Stored::Value : Stored::Failed;
-      }
+        return TextField(member.text);
+      case FDatatype::DT_CLASS:
+        if (!member.child) return Stored::None;
+        return Measure(*member.child, true) ? Stored::Value : Stored::Failed;
       default:
         return Stored::Value;
     }

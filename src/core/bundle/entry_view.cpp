@@ -75,4 +75,11 @@ std::optional<EntryView> EntryView::Class(std::int64_t i) const {
   return EntryView(*buffer_, cls);
 }
 
+MemberShape EntryView::ShapeOf(std::int64_t i, bool logUnknownKind) const {
+  member::Shape read = member::ShapeOf(*buffer_, At(i), logUnknownKind);
+  MemberShape shape{read.kind, read.numberKey, read.keyText, read.text, std::nullopt};
+  if (read.cls != nullptr) shape.child = EntryView(*buffer_, read.cls);
+  return shape;
+}
+
 }  // namespace glimmora::core::bundle

@@ -19,6 +19,8 @@ struct TClass;
 
 namespace glimmora::core::bundle {
 
+struct MemberShape;
+
 class EntryView {
  public:
   EntryView() = default;  // an entry of no members
@@ -44,6 +46,11 @@ class EntryView {
   std::optional<std::string_view> String(std::int64_t i) const;
   std::optional<std::string_view> Reference(std::int64_t i) const;
   std::optional<EntryView> Class(std::int64_t i) const;
+  // Member i as a measure of its decode reads it, in one pass over the member: the kind of its
+  // value (none, logged "Unknow type" when `logUnknownKind`, for a value without one; nothing else is
+  // read then), whether its key is a number, the key's text otherwise (nothing further is read when
+  // it has none), and the value's text or nested entry.
+  MemberShape ShapeOf(std::int64_t i, bool logUnknownKind) const;
   // The size of the whole buffer the entry lies in.
   std::size_t BufferSize() const { return buffer_ ? buffer_->size() : 0; }
 
@@ -54,6 +61,15 @@ class EntryView {
   const ofbs::TClass* cls_ = nullptr;
   const void* members_ = nullptr;  // the entry's vector of members, read once
   std::int64_t size_ = 0;
+};
+
+// One member as EntryView::ShapeOf reads it.
+struct MemberShape {
+  std::optional<FDatatype> kind;
+  bool numberKey = false;
+  std::optional<std::string_view> keyText;
+  std::optional<std::string_view> text;  // a text or reference value
+  std::optional<EntryView> child;        // a class value
 };
 
 }  // namespace glimmora::core::bundle

@@ -11,15 +11,21 @@ constexpr auto Tag(ofbs::Type t) {
   return static_cast<std::uint8_t>(t);
 }
 
-const void* Checked(const std::string& buffer, const void* table, std::uint8_t actualTag,
-                    std::uint8_t wantedTag) {
-  if (table == nullptr) return nullptr;
-  // A tag the verifier knows was checked with the whole buffer; any other view is checked now.
-  const bool verified = actualTag == wantedTag && actualTag <= Tag(ofbs::Type::MAX);
-  if (verified || VerifyTableAs(buffer, table, wantedTag)) return table;
+// A table read through another tag than its own: checked against the buffer now.
+[[gnu::noinline]] const void* CheckedAgainstBuffer(const std::string& buffer, const void* table,
+                                                   std::uint8_t actualTag, std::uint8_t wantedTag) {
+  if (VerifyTableAs(buffer, table, wantedTag)) return table;
   ERROR("FDecoder: a field of tag " + std::to_string(actualTag) + " cannot be read as " +
         ofbs::EnumNameType(static_cast<ofbs::Type>(wantedTag)));
   return nullptr;
+}
+
+inline const void* Checked(const std::string& buffer, const void* table, std::uint8_t actualTag,
+                           std::uint8_t wantedTag) {
+  if (table == nullptr) return nullptr;
+  // A tag the verifier knows was checked with the whole buffer; any other view is checked now.
+  if (actualTag == wantedTag && actualTag <= Tag(ofbs::Type::MAX)) return table;
+  return CheckedAgainstBuffer(buffer, table, actualTag, wantedTag);
 }
 
 template <class T>
@@ -86,6 +92,40 @@ std::optional<FDatatype> Kind(const ofbs::Member* m) {
   auto kind = KindOfTag(ValueTag(m));
   if (!kind) ERROR("Unknow type");
   return kind;
+}
+
+Shape ShapeOf(const std::string& buffer, const ofbs::Member* m, bool logUnknownKind) {
+  Shape shape;
+  const std::uint8_t valueTag = ValueTag(m);
+  shape.kind = KindOfTag(valueTag);
+  if (!shape.kind) {
+    if (logUnknownKind) ERROR("Unknow type");
+    return shape;
+  }
+  // A value whose tag has a kind is one of the verified tables; its key is read as KeyText does.
+  const ofbs::Type keyType = m->key_type();
+  shape.numberKey = keyType == ofbs::Type::TInt;
+  if (keyType == ofbs::Type::TString) {
+    const auto* key = static_cast<const ofbs::TString*>(m->key());
+    shape.keyText = key ? TextOf(key->value()) : std::nullopt;
+  } else if (!shape.numberKey) {
+    shape.keyText = KeyText(buffer, m);
+  }
+  if (!shape.numberKey && !shape.keyText) return shape;
+  switch (static_cast<ofbs::Type>(valueTag)) {
+    case ofbs::Type::TString:
+      if (const auto* t = static_cast<const ofbs::TString*>(m->value())) shape.text = TextOf(t->value());
+      break;
+    case ofbs::Type::TRefrence:
+      if (const auto* t = static_cast<const ofbs::TRefrence*>(m->value())) shape.text = TextOf(t->value());
+      break;
+    case ofbs::Type::TClass:
+      shape.cls = static_cast<const ofbs::TClass*>(m->value());
+      break;
+    default:
+      break;
+  }
+  return shape;
 }
 
 bool AsBool(const std::string& buffer, const ofbs::Member* m) {

@@ -29,6 +29,19 @@ std::optional<FDatatype> Kind(const ofbs::Member* m);
 // The field kind of a value tag, none (without a log) for tags without one.
 std::optional<FDatatype> KindOfTag(std::uint8_t tag);
 
+// The kind of the value (none, logged as Kind does when `logUnknownKind`), whether the key is a
+// number, the key's text otherwise, and the value's text (text and reference values) or nested
+// entry (class values): what the reads above give, read in one pass over the member. Nothing after
+// a missing kind, or after a missing key text, is read.
+struct Shape {
+  std::optional<FDatatype> kind;
+  bool numberKey = false;
+  std::optional<std::string_view> keyText;
+  std::optional<std::string_view> text;
+  const ofbs::TClass* cls = nullptr;
+};
+Shape ShapeOf(const std::string& buffer, const ofbs::Member* m, bool logUnknownKind);
+
 bool AsBool(const std::string& buffer, const ofbs::Member* m);
 std::int32_t AsInt(const std::string& buffer, const ofbs::Member* m);
 float AsFloat(const std::string& buffer, const ofbs::Member* m);
