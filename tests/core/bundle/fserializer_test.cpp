@@ -9,6 +9,7 @@
 #include "core/bundle/fdecoder.h"
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
+#include "core/bundle/opened_bundle.h"
 #include "core/bundle/schema/ofbs_generated.h"
 #include "core/rtti_manager.h"
 #include "platform/corelib/log.h"
@@ -310,6 +311,67 @@ TEST(FSerializer, TagsWithoutAKindAreReportedAndLeftOut) {
   EXPECT_EQ(log.Count("Unknow type"), 8u);
   EXPECT_EQ(map->count(), 2u);
   EXPECT_EQ(map->rawget("kept"), Num(2.5));
+  // Opened to be read in place, the bytes are measured once against the budget; that pass reports
+  // the same members, and the record holds what the map holds.
+  log.Clear();
+  std::optional<OpenedBundle> opened = OpenBundle(bytes);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(log.Count("Unknow type"), 8u);
+  EXPECT_EQ(opened->root.Get("kept").plain(), Num(2.5));
+  EXPECT_TRUE(opened->root.Get("null").isAbsent());
+}
+
+// A key stored as a table of another kind than a text is read as a text only if it verifies as one;
+// the decode, the budget's measure and the record read in place agree on what is kept.
+TEST(FSerializer, KeysOfAnotherKindAreCheckedAgainstTheBuffer) {
+  flatbuffers::FlatBufferBuilder b;
+  auto member = [&b](ofbs::Type keyTag, flatbuffers::Offset<void> key, flatbuffers::Offset<void> value) {
+    ofbs::MemberBuilder m(b);
+    m.add_key_type(keyTag);
+    m.add_key(key);
+    m.add_value_type(ofbs::Type::TDouble);
+    m.add_value(value);
+    return m.Finish();
+  };
+  auto text = [&b](const char* name) { return ofbs::CreateTString(b, b.CreateString(name)).Union(); };
+  auto whole = [&b](const char* name, ofbs::Type tag, flatbuffers::Offset<void> value) {
+    auto key = ofbs::CreateTString(b, b.CreateString(name)).Union();
+    ofbs::MemberBuilder m(b);
+    m.add_key_type(ofbs::Type::TString);
+    m.add_key(key);
+    m.add_value_type(tag);
+    m.add_value(value);
+    return m.Finish();
+  };
+  std::vector<flatbuffers::Offset<ofbs::Member>> fields;
+  fields.push_back(whole("typename", ofbs::Type::TString, text("T")));
+  fields.push_back(
+      member(ofbs::Type::TDouble, ofbs::CreateTDouble(b, 7.25).Union(), ofbs::CreateTDouble(b, 1.5).Union()));
+  fields.push_back(member(ofbs::Type::TString, text("kept"), ofbs::CreateTDouble(b, 2.5).Union()));
+  auto data = ofbs::CreateTClass(b, b.CreateVector(fields));
+  std::vector<flatbuffers::Offset<ofbs::Member>> top;
+  top.push_back(whole("version", ofbs::Type::TInt, ofbs::CreateTInt(b, 2).Union()));
+  top.push_back(whole("Data", ofbs::Type::TClass, data.Union()));
+  b.Finish(ofbs::CreateTClass(b, b.CreateVector(top)));
+  const std::string bytes(reinterpret_cast<const char*>(b.GetBufferPointer()), b.GetSize());
+
+  auto decoder = FSerializer::Make()->GetDecoderFromBuffer(bytes);
+  ASSERT_TRUE(decoder);
+  LogCapture log;
+  TablePtr map = ReadAttributeMap(*decoder);
+  ASSERT_TRUE(map);
+  const std::size_t refusals = log.Count("cannot be read as TString");
+  EXPECT_GE(refusals, 1u) << "a double read as a text key is refused, and the refusal logged";
+  EXPECT_EQ(map->count(), 2u);
+  EXPECT_EQ(map->rawget("kept"), Num(2.5));
+  log.Clear();
+  std::optional<OpenedBundle> opened = OpenBundle(bytes);
+  ASSERT_TRUE(opened);
+  EXPECT_GE(log.Count("cannot be read as TString"), 1u);
+  std::size_t members = 0;
+  opened->root.ForEach([&](const Value&, const RecordField&) { ++members; });
+  EXPECT_EQ(members, 2u);
+  EXPECT_EQ(opened->root.Get("kept").plain(), Num(2.5));
 }
 
 }  // namespace
