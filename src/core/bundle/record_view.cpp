@@ -83,7 +83,11 @@ RecordField RecordView::Get(std::string_view key) const {
 }
 
 RecordField RecordView::Get(const Value& key) const {
-  if (const std::string* text = key.asString()) return Get(std::string_view(*text));
+  if (const std::string* text = key.asString()) {
+    // A nested record found under a text key takes the key as its name, as it is.
+    if (backing_ == Backing::Entry) return EntryField(LastEntryPosition(std::string_view(*text)), &key);
+    return Get(std::string_view(*text));
+  }
   switch (backing_) {
     case Backing::Table:
       return FieldOf(table_->rawget(key));
@@ -98,7 +102,7 @@ bool RecordView::Has(std::string_view key) const {
   return !Get(key).isAbsent();
 }
 
-RecordField RecordView::EntryField(std::int64_t position) const {
+RecordField RecordView::EntryField(std::int64_t position, const Value* key) const {
   if (position < 1 || position > entry_.size()) return {};
   if (position == 1) {
     auto text = entry_.TypeName();
@@ -121,7 +125,8 @@ RecordField RecordView::EntryField(std::int64_t position) const {
     }
     case FDatatype::DT_CLASS: {
       auto child = entry_.Class(position);
-      return child ? RecordField(RecordView(*child, entry_.Key(position))) : RecordField();
+      if (!child) return {};
+      return RecordField(RecordView(*child, key != nullptr ? *key : entry_.Key(position)));
     }
     case FDatatype::DT_REFERENCE:
       if (!entry_.Reference(position)) return {};
@@ -270,7 +275,7 @@ void RecordView::WalkEntry(void* visit, Visitor visitor) const {
     for (std::int64_t i = 2; i <= n; ++i) {
       const Value key = entry_.Key(i);
       if (key.isAbsent()) continue;
-      if (RecordField field = EntryField(i); !field.isAbsent()) visitor(visit, key, field);
+      if (RecordField field = EntryField(i, &key); !field.isAbsent()) visitor(visit, key, field);
     }
     return;
   }

@@ -69,7 +69,8 @@ class RecordView {
   void Walk(void* visit, Visitor visitor) const;
   void WalkEntry(void* visit, Visitor visitor) const;
   void WalkReference(void* visit, Visitor visitor) const;
-  RecordField EntryField(std::int64_t position) const;
+  // The member at `position`; `key`, when given, is its key as already read.
+  RecordField EntryField(std::int64_t position, const Value* key = nullptr) const;
   bool EntryPresent(std::int64_t position) const;
   RecordField ReferenceField(std::string_view key) const;
   std::int64_t LastEntryPosition(const Value& key) const;

@@ -140,7 +140,7 @@ const NativeMember* CollectNativeMembers(const NativePtr& native, const RecordVi
       if (skipped == nullptr) skipped = &member;
       return;
     }
-    const RecordField stored = attributes.Get(std::string_view(member.name));
+    const RecordField stored = attributes.Get(member.key);  // the member's name as a shared text
     if (stored.isAbsent()) return;
     if (stored.isRecord()) {
       const Value current = member.get ? member.get(*native) : Value();
