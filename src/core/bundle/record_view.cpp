@@ -251,27 +251,42 @@ bool RecordView::PlainEntryOrder() const {
   return std::adjacent_find(first, first + count) == first + count;
 }
 
-void RecordView::Walk(void* visit, Visitor visitor) const {
+void RecordView::Walk(void* visit, Visitor visitor, bool withTypeName) const {
   switch (backing_) {
     case Backing::None:
       return;
     case Backing::Table:
-      for (const auto& [key, stored] : *table_) visitor(visit, key, FieldOf(stored));
+      for (const auto& [key, stored] : *table_) {
+        if (withTypeName || !key.isText(kTypeNameKey)) visitor(visit, key, FieldOf(stored));
+      }
       return;
     case Backing::Entry:
-      WalkEntry(visit, visitor);
+      WalkEntry(visit, visitor, withTypeName);
       return;
     case Backing::Reference:
-      WalkReference(visit, visitor);
+      if (withTypeName) {
+        WalkReference(visit, visitor);
+        return;
+      }
+      {
+        std::pair<void*, Visitor> inner{visit, visitor};
+        WalkReference(&inner, [](void* walk, const Value& key, const RecordField& field) {
+          const auto& [innerVisit, innerVisitor] = *static_cast<std::pair<void*, Visitor>*>(walk);
+          if (!key.isText(kTypeNameKey)) innerVisitor(innerVisit, key, field);
+        });
+      }
       return;
   }
 }
 
-void RecordView::WalkEntry(void* visit, Visitor visitor) const {
+void RecordView::WalkEntry(void* visit, Visitor visitor, bool withTypeName) const {
   const std::int64_t n = entry_.size();
   if (n < 1) return;
   if (PlainEntryOrder()) {
-    if (RecordField name = EntryField(1); !name.isAbsent()) visitor(visit, Value(kTypeNameKey), name);
+    // In this order only member 1 is stored under "__typename".
+    if (withTypeName) {
+      if (RecordField name = EntryField(1); !name.isAbsent()) visitor(visit, Value(kTypeNameKey), name);
+    }
     for (std::int64_t i = 2; i <= n; ++i) {
       const Value key = entry_.Key(i);
       if (key.isAbsent()) continue;
@@ -286,7 +301,9 @@ void RecordView::WalkEntry(void* visit, Visitor visitor) const {
     const Value key = entry_.Key(i);
     if (!key.isAbsent() && EntryPresent(i)) positions->rawset(key, Int(i));
   }
-  for (const auto& [key, position] : *positions) visitor(visit, key, EntryField(*position.asInteger()));
+  for (const auto& [key, position] : *positions) {
+    if (withTypeName || !key.isText(kTypeNameKey)) visitor(visit, key, EntryField(*position.asInteger()));
+  }
 }
 
 RecordField RecordView::ReferenceField(std::string_view key) const {

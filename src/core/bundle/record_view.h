@@ -57,6 +57,17 @@ class RecordView {
     });
   }
 
+  // The same without "__typename": every stored member of the record.
+  template <class Visit>
+  void ForEachMember(Visit&& visit) const {
+    Walk(
+        &visit,
+        [](void* f, const Value& key, const RecordField& field) {
+          (*static_cast<std::remove_reference_t<Visit>*>(f))(key, field);
+        },
+        false);
+  }
+
   // The record as a table: the table itself for the memory form, a new attribute map otherwise.
   Value ToValue() const;
   // The table of the memory form, else null.
@@ -66,8 +77,8 @@ class RecordView {
   enum class Backing : std::uint8_t { None, Table, Entry, Reference };
   using Visitor = void (*)(void*, const Value&, const RecordField&);
 
-  void Walk(void* visit, Visitor visitor) const;
-  void WalkEntry(void* visit, Visitor visitor) const;
+  void Walk(void* visit, Visitor visitor, bool withTypeName = true) const;
+  void WalkEntry(void* visit, Visitor visitor, bool withTypeName) const;
   void WalkReference(void* visit, Visitor visitor) const;
   // The member at `position`; `key`, when given, is its key as already read.
   RecordField EntryField(std::int64_t position, const Value* key = nullptr) const;

@@ -41,10 +41,26 @@ std::vector<Member> Members(const RecordView& record) {
   return members;
 }
 
+// The keys of a walk of every member but the type name, and the keys of the whole walk without it.
+void ExpectMembersWalkSkipsOnlyTheTypeName(const RecordView& record, const std::string& where) {
+  std::vector<Value> whole;
+  record.ForEach([&](const Value& key, const RecordField&) {
+    if (!key.isText("__typename")) whole.push_back(key);
+  });
+  std::vector<Value> members;
+  record.ForEachMember([&](const Value& key, const RecordField& field) {
+    EXPECT_FALSE(field.isAbsent()) << where;
+    members.push_back(key);
+  });
+  EXPECT_EQ(members, whole) << where;
+}
+
 // Compares two records member by member, in walk order and by key, nested records included.
 void ExpectSameRecord(const RecordView& expected, const RecordView& actual, const std::string& where) {
   EXPECT_EQ(expected.TypeName(), actual.TypeName()) << where;
   EXPECT_EQ(expected.TypeNameText(), actual.TypeNameText()) << where;
+  ExpectMembersWalkSkipsOnlyTheTypeName(expected, where + " (expected)");
+  ExpectMembersWalkSkipsOnlyTheTypeName(actual, where);
   const std::vector<Member> want = Members(expected);
   const std::vector<Member> got = Members(actual);
   ASSERT_EQ(want.size(), got.size()) << where;

@@ -162,8 +162,8 @@ void CollectNode(const Value& node, const RecordView& attributes, MemberList& ou
   }
   if (const RecordField stored = attributes.Get("ChildNodes"); stored.isRecord()) {
     TablePtr children = Table::Make();
-    stored.record().ForEach([&](const Value& childKey, const RecordField& entry) {
-      if (!entry.isRecord() || childKey.isText("__typename")) return;
+    stored.record().ForEachMember([&](const Value& childKey, const RecordField& entry) {
+      if (!entry.isRecord()) return;
       Value child =
           ReadRecordView(entry.record(), host, {}, childKey, nodes, referenceinfo, node, attachMode);
       if (!child.isAbsent()) children->rawset(childKey, std::move(child));
@@ -347,8 +347,7 @@ TablePtr _CollectAttributes(const RecordView& attributes, const Value& dataType,
     return out;
   }
   if (dataType.isText("table") || cls.isTable()) {
-    attributes.ForEach([&](const Value& storedKey, const RecordField& stored) {
-      if (storedKey.isText("__typename")) return;
+    attributes.ForEachMember([&](const Value& storedKey, const RecordField& stored) {
       if (stored.isRecord()) {
         const Value key = NumberKey(storedKey);
         Value read =
@@ -374,7 +373,7 @@ void TakeReferenceId(const Value& cls, const Value& uuid, const Value& reference
   std::string id = ToText(uuid);
   if (const auto at = id.find("table: "); at != std::string::npos) id = id.substr(at + 7);
   if (NativePtr native = cls.asHandle()) {
-    native->SetStaticID(id);
+    native->SetStaticID(std::move(id));
   } else if (cls.isObject()) {
     SetStaticID(*cls.asTable(), Value(id));
   }
@@ -453,8 +452,7 @@ Value ReadNodeRecord(const RecordView& attributes, const Values& args) {
 
 void CollectEveryKey(const RecordView& attributes, const Value& owner, const TablePtr& out,
                      const Value& nodes, const Value& referenceinfo) {
-  attributes.ForEach([&](const Value& storedKey, const RecordField& stored) {
-    if (storedKey.isText("__typename")) return;
+  attributes.ForEachMember([&](const Value& storedKey, const RecordField& stored) {
     if (stored.isRecord()) {
       Value read = ReadRecordView(stored.record(), owner, MemberOf(owner, storedKey), storedKey, nodes,
                                   referenceinfo, owner);
