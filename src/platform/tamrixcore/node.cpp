@@ -317,6 +317,8 @@ bool Node::ParentActive() const {
 }
 
 void Node::PropagateActive(bool parentActive) {
+  // Most calls change nothing (a node attached or set as it already was): no walk is set up then.
+  if ((parentActive && active_) == activeInHierarchy_) return;
   std::vector<std::pair<Node*, bool>> stack{{this, parentActive}};
   while (!stack.empty()) {
     auto [n, above] = stack.back();
