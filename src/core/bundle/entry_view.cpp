@@ -76,10 +76,7 @@ std::optional<EntryView> EntryView::Class(std::int64_t i) const {
 }
 
 MemberShape EntryView::ShapeOf(std::int64_t i, bool logUnknownKind) const {
-  member::Shape read = member::ShapeOf(*buffer_, At(i), logUnknownKind);
-  MemberShape shape{read.kind, read.numberKey, read.keyText, read.text, std::nullopt};
-  if (read.cls != nullptr) shape.child = EntryView(*buffer_, read.cls);
-  return shape;
+  return member::ShapeOf(*buffer_, At(i), logUnknownKind);
 }
 
 }  // namespace glimmora::core::bundle

@@ -94,8 +94,8 @@ std::optional<FDatatype> Kind(const ofbs::Member* m) {
   return kind;
 }
 
-Shape ShapeOf(const std::string& buffer, const ofbs::Member* m, bool logUnknownKind) {
-  Shape shape;
+MemberShape ShapeOf(const std::string& buffer, const ofbs::Member* m, bool logUnknownKind) {
+  MemberShape shape;
   const std::uint8_t valueTag = ValueTag(m);
   shape.kind = KindOfTag(valueTag);
   if (!shape.kind) {
@@ -120,7 +120,8 @@ Shape ShapeOf(const std::string& buffer, const ofbs::Member* m, bool logUnknownK
       if (const auto* t = static_cast<const ofbs::TRefrence*>(m->value())) shape.text = TextOf(t->value());
       break;
     case ofbs::Type::TClass:
-      shape.cls = static_cast<const ofbs::TClass*>(m->value());
+      if (const auto* cls = static_cast<const ofbs::TClass*>(m->value()))
+        shape.child = EntryView(buffer, cls);
       break;
     default:
       break;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/bundle/datatype.h"
+#include "core/bundle/entry_view.h"
 #include "core/value/value.h"
 
 namespace ofbs {
@@ -29,18 +30,8 @@ std::optional<FDatatype> Kind(const ofbs::Member* m);
 // The field kind of a value tag, none (without a log) for tags without one.
 std::optional<FDatatype> KindOfTag(std::uint8_t tag);
 
-// The kind of the value (none, logged as Kind does when `logUnknownKind`), whether the key is a
-// number, the key's text otherwise, and the value's text (text and reference values) or nested
-// entry (class values): what the reads above give, read in one pass over the member. Nothing after
-// a missing kind, or after a missing key text, is read.
-struct Shape {
-  std::optional<FDatatype> kind;
-  bool numberKey = false;
-  std::optional<std::string_view> keyText;
-  std::optional<std::string_view> text;
-  const ofbs::TClass* cls = nullptr;
-};
-Shape ShapeOf(const std::string& buffer, const ofbs::Member* m, bool logUnknownKind);
+// Member m as EntryView::ShapeOf answers it (entry_view.h), read in one pass over the member.
+MemberShape ShapeOf(const std::string& buffer, const ofbs::Member* m, bool logUnknownKind);
 
 bool AsBool(const std::string& buffer, const ofbs::Member* m);
 std::int32_t AsInt(const std::string& buffer, const ofbs::Member* m);

@@ -264,17 +264,7 @@ void RecordView::Walk(void* visit, Visitor visitor, bool withTypeName) const {
       WalkEntry(visit, visitor, withTypeName);
       return;
     case Backing::Reference:
-      if (withTypeName) {
-        WalkReference(visit, visitor);
-        return;
-      }
-      {
-        std::pair<void*, Visitor> inner{visit, visitor};
-        WalkReference(&inner, [](void* walk, const Value& key, const RecordField& field) {
-          const auto& [innerVisit, innerVisitor] = *static_cast<std::pair<void*, Visitor>*>(walk);
-          if (!key.isText(kTypeNameKey)) innerVisitor(innerVisit, key, field);
-        });
-      }
+      WalkReference(visit, visitor, withTypeName);
       return;
   }
 }
@@ -319,10 +309,11 @@ RecordField RecordView::ReferenceField(std::string_view key) const {
   return {};
 }
 
-void RecordView::WalkReference(void* visit, Visitor visitor) const {
+void RecordView::WalkReference(void* visit, Visitor visitor, bool withTypeName) const {
   for (std::string_view key :
        {kTypeNameKey, std::string_view("refid"), std::string_view("fieldName"),
         std::string_view("fieldCount"), std::string_view("parentName"), std::string_view("number")}) {
+    if (!withTypeName && key == kTypeNameKey) continue;
     if (RecordField field = ReferenceField(key); !field.isAbsent()) visitor(visit, Value(key), field);
   }
 }

@@ -79,7 +79,7 @@ class RecordView {
 
   void Walk(void* visit, Visitor visitor, bool withTypeName = true) const;
   void WalkEntry(void* visit, Visitor visitor, bool withTypeName) const;
-  void WalkReference(void* visit, Visitor visitor) const;
+  void WalkReference(void* visit, Visitor visitor, bool withTypeName = true) const;
   // The member at `position`; `key`, when given, is its key as already read.
   RecordField EntryField(std::int64_t position, const Value* key = nullptr) const;
   bool EntryPresent(std::int64_t position) const;

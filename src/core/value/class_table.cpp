@@ -86,9 +86,7 @@ const NativeMember* ClassTable::Lookup(const NativeObject& object, std::string_v
 
 std::vector<const NativeMember*> ClassTable::All(const NativeObject& object) const {
   std::vector<const NativeMember*> out;
-  for (const NativeTypeRecord* t = object.RTTI(); t; t = t->base())
-    if (const NativeClass* c = Find(t))
-      for (const auto& m : c->members()) out.push_back(&m);
+  ForEachMember(object, [&out](const NativeMember& m) { out.push_back(&m); });
   return out;
 }
 

@@ -270,36 +270,58 @@ TEST(FSerializer, DecodersOfTheSameSerializerReadWhatItProduced) {
   EXPECT_EQ(serializer->DecoderCount(), 2u) << "the root entry's decoder and the Data entry's";
 }
 
-// Values whose tags have no field kind, written with the raw builder as another tool might.
-TEST(FSerializer, TagsWithoutAKindAreReportedAndLeftOut) {
-  flatbuffers::FlatBufferBuilder b;
-  auto member = [&b](const char* name, ofbs::Type tag, flatbuffers::Offset<void> value) {
-    auto key = ofbs::CreateTString(b, b.CreateString(name)).Union();
-    ofbs::MemberBuilder m(b);
-    m.add_key_type(ofbs::Type::TString);
+// A bundle written member by member with the raw builder, as another tool might: any key and
+// value tags, the members of "Data" under a version-2 top entry.
+class RawBundle {
+ public:
+  using Offset = flatbuffers::Offset<void>;
+
+  flatbuffers::Offset<ofbs::Member> Member(ofbs::Type keyTag, Offset key, ofbs::Type valueTag, Offset value) {
+    ofbs::MemberBuilder m(b_);
+    m.add_key_type(keyTag);
     m.add_key(key);
-    m.add_value_type(tag);
+    m.add_value_type(valueTag);
     m.add_value(value);
     return m.Finish();
-  };
+  }
+  // A member under a text key.
+  flatbuffers::Offset<ofbs::Member> Named(const char* name, ofbs::Type tag, Offset value) {
+    return Member(ofbs::Type::TString, Text(name), tag, value);
+  }
+  Offset Text(const char* text) { return ofbs::CreateTString(b_, b_.CreateString(text)).Union(); }
+  flatbuffers::FlatBufferBuilder& builder() { return b_; }
+
+  // The bytes of the bundle whose "Data" entry holds `fields`.
+  std::string Bytes(const std::vector<flatbuffers::Offset<ofbs::Member>>& fields) {
+    auto data = ofbs::CreateTClass(b_, b_.CreateVector(fields));
+    std::vector<flatbuffers::Offset<ofbs::Member>> top;
+    top.push_back(Named("version", ofbs::Type::TInt, ofbs::CreateTInt(b_, 2).Union()));
+    top.push_back(Named("Data", ofbs::Type::TClass, data.Union()));
+    b_.Finish(ofbs::CreateTClass(b_, b_.CreateVector(top)));
+    return std::string(reinterpret_cast<const char*>(b_.GetBufferPointer()), b_.GetSize());
+  }
+
+ private:
+  flatbuffers::FlatBufferBuilder b_;
+};
+
+// Values whose tags have no field kind.
+TEST(FSerializer, TagsWithoutAKindAreReportedAndLeftOut) {
+  RawBundle raw;
+  auto& b = raw.builder();
   std::vector<flatbuffers::Offset<ofbs::Member>> fields;
+  fields.push_back(raw.Named("typename", ofbs::Type::TString, raw.Text("T")));
+  fields.push_back(raw.Named("null", ofbs::Type::TNull, ofbs::CreateTNull(b).Union()));
+  fields.push_back(raw.Named("short", ofbs::Type::TShort, ofbs::CreateTShort(b, 3).Union()));
+  fields.push_back(raw.Named("ushort", ofbs::Type::TUShort, ofbs::CreateTUShort(b, 3).Union()));
+  fields.push_back(raw.Named("uint", ofbs::Type::TUInt, ofbs::CreateTUInt(b, 3).Union()));
   fields.push_back(
-      member("typename", ofbs::Type::TString, ofbs::CreateTString(b, b.CreateString("T")).Union()));
-  fields.push_back(member("null", ofbs::Type::TNull, ofbs::CreateTNull(b).Union()));
-  fields.push_back(member("short", ofbs::Type::TShort, ofbs::CreateTShort(b, 3).Union()));
-  fields.push_back(member("ushort", ofbs::Type::TUShort, ofbs::CreateTUShort(b, 3).Union()));
-  fields.push_back(member("uint", ofbs::Type::TUInt, ofbs::CreateTUInt(b, 3).Union()));
-  fields.push_back(member("native", ofbs::Type::TNative, ofbs::CreateTNativeDirect(b, 2, nullptr).Union()));
-  fields.push_back(member("int64", ofbs::Type::TInt64, ofbs::CreateTInt64(b, 3).Union()));
-  fields.push_back(member("uint64", ofbs::Type::TUInt64, ofbs::CreateTUInt64(b, 3).Union()));
-  fields.push_back(member("none", ofbs::Type::NONE, 0));
-  fields.push_back(member("kept", ofbs::Type::TDouble, ofbs::CreateTDouble(b, 2.5).Union()));
-  auto data = ofbs::CreateTClass(b, b.CreateVector(fields));
-  std::vector<flatbuffers::Offset<ofbs::Member>> top;
-  top.push_back(member("version", ofbs::Type::TInt, ofbs::CreateTInt(b, 2).Union()));
-  top.push_back(member("Data", ofbs::Type::TClass, data.Union()));
-  b.Finish(ofbs::CreateTClass(b, b.CreateVector(top)));
-  const std::string bytes(reinterpret_cast<const char*>(b.GetBufferPointer()), b.GetSize());
+      raw.Named("native", ofbs::Type::TNative, ofbs::CreateTNativeDirect(b, 2, nullptr).Union()));
+  fields.push_back(raw.Named("int64", ofbs::Type::TInt64, ofbs::CreateTInt64(b, 3).Union()));
+  fields.push_back(raw.Named("uint64", ofbs::Type::TUInt64, ofbs::CreateTUInt64(b, 3).Union()));
+  fields.push_back(raw.Named("none", ofbs::Type::NONE, 0));
+  fields.push_back(raw.Named("kept", ofbs::Type::TDouble, ofbs::CreateTDouble(b, 2.5).Union()));
+  const std::string bytes = raw.Bytes(fields);
 
   auto decoder = FSerializer::Make()->GetDecoderFromBuffer(bytes);
   ASSERT_TRUE(decoder);
@@ -324,36 +346,14 @@ TEST(FSerializer, TagsWithoutAKindAreReportedAndLeftOut) {
 // A key stored as a table of another kind than a text is read as a text only if it verifies as one;
 // the decode, the budget's measure and the record read in place agree on what is kept.
 TEST(FSerializer, KeysOfAnotherKindAreCheckedAgainstTheBuffer) {
-  flatbuffers::FlatBufferBuilder b;
-  auto member = [&b](ofbs::Type keyTag, flatbuffers::Offset<void> key, flatbuffers::Offset<void> value) {
-    ofbs::MemberBuilder m(b);
-    m.add_key_type(keyTag);
-    m.add_key(key);
-    m.add_value_type(ofbs::Type::TDouble);
-    m.add_value(value);
-    return m.Finish();
-  };
-  auto text = [&b](const char* name) { return ofbs::CreateTString(b, b.CreateString(name)).Union(); };
-  auto whole = [&b](const char* name, ofbs::Type tag, flatbuffers::Offset<void> value) {
-    auto key = ofbs::CreateTString(b, b.CreateString(name)).Union();
-    ofbs::MemberBuilder m(b);
-    m.add_key_type(ofbs::Type::TString);
-    m.add_key(key);
-    m.add_value_type(tag);
-    m.add_value(value);
-    return m.Finish();
-  };
+  RawBundle raw;
+  auto& b = raw.builder();
   std::vector<flatbuffers::Offset<ofbs::Member>> fields;
-  fields.push_back(whole("typename", ofbs::Type::TString, text("T")));
-  fields.push_back(
-      member(ofbs::Type::TDouble, ofbs::CreateTDouble(b, 7.25).Union(), ofbs::CreateTDouble(b, 1.5).Union()));
-  fields.push_back(member(ofbs::Type::TString, text("kept"), ofbs::CreateTDouble(b, 2.5).Union()));
-  auto data = ofbs::CreateTClass(b, b.CreateVector(fields));
-  std::vector<flatbuffers::Offset<ofbs::Member>> top;
-  top.push_back(whole("version", ofbs::Type::TInt, ofbs::CreateTInt(b, 2).Union()));
-  top.push_back(whole("Data", ofbs::Type::TClass, data.Union()));
-  b.Finish(ofbs::CreateTClass(b, b.CreateVector(top)));
-  const std::string bytes(reinterpret_cast<const char*>(b.GetBufferPointer()), b.GetSize());
+  fields.push_back(raw.Named("typename", ofbs::Type::TString, raw.Text("T")));
+  fields.push_back(raw.Member(ofbs::Type::TDouble, ofbs::CreateTDouble(b, 7.25).Union(), ofbs::Type::TDouble,
+                              ofbs::CreateTDouble(b, 1.5).Union()));
+  fields.push_back(raw.Named("kept", ofbs::Type::TDouble, ofbs::CreateTDouble(b, 2.5).Union()));
+  const std::string bytes = raw.Bytes(fields);
 
   auto decoder = FSerializer::Make()->GetDecoderFromBuffer(bytes);
   ASSERT_TRUE(decoder);
