@@ -74,7 +74,7 @@ int VisitedNodes(const std::string& json) {
   RegisterCounted<bt::Succeeder>(names, "Succeeder", ticks);
   RegisterCounted<bt::Runner>(names, "Runner", ticks);
   bt::BehaviorTree tree;
-  tree.load(core::Value(json), &names);
+  tree.load(value::Value(json), &names);
   bt::Blackboard board;
   tree.tick({}, &board);
   return ticks;
@@ -83,13 +83,13 @@ int VisitedNodes(const std::string& json) {
 // The benchmark tree in our runtime, with its owner's board.
 class GlimmoraTree {
  public:
-  explicit GlimmoraTree(const std::string& json) { tree_.load(core::Value(json)); }
+  explicit GlimmoraTree(const std::string& json) { tree_.load(value::Value(json)); }
   void Tick() { tree_.tick(target_, &board_); }
 
  private:
   behaviortree::BehaviorTree tree_;
   behaviortree::Blackboard board_;
-  const core::Value target_;
+  const value::Value target_;
 };
 
 void BM_BehaviorTreeTick_Glimmora(benchmark::State& state) {

@@ -19,7 +19,7 @@ namespace {
 constexpr int kGroups = 40;
 constexpr double kStepsPerFrame = kGroups * 7 + 1;
 
-std::int64_t Uid(const core::TablePtr& list, std::int64_t argId) {
+std::int64_t Uid(const value::TablePtr& list, std::int64_t argId) {
   return list->rawget(argId).asTable()->rawget("uid").asInteger().value_or(0);
 }
 
@@ -28,7 +28,7 @@ struct Graph {
   corelib::LogCapture quiet;
   std::shared_ptr<BluePrint> bp = BluePrint::Make();
 
-  BlueNodePtr Add(const char* path) { return bp->AddBluePrintNode(core::Value(path), 0, 0); }
+  BlueNodePtr Add(const char* path) { return bp->AddBluePrintNode(value::Value(path), 0, 0); }
   void Data(const BlueNodePtr& from, const BlueNodePtr& to, std::int64_t argId) {
     bp->LinkPinToPin(Uid(from->outputs, 1), Uid(to->inputs, argId));
   }
@@ -44,13 +44,13 @@ struct Graph {
       BlueNodePtr greater = Add("bluecore.math.greater"), branch = Add("bluecore.logic.branch");
       BlueNodePtr set = Add("bluecore.engine.set_member");
       Data(tick, first, 1);
-      bp->SetInputPinLiteral(Uid(first->inputs, 2), core::Num(i));
+      bp->SetInputPinLiteral(Uid(first->inputs, 2), value::Num(i));
       Data(first, second, 1);
-      bp->SetInputPinLiteral(Uid(second->inputs, 2), core::Num(1.0));
+      bp->SetInputPinLiteral(Uid(second->inputs, 2), value::Num(1.0));
       Data(second, greater, 1);
-      bp->SetInputPinLiteral(Uid(greater->inputs, 2), core::Num(0.5));
+      bp->SetInputPinLiteral(Uid(greater->inputs, 2), value::Num(0.5));
       Data(greater, branch, 1);
-      bp->SetInputPinLiteral(Uid(set->inputs, 1), core::Value("v" + std::to_string(i)));
+      bp->SetInputPinLiteral(Uid(set->inputs, 1), value::Value("v" + std::to_string(i)));
       Data(second, set, 2);
       Exec(last, lastOut, branch);
       Exec(branch, 1, set);
@@ -65,7 +65,7 @@ struct Graph {
 
 void BM_BlueprintFrame(benchmark::State& state) {
   Graph graph;
-  if (graph.bp->rawget("v40") != core::Num(0.016 + 40 + 1.0)) state.SkipWithError("the graph did not run");
+  if (graph.bp->rawget("v40") != value::Num(0.016 + 40 + 1.0)) state.SkipWithError("the graph did not run");
   for (auto _ : state) graph.bp->Update(0.016);
   state.counters["ns_per_node_step"] = benchmark::Counter(
       kStepsPerFrame, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -27,24 +27,24 @@ BENCHMARK(BM_RegistryEntryLookup);
 
 void BM_RegistryLiteralOwnEntry(benchmark::State& state) {
   Registry r;
-  const core::Value type(r.c.IntType), value = core::Int(3);
+  const value::Value type(r.c.IntType), value = value::Int(3);
   for (auto _ : state) benchmark::DoNotOptimize(r.rtti.GetLiteral(type, value));
 }
 BENCHMARK(BM_RegistryLiteralOwnEntry);
 
 void BM_RegistryDefaultThroughBase(benchmark::State& state) {
   Registry r;
-  const core::Value type(r.c.MatPathType);
+  const value::Value type(r.c.MatPathType);
   for (auto _ : state) benchmark::DoNotOptimize(r.rtti.GetDefault(type));
 }
 BENCHMARK(BM_RegistryDefaultThroughBase);
 
 void BM_RegistryArrayLiteral16(benchmark::State& state) {
   Registry r;
-  const core::Value type(core::types::pins::MakeArrayType(r.c.AnyArrayType, core::Value(r.c.IntType)));
-  core::TablePtr list = core::Table::Make();
-  for (int i = 0; i < 16; ++i) list->push(core::Int(i));
-  const core::Value value(list);
+  const value::Value type(core::types::pins::MakeArrayType(r.c.AnyArrayType, value::Value(r.c.IntType)));
+  value::TablePtr list = value::Table::Make();
+  for (int i = 0; i < 16; ++i) list->push(value::Int(i));
+  const value::Value value(list);
   for (auto _ : state) benchmark::DoNotOptimize(r.rtti.GetLiteral(type, value));
 }
 BENCHMARK(BM_RegistryArrayLiteral16);

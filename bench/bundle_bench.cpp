@@ -10,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bundle_loading/bundle_loader.h"
+#include "bundle_loading/install.h"
+#include "bundle_loading/need_pause.h"
 #include "core/bundle/attribute_map.h"
 #include "core/bundle/buffer_check.h"
 #include "core/bundle/datatype.h"
@@ -18,13 +21,9 @@
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
 #include "core/bundle/json_form.h"
-#include "core/bundle/loading/bundle_loader.h"
-#include "core/bundle/loading/install.h"
-#include "core/bundle/loading/need_pause.h"
 #include "core/bundle/opened_bundle.h"
 #include "core/bundle/schema/ofbs_generated.h"
-#include "core/value/class_table.h"
-#include "core/value/native_members.h"
+#include "core/value_names.h"
 #include "engine/bundle_hooks/native_type_hooks.h"
 #include "engine/scene/layer_field_writers.h"
 #include "platform/tamrixcore/engine.h"
@@ -32,6 +31,8 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/native_members.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -227,10 +228,10 @@ constexpr int kGroupSize = kObjects / kGroups;
 // member fillers and layer writers; pauses do nothing.
 void InstallLoading() {
   runtime::Current().Get<tamrixcore::Engine>();
-  InstallBundleLoading();
+  bundle_loading::InstallBundleLoading();
   engine::InstallNativeTypeHooks();
   engine::RegisterLayerFieldWriters();
-  SetNeedPause([] {});
+  bundle_loading::SetNeedPause([] {});
 }
 
 tamrixcore::SceneManager& Scenes() {
@@ -289,7 +290,7 @@ class SceneFile {
 };
 
 // Takes the loaded scene away again, outside the timing.
-void DropLoaded(benchmark::State& state, const LoadResult& result) {
+void DropLoaded(benchmark::State& state, const bundle_loading::LoadResult& result) {
   state.PauseTiming();
   if (auto scene = result.scene.asHandleOf<tamrixcore::Scene>())
     Scenes().DeleteSceneById(scene->GetStaticID());
@@ -302,10 +303,10 @@ void BM_BundleLoad10k(benchmark::State& state) {
   runtime::OwnedRuntime rt;
   InstallLoading();
   const SceneFile file;
-  auto& loader = runtime::Current().Get<BundleLoader>();
+  auto& loader = runtime::Current().Get<bundle_loading::BundleLoader>();
   std::int64_t nodes = 0;
   for (auto _ : state) {
-    LoadResult result = loader.DeserializeFromPath(file.path(), DeserializeMode::Scene);
+    bundle_loading::LoadResult result = loader.DeserializeFromPath(file.path(), DeserializeMode::Scene);
     if (!result.ok()) state.SkipWithError("the scene did not load");
     nodes = result.ok() ? result.nodes->length() : 0;
     DropLoaded(state, result);
@@ -337,9 +338,9 @@ void BM_BundleLoadThroughMemoryTable10k(benchmark::State& state) {
   runtime::OwnedRuntime rt;
   InstallLoading();
   const SceneFile file;
-  auto& loader = runtime::Current().Get<BundleLoader>();
+  auto& loader = runtime::Current().Get<bundle_loading::BundleLoader>();
   for (auto _ : state) {
-    LoadResult result =
+    bundle_loading::LoadResult result =
         loader.DeserializeFromMemoryTable(ReadMemoryTable(file.bytes()), DeserializeMode::Scene);
     if (!result.ok()) state.SkipWithError("the scene did not load");
     DropLoaded(state, result);
@@ -395,7 +396,7 @@ void BM_BundleReadPass10k(benchmark::State& state) {
   const SceneFile file;
   tamrixcore::ScenePtr scene = Scenes().CreateScene("members");
   std::vector<std::string_view> members;
-  for (const NativeMember* member : runtime::Current().Get<core::ClassTable>().All(*scene->GetRootNode()))
+  for (const NativeMember* member : runtime::Current().Get<value::ClassTable>().All(*scene->GetRootNode()))
     members.push_back(member->name);
   std::size_t read = 0;
   for (auto _ : state) {

@@ -1,9 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include "bundle_loading/bundle_loader.h"
+#include "bundle_loading/install.h"
+#include "bundle_loading/need_pause.h"
 #include "core/bundle/bundle_system.h"
-#include "core/bundle/loading/bundle_loader.h"
-#include "core/bundle/loading/install.h"
-#include "core/bundle/loading/need_pause.h"
+#include "core/value_names.h"
 #include "platform/corelib/suspendable_context.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
@@ -13,8 +14,8 @@ namespace {
 
 // A node of `state.range(0)` children, each with a light component, read back from its memory table.
 void BM_LoadNodeTreeFromMemoryTable(benchmark::State& state) {
-  InstallBundleLoading();
-  SetNeedPause([] {});
+  bundle_loading::InstallBundleLoading();
+  bundle_loading::SetNeedPause([] {});
   auto& scenes = runtime::Current().Get<tamrixcore::Engine>().GetSceneManager();
   tamrixcore::ScenePtr source = scenes.CreateScene("bench source");
   tamrixcore::NodePtr top = source->CreateNode(tamrixcore::CT_NODE);
@@ -27,13 +28,14 @@ void BM_LoadNodeTreeFromMemoryTable(benchmark::State& state) {
   TablePtr memory = runtime::Current().Get<BundleSystem>().SerializeToMemoryTable(Value(top));
   for (auto _ : state) {
     tamrixcore::ScenePtr target = scenes.CreateScene("bench target");
-    LoadResult result = runtime::Current().Get<BundleLoader>().DeserializeFromMemoryTable(
-        memory, DeserializeMode::Prefab, Value(target));
+    bundle_loading::LoadResult result =
+        runtime::Current().Get<bundle_loading::BundleLoader>().DeserializeFromMemoryTable(
+            memory, DeserializeMode::Prefab, Value(target));
     benchmark::DoNotOptimize(result.nodes);
     scenes.DeleteSceneById(target->GetStaticID());
   }
   scenes.DeleteSceneById(source->GetStaticID());
-  SetNeedPause({});
+  bundle_loading::SetNeedPause({});
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LoadNodeTreeFromMemoryTable)->Arg(10)->Arg(200);

@@ -2,15 +2,15 @@
 // (one listener test each), and over recognition components with a listened face type.
 #include <benchmark/benchmark.h>
 
-#include "blueprint/defined/bluedefined.h"
-#include "blueprint/events/event_dispatcher.h"
-#include "core/value/function.h"
-#include "core/value/table.h"
+#include "blueprint_defined/bluedefined.h"
+#include "blueprint_events/event_dispatcher.h"
 #include "engine/components/component_wrappers.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/vision/recognition_component.h"
 #include "runtime/runtime.h"
+#include "value/function.h"
+#include "value/table.h"
 
 namespace {
 using namespace glimmora;
@@ -33,22 +33,22 @@ BENCHMARK(BM_PassOverUnlistenedComponents)->Arg(10)->Arg(100);
 
 void BM_ListenedFaceRecords(benchmark::State& state) {
   engine::components::InstallComponentWrappers();
-  auto& bus = runtime::Current().Get<blueprint::EventDispatcher>();
+  auto& bus = runtime::Current().Get<blueprint_events::EventDispatcher>();
   bus.ClearCallbacks();
   auto scene = tamrixcore::Scene::Make("bench");
   auto node = scene->CreateNode(tamrixcore::CT_NODE);
   auto rec = std::dynamic_pointer_cast<vision::RecognitionComponent>(
       node->CreateComponent(vision::CT_CV_RECOGNITION));
-  auto face = core::Table::Make();
-  for (int k = 1; k <= 434; ++k) face->push(core::Num(k));
-  auto map = core::Table::Make();
-  map->rawset(core::Int(vision::RecognitionComponent::cvFace),
-              core::Value(core::Table::List({core::Value(face)})));
-  rec->SetResult(core::Value(map));
-  auto owner = core::Table::Make();
-  auto f = core::MakeFunction("listener", [](const core::Values&) -> core::Values { return {}; });
-  bus.RegisterCallback(core::Value(rec->GetContentPath()), core::Int(vision::RecognitionComponent::cvFace), f,
-                       core::Value(owner));
+  auto face = value::Table::Make();
+  for (int k = 1; k <= 434; ++k) face->push(value::Num(k));
+  auto map = value::Table::Make();
+  map->rawset(value::Int(vision::RecognitionComponent::cvFace),
+              value::Value(value::Table::List({value::Value(face)})));
+  rec->SetResult(value::Value(map));
+  auto owner = value::Table::Make();
+  auto f = value::MakeFunction("listener", [](const value::Values&) -> value::Values { return {}; });
+  bus.RegisterCallback(value::Value(rec->GetContentPath()), value::Int(vision::RecognitionComponent::cvFace),
+                       f, value::Value(owner));
   auto& registry = runtime::Current().Get<engine::components::HookRegistry>();
   for (auto _ : state) registry.Update(scene, 1.0 / 30.0);
   bus.ClearCallbacks();

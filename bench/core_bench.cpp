@@ -2,6 +2,7 @@
 
 #include "core/object_model.h"
 #include "core/rtti_manager.h"
+#include "core/value_names.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::core {

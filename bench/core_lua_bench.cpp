@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "core/object_model.h"
-#include "core/value/function.h"
-#include "core/value/table.h"
+#include "core/value_names.h"
 #include "runtime/runtime.h"
+#include "value/function.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 namespace {

@@ -4,12 +4,12 @@
 // Marked: iris (40 points per face, converted) and the portrait mask (128 x 226, into its texture).
 #include <benchmark/benchmark.h>
 
-#include "core/value/function.h"
-#include "core/value/table.h"
-#include "detection/defined/defined.h"
 #include "detection/segment/faceseg.h"
+#include "detection_defined/defined.h"
 #include "platform/mlservice/service_feed.h"
 #include "runtime/runtime.h"
+#include "value/function.h"
+#include "value/table.h"
 
 namespace glimmora::detection {
 namespace {
@@ -28,9 +28,9 @@ tamrixcore::PixelStreamPtr PortraitMask() {
 void Feed(mlservice::ServiceFeed& feed) {
   mlservice::Points iris;
   for (int i = 0; i < 40; ++i) iris.emplace_back(300.0f + i, 500.0f + i);
-  feed.For(defined::MLServiceType(defined::detectType::IrisDetection)).run = {
+  feed.For(detection_defined::MLServiceType(detection_defined::detectType::IrisDetection)).run = {
       iris, mlservice::Confidences(40, 0.9f)};
-  feed.For(defined::faceSegType::CNNSEG_FULL).mask = PortraitMask();
+  feed.For(detection_defined::faceSegType::CNNSEG_FULL).mask = PortraitMask();
 }
 
 void RunFrames(benchmark::State& state, bool marked) {
@@ -38,10 +38,11 @@ void RunFrames(benchmark::State& state, bool marked) {
   Feed(rt->Get<mlservice::ServiceFeed>());
   auto& registry = rt->Get<faceseg>();
   registry.RegisterAllSeg();
-  auto owner = core::Table::Make();
+  auto owner = value::Table::Make();
   auto judge =
-      core::MakeFunction("judge", [](const core::Values&) { return core::Values{core::Bool(true)}; });
-  for (std::int64_t key : {defined::detectType::IrisDetection, defined::faceSegType::CNNSEG_FULL}) {
+      value::MakeFunction("judge", [](const value::Values&) { return value::Values{value::Bool(true)}; });
+  for (std::int64_t key :
+       {detection_defined::detectType::IrisDetection, detection_defined::faceSegType::CNNSEG_FULL}) {
     registry.RegisterSegJudgeFunc(key, owner, judge);
     registry.SetSegMark(key, marked);
   }
@@ -50,7 +51,7 @@ void RunFrames(benchmark::State& state, bool marked) {
     registry.Initialize(kWidth, kHeight);
     registry.Update(frame, 0.033);
     if (registry.GetSegmentMark()) registry.RunSegment();
-    benchmark::DoNotOptimize(registry.GetCachedSegTexture(defined::faceSegType::CNNSEG_FULL));
+    benchmark::DoNotOptimize(registry.GetCachedSegTexture(detection_defined::faceSegType::CNNSEG_FULL));
   }
 }
 

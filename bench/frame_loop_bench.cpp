@@ -12,7 +12,7 @@ namespace {
 
 struct Page {
   Page() : entry(*rt, HostSettings{}) {
-    entry.SetAgent(core::Value(entry.Object()));
+    entry.SetAgent(value::Value(entry.Object()));
     entry.Initialize();
   }
   runtime::OwnedRuntime rt;

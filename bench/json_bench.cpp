@@ -6,6 +6,7 @@
 
 #include "core/json/json_reader.h"
 #include "core/json/orvel_json.h"
+#include "core/value_names.h"
 #include "platform/corelib/file_system.h"
 
 namespace glimmora::core {

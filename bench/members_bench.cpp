@@ -5,6 +5,7 @@
 #include "core/members/mpairs.h"
 #include "core/members/script_property.h"
 #include "core/types/script_types.h"
+#include "core/value_names.h"
 
 namespace glimmora::core {
 namespace {

@@ -7,10 +7,10 @@
 #include <lualib.h>
 
 #include "core/object_model.h"
-#include "core/value/function.h"
-#include "core/value/table.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
+#include "value/function.h"
+#include "value/table.h"
 
 namespace glimmora::script {
 namespace {
@@ -22,25 +22,25 @@ constexpr int kOps = 1000;
 struct Fixture {
   runtime::OwnedRuntime rt;
   ScriptHost host;
-  core::TablePtr object;
+  value::TablePtr object;
   std::int64_t calls = 0;
 
   Fixture() {
-    auto cls = std::make_shared<core::ClassRecord>();
-    cls->def("Method", [this](const core::Values& args) -> core::Values {
-      calls += *core::Arg(args, 1).asInteger();
+    auto cls = std::make_shared<value::ClassRecord>();
+    cls->def("Method", [this](const value::Values& args) -> value::Values {
+      calls += *value::Arg(args, 1).asInteger();
       return {};
     });
-    object = core::Table::Make();
+    object = value::Table::Make();
     object->setClassLink(cls);
-    object->rawset("value", core::Int(1));
-    auto module = core::Table::Make();
-    module->rawset("object", core::Value(object));
-    host.RegisterModule("rt", core::Value(module));
+    object->rawset("value", value::Int(1));
+    auto module = value::Table::Make();
+    module->rawset("object", value::Value(object));
+    host.RegisterModule("rt", value::Value(module));
   }
-  core::Value Function(const char* text) {
+  value::Value Function(const char* text) {
     CompileResult compiled = host.CompileText("bench:script.lua", text);
-    return host.Run(compiled.chunk).value_or(core::Value());
+    return host.Run(compiled.chunk).value_or(value::Value());
   }
 };
 
@@ -51,11 +51,11 @@ void PerOp(benchmark::State& state) {
 
 void BM_RuntimeCallsScriptUpdate(benchmark::State& state) {
   Fixture f;
-  core::Value effect = f.Function(R"(
+  value::Value effect = f.Function(R"(
     local effect = { time = 0 }
     function effect:Update(dt) self.time = self.time + dt end
     return effect)");
-  const core::Values args{core::Num(0.016)};
+  const value::Values args{value::Num(0.016)};
   for (auto _ : state) benchmark::DoNotOptimize(f.host.Call(effect, "Update", args));
 }
 BENCHMARK(BM_RuntimeCallsScriptUpdate);
@@ -79,8 +79,8 @@ BENCHMARK(BM_PlainLuaCApiMethodCall);
 
 void Loop(benchmark::State& state, const char* text) {
   Fixture f;
-  core::Value loop = f.Function(text);
-  const core::Values args{core::Int(kOps)};
+  value::Value loop = f.Function(text);
+  const value::Values args{value::Int(kOps)};
   for (auto _ : state) benchmark::DoNotOptimize(f.host.Invoke(loop, args));
   PerOp(state);
 }

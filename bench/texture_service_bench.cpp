@@ -100,11 +100,11 @@ void BM_SequenceDecodeAndUploadThroughTheService(benchmark::State& state) {
   gpu_engine::EngineResources resources(*device);
   textureloader::Initialize();
   std::vector<tamrixcore::TexturePtr> textures;
-  auto arrived = core::MakeFunction("arrived", [&](const core::Values& args) {
+  auto arrived = value::MakeFunction("arrived", [&](const value::Values& args) {
     auto texture = args[2].asHandleOf<tamrixcore::TextureEntity>();
     if (!texture || !resources.Texture(*texture)) state.SkipWithError("a frame did not upload");
     textures.push_back(std::move(texture));
-    return core::Values{};
+    return value::Values{};
   });
   const auto registration = core::g_callbackhandle().RegisterCallback(arrived);
   for (auto _ : state) {

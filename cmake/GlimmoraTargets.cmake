@@ -2,27 +2,37 @@
 #   One library per subsystem: static, or shared with GLIMMORA_SHARED_LIBRARIES (the sanitizer build,
 #   so that each test executable does not carry its own instrumented copy of every subsystem). Sources are every .cpp below DIR, so adding a file to a
 #   subsystem needs no edit here. Headers are included by their path below src/
-#   (#include "core/value.h").
-#   EXCLUDE names sub-folders of DIR that are libraries of their own.
+#   (#include "value/value.h").
+#   EXCLUDE names sub-folders of DIR that are libraries of their own. A folder of headers alone makes
+#   an interface library.
 function(glimmora_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   foreach(sub IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "/${dir}/${sub}/")
   endforeach()
+  if(NOT sources)
+    # Headers only: an interface library, so that what uses it still says so.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
   add_library(${name} ${GLIMMORA_LIBRARY_KIND} ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   glimmora_warnings(${name})
 endfunction()
 
-# glimmora_test(NAME DIR LIBS...): one GoogleTest executable per subsystem, registered in CTest.
-#   EXCLUDE names sub-folders of DIR that are test executables of their own.
+# glimmora_test(NAME DIR LIBS... [SUPPORT DIRS...]): one GoogleTest executable per library,
+#   registered in CTest. SUPPORT names folders of test helpers shared with another executable (their
+#   .cpp files are compiled in too).
 function(glimmora_test name dir)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SUPPORT" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  foreach(sub IN LISTS ARG_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "/${dir}/${sub}/")
+  foreach(support IN LISTS ARG_SUPPORT)
+    file(GLOB support_sources CONFIGURE_DEPENDS ${support}/*.cpp)
+    list(APPEND sources ${support_sources})
   endforeach()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} glimmora_test_main glimmora_testing GTest::gtest GTest::gmock)

@@ -1,14 +1,14 @@
 #include "behaviortree/base_node.h"
 
 #include "behaviortree/tressel3.h"
-#include "core/value/error.h"
+#include "value/error.h"
 
 namespace glimmora::behaviortree {
 
 BaseNode::BaseNode(const NodeArgs& args)
-    : parameters(core::Table::Make()),
-      properties(args.properties ? args.properties : core::Table::Make()),
-      id_(core::Int(createUUID())) {}
+    : parameters(value::Table::Make()),
+      properties(args.properties ? args.properties : value::Table::Make()),
+      id_(value::Int(createUUID())) {}
 
 Status BaseNode::tick(Tick& /*tick*/) {
   return Status::None;
@@ -24,9 +24,9 @@ void BaseNode::reset(Tick& tick) {
 
 std::optional<double> NumberProperty(const NodeArgs& args, std::string_view key) {
   if (!args.properties) return std::nullopt;
-  core::Value value = args.properties->rawget(key);
+  value::Value value = args.properties->rawget(key);
   if (value.isAbsent()) return std::nullopt;
-  if (!value.isNumeric()) throw core::Error(std::string(kInvalidTreeText));
+  if (!value.isNumeric()) throw value::Error(std::string(kInvalidTreeText));
   return value.asNumber();
 }
 

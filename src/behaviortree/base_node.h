@@ -14,8 +14,8 @@
 
 #include "behaviortree/node_args.h"
 #include "behaviortree/status.h"
-#include "core/value/table.h"
-#include "core/value/value.h"
+#include "value/table.h"
+#include "value/value.h"
 
 namespace glimmora::behaviortree {
 
@@ -62,18 +62,18 @@ class BaseNode {
 
   // The node's identity and memory scope: an integer, or the tree file's id. It is fixed once the
   // node has been ticked (records on boards are kept under it).
-  const core::Value& id() const { return id_; }
-  void setId(core::Value id) { id_ = std::move(id); }
+  const value::Value& id() const { return id_; }
+  void setId(value::Value id) { id_ = std::move(id); }
 
   std::string name;
   std::string title;
   std::string description;
-  core::TablePtr parameters;  // defaults some nodes declare; informational
-  core::TablePtr properties;  // the node's settings from the tree file
+  value::TablePtr parameters;  // defaults some nodes declare; informational
+  value::TablePtr properties;  // the node's settings from the tree file
   bool isOpen = false;
 
  private:
-  core::Value id_;
+  value::Value id_;
 };
 
 // The four kinds of node. Only Action sets a category; nothing reads it.

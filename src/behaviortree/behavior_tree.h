@@ -9,7 +9,7 @@
 //
 // A load builds every node of the file (their constructors run even for nodes that nothing
 // references), links children in the order of the file's lists and takes the root. A file that the
-// runtime cannot run is refused by raising core::Error: without `nodes`, with a value of the wrong
+// runtime cannot run is refused by raising value::Error: without `nodes`, with a value of the wrong
 // kind under a key the loader reads, with references that lead back to a node above (a loop), a
 // root deeper than kMaxDepth or one whose pass would visit more than kMaxVisits nodes (shared
 // subtrees counted each time). An unknown node name raises the invalid-node-name message. A refused
@@ -26,8 +26,8 @@
 #include "behaviortree/blackboard.h"
 #include "behaviortree/clock.h"
 #include "behaviortree/node_registry.h"
-#include "core/value/table.h"
-#include "core/value/value.h"
+#include "value/table.h"
+#include "value/value.h"
 
 namespace glimmora::behaviortree {
 
@@ -42,16 +42,16 @@ class BehaviorTree {
   BehaviorTree& operator=(const BehaviorTree&) = delete;
 
   // `input` is JSON text or an already decoded record; `names` may be null.
-  void load(const core::Value& input, const NodeRegistry* names = nullptr, const core::Value& target = {});
-  void init(const core::Value& target, Blackboard* blackboard);
-  void reset(const core::Value& target, Blackboard* blackboard);
-  void tick(const core::Value& target, Blackboard* blackboard);
+  void load(const value::Value& input, const NodeRegistry* names = nullptr, const value::Value& target = {});
+  void init(const value::Value& target, Blackboard* blackboard);
+  void reset(const value::Value& target, Blackboard* blackboard);
+  void tick(const value::Value& target, Blackboard* blackboard);
   // {title, description, root (the root's id), properties, nodes {}, custom_nodes {}}, or absent
   // without a root.
-  core::Value dump() const;
+  value::Value dump() const;
 
   // The tree scope of every record the tree's nodes keep.
-  const core::Value& id() const { return id_; }
+  const value::Value& id() const { return id_; }
   BaseNode* root() const { return root_; }
   Blackboard& nodestage() { return nodestage_; }
   // Every node the last load built, in the order of the file's `nodes`.
@@ -62,11 +62,11 @@ class BehaviorTree {
 
   std::string title = "The behavior tree";
   std::string description = "Default description";
-  core::TablePtr properties;
-  core::Value debug;  // handed to every tick; nothing sets it
+  value::TablePtr properties;
+  value::Value debug;  // handed to every tick; nothing sets it
 
  private:
-  core::Value id_;
+  value::Value id_;
   Blackboard nodestage_;
   std::vector<std::unique_ptr<BaseNode>> nodes_;
   BaseNode* root_ = nullptr;

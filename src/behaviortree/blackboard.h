@@ -16,7 +16,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::behaviortree {
 
@@ -26,35 +26,35 @@ class Blackboard {
   Blackboard(const Blackboard&) = delete;
   Blackboard& operator=(const Blackboard&) = delete;
 
-  void set(std::string_view key, core::Value value, const core::Value& treeScope = core::Nil(),
-           const core::Value& nodeScope = core::Nil());
+  void set(std::string_view key, value::Value value, const value::Value& treeScope = value::Nil(),
+           const value::Value& nodeScope = value::Nil());
   // The stored value, or absent.
-  core::Value get(std::string_view key, const core::Value& treeScope = core::Nil(),
-                  const core::Value& nodeScope = core::Nil());
+  value::Value get(std::string_view key, const value::Value& treeScope = value::Nil(),
+                   const value::Value& nodeScope = value::Nil());
   // The entry itself, made absent when new; its address stays valid for the board's life.
-  core::Value& slot(std::string_view key, const core::Value& treeScope = core::Nil(),
-                    const core::Value& nodeScope = core::Nil());
+  value::Value& slot(std::string_view key, const value::Value& treeScope = value::Nil(),
+                     const value::Value& nodeScope = value::Nil());
 
   // How many tree memories and, within one tree, node memories have been made.
   size_t treeMemoryCount() const { return trees_.size(); }
-  size_t nodeMemoryCount(const core::Value& treeScope) const;
+  size_t nodeMemoryCount(const value::Value& treeScope) const;
 
  private:
   struct TextHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
   };
-  using Memory = std::unordered_map<std::string, core::Value, TextHash, std::equal_to<>>;
-  using Scoped = std::unordered_map<core::Value, Memory, core::ValueHash, core::ValueKeyEqual>;
+  using Memory = std::unordered_map<std::string, value::Value, TextHash, std::equal_to<>>;
+  using Scoped = std::unordered_map<value::Value, Memory, value::ValueHash, value::ValueKeyEqual>;
   struct TreeMemory {
     Memory values;
     Scoped nodes;
   };
 
-  Memory& Select(const core::Value& treeScope, const core::Value& nodeScope);
+  Memory& Select(const value::Value& treeScope, const value::Value& nodeScope);
 
   Memory base_;
-  std::unordered_map<core::Value, TreeMemory, core::ValueHash, core::ValueKeyEqual> trees_;
+  std::unordered_map<value::Value, TreeMemory, value::ValueHash, value::ValueKeyEqual> trees_;
 };
 
 }  // namespace glimmora::behaviortree

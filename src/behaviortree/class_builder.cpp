@@ -3,82 +3,82 @@
 #include <string>
 
 #include "core/logging.h"
-#include "core/value/function.h"
-#include "core/value/text_form.h"
+#include "value/function.h"
+#include "value/text_form.h"
 
 namespace glimmora::behaviortree {
 namespace {
 
-core::FunctionPtr EmptyCtor() {
-  return core::MakeFunction("ctor", [](const core::Values&) { return core::Values{}; });
+value::FunctionPtr EmptyCtor() {
+  return value::MakeFunction("ctor", [](const value::Values&) { return value::Values{}; });
 }
 
-void CopyFields(const core::Table& from, core::Table& to) {
+void CopyFields(const value::Table& from, value::Table& to) {
   for (const auto& [key, value] : from) to.rawset(key, value);
 }
 
-void CallCtor(const core::TablePtr& instance, const core::Values& args) {
-  core::Value ctor = instance->get("ctor");
+void CallCtor(const value::TablePtr& instance, const value::Values& args) {
+  value::Value ctor = instance->get("ctor");
   if (!ctor.isFunction()) return;
-  core::Values call{core::Value(instance)};
+  value::Values call{value::Value(instance)};
   call.insert(call.end(), args.begin(), args.end());
-  (void)core::Call(ctor, call);
+  (void)value::Call(ctor, call);
 }
 
 // `new` holds its class weakly: the class holds `new`.
-core::FunctionPtr NativeNew(const std::weak_ptr<core::ClassRecord>& weak) {
-  return core::MakeFunction("new", [weak](const core::Values& args) -> core::Values {
-    core::ClassPtr cls = weak.lock();
+value::FunctionPtr NativeNew(const std::weak_ptr<value::ClassRecord>& weak) {
+  return value::MakeFunction("new", [weak](const value::Values& args) -> value::Values {
+    value::ClassPtr cls = weak.lock();
     if (!cls) return {};
-    core::TablePtr instance = core::CallFirst(cls->rawget("__create"), args).asTable();
+    value::TablePtr instance = value::CallFirst(cls->rawget("__create"), args).asTable();
     if (!instance) {
-      core::ERROR("Class " + core::ToText(cls->rawget("__cname")) + ": the creator made no record");
+      core::ERROR("Class " + value::ToText(cls->rawget("__cname")) + ": the creator made no record");
       return {};
     }
     CopyFields(*cls, *instance);
-    instance->rawset("class", core::Value(cls));
+    instance->rawset("class", value::Value(cls));
     CallCtor(instance, args);
-    return {core::Value(instance)};
+    return {value::Value(instance)};
   });
 }
 
-core::FunctionPtr ScriptNew(const std::weak_ptr<core::ClassRecord>& weak) {
-  return core::MakeFunction("new", [weak](const core::Values& args) -> core::Values {
-    core::ClassPtr cls = weak.lock();
+value::FunctionPtr ScriptNew(const std::weak_ptr<value::ClassRecord>& weak) {
+  return value::MakeFunction("new", [weak](const value::Values& args) -> value::Values {
+    value::ClassPtr cls = weak.lock();
     if (!cls) return {};
-    core::TablePtr instance = core::Table::Make();
+    value::TablePtr instance = value::Table::Make();
     instance->setClassLink(cls);
-    instance->rawset("class", core::Value(cls));
+    instance->rawset("class", value::Value(cls));
     CallCtor(instance, args);
-    return {core::Value(instance)};
+    return {value::Value(instance)};
   });
 }
 
-bool IsNativeBacked(const core::Value& super) {
+bool IsNativeBacked(const value::Value& super) {
   if (super.isFunction()) return true;
-  const core::Table* record = super.tablePointer();
+  const value::Table* record = super.tablePointer();
   return record && record->rawget("__ctype").asInteger() == 1;
 }
 
-void MakeNativeBacked(core::ClassRecord& cls, const core::Value& super) {
+void MakeNativeBacked(value::ClassRecord& cls, const value::Value& super) {
   if (super.isFunction()) {
     cls.rawset("__create", super);
-    cls.rawset("ctor", core::Value(EmptyCtor()));
+    cls.rawset("ctor", value::Value(EmptyCtor()));
     return;
   }
-  core::TablePtr base = super.asTable();
+  value::TablePtr base = super.asTable();
   CopyFields(*base, cls);
   cls.rawset("__create", base->rawget("__create"));
   cls.rawset("super", super);
 }
 
-void MakeScriptClass(core::ClassRecord& cls, const core::Value& super) {
-  core::TablePtr base = super.asTable();
+void MakeScriptClass(value::ClassRecord& cls, const value::Value& super) {
+  value::TablePtr base = super.asTable();
   if (!base) {
-    cls.rawset("ctor", core::Value(EmptyCtor()));
+    cls.rawset("ctor", value::Value(EmptyCtor()));
     return;
   }
-  if (auto baseClass = std::dynamic_pointer_cast<core::ClassRecord>(base))
+  if (auto baseClass = std::dynamic_pointer_cast<value::ClassRecord>(base))
     cls.setClassLink(std::move(baseClass));
   else
     CopyFields(*base, cls);
@@ -87,16 +87,16 @@ void MakeScriptClass(core::ClassRecord& cls, const core::Value& super) {
 
 }  // namespace
 
-core::ClassPtr Class(std::string_view classname, const core::Value& super) {
-  auto cls = std::make_shared<core::ClassRecord>();
+value::ClassPtr Class(std::string_view classname, const value::Value& super) {
+  auto cls = std::make_shared<value::ClassRecord>();
   const bool native = IsNativeBacked(super);
   if (native)
     MakeNativeBacked(*cls, super);
   else
     MakeScriptClass(*cls, super);
-  cls->rawset("__cname", core::Value(classname));
-  cls->rawset("__ctype", core::Int(native ? 1 : 2));
-  cls->rawset("new", core::Value(native ? NativeNew(cls) : ScriptNew(cls)));
+  cls->rawset("__cname", value::Value(classname));
+  cls->rawset("__ctype", value::Int(native ? 1 : 2));
+  cls->rawset("new", value::Value(native ? NativeNew(cls) : ScriptNew(cls)));
   return cls;
 }
 

@@ -18,11 +18,11 @@
 // classes of records, not nodes.
 #include <string_view>
 
-#include "core/value/class_record.h"
-#include "core/value/value.h"
+#include "value/class_record.h"
+#include "value/value.h"
 
 namespace glimmora::behaviortree {
 
-core::ClassPtr Class(std::string_view classname, const core::Value& super = {});
+value::ClassPtr Class(std::string_view classname, const value::Value& super = {});
 
 }  // namespace glimmora::behaviortree

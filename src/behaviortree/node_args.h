@@ -4,14 +4,14 @@
 #include <optional>
 #include <string_view>
 
-#include "core/value/table.h"
-#include "core/value/value.h"
+#include "value/table.h"
+#include "value/value.h"
 
 namespace glimmora::behaviortree {
 
 struct NodeArgs {
-  core::TablePtr properties;
-  core::Value target;
+  value::TablePtr properties;
+  value::Value target;
 };
 
 // A number property: absent when the properties do not hold the key; a value of another kind is a

@@ -13,7 +13,7 @@
 #include "behaviortree/behavior_tree.h"
 #include "behaviortree/blackboard.h"
 #include "behaviortree/tick.h"
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::behaviortree {
 
@@ -22,17 +22,17 @@ class NodeRecord {
   explicit constexpr NodeRecord(std::string_view key) : key_(key) {}
 
   // The record on the tick's stage board.
-  core::Value& OnStage(const Tick& tick, const BaseNode& node) {
+  value::Value& OnStage(const Tick& tick, const BaseNode& node) {
     Blackboard* stage = tick.nodestage;
     if (stage != &tick.tree->nodestage()) return stage->slot(key_, tick.tree->id(), node.id());
     if (!own_) own_ = &stage->slot(key_, tick.tree->id(), node.id());
     return *own_;
   }
   // The record on the owner's blackboard; raises the blackboard error when the tick has none.
-  core::Value& OnBlackboard(const Tick& tick, const BaseNode& node) const;
+  value::Value& OnBlackboard(const Tick& tick, const BaseNode& node) const;
 
   // A record read as a count: an absent record, or one that holds no whole number, counts as 0.
-  static std::int64_t Count(const core::Value& record) {
+  static std::int64_t Count(const value::Value& record) {
     // The usual cases inline: a count, or no record yet.
     if (const std::int64_t* integer = record.as<std::int64_t>()) return *integer;
     if (record.isAbsent()) return 0;
@@ -40,16 +40,16 @@ class NodeRecord {
   }
   // Stores a count. A record that holds an integer already is updated in place (the record is a
   // board entry, never a const object), which spares the general value assignment on every tick.
-  static void SetCount(core::Value& record, std::int64_t count) {
+  static void SetCount(value::Value& record, std::int64_t count) {
     if (const std::int64_t* integer = record.as<std::int64_t>())
       *const_cast<std::int64_t*>(integer) = count;
     else
-      record = core::Int(count);
+      record = value::Int(count);
   }
 
  private:
   std::string_view key_;
-  core::Value* own_ = nullptr;
+  value::Value* own_ = nullptr;
 };
 
 }  // namespace glimmora::behaviortree

@@ -4,7 +4,7 @@
 
 namespace glimmora::behaviortree {
 
-Tick::Tick(BehaviorTree& owner, const core::Value& owner_target, Blackboard* board)
+Tick::Tick(BehaviorTree& owner, const value::Value& owner_target, Blackboard* board)
     : tree(&owner),
       debug(owner.debug),
       target(owner_target),

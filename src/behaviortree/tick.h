@@ -7,7 +7,7 @@
 // owner's board; only a reset pass may run without one.
 #include <cstdint>
 
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::behaviortree {
 
@@ -16,11 +16,11 @@ class Blackboard;
 
 class Tick {
  public:
-  Tick(BehaviorTree& tree, const core::Value& target, Blackboard* blackboard);
+  Tick(BehaviorTree& tree, const value::Value& target, Blackboard* blackboard);
 
   BehaviorTree* tree;
-  core::Value debug;
-  core::Value target;
+  value::Value debug;
+  value::Value target;
   Blackboard* blackboard;
   Blackboard* nodestage;
 

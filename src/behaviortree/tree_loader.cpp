@@ -3,61 +3,61 @@
 #include <unordered_map>
 
 #include "behaviortree/tressel3.h"
-#include "core/value/error.h"
+#include "value/error.h"
 
 namespace glimmora::behaviortree {
 namespace {
 
-using NodesByKey = std::unordered_map<core::Value, BaseNode*, core::ValueHash, core::ValueKeyEqual>;
+using NodesByKey = std::unordered_map<value::Value, BaseNode*, value::ValueHash, value::ValueKeyEqual>;
 
 [[noreturn]] void Invalid() {
-  throw core::Error(std::string(kInvalidTreeText));
+  throw value::Error(std::string(kInvalidTreeText));
 }
 
-core::TablePtr RecordOf(const core::Value& input) {
-  core::Value decoded = input.isString() ? decodeJson(*input.asString()) : input;
+value::TablePtr RecordOf(const value::Value& input) {
+  value::Value decoded = input.isString() ? decodeJson(*input.asString()) : input;
   if (!decoded.isTable()) Invalid();
   return decoded.asTable();
 }
 
 // Fields the loader reads: absent, or of their kind; any other kind makes the file invalid.
-std::optional<std::string> TextField(const core::Table& record, std::string_view key) {
-  core::Value value = record.rawget(key);
+std::optional<std::string> TextField(const value::Table& record, std::string_view key) {
+  value::Value value = record.rawget(key);
   if (value.isAbsent()) return std::nullopt;
   if (!value.isString()) Invalid();
   return *value.asString();
 }
 
-core::TablePtr MapField(const core::Table& record, std::string_view key) {
-  core::Value value = record.rawget(key);
+value::TablePtr MapField(const value::Table& record, std::string_view key) {
+  value::Value value = record.rawget(key);
   if (value.isAbsent()) return nullptr;
   if (!value.isTable()) Invalid();
   return value.asTable();
 }
 
-core::Value IdField(const core::Table& record) {
-  core::Value value = record.rawget("id");
+value::Value IdField(const value::Table& record) {
+  value::Value value = record.rawget("id");
   if (!value.isAbsent() && !value.isString() && !value.isNumeric()) Invalid();
   return value;
 }
 
-const NodeBuilder& BuilderOf(const core::Table& spec, const NodeRegistry* names, const NodeRegistry& root) {
+const NodeBuilder& BuilderOf(const value::Table& spec, const NodeRegistry* names, const NodeRegistry& root) {
   std::optional<std::string> name = TextField(spec, "name");
   if (!name) Invalid();
   if (names) {
     if (const NodeBuilder* builder = names->Find(*name)) return *builder;
   }
   if (const NodeBuilder* builder = root.Find(*name)) return *builder;
-  throw core::Error(std::string(kInvalidNodeNameText) + *name + ".");
+  throw value::Error(std::string(kInvalidNodeNameText) + *name + ".");
 }
 
-std::unique_ptr<BaseNode> BuildNode(const core::Table& spec, const NodeRegistry* names,
-                                    const NodeRegistry& root, const core::Value& target) {
+std::unique_ptr<BaseNode> BuildNode(const value::Table& spec, const NodeRegistry* names,
+                                    const NodeRegistry& root, const value::Value& target) {
   const NodeBuilder& builder = BuilderOf(spec, names, root);
-  core::TablePtr properties = MapField(spec, "properties");
+  value::TablePtr properties = MapField(spec, "properties");
   std::unique_ptr<BaseNode> node = builder(NodeArgs{properties, target});
   if (!node) Invalid();
-  if (core::Value id = IdField(spec); !id.isAbsent()) node->setId(std::move(id));
+  if (value::Value id = IdField(spec); !id.isAbsent()) node->setId(std::move(id));
   if (auto title = TextField(spec, "title")) node->title = std::move(*title);
   if (auto description = TextField(spec, "description")) node->description = std::move(*description);
   if (properties) node->properties = std::move(properties);
@@ -65,21 +65,21 @@ std::unique_ptr<BaseNode> BuildNode(const core::Table& spec, const NodeRegistry*
 }
 
 BaseNode* Lookup(const NodesByKey& byKey, const std::string& key) {
-  auto found = byKey.find(core::Value(key));
+  auto found = byKey.find(value::Value(key));
   return found == byKey.end() ? nullptr : found->second;
 }
 
 // Links the node's `child` and `children`; a node of a kind that takes neither keeps none.
-void LinkNode(BaseNode& node, const core::Table& spec, const NodesByKey& byKey) {
+void LinkNode(BaseNode& node, const value::Table& spec, const NodesByKey& byKey) {
   if (auto key = TextField(spec, "child")) {
     BaseNode* child = Lookup(byKey, *key);
     if (child && node.takesChild()) node.setChild(child);
   }
-  core::TablePtr children = MapField(spec, "children");
+  value::TablePtr children = MapField(spec, "children");
   if (!children) return;
   const std::int64_t count = children->length();
   for (std::int64_t i = 1; i <= count; ++i) {
-    core::Value key = children->rawget(i);
+    value::Value key = children->rawget(i);
     if (!key.isString()) Invalid();
     BaseNode* child = Lookup(byKey, *key.asString());
     if (child && node.takesChildren()) node.addChild(child);
@@ -88,20 +88,20 @@ void LinkNode(BaseNode& node, const core::Table& spec, const NodesByKey& byKey) 
 
 }  // namespace
 
-LoadedTree LoadTree(const core::Value& input, const NodeRegistry* names, const NodeRegistry& root,
-                    const core::Value& target) {
-  core::TablePtr file = RecordOf(input);
+LoadedTree LoadTree(const value::Value& input, const NodeRegistry* names, const NodeRegistry& root,
+                    const value::Value& target) {
+  value::TablePtr file = RecordOf(input);
   LoadedTree loaded;
   loaded.title = TextField(*file, "title");
   loaded.description = TextField(*file, "description");
   loaded.properties = MapField(*file, "properties");
-  core::TablePtr specs = MapField(*file, "nodes");
+  value::TablePtr specs = MapField(*file, "nodes");
   if (!specs) Invalid();
 
   NodesByKey byKey;
-  std::vector<core::TablePtr> specOf;
+  std::vector<value::TablePtr> specOf;
   for (const auto& [key, value] : *specs) {
-    core::TablePtr spec = value.asTable();
+    value::TablePtr spec = value.asTable();
     if (!spec) Invalid();
     loaded.nodes.push_back(BuildNode(*spec, names, root, target));
     byKey.emplace(key, loaded.nodes.back().get());

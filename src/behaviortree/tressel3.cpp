@@ -2,8 +2,8 @@
 
 #include "behaviortree/standard_nodes.h"
 #include "core/json/json_value.h"
-#include "core/value/error.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
 
 namespace glimmora::behaviortree {
 
@@ -20,16 +20,16 @@ std::int64_t createUUID() {
   return Tressel3::Current().createUUID();
 }
 
-core::Value decodeJson(std::string_view text) {
+value::Value decodeJson(std::string_view text) {
   core::Json json;
   try {
     json = core::Json::parse(text);
   } catch (const core::Json::exception& e) {
-    throw core::Error(e.what());
+    throw value::Error(e.what());
   }
   std::string error;
-  core::Value value = core::JsonToValue(json, &error);
-  if (value.isAbsent() && !error.empty()) throw core::Error(error);
+  value::Value value = core::JsonToValue(json, &error);
+  if (value.isAbsent() && !error.empty()) throw value::Error(error);
   return value;
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "behaviortree/node_registry.h"
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::runtime {
 class Runtime;
@@ -40,6 +40,6 @@ class Tressel3 {
 std::int64_t createUUID();
 // The record that JSON text describes (objects as maps in document order, arrays as lists); text
 // that is no JSON raises the JSON reader's error.
-core::Value decodeJson(std::string_view text);
+value::Value decodeJson(std::string_view text);
 
 }  // namespace glimmora::behaviortree

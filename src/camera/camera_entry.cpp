@@ -5,8 +5,8 @@
 #include "camera/entry_modules.h"
 
 #include "core/logging.h"
-#include "core/value/error.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
 
 namespace glimmora::camera {
 namespace {
@@ -70,7 +70,7 @@ bool CameraEntry::IsBound(std::string_view name) const {
   return handlers_.count(name) > 0;
 }
 
-std::optional<core::Values> CameraEntry::CallEntry(std::string_view name, const core::Values& args) {
+std::optional<value::Values> CameraEntry::CallEntry(std::string_view name, const value::Values& args) {
   runtime::RuntimeScope scope(runtime_);
   if (!HasEntry(name)) {
     core::ERROR("main: no host entry " + std::string(name));
@@ -79,13 +79,13 @@ std::optional<core::Values> CameraEntry::CallEntry(std::string_view name, const 
   return Dispatch(*FindHostEntry(name), args);
 }
 
-core::Values CameraEntry::Dispatch(const EntryInfo& entry, const core::Values& args) {
+value::Values CameraEntry::Dispatch(const EntryInfo& entry, const value::Values& args) {
   auto handler = handlers_.find(entry.name);
   if (handler == handlers_.end()) return Unbuilt(entry);
   HookPair hooks(hooks_, (entry.flags & entry_flags::kEffectCode) != 0);
   try {
     return profiler_.Run(entry.name, [&] { return handler->second(args); });
-  } catch (const core::Error& error) {
+  } catch (const value::Error& error) {
     core::ERROR("main:" + std::string(entry.name) + ": " + error.what());
   } catch (const std::exception& error) {
     core::ERROR("main:" + std::string(entry.name) + ": " + error.what());
@@ -93,25 +93,25 @@ core::Values CameraEntry::Dispatch(const EntryInfo& entry, const core::Values& a
   return {};
 }
 
-core::Values CameraEntry::Unbuilt(const EntryInfo& entry) {
+value::Values CameraEntry::Unbuilt(const EntryInfo& entry) {
   if (warnedUnbuilt_.insert(entry.name).second)
     core::WARNING("main: the feature of " + std::string(entry.name) + " is not built in this runtime");
   switch (entry.unbuilt) {
     case Unbuilt::True:
-      return {core::Bool(true)};
+      return {value::Bool(true)};
     case Unbuilt::False:
-      return {core::Bool(false)};
+      return {value::Bool(false)};
     case Unbuilt::EmptyText:
-      return {core::Value("")};
+      return {value::Value("")};
     case Unbuilt::Zero:
-      return {core::Int(0)};
+      return {value::Int(0)};
     case Unbuilt::Nothing:
       break;
   }
   return {};
 }
 
-void CameraEntry::SetAgent(core::Value agent) {
+void CameraEntry::SetAgent(value::Value agent) {
   agent_ = std::move(agent);
   if (object_) object_->rawset("_Agent", agent_);
 }
@@ -129,8 +129,8 @@ void CameraEntry::NeedPause() {
   if (needPause_) needPause_();
 }
 
-core::Value CameraEntry::Global(std::string_view name) const {
-  return globals_ ? globals_->rawget(name) : core::Value();
+value::Value CameraEntry::Global(std::string_view name) const {
+  return globals_ ? globals_->rawget(name) : value::Value();
 }
 
 }  // namespace glimmora::camera

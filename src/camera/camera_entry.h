@@ -33,9 +33,9 @@
 #include "camera/entry_table.h"
 #include "camera/features/feature_modules.h"
 #include "camera/host_settings.h"
-#include "core/value/function.h"
-#include "core/value/table.h"
-#include "core/value/value.h"
+#include "value/function.h"
+#include "value/table.h"
+#include "value/value.h"
 
 namespace glimmora::runtime {
 class Runtime;
@@ -45,7 +45,7 @@ namespace glimmora::camera {
 
 class CameraEntry {
  public:
-  using Handler = std::function<core::Values(const core::Values& args)>;
+  using Handler = std::function<value::Values(const value::Values& args)>;
   struct DebugHooks {
     std::function<void()> on, off;
   };
@@ -61,10 +61,10 @@ class CameraEntry {
   // mode only).
   bool HasEntry(std::string_view name) const;
   // Calls a host entry by name; nothing, with a logged error, for a name that is not one.
-  std::optional<core::Values> CallEntry(std::string_view name, const core::Values& args = {});
+  std::optional<value::Values> CallEntry(std::string_view name, const value::Values& args = {});
   // One call written as text (exec_command.h): the entry's answer, or false (logged) for a
   // malformed command, a name that is no host entry, or outside editor mode only.
-  core::Values Exec(std::string_view command);
+  value::Values Exec(std::string_view command);
 
   // A feature module serves a host entry from now on; false (logged) for a name not in the table.
   bool Bind(std::string_view name, Handler handler);
@@ -73,17 +73,17 @@ class CameraEntry {
 
   // The host's fields: `_Agent` (the handle under which engine and services address main) and the
   // `_NeedPause` operation (suspends a running load until the next host frame).
-  void SetAgent(core::Value agent);
-  const core::Value& Agent() const { return agent_; }
+  void SetAgent(value::Value agent);
+  const value::Value& Agent() const { return agent_; }
   void SetNeedPause(std::function<void()> needPause) { needPause_ = std::move(needPause); }
   // The global `_NeedPause`: calls the host's operation (nothing when none is set).
   void NeedPause();
 
   // `main` as the dynamic layer sees it: an object whose fields are the host entries (methods
   // taking main first) and `_Agent`.
-  const core::TablePtr& Object() const { return object_; }
+  const value::TablePtr& Object() const { return object_; }
   // The globals the entry set at load: `g_callbackhandle`, `gMain`, `_NeedPause`; absent otherwise.
-  core::Value Global(std::string_view name) const;
+  value::Value Global(std::string_view name) const;
 
   const HostSettings& Settings() const { return settings_; }
   EntryProfiler& Profiler() { return profiler_; }
@@ -113,24 +113,24 @@ class CameraEntry {
   bool SetStrengthForFilter(double strength);
   bool OnRecordStart();
   bool OnRecordStop();
-  bool UserCall(const core::Value& eventType, const core::Value& extraInfo);
+  bool UserCall(const value::Value& eventType, const value::Value& extraInfo);
   void PushResponse(std::int64_t requestType, std::int64_t requestId, const std::string& jsonData);
 
  private:
   void RunLoadSetup();
   void BindOwnEntries();
   void BuildObject();
-  core::Values Dispatch(const EntryInfo& entry, const core::Values& args);
-  core::Values Unbuilt(const EntryInfo& entry);
+  value::Values Dispatch(const EntryInfo& entry, const value::Values& args);
+  value::Values Unbuilt(const EntryInfo& entry);
 
   runtime::Runtime& runtime_;
   HostSettings settings_;
   std::unordered_map<std::string_view, Handler> handlers_;
   std::set<std::string_view> warnedUnbuilt_;
-  core::Value agent_;
+  value::Value agent_;
   std::function<void()> needPause_;
-  core::TablePtr object_;
-  core::TablePtr globals_;
+  value::TablePtr object_;
+  value::TablePtr globals_;
   DebugHooks hooks_;
   EntryProfiler profiler_;
   Clock clock_;

@@ -44,23 +44,23 @@ class Reader {
     return std::string(text_.substr(start, pos_ - start));
   }
 
-  std::optional<core::Value> Literal() {
+  std::optional<value::Value> Literal() {
     const char c = Peek();
     if (c == '"' || c == '\'') return Text(c);
     if (c == '+' || c == '-' || c == '.' || IsDigit(c)) return Number();
     const std::optional<std::string> word = Name();
-    if (word == "true") return core::Bool(true);
-    if (word == "false") return core::Bool(false);
+    if (word == "true") return value::Bool(true);
+    if (word == "false") return value::Bool(false);
     return std::nullopt;  // nil, identifiers and everything else are not literals
   }
 
  private:
-  std::optional<core::Value> Text(char quote) {
+  std::optional<value::Value> Text(char quote) {
     ++pos_;
     std::string out;
     while (!AtEnd()) {
       const char c = text_[pos_++];
-      if (c == quote) return core::Value(std::move(out));
+      if (c == quote) return value::Value(std::move(out));
       if (c == '\n' || c == '\r') return std::nullopt;
       if (c != '\\') {
         out.push_back(c);
@@ -96,7 +96,7 @@ class Reader {
   }
 
   // The longest run of sign, digits, point and exponent, which must then read whole as a number.
-  std::optional<core::Value> Number() {
+  std::optional<value::Value> Number() {
     const std::size_t start = pos_;
     if (Peek() == '+' || Peek() == '-') ++pos_;
     bool digits = false;
@@ -120,30 +120,30 @@ class Reader {
     return ReadNumber(piece, real);
   }
 
-  static std::optional<core::Value> ReadNumber(std::string_view piece, bool real) {
+  static std::optional<value::Value> ReadNumber(std::string_view piece, bool real) {
     const char* first = piece.data();
     const char* last = first + piece.size();
     if (!real) {
       std::int64_t whole = 0;
       auto [end, error] = std::from_chars(first, last, whole);
-      if (error == std::errc() && end == last) return core::Int(whole);
+      if (error == std::errc() && end == last) return value::Int(whole);
     }
     double number = 0;
     auto [end, error] = std::from_chars(first, last, number);
     if (error != std::errc() || end != last || !std::isfinite(number)) return std::nullopt;
-    return core::Num(number);
+    return value::Num(number);
   }
 
   std::string_view text_;
   std::size_t pos_ = 0;
 };
 
-bool ReadArguments(Reader& reader, core::Values& args) {
+bool ReadArguments(Reader& reader, value::Values& args) {
   reader.SkipBlanks();
   if (reader.Take(')')) return true;
   while (true) {
     reader.SkipBlanks();
-    std::optional<core::Value> literal = reader.Literal();
+    std::optional<value::Value> literal = reader.Literal();
     if (!literal) return false;
     args.push_back(std::move(*literal));
     reader.SkipBlanks();

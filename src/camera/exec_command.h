@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::camera {
 
@@ -27,7 +27,7 @@ inline constexpr std::size_t kMaxCommandLength = 64 * 1024;
 
 struct ParsedCommand {
   std::string name;
-  core::Values args;
+  value::Values args;
 };
 
 std::optional<ParsedCommand> ParseCommand(std::string_view text);

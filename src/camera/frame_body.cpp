@@ -1,7 +1,7 @@
 // The per-frame body, in its fixed order: the sticker scene's camera, recording, rotation and
 // gesture events, detection when SyncUpdate left it, the beauty features, the package block (only
 // while a package is loaded, never re-entered), and the always-block of stylised effects.
-#include "blueprint/events/transaction_center.h"
+#include "blueprint_events/transaction_center.h"
 #include "camera/camera_entry.h"
 #include "camera/event/record.h"
 #include "camera/frame_steps.h"
@@ -9,7 +9,7 @@
 #include "core/state/object_state_wrapper.h"
 #include "detection/pose/trans_posture.h"
 #include "detection/segment/faceseg.h"
-#include "detection/sources/videodecet.h"
+#include "detection_sources/videodecet.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "platform/corelib/services/services_system.h"
 #include "render/nodes/camera_node.h"
@@ -57,7 +57,7 @@ void RunPackageBlock(CameraEntry& entry, double dt) {
   core::ObjectStateWrapper::Update();
   for (Feature feature : kPackageOrder) entry.Features()[feature].Update(dt);
   if (auto* particles = entry.Runtime().Find<render::ParticleUpdateService>()) particles->AsyncUpdate();
-  auto& centre = entry.Runtime().Get<blueprint::TransactionCenter>();
+  auto& centre = entry.Runtime().Get<blueprint_events::TransactionCenter>();
   entry.Profiler().Step("TC:Update", [&] { centre.Update(dt); });
 }
 
@@ -78,7 +78,7 @@ core::OrvelDebug& EntryDebug(const CameraEntry& entry) {
   return core::OrvelDebug::Load({platform == Platform::Windows, platform == Platform::MacOS});
 }
 
-core::Values RunFrameBody(CameraEntry& entry) {
+value::Values RunFrameBody(CameraEntry& entry) {
   runtime::Runtime& runtime = entry.Runtime();
   if (entry.Features()[Feature::SceneLoader].HoldsStickerScene() && entry.MainCamera())
     entry.MainCamera()->Deactivate();
@@ -87,7 +87,7 @@ core::Values RunFrameBody(CameraEntry& entry) {
   PushGestures(entry);
   const double dt = entry.State().def;
   if (!runtime.Get<detection::faceseg>().GetSegmentMark())
-    runtime.Get<detection::videodecet>().Source().Update(dt);
+    runtime.Get<detection_sources::videodecet>().Source().Update(dt);
   UpdateBeauty(entry, dt);
   RunPackageBlock(entry, dt);
   RunAlwaysBlock(entry, dt);

@@ -2,7 +2,7 @@
 // effect scene, the main camera, the render queue, every feature module) and registers the frame,
 // touch and keyboard callbacks; SyncUpdate measures the frame, runs detection once and then the
 // per-frame body (frame_body.cpp); Exit removes the callbacks and takes the entry's scenes down.
-#include "blueprint/events/transaction_center.h"
+#include "blueprint_events/transaction_center.h"
 #include "camera/camera_entry.h"
 #include "camera/entry_modules.h"
 #include "camera/features/lightgame_feature.h"
@@ -10,9 +10,9 @@
 #include "camera/frame_steps.h"
 #include "core/debug/orvel_debug.h"
 #include "core/logging.h"
-#include "detection/defined/defined.h"
 #include "detection/segment/faceseg.h"
-#include "detection/sources/videodecet.h"
+#include "detection_defined/defined.h"
+#include "detection_sources/videodecet.h"
 #include "engine/input/keyboard_delegate.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "platform/host/dovrapp.h"
@@ -35,7 +35,7 @@ constexpr const char* kEffectSceneType = "glimmoraScene";
 
 // The transaction centre's requests go to the host bridge's OnRequest when the bridge offers it.
 void RouteRequestsToHost(runtime::Runtime& runtime) {
-  runtime.Get<blueprint::TransactionCenter>().SetOnRequest(
+  runtime.Get<blueprint_events::TransactionCenter>().SetOnRequest(
       [&runtime](std::int64_t type, std::int64_t id, double timeoutMs, const std::string& json) {
         host::AI* ai = runtime.Get<host::BridgeModule>().RequireAI();
         if (ai && ai->Offers(host::AIOperation::OnRequest)) ai->OnRequest({type, id, timeoutMs, json});
@@ -55,7 +55,7 @@ void LoadDesktopTestPackage(CameraEntry& entry) {
   const HostSettings& settings = entry.Settings();
   if (!settings.Desktop() || !settings.desktopTestPackage) return;
   entry.GlimmoraLoadResource(*settings.desktopTestPackage);
-  entry.Runtime().Get<detection::faceseg>().SetSegMark(detection::defined::detectType::Face, true);
+  entry.Runtime().Get<detection::faceseg>().SetSegMark(detection_defined::detectType::Face, true);
 }
 
 void RegisterFrameCallbacks(CameraEntry& entry) {
@@ -65,7 +65,7 @@ void RegisterFrameCallbacks(CameraEntry& entry) {
   framework.AddTouchCallback(entry.Agent(), "OnTouch");
 }
 
-core::Values Initialize(CameraEntry& entry) {
+value::Values Initialize(CameraEntry& entry) {
   runtime::Runtime& runtime = entry.Runtime();
   EntryState& state = entry.State();
   runtime.Get<engine::SceneManagerExtension>().GetOrCreateScene(kEffectSceneType);
@@ -76,7 +76,8 @@ core::Values Initialize(CameraEntry& entry) {
   render::scenetimerender::Initialize();
   runtime.Get<render::RenderQueue>().Initialize(entry.MainCamera());
   runtime.Get<render::RenderQueue>().Activate("Output");
-  runtime.Get<detection::videodecet>().Source().Initialize("test:palm/", "output%04d.jpg", "point.txt");
+  runtime.Get<detection_sources::videodecet>().Source().Initialize("test:palm/", "output%04d.jpg",
+                                                                   "point.txt");
   entry.Features().InitializeAll(entry.MainCamera());
   LoadDesktopTestPackage(entry);
   RegisterFrameCallbacks(entry);
@@ -87,14 +88,14 @@ core::Values Initialize(CameraEntry& entry) {
   core::LOG("initialize done");
   RouteRequestsToHost(runtime);
   EntryDebug(entry).ProfilerStart();
-  return {core::Bool(true)};
+  return {value::Bool(true)};
 }
 
 void CallIfBound(CameraEntry& entry, std::string_view name) {
   if (entry.IsBound(name)) entry.CallEntry(name);
 }
 
-core::Values Exit(CameraEntry& entry) {
+value::Values Exit(CameraEntry& entry) {
   runtime::Runtime& runtime = entry.Runtime();
   auto& framework = runtime.Get<tamrixcore::Engine>().GetFramework();
   framework.RemoveSynchronizeUpdateCallback(entry.Agent(), "SyncUpdate");
@@ -103,13 +104,13 @@ core::Values Exit(CameraEntry& entry) {
   for (std::string_view name : {"UnLoadFaceReshape", "UnLoadFaceBeauty", "UnLoadSkinSmooth"})
     CallIfBound(entry, name);
   auto& scenes = runtime.Get<engine::SceneManagerExtension>();
-  const core::Value id = scenes.SceneType2SceneIDList()->get(kEffectSceneType);
+  const value::Value id = scenes.SceneType2SceneIDList()->get(kEffectSceneType);
   if (const std::string* text = id.asString()) scenes.DeleteSceneByID(*text);
   entry.Features()[Feature::SceneLoader].ReleaseAllResource();
-  return {core::Bool(true)};
+  return {value::Bool(true)};
 }
 
-core::Values Timespan(CameraEntry& entry) {
+value::Values Timespan(CameraEntry& entry) {
   EntryState& state = entry.State();
   const double now = entry.Now();
   const double step = now - state.begintime;
@@ -122,7 +123,7 @@ core::Values Timespan(CameraEntry& entry) {
     state.fps = 0;
     core::LOG("logic fps " + std::to_string(rate));
   }
-  return {core::Num(step < kLongStep ? step : kLongStepAnswer)};
+  return {value::Num(step < kLongStep ? step : kLongStepAnswer)};
 }
 
 // Detection runs once per frame; a frame that starts while an earlier one is inside it skips it.
@@ -132,28 +133,28 @@ void RunDetection(CameraEntry& entry, bool detectorOn) {
   state.runningsync = true;
   FlagReset reset{state.runningsync};
   if (!detectorOn) return;
-  entry.Runtime().Get<detection::videodecet>().Source().Update(state.def);
+  entry.Runtime().Get<detection_sources::videodecet>().Source().Update(state.def);
   entry.Runtime().Get<detection::faceseg>().RunSegment();
 }
 
-core::Values SyncUpdate(CameraEntry& entry) {
+value::Values SyncUpdate(CameraEntry& entry) {
   if (entry.State().syncUpdateDisable) return {};
-  const std::optional<core::Values> step = entry.CallEntry("Timespan");
+  const std::optional<value::Values> step = entry.CallEntry("Timespan");
   entry.State().def = step && !step->empty() ? step->front().asNumber().value_or(0) : 0;
   RunDetection(entry, entry.Runtime().Get<detection::faceseg>().GetSegmentMark());
   return RunFrameBody(entry);
 }
 
-core::Values OnTouch(CameraEntry& entry, const core::Values& args) {
-  const core::Value touch = core::Arg(args, 0);
+value::Values OnTouch(CameraEntry& entry, const value::Values& args) {
+  const value::Value touch = value::Arg(args, 0);
   if (auto info = std::dynamic_pointer_cast<tamrixcore::TouchInfo>(touch.asHandle()))
     PushTouches(entry, *info);
   return {};
 }
 
-core::Values OnKeyboard(CameraEntry& entry, const core::Values& args) {
-  entry.Runtime().Get<engine::KeyboarDelegate>().OnKeyboard(core::Arg(args, 0), core::Arg(args, 1));
-  return {core::Bool(true)};
+value::Values OnKeyboard(CameraEntry& entry, const value::Values& args) {
+  entry.Runtime().Get<engine::KeyboarDelegate>().OnKeyboard(value::Arg(args, 0), value::Arg(args, 1));
+  return {value::Bool(true)};
 }
 
 }  // namespace
@@ -161,14 +162,14 @@ core::Values OnKeyboard(CameraEntry& entry, const core::Values& args) {
 void BindFrameEntries(CameraEntry& entry) {
   entry.Features().Install(Feature::Sticker, MakeStickerFeature(entry.Runtime()));
   entry.Features().Install(Feature::LightGame, MakeLightGameFeature(entry.Runtime()));
-  entry.Bind("Initialize", [&entry](const core::Values&) { return Initialize(entry); });
-  entry.Bind("Exit", [&entry](const core::Values&) { return Exit(entry); });
-  entry.Bind("Timespan", [&entry](const core::Values&) { return Timespan(entry); });
-  entry.Bind("SyncUpdate", [&entry](const core::Values&) { return SyncUpdate(entry); });
-  entry.Bind("Update", [&entry](const core::Values&) { return RunFrameBody(entry); });
-  entry.Bind("Ontime", [&entry](const core::Values&) { return RunFrameBody(entry); });
-  entry.Bind("OnTouch", [&entry](const core::Values& args) { return OnTouch(entry, args); });
-  entry.Bind("OnKeyboard", [&entry](const core::Values& args) { return OnKeyboard(entry, args); });
+  entry.Bind("Initialize", [&entry](const value::Values&) { return Initialize(entry); });
+  entry.Bind("Exit", [&entry](const value::Values&) { return Exit(entry); });
+  entry.Bind("Timespan", [&entry](const value::Values&) { return Timespan(entry); });
+  entry.Bind("SyncUpdate", [&entry](const value::Values&) { return SyncUpdate(entry); });
+  entry.Bind("Update", [&entry](const value::Values&) { return RunFrameBody(entry); });
+  entry.Bind("Ontime", [&entry](const value::Values&) { return RunFrameBody(entry); });
+  entry.Bind("OnTouch", [&entry](const value::Values& args) { return OnTouch(entry, args); });
+  entry.Bind("OnKeyboard", [&entry](const value::Values& args) { return OnKeyboard(entry, args); });
 }
 
 }  // namespace glimmora::camera

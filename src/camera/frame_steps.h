@@ -1,6 +1,7 @@
 #pragma once
 // The steps of start-up and the frame loop that the frame entries share between their files.
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/value.h"
 
 namespace glimmora::core {
 class OrvelDebug;
@@ -24,7 +25,7 @@ struct FlagReset {
 core::OrvelDebug& EntryDebug(const CameraEntry& entry);
 
 // The per-frame body: run by SyncUpdate, Update and Ontime with the frame time SyncUpdate left.
-core::Values RunFrameBody(CameraEntry& entry);
+value::Values RunFrameBody(CameraEntry& entry);
 // Rotation and gesture events of the frame (steps between recording and the frame time).
 void PushScreenRotation(CameraEntry& entry);
 void PushGestures(CameraEntry& entry);

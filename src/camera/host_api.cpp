@@ -3,8 +3,8 @@
 #include "glimmora/glimmora.h"
 
 #include "camera/camera_entry.h"
-#include "core/value/table.h"
 #include "runtime/runtime.h"
+#include "value/table.h"
 
 namespace glimmora {
 namespace {
@@ -23,25 +23,25 @@ camera::Platform ToPlatform(HostPlatform platform) {
   return camera::Platform::Windows;
 }
 
-core::Value ToValue(const EntryValue& value) {
+value::Value ToValue(const EntryValue& value) {
   struct Convert {
-    core::Value operator()(std::monostate) const { return {}; }
-    core::Value operator()(bool b) const { return core::Bool(b); }
-    core::Value operator()(std::int64_t i) const { return core::Int(i); }
-    core::Value operator()(double d) const { return core::Num(d); }
-    core::Value operator()(const std::string& s) const { return core::Value(s); }
-    core::Value operator()(const std::vector<double>& list) const {
-      core::TablePtr table = core::Table::Make();
+    value::Value operator()(std::monostate) const { return {}; }
+    value::Value operator()(bool b) const { return value::Bool(b); }
+    value::Value operator()(std::int64_t i) const { return value::Int(i); }
+    value::Value operator()(double d) const { return value::Num(d); }
+    value::Value operator()(const std::string& s) const { return value::Value(s); }
+    value::Value operator()(const std::vector<double>& list) const {
+      value::TablePtr table = value::Table::Make();
       std::int64_t index = 1;
-      for (double number : list) table->rawset(index++, core::Num(number));
-      return core::Value(table);
+      for (double number : list) table->rawset(index++, value::Num(number));
+      return value::Value(table);
     }
   };
   return std::visit(Convert{}, value);
 }
 
 // A list of numbers, or nothing for any other table.
-EntryValue FromTable(const core::Table& table) {
+EntryValue FromTable(const value::Table& table) {
   std::vector<double> list;
   const std::int64_t length = table.length();
   for (std::int64_t index = 1; index <= length; ++index) {
@@ -52,12 +52,12 @@ EntryValue FromTable(const core::Table& table) {
   return list;
 }
 
-EntryValue FromValue(const core::Value& value) {
+EntryValue FromValue(const value::Value& value) {
   if (value.isBoolean()) return *value.asBoolean();
   if (value.isInteger()) return *value.asInteger();
   if (value.isNumber()) return *value.asNumber();
   if (const std::string* text = value.asString()) return *text;
-  if (core::TablePtr table = value.asTable()) return FromTable(*table);
+  if (value::TablePtr table = value.asTable()) return FromTable(*table);
   return std::monostate{};
 }
 
@@ -79,7 +79,7 @@ Glimmora::Glimmora(HostOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->entry = std::make_unique<camera::CameraEntry>(impl_->runtime, settings);
   // The engine addresses main through `_Agent`, which a host sets before Initialize (in editor mode
   // main is its own agent already).
-  if (impl_->entry->Agent().isNil()) impl_->entry->SetAgent(core::Value(impl_->entry->Object()));
+  if (impl_->entry->Agent().isNil()) impl_->entry->SetAgent(value::Value(impl_->entry->Object()));
 }
 
 Glimmora::~Glimmora() {
@@ -94,18 +94,18 @@ bool Glimmora::HasEntry(std::string_view name) const {
 
 std::optional<EntryValues> Glimmora::Call(std::string_view name, const EntryValues& args) {
   runtime::RuntimeScope scope(impl_->runtime);
-  core::Values values;
+  value::Values values;
   for (const EntryValue& arg : args) values.push_back(ToValue(arg));
-  std::optional<core::Values> answer = impl_->entry->CallEntry(name, values);
+  std::optional<value::Values> answer = impl_->entry->CallEntry(name, values);
   if (!answer) return std::nullopt;
   EntryValues out;
-  for (const core::Value& value : *answer) out.push_back(FromValue(value));
+  for (const value::Value& value : *answer) out.push_back(FromValue(value));
   return out;
 }
 
 bool Glimmora::Exec(std::string_view command) {
   runtime::RuntimeScope scope(impl_->runtime);
-  const core::Values answer = impl_->entry->Exec(command);
+  const value::Values answer = impl_->entry->Exec(command);
   return !answer.empty() && answer.front().truthy();
 }
 
@@ -155,7 +155,7 @@ bool Glimmora::OnRecordStop() {
 }
 
 bool Glimmora::UserCall(std::int64_t eventType, double extraInfo) {
-  return impl_->entry->UserCall(core::Int(eventType), core::Num(extraInfo));
+  return impl_->entry->UserCall(value::Int(eventType), value::Num(extraInfo));
 }
 
 void Glimmora::PushResponse(std::int64_t requestType, std::int64_t requestId, const std::string& json) {

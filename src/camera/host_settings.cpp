@@ -19,7 +19,7 @@ std::string_view PlatformFlag(Platform platform) {
 }
 
 void HostSettings::Apply() const {
-  const auto flag = [](bool on) { return on ? core::Bool(true) : core::Value(); };
+  const auto flag = [](bool on) { return on ? value::Bool(true) : value::Value(); };
   core::SetFlag(core::kEditorFlag, flag(editor));
   for (Platform each : {Platform::Windows, Platform::MacOS, Platform::Android, Platform::IOS})
     core::SetFlag(PlatformFlag(each), flag(each == platform));

@@ -1,39 +1,39 @@
 // Screen rotation, gestures and touches as records on the global event bus. Nothing is read from
 // the host or the sensors unless the bus has a listener for the source.
 #include <map>
-#include "blueprint/defined/bluedefined.h"
-#include "blueprint/events/event_dispatcher.h"
+#include "blueprint_defined/bluedefined.h"
+#include "blueprint_events/event_dispatcher.h"
 #include "camera/camera_entry.h"
 #include "camera/frame_steps.h"
 
-#include "core/value/table.h"
 #include "platform/host/dovrapp.h"
 #include "platform/tamrixcore/action_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/touch_info.h"
 #include "runtime/runtime.h"
+#include "value/table.h"
 
 namespace glimmora::camera {
 namespace {
 
-namespace Event = blueprint::defined::Event;
+namespace Event = blueprint_defined::Event;
 using Sensors = tamrixcore::SensorsTrackingComponent;
 
-core::Value Text(std::string_view text) {
-  return core::Value(std::string(text));
+value::Value Text(std::string_view text) {
+  return value::Value(std::string(text));
 }
 
-blueprint::EventDispatcher& Bus(CameraEntry& entry) {
-  return entry.Runtime().Get<blueprint::EventDispatcher>();
+blueprint_events::EventDispatcher& Bus(CameraEntry& entry) {
+  return entry.Runtime().Get<blueprint_events::EventDispatcher>();
 }
 
-core::Value SensorRecord(const tamrixcore::SensorData& data) {
-  core::TablePtr record = core::Table::Make();
-  record->rawset("value", core::Num(data.value));
-  record->rawset("code", core::Num(data.code));
-  record->rawset("x", core::Num(data.x));
-  record->rawset("y", core::Num(data.y));
-  return core::Value(record);
+value::Value SensorRecord(const tamrixcore::SensorData& data) {
+  value::TablePtr record = value::Table::Make();
+  record->rawset("value", value::Num(data.value));
+  record->rawset("code", value::Num(data.code));
+  record->rawset("x", value::Num(data.x));
+  record->rawset("y", value::Num(data.y));
+  return value::Value(record);
 }
 
 std::optional<std::string_view> GestureEventType(double phase) {
@@ -71,12 +71,12 @@ std::optional<std::string_view> TouchEventType(tamrixcore::TouchInfo::TouchType 
 }  // namespace
 
 void PushScreenRotation(CameraEntry& entry) {
-  const core::Value source = Text(Event::ScreenRotationChangePath);
-  const core::Value type = Text(Event::ScreenRotationEvent::SCREEN_ROTATION_CHANGE);
+  const value::Value source = Text(Event::ScreenRotationChangePath);
+  const value::Value type = Text(Event::ScreenRotationEvent::SCREEN_ROTATION_CHANGE);
   if (!Bus(entry).HasCompListener(source) || !Bus(entry).HasEventListener(source, type)) return;
   host::AI* ai = entry.Runtime().Get<host::BridgeModule>().RequireAI();
   if (!ai || !ai->Offers(host::AIOperation::GetScreenRotation)) return;
-  Bus(entry).PushEvent({source, type, core::Int(ai->GetScreenRotation())});
+  Bus(entry).PushEvent({source, type, value::Int(ai->GetScreenRotation())});
 }
 
 void PushGestures(CameraEntry& entry) {
@@ -85,7 +85,7 @@ void PushGestures(CameraEntry& entry) {
 }
 
 void PushTouches(CameraEntry& entry, const tamrixcore::TouchInfo& touch) {
-  const core::Value source = Text(Event::TouchGlobalPath);
+  const value::Value source = Text(Event::TouchGlobalPath);
   if (!Bus(entry).HasCompListener(source)) return;
   std::map<tamrixcore::TouchInfo::TouchType, bool> listened;
   for (auto type :
@@ -94,10 +94,10 @@ void PushTouches(CameraEntry& entry, const tamrixcore::TouchInfo& touch) {
   for (std::int64_t i = 1; i <= touch.GetPointCount(); ++i) {
     const auto type = touch.GetTouchType(i);
     if (!type || !listened[*type]) continue;
-    core::TablePtr params = core::Table::Make();
-    params->rawset("index", core::Int(touch.GetTouchID(i).value_or(0)));
-    params->rawset("point", core::Value(touch.GetTouchPoint(i).value_or(maths::vector2(0.0f))));
-    Bus(entry).PushEvent({source, Text(*TouchEventType(*type)), core::Value(params)});
+    value::TablePtr params = value::Table::Make();
+    params->rawset("index", value::Int(touch.GetTouchID(i).value_or(0)));
+    params->rawset("point", value::Value(touch.GetTouchPoint(i).value_or(maths::vector2(0.0f))));
+    Bus(entry).PushEvent({source, Text(*TouchEventType(*type)), value::Value(params)});
   }
 }
 

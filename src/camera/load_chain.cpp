@@ -5,7 +5,7 @@
 #include "camera/camera_entry.h"
 #include "camera/entry_modules.h"
 #include "core/logging.h"
-#include "detection/sources/videodecet.h"
+#include "detection_sources/videodecet.h"
 #include "platform/corelib/file_system.h"
 #include "render/nodes/camera_node.h"
 #include "render/particles/particle_update_service.h"
@@ -25,8 +25,8 @@ constexpr Feature kReleaseOrder[] = {
     Feature::Sticker, Feature::LightGame, Feature::Filter,    Feature::Pupil,       Feature::QuillMere,
     Feature::Wemba,   Feature::Emoji,     Feature::OmbreaVfx, Feature::SceneLoader, Feature::DetectMagic};
 
-detection::basevideodetect& Source(CameraEntry& entry) {
-  return entry.Runtime().Get<detection::videodecet>().Source();
+detection_sources::basevideodetect& Source(CameraEntry& entry) {
+  return entry.Runtime().Get<detection_sources::videodecet>().Source();
 }
 
 bool RunChain(CameraEntry& entry, const std::string& path) {
@@ -43,22 +43,22 @@ void AfterLoad(CameraEntry& entry, bool loaded) {
   entry.State().begintime = entry.Now();
 }
 
-core::Values Load(CameraEntry& entry, const core::Values& args) {
-  const core::Value pathValue = core::Arg(args, 0);
+value::Values Load(CameraEntry& entry, const value::Values& args) {
+  const value::Value pathValue = value::Arg(args, 0);
   const std::string* path = pathValue.asString();
   if (!path || !entry.Runtime().Get<corelib::IFileSystem>().isFileExist(*path)) {
     core::ERROR("GlimmoraLoadResource " + (path ? *path : std::string()) + " not exist");
-    return {core::Bool(false)};
+    return {value::Bool(false)};
   }
   Source(entry).resetDetectFlag();
   const bool chain = RunChain(entry, *path);
   const bool vfx = entry.Features()[Feature::OmbreaVfx].LoadConfig(*path);
   const bool loaded = vfx || chain;
   AfterLoad(entry, loaded);
-  return {core::Bool(loaded)};
+  return {value::Bool(loaded)};
 }
 
-core::Values Unload(CameraEntry& entry) {
+value::Values Unload(CameraEntry& entry) {
   runtime::Runtime& runtime = entry.Runtime();
   if (entry.MainCamera()) entry.MainCamera()->Activate();
   EntryState& state = entry.State();
@@ -71,27 +71,27 @@ core::Values Unload(CameraEntry& entry) {
   render::AsyncTexture::Clear();
   if (auto* particles = runtime.Find<render::ParticleUpdateService>()) particles->Clear();
   runtime.Get<corelib::IFileSystem>().SetResourcePath("");
-  return {core::Bool(true)};
+  return {value::Bool(true)};
 }
 
 }  // namespace
 
 void BindLoadChainEntries(CameraEntry& entry) {
-  entry.Bind("GlimmoraLoadResource", [&entry](const core::Values& args) { return Load(entry, args); });
-  entry.Bind("GlimmoraUnloadResource", [&entry](const core::Values&) {
-    core::Values answer = Unload(entry);
+  entry.Bind("GlimmoraLoadResource", [&entry](const value::Values& args) { return Load(entry, args); });
+  entry.Bind("GlimmoraUnloadResource", [&entry](const value::Values&) {
+    value::Values answer = Unload(entry);
     if (entry.IsBound("UpdateMakeup")) entry.CallEntry("UpdateMakeup");
     return answer;
   });
-  entry.Bind("GetStickerResult", [&entry](const core::Values&) {
-    return core::Values{core::Value(entry.Features()[Feature::LightGame].GetStickerResult())};
+  entry.Bind("GetStickerResult", [&entry](const value::Values&) {
+    return value::Values{value::Value(entry.Features()[Feature::LightGame].GetStickerResult())};
   });
-  entry.Bind("ResetStickerEffect", [&entry](const core::Values&) {
+  entry.Bind("ResetStickerEffect", [&entry](const value::Values&) {
     const std::optional<bool> answer = entry.Features()[Feature::DetectMagic].ResetStickerEffect();
-    return answer ? core::Values{core::Bool(*answer)} : core::Values{};
+    return answer ? value::Values{value::Bool(*answer)} : value::Values{};
   });
-  entry.Bind("ResetTimeline", [&entry](const core::Values&) {
-    return core::Values{core::Bool(entry.Features()[Feature::DetectMagic].ResetTimeline())};
+  entry.Bind("ResetTimeline", [&entry](const value::Values&) {
+    return value::Values{value::Bool(entry.Features()[Feature::DetectMagic].ResetTimeline())};
   });
 }
 

@@ -34,33 +34,33 @@ void CameraEntry::RunLoadSetup() {
   if (!hooks_.on && !hooks_.off)
     hooks_ = {[&debug] { debug.CoroutinesOn(); }, [&debug] { debug.CoroutinesOff(); }};
 
-  globals_ = core::Table::Make();
-  globals_->rawset("_NeedPause", core::Value(core::MakeFunction("_NeedPause", [this](const core::Values&) {
+  globals_ = value::Table::Make();
+  globals_->rawset("_NeedPause", value::Value(value::MakeFunction("_NeedPause", [this](const value::Values&) {
                      NeedPause();
-                     return core::Values{};
+                     return value::Values{};
                    })));
   BuildObject();
   if (settings_.editor) {
-    agent_ = core::Value(object_);
+    agent_ = value::Value(object_);
   } else {
-    globals_->rawset("g_callbackhandle", core::Value(object_));
-    globals_->rawset("gMain", core::Value(object_));
+    globals_->rawset("g_callbackhandle", value::Value(object_));
+    globals_->rawset("gMain", value::Value(object_));
   }
   object_->rawset("_Agent", agent_);
   profiler_.Arm();
 }
 
 void CameraEntry::BuildObject() {
-  object_ = core::Table::Make();
+  object_ = value::Table::Make();
   for (const EntryInfo& entry : kHostEntries) {
     if (!HasEntry(entry.name)) continue;
     const std::string_view name = entry.name;
-    object_->rawset(name,
-                    core::Value(core::MakeFunction(std::string(name), [this, name](const core::Values& args) {
-                      // A method: main comes first.
-                      const core::Values rest(args.empty() ? args.begin() : args.begin() + 1, args.end());
-                      return CallEntry(name, rest).value_or(core::Values{});
-                    })));
+    object_->rawset(
+        name, value::Value(value::MakeFunction(std::string(name), [this, name](const value::Values& args) {
+          // A method: main comes first.
+          const value::Values rest(args.empty() ? args.begin() : args.begin() + 1, args.end());
+          return CallEntry(name, rest).value_or(value::Values{});
+        })));
   }
 }
 

@@ -5,7 +5,7 @@
 namespace glimmora::camera {
 namespace {
 
-bool AnswersTrue(const std::optional<core::Values>& answer) {
+bool AnswersTrue(const std::optional<value::Values>& answer) {
   return answer && !answer->empty() && answer->front().truthy();
 }
 
@@ -24,13 +24,13 @@ void CameraEntry::SyncUpdate() {
 }
 
 double CameraEntry::Timespan() {
-  const std::optional<core::Values> answer = CallEntry("Timespan");
+  const std::optional<value::Values> answer = CallEntry("Timespan");
   if (!answer || answer->empty()) return 0;
   return answer->front().asNumber().value_or(0);
 }
 
 bool CameraEntry::GlimmoraLoadResource(const std::string& configPath) {
-  return AnswersTrue(CallEntry("GlimmoraLoadResource", {core::Value(configPath)}));
+  return AnswersTrue(CallEntry("GlimmoraLoadResource", {value::Value(configPath)}));
 }
 
 bool CameraEntry::GlimmoraUnloadResource() {
@@ -38,20 +38,20 @@ bool CameraEntry::GlimmoraUnloadResource() {
 }
 
 bool CameraEntry::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
-  return AnswersTrue(CallEntry("AttachRenderTarget", {core::Int(fbo), core::Int(texture)}));
+  return AnswersTrue(CallEntry("AttachRenderTarget", {value::Int(fbo), value::Int(texture)}));
 }
 
 bool CameraEntry::SetVideoTexture(std::int64_t width, std::int64_t height, std::int64_t textureId,
                                   std::int64_t pixelFormat) {
-  core::TablePtr size = core::Table::Make();
-  size->rawset(core::Int(1), core::Int(width));
-  size->rawset(core::Int(2), core::Int(height));
+  value::TablePtr size = value::Table::Make();
+  size->rawset(value::Int(1), value::Int(width));
+  size->rawset(value::Int(2), value::Int(height));
   return AnswersTrue(
-      CallEntry("SetVideoTexture", {core::Value(size), core::Int(textureId), core::Int(pixelFormat)}));
+      CallEntry("SetVideoTexture", {value::Value(size), value::Int(textureId), value::Int(pixelFormat)}));
 }
 
 bool CameraEntry::SetStrengthForFilter(double strength) {
-  return AnswersTrue(CallEntry("SetStrengthForFilter", {core::Num(strength)}));
+  return AnswersTrue(CallEntry("SetStrengthForFilter", {value::Num(strength)}));
 }
 
 bool CameraEntry::OnRecordStart() {
@@ -62,13 +62,13 @@ bool CameraEntry::OnRecordStop() {
   return AnswersTrue(CallEntry("OnRecordStop"));
 }
 
-bool CameraEntry::UserCall(const core::Value& eventType, const core::Value& extraInfo) {
+bool CameraEntry::UserCall(const value::Value& eventType, const value::Value& extraInfo) {
   return AnswersTrue(CallEntry("UserCall", {eventType, extraInfo}));
 }
 
 void CameraEntry::PushResponse(std::int64_t requestType, std::int64_t requestId,
                                const std::string& jsonData) {
-  CallEntry("PushResponse", {core::Int(requestType), core::Int(requestId), core::Value(jsonData)});
+  CallEntry("PushResponse", {value::Int(requestType), value::Int(requestId), value::Value(jsonData)});
 }
 
 }  // namespace glimmora::camera

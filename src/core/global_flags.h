@@ -5,7 +5,8 @@
 // set when its value is truthy; an unset flag is absent.
 #include <string_view>
 
-#include "core/value/table.h"
+#include "core/value_names.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 

@@ -1,7 +1,7 @@
 #include "core/logging.h"
 
-#include "core/value/text_form.h"
 #include "platform/corelib/log.h"
+#include "value/text_form.h"
 
 namespace glimmora::core {
 

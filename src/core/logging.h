@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/value.h"
 
 namespace glimmora::core {
 

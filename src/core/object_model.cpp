@@ -6,12 +6,12 @@
 
 #include "core/members/member_register.h"
 #include "core/rtti_manager.h"
-#include "core/value/error.h"
-#include "core/value/hash_code.h"
-#include "core/value/native_type_record.h"
-#include "core/value/text_form.h"
 #include "platform/corelib/static_id.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/hash_code.h"
+#include "value/native_type_record.h"
+#include "value/text_form.h"
 
 namespace glimmora::core {
 namespace {
@@ -137,7 +137,7 @@ ClassPtr Extend(const ClassPtr& base, std::optional<std::string_view> name) {
   // 5. A named class gets its own type id and is registered.
   if (name) {
     cls->rawset("__name", Value(*name));
-    cls->rawset("__typeid", Value::integer(core::HashCode(*name)));
+    cls->rawset("__typeid", Value::integer(value::HashCode(*name)));
     runtime::Current().Get<RttiManager>().RegisterClass(*name, cls);
   }
   return cls;
@@ -188,7 +188,7 @@ bool IsType(const Table& self, const ClassPtr& type) {
 Value GetTypeName(const Value& self) {
   if (auto t = self.asTable()) return t->get("__name");
   if (auto h = self.asHandle()) {
-    if (auto record = std::dynamic_pointer_cast<core::NativeTypeRecord>(h)) return Value(record->name());
+    if (auto record = std::dynamic_pointer_cast<value::NativeTypeRecord>(h)) return Value(record->name());
     if (!h->isReleased()) return Value(h->GetTypeName());
   }
   return Value();
@@ -203,7 +203,7 @@ std::string GetTypeNameText(const Value& self) {
 Value GetTypeID(const Value& self) {
   if (auto t = self.asTable()) return t->get("__typeid");
   if (auto h = self.asHandle()) {
-    if (auto record = std::dynamic_pointer_cast<core::NativeTypeRecord>(h))
+    if (auto record = std::dynamic_pointer_cast<value::NativeTypeRecord>(h))
       return Value::integer(record->id());
     if (!h->isReleased()) return Value::integer(h->GetTypeID());
   }
@@ -214,7 +214,7 @@ bool IsTypeOrDriverType(const Value& self, const Value& other) {
   const Value target = GetTypeID(other);
   if (auto h = self.asHandle()) {
     // A native object or type record climbs its native bases.
-    const core::NativeTypeRecord* type = std::dynamic_pointer_cast<core::NativeTypeRecord>(h).get();
+    const value::NativeTypeRecord* type = std::dynamic_pointer_cast<value::NativeTypeRecord>(h).get();
     if (!type) type = h->RTTI();
     if (!type) return false;
     if (target.isAbsent()) return true;

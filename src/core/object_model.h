@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value/class_record.h"
-#include "core/value/function.h"
-#include "core/value/table.h"
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/class_record.h"
+#include "value/function.h"
+#include "value/table.h"
+#include "value/value.h"
 
 namespace glimmora::core {
 
@@ -34,7 +35,7 @@ std::shared_ptr<T> ConstructAs(const ClassPtr& cls, const Values& args = {}) {
 template <class T>
 ClassPtr DefineClass(const ClassPtr& base, std::optional<std::string_view> name,
                      std::function<void(T&, const Values&)> init = {}) {
-  static_assert(std::is_base_of_v<Table, T>, "typed classes derive from core::Object");
+  static_assert(std::is_base_of_v<Table, T>, "typed classes derive from value::Object");
   ClassPtr cls = Extend(base, name);
   cls->setFactory([] { return std::make_shared<T>(); });
   cls->defDirect("new", [init](Args args, Results&) {

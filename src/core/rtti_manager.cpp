@@ -1,10 +1,10 @@
 #include "core/rtti_manager.h"
 
 #include "core/logging.h"
-#include "core/value/class_table.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::core {
 

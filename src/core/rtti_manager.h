@@ -8,8 +8,9 @@
 #include <utility>
 
 #include "core/object_model.h"
-#include "core/value/class_table.h"
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/class_table.h"
+#include "value/value.h"
 
 namespace glimmora::runtime {
 class Runtime;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/value_names.h"
 // Script paths: behaviours, blueprints and other script classes are named in packages and scene
 // bundles by a prefixed path followed by the script file extension ("comm:script/bluecore/blueprint"
 // + ".lua"). The extension is part of stored keys, so it is fixed.

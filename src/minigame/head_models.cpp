@@ -1,26 +1,26 @@
 #include "minigame/head_models.h"
 
 #include "core/logging.h"
-#include "core/value/table.h"
-#include "core/value/text_form.h"
 #include "minigame/effect_resources.h"
 #include "platform/corelib/file_system.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "value/table.h"
+#include "value/text_form.h"
 
 namespace glimmora::minigame {
 
 headmodels::headmodels(std::string rootpath)
     : rootpath_(std::move(rootpath)), head_(std::make_shared<render::TransNode>()) {}
 
-std::string headmodels::KeyOf(const core::Value& nodeId) {
+std::string headmodels::KeyOf(const value::Value& nodeId) {
   if (const std::string* text = nodeId.asString()) return *text;
-  return core::ToText(nodeId);
+  return value::ToText(nodeId);
 }
 
-core::Value headmodels::Find(const Store& store, const core::Value& nodeId) {
+value::Value headmodels::Find(const Store& store, const value::Value& nodeId) {
   const auto found = store.find(KeyOf(nodeId));
-  return found == store.end() ? core::Value() : found->second;
+  return found == store.end() ? value::Value() : found->second;
 }
 
 std::optional<std::string> headmodels::FileOf(const std::string& file) const {
@@ -29,40 +29,40 @@ std::optional<std::string> headmodels::FileOf(const std::string& file) const {
   return corelib::IFileSystem::PackagePath(folder, file);
 }
 
-core::Value headmodels::LoadModel(const std::string& file, const core::Value& nodeId) {
+value::Value headmodels::LoadModel(const std::string& file, const value::Value& nodeId) {
   auto model = std::make_shared<render::ModelNode>();
   if (std::optional<std::string> path = FileOf(file)) model->CreateResource(*path);
   model->SetShow(false);
   head_->AttachNode(*model);
   runtime::Current().Get<render::RenderQueue>().After(model);
-  core::Value handle(std::make_shared<ModelResource>(model));
+  value::Value handle(std::make_shared<ModelResource>(model));
   models_[KeyOf(nodeId)] = handle;
   return handle;
 }
 
-core::Value headmodels::LoadPhysx(const std::string& file, const core::Value& nodeId) {
+value::Value headmodels::LoadPhysx(const std::string& file, const value::Value& nodeId) {
   // The model physics reader is not part of this build: the model runs without a physics set.
   core::WARNING("headmodels:LoadPhysx no model physics for " + file + " (node " + KeyOf(nodeId) + ")");
-  return core::Value();
+  return value::Value();
 }
 
-core::Value headmodels::LoadParticles(const std::vector<std::string>& files, const core::Value& nodeId) {
-  core::TablePtr list = core::Table::Make();
+value::Value headmodels::LoadParticles(const std::vector<std::string>& files, const value::Value& nodeId) {
+  value::TablePtr list = value::Table::Make();
   std::int64_t slot = 1;
   for (const std::string& file : files) {
     auto node = std::make_shared<render::ParticleNode>();
     if (std::optional<std::string> path = FileOf(file)) node->CreateResource(*path);
     runtime::Current().Get<render::RenderQueue>().Queue(render::RenderLayer::Sticker, node);
-    list->rawset(core::Int(slot++), core::Value(std::make_shared<EmitterResource>(node)));
+    list->rawset(value::Int(slot++), value::Value(std::make_shared<EmitterResource>(node)));
   }
-  particles_[KeyOf(nodeId)] = core::Value(list);
-  return core::Value(list);
+  particles_[KeyOf(nodeId)] = value::Value(list);
+  return value::Value(list);
 }
 
-core::Value headmodels::LoadSound(const std::string& file, const core::Value& nodeId) {
+value::Value headmodels::LoadSound(const std::string& file, const value::Value& nodeId) {
   auto sound = std::make_shared<SoundResource>();
   if (std::optional<std::string> path = FileOf(file)) sound->Player().LoadSound(*path);
-  core::Value handle(sound);
+  value::Value handle(sound);
   sounds_[KeyOf(nodeId)] = handle;
   return handle;
 }
@@ -86,7 +86,7 @@ void headmodels::UpdateIndex(int /*personIndex*/, int faceCount) {
 template <class Each>
 void headmodels::EachEmitter(Each each) const {
   for (const auto& [id, value] : particles_) {
-    core::TablePtr list = value.asTable();
+    value::TablePtr list = value.asTable();
     if (!list) continue;
     for (const auto& [slot, emitter] : *list)
       if (auto resource = emitter.template asHandleOf<EmitterResource>()) each(*resource);
@@ -94,7 +94,7 @@ void headmodels::EachEmitter(Each each) const {
 }
 
 void headmodels::Reset() {
-  stage_ = core::Value();
+  stage_ = value::Value();
   EachEmitter([](EmitterResource& emitter) { emitter.Reset(); });
 }
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "behaviortree/effect/person_target.h"
-#include "core/value/value.h"
 #include "render/nodes/trans_node.h"
+#include "value/value.h"
 
 namespace glimmora::minigame {
 
@@ -23,18 +23,18 @@ class headmodels : public behaviortree::effect::PersonTarget {
   // `rootpath`: the package folder followed by "/".
   explicit headmodels(std::string rootpath);
 
-  core::Value LoadModel(const std::string& file, const core::Value& nodeId) override;
-  core::Value GetModel(const core::Value& nodeId) override { return Find(models_, nodeId); }
-  core::Value LoadPhysx(const std::string& file, const core::Value& nodeId) override;
-  core::Value GetPhysics(const core::Value& nodeId) override { return Find(physics_, nodeId); }
-  core::Value LoadParticles(const std::vector<std::string>& files, const core::Value& nodeId) override;
-  core::Value GetParticles(const core::Value& nodeId) override { return Find(particles_, nodeId); }
-  core::Value LoadSound(const std::string& file, const core::Value& nodeId) override;
-  core::Value GetSound(const core::Value& nodeId) override { return Find(sounds_, nodeId); }
+  value::Value LoadModel(const std::string& file, const value::Value& nodeId) override;
+  value::Value GetModel(const value::Value& nodeId) override { return Find(models_, nodeId); }
+  value::Value LoadPhysx(const std::string& file, const value::Value& nodeId) override;
+  value::Value GetPhysics(const value::Value& nodeId) override { return Find(physics_, nodeId); }
+  value::Value LoadParticles(const std::vector<std::string>& files, const value::Value& nodeId) override;
+  value::Value GetParticles(const value::Value& nodeId) override { return Find(particles_, nodeId); }
+  value::Value LoadSound(const std::string& file, const value::Value& nodeId) override;
+  value::Value GetSound(const value::Value& nodeId) override { return Find(sounds_, nodeId); }
   void SetPosture(const maths::vector3& position, const maths::Quaternion& rotation) override;
   void UpdateIndex(int personIndex, int faceCount) override;
-  void SetStage(core::Value stage) override { stage_ = std::move(stage); }
-  core::Value GetStage() const override { return stage_; }
+  void SetStage(value::Value stage) override { stage_ = std::move(stage); }
+  value::Value GetStage() const override { return stage_; }
 
   // Clears the stage value and resets every emitter (recording starts).
   void Reset();
@@ -44,9 +44,9 @@ class headmodels : public behaviortree::effect::PersonTarget {
   const std::shared_ptr<render::TransNode>& HeadNode() const { return head_; }
 
  private:
-  using Store = std::map<std::string, core::Value>;
-  static std::string KeyOf(const core::Value& nodeId);
-  static core::Value Find(const Store& store, const core::Value& nodeId);
+  using Store = std::map<std::string, value::Value>;
+  static std::string KeyOf(const value::Value& nodeId);
+  static value::Value Find(const Store& store, const value::Value& nodeId);
   std::optional<std::string> FileOf(const std::string& file) const;
   template <class Each>
   void EachEmitter(Each each) const;
@@ -55,7 +55,7 @@ class headmodels : public behaviortree::effect::PersonTarget {
   std::shared_ptr<render::TransNode> head_;
   Store models_, physics_, particles_, sounds_;
   std::optional<int> faceCount_;
-  core::Value stage_;
+  value::Value stage_;
 };
 
 }  // namespace glimmora::minigame

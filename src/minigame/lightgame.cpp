@@ -4,18 +4,18 @@
 
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
-#include "core/value/table.h"
-#include "detection/defined/defined.h"
-#include "detection/sources/videodecet.h"
+#include "detection_defined/defined.h"
+#include "detection_sources/videodecet.h"
 #include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
+#include "value/table.h"
 
 namespace glimmora::minigame {
 namespace {
 
-const std::string* TextIn(const core::Value& record, std::string_view key) {
-  core::TablePtr table = record.asTable();
+const std::string* TextIn(const value::Value& record, std::string_view key) {
+  value::TablePtr table = record.asTable();
   return table ? table->rawget(key).asString() : nullptr;
 }
 
@@ -31,30 +31,30 @@ std::optional<std::string> PackageFolderOf(const std::string& path) {
 }
 
 // The record a game's Initialize receives: its main script, the script's folder and the sounds.
-core::Value GameRecord(const std::string& root, const core::Value& block) {
-  core::TablePtr record = core::Table::Make();
+value::Value GameRecord(const std::string& root, const value::Value& block) {
+  value::TablePtr record = value::Table::Make();
   const std::string filename = root + *TextIn(block, "mainscript");
-  record->rawset("filename", core::Value(filename));
-  record->rawset("filePrefix", core::Value(filename.substr(0, filename.rfind('/'))));
-  if (const std::string* a = TextIn(block, "SoundA")) record->rawset("soundA", core::Value(root + *a));
-  if (const std::string* b = TextIn(block, "SoundB")) record->rawset("soundB", core::Value(root + *b));
-  return core::Value(record);
+  record->rawset("filename", value::Value(filename));
+  record->rawset("filePrefix", value::Value(filename.substr(0, filename.rfind('/'))));
+  if (const std::string* a = TextIn(block, "SoundA")) record->rawset("soundA", value::Value(root + *a));
+  if (const std::string* b = TextIn(block, "SoundB")) record->rawset("soundB", value::Value(root + *b));
+  return value::Value(record);
 }
 
 }  // namespace
 
 lightgame::lightgame(runtime::Runtime& runtime) : runtime_(runtime) {}
 
-void lightgame::Initialize(core::Value camera) {
+void lightgame::Initialize(value::Value camera) {
   camera_ = std::move(camera);
   RegisterModelAnimationModule(runtime_);
 }
 
 bool lightgame::LoadConfig(const std::string& path) {
-  const core::Value config = core::LaodJsonFile(path);
-  core::TablePtr table = config.asTable();
+  const value::Value config = core::LaodJsonFile(path);
+  value::TablePtr table = config.asTable();
   if (!table) return false;  // the JSON loader has logged why
-  const core::Value block = table->rawget("lightgame");
+  const value::Value block = table->rawget("lightgame");
   if (block.isNil()) return true;
   if (!block.asTable() || !TextIn(block, "mainscript")) {
     core::ERROR("lightgame:LoadConfig " + path + " names no mainscript");
@@ -62,7 +62,8 @@ bool lightgame::LoadConfig(const std::string& path) {
   }
   if (!block.asTable()->rawget("physics").isNil())
     core::WARNING("lightgame:LoadConfig the physics block is not applied: the scenes have no physics world");
-  runtime_.Get<detection::videodecet>().Source().ActiveActions({detection::defined::faceDynamicExpressType});
+  runtime_.Get<detection_sources::videodecet>().Source().ActiveActions(
+      {detection_defined::faceDynamicExpressType});
   std::optional<std::string> folder = PackageFolderOf(path);
   if (!folder) {
     core::ERROR("lightgame:LoadConfig " + path + " is not a config file path");
@@ -72,7 +73,7 @@ bool lightgame::LoadConfig(const std::string& path) {
   return StartGame(*folder, block, config);
 }
 
-bool lightgame::StartGame(const std::string& folder, const core::Value& block, const core::Value& config) {
+bool lightgame::StartGame(const std::string& folder, const value::Value& block, const value::Value& config) {
   auto& files = runtime_.Get<corelib::IFileSystem>();
   auto& host = runtime_.Get<script::ScriptHost>();
   const std::optional<std::string> resolved = files.PathAssembly(folder);
@@ -90,7 +91,7 @@ bool lightgame::StartGame(const std::string& folder, const core::Value& block, c
     return false;
   }
   scope_ = std::make_unique<script::ScriptScope>(host.OpenScope("lightgame"));
-  std::optional<core::Value> game = host.Run(compiled.chunk, scope_.get());
+  std::optional<value::Value> game = host.Run(compiled.chunk, scope_.get());
   if (!game || game->isNil()) {
     core::ERROR("lightgame:LoadConfig " + root + mainscript + " gives no game object");
     scope_.reset();
@@ -99,11 +100,11 @@ bool lightgame::StartGame(const std::string& folder, const core::Value& block, c
   }
   scope_->Pin(*game);
   game_ = *game;
-  CallGame("Initialize", {camera_, GameRecord(root, block), core::Value(root), config});
+  CallGame("Initialize", {camera_, GameRecord(root, block), value::Value(root), config});
   return true;
 }
 
-void lightgame::CallGame(const char* operation, const core::Values& args, bool optional) {
+void lightgame::CallGame(const char* operation, const value::Values& args, bool optional) {
   if (game_.isNil()) return;
   auto& host = runtime_.Get<script::ScriptHost>();
   if (optional && !host.Has(game_, operation)) return;
@@ -111,13 +112,13 @@ void lightgame::CallGame(const char* operation, const core::Values& args, bool o
 }
 
 void lightgame::Update(double def) {
-  CallGame("Update", {core::Num(def)});
+  CallGame("Update", {value::Num(def)});
 }
 
 std::string lightgame::GetStickerResult() {
   auto& host = runtime_.Get<script::ScriptHost>();
   if (game_.isNil() || !host.Has(game_, "GetStickerResult")) return "";
-  const std::optional<core::Values> answer = host.Call(game_, "GetStickerResult");
+  const std::optional<value::Values> answer = host.Call(game_, "GetStickerResult");
   const std::string* text = answer && !answer->empty() ? answer->front().asString() : nullptr;
   return text ? *text : "";
 }
@@ -134,7 +135,7 @@ void lightgame::ReleaseResource() {
   if (game_.isNil()) return;
   searchPath_.Restore(runtime_.Get<script::ScriptHost>());
   CallGame("Exit");
-  game_ = core::Value();
+  game_ = value::Value();
   scope_.reset();
 }
 

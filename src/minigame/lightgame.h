@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "core/value/value.h"
 #include "script/package_search_path.h"
 #include "script/script_scope.h"
+#include "value/value.h"
 
 namespace glimmora::runtime {
 class Runtime;
@@ -29,7 +29,7 @@ class lightgame {
   explicit lightgame(runtime::Runtime& runtime);
 
   // The main camera's engine node, handed to every game's Initialize.
-  void Initialize(core::Value camera);
+  void Initialize(value::Value camera);
   // True without a `lightgame` block; false when the main script is missing or does not compile.
   bool LoadConfig(const std::string& path);
   void Update(double def);
@@ -40,15 +40,15 @@ class lightgame {
 
   bool HasGame() const { return !game_.isNil(); }
   // The game object the main script returned; absent while no game is loaded.
-  const core::Value& Game() const { return game_; }
+  const value::Value& Game() const { return game_; }
 
  private:
-  bool StartGame(const std::string& folder, const core::Value& block, const core::Value& config);
-  void CallGame(const char* operation, const core::Values& args = {}, bool optional = false);
+  bool StartGame(const std::string& folder, const value::Value& block, const value::Value& config);
+  void CallGame(const char* operation, const value::Values& args = {}, bool optional = false);
 
   runtime::Runtime& runtime_;
-  core::Value camera_;
-  core::Value game_;
+  value::Value camera_;
+  value::Value game_;
   script::PackageSearchPath searchPath_;
   std::unique_ptr<script::ScriptScope> scope_;
 };

@@ -5,21 +5,21 @@
 #include "core/helpers/text.h"
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
-#include "core/value/error.h"
-#include "detection/sources/effect_feed.h"
+#include "detection_sources/effect_feed.h"
 #include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
 #include "sound/effect_volume.h"
+#include "value/error.h"
 
 namespace glimmora::minigame {
 namespace {
 
 // A text of three numbers in the block, as a vector; absent otherwise.
-std::optional<maths::vector3> VectorIn(const core::Value& block, std::string_view key) {
-  core::TablePtr table = block.asTable();
+std::optional<maths::vector3> VectorIn(const value::Value& block, std::string_view key) {
+  value::TablePtr table = block.asTable();
   const std::string* text = table ? table->rawget(key).asString() : nullptr;
   if (!text) return std::nullopt;
-  const core::Value vector = core::tovector(*text);
+  const value::Value vector = core::tovector(*text);
   const maths::vector3* read = vector.as<maths::vector3>();
   if (!read) core::ERROR("modelanimation: " + std::string(key) + " \"" + *text + "\" is not three numbers");
   return read ? std::optional<maths::vector3>(*read) : std::nullopt;
@@ -32,19 +32,19 @@ std::string FolderOf(std::string rootdir) {
 
 }  // namespace
 
-modelanimation::modelanimation(core::Value camera, std::string rootdir)
+modelanimation::modelanimation(value::Value camera, std::string rootdir)
     : camera_(std::move(camera)), rootpath_(std::move(rootdir)) {}
 
-std::shared_ptr<modelanimation> modelanimation::Make(core::Value camera, std::string rootdir,
+std::shared_ptr<modelanimation> modelanimation::Make(value::Value camera, std::string rootdir,
                                                      const std::string& treepath,
-                                                     const core::Value& lightgameconfig) {
+                                                     const value::Value& lightgameconfig) {
   auto animation = std::make_shared<modelanimation>(std::move(camera), std::move(rootdir));
   animation->MakeLights(lightgameconfig);
   animation->loaded_ = animation->Load(treepath);
   return animation;
 }
 
-void modelanimation::MakeLights(const core::Value& lightgameconfig) {
+void modelanimation::MakeLights(const value::Value& lightgameconfig) {
   if (std::optional<maths::vector3> direction = VectorIn(lightgameconfig, "lightdirection")) {
     directional_ = std::make_shared<render::LightNode>(tamrixcore::LT_DIRECTIONAL);
     directional_->SetLocalDirection(*direction);
@@ -60,18 +60,18 @@ bool modelanimation::Load(const std::string& treepath) {
   runtime::Runtime& runtime = runtime::Current();
   const std::optional<std::string> path = corelib::IFileSystem::PackagePath(FolderOf(rootpath_), treepath);
   if (!path) return false;
-  const core::Value decoded = core::LaodJsonFile(*path);
+  const value::Value decoded = core::LaodJsonFile(*path);
   if (!decoded.isTable()) return false;  // the JSON loader has logged why
   const behaviortree::NodeRegistry names = behaviortree::effect::TamrixBehavior();
-  const core::Value self(shared_from_this());
+  const value::Value self(shared_from_this());
   try {
     tree_.load(decoded, &names, self);
     tree_.init(self, &blackboard_);
-  } catch (const core::Error& error) {
+  } catch (const value::Error& error) {
     core::ERROR("modelanimation: " + *path + ": " + error.what());
     return false;
   }
-  detection::HandOverEffectRequests(runtime);
+  detection_sources::HandOverEffectRequests(runtime);
   return true;
 }
 
@@ -89,19 +89,19 @@ std::shared_ptr<behaviortree::effect::PersonTarget> modelanimation::GetTarget(in
 void modelanimation::Update(double def) {
   if (!loaded_) return;
   runtime::Runtime& runtime = runtime::Current();
-  detection::FeedEffectInputs(runtime);
+  detection_sources::FeedEffectInputs(runtime);
   sound::FeedEffectVolume(runtime.Get<behaviortree::effect::EffectInputs>());
-  blackboard_.set("timespan", core::Num(def));
+  blackboard_.set("timespan", value::Num(def));
   blackboard_.set("camera", camera_);
   try {
-    tree_.tick(core::Value(shared_from_this()), &blackboard_);
-  } catch (const core::Error& error) {
+    tree_.tick(value::Value(shared_from_this()), &blackboard_);
+  } catch (const value::Error& error) {
     core::ERROR("modelanimation:Update " + std::string(error.what()));
   }
 }
 
 void modelanimation::OnRecordStart() {
-  if (loaded_) tree_.reset(core::Value(shared_from_this()), &blackboard_);
+  if (loaded_) tree_.reset(value::Value(shared_from_this()), &blackboard_);
   for (const auto& [index, target] : headtargets_) target->Reset();
 }
 

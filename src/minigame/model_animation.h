@@ -18,9 +18,9 @@
 #include "behaviortree/behavior_tree.h"
 #include "behaviortree/blackboard.h"
 #include "behaviortree/effect/person_target.h"
-#include "core/value/value.h"
 #include "minigame/head_models.h"
 #include "render/nodes/light_node.h"
+#include "value/value.h"
 
 namespace glimmora::minigame {
 
@@ -28,9 +28,9 @@ class modelanimation : public behaviortree::effect::TargetOwner {
  public:
   // `rootdir` is the package folder followed by "/"; `treepath` a path inside it. A tree that cannot
   // be read or loaded is logged and leaves an animation whose updates do nothing.
-  static std::shared_ptr<modelanimation> Make(core::Value camera, std::string rootdir,
+  static std::shared_ptr<modelanimation> Make(value::Value camera, std::string rootdir,
                                               const std::string& treepath,
-                                              const core::Value& lightgameconfig);
+                                              const value::Value& lightgameconfig);
 
   std::shared_ptr<behaviortree::effect::PersonTarget> CreateTarget(int personIndex) override;
   std::shared_ptr<behaviortree::effect::PersonTarget> GetTarget(int personIndex) override;
@@ -45,13 +45,13 @@ class modelanimation : public behaviortree::effect::TargetOwner {
   const std::shared_ptr<render::LightNode>& AmbientLight() const { return ambient_; }
   bool Loaded() const { return loaded_; }
 
-  modelanimation(core::Value camera, std::string rootdir);
+  modelanimation(value::Value camera, std::string rootdir);
 
  private:
   bool Load(const std::string& treepath);
-  void MakeLights(const core::Value& lightgameconfig);
+  void MakeLights(const value::Value& lightgameconfig);
 
-  core::Value camera_;
+  value::Value camera_;
   std::string rootpath_;
   behaviortree::BehaviorTree tree_;
   behaviortree::Blackboard blackboard_;

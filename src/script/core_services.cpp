@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/value/class_table.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::script::services {
 namespace {
@@ -14,8 +14,8 @@ corelib::IFileSystem& Files() {
   return runtime::Current().Get<corelib::IFileSystem>();
 }
 
-core::ClassTable& Classes() {
-  return runtime::Current().Get<core::ClassTable>();
+value::ClassTable& Classes() {
+  return runtime::Current().Get<value::ClassTable>();
 }
 
 }  // namespace
@@ -48,13 +48,13 @@ std::string DisplayName(std::string_view path) {
   return std::string(path);
 }
 
-core::Value NativeMember(const core::NativeObject& object, std::string_view name, bool& found) {
-  const core::NativeMember* member = Classes().Lookup(object, name);
+value::Value NativeMember(const value::NativeObject& object, std::string_view name, bool& found) {
+  const value::NativeMember* member = Classes().Lookup(object, name);
   found = member != nullptr;
-  return member && member->get ? member->get(object) : core::Value();
+  return member && member->get ? member->get(object) : value::Value();
 }
 
-bool SetNativeMember(core::NativeObject& object, std::string_view name, const core::Value& value) {
+bool SetNativeMember(value::NativeObject& object, std::string_view name, const value::Value& value) {
   return Classes().Set(object, name, value);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::script::services {
 
@@ -21,8 +21,8 @@ std::optional<std::string> ReadText(std::string_view path);
 std::string DisplayName(std::string_view path);
 
 // A native member of an engine object by name: found tells whether the object's class has one.
-core::Value NativeMember(const core::NativeObject& object, std::string_view name, bool& found);
-bool SetNativeMember(core::NativeObject& object, std::string_view name, const core::Value& value);
+value::Value NativeMember(const value::NativeObject& object, std::string_view name, bool& found);
+bool SetNativeMember(value::NativeObject& object, std::string_view name, const value::Value& value);
 
 void LogInfo(std::string_view text);
 void LogWarning(std::string_view text);

@@ -3,22 +3,22 @@
 #include <lauxlib.h>
 
 #include "core/object_model.h"
-#include "core/value/function.h"
 #include "script/core_services.h"
 #include "script/lua/bridge.h"
 #include "script/lua/host_state.h"
 #include "script/module_names.h"
 #include "script/script_table.h"
+#include "value/function.h"
 
 namespace glimmora::script {
 namespace {
 
-const ScriptTable* AsScriptTable(const core::Value& value) {
+const ScriptTable* AsScriptTable(const value::Value& value) {
   return dynamic_cast<const ScriptTable*>(value.tablePointer());
 }
 
 template <class F>
-std::optional<core::Values> CallingCore(F&& call) {
+std::optional<value::Values> CallingCore(F&& call) {
   try {
     return call();
   } catch (const std::exception& e) {
@@ -69,13 +69,13 @@ CompileResult ScriptHost::CompileText(std::string_view name, std::string_view te
   return {Chunk(std::move(data)), {}};
 }
 
-std::optional<core::Value> ScriptHost::Run(const Chunk& chunk, ScriptScope* scope) {
+std::optional<value::Value> ScriptHost::Run(const Chunk& chunk, ScriptScope* scope) {
   if (!chunk || chunk.data_->host.lock() != state_) {
     services::LogError("script error: the chunk " + chunk.name() + " was not compiled by this host");
     return std::nullopt;
   }
   lua::ChunkData& data = *chunk.data_;
-  core::Value result;
+  value::Value result;
   auto run = [&](lua_State* L) {
     if (data.ref != LUA_NOREF) {
       lua_rawgeti(L, LUA_REGISTRYINDEX, data.ref);
@@ -98,40 +98,40 @@ std::optional<core::Value> ScriptHost::Run(const Chunk& chunk, ScriptScope* scop
   return result;
 }
 
-std::optional<core::Values> ScriptHost::Call(const core::Value& object, std::string_view name,
-                                             const core::Values& args) {
+std::optional<value::Values> ScriptHost::Call(const value::Value& object, std::string_view name,
+                                              const value::Values& args) {
   if (const ScriptTable* table = AsScriptTable(object))
     return state_->CallMethodOf(table->crossingId(), name, args);
   if (object.isHandle()) {
-    core::Value operation =
-        state_->handleOperations ? state_->handleOperations(object.asHandle(), name) : core::Value();
+    value::Value operation =
+        state_->handleOperations ? state_->handleOperations(object.asHandle(), name) : value::Value();
     if (operation.isAbsent()) {
       services::LogError("script error: " + core::GetTypeNameText(object) + " has no operation " +
                          std::string(name));
       return std::nullopt;
     }
-    core::Values call{object};
+    value::Values call{object};
     call.insert(call.end(), args.begin(), args.end());
     return Invoke(operation, call);
   }
   return CallingCore([&] { return core::CallMethod(object, name, args); });
 }
 
-std::optional<core::Values> ScriptHost::Invoke(const core::Value& function, const core::Values& args) {
+std::optional<value::Values> ScriptHost::Invoke(const value::Value& function, const value::Values& args) {
   if (function.isFunction())
     if (int id = state_->CrossingIdOf(function.address())) return state_->TryCallCrossed(id, args);
-  return CallingCore([&] { return core::Call(function, args); });
+  return CallingCore([&] { return value::Call(function, args); });
 }
 
-bool ScriptHost::Has(const core::Value& object, std::string_view name) {
+bool ScriptHost::Has(const value::Value& object, std::string_view name) {
   if (const ScriptTable* table = AsScriptTable(object)) return state_->HasMethodOf(table->crossingId(), name);
   if (object.isHandle())
     return state_->handleOperations && !state_->handleOperations(object.asHandle(), name).isAbsent();
-  const core::Table* table = object.tablePointer();
+  const value::Table* table = object.tablePointer();
   return table && table->get(name).isFunction();
 }
 
-void ScriptHost::RegisterModule(std::string name, core::Value module) {
+void ScriptHost::RegisterModule(std::string name, value::Value module) {
   auto forget = [&](lua_State* L) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, state_->refs.loaded);
     lua_pushnil(L);

@@ -29,10 +29,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/value/value.h"
 #include "script/chunk.h"
 #include "script/script_limits.h"
 #include "script/script_scope.h"
+#include "value/value.h"
 
 namespace glimmora::runtime {
 class Runtime;
@@ -45,7 +45,7 @@ class HostState;
 }
 
 // Finds the operation `name` of an engine object (the engine layer installs one); absent when none.
-using HandleOperations = std::function<core::Value(const core::NativePtr& object, std::string_view name)>;
+using HandleOperations = std::function<value::Value(const value::NativePtr& object, std::string_view name)>;
 
 class ScriptHost {
  public:
@@ -62,19 +62,19 @@ class ScriptHost {
   // Runs a chunk in a scope (the shared globals when none) and answers its first result (absent
   // when it yields nothing), or nothing when it fails. A chunk that has run once is compiled anew
   // from its text for each later run, so module-level state starts clean every time.
-  std::optional<core::Value> Run(const Chunk& chunk, ScriptScope* scope = nullptr);
+  std::optional<value::Value> Run(const Chunk& chunk, ScriptScope* scope = nullptr);
 
   // Calls the operation `name` of an object (a script table, a runtime object or an engine handle),
   // receiver first; nothing when the call fails or the object has no such operation.
-  std::optional<core::Values> Call(const core::Value& object, std::string_view name,
-                                   const core::Values& args = {});
+  std::optional<value::Values> Call(const value::Value& object, std::string_view name,
+                                    const value::Values& args = {});
   // Calls a function value (a script function or a runtime one).
-  std::optional<core::Values> Invoke(const core::Value& function, const core::Values& args = {});
+  std::optional<value::Values> Invoke(const value::Value& function, const value::Values& args = {});
   // Whether the object offers an operation of that name.
-  bool Has(const core::Value& object, std::string_view name);
+  bool Has(const value::Value& object, std::string_view name);
 
   // A runtime module that scripts `require` by its dotted name.
-  void RegisterModule(std::string name, core::Value module);
+  void RegisterModule(std::string name, value::Value module);
   // The module search path: patterns separated by ';' in which '?' is the module name ("x.y" -> x/y).
   const std::string& SearchPath() const;
   void SetSearchPath(std::string path);

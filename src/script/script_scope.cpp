@@ -33,7 +33,7 @@ ScriptScope::~ScriptScope() {
   Close();
 }
 
-void ScriptScope::Pin(const core::Value& value) {
+void ScriptScope::Pin(const value::Value& value) {
   auto host = host_.lock();
   if (!host || !isOpen() || value.isAbsent()) return;
   auto pin = [&](lua_State* L) {
@@ -44,10 +44,10 @@ void ScriptScope::Pin(const core::Value& value) {
   host->Run(pin);
 }
 
-core::Value ScriptScope::Global(std::string_view name) const {
+value::Value ScriptScope::Global(std::string_view name) const {
   auto host = host_.lock();
-  if (!host || !isOpen()) return core::Value();
-  core::Value result;
+  if (!host || !isOpen()) return value::Value();
+  value::Value result;
   auto read = [&](lua_State* L) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, envRef_);
     lua_pushlstring(L, name.data(), name.size());

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::script {
 
@@ -27,9 +27,9 @@ class ScriptScope {
   bool isOpen() const { return envRef_ >= 0; }
   const std::string& name() const { return name_; }
   // Keeps a value alive for the scope's life (a script value stays reachable from the script side).
-  void Pin(const core::Value& value);
+  void Pin(const value::Value& value);
   // A global the scope's scripts wrote (absent when they wrote none of that name).
-  core::Value Global(std::string_view name) const;
+  value::Value Global(std::string_view name) const;
   void Close();
 
  private:

@@ -9,15 +9,15 @@ ScriptTable::ScriptTable(std::weak_ptr<lua::HostState> host, int id) : host_(std
 }
 
 ScriptTable::~ScriptTable() {
-  if (auto host = host_.lock()) host->Forget(id_, static_cast<const core::Table*>(this));
+  if (auto host = host_.lock()) host->Forget(id_, static_cast<const value::Table*>(this));
 }
 
-core::Value ScriptTable::OutsideGet(const core::Value& key) const {
+value::Value ScriptTable::OutsideGet(const value::Value& key) const {
   auto host = host_.lock();
-  return host ? host->TableGet(id_, key) : core::Value();
+  return host ? host->TableGet(id_, key) : value::Value();
 }
 
-void ScriptTable::OutsideSet(const core::Value& key, core::Value value) {
+void ScriptTable::OutsideSet(const value::Value& key, value::Value value) {
   if (auto host = host_.lock()) host->TableSet(id_, key, value);
 }
 
@@ -26,9 +26,9 @@ std::int64_t ScriptTable::OutsideLength() const {
   return host ? host->TableLength(id_) : 0;
 }
 
-std::vector<std::pair<core::Value, core::Value>> ScriptTable::OutsideEntries() const {
+std::vector<std::pair<value::Value, value::Value>> ScriptTable::OutsideEntries() const {
   auto host = host_.lock();
-  return host ? host->TableEntries(id_) : std::vector<std::pair<core::Value, core::Value>>{};
+  return host ? host->TableEntries(id_) : std::vector<std::pair<value::Value, value::Value>>{};
 }
 
 }  // namespace glimmora::script

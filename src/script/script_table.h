@@ -9,7 +9,7 @@
 // gone, or the script table has been collected, reads answer absent and writes are dropped.
 #include <memory>
 
-#include "core/value/table.h"
+#include "value/table.h"
 
 namespace glimmora::script {
 
@@ -17,7 +17,7 @@ namespace lua {
 class HostState;
 }
 
-class ScriptTable final : public core::Table {
+class ScriptTable final : public value::Table {
  public:
   ScriptTable(std::weak_ptr<lua::HostState> host, int id);
   ~ScriptTable() override;
@@ -25,10 +25,10 @@ class ScriptTable final : public core::Table {
   int crossingId() const { return id_; }
 
  protected:
-  core::Value OutsideGet(const core::Value& key) const override;
-  void OutsideSet(const core::Value& key, core::Value value) override;
+  value::Value OutsideGet(const value::Value& key) const override;
+  void OutsideSet(const value::Value& key, value::Value value) override;
   std::int64_t OutsideLength() const override;
-  std::vector<std::pair<core::Value, core::Value>> OutsideEntries() const override;
+  std::vector<std::pair<value::Value, value::Value>> OutsideEntries() const override;
 
  private:
   std::weak_ptr<lua::HostState> host_;

@@ -2,14 +2,14 @@
 
 #include "behaviortree/actions/basic_actions.h"
 #include "behaviortree/node_fixture.h"
-#include "core/value/error.h"
 #include "platform/corelib/log.h"
+#include "value/error.h"
 
 namespace glimmora::behaviortree::testing {
 namespace {
 
-using core::Int;
-using core::Value;
+using value::Int;
+using value::Value;
 
 class Actions : public NodeFixture {};
 
@@ -91,7 +91,7 @@ TEST_F(Actions, WaitKeepsOneStartPerOwnerBoard) {
 
 TEST_F(Actions, PropertiesOfTheWrongKindAreRefused) {
   EXPECT_THROW(Load(R"json({"nodes": {"w": {"name": "Wait", "properties": {"milliseconds": "500"}}}})json"),
-               core::Error);
+               value::Error);
 }
 
 }  // namespace

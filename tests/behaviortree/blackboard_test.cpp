@@ -8,8 +8,8 @@
 namespace glimmora::behaviortree {
 namespace {
 
-using core::Int;
-using core::Value;
+using value::Int;
+using value::Value;
 
 TEST(Blackboard, ScopesAreSeparateMemories) {
   runtime::OwnedRuntime rt;
@@ -33,7 +33,7 @@ TEST(Blackboard, ANodeScopeAloneSelectsBaseMemory) {
   Blackboard board;
   board.set("k", Int(1), Value(), Value("a"));
   EXPECT_EQ(board.get("k"), Int(1));
-  board.set("k", Int(2), core::Bool(false), Value("a"));
+  board.set("k", Int(2), value::Bool(false), Value("a"));
   EXPECT_EQ(board.get("k"), Int(2)) << "false is no scope";
   EXPECT_EQ(board.treeMemoryCount(), 0u);
 }
@@ -42,7 +42,7 @@ TEST(Blackboard, NumbersNameScopesByValueAndTextsApart) {
   runtime::OwnedRuntime rt;
   Blackboard board;
   board.set("k", Int(1), Int(7), Int(3));
-  EXPECT_EQ(board.get("k", core::Num(7.0), core::Num(3.0)), Int(1));
+  EXPECT_EQ(board.get("k", value::Num(7.0), value::Num(3.0)), Int(1));
   EXPECT_TRUE(board.get("k", Value("7"), Int(3)).isAbsent());
 }
 
@@ -53,12 +53,12 @@ TEST(Blackboard, GetMakesMemoriesAndEntriesKeepTheirAddress) {
   EXPECT_EQ(board.treeMemoryCount(), 1u);
   EXPECT_EQ(board.nodeMemoryCount(Int(1)), 1u);
 
-  core::Value& held = board.slot("i", Int(1), Int(2));
+  value::Value& held = board.slot("i", Int(1), Int(2));
   for (int n = 0; n < 2000; ++n) {
     board.set("k" + std::to_string(n), Int(n), Int(1), Int(2));
     board.set("i", Int(n), Int(n + 10), Int(n));
   }
-  board.set("i", core::Value(), Int(1), Int(2));
+  board.set("i", value::Value(), Int(1), Int(2));
   held = Int(42);
   EXPECT_EQ(board.get("i", Int(1), Int(2)), Int(42)) << "writing absent leaves the entry in place";
 }

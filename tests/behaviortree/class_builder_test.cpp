@@ -1,43 +1,43 @@
 #include <gtest/gtest.h>
 
 #include "behaviortree/class_builder.h"
-#include "core/value/function.h"
 #include "runtime/runtime.h"
+#include "value/function.h"
 
 namespace glimmora::behaviortree {
 namespace {
 
-using core::Int;
-using core::Value;
-using core::Values;
+using value::Int;
+using value::Value;
+using value::Values;
 
 // A ctor that stores its first argument under `key` on the instance.
-core::FunctionPtr StoringCtor(const char* key) {
-  return core::MakeFunction("ctor", [key](const Values& args) {
-    core::Arg(args, 0).asTable()->rawset(key, core::Arg(args, 1));
+value::FunctionPtr StoringCtor(const char* key) {
+  return value::MakeFunction("ctor", [key](const Values& args) {
+    value::Arg(args, 0).asTable()->rawset(key, value::Arg(args, 1));
     return Values{};
   });
 }
 
-core::TablePtr New(const core::ClassPtr& cls, Values args = {}) {
-  return core::CallFirst(cls->rawget("new"), args).asTable();
+value::TablePtr New(const value::ClassPtr& cls, Values args = {}) {
+  return value::CallFirst(cls->rawget("new"), args).asTable();
 }
 
 TEST(ClassBuilder, ScriptClassesLookUpThroughTheirSuper) {
   runtime::OwnedRuntime rt;
-  core::ClassPtr base = Class("Base");
+  value::ClassPtr base = Class("Base");
   EXPECT_EQ(base->rawget("__cname"), Value("Base"));
   EXPECT_EQ(base->rawget("__ctype"), Int(2));
   EXPECT_TRUE(base->rawget("super").isAbsent());
   base->rawset("ctor", Value(StoringCtor("made")));
   base->rawset("kind", Value("base"));
 
-  core::ClassPtr derived = Class("Derived", Value(base));
+  value::ClassPtr derived = Class("Derived", Value(base));
   EXPECT_EQ(derived->rawget("super").asTable(), base);
   EXPECT_EQ(derived->get("kind"), Value("base")) << "a lookup on the class goes on in its super";
   derived->rawset("kind", Value("derived"));
 
-  core::TablePtr object = New(derived, {Int(7)});
+  value::TablePtr object = New(derived, {Int(7)});
   ASSERT_TRUE(object);
   EXPECT_EQ(object->rawget("class").asTable(), derived);
   EXPECT_EQ(object->rawget("made"), Int(7)) << "the inherited ctor ran with the arguments";
@@ -50,25 +50,25 @@ TEST(ClassBuilder, ScriptClassesLookUpThroughTheirSuper) {
 TEST(ClassBuilder, NativeBackedClassesCopyTheirClassOntoWhatTheCreatorMakes) {
   runtime::OwnedRuntime rt;
   int created = 0;
-  auto creator = core::MakeFunction("create", [&created](const Values& args) {
+  auto creator = value::MakeFunction("create", [&created](const Values& args) {
     ++created;
-    core::TablePtr made = core::Table::Make();
-    made->rawset("native", core::Arg(args, 0));
+    value::TablePtr made = value::Table::Make();
+    made->rawset("native", value::Arg(args, 0));
     return Values{Value(made)};
   });
-  core::ClassPtr native = Class("Native", Value(creator));
+  value::ClassPtr native = Class("Native", Value(creator));
   EXPECT_EQ(native->rawget("__ctype"), Int(1));
   EXPECT_TRUE(native->rawget("ctor").isFunction()) << "a ctor that does nothing";
   native->rawset("shared", Value("x"));
 
-  core::ClassPtr sub = Class("Sub", Value(native));
+  value::ClassPtr sub = Class("Sub", Value(native));
   EXPECT_EQ(sub->rawget("__ctype"), Int(1));
   EXPECT_EQ(sub->rawget("__cname"), Value("Sub"));
   EXPECT_EQ(sub->rawget("super").asTable(), native);
   EXPECT_EQ(sub->rawget("shared"), Value("x")) << "fields of the super are copied";
   sub->rawset("ctor", Value(StoringCtor("initialised")));
 
-  core::TablePtr object = New(sub, {Int(3)});
+  value::TablePtr object = New(sub, {Int(3)});
   ASSERT_TRUE(object);
   EXPECT_EQ(created, 1);
   EXPECT_EQ(object->rawget("native"), Int(3));
@@ -79,7 +79,7 @@ TEST(ClassBuilder, NativeBackedClassesCopyTheirClassOntoWhatTheCreatorMakes) {
 
 TEST(ClassBuilder, AnythingElseCountsAsNoSuper) {
   runtime::OwnedRuntime rt;
-  core::ClassPtr cls = Class("Plain", Int(5));
+  value::ClassPtr cls = Class("Plain", Int(5));
   EXPECT_EQ(cls->rawget("__ctype"), Int(2));
   EXPECT_TRUE(cls->rawget("super").isAbsent());
   EXPECT_TRUE(New(cls));
@@ -87,15 +87,15 @@ TEST(ClassBuilder, AnythingElseCountsAsNoSuper) {
 
 TEST(ClassBuilder, NewDoesNotKeepItsClassAlive) {
   runtime::OwnedRuntime rt;
-  std::weak_ptr<core::ClassRecord> weak;
+  std::weak_ptr<value::ClassRecord> weak;
   Value newOp;
   {
-    core::ClassPtr cls = Class("Transient");
+    value::ClassPtr cls = Class("Transient");
     weak = cls;
     newOp = cls->rawget("new");
   }
   EXPECT_TRUE(weak.expired());
-  EXPECT_TRUE(core::CallFirst(newOp, {}).isAbsent());
+  EXPECT_TRUE(value::CallFirst(newOp, {}).isAbsent());
 }
 
 }  // namespace

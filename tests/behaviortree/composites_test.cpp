@@ -8,7 +8,7 @@
 namespace glimmora::behaviortree::testing {
 namespace {
 
-using core::Int;
+using value::Int;
 using Titles = std::vector<std::string>;
 
 class Composites : public NodeFixture {

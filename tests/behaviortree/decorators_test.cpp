@@ -11,7 +11,7 @@
 namespace glimmora::behaviortree::testing {
 namespace {
 
-using core::Int;
+using value::Int;
 
 class Decorators : public NodeFixture {
  protected:

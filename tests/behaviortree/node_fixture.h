@@ -15,7 +15,7 @@ namespace glimmora::behaviortree::testing {
 class NodeFixture : public ::testing::Test {
  protected:
   void Load(const std::string& json) {
-    tree.load(core::Value(json), &names);
+    tree.load(value::Value(json), &names);
     tree.setClock([this] { return now; });
   }
   // The root's own answer (a tree's tick drops it).
@@ -26,7 +26,7 @@ class NodeFixture : public ::testing::Test {
   void Init() { tree.init({}, &board); }
   void Reset() { tree.reset({}, &board); }
   // A node's record on the tree's stage board.
-  core::Value StageRecord(const std::string& key, const BaseNode& node) {
+  value::Value StageRecord(const std::string& key, const BaseNode& node) {
     return tree.nodestage().get(key, tree.id(), node.id());
   }
   BaseNode& Root() { return *tree.root(); }

@@ -11,8 +11,8 @@
 namespace glimmora::behaviortree::testing {
 namespace {
 
-using core::Int;
-using core::Value;
+using value::Int;
+using value::Value;
 
 TEST(RootTable, HoldsTheCoreAndStandardNodeClasses) {
   runtime::OwnedRuntime rt;

@@ -7,23 +7,23 @@
 #include "behaviortree/support/probe_nodes.h"
 #include "behaviortree/tick.h"
 #include "behaviortree/tressel3.h"
-#include "core/value/error.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
 
 namespace glimmora::behaviortree {
 namespace {
 
-using core::Int;
-using core::Value;
 using testing::ProbeLog;
 using testing::ProbeNodes;
+using value::Int;
+using value::Value;
 
 // The message of the error that loading the text raises, or "" when it loads.
 std::string LoadError(const std::string& text, const NodeRegistry* names = nullptr) {
   BehaviorTree tree;
   try {
     tree.load(Value(text), names);
-  } catch (const core::Error& e) {
+  } catch (const value::Error& e) {
     return e.what();
   }
   return "";
@@ -80,7 +80,7 @@ TEST(TreeLoading, TextThatIsNoJsonRaisesTheReadersError) {
   EXPECT_FALSE(error.empty());
   EXPECT_NE(error, kInvalidTreeText);
   BehaviorTree tree;
-  EXPECT_THROW(tree.load(Int(3)), core::Error) << "an input that is neither text nor record";
+  EXPECT_THROW(tree.load(Int(3)), value::Error) << "an input that is neither text nor record";
 }
 
 TEST(TreeLoading, RefusesReferencesThatLeadBackUp) {
@@ -132,21 +132,21 @@ TEST(TreeLoading, ALongChainIsCheckedWithoutADeepStack) {
   runtime::OwnedRuntime rt;
   // Built as a decoded record: far deeper than a walk by recursion could go.
   constexpr int kLength = 60000;
-  core::TablePtr nodes = core::Table::Make();
+  value::TablePtr nodes = value::Table::Make();
   for (int i = 0; i < kLength; ++i) {
-    core::TablePtr node = core::Table::Make();
+    value::TablePtr node = value::Table::Make();
     node->rawset("name", Value("Inverter"));
     node->rawset("child", Value("n" + std::to_string(i + 1)));
     nodes->rawset("n" + std::to_string(i), Value(node));
   }
-  core::TablePtr file = core::Table::Make();
+  value::TablePtr file = value::Table::Make();
   file->rawset("root", Value("n0"));
   file->rawset("nodes", Value(nodes));
   BehaviorTree tree;
   try {
     tree.load(Value(file));
     ADD_FAILURE() << "a chain of " << kLength << " levels loaded";
-  } catch (const core::Error& e) {
+  } catch (const value::Error& e) {
     EXPECT_EQ(e.what(), kInvalidTreeText);
   }
 }
@@ -162,7 +162,7 @@ TEST(TreeLoading, ARefusedLoadLeavesTheTreeAsItWas) {
   EXPECT_THROW(tree.load(Value(R"json({"title": "second", "root": "q",
                                       "nodes": {"q": {"name": "Probe"}, "r": {"name": "Nope"}}})json"),
                          &names),
-               core::Error);
+               value::Error);
   EXPECT_EQ(tree.title, "first");
   Blackboard board;
   tree.tick({}, &board);
@@ -265,13 +265,13 @@ TEST(TreeLoading, PassesDemandABlackboardExceptReset) {
   try {
     tree.tick({}, nullptr);
     ADD_FAILURE() << "tick ran without a board";
-  } catch (const core::Error& e) {
+  } catch (const value::Error& e) {
     EXPECT_EQ(e.what(), text);
   }
   try {
     tree.init({}, nullptr);
     ADD_FAILURE() << "init ran without a board";
-  } catch (const core::Error& e) {
+  } catch (const value::Error& e) {
     EXPECT_EQ(e.what(), text);
   }
   EXPECT_NO_THROW(tree.reset({}, nullptr));
@@ -284,7 +284,7 @@ TEST(TreeLoading, ATreeWithoutARootRunsNothing) {
   Blackboard board;
   BehaviorTree never;
   EXPECT_NO_THROW(never.tick({}, &board));
-  EXPECT_THROW(never.tick({}, nullptr), core::Error);
+  EXPECT_THROW(never.tick({}, nullptr), value::Error);
   EXPECT_TRUE(never.dump().isAbsent());
 
   BehaviorTree rootless;
@@ -301,7 +301,7 @@ TEST(TreeLoading, DumpDescribesTheTree) {
   BehaviorTree tree;
   tree.load(Value(
       R"json({"title": "T", "root": "a", "nodes": {"a": {"name": "Succeeder", "id": "root-id"}}})json"));
-  core::TablePtr dump = tree.dump().asTable();
+  value::TablePtr dump = tree.dump().asTable();
   ASSERT_TRUE(dump);
   EXPECT_EQ(dump->rawget("title"), Value("T"));
   EXPECT_EQ(dump->rawget("description"), Value("Default description"));

@@ -7,14 +7,14 @@
 #include "core/debug/orvel_debug.h"
 #include "core/global_flags.h"
 #include "core/helpers/shared_random.h"
-#include "core/value/error.h"
-#include "core/value/function.h"
 #include "engine/resources/device_resource.h"
 #include "entry_fixture.h"
 #include "platform/corelib/profiler.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/defaults/defiend.h"
+#include "value/error.h"
+#include "value/function.h"
 
 namespace glimmora::camera {
 namespace {
@@ -22,67 +22,67 @@ namespace {
 using entry_testing::EntryTest;
 using entry_testing::First;
 
-core::FunctionPtr Answering(core::Values answer) {
-  return core::MakeFunction("callback", [answer](const core::Values&) { return answer; });
+value::FunctionPtr Answering(value::Values answer) {
+  return value::MakeFunction("callback", [answer](const value::Values&) { return answer; });
 }
 
 TEST_F(EntryTest, CallbacksGetIndicesFromOneThatAreNeverGivenTwice) {
   CameraEntry& main = Make();
-  main.SetAgent(core::Value("agent"));
-  auto first = Answering({core::Int(10)});
-  auto second = Answering({core::Int(20)});
-  auto third = Answering({core::Int(30)});
+  main.SetAgent(value::Value("agent"));
+  auto first = Answering({value::Int(10)});
+  auto second = Answering({value::Int(20)});
+  auto third = Answering({value::Int(30)});
   for (const auto& [callback, index] : {std::pair{first, 1}, {second, 2}, {third, 3}}) {
-    const auto answer = main.CallEntry("RegisterCallback", {core::Value(callback)});
+    const auto answer = main.CallEntry("RegisterCallback", {value::Value(callback)});
     ASSERT_TRUE(answer);
     ASSERT_EQ(answer->size(), 2u);
-    EXPECT_EQ((*answer)[0], core::Value("agent"));
-    EXPECT_EQ((*answer)[1], core::Int(index));
+    EXPECT_EQ((*answer)[0], value::Value("agent"));
+    EXPECT_EQ((*answer)[1], value::Int(index));
   }
-  EXPECT_EQ(First(main.CallEntry("CallbackFunction", {core::Int(2)})), core::Int(20));
+  EXPECT_EQ(First(main.CallEntry("CallbackFunction", {value::Int(2)})), value::Int(20));
   second.reset();  // its owner lets it go
-  EXPECT_EQ(First(main.CallEntry("CallbackFunction", {core::Int(2)})), core::Bool(true));
-  EXPECT_EQ(First(main.CallEntry("CallbackFunction", {core::Int(99)})), core::Bool(true));
+  EXPECT_EQ(First(main.CallEntry("CallbackFunction", {value::Int(2)})), value::Bool(true));
+  EXPECT_EQ(First(main.CallEntry("CallbackFunction", {value::Int(99)})), value::Bool(true));
   auto fourth = Answering({});
-  EXPECT_EQ((*main.CallEntry("RegisterCallback", {core::Value(fourth)}))[1], core::Int(4));
+  EXPECT_EQ((*main.CallEntry("RegisterCallback", {value::Value(fourth)}))[1], value::Int(4));
 }
 
 TEST_F(EntryTest, CallbacksPassTheirFirstResultBack) {
   CameraEntry& main = Make();
-  auto refuses = Answering({core::Bool(false), core::Int(7)});
+  auto refuses = Answering({value::Bool(false), value::Int(7)});
   auto silent = Answering({});
-  const core::Value seen =
-      core::Value(core::MakeFunction("echo", [](const core::Values& args) { return args; }));
-  main.CallEntry("RegisterCallback", {core::Value(refuses)});
-  main.CallEntry("RegisterCallback", {core::Value(silent)});
+  const value::Value seen =
+      value::Value(value::MakeFunction("echo", [](const value::Values& args) { return args; }));
+  main.CallEntry("RegisterCallback", {value::Value(refuses)});
+  main.CallEntry("RegisterCallback", {value::Value(silent)});
   main.CallEntry("RegisterCallback", {seen});
-  EXPECT_EQ(*main.CallEntry("CallbackFunction", {core::Int(1)}), core::Values{core::Bool(false)});
-  EXPECT_TRUE(main.CallEntry("CallbackFunction", {core::Int(2)})->empty());
-  EXPECT_EQ(*main.CallEntry("CallbackFunction", {core::Int(3), core::Value("a"), core::Int(2)}),
-            core::Values{core::Value("a")});
+  EXPECT_EQ(*main.CallEntry("CallbackFunction", {value::Int(1)}), value::Values{value::Bool(false)});
+  EXPECT_TRUE(main.CallEntry("CallbackFunction", {value::Int(2)})->empty());
+  EXPECT_EQ(*main.CallEntry("CallbackFunction", {value::Int(3), value::Value("a"), value::Int(2)}),
+            value::Values{value::Value("a")});
 }
 
 TEST_F(EntryTest, ExecCallsTheNamedEntryWithItsLiterals) {
   CameraEntry& main = Make();
-  core::Values received;
-  main.Bind("SetStrengthForFilter", [&](const core::Values& args) {
+  value::Values received;
+  main.Bind("SetStrengthForFilter", [&](const value::Values& args) {
     received = args;
-    return core::Values{core::Bool(true)};
+    return value::Values{value::Bool(true)};
   });
-  EXPECT_EQ(main.Exec("SetStrengthForFilter(0.5)"), core::Values{core::Bool(true)});
-  EXPECT_EQ(received, core::Values{core::Num(0.5)});
+  EXPECT_EQ(main.Exec("SetStrengthForFilter(0.5)"), value::Values{value::Bool(true)});
+  EXPECT_EQ(received, value::Values{value::Num(0.5)});
   // Exec is a host entry itself, reached by name like the others.
   received.clear();
-  EXPECT_EQ(First(main.CallEntry("Exec", {core::Value("SetStrengthForFilter(1)")})), core::Bool(true));
-  EXPECT_EQ(received, core::Values{core::Int(1)});
+  EXPECT_EQ(First(main.CallEntry("Exec", {value::Value("SetStrengthForFilter(1)")})), value::Bool(true));
+  EXPECT_EQ(received, value::Values{value::Int(1)});
 }
 
 TEST_F(EntryTest, ExecOfAMalformedCommandOrAnUnknownNameCallsNothing) {
   CameraEntry& main = Make();
   int calls = 0;
-  main.Bind("SetStrengthForFilter", [&](const core::Values&) {
+  main.Bind("SetStrengthForFilter", [&](const value::Values&) {
     ++calls;
-    return core::Values{core::Bool(true)};
+    return value::Values{value::Bool(true)};
   });
   const std::string cases[] = {
       "SetStrengthForFilter(\"0.5)",
@@ -97,7 +97,7 @@ TEST_F(EntryTest, ExecOfAMalformedCommandOrAnUnknownNameCallsNothing) {
   };
   for (const std::string& command : cases) {
     SCOPED_TRACE(command.substr(0, 60));
-    EXPECT_EQ(main.Exec(command), core::Values{core::Bool(false)});
+    EXPECT_EQ(main.Exec(command), value::Values{value::Bool(false)});
   }
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Exec: "));
@@ -111,7 +111,7 @@ TEST_F(EntryTest, EveryEntryOfTheTableAnswersByNameAndNothingElseIs) {
     EXPECT_TRUE(main.Object()->rawget(info.name).isFunction());
   }
   EXPECT_FALSE(main.CallEntry("_CreateCameras"));
-  EXPECT_FALSE(main.Bind("_Running", [](const core::Values&) { return core::Values{}; }));
+  EXPECT_FALSE(main.Bind("_Running", [](const value::Values&) { return value::Values{}; }));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "main: no host entry _CreateCameras"));
 }
 
@@ -121,17 +121,17 @@ TEST_F(EntryTest, EntriesWithoutTheirFeatureAnswerAsForAnAbsentFeature) {
   CameraEntry& main = Make();
   struct Case {
     const char* entry;
-    core::Values args;
-    core::Values answer;
+    value::Values args;
+    value::Values answer;
   };
   const Case cases[] = {
-      {"SetParameterOfSharpen", {core::Num(0.5)}, {core::Bool(false)}},
-      {"ReleaseSharpen", {}, {core::Bool(true)}},
-      {"SetShowSkinSmooth", {core::Bool(true)}, {core::Bool(false)}},
-      {"GetMakeupStrengthByType", {core::Int(1)}, {}},
-      {"SetShowFaceBeauty", {core::Bool(true)}, {core::Bool(false)}},
-      {"SetStrengthForFilter", {core::Num(0.5)}, {core::Bool(true)}},
-      {"AttachExtraRenderTarget", {core::Int(3), core::Int(4)}, {core::Bool(true)}},
+      {"SetParameterOfSharpen", {value::Num(0.5)}, {value::Bool(false)}},
+      {"ReleaseSharpen", {}, {value::Bool(true)}},
+      {"SetShowSkinSmooth", {value::Bool(true)}, {value::Bool(false)}},
+      {"GetMakeupStrengthByType", {value::Int(1)}, {}},
+      {"SetShowFaceBeauty", {value::Bool(true)}, {value::Bool(false)}},
+      {"SetStrengthForFilter", {value::Num(0.5)}, {value::Bool(true)}},
+      {"AttachExtraRenderTarget", {value::Int(3), value::Int(4)}, {value::Bool(true)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -145,22 +145,22 @@ TEST_F(EntryTest, WrongHostArgumentsAreRefusedWithALogAndNothingBreaks) {
   CameraEntry& main = Make({.platform = Platform::Android});
   struct Case {
     const char* entry;
-    core::Values args;
-    core::Values answer;
+    value::Values args;
+    value::Values answer;
     const char* logged;
   };
   const Case cases[] = {
-      {"RegisterCallback", {core::Int(1)}, {}, "RegisterCallback: the callback is not a function"},
+      {"RegisterCallback", {value::Int(1)}, {}, "RegisterCallback: the callback is not a function"},
       {"CallbackFunction",
-       {core::Value("one")},
-       {core::Bool(true)},
+       {value::Value("one")},
+       {value::Bool(true)},
        "CallbackFunction: the index is not a whole number"},
-      {"Exec", {core::Int(5)}, {core::Bool(false)}, "Exec: the command is not a text"},
+      {"Exec", {value::Int(5)}, {value::Bool(false)}, "Exec: the command is not a text"},
       {"PushResponse",
-       {core::Value(), core::Num(1.5)},
+       {value::Value(), value::Num(1.5)},
        {},
        "PushResponse: the request type and id must be whole"},
-      {"SetVideoTexture", {core::Value("size"), core::Int(-5)}, {core::Bool(true)}, "empty size or texid"},
+      {"SetVideoTexture", {value::Value("size"), value::Int(-5)}, {value::Bool(true)}, "empty size or texid"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -170,18 +170,18 @@ TEST_F(EntryTest, WrongHostArgumentsAreRefusedWithALogAndNothingBreaks) {
   }
   // The registry keeps counting after a refusal.
   auto callback = Answering({});
-  EXPECT_EQ((*main.CallEntry("RegisterCallback", {core::Value(callback)}))[1], core::Int(1));
+  EXPECT_EQ((*main.CallEntry("RegisterCallback", {value::Value(callback)}))[1], value::Int(1));
 }
 
 TEST_F(EntryTest, OutsideTheEditorTheGlobalsNameMain) {
   CameraEntry& main = Make();
-  EXPECT_EQ(main.Global("g_callbackhandle"), core::Value(main.Object()));
-  EXPECT_EQ(main.Global("gMain"), core::Value(main.Object()));
+  EXPECT_EQ(main.Global("g_callbackhandle"), value::Value(main.Object()));
+  EXPECT_EQ(main.Global("gMain"), value::Value(main.Object()));
   EXPECT_TRUE(main.HasEntry("RegisterCallback"));
   // The global _NeedPause calls the host's operation on main.
   int paused = 0;
   main.SetNeedPause([&] { ++paused; });
-  core::Call(main.Global("_NeedPause"), {});
+  value::Call(main.Global("_NeedPause"), {});
   EXPECT_EQ(paused, 1);
   EXPECT_EQ(render::DefaultSceneName(), "glimmoraScene");
 }
@@ -195,9 +195,9 @@ TEST_F(EntryTest, InTheEditorTheRegistryAndExecDoNotExistAndTheAgentIsMain) {
     EXPECT_TRUE(main.Object()->rawget(name).isAbsent());
     EXPECT_FALSE(main.CallEntry(name, {}));
   }
-  EXPECT_EQ(main.Exec("SetStrengthForFilter(0.5)"), core::Values{core::Bool(false)});
-  EXPECT_EQ(main.Agent(), core::Value(main.Object()));
-  EXPECT_EQ(main.Object()->rawget("_Agent"), core::Value(main.Object()));
+  EXPECT_EQ(main.Exec("SetStrengthForFilter(0.5)"), value::Values{value::Bool(false)});
+  EXPECT_EQ(main.Agent(), value::Value(main.Object()));
+  EXPECT_EQ(main.Object()->rawget("_Agent"), value::Value(main.Object()));
   EXPECT_TRUE(main.Global("_NeedPause").isFunction());
 }
 
@@ -241,25 +241,25 @@ TEST(EntryLoad, TurnsTheJustInTimeCompilerOffWhenTheProfilerSwitchIsOn) {
 
 TEST_F(EntryTest, EffectCodeRunsBetweenPairedDebugHooksOnEveryWayOut) {
   CameraEntry& main = Make();
-  main.Bind("GlimmoraLoadResource", [](const core::Values& args) -> core::Values {
-    if (core::Arg(args, 0) == core::Value("early")) return {core::Bool(false)};
-    if (core::Arg(args, 0) == core::Value("raise")) throw core::Error("the package script failed");
-    if (core::Arg(args, 0) == core::Value("fault")) throw std::runtime_error("out of range");
-    return {core::Bool(true)};
+  main.Bind("GlimmoraLoadResource", [](const value::Values& args) -> value::Values {
+    if (value::Arg(args, 0) == value::Value("early")) return {value::Bool(false)};
+    if (value::Arg(args, 0) == value::Value("raise")) throw value::Error("the package script failed");
+    if (value::Arg(args, 0) == value::Value("fault")) throw std::runtime_error("out of range");
+    return {value::Bool(true)};
   });
-  EXPECT_EQ(First(main.CallEntry("GlimmoraLoadResource", {core::Value("ok")})), core::Bool(true));
-  EXPECT_EQ(First(main.CallEntry("GlimmoraLoadResource", {core::Value("early")})), core::Bool(false));
-  EXPECT_TRUE(main.CallEntry("GlimmoraLoadResource", {core::Value("raise")})->empty());
-  EXPECT_TRUE(main.CallEntry("GlimmoraLoadResource", {core::Value("fault")})->empty());
+  EXPECT_EQ(First(main.CallEntry("GlimmoraLoadResource", {value::Value("ok")})), value::Bool(true));
+  EXPECT_EQ(First(main.CallEntry("GlimmoraLoadResource", {value::Value("early")})), value::Bool(false));
+  EXPECT_TRUE(main.CallEntry("GlimmoraLoadResource", {value::Value("raise")})->empty());
+  EXPECT_TRUE(main.CallEntry("GlimmoraLoadResource", {value::Value("fault")})->empty());
   EXPECT_EQ(hooks.on, 4);
   EXPECT_EQ(hooks.off, 4);
   EXPECT_EQ(hooks.depth, 0);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "main:GlimmoraLoadResource: the package script failed"));
   // Entries that run no effect code take no hooks; nested effect entries nest their pairs.
-  main.CallEntry("SetStrengthForFilter", {core::Num(1)});
+  main.CallEntry("SetStrengthForFilter", {value::Num(1)});
   EXPECT_EQ(hooks.on, 4);
-  main.Bind("Update", [&](const core::Values&) {
-    return *main.CallEntry("OnKeyboard", {core::Int(1), core::Int(0)});
+  main.Bind("Update", [&](const value::Values&) {
+    return *main.CallEntry("OnKeyboard", {value::Int(1), value::Int(0)});
   });
   main.CallEntry("Update");
   EXPECT_EQ(hooks.on, 6);
@@ -307,7 +307,7 @@ TEST_F(EntryTest, WithoutTheProfilerSwitchNothingIsMeasured) {
   EXPECT_FALSE(main.Profiler().Armed());
   auto& profiler = runtime::Current().Get<corelib::OrvelProfiler>();
   profiler.Start();
-  core::SetFlag(core::kProfilerFlag, core::Bool(true));  // too late: the load decided
+  core::SetFlag(core::kProfilerFlag, value::Bool(true));  // too late: the load decided
   main.SyncUpdate();
   EXPECT_EQ(profiler.Report().find("main:SyncUpdate"), std::string::npos);
 }
@@ -317,10 +317,10 @@ TEST_F(EntryTest, SetVideoTexturePublishesTheCaptureTextureAndHandsTheHostTheStr
   auto input = std::make_shared<tamrixcore::TextureEntity>();
   runtime::Current().Get<tamrixcore::Engine>().GetFramework().SetOrvelInputTex(input);
   EXPECT_TRUE(main.SetVideoTexture(720, 1280, 7, tamrixcore::PF_R8G8B8A8));
-  const core::TablePtr names =
+  const value::TablePtr names =
       engine::DeviceResource::GetDeviceResources(&tamrixcore::TextureEntity::Type()).asTable();
   ASSERT_TRUE(names);
-  EXPECT_EQ(names->rawget(1), core::Value(engine::DeviceResource::DEVICE_CAPTURE));
+  EXPECT_EQ(names->rawget(1), value::Value(engine::DeviceResource::DEVICE_CAPTURE));
   EXPECT_EQ(bridge->ai.Calls(host::AIOperation::OnUpdateStream), 1);
   // A host without the operation is not handed the stream.
   bridge->ai.Withdraw(host::AIOperation::OnUpdateStream);
@@ -330,11 +330,11 @@ TEST_F(EntryTest, SetVideoTexturePublishesTheCaptureTextureAndHandsTheHostTheStr
 
 TEST_F(EntryTest, TheDetectionEntriesReachTheDetectionInput) {
   CameraEntry& main = Make({.platform = Platform::Android});
-  EXPECT_EQ(First(main.CallEntry("GetTriggerFlags")), core::Int(0));
+  EXPECT_EQ(First(main.CallEntry("GetTriggerFlags")), value::Int(0));
   EXPECT_TRUE(First(main.CallEntry("GetNewFaceLandMark")).isTable());
-  EXPECT_EQ(First(main.CallEntry("ResetFaceDetector")), core::Bool(true));
+  EXPECT_EQ(First(main.CallEntry("ResetFaceDetector")), value::Bool(true));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "ResetFaceDetector end"));
-  EXPECT_TRUE(main.CallEntry("SetDebugPointShow", {core::Bool(true)})->empty());
+  EXPECT_TRUE(main.CallEntry("SetDebugPointShow", {value::Bool(true)})->empty());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "only windows support SetDebugPointShow "));
 }
 

@@ -39,9 +39,9 @@ class EntryTest : public ::testing::Test {
     runtime::Current().Get<tamrixcore::Engine>().GetFramework().SetOrvelInputTex(
         std::make_shared<tamrixcore::TextureEntity>());
     CameraEntry& main = Make({.platform = Platform::Android});
-    main.SetAgent(core::Value(main.Object()));
+    main.SetAgent(value::Value(main.Object()));
     EXPECT_TRUE(main.Initialize());
-    main.CallEntry("OnResizeView", {core::Int(0), core::Int(0), core::Int(720), core::Int(1280)});
+    main.CallEntry("OnResizeView", {value::Int(0), value::Int(0), value::Int(720), value::Int(1280)});
     return main;
   }
   void TearDown() override { entry.reset(); }
@@ -53,8 +53,8 @@ class EntryTest : public ::testing::Test {
 };
 
 // The first answer of an entry, or absent.
-inline core::Value First(const std::optional<core::Values>& answer) {
-  return answer && !answer->empty() ? answer->front() : core::Value();
+inline value::Value First(const std::optional<value::Values>& answer) {
+  return answer && !answer->empty() ? answer->front() : value::Value();
 }
 
 }  // namespace glimmora::camera::entry_testing

@@ -13,16 +13,16 @@ TEST(ExecCommand, ReadsOneCallOfLiterals) {
   EXPECT_EQ(call->name, "SetFaceliftLevel");
   ASSERT_EQ(call->args.size(), 8u);
   EXPECT_TRUE(call->args[0].isInteger());
-  EXPECT_EQ(call->args[0], core::Int(1));
+  EXPECT_EQ(call->args[0], value::Int(1));
   EXPECT_TRUE(call->args[1].isNumber());
-  EXPECT_EQ(call->args[1], core::Num(-2.5));
-  EXPECT_EQ(call->args[2], core::Value("a,b)"));
-  EXPECT_EQ(call->args[3], core::Value("c'd"));
-  EXPECT_EQ(call->args[4], core::Bool(true));
-  EXPECT_EQ(call->args[5], core::Bool(false));
+  EXPECT_EQ(call->args[1], value::Num(-2.5));
+  EXPECT_EQ(call->args[2], value::Value("a,b)"));
+  EXPECT_EQ(call->args[3], value::Value("c'd"));
+  EXPECT_EQ(call->args[4], value::Bool(true));
+  EXPECT_EQ(call->args[5], value::Bool(false));
   EXPECT_TRUE(call->args[6].isNumber());
-  EXPECT_EQ(call->args[6], core::Num(1000));
-  EXPECT_EQ(call->args[7], core::Value("x\\y\n"));
+  EXPECT_EQ(call->args[6], value::Num(1000));
+  EXPECT_EQ(call->args[7], value::Value("x\\y\n"));
 }
 
 TEST(ExecCommand, TakesCallsWithoutArgumentsAndNumbersOfEveryForm) {
@@ -30,9 +30,9 @@ TEST(ExecCommand, TakesCallsWithoutArgumentsAndNumbersOfEveryForm) {
   EXPECT_TRUE(ParseCommand("Initialize ( )")->args.empty());
   const auto call = ParseCommand("F(+3, .5, 0.25e-1, 9223372036854775807, 9223372036854775808)");
   ASSERT_TRUE(call);
-  EXPECT_EQ(call->args[0], core::Int(3));
-  EXPECT_EQ(call->args[1], core::Num(0.5));
-  EXPECT_EQ(call->args[2], core::Num(0.025));
+  EXPECT_EQ(call->args[0], value::Int(3));
+  EXPECT_EQ(call->args[1], value::Num(0.5));
+  EXPECT_EQ(call->args[2], value::Num(0.025));
   EXPECT_TRUE(call->args[3].isInteger());
   EXPECT_TRUE(call->args[4].isNumber());  // past 64 bits: a real
 }

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <fstream>
 
-#include "blueprint/defined/bluedefined.h"
-#include "blueprint/events/event_dispatcher.h"
-#include "detection/defined/defined.h"
+#include "blueprint_defined/bluedefined.h"
+#include "blueprint_events/event_dispatcher.h"
 #include "detection/segment/faceseg.h"
-#include "detection/sources/videodecet.h"
+#include "detection_defined/defined.h"
+#include "detection_sources/videodecet.h"
 #include "entry_fixture.h"
 #include "feature_recorder.h"
 #include "platform/tamrixcore/action_system.h"
@@ -24,7 +24,7 @@
 namespace glimmora::camera {
 namespace {
 
-namespace Event = blueprint::defined::Event;
+namespace Event = blueprint_defined::Event;
 using entry_testing::CountOf;
 using entry_testing::EntryTest;
 using entry_testing::First;
@@ -53,21 +53,21 @@ class FrameLoopTest : public EntryTest {
 // Hears one source's event types on the bus.
 struct Heard {
   Heard(std::string_view source, std::initializer_list<std::string_view> types) {
-    auto& bus = runtime::Current().Get<blueprint::EventDispatcher>();
+    auto& bus = runtime::Current().Get<blueprint_events::EventDispatcher>();
     for (std::string_view type : types) {
-      funcs.push_back(core::MakeFunction("heard", [this, type](const core::Values& args) {
+      funcs.push_back(value::MakeFunction("heard", [this, type](const value::Values& args) {
         events.emplace_back(type);
         if (order) order->push_back(std::string(type));
-        params.push_back(core::Arg(args, 1));
-        return core::Values{};
+        params.push_back(value::Arg(args, 1));
+        return value::Values{};
       }));
-      bus.RegisterCallback(core::Value(source), core::Value(type), funcs.back(), core::Value(owner));
+      bus.RegisterCallback(value::Value(source), value::Value(type), funcs.back(), value::Value(owner));
     }
   }
-  core::TablePtr owner = core::Table::Make();
-  std::vector<core::FunctionPtr> funcs;
+  value::TablePtr owner = value::Table::Make();
+  std::vector<value::FunctionPtr> funcs;
   std::vector<std::string> events;
-  std::vector<core::Value> params;
+  std::vector<value::Value> params;
   std::vector<std::string>* order = nullptr;  // shared between sources, when set
 };
 
@@ -109,7 +109,7 @@ TEST_F(FrameLoopTest, InitializeSetsUpTheFeaturesInOrderAndRegistersTheCallbacks
   InstallRecorder(main, Feature::SceneLoader, journal);
   InstallRecorder(main, Feature::Background, journal);
   InstallRecorder(main, Feature::SkinSmooth, journal);
-  main.SetAgent(core::Value(main.Object()));
+  main.SetAgent(value::Value(main.Object()));
   EXPECT_TRUE(main.Initialize());
   EXPECT_EQ(journal,
             (Journal{"SceneLoader:Initialize", "filter:Initialize", "backgroundmanager:Initialize"}));
@@ -178,14 +178,14 @@ TEST_F(FrameLoopTest, AFrameInsideTheDetectionStepSkipsItAndRunsItsBody) {
   CameraEntry& main = Make({.platform = Platform::Android});
   InstallRecorder(main, Feature::StylishFilters, journal);
   main.Initialize();
-  runtime::Current().Get<detection::faceseg>().SetSegMark(detection::defined::detectType::HandClassify, true);
+  runtime::Current().Get<detection::faceseg>().SetSegMark(detection_defined::detectType::HandClassify, true);
   int detections = 0;
   // A new-frame callback of the detection input runs the host's next frame meanwhile.
-  const core::FunctionPtr nested = core::MakeFunction("nested frame", [&](const core::Values&) {
+  const value::FunctionPtr nested = value::MakeFunction("nested frame", [&](const value::Values&) {
     if (++detections == 1) main.SyncUpdate();
-    return core::Values{};
+    return value::Values{};
   });
-  main.Runtime().Get<detection::videodecet>().Source().AddNewframeCallback(nested);
+  main.Runtime().Get<detection_sources::videodecet>().Source().AddNewframeCallback(nested);
   journal.clear();
   main.SyncUpdate();
   EXPECT_EQ(detections, 1);
@@ -228,9 +228,9 @@ TEST_F(FrameLoopTest, TouchPointsWithoutAListenerPushNothing) {
   auto touch = std::make_shared<tamrixcore::TouchInfo>();
   touch->AddPoint(tamrixcore::TouchInfo::TT_PRESS, 7, {0.5f, -0.5f});
   touch->AddPoint(tamrixcore::TouchInfo::TT_MOVE, 8, {0.1f, 0.1f});
-  main.CallEntry("OnTouch", {core::Value(touch)});
+  main.CallEntry("OnTouch", {value::Value(touch)});
   ASSERT_EQ(heard.events, (std::vector<std::string>{"TouchPress"}));
-  const core::TablePtr params = heard.params[0].asTable();
+  const value::TablePtr params = heard.params[0].asTable();
   ASSERT_TRUE(params);
   EXPECT_EQ(params->get("index").asInteger(), 7);
 }

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "detection/defined/defined.h"
 #include "detection/pose/head_model.h"
 #include "detection/pose/trans_posture.h"
-#include "detection/sources/base_video_detect.h"
+#include "detection_defined/defined.h"
+#include "detection_sources/base_video_detect.h"
 #include "entry_fixture.h"
 #include "minigame/effect_resources.h"
 #include "minigame/lightgame.h"
@@ -27,21 +27,21 @@ namespace {
 
 using entry_testing::EntryTest;
 using entry_testing::First;
-namespace trigger = detection::defined::triggerType;
+namespace trigger = detection_defined::triggerType;
 
 constexpr float kWidth = 720, kHeight = 1280;
 
 // The host's numbers of a face whose head sits at `head` (camera space, no rotation): the eye
 // corners and the nose where the head-pose estimator looks for them, every other landmark on the
 // nose, then pitch, roll and yaw.
-detection::NumberList HostFace(maths::vector3 head) {
+detection_sources::NumberList HostFace(maths::vector3 head) {
   const double f = std::max(kWidth, kHeight);
   const auto pixel = [&](double x, double y, double z) {
     const double depth = -(head.z + z);
     return std::pair{kWidth / 2 + f * (head.x + x) / depth, kHeight / 2 - f * (head.y + y) / depth};
   };
   const auto nose = pixel(0.0, 0.017, 0.0633);
-  detection::NumberList face;
+  detection_sources::NumberList face;
   for (int k = 0; k < 106; ++k) face.insert(face.end(), {nose.first, nose.second});
   for (const detection::HeadModelPoint& m : detection::kHeadModelPoints) {
     const auto [u, v] = pixel(m.x, m.y, m.z);
@@ -53,8 +53,8 @@ detection::NumberList HostFace(maths::vector3 head) {
 }
 
 // One person's actions in the host's motion result: the count, then code, centre and box of each.
-detection::NumberList Motion(const std::vector<std::int64_t>& codes) {
-  detection::NumberList motion{static_cast<double>(codes.size())};
+detection_sources::NumberList Motion(const std::vector<std::int64_t>& codes) {
+  detection_sources::NumberList motion{static_cast<double>(codes.size())};
   for (std::int64_t code : codes)
     motion.insert(motion.end(), {static_cast<double>(code), 300, 500, 250, 450, 350, 550});
   return motion;
@@ -85,9 +85,9 @@ class LightGamePackageTest : public EntryTest {
     EXPECT_TRUE(main.GlimmoraLoadResource(config));
     return main;
   }
-  void HostFrame(CameraEntry& main, const std::vector<detection::NumberList>& faces,
-                 const std::vector<detection::NumberList>& motions) {
-    detection::NumberList raw, motion;
+  void HostFrame(CameraEntry& main, const std::vector<detection_sources::NumberList>& faces,
+                 const std::vector<detection_sources::NumberList>& motions) {
+    detection_sources::NumberList raw, motion;
     for (const auto& face : faces) raw.insert(raw.end(), face.begin(), face.end());
     for (const auto& person : motions) motion.insert(motion.end(), person.begin(), person.end());
     bridge->ai.rawarray = raw;
@@ -96,8 +96,8 @@ class LightGamePackageTest : public EntryTest {
     main.SyncUpdate();
   }
   std::shared_ptr<minigame::modelanimation> Animation() const {
-    core::TablePtr game = runtime::Current().Get<minigame::lightgame>().Game().asTable();
-    core::TablePtr object = game ? game->rawget("animation").asTable() : nullptr;
+    value::TablePtr game = runtime::Current().Get<minigame::lightgame>().Game().asTable();
+    value::TablePtr object = game ? game->rawget("animation").asTable() : nullptr;
     return object ? object->rawget("native").asHandleOf<minigame::modelanimation>() : nullptr;
   }
   std::shared_ptr<minigame::headmodels> Person(int index) const {
@@ -129,7 +129,7 @@ TEST_F(LightGamePackageTest, TwoFacesAndAnOpenMouthReachTheTreesConditionsPerPer
   // The condition's code and the face expressions every game asks for reached the host's detectors
   // with the load.
   EXPECT_THAT(asked.back(),
-              ::testing::IsSupersetOf({trigger::OpenMouth, detection::defined::faceDynamicExpressType}));
+              ::testing::IsSupersetOf({trigger::OpenMouth, detection_defined::faceDynamicExpressType}));
 
   struct Step {
     std::vector<std::int64_t> first, second;
@@ -223,7 +223,7 @@ TEST_F(LightGamePackageTest, TheHeadPoseOfEachFacePlacesThePersonsModel) {
   EXPECT_NEAR(head.z, -0.6f, 0.03f);
   for (int person = 1; person <= 2; ++person) {
     auto target = Person(person);
-    auto model = target->GetModel(core::Value(std::string("hat"))).asHandleOf<minigame::ModelResource>();
+    auto model = target->GetModel(value::Value(std::string("hat"))).asHandleOf<minigame::ModelResource>();
     ASSERT_NE(model, nullptr);
     EXPECT_TRUE(model->Node()->isShow);
     const maths::vector3 expected = person == 1 ? head : maths::vector3(0.0f, 0.0f, -1.0f);
@@ -265,7 +265,7 @@ TEST_F(LightGamePackageTest, UnloadingThePackageExitsTheGameAndClearsTheHeadMode
   for (int person : {1, 3}) {
     ASSERT_NE(Person(person), nullptr) << person;
     models.push_back(
-        Person(person)->GetModel(core::Value(std::string("hat"))).asHandleOf<minigame::ModelResource>());
+        Person(person)->GetModel(value::Value(std::string("hat"))).asHandleOf<minigame::ModelResource>());
     ASSERT_NE(models.back(), nullptr) << person;
   }
   EXPECT_EQ(animation->GetTarget(2), nullptr);

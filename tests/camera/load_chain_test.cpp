@@ -109,7 +109,7 @@ TEST_F(LoadChainTest, UnloadReleasesInOrderAndIsHarmlessTwice) {
 
 TEST_F(LoadChainTest, PackageQueriesWithoutTheirFeatures) {
   CameraEntry& main = Make();
-  const core::Value result = First(main.CallEntry("GetStickerResult"));
+  const value::Value result = First(main.CallEntry("GetStickerResult"));
   ASSERT_TRUE(result.asString());
   EXPECT_EQ(*result.asString(), "");
   EXPECT_TRUE(First(main.CallEntry("ResetStickerEffect")).isNil());

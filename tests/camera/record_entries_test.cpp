@@ -2,9 +2,9 @@
 // frame, features told at once, user events only with a listener, answers matched by id.
 #include <gtest/gtest.h>
 
-#include "blueprint/defined/bluedefined.h"
-#include "blueprint/events/event_dispatcher.h"
-#include "blueprint/events/transaction_center.h"
+#include "blueprint_defined/bluedefined.h"
+#include "blueprint_events/event_dispatcher.h"
+#include "blueprint_events/transaction_center.h"
 #include "camera/event/record.h"
 #include "camera/record_relay.h"
 #include "entry_fixture.h"
@@ -12,32 +12,32 @@
 namespace glimmora::camera {
 namespace {
 
-namespace Event = blueprint::defined::Event;
+namespace Event = blueprint_defined::Event;
 using entry_testing::EntryTest;
 using entry_testing::First;
 
 // Listens on the bus for one source and records the event types and params it hears.
 struct Listener {
-  Listener(std::string_view source, std::initializer_list<core::Value> types) {
-    auto& bus = runtime::Current().Get<blueprint::EventDispatcher>();
-    for (const core::Value& type : types) {
-      funcs.push_back(core::MakeFunction("listener", [this, type](const core::Values& args) {
+  Listener(std::string_view source, std::initializer_list<value::Value> types) {
+    auto& bus = runtime::Current().Get<blueprint_events::EventDispatcher>();
+    for (const value::Value& type : types) {
+      funcs.push_back(value::MakeFunction("listener", [this, type](const value::Values& args) {
         heard.push_back(type);
-        params.push_back(core::Arg(args, 1));
-        return core::Values{};
+        params.push_back(value::Arg(args, 1));
+        return value::Values{};
       }));
-      bus.RegisterCallback(core::Value(source), type, funcs.back(), core::Value(owner));
+      bus.RegisterCallback(value::Value(source), type, funcs.back(), value::Value(owner));
     }
   }
-  core::TablePtr owner = core::Table::Make();
-  std::vector<core::FunctionPtr> funcs;
-  std::vector<core::Value> heard, params;
+  value::TablePtr owner = value::Table::Make();
+  std::vector<value::FunctionPtr> funcs;
+  std::vector<value::Value> heard, params;
 };
 
 TEST_F(EntryTest, TheRecordStartIsPushedWithoutAskingForAListener) {
   Make();
   Record::OnRecordStart();  // nobody listens: the bus hands it to nobody
-  Listener listener(Event::RecordComponent, {core::Value(Event::RecordEvent::Start)});
+  Listener listener(Event::RecordComponent, {value::Value(Event::RecordEvent::Start)});
   Record::OnRecordStart();
   EXPECT_EQ(listener.heard.size(), 1u);
 }
@@ -52,7 +52,7 @@ TEST_F(EntryTest, RecordingTellsFeaturesAtOnceAndTheBusOnceInTheNextFrame) {
             {[&] { told.push_back("game start"); }, [&] { told.push_back("game stop"); }});
   relay.Set(RecordFeature::Filter, {[&] { told.push_back("filter start"); }, {}});
   Listener listener(Event::RecordComponent,
-                    {core::Value(Event::RecordEvent::Start), core::Value(Event::RecordEvent::Stop)});
+                    {value::Value(Event::RecordEvent::Start), value::Value(Event::RecordEvent::Stop)});
   main.Initialize();
   EXPECT_TRUE(main.OnRecordStart());
   EXPECT_TRUE(main.OnRecordStop());
@@ -60,7 +60,7 @@ TEST_F(EntryTest, RecordingTellsFeaturesAtOnceAndTheBusOnceInTheNextFrame) {
   EXPECT_TRUE(listener.heard.empty());
   main.SyncUpdate();
   ASSERT_EQ(listener.heard.size(), 1u);  // equal counts: one stop record
-  EXPECT_EQ(listener.heard[0], core::Value(Event::RecordEvent::Stop));
+  EXPECT_EQ(listener.heard[0], value::Value(Event::RecordEvent::Stop));
   main.SyncUpdate();
   EXPECT_EQ(listener.heard.size(), 1u);
   main.OnRecordStart();
@@ -68,20 +68,20 @@ TEST_F(EntryTest, RecordingTellsFeaturesAtOnceAndTheBusOnceInTheNextFrame) {
   main.OnRecordStop();
   main.CallEntry("Update");
   ASSERT_EQ(listener.heard.size(), 2u);
-  EXPECT_EQ(listener.heard[1], core::Value(Event::RecordEvent::Start));
+  EXPECT_EQ(listener.heard[1], value::Value(Event::RecordEvent::Start));
 }
 
 TEST_F(EntryTest, AUserCallReachesItsListenersWithinTheCallAndAlwaysAnswersTrue) {
   CameraEntry& main = Make();
-  EXPECT_EQ(First(main.CallEntry("UserCall", {core::Int(2), core::Num(0.5)})), core::Bool(true));
-  Listener listener(Event::UserEventComponent, {core::Int(2)});
-  EXPECT_TRUE(main.UserCall(core::Int(2), core::Num(0.5)));
-  EXPECT_EQ(listener.heard, std::vector<core::Value>{core::Int(2)});
-  EXPECT_EQ(listener.params, std::vector<core::Value>{core::Num(0.5)});
+  EXPECT_EQ(First(main.CallEntry("UserCall", {value::Int(2), value::Num(0.5)})), value::Bool(true));
+  Listener listener(Event::UserEventComponent, {value::Int(2)});
+  EXPECT_TRUE(main.UserCall(value::Int(2), value::Num(0.5)));
+  EXPECT_EQ(listener.heard, std::vector<value::Value>{value::Int(2)});
+  EXPECT_EQ(listener.params, std::vector<value::Value>{value::Num(0.5)});
 }
 
 TEST_F(EntryTest, PushResponseLogsAndHandsTheAnswerToTheTransactionCentre) {
-  struct Waiter : blueprint::TransactionWaiter {
+  struct Waiter : blueprint_events::TransactionWaiter {
     bool _IsTimeOut(double) override { return false; }
     void _TimeOut() override {}
     bool _Ready(const std::string& json) override {
@@ -97,12 +97,12 @@ TEST_F(EntryTest, PushResponseLogsAndHandsTheAnswerToTheTransactionCentre) {
     main.PushResponse(request.requestType, request.id, "{\"name\":\"x\"}");
   };
   auto waiter = std::make_shared<Waiter>();
-  runtime::Current().Get<blueprint::TransactionCenter>().Request(waiter, 11, 7, 5000, "{}");
+  runtime::Current().Get<blueprint_events::TransactionCenter>().Request(waiter, 11, 7, 5000, "{}");
   ASSERT_EQ(bridge->ai.requests.size(), 1u);
   EXPECT_EQ(bridge->ai.requests[0].timeoutMs, 5000);
   EXPECT_EQ(waiter->answers, std::vector<std::string>{"{\"name\":\"x\"}"});
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "[PushResponse] 7,11,{\"name\":\"x\"}"));
-  main.CallEntry("PushResponse", {core::Value("a"), core::Value("b"), core::Value("c")});
+  main.CallEntry("PushResponse", {value::Value("a"), value::Value("b"), value::Value("c")});
   EXPECT_TRUE(log.Contains("[PushResponse] a,b,c"));
 }
 
@@ -110,20 +110,20 @@ TEST_F(EntryTest, WithoutTheBridgesOnRequestRequestsGoNowhere) {
   bridge->ai.Withdraw(host::AIOperation::OnRequest);
   CameraEntry& main = Make();
   main.Initialize();
-  struct Waiter : blueprint::TransactionWaiter {
+  struct Waiter : blueprint_events::TransactionWaiter {
     bool _IsTimeOut(double) override { return false; }
     void _TimeOut() override {}
     bool _Ready(const std::string&) override { return false; }
   };
   auto waiter = std::make_shared<Waiter>();
-  runtime::Current().Get<blueprint::TransactionCenter>().Request(waiter, 1, 2, 10, "{}");
+  runtime::Current().Get<blueprint_events::TransactionCenter>().Request(waiter, 1, 2, 10, "{}");
   EXPECT_EQ(bridge->ai.Calls(host::AIOperation::OnRequest), 0);
   EXPECT_FALSE(log.Contains("lost request"));
-  EXPECT_TRUE(runtime::Current().Get<blueprint::TransactionCenter>().HasTransaction(1));
+  EXPECT_TRUE(runtime::Current().Get<blueprint_events::TransactionCenter>().HasTransaction(1));
 }
 
 TEST_F(EntryTest, TimeOutsAdvanceOnlyWhileAPackageIsLoaded) {
-  struct Waiter : blueprint::TransactionWaiter {
+  struct Waiter : blueprint_events::TransactionWaiter {
     bool _IsTimeOut(double ms) override {
       checks.push_back(ms);
       return false;
@@ -137,7 +137,7 @@ TEST_F(EntryTest, TimeOutsAdvanceOnlyWhileAPackageIsLoaded) {
   main.SetClock([&] { return now; });
   main.Initialize();
   auto waiter = std::make_shared<Waiter>();
-  runtime::Current().Get<blueprint::TransactionCenter>().Request(waiter, 1, 2, 10, "{}");
+  runtime::Current().Get<blueprint_events::TransactionCenter>().Request(waiter, 1, 2, 10, "{}");
   now += 0.02;
   main.SyncUpdate();
   EXPECT_TRUE(waiter->checks.empty());

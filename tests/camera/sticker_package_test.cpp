@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "detection/sources/videodecet.h"
+#include "detection_sources/videodecet.h"
 #include "entry_fixture.h"
 #include "platform/tamrixcore/engine.h"
 #include "render/nodes/quad_node.h"
@@ -36,7 +36,7 @@ class FacePart : public sticker::StickerElement {
     double order_;
   };
 
-  bool ParseConfig(const core::Value&, sticker::ParseParameters& p) override {
+  bool ParseConfig(const value::Value&, sticker::ParseParameters& p) override {
     head = p.headIndex.value_or(0);
     quad = std::make_shared<Quad>(-2000.0 + static_cast<double>(head));
     runtime::Current().Get<render::RenderQueue>().AddObjs(quad);
@@ -60,8 +60,8 @@ class FacePart : public sticker::StickerElement {
 
 // A host face of a 720 x 1280 frame centred on (cx, cy): the box of landmarks 1 and 25 around
 // the nose tip (landmark 47), no rotation.
-detection::NumberList HostFace(double cx, double cy) {
-  detection::NumberList face;
+detection_sources::NumberList HostFace(double cx, double cy) {
+  detection_sources::NumberList face;
   for (int k = 0; k < 106; ++k) face.insert(face.end(), {cx, cy});
   face[0] = cx - 60, face[1] = cy - 60;
   face[48] = cx + 60, face[49] = cy + 60;
@@ -80,7 +80,7 @@ class StickerPackageTest : public EntryTest {
     return StartPhone();
   }
   // One host frame: the camera texture and the faces of this frame, then the engine's update.
-  void HostFrame(CameraEntry& main, detection::NumberList faces) {
+  void HostFrame(CameraEntry& main, detection_sources::NumberList faces) {
     bridge->ai.rawarray = std::move(faces);
     main.SetVideoTexture(720, 1280, 7, 0);
     main.SyncUpdate();
@@ -88,7 +88,8 @@ class StickerPackageTest : public EntryTest {
   // Per head target: '-' while its parts are hidden, else the name of the face (in `names`, this
   // frame's detection order) its parts were last updated with, '?' for none of them.
   std::string Follows(const std::string& names) const {
-    const detection::FaceList& faces = runtime::Current().Get<detection::videodecet>().Source().GetFaces();
+    const detection::FaceList& faces =
+        runtime::Current().Get<detection_sources::videodecet>().Source().GetFaces();
     std::string follows;
     for (const auto& part : parts) {
       const auto found = std::find(faces.begin(), faces.end(), part->face);
@@ -114,9 +115,9 @@ class StickerPackageTest : public EntryTest {
     }
     for (const auto& [names, follows] : steps) {
       SCOPED_TRACE("faces '" + names + "'");
-      detection::NumberList faces;
+      detection_sources::NumberList faces;
       for (char name : names) {
-        const detection::NumberList face = name == 'a' ? HostFace(200, 300) : HostFace(500, 900);
+        const detection_sources::NumberList face = name == 'a' ? HostFace(200, 300) : HostFace(500, 900);
         faces.insert(faces.end(), face.begin(), face.end());
       }
       HostFrame(main, faces);

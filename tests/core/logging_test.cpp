@@ -2,8 +2,9 @@
 
 #include "core/logging.h"
 #include "core/object_model.h"
-#include "core/value/text_form.h"
+#include "core/value_names.h"
 #include "platform/corelib/log.h"
+#include "value/text_form.h"
 
 namespace glimmora::core {
 namespace {

@@ -2,21 +2,22 @@
 
 #include "core/object_model.h"
 #include "core/rtti_manager.h"
-#include "core/value/class_table.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
+#include "core/value_names.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "testing/test_class.h"
+#include "value/class_table.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::core {
 namespace {
 
 // A native type as the engine registers its types: "Node" can be made deactivated.
-class StandInNode : public core::NativeObject {
+class StandInNode : public value::NativeObject {
  public:
   explicit StandInNode(bool active) : active(active) {}
-  static const core::NativeTypeRecord& Type() {
+  static const value::NativeTypeRecord& Type() {
     static const NativeTypePtr record = MakeNativeType("Node", nullptr, [](const NativePtr&, bool deactive) {
       return std::make_shared<StandInNode>(!deactive);
     });
@@ -25,7 +26,7 @@ class StandInNode : public core::NativeObject {
   bool active;
 
  protected:
-  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const value::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 class ObjectModel : public ::testing::Test {

@@ -219,15 +219,15 @@ TEST(ActionInfo, StartsEmptyAndKeepsWhatIsPushed) {
   runtime::OwnedRuntime rt;
   actioninfo action(kLandscape);
   EXPECT_EQ(action.GetActionID(), 0);
-  EXPECT_EQ(action.GetHandFingerUp(), core::Bool(false));
-  EXPECT_NE(action.GetHandFingerUp(), core::Int(0));
+  EXPECT_EQ(action.GetHandFingerUp(), value::Bool(false));
+  EXPECT_NE(action.GetHandFingerUp(), value::Int(0));
   EXPECT_FALSE(action.GetCenter());
   EXPECT_FALSE(action.GetRect());
   action.PushActionID(2048);
-  action.PushHandFingerUp(core::Num(1.0));
+  action.PushHandFingerUp(value::Num(1.0));
   action.PushRect(0.0f, 0.0f, 1280.0f, 720.0f);
   EXPECT_EQ(action.GetActionID(), 2048);
-  EXPECT_EQ(action.GetHandFingerUp(), core::Num(1.0));
+  EXPECT_EQ(action.GetHandFingerUp(), value::Num(1.0));
   EXPECT_EQ(*action.GetRect(), maths::vector4(-1.0f, 1.0f, 1.0f, -1.0f));
   actioninfo early(FrameSize{0.0f, 0.0f});  // before the first frame: finite, never infinities
   early.PushCenter(10.0f, 10.0f);

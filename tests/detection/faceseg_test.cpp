@@ -4,28 +4,28 @@
 
 #include <gtest/gtest.h>
 
-#include "core/value/table.h"
-#include "detection/defined/defined.h"
 #include "detection/segment/facecnndetect.h"
 #include "detection/support/ml_fixture.h"
+#include "detection_defined/defined.h"
+#include "value/table.h"
 
 namespace glimmora::detection {
 namespace {
 using testing::MlTest;
-namespace dt = defined::detectType;
-namespace seg = defined::faceSegType;
-namespace kind = defined::MLDataType;
+namespace dt = detection_defined::detectType;
+namespace seg = detection_defined::faceSegType;
+namespace kind = detection_defined::MLDataType;
 
 constexpr std::int64_t kIris = 6, kFace = 2, kPortrait = 100, kHair = 8;
 
 // A judge that answers what it is told and counts its calls.
 struct Judge {
-  core::TablePtr owner = core::Table::Make();
-  core::Value answer = core::Bool(true);
+  value::TablePtr owner = value::Table::Make();
+  value::Value answer = value::Bool(true);
   int calls = 0;
-  core::FunctionPtr func = core::MakeFunction("judge", [this](const core::Values&) {
+  value::FunctionPtr func = value::MakeFunction("judge", [this](const value::Values&) {
     ++calls;
-    return core::Values{answer};
+    return value::Values{answer};
   });
 };
 
@@ -89,14 +89,14 @@ TEST_F(FacesegTest, AtMostOneRunPerArmingAndRunSegmentArmsAgain) {
 TEST_F(FacesegTest, OnlyExactlyTrueTriggersARun) {
   struct Case {
     const char* name;
-    core::Value answer;
+    value::Value answer;
     int runs;
   };
-  const Case cases[] = {{"true", core::Bool(true), 1},
-                        {"1", core::Int(1), 0},
-                        {"text", core::Value("true"), 0},
-                        {"false", core::Bool(false), 0},
-                        {"nothing", core::Value(), 0}};
+  const Case cases[] = {{"true", value::Bool(true), 1},
+                        {"1", value::Int(1), 0},
+                        {"text", value::Value("true"), 0},
+                        {"false", value::Bool(false), 0},
+                        {"nothing", value::Value(), 0}};
   for (const Case& c : cases) {
     runtime::OwnedRuntime own;
     auto& ownFeed = own->Get<mlservice::ServiceFeed>();
@@ -125,10 +125,10 @@ TEST_F(FacesegTest, ADetectorWithoutJudgesRunsOnlyForAFreshRequest) {
 
 TEST_F(FacesegTest, AJudgeMayReplaceItsOwnDetectorWhileItIsAsked) {
   Judge judge;
-  judge.func = core::MakeFunction("replacing judge", [this, &judge](const core::Values&) {
+  judge.func = value::MakeFunction("replacing judge", [this, &judge](const value::Values&) {
     ++judge.calls;
     registry.ResetFaceDetector();
-    return core::Values{core::Bool(true)};
+    return value::Values{value::Bool(true)};
   });
   feed.For(kFace).run.array = mlservice::Points{{0, 0}};
   registry.ResetFaceDetector();
@@ -144,7 +144,7 @@ TEST_F(FacesegTest, AJudgeMayReplaceItsOwnDetectorWhileItIsAsked) {
 
 TEST_F(FacesegTest, TheFirstJudgeThatAnswersTrueStopsTheScan) {
   Judge no, yes, after;
-  no.answer = core::Bool(false);
+  no.answer = value::Bool(false);
   for (auto* j : {&no, &yes, &after}) AddJudge(dt::IrisDetection, *j);
   registry.SetSegMark(dt::IrisDetection, true);
   Frame();
@@ -157,11 +157,11 @@ TEST_F(FacesegTest, TheFirstJudgeThatAnswersTrueStopsTheScan) {
 
 TEST_F(FacesegTest, JudgesThatAreGoneAreSkipped) {
   Judge ownerGone, functionGone, released, live;
-  live.answer = core::Bool(false);
+  live.answer = value::Bool(false);
   AddJudge(dt::IrisDetection, ownerGone);
   AddJudge(dt::IrisDetection, functionGone);
   auto native = std::make_shared<tamrixcore::TextureEntity>();
-  registry.RegisterSegJudgeFunc(dt::IrisDetection, core::Value(core::NativePtr(native)), released.func);
+  registry.RegisterSegJudgeFunc(dt::IrisDetection, value::Value(value::NativePtr(native)), released.func);
   AddJudge(dt::IrisDetection, live);
   ownerGone.owner.reset();
   functionGone.func.reset();
@@ -363,7 +363,7 @@ TEST_F(FacesegTest, StartingAnUnmarkedKeypointDetectorIsAnError) {
 }
 
 TEST_F(FacesegTest, AFailedStartUpIsTriedAgainEveryFrameWhileMarked) {
-  feed.For(kIris).initStatus = defined::iris_detect_flag::INIT_FAILED;
+  feed.For(kIris).initStatus = detection_defined::iris_detect_flag::INIT_FAILED;
   registry.SetSegMark(dt::IrisDetection, true);
   Frame();
   Frame();

@@ -3,9 +3,9 @@
 // same texture.
 #include <gtest/gtest.h>
 
-#include "detection/defined/defined.h"
 #include "detection/ml/mlandroidcnnseg.h"
 #include "detection/support/ml_fixture.h"
+#include "detection_defined/defined.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/render_component.h"
@@ -19,7 +19,7 @@ namespace glimmora::detection {
 namespace {
 
 constexpr int kSide = 16;
-constexpr std::int64_t kPortrait = defined::faceSegType::CNNSEG_FULL;
+constexpr std::int64_t kPortrait = detection_defined::faceSegType::CNNSEG_FULL;
 
 gpu::Image AsImage(const tamrixcore::PixelStream& mask) {
   gpu::Image image = gpu::MakeImage(static_cast<int>(mask.size.x), static_cast<int>(mask.size.y), 4);

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/global_flags.h"
-#include "detection/defined/defined.h"
 #include "detection/ml/mlandroidcnnseg.h"
 #include "detection/ml/mldetection.h"
 #include "detection/ml/mlseg.h"
 #include "detection/support/ml_fixture.h"
+#include "detection_defined/defined.h"
 #include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
@@ -16,8 +16,8 @@ namespace glimmora::detection {
 namespace {
 using maths::vector2;
 using testing::MlTest;
-namespace dt = defined::detectType;
-namespace seg = defined::faceSegType;
+namespace dt = detection_defined::detectType;
+namespace seg = detection_defined::faceSegType;
 
 constexpr std::int64_t kIris = 6, kFace = 2, kHandClassify = 9, kPortrait = 100, kHair = 8;
 
@@ -117,7 +117,7 @@ TEST_F(MlShellTest, NoFrameStreamMeansNoRunAndAWarning) {
 }
 
 TEST_F(MlShellTest, AFailedStartUpIsLoggedAndTheNextOneMakesANewService) {
-  feed.For(kIris).initStatus = defined::iris_detect_flag::LOAD_MODEL_FAILED;
+  feed.For(kIris).initStatus = detection_defined::iris_detect_flag::LOAD_MODEL_FAILED;
   auto shell = Keypoints(dt::IrisDetection);
   EXPECT_FALSE(shell->DetectInit());
   EXPECT_TRUE(logs.Contains(corelib::LogLevel::Error, "detection:Init fail r=3"));
@@ -129,17 +129,17 @@ TEST_F(MlShellTest, AFailedStartUpIsLoggedAndTheNextOneMakesANewService) {
 }
 
 TEST_F(MlShellTest, CountIsZeroAndLogsInitingWhileTheModelsLoad) {
-  feed.For(kFace).loadingState = defined::MLInitStatus::INITING;
-  feed.For(kFace).faces = {{{defined::MLDataType::FACE_LANDMARK, {1, 2}}}};
+  feed.For(kFace).loadingState = detection_defined::MLInitStatus::INITING;
+  feed.For(kFace).faces = {{{detection_defined::MLDataType::FACE_LANDMARK, {1, 2}}}};
   auto shell = Keypoints(dt::Face);
   shell->startNewUpdate();
   shell->Update(frame, 0.03);
-  EXPECT_EQ(shell->GetCount(defined::MLDataType::FACE_LANDMARK), 0);
-  EXPECT_EQ(shell->GetCount(defined::MLDataType::FACE_LANDMARK), 0);
+  EXPECT_EQ(shell->GetCount(detection_defined::MLDataType::FACE_LANDMARK), 0);
+  EXPECT_EQ(shell->GetCount(detection_defined::MLDataType::FACE_LANDMARK), 0);
   EXPECT_EQ(logs.Count("INITING"), 2u);
-  feed.For(kFace).loadingState = defined::MLInitStatus::INITSUCCESS;
-  EXPECT_EQ(shell->GetCount(defined::MLDataType::FACE_LANDMARK), 1);
-  EXPECT_EQ(shell->GetData(1, defined::MLDataType::FACE_LANDMARK), (std::vector<double>{1, 2}));
+  feed.For(kFace).loadingState = detection_defined::MLInitStatus::INITSUCCESS;
+  EXPECT_EQ(shell->GetCount(detection_defined::MLDataType::FACE_LANDMARK), 1);
+  EXPECT_EQ(shell->GetData(1, detection_defined::MLDataType::FACE_LANDMARK), (std::vector<double>{1, 2}));
 }
 
 TEST_F(MlShellTest, TheExtraFlagReachesTheServiceAfterTheFirstSuccessfulStartUp) {

@@ -6,25 +6,25 @@
 
 namespace glimmora::engine {
 namespace {
-using core::Value;
-using core::Values;
+using value::Value;
+using value::Values;
 
 TEST(Defined, HoldsTheEngineLayerValues) {
   const auto& d = defined();
-  EXPECT_EQ(d->rawget("queue_camera_count"), core::Int(34));
-  EXPECT_EQ(d->rawget("camera_zero"), core::Int(4));
-  EXPECT_EQ(d->rawget("SceneSequence").asTable()->rawget("MID"), core::Int(10));
+  EXPECT_EQ(d->rawget("queue_camera_count"), value::Int(34));
+  EXPECT_EQ(d->rawget("camera_zero"), value::Int(4));
+  EXPECT_EQ(d->rawget("SceneSequence").asTable()->rawget("MID"), value::Int(10));
   EXPECT_EQ(d->rawget("screenImageBehavior"), Value("comm:script/tressel3/ScreenImageBehavior.lua"));
-  EXPECT_EQ(d->rawget("package_compression"), core::Bool(false));
+  EXPECT_EQ(d->rawget("package_compression"), value::Bool(false));
   EXPECT_EQ(d->rawget("skybox_back"), Value("comm:documents/skybox/back.jpg"));
 }
 
 TEST(KeyboardDelegate, CallsLiveListenersInOrder) {
   auto& delegate = runtime::Current().Get<KeyboarDelegate>();
-  delegate.OnKeyboard(core::Int(1), core::Int(0));  // before any listener: nothing happens
+  delegate.OnKeyboard(value::Int(1), value::Int(0));  // before any listener: nothing happens
   std::vector<std::string> calls;
   auto listener = [&](std::string name) {
-    return core::MakeFunction(name, [&calls, name](const Values& args) -> Values {
+    return value::MakeFunction(name, [&calls, name](const Values& args) -> Values {
       calls.push_back(name + ":" + std::to_string(*args[0].asInteger()) + "/" +
                       std::to_string(*args[1].asInteger()));
       return {};
@@ -37,7 +37,7 @@ TEST(KeyboardDelegate, CallsLiveListenersInOrder) {
   delegate.AddCallback(gone);
   delegate.AddCallback(last);
   gone.reset();
-  delegate.OnKeyboard(core::Int(65), core::Int(1));
+  delegate.OnKeyboard(value::Int(65), value::Int(1));
   EXPECT_EQ(calls, (std::vector<std::string>{"first:65/1", "last:65/1"}));
 }
 

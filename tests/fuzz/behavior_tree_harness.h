@@ -8,9 +8,9 @@
 #include <string>
 
 #include "behaviortree/behavior_tree.h"
-#include "core/value/error.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
 
 namespace glimmora::fuzz {
 
@@ -21,8 +21,8 @@ inline bool LoadAndRunTree(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   behaviortree::BehaviorTree tree;
   try {
-    tree.load(core::Value(text));
-  } catch (const core::Error&) {
+    tree.load(value::Value(text));
+  } catch (const value::Error&) {
     return false;
   }
   std::int64_t now = 100;

@@ -24,8 +24,8 @@ inline bool ParseAndExec(const std::uint8_t* data, std::size_t size) {
   corelib::LogCapture quiet;
   rt->Get<host::BridgeModule>().Register(std::make_shared<host::RecordingDovrapp>());
   camera::CameraEntry main(*rt, {});
-  const core::Values answer = main.Exec(text);
-  if (!parsed && answer != core::Values{core::Bool(false)}) __builtin_trap();
+  const value::Values answer = main.Exec(text);
+  if (!parsed && answer != value::Values{value::Bool(false)}) __builtin_trap();
   return parsed;
 }
 

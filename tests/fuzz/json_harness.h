@@ -16,7 +16,7 @@ namespace glimmora::fuzz {
 inline bool ReadJson(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string error;
-  std::optional<core::Value> value = core::ReadJsonText(text, error);
+  std::optional<value::Value> value = core::ReadJsonText(text, error);
   if (!value) return false;
   std::optional<core::Json> json = core::ValueToJson(*value, /*sparseLists=*/true, &error);
   if (!json) return true;

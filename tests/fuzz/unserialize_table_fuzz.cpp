@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/prefab/prefab_tool.h"
-#include "core/value/error.h"
+#include "value/error.h"
 
-using glimmora::core::Error;
 using glimmora::core::PrefabTool;
-using glimmora::core::Value;
+using glimmora::value::Error;
+using glimmora::value::Value;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

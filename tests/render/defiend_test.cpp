@@ -4,12 +4,12 @@
 
 namespace glimmora::render {
 namespace {
-using core::Value;
+using value::Value;
 
 TEST(Defiend, SharedRecordWithItsOwnValuesInForce) {
   const auto& d = defiend();
   EXPECT_EQ(DefaultSceneName(), "glimmoraScene");
-  EXPECT_EQ(d->rawget("queue_camera_count"), core::Int(35));  // over the engine layer's 34
+  EXPECT_EQ(d->rawget("queue_camera_count"), value::Int(35));  // over the engine layer's 34
   EXPECT_EQ(d->rawget("model_dual_material_path"),
             Value("comm:documents/material/nl_skeleton%dbdual%s.material"));
   EXPECT_EQ(d->rawget("htStickerShader"), Value("comm:documents/editor_shaders/2d/sticker_quad.material"));

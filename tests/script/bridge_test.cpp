@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "core/object_model.h"
-#include "core/value/error.h"
-#include "core/value/function.h"
-#include "core/value/table.h"
 #include "script/script_table.h"
 #include "script_fixture.h"
+#include "value/error.h"
+#include "value/function.h"
+#include "value/table.h"
 
 namespace glimmora::script {
 namespace {
@@ -17,33 +17,33 @@ class Bridge : public ScriptTest {
  protected:
   // A runtime function the scripts reach as `echo` in a registered module: answers its arguments.
   void SetUp() override {
-    runtime = core::Table::Make();
-    runtime->rawset("echo",
-                    core::Value(core::MakeFunction("echo", [](const core::Values& args) { return args; })));
-    host.RegisterModule("runtime", core::Value(runtime));
+    runtime = value::Table::Make();
+    runtime->rawset(
+        "echo", value::Value(value::MakeFunction("echo", [](const value::Values& args) { return args; })));
+    host.RegisterModule("runtime", value::Value(runtime));
   }
-  core::TablePtr runtime;
+  value::TablePtr runtime;
 };
 
 TEST_F(Bridge, ScalarsKeepTheirKindBothWays) {
   struct Case {
     const char* script;
-    core::Value expected;
+    value::Value expected;
   } cases[] = {
-      {"return 3", core::Int(3)},
-      {"return 3.0", core::Num(3.0)},
-      {"return 2^53", core::Num(9007199254740992.0)},
-      {"return math.maxinteger", core::Int(INT64_MAX)},
-      {"return 7 // 2", core::Int(3)},
-      {"return 7 / 2", core::Num(3.5)},
-      {"return false", core::Bool(false)},
-      {"return '0'", core::Value("0")},
-      {"return 'a\\0b'", core::Value(std::string_view("a\0b", 3))},
-      {"return nil", core::Value()},
+      {"return 3", value::Int(3)},
+      {"return 3.0", value::Num(3.0)},
+      {"return 2^53", value::Num(9007199254740992.0)},
+      {"return math.maxinteger", value::Int(INT64_MAX)},
+      {"return 7 // 2", value::Int(3)},
+      {"return 7 / 2", value::Num(3.5)},
+      {"return false", value::Bool(false)},
+      {"return '0'", value::Value("0")},
+      {"return 'a\\0b'", value::Value(std::string_view("a\0b", 3))},
+      {"return nil", value::Value()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
-    core::Value v = Eval(c.script);
+    value::Value v = Eval(c.script);
     EXPECT_EQ(v.kind(), c.expected.kind());
     EXPECT_EQ(v, c.expected);
   }
@@ -52,9 +52,9 @@ TEST_F(Bridge, ScalarsKeepTheirKindBothWays) {
       "return function(...) local r = {} for i = 1, select('#', ...) do "
       "local v = select(i, ...) r[i] = math.type(v) or type(v) end return table.concat(r, ',') end");
   ASSERT_TRUE(kinds);
-  auto answer = host.Invoke(*kinds, {core::Int(1), core::Num(1.0), core::Bool(true), core::Value("1")});
+  auto answer = host.Invoke(*kinds, {value::Int(1), value::Num(1.0), value::Bool(true), value::Value("1")});
   ASSERT_TRUE(answer);
-  EXPECT_EQ(answer->at(0), core::Value("integer,float,boolean,string"));
+  EXPECT_EQ(answer->at(0), value::Value("integer,float,boolean,string"));
 }
 
 TEST_F(Bridge, MathsValuesCrossAsCopiesWithComponentsAndOperators) {
@@ -66,33 +66,33 @@ TEST_F(Bridge, MathsValuesCrossAsCopiesWithComponentsAndOperators) {
     end)");
   ASSERT_TRUE(script);
   const maths::vector3 v(1, 2, 3);
-  auto out = host.Invoke(*script, {core::Value(v), core::Value(maths::Color{0.25f, 0, 0, 0.5f}),
-                                   core::Value(maths::Quaternion(1, 0, 0, 0))});
+  auto out = host.Invoke(*script, {value::Value(v), value::Value(maths::Color{0.25f, 0, 0, 0.5f}),
+                                   value::Value(maths::Quaternion(1, 0, 0, 0))});
   ASSERT_TRUE(out);
   ASSERT_EQ(out->size(), 5u);
-  EXPECT_EQ(out->at(0), core::Value(maths::vector3(3, 6, 9)));
-  EXPECT_EQ(out->at(1), core::Num(0.75));
-  EXPECT_EQ(out->at(2), core::Num(1.0));
-  EXPECT_EQ(out->at(3), core::Value("vector3(3.0, 6.0, 9.0)"));
-  EXPECT_EQ(out->at(4), core::Num(100.0));
+  EXPECT_EQ(out->at(0), value::Value(maths::vector3(3, 6, 9)));
+  EXPECT_EQ(out->at(1), value::Num(0.75));
+  EXPECT_EQ(out->at(2), value::Num(1.0));
+  EXPECT_EQ(out->at(3), value::Value("vector3(3.0, 6.0, 9.0)"));
+  EXPECT_EQ(out->at(4), value::Num(100.0));
 
-  auto bad = host.Invoke(*script, {core::Value(maths::vector2(1, 2)), core::Int(1), core::Int(2)});
+  auto bad = host.Invoke(*script, {value::Value(maths::vector2(1, 2)), value::Int(1), value::Int(2)});
   EXPECT_FALSE(bad.has_value()) << "a vector2 plus a number is an error, not a crash";
   auto matrix = RunText("return function(m, v) return m * v, m[13], m[1] end");
   ASSERT_TRUE(matrix);
   maths::Matrix44 translate(1.0f);
   translate[3] = maths::vector4(5, 6, 7, 1);
-  auto moved = host.Invoke(*matrix, {core::Value(translate), core::Value(maths::vector4(1, 1, 1, 1))});
+  auto moved = host.Invoke(*matrix, {value::Value(translate), value::Value(maths::vector4(1, 1, 1, 1))});
   ASSERT_TRUE(moved);
-  EXPECT_EQ(moved->at(0), core::Value(maths::vector4(6, 7, 8, 1)));
-  EXPECT_EQ(moved->at(1), core::Num(5.0));
-  EXPECT_EQ(moved->at(2), core::Num(1.0));
+  EXPECT_EQ(moved->at(0), value::Value(maths::vector4(6, 7, 8, 1)));
+  EXPECT_EQ(moved->at(1), value::Num(5.0));
+  EXPECT_EQ(moved->at(2), value::Num(1.0));
 }
 
 TEST_F(Bridge, ARuntimeObjectShowsAsOneProxyThatUnwrapsToItself) {
-  auto object = core::Table::Make();
-  object->rawset("count", core::Int(1));
-  runtime->rawset("object", core::Value(object));
+  auto object = value::Table::Make();
+  object->rawset("count", value::Int(1));
+  runtime->rawset("object", value::Value(object));
   auto probe = RunText(R"(return function()
       local rt = require("runtime")
       local a, b = rt.object, rt.echo(rt.object)
@@ -106,22 +106,22 @@ TEST_F(Bridge, ARuntimeObjectShowsAsOneProxyThatUnwrapsToItself) {
   ASSERT_TRUE(probe);
   auto results = host.Invoke(*probe);
   ASSERT_TRUE(results);
-  EXPECT_EQ(results->at(0), core::Bool(true));
+  EXPECT_EQ(results->at(0), value::Bool(true));
   EXPECT_EQ(results->at(1).asTable(), object) << "a proxy handed back is the runtime's own table";
-  EXPECT_EQ(results->at(2), core::Int(1));
-  EXPECT_EQ(object->rawget("count"), core::Int(2));
-  EXPECT_EQ(object->rawget(1), core::Value("first"));
-  EXPECT_EQ(results->at(3), core::Value("1,count"));
+  EXPECT_EQ(results->at(2), value::Int(1));
+  EXPECT_EQ(object->rawget("count"), value::Int(2));
+  EXPECT_EQ(object->rawget(1), value::Value("first"));
+  EXPECT_EQ(results->at(3), value::Value("1,count"));
 }
 
 TEST_F(Bridge, ProxyMetatablesAreLocked) {
-  runtime->rawset("object", core::Value(core::Table::Make()));
-  core::Value locked = Eval(R"(
+  runtime->rawset("object", value::Value(value::Table::Make()));
+  value::Value locked = Eval(R"(
     local rt = require("runtime")
     local ok = pcall(setmetatable, rt.object, {})
     return tostring(getmetatable(rt.object)) .. "," .. tostring(getmetatable(rt.echo)) .. "," ..
            tostring(getmetatable("")) .. "," .. tostring(ok))");
-  EXPECT_EQ(locked, core::Value("locked,locked,locked,false"));
+  EXPECT_EQ(locked, value::Value("locked,locked,locked,false"));
 }
 
 TEST_F(Bridge, AScriptTableIsALiveTableForTheRuntime) {
@@ -133,18 +133,19 @@ TEST_F(Bridge, AScriptTableIsALiveTableForTheRuntime) {
     function t:Peek() return self.later end
     return t)");
   ASSERT_TRUE(made);
-  core::TablePtr t = made->asTable();
+  value::TablePtr t = made->asTable();
   ASSERT_TRUE(t);
   EXPECT_NE(dynamic_cast<ScriptTable*>(t.get()), nullptr);
-  EXPECT_EQ(t->get("name"), core::Value("t"));
+  EXPECT_EQ(t->get("name"), value::Value("t"));
   EXPECT_EQ(t->length(), 3);
-  EXPECT_EQ(t->at(2), core::Int(20));
-  t->set("later", core::Value("written by the runtime"));
-  EXPECT_EQ(host.Call(*made, "Peek")->at(0), core::Value("written by the runtime"));
+  EXPECT_EQ(t->at(2), value::Int(20));
+  t->set("later", value::Value("written by the runtime"));
+  EXPECT_EQ(host.Call(*made, "Peek")->at(0), value::Value("written by the runtime"));
   // Operations inherited through the script's own metatable are found by name.
   EXPECT_TRUE(host.Has(*made, "Greet"));
-  EXPECT_EQ(host.Call(*made, "Greet", {core::Value("rt")})->at(0), core::Value("hello rt from t"));
-  EXPECT_EQ(core::CallMethod(*made, "Greet", {core::Value("core")}).at(0), core::Value("hello core from t"));
+  EXPECT_EQ(host.Call(*made, "Greet", {value::Value("rt")})->at(0), value::Value("hello rt from t"));
+  EXPECT_EQ(core::CallMethod(*made, "Greet", {value::Value("core")}).at(0),
+            value::Value("hello core from t"));
   size_t entries = 0;
   for (const auto& entry : *t) {
     static_cast<void>(entry);
@@ -156,19 +157,19 @@ TEST_F(Bridge, AScriptTableIsALiveTableForTheRuntime) {
       RunText("local rt = require('runtime') return function(x) return rawequal(x, rt.echo(x)), x end");
   auto back = host.Invoke(*identity, {*made});
   ASSERT_TRUE(back);
-  EXPECT_EQ(back->at(0), core::Bool(true));
+  EXPECT_EQ(back->at(0), value::Bool(true));
   EXPECT_EQ(back->at(1).asTable(), t);
 }
 
 TEST_F(Bridge, RuntimeErrorsReachTheScriptAsErrors) {
-  runtime->rawset("fail", core::Value(core::MakeFunction("fail", [](const core::Values&) -> core::Values {
-                    throw core::Error("the runtime refused");
+  runtime->rawset("fail", value::Value(value::MakeFunction("fail", [](const value::Values&) -> value::Values {
+                    throw value::Error("the runtime refused");
                   })));
-  core::Value caught = Eval(R"(
+  value::Value caught = Eval(R"(
     local rt = require("runtime")
     local ok, message = pcall(function() rt.fail() end)
     return tostring(ok) .. ":" .. message)");
-  EXPECT_EQ(caught, core::Value("false:test:script.lua:3: the runtime refused"));
+  EXPECT_EQ(caught, value::Value("false:test:script.lua:3: the runtime refused"));
   auto uncaught = RunText("require('runtime').fail()", nullptr, "ress:uncaught.lua");
   EXPECT_FALSE(uncaught.has_value());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "ress:uncaught.lua:1: the runtime refused"));
@@ -177,19 +178,19 @@ TEST_F(Bridge, RuntimeErrorsReachTheScriptAsErrors) {
 
 TEST_F(Bridge, TheRuntimeCallsScriptFunctionsAndTheyCallBack) {
   int seen = 0;
-  runtime->rawset("count",
-                  core::Value(core::MakeFunction("count", [&seen](const core::Values& args) -> core::Values {
-                    seen += static_cast<int>(*args.at(0).asInteger());
-                    return {core::Int(seen)};
-                  })));
+  runtime->rawset(
+      "count", value::Value(value::MakeFunction("count", [&seen](const value::Values& args) -> value::Values {
+        seen += static_cast<int>(*args.at(0).asInteger());
+        return {value::Int(seen)};
+      })));
   auto script = RunText(R"(
     local rt = require("runtime")
     return function(n) local last for i = 1, n do last = rt.count(i) end return last, "done" end)");
   ASSERT_TRUE(script && script->isFunction());
-  auto out = host.Invoke(*script, {core::Int(4)});
+  auto out = host.Invoke(*script, {value::Int(4)});
   ASSERT_TRUE(out);
   EXPECT_EQ(seen, 10);
-  EXPECT_EQ(*out, (core::Values{core::Int(10), core::Value("done")}));
+  EXPECT_EQ(*out, (value::Values{value::Int(10), value::Value("done")}));
 }
 
 }  // namespace

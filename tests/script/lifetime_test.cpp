@@ -1,9 +1,9 @@
 // How long values live across the bridge.
 #include <gtest/gtest.h>
 
-#include "core/value/function.h"
-#include "core/value/table.h"
 #include "script_fixture.h"
+#include "value/function.h"
+#include "value/table.h"
 
 namespace glimmora::script {
 namespace {
@@ -13,25 +13,25 @@ using testing::ScriptTest;
 class Lifetime : public ScriptTest {
  protected:
   void SetUp() override {
-    auto module = core::Table::Make();
+    auto module = value::Table::Make();
     module->rawset("KeepWeakly",
-                   core::Value(core::MakeFunction("KeepWeakly", [this](const core::Values& args) {
+                   value::Value(value::MakeFunction("KeepWeakly", [this](const value::Values& args) {
                      weak = args.at(0).asFunction();
-                     return core::Values{};
+                     return value::Values{};
                    })));
     module->rawset("KeepStrongly",
-                   core::Value(core::MakeFunction("KeepStrongly", [this](const core::Values& args) {
+                   value::Value(value::MakeFunction("KeepStrongly", [this](const value::Values& args) {
                      strong = args.at(0).asFunction();
-                     return core::Values{};
+                     return value::Values{};
                    })));
-    module->rawset("listeners", core::Value(listeners));
-    module->rawset("object", core::Value(object));
-    host.RegisterModule("holder", core::Value(module));
+    module->rawset("listeners", value::Value(listeners));
+    module->rawset("object", value::Value(object));
+    host.RegisterModule("holder", value::Value(module));
   }
-  std::weak_ptr<const core::FunctionObject> weak;
-  core::FunctionPtr strong;
-  core::TablePtr listeners = core::Table::Make(core::WeakMode::Values);
-  core::TablePtr object = core::Table::Make();
+  std::weak_ptr<const value::FunctionObject> weak;
+  value::FunctionPtr strong;
+  value::TablePtr listeners = value::Table::Make(value::WeakMode::Values);
+  value::TablePtr object = value::Table::Make();
 };
 
 TEST_F(Lifetime, AWeaklyHeldCallbackExpiresOnceTheScriptDropsIt) {
@@ -44,7 +44,7 @@ TEST_F(Lifetime, AWeaklyHeldCallbackExpiresOnceTheScriptDropsIt) {
        &scope);
   host.Collect();
   ASSERT_FALSE(weak.expired()) << "the script still holds it";
-  EXPECT_EQ(core::Call(core::Value(weak.lock()), {}).at(0), core::Value("still here"));
+  EXPECT_EQ(value::Call(value::Value(weak.lock()), {}).at(0), value::Value("still here"));
   EXPECT_EQ(listeners->length(), 1);
 
   Eval("callback = nil", &scope);
@@ -58,7 +58,7 @@ TEST_F(Lifetime, AStronglyHeldCallbackLivesUntilTheRuntimeLetsGo) {
   Eval("require('holder').KeepStrongly(function(x) return x * 2 end)");
   host.Collect();
   ASSERT_TRUE(strong);
-  EXPECT_EQ(core::Call(core::Value(strong), {core::Int(21)}).at(0), core::Int(42));
+  EXPECT_EQ(value::Call(value::Value(strong), {value::Int(21)}).at(0), value::Int(42));
   strong.reset();
   host.Collect();
   EXPECT_EQ(host.LiveCrossings(), crossings);
@@ -82,10 +82,10 @@ TEST_F(Lifetime, LoadAndUnloadLoopsLeaveNoProxiesBehind) {
     ScriptScope scope = host.OpenScope("package");
     CompileResult compiled = host.CompileText("ress:effect.lua", package);
     ASSERT_TRUE(compiled.ok()) << compiled.error;
-    std::optional<core::Value> effect = host.Run(compiled.chunk, &scope);
+    std::optional<value::Value> effect = host.Run(compiled.chunk, &scope);
     ASSERT_TRUE(effect);
-    for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(host.Call(*effect, "Update", {core::Num(0.016)}));
-    EXPECT_EQ(effect->asTable()->get("frames"), core::Int(3));
+    for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(host.Call(*effect, "Update", {value::Num(0.016)}));
+    EXPECT_EQ(effect->asTable()->get("frames"), value::Int(3));
   };
   cycle();
   host.Collect();
@@ -96,12 +96,12 @@ TEST_F(Lifetime, LoadAndUnloadLoopsLeaveNoProxiesBehind) {
   EXPECT_EQ(host.LiveProxies(), proxies);
   EXPECT_EQ(host.LiveCrossings(), crossings);
   EXPECT_EQ(listeners->length(), 0);
-  EXPECT_EQ(object->get("touched"), core::Int(63));
+  EXPECT_EQ(object->get("touched"), value::Int(63));
 }
 
 TEST_F(Lifetime, ScriptValuesOutlivingTheirHostAnswerAbsent) {
-  core::TablePtr table;
-  core::FunctionPtr function;
+  value::TablePtr table;
+  value::FunctionPtr function;
   {
     runtime::OwnedRuntime inner;
     ScriptHost gone;
@@ -112,12 +112,12 @@ TEST_F(Lifetime, ScriptValuesOutlivingTheirHostAnswerAbsent) {
     table = made->asTable();
     auto f = gone.CompileText("test:f.lua", "return function() return 1 end");
     function = gone.Run(f.chunk)->asFunction();
-    EXPECT_EQ(table->get("x"), core::Int(1));
+    EXPECT_EQ(table->get("x"), value::Int(1));
   }
-  EXPECT_EQ(table->get("x"), core::Value());
-  table->set("x", core::Int(2));
+  EXPECT_EQ(table->get("x"), value::Value());
+  table->set("x", value::Int(2));
   EXPECT_EQ(table->length(), 0);
-  EXPECT_TRUE(core::Call(core::Value(function), {}).empty());
+  EXPECT_TRUE(value::Call(value::Value(function), {}).empty());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "after its script host was closed"));
 }
 

@@ -3,13 +3,13 @@
 
 #include <filesystem>
 
-#include "core/value/table.h"
 #include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
 #include "script/module_names.h"
 #include "script/package_search_path.h"
 #include "script_fixture.h"
 #include "testing/temp_dir.h"
+#include "value/table.h"
 
 namespace glimmora::script {
 namespace {
@@ -48,9 +48,9 @@ TEST_F(Modules, ADottedModuleResolvesInThePackageFirstAndStaysLoaded) {
   ScriptScope scope = host.OpenScope("pkg");
   CompileResult main = host.Compile("ress:main.lua");
   ASSERT_TRUE(main.ok()) << main.error;
-  std::optional<core::Value> game = host.Run(main.chunk, &scope);
+  std::optional<value::Value> game = host.Run(main.chunk, &scope);
   ASSERT_TRUE(game && game->isTable());
-  EXPECT_EQ(host.Call(*game, "From")->at(0), core::Value("pkg"));
+  EXPECT_EQ(host.Call(*game, "From")->at(0), value::Value("pkg"));
 
   // Release: the path comes back, the module stays loaded under its name.
   search.Restore(host);
@@ -58,7 +58,7 @@ TEST_F(Modules, ADottedModuleResolvesInThePackageFirstAndStaysLoaded) {
   scope.Close();
   game.reset();
   host.Collect();
-  EXPECT_EQ(Eval("return require('game.util').from"), core::Value("pkg"));
+  EXPECT_EQ(Eval("return require('game.util').from"), value::Value("pkg"));
 }
 
 TEST_F(Modules, TwoObjectsRunningOneScriptKeepSeparateFields) {
@@ -69,14 +69,14 @@ TEST_F(Modules, TwoObjectsRunningOneScriptKeepSeparateFields) {
   CompileResult main = host.Compile(package + "/main.lua");
   ASSERT_TRUE(main.ok()) << main.error;
   ScriptScope scope = host.OpenScope("pkg");
-  std::optional<core::Value> first = host.Run(main.chunk, &scope);
-  std::optional<core::Value> second = host.Run(main.chunk, &scope);
+  std::optional<value::Value> first = host.Run(main.chunk, &scope);
+  std::optional<value::Value> second = host.Run(main.chunk, &scope);
   ASSERT_TRUE(first && second);
   EXPECT_NE(first->asTable(), second->asTable()) << "each run yields a fresh object";
-  host.Call(*first, "Initialize", {core::Value("one")});
-  host.Call(*second, "Initialize", {core::Value("two")});
-  EXPECT_EQ(host.Call(*first, "Tag")->at(0), core::Value("one"));
-  EXPECT_EQ(host.Call(*second, "Tag")->at(0), core::Value("two"));
+  host.Call(*first, "Initialize", {value::Value("one")});
+  host.Call(*second, "Initialize", {value::Value("two")});
+  EXPECT_EQ(host.Call(*first, "Tag")->at(0), value::Value("one"));
+  EXPECT_EQ(host.Call(*second, "Tag")->at(0), value::Value("two"));
   search.Restore(host);
 }
 
@@ -125,27 +125,27 @@ TEST_F(Modules, RequireCannotLeaveThePackage) {
         "linked/secret", "ress:outside", "a..b", ".hidden", "back\\\\slash", ""}) {
     SCOPED_TRACE(name);
     log.Clear();
-    core::Value refused =
+    value::Value refused =
         Eval(std::string("local ok, e = pcall(require, '") + name + "') return ok and 'loaded' or e");
     ASSERT_TRUE(refused.isString());
     EXPECT_EQ(refused.asString()->find("escaped"), std::string::npos);
     EXPECT_NE(*refused.asString(), "loaded");
   }
-  EXPECT_EQ(Eval("return require('game.util').from"), core::Value("pkg")) << "a module inside still loads";
+  EXPECT_EQ(Eval("return require('game.util').from"), value::Value("pkg")) << "a module inside still loads";
 }
 
 TEST_F(Modules, RuntimeModulesAndThePackageTable) {
-  auto module = core::Table::Make();
-  module->rawset("name", core::Value("renderqueue"));
-  host.RegisterModule("tamrixutility.renderqueue", core::Value(module));
-  EXPECT_EQ(Eval("return require('tamrixutility.renderqueue').name"), core::Value("renderqueue"));
+  auto module = value::Table::Make();
+  module->rawset("name", value::Value("renderqueue"));
+  host.RegisterModule("tamrixutility.renderqueue", value::Value(module));
+  EXPECT_EQ(Eval("return require('tamrixutility.renderqueue').name"), value::Value("renderqueue"));
   EXPECT_EQ(Eval("return rawequal(require('tamrixutility.renderqueue'), "
                  "package.loaded['tamrixutility.renderqueue'])"),
-            core::Bool(true));
-  EXPECT_EQ(Eval("return package.path"), core::Value("comm:script/?.lua"));
+            value::Bool(true));
+  EXPECT_EQ(Eval("return package.path"), value::Value("comm:script/?.lua"));
   Eval("package.path = '/somewhere/?.lua;' .. package.path");
   EXPECT_EQ(host.SearchPath(), "/somewhere/?.lua;comm:script/?.lua") << "scripts see and set the host's path";
-  core::Value missing = Eval("local ok, e = pcall(require, 'no.such') return e");
+  value::Value missing = Eval("local ok, e = pcall(require, 'no.such') return e");
   ASSERT_TRUE(missing.isString());
   EXPECT_NE(missing.asString()->find("module 'no.such' not found"), std::string::npos);
   EXPECT_NE(missing.asString()->find("/somewhere/no/such.lua"), std::string::npos);

@@ -41,7 +41,7 @@ TEST_F(Sandbox, OnlyTheSafeLibrariesAreThere) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expression);
-    EXPECT_EQ(Eval(std::string("return type(") + c.expression + ")"), core::Value(c.type));
+    EXPECT_EQ(Eval(std::string("return type(") + c.expression + ")"), value::Value(c.type));
   }
 }
 
@@ -49,7 +49,7 @@ TEST_F(Sandbox, BinaryChunksAreRefusedEverywhere) {
   CompileResult binary = host.CompileText("ress:evil.lua", std::string("\x1bLua\x54\x00", 6));
   EXPECT_FALSE(binary.ok());
   EXPECT_NE(binary.error.find("binary chunks are not accepted"), std::string::npos);
-  core::Value refused = Eval(R"(
+  value::Value refused = Eval(R"(
     local dumped = "\27Lua\84\0\25\147\r\n\26\n"
     local f, message = load(dumped, "x", "b")
     local g, other = loadstring(dumped)
@@ -57,28 +57,28 @@ TEST_F(Sandbox, BinaryChunksAreRefusedEverywhere) {
   ASSERT_TRUE(refused.isString());
   EXPECT_NE(refused.asString()->find("nil|attempt to load a binary chunk (mode is 't')"), std::string::npos)
       << *refused.asString();
-  EXPECT_EQ(Eval("return load('return 1 + 1')()"), core::Int(2));
-  EXPECT_EQ(Eval("return loadstring('return ...')(5)"), core::Int(5));
+  EXPECT_EQ(Eval("return load('return 1 + 1')()"), value::Int(2));
+  EXPECT_EQ(Eval("return loadstring('return ...')(5)"), value::Int(5));
 }
 
 TEST_F(Sandbox, CompatibilityGlobals) {
   struct Case {
     const char* expression;
-    core::Value expected;
+    value::Value expected;
   } cases[] = {
-      {"select(2, unpack({1, 2, 3}))", core::Int(2)},
-      {"bit.band(0xff, 0x0f)", core::Int(15)},
-      {"bit.bor(1, 2, 4)", core::Int(7)},
-      {"bit.bxor(5, 1)", core::Int(4)},
-      {"bit.bnot(0)", core::Int(-1)},
-      {"bit.lshift(1, 31)", core::Int(INT32_MIN)},
-      {"bit.rshift(-1, 28)", core::Int(15)},
-      {"bit.arshift(-16, 2)", core::Int(-4)},
-      {"bit.tobit(4294967297)", core::Int(1)},
-      {"bit.tohex(255, 4)", core::Value("00ff")},
-      {"bit.tohex(-1, -2)", core::Value("FF")},
-      {"bit.rol(0x80000001, 1)", core::Int(3)},
-      {"bit.bswap(0x12345678)", core::Int(0x78563412)},
+      {"select(2, unpack({1, 2, 3}))", value::Int(2)},
+      {"bit.band(0xff, 0x0f)", value::Int(15)},
+      {"bit.bor(1, 2, 4)", value::Int(7)},
+      {"bit.bxor(5, 1)", value::Int(4)},
+      {"bit.bnot(0)", value::Int(-1)},
+      {"bit.lshift(1, 31)", value::Int(INT32_MIN)},
+      {"bit.rshift(-1, 28)", value::Int(15)},
+      {"bit.arshift(-16, 2)", value::Int(-4)},
+      {"bit.tobit(4294967297)", value::Int(1)},
+      {"bit.tohex(255, 4)", value::Value("00ff")},
+      {"bit.tohex(-1, -2)", value::Value("FF")},
+      {"bit.rol(0x80000001, 1)", value::Int(3)},
+      {"bit.bswap(0x12345678)", value::Int(0x78563412)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expression);
@@ -95,10 +95,10 @@ TEST_F(Sandbox, SharedLibrariesStayTheHostsWhileScopesKeepTheirGlobals) {
   ScriptScope first = host.OpenScope("first");
   ScriptScope second = host.OpenScope("second");
   Eval("answer = 1", &first);
-  EXPECT_EQ(Eval("return answer", &second), core::Value());
-  EXPECT_EQ(Eval("return answer", &first), core::Int(1));
-  EXPECT_EQ(first.Global("answer"), core::Int(1));
-  EXPECT_EQ(Eval("return getmetatable(_ENV)", &first), core::Value("locked"));
+  EXPECT_EQ(Eval("return answer", &second), value::Value());
+  EXPECT_EQ(Eval("return answer", &first), value::Int(1));
+  EXPECT_EQ(first.Global("answer"), value::Int(1));
+  EXPECT_EQ(Eval("return getmetatable(_ENV)", &first), value::Value("locked"));
 }
 
 class Budget : public ScriptTest {
@@ -132,7 +132,7 @@ TEST_F(Budget, RunawayScriptsStopWithAnErrorAndTheHostGoesOn) {
     EXPECT_TRUE(log.Contains("ress:runaway.lua"));
     host.Collect();
     EXPECT_LT(host.MemoryInUse(), std::size_t{4} << 20);
-    EXPECT_EQ(Eval("local n = 0 for i = 1, 1000 do n = n + i end return n"), core::Int(500500))
+    EXPECT_EQ(Eval("local n = 0 for i = 1, 1000 do n = n + i end return n"), value::Int(500500))
         << "the next call has its own budget";
   }
 }

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/object_model.h"
-#include "core/value/function.h"
-#include "core/value/text_form.h"
 #include "script_fixture.h"
+#include "value/function.h"
+#include "value/text_form.h"
 
 namespace glimmora::script {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 using testing::ScriptTest;
 
 // A typed C++ class of the runtime with one operation a script may override.
-class Speaker final : public core::Object {
+class Speaker final : public value::Object {
  public:
   std::string heard;
   int made = 0;
@@ -22,16 +22,16 @@ class ScriptClass : public ScriptTest {
  protected:
   void SetUp() override {
     base = core::DefineClass<Speaker>(core::ObjectClass(), "Speaker",
-                                      [](Speaker& self, const core::Values&) { ++self.made; });
-    base->def("Speak", [](const core::Values& args) -> core::Values {
-      auto self = std::dynamic_pointer_cast<Speaker>(core::Arg(args, 0).asTable());
-      if (!self) return {core::Value("not a speaker")};
+                                      [](Speaker& self, const value::Values&) { ++self.made; });
+    base->def("Speak", [](const value::Values& args) -> value::Values {
+      auto self = std::dynamic_pointer_cast<Speaker>(value::Arg(args, 0).asTable());
+      if (!self) return {value::Value("not a speaker")};
       self->heard += "base;";
-      return {core::Value("base says " + core::ToText(core::Arg(args, 1)))};
+      return {value::Value("base says " + value::ToText(value::Arg(args, 1)))};
     });
-    host.RegisterModule("classes.speaker", core::Value(base));
+    host.RegisterModule("classes.speaker", value::Value(base));
   }
-  core::ClassPtr base;
+  value::ClassPtr base;
 };
 
 TEST_F(ScriptClass, TheRuntimeConstructsAndCallsAScriptClassLikeItsOwn) {
@@ -50,19 +50,19 @@ TEST_F(ScriptClass, TheRuntimeConstructsAndCallsAScriptClassLikeItsOwn) {
   text.replace(text.find("NAME"), 4, name);
   auto named = RunText(text, nullptr, "test:loud.lua");
   ASSERT_TRUE(named && named->isClass());
-  core::ClassPtr loud = named->asClass();
-  EXPECT_EQ(core::GetTypeNameText(core::Value(loud)), name);
+  value::ClassPtr loud = named->asClass();
+  EXPECT_EQ(core::GetTypeNameText(value::Value(loud)), name);
 
-  auto object = core::ConstructAs<Speaker>(loud, {core::Int(11)});
+  auto object = core::ConstructAs<Speaker>(loud, {value::Int(11)});
   ASSERT_TRUE(object) << "the runtime's factory made the C++ instance";
   EXPECT_EQ(object->made, 1) << "the script's new called the base's initialiser";
   EXPECT_TRUE(core::Is(*object, base));
   EXPECT_TRUE(core::Is(*object, loud));
-  EXPECT_EQ(object->get("volume"), core::Int(11));
+  EXPECT_EQ(object->get("volume"), value::Int(11));
 
-  core::Values said = core::CallMethod(core::Value(object), "Speak", {core::Value("hi")});
+  value::Values said = core::CallMethod(value::Value(object), "Speak", {value::Value("hi")});
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0], core::Value("BASE SAYS HI at 11"));
+  EXPECT_EQ(said[0], value::Value("BASE SAYS HI at 11"));
   EXPECT_EQ(object->heard, "base;") << "the script's call to the base reached the C++ operation";
 
   // The script side sees the same object and the object model's own operations.
@@ -70,10 +70,10 @@ TEST_F(ScriptClass, TheRuntimeConstructsAndCallsAScriptClassLikeItsOwn) {
     local Speaker = require("classes.speaker")
     return function(o, cls) return o:is(Speaker), o:is(cls), cls.super == Speaker, o:GetTypeName() end)");
   ASSERT_TRUE(check);
-  auto answers = host.Invoke(*check, {core::Value(object), core::Value(loud)});
+  auto answers = host.Invoke(*check, {value::Value(object), value::Value(loud)});
   ASSERT_TRUE(answers);
   EXPECT_EQ(*answers,
-            (core::Values{core::Bool(true), core::Bool(true), core::Bool(true), core::Value(name)}));
+            (value::Values{value::Bool(true), value::Bool(true), value::Bool(true), value::Value(name)}));
 }
 
 TEST_F(ScriptClass, AScriptCanConstructByCallingTheClass) {

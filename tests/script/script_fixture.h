@@ -8,10 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/value/value.h"
+#include "core/value_names.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
+#include "value/value.h"
 
 namespace glimmora::core {
 // Test failures show values by kind and text (value_printer.cpp).
@@ -25,17 +26,17 @@ class ScriptTest : public ::testing::Test {
   explicit ScriptTest(ScriptLimits limits = {}) : host(limits) {}
 
   // Compiles and runs text; nothing when either fails (the failure is logged or reported).
-  std::optional<core::Value> RunText(std::string_view text, ScriptScope* scope = nullptr,
-                                     std::string_view name = "test:script.lua") {
+  std::optional<value::Value> RunText(std::string_view text, ScriptScope* scope = nullptr,
+                                      std::string_view name = "test:script.lua") {
     CompileResult compiled = host.CompileText(name, text);
     EXPECT_TRUE(compiled.ok()) << compiled.error;
     if (!compiled.ok()) return std::nullopt;
     return host.Run(compiled.chunk, scope);
   }
-  core::Value Eval(std::string_view text, ScriptScope* scope = nullptr) {
-    std::optional<core::Value> result = RunText(text, scope);
+  value::Value Eval(std::string_view text, ScriptScope* scope = nullptr) {
+    std::optional<value::Value> result = RunText(text, scope);
     EXPECT_TRUE(result.has_value()) << text;
-    return result.value_or(core::Value());
+    return result.value_or(value::Value());
   }
 
   runtime::OwnedRuntime rt;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/value/table.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "value/table.h"
 
 namespace glimmora::script {
 namespace {
@@ -14,9 +14,9 @@ TEST(ScriptHost, RunsTextAndAnswersItsValue) {
   ScriptHost host;
   CompileResult compiled = host.CompileText("test:answer.lua", "return 40 + 2");
   ASSERT_TRUE(compiled.ok()) << compiled.error;
-  std::optional<core::Value> result = host.Run(compiled.chunk);
+  std::optional<value::Value> result = host.Run(compiled.chunk);
   ASSERT_TRUE(result);
-  EXPECT_EQ(*result, core::Int(42));
+  EXPECT_EQ(*result, value::Int(42));
   EXPECT_TRUE(result->isInteger());
 }
 

@@ -1,8 +1,9 @@
 // How test failures show runtime values.
 #include <ostream>
 
-#include "core/value/text_form.h"
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/text_form.h"
+#include "value/value.h"
 
 namespace glimmora::core {
 

@@ -9,13 +9,13 @@
 
 #include "core/global_flags.h"
 #include "core/helpers/shared_random.h"
-#include "core/value/value.h"
 #include "platform/corelib/log.h"
 #include "platform/host/dovrapp.h"
 #include "platform/host/recording_dovrapp.h"
 #include "runtime/runtime.h"
 #include "sound/core_library/soundplayer.h"
 #include "sound/soundplayer.h"
+#include "value/value.h"
 
 namespace glimmora::sound {
 namespace {
@@ -103,7 +103,7 @@ TYPED_TEST(SoundPlayerTest, TheLevelIsTheBridgesAndTheCacheKeepsTheLastReset) {
 }
 
 TYPED_TEST(SoundPlayerTest, DesktopBuildsLogInsteadOfReachingAHost) {
-  core::SetFlag("_PLATFORM_WINDOWS", core::Bool(true));
+  core::SetFlag("_PLATFORM_WINDOWS", value::Bool(true));
   corelib::LogCapture log;
   TypeParam player;
   EXPECT_TRUE(player.isDesktop());
@@ -123,7 +123,7 @@ TYPED_TEST(SoundPlayerTest, DesktopBuildsLogInsteadOfReachingAHost) {
 }
 
 TYPED_TEST(SoundPlayerTest, TheDesktopLevelRampsByAThousandthAndWrapsPastOne) {
-  core::SetFlag("_PLATFORM_WINDOWS", core::Bool(true));
+  core::SetFlag("_PLATFORM_WINDOWS", value::Bool(true));
   EXPECT_EQ(TypeParam::GetCachedVolume(), 0.0);
   EXPECT_DOUBLE_EQ(TypeParam::GetVolume(), 0.001);
   TypeParam::ResetVolume();  // advances the ramp too
@@ -142,7 +142,7 @@ TYPED_TEST(SoundPlayerTest, TheDesktopLevelRampsByAThousandthAndWrapsPastOne) {
 template <class Player>
 int SimulatedLife(std::uint64_t seed) {
   runtime::OwnedRuntime rt;
-  core::SetFlag("_PLATFORM_WINDOWS", core::Bool(true));
+  core::SetFlag("_PLATFORM_WINDOWS", value::Bool(true));
   rt->Get<core::SharedRandom>().Seed(seed);
   corelib::LogCapture quiet;
   Player player;
@@ -154,7 +154,7 @@ int SimulatedLife(std::uint64_t seed) {
 
 TYPED_TEST(SoundPlayerTest, ADesktopPlaybackEndsWithAChanceOfOneInAHundredPerQuery) {
   EXPECT_EQ(SimulatedLife<TypeParam>(11), SimulatedLife<TypeParam>(11));  // the generator is seedable
-  core::SetFlag("_PLATFORM_WINDOWS", core::Bool(true));
+  core::SetFlag("_PLATFORM_WINDOWS", value::Bool(true));
   runtime::Current().Get<core::SharedRandom>().Seed(5);
   corelib::LogCapture quiet;
   TypeParam player;
@@ -169,7 +169,7 @@ TYPED_TEST(SoundPlayerTest, ADesktopPlaybackEndsWithAChanceOfOneInAHundredPerQue
 
 TEST(SoundModules, MacOSIsADesktopBuildForTheFeatureScriptsOnly) {
   auto bridge = RegisterBridge();
-  core::SetFlag("_PLATFORM_MACOS", core::Bool(true));
+  core::SetFlag("_PLATFORM_MACOS", value::Bool(true));
   soundplayer feature;
   core_library::soundplayer core;
   EXPECT_TRUE(feature.isDesktop());
@@ -181,7 +181,7 @@ TEST(SoundModules, MacOSIsADesktopBuildForTheFeatureScriptsOnly) {
 }
 
 TEST(SoundModules, EachModuleKeepsItsOwnLevels) {
-  core::SetFlag("_PLATFORM_WINDOWS", core::Bool(true));
+  core::SetFlag("_PLATFORM_WINDOWS", value::Bool(true));
   soundplayer::GetVolume();
   soundplayer::GetVolume();
   soundplayer::ResetVolume();

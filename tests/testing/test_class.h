@@ -4,33 +4,33 @@
 // current runtime's class table, with the members `bind` adds, the first time it is asked for there,
 // so every test's runtime sees the class as freshly defined.
 //
-//   const core::NativeTypeRecord& Probe::Type() {
-//     static const core::NativeTypePtr record = core::MakeNativeType("Probe", nullptr);
-//     return testing::InstalledClass(record, [](core::NativeClass& c) { c.member<Probe>(...); });
+//   const value::NativeTypeRecord& Probe::Type() {
+//     static const value::NativeTypePtr record = value::MakeNativeType("Probe", nullptr);
+//     return testing::InstalledClass(record, [](value::NativeClass& c) { c.member<Probe>(...); });
 //   }
-#include "core/value/class_table.h"
-#include "core/value/native_type_record.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/native_type_record.h"
 
 namespace glimmora::testing {
 
-using BaseType = const core::NativeTypeRecord& (*)();
+using BaseType = const value::NativeTypeRecord& (*)();
 
 // The record, installed in the current runtime; `base` (the base class's Type()) is asked first, so
 // the base's members are bound before the derived class is installed over it.
 template <class Bind>
-const core::NativeTypeRecord& InstalledClass(const core::NativeTypePtr& record, Bind&& bind,
-                                             BaseType base = nullptr) {
+const value::NativeTypeRecord& InstalledClass(const value::NativeTypePtr& record, Bind&& bind,
+                                              BaseType base = nullptr) {
   if (base) base();
-  auto& classes = runtime::Current().Get<core::ClassTable>();
+  auto& classes = runtime::Current().Get<value::ClassTable>();
   if (!classes.Find(record.get())) bind(classes.Install(*record));
   return *record;
 }
 
-inline const core::NativeTypeRecord& InstalledClass(const core::NativeTypePtr& record,
-                                                    BaseType base = nullptr) {
+inline const value::NativeTypeRecord& InstalledClass(const value::NativeTypePtr& record,
+                                                     BaseType base = nullptr) {
   return InstalledClass(
-      record, [](core::NativeClass&) {}, base);
+      record, [](value::NativeClass&) {}, base);
 }
 
 }  // namespace glimmora::testing

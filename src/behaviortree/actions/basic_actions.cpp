@@ -22,7 +22,7 @@ Loger::Loger(const NodeArgs& args) : Action(args) {
   name = "Loger";
 }
 Status Loger::tick(Tick& /*tick*/) {
-  core::LOG(properties ? properties->rawget("content") : core::Value());
+  core::LOG(properties ? properties->rawget("content") : value::Value());
   return Status::SUCCESS;
 }
 

@@ -8,7 +8,7 @@ Wait::Wait(const NodeArgs& args)
     : Action(args), milliseconds_(NumberProperty(args, "milliseconds").value_or(0)) {
   name = "Wait";
   title = "Wait <milliseconds>ms";
-  parameters->rawset("milliseconds", core::Int(0));
+  parameters->rawset("milliseconds", value::Int(0));
 }
 
 Status Wait::tick(Tick& tick) {

@@ -22,7 +22,7 @@ Limiter::Limiter(const NodeArgs& args)
     : Decorator(args), maxLoop_(NumberProperty(args, "maxLoop").value_or(1)) {
   name = "Limiter";
   title = "Limit <maxLoop> Activations";
-  parameters->rawset("maxLoop", core::Int(1));
+  parameters->rawset("maxLoop", value::Int(1));
 }
 
 Status Limiter::tick(Tick& tick) {
@@ -43,7 +43,7 @@ void Limiter::init(Tick& tick) {
 MaxTime::MaxTime(const NodeArgs& args) : Decorator(args), maxTime_(NumberProperty(args, "maxTime")) {
   name = "MaxTime";
   title = "Max <maxTime>ms";
-  parameters->rawset("maxTime", core::Int(0));
+  parameters->rawset("maxTime", value::Int(0));
   if (!maxTime_) std::printf("%s\n", kMissingMaxTimeText);
 }
 

@@ -3,13 +3,13 @@
 // code and its rectangle and centre in relative screen coordinates.
 #include <cstdint>
 
-#include "core/value/native_object.h"
-#include "core/value/native_type_record.h"
 #include "platform/maths/maths.h"
+#include "value/native_object.h"
+#include "value/native_type_record.h"
 
 namespace glimmora::behaviortree::effect {
 
-class ActionRecord : public core::NativeObject {
+class ActionRecord : public value::NativeObject {
  public:
   ActionRecord(std::int64_t actionid, maths::vector4 rect, maths::vector2 center)
       : actionid(actionid), rect(rect), center(center) {}
@@ -23,10 +23,10 @@ class ActionRecord : public core::NativeObject {
   maths::vector2 center{0.0f};
 
  public:
-  static const core::NativeTypeRecord& Type();
+  static const value::NativeTypeRecord& Type();
 
  protected:
-  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const value::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 }  // namespace glimmora::behaviortree::effect

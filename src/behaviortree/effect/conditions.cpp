@@ -10,14 +10,14 @@
 #include "behaviortree/effect/target_scope.h"
 #include "behaviortree/tick.h"
 #include "core/logging.h"
-#include "detection/defined/defined.h"
+#include "detection_defined/defined.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::behaviortree::effect {
 
-double NumberOr(const core::TablePtr& properties, std::string_view key, double fallback) {
+double NumberOr(const value::TablePtr& properties, std::string_view key, double fallback) {
   if (!properties) return fallback;
-  const core::Value value = properties->rawget(key);
+  const value::Value value = properties->rawget(key);
   if (auto number = value.asNumber()) return *number;
   const std::string* text = value.asString();
   if (!text) return fallback;
@@ -30,7 +30,7 @@ TargetAction::TargetAction(const NodeArgs& args) : Condition(args) {
   name = "TargetAction";
   const std::string* id = TextProperty(properties, "id");
   const std::string idText = id ? *id : std::string();
-  code_ = detection::defined::CodeNamed(detection::defined::kTriggerTypes, idText);
+  code_ = detection_defined::CodeNamed(detection_defined::kTriggerTypes, idText);
   if (!code_) {
     core::ERROR("unkown action id " + idText);
     return;
@@ -40,7 +40,7 @@ TargetAction::TargetAction(const NodeArgs& args) : Condition(args) {
 
 Status TargetAction::tick(Tick& tick) {
   if (!code_ || !tick.blackboard) return Status::FAILURE;
-  core::TablePtr list = tick.blackboard->get(keys::kActionScope).asTable();
+  value::TablePtr list = tick.blackboard->get(keys::kActionScope).asTable();
   if (!list) return Status::FAILURE;
   for (const auto& [key, value] : *list) {
     auto record = value.asHandleOf<ActionRecord>();
@@ -68,9 +68,9 @@ TargetStageCheck::TargetStageCheck(const NodeArgs& args) : Condition(args) {
 Status TargetStageCheck::tick(Tick& tick) {
   std::shared_ptr<PersonTarget> target = ServedTarget(tick);
   if (!target) return Status::FAILURE;
-  const core::Value wanted = properties ? properties->rawget("stage") : core::Value();
-  const core::Value stage = target->GetStage();
-  const bool same = wanted.isAbsent() ? stage.isAbsent() : core::ValueKeyEqual{}(wanted, stage);
+  const value::Value wanted = properties ? properties->rawget("stage") : value::Value();
+  const value::Value stage = target->GetStage();
+  const bool same = wanted.isAbsent() ? stage.isAbsent() : value::ValueKeyEqual{}(wanted, stage);
   return same ? Status::SUCCESS : Status::FAILURE;
 }
 

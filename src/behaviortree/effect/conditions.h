@@ -54,6 +54,6 @@ class VolumeActionCached : public Condition {
 };
 
 // A number property given as a number or numeric text, or `fallback`.
-double NumberOr(const core::TablePtr& properties, std::string_view key, double fallback);
+double NumberOr(const value::TablePtr& properties, std::string_view key, double fallback);
 
 }  // namespace glimmora::behaviortree::effect

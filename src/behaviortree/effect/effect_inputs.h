@@ -15,8 +15,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/value/value.h"
 #include "platform/maths/maths.h"
+#include "value/value.h"
 
 namespace glimmora::behaviortree::effect {
 
@@ -27,17 +27,17 @@ struct Posture {
 
 struct EffectInputs {
   using PoseSolver =
-      std::function<std::vector<Posture>(const std::vector<core::Value>& faces, const core::Value& camera)>;
+      std::function<std::vector<Posture>(const std::vector<value::Value>& faces, const value::Value& camera)>;
 
-  std::optional<std::vector<core::Value>> faces;
-  std::vector<core::Value> actions;
+  std::optional<std::vector<value::Value>> faces;
+  std::vector<value::Value> actions;
   PoseSolver solvePostures;
   double volume = 0.0;
   double cachedVolume = 0.0;
   std::function<double()> refreshVolume;
   std::vector<std::int64_t> requestedActions;
 
-  std::vector<Posture> Postures(const std::vector<core::Value>& faceList, const core::Value& camera) const {
+  std::vector<Posture> Postures(const std::vector<value::Value>& faceList, const value::Value& camera) const {
     return solvePostures ? solvePostures(faceList, camera) : std::vector<Posture>{};
   }
   void ResetVolume() { cachedVolume = refreshVolume ? refreshVolume() : volume; }

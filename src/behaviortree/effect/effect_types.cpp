@@ -4,38 +4,38 @@
 
 namespace glimmora::behaviortree::effect {
 
-const core::NativeTypeRecord& PersonTarget::Type() {
-  static const core::NativeTypePtr record = core::MakeNativeType("PersonTarget", nullptr);
+const value::NativeTypeRecord& PersonTarget::Type() {
+  static const value::NativeTypePtr record = value::MakeNativeType("PersonTarget", nullptr);
   return *record;
 }
 
-const core::NativeTypeRecord& TargetOwner::Type() {
-  static const core::NativeTypePtr record = core::MakeNativeType("TargetOwner", nullptr);
+const value::NativeTypeRecord& TargetOwner::Type() {
+  static const value::NativeTypePtr record = value::MakeNativeType("TargetOwner", nullptr);
   return *record;
 }
 
-const core::NativeTypeRecord& EffectModel::Type() {
-  static const core::NativeTypePtr record = core::MakeNativeType("EffectModel", nullptr);
+const value::NativeTypeRecord& EffectModel::Type() {
+  static const value::NativeTypePtr record = value::MakeNativeType("EffectModel", nullptr);
   return *record;
 }
 
-const core::NativeTypeRecord& PhysicsSet::Type() {
-  static const core::NativeTypePtr record = core::MakeNativeType("PhysicsSet", nullptr);
+const value::NativeTypeRecord& PhysicsSet::Type() {
+  static const value::NativeTypePtr record = value::MakeNativeType("PhysicsSet", nullptr);
   return *record;
 }
 
-const core::NativeTypeRecord& Emitter::Type() {
-  static const core::NativeTypePtr record = core::MakeNativeType("Emitter", nullptr);
+const value::NativeTypeRecord& Emitter::Type() {
+  static const value::NativeTypePtr record = value::MakeNativeType("Emitter", nullptr);
   return *record;
 }
 
-const core::NativeTypeRecord& EffectSound::Type() {
-  static const core::NativeTypePtr record = core::MakeNativeType("EffectSound", nullptr);
+const value::NativeTypeRecord& EffectSound::Type() {
+  static const value::NativeTypePtr record = value::MakeNativeType("EffectSound", nullptr);
   return *record;
 }
 
-const core::NativeTypeRecord& ActionRecord::Type() {
-  static const core::NativeTypePtr record = core::MakeNativeType("ActionRecord", nullptr);
+const value::NativeTypeRecord& ActionRecord::Type() {
+  static const value::NativeTypePtr record = value::MakeNativeType("ActionRecord", nullptr);
   return *record;
 }
 

@@ -17,8 +17,8 @@ Status ScaleTime(Tick& tick, double (*step)(double multiplier, double change), d
   const double timespan = tick.blackboard->get(keys::kTimespan).asNumber().value_or(0.0);
   const double before = tick.blackboard->get(keys::kTimeMultiplier).asNumber().value_or(1.0);
   const double multiplier = step(before, speed * timespan);
-  tick.blackboard->set(keys::kTimespan, core::Value::number(timespan * multiplier));
-  tick.blackboard->set(keys::kTimeMultiplier, core::Value::number(multiplier));
+  tick.blackboard->set(keys::kTimespan, value::Value::number(timespan * multiplier));
+  tick.blackboard->set(keys::kTimeMultiplier, value::Value::number(multiplier));
   return Status::SUCCESS;
 }
 
@@ -54,7 +54,7 @@ TargetSetStage::TargetSetStage(const NodeArgs& args) : Action(args) {
 }
 Status TargetSetStage::tick(Tick& tick) {
   if (auto target = ServedTarget(tick))
-    target->SetStage(properties ? properties->rawget("stage") : core::Value());
+    target->SetStage(properties ? properties->rawget("stage") : value::Value());
   return Status::SUCCESS;
 }
 
@@ -62,7 +62,7 @@ SystemLoger::SystemLoger(const NodeArgs& args) : Action(args) {
   name = "SystemLoger";
 }
 Status SystemLoger::tick(Tick& /*tick*/) {
-  core::LOG(properties ? properties->rawget("content") : core::Value());
+  core::LOG(properties ? properties->rawget("content") : value::Value());
   return Status::SUCCESS;
 }
 

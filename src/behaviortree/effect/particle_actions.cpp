@@ -20,13 +20,13 @@ namespace {
 template <class Effect>
 void ForEachEmitter(Tick& tick, Effect&& effect) {
   if (!tick.blackboard) return;
-  core::TablePtr list = tick.blackboard->get(keys::kParticleScope).asTable();
+  value::TablePtr list = tick.blackboard->get(keys::kParticleScope).asTable();
   if (!list) return;
   for (const auto& [key, value] : *list)
     if (auto emitter = value.template asHandleOf<Emitter>()) effect(*emitter);
 }
 
-std::string ParamName(const core::TablePtr& properties) {
+std::string ParamName(const value::TablePtr& properties) {
   const std::string* text = TextProperty(properties, "paramname");
   return text ? *text : std::string();
 }
@@ -89,7 +89,7 @@ ParticleParamMusic::ParticleParamMusic(const NodeArgs& args) : Action(args), par
     const std::string* name = key.asString();
     const std::string* text = value.asString();
     if (!name || !text || name->find("curve") == std::string::npos) continue;
-    const core::Value point = core::tovector(*text);
+    const value::Value point = core::tovector(*text);
     if (const maths::vector2* read = point.as<maths::vector2>()) points_.emplace_back(read->x, read->y);
   }
   std::sort(points_.begin(), points_.end());

@@ -9,47 +9,47 @@
 #include <string>
 #include <vector>
 
-#include "core/value/native_object.h"
-#include "core/value/native_type_record.h"
-#include "core/value/value.h"
 #include "platform/maths/maths.h"
+#include "value/native_object.h"
+#include "value/native_type_record.h"
+#include "value/value.h"
 
 namespace glimmora::behaviortree::effect {
 
-class PersonTarget : public core::NativeObject {
+class PersonTarget : public value::NativeObject {
  public:
   // `file` is a path inside the package folder; the target prefixes it.
-  virtual core::Value LoadModel(const std::string& file, const core::Value& nodeId) = 0;
-  virtual core::Value GetModel(const core::Value& nodeId) = 0;
-  virtual core::Value LoadPhysx(const std::string& file, const core::Value& nodeId) = 0;
-  virtual core::Value GetPhysics(const core::Value& nodeId) = 0;
-  virtual core::Value LoadParticles(const std::vector<std::string>& files, const core::Value& nodeId) = 0;
-  virtual core::Value GetParticles(const core::Value& nodeId) = 0;
-  virtual core::Value LoadSound(const std::string& file, const core::Value& nodeId) = 0;
-  virtual core::Value GetSound(const core::Value& nodeId) = 0;
+  virtual value::Value LoadModel(const std::string& file, const value::Value& nodeId) = 0;
+  virtual value::Value GetModel(const value::Value& nodeId) = 0;
+  virtual value::Value LoadPhysx(const std::string& file, const value::Value& nodeId) = 0;
+  virtual value::Value GetPhysics(const value::Value& nodeId) = 0;
+  virtual value::Value LoadParticles(const std::vector<std::string>& files, const value::Value& nodeId) = 0;
+  virtual value::Value GetParticles(const value::Value& nodeId) = 0;
+  virtual value::Value LoadSound(const std::string& file, const value::Value& nodeId) = 0;
+  virtual value::Value GetSound(const value::Value& nodeId) = 0;
   virtual void SetPosture(const maths::vector3& position, const maths::Quaternion& rotation) = 0;
   virtual void UpdateIndex(int personIndex, int faceCount) = 0;
   // Absent until set; setting absent clears it.
-  virtual void SetStage(core::Value stage) = 0;
-  virtual core::Value GetStage() const = 0;
+  virtual void SetStage(value::Value stage) = 0;
+  virtual value::Value GetStage() const = 0;
 
  public:
-  static const core::NativeTypeRecord& Type();
+  static const value::NativeTypeRecord& Type();
 
  protected:
-  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const value::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
-class TargetOwner : public core::NativeObject {
+class TargetOwner : public value::NativeObject {
  public:
   virtual std::shared_ptr<PersonTarget> CreateTarget(int personIndex) = 0;
   virtual std::shared_ptr<PersonTarget> GetTarget(int personIndex) = 0;
 
  public:
-  static const core::NativeTypeRecord& Type();
+  static const value::NativeTypeRecord& Type();
 
  protected:
-  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const value::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 }  // namespace glimmora::behaviortree::effect

@@ -22,12 +22,12 @@ namespace {
 constexpr float kDegreesToRadians = 3.14f / 180.0f;  // the library's own 3.14, not pi
 constexpr double kWarmUpStep = 0.033;
 
-std::string TextOr(const core::TablePtr& properties, std::string_view key, std::string fallback = {}) {
+std::string TextOr(const value::TablePtr& properties, std::string_view key, std::string fallback = {}) {
   const std::string* text = TextProperty(properties, key);
   return text ? *text : std::move(fallback);
 }
 
-std::vector<std::string> ParticleFiles(const core::TablePtr& properties) {
+std::vector<std::string> ParticleFiles(const value::TablePtr& properties) {
   std::vector<std::pair<std::string, std::string>> entries;
   if (!properties) return {};
   for (const auto& [key, value] : *properties) {
@@ -43,11 +43,11 @@ std::vector<std::string> ParticleFiles(const core::TablePtr& properties) {
 
 }  // namespace
 
-maths::vector3 VectorProperty(const core::TablePtr& properties, std::string_view key,
+maths::vector3 VectorProperty(const value::TablePtr& properties, std::string_view key,
                               maths::vector3 fallback) {
   const std::string* text = TextProperty(properties, key);
   if (!text) return fallback;
-  const core::Value vector = core::tovector(*text);
+  const value::Value vector = core::tovector(*text);
   const maths::vector3* read = vector.as<maths::vector3>();
   return read ? *read : fallback;
 }
@@ -64,12 +64,12 @@ ModelScope::ModelScope(const NodeArgs& args) : Decorator(args) {
 void ModelScope::init(Tick& tick) {
   std::shared_ptr<PersonTarget> target = ServedTarget(tick);
   if (!target) return;
-  core::Value model = target->LoadModel(modelFile_, id());
+  value::Value model = target->LoadModel(modelFile_, id());
   if (auto node = model.asHandleOf<EffectModel>()) {
     const maths::vector3 r = rotation_ * kDegreesToRadians;
     node->SetLocalTransform(position_, maths::YawPitchRoll(r.y, r.x, r.z), scale_);
   }
-  core::Value physics = physxFile_ ? target->LoadPhysx(*physxFile_, id()) : core::Value();
+  value::Value physics = physxFile_ ? target->LoadPhysx(*physxFile_, id()) : value::Value();
   KeyLoan modelKey(*tick.blackboard, keys::kModelScope, model);
   KeyLoan physicsKey(*tick.blackboard, keys::kPhysicsScope, physics);
   if (child) child->init(tick);
@@ -78,9 +78,9 @@ void ModelScope::init(Tick& tick) {
 Status ModelScope::tick(Tick& tick) {
   if (!child) return Status::ERROR;
   std::shared_ptr<PersonTarget> target = ServedTarget(tick);
-  KeyLoan modelKey(*tick.blackboard, keys::kModelScope, target ? target->GetModel(id()) : core::Value());
+  KeyLoan modelKey(*tick.blackboard, keys::kModelScope, target ? target->GetModel(id()) : value::Value());
   KeyLoan physicsKey(*tick.blackboard, keys::kPhysicsScope,
-                     target ? target->GetPhysics(id()) : core::Value());
+                     target ? target->GetPhysics(id()) : value::Value());
   return child->_execute(tick);
 }
 
@@ -97,8 +97,8 @@ ParticleScope::ParticleScope(const NodeArgs& args) : Decorator(args) {
 void ParticleScope::init(Tick& tick) {
   std::shared_ptr<PersonTarget> target = ServedTarget(tick);
   if (!target) return;
-  core::Value list = target->LoadParticles(files_, id());
-  if (core::TablePtr emitters = list.asTable()) {
+  value::Value list = target->LoadParticles(files_, id());
+  if (value::TablePtr emitters = list.asTable()) {
     for (const auto& [key, value] : *emitters) {
       auto emitter = value.asHandleOf<Emitter>();
       if (!emitter) continue;
@@ -114,7 +114,7 @@ Status ParticleScope::tick(Tick& tick) {
   if (!child) return Status::ERROR;
   std::shared_ptr<PersonTarget> target = ServedTarget(tick);
   KeyLoan particles(*tick.blackboard, keys::kParticleScope,
-                    target ? target->GetParticles(id()) : core::Value());
+                    target ? target->GetParticles(id()) : value::Value());
   return child->_execute(tick);
 }
 
@@ -134,7 +134,7 @@ Status SoundScope::tick(Tick& tick) {
   if (!child) return Status::ERROR;
   std::shared_ptr<PersonTarget> target = ServedTarget(tick);
   runtime::Current().Get<EffectInputs>().ResetVolume();
-  KeyLoan sound(*tick.blackboard, keys::kSoundScope, target ? target->GetSound(id()) : core::Value());
+  KeyLoan sound(*tick.blackboard, keys::kSoundScope, target ? target->GetSound(id()) : value::Value());
   return child->_execute(tick);
 }
 

@@ -59,7 +59,7 @@ class isRunning : public Decorator {
 };
 
 // A comma-separated vector property ("1, 2, 3"), or `fallback` when absent or unreadable.
-maths::vector3 VectorProperty(const core::TablePtr& properties, std::string_view key,
+maths::vector3 VectorProperty(const value::TablePtr& properties, std::string_view key,
                               maths::vector3 fallback);
 
 }  // namespace glimmora::behaviortree::effect

@@ -1,9 +1,9 @@
 #pragma once
 // The resources that person targets load for the effect nodes, as the nodes drive them. The
 // engine's model nodes, physics sets, particle emitters and sound players answer these.
-#include "core/value/native_object.h"
-#include "core/value/native_type_record.h"
 #include "platform/maths/maths.h"
+#include "value/native_object.h"
+#include "value/native_type_record.h"
 
 #include <optional>
 #include <string>
@@ -13,7 +13,7 @@ namespace glimmora::behaviortree::effect {
 // The animation states a model answers from UpdateAnimation.
 enum class AnimationState { Stopped, Playing, Done, Error };
 
-class EffectModel : public core::NativeObject {
+class EffectModel : public value::NativeObject {
  public:
   virtual void SetLocalTransform(const maths::vector3& position, const maths::Quaternion& rotation,
                                  const maths::vector3& scale) = 0;
@@ -26,25 +26,25 @@ class EffectModel : public core::NativeObject {
   virtual AnimationState UpdateAnimation(double seconds) = 0;
 
  public:
-  static const core::NativeTypeRecord& Type();
+  static const value::NativeTypeRecord& Type();
 
  protected:
-  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const value::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
-class PhysicsSet : public core::NativeObject {
+class PhysicsSet : public value::NativeObject {
  public:
   virtual void EnablePhysics() = 0;
   virtual void DisablePhysics() = 0;
 
  public:
-  static const core::NativeTypeRecord& Type();
+  static const value::NativeTypeRecord& Type();
 
  protected:
-  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const value::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
-class Emitter : public core::NativeObject {
+class Emitter : public value::NativeObject {
  public:
   virtual void SetLocalPosition(const maths::vector3& position) = 0;
   virtual void Update(double seconds) = 0;
@@ -58,13 +58,13 @@ class Emitter : public core::NativeObject {
   virtual void SetGlobalScale(const maths::vector3& scale) = 0;
 
  public:
-  static const core::NativeTypeRecord& Type();
+  static const value::NativeTypeRecord& Type();
 
  protected:
-  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const value::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
-class EffectSound : public core::NativeObject {
+class EffectSound : public value::NativeObject {
  public:
   // loop: 0 plays endlessly; ignored while playing.
   virtual void PlaySound(int loop) = 0;
@@ -72,10 +72,10 @@ class EffectSound : public core::NativeObject {
   virtual bool isPlaying() = 0;
 
  public:
-  static const core::NativeTypeRecord& Type();
+  static const value::NativeTypeRecord& Type();
 
  protected:
-  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const value::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 }  // namespace glimmora::behaviortree::effect

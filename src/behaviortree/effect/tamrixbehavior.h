@@ -4,7 +4,7 @@
 // with itself (a TargetOwner) as the target:
 //
 //   behaviortree::NodeRegistry names = effect::TamrixBehavior();
-//   tree.load(text, &names, core::Value(owner));
+//   tree.load(text, &names, value::Value(owner));
 #include "behaviortree/node_registry.h"
 
 namespace glimmora::behaviortree::effect {

@@ -42,7 +42,7 @@ void TargetScope::init(Tick& tick) {
   if (!owner || !tick.blackboard) return;
   KeyLoan target(*tick.blackboard, keys::kTargetScope);
   for (const Person& person : persons_) {
-    target.Set(core::Value(owner->CreateTarget(person.index)));
+    target.Set(value::Value(owner->CreateTarget(person.index)));
     tick.nodestage = person.stage.get();
     if (child) child->init(tick);
   }
@@ -57,7 +57,7 @@ void TargetScope::reset(Tick& tick) {
   if (tick.blackboard) target.emplace(*tick.blackboard, keys::kTargetScope);
   for (const Person& person : persons_) {
     tick.nodestage = person.stage.get();
-    if (target) target->Set(core::Value(owner->GetTarget(person.index)));
+    if (target) target->Set(value::Value(owner->GetTarget(person.index)));
     if (child) child->reset(tick);
   }
 }
@@ -80,12 +80,12 @@ Status TargetScope::tick(Tick& tick) {
   return status;
 }
 
-Status TargetScope::RunPerson(Tick& tick, const Person& person, const std::vector<core::Value>& faces,
+Status TargetScope::RunPerson(Tick& tick, const Person& person, const std::vector<value::Value>& faces,
                               const std::vector<Posture>& postures) {
   const EffectInputs& inputs = runtime::Current().Get<EffectInputs>();
   const size_t slot = static_cast<size_t>(person.index - 1);
-  const core::Value face = slot < faces.size() ? faces[slot] : core::Value();
-  const core::Value actions = slot < inputs.actions.size() ? inputs.actions[slot] : core::Value();
+  const value::Value face = slot < faces.size() ? faces[slot] : value::Value();
+  const value::Value actions = slot < inputs.actions.size() ? inputs.actions[slot] : value::Value();
   std::shared_ptr<PersonTarget> target = OwnerOf(tick)->GetTarget(person.index);
   if (target) {
     const Posture posture = !face.isAbsent() && slot < postures.size() ? postures[slot] : Posture{};
@@ -95,7 +95,7 @@ Status TargetScope::RunPerson(Tick& tick, const Person& person, const std::vecto
   tick.nodestage = person.stage.get();
   tick.blackboard->set(keys::kFaceScope, face);
   tick.blackboard->set(keys::kActionScope, actions);
-  tick.blackboard->set(keys::kTargetScope, core::Value(target));
+  tick.blackboard->set(keys::kTargetScope, value::Value(target));
   return child->_execute(tick);
 }
 

@@ -28,7 +28,7 @@ class TargetScope : public Decorator {
     int index;
     std::unique_ptr<Blackboard> stage;
   };
-  Status RunPerson(Tick& tick, const Person& person, const std::vector<core::Value>& faces,
+  Status RunPerson(Tick& tick, const Person& person, const std::vector<value::Value>& faces,
                    const std::vector<Posture>& postures);
   std::vector<Person> persons_;
 };

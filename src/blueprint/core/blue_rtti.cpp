@@ -4,48 +4,48 @@
 
 #include "blueprint/core/builtin_types.h"
 #include "blueprint/core/type_queries.h"
-#include "blueprint/defined/bluedefined.h"
+#include "blueprint_defined/bluedefined.h"
 #include "core/logging.h"
 #include "core/object_model.h"
 #include "core/types/pins/type_names.h"
 #include "core/types/script_types.h"
-#include "core/value/error.h"
+#include "value/error.h"
 
 namespace glimmora::blueprint {
 
 namespace {
 
 // The four marker types, whose values are never copied.
-bool IsMarkerValue(const core::Value& value) {
-  const core::Table* t = value.tablePointer();
+bool IsMarkerValue(const value::Value& value) {
+  const value::Table* t = value.tablePointer();
   if (!t || t->isClassRecord() || !t->classLink()) return false;
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
-  const core::ClassRecord* cls = t->classLink().get();
+  const value::ClassRecord* cls = t->classLink().get();
   return cls == c.NotNullType.get() || cls == c.NoneType.get() || cls == c.AnyType.get() ||
          cls == c.AnyArrayType.get();
 }
 
-core::Value FreshMarkerLike(const core::Value& value) {
-  return core::Value(core::Construct(value.tablePointer()->classLink()));
+value::Value FreshMarkerLike(const value::Value& value) {
+  return value::Value(core::Construct(value.tablePointer()->classLink()));
 }
 
 // A new list of what `make` gives for each element of the given list, in order; absent results are
 // left out. Anything but a list gives an empty list.
 template <class Make>
-core::Value EachElement(const core::Value& value, Make&& make) {
-  core::TablePtr list = core::Table::Make();
-  if (core::TablePtr source = value.asTable()) {
+value::Value EachElement(const value::Value& value, Make&& make) {
+  value::TablePtr list = value::Table::Make();
+  if (value::TablePtr source = value.asTable()) {
     for (std::int64_t i = 1; i <= source->length(); ++i) {
-      core::Value made = make(source->at(i));
+      value::Value made = make(source->at(i));
       if (!made.isAbsent()) list->push(std::move(made));
     }
   }
-  return core::Value(list);
+  return value::Value(list);
 }
 
 }  // namespace
 
-BlueRtti::BlueRtti(runtime::Runtime& rt) : classIdPattern_(std::string(defined::REGULAR)) {
+BlueRtti::BlueRtti(runtime::Runtime& rt) : classIdPattern_(std::string(blueprint_defined::REGULAR)) {
   try {
     RegisterBuiltinTypes(*this, rt);
   } catch (const std::exception& e) {
@@ -81,12 +81,12 @@ const std::vector<std::pair<std::string, RttiEntry>>& BlueRtti::GetMap() const {
   return entries_;
 }
 
-std::string BlueRtti::GetRealTypeName(const core::Value& type) const {
+std::string BlueRtti::GetRealTypeName(const value::Value& type) const {
   return core::types::pins::GetRealTypeName(type);
 }
 
-const RttiEntry* BlueRtti::LookUp(const core::Value& type) {
-  core::Value current = type;
+const RttiEntry* BlueRtti::LookUp(const value::Value& type) {
+  value::Value current = type;
   while (!current.isAbsent()) {
     if (const RttiEntry* entry = FindEntry(GetRealTypeName(current))) return entry;
     if (IsNativeType(current)) {
@@ -100,7 +100,7 @@ const RttiEntry* BlueRtti::LookUp(const core::Value& type) {
   return nullptr;
 }
 
-std::optional<bool> BlueRtti::ArrayFlag(const core::Value& type) {
+std::optional<bool> BlueRtti::ArrayFlag(const value::Value& type) {
   std::optional<bool> flag = AnswerIsArray(type);
   if (!flag) core::ERROR("isArray empty " + core::GetTypeNameText(type));
   return flag;
@@ -108,95 +108,96 @@ std::optional<bool> BlueRtti::ArrayFlag(const core::Value& type) {
 
 // ---- registration ----
 
-void BlueRtti::Register(const core::Value& type, RttiOperations ops, core::Value typeInfo) {
+void BlueRtti::Register(const value::Value& type, RttiOperations ops, value::Value typeInfo) {
   RegisterWithName(GetRealTypeName(type), type, std::move(ops), std::move(typeInfo));
 }
 
-void BlueRtti::RegisterWithName(std::string_view key, const core::Value& type, RttiOperations ops,
-                                core::Value typeInfo) {
-  if (FindEntry(key)) throw core::Error("BlueRtti.Register duplicate " + std::string(key));
+void BlueRtti::RegisterWithName(std::string_view key, const value::Value& type, RttiOperations ops,
+                                value::Value typeInfo) {
+  if (FindEntry(key)) throw value::Error("BlueRtti.Register duplicate " + std::string(key));
   index_.emplace(std::string(key), entries_.size());
   entries_.emplace_back(std::string(key), RttiEntry{std::move(ops), std::move(typeInfo), type, {}});
 }
 
-void BlueRtti::RegisterDefaultCpp(RttiOperations ops, core::Value typeInfo) {
-  if (defaultCpp_) throw core::Error("RegisterDefaultCpp twice");
+void BlueRtti::RegisterDefaultCpp(RttiOperations ops, value::Value typeInfo) {
+  if (defaultCpp_) throw value::Error("RegisterDefaultCpp twice");
   defaultCpp_ = RttiEntry{std::move(ops), std::move(typeInfo), {}, {}};
 }
 
-void BlueRtti::RegisterInputReflect(const core::Value& type, core::Value reflector) {
+void BlueRtti::RegisterInputReflect(const value::Value& type, value::Value reflector) {
   const std::string key = GetRealTypeName(type);
   RttiEntry* entry = MutableEntry(key);
-  if (!entry) throw core::Error(key + " is not registered");
-  if (!entry->reflect.isAbsent()) throw core::Error(key + " registered twice");
+  if (!entry) throw value::Error(key + " is not registered");
+  if (!entry->reflect.isAbsent()) throw value::Error(key + " registered twice");
   entry->reflect = std::move(reflector);
 }
 
-void BlueRtti::RegisterInputReflects(const core::Table& reflectors) {
+void BlueRtti::RegisterInputReflects(const value::Table& reflectors) {
   for (const auto& [key, reflector] : reflectors) {
     const std::string name = key.isString() ? *key.asString() : std::string();
     RttiEntry* entry = MutableEntry(name);
-    if (!entry) throw core::Error(name + " is not registered");
+    if (!entry) throw value::Error(name + " is not registered");
     entry->reflect = reflector;
   }
 }
 
 // ---- value operations ----
 
-core::Value BlueRtti::GetDefault(const core::Value& type) {
+value::Value BlueRtti::GetDefault(const value::Value& type) {
   std::optional<bool> array = ArrayFlag(type);
   if (!array) return {};
-  if (*array) return core::Value(core::Table::Make());
+  if (*array) return value::Value(value::Table::Make());
   const RttiEntry* entry = LookUp(type);
-  return entry && entry->ops.defaultOf ? entry->ops.defaultOf(type) : core::Value();
+  return entry && entry->ops.defaultOf ? entry->ops.defaultOf(type) : value::Value();
 }
 
-core::Value BlueRtti::CopyLike(const core::Value& type, const core::Value& value, bool literal) {
+value::Value BlueRtti::CopyLike(const value::Value& type, const value::Value& value, bool literal) {
   if (IsMarkerValue(value)) return FreshMarkerLike(value);
   std::optional<bool> array = ArrayFlag(type);
   if (!array) return {};
   if (*array) {
-    const core::Value element = ElementTypeOf(type);
-    return EachElement(value, [&](const core::Value& v) { return CopyLike(element, v, literal); });
+    const value::Value element = ElementTypeOf(type);
+    return EachElement(value, [&](const value::Value& v) { return CopyLike(element, v, literal); });
   }
   const RttiEntry* entry = LookUp(type);
   if (!entry) return {};
   const auto& op = literal ? entry->ops.literal : entry->ops.dup;
-  return op ? op(type, value) : core::Value();
+  return op ? op(type, value) : value::Value();
 }
 
-core::Value BlueRtti::GetLiteral(const core::Value& type, const core::Value& value) {
+value::Value BlueRtti::GetLiteral(const value::Value& type, const value::Value& value) {
   return CopyLike(type, value, true);
 }
 
-core::Value BlueRtti::Dup(const core::Value& type, const core::Value& value) {
+value::Value BlueRtti::Dup(const value::Value& type, const value::Value& value) {
   return CopyLike(type, value, false);
 }
 
-core::Value BlueRtti::CreateArray(const core::Value& type, const core::Value& metadata,
-                                  const core::Values& more) {
-  core::TablePtr list = core::Table::Make();
-  core::TablePtr source = metadata.asTable();
-  if (!source) return core::Value(list);
-  const core::Value element = ElementTypeOf(type);
+value::Value BlueRtti::CreateArray(const value::Value& type, const value::Value& metadata,
+                                   const value::Values& more) {
+  value::TablePtr list = value::Table::Make();
+  value::TablePtr source = metadata.asTable();
+  if (!source) return value::Value(list);
+  const value::Value element = ElementTypeOf(type);
   for (std::int64_t i = 1; i <= source->length(); ++i) {
-    core::Value made = Create(element, source->at(i), more);
+    value::Value made = Create(element, source->at(i), more);
     if (!made.isAbsent()) list->push(std::move(made));
   }
-  return core::Value(list);
+  return value::Value(list);
 }
 
-core::Value BlueRtti::Create(const core::Value& type, const core::Value& metadata, const core::Values& more) {
+value::Value BlueRtti::Create(const value::Value& type, const value::Value& metadata,
+                              const value::Values& more) {
   std::optional<bool> array = ArrayFlag(type);
   if (!array) return {};
   if (*array) return CreateArray(type, metadata, more);
   const RttiEntry* entry = LookUp(type);
-  return entry && entry->ops.create ? entry->ops.create(type, metadata, more) : core::Value();
+  return entry && entry->ops.create ? entry->ops.create(type, metadata, more) : value::Value();
 }
 
-core::Value BlueRtti::GetTypeInfo(const core::Value& type) {
+value::Value BlueRtti::GetTypeInfo(const value::Value& type) {
   const RttiEntry* entry = LookUp(type);
-  return entry ? entry->typeInfo : core::Value();
+  return entry ? entry->typeInfo : value::Value();
 }
 
 }  // namespace glimmora::blueprint

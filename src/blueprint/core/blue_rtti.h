@@ -15,7 +15,7 @@
 // are made on demand by GetRttiByClsId and never kept (compare them with isType). In the editor the
 // registry keeps the class types and the class declarations (ClassInfo) of the loaded scene, counted.
 //
-// Registration faults (a key twice, a reflector twice) are assertion failures raised as core::Error
+// Registration faults (a key twice, a reflector twice) are assertion failures raised as value::Error
 // and leave the registry unchanged. Lookups that stored data can reach (an unknown type name, a type
 // without entry) log an error and answer nothing.
 #include <map>
@@ -28,8 +28,8 @@
 
 #include "blueprint/core/class_info.h"
 #include "blueprint/core/rtti_entry.h"
-#include "core/value/table.h"
 #include "runtime/runtime.h"
+#include "value/table.h"
 
 namespace glimmora::blueprint {
 
@@ -41,62 +41,62 @@ class BlueRtti {
   BlueRtti& operator=(const BlueRtti&) = delete;
 
   // Value operations.
-  core::Value GetDefault(const core::Value& type);
-  core::Value GetLiteral(const core::Value& type, const core::Value& value);
-  core::Value Dup(const core::Value& type, const core::Value& value);
-  core::Value Create(const core::Value& type, const core::Value& metadata, const core::Values& more = {});
-  core::Value GetTypeInfo(const core::Value& type);
+  value::Value GetDefault(const value::Value& type);
+  value::Value GetLiteral(const value::Value& type, const value::Value& value);
+  value::Value Dup(const value::Value& type, const value::Value& value);
+  value::Value Create(const value::Value& type, const value::Value& metadata, const value::Values& more = {});
+  value::Value GetTypeInfo(const value::Value& type);
 
   // Type lookup.
-  std::string GetRealTypeName(const core::Value& type) const;
-  core::Value GetRttiByClsId(const core::Value& classId);
+  std::string GetRealTypeName(const value::Value& type) const;
+  value::Value GetRttiByClsId(const value::Value& classId);
   // The type the name names and, with the array flag, an array type of it.
-  std::pair<core::Value, core::Value> GetRtti(const core::Value& name, bool array = false);
-  core::Value GetReflector(const core::Value& type);
+  std::pair<value::Value, value::Value> GetRtti(const value::Value& name, bool array = false);
+  value::Value GetReflector(const value::Value& type);
   // {key, value} records of the types a variable or parameter may take.
-  core::TablePtr GetComboData();
+  value::TablePtr GetComboData();
   // class id -> display name of the blueprint classes.
-  core::TablePtr GetComboDataOfClass();
+  value::TablePtr GetComboDataOfClass();
   // Every entry by key, in registration order (logs "return map").
   const std::vector<std::pair<std::string, RttiEntry>>& GetMap() const;
   const RttiEntry* FindEntry(std::string_view key) const;
   const RttiEntry* DefaultCpp() const { return defaultCpp_ ? &*defaultCpp_ : nullptr; }
 
   // Registration.
-  void Register(const core::Value& type, RttiOperations ops, core::Value typeInfo = {});
-  void RegisterWithName(std::string_view key, const core::Value& type, RttiOperations ops,
-                        core::Value typeInfo = {});
-  void RegisterDefaultCpp(RttiOperations ops, core::Value typeInfo = {});
-  void RegisterInputReflect(const core::Value& type, core::Value reflector);
-  void RegisterInputReflects(const core::Table& reflectors);
+  void Register(const value::Value& type, RttiOperations ops, value::Value typeInfo = {});
+  void RegisterWithName(std::string_view key, const value::Value& type, RttiOperations ops,
+                        value::Value typeInfo = {});
+  void RegisterDefaultCpp(RttiOperations ops, value::Value typeInfo = {});
+  void RegisterInputReflect(const value::Value& type, value::Value reflector);
+  void RegisterInputReflects(const value::Table& reflectors);
 
   // Blueprint classes (a blueprint answers GetClassId, GetClassName and SetClassID).
-  void RegisterClassAddRef(const core::Value& blueprint, const core::Value& hostNode);
-  void UnRefBluePrintClass(const core::Value& blueprint);
-  void AppendCustomEventToClassInfoEd(const core::Value& blueprint, const core::Value& node);
-  void AppendEventDispatcherToClassInfo(const core::Value& blueprint, const core::Value& dispatcher);
-  void AppendBlueFunctionToClassInfo(const core::Value& blueprint, const core::Value& function);
+  void RegisterClassAddRef(const value::Value& blueprint, const value::Value& hostNode);
+  void UnRefBluePrintClass(const value::Value& blueprint);
+  void AppendCustomEventToClassInfoEd(const value::Value& blueprint, const value::Value& node);
+  void AppendEventDispatcherToClassInfo(const value::Value& blueprint, const value::Value& dispatcher);
+  void AppendBlueFunctionToClassInfo(const value::Value& blueprint, const value::Value& function);
   void RegisterBluePrintClassInfoEd(const std::shared_ptr<ClassInfo>& declaration);
   void ClearClassEd();
-  core::Value ClearPrefabClassEd(const core::Value& blueprint);
+  value::Value ClearPrefabClassEd(const value::Value& blueprint);
   void DeleteClassByClsIdEd(const std::string& classId);
   const std::map<std::string, std::shared_ptr<ClassInfo>>& GetClassesEd() const { return classDeclared_; }
   std::shared_ptr<ClassInfo> GetClassesByIdEd(const std::string& classId) const;
   void DumpClassDeclaredMapEd() const;
-  core::Value SignatureClassIdEd(const core::Value& staticId) const;
+  value::Value SignatureClassIdEd(const value::Value& staticId) const;
 
  private:
-  const RttiEntry* LookUp(const core::Value& type);
+  const RttiEntry* LookUp(const value::Value& type);
   // The array flag, or nullopt (logged) when the type cannot answer.
-  std::optional<bool> ArrayFlag(const core::Value& type);
-  core::Value CopyLike(const core::Value& type, const core::Value& value, bool literal);
-  core::Value CreateArray(const core::Value& type, const core::Value& metadata, const core::Values& more);
+  std::optional<bool> ArrayFlag(const value::Value& type);
+  value::Value CopyLike(const value::Value& type, const value::Value& value, bool literal);
+  value::Value CreateArray(const value::Value& type, const value::Value& metadata, const value::Values& more);
   RttiEntry* MutableEntry(std::string_view key);
   void EraseEntry(std::string_view key);
-  core::ClassPtr ClassTypeFor(const std::string& classId, const std::string& className, bool renameWhenKept);
-  void RegisterClassEntry(const std::string& classId, const core::ClassPtr& classType);
-  std::shared_ptr<ClassInfo> DeclarationOf(const core::Value& blueprint) const;
-  std::string ClassIdForHost(const core::Value& hostNode);
+  value::ClassPtr ClassTypeFor(const std::string& classId, const std::string& className, bool renameWhenKept);
+  void RegisterClassEntry(const std::string& classId, const value::ClassPtr& classType);
+  std::shared_ptr<ClassInfo> DeclarationOf(const value::Value& blueprint) const;
+  std::string ClassIdForHost(const value::Value& hostNode);
 
   std::vector<std::pair<std::string, RttiEntry>> entries_;  // registration order
   std::map<std::string, std::size_t, std::less<>> index_;
@@ -104,7 +104,7 @@ class BlueRtti {
   // REGULAR: the search pattern that finds a class id inside a text.
   const std::regex classIdPattern_;
   // Editor only.
-  std::map<std::string, core::ClassPtr> blueprintTypes_;
+  std::map<std::string, value::ClassPtr> blueprintTypes_;
   std::map<std::string, std::shared_ptr<ClassInfo>> classDeclared_;
   std::map<std::string, std::string> classPathEd_;  // host content path -> class id
 };

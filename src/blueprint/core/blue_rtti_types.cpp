@@ -5,7 +5,7 @@
 #include "blueprint/core/blue_rtti.h"
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/core/type_queries.h"
-#include "blueprint/defined/bluedefined.h"
+#include "blueprint_defined/bluedefined.h"
 #include "core/logging.h"
 #include "core/rtti_manager.h"
 #include "core/types/pins/array_pin_types.h"
@@ -13,29 +13,29 @@
 #include "core/types/pins/type_names.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 
 namespace {
 
-core::ClassPtr NewClassType(const std::string& classId, const std::string& className) {
+value::ClassPtr NewClassType(const std::string& classId, const std::string& className) {
   return core::types::pins::MakeBlueprintClassType(core::types::ScriptTypes().BlueprintType, classId,
                                                    className);
 }
 
-bool IsSceneClass(const core::Value& type) {
+bool IsSceneClass(const value::Value& type) {
   return core::types::CallIfAnswers(type, "IsSceneClass").truthy();
 }
 
-core::Value ClassIdOf(const core::Value& type) {
+value::Value ClassIdOf(const value::Value& type) {
   return core::types::CallIfAnswers(type, "GetClassId");
 }
 
-core::TablePtr Record(core::Value key, core::Value value) {
-  core::TablePtr r = core::Table::Make();
+value::TablePtr Record(value::Value key, value::Value value) {
+  value::TablePtr r = value::Table::Make();
   r->rawset("key", std::move(key));
   r->rawset("value", std::move(value));
   return r;
@@ -43,83 +43,83 @@ core::TablePtr Record(core::Value key, core::Value value) {
 
 }  // namespace
 
-core::Value BlueRtti::GetRttiByClsId(const core::Value& classId) {
+value::Value BlueRtti::GetRttiByClsId(const value::Value& classId) {
   if (classId.isAbsent()) {
     core::ERROR("class id is nil");
     return {};
   }
   if (!classId.isString() || !std::regex_search(*classId.asString(), classIdPattern_)) return {};
   const std::string& id = *classId.asString();
-  if (!IsEditorMode()) return core::Value(NewClassType(id, id));
+  if (!IsEditorMode()) return value::Value(NewClassType(id, id));
   auto it = blueprintTypes_.find(id);
-  if (it != blueprintTypes_.end()) return core::Value(it->second);
+  if (it != blueprintTypes_.end()) return value::Value(it->second);
   core::WARNING("class not register, extend one " + id);
-  core::ClassPtr type = NewClassType(id, id);
+  value::ClassPtr type = NewClassType(id, id);
   blueprintTypes_.emplace(id, type);
-  return core::Value(type);
+  return value::Value(type);
 }
 
-std::pair<core::Value, core::Value> BlueRtti::GetRtti(const core::Value& name, bool array) {
-  core::Value type = GetRttiByClsId(name);
+std::pair<value::Value, value::Value> BlueRtti::GetRtti(const value::Value& name, bool array) {
+  value::Value type = GetRttiByClsId(name);
   if (name.isAbsent()) return {};
   if (!type.isAbsent() && IsEditorMode())
-    core::WARNING(" BlueRtti.GetRtti, " + core::ToText(name) + " is BlueprintClass");
+    core::WARNING(" BlueRtti.GetRtti, " + value::ToText(name) + " is BlueprintClass");
   if (type.isAbsent()) type = runtime::Current().Get<core::RttiManager>().GetRttiByName(name);
   if (type.isAbsent()) {
-    core::ERROR("[_RedefineDefault] rtti not found " + core::ToText(name));
+    core::ERROR("[_RedefineDefault] rtti not found " + value::ToText(name));
     return {};
   }
   if (!array) return {type, {}};
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
-  if (type.tablePointer() == c.AnyType.get()) return {type, core::Value(c.AnyArrayType)};
-  return {type, core::Value(core::types::pins::MakeArrayType(c.AnyArrayType, type))};
+  if (type.tablePointer() == c.AnyType.get()) return {type, value::Value(c.AnyArrayType)};
+  return {type, value::Value(core::types::pins::MakeArrayType(c.AnyArrayType, type))};
 }
 
-core::Value BlueRtti::GetReflector(const core::Value& type) {
-  core::Value current = type;
+value::Value BlueRtti::GetReflector(const value::Value& type) {
+  value::Value current = type;
   std::string key = GetRealTypeName(type);
   const RttiEntry* entry = FindEntry(key);
   while (!entry || entry->reflect.isAbsent()) {
-    core::Value base = BaseTypeOf(current);
+    value::Value base = BaseTypeOf(current);
     if (base.isAbsent()) break;
     current = base;
     key = GetRealTypeName(current);
     entry = FindEntry(key);
   }
-  if (!entry) throw core::Error("rtti info not found " + key);
-  if (entry->reflect.isAbsent()) throw core::Error("reflector not found " + key);
+  if (!entry) throw value::Error("rtti info not found " + key);
+  if (entry->reflect.isAbsent()) throw value::Error("reflector not found " + key);
   return entry->reflect;
 }
 
-core::TablePtr BlueRtti::GetComboData() {
-  std::vector<core::TablePtr> records;
+value::TablePtr BlueRtti::GetComboData() {
+  std::vector<value::TablePtr> records;
   for (const auto& [key, entry] : entries_) {
     if (entry.typeInfo.isAbsent()) continue;
-    core::Value id = ClassIdOf(entry.rtti);
+    value::Value id = ClassIdOf(entry.rtti);
     if (!id.isString()) {
-      records.push_back(Record(core::Value(key), core::Value(key)));
+      records.push_back(Record(value::Value(key), value::Value(key)));
     } else if (!IsSceneClass(entry.rtti)) {
-      records.push_back(Record(core::Value(core::types::pins::DisplayName(entry.rtti)), id));
+      records.push_back(Record(value::Value(core::types::pins::DisplayName(entry.rtti)), id));
     }
   }
   if (IsEditorMode()) {
-    std::stable_sort(records.begin(), records.end(), [](const core::TablePtr& a, const core::TablePtr& b) {
-      return core::ToText(a->rawget("key")) < core::ToText(b->rawget("key"));
+    std::stable_sort(records.begin(), records.end(), [](const value::TablePtr& a, const value::TablePtr& b) {
+      return value::ToText(a->rawget("key")) < value::ToText(b->rawget("key"));
     });
   }
-  core::TablePtr list = core::Table::Make();
-  for (auto& r : records) list->push(core::Value(r));
+  value::TablePtr list = value::Table::Make();
+  for (auto& r : records) list->push(value::Value(r));
   return list;
 }
 
-core::TablePtr BlueRtti::GetComboDataOfClass() {
-  core::TablePtr map = core::Table::Make();
+value::TablePtr BlueRtti::GetComboDataOfClass() {
+  value::TablePtr map = value::Table::Make();
   for (const auto& [key, entry] : entries_) {
-    core::Value id = ClassIdOf(entry.rtti);
+    value::Value id = ClassIdOf(entry.rtti);
     if (entry.typeInfo.isAbsent() || !id.isString() || IsSceneClass(entry.rtti)) continue;
     const std::string name = core::types::pins::DisplayName(entry.rtti);
-    if (map->has(id)) throw core::Error("Class Duplicate Defined" + name + "," + *id.asString());
-    map->rawset(id, core::Value(name));
+    if (map->has(id)) throw value::Error("Class Duplicate Defined" + name + "," + *id.asString());
+    map->rawset(id, value::Value(name));
   }
   return map;
 }

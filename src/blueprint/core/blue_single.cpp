@@ -35,7 +35,7 @@ void BlueSingle::SetEditorLoaders(EditorLoaders loaders) {
   loaders_ = std::move(loaders);
 }
 
-core::Value BlueSingle::LoadOnce(core::Value& slot, const Loader& loader, const char* what) {
+value::Value BlueSingle::LoadOnce(value::Value& slot, const Loader& loader, const char* what) {
   if (!IsEditorMode()) {
     core::ERROR(std::string(what) + " exists only in the editor");
     return {};
@@ -45,13 +45,13 @@ core::Value BlueSingle::LoadOnce(core::Value& slot, const Loader& loader, const 
   return slot;
 }
 
-core::Value BlueSingle::GetBlueManager() {
+value::Value BlueSingle::GetBlueManager() {
   return LoadOnce(blueManager_, loaders_.blueManager, "the node catalogue manager");
 }
-core::Value BlueSingle::GetWindowManager() {
+value::Value BlueSingle::GetWindowManager() {
   return LoadOnce(windowManager_, loaders_.windowManager, "the editor window system");
 }
-core::Value BlueSingle::GetEditorSystem() {
+value::Value BlueSingle::GetEditorSystem() {
   return LoadOnce(editorSystem_, loaders_.editorSystem, "the editor edit system");
 }
 

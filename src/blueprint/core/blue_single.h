@@ -14,7 +14,7 @@
 #include <functional>
 
 #include <memory>
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::blueprint {
 
@@ -22,7 +22,7 @@ class BlueprintDumper;
 
 class BlueSingle {
  public:
-  using Loader = std::function<core::Value()>;
+  using Loader = std::function<value::Value()>;
   struct EditorLoaders {
     Loader blueManager, windowManager, editorSystem;
   };
@@ -38,19 +38,19 @@ class BlueSingle {
   BlueprintDumper& GetDumper();
 
   void SetEditorLoaders(EditorLoaders loaders);
-  core::Value GetBlueManager();
+  value::Value GetBlueManager();
   // Whether the editor host gave a node catalogue manager (asking for none logs an error).
   bool HasBlueManager() const { return !blueManager_.isAbsent() || static_cast<bool>(loaders_.blueManager); }
-  core::Value GetWindowManager();
-  core::Value GetEditorSystem();
+  value::Value GetWindowManager();
+  value::Value GetEditorSystem();
 
  private:
-  core::Value LoadOnce(core::Value& slot, const Loader& loader, const char* what);
+  value::Value LoadOnce(value::Value& slot, const Loader& loader, const char* what);
 
   bool initialised_ = false;
   std::unique_ptr<BlueprintDumper> dumper_;
   EditorLoaders loaders_;
-  core::Value blueManager_, windowManager_, editorSystem_;
+  value::Value blueManager_, windowManager_, editorSystem_;
 };
 
 }  // namespace glimmora::blueprint

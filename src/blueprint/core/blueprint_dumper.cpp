@@ -7,30 +7,30 @@
 #include "core/logging.h"
 #include "core/object_model.h"
 #include "core/types/type_tests.h"
-#include "core/value/table.h"
-#include "core/value/text_form.h"
+#include "value/table.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 
 namespace {
 
-void DumpPins(const core::Table& node, std::string_view list) {
-  core::TablePtr pins = node.get(list).asTable();
+void DumpPins(const value::Table& node, std::string_view list) {
+  value::TablePtr pins = node.get(list).asTable();
   if (!pins) return;
   for (std::int64_t i = 1; i <= pins->length(); ++i) {
-    core::TablePtr pin = pins->at(i).asTable();
+    value::TablePtr pin = pins->at(i).asTable();
     if (!pin) continue;
-    core::TablePtr links = pin->get("links").asTable();
-    core::LOG("    pin " + core::ToText(pin->get("uid")) + " " +
+    value::TablePtr links = pin->get("links").asTable();
+    core::LOG("    pin " + value::ToText(pin->get("uid")) + " " +
               BlueUtility::PinTypeToString(pin->get("pinType")) + " argId=" +
-              core::ToText(pin->get("argId")) + " links=" + std::to_string(links ? links->length() : 0));
+              value::ToText(pin->get("argId")) + " links=" + std::to_string(links ? links->length() : 0));
   }
 }
 
-void DumpNode(const core::Value& node) {
-  const core::Table* t = node.tablePointer();
+void DumpNode(const value::Value& node) {
+  const value::Table* t = node.tablePointer();
   if (!t) return;
-  core::LOG("  node " + core::ToText(t->get("uid")) + " " + core::GetTypeNameText(node));
+  core::LOG("  node " + value::ToText(t->get("uid")) + " " + core::GetTypeNameText(node));
   for (std::string_view list :
        std::array<std::string_view, 4>{"inputs", "outputs", "execInputs", "execOutputs"})
     DumpPins(*t, list);
@@ -38,11 +38,11 @@ void DumpNode(const core::Value& node) {
 
 }  // namespace
 
-void BlueprintDumper::Dump(const core::Value& blueprint) const {
+void BlueprintDumper::Dump(const value::Value& blueprint) const {
   core::LOG("---- blueprint " + core::GetTypeNameText(blueprint) + " " +
-            core::ToText(core::types::CallIfAnswers(blueprint, "GetClassId")) + " " +
-            core::ToText(core::types::CallIfAnswers(blueprint, "GetClassName")) + " ----");
-  core::TablePtr nodes = core::types::CallIfAnswers(blueprint, "GetBlueNodeList").asTable();
+            value::ToText(core::types::CallIfAnswers(blueprint, "GetClassId")) + " " +
+            value::ToText(core::types::CallIfAnswers(blueprint, "GetClassName")) + " ----");
+  value::TablePtr nodes = core::types::CallIfAnswers(blueprint, "GetBlueNodeList").asTable();
   if (!nodes) return;
   for (const auto& [uid, node] : *nodes) DumpNode(node);
 }

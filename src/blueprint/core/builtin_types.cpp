@@ -7,10 +7,9 @@
 #include "blueprint/core/entity_creation.h"
 #include "blueprint/core/markers.h"
 #include "blueprint/core/type_queries.h"
-#include "blueprint/defined/bluedefined.h"
+#include "blueprint_defined/bluedefined.h"
 #include "core/object_model.h"
 #include "core/types/script_types.h"
-#include "core/value/class_table.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/frame_animation_component.h"
@@ -20,13 +19,14 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/vision/classify_component.h"
 #include "platform/vision/recognition_component.h"
+#include "value/class_table.h"
 
 namespace glimmora::blueprint {
 
 namespace {
 
 using builtin::Unchanged;
-using core::Value;
+using value::Value;
 
 RttiOperations Plain(Value defaultValue, decltype(RttiOperations::literal) literal = &Unchanged) {
   return {[defaultValue](const Value&) { return defaultValue; }, std::move(literal), &Unchanged,
@@ -34,14 +34,15 @@ RttiOperations Plain(Value defaultValue, decltype(RttiOperations::literal) liter
 }
 
 RttiOperations Maths(Value zero) {
-  return {
-      [zero](const Value&) { return zero; }, &builtin::ComponentCopy, &builtin::ComponentCopy,
-      [](const Value& type, const Value& m, const core::Values&) { return builtin::ComponentCopy(type, m); }};
+  return {[zero](const Value&) { return zero; }, &builtin::ComponentCopy, &builtin::ComponentCopy,
+          [](const Value& type, const Value& m, const value::Values&) {
+            return builtin::ComponentCopy(type, m);
+          }};
 }
 
 RttiOperations Path() {
-  return {[](const Value&) { return Value(defined::EMPTY_STRING); }, &builtin::EmptyTextRule, &Unchanged,
-          &builtin::CreateFilePath};
+  return {[](const Value&) { return Value(blueprint_defined::EMPTY_STRING); }, &builtin::EmptyTextRule,
+          &Unchanged, &builtin::CreateFilePath};
 }
 
 RttiOperations Choice() {
@@ -49,23 +50,24 @@ RttiOperations Choice() {
 }
 
 // The literal of a reference: a fresh BlueSelf for a BlueSelf marker, nothing otherwise.
-decltype(RttiOperations::literal) SelfOrNil(core::ClassPtr blueSelf) {
+decltype(RttiOperations::literal) SelfOrNil(value::ClassPtr blueSelf) {
   return [blueSelf](const Value&, const Value& value) -> Value {
     if (IsExactlyOf(value, Value(blueSelf))) return Value(core::Construct(blueSelf));
     return {};
   };
 }
 
-RttiOperations Reference(const core::ClassPtr& blueSelf) {
+RttiOperations Reference(const value::ClassPtr& blueSelf) {
   return {[](const Value&) { return Value(); }, SelfOrNil(blueSelf), &Unchanged, &builtin::CreateUnchanged};
 }
 
 void RegisterValueTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c) {
   const Value base(c.BaseType);
-  r.Register(Value(c.BoolType), Plain(core::Bool(false)), base);
-  r.Register(Value(c.IntType), Plain(core::Int(0)), base);
-  r.Register(Value(c.FloatType), Plain(core::Num(0.0)), base);
-  r.Register(Value(c.StringType), Plain(Value(defined::EMPTY_STRING), &builtin::EmptyTextRule), base);
+  r.Register(Value(c.BoolType), Plain(value::Bool(false)), base);
+  r.Register(Value(c.IntType), Plain(value::Int(0)), base);
+  r.Register(Value(c.FloatType), Plain(value::Num(0.0)), base);
+  r.Register(Value(c.StringType), Plain(Value(blueprint_defined::EMPTY_STRING), &builtin::EmptyTextRule),
+             base);
   r.Register(MathsType("vector1"), Maths(Value(maths::vector1{})), base);
   r.Register(MathsType("vector2"), Maths(Value(maths::vector2(0.0f))), base);
   r.Register(MathsType("vector3"), Maths(Value(maths::vector3(0.0f))), base);
@@ -76,9 +78,9 @@ void RegisterValueTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c) 
 
 void RegisterDescriptorTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c) {
   r.Register(Value(c.DirectoryFileFilterType),
-             {[](const Value&) { return Value(core::Table::Make()); }, &builtin::ListCopy, &builtin::ListCopy,
-              &builtin::CreateDirectoryFilePath});
-  r.Register(Value(c.CheckBoxType), Plain(core::Int(0)));
+             {[](const Value&) { return Value(value::Table::Make()); }, &builtin::ListCopy,
+              &builtin::ListCopy, &builtin::CreateDirectoryFilePath});
+  r.Register(Value(c.CheckBoxType), Plain(value::Int(0)));
   r.Register(Value(c.ComboType), Choice());
   r.Register(Value(c.PathType), Path());
   r.Register(Value(c.FilePathType), Path());
@@ -98,11 +100,11 @@ void RegisterEntityTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c)
 }
 
 void RegisterMarkerTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c, const BlueMarkers& m) {
-  auto fresh = [](core::ClassPtr cls) {
+  auto fresh = [](value::ClassPtr cls) {
     return builtin::AlwaysFresh([cls] { return Value(core::Construct(cls)); });
   };
   r.Register(Value(c.AnyType), fresh(c.AnyType));
-  r.Register(Value(c.AnyArrayType), builtin::AlwaysFresh([] { return Value(core::Table::Make()); }));
+  r.Register(Value(c.AnyArrayType), builtin::AlwaysFresh([] { return Value(value::Table::Make()); }));
   r.Register(Value(c.NoneType), fresh(c.NoneType));
   r.Register(Value(c.NotNullType), fresh(c.NotNullType));
   r.Register(Value(m.BlueSelfClass()), fresh(m.BlueSelfClass()));
@@ -110,7 +112,7 @@ void RegisterMarkerTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c,
 
 void RegisterReferenceTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c, const BlueMarkers& m) {
   const Value reference(c.ReferenceType);
-  for (const core::NativeTypeRecord* type :
+  for (const value::NativeTypeRecord* type :
        {&tamrixcore::Node::Type(), &tamrixcore::CameraComponent::Type(),
         &tamrixcore::FrameAnimationComponent::Type(), &tamrixcore::TransformComponent::Type(),
         &tamrixcore::AnimationComponent::Type(), &vision::ClassifyComponent::Type(),
@@ -142,11 +144,11 @@ void RegisterBuiltinTypes(BlueRtti& registry, runtime::Runtime& rt) {
   RegisterClassTypes(registry, c, markers);
 }
 
-core::Value MathsType(std::string_view name) {
-  auto& classes = runtime::Current().Get<core::ClassTable>();
-  if (core::NativeTypePtr known = classes.GetRttiShared(name)) return Value(known);
+value::Value MathsType(std::string_view name) {
+  auto& classes = runtime::Current().Get<value::ClassTable>();
+  if (value::NativeTypePtr known = classes.GetRttiShared(name)) return Value(known);
   // A type the runtime makes for the name: its class table keeps the record.
-  const core::NativeTypePtr record = core::MakeNativeType(std::string(name), nullptr);
+  const value::NativeTypePtr record = value::MakeNativeType(std::string(name), nullptr);
   classes.Install(*record);
   return NativeTypeValue(*record);
 }

@@ -6,9 +6,9 @@
 // BlueSelf), the seven native types a variable may reference, the native fallback, the blueprint
 // class type "BluePrintType" and the delegate type. Types without an entry are served by their
 // nearest base's entry (the path types by PathType, the choice types by ComboType, ...).
-#include "core/value/native_type_record.h"
-#include "core/value/value.h"
 #include "runtime/runtime.h"
+#include "value/native_type_record.h"
+#include "value/value.h"
 
 namespace glimmora::blueprint {
 
@@ -17,11 +17,11 @@ class BlueRtti;
 void RegisterBuiltinTypes(BlueRtti& registry, runtime::Runtime& rt);
 
 // The type records of the maths module's values ("vector1" ... "Color"), native types.
-core::Value MathsType(std::string_view name);
+value::Value MathsType(std::string_view name);
 
 // TexFilterReflectType: the descriptor of texture-filter defaults, a choice descriptor whose choice
 // list holds {key = filter name, value = filter value} records, built in the editor from the texture
 // filter choices; empty outside the editor.
-core::ClassPtr TexFilterReflectType();
+value::ClassPtr TexFilterReflectType();
 
 }  // namespace glimmora::blueprint

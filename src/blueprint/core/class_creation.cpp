@@ -6,43 +6,43 @@
 #include "core/logging.h"
 #include "core/object_model.h"
 #include "core/types/type_tests.h"
-#include "core/value/text_form.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/script_component.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 
 namespace {
 
 // The node's blueprint component: an engine node's component, or a script node's field.
-core::Value BlueprintComponentOf(const core::Value& node) {
+value::Value BlueprintComponentOf(const value::Value& node) {
   if (auto native = node.asHandleOf<tamrixcore::Node>())
-    return core::Value(native->GetComponent(tamrixcore::CT_BLUEPRINT));
-  return core::types::CallIfAnswers(node, "GetComponent", {core::Int(tamrixcore::CT_BLUEPRINT)});
+    return value::Value(native->GetComponent(tamrixcore::CT_BLUEPRINT));
+  return core::types::CallIfAnswers(node, "GetComponent", {value::Int(tamrixcore::CT_BLUEPRINT)});
 }
 
 }  // namespace
 
-decltype(RttiOperations::literal) ClassLiteral(core::ClassPtr blueprintSelf) {
-  return [blueprintSelf](const core::Value&, const core::Value& value) -> core::Value {
-    const core::Table* t = value.tablePointer();
+decltype(RttiOperations::literal) ClassLiteral(value::ClassPtr blueprintSelf) {
+  return [blueprintSelf](const value::Value&, const value::Value& value) -> value::Value {
+    const value::Table* t = value.tablePointer();
     if (t && !t->isClassRecord() && core::IsType(*t, blueprintSelf)) return value;
     return {};
   };
 }
 
-core::Value CreateClassValue(const core::Value& type, const core::Value& metadata, const core::Values&) {
+value::Value CreateClassValue(const value::Value& type, const value::Value& metadata, const value::Values&) {
   if (metadata.isNil()) return {};
-  core::Value instance = BlueUtility::GetIns(BlueprintComponentOf(metadata));
+  value::Value instance = BlueUtility::GetIns(BlueprintComponentOf(metadata));
   if (instance.isAbsent()) {
     core::WARNING("the node holds no blueprint instance for the class " +
-                  core::ToText(core::types::CallIfAnswers(type, "GetClassId")));
+                  value::ToText(core::types::CallIfAnswers(type, "GetClassId")));
     return {};
   }
-  core::Value actual = core::types::CallIfAnswers(instance, "GetClassId");
+  value::Value actual = core::types::CallIfAnswers(instance, "GetClassId");
   if (!core::types::CallIfAnswers(type, "IsSameClassId", {actual}).truthy()) {
-    core::ERROR("Class ID not matched actual:" + core::ToText(actual) +
-                " wanted:" + core::ToText(core::types::CallIfAnswers(type, "GetClassId")));
+    core::ERROR("Class ID not matched actual:" + value::ToText(actual) +
+                " wanted:" + value::ToText(core::types::CallIfAnswers(type, "GetClassId")));
     return {};
   }
   return instance;

@@ -8,74 +8,74 @@
 #include "blueprint/members/member_declarations.h"
 #include "core/logging.h"
 #include "core/types/type_tests.h"
-#include "core/value/text_form.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 
 namespace {
 
-std::string TextOf(const core::Value& v) {
+std::string TextOf(const value::Value& v) {
   return v.isString() ? *v.asString() : std::string();
 }
 
 // Whether a member may be filed under its uid: logs a member filed before.
-bool FirstTime(const core::TablePtr& map, const core::Value& uid, const std::string& what, bool logFirst) {
+bool FirstTime(const value::TablePtr& map, const value::Value& uid, const std::string& what, bool logFirst) {
   if (uid.isAbsent()) return false;
   if (map->has(uid)) {
-    core::WARNING(what + " again " + core::ToText(uid));
+    core::WARNING(what + " again " + value::ToText(uid));
     return false;
   }
-  if (logFirst) core::LOG(what + " " + core::ToText(uid));
+  if (logFirst) core::LOG(what + " " + value::ToText(uid));
   return true;
 }
 
-core::Value ListOf(const std::vector<BlueNodePtr>& nodes) {
-  core::TablePtr list = core::Table::Make();
-  for (const BlueNodePtr& node : nodes) list->push(core::Value(node));
-  return core::Value(list);
+value::Value ListOf(const std::vector<BlueNodePtr>& nodes) {
+  value::TablePtr list = value::Table::Make();
+  for (const BlueNodePtr& node : nodes) list->push(value::Value(node));
+  return value::Value(list);
 }
 
 }  // namespace
 
-core::Value ClassInfo::RecordOf(const core::Value& member) {
+value::Value ClassInfo::RecordOf(const value::Value& member) {
   if (auto node = std::dynamic_pointer_cast<CustomEventNode>(member.asTable())) {
     auto record = EventInfo::Make(shared_from_this());
     record->RegisterCustomEventNode(*node);
-    return core::Value(record);
+    return value::Value(record);
   }
   if (auto dispatcher = std::dynamic_pointer_cast<BlueEventDispatcher>(member.asTable())) {
     auto record = DispatcherInfo::Make(shared_from_this());
     record->RegisterEventDispatcher(*dispatcher);
-    return core::Value(record);
+    return value::Value(record);
   }
   return member;
 }
 
 // Members of a map or a list, filed under their uids.
-void ClassInfo::FileByUid(const core::Value& members, const core::TablePtr& into) {
-  core::TablePtr source = members.asTable();
+void ClassInfo::FileByUid(const value::Value& members, const value::TablePtr& into) {
+  value::TablePtr source = members.asTable();
   if (!source) return;
   for (const auto& [key, member] : *source) {
-    core::Value uid = UidOf(member);
+    value::Value uid = UidOf(member);
     into->rawset(uid.isAbsent() ? key : uid, RecordOf(member));
   }
 }
 
-core::Value UidOf(const core::Value& record) {
-  core::Value uid = core::types::CallIfAnswers(record, "GetUid");
+value::Value UidOf(const value::Value& record) {
+  value::Value uid = core::types::CallIfAnswers(record, "GetUid");
   if (!uid.isAbsent()) return uid;
-  const core::Table* t = record.tablePointer();
-  return t ? t->get("uid") : core::Value();
+  const value::Table* t = record.tablePointer();
+  return t ? t->get("uid") : value::Value();
 }
 
-void ClassInfo::RegisterBlueprint(const core::Value& blueprint) {
+void ClassInfo::RegisterBlueprint(const value::Value& blueprint) {
   classId_ = TextOf(core::types::CallIfAnswers(blueprint, "GetClassId"));
   className_ = TextOf(core::types::CallIfAnswers(blueprint, "GetClassName"));
   blueprint_ = blueprint.asTable();
   if (auto graph = std::dynamic_pointer_cast<BluePrint>(blueprint.asTable())) {
-    FileByUid(core::Value(graph->GetBlueFtnList()), functions_);
+    FileByUid(value::Value(graph->GetBlueFtnList()), functions_);
     FileByUid(ListOf(graph->GetCustomEventNodes()), events_);
-    FileByUid(core::Value(graph->GetEventDispatchers()), dispatchers_);
+    FileByUid(value::Value(graph->GetEventDispatchers()), dispatchers_);
     return;
   }
   FileByUid(core::types::CallIfAnswers(blueprint, "GetBlueFtnList"), functions_);
@@ -83,8 +83,8 @@ void ClassInfo::RegisterBlueprint(const core::Value& blueprint) {
   FileByUid(core::types::CallIfAnswers(blueprint, "GetEventDispatchers"), dispatchers_);
 }
 
-core::Value ClassInfo::GetBlueprint() const {
-  return core::Value(blueprint_.lock());
+value::Value ClassInfo::GetBlueprint() const {
+  return value::Value(blueprint_.lock());
 }
 
 void ClassInfo::UnRef() {
@@ -98,25 +98,25 @@ bool ClassInfo::SetClassNameEd(std::string name) {
   return true;
 }
 
-void ClassInfo::AppendCustomEvent(const core::Value& node) {
-  const core::Value uid = UidOf(node);
+void ClassInfo::AppendCustomEvent(const value::Value& node) {
+  const value::Value uid = UidOf(node);
   if (FirstTime(events_, uid, "AppendCustomEvent", true)) events_->rawset(uid, RecordOf(node));
 }
-void ClassInfo::AppendEventDispatcher(const core::Value& dispatcher) {
-  const core::Value uid = UidOf(dispatcher);
+void ClassInfo::AppendEventDispatcher(const value::Value& dispatcher) {
+  const value::Value uid = UidOf(dispatcher);
   if (FirstTime(dispatchers_, uid, "AppendEventDispatcher", true))
     dispatchers_->rawset(uid, RecordOf(dispatcher));
 }
-void ClassInfo::AppendBlueFunction(const core::Value& function) {
-  const core::Value uid = UidOf(function);
+void ClassInfo::AppendBlueFunction(const value::Value& function) {
+  const value::Value uid = UidOf(function);
   if (FirstTime(functions_, uid, "AppendBlueFunction", false)) functions_->rawset(uid, function);
 }
 
-void ClassInfo::ToBeDeletedEd(const core::Value& record) {
-  core::Value uid = UidOf(record);
+void ClassInfo::ToBeDeletedEd(const value::Value& record) {
+  value::Value uid = UidOf(record);
   if (uid.isAbsent()) return;
-  for (const core::TablePtr& map : {functions_, events_, dispatchers_})
-    if (map->rawget(uid) == record) map->rawset(uid, core::Value());
+  for (const value::TablePtr& map : {functions_, events_, dispatchers_})
+    if (map->rawget(uid) == record) map->rawset(uid, value::Value());
 }
 
 std::string ClassInfo::ClearPrefabClass() {
@@ -125,7 +125,7 @@ std::string ClassInfo::ClearPrefabClass() {
 
 void ClassInfo::DeleteClassInfoEd() {
   core::WARNING("DeleteClassInfoEd begin");
-  for (const core::TablePtr& map : {events_, dispatchers_}) {
+  for (const value::TablePtr& map : {events_, dispatchers_}) {
     std::vector<std::shared_ptr<MemberDeclaration>> records;
     for (const auto& [uid, record] : *map)
       if (auto declaration = std::dynamic_pointer_cast<MemberDeclaration>(record.asTable()))

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "core/value/table.h"
-#include "core/value/value.h"
+#include "value/table.h"
+#include "value/value.h"
 
 namespace glimmora::blueprint {
 
@@ -21,11 +21,11 @@ class ClassInfo : public std::enable_shared_from_this<ClassInfo> {
 
   // Takes class id, class name, member functions, custom event nodes and dispatchers from the
   // blueprint (GetClassId, GetClassName, GetBlueFtnList, GetCustomEventNodes, GetEventDispatchers).
-  void RegisterBlueprint(const core::Value& blueprint);
+  void RegisterBlueprint(const value::Value& blueprint);
   // The record of a custom event or dispatcher (an EventInfo, DispatcherInfo), by uid; none when absent.
-  core::Value GetCustomEvent(std::int64_t uid) const { return events_->rawget(uid); }
-  core::Value GetEventDispatcher(std::int64_t uid) const { return dispatchers_->rawget(uid); }
-  core::Value GetBlueprint() const;
+  value::Value GetCustomEvent(std::int64_t uid) const { return events_->rawget(uid); }
+  value::Value GetEventDispatcher(std::int64_t uid) const { return dispatchers_->rawget(uid); }
+  value::Value GetBlueprint() const;
 
   void AddRef() { ++refCount_; }
   // Logs "Class <name>, Ref <count>" as a warning when the count is 0 or less after the step.
@@ -37,14 +37,14 @@ class ClassInfo : public std::enable_shared_from_this<ClassInfo> {
   bool SetClassNameEd(std::string name);
 
   // Each adds a record under the uid once; a second time logs "... again <uid>" and adds nothing.
-  void AppendCustomEvent(const core::Value& node);
-  void AppendEventDispatcher(const core::Value& dispatcher);
-  void AppendBlueFunction(const core::Value& function);
-  core::TablePtr GetCustomEventNodes() const { return events_; }
-  core::TablePtr GetEventDispatchers() const { return dispatchers_; }
-  core::TablePtr GetBlueFunctions() const { return functions_; }
+  void AppendCustomEvent(const value::Value& node);
+  void AppendEventDispatcher(const value::Value& dispatcher);
+  void AppendBlueFunction(const value::Value& function);
+  value::TablePtr GetCustomEventNodes() const { return events_; }
+  value::TablePtr GetEventDispatchers() const { return dispatchers_; }
+  value::TablePtr GetBlueFunctions() const { return functions_; }
   // Drops the record (an event node, dispatcher or function) from whichever map holds it.
-  void ToBeDeletedEd(const core::Value& record);
+  void ToBeDeletedEd(const value::Value& record);
 
   // The prefab metadata file the class was declared from (empty for a class of the scene).
   void SetPrefabMetaPath(std::string path) { prefabMetaPath_ = std::move(path); }
@@ -57,18 +57,18 @@ class ClassInfo : public std::enable_shared_from_this<ClassInfo> {
  private:
   // The record a member is filed as: a new EventInfo or DispatcherInfo for a custom event node or a
   // dispatcher, the member itself otherwise.
-  core::Value RecordOf(const core::Value& member);
-  void FileByUid(const core::Value& members, const core::TablePtr& into);
+  value::Value RecordOf(const value::Value& member);
+  void FileByUid(const value::Value& members, const value::TablePtr& into);
 
   std::string classId_, className_, prefabMetaPath_;
-  std::weak_ptr<core::Table> blueprint_;
-  core::TablePtr functions_ = core::Table::Make();
-  core::TablePtr events_ = core::Table::Make();
-  core::TablePtr dispatchers_ = core::Table::Make();
+  std::weak_ptr<value::Table> blueprint_;
+  value::TablePtr functions_ = value::Table::Make();
+  value::TablePtr events_ = value::Table::Make();
+  value::TablePtr dispatchers_ = value::Table::Make();
   int refCount_ = 0;
 };
 
 // The uid of a node, dispatcher or function: its GetUid answer, else its field `uid`.
-core::Value UidOf(const core::Value& record);
+value::Value UidOf(const value::Value& record);
 
 }  // namespace glimmora::blueprint

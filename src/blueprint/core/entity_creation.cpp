@@ -6,36 +6,36 @@
 #include <string>
 
 #include "blueprint/utility/blue_utility.h"
-#include "core/value/text_form.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/material_entity.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 
 namespace {
 
-std::optional<std::string> Assembled(const core::Value& path) {
+std::optional<std::string> Assembled(const value::Value& path) {
   if (path.isAbsent()) return std::nullopt;
-  return runtime::Current().Get<corelib::IFileSystem>().PathAssembly(core::ToText(path));
+  return runtime::Current().Get<corelib::IFileSystem>().PathAssembly(value::ToText(path));
 }
 
 }  // namespace
 
-core::Value CreateMaterial(const core::Value&, const core::Value& metadata, const core::Values&) {
+value::Value CreateMaterial(const value::Value&, const value::Value& metadata, const value::Values&) {
   std::optional<std::string> path = Assembled(metadata);
   if (!path) return {};
   auto material = std::make_shared<tamrixcore::MaterialEntity>();
   material->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(*path));
   material->SetJobType(tamrixcore::JT_SYNCHRONOUS);
   material->CreateResource();
-  return core::Value(material);
+  return value::Value(material);
 }
 
-core::Value CreateTexture(const core::Value&, const core::Value& metadata, const core::Values& more) {
+value::Value CreateTexture(const value::Value&, const value::Value& metadata, const value::Values& more) {
   std::optional<std::string> path = Assembled(metadata);
   if (!path) return {};
-  return core::Value(BlueUtility::CreateEntity(*path, BlueUtility::ExtensionOf(*path),
-                                               BlueUtility::TextureSettings::FromValues(more)));
+  return value::Value(BlueUtility::CreateEntity(*path, BlueUtility::ExtensionOf(*path),
+                                                BlueUtility::TextureSettings::FromValues(more)));
 }
 
 }  // namespace glimmora::blueprint

@@ -1,15 +1,16 @@
 #pragma once
 // The run-time values of the material and texture entries of the type registry.
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::blueprint {
 
 // A material made at once from the material path (metadata): its absolute path, a path description,
 // the resource created within the call. Nothing for a path the file service refuses.
-core::Value CreateMaterial(const core::Value& type, const core::Value& metadata, const core::Values& more);
+value::Value CreateMaterial(const value::Value& type, const value::Value& metadata,
+                            const value::Values& more);
 // A texture made from the texture path (metadata) through BlueUtility::CreateEntity, with the
 // extension of the path (lower-cased) or "refs" for a device texture name; the further arguments are
 // the texture settings in their order.
-core::Value CreateTexture(const core::Value& type, const core::Value& metadata, const core::Values& more);
+value::Value CreateTexture(const value::Value& type, const value::Value& metadata, const value::Values& more);
 
 }  // namespace glimmora::blueprint

@@ -19,20 +19,20 @@ class BlueMarkers {
  public:
   BlueMarkers();
 
-  const core::ClassPtr& BlueSelfClass() const { return blueSelf_; }
-  const core::ClassPtr& BlueprintSelfClass() const { return blueprintSelf_; }
-  const core::ClassPtr& ArrayItemWrapClass() const { return arrayItemWrap_; }
+  const value::ClassPtr& BlueSelfClass() const { return blueSelf_; }
+  const value::ClassPtr& BlueprintSelfClass() const { return blueprintSelf_; }
+  const value::ClassPtr& ArrayItemWrapClass() const { return arrayItemWrap_; }
 
-  core::TablePtr BlueSelf() const;
-  core::TablePtr BlueprintSelf() const;
-  core::TablePtr ArrayItemWrap() const;
+  value::TablePtr BlueSelf() const;
+  value::TablePtr BlueprintSelf() const;
+  value::TablePtr ArrayItemWrap() const;
 
  private:
-  core::ClassPtr blueSelf_, blueprintSelf_, arrayItemWrap_;
+  value::ClassPtr blueSelf_, blueprintSelf_, arrayItemWrap_;
 };
 
 // The element wrapper's operations, for C++ callers (the same are found by name on the element).
-void SetTypeInfo(const core::TablePtr& element, const core::Value& descriptor);
-core::Value GetTypeInfo(const core::TablePtr& element);
+void SetTypeInfo(const value::TablePtr& element, const value::Value& descriptor);
+value::Value GetTypeInfo(const value::TablePtr& element);
 
 }  // namespace glimmora::blueprint

@@ -4,15 +4,15 @@
 #include <string_view>
 
 #include "core/rtti_manager.h"
-#include "core/value/class_record.h"
 #include "runtime/runtime.h"
+#include "value/class_record.h"
 
 namespace glimmora::blueprint {
 
 template <class Define>
-core::ClassPtr RegisteredOr(std::string_view name, Define&& define) {
+value::ClassPtr RegisteredOr(std::string_view name, Define&& define) {
   core::RttiManager& registry = runtime::Current().Get<core::RttiManager>();
-  if (core::ClassPtr cls = registry.classes().rawget(name).asClass()) return cls;
+  if (value::ClassPtr cls = registry.classes().rawget(name).asClass()) return cls;
   return define();
 }
 

@@ -6,30 +6,31 @@
 // the text "DEVICE_CAPTURE", its run-time value the texture made from that text.
 #include <functional>
 
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::blueprint {
 
 struct RttiOperations {
   // (type) -> the default metadata of the type.
-  std::function<core::Value(const core::Value& type)> defaultOf;
+  std::function<value::Value(const value::Value& type)> defaultOf;
   // (type, default) -> the literal made from a default.
-  std::function<core::Value(const core::Value& type, const core::Value& value)> literal;
+  std::function<value::Value(const value::Value& type, const value::Value& value)> literal;
   // (type, value) -> a copy of a stored default or literal.
-  std::function<core::Value(const core::Value& type, const core::Value& value)> dup;
+  std::function<value::Value(const value::Value& type, const value::Value& value)> dup;
   // (type, metadata, further arguments) -> the run-time value.
-  std::function<core::Value(const core::Value& type, const core::Value& metadata, const core::Values& more)>
+  std::function<value::Value(const value::Value& type, const value::Value& metadata,
+                             const value::Values& more)>
       create;
 };
 
 struct RttiEntry {
   RttiOperations ops;
   // The member descriptor class; absent: the type cannot be chosen for a variable or a parameter.
-  core::Value typeInfo;
+  value::Value typeInfo;
   // The type itself; absent in the native fallback entry.
-  core::Value rtti;
+  value::Value rtti;
   // Editor: the reflector that shows and edits a pin literal of the type.
-  core::Value reflect;
+  value::Value reflect;
 };
 
 }  // namespace glimmora::blueprint

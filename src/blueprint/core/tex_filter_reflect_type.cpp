@@ -13,35 +13,35 @@ namespace {
 constexpr std::string_view kName = "TexFilterReflectType";
 
 // {key = filter name, value = filter value} for each texture filter choice, in the choices' order.
-core::TablePtr FilterChoiceList() {
-  core::TablePtr list = core::Table::Make();
+value::TablePtr FilterChoiceList() {
+  value::TablePtr list = value::Table::Make();
   if (!IsEditorMode()) return list;
-  const core::ClassPtr& filters = core::types::ScriptTypes().TexFilterType;
+  const value::ClassPtr& filters = core::types::ScriptTypes().TexFilterType;
   if (!filters->get("funcGetComboData").isFunction()) return list;
-  core::Values r = core::CallMethod(core::Value(filters), "GetComboData", {core::Value()});
-  core::TablePtr choices = r.empty() ? nullptr : r.front().asTable();
+  value::Values r = core::CallMethod(value::Value(filters), "GetComboData", {value::Value()});
+  value::TablePtr choices = r.empty() ? nullptr : r.front().asTable();
   if (!choices) return list;
   for (const auto& [value, name] : *choices) {
-    core::TablePtr record = core::Table::Make();
+    value::TablePtr record = value::Table::Make();
     record->rawset("key", name);
     record->rawset("value", value);
-    list->push(core::Value(record));
+    list->push(value::Value(record));
   }
   return list;
 }
 
-core::ClassPtr Define() {
-  core::ClassPtr cls = core::Extend(core::types::ScriptTypes().ComboType, kName);
-  cls->def("new", [](const core::Values& args) -> core::Values {
-    core::TablePtr self = core::Arg(args, 0).asTable();
+value::ClassPtr Define() {
+  value::ClassPtr cls = core::Extend(core::types::ScriptTypes().ComboType, kName);
+  cls->def("new", [](const value::Values& args) -> value::Values {
+    value::TablePtr self = value::Arg(args, 0).asTable();
     if (!self) return {};
-    core::Value choices(FilterChoiceList());
+    value::Value choices(FilterChoiceList());
     self->rawset(
         "funcGetComboData",
-        core::Value(core::MakeFunction(
-            "funcGetComboData", [choices](const core::Values&) -> core::Values { return {choices}; })));
-    core::types::detail::KeepFunction(*self, "get", core::Arg(args, 1));
-    core::types::detail::KeepFunction(*self, "set", core::Arg(args, 2));
+        value::Value(value::MakeFunction(
+            "funcGetComboData", [choices](const value::Values&) -> value::Values { return {choices}; })));
+    core::types::detail::KeepFunction(*self, "get", value::Arg(args, 1));
+    core::types::detail::KeepFunction(*self, "set", value::Arg(args, 2));
     return {};
   });
   return cls;
@@ -49,8 +49,8 @@ core::ClassPtr Define() {
 
 }  // namespace
 
-core::ClassPtr TexFilterReflectType() {
-  if (core::ClassPtr known = runtime::Current().Get<core::RttiManager>().classes().rawget(kName).asClass())
+value::ClassPtr TexFilterReflectType() {
+  if (value::ClassPtr known = runtime::Current().Get<core::RttiManager>().classes().rawget(kName).asClass())
     return known;
   return Define();
 }

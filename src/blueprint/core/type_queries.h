@@ -7,24 +7,24 @@
 // it against a type that is not native raises, as the native binding does.
 #include <optional>
 
-#include "core/value/native_type_record.h"
-#include "core/value/value.h"
+#include "value/native_type_record.h"
+#include "value/value.h"
 
 namespace glimmora::blueprint {
 
-bool IsNativeType(const core::Value& type);
+bool IsNativeType(const value::Value& type);
 // The type's array flag; nullopt when the type cannot answer (no type, or a native one before set-up).
-std::optional<bool> AnswerIsArray(const core::Value& type);
+std::optional<bool> AnswerIsArray(const value::Value& type);
 // The element type of an array type (absent for other types).
-core::Value ElementTypeOf(const core::Value& arrayType);
+value::Value ElementTypeOf(const value::Value& arrayType);
 // The base type: a class record's base, a native record's native base; absent at the root.
-core::Value BaseTypeOf(const core::Value& type);
+value::Value BaseTypeOf(const value::Value& type);
 // a:isType(b) and a:isTypeOrDriverType(b) with the native adjustment applied.
-bool PinIsType(const core::Value& a, const core::Value& b);
-bool PinIsTypeOrDriverType(const core::Value& a, const core::Value& b);
+bool PinIsType(const value::Value& a, const value::Value& b);
+bool PinIsTypeOrDriverType(const value::Value& a, const value::Value& b);
 // The value is an object (not a class) whose class is exactly `cls`.
-bool IsExactlyOf(const core::Value& value, const core::Value& cls);
+bool IsExactlyOf(const value::Value& value, const value::Value& cls);
 // A native type record as a value (records are owned by the native registry).
-core::Value NativeTypeValue(const core::NativeTypeRecord& record);
+value::Value NativeTypeValue(const value::NativeTypeRecord& record);
 
 }  // namespace glimmora::blueprint

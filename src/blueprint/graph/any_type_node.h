@@ -23,38 +23,38 @@ class BlueAnyTypeNode : public BlueDynamicNode {
  public:
   static constexpr std::string_view DEFAULT_GROUP = "default";
   // The "BlueAnyTypeNode" record, registered once per type registry.
-  static core::ClassPtr BaseRecord();
+  static value::ClassPtr BaseRecord();
   BlueAnyTypeNode();
 
   void CreateGroup(const std::string& name);
   void DestroyGroup(const std::string& name);
-  // Raise core::Error for a group the node does not have (or that does not hold the pin).
-  void JoinGroup(const std::string& name, const core::TablePtr& pin);
+  // Raise value::Error for a group the node does not have (or that does not hold the pin).
+  void JoinGroup(const std::string& name, const value::TablePtr& pin);
   void ExitGroup(const std::string& name, std::int64_t pinUid);
   // The group a pin belongs to (none when it is in none).
   std::optional<std::string> GroupOf(std::int64_t pinUid) const;
 
-  void _OnLink(const core::TablePtr& selfPin, const BlueNodePtr& otherNode,
-               const core::TablePtr& otherPin) override;
-  void _OnUnLink(const core::TablePtr& pin) override;
+  void _OnLink(const value::TablePtr& selfPin, const BlueNodePtr& otherNode,
+               const value::TablePtr& otherPin) override;
+  void _OnUnLink(const value::TablePtr& pin) override;
   // A neighbour spreads a type pair into this node through `pin`.
-  void _WalkThroughPin(const core::TablePtr& pin, const core::Value& element, const core::Value& array);
+  void _WalkThroughPin(const value::TablePtr& pin, const value::Value& element, const value::Value& array);
   // Retypes the pin of `info` in place (its default and its literal follow its new type).
-  core::TablePtr _GenerateLiteral(PinInfo& info);
-  void _OnCreateWithEditor(const core::Values& args) override;
+  value::TablePtr _GenerateLiteral(PinInfo& info);
+  void _OnCreateWithEditor(const value::Values& args) override;
   void _OnDeserialize() override;
 
-  core::TablePtr pinGroup = core::Table::Make();
+  value::TablePtr pinGroup = value::Table::Make();
 
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
   // The pin record of a uid among this node's pins, with its pin info.
-  std::pair<core::TablePtr, PinInfo*> PinAndInfo(std::int64_t pinUid) const;
-  void Retype(PinInfo& info, const core::Value& rtti);
-  void SpreadOverGroup(const std::string& name, const core::Value& element, const core::Value& array);
-  core::TablePtr Group(const std::string& name) const;
+  std::pair<value::TablePtr, PinInfo*> PinAndInfo(std::int64_t pinUid) const;
+  void Retype(PinInfo& info, const value::Value& rtti);
+  void SpreadOverGroup(const std::string& name, const value::Value& element, const value::Value& array);
+  value::TablePtr Group(const std::string& name) const;
 
   std::map<std::int64_t, std::string> myGroup_;  // pin uid -> its group
 };
@@ -62,32 +62,38 @@ class BlueAnyTypeNode : public BlueDynamicNode {
 class BlueDynamicAnyTypePinsNode : public BlueAnyTypeNode {
  public:
   // The "BlueDynamicAnyTypePinsNode" record, registered once per type registry.
-  static core::ClassPtr BaseRecord();
+  static value::ClassPtr BaseRecord();
 
   struct Appended {
-    core::Value rtti;
+    value::Value rtti;
     std::optional<std::string> name, tips;
-    core::Value defaultValue;
+    value::Value defaultValue;
     std::int64_t pinUid = 0, nodeUid = 0;
     bool delAble = false;
     std::optional<std::string> groupName;
   };
-  core::TablePtr AppendInput(const Appended& pin) { return Append(defined::PIN_DATA_INPUT, pin); }
-  core::TablePtr AppendOutput(const Appended& pin) { return Append(defined::PIN_DATA_OUTPUT, pin); }
-  core::TablePtr AppendExecInput(const Appended& pin) { return Append(defined::PIN_EXEC_INPUT, pin); }
-  core::TablePtr AppendExecOutput(const Appended& pin) { return Append(defined::PIN_EXEC_OUTPUT, pin); }
-  void RemoveInput(const core::TablePtr& pin) { Remove(defined::PIN_DATA_INPUT, pin); }
-  void RemoveOutput(const core::TablePtr& pin) { Remove(defined::PIN_DATA_OUTPUT, pin); }
-  void RemoveExecInput(const core::TablePtr& pin) { Remove(defined::PIN_EXEC_INPUT, pin); }
-  void RemoveExecOutput(const core::TablePtr& pin) { Remove(defined::PIN_EXEC_OUTPUT, pin); }
+  value::TablePtr AppendInput(const Appended& pin) { return Append(blueprint_defined::PIN_DATA_INPUT, pin); }
+  value::TablePtr AppendOutput(const Appended& pin) {
+    return Append(blueprint_defined::PIN_DATA_OUTPUT, pin);
+  }
+  value::TablePtr AppendExecInput(const Appended& pin) {
+    return Append(blueprint_defined::PIN_EXEC_INPUT, pin);
+  }
+  value::TablePtr AppendExecOutput(const Appended& pin) {
+    return Append(blueprint_defined::PIN_EXEC_OUTPUT, pin);
+  }
+  void RemoveInput(const value::TablePtr& pin) { Remove(blueprint_defined::PIN_DATA_INPUT, pin); }
+  void RemoveOutput(const value::TablePtr& pin) { Remove(blueprint_defined::PIN_DATA_OUTPUT, pin); }
+  void RemoveExecInput(const value::TablePtr& pin) { Remove(blueprint_defined::PIN_EXEC_INPUT, pin); }
+  void RemoveExecOutput(const value::TablePtr& pin) { Remove(blueprint_defined::PIN_EXEC_OUTPUT, pin); }
   // Renumbers the pin infos of a kind after `info` leaves; the answer maps new argId -> old argId.
   std::map<std::int64_t, std::int64_t> _DynamicDeregister(std::int64_t pinType, const PinInfo& info);
   virtual void _OnOrderChange(PinInfo& /*info*/, std::int64_t /*oldArgId*/, std::int64_t /*newArgId*/) {}
-  void _OnCreateWithEditor(const core::Values& args) override;
+  void _OnCreateWithEditor(const value::Values& args) override;
 
  private:
-  core::TablePtr Append(std::int64_t pinType, const Appended& pin);
-  void Remove(std::int64_t pinType, const core::TablePtr& pin);
+  value::TablePtr Append(std::int64_t pinType, const Appended& pin);
+  void Remove(std::int64_t pinType, const value::TablePtr& pin);
 };
 
 }  // namespace glimmora::blueprint

@@ -6,42 +6,43 @@
 
 namespace glimmora::blueprint {
 
-core::ClassPtr BlueDynamicAnyTypePinsNode::BaseRecord() {
+value::ClassPtr BlueDynamicAnyTypePinsNode::BaseRecord() {
   return RegisteredOr("BlueDynamicAnyTypePinsNode", [] {
     return core::DefineClass<BlueDynamicAnyTypePinsNode>(BlueAnyTypeNode::BaseRecord(),
                                                          "BlueDynamicAnyTypePinsNode");
   });
 }
 
-core::TablePtr BlueDynamicAnyTypePinsNode::Append(std::int64_t pinType, const Appended& given) {
+value::TablePtr BlueDynamicAnyTypePinsNode::Append(std::int64_t pinType, const Appended& given) {
   const auto argId = static_cast<std::int64_t>(StoredInfos(pinType)->count()) + 1;
   std::shared_ptr<BluePinInfo> info;
   switch (pinType) {
-    case defined::PIN_DATA_INPUT:
+    case blueprint_defined::PIN_DATA_INPUT:
       info = DynamicRegisterInput(argId, given.rtti, given.name, given.tips, given.defaultValue);
       break;
-    case defined::PIN_DATA_OUTPUT:
+    case blueprint_defined::PIN_DATA_OUTPUT:
       info = DynamicRegisterOutput(argId, given.rtti, given.name, given.tips);
       break;
-    case defined::PIN_EXEC_INPUT:
+    case blueprint_defined::PIN_EXEC_INPUT:
       info = DynamicRegisterExecInput(argId, given.name, given.tips);
       break;
     default:
       info = DynamicRegisterExecOutput(argId, given.name, given.tips);
   }
-  core::TablePtr pin = core::Table::Make();
-  pin->rawset("uid", core::Int(given.pinUid));
-  pin->rawset("nodeUid", core::Int(given.nodeUid));
-  pin->rawset("pinType", core::Int(pinType));
-  pin->rawset("argId", core::Int(argId));
-  pin->rawset("links", core::Value(core::Table::Make()));
-  pin->rawset("delAble", core::Bool(given.delAble));
-  if (pinType == defined::PIN_DATA_INPUT) {
-    pin->rawset("useLiteral", core::Bool(true));
+  value::TablePtr pin = value::Table::Make();
+  pin->rawset("uid", value::Int(given.pinUid));
+  pin->rawset("nodeUid", value::Int(given.nodeUid));
+  pin->rawset("pinType", value::Int(pinType));
+  pin->rawset("argId", value::Int(argId));
+  pin->rawset("links", value::Value(value::Table::Make()));
+  pin->rawset("delAble", value::Bool(given.delAble));
+  if (pinType == blueprint_defined::PIN_DATA_INPUT) {
+    pin->rawset("useLiteral", value::Bool(true));
     pin->rawset("literal", BlueUtility::GenerateLiteral(info->GetRtti(), info->GetDefault()));
   }
-  PinList(pinType)->push(core::Value(pin));
-  const bool data = pinType == defined::PIN_DATA_INPUT || pinType == defined::PIN_DATA_OUTPUT;
+  PinList(pinType)->push(value::Value(pin));
+  const bool data =
+      pinType == blueprint_defined::PIN_DATA_INPUT || pinType == blueprint_defined::PIN_DATA_OUTPUT;
   if (data && given.groupName) JoinGroup(*given.groupName, pin);
   return pin;
 }
@@ -67,7 +68,7 @@ std::map<std::int64_t, std::int64_t> BlueDynamicAnyTypePinsNode::_DynamicDeregis
   return renumbered;
 }
 
-void BlueDynamicAnyTypePinsNode::Remove(std::int64_t pinType, const core::TablePtr& pin) {
+void BlueDynamicAnyTypePinsNode::Remove(std::int64_t pinType, const value::TablePtr& pin) {
   const PinInfoMap& infos = PinInfos(pinType);
   auto found = infos.find(IntField(*pin, "argId"));
   if (found == infos.end()) return;
@@ -77,26 +78,26 @@ void BlueDynamicAnyTypePinsNode::Remove(std::int64_t pinType, const core::TableP
     ExitGroup(*group, IntField(*pin, "uid"));
     myGroup_.erase(IntField(*pin, "uid"));
   }
-  core::TablePtr list = PinList(pinType);
-  core::Values records;
+  value::TablePtr list = PinList(pinType);
+  value::Values records;
   for (const auto& [newId, oldId] : renumbered) {
-    core::TablePtr record = list->rawget(oldId).asTable();
+    value::TablePtr record = list->rawget(oldId).asTable();
     if (!record) continue;
-    record->rawset("argId", core::Int(newId));
-    records.push_back(core::Value(record));
+    record->rawset("argId", value::Int(newId));
+    records.push_back(value::Value(record));
   }
   list->clear();
-  for (core::Value& record : records) list->push(std::move(record));
+  for (value::Value& record : records) list->push(std::move(record));
 }
 
-void BlueDynamicAnyTypePinsNode::_OnCreateWithEditor(const core::Values& args) {
+void BlueDynamicAnyTypePinsNode::_OnCreateWithEditor(const value::Values& args) {
   BlueAnyTypeNode::_OnCreateWithEditor(args);
-  for (std::int64_t kind :
-       {defined::PIN_DATA_INPUT, defined::PIN_DATA_OUTPUT, defined::PIN_EXEC_INPUT, defined::PIN_EXEC_OUTPUT})
+  for (std::int64_t kind : {blueprint_defined::PIN_DATA_INPUT, blueprint_defined::PIN_DATA_OUTPUT,
+                            blueprint_defined::PIN_EXEC_INPUT, blueprint_defined::PIN_EXEC_OUTPUT})
     for (const auto& [argId, info] : PinInfos(kind))
       if (info->delAble.value_or(false))
-        if (core::TablePtr pin = PinList(kind)->rawget(argId).asTable())
-          pin->rawset("delAble", core::Bool(true));
+        if (value::TablePtr pin = PinList(kind)->rawget(argId).asTable())
+          pin->rawset("delAble", value::Bool(true));
 }
 
 }  // namespace glimmora::blueprint

@@ -10,26 +10,26 @@
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/variable/variable_nodes.h"
 #include "core/logging.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-core::ClassPtr ContextClass() {
+value::ClassPtr ContextClass() {
   return RegisteredOr("BlueContext",
                       [] { return core::DefineClass<BlueContext>(core::ObjectClass(), "BlueContext"); });
 }
 
-core::TablePtr SpecOf(const BlueVariableInfo& variable) {
-  core::TablePtr spec = core::Table::Make();
-  spec->rawset(defined::RefVarName, core::Value(variable.GetName()));
+value::TablePtr SpecOf(const BlueVariableInfo& variable) {
+  value::TablePtr spec = value::Table::Make();
+  spec->rawset(blueprint_defined::RefVarName, value::Value(variable.GetName()));
   return spec;
 }
 
 void Assert(bool holds, const std::string& message) {
-  if (!holds) throw core::Error("assertion failed! " + message);
+  if (!holds) throw value::Error("assertion failed! " + message);
 }
 
 }  // namespace
@@ -44,25 +44,26 @@ std::shared_ptr<BlueContext> BlueContext::Make(const std::shared_ptr<BluePrint>&
 void BlueContext::CopyCatalogue() {
   BlueSingle& single = runtime::Current().Get<BlueSingle>();
   if (!single.HasBlueManager()) return;  // an editor host without a node catalogue: empty menus
-  const core::Value manager = single.GetBlueManager();
+  const value::Value manager = single.GetBlueManager();
   if (!manager.isTable()) return;
   for (auto [operation, menu] :
        {std::pair{"GetAllNode", &myContextNodeAll}, std::pair{"GetClassifyNode", &myContextNodeClassify}}) {
-    const core::Values answer = core::CallMethod(manager, operation);
+    const value::Values answer = core::CallMethod(manager, operation);
     if (!answer.empty() && answer.front().isTable()) *menu = core::Clone(answer.front().asTable());
   }
 }
 
-std::string BlueContext::Signature(const core::Table& specData) {
+std::string BlueContext::Signature(const value::Table& specData) {
   std::vector<std::pair<std::string, std::string>> entries;
-  for (const auto& [key, value] : specData) entries.emplace_back(core::ToText(key), core::ToText(value));
+  for (const auto& [key, value] : specData) entries.emplace_back(value::ToText(key), value::ToText(value));
   std::sort(entries.begin(), entries.end());
   std::string signature;
   for (const auto& [key, value] : entries) signature += key + ":" + value + ",";
   return signature;
 }
 
-BlueNodeClassPtr BlueContext::GetNodeClass(std::string_view templatePath, const core::Table& specData) const {
+BlueNodeClassPtr BlueContext::GetNodeClass(std::string_view templatePath,
+                                           const value::Table& specData) const {
   auto classes = BluePrintSpecClass.find(templatePath);
   if (classes == BluePrintSpecClass.end()) {
     if (IsEditorMode()) core::WARNING("[GetNodeClass] cls_path not valid(des is ok)");
@@ -75,7 +76,7 @@ BlueNodeClassPtr BlueContext::GetNodeClass(std::string_view templatePath, const 
   return found == classes->second.end() ? nullptr : found->second;
 }
 
-void BlueContext::AddNodeClass(std::string_view templatePath, const core::Table& specData,
+void BlueContext::AddNodeClass(std::string_view templatePath, const value::Table& specData,
                                BlueNodeClassPtr cls) {
   auto& classes = BluePrintSpecClass[std::string(templatePath)];
   const std::string signature = Signature(specData);
@@ -85,7 +86,7 @@ void BlueContext::AddNodeClass(std::string_view templatePath, const core::Table&
   classes.emplace(signature, std::move(cls));
 }
 
-BlueNodeClassPtr BlueContext::RemoveNodeClass(std::string_view templatePath, const core::Table& specData) {
+BlueNodeClassPtr BlueContext::RemoveNodeClass(std::string_view templatePath, const value::Table& specData) {
   auto classes = BluePrintSpecClass.find(templatePath);
   Assert(classes != BluePrintSpecClass.end(), "RemoveNodeClass template not found");
   auto found = classes->second.find(Signature(specData));
@@ -95,8 +96,8 @@ BlueNodeClassPtr BlueContext::RemoveNodeClass(std::string_view templatePath, con
   return cls;
 }
 
-BlueNodeClassPtr BlueContext::ClassOfStoredNode(std::string_view templatePath, const core::Table& specData) {
-  core::TablePtr spec = core::Table::Make();
+BlueNodeClassPtr BlueContext::ClassOfStoredNode(std::string_view templatePath, const value::Table& specData) {
+  value::TablePtr spec = value::Table::Make();
   for (const auto& [key, value] : specData)
     if (!key.asString() || key.asString()->rfind("__", 0) != 0) spec->rawset(key, value);
   if (BlueNodeClassPtr known = GetNodeClass(templatePath, *spec)) return known;
@@ -106,7 +107,7 @@ BlueNodeClassPtr BlueContext::ClassOfStoredNode(std::string_view templatePath, c
 }
 
 BlueContext::ClassPair BlueContext::ClassesOf(const BlueVariableInfo& variable) const {
-  const core::TablePtr spec = SpecOf(variable);
+  const value::TablePtr spec = SpecOf(variable);
   return {std::dynamic_pointer_cast<VariableNodeClass>(GetNodeClass(kSetVariableTemplate, *spec)),
           std::dynamic_pointer_cast<VariableNodeClass>(GetNodeClass(kGetVariableTemplate, *spec))};
 }

@@ -24,44 +24,44 @@ namespace glimmora::blueprint {
 class VariableNodeClass;
 using VariableNodeClassPtr = std::shared_ptr<VariableNodeClass>;
 
-class BlueContext : public core::Object, public VariableObserver {
+class BlueContext : public value::Object, public VariableObserver {
  public:
   static std::shared_ptr<BlueContext> Make(const std::shared_ptr<BluePrint>& graph);
   // The signature of a spec-data map ("key:value," per entry, in key order).
-  static std::string Signature(const core::Table& specData);
+  static std::string Signature(const value::Table& specData);
 
-  BlueNodeClassPtr GetNodeClass(std::string_view templatePath, const core::Table& specData) const;
-  // Assertion failure (core::Error) for a class already under that path and spec data.
-  void AddNodeClass(std::string_view templatePath, const core::Table& specData, BlueNodeClassPtr cls);
+  BlueNodeClassPtr GetNodeClass(std::string_view templatePath, const value::Table& specData) const;
+  // Assertion failure (value::Error) for a class already under that path and spec data.
+  void AddNodeClass(std::string_view templatePath, const value::Table& specData, BlueNodeClassPtr cls);
   // Assertion failures for an unknown path or spec data.
-  BlueNodeClassPtr RemoveNodeClass(std::string_view templatePath, const core::Table& specData);
+  BlueNodeClassPtr RemoveNodeClass(std::string_view templatePath, const value::Table& specData);
   // The class of a stored specialised node: the known one, or one the template makes and records.
-  BlueNodeClassPtr ClassOfStoredNode(std::string_view templatePath, const core::Table& specData);
+  BlueNodeClassPtr ClassOfStoredNode(std::string_view templatePath, const value::Table& specData);
 
   using ClassPair = std::pair<VariableNodeClassPtr, VariableNodeClassPtr>;  // (set, get)
   ClassPair _SetupVariableNodeClass(const BlueVariableInfoPtr& variable);
   ClassPair _RegisterVariableNodeClass(const BlueVariableInfo& variable);
   ClassPair _RemoveVariableNodeClass(const BlueVariableInfo& variable);
-  void onPropertyChange(BlueVariableInfo& variable, std::int64_t property, const core::Value& oldValue,
-                        const core::Value& newValue) override;
+  void onPropertyChange(BlueVariableInfo& variable, std::int64_t property, const value::Value& oldValue,
+                        const value::Value& newValue) override;
   void _OnDeserializePost();
 
-  const core::TablePtr& GetAllNode() const { return myContextNodeAll; }
-  const core::TablePtr& GetClassifyNode() const { return myContextNodeClassify; }
-  void _AddClazzIntoContext(const BlueNodeClassPtr& cls, core::TablePtr entry = nullptr);
+  const value::TablePtr& GetAllNode() const { return myContextNodeAll; }
+  const value::TablePtr& GetClassifyNode() const { return myContextNodeClassify; }
+  void _AddClazzIntoContext(const BlueNodeClassPtr& cls, value::TablePtr entry = nullptr);
   void _RemoveClazzFromContext(const BlueNodeClassPtr& cls);
 
-  core::TablePtr myContextNodeAll = core::Table::Make(), myContextNodeClassify = core::Table::Make();
+  value::TablePtr myContextNodeAll = value::Table::Make(), myContextNodeClassify = value::Table::Make();
 
  private:
   ClassPair ClassesOf(const BlueVariableInfo& variable) const;
-  core::TablePtr EntryOf(const BlueNodeClassPtr& cls) const;
+  value::TablePtr EntryOf(const BlueNodeClassPtr& cls) const;
   void CopyCatalogue();
 
   std::weak_ptr<BluePrint> graph_;
   // template path -> signature -> class
   std::map<std::string, std::map<std::string, BlueNodeClassPtr>, std::less<>> BluePrintSpecClass;
-  std::map<const BlueNodeClass*, core::TablePtr> entries_;  // menu entries of the specialised classes
+  std::map<const BlueNodeClass*, value::TablePtr> entries_;  // menu entries of the specialised classes
 };
 
 }  // namespace glimmora::blueprint

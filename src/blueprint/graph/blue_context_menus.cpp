@@ -5,56 +5,57 @@
 #include "blueprint/utility/blue_utility.h"
 #include "blueprint/variable/variable_nodes.h"
 #include "core/logging.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-core::TablePtr OwnMap(const core::TablePtr& parent, const core::Value& key) {
-  core::TablePtr child = parent->rawget(key).asTable();
+value::TablePtr OwnMap(const value::TablePtr& parent, const value::Value& key) {
+  value::TablePtr child = parent->rawget(key).asTable();
   if (!child) {
-    child = core::Table::Make();
-    parent->rawset(key, core::Value(child));
+    child = value::Table::Make();
+    parent->rawset(key, value::Value(child));
   }
   return child;
 }
 
-core::Value InfosOf(const BlueNodeClass& cls, std::int64_t pinType) {
-  core::TablePtr infos = core::Table::Make();
+value::Value InfosOf(const BlueNodeClass& cls, std::int64_t pinType) {
+  value::TablePtr infos = value::Table::Make();
   for (const auto& [argId, info] : cls.Pins(pinType)) {
-    core::TablePtr record = core::Table::Make();
+    value::TablePtr record = value::Table::Make();
     record->rawset("rtti", info->rtti);
-    infos->rawset(argId, core::Value(record));
+    infos->rawset(argId, value::Value(record));
   }
-  return core::Value(infos);
+  return value::Value(infos);
 }
 
-core::Value CatalogOf(const BlueNodeClass& cls) {
-  return core::Int(cls.nodeType == defined::VARIABLE_NODE ? defined::Catalog::VAR : defined::Catalog::OTHER);
+value::Value CatalogOf(const BlueNodeClass& cls) {
+  return value::Int(cls.nodeType == blueprint_defined::VARIABLE_NODE ? blueprint_defined::Catalog::VAR
+                                                                     : blueprint_defined::Catalog::OTHER);
 }
 
 void Assert(bool holds, const std::string& message) {
-  if (!holds) throw core::Error("assertion failed! " + message);
+  if (!holds) throw value::Error("assertion failed! " + message);
 }
 
 // The menu entry's display name, through the menus' own record.
-void Rename(const core::TablePtr& entry, const std::string& name) {
-  core::WARNING("Context Variable Node Class Change:" + core::ToText(entry->rawget("blueNodeName")) + "->" +
+void Rename(const value::TablePtr& entry, const std::string& name) {
+  core::WARNING("Context Variable Node Class Change:" + value::ToText(entry->rawget("blueNodeName")) + "->" +
                 name);
-  entry->rawset("blueNodeName", core::Value(name));
+  entry->rawset("blueNodeName", value::Value(name));
 }
 
 }  // namespace
 
-core::TablePtr BlueContext::EntryOf(const BlueNodeClassPtr& cls) const {
+value::TablePtr BlueContext::EntryOf(const BlueNodeClassPtr& cls) const {
   auto found = cls ? entries_.find(cls.get()) : entries_.end();
   return found == entries_.end() ? nullptr : found->second;
 }
 
 BlueContext::ClassPair BlueContext::_SetupVariableNodeClass(const BlueVariableInfoPtr& variable) {
   Assert(variable != nullptr, "_SetupVariableNodeClass varinfo");
-  const core::TablePtr spec = variable->GetSpecData();
+  const value::TablePtr spec = variable->GetSpecData();
   std::shared_ptr<BluePrint> graph = graph_.lock();
   VariableNodeClassPtr set = ExtendVariableTemplate(kSetVariableTemplate, graph, spec);
   VariableNodeClassPtr get = ExtendVariableTemplate(kGetVariableTemplate, graph, spec);
@@ -66,7 +67,7 @@ BlueContext::ClassPair BlueContext::_SetupVariableNodeClass(const BlueVariableIn
 }
 
 BlueContext::ClassPair BlueContext::_RegisterVariableNodeClass(const BlueVariableInfo& variable) {
-  const core::TablePtr spec = variable.GetSpecData();
+  const value::TablePtr spec = variable.GetSpecData();
   auto [set, get] = ClassesOf(variable);
   std::shared_ptr<BluePrint> graph = graph_.lock();
   if (!set)
@@ -79,7 +80,7 @@ BlueContext::ClassPair BlueContext::_RegisterVariableNodeClass(const BlueVariabl
 }
 
 BlueContext::ClassPair BlueContext::_RemoveVariableNodeClass(const BlueVariableInfo& variable) {
-  const core::TablePtr spec = variable.GetSpecData();
+  const value::TablePtr spec = variable.GetSpecData();
   auto [set, get] = ClassesOf(variable);
   if (set) _RemoveClazzFromContext(set);
   if (get) _RemoveClazzFromContext(get);
@@ -97,54 +98,58 @@ void BlueContext::_OnDeserializePost() {
     }
 }
 
-void BlueContext::_AddClazzIntoContext(const BlueNodeClassPtr& cls, core::TablePtr entry) {
+void BlueContext::_AddClazzIntoContext(const BlueNodeClassPtr& cls, value::TablePtr entry) {
   if (!entry) {
-    entry = core::Table::Make();
-    entry->rawset("luaPath", core::Value(cls->record()));
-    entry->rawset("blueNodeName", core::Value(cls->nodeName));
-    entry->rawset("blueNodeType", core::Int(cls->nodeType));
+    entry = value::Table::Make();
+    entry->rawset("luaPath", value::Value(cls->record()));
+    entry->rawset("blueNodeName", value::Value(cls->nodeName));
+    entry->rawset("blueNodeType", value::Int(cls->nodeType));
   }
-  const core::Value catalog = CatalogOf(*cls);
-  core::TablePtr list = OwnMap(myContextNodeAll, catalog);
+  const value::Value catalog = CatalogOf(*cls);
+  value::TablePtr list = OwnMap(myContextNodeAll, catalog);
   for (std::int64_t i = 1; i <= list->length(); ++i)
     Assert(list->rawget(i).tablePointer() != entry.get(), "_AddClazzIntoContext twice ");
-  list->push(core::Value(entry));
+  list->push(value::Value(entry));
   entries_[cls.get()] = entry;
-  core::TablePtr tree = OwnMap(OwnMap(myContextNodeClassify, core::Value(defined::BLUE_MGR_DIR)), catalog);
-  const core::Value shown(entry);
-  BlueUtility::SetClassifyNode(InfosOf(*cls, defined::PIN_DATA_INPUT), defined::BLUE_MGR_INPUT, shown, tree);
-  BlueUtility::SetClassifyNode(InfosOf(*cls, defined::PIN_DATA_OUTPUT), defined::BLUE_MGR_OUTPUT, shown,
-                               tree);
-  BlueUtility::SetClassifyNode(InfosOf(*cls, defined::PIN_EXEC_INPUT), defined::BLUE_MGR_INPUT, shown, tree);
-  BlueUtility::SetClassifyNode(InfosOf(*cls, defined::PIN_EXEC_OUTPUT), defined::BLUE_MGR_OUTPUT, shown,
-                               tree);
+  value::TablePtr tree =
+      OwnMap(OwnMap(myContextNodeClassify, value::Value(blueprint_defined::BLUE_MGR_DIR)), catalog);
+  const value::Value shown(entry);
+  BlueUtility::SetClassifyNode(InfosOf(*cls, blueprint_defined::PIN_DATA_INPUT),
+                               blueprint_defined::BLUE_MGR_INPUT, shown, tree);
+  BlueUtility::SetClassifyNode(InfosOf(*cls, blueprint_defined::PIN_DATA_OUTPUT),
+                               blueprint_defined::BLUE_MGR_OUTPUT, shown, tree);
+  BlueUtility::SetClassifyNode(InfosOf(*cls, blueprint_defined::PIN_EXEC_INPUT),
+                               blueprint_defined::BLUE_MGR_INPUT, shown, tree);
+  BlueUtility::SetClassifyNode(InfosOf(*cls, blueprint_defined::PIN_EXEC_OUTPUT),
+                               blueprint_defined::BLUE_MGR_OUTPUT, shown, tree);
 }
 
 void BlueContext::_RemoveClazzFromContext(const BlueNodeClassPtr& cls) {
-  const core::Value catalog = CatalogOf(*cls), record(cls->record());
-  if (core::TablePtr list = myContextNodeAll->rawget(catalog).asTable()) {
-    core::Values kept;
+  const value::Value catalog = CatalogOf(*cls), record(cls->record());
+  if (value::TablePtr list = myContextNodeAll->rawget(catalog).asTable()) {
+    value::Values kept;
     for (std::int64_t i = 1; i <= list->length(); ++i) {
-      const core::Value entry = list->rawget(i);
+      const value::Value entry = list->rawget(i);
       if (!entry.isTable() || entry.asTable()->rawget("luaPath") != record) kept.push_back(entry);
     }
     list->clear();
-    for (core::Value& entry : kept) list->push(std::move(entry));
+    for (value::Value& entry : kept) list->push(std::move(entry));
   }
-  if (core::TablePtr dirs = myContextNodeClassify->rawget(defined::BLUE_MGR_DIR).asTable())
+  if (value::TablePtr dirs = myContextNodeClassify->rawget(blueprint_defined::BLUE_MGR_DIR).asTable())
     BlueUtility::RemoveClassifyNodeInCatalog(record, dirs->rawget(catalog).asTable());
 }
 
 void BlueContext::onPropertyChange(BlueVariableInfo& variable, std::int64_t property,
-                                   const core::Value& /*oldValue*/, const core::Value& newValue) {
+                                   const value::Value& /*oldValue*/, const value::Value& newValue) {
   auto [set, get] = ClassesOf(variable);
-  core::TablePtr setEntry = EntryOf(set), getEntry = EntryOf(get);
+  value::TablePtr setEntry = EntryOf(set), getEntry = EntryOf(get);
   std::shared_ptr<BluePrint> graph = graph_.lock();
-  if (property == defined::VarProp::Name) {
+  if (property == blueprint_defined::VarProp::Name) {
     Assert(setEntry && getEntry, "context clazz not complete change");
-    Rename(setEntry, "Set " + core::ToText(newValue));
-    Rename(getEntry, "Get " + core::ToText(newValue));
-  } else if (property == defined::VarProp::BaseType || property == defined::VarProp::IsArray) {
+    Rename(setEntry, "Set " + value::ToText(newValue));
+    Rename(getEntry, "Get " + value::ToText(newValue));
+  } else if (property == blueprint_defined::VarProp::BaseType ||
+             property == blueprint_defined::VarProp::IsArray) {
     Assert(setEntry && getEntry, "[_OnPropertyChange] info not found");
     _RemoveClazzFromContext(set);
     _RemoveClazzFromContext(get);

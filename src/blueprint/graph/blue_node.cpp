@@ -7,17 +7,17 @@
 #include "blueprint/utility/blue_utility.h"
 #include "core/logging.h"
 #include "core/types/script_types.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-constexpr std::int64_t kPinTypes[] = {defined::PIN_DATA_INPUT, defined::PIN_DATA_OUTPUT,
-                                      defined::PIN_EXEC_INPUT, defined::PIN_EXEC_OUTPUT};
+constexpr std::int64_t kPinTypes[] = {blueprint_defined::PIN_DATA_INPUT, blueprint_defined::PIN_DATA_OUTPUT,
+                                      blueprint_defined::PIN_EXEC_INPUT, blueprint_defined::PIN_EXEC_OUTPUT};
 
 std::string TextOf(const std::optional<std::string>& text) {
-  return text ? *text : core::ToText(core::Value());
+  return text ? *text : value::ToText(value::Value());
 }
 
 }  // namespace
@@ -29,57 +29,58 @@ void BlueNode::Attach(std::shared_ptr<const BlueNodeClass> cls, const std::share
   graph_ = graph;
   uid = graph ? graph->_NextID() : -1;
   needDelay = class_->needDelay;
-  inputs = core::Table::Make();
-  outputs = core::Table::Make();
-  execInputs = core::Table::Make();
-  execOutputs = core::Table::Make();
+  inputs = value::Table::Make();
+  outputs = value::Table::Make();
+  execInputs = value::Table::Make();
+  execOutputs = value::Table::Make();
 }
 
-core::TablePtr BlueNode::PinList(std::int64_t pinType) const {
+value::TablePtr BlueNode::PinList(std::int64_t pinType) const {
   switch (pinType) {
-    case defined::PIN_DATA_INPUT:
+    case blueprint_defined::PIN_DATA_INPUT:
       return inputs;
-    case defined::PIN_DATA_OUTPUT:
+    case blueprint_defined::PIN_DATA_OUTPUT:
       return outputs;
-    case defined::PIN_EXEC_INPUT:
+    case blueprint_defined::PIN_EXEC_INPUT:
       return execInputs;
-    case defined::PIN_EXEC_OUTPUT:
+    case blueprint_defined::PIN_EXEC_OUTPUT:
       return execOutputs;
     default:
       return nullptr;
   }
 }
 
-core::Value BlueNode::GetPinRtti(const core::Table& pin) const {
+value::Value BlueNode::GetPinRtti(const value::Table& pin) const {
   return GetPinInfoByPin(pin).rtti;
 }
 
-const PinInfo* BlueNode::FindPinInfo(const core::Table& pin) const {
+const PinInfo* BlueNode::FindPinInfo(const value::Table& pin) const {
   const PinInfoMap& infos = PinInfos(IntField(pin, "pinType"));
   auto found = infos.find(IntField(pin, "argId"));
   return found == infos.end() ? nullptr : found->second.get();
 }
 
-const PinInfo& BlueNode::GetPinInfoByPin(const core::Table& pin) const {
+const PinInfo& BlueNode::GetPinInfoByPin(const value::Table& pin) const {
   if (const PinInfo* info = FindPinInfo(pin)) return *info;
   const std::int64_t argId = IntField(pin, "argId"), pinType = IntField(pin, "pinType");
-  throw core::Error("GetPinInfoByPin " + std::to_string(argId) + "," + std::to_string(pinType) +
-                    " is not my own pin");
+  throw value::Error("GetPinInfoByPin " + std::to_string(argId) + "," + std::to_string(pinType) +
+                     " is not my own pin");
 }
 
-core::TablePtr BlueNode::GetPinByPinId(std::int64_t pinId) const {
+value::TablePtr BlueNode::GetPinByPinId(std::int64_t pinId) const {
   for (std::int64_t pinType : kPinTypes)
-    if (core::TablePtr list = PinList(pinType))
+    if (value::TablePtr list = PinList(pinType))
       for (std::int64_t i = 1; i <= list->length(); ++i)
-        if (core::TablePtr pin = list->rawget(i).asTable(); pin && IntField(*pin, "uid") == pinId) return pin;
-  throw core::Error("GetPinByPinId " + std::to_string(pinId) + " is not my own pin");
+        if (value::TablePtr pin = list->rawget(i).asTable(); pin && IntField(*pin, "uid") == pinId)
+          return pin;
+  throw value::Error("GetPinByPinId " + std::to_string(pinId) + " is not my own pin");
 }
 
-core::TablePtr BlueNode::GetPinByInfo(const PinInfo& info) const {
-  core::TablePtr list = PinList(info.pinType);
-  if (!list) throw core::Error("GetPinByInfo pinType not support " + std::to_string(info.pinType));
-  core::TablePtr pin = list->rawget(info.argId).asTable();
-  if (!pin) throw core::Error("GetPinByInfo pin not found");
+value::TablePtr BlueNode::GetPinByInfo(const PinInfo& info) const {
+  value::TablePtr list = PinList(info.pinType);
+  if (!list) throw value::Error("GetPinByInfo pinType not support " + std::to_string(info.pinType));
+  value::TablePtr pin = list->rawget(info.argId).asTable();
+  if (!pin) throw value::Error("GetPinByInfo pin not found");
   return pin;
 }
 
@@ -87,10 +88,10 @@ const PinInfo& BlueNode::GetPinInfoByPinId(std::int64_t pinId) const {
   return GetPinInfoByPin(*GetPinByPinId(pinId));
 }
 
-void BlueNode::SetPinRtti(const core::Table& pin, const core::Value& rtti) {
+void BlueNode::SetPinRtti(const value::Table& pin, const value::Value& rtti) {
   const PinInfo& info = GetPinInfoByPin(pin);
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
-  if (info.rtti != core::Value(c.AnyType) && info.rtti != core::Value(c.AnyArrayType)) return;
+  if (info.rtti != value::Value(c.AnyType) && info.rtti != value::Value(c.AnyArrayType)) return;
   const_cast<PinInfo&>(info).rtti = rtti;
   _AdjustRtti();
 }
@@ -103,8 +104,8 @@ bool BlueNode::Compile() {
   }
   if (IsEditorMode()) modifyMessage.reset();
   for (std::int64_t i = 1; i <= execInputs->length(); ++i)
-    if (core::TablePtr pin = execInputs->rawget(i).asTable())
-      if (core::TablePtr links = pin->rawget("links").asTable(); links && links->length() > 0)
+    if (value::TablePtr pin = execInputs->rawget(i).asTable())
+      if (value::TablePtr links = pin->rawget("links").asTable(); links && links->length() > 0)
         isNeedUpdate = false;
   return true;
 }
@@ -155,8 +156,8 @@ void BlueNode::ClearCompiled() {
 }
 
 bool BlueNode::_SkipUpdateAsInput() const {
-  return class_->nodeType == defined::EVENT_FUNCTION_NODE || class_->nodeType == defined::CUSTOM_EVENT_NODE ||
-         nextExecNum != 0 || !isNeedUpdate;
+  return class_->nodeType == blueprint_defined::EVENT_FUNCTION_NODE ||
+         class_->nodeType == blueprint_defined::CUSTOM_EVENT_NODE || nextExecNum != 0 || !isNeedUpdate;
 }
 
 BlueNode::Branch BlueNode::Update(std::optional<std::int64_t> execIdx) {
@@ -166,7 +167,7 @@ BlueNode::Branch BlueNode::Update(std::optional<std::int64_t> execIdx) {
   return _OnNextBranch();
 }
 
-const core::Values& BlueNode::_GetInput() {
+const value::Values& BlueNode::_GetInput() {
   // The same slots are written on every run, so the list keeps its storage (no gap is ever filled).
   if (inputArgs.size() != inputCount_) {
     inputArgs.clear();
@@ -179,7 +180,7 @@ const core::Values& BlueNode::_GetInput() {
   return inputArgs;
 }
 
-core::Value BlueNode::GetOutputByIndex(std::int64_t index) const {
+value::Value BlueNode::GetOutputByIndex(std::int64_t index) const {
   return InputAt(outputResults, index);
 }
 

@@ -26,7 +26,7 @@
 
 namespace glimmora::blueprint {
 
-class BlueNode : public core::Object {
+class BlueNode : public value::Object {
  public:
   using Branch = std::optional<std::int64_t>;
   ~BlueNode() override;
@@ -45,16 +45,16 @@ class BlueNode : public core::Object {
   // The pin infos of a pin type (the class's; nodes whose pins vary per instance answer their own).
   virtual const PinInfoMap& PinInfos(std::int64_t pinType) const { return class_->Pins(pinType); }
 
-  // Pin lookups (raise core::Error for a pin that is not the node's).
-  core::Value GetPinRtti(const core::Table& pin) const;
-  const PinInfo& GetPinInfoByPin(const core::Table& pin) const;
-  const PinInfo* FindPinInfo(const core::Table& pin) const;  // null when the node has none
-  core::TablePtr GetPinByPinId(std::int64_t pinId) const;
-  core::TablePtr GetPinByInfo(const PinInfo& info) const;
+  // Pin lookups (raise value::Error for a pin that is not the node's).
+  value::Value GetPinRtti(const value::Table& pin) const;
+  const PinInfo& GetPinInfoByPin(const value::Table& pin) const;
+  const PinInfo* FindPinInfo(const value::Table& pin) const;  // null when the node has none
+  value::TablePtr GetPinByPinId(std::int64_t pinId) const;
+  value::TablePtr GetPinByInfo(const PinInfo& info) const;
   const PinInfo& GetPinInfoByPinId(std::int64_t pinId) const;
-  void SetPinRtti(const core::Table& pin, const core::Value& rtti);
+  void SetPinRtti(const value::Table& pin, const value::Value& rtti);
   // The pin list of a pin type (absent for other values).
-  core::TablePtr PinList(std::int64_t pinType) const;
+  value::TablePtr PinList(std::int64_t pinType) const;
 
   // Compiling.
   bool Compile();
@@ -65,21 +65,21 @@ class BlueNode : public core::Object {
 
   // Running.
   virtual Branch Update(std::optional<std::int64_t> execIdx = std::nullopt);
-  const core::Values& _GetInput();
-  virtual core::Value GetOutputByIndex(std::int64_t index) const;
+  const value::Values& _GetInput();
+  virtual value::Value GetOutputByIndex(std::int64_t index) const;
   void Stop();
   void Reset();
 
   // Editing.
-  void EditorCreate(const core::Values& args = {});
+  void EditorCreate(const value::Values& args = {});
   BlueNodePtr Duplicate(maths::vector2 at);
-  static bool NotCopyRttiType(const core::Value& rtti);
+  static bool NotCopyRttiType(const value::Value& rtti);
   virtual bool IsAllowDuplicate() { return Compile(); }
   virtual bool IsAllowDelete() { return true; }
-  void Linked(const core::TablePtr& selfPin, const BlueNodePtr& otherNode, const core::TablePtr& otherPin) {
+  void Linked(const value::TablePtr& selfPin, const BlueNodePtr& otherNode, const value::TablePtr& otherPin) {
     _OnLink(selfPin, otherNode, otherPin);
   }
-  void unLinked(const core::TablePtr& pin) { _OnUnLink(pin); }
+  void unLinked(const value::TablePtr& pin) { _OnUnLink(pin); }
   void EditorChanged() { _OnEditorChanged(); }
   void AppendModifyMessage(const std::string& text);
   void ClearModifyMessage() { modifyMessage.reset(); }
@@ -88,23 +88,25 @@ class BlueNode : public core::Object {
 
   // Hooks.
   // Construction arguments beyond the graph (AddBluePrintNode's further arguments).
-  virtual void _OnConstruct(const core::Values& /*args*/) {}
-  virtual core::Values _OnUpdate(const core::Values& /*args*/) { return {}; }
+  virtual void _OnConstruct(const value::Values& /*args*/) {}
+  virtual value::Values _OnUpdate(const value::Values& /*args*/) { return {}; }
   // The run step's outputs written into `outputs` (the node's outputResults, whose storage is reused
   // from run to run). Nodes on hot paths override it; the default keeps what _OnUpdate returns.
-  virtual void _OnUpdateInto(const core::Values& args, core::Values& outputs) { outputs = _OnUpdate(args); }
+  virtual void _OnUpdateInto(const value::Values& args, value::Values& outputs) { outputs = _OnUpdate(args); }
   virtual Branch _OnNextBranch() { return 1; }
   virtual void _OnStop() {}
   virtual void _OnReset() {}
   virtual bool _OnCompile() { return true; }
-  virtual bool LiteralMismatchOnCompile(const core::Table& /*pin*/, const PinInfo& /*info*/) { return false; }
-  virtual void _OnBeginCreateEd(const core::Values& /*args*/) {}
-  virtual void _OnCreateWithEditor(const core::Values& /*args*/) {}
+  virtual bool LiteralMismatchOnCompile(const value::Table& /*pin*/, const PinInfo& /*info*/) {
+    return false;
+  }
+  virtual void _OnBeginCreateEd(const value::Values& /*args*/) {}
+  virtual void _OnCreateWithEditor(const value::Values& /*args*/) {}
   virtual bool _SkipUpdateAsInput() const;
   virtual void _OnDeserialize() {}
   virtual void _OnDeserializePost() {}
-  virtual void _OnLink(const core::TablePtr&, const BlueNodePtr&, const core::TablePtr&) {}
-  virtual void _OnUnLink(const core::TablePtr&) {}
+  virtual void _OnLink(const value::TablePtr&, const BlueNodePtr&, const value::TablePtr&) {}
+  virtual void _OnUnLink(const value::TablePtr&) {}
   virtual bool isHide() const { return false; }
   virtual bool IsInputArrayCompatible(const PinInfo& /*info*/) const { return false; }
   virtual BlueNodePtr _OnDuplicate();
@@ -113,16 +115,18 @@ class BlueNode : public core::Object {
   virtual std::optional<std::string> GetEventName() const { return std::nullopt; }
   // Event nodes of the kind RegisterCallback: pull the own inputs and register `entry` with the
   // blueprint as owner on the event source; false for nodes that offer no registration.
-  virtual bool RegisterTriggerFunc(const core::FunctionPtr& /*entry*/, BluePrint& /*owner*/) { return false; }
+  virtual bool RegisterTriggerFunc(const value::FunctionPtr& /*entry*/, BluePrint& /*owner*/) {
+    return false;
+  }
   virtual void _OnEditorChanged() {}
   virtual void _OnUpdateByEditor() {}
   virtual void _OnDeleteEd() {}
 
   // Stored members.
   std::int64_t uid = -1;
-  core::Value luaPath;
+  value::Value luaPath;
   maths::vector2 pos{0.0f, 0.0f};
-  core::TablePtr inputs, outputs, execInputs, execOutputs;
+  value::TablePtr inputs, outputs, execInputs, execOutputs;
   bool debugStatus = false;
 
   // The successor after an exec output (none when the output leads nowhere): what the chain runner
@@ -142,19 +146,19 @@ class BlueNode : public core::Object {
   std::map<std::int64_t, BlueNodePtr> nextExecNodes;
   std::map<std::int64_t, std::int64_t> nextExecIndex;
   std::int64_t nextExecNum = 0;
-  core::Values inputArgs;      // position argId - 1
-  core::Values outputResults;  // position index - 1
+  value::Values inputArgs;      // position argId - 1
+  value::Values outputResults;  // position index - 1
   bool isNeedUpdate = true;
   std::optional<std::string> compileResult, checkResult, errorWarning, modifyMessage;
 
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
   // The node type: its class's, unless the node's kind decides it.
   virtual std::int64_t NodeType() const { return class_->nodeType; }
   // A new pin record of a pin info (a fresh uid of the graph, no links, the literal of a data input).
-  core::TablePtr MakePinRecord(const PinInfo& info);
+  value::TablePtr MakePinRecord(const PinInfo& info);
 
  private:
   friend class BlueNodeClass;
@@ -176,8 +180,8 @@ class BlueNode : public core::Object {
 };
 
 // The input value at argId among the pulled inputs (absent when there is none).
-inline const core::Value& InputAt(const core::Values& args, std::int64_t argId) {
-  if (argId < 1 || static_cast<size_t>(argId) > args.size()) return core::Nil();
+inline const value::Value& InputAt(const value::Values& args, std::int64_t argId) {
+  if (argId < 1 || static_cast<size_t>(argId) > args.size()) return value::Nil();
   return args[static_cast<size_t>(argId - 1)];
 }
 

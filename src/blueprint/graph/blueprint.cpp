@@ -9,8 +9,8 @@
 #include "blueprint/nodes/node_library.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
-#include "core/value/text_form.h"
 #include "platform/tamrixcore/node.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -25,42 +25,42 @@ std::int64_t NextDisplayIndex() {
   return ++runtime::Current().Local<std::int64_t>(&key, [] { return std::int64_t{0}; });
 }
 
-core::TablePtr TableOr(const core::Value& value) {
-  core::TablePtr table = value.asTable();
-  return table ? table : core::Table::Make();
+value::TablePtr TableOr(const value::Value& value) {
+  value::TablePtr table = value.asTable();
+  return table ? table : value::Table::Make();
 }
 
-bool HostIsPrefab(const core::Value& host) {
+bool HostIsPrefab(const value::Value& host) {
   if (auto node = host.asHandleOf<tamrixcore::Node>()) return !node->GetPrefabPath().empty();
-  if (core::TablePtr table = host.asTable())
-    if (const core::Value path = table->get("PrefabPath"); path.isString()) return !path.asString()->empty();
+  if (value::TablePtr table = host.asTable())
+    if (const value::Value path = table->get("PrefabPath"); path.isString()) return !path.asString()->empty();
   return false;
 }
 
-std::shared_ptr<BluePrint> SelfOf(const core::Values& args) {
-  return std::dynamic_pointer_cast<BluePrint>(core::Arg(args, 0).asTable());
+std::shared_ptr<BluePrint> SelfOf(const value::Values& args) {
+  return std::dynamic_pointer_cast<BluePrint>(value::Arg(args, 0).asTable());
 }
 
 // The class operations the type registry asks a blueprint for.
-void DefineClassOperations(core::ClassRecord& cls) {
-  cls.def("GetClassId", [](const core::Values& args) -> core::Values {
+void DefineClassOperations(value::ClassRecord& cls) {
+  cls.def("GetClassId", [](const value::Values& args) -> value::Values {
     auto self = SelfOf(args);
-    return {self ? self->GetClassId() : core::Value()};
+    return {self ? self->GetClassId() : value::Value()};
   });
-  cls.def("GetClassName", [](const core::Values& args) -> core::Values {
+  cls.def("GetClassName", [](const value::Values& args) -> value::Values {
     auto self = SelfOf(args);
-    return {self ? core::Value(self->GetClassName()) : core::Value()};
+    return {self ? value::Value(self->GetClassName()) : value::Value()};
   });
-  cls.def("SetClassID", [](const core::Values& args) -> core::Values {
-    if (auto self = SelfOf(args)) self->SetClassID(core::Arg(args, 1), core::Arg(args, 2));
+  cls.def("SetClassID", [](const value::Values& args) -> value::Values {
+    if (auto self = SelfOf(args)) self->SetClassID(value::Arg(args, 1), value::Arg(args, 2));
     return {};
   });
   // The load's compile pass reaches every graph it read through these two.
-  cls.def("CompileCode", [](const core::Values& args) -> core::Values {
+  cls.def("CompileCode", [](const value::Values& args) -> value::Values {
     auto self = SelfOf(args);
-    return {core::Bool(self && self->CompileCode(core::Arg(args, 1).truthy()))};
+    return {value::Bool(self && self->CompileCode(value::Arg(args, 1).truthy()))};
   });
-  cls.def("Run", [](const core::Values& args) -> core::Values {
+  cls.def("Run", [](const value::Values& args) -> value::Values {
     if (auto self = SelfOf(args)) self->Run();
     return {};
   });
@@ -68,11 +68,12 @@ void DefineClassOperations(core::ClassRecord& cls) {
 
 }  // namespace
 
-core::ClassPtr BluePrint::Class() {
+value::ClassPtr BluePrint::Class() {
   return RegisteredOr("BluePrint", [] {
     // Made by type name (a bundle's blueprint record), the blueprint sets up its graph as Make does.
-    core::ClassPtr cls = core::DefineClass<BluePrint>(
-        core::OrvelBehavior::Class(), "BluePrint", [](BluePrint& self, const core::Values&) { self.Init(); });
+    value::ClassPtr cls =
+        core::DefineClass<BluePrint>(core::OrvelBehavior::Class(), "BluePrint",
+                                     [](BluePrint& self, const value::Values&) { self.Init(); });
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
     DefineClassOperations(*cls);
     return cls;
@@ -88,15 +89,16 @@ void BluePrint::Init() {
   InstallNodeLibrary(runtime::Current());
   LogTrackedOperations(runtime::Current());
   core::LOG("BluePrint:new call");
-  bluePrintNodeList = core::Table::Make();
-  bluePrintLinkList = core::Table::Make();
-  bluePrintVariableList = core::Table::Make();
-  blueFunctionList = core::Table::Make();
-  _evDispatcherList = core::Table::Make();
-  _version = core::Int(defined::VERSION);
+  bluePrintNodeList = value::Table::Make();
+  bluePrintLinkList = value::Table::Make();
+  bluePrintVariableList = value::Table::Make();
+  blueFunctionList = value::Table::Make();
+  _evDispatcherList = value::Table::Make();
+  _version = value::Int(blueprint_defined::VERSION);
   displayIndex = NextDisplayIndex();
   core::WARNING(" self.displayIndex --- " + std::to_string(displayIndex));
-  if (defined::LEAK_DEBUG) core::ERROR("^^^^^^^^^ BluePrint new called:" + std::to_string(displayIndex));
+  if (blueprint_defined::LEAK_DEBUG)
+    core::ERROR("^^^^^^^^^ BluePrint new called:" + std::to_string(displayIndex));
   _selfNode = BlueSelfNode::Make(std::static_pointer_cast<BluePrint>(shared_from_this()));
   context_ = BlueContext::Make(std::static_pointer_cast<BluePrint>(shared_from_this()));
 }
@@ -106,7 +108,8 @@ BluePrint::~BluePrint() {
   if (bluePrintNodeList)
     for (const auto& [uid, node] : *bluePrintNodeList)
       if (auto blueNode = std::dynamic_pointer_cast<BlueNode>(node.asTable())) blueNode->ClearCompiled();
-  if (defined::LEAK_DEBUG) core::ERROR("^^^^^^^^^ BluePrint CG called:" + std::to_string(displayIndex));
+  if (blueprint_defined::LEAK_DEBUG)
+    core::ERROR("^^^^^^^^^ BluePrint CG called:" + std::to_string(displayIndex));
 }
 
 void BluePrint::_OnAwake() {
@@ -114,9 +117,9 @@ void BluePrint::_OnAwake() {
 }
 
 void BluePrint::_AwakeProcess() {
-  const core::Value host = rawget("Node");
-  core::LOG("[_OnAwake] self.Node " + core::ToText(host));
-  rawset(defined::THIS, host);
+  const value::Value host = rawget("Node");
+  core::LOG("[_OnAwake] self.Node " + value::ToText(host));
+  rawset(blueprint_defined::THIS, host);
   SetPrefab(HostIsPrefab(host));
   for (const auto& [uid, function] : *blueFunctionList)
     if (function.isTable()) core::CallMethod(function, "_OnAwake", {host});
@@ -131,7 +134,7 @@ void BluePrint::OnDeserializeDone() {
     auto node = std::dynamic_pointer_cast<BlueNode>(value.asTable());
     if (!node) continue;
     bluePrintAllList[node->uid] = value;
-    if (node->IsNodeType(defined::EVENT_FUNCTION_NODE)) {
+    if (node->IsNodeType(blueprint_defined::EVENT_FUNCTION_NODE)) {
       bluePrintEventGraph[node->uid] = node;
       core::LOG("Found Event Node !");
     }
@@ -151,17 +154,17 @@ void BluePrint::OnDeserializeDone() {
   core::LOG("Done");
 }
 
-bool BluePrint::GetBound(std::string_view name, core::Value& out) const {
+bool BluePrint::GetBound(std::string_view name, value::Value& out) const {
   if (name == "_UID")
-    out = core::Int(_UID);
+    out = value::Int(_UID);
   else if (name == "bluePrintNodeList")
-    out = core::Value(bluePrintNodeList);
+    out = value::Value(bluePrintNodeList);
   else if (name == "bluePrintLinkList")
-    out = core::Value(bluePrintLinkList);
+    out = value::Value(bluePrintLinkList);
   else if (name == "bluePrintVariableList")
-    out = core::Value(bluePrintVariableList);
+    out = value::Value(bluePrintVariableList);
   else if (name == "_clsName")
-    out = core::Value(_clsName);
+    out = value::Value(_clsName);
   else if (name == "_clsId")
     out = _clsId;
   else if (name == "_isP")
@@ -169,15 +172,15 @@ bool BluePrint::GetBound(std::string_view name, core::Value& out) const {
   else if (name == "_version")
     out = _version;
   else if (name == "blueFunctionList")
-    out = core::Value(blueFunctionList);
+    out = value::Value(blueFunctionList);
   else if (name == "_evDispatcherList")
-    out = core::Value(_evDispatcherList);
+    out = value::Value(_evDispatcherList);
   else
     return false;
   return true;
 }
 
-bool BluePrint::SetBound(std::string_view name, const core::Value& value) {
+bool BluePrint::SetBound(std::string_view name, const value::Value& value) {
   if (name == "_UID")
     _UID = value.asInteger().value_or(0);
   else if (name == "bluePrintNodeList")

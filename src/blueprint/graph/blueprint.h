@@ -33,33 +33,33 @@ class BlueFunction;
 // The fields of the editor's request for a call node (a record, since the editor's command layer
 // cannot carry gaps in an argument list).
 struct CallNodeRequest {
-  core::Value funcType, clsUid, ftnUid, libUid, eventId, dispatcherId;
+  value::Value funcType, clsUid, ftnUid, libUid, eventId, dispatcherId;
 };
 
 // A compiled event: the event node, the function installed under the entry name while the blueprint
 // runs, and the calls dropped before start.
 struct EventEntry {
   BlueNodePtr entry;
-  core::FunctionPtr func;
+  value::FunctionPtr func;
   std::int64_t skipTime = 0;
 };
 
 class BluePrint : public core::OrvelBehavior {
  public:
   // The class record, registered as "BluePrint" once per type registry.
-  static core::ClassPtr Class();
+  static value::ClassPtr Class();
   static std::shared_ptr<BluePrint> Make();
   ~BluePrint() override;
 
   std::int64_t _NextID() { return ++_UID; }
 
   // Nodes.
-  BlueNodePtr AddBluePrintNode(const core::Value& classPath, double x, double y,
-                               const core::Values& args = {});
+  BlueNodePtr AddBluePrintNode(const value::Value& classPath, double x, double y,
+                               const value::Values& args = {});
   // A node of a class that no module path names (a specialised class of the graph's context).
   BlueNodePtr AddBluePrintNode(const BlueNodeClassPtr& cls, double x, double y);
-  BlueNodePtr AddBluePrintNodeEd(const core::Value& classPath, double x, double y,
-                                 const core::Values& args = {});
+  BlueNodePtr AddBluePrintNodeEd(const value::Value& classPath, double x, double y,
+                                 const value::Values& args = {});
   BlueNodePtr CopyBluePrintNode(std::int64_t nodeUid, maths::vector2 at);
   void InsertNodeInfo(const BlueNodePtr& node);
   void DeleteBlueNode(std::int64_t nodeUid);
@@ -70,30 +70,30 @@ class BluePrint : public core::OrvelBehavior {
   void DeleteDebugPoint(std::int64_t nodeUid);
 
   // Pins.
-  core::TablePtr AddNodePin(std::int64_t nodeUid, std::string_view direction);
-  void AddBlueNodePinToAll(const core::TablePtr& pin);
+  value::TablePtr AddNodePin(std::int64_t nodeUid, std::string_view direction);
+  void AddBlueNodePinToAll(const value::TablePtr& pin);
   bool DeleteNodePin(std::int64_t pinUid, std::optional<std::string_view> direction = std::nullopt);
   bool CanDelete(std::int64_t pinUid) const;
 
   // Links and literals.
   bool TryPinToPin(std::int64_t a, std::int64_t b) const;
-  core::TablePtr LinkPinToPin(std::int64_t a, std::int64_t b);
+  value::TablePtr LinkPinToPin(std::int64_t a, std::int64_t b);
   void DeleteBlueLink(std::int64_t linkUid);
   // The previous literal; false when refused.
-  core::Value SetInputPinLiteral(std::int64_t pinUid, const core::Value& literal);
-  void RemoveInputDependency(const BlueNode& node, const core::Table& pin);
+  value::Value SetInputPinLiteral(std::int64_t pinUid, const value::Value& literal);
+  void RemoveInputDependency(const BlueNode& node, const value::Table& pin);
 
   // Lookups.
-  core::Value GetNode(std::int64_t uid) const { return _Get(uid); }
-  core::Value _Get(std::int64_t uid) const;
+  value::Value GetNode(std::int64_t uid) const { return _Get(uid); }
+  value::Value _Get(std::int64_t uid) const;
   BlueNodePtr NodeOf(std::int64_t uid) const;
-  core::TablePtr GetPinById(std::int64_t pinUid) const;
-  const PinInfo& GetPinInfo(const core::Table& pin) const;
+  value::TablePtr GetPinById(std::int64_t pinUid) const;
+  const PinInfo& GetPinInfo(const value::Table& pin) const;
   const PinInfo& GetPinInfoById(std::int64_t pinUid) const { return GetPinInfo(*GetPinById(pinUid)); }
-  BlueNodePtr GetNodeByPin(const core::Table& pin) const;
-  std::optional<std::pair<std::int64_t, core::Value>> TypeOfPin(std::int64_t pinUid) const;
-  const core::TablePtr& GetBlueNodeList() const { return bluePrintNodeList; }
-  const core::TablePtr& GetLinkList() const { return bluePrintLinkList; }
+  BlueNodePtr GetNodeByPin(const value::Table& pin) const;
+  std::optional<std::pair<std::int64_t, value::Value>> TypeOfPin(std::int64_t pinUid) const;
+  const value::TablePtr& GetBlueNodeList() const { return bluePrintNodeList; }
+  const value::TablePtr& GetLinkList() const { return bluePrintLinkList; }
   const std::shared_ptr<BlueSelfNode>& SelfNode() const { return _selfNode; }
   // The graph's context (its specialised node classes and editor menus), made with the graph.
   const std::shared_ptr<BlueContext>& GetContext() const { return context_; }
@@ -101,10 +101,10 @@ class BluePrint : public core::OrvelBehavior {
   // missing one is logged once the blueprint is awake.
   std::shared_ptr<BlueVariableInfo> GetVariableInfo(const std::string& id) const;
   // Variable lookups by key and id name (blueprint_variables.cpp): the failures named in each.
-  std::optional<std::int64_t> GetVariableIndexByName(const std::string& id) const;         // logged
-  std::shared_ptr<BlueVariableInfo> GetVariableInfoByIndex(const core::Value& key) const;  // raises
-  std::int64_t GetVariableIndexByInfo(const BlueVariableInfo& variable) const;             // raises
-  core::Value GetVariableRttiByName(const std::string& id) const;  // raises for a variable without type
+  std::optional<std::int64_t> GetVariableIndexByName(const std::string& id) const;          // logged
+  std::shared_ptr<BlueVariableInfo> GetVariableInfoByIndex(const value::Value& key) const;  // raises
+  std::int64_t GetVariableIndexByInfo(const BlueVariableInfo& variable) const;              // raises
+  value::Value GetVariableRttiByName(const std::string& id) const;  // raises for a variable without type
   void SyncDefaultValueByVarUidEd(std::int64_t key);
   const std::map<std::int64_t, BlueNodePtr>& GetPresetEventGraphList() const { return bluePrintEventGraph; }
 
@@ -119,8 +119,8 @@ class BluePrint : public core::OrvelBehavior {
   // Member functions (blueprint_functions.cpp).
   std::shared_ptr<BlueFunction> CreateFunction();
   // Deletes a member function (kind LOCAL; other kinds are not the blueprint's to delete).
-  void DeleteFunctionByIndex(std::int64_t kind, std::int64_t functionUid, const core::Value& libraryUid);
-  const core::TablePtr& GetBlueFtnList() const { return blueFunctionList; }
+  void DeleteFunctionByIndex(std::int64_t kind, std::int64_t functionUid, const value::Value& libraryUid);
+  const value::TablePtr& GetBlueFtnList() const { return blueFunctionList; }
   // Raises "GetBlueFtnById not found <uid>" for a uid without function.
   std::shared_ptr<BlueFunction> GetBlueFtnById(std::int64_t uid) const;
 
@@ -136,23 +136,23 @@ class BluePrint : public core::OrvelBehavior {
   std::int64_t AddArgForEventDispatcherEd(std::int64_t uid);
   void RemoveArgForEventDispatcherEd(std::int64_t uid, std::int64_t position);
   std::shared_ptr<BlueEventDispatcher> GetEventDispatcherByUid(std::int64_t uid) const;
-  const core::TablePtr& GetEventDispatchers() const { return _evDispatcherList; }
+  const value::TablePtr& GetEventDispatchers() const { return _evDispatcherList; }
   // A call node of the requested kind in the editor form; raises "CreateCallFtnNode nil".
   BlueNodePtr CreateCallFtnNode(double x, double y, const CallNodeRequest& request);
-  BlueNodePtr CreateVarRefNode(double x, double y, const core::Value& component, const std::string& varName,
+  BlueNodePtr CreateVarRefNode(double x, double y, const value::Value& component, const std::string& varName,
                                bool set, bool local);
-  BlueNodePtr CreateCompRefNode(const core::Value& object, double x, double y);
-  BlueNodePtr CreateBlueprintRefNodeEd(const core::Value& component, double x, double y);
-  BlueNodePtr CreateScriptCompInsRefNode(const core::Value& component, const core::Value& instance, double x,
-                                         double y);
-  BlueNodePtr CreateCameraPostEffectRefNode(const core::Value& component, const core::Value& index,
-                                            const core::Value& name, double x, double y);
+  BlueNodePtr CreateCompRefNode(const value::Value& object, double x, double y);
+  BlueNodePtr CreateBlueprintRefNodeEd(const value::Value& component, double x, double y);
+  BlueNodePtr CreateScriptCompInsRefNode(const value::Value& component, const value::Value& instance,
+                                         double x, double y);
+  BlueNodePtr CreateCameraPostEffectRefNode(const value::Value& component, const value::Value& index,
+                                            const value::Value& name, double x, double y);
 
   // Class identity and prefab state (blueprint_identity.cpp).
-  void SetClassID(const core::Value& classId, const core::Value& className);
+  void SetClassID(const value::Value& classId, const value::Value& className);
   // Renames the class in its declaration; on success the blueprint takes the name.
   bool SetClassNameEd(const std::string& name);
-  core::Value GetClassId() const { return _clsId; }
+  value::Value GetClassId() const { return _clsId; }
   const std::string& GetClassName() const { return _clsName; }
   void ClsIdChgEd(const std::string& oldId, const std::string& newId);
   void ClsIdSyncEd(const std::string& oldId, const std::string& newId);
@@ -186,7 +186,7 @@ class BluePrint : public core::OrvelBehavior {
   void Stop();
   void Reset();
   // Calls the installed entry of that name with one argument; false when none is installed.
-  bool CallEntry(const std::string& name, const core::Value& argument = {});
+  bool CallEntry(const std::string& name, const value::Value& argument = {});
   void _TickOnNodes(double frameTime);
   void _RunDelayNodes();
   void AddExecLinkList(std::int64_t linkUid);
@@ -203,13 +203,13 @@ class BluePrint : public core::OrvelBehavior {
 
   // Stored members.
   std::int64_t _UID = 0;
-  core::TablePtr bluePrintNodeList, bluePrintLinkList, bluePrintVariableList, blueFunctionList,
+  value::TablePtr bluePrintNodeList, bluePrintLinkList, bluePrintVariableList, blueFunctionList,
       _evDispatcherList;
   std::string _clsName;
-  core::Value _clsId, _isP, _version;
+  value::Value _clsId, _isP, _version;
 
   // Run-time members.
-  std::unordered_map<std::int64_t, core::Value> bluePrintAllList;
+  std::unordered_map<std::int64_t, value::Value> bluePrintAllList;
   std::map<std::int64_t, BlueNodePtr> bluePrintEventGraph, onTickCallbackList, DelayNodeList;
   std::vector<BlueNodePtr> _customEventNodeArray;
   std::int64_t displayIndex = 0;
@@ -221,15 +221,15 @@ class BluePrint : public core::OrvelBehavior {
   bool _isModify = false;
   bool isrunning = false;
   bool isFirstUpdate = true;
-  std::unordered_map<core::Value, bool, core::ValueHash, core::ValueKeyEqual> contentStatusTable;
+  std::unordered_map<value::Value, bool, value::ValueHash, value::ValueKeyEqual> contentStatusTable;
   std::vector<std::int64_t> execLinkList;
   std::map<std::string, std::vector<std::int64_t>> customEventExecLinkList;
   bool _isExecutingCustomEvent = false;
   std::string currentEventName;
 
   void Init();
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
   void _OnAwake() override;
@@ -238,8 +238,8 @@ class BluePrint : public core::OrvelBehavior {
   void _OnDestroy() override;
 
  private:
-  BlueNodePtr NewNode(const core::Value& classPath, const core::Values& args);
-  void ReplaceLinksBetween(const core::TablePtr& from, std::int64_t otherPinUid);
+  BlueNodePtr NewNode(const value::Value& classPath, const value::Values& args);
+  void ReplaceLinksBetween(const value::TablePtr& from, std::int64_t otherPinUid);
   void UnregisterNode(std::int64_t nodeUid, const BlueNodePtr& node);
   void RegisterPins(const BlueNode& node);
   // After a load: each variable finishes its load (and, in the editor, gets its node classes and their
@@ -248,22 +248,22 @@ class BluePrint : public core::OrvelBehavior {
 
   void AppendErrorMessage(const std::string& text);
   bool CompileMemberFunctions();
-  bool ResolveLiteral(const BlueNodePtr& node, const core::Table& pin, const PinInfo& info,
+  bool ResolveLiteral(const BlueNodePtr& node, const value::Table& pin, const PinInfo& info,
                       const std::string& trace);
-  bool ResolveLink(const BlueNodePtr& node, const core::Table& pin, const PinInfo& info,
+  bool ResolveLink(const BlueNodePtr& node, const value::Table& pin, const PinInfo& info,
                    const std::string& trace);
   bool CheckReferences(const BlueNodePtr& node);
   // The producer of a value made from a literal; the blueprint itself (a self literal) is answered
   // without being held, so that the blueprint does not hold itself through its compiled links.
-  BlueNodePtr ConstantOf(const core::Value& made) const;
+  BlueNodePtr ConstantOf(const value::Value& made) const;
   // Records a failed check on the node and the blueprint (`logged`: also as an error line); false.
   bool FailCheck(const BlueNodePtr& node, const std::string& line, bool logged);
   bool ClosesDataCycle(const BlueNodePtr& consumer, const BlueNodePtr& producer, std::int64_t argId);
-  core::FunctionPtr MakeEntryFunction(const std::string& name);
-  void RunEntry(const std::string& name, const core::Value& argument);
+  value::FunctionPtr MakeEntryFunction(const std::string& name);
+  void RunEntry(const std::string& name, const value::Value& argument);
   void RunChain(const BlueNodePtr& start, BlueNode::Branch branch);
   void TraceExecLink(const BlueNode& from, std::int64_t outputArgId);
-  core::Value HostNode() const { return rawget(defined::THIS); }
+  value::Value HostNode() const { return rawget(blueprint_defined::THIS); }
 
   std::shared_ptr<BlueSelfNode> _selfNode;
   std::shared_ptr<BlueContext> context_;
@@ -275,6 +275,6 @@ class BluePrint : public core::OrvelBehavior {
 void LogTrackedOperations(runtime::Runtime& rt);
 
 // The first answer of an object's operation (functions, variables), absent when it has none.
-core::Value AnswerOf(const core::Value& object, std::string_view operation);
+value::Value AnswerOf(const value::Value& object, std::string_view operation);
 
 }  // namespace glimmora::blueprint

@@ -9,9 +9,9 @@
 #include "blueprint/utility/blue_utility.h"
 #include "core/logging.h"
 #include "core/types/script_types.h"
-#include "core/value/text_form.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -24,7 +24,7 @@ BlueRtti& Registry() {
   return runtime::Current().Get<BlueRtti>();
 }
 
-core::Value SceneNodeType() {
+value::Value SceneNodeType() {
   return NativeTypeValue(tamrixcore::Node::Type());
 }
 
@@ -37,9 +37,9 @@ bool BluePrint::FailCheck(const BlueNodePtr& node, const std::string& line, bool
   return false;
 }
 
-bool BluePrint::ResolveLiteral(const BlueNodePtr& node, const core::Table& pin, const PinInfo& info,
+bool BluePrint::ResolveLiteral(const BlueNodePtr& node, const value::Table& pin, const PinInfo& info,
                                const std::string& trace) {
-  const core::Value literal = pin.rawget("literal");
+  const value::Value literal = pin.rawget("literal");
   const std::string where = "[input] " + trace + "(" + Id(info.argId) + "," + info.name + "):";
   if (literal.isAbsent()) return FailCheck(node, "input " + Id(info.argId) + " use Nil Literal", false);
   if (BlueUtility::isBlueSelf(literal)) {
@@ -56,7 +56,7 @@ bool BluePrint::ResolveLiteral(const BlueNodePtr& node, const core::Table& pin, 
                      false);
   }
   if (BlueUtility::isBlueprintSelf(literal)) {
-    if (Registry().GetRealTypeName(info.rtti) != core::ToText(_clsId))
+    if (Registry().GetRealTypeName(info.rtti) != value::ToText(_clsId))
       return FailCheck(node,
                        "BlueprintClass not match, self is " + _clsName + ", but arg is " +
                            Registry().GetRealTypeName(info.rtti) + " ",
@@ -64,10 +64,10 @@ bool BluePrint::ResolveLiteral(const BlueNodePtr& node, const core::Table& pin, 
     node->SetDependencyInputsNode(info.argId, ConstantOf(Registry().Create(info.rtti, HostNode())), 0);
     return true;
   }
-  if (PinIsType(info.rtti, core::Value(core::types::ScriptTypes().AnyArrayType)))
+  if (PinIsType(info.rtti, value::Value(core::types::ScriptTypes().AnyArrayType)))
     return FailCheck(node, "AnyArrayType found, pin " + Id(info.argId) + ", " + info.name + " ", true);
-  core::LOG(where + "ConstantNode " + core::ToText(literal));
-  const core::Value made = Registry().Create(info.rtti, literal);
+  core::LOG(where + "ConstantNode " + value::ToText(literal));
+  const value::Value made = Registry().Create(info.rtti, literal);
   if (made.isAbsent())
     return FailCheck(node,
                      "[input] create literal fail, pin " + Id(info.argId) +
@@ -77,12 +77,12 @@ bool BluePrint::ResolveLiteral(const BlueNodePtr& node, const core::Table& pin, 
   return true;
 }
 
-bool BluePrint::ResolveLink(const BlueNodePtr& node, const core::Table& pin, const PinInfo& info,
+bool BluePrint::ResolveLink(const BlueNodePtr& node, const value::Table& pin, const PinInfo& info,
                             const std::string& trace) {
-  core::TablePtr links = pin.rawget("links").asTable();
-  core::TablePtr end = links ? links->rawget(1).asTable() : nullptr;
+  value::TablePtr links = pin.rawget("links").asTable();
+  value::TablePtr end = links ? links->rawget(1).asTable() : nullptr;
   BlueNodePtr producer = end ? NodeOf(IntField(*end, "nodeUid")) : nullptr;
-  core::TablePtr output = end ? _Get(IntField(*end, "pinUid")).asTable() : nullptr;
+  value::TablePtr output = end ? _Get(IntField(*end, "pinUid")).asTable() : nullptr;
   if (!producer || !output) {
     core::ERROR("[input] node " + PathOf(*node) + ", input " + Id(info.argId) + " is missing");
     return FailCheck(node, "argument " + Id(info.argId) + " has no inputs", false);
@@ -94,7 +94,7 @@ bool BluePrint::ResolveLink(const BlueNodePtr& node, const core::Table& pin, con
   const std::int64_t outArg = IntField(*output, "argId");
   core::LOG("[input] " + trace + "(" + Id(info.argId) + "," + info.name + "):" + Id(producer->uid) + "," +
             producer->GetName() + "," + Id(outArg));
-  const core::Value o = producer->GetPinInfoByPin(*output).rtti;
+  const value::Value o = producer->GetPinInfoByPin(*output).rtti;
   const bool matches = PinIsTypeOrDriverType(o, info.rtti) ||
                        (AnswerIsArray(o).value_or(false) && node->IsInputArrayCompatible(info) &&
                         PinIsTypeOrDriverType(ElementTypeOf(o), info.rtti));
@@ -118,11 +118,12 @@ bool BluePrint::ResolveLink(const BlueNodePtr& node, const core::Table& pin, con
 }
 
 bool BluePrint::CheckReferences(const BlueNodePtr& node) {
-  if (node->IsNodeType(defined::COMPONENT_NODE) || node->IsNodeType(defined::COMPONENT_CONTENT_NODE)) {
-    if (core::isNil(node->get("comp"))) return FailCheck(node, "component is lost", false);
-    if (core::isNil(node->GetOutputByIndex(0))) return FailCheck(node, "component content is lost", false);
+  if (node->IsNodeType(blueprint_defined::COMPONENT_NODE) ||
+      node->IsNodeType(blueprint_defined::COMPONENT_CONTENT_NODE)) {
+    if (value::isNil(node->get("comp"))) return FailCheck(node, "component is lost", false);
+    if (value::isNil(node->GetOutputByIndex(0))) return FailCheck(node, "component content is lost", false);
   }
-  if (node->IsNodeType(defined::REF_NODE) && core::isNil(node->get("refNode")))
+  if (node->IsNodeType(blueprint_defined::REF_NODE) && value::isNil(node->get("refNode")))
     return FailCheck(node, "Node is lost", false);
   return true;
 }
@@ -132,7 +133,7 @@ bool BluePrint::_DoInputDependency(const BlueNodePtr& node, const std::string& t
   resolving_.push_back(node.get());
   bool result = true;
   for (std::int64_t i = 1; i <= node->inputs->length(); ++i) {
-    core::TablePtr pin = node->inputs->rawget(i).asTable();
+    value::TablePtr pin = node->inputs->rawget(i).asTable();
     if (!pin) continue;
     const PinInfo& info = node->GetPinInfoByPin(*pin);
     const bool ok = pin->rawget("useLiteral").truthy() ? ResolveLiteral(node, *pin, info, trace)

@@ -8,9 +8,9 @@
 #include "blueprint/utility/blue_utility.h"
 #include "core/logging.h"
 #include "core/types/script_types.h"
-#include "core/value/text_form.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -18,12 +18,12 @@ namespace {
 constexpr std::string_view kEventSeparator = "\n\t\t\t\t";
 
 // The node and pin at the far end of a pin's first link end (null when either is gone).
-std::pair<BlueNodePtr, core::TablePtr> FarEnd(const BluePrint& graph, const core::Table& pin) {
-  core::TablePtr links = pin.rawget("links").asTable();
-  core::TablePtr end = links ? links->rawget(1).asTable() : nullptr;
+std::pair<BlueNodePtr, value::TablePtr> FarEnd(const BluePrint& graph, const value::Table& pin) {
+  value::TablePtr links = pin.rawget("links").asTable();
+  value::TablePtr end = links ? links->rawget(1).asTable() : nullptr;
   if (!end) return {};
   BlueNodePtr node = graph.NodeOf(IntField(*end, "nodeUid"));
-  core::TablePtr other = graph._Get(IntField(*end, "pinUid")).asTable();
+  value::TablePtr other = graph._Get(IntField(*end, "pinUid")).asTable();
   if (!node || !other || std::dynamic_pointer_cast<BlueNode>(other)) return {};
   return {node, other};
 }
@@ -70,9 +70,9 @@ bool BluePrint::CompileMemberFunctions() {
     if (!function.isTable() || !function.asTable()->get("CompileCode").isFunction()) continue;
     if (AnswerOf(function, "CompileCode").truthy()) continue;
     compileFlag = false;
-    const core::Value message = AnswerOf(function, "GetErrorMessage");
+    const value::Value message = AnswerOf(function, "GetErrorMessage");
     const std::string reason = message.asString() ? *message.asString() : "ExecFlow";
-    errorMessage = "function " + core::ToText(AnswerOf(function, "GetName")) + " compile error! " +
+    errorMessage = "function " + value::ToText(AnswerOf(function, "GetName")) + " compile error! " +
                    std::string(kEventSeparator) + reason;
     return false;
   }
@@ -81,11 +81,12 @@ bool BluePrint::CompileMemberFunctions() {
 
 void BluePrint::_CreateEventEntries(const std::vector<BlueNodePtr>& events, bool useEventName) {
   for (const BlueNodePtr& node : events) {
-    std::string name =
-        useEventName
-            ? node->GetEventName().value_or(std::string(defined::EVENT_PREFIX) + std::to_string(node->uid))
-            : node->GetName();
-    if (node->GetEventType() == defined::EventType::RegisterCallback) name += std::to_string(node->uid);
+    std::string name = useEventName
+                           ? node->GetEventName().value_or(std::string(blueprint_defined::EVENT_PREFIX) +
+                                                           std::to_string(node->uid))
+                           : node->GetName();
+    if (node->GetEventType() == blueprint_defined::EventType::RegisterCallback)
+      name += std::to_string(node->uid);
     if (!_DoExecDependency(node, "-->")) {
       core::ERROR("[CompileCode] fail to _DoExecDependency " + name);
       AppendErrorMessage(name + " Event Flow Error");
@@ -103,12 +104,12 @@ bool BluePrint::_DoExecDependency(const BlueNodePtr& node, const std::string& tr
     compileFlag = false;
     return false;
   }
-  bool result = defined::STRICT_MODE && IsEditorMode() ? _DoInputDependency(node, "|--")
-                                                       : _DoInputDependencyPhone(node);
+  bool result = blueprint_defined::STRICT_MODE && IsEditorMode() ? _DoInputDependency(node, "|--")
+                                                                 : _DoInputDependencyPhone(node);
   if (!result) core::ERROR("[exec] setup input dependency for node fail " + PathOf(*node));
   for (std::int64_t i = 1; i <= node->execOutputs->length(); ++i) {
-    core::TablePtr out = node->execOutputs->rawget(i).asTable();
-    auto [next, input] = out ? FarEnd(*this, *out) : std::pair<BlueNodePtr, core::TablePtr>{};
+    value::TablePtr out = node->execOutputs->rawget(i).asTable();
+    auto [next, input] = out ? FarEnd(*this, *out) : std::pair<BlueNodePtr, value::TablePtr>{};
     if (!next) {
       if (IsEditorMode())
         core::LOG("[exec] node " + PathOf(*node) + ", exec out " + std::to_string(i) + " is missing");
@@ -139,7 +140,7 @@ bool BluePrint::ClosesDataCycle(const BlueNodePtr& consumer, const BlueNodePtr& 
   return true;
 }
 
-BlueNodePtr BluePrint::ConstantOf(const core::Value& made) const {
+BlueNodePtr BluePrint::ConstantOf(const value::Value& made) const {
   if (made.tablePointer() == this) return ConstantNode::MakeWeak(made.asTable());
   return ConstantNode::Make(made);
 }
@@ -148,15 +149,15 @@ bool BluePrint::_DoInputDependencyPhone(const BlueNodePtr& node) {
   if (!node->dependInputs.empty()) return true;
   resolving_.push_back(node.get());
   for (std::int64_t i = 1; i <= node->inputs->length(); ++i) {
-    core::TablePtr pin = node->inputs->rawget(i).asTable();
+    value::TablePtr pin = node->inputs->rawget(i).asTable();
     if (!pin) continue;
     const PinInfo& info = node->GetPinInfoByPin(*pin);
-    const core::Value literal = pin->rawget("literal");
+    const value::Value literal = pin->rawget("literal");
     if (pin->rawget("useLiteral").truthy()) {
       if (BlueUtility::isBlueSelf(literal))
         node->SetDependencyInputsNode(info.argId, _selfNode, 0);
       else {
-        const core::Value made =
+        const value::Value made =
             Registry().Create(info.rtti, BlueUtility::isBlueprintSelf(literal) ? HostNode() : literal);
         node->SetDependencyInputsNode(info.argId, ConstantOf(made), 0);
       }

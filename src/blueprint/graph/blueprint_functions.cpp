@@ -7,9 +7,9 @@
 #include "blueprint/variable/blue_variable_info.h"
 #include "blueprint/variable/variable_nodes.h"
 #include "core/logging.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 
@@ -17,32 +17,32 @@ std::shared_ptr<BlueFunction> BluePrint::CreateFunction() {
   MarkModifiedBy("CreateFunction");
   const std::int64_t uid = _NextID();
   auto function = BlueFunction::Make(std::static_pointer_cast<BluePrint>(shared_from_this()),
-                                     std::string(defined::FUNC_PREFIX) + std::to_string(uid), uid);
+                                     std::string(blueprint_defined::FUNC_PREFIX) + std::to_string(uid), uid);
   function->EditorCreate();
   function->AwakeWith(HostNode());
   function->SetupPresetNode();
-  blueFunctionList->rawset(uid, core::Value(function));
+  blueFunctionList->rawset(uid, value::Value(function));
   return function;
 }
 
 void BluePrint::DeleteFunctionByIndex(std::int64_t kind, std::int64_t functionUid,
-                                      const core::Value& /*libraryUid*/) {
+                                      const value::Value& /*libraryUid*/) {
   MarkModifiedBy("DeleteFunctionByIndex");
-  if (kind != defined::FuncType::LOCAL) return;
+  if (kind != blueprint_defined::FuncType::LOCAL) return;
   GetBlueFtnById(functionUid)->ToBeDeletedEd();
-  blueFunctionList->rawset(functionUid, core::Value());
+  blueFunctionList->rawset(functionUid, value::Value());
 }
 
 std::shared_ptr<BlueFunction> BluePrint::GetBlueFtnById(std::int64_t uid) const {
   auto function = std::dynamic_pointer_cast<BlueFunction>(blueFunctionList->rawget(uid).asTable());
-  if (!function) throw core::Error("GetBlueFtnById not found " + std::to_string(uid));
+  if (!function) throw value::Error("GetBlueFtnById not found " + std::to_string(uid));
   return function;
 }
 
 void BluePrint::DeleteVariableByIndex(std::int64_t key) {
   MarkModifiedBy("DeleteVariableByIndex");
   auto variable = std::dynamic_pointer_cast<BlueVariableInfo>(bluePrintVariableList->rawget(key).asTable());
-  if (!variable) throw core::Error("assertion failed! delete var but varinfo not found");
+  if (!variable) throw value::Error("assertion failed! delete var but varinfo not found");
   auto [set, get] = context_->_RemoveVariableNodeClass(*variable);
   std::vector<std::int64_t> doomed;
   for (const auto& [uid, value] : *bluePrintNodeList)
@@ -53,12 +53,12 @@ void BluePrint::DeleteVariableByIndex(std::int64_t key) {
     core::WARNING("DeleteVariable node id " + std::to_string(uid));
     DeleteBlueNode(uid);
   }
-  bluePrintVariableList->rawset(key, core::Value());
+  bluePrintVariableList->rawset(key, value::Value());
 }
 
 bool BluePrint::SetClassNameEd(const std::string& name) {
   MarkModifiedBy("SetClassNameEd");
-  std::shared_ptr<ClassInfo> cls = runtime::Current().Get<BlueRtti>().GetClassesByIdEd(core::ToText(_clsId));
+  std::shared_ptr<ClassInfo> cls = runtime::Current().Get<BlueRtti>().GetClassesByIdEd(value::ToText(_clsId));
   const bool renamed = cls && cls->SetClassNameEd(name);
   if (renamed)
     _clsName = name;

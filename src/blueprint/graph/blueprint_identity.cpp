@@ -8,29 +8,29 @@
 #include "blueprint/variable/blue_variable_info.h"
 #include "blueprint/variable/variable_ref_nodes.h"
 #include "core/logging.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-std::string HostNameOr(const core::Value& host, std::string fallback) {
+std::string HostNameOr(const value::Value& host, std::string fallback) {
   if (auto node = host.asHandleOf<tamrixcore::Node>()) return node->GetName();
-  if (const core::Table* table = host.tablePointer())
-    if (const core::Value name = table->get("Name"); name.isString()) return *name.asString();
+  if (const value::Table* table = host.tablePointer())
+    if (const value::Value name = table->get("Name"); name.isString()) return *name.asString();
   return fallback;
 }
 
 // Tells a node that answers ClsIdChgEd of a class id change.
-void TellClassIdChange(const core::Value& value, const std::string& oldId, const std::string& newId) {
+void TellClassIdChange(const value::Value& value, const std::string& oldId, const std::string& newId) {
   if (auto binding = std::dynamic_pointer_cast<DispatcherBindingNode>(value.asTable()))
     binding->ClsIdChgEd(oldId, newId);
   else if (auto call = std::dynamic_pointer_cast<FuncCallNode>(value.asTable()))
     call->ClsIdChgEd(oldId, newId);
   else if (value.isTable() && value.asTable()->get("ClsIdChgEd").isFunction())
-    core::CallMethod(value, "ClsIdChgEd", {core::Value(oldId), core::Value(newId)});
+    core::CallMethod(value, "ClsIdChgEd", {value::Value(oldId), value::Value(newId)});
 }
 
 // The operations that carry the editor's change tracking (every editing operation of a blueprint).
@@ -99,47 +99,47 @@ void BluePrint::MarkModifiedBy(std::string_view operation) {
   if (isrunning) Stop();
 }
 
-void BluePrint::SetClassID(const core::Value& classId, const core::Value& className) {
-  if (classId.isAbsent()) throw core::Error("assertion failed! SetClassID clsId is nil");
-  if (className.isAbsent()) throw core::Error("assertion failed! SetClassID clsName is nil");
+void BluePrint::SetClassID(const value::Value& classId, const value::Value& className) {
+  if (classId.isAbsent()) throw value::Error("assertion failed! SetClassID clsId is nil");
+  if (className.isAbsent()) throw value::Error("assertion failed! SetClassID clsName is nil");
   MarkModifiedBy("SetClassID");
   _clsId = classId;
-  _clsName = core::ToText(className);
+  _clsName = value::ToText(className);
 }
 
 void BluePrint::ClsIdSyncEd(const std::string& oldId, const std::string& newId) {
   MarkModifiedBy("ClsIdSyncEd");
   for (const auto& [uid, node] : *bluePrintNodeList) TellClassIdChange(node, oldId, newId);
   for (const auto& [uid, function] : *blueFunctionList)
-    if (core::TablePtr nodes = AnswerOf(function, "GetBlueNodeList").asTable())
+    if (value::TablePtr nodes = AnswerOf(function, "GetBlueNodeList").asTable())
       for (const auto& [nodeUid, node] : *nodes) TellClassIdChange(node, oldId, newId);
 }
 
 void BluePrint::ClsIdChgEd(const std::string& oldId, const std::string& newId) {
   MarkModifiedBy("ClsIdChgEd");
-  const std::string current = core::ToText(_clsId);
+  const std::string current = value::ToText(_clsId);
   if (current != oldId)
-    throw core::Error("ClsIdChgEd not match! oldClsId = " + oldId + ", current clsId = " + current);
+    throw value::Error("ClsIdChgEd not match! oldClsId = " + oldId + ", current clsId = " + current);
   BlueRtti& registry = runtime::Current().Get<BlueRtti>();
-  registry.UnRefBluePrintClass(core::Value(shared_from_this()));
-  _clsId = core::Value(newId);
+  registry.UnRefBluePrintClass(value::Value(shared_from_this()));
+  _clsId = value::Value(newId);
   _clsName += "_1";
   for (const auto& [uid, node] : *bluePrintNodeList) TellClassIdChange(node, oldId, newId);
   for (const auto& [uid, function] : *blueFunctionList)
-    if (core::TablePtr nodes = AnswerOf(function, "GetBlueNodeList").asTable())
+    if (value::TablePtr nodes = AnswerOf(function, "GetBlueNodeList").asTable())
       for (const auto& [nodeUid, node] : *nodes) TellClassIdChange(node, oldId, newId);
-  registry.RegisterClassAddRef(core::Value(shared_from_this()), HostNode());
+  registry.RegisterClassAddRef(value::Value(shared_from_this()), HostNode());
 }
 
 void BluePrint::SetPrefab(bool flag) {
   MarkModifiedBy("SetPrefab");
   if (_isP.truthy() && !flag) core::ERROR("Prefab should be Irreversible");
-  _isP = core::Bool(flag);
+  _isP = value::Bool(flag);
 }
 
 void BluePrint::ChangeToPrefabEd(std::int64_t state) {
   MarkModifiedBy("ChangeToPrefabEd");
-  if (state != 1 && state != 2) throw core::Error("ChangeToPrefabEd error state " + std::to_string(state));
+  if (state != 1 && state != 2) throw value::Error("ChangeToPrefabEd error state " + std::to_string(state));
   for (const auto& [key, value] : *bluePrintVariableList)
     if (auto variable = std::dynamic_pointer_cast<BlueVariableInfo>(value.asTable()))
       state == 1 ? variable->PrepareToPrefabEd() : variable->PostToPrefabEd();

@@ -6,74 +6,74 @@
 #include "blueprint/utility/blue_utility.h"
 #include "core/logging.h"
 #include "core/types/script_types.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-core::TablePtr LinkEnd(std::int64_t nodeUid, std::int64_t pinUid, std::int64_t linkUid) {
-  core::TablePtr end = core::Table::Make();
-  end->rawset("nodeUid", core::Int(nodeUid));
-  end->rawset("pinUid", core::Int(pinUid));
-  end->rawset("linkUid", core::Int(linkUid));
+value::TablePtr LinkEnd(std::int64_t nodeUid, std::int64_t pinUid, std::int64_t linkUid) {
+  value::TablePtr end = value::Table::Make();
+  end->rawset("nodeUid", value::Int(nodeUid));
+  end->rawset("pinUid", value::Int(pinUid));
+  end->rawset("linkUid", value::Int(linkUid));
   return end;
 }
 
-core::TablePtr LinksOf(const core::Table& pin) {
-  core::TablePtr links = pin.rawget("links").asTable();
-  return links ? links : core::Table::Make();
+value::TablePtr LinksOf(const value::Table& pin) {
+  value::TablePtr links = pin.rawget("links").asTable();
+  return links ? links : value::Table::Make();
 }
 
 // Removes, last to first, the link ends of `pin` that name `otherPinUid`; whether any was found.
-bool RemoveEndsNaming(const core::Table& pin, std::int64_t otherPinUid) {
-  core::TablePtr links = LinksOf(pin), kept = core::Table::Make();
+bool RemoveEndsNaming(const value::Table& pin, std::int64_t otherPinUid) {
+  value::TablePtr links = LinksOf(pin), kept = value::Table::Make();
   bool found = false;
   for (std::int64_t i = 1; i <= links->length(); ++i) {
-    core::TablePtr end = links->rawget(i).asTable();
+    value::TablePtr end = links->rawget(i).asTable();
     if (end && IntField(*end, "pinUid") == otherPinUid)
       found = true;
     else
       kept->push(links->rawget(i));
   }
-  const_cast<core::Table&>(pin).rawset("links", core::Value(kept));
+  const_cast<value::Table&>(pin).rawset("links", value::Value(kept));
   return found;
 }
 
-bool IsArrayType(const core::Value& type) {
+bool IsArrayType(const value::Value& type) {
   return AnswerIsArray(type).value_or(false);
 }
 
 }  // namespace
 
-core::Value BluePrint::_Get(std::int64_t uid) const {
+value::Value BluePrint::_Get(std::int64_t uid) const {
   auto found = bluePrintAllList.find(uid);
-  return found == bluePrintAllList.end() ? core::Value() : found->second;
+  return found == bluePrintAllList.end() ? value::Value() : found->second;
 }
 
 BlueNodePtr BluePrint::NodeOf(std::int64_t uid) const {
   return std::dynamic_pointer_cast<BlueNode>(_Get(uid).asTable());
 }
 
-core::TablePtr BluePrint::GetPinById(std::int64_t pinUid) const {
-  core::TablePtr pin = _Get(pinUid).asTable();
+value::TablePtr BluePrint::GetPinById(std::int64_t pinUid) const {
+  value::TablePtr pin = _Get(pinUid).asTable();
   if (!pin || std::dynamic_pointer_cast<BlueNode>(pin))
-    throw core::Error("assertion failed! GetPinById " + std::to_string(pinUid) + " not found ");
+    throw value::Error("assertion failed! GetPinById " + std::to_string(pinUid) + " not found ");
   return pin;
 }
 
-BlueNodePtr BluePrint::GetNodeByPin(const core::Table& pin) const {
+BlueNodePtr BluePrint::GetNodeByPin(const value::Table& pin) const {
   return NodeOf(IntField(pin, "nodeUid"));
 }
 
-const PinInfo& BluePrint::GetPinInfo(const core::Table& pin) const {
+const PinInfo& BluePrint::GetPinInfo(const value::Table& pin) const {
   BlueNodePtr node = GetNodeByPin(pin);
-  if (!node) throw core::Error("GetPinInfo: the pin's node is not in the graph");
+  if (!node) throw value::Error("GetPinInfo: the pin's node is not in the graph");
   return node->GetPinInfoByPin(pin);
 }
 
-std::optional<std::pair<std::int64_t, core::Value>> BluePrint::TypeOfPin(std::int64_t pinUid) const {
-  core::TablePtr pin = _Get(pinUid).asTable();
+std::optional<std::pair<std::int64_t, value::Value>> BluePrint::TypeOfPin(std::int64_t pinUid) const {
+  value::TablePtr pin = _Get(pinUid).asTable();
   BlueNodePtr node = pin ? GetNodeByPin(*pin) : nullptr;
   if (!pin || !node || std::dynamic_pointer_cast<BlueNode>(pin)) {
     core::ERROR("[TypeOfPin] pid uid is not valid " + std::to_string(pinUid));
@@ -85,15 +85,15 @@ std::optional<std::pair<std::int64_t, core::Value>> BluePrint::TypeOfPin(std::in
 }
 
 bool BluePrint::TryPinToPin(std::int64_t a, std::int64_t b) const {
-  const core::Value lookA = _Get(a), lookB = _Get(b);
-  core::TablePtr pinA = lookA.asTable(), pinB = lookB.asTable();
+  const value::Value lookA = _Get(a), lookB = _Get(b);
+  value::TablePtr pinA = lookA.asTable(), pinB = lookB.asTable();
   if (!pinA || !pinB || std::dynamic_pointer_cast<BlueNode>(pinA) ||
       std::dynamic_pointer_cast<BlueNode>(pinB)) {
-    core::ERROR("[TryPinToPin] nil ? " + std::string(" PinA = ") + core::ToText(lookA) +
-                " PinB = " + core::ToText(lookB));
+    core::ERROR("[TryPinToPin] nil ? " + std::string(" PinA = ") + value::ToText(lookA) +
+                " PinB = " + value::ToText(lookB));
     return false;
   }
-  const core::Value valueA(pinA), valueB(pinB);
+  const value::Value valueA(pinA), valueB(pinB);
   if (BlueUtility::IsPinSameDirection(valueA, valueB)) {
     core::ERROR("[TryPinToPin] pin direction is equal ");
     return false;
@@ -103,11 +103,11 @@ bool BluePrint::TryPinToPin(std::int64_t a, std::int64_t b) const {
     return false;
   }
   if (BlueUtility::IsExecPin(valueA)) return true;
-  const core::TablePtr& output = BlueUtility::IsOutputPin(valueA) ? pinA : pinB;
-  const core::TablePtr& input = output == pinA ? pinB : pinA;
+  const value::TablePtr& output = BlueUtility::IsOutputPin(valueA) ? pinA : pinB;
+  const value::TablePtr& input = output == pinA ? pinB : pinA;
   BlueNodePtr inputNode = GetNodeByPin(*input);
   const PinInfo& inputInfo = inputNode->GetPinInfoByPin(*input);
-  const core::Value o = GetPinInfo(*output).rtti, i = inputInfo.rtti;
+  const value::Value o = GetPinInfo(*output).rtti, i = inputInfo.rtti;
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
   if (IsArrayType(o) != IsArrayType(i)) {
     if (IsArrayType(o) && inputNode->IsInputArrayCompatible(inputInfo))
@@ -115,11 +115,11 @@ bool BluePrint::TryPinToPin(std::int64_t a, std::int64_t b) const {
     core::ERROR("[TryPinToPin] array and variable mismatch ");
     return false;
   }
-  if (IsArrayType(o) && (o == core::Value(c.AnyArrayType) || i == core::Value(c.AnyArrayType))) {
+  if (IsArrayType(o) && (o == value::Value(c.AnyArrayType) || i == value::Value(c.AnyArrayType))) {
     core::LOG("[TryPinToPin] AnyArrayType match ");
     return true;
   }
-  if (!IsArrayType(o) && (o == core::Value(c.AnyType) || i == core::Value(c.AnyType))) {
+  if (!IsArrayType(o) && (o == value::Value(c.AnyType) || i == value::Value(c.AnyType))) {
     core::LOG("[TryPinToPin] AnyType match ");
     return true;
   }
@@ -130,43 +130,42 @@ bool BluePrint::TryPinToPin(std::int64_t a, std::int64_t b) const {
   return false;
 }
 
-void BluePrint::ReplaceLinksBetween(const core::TablePtr& from, std::int64_t otherPinUid) {
-  core::TablePtr links = LinksOf(*from);
+void BluePrint::ReplaceLinksBetween(const value::TablePtr& from, std::int64_t otherPinUid) {
+  value::TablePtr links = LinksOf(*from);
   for (std::int64_t i = links->length(); i >= 1; --i)
-    if (core::TablePtr end = links->rawget(i).asTable(); end && IntField(*end, "pinUid") == otherPinUid)
+    if (value::TablePtr end = links->rawget(i).asTable(); end && IntField(*end, "pinUid") == otherPinUid)
       DeleteBlueLink(IntField(*end, "linkUid"));
 }
 
-core::TablePtr BluePrint::LinkPinToPin(std::int64_t a, std::int64_t b) {
+value::TablePtr BluePrint::LinkPinToPin(std::int64_t a, std::int64_t b) {
   MarkModifiedBy("LinkPinToPin");
   if (!TryPinToPin(a, b)) {
     core::ERROR("[LinkPinToPin] not match");
     return nullptr;
   }
-  core::TablePtr pinA = GetPinById(a), pinB = GetPinById(b);
-  const bool aIsInput = BlueUtility::IsInputPin(core::Value(pinA));
-  core::TablePtr input = aIsInput ? pinA : pinB, output = aIsInput ? pinB : pinA;
+  value::TablePtr pinA = GetPinById(a), pinB = GetPinById(b);
+  const bool aIsInput = BlueUtility::IsInputPin(value::Value(pinA));
+  value::TablePtr input = aIsInput ? pinA : pinB, output = aIsInput ? pinB : pinA;
   BlueNodePtr inputNode = GetNodeByPin(*input), outputNode = GetNodeByPin(*output);
   const std::int64_t linkUid = _NextID(), inUid = IntField(*input, "uid"), outUid = IntField(*output, "uid");
-  core::TablePtr link = core::Table::Make();
-  link->rawset(defined::LINK_UID, core::Int(linkUid));
-  link->rawset(defined::LINK_START, core::Int(outUid));
-  link->rawset(defined::LINK_END, core::Int(inUid));
-  bluePrintLinkList->rawset(linkUid, core::Value(link));
-  const bool data = BlueUtility::IsDataPin(core::Value(input));
+  value::TablePtr link = value::Table::Make();
+  link->rawset(blueprint_defined::LINK_UID, value::Int(linkUid));
+  link->rawset(blueprint_defined::LINK_START, value::Int(outUid));
+  link->rawset(blueprint_defined::LINK_END, value::Int(inUid));
+  bluePrintLinkList->rawset(linkUid, value::Value(link));
+  const bool data = BlueUtility::IsDataPin(value::Value(input));
   // The end that keeps a single link: a data input, or an exec output.
-  core::TablePtr single = data ? input : output, many = data ? output : input;
+  value::TablePtr single = data ? input : output, many = data ? output : input;
   BlueNodePtr singleNode = data ? inputNode : outputNode, manyNode = data ? outputNode : inputNode;
-  if (core::TablePtr old = LinksOf(*single)->rawget(1).asTable())
-    if (core::TablePtr oldOther = _Get(IntField(*old, "pinUid")).asTable())
+  if (value::TablePtr old = LinksOf(*single)->rawget(1).asTable())
+    if (value::TablePtr oldOther = _Get(IntField(*old, "pinUid")).asTable())
       ReplaceLinksBetween(oldOther, IntField(*single, "uid"));
-  if (data) input->rawset("useLiteral", core::Bool(false));
-  single->rawset(
-      "links",
-      core::Value(core::Table::List({core::Value(LinkEnd(manyNode->uid, IntField(*many, "uid"), linkUid))})));
-  core::TablePtr manyLinks = LinksOf(*many);
-  manyLinks->push(core::Value(LinkEnd(singleNode->uid, IntField(*single, "uid"), linkUid)));
-  many->rawset("links", core::Value(manyLinks));
+  if (data) input->rawset("useLiteral", value::Bool(false));
+  single->rawset("links", value::Value(value::Table::List(
+                              {value::Value(LinkEnd(manyNode->uid, IntField(*many, "uid"), linkUid))})));
+  value::TablePtr manyLinks = LinksOf(*many);
+  manyLinks->push(value::Value(LinkEnd(singleNode->uid, IntField(*single, "uid"), linkUid)));
+  many->rawset("links", value::Value(manyLinks));
   BlueNodePtr nodeA = GetNodeByPin(*pinA), nodeB = GetNodeByPin(*pinB);
   nodeA->Linked(pinA, nodeB, pinB);
   nodeB->Linked(pinB, nodeA, pinA);
@@ -175,26 +174,26 @@ core::TablePtr BluePrint::LinkPinToPin(std::int64_t a, std::int64_t b) {
 
 void BluePrint::DeleteBlueLink(std::int64_t linkUid) {
   MarkModifiedBy("DeleteBlueLink");
-  core::TablePtr link = bluePrintLinkList->rawget(linkUid).asTable();
+  value::TablePtr link = bluePrintLinkList->rawget(linkUid).asTable();
   if (!link) {
     core::ERROR("[DeleteLink] link_uid not valid " + std::to_string(linkUid));
     return;
   }
-  bluePrintLinkList->rawset(linkUid, core::Value());
-  const std::int64_t startUid = IntField(*link, defined::LINK_START),
-                     endUid = IntField(*link, defined::LINK_END);
-  core::TablePtr start = _Get(startUid).asTable(), end = _Get(endUid).asTable();
+  bluePrintLinkList->rawset(linkUid, value::Value());
+  const std::int64_t startUid = IntField(*link, blueprint_defined::LINK_START),
+                     endUid = IntField(*link, blueprint_defined::LINK_END);
+  value::TablePtr start = _Get(startUid).asTable(), end = _Get(endUid).asTable();
   if (!start || !end) {
-    core::ERROR("[DeleteLink] pin is nil, " + core::ToText(_Get(startUid)) + core::ToText(_Get(endUid)));
+    core::ERROR("[DeleteLink] pin is nil, " + value::ToText(_Get(startUid)) + value::ToText(_Get(endUid)));
     return;
   }
-  const core::Value s(start), e(end);
+  const value::Value s(start), e(end);
   if (!BlueUtility::IsPinSameFlow(s, e)) core::ERROR("[DeleteLink] pin.isFlow is not match, ");
   if (BlueUtility::IsDataPin(s) && BlueUtility::IsDataPin(e)) {
     if (BlueUtility::IsInputPin(e))
-      end->rawset("useLiteral", core::Bool(true));
+      end->rawset("useLiteral", value::Bool(true));
     else if (BlueUtility::IsInputPin(s))
-      start->rawset("useLiteral", core::Bool(true));
+      start->rawset("useLiteral", value::Bool(true));
     else
       core::ERROR("[DeleteLink] two pin is data, but no one is input ");
   }
@@ -204,26 +203,26 @@ void BluePrint::DeleteBlueLink(std::int64_t linkUid) {
   if (BlueNodePtr node = GetNodeByPin(*end)) node->unLinked(end);
 }
 
-core::Value BluePrint::SetInputPinLiteral(std::int64_t pinUid, const core::Value& literal) {
+value::Value BluePrint::SetInputPinLiteral(std::int64_t pinUid, const value::Value& literal) {
   MarkModifiedBy("SetInputPinLiteral");
-  core::TablePtr pin = _Get(pinUid).asTable();
+  value::TablePtr pin = _Get(pinUid).asTable();
   if (!pin || std::dynamic_pointer_cast<BlueNode>(pin)) {
     core::ERROR("[SetInputPinConstant] pin is missing " + std::to_string(pinUid));
-    return core::Bool(false);
+    return value::Bool(false);
   }
-  if (!BlueUtility::IsDataPin(core::Value(pin))) {
+  if (!BlueUtility::IsDataPin(value::Value(pin))) {
     core::ERROR("[SetInputPinConstant] pin is not data ");
-    return core::Bool(false);
+    return value::Bool(false);
   }
-  if (!BlueUtility::IsInputPin(core::Value(pin))) {
+  if (!BlueUtility::IsInputPin(value::Value(pin))) {
     core::ERROR("[SetInputPinConstant] pin is not input ");
-    return core::Bool(false);
+    return value::Bool(false);
   }
   const std::int64_t linkCount = LinksOf(*pin)->length();
   if (IsEditorMode() && linkCount > 0)
-    throw core::Error("data pin found more than 1 input: " + std::to_string(linkCount));
-  core::Value previous = pin->rawget("literal");
-  pin->rawset("useLiteral", core::Bool(true));
+    throw value::Error("data pin found more than 1 input: " + std::to_string(linkCount));
+  value::Value previous = pin->rawget("literal");
+  pin->rawset("useLiteral", value::Bool(true));
   pin->rawset("literal", literal);
   return previous;
 }

@@ -6,28 +6,29 @@
 #include "blueprint/graph/pin_records.h"
 #include "core/logging.h"
 #include "core/types/script_types.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-constexpr std::int64_t kDeletionOrder[] = {defined::PIN_DATA_INPUT, defined::PIN_DATA_OUTPUT,
-                                           defined::PIN_EXEC_OUTPUT, defined::PIN_EXEC_INPUT};
+constexpr std::int64_t kDeletionOrder[] = {
+    blueprint_defined::PIN_DATA_INPUT, blueprint_defined::PIN_DATA_OUTPUT, blueprint_defined::PIN_EXEC_OUTPUT,
+    blueprint_defined::PIN_EXEC_INPUT};
 
 // The link uids of a pin, collected before any is deleted.
-std::vector<std::int64_t> LinkUidsOf(const core::Table& pin) {
+std::vector<std::int64_t> LinkUidsOf(const value::Table& pin) {
   std::vector<std::int64_t> uids;
-  if (core::TablePtr links = pin.rawget("links").asTable())
+  if (value::TablePtr links = pin.rawget("links").asTable())
     for (std::int64_t i = 1; i <= links->length(); ++i)
-      if (core::TablePtr end = links->rawget(i).asTable()) uids.push_back(IntField(*end, "linkUid"));
+      if (value::TablePtr end = links->rawget(i).asTable()) uids.push_back(IntField(*end, "linkUid"));
   return uids;
 }
 
 }  // namespace
 
-BlueNodePtr BluePrint::NewNode(const core::Value& classPath, const core::Values& args) {
+BlueNodePtr BluePrint::NewNode(const value::Value& classPath, const value::Values& args) {
   const std::string* path = classPath.asString();
   BlueNodeClassPtr cls = path ? runtime::Current().Get<BlueNodeClasses>().Find(*path) : nullptr;
   if (!cls) return nullptr;
@@ -37,8 +38,8 @@ BlueNodePtr BluePrint::NewNode(const core::Value& classPath, const core::Values&
   return node;
 }
 
-BlueNodePtr BluePrint::AddBluePrintNode(const core::Value& classPath, double x, double y,
-                                        const core::Values& args) {
+BlueNodePtr BluePrint::AddBluePrintNode(const value::Value& classPath, double x, double y,
+                                        const value::Values& args) {
   MarkModifiedBy("AddBluePrintNode");
   BlueNodePtr node = NewNode(classPath, args);
   if (!node) return nullptr;
@@ -52,15 +53,15 @@ BlueNodePtr BluePrint::AddBluePrintNode(const BlueNodeClassPtr& cls, double x, d
   MarkModifiedBy("AddBluePrintNode");
   if (!cls) return nullptr;
   BlueNodePtr node = cls->New(std::static_pointer_cast<BluePrint>(shared_from_this()));
-  node->luaPath = core::Value(cls->record());
+  node->luaPath = value::Value(cls->record());
   node->EditorCreate();
   node->pos = maths::vector2(static_cast<float>(x), static_cast<float>(y));
   InsertNodeInfo(node);
   return node;
 }
 
-BlueNodePtr BluePrint::AddBluePrintNodeEd(const core::Value& classPath, double x, double y,
-                                          const core::Values& args) {
+BlueNodePtr BluePrint::AddBluePrintNodeEd(const value::Value& classPath, double x, double y,
+                                          const value::Values& args) {
   MarkModifiedBy("AddBluePrintNodeEd");
   BlueNodePtr node = NewNode(classPath, {});
   if (!node) return nullptr;
@@ -78,18 +79,18 @@ BlueNodePtr BluePrint::CopyBluePrintNode(std::int64_t nodeUid, maths::vector2 at
 
 void BluePrint::RegisterPins(const BlueNode& node) {
   for (std::int64_t pinType : kDeletionOrder)
-    if (core::TablePtr list = node.PinList(pinType))
+    if (value::TablePtr list = node.PinList(pinType))
       for (std::int64_t i = 1; i <= list->length(); ++i)
-        if (core::TablePtr pin = list->rawget(i).asTable())
-          bluePrintAllList[IntField(*pin, "uid")] = core::Value(pin);
+        if (value::TablePtr pin = list->rawget(i).asTable())
+          bluePrintAllList[IntField(*pin, "uid")] = value::Value(pin);
 }
 
 void BluePrint::InsertNodeInfo(const BlueNodePtr& node) {
   MarkModifiedBy("InsertNodeInfo");
   RegisterPins(*node);
-  bluePrintAllList[node->uid] = core::Value(node);
-  bluePrintNodeList->rawset(node->uid, core::Value(node));
-  if (node->IsNodeType(defined::EVENT_FUNCTION_NODE)) bluePrintEventGraph[node->uid] = node;
+  bluePrintAllList[node->uid] = value::Value(node);
+  bluePrintNodeList->rawset(node->uid, value::Value(node));
+  if (node->IsNodeType(blueprint_defined::EVENT_FUNCTION_NODE)) bluePrintEventGraph[node->uid] = node;
   if (node->NeedsDelay()) DelayNodeList[node->uid] = node;
   if (node->cls()._OnTickCallBack) onTickCallbackList[node->uid] = node;
 }
@@ -104,13 +105,13 @@ void BluePrint::DeleteBlueNode(std::int64_t nodeUid) {
   node->DeleteEd();
   std::vector<std::int64_t> linkUids, pinUids;
   for (std::int64_t pinType : kDeletionOrder) {
-    core::TablePtr list = node->PinList(pinType);
+    value::TablePtr list = node->PinList(pinType);
     for (std::int64_t i = 1; list && i <= list->length(); ++i) {
-      core::TablePtr pin = list->rawget(i).asTable();
+      value::TablePtr pin = list->rawget(i).asTable();
       if (!pin) continue;
       for (std::int64_t link : LinkUidsOf(*pin)) linkUids.push_back(link);
       pinUids.push_back(IntField(*pin, "uid"));
-      if (pinType == defined::PIN_DATA_INPUT) RemoveInputDependency(*node, *pin);
+      if (pinType == blueprint_defined::PIN_DATA_INPUT) RemoveInputDependency(*node, *pin);
     }
   }
   for (std::int64_t link : linkUids) DeleteBlueLink(link);
@@ -119,7 +120,7 @@ void BluePrint::DeleteBlueNode(std::int64_t nodeUid) {
 }
 
 void BluePrint::UnregisterNode(std::int64_t nodeUid, const BlueNodePtr& node) {
-  bluePrintNodeList->rawset(nodeUid, core::Value());
+  bluePrintNodeList->rawset(nodeUid, value::Value());
   bluePrintEventGraph.erase(nodeUid);
   DelayNodeList.erase(nodeUid);
   onTickCallbackList.erase(nodeUid);
@@ -143,7 +144,7 @@ void BluePrint::DeleteAllBlueLink() {
 }
 
 void BluePrint::SetCommentNodeContent(std::int64_t nodeUid, const std::string& text) {
-  if (BlueNodePtr node = NodeOf(nodeUid)) node->rawset("commname", core::Value(text));
+  if (BlueNodePtr node = NodeOf(nodeUid)) node->rawset("commname", value::Value(text));
 }
 void BluePrint::AddDebugPoint(std::int64_t nodeUid) {
   if (BlueNodePtr node = NodeOf(nodeUid)) node->debugStatus = true;
@@ -152,7 +153,7 @@ void BluePrint::DeleteDebugPoint(std::int64_t nodeUid) {
   if (BlueNodePtr node = NodeOf(nodeUid)) node->debugStatus = false;
 }
 
-core::TablePtr BluePrint::AddNodePin(std::int64_t nodeUid, std::string_view direction) {
+value::TablePtr BluePrint::AddNodePin(std::int64_t nodeUid, std::string_view direction) {
   MarkModifiedBy("AddNodePin");
   BlueNodePtr node = NodeOf(nodeUid);
   const ExtensiblePins* more = node ? node->cls().GetMoreMethod(direction) : nullptr;
@@ -161,29 +162,30 @@ core::TablePtr BluePrint::AddNodePin(std::int64_t nodeUid, std::string_view dire
     return nullptr;
   }
   core::LOG("operator " + more->add.opname);
-  core::TablePtr pin = more->add.onAdd(*node);
-  if (pin) bluePrintAllList[IntField(*pin, "uid")] = core::Value(pin);
+  value::TablePtr pin = more->add.onAdd(*node);
+  if (pin) bluePrintAllList[IntField(*pin, "uid")] = value::Value(pin);
   return pin;
 }
 
-void BluePrint::AddBlueNodePinToAll(const core::TablePtr& pin) {
+void BluePrint::AddBlueNodePinToAll(const value::TablePtr& pin) {
   MarkModifiedBy("AddBlueNodePinToAll");
-  const core::Value uid = pin ? pin->rawget("uid") : core::Value();
+  const value::Value uid = pin ? pin->rawget("uid") : value::Value();
   if (!uid.asInteger() || bluePrintAllList.count(*uid.asInteger()))
-    throw core::Error("AddBlueNodePinToAll exist pin to add :" + core::ToText(uid));
-  bluePrintAllList[*uid.asInteger()] = core::Value(pin);
+    throw value::Error("AddBlueNodePinToAll exist pin to add :" + value::ToText(uid));
+  bluePrintAllList[*uid.asInteger()] = value::Value(pin);
 }
 
 bool BluePrint::DeleteNodePin(std::int64_t pinUid, std::optional<std::string_view> direction) {
   MarkModifiedBy("DeleteNodePin");
   auto found = bluePrintAllList.find(pinUid);
-  core::TablePtr pin = found == bluePrintAllList.end() ? nullptr : found->second.asTable();
+  value::TablePtr pin = found == bluePrintAllList.end() ? nullptr : found->second.asTable();
   if (!pin || std::dynamic_pointer_cast<BlueNode>(pin)) {
     core::ERROR("[DeleteNodePin] pin not exist");
     return false;
   }
   BlueNodePtr node = GetNodeByPin(*pin);
-  if (node && IntField(*pin, "pinType") == defined::PIN_DATA_INPUT) RemoveInputDependency(*node, *pin);
+  if (node && IntField(*pin, "pinType") == blueprint_defined::PIN_DATA_INPUT)
+    RemoveInputDependency(*node, *pin);
   for (std::int64_t link : LinkUidsOf(*pin)) DeleteBlueLink(link);
   bluePrintAllList.erase(pinUid);
   const ExtensiblePins* more = node && direction ? node->cls().GetMoreMethod(*direction) : nullptr;
@@ -195,24 +197,24 @@ bool BluePrint::DeleteNodePin(std::int64_t pinUid, std::optional<std::string_vie
 }
 
 bool BluePrint::CanDelete(std::int64_t pinUid) const {
-  core::TablePtr pin = GetPinById(pinUid);
+  value::TablePtr pin = GetPinById(pinUid);
   return pin->rawget("delAble").truthy();
 }
 
-void BluePrint::RemoveInputDependency(const BlueNode& node, const core::Table& pin) {
+void BluePrint::RemoveInputDependency(const BlueNode& node, const value::Table& pin) {
   MarkModifiedBy("RemoveInputDependency");
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
   const PinInfo* info = node.FindPinInfo(pin);
   if (!info) return;
-  const core::Value rtti = info->rtti, literal = pin.rawget("literal");
+  const value::Value rtti = info->rtti, literal = pin.rawget("literal");
   std::vector<std::string> paths;
-  const bool single = PinIsTypeOrDriverType(rtti, core::Value(c.PathType)) ||
-                      PinIsTypeOrDriverType(rtti, core::Value(c.BlueTextureEntity));
+  const bool single = PinIsTypeOrDriverType(rtti, value::Value(c.PathType)) ||
+                      PinIsTypeOrDriverType(rtti, value::Value(c.BlueTextureEntity));
   if (single && literal.asString()) paths.push_back(*literal.asString());
-  if (PinIsTypeOrDriverType(rtti, core::Value(c.DirectoryFileFilterType)))
-    if (core::TablePtr list = literal.asTable())
+  if (PinIsTypeOrDriverType(rtti, value::Value(c.DirectoryFileFilterType)))
+    if (value::TablePtr list = literal.asTable())
       for (std::int64_t i = 1; i <= list->length(); ++i)
-        if (const core::Value path = list->rawget(i); path.isString()) paths.push_back(*path.asString());
+        if (const value::Value path = list->rawget(i); path.isString()) paths.push_back(*path.asString());
   for (const std::string& path : paths) core::WARNING("remove depenedency " + path);
 }
 

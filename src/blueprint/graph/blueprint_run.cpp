@@ -2,13 +2,13 @@
 #include <exception>
 
 #include "blueprint/core/editor_mode.h"
-#include "blueprint/events/event_dispatcher.h"
 #include "blueprint/graph/blueprint.h"
+#include "blueprint_events/event_dispatcher.h"
 #include "core/logging.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -16,9 +16,9 @@ namespace {
 // More steps than this in one call of an entry: the chain loops without end and is stopped.
 constexpr std::int64_t kMaxChainSteps = 1'000'000;
 
-std::string HostName(const core::Value& host) {
-  if (core::TablePtr table = host.asTable())
-    if (const core::Value name = table->get("Name"); name.isString()) return *name.asString();
+std::string HostName(const value::Value& host) {
+  if (value::TablePtr table = host.asTable())
+    if (const value::Value name = table->get("Name"); name.isString()) return *name.asString();
   if (auto node = host.asHandleOf<tamrixcore::Node>()) return node->GetName();
   return "n/a";
 }
@@ -41,11 +41,11 @@ void VisitInUidOrder(const std::map<std::int64_t, BlueNodePtr>& nodes, Visit&& v
 
 }  // namespace
 
-core::FunctionPtr BluePrint::MakeEntryFunction(const std::string& name) {
+value::FunctionPtr BluePrint::MakeEntryFunction(const std::string& name) {
   std::weak_ptr<BluePrint> weak = std::static_pointer_cast<BluePrint>(shared_from_this());
-  return core::MakeFunction(name, [weak, name](const core::Values& args) -> core::Values {
+  return value::MakeFunction(name, [weak, name](const value::Values& args) -> value::Values {
     // Called as a method of its owner (the blueprint), by name or through the event bus.
-    if (std::shared_ptr<BluePrint> self = weak.lock()) self->RunEntry(name, core::Arg(args, 1));
+    if (std::shared_ptr<BluePrint> self = weak.lock()) self->RunEntry(name, value::Arg(args, 1));
     return {};
   });
 }
@@ -54,23 +54,23 @@ void BluePrint::Run() {
   isrunning = true;
   _SaveRefNodeStatus();
   for (auto& [name, record] : EventEntries) {
-    rawset(name, core::Value(record.func));
-    if (record.entry->GetEventType() != defined::EventType::RegisterCallback) continue;
+    rawset(name, value::Value(record.func));
+    if (record.entry->GetEventType() != blueprint_defined::EventType::RegisterCallback) continue;
     if (!record.entry->RegisterTriggerFunc(record.func, *this))
-      throw core::Error("assertion failed! [Run] not trigger");
+      throw value::Error("assertion failed! [Run] not trigger");
   }
   for (const auto& [uid, function] : *blueFunctionList)
     if (function.isTable() && function.asTable()->get("Run").isFunction()) core::CallMethod(function, "Run");
 }
 
-bool BluePrint::CallEntry(const std::string& name, const core::Value& argument) {
-  const core::Value installed = rawget(name);
+bool BluePrint::CallEntry(const std::string& name, const value::Value& argument) {
+  const value::Value installed = rawget(name);
   if (!installed.isFunction()) return false;
-  core::Call(installed, {core::Value(shared_from_this()), argument});
+  value::Call(installed, {value::Value(shared_from_this()), argument});
   return true;
 }
 
-void BluePrint::RunEntry(const std::string& name, const core::Value& argument) {
+void BluePrint::RunEntry(const std::string& name, const value::Value& argument) {
   auto found = EventEntries.find(name);
   if (found == EventEntries.end()) return;
   EventEntry& record = found->second;
@@ -94,7 +94,8 @@ void BluePrint::RunChain(const BlueNodePtr& start, BlueNode::Branch branch) {
   BlueNode* current = start.get();
   const bool trace = IsEditorMode();
   for (std::int64_t steps = 0; !Ended(branch); ++steps) {
-    if (steps == kMaxChainSteps) throw core::Error("the exec chain of " + start->GetName() + " does not end");
+    if (steps == kMaxChainSteps)
+      throw value::Error("the exec chain of " + start->GetName() + " does not end");
     const BlueNode::Successor next = current->NextAfter(*branch);
     if (!next.node) return;
     if (trace) TraceExecLink(*current, *branch);
@@ -104,9 +105,9 @@ void BluePrint::RunChain(const BlueNodePtr& start, BlueNode::Branch branch) {
 }
 
 void BluePrint::TraceExecLink(const BlueNode& from, std::int64_t outputArgId) {
-  core::TablePtr out = from.execOutputs->rawget(outputArgId).asTable();
-  core::TablePtr links = out ? out->rawget("links").asTable() : nullptr;
-  if (core::TablePtr end = links ? links->rawget(1).asTable() : nullptr)
+  value::TablePtr out = from.execOutputs->rawget(outputArgId).asTable();
+  value::TablePtr links = out ? out->rawget("links").asTable() : nullptr;
+  if (value::TablePtr end = links ? links->rawget(1).asTable() : nullptr)
     AddExecLinkList(end->rawget("linkUid").asInteger().value_or(0));
 }
 
@@ -118,7 +119,7 @@ void BluePrint::_OnStart() {
 
 void BluePrint::_OnUpdate(double frameTime) {
   deltaTime = frameTime;
-  CallEntry("_OnTick", core::Num(frameTime));
+  CallEntry("_OnTick", value::Num(frameTime));
   _RunDelayNodes();
   _TickOnNodes(frameTime);
 }
@@ -143,7 +144,8 @@ void BluePrint::Stop() {
   core::WARNING(" ---- -------------- ----- ");
   isrunning = false;
   execLinkList.clear();
-  runtime::Current().Get<EventDispatcher>().DeregisterCallback(core::Value(shared_from_this()));
+  runtime::Current().Get<blueprint_events::EventDispatcher>().DeregisterCallback(
+      value::Value(shared_from_this()));
   for (const auto& [uid, value] : *bluePrintNodeList)
     if (auto node = std::dynamic_pointer_cast<BlueNode>(value.asTable())) node->Stop();
   _ClearEventEntries();
@@ -155,7 +157,7 @@ void BluePrint::Stop() {
 }
 
 void BluePrint::_ClearEventEntries() {
-  for (const auto& [name, record] : EventEntries) rawset(name, core::Value());
+  for (const auto& [name, record] : EventEntries) rawset(name, value::Value());
   EventEntries.clear();
 }
 

@@ -15,20 +15,20 @@ namespace glimmora::blueprint {
 namespace {
 
 // The referenced object of a reference or component node, when it is still valid.
-core::NativePtr Referenced(const BlueNode& node) {
-  const char* field = node.IsNodeType(defined::REF_NODE) ? "refNode" : "comp";
-  core::NativePtr native = node.get(field).asHandle();
+value::NativePtr Referenced(const BlueNode& node) {
+  const char* field = node.IsNodeType(blueprint_defined::REF_NODE) ? "refNode" : "comp";
+  value::NativePtr native = node.get(field).asHandle();
   return native && !native->isReleased() ? native : nullptr;
 }
 
 // The Active flag of a scene node or component (what reference variables save and put back).
-std::optional<bool> ActiveOf(const core::NativePtr& object) {
+std::optional<bool> ActiveOf(const value::NativePtr& object) {
   if (auto component = std::dynamic_pointer_cast<tamrixcore::IComponent>(object)) return component->Active();
   if (auto node = std::dynamic_pointer_cast<tamrixcore::Node>(object)) return node->Active();
   return std::nullopt;
 }
 
-void SetActive(const core::NativePtr& object, bool state) {
+void SetActive(const value::NativePtr& object, bool state) {
   if (auto component = std::dynamic_pointer_cast<tamrixcore::IComponent>(object))
     component->SetActive(state);
   else if (auto node = std::dynamic_pointer_cast<tamrixcore::Node>(object))
@@ -36,12 +36,12 @@ void SetActive(const core::NativePtr& object, bool state) {
 }
 
 // What a reference or component node saves: a vision component's Enable, else the Active flag.
-std::optional<bool> StateOf(const core::NativePtr& object) {
+std::optional<bool> StateOf(const value::NativePtr& object) {
   if (auto vision = std::dynamic_pointer_cast<vision::IVisionComponent>(object)) return vision->Enable;
   return ActiveOf(object);
 }
 
-void PutBack(const core::NativePtr& object, bool state) {
+void PutBack(const value::NativePtr& object, bool state) {
   if (auto vision = std::dynamic_pointer_cast<vision::IVisionComponent>(object))
     vision->Enable = state;
   else
@@ -49,37 +49,37 @@ void PutBack(const core::NativePtr& object, bool state) {
 }
 
 bool IsReferenceNode(const BlueNode& node) {
-  return node.IsNodeType(defined::REF_NODE) || node.IsNodeType(defined::COMPONENT_NODE);
+  return node.IsNodeType(blueprint_defined::REF_NODE) || node.IsNodeType(blueprint_defined::COMPONENT_NODE);
 }
 
 // An element type whose values are stored as references: scene nodes, components, blueprint classes.
-bool IsReferenceType(const core::Value& type) {
+bool IsReferenceType(const value::Value& type) {
   if (type.isAbsent()) return false;
   if (!core::types::CallIfAnswers(type, "GetClassId").isAbsent()) return true;
-  const core::Value info = runtime::Current().Get<BlueRtti>().GetTypeInfo(type);
-  return info == core::Value(core::types::ScriptTypes().ReferenceType);
+  const value::Value info = runtime::Current().Get<BlueRtti>().GetTypeInfo(type);
+  return info == value::Value(core::types::ScriptTypes().ReferenceType);
 }
 
-core::NativePtr LiveObject(const core::Value& value) {
-  core::NativePtr native = value.asHandle();
+value::NativePtr LiveObject(const value::Value& value) {
+  value::NativePtr native = value.asHandle();
   return native && !native->isReleased() ? native : nullptr;
 }
 
 // The live objects that a reference variable's default holds: the chosen one, or those of the items.
-std::vector<core::NativePtr> ObjectsOfVariable(const core::Value& variable) {
-  const core::Value rtti = AnswerOf(variable, "GetRtti");
+std::vector<value::NativePtr> ObjectsOfVariable(const value::Value& variable) {
+  const value::Value rtti = AnswerOf(variable, "GetRtti");
   const bool array = AnswerIsArray(rtti).value_or(false);
-  std::vector<core::NativePtr> objects;
+  std::vector<value::NativePtr> objects;
   if (!IsReferenceType(array ? ElementTypeOf(rtti) : rtti)) return objects;
-  const core::Value defaults = AnswerOf(variable, "GetDefault");
+  const value::Value defaults = AnswerOf(variable, "GetDefault");
   if (!array) {
-    if (core::NativePtr object = LiveObject(defaults)) objects.push_back(object);
+    if (value::NativePtr object = LiveObject(defaults)) objects.push_back(object);
     return objects;
   }
-  if (core::TablePtr items = defaults.asTable())
+  if (value::TablePtr items = defaults.asTable())
     for (std::int64_t i = 1; i <= items->length(); ++i) {
-      const core::Value item = items->rawget(i);
-      if (core::NativePtr object = LiveObject(item.isTable() ? item.asTable()->get("value") : item))
+      const value::Value item = items->rawget(i);
+      if (value::NativePtr object = LiveObject(item.isTable() ? item.asTable()->get("value") : item))
         objects.push_back(object);
     }
   return objects;
@@ -88,32 +88,32 @@ std::vector<core::NativePtr> ObjectsOfVariable(const core::Value& variable) {
 }  // namespace
 
 void BluePrint::_SaveRefNodeStatus() {
-  for (std::int64_t type : {defined::REF_NODE, defined::COMPONENT_NODE})
+  for (std::int64_t type : {blueprint_defined::REF_NODE, blueprint_defined::COMPONENT_NODE})
     for (const auto& [uid, value] : *bluePrintNodeList) {
       auto node = std::dynamic_pointer_cast<BlueNode>(value.asTable());
       if (!node || !node->IsNodeType(type)) continue;
-      core::NativePtr object = Referenced(*node);
+      value::NativePtr object = Referenced(*node);
       std::optional<bool> state = object ? StateOf(object) : std::nullopt;
       if (state)
-        contentStatusTable.emplace(core::Value(object->GetStaticID()), *state);  // the first one stays
+        contentStatusTable.emplace(value::Value(object->GetStaticID()), *state);  // the first one stays
     }
   for (const auto& [key, variable] : *bluePrintVariableList)
-    for (const core::NativePtr& object : ObjectsOfVariable(variable))
+    for (const value::NativePtr& object : ObjectsOfVariable(variable))
       if (std::optional<bool> state = ActiveOf(object))
-        contentStatusTable[core::Value(object->GetStaticID())] = *state;
+        contentStatusTable[value::Value(object->GetStaticID())] = *state;
 }
 
 void BluePrint::_ResetRefNodeStatus() {
   for (const auto& [uid, value] : *bluePrintNodeList) {
     auto node = std::dynamic_pointer_cast<BlueNode>(value.asTable());
-    core::NativePtr object = node && IsReferenceNode(*node) ? Referenced(*node) : nullptr;
+    value::NativePtr object = node && IsReferenceNode(*node) ? Referenced(*node) : nullptr;
     if (!object) continue;
-    auto saved = contentStatusTable.find(core::Value(object->GetStaticID()));
+    auto saved = contentStatusTable.find(value::Value(object->GetStaticID()));
     if (saved != contentStatusTable.end()) PutBack(object, saved->second);
   }
   for (const auto& [key, variable] : *bluePrintVariableList)
-    for (const core::NativePtr& object : ObjectsOfVariable(variable)) {
-      auto saved = contentStatusTable.find(core::Value(object->GetStaticID()));
+    for (const value::NativePtr& object : ObjectsOfVariable(variable)) {
+      auto saved = contentStatusTable.find(value::Value(object->GetStaticID()));
       if (saved != contentStatusTable.end()) SetActive(object, saved->second);
     }
 }

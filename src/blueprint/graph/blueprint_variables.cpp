@@ -6,32 +6,32 @@
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/variable/variable_nodes.h"
 #include "core/logging.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
 
 // An array variable's list: each wrapped item of the default made as the element type.
-core::TablePtr MakeList(BlueRtti& registry, const core::Value& rtti, const core::Value& defaults) {
-  core::TablePtr list = core::Table::Make();
-  const core::Value element = ElementTypeOf(rtti);
-  if (core::TablePtr items = defaults.asTable())
+value::TablePtr MakeList(BlueRtti& registry, const value::Value& rtti, const value::Value& defaults) {
+  value::TablePtr list = value::Table::Make();
+  const value::Value element = ElementTypeOf(rtti);
+  if (value::TablePtr items = defaults.asTable())
     for (std::int64_t i = 1; i <= items->length(); ++i) {
-      const core::Value item = items->rawget(i);
-      const core::Value value = item.isTable() ? item.asTable()->get("value") : item;
-      if (core::Value made = registry.Create(element, value); !made.isAbsent()) list->push(made);
+      const value::Value item = items->rawget(i);
+      const value::Value value = item.isTable() ? item.asTable()->get("value") : item;
+      if (value::Value made = registry.Create(element, value); !made.isAbsent()) list->push(made);
     }
   return list;
 }
 
 }  // namespace
 
-core::Value AnswerOf(const core::Value& object, std::string_view operation) {
+value::Value AnswerOf(const value::Value& object, std::string_view operation) {
   if (!object.isTable() || !object.asTable()->get(operation).isFunction()) return {};
-  core::Values answer = core::CallMethod(object, operation);
-  return answer.empty() ? core::Value() : answer.front();
+  value::Values answer = core::CallMethod(object, operation);
+  return answer.empty() ? value::Value() : answer.front();
 }
 
 std::shared_ptr<BlueVariableInfo> BluePrint::GetVariableInfo(const std::string& id) const {
@@ -50,25 +50,25 @@ std::optional<std::int64_t> BluePrint::GetVariableIndexByName(const std::string&
   return std::nullopt;
 }
 
-std::shared_ptr<BlueVariableInfo> BluePrint::GetVariableInfoByIndex(const core::Value& key) const {
-  if (!key.isNumeric()) throw core::Error("assertion failed! [GetVariable] index not number");
+std::shared_ptr<BlueVariableInfo> BluePrint::GetVariableInfoByIndex(const value::Value& key) const {
+  if (!key.isNumeric()) throw value::Error("assertion failed! [GetVariable] index not number");
   auto variable = std::dynamic_pointer_cast<BlueVariableInfo>(bluePrintVariableList->rawget(key).asTable());
-  if (!variable) throw core::Error("assertion failed! [GetVariable] index not found " + core::ToText(key));
+  if (!variable) throw value::Error("assertion failed! [GetVariable] index not found " + value::ToText(key));
   return variable;
 }
 
 std::int64_t BluePrint::GetVariableIndexByInfo(const BlueVariableInfo& variable) const {
   for (const auto& [key, value] : *bluePrintVariableList)
     if (value.tablePointer() == &variable) return key.asInteger().value_or(0);
-  throw core::Error("GetVariableIndexByInfo not found");
+  throw value::Error("GetVariableIndexByInfo not found");
 }
 
-core::Value BluePrint::GetVariableRttiByName(const std::string& id) const {
+value::Value BluePrint::GetVariableRttiByName(const std::string& id) const {
   for (const auto& [key, value] : *bluePrintVariableList)
     if (auto variable = std::dynamic_pointer_cast<BlueVariableInfo>(value.asTable()))
       if (variable->GetName() == id) {
         if (variable->GetRtti().isAbsent())
-          throw core::Error("assertion failed! [GetVariableRttiByName] " + id + " nil");
+          throw value::Error("assertion failed! [GetVariableRttiByName] " + id + " nil");
         return variable->GetRtti();
       }
   return {};
@@ -76,7 +76,7 @@ core::Value BluePrint::GetVariableRttiByName(const std::string& id) const {
 
 void BluePrint::SyncDefaultValueByVarUidEd(std::int64_t key) {
   MarkModifiedBy("SyncDefaultValueByVarUidEd");
-  GetVariableInfoByIndex(core::Int(key))->SyncPrefabDefaultToOverrideEd();
+  GetVariableInfoByIndex(value::Int(key))->SyncPrefabDefaultToOverrideEd();
 }
 
 void BluePrint::WakeVariables() {
@@ -98,20 +98,20 @@ void BluePrint::WakeVariables() {
 }
 
 void BluePrint::_SetupVariable(bool prefabMode) {
-  for (const std::string& name : lastVarArray) rawset(name, core::Value());
+  for (const std::string& name : lastVarArray) rawset(name, value::Value());
   lastVarArray.clear();
   BlueRtti& registry = runtime::Current().Get<BlueRtti>();
   for (const auto& [key, variable] : *bluePrintVariableList) {
-    const core::Value rtti = AnswerOf(variable, "GetRtti"), defaults = AnswerOf(variable, "GetDefault");
-    const std::string name = core::ToText(AnswerOf(variable, "GetName"));
+    const value::Value rtti = AnswerOf(variable, "GetRtti"), defaults = AnswerOf(variable, "GetDefault");
+    const std::string name = value::ToText(AnswerOf(variable, "GetName"));
     if (AnswerIsArray(rtti).value_or(false)) {
-      rawset(name, core::Value(MakeList(registry, rtti, defaults)));
+      rawset(name, value::Value(MakeList(registry, rtti, defaults)));
     } else {
-      core::Value made = registry.Create(rtti, defaults);
+      value::Value made = registry.Create(rtti, defaults);
       if (made.isAbsent() && !prefabMode) {
         compileFlag = false;
-        const core::Value display = AnswerOf(variable, "GetDisplayName");
-        errorMessage = "variable " + core::ToText(display.isAbsent() ? core::Value(name) : display) +
+        const value::Value display = AnswerOf(variable, "GetDisplayName");
+        errorMessage = "variable " + value::ToText(display.isAbsent() ? value::Value(name) : display) +
                        " 's value is invalid";
         core::ERROR(*errorMessage);
       }

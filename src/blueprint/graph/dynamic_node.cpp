@@ -1,32 +1,32 @@
 #include "blueprint/graph/dynamic_node.h"
 
 #include "blueprint/core/registered_class.h"
-#include "blueprint/defined/bluedefined.h"
+#include "blueprint_defined/bluedefined.h"
 #include "core/types/script_types.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-constexpr std::int64_t kKinds[] = {defined::PIN_DATA_INPUT, defined::PIN_DATA_OUTPUT, defined::PIN_EXEC_INPUT,
-                                   defined::PIN_EXEC_OUTPUT};
+constexpr std::int64_t kKinds[] = {blueprint_defined::PIN_DATA_INPUT, blueprint_defined::PIN_DATA_OUTPUT,
+                                   blueprint_defined::PIN_EXEC_INPUT, blueprint_defined::PIN_EXEC_OUTPUT};
 
 size_t SlotOf(std::int64_t pinType) {
-  return pinType >= defined::PIN_DATA_INPUT && pinType <= defined::PIN_EXEC_OUTPUT
-             ? static_cast<size_t>(pinType - defined::PIN_DATA_INPUT)
+  return pinType >= blueprint_defined::PIN_DATA_INPUT && pinType <= blueprint_defined::PIN_EXEC_OUTPUT
+             ? static_cast<size_t>(pinType - blueprint_defined::PIN_DATA_INPUT)
              : 0;
 }
 
-core::Value OptionalText(const std::optional<std::string>& text) {
-  return text ? core::Value(*text) : core::Value();
+value::Value OptionalText(const std::optional<std::string>& text) {
+  return text ? value::Value(*text) : value::Value();
 }
 
-core::Value OptionalFlag(const std::optional<bool>& flag) {
-  return flag ? core::Bool(*flag) : core::Value();
+value::Value OptionalFlag(const std::optional<bool>& flag) {
+  return flag ? value::Bool(*flag) : value::Value();
 }
 
-core::TablePtr TableOr(const core::Value& value) {
-  core::TablePtr table = value.asTable();
-  return table ? table : core::Table::Make();
+value::TablePtr TableOr(const value::Value& value) {
+  value::TablePtr table = value.asTable();
+  return table ? table : value::Table::Make();
 }
 
 }  // namespace
@@ -39,12 +39,12 @@ PinInfoMap& OwnPinInfos::Of(std::int64_t pinType) {
   return maps_[SlotOf(pinType)];
 }
 
-core::ClassPtr BlueDynamicNode::BaseRecord() {
+value::ClassPtr BlueDynamicNode::BaseRecord() {
   return RegisteredOr("BlueDynamicNode", [] {
-    core::ClassPtr record =
+    value::ClassPtr record =
         core::DefineClass<BlueDynamicNode>(BlueNodeClass::BaseRecord(), "BlueDynamicNode");
-    DeclareStoredMembers(record, {defined::INPUTS_INFO, defined::OUTPUTS_INFO, defined::EXEC_INPUTS_INFO,
-                                  defined::EXEC_OUTPUTS_INFO});
+    DeclareStoredMembers(record, {blueprint_defined::INPUTS_INFO, blueprint_defined::OUTPUTS_INFO,
+                                  blueprint_defined::EXEC_INPUTS_INFO, blueprint_defined::EXEC_OUTPUTS_INFO});
     return record;
   });
 }
@@ -53,13 +53,13 @@ const PinInfoMap& BlueDynamicNode::PinInfos(std::int64_t pinType) const {
   return hasOwn_ ? own_.Of(pinType) : BlueNode::PinInfos(pinType);
 }
 
-const core::TablePtr& BlueDynamicNode::StoredInfos(std::int64_t pinType) const {
+const value::TablePtr& BlueDynamicNode::StoredInfos(std::int64_t pinType) const {
   switch (pinType) {
-    case defined::PIN_DATA_OUTPUT:
+    case blueprint_defined::PIN_DATA_OUTPUT:
       return outputsInfo;
-    case defined::PIN_EXEC_INPUT:
+    case blueprint_defined::PIN_EXEC_INPUT:
       return execInputsInfo;
-    case defined::PIN_EXEC_OUTPUT:
+    case blueprint_defined::PIN_EXEC_OUTPUT:
       return execOutputsInfo;
     default:
       return inputsInfo;
@@ -74,41 +74,41 @@ void BlueDynamicNode::FileInfo(const std::shared_ptr<BluePinInfo>& info, std::in
   hasOwn_ = true;
   const std::int64_t pinType = info->info().pinType;
   own_.Of(pinType)[argId] = info->Alias();
-  StoredInfos(pinType)->rawset(argId, core::Value(info));
+  StoredInfos(pinType)->rawset(argId, value::Value(info));
 }
 
 void BlueDynamicNode::DropInfo(std::int64_t pinType, std::int64_t argId) {
   own_.Of(pinType).erase(argId);
-  StoredInfos(pinType)->rawset(argId, core::Value());
+  StoredInfos(pinType)->rawset(argId, value::Value());
 }
 
 std::shared_ptr<BluePinInfo> BlueDynamicNode::Register(std::int64_t pinType, std::int64_t argId,
-                                                       const core::Value& rtti, std::string name,
-                                                       std::string tips, const core::Value& defaultValue,
+                                                       const value::Value& rtti, std::string name,
+                                                       std::string tips, const value::Value& defaultValue,
                                                        std::optional<bool> delAble,
                                                        std::optional<std::string> groupName, bool abort) {
   std::shared_ptr<BluePinInfo> info =
-      BluePinInfo::Make({core::Int(pinType), core::Int(argId), rtti, core::Value(name), core::Value(tips),
-                         defaultValue, OptionalFlag(delAble), OptionalText(groupName), core::Bool(abort)});
+      BluePinInfo::Make({value::Int(pinType), value::Int(argId), rtti, value::Value(name), value::Value(tips),
+                         defaultValue, OptionalFlag(delAble), OptionalText(groupName), value::Bool(abort)});
   FileInfo(info, argId);
   return info;
 }
 
 std::shared_ptr<BluePinInfo> BlueDynamicNode::DynamicRegisterInput(
-    std::int64_t argId, const core::Value& rtti, std::optional<std::string> name,
-    std::optional<std::string> tips, const core::Value& defaultValue, std::optional<bool> delAble,
+    std::int64_t argId, const value::Value& rtti, std::optional<std::string> name,
+    std::optional<std::string> tips, const value::Value& defaultValue, std::optional<bool> delAble,
     std::optional<std::string> groupName) {
   const std::string n = std::to_string(argId);
-  return Register(defined::PIN_DATA_INPUT, argId, rtti, name.value_or("[" + n + "]"),
+  return Register(blueprint_defined::PIN_DATA_INPUT, argId, rtti, name.value_or("[" + n + "]"),
                   tips.value_or("[" + n + "]"), defaultValue, delAble, std::move(groupName));
 }
 
 std::shared_ptr<BluePinInfo> BlueDynamicNode::DynamicRegisterOutput(
-    std::int64_t argId, const core::Value& rtti, std::optional<std::string> name,
+    std::int64_t argId, const value::Value& rtti, std::optional<std::string> name,
     std::optional<std::string> tips, std::optional<bool> delAble, std::optional<std::string> groupName) {
   const std::string n = std::to_string(argId);
-  return Register(defined::PIN_DATA_OUTPUT, argId, rtti, name.value_or(n), tips.value_or("out:" + n), {},
-                  delAble, std::move(groupName));
+  return Register(blueprint_defined::PIN_DATA_OUTPUT, argId, rtti, name.value_or(n),
+                  tips.value_or("out:" + n), {}, delAble, std::move(groupName));
 }
 
 std::shared_ptr<BluePinInfo> BlueDynamicNode::DynamicRegisterExecInput(std::int64_t argId,
@@ -116,8 +116,9 @@ std::shared_ptr<BluePinInfo> BlueDynamicNode::DynamicRegisterExecInput(std::int6
                                                                        std::optional<std::string> tips,
                                                                        std::optional<bool> delAble) {
   const std::string n = std::to_string(argId);
-  return Register(defined::PIN_EXEC_INPUT, argId, core::Value(core::types::ScriptTypes().ExecPinType),
-                  name.value_or(n), tips.value_or("execIn:" + n), {}, delAble, std::nullopt);
+  return Register(blueprint_defined::PIN_EXEC_INPUT, argId,
+                  value::Value(core::types::ScriptTypes().ExecPinType), name.value_or(n),
+                  tips.value_or("execIn:" + n), {}, delAble, std::nullopt);
 }
 
 std::shared_ptr<BluePinInfo> BlueDynamicNode::DynamicRegisterExecOutput(std::int64_t argId,
@@ -125,11 +126,12 @@ std::shared_ptr<BluePinInfo> BlueDynamicNode::DynamicRegisterExecOutput(std::int
                                                                         std::optional<std::string> tips,
                                                                         std::optional<bool> delAble) {
   const std::string n = std::to_string(argId);
-  return Register(defined::PIN_EXEC_OUTPUT, argId, core::Value(core::types::ScriptTypes().ExecPinType),
-                  name.value_or(n), tips.value_or("execOut:" + n), {}, delAble, std::nullopt);
+  return Register(blueprint_defined::PIN_EXEC_OUTPUT, argId,
+                  value::Value(core::types::ScriptTypes().ExecPinType), name.value_or(n),
+                  tips.value_or("execOut:" + n), {}, delAble, std::nullopt);
 }
 
-void BlueDynamicNode::_OnCreateWithEditor(const core::Values& /*args*/) {
+void BlueDynamicNode::_OnCreateWithEditor(const value::Values& /*args*/) {
   std::array<PinInfoMap, 4> classPins;
   for (std::int64_t kind : kKinds) classPins[SlotOf(kind)] = BlueNode::PinInfos(kind);
   own_.Clear();
@@ -138,7 +140,7 @@ void BlueDynamicNode::_OnCreateWithEditor(const core::Values& /*args*/) {
   for (std::int64_t kind : kKinds)
     for (const auto& [argId, info] : classPins[SlotOf(kind)])
       Register(kind, argId, info->rtti, info->name, info->tips,
-               kind == defined::PIN_DATA_INPUT ? info->defaultValue : core::Value(), info->delAble,
+               kind == blueprint_defined::PIN_DATA_INPUT ? info->defaultValue : value::Value(), info->delAble,
                info->groupName, info->abort);  // a loop's break input stays a break input
 }
 
@@ -146,7 +148,7 @@ void BlueDynamicNode::_OnDeserialize() {
   own_.Clear();
   hasOwn_ = true;
   for (std::int64_t kind : kKinds) {
-    core::TablePtr stored = StoredInfos(kind), refiled = core::Table::Make();
+    value::TablePtr stored = StoredInfos(kind), refiled = value::Table::Make();
     for (const auto& [key, value] : *stored)
       if (auto info = std::dynamic_pointer_cast<BluePinInfo>(value.asTable())) {
         own_.Of(kind)[info->info().argId] = info->Alias();
@@ -157,35 +159,35 @@ void BlueDynamicNode::_OnDeserialize() {
   }
 }
 
-bool BlueDynamicNode::GetBound(std::string_view name, core::Value& out) const {
-  if (name == defined::INPUTS_INFO)
-    out = core::Value(inputsInfo);
-  else if (name == defined::OUTPUTS_INFO)
-    out = core::Value(outputsInfo);
-  else if (name == defined::EXEC_INPUTS_INFO)
-    out = core::Value(execInputsInfo);
-  else if (name == defined::EXEC_OUTPUTS_INFO)
-    out = core::Value(execOutputsInfo);
+bool BlueDynamicNode::GetBound(std::string_view name, value::Value& out) const {
+  if (name == blueprint_defined::INPUTS_INFO)
+    out = value::Value(inputsInfo);
+  else if (name == blueprint_defined::OUTPUTS_INFO)
+    out = value::Value(outputsInfo);
+  else if (name == blueprint_defined::EXEC_INPUTS_INFO)
+    out = value::Value(execInputsInfo);
+  else if (name == blueprint_defined::EXEC_OUTPUTS_INFO)
+    out = value::Value(execOutputsInfo);
   else
     return BlueNode::GetBound(name, out);
   return true;
 }
 
-bool BlueDynamicNode::SetBound(std::string_view name, const core::Value& value) {
-  if (name == defined::INPUTS_INFO)
+bool BlueDynamicNode::SetBound(std::string_view name, const value::Value& value) {
+  if (name == blueprint_defined::INPUTS_INFO)
     inputsInfo = TableOr(value);
-  else if (name == defined::OUTPUTS_INFO)
+  else if (name == blueprint_defined::OUTPUTS_INFO)
     outputsInfo = TableOr(value);
-  else if (name == defined::EXEC_INPUTS_INFO)
+  else if (name == blueprint_defined::EXEC_INPUTS_INFO)
     execInputsInfo = TableOr(value);
-  else if (name == defined::EXEC_OUTPUTS_INFO)
+  else if (name == blueprint_defined::EXEC_OUTPUTS_INFO)
     execOutputsInfo = TableOr(value);
   else
     return BlueNode::SetBound(name, value);
   return true;
 }
 
-core::ClassPtr BlueDynamicNoDesNode::BaseRecord() {
+value::ClassPtr BlueDynamicNoDesNode::BaseRecord() {
   return RegisteredOr("BlueDynamicNoDesNode", [] {
     return core::DefineClass<BlueDynamicNoDesNode>(BlueNodeClass::BaseRecord(), "BlueDynamicNoDesNode");
   });
@@ -195,7 +197,7 @@ const PinInfoMap& BlueDynamicNoDesNode::PinInfos(std::int64_t pinType) const {
   return hasOwn_ ? own_.Of(pinType) : BlueNode::PinInfos(pinType);
 }
 
-void BlueDynamicNoDesNode::_OnBeginCreateEd(const core::Values& /*args*/) {
+void BlueDynamicNoDesNode::_OnBeginCreateEd(const value::Values& /*args*/) {
   _SetupInstanceInfoTable();
 }
 
@@ -204,7 +206,7 @@ void BlueDynamicNoDesNode::_SetupInstanceInfoTable() {
   for (std::int64_t kind : kKinds)
     for (const auto& [argId, info] : PinInfos(kind)) {
       auto copy = std::make_shared<PinInfo>(*info);  // the abort flag is kept
-      if (kind != defined::PIN_DATA_INPUT) copy->defaultValue = {};
+      if (kind != blueprint_defined::PIN_DATA_INPUT) copy->defaultValue = {};
       copies.Of(kind)[argId] = std::move(copy);
     }
   own_ = std::move(copies);

@@ -33,21 +33,21 @@ class OwnPinInfos {
 class BlueDynamicNode : public BlueNode {
  public:
   // The "BlueDynamicNode" record, registered once per type registry.
-  static core::ClassPtr BaseRecord();
+  static value::ClassPtr BaseRecord();
 
   const PinInfoMap& PinInfos(std::int64_t pinType) const override;
-  void _OnCreateWithEditor(const core::Values& args) override;
+  void _OnCreateWithEditor(const value::Values& args) override;
   void _OnDeserialize() override;
 
   // A pin info of the node under argId (replacing one there); missing name and tips take the kind's
   // default texts ("[n]" / "[n]", n / "out:n", n / "execIn:n", n / "execOut:n").
-  std::shared_ptr<BluePinInfo> DynamicRegisterInput(std::int64_t argId, const core::Value& rtti,
+  std::shared_ptr<BluePinInfo> DynamicRegisterInput(std::int64_t argId, const value::Value& rtti,
                                                     std::optional<std::string> name = {},
                                                     std::optional<std::string> tips = {},
-                                                    const core::Value& defaultValue = {},
+                                                    const value::Value& defaultValue = {},
                                                     std::optional<bool> delAble = {},
                                                     std::optional<std::string> groupName = {});
-  std::shared_ptr<BluePinInfo> DynamicRegisterOutput(std::int64_t argId, const core::Value& rtti,
+  std::shared_ptr<BluePinInfo> DynamicRegisterOutput(std::int64_t argId, const value::Value& rtti,
                                                      std::optional<std::string> name = {},
                                                      std::optional<std::string> tips = {},
                                                      std::optional<bool> delAble = {},
@@ -62,7 +62,7 @@ class BlueDynamicNode : public BlueNode {
                                                          std::optional<bool> delAble = {});
 
   // The stored map of a pin kind (argId -> BluePinInfo).
-  const core::TablePtr& StoredInfos(std::int64_t pinType) const;
+  const value::TablePtr& StoredInfos(std::int64_t pinType) const;
   // The node's own pin info object of a pin (none when the node has no such pin).
   std::shared_ptr<BluePinInfo> OwnInfo(std::int64_t pinType, std::int64_t argId) const;
   // Files a pin info object under argId in the info table and the stored map of its kind.
@@ -70,15 +70,15 @@ class BlueDynamicNode : public BlueNode {
   // Removes the entry at argId from both maps of a kind.
   void DropInfo(std::int64_t pinType, std::int64_t argId);
 
-  core::TablePtr inputsInfo = core::Table::Make(), outputsInfo = core::Table::Make(),
-                 execInputsInfo = core::Table::Make(), execOutputsInfo = core::Table::Make();
+  value::TablePtr inputsInfo = value::Table::Make(), outputsInfo = value::Table::Make(),
+                  execInputsInfo = value::Table::Make(), execOutputsInfo = value::Table::Make();
 
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
-  std::shared_ptr<BluePinInfo> Register(std::int64_t pinType, std::int64_t argId, const core::Value& rtti,
-                                        std::string name, std::string tips, const core::Value& defaultValue,
+  std::shared_ptr<BluePinInfo> Register(std::int64_t pinType, std::int64_t argId, const value::Value& rtti,
+                                        std::string name, std::string tips, const value::Value& defaultValue,
                                         std::optional<bool> delAble, std::optional<std::string> groupName,
                                         bool abort = false);
 
@@ -89,10 +89,10 @@ class BlueDynamicNode : public BlueNode {
 class BlueDynamicNoDesNode : public BlueNode {
  public:
   // The "BlueDynamicNoDesNode" record, registered once per type registry.
-  static core::ClassPtr BaseRecord();
+  static value::ClassPtr BaseRecord();
 
   const PinInfoMap& PinInfos(std::int64_t pinType) const override;
-  void _OnBeginCreateEd(const core::Values& args) override;
+  void _OnBeginCreateEd(const value::Values& args) override;
   void _OnDeserialize() override { _SetupInstanceInfoTable(); }
   void _OnDeserializePost() override {}
   // Own copies of the pin infos the node reads now (its class's, before it has copies).

@@ -6,50 +6,51 @@
 #include "core/logging.h"
 #include "core/members/member_register.h"
 #include "core/types/script_types.h"
-#include "core/value/error.h"
+#include "value/error.h"
 
 namespace glimmora::blueprint {
 namespace {
 
 // The map of a pin type: PIN_DATA_INPUT (1) ... PIN_EXEC_OUTPUT (4).
 std::optional<size_t> SlotOf(std::int64_t pinType) {
-  if (pinType < defined::PIN_DATA_INPUT || pinType > defined::PIN_EXEC_OUTPUT) return std::nullopt;
-  return static_cast<size_t>(pinType - defined::PIN_DATA_INPUT);
+  if (pinType < blueprint_defined::PIN_DATA_INPUT || pinType > blueprint_defined::PIN_EXEC_OUTPUT)
+    return std::nullopt;
+  return static_cast<size_t>(pinType - blueprint_defined::PIN_DATA_INPUT);
 }
 
 void CheckDeclaration(const PinInfoMap& pins, const PinInfo& info) {
   const std::string head = "pin " + std::to_string(info.argId) + ", type " + std::to_string(info.pinType);
   if (auto taken = pins.find(info.argId); taken != pins.end()) {
     core::ERROR(head + " has been occupied, last:" + taken->second->name + " current:" + info.name);
-    throw core::Error("pin ArgId has been occupied");
+    throw value::Error("pin ArgId has been occupied");
   }
   if (info.argId > 1 && !pins.count(info.argId - 1)) {
     core::ERROR(head + " skip " + std::to_string(info.argId - 1));
-    throw core::Error("pin ArgId skip");
+    throw value::Error("pin ArgId skip");
   }
 }
 
 }  // namespace
 
-void DeclareStoredMembers(const core::ClassPtr& record, std::initializer_list<std::string_view> names) {
+void DeclareStoredMembers(const value::ClassPtr& record, std::initializer_list<std::string_view> names) {
   for (std::string_view name : names) {
-    const core::TablePtr declared = record->rawget("__typeinfos").asTable();
+    const value::TablePtr declared = record->rawget("__typeinfos").asTable();
     if (!declared || declared->rawget(name).isAbsent()) core::MemberRegister(record, name);
   }
 }
 
-core::ClassPtr BlueNodeClass::BaseRecord() {
+value::ClassPtr BlueNodeClass::BaseRecord() {
   return RegisteredOr("BlueNode", [] {
-    core::ClassPtr record = core::DefineClass<BlueNode>(core::ObjectClass(), "BlueNode");
-    DeclareStoredMembers(record, {"uid", defined::CLASS_PATH_KEY, "pos", "inputs", "outputs", "execInputs",
-                                  "execOutputs", "debugStatus"});
+    value::ClassPtr record = core::DefineClass<BlueNode>(core::ObjectClass(), "BlueNode");
+    DeclareStoredMembers(record, {"uid", blueprint_defined::CLASS_PATH_KEY, "pos", "inputs", "outputs",
+                                  "execInputs", "execOutputs", "debugStatus"});
     return record;
   });
 }
 
 BlueNodePtr BlueNodeClass::New(const std::shared_ptr<BluePrint>& graph) const {
   BlueNodePtr node = core::ConstructAs<BlueNode>(record_);
-  if (!node) throw core::Error("node class record makes no node");
+  if (!node) throw value::Error("node class record makes no node");
   node->Attach(shared_from_this(), graph);
   _OnNodeMade(node);
   return node;
@@ -63,16 +64,16 @@ void BlueNodeClass::Declare(PinInfo info) {
   infoTable_[*slot][argId] = std::make_shared<PinInfo>(std::move(info));
 }
 
-void BlueNodeClass::RegisterInput(std::int64_t argId, core::Value rtti, std::string name, std::string tips,
-                                  core::Value defaultValue, std::optional<bool> delAble,
+void BlueNodeClass::RegisterInput(std::int64_t argId, value::Value rtti, std::string name, std::string tips,
+                                  value::Value defaultValue, std::optional<bool> delAble,
                                   std::optional<std::string> groupName) {
-  Declare({defined::PIN_DATA_INPUT, argId, std::move(rtti), std::move(name), std::move(tips),
+  Declare({blueprint_defined::PIN_DATA_INPUT, argId, std::move(rtti), std::move(name), std::move(tips),
            std::move(defaultValue), false, delAble, std::move(groupName)});
 }
 
-void BlueNodeClass::RegisterOutput(std::int64_t argId, core::Value rtti, std::string name, std::string tips,
+void BlueNodeClass::RegisterOutput(std::int64_t argId, value::Value rtti, std::string name, std::string tips,
                                    std::optional<bool> delAble, std::optional<std::string> groupName) {
-  Declare({defined::PIN_DATA_OUTPUT,
+  Declare({blueprint_defined::PIN_DATA_OUTPUT,
            argId,
            std::move(rtti),
            std::move(name),
@@ -85,9 +86,9 @@ void BlueNodeClass::RegisterOutput(std::int64_t argId, core::Value rtti, std::st
 
 void BlueNodeClass::RegisterExecInput(std::int64_t argId, std::string name, std::string tips, bool abort,
                                       bool delAble) {
-  Declare({defined::PIN_EXEC_INPUT,
+  Declare({blueprint_defined::PIN_EXEC_INPUT,
            argId,
-           core::Value(core::types::ScriptTypes().ExecPinType),
+           value::Value(core::types::ScriptTypes().ExecPinType),
            std::move(name),
            std::move(tips),
            {},
@@ -97,9 +98,9 @@ void BlueNodeClass::RegisterExecInput(std::int64_t argId, std::string name, std:
 }
 
 void BlueNodeClass::RegisterExecOutput(std::int64_t argId, std::string name, std::string tips, bool delAble) {
-  Declare({defined::PIN_EXEC_OUTPUT,
+  Declare({blueprint_defined::PIN_EXEC_OUTPUT,
            argId,
-           core::Value(core::types::ScriptTypes().ExecPinType),
+           value::Value(core::types::ScriptTypes().ExecPinType),
            std::move(name),
            std::move(tips),
            {},

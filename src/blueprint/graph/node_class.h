@@ -17,8 +17,8 @@
 #include <optional>
 #include <string>
 
-#include "blueprint/defined/bluedefined.h"
 #include "blueprint/graph/pin_info.h"
+#include "blueprint_defined/bluedefined.h"
 #include "core/object_model.h"
 
 namespace glimmora::blueprint {
@@ -32,12 +32,12 @@ using PinInfoMap = std::map<std::int64_t, PinInfoPtr>;
 struct ExtensiblePins {
   std::string name;
   struct Add {
-    std::string opname{defined::OP_ADD}, tips;
-    std::function<core::TablePtr(BlueNode&)> onAdd;
+    std::string opname{blueprint_defined::OP_ADD}, tips;
+    std::function<value::TablePtr(BlueNode&)> onAdd;
   } add;
   struct Del {
-    std::string opname{defined::OP_DEL}, tips;
-    std::function<void(BlueNode&, const core::TablePtr&)> onDel;
+    std::string opname{blueprint_defined::OP_DEL}, tips;
+    std::function<void(BlueNode&, const value::TablePtr&)> onDel;
   } del;
 };
 
@@ -45,36 +45,36 @@ class BlueNodeClass : public std::enable_shared_from_this<BlueNodeClass> {
  public:
   using Factory = std::function<BlueNodePtr()>;
   // The "BlueNode" class record, registered once per type registry.
-  static core::ClassPtr BaseRecord();
+  static value::ClassPtr BaseRecord();
 
   // A node class whose objects are T. `name` names a node base of its own ("BlueDynamicNode", ...).
   template <class T>
   static std::shared_ptr<BlueNodeClass> Define(std::optional<std::string_view> name = std::nullopt,
-                                               const core::ClassPtr& base = BaseRecord()) {
-    core::ClassPtr record = core::DefineClass<T>(base, name);
+                                               const value::ClassPtr& base = BaseRecord()) {
+    value::ClassPtr record = core::DefineClass<T>(base, name);
     return std::make_shared<BlueNodeClass>(record);
   }
-  explicit BlueNodeClass(core::ClassPtr record) : record_(std::move(record)) {}
+  explicit BlueNodeClass(value::ClassPtr record) : record_(std::move(record)) {}
   virtual ~BlueNodeClass() = default;
 
   // A new node of this class in `graph` (none: a node of no graph, uid -1).
   BlueNodePtr New(const std::shared_ptr<BluePrint>& graph) const;
-  const core::ClassPtr& record() const { return record_; }
+  const value::ClassPtr& record() const { return record_; }
   // Called by New with every node made from the class.
   virtual void _OnNodeMade(const BlueNodePtr& /*node*/) const {}
 
   std::string nodeName = "Default";
-  std::int64_t nodeType = defined::MEMBER_FUNCTION_NODE;
-  std::int64_t eventType = defined::EventType::Normal;
+  std::int64_t nodeType = blueprint_defined::MEMBER_FUNCTION_NODE;
+  std::int64_t eventType = blueprint_defined::EventType::Normal;
   bool needDelay = false;
-  std::function<bool(const core::Value&, std::string_view, const core::Value&)> ReflectFilterFtn;
+  std::function<bool(const value::Value&, std::string_view, const value::Value&)> ReflectFilterFtn;
   std::function<void(BlueNode&, double)> _OnTickCallBack;
 
   // Pin declarations (raise in the editor for an argId taken or skipped).
-  void RegisterInput(std::int64_t argId, core::Value rtti, std::string name, std::string tips = {},
-                     core::Value defaultValue = {}, std::optional<bool> delAble = {},
+  void RegisterInput(std::int64_t argId, value::Value rtti, std::string name, std::string tips = {},
+                     value::Value defaultValue = {}, std::optional<bool> delAble = {},
                      std::optional<std::string> groupName = {});
-  void RegisterOutput(std::int64_t argId, core::Value rtti, std::string name, std::string tips = {},
+  void RegisterOutput(std::int64_t argId, value::Value rtti, std::string name, std::string tips = {},
                       std::optional<bool> delAble = {}, std::optional<std::string> groupName = {});
   void RegisterExecInput(std::int64_t argId, std::string name, std::string tips = {}, bool abort = false,
                          bool delAble = false);
@@ -101,7 +101,7 @@ class BlueNodeClass : public std::enable_shared_from_this<BlueNodeClass> {
  private:
   void Declare(PinInfo info);
 
-  core::ClassPtr record_;
+  value::ClassPtr record_;
   std::array<PinInfoMap, 4> infoTable_;
   std::optional<std::map<std::string, ExtensiblePins, std::less<>>> adjustTable_;
 };
@@ -109,6 +109,6 @@ using BlueNodeClassPtr = std::shared_ptr<BlueNodeClass>;
 
 // Declares stored members of a node class record (those it declares already are kept), so that
 // scene bundles write and read them.
-void DeclareStoredMembers(const core::ClassPtr& record, std::initializer_list<std::string_view> names);
+void DeclareStoredMembers(const value::ClassPtr& record, std::initializer_list<std::string_view> names);
 
 }  // namespace glimmora::blueprint

@@ -5,8 +5,8 @@
 #include "blueprint/graph/node_classes.h"
 #include "blueprint/utility/blue_utility.h"
 #include "core/logging.h"
-#include "core/value/text_form.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -16,46 +16,46 @@ struct PinKind {
   std::int64_t pinType;
   const char* logPrefix;
 };
-constexpr PinKind kCreationOrder[] = {{defined::PIN_DATA_INPUT, "inputPin uid = "},
-                                      {defined::PIN_DATA_OUTPUT, "outputPin uid = "},
-                                      {defined::PIN_EXEC_INPUT, "execPin uid = "},
-                                      {defined::PIN_EXEC_OUTPUT, "execPin uid = "}};
+constexpr PinKind kCreationOrder[] = {{blueprint_defined::PIN_DATA_INPUT, "inputPin uid = "},
+                                      {blueprint_defined::PIN_DATA_OUTPUT, "outputPin uid = "},
+                                      {blueprint_defined::PIN_EXEC_INPUT, "execPin uid = "},
+                                      {blueprint_defined::PIN_EXEC_OUTPUT, "execPin uid = "}};
 
 }  // namespace
 
-core::TablePtr BlueNode::MakePinRecord(const PinInfo& info) {
-  core::TablePtr pin = core::Table::Make();
-  if (std::shared_ptr<BluePrint> graph = GetGraph()) pin->rawset("uid", core::Int(graph->_NextID()));
-  pin->rawset("nodeUid", core::Int(uid));
-  pin->rawset("pinType", core::Int(info.pinType));
-  pin->rawset("argId", core::Int(info.argId));
-  pin->rawset("links", core::Value(core::Table::Make()));
-  if (info.pinType == defined::PIN_DATA_INPUT) {
-    pin->rawset("useLiteral", core::Bool(true));
+value::TablePtr BlueNode::MakePinRecord(const PinInfo& info) {
+  value::TablePtr pin = value::Table::Make();
+  if (std::shared_ptr<BluePrint> graph = GetGraph()) pin->rawset("uid", value::Int(graph->_NextID()));
+  pin->rawset("nodeUid", value::Int(uid));
+  pin->rawset("pinType", value::Int(info.pinType));
+  pin->rawset("argId", value::Int(info.argId));
+  pin->rawset("links", value::Value(value::Table::Make()));
+  if (info.pinType == blueprint_defined::PIN_DATA_INPUT) {
+    pin->rawset("useLiteral", value::Bool(true));
     pin->rawset("literal", BlueUtility::GenerateLiteral(info.rtti, info.defaultValue));
   }
   return pin;
 }
 
-void BlueNode::EditorCreate(const core::Values& args) {
+void BlueNode::EditorCreate(const value::Values& args) {
   _OnBeginCreateEd(args);
-  inputs = core::Table::Make();
-  outputs = core::Table::Make();
-  execInputs = core::Table::Make();
-  execOutputs = core::Table::Make();
+  inputs = value::Table::Make();
+  outputs = value::Table::Make();
+  execInputs = value::Table::Make();
+  execOutputs = value::Table::Make();
   for (const PinKind& kind : kCreationOrder) {
-    core::TablePtr list = PinList(kind.pinType);
+    value::TablePtr list = PinList(kind.pinType);
     for (const auto& [argId, info] : PinInfos(kind.pinType)) {
-      core::TablePtr pin = MakePinRecord(*info);
-      list->push(core::Value(pin));
-      core::WARNING(kind.logPrefix + core::ToText(pin->rawget("uid")));
+      value::TablePtr pin = MakePinRecord(*info);
+      list->push(value::Value(pin));
+      core::WARNING(kind.logPrefix + value::ToText(pin->rawget("uid")));
     }
   }
   _OnCreateWithEditor(args);
 }
 
-bool BlueNode::NotCopyRttiType(const core::Value& rtti) {
-  for (const core::Value& type : BlueUtility::notSupportRttiCopyList())
+bool BlueNode::NotCopyRttiType(const value::Value& rtti) {
+  for (const value::Value& type : BlueUtility::notSupportRttiCopyList())
     if (PinIsTypeOrDriverType(rtti, type)) return true;
   return false;
 }
@@ -74,9 +74,9 @@ BlueNodePtr BlueNode::Duplicate(maths::vector2 at) {
   BlueNodePtr copy = _OnDuplicate();
   if (!copy) return nullptr;
   copy->pos = at;
-  if (core::GetTypeNameText(core::Value(shared_from_this())) == "BlueNode") {
+  if (core::GetTypeNameText(value::Value(shared_from_this())) == "BlueNode") {
     for (std::int64_t i = 1; i <= inputs->length() && i <= copy->inputs->length(); ++i) {
-      core::TablePtr from = inputs->rawget(i).asTable(), to = copy->inputs->rawget(i).asTable();
+      value::TablePtr from = inputs->rawget(i).asTable(), to = copy->inputs->rawget(i).asTable();
       if (!from || !to || NotCopyRttiType(GetPinRtti(*from))) continue;
       to->rawset("literal", from->rawget("literal"));
     }
@@ -85,43 +85,43 @@ BlueNodePtr BlueNode::Duplicate(maths::vector2 at) {
   return copy;
 }
 
-bool BlueNode::GetBound(std::string_view name, core::Value& out) const {
+bool BlueNode::GetBound(std::string_view name, value::Value& out) const {
   if (name == "uid")
-    out = core::Int(uid);
-  else if (name == defined::CLASS_PATH_KEY)
+    out = value::Int(uid);
+  else if (name == blueprint_defined::CLASS_PATH_KEY)
     out = luaPath;
   else if (name == "pos")
-    out = core::Value(pos);
+    out = value::Value(pos);
   else if (name == "inputs")
-    out = core::Value(inputs);
+    out = value::Value(inputs);
   else if (name == "outputs")
-    out = core::Value(outputs);
+    out = value::Value(outputs);
   else if (name == "execInputs")
-    out = core::Value(execInputs);
+    out = value::Value(execInputs);
   else if (name == "execOutputs")
-    out = core::Value(execOutputs);
+    out = value::Value(execOutputs);
   else if (name == "debugStatus")
-    out = core::Bool(debugStatus);
+    out = value::Bool(debugStatus);
   else
     return false;
   return true;
 }
 
-bool BlueNode::SetBound(std::string_view name, const core::Value& value) {
+bool BlueNode::SetBound(std::string_view name, const value::Value& value) {
   if (name == "uid")
     uid = value.asInteger().value_or(-1);
-  else if (name == defined::CLASS_PATH_KEY)
+  else if (name == blueprint_defined::CLASS_PATH_KEY)
     luaPath = value;
   else if (name == "pos")
     pos = value.as<maths::vector2>() ? *value.as<maths::vector2>() : maths::vector2(0.0f);
   else if (name == "inputs")
-    inputs = value.asTable() ? value.asTable() : core::Table::Make();
+    inputs = value.asTable() ? value.asTable() : value::Table::Make();
   else if (name == "outputs")
-    outputs = value.asTable() ? value.asTable() : core::Table::Make();
+    outputs = value.asTable() ? value.asTable() : value::Table::Make();
   else if (name == "execInputs")
-    execInputs = value.asTable() ? value.asTable() : core::Table::Make();
+    execInputs = value.asTable() ? value.asTable() : value::Table::Make();
   else if (name == "execOutputs")
-    execOutputs = value.asTable() ? value.asTable() : core::Table::Make();
+    execOutputs = value.asTable() ? value.asTable() : value::Table::Make();
   else if (name == "debugStatus")
     debugStatus = value.truthy();
   else

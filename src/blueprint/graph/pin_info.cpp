@@ -4,45 +4,45 @@
 #include "blueprint/core/blue_rtti.h"
 #include "blueprint/core/registered_class.h"
 #include "blueprint/core/type_queries.h"
-#include "blueprint/defined/bluedefined.h"
 #include "blueprint/utility/blue_utility.h"
+#include "blueprint_defined/bluedefined.h"
 #include "core/members/member_register.h"
 #include "core/types/script_types.h"
-#include "core/value/error.h"
+#include "value/error.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-namespace defined = blueprint::defined;
+namespace defined = blueprint_defined;
 
 // Stored members, in their stored order.
 constexpr std::string_view kStored[] = {"pinType", "argId",        "name",    "tips",    "default",
                                         "abort",   "baseRttiName", "isArray", "delAble", "groupName"};
 
-std::string TextOr(const core::Value& value, std::string_view fallback) {
+std::string TextOr(const value::Value& value, std::string_view fallback) {
   const std::string* text = value.asString();
   return text ? *text : std::string(fallback);
 }
 
 template <class T>
-core::Value Optional(const std::optional<T>& value) {
+value::Value Optional(const std::optional<T>& value) {
   if (!value) return {};
   if constexpr (std::is_same_v<T, bool>)
-    return core::Bool(*value);
+    return value::Bool(*value);
   else
-    return core::Value(*value);
+    return value::Value(*value);
 }
 
 }  // namespace
 
-core::ClassPtr BluePinInfo::Class() {
+value::ClassPtr BluePinInfo::Class() {
   return RegisteredOr("BluePinInfo", [] {
-    core::ClassPtr cls =
+    value::ClassPtr cls =
         core::DefineClass<BluePinInfo>(core::ObjectClass(), "BluePinInfo",
-                                       [](BluePinInfo& self, const core::Values& args) { self.Init(args); });
+                                       [](BluePinInfo& self, const value::Values& args) { self.Init(args); });
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
-    cls->def("_OnDeserialize", [](const core::Values& args) -> core::Values {
-      if (auto self = std::dynamic_pointer_cast<BluePinInfo>(core::Arg(args, 0).asTable()))
+    cls->def("_OnDeserialize", [](const value::Values& args) -> value::Values {
+      if (auto self = std::dynamic_pointer_cast<BluePinInfo>(value::Arg(args, 0).asTable()))
         self->_OnDeserialize();
       return {};
     });
@@ -50,32 +50,32 @@ core::ClassPtr BluePinInfo::Class() {
   });
 }
 
-std::shared_ptr<BluePinInfo> BluePinInfo::Make(const core::Values& args) {
+std::shared_ptr<BluePinInfo> BluePinInfo::Make(const value::Values& args) {
   return core::ConstructAs<BluePinInfo>(Class(), args);
 }
 
-void BluePinInfo::Init(const core::Values& args) {
-  info_.pinType = core::Arg(args, 0).asInteger().value_or(defined::PIN_DATA_INPUT);
-  info_.argId = core::Arg(args, 1).asInteger().value_or(0);
+void BluePinInfo::Init(const value::Values& args) {
+  info_.pinType = value::Arg(args, 0).asInteger().value_or(blueprint_defined::PIN_DATA_INPUT);
+  info_.argId = value::Arg(args, 1).asInteger().value_or(0);
   info_.rtti =
-      core::Arg(args, 2).isAbsent() ? core::Value(core::types::ScriptTypes().AnyType) : core::Arg(args, 2);
-  info_.name = TextOr(core::Arg(args, 3), "unknown");
-  info_.tips = TextOr(core::Arg(args, 4), "unknown tips");
-  info_.defaultValue = core::Arg(args, 5);
-  if (info_.pinType == defined::PIN_DATA_INPUT && info_.defaultValue.isAbsent())
+      value::Arg(args, 2).isAbsent() ? value::Value(core::types::ScriptTypes().AnyType) : value::Arg(args, 2);
+  info_.name = TextOr(value::Arg(args, 3), "unknown");
+  info_.tips = TextOr(value::Arg(args, 4), "unknown tips");
+  info_.defaultValue = value::Arg(args, 5);
+  if (info_.pinType == blueprint_defined::PIN_DATA_INPUT && info_.defaultValue.isAbsent())
     info_.defaultValue = BlueUtility::GetDefaultByRtti(info_.rtti);
-  info_.delAble = core::Arg(args, 6).asBoolean();
-  if (const std::string* group = core::Arg(args, 7).asString()) info_.groupName = *group;
-  info_.abort = core::Arg(args, 8).truthy();
+  info_.delAble = value::Arg(args, 6).asBoolean();
+  if (const std::string* group = value::Arg(args, 7).asString()) info_.groupName = *group;
+  info_.abort = value::Arg(args, 8).truthy();
   baseRttiName_ = GetBaseRttiName();
   isArray_ = GetIsArray();
 }
 
-void BluePinInfo::ChangeRtti(const core::Value& rtti, const core::Value& defaultValue) {
-  if (rtti.isAbsent()) throw core::Error("BluePinInfo:ChangeRtti rtti is nil");
-  if (info_.pinType == defined::PIN_DATA_INPUT && defaultValue.isAbsent() &&
+void BluePinInfo::ChangeRtti(const value::Value& rtti, const value::Value& defaultValue) {
+  if (rtti.isAbsent()) throw value::Error("BluePinInfo:ChangeRtti rtti is nil");
+  if (info_.pinType == blueprint_defined::PIN_DATA_INPUT && defaultValue.isAbsent() &&
       !BlueUtility::GetDefaultByRtti(rtti).isAbsent())
-    throw core::Error("BluePinInfo:ChangeRtti default is needed for input");
+    throw value::Error("BluePinInfo:ChangeRtti default is needed for input");
   info_.rtti = rtti;
   info_.defaultValue = defaultValue;
   baseRttiName_ = GetBaseRttiName();
@@ -97,29 +97,29 @@ std::string BluePinInfo::GetBaseRttiName() const {
 }
 
 void BluePinInfo::_OnDeserialize() {
-  auto [type, arrayType] = runtime::Current().Get<BlueRtti>().GetRtti(core::Value(baseRttiName_), isArray_);
+  auto [type, arrayType] = runtime::Current().Get<BlueRtti>().GetRtti(value::Value(baseRttiName_), isArray_);
   info_.rtti = isArray_ ? arrayType : type;
 }
 
-bool BluePinInfo::GetBound(std::string_view name, core::Value& out) const {
+bool BluePinInfo::GetBound(std::string_view name, value::Value& out) const {
   if (name == "pinType")
-    out = core::Int(info_.pinType);
+    out = value::Int(info_.pinType);
   else if (name == "argId")
-    out = core::Int(info_.argId);
+    out = value::Int(info_.argId);
   else if (name == "rtti")
     out = info_.rtti;
   else if (name == "name")
-    out = core::Value(info_.name);
+    out = value::Value(info_.name);
   else if (name == "tips")
-    out = core::Value(info_.tips);
+    out = value::Value(info_.tips);
   else if (name == "default")
     out = info_.defaultValue;
   else if (name == "abort")
-    out = core::Bool(info_.abort);
+    out = value::Bool(info_.abort);
   else if (name == "baseRttiName")
-    out = core::Value(GetBaseRttiName());
+    out = value::Value(GetBaseRttiName());
   else if (name == "isArray")
-    out = core::Bool(GetIsArray());
+    out = value::Bool(GetIsArray());
   else if (name == "delAble")
     out = Optional(info_.delAble);
   else if (name == "groupName")
@@ -129,7 +129,7 @@ bool BluePinInfo::GetBound(std::string_view name, core::Value& out) const {
   return true;
 }
 
-bool BluePinInfo::SetBound(std::string_view name, const core::Value& value) {
+bool BluePinInfo::SetBound(std::string_view name, const value::Value& value) {
   if (name == "pinType")
     info_.pinType = value.asInteger().value_or(0);
   else if (name == "argId")

@@ -13,26 +13,26 @@
 #include <string>
 
 #include "core/object_model.h"
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::blueprint {
 
 struct PinInfo {
   std::int64_t pinType = 0;
   std::int64_t argId = 0;
-  core::Value rtti;
+  value::Value rtti;
   std::string name;
   std::string tips;
-  core::Value defaultValue;  // data inputs only
-  bool abort = false;        // exec inputs: the compiler does not follow a chain through it
+  value::Value defaultValue;  // data inputs only
+  bool abort = false;         // exec inputs: the compiler does not follow a chain through it
   std::optional<bool> delAble;
   std::optional<std::string> groupName;
 };
 using PinInfoPtr = std::shared_ptr<PinInfo>;
 
 // A pin info without flags or group.
-inline PinInfoPtr MakePinInfo(std::int64_t pinType, std::int64_t argId, core::Value rtti, std::string name,
-                              std::string tips, core::Value defaultValue = {}) {
+inline PinInfoPtr MakePinInfo(std::int64_t pinType, std::int64_t argId, value::Value rtti, std::string name,
+                              std::string tips, value::Value defaultValue = {}) {
   auto info = std::make_shared<PinInfo>();
   info->pinType = pinType;
   info->argId = argId;
@@ -43,12 +43,12 @@ inline PinInfoPtr MakePinInfo(std::int64_t pinType, std::int64_t argId, core::Va
   return info;
 }
 
-class BluePinInfo : public core::Object {
+class BluePinInfo : public value::Object {
  public:
   // The class record, registered as "BluePinInfo" once per type registry.
-  static core::ClassPtr Class();
+  static value::ClassPtr Class();
   // Every argument is optional (absent values take the defaults of the stored form).
-  static std::shared_ptr<BluePinInfo> Make(const core::Values& args = {});
+  static std::shared_ptr<BluePinInfo> Make(const value::Values& args = {});
 
   const PinInfo& info() const { return info_; }
   PinInfoPtr Shared() const { return std::make_shared<PinInfo>(info_); }
@@ -57,12 +57,12 @@ class BluePinInfo : public core::Object {
 
   // Changes the type; raises (leaving the info unchanged) without a type, or for a data input whose
   // new type has a default when none is given.
-  void ChangeRtti(const core::Value& rtti, const core::Value& defaultValue = {});
+  void ChangeRtti(const value::Value& rtti, const value::Value& defaultValue = {});
   void ChangeNameAndHint(std::string name, std::string tips);
   void ChangeName(std::string name) { info_.name = std::move(name); }
-  void ChangeDefault(core::Value value) { info_.defaultValue = std::move(value); }
-  const core::Value& GetDefault() const { return info_.defaultValue; }
-  const core::Value& GetRtti() const { return info_.rtti; }
+  void ChangeDefault(value::Value value) { info_.defaultValue = std::move(value); }
+  const value::Value& GetDefault() const { return info_.defaultValue; }
+  const value::Value& GetRtti() const { return info_.rtti; }
 
   std::string GetBaseRttiName() const;
   bool GetIsArray() const;
@@ -71,9 +71,9 @@ class BluePinInfo : public core::Object {
   // After the stored members were set: the type of `baseRttiName` (its array type when `isArray`).
   void _OnDeserialize();
 
-  void Init(const core::Values& args);
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  void Init(const value::Values& args);
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  private:
   PinInfo info_;

@@ -6,27 +6,27 @@
 #include <string_view>
 
 #include "blueprint/graph/blue_node.h"
-#include "core/value/table.h"
-#include "core/value/text_form.h"
+#include "value/table.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 
 // An integer field of a record (0 when absent).
-inline std::int64_t IntField(const core::Table& record, std::string_view key) {
+inline std::int64_t IntField(const value::Table& record, std::string_view key) {
   return record.rawget(key).asInteger().value_or(0);
 }
 
 // The node's module path as text, for messages.
 inline std::string PathOf(const BlueNode& node) {
-  return core::ToText(node.luaPath);
+  return value::ToText(node.luaPath);
 }
 
 // Whether any exec pin of the node has a link (the node sits on an exec chain).
 inline bool HasLinkedExecPin(const BlueNode& node) {
-  for (const core::TablePtr& list : {node.execInputs, node.execOutputs})
+  for (const value::TablePtr& list : {node.execInputs, node.execOutputs})
     for (std::int64_t i = 1; list && i <= list->length(); ++i)
-      if (core::TablePtr pin = list->rawget(i).asTable())
-        if (core::TablePtr links = pin->rawget("links").asTable(); links && links->length() > 0) return true;
+      if (value::TablePtr pin = list->rawget(i).asTable())
+        if (value::TablePtr links = pin->rawget("links").asTable(); links && links->length() > 0) return true;
   return false;
 }
 

@@ -16,14 +16,14 @@ TerminalNodeClasses& Classes() {
 }
 }  // namespace
 
-std::shared_ptr<ConstantNode> ConstantNode::Make(core::Value value) {
+std::shared_ptr<ConstantNode> ConstantNode::Make(value::Value value) {
   auto node = std::static_pointer_cast<ConstantNode>(Classes().constant->New(nullptr));
   node->literal = std::move(value);
   return node;
 }
 
-std::shared_ptr<ConstantNode> ConstantNode::MakeWeak(const core::TablePtr& object) {
-  auto node = Make(core::Value());
+std::shared_ptr<ConstantNode> ConstantNode::MakeWeak(const value::TablePtr& object) {
+  auto node = Make(value::Value());
   node->weak_ = object;
   return node;
 }
@@ -34,9 +34,9 @@ std::shared_ptr<BlueSelfNode> BlueSelfNode::Make(const std::shared_ptr<BluePrint
   return node;
 }
 
-core::Value BlueSelfNode::GetOutputByIndex(std::int64_t) const {
+value::Value BlueSelfNode::GetOutputByIndex(std::int64_t) const {
   std::shared_ptr<BluePrint> graph = GetGraph();
-  return graph ? graph->rawget(defined::THIS) : core::Value();
+  return graph ? graph->rawget(blueprint_defined::THIS) : value::Value();
 }
 
 std::shared_ptr<BlueNoneNode> BlueNoneNode::Make(const std::shared_ptr<BluePrint>& graph) {

@@ -11,34 +11,34 @@ namespace glimmora::blueprint {
 
 class ConstantNode : public BlueNode {
  public:
-  static std::shared_ptr<ConstantNode> Make(core::Value value);
+  static std::shared_ptr<ConstantNode> Make(value::Value value);
   // A constant that answers an object without holding it: the blueprint whose graph holds the
   // constant (a self literal), which would otherwise hold itself through its own compiled links.
-  static std::shared_ptr<ConstantNode> MakeWeak(const core::TablePtr& object);
+  static std::shared_ptr<ConstantNode> MakeWeak(const value::TablePtr& object);
   Branch Update(std::optional<std::int64_t> = std::nullopt) override { return std::nullopt; }
-  core::Value GetOutputByIndex(std::int64_t) const override {
-    return literal.isAbsent() ? core::Value(weak_.lock()) : literal;
+  value::Value GetOutputByIndex(std::int64_t) const override {
+    return literal.isAbsent() ? value::Value(weak_.lock()) : literal;
   }
 
   std::string name = "ConstantNode";
-  core::Value literal;
+  value::Value literal;
 
  private:
-  std::weak_ptr<core::Table> weak_;
+  std::weak_ptr<value::Table> weak_;
 };
 
 class BlueSelfNode : public BlueNode {
  public:
   static std::shared_ptr<BlueSelfNode> Make(const std::shared_ptr<BluePrint>& graph);
   Branch Update(std::optional<std::int64_t> = std::nullopt) override { return std::nullopt; }
-  core::Value GetOutputByIndex(std::int64_t) const override;
+  value::Value GetOutputByIndex(std::int64_t) const override;
 };
 
 class BlueNoneNode : public BlueNode {
  public:
   static std::shared_ptr<BlueNoneNode> Make(const std::shared_ptr<BluePrint>& graph);
   Branch Update(std::optional<std::int64_t> = std::nullopt) override { return std::nullopt; }
-  core::Value GetOutputByIndex(std::int64_t) const override { return {}; }
+  value::Value GetOutputByIndex(std::int64_t) const override { return {}; }
 };
 
 // The three classes, made once per runtime.

@@ -5,8 +5,8 @@
 #include "blueprint/core/type_queries.h"
 #include "blueprint/members/function_pin_info.h"
 #include "core/members/member_register.h"
-#include "core/value/error.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -14,27 +14,27 @@ namespace {
 constexpr std::string_view kStored[] = {"name",         "tips",     "isInput", "isRef",        "isArray",
                                         "baseRttiName", "baseRtti", "rtti",    "defaultValue", "argUid"};
 
-std::shared_ptr<ArgInfo> SelfOf(const core::Values& args) {
-  return std::dynamic_pointer_cast<ArgInfo>(core::Arg(args, 0).asTable());
+std::shared_ptr<ArgInfo> SelfOf(const value::Values& args) {
+  return std::dynamic_pointer_cast<ArgInfo>(value::Arg(args, 0).asTable());
 }
 
 template <class Field>
-void DefineGetter(core::ClassRecord& cls, const char* name, Field field) {
-  cls.def(name, [field](const core::Values& args) -> core::Values {
+void DefineGetter(value::ClassRecord& cls, const char* name, Field field) {
+  cls.def(name, [field](const value::Values& args) -> value::Values {
     auto self = SelfOf(args);
-    return {self ? core::Value((*self).*field) : core::Value()};
+    return {self ? value::Value((*self).*field) : value::Value()};
   });
 }
 
-std::string TextOr(const core::Value& value) {
+std::string TextOr(const value::Value& value) {
   return value.asString() ? *value.asString() : std::string();
 }
 
 }  // namespace
 
-core::ClassPtr ArgInfo::Class() {
+value::ClassPtr ArgInfo::Class() {
   return RegisteredOr("ArgInfo", [] {
-    core::ClassPtr cls = core::DefineClass<ArgInfo>(core::ObjectClass(), "ArgInfo");
+    value::ClassPtr cls = core::DefineClass<ArgInfo>(core::ObjectClass(), "ArgInfo");
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
     DefineGetter(*cls, "GetRtti", &ArgInfo::rtti);
     DefineGetter(*cls, "GetDefault", &ArgInfo::defaultValue);
@@ -66,8 +66,8 @@ void ArgInfo::RegisterBlueFunPinInfo(const BlueFunctionPinInfo& declaration) {
   argUid = declaration.GetArgUid();
 }
 
-void ArgInfo::ChangeRtti(const core::Value& type, core::Value defaultOfType) {
-  if (type.isAbsent()) throw core::Error("ArgInfo:ChangeRtti rtti is nil");
+void ArgInfo::ChangeRtti(const value::Value& type, value::Value defaultOfType) {
+  if (type.isAbsent()) throw value::Error("ArgInfo:ChangeRtti rtti is nil");
   rtti = type;
   isArray = AnswerIsArray(type).value_or(false);
   baseRtti = isArray ? ElementTypeOf(type) : type;
@@ -75,21 +75,21 @@ void ArgInfo::ChangeRtti(const core::Value& type, core::Value defaultOfType) {
   defaultValue = std::move(defaultOfType);
 }
 
-bool ArgInfo::GetBound(std::string_view field, core::Value& out) const {
+bool ArgInfo::GetBound(std::string_view field, value::Value& out) const {
   if (field == "name" || field == "tips" || field == "baseRttiName")
-    out = core::Value(field == "name" ? name : field == "tips" ? tips : baseRttiName);
+    out = value::Value(field == "name" ? name : field == "tips" ? tips : baseRttiName);
   else if (field == "isInput" || field == "isRef" || field == "isArray")
-    out = core::Bool(field == "isInput" ? isInput : field == "isRef" ? isRef : isArray);
+    out = value::Bool(field == "isInput" ? isInput : field == "isRef" ? isRef : isArray);
   else if (field == "baseRtti" || field == "rtti" || field == "defaultValue")
     out = field == "baseRtti" ? baseRtti : field == "rtti" ? rtti : defaultValue;
   else if (field == "argUid")
-    out = core::Int(argUid);
+    out = value::Int(argUid);
   else
     return false;
   return true;
 }
 
-bool ArgInfo::SetBound(std::string_view field, const core::Value& value) {
+bool ArgInfo::SetBound(std::string_view field, const value::Value& value) {
   if (field == "name" || field == "tips" || field == "baseRttiName")
     (field == "name" ? name : field == "tips" ? tips : baseRttiName) = TextOr(value);
   else if (field == "isInput" || field == "isRef" || field == "isArray")
@@ -103,7 +103,7 @@ bool ArgInfo::SetBound(std::string_view field, const core::Value& value) {
   return true;
 }
 
-ArgInfoPtr ArgAt(const core::Table& list, std::int64_t position) {
+ArgInfoPtr ArgAt(const value::Table& list, std::int64_t position) {
   return std::dynamic_pointer_cast<ArgInfo>(list.rawget(position).asTable());
 }
 

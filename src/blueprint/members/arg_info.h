@@ -14,38 +14,38 @@ namespace glimmora::blueprint {
 
 class BlueFunctionPinInfo;
 
-class ArgInfo : public core::Object {
+class ArgInfo : public value::Object {
  public:
   // The class record, registered as "ArgInfo" once per type registry.
-  static core::ClassPtr Class();
+  static value::ClassPtr Class();
   static std::shared_ptr<ArgInfo> Make();
   // A copy of a parameter declaration (its default is the same value, not a copy).
   static std::shared_ptr<ArgInfo> From(const BlueFunctionPinInfo& declaration);
 
   void RegisterBlueFunPinInfo(const BlueFunctionPinInfo& declaration);
-  const core::Value& GetRtti() const { return rtti; }
+  const value::Value& GetRtti() const { return rtti; }
   const std::string& GetName() const { return name; }
   const std::string& GetTips() const { return tips; }
-  const core::Value& GetDefault() const { return defaultValue; }
+  const value::Value& GetDefault() const { return defaultValue; }
   bool GetIsArray() const { return isArray; }
   const std::string& GetBaseRttiName() const { return baseRttiName; }
 
   void ChangeName(std::string text) { name = std::move(text); }
   // A new type (raises "ArgInfo:ChangeRtti rtti is nil" without one) with its default.
-  void ChangeRtti(const core::Value& type, core::Value defaultOfType);
-  void ChangeDefault(core::Value value) { defaultValue = std::move(value); }
+  void ChangeRtti(const value::Value& type, value::Value defaultOfType);
+  void ChangeDefault(value::Value value) { defaultValue = std::move(value); }
 
   std::string name, tips, baseRttiName;
   bool isInput = true, isRef = false, isArray = false;
-  core::Value baseRtti, rtti, defaultValue;
+  value::Value baseRtti, rtti, defaultValue;
   std::int64_t argUid = 0;
 
-  bool GetBound(std::string_view field, core::Value& out) const override;
-  bool SetBound(std::string_view field, const core::Value& value) override;
+  bool GetBound(std::string_view field, value::Value& out) const override;
+  bool SetBound(std::string_view field, const value::Value& value) override;
 };
 using ArgInfoPtr = std::shared_ptr<ArgInfo>;
 
 // The ArgInfo at a 1-based position of a list (none when there is none).
-ArgInfoPtr ArgAt(const core::Table& list, std::int64_t position);
+ArgInfoPtr ArgAt(const value::Table& list, std::int64_t position);
 
 }  // namespace glimmora::blueprint

@@ -9,8 +9,8 @@
 #include "core/members/member_register.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
-#include "core/value/error.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view kStored[] = {"_myName", "_myUid", "_inputInfoArray"};
 
 // Calls the installed entry of a bound event in the blueprint that holds it.
-void CallBoundEvent(CustomEventNode& node, const core::Value& arguments) {
+void CallBoundEvent(CustomEventNode& node, const value::Value& arguments) {
   std::shared_ptr<BluePrint> blueprint = node.GetGraph();
   const std::optional<std::string> name = node.GetEventName();
   if (blueprint && name) RaiseCustomEvent(*blueprint, *name, arguments);
@@ -26,16 +26,16 @@ void CallBoundEvent(CustomEventNode& node, const core::Value& arguments) {
 
 }  // namespace
 
-core::ClassPtr BlueEventDispatcher::Class() {
+value::ClassPtr BlueEventDispatcher::Class() {
   return RegisteredOr("BlueEventDispatcher", [] {
-    core::ClassPtr cls = core::DefineClass<BlueEventDispatcher>(core::ObjectClass(), "BlueEventDispatcher");
+    value::ClassPtr cls = core::DefineClass<BlueEventDispatcher>(core::ObjectClass(), "BlueEventDispatcher");
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
-    cls->def("GetUid", [](const core::Values& args) -> core::Values {
-      auto self = std::dynamic_pointer_cast<BlueEventDispatcher>(core::Arg(args, 0).asTable());
-      return {self ? core::Int(self->GetUid()) : core::Value()};
+    cls->def("GetUid", [](const value::Values& args) -> value::Values {
+      auto self = std::dynamic_pointer_cast<BlueEventDispatcher>(value::Arg(args, 0).asTable());
+      return {self ? value::Int(self->GetUid()) : value::Value()};
     });
-    cls->def("_OnDeserialize", [](const core::Values& args) -> core::Values {
-      if (auto self = std::dynamic_pointer_cast<BlueEventDispatcher>(core::Arg(args, 0).asTable()))
+    cls->def("_OnDeserialize", [](const value::Values& args) -> value::Values {
+      if (auto self = std::dynamic_pointer_cast<BlueEventDispatcher>(value::Arg(args, 0).asTable()))
         self->_OnDeserialize();
       return {};
     });
@@ -56,11 +56,11 @@ std::shared_ptr<ParamOwner> BlueEventDispatcher::Self() {
 void BlueEventDispatcher::EditorCreate(std::string name, std::int64_t uid) {
   _myName = std::move(name);
   _myUid = uid;
-  _inputInfoArray = core::Table::Make();
+  _inputInfoArray = value::Table::Make();
   BuildSignature();
   if (std::shared_ptr<BluePrint> owner = owner_.lock(); owner && IsEditorMode())
-    runtime::Current().Get<BlueRtti>().AppendEventDispatcherToClassInfo(core::Value(owner),
-                                                                        core::Value(shared_from_this()));
+    runtime::Current().Get<BlueRtti>().AppendEventDispatcherToClassInfo(value::Value(owner),
+                                                                        value::Value(shared_from_this()));
   MarkCreated();
 }
 
@@ -72,7 +72,7 @@ void BlueEventDispatcher::_OnDeserialize() {
 
 std::int64_t BlueEventDispatcher::AddArgumentEd() {
   std::shared_ptr<BluePrint> owner = owner_.lock();
-  if (!owner) throw core::Error("BlueEventDispatcher AddArgumentEd without a blueprint");
+  if (!owner) throw value::Error("BlueEventDispatcher AddArgumentEd without a blueprint");
   BlueFunctionPinInfoPtr param = AppendNewParam(owner->_NextID(), Self());
   Listeners().Tell([&](ParamListener& l) { l.EditorPinAdd(true, param); });
   return _inputInfoArray->length();
@@ -84,8 +84,8 @@ void BlueEventDispatcher::RemoveArgumentEd(std::int64_t position) {
 }
 
 void BlueEventDispatcher::ChangeInfo(BlueFunctionPinInfo& info, std::int64_t property,
-                                     const core::Value& value, bool input) {
-  if (!input) throw core::Error("BlueEventDispatcher input false");
+                                     const value::Value& value, bool input) {
+  if (!input) throw value::Error("BlueEventDispatcher input false");
   const std::int64_t position = PositionOrRaise(info, "BlueEventDispatcher ChangeInfo not its parameter");
   Listeners().Tell([&](ParamListener& l) { l.InfoChange(position, property, value, true); });
 }
@@ -102,41 +102,41 @@ void BlueEventDispatcher::RemoveDelegate(const std::shared_ptr<CustomEventNode>&
   if (node) delegates_.erase(node);
 }
 
-void BlueEventDispatcher::Dispatch(const core::Values& args) {
+void BlueEventDispatcher::Dispatch(const value::Values& args) {
   std::erase_if(delegates_, [](const std::weak_ptr<CustomEventNode>& held) { return held.expired(); });
   const std::vector<std::weak_ptr<CustomEventNode>> bound(delegates_.begin(), delegates_.end());
-  const core::Value arguments(core::Table::List(args));
+  const value::Value arguments(value::Table::List(args));
   for (const std::weak_ptr<CustomEventNode>& held : bound) {
     if (!delegates_.contains(held)) continue;  // unbound by an event called before it
     if (std::shared_ptr<CustomEventNode> node = held.lock()) CallBoundEvent(*node, arguments);
   }
 }
 
-bool BlueEventDispatcher::GetBound(std::string_view name, core::Value& out) const {
+bool BlueEventDispatcher::GetBound(std::string_view name, value::Value& out) const {
   if (name == "_myName")
-    out = core::Value(_myName);
+    out = value::Value(_myName);
   else if (name == "_myUid")
-    out = core::Int(_myUid);
+    out = value::Int(_myUid);
   else if (name == "_inputInfoArray")
-    out = core::Value(_inputInfoArray);
+    out = value::Value(_inputInfoArray);
   else
     return false;
   return true;
 }
 
-bool BlueEventDispatcher::SetBound(std::string_view name, const core::Value& value) {
+bool BlueEventDispatcher::SetBound(std::string_view name, const value::Value& value) {
   if (name == "_myName")
     _myName = value.asString() ? *value.asString() : std::string();
   else if (name == "_myUid")
     _myUid = value.asInteger().value_or(0);
   else if (name == "_inputInfoArray")
-    _inputInfoArray = value.asTable() ? value.asTable() : core::Table::Make();
+    _inputInfoArray = value.asTable() ? value.asTable() : value::Table::Make();
   else
     return false;
   return true;
 }
 
-bool SignaturesMatch(const core::Value& a, const core::Value& b) {
+bool SignaturesMatch(const value::Value& a, const value::Value& b) {
   return core::types::TypeIsType(a, b);
 }
 

@@ -16,11 +16,11 @@ namespace glimmora::blueprint {
 class BluePrint;
 class CustomEventNode;
 
-class BlueEventDispatcher : public core::Object, public ParamListOwner {
+class BlueEventDispatcher : public value::Object, public ParamListOwner {
  public:
   BlueEventDispatcher() : ParamListOwner("BlueEventDispatcher") {}
   // The class record, registered as "BlueEventDispatcher" once per type registry.
-  static core::ClassPtr Class();
+  static value::ClassPtr Class();
   static std::shared_ptr<BlueEventDispatcher> Make(const std::shared_ptr<BluePrint>& owner);
 
   // Name, uid, an empty parameter list; joins the class declaration of its blueprint in the editor.
@@ -35,7 +35,7 @@ class BlueEventDispatcher : public core::Object, public ParamListOwner {
   // Appends "New Param <k>" of type vector3; answers k.
   std::int64_t AddArgumentEd();
   void RemoveArgumentEd(std::int64_t position);
-  void ChangeInfo(BlueFunctionPinInfo& info, std::int64_t property, const core::Value& value,
+  void ChangeInfo(BlueFunctionPinInfo& info, std::int64_t property, const value::Value& value,
                   bool input) override;
   void ToBeDeletedEd();
 
@@ -44,13 +44,13 @@ class BlueEventDispatcher : public core::Object, public ParamListOwner {
   void RemoveAllDelegate() { delegates_.clear(); }
   bool IsBound(const std::shared_ptr<CustomEventNode>& node) const { return delegates_.contains(node); }
   // Calls every bound custom event whose blueprint runs with the arguments, in no defined order.
-  void Dispatch(const core::Values& args);
+  void Dispatch(const value::Values& args);
 
   std::string _myName;
   std::int64_t _myUid = 0;
 
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  private:
   std::shared_ptr<ParamOwner> Self();
@@ -61,6 +61,6 @@ class BlueEventDispatcher : public core::Object, public ParamListOwner {
 using BlueEventDispatcherPtr = std::shared_ptr<BlueEventDispatcher>;
 
 // Two signatures (delegate types) match: same number of parameters, types matching one by one.
-bool SignaturesMatch(const core::Value& a, const core::Value& b);
+bool SignaturesMatch(const value::Value& a, const value::Value& b);
 
 }  // namespace glimmora::blueprint

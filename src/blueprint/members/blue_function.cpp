@@ -6,8 +6,8 @@
 #include "blueprint/core/registered_class.h"
 #include "core/behavior/orvel_behavior.h"
 #include "core/members/member_register.h"
-#include "core/value/text_form.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -15,35 +15,35 @@ namespace {
 constexpr std::string_view kStored[] = {"startNodeUid", "endNodeUid",   "inputInfoList", "outputInfoList",
                                         "ftnUid",       "dependencies", "isNeedReset",   "funcName"};
 
-std::shared_ptr<BlueFunction> SelfOf(const core::Values& args) {
-  return std::dynamic_pointer_cast<BlueFunction>(core::Arg(args, 0).asTable());
+std::shared_ptr<BlueFunction> SelfOf(const value::Values& args) {
+  return std::dynamic_pointer_cast<BlueFunction>(value::Arg(args, 0).asTable());
 }
 
-core::TablePtr TableOr(const core::Value& value) {
-  return value.asTable() ? value.asTable() : core::Table::Make();
+value::TablePtr TableOr(const value::Value& value) {
+  return value.asTable() ? value.asTable() : value::Table::Make();
 }
 
 }  // namespace
 
-core::ClassPtr BlueFunction::Class() {
+value::ClassPtr BlueFunction::Class() {
   return RegisteredOr("BlueFunction", [] {
-    core::ClassPtr cls = core::DefineBehavior<BlueFunction>("BlueFunction", BluePrint::Class());
+    value::ClassPtr cls = core::DefineBehavior<BlueFunction>("BlueFunction", BluePrint::Class());
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
-    cls->def("_OnAwake", [](const core::Values& args) -> core::Values {
-      if (auto self = SelfOf(args)) self->AwakeWith(core::Arg(args, 1));
+    cls->def("_OnAwake", [](const value::Values& args) -> value::Values {
+      if (auto self = SelfOf(args)) self->AwakeWith(value::Arg(args, 1));
       return {};
     });
-    cls->def("GetUid", [](const core::Values& args) -> core::Values {
+    cls->def("GetUid", [](const value::Values& args) -> value::Values {
       auto self = SelfOf(args);
-      return {self ? core::Int(self->GetFuncId()) : core::Value()};
+      return {self ? value::Int(self->GetFuncId()) : value::Value()};
     });
-    cls->def("GetName", [](const core::Values& args) -> core::Values {
+    cls->def("GetName", [](const value::Values& args) -> value::Values {
       auto self = SelfOf(args);
-      return {self ? core::Value(self->GetName()) : core::Value()};
+      return {self ? value::Value(self->GetName()) : value::Value()};
     });
-    cls->def("GetBlueNodeList", [](const core::Values& args) -> core::Values {
+    cls->def("GetBlueNodeList", [](const value::Values& args) -> value::Values {
       auto self = SelfOf(args);
-      return {self ? core::Value(self->GetBlueNodeList()) : core::Value()};
+      return {self ? value::Value(self->GetBlueNodeList()) : value::Value()};
     });
     return cls;
   });
@@ -56,26 +56,26 @@ std::shared_ptr<BlueFunction> BlueFunction::Make(const std::shared_ptr<BluePrint
   function->owner_ = owner;
   function->funcName = std::move(name);
   function->ftnUid = uid;
-  function->_isP = core::Bool(false);
+  function->_isP = value::Bool(false);
   return function;
 }
 
 void BlueFunction::EditorCreate() {
   std::shared_ptr<BluePrint> owner = owner_.lock();
   if (owner && IsEditorMode())
-    runtime::Current().Get<BlueRtti>().AppendBlueFunctionToClassInfo(core::Value(owner),
-                                                                     core::Value(shared_from_this()));
+    runtime::Current().Get<BlueRtti>().AppendBlueFunctionToClassInfo(value::Value(owner),
+                                                                     value::Value(shared_from_this()));
 }
 
-void BlueFunction::AwakeWith(const core::Value& host) {
+void BlueFunction::AwakeWith(const value::Value& host) {
   rawset("Node", host);
-  rawset(defined::THIS, host);
+  rawset(blueprint_defined::THIS, host);
 }
 
 void BlueFunction::SetupPresetNode() {
-  if (BlueNodePtr input = AddBluePrintNode(core::Value(kFuncInputNodePath), 50, 50))
+  if (BlueNodePtr input = AddBluePrintNode(value::Value(kFuncInputNodePath), 50, 50))
     startNodeUid = input->uid;
-  if (BlueNodePtr output = AddBluePrintNode(core::Value(kFuncOutputNodePath), 200, 200))
+  if (BlueNodePtr output = AddBluePrintNode(value::Value(kFuncOutputNodePath), 200, 200))
     endNodeUid = output->uid;
 }
 
@@ -83,27 +83,27 @@ void BlueFunction::ToBeDeletedEd() {
   std::shared_ptr<BluePrint> owner = owner_.lock();
   if (!owner || !IsEditorMode()) return;
   if (std::shared_ptr<ClassInfo> cls =
-          runtime::Current().Get<BlueRtti>().GetClassesByIdEd(core::ToText(owner->GetClassId())))
-    cls->ToBeDeletedEd(core::Value(shared_from_this()));
+          runtime::Current().Get<BlueRtti>().GetClassesByIdEd(value::ToText(owner->GetClassId())))
+    cls->ToBeDeletedEd(value::Value(shared_from_this()));
 }
 
-bool BlueFunction::GetBound(std::string_view name, core::Value& out) const {
+bool BlueFunction::GetBound(std::string_view name, value::Value& out) const {
   if (name == "startNodeUid" || name == "endNodeUid" || name == "ftnUid")
-    out = core::Int(name == "startNodeUid" ? startNodeUid : name == "endNodeUid" ? endNodeUid : ftnUid);
+    out = value::Int(name == "startNodeUid" ? startNodeUid : name == "endNodeUid" ? endNodeUid : ftnUid);
   else if (name == "inputInfoList" || name == "outputInfoList" || name == "dependencies")
-    out = core::Value(name == "inputInfoList"    ? inputInfoList
-                      : name == "outputInfoList" ? outputInfoList
-                                                 : dependencies);
+    out = value::Value(name == "inputInfoList"    ? inputInfoList
+                       : name == "outputInfoList" ? outputInfoList
+                                                  : dependencies);
   else if (name == "isNeedReset")
-    out = core::Bool(isNeedReset);
+    out = value::Bool(isNeedReset);
   else if (name == "funcName")
-    out = core::Value(funcName);
+    out = value::Value(funcName);
   else
     return BluePrint::GetBound(name, out);
   return true;
 }
 
-bool BlueFunction::SetBound(std::string_view name, const core::Value& value) {
+bool BlueFunction::SetBound(std::string_view name, const value::Value& value) {
   if (name == "startNodeUid" || name == "endNodeUid" || name == "ftnUid")
     (name == "startNodeUid" ? startNodeUid
      : name == "endNodeUid" ? endNodeUid
@@ -124,12 +124,12 @@ bool BlueFunction::SetBound(std::string_view name, const core::Value& value) {
 void RegisterFunctionTerminalNodes(BlueNodeClasses& classes) {
   BlueNodeClassPtr input = BlueNodeClass::Define<BlueNode>();
   input->nodeName = "Input";
-  input->nodeType = defined::FUNCTION_INTERFACE_NODE;
+  input->nodeType = blueprint_defined::FUNCTION_INTERFACE_NODE;
   input->RegisterExecOutput(1, "exec", "Execute");
   classes.Register(kFuncInputNodePath, input);
   BlueNodeClassPtr output = BlueNodeClass::Define<BlueNode>();
   output->nodeName = "Output";
-  output->nodeType = defined::FUNCTION_INTERFACE_NODE;
+  output->nodeType = blueprint_defined::FUNCTION_INTERFACE_NODE;
   output->RegisterExecInput(1, "exec", "Execute");
   classes.Register(kFuncOutputNodePath, output);
 }

@@ -22,7 +22,7 @@ inline constexpr std::string_view kFuncOutputNodePath = "bluecore.functioncore.f
 class BlueFunction : public BluePrint {
  public:
   // The class record, registered as "BlueFunction" once per type registry.
-  static core::ClassPtr Class();
+  static value::ClassPtr Class();
   // A member function of `owner` (none for a global function of a library).
   static std::shared_ptr<BlueFunction> Make(const std::shared_ptr<BluePrint>& owner, std::string name,
                                             std::int64_t uid);
@@ -30,7 +30,7 @@ class BlueFunction : public BluePrint {
   // In the editor the function enters its owner's class declaration.
   void EditorCreate();
   // Takes the host node (the owner's) as its own.
-  void AwakeWith(const core::Value& host);
+  void AwakeWith(const value::Value& host);
   // Adds the input node at (50, 50) and the output node at (200, 200).
   void SetupPresetNode();
   // The function is being deleted: its class declaration drops it.
@@ -42,12 +42,12 @@ class BlueFunction : public BluePrint {
 
   std::string funcName;
   std::int64_t ftnUid = 0, startNodeUid = 0, endNodeUid = 0;
-  core::TablePtr inputInfoList = core::Table::Make(), outputInfoList = core::Table::Make(),
-                 dependencies = core::Table::Make();
+  value::TablePtr inputInfoList = value::Table::Make(), outputInfoList = value::Table::Make(),
+                  dependencies = value::Table::Make();
   bool isNeedReset = true;
 
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  private:
   std::weak_ptr<BluePrint> owner_;

@@ -22,13 +22,13 @@ class CustomEventNode : public BlueNode, public ParamListOwner {
   CustomEventNode() : ParamListOwner("CustomEventNode") {}
   const PinInfoMap& PinInfos(std::int64_t pinType) const override { return own_.Of(pinType); }
   // (display name): the delegate output only, no parameters yet.
-  void _OnBeginCreateEd(const core::Values& args) override;
-  void _OnCreateWithEditor(const core::Values& args) override;
+  void _OnBeginCreateEd(const value::Values& args) override;
+  void _OnCreateWithEditor(const value::Values& args) override;
   void _OnDeserialize() override;
   // The arguments in outputs 2 on; output 1 (the node itself) is answered by GetOutputByIndex, so
   // that the node does not hold itself.
-  core::Values _OnUpdate(const core::Values& args) override;
-  core::Value GetOutputByIndex(std::int64_t index) const override;
+  value::Values _OnUpdate(const value::Values& args) override;
+  value::Value GetOutputByIndex(std::int64_t index) const override;
   bool IsAllowDuplicate() override { return false; }
   void _OnDeleteEd() override;
   std::optional<std::string> GetEventName() const override { return eventName_; }
@@ -37,7 +37,7 @@ class CustomEventNode : public BlueNode, public ParamListOwner {
   std::int64_t AddArgumentEd();
   // Removes the parameter at a 1-based position with its output pin and the pin's links.
   void RemoveArgumentEd(std::int64_t position);
-  void ChangeInfo(BlueFunctionPinInfo& info, std::int64_t property, const core::Value& value,
+  void ChangeInfo(BlueFunctionPinInfo& info, std::int64_t property, const value::Value& value,
                   bool input) override;
 
   const std::string& GetDisplayName() const { return nodeName; }
@@ -45,8 +45,8 @@ class CustomEventNode : public BlueNode, public ParamListOwner {
 
   std::string nodeName;
 
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  private:
   void BuildPins();

@@ -28,7 +28,8 @@ BlueRtti& Registry() {
 }  // namespace
 
 const PinInfoMap& DispatcherBindingNode::PinInfos(std::int64_t pinType) const {
-  if (pinType == defined::PIN_DATA_INPUT || pinType == defined::PIN_DATA_OUTPUT) return own_.Of(pinType);
+  if (pinType == blueprint_defined::PIN_DATA_INPUT || pinType == blueprint_defined::PIN_DATA_OUTPUT)
+    return own_.Of(pinType);
   return BlueNode::PinInfos(pinType);
 }
 
@@ -43,10 +44,10 @@ std::string DispatcherBindingNode::NamePrefix() const {
   }
 }
 
-void DispatcherBindingNode::_OnBeginCreateEd(const core::Values& args) {
-  const core::Value& classId = core::Arg(args, 0);
+void DispatcherBindingNode::_OnBeginCreateEd(const value::Values& args) {
+  const value::Value& classId = value::Arg(args, 0);
   _clsId = classId.asString() ? *classId.asString() : std::string();
-  _dispId = core::Arg(args, 1).asInteger().value_or(0);
+  _dispId = value::Arg(args, 1).asInteger().value_or(0);
   Setup();
 }
 
@@ -55,17 +56,17 @@ void DispatcherBindingNode::_OnDeserializePost() {
 }
 
 void DispatcherBindingNode::Setup() {
-  own_.Of(defined::PIN_DATA_INPUT).clear();
-  own_.Of(defined::PIN_DATA_OUTPUT).clear();
+  own_.Of(blueprint_defined::PIN_DATA_INPUT).clear();
+  own_.Of(blueprint_defined::PIN_DATA_OUTPUT).clear();
   failReason_.reset();
-  core::Value targetType, eventType;
+  value::Value targetType, eventType;
   if (IsEditorMode()) {
     SetupInEditor(targetType, eventType);
   } else {
     nodeName = GetAction() == Action::Bind     ? "Bind Event default"
                : GetAction() == Action::Unbind ? "UnBind Event default"
                                                : "Unbind All Events From default";
-    targetType = Registry().GetRttiByClsId(core::Value(_clsId));
+    targetType = Registry().GetRttiByClsId(value::Value(_clsId));
     eventType = Types().EventDelegateType->get("DEFAULT_DELEGATE_TYPE");
   }
   if (targetType.isAbsent()) targetType = Types().BlueprintType->get("INVALID_BLUEPRINT_TYPE");
@@ -76,10 +77,10 @@ std::shared_ptr<DispatcherInfo> DispatcherBindingNode::DeclarationIn(const Class
   return std::dynamic_pointer_cast<DispatcherInfo>(cls.GetEventDispatcher(_dispId).asTable());
 }
 
-void DispatcherBindingNode::SetupInEditor(core::Value& targetType, core::Value& eventType) {
+void DispatcherBindingNode::SetupInEditor(value::Value& targetType, value::Value& eventType) {
   std::shared_ptr<DispatcherInfo> declaration;
   if (std::shared_ptr<ClassInfo> cls = Registry().GetClassesByIdEd(_clsId)) {
-    targetType = Registry().GetRttiByClsId(core::Value(_clsId));
+    targetType = Registry().GetRttiByClsId(value::Value(_clsId));
     declaration = DeclarationIn(*cls);
     if (!declaration) failReason_ = "Dispatcher is deleted";
   } else {
@@ -91,21 +92,22 @@ void DispatcherBindingNode::SetupInEditor(core::Value& targetType, core::Value& 
                : GetAction() == Action::Unbind ? "UnBind Event n/a"
                                                : "Unbind All Events From n/a";
     eventType =
-        core::Value(core::types::pins::MakeDelegateType(Types().EventDelegateType, core::Table::Make()));
+        value::Value(core::types::pins::MakeDelegateType(Types().EventDelegateType, value::Table::Make()));
     return;
   }
   nodeName = NamePrefix() + declaration->GetName();
-  eventType = core::Value(
+  eventType = value::Value(
       core::types::pins::MakeDelegateType(Types().EventDelegateType, declaration->GetInputInfo()));
   declaration->AddRefactor(std::static_pointer_cast<DispatcherBindingNode>(shared_from_this()));
 }
 
-void DispatcherBindingNode::RegisterDataPins(const core::Value& targetType, const core::Value& eventType) {
-  own_.Of(defined::PIN_DATA_INPUT)[1] =
-      MakePinInfo(defined::PIN_DATA_INPUT, 1, targetType, "Target", "Target",
-                  core::Value(runtime::Current().Get<BlueMarkers>().BlueprintSelf()));
+void DispatcherBindingNode::RegisterDataPins(const value::Value& targetType, const value::Value& eventType) {
+  own_.Of(blueprint_defined::PIN_DATA_INPUT)[1] =
+      MakePinInfo(blueprint_defined::PIN_DATA_INPUT, 1, targetType, "Target", "Target",
+                  value::Value(runtime::Current().Get<BlueMarkers>().BlueprintSelf()));
   if (GetAction() == Action::UnbindAll) return;
-  own_.Of(defined::PIN_DATA_INPUT)[2] = MakePinInfo(defined::PIN_DATA_INPUT, 2, eventType, "Event", "Event");
+  own_.Of(blueprint_defined::PIN_DATA_INPUT)[2] =
+      MakePinInfo(blueprint_defined::PIN_DATA_INPUT, 2, eventType, "Event", "Event");
 }
 
 bool DispatcherBindingNode::_OnCompile() {
@@ -119,7 +121,7 @@ void DispatcherBindingNode::_OnUpdateByEditor() {
 }
 
 bool DispatcherBindingNode::IsInputArrayCompatible(const PinInfo& info) const {
-  return info.pinType == defined::PIN_DATA_INPUT && info.argId == 1;
+  return info.pinType == blueprint_defined::PIN_DATA_INPUT && info.argId == 1;
 }
 
 void DispatcherBindingNode::Apply(BlueEventDispatcher& dispatcher,
@@ -137,8 +139,8 @@ void DispatcherBindingNode::Apply(BlueEventDispatcher& dispatcher,
   }
 }
 
-core::Values DispatcherBindingNode::_OnUpdate(const core::Values& args) {
-  const core::Value& target = InputAt(args, 1);
+value::Values DispatcherBindingNode::_OnUpdate(const value::Values& args) {
+  const value::Value& target = InputAt(args, 1);
   auto linked = dependInputs.find(2);
   const BlueNodePtr event = linked == dependInputs.end() ? nullptr : linked->second.first;
   ForEachTargetBlueprint(target, [&](BluePrint& blueprint) {
@@ -177,26 +179,26 @@ void DispatcherBindingNode::ClsIdChgEd(const std::string& oldId, const std::stri
   if (std::shared_ptr<DispatcherInfo> declaration = declaration_.lock())
     declaration->RemoveRefactor(std::static_pointer_cast<DispatcherBindingNode>(shared_from_this()));
   _clsId = newId;
-  auto found = own_.Of(defined::PIN_DATA_INPUT).find(1);
-  if (found != own_.Of(defined::PIN_DATA_INPUT).end()) {
-    found->second->rtti = Registry().GetRttiByClsId(core::Value(newId));
-    found->second->defaultValue = core::Value(runtime::Current().Get<BlueMarkers>().BlueprintSelf());
+  auto found = own_.Of(blueprint_defined::PIN_DATA_INPUT).find(1);
+  if (found != own_.Of(blueprint_defined::PIN_DATA_INPUT).end()) {
+    found->second->rtti = Registry().GetRttiByClsId(value::Value(newId));
+    found->second->defaultValue = value::Value(runtime::Current().Get<BlueMarkers>().BlueprintSelf());
   }
 }
 
-bool DispatcherBindingNode::GetBound(std::string_view name, core::Value& out) const {
+bool DispatcherBindingNode::GetBound(std::string_view name, value::Value& out) const {
   if (name == "_clsId")
-    out = core::Value(_clsId);
+    out = value::Value(_clsId);
   else if (name == "_dispId")
-    out = core::Int(_dispId);
+    out = value::Int(_dispId);
   else if (name == "nodeName")
-    out = core::Value(nodeName);
+    out = value::Value(nodeName);
   else
     return BlueNode::GetBound(name, out);
   return true;
 }
 
-bool DispatcherBindingNode::SetBound(std::string_view name, const core::Value& value) {
+bool DispatcherBindingNode::SetBound(std::string_view name, const value::Value& value) {
   if (name == "_clsId")
     _clsId = value.asString() ? *value.asString() : std::string();
   else if (name == "_dispId")
@@ -214,7 +216,7 @@ template <class T>
 void RegisterBinding(BlueNodeClasses& classes, std::string_view path, std::string name) {
   BlueNodeClassPtr cls = BlueNodeClass::Define<T>();
   cls->nodeName = std::move(name);
-  cls->nodeType = defined::EVENT_DISPATCH_NODE;
+  cls->nodeType = blueprint_defined::EVENT_DISPATCH_NODE;
   DeclareStoredMembers(cls->record(), {"_clsId", "_dispId", "nodeName"});
   cls->RegisterExecInput(1, "exec", "Execute");
   cls->RegisterExecOutput(1, "exec", "Execute");

@@ -30,11 +30,11 @@ class DispatcherBindingNode : public BlueNode, public ParamListener {
 
   const PinInfoMap& PinInfos(std::int64_t pinType) const override;
   // (class id, dispatcher id).
-  void _OnBeginCreateEd(const core::Values& args) override;
+  void _OnBeginCreateEd(const value::Values& args) override;
   void _OnDeserializePost() override;
   bool _OnCompile() override;
   void _OnUpdateByEditor() override;
-  core::Values _OnUpdate(const core::Values& args) override;
+  value::Values _OnUpdate(const value::Values& args) override;
   bool IsAllowDuplicate() override { return false; }
   bool IsInputArrayCompatible(const PinInfo& info) const override;
   void _OnDeleteEd() override;
@@ -53,16 +53,16 @@ class DispatcherBindingNode : public BlueNode, public ParamListener {
   std::int64_t _dispId = 0;
   std::string nodeName;
 
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
   virtual Action GetAction() const = 0;
 
  private:
   void Setup();
-  void SetupInEditor(core::Value& targetType, core::Value& eventType);
-  void RegisterDataPins(const core::Value& targetType, const core::Value& eventType);
+  void SetupInEditor(value::Value& targetType, value::Value& eventType);
+  void RegisterDataPins(const value::Value& targetType, const value::Value& eventType);
   std::string NamePrefix() const;
   void Apply(BlueEventDispatcher& dispatcher, const std::shared_ptr<BlueNode>& event) const;
   std::shared_ptr<DispatcherInfo> DeclarationIn(const ClassInfo& cls) const;

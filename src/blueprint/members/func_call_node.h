@@ -31,13 +31,13 @@ class FuncCallNode : public BlueNode, public ParamListener {
  public:
   const PinInfoMap& PinInfos(std::int64_t pinType) const override;
   // (kind, class id, function uid, library uid, event id, dispatcher id).
-  void _OnBeginCreateEd(const core::Values& args) override;
-  void _OnCreateWithEditor(const core::Values& args) override;
+  void _OnBeginCreateEd(const value::Values& args) override;
+  void _OnCreateWithEditor(const value::Values& args) override;
   void _OnDeserialize() override;
   void _OnDeserializePost() override;
   bool _OnCompile() override;
   void _OnUpdateByEditor() override { _OnCompile(); }
-  core::Values _OnUpdate(const core::Values& args) override;
+  value::Values _OnUpdate(const value::Values& args) override;
   bool IsAllowDuplicate() override { return false; }
   bool IsInputArrayCompatible(const PinInfo& info) const override;
   void _OnDeleteEd() override;
@@ -47,7 +47,7 @@ class FuncCallNode : public BlueNode, public ParamListener {
   void ClsIdChgEd(const std::string& oldId, const std::string& newId);
 
   // Change notices of the declaration: logged only, the pins follow at the next SyncEd.
-  void InfoChange(std::int64_t position, std::int64_t property, const core::Value& value,
+  void InfoChange(std::int64_t position, std::int64_t property, const value::Value& value,
                   bool input) override;
   void EditorPinDelete(bool input, std::int64_t position) override;
   void EditorPinAdd(bool input, const std::shared_ptr<BlueFunctionPinInfo>& info) override;
@@ -58,19 +58,19 @@ class FuncCallNode : public BlueNode, public ParamListener {
   const std::optional<std::string>& FailReason() const { return failReason_; }
   const std::string& CalledEventName() const { return eventName_; }
 
-  core::Value _clsId, ftnUid, libUid, eventId, dispId;
+  value::Value _clsId, ftnUid, libUid, eventId, dispId;
   std::int64_t ftnType = 0;
   std::string refName = "n/a";
-  core::TablePtr inputsInfo = core::Table::Make(), outputsInfo = core::Table::Make();
+  value::TablePtr inputsInfo = value::Table::Make(), outputsInfo = value::Table::Make();
 
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
   std::int64_t NodeType() const override;
 
  private:
-  bool IsMemberKind() const { return ftnType != defined::FuncType::GLOBAL; }
+  bool IsMemberKind() const { return ftnType != blueprint_defined::FuncType::GLOBAL; }
   void SelectKind();
   // The class declaration's record of the callee; none (with the fail reason set) when it is gone.
   // `takeName`: a new name of the callee becomes the node's (with a modify message).
@@ -80,11 +80,11 @@ class FuncCallNode : public BlueNode, public ParamListener {
   // A data input pin (info, record with the parameter's uid, entered in the graph's pin index).
   void AddInput(const ArgInfo& param);
   void AddTargetInput();
-  core::TablePtr AppendInput(const std::shared_ptr<BluePinInfo>& info);
+  value::TablePtr AppendInput(const std::shared_ptr<BluePinInfo>& info);
   void RemoveInput(std::int64_t argId);
-  void SyncInputs(const core::Table& declared);
+  void SyncInputs(const value::Table& declared);
   // The compile result of the parameter pins against the declared parameters; none when they match.
-  std::optional<std::string> CheckInputs(const core::Table& declared) const;
+  std::optional<std::string> CheckInputs(const value::Table& declared) const;
 
   OwnPinInfos own_;
   std::string eventName_;

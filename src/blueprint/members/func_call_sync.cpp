@@ -11,9 +11,9 @@
 #include "blueprint/utility/blue_utility.h"
 #include "core/logging.h"
 #include "core/types/type_tests.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -26,30 +26,30 @@ std::string BoolText(bool flag) {
   return flag ? "true" : "false";
 }
 
-std::int64_t ArgUidOf(const core::Table& pin) {
+std::int64_t ArgUidOf(const value::Table& pin) {
   return pin.rawget("argUid").asInteger().value_or(0);
 }
 
 // A pin's parameter matches the declared one: the same parameter uid.
-bool Matches(const core::Table& pin, const std::shared_ptr<ArgInfo>& declared) {
+bool Matches(const value::Table& pin, const std::shared_ptr<ArgInfo>& declared) {
   return declared && ArgUidOf(pin) == declared->argUid;
 }
 
 }  // namespace
 
 void FuncCallNode::SyncEd() {
-  if (!IsEditorMode() || !IsMemberKind() || ftnType == defined::FuncType::LOCAL) return;
+  if (!IsEditorMode() || !IsMemberKind() || ftnType == blueprint_defined::FuncType::LOCAL) return;
   std::shared_ptr<MemberDeclaration> declaration = FindDeclaration(true);
   if (!declaration) return;
   failReason_.reset();
   SyncInputs(*declaration->GetInputInfo());
 }
 
-void FuncCallNode::SyncInputs(const core::Table& declared) {
+void FuncCallNode::SyncInputs(const value::Table& declared) {
   std::vector<std::pair<std::int64_t, std::string>> stale;  // pin position, name
   std::int64_t matched = 0;
   for (std::int64_t argId = 2; argId <= inputs->length(); ++argId) {
-    core::TablePtr pin = inputs->rawget(argId).asTable();
+    value::TablePtr pin = inputs->rawget(argId).asTable();
     auto info = std::dynamic_pointer_cast<BluePinInfo>(inputsInfo->rawget(argId).asTable());
     std::shared_ptr<ArgInfo> param = ArgAt(declared, matched + 1);
     if (!pin || !info || !Matches(*pin, param)) {
@@ -83,24 +83,24 @@ void FuncCallNode::SyncInputs(const core::Table& declared) {
 }
 
 void FuncCallNode::RemoveInput(std::int64_t argId) {
-  core::TablePtr pin = inputs->rawget(argId).asTable();
+  value::TablePtr pin = inputs->rawget(argId).asTable();
   if (!pin) return;
   if (std::shared_ptr<BluePrint> graph = GetGraph())
     graph->DeleteNodePin(pin->rawget("uid").asInteger().value_or(0));
   RemoveListEntry(*inputs, argId);
   RemoveListEntry(*inputsInfo, argId);
   for (std::int64_t i = 1; i <= inputs->length(); ++i)
-    if (core::TablePtr each = inputs->rawget(i).asTable()) each->rawset("argId", core::Int(i));
+    if (value::TablePtr each = inputs->rawget(i).asTable()) each->rawset("argId", value::Int(i));
   for (std::int64_t i = 1; i <= inputsInfo->length(); ++i)
     if (auto info = std::dynamic_pointer_cast<BluePinInfo>(inputsInfo->rawget(i).asTable()))
       info->Alias()->argId = i;
   RebuildOwnInfos();
 }
 
-std::optional<std::string> FuncCallNode::CheckInputs(const core::Table& declared) const {
+std::optional<std::string> FuncCallNode::CheckInputs(const value::Table& declared) const {
   std::int64_t matched = 0;
   for (std::int64_t argId = 2; argId <= inputs->length(); ++argId) {
-    core::TablePtr pin = inputs->rawget(argId).asTable();
+    value::TablePtr pin = inputs->rawget(argId).asTable();
     auto info = std::dynamic_pointer_cast<BluePinInfo>(inputsInfo->rawget(argId).asTable());
     std::shared_ptr<ArgInfo> param = ArgAt(declared, ++matched);
     if (!pin || !info || !Matches(*pin, param)) return "parameter is deleted, open and check it";
@@ -112,7 +112,7 @@ std::optional<std::string> FuncCallNode::CheckInputs(const core::Table& declared
 }
 
 bool FuncCallNode::_OnCompile() {
-  if (!IsEditorMode() || !IsMemberKind() || ftnType == defined::FuncType::LOCAL) return true;
+  if (!IsEditorMode() || !IsMemberKind() || ftnType == blueprint_defined::FuncType::LOCAL) return true;
   compileResult.reset();
   failReason_.reset();
   std::shared_ptr<MemberDeclaration> declaration = FindDeclaration(false);
@@ -124,7 +124,7 @@ bool FuncCallNode::_OnCompile() {
   return !compileResult;
 }
 
-void FuncCallNode::InfoChange(std::int64_t position, std::int64_t property, const core::Value& /*value*/,
+void FuncCallNode::InfoChange(std::int64_t position, std::int64_t property, const value::Value& /*value*/,
                               bool input) {
   core::LOG("FuncCallNode change idx:" + std::to_string(position) + ", type:" + std::to_string(property) +
             ", isInput:" + BoolText(input));
@@ -143,28 +143,28 @@ void FuncCallNode::ToBeDeletedEd() {
 }
 
 void FuncCallNode::ClsIdChgEd(const std::string& oldId, const std::string& newId) {
-  if (core::ToText(_clsId) != oldId) return;
-  if (!IsMemberKind()) throw core::Error("Global Function Do Not has ClassID");
-  if (ftnType != defined::FuncType::LOCAL) {
+  if (value::ToText(_clsId) != oldId) return;
+  if (!IsMemberKind()) throw value::Error("Global Function Do Not has ClassID");
+  if (ftnType != blueprint_defined::FuncType::LOCAL) {
     failReason_.reset();
     if (std::shared_ptr<MemberDeclaration> declaration = FindDeclaration(false))
       declaration->RemoveRefactor(std::static_pointer_cast<FuncCallNode>(shared_from_this()));
   }
-  _clsId = core::Value(newId);
+  _clsId = value::Value(newId);
   if (auto target = std::dynamic_pointer_cast<BluePinInfo>(inputsInfo->rawget(1).asTable()))
     target->ChangeRtti(Registry().GetRttiByClsId(_clsId),
-                       core::Value(runtime::Current().Get<BlueMarkers>().BlueprintSelf()));
+                       value::Value(runtime::Current().Get<BlueMarkers>().BlueprintSelf()));
 }
 
 void FuncCallNode::_OnDeleteEd() {
-  if (ftnType == defined::FuncType::EVENT || ftnType == defined::FuncType::DISPATCHER) {
-    if (!Registry().GetClassesByIdEd(core::ToText(_clsId)))
-      core::WARNING(ftnType == defined::FuncType::EVENT ? "event declaration deleted"
-                                                        : "dispatcher declaration deleted");
+  if (ftnType == blueprint_defined::FuncType::EVENT || ftnType == blueprint_defined::FuncType::DISPATCHER) {
+    if (!Registry().GetClassesByIdEd(value::ToText(_clsId)))
+      core::WARNING(ftnType == blueprint_defined::FuncType::EVENT ? "event declaration deleted"
+                                                                  : "dispatcher declaration deleted");
     else if (std::shared_ptr<MemberDeclaration> declaration = FindDeclaration(false))
       declaration->RemoveRefactor(std::static_pointer_cast<FuncCallNode>(shared_from_this()));
   }
-  ftnUid = dispId = eventId = core::Value();
+  ftnUid = dispId = eventId = value::Value();
 }
 
 }  // namespace glimmora::blueprint

@@ -4,7 +4,7 @@
 #include "blueprint/core/builtin_types.h"
 #include "blueprint/core/registered_class.h"
 #include "blueprint/core/type_queries.h"
-#include "blueprint/defined/bluedefined.h"
+#include "blueprint_defined/bluedefined.h"
 #include "core/members/member_register.h"
 #include "runtime/runtime.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kStored[] = {"name", "tips", "baseRttiName", "isArray", "default_value", "argUid"};
 
-std::string TextOr(const core::Value& value) {
+std::string TextOr(const value::Value& value) {
   const std::string* text = value.asString();
   return text ? *text : std::string();
 }
@@ -24,18 +24,18 @@ BlueRtti& Registry() {
 
 }  // namespace
 
-core::ClassPtr BlueFunctionPinInfo::Class() {
+value::ClassPtr BlueFunctionPinInfo::Class() {
   return RegisteredOr("BlueFunctionPinInfo", [] {
-    core::ClassPtr cls = core::DefineClass<BlueFunctionPinInfo>(
+    value::ClassPtr cls = core::DefineClass<BlueFunctionPinInfo>(
         core::ObjectClass(), "BlueFunctionPinInfo",
-        [](BlueFunctionPinInfo& self, const core::Values& args) { self.Init(args); });
+        [](BlueFunctionPinInfo& self, const value::Values& args) { self.Init(args); });
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
-    cls->def("GetRtti", [](const core::Values& args) -> core::Values {
-      auto self = std::dynamic_pointer_cast<BlueFunctionPinInfo>(core::Arg(args, 0).asTable());
-      return {self ? self->GetRtti() : core::Value()};
+    cls->def("GetRtti", [](const value::Values& args) -> value::Values {
+      auto self = std::dynamic_pointer_cast<BlueFunctionPinInfo>(value::Arg(args, 0).asTable());
+      return {self ? self->GetRtti() : value::Value()};
     });
-    cls->def("_OnDeserialize", [](const core::Values& args) -> core::Values {
-      if (auto self = std::dynamic_pointer_cast<BlueFunctionPinInfo>(core::Arg(args, 0).asTable()))
+    cls->def("_OnDeserialize", [](const value::Values& args) -> value::Values {
+      if (auto self = std::dynamic_pointer_cast<BlueFunctionPinInfo>(value::Arg(args, 0).asTable()))
         self->_OnDeserialize();
       return {};
     });
@@ -43,8 +43,8 @@ core::ClassPtr BlueFunctionPinInfo::Class() {
   });
 }
 
-std::shared_ptr<BlueFunctionPinInfo> BlueFunctionPinInfo::Make(const core::Value& type, bool isArray) {
-  return core::ConstructAs<BlueFunctionPinInfo>(Class(), {type, core::Bool(isArray)});
+std::shared_ptr<BlueFunctionPinInfo> BlueFunctionPinInfo::Make(const value::Value& type, bool isArray) {
+  return core::ConstructAs<BlueFunctionPinInfo>(Class(), {type, value::Bool(isArray)});
 }
 
 std::shared_ptr<BlueFunctionPinInfo> BlueFunctionPinInfo::MakeNewParam(std::int64_t position,
@@ -54,19 +54,19 @@ std::shared_ptr<BlueFunctionPinInfo> BlueFunctionPinInfo::MakeNewParam(std::int6
   return info;
 }
 
-void BlueFunctionPinInfo::Init(const core::Values& args) {
-  const core::Value& type = core::Arg(args, 0);
+void BlueFunctionPinInfo::Init(const value::Values& args) {
+  const value::Value& type = value::Arg(args, 0);
   if (type.isAbsent()) return;  // read from a bundle: the stored members follow
   if (type.isString()) {
-    auto [element, array] = Registry().GetRtti(type, core::Arg(args, 1).truthy());
-    SetType(core::Arg(args, 1).truthy() ? array : element, core::Arg(args, 1).truthy());
+    auto [element, array] = Registry().GetRtti(type, value::Arg(args, 1).truthy());
+    SetType(value::Arg(args, 1).truthy() ? array : element, value::Arg(args, 1).truthy());
   } else {
-    SetType(type, core::Arg(args, 1).truthy());
+    SetType(type, value::Arg(args, 1).truthy());
   }
   default_ = Registry().GetDefault(rtti_);
 }
 
-void BlueFunctionPinInfo::SetType(const core::Value& type, bool isArray) {
+void BlueFunctionPinInfo::SetType(const value::Value& type, bool isArray) {
   rtti_ = type;
   isArray_ = isArray || AnswerIsArray(type).value_or(false);
   baseRttiName_ = Registry().GetRealTypeName(isArray_ ? ElementTypeOf(type) : type);
@@ -81,44 +81,44 @@ void BlueFunctionPinInfo::EditorCreate(bool input, std::string name, std::string
 }
 
 void BlueFunctionPinInfo::_OnDeserialize() {
-  auto [element, array] = Registry().GetRtti(core::Value(baseRttiName_), isArray_);
+  auto [element, array] = Registry().GetRtti(value::Value(baseRttiName_), isArray_);
   rtti_ = isArray_ ? array : element;
   complete_ = true;
 }
 
-void BlueFunctionPinInfo::Tell(std::int64_t property, const core::Value& value) {
+void BlueFunctionPinInfo::Tell(std::int64_t property, const value::Value& value) {
   if (std::shared_ptr<ParamOwner> owner = owner_.lock()) owner->ChangeInfo(*this, property, value, input_);
 }
 
 void BlueFunctionPinInfo::ChangeName(std::string name) {
   name_ = std::move(name);
-  Tell(defined::FuncInfoProp::Name, core::Value(name_));
+  Tell(blueprint_defined::FuncInfoProp::Name, value::Value(name_));
 }
 
-void BlueFunctionPinInfo::ChangeRtti(const core::Value& type, bool isArray) {
+void BlueFunctionPinInfo::ChangeRtti(const value::Value& type, bool isArray) {
   SetType(type, isArray);
   default_ = Registry().GetDefault(rtti_);
-  Tell(defined::FuncInfoProp::BaseType, rtti_);
+  Tell(blueprint_defined::FuncInfoProp::BaseType, rtti_);
 }
 
-void BlueFunctionPinInfo::ChangeDefault(core::Value value) {
+void BlueFunctionPinInfo::ChangeDefault(value::Value value) {
   default_ = std::move(value);
-  Tell(defined::FuncInfoProp::Value, default_);
+  Tell(blueprint_defined::FuncInfoProp::Value, default_);
 }
 
-bool BlueFunctionPinInfo::GetBound(std::string_view name, core::Value& out) const {
+bool BlueFunctionPinInfo::GetBound(std::string_view name, value::Value& out) const {
   if (name == "name")
-    out = core::Value(name_);
+    out = value::Value(name_);
   else if (name == "tips")
-    out = core::Value(tips_);
+    out = value::Value(tips_);
   else if (name == "baseRttiName")
-    out = core::Value(baseRttiName_);
+    out = value::Value(baseRttiName_);
   else if (name == "isArray")
-    out = core::Bool(isArray_);
+    out = value::Bool(isArray_);
   else if (name == "default_value")
     out = default_;
   else if (name == "argUid")
-    out = core::Int(argUid_);
+    out = value::Int(argUid_);
   else if (name == "rtti")
     out = rtti_;
   else
@@ -126,7 +126,7 @@ bool BlueFunctionPinInfo::GetBound(std::string_view name, core::Value& out) cons
   return true;
 }
 
-bool BlueFunctionPinInfo::SetBound(std::string_view name, const core::Value& value) {
+bool BlueFunctionPinInfo::SetBound(std::string_view name, const value::Value& value) {
   if (name == "name")
     name_ = TextOr(value);
   else if (name == "tips")
@@ -157,21 +157,21 @@ std::vector<std::shared_ptr<ParamListener>> ParamListeners::Live() const {
   return live;
 }
 
-BlueFunctionPinInfoPtr ParamAt(const core::Table& list, std::int64_t position) {
+BlueFunctionPinInfoPtr ParamAt(const value::Table& list, std::int64_t position) {
   return std::dynamic_pointer_cast<BlueFunctionPinInfo>(list.rawget(position).asTable());
 }
 
-std::int64_t PositionOf(const core::Table& list, const BlueFunctionPinInfo& info) {
+std::int64_t PositionOf(const value::Table& list, const BlueFunctionPinInfo& info) {
   for (std::int64_t i = 1; i <= list.length(); ++i)
     if (list.rawget(i).tablePointer() == &info) return i;
   return 0;
 }
 
-void RemoveListEntry(core::Table& list, std::int64_t position) {
+void RemoveListEntry(value::Table& list, std::int64_t position) {
   const std::int64_t n = list.length();
   if (position < 1 || position > n) return;
   for (std::int64_t i = position; i < n; ++i) list.rawset(i, list.rawget(i + 1));
-  list.rawset(n, core::Value());
+  list.rawset(n, value::Value());
 }
 
 }  // namespace glimmora::blueprint

@@ -19,7 +19,7 @@ class BlueFunctionPinInfo;
 class ParamOwner {
  public:
   virtual ~ParamOwner() = default;
-  virtual void ChangeInfo(BlueFunctionPinInfo& info, std::int64_t property, const core::Value& value,
+  virtual void ChangeInfo(BlueFunctionPinInfo& info, std::int64_t property, const value::Value& value,
                           bool input) = 0;
 };
 
@@ -27,7 +27,7 @@ class ParamOwner {
 class ParamListener {
  public:
   virtual ~ParamListener() = default;
-  virtual void InfoChange(std::int64_t /*position*/, std::int64_t /*property*/, const core::Value& /*value*/,
+  virtual void InfoChange(std::int64_t /*position*/, std::int64_t /*property*/, const value::Value& /*value*/,
                           bool /*input*/) {}
   virtual void EditorPinDelete(bool /*input*/, std::int64_t /*position*/) {}
   virtual void EditorPinAdd(bool /*input*/, const std::shared_ptr<BlueFunctionPinInfo>& /*info*/) {}
@@ -50,12 +50,12 @@ class ParamListeners {
   std::vector<std::weak_ptr<ParamListener>> held_;
 };
 
-class BlueFunctionPinInfo : public core::Object {
+class BlueFunctionPinInfo : public value::Object {
  public:
   // The class record, registered as "BlueFunctionPinInfo" once per type registry.
-  static core::ClassPtr Class();
+  static value::ClassPtr Class();
   // A parameter of a type (a type record or a registry key) and array flag.
-  static std::shared_ptr<BlueFunctionPinInfo> Make(const core::Value& type, bool isArray);
+  static std::shared_ptr<BlueFunctionPinInfo> Make(const value::Value& type, bool isArray);
   // A new parameter of the maths module's vector3: "New Param <position>", tips "No Tips".
   static std::shared_ptr<BlueFunctionPinInfo> MakeNewParam(std::int64_t position, std::int64_t argUid);
 
@@ -64,10 +64,10 @@ class BlueFunctionPinInfo : public core::Object {
   void _OnDeserialize();
   void SetOwner(const std::shared_ptr<ParamOwner>& owner) { owner_ = owner; }
 
-  const core::Value& GetRtti() const { return rtti_; }
+  const value::Value& GetRtti() const { return rtti_; }
   const std::string& GetName() const { return name_; }
   const std::string& GetTips() const { return tips_; }
-  const core::Value& GetDefault() const { return default_; }
+  const value::Value& GetDefault() const { return default_; }
   std::int64_t GetArgUid() const { return argUid_; }
   bool IsArray() const { return isArray_; }
   bool IsInput() const { return input_; }
@@ -75,19 +75,19 @@ class BlueFunctionPinInfo : public core::Object {
 
   // Property-panel changes: each tells the owner.
   void ChangeName(std::string name);
-  void ChangeRtti(const core::Value& type, bool isArray);
-  void ChangeDefault(core::Value value);
+  void ChangeRtti(const value::Value& type, bool isArray);
+  void ChangeDefault(value::Value value);
 
-  void Init(const core::Values& args);
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  void Init(const value::Values& args);
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  private:
-  void SetType(const core::Value& type, bool isArray);
-  void Tell(std::int64_t property, const core::Value& value);
+  void SetType(const value::Value& type, bool isArray);
+  void Tell(std::int64_t property, const value::Value& value);
 
   std::string name_, tips_, baseRttiName_;
-  core::Value rtti_, default_;
+  value::Value rtti_, default_;
   bool isArray_ = false, input_ = true, complete_ = false;
   std::int64_t argUid_ = 0;
   std::weak_ptr<ParamOwner> owner_;
@@ -95,10 +95,10 @@ class BlueFunctionPinInfo : public core::Object {
 using BlueFunctionPinInfoPtr = std::shared_ptr<BlueFunctionPinInfo>;
 
 // The parameter at a 1-based position of a parameter list (none when there is none).
-BlueFunctionPinInfoPtr ParamAt(const core::Table& list, std::int64_t position);
+BlueFunctionPinInfoPtr ParamAt(const value::Table& list, std::int64_t position);
 // The position of a parameter in a list; 0 when it is not there.
-std::int64_t PositionOf(const core::Table& list, const BlueFunctionPinInfo& info);
+std::int64_t PositionOf(const value::Table& list, const BlueFunctionPinInfo& info);
 // Removes the entry at a 1-based position of a list; later entries move up.
-void RemoveListEntry(core::Table& list, std::int64_t position);
+void RemoveListEntry(value::Table& list, std::int64_t position);
 
 }  // namespace glimmora::blueprint

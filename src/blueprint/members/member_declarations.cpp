@@ -4,33 +4,33 @@
 #include "blueprint/core/class_info.h"
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/core/registered_class.h"
-#include "blueprint/defined/bluedefined.h"
 #include "blueprint/members/blue_event_dispatcher.h"
 #include "blueprint/members/custom_event_node.h"
+#include "blueprint_defined/bluedefined.h"
 #include "core/members/member_register.h"
-#include "core/value/error.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-std::string TextOr(const core::Value& value) {
+std::string TextOr(const value::Value& value) {
   return value.asString() ? *value.asString() : std::string();
 }
 
-core::TablePtr TableOr(const core::Value& value) {
-  return value.asTable() ? value.asTable() : core::Table::Make();
+value::TablePtr TableOr(const value::Value& value) {
+  return value.asTable() ? value.asTable() : value::Table::Make();
 }
 
 // A declaration class with its stored members and GetUid (what the class declaration files it by).
 template <class T>
-core::ClassPtr DefineDeclaration(std::string_view typeName, std::initializer_list<std::string_view> stored) {
+value::ClassPtr DefineDeclaration(std::string_view typeName, std::initializer_list<std::string_view> stored) {
   return RegisteredOr(typeName, [&] {
-    core::ClassPtr cls = core::DefineClass<T>(core::ObjectClass(), typeName);
+    value::ClassPtr cls = core::DefineClass<T>(core::ObjectClass(), typeName);
     for (std::string_view name : stored) core::MemberRegister(cls, name);
-    cls->def("GetUid", [](const core::Values& args) -> core::Values {
-      auto self = std::dynamic_pointer_cast<T>(core::Arg(args, 0).asTable());
-      return {self ? core::Int(self->GetUid()) : core::Value()};
+    cls->def("GetUid", [](const value::Values& args) -> value::Values {
+      auto self = std::dynamic_pointer_cast<T>(value::Arg(args, 0).asTable());
+      return {self ? value::Int(self->GetUid()) : value::Value()};
     });
     return cls;
   });
@@ -40,7 +40,7 @@ core::ClassPtr DefineDeclaration(std::string_view typeName, std::initializer_lis
 
 void MemberDeclaration::AddRefactor(const std::shared_ptr<ParamListener>& listener) {
   if (!IsEditorMode()) return;
-  if (!listener) throw core::Error(std::string(FirstRequired()) + " not implement");
+  if (!listener) throw value::Error(std::string(FirstRequired()) + " not implement");
   refactors_.Add(listener);
 }
 
@@ -48,21 +48,21 @@ void MemberDeclaration::RemoveRefactor(const std::shared_ptr<ParamListener>& lis
   if (IsEditorMode()) refactors_.Remove(listener);
 }
 
-void MemberDeclaration::CopyParams(const core::Table& params) {
+void MemberDeclaration::CopyParams(const value::Table& params) {
   _inputInfos->clear();  // the table itself stays: signatures made over it follow it
   for (std::int64_t i = 1; i <= params.length(); ++i)
     if (BlueFunctionPinInfoPtr param = ParamAt(params, i))
-      _inputInfos->push(core::Value(ArgInfo::From(*param)));
+      _inputInfos->push(value::Value(ArgInfo::From(*param)));
 }
 
-void MemberDeclaration::InfoChange(std::int64_t position, std::int64_t property, const core::Value& value,
+void MemberDeclaration::InfoChange(std::int64_t position, std::int64_t property, const value::Value& value,
                                    bool input) {
   CheckInput(input, "InfoChange");
   if (ArgInfoPtr arg = ArgAt(*_inputInfos, position)) {
-    if (property == defined::FuncInfoProp::Name) arg->ChangeName(TextOr(value));
-    if (property == defined::FuncInfoProp::BaseType)
+    if (property == blueprint_defined::FuncInfoProp::Name) arg->ChangeName(TextOr(value));
+    if (property == blueprint_defined::FuncInfoProp::BaseType)
       arg->ChangeRtti(value, runtime::Current().Get<BlueRtti>().GetDefault(value));
-    if (property == defined::FuncInfoProp::Value) arg->ChangeDefault(value);
+    if (property == blueprint_defined::FuncInfoProp::Value) arg->ChangeDefault(value);
   }
   refactors_.Tell([&](ParamListener& l) { l.InfoChange(position, property, value, input); });
 }
@@ -75,7 +75,7 @@ void MemberDeclaration::EditorPinDelete(bool input, std::int64_t position) {
 
 void MemberDeclaration::EditorPinAdd(bool input, const std::shared_ptr<BlueFunctionPinInfo>& info) {
   CheckInput(input, "EditorPinAdd");
-  if (info) _inputInfos->push(core::Value(ArgInfo::From(*info)));
+  if (info) _inputInfos->push(value::Value(ArgInfo::From(*info)));
   refactors_.Tell([&](ParamListener& l) { l.EditorPinAdd(input, info); });
 }
 
@@ -85,13 +85,13 @@ void MemberDeclaration::NameChanged(const std::string& oldName, const std::strin
 }
 
 void MemberDeclaration::ToBeDeletedEd() {
-  const core::TablePtr keep = shared_from_this();  // the class declaration holds the last reference
+  const value::TablePtr keep = shared_from_this();  // the class declaration holds the last reference
   refactors_.Tell([](ParamListener& l) { l.ToBeDeletedEd(); });
-  if (std::shared_ptr<ClassInfo> owner = owner_.lock()) owner->ToBeDeletedEd(core::Value(keep));
+  if (std::shared_ptr<ClassInfo> owner = owner_.lock()) owner->ToBeDeletedEd(value::Value(keep));
   owner_.reset();
 }
 
-core::ClassPtr EventInfo::Class() {
+value::ClassPtr EventInfo::Class() {
   return DefineDeclaration<EventInfo>("EventInfo", {"_inputInfos", "_nodeId", "_eventName", "_nodeName"});
 }
 
@@ -110,22 +110,22 @@ void EventInfo::RegisterCustomEventNode(CustomEventNode& node) {
 }
 
 void EventInfo::CheckInput(bool input, std::string_view operation) const {
-  if (!input) throw core::Error("EventInfo " + std::string(operation) + " false");
+  if (!input) throw value::Error("EventInfo " + std::string(operation) + " false");
 }
 
-bool EventInfo::GetBound(std::string_view name, core::Value& out) const {
+bool EventInfo::GetBound(std::string_view name, value::Value& out) const {
   if (name == "_inputInfos")
-    out = core::Value(_inputInfos);
+    out = value::Value(_inputInfos);
   else if (name == "_nodeId")
-    out = core::Int(_nodeId);
+    out = value::Int(_nodeId);
   else if (name == "_eventName" || name == "_nodeName")
-    out = core::Value(name == "_eventName" ? _eventName : _nodeName);
+    out = value::Value(name == "_eventName" ? _eventName : _nodeName);
   else
     return false;
   return true;
 }
 
-bool EventInfo::SetBound(std::string_view name, const core::Value& value) {
+bool EventInfo::SetBound(std::string_view name, const value::Value& value) {
   if (name == "_inputInfos")
     _inputInfos = TableOr(value);
   else if (name == "_nodeId")
@@ -137,7 +137,7 @@ bool EventInfo::SetBound(std::string_view name, const core::Value& value) {
   return true;
 }
 
-core::ClassPtr DispatcherInfo::Class() {
+value::ClassPtr DispatcherInfo::Class() {
   return DefineDeclaration<DispatcherInfo>("DispatcherInfo", {"_inputInfos", "_myName", "_myUid"});
 }
 
@@ -154,19 +154,19 @@ void DispatcherInfo::RegisterEventDispatcher(BlueEventDispatcher& dispatcher) {
   dispatcher.AddRefactor(std::static_pointer_cast<DispatcherInfo>(shared_from_this()));
 }
 
-bool DispatcherInfo::GetBound(std::string_view name, core::Value& out) const {
+bool DispatcherInfo::GetBound(std::string_view name, value::Value& out) const {
   if (name == "_inputInfos")
-    out = core::Value(_inputInfos);
+    out = value::Value(_inputInfos);
   else if (name == "_myName")
-    out = core::Value(_myName);
+    out = value::Value(_myName);
   else if (name == "_myUid")
-    out = core::Int(_myUid);
+    out = value::Int(_myUid);
   else
     return false;
   return true;
 }
 
-bool DispatcherInfo::SetBound(std::string_view name, const core::Value& value) {
+bool DispatcherInfo::SetBound(std::string_view name, const value::Value& value) {
   if (name == "_inputInfos")
     _inputInfos = TableOr(value);
   else if (name == "_myName")

@@ -19,11 +19,11 @@ class ClassInfo;
 class CustomEventNode;
 class BlueEventDispatcher;
 
-class MemberDeclaration : public core::Object, public ParamListener {
+class MemberDeclaration : public value::Object, public ParamListener {
  public:
   void SetOwner(const std::shared_ptr<ClassInfo>& owner) { owner_ = owner; }
   std::shared_ptr<ClassInfo> GetOwner() const { return owner_.lock(); }
-  const core::TablePtr& GetInputInfo() const { return _inputInfos; }
+  const value::TablePtr& GetInputInfo() const { return _inputInfos; }
 
   // In the editor only: joins (a null listener raises the first operation a listener must offer).
   void AddRefactor(const std::shared_ptr<ParamListener>& listener);
@@ -31,7 +31,7 @@ class MemberDeclaration : public core::Object, public ParamListener {
   std::vector<std::shared_ptr<ParamListener>> GetRefactorList() const { return refactors_.Live(); }
 
   // From the member: each updates the copy, then tells the listeners.
-  void InfoChange(std::int64_t position, std::int64_t property, const core::Value& value,
+  void InfoChange(std::int64_t position, std::int64_t property, const value::Value& value,
                   bool input) override;
   void EditorPinDelete(bool input, std::int64_t position) override;
   void EditorPinAdd(bool input, const std::shared_ptr<BlueFunctionPinInfo>& info) override;
@@ -39,11 +39,11 @@ class MemberDeclaration : public core::Object, public ParamListener {
   // Tells the listeners, then leaves its class declaration.
   void ToBeDeletedEd() override;
 
-  core::TablePtr _inputInfos = core::Table::Make();
+  value::TablePtr _inputInfos = value::Table::Make();
 
  protected:
   // The parameters of the member, copied.
-  void CopyParams(const core::Table& params);
+  void CopyParams(const value::Table& params);
   virtual void SetName(const std::string& name) = 0;
   // The first operation a listener must offer (named in the error of a null listener).
   virtual std::string_view FirstRequired() const = 0;
@@ -57,7 +57,7 @@ class MemberDeclaration : public core::Object, public ParamListener {
 
 class EventInfo : public MemberDeclaration {
  public:
-  static core::ClassPtr Class();
+  static value::ClassPtr Class();
   static std::shared_ptr<EventInfo> Make(const std::shared_ptr<ClassInfo>& owner);
 
   // Copies uid, entry name, display name and parameters, and listens to the node.
@@ -69,8 +69,8 @@ class EventInfo : public MemberDeclaration {
   std::int64_t _nodeId = 0;
   std::string _eventName, _nodeName;
 
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
   void SetName(const std::string& name) override { _nodeName = name; }
@@ -80,7 +80,7 @@ class EventInfo : public MemberDeclaration {
 
 class DispatcherInfo : public MemberDeclaration {
  public:
-  static core::ClassPtr Class();
+  static value::ClassPtr Class();
   static std::shared_ptr<DispatcherInfo> Make(const std::shared_ptr<ClassInfo>& owner);
 
   // Copies name, uid and parameters, and listens to the dispatcher.
@@ -91,8 +91,8 @@ class DispatcherInfo : public MemberDeclaration {
   std::string _myName;
   std::int64_t _myUid = 0;
 
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
   void SetName(const std::string& name) override { _myName = name; }

@@ -3,12 +3,12 @@
 #include "blueprint/core/editor_mode.h"
 #include "core/types/pins/delegate_type.h"
 #include "core/types/script_types.h"
-#include "core/value/error.h"
+#include "value/error.h"
 
 namespace glimmora::blueprint {
 
 void ParamListOwner::AddRefactor(const std::shared_ptr<ParamListener>& listener) {
-  if (!listener) throw core::Error(kind_ + " missing InfoChange ");
+  if (!listener) throw value::Error(kind_ + " missing InfoChange ");
   listeners_.Add(listener);
 }
 
@@ -17,7 +17,7 @@ void ParamListOwner::RemoveRefactor(const std::shared_ptr<ParamListener>& listen
 }
 
 void ParamListOwner::BuildSignature() {
-  signature_ = core::Value(
+  signature_ = value::Value(
       core::types::pins::MakeDelegateType(core::types::ScriptTypes().EventDelegateType, _inputInfoArray));
 }
 
@@ -30,14 +30,14 @@ BlueFunctionPinInfoPtr ParamListOwner::AppendNewParam(std::int64_t argUid,
                                                       const std::shared_ptr<ParamOwner>& self) {
   BlueFunctionPinInfoPtr param = BlueFunctionPinInfo::MakeNewParam(_inputInfoArray->length() + 1, argUid);
   param->SetOwner(self);
-  _inputInfoArray->push(core::Value(param));
+  _inputInfoArray->push(value::Value(param));
   return param;
 }
 
 std::int64_t ParamListOwner::PositionOrRaise(const BlueFunctionPinInfo& info,
                                              const std::string& error) const {
   const std::int64_t position = PositionOf(*_inputInfoArray, info);
-  if (position == 0) throw core::Error(error);
+  if (position == 0) throw value::Error(error);
   return position;
 }
 

@@ -16,14 +16,14 @@ class ParamListOwner : public ParamOwner {
   // `kind` names the owner in its errors ("CustomEventNode", "BlueEventDispatcher").
   explicit ParamListOwner(std::string kind) : kind_(std::move(kind)) {}
 
-  const core::TablePtr& GetInputInfo() const { return _inputInfoArray; }
-  const core::Value& GetSignature() const { return signature_; }
+  const value::TablePtr& GetInputInfo() const { return _inputInfoArray; }
+  const value::Value& GetSignature() const { return signature_; }
   void AddRefactor(const std::shared_ptr<ParamListener>& listener);
   // In the editor removes the listener; elsewhere does nothing.
   void RemoveRefactor(const std::shared_ptr<ParamListener>& listener);
   std::vector<std::shared_ptr<ParamListener>> GetRefactorList() const { return listeners_.Live(); }
 
-  core::TablePtr _inputInfoArray = core::Table::Make();
+  value::TablePtr _inputInfoArray = value::Table::Make();
 
  protected:
   void BuildSignature();
@@ -40,7 +40,7 @@ class ParamListOwner : public ParamOwner {
 
  private:
   std::string kind_;
-  core::Value signature_;
+  value::Value signature_;
   ParamListeners listeners_;
   bool created_ = false;
 };

@@ -18,8 +18,8 @@ const core::types::ScriptTypeCatalogue& Types() {
 
 // A stored member of a reference node: one of the names, bound to its field.
 bool GetField(std::string_view name,
-              std::initializer_list<std::pair<std::string_view, const core::Value*>> fields,
-              core::Value& out) {
+              std::initializer_list<std::pair<std::string_view, const value::Value*>> fields,
+              value::Value& out) {
   for (const auto& [field, value] : fields)
     if (name == field) {
       out = *value;
@@ -28,8 +28,8 @@ bool GetField(std::string_view name,
   return false;
 }
 
-bool SetField(std::string_view name, std::initializer_list<std::pair<std::string_view, core::Value*>> fields,
-              const core::Value& value) {
+bool SetField(std::string_view name, std::initializer_list<std::pair<std::string_view, value::Value*>> fields,
+              const value::Value& value) {
   for (const auto& [field, slot] : fields)
     if (name == field) {
       *slot = value;
@@ -41,37 +41,38 @@ bool SetField(std::string_view name, std::initializer_list<std::pair<std::string
 }  // namespace
 
 const PinInfoMap& ReferenceNode::PinInfos(std::int64_t pinType) const {
-  if (pinType == defined::PIN_DATA_OUTPUT) return own_.Of(pinType);
+  if (pinType == blueprint_defined::PIN_DATA_OUTPUT) return own_.Of(pinType);
   return BlueNode::PinInfos(pinType);
 }
 
 void ReferenceNode::BuildOutput() {
-  own_.Of(defined::PIN_DATA_OUTPUT)[1] = MakePinInfo(defined::PIN_DATA_OUTPUT, 1, OutputType(), "ref", "");
+  own_.Of(blueprint_defined::PIN_DATA_OUTPUT)[1] =
+      MakePinInfo(blueprint_defined::PIN_DATA_OUTPUT, 1, OutputType(), "ref", "");
 }
 
-void BlueNodeRef::_OnConstruct(const core::Values& args) {
-  refNode = core::Arg(args, 0);
+void BlueNodeRef::_OnConstruct(const value::Values& args) {
+  refNode = value::Arg(args, 0);
   BuildOutput();
 }
 
-core::Value BlueNodeRef::OutputType() const {
+value::Value BlueNodeRef::OutputType() const {
   return NativeTypeValue(tamrixcore::Node::Type());
 }
 
-bool BlueNodeRef::GetBound(std::string_view name, core::Value& out) const {
+bool BlueNodeRef::GetBound(std::string_view name, value::Value& out) const {
   return GetField(name, {{"refNode", &refNode}}, out) || BlueNode::GetBound(name, out);
 }
 
-bool BlueNodeRef::SetBound(std::string_view name, const core::Value& value) {
+bool BlueNodeRef::SetBound(std::string_view name, const value::Value& value) {
   return SetField(name, {{"refNode", &refNode}}, value) || BlueNode::SetBound(name, value);
 }
 
-void BlueCompRef::_OnConstruct(const core::Values& args) {
-  comp = core::Arg(args, 0);
+void BlueCompRef::_OnConstruct(const value::Values& args) {
+  comp = value::Arg(args, 0);
   BuildOutput();
 }
 
-void BlueCompRef::_OnBeginCreateEd(const core::Values& args) {
+void BlueCompRef::_OnBeginCreateEd(const value::Values& args) {
   if (!args.empty()) _OnConstruct(args);  // the editor form; the constructor form was made with its object
 }
 
@@ -79,19 +80,19 @@ bool BlueCompRef::AnswersBlueprint() const {
   return cls().nodeName == "Blueprint Reference";
 }
 
-core::Value BlueCompRef::GetRef() const {
+value::Value BlueCompRef::GetRef() const {
   return AnswersBlueprint() ? BlueUtility::GetIns(comp) : comp;
 }
 
-core::Value BlueCompRef::OutputType() const {
-  return core::Value(AnswersBlueprint() ? Types().BlueprintType : Types().ComponentType);
+value::Value BlueCompRef::OutputType() const {
+  return value::Value(AnswersBlueprint() ? Types().BlueprintType : Types().ComponentType);
 }
 
-bool BlueCompRef::GetBound(std::string_view name, core::Value& out) const {
+bool BlueCompRef::GetBound(std::string_view name, value::Value& out) const {
   return GetField(name, {{"comp", &comp}}, out) || BlueNode::GetBound(name, out);
 }
 
-bool BlueCompRef::SetBound(std::string_view name, const core::Value& value) {
+bool BlueCompRef::SetBound(std::string_view name, const value::Value& value) {
   return SetField(name, {{"comp", &comp}}, value) || BlueNode::SetBound(name, value);
 }
 
@@ -99,10 +100,10 @@ bool ComponentContentRef::IsPostEffect() const {
   return cls().nodeName == "Camera Post Effect";
 }
 
-void ComponentContentRef::_OnConstruct(const core::Values& args) {
-  comp = core::Arg(args, 0);
-  (IsPostEffect() ? postEffectIdx : ins) = core::Arg(args, 1);
-  compName = core::Arg(args, IsPostEffect() ? 2 : 1);
+void ComponentContentRef::_OnConstruct(const value::Values& args) {
+  comp = value::Arg(args, 0);
+  (IsPostEffect() ? postEffectIdx : ins) = value::Arg(args, 1);
+  compName = value::Arg(args, IsPostEffect() ? 2 : 1);
   _OnDeserialize();
 }
 
@@ -113,22 +114,22 @@ void ComponentContentRef::_OnDeserialize() {
   auto camera = comp.asHandleOf<tamrixcore::CameraComponent>();
   const std::int64_t index = postEffectIdx.asInteger().value_or(0);
   if (camera && index >= 1 && static_cast<size_t>(index) <= camera->PostEffects().size())
-    postEffect_ = core::Value(camera->PostEffects()[static_cast<size_t>(index - 1)]);
+    postEffect_ = value::Value(camera->PostEffects()[static_cast<size_t>(index - 1)]);
 }
 
-core::Value ComponentContentRef::GetRef() const {
+value::Value ComponentContentRef::GetRef() const {
   if (IsPostEffect()) return postEffect_;
   if (auto script = comp.asHandleOf<tamrixcore::ScriptComponent>()) return script->Instances()->rawget(ins);
-  const core::Value all = comp.isTable() ? comp.asTable()->get("Instances") : core::Value();
-  const core::Table* table = all.tablePointer();
-  return table ? table->rawget(ins) : core::Value();
+  const value::Value all = comp.isTable() ? comp.asTable()->get("Instances") : value::Value();
+  const value::Table* table = all.tablePointer();
+  return table ? table->rawget(ins) : value::Value();
 }
 
-core::Value ComponentContentRef::OutputType() const {
-  return core::Value(IsPostEffect() ? Types().CameraPostEffectRefType : Types().ScriptInsRefType);
+value::Value ComponentContentRef::OutputType() const {
+  return value::Value(IsPostEffect() ? Types().CameraPostEffectRefType : Types().ScriptInsRefType);
 }
 
-bool ComponentContentRef::GetBound(std::string_view name, core::Value& out) const {
+bool ComponentContentRef::GetBound(std::string_view name, value::Value& out) const {
   return GetField(
              name,
              {{"comp", &comp}, {"ins", &ins}, {"postEffectIdx", &postEffectIdx}, {"compName", &compName}},
@@ -136,7 +137,7 @@ bool ComponentContentRef::GetBound(std::string_view name, core::Value& out) cons
          BlueNode::GetBound(name, out);
 }
 
-bool ComponentContentRef::SetBound(std::string_view name, const core::Value& value) {
+bool ComponentContentRef::SetBound(std::string_view name, const value::Value& value) {
   return SetField(
              name,
              {{"comp", &comp}, {"ins", &ins}, {"postEffectIdx", &postEffectIdx}, {"compName", &compName}},
@@ -158,14 +159,15 @@ void RegisterReference(BlueNodeClasses& classes, std::string_view path, std::str
 
 void RegisterReferenceNodes(BlueNodeClasses& classes) {
   RegisterReference<BlueNodeRef>(classes, "bluecore.reference.blue_node_ref", "Node Reference",
-                                 defined::REF_NODE);
+                                 blueprint_defined::REF_NODE);
   RegisterReference<BlueCompRef>(classes, "bluecore.reference.blue_comp_ref", "Component Reference",
-                                 defined::COMPONENT_NODE);
-  RegisterReference<BlueCompRef>(classes, kBlueprintRefPath, "Blueprint Reference", defined::COMPONENT_NODE);
+                                 blueprint_defined::COMPONENT_NODE);
+  RegisterReference<BlueCompRef>(classes, kBlueprintRefPath, "Blueprint Reference",
+                                 blueprint_defined::COMPONENT_NODE);
   RegisterReference<ComponentContentRef>(classes, "bluecore.reference.blue_scriptcomp_ins_ref",
-                                         "Script Instance", defined::COMPONENT_CONTENT_NODE);
+                                         "Script Instance", blueprint_defined::COMPONENT_CONTENT_NODE);
   RegisterReference<ComponentContentRef>(classes, "bluecore.reference.blue_camera_posteffect_ref",
-                                         "Camera Post Effect", defined::COMPONENT_CONTENT_NODE);
+                                         "Camera Post Effect", blueprint_defined::COMPONENT_CONTENT_NODE);
 }
 
 }  // namespace glimmora::blueprint

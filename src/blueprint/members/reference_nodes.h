@@ -21,12 +21,12 @@ class ReferenceNode : public BlueNode {
  public:
   const PinInfoMap& PinInfos(std::int64_t pinType) const override;
   void _OnDeserialize() override { BuildOutput(); }
-  core::Value GetOutputByIndex(std::int64_t /*index*/) const override { return GetRef(); }
+  value::Value GetOutputByIndex(std::int64_t /*index*/) const override { return GetRef(); }
   // The referenced object (nothing when it is gone).
-  virtual core::Value GetRef() const = 0;
+  virtual value::Value GetRef() const = 0;
 
  protected:
-  virtual core::Value OutputType() const = 0;
+  virtual value::Value OutputType() const = 0;
   void BuildOutput();
 
  private:
@@ -35,28 +35,28 @@ class ReferenceNode : public BlueNode {
 
 class BlueNodeRef : public ReferenceNode {
  public:
-  void _OnConstruct(const core::Values& args) override;
-  core::Value GetRef() const override { return refNode; }
-  core::Value refNode;
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  void _OnConstruct(const value::Values& args) override;
+  value::Value GetRef() const override { return refNode; }
+  value::Value refNode;
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
-  core::Value OutputType() const override;
+  value::Value OutputType() const override;
 };
 
 // A reference to a component (`comp`); the blueprint reference answers the component's blueprint.
 class BlueCompRef : public ReferenceNode {
  public:
-  void _OnConstruct(const core::Values& args) override;
-  void _OnBeginCreateEd(const core::Values& args) override;
-  core::Value GetRef() const override;
-  core::Value comp;
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  void _OnConstruct(const value::Values& args) override;
+  void _OnBeginCreateEd(const value::Values& args) override;
+  value::Value GetRef() const override;
+  value::Value comp;
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
-  core::Value OutputType() const override;
+  value::Value OutputType() const override;
   bool AnswersBlueprint() const;
 };
 
@@ -64,19 +64,19 @@ class BlueCompRef : public ReferenceNode {
 class ComponentContentRef : public ReferenceNode {
  public:
   // (component, instance key or post-effect index, component name).
-  void _OnConstruct(const core::Values& args) override;
+  void _OnConstruct(const value::Values& args) override;
   void _OnDeserialize() override;
-  core::Value GetRef() const override;
-  core::Value comp, ins, postEffectIdx, compName;
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  value::Value GetRef() const override;
+  value::Value comp, ins, postEffectIdx, compName;
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
-  core::Value OutputType() const override;
+  value::Value OutputType() const override;
   bool IsPostEffect() const;
 
  private:
-  core::Value postEffect_;
+  value::Value postEffect_;
 };
 
 void RegisterReferenceNodes(BlueNodeClasses& classes);

@@ -8,13 +8,13 @@ namespace glimmora::blueprint {
 // An event whose argument is handed on as output 1 (the frame time, the bus event's parameters).
 class EventArgumentNode : public BlueNode {
  public:
-  core::Values _OnUpdate(const core::Values& args) override { return {InputAt(args, 1)}; }
+  value::Values _OnUpdate(const value::Values& args) override { return {InputAt(args, 1)}; }
 };
 
 // A touch press from the event bus.
 class TouchPressNode : public EventArgumentNode {
  public:
-  bool RegisterTriggerFunc(const core::FunctionPtr& entry, BluePrint& owner) override;
+  bool RegisterTriggerFunc(const value::FunctionPtr& entry, BluePrint& owner) override;
 };
 
 void RegisterEventNodes(BlueNodeClasses& classes);

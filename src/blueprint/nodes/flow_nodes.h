@@ -7,19 +7,19 @@ namespace glimmora::blueprint {
 
 class AddNode : public BlueNode {
  public:
-  core::Values _OnUpdate(const core::Values& args) override;
-  void _OnUpdateInto(const core::Values& args, core::Values& outputs) override;
+  value::Values _OnUpdate(const value::Values& args) override;
+  void _OnUpdateInto(const value::Values& args, value::Values& outputs) override;
 };
 
 class GreaterNode : public BlueNode {
  public:
-  core::Values _OnUpdate(const core::Values& args) override;
-  void _OnUpdateInto(const core::Values& args, core::Values& outputs) override;
+  value::Values _OnUpdate(const value::Values& args) override;
+  void _OnUpdateInto(const value::Values& args, value::Values& outputs) override;
 };
 
 class BranchNode : public BlueNode {
  public:
-  core::Values _OnUpdate(const core::Values& args) override;
+  value::Values _OnUpdate(const value::Values& args) override;
   Branch _OnNextBranch() override { return taken_; }
 
  private:
@@ -28,12 +28,12 @@ class BranchNode : public BlueNode {
 
 class SetPositionNode : public BlueNode {
  public:
-  core::Values _OnUpdate(const core::Values& args) override;
+  value::Values _OnUpdate(const value::Values& args) override;
 };
 
 class SetMemberNode : public BlueNode {
  public:
-  core::Values _OnUpdate(const core::Values& args) override;
+  value::Values _OnUpdate(const value::Values& args) override;
 };
 
 void RegisterFlowNodes(BlueNodeClasses& classes);

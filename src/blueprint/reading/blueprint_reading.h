@@ -27,17 +27,17 @@
 // the previous value back afterwards, also when the read fails.
 #include <functional>
 
-#include "core/value/value.h"
 #include "runtime/runtime.h"
+#include "value/value.h"
 
 namespace glimmora::blueprint {
 
 // How the graph kinds that live beside BluePrint are made (a service of the runtime). Unset, their
 // records are refused with a logged error and read as nothing.
 struct GraphMakers {
-  std::function<core::Value(const core::Value& owner)> function;  // owner: a graph, or absent
-  std::function<core::Value()> library;
-  std::function<core::Value()> scene;
+  std::function<value::Value(const value::Value& owner)> function;  // owner: a graph, or absent
+  std::function<value::Value()> library;
+  std::function<value::Value()> scene;
 };
 
 void InstallBlueprintReading();
@@ -46,7 +46,7 @@ void InstallBlueprintReading();
 void LazyInitialization();
 
 // The child creator of blueprint components: (host component, instance type name, script path).
-core::Value BlueCompDeserializeInit(const core::Value& host, const core::Value& typeName,
-                                    const core::Value& key);
+value::Value BlueCompDeserializeInit(const value::Value& host, const value::Value& typeName,
+                                     const value::Value& key);
 
 }  // namespace glimmora::blueprint

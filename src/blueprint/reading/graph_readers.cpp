@@ -1,12 +1,12 @@
 // The readers of graphs, function graphs and function libraries.
 #include "blueprint/reading/graph_readers.h"
-#include "blueprint/defined/bluedefined.h"
 #include "blueprint/reading/blueprint_reading.h"
 #include "blueprint/reading/reading_steps.h"
-#include "core/bundle/loading/deserialization.h"
+#include "blueprint_defined/bluedefined.h"
+#include "bundle_loading/deserialization.h"
 #include "core/logging.h"
-#include "core/value/function.h"
 #include "runtime/runtime.h"
+#include "value/function.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -14,17 +14,18 @@ namespace {
 namespace bundle = core::bundle;
 
 // A new object by the core's creation by type name, unless the caller hands one in.
-core::Value MadeByTypeName(const bundle::RecordView& record, const core::Values& args) {
-  const core::Value& given = core::Arg(args, bundle::kCls);
+value::Value MadeByTypeName(const bundle::RecordView& record, const value::Values& args) {
+  const value::Value& given = value::Arg(args, bundle_loading::kCls);
   if (!given.isAbsent()) return given;
-  return bundle::_InstantiationCls(record.TypeName(), core::Arg(args, bundle::kHost),
-                                   core::Arg(args, bundle::kKey));
+  return bundle_loading::_InstantiationCls(record.TypeName(), value::Arg(args, bundle_loading::kHost),
+                                           value::Arg(args, bundle_loading::kKey));
 }
 
 // The graph read with itself as the current graph.
-core::Value ReadGraph(const core::Value& graph, const bundle::RecordView& record, const core::Values& args) {
+value::Value ReadGraph(const value::Value& graph, const bundle::RecordView& record,
+                       const value::Values& args) {
   if (graph.isAbsent()) return {};
-  CurrentGraph current(core::Arg(args, bundle::kReferenceInfo), graph);
+  CurrentGraph current(value::Arg(args, bundle_loading::kReferenceInfo), graph);
   return ReadMembersOf(graph, record, args);
 }
 
@@ -35,7 +36,7 @@ bool NeedsLinkMigration(const bundle::RecordView& record) {
 
 // A graph kind made by one of the GraphMakers; nothing (logged) while it is not installed.
 template <class Make>
-core::Value MadeBy(const Make& make, std::string_view what) {
+value::Value MadeBy(const Make& make, std::string_view what) {
   if (!make) {
     core::ERROR("[" + std::string(what) + "] this runtime cannot make the graph kind; the record is dropped");
     return {};
@@ -45,61 +46,63 @@ core::Value MadeBy(const Make& make, std::string_view what) {
 
 }  // namespace
 
-void MigrateLinkRecords(core::Table& attributes) {
-  core::TablePtr links = attributes.rawget("bluePrintLinkList").asTable();
+void MigrateLinkRecords(value::Table& attributes) {
+  value::TablePtr links = attributes.rawget("bluePrintLinkList").asTable();
   if (!links || !attributes.rawget("_version").isAbsent()) return;
   for (const auto& [key, value] : *links) {
-    if (key == core::Value("__typename")) continue;
-    core::TablePtr link = value.asTable();
+    if (key == value::Value("__typename")) continue;
+    value::TablePtr link = value.asTable();
     if (!link) continue;
     const std::pair<std::string_view, std::string_view> renames[] = {
-        {"startPinUid", defined::LINK_START}, {"endPinUid", defined::LINK_END}, {"uid", defined::LINK_UID}};
+        {"startPinUid", blueprint_defined::LINK_START},
+        {"endPinUid", blueprint_defined::LINK_END},
+        {"uid", blueprint_defined::LINK_UID}};
     for (const auto& [from, to] : renames) {
       link->rawset(to, link->rawget(from));
-      link->rawset(from, core::Value());
+      link->rawset(from, value::Value());
     }
   }
-  attributes.rawset("_version", core::Int(defined::VERSION));
+  attributes.rawset("_version", value::Int(blueprint_defined::VERSION));
 }
 
-core::Value onBluePrint(const bundle::RecordView& record, const core::Values& args) {
+value::Value onBluePrint(const bundle::RecordView& record, const value::Values& args) {
   if (!record) return {};
   LazyInitialization();
-  const core::Value graph = MadeByTypeName(record, args);
+  const value::Value graph = MadeByTypeName(record, args);
   if (!NeedsLinkMigration(record)) return ReadGraph(graph, record, args);
   // An older record is rewritten before it is read, so it is read as a table (the table itself in
   // the memory form).
-  core::TablePtr attributes = record.ToValue().asTable();
+  value::TablePtr attributes = record.ToValue().asTable();
   MigrateLinkRecords(*attributes);
   return ReadGraph(graph, bundle::RecordView(attributes), args);
 }
 
-core::Value onBlueScene(const bundle::RecordView& record, const core::Values& args) {
+value::Value onBlueScene(const bundle::RecordView& record, const value::Values& args) {
   if (!record) return {};
   LazyInitialization();
-  core::Value graph = core::Arg(args, bundle::kCls);
+  value::Value graph = value::Arg(args, bundle_loading::kCls);
   if (graph.isAbsent()) graph = MadeBy(runtime::Current().Get<GraphMakers>().scene, "onBlueScene");
   return ReadGraph(graph, record, args);
 }
 
-core::Value onBlueFunction(const bundle::RecordView& record, const core::Values& args) {
+value::Value onBlueFunction(const bundle::RecordView& record, const value::Values& args) {
   if (!record) return {};
   LazyInitialization();
-  const core::Value owner = CurrentGraphOf(core::Arg(args, bundle::kReferenceInfo));
+  const value::Value owner = CurrentGraphOf(value::Arg(args, bundle_loading::kReferenceInfo));
   const auto& make = runtime::Current().Get<GraphMakers>().function;
-  core::Value function = core::Arg(args, bundle::kCls);
+  value::Value function = value::Arg(args, bundle_loading::kCls);
   if (function.isAbsent())
     function = MadeBy(make ? std::function([&] { return make(owner); }) : nullptr, "onBlueFunction");
   return ReadGraph(function, record, args);
 }
 
-core::Value onBlueFtnLib(const bundle::RecordView& record, const core::Values& args) {
+value::Value onBlueFtnLib(const bundle::RecordView& record, const value::Values& args) {
   if (!record) return {};
   LazyInitialization();
-  core::Value library = core::Arg(args, bundle::kCls);
+  value::Value library = value::Arg(args, bundle_loading::kCls);
   if (library.isAbsent()) library = MadeBy(runtime::Current().Get<GraphMakers>().library, "onBlueFtnLib");
   if (library.isAbsent()) return {};
-  CurrentGraph none(core::Arg(args, bundle::kReferenceInfo), core::Value());
+  CurrentGraph none(value::Arg(args, bundle_loading::kReferenceInfo), value::Value());
   return ReadMembersOf(library, record, args);
 }
 

@@ -3,26 +3,26 @@
 // record where it lies; the first of the reader's arguments holds the record's table only in the
 // memory form.
 #include "core/bundle/record_view.h"
-#include "core/value/table.h"
-#include "core/value/value.h"
+#include "value/table.h"
+#include "value/value.h"
 
 namespace glimmora::blueprint {
 
-core::Value onBluePrint(const core::bundle::RecordView& record, const core::Values& args);
-core::Value onBlueScene(const core::bundle::RecordView& record, const core::Values& args);
-core::Value onBlueFunction(const core::bundle::RecordView& record, const core::Values& args);
-core::Value onBlueFtnLib(const core::bundle::RecordView& record, const core::Values& args);
-core::Value onBlueEventDispatcher(const core::bundle::RecordView& record, const core::Values& args);
-core::Value onBlueVariableInfo(const core::bundle::RecordView& record, const core::Values& args);
-core::Value onBlueFunctionInfo(const core::bundle::RecordView& record, const core::Values& args);
-core::Value onBlueNode(const core::bundle::RecordView& record, const core::Values& args);
-core::Value OnBlueNil(const core::bundle::RecordView& record, const core::Values& args);
+value::Value onBluePrint(const core::bundle::RecordView& record, const value::Values& args);
+value::Value onBlueScene(const core::bundle::RecordView& record, const value::Values& args);
+value::Value onBlueFunction(const core::bundle::RecordView& record, const value::Values& args);
+value::Value onBlueFtnLib(const core::bundle::RecordView& record, const value::Values& args);
+value::Value onBlueEventDispatcher(const core::bundle::RecordView& record, const value::Values& args);
+value::Value onBlueVariableInfo(const core::bundle::RecordView& record, const value::Values& args);
+value::Value onBlueFunctionInfo(const core::bundle::RecordView& record, const value::Values& args);
+value::Value onBlueNode(const core::bundle::RecordView& record, const value::Values& args);
+value::Value OnBlueNil(const core::bundle::RecordView& record, const value::Values& args);
 // The member filler of stored pin infos: every collected member through its descriptor, then the
 // pin info's _OnDeserialize.
-void FillPinInfo(const core::Value& pinInfo, const core::Value& attributes, const core::Value& nodes);
+void FillPinInfo(const value::Value& pinInfo, const value::Value& attributes, const value::Value& nodes);
 
 // The link records of a blueprint record without `_version`, moved to the current keys; the record
 // then reads as version 1. A record with `_version` is left as it is.
-void MigrateLinkRecords(core::Table& attributes);
+void MigrateLinkRecords(value::Table& attributes);
 
 }  // namespace glimmora::blueprint

@@ -13,12 +13,12 @@
 
 #include "blueprint/reading/graph_readers.h"
 #include "blueprint/variable/blue_variable_info.h"
+#include "bundle_loading/blueprint_readers.h"
 #include "core/bundle/bundle_system.h"
-#include "core/bundle/loading/blueprint_readers.h"
 #include "core/logging.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
 #include "engine/bundle_hooks/native_type_hooks.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 
@@ -41,25 +41,26 @@ void LazyInitialization() {
 
 namespace {
 
-bool IsInstanceKey(const core::Value& key) {
-  const std::string text = core::ToText(key);
-  return text == defined::BlueprintScriptPath || text == defined::ScenePath ||
-         text == defined::BlueprintInstanceKey || text == defined::SceneInstanceKey;
+bool IsInstanceKey(const value::Value& key) {
+  const std::string text = value::ToText(key);
+  return text == blueprint_defined::BlueprintScriptPath || text == blueprint_defined::ScenePath ||
+         text == blueprint_defined::BlueprintInstanceKey || text == blueprint_defined::SceneInstanceKey;
 }
 
 }  // namespace
 
-core::Value BlueCompDeserializeInit(const core::Value&, const core::Value& typeName, const core::Value& key) {
+value::Value BlueCompDeserializeInit(const value::Value&, const value::Value& typeName,
+                                     const value::Value& key) {
   LazyInitialization();
-  const std::string name = core::ToText(typeName);
+  const std::string name = value::ToText(typeName);
   if (IsEditorMode() && !IsInstanceKey(key)) {
     if (!name.empty() && name.back() == ']') {
       core::WARNING("BlueCompDeserializeInit typename not found " + name);
-      return core::Value(core::Table::Make());
+      return value::Value(value::Table::Make());
     }
-    throw core::Error("BlueCompDeserializeInit path error:" + name + core::ToText(key));
+    throw value::Error("BlueCompDeserializeInit path error:" + name + value::ToText(key));
   }
-  if (name == "BluePrint") return core::Value(BluePrint::Make());
+  if (name == "BluePrint") return value::Value(BluePrint::Make());
   if (name == "BlueScene") {
     if (const auto& make = runtime::Current().Get<GraphMakers>().scene) return make();
   }
@@ -71,7 +72,7 @@ void InstallBlueprintReading() {
   static const char key = 0;
   runtime::Runtime& rt = runtime::Current();
   if (!rt.Once(&key)) return;
-  auto& slots = rt.Get<core::bundle::BlueprintReaderSlots>();
+  auto& slots = rt.Get<bundle_loading::BlueprintReaderSlots>();
   slots.Install("BluePrint", onBluePrint);
   slots.Install("BlueScene", onBlueScene);
   slots.Install("BlueFunction", onBlueFunction);
@@ -90,8 +91,8 @@ void InstallBlueprintReading() {
   // the name and uid); a library's functions have no owner.
   auto& makers = rt.Get<GraphMakers>();
   if (!makers.function)
-    makers.function = [](const core::Value& owner) {
-      return core::Value(BlueFunction::Make(std::dynamic_pointer_cast<BluePrint>(owner.asTable()), "", 0));
+    makers.function = [](const value::Value& owner) {
+      return value::Value(BlueFunction::Make(std::dynamic_pointer_cast<BluePrint>(owner.asTable()), "", 0));
     };
 }
 

@@ -5,11 +5,11 @@
 #include "blueprint/graph/node_classes.h"
 #include "blueprint/reading/graph_readers.h"
 #include "blueprint/reading/reading_steps.h"
-#include "core/bundle/loading/deserialization.h"
+#include "bundle_loading/deserialization.h"
 #include "core/logging.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -17,11 +17,11 @@ namespace {
 namespace bundle = core::bundle;
 
 // The spec data of a specialised class record without the keys that begin with "__".
-core::TablePtr SpecDataOf(const bundle::RecordView& classRecord) {
-  core::TablePtr spec = core::Table::Make();
-  const bundle::RecordView stored = classRecord.Get(defined::SpecData).record();
+value::TablePtr SpecDataOf(const bundle::RecordView& classRecord) {
+  value::TablePtr spec = value::Table::Make();
+  const bundle::RecordView stored = classRecord.Get(blueprint_defined::SpecData).record();
   if (!stored) return spec;
-  stored.ForEach([&](const core::Value& key, const bundle::RecordField& field) {
+  stored.ForEach([&](const value::Value& key, const bundle::RecordField& field) {
     const std::string* text = key.asString();
     if (text && text->rfind("__", 0) == 0) {
       if (IsEditorMode()) core::LOG("[GetNodeClass] ignore " + *text);
@@ -34,17 +34,18 @@ core::TablePtr SpecDataOf(const bundle::RecordView& classRecord) {
 
 BlueNodeClassPtr ClassAtPath(const std::string& path) {
   BlueNodeClassPtr cls = runtime::Current().Get<BlueNodeClasses>().Find(path);
-  if (!cls) throw core::Error("[_InstantiationBlueNode] no node class at " + path);
+  if (!cls) throw value::Error("[_InstantiationBlueNode] no node class at " + path);
   return cls;
 }
 
 BlueNodeClassPtr SpecialisedClass(const bundle::RecordView& classRecord,
                                   const std::shared_ptr<BluePrint>& graph) {
-  const core::Value base = classRecord.Get(defined::BaseClass).value();
-  if (!base.isString()) throw core::Error("[_InstantiationBlueNode] the specialised class names no template");
-  if (!graph) throw core::Error("[_InstantiationBlueNode] a specialised node outside a graph");
+  const value::Value base = classRecord.Get(blueprint_defined::BaseClass).value();
+  if (!base.isString())
+    throw value::Error("[_InstantiationBlueNode] the specialised class names no template");
+  if (!graph) throw value::Error("[_InstantiationBlueNode] a specialised node outside a graph");
   BlueNodeClassPtr cls = graph->GetContext()->ClassOfStoredNode(*base.asString(), *SpecDataOf(classRecord));
-  if (!cls) throw core::Error("[_InstantiationBlueNode] no template at " + *base.asString());
+  if (!cls) throw value::Error("[_InstantiationBlueNode] no template at " + *base.asString());
   return cls;
 }
 
@@ -52,8 +53,8 @@ BlueNodeClassPtr SpecialisedClass(const bundle::RecordView& classRecord,
 // read as a table without it (the table itself in the memory form).
 BlueNodePtr SpecialisedNode(const bundle::RecordView& record, const bundle::RecordView& classRecord,
                             const std::shared_ptr<BluePrint>& graph, bundle::RecordView& members) {
-  core::TablePtr attributes = record.ToValue().asTable();
-  attributes->rawset(defined::CLASS_PATH_KEY, core::Value());
+  value::TablePtr attributes = record.ToValue().asTable();
+  attributes->rawset(blueprint_defined::CLASS_PATH_KEY, value::Value());
   members = bundle::RecordView(attributes);
   return SpecialisedClass(classRecord, graph)->New(graph);
 }
@@ -61,8 +62,8 @@ BlueNodePtr SpecialisedNode(const bundle::RecordView& record, const bundle::Reco
 // The node the record's luaPath names; `members` is the record its members are then read from.
 BlueNodePtr _InstantiationBlueNode(const bundle::RecordView& record, const std::shared_ptr<BluePrint>& graph,
                                    bundle::RecordView& members) {
-  const bundle::RecordField location = record.Get(defined::CLASS_PATH_KEY);
-  if (location.isAbsent()) throw core::Error("[_InstantiationBlueNode] location is empty");
+  const bundle::RecordField location = record.Get(blueprint_defined::CLASS_PATH_KEY);
+  if (location.isAbsent()) throw value::Error("[_InstantiationBlueNode] location is empty");
   if (const std::string* path = location.plain().asString()) {
     BlueNodePtr node = ClassAtPath(*path)->New(graph);
     node->luaPath = location.plain();
@@ -70,20 +71,20 @@ BlueNodePtr _InstantiationBlueNode(const bundle::RecordView& record, const std::
   }
   const bundle::RecordView& classRecord = location.record();
   if (!classRecord || classRecord.TypeNameText() != std::optional<std::string_view>("BlueNode"))
-    throw core::Error("[_InstantiationBlueNode][Fatal] location is confused?");
+    throw value::Error("[_InstantiationBlueNode][Fatal] location is confused?");
   return SpecialisedNode(record, classRecord, graph, members);
 }
 
 }  // namespace
 
-core::Value onBlueNode(const bundle::RecordView& record, const core::Values& args) {
+value::Value onBlueNode(const bundle::RecordView& record, const value::Values& args) {
   if (!record) return {};
   bundle::RecordView members = record;
-  core::Value node = core::Arg(args, bundle::kCls);
+  value::Value node = value::Arg(args, bundle_loading::kCls);
   if (node.isAbsent()) {
     auto graph = std::dynamic_pointer_cast<BluePrint>(
-        CurrentGraphOf(core::Arg(args, bundle::kReferenceInfo)).asTable());
-    node = core::Value(_InstantiationBlueNode(record, graph, members));
+        CurrentGraphOf(value::Arg(args, bundle_loading::kReferenceInfo)).asTable());
+    node = value::Value(_InstantiationBlueNode(record, graph, members));
   }
   return ReadMembersOf(node, members, args);
 }

@@ -7,36 +7,36 @@
 
 namespace glimmora::blueprint {
 
-core::TablePtr InputPin(const BlueNode& node, std::int64_t argId) {
+value::TablePtr InputPin(const BlueNode& node, std::int64_t argId) {
   return node.inputs ? node.inputs->rawget(argId).asTable() : nullptr;
 }
 
 BlueNodePtr LinkedNodeOf(const BlueNode& node, std::int64_t argId) {
-  core::TablePtr pin = InputPin(node, argId);
-  core::TablePtr links = pin ? pin->rawget("links").asTable() : nullptr;
+  value::TablePtr pin = InputPin(node, argId);
+  value::TablePtr links = pin ? pin->rawget("links").asTable() : nullptr;
   if (!links || links->length() == 0) return nullptr;
-  core::TablePtr end = links->rawget(1).asTable();
+  value::TablePtr end = links->rawget(1).asTable();
   std::shared_ptr<BluePrint> graph = node.GetGraph();
   if (!end || !graph) return nullptr;
   return graph->NodeOf(end->rawget("nodeUid").asInteger().value_or(0));
 }
 
-core::Value CheckLinkedComponentEd(const core::TablePtr& pin, const BlueNodePtr& other) {
+value::Value CheckLinkedComponentEd(const value::TablePtr& pin, const BlueNodePtr& other) {
   if (!IsEditorMode() || !IsDataInput(pin, 1) || !other) return {};
-  const core::Value component = HeldBy(*other, "comp");
-  if (!other->IsNodeType(defined::COMPONENT_NODE) || component.isAbsent()) {
-    core::ERROR(std::string(defined::EHINT::NOT_LINK_TO_COMP));
+  const value::Value component = HeldBy(*other, "comp");
+  if (!other->IsNodeType(blueprint_defined::COMPONENT_NODE) || component.isAbsent()) {
+    core::ERROR(std::string(blueprint_defined::EHINT::NOT_LINK_TO_COMP));
     return {};
   }
   if (!Exists(component)) {
-    core::ERROR(std::string(defined::EHINT::COMP_LOST));
+    core::ERROR(std::string(blueprint_defined::EHINT::COMP_LOST));
     return {};
   }
   return component;
 }
 
-void ReportUnlinkedComponentEd(const core::TablePtr& pin) {
-  if (IsEditorMode() && IsDataInput(pin, 1)) core::ERROR(std::string(defined::EHINT::PIN_1_EMPTY));
+void ReportUnlinkedComponentEd(const value::TablePtr& pin) {
+  if (IsEditorMode() && IsDataInput(pin, 1)) core::ERROR(std::string(blueprint_defined::EHINT::PIN_1_EMPTY));
 }
 
 bool FailWith(BlueNode& node, std::string_view hint) {

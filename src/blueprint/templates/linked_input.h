@@ -12,14 +12,14 @@ namespace glimmora::blueprint {
 // The node at the single link of data input argId; null when the input is not linked.
 BlueNodePtr LinkedNodeOf(const BlueNode& node, std::int64_t argId);
 // The pin record of data input argId, or null.
-core::TablePtr InputPin(const BlueNode& node, std::int64_t argId);
+value::TablePtr InputPin(const BlueNode& node, std::int64_t argId);
 
 // A field of a reference node (`comp`, `ins`, `postEffect`); absent when the node holds none.
-inline core::Value HeldBy(const BlueNode& node, std::string_view field) {
-  return node.get(core::Value(field));
+inline value::Value HeldBy(const BlueNode& node, std::string_view field) {
+  return node.get(value::Value(field));
 }
 // Present and, for an engine object, not released.
-inline bool Exists(const core::Value& value) {
+inline bool Exists(const value::Value& value) {
   return !value.isNil();
 }
 
@@ -30,7 +30,7 @@ bool FailWith(BlueNode& node, std::string_view hint);
 // linked node that is no component node or holds no component logs NOT_LINK_TO_COMP, a released
 // component COMP_LOST; an unlinked input PIN_1_EMPTY. The first answers the component that passed
 // (absent otherwise, and outside the editor or for another pin).
-core::Value CheckLinkedComponentEd(const core::TablePtr& pin, const BlueNodePtr& other);
-void ReportUnlinkedComponentEd(const core::TablePtr& pin);
+value::Value CheckLinkedComponentEd(const value::TablePtr& pin, const BlueNodePtr& other);
+void ReportUnlinkedComponentEd(const value::TablePtr& pin);
 
 }  // namespace glimmora::blueprint

@@ -24,15 +24,16 @@ class OverLayBase : public BlueNode {
 
   virtual std::string_view _GetType() const = 0;
   // True when the pattern is found in the event's `otherName` (TRIGGER), else BREAK.
-  bool Overlaps(const core::Value& params);
+  bool Overlaps(const value::Value& params);
 
-  bool RegisterTriggerFunc(const core::FunctionPtr& entry, BluePrint& owner) override;
+  bool RegisterTriggerFunc(const value::FunctionPtr& entry, BluePrint& owner) override;
   Branch _OnNextBranch() override { return nextExecIdx; }
   void _OnReset() override { nextExecIdx = BREAK; }
   bool _OnCompile() override;
   void _OnDeserialize() override;
-  void _OnLink(const core::TablePtr& pin, const BlueNodePtr& other, const core::TablePtr& otherPin) override;
-  void _OnUnLink(const core::TablePtr& pin) override;
+  void _OnLink(const value::TablePtr& pin, const BlueNodePtr& other,
+               const value::TablePtr& otherPin) override;
+  void _OnUnLink(const value::TablePtr& pin) override;
   void _OnUpdateByEditor() override;
 
   std::int64_t nextExecIdx = BREAK;
@@ -40,8 +41,8 @@ class OverLayBase : public BlueNode {
 };
 
 // Whether a pin record is data input argId.
-bool IsDataInput(const core::TablePtr& pin, std::int64_t argId);
+bool IsDataInput(const value::TablePtr& pin, std::int64_t argId);
 // The content path of a component value, empty for anything else.
-std::string ContentPathOf(const core::Value& component);
+std::string ContentPathOf(const value::Value& component);
 
 }  // namespace glimmora::blueprint

@@ -2,11 +2,11 @@
 
 #include "blueprint/core/markers.h"
 #include "blueprint/core/type_queries.h"
-#include "blueprint/events/event_dispatcher.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/templates/linked_input.h"
 #include "blueprint/templates/overlay_base.h"
 #include "blueprint/utility/blue_utility.h"
+#include "blueprint_events/event_dispatcher.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
 #include "core/types/script_types.h"
@@ -17,50 +17,50 @@ namespace glimmora::blueprint {
 
 void RecognitionBase::DeclareTemplate(BlueNodeClass& cls) {
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
-  const core::Value recognition = NativeTypeValue(vision::RecognitionComponent::Type());
+  const value::Value recognition = NativeTypeValue(vision::RecognitionComponent::Type());
   cls.SetFunctionName("n/a");
-  cls.SetFunctionType(defined::EVENT_FUNCTION_NODE);
-  cls.SetEventType(defined::EventType::RegisterCallback);
+  cls.SetFunctionType(blueprint_defined::EVENT_FUNCTION_NODE);
+  cls.SetEventType(blueprint_defined::EventType::RegisterCallback);
   cls.RegisterInput(1, recognition, "component", "监听组件",
-                    core::Value(runtime::Current().Get<BlueMarkers>().BlueSelf()));
-  cls.RegisterInput(2, core::Value(c.IntType), "index", "face index(从1开始)", core::Int(1));
-  cls.RegisterInput(3, core::Value(c.BoolType), "isEdge", "从无到有触发一次(OnTrigger)", core::Bool(false));
+                    value::Value(runtime::Current().Get<BlueMarkers>().BlueSelf()));
+  cls.RegisterInput(2, value::Value(c.IntType), "index", "face index(从1开始)", value::Int(1));
+  cls.RegisterInput(3, value::Value(c.BoolType), "isEdge", "从无到有触发一次(OnTrigger)", value::Bool(false));
   cls.RegisterExecOutput(TRIGGER, "OnTrigger", "execute");
   cls.RegisterExecOutput(RELEASE, "OnRelease", "execute");
-  const core::TablePtr declared = cls.record()->rawget("__typeinfos").asTable();
+  const value::TablePtr declared = cls.record()->rawget("__typeinfos").asTable();
   if (!declared || declared->rawget("component").isAbsent())
     core::MemberRegister(cls.record(), "component",
-                         core::Value(core::Construct(c.ReferenceType, {recognition})));
+                         value::Value(core::Construct(c.ReferenceType, {recognition})));
 }
 
-bool RecognitionBase::_HasType(const core::Value& value) const {
+bool RecognitionBase::_HasType(const value::Value& value) const {
   auto recognition = value.asHandleOf<vision::RecognitionComponent>();
   return recognition && (recognition->GetDetectTypes() & _GetType()) != 0;
 }
 
 void RecognitionBase::_OnReset() {
-  _formatOutputArray = core::Value();
+  _formatOutputArray = value::Value();
   lastDetect = false;
   nextExecIdx = BREAK;
 }
 
-bool RecognitionBase::RegisterTriggerFunc(const core::FunctionPtr& entry, BluePrint& owner) {
-  const core::Values& inputs = _GetInput();
-  const core::Value listened = component.isAbsent() ? InputAt(inputs, 1) : component;
-  runtime::Current().Get<EventDispatcher>().RegisterCallback(core::Value(ContentPathOf(listened)),
-                                                             core::Int(_GetType()), entry,
-                                                             core::Value(owner.shared_from_this()));
+bool RecognitionBase::RegisterTriggerFunc(const value::FunctionPtr& entry, BluePrint& owner) {
+  const value::Values& inputs = _GetInput();
+  const value::Value listened = component.isAbsent() ? InputAt(inputs, 1) : component;
+  runtime::Current().Get<blueprint_events::EventDispatcher>().RegisterCallback(
+      value::Value(ContentPathOf(listened)), value::Int(_GetType()), entry,
+      value::Value(owner.shared_from_this()));
   const std::int64_t index = InputAt(inputs, 2).asInteger().value_or(1);
   faceID = index <= 0 ? 1 : index;
   isEdge = InputAt(inputs, 3).truthy();
   return true;
 }
 
-core::Values RecognitionBase::_OnUpdate(const core::Values& args) {
+value::Values RecognitionBase::_OnUpdate(const value::Values& args) {
   _formatOutputArray = InputAt(args, 1);
   nextExecIdx = BREAK;
-  const core::Table* list = _formatOutputArray.tablePointer();
-  const core::Value face = list ? list->rawget(faceID) : core::Value();
+  const value::Table* list = _formatOutputArray.tablePointer();
+  const value::Value face = list ? list->rawget(faceID) : value::Value();
   if (!face.isAbsent()) {
     const bool appearance = !lastDetect;
     lastDetect = true;
@@ -75,18 +75,18 @@ core::Values RecognitionBase::_OnUpdate(const core::Values& args) {
 }
 
 bool RecognitionBase::CheckComponent() {
-  core::Value tested = component;
+  value::Value tested = component;
   if (!component.isAbsent()) {
-    if (!Exists(component)) return FailWith(*this, defined::EHINT::COMP_LOST);
+    if (!Exists(component)) return FailWith(*this, blueprint_defined::EHINT::COMP_LOST);
   } else {
     BlueNodePtr linked = LinkedNodeOf(*this, 1);
-    if (!linked) return FailWith(*this, defined::EHINT::PIN_1_EMPTY);
+    if (!linked) return FailWith(*this, blueprint_defined::EHINT::PIN_1_EMPTY);
     tested = HeldBy(*linked, "comp");
-    if (linked->IsNodeType(defined::COMPONENT_NODE) && tested.isAbsent())
-      return FailWith(*this, defined::EHINT::NOT_LINK_TO_COMP);
-    if (!Exists(tested)) return FailWith(*this, defined::EHINT::COMP_LOST);
+    if (linked->IsNodeType(blueprint_defined::COMPONENT_NODE) && tested.isAbsent())
+      return FailWith(*this, blueprint_defined::EHINT::NOT_LINK_TO_COMP);
+    if (!Exists(tested)) return FailWith(*this, blueprint_defined::EHINT::COMP_LOST);
   }
-  if (!_HasType(tested)) return FailWith(*this, defined::EHINT::NOT_ENABLE);
+  if (!_HasType(tested)) return FailWith(*this, blueprint_defined::EHINT::NOT_ENABLE);
   return true;
 }
 
@@ -96,17 +96,17 @@ bool RecognitionBase::_OnCompile() {
   return CheckComponent();
 }
 
-bool RecognitionBase::LiteralMismatchOnCompile(const core::Table& pin, const PinInfo& info) {
-  return info.pinType == defined::PIN_DATA_INPUT && info.argId == 1 &&
+bool RecognitionBase::LiteralMismatchOnCompile(const value::Table& pin, const PinInfo& info) {
+  return info.pinType == blueprint_defined::PIN_DATA_INPUT && info.argId == 1 &&
          BlueUtility::isBlueSelf(pin.rawget("literal")) && Exists(component);
 }
 
-void RecognitionBase::_OnLink(const core::TablePtr& pin, const BlueNodePtr& other, const core::TablePtr&) {
-  const core::Value held = CheckLinkedComponentEd(pin, other);
-  if (!held.isAbsent() && !_HasType(held)) core::ERROR(std::string(defined::EHINT::NOT_ENABLE));
+void RecognitionBase::_OnLink(const value::TablePtr& pin, const BlueNodePtr& other, const value::TablePtr&) {
+  const value::Value held = CheckLinkedComponentEd(pin, other);
+  if (!held.isAbsent() && !_HasType(held)) core::ERROR(std::string(blueprint_defined::EHINT::NOT_ENABLE));
 }
 
-void RecognitionBase::_OnUnLink(const core::TablePtr& pin) {
+void RecognitionBase::_OnUnLink(const value::TablePtr& pin) {
   ReportUnlinkedComponentEd(pin);
 }
 
@@ -115,13 +115,13 @@ void RecognitionBase::_OnUpdateByEditor() {
   _OnCompile();
 }
 
-bool RecognitionBase::GetBound(std::string_view name, core::Value& out) const {
+bool RecognitionBase::GetBound(std::string_view name, value::Value& out) const {
   if (name != "component") return BlueNode::GetBound(name, out);
   out = component;
   return true;
 }
 
-bool RecognitionBase::SetBound(std::string_view name, const core::Value& value) {
+bool RecognitionBase::SetBound(std::string_view name, const value::Value& value) {
   if (name != "component") return BlueNode::SetBound(name, value);
   component = value;
   return true;

@@ -24,30 +24,31 @@ class RecognitionBase : public BlueNode {
   static void DeclareTemplate(BlueNodeClass& cls);
 
   virtual std::int64_t _GetType() const = 0;
-  bool _HasType(const core::Value& component) const;
+  bool _HasType(const value::Value& component) const;
 
   RecognitionBase() { _OnReset(); }
-  bool RegisterTriggerFunc(const core::FunctionPtr& entry, BluePrint& owner) override;
-  core::Values _OnUpdate(const core::Values& args) override;
+  bool RegisterTriggerFunc(const value::FunctionPtr& entry, BluePrint& owner) override;
+  value::Values _OnUpdate(const value::Values& args) override;
   Branch _OnNextBranch() override { return nextExecIdx; }
   void _OnReset() override;
   bool _OnCompile() override;
-  bool LiteralMismatchOnCompile(const core::Table& pin, const PinInfo& info) override;
-  void _OnLink(const core::TablePtr& pin, const BlueNodePtr& other, const core::TablePtr& otherPin) override;
-  void _OnUnLink(const core::TablePtr& pin) override;
+  bool LiteralMismatchOnCompile(const value::Table& pin, const PinInfo& info) override;
+  void _OnLink(const value::TablePtr& pin, const BlueNodePtr& other,
+               const value::TablePtr& otherPin) override;
+  void _OnUnLink(const value::TablePtr& pin) override;
   void _OnUpdateByEditor() override;
 
   // Stored.
-  core::Value component;
+  value::Value component;
   // Run-time.
   std::int64_t nextExecIdx = BREAK;
-  core::Value _formatOutputArray;
+  value::Value _formatOutputArray;
   bool lastDetect = false;
   std::int64_t faceID = 1;
   bool isEdge = false;
 
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  private:
   // The component under test of a compile, or a failure hint.

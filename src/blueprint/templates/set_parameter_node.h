@@ -15,9 +15,9 @@ class SetParameterNode : public BlueNode {
  public:
   using ValueType = tamrixcore::MaterialValueType;
   // The declared value type of parameter args[2] of material args[1], or none.
-  std::optional<ValueType> GetParameterType(const core::Values& args);
+  std::optional<ValueType> GetParameterType(const value::Values& args);
   // Sets parameter args[2] of material args[1] to args[3] when paraType is rightType.
-  void SetParameter(const core::Values& args, std::optional<ValueType> paraType, ValueType rightType);
+  void SetParameter(const value::Values& args, std::optional<ValueType> paraType, ValueType rightType);
 };
 
 }  // namespace glimmora::blueprint

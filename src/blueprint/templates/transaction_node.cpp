@@ -16,16 +16,16 @@ namespace {
 constexpr int kIdAttempts = 11;
 constexpr long kMaxChainSteps = 1'000'000;
 
-double NumberOr(const core::Value& value, double fallback) {
+double NumberOr(const value::Value& value, double fallback) {
   if (const double* number = value.as<double>()) return *number;
   if (const std::int64_t* integer = value.as<std::int64_t>()) return static_cast<double>(*integer);
   return fallback;
 }
 
 std::int64_t LinkUidOf(const BlueNode& node, std::int64_t output) {
-  core::TablePtr pin = node.execOutputs ? node.execOutputs->rawget(output).asTable() : nullptr;
-  core::TablePtr links = pin ? pin->rawget("links").asTable() : nullptr;
-  core::TablePtr end = links ? links->rawget(1).asTable() : nullptr;
+  value::TablePtr pin = node.execOutputs ? node.execOutputs->rawget(output).asTable() : nullptr;
+  value::TablePtr links = pin ? pin->rawget("links").asTable() : nullptr;
+  value::TablePtr end = links ? links->rawget(1).asTable() : nullptr;
   return end ? end->rawget("linkUid").asInteger().value_or(0) : 0;
 }
 
@@ -33,9 +33,9 @@ std::int64_t LinkUidOf(const BlueNode& node, std::int64_t output) {
 
 void TransactionNode::DeclareTemplate(BlueNodeClass& cls) {
   cls.SetFunctionName("N?A");
-  cls.SetFunctionType(defined::USER_INTERFACE_NODE);
-  cls.RegisterInput(1, core::Value(core::types::ScriptTypes().FloatType), "timeout", "超时(毫秒)",
-                    core::Num(-1));
+  cls.SetFunctionType(blueprint_defined::USER_INTERFACE_NODE);
+  cls.RegisterInput(1, value::Value(core::types::ScriptTypes().FloatType), "timeout", "超时(毫秒)",
+                    value::Num(-1));
   cls.RegisterExecInput(1, "exec", "request");
   cls.RegisterExecOutput(1, "ready", "resource ready");
   cls.RegisterExecOutput(2, "timeout", "超时(output 1 is invalid)");
@@ -49,7 +49,7 @@ std::int64_t TransactionNode::IdCandidate(core::SharedRandom& random, std::int64
 
 std::optional<std::int64_t> TransactionNode::PickId() {
   runtime::Runtime& rt = runtime::Current();
-  auto& centre = rt.Get<TransactionCenter>();
+  auto& centre = rt.Get<blueprint_events::TransactionCenter>();
   const std::int64_t seconds =
       calendarSeconds ? calendarSeconds() : static_cast<std::int64_t>(std::time(nullptr));
   for (int i = 0; i < kIdAttempts; ++i) {
@@ -63,7 +63,7 @@ std::optional<std::int64_t> TransactionNode::PickId() {
   return std::nullopt;
 }
 
-core::Values TransactionNode::_OnUpdate(const core::Values& args) {
+value::Values TransactionNode::_OnUpdate(const value::Values& args) {
   if (transitionId) return {};
   const double requested = NumberOr(InputAt(args, 1), -1);
   const std::optional<std::int64_t> id = PickId();
@@ -71,14 +71,14 @@ core::Values TransactionNode::_OnUpdate(const core::Values& args) {
   timeout = requested;
   transitionId = id;
   accTime = 0;
-  auto self = std::dynamic_pointer_cast<TransactionWaiter>(shared_from_this());
-  runtime::Current().Get<TransactionCenter>().Request(self, *id, _OnRequestType().value_or(0), timeout,
-                                                      _OnRequestJson());
+  auto self = std::dynamic_pointer_cast<blueprint_events::TransactionWaiter>(shared_from_this());
+  runtime::Current().Get<blueprint_events::TransactionCenter>().Request(
+      self, *id, _OnRequestType().value_or(0), timeout, _OnRequestJson());
   return {};
 }
 
 void TransactionNode::_OnStop() {
-  runtime::Current().Get<TransactionCenter>().Clear(transitionId);
+  runtime::Current().Get<blueprint_events::TransactionCenter>().Clear(transitionId);
   transitionId.reset();
 }
 
@@ -96,7 +96,7 @@ void TransactionNode::_TimeOut() {
 }
 
 bool TransactionNode::_Ready(const std::string& json) {
-  const core::Value record = json.empty() ? core::Value() : core::LoadJsonString(std::string_view(json));
+  const value::Value record = json.empty() ? value::Value() : core::LoadJsonString(std::string_view(json));
   if (record.isAbsent()) {
     outputResults.clear();
     ContinueAlong(3);

@@ -13,13 +13,13 @@
 #include <optional>
 #include <string>
 
-#include "blueprint/events/transaction_center.h"
 #include "blueprint/graph/blue_node.h"
+#include "blueprint_events/transaction_center.h"
 #include "core/helpers/shared_random.h"
 
 namespace glimmora::blueprint {
 
-class TransactionNode : public BlueNode, public TransactionWaiter {
+class TransactionNode : public BlueNode, public blueprint_events::TransactionWaiter {
  public:
   static void DeclareTemplate(BlueNodeClass& cls);
   // The id tried at an attempt (0 to 10): the shared generator re-seeded with the calendar seconds
@@ -29,10 +29,10 @@ class TransactionNode : public BlueNode, public TransactionWaiter {
   // Override points.
   virtual std::optional<std::int64_t> _OnRequestType() { return std::nullopt; }
   virtual std::string _OnRequestJson() { return {}; }
-  virtual core::Values _OnJsonToResult(const core::Value& /*record*/) { return {}; }
-  virtual bool _OnCheckReady(const core::Values& /*outputs*/) { return true; }
+  virtual value::Values _OnJsonToResult(const value::Value& /*record*/) { return {}; }
+  virtual bool _OnCheckReady(const value::Values& /*outputs*/) { return true; }
 
-  core::Values _OnUpdate(const core::Values& args) override;
+  value::Values _OnUpdate(const value::Values& args) override;
   Branch _OnNextBranch() override { return 0; }
   void _OnStop() override;
   void _OnReset() override {}

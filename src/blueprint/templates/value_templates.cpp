@@ -12,37 +12,37 @@
 namespace glimmora::blueprint {
 namespace {
 
-core::TablePtr InstancesOf(const core::Value& component) {
+value::TablePtr InstancesOf(const value::Value& component) {
   auto native = component.asHandleOf<tamrixcore::ScriptComponent>();
   return native && !native->isReleased() ? native->Instances() : nullptr;
 }
 
-std::string TextOf(const core::Value& value) {
+std::string TextOf(const value::Value& value) {
   return value.asString() ? *value.asString() : std::string();
 }
 
 }  // namespace
 
-core::Value ReferencedInstance(const BlueNode& reference) {
-  core::TablePtr instances = InstancesOf(HeldBy(reference, "comp"));
-  return instances ? instances->rawget(HeldBy(reference, "ins")) : core::Value();
+value::Value ReferencedInstance(const BlueNode& reference) {
+  value::TablePtr instances = InstancesOf(HeldBy(reference, "comp"));
+  return instances ? instances->rawget(HeldBy(reference, "ins")) : value::Value();
 }
 
 // ---- the shared part ----
 
 const PinInfoMap& ValueTemplateNode::PinInfos(std::int64_t pinType) const {
-  if (ownTable_ && pinType == defined::PIN_DATA_INPUT) return ownInputs_;
+  if (ownTable_ && pinType == blueprint_defined::PIN_DATA_INPUT) return ownInputs_;
   return BlueNode::PinInfos(pinType);
 }
 
 void ValueTemplateNode::_SetupInstanceInfoTable() {
-  ownInputs_ = cls().Pins(defined::PIN_DATA_INPUT);
+  ownInputs_ = cls().Pins(blueprint_defined::PIN_DATA_INPUT);
   myUnFixComboType = core::Extend(core::types::ScriptTypes().ClassifyType, std::nullopt);
   offered_.clear();
   core::types::SetComboData(myUnFixComboType, {}, {});
   if (auto found = ownInputs_.find(2); found != ownInputs_.end()) {
     auto name = std::make_shared<PinInfo>(*found->second);
-    name->rtti = core::Value(myUnFixComboType);
+    name->rtti = value::Value(myUnFixComboType);
     found->second = name;
   }
   ownTable_ = true;
@@ -50,20 +50,20 @@ void ValueTemplateNode::_SetupInstanceInfoTable() {
 
 void ValueTemplateNode::Offer(std::vector<std::string> names) {
   if (!myUnFixComboType) return;
-  core::Values values;
-  for (const std::string& name : names) values.push_back(core::Value(name));
+  value::Values values;
+  for (const std::string& name : names) values.push_back(value::Value(name));
   core::types::SetComboData(myUnFixComboType, values, values);
   offered_ = std::move(names);
 }
 
 std::string ValueTemplateNode::ChosenName() const {
-  core::TablePtr pin = InputPin(*this, 2);
-  const core::Value literal = pin ? pin->rawget("literal") : core::Value();
-  return literal.isString() ? *literal.asString() : std::string(defined::EMPTY_STRING);
+  value::TablePtr pin = InputPin(*this, 2);
+  const value::Value literal = pin ? pin->rawget("literal") : value::Value();
+  return literal.isString() ? *literal.asString() : std::string(blueprint_defined::EMPTY_STRING);
 }
 
 bool ValueTemplateNode::HasChoice() const {
-  return ChosenName() != defined::EMPTY_STRING;
+  return ChosenName() != blueprint_defined::EMPTY_STRING;
 }
 
 void ValueTemplateNode::_OnDeserializePost() {
@@ -71,23 +71,24 @@ void ValueTemplateNode::_OnDeserializePost() {
   _SetupInstanceInfoTable();
 }
 
-void ValueTemplateNode::_OnCreateWithEditor(const core::Values& args) {
+void ValueTemplateNode::_OnCreateWithEditor(const value::Values& args) {
   if (!IsEditorMode()) return;
   BlueNode::_OnCreateWithEditor(args);
   _SetupInstanceInfoTable();
 }
 
-void ValueTemplateNode::_OnUnLink(const core::TablePtr& pin) {
+void ValueTemplateNode::_OnUnLink(const value::TablePtr& pin) {
   if (!IsEditorMode() || !IsDataInput(pin, 1)) return;
-  if (core::TablePtr links = pin->rawget("links").asTable(); links && links->length() > 0) return;
+  if (value::TablePtr links = pin->rawget("links").asTable(); links && links->length() > 0) return;
   Offer({});
-  if (core::TablePtr name = InputPin(*this, 2)) name->rawset("literal", core::Value(defined::EMPTY_STRING));
+  if (value::TablePtr name = InputPin(*this, 2))
+    name->rawset("literal", value::Value(blueprint_defined::EMPTY_STRING));
 }
 
 // ---- post effects ----
 
 void PostEffectValueTemplate::SetParaEnum(const BlueNodePtr& reference) {
-  if (!reference || !reference->IsNodeType(defined::COMPONENT_CONTENT_NODE)) return;
+  if (!reference || !reference->IsNodeType(blueprint_defined::COMPONENT_CONTENT_NODE)) return;
   auto effect = HeldBy(*reference, "postEffect").asHandleOf<tamrixcore::PostEffectEntity>();
   std::vector<std::string> names;
   if (Exists(HeldBy(*reference, "comp")) && effect && !effect->isReleased())
@@ -100,15 +101,16 @@ bool PostEffectValueTemplate::_OnCompile() {
   compileResult.reset();
   if (!BlueNode::_OnCompile()) return false;
   BlueNodePtr linked = LinkedNodeOf(*this, 1);
-  if (!linked) return FailWith(*this, defined::EHINT::PIN_1_EMPTY);
-  if (!Exists(HeldBy(*linked, "comp"))) return FailWith(*this, defined::EHINT::COMP_LOST);
-  if (!Exists(HeldBy(*linked, "postEffect"))) return FailWith(*this, defined::EHINT::POSTEFFECT_NOT_EXIST);
-  if (!HasChoice()) return FailWith(*this, defined::EHINT::ERROR_PARA);
+  if (!linked) return FailWith(*this, blueprint_defined::EHINT::PIN_1_EMPTY);
+  if (!Exists(HeldBy(*linked, "comp"))) return FailWith(*this, blueprint_defined::EHINT::COMP_LOST);
+  if (!Exists(HeldBy(*linked, "postEffect")))
+    return FailWith(*this, blueprint_defined::EHINT::POSTEFFECT_NOT_EXIST);
+  if (!HasChoice()) return FailWith(*this, blueprint_defined::EHINT::ERROR_PARA);
   return true;
 }
 
-void PostEffectValueTemplate::_OnLink(const core::TablePtr&, const BlueNodePtr& other,
-                                      const core::TablePtr&) {
+void PostEffectValueTemplate::_OnLink(const value::TablePtr&, const BlueNodePtr& other,
+                                      const value::TablePtr&) {
   if (IsEditorMode()) SetParaEnum(other);
 }
 
@@ -118,13 +120,13 @@ void PostEffectValueTemplate::_OnUpdateByEditor() {
   if (BlueNodePtr linked = LinkedNodeOf(*this, 1)) SetParaEnum(linked);
 }
 
-core::Values GetPostEffectValue::_OnUpdate(const core::Values& args) {
+value::Values GetPostEffectValue::_OnUpdate(const value::Values& args) {
   auto effect = InputAt(args, 1).asHandleOf<tamrixcore::PostEffectEntity>();
   if (!effect || effect->isReleased()) return {};
   return {effect->Parameters()->rawget(TextOf(InputAt(args, 2)))};
 }
 
-core::Values SetPostEffectValue::_OnUpdate(const core::Values& args) {
+value::Values SetPostEffectValue::_OnUpdate(const value::Values& args) {
   auto effect = InputAt(args, 1).asHandleOf<tamrixcore::PostEffectEntity>();
   if (effect && !effect->isReleased()) effect->SetParameter(TextOf(InputAt(args, 2)), InputAt(args, 3));
   return {};
@@ -133,8 +135,8 @@ core::Values SetPostEffectValue::_OnUpdate(const core::Values& args) {
 // ---- script instances ----
 
 void ScriptValueTemplate::FillFrom(const BlueNodePtr& reference) {
-  if (!reference || !reference->IsNodeType(defined::COMPONENT_CONTENT_NODE)) return;
-  const core::Value instance = ReferencedInstance(*reference);
+  if (!reference || !reference->IsNodeType(blueprint_defined::COMPONENT_CONTENT_NODE)) return;
+  const value::Value instance = ReferencedInstance(*reference);
   if (instance.isAbsent()) return;
   std::vector<std::string> names;
   for (const core::MemberEntry& member : core::mpairs(instance))
@@ -148,32 +150,33 @@ void ScriptValueTemplate::_OnDeserializePost() {
   FillFrom(LinkedNodeOf(*this, 1));
 }
 
-void ScriptValueTemplate::_OnLink(const core::TablePtr&, const BlueNodePtr& other, const core::TablePtr&) {
+void ScriptValueTemplate::_OnLink(const value::TablePtr&, const BlueNodePtr& other, const value::TablePtr&) {
   if (IsEditorMode()) FillFrom(other);
 }
 
 bool ScriptValueTemplate::CheckInstance(bool reportMissingComponent) {
   BlueNodePtr linked = LinkedNodeOf(*this, 1);
-  if (!linked) return FailWith(*this, defined::EHINT::PIN_1_EMPTY);
-  const core::Value component = HeldBy(*linked, "comp");
-  if (reportMissingComponent && linked->IsNodeType(defined::COMPONENT_CONTENT_NODE) && component.isAbsent())
-    return FailWith(*this, defined::EHINT::NOT_LINK_TO_COMP);
-  if (!Exists(component)) return FailWith(*this, defined::EHINT::COMP_LOST);
-  if (ReferencedInstance(*linked).isAbsent()) return FailWith(*this, defined::EHINT::INS_NOT_EXIST);
+  if (!linked) return FailWith(*this, blueprint_defined::EHINT::PIN_1_EMPTY);
+  const value::Value component = HeldBy(*linked, "comp");
+  if (reportMissingComponent && linked->IsNodeType(blueprint_defined::COMPONENT_CONTENT_NODE) &&
+      component.isAbsent())
+    return FailWith(*this, blueprint_defined::EHINT::NOT_LINK_TO_COMP);
+  if (!Exists(component)) return FailWith(*this, blueprint_defined::EHINT::COMP_LOST);
+  if (ReferencedInstance(*linked).isAbsent()) return FailWith(*this, blueprint_defined::EHINT::INS_NOT_EXIST);
   return true;
 }
 
 bool GetScriptValue::_OnCompile() {
   compileResult.reset();
   if (!BlueNode::_OnCompile()) return false;
-  if (!HasChoice()) return FailWith(*this, defined::EHINT::ERROR_PARA);
+  if (!HasChoice()) return FailWith(*this, blueprint_defined::EHINT::ERROR_PARA);
   return CheckInstance(false);
 }
 
 bool SetScriptValue::_OnCompile() {
   compileResult.reset();
   if (!BlueNode::_OnCompile()) return false;
-  if (!HasChoice()) return FailWith(*this, defined::EHINT::ERROR_PARA);
+  if (!HasChoice()) return FailWith(*this, blueprint_defined::EHINT::ERROR_PARA);
   return CheckInstance(true);
 }
 

@@ -26,10 +26,10 @@ class ValueTemplateNode : public BlueNode {
   std::string ChosenName() const;
 
   void _OnDeserializePost() override;
-  void _OnCreateWithEditor(const core::Values& args) override;
-  void _OnUnLink(const core::TablePtr& pin) override;
+  void _OnCreateWithEditor(const value::Values& args) override;
+  void _OnUnLink(const value::TablePtr& pin) override;
 
-  core::ClassPtr myUnFixComboType;
+  value::ClassPtr myUnFixComboType;
 
  protected:
   void Offer(std::vector<std::string> names);
@@ -45,32 +45,34 @@ class PostEffectValueTemplate : public ValueTemplateNode {
  public:
   // Offers the parameters of the reference node's post effect that pass _IsRightType.
   void SetParaEnum(const BlueNodePtr& reference);
-  virtual bool _IsRightType(const core::Value& /*value*/) const { return true; }
+  virtual bool _IsRightType(const value::Value& /*value*/) const { return true; }
   bool _OnCompile() override;
-  void _OnLink(const core::TablePtr& pin, const BlueNodePtr& other, const core::TablePtr& otherPin) override;
+  void _OnLink(const value::TablePtr& pin, const BlueNodePtr& other,
+               const value::TablePtr& otherPin) override;
   void _OnUpdateByEditor() override;
 };
 
 class GetPostEffectValue : public PostEffectValueTemplate {
  public:
-  core::Values _OnUpdate(const core::Values& args) override;
+  value::Values _OnUpdate(const value::Values& args) override;
 };
 
 class SetPostEffectValue : public PostEffectValueTemplate {
  public:
-  core::Values _OnUpdate(const core::Values& args) override;
+  value::Values _OnUpdate(const value::Values& args) override;
 };
 
 class ScriptValueTemplate : public ValueTemplateNode {
  public:
-  virtual bool _IsRightType(const core::Value& /*name*/, const core::Value& /*value*/,
-                            const core::Value& /*instance*/) const {
+  virtual bool _IsRightType(const value::Value& /*name*/, const value::Value& /*value*/,
+                            const value::Value& /*instance*/) const {
     return true;
   }
   // Offers the members of the reference node's script instance that pass _IsRightType.
   void FillFrom(const BlueNodePtr& reference);
   void _OnDeserializePost() override;
-  void _OnLink(const core::TablePtr& pin, const BlueNodePtr& other, const core::TablePtr& otherPin) override;
+  void _OnLink(const value::TablePtr& pin, const BlueNodePtr& other,
+               const value::TablePtr& otherPin) override;
 
  protected:
   // The compile steps shared by both script templates after the choice and link checks.
@@ -89,6 +91,6 @@ class SetScriptValue : public ScriptValueTemplate {
 
 // The script instance a script-instance reference node names (its component's instance under `ins`),
 // absent when the component or the instance is gone.
-core::Value ReferencedInstance(const BlueNode& reference);
+value::Value ReferencedInstance(const BlueNode& reference);
 
 }  // namespace glimmora::blueprint

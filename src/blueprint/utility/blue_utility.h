@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value/native_object.h"
-#include "core/value/table.h"
-#include "core/value/value.h"
 #include "platform/tamrixcore/metadata.h"
+#include "value/native_object.h"
+#include "value/table.h"
+#include "value/value.h"
 
 namespace glimmora::blueprint::BlueUtility {
 
@@ -22,30 +22,30 @@ inline constexpr std::array<std::string_view, 8> nodeTypeNameList = {
     "Event", "Member", "Static Func", "Comment", "No ExecFunc", "Variable", "Ref_Component", "Ref_Node"};
 // Types whose input literals are not copied when a node is duplicated (they depend on resources):
 // the path type, the directory-file-filter type, the engine's texture and material entity types.
-std::vector<core::Value> notSupportRttiCopyList();
+std::vector<value::Value> notSupportRttiCopyList();
 
 // Pin predicates over pin records and pin infos (their `pinType`).
-bool IsDataPin(const core::Value& pin);
-bool IsExecPin(const core::Value& pin);
-bool IsInputPin(const core::Value& pin);
-bool IsOutputPin(const core::Value& pin);
-bool IsPinSameDirection(const core::Value& a, const core::Value& b);
-bool IsPinSameFlow(const core::Value& a, const core::Value& b);
+bool IsDataPin(const value::Value& pin);
+bool IsExecPin(const value::Value& pin);
+bool IsInputPin(const value::Value& pin);
+bool IsOutputPin(const value::Value& pin);
+bool IsPinSameDirection(const value::Value& a, const value::Value& b);
+bool IsPinSameFlow(const value::Value& a, const value::Value& b);
 // "dat_in", "dat_out", "exe_in", "exe_out", or "n/a".
-std::string PinTypeToString(const core::Value& pinType);
+std::string PinTypeToString(const value::Value& pinType);
 
 // Marker and special-value tests: the value's class is exactly the marker's.
-bool isBlueSelf(const core::Value& value);
-bool isBlueprintSelf(const core::Value& value);
-bool isNone(const core::Value& value);
-bool isNoneNull(const core::Value& value);
+bool isBlueSelf(const value::Value& value);
+bool isBlueprintSelf(const value::Value& value);
+bool isNone(const value::Value& value);
+bool isNoneNull(const value::Value& value);
 
 // An array type answers itself; the any type the any-array type; any other type a new array type.
-core::Value GetArrayRtti(const core::Value& rtti);
-core::Value GetDefaultByRtti(const core::Value& rtti);
-core::Value GenerateLiteral(const core::Value& rtti, const core::Value& defaultValue);
+value::Value GetArrayRtti(const value::Value& rtti);
+value::Value GetDefaultByRtti(const value::Value& rtti);
+value::Value GenerateLiteral(const value::Value& rtti, const value::Value& defaultValue);
 // The display name of the node's nodeType (1 to 8); nothing for other types.
-std::optional<std::string_view> GetNodeTypeName(const core::Value& node);
+std::optional<std::string_view> GetNodeTypeName(const value::Value& node);
 
 // Texture settings of CreateEntity; each absent one takes its default.
 struct TextureSettings {
@@ -54,13 +54,13 @@ struct TextureSettings {
   std::optional<int> mipmapLevel, sWrap, tWrap, magFilter, minFilter;
   // From further arguments in this order: texture type, usage, pixel format, anisotropy, mipmap flag,
   // mipmap level, s-wrap, t-wrap, magnification filter, minification filter.
-  static TextureSettings FromValues(const core::Values& values);
+  static TextureSettings FromValues(const value::Values& values);
 };
 // A texture or render-target entity, created synchronously before it is returned. Extension "refs":
 // a device texture of that name; "fbo": a render target from the file; "hdr": a cube from the cube-map
 // description; anything else a texture from the file (its description, or the settings).
-core::NativePtr CreateEntity(const std::string& path, const std::string& extension,
-                             const TextureSettings& settings = {});
+value::NativePtr CreateEntity(const std::string& path, const std::string& extension,
+                              const TextureSettings& settings = {});
 // "refs" when a device texture has exactly this name.
 std::optional<std::string> GetDevResourceType(std::string_view name);
 // The extension CreateEntity takes for a path: the letters and digits after its last dot, lower-cased
@@ -73,18 +73,18 @@ std::optional<std::string> GetTextureMeta(const std::string& imagePath);
 std::optional<std::string> GetTextureMetaCreated(const std::string& imagePath);
 // The face descriptions of a cube-map source ("hdr"); nothing when it has no usable description.
 std::optional<std::vector<tamrixcore::MetadataPtr>> CreateCubemapMeta(const std::string& path);
-core::Value ReadFileInfo(const std::string& path);
-core::Value GetMetaData(const std::string& path);
-core::Value LoadMetaFile(const std::string& metaPath);
+value::Value ReadFileInfo(const std::string& path);
+value::Value GetMetaData(const std::string& path);
+value::Value LoadMetaFile(const std::string& metaPath);
 // "<prefix><rest>" when the prefix's folder occurs in the path; the path unchanged otherwise.
 std::string ConverToRelativePath(const std::string& absolutePath, std::string_view prefix = "proj:");
 
 // The editor's node catalogue.
-void SetClassifyNode(const core::Value& pinInfos, std::string_view directionKey, const core::Value& entry,
-                     const core::TablePtr& tree);
-void RemoveClassifyNodeInCatalog(const core::Value& nodeClass, const core::TablePtr& tree);
+void SetClassifyNode(const value::Value& pinInfos, std::string_view directionKey, const value::Value& entry,
+                     const value::TablePtr& tree);
+void RemoveClassifyNodeInCatalog(const value::Value& nodeClass, const value::TablePtr& tree);
 
 // The first instance of a script or blueprint component's Instances; nothing when there is none.
-core::Value GetIns(const core::Value& component);
+value::Value GetIns(const value::Value& component);
 
 }  // namespace glimmora::blueprint::BlueUtility

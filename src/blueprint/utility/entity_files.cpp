@@ -4,10 +4,10 @@
 
 #include "blueprint/utility/blue_utility.h"
 #include "core/logging.h"
-#include "core/value/table.h"
 #include "engine/resources/device_resource.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "value/table.h"
 
 namespace glimmora::blueprint::BlueUtility {
 
@@ -15,13 +15,13 @@ namespace tx = tamrixcore;
 
 namespace {
 
-std::optional<int> IntAt(const core::Values& values, std::size_t i) {
+std::optional<int> IntAt(const value::Values& values, std::size_t i) {
   if (i >= values.size()) return std::nullopt;
   std::optional<std::int64_t> v = values[i].asInteger();
   return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
 }
 
-std::optional<bool> BoolAt(const core::Values& values, std::size_t i) {
+std::optional<bool> BoolAt(const value::Values& values, std::size_t i) {
   if (i >= values.size() || values[i].isAbsent()) return std::nullopt;
   return values[i].truthy();
 }
@@ -59,7 +59,7 @@ void DescribeCube(tx::TextureEntity& texture, const std::string& path) {
 }
 
 template <class Entity>
-core::NativePtr Created(const std::shared_ptr<Entity>& entity) {
+value::NativePtr Created(const std::shared_ptr<Entity>& entity) {
   entity->SetJobType(tx::JT_SYNCHRONOUS);
   entity->CreateResource();
   return entity;
@@ -67,7 +67,7 @@ core::NativePtr Created(const std::shared_ptr<Entity>& entity) {
 
 }  // namespace
 
-TextureSettings TextureSettings::FromValues(const core::Values& v) {
+TextureSettings TextureSettings::FromValues(const value::Values& v) {
   TextureSettings s;
   s.textureType = IntAt(v, 0);
   s.usage = IntAt(v, 1);
@@ -82,8 +82,8 @@ TextureSettings TextureSettings::FromValues(const core::Values& v) {
   return s;
 }
 
-core::NativePtr CreateEntity(const std::string& path, const std::string& extension,
-                             const TextureSettings& settings) {
+value::NativePtr CreateEntity(const std::string& path, const std::string& extension,
+                              const TextureSettings& settings) {
   if (extension == "fbo") {
     auto target = std::make_shared<tx::RenderTargetEntity>();
     target->PushMetadata(std::make_shared<tx::RenderTargetFileMetadata>(path));
@@ -100,10 +100,10 @@ core::NativePtr CreateEntity(const std::string& path, const std::string& extensi
 }
 
 std::optional<std::string> GetDevResourceType(std::string_view name) {
-  core::TablePtr names = engine::DeviceResource::GetDeviceResources(&tx::TextureEntity::Type()).asTable();
+  value::TablePtr names = engine::DeviceResource::GetDeviceResources(&tx::TextureEntity::Type()).asTable();
   if (!names) return std::nullopt;
   for (std::int64_t i = 1; i <= names->length(); ++i) {
-    const core::Value known = names->at(i);
+    const value::Value known = names->at(i);
     if (known.isString() && *known.asString() == name) return std::string("refs");
   }
   return std::nullopt;

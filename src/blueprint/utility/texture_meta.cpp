@@ -4,9 +4,9 @@
 #include "blueprint/utility/blue_utility.h"
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
-#include "core/value/text_form.h"
 #include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint::BlueUtility {
 
@@ -41,21 +41,21 @@ std::optional<std::string> MetaPathOf(const std::string& imagePath) {
   return *image + std::string(kMetaSuffix);
 }
 
-core::TablePtr DefaultDescription(const std::string& absoluteImage) {
-  core::TablePtr d = core::Table::Make();
-  d->rawset("Version", core::Int(1));
-  d->rawset("TextureType", core::Int(2));
-  d->rawset("TextureUseage", core::Int(0));
-  d->rawset("PixelFormat", core::Int(-1));
-  d->rawset("IsMipMap", core::Bool(false));
-  d->rawset("MipMapLevel", core::Int(0));
-  d->rawset("MaxAnisotropy", core::Int(1));
-  d->rawset("SWrap", core::Int(1));
-  d->rawset("TWrap", core::Int(1));
-  d->rawset("MagFilter", core::Int(1));
-  d->rawset("MinFilter", core::Int(1));
-  d->rawset("IsKeepSource", core::Bool(false));
-  d->rawset("TexturePath", core::Value(ConverToRelativePath(absoluteImage)));
+value::TablePtr DefaultDescription(const std::string& absoluteImage) {
+  value::TablePtr d = value::Table::Make();
+  d->rawset("Version", value::Int(1));
+  d->rawset("TextureType", value::Int(2));
+  d->rawset("TextureUseage", value::Int(0));
+  d->rawset("PixelFormat", value::Int(-1));
+  d->rawset("IsMipMap", value::Bool(false));
+  d->rawset("MipMapLevel", value::Int(0));
+  d->rawset("MaxAnisotropy", value::Int(1));
+  d->rawset("SWrap", value::Int(1));
+  d->rawset("TWrap", value::Int(1));
+  d->rawset("MagFilter", value::Int(1));
+  d->rawset("MinFilter", value::Int(1));
+  d->rawset("IsKeepSource", value::Bool(false));
+  d->rawset("TexturePath", value::Value(ConverToRelativePath(absoluteImage)));
   return d;
 }
 
@@ -96,7 +96,7 @@ std::optional<std::string> GetTextureMetaCreated(const std::string& imagePath) {
   if (!meta) return std::nullopt;
   if (Files().isFileExist(*meta)) return meta;
   const std::string image = meta->substr(0, meta->size() - kMetaSuffix.size());
-  core::JsonSaveResult saved = core::SaveJsonObject(core::Value(DefaultDescription(image)), *meta);
+  core::JsonSaveResult saved = core::SaveJsonObject(value::Value(DefaultDescription(image)), *meta);
   if (!saved) {
     core::ERROR("cannot write the texture description " + *meta + ": " + saved.error);
     return std::nullopt;
@@ -104,11 +104,11 @@ std::optional<std::string> GetTextureMetaCreated(const std::string& imagePath) {
   return meta;
 }
 
-core::Value ReadFileInfo(const std::string& path) {
+value::Value ReadFileInfo(const std::string& path) {
   return core::LaodJsonFile(path);
 }
 
-core::Value LoadMetaFile(const std::string& metaPath) {
+value::Value LoadMetaFile(const std::string& metaPath) {
   if (!Files().isFileExist(metaPath)) {
     core::ERROR("LoadMetaFile " + metaPath + " not exists");
     return {};
@@ -116,21 +116,21 @@ core::Value LoadMetaFile(const std::string& metaPath) {
   return ReadFileInfo(metaPath);
 }
 
-core::Value GetMetaData(const std::string& path) {
+value::Value GetMetaData(const std::string& path) {
   std::optional<std::string> meta = MetaPathOf(path);
-  return meta ? LoadMetaFile(*meta) : core::Value();
+  return meta ? LoadMetaFile(*meta) : value::Value();
 }
 
 std::optional<std::vector<tx::MetadataPtr>> CreateCubemapMeta(const std::string& path) {
-  core::TablePtr description = GetMetaData(path).asTable();
+  value::TablePtr description = GetMetaData(path).asTable();
   if (!description) return std::nullopt;
-  const core::Value fileType = description->get("fileType");
+  const value::Value fileType = description->get("fileType");
   if (!fileType.isString() || *fileType.asString() != "CubemapSource") return std::nullopt;
-  const std::string folder = core::ToText(description->get("targetPath"));
-  const core::Value convolve = description->get("convolveType");
+  const std::string folder = value::ToText(description->get("targetPath"));
+  const value::Value convolve = description->get("convolveType");
   if (convolve.asInteger() == 0) return OneImagePerFace(folder);
   if (convolve.asInteger() == 1) return SevenLevelsPerFace(folder);
-  core::ERROR("unsupported convolveType: " + core::ToText(convolve));
+  core::ERROR("unsupported convolveType: " + value::ToText(convolve));
   return std::nullopt;
 }
 

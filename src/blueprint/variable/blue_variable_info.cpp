@@ -1,9 +1,9 @@
 #include "blueprint/variable/blue_variable_info.h"
 
 #include "blueprint/core/registered_class.h"
-#include "blueprint/defined/bluedefined.h"
+#include "blueprint_defined/bluedefined.h"
 #include "core/members/member_register.h"
-#include "core/value/text_form.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -20,101 +20,101 @@ constexpr std::string_view kStored[] = {"name",
                                         "is_array_override"};
 
 template <class Method>
-void Def(const core::ClassPtr& cls, std::string_view name, Method method) {
-  cls->def(name, [method](const core::Values& args) -> core::Values {
-    auto self = std::dynamic_pointer_cast<BlueVariableInfo>(core::Arg(args, 0).asTable());
+void Def(const value::ClassPtr& cls, std::string_view name, Method method) {
+  cls->def(name, [method](const value::Values& args) -> value::Values {
+    auto self = std::dynamic_pointer_cast<BlueVariableInfo>(value::Arg(args, 0).asTable());
     if (!self) return {};
     return {method(*self)};
   });
 }
 
-void DefOperations(const core::ClassPtr& cls) {
-  Def(cls, "GetName", [](BlueVariableInfo& v) { return core::Value(v.GetName()); });
-  Def(cls, "GetDisplayName", [](BlueVariableInfo& v) { return core::Value(v.GetDisplayName()); });
+void DefOperations(const value::ClassPtr& cls) {
+  Def(cls, "GetName", [](BlueVariableInfo& v) { return value::Value(v.GetName()); });
+  Def(cls, "GetDisplayName", [](BlueVariableInfo& v) { return value::Value(v.GetDisplayName()); });
   Def(cls, "GetRtti", [](BlueVariableInfo& v) { return v.GetRtti(); });
   Def(cls, "GetBaseRtti", [](BlueVariableInfo& v) { return v.GetBaseRtti(); });
   Def(cls, "GetBaseRttiName", [](BlueVariableInfo& v) { return v.GetBaseRttiName(); });
-  Def(cls, "IsArray", [](BlueVariableInfo& v) { return core::Bool(v.IsArray()); });
-  Def(cls, "IsPrivate", [](BlueVariableInfo& v) { return core::Bool(v.IsPrivate()); });
+  Def(cls, "IsArray", [](BlueVariableInfo& v) { return value::Bool(v.IsArray()); });
+  Def(cls, "IsPrivate", [](BlueVariableInfo& v) { return value::Bool(v.IsPrivate()); });
   Def(cls, "GetDefault", [](BlueVariableInfo& v) { return v.GetDefault(); });
-  Def(cls, "GetSpecData", [](BlueVariableInfo& v) { return core::Value(v.GetSpecData()); });
+  Def(cls, "GetSpecData", [](BlueVariableInfo& v) { return value::Value(v.GetSpecData()); });
   Def(cls, "EditorCreate", [](BlueVariableInfo& v) {
     v.EditorCreate();
-    return core::Value();
+    return value::Value();
   });
   Def(cls, "_OnDeserialize", [](BlueVariableInfo& v) {
     v._OnDeserialize();
-    return core::Value();
+    return value::Value();
   });
   Def(cls, "_OnDeserializePost", [](BlueVariableInfo& v) {
     v._OnDeserializePost();
-    return core::Value();
+    return value::Value();
   });
 }
 
-std::string TextOf(const core::Value& value, std::string_view fallback) {
+std::string TextOf(const value::Value& value, std::string_view fallback) {
   const std::string* text = value.asString();
   return text ? *text : std::string(fallback);
 }
 
 }  // namespace
 
-core::ClassPtr BlueVariableInfo::Class() {
+value::ClassPtr BlueVariableInfo::Class() {
   return RegisteredOr("BlueVariableInfo", [] {
-    core::ClassPtr cls = core::DefineClass<BlueVariableInfo>(
+    value::ClassPtr cls = core::DefineClass<BlueVariableInfo>(
         core::ObjectClass(), "BlueVariableInfo",
-        [](BlueVariableInfo& self, const core::Values& args) { self.Init(args); });
+        [](BlueVariableInfo& self, const value::Values& args) { self.Init(args); });
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
     DefOperations(cls);
     return cls;
   });
 }
 
-std::shared_ptr<BlueVariableInfo> BlueVariableInfo::Make(const core::Values& args) {
+std::shared_ptr<BlueVariableInfo> BlueVariableInfo::Make(const value::Values& args) {
   auto made = core::ConstructAs<BlueVariableInfo>(Class(), args);
   return made && made->supported_ ? made : nullptr;
 }
 
-void BlueVariableInfo::Init(const core::Values& args) {
-  if (core::TablePtr owner = core::Arg(args, 0).asTable()) owner_ = owner;
-  baseRttiName_ = core::Arg(args, 1);
-  isArray_ = core::Arg(args, 2).truthy();
-  name_ = TextOf(core::Arg(args, 3), "n/a");
-  isPrivate_ = core::Arg(args, 4).isAbsent() || core::Arg(args, 4).truthy();
+void BlueVariableInfo::Init(const value::Values& args) {
+  if (value::TablePtr owner = value::Arg(args, 0).asTable()) owner_ = owner;
+  baseRttiName_ = value::Arg(args, 1);
+  isArray_ = value::Arg(args, 2).truthy();
+  name_ = TextOf(value::Arg(args, 3), "n/a");
+  isPrivate_ = value::Arg(args, 4).isAbsent() || value::Arg(args, 4).truthy();
   // Arguments 5 to 7 (constant flag, final flag, tip) are accepted and not kept.
-  varName_ = TextOf(core::Arg(args, 8), name_);
+  varName_ = TextOf(value::Arg(args, 8), name_);
   supported_ = _RedefineDefault();
 }
 
-const core::Value& BlueVariableInfo::GetDefault() const {
+const value::Value& BlueVariableInfo::GetDefault() const {
   return defaultOverride_.isAbsent() ? defaultValue_ : defaultOverride_;
 }
 
-core::TablePtr BlueVariableInfo::GetSpecData() const {
-  core::TablePtr spec = core::Table::Make();
-  spec->rawset(defined::RefVarName, core::Value(name_));
+value::TablePtr BlueVariableInfo::GetSpecData() const {
+  value::TablePtr spec = value::Table::Make();
+  spec->rawset(blueprint_defined::RefVarName, value::Value(name_));
   return spec;
 }
 
-core::Value BlueVariableInfo::CopyOfList(const core::Value& value) {
-  core::TablePtr list = value.asTable();
+value::Value BlueVariableInfo::CopyOfList(const value::Value& value) {
+  value::TablePtr list = value.asTable();
   if (!list || list->classLink()) return value;
-  core::TablePtr copy = core::Table::Make();
+  value::TablePtr copy = value::Table::Make();
   for (std::int64_t i = 1; i <= list->length(); ++i) copy->push(list->rawget(i));
-  return core::Value(copy);
+  return value::Value(copy);
 }
 
-bool BlueVariableInfo::GetBound(std::string_view name, core::Value& out) const {
+bool BlueVariableInfo::GetBound(std::string_view name, value::Value& out) const {
   if (name == "name")
-    out = core::Value(name_);
+    out = value::Value(name_);
   else if (name == "var_name")
-    out = core::Value(varName_);
+    out = value::Value(varName_);
   else if (name == "base_rtti_name")
     out = baseRttiName_;
   else if (name == "is_array")
-    out = core::Bool(isArray_);
+    out = value::Bool(isArray_);
   else if (name == "is_private")
-    out = core::Bool(isPrivate_);
+    out = value::Bool(isPrivate_);
   else if (name == "default_value")
     out = CopyOfList(defaultValue_);
   else if (name == "default_value_override")
@@ -128,7 +128,7 @@ bool BlueVariableInfo::GetBound(std::string_view name, core::Value& out) const {
   return true;
 }
 
-bool BlueVariableInfo::SetBound(std::string_view name, const core::Value& value) {
+bool BlueVariableInfo::SetBound(std::string_view name, const value::Value& value) {
   if (name == "name")
     SetName(TextOf(value, "n/a"));
   else if (name == "var_name")

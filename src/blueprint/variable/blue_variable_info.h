@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "core/object_model.h"
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::blueprint {
 
@@ -35,51 +35,51 @@ class VariableObserver {
   virtual ~VariableObserver() = default;
   // `property` is one of defined::VarProp.
   virtual void onPropertyChange(BlueVariableInfo& variable, std::int64_t property,
-                                const core::Value& oldValue, const core::Value& newValue) = 0;
+                                const value::Value& oldValue, const value::Value& newValue) = 0;
 };
 
-class BlueVariableInfo : public core::Object {
+class BlueVariableInfo : public value::Object {
  public:
   // The class record, registered as "BlueVariableInfo" once per type registry.
-  static core::ClassPtr Class();
+  static value::ClassPtr Class();
   // (owning graph, element type name, array flag, id, private flag, constant flag, final flag, tip,
   // display name); none when the element type cannot be a variable's.
-  static std::shared_ptr<BlueVariableInfo> Make(const core::Values& args);
+  static std::shared_ptr<BlueVariableInfo> Make(const value::Values& args);
 
   void EditorCreate() { setUp_ = true; }
   bool IsSetUp() const { return setUp_; }
   const std::string& GetName() const { return name_; }
   const std::string& GetDisplayName() const { return varName_; }
-  const core::Value& GetRtti() const { return rtti_; }
-  const core::Value& GetBaseRtti() const { return baseRtti_; }
-  const core::Value& GetBaseRttiName() const { return baseRttiName_; }
+  const value::Value& GetRtti() const { return rtti_; }
+  const value::Value& GetBaseRtti() const { return baseRtti_; }
+  const value::Value& GetBaseRttiName() const { return baseRttiName_; }
   bool IsArray() const { return isArray_; }
   bool IsPrivate() const { return isPrivate_; }
   // The override when there is one, else the default.
-  const core::Value& GetDefault() const;
-  core::TablePtr GetSpecData() const;
+  const value::Value& GetDefault() const;
+  value::TablePtr GetSpecData() const;
   // The member descriptor of the defaults (references, arrays, value types).
-  const core::Value& DefaultTypeInfo() const { return defaultTypeInfo_; }
-  core::TablePtr GetOwner() const { return owner_.lock(); }
+  const value::Value& DefaultTypeInfo() const { return defaultTypeInfo_; }
+  value::TablePtr GetOwner() const { return owner_.lock(); }
   bool IsOnPrefabInstance() const { return onPrefab_; }
 
   void Subscribe(const std::shared_ptr<VariableObserver>& observer) {
     observers_.emplace_back(std::in_place_index<0>, observer);
   }
-  void Subscribe(const core::Value& observer) { observers_.emplace_back(std::in_place_index<1>, observer); }
+  void Subscribe(const value::Value& observer) { observers_.emplace_back(std::in_place_index<1>, observer); }
 
   // Setters of the stored members (the property panel and the bundle reader).
   void SetName(const std::string& id);
   void SetDisplayName(std::string displayName);
-  void SetBaseRttiName(const core::Value& typeName);
+  void SetBaseRttiName(const value::Value& typeName);
   void SetIsArray(bool flag);
-  void SetDefault(const core::Value& value) { defaultValue_ = CopyOfList(value); }
+  void SetDefault(const value::Value& value) { defaultValue_ = CopyOfList(value); }
   // An array's override takes lists only (an absent list changes nothing).
-  void SetDefaultOverride(const core::Value& value);
+  void SetDefaultOverride(const value::Value& value);
 
   // Array elements: an empty wrapper typed for the element, and one holding the element's default.
-  core::TablePtr _CreateEmptyItem() const;
-  core::TablePtr _CreateDefaultItem() const;
+  value::TablePtr _CreateEmptyItem() const;
+  value::TablePtr _CreateDefaultItem() const;
   // Load steps: after the stored members (set up, display name, element descriptors), and at wake.
   void _OnDeserialize();
   void _OnDeserializePost();
@@ -91,31 +91,31 @@ class BlueVariableInfo : public core::Object {
   // The default's type for the current element type and array flag, the defaults' descriptors.
   bool _RedefineDefault();
 
-  void Init(const core::Values& args);
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  void Init(const value::Values& args);
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  private:
-  using Observer = std::variant<std::weak_ptr<VariableObserver>, core::Value>;
-  static core::Value CopyOfList(const core::Value& value);
+  using Observer = std::variant<std::weak_ptr<VariableObserver>, value::Value>;
+  static value::Value CopyOfList(const value::Value& value);
   std::string_view Prefix() const;
   bool DisplayNameTaken(const std::string& displayName) const;
-  void _NotifyChange(std::int64_t property, const core::Value& oldValue, const core::Value& newValue);
-  void Notify(const Observer& observer, std::int64_t property, const core::Value& oldValue,
-              const core::Value& newValue);
-  core::Value MakeDefaultTypeInfo();
+  void _NotifyChange(std::int64_t property, const value::Value& oldValue, const value::Value& newValue);
+  void Notify(const Observer& observer, std::int64_t property, const value::Value& oldValue,
+              const value::Value& newValue);
+  value::Value MakeDefaultTypeInfo();
   void InstallTypeInfos();
-  void TypeItems(const core::Value& list) const;
+  void TypeItems(const value::Value& list) const;
   void ResetOverride();
   bool OverrideIsStale() const;
   bool PrefabEditorOpen() const;
 
-  std::weak_ptr<core::Table> owner_;
+  std::weak_ptr<value::Table> owner_;
   std::string name_ = "n/a", varName_ = "n/a";
-  core::Value baseRttiName_;
+  value::Value baseRttiName_;
   bool isArray_ = false, isPrivate_ = true;
-  core::Value defaultValue_, defaultOverride_, baseRttiNameOverride_, isArrayOverride_;
-  core::Value baseRtti_, rtti_, defaultTypeInfo_;
+  value::Value defaultValue_, defaultOverride_, baseRttiNameOverride_, isArrayOverride_;
+  value::Value baseRtti_, rtti_, defaultTypeInfo_;
   bool setUp_ = false, onPrefab_ = false, supported_ = true;
   std::vector<Observer> observers_;
 };

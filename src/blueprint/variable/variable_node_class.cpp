@@ -7,44 +7,44 @@
 #include "blueprint/variable/variable_nodes.h"
 #include "core/logging.h"
 #include "core/types/script_types.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-std::string IdOf(const core::TablePtr& specData) {
-  const core::Value id = specData ? specData->rawget(defined::RefVarName) : core::Value();
-  return id.isAbsent() ? std::string() : core::ToText(id);
+std::string IdOf(const value::TablePtr& specData) {
+  const value::Value id = specData ? specData->rawget(blueprint_defined::RefVarName) : value::Value();
+  return id.isAbsent() ? std::string() : value::ToText(id);
 }
 
 // The base of the specialised node classes: "BlueNode" with the stored template path and spec data.
-core::ClassPtr SpecialisedNodeBase() {
+value::ClassPtr SpecialisedNodeBase() {
   static const char key = 0;
-  return runtime::Current().Local<core::ClassPtr>(&key, [] {
-    core::ClassPtr base = core::Extend(BlueNodeClass::BaseRecord(), std::nullopt);
-    DeclareStoredMembers(base, {defined::BaseClass, defined::SpecData});
+  return runtime::Current().Local<value::ClassPtr>(&key, [] {
+    value::ClassPtr base = core::Extend(BlueNodeClass::BaseRecord(), std::nullopt);
+    DeclareStoredMembers(base, {blueprint_defined::BaseClass, blueprint_defined::SpecData});
     return base;
   });
 }
 
 }  // namespace
 
-core::Value VariableInputDefault(const BlueVariableInfo& variable) {
-  if (variable.IsArray()) return core::Value(core::Table::Make());
+value::Value VariableInputDefault(const BlueVariableInfo& variable) {
+  if (variable.IsArray()) return value::Value(value::Table::Make());
   return BlueUtility::GenerateLiteral(variable.GetRtti(), variable.GetDefault());
 }
 
-VariableNodeClass::VariableNodeClass(core::ClassPtr record, bool isSet,
-                                     const std::shared_ptr<BluePrint>& graph, core::TablePtr specData)
+VariableNodeClass::VariableNodeClass(value::ClassPtr record, bool isSet,
+                                     const std::shared_ptr<BluePrint>& graph, value::TablePtr specData)
     : BlueNodeClass(std::move(record)),
       isSet_(isSet),
       graph_(graph),
       specData_(std::move(specData)),
       id_(IdOf(specData_)),
       slotKey_(id_) {
-  nodeType = defined::VARIABLE_NODE;
+  nodeType = blueprint_defined::VARIABLE_NODE;
   nodeName = (isSet_ ? "Set " : "Get ") + id_;
 }
 
@@ -55,7 +55,7 @@ BlueVariableInfoPtr VariableNodeClass::Variable() const {
 
 void VariableNodeClass::_GenerateDataPin(const BlueVariableInfo& variable) {
   if (IsEditorMode())
-    core::LOG("[_GenerateDataPin] " + id_ + ":" + core::ToText(variable.GetBaseRttiName()) + "," +
+    core::LOG("[_GenerateDataPin] " + id_ + ":" + value::ToText(variable.GetBaseRttiName()) + "," +
               (variable.IsArray() ? "true" : "false"));
   const std::string& shown = variable.GetDisplayName();
   nodeName = (isSet_ ? "Set " : "Get ") + shown;
@@ -70,25 +70,26 @@ void VariableNodeClass::_GenerateDataPin(const BlueVariableInfo& variable) {
 }
 
 void VariableNodeClass::_OnClassDeserializePost() {
-  if (!Pins(isSet_ ? defined::PIN_DATA_INPUT : defined::PIN_DATA_OUTPUT).empty()) return;
+  if (!Pins(isSet_ ? blueprint_defined::PIN_DATA_INPUT : blueprint_defined::PIN_DATA_OUTPUT).empty()) return;
   if (BlueVariableInfoPtr variable = Variable()) _GenerateDataPin(*variable);
 }
 
 void VariableNodeClass::onPropertyChange(BlueVariableInfo& variable, std::int64_t property,
-                                         const core::Value& /*oldValue*/, const core::Value& newValue) {
-  if (property == defined::VarProp::Name) {
-    nodeName = (isSet_ ? "Set " : "Get ") + core::ToText(newValue);
-    core::WARNING("[onPropertyChange] displayName " + core::ToText(newValue));
-  } else if (property != defined::VarProp::BaseType && property != defined::VarProp::IsArray) {
-    throw core::Error("assertion failed! [onPropertyChange] missing property change ");
+                                         const value::Value& /*oldValue*/, const value::Value& newValue) {
+  if (property == blueprint_defined::VarProp::Name) {
+    nodeName = (isSet_ ? "Set " : "Get ") + value::ToText(newValue);
+    core::WARNING("[onPropertyChange] displayName " + value::ToText(newValue));
+  } else if (property != blueprint_defined::VarProp::BaseType &&
+             property != blueprint_defined::VarProp::IsArray) {
+    throw value::Error("assertion failed! [onPropertyChange] missing property change ");
   }
   _GenerateDataPin(variable);
-  if (!isSet_ || property == defined::VarProp::Name) return;
+  if (!isSet_ || property == blueprint_defined::VarProp::Name) return;
   for (const BlueNodePtr& node : Nodes()) {
     core::WARNING("[onPropertyChange] node " + std::to_string(node->uid) + " change literal");
-    core::TablePtr pin = node->inputs ? node->inputs->rawget(1).asTable() : nullptr;
+    value::TablePtr pin = node->inputs ? node->inputs->rawget(1).asTable() : nullptr;
     if (!pin) continue;
-    pin->rawset("literal", variable.IsArray() ? core::Value(core::Table::Make())
+    pin->rawset("literal", variable.IsArray() ? value::Value(value::Table::Make())
                                               : BlueUtility::GetDefaultByRtti(variable.GetRtti()));
   }
 }
@@ -108,21 +109,21 @@ void VariableNodeClass::_OnNodeMade(const BlueNodePtr& node) const {
 
 VariableNodeClassPtr ExtendVariableTemplate(std::string_view templatePath,
                                             const std::shared_ptr<BluePrint>& graph,
-                                            const core::TablePtr& specData) {
+                                            const value::TablePtr& specData) {
   const bool isSet = templatePath == kSetVariableTemplate;
   if (!isSet && templatePath != kGetVariableTemplate) {
     core::ERROR("[extend] not a variable template " + std::string(templatePath));
     return nullptr;
   }
-  if (!specData || specData->rawget(defined::RefVarName).isAbsent())
-    throw core::Error(isSet ? "assertion failed! [SetVariableTemplate] RefVarName nil "
-                            : "assertion failed! [GetVariableTemplate] refVarName nil ");
-  core::ClassPtr record = isSet ? core::DefineClass<SetVariableNode>(SpecialisedNodeBase(), std::nullopt)
-                                : core::DefineClass<GetVariableNode>(SpecialisedNodeBase(), std::nullopt);
+  if (!specData || specData->rawget(blueprint_defined::RefVarName).isAbsent())
+    throw value::Error(isSet ? "assertion failed! [SetVariableTemplate] RefVarName nil "
+                             : "assertion failed! [GetVariableTemplate] refVarName nil ");
+  value::ClassPtr record = isSet ? core::DefineClass<SetVariableNode>(SpecialisedNodeBase(), std::nullopt)
+                                 : core::DefineClass<GetVariableNode>(SpecialisedNodeBase(), std::nullopt);
   // A node's luaPath holds this record: bundles store it as a "BlueNode" record naming its template
   // and spec data, from which the reader finds the class again.
-  record->rawset(defined::BaseClass, core::Value(templatePath));
-  record->rawset(defined::SpecData, core::Value(specData));
+  record->rawset(blueprint_defined::BaseClass, value::Value(templatePath));
+  record->rawset(blueprint_defined::SpecData, value::Value(specData));
   auto cls = std::make_shared<VariableNodeClass>(record, isSet, graph, specData);
   if (BlueVariableInfoPtr variable = cls->Variable())
     cls->_GenerateDataPin(*variable);

@@ -9,14 +9,14 @@ namespace {
 
 // Each link of the node's pin: the node and the pin info at its other end.
 template <class Visit>
-bool EveryLink(const BlueNode& node, const core::TablePtr& list, Visit visit) {
+bool EveryLink(const BlueNode& node, const value::TablePtr& list, Visit visit) {
   std::shared_ptr<BluePrint> graph = node.GetGraph();
-  core::TablePtr pin = list ? list->rawget(1).asTable() : nullptr;
-  core::TablePtr links = pin ? pin->rawget("links").asTable() : nullptr;
+  value::TablePtr pin = list ? list->rawget(1).asTable() : nullptr;
+  value::TablePtr links = pin ? pin->rawget("links").asTable() : nullptr;
   for (std::int64_t i = 1; graph && links && i <= links->length(); ++i) {
-    core::TablePtr end = links->rawget(i).asTable();
+    value::TablePtr end = links->rawget(i).asTable();
     BlueNodePtr other = end ? graph->NodeOf(IntField(*end, "nodeUid")) : nullptr;
-    core::TablePtr otherPin = other ? graph->GetPinById(IntField(*end, "pinUid")) : nullptr;
+    value::TablePtr otherPin = other ? graph->GetPinById(IntField(*end, "pinUid")) : nullptr;
     const PinInfo* info = otherPin ? other->FindPinInfo(*otherPin) : nullptr;
     if (info && !visit(*other, *info)) return false;
   }
@@ -30,12 +30,12 @@ std::string Mismatch(const char* side, const BlueNode& other, const PinInfo& inf
 
 }  // namespace
 
-core::Value VariableTemplateNode::Slot() const {
+value::Value VariableTemplateNode::Slot() const {
   std::shared_ptr<BluePrint> graph = GetGraph();
-  return graph ? graph->rawget(VariableClass().SlotKey()) : core::Value();
+  return graph ? graph->rawget(VariableClass().SlotKey()) : value::Value();
 }
 
-core::Value VariableTemplateNode::GetOutputByIndex(std::int64_t /*index*/) const {
+value::Value VariableTemplateNode::GetOutputByIndex(std::int64_t /*index*/) const {
   return Slot();
 }
 
@@ -46,7 +46,7 @@ bool VariableTemplateNode::IsVarArrayEd() const {
 
 bool VariableTemplateNode::CheckInputSide() {
   if (!VariableClass().IsSet()) return true;
-  const core::Value rtti = VariableClass().Variable()->GetRtti();
+  const value::Value rtti = VariableClass().Variable()->GetRtti();
   return EveryLink(*this, inputs, [&](const BlueNode& other, const PinInfo& info) {
     if (PinIsTypeOrDriverType(info.rtti, rtti)) return true;
     compileResult = Mismatch("input", other, info);
@@ -77,31 +77,31 @@ bool VariableTemplateNode::CheckPinTypes() {
 
 bool VariableTemplateNode::_OnCompile() {
   if (!VariableClass().Variable()) return CheckPinTypes();  // a node without its variable never runs
-  return !defined::STRICT_MODE || CheckPinTypes();
+  return !blueprint_defined::STRICT_MODE || CheckPinTypes();
 }
 
 void VariableTemplateNode::_OnDeserialize() {
-  luaPath = core::Value(cls().record());
+  luaPath = value::Value(cls().record());
 }
 
 BlueNodePtr VariableTemplateNode::_OnDuplicate() {
   BlueNodePtr copy = cls().New(GetGraph());
-  copy->luaPath = core::Value(cls().record());
+  copy->luaPath = value::Value(cls().record());
   copy->EditorCreate();
   return copy;
 }
 
-bool VariableTemplateNode::GetBound(std::string_view name, core::Value& out) const {
+bool VariableTemplateNode::GetBound(std::string_view name, value::Value& out) const {
   if (name == "SpecData")
-    out = core::Value(VariableClass().GetSpecData());
+    out = value::Value(VariableClass().GetSpecData());
   else if (name == "BaseClass")
-    out = core::Value(VariableClass().GetTemplateClass());
+    out = value::Value(VariableClass().GetTemplateClass());
   else
     return BlueNode::GetBound(name, out);
   return true;
 }
 
-bool VariableTemplateNode::SetBound(std::string_view name, const core::Value& value) {
+bool VariableTemplateNode::SetBound(std::string_view name, const value::Value& value) {
   // The stored spec data and template path are the class's: a load reads them and drops them here.
   return name == "SpecData" || name == "BaseClass" || BlueNode::SetBound(name, value);
 }
@@ -111,7 +111,7 @@ BlueNode::Branch GetVariableNode::Update(std::optional<std::int64_t> /*execIdx*/
   return std::nullopt;
 }
 
-core::Values SetVariableNode::_OnUpdate(const core::Values& args) {
+value::Values SetVariableNode::_OnUpdate(const value::Values& args) {
   std::shared_ptr<BluePrint> graph = GetGraph();
   if (!graph) return {};
   graph->rawset(VariableClass().SlotKey(), InputAt(args, 1));

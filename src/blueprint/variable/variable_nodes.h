@@ -21,13 +21,13 @@ inline constexpr std::string_view kSetVariableTemplate = "bluecore.variable.setv
 
 class VariableNodeClass : public BlueNodeClass, public VariableObserver {
  public:
-  VariableNodeClass(core::ClassPtr record, bool isSet, const std::shared_ptr<BluePrint>& graph,
-                    core::TablePtr specData);
+  VariableNodeClass(value::ClassPtr record, bool isSet, const std::shared_ptr<BluePrint>& graph,
+                    value::TablePtr specData);
 
   bool IsSet() const { return isSet_; }
   const std::string& VariableId() const { return id_; }
-  const core::Value& SlotKey() const { return slotKey_; }
-  const core::TablePtr& GetSpecData() const { return specData_; }
+  const value::Value& SlotKey() const { return slotKey_; }
+  const value::TablePtr& GetSpecData() const { return specData_; }
   std::string_view GetTemplateClass() const { return isSet_ ? kSetVariableTemplate : kGetVariableTemplate; }
   std::shared_ptr<BluePrint> Graph() const { return graph_.lock(); }
   // The variable of the id in the graph (none while a load has not read it yet).
@@ -37,8 +37,8 @@ class VariableNodeClass : public BlueNodeClass, public VariableObserver {
   void _GenerateDataPin(const BlueVariableInfo& variable);
   // After a load: a class still without its data pins takes them from its variable.
   void _OnClassDeserializePost();
-  void onPropertyChange(BlueVariableInfo& variable, std::int64_t property, const core::Value& oldValue,
-                        const core::Value& newValue) override;
+  void onPropertyChange(BlueVariableInfo& variable, std::int64_t property, const value::Value& oldValue,
+                        const value::Value& newValue) override;
   // The live nodes of a set class.
   std::vector<BlueNodePtr> Nodes() const;
   void _OnNodeMade(const BlueNodePtr& node) const override;
@@ -46,21 +46,21 @@ class VariableNodeClass : public BlueNodeClass, public VariableObserver {
  private:
   bool isSet_;
   std::weak_ptr<BluePrint> graph_;
-  core::TablePtr specData_;
+  value::TablePtr specData_;
   std::string id_;
-  core::Value slotKey_;
+  value::Value slotKey_;
   mutable std::vector<std::weak_ptr<BlueNode>> nodes_;
 };
 using VariableNodeClassPtr = std::shared_ptr<VariableNodeClass>;
 
 // The specialised class of a template path for a graph and spec data; none (logged) for another path.
-// An absent id in the spec data is an assertion failure (core::Error).
+// An absent id in the spec data is an assertion failure (value::Error).
 VariableNodeClassPtr ExtendVariableTemplate(std::string_view templatePath,
                                             const std::shared_ptr<BluePrint>& graph,
-                                            const core::TablePtr& specData);
+                                            const value::TablePtr& specData);
 
 // A set node's input default: an empty list for an array, else the literal of the variable's default.
-core::Value VariableInputDefault(const BlueVariableInfo& variable);
+value::Value VariableInputDefault(const BlueVariableInfo& variable);
 
 // What the get and set nodes share: the slot, the compile check and the stored members.
 class VariableTemplateNode : public BlueNode {
@@ -76,13 +76,13 @@ class VariableTemplateNode : public BlueNode {
   void _OnDeserialize() override;
   void _OnUpdateByEditor() override { CheckPinTypes(); }
   BlueNodePtr _OnDuplicate() override;
-  core::Value GetOutputByIndex(std::int64_t index) const override;
+  value::Value GetOutputByIndex(std::int64_t index) const override;
 
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
-  core::Value Slot() const;
+  value::Value Slot() const;
   bool CheckInputSide();
   bool CheckOutputSide();
 };
@@ -94,7 +94,7 @@ class GetVariableNode : public VariableTemplateNode {
 
 class SetVariableNode : public VariableTemplateNode {
  public:
-  core::Values _OnUpdate(const core::Values& args) override;
+  value::Values _OnUpdate(const value::Values& args) override;
 };
 
 }  // namespace glimmora::blueprint

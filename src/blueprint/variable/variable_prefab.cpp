@@ -1,8 +1,8 @@
 // BlueVariableInfo on prefab instances (editor only): the override of the default and its upkeep.
 #include "blueprint/core/blue_rtti.h"
 #include "blueprint/core/editor_mode.h"
-#include "blueprint/defined/bluedefined.h"
 #include "blueprint/variable/blue_variable_info.h"
+#include "blueprint_defined/bluedefined.h"
 #include "core/logging.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
@@ -10,20 +10,20 @@
 namespace glimmora::blueprint {
 namespace {
 
-bool IsFunctionGraph(const core::TablePtr& owner) {
-  const core::Value typeName = owner ? owner->get("__name") : core::Value();
+bool IsFunctionGraph(const value::TablePtr& owner) {
+  const value::Value typeName = owner ? owner->get("__name") : value::Value();
   return typeName.asString() && *typeName.asString() == "BlueFunction";
 }
 
 // The graph is a blueprint whose host scene node lies in a prefab instance.
-bool HostIsPrefabInstance(const core::TablePtr& owner) {
+bool HostIsPrefabInstance(const value::TablePtr& owner) {
   if (!owner || IsFunctionGraph(owner)) return false;
-  auto host = owner->rawget(defined::THIS).asHandleOf<tamrixcore::Node>();
+  auto host = owner->rawget(blueprint_defined::THIS).asHandleOf<tamrixcore::Node>();
   return host && !host->GetHostPrefabPath().empty();
 }
 
-bool IsEmptyItem(const core::Value& item) {
-  const core::Value value = item.isTable() ? item.asTable()->get("value") : item;
+bool IsEmptyItem(const value::Value& item) {
+  const value::Value value = item.isTable() ? item.asTable()->get("value") : item;
   return value.isAbsent() || value.isNil();
 }
 
@@ -32,33 +32,33 @@ bool IsEmptyItem(const core::Value& item) {
 void BlueVariableInfo::ResetOverride() {
   core::WARNING("Reset Override Info " + varName_);
   baseRttiNameOverride_ = baseRttiName_;
-  isArrayOverride_ = core::Bool(isArray_);
+  isArrayOverride_ = value::Bool(isArray_);
   BlueRtti& registry = runtime::Current().Get<BlueRtti>();
   if (!isArray_) {
     defaultOverride_ = registry.Dup(baseRtti_, defaultValue_);
     return;
   }
-  core::TablePtr list = core::Table::Make();
-  if (core::TablePtr items = defaultValue_.asTable())
+  value::TablePtr list = value::Table::Make();
+  if (value::TablePtr items = defaultValue_.asTable())
     for (std::int64_t i = 1; i <= items->length(); ++i) {
-      core::TablePtr item = _CreateEmptyItem();
-      const core::Value source = items->rawget(i);
+      value::TablePtr item = _CreateEmptyItem();
+      const value::Value source = items->rawget(i);
       item->rawset("value",
                    registry.Dup(baseRtti_, source.isTable() ? source.asTable()->get("value") : source));
-      list->push(core::Value(item));
+      list->push(value::Value(item));
     }
-  defaultOverride_ = core::Value(list);
+  defaultOverride_ = value::Value(list);
 }
 
 bool BlueVariableInfo::OverrideIsStale() const {
-  return baseRttiNameOverride_ != baseRttiName_ || isArrayOverride_ != core::Bool(isArray_);
+  return baseRttiNameOverride_ != baseRttiName_ || isArrayOverride_ != value::Bool(isArray_);
 }
 
 void BlueVariableInfo::_OnDeserializePost() {
   if (!IsEditorMode() || !HostIsPrefabInstance(owner_.lock())) return;
   onPrefab_ = true;
   if (PrefabEditorOpen()) {
-    defaultOverride_ = baseRttiNameOverride_ = isArrayOverride_ = core::Value();
+    defaultOverride_ = baseRttiNameOverride_ = isArrayOverride_ = value::Value();
     return;
   }
   if (defaultOverride_.isAbsent() || isPrivate_) {
@@ -66,7 +66,7 @@ void BlueVariableInfo::_OnDeserializePost() {
     return;
   }
   if (OverrideIsStale()) ResetOverride();
-  if (core::TablePtr items = isArray_ ? defaultOverride_.asTable() : nullptr)
+  if (value::TablePtr items = isArray_ ? defaultOverride_.asTable() : nullptr)
     for (std::int64_t i = 1; i <= items->length(); ++i)
       if (IsEmptyItem(items->rawget(i))) {
         ResetOverride();
@@ -85,7 +85,7 @@ void BlueVariableInfo::PostToPrefabEd() {
 void BlueVariableInfo::PrepareToPrefabEd() {
   if (!IsEditorMode()) return;
   core::WARNING("PrepareToPrefabEd " + varName_);
-  defaultOverride_ = baseRttiNameOverride_ = isArrayOverride_ = core::Value();
+  defaultOverride_ = baseRttiNameOverride_ = isArrayOverride_ = value::Value();
 }
 
 void BlueVariableInfo::SyncPrefabDefaultToOverrideEd() {

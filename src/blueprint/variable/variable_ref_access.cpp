@@ -8,19 +8,19 @@
 namespace glimmora::blueprint {
 namespace {
 
-core::Value SlotOf(const std::shared_ptr<BluePrint>& target, const std::optional<std::string>& id) {
-  return target && id ? target->rawget(*id) : core::Value();
+value::Value SlotOf(const std::shared_ptr<BluePrint>& target, const std::optional<std::string>& id) {
+  return target && id ? target->rawget(*id) : value::Value();
 }
 
 }  // namespace
 
-core::Value GetVariableRef::GetOutputByIndex(std::int64_t /*index*/) const {
+value::Value GetVariableRef::GetOutputByIndex(std::int64_t /*index*/) const {
   return SlotOf(target_.lock(), varName);
 }
 
 void GetVariableRef::TypePins(const BlueVariableInfo& variable) {
   const std::string& shown = variable.GetDisplayName();
-  Retype(defined::PIN_DATA_OUTPUT, variable.GetRtti(), shown + "\n in " + HostText(),
+  Retype(blueprint_defined::PIN_DATA_OUTPUT, variable.GetRtti(), shown + "\n in " + HostText(),
          "Reference of " + shown + " in " + HostText());
 }
 
@@ -36,30 +36,30 @@ void GetVariableRef::SyncEd() {
     Fail("varInfo " + varName.value_or("") + " is lost", true);
 }
 
-core::Values SetVariableRef::_OnUpdate(const core::Values& args) {
+value::Values SetVariableRef::_OnUpdate(const value::Values& args) {
   std::shared_ptr<BluePrint> target = target_.lock();
   if (!target || !varName) return {};
   target->rawset(*varName, InputAt(args, 1));
   return {SlotOf(target, varName)};
 }
 
-core::Value SetVariableRef::GetOutputByIndex(std::int64_t /*index*/) const {
+value::Value SetVariableRef::GetOutputByIndex(std::int64_t /*index*/) const {
   return SlotOf(target_.lock(), varName);
 }
 
 void SetVariableRef::TypeInput(const BlueVariableInfo& variable) {
-  std::shared_ptr<BluePinInfo> info = OwnInfo(defined::PIN_DATA_INPUT, 1);
+  std::shared_ptr<BluePinInfo> info = OwnInfo(blueprint_defined::PIN_DATA_INPUT, 1);
   if (!info) return;
   info->Alias()->defaultValue = VariableInputDefault(variable);
-  if (core::TablePtr pin = inputs->rawget(1).asTable())
+  if (value::TablePtr pin = inputs->rawget(1).asTable())
     pin->rawset("literal", BlueUtility::GenerateLiteral(variable.GetRtti(), info->GetDefault()));
 }
 
 void SetVariableRef::TypePins(const BlueVariableInfo& variable) {
   const std::string& shown = variable.GetDisplayName();
   const std::string tips = "Reference of " + shown + " in " + HostText();
-  Retype(defined::PIN_DATA_OUTPUT, variable.GetRtti(), "result", tips);
-  Retype(defined::PIN_DATA_INPUT, variable.GetRtti(), shown + " in " + HostText(), tips);
+  Retype(blueprint_defined::PIN_DATA_OUTPUT, variable.GetRtti(), "result", tips);
+  Retype(blueprint_defined::PIN_DATA_INPUT, variable.GetRtti(), shown + " in " + HostText(), tips);
   TypeInput(variable);
 }
 
@@ -76,11 +76,11 @@ void SetVariableRef::SyncEd() {
   }
   const std::string& shown = variable->GetDisplayName();
   const std::string tips = "Reference of " + shown + " in " + HostText();
-  const bool retyped = !OwnInfo(defined::PIN_DATA_INPUT, 1) ||
-                       OwnInfo(defined::PIN_DATA_INPUT, 1)->GetRtti() != variable->GetRtti();
-  Retype(defined::PIN_DATA_OUTPUT, retyped ? variable->GetRtti() : core::Value(), "result", tips);
-  Retype(defined::PIN_DATA_INPUT, retyped ? variable->GetRtti() : core::Value(), shown + " in " + HostText(),
-         tips);
+  const bool retyped = !OwnInfo(blueprint_defined::PIN_DATA_INPUT, 1) ||
+                       OwnInfo(blueprint_defined::PIN_DATA_INPUT, 1)->GetRtti() != variable->GetRtti();
+  Retype(blueprint_defined::PIN_DATA_OUTPUT, retyped ? variable->GetRtti() : value::Value(), "result", tips);
+  Retype(blueprint_defined::PIN_DATA_INPUT, retyped ? variable->GetRtti() : value::Value(),
+         shown + " in " + HostText(), tips);
   if (retyped) TypeInput(*variable);
 }
 
@@ -90,7 +90,7 @@ template <class T>
 BlueNodeClassPtr RefClass() {
   BlueNodeClassPtr cls = BlueNodeClass::Define<T>(std::nullopt, BlueDynamicNode::BaseRecord());
   cls->nodeName = "ref_variable";
-  cls->nodeType = defined::VARIABLE_NODE;
+  cls->nodeType = blueprint_defined::VARIABLE_NODE;
   return cls;
 }
 
@@ -98,12 +98,12 @@ BlueNodeClassPtr RefClass() {
 
 void RegisterVariableRefNodes(BlueNodeClasses& classes) {
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
-  const core::Value any(c.AnyType);
+  const value::Value any(c.AnyType);
   BlueNodeClassPtr get = RefClass<GetVariableRef>();
   get->RegisterOutput(1, any, "n/a in n/a", "Reference of n/a in n/a");
   classes.Register(kGetVariableRefPath, get);
   BlueNodeClassPtr set = RefClass<SetVariableRef>();
-  set->RegisterInput(1, any, "n/a in n/a", "Reference of n/a", core::Value(core::Construct(c.AnyType)),
+  set->RegisterInput(1, any, "n/a in n/a", "Reference of n/a", value::Value(core::Construct(c.AnyType)),
                      false);
   set->RegisterOutput(1, any, "result", "result");
   set->RegisterExecInput(1, "exec", "执行");

@@ -4,22 +4,22 @@
 #include "blueprint/utility/blue_utility.h"
 #include "core/logging.h"
 #include "core/types/script_types.h"
-#include "core/value/error.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-std::string NameOfHost(const core::Value& component) {
+std::string NameOfHost(const value::Value& component) {
   if (auto native = component.asHandleOf<tamrixcore::IComponent>())
     if (auto host = native->GetHostNode()) return host->GetName();
-  if (const core::Table* table = component.tablePointer()) {
-    const core::Value host = table->get("Node");
+  if (const value::Table* table = component.tablePointer()) {
+    const value::Value host = table->get("Node");
     if (auto node = host.asHandleOf<tamrixcore::Node>()) return node->GetName();
-    if (const core::Table* record = host.tablePointer())
-      if (const core::Value name = record->get("Name"); name.isString()) return *name.asString();
+    if (const value::Table* record = host.tablePointer())
+      if (const value::Value name = record->get("Name"); name.isString()) return *name.asString();
   }
   return "n/a";
 }
@@ -44,7 +44,7 @@ bool VariableRefNode::_Setup() {
   if (isLocal) {
     target_ = GetGraph();
   } else {
-    const core::Value instance = BlueUtility::GetIns(refComp);
+    const value::Value instance = BlueUtility::GetIns(refComp);
     if (instance.isAbsent()) return Fail("blueprint is deleted", true);
     target_ = std::dynamic_pointer_cast<BluePrint>(instance.asTable());
   }
@@ -69,11 +69,11 @@ bool VariableRefNode::_OnCompile() {
   if (!_Setup()) return false;
   BlueVariableInfoPtr variable = TargetVariable();
   if (!variable) return Fail("variable " + *varName + " is lost", true);
-  bool consistent = PinInfos(defined::PIN_DATA_OUTPUT).count(1) &&
-                    PinInfos(defined::PIN_DATA_OUTPUT).at(1)->rtti == variable->GetRtti();
+  bool consistent = PinInfos(blueprint_defined::PIN_DATA_OUTPUT).count(1) &&
+                    PinInfos(blueprint_defined::PIN_DATA_OUTPUT).at(1)->rtti == variable->GetRtti();
   if (IsSet())
-    consistent = consistent && PinInfos(defined::PIN_DATA_INPUT).count(1) &&
-                 PinInfos(defined::PIN_DATA_INPUT).at(1)->rtti == variable->GetRtti();
+    consistent = consistent && PinInfos(blueprint_defined::PIN_DATA_INPUT).count(1) &&
+                 PinInfos(blueprint_defined::PIN_DATA_INPUT).at(1)->rtti == variable->GetRtti();
   if (!consistent)
     return Fail((IsSet() ? "set variable " : "get variable ") + *varName +
                     " bluenode inconsistent with variable, open and check it",
@@ -81,13 +81,13 @@ bool VariableRefNode::_OnCompile() {
   return true;
 }
 
-void VariableRefNode::_OnCreateWithEditor(const core::Values& args) {
+void VariableRefNode::_OnCreateWithEditor(const value::Values& args) {
   BlueDynamicNode::_OnCreateWithEditor(args);
-  const core::Value &component = core::Arg(args, 0), &id = core::Arg(args, 1);
-  const bool local = core::Arg(args, 2).truthy();
+  const value::Value &component = value::Arg(args, 0), &id = value::Arg(args, 1);
+  const bool local = value::Arg(args, 2).truthy();
   if (!local && component.isAbsent())
-    throw core::Error("assertion failed! [" + ClassName() + "] refComp is nil ");
-  if (!id.asString()) throw core::Error("assertion failed! [" + ClassName() + "] varIdx is nil ");
+    throw value::Error("assertion failed! [" + ClassName() + "] refComp is nil ");
+  if (!id.asString()) throw value::Error("assertion failed! [" + ClassName() + "] varIdx is nil ");
   refComp = component;
   varName = *id.asString();
   isLocal = local;
@@ -113,12 +113,12 @@ BlueNodePtr VariableRefNode::_OnDuplicate() {
   BlueNodeClassPtr cls = runtime::Current().Get<BlueNodeClasses>().Find(path);
   if (!cls) return nullptr;
   BlueNodePtr copy = cls->New(GetGraph());
-  copy->luaPath = core::Value(path);
-  copy->EditorCreate({refComp, core::Value(*varName), core::Bool(isLocal)});
+  copy->luaPath = value::Value(path);
+  copy->EditorCreate({refComp, value::Value(*varName), value::Bool(isLocal)});
   return copy;
 }
 
-void VariableRefNode::Retype(std::int64_t pinType, const core::Value& rtti, std::string name,
+void VariableRefNode::Retype(std::int64_t pinType, const value::Value& rtti, std::string name,
                              std::string tips) {
   std::shared_ptr<BluePinInfo> info = OwnInfo(pinType, 1);
   if (!info) return;
@@ -128,19 +128,19 @@ void VariableRefNode::Retype(std::int64_t pinType, const core::Value& rtti, std:
   pin->tips = std::move(tips);
 }
 
-bool VariableRefNode::GetBound(std::string_view name, core::Value& out) const {
+bool VariableRefNode::GetBound(std::string_view name, value::Value& out) const {
   if (name == "refComp")
     out = refComp;
   else if (name == "isLocal")
-    out = core::Bool(isLocal);
+    out = value::Bool(isLocal);
   else if (name == "varName")
-    out = varName ? core::Value(*varName) : core::Value();
+    out = varName ? value::Value(*varName) : value::Value();
   else
     return BlueDynamicNode::GetBound(name, out);
   return true;
 }
 
-bool VariableRefNode::SetBound(std::string_view name, const core::Value& value) {
+bool VariableRefNode::SetBound(std::string_view name, const value::Value& value) {
   if (name == "refComp")
     refComp = value;
   else if (name == "isLocal")

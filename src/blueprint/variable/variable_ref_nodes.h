@@ -21,7 +21,7 @@ class VariableRefNode : public BlueDynamicNode {
   bool _Setup();
   bool _OnCompile() override;
   // (blueprint component, variable id, local flag).
-  void _OnCreateWithEditor(const core::Values& args) override;
+  void _OnCreateWithEditor(const value::Values& args) override;
   void _OnDeserializePost() override;
   bool IsAllowDuplicate() override;
   BlueNodePtr _OnDuplicate() override;
@@ -32,12 +32,12 @@ class VariableRefNode : public BlueDynamicNode {
   std::shared_ptr<BluePrint> GetRefBluegraph() const { return target_.lock(); }
   bool IsVarArrayEd() const;
 
-  core::Value refComp;
+  value::Value refComp;
   bool isLocal = false;
   std::optional<std::string> varName;
 
-  bool GetBound(std::string_view name, core::Value& out) const override;
-  bool SetBound(std::string_view name, const core::Value& value) override;
+  bool GetBound(std::string_view name, value::Value& out) const override;
+  bool SetBound(std::string_view name, const value::Value& value) override;
 
  protected:
   virtual bool IsSet() const = 0;
@@ -50,7 +50,7 @@ class VariableRefNode : public BlueDynamicNode {
   bool Fail(const std::string& reason, bool logged);
   // The pins typed and named after the variable.
   virtual void TypePins(const BlueVariableInfo& variable) = 0;
-  void Retype(std::int64_t pinType, const core::Value& rtti, std::string name, std::string tips);
+  void Retype(std::int64_t pinType, const value::Value& rtti, std::string name, std::string tips);
 
   std::weak_ptr<BluePrint> target_;
 };
@@ -58,7 +58,7 @@ class VariableRefNode : public BlueDynamicNode {
 class GetVariableRef : public VariableRefNode {
  public:
   Branch Update(std::optional<std::int64_t> = std::nullopt) override { return std::nullopt; }
-  core::Value GetOutputByIndex(std::int64_t index) const override;
+  value::Value GetOutputByIndex(std::int64_t index) const override;
   void SyncEd() override;
 
  protected:
@@ -68,8 +68,8 @@ class GetVariableRef : public VariableRefNode {
 
 class SetVariableRef : public VariableRefNode {
  public:
-  core::Values _OnUpdate(const core::Values& args) override;
-  core::Value GetOutputByIndex(std::int64_t index) const override;
+  value::Values _OnUpdate(const value::Values& args) override;
+  value::Value GetOutputByIndex(std::int64_t index) const override;
   void SyncEd() override;
 
  protected:

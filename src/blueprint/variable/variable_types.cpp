@@ -9,50 +9,50 @@
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
-#include "core/value/text_form.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
 
 constexpr std::string_view kDefault = "default_value", kOverride = "default_value_override";
 
-bool IsClassType(const core::Value& type) {
+bool IsClassType(const value::Value& type) {
   return !core::types::CallIfAnswers(type, "GetClassId").isAbsent();
 }
 
 // The filter of a blueprint-class variable's choices: scene nodes whose blueprint is of that class.
-core::FunctionPtr ClassFilter(const core::Value& classId) {
-  return core::MakeFunction("iNodeFilterCallback", [classId](const core::Values& args) {
-    auto node = core::Arg(args, args.size() > 1 ? 1 : 0).asHandleOf<tamrixcore::Node>();
+value::FunctionPtr ClassFilter(const value::Value& classId) {
+  return value::MakeFunction("iNodeFilterCallback", [classId](const value::Values& args) {
+    auto node = value::Arg(args, args.size() > 1 ? 1 : 0).asHandleOf<tamrixcore::Node>();
     auto component =
         node ? node->GetComponentAs<tamrixcore::BlueprintComponent>(tamrixcore::CT_BLUEPRINT) : nullptr;
-    const core::Value instance = component ? BlueUtility::GetIns(core::Value(component)) : core::Value();
+    const value::Value instance = component ? BlueUtility::GetIns(value::Value(component)) : value::Value();
     const bool matches = instance.isTable() && instance.asTable()->get("_clsId") == classId;
-    return core::Values{core::Bool(matches)};
+    return value::Values{value::Bool(matches)};
   });
 }
 
 // The descriptor of a plain member of the element type; absent when the type has none.
-core::Value ElementDescriptor(const core::Value& element) {
+value::Value ElementDescriptor(const value::Value& element) {
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
   if (IsClassType(element)) {
-    core::TablePtr reference = core::Construct(c.ReferenceType, {NativeTypeValue(tamrixcore::Node::Type())});
-    const core::Value classId = core::types::CallIfAnswers(element, "GetClassId");
-    core::CallMethod(core::Value(reference), "SetFilterCallback", {core::Value(ClassFilter(classId))});
-    return core::Value(reference);
+    value::TablePtr reference = core::Construct(c.ReferenceType, {NativeTypeValue(tamrixcore::Node::Type())});
+    const value::Value classId = core::types::CallIfAnswers(element, "GetClassId");
+    core::CallMethod(value::Value(reference), "SetFilterCallback", {value::Value(ClassFilter(classId))});
+    return value::Value(reference);
   }
-  const core::Value info = runtime::Current().Get<BlueRtti>().GetTypeInfo(element);
-  if (info == core::Value(c.ReferenceType)) return core::Value(core::Construct(c.ReferenceType, {element}));
-  if (core::ClassPtr cls = info.asClass()) return core::Value(core::Construct(cls));
+  const value::Value info = runtime::Current().Get<BlueRtti>().GetTypeInfo(element);
+  if (info == value::Value(c.ReferenceType)) return value::Value(core::Construct(c.ReferenceType, {element}));
+  if (value::ClassPtr cls = info.asClass()) return value::Value(core::Construct(cls));
   return {};
 }
 
-core::TablePtr CopyOfMap(const core::Value& map) {
-  core::TablePtr copy = core::Table::Make();
-  if (core::TablePtr source = map.asTable())
+value::TablePtr CopyOfMap(const value::Value& map) {
+  value::TablePtr copy = value::Table::Make();
+  if (value::TablePtr source = map.asTable())
     for (const auto& [key, value] : *source) copy->rawset(key, value);
   return copy;
 }
@@ -66,25 +66,25 @@ bool BlueVariableInfo::_RedefineDefault() {
   if (type.isAbsent()) return false;  // logged by the registry
   baseRtti_ = type;
   const bool replace = setUp_ || defaultValue_.isAbsent();
-  if (replace) defaultValue_ = isArray_ ? core::Value(core::Table::Make()) : registry.GetDefault(type);
+  if (replace) defaultValue_ = isArray_ ? value::Value(value::Table::Make()) : registry.GetDefault(type);
   rtti_ = isArray_ ? arrayType : type;
   defaultTypeInfo_ = MakeDefaultTypeInfo();
   if (defaultTypeInfo_.isAbsent()) {
-    core::ERROR("[BlueVariableInfo] Not support " + core::ToText(baseRttiName_));
+    core::ERROR("[BlueVariableInfo] Not support " + value::ToText(baseRttiName_));
     return false;
   }
   InstallTypeInfos();
   return true;
 }
 
-core::Value BlueVariableInfo::MakeDefaultTypeInfo() {
+value::Value BlueVariableInfo::MakeDefaultTypeInfo() {
   if (!isArray_) return ElementDescriptor(baseRtti_);
   std::weak_ptr<BlueVariableInfo> weak = std::static_pointer_cast<BlueVariableInfo>(shared_from_this());
-  core::FunctionPtr maker = core::MakeFunction("_CreateDefaultItem", [weak](const core::Values&) {
+  value::FunctionPtr maker = value::MakeFunction("_CreateDefaultItem", [weak](const value::Values&) {
     std::shared_ptr<BlueVariableInfo> self = weak.lock();
-    return core::Values{self ? core::Value(self->_CreateDefaultItem()) : core::Value()};
+    return value::Values{self ? value::Value(self->_CreateDefaultItem()) : value::Value()};
   });
-  return core::Value(core::Construct(core::types::ScriptTypes().ArrayType, {core::Value(maker)}));
+  return value::Value(core::Construct(core::types::ScriptTypes().ArrayType, {value::Value(maker)}));
 }
 
 bool BlueVariableInfo::PrefabEditorOpen() const {
@@ -92,35 +92,35 @@ bool BlueVariableInfo::PrefabEditorOpen() const {
 }
 
 void BlueVariableInfo::InstallTypeInfos() {
-  core::TablePtr infos = CopyOfMap(Class()->get("__typeinfos"));
+  value::TablePtr infos = CopyOfMap(Class()->get("__typeinfos"));
   const bool hidden = IsEditorMode() && (PrefabEditorOpen() || !onPrefab_);
   for (std::string_view member : {kDefault, kOverride}) {
-    const core::Value descriptor = member == kDefault ? defaultTypeInfo_ : MakeDefaultTypeInfo();
+    const value::Value descriptor = member == kDefault ? defaultTypeInfo_ : MakeDefaultTypeInfo();
     core::types::SetKeyname(descriptor, member);
     if (member == kOverride)
-      descriptor.asTable()->rawset("tag", hidden ? core::Value("none") : core::Value());
+      descriptor.asTable()->rawset("tag", hidden ? value::Value("none") : value::Value());
     infos->rawset(member, descriptor);
   }
-  rawset("__typeinfos", core::Value(infos));
+  rawset("__typeinfos", value::Value(infos));
 }
 
-core::TablePtr BlueVariableInfo::_CreateEmptyItem() const {
-  core::TablePtr item = runtime::Current().Get<BlueMarkers>().ArrayItemWrap();
+value::TablePtr BlueVariableInfo::_CreateEmptyItem() const {
+  value::TablePtr item = runtime::Current().Get<BlueMarkers>().ArrayItemWrap();
   SetTypeInfo(item, ElementDescriptor(baseRtti_));
   return item;
 }
 
-core::TablePtr BlueVariableInfo::_CreateDefaultItem() const {
-  core::TablePtr item = _CreateEmptyItem();
+value::TablePtr BlueVariableInfo::_CreateDefaultItem() const {
+  value::TablePtr item = _CreateEmptyItem();
   item->rawset("value", runtime::Current().Get<BlueRtti>().GetDefault(baseRtti_));
   return item;
 }
 
-void BlueVariableInfo::TypeItems(const core::Value& list) const {
-  core::TablePtr items = list.asTable();
+void BlueVariableInfo::TypeItems(const value::Value& list) const {
+  value::TablePtr items = list.asTable();
   if (!items) return;
   for (std::int64_t i = 1; i <= items->length(); ++i)
-    if (core::TablePtr item = items->rawget(i).asTable()) SetTypeInfo(item, ElementDescriptor(baseRtti_));
+    if (value::TablePtr item = items->rawget(i).asTable()) SetTypeInfo(item, ElementDescriptor(baseRtti_));
 }
 
 void BlueVariableInfo::_OnDeserialize() {

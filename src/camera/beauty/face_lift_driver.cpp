@@ -37,11 +37,11 @@ void FaceLiftDriver::Initialize(std::shared_ptr<render::CameraNode> camera) {
   levels_.assign(WarpCoefficients(), 0.0);
 }
 
-core::FunctionPtr FaceLiftDriver::NewframeCallback() {
+value::FunctionPtr FaceLiftDriver::NewframeCallback() {
   if (!callback_)
-    callback_ = core::MakeFunction(std::string(Name()) + ":NewframeCallback", [this](const core::Values&) {
+    callback_ = value::MakeFunction(std::string(Name()) + ":NewframeCallback", [this](const value::Values&) {
       OnNewFrame();
-      return core::Values{};
+      return value::Values{};
     });
   return callback_;
 }

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value/function.h"
 #include "platform/maths/maths.h"
+#include "value/function.h"
 
 namespace glimmora::render {
 class CameraNode;
@@ -39,8 +39,8 @@ class FaceLiftDriver {
 
   void Initialize(std::shared_ptr<render::CameraNode> camera);
   // The callback to add to the detection input (made on first use, the same one afterwards).
-  core::FunctionPtr NewframeCallback();
-  core::FunctionPtr GetNewframeCallback() const { return callback_; }
+  value::FunctionPtr NewframeCallback();
+  value::FunctionPtr GetNewframeCallback() const { return callback_; }
   void Release();
   void Enable() { enabled_ = true; }
   void Disable() { enabled_ = false; }
@@ -70,7 +70,7 @@ class FaceLiftDriver {
 
   FaceLiftKind kind_;
   std::shared_ptr<render::CameraNode> camera_;
-  core::FunctionPtr callback_;
+  value::FunctionPtr callback_;
   bool enabled_ = true;
   std::vector<double> levels_;
   std::map<std::int64_t, double> typeLevels_;

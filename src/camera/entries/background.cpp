@@ -14,13 +14,13 @@ namespace {
 
 constexpr std::string_view kLayer = "Background";
 
-core::Values SetBackground(CameraEntry& entry, EntryParts& parts, const core::Values& args) {
-  const std::string* pathText = core::Arg(args, 0).asString();
+value::Values SetBackground(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
+  const std::string* pathText = value::Arg(args, 0).asString();
   const std::string path = pathText ? *pathText : std::string();
   core::LOG("SetBackground Path:" + path);
-  const core::Value document = core::LaodJsonFile(path);
-  const core::TablePtr table = document.asTable();
-  if (!table || !table->has(core::Value("scene"))) {
+  const value::Value document = core::LaodJsonFile(path);
+  const value::TablePtr table = document.asTable();
+  if (!table || !table->has(value::Value("scene"))) {
     core::WARNING("SetBackground failed: scene not found");
     return Answer(false);
   }
@@ -34,7 +34,7 @@ core::Values SetBackground(CameraEntry& entry, EntryParts& parts, const core::Va
   return Answer(true);
 }
 
-core::Values RemoveBackground(CameraEntry& entry) {
+value::Values RemoveBackground(CameraEntry& entry) {
   core::LOG("RemoveBackground");
   const bool released = entry.Features()[Feature::Background].ReleaseResource();
   entry.State().isbackground = false;
@@ -47,8 +47,8 @@ core::Values RemoveBackground(CameraEntry& entry) {
 
 void BindBackgroundEntries(CameraEntry& entry, const PartsPtr& parts) {
   entry.Bind("SetBackground",
-             [&entry, parts](const core::Values& args) { return SetBackground(entry, *parts, args); });
-  entry.Bind("RemoveBackground", [&entry](const core::Values&) { return RemoveBackground(entry); });
+             [&entry, parts](const value::Values& args) { return SetBackground(entry, *parts, args); });
+  entry.Bind("RemoveBackground", [&entry](const value::Values&) { return RemoveBackground(entry); });
 }
 
 }  // namespace glimmora::camera

@@ -32,16 +32,16 @@ void CollectGarbage(CameraEntry& entry) {
   entry.Runtime().Get<ScriptGarbage>().Collect();
 }
 
-bool AnsweredTrue(const std::optional<core::Values>& answer) {
+bool AnsweredTrue(const std::optional<value::Values>& answer) {
   return answer && !answer->empty() && answer->front().truthy();
 }
 
-double NumberArg(const core::Values& args, std::size_t index) {
-  return core::Arg(args, index).asNumber().value_or(0);
+double NumberArg(const value::Values& args, std::size_t index) {
+  return value::Arg(args, index).asNumber().value_or(0);
 }
 
-std::int64_t IntegerArg(const core::Values& args, std::size_t index) {
-  const core::Value& value = core::Arg(args, index);
+std::int64_t IntegerArg(const value::Values& args, std::size_t index) {
+  const value::Value& value = value::Arg(args, index);
   if (std::optional<std::int64_t> integer = value.asInteger()) return *integer;
   return static_cast<std::int64_t>(value.asNumber().value_or(0));
 }

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/value/value.h"
 #include "platform/corelib/services/service_proxy.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "value/value.h"
 
 namespace glimmora::render {
 class CameraNode;
@@ -63,12 +63,12 @@ tamrixcore::ScenePtr EffectScene(CameraEntry& entry);
 // A full collection of the script state (ScriptGarbage of the runtime).
 void CollectGarbage(CameraEntry& entry);
 // One answer.
-inline core::Values Answer(bool value) {
-  return {core::Bool(value)};
+inline value::Values Answer(bool value) {
+  return {value::Bool(value)};
 }
 // Whether an entry's answer is true.
-bool AnsweredTrue(const std::optional<core::Values>& answer);
-double NumberArg(const core::Values& args, std::size_t index);
-std::int64_t IntegerArg(const core::Values& args, std::size_t index);
+bool AnsweredTrue(const std::optional<value::Values>& answer);
+double NumberArg(const value::Values& args, std::size_t index);
+std::int64_t IntegerArg(const value::Values& args, std::size_t index);
 
 }  // namespace glimmora::camera

@@ -56,7 +56,7 @@ void BindFaceBeautyEntries(CameraEntry& entry) {
   entry.Features().Install(Feature::FaceBeauty, std::make_unique<FaceBeautyFrame>(entry));
   BindLoadEntries(entry, FaceBeautyLoad(), "LoadFaceBeauty", "UnLoadFaceBeauty");
   BindStrengthEntry(entry, "SetStrengthForFaceBeauty", "LoadFaceBeauty",
-                    [](CameraEntry& main, const core::Values& args) {
+                    [](CameraEntry& main, const value::Values& args) {
                       return Driver(main).SetBeautyStrength(IntegerArg(args, 0), NumberArg(args, 1));
                     });
   BindShowEntry(entry, "SetShowFaceBeauty", &EntryState::facebeautyloaded,

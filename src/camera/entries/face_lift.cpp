@@ -8,7 +8,7 @@
 #include "camera/entries/entry_parts.h"
 #include "camera/frame_steps.h"
 #include "core/logging.h"
-#include "detection/sources/videodecet.h"
+#include "detection_sources/videodecet.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 
@@ -17,8 +17,8 @@ namespace {
 
 constexpr std::string_view kLayer = "FaceLift";
 
-detection::basevideodetect& Source(CameraEntry& entry) {
-  return entry.Runtime().Get<detection::videodecet>().Source();
+detection_sources::basevideodetect& Source(CameraEntry& entry) {
+  return entry.Runtime().Get<detection_sources::videodecet>().Source();
 }
 
 std::string SixDecimals(double value) {
@@ -48,13 +48,13 @@ void SetWarpLevel(FaceLiftDriver& driver, const EntryParts& parts, bool fiveCoef
     driver.setWarpLevel({parts.eyecoef, parts.facecoef, parts.chincoef});
 }
 
-core::Values SetFaceliftLevel(CameraEntry& entry, EntryParts& parts, const core::Values& args) {
+value::Values SetFaceliftLevel(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
   parts.eyecoef = NumberArg(args, 0);
   parts.facecoef = NumberArg(args, 1);
   parts.chincoef = NumberArg(args, 2);
   parts.nosecoef = NumberArg(args, 3);
   parts.mouthcoef = NumberArg(args, 4);
-  const bool isNew = core::Arg(args, 5).truthy();
+  const bool isNew = value::Arg(args, 5).truthy();
   std::string line = "SetFaceliftLevel";
   for (double coef : {parts.eyecoef, parts.facecoef, parts.chincoef, parts.nosecoef, parts.mouthcoef})
     line += " " + SixDecimals(coef);
@@ -78,13 +78,13 @@ core::Values SetFaceliftLevel(CameraEntry& entry, EntryParts& parts, const core:
   return Answer(true);
 }
 
-core::Values SetFaceliftLevelforType(CameraEntry& entry, EntryParts& parts, const core::Values& args) {
+value::Values SetFaceliftLevelforType(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
   const std::int64_t typeId = IntegerArg(args, 0);
   const double coef = NumberArg(args, 1);
   const std::int64_t version = IntegerArg(args, 2);
   EntryState& state = entry.State();
   if (version > 0) {
-    entry.CallEntry("SetFaceReshapeStrengthWithType", {core::Int(typeId), core::Num(coef)});
+    entry.CallEntry("SetFaceReshapeStrengthWithType", {value::Int(typeId), value::Num(coef)});
     state.facereshapeversion = version;
     return Answer(true);
   }
@@ -105,9 +105,9 @@ void CloseOpenDriver(CameraEntry& entry, EntryParts& parts, FaceLiftKind next) {
   if (parts.faceLift->Kind() != next) parts.faceLift->Release();
 }
 
-core::Values InitFaceLift(CameraEntry& entry, EntryParts& parts, const core::Values& args) {
+value::Values InitFaceLift(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
   if (entry.State().facereshapeversion > 0) return Answer(true);
-  const bool isNew = core::Arg(args, 0).truthy();
+  const bool isNew = value::Arg(args, 0).truthy();
   CloseOpenDriver(entry, parts, isNew ? FaceLiftKind::NewFaceLift : FaceLiftKind::FaceLift);
   FaceLiftDriver& driver =
       OpenDriver(entry, parts, isNew ? FaceLiftKind::NewFaceLift : FaceLiftKind::FaceLift);
@@ -117,7 +117,7 @@ core::Values InitFaceLift(CameraEntry& entry, EntryParts& parts, const core::Val
   return Answer(true);
 }
 
-core::Values ReleaseFaceLift(CameraEntry& entry, EntryParts& parts) {
+value::Values ReleaseFaceLift(CameraEntry& entry, EntryParts& parts) {
   EntryState& state = entry.State();
   if (state.facereshapeversion > 0) {
     entry.CallEntry("UnLoadFaceReshape");
@@ -138,7 +138,7 @@ FaceLiftDriver* OpenLift(CameraEntry& entry, EntryParts& parts) {
   return entry.State().faceliftopen ? parts.faceLift : nullptr;
 }
 
-core::Values SetParameterOfFaceLift(CameraEntry& entry, EntryParts& parts, const core::Values& args) {
+value::Values SetParameterOfFaceLift(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
   FaceLiftDriver* driver = OpenLift(entry, parts);
   if (!driver) return Answer(false);
   driver->setWarpLevel({NumberArg(args, 0), NumberArg(args, 1), NumberArg(args, 2)});
@@ -148,7 +148,7 @@ core::Values SetParameterOfFaceLift(CameraEntry& entry, EntryParts& parts, const
 using SingleSetter = void (FaceLiftDriver::*)(double);
 
 void BindSingleSetter(CameraEntry& entry, const PartsPtr& parts, std::string_view name, SingleSetter setter) {
-  entry.Bind(name, [&entry, parts, setter](const core::Values& args) {
+  entry.Bind(name, [&entry, parts, setter](const value::Values& args) {
     FaceLiftDriver* driver = OpenLift(entry, *parts);
     if (!driver) return Answer(false);
     (driver->*setter)(NumberArg(args, 0));
@@ -156,9 +156,9 @@ void BindSingleSetter(CameraEntry& entry, const PartsPtr& parts, std::string_vie
   });
 }
 
-core::Values SetShowFaceLift(CameraEntry& entry, EntryParts& parts, const core::Values& args) {
-  const bool show = core::Arg(args, 0).truthy();
-  if (entry.State().facereshapeversion > 0) entry.CallEntry("SetShowFaceReshape", {core::Bool(show)});
+value::Values SetShowFaceLift(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
+  const bool show = value::Arg(args, 0).truthy();
+  if (entry.State().facereshapeversion > 0) entry.CallEntry("SetShowFaceReshape", {value::Bool(show)});
   FaceLiftDriver* driver = OpenLift(entry, parts);
   if (!driver) return Answer(false);
   show ? driver->Enable() : driver->Disable();
@@ -169,22 +169,22 @@ core::Values SetShowFaceLift(CameraEntry& entry, EntryParts& parts, const core::
 
 void BindFaceLiftEntries(CameraEntry& entry, const PartsPtr& parts) {
   entry.Bind("SetFaceliftLevel",
-             [&entry, parts](const core::Values& args) { return SetFaceliftLevel(entry, *parts, args); });
-  entry.Bind("SetFaceliftLevelforType", [&entry, parts](const core::Values& args) {
+             [&entry, parts](const value::Values& args) { return SetFaceliftLevel(entry, *parts, args); });
+  entry.Bind("SetFaceliftLevelforType", [&entry, parts](const value::Values& args) {
     return SetFaceliftLevelforType(entry, *parts, args);
   });
   entry.Bind("InitFaceLift",
-             [&entry, parts](const core::Values& args) { return InitFaceLift(entry, *parts, args); });
+             [&entry, parts](const value::Values& args) { return InitFaceLift(entry, *parts, args); });
   entry.Bind("ReleaseFaceLift",
-             [&entry, parts](const core::Values&) { return ReleaseFaceLift(entry, *parts); });
-  entry.Bind("SetParameterOfFaceLift", [&entry, parts](const core::Values& args) {
+             [&entry, parts](const value::Values&) { return ReleaseFaceLift(entry, *parts); });
+  entry.Bind("SetParameterOfFaceLift", [&entry, parts](const value::Values& args) {
     return SetParameterOfFaceLift(entry, *parts, args);
   });
   BindSingleSetter(entry, parts, "SetParameterOfFaceLiftEye", &FaceLiftDriver::setEyeParam);
   BindSingleSetter(entry, parts, "SetParameterOfFaceLiftFace", &FaceLiftDriver::setFaceParam);
   BindSingleSetter(entry, parts, "SetParameterOfFaceLiftChin", &FaceLiftDriver::setChinParam);
   entry.Bind("SetShowFaceLift",
-             [&entry, parts](const core::Values& args) { return SetShowFaceLift(entry, *parts, args); });
+             [&entry, parts](const value::Values& args) { return SetShowFaceLift(entry, *parts, args); });
 }
 
 }  // namespace glimmora::camera

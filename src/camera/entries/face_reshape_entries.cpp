@@ -53,15 +53,15 @@ void BindFaceReshapeEntries(CameraEntry& entry) {
   entry.Features().Install(Feature::FaceReshape, std::make_unique<FaceReshapeFrame>(entry));
   const LoadableFeature reshape = FaceReshapeLoad();
   entry.Bind("LoadFaceReshape",
-             [&entry, reshape](const core::Values&) { return LoadFeature(entry, reshape); });
+             [&entry, reshape](const value::Values&) { return LoadFeature(entry, reshape); });
   // An unload that gets past the loading check ends the face lift's routing to the reshape.
-  entry.Bind("UnLoadFaceReshape", [&entry, reshape](const core::Values&) {
-    core::Values answer = UnloadFeature(entry, reshape);
+  entry.Bind("UnLoadFaceReshape", [&entry, reshape](const value::Values&) {
+    value::Values answer = UnloadFeature(entry, reshape);
     if (AnsweredTrue(answer)) entry.State().facereshapeversion = 0;
     return answer;
   });
   BindStrengthEntry(entry, "SetFaceReshapeStrengthWithType", "LoadFaceReshape",
-                    [](CameraEntry& main, const core::Values& args) {
+                    [](CameraEntry& main, const value::Values& args) {
                       return Driver(main).SetFaceReshapeStrengthWithType(IntegerArg(args, 0),
                                                                          NumberArg(args, 1));
                     });

@@ -14,7 +14,7 @@ void LogIfAny(std::string_view line) {
 
 }  // namespace
 
-core::Values LoadFeature(CameraEntry& entry, const LoadableFeature& feature) {
+value::Values LoadFeature(CameraEntry& entry, const LoadableFeature& feature) {
   LogIfAny(feature.loadCallLog);
   EntryState& state = entry.State();
   if (state.*feature.loading) return Answer(false);
@@ -29,7 +29,7 @@ core::Values LoadFeature(CameraEntry& entry, const LoadableFeature& feature) {
   return Answer(true);
 }
 
-core::Values UnloadFeature(CameraEntry& entry, const LoadableFeature& feature) {
+value::Values UnloadFeature(CameraEntry& entry, const LoadableFeature& feature) {
   LogIfAny(feature.unloadCallLog);
   EntryState& state = entry.State();
   if (state.*feature.loading) return Answer(false);
@@ -44,22 +44,22 @@ core::Values UnloadFeature(CameraEntry& entry, const LoadableFeature& feature) {
 
 void BindLoadEntries(CameraEntry& entry, const LoadableFeature& feature, std::string_view loadName,
                      std::string_view unloadName) {
-  entry.Bind(loadName, [&entry, feature](const core::Values&) { return LoadFeature(entry, feature); });
-  entry.Bind(unloadName, [&entry, feature](const core::Values&) { return UnloadFeature(entry, feature); });
+  entry.Bind(loadName, [&entry, feature](const value::Values&) { return LoadFeature(entry, feature); });
+  entry.Bind(unloadName, [&entry, feature](const value::Values&) { return UnloadFeature(entry, feature); });
 }
 
 void BindShowEntry(CameraEntry& entry, std::string_view name, bool EntryState::*loaded,
                    std::function<void(CameraEntry&, bool)> show) {
-  entry.Bind(name, [&entry, loaded, show](const core::Values& args) {
+  entry.Bind(name, [&entry, loaded, show](const value::Values& args) {
     if (!(entry.State().*loaded)) return Answer(false);
-    show(entry, core::Arg(args, 0).truthy());
+    show(entry, value::Arg(args, 0).truthy());
     return Answer(true);
   });
 }
 
 void BindStrengthEntry(CameraEntry& entry, std::string_view name, std::string_view loadName,
-                       std::function<bool(CameraEntry&, const core::Values&)> set) {
-  entry.Bind(name, [&entry, loadName, set](const core::Values& args) {
+                       std::function<bool(CameraEntry&, const value::Values&)> set) {
+  entry.Bind(name, [&entry, loadName, set](const value::Values& args) {
     if (!AnsweredTrue(entry.CallEntry(loadName))) return Answer(false);
     return Answer(set(entry, args));
   });

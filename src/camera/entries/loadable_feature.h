@@ -20,8 +20,8 @@ struct LoadableFeature {
   std::string_view loadCallLog = {}, startLog = {}, endLog = {}, unloadCallLog = {};
 };
 
-core::Values LoadFeature(CameraEntry& entry, const LoadableFeature& feature);
-core::Values UnloadFeature(CameraEntry& entry, const LoadableFeature& feature);
+value::Values LoadFeature(CameraEntry& entry, const LoadableFeature& feature);
+value::Values UnloadFeature(CameraEntry& entry, const LoadableFeature& feature);
 // Binds the load and unload entries of the feature.
 void BindLoadEntries(CameraEntry& entry, const LoadableFeature& feature, std::string_view loadName,
                      std::string_view unloadName);
@@ -32,6 +32,6 @@ void BindShowEntry(CameraEntry& entry, std::string_view name, bool EntryState::*
 // Binds a strength entry: the feature is loaded first (its load entry), false when that fails,
 // else the driver's answer to `set`.
 void BindStrengthEntry(CameraEntry& entry, std::string_view name, std::string_view loadName,
-                       std::function<bool(CameraEntry&, const core::Values&)> set);
+                       std::function<bool(CameraEntry&, const value::Values&)> set);
 
 }  // namespace glimmora::camera

@@ -6,12 +6,12 @@
 #include "camera/features/feature_operations.h"
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
-#include "core/value/text_form.h"
-#include "detection/defined/defined.h"
 #include "detection/segment/faceseg.h"
+#include "detection_defined/defined.h"
 #include "platform/corelib/file_system.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::camera {
 namespace {
@@ -29,11 +29,11 @@ EditorMakeupOperations* EditorMakeup(CameraEntry& entry) {
 
 void SetFaceDetector(CameraEntry& entry, bool on) {
   if (entry.Settings().Desktop())
-    entry.Runtime().Get<detection::faceseg>().SetSegMark(detection::defined::detectType::Face, on);
+    entry.Runtime().Get<detection::faceseg>().SetSegMark(detection_defined::detectType::Face, on);
 }
 
-void LoadEditorMakeup(CameraEntry& entry, EntryParts& parts, const core::Value& type, const std::string& path,
-                      const core::Value& document) {
+void LoadEditorMakeup(CameraEntry& entry, EntryParts& parts, const value::Value& type,
+                      const std::string& path, const value::Value& document) {
   auto& files = entry.Runtime().Get<corelib::IFileSystem>();
   parts.PrePath = files.GetResourcePath();
   ActivateLayer(entry, kEditorLayer);
@@ -42,32 +42,32 @@ void LoadEditorMakeup(CameraEntry& entry, EntryParts& parts, const core::Value& 
   files.SetResourcePath(parts.PrePath);
 }
 
-void LoadLoaderMakeup(CameraEntry& entry, const core::Value& type, const std::string& path,
-                      const core::Value& document) {
+void LoadLoaderMakeup(CameraEntry& entry, const value::Value& type, const std::string& path,
+                      const value::Value& document) {
   SetFaceDetector(entry, true);
   std::shared_ptr<render::CameraNode> camera = ActivateLayer(entry, kMakeupLayer);
   if (MakeupOperations* loader = Loader(entry)) loader->LoadMakeup(type, path, document, camera);
   entry.State().isMakeup = true;
 }
 
-core::Values SetMakeupForType(CameraEntry& entry, EntryParts& parts, const core::Values& args) {
-  const core::Value& type = core::Arg(args, 0);
-  const std::string path = core::Arg(args, 1).asString() ? *core::Arg(args, 1).asString() : std::string();
-  core::LOG("SetMakeup Type:" + core::ToText(type) + " Path:" + path);
-  const core::Value document = core::LaodJsonFile(path);
-  const core::TablePtr table = document.asTable();
+value::Values SetMakeupForType(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
+  const value::Value& type = value::Arg(args, 0);
+  const std::string path = value::Arg(args, 1).asString() ? *value::Arg(args, 1).asString() : std::string();
+  core::LOG("SetMakeup Type:" + value::ToText(type) + " Path:" + path);
+  const value::Value document = core::LaodJsonFile(path);
+  const value::TablePtr table = document.asTable();
   // An unreadable package (logged by the reader) loads nothing.
   if (!table) return Answer(false);
-  if (table->has(core::Value("scene")))
+  if (table->has(value::Value("scene")))
     LoadEditorMakeup(entry, parts, type, path, document);
   else
     LoadLoaderMakeup(entry, type, path, document);
   return Answer(true);
 }
 
-core::Values RemoveMakeupByType(CameraEntry& entry, const core::Values& args) {
-  const core::Value& type = core::Arg(args, 0);
-  core::LOG("RemoveMakeup Type:" + core::ToText(type));
+value::Values RemoveMakeupByType(CameraEntry& entry, const value::Values& args) {
+  const value::Value& type = value::Arg(args, 0);
+  core::LOG("RemoveMakeup Type:" + value::ToText(type));
   EntryState& state = entry.State();
   EditorMakeupOperations* editor = EditorMakeup(entry);
   if (editor && editor->ReleaseResource(type)) {
@@ -78,7 +78,7 @@ core::Values RemoveMakeupByType(CameraEntry& entry, const core::Values& args) {
     return Answer(true);
   }
   MakeupOperations* loader = Loader(entry);
-  const std::optional<std::vector<core::Value>> left = loader ? loader->ReleaseMakeup(type) : std::nullopt;
+  const std::optional<std::vector<value::Value>> left = loader ? loader->ReleaseMakeup(type) : std::nullopt;
   if (!left || left->empty()) {
     state.isMakeup = false;
     if (!state.isloaded) {
@@ -89,10 +89,10 @@ core::Values RemoveMakeupByType(CameraEntry& entry, const core::Values& args) {
   return Answer(true);
 }
 
-core::Values SetStrengthForType(CameraEntry& entry, const core::Values& args) {
-  const core::Value& type = core::Arg(args, 0);
+value::Values SetStrengthForType(CameraEntry& entry, const value::Values& args) {
+  const value::Value& type = value::Arg(args, 0);
   const double strength = NumberArg(args, 1);
-  core::LOG("SetStrength Type:" + core::ToText(type) + " Strength:" + core::ToText(core::Arg(args, 1)));
+  core::LOG("SetStrength Type:" + value::ToText(type) + " Strength:" + value::ToText(value::Arg(args, 1)));
   EditorMakeupOperations* editor = EditorMakeup(entry);
   if (editor && editor->SetMakeupStrength(strength, type)) return Answer(true);
   if (MakeupOperations* loader = Loader(entry)) loader->SetMakeupStrength(strength, type);
@@ -103,19 +103,19 @@ core::Values SetStrengthForType(CameraEntry& entry, const core::Values& args) {
 
 void BindMakeupEntries(CameraEntry& entry, const PartsPtr& parts) {
   entry.Bind("SetMakeupForType",
-             [&entry, parts](const core::Values& args) { return SetMakeupForType(entry, *parts, args); });
+             [&entry, parts](const value::Values& args) { return SetMakeupForType(entry, *parts, args); });
   entry.Bind("RemoveMakeupByType",
-             [&entry](const core::Values& args) { return RemoveMakeupByType(entry, args); });
+             [&entry](const value::Values& args) { return RemoveMakeupByType(entry, args); });
   entry.Bind("SetStrengthForType",
-             [&entry](const core::Values& args) { return SetStrengthForType(entry, args); });
-  entry.Bind("GetMakeupStrengthByType", [&entry](const core::Values& args) {
+             [&entry](const value::Values& args) { return SetStrengthForType(entry, args); });
+  entry.Bind("GetMakeupStrengthByType", [&entry](const value::Values& args) {
     EditorMakeupOperations* editor = EditorMakeup(entry);
-    if (!editor) return core::Values{};
-    return core::Values{editor->GetMakeupStrengthByType(core::Arg(args, 0))};
+    if (!editor) return value::Values{};
+    return value::Values{editor->GetMakeupStrengthByType(value::Arg(args, 0))};
   });
-  entry.Bind("UpdateMakeup", [&entry](const core::Values&) {
+  entry.Bind("UpdateMakeup", [&entry](const value::Values&) {
     if (entry.State().isMakeup) SetFaceDetector(entry, true);
-    return core::Values{};
+    return value::Values{};
   });
 }
 

@@ -7,13 +7,13 @@
 #include "camera/camera_entry.h"
 #include "camera/entries/entry_parts.h"
 #include "core/logging.h"
-#include "core/value/text_form.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/post_effect.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::camera {
 namespace {
@@ -25,7 +25,7 @@ struct HostOutput {
   tamrixcore::TexturePtr texture;
 };
 
-std::uint32_t HostId(const core::Value& value) {
+std::uint32_t HostId(const value::Value& value) {
   const std::int64_t id = value.asInteger().value_or(0);
   return id > 0 && id <= std::numeric_limits<std::uint32_t>::max() ? static_cast<std::uint32_t>(id) : 0u;
 }
@@ -33,17 +33,17 @@ std::uint32_t HostId(const core::Value& value) {
 // A 2D target over the host's frame buffer and a texture over the host's colour texture, both of
 // the framework's resolution. The engine makes the target's own colour attachment; the host's
 // texture is handed beside it as the output's colour.
-HostOutput WrapHostOutput(CameraEntry& entry, const core::Values& args) {
-  core::LOG("platform android, fbo:" + core::ToText(core::Arg(args, 0)));
+HostOutput WrapHostOutput(CameraEntry& entry, const value::Values& args) {
+  core::LOG("platform android, fbo:" + value::ToText(value::Arg(args, 0)));
   const maths::vector2 size = entry.Runtime().Get<tamrixcore::Engine>().GetFramework().GetResolution();
   HostOutput output;
   output.target = std::make_shared<tamrixcore::RenderTargetEntity>();
   output.target->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, size, HostId(core::Arg(args, 0))));
+      tamrixcore::RT_RENDER_TARGET_2D, size, HostId(value::Arg(args, 0))));
   output.target->MakeTextureAttachment(tamrixcore::TA_COLOR_0);
   output.texture = std::make_shared<tamrixcore::TextureEntity>();
   output.texture->PushMetadata(
-      std::make_shared<tamrixcore::TextureResourceMetadata>(size, HostId(core::Arg(args, 1))));
+      std::make_shared<tamrixcore::TextureResourceMetadata>(size, HostId(value::Arg(args, 1))));
   output.texture->CreateResource();
   output.target->CreateResource();
   return output;
@@ -53,8 +53,8 @@ using OutputSetter = void (render::RenderQueue::*)(const tamrixcore::RenderTarge
                                                    const tamrixcore::TexturePtr&);
 
 // Keeps the wrapped pair in the entry's fields and hands it to the queue; a later call replaces it.
-core::Values Attach(CameraEntry& entry, const core::Values& args, tamrixcore::RenderTargetPtr& target,
-                    tamrixcore::TexturePtr& texture, OutputSetter setter) {
+value::Values Attach(CameraEntry& entry, const value::Values& args, tamrixcore::RenderTargetPtr& target,
+                     tamrixcore::TexturePtr& texture, OutputSetter setter) {
   HostOutput output = WrapHostOutput(entry, args);
   target = output.target;
   texture = output.texture;
@@ -62,8 +62,8 @@ core::Values Attach(CameraEntry& entry, const core::Values& args, tamrixcore::Re
   return Answer(true);
 }
 
-core::Values EnablePostEffect(CameraEntry& entry, EntryParts& parts, const core::Values& args) {
-  if (core::Arg(args, 0) == core::Bool(true)) {
+value::Values EnablePostEffect(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
+  if (value::Arg(args, 0) == value::Bool(true)) {
     if (parts.post) {
       parts.post->Enable();
     } else if (std::shared_ptr<render::CameraNode> camera = Queue(entry).GetCamera("Output")) {
@@ -77,7 +77,7 @@ core::Values EnablePostEffect(CameraEntry& entry, EntryParts& parts, const core:
   return Answer(true);
 }
 
-core::Values OnResizeView(CameraEntry& entry, EntryParts& parts, const core::Values& args) {
+value::Values OnResizeView(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
   const auto width = static_cast<float>(NumberArg(args, 2));
   const auto height = static_cast<float>(NumberArg(args, 3));
   entry.Features()[Feature::Sticker].OnResizeView(width, height);
@@ -88,18 +88,18 @@ core::Values OnResizeView(CameraEntry& entry, EntryParts& parts, const core::Val
 }  // namespace
 
 void BindOutputEntries(CameraEntry& entry, const PartsPtr& parts) {
-  entry.Bind("AttachRenderTarget", [&entry, parts](const core::Values& args) {
+  entry.Bind("AttachRenderTarget", [&entry, parts](const value::Values& args) {
     return Attach(entry, args, parts->rendertarget, parts->outputtexture,
                   &render::RenderQueue::SetOutputRenderTarget);
   });
-  entry.Bind("AttachExtraRenderTarget", [&entry, parts](const core::Values& args) {
+  entry.Bind("AttachExtraRenderTarget", [&entry, parts](const value::Values& args) {
     return Attach(entry, args, parts->rendertarget_extra, parts->outputtexture_extra,
                   &render::RenderQueue::SetExtraOutputRenderTarget);
   });
   entry.Bind("EnablePostEffect",
-             [&entry, parts](const core::Values& args) { return EnablePostEffect(entry, *parts, args); });
+             [&entry, parts](const value::Values& args) { return EnablePostEffect(entry, *parts, args); });
   entry.Bind("OnResizeView",
-             [&entry, parts](const core::Values& args) { return OnResizeView(entry, *parts, args); });
+             [&entry, parts](const value::Values& args) { return OnResizeView(entry, *parts, args); });
 }
 
 }  // namespace glimmora::camera

@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::string_view kEntryName = "main";
 
-core::Values EnableMainScript(CameraEntry& entry, const core::Values& args) {
-  const bool enable = core::Arg(args, 0).truthy();
+value::Values EnableMainScript(CameraEntry& entry, const value::Values& args) {
+  const bool enable = value::Arg(args, 0).truthy();
   const tamrixcore::ScenePtr scene = EffectScene(entry);
   if (tamrixcore::NodePtr root = scene ? scene->GetRootNode() : nullptr) {
     core::WARNING(std::string(kEntryName) + ", " + (enable ? "Enable" : "Disable") + " rootNode ");
@@ -28,7 +28,7 @@ core::Values EnableMainScript(CameraEntry& entry, const core::Values& args) {
   return Answer(true);
 }
 
-core::Values ThreadExit(CameraEntry& entry) {
+value::Values ThreadExit(CameraEntry& entry) {
   core::LOG("[ThreadExit] collectgarbage start");
   render::textureloader::Clear();
   CollectGarbage(entry);
@@ -40,15 +40,15 @@ core::Values ThreadExit(CameraEntry& entry) {
 
 void BindRuntimeControlEntries(CameraEntry& entry, const PartsPtr& parts) {
   entry.Bind("EnableMainScript",
-             [&entry](const core::Values& args) { return EnableMainScript(entry, args); });
-  entry.Bind("CollectScriptGarbage", [&entry](const core::Values&) {
+             [&entry](const value::Values& args) { return EnableMainScript(entry, args); });
+  entry.Bind("CollectScriptGarbage", [&entry](const value::Values&) {
     CollectGarbage(entry);
-    return core::Values{};
+    return value::Values{};
   });
-  entry.Bind("ThreadExit", [&entry](const core::Values&) { return ThreadExit(entry); });
-  entry.Bind("PreloadingMaterial", [parts](const core::Values&) {
+  entry.Bind("ThreadExit", [&entry](const value::Values&) { return ThreadExit(entry); });
+  entry.Bind("PreloadingMaterial", [parts](const value::Values&) {
     parts->preloadservice = render::preloadservice::PreloadingMaterial();
-    return core::Values{};
+    return value::Values{};
   });
 }
 

@@ -13,7 +13,7 @@ constexpr std::string_view kLayer = "Sharpen";
 constexpr const char* kScript = "comm:script/tamrixengine/posteffect/laplacesharp";
 constexpr const char* kStrength = "sharpStrength";
 
-core::Values InitSharpen(CameraEntry& entry, EntryParts& parts) {
+value::Values InitSharpen(CameraEntry& entry, EntryParts& parts) {
   if (parts.sharpen) return Answer(true);
   std::shared_ptr<render::CameraNode> camera = ActivateLayer(entry, kLayer);
   std::shared_ptr<render::PostEffect> effect = camera ? camera->CreatePostEffect() : nullptr;
@@ -24,12 +24,12 @@ core::Values InitSharpen(CameraEntry& entry, EntryParts& parts) {
     return Answer(false);
   }
   effect->RegisterParameter(kStrength);
-  effect->Set(kStrength, core::Value(maths::vector1(0.0f)));
+  effect->Set(kStrength, value::Value(maths::vector1(0.0f)));
   parts.sharpen = std::move(effect);
   return Answer(true);
 }
 
-core::Values ReleaseSharpen(CameraEntry& entry, EntryParts& parts) {
+value::Values ReleaseSharpen(CameraEntry& entry, EntryParts& parts) {
   if (!parts.sharpen) return Answer(true);
   if (std::shared_ptr<render::CameraNode> camera = Queue(entry).GetCamera(kLayer))
     camera->DeletePostEffect(*parts.sharpen);
@@ -41,17 +41,17 @@ core::Values ReleaseSharpen(CameraEntry& entry, EntryParts& parts) {
 }  // namespace
 
 void BindSharpenEntries(CameraEntry& entry, const PartsPtr& parts) {
-  entry.Bind("InitSharpen", [&entry, parts](const core::Values&) { return InitSharpen(entry, *parts); });
+  entry.Bind("InitSharpen", [&entry, parts](const value::Values&) { return InitSharpen(entry, *parts); });
   entry.Bind("ReleaseSharpen",
-             [&entry, parts](const core::Values&) { return ReleaseSharpen(entry, *parts); });
-  entry.Bind("SetParameterOfSharpen", [parts](const core::Values& args) {
+             [&entry, parts](const value::Values&) { return ReleaseSharpen(entry, *parts); });
+  entry.Bind("SetParameterOfSharpen", [parts](const value::Values& args) {
     if (!parts->sharpen) return Answer(false);
-    parts->sharpen->Set(kStrength, core::Value(maths::vector1(static_cast<float>(NumberArg(args, 0)))));
+    parts->sharpen->Set(kStrength, value::Value(maths::vector1(static_cast<float>(NumberArg(args, 0)))));
     return Answer(true);
   });
-  entry.Bind("SetShowSharpen", [parts](const core::Values& args) {
+  entry.Bind("SetShowSharpen", [parts](const value::Values& args) {
     if (!parts->sharpen) return Answer(false);
-    core::Arg(args, 0).truthy() ? parts->sharpen->Enable() : parts->sharpen->Disable();
+    value::Arg(args, 0).truthy() ? parts->sharpen->Enable() : parts->sharpen->Disable();
     return Answer(true);
   });
 }

@@ -58,10 +58,10 @@ void BindSkinSmoothEntries(CameraEntry& entry) {
   entry.Features().Install(Feature::SkinSmooth, std::make_unique<SkinSmoothFrame>(entry));
   BindLoadEntries(entry, SkinSmoothLoad(), "LoadSkinSmooth", "UnLoadSkinSmooth");
   BindStrengthEntry(entry, "SetStrengthForSkinSmooth", "LoadSkinSmooth",
-                    [](CameraEntry& main, const core::Values& args) {
+                    [](CameraEntry& main, const value::Values& args) {
                       return Driver(main).SetSkinSmoothStrength(NumberArg(args, 0));
                     });
-  entry.Bind("SetMeanSkinRGBForSkinSmooth", [&entry](const core::Values& args) {
+  entry.Bind("SetMeanSkinRGBForSkinSmooth", [&entry](const value::Values& args) {
     return Answer(
         Driver(entry).SetMeanSkinRGBColor(NumberArg(args, 0), NumberArg(args, 1), NumberArg(args, 2)));
   });

@@ -14,7 +14,7 @@ constexpr std::string_view kLayer = "Stylish";
 constexpr Feature kStylishLoaders[] = {Feature::StylishFilters, Feature::Bling, Feature::Line,
                                        Feature::PostEffectFilter, Feature::EditorStylish};
 
-core::Values UnloadStylishFilter(CameraEntry& entry, EntryParts& parts) {
+value::Values UnloadStylishFilter(CameraEntry& entry, EntryParts& parts) {
   core::LOG("UnloadStylishFilter");
   for (Feature feature : kStylishLoaders) entry.Features()[feature].ReleaseResource();
   parts.stylishFilterLoaded = false;
@@ -23,11 +23,11 @@ core::Values UnloadStylishFilter(CameraEntry& entry, EntryParts& parts) {
   return Answer(true);
 }
 
-core::Values LoadStylishFilter(CameraEntry& entry, EntryParts& parts, const core::Values& args) {
+value::Values LoadStylishFilter(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
   core::LOG("LoadStylishFilter");
   if (parts.stylishFilterLoaded) UnloadStylishFilter(entry, parts);
   ActivateLayer(entry, kLayer);
-  const std::string* path = core::Arg(args, 0).asString();
+  const std::string* path = value::Arg(args, 0).asString();
   bool anyLoaded = false;
   for (Feature feature : kStylishLoaders)
     if (entry.Features()[feature].LoadConfig(path ? *path : std::string())) anyLoaded = true;
@@ -40,16 +40,16 @@ core::Values LoadStylishFilter(CameraEntry& entry, EntryParts& parts, const core
 
 void BindStylishEntries(CameraEntry& entry, const PartsPtr& parts) {
   entry.Bind("LoadStylishFilter",
-             [&entry, parts](const core::Values& args) { return LoadStylishFilter(entry, *parts, args); });
+             [&entry, parts](const value::Values& args) { return LoadStylishFilter(entry, *parts, args); });
   entry.Bind("UnloadStylishFilter",
-             [&entry, parts](const core::Values&) { return UnloadStylishFilter(entry, *parts); });
-  entry.Bind("SetShowStylishFilter", [&entry, parts](const core::Values& args) {
+             [&entry, parts](const value::Values&) { return UnloadStylishFilter(entry, *parts); });
+  entry.Bind("SetShowStylishFilter", [&entry, parts](const value::Values& args) {
     if (!parts->stylishFilterLoaded) return Answer(false);
-    const bool show = core::Arg(args, 0).truthy();
+    const bool show = value::Arg(args, 0).truthy();
     for (Feature feature : kStylishLoaders) entry.Features()[feature].SetShow(show);
     return Answer(true);
   });
-  entry.Bind("SetStrengthForFilter", [&entry](const core::Values& args) {
+  entry.Bind("SetStrengthForFilter", [&entry](const value::Values& args) {
     if (auto* filter = OperationsOf<FilterStrengthOperations>(entry.Features(), Feature::PostEffectFilter))
       filter->SetFilterStrength(NumberArg(args, 0));
     return Answer(true);

@@ -16,9 +16,9 @@ PhotoTemplateOperations* Photos(CameraEntry& entry) {
   return OperationsOf<PhotoTemplateOperations>(entry.Features(), Feature::QuillMere);
 }
 
-TemplateTextLists ListsOf(const core::Values& args) {
-  return {core::Arg(args, 0), core::Arg(args, 1), core::Arg(args, 2),
-          core::Arg(args, 3), core::Arg(args, 4), core::Arg(args, 5)};
+TemplateTextLists ListsOf(const value::Values& args) {
+  return {value::Arg(args, 0), value::Arg(args, 1), value::Arg(args, 2),
+          value::Arg(args, 3), value::Arg(args, 4), value::Arg(args, 5)};
 }
 
 // The lyric set is picked by the number of texture ids; another count sets nothing.
@@ -34,31 +34,31 @@ void SetQuotation(PhotoTemplateOperations& photos, const TemplateTextLists& list
 
 // Binds an entry that hands its arguments to the photo-to-video manager and answers true.
 void BindPhotoEntry(CameraEntry& entry, std::string_view name,
-                    void (*call)(PhotoTemplateOperations&, const core::Values&)) {
-  entry.Bind(name, [&entry, call](const core::Values& args) {
+                    void (*call)(PhotoTemplateOperations&, const value::Values&)) {
+  entry.Bind(name, [&entry, call](const value::Values& args) {
     if (PhotoTemplateOperations* photos = Photos(entry)) call(*photos, args);
     return Answer(true);
   });
 }
 
 void BindVideoEntries(CameraEntry& entry) {
-  entry.Bind("SetMaskVideoTexture", [&entry](const core::Values& args) {
+  entry.Bind("SetMaskVideoTexture", [&entry](const value::Values& args) {
     if (VideoTemplateOperations* videos = Videos(entry))
-      videos->SetMaskVideoTexture(core::Arg(args, 0), core::Arg(args, 1));
+      videos->SetMaskVideoTexture(value::Arg(args, 0), value::Arg(args, 1));
     if (PhotoTemplateOperations* photos = Photos(entry))
-      photos->SetMaskVideoTexture(core::Arg(args, 0), core::Arg(args, 1));
+      photos->SetMaskVideoTexture(value::Arg(args, 0), value::Arg(args, 1));
     return Answer(true);
   });
   // A manager without mask sequences answers true, as the absent one does.
-  entry.Bind("DoMorph", [&entry](const core::Values& args) {
+  entry.Bind("DoMorph", [&entry](const value::Values& args) {
     VideoTemplateOperations* videos = Videos(entry);
-    return Answer(!videos || videos->DoMorph(core::Arg(args, 0), core::Arg(args, 1), core::Arg(args, 2)));
+    return Answer(!videos || videos->DoMorph(value::Arg(args, 0), value::Arg(args, 1), value::Arg(args, 2)));
   });
-  entry.Bind("UpdateTessalyMaterial", [&entry](const core::Values&) {
+  entry.Bind("UpdateTessalyMaterial", [&entry](const value::Values&) {
     VideoTemplateOperations* videos = Videos(entry);
     return Answer(!videos || videos->UpdateTessalyMaterial());
   });
-  entry.Bind("SetElapsedTime", [&entry](const core::Values& args) {
+  entry.Bind("SetElapsedTime", [&entry](const value::Values& args) {
     if (VideoTemplateOperations* videos = Videos(entry)) videos->SetElapsedTime(NumberArg(args, 0));
     return Answer(true);
   });
@@ -69,19 +69,19 @@ void BindVideoEntries(CameraEntry& entry) {
 void BindTemplateEntries(CameraEntry& entry) {
   BindVideoEntries(entry);
   BindPhotoEntry(entry, "SetLyric",
-                 [](PhotoTemplateOperations& p, const core::Values& a) { SetLyric(p, ListsOf(a)); });
+                 [](PhotoTemplateOperations& p, const value::Values& a) { SetLyric(p, ListsOf(a)); });
   BindPhotoEntry(entry, "SetQuotation",
-                 [](PhotoTemplateOperations& p, const core::Values& a) { SetQuotation(p, ListsOf(a)); });
-  BindPhotoEntry(entry, "ShowLyric", [](PhotoTemplateOperations& p, const core::Values& a) {
-    p.ShowLyric(core::Arg(a, 0).truthy());
+                 [](PhotoTemplateOperations& p, const value::Values& a) { SetQuotation(p, ListsOf(a)); });
+  BindPhotoEntry(entry, "ShowLyric", [](PhotoTemplateOperations& p, const value::Values& a) {
+    p.ShowLyric(value::Arg(a, 0).truthy());
   });
   BindPhotoEntry(entry, "ClearLyric",
-                 [](PhotoTemplateOperations& p, const core::Values&) { p.ClearLyric(); });
-  BindPhotoEntry(entry, "ShowQuotation", [](PhotoTemplateOperations& p, const core::Values& a) {
-    p.ShowQuotation(core::Arg(a, 0).truthy());
+                 [](PhotoTemplateOperations& p, const value::Values&) { p.ClearLyric(); });
+  BindPhotoEntry(entry, "ShowQuotation", [](PhotoTemplateOperations& p, const value::Values& a) {
+    p.ShowQuotation(value::Arg(a, 0).truthy());
   });
   BindPhotoEntry(entry, "ClearQuotation",
-                 [](PhotoTemplateOperations& p, const core::Values&) { p.ClearQuotation(); });
+                 [](PhotoTemplateOperations& p, const value::Values&) { p.ClearQuotation(); });
 }
 
 }  // namespace glimmora::camera

@@ -4,7 +4,7 @@
 //
 // Record pushes its start and stop records whether or not anybody listens; UserCallEvent pushes
 // only while the bus has a listener for the user-event source.
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::camera {
 
@@ -17,7 +17,7 @@ struct Record {
 
 struct UserCallEvent {
   // {staticID = UserEventComponent, eventType, params = extraInfo}, when somebody listens.
-  static void Call(const core::Value& eventType, const core::Value& extraInfo);
+  static void Call(const value::Value& eventType, const value::Value& extraInfo);
 };
 
 }  // namespace glimmora::camera

@@ -1,19 +1,19 @@
 #include "camera/features/feature_operations.h"
 
-#include "core/value/table.h"
+#include "value/table.h"
 
 namespace glimmora::camera {
 namespace {
 
-core::Value ElementOf(const core::Value& list, std::int64_t index) {
-  const core::TablePtr table = list.asTable();
-  return table ? table->rawget(core::Int(index)) : core::Value();
+value::Value ElementOf(const value::Value& list, std::int64_t index) {
+  const value::TablePtr table = list.asTable();
+  return table ? table->rawget(value::Int(index)) : value::Value();
 }
 
 }  // namespace
 
 std::int64_t TemplateTextLists::Count() const {
-  const core::TablePtr table = textureIds.asTable();
+  const value::TablePtr table = textureIds.asTable();
   return table ? static_cast<std::int64_t>(table->length()) : 0;
 }
 

@@ -17,37 +17,38 @@
 #include <vector>
 
 #include "camera/features/feature_modules.h"
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::camera {
 
 class MakeupOperations {
  public:
   virtual ~MakeupOperations() = default;
-  virtual void LoadMakeup(const core::Value& makeupType, const std::string& path, const core::Value& document,
+  virtual void LoadMakeup(const value::Value& makeupType, const std::string& path,
+                          const value::Value& document,
                           const std::shared_ptr<render::CameraNode>& camera) = 0;
   // The makeups still loaded; nothing when there was nothing to release.
-  virtual std::optional<std::vector<core::Value>> ReleaseMakeup(const core::Value& makeupType) = 0;
-  virtual void SetMakeupStrength(double strength, const core::Value& makeupType) = 0;
+  virtual std::optional<std::vector<value::Value>> ReleaseMakeup(const value::Value& makeupType) = 0;
+  virtual void SetMakeupStrength(double strength, const value::Value& makeupType) = 0;
 };
 
 class EditorMakeupOperations {
  public:
   virtual ~EditorMakeupOperations() = default;
-  virtual void LoadConfig(const std::string& path, const core::Value& makeupType,
-                          const core::Value& document) = 0;
+  virtual void LoadConfig(const std::string& path, const value::Value& makeupType,
+                          const value::Value& document) = 0;
   // True when the type was one of this manager's makeups.
-  virtual bool ReleaseResource(const core::Value& makeupType) = 0;
+  virtual bool ReleaseResource(const value::Value& makeupType) = 0;
   virtual bool IsExistMakeup() const = 0;
   // True when the manager holds the type.
-  virtual bool SetMakeupStrength(double strength, const core::Value& makeupType) = 0;
-  virtual core::Value GetMakeupStrengthByType(const core::Value& makeupType) const = 0;
+  virtual bool SetMakeupStrength(double strength, const value::Value& makeupType) = 0;
+  virtual value::Value GetMakeupStrengthByType(const value::Value& makeupType) const = 0;
 };
 
 class DocumentOperations {
  public:
   virtual ~DocumentOperations() = default;
-  virtual bool LoadConfig(const std::string& path, const core::Value& document) = 0;
+  virtual bool LoadConfig(const std::string& path, const value::Value& document) = 0;
 };
 
 class FilterStrengthOperations {
@@ -66,22 +67,22 @@ class SceneSwitchOperations {
 class VideoTemplateOperations {
  public:
   virtual ~VideoTemplateOperations() = default;
-  virtual void SetMaskVideoTexture(const core::Value& textureId, const core::Value& size) = 0;
-  virtual bool DoMorph(const core::Value& indices, const core::Value& showTimes,
-                       const core::Value& transitionTimes) = 0;
+  virtual void SetMaskVideoTexture(const value::Value& textureId, const value::Value& size) = 0;
+  virtual bool DoMorph(const value::Value& indices, const value::Value& showTimes,
+                       const value::Value& transitionTimes) = 0;
   virtual bool UpdateTessalyMaterial() = 0;
   virtual void SetElapsedTime(double time) = 0;
 };
 
 // One lyric or quotation element: element i of each list the host passes.
 struct TemplateTextElement {
-  core::Value textureId, colour, duration, size, position, isNew;
+  value::Value textureId, colour, duration, size, position, isNew;
 };
 
 class PhotoTemplateOperations {
  public:
   virtual ~PhotoTemplateOperations() = default;
-  virtual void SetMaskVideoTexture(const core::Value& textureId, const core::Value& size) = 0;
+  virtual void SetMaskVideoTexture(const value::Value& textureId, const value::Value& size) = 0;
   // Element `index` (from 1) of lyric set `set` (1, 2 or 3).
   virtual void SetLyricElement(int set, std::int64_t index, const TemplateTextElement& element) = 0;
   // Element `index` (from 1) on quotation `index`.
@@ -95,7 +96,7 @@ class PhotoTemplateOperations {
 // The lists of a SetLyric or SetQuotation call: texture ids, colours, durations, sizes, positions
 // and new flags, each read at element i.
 struct TemplateTextLists {
-  core::Value textureIds, colours, durations, sizes, positions, isNew;
+  value::Value textureIds, colours, durations, sizes, positions, isNew;
   std::int64_t Count() const;
   TemplateTextElement Element(std::int64_t index) const;
 };

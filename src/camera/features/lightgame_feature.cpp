@@ -13,7 +13,7 @@ class LightGameFeature : public FeatureModule {
   explicit LightGameFeature(runtime::Runtime& runtime) : FeatureModule("lightgame"), runtime_(runtime) {}
 
   void Initialize(const FeatureSetup& setup) override {
-    Host().Initialize(setup.camera ? core::Value(setup.camera->node) : core::Value());
+    Host().Initialize(setup.camera ? value::Value(setup.camera->node) : value::Value());
   }
   bool LoadConfig(const std::string& configPath) override { return Host().LoadConfig(configPath); }
   void Update(double timespan) override { Host().Update(timespan); }

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/logging.h"
-#include "core/value/error.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/static_id.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
 
 namespace glimmora::core {
 namespace {

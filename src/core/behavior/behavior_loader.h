@@ -3,7 +3,7 @@
 //
 // Behaviours are C++ classes of the system. A behaviour file is represented by a source registered
 // under the prefixed path that bundles and packages name it by ("comm:scripts/sticker.lua", ...):
-// running the source yields the class record the file defines, or raises core::Error as a failing
+// running the source yields the class record the file defines, or raises value::Error as a failing
 // file would. Sources are matched by their resolved full path, so two prefixed spellings of one file
 // share one source and one cache entry. Package-carried behaviour scripts are not run.
 //
@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/behavior/orvel_behavior.h"
+#include "core/value_names.h"
 
 namespace glimmora::core {
 

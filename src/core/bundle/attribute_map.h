@@ -11,7 +11,8 @@
 #include "core/bundle/decode_budget.h"
 #include "core/bundle/entry_view.h"
 #include "core/bundle/fdecoder.h"
-#include "core/value/table.h"
+#include "core/value_names.h"
+#include "value/table.h"
 
 namespace glimmora::core::bundle {
 

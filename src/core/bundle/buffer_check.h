@@ -1,4 +1,5 @@
 #pragma once
+#include "core/value_names.h"
 // Checks of bundle bytes with the FlatBuffers verifier (internal to the bundle module).
 #include <cstdint>
 #include <string>

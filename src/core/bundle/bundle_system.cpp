@@ -12,11 +12,11 @@
 #include "core/logging.h"
 #include "core/members/member_register.h"
 #include "core/object_model.h"
-#include "core/value/class_table.h"
-#include "core/value/function.h"
-#include "core/value/native_members.h"
-#include "core/value/text_form.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/function.h"
+#include "value/native_members.h"
+#include "value/text_form.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -88,7 +88,7 @@ bool BundleSystem::IsReferenceMember(const Value& owner, const Value& key) const
   if (NativePtr native = owner.asHandle()) {
     const std::string* name = key.asString();
     return name &&
-           runtime::Current().Get<core::ClassTable>().TypeOf(*native, *name) == MemberType::MT_REFRENCE;
+           runtime::Current().Get<value::ClassTable>().TypeOf(*native, *name) == MemberType::MT_REFRENCE;
   }
   if (Offers(owner, "isMemberTypeReference")) {
     const Values answer = CallMethod(owner, "isMemberTypeReference", {key});
@@ -135,13 +135,13 @@ void BundleSystem::WriteNative(const NativePtr& original, const Value& key, cons
   TablePtr entry = MakeInfoEntry(typeName);
   if (!object->GetStaticID().empty()) entry->rawset("__reference_uuid", Value(object->GetStaticID()));
   TablePtr members = EntryMembers(entry);
-  for (const NativeMember* member : runtime::Current().Get<core::ClassTable>().All(*object)) {
+  for (const NativeMember* member : runtime::Current().Get<value::ClassTable>().All(*object)) {
     _SerializeTraverseNode(member->get ? member->get(*object) : Value(), Value(object), Value(member->name),
                            members, handler);
   }
   // The editor stores a prefab instance as its prefab and the difference from it.
   if (SerializeByPrefab && IsFlagSet(kEditorFlag)) {
-    const Value path = runtime::Current().Get<core::ClassTable>().Get(*object, "PrefabPath");
+    const Value path = runtime::Current().Get<value::ClassTable>().Get(*object, "PrefabPath");
     if (const std::string* text = path.asString(); text && !text->empty())
       entry = GenerateSerializationInfo(*text, entry);
   }

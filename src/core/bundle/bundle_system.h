@@ -34,7 +34,8 @@
 #include "core/bundle/member_list.h"
 #include "core/bundle/record_view.h"
 #include "core/bundle/scene_tree_access.h"
-#include "core/value/table.h"
+#include "core/value_names.h"
+#include "value/table.h"
 
 namespace glimmora::core::bundle {
 
@@ -86,7 +87,7 @@ class BundleSystem {
   bool SerializeByPrefab = true;
   bool isPreView = false;
 
-  // Registration; a name taken already fails as an assertion (core::Error).
+  // Registration; a name taken already fails as an assertion (value::Error).
   void RegisterSerialization(std::string_view typeName, TypeWriter func) {
     typeWriters_.Register(typeName, std::move(func));
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/value_names.h"
 // FDatatype: the field kinds that a bundle decoder reports for a member's value.
 #include <optional>
 #include <string_view>

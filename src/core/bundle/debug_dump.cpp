@@ -4,8 +4,8 @@
 
 #include "core/logging.h"
 #include "core/object_model.h"
-#include "core/value/table.h"
-#include "core/value/text_form.h"
+#include "value/table.h"
+#include "value/text_form.h"
 
 namespace glimmora::core::bundle {
 namespace {

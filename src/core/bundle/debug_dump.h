@@ -5,7 +5,8 @@
 // record under "[__class]".
 #include <string>
 
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/value.h"
 
 namespace glimmora::core::bundle {
 

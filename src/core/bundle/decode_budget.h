@@ -1,4 +1,5 @@
 #pragma once
+#include "core/value_names.h"
 // How much one bundle decode may build.
 //
 // A bundle can name one stored text or entry from many places, so a small buffer may stand for a

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "core/bundle/decode_budget.h"
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/value.h"
 
 namespace glimmora::core::bundle {
 

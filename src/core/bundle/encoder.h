@@ -12,7 +12,8 @@
 #include <memory>
 #include <string_view>
 
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/value.h"
 
 namespace glimmora::core::bundle {
 

@@ -15,6 +15,7 @@
 #include "core/bundle/entry_view.h"
 #include "core/bundle/fserializer.h"
 #include "core/object_model.h"
+#include "core/value_names.h"
 
 namespace ofbs {
 struct Member;

@@ -6,8 +6,8 @@
 #include "core/bundle/fserializer.h"
 #include "core/bundle/schema/ofbs_generated.h"
 #include "core/logging.h"
-#include "core/value/text_form.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::core::bundle {
 namespace {

@@ -5,8 +5,8 @@
 #include "core/bundle/fencoder.h"
 #include "core/bundle/schema/ofbs_generated.h"
 #include "core/logging.h"
-#include "core/value/function.h"
 #include "runtime/runtime.h"
+#include "value/function.h"
 
 namespace glimmora::core::bundle {
 namespace {

@@ -17,6 +17,7 @@
 
 #include "core/bundle/encoder.h"
 #include "core/object_model.h"
+#include "core/value_names.h"
 
 namespace flatbuffers {
 class FlatBufferBuilder;

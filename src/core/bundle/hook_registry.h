@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/value/error.h"
+#include "core/value_names.h"
+#include "value/error.h"
 
 namespace glimmora::core::bundle {
 

@@ -10,7 +10,8 @@
 // them as they are.
 #include <string_view>
 
-#include "core/value/table.h"
+#include "core/value_names.h"
+#include "value/table.h"
 
 namespace glimmora::core::bundle {
 

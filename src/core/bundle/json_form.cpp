@@ -8,7 +8,7 @@
 #include "core/bundle/fdecoder.h"
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
-#include "core/value/text_form.h"
+#include "value/text_form.h"
 
 namespace glimmora::core::bundle {
 namespace {

@@ -14,7 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/value.h"
 
 namespace glimmora::core::bundle {
 

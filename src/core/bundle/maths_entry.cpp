@@ -5,7 +5,7 @@
 
 #include "core/bundle/info_entry.h"
 #include "core/logging.h"
-#include "core/value/text_form.h"
+#include "value/text_form.h"
 
 namespace glimmora::core::bundle {
 namespace {

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "core/bundle/record_view.h"
-#include "core/value/table.h"
+#include "core/value_names.h"
+#include "value/table.h"
 
 namespace glimmora::core::bundle {
 

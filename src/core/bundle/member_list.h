@@ -8,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value/native_members.h"
-#include "core/value/table.h"
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/native_members.h"
+#include "value/table.h"
+#include "value/value.h"
 
 namespace glimmora::core::bundle {
 

@@ -10,7 +10,8 @@
 
 #include "core/bundle/datatype.h"
 #include "core/bundle/entry_view.h"
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/value.h"
 
 namespace ofbs {
 struct Member;

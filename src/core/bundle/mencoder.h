@@ -6,6 +6,7 @@
 
 #include "core/bundle/encoder.h"
 #include "core/object_model.h"
+#include "core/value_names.h"
 
 namespace glimmora::core::bundle {
 

@@ -2,9 +2,9 @@
 
 #include "core/bundle/mencoder.h"
 #include "core/logging.h"
-#include "core/value/function.h"
-#include "core/value/text_form.h"
 #include "runtime/runtime.h"
+#include "value/function.h"
+#include "value/text_form.h"
 
 namespace glimmora::core::bundle {
 

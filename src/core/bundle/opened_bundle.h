@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/bundle/record_view.h"
+#include "core/value_names.h"
 
 namespace glimmora::core::bundle {
 

@@ -4,7 +4,8 @@
 // full (see core/prefab/prefab_tool.h for the stored form and the difference text).
 #include <string>
 
-#include "core/value/table.h"
+#include "core/value_names.h"
+#include "value/table.h"
 
 namespace glimmora::core::bundle {
 

@@ -21,7 +21,8 @@
 #include <utility>
 
 #include "core/bundle/entry_view.h"
-#include "core/value/table.h"
+#include "core/value_names.h"
+#include "value/table.h"
 
 namespace glimmora::core::bundle {
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/value.h"
 
 namespace glimmora::core::bundle {
 

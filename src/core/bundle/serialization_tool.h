@@ -6,7 +6,8 @@
 
 #include "core/bundle/encoder.h"
 #include "core/bundle/fdecoder.h"
-#include "core/value/table.h"
+#include "core/value_names.h"
+#include "value/table.h"
 
 namespace glimmora::core::bundle {
 

@@ -2,6 +2,7 @@
 // Stack: a last-in-first-out list of values, registered as "Stack". Its elements live in the field
 // _stackList, bottom to top.
 #include "core/object_model.h"
+#include "core/value_names.h"
 
 namespace glimmora::core {
 

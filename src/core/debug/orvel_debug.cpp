@@ -1,9 +1,9 @@
 #include "core/debug/orvel_debug.h"
 
 #include "core/logging.h"
-#include "core/value/function.h"
 #include "platform/corelib/profiler.h"
 #include "runtime/runtime.h"
+#include "value/function.h"
 
 namespace glimmora::core {
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/value_names.h"
 #include "platform/maths/maths.h"
 
 namespace glimmora::core {

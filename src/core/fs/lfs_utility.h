@@ -1,4 +1,5 @@
 #pragma once
+#include "core/value_names.h"
 // Path and directory helpers over the file-system listing: separators, attributes, existence, the
 // parent folder and recursive folder creation. Paths use forward slashes.
 #include <optional>

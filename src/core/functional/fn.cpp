@@ -3,10 +3,10 @@
 #include <unordered_set>
 
 #include "core/logging.h"
-#include "core/value/error.h"
-#include "core/value/function.h"
-#include "core/value/table.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/function.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 namespace {

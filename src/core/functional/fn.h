@@ -13,7 +13,8 @@
 #include <memory>
 
 #include "core/object_model.h"
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/value.h"
 
 namespace glimmora::core {
 

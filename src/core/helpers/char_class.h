@@ -1,4 +1,5 @@
 #pragma once
+#include "core/value_names.h"
 // The body of a character class of the text patterns: the characters it names, without the brackets.
 //   %a %c %d %g %l %p %s %u %w %x  letters, control, digits, printable, lower, punctuation, space,
 //                                  upper, alphanumerics, hexadecimal digits (upper case: complement)

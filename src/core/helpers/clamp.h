@@ -1,4 +1,5 @@
 #pragma once
+#include "core/value_names.h"
 // clamp of the maths library. The lower bound is tested first, so with minValue above maxValue the
 // answer is minValue for v below minValue and maxValue otherwise (unlike std::clamp, never undefined).
 #include <type_traits>

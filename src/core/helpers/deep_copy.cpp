@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "core/object_model.h"
-#include "core/value/table.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 namespace {

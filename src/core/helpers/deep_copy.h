@@ -5,7 +5,8 @@
 //
 // Types are not copied: an object's copy is linked to the same class record, and a class record met
 // as a value is shared, so that copies stay instances of the registered classes.
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/value.h"
 
 namespace glimmora::core {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/value_names.h"
 // SharedRandom: the runtime's shared pseudo-random generator, the one that script code's random
 // draws use (the desktop sound simulation, effects' random choices). A service of the runtime;
 // the camera entry seeds it from the time at load, tests seed it for a repeatable run.

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "core/logging.h"
-#include "core/value/function.h"
-#include "core/value/table.h"
-#include "core/value/text_form.h"
+#include "value/function.h"
+#include "value/table.h"
+#include "value/text_form.h"
 
 namespace glimmora::core {
 namespace {

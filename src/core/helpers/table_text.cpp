@@ -4,9 +4,9 @@
 #include <unordered_set>
 
 #include "core/logging.h"
-#include "core/value/table.h"
-#include "core/value/text_form.h"
 #include "platform/corelib/log.h"
+#include "value/table.h"
+#include "value/text_form.h"
 
 namespace glimmora::core {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/helpers/char_class.h"
 #include "core/logging.h"
-#include "core/value/table.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 namespace {

@@ -4,7 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/value.h"
 
 namespace glimmora::core {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/json/json_value.h"
-#include "core/value/table.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 namespace {

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/value.h"
 
 namespace glimmora::core {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/value/table.h"
-#include "core/value/text_form.h"
+#include "value/table.h"
+#include "value/text_form.h"
 
 namespace glimmora::core {
 namespace {

@@ -21,7 +21,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/value.h"
 
 namespace glimmora::corelib {
 class IFileSystem;

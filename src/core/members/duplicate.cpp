@@ -7,8 +7,8 @@
 #include "core/rtti_manager.h"
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
-#include "core/value/error.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
 
 namespace glimmora::core {
 namespace {

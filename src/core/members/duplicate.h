@@ -15,7 +15,8 @@
 //   - anything else (numbers, texts, functions, maths values, class records) is shared unchanged.
 // A type name the registry cannot create raises, as does nesting deeper than a copy can sensibly be
 // (a record that holds itself).
-#include "core/value/table.h"
+#include "core/value_names.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 

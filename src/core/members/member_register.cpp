@@ -8,10 +8,10 @@
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
-#include "core/value/class_table.h"
-#include "core/value/error.h"
-#include "core/value/native_members.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/error.h"
+#include "value/native_members.h"
 
 namespace glimmora::core {
 namespace {
@@ -116,7 +116,7 @@ bool isReference(const Value& object, const Value& key) {
   if (object.isAbsent() || key.isAbsent()) return false;
   if (NativePtr h = object.asHandle()) {
     if (h->isReleased()) return false;
-    auto kind = runtime::Current().Get<core::ClassTable>().TypeOf(*h, KeyText(key));
+    auto kind = runtime::Current().Get<value::ClassTable>().TypeOf(*h, KeyText(key));
     return kind && *kind == MemberType::MT_REFRENCE;
   }
   return types::CallIfAnswers(object, "isMemberTypeReference", {key}).truthy();

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/object_model.h"
+#include "core/value_names.h"
 
 namespace glimmora::core {
 

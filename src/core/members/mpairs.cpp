@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/object_model.h"
-#include "core/value/class_table.h"
-#include "core/value/error.h"
-#include "core/value/native_members.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/error.h"
+#include "value/native_members.h"
 
 namespace glimmora::core {
 
@@ -14,7 +14,7 @@ std::vector<MemberEntry> mpairs(const Value& value) {
   std::vector<MemberEntry> out;
   if (NativePtr h = value.asHandle()) {
     if (h->isReleased()) return out;
-    for (const NativeMember* m : runtime::Current().Get<core::ClassTable>().All(*h))
+    for (const NativeMember* m : runtime::Current().Get<value::ClassTable>().All(*h))
       out.push_back({Value(m->name), m->get ? m->get(*h) : Value()});
     return out;
   }

@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/value.h"
 
 namespace glimmora::core {
 

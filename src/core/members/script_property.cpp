@@ -9,7 +9,7 @@
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
-#include "core/value/error.h"
+#include "value/error.h"
 
 namespace glimmora::core {
 namespace {

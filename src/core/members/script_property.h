@@ -19,8 +19,9 @@
 // Entries hold their object weakly: a list kept on the object does not keep the object alive.
 #include <string_view>
 
-#include "core/value/native_members.h"
-#include "core/value/table.h"
+#include "core/value_names.h"
+#include "value/native_members.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 

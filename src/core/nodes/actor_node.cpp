@@ -1,9 +1,9 @@
 #include "core/nodes/actor_node.h"
 
 #include "core/nodes/native_node_access.h"
-#include "core/value/text_form.h"
 #include "platform/corelib/actor.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::core {
 namespace {
@@ -13,7 +13,7 @@ std::shared_ptr<ActorNode> Self(const Values& args) {
 }
 
 // The native node of a wrapper argument; null for anything that is not a wrapper.
-core::NativePtr WrappedNode(const Value& wrapper) {
+value::NativePtr WrappedNode(const Value& wrapper) {
   auto actor = std::dynamic_pointer_cast<ActorNode>(wrapper.asTable());
   return actor ? actor->GetNativeNode() : nullptr;
 }
@@ -69,8 +69,8 @@ const ClassPtr& ActorNode::Class() {
 
 namespace {
 // The native node with its access, or (null, null) when there is none to forward to.
-std::pair<core::NativePtr, const NativeNodeAccess*> Native(const ActorNode& self) {
-  core::NativePtr node = self.GetNativeNode();
+std::pair<value::NativePtr, const NativeNodeAccess*> Native(const ActorNode& self) {
+  value::NativePtr node = self.GetNativeNode();
   if (!node || node->isReleased()) return {nullptr, nullptr};
   return {node, FindNativeNodeAccess(*node)};
 }
@@ -89,14 +89,14 @@ void ActorNode::SetName(const Value& name) {
 void ActorNode::AttachNode(const Value& wrapper) {
   if (wrapper.isHandle()) return;  // a raw native node: nothing happens
   auto [node, access] = Native(*this);
-  core::NativePtr child = WrappedNode(wrapper);
+  value::NativePtr child = WrappedNode(wrapper);
   if (!access || !access->attach || !child) return;
   access->attach(*node, child);
 }
 
 void ActorNode::DetachNode(const Value& wrapper) {
   auto [node, access] = Native(*this);
-  core::NativePtr child = WrappedNode(wrapper);
+  value::NativePtr child = WrappedNode(wrapper);
   if (!access || !access->detach || !child) return;
   access->detach(*node, child);
 }
@@ -117,12 +117,12 @@ Value ActorNode::GetComponent(const Value& componentType) const {
 }
 
 Value ActorNode::GetStaticID() const {
-  core::NativePtr node = GetNativeNode();
+  value::NativePtr node = GetNativeNode();
   return node ? Value(node->GetStaticID()) : Value();
 }
 
 void ActorNode::SetStaticID(const Value& id) {
-  if (core::NativePtr node = GetNativeNode()) node->SetStaticID(ToText(id));
+  if (value::NativePtr node = GetNativeNode()) node->SetStaticID(ToText(id));
 }
 
 }  // namespace glimmora::core

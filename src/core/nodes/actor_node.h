@@ -9,7 +9,8 @@
 // Subclasses replace the initialiser and create their native node themselves (SetNativeNode); they
 // keep the forwarding operations, which reach the native node through its NativeNodeAccess.
 #include "core/object_model.h"
-#include "core/value/native_object.h"
+#include "core/value_names.h"
+#include "value/native_object.h"
 
 namespace glimmora::core {
 
@@ -18,7 +19,7 @@ class ActorNode : public Object {
   // The class record, registered as "ActorNode" (base Object) on first use.
   static const ClassPtr& Class();
 
-  core::NativePtr GetNativeNode() const { return rawget("node").asHandle(); }
+  value::NativePtr GetNativeNode() const { return rawget("node").asHandle(); }
   // Replaces `node`; the native node's back link is not touched.
   void SetNativeNode(const Value& node) { rawset("node", node); }
 

@@ -9,29 +9,29 @@
 namespace glimmora::core {
 namespace {
 
-using AccessMap = std::unordered_map<const core::NativeTypeRecord*, NativeNodeAccess>;
+using AccessMap = std::unordered_map<const value::NativeTypeRecord*, NativeNodeAccess>;
 
 NativeNodeAccess ActorAccess() {
   using corelib::Actor;
   NativeNodeAccess a;
-  a.getName = [](const core::NativeObject& n) { return static_cast<const Actor&>(n).GetName(); };
-  a.setName = [](core::NativeObject& n, const std::string& s) { static_cast<Actor&>(n).SetName(s); };
-  a.attach = [](core::NativeObject& n, const core::NativePtr& c) {
+  a.getName = [](const value::NativeObject& n) { return static_cast<const Actor&>(n).GetName(); };
+  a.setName = [](value::NativeObject& n, const std::string& s) { static_cast<Actor&>(n).SetName(s); };
+  a.attach = [](value::NativeObject& n, const value::NativePtr& c) {
     return static_cast<Actor&>(n).AttachNode(c);
   };
-  a.detach = [](core::NativeObject& n, const core::NativePtr& c) {
+  a.detach = [](value::NativeObject& n, const value::NativePtr& c) {
     return static_cast<Actor&>(n).DetachNode(c);
   };
-  a.objectId = [](const core::NativeObject& n) {
+  a.objectId = [](const value::NativeObject& n) {
     return Int(static_cast<std::int64_t>(static_cast<const Actor&>(n).GetObjectID()));
   };
-  a.componentTypes = [](const core::NativeObject&) { return Table::Make(); };
-  a.component = [](const core::NativeObject&, const Value&) { return Value(); };
+  a.componentTypes = [](const value::NativeObject&) { return Table::Make(); };
+  a.component = [](const value::NativeObject&, const Value&) { return Value(); };
   return a;
 }
 
 struct ScriptLink {
-  std::weak_ptr<core::NativeObject> node;
+  std::weak_ptr<value::NativeObject> node;
   std::weak_ptr<Table> wrapper;
 };
 
@@ -40,7 +40,7 @@ struct ScriptLink {
 struct NativeNodes {
   NativeNodes() { accesses.emplace(&corelib::Actor::Type(), ActorAccess()); }
   AccessMap accesses;
-  std::unordered_map<const core::NativeObject*, ScriptLink> links;
+  std::unordered_map<const value::NativeObject*, ScriptLink> links;
   // Links of nodes that are gone are dropped whenever the map has doubled since the last sweep, so it
   // stays proportional to the live nodes at a constant cost per link.
   std::size_t sweepAt = 64;
@@ -52,18 +52,18 @@ NativeNodes& Nodes() {
 
 }  // namespace
 
-void RegisterNativeNodeAccess(const core::NativeTypeRecord& type, NativeNodeAccess access) {
+void RegisterNativeNodeAccess(const value::NativeTypeRecord& type, NativeNodeAccess access) {
   Nodes().accesses[&type] = std::move(access);
 }
 
-const NativeNodeAccess* FindNativeNodeAccess(const core::NativeObject& node) {
+const NativeNodeAccess* FindNativeNodeAccess(const value::NativeObject& node) {
   const auto& map = Nodes().accesses;
-  for (const core::NativeTypeRecord* t = node.RTTI(); t; t = t->base())
+  for (const value::NativeTypeRecord* t = node.RTTI(); t; t = t->base())
     if (auto it = map.find(t); it != map.end()) return &it->second;
   return nullptr;
 }
 
-void SetNativeScript(const core::NativePtr& node, const TablePtr& wrapper) {
+void SetNativeScript(const value::NativePtr& node, const TablePtr& wrapper) {
   if (!node) return;
   NativeNodes& nodes = Nodes();
   auto& links = nodes.links;
@@ -74,7 +74,7 @@ void SetNativeScript(const core::NativePtr& node, const TablePtr& wrapper) {
   links[node.get()] = ScriptLink{node, wrapper};
 }
 
-TablePtr GetNativeScript(const core::NativeObject& node) {
+TablePtr GetNativeScript(const value::NativeObject& node) {
   const auto& links = Nodes().links;
   auto it = links.find(&node);
   if (it == links.end() || it->second.node.expired()) return nullptr;

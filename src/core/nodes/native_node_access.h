@@ -9,32 +9,33 @@
 // weakly on both sides, so neither keeps the other alive.
 #include <functional>
 
-#include "core/value/native_type_record.h"
-#include "core/value/table.h"
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/native_type_record.h"
+#include "value/table.h"
+#include "value/value.h"
 
 namespace glimmora::core {
 
 struct NativeNodeAccess {
-  std::function<std::string(const core::NativeObject&)> getName;
-  std::function<void(core::NativeObject&, const std::string&)> setName;
+  std::function<std::string(const value::NativeObject&)> getName;
+  std::function<void(value::NativeObject&, const std::string&)> setName;
   // Attaches/detaches a native child below the node; false when refused.
-  std::function<bool(core::NativeObject&, const core::NativePtr&)> attach;
-  std::function<bool(core::NativeObject&, const core::NativePtr&)> detach;
-  std::function<Value(const core::NativeObject&)> objectId;
+  std::function<bool(value::NativeObject&, const value::NativePtr&)> attach;
+  std::function<bool(value::NativeObject&, const value::NativePtr&)> detach;
+  std::function<Value(const value::NativeObject&)> objectId;
   // The list of the node's component types, and its component of a type (absent when none).
-  std::function<TablePtr(const core::NativeObject&)> componentTypes;
-  std::function<Value(const core::NativeObject&, const Value&)> component;
+  std::function<TablePtr(const value::NativeObject&)> componentTypes;
+  std::function<Value(const value::NativeObject&, const Value&)> component;
 };
 
 // Registers (or replaces) the access of a native node type.
-void RegisterNativeNodeAccess(const core::NativeTypeRecord& type, NativeNodeAccess access);
+void RegisterNativeNodeAccess(const value::NativeTypeRecord& type, NativeNodeAccess access);
 // The access in force for the object's type or its nearest base; null when none (or released).
-const NativeNodeAccess* FindNativeNodeAccess(const core::NativeObject& node);
+const NativeNodeAccess* FindNativeNodeAccess(const value::NativeObject& node);
 
 // The native node's back link to its script wrapper (`_Script`): set, and read (absent when unset or
 // the wrapper is gone).
-void SetNativeScript(const core::NativePtr& node, const TablePtr& wrapper);
-TablePtr GetNativeScript(const core::NativeObject& node);
+void SetNativeScript(const value::NativePtr& node, const TablePtr& wrapper);
+TablePtr GetNativeScript(const value::NativeObject& node);
 
 }  // namespace glimmora::core

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/object_model.h"
-#include "core/value/error.h"
-#include "core/value/table.h"
-#include "core/value/text_form.h"
+#include "value/error.h"
+#include "value/table.h"
+#include "value/text_form.h"
 
 namespace glimmora::core {
 namespace {

@@ -9,9 +9,9 @@
 #include "core/logging.h"
 #include "core/object_model.h"
 #include "core/prefab/difference_text.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::core {
 namespace {

@@ -22,8 +22,9 @@
 #include <string_view>
 
 #include "core/prefab/table_diff.h"
-#include "core/value/table.h"
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/table.h"
+#include "value/value.h"
 
 namespace glimmora::core {
 

@@ -11,8 +11,9 @@
 // Numbers compare by value: an integer and an equal floating-point number are no change.
 #include <functional>
 
-#include "core/value/table.h"
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/table.h"
+#include "value/value.h"
 
 namespace glimmora::core {
 

@@ -6,7 +6,8 @@
 // loads, so the flag's value at that time decides.
 #include <string_view>
 
-#include "core/value/function.h"
+#include "core/value_names.h"
+#include "value/function.h"
 
 namespace glimmora::core {
 

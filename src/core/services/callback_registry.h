@@ -16,9 +16,10 @@
 #include <map>
 #include <memory>
 
-#include "core/value/function.h"
+#include "core/value_names.h"
 #include "platform/corelib/services/service_agent.h"
 #include "platform/corelib/services/services_system.h"
+#include "value/function.h"
 
 namespace glimmora::runtime {
 class Runtime;

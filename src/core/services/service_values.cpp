@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/value/table.h"
 #include "platform/corelib/log.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "core/logging.h"
-#include "core/value/error.h"
-#include "core/value/function.h"
-#include "core/value/native_object.h"
-#include "core/value/table.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/function.h"
+#include "value/native_object.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 namespace {

@@ -20,7 +20,8 @@
 #include <string_view>
 
 #include "core/object_model.h"
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/value.h"
 
 namespace glimmora::core {
 

@@ -1,7 +1,7 @@
 #include "core/types/choice_types.h"
 
 #include "core/types/descriptor.h"
-#include "core/value/error.h"
+#include "value/error.h"
 
 namespace glimmora::core::types {
 

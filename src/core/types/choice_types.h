@@ -6,6 +6,7 @@
 // to new is answered unchanged; an operation given to new is called with the object. Set on a class
 // record, the data applies to all its objects and unnamed subclasses.
 #include "core/object_model.h"
+#include "core/value_names.h"
 
 namespace glimmora::core::types {
 

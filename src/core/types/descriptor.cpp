@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/logging.h"
-#include "core/value/class_table.h"
-#include "core/value/native_members.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/native_members.h"
 
 namespace glimmora::core::types {
 
@@ -14,7 +14,7 @@ using detail::Self;
 Value ReadMemberField(const Value& object, std::string_view name) {
   if (auto t = object.asTable()) return t->get(name);
   if (auto h = object.asHandle(); h && !h->isReleased())
-    return runtime::Current().Get<core::ClassTable>().Get(*h, name);
+    return runtime::Current().Get<value::ClassTable>().Get(*h, name);
   return Value();
 }
 
@@ -24,7 +24,7 @@ bool WriteMemberField(const Value& object, std::string_view name, const Value& v
     return true;
   }
   if (auto h = object.asHandle(); h && !h->isReleased()) {
-    const core::ClassTable& members = runtime::Current().Get<core::ClassTable>();
+    const value::ClassTable& members = runtime::Current().Get<value::ClassTable>();
     if (!members.Writable(*h, name)) {
       ERROR("member " + std::string(name) + " of native type " + h->GetTypeName() + " cannot be written");
       return false;

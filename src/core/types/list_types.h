@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/object_model.h"
+#include "core/value_names.h"
 
 namespace glimmora::core::types {
 

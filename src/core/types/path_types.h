@@ -3,6 +3,7 @@
 // files the editor offers) is answered by GetFileFilter; GetFileType answers the fixed list of
 // file types "jpg", "png", "fbo", "bmp", "tga", "frameani", whatever the filter.
 #include "core/object_model.h"
+#include "core/value_names.h"
 
 namespace glimmora::core::types {
 

@@ -5,6 +5,7 @@
 // types through the referenced type. The bundle writer stores such members as the static id of the
 // referenced object.
 #include "core/object_model.h"
+#include "core/value_names.h"
 
 namespace glimmora::core::types {
 

@@ -8,6 +8,7 @@
 // "ReferenceTypeName" holds the text "reference", the type name under which bundles store a
 // reference.
 #include "core/object_model.h"
+#include "core/value_names.h"
 
 namespace glimmora::core::types {
 

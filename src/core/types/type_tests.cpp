@@ -1,6 +1,6 @@
 #include "core/types/type_tests.h"
 
-#include "core/value/native_type_record.h"
+#include "value/native_type_record.h"
 
 namespace glimmora::core::types {
 
@@ -17,7 +17,7 @@ Value CallIfAnswers(const Value& v, std::string_view operation, Values args) {
 
 bool TypeIsType(const Value& a, const Value& b) {
   if (a.isTable()) return CallIfAnswers(a, "isType", {b}).truthy();
-  auto record = a.asHandleOf<core::NativeTypeRecord>();
+  auto record = a.asHandleOf<value::NativeTypeRecord>();
   if (!record) return false;
   Value id = GetTypeID(b);
   return id.isInteger() && record->isTypeOrDriverType(*id.asInteger());

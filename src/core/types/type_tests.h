@@ -3,6 +3,7 @@
 // isTypeOrDriverType operations are honoured, as descriptor and pin types override them), objects,
 // and native type records (compared through their native base chain).
 #include "core/object_model.h"
+#include "core/value_names.h"
 
 namespace glimmora::core::types {
 

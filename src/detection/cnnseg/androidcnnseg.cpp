@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/global_flags.h"
-#include "detection/defined/defined.h"
 #include "detection/ml/mask_texture.h"
+#include "detection_defined/defined.h"
 #include "platform/corelib/file_system.h"
 #include "platform/host/dovrapp.h"
 #include "platform/mlservice/cnnseg_shell.h"
@@ -51,7 +51,8 @@ androidcnnseg::Binding LookUpBinding(runtime::Runtime& runtime) {
 }
 
 std::string ModelPath(runtime::Runtime& runtime) {
-  const std::string path = std::string(defined::cnnseg_path) + std::string(defined::cnnseg_modle_use);
+  const std::string path =
+      std::string(detection_defined::cnnseg_path) + std::string(detection_defined::cnnseg_modle_use);
   return runtime.Get<corelib::IFileSystem>().PathAssembly(path).value_or(path);
 }
 
@@ -75,7 +76,7 @@ void androidcnnseg::InitCnnSeg(int width, int height) {
   tsPara = cnnseg->GetConstTexStream(4, 4, 0);
   cnnseg->SetSpeedId(1);
   cnnseg->SetThreshold(-1);
-  if (status == defined::cnnsegFlag::SUCCESS) {
+  if (status == detection_defined::cnnsegFlag::SUCCESS) {
     cnnsegInit = true;
     w = width;
     h = height;

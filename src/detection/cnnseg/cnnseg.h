@@ -9,10 +9,10 @@
 // does until a marked Initialize has set the shell up.
 #include <cstdint>
 
-#include "core/value/function.h"
-#include "core/value/value.h"
 #include "detection/cnnseg/androidcnnseg.h"
 #include "detection/segment/seg_judges.h"
+#include "value/function.h"
+#include "value/value.h"
 
 namespace glimmora::detection {
 
@@ -20,7 +20,7 @@ class cnnseg {
  public:
   explicit cnnseg(runtime::Runtime& runtime) : shell_(runtime) {}
 
-  void RegisterCnnSegJudgeFunc(const core::Value& obj, const core::FunctionPtr& func) {
+  void RegisterCnnSegJudgeFunc(const value::Value& obj, const value::FunctionPtr& func) {
     judges_.Add(obj, func);
   }
   bool IsInitialize() const { return shell_.cnnsegInit; }

@@ -2,7 +2,7 @@
 #include "runtime/runtime.h"
 
 #include "core/global_flags.h"
-#include "detection/defined/defined.h"
+#include "detection_defined/defined.h"
 #include "platform/corelib/file_system.h"
 
 namespace glimmora::detection {
@@ -14,7 +14,7 @@ constexpr std::string_view kWindowsFlag = "_PLATFORM_WINDOWS";
 std::string ModelRoot() {
   return runtime::Current()
       .Get<corelib::IFileSystem>()
-      .PathAssembly(defined::zpt_model_path)
+      .PathAssembly(detection_defined::zpt_model_path)
       .value_or(std::string());
 }
 

@@ -1,11 +1,11 @@
 #include "detection/ml/mlandroidcnnseg.h"
 
-#include "detection/defined/defined.h"
+#include "detection_defined/defined.h"
 
 namespace glimmora::detection {
 
 std::int64_t mlandroidcnnseg::ModelType() const {
-  return defined::faceSegType::CNNSEG_FULL;
+  return detection_defined::faceSegType::CNNSEG_FULL;
 }
 
 void mlandroidcnnseg::ResetOwnFields() {

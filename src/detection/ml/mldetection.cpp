@@ -3,13 +3,13 @@
 #include <string>
 
 #include "core/logging.h"
-#include "detection/defined/defined.h"
 #include "detection/records/frame_size.h"
+#include "detection_defined/defined.h"
 
 namespace glimmora::detection {
 
 std::int64_t mldetection::NativeType() const {
-  return defined::MLServiceType(detectType_);
+  return detection_defined::MLServiceType(detectType_);
 }
 
 void mldetection::InitCnnDetection(int w, int h) {
@@ -55,7 +55,7 @@ void mldetection::RunService(const tamrixcore::PixelStreamPtr& stream) {
   mlservice::RunAnswer answer = service()->Run(landmarks ? landmarks : emptyKeypoints_, stream);
   confidencearray_ = std::move(answer.confidences);
   if (!answer.array) return;
-  const bool gestures = detectType_ == defined::detectType::HandClassify;
+  const bool gestures = detectType_ == detection_defined::detectType::HandClassify;
   pointarray_ = gestures ? std::move(*answer.array) : ToRelative(*answer.array);
   Disarm();
 }
@@ -68,7 +68,7 @@ KeypointAnswer mldetection::Update(const tamrixcore::PixelStreamPtr& stream, dou
 
 std::int64_t mldetection::GetCount(std::int64_t dataType) {
   if (!hasBinding() || !GetMark() || !isInitialized() || !service()) return 0;
-  if (service()->GetInitStatus() == defined::MLInitStatus::INITING) {
+  if (service()->GetInitStatus() == detection_defined::MLInitStatus::INITING) {
     core::LOG("INITING");
     return 0;
   }

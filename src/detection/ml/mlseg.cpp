@@ -1,16 +1,16 @@
 #include "detection/ml/mlseg.h"
 
-#include "detection/defined/defined.h"
 #include "detection/records/frame_size.h"
+#include "detection_defined/defined.h"
 
 namespace glimmora::detection {
 
 void mlseg::SetType(std::int64_t key) {
-  segType_ = key + defined::cppTypeOffset;
+  segType_ = key + detection_defined::cppTypeOffset;
 }
 
 std::int64_t mlseg::ModelType() const {
-  return defined::faceSegType::CNNSEG_FULL_HAIR + defined::cppTypeOffset;
+  return detection_defined::faceSegType::CNNSEG_FULL_HAIR + detection_defined::cppTypeOffset;
 }
 
 void mlseg::ResetOwnFields() {

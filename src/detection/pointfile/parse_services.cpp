@@ -96,13 +96,13 @@ void Register(corelib::IServicesSystem& services, std::string_view module, std::
 
 }  // namespace
 
-core::NativePtr PointLinePayload::MakeOnScriptThread() const {
+value::NativePtr PointLinePayload::MakeOnScriptThread() const {
   ReceiveFaces(faces, runtime::Current().Get<FaceFrameSize>());
   return std::make_shared<PointLineRecords>(faces, actions);
 }
 
-const core::NativeTypeRecord& PointLineRecords::Type() {
-  static const core::NativeTypePtr record = core::MakeNativeType("PointLineRecords", nullptr);
+const value::NativeTypeRecord& PointLineRecords::Type() {
+  static const value::NativeTypePtr record = value::MakeNativeType("PointLineRecords", nullptr);
   return *record;
 }
 

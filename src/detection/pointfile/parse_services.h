@@ -13,11 +13,11 @@
 #include <memory>
 #include <string_view>
 
-#include "core/value/native_type_record.h"
 #include "detection/pointfile/point_line.h"
 #include "platform/corelib/services/service_module.h"
 #include "platform/corelib/services/service_value.h"
 #include "platform/corelib/services/services_system.h"
+#include "value/native_type_record.h"
 
 namespace glimmora::detection::pointfile {
 
@@ -33,16 +33,16 @@ class PointLinePayload : public corelib::ServicePayload {
       : faces(std::move(lineFaces)), actions(std::move(lineActions)) {}
   // The line as the answer handler takes it: a PointLineRecords whose faces the current runtime has
   // received (they share its face frame size from then on).
-  core::NativePtr MakeOnScriptThread() const override;
+  value::NativePtr MakeOnScriptThread() const override;
 
   const FaceList faces;
   const ActionRecords actions;
 };
 
 // One parsed line as it reaches the answer handler on the script thread.
-class PointLineRecords : public core::NativeObject {
+class PointLineRecords : public value::NativeObject {
  public:
-  static const core::NativeTypeRecord& Type();
+  static const value::NativeTypeRecord& Type();
   PointLineRecords(FaceList lineFaces, ActionRecords lineActions)
       : faces(std::move(lineFaces)), actions(std::move(lineActions)) {}
 
@@ -50,7 +50,7 @@ class PointLineRecords : public core::NativeObject {
   const ActionRecords actions;
 
  protected:
-  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const value::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 // Registers the three modules (once per services system).

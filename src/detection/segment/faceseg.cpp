@@ -4,10 +4,10 @@
 
 #include "core/global_flags.h"
 #include "core/logging.h"
-#include "detection/defined/defined.h"
 #include "detection/segment/facecnndetect.h"
 #include "detection/segment/facecnnseg.h"
 #include "detection/segment/haircnnseg.h"
+#include "detection_defined/defined.h"
 
 namespace glimmora::detection {
 namespace {
@@ -40,7 +40,7 @@ void faceseg::RegisterFresh(std::int64_t type) {
 }
 
 void faceseg::RegisterAllSeg() {
-  using namespace defined;
+  using namespace detection_defined;
   RegisterFresh<facecnnseg>(faceSegType::CNNSEG_FULL);
   RegisterFresh<haircnnseg>(faceSegType::CNNSEG_FULL_HAIR);
   RegisterFresh<facecnndetect>(detectType::IrisDetection);
@@ -71,7 +71,8 @@ SegDetector* faceseg::Found(std::int64_t type, const char* prefix) const {
   return nullptr;
 }
 
-void faceseg::RegisterSegJudgeFunc(std::int64_t type, const core::Value& obj, const core::FunctionPtr& func) {
+void faceseg::RegisterSegJudgeFunc(std::int64_t type, const value::Value& obj,
+                                   const value::FunctionPtr& func) {
   if (SegDetector* d = Found(type, kJudgeNotFound)) d->RegisterCnnSegJudgeFunc(obj, func);
 }
 
@@ -149,7 +150,7 @@ void faceseg::SetExtraDetectFlag(std::int64_t type, std::int64_t flag) {
 }
 
 void faceseg::ResetFaceDetector() {
-  RegisterFresh<facecnndetect>(defined::detectType::Face);
+  RegisterFresh<facecnndetect>(detection_defined::detectType::Face);
 }
 
 }  // namespace glimmora::detection

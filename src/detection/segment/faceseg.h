@@ -38,7 +38,7 @@ class faceseg {
   // The detector under a key, or null.
   std::shared_ptr<SegDetector> Find(std::int64_t type) const;
 
-  void RegisterSegJudgeFunc(std::int64_t type, const core::Value& obj, const core::FunctionPtr& func);
+  void RegisterSegJudgeFunc(std::int64_t type, const value::Value& obj, const value::FunctionPtr& func);
   // Switches the detector on or off; marking does not initialise it, unmarking keeps it initialised.
   void SetSegMark(std::int64_t type, bool mark);
   // With a key: whether its detector is marked (false without one); without: whether any is.

@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "core/value/function.h"
-#include "core/value/value.h"
 #include "detection/ml/results.h"
 #include "platform/tamrixcore/pixel_stream.h"
+#include "value/function.h"
+#include "value/value.h"
 
 namespace glimmora::detection {
 
@@ -23,7 +23,7 @@ class SegDetector {
   virtual std::int64_t GetType() const = 0;
   // Adds a judge: `func` called with `obj`, asked by RunSeg whether a run is wanted this frame. Both
   // are held weakly: a judge whose function or object is gone is skipped.
-  virtual void RegisterCnnSegJudgeFunc(const core::Value& obj, const core::FunctionPtr& func) = 0;
+  virtual void RegisterCnnSegJudgeFunc(const value::Value& obj, const value::FunctionPtr& func) = 0;
   // Initialises the shell at w x h when marked and not yet initialised.
   virtual void Initialize(int w, int h) = 0;
   virtual bool IsInitialize() const = 0;

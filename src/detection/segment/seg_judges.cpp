@@ -1,17 +1,17 @@
 #include "detection/segment/seg_judges.h"
 
 #include "core/logging.h"
-#include "core/value/native_object.h"
+#include "value/native_object.h"
 
 namespace glimmora::detection {
 
-core::Value SegJudges::Entry::Object() const {
-  if (auto t = table.lock()) return core::Value(t);
-  if (auto n = native.lock(); n && !n->isReleased()) return core::Value(n);
-  return core::Value();
+value::Value SegJudges::Entry::Object() const {
+  if (auto t = table.lock()) return value::Value(t);
+  if (auto n = native.lock(); n && !n->isReleased()) return value::Value(n);
+  return value::Value();
 }
 
-void SegJudges::Add(const core::Value& obj, const core::FunctionPtr& func) {
+void SegJudges::Add(const value::Value& obj, const value::FunctionPtr& func) {
   if (!func) return;
   Entry entry;
   if (auto t = obj.asTable())
@@ -30,9 +30,9 @@ bool SegJudges::AnyWantsRun() const {
   // A judge may register another while it runs: the list is walked by position.
   for (size_t i = 0; i < entries_.size(); ++i) {
     auto func = entries_[i].func.lock();
-    core::Value obj = entries_[i].Object();
+    value::Value obj = entries_[i].Object();
     if (!func || obj.isAbsent()) continue;
-    const core::Values answer = func->body({obj});
+    const value::Values answer = func->body({obj});
     if (!answer.empty() && answer.front().asBoolean().value_or(false)) return true;
   }
   return false;

@@ -6,16 +6,16 @@
 #include <memory>
 #include <vector>
 
-#include "core/value/function.h"
-#include "core/value/table.h"
-#include "core/value/value.h"
+#include "value/function.h"
+#include "value/table.h"
+#include "value/value.h"
 
 namespace glimmora::detection {
 
 class SegJudges {
  public:
   // An object that is neither a table nor a native object is not kept (it could never be gone).
-  void Add(const core::Value& obj, const core::FunctionPtr& func);
+  void Add(const value::Value& obj, const value::FunctionPtr& func);
   // Calls the live judges in registration order, each as func(obj), and stops at the first that
   // answers exactly true (the boolean true: 1 or "true" do not count). Whether one did.
   bool AnyWantsRun() const;
@@ -23,10 +23,10 @@ class SegJudges {
 
  private:
   struct Entry {
-    std::weak_ptr<core::Table> table;
-    std::weak_ptr<core::NativeObject> native;
-    std::weak_ptr<const core::FunctionObject> func;
-    core::Value Object() const;  // absent once gone
+    std::weak_ptr<value::Table> table;
+    std::weak_ptr<value::NativeObject> native;
+    std::weak_ptr<const value::FunctionObject> func;
+    value::Value Object() const;  // absent once gone
   };
   std::vector<Entry> entries_;
 };

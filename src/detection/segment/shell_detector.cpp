@@ -7,7 +7,7 @@ void ShellDetector::SetType(std::int64_t key) {
   shell().SetType(key);
 }
 
-void ShellDetector::RegisterCnnSegJudgeFunc(const core::Value& obj, const core::FunctionPtr& func) {
+void ShellDetector::RegisterCnnSegJudgeFunc(const value::Value& obj, const value::FunctionPtr& func) {
   judges_.Add(obj, func);
 }
 

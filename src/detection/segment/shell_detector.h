@@ -12,7 +12,7 @@ class ShellDetector : public SegDetector {
  public:
   void SetType(std::int64_t key) override;
   std::int64_t GetType() const override { return segType_; }
-  void RegisterCnnSegJudgeFunc(const core::Value& obj, const core::FunctionPtr& func) override;
+  void RegisterCnnSegJudgeFunc(const value::Value& obj, const value::FunctionPtr& func) override;
   void Initialize(int w, int h) override;
   bool IsInitialize() const override { return shell().isInitialized(); }
   void SetCnnSegMark(bool mark) override;

@@ -10,9 +10,6 @@
 #include "core/global_flags.h"
 #include "core/members/member_register.h"
 #include "core/object_model.h"
-#include "core/value/class_table.h"
-#include "core/value/native_members.h"
-#include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/scene/scene_extension.h"
@@ -30,12 +27,15 @@
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/native_members.h"
+#include "value/text_form.h"
 
 namespace glimmora::engine {
 
-using core::Value;
-using core::Values;
 using core::bundle::BundleSystem;
+using value::Value;
+using value::Values;
 
 core::bundle::ChildCreator& BlueprintChildCreator() {
   static const char key = 0;
@@ -57,8 +57,8 @@ bool EditorMode() {
 // Assigns one member: a registered member of an engine object (unknown names are ignored), a script
 // member of a script object.
 void Assign(const Value& object, std::string_view name, const Value& value) {
-  if (core::NativePtr native = object.asHandle()) {
-    if (!native->isReleased()) runtime::Current().Get<core::ClassTable>().Set(*native, name, value);
+  if (value::NativePtr native = object.asHandle()) {
+    if (!native->isReleased()) runtime::Current().Get<value::ClassTable>().Set(*native, name, value);
   } else if (object.isObject()) {
     core::SetScriptValue(object, name, value);
   }
@@ -67,7 +67,7 @@ void Assign(const Value& object, std::string_view name, const Value& value) {
 // The same with the registered member the value was read for, when the reader named it: the member
 // a lookup by name would find on the object.
 void Assign(const Value& object, const core::bundle::MemberList::Entry& entry) {
-  core::NativePtr native = entry.member ? object.asHandle() : nullptr;
+  value::NativePtr native = entry.member ? object.asHandle() : nullptr;
   if (!native) {
     if (const std::string* name = entry.key.asString()) Assign(object, *name, entry.value);
     return;
@@ -89,7 +89,7 @@ bool Among(std::string_view name, std::initializer_list<std::string_view> names)
 // object's own value.
 void AssignAll(const Value& object, const Value& attributes, bool skipFalse,
                std::initializer_list<std::string_view> except = {}) {
-  const core::Table* map = attributes.tablePointer();
+  const value::Table* map = attributes.tablePointer();
   if (!map) return;
   for (const auto& [key, value] : *map) {
     const std::string* name = key.asString();
@@ -109,14 +109,15 @@ void AssignAll(const Value& object, const core::bundle::MemberList& members, boo
 }
 
 Value Get(const Value& attributes, std::string_view name) {
-  const core::Table* map = attributes.tablePointer();
+  const value::Table* map = attributes.tablePointer();
   return map ? map->rawget(name) : Value();
 }
 
 // A stored layer mask (its decimal text) as the 64-bit mask; a number is taken as it is.
 Value MaskOf(const Value& stored) {
   if (const std::string* text = stored.asString()) {
-    if (auto mask = corelib::ConvertStringToUInt64(*text)) return core::Int(static_cast<std::int64_t>(*mask));
+    if (auto mask = corelib::ConvertStringToUInt64(*text))
+      return value::Int(static_cast<std::int64_t>(*mask));
     return {};
   }
   return stored;
@@ -139,7 +140,7 @@ void AssignMask(const Value& object, const core::bundle::MemberList& members, st
 
 // CreateResource of a resource, render or animation; by operation for classes the stand-in lacks.
 void CreateResourceOf(const Value& object) {
-  core::NativePtr native = object.asHandle();
+  value::NativePtr native = object.asHandle();
   if (!native || native->isReleased()) return;
   if (auto* resource = dynamic_cast<IResourceEntity*>(native.get())) {
     resource->CreateResource();
@@ -196,10 +197,10 @@ void FillCamera(const Value& object, const Value& attributes, const Value&) {
   AssignMask(object, attributes, "LayerMask");
   auto camera = object.asHandleOf<CameraComponent>();
   if (camera && !camera->isReleased()) {
-    if (core::TablePtr list = Get(attributes, "PosteffctList").asTable()) {
+    if (value::TablePtr list = Get(attributes, "PosteffctList").asTable()) {
       const std::int64_t n = list->length();
       for (std::int64_t i = 1; i <= n; ++i) {
-        const core::Table* entry = list->at(i).tablePointer();
+        const value::Table* entry = list->at(i).tablePointer();
         if (!entry || !entry->rawget("Status").truthy()) continue;
         if (auto effect = entry->rawget("PostEffect").asHandleOf<PostEffectEntity>())
           camera->AttachPostEffect(effect);
@@ -249,13 +250,13 @@ void FillOldMaterial(const Value& object, const Value& attributes) {
   const Value shaderPath = Get(attributes, "ShaderPath");
   const Value parameters = Get(attributes, "ParameterList");
   // The source as descriptions: stored metadata objects as they are, path records as file paths.
-  core::TablePtr descriptions = core::Table::Make();
-  if (const core::Table* list = source.tablePointer()) {
+  value::TablePtr descriptions = value::Table::Make();
+  if (const value::Table* list = source.tablePointer()) {
     for (std::int64_t i = 1; i <= list->length(); ++i) {
       const Value entry = list->at(i);
       if (entry.asHandleOf<IMetadata>()) {
         descriptions->push(entry);
-      } else if (const core::Table* record = entry.tablePointer();
+      } else if (const value::Table* record = entry.tablePointer();
                  record && record->rawget("Path").isString()) {
         descriptions->push(Value(std::make_shared<PathMetadata>(*record->rawget("Path").asString())));
       }
@@ -270,10 +271,10 @@ void FillOldMaterial(const Value& object, const Value& attributes) {
     changed = true;
   }
   if (material && !material->isReleased()) {
-    const core::NativePtr native = material;
-    if (runtime::Current().Get<core::ClassTable>().Get(*native, "ParameterList").isTable()) {
+    const value::NativePtr native = material;
+    if (runtime::Current().Get<value::ClassTable>().Get(*native, "ParameterList").isTable()) {
       if (!parameters.isAbsent()) Assign(object, "ParameterList", parameters);
-    } else if (const core::Table* list = parameters.tablePointer()) {
+    } else if (const value::Table* list = parameters.tablePointer()) {
       for (const auto& [key, value] : *list) {
         if (const std::string* name = key.asString())
           material->SetParameter(*name, value);
@@ -298,18 +299,18 @@ void FillMaterial(const Value& object, const Value& attributes, const Value&) {
 void FillPostEffect(const Value& object, const Value& attributes, const Value&) {
   auto effect = object.asHandleOf<PostEffectEntity>();
   Value queue, active, enable, parameters;
-  if (const core::Table* map = attributes.tablePointer()) {
+  if (const value::Table* map = attributes.tablePointer()) {
     for (const auto& [key, value] : *map) {
       const std::string* name = key.asString();
       if (!name) continue;
       if (*name == "ScriptPath") {
         // The first path description (a stored PathMetadata, or a record with a Path).
-        const core::Table* list = value.tablePointer();
+        const value::Table* list = value.tablePointer();
         const Value first = list ? list->at(1) : Value();
         std::optional<std::string> path;
         if (auto metadata = first.asHandleOf<PathMetadata>()) {
           path = metadata->Path;
-        } else if (const core::Table* record = first.tablePointer();
+        } else if (const value::Table* record = first.tablePointer();
                    record && record->rawget("Path").isString()) {
           path = *record->rawget("Path").asString();
         }
@@ -331,18 +332,18 @@ void FillPostEffect(const Value& object, const Value& attributes, const Value&) 
   }
   if (!parameters.isAbsent()) Assign(object, "Parameters", parameters);
   if (!queue.isAbsent()) Assign(object, "Queue", queue);
-  if (active.isAbsent()) active = enable.isBoolean() ? enable : core::Bool(true);
+  if (active.isAbsent()) active = enable.isBoolean() ? enable : value::Bool(true);
   Assign(object, "Active", active);
 }
 
 void FillScriptComponent(const Value& object, const Value& attributes, const Value&) {
   auto component = object.asHandleOf<ScriptComponent>();
-  if (core::TablePtr instances = Get(attributes, "Instances").asTable(); instances && component) {
+  if (value::TablePtr instances = Get(attributes, "Instances").asTable(); instances && component) {
     std::vector<std::pair<Value, Value>> entries;
     for (const auto& [key, instance] : *instances) entries.emplace_back(key, instance);
     for (const auto& [key, instance] : entries) {
-      component->InsertInstance(instance, core::ToText(key));
-      if (const core::Table* t = instance.tablePointer(); t && t->get("SetUniqueKey").isFunction())
+      component->InsertInstance(instance, value::ToText(key));
+      if (const value::Table* t = instance.tablePointer(); t && t->get("SetUniqueKey").isFunction())
         core::CallMethod(instance, "SetUniqueKey",
                          {Value(component->GetContentPath()), core::GetTypeName(instance)});
     }
@@ -398,8 +399,8 @@ void PlayWhenAutoPlay(const Value& component, const Value&) {
     if (!particle->isReleased() && particle->AutoPlay) particle->Play();
     return;
   }
-  if (core::NativePtr native = component.asHandle();
-      native && runtime::Current().Get<core::ClassTable>().Get(*native, "AutoPlay").truthy())
+  if (value::NativePtr native = component.asHandle();
+      native && runtime::Current().Get<value::ClassTable>().Get(*native, "AutoPlay").truthy())
     CallIfOffered(component, "Play");
 }
 
@@ -429,7 +430,7 @@ void InstallNativeTypeHooks() {
 
   s.OnDeserialize("ScriptComponent", FillScriptComponent);
   s.OnDeserializeInit("ScriptComponent", [](const Value&, const Value&, const Value& key) -> Value {
-    core::TablePtr instance = core::LoadBehavior(core::ToText(key));
+    value::TablePtr instance = core::LoadBehavior(value::ToText(key));
     return instance ? Value(instance) : Value();
   });
   s.OnDeserializeFinished("ScriptComponent", [](const Value&, const Value&) {});

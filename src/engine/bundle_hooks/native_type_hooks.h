@@ -37,12 +37,12 @@
 #include <string>
 
 #include "core/bundle/bundle_system.h"
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::engine {
 
 // The Node filler: every stored member but "Layer", which is converted from its decimal text.
-void FillNativeNode(const core::Value& object, const core::Value& attributes);
+void FillNativeNode(const value::Value& object, const value::Value& attributes);
 
 // Registers the hooks above once per runtime (later calls do nothing).
 void InstallNativeTypeHooks();
@@ -52,7 +52,7 @@ void InstallNativeTypeHooks();
 core::bundle::ChildCreator& BlueprintChildCreator();
 // The editor's SaveOneMat of its material inspector (material, new shader path); called, in the
 // editor only, after an old-form material changed its shader. Unset, nothing is written.
-using MaterialSaver = std::function<void(const core::Value& material, const std::string& shaderPath)>;
+using MaterialSaver = std::function<void(const value::Value& material, const std::string& shaderPath)>;
 MaterialSaver& EditorMaterialSaver();
 
 }  // namespace glimmora::engine

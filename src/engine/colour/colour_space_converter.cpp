@@ -85,7 +85,7 @@ NodePtr ColourSpaceConverter::MakeQuad(bool toLinear) {
   return node;
 }
 
-void ColourSpaceConverter::Initialize_sRGB_Transfer(const ScenePtr& scene, const core::Value& isSRGB2Linear,
+void ColourSpaceConverter::Initialize_sRGB_Transfer(const ScenePtr& scene, const value::Value& isSRGB2Linear,
                                                     maths::vector2 viewSize,
                                                     tamrixcore::LayerMask layerMask) {
   if (HasCompletePass()) return;
@@ -97,7 +97,7 @@ void ColourSpaceConverter::Initialize_sRGB_Transfer(const ScenePtr& scene, const
   SRGBTransferPass pass;
   pass.cameraNode = MakeCamera(viewSize, pass.renderTarget);
   pass.texture = pass.renderTarget->GetAttachment(tamrixcore::TA_COLOR_0);
-  pass.quadNode = MakeQuad(isSRGB2Linear == core::Bool(true));
+  pass.quadNode = MakeQuad(isSRGB2Linear == value::Bool(true));
 
   auto camera = pass.cameraNode->GetComponentAs<CameraComponent>(tamrixcore::CT_CAMERA);
   camera->Activate();
@@ -126,7 +126,7 @@ void ColourSpaceConverter::SetCamTexEntity(const tamrixcore::TexturePtr& texture
     core::ERROR("fail to get render component of converter.");
     return;
   }
-  render->SetParameter("TEXTURE_DIFFUSE", core::Value(texture));
+  render->SetParameter("TEXTURE_DIFFUSE", value::Value(texture));
 }
 
 void ColourSpaceConverter::Delete_sRGB_Transfer() {

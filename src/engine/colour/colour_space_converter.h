@@ -16,10 +16,10 @@
 //   Delete_sRGB_Transfer   removes the pass and, once, the "defaultScene" scene it created
 #include <optional>
 
-#include "core/value/value.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
+#include "value/value.h"
 
 namespace glimmora::engine {
 
@@ -39,7 +39,7 @@ struct SRGBTransferPass {
 
 class ColourSpaceConverter {
  public:
-  void Initialize_sRGB_Transfer(const ScenePtr& scene, const core::Value& isSRGB2Linear,
+  void Initialize_sRGB_Transfer(const ScenePtr& scene, const value::Value& isSRGB2Linear,
                                 maths::vector2 viewSize, tamrixcore::LayerMask layerMask);
   void Activate() { SetPassActive(true); }
   void Deactivate() { SetPassActive(false); }

@@ -40,12 +40,12 @@ std::vector<std::string> PlayProperties(const FrameAnimationComponent& component
   return paths;
 }
 
-std::optional<core::Value> GetPlayProperty(const AnimationComponent& component, std::string_view path) {
+std::optional<value::Value> GetPlayProperty(const AnimationComponent& component, std::string_view path) {
   if (path != "Play") return std::nullopt;
-  return core::Bool(component.GetAnimationStatus() == AS_PLAYING);
+  return value::Bool(component.GetAnimationStatus() == AS_PLAYING);
 }
 
-bool SetPlayProperty(AnimationComponent& component, std::string_view path, const core::Value& value) {
+bool SetPlayProperty(AnimationComponent& component, std::string_view path, const value::Value& value) {
   if (path != "Play") return false;
   if (value.truthy()) {
     component.Play();
@@ -56,15 +56,15 @@ bool SetPlayProperty(AnimationComponent& component, std::string_view path, const
   return true;
 }
 
-std::optional<core::Value> GetPlayProperty(const FrameAnimationComponent& component, std::string_view path) {
+std::optional<value::Value> GetPlayProperty(const FrameAnimationComponent& component, std::string_view path) {
   if (!IsPlayPath(path)) return std::nullopt;
   const auto index = EntityIndex(path);
   const auto& entities = component.Entities();
-  if (!index || *index < 1 || static_cast<std::size_t>(*index) > entities.size()) return core::Bool(false);
-  return core::Bool(entities[static_cast<std::size_t>(*index - 1)]->GetAnimationStatus() == AS_PLAYING);
+  if (!index || *index < 1 || static_cast<std::size_t>(*index) > entities.size()) return value::Bool(false);
+  return value::Bool(entities[static_cast<std::size_t>(*index - 1)]->GetAnimationStatus() == AS_PLAYING);
 }
 
-bool SetPlayProperty(FrameAnimationComponent& component, std::string_view path, const core::Value& value) {
+bool SetPlayProperty(FrameAnimationComponent& component, std::string_view path, const value::Value& value) {
   if (!IsPlayPath(path)) return false;
   const auto index = EntityIndex(path);
   if (!index) return true;

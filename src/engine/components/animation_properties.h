@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value/value.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/frame_animation_component.h"
+#include "value/value.h"
 
 namespace glimmora::engine::components {
 
@@ -22,12 +22,12 @@ std::vector<std::string> PlayProperties(const AnimationComponent& component);
 std::vector<std::string> PlayProperties(const FrameAnimationComponent& component);
 
 // The value of a play path; nothing for a path that is not one (it belongs to IContent).
-std::optional<core::Value> GetPlayProperty(const AnimationComponent& component, std::string_view path);
-std::optional<core::Value> GetPlayProperty(const FrameAnimationComponent& component, std::string_view path);
+std::optional<value::Value> GetPlayProperty(const AnimationComponent& component, std::string_view path);
+std::optional<value::Value> GetPlayProperty(const FrameAnimationComponent& component, std::string_view path);
 // Writes a play path; false for a path that is not one. A frame-sequence path naming no entity is
 // taken as a play path that changes nothing.
-bool SetPlayProperty(AnimationComponent& component, std::string_view path, const core::Value& value);
-bool SetPlayProperty(FrameAnimationComponent& component, std::string_view path, const core::Value& value);
+bool SetPlayProperty(AnimationComponent& component, std::string_view path, const value::Value& value);
+bool SetPlayProperty(FrameAnimationComponent& component, std::string_view path, const value::Value& value);
 
 // CutterActvieContent of the frame-sequence component: resets every entity.
 void CutterActvieContent(FrameAnimationComponent& component);

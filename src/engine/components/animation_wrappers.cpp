@@ -5,10 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "blueprint/defined/bluedefined.h"
-#include "core/value/class_table.h"
-#include "core/value/table.h"
-#include "core/value/text_form.h"
+#include "blueprint_defined/bluedefined.h"
 #include "engine/components/animation_properties.h"
 #include "engine/components/enhance.h"
 #include "engine/components/event_bookkeeping.h"
@@ -17,11 +14,14 @@
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/render_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/table.h"
+#include "value/text_form.h"
 
 namespace glimmora::engine::components {
-using core::Table;
-using core::Value;
-namespace Event = blueprint::defined::Event;
+using value::Table;
+using value::Value;
+namespace Event = blueprint_defined::Event;
 
 namespace {
 
@@ -48,7 +48,7 @@ std::unordered_map<std::string, SequenceFlags>& SequenceEvents() {
 
 Value EdgeRecord(bool isEdge) {
   auto params = Table::Make();
-  params->rawset("isEdge", core::Bool(isEdge));
+  params->rawset("isEdge", value::Bool(isEdge));
   return Value(params);
 }
 
@@ -76,7 +76,7 @@ void AnimationUpdate(AnimationComponent& component) {
     }
     const bool isEdge = flags.states.insert({type, name}).second;
     auto params = Table::Make();
-    params->rawset("isEdge", core::Bool(isEdge));
+    params->rawset("isEdge", value::Bool(isEdge));
     params->rawset("aniName", Value(name));
     bus.PushEvent({path, Value(type), Value(params)});
   }
@@ -136,13 +136,13 @@ namespace {
 // class's paths come after those, and a play path is answered here before it reaches them.
 template <class C>
 void InstallPlayProperties(std::string_view wrapper) {
-  core::ClassTable& extensions = runtime::Current().Get<core::ClassTable>();
+  value::ClassTable& extensions = runtime::Current().Get<value::ClassTable>();
   extensions.InstallOperation(wrapper, C::Type(), "GetProperties", [](Operation kept) {
     if (!kept) kept = GetPropertiesFunction();
-    return core::MakeFunction("GetProperties", [kept](const core::Values& args) -> core::Values {
-      auto self = core::Arg(args, 0).asHandleOf<C>();
+    return value::MakeFunction("GetProperties", [kept](const value::Values& args) -> value::Values {
+      auto self = value::Arg(args, 0).asHandleOf<C>();
       if (!self) return {};
-      core::TablePtr list = core::Arg(kept->body(args), 0).asTable();
+      value::TablePtr list = value::Arg(kept->body(args), 0).asTable();
       if (!list) list = Table::Make();
       for (const std::string& path : PlayProperties(*self)) list->push(Value(path));
       return {Value(list)};
@@ -150,19 +150,19 @@ void InstallPlayProperties(std::string_view wrapper) {
   });
   extensions.InstallOperation(wrapper, C::Type(), "GetScriptPropValue", [](Operation kept) {
     if (!kept) kept = GetScriptPropValueFunction();
-    return core::MakeFunction("GetScriptPropValue", [kept](const core::Values& args) -> core::Values {
-      auto self = core::Arg(args, 0).asHandleOf<C>();
+    return value::MakeFunction("GetScriptPropValue", [kept](const value::Values& args) -> value::Values {
+      auto self = value::Arg(args, 0).asHandleOf<C>();
       if (!self) return {};
-      if (auto value = GetPlayProperty(*self, core::ToText(core::Arg(args, 1)))) return {*value};
+      if (auto value = GetPlayProperty(*self, value::ToText(value::Arg(args, 1)))) return {*value};
       return kept->body(args);
     });
   });
   extensions.InstallOperation(wrapper, C::Type(), "SetScriptPropValue", [](Operation kept) {
     if (!kept) kept = SetScriptPropValueFunction();
-    return core::MakeFunction("SetScriptPropValue", [kept](const core::Values& args) -> core::Values {
-      auto self = core::Arg(args, 0).asHandleOf<C>();
+    return value::MakeFunction("SetScriptPropValue", [kept](const value::Values& args) -> value::Values {
+      auto self = value::Arg(args, 0).asHandleOf<C>();
       if (!self) return {};
-      if (SetPlayProperty(*self, core::ToText(core::Arg(args, 1)), core::Arg(args, 2))) return {};
+      if (SetPlayProperty(*self, value::ToText(value::Arg(args, 1)), value::Arg(args, 2))) return {};
       return kept->body(args);
     });
   });
@@ -179,13 +179,13 @@ void InstallAnimationWrapper() {
 
 void InstallFrameAnimationWrapper() {
   InstallPlayProperties<FrameAnimationComponent>("frame_animation_component");
-  runtime::Current().Get<core::ClassTable>().InstallOperation(
+  runtime::Current().Get<value::ClassTable>().InstallOperation(
       "frame_animation_component", FrameAnimationComponent::Type(), "CutterActvieContent",
       [](const Operation&) {
         return MakeOperation<FrameAnimationComponent>("CutterActvieContent",
-                                                      [](FrameAnimationComponent& c, const core::Values&) {
+                                                      [](FrameAnimationComponent& c, const value::Values&) {
                                                         CutterActvieContent(c);
-                                                        return core::Values{};
+                                                        return value::Values{};
                                                       });
       });
   EnhanceWithUpdate<FrameAnimationComponent>(&FrameAnimationUpdate);

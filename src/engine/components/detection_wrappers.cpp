@@ -7,10 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "blueprint/defined/bluedefined.h"
-#include "core/value/class_table.h"
-#include "core/value/table.h"
-#include "core/value/text_form.h"
+#include "blueprint_defined/bluedefined.h"
 #include "engine/components/enhance.h"
 #include "engine/components/event_bookkeeping.h"
 #include "engine/components/face_records.h"
@@ -19,14 +16,17 @@
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/table.h"
+#include "value/text_form.h"
 
 namespace glimmora::engine::components {
-using core::Table;
-using core::Value;
+using value::Table;
+using value::Value;
 using vision::CatFaceComponent;
 using vision::ClassifyComponent;
 using vision::RecognitionComponent;
-namespace VirtualEvent = blueprint::defined::Event::VirtualEvent;
+namespace VirtualEvent = blueprint_defined::Event::VirtualEvent;
 
 namespace {
 
@@ -113,7 +113,7 @@ std::unordered_map<std::string, ActionSet>& ClassifyEvents() {
 
 void RecognitionUpdate(RecognitionComponent& component) {
   const maths::vector2 size = component.GetDetectSize();
-  PresenceUpdate(component, RecognitionEvents(), core::Int(RecognitionComponent::cvFace),
+  PresenceUpdate(component, RecognitionEvents(), value::Int(RecognitionComponent::cvFace),
                  Value(VirtualEvent::HasFace), [size](const Value& type, const Value& data) -> Value {
                    switch (type.asInteger().value_or(0)) {
                      case RecognitionComponent::cvFace:
@@ -131,7 +131,7 @@ void RecognitionUpdate(RecognitionComponent& component) {
 }
 
 void CatFaceUpdate(CatFaceComponent& component) {
-  PresenceUpdate(component, CatFaceEvents(), core::Int(CatFaceComponent::cvCatface),
+  PresenceUpdate(component, CatFaceEvents(), value::Int(CatFaceComponent::cvCatface),
                  Value(VirtualEvent::HasCat), [](const Value&, const Value& data) { return data; });
 }
 
@@ -148,7 +148,7 @@ void ClassifyUpdate(ClassifyComponent& component) {
   const auto numHand = static_cast<std::int64_t>(persons.size());
   for (std::int64_t person = 1; person <= numHand; ++person) {
     for (const auto& action : persons[static_cast<size_t>(person - 1)]) {
-      const Value type = core::Int(action.ActionID);
+      const Value type = value::Int(action.ActionID);
       if (!bus.HasEventListener(path, type)) continue;
       bool isEdge = true;
       if (previous) {
@@ -162,15 +162,15 @@ void ClassifyUpdate(ClassifyComponent& component) {
         }
       }
       auto params = Table::Make();
-      params->rawset("humanId", core::Int(person));
+      params->rawset("humanId", value::Int(person));
       params->rawset("point", Value(Normalise(action.Rect[0], action.Rect[1], size)));
       params->rawset("size", Value(Normalise(action.Rect[2], action.Rect[3], size)));
       params->rawset("indexPoint", Value(Normalise(action.Rect[4], action.Rect[5], size)));
-      params->rawset("isHigh", core::Bool(true));
-      params->rawset("isEdge", core::Bool(isEdge));
-      params->rawset("isFingerUp", core::Bool(action.HandFingerUp));
+      params->rawset("isHigh", value::Bool(true));
+      params->rawset("isEdge", value::Bool(isEdge));
+      params->rawset("isFingerUp", value::Bool(action.HandFingerUp));
       params->rawset("curType", type);
-      params->rawset("numHand", core::Int(numHand));
+      params->rawset("numHand", value::Int(numHand));
       bus.PushEvent({path, type, Value(params)});
       current[action.ActionID][person] = true;
     }
@@ -182,14 +182,14 @@ void ClassifyUpdate(ClassifyComponent& component) {
     for (const auto& [person, flag] : people) {
       if (!flag) continue;
       auto params = Table::Make();
-      params->rawset("humanId", core::Int(person));
+      params->rawset("humanId", value::Int(person));
       params->rawset("point", zero);
       params->rawset("size", zero);
       params->rawset("indexPoint", zero);
-      params->rawset("isHigh", core::Bool(false));
-      params->rawset("isEdge", core::Bool(true));
-      params->rawset("isFingerUp", core::Bool(false));
-      bus.PushEvent({path, core::Int(actionType), Value(params)});  // released: no listener test
+      params->rawset("isHigh", value::Bool(false));
+      params->rawset("isEdge", value::Bool(true));
+      params->rawset("isFingerUp", value::Bool(false));
+      bus.PushEvent({path, value::Int(actionType), Value(params)});  // released: no listener test
     }
   }
 }
@@ -215,8 +215,8 @@ Value GetAdvance134(const RecognitionComponent& component, std::int64_t faceId) 
 Value GetTongue(const RecognitionComponent& component, std::int64_t faceId) {
   Value numbers = component.GetResultByTypeAndBodyIdx(RecognitionComponent::cvTongueDetection, faceId);
   auto record = Table::Make();
-  record->rawset("score", core::Num(NumberAt(numbers, 1)));
-  record->rawset("faceId", core::Int(faceId));
+  record->rawset("score", value::Num(NumberAt(numbers, 1)));
+  record->rawset("faceId", value::Int(faceId));
   return Value(record);
 }
 
@@ -252,11 +252,11 @@ constexpr std::pair<const char*, FaceQuery> kFaceQueries[] = {
 // that is no integer is refused with a logged error and answers nothing.
 Operation FaceQueryOperation(const char* name, FaceQuery query) {
   return MakeOperation<RecognitionComponent>(
-      name, [name, query](RecognitionComponent& component, const core::Values& args) -> core::Values {
-        const Value given = core::Arg(args, 1);
+      name, [name, query](RecognitionComponent& component, const value::Values& args) -> value::Values {
+        const Value given = value::Arg(args, 1);
         const std::optional<std::int64_t> faceId = given.asInteger();
         if (!faceId) {
-          corelib::LogError(std::string(name) + ": the face id " + core::ToText(given) + " is no integer");
+          corelib::LogError(std::string(name) + ": the face id " + value::ToText(given) + " is no integer");
           return {};
         }
         return {query(component, *faceId)};
@@ -278,10 +278,10 @@ constexpr std::pair<const char*, Conversion> kConversions[] = {
 
 template <class C, class Body>
 void InstallDetectionOperation(const char* name, Body body) {
-  runtime::Current().Get<core::ClassTable>().InstallOperation(
+  runtime::Current().Get<value::ClassTable>().InstallOperation(
       "detection", C::Type(), name, [name, body](const Operation&) {
-        return MakeOperation<C>(name, [body](C& component, const core::Values& args) -> core::Values {
-          return {body(component, core::Arg(args, 1))};
+        return MakeOperation<C>(name, [body](C& component, const value::Values& args) -> value::Values {
+          return {body(component, value::Arg(args, 1))};
         });
       });
 }
@@ -303,7 +303,7 @@ void InstallConversions() {
 }
 
 void InstallFaceQueries() {
-  auto& classes = runtime::Current().Get<core::ClassTable>();
+  auto& classes = runtime::Current().Get<value::ClassTable>();
   for (const auto& [name, query] : kFaceQueries)
     classes.InstallOperation("recognition", RecognitionComponent::Type(), name,
                              [name, query](const Operation&) { return FaceQueryOperation(name, query); });

@@ -10,9 +10,9 @@
 // pushed in the last update; kept while nobody listens.
 #include <cstdint>
 
-#include "core/value/value.h"
 #include "platform/vision/classify_component.h"
 #include "platform/vision/recognition_component.h"
+#include "value/value.h"
 
 namespace glimmora::engine::components {
 
@@ -27,10 +27,10 @@ void CatFaceUpdate(vision::CatFaceComponent& component);
 void ClassifyUpdate(vision::ClassifyComponent& component);
 
 // Queries of the recognition component for one face (faceId from 1).
-core::Value GetFace106(const vision::RecognitionComponent& component, std::int64_t faceId);
-core::Value GetAdvance134(const vision::RecognitionComponent& component, std::int64_t faceId);
+value::Value GetFace106(const vision::RecognitionComponent& component, std::int64_t faceId);
+value::Value GetAdvance134(const vision::RecognitionComponent& component, std::int64_t faceId);
 // {score (first number of the tongue data, 0.0 without), faceId}.
-core::Value GetTongue(const vision::RecognitionComponent& component, std::int64_t faceId);
-core::Value GetIris(const vision::RecognitionComponent& component, std::int64_t faceId);
+value::Value GetTongue(const vision::RecognitionComponent& component, std::int64_t faceId);
+value::Value GetIris(const vision::RecognitionComponent& component, std::int64_t faceId);
 
 }  // namespace glimmora::engine::components

@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "core/logging.h"
-#include "core/value/class_table.h"
-#include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/text_form.h"
 
 namespace glimmora::engine::components {
 
-void HookRegistry::Enhance(const core::NativeTypeRecord& nativeClass, const Hooks& hooks) {
+void HookRegistry::Enhance(const value::NativeTypeRecord& nativeClass, const Hooks& hooks) {
   // The hooks of a class, by kind: a later enhancement of the class replaces the hook of a kind it
   // gives and keeps the others.
   const bool first = !classHooks_.contains(&nativeClass);
@@ -24,24 +24,24 @@ void HookRegistry::Enhance(const core::NativeTypeRecord& nativeClass, const Hook
   // Awake of that class alone, extended once (whoever extended it since): the Awake in force for the
   // class runs first, then the component is enrolled with the hooks its class has at that moment.
   if (!first) return;
-  const core::NativeTypeRecord* type = &nativeClass;
-  runtime::Current().Get<core::ClassTable>().InstallOperation(
+  const value::NativeTypeRecord* type = &nativeClass;
+  runtime::Current().Get<value::ClassTable>().InstallOperation(
       kEnhanceExtension, nativeClass, std::string(kAwakeOperation), [type](Operation kept) {
-        return core::MakeFunction(std::string(kAwakeOperation),
-                                  [type, kept](const core::Values& args) -> core::Values {
-                                    auto self = core::Arg(args, 0).asHandleOf<IComponent>();
-                                    if (!self) return {};
-                                    if (kept)
-                                      kept->body(args);
-                                    else
-                                      self->EngineAwake();
-                                    runtime::Current().Get<HookRegistry>().EnrolOnWake(*type, self);
-                                    return {};
-                                  });
+        return value::MakeFunction(std::string(kAwakeOperation),
+                                   [type, kept](const value::Values& args) -> value::Values {
+                                     auto self = value::Arg(args, 0).asHandleOf<IComponent>();
+                                     if (!self) return {};
+                                     if (kept)
+                                       kept->body(args);
+                                     else
+                                       self->EngineAwake();
+                                     runtime::Current().Get<HookRegistry>().EnrolOnWake(*type, self);
+                                     return {};
+                                   });
       });
 }
 
-void HookRegistry::EnrolOnWake(const core::NativeTypeRecord& nativeClass, const ComponentPtr& component) {
+void HookRegistry::EnrolOnWake(const value::NativeTypeRecord& nativeClass, const ComponentPtr& component) {
   if (component->isReleased() || component->isDestroyed()) return;
   NodePtr node = component->GetHostNode();
   ScenePtr scene = node ? node->GetHostScene() : nullptr;
@@ -100,7 +100,7 @@ void HookRegistry::Pass(const ScenePtr& scene, int kind, double timespan) {
       continue;
     }
     if (component->isReleased()) {
-      core::WARNING("found isNil " + core::ToText(core::Value(component)));
+      core::WARNING("found isNil " + value::ToText(value::Value(component)));
       gone.emplace_back(key, enrolment.component);
       continue;
     }

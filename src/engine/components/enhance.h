@@ -11,11 +11,11 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/value/native_type_record.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "value/native_type_record.h"
 
 namespace glimmora::engine::components {
 
@@ -38,7 +38,7 @@ class HookRegistry {
   // enrolled in its scene's map of each kind its class has a hook for (an earlier enrolment of the
   // same component is replaced). Enhancing a class again replaces its hooks of the kinds given and
   // wraps nothing again. Derived classes without an Awake of their own inherit the extension.
-  void Enhance(const core::NativeTypeRecord& nativeClass, const Hooks& hooks);
+  void Enhance(const value::NativeTypeRecord& nativeClass, const Hooks& hooks);
 
   // The passes the scene update calls: the update hooks of that scene, and its late hooks.
   void Update(const ScenePtr& scene, double timespan);
@@ -63,7 +63,7 @@ class HookRegistry {
   };
 
   using ClassHooks = std::map<int, std::shared_ptr<const Hook>>;
-  void EnrolOnWake(const core::NativeTypeRecord& nativeClass, const ComponentPtr& component);
+  void EnrolOnWake(const value::NativeTypeRecord& nativeClass, const ComponentPtr& component);
   void Enrol(const ScenePtr& scene, const ComponentPtr& component, int kind,
              const std::shared_ptr<const Hook>& hook);
   void Pass(const ScenePtr& scene, int kind, double timespan);
@@ -73,7 +73,7 @@ class HookRegistry {
   // Scenes: scene to per-scene entry, keyed by the scene's address and checked against its weak hold.
   std::unordered_map<const Scene*, SceneEntry> scenes_;
   // Enhanced classes to their hooks.
-  std::unordered_map<const core::NativeTypeRecord*, ClassHooks> classHooks_;
+  std::unordered_map<const value::NativeTypeRecord*, ClassHooks> classHooks_;
 };
 
 // Enhances the component class C with an update hook that takes the typed component.

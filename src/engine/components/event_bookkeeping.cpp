@@ -3,19 +3,19 @@
 #include <map>
 #include <utility>
 
-#include "core/value/class_table.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
 #include "engine/layer/operation_names.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::engine::components {
 namespace {
 
 // The forgetting of each class, in the runtime.
-using ClassResetters = std::map<const core::NativeTypeRecord*, Forget>;
+using ClassResetters = std::map<const value::NativeTypeRecord*, Forget>;
 ClassResetters& Resetters() {
   static const char key = 0;
   return runtime::Current().Local<ClassResetters>(&key, [] { return ClassResetters{}; });
@@ -23,40 +23,40 @@ ClassResetters& Resetters() {
 
 }  // namespace
 
-void InstallEventBookkeeping(const core::NativeTypeRecord& cls, Forget forget) {
+void InstallEventBookkeeping(const value::NativeTypeRecord& cls, Forget forget) {
   Resetters()[&cls] = std::move(forget);
   // Destroy of that class, extended once: the class's forgetting (the one set last) comes before
   // the Destroy in force for the class.
-  const core::NativeTypeRecord* type = &cls;
-  runtime::Current().Get<core::ClassTable>().InstallOperation(
+  const value::NativeTypeRecord* type = &cls;
+  runtime::Current().Get<value::ClassTable>().InstallOperation(
       kBookkeepingExtension, cls, std::string(kDestroyOperation), [type](Operation kept) {
-        return core::MakeFunction(std::string(kDestroyOperation),
-                                  [type, kept](const core::Values& args) -> core::Values {
-                                    auto component = core::Arg(args, 0).asHandleOf<IComponent>();
-                                    if (!component) return {};
-                                    if (!component->isDestroyed()) {
-                                      auto it = Resetters().find(type);
-                                      if (it != Resetters().end()) it->second(component->GetContentPath());
-                                    }
-                                    if (kept)
-                                      kept->body(args);
-                                    else
-                                      component->EngineDestroy();
-                                    return {};
-                                  });
+        return value::MakeFunction(std::string(kDestroyOperation),
+                                   [type, kept](const value::Values& args) -> value::Values {
+                                     auto component = value::Arg(args, 0).asHandleOf<IComponent>();
+                                     if (!component) return {};
+                                     if (!component->isDestroyed()) {
+                                       auto it = Resetters().find(type);
+                                       if (it != Resetters().end()) it->second(component->GetContentPath());
+                                     }
+                                     if (kept)
+                                       kept->body(args);
+                                     else
+                                       component->EngineDestroy();
+                                     return {};
+                                   });
       });
   // ResetCached of that class: the forgetting alone.
-  runtime::Current().Get<core::ClassTable>().InstallOperation(
+  runtime::Current().Get<value::ClassTable>().InstallOperation(
       kBookkeepingExtension, cls, ops::kResetCached, [](const Operation&) {
-        return MakeOperation<IComponent>(ops::kResetCached, [](IComponent& component, const core::Values&) {
+        return MakeOperation<IComponent>(ops::kResetCached, [](IComponent& component, const value::Values&) {
           ResetCached(component);
-          return core::Values{};
+          return value::Values{};
         });
       });
 }
 
 bool ResetCached(IComponent& component) {
-  for (const core::NativeTypeRecord* t = component.RTTI(); t; t = t->base()) {
+  for (const value::NativeTypeRecord* t = component.RTTI(); t; t = t->base()) {
     auto it = Resetters().find(t);
     if (it != Resetters().end()) {
       it->second(component.GetContentPath());

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "blueprint/events/event_dispatcher.h"
-#include "core/value/native_type_record.h"
+#include "blueprint_events/event_dispatcher.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/component.h"
 #include "runtime/runtime.h"
+#include "value/native_type_record.h"
 
 namespace glimmora::engine::components {
 
@@ -20,15 +20,15 @@ using Forget = std::function<void(const std::string& contentPath)>;
 inline constexpr std::string_view kBookkeepingExtension = "event bookkeeping";
 
 // Installs Destroy (once per class) and ResetCached on that class alone.
-void InstallEventBookkeeping(const core::NativeTypeRecord& cls, Forget forget);
+void InstallEventBookkeeping(const value::NativeTypeRecord& cls, Forget forget);
 
 // ResetCached of a component: forgets what it pushed in its last update. False when the component's
 // class offers no ResetCached.
 bool ResetCached(IComponent& component);
 
 // The global event bus.
-inline blueprint::EventDispatcher& Bus() {
-  return runtime::Current().Get<blueprint::EventDispatcher>();
+inline blueprint_events::EventDispatcher& Bus() {
+  return runtime::Current().Get<blueprint_events::EventDispatcher>();
 }
 
 }  // namespace glimmora::engine::components

@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "core/value/table.h"
+#include "value/table.h"
 
 namespace glimmora::engine::components {
-using core::Table;
-using core::Value;
+using value::Table;
+using value::Value;
 
 double NumberAt(const Value& numbers, std::int64_t k) {
   const Table* list = numbers.tablePointer();
@@ -52,7 +52,7 @@ Value FaceRecord(const Value& numbers, maths::vector2 size) {
                                                static_cast<float>(NumberAt(numbers, 219)),
                                                static_cast<float>(NumberAt(numbers, 221)))));
   auto visibility = Table::Make();
-  for (std::int64_t n = 112; n <= 217; ++n) visibility->push(core::Bool(NumberAt(numbers, 2 * n - 1) > 0.0));
+  for (std::int64_t n = 112; n <= 217; ++n) visibility->push(value::Bool(NumberAt(numbers, 2 * n - 1) > 0.0));
   record->rawset("visibility", Value(visibility));
   return Value(record);
 }
@@ -86,7 +86,7 @@ Value FaceAttributeRecord(const Value& numbers) {
   auto record = Table::Make();
   const std::pair<const char*, std::int64_t> fields[] = {
       {"man", 1}, {"yellow", 3}, {"black", 5}, {"white", 7}, {"india", 9}, {"age", 11}, {"beauty", 13}};
-  for (const auto& [name, k] : fields) record->rawset(name, core::Num(NumberAt(numbers, k)));
+  for (const auto& [name, k] : fields) record->rawset(name, value::Num(NumberAt(numbers, k)));
   return Value(record);
 }
 
@@ -110,7 +110,7 @@ Value _StructFaceIdData(const Value& data) {
   const Table* faces = data.tablePointer();
   if (!faces || faces->length() == 0) return Value();
   auto ids = Table::Make();
-  for (std::int64_t i = 1; i <= faces->length(); ++i) ids->push(core::Int(i));
+  for (std::int64_t i = 1; i <= faces->length(); ++i) ids->push(value::Int(i));
   return Value(ids);
 }
 

@@ -12,32 +12,32 @@
 //     white 7, india 9, age 11, beauty 13
 #include <cstdint>
 
-#include "core/value/value.h"
 #include "platform/maths/maths.h"
+#include "value/value.h"
 
 namespace glimmora::engine::components {
 
 // One face's records from its number list.
-core::Value FaceRecord(const core::Value& numbers, maths::vector2 size);
-core::Value EmptyFaceRecord();
-core::Value IrisRecord(const core::Value& numbers, maths::vector2 size);
-core::Value AdvanceRecord(const core::Value& numbers, maths::vector2 size);
-core::Value FaceAttributeRecord(const core::Value& numbers);
+value::Value FaceRecord(const value::Value& numbers, maths::vector2 size);
+value::Value EmptyFaceRecord();
+value::Value IrisRecord(const value::Value& numbers, maths::vector2 size);
+value::Value AdvanceRecord(const value::Value& numbers, maths::vector2 size);
+value::Value FaceAttributeRecord(const value::Value& numbers);
 
 // The conversions of one result type's data (the list over faces): the list of records, or absent
 // when the data is absent or holds no face.
-core::Value _StructFaceData(const core::Value& data, maths::vector2 size);
-core::Value _StructIrisData(const core::Value& data, maths::vector2 size);
-core::Value _StructAdvanceData(const core::Value& data, maths::vector2 size);
-core::Value _StructFaceAttributeData(const core::Value& data);
+value::Value _StructFaceData(const value::Value& data, maths::vector2 size);
+value::Value _StructIrisData(const value::Value& data, maths::vector2 size);
+value::Value _StructAdvanceData(const value::Value& data, maths::vector2 size);
+value::Value _StructFaceAttributeData(const value::Value& data);
 // The face id list 1, 2, ..., n for n faces; absent without a face.
-core::Value _StructFaceIdData(const core::Value& data);
+value::Value _StructFaceIdData(const value::Value& data);
 
 // Number k (from 1) of a number list; 0 when it is missing.
-double NumberAt(const core::Value& numbers, std::int64_t k);
+double NumberAt(const value::Value& numbers, std::int64_t k);
 // A point in pixels divided by the detector's input size (a size of 0 leaves that axis unscaled).
 maths::vector2 Normalise(double x, double y, maths::vector2 size);
 // Pair n (from 1), normalised.
-maths::vector2 PairAt(const core::Value& numbers, std::int64_t n, maths::vector2 size);
+maths::vector2 PairAt(const value::Value& numbers, std::int64_t n, maths::vector2 size);
 
 }  // namespace glimmora::engine::components

@@ -6,10 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "blueprint/defined/bluedefined.h"
+#include "blueprint_defined/bluedefined.h"
 #include "core/object_model.h"
-#include "core/value/class_table.h"
-#include "core/value/table.h"
 #include "engine/components/enhance.h"
 #include "engine/components/event_bookkeeping.h"
 #include "engine/layer/class_extensions.h"
@@ -18,12 +16,14 @@
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/node.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/table.h"
 
 namespace glimmora::engine::components {
-using core::Table;
-using core::Value;
-namespace CollisionEvent = blueprint::defined::Event::CollisionEvent;
-namespace VirtualEvent = blueprint::defined::Event::VirtualEvent;
+using value::Table;
+using value::Value;
+namespace CollisionEvent = blueprint_defined::Event::CollisionEvent;
+namespace VirtualEvent = blueprint_defined::Event::VirtualEvent;
 
 namespace {
 
@@ -109,7 +109,7 @@ void ARPlaneUpdate(vision::ARPlaneComponent& component) {
   const Value path(component.GetContentPath());
   if (bus.HasCompListener(path) && component.IsSetPos() &&
       bus.HasEventListener(path, Value(VirtualEvent::HasPlane)))
-    bus.PushEvent({path, Value(VirtualEvent::HasPlane), core::Int(component.PlaneType)});
+    bus.PushEvent({path, Value(VirtualEvent::HasPlane), value::Int(component.PlaneType)});
 }
 
 void InstallRigidBodyWrapper() {
@@ -124,14 +124,14 @@ void InstallARPlaneWrapper() {
 
 void InstallScriptComponentWrapper() {
   // Destroy of the script component: its behaviours' Destroy first, then the Destroy in force.
-  runtime::Current().Get<core::ClassTable>().InstallOperation(
+  runtime::Current().Get<value::ClassTable>().InstallOperation(
       "scriptcomponent", ScriptComponent::Type(), std::string(kDestroyOperation), [](Operation kept) {
-        return core::MakeFunction(
-            std::string(kDestroyOperation), [kept](const core::Values& args) -> core::Values {
-              auto script = core::Arg(args, 0).asHandleOf<ScriptComponent>();
+        return value::MakeFunction(
+            std::string(kDestroyOperation), [kept](const value::Values& args) -> value::Values {
+              auto script = value::Arg(args, 0).asHandleOf<ScriptComponent>();
               if (!script) return {};
               if (!script->isDestroyed()) {  // behaviours are destroyed once, with their component
-                const core::TablePtr instances = script->Instances();  // kept while the behaviours go
+                const value::TablePtr instances = script->Instances();  // kept while the behaviours go
                 std::vector<Value> behaviours;
                 for (const auto& [path, instance] : *instances)
                   if (instance.isTable()) behaviours.push_back(instance);

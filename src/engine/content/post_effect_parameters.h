@@ -6,25 +6,25 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/value/class_table.h"
-#include "core/value/value.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/post_effect_entity.h"
+#include "value/class_table.h"
+#include "value/value.h"
 
 namespace glimmora::engine {
 
 // Sets a parameter of the effect's script through the agent (the engine's own operation of that
 // name is not used).
-void SetParameter(PostEffectEntity& effect, std::string_view name, const core::Value& value);
+void SetParameter(PostEffectEntity& effect, std::string_view name, const value::Value& value);
 // The agent receives "Queue" with the number, then the engine's own queue changes to it.
 void SetQueue(PostEffectEntity& effect, std::int64_t queue);
 // The parameters of the effect's script, as the agent answers them (absent for an unknown handle).
-core::Value GetPostEffectParameters(const PostEffectEntity& effect);
+value::Value GetPostEffectParameters(const PostEffectEntity& effect);
 
 // Installs the three operations on PostEffectEntity alone, receiver first, in the layer's class
 // extensions (extension kPostEffectExtension, once). SetQueue calls the queue operation in force
 // when it was installed (the engine's own) after the agent has the number.
 inline constexpr std::string_view kPostEffectExtension = "post-effect entity";
-void InstallPostEffectEntity(core::ClassTable& extensions);
+void InstallPostEffectEntity(value::ClassTable& extensions);
 
 }  // namespace glimmora::engine

@@ -7,37 +7,37 @@
 
 #include "core/helpers/text.h"
 #include "core/members/mpairs.h"
-#include "core/value/class_table.h"
-#include "core/value/error.h"
-#include "core/value/function.h"
-#include "core/value/native_members.h"
-#include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/content.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/error.h"
+#include "value/function.h"
+#include "value/native_members.h"
+#include "value/text_form.h"
 
 namespace glimmora::engine {
 namespace {
 
-using core::Value;
+using value::Value;
 
 // The kind of a value as the path operations name kinds.
 std::string_view KindOf(const Value& v) {
   switch (v.kind()) {
-    case core::Kind::Nil:
+    case value::Kind::Nil:
       return "nil";
-    case core::Kind::Boolean:
+    case value::Kind::Boolean:
       return "boolean";
-    case core::Kind::Integer:
-    case core::Kind::Number:
+    case value::Kind::Integer:
+    case value::Kind::Number:
       return "number";
-    case core::Kind::String:
+    case value::Kind::String:
       return "string";
-    case core::Kind::Table:
+    case value::Kind::Table:
       return "table";
-    case core::Kind::Function:
+    case value::Kind::Function:
       return "function";
     default:
       return "userdata";
@@ -51,10 +51,10 @@ const void* BranchIdentity(const Value& v) {
   return nullptr;
 }
 
-void Collect(const Value& object, const std::string& prefix, std::string_view typeName, core::Table& out,
+void Collect(const Value& object, const std::string& prefix, std::string_view typeName, value::Table& out,
              std::vector<const void*>& walking) {
   for (const core::MemberEntry& member : core::mpairs(object)) {
-    std::string key = core::ToText(member.name);
+    std::string key = value::ToText(member.name);
     std::string path = prefix.empty() ? key : prefix + std::string(ContentPaths::SEP) + key;
     if (KindOf(member.value) == typeName) {
       out.push(Value(path));
@@ -75,14 +75,14 @@ Value AsNumber(const std::string& key) {
   if (ec == std::errc() && end == key.data() + key.size()) return Value::integer(i);
   char* stop = nullptr;
   double d = std::strtod(key.c_str(), &stop);
-  if (!key.empty() && stop == key.c_str() + key.size()) return core::Num(d);
+  if (!key.empty() && stop == key.c_str() + key.size()) return value::Num(d);
   return {};
 }
 
 [[noreturn]] void IndexError(const Value& at, const std::string& key) {
   std::string_view kind = KindOf(at);
   if (auto h = at.asHandle(); h && h->isReleased()) kind = "released engine object";
-  throw core::Error("attempt to index a " + std::string(kind) + " value (field '" + key + "')");
+  throw value::Error("attempt to index a " + std::string(kind) + " value (field '" + key + "')");
 }
 
 Value Step(const Value& at, const std::string& key) {
@@ -93,7 +93,7 @@ Value Step(const Value& at, const std::string& key) {
     return position.isAbsent() ? Value() : t->get(position);
   }
   if (auto h = at.asHandle(); h && !h->isReleased())
-    return runtime::Current().Get<core::ClassTable>().Get(*h, key);
+    return runtime::Current().Get<value::ClassTable>().Get(*h, key);
   IndexError(at, key);
 }
 
@@ -103,8 +103,8 @@ std::vector<std::string> Keys(std::string_view path) {
 
 }  // namespace
 
-core::TablePtr GetProperties(const Value& content, std::string_view typeName) {
-  auto out = core::Table::Make();
+value::TablePtr GetProperties(const Value& content, std::string_view typeName) {
+  auto out = value::Table::Make();
   std::vector<const void*> walking;
   if (const void* self = BranchIdentity(content)) walking.push_back(self);
   Collect(content, std::string(), typeName, *out, walking);
@@ -120,7 +120,7 @@ Value GetScriptPropValue(const Value& content, std::string_view path) {
 void SetScriptPropValue(const Value& content, std::string_view path, const Value& value) {
   std::vector<std::string> keys = Keys(path);
   if (keys.empty())
-    throw core::Error("SetScriptPropValue: the path '" + std::string(path) + "' names no member");
+    throw value::Error("SetScriptPropValue: the path '" + std::string(path) + "' names no member");
   const std::string last = keys.back();
   keys.pop_back();
   Value at = content;
@@ -137,7 +137,7 @@ void SetScriptPropValue(const Value& content, std::string_view path, const Value
   }
   if (auto h = at.asHandle(); h && !h->isReleased()) {
     // A value that the member's setter refuses is logged by the setter.
-    const core::ClassTable& members = runtime::Current().Get<core::ClassTable>();
+    const value::ClassTable& members = runtime::Current().Get<value::ClassTable>();
     if (!members.Writable(*h, last)) {
       corelib::LogError("SetScriptPropValue: " + h->GetTypeName() + " has no writable property " + last +
                         " (path '" + std::string(path) + "')");
@@ -149,37 +149,37 @@ void SetScriptPropValue(const Value& content, std::string_view path, const Value
   IndexError(at, last);
 }
 
-core::FunctionPtr GetPropertiesFunction() {
+value::FunctionPtr GetPropertiesFunction() {
   static const char key = 0;
-  return runtime::Current().Local<core::FunctionPtr>(&key, [] {
-    return core::MakeFunction("GetProperties", [](const core::Values& args) -> core::Values {
-      const std::string* kind = core::Arg(args, 1).asString();
-      return {Value(GetProperties(core::Arg(args, 0), kind ? std::string_view(*kind) : std::string_view()))};
+  return runtime::Current().Local<value::FunctionPtr>(&key, [] {
+    return value::MakeFunction("GetProperties", [](const value::Values& args) -> value::Values {
+      const std::string* kind = value::Arg(args, 1).asString();
+      return {Value(GetProperties(value::Arg(args, 0), kind ? std::string_view(*kind) : std::string_view()))};
     });
   });
 }
 
-core::FunctionPtr GetScriptPropValueFunction() {
+value::FunctionPtr GetScriptPropValueFunction() {
   static const char key = 0;
-  return runtime::Current().Local<core::FunctionPtr>(&key, [] {
-    return core::MakeFunction("GetScriptPropValue", [](const core::Values& args) -> core::Values {
-      return {GetScriptPropValue(core::Arg(args, 0), core::ToText(core::Arg(args, 1)))};
+  return runtime::Current().Local<value::FunctionPtr>(&key, [] {
+    return value::MakeFunction("GetScriptPropValue", [](const value::Values& args) -> value::Values {
+      return {GetScriptPropValue(value::Arg(args, 0), value::ToText(value::Arg(args, 1)))};
     });
   });
 }
 
-core::FunctionPtr SetScriptPropValueFunction() {
+value::FunctionPtr SetScriptPropValueFunction() {
   static const char key = 0;
-  return runtime::Current().Local<core::FunctionPtr>(&key, [] {
-    return core::MakeFunction("SetScriptPropValue", [](const core::Values& args) -> core::Values {
-      SetScriptPropValue(core::Arg(args, 0), core::ToText(core::Arg(args, 1)), core::Arg(args, 2));
+  return runtime::Current().Local<value::FunctionPtr>(&key, [] {
+    return value::MakeFunction("SetScriptPropValue", [](const value::Values& args) -> value::Values {
+      SetScriptPropValue(value::Arg(args, 0), value::ToText(value::Arg(args, 1)), value::Arg(args, 2));
       return {};
     });
   });
 }
 
-void InstallContentPropertyPaths(core::ClassTable& extensions) {
-  const core::NativeTypeRecord& content = IContent::Type();
+void InstallContentPropertyPaths(value::ClassTable& extensions) {
+  const value::NativeTypeRecord& content = IContent::Type();
   for (const Operation& op :
        {GetPropertiesFunction(), GetScriptPropValueFunction(), SetScriptPropValueFunction()})
     extensions.InstallOperation(kContentExtension, content, op->name, [op](const Operation&) { return op; });

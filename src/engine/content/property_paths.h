@@ -11,9 +11,9 @@
 // name holds either character cannot be addressed.
 #include <string_view>
 
-#include "core/value/class_table.h"
-#include "core/value/table.h"
-#include "core/value/value.h"
+#include "value/class_table.h"
+#include "value/table.h"
+#include "value/value.h"
 
 namespace glimmora::engine {
 
@@ -24,29 +24,29 @@ struct ContentPaths {
 // The paths of every member, at any depth, whose value is of the kind named ("boolean", "number",
 // "string"), depth first in member order. Records, lists and engine objects are branches; one that
 // already lies on the path being walked is not entered again, so a member graph with a cycle ends.
-core::TablePtr GetProperties(const core::Value& content, std::string_view typeName);
+value::TablePtr GetProperties(const value::Value& content, std::string_view typeName);
 
 // The value at the path: each key is taken as a member name, and when there is none under the text,
 // as a number (a list position). An empty path answers the content itself; a last key that names
 // nothing answers absent. Stepping through an intermediate value that cannot be indexed raises
 // "attempt to index a <kind> value (field '<key>')".
-core::Value GetScriptPropValue(const core::Value& content, std::string_view path);
+value::Value GetScriptPropValue(const value::Value& content, std::string_view path);
 
 // Stores the value at the path: the keys before the last are followed as the read does, and the last
 // key is written as the read would find it: under the text when the object has a member of that
 // name, else as a list position when it reads as a number, else under the text. An engine object
 // takes the value through its bound property (refused values and unknown names are logged).
-void SetScriptPropValue(const core::Value& content, std::string_view path, const core::Value& value);
+void SetScriptPropValue(const value::Value& content, std::string_view path, const value::Value& value);
 
 // The three operations as functions of a receiver (receiver first, then the arguments): what is
 // installed on IContent, so on every component and entity class.
-core::FunctionPtr GetPropertiesFunction();
-core::FunctionPtr GetScriptPropValueFunction();
-core::FunctionPtr SetScriptPropValueFunction();
+value::FunctionPtr GetPropertiesFunction();
+value::FunctionPtr GetScriptPropValueFunction();
+value::FunctionPtr SetScriptPropValueFunction();
 
 // Installs the three operations on IContent in the layer's class extensions (extension
 // kContentExtension, once). SEP is the constant above: the class extensions hold operations.
 inline constexpr std::string_view kContentExtension = "content extension";
-void InstallContentPropertyPaths(core::ClassTable& extensions);
+void InstallContentPropertyPaths(value::ClassTable& extensions);
 
 }  // namespace glimmora::engine

@@ -4,13 +4,13 @@
 #include "runtime/runtime.h"
 
 namespace glimmora::engine {
-using core::Int;
-using core::Value;
+using value::Int;
+using value::Value;
 
 namespace {
 
-core::TablePtr Make() {
-  auto t = core::Table::Make();
+value::TablePtr Make() {
+  auto t = value::Table::Make();
   auto text = [&](const char* key, std::string value) { t->rawset(key, Value(std::move(value))); };
   t->rawset("sequence_animation_keep_max_count", Int(5));
   t->rawset("queue_camera_count", Int(34));
@@ -43,12 +43,12 @@ core::TablePtr Make() {
   text("image_size_key", "original_image_size");
   for (const char* face : {"left", "right", "top", "bottom", "front", "back"})
     text((std::string("skybox_") + face).c_str(), std::string("comm:documents/skybox/") + face + ".jpg");
-  auto sequences = core::Table::Make();
+  auto sequences = value::Table::Make();
   sequences->rawset("HIGH", Int(SceneSequence::HIGH));
   sequences->rawset("MID", Int(SceneSequence::MID));
   sequences->rawset("LOW", Int(SceneSequence::LOW));
   t->rawset("SceneSequence", Value(sequences));
-  t->rawset("package_compression", core::Bool(false));
+  t->rawset("package_compression", value::Bool(false));
   text("screenImageBehavior", core::ScriptPath("comm:script/tressel3/ScreenImageBehavior"));
   text("screenImageBGBehavior", core::ScriptPath("comm:script/tressel3/ScreenImageBGBehavior"));
   text("htStickerShader", "comm:documents/editor_shaders/2d/sticker_quad.material");
@@ -57,9 +57,9 @@ core::TablePtr Make() {
 
 }  // namespace
 
-const core::TablePtr& defined() {
+const value::TablePtr& defined() {
   static const char key = 0;
-  return runtime::Current().Local<core::TablePtr>(&key, [] { return Make(); });
+  return runtime::Current().Local<value::TablePtr>(&key, [] { return Make(); });
 }
 
 }  // namespace glimmora::engine

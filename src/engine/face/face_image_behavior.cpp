@@ -20,64 +20,64 @@ bool Alive(const std::shared_ptr<C>& c) {
 }
 
 // Position p (from 1) of a number list, or nothing.
-std::optional<float> At(const core::Value& list, std::int64_t p) {
-  const core::Table* table = list.tablePointer();
+std::optional<float> At(const value::Value& list, std::int64_t p) {
+  const value::Table* table = list.tablePointer();
   auto n = table ? table->at(p).asNumber() : std::nullopt;
   return n ? std::optional<float>(static_cast<float>(*n)) : std::nullopt;
 }
 
-float At0(const core::Value& list, std::int64_t p) {
+float At0(const value::Value& list, std::int64_t p) {
   return At(list, p).value_or(0.0f);
 }
 
 // A choice member whose accessors are the behaviour's getter and setter.
-core::Value ChoiceMember(const core::Values& values, const core::Values& names,
-                         std::int64_t (FaceImageBehavior::*get)() const,
-                         void (FaceImageBehavior::*set)(std::int64_t)) {
-  core::ClassPtr choices = core::Extend(core::types::ScriptTypes().ComboType);
+value::Value ChoiceMember(const value::Values& values, const value::Values& names,
+                          std::int64_t (FaceImageBehavior::*get)() const,
+                          void (FaceImageBehavior::*set)(std::int64_t)) {
+  value::ClassPtr choices = core::Extend(core::types::ScriptTypes().ComboType);
   core::types::SetComboData(choices, values, names);
-  core::TablePtr descriptor = core::Construct(choices);
+  value::TablePtr descriptor = core::Construct(choices);
   descriptor->rawset("get",
-                     core::Value(core::MakeFunction("get", [get](const core::Values& a) -> core::Values {
-                       auto self = std::dynamic_pointer_cast<FaceImageBehavior>(core::Arg(a, 0).asTable());
-                       return {self ? core::Int(((*self).*get)()) : core::Value()};
+                     value::Value(value::MakeFunction("get", [get](const value::Values& a) -> value::Values {
+                       auto self = std::dynamic_pointer_cast<FaceImageBehavior>(value::Arg(a, 0).asTable());
+                       return {self ? value::Int(((*self).*get)()) : value::Value()};
                      })));
   descriptor->rawset("set",
-                     core::Value(core::MakeFunction("set", [set](const core::Values& a) -> core::Values {
-                       auto self = std::dynamic_pointer_cast<FaceImageBehavior>(core::Arg(a, 0).asTable());
-                       auto value = core::Arg(a, 1).asInteger();
-                       if (!self || !value) return {core::Bool(false)};
+                     value::Value(value::MakeFunction("set", [set](const value::Values& a) -> value::Values {
+                       auto self = std::dynamic_pointer_cast<FaceImageBehavior>(value::Arg(a, 0).asTable());
+                       auto value = value::Arg(a, 1).asInteger();
+                       if (!self || !value) return {value::Bool(false)};
                        ((*self).*set)(*value);
                        return {};
                      })));
-  return core::Value(descriptor);
+  return value::Value(descriptor);
 }
 
-core::ClassPtr MakeClass() {
-  core::ClassPtr cls = core::DefineBehavior<FaceImageBehavior>("FaceImageBehavior");
+value::ClassPtr MakeClass() {
+  value::ClassPtr cls = core::DefineBehavior<FaceImageBehavior>("FaceImageBehavior");
   core::MemberRegister(cls, "headindex",
-                       ChoiceMember({core::Int(1), core::Int(2), core::Int(3)},
-                                    {core::Value("1"), core::Value("2"), core::Value("3")},
+                       ChoiceMember({value::Int(1), value::Int(2), value::Int(3)},
+                                    {value::Value("1"), value::Value("2"), value::Value("3")},
                                     &FaceImageBehavior::GetHeadIndex, &FaceImageBehavior::SetHeadIndex));
   core::MemberRegister(cls, "point",
-                       ChoiceMember({core::Int(683), core::Int(315), core::Int(1000), core::Int(407)},
-                                    {core::Value("Mouth"), core::Value("Lefteye"), core::Value("Righteye"),
-                                     core::Value("Forehead")},
+                       ChoiceMember({value::Int(683), value::Int(315), value::Int(1000), value::Int(407)},
+                                    {value::Value("Mouth"), value::Value("Lefteye"), value::Value("Righteye"),
+                                     value::Value("Forehead")},
                                     &FaceImageBehavior::GetCombo, &FaceImageBehavior::SetCombo));
   return cls;
 }
 
 }  // namespace
 
-const core::ClassPtr& FaceImageBehavior::Class() {
+const value::ClassPtr& FaceImageBehavior::Class() {
   static const char key = 0;
-  return runtime::Current().Local<core::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
 }
 
 std::shared_ptr<FaceImageBehavior> FaceImageBehavior::Make(const NodePtr& node) {
   auto self = core::ConstructAs<FaceImageBehavior>(Class());
   if (!self) return nullptr;
-  self->rawset("Node", core::Value(node));
+  self->rawset("Node", value::Value(node));
   ScenePtr scene = node ? node->GetHostScene() : nullptr;
   self->camera_ = scene ? scene->GetMainCamera() : nullptr;
   return self;
@@ -161,13 +161,13 @@ bool FaceImageBehavior::Init() {
   return false;
 }
 
-core::Value FaceImageBehavior::FaceEntry(std::int64_t kind) const {
-  const core::Value results = recognition_ ? recognition_->GetResult() : core::Value();
-  const core::Table* table = results.tablePointer();
-  const core::Value faces = table ? table->rawget(core::Int(kind)) : core::Value();
-  const core::Table* list = faces.tablePointer();
-  const core::Value entry = list ? list->at(headIndex_) : core::Value();
-  return entry.isTable() ? entry : core::Value();
+value::Value FaceImageBehavior::FaceEntry(std::int64_t kind) const {
+  const value::Value results = recognition_ ? recognition_->GetResult() : value::Value();
+  const value::Table* table = results.tablePointer();
+  const value::Value faces = table ? table->rawget(value::Int(kind)) : value::Value();
+  const value::Table* list = faces.tablePointer();
+  const value::Value entry = list ? list->at(headIndex_) : value::Value();
+  return entry.isTable() ? entry : value::Value();
 }
 
 std::optional<FaceData> FaceImageBehavior::GetFaceData() {
@@ -175,18 +175,18 @@ std::optional<FaceData> FaceImageBehavior::GetFaceData() {
     core::LOG("[Bilinear]: NO REC");
     return std::nullopt;
   }
-  const core::Value results = recognition_->GetResult();
-  const core::Table* table = results.tablePointer();
-  if (!table || table->rawget(core::Int(RecognitionComponent::cvFace)).isAbsent()) {
+  const value::Value results = recognition_->GetResult();
+  const value::Table* table = results.tablePointer();
+  if (!table || table->rawget(value::Int(RecognitionComponent::cvFace)).isAbsent()) {
     core::LOG("[Bilinear]: NO RESULT");
     return std::nullopt;
   }
-  const core::Value face = FaceEntry(RecognitionComponent::cvFace);
+  const value::Value face = FaceEntry(RecognitionComponent::cvFace);
   if (face.isAbsent()) return std::nullopt;
   FaceData data;
   data.landmarks.assign(480, -1.0f);
   for (std::int64_t p = 1; p <= 212; ++p) data.landmarks[p - 1] = At0(face, p);
-  const core::Value advanced = FaceEntry(RecognitionComponent::cvAdvancedLandmark);
+  const value::Value advanced = FaceEntry(RecognitionComponent::cvAdvancedLandmark);
   if (auto first = At(advanced, 213); first && *first >= 0.0f) {
     for (std::int64_t p = 213; p <= 480; ++p) data.landmarks[p - 1] = At0(advanced, p);
     data.useAdv = true;
@@ -194,7 +194,7 @@ std::optional<FaceData> FaceImageBehavior::GetFaceData() {
   for (std::int64_t k = 1; k <= 106; ++k) data.visibility.push_back(At0(face, 2 * (k + 111) - 1));
   data.euler = {At0(face, 217), At0(face, 219), At0(face, 221)};
   data.tongue = At0(FaceEntry(RecognitionComponent::cvTongueDetection), 1);
-  const core::Value iris = FaceEntry(RecognitionComponent::cvIrisDetection);
+  const value::Value iris = FaceEntry(RecognitionComponent::cvIrisDetection);
   if (!iris.isAbsent()) {
     data.leftEye = {At0(iris, 39), At0(iris, 40)};
     data.rightEye = {At0(iris, 79), At0(iris, 80)};

@@ -43,7 +43,7 @@ struct FaceData {
 class FaceImageBehavior : public core::OrvelBehavior {
  public:
   // Registered as "FaceImageBehavior" (base OrvelBehavior) with the members "headindex" and "point".
-  static const core::ClassPtr& Class();
+  static const value::ClassPtr& Class();
   // A behaviour of the node: the main camera of the node's scene, the initial values.
   static std::shared_ptr<FaceImageBehavior> Make(const NodePtr& node);
 
@@ -78,7 +78,7 @@ class FaceImageBehavior : public core::OrvelBehavior {
 
  private:
   void SetProjection();
-  core::Value FaceEntry(std::int64_t kind) const;
+  value::Value FaceEntry(std::int64_t kind) const;
 
   std::int64_t point_ = 683;
   std::int64_t headIndex_ = 1;

@@ -4,18 +4,18 @@
 // owner has let it go drops out.
 #include <vector>
 
-#include "core/value/function.h"
+#include "value/function.h"
 
 namespace glimmora::engine {
 
 class KeyboarDelegate {
  public:
-  void AddCallback(const core::FunctionPtr& callback);
+  void AddCallback(const value::FunctionPtr& callback);
   // Calls every live listener with (key, status).
-  void OnKeyboard(const core::Value& key, const core::Value& status);
+  void OnKeyboard(const value::Value& key, const value::Value& status);
 
  private:
-  std::vector<std::weak_ptr<const core::FunctionObject>> listeners_;
+  std::vector<std::weak_ptr<const value::FunctionObject>> listeners_;
 };
 
 }  // namespace glimmora::engine

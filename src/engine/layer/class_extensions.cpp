@@ -1,29 +1,29 @@
 #include "engine/layer/class_extensions.h"
 
-#include "core/value/class_table.h"
-#include "core/value/error.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/error.h"
 
 namespace glimmora::engine {
 
-core::Values CallOperation(const core::ClassTable& classes, const core::Value& self, std::string_view name,
-                           core::Values args) {
-  core::NativePtr object = self.asHandle();
-  if (!object || object->isReleased()) throw core::Error("attempt to index a nil value");
+value::Values CallOperation(const value::ClassTable& classes, const value::Value& self, std::string_view name,
+                            value::Values args) {
+  value::NativePtr object = self.asHandle();
+  if (!object || object->isReleased()) throw value::Error("attempt to index a nil value");
   Operation op = classes.FindOperation(*object, name);
-  if (!op) throw core::Error("attempt to call a nil value (method '" + std::string(name) + "')");
+  if (!op) throw value::Error("attempt to call a nil value (method '" + std::string(name) + "')");
   args.insert(args.begin(), self);
   return op->body(args);
 }
 
-core::Values CallOperation(const core::Value& self, std::string_view name, core::Values args) {
-  return CallOperation(runtime::Current().Get<core::ClassTable>(), self, name, std::move(args));
+value::Values CallOperation(const value::Value& self, std::string_view name, value::Values args) {
+  return CallOperation(runtime::Current().Get<value::ClassTable>(), self, name, std::move(args));
 }
 
-bool HasOperation(const core::Value& self, std::string_view name) {
-  core::NativePtr object = self.asHandle();
+bool HasOperation(const value::Value& self, std::string_view name) {
+  value::NativePtr object = self.asHandle();
   return object && !object->isReleased() &&
-         runtime::Current().Get<core::ClassTable>().FindOperation(*object, name) != nullptr;
+         runtime::Current().Get<value::ClassTable>().FindOperation(*object, name) != nullptr;
 }
 
 }  // namespace glimmora::engine

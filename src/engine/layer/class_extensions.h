@@ -20,29 +20,29 @@
 #include <string_view>
 #include <utility>
 
-#include "core/value/class_table.h"
-#include "core/value/function.h"
+#include "value/class_table.h"
+#include "value/function.h"
 
 namespace glimmora::engine {
 
-using Operation = core::FunctionPtr;
+using Operation = value::FunctionPtr;
 
 // Calls the operation `name` of an engine object (receiver first). Raises "attempt to call a nil
 // value (method 'name')" when the object's class has no such operation, as a script call would, and
 // "attempt to index a nil value" for an absent or released receiver.
-core::Values CallOperation(const core::Value& self, std::string_view name, core::Values args = {});
+value::Values CallOperation(const value::Value& self, std::string_view name, value::Values args = {});
 // The same through a class table the caller holds (the per-frame passes keep theirs).
-core::Values CallOperation(const core::ClassTable& classes, const core::Value& self, std::string_view name,
-                           core::Values args = {});
+value::Values CallOperation(const value::ClassTable& classes, const value::Value& self, std::string_view name,
+                            value::Values args = {});
 // Whether the object's class offers the operation.
-bool HasOperation(const core::Value& self, std::string_view name);
+bool HasOperation(const value::Value& self, std::string_view name);
 
 // An operation from a typed body over the receiver's C++ class T (null receivers of another class
 // answer nothing).
 template <class T>
-Operation MakeOperation(std::string name, std::function<core::Values(T&, const core::Values&)> body) {
-  return core::MakeFunction(std::move(name), [body](const core::Values& args) -> core::Values {
-    auto self = core::Arg(args, 0).asHandleOf<T>();
+Operation MakeOperation(std::string name, std::function<value::Values(T&, const value::Values&)> body) {
+  return value::MakeFunction(std::move(name), [body](const value::Values& args) -> value::Values {
+    auto self = value::Arg(args, 0).asHandleOf<T>();
     if (!self) return {};
     return body(*self, args);
   });

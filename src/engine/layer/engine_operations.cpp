@@ -2,8 +2,6 @@
 
 #include "core/nodes/native_node_access.h"
 #include "core/object_model.h"
-#include "core/value/class_table.h"
-#include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -13,19 +11,21 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/text_form.h"
 
 namespace glimmora::engine {
 
-using core::Arg;
-using core::Value;
-using core::Values;
+using value::Arg;
+using value::Value;
+using value::Values;
 
 namespace {
 
 template <class T>
 void Bind(const char* name, std::function<Values(T&, const Values&)> body) {
-  runtime::Current().Get<core::ClassTable>().EngineOperation(T::Type(), name,
-                                                             MakeOperation<T>(name, std::move(body)));
+  runtime::Current().Get<value::ClassTable>().EngineOperation(T::Type(), name,
+                                                              MakeOperation<T>(name, std::move(body)));
 }
 
 double Seconds(const Values& args, size_t i) {
@@ -58,10 +58,10 @@ void BindScene() {
     return {};
   });
   Bind<Scene>("GetUpdateTime", [](Scene& s, const Values& a) -> Values {
-    return {core::Num(s.GetUpdateTime(Seconds(a, 1)))};
+    return {value::Num(s.GetUpdateTime(Seconds(a, 1)))};
   });
   Bind<Scene>("GetActivedScriptComponents", [](Scene& s, const Values&) -> Values {
-    auto list = core::Table::Make();
+    auto list = value::Table::Make();
     for (const auto& c : s.GetActivedScriptComponents()) list->push(Value(c));
     return {Value(list)};
   });
@@ -77,7 +77,7 @@ void BindScene() {
     return {};
   });
   Bind<Scene>("GetNode", [](Scene& s, const Values& a) -> Values {
-    return {Value(s.GetNode(core::ToText(Arg(a, 1))))};
+    return {Value(s.GetNode(value::ToText(Arg(a, 1))))};
   });
   Bind<Scene>("GetRootNode", [](Scene& s, const Values&) -> Values { return {Value(s.GetRootNode())}; });
   Bind<Scene>("GetName", [](Scene& s, const Values&) -> Values { return {Value(s.GetName())}; });
@@ -129,7 +129,7 @@ void BindPostEffects() {
     return {};
   });
   Bind<PostEffectEntity>("SetParameter", [](PostEffectEntity& e, const Values& a) -> Values {
-    e.SetParameter(core::ToText(Arg(a, 1)), Arg(a, 2));
+    e.SetParameter(value::ToText(Arg(a, 1)), Arg(a, 2));
     return {};
   });
 }
@@ -137,26 +137,26 @@ void BindPostEffects() {
 // How script node wrappers reach engine nodes (ActorNode and its subclasses forward through it).
 void BindNodeAccess() {
   core::NativeNodeAccess a;
-  a.getName = [](const core::NativeObject& n) { return static_cast<const Node&>(n).GetName(); };
-  a.setName = [](core::NativeObject& n, const std::string& s) { static_cast<Node&>(n).SetName(s); };
-  a.attach = [](core::NativeObject& n, const core::NativePtr& c) {
+  a.getName = [](const value::NativeObject& n) { return static_cast<const Node&>(n).GetName(); };
+  a.setName = [](value::NativeObject& n, const std::string& s) { static_cast<Node&>(n).SetName(s); };
+  a.attach = [](value::NativeObject& n, const value::NativePtr& c) {
     auto child = std::dynamic_pointer_cast<Node>(c);
     return child && static_cast<Node&>(n).AttachNode(child);
   };
-  a.detach = [](core::NativeObject& n, const core::NativePtr& c) {
+  a.detach = [](value::NativeObject& n, const value::NativePtr& c) {
     auto child = std::dynamic_pointer_cast<Node>(c);
     return child && static_cast<Node&>(n).DetachNode(child);
   };
-  a.objectId = [](const core::NativeObject& n) {
-    return core::Int(static_cast<std::int64_t>(static_cast<const Node&>(n).GetObjectID()));
+  a.objectId = [](const value::NativeObject& n) {
+    return value::Int(static_cast<std::int64_t>(static_cast<const Node&>(n).GetObjectID()));
   };
-  a.componentTypes = [](const core::NativeObject& n) {
-    auto list = core::Table::Make();
+  a.componentTypes = [](const value::NativeObject& n) {
+    auto list = value::Table::Make();
     for (const auto& c : static_cast<const Node&>(n).GetComponents())
-      list->push(core::Int(c->GetComponentType()));
+      list->push(value::Int(c->GetComponentType()));
     return list;
   };
-  a.component = [](const core::NativeObject& n, const Value& type) {
+  a.component = [](const value::NativeObject& n, const Value& type) {
     auto t = type.asInteger();
     return t ? Value(static_cast<const Node&>(n).GetComponent(static_cast<ComponentType>(*t))) : Value();
   };

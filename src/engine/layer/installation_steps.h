@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::engine {
 
@@ -56,7 +56,7 @@ bool isNativeModuleAvailable(std::string_view name);
 //    registry, InstallDeviceResource).
 void AttachModuleMembers(EngineModule& module);
 struct ModuleMemberSources {
-  std::function<core::Value()> GenericNode, ParticleNode;
+  std::function<value::Value()> GenericNode, ParticleNode;
 };
 ModuleMemberSources& LayerModuleMembers();
 

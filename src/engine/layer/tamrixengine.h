@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "core/value/table.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
+#include "value/table.h"
 
 namespace glimmora::engine {
 
@@ -31,8 +31,8 @@ class EngineModule {
 
   Engine& native() const { return runtime::Current().Get<Engine>(); }
   // The members the layer adds to the module (GenericNode, ParticleNode, DeviceResource, ...).
-  const core::TablePtr& members() const { return members_; }
-  core::Value member(std::string_view name) const { return members_->rawget(name); }
+  const value::TablePtr& members() const { return members_; }
+  value::Value member(std::string_view name) const { return members_->rawget(name); }
 
   bool isInstalled() const { return installed_; }
   bool isEditor() const { return editor_; }
@@ -41,7 +41,7 @@ class EngineModule {
 
  private:
   friend EngineModule& tamrixengine();
-  core::TablePtr members_ = core::Table::Make();
+  value::TablePtr members_ = value::Table::Make();
   bool installed_ = false;
   bool editor_ = false;
   std::vector<std::string> steps_;

@@ -5,29 +5,29 @@
 #include <string>
 #include <vector>
 
+#include "bundle_loading/bundle_loader.h"
+#include "bundle_loading/install.h"
 #include "core/bundle/bundle_system.h"
-#include "core/bundle/loading/bundle_loader.h"
-#include "core/bundle/loading/install.h"
 #include "core/nodes/native_node_access.h"
 #include "core/object_model.h"
-#include "core/value/class_table.h"
-#include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/operation_names.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/text_form.h"
 
 namespace glimmora::engine {
 
-using core::Arg;
-using core::Num;
-using core::Value;
-using core::Values;
-using core::bundle::BundleLoader;
+using bundle_loading::BundleLoader;
 using core::bundle::BundleSystem;
 using core::bundle::ComponentHook;
+using value::Arg;
+using value::Num;
+using value::Value;
+using value::Values;
 
 namespace {
 
@@ -50,7 +50,7 @@ void CallComponent(const ComponentPtr& component, std::string_view name, Values 
 }
 
 void ForEachInstance(const ComponentPtr& component, std::string_view name, const Values& args) {
-  core::TablePtr instances = InstancesOf(component);
+  value::TablePtr instances = InstancesOf(component);
   if (!instances) return;
   // A snapshot: an instance may change the map it lies in.
   std::vector<Value> list;
@@ -80,7 +80,7 @@ std::map<const Node*, std::weak_ptr<Node>>& ActorFinished() {
 
 template <class Body>
 void InstallOnNode(const char* name, Body body) {
-  runtime::Current().Get<core::ClassTable>().InstallOperation(
+  runtime::Current().Get<value::ClassTable>().InstallOperation(
       kNodeLifecycle, Node::Type(), name, [name, body](Operation kept) {
         return MakeOperation<Node>(name, [body, kept](Node& node, const Values& args) -> Values {
           return body(std::static_pointer_cast<Node>(node.shared_from_this()), args, kept);
@@ -90,38 +90,38 @@ void InstallOnNode(const char* name, Body body) {
 
 // The engine's own operations of Node that the lifecycle keeps and calls.
 void BindEngineNodeOperations() {
-  auto& ext = runtime::Current().Get<core::ClassTable>();
+  auto& ext = runtime::Current().Get<value::ClassTable>();
   auto bind = [&ext](const char* name, std::function<Values(Node&, const Values&)> body) {
     if (!ext.OwnerOf(Node::Type(), name))
       ext.EngineOperation(Node::Type(), name, MakeOperation<Node>(name, std::move(body)));
   };
   bind(ops::kDeleteComponent, [](Node& n, const Values& a) -> Values {
     return {
-        core::Bool(n.DeleteComponent(static_cast<ComponentType>(Arg(a, 1).asInteger().value_or(CT_NONE))))};
+        value::Bool(n.DeleteComponent(static_cast<ComponentType>(Arg(a, 1).asInteger().value_or(CT_NONE))))};
   });
   bind(ops::kSetPrefabPath, [](Node& n, const Values& a) -> Values {
-    n.SetPrefabPath(core::ToText(Arg(a, 1)));
+    n.SetPrefabPath(value::ToText(Arg(a, 1)));
     return {};
   });
   bind(ops::kSetHostPrefabPath, [](Node& n, const Values& a) -> Values {
-    n.SetHostPrefabPath(core::ToText(Arg(a, 1)));
+    n.SetHostPrefabPath(value::ToText(Arg(a, 1)));
     return {};
   });
   bind("GetName", [](Node& n, const Values&) -> Values { return {Value(n.GetName())}; });
   bind("SetName", [](Node& n, const Values& a) -> Values {
-    n.SetName(core::ToText(Arg(a, 1)));
+    n.SetName(value::ToText(Arg(a, 1)));
     return {};
   });
   bind("GetHostScene", [](Node& n, const Values&) -> Values { return {Value(n.GetHostScene())}; });
 }
 
-core::TablePtr CloneNode(const NodePtr& node) {
+value::TablePtr CloneNode(const NodePtr& node) {
   BundleSystem& system = runtime::Current().Get<BundleSystem>();
-  core::TablePtr memory = system.SerializeToMemoryTable(Value(node));
+  value::TablePtr memory = system.SerializeToMemoryTable(Value(node));
   ScenePtr scene = node->GetHostScene();
   auto result = runtime::Current().Get<BundleLoader>().DeserializeFromMemoryTable(
       memory, core::bundle::DeserializeMode::Prefab, scene ? Value(scene) : Value());
-  core::TablePtr nodes = result.nodes ? result.nodes : core::Table::Make();
+  value::TablePtr nodes = result.nodes ? result.nodes : value::Table::Make();
   if (nodes->length() == 0) return nodes;
   auto copy = nodes->at(nodes->length()).asHandleOf<Node>();
   if (copy && !copy->isReleased()) {
@@ -146,13 +146,13 @@ core::TablePtr CloneNode(const NodePtr& node) {
 
 }  // namespace
 
-core::TablePtr InstancesOf(const ComponentPtr& component) {
+value::TablePtr InstancesOf(const ComponentPtr& component) {
   auto script = std::dynamic_pointer_cast<ScriptComponent>(component);
   return script && !script->isReleased() ? script->Instances() : nullptr;
 }
 
 void CallInstance(const Value& instance, std::string_view name, Values args) {
-  core::TablePtr t = instance.asTable();
+  value::TablePtr t = instance.asTable();
   if (!t || !t->get(name).isFunction()) return;
   core::CallMethod(instance, name, std::move(args));
 }
@@ -196,7 +196,7 @@ bool TakeListedBesideActor(const NodePtr& node) {
 void InstallNodeLifecycleOperations() {
   static const char installed = 0;
   if (!runtime::Current().Once(&installed)) return;
-  core::bundle::InstallBundleLoading();  // Clone reads through the loader
+  bundle_loading::InstallBundleLoading();  // Clone reads through the loader
   BindEngineNodeOperations();
 
   InstallOnNode(ops::kStart, [](const NodePtr& n, const Values&, const Operation&) -> Values {
@@ -267,7 +267,7 @@ void InstallNodeLifecycleOperations() {
   trees.onSerializeFinished = [](const Value& v) {
     auto node = v.asHandleOf<Node>();
     if (!node || node->isReleased()) return;
-    core::TablePtr owner = core::GetNativeScript(*node);
+    value::TablePtr owner = core::GetNativeScript(*node);
     if (owner && owner->get(ops::kOnSerializeFinished).isFunction())
       core::CallMethod(Value(owner), ops::kOnSerializeFinished);
   };
@@ -292,7 +292,7 @@ void OnSerializeStarted(const NodePtr& node) {
   CallOperation(Value(node), ops::kOnSerializeStarted);
 }
 void DeleteComponent(const NodePtr& node, ComponentType type) {
-  CallOperation(Value(node), ops::kDeleteComponent, {core::Int(type)});
+  CallOperation(Value(node), ops::kDeleteComponent, {value::Int(type)});
 }
 void SetPrefabPathInEdSc(const NodePtr& node, const std::string& path) {
   CallOperation(Value(node), ops::kSetPrefabPathInEdSc, {Value(path)});
@@ -300,10 +300,10 @@ void SetPrefabPathInEdSc(const NodePtr& node, const std::string& path) {
 void SetHostPrefabPathInEdSc(const NodePtr& node, const std::string& path) {
   CallOperation(Value(node), ops::kSetHostPrefabPathInEdSc, {Value(path)});
 }
-core::TablePtr Clone(const NodePtr& node) {
+value::TablePtr Clone(const NodePtr& node) {
   const Values answer = CallOperation(Value(node), ops::kClone);
-  core::TablePtr list = answer.empty() ? nullptr : answer.front().asTable();
-  return list ? list : core::Table::Make();
+  value::TablePtr list = answer.empty() ? nullptr : answer.front().asTable();
+  return list ? list : value::Table::Make();
 }
 
 }  // namespace glimmora::engine

@@ -19,9 +19,9 @@
 // The loader's end-of-load notification of engine nodes is this OnDeserializeFinished, and the
 // writer's start-of-save and end-of-save passes of engine trees are OnSerializeStarted and the
 // owning script actor's OnSerializeFinished.
-#include "core/value/table.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/node.h"
+#include "value/table.h"
 
 namespace glimmora::engine {
 
@@ -31,9 +31,9 @@ inline constexpr std::string_view kNodeLifecycle = "node lifecycle";
 void InstallNodeLifecycleOperations();
 
 // The script instances a component holds (script and blueprint components), or null.
-core::TablePtr InstancesOf(const ComponentPtr& component);
+value::TablePtr InstancesOf(const ComponentPtr& component);
 // Calls the instance's operation when it offers one (field lookup).
-void CallInstance(const core::Value& instance, std::string_view name, core::Values args = {});
+void CallInstance(const value::Value& instance, std::string_view name, value::Values args = {});
 // The bundle system's component hook of that kind for the component's type name, called with the
 // component and an absent second value; nothing when none is registered.
 enum class ComponentHookKind { LoadFinished, SaveStarted, SaveFinished };
@@ -57,6 +57,6 @@ void OnSerializeStarted(const NodePtr& node);
 void DeleteComponent(const NodePtr& node, ComponentType type);
 void SetPrefabPathInEdSc(const NodePtr& node, const std::string& path);
 void SetHostPrefabPathInEdSc(const NodePtr& node, const std::string& path);
-core::TablePtr Clone(const NodePtr& node);
+value::TablePtr Clone(const NodePtr& node);
 
 }  // namespace glimmora::engine

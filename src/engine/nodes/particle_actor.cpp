@@ -6,7 +6,7 @@
 
 namespace glimmora::engine {
 
-using core::Value;
+using value::Value;
 using M = tamrixcore::ParticleModifier;
 namespace tc = tamrixcore;
 
@@ -48,9 +48,9 @@ tc::ModifierPtr ParticleNode::Modifier() const {
 }
 
 void ParticleNode::Initialize(const tc::ScenePtr& scene) {
-  rawset("AffectorList", Value(core::Table::Make()));
-  rawset("CurveList", Value(core::Table::Make()));
-  rawset("ScriptComponents", Value(core::Table::Make()));
+  rawset("AffectorList", Value(value::Table::Make()));
+  rawset("CurveList", Value(value::Table::Make()));
+  rawset("ScriptComponents", Value(value::Table::Make()));
   CreateEmitter(scene);
   CreateAffector();
   CreateCurve();
@@ -64,7 +64,7 @@ void ParticleNode::CreateEmitter(const tc::ScenePtr& scene) {
           ? std::static_pointer_cast<tc::CPUEmitter>(scene->CreateNode(tc::CT_CPU_EMITTER))
           : tc::CPUEmitter::MakeFreeStanding();
   SetNativeNode(Value(emitter));
-  core::SetNativeScript(emitter, std::static_pointer_cast<core::Table>(shared_from_this()));
+  core::SetNativeScript(emitter, std::static_pointer_cast<value::Table>(shared_from_this()));
   rawset("ParticleModifier", Value(emitter->AddModifier()));
   tc::ParticleRendererPtr renderer = emitter->GetParticleRenderer();
   rawset("ParticleRenderer", Value(renderer));
@@ -127,12 +127,12 @@ void ParticleNode::SetGlobalParameter() {
 }
 
 void ParticleNode::List(int code, const tc::AffectorPtr& affector) {
-  if (affector) AffectorList()->set(core::Int(code), Value(affector));
+  if (affector) AffectorList()->set(value::Int(code), Value(affector));
 }
 
 tc::AffectorPtr ParticleNode::Affector(int code) const {
-  core::TablePtr list = AffectorList();
-  return list ? list->get(core::Int(code)).asHandleOf<tc::ParticleAffector>() : nullptr;
+  value::TablePtr list = AffectorList();
+  return list ? list->get(value::Int(code)).asHandleOf<tc::ParticleAffector>() : nullptr;
 }
 
 tc::AffectorPtr ParticleNode::Range(int code, int dataType, const maths::vector4& min,

@@ -20,14 +20,14 @@ namespace glimmora::engine {
 class ParticleNode : public core::ActorNode {
  public:
   static constexpr const char* kDefaultMaterial = "comm:documents/material/particle_default.mat";
-  static const core::ClassPtr& Class();
+  static const value::ClassPtr& Class();
   // Constructs a particle node of the scene (a stand-alone emitter without one).
   static std::shared_ptr<ParticleNode> Make(const tamrixcore::ScenePtr& scene);
 
   tamrixcore::CPUEmitterPtr Emitter() const;
   tamrixcore::ModifierPtr Modifier() const;
-  core::TablePtr AffectorList() const { return rawget("AffectorList").asTable(); }
-  core::TablePtr CurveList() const { return rawget("CurveList").asTable(); }
+  value::TablePtr AffectorList() const { return rawget("AffectorList").asTable(); }
+  value::TablePtr CurveList() const { return rawget("CurveList").asTable(); }
 
   void Initialize(const tamrixcore::ScenePtr& scene);
   void CreateEmitter(const tamrixcore::ScenePtr& scene);
@@ -89,6 +89,6 @@ void InstallParticleActor();
 
 // The bundle hook of stored emitters: every attribute is copied onto the native emitter under its
 // name; "Layer", stored as decimal text, becomes the 64-bit layer mask.
-void FillStoredEmitter(const core::Value& object, const core::Value& attributes, const core::Value& nodes);
+void FillStoredEmitter(const value::Value& object, const value::Value& attributes, const value::Value& nodes);
 
 }  // namespace glimmora::engine

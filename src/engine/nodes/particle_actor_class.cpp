@@ -1,8 +1,6 @@
 // The particle actor's class record, its operations by name, its shader slots and bundle hooks.
 #include "core/bundle/bundle_system.h"
 #include "core/members/member_register.h"
-#include "core/value/class_table.h"
-#include "core/value/native_members.h"
 #include "engine/layer/installation_steps.h"
 #include "engine/nodes/particle_actor.h"
 #include "engine/scene/scene_extension.h"
@@ -10,18 +8,20 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/value_convert.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/native_members.h"
 
 namespace glimmora::engine {
 
-using core::Arg;
-using core::Value;
-using core::Values;
+using value::Arg;
+using value::Value;
+using value::Values;
 namespace tc = tamrixcore;
 
 namespace {
 
 template <class F>
-void Op(const core::ClassPtr& cls, const char* name, F body) {
+void Op(const value::ClassPtr& cls, const char* name, F body) {
   cls->def(name, [body](const Values& args) -> Values {
     auto self = std::dynamic_pointer_cast<ParticleNode>(Arg(args, 0).asTable());
     return self ? body(*self, args) : Values{};
@@ -32,7 +32,7 @@ int Code(const Values& args, std::size_t at) {
   return static_cast<int>(Arg(args, at).asInteger().value_or(-1));
 }
 
-void RunningOperations(const core::ClassPtr& cls) {
+void RunningOperations(const value::ClassPtr& cls) {
   Op(cls, "Update", [](ParticleNode& p, const Values& a) -> Values {
     p.Update(Arg(a, 1).asNumber().value_or(0.0));
     return {};
@@ -41,7 +41,7 @@ void RunningOperations(const core::ClassPtr& cls) {
   Op(cls, "Stop", [](ParticleNode& p, const Values&) -> Values { return p.Stop(), Values{}; });
   Op(cls, "Reset", [](ParticleNode& p, const Values&) -> Values { return p.Reset(), Values{}; });
   Op(cls, "CreateResource",
-     [](ParticleNode& p, const Values&) -> Values { return {core::Bool(p.CreateResource())}; });
+     [](ParticleNode& p, const Values&) -> Values { return {value::Bool(p.CreateResource())}; });
   Op(cls, "GetNativeNode", [](ParticleNode& p, const Values&) -> Values { return {p.rawget("node")}; });
   Op(cls, "GetBillboardRender", [](ParticleNode& p, const Values&) -> Values {
     tc::RenderPtr r = p.GetBillboardRender();
@@ -59,7 +59,7 @@ void RunningOperations(const core::ClassPtr& cls) {
     Op(cls, hook, [](ParticleNode&, const Values&) -> Values { return {}; });
 }
 
-void EditingOperations(const core::ClassPtr& cls) {
+void EditingOperations(const value::ClassPtr& cls) {
   Op(cls, "EnableAffector",
      [](ParticleNode& p, const Values& a) -> Values { return p.EnableAffector(Code(a, 1)), Values{}; });
   Op(cls, "DisableAffector",
@@ -84,7 +84,7 @@ void EditingOperations(const core::ClassPtr& cls) {
     return {};
   });
   Op(cls, "DeleteUserscript", [](ParticleNode& p, const Values& a) -> Values {
-    core::TablePtr scripts = p.rawget("ScriptComponents").asTable();
+    value::TablePtr scripts = p.rawget("ScriptComponents").asTable();
     if (!scripts) return {};
     std::vector<Value> keys;
     for (const auto& [key, value] : *scripts)
@@ -94,8 +94,8 @@ void EditingOperations(const core::ClassPtr& cls) {
   });
 }
 
-core::ClassPtr MakeParticleNodeClass() {
-  core::ClassPtr cls = core::DefineClass<ParticleNode>(
+value::ClassPtr MakeParticleNodeClass() {
+  value::ClassPtr cls = core::DefineClass<ParticleNode>(
       core::ActorNode::Class(), "ParticleNode",
       [](ParticleNode& self, const Values& args) { self.Initialize(Arg(args, 0).asHandleOf<tc::Scene>()); });
   core::MemberRegister(cls, "node");
@@ -120,21 +120,21 @@ void RegisterParticleSlots() {
 void FillStoredActor(const Value& object, const Value& attributes, const Value& nodes) {
   auto actor = std::dynamic_pointer_cast<ParticleNode>(object.asTable());
   if (!actor) return;
-  if (const core::Table* map = attributes.tablePointer())
+  if (const value::Table* map = attributes.tablePointer())
     for (const auto& [key, value] : *map) {
       const std::string* name = key.asString();
-      const core::Table* children = value.tablePointer();
+      const value::Table* children = value.tablePointer();
       if (!name || name->find("ChildNodes") == std::string::npos || !children) continue;
       for (const auto& [childKey, child] : *children) actor->AttachNode(child);
     }
-  if (core::TablePtr list = nodes.asTable()) list->push(object);
+  if (value::TablePtr list = nodes.asTable()) list->push(object);
 }
 
 }  // namespace
 
-const core::ClassPtr& ParticleNode::Class() {
+const value::ClassPtr& ParticleNode::Class() {
   static const char key = 0;
-  return runtime::Current().Local<core::ClassPtr>(&key, [] { return MakeParticleNodeClass(); });
+  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeParticleNodeClass(); });
 }
 
 std::shared_ptr<ParticleNode> ParticleNode::Make(const tc::ScenePtr& scene) {
@@ -143,13 +143,13 @@ std::shared_ptr<ParticleNode> ParticleNode::Make(const tc::ScenePtr& scene) {
 
 void FillStoredEmitter(const Value& object, const Value& attributes, const Value&) {
   auto emitter = object.asHandleOf<tc::CPUEmitter>();
-  const core::Table* map = attributes.tablePointer();
+  const value::Table* map = attributes.tablePointer();
   if (!emitter || !map) return;
   for (const auto& [key, value] : *map) {
     const std::string* name = key.asString();
     if (!name) continue;
     if (*name != "Layer") {
-      runtime::Current().Get<core::ClassTable>().Set(*emitter, *name, value);
+      runtime::Current().Get<value::ClassTable>().Set(*emitter, *name, value);
       continue;
     }
     const std::string* text = value.asString();
@@ -167,7 +167,7 @@ void InstallParticleActor() {
   if (!system.FindMemberFiller("CPUEmitter")) system.OnDeserialize("CPUEmitter", FillStoredEmitter);
   if (!system.FindMemberFiller("ParticleNode")) system.OnDeserialize("ParticleNode", FillStoredActor);
   SceneNodeClasses().particle = [](const ScenePtr& scene) {
-    return Value(std::static_pointer_cast<core::Table>(ParticleNode::Make(scene)));
+    return Value(std::static_pointer_cast<value::Table>(ParticleNode::Make(scene)));
   };
   LayerModuleMembers().ParticleNode = [] { return Value(ParticleNode::Class()); };
 }

@@ -3,7 +3,6 @@
 #include "core/bundle/bundle_system.h"
 #include "core/members/member_register.h"
 #include "core/nodes/native_node_access.h"
-#include "core/value/text_form.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/installation_steps.h"
 #include "engine/layer/tamrixcore_names.h"
@@ -14,12 +13,13 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/tamrixcore/value_convert.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::engine {
 
-using core::Arg;
-using core::Value;
-using core::Values;
+using value::Arg;
+using value::Value;
+using value::Values;
 
 namespace {
 
@@ -36,14 +36,14 @@ NodePtr MakeNode(const Value& sceneArg) {
 }
 
 template <class T>
-void Op(const core::ClassPtr& cls, const char* name, std::function<Values(T&, const Values&)> body) {
+void Op(const value::ClassPtr& cls, const char* name, std::function<Values(T&, const Values&)> body) {
   cls->def(name, [body](const Values& args) -> Values {
     auto self = std::dynamic_pointer_cast<T>(Arg(args, 0).asTable());
     return self ? body(*self, args) : Values{};
   });
 }
 
-void CommonOperations(const core::ClassPtr& cls) {
+void CommonOperations(const value::ClassPtr& cls) {
   Op<core::ActorNode>(cls, "CreateComponent", [](core::ActorNode& a, const Values& args) -> Values {
     NodePtr node = NativeOf(a);
     const auto type = Arg(args, 1).asInteger();
@@ -71,7 +71,7 @@ void FillActor(const Value& object, const Value& attributes, const Value& nodes)
   auto actor = std::dynamic_pointer_cast<core::ActorNode>(object.asTable());
   if (!actor) return;
   AttachStoredChildNodes(*actor, attributes);
-  core::TablePtr list = nodes.asTable();
+  value::TablePtr list = nodes.asTable();
   if (!list) return;
   // The node reader lists a version-2 native node at the front, and the loader finishes it there:
   // the actor's pass of this load does not finish it again.
@@ -86,15 +86,15 @@ void FillActor(const Value& object, const Value& attributes, const Value& nodes)
   list->push(object);
 }
 
-core::ClassPtr MakeGenericNode() {
-  core::ClassPtr cls = core::DefineClass<GenericNode>(
+value::ClassPtr MakeGenericNode() {
+  value::ClassPtr cls = core::DefineClass<GenericNode>(
       core::ActorNode::Class(), "GenericNode", [](GenericNode& self, const Values& args) {
         NodePtr node = MakeNode(Arg(args, 0));
         self.rawset("node", Value(node));
         auto transform = std::dynamic_pointer_cast<TransformComponent>(node->CreateComponent(CT_TRANSFORM));
         if (transform) transform->SetLocalPosition(maths::vector3(0.0f));
         self.rawset("_trans", transform ? Value(transform) : Value());
-        self.rawset("_version", core::Int(1));
+        self.rawset("_version", value::Int(1));
       });
   core::MemberRegister(cls, "node");
   core::MemberRegister(cls, "_version");
@@ -114,11 +114,11 @@ core::ClassPtr MakeGenericNode() {
   Op<GenericNode>(cls, "Update", [](GenericNode& g, const Values& args) -> Values {
     NodePtr node = NativeOf(g);
     if (!node) return {};
-    const Value def = core::Num(Arg(args, 1).asNumber().value_or(0.0));
+    const Value def = value::Num(Arg(args, 1).asNumber().value_or(0.0));
     for (const ComponentPtr& c : std::vector<ComponentPtr>(node->GetComponents())) {
       if (c->isReleased()) continue;
       if (HasOperation(Value(c), "Update")) CallOperation(Value(c), "Update", {def});
-      if (core::TablePtr instances = InstancesOf(c)) {
+      if (value::TablePtr instances = InstancesOf(c)) {
         std::vector<Value> list;
         for (const auto& [key, instance] : *instances) list.push_back(instance);
         for (const Value& instance : list) CallInstance(instance, "Update", {def});
@@ -134,12 +134,12 @@ core::ClassPtr MakeGenericNode() {
   return cls;
 }
 
-core::ClassPtr MakeJointNode() {
-  core::ClassPtr cls = core::DefineClass<JointNode>(
+value::ClassPtr MakeJointNode() {
+  value::ClassPtr cls = core::DefineClass<JointNode>(
       core::ActorNode::Class(), "JointNode", [](JointNode& self, const Values& args) {
         NodePtr node = MakeNode(Arg(args, 0));
         self.rawset("node", Value(node));
-        core::SetNativeScript(node, std::static_pointer_cast<core::Table>(self.shared_from_this()));
+        core::SetNativeScript(node, std::static_pointer_cast<value::Table>(self.shared_from_this()));
         ComponentPtr joint = node->CreateComponent(CT_TRANSFORM_MARTIX);
         self.rawset("skeletonJoint", joint ? Value(joint) : Value());
       });
@@ -162,24 +162,24 @@ core::ClassPtr MakeJointNode() {
 }  // namespace
 
 void AttachStoredChildNodes(core::ActorNode& actor, const Value& attributes) {
-  const core::Table* map = attributes.tablePointer();
+  const value::Table* map = attributes.tablePointer();
   if (!map) return;
   for (const auto& [key, value] : *map) {
     const std::string* name = key.asString();
-    const core::Table* children = value.tablePointer();
+    const value::Table* children = value.tablePointer();
     if (!name || name->find("ChildNodes") == std::string::npos || !children) continue;
     for (const auto& [childKey, child] : *children) actor.AttachNode(child);
   }
 }
 
-const core::ClassPtr& GenericNode::Class() {
+const value::ClassPtr& GenericNode::Class() {
   static const char key = 0;
-  return runtime::Current().Local<core::ClassPtr>(&key, [] { return MakeGenericNode(); });
+  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeGenericNode(); });
 }
 
-const core::ClassPtr& JointNode::Class() {
+const value::ClassPtr& JointNode::Class() {
   static const char key = 0;
-  return runtime::Current().Local<core::ClassPtr>(&key, [] { return MakeJointNode(); });
+  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeJointNode(); });
 }
 
 void InstallScriptActors() {

@@ -24,16 +24,16 @@ namespace glimmora::engine {
 
 class GenericNode : public core::ActorNode {
  public:
-  static const core::ClassPtr& Class();
+  static const value::ClassPtr& Class();
 };
 
 class JointNode : public core::ActorNode {
  public:
-  static const core::ClassPtr& Class();
+  static const value::ClassPtr& Class();
 };
 
 // Attaches, under the actor, each element of every stored attribute whose key contains "ChildNodes".
-void AttachStoredChildNodes(core::ActorNode& actor, const core::Value& attributes);
+void AttachStoredChildNodes(core::ActorNode& actor, const value::Value& attributes);
 
 // Registers both classes and their bundle fillers (once), and offers GenericNode as a member of the
 // engine module.

@@ -2,7 +2,6 @@
 
 #include "core/bundle/bundle_system.h"
 #include "core/members/member_register.h"
-#include "core/value/text_form.h"
 #include "engine/bundle_hooks/native_type_hooks.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/nodes/script_actors.h"
@@ -14,12 +13,13 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/tamrixcore/value_convert.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::engine {
 
-using core::Arg;
-using core::Value;
-using core::Values;
+using value::Arg;
+using value::Value;
+using value::Values;
 
 namespace {
 
@@ -38,7 +38,7 @@ std::shared_ptr<TransformComponent> TransformOf(const core::ActorNode& actor) {
   return t && !t->isReleased() ? t : nullptr;
 }
 
-void Op(const core::ClassPtr& cls, const char* name,
+void Op(const value::ClassPtr& cls, const char* name,
         std::function<Values(core::ActorNode&, const Values&)> body) {
   cls->def(name, [body](const Values& args) -> Values {
     auto self = std::dynamic_pointer_cast<core::ActorNode>(Arg(args, 0).asTable());
@@ -47,7 +47,7 @@ void Op(const core::ClassPtr& cls, const char* name,
 }
 
 void Construct(core::ActorNode& self, const Values& args) {
-  self.rawset("ScriptComponents", Value(core::Table::Make()));
+  self.rawset("ScriptComponents", Value(value::Table::Make()));
   auto scene = Arg(args, 0).asHandleOf<Scene>();
   std::shared_ptr<SpineNode> node =
       scene && !scene->isReleased() ? std::dynamic_pointer_cast<SpineNode>(scene->CreateNode(CT_SPINE_NODE))
@@ -64,10 +64,10 @@ bool CreateResource(core::ActorNode& self, const Values& args) {
   auto spine = SpineOf(self);
   auto render = RenderOf(self);
   if (!node || !spine || !render) return false;
-  spine->PushMetadata(std::make_shared<PathMetadata>(core::ToText(Arg(args, 1))));
-  spine->PushMetadata(std::make_shared<PathMetadata>(core::ToText(Arg(args, 2))));
+  spine->PushMetadata(std::make_shared<PathMetadata>(value::ToText(Arg(args, 1))));
+  spine->PushMetadata(std::make_shared<PathMetadata>(value::ToText(Arg(args, 2))));
   auto material = std::make_shared<MaterialEntity>();
-  material->PushMetadata(std::make_shared<PathMetadata>(core::ToText(Arg(args, 3))));
+  material->PushMetadata(std::make_shared<PathMetadata>(value::ToText(Arg(args, 3))));
   material->CreateResource();
   render->ChangeMaterial(material, 1);
   return node->CreateResource();
@@ -76,18 +76,18 @@ bool CreateResource(core::ActorNode& self, const Values& args) {
 void SetShow(core::ActorNode& self, bool show) {
   const Value last = self.rawget("isshow");
   if (!last.isNil() && last.truthy() == show) return;
-  self.rawset("isshow", core::Bool(show));
+  self.rawset("isshow", value::Bool(show));
   auto render = RenderOf(self);
   if (!render) return;
   show ? render->SetRenderProperty(RP_SHOW) : render->EraseRenderProperty(RP_SHOW);
 }
 
-void AnimationOperations(const core::ClassPtr& cls) {
+void AnimationOperations(const value::ClassPtr& cls) {
   Op(cls, "CreateResource",
-     [](core::ActorNode& a, const Values& args) -> Values { return {core::Bool(CreateResource(a, args))}; });
+     [](core::ActorNode& a, const Values& args) -> Values { return {value::Bool(CreateResource(a, args))}; });
   Op(cls, "PushAnimation", [](core::ActorNode& a, const Values& args) -> Values {
     if (auto s = SpineOf(a))
-      s->PushAnimation(core::ToText(Arg(args, 1)), Arg(args, 2).truthy(),
+      s->PushAnimation(value::ToText(Arg(args, 1)), Arg(args, 2).truthy(),
                        static_cast<float>(Arg(args, 3).asNumber().value_or(0.0)));
     return {};
   });
@@ -107,16 +107,16 @@ void AnimationOperations(const core::ClassPtr& cls) {
   });
   Op(cls, "UpdateAnimation", [](core::ActorNode& a, const Values& args) -> Values {
     auto node = NativeOf(a);
-    return {core::Bool(node && node->UpdateAnimation(Arg(args, 1).asNumber().value_or(0.0)))};
+    return {value::Bool(node && node->UpdateAnimation(Arg(args, 1).asNumber().value_or(0.0)))};
   });
   Op(cls, "Update", [](core::ActorNode& a, const Values& args) -> Values {
-    core::CallMethod(Value(std::static_pointer_cast<core::Table>(a.shared_from_this())), "UpdateAnimation",
+    core::CallMethod(Value(std::static_pointer_cast<value::Table>(a.shared_from_this())), "UpdateAnimation",
                      {Arg(args, 1)});
     return {};
   });
   Op(cls, "SetSkin", [](core::ActorNode& a, const Values& args) -> Values {
     auto s = SpineOf(a);
-    return {core::Bool(s && s->SetSkin(core::ToText(Arg(args, 1))))};
+    return {value::Bool(s && s->SetSkin(value::ToText(Arg(args, 1))))};
   });
   Op(cls, "SetLastSkin", [](core::ActorNode& a, const Values&) -> Values {
     if (auto s = SpineOf(a); s && !s->SkinName.empty()) s->SetSkin(s->SkinName);
@@ -124,7 +124,7 @@ void AnimationOperations(const core::ClassPtr& cls) {
   });
   Op(cls, "FindBone", [](core::ActorNode& a, const Values& args) -> Values {
     auto s = SpineOf(a);
-    auto bone = s ? s->FindBone(core::ToText(Arg(args, 1))) : nullptr;
+    auto bone = s ? s->FindBone(value::ToText(Arg(args, 1))) : nullptr;
     return {bone ? Value(bone) : Value()};
   });
   Op(cls, "BindPose", [](core::ActorNode& a, const Values&) -> Values {
@@ -133,7 +133,7 @@ void AnimationOperations(const core::ClassPtr& cls) {
   });
 }
 
-void NodeOperations(const core::ClassPtr& cls) {
+void NodeOperations(const value::ClassPtr& cls) {
   Op(cls, "SetShow", [](core::ActorNode& a, const Values& args) -> Values {
     SetShow(a, Arg(args, 1).truthy());
     return {};
@@ -164,8 +164,8 @@ void NodeOperations(const core::ClassPtr& cls) {
     Op(cls, pass, [](core::ActorNode&, const Values&) -> Values { return {}; });
 }
 
-core::ClassPtr MakeClass() {
-  core::ClassPtr cls = core::DefineClass<SpineAnimationNode>(
+value::ClassPtr MakeClass() {
+  value::ClassPtr cls = core::DefineClass<SpineAnimationNode>(
       core::ActorNode::Class(), "SpineAnimationNode",
       [](SpineAnimationNode& self, const Values& args) { Construct(self, args); });
   core::MemberRegister(cls, "node");
@@ -179,7 +179,7 @@ void FillSpineActor(const Value& object, const Value& attributes, const Value& n
   auto actor = std::dynamic_pointer_cast<core::ActorNode>(object.asTable());
   if (!actor) return;
   AttachStoredChildNodes(*actor, attributes);
-  if (core::TablePtr list = nodes.asTable()) list->push(object);
+  if (value::TablePtr list = nodes.asTable()) list->push(object);
   core::CallMethod(object, "SetLastSkin");
   core::CallMethod(object, "PushLastAnimation");
 }
@@ -196,9 +196,9 @@ void FillSpineNode(const Value& object, const Value& attributes, const Value&) {
 
 }  // namespace
 
-const core::ClassPtr& SpineAnimationNode::Class() {
+const value::ClassPtr& SpineAnimationNode::Class() {
   static const char key = 0;
-  return runtime::Current().Local<core::ClassPtr>(&key, [] { return MakeClass(); });
+  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
 }
 
 void InstallSpineAnimationNode() {

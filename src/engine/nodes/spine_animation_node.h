@@ -18,7 +18,7 @@ namespace glimmora::engine {
 
 class SpineAnimationNode : public core::ActorNode {
  public:
-  static const core::ClassPtr& Class();
+  static const value::ClassPtr& Class();
 };
 
 // Registers the class and both bundle hooks (once) and sets the scene's Spine node factory.

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/value/value.h"
 #include "engine/scene/scene_extension.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/render_component.h"
+#include "value/value.h"
 
 namespace glimmora::engine {
 
@@ -77,7 +77,7 @@ void RenderTextNode(const NodePtr& node) {
   std::optional<GlyphMesh> mesh = BuildTextNodeMesh(string->GetGlyphList(), text->Size.y);
   if (!mesh) return;
   ReplaceBuffers(*render, *mesh);
-  render->SetParameter("TEXTURE_DIFFUSE", core::Value(string->GetTextureEntity()));
+  render->SetParameter("TEXTURE_DIFFUSE", value::Value(string->GetTextureEntity()));
 }
 
 void RenderSDFTextNode(const NodePtr& node) {

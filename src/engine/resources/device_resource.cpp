@@ -3,48 +3,48 @@
 #include <map>
 
 #include "core/object_model.h"
-#include "core/value/error.h"
-#include "core/value/function.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/function.h"
 
 namespace glimmora::engine {
 namespace {
 
-using core::Value;
+using value::Value;
 
 // Engine type name to the names pushed for it, each once, in the order of their first push.
-std::map<std::string, core::TablePtr, std::less<>>& ResourceList() {
+std::map<std::string, value::TablePtr, std::less<>>& ResourceList() {
   static const char key = 0;
-  return runtime::Current().Local<std::map<std::string, core::TablePtr, std::less<>>>(
-      &key, [] { return std::map<std::string, core::TablePtr, std::less<>>{}; });
+  return runtime::Current().Local<std::map<std::string, value::TablePtr, std::less<>>>(
+      &key, [] { return std::map<std::string, value::TablePtr, std::less<>>{}; });
 }
 
-std::string TypeNameOf(const core::NativePtr& entity) {
+std::string TypeNameOf(const value::NativePtr& entity) {
   if (!entity) return "nil";
   return entity->GetTypeName();
 }
 
 void List(const std::string& typeName, std::string_view name) {
-  core::TablePtr& names = ResourceList()[typeName];
-  if (!names) names = core::Table::Make();
+  value::TablePtr& names = ResourceList()[typeName];
+  if (!names) names = value::Table::Make();
   for (std::int64_t i = 1, n = names->length(); i <= n; ++i) {
     const Value listed = names->rawget(i);
     if (const std::string* s = listed.asString(); s && *s == name) return;
   }
-  names->push(core::Value(name));
+  names->push(value::Value(name));
 }
 
-void PushTexture(std::string_view name, const core::NativePtr& entity) {
+void PushTexture(std::string_view name, const value::NativePtr& entity) {
   const std::string typeName = TypeNameOf(entity);
-  const core::NativeTypeRecord* type = entity ? entity->RTTI() : nullptr;
+  const value::NativeTypeRecord* type = entity ? entity->RTTI() : nullptr;
   auto texture = std::dynamic_pointer_cast<TextureEntity>(entity);
   if (!texture || !type || !type->isType(TextureEntity::Type()))
-    throw core::Error("unsupport resource type " + typeName);
+    throw value::Error("unsupport resource type " + typeName);
   // A texture described by the name, redirected to the pushed one: the resource system then binds
   // the name itself, so textures made by the name before and after resolve to the pushed texture.
   auto byName = std::make_shared<TextureEntity>();
@@ -66,25 +66,25 @@ std::string_view DeviceResource::AIFaceBackgroundName(int n) {
                                       : std::string_view();
 }
 
-void DeviceResource::PushDeviceResource(std::string_view name, const core::Value& entity) {
-  if (core::NativePtr handle = entity.asHandle()) return PushTexture(name, handle);
+void DeviceResource::PushDeviceResource(std::string_view name, const value::Value& entity) {
+  if (value::NativePtr handle = entity.asHandle()) return PushTexture(name, handle);
   std::string typeName = core::GetTypeNameText(entity);
-  if (typeName.empty()) typeName = std::string(core::KindName(entity.kind()));
-  throw core::Error("unsupport resource type " + typeName);
+  if (typeName.empty()) typeName = std::string(value::KindName(entity.kind()));
+  throw value::Error("unsupport resource type " + typeName);
 }
 
-core::Value DeviceResource::GetDeviceResources(const core::NativeTypeRecord* typeRtti) {
+value::Value DeviceResource::GetDeviceResources(const value::NativeTypeRecord* typeRtti) {
   if (!typeRtti) return {};
   auto& list = ResourceList();
   auto it = list.find(typeRtti->name());
-  return it == list.end() ? core::Value() : core::Value(it->second);
+  return it == list.end() ? value::Value() : value::Value(it->second);
 }
 
-core::Value DeviceResource::GetDeviceResources(const core::Value& typeRtti) {
-  return GetDeviceResources(dynamic_cast<const core::NativeTypeRecord*>(typeRtti.asHandle().get()));
+value::Value DeviceResource::GetDeviceResources(const value::Value& typeRtti) {
+  return GetDeviceResources(dynamic_cast<const value::NativeTypeRecord*>(typeRtti.asHandle().get()));
 }
 
-void DeviceResource::PushLayerInput(std::string_view stageName, const core::NativePtr& texture) {
+void DeviceResource::PushLayerInput(std::string_view stageName, const value::NativePtr& texture) {
   runtime::Current().Get<Engine>().GetResourceSystem().ResourcekeyRedirect(std::string(LAST_QUEUE_TEXTURE),
                                                                            std::string(stageName));
   PushTexture(stageName, texture);
@@ -94,10 +94,10 @@ void DeviceResource::Reset() {
   ResourceList().clear();
 }
 
-const core::TablePtr& DeviceResource::Module() {
+const value::TablePtr& DeviceResource::Module() {
   static const char key = 0;
-  return runtime::Current().Local<core::TablePtr>(&key, [] {
-    auto m = core::Table::Make();
+  return runtime::Current().Local<value::TablePtr>(&key, [] {
+    auto m = value::Table::Make();
     const std::pair<std::string_view, std::string_view> names[] = {
         {"DEVICE_CAPTURE", DEVICE_CAPTURE},
         {"DEVICE_SEGMENT", DEVICE_SEGMENT},
@@ -121,30 +121,30 @@ const core::TablePtr& DeviceResource::Module() {
         {"DEVICE_PHOTOUPLOAD1", DEVICE_PHOTOUPLOAD1},
         {"DEVICE_AIMORPH", DEVICE_AIMORPH},
     };
-    for (const auto& [key, name] : names) m->rawset(key, core::Value(name));
+    for (const auto& [key, name] : names) m->rawset(key, value::Value(name));
     for (int n = 1; n <= kAIFaceStyles; ++n) {
-      m->rawset("DEVICE_AIFACETRANSFER" + std::to_string(n), core::Value(AIFaceStyleName(n)));
-      m->rawset("DEVICE_AIFACETRANSFERBK" + std::to_string(n), core::Value(AIFaceBackgroundName(n)));
+      m->rawset("DEVICE_AIFACETRANSFER" + std::to_string(n), value::Value(AIFaceStyleName(n)));
+      m->rawset("DEVICE_AIFACETRANSFERBK" + std::to_string(n), value::Value(AIFaceBackgroundName(n)));
     }
     // Operations are called with the module as receiver (DeviceResource:PushDeviceResource(...)).
-    m->rawset("PushDeviceResource", core::Value(core::MakeFunction(
-                                        "PushDeviceResource", [](const core::Values& args) -> core::Values {
-                                          const std::string* name = core::Arg(args, 1).asString();
+    m->rawset("PushDeviceResource", value::Value(value::MakeFunction(
+                                        "PushDeviceResource", [](const value::Values& args) -> value::Values {
+                                          const std::string* name = value::Arg(args, 1).asString();
                                           if (!name)
-                                            throw core::Error("PushDeviceResource: the name must be a text");
-                                          PushDeviceResource(*name, core::Arg(args, 2));
+                                            throw value::Error("PushDeviceResource: the name must be a text");
+                                          PushDeviceResource(*name, value::Arg(args, 2));
                                           return {};
                                         })));
-    m->rawset("GetDeviceResources", core::Value(core::MakeFunction(
-                                        "GetDeviceResources", [](const core::Values& args) -> core::Values {
-                                          return {GetDeviceResources(core::Arg(args, 1))};
+    m->rawset("GetDeviceResources", value::Value(value::MakeFunction(
+                                        "GetDeviceResources", [](const value::Values& args) -> value::Values {
+                                          return {GetDeviceResources(value::Arg(args, 1))};
                                         })));
     return m;
   });
 }
 
 void InstallDeviceResource(EngineModule& engineModule) {
-  engineModule.members()->rawset("DeviceResource", core::Value(DeviceResource::Module()));
+  engineModule.members()->rawset("DeviceResource", value::Value(DeviceResource::Module()));
 }
 
 }  // namespace glimmora::engine

@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/value/native_object.h"
-#include "core/value/native_type_record.h"
-#include "core/value/table.h"
-#include "core/value/value.h"
+#include "value/native_object.h"
+#include "value/native_type_record.h"
+#include "value/table.h"
+#include "value/value.h"
 
 namespace glimmora::engine {
 
@@ -73,20 +73,20 @@ class DeviceResource {
   // Binds the name to the entity, which must be a texture; anything else raises
   // "unsupport resource type " followed by its type name, binding and listing nothing.
   // (An engine object converts to a value: PushDeviceResource(name, texture).)
-  static void PushDeviceResource(std::string_view name, const core::Value& entity);
+  static void PushDeviceResource(std::string_view name, const value::Value& entity);
   // The names pushed for the type (the registry's own list, to be read only), or absent.
-  static core::Value GetDeviceResources(const core::NativeTypeRecord* typeRtti);
-  static core::Value GetDeviceResources(const core::Value& typeRtti);
+  static value::Value GetDeviceResources(const value::NativeTypeRecord* typeRtti);
+  static value::Value GetDeviceResources(const value::Value& typeRtti);
 
   // What a scene-bundle manager does for its layer when it loads: "LAST_QUEUE_TEXTURE" is made to
   // resolve as the stage name, and the texture that feeds the layer is pushed under the stage name.
-  static void PushLayerInput(std::string_view stageName, const core::NativePtr& texture);
+  static void PushLayerInput(std::string_view stageName, const value::NativePtr& texture);
 
   // Forgets every list (the registry otherwise lasts as long as the process; tests start afresh).
   static void Reset();
 
   // The registry as scripts reach it: the constants above and the two operations, by name.
-  static const core::TablePtr& Module();
+  static const value::TablePtr& Module();
 };
 
 // Sets the member DeviceResource of the engine module to the registry's module table (the engine

@@ -11,9 +11,10 @@ std::string LayerMaskText(std::uint64_t mask) {
   return std::to_string(mask);
 }
 
-std::pair<core::Value, core::Value> WriteLayerMask(const core::Value& value) {
+std::pair<value::Value, value::Value> WriteLayerMask(const value::Value& value) {
   if (!value.isInteger()) return {};
-  return {core::Value("string"), core::Value(LayerMaskText(static_cast<std::uint64_t>(*value.asInteger())))};
+  return {value::Value("string"),
+          value::Value(LayerMaskText(static_cast<std::uint64_t>(*value.asInteger())))};
 }
 
 void RegisterLayerFieldWriters() {

@@ -6,12 +6,12 @@
 #include <string>
 #include <utility>
 
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::engine {
 
 // ("string", the decimal digits) of a mask value; (absent, absent) for anything else.
-std::pair<core::Value, core::Value> WriteLayerMask(const core::Value& value);
+std::pair<value::Value, value::Value> WriteLayerMask(const value::Value& value);
 std::string LayerMaskText(std::uint64_t mask);
 // Registers both writers with the bundle system, once per runtime (later calls do nothing); the
 // engine layer does it when it installs (the scene extension step). A name that has a field writer

@@ -1,12 +1,12 @@
 #include "engine/scene/scene_bundle_reading.h"
 
-#include "core/bundle/loading/editor_bundle.h"
+#include "bundle_loading/editor_bundle.h"
 #include "engine/scene/scene_extension.h"
 
 namespace glimmora::engine {
 namespace {
 
-std::optional<core::bundle::DeserializeMode> ModeOf(const core::Value& mode) {
+std::optional<core::bundle::DeserializeMode> ModeOf(const value::Value& mode) {
   const auto number = mode.asInteger();
   if (number == static_cast<int>(core::bundle::DeserializeMode::Scene))
     return core::bundle::DeserializeMode::Scene;
@@ -18,10 +18,10 @@ std::optional<core::bundle::DeserializeMode> ModeOf(const core::Value& mode) {
 }  // namespace
 
 void UseEditorBundleReading() {
-  SceneBundleReader() = [](const std::string& buffer, const ScenePtr& scene, const core::Value& mode) {
-    core::TablePtr nodes =
-        core::bundle::EditorBundleOperations().DeSerialize(buffer, core::Value(scene), ModeOf(mode));
-    return nodes ? nodes : core::Table::Make();
+  SceneBundleReader() = [](const std::string& buffer, const ScenePtr& scene, const value::Value& mode) {
+    value::TablePtr nodes =
+        bundle_loading::EditorBundleOperations().DeSerialize(buffer, value::Value(scene), ModeOf(mode));
+    return nodes ? nodes : value::Table::Make();
   };
 }
 

@@ -3,8 +3,6 @@
 #include <optional>
 
 #include "core/object_model.h"
-#include "core/value/class_table.h"
-#include "core/value/text_form.h"
 #include "engine/defaults/defined.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/operation_names.h"
@@ -20,13 +18,15 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/text_form.h"
 
 namespace glimmora::engine {
 
-using core::Arg;
-using core::Num;
-using core::Value;
-using core::Values;
+using value::Arg;
+using value::Num;
+using value::Value;
+using value::Values;
 
 ComponentHookPasses& SceneHookPasses() {
   static const char key = 0;
@@ -59,16 +59,16 @@ double Seconds(const Value& v) {
 // Calls a behaviour's lifecycle operation when the instance has it (found by field lookup, so
 // behaviours made at run time and typed ones answer alike).
 void CallScript(const Value& instance, std::string_view name, Values args) {
-  core::TablePtr t = instance.asTable();
+  value::TablePtr t = instance.asTable();
   if (!t || !t->get(name).isFunction()) return;
   core::CallMethod(instance, name, std::move(args));
 }
 
 void ForEachScript(const Value& list, std::string_view name, const Values& args) {
-  core::TablePtr scripts = list.asTable();
+  value::TablePtr scripts = list.asTable();
   if (!scripts) return;
   const std::int64_t n = scripts->length();
-  for (std::int64_t i = 1; i <= n; ++i) CallScript(scripts->rawget(core::Int(i)), name, args);
+  for (std::int64_t i = 1; i <= n; ++i) CallScript(scripts->rawget(value::Int(i)), name, args);
 }
 
 Value First(const Values& results) {
@@ -93,7 +93,7 @@ void DestroyComponents(const NodePtr& node) {
 }
 
 NodePtr EngineCreateNode(const Operation& createNode, const ScenePtr& scene, ComponentType type) {
-  return First(CallKept(createNode, {Value(scene), core::Int(type)})).asHandleOf<Node>();
+  return First(CallKept(createNode, {Value(scene), value::Int(type)})).asHandleOf<Node>();
 }
 
 // The transform, render, material and streams of a text node.
@@ -202,7 +202,7 @@ NodePtr MakeEditorCamera(const ScenePtr& scene, const EditorCameraSpec& spec) {
 // ---- installation ----
 
 Operation Op(const char* name, std::function<Values(const ScenePtr&, const Values&)> body) {
-  return core::MakeFunction(name, [body](const Values& args) -> Values {
+  return value::MakeFunction(name, [body](const Values& args) -> Values {
     ScenePtr scene = SceneOf(args);
     if (!scene || scene->isReleased()) return {};
     return body(scene, args);
@@ -210,7 +210,7 @@ Operation Op(const char* name, std::function<Values(const ScenePtr&, const Value
 }
 
 void InstallOn(const char* name, const std::function<Operation(Operation kept)>& make) {
-  runtime::Current().Get<core::ClassTable>().InstallOperation(kSceneExtension, Scene::Type(), name, make);
+  runtime::Current().Get<value::ClassTable>().InstallOperation(kSceneExtension, Scene::Type(), name, make);
 }
 
 using HookPass = std::function<void(const std::shared_ptr<Scene>&, double)> ComponentHookPasses::*;
@@ -235,7 +235,7 @@ struct EngineSceneOperations {
 };
 
 EngineSceneOperations TakeEngineSceneOperations() {
-  const auto& classes = runtime::Current().Get<core::ClassTable>();
+  const auto& classes = runtime::Current().Get<value::ClassTable>();
   auto take = [&](const char* name) { return classes.FindOperation(&Scene::Type(), name); };
   return {take(ops::kCreateNode),  take(ops::kGetNode),       take(ops::kOnAfterUpdate),
           take(ops::kOnPreRender), take(ops::kOnAfterRender), take(ops::kGetUpdateTime),
@@ -246,12 +246,12 @@ EngineSceneOperations TakeEngineSceneOperations() {
 void InstallScriptOperations() {
   InstallOn(ops::kGetActivedScriptComponents, [](Operation kept) {
     return Op(ops::kGetActivedScriptComponents, [kept](const ScenePtr& scene, const Values&) -> Values {
-      auto list = core::Table::Make();
-      core::TablePtr components = First(CallKept(kept, {Value(scene)})).asTable();
+      auto list = value::Table::Make();
+      value::TablePtr components = First(CallKept(kept, {Value(scene)})).asTable();
       if (!components) return {Value(list)};
       const std::int64_t n = components->length();
       for (std::int64_t i = 1; i <= n; ++i) {
-        auto component = components->rawget(core::Int(i)).asHandleOf<ScriptComponent>();
+        auto component = components->rawget(value::Int(i)).asHandleOf<ScriptComponent>();
         if (!component) continue;
         for (const auto& [path, instance] : *component->Instances())
           if (instance.isTable()) list->push(instance);
@@ -341,7 +341,7 @@ void InstallTextNodeMakers(const EngineSceneOperations& engine) {
       auto node =
           std::dynamic_pointer_cast<TextNode>(EngineCreateNode(engineCreateNode, scene, CT_TEXT_NODE));
       if (!node) return {};
-      auto font = std::make_shared<PathMetadata>(core::ToText(Arg(args, 1)));
+      auto font = std::make_shared<PathMetadata>(value::ToText(Arg(args, 1)));
       font->SetSceneID(scene->GetStaticID());
       node->PushMetadata(font);
       node->CreateResource();
@@ -358,8 +358,8 @@ void InstallTextNodeMakers(const EngineSceneOperations& engine) {
       auto node =
           std::dynamic_pointer_cast<SDFTextNode>(EngineCreateNode(engineCreateNode, scene, CT_SDF_TEXT_NODE));
       if (!node) return {};
-      const std::string png = core::ToText(Arg(args, 2));
-      node->FontPath = core::ToText(Arg(args, 1));
+      const std::string png = value::ToText(Arg(args, 2));
+      node->FontPath = value::ToText(Arg(args, 1));
       node->PicturePath = png;
       node->Text = "Text";
       if (SceneNodeClasses().readUVInfo) SceneNodeClasses().readUVInfo(node);
@@ -391,8 +391,8 @@ void InstallOtherNodeMakers() {
   });
   InstallOn("Deserialize", [](Operation) {
     return Op("Deserialize", [](const ScenePtr& scene, const Values& args) -> Values {
-      if (!SceneBundleReader()) return {Value(core::Table::Make())};
-      return {Value(SceneBundleReader()(core::ToText(Arg(args, 1)), scene, Arg(args, 2)))};
+      if (!SceneBundleReader()) return {Value(value::Table::Make())};
+      return {Value(SceneBundleReader()(value::ToText(Arg(args, 1)), scene, Arg(args, 2)))};
     });
   });
 }
@@ -402,7 +402,7 @@ void InstallEditorSceneOperations(const EngineSceneOperations& engine) {
   const Operation engineSetSequence = engine.setSequence;
   InstallOn("Init", [=](Operation) {
     return Op("Init", [=](const ScenePtr& scene, const Values&) -> Values {
-      CallKept(engineSetSequence, {Value(scene), core::Int(SceneSequence::HIGH)});
+      CallKept(engineSetSequence, {Value(scene), value::Int(SceneSequence::HIGH)});
       scene->CreateDefaultRenderTarget(maths::vector2(128.0f, 128.0f));
       return {};
     });
@@ -472,7 +472,7 @@ void AfterRender(const ScenePtr& scene, double timespan) {
   CallOperation(Value(scene), ops::kAfterRender, {Num(timespan)});
 }
 
-core::TablePtr GetActivedScriptComponents(const ScenePtr& scene) {
+value::TablePtr GetActivedScriptComponents(const ScenePtr& scene) {
   return First(CallOperation(Value(scene), ops::kGetActivedScriptComponents)).asTable();
 }
 

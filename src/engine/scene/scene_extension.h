@@ -24,9 +24,9 @@
 // CreateEditorCamera2D, CreateFaceEditorCamera.
 #include <functional>
 
-#include "core/value/table.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/scene.h"
+#include "value/table.h"
 
 namespace glimmora::engine {
 
@@ -40,8 +40,8 @@ void InstallSceneOperations(bool editor);
 // The script node classes that make Spine and particle nodes of a scene: the node-class steps set
 // them when those classes are loaded; unset, the factories answer absent.
 struct NodeClassFactories {
-  std::function<core::Value(const ScenePtr&)> spine;
-  std::function<core::Value(const ScenePtr&)> particle;
+  std::function<value::Value(const ScenePtr&)> spine;
+  std::function<value::Value(const ScenePtr&)> particle;
   // Builds a text node's glyph geometry (the text node's RenderText); unset, the mesh stays empty.
   std::function<void(const NodePtr&)> renderText;
   // Reads the glyph atlas layout of an SDF text node (ReadUVInfo).
@@ -52,7 +52,7 @@ NodeClassFactories& SceneNodeClasses();
 // Reading a scene bundle buffer into a scene: the bundle loader sets it. Unset, Deserialize answers
 // an empty list.
 using BundleSceneReader =
-    std::function<core::TablePtr(const std::string& buffer, const ScenePtr&, const core::Value& mode)>;
+    std::function<value::TablePtr(const std::string& buffer, const ScenePtr&, const value::Value& mode)>;
 BundleSceneReader& SceneBundleReader();
 
 // Whether the framework draws the editor with advanced shading (grid and camera colours follow it);
@@ -75,8 +75,8 @@ void RenderTextOf(const NodePtr& node);
 // Typed calls through Scene's operations.
 void Update(const ScenePtr& scene, double timespan);
 void AfterRender(const ScenePtr& scene, double timespan);
-core::TablePtr GetActivedScriptComponents(const ScenePtr& scene);
-void DeleteNode(const ScenePtr& scene, const core::Value& nodeOrUuid);
+value::TablePtr GetActivedScriptComponents(const ScenePtr& scene);
+void DeleteNode(const ScenePtr& scene, const value::Value& nodeOrUuid);
 NodePtr CreateGenericNode(const ScenePtr& scene);
 NodePtr CreateTextNode(const ScenePtr& scene, const std::string& fontPath);
 NodePtr CreateSDFTextNode(const ScenePtr& scene, const std::string& fontPath, const std::string& pngPath);

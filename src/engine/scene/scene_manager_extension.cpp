@@ -1,8 +1,7 @@
 #include "engine/scene/scene_manager_extension.h"
 
-#include "core/bundle/loading/bundle_loader.h"
+#include "bundle_loading/bundle_loader.h"
 #include "core/object_model.h"
-#include "core/value/text_form.h"
 #include "engine/defaults/defined.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
@@ -10,11 +9,12 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::engine {
 
-using core::Value;
-using core::Values;
+using value::Value;
+using value::Values;
 
 namespace {
 
@@ -35,14 +35,14 @@ Value CallSceneOperation(const ScenePtr& scene, const char* name) {
 // A node's per-frame operation, for engine nodes (through their class) and script nodes alike.
 void CallNodeStep(const Value& node, const char* name, double timespan) {
   if (node.isHandle()) {
-    if (HasOperation(node, name)) CallOperation(node, name, {core::Num(timespan)});
-  } else if (core::TablePtr t = node.asTable(); t && t->get(name).isFunction()) {
-    core::CallMethod(node, name, {core::Num(timespan)});
+    if (HasOperation(node, name)) CallOperation(node, name, {value::Num(timespan)});
+  } else if (value::TablePtr t = node.asTable(); t && t->get(name).isFunction()) {
+    core::CallMethod(node, name, {value::Num(timespan)});
   }
 }
 
 Value RefObj(const Value& holder) {
-  core::TablePtr t = holder.asTable();
+  value::TablePtr t = holder.asTable();
   if (!t || !t->get("GetRefObj").isFunction()) return {};
   return First(core::CallMethod(holder, "GetRefObj"));
 }
@@ -57,8 +57,8 @@ void SceneManagerExtension::FileWithLoader(bool filed) {
   runtime::Runtime* rt = runtime::CurrentOrNull();
   if (!rt) return;
   if (filed) {
-    rt->Get<core::bundle::BundleLoader>().SetSceneRecords(&loaderRecords_);
-  } else if (auto* loader = rt->Find<core::bundle::BundleLoader>();
+    rt->Get<bundle_loading::BundleLoader>().SetSceneRecords(&loaderRecords_);
+  } else if (auto* loader = rt->Find<bundle_loading::BundleLoader>();
              loader && &loader->Records() == &loaderRecords_) {
     loader->SetSceneRecords(nullptr);
   }
@@ -69,13 +69,13 @@ void SceneManagerExtension::Install(bool editor) {
   installed_ = true;
   FileWithLoader(true);
   editor_ = editor;
-  typeToId_ = core::Table::Make();
+  typeToId_ = value::Table::Make();
   if (editor) {
     PreviewSceneID.reset();
     EditSceneID.reset();
     EditorUIID.reset();
     EditCamera = EditCamera2D = FaceEditorCamera = Grid = nullptr;
-    syncScenes_ = core::Table::Make();
+    syncScenes_ = value::Table::Make();
     getOrCreate_ = PreviewSceneOperation();
   } else {
     getOrCreate_ = TypeSceneOperation();
@@ -87,14 +87,14 @@ void SceneManagerExtension::Reset() {
   installed_ = false;
   editor_ = false;
   getOrCreate_ = nullptr;
-  typeToId_ = core::Table::Make();
+  typeToId_ = value::Table::Make();
   references_ = nullptr;
   makeup_mark_irisL = makeup_mark_irisR = Value();
   PreviewSceneID.reset();
   EditSceneID.reset();
   EditorUIID.reset();
   EditCamera = EditCamera2D = FaceEditorCamera = Grid = nullptr;
-  syncScenes_ = core::Table::Make();
+  syncScenes_ = value::Table::Make();
 }
 
 ScenePtr SceneManagerExtension::EngineCreateScene(const std::string& name) const {
@@ -106,8 +106,8 @@ ScenePtr SceneManagerExtension::SceneById(const std::optional<std::string>& id) 
 }
 
 SceneManagerExtension::SceneOperation SceneManagerExtension::TypeSceneOperation() {
-  return core::MakeFunction("GetOrCreateScene", [this](const Values& args) -> Values {
-    const std::string type = core::ToText(core::Arg(args, 0));
+  return value::MakeFunction("GetOrCreateScene", [this](const Values& args) -> Values {
+    const std::string type = value::ToText(value::Arg(args, 0));
     if (Value id = typeToId_->rawget(type); id.isString()) {
       if (ScenePtr scene = Manager().GetSceneById(*id.asString())) return {Value(scene)};
       // The recorded scene has been deleted: the type gets a fresh one.
@@ -119,8 +119,8 @@ SceneManagerExtension::SceneOperation SceneManagerExtension::TypeSceneOperation(
 }
 
 SceneManagerExtension::SceneOperation SceneManagerExtension::PreviewSceneOperation() {
-  return core::MakeFunction("GetPreviewScene",
-                            [this](const Values&) -> Values { return {Value(GetPreviewScene())}; });
+  return value::MakeFunction("GetPreviewScene",
+                             [this](const Values&) -> Values { return {Value(GetPreviewScene())}; });
 }
 
 ScenePtr SceneManagerExtension::CreateScene(const std::string& name, const Value& /*window*/) {
@@ -166,7 +166,7 @@ void SceneManagerExtension::DeleteSceneByID(const std::optional<std::string>& id
 }
 
 void SceneManagerExtension::SetReference(const std::string& sceneId, Value record) {
-  if (!references_) references_ = core::Table::Make();
+  if (!references_) references_ = value::Table::Make();
   references_->rawset(sceneId, std::move(record));
 }
 
@@ -175,7 +175,7 @@ Value SceneManagerExtension::GetReference(const std::string& sceneId) const {
 }
 
 ScenePtr SceneManagerExtension::LoadScene(const std::string& path) {
-  auto& loader = runtime::Current().Get<core::bundle::BundleLoader>();
+  auto& loader = runtime::Current().Get<bundle_loading::BundleLoader>();
   return loader.DeserializeFromPath(path, core::bundle::DeserializeMode::Scene).scene.asHandleOf<Scene>();
 }
 
@@ -183,12 +183,12 @@ ScenePtr SceneManagerExtension::LoaderRecords::CreateScene(const std::string& na
   return manager_.CreateScene(name, window);
 }
 
-core::TablePtr SceneManagerExtension::LoaderRecords::GetReference(const std::string& sceneStaticId) {
+value::TablePtr SceneManagerExtension::LoaderRecords::GetReference(const std::string& sceneStaticId) {
   return manager_.GetReference(sceneStaticId).asTable();
 }
 
 void SceneManagerExtension::LoaderRecords::SetReference(const std::string& sceneStaticId,
-                                                        core::TablePtr record) {
+                                                        value::TablePtr record) {
   manager_.SetReference(sceneStaticId, record ? Value(record) : Value());
 }
 
@@ -289,8 +289,9 @@ void SceneManagerExtension::ClearSyncScene(const ScenePtr& scene) {
 
 SceneOwnerScope::SceneOwnerScope(const ScenePtr& scene) {
   std::weak_ptr<Scene> weak = scene;
-  previous_ = runtime::Current().Get<SceneManagerExtension>().SetGetOrCreateSceneOperation(core::MakeFunction(
-      "GetOrCreateScene", [weak](const Values&) -> Values { return {Value(weak.lock())}; }));
+  previous_ =
+      runtime::Current().Get<SceneManagerExtension>().SetGetOrCreateSceneOperation(value::MakeFunction(
+          "GetOrCreateScene", [weak](const Values&) -> Values { return {Value(weak.lock())}; }));
 }
 
 SceneOwnerScope::~SceneOwnerScope() {

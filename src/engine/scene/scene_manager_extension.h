@@ -14,11 +14,11 @@
 #include <optional>
 #include <string>
 
-#include "core/bundle/loading/scene_records.h"
-#include "core/value/function.h"
-#include "core/value/table.h"
+#include "bundle_loading/scene_records.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/scene.h"
+#include "value/function.h"
+#include "value/table.h"
 
 namespace glimmora::engine {
 
@@ -30,7 +30,7 @@ class SceneManagerExtension {
   SceneManagerExtension& operator=(const SceneManagerExtension&) = delete;
 
   // GetOrCreateScene's form: (scene type) -> scene handle or absent.
-  using SceneOperation = core::FunctionPtr;
+  using SceneOperation = value::FunctionPtr;
 
   // Installs the extension (once per runtime; later calls change nothing) and files it with the
   // bundle loader, which then makes its scenes with CreateScene and keeps its load records here.
@@ -42,7 +42,7 @@ class SceneManagerExtension {
   // The engine's CreateScene; in the editor build the new scene becomes the edit scene with its
   // editor cameras and grid. The window is the one a load was handed; the stand-in engine has a
   // single output, so it picks nothing yet.
-  ScenePtr CreateScene(const std::string& name, const core::Value& window = {});
+  ScenePtr CreateScene(const std::string& name, const value::Value& window = {});
 
   ScenePtr GetOrCreateScene(const std::string& type) const;
   SceneOperation GetOrCreateSceneOperation() const { return getOrCreate_; }
@@ -55,10 +55,10 @@ class SceneManagerExtension {
   // keeps its entry.
   void DeleteSceneByID(const std::optional<std::string>& id);
   // Scene type -> static scene id (entries added and overwritten, never removed).
-  const core::TablePtr& SceneType2SceneIDList() const { return typeToId_; }
+  const value::TablePtr& SceneType2SceneIDList() const { return typeToId_; }
 
-  void SetReference(const std::string& sceneId, core::Value record);
-  core::Value GetReference(const std::string& sceneId) const;
+  void SetReference(const std::string& sceneId, value::Value record);
+  value::Value GetReference(const std::string& sceneId) const;
   bool HasReferences() const { return references_ != nullptr; }
 
   // Reads a scene bundle file as a scene (the bundle loader in Scene mode); absent when it fails.
@@ -66,7 +66,7 @@ class SceneManagerExtension {
 
   // The makeup iris mask holders (GetRefObj answers the node) and their per-frame step: the left
   // node's Update then LateUpdate, then the right one's, each with the frame time.
-  core::Value makeup_mark_irisL, makeup_mark_irisR;
+  value::Value makeup_mark_irisL, makeup_mark_irisR;
   void UpdateMakeupMask(double timespan);
 
   // ---- editor build (answer absent / do nothing outside it) ----
@@ -86,19 +86,19 @@ class SceneManagerExtension {
   void AddSyncScene(const ScenePtr& scene);
   void ClearSyncScene(const ScenePtr& scene);
   // Static id -> scene.
-  const core::TablePtr& GetSyncSceneList() const { return syncScenes_; }
+  const value::TablePtr& GetSyncSceneList() const { return syncScenes_; }
 
   // Puts the manager back as before installation (hosts that restart the runtime; tests).
   void Reset();
 
  private:
   // What the bundle loader sees of the manager.
-  class LoaderRecords : public core::bundle::SceneRecords {
+  class LoaderRecords : public bundle_loading::SceneRecords {
    public:
     explicit LoaderRecords(SceneManagerExtension& manager) : manager_(manager) {}
-    ScenePtr CreateScene(const std::string& name, const core::Value& window) override;
-    core::TablePtr GetReference(const std::string& sceneStaticId) override;
-    void SetReference(const std::string& sceneStaticId, core::TablePtr record) override;
+    ScenePtr CreateScene(const std::string& name, const value::Value& window) override;
+    value::TablePtr GetReference(const std::string& sceneStaticId) override;
+    void SetReference(const std::string& sceneStaticId, value::TablePtr record) override;
 
    private:
     SceneManagerExtension& manager_;
@@ -114,11 +114,11 @@ class SceneManagerExtension {
   bool installed_ = false;
   bool editor_ = false;
   SceneOperation getOrCreate_;
-  core::TablePtr typeToId_ = core::Table::Make();
-  core::TablePtr references_;
+  value::TablePtr typeToId_ = value::Table::Make();
+  value::TablePtr references_;
   std::optional<std::string> PreviewSceneID, EditSceneID, EditorUIID;
   NodePtr EditCamera, EditCamera2D, FaceEditorCamera, Grid;
-  core::TablePtr syncScenes_ = core::Table::Make();
+  value::TablePtr syncScenes_ = value::Table::Make();
   LoaderRecords loaderRecords_;
 };
 

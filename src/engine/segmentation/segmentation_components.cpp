@@ -7,13 +7,13 @@
 
 #include "core/global_flags.h"
 #include "core/logging.h"
-#include "core/value/class_table.h"
-#include "core/value/error.h"
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
 #include "engine/resources/device_resource.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/error.h"
 
 namespace glimmora::engine {
 namespace {
@@ -22,7 +22,7 @@ using vision::AIFaceTransferComponent;
 using vision::GPUSegmentComponent;
 using vision::SegmentComponent;
 
-void Publish(std::string_view name, const core::NativePtr& result) {
+void Publish(std::string_view name, const value::NativePtr& result) {
   DeviceResource::PushDeviceResource(name, result);
 }
 
@@ -37,8 +37,8 @@ constexpr std::string_view kFacePartNames[] = {
 // The shared person mask: the mask of every awake person segmentation by content path, in waking
 // order, and the one published under "DEVICE_SEGMENT".
 struct PersonMasks {
-  std::vector<std::pair<std::string, core::NativePtr>> recorded;
-  core::NativePtr current;
+  std::vector<std::pair<std::string, value::NativePtr>> recorded;
+  value::NativePtr current;
 };
 
 PersonMasks& Shared() {
@@ -46,11 +46,11 @@ PersonMasks& Shared() {
   return runtime::Current().Local<PersonMasks>(&key, [] { return PersonMasks{}; });
 }
 
-bool Alive(const core::NativePtr& mask) {
+bool Alive(const value::NativePtr& mask) {
   return mask && !mask->isReleased();
 }
 
-void PublishPersonMask(const core::NativePtr& mask) {
+void PublishPersonMask(const value::NativePtr& mask) {
   Publish(DeviceResource::DEVICE_SEGMENT, mask);
   for (std::string_view name : kFacePartNames) Publish(name, mask);
 }
@@ -116,7 +116,7 @@ void AIFaceUpdate(AIFaceTransferComponent& component) {
 }
 
 void GPUSegmentUpdate(GPUSegmentComponent& component) {
-  core::NativePtr mask = component.GetMask();
+  value::NativePtr mask = component.GetMask();
   std::string_view prefix = GPUSegmentPrefix(component.GetKind());
   if (!mask || prefix.empty()) return;
   Publish(std::string(prefix) + std::to_string(component.FaceID), mask);
@@ -131,7 +131,7 @@ void SegmentAwake(SegmentComponent& component) {
   if (type == SegmentComponent::cvFacePars_Face || type == SegmentComponent::cvFacePars_Int_Mouth) return;
 
   PersonMasks& shared = Shared();
-  core::NativePtr own = component.GetMask();
+  value::NativePtr own = component.GetMask();
   const std::string& path = component.GetContentPath();
   auto entry = std::find_if(shared.recorded.begin(), shared.recorded.end(),
                             [&](const auto& e) { return e.first == path; });
@@ -164,13 +164,13 @@ void SegmentDestroy(SegmentComponent& component) {
   // the native Destroy still runs.
   try {
     PublishPersonMask(shared.current);
-  } catch (const core::Error& e) {
+  } catch (const value::Error& e) {
     core::ERROR(std::string("SegmentComponent Destroy: ") + e.what());
   }
 }
 
-core::Value SharedPersonMask::Current() {
-  return Shared().current ? core::Value(Shared().current) : core::Value();
+value::Value SharedPersonMask::Current() {
+  return Shared().current ? value::Value(Shared().current) : value::Value();
 }
 
 std::vector<std::string> SharedPersonMask::Recorded() {
@@ -191,11 +191,11 @@ namespace {
 // again on a component awake already).
 template <class T>
 void InstallAwake(std::string_view wrapper, void (*publish)(T&)) {
-  runtime::Current().Get<core::ClassTable>().InstallOperation(
+  runtime::Current().Get<value::ClassTable>().InstallOperation(
       wrapper, T::Type(), std::string(kAwakeOperation), [publish](Operation kept) {
-        return core::MakeFunction(
-            std::string(kAwakeOperation), [publish, kept](const core::Values& args) -> core::Values {
-              auto self = core::Arg(args, 0).asHandleOf<T>();
+        return value::MakeFunction(
+            std::string(kAwakeOperation), [publish, kept](const value::Values& args) -> value::Values {
+              auto self = value::Arg(args, 0).asHandleOf<T>();
               if (!self) return {};
               const bool wasAwake = self->isAwake();
               if (kept)
@@ -242,19 +242,19 @@ void InstallSegmentWrapper() {
   InstallAwake<SegmentComponent>("segment_component", &SegmentAwake);
   // Destroy of that class alone: the shared mask is re-chosen before the Destroy in force releases
   // the component's mask; a component destroyed already does no work here again.
-  runtime::Current().Get<core::ClassTable>().InstallOperation(
+  runtime::Current().Get<value::ClassTable>().InstallOperation(
       "segment_component", SegmentComponent::Type(), std::string(kDestroyOperation), [](Operation kept) {
-        return core::MakeFunction(std::string(kDestroyOperation),
-                                  [kept](const core::Values& args) -> core::Values {
-                                    auto self = core::Arg(args, 0).asHandleOf<SegmentComponent>();
-                                    if (!self) return {};
-                                    if (!self->isDestroyed()) SegmentDestroy(*self);
-                                    if (kept)
-                                      kept->body(args);
-                                    else
-                                      self->EngineDestroy();
-                                    return {};
-                                  });
+        return value::MakeFunction(std::string(kDestroyOperation),
+                                   [kept](const value::Values& args) -> value::Values {
+                                     auto self = value::Arg(args, 0).asHandleOf<SegmentComponent>();
+                                     if (!self) return {};
+                                     if (!self->isDestroyed()) SegmentDestroy(*self);
+                                     if (kept)
+                                       kept->body(args);
+                                     else
+                                       self->EngineDestroy();
+                                     return {};
+                                   });
       });
 }
 

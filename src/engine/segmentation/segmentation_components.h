@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value/value.h"
 #include "platform/vision/segment_components.h"
 #include "platform/vision/style_components.h"
+#include "value/value.h"
 
 namespace glimmora::engine {
 
@@ -48,7 +48,7 @@ int AIFaceStyle(int type);
 // The shared person mask, as the segmentation wrapper keeps it.
 struct SharedPersonMask {
   // The mask published under "DEVICE_SEGMENT" by the wrapper, or absent.
-  static core::Value Current();
+  static value::Value Current();
   // The content paths with a recorded mask, in waking order.
   static std::vector<std::string> Recorded();
   // Forgets the masks (tests start afresh; the engine's reset does not touch it).

@@ -15,9 +15,9 @@ struct ActorIds {
 
 }  // namespace
 
-const core::NativeTypeRecord& Actor::Type() {
-  static const core::NativeTypePtr record = core::MakeNativeType(
-      "Actor", nullptr, [](const core::NativePtr&, bool) -> core::NativePtr { return Actor::Make(); });
+const value::NativeTypeRecord& Actor::Type() {
+  static const value::NativeTypePtr record = value::MakeNativeType(
+      "Actor", nullptr, [](const value::NativePtr&, bool) -> value::NativePtr { return Actor::Make(); });
   return *record;
 }
 
@@ -31,14 +31,14 @@ std::shared_ptr<Actor> Actor::Make(std::string name) {
   return actor;
 }
 
-bool Actor::AttachNode(const core::NativePtr& child) {
+bool Actor::AttachNode(const value::NativePtr& child) {
   if (!child || child->isReleased() || child.get() == this) return false;
   std::erase(children_, child);
   children_.push_back(child);
   return true;
 }
 
-bool Actor::DetachNode(const core::NativePtr& child) {
+bool Actor::DetachNode(const value::NativePtr& child) {
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it == children_.end()) return false;
   children_.erase(it);

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/value/native_type_record.h"
+#include "value/native_type_record.h"
 
 namespace glimmora::corelib {
 
-class Actor : public core::NativeObject {
+class Actor : public value::NativeObject {
  public:
-  static const core::NativeTypeRecord& Type();
+  static const value::NativeTypeRecord& Type();
   static std::shared_ptr<Actor> Make(std::string name = "Actor");
 
   const std::string& GetName() const { return name_; }
@@ -22,18 +22,18 @@ class Actor : public core::NativeObject {
 
   // Children in attachment order. Attaching a child it holds already moves it to the end; a null,
   // released or self child is refused (false).
-  bool AttachNode(const core::NativePtr& child);
-  bool DetachNode(const core::NativePtr& child);
-  const std::vector<core::NativePtr>& GetChildrens() const { return children_; }
+  bool AttachNode(const value::NativePtr& child);
+  bool DetachNode(const value::NativePtr& child);
+  const std::vector<value::NativePtr>& GetChildrens() const { return children_; }
 
  protected:
-  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const value::NativeTypeRecord* BoundType() const override { return &Type(); }
 
  private:
   Actor();
   std::string name_;
   std::uint64_t objectId_;
-  std::vector<core::NativePtr> children_;
+  std::vector<value::NativePtr> children_;
 };
 
 }  // namespace glimmora::corelib

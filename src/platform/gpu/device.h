@@ -14,10 +14,10 @@
 #include "platform/gpu/image.h"
 #include "platform/gpu/mesh_data.h"
 #include "platform/gpu/path_resolver.h"
-#include "platform/gpu/render_state.h"
 #include "platform/gpu/render_target_types.h"
 #include "platform/gpu/texture_types.h"
 #include "platform/gpu/uniform_value.h"
+#include "platform/material_text/render_state.h"
 
 namespace glimmora::gpu {
 
@@ -71,8 +71,8 @@ class IDevice {
   virtual bool SetParameter(MaterialHandle material, std::string_view name, const UniformValue& value) = 0;
   virtual std::optional<UniformValue> GetParameter(MaterialHandle material, std::string_view name) const = 0;
   virtual bool HasUniform(MaterialHandle material, std::string_view name) const = 0;
-  virtual std::optional<RenderState> GetRenderState(MaterialHandle material) const = 0;
-  virtual bool SetRenderState(MaterialHandle material, const RenderState& state) = 0;
+  virtual std::optional<material_text::RenderState> GetRenderState(MaterialHandle material) const = 0;
+  virtual bool SetRenderState(MaterialHandle material, const material_text::RenderState& state) = 0;
   virtual ProgramHandle GetProgram(MaterialHandle material) const = 0;
   virtual void DestroyMaterial(MaterialHandle material) = 0;
 

@@ -62,7 +62,7 @@ void FrameRenderer::DrawRenderables(const SceneView& scene, const CameraView& ca
                                     RenderTargetHandle target) {
   struct Item {
     const Renderable* renderable;
-    RenderQueue queue;
+    material_text::RenderQueue queue;
   };
   std::vector<Item> items;
   for (const Renderable& r : scene.renderables) {
@@ -70,7 +70,7 @@ void FrameRenderer::DrawRenderables(const SceneView& scene, const CameraView& ca
     if (camera.sequence_culling && r.sequence != camera.sequence) continue;
     if ((r.layer & camera.layer_mask) == 0) continue;
     auto state = device_.GetRenderState(r.material);
-    items.push_back({&r, state ? state->queue : RenderQueue::Opaque});
+    items.push_back({&r, state ? state->queue : material_text::RenderQueue::Opaque});
   }
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.queue != b.queue) return a.queue < b.queue;

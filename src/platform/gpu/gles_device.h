@@ -56,8 +56,8 @@ class GlesDevice : public IDevice {
   bool SetParameter(MaterialHandle material, std::string_view name, const UniformValue& value) override;
   std::optional<UniformValue> GetParameter(MaterialHandle material, std::string_view name) const override;
   bool HasUniform(MaterialHandle material, std::string_view name) const override;
-  std::optional<RenderState> GetRenderState(MaterialHandle material) const override;
-  bool SetRenderState(MaterialHandle material, const RenderState& state) override;
+  std::optional<material_text::RenderState> GetRenderState(MaterialHandle material) const override;
+  bool SetRenderState(MaterialHandle material, const material_text::RenderState& state) override;
   ProgramHandle GetProgram(MaterialHandle material) const override;
   void DestroyMaterial(MaterialHandle material) override;
 

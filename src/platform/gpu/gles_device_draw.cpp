@@ -12,73 +12,73 @@ namespace {
 
 using corelib::ILogSystem;
 
-GLenum GlBlend(BlendFactor factor) {
+GLenum GlBlend(material_text::BlendFactor factor) {
   switch (factor) {
-    case BlendFactor::Zero:
+    case material_text::BlendFactor::Zero:
       return GL_ZERO;
-    case BlendFactor::One:
+    case material_text::BlendFactor::One:
       return GL_ONE;
-    case BlendFactor::SrcColor:
+    case material_text::BlendFactor::SrcColor:
       return GL_SRC_COLOR;
-    case BlendFactor::OneMinusSrcColor:
+    case material_text::BlendFactor::OneMinusSrcColor:
       return GL_ONE_MINUS_SRC_COLOR;
-    case BlendFactor::DstColor:
+    case material_text::BlendFactor::DstColor:
       return GL_DST_COLOR;
-    case BlendFactor::OneMinusDstColor:
+    case material_text::BlendFactor::OneMinusDstColor:
       return GL_ONE_MINUS_DST_COLOR;
-    case BlendFactor::SrcAlpha:
+    case material_text::BlendFactor::SrcAlpha:
       return GL_SRC_ALPHA;
-    case BlendFactor::OneMinusSrcAlpha:
+    case material_text::BlendFactor::OneMinusSrcAlpha:
       return GL_ONE_MINUS_SRC_ALPHA;
-    case BlendFactor::DstAlpha:
+    case material_text::BlendFactor::DstAlpha:
       return GL_DST_ALPHA;
-    case BlendFactor::OneMinusDstAlpha:
+    case material_text::BlendFactor::OneMinusDstAlpha:
       return GL_ONE_MINUS_DST_ALPHA;
-    case BlendFactor::SrcAlphaSaturate:
+    case material_text::BlendFactor::SrcAlphaSaturate:
       return GL_SRC_ALPHA_SATURATE;
   }
   return GL_ONE;
 }
 
-GLenum GlCompare(CompareFunc func) {
+GLenum GlCompare(material_text::CompareFunc func) {
   switch (func) {
-    case CompareFunc::Never:
+    case material_text::CompareFunc::Never:
       return GL_NEVER;
-    case CompareFunc::Less:
+    case material_text::CompareFunc::Less:
       return GL_LESS;
-    case CompareFunc::Equal:
+    case material_text::CompareFunc::Equal:
       return GL_EQUAL;
-    case CompareFunc::LessEqual:
+    case material_text::CompareFunc::LessEqual:
       return GL_LEQUAL;
-    case CompareFunc::Greater:
+    case material_text::CompareFunc::Greater:
       return GL_GREATER;
-    case CompareFunc::NotEqual:
+    case material_text::CompareFunc::NotEqual:
       return GL_NOTEQUAL;
-    case CompareFunc::GreaterEqual:
+    case material_text::CompareFunc::GreaterEqual:
       return GL_GEQUAL;
-    case CompareFunc::Always:
+    case material_text::CompareFunc::Always:
       return GL_ALWAYS;
   }
   return GL_ALWAYS;
 }
 
-GLenum GlStencilOp(StencilOp op) {
+GLenum GlStencilOp(material_text::StencilOp op) {
   switch (op) {
-    case StencilOp::Keep:
+    case material_text::StencilOp::Keep:
       return GL_KEEP;
-    case StencilOp::Zero:
+    case material_text::StencilOp::Zero:
       return GL_ZERO;
-    case StencilOp::Replace:
+    case material_text::StencilOp::Replace:
       return GL_REPLACE;
-    case StencilOp::Increment:
+    case material_text::StencilOp::Increment:
       return GL_INCR;
-    case StencilOp::Decrement:
+    case material_text::StencilOp::Decrement:
       return GL_DECR;
-    case StencilOp::Invert:
+    case material_text::StencilOp::Invert:
       return GL_INVERT;
-    case StencilOp::IncrementWrap:
+    case material_text::StencilOp::IncrementWrap:
       return GL_INCR_WRAP;
-    case StencilOp::DecrementWrap:
+    case material_text::StencilOp::DecrementWrap:
       return GL_DECR_WRAP;
   }
   return GL_KEEP;
@@ -98,7 +98,7 @@ GLenum GlMode(PrimitiveMode mode) {
   return GL_TRIANGLES;
 }
 
-void ApplyState(const RenderState& state) {
+void ApplyState(const material_text::RenderState& state) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DITHER);
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -119,11 +119,11 @@ void ApplyState(const RenderState& state) {
     glDisable(GL_DEPTH_TEST);
   }
   glDepthMask(state.depth.write ? GL_TRUE : GL_FALSE);
-  if (state.cull == CullMode::Off) {
+  if (state.cull == material_text::CullMode::Off) {
     glDisable(GL_CULL_FACE);
   } else {
     glEnable(GL_CULL_FACE);
-    glCullFace(state.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+    glCullFace(state.cull == material_text::CullMode::Back ? GL_BACK : GL_FRONT);
     glFrontFace(GL_CCW);
   }
   glColorMask(state.color_mask.r, state.color_mask.g, state.color_mask.b, state.color_mask.a);

@@ -2,8 +2,8 @@
 #include "platform/corelib/log.h"
 #include "platform/gpu/gles_device.h"
 #include "platform/gpu/gles_device_state.h"
-#include "platform/gpu/material_definition.h"
 #include "platform/gpu/material_source.h"
+#include "platform/material_text/material_definition.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::gpu {
@@ -27,10 +27,10 @@ MaterialHandle GlesDevice::CreateMaterialFromFile(std::string_view path) {
 
 MaterialHandle GlesDevice::CreateMaterialFromText(std::string_view text, std::string_view name) {
   auto& log = runtime::Current().Get<ILogSystem>();
-  auto definition = ParseMaterial(text, name);
+  auto definition = material_text::ParseMaterial(text, name);
   if (!definition) return {};
   // The first define is the forward pass; the others are named by the lighting lines.
-  const MaterialDefine& define = definition->defines.front();
+  const material_text::MaterialDefine& define = definition->defines.front();
   const std::string naming_file(name);
   PathResolver resolver = [this, naming_file](std::string_view include) {
     return ResolveBeside(state_->resolver, include, naming_file);
@@ -63,7 +63,8 @@ MaterialHandle GlesDevice::CreateMaterialFromText(std::string_view text, std::st
   record.state = define.state;
   record.program = program;
   state_->materials.emplace(handle.id, std::move(record));
-  for (const auto& [uniform, value] : define.defaults) SetParameter(handle, uniform, value);
+  for (const auto& [uniform, value] : define.defaults)
+    SetParameter(handle, uniform, std::visit([](const auto& held) { return UniformValue(held); }, value));
   return handle;
 }
 
@@ -104,13 +105,13 @@ bool GlesDevice::HasUniform(MaterialHandle material, std::string_view name) cons
   return program && program->gl.uniforms.contains(name);
 }
 
-std::optional<RenderState> GlesDevice::GetRenderState(MaterialHandle material) const {
+std::optional<material_text::RenderState> GlesDevice::GetRenderState(MaterialHandle material) const {
   const MaterialRecord* record = state_->Material(material);
   if (!record) return std::nullopt;
   return record->state;
 }
 
-bool GlesDevice::SetRenderState(MaterialHandle material, const RenderState& state) {
+bool GlesDevice::SetRenderState(MaterialHandle material, const material_text::RenderState& state) {
   MaterialRecord* record = state_->Material(material);
   if (!record) {
     corelib::LogError("SetRenderState: unknown material");

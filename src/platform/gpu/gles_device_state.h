@@ -68,7 +68,7 @@ struct ProgramRecord {
 struct MaterialRecord {
   std::string path;
   std::string define;
-  RenderState state;
+  material_text::RenderState state;
   ProgramHandle program;
   std::map<std::string, UniformValue, std::less<>> values;
 };

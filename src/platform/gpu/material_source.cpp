@@ -76,9 +76,9 @@ std::string Main(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-std::optional<ShaderSources> AssembleShaderSources(const MaterialDefinition& definition,
-                                                   const MaterialDefine& define, const PathResolver& resolver,
-                                                   std::string_view source) {
+std::optional<ShaderSources> AssembleShaderSources(const material_text::MaterialDefinition& definition,
+                                                   const material_text::MaterialDefine& define,
+                                                   const PathResolver& resolver, std::string_view source) {
   auto& log = runtime::Current().Get<corelib::ILogSystem>();
   const std::string where = "material " + std::string(source) + " (" + define.name + "): ";
   if (define.vertex_parts.empty() || define.fragment_parts.empty()) {

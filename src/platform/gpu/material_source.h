@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/gpu/material_definition.h"
 #include "platform/gpu/path_resolver.h"
+#include "platform/material_text/material_definition.h"
 
 namespace glimmora::gpu {
 
@@ -32,8 +32,8 @@ inline constexpr int kAttributeTexcoord2 = 4;
 
 // Logs (with `source`) and answers nothing when an include cannot be resolved or read, or a stage
 // has no parts.
-std::optional<ShaderSources> AssembleShaderSources(const MaterialDefinition& definition,
-                                                   const MaterialDefine& define, const PathResolver& resolver,
-                                                   std::string_view source);
+std::optional<ShaderSources> AssembleShaderSources(const material_text::MaterialDefinition& definition,
+                                                   const material_text::MaterialDefine& define,
+                                                   const PathResolver& resolver, std::string_view source);
 
 }  // namespace glimmora::gpu

@@ -64,7 +64,7 @@ class LaplaceSharpen : public OnePassEffect {
 
  private:
   float Strength() const {
-    const core::Value value = Entity().GetParameter("sharpStrength");
+    const value::Value value = Entity().GetParameter("sharpStrength");
     if (const auto* one = value.as<maths::vector1>()) return one->x;
     return static_cast<float>(value.asNumber().value_or(0));
   }

@@ -50,14 +50,14 @@ int Pixels(float size) {
   return static_cast<int>(std::lround(size));
 }
 
-bool Gone(const std::weak_ptr<const core::NativeObject>& owner) {
+bool Gone(const std::weak_ptr<const value::NativeObject>& owner) {
   auto object = owner.lock();
   return !object || object->isReleased();
 }
 
 // The same object still lives at the address (a new object may take the address of a dead one).
 template <class Copy>
-bool Same(const Copy& copy, const core::NativeObject& object) {
+bool Same(const Copy& copy, const value::NativeObject& object) {
   auto held = copy.owner.lock();
   return held && held.get() == &object;
 }
@@ -333,7 +333,7 @@ gpu::MeshHandle EngineResources::Mesh(const tamrixcore::RenderComponent& render)
   return handle;
 }
 
-std::optional<gpu::UniformValue> EngineResources::Uniform(const core::Value& value) {
+std::optional<gpu::UniformValue> EngineResources::Uniform(const value::Value& value) {
   if (value.isBoolean()) return gpu::UniformValue(*value.asBoolean() ? 1.0f : 0.0f);
   if (value.isNumeric()) return gpu::UniformValue(static_cast<float>(*value.asNumber()));
   if (const auto* v = value.as<maths::vector1>()) return gpu::UniformValue(v->x);
@@ -355,7 +355,7 @@ std::optional<gpu::UniformValue> EngineResources::Uniform(const core::Value& val
 gpu::ParameterList EngineResources::Parameters(const tamrixcore::MaterialEntity& material,
                                                const tamrixcore::RenderComponent* render) {
   gpu::ParameterList out;
-  auto add = [&](int slot, const core::Value& value) {
+  auto add = [&](int slot, const value::Value& value) {
     const std::string& name = SlotName(slot);
     if (name.empty()) return;
     if (auto uniform = Uniform(value)) out.emplace_back(name, *uniform);

@@ -9,12 +9,12 @@
 #include <set>
 #include <string>
 
-#include "core/value/value.h"
 #include "platform/gpu/device.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "value/value.h"
 
 namespace glimmora::gpu_engine {
 
@@ -39,7 +39,7 @@ class EngineResources {
   gpu::MeshHandle Mesh(const tamrixcore::RenderComponent& render);
 
   // A value of the dynamic layer as a uniform: numbers, vectors, colours, matrices, textures.
-  std::optional<gpu::UniformValue> Uniform(const core::Value& value);
+  std::optional<gpu::UniformValue> Uniform(const value::Value& value);
   // The material's values and textures by slot name, then the render's over them.
   gpu::ParameterList Parameters(const tamrixcore::MaterialEntity& material,
                                 const tamrixcore::RenderComponent* render);
@@ -51,22 +51,22 @@ class EngineResources {
 
  private:
   struct TextureCopy {
-    std::weak_ptr<const core::NativeObject> owner;
+    std::weak_ptr<const value::NativeObject> owner;
     gpu::TextureHandle handle;
     std::uint64_t revision = 0;
   };
   struct TargetCopy {
-    std::weak_ptr<const core::NativeObject> owner;
+    std::weak_ptr<const value::NativeObject> owner;
     gpu::RenderTargetHandle handle;
   };
   struct MaterialCopy {
-    std::weak_ptr<const core::NativeObject> owner;
+    std::weak_ptr<const value::NativeObject> owner;
     gpu::MaterialHandle handle;
     std::string source;  // the path or text it was made from
     bool owned = true;
   };
   struct MeshCopy {
-    std::weak_ptr<const core::NativeObject> owner;
+    std::weak_ptr<const value::NativeObject> owner;
     gpu::MeshHandle handle;
     std::uint64_t vertexRevision = 0, indexRevision = 0;
     const void* indices = nullptr;

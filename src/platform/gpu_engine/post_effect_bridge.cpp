@@ -71,7 +71,7 @@ bool GpuPostEffectScriptHost::Start(tamrixcore::PostEffectEntity& effect, bool t
 }
 
 void GpuPostEffectScriptHost::SetParameter(tamrixcore::PostEffectEntity&, std::string_view,
-                                           const core::Value&) {
+                                           const value::Value&) {
   // The service keeps the value in the entity's parameter table, where the effect reads it.
 }
 

@@ -36,7 +36,7 @@ class GpuPostEffectScriptHost : public tamrixcore::IPostEffectScriptHost {
 
   bool Initialize(tamrixcore::PostEffectEntity& effect) override;
   void SetParameter(tamrixcore::PostEffectEntity& effect, std::string_view name,
-                    const core::Value& value) override;
+                    const value::Value& value) override;
   void Release(tamrixcore::PostEffectEntity& effect) override;
 
   // The GPU entity of an engine entity, made ready for this frame (queue, active flag, material
@@ -46,7 +46,7 @@ class GpuPostEffectScriptHost : public tamrixcore::IPostEffectScriptHost {
 
  private:
   struct Running {
-    std::weak_ptr<const core::NativeObject> owner;
+    std::weak_ptr<const value::NativeObject> owner;
     std::shared_ptr<gpu::PostEffectEntity> gpu;
     std::vector<std::pair<tamrixcore::MaterialPtr, gpu::MaterialHandle>> materials;
   };
@@ -58,7 +58,7 @@ class GpuPostEffectScriptHost : public tamrixcore::IPostEffectScriptHost {
   std::vector<std::pair<std::string, Factory>> factories_;
   Factory fallback_;
   std::map<const tamrixcore::PostEffectEntity*, Running> running_;
-  std::map<const tamrixcore::PostEffectEntity*, std::weak_ptr<const core::NativeObject>>
+  std::map<const tamrixcore::PostEffectEntity*, std::weak_ptr<const value::NativeObject>>
       failed_;  // late starts that failed
 };
 

@@ -8,8 +8,8 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& AnimationComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& AnimationComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("AnimationComponent", &IComponent::Type(), ComponentFactory(CT_ANIMATION));
   return *record;
 }

@@ -14,8 +14,8 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& CameraComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& CameraComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("CameraComponent", &IComponent::Type(), ComponentFactory(CT_CAMERA));
   return *record;
 }

@@ -6,8 +6,8 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& IComponent::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("IComponent", &IContent::Type());
+const value::NativeTypeRecord& IComponent::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("IComponent", &IContent::Type());
   return *record;
 }
 

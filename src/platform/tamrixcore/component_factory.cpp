@@ -3,7 +3,6 @@
 #include <map>
 #include <string>
 
-#include "core/value/class_table.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -17,12 +16,13 @@
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::tamrixcore {
 namespace {
 
 struct ModuleType {
-  const core::NativeTypeRecord* record;
+  const value::NativeTypeRecord* record;
   ComponentMaker maker;
 };
 
@@ -39,13 +39,13 @@ const ModuleType* FindModuleType(ComponentType type) {
 
 }  // namespace
 
-bool RegisterComponentType(ComponentType type, const core::NativeTypeRecord& record, ComponentMaker maker) {
+bool RegisterComponentType(ComponentType type, const value::NativeTypeRecord& record, ComponentMaker maker) {
   if (ComponentTypeRecord(type) || !maker) {
     corelib::LogError("RegisterComponentType: the component type " + std::to_string(type) + " of " +
                       record.name() + " is taken or has no maker");
     return false;
   }
-  runtime::Current().Get<core::ClassTable>().Install(record);
+  runtime::Current().Get<value::ClassTable>().Install(record);
   runtime::Current().Get<ModuleTypes>().types[type] = {&record, std::move(maker)};
   return true;
 }
@@ -97,7 +97,7 @@ ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host
   }
 }
 
-const core::NativeTypeRecord* ComponentTypeRecord(ComponentType type) {
+const value::NativeTypeRecord* ComponentTypeRecord(ComponentType type) {
   switch (type) {
     case CT_TRANSFORM:
       return &TransformComponent::Type();
@@ -151,8 +151,8 @@ const core::NativeTypeRecord* ComponentTypeRecord(ComponentType type) {
 
 namespace glimmora::tamrixcore {
 
-core::NativeTypeRecord::Factory ComponentFactory(ComponentType type) {
-  return [type](const core::NativePtr& host, bool deactive) -> core::NativePtr {
+value::NativeTypeRecord::Factory ComponentFactory(ComponentType type) {
+  return [type](const value::NativePtr& host, bool deactive) -> value::NativePtr {
     auto node = std::dynamic_pointer_cast<Node>(host);
     if (!node || node->isReleased()) {
       corelib::LogError("a component needs a node as its host");

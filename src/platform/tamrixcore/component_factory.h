@@ -14,9 +14,9 @@ ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host
 // the runtime's class table too). False, with a logged error, for a number taken already by the
 // engine or by another registration, or without a maker.
 using ComponentMaker = std::function<ComponentPtr(const std::shared_ptr<Node>& host)>;
-bool RegisterComponentType(ComponentType type, const core::NativeTypeRecord& record, ComponentMaker maker);
+bool RegisterComponentType(ComponentType type, const value::NativeTypeRecord& record, ComponentMaker maker);
 // The record of the component class made for a type, or null.
-const core::NativeTypeRecord* ComponentTypeRecord(ComponentType type);
+const value::NativeTypeRecord* ComponentTypeRecord(ComponentType type);
 
 }  // namespace glimmora::tamrixcore
 
@@ -24,6 +24,6 @@ namespace glimmora::tamrixcore {
 
 // The registry factory of a component type: the host is the node that gets the component (made
 // inactive for a deactivated load).
-core::NativeTypeRecord::Factory ComponentFactory(ComponentType type);
+value::NativeTypeRecord::Factory ComponentFactory(ComponentType type);
 
 }  // namespace glimmora::tamrixcore

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/value/class_table.h"
 #include "platform/tamrixcore/component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -13,30 +13,31 @@ std::string_view OperationOf(ComponentStep step) {
   return step == ComponentStep::Awake ? kAwakeOperation : kDestroyOperation;
 }
 
-core::FunctionPtr EngineStep(ComponentStep step) {
-  return core::MakeFunction(std::string(OperationOf(step)), [step](const core::Values& args) -> core::Values {
-    if (auto component = core::Arg(args, 0).asHandleOf<IComponent>())
-      ComponentOperations::RunEngineStep(*component, step);
-    return {};
-  });
+value::FunctionPtr EngineStep(ComponentStep step) {
+  return value::MakeFunction(std::string(OperationOf(step)),
+                             [step](const value::Values& args) -> value::Values {
+                               if (auto component = value::Arg(args, 0).asHandleOf<IComponent>())
+                                 ComponentOperations::RunEngineStep(*component, step);
+                               return {};
+                             });
 }
 
 }  // namespace
 
-void ComponentOperations::BindEngineSteps(core::ClassTable& classes) {
+void ComponentOperations::BindEngineSteps(value::ClassTable& classes) {
   for (ComponentStep step : {ComponentStep::Awake, ComponentStep::Destroy})
     classes.EngineOperation(IComponent::Type(), std::string(OperationOf(step)), EngineStep(step));
 }
 
 void ComponentOperations::Run(IComponent& component, ComponentStep step) {
-  core::FunctionPtr op =
-      runtime::Current().Get<core::ClassTable>().FindOperation(component, OperationOf(step));
-  std::shared_ptr<core::NativeObject> self = component.weak_from_this().lock();
+  value::FunctionPtr op =
+      runtime::Current().Get<value::ClassTable>().FindOperation(component, OperationOf(step));
+  std::shared_ptr<value::NativeObject> self = component.weak_from_this().lock();
   if (!op || !self) {
     RunEngineStep(component, step);
     return;
   }
-  op->body({core::Value(self)});
+  op->body({value::Value(self)});
 }
 
 void ComponentOperations::RunEngineStep(IComponent& component, ComponentStep step) {

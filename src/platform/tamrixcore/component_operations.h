@@ -9,7 +9,7 @@
 // name.
 #include <string_view>
 
-namespace glimmora::core {
+namespace glimmora::value {
 class ClassTable;
 }
 
@@ -25,7 +25,7 @@ enum class ComponentStep { Awake, Destroy };
 class ComponentOperations {
  public:
   // Binds the engine's own steps on IComponent (InstallEngineTypes does it).
-  static void BindEngineSteps(core::ClassTable& classes);
+  static void BindEngineSteps(value::ClassTable& classes);
   // Runs the step through the operation of the component's class in the current runtime (the engine's
   // own step for a component that no shared pointer holds any more: it is being torn down).
   static void Run(IComponent& component, ComponentStep step);

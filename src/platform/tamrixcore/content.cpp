@@ -2,8 +2,8 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& IContent::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("IContent", nullptr);
+const value::NativeTypeRecord& IContent::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("IContent", nullptr);
   return *record;
 }
 

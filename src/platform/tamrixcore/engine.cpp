@@ -1,12 +1,12 @@
 #include "platform/tamrixcore/engine.h"
 
-#include "core/value/class_table.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::tamrixcore {
 
 Engine::Engine(runtime::Runtime& runtime) {
-  InstallEngineTypes(runtime.Get<core::ClassTable>());
+  InstallEngineTypes(runtime.Get<value::ClassTable>());
 }
 
 // Scenes go first, releasing their trees, while the rest of the engine still stands.

@@ -9,7 +9,7 @@
 #include "platform/tamrixcore/resource_system.h"
 #include "platform/tamrixcore/scene_manager.h"
 
-namespace glimmora::core {
+namespace glimmora::value {
 class ClassTable;
 }
 namespace glimmora::runtime {
@@ -49,6 +49,6 @@ class Engine {
 
 // Installs the engine's classes and their members into a runtime's class table; the engine does it
 // when it is made.
-void InstallEngineTypes(core::ClassTable& classes);
+void InstallEngineTypes(value::ClassTable& classes);
 
 }  // namespace glimmora::tamrixcore

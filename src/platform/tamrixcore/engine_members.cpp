@@ -6,9 +6,6 @@
 #include <limits>
 #include <optional>
 
-#include "core/value/class_table.h"
-#include "core/value/native_members.h"
-#include "core/value/text_form.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -36,31 +33,34 @@
 #include "platform/tamrixcore/value_convert.h"
 #include "platform/tamrixcore/vr_camera_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/native_members.h"
+#include "value/text_form.h"
 
 namespace glimmora::tamrixcore {
 namespace {
 
-using core::MemberType;
-using core::NativeType;
-using core::Value;
+using value::MemberType;
+using value::NativeType;
+using value::Value;
 
 template <class T>
 class Binder {
  public:
-  explicit Binder(core::ClassTable& classes) : binding_(classes.Install(T::Type())) {}
+  explicit Binder(value::ClassTable& classes) : binding_(classes.Install(T::Type())) {}
 
   // A member with a getter and an optional setter that answers whether it took the value.
   Binder& add(std::string name, NativeType kind, std::function<Value(const T&)> get,
               std::function<bool(T&, const Value&)> set = {}, MemberType mt = MemberType::MT_VALUE) {
-    core::NativeMember m;
+    value::NativeMember m;
     m.name = std::move(name);
     m.kind = kind;
     m.memberType = mt;
-    m.get = [get](const core::NativeObject& o) { return get(static_cast<const T&>(o)); };
+    m.get = [get](const value::NativeObject& o) { return get(static_cast<const T&>(o)); };
     if (set) {
-      m.set = [set, member = m.name](core::NativeObject& o, const Value& v) {
+      m.set = [set, member = m.name](value::NativeObject& o, const Value& v) {
         if (set(static_cast<T&>(o), v)) return true;
-        corelib::LogError(o.GetTypeName() + "." + member + ": the value " + core::ToText(v) + " is refused");
+        corelib::LogError(o.GetTypeName() + "." + member + ": the value " + value::ToText(v) + " is refused");
         return false;
       };
     }
@@ -69,7 +69,7 @@ class Binder {
   }
 
  private:
-  core::NativeClass& binding_;
+  value::NativeClass& binding_;
 };
 
 // A setter that converts the value (an optional: nothing for the wrong kind) and hands it to `f`;
@@ -127,7 +127,7 @@ Value Text(const std::string& s) {
 // A box as a value: a table with Min and Max, or absent for an empty box.
 Value BoxValue(const BoundingBox& box) {
   if (box.empty) return Value();
-  auto t = core::Table::Make();
+  auto t = value::Table::Make();
   t->rawset("Min", Value(box.min));
   t->rawset("Max", Value(box.max));
   return Value(t);
@@ -148,13 +148,13 @@ Value MetadataValue(const MetadataPtr& m) {
   return Value(std::const_pointer_cast<IMetadata>(m));
 }
 
-void BindNode(core::ClassTable& classes) {
+void BindNode(value::ClassTable& classes) {
   Binder<Node>(classes)
       .add(
           "Name", NativeType::DT_STRING, [](const Node& n) { return Text(n.GetName()); },
           SetText<Node>([](Node& n, const std::string& s) { n.SetName(s); }))
       .add(
-          "Active", NativeType::DT_BOOL, [](const Node& n) { return core::Bool(n.Active()); },
+          "Active", NativeType::DT_BOOL, [](const Node& n) { return value::Bool(n.Active()); },
           SetBool<Node>([](Node& n, bool b) { n.SetActive(b); }))
       .add(
           "Layer", NativeType::DT_STRING, [](const Node& n) { return LayerValue(n.Layer()); },
@@ -180,7 +180,7 @@ void BindNode(core::ClassTable& classes) {
           "ChildNodes", NativeType::DT_OBJECT, [](const Node& n) { return n.ChildNodes(); },
           [](Node& n, const Value& v) { return n.AttachChildNodes(v.asTable()); })
       // The layout of a stored node; the readers choose by it.
-      .add("Version", NativeType::DT_INT, [](const Node&) { return core::Int(Node::kVersion); });
+      .add("Version", NativeType::DT_INT, [](const Node&) { return value::Int(Node::kVersion); });
   Binder<Scene>(classes)
       .add(
           "Name", NativeType::DT_STRING, [](const Scene& s) { return Text(s.GetName()); },
@@ -188,14 +188,14 @@ void BindNode(core::ClassTable& classes) {
       // Read-only: the readers rebuild the root node in place.
       .add("RootNode", NativeType::DT_OBJECT, [](const Scene& s) { return Value(s.GetRootNode()); })
       .add(
-          "Sequence", NativeType::DT_INT, [](const Scene& s) { return core::Int(s.GetSequence()); },
+          "Sequence", NativeType::DT_INT, [](const Scene& s) { return value::Int(s.GetSequence()); },
           SetWhole<Scene>([](Scene& s, int d) { s.SetSequence(d); }));
   Binder<TextNode>(classes)
       .add(
           "Text", NativeType::DT_STRING, [](const TextNode& n) { return Text(n.Text); },
           SetText<TextNode>([](TextNode& n, const std::string& s) { n.Text = s; }))
       .add(
-          "FontSize", NativeType::DT_INT, [](const TextNode& n) { return core::Int(n.FontSize); },
+          "FontSize", NativeType::DT_INT, [](const TextNode& n) { return value::Int(n.FontSize); },
           SetWhole<TextNode>([](TextNode& n, int d) { n.FontSize = d; }))
       .add(
           "Size", NativeType::DT_VECTOR, [](const TextNode& n) { return Value(n.Size); },
@@ -208,7 +208,7 @@ void BindNode(core::ClassTable& classes) {
           "PicturePath", NativeType::DT_STRING, [](const SDFTextNode& n) { return Text(n.PicturePath); },
           SetPath<SDFTextNode>([](SDFTextNode& n, const std::string& s) { n.PicturePath = s; }))
       .add(
-          "Italic", NativeType::DT_BOOL, [](const SDFTextNode& n) { return core::Bool(n.Italic); },
+          "Italic", NativeType::DT_BOOL, [](const SDFTextNode& n) { return value::Bool(n.Italic); },
           SetBool<SDFTextNode>([](SDFTextNode& n, bool b) { n.Italic = b; }));
 }
 
@@ -238,44 +238,44 @@ std::function<bool(ColorDistribution&, const Value&)> SetColor(maths::vector4 Co
   };
 }
 
-void BindParticleParts(core::ClassTable& classes) {
+void BindParticleParts(value::ClassTable& classes) {
   Binder<ParticleCurve>(classes)
       .add(
-          "Mode", NativeType::DT_INT, [](const ParticleCurve& c) { return core::Int(c.Mode); },
+          "Mode", NativeType::DT_INT, [](const ParticleCurve& c) { return value::Int(c.Mode); },
           SetInt(&ParticleCurve::Mode))
       .add(
-          "Scale", NativeType::DT_FLOAT, [](const ParticleCurve& c) { return core::Num(c.Scale); },
+          "Scale", NativeType::DT_FLOAT, [](const ParticleCurve& c) { return value::Num(c.Scale); },
           SetDouble(&ParticleCurve::Scale));
   Binder<ColorGradient>(classes).add(
-      "Mode", NativeType::DT_INT, [](const ColorGradient& g) { return core::Int(g.Mode); },
+      "Mode", NativeType::DT_INT, [](const ColorGradient& g) { return value::Int(g.Mode); },
       SetInt(&ColorGradient::Mode));
   Binder<ParticleColor> color(classes);
   const char* channels[] = {"r", "g", "b", "a"};
   for (int i = 0; i < 4; ++i) {
     color.add(
-        channels[i], NativeType::DT_FLOAT, [i](const ParticleColor& c) { return core::Num(c.Rgba[i]); },
+        channels[i], NativeType::DT_FLOAT, [i](const ParticleColor& c) { return value::Num(c.Rgba[i]); },
         SetNumber<ParticleColor>([i](ParticleColor& c, double d) { c.Rgba[i] = static_cast<float>(d); }));
   }
   Binder<ParticleDistribution>(classes)
       .add(
           "Type", NativeType::DT_INT,
-          [](const ParticleDistribution& d) { return core::Int(d.DistributionType); },
+          [](const ParticleDistribution& d) { return value::Int(d.DistributionType); },
           SetInt(&ParticleDistribution::DistributionType))
       .add(
           "MinValue", NativeType::DT_FLOAT,
-          [](const ParticleDistribution& d) { return core::Num(d.MinValue); },
+          [](const ParticleDistribution& d) { return value::Num(d.MinValue); },
           SetDouble(&ParticleDistribution::MinValue))
       .add(
           "MaxValue", NativeType::DT_FLOAT,
-          [](const ParticleDistribution& d) { return core::Num(d.MaxValue); },
+          [](const ParticleDistribution& d) { return value::Num(d.MaxValue); },
           SetDouble(&ParticleDistribution::MaxValue))
       .add(
           "ConstMinValue", NativeType::DT_FLOAT,
-          [](const ParticleDistribution& d) { return core::Num(d.ConstMinValue); },
+          [](const ParticleDistribution& d) { return value::Num(d.ConstMinValue); },
           SetDouble(&ParticleDistribution::ConstMinValue))
       .add(
           "ConstMaxValue", NativeType::DT_FLOAT,
-          [](const ParticleDistribution& d) { return core::Num(d.ConstMaxValue); },
+          [](const ParticleDistribution& d) { return value::Num(d.ConstMaxValue); },
           SetDouble(&ParticleDistribution::ConstMaxValue))
       .add("MinCurve", NativeType::DT_OBJECT, [](const ParticleDistribution& d) { return Value(d.MinCurve); })
       .add("MaxCurve", NativeType::DT_OBJECT,
@@ -283,7 +283,7 @@ void BindParticleParts(core::ClassTable& classes) {
   Binder<ColorDistribution>(classes)
       .add(
           "Type", NativeType::DT_INT,
-          [](const ColorDistribution& d) { return core::Int(d.DistributionType); },
+          [](const ColorDistribution& d) { return value::Int(d.DistributionType); },
           SetInt(&ColorDistribution::DistributionType))
       .add(
           "ConstMinValue", NativeType::DT_OBJECT,
@@ -304,17 +304,17 @@ void BindParticleParts(core::ClassTable& classes) {
   // The radius comes before the shape: a record read in member order alone would lose it.
   Binder<ParticleEmitter>(classes)
       .add(
-          "Radius", NativeType::DT_FLOAT, [](const ParticleEmitter& e) { return core::Num(e.Radius); },
+          "Radius", NativeType::DT_FLOAT, [](const ParticleEmitter& e) { return value::Num(e.Radius); },
           [](ParticleEmitter& e, const Value& v) {
             auto n = ToNumber(v);
             return n && e.SetRadius(*n);
           })
       .add(
           "EmitterShapeType", NativeType::DT_INT,
-          [](const ParticleEmitter& e) { return core::Int(e.EmitterShapeType); },
+          [](const ParticleEmitter& e) { return value::Int(e.EmitterShapeType); },
           SetInt(&ParticleEmitter::EmitterShapeType))
       .add(
-          "Rate", NativeType::DT_FLOAT, [](const ParticleEmitter& e) { return core::Num(e.Rate); },
+          "Rate", NativeType::DT_FLOAT, [](const ParticleEmitter& e) { return value::Num(e.Rate); },
           SetDouble(&ParticleEmitter::Rate))
       .add("StartSize", NativeType::DT_OBJECT, [](const ParticleEmitter& e) { return Value(e.StartSize); })
       .add("StartColor", NativeType::DT_OBJECT, [](const ParticleEmitter& e) { return Value(e.StartColor); });
@@ -322,7 +322,7 @@ void BindParticleParts(core::ClassTable& classes) {
 
 // The script instances of a script or blueprint component, by the key they were stored under.
 template <class T>
-void BindInstances(core::ClassTable& classes) {
+void BindInstances(value::ClassTable& classes) {
   Binder<T>(classes).add(
       "Instances", NativeType::DT_OBJECT, [](const T& s) { return Value(s.Instances()); },
       [](T& s, const Value& v) {
@@ -333,9 +333,9 @@ void BindInstances(core::ClassTable& classes) {
 }
 
 // Every component's activity, and the transform.
-void BindTransforms(core::ClassTable& classes) {
+void BindTransforms(value::ClassTable& classes) {
   Binder<IComponent>(classes).add(
-      "Active", NativeType::DT_BOOL, [](const IComponent& c) { return core::Bool(c.Active()); },
+      "Active", NativeType::DT_BOOL, [](const IComponent& c) { return value::Bool(c.Active()); },
       SetBool<IComponent>([](IComponent& c, bool b) { c.SetActive(b); }));
   Binder<TransformComponent>(classes)
       .add(
@@ -356,41 +356,42 @@ void BindTransforms(core::ClassTable& classes) {
 }
 
 // The render component.
-void BindRenders(core::ClassTable& classes) {
+void BindRenders(value::ClassTable& classes) {
   Binder<RenderComponent>(classes)
       .add(
-          "Sequence", NativeType::DT_INT, [](const RenderComponent& r) { return core::Int(r.GetSequence()); },
+          "Sequence", NativeType::DT_INT,
+          [](const RenderComponent& r) { return value::Int(r.GetSequence()); },
           SetWhole<RenderComponent>([](RenderComponent& r, int d) { r.SetSequence(d); }))
       .add(
           "RenderOrder", NativeType::DT_INT,
-          [](const RenderComponent& r) { return core::Int(r.GetRenderOrder()); },
+          [](const RenderComponent& r) { return value::Int(r.GetRenderOrder()); },
           SetWhole<RenderComponent>([](RenderComponent& r, int d) { r.SetRenderOrder(d); }))
       .add(
           "RenderMode", NativeType::DT_INT,
-          [](const RenderComponent& r) { return core::Int(r.GetRenderMode()); },
+          [](const RenderComponent& r) { return value::Int(r.GetRenderMode()); },
           SetNumber<RenderComponent>(
               [](RenderComponent& r, double d) { r.SetRenderMode(static_cast<RenderMode>(d)); }))
       .add(
           "RenderProperty", NativeType::DT_INT,
-          [](const RenderComponent& r) { return core::Int(r.RenderProperties()); },
+          [](const RenderComponent& r) { return value::Int(r.RenderProperties()); },
           SetWhole<RenderComponent>([](RenderComponent& r, int d) {
             r.EraseRenderProperty(~0);
             r.SetRenderProperty(d);
           }))
       .add(
           "ResourceType", NativeType::DT_INT,
-          [](const RenderComponent& r) { return core::Int(r.GetResourceType()); },
+          [](const RenderComponent& r) { return value::Int(r.GetResourceType()); },
           SetWhole<RenderComponent>([](RenderComponent& r, int d) { r.SetResourceType(d); }))
       .add(
           "MaterialEntities", NativeType::DT_OBJECT,
           [](const RenderComponent& r) {
-            auto list = core::Table::Make();
+            auto list = value::Table::Make();
             for (const auto& m : r.MaterialEntities()) list->push(Value(m));
             return Value(list);
           },
           [](RenderComponent& r, const Value& v) {
             // The listed materials take their positions (counted from 1); other entries are skipped.
-            const core::Table* list = v.tablePointer();
+            const value::Table* list = v.tablePointer();
             if (!list) return false;
             for (std::int64_t i = 1; i <= list->length(); ++i)
               if (auto m = list->at(i).asHandleOf<MaterialEntity>())
@@ -410,14 +411,15 @@ void BindRenders(core::ClassTable& classes) {
 }
 
 // The camera component.
-void BindCameras(core::ClassTable& classes) {
+void BindCameras(value::ClassTable& classes) {
   Binder<CameraComponent>(classes)
       .add(
-          "Sequence", NativeType::DT_INT, [](const CameraComponent& c) { return core::Int(c.GetSequence()); },
+          "Sequence", NativeType::DT_INT,
+          [](const CameraComponent& c) { return value::Int(c.GetSequence()); },
           SetWhole<CameraComponent>([](CameraComponent& c, int d) { c.SetSequence(d); }))
       .add(
           "SequenceCulling", NativeType::DT_BOOL,
-          [](const CameraComponent& c) { return core::Bool(c.GetSequenceCulling()); },
+          [](const CameraComponent& c) { return value::Bool(c.GetSequenceCulling()); },
           SetBool<CameraComponent>([](CameraComponent& c, bool b) { c.SetSequenceCulling(b); }))
       .add(
           "LayerMask", NativeType::DT_STRING,
@@ -430,13 +432,13 @@ void BindCameras(core::ClassTable& classes) {
               ToColor, [](CameraComponent& c, const maths::Color& col) { c.SetClearColor(col); }))
       .add(
           "ClearFlag", NativeType::DT_INT,
-          [](const CameraComponent& c) { return core::Int(c.GetClearFlag()); },
+          [](const CameraComponent& c) { return value::Int(c.GetClearFlag()); },
           SetWhole<CameraComponent>([](CameraComponent& c, int d) { c.SetClearFlag(d); }))
-      .add("Near", NativeType::DT_FLOAT, [](const CameraComponent& c) { return core::Num(c.GetNear()); })
-      .add("Far", NativeType::DT_FLOAT, [](const CameraComponent& c) { return core::Num(c.GetFar()); })
+      .add("Near", NativeType::DT_FLOAT, [](const CameraComponent& c) { return value::Num(c.GetNear()); })
+      .add("Far", NativeType::DT_FLOAT, [](const CameraComponent& c) { return value::Num(c.GetFar()); })
       .add(
           "Activated", NativeType::DT_BOOL,
-          [](const CameraComponent& c) { return core::Bool(c.isActivated()); },
+          [](const CameraComponent& c) { return value::Bool(c.isActivated()); },
           SetBool<CameraComponent>([](CameraComponent& c, bool b) { b ? c.Activate() : c.Deactivate(); }))
       // The camera's post effects as entries of PostEffect (the entity) and Status (attached: true for
       // every effect the camera holds; whether it runs is the effect's own Active); assigning a list
@@ -444,11 +446,11 @@ void BindCameras(core::ClassTable& classes) {
       .add(
           "PosteffctList", NativeType::DT_OBJECT,
           [](const CameraComponent& c) {
-            auto list = core::Table::Make();
+            auto list = value::Table::Make();
             for (const auto& e : c.PostEffects()) {
-              auto entry = core::Table::Make();
+              auto entry = value::Table::Make();
               entry->rawset("PostEffect", Value(e));
-              entry->rawset("Status", core::Bool(true));
+              entry->rawset("Status", value::Bool(true));
               list->push(Value(entry));
             }
             return Value(list);
@@ -467,31 +469,31 @@ void BindCameras(core::ClassTable& classes) {
 }
 
 // The light component.
-void BindLights(core::ClassTable& classes) {
+void BindLights(value::ClassTable& classes) {
   Binder<LightComponent>(classes)
       .add(
           "LightType", NativeType::DT_INT,
-          [](const LightComponent& l) { return core::Int(l.GetLightType()); },
+          [](const LightComponent& l) { return value::Int(l.GetLightType()); },
           SetNumber<LightComponent>(
               [](LightComponent& l, double d) { l.SetLightType(static_cast<LightType>(d)); }))
       .add(
           "IsOverrideShadowSetting", NativeType::DT_BOOL,
-          [](const LightComponent& l) { return core::Bool(l.IsOverrideShadowSetting); },
+          [](const LightComponent& l) { return value::Bool(l.IsOverrideShadowSetting); },
           SetFlag(&LightComponent::IsOverrideShadowSetting))
       .add(
           "Color", NativeType::DT_VECTOR, [](const LightComponent& l) { return Value(l.GetColor()); },
           SetVector3<LightComponent>([](LightComponent& l, const maths::vector3& c) { l.SetColor(c); }))
       .add(
           "Intensity", NativeType::DT_FLOAT,
-          [](const LightComponent& l) { return core::Num(l.GetIntensity()); },
+          [](const LightComponent& l) { return value::Num(l.GetIntensity()); },
           SetNumber<LightComponent>(
               [](LightComponent& l, double d) { l.SetIntensity(static_cast<float>(d)); }))
       .add(
-          "Range", NativeType::DT_FLOAT, [](const LightComponent& l) { return core::Num(l.GetRange()); },
+          "Range", NativeType::DT_FLOAT, [](const LightComponent& l) { return value::Num(l.GetRange()); },
           SetNumber<LightComponent>([](LightComponent& l, double d) { l.SetRange(static_cast<float>(d)); }))
       .add(
           "LightAngle", NativeType::DT_FLOAT,
-          [](const LightComponent& l) { return core::Num(l.GetLightAngle()); },
+          [](const LightComponent& l) { return value::Num(l.GetLightAngle()); },
           SetNumber<LightComponent>(
               [](LightComponent& l, double d) { l.SetLightAngle(static_cast<float>(d)); }));
   BindInstances<ScriptComponent>(classes);
@@ -499,32 +501,34 @@ void BindLights(core::ClassTable& classes) {
 }
 
 // Key-frame and frame animations.
-void BindAnimations(core::ClassTable& classes) {
+void BindAnimations(value::ClassTable& classes) {
   Binder<AnimationComponent>(classes)
       .add(
-          "AutoPlay", NativeType::DT_BOOL, [](const AnimationComponent& a) { return core::Bool(a.AutoPlay); },
+          "AutoPlay", NativeType::DT_BOOL,
+          [](const AnimationComponent& a) { return value::Bool(a.AutoPlay); },
           SetFlag(&AnimationComponent::AutoPlay))
       .add(
-          "Loop", NativeType::DT_BOOL, [](const AnimationComponent& a) { return core::Bool(a.Clock().Loop); },
+          "Loop", NativeType::DT_BOOL,
+          [](const AnimationComponent& a) { return value::Bool(a.Clock().Loop); },
           SetBool<AnimationComponent>([](AnimationComponent& a, bool b) { a.Clock().Loop = b; }))
       .add(
           "Speed", NativeType::DT_FLOAT,
-          [](const AnimationComponent& a) { return core::Num(a.Clock().Speed); },
+          [](const AnimationComponent& a) { return value::Num(a.Clock().Speed); },
           SetNumber<AnimationComponent>([](AnimationComponent& a, double d) { a.Clock().Speed = d; }))
       .add(
           "PlayType", NativeType::DT_INT,
-          [](const AnimationComponent& a) { return core::Int(a.Clock().Direction); },
+          [](const AnimationComponent& a) { return value::Int(a.Clock().Direction); },
           SetWhole<AnimationComponent>([](AnimationComponent& a, int d) {
             a.Clock().Direction = d == PT_BACKWARD ? PT_BACKWARD : PT_FORWARD;
           }));
   Binder<FrameAnimationEntity>(classes)
       .add(
           "autoShowHideRenders", NativeType::DT_BOOL,
-          [](const FrameAnimationEntity& e) { return core::Bool(e.autoShowHideRenders); },
+          [](const FrameAnimationEntity& e) { return value::Bool(e.autoShowHideRenders); },
           SetFlag(&FrameAnimationEntity::autoShowHideRenders))
       .add(
           "Loop", NativeType::DT_BOOL,
-          [](const FrameAnimationEntity& e) { return core::Bool(e.Clock().Loop); },
+          [](const FrameAnimationEntity& e) { return value::Bool(e.Clock().Loop); },
           SetBool<FrameAnimationEntity>([](FrameAnimationEntity& e, bool b) { e.Clock().Loop = b; }));
   Binder<FrameAnimationComponent>(classes).add(
       "aniEntityArray", NativeType::DT_OBJECT,
@@ -532,14 +536,14 @@ void BindAnimations(core::ClassTable& classes) {
 }
 
 // Rigid bodies, particles, morphers, head tracking and audio.
-void BindBodiesAndEffects(core::ClassTable& classes) {
+void BindBodiesAndEffects(value::ClassTable& classes) {
   Binder<RigidBodyComponent>(classes)
       .add(
-          "Shape", NativeType::DT_INT, [](const RigidBodyComponent& r) { return core::Int(r.Shape); },
+          "Shape", NativeType::DT_INT, [](const RigidBodyComponent& r) { return value::Int(r.Shape); },
           SetNumber<RigidBodyComponent>(
               [](RigidBodyComponent& r, double d) { r.Shape = static_cast<CollisionShapeType>(d); }))
       .add(
-          "Mass", NativeType::DT_FLOAT, [](const RigidBodyComponent& r) { return core::Num(r.Mass); },
+          "Mass", NativeType::DT_FLOAT, [](const RigidBodyComponent& r) { return value::Num(r.Mass); },
           [](RigidBodyComponent& r, const Value& v) {
             auto n = ToNumber(v);
             if (!n || !(*n >= 0.0)) return false;
@@ -548,35 +552,36 @@ void BindBodiesAndEffects(core::ClassTable& classes) {
           })
       .add(
           "UseGravity", NativeType::DT_BOOL,
-          [](const RigidBodyComponent& r) { return core::Bool(r.UseGravity); },
+          [](const RigidBodyComponent& r) { return value::Bool(r.UseGravity); },
           SetFlag(&RigidBodyComponent::UseGravity))
       .add(
           "IsKinematic", NativeType::DT_BOOL,
-          [](const RigidBodyComponent& r) { return core::Bool(r.IsKinematic); },
+          [](const RigidBodyComponent& r) { return value::Bool(r.IsKinematic); },
           SetFlag(&RigidBodyComponent::IsKinematic));
   Binder<ParticleComponent>(classes)
       .add(
-          "AutoPlay", NativeType::DT_BOOL, [](const ParticleComponent& p) { return core::Bool(p.AutoPlay); },
+          "AutoPlay", NativeType::DT_BOOL, [](const ParticleComponent& p) { return value::Bool(p.AutoPlay); },
           SetFlag(&ParticleComponent::AutoPlay))
       .add(
           "Path", NativeType::DT_STRING, [](const ParticleComponent& p) { return Text(p.Path); },
           SetText<ParticleComponent>([](ParticleComponent& p, const std::string& s) { p.Path = s; }))
       .add(
           "PaticleVersion", NativeType::DT_INT,
-          [](const ParticleComponent& p) { return core::Int(p.PaticleVersion); },
+          [](const ParticleComponent& p) { return value::Int(p.PaticleVersion); },
           SetInt(&ParticleComponent::PaticleVersion))
       .add("Emitter", NativeType::DT_OBJECT, [](const ParticleComponent& p) { return Value(p.Emitter()); });
   BindParticleParts(classes);
   Binder<MorpherComponent>(classes)
       .add(
-          "Weight", NativeType::DT_FLOAT, [](const MorpherComponent& m) { return core::Num(m.Weight()); },
+          "Weight", NativeType::DT_FLOAT, [](const MorpherComponent& m) { return value::Num(m.Weight()); },
           SetNumber<MorpherComponent>([](MorpherComponent& m, double d) { m.SetWeight(d); }))
       .add(
-          "Version", NativeType::DT_INT, [](const MorpherComponent& m) { return core::Int(m.Version); },
+          "Version", NativeType::DT_INT, [](const MorpherComponent& m) { return value::Int(m.Version); },
           SetInt(&MorpherComponent::Version));
   Binder<HeadTrackComponent>(classes)
       .add(
-          "FaceIndex", NativeType::DT_INT, [](const HeadTrackComponent& h) { return core::Int(h.FaceIndex); },
+          "FaceIndex", NativeType::DT_INT,
+          [](const HeadTrackComponent& h) { return value::Int(h.FaceIndex); },
           SetInt(&HeadTrackComponent::FaceIndex))
       .add(
           "Camera", NativeType::DT_OBJECT, [](const HeadTrackComponent& h) { return h.Camera(); },
@@ -586,14 +591,14 @@ void BindBodiesAndEffects(core::ClassTable& classes) {
           "Path", NativeType::DT_STRING, [](const AudioComponent& a) { return Text(a.Path); },
           SetText<AudioComponent>([](AudioComponent& a, const std::string& s) { a.Path = s; }))
       .add(
-          "Loop", NativeType::DT_BOOL, [](const AudioComponent& a) { return core::Bool(a.Loop); },
+          "Loop", NativeType::DT_BOOL, [](const AudioComponent& a) { return value::Bool(a.Loop); },
           SetFlag(&AudioComponent::Loop))
       .add(
-          "Volume", NativeType::DT_FLOAT, [](const AudioComponent& a) { return core::Num(a.Volume); },
+          "Volume", NativeType::DT_FLOAT, [](const AudioComponent& a) { return value::Num(a.Volume); },
           SetDouble(&AudioComponent::Volume));
 }
 
-void BindComponents(core::ClassTable& classes) {
+void BindComponents(value::ClassTable& classes) {
   BindTransforms(classes);
   BindRenders(classes);
   BindCameras(classes);
@@ -602,7 +607,7 @@ void BindComponents(core::ClassTable& classes) {
   BindBodiesAndEffects(classes);
 }
 
-void BindEntities(core::ClassTable& classes) {
+void BindEntities(value::ClassTable& classes) {
   Binder<PathMetadata>(classes).add(
       "Path", NativeType::DT_STRING, [](const PathMetadata& m) { return Text(m.Path); },
       SetText<PathMetadata>([](PathMetadata& m, const std::string& s) { m.Path = s; }));
@@ -613,12 +618,12 @@ void BindEntities(core::ClassTable& classes) {
       .add("Size", NativeType::DT_VECTOR, [](const RenderTargetEntity& t) { return Value(t.GetSize()); })
       .add(
           "ResizeviewFlag", NativeType::DT_BOOL,
-          [](const RenderTargetEntity& t) { return core::Bool(t.GetResizeviewFlag()); },
+          [](const RenderTargetEntity& t) { return value::Bool(t.GetResizeviewFlag()); },
           SetBool<RenderTargetEntity>([](RenderTargetEntity& t, bool b) { t.SetResizeviewFlag(b); }));
   Binder<MaterialEntity>(classes)
       .add("Path", NativeType::DT_STRING, [](const MaterialEntity& m) { return Text(m.GetPath()); })
       .add("Version", NativeType::DT_INT,
-           [](const MaterialEntity&) { return core::Int(MaterialEntity::kVersion); })
+           [](const MaterialEntity&) { return value::Int(MaterialEntity::kVersion); })
       .add(
           "ShaderPath", NativeType::DT_STRING,
           [](const MaterialEntity& m) { return Text(m.GetShaderPath()); },
@@ -627,7 +632,7 @@ void BindEntities(core::ClassTable& classes) {
       .add(
           "SourceMetadata", NativeType::DT_OBJECT,
           [](const MaterialEntity& m) {
-            auto list = core::Table::Make();
+            auto list = value::Table::Make();
             for (const auto& d : m.Metadata()) list->push(MetadataValue(d));
             return Value(list);
           },
@@ -643,11 +648,11 @@ void BindEntities(core::ClassTable& classes) {
           });
   Binder<PostEffectEntity>(classes)
       .add(
-          "Queue", NativeType::DT_INT, [](const PostEffectEntity& p) { return core::Int(p.Queue()); },
+          "Queue", NativeType::DT_INT, [](const PostEffectEntity& p) { return value::Int(p.Queue()); },
           SetConverted<PostEffectEntity>(ToInteger,
                                          [](PostEffectEntity& p, std::int64_t d) { p.SetQueue(d); }))
       .add(
-          "Active", NativeType::DT_BOOL, [](const PostEffectEntity& p) { return core::Bool(p.isEnabled()); },
+          "Active", NativeType::DT_BOOL, [](const PostEffectEntity& p) { return value::Bool(p.isEnabled()); },
           SetBool<PostEffectEntity>([](PostEffectEntity& p, bool b) { b ? p.Enable() : p.Disable(); }))
       .add(
           "Parameters", NativeType::DT_OBJECT,
@@ -659,7 +664,7 @@ void BindEntities(core::ClassTable& classes) {
           })
       // The script as a list of one path description.
       .add("ScriptPath", NativeType::DT_OBJECT, [](const PostEffectEntity& p) {
-        auto list = core::Table::Make();
+        auto list = value::Table::Make();
         if (!p.GetScriptPath().empty()) list->push(Value(std::make_shared<PathMetadata>(p.GetScriptPath())));
         return Value(list);
       });
@@ -667,43 +672,43 @@ void BindEntities(core::ClassTable& classes) {
 
 }  // namespace
 
-void InstallEngineTypes(core::ClassTable& classes) {
+void InstallEngineTypes(value::ClassTable& classes) {
   // Records first, bases before derived classes, so that every class exists before members bind.
-  for (const core::NativeTypeRecord* type :
+  for (const value::NativeTypeRecord* type :
        {&IContent::Type(), &Scene::Type(), &IComponent::Type(), &IResourceEntity::Type(), &IMetadata::Type()})
     classes.Install(*type);
   for (ComponentType t : {CT_NODE, CT_TEXT_NODE, CT_SDF_TEXT_NODE, CT_CPU_EMITTER, CT_SPINE_NODE})
     classes.Install(*NodeTypeRecord(t));
   for (int t = CT_TRANSFORM; t <= CT_LAST_COMPONENT; ++t)
-    if (const core::NativeTypeRecord* type = ComponentTypeRecord(static_cast<ComponentType>(t)))
+    if (const value::NativeTypeRecord* type = ComponentTypeRecord(static_cast<ComponentType>(t)))
       classes.Install(*type);
   InstallModuleComponents();
-  for (const core::NativeTypeRecord* type : {&ParticleCurve::Type(),
-                                             &ColorGradient::Type(),
-                                             &ParticleColor::Type(),
-                                             &ParticleDistribution::Type(),
-                                             &ColorDistribution::Type(),
-                                             &ParticleEmitter::Type(),
-                                             &FrameAnimationEntity::Type(),
-                                             &TextureEntity::Type(),
-                                             &RenderTargetEntity::Type(),
-                                             &MaterialEntity::Type(),
-                                             &VRCameraComponent::Type(),
-                                             &PostEffectEntity::Type(),
-                                             &TouchInfo::Type(),
-                                             &VertexStream::Type(),
-                                             &IndicesStream::Type(),
-                                             &CollisionInfo::Type(),
-                                             &GPUEmitter::Type(),
-                                             &ModifierCurve::Type(),
-                                             &ParticleAffector::Type(),
-                                             &ParticleModifier::Type(),
-                                             &ParticleRenderer::Type(),
-                                             &SpineBone::Type(),
-                                             &SpineComponent::Type(),
-                                             &TextString::Type(),
-                                             &TextSetEntity::Type(),
-                                             &SDFTextSetEntity::Type()})
+  for (const value::NativeTypeRecord* type : {&ParticleCurve::Type(),
+                                              &ColorGradient::Type(),
+                                              &ParticleColor::Type(),
+                                              &ParticleDistribution::Type(),
+                                              &ColorDistribution::Type(),
+                                              &ParticleEmitter::Type(),
+                                              &FrameAnimationEntity::Type(),
+                                              &TextureEntity::Type(),
+                                              &RenderTargetEntity::Type(),
+                                              &MaterialEntity::Type(),
+                                              &VRCameraComponent::Type(),
+                                              &PostEffectEntity::Type(),
+                                              &TouchInfo::Type(),
+                                              &VertexStream::Type(),
+                                              &IndicesStream::Type(),
+                                              &CollisionInfo::Type(),
+                                              &GPUEmitter::Type(),
+                                              &ModifierCurve::Type(),
+                                              &ParticleAffector::Type(),
+                                              &ParticleModifier::Type(),
+                                              &ParticleRenderer::Type(),
+                                              &SpineBone::Type(),
+                                              &SpineComponent::Type(),
+                                              &TextString::Type(),
+                                              &TextSetEntity::Type(),
+                                              &SDFTextSetEntity::Type()})
     classes.Install(*type);
   InstallMetadataTypes(classes);
   ComponentOperations::BindEngineSteps(classes);

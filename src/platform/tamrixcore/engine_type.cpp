@@ -2,9 +2,9 @@
 
 namespace glimmora::tamrixcore {
 
-core::NativeTypePtr MakeEngineType(const char* name, const core::NativeTypeRecord* base,
-                                   core::NativeTypeRecord::Factory factory) {
-  return core::MakeNativeType(name, base, std::move(factory));
+value::NativeTypePtr MakeEngineType(const char* name, const value::NativeTypeRecord* base,
+                                    value::NativeTypeRecord::Factory factory) {
+  return value::MakeNativeType(name, base, std::move(factory));
 }
 
 }  // namespace glimmora::tamrixcore

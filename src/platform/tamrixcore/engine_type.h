@@ -5,23 +5,23 @@
 // class table: members, operations, creation by name) is InstallEngineTypes' work (engine.h).
 #include <memory>
 
-#include "core/value/native_type_record.h"
+#include "value/native_type_record.h"
 
 namespace glimmora::tamrixcore {
 
 // A new descriptor of an engine class.
-core::NativeTypePtr MakeEngineType(const char* name, const core::NativeTypeRecord* base,
-                                   core::NativeTypeRecord::Factory factory = {});
+value::NativeTypePtr MakeEngineType(const char* name, const value::NativeTypeRecord* base,
+                                    value::NativeTypeRecord::Factory factory = {});
 
 }  // namespace glimmora::tamrixcore
 
-#define GLIMMORA_ENGINE_TYPE()                                           \
- public:                                                                 \
-  static const ::glimmora::core::NativeTypeRecord& Type();               \
-                                                                         \
- protected:                                                              \
-  const ::glimmora::core::NativeTypeRecord* BoundType() const override { \
-    return &Type();                                                      \
-  }                                                                      \
-                                                                         \
+#define GLIMMORA_ENGINE_TYPE()                                            \
+ public:                                                                  \
+  static const ::glimmora::value::NativeTypeRecord& Type();               \
+                                                                          \
+ protected:                                                               \
+  const ::glimmora::value::NativeTypeRecord* BoundType() const override { \
+    return &Type();                                                       \
+  }                                                                       \
+                                                                          \
  public:

@@ -2,18 +2,18 @@
 
 #include "platform/tamrixcore/component_factory.h"
 
-#include "core/value/table.h"
 #include "platform/tamrixcore/render_component.h"
+#include "value/table.h"
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& FrameAnimationEntity::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("FrameAnimationEntity", &IContent::Type());
+const value::NativeTypeRecord& FrameAnimationEntity::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("FrameAnimationEntity", &IContent::Type());
   return *record;
 }
 
-const core::NativeTypeRecord& FrameAnimationComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& FrameAnimationComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("FrameAnimationComponent", &IComponent::Type(), ComponentFactory(CT_FRAME_PLAYER));
   return *record;
 }
@@ -32,10 +32,10 @@ std::shared_ptr<FrameAnimationEntity> FrameAnimationComponent::AddAnimationEntit
   return entity;
 }
 
-core::Value FrameAnimationComponent::aniEntityArray() const {
-  auto list = core::Table::Make();
-  for (const auto& e : entities_) list->push(core::Value(e));
-  return core::Value(list);
+value::Value FrameAnimationComponent::aniEntityArray() const {
+  auto list = value::Table::Make();
+  for (const auto& e : entities_) list->push(value::Value(e));
+  return value::Value(list);
 }
 
 FrameAnimationEntity* FrameAnimationComponent::At(std::int64_t index) const {

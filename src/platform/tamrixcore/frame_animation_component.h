@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/value/value.h"
 #include "platform/tamrixcore/animation_clock.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/content.h"
+#include "value/value.h"
 
 namespace glimmora::tamrixcore {
 
@@ -41,7 +41,7 @@ class FrameAnimationComponent : public IComponent {
   std::shared_ptr<FrameAnimationEntity> AddAnimationEntity(std::int64_t frames, double frameRate);
   const std::vector<std::shared_ptr<FrameAnimationEntity>>& Entities() const { return entities_; }
   // The member aniEntityArray: a list of the entities, from 1.
-  core::Value aniEntityArray() const;
+  value::Value aniEntityArray() const;
 
   // Index from 0; false for one that names no entity.
   bool Play(std::int64_t index);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/value/table.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/frame_drawer.h"
 #include "runtime/runtime.h"
+#include "value/table.h"
 
 namespace glimmora::tamrixcore {
 
@@ -24,13 +24,13 @@ bool Framework::SetResolution(maths::vector2 size) {
   return true;
 }
 
-core::Value Framework::Callback::Agent() const {
+value::Value Framework::Callback::Agent() const {
   if (!weak) return agent;
   auto table = weakAgent.lock();
-  return table ? core::Value(table) : core::Value();
+  return table ? value::Value(table) : value::Value();
 }
 
-bool Framework::AddCallback(CallbackKind kind, const core::Value& agent, std::string method) {
+bool Framework::AddCallback(CallbackKind kind, const value::Value& agent, std::string method) {
   if (agent.isNil() || method.empty()) {
     corelib::LogError("Framework: a callback needs an agent and a method name");
     return false;
@@ -48,7 +48,7 @@ bool Framework::AddCallback(CallbackKind kind, const core::Value& agent, std::st
   return true;
 }
 
-bool Framework::RemoveCallback(CallbackKind kind, const core::Value& agent, std::string_view method) {
+bool Framework::RemoveCallback(CallbackKind kind, const value::Value& agent, std::string_view method) {
   const auto before = callbacks_.size();
   std::erase_if(callbacks_, [&](const Callback& c) {
     return c.kind == kind && c.method == method && c.Agent() == agent;
@@ -62,7 +62,7 @@ std::size_t Framework::CallbackCount(CallbackKind kind) const {
                     [kind](const Callback& c) { return c.kind == kind && !c.Agent().isNil(); }));
 }
 
-void Framework::Dispatch(CallbackKind kind, const core::Values& args) {
+void Framework::Dispatch(CallbackKind kind, const value::Values& args) {
   std::erase_if(callbacks_, [](const Callback& c) { return c.Agent().isNil(); });
   if (!caller_) {
     for (const Callback& c : callbacks_)
@@ -74,7 +74,7 @@ void Framework::Dispatch(CallbackKind kind, const core::Values& args) {
   const std::vector<Callback> list = callbacks_;  // callbacks may register and remove others
   for (const Callback& c : list) {
     if (c.kind != kind) continue;
-    core::Value agent = c.Agent();
+    value::Value agent = c.Agent();
     if (agent.isNil()) continue;
     try {
       caller_(agent, c.method, args);
@@ -85,11 +85,11 @@ void Framework::Dispatch(CallbackKind kind, const core::Values& args) {
 }
 
 void Framework::DispatchTouch(const std::shared_ptr<TouchInfo>& touches) {
-  if (touches) Dispatch(CallbackKind::Touch, {core::Value(touches)});
+  if (touches) Dispatch(CallbackKind::Touch, {value::Value(touches)});
 }
 
 void Framework::Frame(double timespan) {
-  Dispatch(CallbackKind::SyncUpdate, {core::Num(timespan)});
+  Dispatch(CallbackKind::SyncUpdate, {value::Num(timespan)});
   Draw();
 }
 

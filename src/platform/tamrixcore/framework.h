@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value/value.h"
 #include "platform/maths/maths.h"
 #include "platform/tamrixcore/render_device.h"
 #include "platform/tamrixcore/touch_info.h"
+#include "value/value.h"
 
 namespace glimmora::tamrixcore {
 
@@ -34,24 +34,24 @@ class Framework {
   void SetViewport(maths::vector4 viewport) { viewport_ = viewport; }
 
   // Registration by agent and method name; a second registration of the same pair is ignored.
-  bool AddCallback(CallbackKind kind, const core::Value& agent, std::string method);
-  bool RemoveCallback(CallbackKind kind, const core::Value& agent, std::string_view method);
-  bool AddSynchronizeUpdateCallback(const core::Value& agent, std::string method) {
+  bool AddCallback(CallbackKind kind, const value::Value& agent, std::string method);
+  bool RemoveCallback(CallbackKind kind, const value::Value& agent, std::string_view method);
+  bool AddSynchronizeUpdateCallback(const value::Value& agent, std::string method) {
     return AddCallback(CallbackKind::SyncUpdate, agent, std::move(method));
   }
-  bool RemoveSynchronizeUpdateCallback(const core::Value& agent, std::string_view method) {
+  bool RemoveSynchronizeUpdateCallback(const value::Value& agent, std::string_view method) {
     return RemoveCallback(CallbackKind::SyncUpdate, agent, method);
   }
-  bool AddTouchCallback(const core::Value& agent, std::string method) {
+  bool AddTouchCallback(const value::Value& agent, std::string method) {
     return AddCallback(CallbackKind::Touch, agent, std::move(method));
   }
-  bool RemoveTouchCallback(const core::Value& agent, std::string_view method) {
+  bool RemoveTouchCallback(const value::Value& agent, std::string_view method) {
     return RemoveCallback(CallbackKind::Touch, agent, method);
   }
-  bool AddKeyboardCallback(const core::Value& agent, std::string method) {
+  bool AddKeyboardCallback(const value::Value& agent, std::string method) {
     return AddCallback(CallbackKind::Keyboard, agent, std::move(method));
   }
-  bool RemoveKeyboardCallback(const core::Value& agent, std::string_view method) {
+  bool RemoveKeyboardCallback(const value::Value& agent, std::string_view method) {
     return RemoveCallback(CallbackKind::Keyboard, agent, method);
   }
   std::size_t CallbackCount(CallbackKind kind) const;
@@ -59,13 +59,13 @@ class Framework {
   // Calls `method` of `agent` with the agent first, then `args` (the engine layer installs one that
   // goes through the dynamic layer). Without one, a dispatch logs an error and calls nothing.
   using MethodCaller =
-      std::function<void(const core::Value& agent, const std::string& method, const core::Values& args)>;
+      std::function<void(const value::Value& agent, const std::string& method, const value::Values& args)>;
   void SetMethodCaller(MethodCaller caller) { caller_ = std::move(caller); }
   bool HasMethodCaller() const { return static_cast<bool>(caller_); }
 
   // Calls every live callback of the kind with its agent first, then the arguments, in
   // registration order. An error raised by one callback is logged and the others still run.
-  void Dispatch(CallbackKind kind, const core::Values& args);
+  void Dispatch(CallbackKind kind, const value::Values& args);
   // A touch event: every touch callback gets the record after its agent.
   void DispatchTouch(const std::shared_ptr<TouchInfo>& touches);
   // One frame: the synchronous update with the frame time, then the drawing.
@@ -94,11 +94,11 @@ class Framework {
  private:
   struct Callback {
     CallbackKind kind;
-    core::Value agent;  // a non-table agent, held as it is
-    std::weak_ptr<core::Table> weakAgent;
+    value::Value agent;  // a non-table agent, held as it is
+    std::weak_ptr<value::Table> weakAgent;
     bool weak = false;
     std::string method;
-    core::Value Agent() const;
+    value::Value Agent() const;
   };
 
   maths::vector2 resolution_{720.0f, 1280.0f};

@@ -4,9 +4,9 @@
 // scene's main camera instead (the member then holds the operation that does so until it runs).
 #include <memory>
 
-#include "core/value/value.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/component.h"
+#include "value/value.h"
 
 namespace glimmora::tamrixcore {
 
@@ -18,12 +18,12 @@ class HeadTrackComponent : public IComponent {
   explicit HeadTrackComponent(const std::shared_ptr<Node>& host) : IComponent(CT_HEAD_TRACK, host) {}
   int FaceIndex = 0;
   // Camera: a camera component, an operation (a reader's hook) or absent.
-  core::Value Camera() const;
-  bool SetCamera(const core::Value& value);
+  value::Value Camera() const;
+  bool SetCamera(const value::Value& value);
 
  private:
   std::weak_ptr<CameraComponent> camera_;
-  core::Value hook_;
+  value::Value hook_;
 };
 
 // Registers the component types of the head-pose and morpher modules (once).

@@ -41,8 +41,8 @@ maths::Quaternion Between(const maths::vector3& u, const maths::vector3& v) {
 
 }  // namespace
 
-const core::NativeTypeRecord& KinematicsComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& KinematicsComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("KinematicsComponent", &IComponent::Type(), ComponentFactory(CT_KINEMATICS));
   return *record;
 }

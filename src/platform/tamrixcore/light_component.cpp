@@ -4,8 +4,8 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& LightComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& LightComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("LightComponent", &IComponent::Type(), ComponentFactory(CT_LIGHT));
   return *record;
 }

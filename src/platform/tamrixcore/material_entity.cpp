@@ -8,11 +8,11 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& MaterialEntity::Type() {
-  static const core::NativeTypePtr record = MakeEngineType(
+const value::NativeTypeRecord& MaterialEntity::Type() {
+  static const value::NativeTypePtr record = MakeEngineType(
       "MaterialEntity", &IResourceEntity::Type(),
       // Made by type name (scene bundles): an empty material until its source is pushed.
-      [](const core::NativePtr&, bool) -> core::NativePtr { return std::make_shared<MaterialEntity>(); });
+      [](const value::NativePtr&, bool) -> value::NativePtr { return std::make_shared<MaterialEntity>(); });
   return *record;
 }
 
@@ -110,21 +110,21 @@ TexturePtr MaterialEntity::GetTexture(int slot) const {
   return it == textures_.end() ? nullptr : it->second;
 }
 
-void MaterialEntity::SetParameter(int slot, core::Value value) {
+void MaterialEntity::SetParameter(int slot, value::Value value) {
   if (value.isAbsent())
     parameters_.erase(slot);
   else
     parameters_[slot] = std::move(value);
 }
 
-void MaterialEntity::SetParameter(std::string_view name, core::Value value) {
+void MaterialEntity::SetParameter(std::string_view name, value::Value value) {
   SetParameter(runtime::Current().Get<Engine>().GetMaterialSystem().NewParameterSlot(UNIFORM, name),
                std::move(value));
 }
 
-core::Value MaterialEntity::GetParameter(int slot) const {
+value::Value MaterialEntity::GetParameter(int slot) const {
   auto it = parameters_.find(slot);
-  return it == parameters_.end() ? core::Value() : it->second;
+  return it == parameters_.end() ? value::Value() : it->second;
 }
 
 }  // namespace glimmora::tamrixcore

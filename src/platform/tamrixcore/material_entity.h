@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value/value.h"
 #include "platform/tamrixcore/material_property.h"
 #include "platform/tamrixcore/resource_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "value/value.h"
 
 namespace glimmora::tamrixcore {
 
@@ -39,10 +39,10 @@ class MaterialEntity : public IResourceEntity {
   const std::map<int, TexturePtr>& Textures() const { return textures_; }
 
   // A copy of the value goes into the slot; a name is turned into its uniform slot.
-  void SetParameter(int slot, core::Value value);
-  void SetParameter(std::string_view name, core::Value value);
-  core::Value GetParameter(int slot) const;
-  const std::map<int, core::Value>& Parameters() const { return parameters_; }
+  void SetParameter(int slot, value::Value value);
+  void SetParameter(std::string_view name, value::Value value);
+  value::Value GetParameter(int slot) const;
+  const std::map<int, value::Value>& Parameters() const { return parameters_; }
 
   // The parameters the material's first define declares, by slot (the uniform slot of the name),
   // read when the material is made; a material whose text does not parse declares none.
@@ -70,7 +70,7 @@ class MaterialEntity : public IResourceEntity {
   std::string shaderPath_;
   std::vector<std::pair<int, MetadataPtr>> pendingTextures_;
   std::map<int, TexturePtr> textures_;
-  std::map<int, core::Value> parameters_;
+  std::map<int, value::Value> parameters_;
 };
 
 using MaterialPtr = std::shared_ptr<MaterialEntity>;

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "platform/corelib/log.h"
-#include "platform/gpu/material_definition.h"
+#include "platform/material_text/material_definition.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "runtime/runtime.h"
@@ -12,21 +12,21 @@
 namespace glimmora::tamrixcore {
 namespace {
 
-MaterialValueType ValueTypeOf(gpu::ParameterKind kind) {
+MaterialValueType ValueTypeOf(material_text::ParameterKind kind) {
   switch (kind) {
-    case gpu::ParameterKind::Float:
+    case material_text::ParameterKind::Float:
       return VT_FLOAT;
-    case gpu::ParameterKind::Vec2:
+    case material_text::ParameterKind::Vec2:
       return VT_VEC2;
-    case gpu::ParameterKind::Vec3:
+    case material_text::ParameterKind::Vec3:
       return VT_VEC3;
-    case gpu::ParameterKind::Vec4:
+    case material_text::ParameterKind::Vec4:
       return VT_VEC4;
-    case gpu::ParameterKind::FloatRange:
+    case material_text::ParameterKind::FloatRange:
       return VT_FLOATRANGE;
-    case gpu::ParameterKind::Texture2D:
+    case material_text::ParameterKind::Texture2D:
       return VT_TEXTURE2D;
-    case gpu::ParameterKind::TextureCube:
+    case material_text::ParameterKind::TextureCube:
       return VT_TEXTURECUBE;
   }
   return VT_FLOAT;
@@ -51,7 +51,7 @@ void MaterialEntity::ReadDeclaredProperties(const std::string& resolvedFile) {
   }
   // The parser logs its own faults; the device decides whether such a material can be drawn.
   const auto definition =
-      gpu::ParseMaterial(text, path_.empty() ? std::string_view("text") : std::string_view(path_));
+      material_text::ParseMaterial(text, path_.empty() ? std::string_view("text") : std::string_view(path_));
   if (!definition || definition->defines.empty()) return;
   // The first define is the one drawn with.
   auto& slots = runtime::Current().Get<Engine>().GetMaterialSystem();

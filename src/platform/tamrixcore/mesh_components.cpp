@@ -12,33 +12,33 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& SkeletonComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& SkeletonComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("SkeletonComponent", &IComponent::Type(), ComponentFactory(CT_SKELETON));
   return *record;
 }
-const core::NativeTypeRecord& BlendShapeComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& BlendShapeComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("BlendShapeComponent", &IComponent::Type(), ComponentFactory(CT_BLENDSHAPE));
   return *record;
 }
-const core::NativeTypeRecord& BindComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& BindComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("BindComponent", &IComponent::Type(), ComponentFactory(CT_BIND));
   return *record;
 }
-const core::NativeTypeRecord& MatrixTransformComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& MatrixTransformComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("MatrixTransformComponent", &IComponent::Type(), ComponentFactory(CT_TRANSFORM_MARTIX));
   return *record;
 }
-const core::NativeTypeRecord& SkinComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& SkinComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("SkinComponent", &IComponent::Type(), ComponentFactory(CT_SKIN));
   return *record;
 }
-const core::NativeTypeRecord& TrailsRenderComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& TrailsRenderComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("TrailsRenderComponent", &IComponent::Type(), ComponentFactory(CT_TRAILSRENDER));
   return *record;
 }

@@ -1,28 +1,28 @@
 #include "platform/tamrixcore/metadata.h"
 
-#include "core/value/class_table.h"
+#include "value/class_table.h"
 
 namespace glimmora::tamrixcore {
 
-#define GLIMMORA_METADATA_TYPE(Class, Base)                                          \
-  const core::NativeTypeRecord& Class::Type() {                                      \
-    static const core::NativeTypePtr record = MakeEngineType(#Class, &Base::Type()); \
-    return *record;                                                                  \
+#define GLIMMORA_METADATA_TYPE(Class, Base)                                           \
+  const value::NativeTypeRecord& Class::Type() {                                      \
+    static const value::NativeTypePtr record = MakeEngineType(#Class, &Base::Type()); \
+    return *record;                                                                   \
   }
 // The type of one instance of a metadata template (each is an engine class of its own name).
 #define GLIMMORA_METADATA_SPECIALIZED_TYPE(Class, Base) \
   template <>                                           \
   GLIMMORA_METADATA_TYPE(Class, Base)
 
-const core::NativeTypeRecord& IMetadata::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("IMetadata", nullptr);
+const value::NativeTypeRecord& IMetadata::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("IMetadata", nullptr);
   return *record;
 }
 // A path description can be made by type name (scene bundles store them: a post effect's script, a
 // material's source) and gets its Path from the stored member.
-const core::NativeTypeRecord& PathMetadata::Type() {
-  static const core::NativeTypePtr record =
-      MakeEngineType("PathMetadata", &IMetadata::Type(), [](const core::NativePtr&, bool) -> core::NativePtr {
+const value::NativeTypeRecord& PathMetadata::Type() {
+  static const value::NativeTypePtr record = MakeEngineType(
+      "PathMetadata", &IMetadata::Type(), [](const value::NativePtr&, bool) -> value::NativePtr {
         return std::make_shared<PathMetadata>(std::string());
       });
   return *record;
@@ -73,31 +73,31 @@ std::shared_ptr<RenderObjectMeshMetadata> RenderObjectMeshMetadata::Quad(bool fl
   return std::make_shared<RenderObjectMeshMetadata>(RM_TRIANGLES, vertices, MU_STATIC, indices, MU_STATIC);
 }
 
-void InstallMetadataTypes(core::ClassTable& classes) {
-  for (const core::NativeTypeRecord* type : {&IMetadata::Type(),
-                                             &PathMetadata::Type(),
-                                             &StringBufferMetadata::Type(),
-                                             &TextureFileMetadata::Type(),
-                                             &TextureFilePremultiplyAlphaMetadata::Type(),
-                                             &TextureBufferMetadata::Type(),
-                                             &TextureRenderMetadata::Type(),
-                                             &TextureReferenceMetadata::Type(),
-                                             &TextureResourceMetadata::Type(),
-                                             &RenderTargetResourceMetadata::Type(),
-                                             &TextureDescribeFileMetadata::Type(),
-                                             &RenderTargetFileMetadata::Type(),
-                                             &RenderTargetMetadata::Type(),
-                                             &ColorRenderBufferMetadata::Type(),
-                                             &DepthRenderBufferMetadata::Type(),
-                                             &RenderObjectMeshMetadata::Type(),
-                                             &ReferenceVertexSharedMetadata::Type(),
-                                             &ReferenceIndicesSharedMetadata::Type(),
-                                             &ReferenceVertexMetadata::Type(),
-                                             &MeshFileMetadata::Type(),
-                                             &SkeletonFileMetaData::Type(),
-                                             &KeyFrameFileMetaData::Type(),
-                                             &SkeletonRetargetFileMetadata::Type(),
-                                             &FileVertexMetadata::Type()})
+void InstallMetadataTypes(value::ClassTable& classes) {
+  for (const value::NativeTypeRecord* type : {&IMetadata::Type(),
+                                              &PathMetadata::Type(),
+                                              &StringBufferMetadata::Type(),
+                                              &TextureFileMetadata::Type(),
+                                              &TextureFilePremultiplyAlphaMetadata::Type(),
+                                              &TextureBufferMetadata::Type(),
+                                              &TextureRenderMetadata::Type(),
+                                              &TextureReferenceMetadata::Type(),
+                                              &TextureResourceMetadata::Type(),
+                                              &RenderTargetResourceMetadata::Type(),
+                                              &TextureDescribeFileMetadata::Type(),
+                                              &RenderTargetFileMetadata::Type(),
+                                              &RenderTargetMetadata::Type(),
+                                              &ColorRenderBufferMetadata::Type(),
+                                              &DepthRenderBufferMetadata::Type(),
+                                              &RenderObjectMeshMetadata::Type(),
+                                              &ReferenceVertexSharedMetadata::Type(),
+                                              &ReferenceIndicesSharedMetadata::Type(),
+                                              &ReferenceVertexMetadata::Type(),
+                                              &MeshFileMetadata::Type(),
+                                              &SkeletonFileMetaData::Type(),
+                                              &KeyFrameFileMetaData::Type(),
+                                              &SkeletonRetargetFileMetadata::Type(),
+                                              &FileVertexMetadata::Type()})
     classes.Install(*type);
 }
 

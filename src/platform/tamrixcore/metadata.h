@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/value/native_object.h"
 #include "platform/maths/maths.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/vertex_stream.h"
+#include "value/native_object.h"
 
-namespace glimmora::core {
+namespace glimmora::value {
 class ClassTable;
 }
 
@@ -20,7 +20,7 @@ namespace glimmora::tamrixcore {
 
 class RenderTargetEntity;
 
-class IMetadata : public core::NativeObject {
+class IMetadata : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
 };
 using MetadataPtr = std::shared_ptr<const IMetadata>;
@@ -234,9 +234,9 @@ using ReferenceVertexSharedMetadata = ReferenceSharedMetadata<VertexStreamPtr>;
 using ReferenceIndicesSharedMetadata = ReferenceSharedMetadata<IndicesStreamPtr>;
 // Each stream kind is an engine class of its own name.
 template <>
-const core::NativeTypeRecord& ReferenceVertexSharedMetadata::Type();
+const value::NativeTypeRecord& ReferenceVertexSharedMetadata::Type();
 template <>
-const core::NativeTypeRecord& ReferenceIndicesSharedMetadata::Type();
+const value::NativeTypeRecord& ReferenceIndicesSharedMetadata::Type();
 
 class ReferenceVertexMetadata : public IMetadata {
   GLIMMORA_ENGINE_TYPE()
@@ -346,6 +346,6 @@ class FileVertexMetadata : public IMetadata {
 };
 
 // Installs the descriptions' types into a runtime's class table (the engine's types do it).
-void InstallMetadataTypes(core::ClassTable& classes);
+void InstallMetadataTypes(value::ClassTable& classes);
 
 }  // namespace glimmora::tamrixcore

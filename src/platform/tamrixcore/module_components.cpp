@@ -5,24 +5,24 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& MorpherComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& MorpherComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("MorpherComponent", &IComponent::Type(), ComponentFactory(CT_MORPHER));
   return *record;
 }
 
-const core::NativeTypeRecord& HeadTrackComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& HeadTrackComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("HeadTrackComponent", &IComponent::Type(), ComponentFactory(CT_HEAD_TRACK));
   return *record;
 }
 
-core::Value HeadTrackComponent::Camera() const {
-  if (auto camera = camera_.lock(); camera && !camera->isReleased()) return core::Value(camera);
+value::Value HeadTrackComponent::Camera() const {
+  if (auto camera = camera_.lock(); camera && !camera->isReleased()) return value::Value(camera);
   return hook_;
 }
 
-bool HeadTrackComponent::SetCamera(const core::Value& value) {
+bool HeadTrackComponent::SetCamera(const value::Value& value) {
   if (value.isAbsent()) {
     camera_.reset();
     hook_ = {};

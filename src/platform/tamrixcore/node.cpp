@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/value/table.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/static_id.h"
 #include "platform/tamrixcore/component_factory.h"
@@ -13,6 +12,7 @@
 #include "platform/tamrixcore/scene_store.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
+#include "value/table.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -32,8 +32,8 @@ void Error(const std::string& text) {
 
 // Registry factory of node types: the host is the scene (the node lies under its root) or a node
 // (the new node is attached under it).
-core::NativeTypeRecord::Factory NodeFactory(ComponentType type) {
-  return [type](const core::NativePtr& host, bool deactive) -> core::NativePtr {
+value::NativeTypeRecord::Factory NodeFactory(ComponentType type) {
+  return [type](const value::NativePtr& host, bool deactive) -> value::NativePtr {
     if (auto scene = std::dynamic_pointer_cast<Scene>(host); scene && !scene->isReleased())
       return scene->CreateNode(type, deactive);
     if (auto parent = std::dynamic_pointer_cast<Node>(host); parent && !parent->isReleased()) {
@@ -50,32 +50,32 @@ core::NativeTypeRecord::Factory NodeFactory(ComponentType type) {
 
 }  // namespace
 
-const core::NativeTypeRecord& Node::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("Node", nullptr, NodeFactory(CT_NODE));
+const value::NativeTypeRecord& Node::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("Node", nullptr, NodeFactory(CT_NODE));
   return *record;
 }
-const core::NativeTypeRecord& TextNode::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& TextNode::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("TextNode", &Node::Type(), NodeFactory(CT_TEXT_NODE));
   return *record;
 }
-const core::NativeTypeRecord& SDFTextNode::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& SDFTextNode::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("SDFTextNode", &TextNode::Type(), NodeFactory(CT_SDF_TEXT_NODE));
   return *record;
 }
-const core::NativeTypeRecord& CPUEmitter::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& CPUEmitter::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("CPUEmitter", &Node::Type(), NodeFactory(CT_CPU_EMITTER));
   return *record;
 }
-const core::NativeTypeRecord& SpineNode::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& SpineNode::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("SpineNode", &Node::Type(), NodeFactory(CT_SPINE_NODE));
   return *record;
 }
 
-const core::NativeTypeRecord* NodeTypeRecord(ComponentType nodeType) {
+const value::NativeTypeRecord* NodeTypeRecord(ComponentType nodeType) {
   switch (nodeType) {
     case CT_NODE:
       return &Node::Type();
@@ -217,20 +217,20 @@ bool Node::DeleteComponent(ComponentType type) {
   return true;
 }
 
-core::Value Node::Components() const {
-  auto map = core::Table::Make();
+value::Value Node::Components() const {
+  auto map = value::Table::Make();
   for (const auto& c : components_)
-    map->rawset(static_cast<std::int64_t>(c->GetComponentType()), core::Value(c));
-  return core::Value(map);
+    map->rawset(static_cast<std::int64_t>(c->GetComponentType()), value::Value(c));
+  return value::Value(map);
 }
 
-core::Value Node::ChildNodes() const {
-  auto list = core::Table::Make();
-  for (const auto& c : children_) list->push(core::Value(c));
-  return core::Value(list);
+value::Value Node::ChildNodes() const {
+  auto list = value::Table::Make();
+  for (const auto& c : children_) list->push(value::Value(c));
+  return value::Value(list);
 }
 
-bool Node::AttachChildNodes(const core::TablePtr& nodes) {
+bool Node::AttachChildNodes(const value::TablePtr& nodes) {
   if (!nodes) return false;
   bool all = true;
   for (const auto& [key, value] : *nodes) {

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/value/native_object.h"
-#include "core/value/value.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/scene_versions.h"
 #include "platform/tamrixcore/text_set.h"
+#include "value/native_object.h"
+#include "value/value.h"
 
 namespace glimmora::tamrixcore {
 
@@ -26,7 +26,7 @@ class IMetadata;
 class TransformComponent;
 using NodePtr = std::shared_ptr<Node>;
 
-class Node : public core::NativeObject {
+class Node : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   // The layout of a node's stored record (its member "Version").
@@ -58,12 +58,12 @@ class Node : public core::NativeObject {
   bool DeleteComponent(ComponentType type);
   const std::vector<ComponentPtr>& GetComponents() const { return components_; }
   // The map Components: component type number to component.
-  core::Value Components() const;
+  value::Value Components() const;
   // The list ChildNodes: the children in order.
-  core::Value ChildNodes() const;
+  value::Value ChildNodes() const;
   // Attaches every node of the table (a map or a list, as a bundle reader assigns ChildNodes) under
   // this node, in the table's order; false when an entry is not a node this node can take.
-  bool AttachChildNodes(const core::TablePtr& nodes);
+  bool AttachChildNodes(const value::TablePtr& nodes);
   // Gives the node a static id when it has none; answers the id (bundle writers store it).
   const std::string& CheckOriginID();
 
@@ -209,6 +209,6 @@ class SpineNode : public Node {
 };
 
 // The record of the node class made for a node type, or null for a type that is not a node type.
-const core::NativeTypeRecord* NodeTypeRecord(ComponentType nodeType);
+const value::NativeTypeRecord* NodeTypeRecord(ComponentType nodeType);
 
 }  // namespace glimmora::tamrixcore

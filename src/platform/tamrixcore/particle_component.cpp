@@ -6,8 +6,8 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& ParticleComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& ParticleComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("ParticleComponent", &IComponent::Type(), ComponentFactory(CT_PARTICLE));
   return *record;
 }
@@ -16,8 +16,8 @@ void ParticleComponent::AddEvolver(int kind) {
   if (std::find(evolvers_.begin(), evolvers_.end(), kind) == evolvers_.end()) evolvers_.push_back(kind);
 }
 
-const core::NativeTypeRecord& AudioComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& AudioComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("AudioComponent", &IComponent::Type(), ComponentFactory(CT_AUDIO));
   return *record;
 }

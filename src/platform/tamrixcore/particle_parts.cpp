@@ -4,16 +4,16 @@ namespace glimmora::tamrixcore {
 namespace {
 
 template <class T>
-core::NativeTypeRecord::Factory MakerOf() {
-  return [](const core::NativePtr&, bool) -> core::NativePtr { return std::make_shared<T>(); };
+value::NativeTypeRecord::Factory MakerOf() {
+  return [](const value::NativePtr&, bool) -> value::NativePtr { return std::make_shared<T>(); };
 }
 
 }  // namespace
 
-#define GLIMMORA_PARTICLE_PART(Class)                                                            \
-  const core::NativeTypeRecord& Class::Type() {                                                  \
-    static const core::NativeTypePtr record = MakeEngineType(#Class, nullptr, MakerOf<Class>()); \
-    return *record;                                                                              \
+#define GLIMMORA_PARTICLE_PART(Class)                                                             \
+  const value::NativeTypeRecord& Class::Type() {                                                  \
+    static const value::NativeTypePtr record = MakeEngineType(#Class, nullptr, MakerOf<Class>()); \
+    return *record;                                                                               \
   }
 GLIMMORA_PARTICLE_PART(ParticleCurve)
 GLIMMORA_PARTICLE_PART(ColorGradient)

@@ -4,9 +4,9 @@
 // inside their particle component, and loading fills the parts a component already owns.
 #include <memory>
 
-#include "core/value/native_object.h"
 #include "platform/maths/maths.h"
 #include "platform/tamrixcore/engine_type.h"
+#include "value/native_object.h"
 
 namespace glimmora::tamrixcore {
 
@@ -16,21 +16,21 @@ enum ParticleDistributionType : int { PDT_CONSTANT = 0, PDT_RANDOM_RANGE, PDT_CU
 enum EmitterShapeType : int { EST_POINT = 0, EST_SPHERE, EST_CIRCLE, EST_BOX };
 
 // A curve over the particle's life, scaled.
-class ParticleCurve : public core::NativeObject {
+class ParticleCurve : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   int Mode = 0;
   double Scale = 1.0;
 };
 
-class ColorGradient : public core::NativeObject {
+class ColorGradient : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   int Mode = 0;
 };
 
 // A colour constant; distributions hand out copies of theirs and take copies back.
-class ParticleColor : public core::NativeObject {
+class ParticleColor : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   ParticleColor() = default;
@@ -38,7 +38,7 @@ class ParticleColor : public core::NativeObject {
   maths::vector4 Rgba{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
-class ParticleDistribution : public core::NativeObject {
+class ParticleDistribution : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   int DistributionType = PDT_CONSTANT;  // member "Type"
@@ -48,7 +48,7 @@ class ParticleDistribution : public core::NativeObject {
   const std::shared_ptr<ParticleCurve> MaxCurve = std::make_shared<ParticleCurve>();
 };
 
-class ColorDistribution : public core::NativeObject {
+class ColorDistribution : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   int DistributionType = PDT_CONSTANT;  // member "Type"
@@ -61,7 +61,7 @@ class ColorDistribution : public core::NativeObject {
 
 // The emitter of a particle component. Its shape decides which of the shape's members it keeps:
 // a radius only for spheres and circles.
-class ParticleEmitter : public core::NativeObject {
+class ParticleEmitter : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   int EmitterShapeType = EST_POINT;

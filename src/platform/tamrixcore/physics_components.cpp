@@ -7,19 +7,19 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& CollisionInfo::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("CollisionInfo", nullptr);
+const value::NativeTypeRecord& CollisionInfo::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("CollisionInfo", nullptr);
   return *record;
 }
 
-const core::NativeTypeRecord& RigidBodyComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& RigidBodyComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("RigidBodyComponent", &IComponent::Type(), ComponentFactory(CT_RIGID_BODY));
   return *record;
 }
 
-const core::NativeTypeRecord& SpringJointComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& SpringJointComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("SpringJointComponent", &IComponent::Type(), ComponentFactory(CT_SPRING_JOINT));
   return *record;
 }

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/value/value.h"
 #include "platform/tamrixcore/bounding_box.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/vertex_stream.h"
+#include "value/value.h"
 
 namespace glimmora::tamrixcore {
 
@@ -24,17 +24,17 @@ struct CollisionShape {
 };
 
 // One contact of this update: the other body and the contact points, in the engine's form.
-class CollisionInfo : public core::NativeObject {
+class CollisionInfo : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
-  CollisionInfo(std::weak_ptr<RigidBodyComponent> other, core::Value points)
+  CollisionInfo(std::weak_ptr<RigidBodyComponent> other, value::Value points)
       : other_(std::move(other)), points_(std::move(points)) {}
   std::shared_ptr<RigidBodyComponent> GetCollisionObject() const { return other_.lock(); }
-  const core::Value& GetCollisionPoints2() const { return points_; }
+  const value::Value& GetCollisionPoints2() const { return points_; }
 
  private:
   std::weak_ptr<RigidBodyComponent> other_;
-  core::Value points_;
+  value::Value points_;
 };
 
 class RigidBodyComponent : public IComponent {

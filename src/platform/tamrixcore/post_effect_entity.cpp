@@ -16,15 +16,15 @@ std::int64_t NextHandle() {
 }
 }  // namespace
 
-const core::NativeTypeRecord& PostEffectEntity::Type() {
-  static const core::NativeTypePtr record = MakeEngineType(
+const value::NativeTypeRecord& PostEffectEntity::Type() {
+  static const value::NativeTypePtr record = MakeEngineType(
       "PostEffectEntity", &IResourceEntity::Type(),
       // Made by type name (scene bundles): an effect of no camera until one attaches it.
-      [](const core::NativePtr&, bool) -> core::NativePtr { return std::make_shared<PostEffectEntity>(); });
+      [](const value::NativePtr&, bool) -> value::NativePtr { return std::make_shared<PostEffectEntity>(); });
   return *record;
 }
 
-PostEffectEntity::PostEffectEntity() : handle_(NextHandle()), parameters_(core::Table::Make()) {}
+PostEffectEntity::PostEffectEntity() : handle_(NextHandle()), parameters_(value::Table::Make()) {}
 
 bool PostEffectEntity::Accepts(const IMetadata& m) const {
   const auto* t = m.RTTI();
@@ -48,7 +48,7 @@ bool PostEffectEntity::Build() {
   return true;
 }
 
-void PostEffectEntity::SetParameter(std::string_view name, const core::Value& value) {
+void PostEffectEntity::SetParameter(std::string_view name, const value::Value& value) {
   if (isReleased()) return;
   parameters_->rawset(name, value);
   if (!isReady()) return;
@@ -56,9 +56,9 @@ void PostEffectEntity::SetParameter(std::string_view name, const core::Value& va
     host->SetParameter(*this, name, value);
 }
 
-void PostEffectEntity::SetParameters(const core::TablePtr& parameters) {
+void PostEffectEntity::SetParameters(const value::TablePtr& parameters) {
   if (isReleased()) return;
-  parameters_ = core::Table::Make();
+  parameters_ = value::Table::Make();
   if (!parameters) return;
   for (const auto& [key, value] : *parameters) {
     if (const std::string* name = key.asString()) SetParameter(*name, value);
@@ -102,7 +102,7 @@ std::shared_ptr<PostEffectEntity> PostEffectService::Find(std::int64_t handle) c
 }
 
 bool PostEffectScriptAgent::SetPostEffectParameter(std::int64_t handle, std::string_view name,
-                                                   const core::Value& value) {
+                                                   const value::Value& value) {
   auto& service = runtime::Current().Get<Engine>().GetPostEffectService();
   auto effect = service.Find(handle);
   if (!effect) {
@@ -113,9 +113,9 @@ bool PostEffectScriptAgent::SetPostEffectParameter(std::int64_t handle, std::str
   return true;
 }
 
-core::Value PostEffectScriptAgent::GetPostEffectParameters(std::int64_t handle) const {
+value::Value PostEffectScriptAgent::GetPostEffectParameters(std::int64_t handle) const {
   auto effect = runtime::Current().Get<Engine>().GetPostEffectService().Find(handle);
-  return effect ? core::Value(effect->Parameters()) : core::Value();
+  return effect ? value::Value(effect->Parameters()) : value::Value();
 }
 
 }  // namespace glimmora::tamrixcore

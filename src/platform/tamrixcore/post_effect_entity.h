@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value/table.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/resource_entity.h"
+#include "value/table.h"
 
 namespace glimmora::tamrixcore {
 
@@ -35,14 +35,14 @@ class PostEffectEntity : public IResourceEntity {
   std::int64_t Queue() const { return queue_; }
 
   // The parameters of the effect's script, by name (held for the script host).
-  const core::TablePtr& Parameters() const { return parameters_; }
+  const value::TablePtr& Parameters() const { return parameters_; }
   // Replaces every parameter: each entry of the table is set as SetParameter sets one.
-  void SetParameters(const core::TablePtr& parameters);
+  void SetParameters(const value::TablePtr& parameters);
   // Sets a parameter of the effect's script: kept in Parameters and handed to the script host once
   // the effect is initialised (an effect initialised later finds it in Parameters). An absent value
   // removes the parameter.
-  void SetParameter(std::string_view name, const core::Value& value);
-  core::Value GetParameter(std::string_view name) const { return parameters_->rawget(name); }
+  void SetParameter(std::string_view name, const value::Value& value);
+  value::Value GetParameter(std::string_view name) const { return parameters_->rawget(name); }
 
   // Materials the effect made (through its host), in order.
   const std::vector<MaterialPtr>& GetMaterials() const { return materials_; }
@@ -65,7 +65,7 @@ class PostEffectEntity : public IResourceEntity {
   std::int64_t handle_;
   bool enabled_ = true;
   std::int64_t queue_ = 0;
-  core::TablePtr parameters_;
+  value::TablePtr parameters_;
   std::vector<MaterialPtr> materials_;
   std::weak_ptr<CameraComponent> camera_;
 };

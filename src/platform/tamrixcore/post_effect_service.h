@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 
-#include "core/value/value.h"
 #include "platform/tamrixcore/post_effect_entity.h"
+#include "value/value.h"
 
 namespace glimmora::tamrixcore {
 
@@ -17,16 +17,16 @@ class IPostEffectScriptHost {
   virtual ~IPostEffectScriptHost() = default;
   // Loads and initialises the effect's script; false when it cannot.
   virtual bool Initialize(PostEffectEntity& effect) = 0;
-  virtual void SetParameter(PostEffectEntity& effect, std::string_view name, const core::Value& value) = 0;
+  virtual void SetParameter(PostEffectEntity& effect, std::string_view name, const value::Value& value) = 0;
   virtual void Release(PostEffectEntity& effect) = 0;
 };
 
 class PostEffectScriptAgent {
  public:
   // False with a message for an unknown handle.
-  bool SetPostEffectParameter(std::int64_t handle, std::string_view name, const core::Value& value);
+  bool SetPostEffectParameter(std::int64_t handle, std::string_view name, const value::Value& value);
   // The effect's parameters, or absent for an unknown handle.
-  core::Value GetPostEffectParameters(std::int64_t handle) const;
+  value::Value GetPostEffectParameters(std::int64_t handle) const;
 };
 
 class PostEffectService {

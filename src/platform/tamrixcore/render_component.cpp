@@ -16,8 +16,8 @@ void Error(const std::string& text) {
 }
 }  // namespace
 
-const core::NativeTypeRecord& RenderComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& RenderComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("RenderComponent", &IComponent::Type(), ComponentFactory(CT_RENDER));
   return *record;
 }
@@ -202,21 +202,21 @@ bool RenderComponent::ChangeIndexBuffer(const IndicesStreamPtr& stream) {
   return true;
 }
 
-void RenderComponent::SetParameter(int slot, core::Value value) {
+void RenderComponent::SetParameter(int slot, value::Value value) {
   if (value.isAbsent())
     parameters_.erase(slot);
   else
     parameters_[slot] = std::move(value);
 }
 
-void RenderComponent::SetParameter(std::string_view name, core::Value value) {
+void RenderComponent::SetParameter(std::string_view name, value::Value value) {
   SetParameter(runtime::Current().Get<Engine>().GetMaterialSystem().NewParameterSlot(UNIFORM, name),
                std::move(value));
 }
 
-core::Value RenderComponent::GetParameter(int slot) const {
+value::Value RenderComponent::GetParameter(int slot) const {
   auto it = parameters_.find(slot);
-  return it == parameters_.end() ? core::Value() : it->second;
+  return it == parameters_.end() ? value::Value() : it->second;
 }
 
 RenderComponent::~RenderComponent() {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/value/value.h"
 #include "platform/meshfile/mesh_data.h"
 #include "platform/tamrixcore/bounding_box.h"
 #include "platform/tamrixcore/component.h"
@@ -18,6 +17,7 @@
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_keys.h"
 #include "platform/tamrixcore/vertex_stream.h"
+#include "value/value.h"
 
 namespace glimmora::tamrixcore {
 
@@ -86,10 +86,10 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   void SetResourceType(int type) { resourceType_ = type; }
 
   // Parameters of the render itself: they override the materials' values of the same slot.
-  void SetParameter(int slot, core::Value value);
-  void SetParameter(std::string_view name, core::Value value);
-  core::Value GetParameter(int slot) const;
-  const std::map<int, core::Value>& Parameters() const { return parameters_; }
+  void SetParameter(int slot, value::Value value);
+  void SetParameter(std::string_view name, value::Value value);
+  value::Value GetParameter(int slot) const;
+  const std::map<int, value::Value>& Parameters() const { return parameters_; }
 
   // The bounding box: set by the caller, otherwise that of the mesh positions.
   BoundingBox GetBindBox() const;
@@ -131,7 +131,7 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   int sequence_ = 0;
   int renderOrder_ = 0;
   int resourceType_ = 0;
-  std::map<int, core::Value> parameters_;
+  std::map<int, value::Value> parameters_;
   BoundingBox bindBox_, originalBindBox_;
   bool hasBindBox_ = false, hasOriginalBindBox_ = false;
   // The box of the mesh positions, kept until the stream changes (revision) or is replaced.

@@ -7,8 +7,8 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& RenderTargetEntity::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("RenderTargetEntity", &IResourceEntity::Type());
+const value::NativeTypeRecord& RenderTargetEntity::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("RenderTargetEntity", &IResourceEntity::Type());
   return *record;
 }
 

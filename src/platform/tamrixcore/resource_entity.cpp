@@ -4,8 +4,8 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& IResourceEntity::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("IResourceEntity", &IContent::Type());
+const value::NativeTypeRecord& IResourceEntity::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("IResourceEntity", &IContent::Type());
   return *record;
 }
 

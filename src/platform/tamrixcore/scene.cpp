@@ -8,8 +8,8 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& Scene::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("Scene", nullptr);
+const value::NativeTypeRecord& Scene::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("Scene", nullptr);
   return *record;
 }
 

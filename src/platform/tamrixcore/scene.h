@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value/native_object.h"
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene_frame_lists.h"
 #include "platform/tamrixcore/scene_store.h"
 #include "platform/tamrixcore/scene_versions.h"
+#include "value/native_object.h"
 
 namespace glimmora::tamrixcore {
 
@@ -21,7 +21,7 @@ class CameraComponent;
 class RenderTargetEntity;
 class ScriptComponent;
 
-class Scene : public core::NativeObject {
+class Scene : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   // Use SceneManager::CreateScene; Make exists for the manager and for tests that need a loose scene.

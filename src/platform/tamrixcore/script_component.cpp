@@ -5,20 +5,20 @@
 
 namespace glimmora::tamrixcore {
 
-void ScriptComponent::InsertInstance(core::Value instance, std::string_view key) {
-  if (core::TablePtr object = instance.asTable())
-    if (std::shared_ptr<Node> host = GetHostNode()) object->rawset("Node", core::Value(host));
+void ScriptComponent::InsertInstance(value::Value instance, std::string_view key) {
+  if (value::TablePtr object = instance.asTable())
+    if (std::shared_ptr<Node> host = GetHostNode()) object->rawset("Node", value::Value(host));
   AddInstance(key, std::move(instance));
 }
 
-const core::NativeTypeRecord& ScriptComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& ScriptComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("ScriptComponent", &IComponent::Type(), ComponentFactory(CT_SCRIPT));
   return *record;
 }
 
-const core::NativeTypeRecord& BlueprintComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& BlueprintComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("BlueprintComponent", &IComponent::Type(), ComponentFactory(CT_BLUEPRINT));
   return *record;
 }
@@ -27,7 +27,7 @@ void ScriptComponent::Release() {
   if (isReleased()) return;
   IComponent::Release();
   // The instances may hold this component's handle: letting go of them breaks that cycle.
-  instances_ = core::Table::Make();
+  instances_ = value::Table::Make();
 }
 
 }  // namespace glimmora::tamrixcore

@@ -4,8 +4,8 @@
 // above drives the instances, the component only holds them.
 #include <memory>
 
-#include "core/value/table.h"
 #include "platform/tamrixcore/component.h"
+#include "value/table.h"
 
 namespace glimmora::tamrixcore {
 
@@ -13,23 +13,23 @@ class ScriptComponent : public IComponent {
   GLIMMORA_ENGINE_TYPE()
  public:
   explicit ScriptComponent(const std::shared_ptr<Node>& host, ComponentType kind = CT_SCRIPT)
-      : IComponent(kind, host), instances_(core::Table::Make()) {}
+      : IComponent(kind, host), instances_(value::Table::Make()) {}
 
-  const core::TablePtr& Instances() const { return instances_; }
-  void SetInstances(core::TablePtr instances) {
-    instances_ = instances ? std::move(instances) : core::Table::Make();
+  const value::TablePtr& Instances() const { return instances_; }
+  void SetInstances(value::TablePtr instances) {
+    instances_ = instances ? std::move(instances) : value::Table::Make();
   }
-  void AddInstance(std::string_view path, core::Value instance) {
+  void AddInstance(std::string_view path, value::Value instance) {
     instances_->rawset(path, std::move(instance));
   }
   // The bundle reader's form: the instance first, then its key. A script instance takes the
   // component's node as its `Node`, the host it wakes on.
-  void InsertInstance(core::Value instance, std::string_view key);
+  void InsertInstance(value::Value instance, std::string_view key);
 
   void Release() override;
 
  private:
-  core::TablePtr instances_;
+  value::TablePtr instances_;
 };
 
 class BlueprintComponent : public ScriptComponent {

@@ -27,12 +27,12 @@ std::string Beside(const std::string& atlasPath, const std::string& file) {
 
 }  // namespace
 
-const core::NativeTypeRecord& SpineBone::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("SpineBone", nullptr);
+const value::NativeTypeRecord& SpineBone::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("SpineBone", nullptr);
   return *record;
 }
-const core::NativeTypeRecord& SpineComponent::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("SpineComponent", nullptr);
+const value::NativeTypeRecord& SpineComponent::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("SpineComponent", nullptr);
   return *record;
 }
 

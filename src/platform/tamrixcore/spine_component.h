@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "core/value/native_object.h"
 #include "platform/spine/animation_state.h"
 #include "platform/spine/atlas.h"
 #include "platform/spine/skeleton.h"
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "value/native_object.h"
 
 namespace glimmora::tamrixcore {
 
 // A bone as FindBone answers it: a view of the skeleton's bone, valid while the skeleton is loaded.
-class SpineBone : public core::NativeObject {
+class SpineBone : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   SpineBone(std::string name, std::weak_ptr<spine::Skeleton> skeleton)
@@ -34,7 +34,7 @@ class SpineBone : public core::NativeObject {
   std::weak_ptr<spine::Skeleton> skeleton_;
 };
 
-class SpineComponent : public core::NativeObject {
+class SpineComponent : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   // The atlas first, then the skeleton; false, logged, for anything but a path description.

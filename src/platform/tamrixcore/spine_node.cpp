@@ -64,7 +64,7 @@ bool SpineNode::CreateResource() {
   spine->Update(0.0f);
   Redraw();
   if (!render->CreateResource()) return false;
-  render->SetParameter("TEXTURE_DIFFUSE", core::Value(spine->GetPageTexture()));
+  render->SetParameter("TEXTURE_DIFFUSE", value::Value(spine->GetPageTexture()));
   return true;
 }
 

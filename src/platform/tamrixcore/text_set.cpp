@@ -53,16 +53,16 @@ bool IsTableFile(const std::string& path) {
 
 }  // namespace
 
-const core::NativeTypeRecord& TextString::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("TextString", nullptr);
+const value::NativeTypeRecord& TextString::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("TextString", nullptr);
   return *record;
 }
-const core::NativeTypeRecord& TextSetEntity::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("TextSetEntity", &IResourceEntity::Type());
+const value::NativeTypeRecord& TextSetEntity::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("TextSetEntity", &IResourceEntity::Type());
   return *record;
 }
-const core::NativeTypeRecord& SDFTextSetEntity::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("SDFTextSetEntity", nullptr);
+const value::NativeTypeRecord& SDFTextSetEntity::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("SDFTextSetEntity", nullptr);
   return *record;
 }
 

@@ -28,7 +28,7 @@ struct TextGlyph {
   bool blank = false;
 };
 
-class TextString : public core::NativeObject {
+class TextString : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   TextString(std::vector<TextGlyph> glyphs, TexturePtr texture)
@@ -75,7 +75,7 @@ struct SDFGlyph {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-class SDFTextSetEntity : public core::NativeObject {
+class SDFTextSetEntity : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   static constexpr int kAtlasSize = 512;

@@ -19,8 +19,8 @@ void Error(const std::string& text) {
 }
 }  // namespace
 
-const core::NativeTypeRecord& TextureEntity::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("TextureEntity", &IResourceEntity::Type());
+const value::NativeTypeRecord& TextureEntity::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("TextureEntity", &IResourceEntity::Type());
   return *record;
 }
 

@@ -2,8 +2,8 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& TouchInfo::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("TouchInfo", nullptr);
+const value::NativeTypeRecord& TouchInfo::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("TouchInfo", nullptr);
   return *record;
 }
 

@@ -6,13 +6,13 @@
 #include <optional>
 #include <vector>
 
-#include "core/value/native_object.h"
 #include "platform/maths/maths.h"
 #include "platform/tamrixcore/engine_type.h"
+#include "value/native_object.h"
 
 namespace glimmora::tamrixcore {
 
-class TouchInfo : public core::NativeObject {
+class TouchInfo : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   enum TouchType : int { TT_PRESS = 0, TT_MOVE, TT_RELEASE };

@@ -24,8 +24,8 @@ std::shared_ptr<TransformComponent> WalkToParentTransform(const TransformCompone
 
 }  // namespace
 
-const core::NativeTypeRecord& TransformComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& TransformComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("TransformComponent", &IComponent::Type(), ComponentFactory(CT_TRANSFORM));
   return *record;
 }

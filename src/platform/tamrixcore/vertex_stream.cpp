@@ -14,17 +14,17 @@ void Error(const std::string& text) {
 }
 }  // namespace
 
-const core::NativeTypeRecord& VertexStream::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("VertexStream", nullptr);
+const value::NativeTypeRecord& VertexStream::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("VertexStream", nullptr);
   return *record;
 }
 
-const core::NativeTypeRecord& IndicesStream::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("IndicesStream", nullptr);
+const value::NativeTypeRecord& IndicesStream::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("IndicesStream", nullptr);
   return *record;
 }
 
-std::vector<float> ValueComponents(const core::Value& value) {
+std::vector<float> ValueComponents(const value::Value& value) {
   if (auto n = value.asNumber()) return {static_cast<float>(*n)};
   if (const auto* v = value.as<maths::vector1>()) return {v->x};
   if (const auto* v = value.as<maths::vector2>()) return {v->x, v->y};
@@ -68,7 +68,7 @@ int VertexStream::GetAttributeIndex(VertexAttribute attribute) const {
   return -1;
 }
 
-bool VertexStream::PushVertexData(VertexAttribute attribute, const core::Value& value) {
+bool VertexStream::PushVertexData(VertexAttribute attribute, const value::Value& value) {
   return PushVertexData(attribute, ValueComponents(value));
 }
 
@@ -102,7 +102,7 @@ bool VertexStream::Write(Attribute& a, std::size_t vertex, const std::vector<flo
 }
 
 bool VertexStream::ChangeVertexDataWithAttributeFast(int attributeIndex, std::int64_t vertex,
-                                                     const core::Value& value) {
+                                                     const value::Value& value) {
   if (attributeIndex < 0 || attributeIndex >= static_cast<int>(attributes_.size())) {
     Error("VertexStream: no attribute at index " + std::to_string(attributeIndex));
     return false;

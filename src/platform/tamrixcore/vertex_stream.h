@@ -8,10 +8,10 @@
 #include <span>
 #include <vector>
 
-#include "core/value/native_object.h"
-#include "core/value/value.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/engine_type.h"
+#include "value/native_object.h"
+#include "value/value.h"
 
 namespace glimmora::tamrixcore {
 
@@ -25,7 +25,7 @@ class VertexStreamWatcher {
   ~VertexStreamWatcher() = default;
 };
 
-class VertexStream : public core::NativeObject {
+class VertexStream : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   struct Attribute {
@@ -44,12 +44,12 @@ class VertexStream : public core::NativeObject {
   std::size_t ReservedVertices() const { return reserved_; }
 
   // Appends one vertex's value of the attribute: a number or a vector of the declared size.
-  bool PushVertexData(VertexAttribute attribute, const core::Value& value);
+  bool PushVertexData(VertexAttribute attribute, const value::Value& value);
   bool PushVertexData(VertexAttribute attribute, const std::vector<float>& components);
   // The position of the attribute among the declared ones (from 0), or -1.
   int GetAttributeIndex(VertexAttribute attribute) const;
   // Replaces the value of one vertex (from 1) of the attribute at that index.
-  bool ChangeVertexDataWithAttributeFast(int attributeIndex, std::int64_t vertex, const core::Value& value);
+  bool ChangeVertexDataWithAttributeFast(int attributeIndex, std::int64_t vertex, const value::Value& value);
   // Replaces every value of a declared attribute at once (a mesh file's stream, a deformed pose);
   // false with a message for an undeclared attribute or a size that is not whole vertices.
   bool SetAttributeData(VertexAttribute attribute, std::vector<float> data);
@@ -96,7 +96,7 @@ class VertexStream : public core::NativeObject {
 };
 
 // IndicesStream: 16- or 32-bit vertex indices, counted from 0.
-class IndicesStream : public core::NativeObject {
+class IndicesStream : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   explicit IndicesStream(IndicesType type = IT_UINT16) : type_(type) {}
@@ -132,6 +132,6 @@ using VertexStreamPtr = std::shared_ptr<VertexStream>;
 using IndicesStreamPtr = std::shared_ptr<IndicesStream>;
 
 // Components of a value: a number gives one, a vector its size, a colour four.
-std::vector<float> ValueComponents(const core::Value& value);
+std::vector<float> ValueComponents(const value::Value& value);
 
 }  // namespace glimmora::tamrixcore

@@ -6,10 +6,10 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& VRCameraComponent::Type() {
-  static const core::NativeTypePtr record = MakeEngineType(
+const value::NativeTypeRecord& VRCameraComponent::Type() {
+  static const value::NativeTypePtr record = MakeEngineType(
       "VRCameraComponent", &CameraComponent::Type(),
-      [](const core::NativePtr& host, bool deactive) -> core::NativePtr {
+      [](const value::NativePtr& host, bool deactive) -> value::NativePtr {
         auto node = std::dynamic_pointer_cast<Node>(host);
         if (!node || node->isReleased()) {
           corelib::LogError("a component needs a node as its host");

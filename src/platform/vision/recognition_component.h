@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/value/value.h"
 #include "platform/vision/vision_component.h"
+#include "value/value.h"
 
 namespace glimmora::vision {
 
@@ -29,15 +29,15 @@ class RecognitionComponent : public IVisionComponent {
   void SetDetectTypes(std::int64_t types) { types_ = types; }
 
   // This frame's results: a table from result type to the list of faces, or absent.
-  core::Value GetResult() const;
+  value::Value GetResult() const;
   // One face's number list for one type (faceId from 1); an empty list when there is none.
-  core::Value GetResultByTypeAndBodyIdx(std::int64_t type, std::int64_t faceId) const;
+  value::Value GetResultByTypeAndBodyIdx(std::int64_t type, std::int64_t faceId) const;
   // What the host feeds for the frame.
-  void SetResult(core::Value result) { result_ = std::move(result); }
+  void SetResult(value::Value result) { result_ = std::move(result); }
 
  private:
   std::int64_t types_ = cvFace;
-  core::Value result_;
+  value::Value result_;
 };
 
 class CatFaceComponent : public IVisionComponent {
@@ -48,11 +48,11 @@ class CatFaceComponent : public IVisionComponent {
   explicit CatFaceComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : IVisionComponent(CT_CV_CATFACE, host) {}
 
-  core::Value GetResult() const;
-  void SetResult(core::Value result) { result_ = std::move(result); }
+  value::Value GetResult() const;
+  void SetResult(value::Value result) { result_ = std::move(result); }
 
  private:
-  core::Value result_;
+  value::Value result_;
 };
 
 }  // namespace glimmora::vision

@@ -19,16 +19,16 @@ class SegmentComponent : public TextureResultComponent {
   explicit SegmentComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : TextureResultComponent(CT_SEGMENT, host) {}
 
-  core::NativePtr GetMask() const { return mask_; }
+  value::NativePtr GetMask() const { return mask_; }
   // The entity the native side answers as its mask (the host may hand over one of its own).
-  void SetMask(core::NativePtr mask) { mask_ = std::move(mask); }
+  void SetMask(value::NativePtr mask) { mask_ = std::move(mask); }
 
  protected:
   void MakeResults() override;
   void ReleaseResults() override;
 
  private:
-  core::NativePtr mask_;
+  value::NativePtr mask_;
 };
 
 class GPUSegmentComponent : public TextureResultComponent {
@@ -52,15 +52,15 @@ class GPUSegmentComponent : public TextureResultComponent {
   std::int64_t FaceID = 0;
 
   // The mask of the face, absent until the face has been seen (the host feeds it).
-  core::NativePtr GetMask() const { return mask_; }
-  void SetMask(core::NativePtr mask) { mask_ = std::move(mask); }
+  value::NativePtr GetMask() const { return mask_; }
+  void SetMask(value::NativePtr mask) { mask_ = std::move(mask); }
 
  protected:
   void MakeResults() override {}
   void ReleaseResults() override;
 
  private:
-  core::NativePtr mask_;
+  value::NativePtr mask_;
 };
 
 }  // namespace glimmora::vision

@@ -10,19 +10,19 @@ class StyleComponentBase : public TextureResultComponent {
  public:
   using TextureResultComponent::TextureResultComponent;
 
-  core::NativePtr GetStyleResult() const { return style_; }
-  core::NativePtr GetSrcResult() const { return source_; }
+  value::NativePtr GetStyleResult() const { return style_; }
+  value::NativePtr GetSrcResult() const { return source_; }
   // The entities the native side answers (the host may hand over its own).
-  void SetStyleResult(core::NativePtr style) { style_ = std::move(style); }
-  void SetSrcResult(core::NativePtr source) { source_ = std::move(source); }
+  void SetStyleResult(value::NativePtr style) { style_ = std::move(style); }
+  void SetSrcResult(value::NativePtr source) { source_ = std::move(source); }
 
  protected:
   void MakeResults() override;
   void ReleaseResults() override;
 
  private:
-  core::NativePtr style_;
-  core::NativePtr source_;
+  value::NativePtr style_;
+  value::NativePtr source_;
 };
 
 class StyleTransferComponent : public StyleComponentBase {

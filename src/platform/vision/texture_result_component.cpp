@@ -1,7 +1,5 @@
 #include "platform/vision/texture_result_component.h"
 
-#include "core/value/class_table.h"
-#include "core/value/native_members.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/metadata.h"
@@ -9,6 +7,8 @@
 #include "platform/vision/segment_components.h"
 #include "platform/vision/style_components.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/native_members.h"
 
 namespace glimmora::vision {
 namespace {
@@ -21,26 +21,26 @@ tamrixcore::ComponentMaker Maker() {
 }
 
 void BindMembers() {
-  auto& members = runtime::Current().Get<core::ClassTable>();
-  core::NativeMember type;
+  auto& members = runtime::Current().Get<value::ClassTable>();
+  value::NativeMember type;
   type.name = "Type";
-  type.kind = core::NativeType::DT_INT;
-  type.get = [](const core::NativeObject& o) {
-    return core::Int(static_cast<const TextureResultComponent&>(o).GetKind());
+  type.kind = value::NativeType::DT_INT;
+  type.get = [](const value::NativeObject& o) {
+    return value::Int(static_cast<const TextureResultComponent&>(o).GetKind());
   };
-  type.set = [](core::NativeObject& o, const core::Value& v) {
+  type.set = [](value::NativeObject& o, const value::Value& v) {
     auto n = tamrixcore::ToNumber(v);
     if (n) static_cast<TextureResultComponent&>(o).SetKind(static_cast<int>(*n));
     return n.has_value();
   };
   members.Install(TextureResultComponent::Type()).add(type);
-  core::NativeMember face;
+  value::NativeMember face;
   face.name = "FaceID";
-  face.kind = core::NativeType::DT_INT;
-  face.get = [](const core::NativeObject& o) {
-    return core::Value::integer(static_cast<const GPUSegmentComponent&>(o).FaceID);
+  face.kind = value::NativeType::DT_INT;
+  face.get = [](const value::NativeObject& o) {
+    return value::Value::integer(static_cast<const GPUSegmentComponent&>(o).FaceID);
   };
-  face.set = [](core::NativeObject& o, const core::Value& v) {
+  face.set = [](value::NativeObject& o, const value::Value& v) {
     auto n = tamrixcore::ToNumber(v);
     if (n) static_cast<GPUSegmentComponent&>(o).FaceID = static_cast<std::int64_t>(*n);
     return n.has_value();
@@ -50,15 +50,15 @@ void BindMembers() {
 
 }  // namespace
 
-const core::NativeTypeRecord& TextureResultComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& TextureResultComponent::Type() {
+  static const value::NativeTypePtr record =
       tamrixcore::MakeEngineType("TextureResultComponent", &tamrixcore::IComponent::Type());
   return *record;
 }
 
 #define GLIMMORA_VISION_TYPE(Class, Base, Kind)                                       \
-  const core::NativeTypeRecord& Class::Type() {                                       \
-    static const core::NativeTypePtr record =                                         \
+  const value::NativeTypeRecord& Class::Type() {                                      \
+    static const value::NativeTypePtr record =                                        \
         tamrixcore::MakeEngineType(#Class, Base, tamrixcore::ComponentFactory(Kind)); \
     return *record;                                                                   \
   }
@@ -71,8 +71,8 @@ GLIMMORA_VISION_TYPE(AIMorphComponent, &StyleComponentBase::Type(), CT_AI_MORPH)
 GLIMMORA_VISION_TYPE(AIFaceTransferComponent, &StyleComponentBase::Type(), CT_AI_FACE_TRANSFER)
 #undef GLIMMORA_VISION_TYPE
 
-const core::NativeTypeRecord& StyleComponentBase::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& StyleComponentBase::Type() {
+  static const value::NativeTypePtr record =
       tamrixcore::MakeEngineType("StyleComponentBase", &TextureResultComponent::Type());
   return *record;
 }
@@ -109,13 +109,13 @@ tamrixcore::TexturePtr TextureResultComponent::MakeResultTexture() {
   return texture;
 }
 
-void TextureResultComponent::ReleaseResult(core::NativePtr& result) {
+void TextureResultComponent::ReleaseResult(value::NativePtr& result) {
   // The results go with the component: handles kept elsewhere then report isNil.
   if (result && !result->isReleased()) result->Release();
   result.reset();
 }
 
-bool FeedTexture(const core::NativePtr& result, maths::vector2 size, std::vector<std::uint8_t> pixels) {
+bool FeedTexture(const value::NativePtr& result, maths::vector2 size, std::vector<std::uint8_t> pixels) {
   auto texture = std::dynamic_pointer_cast<tamrixcore::TextureEntity>(result);
   if (!texture || texture->isReleased()) {
     corelib::LogError("FeedTexture: the result is not a live texture");

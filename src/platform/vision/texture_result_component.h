@@ -38,7 +38,7 @@ class TextureResultComponent : public tamrixcore::IComponent {
   virtual void ReleaseResults() = 0;
   // A result texture: one transparent pixel until the host feeds it.
   static tamrixcore::TexturePtr MakeResultTexture();
-  static void ReleaseResult(core::NativePtr& result);
+  static void ReleaseResult(value::NativePtr& result);
 
  private:
   void OnAwake() final;
@@ -51,6 +51,6 @@ class TextureResultComponent : public tamrixcore::IComponent {
 void RegisterTextureResultComponents();
 
 // Replaces the pixels of a result texture (RGBA8); false when it is not a live texture.
-bool FeedTexture(const core::NativePtr& result, maths::vector2 size, std::vector<std::uint8_t> pixels);
+bool FeedTexture(const value::NativePtr& result, maths::vector2 size, std::vector<std::uint8_t> pixels);
 
 }  // namespace glimmora::vision

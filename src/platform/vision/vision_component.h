@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/value/value.h"
 #include "platform/tamrixcore/component.h"
+#include "value/value.h"
 
 namespace glimmora::vision {
 

@@ -1,39 +1,39 @@
-#include "core/value/table.h"
 #include "platform/tamrixcore/component_factory.h"
 #include "platform/vision/arplane_component.h"
 #include "platform/vision/classify_component.h"
 #include "platform/vision/recognition_component.h"
 #include "runtime/runtime.h"
+#include "value/table.h"
 
 namespace glimmora::vision {
 using tamrixcore::MakeEngineType;
 
-const core::NativeTypeRecord& IVisionComponent::Type() {
-  static const core::NativeTypePtr record =
+const value::NativeTypeRecord& IVisionComponent::Type() {
+  static const value::NativeTypePtr record =
       MakeEngineType("IVisionComponent", &tamrixcore::IComponent::Type());
   return *record;
 }
 
-const core::NativeTypeRecord& RecognitionComponent::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("RecognitionComponent", &IVisionComponent::Type(),
-                                                           tamrixcore::ComponentFactory(CT_CV_RECOGNITION));
+const value::NativeTypeRecord& RecognitionComponent::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("RecognitionComponent", &IVisionComponent::Type(),
+                                                            tamrixcore::ComponentFactory(CT_CV_RECOGNITION));
   return *record;
 }
 
-const core::NativeTypeRecord& CatFaceComponent::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("CatFaceComponent", &IVisionComponent::Type(),
-                                                           tamrixcore::ComponentFactory(CT_CV_CATFACE));
+const value::NativeTypeRecord& CatFaceComponent::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("CatFaceComponent", &IVisionComponent::Type(),
+                                                            tamrixcore::ComponentFactory(CT_CV_CATFACE));
   return *record;
 }
 
-const core::NativeTypeRecord& ClassifyComponent::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("ClassifyComponent", &IVisionComponent::Type(),
-                                                           tamrixcore::ComponentFactory(CT_CV_CLASSIFY));
+const value::NativeTypeRecord& ClassifyComponent::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("ClassifyComponent", &IVisionComponent::Type(),
+                                                            tamrixcore::ComponentFactory(CT_CV_CLASSIFY));
   return *record;
 }
 
-const core::NativeTypeRecord& ARPlaneComponent::Type() {
-  static const core::NativeTypePtr record = MakeEngineType(
+const value::NativeTypeRecord& ARPlaneComponent::Type() {
+  static const value::NativeTypePtr record = MakeEngineType(
       "ARPlaneComponent", &tamrixcore::IComponent::Type(), tamrixcore::ComponentFactory(CT_AR_PLANE));
   return *record;
 }
@@ -42,23 +42,23 @@ maths::vector2 IVisionComponent::GetDetectSize() const {
   return detectSize_;
 }
 
-core::Value RecognitionComponent::GetResult() const {
+value::Value RecognitionComponent::GetResult() const {
   CountRead();
   return result_;
 }
 
-core::Value RecognitionComponent::GetResultByTypeAndBodyIdx(std::int64_t type, std::int64_t faceId) const {
+value::Value RecognitionComponent::GetResultByTypeAndBodyIdx(std::int64_t type, std::int64_t faceId) const {
   CountRead();
   if (auto map = result_.asTable()) {
-    if (auto faces = map->get(core::Int(type)).asTable()) {
-      core::Value face = faces->get(core::Int(faceId));
+    if (auto faces = map->get(value::Int(type)).asTable()) {
+      value::Value face = faces->get(value::Int(faceId));
       if (face.isTable()) return face;
     }
   }
-  return core::Value(core::Table::Make());
+  return value::Value(value::Table::Make());
 }
 
-core::Value CatFaceComponent::GetResult() const {
+value::Value CatFaceComponent::GetResult() const {
   CountRead();
   return result_;
 }

@@ -1,17 +1,17 @@
 #include "render/defaults/defiend.h"
 
-#include "core/value/text_form.h"
 #include "engine/defaults/defined.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::render {
-using core::Int;
-using core::Value;
+using value::Int;
+using value::Value;
 
 namespace {
 
-core::TablePtr Make() {
-  auto t = core::Table::Make();
+value::TablePtr Make() {
+  auto t = value::Table::Make();
   // The engine layer's keys first; this record's own values then override the shared ones.
   for (const auto& [k, v] : *engine::defined()) t->rawset(k, v);
   auto text = [&](const char* key, const char* value) { t->rawset(key, Value(value)); };
@@ -44,13 +44,13 @@ core::TablePtr Make() {
 
 }  // namespace
 
-const core::TablePtr& defiend() {
+const value::TablePtr& defiend() {
   static const char key = 0;
-  return runtime::Current().Local<core::TablePtr>(&key, [] { return Make(); });
+  return runtime::Current().Local<value::TablePtr>(&key, [] { return Make(); });
 }
 
 std::string DefaultSceneName() {
-  return core::ToText(defiend()->rawget("default_scene_name"));
+  return value::ToText(defiend()->rawget("default_scene_name"));
 }
 
 void SetDefaultSceneName(const std::string& name) {

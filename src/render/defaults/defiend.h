@@ -6,11 +6,11 @@
 // delete their native node.
 #include <string>
 
-#include "core/value/table.h"
+#include "value/table.h"
 
 namespace glimmora::render {
 
-const core::TablePtr& defiend();
+const value::TablePtr& defiend();
 
 // defiend.default_scene_name as it stands now.
 std::string DefaultSceneName();

@@ -1,12 +1,12 @@
 #include "render/filter/filter_queue.h"
 
 #include "core/logging.h"
-#include "core/value/text_form.h"
 #include "render/defaults/defiend.h"
 #include "render/nodes/parameter_slots.h"
 #include "render/nodes/view_quad.h"
 #include "render/targets/color_target.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::render {
 namespace {
@@ -16,7 +16,7 @@ int FirstFilterSequence() {
 }
 
 std::string BlitMaterial() {
-  return core::ToText(defiend()->rawget("blit_material_path"));
+  return value::ToText(defiend()->rawget("blit_material_path"));
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ PostEffectChain FilterQueue::MakeChain(CameraNode& camera, const std::vector<std
 }
 
 void FilterQueue::SetInput(QuadNode& quad, const tamrixcore::TexturePtr& texture) const {
-  if (texture) quad.SetParameter(UniformSlot("TEXTURE_DIFFUSE"), core::Value(texture));
+  if (texture) quad.SetParameter(UniformSlot("TEXTURE_DIFFUSE"), value::Value(texture));
 }
 
 void FilterQueue::SetCustomTexture(const tamrixcore::TexturePtr& texture, int index) {

@@ -81,7 +81,7 @@ void HistoricalFrameBase::Update() {
     quadnode->SetSequence(*base - 1);
   }
   const tamrixcore::TexturePtr input = videoTexture ? videoTexture : queue_->GetLinkedTexture(layerID);
-  if (input) quadnode->SetParameter(diffuseSlot_, core::Value(input));
+  if (input) quadnode->SetParameter(diffuseSlot_, value::Value(input));
   if (!isShow) return;
   TurnRing();
   if (++count >= historicalqueue) {

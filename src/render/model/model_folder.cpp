@@ -14,7 +14,7 @@ void Error(const std::string& text) {
 }
 
 std::string Default(const char* key) {
-  const core::Value value = defiend()->rawget(key);
+  const value::Value value = defiend()->rawget(key);
   const std::string* text = value.asString();
   return text ? *text : std::string();
 }
@@ -26,25 +26,25 @@ std::string Fill(std::string pattern, long long number, const std::string& text)
   return pattern;
 }
 
-std::optional<std::string> Text(const core::Value& v) {
+std::optional<std::string> Text(const value::Value& v) {
   const std::string* s = v.asString();
   return s ? std::optional<std::string>(*s) : std::nullopt;
 }
 
 // The `path` of a texture record, made full.
-std::optional<std::string> TexturePath(const core::Table& material, const char* key,
+std::optional<std::string> TexturePath(const value::Table& material, const char* key,
                                        const std::string& root) {
-  core::TablePtr texture = material.rawget(key).asTable();
+  value::TablePtr texture = material.rawget(key).asTable();
   auto path = texture ? Text(texture->rawget("path")) : std::nullopt;  // Text copies
   return path ? std::optional<std::string>(root + "/" + *path) : std::nullopt;
 }
 
-std::optional<tamrixcore::BoundingBox> Box(const core::Value& v) {
-  core::TablePtr t = v.asTable();
-  core::TablePtr min = t ? t->rawget("min").asTable() : nullptr;
-  core::TablePtr max = t ? t->rawget("max").asTable() : nullptr;
+std::optional<tamrixcore::BoundingBox> Box(const value::Value& v) {
+  value::TablePtr t = v.asTable();
+  value::TablePtr min = t ? t->rawget("min").asTable() : nullptr;
+  value::TablePtr max = t ? t->rawget("max").asTable() : nullptr;
   if (!min || !max) return std::nullopt;
-  auto vec = [](const core::Table& a) {
+  auto vec = [](const value::Table& a) {
     return maths::vector3(static_cast<float>(a.rawget(1).asNumber().value_or(0)),
                           static_cast<float>(a.rawget(2).asNumber().value_or(0)),
                           static_cast<float>(a.rawget(3).asNumber().value_or(0)));
@@ -55,19 +55,19 @@ std::optional<tamrixcore::BoundingBox> Box(const core::Value& v) {
   return box;
 }
 
-std::optional<AnimationInfo> Animation(const core::Value& v, const std::string& root) {
-  core::TablePtr t = v.asTable();
+std::optional<AnimationInfo> Animation(const value::Value& v, const std::string& root) {
+  value::TablePtr t = v.asTable();
   auto name = t ? Text(t->rawget("name")) : std::nullopt;
   if (!name) return std::nullopt;
   return AnimationInfo{root + "/" + *name, t->rawget("hasscale").truthy(),
                        t->rawget("framecount").asNumber().value_or(0.0)};
 }
 
-std::optional<ModelMeshEntry> Entry(const core::Table& t, const ModelFolder& folder,
+std::optional<ModelMeshEntry> Entry(const value::Table& t, const ModelFolder& folder,
                                     const std::string& root) {
   ModelMeshEntry e;
   auto name = Text(t.rawget("name"));
-  core::TablePtr material = t.rawget("material").asTable();
+  value::TablePtr material = t.rawget("material").asTable();
   auto box = Box(t.rawget("boundingbox"));
   if (!name || !material || !box) {
     Error("a mesh entry of " + root + " lacks its name, material or boundingbox");
@@ -78,7 +78,7 @@ std::optional<ModelMeshEntry> Entry(const core::Table& t, const ModelFolder& fol
   e.box = *box;
   e.alphamode = static_cast<int>(material->rawget("alphamode").asInteger().value_or(MT_OPAQUE));
   e.normal = TexturePath(*material, "normaltexture", root);
-  if (core::TablePtr pbr = material->rawget("pbrmetallicroughness").asTable()) {
+  if (value::TablePtr pbr = material->rawget("pbrmetallicroughness").asTable()) {
     e.basecolor = TexturePath(*pbr, "basecolortexture", root);
     e.metallicroughness = TexturePath(*pbr, "metallicroughnesstexture", root);
   }
@@ -96,8 +96,8 @@ std::optional<ModelMeshEntry> Entry(const core::Table& t, const ModelFolder& fol
 }
 
 // The shared skeleton of the second and third layouts.
-void ReadSkeleton(const core::Table& config, ModelFolder& folder, const std::string& root) {
-  core::TablePtr skeleton = config.rawget("skeleton").asTable();
+void ReadSkeleton(const value::Table& config, ModelFolder& folder, const std::string& root) {
+  value::TablePtr skeleton = config.rawget("skeleton").asTable();
   folder.hasSkeletonMember = config.has("skeleton");
   if (!skeleton) return;
   auto name = Text(skeleton->rawget("name"));
@@ -108,22 +108,22 @@ void ReadSkeleton(const core::Table& config, ModelFolder& folder, const std::str
     folder.hasScale = folder.animation ? folder.animation->hasscale : true;
     return;
   }
-  if (core::TablePtr list = skeleton->rawget("animation").asTable()) {
+  if (value::TablePtr list = skeleton->rawget("animation").asTable()) {
     folder.animations.emplace();
     for (std::int64_t i = 1; i <= static_cast<std::int64_t>(list->length()); ++i)
       if (auto a = Animation(list->rawget(i), root)) folder.animations->push_back(*a);
-    core::TablePtr scale = skeleton->rawget("scale").asTable();
+    value::TablePtr scale = skeleton->rawget("scale").asTable();
     folder.hasScale = scale && scale->rawget("hasscale").truthy();
   } else {
     folder.hasScale = true;
   }
 }
 
-bool ReadEntries(const core::Value& list, ModelFolder& folder, const std::string& root) {
-  core::TablePtr t = list.asTable();
+bool ReadEntries(const value::Value& list, ModelFolder& folder, const std::string& root) {
+  value::TablePtr t = list.asTable();
   if (!t) return false;
   for (std::int64_t i = 1; i <= static_cast<std::int64_t>(t->length()); ++i) {
-    core::TablePtr entry = t->rawget(i).asTable();
+    value::TablePtr entry = t->rawget(i).asTable();
     auto e = entry ? Entry(*entry, folder, root) : std::nullopt;
     if (!e) return false;
     folder.meshes.push_back(std::move(*e));
@@ -134,7 +134,7 @@ bool ReadEntries(const core::Value& list, ModelFolder& folder, const std::string
 }  // namespace
 
 std::optional<ModelFolder> ReadModelFolder(const std::string& rootpath, FirstLayoutLists lists) {
-  core::TablePtr config = core::LaodJsonFile(rootpath + "/" + "config.json").asTable();
+  value::TablePtr config = core::LaodJsonFile(rootpath + "/" + "config.json").asTable();
   if (!config) return std::nullopt;
   ModelFolder folder;
   const auto version = config->rawget("version").asNumber();
@@ -147,7 +147,7 @@ std::optional<ModelFolder> ReadModelFolder(const std::string& rootpath, FirstLay
   if (folder.version == 1) {
     // Every member that holds an array of entries is loaded, in the file's order.
     for (const auto& [key, value] : *config) {
-      core::TablePtr list = value.asTable();
+      value::TablePtr list = value.asTable();
       if (list && list->length() > 0 && !ReadEntries(value, folder, rootpath)) return std::nullopt;
     }
     return folder;

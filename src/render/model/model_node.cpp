@@ -94,7 +94,7 @@ bool ModelNode::LoadMesh(const ModelFolder& folder, const ModelMeshEntry& entry,
       loaded = mesh->CreateResource(entry.path, material, "", "", 0, 0, mu, entry.outline);
   }
   if (folder.version != 1 && entry.reflection)
-    mesh->SetParameter(Slot(tamrixcore::UNIFORM, "UNIFORM_REFFACTOR"), core::Value::number(1.0));
+    mesh->SetParameter(Slot(tamrixcore::UNIFORM, "UNIFORM_REFFACTOR"), value::Value::number(1.0));
   mesh->SetBindBox(entry.box);
   if (!entry.box.empty) {
     box.Add(entry.box.min);
@@ -160,7 +160,7 @@ void ModelNode::SetShadowCaster(bool iscaster) {
   for (const auto& [name, mesh] : nodes) mesh->SetShadowCaster(iscaster);
 }
 
-void ModelNode::SetParameter(int slot, const core::Value& value) {
+void ModelNode::SetParameter(int slot, const value::Value& value) {
   for (const auto& [name, mesh] : nodes) mesh->SetParameter(slot, value);
 }
 

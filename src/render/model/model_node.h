@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/value/value.h"
 #include "platform/tamrixcore/mesh_components.h"
 #include "render/model/model_folder.h"
 #include "render/nodes/mesh_node.h"
 #include "render/nodes/skeleton_node.h"
 #include "render/nodes/trans_node.h"
+#include "value/value.h"
 
 namespace glimmora::render {
 
@@ -45,7 +45,7 @@ class ModelNode : public TransNode {
   void SetSequence(int s);
   void SetShow(bool isshow);
   void SetShadowCaster(bool iscaster);
-  void SetParameter(int slot, const core::Value& value);
+  void SetParameter(int slot, const value::Value& value);
   void SetBindBox(const tamrixcore::BoundingBox& aabb);
   tamrixcore::BoundingBox GetBindBox() const;
   using TransNode::RigidBodyComponent;

@@ -47,7 +47,7 @@ bool GlyphTextNode::BuildGlyphRender(const std::vector<Pass>& passes, const engi
       tamrixcore::RM_TRIANGLES, mesh.Vertices(), tamrixcore::MU_DYNAMIC, mesh.Indices(),
       tamrixcore::MU_STATIC));
   const bool made = render->CreateResource();
-  if (texture) render->SetParameter("TEXTURE_DIFFUSE", core::Value(texture));
+  if (texture) render->SetParameter("TEXTURE_DIFFUSE", value::Value(texture));
   unitScale = maths::vector3(1.0f);
   return made;
 }

@@ -20,7 +20,7 @@ class GlyphTextNode : public RenderNode {
   // A material attachment: its path and values by slot name.
   struct Pass {
     std::string material;
-    std::vector<std::pair<std::string, core::Value>> values;
+    std::vector<std::pair<std::string, value::Value>> values;
   };
 
   // The base's local scale becomes the unit scale times s.

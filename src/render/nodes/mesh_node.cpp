@@ -11,7 +11,7 @@
 namespace glimmora::render {
 namespace {
 
-std::optional<double> Number(const core::Table& t, const char* key) {
+std::optional<double> Number(const value::Table& t, const char* key) {
   return t.rawget(key).asNumber();
 }
 
@@ -22,11 +22,11 @@ int Uniform(std::string_view name) {
 
 }  // namespace
 
-std::optional<OutlineDescription> OutlineDescription::FromValue(const core::Value& record) {
-  core::TablePtr t = record.asTable();
-  const core::Value materialValue = t ? t->rawget("material") : core::Value();
+std::optional<OutlineDescription> OutlineDescription::FromValue(const value::Value& record) {
+  value::TablePtr t = record.asTable();
+  const value::Value materialValue = t ? t->rawget("material") : value::Value();
   const std::string* material = materialValue.asString();
-  core::TablePtr color = t ? t->rawget("color").asTable() : nullptr;
+  value::TablePtr color = t ? t->rawget("color").asTable() : nullptr;
   const auto width = t ? Number(*t, "width") : std::nullopt;
   if (!material || !color || !width) {
     corelib::LogError("outline: material, color and width are required");
@@ -82,11 +82,11 @@ void MeshNode::CreateOutline(const OutlineDescription& outline) {
   tamrixcore::MaterialPtr second =
       render->GetMaterial(static_cast<std::int64_t>(render->MaterialEntities().size()));
   if (!second) return;
-  second->SetParameter(color, core::Value(outline.color));
-  second->SetParameter(width, core::Value::number(outline.width));
-  second->SetParameter(minWidth, core::Value::number(outline.minwidth));
-  second->SetParameter(range, core::Value::number(outline.rangedis));
-  second->SetParameter(offset, core::Value::number(outline.offsetscale));
+  second->SetParameter(color, value::Value(outline.color));
+  second->SetParameter(width, value::Value::number(outline.width));
+  second->SetParameter(minWidth, value::Value::number(outline.minwidth));
+  second->SetParameter(range, value::Value::number(outline.rangedis));
+  second->SetParameter(offset, value::Value::number(outline.offsetscale));
 }
 
 tamrixcore::AnimationState MeshNode::UpdateAnimation(double def) {

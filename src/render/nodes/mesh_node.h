@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "core/value/value.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/mesh_components.h"
 #include "render/nodes/render_node.h"
+#include "value/value.h"
 
 namespace glimmora::render {
 
@@ -26,7 +26,7 @@ struct OutlineDescription {
   double offsetscale = 1.0;
   // From a record with `material`, `color` (four numbers) and `width` (required) and the optional
   // `minwidth`, `rangedis` and `offsetscale`; none (logged) when a required key is missing.
-  static std::optional<OutlineDescription> FromValue(const core::Value& record);
+  static std::optional<OutlineDescription> FromValue(const value::Value& record);
 };
 
 class MeshNode : public RenderNode {

@@ -17,7 +17,7 @@ void Error(const std::string& text) {
 }
 
 // A range entry: a constant list of the data type's size, or Min and Max objects.
-void ReadRange(const AffectorPtr& affector, const core::TablePtr& entry) {
+void ReadRange(const AffectorPtr& affector, const value::TablePtr& entry) {
   const double type = d::Number(entry, "DataType").value_or(0.0);
   if (type < 0.0 || type > 3.0)
     return Error("ParticleNode: range data type " + std::to_string(type) + " is not 0 to 3");
@@ -27,7 +27,7 @@ void ReadRange(const AffectorPtr& affector, const core::TablePtr& entry) {
     if (value) affector->SetRange(dataType, *value, *value);
     return;
   }
-  const core::Value min = entry->get("Min"), max = entry->get("Max");
+  const value::Value min = entry->get("Min"), max = entry->get("Max");
   const auto lo = count == 1 ? std::optional<maths::vector4>(maths::vector4(d::FieldN(min).value_or(0.0)))
                              : d::FieldVector(min, count);
   const auto hi = count == 1 ? std::optional<maths::vector4>(maths::vector4(d::FieldN(max).value_or(0.0)))
@@ -36,7 +36,7 @@ void ReadRange(const AffectorPtr& affector, const core::TablePtr& entry) {
 }
 
 // A one-real range object (Row, ConstantFrame, StartFrame): Min's n, Max's n, DataType.
-bool ReadFrameRange(const core::TablePtr& range, int& dataType, maths::vector4& lo, maths::vector4& hi) {
+bool ReadFrameRange(const value::TablePtr& range, int& dataType, maths::vector4& lo, maths::vector4& hi) {
   if (!range) return false;
   dataType = static_cast<int>(std::clamp(d::Number(range, "DataType").value_or(0.0), -1.0, 4.0));
   lo = maths::vector4(static_cast<float>(d::FieldN(range->get("Min")).value_or(0.0)));
@@ -44,7 +44,7 @@ bool ReadFrameRange(const core::TablePtr& range, int& dataType, maths::vector4& 
   return true;
 }
 
-void ReadAnimation(const AffectorPtr& a, const core::TablePtr& entry) {
+void ReadAnimation(const AffectorPtr& a, const value::TablePtr& entry) {
   const maths::vector4 tiles = d::ListVector(entry->get("Tiles"), 2).value_or(maths::vector4(1.0f));
   a->SetTiles({tiles.x, tiles.y});
   const double mode = d::Number(entry, "AnimationMode").value_or(0.0);
@@ -58,21 +58,21 @@ void ReadAnimation(const AffectorPtr& a, const core::TablePtr& entry) {
   if (ReadFrameRange(d::Table(entry, "StartFrame"), type, lo, hi)) a->SetStartFrame(type, lo, hi);
 }
 
-maths::vector3 Center(const core::TablePtr& entry) {
+maths::vector3 Center(const value::TablePtr& entry) {
   return maths::vector3(d::ListVector(entry->get("Center"), 3).value_or(maths::vector4(0.0f)));
 }
 
-int EmitFrom(const core::TablePtr& entry) {
+int EmitFrom(const value::TablePtr& entry) {
   return static_cast<int>(std::clamp(d::Number(entry, "EmitterFrom").value_or(0.0), -1.0, 16.0));
 }
 
-void ReadSphere(const AffectorPtr& a, const core::TablePtr& entry) {
+void ReadSphere(const AffectorPtr& a, const value::TablePtr& entry) {
   a->SetCenter(Center(entry));
   a->SetRadius(d::Number(entry, "Radius").value_or(0.0));
   a->SetEmitterFromShell(d::Flag(entry, "EmitterFromShell"));
 }
 
-void ReadCone(const AffectorPtr& a, const core::TablePtr& entry) {
+void ReadCone(const AffectorPtr& a, const value::TablePtr& entry) {
   a->SetCenter(Center(entry));
   a->SetRadius(d::Number(entry, "Radius").value_or(0.0));
   a->SetLength(d::Number(entry, "Length").value_or(0.0));
@@ -80,7 +80,7 @@ void ReadCone(const AffectorPtr& a, const core::TablePtr& entry) {
   a->SetEmitterFromMode(EmitFrom(entry));
 }
 
-void ReadBox(const AffectorPtr& a, const core::TablePtr& entry) {
+void ReadBox(const AffectorPtr& a, const value::TablePtr& entry) {
   a->SetCenter(Center(entry));
   a->SetWidth(d::Number(entry, "Width").value_or(0.0));
   a->SetHeight(d::Number(entry, "Height").value_or(0.0));
@@ -92,7 +92,7 @@ void ReadBox(const AffectorPtr& a, const core::TablePtr& entry) {
 
 // The model folder of a mesh affector is read by the model node, which this build does not have:
 // the affector keeps its emit-from mode and emits from its centre.
-void ParticleNode::ReadMeshAffector(const AffectorPtr& a, const core::TablePtr& entry,
+void ParticleNode::ReadMeshAffector(const AffectorPtr& a, const value::TablePtr& entry,
                                     const std::string& folder) {
   if (const std::optional<std::string> mesh = d::Text(entry, "Mesh"))
     Error("ParticleNode: the model folder \"" + folder + "/" + *mesh +
@@ -100,7 +100,7 @@ void ParticleNode::ReadMeshAffector(const AffectorPtr& a, const core::TablePtr& 
   a->SetEmitterFromMode(EmitFrom(entry));
 }
 
-void ParticleNode::ReadAffector(const core::TablePtr& entry, const std::string& folder) {
+void ParticleNode::ReadAffector(const value::TablePtr& entry, const std::string& folder) {
   const std::optional<double> kind = d::Number(entry, "Affect");
   if (!kind || *kind < 0.0 || *kind >= static_cast<double>(tamrixcore::EA_PARTICLE_COUNT))
     return Error("ParticleNode: affector kind " + (kind ? std::to_string(*kind) : std::string("(none)")) +

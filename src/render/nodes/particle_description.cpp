@@ -29,10 +29,10 @@ std::optional<std::string> DescriptionFolder(const std::string& path) {
 void ParticleNode::CreateResource(const std::string& path) {
   const std::optional<std::string> folder = DescriptionFolder(path);
   if (!folder) return Error("ParticleNode: \"" + path + "\" names no description file inside a folder");
-  const core::TablePtr root = core::LaodJsonFile(path).asTable();
+  const value::TablePtr root = core::LaodJsonFile(path).asTable();
   if (!root) return Error("ParticleNode: no particle description at \"" + path + "\"");
   const std::optional<std::string> type = d::Text(root, "Type");
-  const core::TablePtr data = d::Table(root, "Data");
+  const value::TablePtr data = d::Table(root, "Data");
   if (!type || (*type != "CPU" && *type != "GPU") || !data)
     return Error("ParticleNode: \"" + path + "\" needs a Type of \"CPU\" or \"GPU\" and a Data object");
   CreateEmitter(*type);
@@ -51,8 +51,8 @@ void ParticleNode::CreateResource(const std::string& path) {
   SetUp();
 }
 
-void ParticleNode::ReadData(const core::TablePtr& data, const std::string& folder) {
-  if (core::TablePtr transform = d::Table(data, "Transform")) {
+void ParticleNode::ReadData(const value::TablePtr& data, const std::string& folder) {
+  if (value::TablePtr transform = d::Table(data, "Transform")) {
     const auto p = d::FieldVector(transform->get("LocalPosition"), 3);
     const auto s = d::FieldVector(transform->get("LocalScale"), 3);
     const auto r = d::FieldVector(transform->get("LocalRotation"), 4);
@@ -64,9 +64,9 @@ void ParticleNode::ReadData(const core::TablePtr& data, const std::string& folde
       Error("ParticleNode: a Transform needs LocalPosition, LocalScale and LocalRotation; it is skipped");
     }
   }
-  for (const core::TablePtr& entry : d::Entries(data->get("Affector"), "Affector"))
+  for (const value::TablePtr& entry : d::Entries(data->get("Affector"), "Affector"))
     ReadAffector(entry, folder);
-  for (const core::TablePtr& entry : d::Entries(data->get("Textures"), "Textures")) {
+  for (const value::TablePtr& entry : d::Entries(data->get("Textures"), "Textures")) {
     const std::optional<std::string> texture = d::Text(entry, "Path");
     const double slot = d::Number(entry, "Slot").value_or(0.0);
     if (slot < 0.0 || slot > 31.0) {
@@ -77,7 +77,7 @@ void ParticleNode::ReadData(const core::TablePtr& data, const std::string& folde
     }
     textures.push_back({static_cast<int>(slot), texture.value_or("")});
   }
-  for (const core::TablePtr& entry : d::Entries(data->get("Pass"), "Pass")) {
+  for (const value::TablePtr& entry : d::Entries(data->get("Pass"), "Pass")) {
     passes.push_back({entry->get("Type"), d::Integers(entry->get("TextureIndex")),
                       d::Table(entry, "Parameters"), d::Texts(entry->get("VertexShaderParts")),
                       d::Texts(entry->get("FragmentShaderParts"))});

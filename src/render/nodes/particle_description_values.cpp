@@ -6,11 +6,11 @@
 
 namespace glimmora::render::description {
 
-core::TablePtr Table(const core::TablePtr& owner, std::string_view key) {
+value::TablePtr Table(const value::TablePtr& owner, std::string_view key) {
   return owner ? owner->get(key).asTable() : nullptr;
 }
 
-std::optional<double> Number(const core::Value& value) {
+std::optional<double> Number(const value::Value& value) {
   std::optional<double> n = value.asNumber();
   if (n && !std::isfinite(*n)) {
     corelib::LogError("particle description: " + std::to_string(*n) + " is not a finite number");
@@ -19,31 +19,31 @@ std::optional<double> Number(const core::Value& value) {
   return n;
 }
 
-std::optional<double> Number(const core::TablePtr& owner, std::string_view key) {
+std::optional<double> Number(const value::TablePtr& owner, std::string_view key) {
   return owner ? Number(owner->get(key)) : std::nullopt;
 }
 
-std::optional<std::string> Text(const core::TablePtr& owner, std::string_view key) {
-  const core::Value value = owner ? owner->get(key) : core::Value();
+std::optional<std::string> Text(const value::TablePtr& owner, std::string_view key) {
+  const value::Value value = owner ? owner->get(key) : value::Value();
   const std::string* s = value.asString();
   return s ? std::optional<std::string>(*s) : std::nullopt;
 }
 
-bool Flag(const core::TablePtr& owner, std::string_view key) {
+bool Flag(const value::TablePtr& owner, std::string_view key) {
   return owner && owner->get(key).asBoolean().value_or(false);
 }
 
-std::optional<maths::vector4> ListVector(const core::Value& value, int count) {
-  core::TablePtr list = value.asTable();
+std::optional<maths::vector4> ListVector(const value::Value& value, int count) {
+  value::TablePtr list = value.asTable();
   if (!list) return std::nullopt;
   maths::vector4 v(0.0f);
   for (int i = 0; i < count && i < 4; ++i)
-    v[i] = static_cast<float>(Number(list->get(core::Value::integer(i + 1))).value_or(0.0));
+    v[i] = static_cast<float>(Number(list->get(value::Value::integer(i + 1))).value_or(0.0));
   return v;
 }
 
-std::optional<maths::vector4> FieldVector(const core::Value& value, int count) {
-  core::TablePtr object = value.asTable();
+std::optional<maths::vector4> FieldVector(const value::Value& value, int count) {
+  value::TablePtr object = value.asTable();
   if (!object) return std::nullopt;
   constexpr const char* kFields[4] = {"x", "y", "z", "w"};
   maths::vector4 v(0.0f);
@@ -52,34 +52,34 @@ std::optional<maths::vector4> FieldVector(const core::Value& value, int count) {
   return v;
 }
 
-std::optional<double> FieldN(const core::Value& value) {
+std::optional<double> FieldN(const value::Value& value) {
   return Number(value.asTable(), "n");
 }
 
-std::vector<std::string> Texts(const core::Value& value) {
+std::vector<std::string> Texts(const value::Value& value) {
   std::vector<std::string> out;
-  if (core::TablePtr list = value.asTable())
+  if (value::TablePtr list = value.asTable())
     for (std::int64_t i = 1; i <= list->length(); ++i) {
-      const core::Value item = list->get(core::Value::integer(i));
+      const value::Value item = list->get(value::Value::integer(i));
       if (const std::string* s = item.asString()) out.push_back(*s);
     }
   return out;
 }
 
-std::vector<std::int64_t> Integers(const core::Value& value) {
+std::vector<std::int64_t> Integers(const value::Value& value) {
   std::vector<std::int64_t> out;
-  if (core::TablePtr list = value.asTable())
+  if (value::TablePtr list = value.asTable())
     for (std::int64_t i = 1; i <= list->length(); ++i)
-      if (std::optional<std::int64_t> n = list->get(core::Value::integer(i)).asInteger()) out.push_back(*n);
+      if (std::optional<std::int64_t> n = list->get(value::Value::integer(i)).asInteger()) out.push_back(*n);
   return out;
 }
 
-std::vector<core::TablePtr> Entries(const core::Value& value, std::string_view what) {
-  std::vector<core::TablePtr> out;
-  core::TablePtr list = value.asTable();
+std::vector<value::TablePtr> Entries(const value::Value& value, std::string_view what) {
+  std::vector<value::TablePtr> out;
+  value::TablePtr list = value.asTable();
   if (!list) return out;
   for (std::int64_t i = 1; i <= list->length(); ++i) {
-    if (core::TablePtr entry = list->get(core::Value::integer(i)).asTable())
+    if (value::TablePtr entry = list->get(value::Value::integer(i)).asTable())
       out.push_back(entry);
     else
       corelib::LogError("particle description: entry " + std::to_string(i) + " of " + std::string(what) +

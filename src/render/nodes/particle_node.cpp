@@ -91,16 +91,16 @@ void ParticleNode::SetSpwanAndLifeType(const std::optional<std::string>& spawn,
 
 void ParticleNode::SetGlobalOffset(const maths::vector3& offset) {
   globaloffset = offset;
-  if (render) render->SetParameter(globaloffsetslot, core::Value(offset));
+  if (render) render->SetParameter(globaloffsetslot, value::Value(offset));
 }
 
 void ParticleNode::SetGlobalScale(const maths::vector3& scale) {
   globalscale = scale;
-  if (render) render->SetParameter(globalscaleslot, core::Value(scale));
+  if (render) render->SetParameter(globalscaleslot, value::Value(scale));
 }
 
 void ParticleNode::SetGlobalRotation(const maths::Matrix44& rotation) {
-  if (render) render->SetParameter(globalrotationslot, core::Value(rotation));
+  if (render) render->SetParameter(globalrotationslot, value::Value(rotation));
 }
 
 void ParticleNode::Update(double span) {

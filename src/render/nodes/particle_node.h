@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "core/value/value.h"
 #include "platform/tamrixcore/particles/cpu_emitter.h"
 #include "platform/tamrixcore/particles/gpu_emitter.h"
 #include "render/nodes/render_node.h"
+#include "value/value.h"
 
 namespace glimmora::render {
 
@@ -34,9 +34,9 @@ class ParticleNode : public RenderNode {
     std::string path;
   };
   struct PassRecord {
-    core::Value type;
+    value::Value type;
     std::vector<std::int64_t> textureIndex;  // positions in `textures`, from 1
-    core::TablePtr parameters;
+    value::TablePtr parameters;
     std::vector<std::string> vertexParts, fragmentParts;
   };
 
@@ -46,7 +46,7 @@ class ParticleNode : public RenderNode {
   maths::vector3 globaloffset{0.0f}, globalscale{1.0f};
   int globaloffsetslot = 0, globalscaleslot = 0, globalrotationslot = 0;
   int EMITTER_METHODD = 0, TRANSFORM_METHODD = 0, UV_METHODD = 0, _SRC_DST_BLEND_FACTOR = 0, _DEPTH_TEST = 0;
-  std::vector<std::pair<int, core::Value>> parameters;
+  std::vector<std::pair<int, value::Value>> parameters;
   std::vector<TextureRecord> textures;
   std::vector<PassRecord> passes;
   tamrixcore::NodePtr emitter;  // the same node as `node`, once made
@@ -133,7 +133,7 @@ class ParticleNode : public RenderNode {
   void SetGravity(const maths::vector3& gravity);
 
   // Material and uniforms (particle_node_material.cpp).
-  void SetParameter(int slot, const core::Value& value);
+  void SetParameter(int slot, const value::Value& value);
   void SetUp();
   std::vector<std::int64_t> SetTexture(const std::string& path);
   void PushMaterialPathMetadata(const std::string& materialPath,
@@ -151,13 +151,13 @@ class ParticleNode : public RenderNode {
 
  protected:
   // Reading a description (particle_description.cpp, particle_affector_reader.cpp).
-  void ReadAffector(const core::TablePtr& entry, const std::string& folder);
-  void ReadMeshAffector(const tamrixcore::AffectorPtr& affector, const core::TablePtr& entry,
+  void ReadAffector(const value::TablePtr& entry, const std::string& folder);
+  void ReadMeshAffector(const tamrixcore::AffectorPtr& affector, const value::TablePtr& entry,
                         const std::string& folder);
-  void ReadCpuPassParameters(const core::TablePtr& parameters);
-  void ReadGpuPassParameters(const core::TablePtr& parameters);
-  void SetUpPassMaterials(const std::string& folder, const core::Value& alphaMode);
-  void ReadData(const core::TablePtr& data, const std::string& folder);
+  void ReadCpuPassParameters(const value::TablePtr& parameters);
+  void ReadGpuPassParameters(const value::TablePtr& parameters);
+  void SetUpPassMaterials(const std::string& folder, const value::Value& alphaMode);
+  void ReadData(const value::TablePtr& data, const std::string& folder);
 
  private:
   void AdoptEmitter(const tamrixcore::NodePtr& made, int type);

@@ -55,7 +55,7 @@ std::string ParticleNode::SetShaderParts(const std::vector<std::string>& vertexP
   return text;
 }
 
-void ParticleNode::SetParameter(int slot, const core::Value& value) {
+void ParticleNode::SetParameter(int slot, const value::Value& value) {
   parameters.emplace_back(slot, value);
 }
 
@@ -100,7 +100,7 @@ void ParticleNode::PushTextureMetadata(int slot, const std::string& path) {
           tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR_MIPMAP_LINEAR, path));
 }
 
-void ParticleNode::SetUpPassMaterials(const std::string& folder, const core::Value& alphaMode) {
+void ParticleNode::SetUpPassMaterials(const std::string& folder, const value::Value& alphaMode) {
   (void)alphaMode;  // the fixed material has its own blending switch
   for (const PassRecord& pass : passes) {
     if (emittertype == 1)
@@ -109,10 +109,10 @@ void ParticleNode::SetUpPassMaterials(const std::string& folder, const core::Val
       ReadGpuPassParameters(pass.parameters);
     PushMaterialPathMetadata(kFixedMaterial, pass.textureIndex, folder);
     if (!materialEntity) continue;
-    materialEntity->SetParameter(_SRC_DST_BLEND_FACTOR, core::Value(maths::vector1{5.0f}));
-    materialEntity->SetParameter(_DEPTH_TEST, core::Value(maths::vector1{1.0f}));
+    materialEntity->SetParameter(_SRC_DST_BLEND_FACTOR, value::Value(maths::vector1{5.0f}));
+    materialEntity->SetParameter(_DEPTH_TEST, value::Value(maths::vector1{1.0f}));
     for (int slot : {EMITTER_METHODD, TRANSFORM_METHODD, UV_METHODD})
-      materialEntity->SetParameter(slot, core::Value(maths::vector1{0.0f}));
+      materialEntity->SetParameter(slot, value::Value(maths::vector1{0.0f}));
   }
 }
 
@@ -124,8 +124,8 @@ void ParticleNode::SetUp() {
   if (auto gpu = GpuEmitter()) built = gpu->Initialize() && gpu->CreateResource();
   if (!built) corelib::LogWarning("ParticleNode: the emitter's resources are not all built");
   for (const auto& [slot, value] : parameters) render->SetParameter(slot, value);
-  render->SetParameter(globaloffsetslot, core::Value(globaloffset));
-  render->SetParameter(globalscaleslot, core::Value(globalscale));
+  render->SetParameter(globaloffsetslot, value::Value(globaloffset));
+  render->SetParameter(globalscaleslot, value::Value(globalscale));
   render->SetRenderProperty(tamrixcore::RP_SHOW);
 }
 

@@ -12,17 +12,17 @@ namespace {
 namespace d = description;
 using tamrixcore::ParticleModifier;
 
-void ReadGradient(ParticleModifier& m, const core::Value& points) {
+void ReadGradient(ParticleModifier& m, const value::Value& points) {
   m.AddColorGradient();
-  for (const core::TablePtr& p : d::Entries(points, "a colour gradient")) {
+  for (const value::TablePtr& p : d::Entries(points, "a colour gradient")) {
     const maths::vector4 c = d::ListVector(p->get("Value"), 3).value_or(maths::vector4(1.0f));
     m.AddColorPoint(d::Number(p, "Offset").value_or(0.0), maths::vector3(c));
   }
 }
 
-void ReadCurve(ParticleModifier& m, int param, const core::Value& points) {
+void ReadCurve(ParticleModifier& m, int param, const value::Value& points) {
   m.AddCurveParameter(param);
-  for (const core::TablePtr& p : d::Entries(points, "a curve")) {
+  for (const value::TablePtr& p : d::Entries(points, "a curve")) {
     const maths::vector4 at = d::ListVector(p->get("Point"), 2).value_or(maths::vector4(0.0f));
     const int left =
         ParticleConstant(d::Text(p, "Left_mode").value_or("")).value_or(tamrixcore::TANGENT_FREE);
@@ -34,9 +34,9 @@ void ReadCurve(ParticleModifier& m, int param, const core::Value& points) {
 }
 
 // One data entry of a named parameter.
-void ReadParameterData(ParticleModifier& m, const std::string& name, const core::TablePtr& data) {
+void ReadParameterData(ParticleModifier& m, const std::string& name, const value::TablePtr& data) {
   const std::string type = d::Text(data, "Type").value_or("");
-  const core::Value value = data->get("Value");
+  const value::Value value = data->get("Value");
   if (type == "Gravity") {
     m.SetGravity(maths::vector3(d::ListVector(value, 3).value_or(maths::vector4(0.0f))));
     return;
@@ -54,38 +54,38 @@ void ReadParameterData(ParticleModifier& m, const std::string& name, const core:
 }
 
 // A uniform's value by its data type; absent for the matrix types and unknown types.
-core::Value UniformValue(const std::string& type, const core::Value& list) {
+value::Value UniformValue(const std::string& type, const value::Value& list) {
   const int count = type == "Float" ? 1 : type == "Vec2" ? 2 : type == "Vec3" ? 3 : type == "Vec4" ? 4 : 0;
   if (count == 0) return {};
   const maths::vector4 v = d::ListVector(list, count).value_or(maths::vector4(0.0f));
   switch (count) {
     case 1:
-      return core::Value::number(v.x);
+      return value::Value::number(v.x);
     case 2:
-      return core::Value(maths::vector2(v));
+      return value::Value(maths::vector2(v));
     case 3:
-      return core::Value(maths::vector3(v));
+      return value::Value(maths::vector3(v));
     default:
-      return core::Value(v);
+      return value::Value(v);
   }
 }
 
 }  // namespace
 
-void ParticleNode::ReadCpuPassParameters(const core::TablePtr& list) {
+void ParticleNode::ReadCpuPassParameters(const value::TablePtr& list) {
   if (!Modifier()) return;
-  for (const core::TablePtr& entry : d::Entries(core::Value(list), "Parameters")) {
+  for (const value::TablePtr& entry : d::Entries(value::Value(list), "Parameters")) {
     const std::string name = d::Text(entry, "Name").value_or("");
-    for (const core::TablePtr& data : d::Entries(entry->get("Data"), "a parameter's Data"))
+    for (const value::TablePtr& data : d::Entries(entry->get("Data"), "a parameter's Data"))
       ReadParameterData(*particlemodifier, name, data);
   }
 }
 
-void ParticleNode::ReadGpuPassParameters(const core::TablePtr& list) {
-  for (const core::TablePtr& entry : d::Entries(core::Value(list), "Parameters")) {
+void ParticleNode::ReadGpuPassParameters(const value::TablePtr& list) {
+  for (const value::TablePtr& entry : d::Entries(value::Value(list), "Parameters")) {
     const std::optional<std::string> name = d::Text(entry, "Name");
     if (!name || name->empty()) continue;
-    core::Value value = UniformValue(d::Text(entry, "DataType").value_or(""), entry->get("Value"));
+    value::Value value = UniformValue(d::Text(entry, "DataType").value_or(""), entry->get("Value"));
     if (value.isAbsent()) continue;
     const int slot = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
         tamrixcore::UNIFORM, *name);

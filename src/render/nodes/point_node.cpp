@@ -13,7 +13,7 @@ void PointNode::CreateResource(int count, const std::optional<maths::Color>& col
                                const std::string& materialPath) {
   PushOriginPoints(*vertexstream, count);
   RenderNode::CreateResource(materialPath, tamrixcore::RM_POINTS, vertexstream);
-  if (color) SetParameter(PointColorSlot(), core::Value(*color));
+  if (color) SetParameter(PointColorSlot(), value::Value(*color));
 }
 
 void PointNode::Update(const std::vector<maths::vector2>& points) {

@@ -27,7 +27,7 @@ void WritePoints(const tamrixcore::VertexStreamPtr& stream, tamrixcore::RenderCo
   for (std::int64_t i = 1; i <= count; ++i) {
     const maths::vector2& p = points[static_cast<std::size_t>(i - 1)];
     stream->ChangeVertexDataWithAttributeFast(attribute, i,
-                                              core::Value(maths::vector4(p.x, p.y, 0.0f, 1.0f)));
+                                              value::Value(maths::vector4(p.x, p.y, 0.0f, 1.0f)));
   }
   if (count > 0) stream->SetReflushInterval(1, count);
   if (render) render->ChangeVertexBuffer(stream);

@@ -23,7 +23,7 @@ bool PostEffect::CreateResource(const std::string& scriptPath) {
   return post->CreateResource();
 }
 
-void PostEffect::SetScriptParameter(std::string_view name, const core::Value& value) {
+void PostEffect::SetScriptParameter(std::string_view name, const value::Value& value) {
   if (!Alive("SetScriptParameter")) return;
   runtime::Current().Get<tamrixcore::Engine>().GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
       post->GetPostEffectHandle(), name, value);
@@ -55,13 +55,13 @@ void PostEffect::RegisterParameter(const std::string& slotName,
     }
   }
   if (!target.expired()) {
-    setters_[slotName] = [target, slot](const core::Value& value) {
+    setters_[slotName] = [target, slot](const value::Value& value) {
       if (auto material = target.lock()) material->SetParameter(slot, value);
     };
     return;
   }
   std::weak_ptr<tamrixcore::PostEffectEntity> effect = post;
-  setters_[slotName] = [effect, slotName](const core::Value& value) {
+  setters_[slotName] = [effect, slotName](const value::Value& value) {
     if (auto e = effect.lock())
       runtime::Current()
           .Get<tamrixcore::Engine>()
@@ -71,7 +71,7 @@ void PostEffect::RegisterParameter(const std::string& slotName,
   };
 }
 
-bool PostEffect::Set(std::string_view slotName, const core::Value& value) const {
+bool PostEffect::Set(std::string_view slotName, const value::Value& value) const {
   auto it = setters_.find(slotName);
   if (it == setters_.end()) {
     core::ERROR("PostEffect: no parameter " + std::string(slotName) + " has been registered");
@@ -91,7 +91,7 @@ void PostEffect::Disable() {
 
 void PostEffect::SetQueue(std::int64_t queue) {
   if (!Alive("SetQueue")) return;
-  SetScriptParameter("Queue", core::Int(queue));
+  SetScriptParameter("Queue", value::Int(queue));
   post->SetQueue(queue);
 }
 

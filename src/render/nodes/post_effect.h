@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/value/value.h"
 #include "platform/tamrixcore/post_effect_entity.h"
+#include "value/value.h"
 
 namespace glimmora::render {
 
@@ -29,14 +29,14 @@ class PostEffect {
   // Pushes the script path and creates the effect; the engine's success flag.
   bool CreateResource(const std::string& scriptPath);
   // The effect script's parameter, through the post-effect service's script agent.
-  void SetScriptParameter(std::string_view name, const core::Value& value);
+  void SetScriptParameter(std::string_view name, const value::Value& value);
   // Installs (or replaces) the setter named after the slot. With a material path the setter writes
   // the slot of that material of the effect; without, of the first material (in the effect's order)
   // that has the slot; when none has it, the script parameter of the slot's name.
   void RegisterParameter(const std::string& slotName,
                          const std::optional<std::string>& materialPath = std::nullopt);
   // Calls the setter registered under the slot name; false (logged) when there is none.
-  bool Set(std::string_view slotName, const core::Value& value) const;
+  bool Set(std::string_view slotName, const value::Value& value) const;
   bool HasSetter(std::string_view slotName) const { return setters_.find(slotName) != setters_.end(); }
   void Enable();
   void Disable();
@@ -45,7 +45,7 @@ class PostEffect {
 
  private:
   bool Alive(const char* operation) const;
-  std::map<std::string, std::function<void(const core::Value&)>, std::less<>> setters_;
+  std::map<std::string, std::function<void(const value::Value&)>, std::less<>> setters_;
 };
 
 // Whether the material has the parameter slot: a value or a texture in that slot.

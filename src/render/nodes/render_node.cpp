@@ -63,7 +63,7 @@ void RenderNode::SetKeepSource(bool keep) {
   if (render) render->SetKeepSource(keep);
 }
 
-void RenderNode::SetParameter(int slot, const core::Value& value) {
+void RenderNode::SetParameter(int slot, const value::Value& value) {
   if (render && !value.isAbsent()) render->SetParameter(slot, value);
 }
 

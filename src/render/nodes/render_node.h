@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/value/value.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_component.h"
 #include "render/nodes/trans_node.h"
+#include "value/value.h"
 
 namespace glimmora::render {
 
@@ -49,7 +49,7 @@ class RenderNode : public TransNode {
   void SetJobType(tamrixcore::JobType type);
   void SetKeepSource(bool keep);
   // Sets the shader parameter; an absent value does nothing.
-  void SetParameter(int slot, const core::Value& value);
+  void SetParameter(int slot, const value::Value& value);
   void SetShow(bool show);
   void SetShadowCaster(bool caster);
   // Sets or erases RP_CULL on every call.

@@ -6,7 +6,7 @@
 
 namespace glimmora::render {
 
-using core::Value;
+using value::Value;
 
 SDFTextNode::SDFTextNode(std::string fontPath, std::string picture) : atlasPicture(std::move(picture)) {
   auto& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
@@ -54,12 +54,12 @@ bool SDFTextNode::CreateResource(const std::string& text) {
   std::vector<Pass> passes;
   if (shadowStrength != 0.0f)
     passes.push_back({kSDFFontMaterial,
-                      {{"OUTLINE_STRENGTH", core::Num(0.0)},
+                      {{"OUTLINE_STRENGTH", value::Num(0.0)},
                        {"OUTLINE_COLOR", Value(outlineColor)},
                        {"SHADOW_OFFSET", Value(shadowOffset)},
                        {"SHADOW_COLOR", Value(shadowColor)}}});
   passes.push_back({kSDFFontMaterial,
-                    {{"OUTLINE_STRENGTH", core::Num(outlineStrength)},
+                    {{"OUTLINE_STRENGTH", value::Num(outlineStrength)},
                      {"OUTLINE_COLOR", Value(outlineColor)},
                      {"SHADOW_OFFSET", Value(shadowOffset)},
                      {"SHADOW_COLOR", Value(maths::vector4(0.0f))}}});

@@ -38,7 +38,7 @@ bool SpineNode::CreateResource(const std::string& atlas, const std::string& skel
 }
 
 void SpineNode::SetTextureDiffuse(const TexturePtr& texture) {
-  if (render) render->SetParameter("TEXTURE_DIFFUSE", core::Value(texture));
+  if (render) render->SetParameter("TEXTURE_DIFFUSE", value::Value(texture));
 }
 
 void SpineNode::PushAnimation(const std::string& name, bool loop, float delay) {

@@ -7,7 +7,7 @@
 
 namespace glimmora::render {
 
-using core::Value;
+using value::Value;
 
 TextNode::TextNode(std::string font) : fontPath(std::move(font)) {
   auto& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
@@ -35,10 +35,10 @@ bool TextNode::CreateResource(const std::string& text, int fontSize, const Style
   if (style.outlineStrength != 0.0f)
     passes.push_back({kFontMaterial,
                       {{"OUTLINE_COLOR", Value(style.outlineColour)},
-                       {"OUTLINE_STRENGTH", core::Num(style.outlineStrength)}}});
+                       {"OUTLINE_STRENGTH", value::Num(style.outlineStrength)}}});
   passes.push_back(
       {kFontMaterial,
-       {{"OUTLINE_COLOR", Value(maths::vector4(0, 0, 0, 1))}, {"OUTLINE_STRENGTH", core::Num(0.0)}}});
+       {{"OUTLINE_COLOR", Value(maths::vector4(0, 0, 0, 1))}, {"OUTLINE_STRENGTH", value::Num(0.0)}}});
   return BuildGlyphRender(passes, *mesh, string->GetTextureEntity());
 }
 

@@ -1,6 +1,6 @@
 #include "render/nodes/trans_node.h"
 
-#include "core/value/error.h"
+#include "value/error.h"
 
 namespace glimmora::render {
 
@@ -71,7 +71,7 @@ void TransNode::RigidBodyComponent(const tamrixcore::CollisionShape& shape, doub
 }
 
 void TransNode::SpringJointComponent(const VirtualNode& other, std::optional<maths::vector3> anchor) {
-  if (!rigid) throw core::Error("sprint need rigid component");
+  if (!rigid) throw value::Error("sprint need rigid component");
   if (spring) return;
   spring = std::dynamic_pointer_cast<tamrixcore::SpringJointComponent>(
       CreateComponent(tamrixcore::CT_SPRING_JOINT));

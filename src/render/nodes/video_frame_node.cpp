@@ -10,7 +10,7 @@
 namespace glimmora::render {
 
 using namespace tamrixcore;
-using core::Value;
+using value::Value;
 
 namespace {
 

@@ -24,7 +24,7 @@ void CircleRender::SetLocalScale(const maths::vector3& scale) {
   if (trans) trans->SetLocalScale(scale);
 }
 
-void CircleRender::SetParameter(int slot, const core::Value& value) {
+void CircleRender::SetParameter(int slot, const value::Value& value) {
   if (render) render->SetParameter(slot, value);
 }
 

@@ -4,10 +4,10 @@
 // other render objects it has a transform, made after the render.
 #include <string>
 
-#include "core/value/value.h"
 #include "platform/maths/maths.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "render/objects/render_object.h"
+#include "value/value.h"
 
 namespace glimmora::render {
 
@@ -23,7 +23,7 @@ class CircleRender : public RenderObject {
   void SetLocalScale(const maths::vector3& scale);
   tamrixcore::NodePtr GetNode() const { return node; }
   // Sets the parameter; an absent value clears it.
-  void SetParameter(int slot, const core::Value& value);
+  void SetParameter(int slot, const value::Value& value);
 };
 
 }  // namespace glimmora::render

@@ -44,7 +44,7 @@ LineStripRender::LineStripRender(RenderQueue& queue, int lineCount, int vertices
   indexstream = SegmentsOfLines(line_num, vertex_num_per_line);
   PushMaterialAndMesh(kMaterial, tamrixcore::RM_LINES, vertexstream, indexstream);
   CreateRenderResource("LineStripRender");
-  if (render) render->SetParameter(colorSlot, core::Value(color));
+  if (render) render->SetParameter(colorSlot, value::Value(color));
 }
 
 void LineStripRender::FollowLayerCamera() {

@@ -25,14 +25,14 @@ maskRender::maskRender(int vertexCount, int /*indexCount*/, const tamrixcore::In
     : RenderObject(Culling::Off), vertexstream(ZeroVertices(vertexCount)), indexstream(indexStream) {
   PushMaterialAndMesh(kMaterial, tamrixcore::RM_TRIANGLES, vertexstream, indexstream);
   CreateRenderResource("maskRender");
-  if (texture) SetParameter(UniformSlot("TEXTURE_DIFFUSE"), core::Value(texture));
+  if (texture) SetParameter(UniformSlot("TEXTURE_DIFFUSE"), value::Value(texture));
 }
 
 void maskRender::Update(const tamrixcore::VertexStreamPtr& stream) {
   if (render && stream) render->ChangeVertexBuffer(stream);
 }
 
-void maskRender::SetParameter(int slot, const core::Value& value) {
+void maskRender::SetParameter(int slot, const value::Value& value) {
   if (render && !value.isAbsent()) render->SetParameter(slot, value);
 }
 

@@ -2,10 +2,10 @@
 // maskRender: a masked mesh drawn with "comm:documents/material/maskrender.material", which takes the
 // two-component positions as clip-space points and shows TEXTURE_DIFFUSE at ATTRIBUTE_COORDNATE0.
 // The caller owns the index stream and hands in new vertex streams as the mesh moves.
-#include "core/value/value.h"
 #include "platform/maths/maths.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/objects/render_object.h"
+#include "value/value.h"
 
 namespace glimmora::render {
 
@@ -25,7 +25,7 @@ class maskRender : public RenderObject {
   // Draws the given vertex stream from now on.
   void Update(const tamrixcore::VertexStreamPtr& stream);
   // Sets the parameter only when a value is given.
-  void SetParameter(int slot, const core::Value& value);
+  void SetParameter(int slot, const value::Value& value);
 };
 
 }  // namespace glimmora::render

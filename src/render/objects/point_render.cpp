@@ -9,7 +9,7 @@ PointRender::PointRender(int count, const maths::Color& color)
   PushOriginPoints(*vertexstream, count);
   PushMaterialAndMesh(kMaterial, tamrixcore::RM_POINTS, vertexstream);
   CreateRenderResource("PointRender");
-  if (render) render->SetParameter(PointColorSlot(), core::Value(color));
+  if (render) render->SetParameter(PointColorSlot(), value::Value(color));
 }
 
 void PointRender::Update(const std::vector<maths::vector2>& points) {

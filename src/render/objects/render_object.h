@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "core/value/value.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/vertex_stream.h"
+#include "value/value.h"
 
 namespace glimmora::render {
 

@@ -10,13 +10,13 @@ std::optional<RenderLayer> LayerByName(std::string_view name) {
   return std::nullopt;
 }
 
-LayerId::LayerId(const core::Value& value) {
+LayerId::LayerId(const value::Value& value) {
   if (const std::string* text = value.asString())
     text_ = *text;
   else if (auto n = value.asNumber())
     shown_ = value.isInteger() ? std::to_string(*value.asInteger()) : std::to_string(*n);
   else
-    shown_ = std::string(core::KindName(value.kind()));
+    shown_ = std::string(value::KindName(value.kind()));
 }
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::render {
 
@@ -53,7 +53,7 @@ class LayerId {
   LayerId(RenderLayer layer) : text_(std::string(LayerName(layer))) {}
   LayerId(std::int64_t number) : shown_(std::to_string(number)) {}
   LayerId(int number) : shown_(std::to_string(number)) {}
-  LayerId(const core::Value& value);
+  LayerId(const value::Value& value);
 
   // The text of a text id; nothing for any other value.
   const std::optional<std::string>& Text() const { return text_; }

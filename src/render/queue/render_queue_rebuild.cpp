@@ -117,7 +117,7 @@ void RenderQueue::_ReLinkLayer(LayerRecord& layer, const LayerRecord* next) {
   for (int k = 1; k < layer.blitterCount; ++k) {
     const BlitterRecord& from = GetBlitter(layer.blitter + k - 1);
     const BlitterRecord& to = GetBlitter(layer.blitter + k);
-    if (to.render) to.render->SetParameter(diffuseSlot_, core::Value(from.texture));
+    if (to.render) to.render->SetParameter(diffuseSlot_, value::Value(from.texture));
   }
   if (!next || !next->Placed()) return;
   tamrixcore::TexturePtr output = GetBlitter(layer.LastBlitter()).texture;
@@ -129,7 +129,7 @@ void RenderQueue::_ReLinkLayer(LayerRecord& layer, const LayerRecord* next) {
   }
   if (!next->Placed()) return;  // a callback switched it off
   const BlitterRecord& target = GetBlitter(next->blitter);
-  if (target.render) target.render->SetParameter(diffuseSlot_, core::Value(output));
+  if (target.render) target.render->SetParameter(diffuseSlot_, value::Value(output));
 }
 
 std::optional<int> RenderQueue::SequenceFor(const LayerRecord& layer, const FiledObject& object) const {

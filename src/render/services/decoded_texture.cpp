@@ -18,7 +18,7 @@ tamrixcore::MetadataPtr Describe(const std::string& path, const TextureRequestFl
 
 }  // namespace
 
-core::NativePtr DecodedTexture::MakeOnScriptThread() const {
+value::NativePtr DecodedTexture::MakeOnScriptThread() const {
   auto texture = std::make_shared<tamrixcore::TextureEntity>();
   texture->PushMetadata(Describe(path_, flags_));
   texture->SetKeepSource(flags_.keepSource);

@@ -31,7 +31,7 @@ class DecodedTexture : public corelib::ServicePayload {
         flags_(flags),
         image_(std::make_shared<const tamrixcore::DecodedImage>(std::move(image))) {}
 
-  core::NativePtr MakeOnScriptThread() const override;
+  value::NativePtr MakeOnScriptThread() const override;
 
   const std::string& Path() const { return path_; }
   const tamrixcore::DecodedImage& Image() const { return *image_; }

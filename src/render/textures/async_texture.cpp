@@ -4,14 +4,14 @@
 #include <algorithm>
 
 #include "core/services/callback_registry.h"
-#include "core/value/error.h"
-#include "core/value/table.h"
 #include "platform/corelib/file_counting.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/metadata.h"
 #include "render/defaults/defiend.h"
 #include "render/textures/textureloader.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/table.h"
 
 namespace glimmora::render {
 
@@ -57,10 +57,10 @@ AsyncTexture::AsyncTexture() {
 void AsyncTexture::RegisterArrival() {
   // A fresh function per load: answers still under way for an earlier sequence find their slot empty
   // and are dropped, instead of landing among the frames of the new one.
-  arrival_ = core::MakeFunction("AsyncTexture:OnArrival", [this](const core::Values& args) {
-    OnArrival(core::Arg(args, 0).asInteger().value_or(-1), core::Arg(args, 1).asInteger().value_or(0),
-              core::Arg(args, 2).asHandleOf<tamrixcore::TextureEntity>());
-    return core::Values{};
+  arrival_ = value::MakeFunction("AsyncTexture:OnArrival", [this](const value::Values& args) {
+    OnArrival(value::Arg(args, 0).asInteger().value_or(-1), value::Arg(args, 1).asInteger().value_or(0),
+              value::Arg(args, 2).asHandleOf<tamrixcore::TextureEntity>());
+    return value::Values{};
   });
   const auto registration = core::g_callbackhandle().RegisterCallback(arrival_);
   agent_ = registration.agent;
@@ -116,7 +116,7 @@ bool AsyncTexture::SequentialLoad(double fps, bool loop, std::int64_t beginid, c
 }
 
 void AsyncTexture::TryKeepTexture() {
-  if (fields_.texCnt == 0) throw core::Error("call this function after loaded!");
+  if (fields_.texCnt == 0) throw value::Error("call this function after loaded!");
   if (fields_.texCnt > KeepLimit()) {
     std::string text = "path %s have to many texture to keep";
     text.replace(text.find("%s"), 2, colour_.folder);

@@ -20,11 +20,11 @@
 #include <set>
 #include <string>
 
-#include "core/value/function.h"
 #include "platform/corelib/services/service_value.h"
 #include "platform/maths/maths.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/textures/numbered_pattern.h"
+#include "value/function.h"
 
 namespace glimmora::render {
 
@@ -123,7 +123,7 @@ class AsyncTexture {
   std::map<std::int64_t, FramePair> textures_;
   std::set<std::int64_t> requested_;  // frames asked for and not complete yet
   // The arrival callback: held here, since the registry holds it only weakly.
-  core::FunctionPtr arrival_;
+  value::FunctionPtr arrival_;
   corelib::AgentPtr agent_;
   std::int64_t callbackIndex_ = 0;
 };

@@ -1,9 +1,9 @@
 #include "render/textures/sequence_animation.h"
 
-#include "core/value/value.h"
 #include "platform/tamrixcore/engine.h"
 #include "render/textures/emptyimage.h"
 #include "runtime/runtime.h"
+#include "value/value.h"
 
 namespace glimmora::render {
 
@@ -21,8 +21,8 @@ SequenceAnimation::SequenceAnimation(const std::string& materialPath)
   quad.SetCull(false);
   quad.CreateResource(materialPath);
   const tamrixcore::TexturePtr empty = emptyimage::GetImage();
-  quad.SetParameter(diffuseSlot_, core::Value(empty));
-  quad.SetParameter(opacitySlot_, core::Value(empty));
+  quad.SetParameter(diffuseSlot_, value::Value(empty));
+  quad.SetParameter(opacitySlot_, value::Value(empty));
 }
 
 bool SequenceAnimation::Play(const std::string& folder, const std::string& colourFormat,
@@ -39,10 +39,10 @@ bool SequenceAnimation::Play(const std::string& folder, const std::string& colou
 }
 
 void SequenceAnimation::Show(const tamrixcore::TexturePtr& colour, const tamrixcore::TexturePtr& alpha) {
-  quad.SetParameter(diffuseSlot_, core::Value(colour));
+  quad.SetParameter(diffuseSlot_, value::Value(colour));
   rgbtexture = colour;
   if (!alpha) return;  // the opacity slot keeps what it had
-  quad.SetParameter(opacitySlot_, core::Value(alpha));
+  quad.SetParameter(opacitySlot_, value::Value(alpha));
   alphatexture = alpha;
 }
 
@@ -52,8 +52,8 @@ SequenceAnimation::Played SequenceAnimation::Update(double frameTime) {
     Show(frame.color, frame.alpha);
   } else {
     const tamrixcore::TexturePtr empty = emptyimage::GetImage();
-    quad.SetParameter(diffuseSlot_, core::Value(empty));
-    quad.SetParameter(opacitySlot_, core::Value(empty));
+    quad.SetParameter(diffuseSlot_, value::Value(empty));
+    quad.SetParameter(opacitySlot_, value::Value(empty));
     rgbtexture = alphatexture = empty;
     if (!frame.playing) playing = false;
   }

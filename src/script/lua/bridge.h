@@ -3,30 +3,30 @@
 #include <lauxlib.h>
 #include <lua.h>
 
-#include "core/value/value.h"
 #include "script/lua/host_state.h"
+#include "value/value.h"
 
 namespace glimmora::script::lua {
 
 // The userdata of proxies and maths values: the runtime value they stand for.
 struct ValueBox {
-  core::Value value;
+  value::Value value;
 };
 
 // Pushes a runtime value onto the thread's stack.
-void Push(HostState& host, lua_State* L, const core::Value& value);
+void Push(HostState& host, lua_State* L, const value::Value& value);
 // The runtime value of a stack slot (a script table or function becomes a crossing).
-core::Value ToValue(HostState& host, lua_State* L, int index);
+value::Value ToValue(HostState& host, lua_State* L, int index);
 
 // Proxies of runtime tables, functions and engine handles (proxies.cpp).
-void PushProxy(HostState& host, lua_State* L, const core::Value& value, const void* address);
+void PushProxy(HostState& host, lua_State* L, const value::Value& value, const void* address);
 // The runtime value behind one of the bridge's userdata, or absent for anything else.
-core::Value FromUserdata(HostState& host, lua_State* L, int index);
+value::Value FromUserdata(HostState& host, lua_State* L, int index);
 void MakeProxyMetatables(HostState& host, lua_State* L);
 
 // Maths values (maths_values.cpp).
-bool IsMaths(core::Kind kind);
-void PushMaths(HostState& host, lua_State* L, const core::Value& value);
+bool IsMaths(value::Kind kind);
+void PushMaths(HostState& host, lua_State* L, const value::Value& value);
 void MakeMathsMetatable(HostState& host, lua_State* L);
 
 // Userdata that hold a C++ object: made with its metatable, destroyed by __gc.

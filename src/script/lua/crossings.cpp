@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "core/value/function.h"
 #include "script/core_services.h"
 #include "script/lua/bridge.h"
 #include "script/script_table.h"
+#include "value/function.h"
 
 namespace glimmora::script::lua {
 namespace {
@@ -64,8 +64,8 @@ std::string FunctionName(lua_State* L, int index) {
   return std::string("script function ") + info.short_src + ":" + std::to_string(info.linedefined);
 }
 
-core::Values ResultsFrom(HostState& host, lua_State* L, int first) {
-  core::Values results;
+value::Values ResultsFrom(HostState& host, lua_State* L, int first) {
+  value::Values results;
   const int top = lua_gettop(L);
   results.reserve(static_cast<size_t>(top >= first ? top - first + 1 : 0));
   for (int i = first; i <= top; ++i) results.push_back(ToValue(host, L, i));
@@ -109,18 +109,18 @@ std::shared_ptr<W> HostState::Cross(lua_State* L, int index, Make&& make) {
   return wrapper;
 }
 
-core::TablePtr HostState::CrossTable(lua_State* L, int index) {
+value::TablePtr HostState::CrossTable(lua_State* L, int index) {
   return Cross<ScriptTable>(L, index, [this](int id) {
     auto table = std::make_shared<ScriptTable>(weak_from_this(), id);
-    return std::pair{table, static_cast<const void*>(static_cast<const core::Table*>(table.get()))};
+    return std::pair{table, static_cast<const void*>(static_cast<const value::Table*>(table.get()))};
   });
 }
 
-core::FunctionPtr HostState::CrossFunction(lua_State* L, int index) {
+value::FunctionPtr HostState::CrossFunction(lua_State* L, int index) {
   const std::string name = FunctionName(L, index);
-  auto made = Cross<const core::FunctionObject>(L, index, [this, &name](int id) {
+  auto made = Cross<const value::FunctionObject>(L, index, [this, &name](int id) {
     auto crossed = std::make_shared<CrossedFunction>(CrossedFunction{weak_from_this(), id});
-    auto function = core::MakeFunction(name, [crossed](const core::Values& args) -> core::Values {
+    auto function = value::MakeFunction(name, [crossed](const value::Values& args) -> value::Values {
       auto state = crossed->host.lock();
       if (!state) {
         services::LogError("script error: a script function was called after its script host was closed");
@@ -177,8 +177,8 @@ void HostState::Sweep(lua_State* L) {
   pinnedAfterSweep_ = pinned_;
 }
 
-std::optional<core::Values> HostState::TryCallCrossed(int id, const core::Values& args) {
-  core::Values results;
+std::optional<value::Values> HostState::TryCallCrossed(int id, const value::Values& args) {
+  value::Values results;
   auto call = [&](lua_State* L) {
     PushCrossing(*this, L, id);
     luaL_checkstack(L, static_cast<int>(args.size()) + 1, "too many arguments");
@@ -202,8 +202,9 @@ void PushMethod(lua_State* L, std::string_view name) {
   luaL_error(L, "attempt to call a nil value (method '%s')", std::string(name).c_str());
 }
 
-std::optional<core::Values> HostState::CallMethodOf(int id, std::string_view name, const core::Values& args) {
-  core::Values results;
+std::optional<value::Values> HostState::CallMethodOf(int id, std::string_view name,
+                                                     const value::Values& args) {
+  value::Values results;
   auto call = [&](lua_State* L) {
     PushCrossing(*this, L, id);
     PushMethod(L, name);
@@ -228,18 +229,18 @@ bool HostState::HasMethodOf(int id, std::string_view name) {
   return Run(test) && has;
 }
 
-core::Value HostState::TableGet(int id, const core::Value& key) {
-  core::Value result;
+value::Value HostState::TableGet(int id, const value::Value& key) {
+  value::Value result;
   auto get = [&](lua_State* L) {
     PushCrossing(*this, L, id);
     Push(*this, L, key);
     lua_gettable(L, -2);
     result = ToValue(*this, L, -1);
   };
-  return Run(get) ? result : core::Value();
+  return Run(get) ? result : value::Value();
 }
 
-void HostState::TableSet(int id, const core::Value& key, const core::Value& value) {
+void HostState::TableSet(int id, const value::Value& key, const value::Value& value) {
   auto set = [&](lua_State* L) {
     PushCrossing(*this, L, id);
     Push(*this, L, key);
@@ -258,8 +259,8 @@ std::int64_t HostState::TableLength(int id) {
   return Run(measure) ? length : 0;
 }
 
-std::vector<std::pair<core::Value, core::Value>> HostState::TableEntries(int id) {
-  std::vector<std::pair<core::Value, core::Value>> entries;
+std::vector<std::pair<value::Value, value::Value>> HostState::TableEntries(int id) {
+  std::vector<std::pair<value::Value, value::Value>> entries;
   auto walk = [&](lua_State* L) {
     PushCrossing(*this, L, id);
     lua_pushnil(L);

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/value/value.h"
 #include "script/script_host.h"
 #include "script/script_limits.h"
+#include "value/value.h"
 
 namespace glimmora::script::lua {
 
@@ -99,8 +99,8 @@ class HostState : public std::enable_shared_from_this<HostState> {
   std::size_t liveProxies = 0;
 
   // Crossings (crossings.cpp).
-  core::TablePtr CrossTable(lua_State* L, int index);
-  core::FunctionPtr CrossFunction(lua_State* L, int index);
+  value::TablePtr CrossTable(lua_State* L, int index);
+  value::FunctionPtr CrossFunction(lua_State* L, int index);
   // Pushes the script value behind a wrapper; false when the address is no crossing's.
   bool PushCrossed(lua_State* L, const void* wrapper);
   // The crossing id of a wrapper, or 0 when the address is no crossing's.
@@ -112,21 +112,21 @@ class HostState : public std::enable_shared_from_this<HostState> {
   void Sweep(lua_State* L);
   std::size_t liveCrossings() const { return crossings_.size(); }
   // The operations behind the runtime's view of script values (run protected from C++).
-  core::Values CallCrossed(int id, const core::Values& args) {
-    return TryCallCrossed(id, args).value_or(core::Values{});
+  value::Values CallCrossed(int id, const value::Values& args) {
+    return TryCallCrossed(id, args).value_or(value::Values{});
   }
   // Nothing when the call failed (logged).
-  std::optional<core::Values> TryCallCrossed(int id, const core::Values& args);
+  std::optional<value::Values> TryCallCrossed(int id, const value::Values& args);
   // Calls (or tests for) the operation `name` of a script table, receiver first.
-  std::optional<core::Values> CallMethodOf(int id, std::string_view name, const core::Values& args);
+  std::optional<value::Values> CallMethodOf(int id, std::string_view name, const value::Values& args);
   bool HasMethodOf(int id, std::string_view name);
-  core::Value TableGet(int id, const core::Value& key);
-  void TableSet(int id, const core::Value& key, const core::Value& value);
+  value::Value TableGet(int id, const value::Value& key);
+  void TableSet(int id, const value::Value& key, const value::Value& value);
   std::int64_t TableLength(int id);
-  std::vector<std::pair<core::Value, core::Value>> TableEntries(int id);
+  std::vector<std::pair<value::Value, value::Value>> TableEntries(int id);
 
   // Modules and the search path.
-  std::map<std::string, core::Value, std::less<>> modules;
+  std::map<std::string, value::Value, std::less<>> modules;
   std::string searchPath;
   HandleOperations handleOperations;
 

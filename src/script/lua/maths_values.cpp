@@ -14,13 +14,13 @@ namespace {
 
 // The components of a vector-like value: up to four floats with one-letter names.
 struct Components {
-  core::Kind kind = core::Kind::Nil;
+  value::Kind kind = value::Kind::Nil;
   std::array<float, 4> v{};
   int count = 0;
   const char* names = "";
 };
 
-Components Read(const core::Value& value) {
+Components Read(const value::Value& value) {
   Components c;
   c.kind = value.kind();
   if (auto p = value.as<maths::vector1>()) c = {c.kind, {p->x}, 1, "x"};
@@ -32,23 +32,23 @@ Components Read(const core::Value& value) {
   return c;
 }
 
-core::Value Write(const Components& c) {
+value::Value Write(const Components& c) {
   const auto& v = c.v;
   switch (c.kind) {
-    case core::Kind::Vector1:
-      return core::Value(maths::vector1{v[0]});
-    case core::Kind::Vector2:
-      return core::Value(maths::vector2(v[0], v[1]));
-    case core::Kind::Vector3:
-      return core::Value(maths::vector3(v[0], v[1], v[2]));
-    case core::Kind::Vector4:
-      return core::Value(maths::vector4(v[0], v[1], v[2], v[3]));
-    case core::Kind::Quaternion:
-      return core::Value(maths::Quaternion(v[3], v[0], v[1], v[2]));
-    case core::Kind::Color:
-      return core::Value(maths::Color{v[0], v[1], v[2], v[3]});
+    case value::Kind::Vector1:
+      return value::Value(maths::vector1{v[0]});
+    case value::Kind::Vector2:
+      return value::Value(maths::vector2(v[0], v[1]));
+    case value::Kind::Vector3:
+      return value::Value(maths::vector3(v[0], v[1], v[2]));
+    case value::Kind::Vector4:
+      return value::Value(maths::vector4(v[0], v[1], v[2], v[3]));
+    case value::Kind::Quaternion:
+      return value::Value(maths::Quaternion(v[3], v[0], v[1], v[2]));
+    case value::Kind::Color:
+      return value::Value(maths::Color{v[0], v[1], v[2], v[3]});
     default:
-      return core::Value();
+      return value::Value();
   }
 }
 
@@ -66,14 +66,14 @@ int ComponentIndex(const Components& c, const char* name, size_t length) {
   return at && *at ? static_cast<int>(at - c.names) : -1;
 }
 
-const float* MatrixData(const core::Value& value, int& size) {
+const float* MatrixData(const value::Value& value, int& size) {
   if (auto m = value.as<maths::Matrix33>()) return size = 9, &(*m)[0][0];
   if (auto m = value.as<maths::Matrix44>()) return size = 16, &(*m)[0][0];
   return size = 0, nullptr;
 }
 
 int Index(lua_State* L) {
-  const core::Value& value = static_cast<ValueBox*>(lua_touserdata(L, 1))->value;
+  const value::Value& value = static_cast<ValueBox*>(lua_touserdata(L, 1))->value;
   int size = 0;
   if (const float* m = MatrixData(value, size)) {
     const lua_Integer i = luaL_checkinteger(L, 2);
@@ -97,13 +97,13 @@ int NewIndex(lua_State* L) {
   Components c = Read(box->value);
   const int at = ComponentIndex(c, name, n);
   if (at < 0)
-    return luaL_error(L, "%s has no component '%s'", std::string(core::KindName(c.kind)).c_str(), name);
+    return luaL_error(L, "%s has no component '%s'", std::string(value::KindName(c.kind)).c_str(), name);
   c.v[static_cast<size_t>(at)] = static_cast<float>(luaL_checknumber(L, 3));
   box->value = Write(c);
   return 0;
 }
 
-int PushResult(lua_State* L, const core::Value& value) {
+int PushResult(lua_State* L, const value::Value& value) {
   if (value.isAbsent()) return luaL_error(L, "these maths values cannot be combined");
   PushMaths(HostOf(L), L, value);
   return 1;
@@ -123,9 +123,9 @@ Components Scale(Components a, float s) {
 int Arithmetic(lua_State* L, float (*op)(float, float)) {
   ValueBox* a = MathsAt(L, 1);
   ValueBox* b = MathsAt(L, 2);
-  if (!a || !b || a->value.kind() != b->value.kind()) return PushResult(L, core::Value());
+  if (!a || !b || a->value.kind() != b->value.kind()) return PushResult(L, value::Value());
   const Components ca = Read(a->value);
-  if (ca.count == 0) return PushResult(L, core::Value());
+  if (ca.count == 0) return PushResult(L, value::Value());
   return PushResult(L, Write(Combine(ca, Read(b->value), op)));
 }
 
@@ -137,22 +137,22 @@ int Subtract(lua_State* L) {
   return Arithmetic(L, [](float x, float y) { return x - y; });
 }
 
-core::Value Product(const core::Value& a, const core::Value& b) {
+value::Value Product(const value::Value& a, const value::Value& b) {
   if (auto m = a.as<maths::Matrix44>()) {
-    if (auto n = b.as<maths::Matrix44>()) return core::Value(maths::Matrix44((*m) * (*n)));
-    if (auto v = b.as<maths::vector4>()) return core::Value(maths::vector4((*m) * (*v)));
+    if (auto n = b.as<maths::Matrix44>()) return value::Value(maths::Matrix44((*m) * (*n)));
+    if (auto v = b.as<maths::vector4>()) return value::Value(maths::vector4((*m) * (*v)));
   }
   if (auto m = a.as<maths::Matrix33>()) {
-    if (auto n = b.as<maths::Matrix33>()) return core::Value(maths::Matrix33((*m) * (*n)));
-    if (auto v = b.as<maths::vector3>()) return core::Value(maths::vector3((*m) * (*v)));
+    if (auto n = b.as<maths::Matrix33>()) return value::Value(maths::Matrix33((*m) * (*n)));
+    if (auto v = b.as<maths::vector3>()) return value::Value(maths::vector3((*m) * (*v)));
   }
   if (auto p = a.as<maths::Quaternion>()) {
-    if (auto q = b.as<maths::Quaternion>()) return core::Value(maths::Quaternion((*p) * (*q)));
-    if (auto v = b.as<maths::vector3>()) return core::Value(maths::vector3((*p) * (*v)));
+    if (auto q = b.as<maths::Quaternion>()) return value::Value(maths::Quaternion((*p) * (*q)));
+    if (auto v = b.as<maths::vector3>()) return value::Value(maths::vector3((*p) * (*v)));
   }
-  if (a.kind() != b.kind()) return core::Value();
+  if (a.kind() != b.kind()) return value::Value();
   const Components ca = Read(a);
-  if (ca.count == 0) return core::Value();
+  if (ca.count == 0) return value::Value();
   return Write(Combine(ca, Read(b), [](float x, float y) { return x * y; }));
 }
 
@@ -163,14 +163,14 @@ int Multiply(lua_State* L) {
     if (a && b) return PushResult(L, Product(a->value, b->value));
     ValueBox* vector = a ? a : b;
     const int scalar = a ? 2 : 1;
-    if (!vector || !lua_isnumber(L, scalar)) return PushResult(L, core::Value());
+    if (!vector || !lua_isnumber(L, scalar)) return PushResult(L, value::Value());
     return PushResult(L, Write(Scale(Read(vector->value), static_cast<float>(lua_tonumber(L, scalar)))));
   });
 }
 
 int Divide(lua_State* L) {
   ValueBox* a = MathsAt(L, 1);
-  if (!a || !lua_isnumber(L, 2)) return PushResult(L, core::Value());
+  if (!a || !lua_isnumber(L, 2)) return PushResult(L, value::Value());
   return PushResult(L, Write(Scale(Read(a->value), 1.0f / static_cast<float>(lua_tonumber(L, 2)))));
 }
 
@@ -186,10 +186,10 @@ int Equal(lua_State* L) {
 }
 
 int Text(lua_State* L) {
-  const core::Value& value = static_cast<ValueBox*>(lua_touserdata(L, 1))->value;
+  const value::Value& value = static_cast<ValueBox*>(lua_touserdata(L, 1))->value;
   luaL_Buffer text;
   luaL_buffinit(L, &text);
-  luaL_addstring(&text, std::string(core::KindName(value.kind())).c_str());
+  luaL_addstring(&text, std::string(value::KindName(value.kind())).c_str());
   luaL_addchar(&text, '(');
   int size = 0;
   const float* m = MatrixData(value, size);
@@ -207,11 +207,11 @@ int Text(lua_State* L) {
 
 }  // namespace
 
-bool IsMaths(core::Kind kind) {
-  return kind >= core::Kind::Vector1 && kind < core::Kind::Count;
+bool IsMaths(value::Kind kind) {
+  return kind >= value::Kind::Vector1 && kind < value::Kind::Count;
 }
 
-void PushMaths(HostState& host, lua_State* L, const core::Value& value) {
+void PushMaths(HostState& host, lua_State* L, const value::Value& value) {
   NewBox<ValueBox>(L, host.refs.mathsMeta, value);
 }
 

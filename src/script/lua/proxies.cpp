@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "core/object_model.h"
-#include "core/value/function.h"
-#include "core/value/table.h"
 #include "script/core_services.h"
 #include "script/lua/bridge.h"
+#include "value/function.h"
+#include "value/table.h"
 
 namespace glimmora::script::lua {
 namespace {
 
 // A walk over a runtime table, begun by pairs: the entries as they stood at its start.
 struct EntriesBox {
-  std::vector<std::pair<core::Value, core::Value>> entries;
+  std::vector<std::pair<value::Value, value::Value>> entries;
   size_t next = 0;
 };
 
@@ -27,29 +27,29 @@ ValueBox& BoxAt(lua_State* L, int index) {
   return *static_cast<ValueBox*>(lua_touserdata(L, index));
 }
 
-core::Table& TableAt(lua_State* L, int index) {
-  return *const_cast<core::Table*>(BoxAt(L, index).value.tablePointer());
+value::Table& TableAt(lua_State* L, int index) {
+  return *const_cast<value::Table*>(BoxAt(L, index).value.tablePointer());
 }
 
-core::Value KeyAt(HostState& host, lua_State* L, int index, std::string_view& text) {
+value::Value KeyAt(HostState& host, lua_State* L, int index, std::string_view& text) {
   if (lua_type(L, index) == LUA_TSTRING) {
     size_t n = 0;
     const char* s = lua_tolstring(L, index, &n);
     text = std::string_view(s, n);
-    return core::Value();
+    return value::Value();
   }
   return ToValue(host, L, index);
 }
 
-core::Values ArgumentsFrom(HostState& host, lua_State* L, int first) {
+value::Values ArgumentsFrom(HostState& host, lua_State* L, int first) {
   const int top = lua_gettop(L);
-  core::Values args;
+  value::Values args;
   args.reserve(static_cast<size_t>(top >= first ? top - first + 1 : 0));
   for (int i = first; i <= top; ++i) args.push_back(ToValue(host, L, i));
   return args;
 }
 
-int PushResults(HostState& host, lua_State* L, const core::Values& results) {
+int PushResults(HostState& host, lua_State* L, const value::Values& results) {
   luaL_checkstack(L, static_cast<int>(results.size()), "too many results");
   for (const auto& r : results) Push(host, L, r);
   return static_cast<int>(results.size());
@@ -61,7 +61,7 @@ int DestroyProxy(lua_State* L) {
 }
 
 int ProxyText(lua_State* L) {
-  const core::Value& value = BoxAt(L, 1).value;
+  const value::Value& value = BoxAt(L, 1).value;
   std::string kind = value.isFunction() ? "function"
                      : value.isHandle() ? core::GetTypeNameText(value)
                                         : "table";
@@ -73,9 +73,9 @@ int ProxyText(lua_State* L) {
 
 int TableIndex(lua_State* L) {
   return Guarded(L, [L](HostState& host) {
-    const core::Table& table = TableAt(L, 1);
+    const value::Table& table = TableAt(L, 1);
     std::string_view text;
-    core::Value key = KeyAt(host, L, 2, text);
+    value::Value key = KeyAt(host, L, 2, text);
     Push(host, L, key.isAbsent() ? table.get(text) : table.get(key));
     return 1;
   });
@@ -83,10 +83,10 @@ int TableIndex(lua_State* L) {
 
 int TableNewIndex(lua_State* L) {
   return Guarded(L, [L](HostState& host) {
-    core::Table& table = TableAt(L, 1);
+    value::Table& table = TableAt(L, 1);
     std::string_view text;
-    core::Value key = KeyAt(host, L, 2, text);
-    core::Value value = ToValue(host, L, 3);
+    value::Value key = KeyAt(host, L, 2, text);
+    value::Value value = ToValue(host, L, 3);
     if (key.isAbsent())
       table.rawset(text, std::move(value));
     else
@@ -118,7 +118,7 @@ int NextEntry(lua_State* L) {
 
 int TablePairs(lua_State* L) {
   return Guarded(L, [L](HostState& host) {
-    std::vector<std::pair<core::Value, core::Value>> entries;
+    std::vector<std::pair<value::Value, value::Value>> entries;
     for (auto entry : TableAt(L, 1)) entries.push_back(std::move(entry));
     NewBox<EntriesBox>(L, host.refs.entriesMeta, std::move(entries), size_t{0});
     lua_pushcclosure(L, &NextEntry, 1);
@@ -130,28 +130,28 @@ int TablePairs(lua_State* L) {
 
 int TableCall(lua_State* L) {
   return Guarded(L, [L](HostState& host) {
-    core::ClassPtr cls = BoxAt(L, 1).value.asClass();
+    value::ClassPtr cls = BoxAt(L, 1).value.asClass();
     if (!cls) return luaL_error(L, "attempt to call a table value");
-    return PushResults(host, L, {core::Value(core::Construct(cls, ArgumentsFrom(host, L, 2)))});
+    return PushResults(host, L, {value::Value(core::Construct(cls, ArgumentsFrom(host, L, 2)))});
   });
 }
 
 int FunctionCall(lua_State* L) {
   return Guarded(L, [L](HostState& host) {
-    const core::FunctionPtr function = BoxAt(L, 1).value.asFunction();
+    const value::FunctionPtr function = BoxAt(L, 1).value.asFunction();
     return PushResults(host, L, function->body(ArgumentsFrom(host, L, 2)));
   });
 }
 
 int HandleIndex(lua_State* L) {
   return Guarded(L, [L](HostState& host) {
-    core::NativePtr handle = BoxAt(L, 1).value.asHandle();
+    value::NativePtr handle = BoxAt(L, 1).value.asHandle();
     const char* name = lua_tostring(L, 2);
     if (!name || lua_type(L, 2) != LUA_TSTRING) return 0;
     if (handle->isReleased())
       return luaL_error(L, "attempt to index a released engine object (field '%s')", name);
     if (host.handleOperations) {
-      core::Value operation = host.handleOperations(handle, name);
+      value::Value operation = host.handleOperations(handle, name);
       if (!operation.isAbsent()) {
         Push(host, L, operation);
         return 1;
@@ -165,7 +165,7 @@ int HandleIndex(lua_State* L) {
 
 int HandleNewIndex(lua_State* L) {
   return Guarded(L, [L](HostState& host) {
-    core::NativePtr handle = BoxAt(L, 1).value.asHandle();
+    value::NativePtr handle = BoxAt(L, 1).value.asHandle();
     const char* name = luaL_checkstring(L, 2);
     if (handle->isReleased())
       return luaL_error(L, "attempt to write into a released engine object (field '%s')", name);
@@ -177,11 +177,11 @@ int HandleNewIndex(lua_State* L) {
   });
 }
 
-int MetaRefFor(const HostState& host, core::Kind kind) {
+int MetaRefFor(const HostState& host, value::Kind kind) {
   switch (kind) {
-    case core::Kind::Function:
+    case value::Kind::Function:
       return host.refs.functionMeta;
-    case core::Kind::Handle:
+    case value::Kind::Handle:
       return host.refs.handleMeta;
     default:
       return host.refs.tableMeta;
@@ -206,7 +206,7 @@ int NewLockedMetatable(lua_State* L, const luaL_Reg* functions) {
   return luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
-void PushProxy(HostState& host, lua_State* L, const core::Value& value, const void* address) {
+void PushProxy(HostState& host, lua_State* L, const value::Value& value, const void* address) {
   lua_rawgeti(L, LUA_REGISTRYINDEX, host.refs.proxies);
   if (lua_rawgetp(L, -1, address) != LUA_TNIL) {
     lua_remove(L, -2);
@@ -220,14 +220,14 @@ void PushProxy(HostState& host, lua_State* L, const core::Value& value, const vo
   lua_remove(L, -2);
 }
 
-core::Value FromUserdata(HostState& host, lua_State* L, int index) {
-  if (!lua_getmetatable(L, index)) return core::Value();
+value::Value FromUserdata(HostState& host, lua_State* L, int index) {
+  if (!lua_getmetatable(L, index)) return value::Value();
   const void* meta = lua_topointer(L, -1);
   lua_pop(L, 1);
   if (meta == host.tableMetaId || meta == host.functionMetaId || meta == host.handleMetaId ||
       meta == host.mathsMetaId)
     return BoxAt(L, index).value;
-  return core::Value();
+  return value::Value();
 }
 
 void MakeProxyMetatables(HostState& host, lua_State* L) {

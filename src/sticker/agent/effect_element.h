@@ -22,7 +22,7 @@
 #include <optional>
 
 #include "detection/records/face_info.h"
-#include "detection/sources/base_video_detect.h"
+#include "detection_sources/base_video_detect.h"
 #include "platform/maths/maths.h"
 #include "sticker/agent/trigger_args.h"
 
@@ -40,7 +40,7 @@ struct HeadState {
   std::shared_ptr<detection::faceinfo> face;
   std::optional<maths::vector3> position;
   std::optional<maths::Quaternion> rotation;
-  const detection::ActionList* action = nullptr;
+  const detection_sources::ActionList* action = nullptr;
 };
 
 class EffectElement {

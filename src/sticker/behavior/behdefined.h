@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "detection/defined/defined.h"
+#include "detection_defined/defined.h"
 
 namespace glimmora::sticker::behdefined {
 
@@ -37,8 +37,8 @@ inline constexpr int Hide = 5;
 // Detection codes: detection's trigger codes under their names (the filter reads NULL_TRIGGER, the
 // mini-game OpenMouth).
 namespace triggerType {
-using namespace detection::defined::triggerType;
-inline constexpr std::int64_t NULL_TRIGGER = detection::defined::triggerType::Null;
+using namespace detection_defined::triggerType;
+inline constexpr std::int64_t NULL_TRIGGER = detection_defined::triggerType::Null;
 }  // namespace triggerType
 
 // The element kind that 2D parts, face overlays and sounds record on themselves.

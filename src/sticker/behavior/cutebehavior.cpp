@@ -3,12 +3,12 @@
 #include <string>
 
 #include "core/json/orvel_json.h"
-#include "core/value/error.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "sticker/behavior/behavior.h"
 #include "sticker/behavior/behdefined.h"
+#include "value/error.h"
 
 namespace glimmora::sticker {
 namespace {
@@ -29,14 +29,14 @@ bool cutebehavior::Initialize() {
     corelib::LogError(std::string(kTreeFailure) + std::string(path) + " cannot be read");
     return false;
   }
-  const core::Value decoded = runtime_.Get<core::OrvelJson>().LoadJsonString(std::string_view(*text));
+  const value::Value decoded = runtime_.Get<core::OrvelJson>().LoadJsonString(std::string_view(*text));
   if (!decoded.isTable()) {
     corelib::LogError(std::string(kTreeFailure) + std::string(path) + " is no JSON record");
     return false;
   }
   try {
     tree_->load(decoded, &nodes_);
-  } catch (const core::Error& error) {
+  } catch (const value::Error& error) {
     corelib::LogError(std::string(kTreeFailure) + error.what());
     tree_ = std::make_unique<behaviortree::BehaviorTree>();
     return false;
@@ -46,12 +46,12 @@ bool cutebehavior::Initialize() {
 
 void cutebehavior::tick(TriggerElement& target) {
   if (!isLoaded()) return;
-  const core::TablePtr element = target.weak_from_this().lock();
+  const value::TablePtr element = target.weak_from_this().lock();
   if (!element) {
     corelib::LogError("cutebehavior: an element that no shared pointer owns cannot be ticked");
     return;
   }
-  tree_->tick(core::Value(element), &board_);
+  tree_->tick(value::Value(element), &board_);
 }
 
 }  // namespace glimmora::sticker

@@ -13,10 +13,10 @@
 #include <optional>
 #include <vector>
 
-#include "core/value/class_record.h"
-#include "core/value/value.h"
 #include "detection/records/action_info.h"
 #include "sticker/behavior/behdefined.h"
+#include "value/class_record.h"
+#include "value/value.h"
 
 namespace glimmora::sticker {
 
@@ -34,7 +34,7 @@ class TriggerReader {
 // A person's actions as the head target's update hands them, in the detector's order.
 using ActionList = std::vector<std::shared_ptr<detection::actioninfo>>;
 
-class TriggerElement : public core::Object {
+class TriggerElement : public value::Object {
  public:
   // The trigger keys of the element's entry; absent where the entry has none.
   std::optional<std::int64_t> triggerType;

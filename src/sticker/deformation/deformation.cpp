@@ -13,7 +13,7 @@ namespace {
 
 // The warp of an entry, read with the material; null when the entry is refused.
 template <class Warp>
-std::shared_ptr<Warp> ReadWarp(const std::shared_ptr<render::CameraNode>& camera, const core::Value& entry,
+std::shared_ptr<Warp> ReadWarp(const std::shared_ptr<render::CameraNode>& camera, const value::Value& entry,
                                std::string_view material) {
   auto warp = std::make_shared<Warp>(camera);
   if (!warp->ParseConfig(entry, std::string(material))) return nullptr;
@@ -27,7 +27,7 @@ using ReadPair = std::pair<std::shared_ptr<WarpNode>, std::shared_ptr<Element>>;
 // entry is refused.
 template <class Element, class Patch, class Radial>
 ReadPair<Element> ReadWarpOfKind(bool patch, const std::shared_ptr<render::CameraNode>& camera,
-                                 const core::Value& entry, std::string_view patchMaterial,
+                                 const value::Value& entry, std::string_view patchMaterial,
                                  std::string_view radialMaterial) {
   if (patch) {
     auto warp = ReadWarp<Patch>(camera, entry, patchMaterial);
@@ -52,9 +52,9 @@ class AgentWarp : public WarpElement {
 
 }  // namespace
 
-bool deformation::ParseConfig(const core::Value& config, ParseParameters&) {
-  for (const core::Value& entry : ListEntries(KeyOf(config, "deformations"))) {
-    const core::Value kind = KeyOf(entry, "transfer");
+bool deformation::ParseConfig(const value::Value& config, ParseParameters&) {
+  for (const value::Value& entry : ListEntries(KeyOf(config, "deformations"))) {
+    const value::Value kind = KeyOf(entry, "transfer");
     if (!kind.isBoolean()) {
       corelib::LogWarning("deformation: an entry whose transfer is no boolean makes no warp");
       continue;
@@ -65,7 +65,7 @@ bool deformation::ParseConfig(const core::Value& config, ParseParameters&) {
   return true;
 }
 
-bool deformation::AddWarp(const core::Value& entry, bool patch) {
+bool deformation::AddWarp(const value::Value& entry, bool patch) {
   auto [node, element] = ReadWarpOfKind<WarpElement, transfer, bezier>(
       patch, maincamera_, entry, defined::transfer_material_path, defined::bezier_material_path);
   if (!node) return false;
@@ -105,7 +105,7 @@ void deformation::ReleaseResource() {
   nodes_.clear();
 }
 
-bool deformation3::AddWarp(const core::Value& entry, bool patch) {
+bool deformation3::AddWarp(const value::Value& entry, bool patch) {
   auto [node, element] = ReadWarpOfKind<EffectElement, transfer3New, bezier3New>(
       patch, maincamera(), entry, defordefined::transfer_material_path3, defordefined::bezier_material_path3);
   if (!node) return false;

@@ -22,7 +22,7 @@ class deformation : public StickerElement {
  public:
   explicit deformation(std::shared_ptr<render::CameraNode> maincamera) : maincamera_(std::move(maincamera)) {}
 
-  bool ParseConfig(const core::Value& config, ParseParameters& para) override;
+  bool ParseConfig(const value::Value& config, ParseParameters& para) override;
   void SetRootNode(render::VirtualNode& node) override;
   void SetShow(bool isshow) override;
   void Update(double timespan, const HeadState& head) override;
@@ -33,7 +33,7 @@ class deformation : public StickerElement {
 
  protected:
   // Makes the warp of an entry and appends it; false when the entry makes none.
-  virtual bool AddWarp(const core::Value& entry, bool patch);
+  virtual bool AddWarp(const value::Value& entry, bool patch);
   // Appends a warp made: its node and what the manager passes the head target's calls to.
   void Append(std::shared_ptr<WarpNode> node, std::shared_ptr<WarpElement> element);
   const std::shared_ptr<render::CameraNode>& maincamera() const { return maincamera_; }
@@ -54,7 +54,7 @@ class deformation3 : public deformation {
   void ReleaseResource() override;
 
  protected:
-  bool AddWarp(const core::Value& entry, bool patch) override;
+  bool AddWarp(const value::Value& entry, bool patch) override;
 
  private:
   std::vector<EffectAgentPtr> agents_;

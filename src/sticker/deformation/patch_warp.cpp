@@ -2,7 +2,7 @@
 
 namespace glimmora::sticker {
 
-bool PatchWarp::ReadEntry(const core::Value& entry, const std::string& materialPath) {
+bool PatchWarp::ReadEntry(const value::Value& entry, const std::string& materialPath) {
   const std::optional<WarpCircle> read = ReadPatchEntry(entry);
   if (!read) return false;
   BuildCircle(*read, materialPath);

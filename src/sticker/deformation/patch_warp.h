@@ -13,7 +13,7 @@ class PatchWarp : public WarpNode {
   using WarpNode::WarpNode;
 
   // Reads the entry and builds the circle with the material; false (logged) for a malformed entry.
-  bool ReadEntry(const core::Value& entry, const std::string& materialPath);
+  bool ReadEntry(const value::Value& entry, const std::string& materialPath);
   void Render() { BindLinkedPicture(); }
 };
 

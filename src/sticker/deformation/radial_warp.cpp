@@ -1,6 +1,6 @@
 #include "sticker/deformation/radial_warp.h"
 
-#include "detection/sources/videodecet.h"
+#include "detection_sources/videodecet.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/parameter_slots.h"
@@ -45,7 +45,7 @@ RadialWarp::RadialWarp(std::shared_ptr<render::CameraNode> maincamera) : WarpNod
     render::UniformSlot(name);
 }
 
-bool RadialWarp::ReadEntry(const core::Value& entry, const std::string& materialPath) {
+bool RadialWarp::ReadEntry(const value::Value& entry, const std::string& materialPath) {
   const std::optional<RadialEntry> read = ReadRadialEntry(entry);
   if (!read) return false;
   refIndex = read->refIndex;
@@ -53,8 +53,8 @@ bool RadialWarp::ReadEntry(const core::Value& entry, const std::string& material
   contourAnchored = read->contourAnchored;
   profile = read->profile;
   BuildCircle(read->circle, materialPath);
-  SetParameter(render::UniformSlot("TEXTURE_BEZIER"), core::Value(ProfileTexture(profile)));
-  SetParameter(render::UniformSlot("UNIFORM_RADIUS"), core::Value::number(read->circle.radius));
+  SetParameter(render::UniformSlot("TEXTURE_BEZIER"), value::Value(ProfileTexture(profile)));
+  SetParameter(render::UniformSlot("UNIFORM_RADIUS"), value::Value::number(read->circle.radius));
   ResetPositionScale();
   return true;
 }
@@ -67,15 +67,16 @@ void RadialWarp::ResetPositionScale() {
 void RadialWarp::Render() {
   SetLocalPosition(static_cast<float>(position.x * ratiox), static_cast<float>(position.y * ratioy),
                    position.z);
-  if (!maincamera() || !runtime::Current().Get<detection::videodecet>().Source().GetVideoTexture()) return;
+  if (!maincamera() || !runtime::Current().Get<detection_sources::videodecet>().Source().GetVideoTexture())
+    return;
   const maths::vector2 resolution = maincamera()->GetCameraResolution();
   if (resolution.x <= 0 || resolution.y <= 0) return;
   const maths::Matrix44 toScreen = maincamera()->GetViewProj() * GetWorldTransform();
-  SetParameter(render::UniformSlot("UNIFORM_RATIOASPECT"), core::Value(resolution));
+  SetParameter(render::UniformSlot("UNIFORM_RATIOASPECT"), value::Value(resolution));
   SetParameter(render::UniformSlot("UNIFORM_CENTERPOS"),
-               core::Value(OnScreen(toScreen, maths::vector2(0.0f))));
+               value::Value(OnScreen(toScreen, maths::vector2(0.0f))));
   SetParameter(render::UniformSlot("UNIFORM_NEW_CENTERPOS"),
-               core::Value(OnScreen(toScreen, circle().centerModelOffset)));
+               value::Value(OnScreen(toScreen, circle().centerModelOffset)));
   BindLinkedPicture();
 }
 

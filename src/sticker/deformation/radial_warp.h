@@ -22,7 +22,7 @@ class RadialWarp : public WarpNode {
   explicit RadialWarp(std::shared_ptr<render::CameraNode> maincamera);
 
   // Reads the entry and builds the circle with the material; false (logged) for a malformed entry.
-  bool ReadEntry(const core::Value& entry, const std::string& materialPath);
+  bool ReadEntry(const value::Value& entry, const std::string& materialPath);
   void Render();
 
   std::vector<std::int64_t> refIndex;

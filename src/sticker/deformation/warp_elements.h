@@ -43,7 +43,7 @@ class EntryWarp : public Warp {
   using Warp::Warp;
 
   // Reads the circle with the material, then the trigger keys; false (logged) for a malformed entry.
-  bool ParseConfig(const core::Value& entry, const std::string& materialPath) {
+  bool ParseConfig(const value::Value& entry, const std::string& materialPath) {
     if (!this->ReadEntry(entry, materialPath)) return false;
     SetTrigger(ReadWarpTriggerKeys(entry));
     return true;

@@ -13,15 +13,15 @@ namespace {
 
 namespace dd = defordefined;
 
-std::optional<double> FiniteNumber(const core::Value& value) {
+std::optional<double> FiniteNumber(const value::Value& value) {
   const double number = value.asNumber().value_or(NAN);
   if (!std::isfinite(number)) return std::nullopt;
   return number;
 }
 
 // The first two numbers of a list, or nothing.
-std::optional<maths::vector2> Pair(const core::Value& list) {
-  const std::vector<core::Value> items = ListEntries(list);
+std::optional<maths::vector2> Pair(const value::Value& list) {
+  const std::vector<value::Value> items = ListEntries(list);
   if (items.size() < 2) return std::nullopt;
   const std::optional<double> x = FiniteNumber(items[0]), y = FiniteNumber(items[1]);
   if (!x || !y) return std::nullopt;
@@ -39,9 +39,9 @@ struct CircleKeys {
   maths::vector2 corner, centerOffset;
 };
 
-std::optional<CircleKeys> ReadCircleKeys(const core::Value& entry) {
-  const std::vector<core::Value> size = ListEntries(KeyOf(entry, "deformSize"));
-  const std::optional<double> diameter = FiniteNumber(size.empty() ? core::Value() : size.front());
+std::optional<CircleKeys> ReadCircleKeys(const value::Value& entry) {
+  const std::vector<value::Value> size = ListEntries(KeyOf(entry, "deformSize"));
+  const std::optional<double> diameter = FiniteNumber(size.empty() ? value::Value() : size.front());
   const std::optional<maths::vector2> corner = Pair(KeyOf(KeyOf(entry, "originRef"), "position"));
   const std::optional<maths::vector2> offset = Pair(KeyOf(entry, "centerOffset"));
   if (!diameter) return Refuse("a deformSize diameter");
@@ -66,9 +66,9 @@ maths::vector2 Displacement(double radius, const maths::vector2& centerOffset) {
   return {static_cast<float>(radius * centerOffset.x), static_cast<float>(-radius * centerOffset.y)};
 }
 
-std::optional<std::vector<std::int64_t>> ReadIndices(const core::Value& entry) {
+std::optional<std::vector<std::int64_t>> ReadIndices(const value::Value& entry) {
   std::vector<std::int64_t> indices;
-  for (const core::Value& item : ListEntries(KeyOf(KeyOf(entry, "originRef"), "indices"))) {
+  for (const value::Value& item : ListEntries(KeyOf(KeyOf(entry, "originRef"), "indices"))) {
     const std::optional<std::int64_t> index = item.asInteger();
     if (!index || *index < 0) return std::nullopt;
     indices.push_back(*index);
@@ -77,8 +77,8 @@ std::optional<std::vector<std::int64_t>> ReadIndices(const core::Value& entry) {
   return indices;
 }
 
-std::optional<RadialProfile> ReadProfile(const core::Value& entry) {
-  const std::vector<core::Value> table = ListEntries(KeyOf(entry, "radialTable"));
+std::optional<RadialProfile> ReadProfile(const value::Value& entry) {
+  const std::vector<value::Value> table = ListEntries(KeyOf(entry, "radialTable"));
   if (table.size() < kRadialProfileSize) return std::nullopt;
   RadialProfile profile{};
   for (std::size_t u = 0; u < kRadialProfileSize; ++u) {
@@ -91,7 +91,7 @@ std::optional<RadialProfile> ReadProfile(const core::Value& entry) {
 
 }  // namespace
 
-std::optional<RadialEntry> ReadRadialEntry(const core::Value& entry) {
+std::optional<RadialEntry> ReadRadialEntry(const value::Value& entry) {
   const std::optional<CircleKeys> keys = ReadCircleKeys(entry);
   if (!keys) return std::nullopt;
   std::optional<std::vector<std::int64_t>> indices = ReadIndices(entry);
@@ -118,7 +118,7 @@ std::optional<RadialEntry> ReadRadialEntry(const core::Value& entry) {
   return out;
 }
 
-std::optional<WarpCircle> ReadPatchEntry(const core::Value& entry) {
+std::optional<WarpCircle> ReadPatchEntry(const value::Value& entry) {
   const std::optional<CircleKeys> keys = ReadCircleKeys(entry);
   if (!keys) return std::nullopt;
   WarpCircle out;
@@ -128,9 +128,9 @@ std::optional<WarpCircle> ReadPatchEntry(const core::Value& entry) {
   return out;
 }
 
-WarpTriggerKeys ReadWarpTriggerKeys(const core::Value& entry) {
+WarpTriggerKeys ReadWarpTriggerKeys(const value::Value& entry) {
   const auto integer = [&](const char* key) { return KeyOf(entry, key).asInteger(); };
-  const core::Value stop = KeyOf(entry, "triggerStop");
+  const value::Value stop = KeyOf(entry, "triggerStop");
   return {integer("triggerType"), integer("displayFrames"), integer("triggerDelay"),
           stop.isBoolean() ? stop.asBoolean() : std::nullopt};
 }

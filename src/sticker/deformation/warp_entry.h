@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/value/value.h"
 #include "platform/maths/maths.h"
+#include "value/value.h"
 
 namespace glimmora::sticker {
 
@@ -40,8 +40,8 @@ struct WarpTriggerKeys {
   std::optional<bool> triggerStop;
 };
 
-std::optional<RadialEntry> ReadRadialEntry(const core::Value& entry);
-std::optional<WarpCircle> ReadPatchEntry(const core::Value& entry);
-WarpTriggerKeys ReadWarpTriggerKeys(const core::Value& entry);
+std::optional<RadialEntry> ReadRadialEntry(const value::Value& entry);
+std::optional<WarpCircle> ReadPatchEntry(const value::Value& entry);
+WarpTriggerKeys ReadWarpTriggerKeys(const value::Value& entry);
 
 }  // namespace glimmora::sticker

@@ -35,7 +35,7 @@ bool WarpNode::BindLinkedPicture() {
   if (renderLayer.empty()) return false;
   const tamrixcore::TexturePtr picture = queue_->GetLinkedTexture(renderLayer);
   if (!picture) return false;
-  SetParameter(render::UniformSlot("TEXTURE_DIFFUSE"), core::Value(picture));
+  SetParameter(render::UniformSlot("TEXTURE_DIFFUSE"), value::Value(picture));
   return true;
 }
 

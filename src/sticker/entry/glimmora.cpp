@@ -18,7 +18,7 @@ namespace glimmora::sticker {
 namespace {
 
 // A package's maxHeadCount as a head count: whole, not below 0.
-std::int64_t HeadCountOf(const core::Value& value, std::int64_t current) {
+std::int64_t HeadCountOf(const value::Value& value, std::int64_t current) {
   const std::optional<double> number = value.asNumber();
   if (!number || std::isnan(*number)) return current;
   return std::clamp(static_cast<std::int64_t>(std::floor(std::min(*number, double(current)))),
@@ -63,7 +63,7 @@ bool glimmora::LoadConfig(const std::string& path) {
     return false;
   }
   const PackagePathParts parts = SplitConfigPath(path);
-  const core::TablePtr config = core::LaodJsonFile(path).asTable();
+  const value::TablePtr config = core::LaodJsonFile(path).asTable();
   if (!config) {
     core::ERROR("glimmora LoadConfig: " + path + " holds no config");
     return false;
@@ -82,7 +82,7 @@ bool glimmora::LoadConfig(const std::string& path) {
   return result;
 }
 
-bool glimmora::ParseChain(const core::TablePtr& root, const core::TablePtr& shared,
+bool glimmora::ParseChain(const value::TablePtr& root, const value::TablePtr& shared,
                           ParseParameters& paramters, const std::string& name) {
   bool result = ParseDeformationFile(root, paramters);
   if (result) result = immortal->ParseConfig(shared, paramters);
@@ -93,12 +93,12 @@ bool glimmora::ParseChain(const core::TablePtr& root, const core::TablePtr& shar
   return result;
 }
 
-bool glimmora::ParseDeformationFile(const core::TablePtr& root, ParseParameters& paramters) {
-  const core::Value named = root->rawget("deformationFileName");
+bool glimmora::ParseDeformationFile(const value::TablePtr& root, ParseParameters& paramters) {
+  const value::Value named = root->rawget("deformationFileName");
   const std::string* fileName = named.asString();
   if (!fileName) return true;
   const std::optional<std::string> file = PackageFile(paramters.folder, *fileName);
-  const core::TablePtr deformation = file ? core::LaodJsonFile(*file).asTable() : nullptr;
+  const value::TablePtr deformation = file ? core::LaodJsonFile(*file).asTable() : nullptr;
   if (!deformation) return true;
   deformation->rawset("version", root->rawget("version"));
   bool result = true;
@@ -107,15 +107,15 @@ bool glimmora::ParseDeformationFile(const core::TablePtr& root, ParseParameters&
   return result;
 }
 
-void glimmora::ReadMetascene(const core::TablePtr& root, ParseParameters& paramters,
+void glimmora::ReadMetascene(const value::TablePtr& root, ParseParameters& paramters,
                              const std::string& name) {
-  const core::Value folder = KeyOf(root->rawget("parts3d"), "metaScenePath");
+  const value::Value folder = KeyOf(root->rawget("parts3d"), "metaScenePath");
   const std::string* relative = folder.asString();
   if (!relative) return;
   const std::optional<std::string> file =
       PackageFile(paramters.folder, *relative + "/" + name + ".metascene");
   if (!file) return;
-  core::Value scene = core::LaodJsonFile(*file);
+  value::Value scene = core::LaodJsonFile(*file);
   if (!scene.isAbsent()) paramters.metascene = std::move(scene);
 }
 

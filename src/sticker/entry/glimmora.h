@@ -30,15 +30,15 @@
 #include <utility>
 #include <vector>
 
-#include "core/value/table.h"
 #include "detection/records/face_info.h"
-#include "detection/sources/base_video_detect.h"
+#include "detection_sources/base_video_detect.h"
 #include "render/nodes/camera_node.h"
 #include "runtime/runtime.h"
 #include "sticker/entry/face_identity.h"
 #include "sticker/headtarget/headtarget.h"
 #include "sticker/headtarget/immortal.h"
 #include "sticker/transition/transition_machines.h"
+#include "value/table.h"
 
 namespace glimmora::sticker {
 
@@ -62,11 +62,11 @@ class glimmora {
   const std::shared_ptr<detection::faceinfo>& GetNilFaceInfo();
   // Collects the detection codes the config needs, requests them and switches portrait
   // segmentation; strips the segmentation bit from every triggerType of the config.
-  void _ProcesssActions(const core::TablePtr& rootconfig);
+  void _ProcesssActions(const value::TablePtr& rootconfig);
   // Moves the parts and sounds that belong to no face into a shared config.
-  std::pair<core::TablePtr, core::TablePtr> _SplitConfig(const core::TablePtr& rootconfig);
+  std::pair<value::TablePtr, value::TablePtr> _SplitConfig(const value::TablePtr& rootconfig);
   // Persons whose action list holds an action the package requested (lists up to the first missing).
-  std::int64_t _ActiveActionCount(const detection::PersonActions& actions) const;
+  std::int64_t _ActiveActionCount(const detection_sources::PersonActions& actions) const;
 
   bool Initialized() const { return immortal != nullptr; }
   headtarget& HeadTarget(std::size_t i) { return *headtargets.at(i - 1); }  // 1..3
@@ -88,12 +88,13 @@ class glimmora {
   Frame TakeFrame();
   void SetPortraitSegmentation(bool on);
   void RequestCodes(const std::vector<std::int64_t>& codes);
-  bool ParseChain(const core::TablePtr& root, const core::TablePtr& shared, ParseParameters& paramters,
+  bool ParseChain(const value::TablePtr& root, const value::TablePtr& shared, ParseParameters& paramters,
                   const std::string& name);
-  bool ParseDeformationFile(const core::TablePtr& root, ParseParameters& paramters);
-  void ReadMetascene(const core::TablePtr& root, ParseParameters& paramters, const std::string& name);
-  void ShareGestures(detection::PersonActions& actions, std::size_t showcount) const;
-  void UpdateHeadsWithoutFace(double timespan, std::size_t count, const detection::PersonActions& actions);
+  bool ParseDeformationFile(const value::TablePtr& root, ParseParameters& paramters);
+  void ReadMetascene(const value::TablePtr& root, ParseParameters& paramters, const std::string& name);
+  void ShareGestures(detection_sources::PersonActions& actions, std::size_t showcount) const;
+  void UpdateHeadsWithoutFace(double timespan, std::size_t count,
+                              const detection_sources::PersonActions& actions);
   void UpdateImmortal(double timespan, const HeadState& state);
 
   runtime::Runtime& runtime_;

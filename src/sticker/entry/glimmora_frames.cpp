@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "detection/pose/trans_posture.h"
-#include "detection/sources/videodecet.h"
+#include "detection_sources/videodecet.h"
 #include "sticker/entry/glimmora.h"
 #include "sticker/haircolor/hair_render_target.h"
 
@@ -15,11 +15,12 @@ const maths::Quaternion kIdentity(1.0f, 0.0f, 0.0f, 0.0f);
 // Hand gestures have codes from 2^9 up.
 constexpr std::int64_t kFirstGestureCode = 512;
 
-const detection::ActionList* PersonList(const detection::PersonActions& actions, std::size_t i) {
+const detection_sources::ActionList* PersonList(const detection_sources::PersonActions& actions,
+                                                std::size_t i) {
   return i < actions.size() ? &actions[i] : nullptr;
 }
 
-std::vector<std::int64_t> CodesOf(const detection::ActionList* list) {
+std::vector<std::int64_t> CodesOf(const detection_sources::ActionList* list) {
   std::vector<std::int64_t> codes;
   if (list)
     for (const auto& action : *list)
@@ -31,13 +32,13 @@ std::vector<std::int64_t> CodesOf(const detection::ActionList* list) {
 
 struct glimmora::Frame {
   detection::FaceList faces;
-  detection::PersonActions actions;  // this frame's lists; gestures are shared in this copy
+  detection_sources::PersonActions actions;  // this frame's lists; gestures are shared in this copy
   detection::PostureList poses;
-  const detection::ActionList empty;
+  const detection_sources::ActionList empty;
 
-  const detection::ActionList* Person(std::size_t i) const { return PersonList(actions, i); }
-  const detection::ActionList* PersonOrEmpty(std::size_t i) const {
-    const detection::ActionList* list = Person(i);
+  const detection_sources::ActionList* Person(std::size_t i) const { return PersonList(actions, i); }
+  const detection_sources::ActionList* PersonOrEmpty(std::size_t i) const {
+    const detection_sources::ActionList* list = Person(i);
     return list ? list : &empty;
   }
   // Face k with its pose; a face the pose module could not place stays at the far position.
@@ -49,7 +50,7 @@ struct glimmora::Frame {
 };
 
 glimmora::Frame glimmora::TakeFrame() {
-  detection::basevideodetect& source = runtime_.Get<detection::videodecet>().Source();
+  detection_sources::basevideodetect& source = runtime_.Get<detection_sources::videodecet>().Source();
   Frame frame{source.GetFaces(), source.GetActions(), {}, {}};
   auto& poses = runtime_.Get<detection::transposture>();
   poses.Update(frame.faces, nullptr);
@@ -89,9 +90,9 @@ void glimmora::Update1(double timespan, const std::shared_ptr<render::CameraNode
   for (std::int64_t i = 1; i <= maxHeadCount; ++i) HeadTarget(static_cast<std::size_t>(i)).FixUpdate();
 }
 
-void glimmora::ShareGestures(detection::PersonActions& actions, std::size_t showcount) const {
+void glimmora::ShareGestures(detection_sources::PersonActions& actions, std::size_t showcount) const {
   if (actions.empty()) return;
-  const detection::ActionList first = actions[0];
+  const detection_sources::ActionList first = actions[0];
   for (const auto& action : first) {
     if (!action || action->GetActionID() < kFirstGestureCode) continue;
     for (std::size_t i = 1; i < std::min(showcount, actions.size()); ++i) actions[i].push_back(action);
@@ -99,7 +100,7 @@ void glimmora::ShareGestures(detection::PersonActions& actions, std::size_t show
 }
 
 void glimmora::UpdateHeadsWithoutFace(double timespan, std::size_t count,
-                                      const detection::PersonActions& actions) {
+                                      const detection_sources::PersonActions& actions) {
   for (std::size_t i = 1; i <= count; ++i)
     HeadTarget(i).Update(timespan,
                          HeadState{GetNilFaceInfo(), kFarPosition, kIdentity, PersonList(actions, i - 1)});

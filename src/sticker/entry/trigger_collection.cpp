@@ -4,9 +4,9 @@
 #include <unordered_set>
 
 #include "core/logging.h"
-#include "detection/defined/defined.h"
 #include "detection/segment/faceseg.h"
-#include "detection/sources/videodecet.h"
+#include "detection_defined/defined.h"
+#include "detection_sources/videodecet.h"
 #include "platform/host/dovrapp.h"
 #include "sticker/entry/glimmora.h"
 #include "sticker/headtarget/config_keys.h"
@@ -24,66 +24,66 @@ struct Requests {
   }
 };
 
-bool IsNonZero(const core::Value& value) {
+bool IsNonZero(const value::Value& value) {
   const std::optional<double> number = value.asNumber();
   return number && *number != 0;
 }
 
-bool IsText(const core::Value& value, std::string_view text) {
+bool IsText(const value::Value& value, std::string_view text) {
   const std::string* s = value.asString();
   return s && *s == text;
 }
 
 // Every record and list of the config, each once (an iterative walk: deep configs need no stack).
-std::vector<core::TablePtr> TablesOf(const core::TablePtr& config) {
-  std::vector<core::TablePtr> out{config};
-  std::unordered_set<const core::Table*> seen{config.get()};
+std::vector<value::TablePtr> TablesOf(const value::TablePtr& config) {
+  std::vector<value::TablePtr> out{config};
+  std::unordered_set<const value::Table*> seen{config.get()};
   for (std::size_t i = 0; i < out.size(); ++i)
     for (const auto& [key, value] : *out[i])
-      if (const core::TablePtr inner = value.asTable(); inner && seen.insert(inner.get()).second)
+      if (const value::TablePtr inner = value.asTable(); inner && seen.insert(inner.get()).second)
         out.push_back(inner);
   return out;
 }
 
-void CollectTransitionTriggers(const core::TablePtr& config, Requests& requests) {
-  const core::TablePtr transitions = config->rawget("transitions").asTable();
+void CollectTransitionTriggers(const value::TablePtr& config, Requests& requests) {
+  const value::TablePtr transitions = config->rawget("transitions").asTable();
   if (!transitions) return;
   for (const auto& [name, record] : *transitions)
-    for (const core::Value& condition : ListEntries(KeyOf(record, "conditions"))) {
-      const core::Value triggers = KeyOf(condition, "triggers");
+    for (const value::Value& condition : ListEntries(KeyOf(record, "conditions"))) {
+      const value::Value triggers = KeyOf(condition, "triggers");
       if (const std::string* text = triggers.asString())
         if (const std::optional<std::int64_t> code = transitiondefine::TriggerTypeList(*text))
           requests.Add(*code);
     }
 }
 
-void MoveEntries(const core::TablePtr& root, const core::TablePtr& shared, const char* key, const char* field,
-                 std::initializer_list<std::int64_t> sharedCodes) {
-  const core::TablePtr from = root->rawget(key).asTable();
+void MoveEntries(const value::TablePtr& root, const value::TablePtr& shared, const char* key,
+                 const char* field, std::initializer_list<std::int64_t> sharedCodes) {
+  const value::TablePtr from = root->rawget(key).asTable();
   if (!from) return;
-  std::vector<std::pair<core::Value, core::Value>> moved;
+  std::vector<std::pair<value::Value, value::Value>> moved;
   for (const auto& [name, entry] : *from) {
     const std::optional<double> code = KeyOf(entry, field).asNumber();
     if (code && std::find(sharedCodes.begin(), sharedCodes.end(), *code) != sharedCodes.end())
       moved.emplace_back(name, entry);
   }
   if (moved.empty()) return;
-  const core::TablePtr into = core::Table::Make();
+  const value::TablePtr into = value::Table::Make();
   for (const auto& [name, entry] : moved) {
-    from->rawset(name, core::Value());
+    from->rawset(name, value::Value());
     into->rawset(name, entry);
   }
-  shared->rawset(key, core::Value(into));
+  shared->rawset(key, value::Value(into));
 }
 
 }  // namespace
 
 void glimmora::SetPortraitSegmentation(bool on) {
-  detection::basevideodetect& source = runtime_.Get<detection::videodecet>().Source();
-  if (source.Offers(detection::SourceOperation::SetCnnSegMark)) source.SetCnnSegMark(on);
+  detection_sources::basevideodetect& source = runtime_.Get<detection_sources::videodecet>().Source();
+  if (source.Offers(detection_sources::SourceOperation::SetCnnSegMark)) source.SetCnnSegMark(on);
   auto& registry = runtime_.Get<detection::faceseg>();
-  registry.SetSegMark(detection::defined::faceSegType::CNNSEG_FULL, on);
-  if (!on) registry.SetSegMark(detection::defined::faceSegType::CNNSEG_FULL_HAIR, false);
+  registry.SetSegMark(detection_defined::faceSegType::CNNSEG_FULL, on);
+  if (!on) registry.SetSegMark(detection_defined::faceSegType::CNNSEG_FULL_HAIR, false);
   host::AI* ai = runtime_.Get<host::BridgeModule>().RequireAI();
   if (ai && ai->Offers(host::AIOperation::ActiveCnnseg)) ai->ActiveCnnseg(on);
 }
@@ -91,46 +91,46 @@ void glimmora::SetPortraitSegmentation(bool on) {
 void glimmora::RequestCodes(const std::vector<std::int64_t>& codes) {
   activeactions = std::set<std::int64_t>(codes.begin(), codes.end());
   std::vector<std::int64_t> request = codes;
-  request.push_back(detection::defined::faceDynamicExpressType);
-  runtime_.Get<detection::videodecet>().Source().ActiveActions(request);
+  request.push_back(detection_defined::faceDynamicExpressType);
+  runtime_.Get<detection_sources::videodecet>().Source().ActiveActions(request);
 }
 
-void glimmora::_ProcesssActions(const core::TablePtr& rootconfig) {
+void glimmora::_ProcesssActions(const value::TablePtr& rootconfig) {
   SetPortraitSegmentation(false);
   Requests requests;
   if (!rootconfig) return RequestCodes(requests.codes);
-  for (const core::TablePtr& table : TablesOf(rootconfig))
+  for (const value::TablePtr& table : TablesOf(rootconfig))
     for (const auto& [key, value] : *table) {
       if (value.isTable()) continue;
       if (IsText(key, "triggerType") && IsNonZero(value)) {
         std::int64_t code = value.asInteger().value_or(static_cast<std::int64_t>(*value.asNumber()));
         if (code & defined::background_segment_flag) {
           code -= defined::background_segment_flag;
-          table->rawset(key, core::Value::integer(code));
+          table->rawset(key, value::Value::integer(code));
           SetPortraitSegmentation(true);
         }
         requests.Add(code);
       } else if (IsText(key, "positionRelationType") && IsNonZero(value)) {
         core::LOG("2d sticker face on ");
-        requests.Add(detection::defined::triggerType::Face);
+        requests.Add(detection_defined::triggerType::Face);
       } else if (IsText(key, "positionType") && IsText(value, "FACE")) {
         core::LOG("3d sticker face on ");
-        requests.Add(detection::defined::triggerType::Face);
+        requests.Add(detection_defined::triggerType::Face);
       } else if (IsText(key, "stickerType") &&
                  (IsText(value, "faceMorph") || IsText(value, "2D_faceMorph"))) {
         core::LOG("faceMorph Sticker face on ");
-        requests.Add(detection::defined::triggerType::Face);
+        requests.Add(detection_defined::triggerType::Face);
       }
     }
-  const core::Value configVersion = rootconfig->rawget("version");
+  const value::Value configVersion = rootconfig->rawget("version");
   if (IsVersion3(configVersion)) CollectTransitionTriggers(rootconfig, requests);
   version = NumericVersion(configVersion);
   RequestCodes(requests.codes);
 }
 
-std::pair<core::TablePtr, core::TablePtr> glimmora::_SplitConfig(const core::TablePtr& rootconfig) {
-  const core::TablePtr shared = core::Table::Make();
-  if (!rootconfig) return {core::Table::Make(), shared};
+std::pair<value::TablePtr, value::TablePtr> glimmora::_SplitConfig(const value::TablePtr& rootconfig) {
+  const value::TablePtr shared = value::Table::Make();
+  if (!rootconfig) return {value::Table::Make(), shared};
   MoveEntries(rootconfig, shared, "parts", "positionType",
               {defined::positionType::ForeGround, defined::positionType::Background});
   MoveEntries(rootconfig, shared, "soundParts", "triggerType", {0});
@@ -139,9 +139,9 @@ std::pair<core::TablePtr, core::TablePtr> glimmora::_SplitConfig(const core::Tab
   return {rootconfig, shared};
 }
 
-std::int64_t glimmora::_ActiveActionCount(const detection::PersonActions& actions) const {
+std::int64_t glimmora::_ActiveActionCount(const detection_sources::PersonActions& actions) const {
   std::int64_t count = 0;
-  for (const detection::ActionList& person : actions) {
+  for (const detection_sources::ActionList& person : actions) {
     const bool active = std::any_of(person.begin(), person.end(), [&](const auto& action) {
       return action && activeactions.count(action->GetActionID()) > 0;
     });

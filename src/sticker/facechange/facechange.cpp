@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/value/table.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "sticker/facecover/facecover3_new.h"
 #include "sticker/facemesh/facecovernew.h"
 #include "sticker/facemesh/facecoverpri.h"
 #include "sticker/headtarget/config_keys.h"
+#include "value/table.h"
 
 namespace glimmora::sticker {
 
@@ -22,14 +22,14 @@ std::shared_ptr<facecover> facechange::MakeOverlay() const {
   return std::make_shared<facecover>(maincamera);
 }
 
-bool facechange::ParseConfig(const core::Value& config, ParseParameters& para) {
+bool facechange::ParseConfig(const value::Value& config, ParseParameters& para) {
   if (!config.tablePointer()) return false;
   bool result = true;
-  const core::Value faceMorph = KeyOf(config, "faceMorph");
+  const value::Value faceMorph = KeyOf(config, "faceMorph");
   if (faceMorph.tablePointer()) {
     facecoverpri->ParseConfig(config, para);
-    const core::Value compress_root = KeyOf(config, "compress_root");
-    const std::vector<core::Value> entries = ListEntries(KeyOf(faceMorph, "makeups"));
+    const value::Value compress_root = KeyOf(config, "compress_root");
+    const std::vector<value::Value> entries = ListEntries(KeyOf(faceMorph, "makeups"));
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (KeyOf(entries[i], "enable").asBoolean() != true) continue;
       std::shared_ptr<facecover> overlay = MakeOverlay();

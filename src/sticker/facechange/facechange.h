@@ -34,7 +34,7 @@ class facechange : public StickerElement {
 
   explicit facechange(std::shared_ptr<render::CameraNode> maincamera);
 
-  bool ParseConfig(const core::Value& config, ParseParameters& para) override;
+  bool ParseConfig(const value::Value& config, ParseParameters& para) override;
   void AddToRenderQueue();
   void SetRootNode(render::VirtualNode& node) override;
   void SetShow(bool isshow) override;

@@ -20,7 +20,7 @@ tamrixcore::BoundingBox OrderBox(double order) {
   return box;
 }
 
-void facecover::SetSlot(int slot, const core::Value& value) {
+void facecover::SetSlot(int slot, const value::Value& value) {
   if (render) render->SetParameter(slot, value);
 }
 
@@ -44,14 +44,14 @@ std::string facecover::GetMaterialPath(std::int64_t blendModeIndex) const {
 void facecover::BindBeneath() {
   if (renderLayer.empty()) return;
   if (TexturePtr beneath = runtime::Current().Get<render::RenderQueue>().GetLinkedTexture(renderLayer))
-    SetSlot(slots_.diffuse, core::Value(beneath));
+    SetSlot(slots_.diffuse, value::Value(beneath));
 }
 
 std::int64_t facecover::BindFrame(double step, bool withLut) {
   const render::AsyncTexture::Frame frame = texturereader.Update(step);
-  if (frame.color) SetSlot(texturesplit ? slots_.backgRgb : slots_.backg, core::Value(frame.color));
-  if (frame.alpha) SetSlot(slots_.backgAlpha, core::Value(frame.alpha));
-  if (withLut && liptexture) SetSlot(slots_.lut, core::Value(liptexture));
+  if (frame.color) SetSlot(texturesplit ? slots_.backgRgb : slots_.backg, value::Value(frame.color));
+  if (frame.alpha) SetSlot(slots_.backgAlpha, value::Value(frame.alpha));
+  if (withLut && liptexture) SetSlot(slots_.lut, value::Value(liptexture));
   return frame.order;
 }
 

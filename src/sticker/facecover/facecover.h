@@ -19,7 +19,6 @@
 #include <optional>
 #include <string>
 
-#include "core/value/value.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/queue/queue_object.h"
 #include "render/textures/async_texture.h"
@@ -28,6 +27,7 @@
 #include "sticker/facecover/overlay_files.h"
 #include "sticker/facecover/trianglenode.h"
 #include "sticker/headtarget/parse_parameters.h"
+#include "value/value.h"
 
 namespace glimmora::sticker {
 
@@ -70,8 +70,8 @@ class facecover : public trianglenode, public render::QueueObject {
   // Loads the entry (see the class comment); false for a missing entry, imagePath, position,
   // package folder or mesh, a frame folder without frames, or a texture that cannot be made (the
   // overlay is then loaded all the same and draws with what it has).
-  virtual bool ParseConfig(const core::Value& config, const ParseParameters& para,
-                           const core::Value& compress_root);
+  virtual bool ParseConfig(const value::Value& config, const ParseParameters& para,
+                           const value::Value& compress_root);
   std::optional<double> GetRenderOrder() const override;
   virtual void SetRenderOrder(std::optional<double> z);
   virtual std::string GetMaterialPath(std::int64_t blendModeIndex) const;
@@ -112,14 +112,14 @@ class facecover : public trianglenode, public render::QueueObject {
 
  protected:
   // Finds and loads the picture files; false when a required key or file is missing.
-  bool LoadPicture(const core::Table& entry, const std::string& folder, const CompressRecord& compress,
+  bool LoadPicture(const value::Table& entry, const std::string& folder, const CompressRecord& compress,
                    bool& texturesMade);
   bool LoadSequence(const std::string& imagePath, const std::string& folder, const CompressRecord& compress,
                     bool& texturesMade);
   void BindPicture();
-  void SetFaceTexPara(const core::Table& entry);
+  void SetFaceTexPara(const value::Table& entry);
   // The render's parameter by slot.
-  void SetSlot(int slot, const core::Value& value);
+  void SetSlot(int slot, const value::Value& value);
   // Sets TEXTURE_DIFFUSE to the picture beneath, when the overlay has a sub-layer.
   void BindBeneath();
   // The sequence's textures of this step (advanced by `step` seconds); answers the frame number.

@@ -1,8 +1,8 @@
 #include "sticker/facecover/facecover3_new.h"
 
-#include "core/value/table.h"
 #include "sticker/behavior/triggerfilter.h"
 #include "sticker/template/facedefined.h"
+#include "value/table.h"
 
 namespace glimmora::sticker {
 namespace {
@@ -13,11 +13,11 @@ facecover3New::facecover3New(std::shared_ptr<render::CameraNode> camera) : facec
   texturereader.AutoSkip();
 }
 
-bool facecover3New::ParseConfig(const core::Value& config, const ParseParameters& para,
-                                const core::Value& compress_root) {
+bool facecover3New::ParseConfig(const value::Value& config, const ParseParameters& para,
+                                const value::Value& compress_root) {
   const bool result = facecover::ParseConfig(config, para, compress_root);
   if (bParse) {
-    const core::Table* entry = config.tablePointer();
+    const value::Table* entry = config.tablePointer();
     SetRenderOrder(entry->rawget("zPosition").asNumber().value_or(0.0));
   }
   return result;
@@ -96,7 +96,7 @@ void facecover3New::SeekToLast() {
 
 void facecover3New::SetFade(double factor, const TriggerArgs* /*args*/) {
   alphacof = factor;
-  SetSlot(slots_.alphacof, core::Value::number(factor));
+  SetSlot(slots_.alphacof, value::Value::number(factor));
 }
 
 void facecover3New::SetRootNode(render::VirtualNode& node) {

@@ -18,8 +18,8 @@ class facecover3New : public facecover, public EffectElement {
  public:
   explicit facecover3New(std::shared_ptr<render::CameraNode> maincamera);
 
-  bool ParseConfig(const core::Value& config, const ParseParameters& para,
-                   const core::Value& compress_root) override;
+  bool ParseConfig(const value::Value& config, const ParseParameters& para,
+                   const value::Value& compress_root) override;
   std::optional<double> GetRenderOrder() const override;
   void SetRenderOrder(std::optional<double> z) override;
   std::string GetMaterialPath(std::int64_t blendModeIndex) const override;

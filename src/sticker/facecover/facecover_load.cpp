@@ -1,12 +1,12 @@
 // facecover: loading an entry.
 #include "core/logging.h"
-#include "core/value/table.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
 #include "runtime/runtime.h"
 #include "sticker/entry/package_path.h"
 #include "sticker/facecover/facecover.h"
 #include "sticker/template/facedefined.h"
+#include "value/table.h"
 
 namespace glimmora::sticker {
 namespace {
@@ -17,11 +17,11 @@ int Slot(std::string_view name) {
   return runtime::Current().Get<Engine>().GetMaterialSystem().NewParameterSlot(UNIFORM, name);
 }
 
-std::optional<maths::vector2> PairOf(const core::Value& value) {
-  const core::Table* list = value.tablePointer();
+std::optional<maths::vector2> PairOf(const value::Value& value) {
+  const value::Table* list = value.tablePointer();
   if (!list) return std::nullopt;
-  const auto x = list->rawget(core::Value::integer(1)).asNumber();
-  const auto y = list->rawget(core::Value::integer(2)).asNumber();
+  const auto x = list->rawget(value::Value::integer(1)).asNumber();
+  const auto y = list->rawget(value::Value::integer(2)).asNumber();
   if (!x || !y) return std::nullopt;
   return maths::vector2(static_cast<float>(*x), static_cast<float>(*y));
 }
@@ -79,7 +79,7 @@ bool facecover::LoadSequence(const std::string& imagePath, const std::string& fo
   return true;
 }
 
-bool facecover::LoadPicture(const core::Table& entry, const std::string& folder,
+bool facecover::LoadPicture(const value::Table& entry, const std::string& folder,
                             const CompressRecord& compress, bool& texturesMade) {
   const std::string imagePath = *entry.rawget("imagePath").asString();
   if (!ContainsExtension(imagePath, textureext))
@@ -99,29 +99,29 @@ bool facecover::LoadPicture(const core::Table& entry, const std::string& folder,
   return true;
 }
 
-void facecover::SetFaceTexPara(const core::Table& entry) {
+void facecover::SetFaceTexPara(const value::Table& entry) {
   const fd::Size canvas = fd::Template().cavasSize;
   const maths::vector2 position = *PairOf(entry.rawget("position"));
   const float w = imageSize.x > 0 ? imageSize.x : 1.0f, h = imageSize.y > 0 ? imageSize.y : 1.0f;
   facetexpara = maths::vector4(static_cast<float>(canvas.width) / w, static_cast<float>(canvas.height) / h,
                                -position.x / w, -position.y / h);
-  SetSlot(slots_.facetexpara, core::Value(facetexpara));
+  SetSlot(slots_.facetexpara, value::Value(facetexpara));
 }
 
 void facecover::BindPicture() {
   if (texturesplit) {
-    if (texture) SetSlot(slots_.backgRgb, core::Value(texture));
-    if (alphatexture) SetSlot(slots_.backgAlpha, core::Value(alphatexture));
+    if (texture) SetSlot(slots_.backgRgb, value::Value(texture));
+    if (alphatexture) SetSlot(slots_.backgAlpha, value::Value(alphatexture));
     return;
   }
-  if (texture) SetSlot(slots_.backg, core::Value(texture));
-  if (liptexture) SetSlot(slots_.lut, core::Value(liptexture));
+  if (texture) SetSlot(slots_.backg, value::Value(texture));
+  if (liptexture) SetSlot(slots_.lut, value::Value(liptexture));
 }
 
-bool facecover::ParseConfig(const core::Value& config, const ParseParameters& para,
-                            const core::Value& compress_root) {
+bool facecover::ParseConfig(const value::Value& config, const ParseParameters& para,
+                            const value::Value& compress_root) {
   bParse = false;
-  const core::Table* entry = config.tablePointer();
+  const value::Table* entry = config.tablePointer();
   if (!entry || !entry->rawget("imagePath").asString() || !PairOf(entry->rawget("position")) ||
       para.folder.empty())
     return false;
@@ -159,7 +159,7 @@ bool facecover::ParseConfig(const core::Value& config, const ParseParameters& pa
   if (!z) z = para.zPos;
   addIndex = para.addIndex.value_or(0);
   SetRenderOrder(z.value_or(0.0));
-  SetSlot(slots_.alphacof, core::Value::number(1.0));
+  SetSlot(slots_.alphacof, value::Value::number(1.0));
   return texturesMade;
 }
 

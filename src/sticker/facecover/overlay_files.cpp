@@ -2,15 +2,15 @@
 
 #include <vector>
 
-#include "core/value/table.h"
 #include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
+#include "value/table.h"
 
 namespace glimmora::sticker {
 
-CompressRecord ReadCompressRecord(const core::Value& compress_root) {
+CompressRecord ReadCompressRecord(const value::Value& compress_root) {
   CompressRecord record;
-  const core::Table* table = compress_root.tablePointer();
+  const value::Table* table = compress_root.tablePointer();
   if (!table) return record;
   record.present = true;
   const std::string* ext = table->rawget("compress_ext").asString();

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::sticker {
 
@@ -17,7 +17,7 @@ struct CompressRecord {
   std::string rgbFix, alphaFix;
 };
 // The record as the overlay reads it; without one: not split, ".png".
-CompressRecord ReadCompressRecord(const core::Value& compress_root);
+CompressRecord ReadCompressRecord(const value::Value& compress_root);
 
 // Whether the text contains the extension, the extension's leading dot matching any one character.
 bool ContainsExtension(std::string_view text, std::string_view ext);

@@ -60,7 +60,7 @@ void FaceMesh::InitVertices(const std::vector<maths::vector2>& offsetTemplatePoi
   }
 }
 
-bool FaceMesh::ParseConfig(const core::Value& /*config*/, const ParseParameters& /*pripara*/) {
+bool FaceMesh::ParseConfig(const value::Value& /*config*/, const ParseParameters& /*pripara*/) {
   SetLocalPosition(0, 0, 0);
   return true;
 }

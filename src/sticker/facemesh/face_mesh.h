@@ -19,13 +19,13 @@
 #include <span>
 #include <vector>
 
-#include "core/value/value.h"
 #include "platform/maths/maths.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/render_node.h"
 #include "sticker/agent/effect_element.h"
 #include "sticker/headtarget/parse_parameters.h"
+#include "value/value.h"
 
 namespace glimmora::sticker {
 
@@ -42,7 +42,7 @@ class FaceMesh : public render::RenderNode {
   ~FaceMesh() override = default;
 
   // Places the mesh at the origin of its parent; the arguments are not read.
-  bool ParseConfig(const core::Value& config, const ParseParameters& pripara);
+  bool ParseConfig(const value::Value& config, const ParseParameters& pripara);
   // Keeps the arguments and recomputes the vertices (position and rotation: the head node has them).
   void Update(double timespan, const HeadState& head);
   virtual void Process() = 0;
@@ -58,7 +58,7 @@ class FaceMesh : public render::RenderNode {
   bool isFullFace = false, isNotFullFace = false, isNeedZDepth = false, isNotNeedZDepth = false;
   double timespan = 0;
   std::shared_ptr<detection::faceinfo> face;
-  const detection::ActionList* action = nullptr;
+  const detection_sources::ActionList* action = nullptr;
 
  protected:
   // `ptAddXY` and `ptAddZ` are the template's head-model points of this mesh kind.

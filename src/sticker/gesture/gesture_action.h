@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
-#include "core/value/class_record.h"
 #include "platform/maths/maths.h"
+#include "value/class_record.h"
 
 namespace glimmora::sticker::gesture {
 
 inline constexpr std::string_view kLeftHandUp = "Left_hand_up";
 inline constexpr std::string_view kRightHandUp = "right_hand_up";
 
-class GestureAction : public core::Object {
+class GestureAction : public value::Object {
  public:
   bool isAction(std::string_view action) const;
   void SetSimulateActionPoint(const maths::vector2& point) { vec2 = point; }

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "core/json/orvel_json.h"
-#include "core/value/error.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "sticker/gesture/gesture_nodes.h"
+#include "value/error.h"
 
 namespace glimmora::sticker::gesture {
 namespace {
@@ -29,7 +29,7 @@ GestureAnimation::GestureAnimation(runtime::Runtime& runtime, Clock clock)
       clock_(clock ? std::move(clock) : Clock(SteadySeconds)),
       nodes_(GestureNodes()) {
   begintime = clock_();
-  blackboard.set(kGestureActionKey, core::Value(core::TablePtr(gestureaction)));
+  blackboard.set(kGestureActionKey, value::Value(value::TablePtr(gestureaction)));
 }
 
 std::shared_ptr<GestureAnimation> GestureAnimation::Create(runtime::Runtime& runtime, Clock clock) {
@@ -44,14 +44,14 @@ bool GestureAnimation::Load(const std::string& btpath) {
   }
   const std::optional<std::string> text = files.ReadFile(btpath);
   if (!text) return false;  // the file service has logged why
-  const core::Value decoded = runtime_.Get<core::OrvelJson>().LoadJsonString(std::string_view(*text));
+  const value::Value decoded = runtime_.Get<core::OrvelJson>().LoadJsonString(std::string_view(*text));
   if (!decoded.isTable()) {
     corelib::LogError("GestureAnimation: " + btpath + " holds no JSON record");
     return false;
   }
   try {
     behaviortree->load(decoded, &nodes_);
-  } catch (const core::Error& error) {
+  } catch (const value::Error& error) {
     corelib::LogError("GestureAnimation: " + btpath + ": " + error.what());
     return false;
   }
@@ -62,7 +62,7 @@ void GestureAnimation::Update() {
   const double now = clock_();
   def = now - begintime;
   begintime = now;
-  behaviortree->tick(core::Value(shared_from_this()), &blackboard);
+  behaviortree->tick(value::Value(shared_from_this()), &blackboard);
 }
 
 }  // namespace glimmora::sticker::gesture

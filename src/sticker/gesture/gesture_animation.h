@@ -14,10 +14,10 @@
 #include "behaviortree/behavior_tree.h"
 #include "behaviortree/blackboard.h"
 #include "behaviortree/node_registry.h"
-#include "core/value/class_record.h"
 #include "platform/maths/maths.h"
 #include "render/textures/sequence_animation.h"
 #include "sticker/gesture/gesture_action.h"
+#include "value/class_record.h"
 
 namespace glimmora::runtime {
 class Runtime;
@@ -28,7 +28,7 @@ namespace glimmora::sticker::gesture {
 inline constexpr const char* kAnimationMaterial = "docs:bodyeffect/material/bhtree_animation.material";
 inline constexpr const char* kGestureActionKey = "gestureaction";
 
-class GestureAnimation : public core::Object {
+class GestureAnimation : public value::Object {
  public:
   // Seconds of the timer the updates measure with (a steady clock unless given).
   using Clock = std::function<double()>;

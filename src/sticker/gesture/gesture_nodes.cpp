@@ -16,23 +16,23 @@ GestureAnimation* AnimationTarget(behaviortree::Tick& tick) {
   return dynamic_cast<GestureAnimation*>(tick.target.asTable().get());
 }
 
-core::Value Property(const core::TablePtr& properties, std::string_view key) {
-  return properties ? properties->rawget(key) : core::Value();
+value::Value Property(const value::TablePtr& properties, std::string_view key) {
+  return properties ? properties->rawget(key) : value::Value();
 }
 
-std::string TextProperty(const core::TablePtr& properties, std::string_view key) {
-  const core::Value value = Property(properties, key);
+std::string TextProperty(const value::TablePtr& properties, std::string_view key) {
+  const value::Value value = Property(properties, key);
   const std::string* text = value.asString();
   return text ? *text : std::string();
 }
 
-std::optional<std::string> OptionalText(const core::TablePtr& properties, std::string_view key) {
-  const core::Value value = Property(properties, key);
+std::optional<std::string> OptionalText(const value::TablePtr& properties, std::string_view key) {
+  const value::Value value = Property(properties, key);
   if (const std::string* text = value.asString()) return *text;
   return std::nullopt;
 }
 
-double NumberOr(const core::TablePtr& properties, std::string_view key, double fallback) {
+double NumberOr(const value::TablePtr& properties, std::string_view key, double fallback) {
   return Property(properties, key).asNumber().value_or(fallback);
 }
 
@@ -42,7 +42,7 @@ void Named(behaviortree::BaseNode& node, const char* name) {
 
 }  // namespace
 
-bool LoopFlag(const core::Value& isloop) {
+bool LoopFlag(const value::Value& isloop) {
   if (isloop.isAbsent()) return false;
   const std::string* text = isloop.asString();
   return !(text && *text == "false");
@@ -89,7 +89,7 @@ isAction::isAction(const behaviortree::NodeArgs& args) : Condition(args) {
 }
 
 Status isAction::tick(behaviortree::Tick& tick) {
-  const core::Value source = tick.blackboard ? tick.blackboard->get(kGestureActionKey) : core::Value();
+  const value::Value source = tick.blackboard ? tick.blackboard->get(kGestureActionKey) : value::Value();
   const auto* action = dynamic_cast<const GestureAction*>(source.tablePointer());
   if (!action) return Status::FAILURE;
   return action->isAction(TextProperty(properties, "Action")) ? Status::SUCCESS : Status::FAILURE;

@@ -11,13 +11,13 @@
 //   isAction (Action): SUCCESS when the board's "gestureaction" sees the named gesture.
 #include "behaviortree/base_node.h"
 #include "behaviortree/node_registry.h"
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::sticker::gesture {
 
 // The loop flag of an `isloop` property: false when absent or the exact text "false", true for any
 // other value (a capitalised "False" included).
-bool LoopFlag(const core::Value& isloop);
+bool LoopFlag(const value::Value& isloop);
 
 class PlayAnimation : public behaviortree::Action {
  public:

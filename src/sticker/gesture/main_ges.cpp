@@ -6,12 +6,12 @@
 
 #include "core/global_flags.h"
 #include "core/logging.h"
-#include "core/value/text_form.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "render/textures/textureloader.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::sticker::gesture {
 namespace {
@@ -64,8 +64,8 @@ void main_ges::AttachHostTarget(std::int64_t fbo, std::int64_t texture) {
   maincamera->AttachRenderTarget(rendertarget);
 }
 
-bool main_ges::Initialize(std::int64_t fbo, std::int64_t texture, const core::Value& /*size*/,
-                          const core::Value& /*video*/) {
+bool main_ges::Initialize(std::int64_t fbo, std::int64_t texture, const value::Value& /*size*/,
+                          const value::Value& /*video*/) {
   On();
   servicecallbacks.clear();
   render::textureloader::Initialize();
@@ -91,7 +91,7 @@ void main_ges::CountFrame() {
   begintime = now;
   ++fps;
   if (cumtime <= kRateLogSeconds) return;
-  core::LOG("FPS " + core::ToText(core::Num(static_cast<double>(fps) / cumtime)));
+  core::LOG("FPS " + value::ToText(value::Num(static_cast<double>(fps) / cumtime)));
   cumtime = 0;
   fps = 0;
 }
@@ -108,21 +108,21 @@ void main_ges::OnTouch(const tamrixcore::TouchInfo& touchinfo) {
   if (point && gestureanimation) gestureanimation->SetSimulateActionPoint(*point);
 }
 
-void main_ges::SetFaces(const core::Value& /*inputs*/) {}
+void main_ges::SetFaces(const value::Value& /*inputs*/) {}
 
-main_ges::Registration main_ges::RegisterCallback(core::FunctionPtr func) {
+main_ges::Registration main_ges::RegisterCallback(value::FunctionPtr func) {
   servicecallbacks.push_back(std::move(func));
   return {agent_, static_cast<std::int64_t>(servicecallbacks.size())};
 }
 
-core::Values main_ges::CallbackFunction(std::int64_t index, const core::Values& args) {
+value::Values main_ges::CallbackFunction(std::int64_t index, const value::Values& args) {
   if (index < 1 || index > static_cast<std::int64_t>(servicecallbacks.size()) ||
       !servicecallbacks[index - 1]) {
     corelib::LogError("main_ges: no callback is registered under index " + std::to_string(index));
     return {};
   }
   On();
-  core::Values result = core::Call(core::Value(servicecallbacks[index - 1]), args);
+  value::Values result = value::Call(value::Value(servicecallbacks[index - 1]), args);
   Off();
   return result;
 }

@@ -15,13 +15,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/value/function.h"
-#include "core/value/value.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/tamrixcore/touch_info.h"
 #include "render/nodes/camera_node.h"
 #include "sticker/gesture/gesture_animation.h"
+#include "value/function.h"
+#include "value/value.h"
 
 namespace glimmora::runtime {
 class Runtime;
@@ -41,7 +41,7 @@ class main_ges {
     std::function<void()> abortApplication;  // the core library's application Abort
   };
   struct Registration {
-    core::Value agent;
+    value::Value agent;
     std::int64_t index = 0;
   };
 
@@ -50,27 +50,27 @@ class main_ges {
   explicit main_ges(runtime::Runtime& runtime, Clock clock = {});
 
   // `_Agent`: the handle under which the engine addresses the entry.
-  void SetAgent(core::Value agent) { agent_ = std::move(agent); }
-  const core::Value& Agent() const { return agent_; }
+  void SetAgent(value::Value agent) { agent_ = std::move(agent); }
+  const value::Value& Agent() const { return agent_; }
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
   // True, also when the tree file is missing (the animation has then logged why).
-  bool Initialize(std::int64_t fbo, std::int64_t texture, const core::Value& size = {},
-                  const core::Value& video = {});
+  bool Initialize(std::int64_t fbo, std::int64_t texture, const value::Value& size = {},
+                  const value::Value& video = {});
   void Update();
   void OnTouch(const tamrixcore::TouchInfo& touchinfo);
   // The prototype reads no faces: the inputs are accepted and left alone.
-  void SetFaces(const core::Value& inputs);
-  Registration RegisterCallback(core::FunctionPtr func);
+  void SetFaces(const value::Value& inputs);
+  Registration RegisterCallback(value::FunctionPtr func);
   // The result of the function under `index`; nothing (logged) for an index never given.
-  core::Values CallbackFunction(std::int64_t index, const core::Values& args);
+  value::Values CallbackFunction(std::int64_t index, const value::Values& args);
   void Abort();
 
   std::shared_ptr<render::CameraNode> maincamera;
   tamrixcore::RenderTargetPtr rendertarget;
   tamrixcore::TexturePtr rendertexture;
   std::shared_ptr<GestureAnimation> gestureanimation;
-  std::vector<core::FunctionPtr> servicecallbacks;
+  std::vector<value::FunctionPtr> servicecallbacks;
   double begintime = 0;
   double cumtime = 0;
   std::int64_t fps = 0;
@@ -84,7 +84,7 @@ class main_ges {
 
   runtime::Runtime& runtime_;
   Clock clock_;
-  core::Value agent_;
+  value::Value agent_;
   Hooks hooks_;
 };
 

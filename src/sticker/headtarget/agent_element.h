@@ -15,7 +15,7 @@ class AgentElement : public StickerElement {
  public:
   explicit AgentElement(EffectAgentPtr agent) : agent_(std::move(agent)) {}
 
-  bool ParseConfig(const core::Value&, ParseParameters&) override { return true; }
+  bool ParseConfig(const value::Value&, ParseParameters&) override { return true; }
   void SetRootNode(render::VirtualNode& node) override { agent_->SetRootNode(node); }
   void SetShow(bool isshow) override { agent_->SetShow(isshow); }
   void Update(double timespan, const HeadState& head) override { agent_->Update(timespan, head); }

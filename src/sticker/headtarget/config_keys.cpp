@@ -3,22 +3,22 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/value/table.h"
+#include "value/table.h"
 
 namespace glimmora::sticker {
 
-bool IsTruthy(const core::Value& value) {
+bool IsTruthy(const value::Value& value) {
   if (value.isAbsent()) return false;
   const std::optional<bool> flag = value.isBoolean() ? value.asBoolean() : std::nullopt;
   return flag.value_or(true);
 }
 
-bool IsVersion3(const core::Value& version) {
+bool IsVersion3(const value::Value& version) {
   const std::string* text = version.asString();
   return text && *text == "3.0";
 }
 
-std::optional<double> NumericVersion(const core::Value& version) {
+std::optional<double> NumericVersion(const value::Value& version) {
   if (IsVersion3(version)) return 3.0;
   if (version.isNumeric()) return version.asNumber();
   const std::string* text = version.asString();
@@ -35,25 +35,25 @@ std::optional<double> NumericVersion(const core::Value& version) {
   return number;
 }
 
-bool HasKey(const core::Value& record, const char* key) {
-  const core::TablePtr table = record.asTable();
+bool HasKey(const value::Value& record, const char* key) {
+  const value::TablePtr table = record.asTable();
   return table && table->has(key);
 }
 
-core::Value KeyOf(const core::Value& record, const char* key) {
-  const core::TablePtr table = record.asTable();
-  return table ? table->rawget(key) : core::Value();
+value::Value KeyOf(const value::Value& record, const char* key) {
+  const value::TablePtr table = record.asTable();
+  return table ? table->rawget(key) : value::Value();
 }
 
-std::string TextKey(const core::Value& record, const char* key) {
-  const core::Value value = KeyOf(record, key);
+std::string TextKey(const value::Value& record, const char* key) {
+  const value::Value value = KeyOf(record, key);
   const std::string* text = value.asString();
   return text ? *text : std::string();
 }
 
-std::vector<core::Value> ListEntries(const core::Value& list) {
-  std::vector<core::Value> out;
-  if (const core::TablePtr table = list.asTable())
+std::vector<value::Value> ListEntries(const value::Value& list) {
+  std::vector<value::Value> out;
+  if (const value::TablePtr table = list.asTable())
     for (std::int64_t i = 1; i <= table->length(); ++i) out.push_back(table->at(i));
   return out;
 }

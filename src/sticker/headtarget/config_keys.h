@@ -4,22 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::sticker {
 
 // A condition as a script reads it: only absent and false are false.
-bool IsTruthy(const core::Value& value);
+bool IsTruthy(const value::Value& value);
 // The text "3.0" selects the version "3.0" classes.
-bool IsVersion3(const core::Value& version);
+bool IsVersion3(const value::Value& version);
 // 3 for "3.0"; a number, or a text that reads whole as a number, as that number; else nothing.
-std::optional<double> NumericVersion(const core::Value& version);
+std::optional<double> NumericVersion(const value::Value& version);
 // Whether a value is a table holding the key, and the key's value (absent otherwise).
-bool HasKey(const core::Value& record, const char* key);
-core::Value KeyOf(const core::Value& record, const char* key);
+bool HasKey(const value::Value& record, const char* key);
+value::Value KeyOf(const value::Value& record, const char* key);
 // The text under a key of a record, or empty.
-std::string TextKey(const core::Value& record, const char* key);
+std::string TextKey(const value::Value& record, const char* key);
 // The list part of a table value in order; nothing for any other value.
-std::vector<core::Value> ListEntries(const core::Value& list);
+std::vector<value::Value> ListEntries(const value::Value& list);
 
 }  // namespace glimmora::sticker

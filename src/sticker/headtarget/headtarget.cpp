@@ -40,7 +40,7 @@ void headtarget::WriteHeadFields(ParseParameters& paramters) const {
   paramters.groupID = groupID;
 }
 
-std::shared_ptr<StickerElement> headtarget::Build(ElementKind kind, bool version3, const core::Value& input,
+std::shared_ptr<StickerElement> headtarget::Build(ElementKind kind, bool version3, const value::Value& input,
                                                   ParseParameters& paramters, bool& ok) {
   ManagerRequest request{kind, version3, maincamera, std::nullopt, 0, false};
   if (kind == ElementKind::HairColor && head) request.headBox = head->GetBindBox();
@@ -63,9 +63,9 @@ std::shared_ptr<StickerElement> headtarget::Wrapped(const std::shared_ptr<Sticke
   return std::make_shared<AgentElement>(std::move(agent));
 }
 
-bool headtarget::ParseSounds(const core::Value& soundParts, bool version3, ParseParameters& paramters) {
+bool headtarget::ParseSounds(const value::Value& soundParts, bool version3, ParseParameters& paramters) {
   bool result = true;
-  const core::TablePtr table = soundParts.asTable();
+  const value::TablePtr table = soundParts.asTable();
   if (!table) return result;
   for (const auto& [key, entry] : *table) {
     bool ok = true;
@@ -79,8 +79,8 @@ bool headtarget::ParseSounds(const core::Value& soundParts, bool version3, Parse
   return result;
 }
 
-void headtarget::ParseParticles(const core::Value& particleList, bool version3, ParseParameters& paramters) {
-  for (const core::Value& entry : ListEntries(particleList)) {
+void headtarget::ParseParticles(const value::Value& particleList, bool version3, ParseParameters& paramters) {
+  for (const value::Value& entry : ListEntries(particleList)) {
     bool ok = true;
     std::shared_ptr<StickerElement> particle = Build(ElementKind::Particle, version3, entry, paramters, ok);
     if (!ok) core::LOG("Parsing 3dParticle Failed!");
@@ -88,7 +88,7 @@ void headtarget::ParseParticles(const core::Value& particleList, bool version3, 
   }
 }
 
-void headtarget::ParseHairColor(const core::Value& record, ParseParameters& paramters) {
+void headtarget::ParseHairColor(const value::Value& record, ParseParameters& paramters) {
   bool ok = true;
   std::shared_ptr<StickerElement> hair = Build(ElementKind::HairColor, false, record, paramters, ok);
   if (!ok) core::LOG("Parsing HairColor Failed!");
@@ -96,12 +96,12 @@ void headtarget::ParseHairColor(const core::Value& record, ParseParameters& para
   fixupdates.push_back(hair);
 }
 
-bool headtarget::ParseConfig(const core::TablePtr& config, ParseParameters& paramters) {
+bool headtarget::ParseConfig(const value::TablePtr& config, ParseParameters& paramters) {
   if (!config) return true;
   if (config->has("showHead")) showHead = IsTruthy(config->rawget("showHead"));
   WriteHeadFields(paramters);
   const bool version3 = IsVersion3(config->rawget("version"));
-  const core::Value whole(config);
+  const value::Value whole(config);
   bool result = true;
   // One manager over the whole config, its failure logged and (when it counts) AND-ed.
   auto manager = [&](ElementKind kind, const char* failure, bool counts) {
@@ -116,7 +116,7 @@ bool headtarget::ParseConfig(const core::TablePtr& config, ParseParameters& para
   if (config->has("soundParts"))
     result = ParseSounds(config->rawget("soundParts"), version3, paramters) && result;
   if (config->has("deformations")) manager(ElementKind::Deformations, "Parsing Deformations Failed!", false);
-  const core::Value parts3d = config->rawget("parts3d");
+  const value::Value parts3d = config->rawget("parts3d");
   if (HasKey(parts3d, "modelList")) manager(ElementKind::Models, "Parsing 3dModel Failed!", true);
   if (HasKey(parts3d, "particleList")) ParseParticles(KeyOf(parts3d, "particleList"), version3, paramters);
   if (config->has("change_hair_color") && BuildsHairColor())

@@ -20,13 +20,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value/table.h"
 #include "render/model/model_node.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/trans_node.h"
 #include "sticker/agent/agent_lookup.h"
 #include "sticker/headtarget/element_managers.h"
 #include "sticker/headtarget/sticker_element.h"
+#include "value/table.h"
 
 namespace glimmora::sticker {
 
@@ -36,7 +36,7 @@ class headtarget : public AgentLookup {
   explicit headtarget(std::shared_ptr<render::CameraNode> maincamera);
 
   // Builds the elements the config asks for (see above); true when nothing that counts failed.
-  bool ParseConfig(const core::TablePtr& config, ParseParameters& paramters);
+  bool ParseConfig(const value::TablePtr& config, ParseParameters& paramters);
   virtual void SetShow(bool show);
   // The first element, in `assets` order, that answers the name.
   EffectAgent* getAsset(std::string_view name) override;
@@ -47,7 +47,7 @@ class headtarget : public AgentLookup {
   void ReleaseResource();
 
   // The makeup operations (head targets of the makeup module only).
-  bool ParseMakeupConfig(const core::TablePtr& config, ParseParameters& paramters, std::int64_t makeuptype,
+  bool ParseMakeupConfig(const value::TablePtr& config, ParseParameters& paramters, std::int64_t makeuptype,
                          bool isallpoint, double defaultstrength);
   void SetMakeupStrength(double strength, std::int64_t makeuptype);
   StickerElement* GetMakeupObj(std::int64_t makeuptype);
@@ -62,7 +62,7 @@ class headtarget : public AgentLookup {
   std::vector<std::shared_ptr<StickerElement>> sounds;  // the sound elements again, unwrapped
   std::vector<std::weak_ptr<StickerElement>> fixupdates;
   std::shared_ptr<render::ModelNode> head;  // the occluder head; null for the shared container
-  core::Value version;                      // the `version` of the last parsed config
+  value::Value version;                     // the `version` of the last parsed config
 
   // The node the elements are attached to: the occluder head, or the shared container's node.
   render::TransNode& RootNode() const { return *root_; }
@@ -77,12 +77,12 @@ class headtarget : public AgentLookup {
   virtual bool BuildsHairColor() const { return headIndex == 1; }
 
  private:
-  std::shared_ptr<StickerElement> Build(ElementKind kind, bool version3, const core::Value& input,
+  std::shared_ptr<StickerElement> Build(ElementKind kind, bool version3, const value::Value& input,
                                         ParseParameters& paramters, bool& ok);
   void Append(const std::shared_ptr<StickerElement>& element);
-  bool ParseSounds(const core::Value& soundParts, bool version3, ParseParameters& paramters);
-  void ParseParticles(const core::Value& particleList, bool version3, ParseParameters& paramters);
-  void ParseHairColor(const core::Value& record, ParseParameters& paramters);
+  bool ParseSounds(const value::Value& soundParts, bool version3, ParseParameters& paramters);
+  void ParseParticles(const value::Value& particleList, bool version3, ParseParameters& paramters);
+  void ParseHairColor(const value::Value& record, ParseParameters& paramters);
   std::shared_ptr<StickerElement> Wrapped(const std::shared_ptr<StickerElement>& element,
                                           std::string_view name);
 

@@ -8,7 +8,7 @@
 
 namespace glimmora::sticker {
 
-bool headtarget::ParseMakeupConfig(const core::TablePtr& config, ParseParameters& paramters,
+bool headtarget::ParseMakeupConfig(const value::TablePtr& config, ParseParameters& paramters,
                                    std::int64_t makeuptype, bool isallpoint, double defaultstrength) {
   if (!config) return true;
   if (config->has("showHead")) showHead = IsTruthy(config->rawget("showHead"));
@@ -19,7 +19,7 @@ bool headtarget::ParseMakeupConfig(const core::TablePtr& config, ParseParameters
                                  maincamera,          std::nullopt,
                                  makeuptype,          isallpoint};
     std::shared_ptr<StickerElement> makeup = runtime::Current().Get<ElementManagers>().Make(request);
-    result = makeup->ParseConfig(core::Value(config), paramters);
+    result = makeup->ParseConfig(value::Value(config), paramters);
     if (!result) core::LOG("Parsing Makeup Failed!");
     makeup->SetRootNode(RootNode());
     makeup->SetMakeupStrength(defaultstrength);

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "core/value/table.h"
-#include "core/value/value.h"
+#include "value/table.h"
+#include "value/value.h"
 
 namespace glimmora::sticker {
 
@@ -21,8 +21,8 @@ struct ParseParameters {
   std::optional<double> version;  // 3 for "3.0"; the numeric value otherwise (element 2)
   std::optional<std::int64_t> headIndex;
   std::optional<std::int64_t> groupID;
-  core::Value metascene;  // the decoded scene description, or absent
-  core::TablePtr keys = core::Table::Make();
+  value::Value metascene;  // the decoded scene description, or absent
+  value::TablePtr keys = value::Table::Make();
   // Written by a face-overlay manager before each of its overlays parses: its face mesh, the
   // entry's place in its list (from 1) and, in version 1, the z position of the whole key.
   std::shared_ptr<FaceMesh> facecoverpri;

@@ -14,7 +14,7 @@ class StandInManager : public StickerElement, public EffectElement {
  public:
   explicit StandInManager(const ManagerRequest& request) : request_(request) {}
 
-  bool ParseConfig(const core::Value&, ParseParameters&) override { return true; }
+  bool ParseConfig(const value::Value&, ParseParameters&) override { return true; }
   void SetRootNode(render::VirtualNode&) override {}
   void SetShow(bool isshow) override { isshow_ = isshow; }
   void Update(double, const HeadState&) override {}

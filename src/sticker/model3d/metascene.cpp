@@ -3,32 +3,32 @@
 #include <algorithm>
 
 #include "core/logging.h"
-#include "core/value/table.h"
 #include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
 #include "sticker/entry/package_path.h"
+#include "value/table.h"
 
 namespace glimmora::sticker::model3d {
 namespace {
 
-const std::string* Text(const core::Table& t, const char* key) {
+const std::string* Text(const value::Table& t, const char* key) {
   return t.rawget(key).asString();
 }
 
 // A text member that is present and not empty.
-const std::string* Filled(const core::Table& t, const char* key) {
+const std::string* Filled(const value::Table& t, const char* key) {
   const std::string* text = Text(t, key);
   return text && !text->empty() ? text : nullptr;
 }
 
 // `meshrenderer`, else `skinnedmeshrenderer`.
-core::TablePtr RendererOf(const core::Table& object) {
-  if (core::TablePtr renderer = object.rawget("meshrenderer").asTable()) return renderer;
+value::TablePtr RendererOf(const value::Table& object) {
+  if (value::TablePtr renderer = object.rawget("meshrenderer").asTable()) return renderer;
   return object.rawget("skinnedmeshrenderer").asTable();
 }
 
 // The mesh asset name without its extension (the last four characters), or none.
-std::optional<std::string> MeshName(const core::Table& renderer) {
+std::optional<std::string> MeshName(const value::Table& renderer) {
   const std::string* mesh = Text(renderer, "mesh");
   if (!mesh) mesh = Text(renderer, "skinnedmesh");
   if (!mesh) return std::nullopt;
@@ -40,7 +40,7 @@ std::string SubMeshKey(std::string submesh) {
   return submesh;
 }
 
-bool IsExtraLightingShader(const core::Table& material) {
+bool IsExtraLightingShader(const value::Table& material) {
   const std::string* shader = Text(material, "shader");
   return shader && (*shader == kExtraLightingOpaqueShader || *shader == kExtraLightingTransparentShader);
 }
@@ -51,11 +51,11 @@ bool FileExists(const std::string& path) {
 
 }  // namespace
 
-bool metascene::ParseConfig3(const core::Value& description, const ParseParameters& paramters,
+bool metascene::ParseConfig3(const value::Value& description, const ParseParameters& paramters,
                              const std::vector<std::string>& /*names*/) {
   config = description;
-  const core::TablePtr root = description.asTable();
-  const core::TablePtr objects = root ? root->rawget("gameobject").asTable() : nullptr;
+  const value::TablePtr root = description.asTable();
+  const value::TablePtr objects = root ? root->rawget("gameobject").asTable() : nullptr;
   if (!objects) {
     core::ERROR("metascene:ParseConfig3PARSE ERROR");
     return false;
@@ -68,7 +68,7 @@ bool metascene::ParseConfig3(const core::Value& description, const ParseParamete
     if (visited_[index]) continue;
     SceneMaps maps;
     Visit(*objects, index, maps);
-    const core::TablePtr object = objects->rawget(static_cast<std::int64_t>(index + 1)).asTable();
+    const value::TablePtr object = objects->rawget(static_cast<std::int64_t>(index + 1)).asTable();
     const std::string* name = object ? Text(*object, "name") : nullptr;
     if (name) (*models_)[*name] = std::move(maps);
   }
@@ -77,16 +77,16 @@ bool metascene::ParseConfig3(const core::Value& description, const ParseParamete
 
 // Depth first, each object before its children and the children in their order; kept on a stack of
 // its own, so that a long chain of children cannot exhaust the call stack.
-void metascene::Visit(const core::Table& objects, std::size_t first, SceneMaps& into) {
+void metascene::Visit(const value::Table& objects, std::size_t first, SceneMaps& into) {
   std::vector<std::size_t> pending{first};
   while (!pending.empty()) {
     const std::size_t index = pending.back();
     pending.pop_back();
     if (index >= visited_.size() || visited_[index]) continue;
-    const core::TablePtr object = objects.rawget(static_cast<std::int64_t>(index + 1)).asTable();
+    const value::TablePtr object = objects.rawget(static_cast<std::int64_t>(index + 1)).asTable();
     if (object) ReadRenderer(*object, into);
     visited_[index] = true;
-    const core::TablePtr children = object ? object->rawget("children").asTable() : nullptr;
+    const value::TablePtr children = object ? object->rawget("children").asTable() : nullptr;
     if (!children) continue;
     for (auto i = static_cast<std::int64_t>(children->length()); i >= 1; --i) {
       const std::optional<std::int64_t> child = children->rawget(i).asInteger();
@@ -95,9 +95,9 @@ void metascene::Visit(const core::Table& objects, std::size_t first, SceneMaps& 
   }
 }
 
-void metascene::ReadRenderer(const core::Table& object, SceneMaps& into) const {
-  const core::TablePtr renderer = RendererOf(object);
-  const core::TablePtr material = renderer ? renderer->rawget("materialdef").asTable() : nullptr;
+void metascene::ReadRenderer(const value::Table& object, SceneMaps& into) const {
+  const value::TablePtr renderer = RendererOf(object);
+  const value::TablePtr material = renderer ? renderer->rawget("materialdef").asTable() : nullptr;
   if (!material || !MeshName(*renderer) || !Text(*renderer, "submesh")) return;
   const std::optional<std::string> colour = SceneFile(material->rawget("diffusemap"));
   if (!colour) return;
@@ -115,7 +115,7 @@ void metascene::ReadRenderer(const core::Table& object, SceneMaps& into) const {
   into.reflections[key] = std::move(record);
 }
 
-std::optional<std::string> metascene::SceneFile(const core::Value& name) const {
+std::optional<std::string> metascene::SceneFile(const value::Value& name) const {
   const std::string* text = name.asString();
   if (!text) return std::nullopt;
   return PackageFile(folder_, "_metascene/" + *text);

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value/value.h"
 #include "sticker/headtarget/parse_parameters.h"
 #include "sticker/model3d/scene_maps.h"
+#include "value/value.h"
 
 namespace glimmora::sticker::model3d {
 
@@ -34,17 +34,17 @@ class metascene {
 
   // Builds the maps of every top-level object; false (logged) without a description or without its
   // `gameobject` list. The names are the model entries' names; they do not limit what is read.
-  bool ParseConfig3(const core::Value& description, const ParseParameters& paramters,
+  bool ParseConfig3(const value::Value& description, const ParseParameters& paramters,
                     const std::vector<std::string>& names);
   // The maps recorded under the name; none for an unknown name or before a successful parse.
   std::optional<SceneMaps> GetSubMeshAndTex(std::string_view name) const;
 
-  core::Value config;
+  value::Value config;
 
  private:
-  void Visit(const core::Table& objects, std::size_t index, SceneMaps& into);
-  void ReadRenderer(const core::Table& object, SceneMaps& into) const;
-  std::optional<std::string> SceneFile(const core::Value& name) const;
+  void Visit(const value::Table& objects, std::size_t index, SceneMaps& into);
+  void ReadRenderer(const value::Table& object, SceneMaps& into) const;
+  std::optional<std::string> SceneFile(const value::Value& name) const;
 
   std::string folder_;
   std::vector<bool> visited_;

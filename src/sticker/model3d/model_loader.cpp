@@ -24,17 +24,17 @@ void MakeSkeleton(render::ModelNode& model, const ModelPlan& plan) {
   model.AttachNode(*model.skeletonNode);
 }
 
-maths::vector3 Vector(const core::Value& v, float fallback) {
-  const core::TablePtr t = v.asTable();
+maths::vector3 Vector(const value::Value& v, float fallback) {
+  const value::TablePtr t = v.asTable();
   auto at = [&](std::int64_t i) {
     return t ? static_cast<float>(t->rawget(i).asNumber().value_or(fallback)) : fallback;
   };
   return maths::vector3(at(1), at(2), at(3));
 }
 
-void ApplyTransform(render::MeshNode& mesh, const core::Table& transform) {
+void ApplyTransform(render::MeshNode& mesh, const value::Table& transform) {
   if (transform.has("pos")) mesh.SetLocalPosition(Vector(transform.rawget("pos"), 0.0f));
-  if (const core::TablePtr q = transform.rawget("rotation").asTable()) {
+  if (const value::TablePtr q = transform.rawget("rotation").asTable()) {
     auto at = [&](std::int64_t i) { return static_cast<float>(q->rawget(i).asNumber().value_or(0.0)); };
     mesh.SetLocalRotation(maths::Quaternion(at(1), at(2), at(3), at(4)));
   }
@@ -89,7 +89,7 @@ bool BuildModel(render::ModelNode& model, const ModelPlan& plan, tamrixcore::Mem
     const bool created = loaded && CreateMesh(*mesh, plan, planned, memoryuseage);
     loaded = created;
     if (planned.reflectionFactor)
-      mesh->SetParameter(Slot("UNIFORM_REFFACTOR"), core::Value::number(*planned.reflectionFactor));
+      mesh->SetParameter(Slot("UNIFORM_REFFACTOR"), value::Value::number(*planned.reflectionFactor));
     if (planned.transform) ApplyTransform(*mesh, *planned.transform);
     mesh->SetBindBox(entry.box);
     if (!entry.box.empty) {

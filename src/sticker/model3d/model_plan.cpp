@@ -31,15 +31,15 @@ bool FileExists(const std::string& path) {
   return runtime::Current().Get<corelib::IFileSystem>().isFileExist(path);
 }
 
-core::TablePtr Member(const core::TablePtr& t, const char* key) {
+value::TablePtr Member(const value::TablePtr& t, const char* key) {
   return t ? t->rawget(key).asTable() : nullptr;
 }
 
 // The shared skeleton: version 2 needs a skeleton and an animation name; version 3 any `skeleton`.
-void PlanSkeleton(const core::TablePtr& config, ModelPlan& plan) {
+void PlanSkeleton(const value::TablePtr& config, ModelPlan& plan) {
   const render::ModelFolder& folder = plan.folder;
   if (folder.version == 2) {
-    const core::TablePtr animation = Member(Member(config, "skeleton"), "animation");
+    const value::TablePtr animation = Member(Member(config, "skeleton"), "animation");
     const std::string* name = animation ? animation->rawget("name").asString() : nullptr;
     plan.makesSkeleton = folder.skeletonPath && name && !name->empty();
     plan.hasAnimation = plan.makesSkeleton;
@@ -132,7 +132,7 @@ MeshPlan PlanMesh(const ModelPlan& plan, std::size_t index, const std::string& s
   return mesh;
 }
 
-std::optional<int> RecordedVersion(const core::TablePtr& config, int layout) {
+std::optional<int> RecordedVersion(const value::TablePtr& config, int layout) {
   if (layout != 1) return layout;
   const std::optional<double> own = config->rawget("version").asNumber();
   return own ? std::optional<int>(static_cast<int>(*own)) : std::nullopt;
@@ -178,7 +178,7 @@ std::optional<ModelPlan> PlanModel(const std::string& rootpath, ModelFlavour fla
                                    const std::optional<SubMeshReflections>& reflections,
                                    const std::optional<std::string>& defmaterial,
                                    const std::optional<std::string>& packageFolder) {
-  const core::TablePtr config = core::LaodJsonFile(rootpath + "/config.json").asTable();
+  const value::TablePtr config = core::LaodJsonFile(rootpath + "/config.json").asTable();
   if (!config) return std::nullopt;
   const auto lists =
       flavour == ModelFlavour::Newer ? render::FirstLayoutLists::MeshesOnly : render::FirstLayoutLists::Every;
@@ -189,7 +189,7 @@ std::optional<ModelPlan> PlanModel(const std::string& rootpath, ModelFlavour fla
   plan.version = RecordedVersion(config, plan.folder.version);
   PlanSkeleton(config, plan);
   const Inputs in{flavour, textures, reflections, defmaterial};
-  const core::TablePtr rawMeshes = Member(config, "meshes");
+  const value::TablePtr rawMeshes = Member(config, "meshes");
   for (std::size_t i = 0; i < plan.folder.meshes.size(); ++i) {
     const std::string subMesh = SubMeshName(plan.folder.meshes[i].name);
     if (plan.folder.version != 3 && textures && !textures->contains(subMesh)) continue;

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "core/value/table.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "render/model/model_folder.h"
 #include "sticker/model3d/scene_maps.h"
+#include "value/table.h"
 
 namespace glimmora::sticker::model3d {
 
@@ -40,7 +40,7 @@ struct MeshPlan {
   std::vector<TextureUse> textures;
   std::optional<double> reflectionFactor;  // with a reflection map: UNIFORM_REFFACTOR
   bool skinnedMaterial = false;
-  core::TablePtr transform;  // the third layout's `transform` of the mesh
+  value::TablePtr transform;  // the third layout's `transform` of the mesh
 };
 
 struct ModelPlan {

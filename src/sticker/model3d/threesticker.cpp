@@ -13,7 +13,7 @@ namespace glimmora::sticker::model3d {
 namespace {
 
 // The element class for a model folder's config: the older one below version 3.
-std::shared_ptr<ModelElement> ElementFor(const core::Table& config) {
+std::shared_ptr<ModelElement> ElementFor(const value::Table& config) {
   const std::optional<double> version = config.rawget("version").asNumber();
   if (!version || *version < 3) return std::make_shared<modelnode3Old>();
   return std::make_shared<modelnode3New>();
@@ -21,29 +21,29 @@ std::shared_ptr<ModelElement> ElementFor(const core::Table& config) {
 
 }  // namespace
 
-std::optional<std::vector<core::TablePtr>> threesticker::ModelEntries(const core::Value& input) {
-  const core::TablePtr config = input.asTable();
-  const core::TablePtr parts3d = config ? config->rawget("parts3d").asTable() : nullptr;
+std::optional<std::vector<value::TablePtr>> threesticker::ModelEntries(const value::Value& input) {
+  const value::TablePtr config = input.asTable();
+  const value::TablePtr parts3d = config ? config->rawget("parts3d").asTable() : nullptr;
   if (!parts3d) return std::nullopt;
-  std::vector<core::TablePtr> entries;
-  if (const core::TablePtr list = parts3d->rawget("modelList").asTable())
+  std::vector<value::TablePtr> entries;
+  if (const value::TablePtr list = parts3d->rawget("modelList").asTable())
     for (std::int64_t i = 1; i <= static_cast<std::int64_t>(list->length()); ++i)
-      if (core::TablePtr entry = list->rawget(i).asTable()) entries.push_back(std::move(entry));
+      if (value::TablePtr entry = list->rawget(i).asTable()) entries.push_back(std::move(entry));
   return entries;
 }
 
-std::string threesticker::EntryName(const core::TablePtr& entry) {
+std::string threesticker::EntryName(const value::TablePtr& entry) {
   const std::string* name = entry->rawget("name").asString();
   return name ? *name : std::string();
 }
 
-std::vector<std::string> threesticker::EntryNames(const std::vector<core::TablePtr>& entries) {
+std::vector<std::string> threesticker::EntryNames(const std::vector<value::TablePtr>& entries) {
   std::vector<std::string> names;
-  for (const core::TablePtr& entry : entries) names.push_back(EntryName(entry));
+  for (const value::TablePtr& entry : entries) names.push_back(EntryName(entry));
   return names;
 }
 
-std::optional<std::string> threesticker::ModelFolder(const core::TablePtr& entry,
+std::optional<std::string> threesticker::ModelFolder(const value::TablePtr& entry,
                                                      const ParseParameters& paramters) {
   const std::string* fileName = entry->rawget("fileName").asString();
   if (!fileName) {
@@ -66,8 +66,8 @@ void threesticker::GiveMaps(ModelElement& element, const metascene& scene, const
   if (maps) element.SetTexturePath(std::move(maps->textures), std::move(maps->reflections));
 }
 
-bool threesticker::ParseConfig(const core::Value& input, ParseParameters& paramters) {
-  const std::optional<std::vector<core::TablePtr>> entries = ModelEntries(input);
+bool threesticker::ParseConfig(const value::Value& input, ParseParameters& paramters) {
+  const std::optional<std::vector<value::TablePtr>> entries = ModelEntries(input);
   if (!entries) return true;
   bool result = true;
   std::optional<metascene> scene;
@@ -76,9 +76,9 @@ bool threesticker::ParseConfig(const core::Value& input, ParseParameters& paramt
     result = scene->ParseConfig3(paramters.metascene, paramters, EntryNames(*entries));
   }
   auto& queue = runtime::Current().Get<render::RenderQueue>();
-  for (const core::TablePtr& entry : *entries) {
+  for (const value::TablePtr& entry : *entries) {
     const std::optional<std::string> folder = ModelFolder(entry, paramters);
-    const core::TablePtr config = folder ? core::LaodJsonFile(*folder + "/config.json").asTable() : nullptr;
+    const value::TablePtr config = folder ? core::LaodJsonFile(*folder + "/config.json").asTable() : nullptr;
     if (!config) {
       result = false;
       continue;

@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "core/value/table.h"
 #include "sticker/headtarget/sticker_element.h"
 #include "sticker/model3d/metascene.h"
 #include "sticker/model3d/model_element.h"
+#include "value/table.h"
 
 namespace glimmora::sticker::model3d {
 
 class threesticker : public StickerElement {
  public:
-  bool ParseConfig(const core::Value& input, ParseParameters& paramters) override;
+  bool ParseConfig(const value::Value& input, ParseParameters& paramters) override;
   void SetRootNode(render::VirtualNode& node) override;
   void SetShow(bool isshow) override;
   void Update(double timespan, const HeadState& head) override;
@@ -35,11 +35,11 @@ class threesticker : public StickerElement {
 
  protected:
   // The entries of parts3d.modelList (tables only), or none without `parts3d`.
-  static std::optional<std::vector<core::TablePtr>> ModelEntries(const core::Value& input);
-  static std::vector<std::string> EntryNames(const std::vector<core::TablePtr>& entries);
-  static std::string EntryName(const core::TablePtr& entry);
+  static std::optional<std::vector<value::TablePtr>> ModelEntries(const value::Value& input);
+  static std::vector<std::string> EntryNames(const std::vector<value::TablePtr>& entries);
+  static std::string EntryName(const value::TablePtr& entry);
   // The entry's model folder inside the package folder; none (logged) when it leads out.
-  static std::optional<std::string> ModelFolder(const core::TablePtr& entry,
+  static std::optional<std::string> ModelFolder(const value::TablePtr& entry,
                                                 const ParseParameters& paramters);
   // Refuses, at loading, files of the element's model folder outside the package folder.
   static void Confine(ModelElement& element, const ParseParameters& paramters);

@@ -20,12 +20,12 @@ render::RenderQueue& Queue() {
 
 }  // namespace
 
-bool threesticker3::ParseConfig(const core::Value& input, ParseParameters& paramters) {
-  const std::optional<std::vector<core::TablePtr>> entries = ModelEntries(input);
+bool threesticker3::ParseConfig(const value::Value& input, ParseParameters& paramters) {
+  const std::optional<std::vector<value::TablePtr>> entries = ModelEntries(input);
   if (!entries) return true;
   metascene scene;
   bool result = scene.ParseConfig3(paramters.metascene, paramters, EntryNames(*entries));
-  for (const core::TablePtr& entry : *entries) {
+  for (const value::TablePtr& entry : *entries) {
     const std::string name = EntryName(entry);
     auto element = std::make_shared<modelnode3New>();
     GiveMaps(*element, scene, name);

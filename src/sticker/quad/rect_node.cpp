@@ -53,7 +53,7 @@ bool rectnode::ChangeCorners(std::span<const float> rectPos) {
   for (std::size_t corner = 0; corner < 4; ++corner)
     vertexstream->ChangeVertexDataWithAttributeFast(
         position, static_cast<std::int64_t>(corner) + 1,
-        core::Value(maths::vector4(rectPos[2 * corner], rectPos[2 * corner + 1], 0.0f, 1.0f)));
+        value::Value(maths::vector4(rectPos[2 * corner], rectPos[2 * corner + 1], 0.0f, 1.0f)));
   vertexstream->SetReflushInterval(1, 4);
   return render && render->ChangeVertexBuffer(vertexstream);
 }

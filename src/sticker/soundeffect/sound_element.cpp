@@ -14,7 +14,7 @@ SoundElement::SoundElement(bool version3) {
   sound_ = std::move(sound);
 }
 
-bool SoundElement::ParseConfig(const core::Value& input, ParseParameters& paramters) {
+bool SoundElement::ParseConfig(const value::Value& input, ParseParameters& paramters) {
   return sound_->ParseConfig(input, paramters.folder);
 }
 

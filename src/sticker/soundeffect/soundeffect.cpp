@@ -1,20 +1,20 @@
 #include "sticker/soundeffect/soundeffect.h"
 
-#include "core/value/table.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "sticker/behavior/cutebehavior.h"
 #include "sticker/behavior/triggerfilter.h"
+#include "value/table.h"
 
 namespace glimmora::sticker {
 namespace {
 
-std::optional<std::int64_t> OptionalInteger(const core::Table& entry, const char* key) {
+std::optional<std::int64_t> OptionalInteger(const value::Table& entry, const char* key) {
   return entry.rawget(key).asInteger();
 }
 
-std::optional<double> OptionalNumber(const core::Table& entry, const char* key) {
+std::optional<double> OptionalNumber(const value::Table& entry, const char* key) {
   return entry.rawget(key).asNumber();
 }
 
@@ -28,9 +28,9 @@ std::optional<std::string> ClipPath(const std::string& packageFolder, const std:
 
 }  // namespace
 
-bool soundeffect::LoadClip(const core::Value& m, const std::string& packageFolder) {
-  const core::Table* entry = m.tablePointer();
-  const core::Value nameValue = entry ? entry->rawget("name") : core::Value();
+bool soundeffect::LoadClip(const value::Value& m, const std::string& packageFolder) {
+  const value::Table* entry = m.tablePointer();
+  const value::Value nameValue = entry ? entry->rawget("name") : value::Value();
   const std::string* name = nameValue.asString();
   if (!name || name->empty()) {
     corelib::LogError("soundeffect: a sound entry without a clip name");
@@ -48,7 +48,7 @@ std::optional<std::int64_t> soundeffect::PlayCount(std::optional<double> count) 
   return static_cast<std::int64_t>(*count);
 }
 
-void soundeffect::TakeTriggerKeys(const core::Table& entry) {
+void soundeffect::TakeTriggerKeys(const value::Table& entry) {
   loop = PlayCount(OptionalNumber(entry, "triggerLoop"));
   triggerDelay = OptionalNumber(entry, "triggerDelay");
   triggerStop = entry.rawget("triggerStop").asBoolean();
@@ -57,8 +57,8 @@ void soundeffect::TakeTriggerKeys(const core::Table& entry) {
   stateType = behdefined::stateType::NULL_STATE;
 }
 
-bool soundeffect::ParseConfig(const core::Value& m, const std::string& packageFolder) {
-  if (const core::Table* entry = m.tablePointer()) TakeTriggerKeys(*entry);
+bool soundeffect::ParseConfig(const value::Value& m, const std::string& packageFolder) {
+  if (const value::Table* entry = m.tablePointer()) TakeTriggerKeys(*entry);
   const bool loaded = LoadClip(m, packageFolder);
   if (loaded && !isTriggered()) PlayClip();
   return loaded;

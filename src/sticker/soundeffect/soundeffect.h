@@ -20,10 +20,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/value/value.h"
 #include "sound/soundplayer.h"
 #include "sticker/agent/effect_element.h"
 #include "sticker/behavior/trigger_element.h"
+#include "value/value.h"
 
 namespace glimmora::render {
 class VirtualNode;
@@ -40,7 +40,7 @@ class soundeffect : public TriggerElement {
 
   // `m` is the entry, `packageFolder` the package folder of the parse parameters; answers whether
   // the clip loaded.
-  virtual bool ParseConfig(const core::Value& m, const std::string& packageFolder);
+  virtual bool ParseConfig(const value::Value& m, const std::string& packageFolder);
   virtual void SetShow(bool isshow);
   virtual void SetRootNode(render::VirtualNode& /*node*/) {}
   // No named parts: answers nothing.
@@ -68,13 +68,13 @@ class soundeffect : public TriggerElement {
  protected:
   // Resolves and loads the clip of the entry's `name`; false (logged) for a missing name or a path
   // that leaves the package folder.
-  bool LoadClip(const core::Value& m, const std::string& packageFolder);
+  bool LoadClip(const value::Value& m, const std::string& packageFolder);
   void PlayClip() { soundplayer.PlaySound(loop.value_or(1)); }
   // A play count as the player takes it: a whole number from 0; absent for anything else.
   static std::optional<std::int64_t> PlayCount(std::optional<double> count);
 
  private:
-  void TakeTriggerKeys(const core::Table& entry);
+  void TakeTriggerKeys(const value::Table& entry);
   void StopOnLoss(const ActionList& actions);
 };
 

@@ -2,7 +2,7 @@
 
 namespace glimmora::sticker {
 
-bool soundeffect3New::ParseConfig(const core::Value& m, const std::string& packageFolder) {
+bool soundeffect3New::ParseConfig(const value::Value& m, const std::string& packageFolder) {
   return LoadClip(m, packageFolder);
 }
 

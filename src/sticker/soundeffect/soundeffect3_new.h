@@ -25,7 +25,7 @@ namespace glimmora::sticker {
 class soundeffect3New : public soundeffect, public EffectElement {
  public:
   // Loads the clip without playing it and takes no trigger keys.
-  bool ParseConfig(const core::Value& m, const std::string& packageFolder) override;
+  bool ParseConfig(const value::Value& m, const std::string& packageFolder) override;
 
   void Show(TriggerArgs& /*args*/) override {}
   void Hide(TriggerArgs& args) override;

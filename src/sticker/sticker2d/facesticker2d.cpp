@@ -20,11 +20,11 @@ using Made = std::vector<sticker2d::MadeSticker<std::shared_ptr<Sticker>>>;
 // The stickers of the parts the version selects, made and parsed in the order `order` keeps
 // (parse_order.h); whether every parsed part parsed.
 template <class Sticker, class Order>
-bool MakeStickers(const core::Value& config, const ParseParameters& para, bool version3,
+bool MakeStickers(const value::Value& config, const ParseParameters& para, bool version3,
                   const std::shared_ptr<render::CameraNode>& camera, Order order, Made<Sticker>& made) {
   const std::vector<SelectedPart> parts =
       sticker2d::SelectParts(KeyOf(config, "parts"), version3, para.groupID);
-  const core::Value compress = KeyOf(config, "compress_root");
+  const value::Value compress = KeyOf(config, "compress_root");
   auto make = [&camera](const SelectedPart&) { return std::make_shared<Sticker>(camera); };
   auto parse = [&](const std::shared_ptr<Sticker>& sticker, const SelectedPart& part) {
     return sticker->ParseConfig(
@@ -35,7 +35,7 @@ bool MakeStickers(const core::Value& config, const ParseParameters& para, bool v
 
 }  // namespace
 
-bool facesticker2d::ParseConfig(const core::Value& config, ParseParameters& para) {
+bool facesticker2d::ParseConfig(const value::Value& config, ParseParameters& para) {
   if (!config.isTable()) return false;
   Made<sticker2drect> made;
   const bool parsed = MakeStickers<sticker2drect>(
@@ -81,7 +81,7 @@ sticker2drect* facesticker2d::GetSticker(std::string_view name) const {
   return nullptr;
 }
 
-bool facesticker2d3::ParseConfig(const core::Value& config, ParseParameters& para) {
+bool facesticker2d3::ParseConfig(const value::Value& config, ParseParameters& para) {
   if (!config.isTable()) return false;
   Made<sticker2drect3New> made;
   const bool parsed = MakeStickers<sticker2drect3New>(

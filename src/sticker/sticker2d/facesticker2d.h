@@ -28,7 +28,7 @@ class facesticker2d : public StickerElement {
   explicit facesticker2d(std::shared_ptr<render::CameraNode> camera) : maincamera(std::move(camera)) {}
 
   // `config` is the package's root record (or the shared container's part of it).
-  bool ParseConfig(const core::Value& config, ParseParameters& para) override;
+  bool ParseConfig(const value::Value& config, ParseParameters& para) override;
   void SetRootNode(render::VirtualNode& node) override;
   void SetShow(bool isshow) override;
   void Update(double timespan, const HeadState& head) override;
@@ -48,7 +48,7 @@ class facesticker2d3 : public facesticker2d {
  public:
   using facesticker2d::facesticker2d;
 
-  bool ParseConfig(const core::Value& config, ParseParameters& para) override;
+  bool ParseConfig(const value::Value& config, ParseParameters& para) override;
   void SetShow(bool isshow) override;
   void Update(double timespan, const HeadState& head) override;
   void ReleaseResource() override;

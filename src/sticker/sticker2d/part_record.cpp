@@ -6,24 +6,24 @@
 namespace glimmora::sticker::sticker2d {
 namespace {
 
-std::optional<double> NumberKey(const core::Value& record, const char* key) {
+std::optional<double> NumberKey(const value::Value& record, const char* key) {
   return KeyOf(record, key).asNumber();
 }
 
-std::optional<std::int64_t> IntegerKey(const core::Value& record, const char* key) {
+std::optional<std::int64_t> IntegerKey(const value::Value& record, const char* key) {
   return KeyOf(record, key).asInteger();
 }
 
-std::optional<AnchorEntry> ReadAnchorEntry(const core::Value& entry) {
+std::optional<AnchorEntry> ReadAnchorEntry(const value::Value& entry) {
   const auto x = NumberKey(entry, "x"), y = NumberKey(entry, "y");
   const auto index = IntegerKey(entry, "index");
   if (!x || !y || !index) return std::nullopt;
   return AnchorEntry{*x, *y, *index};
 }
 
-std::vector<AnchorEntry> ReadAnchors(const core::Value& position) {
+std::vector<AnchorEntry> ReadAnchors(const value::Value& position) {
   std::vector<AnchorEntry> anchors;
-  for (const core::Value& entry : ListEntries(KeyOf(position, "positionX"))) {
+  for (const value::Value& entry : ListEntries(KeyOf(position, "positionX"))) {
     if (auto anchor = ReadAnchorEntry(entry))
       anchors.push_back(*anchor);
     else if (anchors.empty())
@@ -32,27 +32,27 @@ std::vector<AnchorEntry> ReadAnchors(const core::Value& position) {
   return anchors;
 }
 
-std::optional<AnchorEntry> FirstEntryOf(const core::Value& list) {
-  const std::vector<core::Value> entries = ListEntries(list);
+std::optional<AnchorEntry> FirstEntryOf(const value::Value& list) {
+  const std::vector<value::Value> entries = ListEntries(list);
   if (entries.empty()) return std::nullopt;
   return ReadAnchorEntry(entries.front());
 }
 
-std::optional<ScalePoints> ReadScale(const core::Value& part) {
-  const core::Value scaleX = KeyOf(KeyOf(part, "scale"), "scaleX");
+std::optional<ScalePoints> ReadScale(const value::Value& part) {
+  const value::Value scaleX = KeyOf(KeyOf(part, "scale"), "scaleX");
   const auto a = FirstEntryOf(KeyOf(scaleX, "pointA"));
   const auto b = FirstEntryOf(KeyOf(scaleX, "pointB"));
   if (!a || !b) return std::nullopt;
   return ScalePoints{*a, *b};
 }
 
-std::optional<FrameSize> ReadOriginalSize(const core::Value& part) {
-  const std::vector<core::Value> size = ListEntries(KeyOf(part, "original_image_size"));
+std::optional<FrameSize> ReadOriginalSize(const value::Value& part) {
+  const std::vector<value::Value> size = ListEntries(KeyOf(part, "original_image_size"));
   if (size.size() < 2 || !size[0].asNumber() || !size[1].asNumber()) return std::nullopt;
   return FrameSize{*size[0].asNumber(), *size[1].asNumber()};
 }
 
-void ReadTriggerKeys(const core::Value& part, PartRecord& record) {
+void ReadTriggerKeys(const value::Value& part, PartRecord& record) {
   record.triggerType = IntegerKey(part, "triggerType");
   record.triggerLoop = IntegerKey(part, "triggerLoop").value_or(0);
   record.triggerDelay = IntegerKey(part, "triggerDelay").value_or(0);
@@ -61,7 +61,7 @@ void ReadTriggerKeys(const core::Value& part, PartRecord& record) {
 
 }  // namespace
 
-std::optional<PartRecord> ReadPartRecord(const core::Value& part) {
+std::optional<PartRecord> ReadPartRecord(const value::Value& part) {
   const auto width = NumberKey(part, "width"), height = NumberKey(part, "height");
   const auto positionType = IntegerKey(part, "positionType");
   const auto relation = IntegerKey(part, "positionRelationType");
@@ -80,7 +80,7 @@ std::optional<PartRecord> ReadPartRecord(const core::Value& part) {
   return record;
 }
 
-std::optional<CompressRoot> ReadCompressRoot(const core::Value& compressRoot) {
+std::optional<CompressRoot> ReadCompressRoot(const value::Value& compressRoot) {
   if (!compressRoot.isTable()) return std::nullopt;
   CompressRoot root;
   root.ext = TextKey(compressRoot, "compress_ext");

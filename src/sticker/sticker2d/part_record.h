@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/value/value.h"
 #include "sticker/sticker2d/frame_probe.h"
 #include "sticker/sticker2d/placement.h"
+#include "value/value.h"
 
 namespace glimmora::sticker::sticker2d {
 
@@ -35,9 +35,9 @@ struct PartRecord {
 // The record, or nothing when a required key is missing: width, height, position.positionX with a
 // first entry holding x, y and index, positionType, positionRelationType. Later positionX entries
 // without all three fields are left out.
-std::optional<PartRecord> ReadPartRecord(const core::Value& part);
+std::optional<PartRecord> ReadPartRecord(const value::Value& part);
 
 // The package's compress_root, or nothing when it is absent or no record.
-std::optional<CompressRoot> ReadCompressRoot(const core::Value& compressRoot);
+std::optional<CompressRoot> ReadCompressRoot(const value::Value& compressRoot);
 
 }  // namespace glimmora::sticker::sticker2d

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::sticker::sticker2d {
 
 struct SelectedPart {
   std::string name;
-  core::Value record;
+  value::Value record;
 };
 
 // The parts to load; parts whose key is not a text are skipped.
-std::vector<SelectedPart> SelectParts(const core::Value& parts, bool version3,
+std::vector<SelectedPart> SelectParts(const value::Value& parts, bool version3,
                                       std::optional<std::int64_t> groupID);
 
 }  // namespace glimmora::sticker::sticker2d

@@ -82,11 +82,11 @@ TriggerReader* sticker2drect::texturereader() {
   return readerAdapter_.get();
 }
 
-void sticker2drect::SetSlot(std::string_view slot, const core::Value& value) {
+void sticker2drect::SetSlot(std::string_view slot, const value::Value& value) {
   if (render) render->SetParameter(Slot(slot), value);
 }
 
-bool sticker2drect::TakeRecord(const core::Value& config, const StickerParameters& para) {
+bool sticker2drect::TakeRecord(const value::Value& config, const StickerParameters& para) {
   part_ = sticker2d::ReadPartRecord(config);
   if (!part_ || para.folder.empty() || para.name.empty()) return false;
   const std::optional<sticker2d::PartGeometry> geometry = sticker2d::GeometryOf(*part_);
@@ -100,8 +100,8 @@ bool sticker2drect::TakeRecord(const core::Value& config, const StickerParameter
   return true;
 }
 
-bool sticker2drect::ParseConfig(const core::Value& config, const StickerParameters& para,
-                                const core::Value& compress_root) {
+bool sticker2drect::ParseConfig(const value::Value& config, const StickerParameters& para,
+                                const value::Value& compress_root) {
   bParse = false;
   if (!TakeRecord(config, para)) return false;
   const std::optional<sticker2d::CompressRoot> compress = sticker2d::ReadCompressRoot(compress_root);
@@ -135,9 +135,9 @@ void sticker2drect::BuildQuad(std::string_view material) {
   CreateResource(corners, std::string(material));
   SetCull(false);  // corners in clip space are drawn where the engine's box test would drop them
   const bool background = part_->positionType == s2d::positionType::Background;
-  SetSlot(s2d::MaterialSlots::CustomerDepth, core::Value::number(background ? 0.999 : 0.0));
-  SetSlot(s2d::MaterialSlots::MatMvp, core::Value(maths::Matrix44(1.0f)));
-  SetSlot(s2d::MaterialSlots::Fade, core::Value::number(1.0));
+  SetSlot(s2d::MaterialSlots::CustomerDepth, value::Value::number(background ? 0.999 : 0.0));
+  SetSlot(s2d::MaterialSlots::MatMvp, value::Value(maths::Matrix44(1.0f)));
+  SetSlot(s2d::MaterialSlots::Fade, value::Value::number(1.0));
   if (part_->zPosition) {
     const float far = static_cast<float>(static_cast<double>(RenderOffset()) + *part_->zPosition);
     BoundingBox box;
@@ -175,7 +175,7 @@ void sticker2drect::FinishParse() {
   if (!render::emptyimage::GetImage()) render::emptyimage::Initialize();
   if (part_->positionType == s2d::positionType::Background) RegisterSegmentationJudge();
   posOffset_ = maths::vector2(0.0f, 0.0f);
-  SetSlot(s2d::MaterialSlots::PosOffset, core::Value(posOffset_));
+  SetSlot(s2d::MaterialSlots::PosOffset, value::Value(posOffset_));
 }
 
 std::int64_t sticker2drect::RenderOffset() const {

@@ -19,8 +19,6 @@
 #include <optional>
 #include <string>
 
-#include "core/value/function.h"
-#include "core/value/value.h"
 #include "platform/maths/maths.h"
 #include "render/nodes/camera_node.h"
 #include "render/queue/queue_object.h"
@@ -32,6 +30,8 @@
 #include "sticker/sticker2d/part_geometry.h"
 #include "sticker/sticker2d/part_record.h"
 #include "sticker/sticker2d/reader_clock.h"
+#include "value/function.h"
+#include "value/value.h"
 
 namespace glimmora::sticker {
 
@@ -51,8 +51,8 @@ class sticker2drect : public rectnode, public TriggerElement, public render::Que
   // The part record, the parameters and the package's compress_root; false (the probe's failure
   // logged) when a required key is missing, the anchor has no template point, the blend mode has no
   // material, the part's folder leaves the package or holds no frames.
-  virtual bool ParseConfig(const core::Value& config, const StickerParameters& para,
-                           const core::Value& compress_root);
+  virtual bool ParseConfig(const value::Value& config, const StickerParameters& para,
+                           const value::Value& compress_root);
   virtual void SetShow(bool isshow);
   virtual void Update(double timespan, const HeadState& head);
   void SetRootNode(render::VirtualNode& node) { node.AttachNode(*this); }
@@ -105,10 +105,10 @@ class sticker2drect : public rectnode, public TriggerElement, public render::Que
   // A hand-placed part's placement step: version 1 on the first action of its trigger code.
   virtual void PlaceHand();
   // The placement of a hand-placed part on the first action of `actions` whose code is `code`.
-  void ProcessHand(const detection::ActionList* actions, std::int64_t code);
+  void ProcessHand(const detection_sources::ActionList* actions, std::int64_t code);
   void HideAndRestart();
   void BindTransparent();
-  void SetSlot(std::string_view slot, const core::Value& value);
+  void SetSlot(std::string_view slot, const value::Value& value);
   void ShowQuad(bool show) { rectnode::SetShow(show); }
   bool IsHandPlaced() const { return handPlaced_; }
 
@@ -118,7 +118,7 @@ class sticker2drect : public rectnode, public TriggerElement, public render::Que
  private:
   class ReaderAdapter;
 
-  bool TakeRecord(const core::Value& config, const StickerParameters& para);
+  bool TakeRecord(const value::Value& config, const StickerParameters& para);
   bool LoadFrames(const std::string& partFolder, const StickerParameters& para,
                   const std::optional<sticker2d::CompressRoot>& compress);
   void BuildQuad(std::string_view material);
@@ -141,7 +141,7 @@ class sticker2drect : public rectnode, public TriggerElement, public render::Que
   maths::vector2 posOffset_{0.0f, 0.0f};
   maths::vector2 resolution_{0.0f, 0.0f};  // the screen the background corners were made for
   tamrixcore::TexturePtr bgConstAlphaTex;
-  core::FunctionPtr segJudge_;  // held here: the registry holds judges weakly
+  value::FunctionPtr segJudge_;  // held here: the registry holds judges weakly
 };
 
 }  // namespace glimmora::sticker

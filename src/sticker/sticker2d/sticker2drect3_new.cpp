@@ -18,8 +18,8 @@ sticker2drect3New::sticker2drect3New(std::shared_ptr<render::CameraNode> maincam
   reader_.AutoSkip();
 }
 
-bool sticker2drect3New::ParseConfig(const core::Value& config, const StickerParameters& para,
-                                    const core::Value& compress_root) {
+bool sticker2drect3New::ParseConfig(const value::Value& config, const StickerParameters& para,
+                                    const value::Value& compress_root) {
   const bool parsed = sticker2drect::ParseConfig(config, para, compress_root);
   play_.Idle();
   return parsed;
@@ -58,7 +58,7 @@ void sticker2drect3New::Stop(TriggerArgs& args) {
 }
 
 void sticker2drect3New::SetFade(double factor, const TriggerArgs* /*args*/) {
-  SetSlot(s2d::MaterialSlots::Fade, core::Value::number(factor));
+  SetSlot(s2d::MaterialSlots::Fade, value::Value::number(factor));
 }
 
 void sticker2drect3New::Update(double timespan, const HeadState& state) {

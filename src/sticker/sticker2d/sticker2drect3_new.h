@@ -22,8 +22,8 @@ class sticker2drect3New : public sticker2drect, public EffectElement {
   explicit sticker2drect3New(std::shared_ptr<render::CameraNode> maincamera);
 
   // As sticker2drect, without the trigger keys; the sticker ends idle.
-  bool ParseConfig(const core::Value& config, const StickerParameters& para,
-                   const core::Value& compress_root) override;
+  bool ParseConfig(const value::Value& config, const StickerParameters& para,
+                   const value::Value& compress_root) override;
   std::optional<double> GetRenderOrder() const override;
 
   void SetShow(bool show) override;

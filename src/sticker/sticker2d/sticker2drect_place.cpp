@@ -1,6 +1,6 @@
 // sticker2drect: where the quad is drawn at each draw, by position type.
-#include "detection/defined/defined.h"
 #include "detection/segment/faceseg.h"
+#include "detection_defined/defined.h"
 #include "platform/maths/yaw_pitch_roll.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
@@ -33,7 +33,7 @@ void sticker2drect::PlaceStep(double /*t*/, std::optional<std::int64_t> frame) {
   switch (part_->positionType) {
     case type::ForeGround:
     case type::Background:
-      SetSlot(s2d::MaterialSlots::MatMvp, core::Value(maths::Matrix44(1.0f)));
+      SetSlot(s2d::MaterialSlots::MatMvp, value::Value(maths::Matrix44(1.0f)));
       return;
     case type::PosSizeDepthRotation:
     case type::PosSizeRotation:
@@ -52,12 +52,12 @@ void sticker2drect::PlaceHand() {
 void sticker2drect::BindBackgroundMask() {
   tamrixcore::TexturePtr mask = bgConstAlphaTex;
   auto& segmentation = runtime::Current().Get<detection::faceseg>();
-  constexpr std::int64_t kPortrait = detection::defined::faceSegType::CNNSEG_FULL;
+  constexpr std::int64_t kPortrait = detection_defined::faceSegType::CNNSEG_FULL;
   if (part_->positionType == type::Background && segmentation.Find(kPortrait)) {
     const std::optional<detection::MaskAnswer> answer = segmentation.GetSegTexture(kPortrait);
     if (answer && answer->texture) mask = answer->texture;
   }
-  if (mask) SetSlot(s2d::MaterialSlots::BackgroundAlpha, core::Value(mask));
+  if (mask) SetSlot(s2d::MaterialSlots::BackgroundAlpha, value::Value(mask));
 }
 
 void sticker2drect::ProcessViewChange() {
@@ -83,10 +83,10 @@ void sticker2drect::PlaceOnHead(std::optional<std::int64_t> frame) {
   const maths::Matrix44 mvp = HeadMvp();
   if (part_->positionRelationType == s2d::positionRelationType::MoveWithPosition) {
     if (part_->positionType == type::PosSizeDepthRotation && geometry_.anchor.nosePin) PinToNose(mvp);
-    SetSlot(s2d::MaterialSlots::MatMvp, core::Value(mvp));
+    SetSlot(s2d::MaterialSlots::MatMvp, value::Value(mvp));
     return;
   }
-  SetSlot(s2d::MaterialSlots::MatMvp, core::Value(frozenMvp_.Take(frame, mvp)));
+  SetSlot(s2d::MaterialSlots::MatMvp, value::Value(frozenMvp_.Take(frame, mvp)));
 }
 
 // The world transform, then the main camera's view-projection (column vectors: VP * W).
@@ -107,17 +107,17 @@ void sticker2drect::PinToNose(const maths::Matrix44& mvp) {
   const std::optional<facedefined::Point> offset = sticker2d::NosePinOffset(nose, clip);
   if (!offset) return;  // no face: the last shift stays
   posOffset_ = maths::vector2(static_cast<float>(offset->x), static_cast<float>(offset->y));
-  SetSlot(s2d::MaterialSlots::PosOffset, core::Value(posOffset_));
+  SetSlot(s2d::MaterialSlots::PosOffset, value::Value(posOffset_));
 }
 
-void sticker2drect::ProcessHand(const detection::ActionList* actions, std::int64_t code) {
+void sticker2drect::ProcessHand(const detection_sources::ActionList* actions, std::int64_t code) {
   const std::optional<sticker2d::HandRect> rect = sticker2d::FirstHandRect(actions, code);
   if (!rect) {
     HideAndRestart();
     return;
   }
   ShowQuad(true);
-  SetSlot(s2d::MaterialSlots::MatMvp, core::Value(maths::Matrix44(1.0f)));
+  SetSlot(s2d::MaterialSlots::MatMvp, value::Value(maths::Matrix44(1.0f)));
   const maths::vector2 screen = Resolution();
   const double aspect = screen.x > 0 ? screen.y / screen.x : 1.0;
   const sticker2d::Corners fresh =

@@ -1,9 +1,9 @@
 // sticker2drect: updates, the draw step, the trigger tree's operations, showing and restarting.
 #include <vector>
 
-#include "detection/defined/defined.h"
 #include "detection/segment/faceseg.h"
-#include "detection/sources/videodecet.h"
+#include "detection_defined/defined.h"
+#include "detection_sources/videodecet.h"
 #include "render/textures/emptyimage.h"
 #include "runtime/runtime.h"
 #include "sticker/behavior/cutebehavior.h"
@@ -47,22 +47,22 @@ std::optional<std::int64_t> sticker2drect::DrawStep(double t) {
 void sticker2drect::BindFrame(const render::AsyncTexture::Frame& frame) {
   if (texturesplit) {
     if (!frame.color || !frame.alpha) return;
-    SetSlot(s2d::MaterialSlots::DiffuseRgb, core::Value(frame.color));
-    SetSlot(s2d::MaterialSlots::DiffuseAlpha, core::Value(frame.alpha));
+    SetSlot(s2d::MaterialSlots::DiffuseRgb, value::Value(frame.color));
+    SetSlot(s2d::MaterialSlots::DiffuseAlpha, value::Value(frame.alpha));
     return;
   }
-  if (frame.color) SetSlot(s2d::MaterialSlots::Diffuse, core::Value(frame.color));
+  if (frame.color) SetSlot(s2d::MaterialSlots::Diffuse, value::Value(frame.color));
 }
 
 void sticker2drect::BindTransparent() {
   const tamrixcore::TexturePtr transparent = render::emptyimage::GetImage();
   if (!transparent) return;
   if (texturesplit) {
-    SetSlot(s2d::MaterialSlots::DiffuseRgb, core::Value(transparent));
-    SetSlot(s2d::MaterialSlots::DiffuseAlpha, core::Value(transparent));
+    SetSlot(s2d::MaterialSlots::DiffuseRgb, value::Value(transparent));
+    SetSlot(s2d::MaterialSlots::DiffuseAlpha, value::Value(transparent));
     return;
   }
-  SetSlot(s2d::MaterialSlots::Diffuse, core::Value(transparent));
+  SetSlot(s2d::MaterialSlots::Diffuse, value::Value(transparent));
 }
 
 void sticker2drect::PauseInFirstFrame() {
@@ -130,21 +130,21 @@ void sticker2drect::ReStart() {
 bool sticker2drect::NeedBackGroundSplit() const {
   if (!part_) return false;
   std::vector<std::int64_t> codes;
-  for (const auto& person : runtime::Current().Get<detection::videodecet>().Source().GetActions())
+  for (const auto& person : runtime::Current().Get<detection_sources::videodecet>().Source().GetActions())
     for (const auto& detected : person)
       if (detected) codes.push_back(detected->GetActionID());
   return sticker2d::NeedsBackgroundSplit(*part_, stateType, codes);
 }
 
 void sticker2drect::RegisterSegmentationJudge() {
-  segJudge_ = core::MakeFunction("NeedBackGroundSplit", [](const core::Values& args) {
-    const auto* self = dynamic_cast<const sticker2drect*>(core::Arg(args, 0).asTable().get());
-    return core::Values{core::Bool(self && self->NeedBackGroundSplit())};
+  segJudge_ = value::MakeFunction("NeedBackGroundSplit", [](const value::Values& args) {
+    const auto* self = dynamic_cast<const sticker2drect*>(value::Arg(args, 0).asTable().get());
+    return value::Values{value::Bool(self && self->NeedBackGroundSplit())};
   });
-  const core::TablePtr self = weak_from_this().lock();
+  const value::TablePtr self = weak_from_this().lock();
   if (!self) return;
   runtime::Current().Get<detection::faceseg>().RegisterSegJudgeFunc(
-      detection::defined::faceSegType::CNNSEG_FULL, core::Value(self), segJudge_);
+      detection_defined::faceSegType::CNNSEG_FULL, value::Value(self), segJudge_);
 }
 
 }  // namespace glimmora::sticker

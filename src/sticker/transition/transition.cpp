@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "core/logging.h"
-#include "core/value/table.h"
 #include "runtime/runtime.h"
 #include "sticker/agent/effect_agent.h"
 #include "sticker/transition/sticker_random.h"
 #include "sticker/vocabulary/transitiondefine.h"
+#include "value/table.h"
 
 namespace glimmora::sticker {
 namespace {
@@ -29,31 +29,31 @@ std::vector<std::string> Pieces(std::string_view text) {
   return out;
 }
 
-std::optional<std::string> OptionalText(const core::Table& table, const char* key) {
-  const core::Value value = table.rawget(key);
+std::optional<std::string> OptionalText(const value::Table& table, const char* key) {
+  const value::Value value = table.rawget(key);
   const std::string* text = value.asString();
   return text ? std::optional<std::string>(*text) : std::nullopt;
 }
 
-std::string TextOf(const core::Table& table, const char* key) {
+std::string TextOf(const value::Table& table, const char* key) {
   return OptionalText(table, key).value_or(std::string());
 }
 
-std::optional<double> OptionalNumber(const core::Table& table, const char* key) {
+std::optional<double> OptionalNumber(const value::Table& table, const char* key) {
   return table.rawget(key).asNumber();
 }
 
 // The list part of a table value, or nothing.
-std::vector<core::Value> ListOf(const core::Value& value) {
-  std::vector<core::Value> out;
-  if (const core::TablePtr list = value.asTable())
+std::vector<value::Value> ListOf(const value::Value& value) {
+  std::vector<value::Value> out;
+  if (const value::TablePtr list = value.asTable())
     for (std::int64_t i = 1; i <= list->length(); ++i) out.push_back(list->at(i));
   return out;
 }
 
-TransitionTarget ParseTarget(const core::Value& value) {
+TransitionTarget ParseTarget(const value::Value& value) {
   TransitionTarget target;
-  const core::TablePtr table = value.asTable();
+  const value::TablePtr table = value.asTable();
   if (!table) return target;
   target.targetPart = OptionalText(*table, "targetPart");
   target.targetState = OptionalText(*table, "targetState");
@@ -100,9 +100,9 @@ void transition::Reset() {
   actionWithTriggerAppend_.clear();
 }
 
-void transition::ParseConfig(const core::TablePtr& config) {
+void transition::ParseConfig(const value::TablePtr& config) {
   Reset();
-  const core::TablePtr map = config ? config->rawget("transitions").asTable() : nullptr;
+  const value::TablePtr map = config ? config->rawget("transitions").asTable() : nullptr;
   if (map)
     for (const auto& [key, entry] : *map) {
       const std::string* name = key.asString();  // the key lives through the loop body
@@ -112,22 +112,22 @@ void transition::ParseConfig(const core::TablePtr& config) {
   actionWithTriggerAppend_["front"] = kAppear;
 }
 
-TransitionRecord transition::ParseRecord(const std::string& name, const core::Value& entry) {
+TransitionRecord transition::ParseRecord(const std::string& name, const value::Value& entry) {
   TransitionRecord record;
   record.name = name;
-  const core::TablePtr table = entry.asTable();
+  const value::TablePtr table = entry.asTable();
   if (!table) return record;
-  for (const core::Value& condition : ListOf(table->rawget("conditions")))
+  for (const value::Value& condition : ListOf(table->rawget("conditions")))
     record.conditions.push_back(ParseCondition(condition));
-  for (const core::Value& target : ListOf(table->rawget("targets")))
+  for (const value::Value& target : ListOf(table->rawget("targets")))
     record.targets.push_back(ParseTarget(target));
   record.randomShow = table->rawget("randomShow").asBoolean().value_or(false);
   return record;
 }
 
-TransitionCondition transition::ParseCondition(const core::Value& value) {
+TransitionCondition transition::ParseCondition(const value::Value& value) {
   TransitionCondition condition;
-  const core::TablePtr table = value.asTable();
+  const value::TablePtr table = value.asTable();
   const std::vector<std::string> pre = Pieces(table ? TextOf(*table, "preState") : std::string());
   if (pre.size() >= 2) {
     condition.preStateEntity = pre[0];
@@ -251,10 +251,10 @@ void transition::TakeTarget(const TransitionTarget& target) {
   agent->Trigger(*target.targetState, args);
 }
 
-std::vector<std::int64_t> ActionIdsOf(const core::Value& actionList) {
+std::vector<std::int64_t> ActionIdsOf(const value::Value& actionList) {
   std::vector<std::int64_t> ids;
-  for (const core::Value& record : ListOf(actionList))
-    if (const core::TablePtr table = record.asTable())
+  for (const value::Value& record : ListOf(actionList))
+    if (const value::TablePtr table = record.asTable())
       if (const std::optional<std::int64_t> id = table->get("actionid").asInteger()) ids.push_back(*id);
   return ids;
 }

@@ -28,9 +28,9 @@
 #include <string>
 #include <vector>
 
-#include "core/value/value.h"
 #include "sticker/agent/agent_lookup.h"
 #include "sticker/transition/transition_record.h"
+#include "value/value.h"
 
 namespace glimmora::sticker {
 
@@ -44,7 +44,7 @@ class transition {
   virtual ~transition() = default;
 
   // Reads the package configuration's `transitions`, replacing the records and tracking tables.
-  virtual void ParseConfig(const core::TablePtr& config);
+  virtual void ParseConfig(const value::TablePtr& config);
   // The head's show state for the coming evaluation.
   virtual void SetShow(bool isshow);
   // One evaluation over the action codes of the head's person (index: the person, not used).
@@ -67,8 +67,8 @@ class transition {
 
  private:
   void Reset();
-  TransitionRecord ParseRecord(const std::string& name, const core::Value& entry);
-  TransitionCondition ParseCondition(const core::Value& condition);
+  TransitionRecord ParseRecord(const std::string& name, const value::Value& entry);
+  TransitionCondition ParseCondition(const value::Value& condition);
   void PollPartEvents();
   void ReadActions(std::span<const std::int64_t> actions);
   void ReadActionEvents();
@@ -90,6 +90,6 @@ class transition {
 
 // The action codes of a detection action list: the `actionid` of each record, in list order; an
 // absent list has none.
-std::vector<std::int64_t> ActionIdsOf(const core::Value& actionList);
+std::vector<std::int64_t> ActionIdsOf(const value::Value& actionList);
 
 }  // namespace glimmora::sticker

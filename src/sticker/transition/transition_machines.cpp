@@ -1,6 +1,6 @@
 #include "sticker/transition/transition_machines.h"
 
-#include "core/value/table.h"
+#include "value/table.h"
 
 namespace glimmora::sticker {
 
@@ -10,7 +10,7 @@ TransitionMachines::TransitionMachines(const std::array<AgentLookup*, kCount>& h
     machines_[i] = std::make_unique<transition>(headTargets[i], immortal, random);
 }
 
-bool TransitionMachines::ParseConfig(const core::TablePtr& config) {
+bool TransitionMachines::ParseConfig(const value::TablePtr& config) {
   if (!config || !config->has("transitions")) return false;
   for (auto& machine : machines_) machine->ParseConfig(config);
   return true;

@@ -8,9 +8,9 @@
 #include <memory>
 #include <random>
 
-#include "core/value/value.h"
 #include "sticker/transition/transition.h"
 #include "sticker/vocabulary/defined.h"
+#include "value/value.h"
 
 namespace glimmora::sticker {
 
@@ -23,7 +23,7 @@ class TransitionMachines {
 
   // Parses the package configuration into every machine when it has `transitions`; answers whether
   // it did.
-  bool ParseConfig(const core::TablePtr& config);
+  bool ParseConfig(const value::TablePtr& config);
   // Machine i, counted from 0.
   transition& at(std::size_t i) { return *machines_.at(i); }
 

@@ -19,27 +19,27 @@ using EffectActions = EffectFixture;
 // Emitters lent under "particlescope" as a ParticleScope would lend them.
 std::vector<std::shared_ptr<FakeEmitter>> LendEmitters(Blackboard& board, int count) {
   std::vector<std::shared_ptr<FakeEmitter>> emitters;
-  core::TablePtr list = core::Table::Make();
+  value::TablePtr list = value::Table::Make();
   for (int i = 0; i < count; ++i) {
     emitters.push_back(std::make_shared<FakeEmitter>());
-    list->push(core::Value(emitters.back()));
+    list->push(value::Value(emitters.back()));
   }
-  board.set("particlescope", core::Value(list));
+  board.set("particlescope", value::Value(list));
   return emitters;
 }
 
-core::Value Action(long long code, float centreX = 0.0f) {
-  return core::Value(
+value::Value Action(long long code, float centreX = 0.0f) {
+  return value::Value(
       std::make_shared<ActionRecord>(code, maths::vector4(0.0f), maths::vector2(centreX, 0.0f)));
 }
 
 TEST_F(EffectActions, ParamMusicMapsTheVolumeThroughItsCurve) {
-  ParticleParamMusic node({core::Table::Make(), {}});
-  node.properties->rawset("curveB", core::Value("1,3"));
+  ParticleParamMusic node({value::Table::Make(), {}});
+  node.properties->rawset("curveB", value::Value("1,3"));
   ParticleParamMusic curve({[] {
-                              auto p = core::Table::Make();
-                              p->rawset("curve_hi", core::Value("1,3"));
-                              p->rawset("curve_lo", core::Value("0,1"));
+                              auto p = value::Table::Make();
+                              p->rawset("curve_hi", value::Value("1,3"));
+                              p->rawset("curve_lo", value::Value("0,1"));
                               return p;
                             }(),
                             {}});
@@ -86,9 +86,9 @@ TEST_F(EffectActions, TimeSlowdownAndRecoverStepTheMultiplier) {
     Load(std::string(R"({"root": "t", "nodes": {"t": {"name": ")") + c.node +
          R"(", "properties": {"speed": 2.5}}}})");
     board.set("timemultiper",
-              std::string(c.node) == "TimeRecover" ? core::Value::number(0.0) : core::Value());
+              std::string(c.node) == "TimeRecover" ? value::Value::number(0.0) : value::Value());
     for (double expected : c.multipliers) {
-      board.set("timespan", core::Value::number(0.1));
+      board.set("timespan", value::Value::number(0.1));
       EXPECT_EQ(TickRoot(), Status::SUCCESS);
       EXPECT_NEAR(*board.get("timemultiper").asNumber(), expected, 1e-12);
       EXPECT_NEAR(*board.get("timespan").asNumber(), 0.1 * expected, 1e-12);
@@ -103,14 +103,14 @@ TEST_F(EffectActions, TargetActionNamesATriggerAndLeavesItsMatchAsActiveTarget) 
     "bad": {"name": "TargetAction", "properties": {"id": "Wave"}}}})json");
   EXPECT_TRUE(capture.Contains(corelib::LogLevel::Error, "unkown action id Wave"));
   EXPECT_EQ(Inputs().requestedActions, (std::vector<std::int64_t>{4096}));
-  core::TablePtr list = core::Table::Make();
+  value::TablePtr list = value::Table::Make();
   list->push(Action(4));
-  const core::Value palm = Action(4096);
+  const value::Value palm = Action(4096);
   list->push(palm);
-  board.set("actionscope", core::Value(list));
+  board.set("actionscope", value::Value(list));
   TickRoot();
   EXPECT_EQ(board.get("activetarget").asHandle(), palm.asHandle());
-  board.set("actionscope", core::Value(core::Table::Make()));
+  board.set("actionscope", value::Value(value::Table::Make()));
   EXPECT_EQ(TickRoot(), Status::FAILURE);
   EXPECT_EQ(board.get("activetarget").asHandle(), palm.asHandle());  // stays until another match
 }
@@ -118,7 +118,7 @@ TEST_F(EffectActions, TargetActionNamesATriggerAndLeavesItsMatchAsActiveTarget) 
 TEST_F(EffectActions, ModelUpdateAnswersFromTheAnimationState) {
   Load(R"json({"root": "u", "nodes": {"u": {"name": "ModelUpdate"}}})json");
   auto model = std::make_shared<FakeModel>();
-  board.set("modelscope", core::Value(model));
+  board.set("modelscope", value::Value(model));
   for (auto [state, status] :
        std::vector<std::pair<AnimationState, Status>>{{AnimationState::Playing, Status::RUNNING},
                                                       {AnimationState::Done, Status::SUCCESS},
@@ -139,7 +139,7 @@ TEST_F(EffectActions, SoundPlayLoopsEndlesslyOnlyForTheTextTrue) {
     Load(std::string(R"({"root": "s", "nodes": {"s": {"name": "SoundPlay", "properties": )") + c.properties +
          "}}}");
     auto sound = std::make_shared<FakeSound>();
-    board.set("soundscope", core::Value(sound));
+    board.set("soundscope", value::Value(sound));
     EXPECT_EQ(TickRoot(), Status::SUCCESS);
     EXPECT_EQ(sound->plays, std::vector<int>{c.loop});
   }
@@ -151,7 +151,7 @@ TEST_F(EffectActions, SoundPlayLoopsEndlesslyOnlyForTheTextTrue) {
 
 TEST_F(EffectActions, StageAndVolumeConditions) {
   auto person = std::make_shared<FakePerson>();
-  board.set("targetscope", core::Value(person));
+  board.set("targetscope", value::Value(person));
   Load(R"({"root": "c", "nodes": {"c": {"name": "TargetStageCheck"}}})");
   EXPECT_EQ(TickRoot(), Status::SUCCESS);  // an absent stage equals an absent property
   Load(R"({"root": "s", "nodes": {"s": {"name": "TargetSetStage", "properties": {"stage": "two"}}}})");
@@ -204,11 +204,11 @@ TEST_F(EffectActions, ModelActionsDriveTheLentModelAndFailWithoutOne) {
     SCOPED_TRACE(std::string(c.node) + " " + c.properties);
     Load(OneNode(c.node, c.properties));
     auto model = std::make_shared<FakeModel>();
-    board.set("modelscope", core::Value(model));
-    board.set("timespan", core::Value::number(0.25));
+    board.set("modelscope", value::Value(model));
+    board.set("timespan", value::Value::number(0.25));
     EXPECT_EQ(TickRoot(), c.status);
     EXPECT_EQ(model->calls, c.calls);
-    board.set("modelscope", core::Value());
+    board.set("modelscope", value::Value());
     EXPECT_EQ(TickRoot(), Status::FAILURE);  // ticked outside a ModelScope
     EXPECT_EQ(model->calls, c.calls);
   }
@@ -217,10 +217,10 @@ TEST_F(EffectActions, ModelActionsDriveTheLentModelAndFailWithoutOne) {
 TEST_F(EffectActions, ModelPlayRestartsWithItsPropertiesAsTheyAreAtEachTick) {
   Load(OneNode("ModelPlay", R"({"framebegin": 1, "frameend": 2, "loop": "true"})"));
   auto model = std::make_shared<FakeModel>();
-  board.set("modelscope", core::Value(model));
+  board.set("modelscope", value::Value(model));
   TickRoot();
-  tree.root()->properties->rawset("loop", core::Value("false"));
-  tree.root()->properties->rawset("framebegin", core::Value::number(3));
+  tree.root()->properties->rawset("loop", value::Value("false"));
+  tree.root()->properties->rawset("framebegin", value::Value::number(3));
   TickRoot();
   EXPECT_EQ(model->calls, (Calls{"SetLoop 1", "SetAnimationInterval 1 2", "Reset", "Play", "SetLoop 0",
                                  "SetAnimationInterval 3 2", "Reset", "Play"}));
@@ -232,10 +232,10 @@ TEST_F(EffectActions, PhysicsActionsSwitchTheLentSetAndSucceedWithoutOne) {
     SCOPED_TRACE(node);
     Load(OneNode(node));
     auto physics = std::make_shared<FakePhysics>();
-    board.set("physicsscope", core::Value(physics));
+    board.set("physicsscope", value::Value(physics));
     EXPECT_EQ(TickRoot(), Status::SUCCESS);
     EXPECT_EQ(physics->calls, Calls{call});
-    board.set("physicsscope", core::Value());
+    board.set("physicsscope", value::Value());
     EXPECT_EQ(TickRoot(), Status::SUCCESS);  // a model without a physics set
     EXPECT_EQ(physics->calls, Calls{call});
   }
@@ -253,10 +253,10 @@ TEST_F(EffectActions, ParticleActionsApplyToEveryLentEmitterInOrder) {
     SCOPED_TRACE(c.node);
     Load(OneNode(c.node, c.properties));
     auto emitters = LendEmitters(board, 2);
-    board.set("timespan", core::Value::number(0.25));
+    board.set("timespan", value::Value::number(0.25));
     EXPECT_EQ(TickRoot(), c.status);
     for (const auto& emitter : emitters) EXPECT_EQ(emitter->calls, c.calls);
-    board.set("particlescope", core::Value());
+    board.set("particlescope", value::Value());
     EXPECT_EQ(TickRoot(), c.status);  // outside a ParticleScope: nothing to drive, the same answer
     for (const auto& emitter : emitters) EXPECT_EQ(emitter->calls, c.calls);
   }

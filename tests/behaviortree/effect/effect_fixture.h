@@ -18,7 +18,7 @@ namespace glimmora::behaviortree::effect::testing {
 
 // What a Peek node saw of the owner's board at one of its calls ("init", "tick" or "reset").
 struct Seen {
-  core::Value target, face, actions, model, particles, sound;
+  value::Value target, face, actions, model, particles, sound;
   Blackboard* stage = nullptr;
   std::string pass;
 };
@@ -27,7 +27,7 @@ struct Seen {
 class Peek : public Action {
  public:
   Peek(const NodeArgs& args, std::vector<Seen>& seen) : Action(args), seen_(seen) {
-    if (core::TablePtr list = properties ? properties->rawget("answers").asTable() : nullptr)
+    if (value::TablePtr list = properties ? properties->rawget("answers").asTable() : nullptr)
       for (const auto& [key, value] : *list)
         answers_.push_back(*value.asString() == "SUCCESS" ? Status::SUCCESS : Status::FAILURE);
   }
@@ -59,11 +59,11 @@ class EffectFixture : public ::testing::Test {
   EffectFixture() {
     names.Register("Peek", [this](const NodeArgs& args) { return std::make_unique<Peek>(args, seen); });
   }
-  void Load(const std::string& json) { tree.load(core::Value(json), &names, core::Value(owner)); }
-  void Init() { tree.init(core::Value(owner), &board); }
-  void Reset(Blackboard* on) { tree.reset(core::Value(owner), on); }
+  void Load(const std::string& json) { tree.load(value::Value(json), &names, value::Value(owner)); }
+  void Init() { tree.init(value::Value(owner), &board); }
+  void Reset(Blackboard* on) { tree.reset(value::Value(owner), on); }
   Status TickRoot() {
-    Tick tick(tree, core::Value(owner), &board);
+    Tick tick(tree, value::Value(owner), &board);
     return tree.root()->_execute(tick);
   }
   EffectInputs& Inputs() { return runtime::Current().Get<EffectInputs>(); }

@@ -10,7 +10,7 @@
 
 #include "behaviortree/effect/person_target.h"
 #include "behaviortree/effect/resources.h"
-#include "core/value/table.h"
+#include "value/table.h"
 
 namespace glimmora::behaviortree::effect::testing {
 
@@ -112,48 +112,48 @@ struct FakeSound : EffectSound {
 };
 
 struct FakePerson : PersonTarget {
-  core::Value LoadModel(const std::string& file, const core::Value& id) override {
+  value::Value LoadModel(const std::string& file, const value::Value& id) override {
     loaded.push_back(file);
-    return Keep(id, core::Value(std::make_shared<FakeModel>()));
+    return Keep(id, value::Value(std::make_shared<FakeModel>()));
   }
-  core::Value GetModel(const core::Value& id) override { return kept[Key(id)]; }
+  value::Value GetModel(const value::Value& id) override { return kept[Key(id)]; }
   // A physics set is kept only for an id that a model was loaded under.
-  core::Value LoadPhysx(const std::string& file, const core::Value& id) override {
+  value::Value LoadPhysx(const std::string& file, const value::Value& id) override {
     loaded.push_back(file);
     if (kept[Key(id)].isAbsent()) return {};
-    return physics[Key(id)] = core::Value(std::make_shared<FakePhysics>());
+    return physics[Key(id)] = value::Value(std::make_shared<FakePhysics>());
   }
-  core::Value GetPhysics(const core::Value& id) override { return physics[Key(id)]; }
-  core::Value LoadParticles(const std::vector<std::string>& files, const core::Value& id) override {
-    core::TablePtr list = core::Table::Make();
+  value::Value GetPhysics(const value::Value& id) override { return physics[Key(id)]; }
+  value::Value LoadParticles(const std::vector<std::string>& files, const value::Value& id) override {
+    value::TablePtr list = value::Table::Make();
     for (const std::string& file : files) {
       loaded.push_back(file);
-      list->push(core::Value(std::make_shared<FakeEmitter>()));
+      list->push(value::Value(std::make_shared<FakeEmitter>()));
     }
-    return Keep(id, core::Value(list));
+    return Keep(id, value::Value(list));
   }
-  core::Value GetParticles(const core::Value& id) override { return kept[Key(id)]; }
-  core::Value LoadSound(const std::string& file, const core::Value& id) override {
+  value::Value GetParticles(const value::Value& id) override { return kept[Key(id)]; }
+  value::Value LoadSound(const std::string& file, const value::Value& id) override {
     loaded.push_back(file);
-    return Keep(id, core::Value(std::make_shared<FakeSound>()));
+    return Keep(id, value::Value(std::make_shared<FakeSound>()));
   }
-  core::Value GetSound(const core::Value& id) override { return kept[Key(id)]; }
+  value::Value GetSound(const value::Value& id) override { return kept[Key(id)]; }
   void SetPosture(const maths::vector3& p, const maths::Quaternion&) override { head = p; }
   void UpdateIndex(int index, int faces) override { updates.emplace_back(index, faces); }
-  void SetStage(core::Value value) override { stage = std::move(value); }
-  core::Value GetStage() const override { return stage; }
+  void SetStage(value::Value value) override { stage = std::move(value); }
+  value::Value GetStage() const override { return stage; }
 
-  static std::string Key(const core::Value& id) { return std::to_string(id.asInteger().value_or(-1)); }
-  core::Value Keep(const core::Value& id, core::Value value) {
+  static std::string Key(const value::Value& id) { return std::to_string(id.asInteger().value_or(-1)); }
+  value::Value Keep(const value::Value& id, value::Value value) {
     kept[Key(id)] = value;
     return value;
   }
 
   std::vector<std::string> loaded;
-  std::map<std::string, core::Value> kept, physics;
+  std::map<std::string, value::Value> kept, physics;
   maths::vector3 head{9.0f};
   std::vector<std::pair<int, int>> updates;
-  core::Value stage;
+  value::Value stage;
 };
 
 struct FakeOwner : TargetOwner {

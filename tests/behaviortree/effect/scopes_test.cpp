@@ -28,7 +28,7 @@ TEST_F(Scopes, TargetScopeRunsEachTextEnabledPersonAndFoldsToTheBestStatus) {
   Load(kTwoPersons);
   Init();
   EXPECT_EQ(owner->created, (std::vector<int>{1, 3}));  // a JSON true enables nobody
-  Inputs().faces = std::vector<core::Value>{core::Value("face one")};
+  Inputs().faces = std::vector<value::Value>{value::Value("face one")};
   seen.clear();
   EXPECT_EQ(TickRoot(), Status::SUCCESS);  // FAILURE for person 1, SUCCESS for person 3
   ASSERT_EQ(seen.size(), 2u);
@@ -49,7 +49,7 @@ TEST_F(Scopes, TargetScopeAnswersErrorWithoutAFaceListAndWithoutPersons) {
   EXPECT_TRUE(seen.empty());
   Load(
       R"json({"root": "t", "nodes": {"t": {"name": "TargetScope", "child": "p"}, "p": {"name": "Peek"}}})json");
-  Inputs().faces = std::vector<core::Value>{};
+  Inputs().faces = std::vector<value::Value>{};
   EXPECT_EQ(TickRoot(), Status::ERROR);
 }
 
@@ -60,8 +60,8 @@ TEST_F(Scopes, KeysHoldTheirEarlierValuesAfterEveryScopeInInitAndTick) {
     "q": {"name": "ParticleScope", "properties": {"position": "0,1,0", "preloopcount": 2, "b": "b.json", "a": "a.json"}, "child": "p"},
     "p": {"name": "Peek"}}})json");
   for (const char* key : {"targetscope", "facescope", "actionscope", "modelscope", "particlescope"})
-    board.set(key, core::Value("before"));
-  Inputs().faces = std::vector<core::Value>{};
+    board.set(key, value::Value("before"));
+  Inputs().faces = std::vector<value::Value>{};
   const auto expectEarlierValues = [this](const char* pass) {
     for (const char* key : {"targetscope", "facescope", "actionscope", "modelscope", "particlescope"})
       EXPECT_EQ(*board.get(key).asString(), "before") << pass << " " << key;
@@ -124,8 +124,8 @@ TEST_F(Scopes, ModelScopePlacesItsModelAndLendsAPhysicsSetOnlyWithAFile) {
   Init();
   FakePerson& person = owner->Person(1);
   EXPECT_EQ(person.loaded, (std::vector<std::string>{"a.mesh", "a.physx", "b.mesh"}));
-  const core::Value a = tree.root()->Children()[0]->Children()[0]->id();
-  const core::Value b = tree.root()->Children()[0]->Children()[1]->id();
+  const value::Value a = tree.root()->Children()[0]->Children()[0]->id();
+  const value::Value b = tree.root()->Children()[0]->Children()[1]->id();
   auto physics = person.GetPhysics(a).asHandleOf<FakePhysics>();
   ASSERT_TRUE(physics);  // kept under the model's id
   EXPECT_TRUE(person.GetPhysics(b).isAbsent());
@@ -138,7 +138,7 @@ TEST_F(Scopes, ModelScopePlacesItsModelAndLendsAPhysicsSetOnlyWithAFile) {
   EXPECT_NEAR(glm::axis(first->rotation).y, 1.0f, 1e-5f);
   EXPECT_EQ(person.GetModel(b).asHandleOf<FakeModel>()->scale, maths::vector3(2.0f));
 
-  Inputs().faces = std::vector<core::Value>{};
+  Inputs().faces = std::vector<value::Value>{};
   EXPECT_EQ(TickRoot(), Status::SUCCESS);
   EXPECT_EQ(physics->calls, (std::vector<std::string>{"EnablePhysics"}));  // b lends none to disable
 }
@@ -156,8 +156,8 @@ TEST_F(Scopes, ParticleScopeWarmsEachEmitterUpByItsPreloopCount) {
       "q": {"name": "ParticleScope", "properties": {"position": "0,0,0", "preloopcount": )json") +
          c.count + R"json(, "x": "x.json", "y": "y.json"}}}})json");
     Init();
-    const core::Value id = tree.root()->Children()[0]->id();
-    core::TablePtr list = owner->Person(1).GetParticles(id).asTable();
+    const value::Value id = tree.root()->Children()[0]->id();
+    value::TablePtr list = owner->Person(1).GetParticles(id).asTable();
     ASSERT_TRUE(list);
     for (const auto& [key, emitter] : *list)
       EXPECT_EQ(emitter.asHandleOf<FakeEmitter>()->warmUp, std::vector<double>(c.steps, 0.033));
@@ -181,8 +181,8 @@ size_t Ticked(const std::vector<Seen>& seen) {
 TEST_F(Scopes, TheResetPassServesEachPersonOnItsStageAndPutsTheKeysBack) {
   Load(kScopedMemory);
   constexpr const char* kKeys[] = {"targetscope", "modelscope", "particlescope", "soundscope"};
-  for (const char* key : kKeys) board.set(key, core::Value("before"));
-  Inputs().faces = std::vector<core::Value>{};
+  for (const char* key : kKeys) board.set(key, value::Value("before"));
+  Inputs().faces = std::vector<value::Value>{};
   Init();
   TickRoot();
   TickRoot();  // each person's sequence resumes at its running child
@@ -197,7 +197,7 @@ TEST_F(Scopes, TheResetPassServesEachPersonOnItsStageAndPutsTheKeysBack) {
     EXPECT_EQ(seen[i].target.asHandle(), owner->persons[i == 0 ? 1 : 3]);
     EXPECT_EQ(seen[i].stage, ticks[i].stage);
     // Only TargetScope lends in the reset pass; the resource scopes pass it on.
-    for (const core::Value& lent : {seen[i].model, seen[i].particles, seen[i].sound})
+    for (const value::Value& lent : {seen[i].model, seen[i].particles, seen[i].sound})
       EXPECT_EQ(*lent.asString(), "before");
   }
   for (const char* key : kKeys) EXPECT_EQ(*board.get(key).asString(), "before") << key;
@@ -208,7 +208,7 @@ TEST_F(Scopes, TheResetPassServesEachPersonOnItsStageAndPutsTheKeysBack) {
 
 TEST_F(Scopes, AResetWithoutABoardStillResetsEveryPersonsSubtree) {
   Load(kScopedMemory);
-  Inputs().faces = std::vector<core::Value>{};
+  Inputs().faces = std::vector<value::Value>{};
   Init();
   TickRoot();
   seen.clear();
@@ -237,10 +237,10 @@ TEST_F(Scopes, ActionsChangeNothingInTheResetPass) {
   Init();
   Reset(&board);
   FakePerson& person = owner->Person(2);
-  const auto only = [](const core::Value& list) { return list.asTable()->rawget(1); };
-  const core::Value id_m = tree.root()->Children()[0]->id();
-  const core::Value id_q = tree.root()->Children()[0]->Children()[0]->id();
-  const core::Value id_s = tree.root()->Children()[0]->Children()[0]->Children()[0]->id();
+  const auto only = [](const value::Value& list) { return list.asTable()->rawget(1); };
+  const value::Value id_m = tree.root()->Children()[0]->id();
+  const value::Value id_q = tree.root()->Children()[0]->Children()[0]->id();
+  const value::Value id_s = tree.root()->Children()[0]->Children()[0]->Children()[0]->id();
   EXPECT_TRUE(person.GetModel(id_m).asHandleOf<FakeModel>()->calls.empty());
   EXPECT_TRUE(person.GetPhysics(id_m).asHandleOf<FakePhysics>()->calls.empty());
   EXPECT_TRUE(only(person.GetParticles(id_q)).asHandleOf<FakeEmitter>()->calls.empty());

@@ -30,7 +30,7 @@ Probe::Probe(const NodeArgs& args, ProbeLog& log) : Action(args), log_(log) {
   name = "Probe";
   ++log_.built;
   if (!args.properties) ++log_.builtWithoutProperties;
-  core::TablePtr answers = properties->rawget("answers").asTable();
+  value::TablePtr answers = properties->rawget("answers").asTable();
   if (!answers) return;
   for (std::int64_t i = 1; i <= answers->length(); ++i)
     answers_.push_back(StatusOf(*answers->rawget(i).asString()));

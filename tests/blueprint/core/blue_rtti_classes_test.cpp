@@ -2,15 +2,15 @@
 
 #include "blueprint/support/blueprint_fixture.h"
 #include "core/types/type_tests.h"
-#include "core/value/error.h"
+#include "value/error.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::BlueprintTest;
 using testing::MakeBlueprint;
 using testing::MakeHostNode;
+using value::Value;
 
 class EditorClasses : public BlueprintTest {
  protected:
@@ -18,7 +18,7 @@ class EditorClasses : public BlueprintTest {
 };
 
 TEST_F(EditorClasses, RegisteringOneClassTwiceCountsTwoReferences) {
-  core::TablePtr a = MakeBlueprint("Blue_9", "Hero"), b = MakeBlueprint("Blue_9", "Hero");
+  value::TablePtr a = MakeBlueprint("Blue_9", "Hero"), b = MakeBlueprint("Blue_9", "Hero");
   Rtti().RegisterClassAddRef(Value(a), Value());
   Rtti().RegisterClassAddRef(Value(b), Value());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "RegisterBluePrintClass, class declared before"));
@@ -38,7 +38,7 @@ TEST_F(EditorClasses, RegisteringOneClassTwiceCountsTwoReferences) {
 }
 
 TEST_F(EditorClasses, BlueprintsWithoutClassIdOnOneContentPathShareTheClass) {
-  core::TablePtr first = MakeBlueprint(), second = MakeBlueprint();
+  value::TablePtr first = MakeBlueprint(), second = MakeBlueprint();
   Rtti().RegisterClassAddRef(Value(first), Value(MakeHostNode("scene/a", "Actor")));
   Rtti().RegisterClassAddRef(Value(second), Value(MakeHostNode("scene/a", "Actor")));
   const Value id = first->rawget("_clsId");
@@ -46,7 +46,7 @@ TEST_F(EditorClasses, BlueprintsWithoutClassIdOnOneContentPathShareTheClass) {
   EXPECT_TRUE(id.asString()->starts_with("Blue_"));
   EXPECT_EQ(second->rawget("_clsId"), id);
   EXPECT_EQ(first->rawget("_clsName"), Value("BP_Actor"));
-  core::TablePtr other = MakeBlueprint();
+  value::TablePtr other = MakeBlueprint();
   Rtti().RegisterClassAddRef(Value(other), Value(MakeHostNode("scene/b", "Actor")));
   EXPECT_NE(other->rawget("_clsId"), id);
 }
@@ -59,16 +59,16 @@ TEST_F(EditorClasses, UnknownClassIdsAreExtendedOnceAndKept) {
 }
 
 TEST_F(EditorClasses, AppendsGoToTheDeclarationOnce) {
-  core::TablePtr bp = MakeBlueprint("Blue_3", "Door");
+  value::TablePtr bp = MakeBlueprint("Blue_3", "Door");
   Rtti().RegisterClassAddRef(Value(bp), Value());
-  core::TablePtr node = core::Table::Make();
-  node->rawset("uid", core::Int(17));
+  value::TablePtr node = value::Table::Make();
+  node->rawset("uid", value::Int(17));
   Rtti().AppendCustomEventToClassInfoEd(Value(bp), Value(node));
   Rtti().AppendCustomEventToClassInfoEd(Value(bp), Value(node));
   EXPECT_EQ(Rtti().GetClassesByIdEd("Blue_3")->GetCustomEventNodes()->count(), 1u);
   EXPECT_TRUE(log.Contains("AppendCustomEvent again 17"));
   EXPECT_THROW(Rtti().AppendBlueFunctionToClassInfo(Value(MakeBlueprint("Blue_none", "X")), Value(node)),
-               core::Error);
+               value::Error);
 }
 
 TEST_F(EditorClasses, ClearingDropsClassTypesEntriesAndDeclarations) {
@@ -84,7 +84,7 @@ TEST_F(EditorClasses, ClearingDropsClassTypesEntriesAndDeclarations) {
 
 TEST_F(EditorClasses, ADeclarationWithReferencesIsNotDeleted) {
   Rtti().RegisterClassAddRef(Value(MakeBlueprint("Blue_6", "Gate")), Value());
-  EXPECT_THROW(Rtti().DeleteClassByClsIdEd("Blue_6"), core::Error);
+  EXPECT_THROW(Rtti().DeleteClassByClsIdEd("Blue_6"), value::Error);
   auto declaration = Rtti().GetClassesByIdEd("Blue_6");
   declaration->UnRef();
   Rtti().DeleteClassByClsIdEd("Blue_6");
@@ -101,7 +101,7 @@ TEST_F(EditorClasses, PrefabDeclarationsRegisterTheirClassOnce) {
   EXPECT_EQ(declaration->GetRef(), 0);
   EXPECT_NE(Rtti().FindEntry("Blue_p"), nullptr);
   EXPECT_THROW(Rtti().RegisterBluePrintClassInfoEd(std::make_shared<ClassInfo>("Blue_p", "Again")),
-               core::Error);
+               value::Error);
   EXPECT_EQ(Rtti().ClearPrefabClassEd(Value(MakeBlueprint("Blue_p", "Prefab"))), Value("proj:p.prefab.meta"));
   EXPECT_EQ(Rtti().FindEntry("Blue_p"), nullptr);
   EXPECT_EQ(Rtti().GetClassesByIdEd("Blue_p"), nullptr);
@@ -118,13 +118,13 @@ TEST_F(EditorClasses, NamesThatAreClassIdsGiveTheKeptClassType) {
 }
 
 TEST_F(EditorClasses, ReflectorsAreSetByKey) {
-  core::TablePtr reflectors = core::Table::Make();
-  core::TablePtr shown = core::Table::Make();
+  value::TablePtr reflectors = value::Table::Make();
+  value::TablePtr shown = value::Table::Make();
   reflectors->rawset("BoolType", Value(shown));
   Rtti().RegisterInputReflects(*reflectors);
   EXPECT_EQ(Rtti().GetReflector(Value(c.BoolType)), Value(shown));
   reflectors->rawset("NotAType", Value(shown));
-  EXPECT_THROW(Rtti().RegisterInputReflects(*reflectors), core::Error);
+  EXPECT_THROW(Rtti().RegisterInputReflects(*reflectors), value::Error);
 }
 
 TEST_F(EditorClasses, ClassIdsAreSignedOnce) {
@@ -134,7 +134,7 @@ TEST_F(EditorClasses, ClassIdsAreSignedOnce) {
 }
 
 TEST_F(BlueprintTest, OutsideTheEditorNoClassIsKept) {
-  core::TablePtr bp = MakeBlueprint();
+  value::TablePtr bp = MakeBlueprint();
   Rtti().RegisterClassAddRef(Value(bp), Value(MakeHostNode("scene/a", "Actor")));
   EXPECT_EQ(bp->rawget("_clsId"), Value());
   EXPECT_TRUE(Rtti().GetClassesEd().empty());

@@ -1,30 +1,30 @@
 #include <gtest/gtest.h>
 
 #include "blueprint/core/type_queries.h"
-#include "blueprint/defined/bluedefined.h"
 #include "blueprint/support/blueprint_fixture.h"
+#include "blueprint_defined/bluedefined.h"
 #include "core/rtti_manager.h"
 #include "core/types/pins/array_pin_types.h"
 #include "core/types/pins/blueprint_type.h"
 #include "core/types/type_tests.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::BlueprintTest;
+using value::Value;
 
 class Registry : public BlueprintTest {
  protected:
   void SetUp() override { InitBlueSingle(); }
-  Value ArrayOf(const core::ClassPtr& element) {
+  Value ArrayOf(const value::ClassPtr& element) {
     return Value(core::types::pins::MakeArrayType(c.AnyArrayType, Value(element)));
   }
   Value ArrayOf(const Value& element) {
@@ -55,14 +55,15 @@ TEST_F(Registry, MarkersAreNeverCopiedButMadeAfresh) {
 }
 
 TEST_F(Registry, ArrayLiteralsAreMadeElementByElementAndDropAbsentOnes) {
-  Value ints = Rtti().GetLiteral(ArrayOf(c.IntType), Value(core::Table::List({core::Int(4), core::Int(5)})));
+  Value ints =
+      Rtti().GetLiteral(ArrayOf(c.IntType), Value(value::Table::List({value::Int(4), value::Int(5)})));
   ASSERT_TRUE(ints.isTable());
   EXPECT_EQ(ints.asTable()->length(), 2);
-  EXPECT_EQ(ints.asTable()->at(2), core::Int(5));
+  EXPECT_EQ(ints.asTable()->at(2), value::Int(5));
   // The literal of a node reference is absent unless it is the self marker.
   auto node = std::make_shared<tamrixcore::Node>(tamrixcore::CT_NODE, nullptr);
   Value refs = Rtti().GetLiteral(ArrayOf(NodeType()),
-                                 Value(core::Table::List({Value(node), Value(Markers().BlueSelf())})));
+                                 Value(value::Table::List({Value(node), Value(Markers().BlueSelf())})));
   ASSERT_TRUE(refs.isTable());
   ASSERT_EQ(refs.asTable()->length(), 1);
   EXPECT_TRUE(IsExactlyOf(refs.asTable()->at(1), Value(Markers().BlueSelfClass())));
@@ -70,7 +71,7 @@ TEST_F(Registry, ArrayLiteralsAreMadeElementByElementAndDropAbsentOnes) {
 }
 
 TEST_F(Registry, BaseTypesServeTypesWithoutEntry) {
-  EXPECT_EQ(Rtti().GetDefault(Value(c.MatPathType)), Value(defined::EMPTY_STRING));
+  EXPECT_EQ(Rtti().GetDefault(Value(c.MatPathType)), Value(blueprint_defined::EMPTY_STRING));
   EXPECT_TRUE(Rtti()
                   .Create(Value(c.MatPathType), Value("comm:documents/a.mat"))
                   .asString()
@@ -92,7 +93,7 @@ TEST_F(Registry, NativeTypesWithoutEntryTakeTheFallbackWithAWarning) {
 }
 
 TEST_F(Registry, ATypeWithoutAnyEntryIsReportedAndGivesNothing) {
-  core::ClassPtr loose = core::Extend(core::ObjectClass());
+  value::ClassPtr loose = core::Extend(core::ObjectClass());
   EXPECT_EQ(Rtti().GetDefault(Value(loose)), Value());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "rtti not found"));
 }
@@ -142,36 +143,36 @@ TEST_F(Registry, DuplicateRegistrationsFailAndChangeNothing) {
   try {
     Rtti().Register(Value(c.IntType), {});
     FAIL() << "a second IntType entry was taken";
-  } catch (const core::Error& e) {
+  } catch (const value::Error& e) {
     EXPECT_STREQ(e.what(), "BlueRtti.Register duplicate IntType");
   }
-  EXPECT_THROW(Rtti().RegisterDefaultCpp({}), core::Error);
+  EXPECT_THROW(Rtti().RegisterDefaultCpp({}), value::Error);
   EXPECT_EQ(Rtti().GetMap().size(), entries);
-  EXPECT_EQ(Rtti().GetDefault(Value(c.IntType)), core::Int(0));
+  EXPECT_EQ(Rtti().GetDefault(Value(c.IntType)), value::Int(0));
 }
 
 TEST_F(Registry, InputReflectorsAreFoundUpTheBaseTypes) {
-  core::TablePtr reflector = core::Table::Make();
+  value::TablePtr reflector = value::Table::Make();
   Rtti().RegisterInputReflect(Value(c.PathType), Value(reflector));
   EXPECT_EQ(Rtti().GetReflector(Value(c.Tex2DPathType)).address(), reflector.get());
-  EXPECT_THROW(Rtti().RegisterInputReflect(Value(c.PathType), Value(reflector)), core::Error);
-  EXPECT_THROW(Rtti().RegisterInputReflect(Value(c.Face106Type), Value(reflector)), core::Error);
-  EXPECT_THROW(Rtti().GetReflector(Value(c.IntType)), core::Error);
+  EXPECT_THROW(Rtti().RegisterInputReflect(Value(c.PathType), Value(reflector)), value::Error);
+  EXPECT_THROW(Rtti().RegisterInputReflect(Value(c.Face106Type), Value(reflector)), value::Error);
+  EXPECT_THROW(Rtti().GetReflector(Value(c.IntType)), value::Error);
 }
 
 TEST_F(Registry, ComboDataInTheEditorIsSortedByKeyAndListsClassesByName) {
   SetEditor(true);
   auto declare = [this](const std::string& id, const std::string& name) {
-    core::TablePtr bp = testing::MakeBlueprint(id, name);
+    value::TablePtr bp = testing::MakeBlueprint(id, name);
     Rtti().RegisterClassAddRef(Value(bp), Value());
   };
   declare("Blue_1", "Zebra");
   declare("Blue_2", "Apple");
   core::CallMethod(Rtti().GetRttiByClsId(Value("Blue_2")), "SetSceneFlag");
-  core::TablePtr combo = Rtti().GetComboData();
+  value::TablePtr combo = Rtti().GetComboData();
   std::vector<std::string> keys;
   for (std::int64_t i = 1; i <= combo->length(); ++i)
-    keys.push_back(core::ToText(combo->at(i).asTable()->get("key")));
+    keys.push_back(value::ToText(combo->at(i).asTable()->get("key")));
   EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
   EXPECT_NE(std::find(keys.begin(), keys.end(), "Zebra"), keys.end());
   EXPECT_EQ(std::find(keys.begin(), keys.end(), "Apple"), keys.end());     // a scene class
@@ -179,7 +180,7 @@ TEST_F(Registry, ComboDataInTheEditorIsSortedByKeyAndListsClassesByName) {
   EXPECT_EQ(std::find(keys.begin(), keys.end(), "PathType"), keys.end());  // no descriptor
   for (const char* type : {"BoolType", "vector3", "TextureEntity", "Node", "RecognitionComponent"})
     EXPECT_NE(std::find(keys.begin(), keys.end(), type), keys.end()) << type;
-  core::TablePtr classes = Rtti().GetComboDataOfClass();
+  value::TablePtr classes = Rtti().GetComboDataOfClass();
   EXPECT_EQ(classes->rawget("Blue_1"), Value("Zebra"));
   EXPECT_FALSE(classes->has("Blue_2"));
 }

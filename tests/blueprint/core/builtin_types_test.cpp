@@ -5,23 +5,23 @@
 
 #include "blueprint/core/builtin_types.h"
 #include "blueprint/core/type_queries.h"
-#include "blueprint/defined/bluedefined.h"
 #include "blueprint/support/blueprint_fixture.h"
+#include "blueprint_defined/bluedefined.h"
 #include "core/types/choice_types.h"
 #include "core/types/pins/blueprint_type.h"
 #include "core/types/type_tests.h"
-#include "core/value/text_form.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::BlueprintTest;
+using value::Value;
 
 class BuiltinTypes : public BlueprintTest {
  protected:
@@ -71,10 +71,10 @@ TEST_F(BuiltinTypes, EntriesAreRegisteredInOrder) {
 
 TEST_F(BuiltinTypes, TextLiteralsCarryTheEmptyTextMarker) {
   const Value text(c.StringType);
-  EXPECT_EQ(Rtti().GetLiteral(text, Value("")), Value(defined::EMPTY_STRING));
+  EXPECT_EQ(Rtti().GetLiteral(text, Value("")), Value(blueprint_defined::EMPTY_STRING));
   EXPECT_EQ(Rtti().GetLiteral(text, Value("abc")), Value("abc"));
   EXPECT_EQ(Rtti().Dup(text, Value("")), Value(""));
-  EXPECT_EQ(Rtti().GetDefault(text), Value(defined::EMPTY_STRING));
+  EXPECT_EQ(Rtti().GetDefault(text), Value(blueprint_defined::EMPTY_STRING));
 }
 
 TEST_F(BuiltinTypes, MathsValuesAreCopiedByComponents) {
@@ -82,9 +82,9 @@ TEST_F(BuiltinTypes, MathsValuesAreCopiedByComponents) {
   Value made = Rtti().Create(vector3, Value(maths::vector3(1, 2, 3)));
   ASSERT_NE(made.as<maths::vector3>(), nullptr);
   EXPECT_EQ(*made.as<maths::vector3>(), maths::vector3(1, 2, 3));
-  core::TablePtr stored = core::Table::Make();
-  stored->rawset("r", core::Num(0.5));
-  stored->rawset("a", core::Num(1.0));
+  value::TablePtr stored = value::Table::Make();
+  stored->rawset("r", value::Num(0.5));
+  stored->rawset("a", value::Num(1.0));
   Value color = Rtti().Dup(MathsType("Color"), Value(stored));
   ASSERT_NE(color.as<maths::Color>(), nullptr);
   EXPECT_EQ(*color.as<maths::Color>(), (maths::Color{0.5f, 0.0f, 0.0f, 1.0f}));
@@ -115,16 +115,16 @@ TEST_F(BuiltinTypes, ReferencesKeepOnlyTheSelfMarkerAsLiteral) {
 
 TEST_F(BuiltinTypes, ChoiceTypesDefaultToTheirFirstChoice) {
   EXPECT_EQ(Rtti().GetDefault(Value(c.TexFilterType)), Value());  // no choices outside the editor
-  core::ClassPtr choices = core::Extend(c.ClassifyType);
+  value::ClassPtr choices = core::Extend(c.ClassifyType);
   core::CallMethod(
       Value(choices), "SetData",
-      {Value(core::Table::List({core::Int(7), core::Int(3)})), Value(core::Table::List({"a", "b"}))});
-  EXPECT_EQ(Rtti().GetDefault(Value(choices)), core::Int(7));
-  EXPECT_EQ(Rtti().GetDefault(Value(c.CheckBoxType)), core::Int(0));
+      {Value(value::Table::List({value::Int(7), value::Int(3)})), Value(value::Table::List({"a", "b"}))});
+  EXPECT_EQ(Rtti().GetDefault(Value(choices)), value::Int(7));
+  EXPECT_EQ(Rtti().GetDefault(Value(c.CheckBoxType)), value::Int(0));
 }
 
 TEST_F(BuiltinTypes, DirectoryFiltersAssembleEveryPath) {
-  core::TablePtr filter = core::Table::Make();
+  value::TablePtr filter = value::Table::Make();
   filter->rawset("a", Value("comm:x.png"));
   Value made = Rtti().Create(Value(c.ImageFileFilterType), Value(filter));
   ASSERT_TRUE(made.isTable());
@@ -132,7 +132,7 @@ TEST_F(BuiltinTypes, DirectoryFiltersAssembleEveryPath) {
   Value refused = Rtti().Create(Value(c.DirectoryFileFilterType), Value("x"));
   EXPECT_TRUE(refused.isTable() && refused.asTable()->empty());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "[input] directory file filter with non-input"));
-  Value copy = Rtti().Dup(Value(c.DirectoryFileFilterType), Value(core::Table::List({"p", "q"})));
+  Value copy = Rtti().Dup(Value(c.DirectoryFileFilterType), Value(value::Table::List({"p", "q"})));
   EXPECT_EQ(copy.asTable()->length(), 2);
 }
 
@@ -181,7 +181,7 @@ TEST_F(BuiltinTypes, ClassValuesComeFromTheNodesBlueprint) {
   auto component =
       std::static_pointer_cast<tamrixcore::ScriptComponent>(node->CreateComponent(tamrixcore::CT_BLUEPRINT));
   ASSERT_TRUE(component);
-  core::TablePtr blueprint = testing::MakeBlueprint("Blue_cls", "Cls");
+  value::TablePtr blueprint = testing::MakeBlueprint("Blue_cls", "Cls");
   component->AddInstance("bp", Value(blueprint));
   EXPECT_EQ(Rtti().Create(classType, Value(node)), Value(blueprint));
   EXPECT_EQ(Rtti().Create(ClassType("Blue_other"), Value(node)), Value());
@@ -192,23 +192,23 @@ TEST_F(BuiltinTypes, ClassValuesComeFromTheNodesBlueprint) {
 }
 
 TEST_F(BuiltinTypes, TheTextureFilterDescriptorListsTheEditorsFilters) {
-  core::Value outside = Value(core::Construct(TexFilterReflectType()));
+  value::Value outside = Value(core::Construct(TexFilterReflectType()));
   EXPECT_TRUE(core::types::GetComboData(outside, Value()).asTable()->empty());
   SetEditor(true);
-  core::ClassPtr filters = c.TexFilterType;
-  core::Value kept = filters->rawget("funcGetComboData");
+  value::ClassPtr filters = c.TexFilterType;
+  value::Value kept = filters->rawget("funcGetComboData");
   core::CallMethod(Value(filters), "SetData",
-                   {Value(core::Table::List({core::Int(0), core::Int(1)})),
-                    Value(core::Table::List({"Nearest", "Linear"}))});
-  core::Value inside = Value(core::Construct(TexFilterReflectType()));
-  core::TablePtr list = core::types::GetComboData(inside, Value()).asTable();
+                   {Value(value::Table::List({value::Int(0), value::Int(1)})),
+                    Value(value::Table::List({"Nearest", "Linear"}))});
+  value::Value inside = Value(core::Construct(TexFilterReflectType()));
+  value::TablePtr list = core::types::GetComboData(inside, Value()).asTable();
   filters->rawset("funcGetComboData", kept);
   ASSERT_EQ(list->length(), 2);
   std::map<std::string, Value> byName;
   for (std::int64_t i = 1; i <= 2; ++i)
-    byName[core::ToText(list->at(i).asTable()->get("key"))] = list->at(i).asTable()->get("value");
-  EXPECT_EQ(byName["Linear"], core::Int(1));
-  EXPECT_EQ(byName["Nearest"], core::Int(0));
+    byName[value::ToText(list->at(i).asTable()->get("key"))] = list->at(i).asTable()->get("value");
+  EXPECT_EQ(byName["Linear"], value::Int(1));
+  EXPECT_EQ(byName["Nearest"], value::Int(0));
 }
 
 }  // namespace

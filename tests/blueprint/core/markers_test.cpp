@@ -5,19 +5,19 @@
 #include "blueprint/support/blueprint_fixture.h"
 #include "blueprint/utility/blue_utility.h"
 #include "core/members/member_register.h"
-#include "core/value/error.h"
 #include "platform/tamrixcore/camera_component.h"
+#include "value/error.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::BlueprintTest;
+using value::Value;
 
 TEST_F(BlueprintTest, InitAdjustsNativeTypesOnce) {
   const Value camera = NativeTypeValue(tamrixcore::CameraComponent::Type());
   EXPECT_FALSE(AnswerIsArray(camera).has_value());
-  EXPECT_THROW(PinIsTypeOrDriverType(camera, Value(c.FloatType)), core::Error);
+  EXPECT_THROW(PinIsTypeOrDriverType(camera, Value(c.FloatType)), value::Error);
   EXPECT_EQ(Rtti().GetDefault(camera), Value());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "isArray empty CameraComponent"));
 
@@ -53,7 +53,7 @@ TEST_F(BlueprintTest, MarkersAreTestedByExactClass) {
 }
 
 TEST_F(BlueprintTest, ArrayElementsKeepTheirOwnDescriptors) {
-  core::TablePtr a = Markers().ArrayItemWrap(), b = Markers().ArrayItemWrap();
+  value::TablePtr a = Markers().ArrayItemWrap(), b = Markers().ArrayItemWrap();
   Value intInfo(core::Construct(c.IntType)), floatInfo(core::Construct(c.FloatType));
   core::CallMethod(Value(a), "SetTypeInfo", {intInfo});
   SetTypeInfo(b, floatInfo);
@@ -62,13 +62,13 @@ TEST_F(BlueprintTest, ArrayElementsKeepTheirOwnDescriptors) {
   EXPECT_NE(core::GetTypeInfomation(Value(Markers().ArrayItemWrapClass()), "value"), intInfo);
   EXPECT_NE(core::GetTypeInfomation(Value(Markers().ArrayItemWrapClass()), "value"), floatInfo);
   EXPECT_EQ(core::CallMethod(Value(a), "Get").front(), Value());
-  core::CallMethod(Value(a), "Set", {core::Int(5)});
-  EXPECT_EQ(core::GetScriptValue(Value(a), "value"), core::Int(5));
+  core::CallMethod(Value(a), "Set", {value::Int(5)});
+  EXPECT_EQ(core::GetScriptValue(Value(a), "value"), value::Int(5));
 }
 
 TEST_F(BlueprintTest, EditorModulesAreLoadedOnceAndOnlyInTheEditor) {
   int loads = 0;
-  core::TablePtr manager = core::Table::Make();
+  value::TablePtr manager = value::Table::Make();
   rt->Get<BlueSingle>().SetEditorLoaders({[&] {
                                             ++loads;
                                             return Value(manager);
@@ -84,18 +84,18 @@ TEST_F(BlueprintTest, EditorModulesAreLoadedOnceAndOnlyInTheEditor) {
 }
 
 TEST_F(BlueprintTest, TheDumperWritesNodesAndPins) {
-  core::TablePtr pin = core::Table::Make();
-  pin->rawset("uid", core::Int(3));
-  pin->rawset("pinType", core::Int(4));
-  pin->rawset("argId", core::Int(1));
-  core::TablePtr node = core::Table::Make();
-  node->rawset("uid", core::Int(2));
-  node->rawset("execOutputs", Value(core::Table::List({Value(pin)})));
-  core::TablePtr nodes = core::Table::List({Value(node)});
-  core::TablePtr blueprint = testing::MakeBlueprint("Blue_d", "Dumped");
+  value::TablePtr pin = value::Table::Make();
+  pin->rawset("uid", value::Int(3));
+  pin->rawset("pinType", value::Int(4));
+  pin->rawset("argId", value::Int(1));
+  value::TablePtr node = value::Table::Make();
+  node->rawset("uid", value::Int(2));
+  node->rawset("execOutputs", Value(value::Table::List({Value(pin)})));
+  value::TablePtr nodes = value::Table::List({Value(node)});
+  value::TablePtr blueprint = testing::MakeBlueprint("Blue_d", "Dumped");
   blueprint->rawset("GetBlueNodeList",
-                    Value(core::MakeFunction("GetBlueNodeList", [nodes](const core::Values&) {
-                      return core::Values{Value(nodes)};
+                    Value(value::MakeFunction("GetBlueNodeList", [nodes](const value::Values&) {
+                      return value::Values{Value(nodes)};
                     })));
   rt->Get<BlueSingle>().GetDumper().Dump(Value(blueprint));
   EXPECT_TRUE(log.Contains("Blue_d Dumped"));

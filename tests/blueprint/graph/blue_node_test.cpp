@@ -2,17 +2,17 @@
 
 #include "blueprint/core/type_queries.h"
 #include "blueprint/graph/graph_fixture.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::GraphTest;
 using testing::ProbeNode;
+using value::Value;
 
 class NodeTest : public GraphTest {
  protected:
@@ -22,14 +22,14 @@ class NodeTest : public GraphTest {
       k.RegisterOutput(1, Value(c.FloatType), "out");
     });
     Declare("chain", [this](BlueNodeClass& k) {
-      k.RegisterInput(1, Value(c.FloatType), "a", "", core::Num(0.5));
+      k.RegisterInput(1, Value(c.FloatType), "a", "", value::Num(0.5));
       k.RegisterInput(2, Value(c.FloatType), "b");
       k.RegisterOutput(1, Value(c.FloatType), "out");
       k.RegisterExecInput(1, "in");
       k.RegisterExecOutput(1, "next");
     });
     Declare("event", [this](BlueNodeClass& k) {
-      k.nodeType = defined::EVENT_FUNCTION_NODE;
+      k.nodeType = blueprint_defined::EVENT_FUNCTION_NODE;
       k.RegisterOutput(1, Value(c.FloatType), "out");
       k.RegisterExecOutput(1, "next");
     });
@@ -38,7 +38,7 @@ class NodeTest : public GraphTest {
   std::shared_ptr<ProbeNode> ConsumerOf(const BlueNodePtr& producer) {
     auto consumer = Add("pure");
     consumer->SetDependencyInputsNode(1, producer, 1);
-    consumer->operation = [](const core::Values& args) { return core::Values{InputAt(args, 1)}; };
+    consumer->operation = [](const value::Values& args) { return value::Values{InputAt(args, 1)}; };
     return consumer;
   }
 };
@@ -54,10 +54,10 @@ TEST_F(NodeTest, EditorCreateNumbersTheNodeThenItsPinsByKind) {
   for (const char* line :
        {"inputPin uid = 2", "inputPin uid = 3", "outputPin uid = 4", "execPin uid = 5", "execPin uid = 6"})
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, line)) << line;
-  core::TablePtr input = Pin(node->inputs, 1);
-  EXPECT_EQ(input->rawget("literal"), core::Num(0.5));
-  EXPECT_EQ(input->rawget("useLiteral"), core::Bool(true));
-  EXPECT_EQ(input->rawget("nodeUid"), core::Int(1));
+  value::TablePtr input = Pin(node->inputs, 1);
+  EXPECT_EQ(input->rawget("literal"), value::Num(0.5));
+  EXPECT_EQ(input->rawget("useLiteral"), value::Bool(true));
+  EXPECT_EQ(input->rawget("nodeUid"), value::Int(1));
   EXPECT_FALSE(Pin(node->outputs, 1)->has("literal"));
   EXPECT_EQ(node->pos, maths::vector2(3.0f, 4.0f));
   EXPECT_EQ(bp->_Get(4).asTable(), Pin(node->outputs, 1));
@@ -73,12 +73,12 @@ TEST_F(NodeTest, ANodeOfNoGraphHasNoUids) {
 
 TEST_F(NodeTest, APureProducerRunsOnEveryPull) {
   auto producer = Add("pure");
-  producer->operation = [](const core::Values&) { return core::Values{core::Num(7.0)}; };
+  producer->operation = [](const value::Values&) { return value::Values{value::Num(7.0)}; };
   auto first = ConsumerOf(producer), second = ConsumerOf(producer);
   first->Update(1);
   second->Update(1);
   EXPECT_EQ(producer->runs, 2);
-  EXPECT_EQ(second->GetOutputByIndex(1), core::Num(7.0));
+  EXPECT_EQ(second->GetOutputByIndex(1), value::Num(7.0));
 }
 
 TEST_F(NodeTest, AChainNodeIsNotRunWhenPulled) {
@@ -86,14 +86,14 @@ TEST_F(NodeTest, AChainNodeIsNotRunWhenPulled) {
   ASSERT_TRUE(bp->LinkPinToPin(PinUid(before->execOutputs, 1), PinUid(node->execInputs, 1)));
   ASSERT_TRUE(node->Compile());
   EXPECT_FALSE(node->isNeedUpdate);
-  node->operation = [](const core::Values&) { return core::Values{core::Num(5.0)}; };
+  node->operation = [](const value::Values&) { return value::Values{value::Num(5.0)}; };
   auto consumer = ConsumerOf(node);
   consumer->Update(1);
   EXPECT_EQ(consumer->GetOutputByIndex(1), Value());  // before the chain ran it
   node->Update(1);
   consumer->Update(1);
   EXPECT_EQ(node->runs, 1);
-  EXPECT_EQ(consumer->GetOutputByIndex(1), core::Num(5.0));
+  EXPECT_EQ(consumer->GetOutputByIndex(1), value::Num(5.0));
 }
 
 TEST_F(NodeTest, ANodeWithUnlinkedExecPinsRunsWhenPulled) {
@@ -108,22 +108,24 @@ TEST_F(NodeTest, ANodeWithUnlinkedExecPinsRunsWhenPulled) {
 TEST_F(NodeTest, AnEventNodePulledGivesItsLastOutputs) {
   auto event = Add("event");
   int fired = 0;
-  event->operation = [&fired](const core::Values&) { return core::Values{core::Int(++fired)}; };
+  event->operation = [&fired](const value::Values&) { return value::Values{value::Int(++fired)}; };
   event->Update(1);
   auto consumer = ConsumerOf(event);
   consumer->Update(1);
   consumer->Update(1);
   EXPECT_EQ(event->runs, 1);
-  EXPECT_EQ(consumer->GetOutputByIndex(1), core::Int(1));
+  EXPECT_EQ(consumer->GetOutputByIndex(1), value::Int(1));
 }
 
 TEST_F(NodeTest, OutputsKeepTheirGaps) {
   auto node = Add("pure");
-  node->operation = [](const core::Values&) { return core::Values{core::Int(1), Value(), core::Bool(true)}; };
+  node->operation = [](const value::Values&) {
+    return value::Values{value::Int(1), Value(), value::Bool(true)};
+  };
   node->Update(1);
-  EXPECT_EQ(node->GetOutputByIndex(1), core::Int(1));
+  EXPECT_EQ(node->GetOutputByIndex(1), value::Int(1));
   EXPECT_EQ(node->GetOutputByIndex(2), Value());
-  EXPECT_EQ(node->GetOutputByIndex(3), core::Bool(true));
+  EXPECT_EQ(node->GetOutputByIndex(3), value::Bool(true));
   EXPECT_EQ(node->GetOutputByIndex(0), Value());
 }
 
@@ -172,21 +174,21 @@ TEST_F(NodeTest, AFailingOwnCheckIsReported) {
 TEST_F(NodeTest, DuplicatingAPlainNodeCopiesLiteralsButNotResources) {
   const Value texture = NativeTypeValue(tamrixcore::TextureEntity::Type());
   Declare("mixed", [&](BlueNodeClass& k) {
-    k.RegisterInput(1, Value(c.FloatType), "n", "", core::Num(1.0));
+    k.RegisterInput(1, Value(c.FloatType), "n", "", value::Num(1.0));
     k.RegisterInput(2, Value(c.StringType), "t", "", Value("a"));
     k.RegisterInput(3, Value(c.Tex2DPathType), "p", "", Value("x.png"));
     k.RegisterInput(4, Value(c.DirectoryFileFilterType), "d");
     k.RegisterInput(5, texture, "tex");
   });
   auto node = Add("mixed");
-  const core::Values set = {core::Num(9.0), Value("b"), Value("y.png"), Value("dir"), Value("t.png")};
+  const value::Values set = {value::Num(9.0), Value("b"), Value("y.png"), Value("dir"), Value("t.png")};
   for (std::int64_t i = 1; i <= 5; ++i) Pin(node->inputs, i)->rawset("literal", set[i - 1]);
   auto fresh = Add("mixed");
   BlueNodePtr copy = bp->CopyBluePrintNode(node->uid, maths::vector2(5.0f, 6.0f));
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->pos, maths::vector2(5.0f, 6.0f));
   EXPECT_EQ(bp->NodeOf(copy->uid), copy);
-  EXPECT_EQ(Pin(copy->inputs, 1)->rawget("literal"), core::Num(9.0));
+  EXPECT_EQ(Pin(copy->inputs, 1)->rawget("literal"), value::Num(9.0));
   EXPECT_EQ(Pin(copy->inputs, 2)->rawget("literal"), Value("b"));
   EXPECT_EQ(Pin(copy->inputs, 3)->rawget("literal"), Value("x.png"));
   for (std::int64_t i = 3; i <= 5; ++i) {
@@ -198,12 +200,12 @@ TEST_F(NodeTest, DuplicatingAPlainNodeCopiesLiteralsButNotResources) {
 
 TEST_F(NodeTest, DuplicatingANamedNodeClassKeepsTheDefaults) {
   BlueNodeClassPtr cls = BlueNodeClass::Define<ProbeNode>("NamedNode");
-  cls->RegisterInput(1, Value(c.FloatType), "n", "", core::Num(1.0));
+  cls->RegisterInput(1, Value(c.FloatType), "n", "", value::Num(1.0));
   rt->Get<BlueNodeClasses>().Register("tests.named.node", cls);
   BlueNodePtr node = bp->AddBluePrintNode(Value("tests.named.node"), 0, 0);
-  Pin(node->inputs, 1)->rawset("literal", core::Num(4.0));
+  Pin(node->inputs, 1)->rawset("literal", value::Num(4.0));
   BlueNodePtr copy = node->Duplicate(maths::vector2(0.0f));
-  EXPECT_EQ(Pin(copy->inputs, 1)->rawget("literal"), core::Num(1.0));
+  EXPECT_EQ(Pin(copy->inputs, 1)->rawget("literal"), value::Num(1.0));
 }
 
 TEST_F(NodeTest, DeclarationsAreCheckedInTheEditor) {
@@ -214,32 +216,32 @@ TEST_F(NodeTest, DeclarationsAreCheckedInTheEditor) {
       {
         try {
           cls->RegisterInput(1, Value(c.FloatType), "again");
-        } catch (const core::Error& e) {
+        } catch (const value::Error& e) {
           EXPECT_STREQ(e.what(), "pin ArgId has been occupied");
           throw;
         }
       },
-      core::Error);
+      value::Error);
   EXPECT_TRUE(
       log.Contains(corelib::LogLevel::Error, "pin 1, type 1 has been occupied, last:first current:again"));
-  EXPECT_THROW(cls->RegisterOutput(2, Value(c.FloatType), "o"), core::Error);
+  EXPECT_THROW(cls->RegisterOutput(2, Value(c.FloatType), "o"), value::Error);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "pin 2, type 2 skip 1"));
-  EXPECT_EQ(cls->Pins(defined::PIN_DATA_INPUT).at(1)->name, "first");
-  EXPECT_TRUE(cls->Pins(defined::PIN_DATA_OUTPUT).empty());
+  EXPECT_EQ(cls->Pins(blueprint_defined::PIN_DATA_INPUT).at(1)->name, "first");
+  EXPECT_TRUE(cls->Pins(blueprint_defined::PIN_DATA_OUTPUT).empty());
 }
 
 TEST_F(NodeTest, PinLookupsRefuseForeignPins) {
   auto node = Add("chain");
   EXPECT_EQ(node->GetPinByPinId(5), Pin(node->execInputs, 1));
   EXPECT_EQ(node->GetPinInfoByPinId(3).name, "b");
-  EXPECT_THROW(node->GetPinByPinId(99), core::Error);
-  core::TablePtr foreign = core::Table::Make();
-  foreign->rawset("pinType", core::Int(defined::PIN_DATA_INPUT));
-  foreign->rawset("argId", core::Int(7));
-  EXPECT_THROW(node->GetPinInfoByPin(*foreign), core::Error);
+  EXPECT_THROW(node->GetPinByPinId(99), value::Error);
+  value::TablePtr foreign = value::Table::Make();
+  foreign->rawset("pinType", value::Int(blueprint_defined::PIN_DATA_INPUT));
+  foreign->rawset("argId", value::Int(7));
+  EXPECT_THROW(node->GetPinInfoByPin(*foreign), value::Error);
   PinInfo info;
   info.pinType = 9;
-  EXPECT_THROW(node->GetPinByInfo(info), core::Error);
+  EXPECT_THROW(node->GetPinByInfo(info), value::Error);
 }
 
 TEST_F(NodeTest, ClassesAreFoundByPathPerFolder) {

@@ -2,14 +2,14 @@
 
 #include "blueprint/graph/graph_fixture.h"
 #include "blueprint/utility/blue_utility.h"
-#include "core/value/error.h"
+#include "value/error.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::GraphTest;
 using testing::ProbeNode;
+using value::Value;
 
 class StoreTest : public GraphTest {
  protected:
@@ -34,7 +34,7 @@ class StoreTest : public GraphTest {
     if (kind == "ei") return PinUid(node->execInputs, argId);
     return PinUid(node->execOutputs, argId);
   }
-  static std::int64_t LinkCount(const core::TablePtr& pin) {
+  static std::int64_t LinkCount(const value::TablePtr& pin) {
     return pin->rawget("links").asTable()->length();
   }
 };
@@ -43,10 +43,10 @@ TEST_F(StoreTest, OneCounterNumbersNodesPinsAndLinks) {
   auto a = Add("typed"), b = Add("typed");
   EXPECT_EQ(a->uid, 1);
   EXPECT_EQ(b->uid, 12);
-  core::TablePtr link = bp->LinkPinToPin(P(a, "o", 1), P(b, "i", 1));
+  value::TablePtr link = bp->LinkPinToPin(P(a, "o", 1), P(b, "i", 1));
   ASSERT_TRUE(link);
-  EXPECT_EQ(link->rawget(defined::LINK_UID), core::Int(23));
-  EXPECT_EQ(bp->rawget("_UID"), core::Int(23));
+  EXPECT_EQ(link->rawget(blueprint_defined::LINK_UID), value::Int(23));
+  EXPECT_EQ(bp->rawget("_UID"), value::Int(23));
   auto reloaded = BluePrint::Make();
   reloaded->rawset("_UID", bp->rawget("_UID"));
   EXPECT_EQ(reloaded->_NextID(), 24);
@@ -92,24 +92,27 @@ TEST_F(StoreTest, ABaseOutputIntoADerivedInputGivesOnlyTheLinkMessage) {
 
 TEST_F(StoreTest, LinkingADataInputAgainReplacesItsLink) {
   auto a = Add("typed"), b = Add("typed"), c2 = Add("typed");
-  core::TablePtr first = bp->LinkPinToPin(P(a, "o", 2), P(c2, "i", 1));
-  core::TablePtr second = bp->LinkPinToPin(P(c2, "i", 1), P(b, "o", 2));
+  value::TablePtr first = bp->LinkPinToPin(P(a, "o", 2), P(c2, "i", 1));
+  value::TablePtr second = bp->LinkPinToPin(P(c2, "i", 1), P(b, "o", 2));
   ASSERT_TRUE(first && second);
-  EXPECT_GT(second->rawget(defined::LINK_UID).asInteger(), first->rawget(defined::LINK_UID).asInteger());
-  EXPECT_FALSE(bp->GetLinkList()->has(first->rawget(defined::LINK_UID)));
+  EXPECT_GT(second->rawget(blueprint_defined::LINK_UID).asInteger(),
+            first->rawget(blueprint_defined::LINK_UID).asInteger());
+  EXPECT_FALSE(bp->GetLinkList()->has(first->rawget(blueprint_defined::LINK_UID)));
   EXPECT_EQ(LinkCount(Pin(a->outputs, 2)), 0);
-  core::TablePtr input = Pin(c2->inputs, 1);
+  value::TablePtr input = Pin(c2->inputs, 1);
   EXPECT_EQ(LinkCount(input), 1);
-  EXPECT_EQ(input->rawget("links").asTable()->rawget(1).asTable()->rawget("pinUid"), core::Int(P(b, "o", 2)));
-  EXPECT_EQ(input->rawget("useLiteral"), core::Bool(false));
+  EXPECT_EQ(input->rawget("links").asTable()->rawget(1).asTable()->rawget("pinUid"),
+            value::Int(P(b, "o", 2)));
+  EXPECT_EQ(input->rawget("useLiteral"), value::Bool(false));
 }
 
 TEST_F(StoreTest, AnExecOutputKeepsOneLinkAndAnExecInputMany) {
   auto a = Add("typed"), b = Add("typed"), c2 = Add("typed");
-  core::TablePtr first = bp->LinkPinToPin(P(a, "eo", 1), P(b, "ei", 1));
-  core::TablePtr second = bp->LinkPinToPin(P(a, "eo", 1), P(c2, "ei", 1));
+  value::TablePtr first = bp->LinkPinToPin(P(a, "eo", 1), P(b, "ei", 1));
+  value::TablePtr second = bp->LinkPinToPin(P(a, "eo", 1), P(c2, "ei", 1));
   ASSERT_TRUE(bp->LinkPinToPin(P(b, "eo", 1), P(c2, "ei", 1)));
-  EXPECT_GT(second->rawget(defined::LINK_UID).asInteger(), first->rawget(defined::LINK_UID).asInteger());
+  EXPECT_GT(second->rawget(blueprint_defined::LINK_UID).asInteger(),
+            first->rawget(blueprint_defined::LINK_UID).asInteger());
   EXPECT_EQ(LinkCount(Pin(a->execOutputs, 1)), 1);
   EXPECT_EQ(LinkCount(Pin(b->execInputs, 1)), 0);
   EXPECT_EQ(LinkCount(Pin(c2->execInputs, 1)), 2);
@@ -117,10 +120,10 @@ TEST_F(StoreTest, AnExecOutputKeepsOneLinkAndAnExecInputMany) {
 
 TEST_F(StoreTest, UnlinkingRestoresTheLiteral) {
   auto a = Add("typed"), b = Add("typed");
-  core::TablePtr link = bp->LinkPinToPin(P(a, "o", 2), P(b, "i", 1));
-  bp->DeleteBlueLink(link->rawget(defined::LINK_UID).asInteger().value_or(0));
-  core::TablePtr input = Pin(b->inputs, 1);
-  EXPECT_EQ(input->rawget("useLiteral"), core::Bool(true));
+  value::TablePtr link = bp->LinkPinToPin(P(a, "o", 2), P(b, "i", 1));
+  bp->DeleteBlueLink(link->rawget(blueprint_defined::LINK_UID).asInteger().value_or(0));
+  value::TablePtr input = Pin(b->inputs, 1);
+  EXPECT_EQ(input->rawget("useLiteral"), value::Bool(true));
   EXPECT_EQ(input->rawget("literal"), Value("lit.png"));
   EXPECT_EQ(LinkCount(input), 0);
   EXPECT_EQ(b->unlinked.size(), 1u);
@@ -150,7 +153,7 @@ TEST_F(StoreTest, DeletingANodeRemovesItsLinksAndTellsTheNeighbours) {
   EXPECT_EQ(c2->unlinked.size(), 1u);
   EXPECT_EQ(bp->_Get(b->uid), Value());
   EXPECT_EQ(bp->_Get(pin), Value());
-  EXPECT_FALSE(bp->GetBlueNodeList()->has(core::Int(b->uid)));
+  EXPECT_FALSE(bp->GetBlueNodeList()->has(value::Int(b->uid)));
   bp->DeleteBlueNode(b->uid);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error,
                            "[DeleteBlueNode] node_uid not valid " + std::to_string(b->uid)));
@@ -160,15 +163,15 @@ TEST_F(StoreTest, LiteralsAreSetOnDataInputsOnly) {
   auto a = Add("typed"), b = Add("typed");
   EXPECT_EQ(bp->SetInputPinLiteral(P(a, "i", 1), Value("new.png")), Value("lit.png"));
   EXPECT_EQ(Pin(a->inputs, 1)->rawget("literal"), Value("new.png"));
-  EXPECT_EQ(bp->SetInputPinLiteral(P(a, "o", 1), Value("x")), core::Bool(false));
+  EXPECT_EQ(bp->SetInputPinLiteral(P(a, "o", 1), Value("x")), value::Bool(false));
   EXPECT_TRUE(log.Contains("[SetInputPinConstant] pin is not input "));
-  EXPECT_EQ(bp->SetInputPinLiteral(P(a, "ei", 1), Value("x")), core::Bool(false));
+  EXPECT_EQ(bp->SetInputPinLiteral(P(a, "ei", 1), Value("x")), value::Bool(false));
   EXPECT_TRUE(log.Contains("[SetInputPinConstant] pin is not data "));
-  EXPECT_EQ(bp->SetInputPinLiteral(999, Value("x")), core::Bool(false));
+  EXPECT_EQ(bp->SetInputPinLiteral(999, Value("x")), value::Bool(false));
   EXPECT_TRUE(log.Contains("[SetInputPinConstant] pin is missing 999"));
   bp->LinkPinToPin(P(b, "o", 2), P(a, "i", 1));
   SetEditor(true);
-  EXPECT_THROW(bp->SetInputPinLiteral(P(a, "i", 1), Value("y")), core::Error);
+  EXPECT_THROW(bp->SetInputPinLiteral(P(a, "i", 1), Value("y")), value::Error);
   EXPECT_EQ(Pin(a->inputs, 1)->rawget("literal"), Value("new.png"));
 }
 
@@ -179,7 +182,7 @@ TEST_F(StoreTest, AwakeRebuildsTheMaps) {
   });
   auto event = Add("typed");
   auto reloaded = BluePrint::Make();
-  Declare("ev", [](BlueNodeClass& k) { k.nodeType = defined::EVENT_FUNCTION_NODE; });
+  Declare("ev", [](BlueNodeClass& k) { k.nodeType = blueprint_defined::EVENT_FUNCTION_NODE; });
   auto ev = Add("ev"), delay = Add("delay");
   for (const auto& node : {ev, delay}) reloaded->GetBlueNodeList()->rawset(node->uid, Value(node));
   reloaded->_AwakeProcess();
@@ -197,26 +200,26 @@ TEST_F(StoreTest, ExtensiblePinsAreAddedAndDeletedThroughTheDeclaration) {
   Declare("more", [](BlueNodeClass& k) {
     ExtensiblePins more;
     more.add.onAdd = [](BlueNode& node) {
-      core::TablePtr pin = core::Table::Make();
-      pin->rawset("uid", core::Int(node.GetGraph()->_NextID()));
-      pin->rawset("nodeUid", core::Int(node.uid));
-      pin->rawset("pinType", core::Int(defined::PIN_DATA_INPUT));
+      value::TablePtr pin = value::Table::Make();
+      pin->rawset("uid", value::Int(node.GetGraph()->_NextID()));
+      pin->rawset("nodeUid", value::Int(node.uid));
+      pin->rawset("pinType", value::Int(blueprint_defined::PIN_DATA_INPUT));
       node.inputs->push(Value(pin));
       return pin;
     };
-    more.del.onDel = [](BlueNode& node, const core::TablePtr&) {
+    more.del.onDel = [](BlueNode& node, const value::TablePtr&) {
       node.inputs->rawset(node.inputs->length(), Value());
     };
-    k.RegisterMore(defined::MORE_INPUT, more);
+    k.RegisterMore(blueprint_defined::MORE_INPUT, more);
   });
   auto node = Add("more");
-  EXPECT_FALSE(bp->AddNodePin(node->uid, defined::MORE_OUTPUT));
+  EXPECT_FALSE(bp->AddNodePin(node->uid, blueprint_defined::MORE_OUTPUT));
   EXPECT_TRUE(log.Contains("[TDD] fail make_array not support add "));
-  core::TablePtr pin = bp->AddNodePin(node->uid, defined::MORE_INPUT);
+  value::TablePtr pin = bp->AddNodePin(node->uid, blueprint_defined::MORE_INPUT);
   ASSERT_TRUE(pin);
   EXPECT_TRUE(log.Contains("operator AddPin"));
   EXPECT_EQ(bp->_Get(pin->rawget("uid").asInteger().value_or(0)).asTable(), pin);
-  EXPECT_TRUE(bp->DeleteNodePin(pin->rawget("uid").asInteger().value_or(0), defined::MORE_INPUT));
+  EXPECT_TRUE(bp->DeleteNodePin(pin->rawget("uid").asInteger().value_or(0), blueprint_defined::MORE_INPUT));
   EXPECT_TRUE(log.Contains("operator DeletePin"));
   EXPECT_EQ(node->inputs->length(), 0);
 }

@@ -4,15 +4,15 @@
 #include "blueprint/graph/graph_fixture.h"
 #include "blueprint/graph/terminal_nodes.h"
 #include "blueprint/utility/blue_utility.h"
-#include "core/value/function.h"
 #include "platform/tamrixcore/node.h"
+#include "value/function.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::GraphTest;
 using testing::ProbeNode;
+using value::Value;
 
 class Refusing : public ProbeNode {
  public:
@@ -21,7 +21,7 @@ class Refusing : public ProbeNode {
 
 class CallbackEvent : public ProbeNode {
  public:
-  bool RegisterTriggerFunc(const core::FunctionPtr&, BluePrint&) override { return true; }
+  bool RegisterTriggerFunc(const value::FunctionPtr&, BluePrint&) override { return true; }
 };
 
 class CompileTest : public GraphTest {
@@ -29,21 +29,21 @@ class CompileTest : public GraphTest {
   CompileTest() {
     for (const char* name : {"_OnBeginPlay", "A", "B"})
       Declare(name, [](BlueNodeClass& k) {
-        k.nodeType = defined::EVENT_FUNCTION_NODE;
+        k.nodeType = blueprint_defined::EVENT_FUNCTION_NODE;
         k.RegisterExecOutput(1, "then");
       });
     Declare("step", [this](BlueNodeClass& k) {
-      k.RegisterInput(1, Value(c.FloatType), "x", "", core::Num(2.0));
+      k.RegisterInput(1, Value(c.FloatType), "x", "", value::Num(2.0));
       k.RegisterOutput(1, Value(c.FloatType), "y");
       k.RegisterExecInput(1, "in");
       k.RegisterExecOutput(1, "then");
     });
     Declare("pure", [this](BlueNodeClass& k) {
-      k.RegisterInput(1, Value(c.FloatType), "x", "", core::Num(1.0));
+      k.RegisterInput(1, Value(c.FloatType), "x", "", value::Num(1.0));
       k.RegisterOutput(1, Value(c.FloatType), "y");
     });
     Declare("nothing", [this](BlueNodeClass& k) {
-      k.RegisterInput(1, Value(c.FloatType), "a", "", core::Num(1.0));
+      k.RegisterInput(1, Value(c.FloatType), "a", "", value::Num(1.0));
       k.RegisterInput(2, Value(c.FloatType), "b");
       k.RegisterInput(3, Value(c.AnyArrayType), "c");
       k.RegisterOutput(1, Value(c.StringType), "text");
@@ -74,13 +74,14 @@ TEST_F(CompileTest, TheCompileIsLoggedFromStartToResult) {
 TEST_F(CompileTest, AFailingMemberFunctionStopsTheCompile) {
   Add("_OnBeginPlay");
   ASSERT_TRUE(bp->CompileCode());
-  core::TablePtr function = core::Table::Make();
-  function->rawset("CompileCode", Value(core::MakeFunction("CompileCode", [](const core::Values&) {
-                     return core::Values{core::Bool(false)};
+  value::TablePtr function = value::Table::Make();
+  function->rawset("CompileCode", Value(value::MakeFunction("CompileCode", [](const value::Values&) {
+                     return value::Values{value::Bool(false)};
                    })));
-  function->rawset("GetName", Value(core::MakeFunction(
-                                  "GetName", [](const core::Values&) { return core::Values{Value("F")}; })));
-  bp->blueFunctionList->rawset(core::Int(99), Value(function));
+  function->rawset(
+      "GetName",
+      Value(value::MakeFunction("GetName", [](const value::Values&) { return value::Values{Value("F")}; })));
+  bp->blueFunctionList->rawset(value::Int(99), Value(function));
   EXPECT_FALSE(bp->CompileCode());
   EXPECT_EQ(bp->GetErrorMessage(), "function F compile error! \n\t\t\t\tExecFlow");
   EXPECT_EQ(bp->EventEntries.count("_OnBeginPlay"), 1u) << "the earlier compile's entries stay";
@@ -91,8 +92,8 @@ TEST_F(CompileTest, EntriesAreNamedByEventKind) {
   Add("_OnBeginPlay");
   BlueNodeClassPtr callback = BlueNodeClass::Define<CallbackEvent>();
   callback->nodeName = "_OnFire";
-  callback->nodeType = defined::EVENT_FUNCTION_NODE;
-  callback->eventType = defined::EventType::RegisterCallback;
+  callback->nodeType = blueprint_defined::EVENT_FUNCTION_NODE;
+  callback->eventType = blueprint_defined::EventType::RegisterCallback;
   BlueNodePtr first = callback->New(bp), second = callback->New(bp);
   bp->InsertNodeInfo(first);
   bp->InsertNodeInfo(second);
@@ -101,7 +102,7 @@ TEST_F(CompileTest, EntriesAreNamedByEventKind) {
   ASSERT_TRUE(bp->CompileCode());
   std::vector<std::string> names;
   for (const auto& [name, entry] : bp->EventEntries) names.push_back(name);
-  const std::string customName = std::string(defined::EVENT_PREFIX) + std::to_string(custom->uid);
+  const std::string customName = std::string(blueprint_defined::EVENT_PREFIX) + std::to_string(custom->uid);
   EXPECT_EQ(names,
             (std::vector<std::string>{customName, "_OnBeginPlay", "_OnFire" + std::to_string(first->uid),
                                       "_OnFire" + std::to_string(second->uid)}));
@@ -154,7 +155,7 @@ TEST_F(CompileTest, TheCheckingResolverNamesEachProblem) {
   EXPECT_TRUE(log.Contains("[input] |--(1,a):ConstantNode 1"));
 
   auto typed = Add("nothing");
-  Pin(typed->inputs, 2)->rawset("useLiteral", core::Bool(false));  // marked linked, no link
+  Pin(typed->inputs, 2)->rawset("useLiteral", value::Bool(false));  // marked linked, no link
   EXPECT_FALSE(bp->_DoInputDependency(typed, "|--"));
   EXPECT_NE(typed->checkResult.value_or("").find("argument 2 has no inputs"), std::string::npos);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "[input] node tests.nodes.nothing, input 2 is missing"));
@@ -166,7 +167,7 @@ TEST_F(CompileTest, TheLenientResolverAlwaysAnswers) {
   EXPECT_TRUE(bp->_DoInputDependencyPhone(node));
   EXPECT_TRUE(bp->compileFlag);
   EXPECT_EQ(node->dependInputs.size(), 3u);
-  EXPECT_EQ(node->dependInputs.at(1).first->GetOutputByIndex(0), core::Num(1.0));
+  EXPECT_EQ(node->dependInputs.at(1).first->GetOutputByIndex(0), value::Num(1.0));
 }
 
 TEST_F(CompileTest, SelfLiteralsShareTheSelfNode) {
@@ -182,15 +183,15 @@ TEST_F(CompileTest, SelfLiteralsShareTheSelfNode) {
 }
 
 TEST_F(CompileTest, AnInvalidVariableFailsOutsidePrefabMode) {
-  core::TablePtr variable = core::Table::Make();
+  value::TablePtr variable = value::Table::Make();
   auto answer = [&](const char* name, Value value) {
-    variable->rawset(
-        name, Value(core::MakeFunction(name, [value](const core::Values&) { return core::Values{value}; })));
+    variable->rawset(name, Value(value::MakeFunction(
+                               name, [value](const value::Values&) { return value::Values{value}; })));
   };
   answer("GetRtti", NativeTypeValue(tamrixcore::Node::Type()));
   answer("GetName", Value("V_target"));
   answer("GetDisplayName", Value("target"));
-  bp->bluePrintVariableList->rawset(core::Int(1), Value(variable));
+  bp->bluePrintVariableList->rawset(value::Int(1), Value(variable));
   EXPECT_TRUE(bp->CompileCode(true));
   EXPECT_FALSE(bp->CompileCode());
   EXPECT_EQ(bp->GetErrorMessage(), "variable target 's value is invalid");

@@ -15,13 +15,14 @@ BlueNodeClassPtr GraphTest::Declare(const std::string& name, std::function<void(
 }
 
 std::shared_ptr<ProbeNode> GraphTest::Add(const std::string& name, double x, double y) {
-  return std::dynamic_pointer_cast<ProbeNode>(bp->AddBluePrintNode(core::Value("tests.nodes." + name), x, y));
+  return std::dynamic_pointer_cast<ProbeNode>(
+      bp->AddBluePrintNode(value::Value("tests.nodes." + name), x, y));
 }
 
 std::shared_ptr<ProbeNode> GraphTest::AddReader() {
   Declare("reader", [this](BlueNodeClass& k) {
-    k.RegisterInput(1, core::Value(c.AnyType), "a");
-    k.RegisterInput(2, core::Value(c.AnyType), "b");
+    k.RegisterInput(1, value::Value(c.AnyType), "a");
+    k.RegisterInput(2, value::Value(c.AnyType), "b");
     k.RegisterExecInput(1, "in");
   });
   return Add("reader");
@@ -29,15 +30,15 @@ std::shared_ptr<ProbeNode> GraphTest::AddReader() {
 
 void GraphTest::DeclareClass(const std::shared_ptr<BluePrint>& blueprint, const std::string& id,
                              const std::string& name) {
-  blueprint->SetClassID(core::Value(id), core::Value(name));
-  Rtti().RegisterClassAddRef(core::Value(blueprint), core::Value());
+  blueprint->SetClassID(value::Value(id), value::Value(name));
+  Rtti().RegisterClassAddRef(value::Value(blueprint), value::Value());
 }
 
-core::TablePtr GraphTest::Pin(const core::TablePtr& list, std::int64_t argId) {
+value::TablePtr GraphTest::Pin(const value::TablePtr& list, std::int64_t argId) {
   return list->rawget(argId).asTable();
 }
 
-std::int64_t GraphTest::PinUid(const core::TablePtr& list, std::int64_t argId) {
+std::int64_t GraphTest::PinUid(const value::TablePtr& list, std::int64_t argId) {
   return Pin(list, argId)->rawget("uid").asInteger().value_or(0);
 }
 

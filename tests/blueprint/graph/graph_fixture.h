@@ -15,22 +15,22 @@ namespace glimmora::blueprint::testing {
 // A node whose operation and branch are set per instance; it counts its runs.
 class ProbeNode : public BlueNode {
  public:
-  core::Values _OnUpdate(const core::Values& args) override {
+  value::Values _OnUpdate(const value::Values& args) override {
     ++runs;
     seen = args;
-    return operation ? operation(args) : core::Values{};
+    return operation ? operation(args) : value::Values{};
   }
   Branch _OnNextBranch() override { return branch; }
   void _OnReset() override { inputsAtReset = inputArgs.size(); }
   void _OnStop() override { inputsAtStop = inputArgs.size(); }
-  void _OnUnLink(const core::TablePtr& pin) override { unlinked.push_back(pin); }
+  void _OnUnLink(const value::TablePtr& pin) override { unlinked.push_back(pin); }
 
-  std::function<core::Values(const core::Values&)> operation;
+  std::function<value::Values(const value::Values&)> operation;
   Branch branch = 1;
   int runs = 0;
-  core::Values seen;
+  value::Values seen;
   size_t inputsAtReset = 99, inputsAtStop = 99;
-  std::vector<core::TablePtr> unlinked;
+  std::vector<value::TablePtr> unlinked;
 };
 
 class GraphTest : public BlueprintTest {
@@ -44,8 +44,8 @@ class GraphTest : public BlueprintTest {
   // Gives a blueprint a class id and name and declares its class (editor mode).
   void DeclareClass(const std::shared_ptr<BluePrint>& blueprint, const std::string& id,
                     const std::string& name);
-  static std::int64_t PinUid(const core::TablePtr& list, std::int64_t argId);
-  static core::TablePtr Pin(const core::TablePtr& list, std::int64_t argId);
+  static std::int64_t PinUid(const value::TablePtr& list, std::int64_t argId);
+  static value::TablePtr Pin(const value::TablePtr& list, std::int64_t argId);
 
   std::shared_ptr<BluePrint> bp;
 };

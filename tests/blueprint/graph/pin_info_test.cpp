@@ -5,44 +5,46 @@
 #include "blueprint/graph/pin_info.h"
 #include "blueprint/graph/terminal_nodes.h"
 #include "blueprint/utility/blue_utility.h"
-#include "core/value/error.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::BlueprintTest;
 using testing::GraphTest;
+using value::Value;
 
 using testing::ErrorOf;
 
 TEST_F(BlueprintTest, PinInfoDefaults) {
   InitBlueSingle();
   auto blank = BluePinInfo::Make();
-  EXPECT_EQ(blank->info().pinType, defined::PIN_DATA_INPUT);
+  EXPECT_EQ(blank->info().pinType, blueprint_defined::PIN_DATA_INPUT);
   EXPECT_EQ(blank->info().name, "unknown");
   EXPECT_EQ(blank->info().tips, "unknown tips");
   EXPECT_EQ(blank->GetRtti(), Value(c.AnyType));
   struct Case {
     std::int64_t pinType;
-    core::ClassPtr type;
+    value::ClassPtr type;
     Value expected;
   };
-  for (const Case& k : {Case{defined::PIN_DATA_INPUT, c.FloatType, core::Num(0.0)},
-                        Case{defined::PIN_DATA_INPUT, c.StringType, Value(defined::EMPTY_STRING)},
-                        Case{defined::PIN_DATA_OUTPUT, c.FloatType, Value()}}) {
-    auto info = BluePinInfo::Make({core::Int(k.pinType), core::Int(1), Value(k.type)});
+  for (const Case& k :
+       {Case{blueprint_defined::PIN_DATA_INPUT, c.FloatType, value::Num(0.0)},
+        Case{blueprint_defined::PIN_DATA_INPUT, c.StringType, Value(blueprint_defined::EMPTY_STRING)},
+        Case{blueprint_defined::PIN_DATA_OUTPUT, c.FloatType, Value()}}) {
+    auto info = BluePinInfo::Make({value::Int(k.pinType), value::Int(1), Value(k.type)});
     EXPECT_EQ(info->GetDefault(), k.expected) << k.type->rawget("__name").asString();
   }
 }
 
 TEST_F(BlueprintTest, ChangeRttiRules) {
   InitBlueSingle();
-  auto info = BluePinInfo::Make({core::Int(defined::PIN_DATA_INPUT), core::Int(1), Value(c.FloatType)});
+  auto info =
+      BluePinInfo::Make({value::Int(blueprint_defined::PIN_DATA_INPUT), value::Int(1), Value(c.FloatType)});
   EXPECT_EQ(ErrorOf([&] { info->ChangeRtti(Value()); }), "BluePinInfo:ChangeRtti rtti is nil");
   EXPECT_EQ(ErrorOf([&] { info->ChangeRtti(Value(c.StringType)); }),
             "BluePinInfo:ChangeRtti default is needed for input");
@@ -51,8 +53,8 @@ TEST_F(BlueprintTest, ChangeRttiRules) {
   EXPECT_EQ(ErrorOf([&] { info->ChangeRtti(node); }), "");
   EXPECT_EQ(info->GetRtti(), node);
   EXPECT_EQ(info->GetDefault(), Value());
-  info->ChangeRtti(Value(c.IntType), core::Int(3));
-  EXPECT_EQ(info->GetDefault(), core::Int(3));
+  info->ChangeRtti(Value(c.IntType), value::Int(3));
+  EXPECT_EQ(info->GetDefault(), value::Int(3));
 }
 
 TEST_F(BlueprintTest, AStoredArrayPinInfoRebuildsItsType) {
@@ -60,7 +62,7 @@ TEST_F(BlueprintTest, AStoredArrayPinInfoRebuildsItsType) {
   InitBlueSingle();
   const Value texture = NativeTypeValue(tamrixcore::TextureEntity::Type());
   auto info = BluePinInfo::Make(
-      {core::Int(defined::PIN_DATA_OUTPUT), core::Int(2), BlueUtility::GetArrayRtti(texture)});
+      {value::Int(blueprint_defined::PIN_DATA_OUTPUT), value::Int(2), BlueUtility::GetArrayRtti(texture)});
   EXPECT_TRUE(info->GetIsArray());
   EXPECT_EQ(info->GetBaseRttiName(), Rtti().GetRealTypeName(texture));
   auto read = BluePinInfo::Make();
@@ -84,7 +86,7 @@ TEST_F(GraphTest, AConstantAnswersForAnyIndex) {
 TEST_F(GraphTest, TheSelfNodeIsSharedAndAnswersTheHostAfterAwake) {
   EXPECT_EQ(bp->SelfNode(), bp->SelfNode());
   EXPECT_EQ(bp->SelfNode()->GetOutputByIndex(1), Value());
-  core::TablePtr host = testing::MakeHostNode("proj:a", "host");
+  value::TablePtr host = testing::MakeHostNode("proj:a", "host");
   bp->rawset("Node", Value(host));
   bp->_AwakeProcess();
   EXPECT_EQ(bp->SelfNode()->GetOutputByIndex(1), Value(host));

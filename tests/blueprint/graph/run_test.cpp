@@ -1,26 +1,26 @@
 #include <gtest/gtest.h>
 
-#include "blueprint/events/event_dispatcher.h"
 #include "blueprint/graph/graph_fixture.h"
 #include "blueprint/variable/blue_variable_info.h"
-#include "core/value/error.h"
+#include "blueprint_events/event_dispatcher.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/vision/classify_component.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::GraphTest;
 using testing::ProbeNode;
+using value::Value;
 
 class Listening : public ProbeNode {
  public:
-  bool RegisterTriggerFunc(const core::FunctionPtr& entry, BluePrint& owner) override {
-    runtime::Current().Get<EventDispatcher>().RegisterCallback(Value("tests.source"), Value("Fire"), entry,
-                                                               Value(owner.shared_from_this()));
+  bool RegisterTriggerFunc(const value::FunctionPtr& entry, BluePrint& owner) override {
+    runtime::Current().Get<blueprint_events::EventDispatcher>().RegisterCallback(
+        Value("tests.source"), Value("Fire"), entry, Value(owner.shared_from_this()));
     return true;
   }
 };
@@ -41,7 +41,7 @@ class RunTest : public GraphTest {
   }
   std::shared_ptr<ProbeNode> Event(const std::string& name) {
     Declare(name, [](BlueNodeClass& k) {
-      k.nodeType = defined::EVENT_FUNCTION_NODE;
+      k.nodeType = blueprint_defined::EVENT_FUNCTION_NODE;
       k.RegisterExecOutput(1, "then");
     });
     return Add(name);
@@ -76,7 +76,7 @@ TEST_F(RunTest, StartRunsTheBeginChainOnceThenTicksRun) {
   EXPECT_EQ(start->runs, 1);
   EXPECT_EQ(second->runs, 1);
   EXPECT_EQ(tick->runs, 2);
-  EXPECT_EQ(tick->seen, core::Values{core::Num(0.25)});
+  EXPECT_EQ(tick->seen, value::Values{value::Num(0.25)});
   EXPECT_EQ(ticked->runs, 2);
   EXPECT_DOUBLE_EQ(bp->deltaTime, 0.25);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "BluePrint onStart: n/a"));
@@ -94,7 +94,7 @@ TEST_F(RunTest, AChainEndsAtABranchOfZeroOrWithoutSuccessor) {
 TEST_F(RunTest, EntriesBeforeStartAreDroppedAndWarnedEveryTwentieth) {
   After(tick);
   CompileAndRun();
-  for (int i = 0; i < 41; ++i) bp->CallEntry("_OnTick", core::Num(0.1));
+  for (int i = 0; i < 41; ++i) bp->CallEntry("_OnTick", value::Num(0.1));
   EXPECT_EQ(tick->runs, 0);
   EXPECT_EQ(log.Count("blueprint Not Start, name _OnTick, "), 3u);
   EXPECT_EQ(bp->EventEntries.at("_OnTick").skipTime, 41);
@@ -104,10 +104,10 @@ TEST_F(RunTest, ACustomEventCalledFromTheStartChainIsDropped) {
   auto custom = Add("step");
   bp->_customEventNodeArray.push_back(custom);
   auto caller = After(start);
-  const std::string name = std::string(defined::EVENT_PREFIX) + std::to_string(custom->uid);
-  caller->operation = [this, name](const core::Values&) {
+  const std::string name = std::string(blueprint_defined::EVENT_PREFIX) + std::to_string(custom->uid);
+  caller->operation = [this, name](const value::Values&) {
     bp->CallEntry(name);
-    return core::Values{};
+    return value::Values{};
   };
   CompileAndRun();
   bp->Update(0.1);
@@ -124,28 +124,28 @@ TEST_F(RunTest, DelayAndTickPassesRunOnEveryUpdate) {
   bp->Update(0.1);
   bp->Update(0.1);
   EXPECT_EQ(delay->runs, 2);
-  EXPECT_EQ(delay->seen, core::Values{});
+  EXPECT_EQ(delay->seen, value::Values{});
   EXPECT_EQ(delay->branch, 7);
 }
 
 TEST_F(RunTest, BusEventsReachRegisteredEntriesUntilStop) {
   BlueNodeClassPtr cls = BlueNodeClass::Define<Listening>();
   cls->nodeName = "_OnFire";
-  cls->nodeType = defined::EVENT_FUNCTION_NODE;
-  cls->eventType = defined::EventType::RegisterCallback;
+  cls->nodeType = blueprint_defined::EVENT_FUNCTION_NODE;
+  cls->eventType = blueprint_defined::EventType::RegisterCallback;
   auto listener = std::static_pointer_cast<ProbeNode>(cls->New(bp));
   bp->InsertNodeInfo(listener);
   CompileAndRun();
   bp->Update(0.1);
-  runtime::Current().Get<EventDispatcher>().PushEvent(
+  runtime::Current().Get<blueprint_events::EventDispatcher>().PushEvent(
       {Value("tests.source"), Value("Fire"), Value("payload")});
-  EXPECT_EQ(listener->seen, core::Values{Value("payload")});
+  EXPECT_EQ(listener->seen, value::Values{Value("payload")});
   log.Clear();
   bp->Stop();
   for (const char* line : {" ---- -------------- ----- ", " ---- BluePrint:Stop ----- "})
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, line));
-  EXPECT_FALSE(
-      runtime::Current().Get<EventDispatcher>().HasEventListener(Value("tests.source"), Value("Fire")));
+  EXPECT_FALSE(runtime::Current().Get<blueprint_events::EventDispatcher>().HasEventListener(
+      Value("tests.source"), Value("Fire")));
   EXPECT_TRUE(bp->EventEntries.empty());
   EXPECT_TRUE(listener->outputResults.empty());
   EXPECT_TRUE(bp->isFirstUpdate);
@@ -157,18 +157,18 @@ TEST_F(RunTest, BusEventsReachRegisteredEntriesUntilStop) {
 
 TEST_F(RunTest, ACallbackEventWithoutRegistrationFailsTheRun) {
   Declare("silent", [](BlueNodeClass& k) {
-    k.nodeType = defined::EVENT_FUNCTION_NODE;
-    k.eventType = defined::EventType::RegisterCallback;
+    k.nodeType = blueprint_defined::EVENT_FUNCTION_NODE;
+    k.eventType = blueprint_defined::EventType::RegisterCallback;
   });
   Add("silent");
   bp->Awake();
   ASSERT_TRUE(bp->CompileCode());
-  EXPECT_THROW(bp->Run(), core::Error);
+  EXPECT_THROW(bp->Run(), value::Error);
 }
 
 TEST_F(RunTest, ResetPutsBackTheStatesSavedAtRun) {
-  Declare("ref", [](BlueNodeClass& k) { k.nodeType = defined::REF_NODE; });
-  Declare("comp", [](BlueNodeClass& k) { k.nodeType = defined::COMPONENT_NODE; });
+  Declare("ref", [](BlueNodeClass& k) { k.nodeType = blueprint_defined::REF_NODE; });
+  Declare("comp", [](BlueNodeClass& k) { k.nodeType = blueprint_defined::COMPONENT_NODE; });
   auto target = std::make_shared<tamrixcore::Node>(tamrixcore::CT_NODE, nullptr);
   target->SetStaticID("node-1");
   auto vision = std::make_shared<vision::ClassifyComponent>(target);
@@ -197,21 +197,21 @@ TEST_F(RunTest, ResetPutsBackTheStatesSavedAtRun) {
 
 TEST_F(RunTest, ReferenceVariablesSaveTheirObjectsStatesOverTheNodes) {
   rt->Get<tamrixcore::Engine>();  // the scene-node type
-  Declare("ref", [](BlueNodeClass& k) { k.nodeType = defined::REF_NODE; });
+  Declare("ref", [](BlueNodeClass& k) { k.nodeType = blueprint_defined::REF_NODE; });
   auto target = std::make_shared<tamrixcore::Node>(tamrixcore::CT_NODE, nullptr);
   auto listed = std::make_shared<tamrixcore::Node>(tamrixcore::CT_NODE, nullptr);
   target->SetStaticID("node-1");
   listed->SetStaticID("node-2");
   listed->SetActive(false);
-  auto single = BlueVariableInfo::Make({Value(bp), Value("Node"), core::Bool(false), Value("V_1")});
-  auto list = BlueVariableInfo::Make({Value(bp), Value("Node"), core::Bool(true), Value("V_2")});
+  auto single = BlueVariableInfo::Make({Value(bp), Value("Node"), value::Bool(false), Value("V_1")});
+  auto list = BlueVariableInfo::Make({Value(bp), Value("Node"), value::Bool(true), Value("V_2")});
   ASSERT_TRUE(single && list);
   single->SetDefault(Value(target));
-  core::TablePtr item = list->_CreateEmptyItem();
+  value::TablePtr item = list->_CreateEmptyItem();
   item->rawset("value", Value(listed));
-  list->SetDefault(Value(core::Table::List({Value(item)})));
-  bp->bluePrintVariableList->rawset(core::Int(1), Value(single));
-  bp->bluePrintVariableList->rawset(core::Int(2), Value(list));
+  list->SetDefault(Value(value::Table::List({Value(item)})));
+  bp->bluePrintVariableList->rawset(value::Int(1), Value(single));
+  bp->bluePrintVariableList->rawset(value::Int(2), Value(list));
   Add("ref")->rawset("refNode", Value(target));
   CompileAndRun();
   EXPECT_TRUE(bp->contentStatusTable.at(Value("node-1")));
@@ -225,7 +225,7 @@ TEST_F(RunTest, ReferenceVariablesSaveTheirObjectsStatesOverTheNodes) {
 
 TEST_F(RunTest, ANodeThatThrowsStopsItsBlueprintOnly) {
   auto failing = After(start);
-  failing->operation = [](const core::Values&) -> core::Values { throw core::Error("broken node"); };
+  failing->operation = [](const value::Values&) -> value::Values { throw value::Error("broken node"); };
   CompileAndRun();
   EXPECT_NO_THROW(bp->Update(0.1));
   EXPECT_FALSE(bp->IsRunning());

@@ -7,20 +7,20 @@
 #include "blueprint/members/func_call_node.h"
 #include "blueprint/variable/blue_variable_info.h"
 #include "blueprint/variable/variable_nodes.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::ErrorOf;
 using testing::GraphTest;
+using value::Value;
 
 class MembersTest : public GraphTest {
  protected:
   BlueVariableInfoPtr Variable(const std::string& id) {
-    return BlueVariableInfo::Make({Value(bp), Value("FloatType"), core::Bool(false), Value(id)});
+    return BlueVariableInfo::Make({Value(bp), Value("FloatType"), value::Bool(false), Value(id)});
   }
 };
 
@@ -56,18 +56,18 @@ TEST_F(MembersTest, ANewIdNameSkipsTakenNamesUpToAHundredTries) {
 TEST_F(MembersTest, AClassIdChangeRenamesTheClassAndReachesItsNodes) {
   bp->SetClassID(Value("old"), Value("Cls"));
   auto bind = std::dynamic_pointer_cast<DispatcherBindingNode>(
-      bp->AddBluePrintNodeEd(Value(kBindDispatcherPath), 0, 0, {Value("old"), core::Int(1)}));
+      bp->AddBluePrintNodeEd(Value(kBindDispatcherPath), 0, 0, {Value("old"), value::Int(1)}));
   // A member function whose node answers ClsIdChgEd.
-  core::ClassPtr nodeClass = core::Extend(core::ObjectClass());
+  value::ClassPtr nodeClass = core::Extend(core::ObjectClass());
   auto seen = std::make_shared<std::vector<std::string>>();
-  nodeClass->def("ClsIdChgEd", [seen](const core::Values& args) -> core::Values {
-    seen->push_back(core::ToText(core::Arg(args, 1)) + ">" + core::ToText(core::Arg(args, 2)));
+  nodeClass->def("ClsIdChgEd", [seen](const value::Values& args) -> value::Values {
+    seen->push_back(value::ToText(value::Arg(args, 1)) + ">" + value::ToText(value::Arg(args, 2)));
     return {};
   });
-  core::TablePtr nodes = core::Table::List({Value(core::Construct(nodeClass))});
-  core::ClassPtr functionClass = core::Extend(core::ObjectClass());
+  value::TablePtr nodes = value::Table::List({Value(core::Construct(nodeClass))});
+  value::ClassPtr functionClass = core::Extend(core::ObjectClass());
   functionClass->def("GetBlueNodeList",
-                     [nodes](const core::Values&) -> core::Values { return {Value(nodes)}; });
+                     [nodes](const value::Values&) -> value::Values { return {Value(nodes)}; });
   bp->blueFunctionList->rawset(5, Value(core::Construct(functionClass)));
 
   EXPECT_EQ(ErrorOf([&] { bp->ClsIdChgEd("other", "new"); }),
@@ -85,13 +85,13 @@ TEST_F(MembersTest, VariablesAreFoundByKeyAndIdName) {
   BlueVariableInfoPtr speed = bp->CreateVariable();
   const std::string id = speed->GetName();
   EXPECT_EQ(bp->GetVariableIndexByName(id), 1);
-  EXPECT_EQ(bp->GetVariableInfoByIndex(core::Int(1)), speed);
+  EXPECT_EQ(bp->GetVariableInfoByIndex(value::Int(1)), speed);
   EXPECT_EQ(bp->GetVariableIndexByInfo(*speed), 1);
   EXPECT_EQ(bp->GetVariableRttiByName(id), speed->GetRtti());
   EXPECT_TRUE(bp->GetVariableRttiByName("none").isAbsent());
   EXPECT_EQ(ErrorOf([&] { bp->GetVariableInfoByIndex(Value("1")); }),
             "assertion failed! [GetVariable] index not number");
-  EXPECT_EQ(ErrorOf([&] { bp->GetVariableInfoByIndex(core::Int(7)); }),
+  EXPECT_EQ(ErrorOf([&] { bp->GetVariableInfoByIndex(value::Int(7)); }),
             "assertion failed! [GetVariable] index not found 7");
   EXPECT_EQ(ErrorOf([&] { bp->GetVariableIndexByInfo(*Variable("V_9")); }),
             "GetVariableIndexByInfo not found");
@@ -161,7 +161,8 @@ TEST_F(MembersTest, ANewFunctionHasItsInputAndOutputNodesAndJoinsTheClass) {
   DeclareClass(bp, "Blue_f", "F");
   std::shared_ptr<BlueFunction> function = bp->CreateFunction();
   ASSERT_TRUE(function);
-  EXPECT_EQ(function->GetName(), std::string(defined::FUNC_PREFIX) + std::to_string(function->GetFuncId()));
+  EXPECT_EQ(function->GetName(),
+            std::string(blueprint_defined::FUNC_PREFIX) + std::to_string(function->GetFuncId()));
   EXPECT_EQ(function->GetBlueprint(), bp);
   EXPECT_EQ(bp->GetBlueFtnById(function->GetFuncId()), function);
   BlueNodePtr input = function->NodeOf(function->startNodeUid),
@@ -170,13 +171,13 @@ TEST_F(MembersTest, ANewFunctionHasItsInputAndOutputNodesAndJoinsTheClass) {
   EXPECT_EQ(input->pos, maths::vector2(50, 50));
   EXPECT_EQ(output->pos, maths::vector2(200, 200));
   EXPECT_EQ(core::GetTypeNameText(Value(function)), "BlueFunction");
-  EXPECT_EQ(function->CreateVariable()->GetName().substr(0, 2), defined::BPFUNCVAR_PREFIX);
+  EXPECT_EQ(function->CreateVariable()->GetName().substr(0, 2), blueprint_defined::BPFUNCVAR_PREFIX);
   std::shared_ptr<ClassInfo> cls = Rtti().GetClassesByIdEd("Blue_f");
   EXPECT_EQ(cls->GetBlueFunctions()->rawget(function->GetFuncId()), Value(function));
 
-  bp->DeleteFunctionByIndex(defined::FuncType::GLOBAL, function->GetFuncId(), Value());
+  bp->DeleteFunctionByIndex(blueprint_defined::FuncType::GLOBAL, function->GetFuncId(), Value());
   EXPECT_EQ(bp->GetBlueFtnById(function->GetFuncId()), function) << "only member functions are deleted here";
-  bp->DeleteFunctionByIndex(defined::FuncType::LOCAL, function->GetFuncId(), Value());
+  bp->DeleteFunctionByIndex(blueprint_defined::FuncType::LOCAL, function->GetFuncId(), Value());
   EXPECT_TRUE(cls->GetBlueFunctions()->rawget(function->GetFuncId()).isAbsent());
   EXPECT_EQ(ErrorOf([&] { bp->GetBlueFtnById(function->GetFuncId()); }),
             "GetBlueFtnById not found " + std::to_string(function->GetFuncId()));
@@ -188,7 +189,7 @@ TEST_F(MembersTest, AClassIdChangeReachesTheCallNodesOfMemberFunctions) {
   DeclareClass(bp, "old", "Cls");
   std::shared_ptr<BlueFunction> function = bp->CreateFunction();
   auto call = std::dynamic_pointer_cast<FuncCallNode>(function->CreateCallFtnNode(
-      0, 0, {core::Int(defined::FuncType::EVENT), Value("old"), {}, {}, core::Int(1), {}}));
+      0, 0, {value::Int(blueprint_defined::FuncType::EVENT), Value("old"), {}, {}, value::Int(1), {}}));
   ASSERT_TRUE(call);
   bp->ClsIdChgEd("old", "new");
   EXPECT_EQ(bp->GetClassName(), "Cls_1");
@@ -201,7 +202,7 @@ TEST_F(MembersTest, DeletingAVariableDeletesItsNodes) {
   auto [set, get] = bp->GetContext()->_RegisterVariableNodeClass(*speed);
   ASSERT_TRUE(set && get);
   BlueNodePtr setter = bp->AddBluePrintNode(set, 0, 0), getter = bp->AddBluePrintNode(get, 0, 0);
-  auto other = BlueVariableInfo::Make({Value(bp), Value("FloatType"), core::Bool(false), Value("V_9")});
+  auto other = BlueVariableInfo::Make({Value(bp), Value("FloatType"), value::Bool(false), Value("V_9")});
   bp->bluePrintVariableList->rawset(9, Value(other));
   bp->DeleteVariableByIndex(1);
   EXPECT_EQ(bp->NodeOf(setter->uid), nullptr);

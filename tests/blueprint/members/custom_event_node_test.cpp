@@ -8,9 +8,9 @@
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::GraphTest;
 using testing::ProbeNode;
+using value::Value;
 
 // A listener that records what its owner told it.
 class Recorder : public ParamListener {
@@ -34,7 +34,8 @@ class CustomEventTest : public GraphTest {
   }
   static std::vector<std::string> OutputNames(const CustomEventNode& node) {
     std::vector<std::string> names;
-    for (const auto& [argId, info] : node.PinInfos(defined::PIN_DATA_OUTPUT)) names.push_back(info->name);
+    for (const auto& [argId, info] : node.PinInfos(blueprint_defined::PIN_DATA_OUTPUT))
+      names.push_back(info->name);
     return names;
   }
 };
@@ -47,8 +48,8 @@ TEST_F(CustomEventTest, ANewNodeHasTheDelegateAndExecOutputsAndItsName) {
   EXPECT_EQ(node->execOutputs->length(), 1);
   EXPECT_EQ(node->inputs->length() + node->execInputs->length(), 0);
   EXPECT_EQ(OutputNames(*node), std::vector<std::string>{"delegate"});
-  EXPECT_EQ(node->PinInfos(defined::PIN_EXEC_OUTPUT).at(1)->tips, "Execute");
-  EXPECT_EQ(node->PinInfos(defined::PIN_DATA_OUTPUT).at(1)->rtti, node->GetSignature());
+  EXPECT_EQ(node->PinInfos(blueprint_defined::PIN_EXEC_OUTPUT).at(1)->tips, "Execute");
+  EXPECT_EQ(node->PinInfos(blueprint_defined::PIN_DATA_OUTPUT).at(1)->rtti, node->GetSignature());
   EXPECT_EQ(bp->GetCustomEventNodes(), std::vector<BlueNodePtr>{node});
   EXPECT_FALSE(node->IsAllowDuplicate()) << "a custom event cannot be copied";
 }
@@ -62,7 +63,7 @@ TEST_F(CustomEventTest, NewParametersAreNumberedVectorsWithFreshUids) {
   EXPECT_EQ(OutputNames(*node),
             (std::vector<std::string>{"delegate", "New Param 1", "New Param 2", "New Param 3"}));
   for (std::int64_t argId = 2; argId <= 4; ++argId)
-    EXPECT_EQ(node->PinInfos(defined::PIN_DATA_OUTPUT).at(argId)->rtti, MathsType("vector3"));
+    EXPECT_EQ(node->PinInfos(blueprint_defined::PIN_DATA_OUTPUT).at(argId)->rtti, MathsType("vector3"));
   EXPECT_EQ(recorder->added, (std::vector<std::string>{"New Param 1", "New Param 2", "New Param 3"}));
   BlueFunctionPinInfoPtr third = ParamAt(*node->GetInputInfo(), 3);
   EXPECT_EQ(third->GetTips(), "No Tips");
@@ -81,8 +82,8 @@ TEST_F(CustomEventTest, RemovingTheMiddleParameterRenumbersTheOutputsAndDropsIts
   bp->RemoveArgForCustomEventEd(node->uid, 2);
   EXPECT_EQ(OutputNames(*node), (std::vector<std::string>{"delegate", "New Param 1", "New Param 3"}));
   ASSERT_EQ(node->outputs->length(), 3);
-  for (std::int64_t i = 1; i <= 3; ++i) EXPECT_EQ(Pin(node->outputs, i)->rawget("argId"), core::Int(i));
-  EXPECT_EQ(node->PinInfos(defined::PIN_DATA_OUTPUT).at(3)->argId, 3);
+  for (std::int64_t i = 1; i <= 3; ++i) EXPECT_EQ(Pin(node->outputs, i)->rawget("argId"), value::Int(i));
+  EXPECT_EQ(node->PinInfos(blueprint_defined::PIN_DATA_OUTPUT).at(3)->argId, 3);
   EXPECT_EQ(bp->GetLinkList()->count(), 0u);
   EXPECT_EQ(recorder->deleted, (std::vector<std::pair<bool, std::int64_t>>{{true, 2}}));
   EXPECT_TRUE(log.Contains("RemoveArgumentEd 3"));
@@ -96,10 +97,11 @@ TEST_F(CustomEventTest, APanelChangeRetypesTheOutputAndTellsTheListeners) {
   BlueFunctionPinInfoPtr param = ParamAt(*node->GetInputInfo(), 1);
   param->ChangeName("force");
   param->ChangeRtti(Value(c.FloatType), false);
-  EXPECT_EQ(node->PinInfos(defined::PIN_DATA_OUTPUT).at(2)->name, "force");
-  EXPECT_EQ(node->PinInfos(defined::PIN_DATA_OUTPUT).at(2)->rtti, Value(c.FloatType));
-  EXPECT_EQ(recorder->changed, (std::vector<std::pair<bool, std::int64_t>>{
-                                   {1, defined::FuncInfoProp::Name}, {1, defined::FuncInfoProp::BaseType}}));
+  EXPECT_EQ(node->PinInfos(blueprint_defined::PIN_DATA_OUTPUT).at(2)->name, "force");
+  EXPECT_EQ(node->PinInfos(blueprint_defined::PIN_DATA_OUTPUT).at(2)->rtti, Value(c.FloatType));
+  EXPECT_EQ(recorder->changed,
+            (std::vector<std::pair<bool, std::int64_t>>{{1, blueprint_defined::FuncInfoProp::Name},
+                                                        {1, blueprint_defined::FuncInfoProp::BaseType}}));
 }
 
 TEST_F(CustomEventTest, TheEventNameFollowsTheUidAcrossRenameAndReload) {
@@ -107,7 +109,7 @@ TEST_F(CustomEventTest, TheEventNameFollowsTheUidAcrossRenameAndReload) {
   node->AddArgumentEd();
   auto recorder = std::make_shared<Recorder>();
   node->AddRefactor(recorder);
-  const std::string name = std::string(defined::EVENT_PREFIX) + std::to_string(node->uid);
+  const std::string name = std::string(blueprint_defined::EVENT_PREFIX) + std::to_string(node->uid);
   EXPECT_EQ(node->GetEventName(), name);
   EXPECT_NE(other->GetEventName(), name);
   node->_SetName("OnStrike");
@@ -137,12 +139,12 @@ TEST_F(CustomEventTest, ACallBindsItsArgumentsByPosition) {
   bp->isFirstUpdate = false;
   const std::string name = *node->GetEventName();
   struct Case {
-    core::Values given, seen;
+    value::Values given, seen;
   } cases[] = {{{Value("a"), Value("b")}, {Value("a"), Value("b")}},
                {{Value("a")}, {Value("a"), Value()}},
                {{Value("a"), Value("b"), Value("c")}, {Value("a"), Value("b")}}};
   for (const Case& each : cases) {
-    ASSERT_TRUE(bp->CallEntry(name, Value(core::Table::List(each.given))));
+    ASSERT_TRUE(bp->CallEntry(name, Value(value::Table::List(each.given))));
     EXPECT_EQ(reader->seen, each.seen);
   }
   EXPECT_EQ(node->GetOutputByIndex(1), Value(node)) << "output 1 is the node itself";

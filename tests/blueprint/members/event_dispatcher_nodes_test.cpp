@@ -9,9 +9,9 @@
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::GraphTest;
 using testing::ProbeNode;
+using value::Value;
 
 // A blueprint whose custom event `handler` runs a counting step; targets with one dispatcher each.
 class DispatcherTest : public GraphTest {
@@ -39,7 +39,7 @@ class DispatcherTest : public GraphTest {
   }
   std::shared_ptr<DispatcherBindingNode> Node(std::string_view path, const std::string& clsId = "Blue_cls") {
     auto node = std::dynamic_pointer_cast<DispatcherBindingNode>(
-        bp->AddBluePrintNodeEd(Value(path), 0, 0, {Value(clsId), core::Int(dispatcherId)}));
+        bp->AddBluePrintNodeEd(Value(path), 0, 0, {Value(clsId), value::Int(dispatcherId)}));
     EXPECT_TRUE(node);
     return node;
   }
@@ -86,7 +86,7 @@ TEST_F(DispatcherTest, UnbindingRemovesOneAndUnbindAllRemovesEvery) {
 TEST_F(DispatcherTest, AListOfTargetsBindsEachAndAbsentTargetsAreSkipped) {
   Start();
   auto first = Target(), second = Target(), third = Target();
-  RunOn(*Node(kBindDispatcherPath), Value(core::Table::List({Value(first), Value(second), Value(third)})),
+  RunOn(*Node(kBindDispatcherPath), Value(value::Table::List({Value(first), Value(second), Value(third)})),
         handler);
   for (const auto& target : {first, second, third})
     EXPECT_TRUE(target->GetEventDispatcherByUid(dispatcherId)->IsBound(handler));
@@ -105,8 +105,8 @@ TEST_F(DispatcherTest, ADispatchPassesItsArgumentsByPosition) {
   Start();
   auto target = Target();
   RunOn(*Node(kBindDispatcherPath), Value(target), handler);
-  target->GetEventDispatcherByUid(dispatcherId)->Dispatch({core::Num(1.5), Value("b")});
-  EXPECT_EQ(reader->seen, (core::Values{core::Num(1.5), Value("b")}));
+  target->GetEventDispatcherByUid(dispatcherId)->Dispatch({value::Num(1.5), Value("b")});
+  EXPECT_EQ(reader->seen, (value::Values{value::Num(1.5), Value("b")}));
 }
 
 TEST_F(DispatcherTest, AnEventOfABlueprintThatDoesNotRunIsSkipped) {
@@ -123,7 +123,7 @@ TEST_F(DispatcherTest, OutsideTheEditorTheNodesTakeTheirDefaultNames) {
   EXPECT_EQ(all->GetDisplayName(), "Unbind All Events From default");
   EXPECT_EQ(all->inputs->length(), 1) << "unbind all has the Target input only";
   EXPECT_FALSE(all->IsAllowDuplicate());
-  EXPECT_TRUE(all->IsInputArrayCompatible(*all->PinInfos(defined::PIN_DATA_INPUT).at(1)));
+  EXPECT_TRUE(all->IsInputArrayCompatible(*all->PinInfos(blueprint_defined::PIN_DATA_INPUT).at(1)));
 }
 
 TEST_F(DispatcherTest, SignaturesMatchByTheirParameterTypesInOrder) {
@@ -150,10 +150,10 @@ TEST_F(DispatcherTest, AnEventThatDispatchesAgainNestsAndALateBindingWaitsForThe
   auto target = Target();
   BlueEventDispatcherPtr dispatcher = target->GetEventDispatcherByUid(dispatcherId);
   int depth = 0;
-  count->operation = [&](const core::Values&) {
+  count->operation = [&](const value::Values&) {
     dispatcher->AddDelegate(late);
     if (++depth < 3) dispatcher->Dispatch({});
-    return core::Values{};
+    return value::Values{};
   };
   RunOn(*Node(kBindDispatcherPath), Value(target), handler);
   dispatcher->Dispatch({});
@@ -194,7 +194,7 @@ TEST_F(DispatcherEditorTest, RenamingOrDeletingTheDispatcherReachesItsNodes) {
   dispatcher->AddArgumentEd();
   auto bind = Node(kBindDispatcherPath), all = Node(kUnbindAllDispatcherPath);
   EXPECT_EQ(bind->GetDisplayName(), "Bind Event " + dispatcher->GetName());
-  const Value eventType = bind->PinInfos(defined::PIN_DATA_INPUT).at(2)->rtti;
+  const Value eventType = bind->PinInfos(blueprint_defined::PIN_DATA_INPUT).at(2)->rtti;
   EXPECT_TRUE(SignaturesMatch(eventType, dispatcher->GetSignature()));
   dispatcher->AddArgumentEd();
   EXPECT_TRUE(SignaturesMatch(eventType, dispatcher->GetSignature()))

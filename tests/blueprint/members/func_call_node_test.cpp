@@ -12,9 +12,9 @@
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::GraphTest;
 using testing::ProbeNode;
+using value::Value;
 
 // In the editor: the blueprint is the class "Blue_cls"; its custom event `handler` has two parameters
 // that a reader node reads while the event's chain runs.
@@ -34,10 +34,10 @@ class CallNodeTest : public GraphTest {
   ~CallNodeTest() override { SetEditor(false); }
   std::shared_ptr<FuncCallNode> Call(std::int64_t kind, Value clsId, Value eventId, Value dispatcherId = {}) {
     return std::dynamic_pointer_cast<FuncCallNode>(
-        bp->CreateCallFtnNode(0, 0, {core::Int(kind), clsId, {}, {}, eventId, dispatcherId}));
+        bp->CreateCallFtnNode(0, 0, {value::Int(kind), clsId, {}, {}, eventId, dispatcherId}));
   }
   std::shared_ptr<FuncCallNode> EventCall() {
-    return Call(defined::FuncType::EVENT, Value("Blue_cls"), core::Int(handler->uid));
+    return Call(blueprint_defined::FuncType::EVENT, Value("Blue_cls"), value::Int(handler->uid));
   }
   void Start() {
     ASSERT_TRUE(bp->CompileCode()) << bp->GetErrorMessage().value_or("");
@@ -46,7 +46,8 @@ class CallNodeTest : public GraphTest {
   }
   static std::vector<std::string> InputNames(const FuncCallNode& node) {
     std::vector<std::string> names;
-    for (const auto& [argId, info] : node.PinInfos(defined::PIN_DATA_INPUT)) names.push_back(info->name);
+    for (const auto& [argId, info] : node.PinInfos(blueprint_defined::PIN_DATA_INPUT))
+      names.push_back(info->name);
     return names;
   }
 
@@ -55,27 +56,34 @@ class CallNodeTest : public GraphTest {
 };
 
 TEST_F(CallNodeTest, TheNodeKeepsTheIdsItsKindNeeds) {
-  const Value cl("Blue_cls"), ftn = core::Int(7), lib = core::Int(8), ev = core::Int(handler->uid),
-                              disp = core::Int(10);
+  const Value cl("Blue_cls"), ftn = value::Int(7), lib = value::Int(8), ev = value::Int(handler->uid),
+                              disp = value::Int(10);
   struct Case {
     std::int64_t kind, nodeType;
     Value clsId, ftnUid, libUid, eventId, dispId;
-  } cases[] = {{defined::FuncType::LOCAL, defined::FUNCTION_CALL_NODE, cl, ftn, {}, ev, {}},
-               {defined::FuncType::GLOBAL, defined::GLOBAL_CALL_NODE, {}, ftn, lib, ev, {}},
-               {defined::FuncType::EVENT, defined::EVENT_CALL_NODE, cl, {}, {}, ev, {}},
-               {defined::FuncType::DISPATCHER, defined::DISPATCHER_CALL_NODE, cl, {}, {}, {}, disp}};
+  } cases[] = {
+      {blueprint_defined::FuncType::LOCAL, blueprint_defined::FUNCTION_CALL_NODE, cl, ftn, {}, ev, {}},
+      {blueprint_defined::FuncType::GLOBAL, blueprint_defined::GLOBAL_CALL_NODE, {}, ftn, lib, ev, {}},
+      {blueprint_defined::FuncType::EVENT, blueprint_defined::EVENT_CALL_NODE, cl, {}, {}, ev, {}},
+      {blueprint_defined::FuncType::DISPATCHER,
+       blueprint_defined::DISPATCHER_CALL_NODE,
+       cl,
+       {},
+       {},
+       {},
+       disp}};
   for (const Case& each : cases) {
     auto node = std::dynamic_pointer_cast<FuncCallNode>(
-        bp->CreateCallFtnNode(0, 0, {core::Int(each.kind), cl, ftn, lib, ev, disp}));
+        bp->CreateCallFtnNode(0, 0, {value::Int(each.kind), cl, ftn, lib, ev, disp}));
     ASSERT_TRUE(node) << "kind " << each.kind;
     EXPECT_EQ(node->GetFunctionType(), each.nodeType);
-    EXPECT_EQ((core::Values{node->_clsId, node->ftnUid, node->libUid, node->eventId, node->dispId}),
-              (core::Values{each.clsId, each.ftnUid, each.libUid, each.eventId, each.dispId}))
+    EXPECT_EQ((value::Values{node->_clsId, node->ftnUid, node->libUid, node->eventId, node->dispId}),
+              (value::Values{each.clsId, each.ftnUid, each.libUid, each.eventId, each.dispId}))
         << "kind " << each.kind;
     EXPECT_FALSE(node->IsAllowDuplicate());
   }
   EXPECT_EQ(testing::ErrorOf([&] {
-              bp->CreateCallFtnNode(0, 0, {core::Int(99), cl, ftn, lib, ev, disp});
+              bp->CreateCallFtnNode(0, 0, {value::Int(99), cl, ftn, lib, ev, disp});
             }),
             "CreateCallFtnNode nil");
 }
@@ -90,9 +98,9 @@ TEST_F(CallNodeTest, AnEventCallTakesItsPinsFromTheClassDeclaration) {
   EXPECT_EQ(call->execInputs->length(), 1);
   for (std::int64_t k = 1; k <= 2; ++k)
     EXPECT_EQ(Pin(call->inputs, k + 1)->rawget("argUid"),
-              core::Int(ParamAt(*handler->GetInputInfo(), k)->GetArgUid()));
-  EXPECT_TRUE(call->IsInputArrayCompatible(*call->PinInfos(defined::PIN_DATA_INPUT).at(1)));
-  EXPECT_FALSE(call->IsInputArrayCompatible(*call->PinInfos(defined::PIN_DATA_INPUT).at(2)));
+              value::Int(ParamAt(*handler->GetInputInfo(), k)->GetArgUid()));
+  EXPECT_TRUE(call->IsInputArrayCompatible(*call->PinInfos(blueprint_defined::PIN_DATA_INPUT).at(1)));
+  EXPECT_FALSE(call->IsInputArrayCompatible(*call->PinInfos(blueprint_defined::PIN_DATA_INPUT).at(2)));
   EXPECT_TRUE(call->_OnCompile()) << call->compileResult.value_or("");
 }
 
@@ -105,22 +113,22 @@ TEST_F(CallNodeTest, ANodeReadBackKeepsItsStoredNameAndPins) {
   loaded->_OnDeserialize();
   EXPECT_EQ(loaded->GetDisplayName(), "Call Event handler");
   EXPECT_EQ(loaded->CalledEventName(), *handler->GetEventName());
-  EXPECT_EQ(loaded->GetFunctionType(), defined::EVENT_CALL_NODE);
+  EXPECT_EQ(loaded->GetFunctionType(), blueprint_defined::EVENT_CALL_NODE);
   EXPECT_EQ(InputNames(*loaded), (std::vector<std::string>{"class", "New Param 1", "New Param 2"}));
   auto broken = std::dynamic_pointer_cast<FuncCallNode>(call->cls().New(bp));
-  broken->rawset("ftnType", core::Int(9));
+  broken->rawset("ftnType", value::Int(9));
   EXPECT_EQ(testing::ErrorOf([&] { broken->_OnDeserialize(); }), "_UpdateNodeType not match, ftnType = 9");
 }
 
 TEST_F(CallNodeTest, AnEventCallRaisesTheEventOnEveryTargetWithItsArgumentsInOrder) {
   auto call = EventCall();
   Start();
-  call->_OnUpdate({Value(bp), Value("a"), core::Num(2)});
+  call->_OnUpdate({Value(bp), Value("a"), value::Num(2)});
   EXPECT_EQ(reader->runs, 1);
-  EXPECT_EQ(reader->seen, (core::Values{Value("a"), core::Num(2)}));
-  call->_OnUpdate({Value(core::Table::List({Value(bp), Value(), Value(bp)})), Value("b")});
+  EXPECT_EQ(reader->seen, (value::Values{Value("a"), value::Num(2)}));
+  call->_OnUpdate({Value(value::Table::List({Value(bp), Value(), Value(bp)})), Value("b")});
   EXPECT_EQ(reader->runs, 3) << "once per blueprint of the list";
-  EXPECT_EQ(reader->seen, (core::Values{Value("b"), Value()}));
+  EXPECT_EQ(reader->seen, (value::Values{Value("b"), Value()}));
   EXPECT_FALSE(bp->_isExecutingCustomEvent) << "the run label is cleared after the call";
 }
 
@@ -134,9 +142,9 @@ TEST_F(CallNodeTest, ACompiledCallWithTheDefaultTargetRaisesTheEventOfItsOwnBlue
   auto component = std::dynamic_pointer_cast<tamrixcore::BlueprintComponent>(
       host->CreateComponent(tamrixcore::CT_BLUEPRINT));
   component->AddInstance("bp", Value(bp));
-  bp->rawset(defined::THIS, Value(host));
+  bp->rawset(blueprint_defined::THIS, Value(host));
   Start();
-  ASSERT_TRUE(bp->CallEntry(*trigger->GetEventName(), Value(core::Table::Make())));
+  ASSERT_TRUE(bp->CallEntry(*trigger->GetEventName(), Value(value::Table::Make())));
   EXPECT_EQ(reader->runs, 1);
   EXPECT_EQ(reader->seen.at(0), Value(maths::vector3(1, 2, 3)));
   // As the scene's end does: the host's components let go of their instances and the blueprint stops
@@ -149,13 +157,13 @@ TEST_F(CallNodeTest, ADispatcherCallDispatchesItsArgumentsToTheBoundEvents) {
   const std::int64_t dispatcherId = bp->CreateEventDispatcherEd();
   BlueEventDispatcherPtr dispatcher = bp->GetEventDispatcherByUid(dispatcherId);
   dispatcher->AddArgumentEd();
-  auto call = Call(defined::FuncType::DISPATCHER, Value("Blue_cls"), {}, core::Int(dispatcherId));
+  auto call = Call(blueprint_defined::FuncType::DISPATCHER, Value("Blue_cls"), {}, value::Int(dispatcherId));
   EXPECT_EQ(call->GetDisplayName(), "Call Dispatcher " + dispatcher->GetName());
   EXPECT_EQ(InputNames(*call), (std::vector<std::string>{"class", "New Param 1"}));
   Start();
   dispatcher->AddDelegate(handler);
-  call->_OnUpdate({Value(bp), core::Num(2.5)});
-  EXPECT_EQ(reader->seen, (core::Values{core::Num(2.5), Value()}));
+  call->_OnUpdate({Value(bp), value::Num(2.5)});
+  EXPECT_EQ(reader->seen, (value::Values{value::Num(2.5), Value()}));
 }
 
 TEST_F(CallNodeTest, TheNodeFollowsItsEventWhenItsBlueprintSynchronises) {
@@ -179,7 +187,7 @@ TEST_F(CallNodeTest, TheNodeFollowsItsEventWhenItsBlueprintSynchronises) {
   bp->SyncEd();
   EXPECT_EQ(InputNames(*call), (std::vector<std::string>{"class", "New Param 2", "New Param 3"}));
   EXPECT_FALSE(bp->bluePrintAllList.contains(removedPin)) << "the removed pin left the graph";
-  for (std::int64_t i = 1; i <= 3; ++i) EXPECT_EQ(Pin(call->inputs, i)->rawget("argId"), core::Int(i));
+  for (std::int64_t i = 1; i <= 3; ++i) EXPECT_EQ(Pin(call->inputs, i)->rawget("argId"), value::Int(i));
   EXPECT_EQ(call->GetDisplayName(), "Call Event hit");
   EXPECT_TRUE(call->_OnCompile()) << call->compileResult.value_or("");
 
@@ -191,8 +199,14 @@ TEST_F(CallNodeTest, TheNodeFollowsItsEventWhenItsBlueprintSynchronises) {
 
 TEST_F(CallNodeTest, TheCallNodesOfMemberFunctionsAreSynchronisedWithTheirBlueprint) {
   std::shared_ptr<BlueFunction> function = bp->CreateFunction();
-  auto call = std::dynamic_pointer_cast<FuncCallNode>(function->CreateCallFtnNode(
-      0, 0, {core::Int(defined::FuncType::EVENT), Value("Blue_cls"), {}, {}, core::Int(handler->uid), {}}));
+  auto call = std::dynamic_pointer_cast<FuncCallNode>(
+      function->CreateCallFtnNode(0, 0,
+                                  {value::Int(blueprint_defined::FuncType::EVENT),
+                                   Value("Blue_cls"),
+                                   {},
+                                   {},
+                                   value::Int(handler->uid),
+                                   {}}));
   ASSERT_TRUE(call);
   handler->AddArgumentEd();
   bp->SyncEd();
@@ -206,11 +220,19 @@ TEST_F(CallNodeTest, ACallWithoutAUsableClassOrIdHasItsExecPinsOnly) {
     Value clsId, eventId, dispatcherId;
     std::string failure;
   } cases[] = {
-      {defined::FuncType::EVENT, {}, core::Int(1), {}, "Class id is invalid [Event]"},
-      {defined::FuncType::EVENT, Value("Blue_cls"), {}, {}, "Event id is invalid"},
-      {defined::FuncType::DISPATCHER, core::Int(0), {}, core::Int(1), "Class id is invalid [Dispatcher]"},
-      {defined::FuncType::DISPATCHER, Value("Blue_cls"), {}, {}, "Dispatcher id is invalid"},
-      {defined::FuncType::DISPATCHER, Value("Blue_gone"), {}, core::Int(1), "prefab/blueprint is deleted"}};
+      {blueprint_defined::FuncType::EVENT, {}, value::Int(1), {}, "Class id is invalid [Event]"},
+      {blueprint_defined::FuncType::EVENT, Value("Blue_cls"), {}, {}, "Event id is invalid"},
+      {blueprint_defined::FuncType::DISPATCHER,
+       value::Int(0),
+       {},
+       value::Int(1),
+       "Class id is invalid [Dispatcher]"},
+      {blueprint_defined::FuncType::DISPATCHER, Value("Blue_cls"), {}, {}, "Dispatcher id is invalid"},
+      {blueprint_defined::FuncType::DISPATCHER,
+       Value("Blue_gone"),
+       {},
+       value::Int(1),
+       "prefab/blueprint is deleted"}};
   for (const Case& each : cases) {
     auto call = Call(each.kind, each.clsId, each.eventId, each.dispatcherId);
     ASSERT_TRUE(call);
@@ -225,7 +247,8 @@ TEST_F(CallNodeTest, AClassIdChangeRetypesTheTarget) {
   auto call = EventCall();
   bp->ClsIdChgEd("Blue_cls", "Blue_new");
   EXPECT_EQ(call->_clsId, Value("Blue_new"));
-  EXPECT_EQ(Rtti().GetRealTypeName(call->PinInfos(defined::PIN_DATA_INPUT).at(1)->rtti), "Blue_new");
+  EXPECT_EQ(Rtti().GetRealTypeName(call->PinInfos(blueprint_defined::PIN_DATA_INPUT).at(1)->rtti),
+            "Blue_new");
 }
 
 }  // namespace

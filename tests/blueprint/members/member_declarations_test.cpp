@@ -10,9 +10,9 @@
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::ErrorOf;
 using testing::GraphTest;
+using value::Value;
 
 // A listener of a declaration: it records the notices in order.
 class Heard : public ParamListener {
@@ -145,7 +145,7 @@ TEST_F(DeclarationTest, OutsideTheEditorNoListenerJoins) {
 TEST_F(DeclarationTest, AnArgumentTakesAnArrayTypeWithItsElementType) {
   auto arg = ArgInfo::Make();
   const auto [element, array] = Rtti().GetRtti(Value("FloatType"), true);
-  arg->ChangeRtti(array, Value(core::Table::Make()));
+  arg->ChangeRtti(array, Value(value::Table::Make()));
   EXPECT_TRUE(arg->GetIsArray());
   EXPECT_EQ(arg->baseRtti, element);
   EXPECT_EQ(arg->GetRtti(), array);

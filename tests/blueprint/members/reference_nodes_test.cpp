@@ -10,8 +10,8 @@
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::GraphTest;
+using value::Value;
 
 class ReferenceTest : public GraphTest {
  protected:
@@ -26,11 +26,11 @@ class ReferenceTest : public GraphTest {
 };
 
 TEST_F(ReferenceTest, TheCreatorsTellSceneNodesFromComponents) {
-  ExpectAnswers(bp->CreateCompRefNode(Value(host), 0, 0), defined::REF_NODE, Value(host));
+  ExpectAnswers(bp->CreateCompRefNode(Value(host), 0, 0), blueprint_defined::REF_NODE, Value(host));
   EXPECT_EQ(bp->NodeOf(bp->_UID - 1)->luaPath, Value("bluecore.reference.blue_node_ref"));
   auto camera = host->CreateComponent(tamrixcore::CT_CAMERA);
   BlueNodePtr reference = bp->CreateCompRefNode(Value(camera), 0, 0);
-  ExpectAnswers(reference, defined::COMPONENT_NODE, Value(camera));
+  ExpectAnswers(reference, blueprint_defined::COMPONENT_NODE, Value(camera));
   EXPECT_EQ(reference->luaPath, Value("bluecore.reference.blue_comp_ref"));
 }
 
@@ -39,28 +39,30 @@ TEST_F(ReferenceTest, ABlueprintReferenceAnswersTheBlueprintOfItsComponent) {
       host->CreateComponent(tamrixcore::CT_BLUEPRINT));
   auto hosted = BluePrint::Make();
   component->AddInstance("bp", Value(hosted));
-  ExpectAnswers(bp->CreateBlueprintRefNodeEd(Value(component), 0, 0), defined::COMPONENT_NODE, Value(hosted));
+  ExpectAnswers(bp->CreateBlueprintRefNodeEd(Value(component), 0, 0), blueprint_defined::COMPONENT_NODE,
+                Value(hosted));
 }
 
 TEST_F(ReferenceTest, ContentReferencesAnswerAScriptInstanceOrAPostEffect) {
   auto script =
       std::dynamic_pointer_cast<tamrixcore::ScriptComponent>(host->CreateComponent(tamrixcore::CT_SCRIPT));
-  core::TablePtr instance = core::Table::Make();
+  value::TablePtr instance = value::Table::Make();
   script->AddInstance("logic.lua", Value(instance));
   auto scriptRef = std::dynamic_pointer_cast<ComponentContentRef>(
       bp->CreateScriptCompInsRefNode(Value(script), Value("logic.lua"), 0, 0));
-  ExpectAnswers(scriptRef, defined::COMPONENT_CONTENT_NODE, Value(instance));
-  EXPECT_EQ(scriptRef->PinInfos(defined::PIN_DATA_OUTPUT).at(1)->rtti, Value(c.ScriptInsRefType));
+  ExpectAnswers(scriptRef, blueprint_defined::COMPONENT_CONTENT_NODE, Value(instance));
+  EXPECT_EQ(scriptRef->PinInfos(blueprint_defined::PIN_DATA_OUTPUT).at(1)->rtti, Value(c.ScriptInsRefType));
 
   auto camera =
       std::dynamic_pointer_cast<tamrixcore::CameraComponent>(host->CreateComponent(tamrixcore::CT_CAMERA));
   camera->CreatePostEffect();
   tamrixcore::PostEffectPtr second = camera->CreatePostEffect();
   auto effectRef = std::dynamic_pointer_cast<ComponentContentRef>(
-      bp->CreateCameraPostEffectRefNode(Value(camera), core::Int(2), Value("Camera"), 0, 0));
-  ExpectAnswers(effectRef, defined::COMPONENT_CONTENT_NODE, Value(second));
+      bp->CreateCameraPostEffectRefNode(Value(camera), value::Int(2), Value("Camera"), 0, 0));
+  ExpectAnswers(effectRef, blueprint_defined::COMPONENT_CONTENT_NODE, Value(second));
   EXPECT_EQ(effectRef->compName, Value("Camera"));
-  EXPECT_EQ(effectRef->PinInfos(defined::PIN_DATA_OUTPUT).at(1)->rtti, Value(c.CameraPostEffectRefType));
+  EXPECT_EQ(effectRef->PinInfos(blueprint_defined::PIN_DATA_OUTPUT).at(1)->rtti,
+            Value(c.CameraPostEffectRefType));
 
   auto loaded = std::dynamic_pointer_cast<ComponentContentRef>(effectRef->cls().New(bp));
   for (const char* member : {"comp", "postEffectIdx", "compName"})

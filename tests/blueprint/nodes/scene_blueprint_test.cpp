@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "blueprint/events/event_dispatcher.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/support/blueprint_fixture.h"
+#include "blueprint_events/event_dispatcher.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/scene/scene_extension.h"
 #include "platform/tamrixcore/engine.h"
@@ -13,7 +13,7 @@
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
+using value::Value;
 
 // A blueprint on a node of an engine scene, driven by the scene's frame update and the event bus.
 class SceneBlueprint : public testing::BlueprintTest {
@@ -28,13 +28,13 @@ class SceneBlueprint : public testing::BlueprintTest {
     bp = BluePrint::Make();
     bp->rawset("Node", Value(host));
   }
-  static std::int64_t Uid(const core::TablePtr& list, std::int64_t argId) {
+  static std::int64_t Uid(const value::TablePtr& list, std::int64_t argId) {
     return list->rawget(argId).asTable()->rawget("uid").asInteger().value_or(0);
   }
   void Touch(maths::vector3 at) {
-    runtime::Current().Get<EventDispatcher>().PushEvent({Value(defined::Event::TouchGlobalPath),
-                                                         Value(defined::Event::TouchGlobalEvent::TOUCH_PRESS),
-                                                         Value(at)});
+    runtime::Current().Get<blueprint_events::EventDispatcher>().PushEvent(
+        {Value(blueprint_defined::Event::TouchGlobalPath),
+         Value(blueprint_defined::Event::TouchGlobalEvent::TOUCH_PRESS), Value(at)});
   }
   maths::vector3 Position() const {
     return host->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM)->GetLocalPosition();
@@ -56,7 +56,7 @@ TEST_F(SceneBlueprint, ATouchRunsAChainThatMovesTheHostNode) {
   bp->Awake();
   ASSERT_TRUE(bp->CompileCode());
   bp->Run();
-  component->AddInstance(defined::BlueprintInstanceKey, Value(bp));
+  component->AddInstance(blueprint_defined::BlueprintInstanceKey, Value(bp));
 
   Touch(maths::vector3(9.0f));
   EXPECT_EQ(Position(), maths::vector3(0.0f)) << "dropped before the first frame";
@@ -75,13 +75,13 @@ TEST_F(SceneBlueprint, TheFrameUpdateTicksTheGraph) {
   ASSERT_TRUE(bp->LinkPinToPin(Uid(tick->execOutputs, 1), Uid(set->execInputs, 1)));
   ASSERT_TRUE(bp->LinkPinToPin(Uid(tick->outputs, 1), Uid(sum->inputs, 1)));
   ASSERT_TRUE(bp->LinkPinToPin(Uid(sum->outputs, 1), Uid(set->inputs, 2)));
-  bp->SetInputPinLiteral(Uid(sum->inputs, 2), core::Num(1.0));
+  bp->SetInputPinLiteral(Uid(sum->inputs, 2), value::Num(1.0));
   bp->Awake();
   ASSERT_TRUE(bp->CompileCode());
   bp->Run();
-  component->AddInstance(defined::BlueprintInstanceKey, Value(bp));
+  component->AddInstance(blueprint_defined::BlueprintInstanceKey, Value(bp));
   engine::Update(scene, 0.5);
-  EXPECT_EQ(bp->rawget("value"), core::Num(1.5));  // the frame time plus one
+  EXPECT_EQ(bp->rawget("value"), value::Num(1.5));  // the frame time plus one
 }
 
 }  // namespace

@@ -7,23 +7,23 @@
 #include "blueprint/graph/blue_context.h"
 #include "blueprint/graph/graph_fixture.h"
 #include "blueprint/reading/blueprint_reading.h"
-#include "core/bundle/loading/deserialization.h"
-#include "core/bundle/loading/install.h"
-#include "core/bundle/loading/load_record.h"
+#include "bundle_loading/deserialization.h"
+#include "bundle_loading/install.h"
+#include "bundle_loading/load_record.h"
 #include "core/members/member_register.h"
-#include "core/value/error.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-using core::Int;
-using core::Value;
+using value::Int;
+using value::Value;
 using Fields = std::initializer_list<std::pair<Value, Value>>;
 
 // A stored record of a type name.
 Value Rec(std::string_view type, Fields fields = {}) {
-  core::TablePtr record = core::Table::Make();
+  value::TablePtr record = value::Table::Make();
   record->rawset("__typename", Value(type));
   for (const auto& [key, value] : fields) record->rawset(key, value);
   return Value(record);
@@ -42,7 +42,7 @@ class OrderNode : public BlueDynamicNode {
  public:
   void _OnDeserialize() override {
     BlueDynamicNode::_OnDeserialize();
-    core::TablePtr info = inputsInfo ? inputsInfo->rawget(1).asTable() : nullptr;
+    value::TablePtr info = inputsInfo ? inputsInfo->rawget(1).asTable() : nullptr;
     auto pinInfo = std::dynamic_pointer_cast<BluePinInfo>(info);
     pinTypeReadFirst = pinInfo && !pinInfo->GetRtti().isAbsent();
     if (auto graph = GetGraph())
@@ -54,16 +54,16 @@ class OrderNode : public BlueDynamicNode {
 class Readers : public testing::GraphTest {
  protected:
   Readers() {
-    core::bundle::InstallBundleLoading();
+    bundle_loading::InstallBundleLoading();
     InstallBlueprintReading();
     BlueNodeClassPtr order = BlueNodeClass::Define<OrderNode>(std::nullopt, BlueDynamicNode::BaseRecord());
     rt->Get<BlueNodeClasses>().Register("tests.nodes.order", order);
     Declare("plain",
             [](BlueNodeClass& k) { k.RegisterInput(1, Value(core::types::ScriptTypes().AnyType), "in"); });
-    record = core::bundle::MakeLoadRecord();
+    record = bundle_loading::MakeLoadRecord();
   }
   Value Read(const Value& stored) {
-    return core::bundle::ReadRecord(stored, {}, {}, {}, Value(nodes), Value(record), {});
+    return bundle_loading::ReadRecord(stored, {}, {}, {}, Value(nodes), Value(record), {});
   }
   std::shared_ptr<BluePrint> ReadBlueprint(Fields fields) {
     return std::dynamic_pointer_cast<BluePrint>(Read(Rec("BluePrint", fields)).asTable());
@@ -72,13 +72,13 @@ class Readers : public testing::GraphTest {
   static BlueNodePtr NodeAt(const std::shared_ptr<BluePrint>& graph, std::int64_t uid) {
     return std::dynamic_pointer_cast<BlueNode>(graph->GetBlueNodeList()->rawget(uid).asTable());
   }
-  static core::TablePtr FirstOf(const core::TablePtr& map) {
+  static value::TablePtr FirstOf(const value::TablePtr& map) {
     for (const auto& [key, value] : *map)
       if (value.isTable()) return value.asTable();
     return nullptr;
   }
 
-  core::TablePtr record, nodes = core::Table::Make();
+  value::TablePtr record, nodes = value::Table::Make();
 };
 
 TEST_F(Readers, LinkRecordsOfAVersionlessBlueprintAreMigrated) {
@@ -87,11 +87,11 @@ TEST_F(Readers, LinkRecordsOfAVersionlessBlueprintAreMigrated) {
                                                                          {Value("endPinUid"), Int(3)},
                                                                          {Value("uid"), Int(5)}})}})}});
   ASSERT_TRUE(bp);
-  core::TablePtr link = FirstOf(bp->GetLinkList());
+  value::TablePtr link = FirstOf(bp->GetLinkList());
   ASSERT_TRUE(link);
-  EXPECT_EQ(link->rawget(defined::LINK_START), Int(2));
-  EXPECT_EQ(link->rawget(defined::LINK_END), Int(3));
-  EXPECT_EQ(link->rawget(defined::LINK_UID), Int(5));
+  EXPECT_EQ(link->rawget(blueprint_defined::LINK_START), Int(2));
+  EXPECT_EQ(link->rawget(blueprint_defined::LINK_END), Int(3));
+  EXPECT_EQ(link->rawget(blueprint_defined::LINK_UID), Int(5));
   for (const char* old : {"startPinUid", "endPinUid", "uid"})
     EXPECT_TRUE(link->rawget(old).isAbsent()) << old;
   EXPECT_EQ(bp->_version, Int(1));
@@ -102,9 +102,9 @@ TEST_F(Readers, AVersionedBlueprintKeepsItsLinkRecords) {
                            {Value("bluePrintLinkList"),
                             Rec("table", {{Int(5), Rec("table", {{Value("startPinUid"), Int(2)}})}})}});
   ASSERT_TRUE(bp);
-  core::TablePtr link = FirstOf(bp->GetLinkList());
+  value::TablePtr link = FirstOf(bp->GetLinkList());
   EXPECT_EQ(link->rawget("startPinUid"), Int(2));
-  EXPECT_TRUE(link->rawget(defined::LINK_START).isAbsent());
+  EXPECT_TRUE(link->rawget(blueprint_defined::LINK_START).isAbsent());
   auto bare = ReadBlueprint({});
   EXPECT_EQ(bare->_version, BluePrint::Make()->_version) << "no links, no version: as a new blueprint";
 }
@@ -112,7 +112,7 @@ TEST_F(Readers, AVersionedBlueprintKeepsItsLinkRecords) {
 TEST_F(Readers, TheLazySetUpRunsOncePerRuntime) {
   ReadBlueprint({});
   ReadBlueprint({});
-  BlueCompDeserializeInit({}, Value("BluePrint"), Value(defined::BlueprintInstanceKey));
+  BlueCompDeserializeInit({}, Value("BluePrint"), Value(blueprint_defined::BlueprintInstanceKey));
   EXPECT_EQ(log.Count("LazyInitialization Blue Component"), 1u);
 }
 
@@ -142,7 +142,7 @@ TEST_F(Readers, ANodeWithoutAUsableLocationStopsTheLoadAndTheFieldIsPutBack) {
     try {
       ReadBlueprint({{Value("bluePrintNodeList"), Rec("table", {{Int(1), node}})}});
       ADD_FAILURE() << message;
-    } catch (const core::Error& e) {
+    } catch (const value::Error& e) {
       EXPECT_STREQ(e.what(), message);
     }
     EXPECT_EQ(record->rawget("blueprint"), Value("outer"));
@@ -151,16 +151,17 @@ TEST_F(Readers, ANodeWithoutAUsableLocationStopsTheLoadAndTheFieldIsPutBack) {
 
 TEST_F(Readers, SpecialisedNodesOfOneGraphShareAClassWithoutTheDoubleUnderscoreKeys) {
   auto spec = [] {
-    return Rec("table", {{Value(defined::RefVarName), Value("V_speed")}, {Value("__hint"), Int(1)}});
+    return Rec("table",
+               {{Value(blueprint_defined::RefVarName), Value("V_speed")}, {Value("__hint"), Int(1)}});
   };
   auto location = [&] {
-    return Rec("BlueNode", {{Value(defined::BaseClass), Value("bluecore.variable.getvariable")},
-                            {Value(defined::SpecData), spec()}});
+    return Rec("BlueNode", {{Value(blueprint_defined::BaseClass), Value("bluecore.variable.getvariable")},
+                            {Value(blueprint_defined::SpecData), spec()}});
   };
   Value variable = Rec("BlueVariableInfo", {{Value("name"), Value("V_speed")},
                                             {Value("var_name"), Value("V_speed")},
                                             {Value("base_rtti_name"), Value("FloatType")},
-                                            {Value("is_array"), core::Bool(false)}});
+                                            {Value("is_array"), value::Bool(false)}});
   auto read = [&] {
     return ReadBlueprint(
         {{Value("bluePrintVariableList"), Rec("table", {{Int(1), variable}})},
@@ -174,8 +175,8 @@ TEST_F(Readers, SpecialisedNodesOfOneGraphShareAClassWithoutTheDoubleUnderscoreK
   ASSERT_TRUE(NodeAt(first, 1) && NodeAt(first, 2));
   EXPECT_EQ(&NodeAt(first, 1)->cls(), &NodeAt(first, 2)->cls());
   EXPECT_NE(&NodeAt(first, 1)->cls(), &NodeAt(second, 1)->cls()) << "another graph, another class";
-  core::TablePtr clean = core::Table::Make();
-  clean->rawset(defined::RefVarName, Value("V_speed"));
+  value::TablePtr clean = value::Table::Make();
+  clean->rawset(blueprint_defined::RefVarName, Value("V_speed"));
   EXPECT_EQ(first->GetContext()->GetNodeClass("bluecore.variable.getvariable", *clean).get(),
             &NodeAt(first, 1)->cls());
   EXPECT_TRUE(NodeAt(first, 1)->luaPath.isTable()) << "the node holds its class's record again";
@@ -189,7 +190,7 @@ TEST_F(Readers, ObsoleteDetectionTypesReadAsAbsent) {
                                        {{Value("inputs"), Rec("table", {{Int(1), pin}})}})}})}});
   ASSERT_TRUE(bp);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "Face106Type not support as literal or default"));
-  core::TablePtr read = NodeAt(bp, 1)->inputs->rawget(1).asTable();
+  value::TablePtr read = NodeAt(bp, 1)->inputs->rawget(1).asTable();
   ASSERT_TRUE(read);
   EXPECT_TRUE(read->rawget("literal").isAbsent());
   EXPECT_EQ(read->rawget("argId"), Int(1));
@@ -202,24 +203,25 @@ TEST_F(Readers, NestedObjectsFinishReadingBeforeTheirOwners) {
     owners.push_back(owner);
     return Value(BluePrint::Make());
   };
-  core::ClassPtr library = core::Extend(core::ObjectClass(), "TestLibrary");
+  value::ClassPtr library = core::Extend(core::ObjectClass(), "TestLibrary");
   core::MemberRegister(library, "fn");
   std::optional<std::int64_t> nodesDoneAtLibrary;
-  library->def("_OnDeserialize", [&](const core::Values& args) -> core::Values {
-    core::TablePtr self = core::Arg(args, 0).asTable();
+  library->def("_OnDeserialize", [&](const value::Values& args) -> value::Values {
+    value::TablePtr self = value::Arg(args, 0).asTable();
     auto function = std::dynamic_pointer_cast<BluePrint>(self->rawget("fn").asTable());
     nodesDoneAtLibrary = function ? function->rawget("order").asInteger() : std::nullopt;
     return {};
   });
   makers.library = [&] { return Value(core::Construct(library)); };
-  Value pinInfo = Rec("BluePinInfo", {{Value("pinType"), Int(defined::PIN_DATA_INPUT)},
+  Value pinInfo = Rec("BluePinInfo", {{Value("pinType"), Int(blueprint_defined::PIN_DATA_INPUT)},
                                       {Value("argId"), Int(1)},
                                       {Value("baseRttiName"), Value("FloatType")},
-                                      {Value("isArray"), core::Bool(false)}});
+                                      {Value("isArray"), value::Bool(false)}});
   Value body =
-      Rec("table", {{Int(1), NodeRec("tests.nodes.order", 1,
-                                     {{Value(defined::INPUTS_INFO), Rec("table", {{Int(1), pinInfo}})}})},
-                    {Int(2), NodeRec("tests.nodes.order", 2)}});
+      Rec("table",
+          {{Int(1), NodeRec("tests.nodes.order", 1,
+                            {{Value(blueprint_defined::INPUTS_INFO), Rec("table", {{Int(1), pinInfo}})}})},
+           {Int(2), NodeRec("tests.nodes.order", 2)}});
   Value fn = Rec("BlueFunction", {{Value("bluePrintNodeList"), body}});
   auto bp = ReadBlueprint(
       {{Value("blueFunctionList"), Rec("table", {{Int(1), fn}})},
@@ -240,17 +242,20 @@ TEST_F(Readers, NestedObjectsFinishReadingBeforeTheirOwners) {
 
 TEST_F(Readers, TheChildCreatorMakesBlueprintsAndDropsUnknownTypes) {
   EXPECT_TRUE(std::dynamic_pointer_cast<BluePrint>(
-      BlueCompDeserializeInit({}, Value("BluePrint"), Value(defined::BlueprintInstanceKey)).asTable()));
-  EXPECT_TRUE(BlueCompDeserializeInit({}, Value("Mystery"), Value(defined::BlueprintInstanceKey)).isAbsent());
+      BlueCompDeserializeInit({}, Value("BluePrint"), Value(blueprint_defined::BlueprintInstanceKey))
+          .asTable()));
+  EXPECT_TRUE(BlueCompDeserializeInit({}, Value("Mystery"), Value(blueprint_defined::BlueprintInstanceKey))
+                  .isAbsent());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "BlueCompDeserializeInit typename not found Mystery"));
-  EXPECT_TRUE(BlueCompDeserializeInit({}, Value("BlueScene"), Value(defined::SceneInstanceKey)).isAbsent())
+  EXPECT_TRUE(
+      BlueCompDeserializeInit({}, Value("BlueScene"), Value(blueprint_defined::SceneInstanceKey)).isAbsent())
       << "no scene blueprint kind installed";
   SetEditor(true);
   EXPECT_TRUE(BlueCompDeserializeInit({}, Value("Odd[1]"), Value("comm:elsewhere")).isTable());
   try {
     BlueCompDeserializeInit({}, Value("Odd"), Value("comm:elsewhere"));
     ADD_FAILURE();
-  } catch (const core::Error& e) {
+  } catch (const value::Error& e) {
     EXPECT_STREQ(e.what(), "BlueCompDeserializeInit path error:Oddcomm:elsewhere");
   }
   SetEditor(false);

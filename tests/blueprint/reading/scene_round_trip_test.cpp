@@ -18,11 +18,10 @@
 #include "blueprint/reading/blueprint_reading.h"
 #include "blueprint/variable/blue_variable_info.h"
 #include "blueprint/variable/variable_nodes.h"
+#include "bundle_loading/bundle_loader.h"
 #include "core/bundle/attribute_map.h"
 #include "core/bundle/bundle_system.h"
-#include "core/bundle/loading/bundle_loader.h"
 #include "core/logging.h"
-#include "core/value/text_form.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/scene/scene_extension.h"
 #include "platform/tamrixcore/engine.h"
@@ -32,24 +31,25 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
+using value::Value;
 
 // Hands its input on, whatever its type: an any-type node whose pins take the type of their link.
 class Echo : public BlueAnyTypeNode {
  public:
-  core::Values _OnUpdate(const core::Values& args) override { return {InputAt(args, 1)}; }
+  value::Values _OnUpdate(const value::Values& args) override { return {InputAt(args, 1)}; }
 };
 
 // A step that reports its compile ("compiled <tag>", the literal of input 1) and fails it for "fail".
 class CompileProbe : public BlueNode {
  public:
   bool _OnCompile() override {
-    core::TablePtr pin = inputs->rawget(1).asTable();
-    const std::string tag = pin ? core::ToText(pin->rawget("literal")) : std::string();
+    value::TablePtr pin = inputs->rawget(1).asTable();
+    const std::string tag = pin ? value::ToText(pin->rawget("literal")) : std::string();
     core::LOG("compiled " + tag);
     return tag != "fail";
   }
@@ -59,11 +59,11 @@ class CompileProbe : public BlueNode {
 std::string Brief(const Value& value, int depth = 0) {
   if (auto node = value.asHandleOf<tamrixcore::Node>()) return "->" + node->GetName();
   if (value.isFunction()) return "function";
-  const core::Table* table = value.tablePointer();
-  if (!table) return core::ToText(value);
+  const value::Table* table = value.tablePointer();
+  if (!table) return value::ToText(value);
   if (depth > 2) return "{...}";
   std::string out = "{";
-  for (const auto& [key, member] : *table) out += core::ToText(key) + ":" + Brief(member, depth + 1) + " ";
+  for (const auto& [key, member] : *table) out += value::ToText(key) + ":" + Brief(member, depth + 1) + " ";
   return out + "}";
 }
 
@@ -76,11 +76,11 @@ std::string Described(const std::shared_ptr<BluePrint>& graph) {
   for (const auto& [key, value] : *graph->GetBlueNodeList()) {
     auto node = std::dynamic_pointer_cast<BlueNode>(value.asTable());
     if (!node) continue;
-    out += "\nnode " + core::ToText(key) + " " + Brief(node->luaPath);
-    for (const core::TablePtr& pins : {node->inputs, node->outputs, node->execInputs, node->execOutputs})
+    out += "\nnode " + value::ToText(key) + " " + Brief(node->luaPath);
+    for (const value::TablePtr& pins : {node->inputs, node->outputs, node->execInputs, node->execOutputs})
       for (const auto& [position, pin] : *pins)
-        if (const core::Table* record = pin.tablePointer())
-          out += " " + Brief(pin) + " type " + core::ToText(node->GetPinRtti(*record));
+        if (const value::Table* record = pin.tablePointer())
+          out += " " + Brief(pin) + " type " + value::ToText(node->GetPinRtti(*record));
   }
   for (const auto& [key, link] : *graph->GetLinkList()) out += "\nlink " + Brief(link);
   for (const auto& [key, value] : *graph->bluePrintVariableList)
@@ -94,7 +94,7 @@ std::string Described(const std::shared_ptr<BluePrint>& graph) {
     out += "\nevent " + event->GetEventName().value_or("");
   for (const auto& [key, value] : *graph->GetEventDispatchers())
     if (auto dispatcher = std::dynamic_pointer_cast<BlueEventDispatcher>(value.asTable()))
-      out += "\ndispatcher " + core::ToText(key) + " args " +
+      out += "\ndispatcher " + value::ToText(key) + " args " +
              std::to_string(dispatcher->_inputInfoArray->length());
   return out;
 }
@@ -124,7 +124,7 @@ class SceneRoundTrip : public testing::GraphTest {
     graph->SetInputPinLiteral(PinUid(probe->inputs, 1), Value(tag));
     auto component = std::static_pointer_cast<tamrixcore::ScriptComponent>(
         node->CreateComponent(tamrixcore::CT_BLUEPRINT));
-    component->AddInstance(defined::BlueprintInstanceKey, Value(graph));
+    component->AddInstance(blueprint_defined::BlueprintInstanceKey, Value(graph));
     return graph;
   }
   ~SceneRoundTrip() override { rt->Get<tamrixcore::Engine>().Reset(); }
@@ -138,7 +138,7 @@ class SceneRoundTrip : public testing::GraphTest {
     auto component = std::static_pointer_cast<tamrixcore::ScriptComponent>(
         host->CreateComponent(tamrixcore::CT_BLUEPRINT));
     graph->rawset("Node", Value(host));
-    component->AddInstance(defined::BlueprintInstanceKey, Value(graph));
+    component->AddInstance(blueprint_defined::BlueprintInstanceKey, Value(graph));
     return scene;
   }
   static tamrixcore::NodePtr Host(const tamrixcore::ScenePtr& scene) {
@@ -151,7 +151,7 @@ class SceneRoundTrip : public testing::GraphTest {
         host ? host->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_BLUEPRINT) : nullptr;
     if (!component) return nullptr;
     return std::dynamic_pointer_cast<BluePrint>(
-        component->Instances()->rawget(defined::BlueprintInstanceKey).asTable());
+        component->Instances()->rawget(blueprint_defined::BlueprintInstanceKey).asTable());
   }
   static maths::vector3 Position(const tamrixcore::NodePtr& host) {
     return host->GetComponentAs<tamrixcore::TransformComponent>(tamrixcore::CT_TRANSFORM)->GetLocalPosition();
@@ -163,8 +163,9 @@ class SceneRoundTrip : public testing::GraphTest {
     const Value bytes = system.Serialize(Value(scene));
     EXPECT_TRUE(bytes.isString());
     const std::string path = dir.Write("blueprint.bundle", bytes.isString() ? *bytes.asString() : "");
-    core::bundle::BundleLoader& loader = rt->Get<core::bundle::BundleLoader>();
-    core::bundle::LoadResult result = loader.DeserializeFromPath(path, core::bundle::DeserializeMode::Scene);
+    bundle_loading::BundleLoader& loader = rt->Get<bundle_loading::BundleLoader>();
+    bundle_loading::LoadResult result =
+        loader.DeserializeFromPath(path, core::bundle::DeserializeMode::Scene);
     EXPECT_TRUE(result.ok());
     return result.scene.asHandleOf<tamrixcore::Scene>();
   }
@@ -174,9 +175,9 @@ class SceneRoundTrip : public testing::GraphTest {
     std::string position;
   };
   // Loads a read scene from `load`, runs it one frame and describes its host's blueprint.
-  Load Loaded(const std::function<core::bundle::LoadResult()>& load, const std::string& path) {
+  Load Loaded(const std::function<bundle_loading::LoadResult()>& load, const std::string& path) {
     log.Clear();
-    core::bundle::LoadResult result = load();
+    bundle_loading::LoadResult result = load();
     Load out;
     for (const auto& line : log.Lines()) {
       std::string text = line.text;
@@ -203,12 +204,12 @@ class SceneRoundTrip : public testing::GraphTest {
     return variable;
   }
   BlueNodePtr GetNode(const std::shared_ptr<BluePrint>& graph, const BlueVariableInfoPtr& variable) {
-    core::TablePtr spec = core::Table::Make();
-    spec->rawset(defined::RefVarName, Value(variable->GetName()));
+    value::TablePtr spec = value::Table::Make();
+    spec->rawset(blueprint_defined::RefVarName, Value(variable->GetName()));
     return graph->AddBluePrintNode(graph->GetContext()->ClassOfStoredNode(kGetVariableTemplate, *spec), 0, 0);
   }
-  void Link(const std::shared_ptr<BluePrint>& graph, const core::TablePtr& from, std::int64_t out,
-            const core::TablePtr& to, std::int64_t in) {
+  void Link(const std::shared_ptr<BluePrint>& graph, const value::TablePtr& from, std::int64_t out,
+            const value::TablePtr& to, std::int64_t in) {
     ASSERT_TRUE(graph->LinkPinToPin(PinUid(from, out), PinUid(to, in)));
   }
 
@@ -218,9 +219,9 @@ class SceneRoundTrip : public testing::GraphTest {
 TEST_F(SceneRoundTrip, AStoredBlueprintComesBackAndBehavesAsBefore) {
   auto graph = BluePrint::Make();
   tamrixcore::ScenePtr scene = SceneWith(graph);
-  BlueVariableInfoPtr speed = Variable(graph, "FloatType", core::Num(2.0));
+  BlueVariableInfoPtr speed = Variable(graph, "FloatType", value::Num(2.0));
   BlueVariableInfoPtr offset = Variable(graph, "vector3", Value(maths::vector3(1.0f, 2.0f, 3.0f)));
-  Variable(graph, "FloatType", Value(core::Table::List({core::Num(1.0), core::Num(5.0)})), true);
+  Variable(graph, "FloatType", Value(value::Table::List({value::Num(1.0), value::Num(5.0)})), true);
   Variable(graph, "Node", Value(Host(scene)));
   BlueNodePtr start = graph->AddBluePrintNode(Value("bluecore.event.on_begin_play"), 0, 0);
   BlueNodePtr move = graph->AddBluePrintNode(Value("bluecore.engine.set_position"), 0, 0);
@@ -234,7 +235,7 @@ TEST_F(SceneRoundTrip, AStoredBlueprintComesBackAndBehavesAsBefore) {
   Link(graph, getOffset->outputs, 1, move->inputs, 2);
   Link(graph, getSpeed->outputs, 1, echo->inputs, 1);
   Link(graph, echo->outputs, 1, sum->inputs, 1);
-  graph->SetInputPinLiteral(PinUid(sum->inputs, 2), core::Num(1.0));
+  graph->SetInputPinLiteral(PinUid(sum->inputs, 2), value::Num(1.0));
   Link(graph, sum->outputs, 1, store->inputs, 2);
   BlueNodePtr custom = graph->CreateCustomEventNodeEd(0, 0, "CustomEvent_Ping");
   ASSERT_TRUE(custom);
@@ -264,7 +265,7 @@ TEST_F(SceneRoundTrip, AStoredBlueprintComesBackAndBehavesAsBefore) {
   for (const auto& [key, value] : *read->bluePrintVariableList)
     if (auto v = std::dynamic_pointer_cast<BlueVariableInfo>(value.asTable()))
       defaults[v->GetName()] = v->GetDefault();
-  EXPECT_EQ(defaults["V_1"], core::Num(2.0));
+  EXPECT_EQ(defaults["V_1"], value::Num(2.0));
   EXPECT_EQ(defaults["V_2"], Value(maths::vector3(1.0f, 2.0f, 3.0f)));
   ASSERT_TRUE(defaults["V_3"].isTable());
   EXPECT_EQ(defaults["V_3"].asTable()->length(), 2);
@@ -296,7 +297,7 @@ TEST_F(SceneRoundTrip, AStoredBlueprintComesBackAndBehavesAsBefore) {
   engine::Update(scene, 0.1);
   loaded->GetRootNode()->SetActive(true);  // a read scene starts inactive
   engine::Update(loaded, 0.1);
-  EXPECT_EQ(graph->rawget("value"), core::Num(3.0));
+  EXPECT_EQ(graph->rawget("value"), value::Num(3.0));
   EXPECT_EQ(read->rawget("value"), graph->rawget("value"));
   EXPECT_EQ(Position(host), Position(Host(scene)));
   EXPECT_EQ(Position(host), maths::vector3(1.0f, 2.0f, 3.0f));
@@ -310,14 +311,14 @@ TEST_F(SceneRoundTrip, ABlueprintReadFromTheFileIsTheOneReadFromItsMemoryForm) {
     BlueNodePtr sum = graph->AddBluePrintNode(Value("bluecore.math.add"), 0, 0);
     BlueNodePtr echo = graph->AddBluePrintNode(Value("tests.nodes.echo"), 0, 0);
     Link(graph, start->execOutputs, 1, store->execInputs, 1);
-    graph->SetInputPinLiteral(PinUid(echo->inputs, 1), core::Num(4.0));
+    graph->SetInputPinLiteral(PinUid(echo->inputs, 1), value::Num(4.0));
     Link(graph, echo->outputs, 1, sum->inputs, 1);
-    graph->SetInputPinLiteral(PinUid(sum->inputs, 2), core::Num(1.5));
+    graph->SetInputPinLiteral(PinUid(sum->inputs, 2), value::Num(1.5));
     Link(graph, sum->outputs, 1, store->inputs, 2);
   };
   const Build variables = [&](const std::shared_ptr<BluePrint>& graph, const tamrixcore::ScenePtr& scene) {
     BlueVariableInfoPtr offset = Variable(graph, "vector3", Value(maths::vector3(1.0f, 2.0f, 3.0f)));
-    Variable(graph, "FloatType", Value(core::Table::List({core::Num(1.0), core::Num(5.0)})), true);
+    Variable(graph, "FloatType", Value(value::Table::List({value::Num(1.0), value::Num(5.0)})), true);
     Variable(graph, "Node", Value(Host(scene)));
     BlueNodePtr start = graph->AddBluePrintNode(Value("bluecore.event.on_begin_play"), 0, 0);
     BlueNodePtr move = graph->AddBluePrintNode(Value("bluecore.engine.set_position"), 0, 0);
@@ -347,10 +348,10 @@ TEST_F(SceneRoundTrip, ABlueprintReadFromTheFileIsTheOneReadFromItsMemoryForm) {
     const Value bytes = rt->Get<core::bundle::BundleSystem>().Serialize(Value(scene));
     ASSERT_TRUE(bytes.isString());
     const std::string path = dir.Write("blueprint.bundle", *bytes.asString());
-    auto& loader = rt->Get<core::bundle::BundleLoader>();
+    auto& loader = rt->Get<bundle_loading::BundleLoader>();
     const Load fromFile =
         Loaded([&] { return loader.DeserializeFromPath(path, core::bundle::DeserializeMode::Scene); }, path);
-    const core::TablePtr memory = core::bundle::ReadMemoryTable(*bytes.asString());
+    const value::TablePtr memory = core::bundle::ReadMemoryTable(*bytes.asString());
     const Load fromTable = Loaded(
         [&] { return loader.DeserializeFromMemoryTable(memory, core::bundle::DeserializeMode::Scene); },
         path);

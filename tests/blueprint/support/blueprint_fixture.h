@@ -21,13 +21,13 @@ namespace glimmora::blueprint::testing {
 
 class BlueprintTest : public ::testing::Test {
  protected:
-  void SetEditor(bool on) { core::SetFlag(core::kEditorFlag, on ? core::Bool(true) : core::Value()); }
+  void SetEditor(bool on) { core::SetFlag(core::kEditorFlag, on ? value::Bool(true) : value::Value()); }
   BlueRtti& Rtti() { return rt->Get<BlueRtti>(); }
   const BlueMarkers& Markers() { return rt->Get<BlueMarkers>(); }
   void InitBlueSingle() { rt->Get<BlueSingle>().init(); }
   // A blueprint class type whose class id and display name are `id`.
-  core::Value ClassType(const std::string& id) {
-    return core::Value(core::types::pins::MakeBlueprintClassType(c.BlueprintType, id, id));
+  value::Value ClassType(const std::string& id) {
+    return value::Value(core::types::pins::MakeBlueprintClassType(c.BlueprintType, id, id));
   }
 
   runtime::Runtime* const rt = &runtime::Current();  // the test's own runtime
@@ -39,8 +39,8 @@ class BlueprintTest : public ::testing::Test {
 std::string ErrorOf(const std::function<void()>& call);
 
 // A blueprint as the class operations see it: GetClassId, GetClassName and SetClassID.
-core::TablePtr MakeBlueprint(const std::string& classId = {}, const std::string& className = {});
+value::TablePtr MakeBlueprint(const std::string& classId = {}, const std::string& className = {});
 // A script host node with a content path and a name.
-core::TablePtr MakeHostNode(const std::string& contentPath, const std::string& name);
+value::TablePtr MakeHostNode(const std::string& contentPath, const std::string& name);
 
 }  // namespace glimmora::blueprint::testing

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "blueprint/events/event_dispatcher.h"
 #include "blueprint/graph/graph_fixture.h"
 #include "blueprint/templates/overlay_base.h"
 #include "blueprint/templates/recognition_base.h"
+#include "blueprint_events/event_dispatcher.h"
 #include "core/global_flags.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/physics_components.h"
@@ -13,9 +13,9 @@
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::GraphTest;
 using testing::ProbeNode;
+using value::Value;
 
 // A component node: holds `comp` and answers it as its output.
 class ComponentRef : public BlueNode {
@@ -26,8 +26,10 @@ class ComponentRef : public BlueNode {
 
 class BeginOverlap : public OverLayBase {
  public:
-  std::string_view _GetType() const override { return defined::Event::CollisionEvent::BeginOverlay; }
-  core::Values _OnUpdate(const core::Values& args) override {
+  std::string_view _GetType() const override {
+    return blueprint_defined::Event::CollisionEvent::BeginOverlay;
+  }
+  value::Values _OnUpdate(const value::Values& args) override {
     if (!Overlaps(InputAt(args, 1))) return {};
     return {InputAt(args, 1).asTable()->rawget("otherNode")};
   }
@@ -43,7 +45,7 @@ class EventTemplates : public GraphTest {
   EventTemplates() {
     host = std::make_shared<tamrixcore::Node>(tamrixcore::CT_NODE, nullptr);
     BlueNodeClassPtr ref = BlueNodeClass::Define<ComponentRef>();
-    ref->nodeType = defined::COMPONENT_NODE;
+    ref->nodeType = blueprint_defined::COMPONENT_NODE;
     ref->RegisterOutput(1, Value(core::types::ScriptTypes().AnyType), "component");
     rt->Get<BlueNodeClasses>().Register("tests.nodes.component_ref", ref);
     BlueNodeClassPtr overlap = BlueNodeClass::Define<BeginOverlap>();
@@ -72,7 +74,7 @@ class EventTemplates : public GraphTest {
     return counter;
   }
   void Push(const std::string& source, const Value& type, const Value& params) {
-    rt->Get<EventDispatcher>().PushEvent({Value(source), type, params});
+    rt->Get<blueprint_events::EventDispatcher>().PushEvent({Value(source), type, params});
   }
   void Start() {
     bp->Awake();
@@ -93,16 +95,16 @@ TEST_F(EventTemplates, AnOverlapFiresForTheNamesItsPatternFinds) {
   auto fired = Counter(overlap, OverLayBase::TRIGGER);
   Start();
   auto params = [](const char* name) {
-    core::TablePtr record = core::Table::Make();
+    value::TablePtr record = value::Table::Make();
     record->rawset("otherName", Value(name));
     record->rawset("otherNode", Value(name));
     return Value(record);
   };
-  const Value begin(defined::Event::CollisionEvent::BeginOverlay);
+  const Value begin(blueprint_defined::Event::CollisionEvent::BeginOverlay);
   Push("body-1", begin, params("ball_1"));
-  EXPECT_EQ(overlap->outputResults, core::Values{Value("ball_1")});
+  EXPECT_EQ(overlap->outputResults, value::Values{Value("ball_1")});
   Push("body-1", begin, params("a_ball"));
-  Push("body-1", Value(defined::Event::CollisionEvent::EndOverlay), params("ball_2"));
+  Push("body-1", Value(blueprint_defined::Event::CollisionEvent::EndOverlay), params("ball_2"));
   EXPECT_EQ(fired->runs, 1);
   EXPECT_TRUE(overlap->outputResults.empty());
 }
@@ -112,12 +114,12 @@ TEST_F(EventTemplates, AnEmptyPatternOrTheNoChoiceMarkFiresForEveryBody) {
   body->SetStaticID("body-2");
   BlueNodePtr overlap = Node("begin_overlap");
   LinkComponent(overlap, Value(body));
-  bp->SetInputPinLiteral(PinUid(overlap->inputs, 2), Value(defined::EMPTY_STRING));
+  bp->SetInputPinLiteral(PinUid(overlap->inputs, 2), Value(blueprint_defined::EMPTY_STRING));
   auto fired = Counter(overlap, OverLayBase::TRIGGER);
   Start();
-  core::TablePtr record = core::Table::Make();
+  value::TablePtr record = value::Table::Make();
   record->rawset("otherName", Value("anything"));
-  Push("body-2", Value(defined::Event::CollisionEvent::BeginOverlay), Value(record));
+  Push("body-2", Value(blueprint_defined::Event::CollisionEvent::BeginOverlay), Value(record));
   EXPECT_EQ(fired->runs, 1);
   EXPECT_EQ(std::static_pointer_cast<OverLayBase>(overlap)->regexString, "");
 }
@@ -133,8 +135,8 @@ TEST_F(EventTemplates, ARecordWithoutAPatternReadsAsTheEmptyOne) {
 // Pushes the recognition results of `frames` frames with the face present, then one without.
 void FaceFrames(const std::function<void(const Value&)>& push, int frames) {
   for (int i = 0; i < frames; ++i) {
-    core::TablePtr faces = core::Table::Make();
-    faces->rawset(1, Value(core::Table::Make()));
+    value::TablePtr faces = value::Table::Make();
+    faces->rawset(1, Value(value::Table::Make()));
     push(Value(faces));
   }
   push(Value());
@@ -147,13 +149,13 @@ TEST_F(EventTemplates, RecognitionFiresPerFrameOrOnAppearanceAndReleasesOnce) {
     face->SetStaticID(edge ? "face-edge" : "face-each");
     BlueNodePtr node = Node("face");
     LinkComponent(node, Value(face));
-    bp->SetInputPinLiteral(PinUid(node->inputs, 3), core::Bool(edge));
+    bp->SetInputPinLiteral(PinUid(node->inputs, 3), value::Bool(edge));
     auto triggered = Counter(node, RecognitionBase::TRIGGER);
     auto released = Counter(node, RecognitionBase::RELEASE);
     Start();
     FaceFrames(
         [&](const Value& list) {
-          Push(face->GetStaticID(), core::Int(vision::RecognitionComponent::cvFace), list);
+          Push(face->GetStaticID(), value::Int(vision::RecognitionComponent::cvFace), list);
         },
         5);
     EXPECT_EQ(triggered->runs, edge ? 1 : 5) << "isEdge " << edge;
@@ -166,17 +168,17 @@ TEST_F(EventTemplates, RecognitionFollowsTheChosenFaceOnly) {
   face->SetStaticID("face-2");
   BlueNodePtr node = Node("face");
   LinkComponent(node, Value(face));
-  bp->SetInputPinLiteral(PinUid(node->inputs, 2), core::Int(2));
+  bp->SetInputPinLiteral(PinUid(node->inputs, 2), value::Int(2));
   auto triggered = Counter(node, RecognitionBase::TRIGGER);
   Start();
-  core::TablePtr one = core::Table::Make();
+  value::TablePtr one = value::Table::Make();
   one->rawset(1, Value("first"));
-  Push("face-2", core::Int(vision::RecognitionComponent::cvFace), Value(one));
+  Push("face-2", value::Int(vision::RecognitionComponent::cvFace), Value(one));
   EXPECT_EQ(triggered->runs, 0);
   one->rawset(2, Value("second"));
-  Push("face-2", core::Int(vision::RecognitionComponent::cvFace), Value(one));
+  Push("face-2", value::Int(vision::RecognitionComponent::cvFace), Value(one));
   EXPECT_EQ(triggered->runs, 1);
-  EXPECT_EQ(node->outputResults, core::Values{Value("second")});
+  EXPECT_EQ(node->outputResults, value::Values{Value("second")});
 }
 
 TEST_F(EventTemplates, CompileHintsOfTheEventTemplates) {
@@ -192,14 +194,14 @@ TEST_F(EventTemplates, CompileHintsOfTheEventTemplates) {
     std::string_view hint;  // empty: compiles
   };
   const Row rows[] = {
-      {"face", 0, {}, defined::EHINT::PIN_1_EMPTY},
-      {"face", 2, {}, defined::EHINT::NOT_LINK_TO_COMP},
-      {"face", 1, Value(gone), defined::EHINT::COMP_LOST},
-      {"face", 1, Value(other), defined::EHINT::NOT_ENABLE},
+      {"face", 0, {}, blueprint_defined::EHINT::PIN_1_EMPTY},
+      {"face", 2, {}, blueprint_defined::EHINT::NOT_LINK_TO_COMP},
+      {"face", 1, Value(gone), blueprint_defined::EHINT::COMP_LOST},
+      {"face", 1, Value(other), blueprint_defined::EHINT::NOT_ENABLE},
       {"face", 1, Value(enabled), {}},
-      {"begin_overlap", 0, {}, defined::EHINT::PIN_1_EMPTY},
-      {"begin_overlap", 2, {}, defined::EHINT::NOT_LINK_TO_COMP},
-      {"begin_overlap", 1, Value(gone), defined::EHINT::COMP_LOST},
+      {"begin_overlap", 0, {}, blueprint_defined::EHINT::PIN_1_EMPTY},
+      {"begin_overlap", 2, {}, blueprint_defined::EHINT::NOT_LINK_TO_COMP},
+      {"begin_overlap", 1, Value(gone), blueprint_defined::EHINT::COMP_LOST},
   };
   for (const Row& row : rows) {
     bp = BluePrint::Make();
@@ -216,11 +218,11 @@ TEST_F(EventTemplates, TheStoredComponentReplacesTheLinkAndTheSelfMarker) {
   auto node = std::static_pointer_cast<RecognitionBase>(Node("face"));
   node->component = Value(face);
   EXPECT_TRUE(node->_OnCompile());
-  core::TablePtr pin = node->inputs->rawget(1).asTable();
+  value::TablePtr pin = node->inputs->rawget(1).asTable();
   EXPECT_TRUE(node->LiteralMismatchOnCompile(*pin, node->GetPinInfoByPin(*pin)));
   face->Release();
   EXPECT_FALSE(node->_OnCompile());
-  EXPECT_EQ(node->compileResult, std::string(defined::EHINT::COMP_LOST));
+  EXPECT_EQ(node->compileResult, std::string(blueprint_defined::EHINT::COMP_LOST));
   EXPECT_FALSE(node->LiteralMismatchOnCompile(*pin, node->GetPinInfoByPin(*pin)));
 }
 
@@ -230,10 +232,10 @@ TEST_F(EventTemplates, EditorLinksReportTheirHints) {
   other->SetDetectTypes(vision::RecognitionComponent::cvIrisDetection);
   BlueNodePtr node = Node("face");
   BlueNodePtr ref = LinkComponent(node, Value(other));
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, std::string(defined::EHINT::NOT_ENABLE)));
-  core::TablePtr link = node->inputs->rawget(1).asTable()->rawget("links").asTable()->rawget(1).asTable();
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, std::string(blueprint_defined::EHINT::NOT_ENABLE)));
+  value::TablePtr link = node->inputs->rawget(1).asTable()->rawget("links").asTable()->rawget(1).asTable();
   bp->DeleteBlueLink(link->rawget("linkUid").asInteger().value_or(0));
-  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, std::string(defined::EHINT::PIN_1_EMPTY)));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, std::string(blueprint_defined::EHINT::PIN_1_EMPTY)));
   SetEditor(false);
 }
 

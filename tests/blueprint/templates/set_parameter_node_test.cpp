@@ -12,8 +12,8 @@
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using tamrixcore::MaterialPtr;
+using value::Value;
 
 constexpr const char* kStickerQuad = "comm:documents/editor_shaders/2d/sticker_quad.material";
 
@@ -38,7 +38,7 @@ class SetParameterTest : public testing::GraphTest {
   int Slot(const char* name) { return engine.GetMaterialSystem().GetParameterSlot(name); }
   // The node's two steps over (material, name, value) with the type the node handles.
   void Set(const Value& material, const char* name, const Value& value, tamrixcore::MaterialValueType right) {
-    const core::Values args{material, Value(name), value};
+    const value::Values args{material, Value(name), value};
     node->SetParameter(args, node->GetParameterType(args), right);
   }
 
@@ -57,9 +57,9 @@ TEST_F(SetParameterTest, WhatGoesWrongIsKeptInTheWarningAndNothingIsSet) {
   MaterialPtr material = Material();
   Set(Value(), "_Tint", Value(maths::vector3(1.0f)), tamrixcore::VT_VEC3);
   EXPECT_EQ(node->errorWarning, "there is no MaterialEntity");
-  Set(Value(material), "_Missing", core::Num(1), tamrixcore::VT_FLOAT);
+  Set(Value(material), "_Missing", value::Num(1), tamrixcore::VT_FLOAT);
   EXPECT_EQ(node->errorWarning, "there isnt parameter named _Missing");
-  Set(Value(material), "_Alpha", core::Num(1), tamrixcore::VT_VEC3);
+  Set(Value(material), "_Alpha", value::Num(1), tamrixcore::VT_VEC3);
   EXPECT_EQ(node->errorWarning, "parameter type not matched!");
   EXPECT_TRUE(material->Parameters().empty());
 }

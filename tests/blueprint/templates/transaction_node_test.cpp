@@ -4,32 +4,32 @@
 
 #include <vector>
 
-#include "blueprint/events/transaction_center.h"
 #include "blueprint/graph/graph_fixture.h"
+#include "blueprint_events/transaction_center.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::GraphTest;
 using testing::ProbeNode;
+using value::Value;
 
 // Asks for a nickname; ready when the answer holds a text under "name".
 class AskName : public TransactionNode {
  public:
-  std::optional<std::int64_t> _OnRequestType() override { return defined::RequestType::NICK_NAME; }
+  std::optional<std::int64_t> _OnRequestType() override { return blueprint_defined::RequestType::NICK_NAME; }
   std::string _OnRequestJson() override { return "{\"who\":1}"; }
-  core::Values _OnJsonToResult(const Value& record) override {
-    const core::Table* table = record.tablePointer();
+  value::Values _OnJsonToResult(const Value& record) override {
+    const value::Table* table = record.tablePointer();
     return {table ? table->rawget("name") : Value()};
   }
-  bool _OnCheckReady(const core::Values& outputs) override {
+  bool _OnCheckReady(const value::Values& outputs) override {
     return !outputs.empty() && outputs[0].isString();
   }
 };
 
-class Holder : public TransactionWaiter {
+class Holder : public blueprint_events::TransactionWaiter {
  public:
   bool _IsTimeOut(double) override { return false; }
   void _TimeOut() override {}
@@ -64,9 +64,9 @@ class TransactionNodeTest : public GraphTest {
           sent.push_back({type, id, timeout, json});
         });
   }
-  TransactionCenter& centre() { return rt->Get<TransactionCenter>(); }
+  blueprint_events::TransactionCenter& centre() { return rt->Get<blueprint_events::TransactionCenter>(); }
   void Compile(double timeout) {
-    bp->SetInputPinLiteral(PinUid(node->inputs, 1), core::Num(timeout));
+    bp->SetInputPinLiteral(PinUid(node->inputs, 1), value::Num(timeout));
     bp->Awake();
     ASSERT_TRUE(bp->CompileCode()) << bp->GetErrorMessage().value_or("");
     bp->Run();
@@ -97,13 +97,13 @@ TEST_F(TransactionNodeTest, FiringSendsOneRequestAndTheAnswerContinuesOnReady) {
   Fire();
   EXPECT_EQ(node->_OnNextBranch(), BlueNode::Branch(0)) << "the pass that fires goes no further";
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].type, defined::RequestType::NICK_NAME);
+  EXPECT_EQ(sent[0].type, blueprint_defined::RequestType::NICK_NAME);
   EXPECT_EQ(sent[0].timeout, -1);
   EXPECT_EQ(sent[0].json, "{\"who\":1}");
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Info, "transitionId good 0"));
   Fire();
   EXPECT_EQ(sent.size(), 1u) << "a waiting node sends nothing";
-  centre().Response(defined::RequestType::NICK_NAME, sent[0].id, "{\"name\":\"Ada\"}");
+  centre().Response(blueprint_defined::RequestType::NICK_NAME, sent[0].id, "{\"name\":\"Ada\"}");
   EXPECT_EQ(Runs(), (std::vector<int>{1, 0, 0}));
   EXPECT_EQ(node->GetOutputByIndex(1), Value("Ada"));
   EXPECT_FALSE(node->transitionId);
@@ -114,7 +114,7 @@ TEST_F(TransactionNodeTest, EmptyInvalidOrRefusedAnswersGoToReject) {
   Compile(-1);
   for (const char* answer : {"{\"name\":7}", "not json {", ""}) {
     Fire();
-    centre().Response(defined::RequestType::NICK_NAME, sent.back().id, answer);
+    centre().Response(blueprint_defined::RequestType::NICK_NAME, sent.back().id, answer);
   }
   EXPECT_EQ(Runs(), (std::vector<int>{0, 0, 3}));
   EXPECT_EQ(node->GetOutputByIndex(1), Value()) << "an empty answer leaves the outputs empty";
@@ -128,7 +128,7 @@ TEST_F(TransactionNodeTest, ATimeOutOf100With30MsFramesExpiresOnTheFourthUpdate)
   centre().Update(0.03);
   EXPECT_EQ(Runs(), (std::vector<int>{0, 1, 0}));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "timeout now"));
-  centre().Response(defined::RequestType::NICK_NAME, sent[0].id, "{\"name\":\"late\"}");
+  centre().Response(blueprint_defined::RequestType::NICK_NAME, sent[0].id, "{\"name\":\"late\"}");
   EXPECT_EQ(Runs(), (std::vector<int>{0, 1, 0})) << "a late answer is dropped";
 }
 
@@ -169,7 +169,7 @@ TEST_F(TransactionNodeTest, StoppingClearsThePendingRequest) {
   bp->Stop();
   EXPECT_FALSE(node->transitionId);
   EXPECT_FALSE(centre().HasTransaction(sent[0].id));
-  centre().Response(defined::RequestType::NICK_NAME, sent[0].id, "{\"name\":\"Ada\"}");
+  centre().Response(blueprint_defined::RequestType::NICK_NAME, sent[0].id, "{\"name\":\"Ada\"}");
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "drop transaction "));
   EXPECT_EQ(Runs(), (std::vector<int>{0, 0, 0}));
 }

@@ -12,7 +12,7 @@
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
+using value::Value;
 
 // A component-content reference node: holds `comp` (and `ins` or `postEffect`) and answers the
 // content it names.
@@ -32,7 +32,7 @@ bool IsNumber(const Value& value) {
 class NumberMember : public GetScriptValue {
  public:
   bool _IsRightType(const Value&, const Value& value, const Value&) const override { return IsNumber(value); }
-  core::Values _OnUpdate(const core::Values& args) override {
+  value::Values _OnUpdate(const value::Values& args) override {
     return {core::GetScriptValue(InputAt(args, 1), *InputAt(args, 2).asString())};
   }
 };
@@ -40,7 +40,7 @@ class NumberMember : public GetScriptValue {
 class WriteNumberMember : public SetScriptValue {
  public:
   bool _IsRightType(const Value&, const Value& value, const Value&) const override { return IsNumber(value); }
-  core::Values _OnUpdate(const core::Values& args) override {
+  value::Values _OnUpdate(const value::Values& args) override {
     core::SetScriptValue(InputAt(args, 1), *InputAt(args, 2).asString(), InputAt(args, 3));
     return {};
   }
@@ -56,14 +56,14 @@ class ValueTemplates : public testing::GraphTest {
   ValueTemplates() {
     const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
     auto content = BlueNodeClass::Define<ContentRef>();
-    content->nodeType = defined::COMPONENT_CONTENT_NODE;
+    content->nodeType = blueprint_defined::COMPONENT_CONTENT_NODE;
     content->RegisterOutput(1, Value(c.AnyType), "content");
     rt->Get<BlueNodeClasses>().Register("tests.nodes.content_ref", content);
     auto pins = [&](BlueNodeClassPtr cls, bool set) {
       cls->RegisterInput(1, Value(c.AnyType), "reference");
-      cls->RegisterInput(2, Value(c.ComboType), "name", "", Value(defined::EMPTY_STRING));
+      cls->RegisterInput(2, Value(c.ComboType), "name", "", Value(blueprint_defined::EMPTY_STRING));
       if (set) {
-        cls->RegisterInput(3, Value(c.FloatType), "value", "", core::Num(0));
+        cls->RegisterInput(3, Value(c.FloatType), "value", "", value::Num(0));
         cls->RegisterExecInput(1, "in");
         cls->RegisterExecOutput(1, "then");
       } else {
@@ -81,9 +81,9 @@ class ValueTemplates : public testing::GraphTest {
     scripts = std::make_shared<tamrixcore::ScriptComponent>(host);
   }
   // An instance of the test behaviour under `key` of the script component.
-  core::TablePtr Instance(const std::string& key, double speed, const Value& size) {
-    core::TablePtr instance = core::Construct(behaviour);
-    instance->rawset("speed", core::Num(speed));
+  value::TablePtr Instance(const std::string& key, double speed, const Value& size) {
+    value::TablePtr instance = core::Construct(behaviour);
+    instance->rawset("speed", value::Num(speed));
     instance->rawset("label", Value("fast"));
     instance->rawset("size", size);
     scripts->AddInstance(key, Value(instance));
@@ -106,41 +106,41 @@ class ValueTemplates : public testing::GraphTest {
     bp->SetInputPinLiteral(PinUid(node->inputs, 2), Value(name));
   }
 
-  core::ClassPtr behaviour;
+  value::ClassPtr behaviour;
   tamrixcore::NodePtr host;
   std::shared_ptr<tamrixcore::ScriptComponent> scripts;
 };
 
 TEST_F(ValueTemplates, EachNodeOffersTheMembersOfItsKindInMemberOrder) {
   SetEditor(true);
-  Instance("a.lua", 1.0, core::Num(2.0));
+  Instance("a.lua", 1.0, value::Num(2.0));
   Instance("b.lua", 3.0, Value("big"));
   auto first = Node<NumberMember>("get_number"), second = Node<NumberMember>("get_number");
   Link(Reference(Value(scripts), "ins", Value("a.lua")), first);
   Link(Reference(Value(scripts), "ins", Value("b.lua")), second);
   EXPECT_EQ(first->OfferedNames(), (std::vector<std::string>{"speed", "size"}));
   EXPECT_EQ(second->OfferedNames(), (std::vector<std::string>{"speed"}));
-  core::TablePtr pin = first->inputs->rawget(2).asTable();
+  value::TablePtr pin = first->inputs->rawget(2).asTable();
   EXPECT_EQ(first->GetPinInfoByPin(*pin).rtti, Value(first->myUnFixComboType));
   EXPECT_NE(first->myUnFixComboType, second->myUnFixComboType);
-  EXPECT_EQ(first->cls().Pins(defined::PIN_DATA_INPUT).at(2)->rtti,
+  EXPECT_EQ(first->cls().Pins(blueprint_defined::PIN_DATA_INPUT).at(2)->rtti,
             Value(core::types::ScriptTypes().ComboType))
       << "the class's info is untouched";
   EXPECT_EQ(first->GetPinInfoByPin(*first->inputs->rawget(1).asTable()).rtti,
-            first->cls().Pins(defined::PIN_DATA_INPUT).at(1)->rtti);
+            first->cls().Pins(blueprint_defined::PIN_DATA_INPUT).at(1)->rtti);
   SetEditor(false);
 }
 
 TEST_F(ValueTemplates, UnlinkingTheReferenceEmptiesTheComboAndTheChoice) {
   SetEditor(true);
-  Instance("a.lua", 1.0, core::Num(2.0));
+  Instance("a.lua", 1.0, value::Num(2.0));
   auto node = Node<NumberMember>("get_number");
   Link(Reference(Value(scripts), "ins", Value("a.lua")), node);
   Choose(node, "speed");
-  core::TablePtr link = node->inputs->rawget(1).asTable()->rawget("links").asTable()->rawget(1).asTable();
+  value::TablePtr link = node->inputs->rawget(1).asTable()->rawget("links").asTable()->rawget(1).asTable();
   bp->DeleteBlueLink(link->rawget("linkUid").asInteger().value_or(0));
   EXPECT_TRUE(node->OfferedNames().empty());
-  EXPECT_EQ(node->inputs->rawget(2).asTable()->rawget("literal"), Value(defined::EMPTY_STRING));
+  EXPECT_EQ(node->inputs->rawget(2).asTable()->rawget("literal"), Value(blueprint_defined::EMPTY_STRING));
   SetEditor(false);
 }
 
@@ -148,7 +148,7 @@ TEST_F(ValueTemplates, CompileChecksRunInTheirOrder) {
   auto effect = std::make_shared<tamrixcore::PostEffectEntity>();
   auto gone = std::make_shared<tamrixcore::ScriptComponent>(host);
   gone->Release();
-  Instance("a.lua", 1.0, core::Num(2.0));
+  Instance("a.lua", 1.0, value::Num(2.0));
   struct Row {
     const char* node;
     const char* choice;  // null: none
@@ -157,20 +157,20 @@ TEST_F(ValueTemplates, CompileChecksRunInTheirOrder) {
     std::string_view hint;
   };
   const Row rows[] = {
-      {"get_number", nullptr, 0, defined::EHINT::ERROR_PARA},
-      {"get_parameter", nullptr, 0, defined::EHINT::PIN_1_EMPTY},
-      {"get_number", "speed", 0, defined::EHINT::PIN_1_EMPTY},
-      {"get_number", "speed", 3, defined::EHINT::COMP_LOST},
-      {"get_number", "speed", 4, defined::EHINT::COMP_LOST},
-      {"get_number", "speed", 2, defined::EHINT::INS_NOT_EXIST},
+      {"get_number", nullptr, 0, blueprint_defined::EHINT::ERROR_PARA},
+      {"get_parameter", nullptr, 0, blueprint_defined::EHINT::PIN_1_EMPTY},
+      {"get_number", "speed", 0, blueprint_defined::EHINT::PIN_1_EMPTY},
+      {"get_number", "speed", 3, blueprint_defined::EHINT::COMP_LOST},
+      {"get_number", "speed", 4, blueprint_defined::EHINT::COMP_LOST},
+      {"get_number", "speed", 2, blueprint_defined::EHINT::INS_NOT_EXIST},
       {"get_number", "speed", 1, {}},
-      {"set_number", "speed", 4, defined::EHINT::NOT_LINK_TO_COMP},
-      {"set_number", "speed", 3, defined::EHINT::COMP_LOST},
-      {"set_number", "speed", 2, defined::EHINT::INS_NOT_EXIST},
+      {"set_number", "speed", 4, blueprint_defined::EHINT::NOT_LINK_TO_COMP},
+      {"set_number", "speed", 3, blueprint_defined::EHINT::COMP_LOST},
+      {"set_number", "speed", 2, blueprint_defined::EHINT::INS_NOT_EXIST},
       {"set_number", "speed", 1, {}},
-      {"get_parameter", nullptr, 3, defined::EHINT::COMP_LOST},
-      {"get_parameter", nullptr, 6, defined::EHINT::POSTEFFECT_NOT_EXIST},
-      {"get_parameter", nullptr, 5, defined::EHINT::ERROR_PARA},
+      {"get_parameter", nullptr, 3, blueprint_defined::EHINT::COMP_LOST},
+      {"get_parameter", nullptr, 6, blueprint_defined::EHINT::POSTEFFECT_NOT_EXIST},
+      {"get_parameter", nullptr, 5, blueprint_defined::EHINT::ERROR_PARA},
       {"get_parameter", "Queue", 5, {}},
   };
   for (const Row& row : rows) {
@@ -206,7 +206,7 @@ TEST_F(ValueTemplates, CompileChecksRunInTheirOrder) {
 
 TEST_F(ValueTemplates, AReadPostEffectNodeRunsItsStoredChoice) {
   auto effect = std::make_shared<tamrixcore::PostEffectEntity>();
-  effect->SetParameter("_Strength", core::Num(0.25));
+  effect->SetParameter("_Strength", value::Num(0.25));
   effect->SetParameter("_Name", Value("glow"));
   auto node = Node<NumberParameter>("get_parameter");
   Link(Reference(Value(scripts), "postEffect", Value(effect)), node);
@@ -221,8 +221,8 @@ TEST_F(ValueTemplates, AReadPostEffectNodeRunsItsStoredChoice) {
   ASSERT_TRUE(bp->CompileCode()) << bp->GetErrorMessage().value_or("");
   bp->Run();
   bp->Update(0.1);
-  EXPECT_EQ(bp->rawget("value"), core::Num(0.25));
-  EXPECT_EQ(node->_OnUpdate({Value(effect), Value("_Missing")}), core::Values{Value()})
+  EXPECT_EQ(bp->rawget("value"), value::Num(0.25));
+  EXPECT_EQ(node->_OnUpdate({Value(effect), Value("_Missing")}), value::Values{Value()})
       << "a name the effect lacks yields nothing";
   SetEditor(true);
   node->UpdateByEditor();
@@ -231,11 +231,11 @@ TEST_F(ValueTemplates, AReadPostEffectNodeRunsItsStoredChoice) {
 }
 
 TEST_F(ValueTemplates, AScriptValueNodeWritesTheChosenMember) {
-  core::TablePtr instance = Instance("a.lua", 1.0, core::Num(2.0));
+  value::TablePtr instance = Instance("a.lua", 1.0, value::Num(2.0));
   auto node = Node<WriteNumberMember>("set_number");
   Link(Reference(Value(scripts), "ins", Value("a.lua")), node);
   Choose(node, "size");
-  bp->SetInputPinLiteral(PinUid(node->inputs, 3), core::Num(9));
+  bp->SetInputPinLiteral(PinUid(node->inputs, 3), value::Num(9));
   BlueNodePtr start = bp->AddBluePrintNode(Value("bluecore.event.on_begin_play"), 0, 0);
   ASSERT_TRUE(bp->LinkPinToPin(PinUid(start->execOutputs, 1), PinUid(node->execInputs, 1)));
   node->_OnDeserializePost();
@@ -244,7 +244,7 @@ TEST_F(ValueTemplates, AScriptValueNodeWritesTheChosenMember) {
   ASSERT_TRUE(bp->CompileCode()) << bp->GetErrorMessage().value_or("");
   bp->Run();
   bp->Update(0.1);
-  EXPECT_EQ(instance->rawget("size"), core::Num(9));
+  EXPECT_EQ(instance->rawget("size"), value::Num(9));
 }
 
 }  // namespace

@@ -1,37 +1,38 @@
 #include <gtest/gtest.h>
 
 #include "blueprint/core/type_queries.h"
-#include "blueprint/defined/bluedefined.h"
 #include "blueprint/support/blueprint_fixture.h"
 #include "blueprint/utility/blue_utility.h"
+#include "blueprint_defined/bluedefined.h"
 #include "core/types/type_tests.h"
-#include "core/value/text_form.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/script_component.h"
+#include "value/text_form.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::BlueprintTest;
+using value::Value;
 
-core::TablePtr Pin(std::int64_t pinType) {
-  core::TablePtr pin = core::Table::Make();
-  pin->rawset("pinType", core::Int(pinType));
+value::TablePtr Pin(std::int64_t pinType) {
+  value::TablePtr pin = value::Table::Make();
+  pin->rawset("pinType", value::Int(pinType));
   return pin;
 }
 
 TEST(BlueUtilityPins, PinTypesAreNamed) {
-  const std::vector<std::pair<Value, std::string>> cases = {{core::Int(defined::PIN_DATA_INPUT), "dat_in"},
-                                                            {core::Int(defined::PIN_DATA_OUTPUT), "dat_out"},
-                                                            {core::Int(defined::PIN_EXEC_INPUT), "exe_in"},
-                                                            {core::Int(defined::PIN_EXEC_OUTPUT), "exe_out"},
-                                                            {core::Int(0), "n/a"},
-                                                            {core::Int(5), "n/a"},
-                                                            {Value("1"), "n/a"},
-                                                            {Value(), "n/a"}};
+  const std::vector<std::pair<Value, std::string>> cases = {
+      {value::Int(blueprint_defined::PIN_DATA_INPUT), "dat_in"},
+      {value::Int(blueprint_defined::PIN_DATA_OUTPUT), "dat_out"},
+      {value::Int(blueprint_defined::PIN_EXEC_INPUT), "exe_in"},
+      {value::Int(blueprint_defined::PIN_EXEC_OUTPUT), "exe_out"},
+      {value::Int(0), "n/a"},
+      {value::Int(5), "n/a"},
+      {Value("1"), "n/a"},
+      {Value(), "n/a"}};
   for (const auto& [type, name] : cases)
-    EXPECT_EQ(BlueUtility::PinTypeToString(type), name) << core::ToText(type);
+    EXPECT_EQ(BlueUtility::PinTypeToString(type), name) << value::ToText(type);
 }
 
 TEST(BlueUtilityPins, PredicatesFollowKindAndDirection) {
@@ -39,10 +40,10 @@ TEST(BlueUtilityPins, PredicatesFollowKindAndDirection) {
     std::int64_t type;
     bool data, exec, input, output;
   };
-  const Case cases[] = {{defined::PIN_DATA_INPUT, true, false, true, false},
-                        {defined::PIN_DATA_OUTPUT, true, false, false, true},
-                        {defined::PIN_EXEC_INPUT, false, true, true, false},
-                        {defined::PIN_EXEC_OUTPUT, false, true, false, true},
+  const Case cases[] = {{blueprint_defined::PIN_DATA_INPUT, true, false, true, false},
+                        {blueprint_defined::PIN_DATA_OUTPUT, true, false, false, true},
+                        {blueprint_defined::PIN_EXEC_INPUT, false, true, true, false},
+                        {blueprint_defined::PIN_EXEC_OUTPUT, false, true, false, true},
                         {9, false, false, false, false}};
   for (const Case& c : cases) {
     const Value pin(Pin(c.type));
@@ -52,8 +53,8 @@ TEST(BlueUtilityPins, PredicatesFollowKindAndDirection) {
     EXPECT_EQ(BlueUtility::IsInputPin(pin), c.input);
     EXPECT_EQ(BlueUtility::IsOutputPin(pin), c.output);
   }
-  const Value dataIn(Pin(defined::PIN_DATA_INPUT)), execIn(Pin(defined::PIN_EXEC_INPUT)),
-      dataOut(Pin(defined::PIN_DATA_OUTPUT));
+  const Value dataIn(Pin(blueprint_defined::PIN_DATA_INPUT)), execIn(Pin(blueprint_defined::PIN_EXEC_INPUT)),
+      dataOut(Pin(blueprint_defined::PIN_DATA_OUTPUT));
   EXPECT_TRUE(BlueUtility::IsPinSameDirection(dataIn, execIn));
   EXPECT_FALSE(BlueUtility::IsPinSameDirection(dataIn, dataOut));
   EXPECT_TRUE(BlueUtility::IsPinSameFlow(dataIn, dataOut));
@@ -71,17 +72,18 @@ TEST_F(BlueprintTest, ArrayTypesAreNewForEveryCall) {
 }
 
 TEST_F(BlueprintTest, LiteralsAreLoggedInTheEditorOnly) {
-  EXPECT_EQ(BlueUtility::GenerateLiteral(Value(c.StringType), Value("")), Value(defined::EMPTY_STRING));
+  EXPECT_EQ(BlueUtility::GenerateLiteral(Value(c.StringType), Value("")),
+            Value(blueprint_defined::EMPTY_STRING));
   EXPECT_FALSE(log.Contains("[GenerateLiteral]"));
   SetEditor(true);
-  BlueUtility::GenerateLiteral(Value(c.IntType), core::Int(3));
+  BlueUtility::GenerateLiteral(Value(c.IntType), value::Int(3));
   EXPECT_TRUE(log.Contains("[GenerateLiteral] IntType,3"));
 }
 
 TEST(BlueUtilityNodes, NodeTypesOneToEightHaveNames) {
   auto nameOf = [](std::int64_t type) {
-    core::TablePtr node = core::Table::Make();
-    node->rawset("nodeType", core::Int(type));
+    value::TablePtr node = value::Table::Make();
+    node->rawset("nodeType", value::Int(type));
     return BlueUtility::GetNodeTypeName(Value(node));
   };
   EXPECT_EQ(nameOf(1), std::optional<std::string_view>("Event"));
@@ -96,56 +98,56 @@ TEST_F(BlueprintTest, TheInstanceIsTheFirstOfTheComponent) {
       std::static_pointer_cast<tamrixcore::ScriptComponent>(node->CreateComponent(tamrixcore::CT_SCRIPT));
   ASSERT_TRUE(component);
   EXPECT_EQ(BlueUtility::GetIns(Value(component)), Value());
-  core::TablePtr instance = core::Table::Make();
+  value::TablePtr instance = value::Table::Make();
   component->AddInstance("a.lua", Value(instance));
   EXPECT_EQ(BlueUtility::GetIns(Value(component)), Value(instance));
   EXPECT_EQ(BlueUtility::GetIns(Value()), Value());
 }
 
-core::TablePtr Entry(const Value& luaPath, const std::string& name) {
-  core::TablePtr e = core::Table::Make();
-  e->rawset(defined::CLASS_PATH_KEY, luaPath);
+value::TablePtr Entry(const Value& luaPath, const std::string& name) {
+  value::TablePtr e = value::Table::Make();
+  e->rawset(blueprint_defined::CLASS_PATH_KEY, luaPath);
   e->rawset("blueNodeName", Value(name));
   return e;
 }
 
-core::TablePtr PinInfo(const core::ClassPtr& type) {
-  core::TablePtr info = core::Table::Make();
+value::TablePtr PinInfo(const value::ClassPtr& type) {
+  value::TablePtr info = value::Table::Make();
   info->rawset("rtti", Value(type));
   return info;
 }
 
 TEST_F(BlueprintTest, ClassifyingANodeTwiceFilesItOnce) {
-  core::TablePtr tree = core::Table::Make();
-  Value infos(core::Table::List({Value(PinInfo(c.IntType)), Value(PinInfo(c.FloatType))}));
+  value::TablePtr tree = value::Table::Make();
+  Value infos(value::Table::List({Value(PinInfo(c.IntType)), Value(PinInfo(c.FloatType))}));
   Value entry(Entry(Value("bluecore.bluenodes.add"), "Add"));
-  BlueUtility::SetClassifyNode(infos, defined::BLUE_MGR_INPUT, entry, tree);
-  BlueUtility::SetClassifyNode(infos, defined::BLUE_MGR_INPUT, entry, tree);
-  core::TablePtr inputs = tree->rawget(defined::BLUE_MGR_INPUT).asTable();
+  BlueUtility::SetClassifyNode(infos, blueprint_defined::BLUE_MGR_INPUT, entry, tree);
+  BlueUtility::SetClassifyNode(infos, blueprint_defined::BLUE_MGR_INPUT, entry, tree);
+  value::TablePtr inputs = tree->rawget(blueprint_defined::BLUE_MGR_INPUT).asTable();
   ASSERT_TRUE(inputs);
   EXPECT_EQ(inputs->rawget("IntType").asTable()->length(), 1);
   EXPECT_EQ(inputs->rawget("FloatType").asTable()->length(), 1);
-  BlueUtility::SetClassifyNode(Value(), defined::BLUE_MGR_OUTPUT, entry, tree);
-  EXPECT_FALSE(tree->has(defined::BLUE_MGR_OUTPUT));
+  BlueUtility::SetClassifyNode(Value(), blueprint_defined::BLUE_MGR_OUTPUT, entry, tree);
+  EXPECT_FALSE(tree->has(blueprint_defined::BLUE_MGR_OUTPUT));
 }
 
 TEST_F(BlueprintTest, RemovingAClassWalksTheWholeCatalogue) {
-  core::ClassPtr nodeClass = core::Extend(core::ObjectClass());
+  value::ClassPtr nodeClass = core::Extend(core::ObjectClass());
   // A deep chain of folders, deeper than a recursive walk should go, with the class at the bottom.
-  core::TablePtr root = core::Table::Make(), level = root;
+  value::TablePtr root = value::Table::Make(), level = root;
   for (int depth = 0; depth < 1000; ++depth) {
-    core::TablePtr sub = core::Table::Make();
-    core::TablePtr dirs = core::Table::Make();
+    value::TablePtr sub = value::Table::Make();
+    value::TablePtr dirs = value::Table::Make();
     dirs->rawset("d", Value(sub));
-    level->rawset(defined::BLUE_MGR_DIR, Value(dirs));
+    level->rawset(blueprint_defined::BLUE_MGR_DIR, Value(dirs));
     level = sub;
   }
-  core::TablePtr byType = core::Table::Make();
-  core::TablePtr list =
-      core::Table::List({Value(Entry(Value("path.text"), "Text")), Value(Entry(Value(nodeClass), "A")),
-                         Value(Entry(Value(nodeClass), "B"))});
+  value::TablePtr byType = value::Table::Make();
+  value::TablePtr list =
+      value::Table::List({Value(Entry(Value("path.text"), "Text")), Value(Entry(Value(nodeClass), "A")),
+                          Value(Entry(Value(nodeClass), "B"))});
   byType->rawset("IntType", Value(list));
-  level->rawset(defined::BLUE_MGR_OUTPUT, Value(byType));
+  level->rawset(blueprint_defined::BLUE_MGR_OUTPUT, Value(byType));
   BlueUtility::RemoveClassifyNodeInCatalog(Value(nodeClass), root);
   ASSERT_EQ(list->length(), 2);
   EXPECT_EQ(list->at(1).asTable()->get("blueNodeName"), Value("Text"));

@@ -14,7 +14,7 @@
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
+using value::Value;
 namespace tx = tamrixcore;
 
 class Entities : public testing::BlueprintTest {
@@ -31,7 +31,7 @@ class Entities : public testing::BlueprintTest {
     EXPECT_TRUE(gpu::WritePng(path, image));
     return path;
   }
-  std::shared_ptr<tx::TextureEntity> Texture(const core::NativePtr& entity) {
+  std::shared_ptr<tx::TextureEntity> Texture(const value::NativePtr& entity) {
     return std::dynamic_pointer_cast<tx::TextureEntity>(entity);
   }
   std::string Cube(int convolveType) {
@@ -146,8 +146,8 @@ TEST_F(Entities, TextureValuesTakeTheLowerCasedExtensionOfTheirPath) {
   dir.Write("d.png.meta", "{}");
   auto plain = Rtti()
                    .Create(textureType, Value(path),
-                           {core::Int(tx::TT_TEXTURE2D), Value(), Value(), Value(), Value(), Value(),
-                            core::Int(tx::TW_CLAMP_TO_EDGE)})
+                           {value::Int(tx::TT_TEXTURE2D), Value(), Value(), Value(), Value(), Value(),
+                            value::Int(tx::TW_CLAMP_TO_EDGE)})
                    .asHandleOf<tx::TextureEntity>();
   ASSERT_TRUE(plain && plain->isReady());
   EXPECT_EQ(plain->GetWrap().first, tx::TW_CLAMP_TO_EDGE);
@@ -179,19 +179,19 @@ TEST_F(Entities, TheDefaultDescriptionIsWrittenOnce) {
   const std::string image = Picture("img/c.png", {1, 2, 3, 255});
   auto meta = BlueUtility::GetTextureMetaCreated("proj:img/c.png");
   ASSERT_EQ(meta, std::optional<std::string>(image + ".meta"));
-  core::TablePtr d = BlueUtility::ReadFileInfo(*meta).asTable();
+  value::TablePtr d = BlueUtility::ReadFileInfo(*meta).asTable();
   ASSERT_TRUE(d);
-  EXPECT_EQ(d->rawget("Version"), core::Int(1));
-  EXPECT_EQ(d->rawget("TextureType"), core::Int(2));
-  EXPECT_EQ(d->rawget("TextureUseage"), core::Int(0));
-  EXPECT_EQ(d->rawget("PixelFormat"), core::Int(-1));
-  EXPECT_EQ(d->rawget("IsMipMap"), core::Bool(false));
-  EXPECT_EQ(d->rawget("MinFilter"), core::Int(1));
-  EXPECT_EQ(d->rawget("IsKeepSource"), core::Bool(false));
+  EXPECT_EQ(d->rawget("Version"), value::Int(1));
+  EXPECT_EQ(d->rawget("TextureType"), value::Int(2));
+  EXPECT_EQ(d->rawget("TextureUseage"), value::Int(0));
+  EXPECT_EQ(d->rawget("PixelFormat"), value::Int(-1));
+  EXPECT_EQ(d->rawget("IsMipMap"), value::Bool(false));
+  EXPECT_EQ(d->rawget("MinFilter"), value::Int(1));
+  EXPECT_EQ(d->rawget("IsKeepSource"), value::Bool(false));
   EXPECT_EQ(d->rawget("TexturePath"), Value("proj:img/c.png"));
   dir.Write("img/c.png.meta", R"({"Version": 9})");
   EXPECT_EQ(BlueUtility::GetTextureMetaCreated("proj:img/c.png"), meta);
-  EXPECT_EQ(BlueUtility::GetMetaData("proj:img/c.png").asTable()->rawget("Version"), core::Int(9));
+  EXPECT_EQ(BlueUtility::GetMetaData("proj:img/c.png").asTable()->rawget("Version"), value::Int(9));
 }
 
 TEST_F(Entities, ExtensionsAreTheLowerCasedRunAfterTheLastDot) {

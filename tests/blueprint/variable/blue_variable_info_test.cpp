@@ -5,27 +5,27 @@
 #include <stdexcept>
 
 #include "blueprint/core/type_queries.h"
-#include "blueprint/defined/bluedefined.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/support/blueprint_fixture.h"
-#include "core/value/function.h"
+#include "blueprint_defined/bluedefined.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/script_component.h"
+#include "value/function.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
+using value::Value;
 
 class VariableTest : public testing::BlueprintTest {
  protected:
   VariableTest() { rt->Get<tamrixcore::Engine>(); }  // the engine installs the scene-node type
   // A variable of the blueprint, filed in its variable map.
   BlueVariableInfoPtr Add(const char* type, const char* id, bool array = false) {
-    BlueVariableInfoPtr v = BlueVariableInfo::Make({Value(bp), Value(type), core::Bool(array), Value(id)});
+    BlueVariableInfoPtr v = BlueVariableInfo::Make({Value(bp), Value(type), value::Bool(array), Value(id)});
     if (!v) throw std::runtime_error(std::string("no variable of ") + type);
-    bp->bluePrintVariableList->rawset(core::Int(++count), Value(v));
+    bp->bluePrintVariableList->rawset(value::Int(++count), Value(v));
     return v;
   }
   std::shared_ptr<BluePrint> bp = BluePrint::Make();
@@ -36,10 +36,10 @@ TEST_F(VariableTest, ANewVariableShowsItsIdAndStartsWithTheTypesDefault) {
   BlueVariableInfoPtr v = Add("FloatType", "V_1");
   ASSERT_TRUE(v);
   EXPECT_EQ(v->GetDisplayName(), "V_1");
-  EXPECT_EQ(v->GetDefault(), core::Num(0.0));
+  EXPECT_EQ(v->GetDefault(), value::Num(0.0));
   EXPECT_EQ(v->GetRtti(), Value(c.FloatType));
   EXPECT_TRUE(v->IsPrivate());
-  EXPECT_EQ(v->GetSpecData()->rawget(defined::RefVarName), Value("V_1"));
+  EXPECT_EQ(v->GetSpecData()->rawget(blueprint_defined::RefVarName), Value("V_1"));
   EXPECT_EQ(BlueVariableInfo::Make({Value(bp), Value("NoSuchTypeName")}), nullptr);
 }
 
@@ -78,9 +78,9 @@ TEST_F(VariableTest, TheIdIsFixedOnceSetUp) {
 
 TEST_F(VariableTest, ATypeChangeAfterSetUpReplacesTheDefaultButNotTheOverride) {
   BlueVariableInfoPtr v = Add("FloatType", "V_1");
-  v->SetDefault(core::Num(4.0));
+  v->SetDefault(value::Num(4.0));
   v->SetBaseRttiName(Value("IntType"));  // not set up: the stored default stays
-  EXPECT_EQ(v->GetDefault(), core::Num(4.0));
+  EXPECT_EQ(v->GetDefault(), value::Num(4.0));
   v->EditorCreate();
   v->SetBaseRttiName(Value("vector3"));
   EXPECT_EQ(v->GetDefault(), Value(maths::vector3(0.0f)));
@@ -88,7 +88,7 @@ TEST_F(VariableTest, ATypeChangeAfterSetUpReplacesTheDefaultButNotTheOverride) {
   ASSERT_TRUE(v->GetDefault().isTable());
   EXPECT_EQ(v->GetDefault().asTable()->length(), 0);
   EXPECT_TRUE(AnswerIsArray(v->GetRtti()).value_or(false));
-  v->rawset("default_value_override", Value(core::Table::List({core::Num(1.0)})));
+  v->rawset("default_value_override", Value(value::Table::List({value::Num(1.0)})));
   v->SetBaseRttiName(Value("IntType"));
   EXPECT_EQ(v->GetDefault().asTable()->length(), 1) << "the override is not touched";
   EXPECT_TRUE(log.Contains("[BlueVariableInfo] SetCombo vector3->IntType"));
@@ -98,12 +98,12 @@ TEST_F(VariableTest, ALoadKeepsTheStoredDefaultInAnyOrder) {
   for (bool defaultFirst : {true, false}) {
     BlueVariableInfoPtr v = BlueVariableInfo::Make({Value(bp)});
     ASSERT_TRUE(v);
-    if (defaultFirst) v->rawset("default_value", core::Num(2.5));
+    if (defaultFirst) v->rawset("default_value", value::Num(2.5));
     v->rawset("base_rtti_name", Value("FloatType"));
-    if (!defaultFirst) v->rawset("default_value", core::Num(2.5));
+    if (!defaultFirst) v->rawset("default_value", value::Num(2.5));
     v->rawset("name", Value("V_3"));
     v->_OnDeserialize();
-    EXPECT_EQ(v->GetDefault(), core::Num(2.5));
+    EXPECT_EQ(v->GetDefault(), value::Num(2.5));
     EXPECT_EQ(v->GetDisplayName(), "V_3") << "a record without display name shows its id";
     EXPECT_TRUE(v->IsSetUp());
   }
@@ -112,20 +112,21 @@ TEST_F(VariableTest, ALoadKeepsTheStoredDefaultInAnyOrder) {
 TEST_F(VariableTest, ChangesAreNotifiedInTheEditorOnly) {
   BlueVariableInfoPtr v = Add("FloatType", "V_1");
   std::vector<Value> heard;
-  core::TablePtr observer = core::Table::Make();
+  value::TablePtr observer = value::Table::Make();
   observer->rawset("onPropertyChange",
-                   Value(core::MakeFunction("onPropertyChange", [&](const core::Values& args) {
+                   Value(value::MakeFunction("onPropertyChange", [&](const value::Values& args) {
                      heard.assign(args.begin() + 2, args.end());
-                     return core::Values{};
+                     return value::Values{};
                    })));
   v->Subscribe(Value(observer));
-  v->Subscribe(Value(core::Table::Make()));
+  v->Subscribe(Value(value::Table::Make()));
   v->SetDisplayName("a");
   EXPECT_TRUE(heard.empty());
   EXPECT_TRUE(log.Contains("[_NotifyChange] running mode, skip"));
   SetEditor(true);
   v->SetDisplayName("b");
-  EXPECT_EQ(heard, (std::vector<Value>{core::Int(defined::VarProp::Name), Value("V_a"), Value("V_b")}));
+  EXPECT_EQ(heard,
+            (std::vector<Value>{value::Int(blueprint_defined::VarProp::Name), Value("V_a"), Value("V_b")}));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, " lost change:(1)V_a>V_b"));
   SetEditor(false);
 }
@@ -134,9 +135,9 @@ TEST_F(VariableTest, TheArraySlotLeavesOutLostReferences) {
   BlueVariableInfoPtr v = Add("Node", "V_1", true);
   ASSERT_TRUE(v);
   auto kept = std::make_shared<tamrixcore::Node>(tamrixcore::CT_NODE, nullptr);
-  core::TablePtr items = core::Table::Make();
+  value::TablePtr items = value::Table::Make();
   for (Value value : {Value(kept), Value()}) {
-    core::TablePtr item = v->_CreateEmptyItem();
+    value::TablePtr item = v->_CreateEmptyItem();
     item->rawset("value", value);
     items->push(Value(item));
   }
@@ -157,7 +158,7 @@ TEST_F(VariableTest, AnUnchosenSceneNodeFailsTheCompileOutsidePrefabMode) {
 
 TEST_F(VariableTest, ABlueprintClassVariableOffersTheNodesOfItsClass) {
   BlueVariableInfoPtr v = Add("Blue_abc", "V_1");
-  core::TablePtr info = v->DefaultTypeInfo().asTable();
+  value::TablePtr info = v->DefaultTypeInfo().asTable();
   ASSERT_TRUE(info);
   EXPECT_TRUE(core::CallMethod(Value(info), "isMemberTypeReference").front().truthy());
   const Value filter = core::CallMethod(Value(info), "GetFilterCallback").front();
@@ -168,9 +169,9 @@ TEST_F(VariableTest, ABlueprintClassVariableOffersTheNodesOfItsClass) {
   ASSERT_TRUE(component);
   auto hosted = BluePrint::Make();
   component->AddInstance("bp", Value(hosted));
-  EXPECT_FALSE(core::Call(filter, {Value(host)}).front().truthy());
+  EXPECT_FALSE(value::Call(filter, {Value(host)}).front().truthy());
   hosted->_clsId = Value("Blue_abc");
-  EXPECT_TRUE(core::Call(filter, {Value(host)}).front().truthy());
+  EXPECT_TRUE(value::Call(filter, {Value(host)}).front().truthy());
 }
 
 }  // namespace

@@ -4,30 +4,30 @@
 
 #include "blueprint/graph/blue_context.h"
 #include "blueprint/graph/graph_fixture.h"
-#include "core/value/error.h"
-#include "core/value/function.h"
+#include "value/error.h"
+#include "value/function.h"
 
 namespace glimmora::blueprint {
 namespace {
 
-using core::Value;
 using testing::GraphTest;
 using testing::ProbeNode;
+using value::Value;
 
-core::TablePtr Spec(Value id) {
-  core::TablePtr spec = core::Table::Make();
-  spec->rawset(defined::RefVarName, std::move(id));
+value::TablePtr Spec(Value id) {
+  value::TablePtr spec = value::Table::Make();
+  spec->rawset(blueprint_defined::RefVarName, std::move(id));
   return spec;
 }
 
 class VariableNodesTest : public GraphTest {
  protected:
   BlueVariableInfoPtr Variable(const char* type, const char* id, const char* shown) {
-    auto v = BlueVariableInfo::Make({Value(bp), Value(type), core::Bool(false), Value(id)});
+    auto v = BlueVariableInfo::Make({Value(bp), Value(type), value::Bool(false), Value(id)});
     v->SetDisplayName(shown);
     v->EditorCreate();
     bp->bluePrintVariableList->rawset(
-        core::Int(static_cast<std::int64_t>(bp->bluePrintVariableList->count() + 1)), Value(v));
+        value::Int(static_cast<std::int64_t>(bp->bluePrintVariableList->count() + 1)), Value(v));
     return v;
   }
   BlueContext& Context() { return *bp->GetContext(); }
@@ -40,25 +40,25 @@ TEST_F(VariableNodesTest, OneClassPerTemplateAndSpecDataInEachGraph) {
   EXPECT_NE(Context().ClassOfStoredNode(kSetVariableTemplate, *Spec(Value("V_1"))), first);
   auto other = BluePrint::Make();
   EXPECT_NE(other->GetContext()->ClassOfStoredNode(kGetVariableTemplate, *Spec(Value("V_1"))), first);
-  EXPECT_EQ(BlueContext::Signature(*Spec(core::Int(1))), BlueContext::Signature(*Spec(Value("1"))));
+  EXPECT_EQ(BlueContext::Signature(*Spec(value::Int(1))), BlueContext::Signature(*Spec(Value("1"))));
   EXPECT_EQ(Context().GetNodeClass("no.such.template", *Spec(Value("V_1"))), nullptr);
-  EXPECT_THROW(Context().AddNodeClass(kGetVariableTemplate, *Spec(Value("V_1")), first), core::Error);
+  EXPECT_THROW(Context().AddNodeClass(kGetVariableTemplate, *Spec(Value("V_1")), first), value::Error);
   EXPECT_EQ(Context().RemoveNodeClass(kGetVariableTemplate, *Spec(Value("V_1"))), first);
-  EXPECT_THROW(Context().RemoveNodeClass(kGetVariableTemplate, *Spec(Value("V_1"))), core::Error);
+  EXPECT_THROW(Context().RemoveNodeClass(kGetVariableTemplate, *Spec(Value("V_1"))), value::Error);
 }
 
 TEST_F(VariableNodesTest, EachGraphCopiesTheEditorsCatalogueInTheEditor) {
-  core::TablePtr folder = core::Table::Make(), manager = core::Table::Make();
-  folder->rawset("math", Value(core::Table::List({Value("add")})));
+  value::TablePtr folder = value::Table::Make(), manager = value::Table::Make();
+  folder->rawset("math", Value(value::Table::List({Value("add")})));
   for (const char* operation : {"GetAllNode", "GetClassifyNode"})
-    manager->rawset(operation, Value(core::MakeFunction(operation, [folder](const core::Values&) {
-                      return core::Values{Value(folder)};
+    manager->rawset(operation, Value(value::MakeFunction(operation, [folder](const value::Values&) {
+                      return value::Values{Value(folder)};
                     })));
   rt->Get<BlueSingle>().SetEditorLoaders({[manager] { return Value(manager); }, {}, {}});
   EXPECT_TRUE(BluePrint::Make()->GetContext()->GetAllNode()->empty()) << "outside the editor";
   SetEditor(true);
   auto graph = BluePrint::Make();
-  const core::TablePtr& all = graph->GetContext()->GetAllNode();
+  const value::TablePtr& all = graph->GetContext()->GetAllNode();
   ASSERT_TRUE(all->rawget("math").isTable());
   EXPECT_NE(all->rawget("math").asTable(), folder->rawget("math").asTable()) << "a copy per graph";
   EXPECT_TRUE(graph->GetContext()->GetClassifyNode()->rawget("math").isTable());
@@ -70,24 +70,24 @@ TEST_F(VariableNodesTest, ClassesAreNamedAndTypedAfterTheirVariable) {
   auto [set, get] = Context()._SetupVariableNodeClass(speed);
   EXPECT_EQ(set->nodeName, "Set V_speed");
   EXPECT_EQ(get->nodeName, "Get V_speed");
-  const PinInfo& out = *get->Pins(defined::PIN_DATA_OUTPUT).at(1);
+  const PinInfo& out = *get->Pins(blueprint_defined::PIN_DATA_OUTPUT).at(1);
   EXPECT_EQ(out.rtti, Value(c.FloatType));
   EXPECT_EQ(out.name, "V_speed");
   EXPECT_EQ(out.tips, "Get V_speed");
-  EXPECT_EQ(set->Pins(defined::PIN_DATA_INPUT).at(1)->tips, "Set V_speed");
-  EXPECT_EQ(set->Pins(defined::PIN_EXEC_INPUT).at(1)->tips, "执行");
-  EXPECT_EQ(set->nodeType, defined::VARIABLE_NODE);
-  EXPECT_THROW(ExtendVariableTemplate(kGetVariableTemplate, bp, core::Table::Make()), core::Error);
+  EXPECT_EQ(set->Pins(blueprint_defined::PIN_DATA_INPUT).at(1)->tips, "Set V_speed");
+  EXPECT_EQ(set->Pins(blueprint_defined::PIN_EXEC_INPUT).at(1)->tips, "执行");
+  EXPECT_EQ(set->nodeType, blueprint_defined::VARIABLE_NODE);
+  EXPECT_THROW(ExtendVariableTemplate(kGetVariableTemplate, bp, value::Table::Make()), value::Error);
 }
 
 TEST_F(VariableNodesTest, AStoredNodeReadBeforeItsVariableGetsItsPinsAtWake) {
   BlueNodeClassPtr cls = Context().ClassOfStoredNode(kGetVariableTemplate, *Spec(Value("V_1")));
-  EXPECT_TRUE(cls->Pins(defined::PIN_DATA_OUTPUT).empty());
+  EXPECT_TRUE(cls->Pins(blueprint_defined::PIN_DATA_OUTPUT).empty());
   EXPECT_EQ(cls->nodeName, "Get V_1");
   Variable("IntType", "V_1", "count");
   bp->OnDeserializeDone();
-  ASSERT_EQ(cls->Pins(defined::PIN_DATA_OUTPUT).size(), 1u);
-  EXPECT_EQ(cls->Pins(defined::PIN_DATA_OUTPUT).at(1)->rtti, Value(c.IntType));
+  ASSERT_EQ(cls->Pins(blueprint_defined::PIN_DATA_OUTPUT).size(), 1u);
+  EXPECT_EQ(cls->Pins(blueprint_defined::PIN_DATA_OUTPUT).at(1)->rtti, Value(c.IntType));
   EXPECT_EQ(cls->nodeName, "Get V_count");
 }
 
@@ -95,7 +95,7 @@ TEST_F(VariableNodesTest, AGetAfterASetInOneFrameReadsTheNewValue) {
   auto speed = Variable("FloatType", "V_1", "speed");
   auto [set, get] = Context()._SetupVariableNodeClass(speed);
   Declare("_OnBeginPlay", [](BlueNodeClass& k) {
-    k.nodeType = defined::EVENT_FUNCTION_NODE;
+    k.nodeType = blueprint_defined::EVENT_FUNCTION_NODE;
     k.RegisterExecOutput(1, "then");
   });
   Declare("reader", [this](BlueNodeClass& k) {
@@ -104,18 +104,18 @@ TEST_F(VariableNodesTest, AGetAfterASetInOneFrameReadsTheNewValue) {
   });
   auto start = Add("_OnBeginPlay"), reader = Add("reader");
   BlueNodePtr setter = bp->AddBluePrintNode(set, 0, 0), getter = bp->AddBluePrintNode(get, 0, 0);
-  bp->SetInputPinLiteral(PinUid(setter->inputs, 1), core::Num(7.0));
+  bp->SetInputPinLiteral(PinUid(setter->inputs, 1), value::Num(7.0));
   ASSERT_TRUE(bp->LinkPinToPin(PinUid(start->execOutputs, 1), PinUid(setter->execInputs, 1)));
   ASSERT_TRUE(bp->LinkPinToPin(PinUid(setter->execOutputs, 1), PinUid(reader->execInputs, 1)));
   ASSERT_TRUE(bp->LinkPinToPin(PinUid(getter->outputs, 1), PinUid(reader->inputs, 1)));
   bp->Awake();
   ASSERT_TRUE(bp->CompileCode());
-  EXPECT_EQ(bp->rawget("V_1"), core::Num(0.0)) << "the slot starts from the default";
+  EXPECT_EQ(bp->rawget("V_1"), value::Num(0.0)) << "the slot starts from the default";
   bp->Run();
   bp->Update(0.1);
-  EXPECT_EQ(reader->seen, core::Values{core::Num(7.0)});
-  EXPECT_EQ(getter->GetOutputByIndex(1), core::Num(7.0));
-  EXPECT_EQ(getter->rawget("SpecData").asTable()->rawget(defined::RefVarName), Value("V_1"));
+  EXPECT_EQ(reader->seen, value::Values{value::Num(7.0)});
+  EXPECT_EQ(getter->GetOutputByIndex(1), value::Num(7.0));
+  EXPECT_EQ(getter->rawget("SpecData").asTable()->rawget(blueprint_defined::RefVarName), Value("V_1"));
   EXPECT_EQ(getter->rawget("BaseClass"), Value(kGetVariableTemplate));
 }
 
@@ -138,7 +138,7 @@ TEST_F(VariableNodesTest, TheStrictCheckRefusesLinksThatNoLongerFit) {
   EXPECT_TRUE(setter->CheckPinTypes());
   EXPECT_TRUE(getter->CheckPinTypes());
   speed->SetBaseRttiName(Value("StringType"));
-  EXPECT_EQ(Pin(setter->inputs, 1)->rawget("literal"), Value(defined::EMPTY_STRING))
+  EXPECT_EQ(Pin(setter->inputs, 1)->rawget("literal"), Value(blueprint_defined::EMPTY_STRING))
       << "the literal is reset";
   EXPECT_FALSE(setter->CheckPinTypes());
   EXPECT_EQ(setter->compileResult, "input pin 1 not match with floats of pin1");
@@ -147,7 +147,7 @@ TEST_F(VariableNodesTest, TheStrictCheckRefusesLinksThatNoLongerFit) {
   speed->SetDisplayName("pace");
   EXPECT_EQ(get->nodeName, "Get V_pace");
   EXPECT_EQ(getter->GetName(), "Get V_pace");
-  core::TablePtr variables = Context().GetAllNode()->rawget(defined::Catalog::VAR).asTable();
+  value::TablePtr variables = Context().GetAllNode()->rawget(blueprint_defined::Catalog::VAR).asTable();
   ASSERT_TRUE(variables);
   EXPECT_EQ(variables->length(), 2);
   EXPECT_EQ(variables->rawget(2).asTable()->rawget("blueNodeName"), Value("Get V_pace"));

@@ -22,7 +22,7 @@ class ScriptHost : public tamrixcore::IPostEffectScriptHost {
   bool Initialize(tamrixcore::PostEffectEntity& effect) override {
     return effect.GetScriptPath().find(refused_) == std::string::npos;
   }
-  void SetParameter(tamrixcore::PostEffectEntity&, std::string_view, const core::Value&) override {}
+  void SetParameter(tamrixcore::PostEffectEntity&, std::string_view, const value::Value&) override {}
   void Release(tamrixcore::PostEffectEntity&) override {}
 
  private:
@@ -39,60 +39,60 @@ class BeautyEntries : public StartedEntryTest {
 
 TEST_F(BeautyEntries, SharpenLoadsTheLaplaceScriptWithItsStrengthAtZero) {
   Start();
-  EXPECT_EQ(Call("SetParameterOfSharpen", {core::Num(0.5)}), core::Bool(false));
-  EXPECT_EQ(Call("SetShowSharpen", {core::Bool(true)}), core::Bool(false));
-  EXPECT_EQ(Call("InitSharpen"), core::Bool(true));
+  EXPECT_EQ(Call("SetParameterOfSharpen", {value::Num(0.5)}), value::Bool(false));
+  EXPECT_EQ(Call("SetShowSharpen", {value::Bool(true)}), value::Bool(false));
+  EXPECT_EQ(Call("InitSharpen"), value::Bool(true));
   EXPECT_TRUE(LayerOn("Sharpen"));
   const auto effects = EffectsOf("Sharpen");
   ASSERT_EQ(effects.size(), 1u);
   EXPECT_EQ(effects[0]->GetScriptPath(), "comm:script/tamrixengine/posteffect/laplacesharp");
-  EXPECT_EQ(effects[0]->GetParameter("sharpStrength"), core::Value(maths::vector1(0.0f)));
+  EXPECT_EQ(effects[0]->GetParameter("sharpStrength"), value::Value(maths::vector1(0.0f)));
 
-  EXPECT_EQ(Call("InitSharpen"), core::Bool(true));
+  EXPECT_EQ(Call("InitSharpen"), value::Bool(true));
   EXPECT_EQ(EffectsOf("Sharpen").size(), 1u);
-  EXPECT_EQ(Call("SetParameterOfSharpen", {core::Num(0.5)}), core::Bool(true));
-  EXPECT_EQ(effects[0]->GetParameter("sharpStrength"), core::Value(maths::vector1(0.5f)));
-  EXPECT_EQ(Call("SetShowSharpen", {core::Bool(false)}), core::Bool(true));
+  EXPECT_EQ(Call("SetParameterOfSharpen", {value::Num(0.5)}), value::Bool(true));
+  EXPECT_EQ(effects[0]->GetParameter("sharpStrength"), value::Value(maths::vector1(0.5f)));
+  EXPECT_EQ(Call("SetShowSharpen", {value::Bool(false)}), value::Bool(true));
   EXPECT_FALSE(effects[0]->isEnabled());
 
-  EXPECT_EQ(Call("ReleaseSharpen"), core::Bool(true));
+  EXPECT_EQ(Call("ReleaseSharpen"), value::Bool(true));
   EXPECT_FALSE(LayerOn("Sharpen"));
   EXPECT_TRUE(effects[0]->isReleased());
-  EXPECT_EQ(Call("SetParameterOfSharpen", {core::Num(0.5)}), core::Bool(false));
-  EXPECT_EQ(Call("ReleaseSharpen"), core::Bool(true));
+  EXPECT_EQ(Call("SetParameterOfSharpen", {value::Num(0.5)}), value::Bool(false));
+  EXPECT_EQ(Call("ReleaseSharpen"), value::Bool(true));
 }
 
 TEST_F(BeautyEntries, ASharpenScriptThatDoesNotLoadLeavesNoEffectAndTheLayerOff) {
   Start();
   auto& service = runtime::Current().Get<tamrixcore::Engine>().GetPostEffectService();
   service.SetScriptHost(std::make_shared<ScriptHost>("laplacesharp"));
-  EXPECT_EQ(Call("InitSharpen"), core::Bool(false));
+  EXPECT_EQ(Call("InitSharpen"), value::Bool(false));
   EXPECT_FALSE(LayerOn("Sharpen"));
-  EXPECT_EQ(Call("SetParameterOfSharpen", {core::Num(0.5)}), core::Bool(false));
+  EXPECT_EQ(Call("SetParameterOfSharpen", {value::Num(0.5)}), value::Bool(false));
   service.SetScriptHost(nullptr);
-  EXPECT_EQ(Call("InitSharpen"), core::Bool(true));
+  EXPECT_EQ(Call("InitSharpen"), value::Bool(true));
   EXPECT_EQ(EffectsOf("Sharpen").size(), 1u);
 }
 
 TEST_F(BeautyEntries, TheSkinColourBeforeTheFirstLoadIsRefusedByTheDriver) {
   Start();
-  EXPECT_EQ(Call("SetMeanSkinRGBForSkinSmooth", {core::Num(0.8), core::Num(0.6), core::Num(0.5)}),
-            core::Bool(false));
+  EXPECT_EQ(Call("SetMeanSkinRGBForSkinSmooth", {value::Num(0.8), value::Num(0.6), value::Num(0.5)}),
+            value::Bool(false));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "[SkinSmooth] not initialized"));
   EXPECT_FALSE(LayerOn("SkinSmooth"));
-  EXPECT_EQ(Call("SetShowSkinSmooth", {core::Bool(true)}), core::Bool(false));
+  EXPECT_EQ(Call("SetShowSkinSmooth", {value::Bool(true)}), value::Bool(false));
 }
 
 TEST_F(BeautyEntries, TheFirstStrengthLoadsSkinSmoothingAndTheLayerFollowsWhetherItWorks) {
   CameraEntry& main = Start({.platform = Platform::Android, .appQam = true});
   SkinSmooth& smooth = runtime::Current().Get<SkinSmooth>();
-  EXPECT_EQ(Call("SetStrengthForSkinSmooth", {core::Num(0.6)}), core::Bool(true));
+  EXPECT_EQ(Call("SetStrengthForSkinSmooth", {value::Num(0.6)}), value::Bool(true));
   EXPECT_TRUE(log.Contains("Start Load SkinSmooth"));
   EXPECT_TRUE(log.Contains("End Load SkinSmooth"));
   EXPECT_TRUE(main.State().skinsmoothloaded);
   EXPECT_EQ(smooth.Strength(), 0.6);
-  EXPECT_EQ(Call("SetMeanSkinRGBForSkinSmooth", {core::Num(0.8), core::Num(0.6), core::Num(0.5)}),
-            core::Bool(true));
+  EXPECT_EQ(Call("SetMeanSkinRGBForSkinSmooth", {value::Num(0.8), value::Num(0.6), value::Num(0.5)}),
+            value::Bool(true));
 
   main.SyncUpdate();
   EXPECT_TRUE(LayerOn("SkinSmooth"));
@@ -101,22 +101,22 @@ TEST_F(BeautyEntries, TheFirstStrengthLoadsSkinSmoothingAndTheLayerFollowsWhethe
   EXPECT_EQ(smooth.LastInput(), runtime::Current().Get<render::RenderQueue>().GetLinkedTexture("SkinSmooth"));
 
   // Too weak to show: the frame disables the driver and switches the layer off.
-  Call("SetStrengthForSkinSmooth", {core::Num(0.0005)});
+  Call("SetStrengthForSkinSmooth", {value::Num(0.0005)});
   main.SyncUpdate();
   EXPECT_FALSE(LayerOn("SkinSmooth"));
   EXPECT_TRUE(smooth.Disabled());
   EXPECT_TRUE(log.Contains("[SkinSmooth] don't show"));
   // Working again: the layer comes back in that frame.
-  Call("SetStrengthForSkinSmooth", {core::Num(0.3)});
+  Call("SetStrengthForSkinSmooth", {value::Num(0.3)});
   main.SyncUpdate();
   EXPECT_TRUE(LayerOn("SkinSmooth"));
   EXPECT_EQ(smooth.SmoothedFrames(), 2);
   // Hidden works as too weak.
-  EXPECT_EQ(Call("SetShowSkinSmooth", {core::Bool(false)}), core::Bool(true));
+  EXPECT_EQ(Call("SetShowSkinSmooth", {value::Bool(false)}), value::Bool(true));
   main.SyncUpdate();
   EXPECT_FALSE(LayerOn("SkinSmooth"));
 
-  EXPECT_EQ(Call("UnLoadSkinSmooth"), core::Bool(true));
+  EXPECT_EQ(Call("UnLoadSkinSmooth"), value::Bool(true));
   EXPECT_TRUE(log.Contains("Unload SkinSmooth"));
   EXPECT_FALSE(smooth.Created());
   EXPECT_FALSE(main.State().skinsmoothloaded);
@@ -132,27 +132,27 @@ TEST_F(BeautyEntries, LoadsAndUnloadsArrivingDuringALoadAreRefused) {
                   {&EntryState::facereshapeloading, "LoadFaceReshape", "UnLoadFaceReshape"}};
   for (const auto& feature : features) {
     main.State().*feature.loading = true;
-    EXPECT_EQ(Call(feature.load), core::Bool(false)) << feature.load;
-    EXPECT_EQ(Call(feature.unload), core::Bool(false)) << feature.unload;
+    EXPECT_EQ(Call(feature.load), value::Bool(false)) << feature.load;
+    EXPECT_EQ(Call(feature.unload), value::Bool(false)) << feature.unload;
     main.State().*feature.loading = false;
-    EXPECT_EQ(Call(feature.load), core::Bool(true)) << feature.load;
-    EXPECT_EQ(Call(feature.unload), core::Bool(true)) << feature.unload;
+    EXPECT_EQ(Call(feature.load), value::Bool(true)) << feature.load;
+    EXPECT_EQ(Call(feature.unload), value::Bool(true)) << feature.unload;
   }
 }
 
 TEST_F(BeautyEntries, FaceBeautyLoadsOnItsFirstStrengthAndItsQuadFollowsWhetherThePassRendered) {
   CameraEntry& main = Start({.platform = Platform::Android, .appQam = true});
   FaceBeauty& beauty = runtime::Current().Get<FaceBeauty>();
-  EXPECT_EQ(Call("SetShowFaceBeauty", {core::Bool(true)}), core::Bool(false));
-  EXPECT_EQ(Call("LoadFaceBeauty"), core::Bool(true));
+  EXPECT_EQ(Call("SetShowFaceBeauty", {value::Bool(true)}), value::Bool(false));
+  EXPECT_EQ(Call("LoadFaceBeauty"), value::Bool(true));
   main.SyncUpdate();
   EXPECT_TRUE(LayerOn("FaceBeautify"));
   EXPECT_EQ(beauty.RenderedFrames(), 0);  // every strength at 0: nothing rendered
   EXPECT_TRUE(FirstQuadOn(render::RenderLayer::FaceBeautify));
 
   EXPECT_EQ(
-      Call("SetStrengthForFaceBeauty", {core::Int(static_cast<int>(BeautyType::WHITEN)), core::Num(0.4)}),
-      core::Bool(true));
+      Call("SetStrengthForFaceBeauty", {value::Int(static_cast<int>(BeautyType::WHITEN)), value::Num(0.4)}),
+      value::Bool(true));
   EXPECT_EQ(beauty.Strength(BeautyType::WHITEN), 0.4);
   main.SyncUpdate();
   EXPECT_EQ(beauty.RenderedFrames(), 1);
@@ -161,19 +161,19 @@ TEST_F(BeautyEntries, FaceBeautyLoadsOnItsFirstStrengthAndItsQuadFollowsWhetherT
             runtime::Current().Get<render::RenderQueue>().GetLinkedTexture("FaceBeautify"));
 
   // Hidden: the frame is not valid and the layer goes off.
-  Call("SetShowFaceBeauty", {core::Bool(false)});
+  Call("SetShowFaceBeauty", {value::Bool(false)});
   main.SyncUpdate();
   EXPECT_FALSE(LayerOn("FaceBeautify"));
-  Call("SetShowFaceBeauty", {core::Bool(true)});
+  Call("SetShowFaceBeauty", {value::Bool(true)});
   main.SyncUpdate();
   EXPECT_TRUE(LayerOn("FaceBeautify"));
-  EXPECT_EQ(Call("UnLoadFaceBeauty"), core::Bool(true));
+  EXPECT_EQ(Call("UnLoadFaceBeauty"), value::Bool(true));
   EXPECT_FALSE(LayerOn("FaceBeautify"));
 }
 
 TEST_F(BeautyEntries, AFaceBeautyStrengthLoadsTheDriverInTheSameCall) {
   CameraEntry& main = Start();
-  EXPECT_EQ(Call("SetStrengthForFaceBeauty", {core::Int(1), core::Num(0.5)}), core::Bool(true));
+  EXPECT_EQ(Call("SetStrengthForFaceBeauty", {value::Int(1), value::Num(0.5)}), value::Bool(true));
   EXPECT_TRUE(main.State().facebeautyloaded);
   EXPECT_EQ(runtime::Current().Get<FaceBeauty>().Strength(BeautyType::BRIGHT_EYE), 0.5);
 }
@@ -192,8 +192,8 @@ TEST_F(BeautyEntries, FaceBeautyStrengthsAreHeldToZeroToOneAndTypesToZeroToSix) 
                {7, 0.5, false, 0},
                {-1, 0.5, false, 0}};
   for (const auto& c : cases) {
-    EXPECT_EQ(Call("SetStrengthForFaceBeauty", {core::Int(c.type), core::Num(c.strength)}),
-              core::Bool(c.answer))
+    EXPECT_EQ(Call("SetStrengthForFaceBeauty", {value::Int(c.type), value::Num(c.strength)}),
+              value::Bool(c.answer))
         << c.type;
     if (c.answer) {
       EXPECT_EQ(beauty.Strength(static_cast<BeautyType>(c.type)), c.held) << c.type;

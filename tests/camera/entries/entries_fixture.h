@@ -18,7 +18,7 @@ class StartedEntryTest : public EntryTest {
     main.Initialize();
     return main;
   }
-  core::Value Call(std::string_view name, const core::Values& args = {}) {
+  value::Value Call(std::string_view name, const value::Values& args = {}) {
     return First(entry->CallEntry(name, args));
   }
   bool LayerOn(std::string_view layer) const {

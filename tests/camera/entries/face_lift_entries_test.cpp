@@ -16,16 +16,16 @@ FaceLiftDriver& Driver(FaceLiftKind kind) {
   return runtime::Current().Get<FaceLiftDrivers>().Of(kind);
 }
 
-core::Values Levels(double eye, double face, double chin, double nose, double mouth, bool isNew) {
-  return {core::Num(eye),  core::Num(face),  core::Num(chin),
-          core::Num(nose), core::Num(mouth), core::Bool(isNew)};
+value::Values Levels(double eye, double face, double chin, double nose, double mouth, bool isNew) {
+  return {value::Num(eye),  value::Num(face),  value::Num(chin),
+          value::Num(nose), value::Num(mouth), value::Bool(isNew)};
 }
 
 class FaceLiftEntries : public StartedEntryTest {};
 
 TEST_F(FaceLiftEntries, TheFirstLevelOpensTheDriverTheCallAsksForAndLaterOnesOnlySetItsLevel) {
   CameraEntry& main = Start();
-  EXPECT_EQ(Call("SetFaceliftLevel", Levels(0.5, 0.25, 1, 0.125, 2.5, true)), core::Bool(true));
+  EXPECT_EQ(Call("SetFaceliftLevel", Levels(0.5, 0.25, 1, 0.125, 2.5, true)), value::Bool(true));
   EXPECT_TRUE(log.Contains("SetFaceliftLevel 0.500000 0.250000 1.000000 0.125000 2.500000"));
   EXPECT_TRUE(log.Contains("hit new facelift"));
   EXPECT_TRUE(LayerOn("FaceLift"));
@@ -41,7 +41,7 @@ TEST_F(FaceLiftEntries, TheFirstLevelOpensTheDriverTheCallAsksForAndLaterOnesOnl
 
   // Open already: the three coefficients of an old-style call reach the same driver.
   log.Clear();
-  EXPECT_EQ(Call("SetFaceliftLevel", Levels(0.1, 0.2, 0.3, 0.4, 0.5, false)), core::Bool(true));
+  EXPECT_EQ(Call("SetFaceliftLevel", Levels(0.1, 0.2, 0.3, 0.4, 0.5, false)), value::Bool(true));
   EXPECT_FALSE(log.Contains("hit old facelift"));
   EXPECT_EQ(lift.WarpLevel(), (std::vector<double>{0.1, 0.2, 0.3, 0.125, 2.5}));
   EXPECT_FALSE(Driver(FaceLiftKind::FaceLift).Initialized());
@@ -58,7 +58,7 @@ TEST_F(FaceLiftEntries, AnOldStyleLevelOpensTheThreeCoefficientDriver) {
 TEST_F(FaceLiftEntries, ALevelArrivingWhileTheFaceLiftStartsIsSkipped) {
   CameraEntry& main = Start();
   main.State().faceliftloading = true;
-  EXPECT_EQ(Call("SetFaceliftLevel", Levels(0.7, 0, 0, 0, 0, true)), core::Bool(false));
+  EXPECT_EQ(Call("SetFaceliftLevel", Levels(0.7, 0, 0, 0, 0, true)), value::Bool(false));
   EXPECT_TRUE(log.Contains("SetFaceliftLevel 0.700000 0.000000 0.000000 0.000000 0.000000"));
   EXPECT_TRUE(log.Contains("skip"));
   EXPECT_FALSE(LayerOn("FaceLift"));
@@ -67,11 +67,11 @@ TEST_F(FaceLiftEntries, ALevelArrivingWhileTheFaceLiftStartsIsSkipped) {
 
 TEST_F(FaceLiftEntries, ReleaseTakesTheDriverOffTheFramesAndTheLayerOff) {
   CameraEntry& main = Start();
-  Call("InitFaceLift", {core::Bool(true)});
+  Call("InitFaceLift", {value::Bool(true)});
   FaceLiftDriver& lift = Driver(FaceLiftKind::NewFaceLift);
   EXPECT_EQ(lift.WarpLevel(), std::vector<double>(5, 0.0));
   main.SyncUpdate();
-  EXPECT_EQ(Call("ReleaseFaceLift"), core::Bool(true));
+  EXPECT_EQ(Call("ReleaseFaceLift"), value::Bool(true));
   EXPECT_FALSE(LayerOn("FaceLift"));
   EXPECT_FALSE(main.State().faceliftopen);
   main.SyncUpdate();
@@ -79,29 +79,31 @@ TEST_F(FaceLiftEntries, ReleaseTakesTheDriverOffTheFramesAndTheLayerOff) {
   // Off: the parameter and show entries change nothing.
   for (const char* name : {"SetParameterOfFaceLiftEye", "SetParameterOfFaceLiftFace",
                            "SetParameterOfFaceLiftChin", "SetShowFaceLift"})
-    EXPECT_EQ(Call(name, {core::Num(1)}), core::Bool(false)) << name;
-  EXPECT_EQ(Call("SetParameterOfFaceLift", {core::Num(1), core::Num(1), core::Num(1)}), core::Bool(false));
+    EXPECT_EQ(Call(name, {value::Num(1)}), value::Bool(false)) << name;
+  EXPECT_EQ(Call("SetParameterOfFaceLift", {value::Num(1), value::Num(1), value::Num(1)}),
+            value::Bool(false));
 }
 
 TEST_F(FaceLiftEntries, TheSingleCoefficientAndShowEntriesReachTheOpenDriver) {
   CameraEntry& main = Start();
-  Call("InitFaceLift", {core::Bool(false)});
+  Call("InitFaceLift", {value::Bool(false)});
   FaceLiftDriver& lift = Driver(FaceLiftKind::FaceLift);
-  EXPECT_EQ(Call("SetParameterOfFaceLiftEye", {core::Num(0.1)}), core::Bool(true));
-  EXPECT_EQ(Call("SetParameterOfFaceLiftFace", {core::Num(0.2)}), core::Bool(true));
-  EXPECT_EQ(Call("SetParameterOfFaceLiftChin", {core::Num(0.3)}), core::Bool(true));
+  EXPECT_EQ(Call("SetParameterOfFaceLiftEye", {value::Num(0.1)}), value::Bool(true));
+  EXPECT_EQ(Call("SetParameterOfFaceLiftFace", {value::Num(0.2)}), value::Bool(true));
+  EXPECT_EQ(Call("SetParameterOfFaceLiftChin", {value::Num(0.3)}), value::Bool(true));
   EXPECT_EQ(lift.WarpLevel(), (std::vector<double>{0.1, 0.2, 0.3}));
-  EXPECT_EQ(Call("SetShowFaceLift", {core::Bool(false)}), core::Bool(true));
+  EXPECT_EQ(Call("SetShowFaceLift", {value::Bool(false)}), value::Bool(true));
   main.SyncUpdate();
   EXPECT_EQ(lift.WarpedFrames(), 0);
-  Call("SetShowFaceLift", {core::Bool(true)});
+  Call("SetShowFaceLift", {value::Bool(true)});
   main.SyncUpdate();
   EXPECT_EQ(lift.WarpedFrames(), 1);
 }
 
 TEST_F(FaceLiftEntries, AVersionAboveZeroRoutesTheFaceLiftToTheReshapeUntilItIsReleased) {
   CameraEntry& main = Start();
-  EXPECT_EQ(Call("SetFaceliftLevelforType", {core::Int(3), core::Num(0.4), core::Int(1)}), core::Bool(true));
+  EXPECT_EQ(Call("SetFaceliftLevelforType", {value::Int(3), value::Num(0.4), value::Int(1)}),
+            value::Bool(true));
   FaceReshape& reshape = runtime::Current().Get<FaceReshape>();
   EXPECT_TRUE(main.State().facereshapeloaded);
   EXPECT_EQ(main.State().facereshapeversion, 1);
@@ -112,14 +114,14 @@ TEST_F(FaceLiftEntries, AVersionAboveZeroRoutesTheFaceLiftToTheReshapeUntilItIsR
   EXPECT_EQ(reshape.RenderedFrames(), 1);
 
   // The reshape serves the face lift: no driver opens.
-  EXPECT_EQ(Call("InitFaceLift", {core::Bool(true)}), core::Bool(true));
+  EXPECT_EQ(Call("InitFaceLift", {value::Bool(true)}), value::Bool(true));
   EXPECT_FALSE(Driver(FaceLiftKind::NewFaceLift).Initialized());
   // Show goes to the reshape, but with no driver open the answer stays false.
-  EXPECT_EQ(Call("SetShowFaceLift", {core::Bool(false)}), core::Bool(false));
+  EXPECT_EQ(Call("SetShowFaceLift", {value::Bool(false)}), value::Bool(false));
   main.SyncUpdate();
   EXPECT_EQ(reshape.RenderedFrames(), 1);
 
-  EXPECT_EQ(Call("ReleaseFaceLift"), core::Bool(true));
+  EXPECT_EQ(Call("ReleaseFaceLift"), value::Bool(true));
   EXPECT_FALSE(main.State().facereshapeloaded);
   EXPECT_EQ(main.State().facereshapeversion, 0);
   EXPECT_FALSE(LayerOn("FaceLift"));
@@ -127,18 +129,20 @@ TEST_F(FaceLiftEntries, AVersionAboveZeroRoutesTheFaceLiftToTheReshapeUntilItIsR
 
 TEST_F(FaceLiftEntries, UnloadingTheReshapeSwitchesTheSharedLayerOffWhateverTheFaceLiftDoes) {
   CameraEntry& main = Start();
-  Call("InitFaceLift", {core::Bool(true)});
+  Call("InitFaceLift", {value::Bool(true)});
   Call("LoadFaceReshape");
   EXPECT_TRUE(LayerOn("FaceLift"));
-  EXPECT_EQ(Call("UnLoadFaceReshape"), core::Bool(true));
+  EXPECT_EQ(Call("UnLoadFaceReshape"), value::Bool(true));
   EXPECT_FALSE(LayerOn("FaceLift"));
   EXPECT_TRUE(main.State().faceliftopen);
 }
 
 TEST_F(FaceLiftEntries, VersionZeroOpensThePerTypeDriver) {
   CameraEntry& main = Start();
-  EXPECT_EQ(Call("SetFaceliftLevelforType", {core::Int(2), core::Num(0.6), core::Int(0)}), core::Bool(true));
-  EXPECT_EQ(Call("SetFaceliftLevelforType", {core::Int(5), core::Num(0.2), core::Int(0)}), core::Bool(true));
+  EXPECT_EQ(Call("SetFaceliftLevelforType", {value::Int(2), value::Num(0.6), value::Int(0)}),
+            value::Bool(true));
+  EXPECT_EQ(Call("SetFaceliftLevelforType", {value::Int(5), value::Num(0.2), value::Int(0)}),
+            value::Bool(true));
   FaceLiftDriver& perType = Driver(FaceLiftKind::PerType);
   EXPECT_EQ(perType.TypeLevels(), (std::map<std::int64_t, double>{{2, 0.6}, {5, 0.2}}));
   EXPECT_TRUE(LayerOn("FaceLift"));
@@ -148,13 +152,13 @@ TEST_F(FaceLiftEntries, VersionZeroOpensThePerTypeDriver) {
 
 TEST_F(FaceLiftEntries, InitialisingAnOpenFaceLiftAgainLeavesOneDriverOnTheFrames) {
   CameraEntry& main = Start();
-  Call("InitFaceLift", {core::Bool(true)});
-  Call("InitFaceLift", {core::Bool(true)});
+  Call("InitFaceLift", {value::Bool(true)});
+  Call("InitFaceLift", {value::Bool(true)});
   FaceLiftDriver& lift = Driver(FaceLiftKind::NewFaceLift);
   main.SyncUpdate();
   EXPECT_EQ(lift.WarpedFrames(), 1) << "warped once a frame";
   // Another driver takes over; the first one stops and the release reaches the one left.
-  Call("InitFaceLift", {core::Bool(false)});
+  Call("InitFaceLift", {value::Bool(false)});
   main.SyncUpdate();
   EXPECT_EQ(lift.WarpedFrames(), 1);
   EXPECT_FALSE(lift.Initialized());
@@ -167,11 +171,11 @@ TEST_F(FaceLiftEntries, InitialisingAnOpenFaceLiftAgainLeavesOneDriverOnTheFrame
 
 TEST_F(FaceLiftEntries, TheViewSizeReachesTheDriverTakenLastAlsoAfterItsRelease) {
   Start();
-  Call("OnResizeView", {core::Int(0), core::Int(0), core::Int(640), core::Int(480)});
+  Call("OnResizeView", {value::Int(0), value::Int(0), value::Int(640), value::Int(480)});
   EXPECT_EQ(Driver(FaceLiftKind::NewFaceLift).ViewSize(), maths::vector2(0, 0));
-  Call("InitFaceLift", {core::Bool(true)});
+  Call("InitFaceLift", {value::Bool(true)});
   Call("ReleaseFaceLift");
-  Call("OnResizeView", {core::Int(5), core::Int(5), core::Int(720), core::Int(1280)});
+  Call("OnResizeView", {value::Int(5), value::Int(5), value::Int(720), value::Int(1280)});
   EXPECT_EQ(Driver(FaceLiftKind::NewFaceLift).ViewSize(), maths::vector2(720, 1280));
 }
 

@@ -3,8 +3,8 @@
 // stylish loaders, and backgrounds that need an editor scene.
 #include <gtest/gtest.h>
 
-#include "detection/defined/defined.h"
 #include "detection/segment/faceseg.h"
+#include "detection_defined/defined.h"
 #include "entries_fixture.h"
 #include "platform/corelib/file_system.h"
 #include "recording_operations.h"
@@ -31,7 +31,7 @@ class MakeupEntries : public StartedEntryTest {
     return main;
   }
   bool FaceDetectorOn() const {
-    return runtime::Current().Get<detection::faceseg>().GetSegmentMark(detection::defined::detectType::Face);
+    return runtime::Current().Get<detection::faceseg>().GetSegmentMark(detection_defined::detectType::Face);
   }
   testing::TempDir dir;
   std::string scenePackage = dir.Write("editor/config.json", R"({"scene": "makeup.bundle"})");
@@ -45,7 +45,7 @@ TEST_F(MakeupEntries, AnEditorSceneGoesToTheEditorManagerAndNeverTouchesTheMakeu
   CameraEntry& main = StartWithMakeup();
   auto& files = runtime::Current().Get<corelib::IFileSystem>();
   files.SetResourcePath("/package/folder");
-  EXPECT_EQ(Call("SetMakeupForType", {core::Int(4), core::Value(scenePackage)}), core::Bool(true));
+  EXPECT_EQ(Call("SetMakeupForType", {value::Int(4), value::Value(scenePackage)}), value::Bool(true));
   EXPECT_TRUE(log.Contains("SetMakeup Type:4 Path:" + scenePackage));
   EXPECT_EQ(journal, (Journal{"EditorLoadConfig 4"}));
   EXPECT_TRUE(main.State().isedimakeup);
@@ -58,24 +58,24 @@ TEST_F(MakeupEntries, AnEditorSceneGoesToTheEditorManagerAndNeverTouchesTheMakeu
 
 TEST_F(MakeupEntries, AMakeupConfigGoesToTheLoaderWithTheMakeUpCameraAndWantsTheFaceDetector) {
   CameraEntry& main = StartWithMakeup();
-  EXPECT_EQ(Call("SetMakeupForType", {core::Int(1), core::Value(loaderPackage)}), core::Bool(true));
+  EXPECT_EQ(Call("SetMakeupForType", {value::Int(1), value::Value(loaderPackage)}), value::Bool(true));
   EXPECT_EQ(journal, (Journal{"LoadMakeup 1"}));
   EXPECT_TRUE(main.State().isMakeup);
   EXPECT_TRUE(LayerOn("MakeUp"));
   EXPECT_TRUE(FaceDetectorOn());
   EXPECT_EQ(makeup->lastCamera, runtime::Current().Get<render::RenderQueue>().GetCamera("MakeUp"));
   ASSERT_TRUE(makeup->lastDocument.asTable());
-  EXPECT_TRUE(makeup->lastDocument.asTable()->has(core::Value("lipstick")));
+  EXPECT_TRUE(makeup->lastDocument.asTable()->has(value::Value("lipstick")));
   main.SyncUpdate();
   EXPECT_FALSE(LayerOn("EditorMakeUp"));
 }
 
 TEST_F(MakeupEntries, RemovalAsksTheEditorManagerFirstAndSwitchesOffWhatIsLeftEmpty) {
   CameraEntry& main = StartWithMakeup();
-  Call("SetMakeupForType", {core::Int(4), core::Value(scenePackage)});
-  Call("SetMakeupForType", {core::Int(1), core::Value(loaderPackage)});
+  Call("SetMakeupForType", {value::Int(4), value::Value(scenePackage)});
+  Call("SetMakeupForType", {value::Int(1), value::Value(loaderPackage)});
   journal.clear();
-  EXPECT_EQ(Call("RemoveMakeupByType", {core::Int(4)}), core::Bool(true));
+  EXPECT_EQ(Call("RemoveMakeupByType", {value::Int(4)}), value::Bool(true));
   EXPECT_TRUE(log.Contains("RemoveMakeup Type:4"));
   EXPECT_EQ(journal, (Journal{"EditorReleaseResource 4"}));
   EXPECT_FALSE(main.State().isedimakeup);
@@ -83,7 +83,7 @@ TEST_F(MakeupEntries, RemovalAsksTheEditorManagerFirstAndSwitchesOffWhatIsLeftEm
   EXPECT_TRUE(LayerOn("MakeUp"));
 
   journal.clear();
-  EXPECT_EQ(Call("RemoveMakeupByType", {core::Int(1)}), core::Bool(true));
+  EXPECT_EQ(Call("RemoveMakeupByType", {value::Int(1)}), value::Bool(true));
   EXPECT_EQ(journal, (Journal{"EditorReleaseResource 1", "ReleaseMakeup 1"}));
   EXPECT_FALSE(main.State().isMakeup);
   EXPECT_FALSE(LayerOn("MakeUp"));
@@ -92,9 +92,9 @@ TEST_F(MakeupEntries, RemovalAsksTheEditorManagerFirstAndSwitchesOffWhatIsLeftEm
 
 TEST_F(MakeupEntries, TheLastLoaderMakeupRemovedWhileAPackageIsLoadedLeavesLayerAndDetector) {
   CameraEntry& main = StartWithMakeup();
-  Call("SetMakeupForType", {core::Int(1), core::Value(loaderPackage)});
+  Call("SetMakeupForType", {value::Int(1), value::Value(loaderPackage)});
   main.State().isloaded = true;
-  Call("RemoveMakeupByType", {core::Int(1)});
+  Call("RemoveMakeupByType", {value::Int(1)});
   EXPECT_FALSE(main.State().isMakeup);
   EXPECT_TRUE(LayerOn("MakeUp"));
   EXPECT_TRUE(FaceDetectorOn());
@@ -102,17 +102,17 @@ TEST_F(MakeupEntries, TheLastLoaderMakeupRemovedWhileAPackageIsLoadedLeavesLayer
 
 TEST_F(MakeupEntries, StrengthsGoToTheEditorManagerWhenItHoldsTheTypeElseToTheLoader) {
   StartWithMakeup();
-  Call("SetMakeupForType", {core::Int(4), core::Value(scenePackage)});
+  Call("SetMakeupForType", {value::Int(4), value::Value(scenePackage)});
   journal.clear();
-  EXPECT_EQ(Call("SetStrengthForType", {core::Int(4), core::Num(0.25)}), core::Bool(true));
+  EXPECT_EQ(Call("SetStrengthForType", {value::Int(4), value::Num(0.25)}), value::Bool(true));
   EXPECT_TRUE(log.Contains("SetStrength Type:4 Strength:0.25"));
   EXPECT_EQ(journal, (Journal{"EditorSetMakeupStrength 4"}));
-  EXPECT_EQ(Call("GetMakeupStrengthByType", {core::Int(4)}), core::Num(0.25));
+  EXPECT_EQ(Call("GetMakeupStrengthByType", {value::Int(4)}), value::Num(0.25));
   journal.clear();
-  EXPECT_EQ(Call("SetStrengthForType", {core::Int(2), core::Num(0.5)}), core::Bool(true));
+  EXPECT_EQ(Call("SetStrengthForType", {value::Int(2), value::Num(0.5)}), value::Bool(true));
   EXPECT_EQ(journal, (Journal{"EditorSetMakeupStrength 2", "SetMakeupStrength 2 0.5"}));
   // The loader's makeup is not asked for its strength.
-  EXPECT_TRUE(Call("GetMakeupStrengthByType", {core::Int(2)}).isAbsent());
+  EXPECT_TRUE(Call("GetMakeupStrengthByType", {value::Int(2)}).isAbsent());
 }
 
 TEST_F(MakeupEntries, UpdateMakeupSwitchesTheFaceDetectorBackOnlyOnDesktopWhileMakeupIsOn) {
@@ -122,8 +122,8 @@ TEST_F(MakeupEntries, UpdateMakeupSwitchesTheFaceDetectorBackOnlyOnDesktopWhileM
     CameraEntry& main = Make(settings);
     main.Initialize();
     auto& registry = runtime::Current().Get<detection::faceseg>();
-    ASSERT_NE(registry.Find(detection::defined::detectType::Face), nullptr);
-    registry.SetSegMark(detection::defined::detectType::Face, false);
+    ASSERT_NE(registry.Find(detection_defined::detectType::Face), nullptr);
+    registry.SetSegMark(detection_defined::detectType::Face, false);
     main.State().isMakeup = true;
     Call("UpdateMakeup");
     EXPECT_EQ(FaceDetectorOn(), settings.platform == Platform::Windows);
@@ -132,7 +132,8 @@ TEST_F(MakeupEntries, UpdateMakeupSwitchesTheFaceDetectorBackOnlyOnDesktopWhileM
 
 TEST_F(MakeupEntries, AnUnreadablePackageLoadsNothing) {
   CameraEntry& main = StartWithMakeup();
-  EXPECT_EQ(Call("SetMakeupForType", {core::Int(1), core::Value(dir / "missing.json")}), core::Bool(false));
+  EXPECT_EQ(Call("SetMakeupForType", {value::Int(1), value::Value(dir / "missing.json")}),
+            value::Bool(false));
   EXPECT_TRUE(journal.empty());
   EXPECT_FALSE(main.State().isMakeup);
   EXPECT_FALSE(LayerOn("MakeUp"));
@@ -163,33 +164,33 @@ class StylishEntries : public StartedEntryTest {
 
 TEST_F(StylishEntries, ALoadAsksAllFiveLoadersAndReplacesThePreviousPackage) {
   StartWithLoaders(true);
-  EXPECT_EQ(Call("SetShowStylishFilter", {core::Bool(true)}), core::Bool(false));
-  EXPECT_EQ(Call("LoadStylishFilter", {core::Value("ress:stylish/one.json")}), core::Bool(true));
+  EXPECT_EQ(Call("SetShowStylishFilter", {value::Bool(true)}), value::Bool(false));
+  EXPECT_EQ(Call("LoadStylishFilter", {value::Value("ress:stylish/one.json")}), value::Bool(true));
   EXPECT_EQ(journal, Each("LoadConfig"));
   EXPECT_TRUE(LayerOn("Stylish"));
   journal.clear();
-  EXPECT_EQ(Call("LoadStylishFilter", {core::Value("ress:stylish/two.json")}), core::Bool(true));
+  EXPECT_EQ(Call("LoadStylishFilter", {value::Value("ress:stylish/two.json")}), value::Bool(true));
   Journal expected = Each("ReleaseResource");
   for (const std::string& line : Each("LoadConfig")) expected.push_back(line);
   EXPECT_EQ(journal, expected);
   EXPECT_TRUE(log.Contains("UnloadStylishFilter"));
 
   journal.clear();
-  EXPECT_EQ(Call("SetShowStylishFilter", {core::Bool(false)}), core::Bool(true));
+  EXPECT_EQ(Call("SetShowStylishFilter", {value::Bool(false)}), value::Bool(true));
   EXPECT_EQ(journal, Each("SetShow false"));
   journal.clear();
-  EXPECT_EQ(Call("UnloadStylishFilter"), core::Bool(true));
+  EXPECT_EQ(Call("UnloadStylishFilter"), value::Bool(true));
   EXPECT_EQ(journal, Each("ReleaseResource"));
   EXPECT_FALSE(LayerOn("Stylish"));
-  EXPECT_EQ(Call("SetShowStylishFilter", {core::Bool(true)}), core::Bool(false));
+  EXPECT_EQ(Call("SetShowStylishFilter", {value::Bool(true)}), value::Bool(false));
 }
 
 TEST_F(StylishEntries, APackageNoLoaderTakesStillAnswersTrueButLeavesTheLayerOff) {
   StartWithLoaders(false);
-  EXPECT_EQ(Call("LoadStylishFilter", {core::Value("ress:stylish/none.json")}), core::Bool(true));
+  EXPECT_EQ(Call("LoadStylishFilter", {value::Value("ress:stylish/none.json")}), value::Bool(true));
   EXPECT_EQ(journal, Each("LoadConfig"));
   EXPECT_FALSE(LayerOn("Stylish"));
-  EXPECT_EQ(Call("SetShowStylishFilter", {core::Bool(true)}), core::Bool(false));
+  EXPECT_EQ(Call("SetShowStylishFilter", {value::Bool(true)}), value::Bool(false));
 }
 
 TEST_F(StylishEntries, TheFilterStrengthGoesToTheScriptedPostEffectFilter) {
@@ -210,7 +211,7 @@ TEST_F(BackgroundEntries, ABackgroundNeedsAnEditorSceneAndKeepsThePackagePath) {
   main.Initialize();
   journal.clear();
   const std::string refused = dir.Write("plain.json", R"({"image": "sky.png"})");
-  EXPECT_EQ(Call("SetBackground", {core::Value(refused)}), core::Bool(false));
+  EXPECT_EQ(Call("SetBackground", {value::Value(refused)}), value::Bool(false));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "SetBackground failed: scene not found"));
   EXPECT_FALSE(LayerOn("Background"));
   EXPECT_TRUE(journal.empty());
@@ -218,7 +219,7 @@ TEST_F(BackgroundEntries, ABackgroundNeedsAnEditorSceneAndKeepsThePackagePath) {
   auto& files = runtime::Current().Get<corelib::IFileSystem>();
   files.SetResourcePath("/package/folder");
   const std::string scene = dir.Write("scene.json", R"({"scene": "sky.bundle"})");
-  EXPECT_EQ(Call("SetBackground", {core::Value(scene)}), core::Bool(true));
+  EXPECT_EQ(Call("SetBackground", {value::Value(scene)}), value::Bool(true));
   EXPECT_TRUE(log.Contains("SetBackground Path:" + scene));
   EXPECT_EQ(journal, (Journal{"backgroundmanager:LoadDocument " + scene}));
   EXPECT_TRUE(main.State().isbackground);
@@ -228,7 +229,7 @@ TEST_F(BackgroundEntries, ABackgroundNeedsAnEditorSceneAndKeepsThePackagePath) {
   EXPECT_EQ(journal.back(), "backgroundmanager:Update");
 
   journal.clear();
-  EXPECT_EQ(Call("RemoveBackground"), core::Bool(true));
+  EXPECT_EQ(Call("RemoveBackground"), value::Bool(true));
   EXPECT_EQ(journal, (Journal{"backgroundmanager:ReleaseResource"}));
   EXPECT_FALSE(main.State().isbackground);
   EXPECT_FALSE(LayerOn("Background"));

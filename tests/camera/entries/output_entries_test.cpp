@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "camera/entries/script_garbage.h"
-#include "detection/sources/videodecet.h"
+#include "detection_sources/videodecet.h"
 #include "engine/resources/device_resource.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "entries_fixture.h"
@@ -31,19 +31,19 @@ TEST_F(OutputEntries, TheHostsFrameBuffersBecomeTheQueuesOutputs) {
   Start();
   runtime::Current().Get<tamrixcore::Engine>().GetFramework().SetResolution({720, 1280});
   auto& queue = runtime::Current().Get<render::RenderQueue>();
-  EXPECT_EQ(Call("AttachRenderTarget", {core::Int(3), core::Int(11)}), core::Bool(true));
+  EXPECT_EQ(Call("AttachRenderTarget", {value::Int(3), value::Int(11)}), value::Bool(true));
   EXPECT_TRUE(log.Contains("platform android, fbo:3"));
   const tamrixcore::RenderTargetPtr output = queue.GetBlitter(render::RenderQueue::blitterCount).renderTarget;
   ASSERT_NE(output, nullptr);
   EXPECT_EQ(output->GetHostFramebuffer(), 3u);
   EXPECT_EQ(output->GetSize(), maths::vector2(720, 1280));
 
-  EXPECT_EQ(Call("AttachExtraRenderTarget", {core::Int(4), core::Int(12)}), core::Bool(true));
+  EXPECT_EQ(Call("AttachExtraRenderTarget", {value::Int(4), value::Int(12)}), value::Bool(true));
   ASSERT_NE(queue.GetExtraOutputRenderTarget(), nullptr);
   EXPECT_EQ(queue.GetExtraOutputRenderTarget()->GetHostFramebuffer(), 4u);
   EXPECT_EQ(queue.GetExtraOutputTexture()->GetHostID(), 12u);
   // A second call replaces the first pair.
-  Call("AttachRenderTarget", {core::Int(5), core::Int(13)});
+  Call("AttachRenderTarget", {value::Int(5), value::Int(13)});
   EXPECT_EQ(queue.GetBlitter(render::RenderQueue::blitterCount).renderTarget->GetHostFramebuffer(), 5u);
 }
 
@@ -72,7 +72,7 @@ TEST_F(OutputEntries, TheCaptureTextureIsPublishedBeforeTheHostIsHandedTheStream
   const int collections = runtime::Current().Get<ScriptGarbage>().Collections();
   EXPECT_TRUE(main.SetVideoTexture(720, 1280, 7, tamrixcore::PF_R8G8B8A8));
   const tamrixcore::TexturePtr camera =
-      runtime::Current().Get<detection::videodecet>().Source().GetVideoTexture();
+      runtime::Current().Get<detection_sources::videodecet>().Source().GetVideoTexture();
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(host->ai.seen, camera);
   EXPECT_EQ(runtime::Current().Get<ScriptGarbage>().Collections(), collections + 1);
@@ -82,19 +82,19 @@ TEST_F(OutputEntries, TheDenoisingEffectIsMadeOnceAndSwitchedAfterwards) {
   Start();
   auto camera = runtime::Current().Get<render::RenderQueue>().GetCamera("Output");
   ASSERT_NE(camera, nullptr);
-  EXPECT_EQ(Call("EnablePostEffect", {core::Bool(true)}), core::Bool(true));
+  EXPECT_EQ(Call("EnablePostEffect", {value::Bool(true)}), value::Bool(true));
   ASSERT_EQ(camera->camera->PostEffects().size(), 1u);
   const tamrixcore::PostEffectPtr effect = camera->camera->PostEffects()[0];
   EXPECT_EQ(effect->GetScriptPath(), "comm:script/tamrixengine/posteffect/pdenoise");
   EXPECT_TRUE(effect->isEnabled());
-  Call("EnablePostEffect", {core::Bool(false)});
+  Call("EnablePostEffect", {value::Bool(false)});
   EXPECT_FALSE(effect->isEnabled());
-  Call("EnablePostEffect", {core::Bool(true)});
+  Call("EnablePostEffect", {value::Bool(true)});
   ASSERT_EQ(camera->camera->PostEffects().size(), 1u);
   EXPECT_EQ(camera->camera->PostEffects()[0], effect);
   EXPECT_TRUE(effect->isEnabled());
   // Anything but true disables.
-  Call("EnablePostEffect", {core::Int(1)});
+  Call("EnablePostEffect", {value::Int(1)});
   EXPECT_FALSE(effect->isEnabled());
 }
 
@@ -108,7 +108,7 @@ TEST_F(OutputEntries, EnableMainScriptSwitchesTheRootNodeAndTheFrames) {
       runtime::Current().Get<engine::SceneManagerExtension>().GetOrCreateScene("glimmoraScene");
   ASSERT_NE(scene, nullptr);
   const tamrixcore::NodePtr root = scene->GetRootNode();
-  EXPECT_EQ(Call("EnableMainScript", {core::Bool(false)}), core::Bool(true));
+  EXPECT_EQ(Call("EnableMainScript", {value::Bool(false)}), value::Bool(true));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "main, Disable rootNode "));
   EXPECT_TRUE(main.State().syncUpdateDisable);
   EXPECT_FALSE(root->Active());
@@ -116,7 +116,7 @@ TEST_F(OutputEntries, EnableMainScriptSwitchesTheRootNodeAndTheFrames) {
   now = 20;
   main.SyncUpdate();  // no frame runs
   EXPECT_EQ(main.State().begintime, before);
-  EXPECT_EQ(Call("EnableMainScript", {core::Bool(true)}), core::Bool(true));
+  EXPECT_EQ(Call("EnableMainScript", {value::Bool(true)}), value::Bool(true));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "main, Enable rootNode "));
   EXPECT_TRUE(root->Active());
   main.SyncUpdate();
@@ -125,10 +125,10 @@ TEST_F(OutputEntries, EnableMainScriptSwitchesTheRootNodeAndTheFrames) {
 
 TEST_F(OutputEntries, WithoutAnEffectSceneEnableMainScriptStillSwitchesTheFrames) {
   CameraEntry& main = Start();
-  EXPECT_EQ(Call("EnableMainScript", {core::Bool(false)}), core::Bool(true));
+  EXPECT_EQ(Call("EnableMainScript", {value::Bool(false)}), value::Bool(true));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "main, root node not found"));
   EXPECT_TRUE(main.State().syncUpdateDisable);
-  Call("EnableMainScript", {core::Bool(true)});
+  Call("EnableMainScript", {value::Bool(true)});
   EXPECT_FALSE(main.State().syncUpdateDisable);
 }
 
@@ -137,29 +137,29 @@ TEST_F(OutputEntries, TheTemplateCallsReachTheirManagers) {
   Journal journal;
   InstallModule<entry_testing::RecordingPhotoTemplates>(main, Feature::QuillMere, journal);
   main.Initialize();
-  core::TablePtr four = core::Table::Make(), two = core::Table::Make();
-  for (std::int64_t i = 1; i <= 4; ++i) four->rawset(i, core::Int(100 + i));
-  for (std::int64_t i = 1; i <= 2; ++i) two->rawset(i, core::Int(200 + i));
-  const core::Values none{core::Value(), core::Value(), core::Value(), core::Value(), core::Value()};
-  auto lists = [&](const core::TablePtr& ids) {
-    core::Values args{core::Value(ids)};
+  value::TablePtr four = value::Table::Make(), two = value::Table::Make();
+  for (std::int64_t i = 1; i <= 4; ++i) four->rawset(i, value::Int(100 + i));
+  for (std::int64_t i = 1; i <= 2; ++i) two->rawset(i, value::Int(200 + i));
+  const value::Values none{value::Value(), value::Value(), value::Value(), value::Value(), value::Value()};
+  auto lists = [&](const value::TablePtr& ids) {
+    value::Values args{value::Value(ids)};
     args.insert(args.end(), none.begin(), none.end());
     return args;
   };
-  EXPECT_EQ(Call("SetLyric", lists(four)), core::Bool(true));
+  EXPECT_EQ(Call("SetLyric", lists(four)), value::Bool(true));
   EXPECT_TRUE(journal.empty());
-  EXPECT_EQ(Call("SetLyric", lists(two)), core::Bool(true));
+  EXPECT_EQ(Call("SetLyric", lists(two)), value::Bool(true));
   EXPECT_EQ(journal, (Journal{"SetLyricElement 2 1 201", "SetLyricElement 2 2 202"}));
   journal.clear();
-  EXPECT_EQ(Call("SetQuotation", lists(two)), core::Bool(true));
-  EXPECT_EQ(Call("ShowLyric", {core::Bool(true)}), core::Bool(true));
-  EXPECT_EQ(Call("ClearQuotation"), core::Bool(true));
-  EXPECT_EQ(Call("SetMaskVideoTexture", {core::Int(9), core::Value()}), core::Bool(true));
+  EXPECT_EQ(Call("SetQuotation", lists(two)), value::Bool(true));
+  EXPECT_EQ(Call("ShowLyric", {value::Bool(true)}), value::Bool(true));
+  EXPECT_EQ(Call("ClearQuotation"), value::Bool(true));
+  EXPECT_EQ(Call("SetMaskVideoTexture", {value::Int(9), value::Value()}), value::Bool(true));
   EXPECT_EQ(journal, (Journal{"SetQuotationElement 1 201", "SetQuotationElement 2 202", "ShowLyric true",
                               "ClearQuotation", "SetMaskVideoTexture 9"}));
   // Without a video-template manager the morph answers as an empty one.
-  EXPECT_EQ(Call("DoMorph", {core::Value(), core::Value(), core::Value()}), core::Bool(true));
-  EXPECT_EQ(Call("SetElapsedTime", {core::Num(1.5)}), core::Bool(true));
+  EXPECT_EQ(Call("DoMorph", {value::Value(), value::Value(), value::Value()}), value::Bool(true));
+  EXPECT_EQ(Call("SetElapsedTime", {value::Num(1.5)}), value::Bool(true));
 }
 
 TEST_F(OutputEntries, ResetsAndCollectionsAreLogged) {
@@ -167,10 +167,10 @@ TEST_F(OutputEntries, ResetsAndCollectionsAreLogged) {
   auto& garbage = runtime::Current().Get<ScriptGarbage>();
   int collected = 0;
   garbage.AddCollector([&collected] { ++collected; });
-  EXPECT_EQ(Call("ResetFaceDetector"), core::Bool(true));
+  EXPECT_EQ(Call("ResetFaceDetector"), value::Bool(true));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "ResetFaceDetector begin"));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "ResetFaceDetector end"));
-  EXPECT_EQ(Call("ThreadExit"), core::Bool(true));
+  EXPECT_EQ(Call("ThreadExit"), value::Bool(true));
   EXPECT_TRUE(log.Contains("[ThreadExit] collectgarbage start"));
   EXPECT_TRUE(log.Contains("[ThreadExit] collectgarbage end"));
   EXPECT_EQ(collected, 1);

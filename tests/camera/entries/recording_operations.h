@@ -6,7 +6,7 @@
 
 #include "../feature_recorder.h"
 #include "camera/features/feature_operations.h"
-#include "core/value/text_form.h"
+#include "value/text_form.h"
 
 namespace glimmora::camera::entry_testing {
 
@@ -14,24 +14,24 @@ namespace glimmora::camera::entry_testing {
 class RecordingMakeup : public FeatureModule, public MakeupOperations {
  public:
   explicit RecordingMakeup(Journal& journal) : FeatureModule("glimmora_makeup"), journal_(journal) {}
-  void LoadMakeup(const core::Value& type, const std::string&, const core::Value& document,
+  void LoadMakeup(const value::Value& type, const std::string&, const value::Value& document,
                   const std::shared_ptr<render::CameraNode>& camera) override {
-    journal_.push_back("LoadMakeup " + core::ToText(type));
-    types_.insert(core::ToText(type));
+    journal_.push_back("LoadMakeup " + value::ToText(type));
+    types_.insert(value::ToText(type));
     lastDocument = document;
     lastCamera = camera;
   }
-  std::optional<std::vector<core::Value>> ReleaseMakeup(const core::Value& type) override {
-    journal_.push_back("ReleaseMakeup " + core::ToText(type));
-    if (types_.erase(core::ToText(type)) == 0) return std::nullopt;
-    std::vector<core::Value> left;
-    for (const std::string& each : types_) left.push_back(core::Value(each));
+  std::optional<std::vector<value::Value>> ReleaseMakeup(const value::Value& type) override {
+    journal_.push_back("ReleaseMakeup " + value::ToText(type));
+    if (types_.erase(value::ToText(type)) == 0) return std::nullopt;
+    std::vector<value::Value> left;
+    for (const std::string& each : types_) left.push_back(value::Value(each));
     return left;
   }
-  void SetMakeupStrength(double strength, const core::Value& type) override {
-    journal_.push_back("SetMakeupStrength " + core::ToText(type) + " " + core::NumberText(strength));
+  void SetMakeupStrength(double strength, const value::Value& type) override {
+    journal_.push_back("SetMakeupStrength " + value::ToText(type) + " " + value::NumberText(strength));
   }
-  core::Value lastDocument;
+  value::Value lastDocument;
   std::shared_ptr<render::CameraNode> lastCamera;
 
  private:
@@ -44,25 +44,25 @@ class RecordingEditorMakeup : public FeatureModule, public EditorMakeupOperation
  public:
   explicit RecordingEditorMakeup(Journal& journal)
       : FeatureModule("editormakeupmanager"), journal_(journal) {}
-  void LoadConfig(const std::string&, const core::Value& type, const core::Value&) override {
-    journal_.push_back("EditorLoadConfig " + core::ToText(type));
-    strengths_[core::ToText(type)] = 1.0;
+  void LoadConfig(const std::string&, const value::Value& type, const value::Value&) override {
+    journal_.push_back("EditorLoadConfig " + value::ToText(type));
+    strengths_[value::ToText(type)] = 1.0;
   }
-  bool ReleaseResource(const core::Value& type) override {
-    journal_.push_back("EditorReleaseResource " + core::ToText(type));
-    return strengths_.erase(core::ToText(type)) > 0;
+  bool ReleaseResource(const value::Value& type) override {
+    journal_.push_back("EditorReleaseResource " + value::ToText(type));
+    return strengths_.erase(value::ToText(type)) > 0;
   }
   bool IsExistMakeup() const override { return !strengths_.empty(); }
-  bool SetMakeupStrength(double strength, const core::Value& type) override {
-    journal_.push_back("EditorSetMakeupStrength " + core::ToText(type));
-    auto held = strengths_.find(core::ToText(type));
+  bool SetMakeupStrength(double strength, const value::Value& type) override {
+    journal_.push_back("EditorSetMakeupStrength " + value::ToText(type));
+    auto held = strengths_.find(value::ToText(type));
     if (held == strengths_.end()) return false;
     held->second = strength;
     return true;
   }
-  core::Value GetMakeupStrengthByType(const core::Value& type) const override {
-    auto held = strengths_.find(core::ToText(type));
-    return held == strengths_.end() ? core::Value() : core::Num(held->second);
+  value::Value GetMakeupStrengthByType(const value::Value& type) const override {
+    auto held = strengths_.find(value::ToText(type));
+    return held == strengths_.end() ? value::Value() : value::Num(held->second);
   }
 
  private:
@@ -77,13 +77,13 @@ class RecordingLoader : public RecordingFeature, public DocumentOperations, publ
   RecordingLoader(std::string name, Journal& journal, bool loadAnswer)
       : RecordingFeature(name, journal, loadAnswer), name_(std::move(name)), journal_(journal) {}
   void SetShow(bool show) override { journal_.push_back(name_ + ":SetShow " + (show ? "true" : "false")); }
-  bool LoadConfig(const std::string& path, const core::Value&) override {
+  bool LoadConfig(const std::string& path, const value::Value&) override {
     journal_.push_back(name_ + ":LoadDocument " + path);
     return true;
   }
   using RecordingFeature::LoadConfig;
   void SetFilterStrength(double strength) override {
-    journal_.push_back(name_ + ":SetFilterStrength " + core::NumberText(strength));
+    journal_.push_back(name_ + ":SetFilterStrength " + value::NumberText(strength));
   }
 
  private:
@@ -95,16 +95,16 @@ class RecordingLoader : public RecordingFeature, public DocumentOperations, publ
 class RecordingPhotoTemplates : public FeatureModule, public PhotoTemplateOperations {
  public:
   explicit RecordingPhotoTemplates(Journal& journal) : FeatureModule("quillmeremanager"), journal_(journal) {}
-  void SetMaskVideoTexture(const core::Value& textureId, const core::Value&) override {
-    journal_.push_back("SetMaskVideoTexture " + core::ToText(textureId));
+  void SetMaskVideoTexture(const value::Value& textureId, const value::Value&) override {
+    journal_.push_back("SetMaskVideoTexture " + value::ToText(textureId));
   }
   void SetLyricElement(int set, std::int64_t index, const TemplateTextElement& element) override {
     journal_.push_back("SetLyricElement " + std::to_string(set) + " " + std::to_string(index) + " " +
-                       core::ToText(element.textureId));
+                       value::ToText(element.textureId));
   }
   void SetQuotationElement(std::int64_t index, const TemplateTextElement& element) override {
     journal_.push_back("SetQuotationElement " + std::to_string(index) + " " +
-                       core::ToText(element.textureId));
+                       value::ToText(element.textureId));
   }
   void ShowLyric(bool show) override {
     journal_.push_back(std::string("ShowLyric ") + (show ? "true" : "false"));

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/value/error.h"
+#include "core/value_names.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
+#include "value/error.h"
 
 namespace glimmora::core {
 namespace {

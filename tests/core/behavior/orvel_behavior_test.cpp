@@ -5,8 +5,9 @@
 #include "core/behavior/orvel_behavior.h"
 #include "core/containers/stack.h"
 #include "core/rtti_manager.h"
-#include "core/value/text_form.h"
+#include "core/value_names.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::core {
 namespace {

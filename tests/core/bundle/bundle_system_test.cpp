@@ -13,12 +13,13 @@
 #include "core/bundle/info_entry.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/object_model.h"
-#include "core/value/class_table.h"
-#include "core/value/error.h"
-#include "core/value/native_members.h"
+#include "core/value_names.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "testing/test_class.h"
+#include "value/class_table.h"
+#include "value/error.h"
+#include "value/native_members.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -26,9 +27,9 @@ namespace {
 constexpr std::int64_t kEditorUiLayer = std::int64_t{1} << 62;
 
 // A stand-in for the engine's nodes and scenes, with the members a bundle writes.
-class TreeNode : public core::NativeObject {
+class TreeNode : public value::NativeObject {
  public:
-  static const core::NativeTypeRecord& Type() {
+  static const value::NativeTypeRecord& Type() {
     static const NativeTypePtr record = MakeNativeType("BundleTreeNode", nullptr);
     return testing::InstalledClass(record, [](NativeClass& c) {
       c.member<TreeNode>("Name", NativeType::DT_STRING, &TreeNode::GetName)
@@ -61,18 +62,18 @@ class TreeNode : public core::NativeObject {
   std::string name;
   std::int64_t layer;
   bool visible = true;
-  core::NativePtr target;
-  std::vector<core::NativePtr> targets;
+  value::NativePtr target;
+  std::vector<value::NativePtr> targets;
   std::vector<std::shared_ptr<TreeNode>> children;
   int started = 0;
 
  protected:
-  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const value::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
-class TreeScene : public core::NativeObject {
+class TreeScene : public value::NativeObject {
  public:
-  static const core::NativeTypeRecord& Type() {
+  static const value::NativeTypeRecord& Type() {
     static const NativeTypePtr record = MakeNativeType("BundleTreeScene", nullptr);
     return testing::InstalledClass(record, [](NativeClass& c) {
       c.member<TreeScene>("RootNode", NativeType::DT_OBJECT, &TreeScene::GetRootNode);
@@ -86,7 +87,7 @@ class TreeScene : public core::NativeObject {
   std::shared_ptr<TreeNode> root = std::make_shared<TreeNode>("root");
 
  protected:
-  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const value::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 class BundleWriter : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
 #include "core/bundle/schema/ofbs_generated.h"
+#include "core/value_names.h"
 #include "fuzz/bundle_harness.h"
 #include "platform/corelib/log.h"
 

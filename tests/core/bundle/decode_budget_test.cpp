@@ -11,6 +11,7 @@
 #include "core/bundle/decode_budget.h"
 #include "core/bundle/fserializer.h"
 #include "core/bundle/json_form.h"
+#include "core/value_names.h"
 #include "heap_meter.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"

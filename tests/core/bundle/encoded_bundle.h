@@ -9,6 +9,7 @@
 
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
+#include "core/value_names.h"
 
 namespace glimmora::core::bundle::test {
 

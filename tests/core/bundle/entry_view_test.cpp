@@ -8,6 +8,7 @@
 #include "core/bundle/fdecoder.h"
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
+#include "core/value_names.h"
 #include "platform/corelib/log.h"
 
 namespace glimmora::core::bundle {

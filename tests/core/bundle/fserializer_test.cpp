@@ -12,6 +12,7 @@
 #include "core/bundle/opened_bundle.h"
 #include "core/bundle/schema/ofbs_generated.h"
 #include "core/rtti_manager.h"
+#include "core/value_names.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 

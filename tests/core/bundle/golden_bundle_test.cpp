@@ -12,6 +12,7 @@
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
 #include "core/bundle/schema/ofbs_generated.h"
+#include "core/value_names.h"
 #include "platform/corelib/log.h"
 
 namespace glimmora::core::bundle {

@@ -7,6 +7,7 @@
 #include "core/bundle/fencoder.h"
 #include "core/bundle/fserializer.h"
 #include "core/bundle/json_form.h"
+#include "core/value_names.h"
 #include "platform/corelib/log.h"
 
 namespace glimmora::core::bundle {

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "core/bundle/member_list.h"
-#include "core/value/table.h"
+#include "core/value_names.h"
+#include "value/table.h"
 
 namespace glimmora::core::bundle {
 namespace {

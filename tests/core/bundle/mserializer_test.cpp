@@ -3,6 +3,7 @@
 
 #include "core/bundle/mencoder.h"
 #include "core/bundle/mserializer.h"
+#include "core/value_names.h"
 
 namespace glimmora::core::bundle {
 namespace {

@@ -11,18 +11,19 @@
 #include "core/global_flags.h"
 #include "core/prefab/prefab_tool.h"
 #include "core/prefab/table_diff.h"
-#include "core/value/class_table.h"
-#include "core/value/native_members.h"
+#include "core/value_names.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "testing/test_class.h"
+#include "value/class_table.h"
+#include "value/native_members.h"
 
 namespace glimmora::core::bundle {
 namespace {
 
-class PrefabHolder : public core::NativeObject {
+class PrefabHolder : public value::NativeObject {
  public:
-  static const core::NativeTypeRecord& Type() {
+  static const value::NativeTypeRecord& Type() {
     static const NativeTypePtr record = MakeNativeType("BundlePrefabHolder", nullptr);
     return testing::InstalledClass(record, [](NativeClass& c) {
       c.member<PrefabHolder>("Name", NativeType::DT_STRING, &PrefabHolder::GetName)
@@ -42,7 +43,7 @@ class PrefabHolder : public core::NativeObject {
   std::string prefabPath;
 
  protected:
-  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const value::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 class PrefabInstanceWrite : public ::testing::Test {

@@ -13,9 +13,10 @@
 #include "core/bundle/fserializer.h"
 #include "core/bundle/opened_bundle.h"
 #include "core/bundle/record_view.h"
-#include "core/value/text_form.h"
+#include "core/value_names.h"
 #include "encoded_bundle.h"
 #include "runtime/runtime.h"
+#include "value/text_form.h"
 
 namespace glimmora::core::bundle {
 namespace {

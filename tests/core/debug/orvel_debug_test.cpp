@@ -4,10 +4,11 @@
 
 #include <filesystem>
 
-#include "core/value/function.h"
+#include "core/value_names.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/profiler.h"
 #include "testing/temp_dir.h"
+#include "value/function.h"
 
 namespace glimmora::core {
 namespace {

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/filters/one_euro_filter.h"
+#include "core/value_names.h"
 
 namespace glimmora::core {
 namespace {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/fs/lfs_utility.h"
+#include "core/value_names.h"
 
 namespace glimmora::core::lfs {
 namespace {

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/value/function.h"
-#include "core/value/table.h"
+#include "core/value_names.h"
 #include "platform/corelib/log.h"
+#include "value/function.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 namespace {

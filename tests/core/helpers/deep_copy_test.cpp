@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/object_model.h"
-#include "core/value/function.h"
-#include "core/value/table.h"
+#include "core/value_names.h"
+#include "value/function.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 namespace {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <limits>
 
+#include "core/value_names.h"
 #include "platform/corelib/log.h"
 
 namespace glimmora::core {

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/value/table.h"
+#include "core/value_names.h"
 #include "platform/corelib/log.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 namespace {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/value_names.h"
 #include "fuzz/json_harness.h"
 
 namespace glimmora::core {

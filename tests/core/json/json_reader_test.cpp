@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/json/json_value.h"
-#include "core/value/table.h"
+#include "core/value_names.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 namespace {

@@ -4,8 +4,9 @@
 
 #include <cmath>
 
-#include "core/value/function.h"
-#include "core/value/table.h"
+#include "core/value_names.h"
+#include "value/function.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 namespace {

@@ -5,11 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/value/table.h"
+#include "core/value_names.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 namespace {

@@ -4,7 +4,8 @@
 #include "core/members/member_register.h"
 #include "core/support/native_stand_ins.h"
 #include "core/types/script_types.h"
-#include "core/value/error.h"
+#include "core/value_names.h"
+#include "value/error.h"
 
 namespace glimmora::core {
 namespace {

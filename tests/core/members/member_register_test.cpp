@@ -5,11 +5,12 @@
 #include "core/support/native_stand_ins.h"
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
-#include "core/value/class_table.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
+#include "core/value_names.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::core {
 namespace {
@@ -301,7 +302,7 @@ TEST(MemberTests, ARefusedNativeValueAnswersFalseAllTheWayUp) {
   ClassPtr cls = Extend(ObjectClass(), "GaugeHolder");
   auto getter = MakeFunction("get", [gauge](const Values&) -> Values { return {gauge->level}; });
   auto setter = MakeFunction("set", [gauge](const Values& a) -> Values {
-    return {Value::boolean(runtime::Current().Get<core::ClassTable>().Set(*gauge, "Level", Arg(a, 1)))};
+    return {Value::boolean(runtime::Current().Get<value::ClassTable>().Set(*gauge, "Level", Arg(a, 1)))};
   });
   auto silent = MakeFunction("set", [](const Values& a) -> Values {
     Arg(a, 0).asTable()->set("_silent", Arg(a, 1));

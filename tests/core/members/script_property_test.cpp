@@ -3,7 +3,8 @@
 #include "core/members/member_register.h"
 #include "core/members/script_property.h"
 #include "core/types/script_types.h"
-#include "core/value/error.h"
+#include "core/value_names.h"
+#include "value/error.h"
 
 namespace glimmora::core {
 namespace {

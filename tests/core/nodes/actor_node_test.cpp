@@ -2,6 +2,7 @@
 
 #include "core/nodes/actor_node.h"
 #include "core/nodes/native_node_access.h"
+#include "core/value_names.h"
 #include "platform/corelib/actor.h"
 
 namespace glimmora::core {

@@ -6,9 +6,10 @@
 #include "core/object_model.h"
 #include "core/prefab/prefab_tool.h"
 #include "core/prefab/table_diff.h"
-#include "core/value/error.h"
-#include "core/value/function.h"
-#include "core/value/table.h"
+#include "core/value_names.h"
+#include "value/error.h"
+#include "value/function.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 namespace {

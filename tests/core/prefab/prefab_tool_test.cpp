@@ -8,9 +8,10 @@
 #include "core/object_model.h"
 #include "core/prefab/prefab_tool.h"
 #include "core/prefab/table_diff.h"
-#include "core/value/table.h"
+#include "core/value_names.h"
 #include "platform/corelib/log.h"
 #include "testing/temp_dir.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 namespace {

@@ -6,7 +6,8 @@
 
 #include "core/prefab/prefab_tool.h"
 #include "core/prefab/table_diff.h"
-#include "core/value/table.h"
+#include "core/value_names.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 namespace {

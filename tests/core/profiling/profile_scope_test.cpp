@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/global_flags.h"
+#include "core/value_names.h"
 #include "platform/corelib/profiler.h"
 #include "runtime/runtime.h"
 

@@ -7,10 +7,11 @@
 
 #include "core/services/callback_registry.h"
 #include "core/services/service_values.h"
-#include "core/value/table.h"
+#include "core/value_names.h"
 #include "platform/corelib/services/services_system.h"
 #include "platform/corelib/services/test_modules.h"
 #include "runtime/runtime.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 namespace {

@@ -5,11 +5,12 @@
 
 #include "core/object_model.h"
 #include "core/state/object_state_wrapper.h"
-#include "core/value/error.h"
-#include "core/value/native_object.h"
-#include "core/value/table.h"
+#include "core/value_names.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/native_object.h"
+#include "value/table.h"
 
 namespace glimmora::core {
 namespace {
@@ -185,13 +186,13 @@ TEST(ObjectStateWrapper, AnObjectWithoutIdentityTracksNothing) {
 }
 
 // A native object whose operations the runtime cannot see: it is reached through the handle caller.
-class NativeSwitch : public core::NativeObject {
+class NativeSwitch : public value::NativeObject {
  public:
   bool on = true;
   int writes = 0;
 
  protected:
-  const core::NativeTypeRecord* BoundType() const override { return nullptr; }
+  const value::NativeTypeRecord* BoundType() const override { return nullptr; }
 };
 
 Values CallSwitch(const Value& self, std::string_view name, Values args) {
@@ -214,7 +215,7 @@ Values CallSwitch(const Value& self, std::string_view name, Values args) {
 
 TEST(ObjectStateWrapper, EngineObjectsGoThroughTheHandleCaller) {
   auto native = std::make_shared<NativeSwitch>();
-  const Value handle(std::static_pointer_cast<core::NativeObject>(native));
+  const Value handle(std::static_pointer_cast<value::NativeObject>(native));
   {
     // Without a caller an engine object has no identity here.
     corelib::LogCapture log;

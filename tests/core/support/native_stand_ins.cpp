@@ -1,21 +1,22 @@
 #include "core/support/native_stand_ins.h"
 
-#include "core/value/class_table.h"
-#include "core/value/text_form.h"
+#include "core/value_names.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "testing/test_class.h"
+#include "value/class_table.h"
+#include "value/text_form.h"
 
 namespace glimmora::core::test {
 
-const core::NativeTypeRecord& StandInActor::Type() {
+const value::NativeTypeRecord& StandInActor::Type() {
   static const NativeTypePtr record = MakeNativeType("StandInActor", nullptr);
   return testing::InstalledClass(record, [](NativeClass& c) {
     c.member<StandInActor>("Layer", NativeType::DT_INT, &StandInActor::GetLayer, &StandInActor::SetLayer);
   });
 }
 
-const core::NativeTypeRecord& StandInNode::Type() {
+const value::NativeTypeRecord& StandInNode::Type() {
   static const NativeTypePtr record =
       MakeNativeType("StandInNode", &StandInActor::Type(),
                      [](const NativePtr&, bool) { return std::make_shared<StandInNode>(); });
@@ -38,7 +39,7 @@ std::shared_ptr<StandInNode> StandInNode::Make(std::string name, std::string sta
   return node;
 }
 
-std::shared_ptr<core::NativeObject> StandInNode::Duplicate() const {
+std::shared_ptr<value::NativeObject> StandInNode::Duplicate() const {
   auto copy = std::make_shared<StandInNode>();
   copy->name = name;
   copy->visible = visible;
@@ -47,7 +48,7 @@ std::shared_ptr<core::NativeObject> StandInNode::Duplicate() const {
   return copy;
 }
 
-const core::NativeTypeRecord& StandInGauge::Type() {
+const value::NativeTypeRecord& StandInGauge::Type() {
   static const NativeTypePtr record = MakeNativeType("StandInGauge", nullptr);
   return testing::InstalledClass(record, [](NativeClass& c) {
     c.member<StandInGauge>("Level", NativeType::DT_INT, &StandInGauge::GetLevel, &StandInGauge::SetLevel)
@@ -66,11 +67,11 @@ bool StandInGauge::SetLevel(const Value& v) {
   return true;
 }
 
-Value TypeValue(const core::NativeTypeRecord& record) {
-  return Value(runtime::Current().Get<core::ClassTable>().GetRttiShared(record.name()));
+Value TypeValue(const value::NativeTypeRecord& record) {
+  return Value(runtime::Current().Get<value::ClassTable>().GetRttiShared(record.name()));
 }
 
-const core::NativeTypeRecord& StandInTransformType() {
+const value::NativeTypeRecord& StandInTransformType() {
   static const NativeTypePtr record = MakeNativeType("StandInTransform", nullptr);
   return testing::InstalledClass(record);
 }

@@ -5,26 +5,27 @@
 #include <memory>
 #include <string>
 
-#include "core/value/native_members.h"
-#include "core/value/native_type_record.h"
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/native_members.h"
+#include "value/native_type_record.h"
+#include "value/value.h"
 
 namespace glimmora::core::test {
 
-class StandInActor : public core::NativeObject {
+class StandInActor : public value::NativeObject {
  public:
-  static const core::NativeTypeRecord& Type();
+  static const value::NativeTypeRecord& Type();
   Value layer = Int(1);
   Value GetLayer() const { return layer; }
   void SetLayer(const Value& v) { layer = v; }
 
  protected:
-  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const value::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 class StandInNode : public StandInActor {
  public:
-  static const core::NativeTypeRecord& Type();
+  static const value::NativeTypeRecord& Type();
   static std::shared_ptr<StandInNode> Make(std::string name, std::string staticId = {});
 
   Value name, visible = Bool(true), target;
@@ -40,15 +41,15 @@ class StandInNode : public StandInActor {
   std::shared_ptr<NativeObject> Duplicate() const override;
 
  protected:
-  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const value::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 // A gauge whose setters can refuse: Level takes whole numbers from 0 to 10 (others are refused with
 // the error "StandInGauge.Level: the value ... is refused", as the engine logs refusals), Label
 // takes every value (a setter that answers nothing).
-class StandInGauge : public core::NativeObject {
+class StandInGauge : public value::NativeObject {
  public:
-  static const core::NativeTypeRecord& Type();
+  static const value::NativeTypeRecord& Type();
   Value level = Int(5), label;
   Value GetLevel() const { return level; }
   bool SetLevel(const Value& v);
@@ -56,13 +57,13 @@ class StandInGauge : public core::NativeObject {
   void SetLabel(const Value& v) { label = v; }
 
  protected:
-  const core::NativeTypeRecord* BoundType() const override { return &Type(); }
+  const value::NativeTypeRecord* BoundType() const override { return &Type(); }
 };
 
 // A native type record as a value (reference targets, pin types).
-Value TypeValue(const core::NativeTypeRecord& record);
+Value TypeValue(const value::NativeTypeRecord& record);
 
 // A second native type unrelated to the node (the transform component's place in reference tests).
-const core::NativeTypeRecord& StandInTransformType();
+const value::NativeTypeRecord& StandInTransformType();
 
 }  // namespace glimmora::core::test

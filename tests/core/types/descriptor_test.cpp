@@ -6,7 +6,8 @@
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
-#include "core/value/error.h"
+#include "core/value_names.h"
+#include "value/error.h"
 
 namespace glimmora::core::types {
 namespace {

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "blueprint/defined/bluedefined.h"
+#include "blueprint_defined/bluedefined.h"
 #include "core/types/pins/array_pin_types.h"
 #include "core/types/pins/blueprint_type.h"
 #include "core/types/pins/delegate_type.h"
 #include "core/types/pins/type_names.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
-#include "core/value/error.h"
+#include "core/value_names.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
 
 namespace glimmora::core::types::pins {
 namespace {
@@ -25,7 +26,7 @@ ClassPtr BlueprintClass(const std::string& id, const std::string& name = "Displa
   return MakeBlueprintClassType(C().BlueprintType, id, name);
 }
 std::string Id(const char* suffix) {
-  return std::string(blueprint::defined::SIGNATURE) + suffix;
+  return std::string(blueprint_defined::SIGNATURE) + suffix;
 }
 
 // An argument record as the blueprint runtime makes them: it answers GetRtti with its type.

@@ -4,9 +4,10 @@
 #include "core/types/choice_types.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
+#include "core/value_names.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::core::types {
 namespace {

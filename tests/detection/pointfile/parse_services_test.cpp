@@ -107,9 +107,9 @@ TEST_F(ParseServicesTest, ArgumentsOfTheWrongKindAreRefused) {
 
 TEST_F(ParseServicesTest, ThroughTheCallbackRegistryALineArrivesAsItsRecordsHandedToTheRuntime) {
   std::vector<std::shared_ptr<PointLineRecords>> received;
-  const core::FunctionPtr handler = core::MakeFunction("take", [&](const core::Values& values) {
-    received.push_back(core::Arg(values, 0).asHandleOf<PointLineRecords>());
-    return core::Values{core::Bool(true)};
+  const value::FunctionPtr handler = value::MakeFunction("take", [&](const value::Values& values) {
+    received.push_back(value::Arg(values, 0).asHandleOf<PointLineRecords>());
+    return value::Values{value::Bool(true)};
   });
   const auto registration = core::g_callbackhandle().RegisterCallback(handler);
   const std::string path = dir.Write("point.txt", "1" + PersonBlock(2) + "\n");

@@ -6,7 +6,7 @@ namespace glimmora::detection::testing {
 
 FlagScope::FlagScope(std::string_view name, bool set)
     : name_(name), previous_(core::GlobalFlags().rawget(name)) {
-  core::SetFlag(name_, set ? core::Bool(true) : core::Value());
+  core::SetFlag(name_, set ? value::Bool(true) : value::Value());
 }
 
 FlagScope::~FlagScope() {

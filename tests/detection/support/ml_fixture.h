@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/value/value.h"
 #include "platform/corelib/log.h"
 #include "platform/mlservice/service_feed.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "runtime/runtime.h"
+#include "value/value.h"
 
 namespace glimmora::detection::testing {
 
@@ -25,7 +25,7 @@ class FlagScope {
 
  private:
   std::string name_;
-  core::Value previous_;
+  value::Value previous_;
 };
 
 // A 720 x 1280 RGBA camera frame.

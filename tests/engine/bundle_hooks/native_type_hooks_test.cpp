@@ -8,8 +8,6 @@
 #include "core/global_flags.h"
 #include "core/members/member_register.h"
 #include "core/types/script_types.h"
-#include "core/value/class_table.h"
-#include "core/value/native_members.h"
 #include "engine/bundle_hooks/native_type_hooks.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
@@ -32,16 +30,18 @@
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/native_members.h"
 
 namespace glimmora::engine {
 namespace {
 
-using core::Bool;
-using core::Int;
-using core::Table;
-using core::TablePtr;
-using core::Value;
 using core::bundle::BundleSystem;
+using value::Bool;
+using value::Int;
+using value::Table;
+using value::TablePtr;
+using value::Value;
 
 TablePtr Map(std::initializer_list<std::pair<const char*, Value>> entries) {
   TablePtr map = Table::Make();
@@ -190,9 +190,9 @@ TEST_F(NativeTypeHooks, ANodeFilledFromItsMemberListEndsAsOneFilledFromATable) {
   const auto* list = system.FindMemberListFiller("Node");
   ASSERT_NE(list, nullptr);
   core::bundle::MemberList members;
-  const core::ClassTable& classes = runtime::Current().Get<core::ClassTable>();
+  const value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
   NodePtr fromList = scene->CreateNode(CT_NODE);
-  for (const core::NativeMember* member : classes.All(*fromList)) {
+  for (const value::NativeMember* member : classes.All(*fromList)) {
     if (member->name == "Name") members.Set(Value("Name"), Value("listed"), member);
     if (member->name == "Active") members.Set(Value("Active"), Bool(false), member);
   }
@@ -230,7 +230,7 @@ TEST_F(NativeTypeHooks, ALightTakesItsTypeFirstAndKeepsItsOverrideFlagWhenFalse)
   light->IsOverrideShadowSetting = true;  // the value after creation, here
   Fill(Value(light), Map({{"LightType", Int(LT_SPOT)},
                           {"IsOverrideShadowSetting", Bool(false)},
-                          {"Intensity", core::Num(0.0)}}));
+                          {"Intensity", value::Num(0.0)}}));
   EXPECT_EQ(light->GetLightType(), LT_SPOT);
   EXPECT_TRUE(light->IsOverrideShadowSetting);
   EXPECT_FLOAT_EQ(light->GetIntensity(), 0.0f) << "0 is assigned, only false is skipped";
@@ -243,7 +243,7 @@ TEST_F(NativeTypeHooks, ARigidBodyAssignsUseGravityEvenWhenFalse) {
   Fill(Value(body), Map({{"Shape", Int(CST_SPHERE)},
                          {"UseGravity", Bool(false)},
                          {"IsKinematic", Bool(false)},
-                         {"Mass", core::Num(2.0)}}));
+                         {"Mass", value::Num(2.0)}}));
   EXPECT_EQ(body->Shape, CST_SPHERE);
   EXPECT_FALSE(body->UseGravity);
   EXPECT_TRUE(body->IsKinematic) << "another false member keeps its value";
@@ -264,7 +264,7 @@ TEST_F(NativeTypeHooks, ARenderOnATextNodeGetsTheTextMeshAndOnASpineNodeNoResour
     box.Add({-1.0f, -2.0f, -3.0f});
     box.Add({1.0f, 2.0f, 3.0f});
     scratch->SetBindBox(box);
-    const Value storedBox = runtime::Current().Get<core::ClassTable>().Get(*scratch, "BindBox");
+    const Value storedBox = runtime::Current().Get<value::ClassTable>().Get(*scratch, "BindBox");
     Fill(Value(render), Map({{"Sequence", Int(2)}, {"BindBox", storedBox}}));
     EXPECT_EQ(render->GetSequence(), 2);
     EXPECT_EQ(render->GetOriginalBindBox().min, box.min) << "the stored bind box is the original one";
@@ -294,7 +294,7 @@ TEST_F(NativeTypeHooks, ARenderOnATextNodeGetsTheTextMeshAndOnASpineNodeNoResour
 TEST_F(NativeTypeHooks, MaterialsAreReadByTheirVersion) {
   auto source = Table::Make();
   source->push(Value(Map({{"Path", Value("comm:documents/material/flatcolor.material")}})));
-  auto parameters = Map({{"Alpha", core::Num(0.5)}});
+  auto parameters = Map({{"Alpha", value::Num(0.5)}});
   std::vector<std::pair<Value, std::string>> saved;
   EditorMaterialSaver() = [&saved](const Value& m, const std::string& path) { saved.emplace_back(m, path); };
 
@@ -341,18 +341,18 @@ TEST_F(NativeTypeHooks, PostEffectsMakeTheirScriptAndAreActiveUnlessStoredOtherw
   paths->push(Value(Map({{"Path", Value("comm:posteffects/blur.lua")}})));
   Fill(Value(effect), Map({{"ScriptPath", Value(paths)},
                            {"Queue", Int(4)},
-                           {"Parameters", Value(Map({{"radius", core::Num(3.0)}}))}}));
+                           {"Parameters", Value(Map({{"radius", value::Num(3.0)}}))}}));
   EXPECT_TRUE(effect->isReady());
   EXPECT_EQ(effect->GetScriptPath(), "comm:posteffects/blur.lua");
   EXPECT_EQ(effect->Queue(), 4);
   EXPECT_TRUE(effect->isEnabled());
-  EXPECT_EQ(effect->Parameters()->rawget("radius"), core::Num(3.0));
+  EXPECT_EQ(effect->Parameters()->rawget("radius"), value::Num(3.0));
 
   auto older = std::make_shared<PostEffectEntity>();
   Fill(Value(older),
-       Map({{"Enable", Bool(false)}, {"Parameters", Value(Map({{"radius", core::Num(1.0)}}))}}));
+       Map({{"Enable", Bool(false)}, {"Parameters", Value(Map({{"radius", value::Num(1.0)}}))}}));
   EXPECT_FALSE(older->isEnabled()) << "the earlier name of the flag";
-  EXPECT_EQ(older->Parameters()->rawget("radius"), core::Num(1.0))
+  EXPECT_EQ(older->Parameters()->rawget("radius"), value::Num(1.0))
       << "a plain value never replaces the parameters";
 
   auto inactive = std::make_shared<PostEffectEntity>();
@@ -364,7 +364,7 @@ TEST_F(NativeTypeHooks, PostEffectsMakeTheirScriptAndAreActiveUnlessStoredOtherw
 
 TEST_F(NativeTypeHooks, ScriptInstancesAreInsertedWithTheirUniqueKeysAndLoadedByPath) {
   const std::string path = "comm:scripts/hooked.lua";
-  const core::ClassPtr cls = core::DefineBehavior<core::OrvelBehavior>("Hooked");
+  const value::ClassPtr cls = core::DefineBehavior<core::OrvelBehavior>("Hooked");
   core::RegisterBehaviorFile(path, [cls] { return Value(cls); });
 
   NodePtr node = scene->CreateNode(CT_NODE);
@@ -446,7 +446,7 @@ TEST_F(NativeTypeHooks, EachListedFillerAssignsItsKeysOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    const core::ClassPtr cls = core::Extend(core::ObjectClass(), std::string(c.type));
+    const value::ClassPtr cls = core::Extend(core::ObjectClass(), std::string(c.type));
     const auto& t = core::types::ScriptTypes();
     for (const char* key : c.keys) core::MemberRegister(cls, key, Value(core::Construct(t.AnyType)));
     core::MemberRegister(cls, "Extra", Value(core::Construct(t.AnyType)));
@@ -468,8 +468,8 @@ TEST_F(NativeTypeHooks, EachListedFillerAssignsItsKeysOnly) {
 
 TEST_F(NativeTypeHooks, ListedFillersAssignTheirKeysOnly) {
   static const char clsKey = 0;
-  const core::ClassPtr& cls = runtime::Current().Local<core::ClassPtr>(&clsKey, [] {
-    core::ClassPtr c = core::Extend(core::ObjectClass(), "StoredParameter");
+  const value::ClassPtr& cls = runtime::Current().Local<value::ClassPtr>(&clsKey, [] {
+    value::ClassPtr c = core::Extend(core::ObjectClass(), "StoredParameter");
     const auto& t = core::types::ScriptTypes();
     for (const char* name : {"Type", "Name", "FloatValue", "Extra"})
       core::MemberRegister(c, name, Value(core::Construct(t.AnyType)));
@@ -481,11 +481,11 @@ TEST_F(NativeTypeHooks, ListedFillersAssignTheirKeysOnly) {
   (*filler)(Value(object),
             Value(Map({{"Type", Int(1)},
                        {"Name", Value("speed")},
-                       {"FloatValue", core::Num(0.5)},
+                       {"FloatValue", value::Num(0.5)},
                        {"Extra", Value("ignored")}})),
             Value(nodes));
   EXPECT_EQ(core::GetScriptValue(Value(object), "Name"), Value("speed"));
-  EXPECT_EQ(core::GetScriptValue(Value(object), "FloatValue"), core::Num(0.5));
+  EXPECT_EQ(core::GetScriptValue(Value(object), "FloatValue"), value::Num(0.5));
   EXPECT_TRUE(core::GetScriptValue(Value(object), "Extra").isAbsent());
 }
 

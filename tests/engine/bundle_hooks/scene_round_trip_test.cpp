@@ -3,13 +3,12 @@
 // with behaviours and an old-form material whose shader changes come back member by member.
 #include <gtest/gtest.h>
 
+#include "bundle_loading/bundle_loader.h"
 #include "core/behavior/orvel_behavior.h"
 #include "core/bundle/bundle_system.h"
-#include "core/bundle/loading/bundle_loader.h"
 #include "core/members/member_register.h"
 #include "core/object_model.h"
 #include "core/types/script_types.h"
-#include "core/value/class_table.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -23,25 +22,26 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
+#include "value/class_table.h"
 
 namespace glimmora::engine {
 namespace {
 
-using core::Table;
-using core::TablePtr;
-using core::Value;
-using core::bundle::BundleLoader;
+using bundle_loading::BundleLoader;
 using core::bundle::BundleSystem;
 using core::bundle::DeserializeMode;
+using value::Table;
+using value::TablePtr;
+using value::Value;
 
-const core::ClassPtr& Mover() {
+const value::ClassPtr& Mover() {
   static const char clsKey = 0;
-  const core::ClassPtr& cls = runtime::Current().Local<core::ClassPtr>(&clsKey, [] {
-    core::ClassPtr c = core::DefineBehavior<core::OrvelBehavior>("Mover");
+  const value::ClassPtr& cls = runtime::Current().Local<value::ClassPtr>(&clsKey, [] {
+    value::ClassPtr c = core::DefineBehavior<core::OrvelBehavior>("Mover");
     const auto& t = core::types::ScriptTypes();
     core::MemberRegister(c, "speed", Value(core::Construct(t.FloatType)));
     core::MemberRegister(c, "label", Value(core::Construct(t.StringType)));
-    const Value nodeType(runtime::Current().Get<core::ClassTable>().GetRttiShared("Node"));
+    const Value nodeType(runtime::Current().Get<value::ClassTable>().GetRttiShared("Node"));
     core::MemberRegister(c, "target", Value(core::Construct(t.ReferenceType, {nodeType})));
     return c;
   });
@@ -93,7 +93,7 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
     ASSERT_TRUE(effect->CreateResource());
     effect->SetQueue(e.queue);
     if (!e.enabled) effect->Disable();
-    effect->Parameters()->rawset("strength", core::Num(e.strength));
+    effect->Parameters()->rawset("strength", value::Num(e.strength));
   }
 
   NodePtr lightNode = scene->CreateNode(CT_NODE);
@@ -123,7 +123,7 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
   NodePtr scripted = scene->CreateNode(CT_NODE);
   scripted->SetName("Scripted");
   auto behaviour = core::Construct(Mover());
-  core::SetScriptValue(Value(behaviour), "speed", core::Num(2.5));
+  core::SetScriptValue(Value(behaviour), "speed", value::Num(2.5));
   core::SetScriptValue(Value(behaviour), "label", Value("fast"));
   core::SetScriptValue(Value(behaviour), "target", Value(bodyNode));
   std::static_pointer_cast<ScriptComponent>(scripted->CreateComponent(CT_SCRIPT))
@@ -140,21 +140,21 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
   box.Add({1.0f, 2.0f, 0.5f});
   render->SetBindBox(box);
 
-  core::TablePtr memory = runtime::Current().Get<BundleSystem>().SerializeToMemoryTable(Value(scene));
+  value::TablePtr memory = runtime::Current().Get<BundleSystem>().SerializeToMemoryTable(Value(scene));
   // The sticker's material as the old form stores it: version 1, its source and a parameter list.
   TablePtr material = FindRecord(memory, "MaterialEntity");
   ASSERT_TRUE(material);
-  material->rawset("Version", core::Int(1));
+  material->rawset("Version", value::Int(1));
   // The old form names its shader in its first source record (another than the created one's).
   TablePtr sources = material->rawget("SourceMetadata").asTable();
   ASSERT_TRUE(sources);
-  TablePtr first = sources->rawget(core::Int(1)).asTable();
+  TablePtr first = sources->rawget(value::Int(1)).asTable();
   if (!first) first = sources->rawget("1").asTable();
   ASSERT_TRUE(first);
   first->rawset("ShaderPath", Value("comm:shaders/changed.shader"));
   TablePtr parameters = Table::Make();
   parameters->rawset("__typename", Value("table"));
-  parameters->rawset("Alpha", core::Num(0.25));
+  parameters->rawset("Alpha", value::Num(0.25));
   material->rawset("ParameterList", Value(parameters));
 
   auto result =
@@ -180,7 +180,7 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
   EXPECT_EQ(e->GetScriptPath(), effects[0].script);
   EXPECT_EQ(e->Queue(), effects[0].queue);
   EXPECT_TRUE(e->isEnabled());
-  EXPECT_EQ(e->Parameters()->rawget("strength"), core::Num(effects[0].strength));
+  EXPECT_EQ(e->Parameters()->rawget("strength"), value::Num(effects[0].strength));
   for (std::size_t i = 1; i < std::size(effects); ++i) {
     const PostEffectPtr& other = cameraBack->PostEffects()[i];
     EXPECT_EQ(other->GetScriptPath(), effects[i].script);
@@ -221,7 +221,7 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
   ASSERT_TRUE(instance);
   EXPECT_NE(instance, behaviour);
   EXPECT_EQ(core::GetTypeName(Value(instance)), core::GetTypeName(Value(behaviour)));
-  EXPECT_EQ(core::GetScriptValue(Value(instance), "speed"), core::Num(2.5));
+  EXPECT_EQ(core::GetScriptValue(Value(instance), "speed"), value::Num(2.5));
   EXPECT_EQ(core::GetScriptValue(Value(instance), "label"), Value("fast"));
   EXPECT_EQ(core::GetScriptValue(Value(instance), "target"), Value(ball))
       << "the reference points into the copy";
@@ -254,7 +254,7 @@ TEST_F(SceneRoundTrip, ACameraStoredInAFileComesBackWithItsEffects) {
         std::make_shared<PathMetadata>("comm:posteffects/q" + std::to_string(queue) + ".lua"));
     ASSERT_TRUE(effect->CreateResource());
     effect->SetQueue(queue);
-    effect->Parameters()->rawset("amount", core::Int(queue * 10));
+    effect->Parameters()->rawset("amount", value::Int(queue * 10));
   }
   const Value bytes = runtime::Current().Get<BundleSystem>().Serialize(Value(scene));
   ASSERT_TRUE(bytes.isString());
@@ -272,7 +272,7 @@ TEST_F(SceneRoundTrip, ACameraStoredInAFileComesBackWithItsEffects) {
   for (const PostEffectPtr& e : back->QueuedPostEffects()) {
     queues.push_back(e->Queue());
     EXPECT_EQ(e->GetScriptPath(), "comm:posteffects/q" + std::to_string(e->Queue()) + ".lua");
-    EXPECT_EQ(e->Parameters()->rawget("amount"), core::Int(e->Queue() * 10));
+    EXPECT_EQ(e->Parameters()->rawget("amount"), value::Int(e->Queue() * 10));
   }
   EXPECT_EQ(queues, (std::vector<std::int64_t>{2, 5}));
 }

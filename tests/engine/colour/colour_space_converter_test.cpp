@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-#include "core/value/text_form.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu_engine/gpu_render_device.h"
@@ -16,6 +15,7 @@
 #include "platform/tamrixcore/render_component.h"
 #include "runtime/runtime.h"
 #include "testing/gpu_device.h"
+#include "value/text_form.h"
 
 namespace glimmora::engine {
 namespace {
@@ -44,7 +44,7 @@ TEST_F(ColourSpace, APassIsACameraAndAQuadMeetingOnTheCallersLayer) {
   ScenePtr scene = NewScene();
   ColourSpaceConverter converter;
   LogCapture log;
-  converter.Initialize_sRGB_Transfer(scene, core::Bool(true), {64, 32}, kPassLayer);
+  converter.Initialize_sRGB_Transfer(scene, value::Bool(true), {64, 32}, kPassLayer);
   ASSERT_TRUE(converter.sRGB_Transfer());
   EXPECT_TRUE(log.Contains(LogLevel::Info, "sRGB::INITIALIZATION::DONE"));
   const SRGBTransferPass& pass = *converter.sRGB_Transfer();
@@ -68,27 +68,27 @@ TEST_F(ColourSpace, APassIsACameraAndAQuadMeetingOnTheCallersLayer) {
 }
 
 TEST_F(ColourSpace, OnlyTrueChoosesTheSRGBToLinearMaterial) {
-  for (const core::Value& choice : {core::Value(), core::Bool(false), core::Int(1), core::Bool(true)}) {
-    SCOPED_TRACE(core::ToText(choice));
+  for (const value::Value& choice : {value::Value(), value::Bool(false), value::Int(1), value::Bool(true)}) {
+    SCOPED_TRACE(value::ToText(choice));
     ColourSpaceConverter converter;
     converter.Initialize_sRGB_Transfer(NewScene(), choice, {8, 8}, kPassLayer);
     ASSERT_TRUE(converter.sRGB_Transfer());
     EXPECT_EQ(RenderOf(converter)->GetMaterial(1)->GetPath(),
-              choice == core::Bool(true) ? kSRGB2LinearMaterial : kLinearToGammaMaterial);
+              choice == value::Bool(true) ? kSRGB2LinearMaterial : kLinearToGammaMaterial);
   }
 }
 
 TEST_F(ColourSpace, ACompletePassKeepsItsFirstSizeAndAReleasedOneIsBuiltAnew) {
   ScenePtr scene = NewScene();
   ColourSpaceConverter converter;
-  converter.Initialize_sRGB_Transfer(scene, core::Bool(true), {64, 32}, kPassLayer);
+  converter.Initialize_sRGB_Transfer(scene, value::Bool(true), {64, 32}, kPassLayer);
   const NodePtr firstCamera = converter.sRGB_Transfer()->cameraNode;
-  converter.Initialize_sRGB_Transfer(scene, core::Bool(false), {16, 16}, kPassLayer);
+  converter.Initialize_sRGB_Transfer(scene, value::Bool(false), {16, 16}, kPassLayer);
   EXPECT_EQ(converter.sRGB_Transfer()->cameraNode, firstCamera);
   EXPECT_EQ(converter.sRGB_Transfer()->renderTarget->GetSize(), maths::vector2(64, 32));
 
   scene->DeleteNode(converter.sRGB_Transfer()->quadNode);
-  converter.Initialize_sRGB_Transfer(scene, core::Bool(false), {16, 16}, kPassLayer);
+  converter.Initialize_sRGB_Transfer(scene, value::Bool(false), {16, 16}, kPassLayer);
   EXPECT_NE(converter.sRGB_Transfer()->cameraNode, firstCamera);
   EXPECT_EQ(converter.sRGB_Transfer()->renderTarget->GetSize(), maths::vector2(16, 16));
 }
@@ -131,7 +131,7 @@ TEST_F(ColourSpace, WithoutAPassTheOperationsChangeNothing) {
 
 TEST_F(ColourSpace, DeactivateAndActivateSwitchBothNodes) {
   ColourSpaceConverter converter;
-  converter.Initialize_sRGB_Transfer(NewScene(), core::Bool(true), {8, 8}, kPassLayer);
+  converter.Initialize_sRGB_Transfer(NewScene(), value::Bool(true), {8, 8}, kPassLayer);
   const SRGBTransferPass& pass = *converter.sRGB_Transfer();
   converter.Deactivate();
   EXPECT_FALSE(pass.cameraNode->Active());
@@ -174,7 +174,7 @@ class ColourSpaceOnGpu : public ColourSpace {
     source->SetWrap(tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE);
     EXPECT_TRUE(source->CreateResource());
     ColourSpaceConverter converter;
-    converter.Initialize_sRGB_Transfer(NewScene(), core::Bool(toLinear), {static_cast<float>(width), 1.0f},
+    converter.Initialize_sRGB_Transfer(NewScene(), value::Bool(toLinear), {static_cast<float>(width), 1.0f},
                                        kPassLayer);
     converter.SetCamTexEntity(source);
     runtime::Current().Get<Engine>().GetFramework().Draw();

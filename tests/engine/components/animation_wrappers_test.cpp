@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "blueprint/defined/bluedefined.h"
+#include "blueprint_defined/bluedefined.h"
 #include "engine/components/animation_properties.h"
 #include "engine/components/event_bookkeeping.h"
 #include "engine/layer/tamrixcore_names.h"
@@ -12,12 +12,12 @@
 
 namespace glimmora::engine::components {
 namespace {
-using core::Value;
 using testing::Field;
 using testing::Flag;
 using testing::Listener;
 using testing::World;
-namespace Event = blueprint::defined::Event;
+using value::Value;
+namespace Event = blueprint_defined::Event;
 
 const Value kPlay{Event::AnimationEvent::Play};
 const Value kEnd{Event::AnimationEvent::End};
@@ -184,31 +184,31 @@ TEST_F(FrameSequence, BoundRendersFollowThePlayStateWithoutListeners) {
 
 TEST_F(KeyFrame, ThePlayProperty) {
   EXPECT_EQ(PlayProperties(*anim), std::vector<std::string>{"Play"});
-  EXPECT_EQ(GetPlayProperty(*anim, "Play"), core::Bool(false));
-  EXPECT_TRUE(SetPlayProperty(*anim, "Play", core::Bool(true)));
-  EXPECT_EQ(GetPlayProperty(*anim, "Play"), core::Bool(true));
+  EXPECT_EQ(GetPlayProperty(*anim, "Play"), value::Bool(false));
+  EXPECT_TRUE(SetPlayProperty(*anim, "Play", value::Bool(true)));
+  EXPECT_EQ(GetPlayProperty(*anim, "Play"), value::Bool(true));
   anim->Clock().Advance(0.5);
   EXPECT_TRUE(SetPlayProperty(*anim, "Play", Value()));  // absent stops and resets
   EXPECT_EQ(anim->GetAnimationStatus(), AS_STOP);
   EXPECT_EQ(anim->Clock().Time(), 0.0);
   EXPECT_FALSE(GetPlayProperty(*anim, "Speed").has_value());  // IContent's
-  EXPECT_FALSE(SetPlayProperty(*anim, "Speed", core::Bool(true)));
+  EXPECT_FALSE(SetPlayProperty(*anim, "Speed", value::Bool(true)));
 }
 
 TEST_F(FrameSequence, PlayPathsPerEntity) {
   EXPECT_EQ(PlayProperties(*frames),
             (std::vector<std::string>{"aniEntityArray=>1=>Play", "aniEntityArray=>2=>Play"}));
-  EXPECT_TRUE(SetPlayProperty(*frames, "aniEntityArray=>2=>Play", core::Bool(true)));
-  EXPECT_EQ(GetPlayProperty(*frames, "aniEntityArray=>2=>Play"), core::Bool(true));
-  EXPECT_EQ(GetPlayProperty(*frames, "aniEntityArray=>1=>Play"), core::Bool(false));
+  EXPECT_TRUE(SetPlayProperty(*frames, "aniEntityArray=>2=>Play", value::Bool(true)));
+  EXPECT_EQ(GetPlayProperty(*frames, "aniEntityArray=>2=>Play"), value::Bool(true));
+  EXPECT_EQ(GetPlayProperty(*frames, "aniEntityArray=>1=>Play"), value::Bool(false));
   second->Clock().Advance(0.3);
   EXPECT_TRUE(SetPlayProperty(*frames, "aniEntityArray=>2=>Play",
-                              core::Bool(false)));  // Stop, then Reset, of index 1
+                              value::Bool(false)));  // Stop, then Reset, of index 1
   EXPECT_EQ(second->GetAnimationStatus(), AS_STOP);
   EXPECT_EQ(second->Clock().Time(), 0.0);
   EXPECT_EQ(GetPlayProperty(*frames, "aniEntityArray=>9=>Play"),
-            core::Bool(false));  // names no entity: harmless
-  EXPECT_TRUE(SetPlayProperty(*frames, "aniEntityArray=>9=>Play", core::Bool(true)));
+            value::Bool(false));  // names no entity: harmless
+  EXPECT_TRUE(SetPlayProperty(*frames, "aniEntityArray=>9=>Play", value::Bool(true)));
   EXPECT_FALSE(GetPlayProperty(*frames, "Speed").has_value());
   frames->Play(0);
   first->Clock().Advance(0.3);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "blueprint/defined/bluedefined.h"
+#include "blueprint_defined/bluedefined.h"
 #include "engine/components/detection_wrappers.h"
 #include "engine/components/event_bookkeeping.h"
 #include "engine/layer/class_extensions.h"
@@ -13,18 +13,18 @@
 
 namespace glimmora::engine::components {
 namespace {
-using core::Int;
-using core::Table;
-using core::Value;
 using testing::Field;
 using testing::Flag;
 using testing::Listener;
 using testing::World;
+using value::Int;
+using value::Table;
+using value::Value;
 using vision::CatFaceComponent;
 using vision::ClassifyAction;
 using vision::ClassifyComponent;
 using vision::RecognitionComponent;
-namespace VirtualEvent = blueprint::defined::Event::VirtualEvent;
+namespace VirtualEvent = blueprint_defined::Event::VirtualEvent;
 
 const Value kFace = Int(RecognitionComponent::cvFace);
 const Value kIris = Int(RecognitionComponent::cvIrisDetection);
@@ -34,7 +34,7 @@ const Value kHasFace{VirtualEvent::HasFace};
 // A number list of `count` numbers where number k is k + offset.
 Value Numbers(int count, double offset = 0.0) {
   auto list = Table::Make();
-  for (int k = 1; k <= count; ++k) list->push(core::Num(k + offset));
+  for (int k = 1; k <= count; ++k) list->push(value::Num(k + offset));
   return Value(list);
 }
 
@@ -104,7 +104,7 @@ TEST_F(Recognition, FaceRecordLayout) {
   EXPECT_EQ(*euler, maths::vector3(217.0f, 219.0f, 221.0f));  // unscaled
   const Value visibility = Field(face, "visibility");
   ASSERT_EQ(visibility.asTable()->length(), 106);
-  EXPECT_EQ(visibility.asTable()->rawget(1), core::Bool(true));
+  EXPECT_EQ(visibility.asTable()->rawget(1), value::Bool(true));
 }
 
 TEST_F(Recognition, VisibilityIsTheFirstNumberOfEachPairAboveZero) {
@@ -114,8 +114,8 @@ TEST_F(Recognition, VisibilityIsTheFirstNumberOfEachPairAboveZero) {
   world.Frame();
   const Value face = listener.Of(kFace)[0].asTable()->rawget(1);
   const Value visibility = Field(face, "visibility");
-  EXPECT_EQ(visibility.asTable()->rawget(1), core::Bool(false));
-  EXPECT_EQ(visibility.asTable()->rawget(2), core::Bool(true));
+  EXPECT_EQ(visibility.asTable()->rawget(1), value::Bool(false));
+  EXPECT_EQ(visibility.asTable()->rawget(2), value::Bool(true));
 }
 
 TEST_F(Recognition, HasFaceCarriesTheFaceIdsAndReleasesOnce) {
@@ -226,7 +226,7 @@ TEST_F(Recognition, FaceQueries) {
   EXPECT_EQ(Field(iris, "rightEyeLankmark").asTable()->length(), 0);
 
   const Value tongue = GetTongue(*rec, 1);
-  EXPECT_EQ(Field(tongue, "score"), core::Num(0.0));
+  EXPECT_EQ(Field(tongue, "score"), value::Num(0.0));
   EXPECT_EQ(Field(tongue, "faceId"), Int(1));
 
   const Value missing = GetFace106(*rec, 2);
@@ -245,7 +245,7 @@ TEST_F(Recognition, FaceQueries) {
 
 // The first answer of an operation called by name on the component, as a script calls it.
 Value Called(const std::shared_ptr<RecognitionComponent>& rec, const char* name, const Value& faceId) {
-  const core::Values answer = CallOperation(Value(rec), name, {faceId});
+  const value::Values answer = CallOperation(Value(rec), name, {faceId});
   return answer.empty() ? Value() : answer[0];
 }
 
@@ -254,7 +254,7 @@ TEST_F(Recognition, FaceQueriesAreOperationsOfTheComponentsClass) {
   EXPECT_EQ(Field(Called(rec, "GetFace106", Int(1)), "landmark").asTable()->length(), 106);
   EXPECT_EQ(Field(Called(rec, "GetFace106", Int(2)), "landmark").asTable()->length(), 0);
   EXPECT_EQ(Field(Called(rec, "GetAdvance134", Int(1)), "landmark").asTable()->length(), 0);
-  EXPECT_EQ(Field(Called(rec, "GetTongue", Int(1)), "score"), core::Num(1.5));
+  EXPECT_EQ(Field(Called(rec, "GetTongue", Int(1)), "score"), value::Num(1.5));
   EXPECT_EQ(Field(Called(rec, "GetTongue", Int(1)), "faceId"), Int(1));
   EXPECT_EQ(Field(Called(rec, "GetIris", Int(1)), "leftEyeLankmark").asTable()->length(), 20);
 
@@ -273,7 +273,7 @@ TEST_F(Recognition, ResultConversionsAreOperationsOfTheDetectionClasses) {
        {"_StructIrisData", "_StructAdvanceData", "_StructFaceAttributeData", "_StructFaceIdData"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(HasOperation(Value(rec), name));
-    const core::Values none = CallOperation(Value(rec), name, {Value()});
+    const value::Values none = CallOperation(Value(rec), name, {Value()});
     EXPECT_TRUE(none.empty() || none[0].isAbsent()) << "absent data makes nothing";
   }
   auto cat = world.Make<CatFaceComponent>(vision::CT_CV_CATFACE);

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "core/value/class_table.h"
 #include "engine/components/component_wrappers.h"
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
@@ -14,6 +13,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::engine::components {
 namespace {
@@ -46,17 +46,17 @@ constexpr auto kProbe = static_cast<ComponentType>(900);
 constexpr auto kLate = static_cast<ComponentType>(902);
 constexpr auto kSibling = static_cast<ComponentType>(901);
 
-const core::NativeTypeRecord& Probe::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("TestProbeComponent", &IComponent::Type());
+const value::NativeTypeRecord& Probe::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("TestProbeComponent", &IComponent::Type());
   return *record;
 }
-const core::NativeTypeRecord& Sibling::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("TestSiblingComponent", &Probe::Type());
+const value::NativeTypeRecord& Sibling::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("TestSiblingComponent", &Probe::Type());
   return *record;
 }
 
-const core::NativeTypeRecord& LateProbe::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("TestLateProbeComponent", &IComponent::Type());
+const value::NativeTypeRecord& LateProbe::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("TestLateProbeComponent", &IComponent::Type());
   return *record;
 }
 
@@ -141,11 +141,11 @@ TEST_F(Registry, TheReplacementIsSeenByDerivedClassesButNotByOthers) {
   other->CreateComponent(CT_LIGHT);  // a class nobody enhanced
   EXPECT_EQ(registry.Enrolled(scene, FT_UPDATE), 1u);
   // The base class keeps the engine's own Awake.
-  EXPECT_EQ(runtime::Current().Get<core::ClassTable>().OwnerOf(IComponent::Type(), "Awake"),
+  EXPECT_EQ(runtime::Current().Get<value::ClassTable>().OwnerOf(IComponent::Type(), "Awake"),
             std::optional<std::string>(""));
-  EXPECT_EQ(runtime::Current().Get<core::ClassTable>().OwnerOf(Probe::Type(), "Awake"),
+  EXPECT_EQ(runtime::Current().Get<value::ClassTable>().OwnerOf(Probe::Type(), "Awake"),
             std::optional<std::string>(kEnhanceExtension));
-  EXPECT_FALSE(runtime::Current().Get<core::ClassTable>().OwnerOf(Sibling::Type(), "Awake"))
+  EXPECT_FALSE(runtime::Current().Get<value::ClassTable>().OwnerOf(Sibling::Type(), "Awake"))
       << "inherited, not installed";
 }
 
@@ -226,11 +226,11 @@ TEST(ComponentWrappers, LoadOrderAndSingleInstallation) {
                            "ARPlaneComponent",        "AIMorphComponent"};
   for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i].className, classes[i]) << i;
   HookRegistry& first = InstallComponentWrappers();
-  EXPECT_EQ(runtime::Current().Get<core::ClassTable>().OwnerOf(AnimationComponent::Type(), "Awake"),
+  EXPECT_EQ(runtime::Current().Get<value::ClassTable>().OwnerOf(AnimationComponent::Type(), "Awake"),
             std::optional<std::string>(kEnhanceExtension));
-  const int installs = runtime::Current().Get<core::ClassTable>().InstallCount();
+  const int installs = runtime::Current().Get<value::ClassTable>().InstallCount();
   HookRegistry& second = InstallComponentWrappers();  // installs nothing more
-  EXPECT_EQ(runtime::Current().Get<core::ClassTable>().InstallCount(), installs);
+  EXPECT_EQ(runtime::Current().Get<value::ClassTable>().InstallCount(), installs);
   EXPECT_EQ(&first, &second);
   EXPECT_TRUE(ComponentWrappersInstalled());
   // The replacement was not wrapped again: waking a component enrols it once.

@@ -4,52 +4,52 @@
 #include <string>
 #include <vector>
 
-#include "blueprint/events/event_dispatcher.h"
-#include "core/value/function.h"
-#include "core/value/table.h"
+#include "blueprint_events/event_dispatcher.h"
 #include "engine/components/component_wrappers.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "value/function.h"
+#include "value/table.h"
 
 namespace glimmora::engine::components::testing {
 
 struct Heard {
-  core::Value type;
-  core::Value params;
+  value::Value type;
+  value::Value params;
 };
 
 class Listener {
  public:
-  Listener() : owner_(core::Table::Make()) {}
+  Listener() : owner_(value::Table::Make()) {}
   ~Listener() {
-    runtime::Current().Get<blueprint::EventDispatcher>().DeregisterCallback(core::Value(owner_));
+    runtime::Current().Get<blueprint_events::EventDispatcher>().DeregisterCallback(value::Value(owner_));
   }
 
-  void Listen(const std::string& path, const core::Value& type) {
-    auto f = core::MakeFunction("listener", [this, type](const core::Values& args) -> core::Values {
-      heard.push_back({type, core::Arg(args, 1)});
+  void Listen(const std::string& path, const value::Value& type) {
+    auto f = value::MakeFunction("listener", [this, type](const value::Values& args) -> value::Values {
+      heard.push_back({type, value::Arg(args, 1)});
       return {};
     });
     funcs_.push_back(f);
-    runtime::Current().Get<blueprint::EventDispatcher>().RegisterCallback(core::Value(path), type, f,
-                                                                          core::Value(owner_));
+    runtime::Current().Get<blueprint_events::EventDispatcher>().RegisterCallback(value::Value(path), type, f,
+                                                                                 value::Value(owner_));
   }
   void Forget() {
-    runtime::Current().Get<blueprint::EventDispatcher>().DeregisterCallback(core::Value(owner_));
+    runtime::Current().Get<blueprint_events::EventDispatcher>().DeregisterCallback(value::Value(owner_));
     funcs_.clear();
   }
 
   // The records heard of one type.
-  std::vector<core::Value> Of(const core::Value& type) const {
-    std::vector<core::Value> out;
+  std::vector<value::Value> Of(const value::Value& type) const {
+    std::vector<value::Value> out;
     for (const auto& h : heard)
       if (h.type == type) out.push_back(h.params);
     return out;
   }
-  std::vector<core::Value> Types() const {
-    std::vector<core::Value> out;
+  std::vector<value::Value> Types() const {
+    std::vector<value::Value> out;
     for (const auto& h : heard) out.push_back(h.type);
     return out;
   }
@@ -57,16 +57,16 @@ class Listener {
   std::vector<Heard> heard;
 
  private:
-  core::TablePtr owner_;
-  std::vector<core::FunctionPtr> funcs_;
+  value::TablePtr owner_;
+  std::vector<value::FunctionPtr> funcs_;
 };
 
 // A field of a params record.
-inline core::Value Field(const core::Value& record, const char* name) {
-  const core::Table* t = record.tablePointer();
-  return t ? t->rawget(name) : core::Value();
+inline value::Value Field(const value::Value& record, const char* name) {
+  const value::Table* t = record.tablePointer();
+  return t ? t->rawget(name) : value::Value();
 }
-inline bool Flag(const core::Value& record, const char* name) {
+inline bool Flag(const value::Value& record, const char* name) {
   return Field(record, name).truthy();
 }
 

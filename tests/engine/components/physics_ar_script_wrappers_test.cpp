@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "blueprint/defined/bluedefined.h"
+#include "blueprint_defined/bluedefined.h"
 #include "core/behavior/orvel_behavior.h"
 #include "engine/components/event_bookkeeping.h"
 #include "engine/layer/class_extensions.h"
@@ -14,12 +14,12 @@
 
 namespace glimmora::engine::components {
 namespace {
-using core::Table;
-using core::Value;
 using testing::Field;
 using testing::Listener;
 using testing::World;
-namespace CollisionEvent = blueprint::defined::Event::CollisionEvent;
+using value::Table;
+using value::Value;
+namespace CollisionEvent = blueprint_defined::Event::CollisionEvent;
 
 const Value kBegin{CollisionEvent::BeginOverlay};
 const Value kKeep{CollisionEvent::KeepOverlay};
@@ -155,7 +155,7 @@ TEST(ARPlane, HasPlaneWithItsTypeWhilePlaced) {
   auto plane = world.Make<vision::ARPlaneComponent>(vision::CT_AR_PLANE);
   ASSERT_TRUE(plane);
   Listener listener;
-  const Value hasPlane{blueprint::defined::Event::VirtualEvent::HasPlane};
+  const Value hasPlane{blueprint_defined::Event::VirtualEvent::HasPlane};
   listener.Listen(plane->GetContentPath(), hasPlane);
   world.Frame();
   EXPECT_TRUE(listener.heard.empty());
@@ -163,7 +163,7 @@ TEST(ARPlane, HasPlaneWithItsTypeWhilePlaced) {
   world.Frame();
   world.Frame();
   ASSERT_EQ(listener.Of(hasPlane).size(), 2u);
-  EXPECT_EQ(listener.Of(hasPlane)[0], core::Int(vision::ARPlaneComponent::arHorizontalObject));
+  EXPECT_EQ(listener.Of(hasPlane)[0], value::Int(vision::ARPlaneComponent::arHorizontalObject));
   EXPECT_FALSE(ResetCached(*plane));  // the AR plane keeps no bookkeeping
   EXPECT_FALSE(HasOperation(Value(plane), "ResetCached"));
 }
@@ -185,7 +185,7 @@ TEST(ScriptComponentWrapper, DestroyDestroysTheBehavioursBeforeTheComponent) {
   auto script = world.Make<ScriptComponent>(CT_SCRIPT);
   ASSERT_TRUE(script);
   static const char clsKey = 0;
-  const core::ClassPtr& cls = runtime::Current().Local<core::ClassPtr>(
+  const value::ClassPtr& cls = runtime::Current().Local<value::ClassPtr>(
       &clsKey, [] { return core::DefineBehavior<Recorded>("Recorded"); });
   auto log = Table::Make();
   for (const char* name : {"a", "b"}) {
@@ -193,7 +193,7 @@ TEST(ScriptComponentWrapper, DestroyDestroysTheBehavioursBeforeTheComponent) {
     behaviour->rawset("log", Value(log));
     behaviour->rawset("name", Value(name));
     behaviour->rawset("comp", Value(script));
-    behaviour->rawset("hasStarted", core::Bool(true));
+    behaviour->rawset("hasStarted", value::Bool(true));
     script->AddInstance(std::string("comm:script/") + name + ".lua", Value(behaviour));
   }
   script->AddInstance("comm:script/plain.lua", Value(Table::Make()));  // no Destroy: skipped

@@ -4,20 +4,20 @@
 
 #include <map>
 
-#include "core/value/class_table.h"
-#include "core/value/error.h"
-#include "core/value/function.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/tamrixcore/engine_fixture.h"
 #include "platform/tamrixcore/metadata.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/error.h"
+#include "value/function.h"
 
 namespace glimmora::engine {
 namespace {
 
-using core::Value;
+using value::Value;
 
 // A script host that records each parameter with the queue the engine held when it arrived.
 class RecordingHost : public IPostEffectScriptHost {
@@ -57,24 +57,24 @@ TEST_F(PostEffectParameters, TheQueueReachesTheScriptBeforeTheEngine) {
   SetQueue(*effect, 7);
   ASSERT_EQ(host->arrivals.size(), 1u);
   EXPECT_EQ(host->arrivals[0].name, "Queue");
-  EXPECT_EQ(host->arrivals[0].value, core::Int(7));
+  EXPECT_EQ(host->arrivals[0].value, value::Int(7));
   EXPECT_EQ(host->arrivals[0].engineQueue, 0);
   EXPECT_EQ(effect->Queue(), 7);
 
-  SetParameter(*effect, "Strength", core::Num(0.5));
+  SetParameter(*effect, "Strength", value::Num(0.5));
   ASSERT_EQ(host->arrivals.size(), 2u);
   EXPECT_EQ(host->arrivals[1].name, "Strength");
   EXPECT_EQ(effect->Queue(), 7);
 
   Value parameters = GetPostEffectParameters(*effect);
   ASSERT_TRUE(parameters.isTable());
-  EXPECT_EQ(parameters.asTable()->rawget("Queue"), core::Int(7));
-  EXPECT_EQ(parameters.asTable()->rawget("Strength"), core::Num(0.5));
+  EXPECT_EQ(parameters.asTable()->rawget("Queue"), value::Int(7));
+  EXPECT_EQ(parameters.asTable()->rawget("Strength"), value::Num(0.5));
 }
 
 TEST_F(PostEffectParameters, TheLayerInstallsThemOnThePostEffectClassAlone) {
   tamrixengine();
-  auto& extensions = runtime::Current().Get<core::ClassTable>();
+  auto& extensions = runtime::Current().Get<value::ClassTable>();
   for (const char* name : {"SetQueue", "SetParameter", "GetPostEffectParameters"}) {
     EXPECT_EQ(extensions.OwnerOf(PostEffectEntity::Type(), name),
               std::optional<std::string>(kPostEffectExtension))
@@ -83,21 +83,21 @@ TEST_F(PostEffectParameters, TheLayerInstallsThemOnThePostEffectClassAlone) {
   }
   EXPECT_EQ(extensions.OwnerOf(PostEffectEntity::Type(), "GetProperties"), std::nullopt)
       << "inherited from IContent";
-  Value self(std::static_pointer_cast<core::NativeObject>(effect));
-  CallOperation(self, "SetQueue", {core::Num(3)});
-  CallOperation(self, "SetParameter", {Value("Radius"), core::Int(4)});
+  Value self(std::static_pointer_cast<value::NativeObject>(effect));
+  CallOperation(self, "SetQueue", {value::Num(3)});
+  CallOperation(self, "SetParameter", {Value("Radius"), value::Int(4)});
   EXPECT_EQ(effect->Queue(), 3);
   ASSERT_EQ(host->arrivals.size(), 2u);
   EXPECT_EQ(host->arrivals[0].name, "Queue");
   EXPECT_EQ(host->arrivals[0].engineQueue, 0) << "the script has the queue before the engine";
   Value parameters = CallOperation(self, "GetPostEffectParameters").at(0);
-  EXPECT_EQ(parameters.asTable()->rawget("Queue"), core::Int(3));
-  EXPECT_EQ(parameters.asTable()->rawget("Radius"), core::Int(4));
+  EXPECT_EQ(parameters.asTable()->rawget("Queue"), value::Int(3));
+  EXPECT_EQ(parameters.asTable()->rawget("Radius"), value::Int(4));
   // The engine's own SetParameter is not used: the entity's own table stays as it was.
-  EXPECT_THROW(CallOperation(self, "SetQueue", {Value("seven")}), core::Error);
+  EXPECT_THROW(CallOperation(self, "SetQueue", {Value("seven")}), value::Error);
   EXPECT_THROW(extensions.FindOperation(PostEffectEntity::Type(), "SetQueue")
-                   ->body({Value(core::Table::Make()), core::Int(1)}),
-               core::Error);
+                   ->body({Value(value::Table::Make()), value::Int(1)}),
+               value::Error);
 }
 
 }  // namespace

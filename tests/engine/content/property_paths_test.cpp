@@ -6,9 +6,6 @@
 
 #include "core/object_model.h"
 #include "core/state/object_state_wrapper.h"
-#include "core/value/class_table.h"
-#include "core/value/error.h"
-#include "core/value/function.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
@@ -18,27 +15,30 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/error.h"
+#include "value/function.h"
 
 namespace glimmora::engine {
 namespace {
 
-using core::Bool;
-using core::Int;
-using core::Value;
+using value::Bool;
+using value::Int;
+using value::Value;
 
-core::TablePtr List(std::initializer_list<Value> items) {
-  auto t = core::Table::Make();
+value::TablePtr List(std::initializer_list<Value> items) {
+  auto t = value::Table::Make();
   for (const Value& v : items) t->push(v);
   return t;
 }
 
-core::TablePtr Record(std::initializer_list<std::pair<const char*, Value>> entries) {
-  auto t = core::Table::Make();
+value::TablePtr Record(std::initializer_list<std::pair<const char*, Value>> entries) {
+  auto t = value::Table::Make();
   for (const auto& [k, v] : entries) t->rawset(k, v);
   return t;
 }
 
-std::vector<std::string> Texts(const core::TablePtr& list) {
+std::vector<std::string> Texts(const value::TablePtr& list) {
   std::vector<std::string> out;
   for (std::int64_t i = 1; i <= list->length(); ++i) out.push_back(*list->rawget(i).asString());
   return out;
@@ -47,7 +47,7 @@ std::vector<std::string> Texts(const core::TablePtr& list) {
 std::string Raised(const std::function<void()>& f) {
   try {
     f();
-  } catch (const core::Error& e) {
+  } catch (const value::Error& e) {
     return e.what();
   }
   return "(nothing raised)";
@@ -60,7 +60,7 @@ TEST(PropertyPaths, ListsMembersOfAKindDepthFirstInMemberOrder) {
               {"name", Value("sparkle")},
               {"aniEntityArray", Value(List({Value(Record({{"Play", Bool(false)}, {"speed", Int(2)}})),
                                              Value(Record({{"Play", Bool(true)}}))}))},
-              {"scale", core::Num(1.5)}}));
+              {"scale", value::Num(1.5)}}));
   EXPECT_EQ(Texts(GetProperties(content, "boolean")),
             (std::vector<std::string>{"visible", "flags=>1", "flags=>2", "aniEntityArray=>1=>Play",
                                       "aniEntityArray=>2=>Play"}));
@@ -137,7 +137,7 @@ TEST_F(EngineContentPaths, FollowTheBoundPropertiesOfEngineObjects) {
   auto frames = std::static_pointer_cast<FrameAnimationComponent>(node->CreateComponent(CT_FRAME_PLAYER));
   auto first = frames->AddAnimationEntity(4, 30.0);
   auto second = frames->AddAnimationEntity(4, 30.0);
-  Value content(std::static_pointer_cast<core::NativeObject>(frames));
+  Value content(std::static_pointer_cast<value::NativeObject>(frames));
 
   EXPECT_EQ(Texts(GetProperties(content, "boolean")),
             (std::vector<std::string>{"aniEntityArray=>1=>autoShowHideRenders", "aniEntityArray=>1=>Loop",
@@ -152,11 +152,11 @@ TEST_F(EngineContentPaths, FollowTheBoundPropertiesOfEngineObjects) {
 
   // An entity whose members hold no boolean.
   auto texture = std::make_shared<TextureEntity>();
-  EXPECT_EQ(GetProperties(Value(std::static_pointer_cast<core::NativeObject>(texture)), "boolean")->length(),
+  EXPECT_EQ(GetProperties(Value(std::static_pointer_cast<value::NativeObject>(texture)), "boolean")->length(),
             0);
 
   corelib::LogCapture log;
-  SetScriptPropValue(content, "aniEntityArray", Value(core::Table::Make()));
+  SetScriptPropValue(content, "aniEntityArray", Value(value::Table::Make()));
   EXPECT_TRUE(
       log.Contains(corelib::LogLevel::Error,
                    "SetScriptPropValue: FrameAnimationComponent has no writable property aniEntityArray"));
@@ -168,7 +168,7 @@ TEST_F(EngineContentPaths, FollowTheBoundPropertiesOfEngineObjects) {
 
 TEST_F(EngineContentPaths, TheLayerPutsTheOperationsOnContent) {
   tamrixengine();
-  auto& extensions = runtime::Current().Get<core::ClassTable>();
+  auto& extensions = runtime::Current().Get<value::ClassTable>();
   for (const char* name : {"GetProperties", "GetScriptPropValue", "SetScriptPropValue"})
     EXPECT_EQ(extensions.OwnerOf(IContent::Type(), name), std::optional<std::string>(kContentExtension))
         << name;
@@ -184,7 +184,7 @@ TEST_F(EngineContentPaths, TheLayerPutsTheOperationsOnContent) {
   auto node = scene->CreateNode(CT_NODE);
   auto frames = std::static_pointer_cast<FrameAnimationComponent>(node->CreateComponent(CT_FRAME_PLAYER));
   auto entity = frames->AddAnimationEntity(4, 30.0);
-  Value component(std::static_pointer_cast<core::NativeObject>(frames));
+  Value component(std::static_pointer_cast<value::NativeObject>(frames));
   Value listed = CallOperation(component, "GetProperties", {Value("boolean")}).at(0);
   EXPECT_EQ(Texts(listed.asTable()).front(), "aniEntityArray=>1=>autoShowHideRenders");
   EXPECT_EQ(CallOperation(component, "GetScriptPropValue", {Value("aniEntityArray=>1=>Loop")}).at(0),
@@ -201,13 +201,13 @@ TEST_F(EngineContentPaths, TheLayerPutsTheOperationsOnContent) {
 // written where it was read.
 TEST(PropertyPaths, TheStateTrackerWritesFlagsBackByPath) {
   // A plain record carrying the operations as fields: its members are every key.
-  core::TablePtr object = core::Table::Make();
+  value::TablePtr object = value::Table::Make();
   object->rawset("GetProperties", Value(GetPropertiesFunction()));
   object->rawset("GetScriptPropValue", Value(GetScriptPropValueFunction()));
   object->rawset("SetScriptPropValue", Value(SetScriptPropValueFunction()));
   object->rawset("GetObjectID",
-                 Value(core::MakeFunction("GetObjectID", [](const core::Values& args) -> core::Values {
-                   return {Value(core::GetObjectID(core::Arg(args, 0).asTable().get()))};
+                 Value(value::MakeFunction("GetObjectID", [](const value::Values& args) -> value::Values {
+                   return {Value(core::GetObjectID(value::Arg(args, 0).asTable().get()))};
                  })));
   auto flags = List({Bool(true), Bool(true)});
   auto entity = Record({{"Play", Bool(true)}});

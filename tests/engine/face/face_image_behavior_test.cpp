@@ -56,23 +56,23 @@ class FaceImage : public ::testing::Test {
     return {p[0][0] * kWidth / 2.0, p[1][1] * kHeight / 2.0, kWidth / 2.0, kHeight / 2.0};
   }
   // A face entry of 433 numbers whose basic landmarks are the head model seen under the pose.
-  core::TablePtr FaceEntry(const pnp::CameraPose& pose) const {
-    core::TablePtr entry = core::Table::Make();
-    for (std::int64_t p = 1; p <= 433; ++p) entry->rawset(core::Int(p), core::Num(0.5));
+  value::TablePtr FaceEntry(const pnp::CameraPose& pose) const {
+    value::TablePtr entry = value::Table::Make();
+    for (std::int64_t p = 1; p <= 433; ++p) entry->rawset(value::Int(p), value::Num(0.5));
     for (const detection::HeadModelPoint& m : detection::kHeadModelPoints) {
       auto pixel = pnp::ProjectModelPoint(Intrinsics(), pose, {m.x, m.y, m.z});
       EXPECT_TRUE(pixel);
-      entry->rawset(core::Int(2 * m.landmark + 1), core::Num(pixel->x()));
-      entry->rawset(core::Int(2 * m.landmark + 2), core::Num(pixel->y()));
+      entry->rawset(value::Int(2 * m.landmark + 1), value::Num(pixel->x()));
+      entry->rawset(value::Int(2 * m.landmark + 2), value::Num(pixel->y()));
     }
     return entry;
   }
   // The recognition results of one frame: kind -> list of faces.
-  void Feed(std::initializer_list<std::pair<std::int64_t, core::TablePtr>> kinds) {
-    core::TablePtr results = core::Table::Make();
+  void Feed(std::initializer_list<std::pair<std::int64_t, value::TablePtr>> kinds) {
+    value::TablePtr results = value::Table::Make();
     for (const auto& [kind, entry] : kinds)
-      results->rawset(core::Int(kind), core::Value(core::Table::List({core::Value(entry)})));
-    recognition->SetResult(core::Value(results));
+      results->rawset(value::Int(kind), value::Value(value::Table::List({value::Value(entry)})));
+    recognition->SetResult(value::Value(results));
   }
   static pnp::CameraPose Pose(double x, double y, double z, double yawDegrees) {
     pnp::CameraPose pose;
@@ -117,12 +117,12 @@ TEST_F(FaceImage, ThePictureFollowsThePinnedVertexAsTheHeadMoves) {
 }
 
 TEST_F(FaceImage, FaceDataHas240PointsWithTheAdvancedOnesMinusOneWhenAbsent) {
-  core::TablePtr face = FaceEntry(Pose(0.0, 0.0, -0.5, 0.0));
-  for (std::int64_t p = 209; p <= 212; ++p) face->rawset(core::Int(p), core::Num(static_cast<double>(p)));
-  face->rawset(core::Int(217), core::Num(10.0));
-  face->rawset(core::Int(219), core::Num(20.0));
-  face->rawset(core::Int(221), core::Num(30.0));
-  face->rawset(core::Int(223), core::Num(0.25));
+  value::TablePtr face = FaceEntry(Pose(0.0, 0.0, -0.5, 0.0));
+  for (std::int64_t p = 209; p <= 212; ++p) face->rawset(value::Int(p), value::Num(static_cast<double>(p)));
+  face->rawset(value::Int(217), value::Num(10.0));
+  face->rawset(value::Int(219), value::Num(20.0));
+  face->rawset(value::Int(221), value::Num(30.0));
+  face->rawset(value::Int(223), value::Num(0.25));
   Feed({{RecognitionComponent::cvFace, face}});
   std::optional<FaceData> data = behaviour->GetFaceData();
   ASSERT_TRUE(data);
@@ -136,12 +136,12 @@ TEST_F(FaceImage, FaceDataHas240PointsWithTheAdvancedOnesMinusOneWhenAbsent) {
   EXPECT_EQ(data->rightEye, maths::vector2(211, 212)) << "and point 106";
   EXPECT_EQ(data->tongue, 0.0f);
 
-  core::TablePtr advanced = core::Table::Make();
-  for (std::int64_t p = 1; p <= 480; ++p) advanced->rawset(core::Int(p), core::Num(static_cast<double>(p)));
-  core::TablePtr iris = core::Table::Make();
-  iris->rawset(core::Int(39), core::Num(7.0));
-  iris->rawset(core::Int(40), core::Num(8.0));
-  core::TablePtr tongue = core::Table::List({core::Num(0.75)});
+  value::TablePtr advanced = value::Table::Make();
+  for (std::int64_t p = 1; p <= 480; ++p) advanced->rawset(value::Int(p), value::Num(static_cast<double>(p)));
+  value::TablePtr iris = value::Table::Make();
+  iris->rawset(value::Int(39), value::Num(7.0));
+  iris->rawset(value::Int(40), value::Num(8.0));
+  value::TablePtr tongue = value::Table::List({value::Num(0.75)});
   Feed({{RecognitionComponent::cvFace, face},
         {RecognitionComponent::cvAdvancedLandmark, advanced},
         {RecognitionComponent::cvIrisDetection, iris},
@@ -151,7 +151,7 @@ TEST_F(FaceImage, FaceDataHas240PointsWithTheAdvancedOnesMinusOneWhenAbsent) {
   EXPECT_TRUE(data->useAdv);
   EXPECT_EQ(data->landmarks[212], 213.0f);
   EXPECT_EQ(data->landmarks[479], 480.0f);
-  EXPECT_EQ(data->landmarks[0], static_cast<float>(*face->rawget(core::Int(1)).asNumber()))
+  EXPECT_EQ(data->landmarks[0], static_cast<float>(*face->rawget(value::Int(1)).asNumber()))
       << "the basic points stay the face entry's";
   EXPECT_EQ(data->leftEye, maths::vector2(7, 8));
   EXPECT_EQ(data->rightEye, maths::vector2(211, 212)) << "an eye at (0, 0) falls back alone";
@@ -163,7 +163,7 @@ TEST_F(FaceImage, AFrameWithoutAFaceResetsTheTrackerOnceBeforeTheNextTracking) {
   behaviour->Update(0.016);
   ASSERT_TRUE(behaviour->Tracker());
   EXPECT_EQ(behaviour->Tracker()->resets(), 0);
-  recognition->SetResult(core::Value());
+  recognition->SetResult(value::Value());
   for (int i = 0; i < 3; ++i) {
     LogCapture log;
     behaviour->Update(0.016);
@@ -223,9 +223,9 @@ TEST_F(FaceImage, WithoutACameraNothingStartsAndAnOrthographicOneLeavesTheDefaul
 TEST_F(FaceImage, TheMembersAreChoicesOfHeadAndPoint) {
   EXPECT_EQ(behaviour->GetCombo(), 683);
   EXPECT_EQ(behaviour->GetHeadIndex(), 1);
-  EXPECT_TRUE(core::SetScriptValue(core::Value(behaviour), "point", core::Int(407)));
+  EXPECT_TRUE(core::SetScriptValue(value::Value(behaviour), "point", value::Int(407)));
   EXPECT_EQ(behaviour->GetCombo(), 407);
-  EXPECT_EQ(core::GetScriptValue(core::Value(behaviour), "headindex"), core::Int(1));
+  EXPECT_EQ(core::GetScriptValue(value::Value(behaviour), "headindex"), value::Int(1));
   EXPECT_EQ(detection::FaceMeshVertices().size(), detection::kFaceMeshVertexCount);
   EXPECT_GE(detection::kFaceMeshVertexCount, 1000u);
 }

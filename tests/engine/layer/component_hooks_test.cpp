@@ -6,10 +6,9 @@
 
 #include <cstdio>
 
-#include "blueprint/defined/bluedefined.h"
-#include "blueprint/events/event_dispatcher.h"
+#include "blueprint_defined/bluedefined.h"
+#include "blueprint_events/event_dispatcher.h"
 #include "core/behavior/orvel_behavior.h"
-#include "core/value/function.h"
 #include "engine/components/component_wrappers.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
@@ -19,11 +18,12 @@
 #include "platform/tamrixcore/script_component.h"
 #include "platform/vision/arplane_component.h"
 #include "runtime/runtime.h"
+#include "value/function.h"
 
 namespace glimmora::engine {
 namespace {
 
-using core::Value;
+using value::Value;
 
 std::vector<std::string>* journal = nullptr;
 
@@ -51,8 +51,8 @@ class HookedComponent : public IComponent {
 
 constexpr auto kHooked = static_cast<ComponentType>(910);
 
-const core::NativeTypeRecord& HookedComponent::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("LayerHookedComponent", &IComponent::Type());
+const value::NativeTypeRecord& HookedComponent::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("LayerHookedComponent", &IComponent::Type());
   return *record;
 }
 
@@ -99,7 +99,7 @@ TEST_F(LayerHooks, TheLayerInstallsTheWrappersAndSceneUpdateRunsTheHooksInOrder)
   NodePtr node = scene->CreateNode(CT_NODE);
   ASSERT_TRUE(node->CreateComponent(kHooked));
   static const char clsKey = 0;
-  const core::ClassPtr& cls = runtime::Current().Local<core::ClassPtr>(
+  const value::ClassPtr& cls = runtime::Current().Local<value::ClassPtr>(
       &clsKey, [] { return core::DefineBehavior<Script>("HookOrderScript"); });
   auto script =
       std::static_pointer_cast<ScriptComponent>(scene->CreateNode(CT_NODE)->CreateComponent(CT_SCRIPT));
@@ -129,12 +129,12 @@ TEST_F(LayerHooks, AWrapperInstalledByTheLayerPublishesFromSceneUpdate) {
   auto plane =
       std::dynamic_pointer_cast<vision::ARPlaneComponent>(node->CreateComponent(vision::CT_AR_PLANE));
   ASSERT_TRUE(plane);
-  auto& bus = runtime::Current().Get<blueprint::EventDispatcher>();
-  const Value hasPlane{blueprint::defined::Event::VirtualEvent::HasPlane};
+  auto& bus = runtime::Current().Get<blueprint_events::EventDispatcher>();
+  const Value hasPlane{blueprint_defined::Event::VirtualEvent::HasPlane};
   std::vector<Value> heard;
-  auto owner = core::Table::Make();
-  auto listener = core::MakeFunction("listener", [&heard](const core::Values& args) -> core::Values {
-    heard.push_back(core::Arg(args, 1));
+  auto owner = value::Table::Make();
+  auto listener = value::MakeFunction("listener", [&heard](const value::Values& args) -> value::Values {
+    heard.push_back(value::Arg(args, 1));
     return {};
   });
   bus.RegisterCallback(Value(plane->GetContentPath()), hasPlane, listener, Value(owner));
@@ -142,7 +142,7 @@ TEST_F(LayerHooks, AWrapperInstalledByTheLayerPublishesFromSceneUpdate) {
   Update(scene, 1.0 / 30.0);
   bus.DeregisterCallback(Value(owner));
   ASSERT_EQ(heard.size(), 1u);
-  EXPECT_EQ(heard[0], core::Int(vision::ARPlaneComponent::arHorizontalObject));
+  EXPECT_EQ(heard[0], value::Int(vision::ARPlaneComponent::arHorizontalObject));
 }
 
 }  // namespace

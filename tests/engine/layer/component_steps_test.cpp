@@ -3,8 +3,6 @@
 // component of that class, as well as what a call by name runs.
 #include <gtest/gtest.h>
 
-#include "core/value/class_table.h"
-#include "core/value/function.h"
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/component_steps.h"
@@ -14,12 +12,14 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/function.h"
 
 namespace glimmora::engine {
 namespace {
 
-using core::Value;
-using core::Values;
+using value::Value;
+using value::Values;
 
 // Two sibling component classes of this test.
 class Extended : public IComponent {
@@ -42,16 +42,16 @@ constexpr auto kExtended = static_cast<ComponentType>(920);
 constexpr auto kPlain = static_cast<ComponentType>(921);
 constexpr auto kEnhanced = static_cast<ComponentType>(922);
 
-const core::NativeTypeRecord& Extended::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("StepsExtendedComponent", &IComponent::Type());
+const value::NativeTypeRecord& Extended::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("StepsExtendedComponent", &IComponent::Type());
   return *record;
 }
-const core::NativeTypeRecord& Plain::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("StepsPlainComponent", &IComponent::Type());
+const value::NativeTypeRecord& Plain::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("StepsPlainComponent", &IComponent::Type());
   return *record;
 }
-const core::NativeTypeRecord& Enhanced::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("StepsEnhancedComponent", &IComponent::Type());
+const value::NativeTypeRecord& Enhanced::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("StepsEnhancedComponent", &IComponent::Type());
   return *record;
 }
 
@@ -67,10 +67,10 @@ void RegisterAndExtend(Journal& journal) {
   RegisterComponentType(kEnhanced, Enhanced::Type(),
                         [](const auto& host) { return std::make_shared<Enhanced>(kEnhanced, host); });
   for (std::string_view step : {kAwakeOperation, kDestroyOperation}) {
-    runtime::Current().Get<core::ClassTable>().InstallOperation(
+    runtime::Current().Get<value::ClassTable>().InstallOperation(
         "steps test", Extended::Type(), std::string(step), [step, &journal](Operation kept) {
-          return core::MakeFunction(std::string(step), [step, kept, &journal](const Values& args) -> Values {
-            auto c = core::Arg(args, 0).asHandleOf<IComponent>();
+          return value::MakeFunction(std::string(step), [step, kept, &journal](const Values& args) -> Values {
+            auto c = value::Arg(args, 0).asHandleOf<IComponent>();
             journal.push_back(std::string(step) + (c && c->isDestroyed() ? " (destroyed)" : ""));
             return kept->body(args);
           });
@@ -93,7 +93,7 @@ class ComponentSteps : public ::testing::Test {
 };
 
 TEST_F(ComponentSteps, TheEngineRunsTheClassesOperations) {
-  const auto& classes = runtime::Current().Get<core::ClassTable>();
+  const auto& classes = runtime::Current().Get<value::ClassTable>();
   EXPECT_EQ(classes.OwnerOf(IComponent::Type(), kAwakeOperation), std::optional<std::string>(""));
   EXPECT_EQ(classes.OwnerOf(IComponent::Type(), kDestroyOperation), std::optional<std::string>(""));
   auto extended = node->CreateComponent(kExtended);  // woken by the engine: the node is active
@@ -126,13 +126,13 @@ TEST_F(ComponentSteps, AnExtensionOverEnhanceKeepsTheHooks) {
   // Enhance extends Awake of a class under its own name; a later extension keeps Enhance's Awake,
   // and enhancing the class again then changes its hooks without wrapping anything.
   auto& registry = runtime::Current().Get<components::HookRegistry>();
-  auto& classes = runtime::Current().Get<core::ClassTable>();
+  auto& classes = runtime::Current().Get<value::ClassTable>();
   Journal& log = journal;
   registry.Enhance(Enhanced::Type(),
                    {{components::FT_UPDATE, [&log](const ComponentPtr&, double) { log.push_back("hook"); }}});
   classes.InstallOperation("steps test", Enhanced::Type(), std::string(kAwakeOperation),
                            [&log](Operation kept) {
-                             return core::MakeFunction("Awake", [kept, &log](const Values& args) -> Values {
+                             return value::MakeFunction("Awake", [kept, &log](const Values& args) -> Values {
                                log.push_back("outer Awake");
                                return kept->body(args);
                              });
@@ -142,7 +142,7 @@ TEST_F(ComponentSteps, AnExtensionOverEnhanceKeepsTheHooks) {
                                        [&log](const ComponentPtr&, double) { log.push_back("late hook"); }}});
   const int installsOfTheSecondEnhance = classes.InstallCount() - before;
   EXPECT_EQ(installsOfTheSecondEnhance, 0);
-  EXPECT_EQ(runtime::Current().Get<core::ClassTable>().OwnerOf(Enhanced::Type(), "Awake"),
+  EXPECT_EQ(runtime::Current().Get<value::ClassTable>().OwnerOf(Enhanced::Type(), "Awake"),
             std::optional<std::string>("steps test"));
   auto enhanced = node->CreateComponent(kEnhanced);
   ASSERT_TRUE(enhanced && enhanced->isAwake());

@@ -3,8 +3,6 @@
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/nodes/actor_node.h"
-#include "core/value/class_table.h"
-#include "core/value/error.h"
 #include "engine/content/generate_uuid.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/installation_steps.h"
@@ -17,21 +15,23 @@
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/error.h"
 
 namespace glimmora::engine {
 namespace {
 
-using core::Value;
-using core::Values;
+using value::Value;
+using value::Values;
 
 TEST(EngineLayer, LoadsOnceInItsOrderAndAnswersTheEngineModuleItself) {
   EngineModule& first = tamrixengine();
-  const int installs = runtime::Current().Get<core::ClassTable>().InstallCount();
+  const int installs = runtime::Current().Get<value::ClassTable>().InstallCount();
   ASSERT_TRUE(first.isInstalled());
   EngineModule& second = tamrixengine();
   EXPECT_EQ(&first, &second);
   EXPECT_EQ(&first, &tamrixcore()) << "the layer and the native module are one object";
-  EXPECT_EQ(runtime::Current().Get<core::ClassTable>().InstallCount(), installs)
+  EXPECT_EQ(runtime::Current().Get<value::ClassTable>().InstallCount(), installs)
       << "a second load installs nothing";
   EXPECT_EQ(
       first.installedSteps(),
@@ -39,13 +39,13 @@ TEST(EngineLayer, LoadsOnceInItsOrderAndAnswersTheEngineModuleItself) {
                                 "string extension", "node extensions", "native modules", "module members"}));
   // A member attached by the layer is a member of the native module too.
   EXPECT_EQ(tamrixcore().member("DeviceResource"), Value(DeviceResource::Module()));
-  EXPECT_EQ(runtime::Current().Get<core::ClassTable>().OwnerOf(Scene::Type(), "Update"),
+  EXPECT_EQ(runtime::Current().Get<value::ClassTable>().OwnerOf(Scene::Type(), "Update"),
             std::optional<std::string>("scene extension"));
 }
 
 TEST(EngineLayer, ReplacementsFollowTheRuleOfExtension) {
   tamrixengine();
-  auto& ext = runtime::Current().Get<core::ClassTable>();
+  auto& ext = runtime::Current().Get<value::ClassTable>();
   ScenePtr scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("extension");
   NodePtr node = scene->CreateNode(CT_NODE);
   auto animation = node->CreateComponent(CT_ANIMATION);
@@ -60,7 +60,7 @@ TEST(EngineLayer, ReplacementsFollowTheRuleOfExtension) {
   int made = 0;
   auto make = [&made, journal](Operation kept) {
     ++made;
-    return core::MakeFunction("Awake", [journal, kept](const Values& args) -> Values {
+    return value::MakeFunction("Awake", [journal, kept](const Values& args) -> Values {
       journal->push_back("replacement");
       kept->body(args);  // the engine's own operation, kept at installation
       return {};
@@ -82,14 +82,14 @@ TEST(EngineLayer, ReplacementsFollowTheRuleOfExtension) {
   // A base class: every derived class sees an operation added to IComponent.
   ext.InstallOperation("test base", IComponent::Type(), "Describe", [](Operation kept) {
     EXPECT_EQ(kept, nullptr);
-    return core::MakeFunction("Describe", [](const Values& args) -> Values {
-      return {Value(core::Arg(args, 0).asHandle()->GetTypeName())};
+    return value::MakeFunction("Describe", [](const Values& args) -> Values {
+      return {Value(value::Arg(args, 0).asHandle()->GetTypeName())};
     });
   });
   EXPECT_EQ(CallOperation(Value(render), "Describe")[0], Value("RenderComponent"));
   EXPECT_EQ(CallOperation(Value(transform), "Describe")[0], Value("TransformComponent"));
   EXPECT_FALSE(HasOperation(Value(node), "Describe"));
-  EXPECT_THROW(CallOperation(Value(node), "Describe"), core::Error);
+  EXPECT_THROW(CallOperation(Value(node), "Describe"), value::Error);
 }
 
 TEST(EngineLayer, RegistersTheLayerFieldWritersOnce) {
@@ -119,9 +119,9 @@ TEST(EngineLayer, FrameworkCallbacksReachScriptAndEngineAgentsByMethodName) {
   Framework& framework = runtime::Current().Get<Engine>().GetFramework();
   ASSERT_TRUE(framework.HasMethodCaller());
   std::vector<std::string> calls;
-  auto agent = core::Table::Make();
-  agent->rawset("OnKey", Value(core::MakeFunction("OnKey", [&](const Values& args) -> Values {
-                  calls.push_back("script " + *core::Arg(args, 1).asString());
+  auto agent = value::Table::Make();
+  agent->rawset("OnKey", Value(value::MakeFunction("OnKey", [&](const Values& args) -> Values {
+                  calls.push_back("script " + *value::Arg(args, 1).asString());
                   return {};
                 })));
   ScenePtr scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("callbacks");
@@ -155,7 +155,7 @@ TEST(EngineLayer, ActorNodesForwardToEngineNodes) {
   auto p = wrap(parent), c = wrap(child);
   p->SetName(Value("parent"));
   EXPECT_EQ(parent->GetName(), "parent");
-  EXPECT_EQ(p->GetComponent(core::Int(CT_TRANSFORM)), Value(parent->GetComponent(CT_TRANSFORM)));
+  EXPECT_EQ(p->GetComponent(value::Int(CT_TRANSFORM)), Value(parent->GetComponent(CT_TRANSFORM)));
   EXPECT_EQ(p->GetComponentTypes().asTable()->length(), 1);
   p->AttachNode(Value(child));  // a raw engine node: ignored
   EXPECT_TRUE(parent->GetChildrens().empty());
@@ -175,12 +175,12 @@ TEST(EngineLayerWithoutHeadPose, StopsAtTheNativeModulesAndResumesThere) {
   EngineModule& module = tamrixengine();
   EXPECT_FALSE(module.isInstalled());
   EXPECT_EQ(module.installedSteps().back(), "node extensions");
-  const int installs = runtime::Current().Get<core::ClassTable>().InstallCount();
+  const int installs = runtime::Current().Get<value::ClassTable>().InstallCount();
   SetNativeModuleAvailable("pnpestimates", true);
   tamrixengine();
   EXPECT_TRUE(module.isInstalled());
   EXPECT_EQ(module.installedSteps().back(), "module members");
-  EXPECT_EQ(runtime::Current().Get<core::ClassTable>().InstallCount(), installs)
+  EXPECT_EQ(runtime::Current().Get<value::ClassTable>().InstallCount(), installs)
       << "done steps are not run again";
 }
 

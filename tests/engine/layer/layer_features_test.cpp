@@ -5,7 +5,6 @@
 #include "core/behavior/orvel_behavior.h"
 #include "core/object_model.h"
 #include "core/state/object_state_wrapper.h"
-#include "core/value/class_table.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
@@ -20,12 +19,13 @@
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::engine {
 namespace {
 
-using core::Bool;
-using core::Value;
+using value::Bool;
+using value::Value;
 
 class LayerFeatures : public tamrixcore::EngineTest {
  protected:
@@ -61,7 +61,7 @@ TEST_F(LayerFeatures, TheModulesDeviceResourceBindsNames) {
   EXPECT_EQ(before->Resolve(), frame);
   Value listed =
       core::CallMethod(registry, "GetDeviceResources",
-                       {Value(runtime::Current().Get<core::ClassTable>().GetRttiShared("TextureEntity"))})
+                       {Value(runtime::Current().Get<value::ClassTable>().GetRttiShared("TextureEntity"))})
           .at(0);
   ASSERT_TRUE(listed.isTable());
   EXPECT_EQ(listed.asTable()->rawget(1), Value("DEVICE_CAPTURE"));
@@ -86,7 +86,7 @@ TEST_F(LayerFeatures, SegmentationMasksArePublishedDuringTheSceneUpdate) {
   ScenePtr scene = scenes.CreateScene("masks");
   NodePtr node = scene->CreateNode(CT_NODE);
   static const char clsKey = 0;
-  const core::ClassPtr& cls = runtime::Current().Local<core::ClassPtr>(
+  const value::ClassPtr& cls = runtime::Current().Local<value::ClassPtr>(
       &clsKey, [] { return core::DefineBehavior<Task>("SegmentationTask"); });
   auto script = std::static_pointer_cast<ScriptComponent>(node->CreateComponent(CT_SCRIPT));
   auto task = core::ConstructAs<Task>(cls);
@@ -128,7 +128,7 @@ TEST_F(LayerFeatures, TheObjectStateWrapperTracksEngineContent) {
   auto frames = std::static_pointer_cast<FrameAnimationComponent>(node->CreateComponent(CT_FRAME_PLAYER));
   auto entity = frames->AddAnimationEntity(4, 30.0);
   entity->autoShowHideRenders = true;
-  Value content(std::static_pointer_cast<core::NativeObject>(frames));
+  Value content(std::static_pointer_cast<value::NativeObject>(frames));
 
   auto wrapper = core::ObjectStateWrapper::Make(content);
   ASSERT_TRUE(wrapper->id().isString());
@@ -169,7 +169,7 @@ TEST_F(LayerFeatures, PlayPathsComeWithTheContentPaths) {
   NodePtr node = scene->CreateNode(CT_NODE);
   auto frames = std::static_pointer_cast<FrameAnimationComponent>(node->CreateComponent(CT_FRAME_PLAYER));
   auto entity = frames->AddAnimationEntity(4, 30.0);
-  Value content(std::static_pointer_cast<core::NativeObject>(frames));
+  Value content(std::static_pointer_cast<value::NativeObject>(frames));
   Value listed = CallOperation(content, "GetProperties", {Value("boolean")}).at(0);
   std::vector<std::string> paths;
   for (std::int64_t i = 1; i <= listed.asTable()->length(); ++i)

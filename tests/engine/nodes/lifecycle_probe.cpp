@@ -1,12 +1,12 @@
 #include "lifecycle_probe.h"
 
 #include "core/bundle/bundle_system.h"
-#include "core/value/class_table.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/particle_component.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::engine::test {
 
@@ -19,9 +19,9 @@ void LifecycleProbe::Write(const std::string& step) {
   if (Journal()) Journal()->push_back(name + " " + step);
 }
 
-const core::ClassPtr& LifecycleProbeClass() {
+const value::ClassPtr& LifecycleProbeClass() {
   static const char clsKey = 0;
-  const core::ClassPtr& cls = runtime::Current().Local<core::ClassPtr>(
+  const value::ClassPtr& cls = runtime::Current().Local<value::ClassPtr>(
       &clsKey, [] { return core::DefineBehavior<LifecycleProbe>("LifecycleProbe"); });
   return cls;
 }
@@ -30,7 +30,7 @@ std::shared_ptr<LifecycleProbe> AddProbe(const NodePtr& node, const std::string&
   auto component = std::static_pointer_cast<ScriptComponent>(node->CreateComponent(CT_SCRIPT));
   auto probe = core::ConstructAs<LifecycleProbe>(LifecycleProbeClass());
   probe->name = key;
-  component->AddInstance(key, core::Value(probe));
+  component->AddInstance(key, value::Value(probe));
   return probe;
 }
 
@@ -39,22 +39,22 @@ void RecordAudioSteps() {
   if (runtime::Current().Once(&installed))
     [] {
       for (const char* step : {"Awake", "Start", "Update", "LateUpdate", "Destroy"}) {
-        runtime::Current().Get<core::ClassTable>().InstallOperation(
+        runtime::Current().Get<value::ClassTable>().InstallOperation(
             "lifecycle test", AudioComponent::Type(), step, [step](Operation kept) {
-              return core::MakeFunction(step, [step, kept](const core::Values& args) -> core::Values {
+              return value::MakeFunction(step, [step, kept](const value::Values& args) -> value::Values {
                 if (Journal()) Journal()->push_back(std::string("audio ") + step);
-                return kept ? kept->body(args) : core::Values{};
+                return kept ? kept->body(args) : value::Values{};
               });
             });
       }
       auto& system = runtime::Current().Get<core::bundle::BundleSystem>();
-      system.OnDeserializeFinished("AudioComponent", [](const core::Value&, const core::Value&) {
+      system.OnDeserializeFinished("AudioComponent", [](const value::Value&, const value::Value&) {
         if (Journal()) Journal()->push_back("audio finished");
       });
-      system.OnSerializeStarted("AudioComponent", [](const core::Value&, const core::Value&) {
+      system.OnSerializeStarted("AudioComponent", [](const value::Value&, const value::Value&) {
         if (Journal()) Journal()->push_back("audio save started");
       });
-      system.OnSerializeFinished("AudioComponent", [](const core::Value&, const core::Value&) {
+      system.OnSerializeFinished("AudioComponent", [](const value::Value&, const value::Value&) {
         if (Journal()) Journal()->push_back("audio save finished");
       });
     }();

@@ -28,7 +28,7 @@ class LifecycleProbe : public core::OrvelBehavior {
   void Write(const std::string& step);
 };
 
-const core::ClassPtr& LifecycleProbeClass();
+const value::ClassPtr& LifecycleProbeClass();
 // A probe added to the node's script component under key.
 std::shared_ptr<LifecycleProbe> AddProbe(const NodePtr& node, const std::string& key);
 // Records Awake, Start, Update, LateUpdate and Destroy of audio components as "audio <step>", and

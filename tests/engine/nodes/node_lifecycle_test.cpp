@@ -6,8 +6,6 @@
 
 #include "core/members/member_register.h"
 #include "core/types/script_types.h"
-#include "core/value/class_table.h"
-#include "core/value/native_members.h"
 #include "engine/components/component_wrappers.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
@@ -21,11 +19,13 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/native_members.h"
 
 namespace glimmora::engine::test {
 namespace {
 
-using core::Value;
+using value::Value;
 
 class NodeLifecycle : public ::testing::Test {
  protected:
@@ -107,8 +107,8 @@ TEST_F(NodeLifecycle, EndOfLoadRunsTheFinishedHookThenAwakeThenEachInstancesAwak
   std::vector<std::string> instances(got.begin() + 2, got.end());
   std::sort(instances.begin(), instances.end());
   EXPECT_EQ(instances, (std::vector<std::string>{"first Awake", "second Awake"}));
-  EXPECT_EQ(first->hasStarted(), core::Bool(false)) << "Awake clears the started flag";
-  EXPECT_EQ(second->hasStarted(), core::Bool(false));
+  EXPECT_EQ(first->hasStarted(), value::Bool(false)) << "Awake clears the started flag";
+  EXPECT_EQ(second->hasStarted(), value::Bool(false));
 }
 
 TEST_F(NodeLifecycle, StartOfSaveRunsTheSaveStartedHookOfEachComponentType) {
@@ -170,7 +170,7 @@ TEST_F(NodeLifecycle, CloneAppendsTheSuffixAndPutsTheCopyLastAmongItsSiblings) {
   MakeNode("Left", original);
   MakeNode("Right", original);
 
-  core::TablePtr copies = Clone(original);
+  value::TablePtr copies = Clone(original);
   ASSERT_EQ(copies->length(), 3);
   auto copy = copies->at(3).asHandleOf<Node>();
   ASSERT_TRUE(copy);
@@ -191,7 +191,7 @@ TEST_F(NodeLifecycle, CloneAppendsTheSuffixAndPutsTheCopyLastAmongItsSiblings) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), "audio finished"), calls.end())
       << "copies get the end-of-load pass";
 
-  core::TablePtr again = Clone(copy);
+  value::TablePtr again = Clone(copy);
   ASSERT_EQ(again->length(), 3);
   auto second = again->at(3).asHandleOf<Node>();
   ASSERT_TRUE(second);
@@ -211,10 +211,10 @@ TEST_F(NodeLifecycle, CloneAppendsTheSuffixAndPutsTheCopyLastAmongItsSiblings) {
 
 TEST_F(NodeLifecycle, ACloneLeavesReferencesOutOfItsSubtreeUnset) {
   static const char clsKey = 0;
-  const core::ClassPtr& cls = runtime::Current().Local<core::ClassPtr>(&clsKey, [] {
-    core::ClassPtr c = core::DefineBehavior<LifecycleProbe>("PointingOut");
+  const value::ClassPtr& cls = runtime::Current().Local<value::ClassPtr>(&clsKey, [] {
+    value::ClassPtr c = core::DefineBehavior<LifecycleProbe>("PointingOut");
     const auto& t = core::types::ScriptTypes();
-    const Value nodeType(runtime::Current().Get<core::ClassTable>().GetRttiShared("Node"));
+    const Value nodeType(runtime::Current().Get<value::ClassTable>().GetRttiShared("Node"));
     core::MemberRegister(c, "inside", Value(core::Construct(t.ReferenceType, {nodeType})));
     core::MemberRegister(c, "outside", Value(core::Construct(t.ReferenceType, {nodeType})));
     return c;
@@ -229,13 +229,13 @@ TEST_F(NodeLifecycle, ACloneLeavesReferencesOutOfItsSubtreeUnset) {
       ->AddInstance("holder", Value(holder));
 
   corelib::LogCapture log;
-  core::TablePtr copies = Clone(original);
+  value::TablePtr copies = Clone(original);
   ASSERT_EQ(copies->length(), 2);
   auto copy = copies->at(2).asHandleOf<Node>();
   ASSERT_TRUE(copy && copy->GetChildrens().size() == 1u);
   auto component = copy->GetComponentAs<ScriptComponent>(CT_SCRIPT);
   ASSERT_TRUE(component);
-  core::TablePtr copiedHolder = component->Instances()->rawget("holder").asTable();
+  value::TablePtr copiedHolder = component->Instances()->rawget("holder").asTable();
   ASSERT_TRUE(copiedHolder);
   EXPECT_EQ(core::GetScriptValue(Value(copiedHolder), "inside"), Value(copy->GetChildrens().front()));
   EXPECT_TRUE(core::GetScriptValue(Value(copiedHolder), "outside").isAbsent())
@@ -258,7 +258,7 @@ TEST_F(NodeLifecycle, CopiesOfOneNodeKeepSiblingNamesUniqueAndSurviveASave) {
   EXPECT_EQ(names,
             (std::vector<std::string>{"Box", "Box_Clone", "Box_Clone_Clone", "Box_Clone_Clone_Clone"}));
 
-  core::TablePtr copies = Clone(parent);
+  value::TablePtr copies = Clone(parent);
   ASSERT_GE(copies->length(), 1);
   auto copy = copies->at(copies->length()).asHandleOf<Node>();
   ASSERT_TRUE(copy);
@@ -277,9 +277,9 @@ TEST_F(NodeLifecycle, ACloneOfACameraKeepsItsEffectsQueuesAndParameters) {
         std::make_shared<PathMetadata>("comm:posteffects/e" + std::to_string(queue) + ".lua"));
     ASSERT_TRUE(effect->CreateResource());
     effect->SetQueue(queue);
-    effect->Parameters()->rawset("amount", core::Num(queue * 0.5));
+    effect->Parameters()->rawset("amount", value::Num(queue * 0.5));
   }
-  core::TablePtr copies = Clone(node);
+  value::TablePtr copies = Clone(node);
   ASSERT_EQ(copies->length(), 1);
   auto copy = copies->at(1).asHandleOf<Node>();
   ASSERT_TRUE(copy);
@@ -294,7 +294,7 @@ TEST_F(NodeLifecycle, ACloneOfACameraKeepsItsEffectsQueuesAndParameters) {
     EXPECT_EQ(e->GetCamera(), back);
     EXPECT_TRUE(e->isReady());
     EXPECT_EQ(e->GetScriptPath(), "comm:posteffects/e" + std::to_string(e->Queue()) + ".lua");
-    EXPECT_EQ(e->Parameters()->rawget("amount"), core::Num(e->Queue() * 0.5));
+    EXPECT_EQ(e->Parameters()->rawget("amount"), value::Num(e->Queue() * 0.5));
   }
   EXPECT_EQ(queues, (std::vector<std::int64_t>{1, 3}));
   EXPECT_EQ(camera->PostEffects().size(), 2u) << "the original keeps its effects";
@@ -304,7 +304,7 @@ TEST_F(NodeLifecycle, CloneOfANodeWithoutSceneCreatesNothing) {
   auto lonely = std::make_shared<Node>(CT_NODE, nullptr);
   lonely->SetName("lonely");
   corelib::LogCapture log;
-  core::TablePtr copies = Clone(lonely);
+  value::TablePtr copies = Clone(lonely);
   EXPECT_EQ(copies->length(), 0);
   EXPECT_EQ(lonely->GetName(), "lonely");
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Error!!!!! Scene is nil"));
@@ -312,10 +312,10 @@ TEST_F(NodeLifecycle, CloneOfANodeWithoutSceneCreatesNothing) {
 
 TEST_F(NodeLifecycle, ACloneHandsListsOfReferencesBackToTheirOwner) {
   static const char clsKey = 0;
-  const core::ClassPtr& cls = runtime::Current().Local<core::ClassPtr>(&clsKey, [] {
-    core::ClassPtr c = core::DefineBehavior<LifecycleProbe>("Pointing");
+  const value::ClassPtr& cls = runtime::Current().Local<value::ClassPtr>(&clsKey, [] {
+    value::ClassPtr c = core::DefineBehavior<LifecycleProbe>("Pointing");
     const auto& t = core::types::ScriptTypes();
-    const Value nodeType(runtime::Current().Get<core::ClassTable>().GetRttiShared("Node"));
+    const Value nodeType(runtime::Current().Get<value::ClassTable>().GetRttiShared("Node"));
     core::MemberRegister(c, "targets", Value(core::Construct(t.ReferenceArrayType, {nodeType})));
     core::MemberRegister(c, "single", Value(core::Construct(t.ReferenceType, {nodeType})));
     return c;
@@ -324,7 +324,7 @@ TEST_F(NodeLifecycle, ACloneHandsListsOfReferencesBackToTheirOwner) {
   NodePtr a = MakeNode("A", original);
   NodePtr b = MakeNode("B", original);
   auto holder = core::Construct(cls);
-  auto targets = core::Table::Make();
+  auto targets = value::Table::Make();
   targets->push(Value(a));
   targets->push(Value(b));
   core::SetScriptValue(Value(holder), "targets", Value(targets));
@@ -332,18 +332,18 @@ TEST_F(NodeLifecycle, ACloneHandsListsOfReferencesBackToTheirOwner) {
   std::static_pointer_cast<ScriptComponent>(original->CreateComponent(CT_SCRIPT))
       ->AddInstance("holder", Value(holder));
 
-  core::TablePtr copies = Clone(original);
+  value::TablePtr copies = Clone(original);
   ASSERT_EQ(copies->length(), 3);
   auto copy = copies->at(3).asHandleOf<Node>();
   auto component = copy->GetComponentAs<ScriptComponent>(CT_SCRIPT);
   ASSERT_TRUE(component);
-  core::TablePtr copiedHolder = component->Instances()->rawget("holder").asTable();
+  value::TablePtr copiedHolder = component->Instances()->rawget("holder").asTable();
   ASSERT_TRUE(copiedHolder);
   EXPECT_NE(copiedHolder, holder);
   NodePtr copyA, copyB;
   for (const auto& c : copy->GetChildrens()) (c->GetName() == "A" ? copyA : copyB) = c;
   EXPECT_EQ(core::GetScriptValue(Value(copiedHolder), "single"), Value(copyB));
-  core::TablePtr list = core::GetScriptValue(Value(copiedHolder), "targets").asTable();
+  value::TablePtr list = core::GetScriptValue(Value(copiedHolder), "targets").asTable();
   ASSERT_TRUE(list) << "the list reached its owner";
   EXPECT_EQ(list->at(1), Value(copyA));
   EXPECT_EQ(list->at(2), Value(copyB));

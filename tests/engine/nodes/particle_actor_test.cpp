@@ -2,8 +2,8 @@
 // factory and its bundle hooks.
 #include <gtest/gtest.h>
 
+#include "bundle_loading/bundle_loader.h"
 #include "core/bundle/bundle_system.h"
-#include "core/bundle/loading/bundle_loader.h"
 #include "core/nodes/native_node_access.h"
 #include "core/object_model.h"
 #include "engine/layer/class_extensions.h"
@@ -18,7 +18,7 @@
 namespace glimmora::engine::test {
 namespace {
 
-using core::Value;
+using value::Value;
 using M = tamrixcore::ParticleModifier;
 
 class ParticleActor : public ::testing::Test {
@@ -34,7 +34,7 @@ TEST_F(ParticleActor, ANewNodeHasTheDefaultSetUp) {
   auto actor = ParticleNode::Make(scene);
   ASSERT_TRUE(actor->Emitter());
   EXPECT_EQ(actor->Emitter()->GetHostScene(), scene);
-  EXPECT_EQ(core::GetNativeScript(*actor->Emitter()), std::static_pointer_cast<core::Table>(actor))
+  EXPECT_EQ(core::GetNativeScript(*actor->Emitter()), std::static_pointer_cast<value::Table>(actor))
       << "the emitter links back to its actor";
   std::vector<std::int64_t> codes;
   for (const auto& [key, value] : *actor->AffectorList()) codes.push_back(*key.asInteger());
@@ -81,9 +81,9 @@ TEST_F(ParticleActor, EditingOperationsReachTheModifierAndTheAffectors) {
 
   // The node's argument order differs from the modifier's.
   core::CallMethod(
-      Value(std::static_pointer_cast<core::Table>(actor)), "AddCurvePoint",
-      {core::Int(M::PARAM_ALPHA), core::Int(tamrixcore::TANGENT_FREE), core::Num(0.5),
-       core::Int(tamrixcore::TANGENT_LINEAR), core::Num(-0.5), Value(maths::vector2(0.3f, 0.8f))});
+      Value(std::static_pointer_cast<value::Table>(actor)), "AddCurvePoint",
+      {value::Int(M::PARAM_ALPHA), value::Int(tamrixcore::TANGENT_FREE), value::Num(0.5),
+       value::Int(tamrixcore::TANGENT_LINEAR), value::Num(-0.5), Value(maths::vector2(0.3f, 0.8f))});
   M& m = *actor->Modifier();
   const int i = m.GetCurvePointIndex(M::PARAM_ALPHA, 0.31);
   EXPECT_EQ(m.GetPointPosition(M::PARAM_ALPHA, i), maths::vector2(0.3f, 0.8f));
@@ -144,10 +144,10 @@ TEST_F(ParticleActor, AStoredLayerAboveTwoToTheThirtyTwoSurvivesASaveAndALoad) {
   const tamrixcore::LayerMask layer = (1ull << 40) | 5u;
   actor->Emitter()->SetLayer(layer);
   actor->Emitter()->SetName("sparks");
-  core::TablePtr memory =
+  value::TablePtr memory =
       runtime::Current().Get<core::bundle::BundleSystem>().SerializeToMemoryTable(Value(actor->Emitter()));
   ASSERT_TRUE(memory);
-  auto result = runtime::Current().Get<core::bundle::BundleLoader>().DeserializeFromMemoryTable(
+  auto result = runtime::Current().Get<bundle_loading::BundleLoader>().DeserializeFromMemoryTable(
       memory, core::bundle::DeserializeMode::Prefab, Value(scene));
   ASSERT_TRUE(result.ok());
   tamrixcore::NodePtr copy;
@@ -160,7 +160,7 @@ TEST_F(ParticleActor, AStoredLayerAboveTwoToTheThirtyTwoSurvivesASaveAndALoad) {
 
   // The hook itself takes the decimal text.
   auto emitter = tamrixcore::CPUEmitter::MakeFreeStanding();
-  auto attributes = core::Table::Make();
+  auto attributes = value::Table::Make();
   attributes->set("Layer", Value("8589934593"));
   FillStoredEmitter(Value(emitter), Value(attributes), Value());
   EXPECT_EQ(emitter->Layer(), 8589934593ull);
@@ -168,20 +168,20 @@ TEST_F(ParticleActor, AStoredLayerAboveTwoToTheThirtyTwoSurvivesASaveAndALoad) {
 
 TEST_F(ParticleActor, TheStoredActorsHookAttachesTheChildrenOfEveryChildNodesAttribute) {
   auto actor = ParticleNode::Make(scene);
-  core::TablePtr child = core::Construct(GenericNode::Class(), {Value(scene)});
-  auto children = core::Table::Make();
+  value::TablePtr child = core::Construct(GenericNode::Class(), {Value(scene)});
+  auto children = value::Table::Make();
   children->push(Value(child));
-  auto attributes = core::Table::Make();
+  auto attributes = value::Table::Make();
   attributes->set("OtherChildNodesOfMine", Value(children));
-  auto nodes = core::Table::Make();
+  auto nodes = value::Table::Make();
   const core::bundle::MemberFiller* fill =
       runtime::Current().Get<core::bundle::BundleSystem>().FindMemberFiller("ParticleNode");
   ASSERT_TRUE(fill);
-  (*fill)(Value(std::static_pointer_cast<core::Table>(actor)), Value(attributes), Value(nodes));
+  (*fill)(Value(std::static_pointer_cast<value::Table>(actor)), Value(attributes), Value(nodes));
   auto childNode = std::dynamic_pointer_cast<Node>(child->rawget("node").asHandle());
   EXPECT_EQ(childNode->GetParent(), actor->Emitter());
   ASSERT_EQ(nodes->length(), 1);
-  EXPECT_EQ(nodes->at(1).asTable(), std::static_pointer_cast<core::Table>(actor));
+  EXPECT_EQ(nodes->at(1).asTable(), std::static_pointer_cast<value::Table>(actor));
 }
 
 }  // namespace

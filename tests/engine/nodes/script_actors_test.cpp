@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "bundle_loading/bundle_loader.h"
 #include "core/bundle/bundle_system.h"
-#include "core/bundle/loading/bundle_loader.h"
 #include "core/nodes/native_node_access.h"
 #include "core/object_model.h"
 #include "core/rtti_manager.h"
@@ -23,11 +23,11 @@
 namespace glimmora::engine::test {
 namespace {
 
-using core::Value;
-using core::Values;
-using core::bundle::BundleLoader;
+using bundle_loading::BundleLoader;
 using core::bundle::BundleSystem;
 using core::bundle::DeserializeMode;
+using value::Value;
+using value::Values;
 
 class ScriptActors : public ::testing::Test {
  protected:
@@ -41,10 +41,10 @@ class ScriptActors : public ::testing::Test {
     Journal() = nullptr;
     runtime::Current().Get<Engine>().Reset();
   }
-  static NodePtr NativeOf(const core::TablePtr& actor) {
+  static NodePtr NativeOf(const value::TablePtr& actor) {
     return std::dynamic_pointer_cast<Node>(std::static_pointer_cast<core::ActorNode>(actor)->GetNativeNode());
   }
-  static Value Call(const core::TablePtr& actor, const char* name, Values args = {}) {
+  static Value Call(const value::TablePtr& actor, const char* name, Values args = {}) {
     Values answer = core::CallMethod(Value(actor), name, std::move(args));
     return answer.empty() ? Value() : answer.front();
   }
@@ -68,7 +68,7 @@ TEST_F(ScriptActors, AreMadeByTheirRegisteredNames) {
   ASSERT_TRUE(gnode && jnode);
   EXPECT_EQ(gnode->GetHostScene(), scene);
   EXPECT_TRUE(gnode->HaveComponent(CT_TRANSFORM));
-  EXPECT_EQ(generic.asTable()->rawget("_version"), core::Int(1));
+  EXPECT_EQ(generic.asTable()->rawget("_version"), value::Int(1));
   EXPECT_FALSE(core::GetNativeScript(*gnode)) << "a generic node is not its node's script";
 
   EXPECT_EQ(core::GetNativeScript(*jnode), joint.asTable());
@@ -80,28 +80,28 @@ TEST_F(ScriptActors, AreMadeByTheirRegisteredNames) {
 }
 
 TEST_F(ScriptActors, AGenericNodeWithoutSceneOwnsAStandaloneNodeAtTheOrigin) {
-  core::TablePtr actor = core::Construct(GenericNode::Class());
+  value::TablePtr actor = core::Construct(GenericNode::Class());
   NodePtr node = NativeOf(actor);
   ASSERT_TRUE(node);
   EXPECT_FALSE(node->GetHostScene());
   auto transform = node->GetComponentAs<TransformComponent>(CT_TRANSFORM);
   ASSERT_TRUE(transform);
   EXPECT_EQ(transform->GetLocalPosition(), maths::vector3(0.0f));
-  EXPECT_EQ(actor->rawget("_version"), core::Int(1));
+  EXPECT_EQ(actor->rawget("_version"), value::Int(1));
 
-  const Value made = Call(actor, "CreateComponent", {core::Int(CT_AUDIO)});
+  const Value made = Call(actor, "CreateComponent", {value::Int(CT_AUDIO)});
   EXPECT_EQ(made, Value(node->GetComponent(CT_AUDIO)));
-  EXPECT_FALSE(Call(actor, "GetComponent", {core::Int(CT_AUDIO)}).isAbsent());
-  Call(actor, "SetLayer", {core::Int(8)});
+  EXPECT_FALSE(Call(actor, "GetComponent", {value::Int(CT_AUDIO)}).isAbsent());
+  Call(actor, "SetLayer", {value::Int(8)});
   EXPECT_EQ(node->Layer(), 8u);
   Call(actor, "SetNativeNode", {Value()});
-  EXPECT_TRUE(Call(actor, "CreateComponent", {core::Int(CT_CAMERA)}).isAbsent());
-  EXPECT_TRUE(Call(actor, "GetComponent", {core::Int(CT_AUDIO)}).isAbsent());
+  EXPECT_TRUE(Call(actor, "CreateComponent", {value::Int(CT_CAMERA)}).isAbsent());
+  EXPECT_TRUE(Call(actor, "GetComponent", {value::Int(CT_AUDIO)}).isAbsent());
 }
 
 TEST_F(ScriptActors, OnlyGenericNodesTurnLayerAndUpdate) {
-  core::TablePtr generic = core::Construct(GenericNode::Class(), {Value(scene)});
-  core::TablePtr joint = core::Construct(JointNode::Class(), {Value(scene)});
+  value::TablePtr generic = core::Construct(GenericNode::Class(), {Value(scene)});
+  value::TablePtr joint = core::Construct(JointNode::Class(), {Value(scene)});
   const maths::Quaternion turn(0.5f, -0.5f, 0.5f, 0.5f);
   Call(generic, "SetLocalRotation", {Value(turn)});
   auto transform = NativeOf(generic)->GetComponentAs<TransformComponent>(CT_TRANSFORM);
@@ -117,18 +117,18 @@ TEST_F(ScriptActors, OnlyGenericNodesTurnLayerAndUpdate) {
 }
 
 TEST_F(ScriptActors, TheFillerAttachesChildActorsAndListsTheActorLast) {
-  core::TablePtr parent = core::Construct(GenericNode::Class(), {Value(scene)});
-  core::TablePtr first = core::Construct(JointNode::Class(), {Value(scene)});
-  core::TablePtr second = core::Construct(JointNode::Class(), {Value(scene)});
+  value::TablePtr parent = core::Construct(GenericNode::Class(), {Value(scene)});
+  value::TablePtr first = core::Construct(JointNode::Class(), {Value(scene)});
+  value::TablePtr second = core::Construct(JointNode::Class(), {Value(scene)});
   NodePtr plain = scene->CreateNode(CT_NODE);
-  auto children = core::Table::Make();
+  auto children = value::Table::Make();
   children->rawset("first", Value(first));
   children->rawset("second", Value(second));
   children->rawset("plain", Value(plain));
-  auto attributes = core::Table::Make();
+  auto attributes = value::Table::Make();
   attributes->rawset("SubChildNodes", Value(children));
-  attributes->rawset("_version", core::Int(5));
-  auto nodes = core::Table::Make();
+  attributes->rawset("_version", value::Int(5));
+  auto nodes = value::Table::Make();
   nodes->push(Value(plain));
 
   const auto* filler = runtime::Current().Get<BundleSystem>().FindMemberFiller("GenericNode");
@@ -138,13 +138,13 @@ TEST_F(ScriptActors, TheFillerAttachesChildActorsAndListsTheActorLast) {
   EXPECT_EQ(NativeOf(first)->GetParent(), node);
   EXPECT_EQ(NativeOf(second)->GetParent(), node);
   EXPECT_NE(plain->GetParent(), node) << "native entries are left alone";
-  EXPECT_EQ(parent->rawget("_version"), core::Int(1)) << "the stored version is not read back";
+  EXPECT_EQ(parent->rawget("_version"), value::Int(1)) << "the stored version is not read back";
   ASSERT_EQ(nodes->length(), 2);
   EXPECT_EQ(nodes->at(2), Value(parent));
 }
 
 TEST_F(ScriptActors, JointNodesFinishTheirComponentsWithoutWakingThem) {
-  core::TablePtr joint = core::Construct(JointNode::Class(), {Value(scene)});
+  value::TablePtr joint = core::Construct(JointNode::Class(), {Value(scene)});
   NativeOf(joint)->CreateComponent(CT_AUDIO);
   calls.clear();
   Call(joint, "OnDeserializeFinished");
@@ -156,12 +156,12 @@ TEST_F(ScriptActors, JointNodesFinishTheirComponentsWithoutWakingThem) {
 
 TEST_F(ScriptActors, GenericNodesAreModuleMembersAndUpdateTheirComponentsAndInstances) {
   EXPECT_EQ(tamrixengine().member("GenericNode"), Value(GenericNode::Class()));
-  core::TablePtr actor = core::Construct(GenericNode::Class(), {Value(scene)});
+  value::TablePtr actor = core::Construct(GenericNode::Class(), {Value(scene)});
   NodePtr node = NativeOf(actor);
   node->CreateComponent(CT_AUDIO);
   AddProbe(node, "probe")->Awake();
   calls.clear();
-  Call(actor, "Update", {core::Num(0.5)});
+  Call(actor, "Update", {value::Num(0.5)});
   EXPECT_EQ(calls, (std::vector<std::string>{"audio Update", "probe Start", "probe Update"}))
       << "an awake instance not started yet starts first";
   calls.clear();
@@ -174,8 +174,8 @@ TEST_F(ScriptActors, GenericNodesAreModuleMembersAndUpdateTheirComponentsAndInst
 }
 
 TEST_F(ScriptActors, TheWritersEndOfSavePassReachesJointNodesOnly) {
-  core::TablePtr generic = core::Construct(GenericNode::Class(), {Value(scene)});
-  core::TablePtr joint = core::Construct(JointNode::Class(), {Value(scene)});
+  value::TablePtr generic = core::Construct(GenericNode::Class(), {Value(scene)});
+  value::TablePtr joint = core::Construct(JointNode::Class(), {Value(scene)});
   NativeOf(generic)->SetName("generic");
   NativeOf(generic)->CreateComponent(CT_AUDIO);
   NativeOf(joint)->SetName("joint");
@@ -191,21 +191,21 @@ TEST_F(ScriptActors, TheWritersEndOfSavePassReachesJointNodesOnly) {
 TEST_F(ScriptActors, ALoadedActorFinishesItsComponentsOnce) {
   for (const char* type : {"GenericNode", "JointNode"}) {
     SCOPED_TRACE(type);
-    core::TablePtr actor = core::Construct(
+    value::TablePtr actor = core::Construct(
         type == std::string("GenericNode") ? GenericNode::Class() : JointNode::Class(), {Value(scene)});
     NodePtr node = NativeOf(actor);
     node->SetName("stored");
     node->CreateComponent(CT_AUDIO)->SetStaticID("audio-id");
     AddProbe(node, "probe");
-    actor->rawset("_version", core::Int(5));
+    actor->rawset("_version", value::Int(5));
 
-    core::TablePtr memory = runtime::Current().Get<BundleSystem>().SerializeToMemoryTable(Value(actor));
+    value::TablePtr memory = runtime::Current().Get<BundleSystem>().SerializeToMemoryTable(Value(actor));
     calls.clear();
     auto result = runtime::Current().Get<BundleLoader>().DeserializeFromMemoryTable(
         memory, DeserializeMode::Prefab, Value(scene));
     ASSERT_TRUE(result.ok());
     ASSERT_GE(result.nodes->length(), 2);
-    core::TablePtr loaded = result.nodes->at(result.nodes->length()).asTable();
+    value::TablePtr loaded = result.nodes->at(result.nodes->length()).asTable();
     ASSERT_TRUE(loaded) << "the actor comes last";
     EXPECT_EQ(core::GetTypeNameText(Value(loaded)), type);
     NodePtr copy = NativeOf(loaded);
@@ -213,7 +213,7 @@ TEST_F(ScriptActors, ALoadedActorFinishesItsComponentsOnce) {
     EXPECT_EQ(copy->GetName(), "stored");
     EXPECT_TRUE(copy->HaveComponent(CT_AUDIO));
     if (std::string(type) == "GenericNode") {
-      EXPECT_EQ(loaded->rawget("_version"), core::Int(1));
+      EXPECT_EQ(loaded->rawget("_version"), value::Int(1));
     }
     EXPECT_EQ(Count("audio finished"), 1) << "the load-finished hook runs once";
     // The copied probe has no name of its own: its entries read " Awake".

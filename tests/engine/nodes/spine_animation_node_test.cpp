@@ -4,7 +4,6 @@
 
 #include "core/bundle/bundle_system.h"
 #include "core/object_model.h"
-#include "core/value/table.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
@@ -17,12 +16,13 @@
 #include "runtime/runtime.h"
 #include "testing/spine_files.h"
 #include "testing/temp_dir.h"
+#include "value/table.h"
 
 namespace glimmora::engine {
 namespace {
 
-using core::Value;
-using core::Values;
+using value::Value;
+using value::Values;
 
 class SpineActor : public ::testing::Test {
  protected:
@@ -64,12 +64,12 @@ TEST_F(SpineActor, TheFirstSetShowAppliesEvenWhenItHides) {
   auto render = NativeOf(actor)->GetRenderComponent();
   render->EraseRenderProperty(RP_SHOW);
   render->SetRenderProperty(RP_SHOW);
-  Call(actor, "SetShow", {core::Bool(false)});
+  Call(actor, "SetShow", {value::Bool(false)});
   EXPECT_FALSE(render->IsRenderProperty(RP_SHOW));
   render->SetRenderProperty(RP_SHOW);
-  Call(actor, "SetShow", {core::Bool(false)});
+  Call(actor, "SetShow", {value::Bool(false)});
   EXPECT_TRUE(render->IsRenderProperty(RP_SHOW)) << "the same value again does nothing";
-  Call(actor, "SetShow", {core::Bool(true)});
+  Call(actor, "SetShow", {value::Bool(true)});
   EXPECT_TRUE(render->IsRenderProperty(RP_SHOW));
 }
 
@@ -80,9 +80,9 @@ TEST_F(SpineActor, ResourcesAnimationsSkinsAndBonesGoThroughTheNativeNode) {
            {Value(files.atlas), Value(files.skeleton), Value("comm:documents/material/spine.material")})
           .truthy());
   EXPECT_EQ(Call(actor, "GetDefaultAnimation"), Value("move"));
-  Call(actor, "PushAnimation", {Value("move"), core::Bool(true), core::Num(0)});
-  EXPECT_TRUE(Call(actor, "UpdateAnimation", {core::Num(0.5)}).truthy());
-  EXPECT_TRUE(Call(actor, "Update", {core::Num(0.1)}).isNil()) << "Update answers nothing";
+  Call(actor, "PushAnimation", {Value("move"), value::Bool(true), value::Num(0)});
+  EXPECT_TRUE(Call(actor, "UpdateAnimation", {value::Num(0.5)}).truthy());
+  EXPECT_TRUE(Call(actor, "Update", {value::Num(0.1)}).isNil()) << "Update answers nothing";
   auto bone = Call(actor, "FindBone", {Value("arm")}).asHandleOf<tamrixcore::SpineBone>();
   ASSERT_TRUE(bone);
   EXPECT_NEAR(bone->GetWorldPosition().x, 12.0f, 1e-4f);
@@ -101,10 +101,10 @@ TEST_F(SpineActor, AStoredNativeSpineNodeIsMadeAndStartsItsFirstAnimationLooping
   node->GetSpineComponent()->PushMetadata(std::make_shared<PathMetadata>(files.skeleton));
   const auto* filler = runtime::Current().Get<core::bundle::BundleSystem>().FindMemberFiller("SpineNode");
   ASSERT_TRUE(filler);
-  auto attributes = core::Table::Make();
+  auto attributes = value::Table::Make();
   attributes->rawset("Name", Value("hero"));
   attributes->rawset("Layer", Value("4"));
-  (*filler)(Value(node), Value(attributes), Value(core::Table::Make()));
+  (*filler)(Value(node), Value(attributes), Value(value::Table::Make()));
   EXPECT_EQ(node->GetName(), "hero");
   EXPECT_EQ(node->Layer(), 4u);
   auto spine = node->GetSpineComponent();
@@ -129,8 +129,8 @@ TEST_F(SpineActor, AStoredActorReappliesItsSkinAndAnimation) {
   const auto* filler =
       runtime::Current().Get<core::bundle::BundleSystem>().FindMemberFiller("SpineAnimationNode");
   ASSERT_TRUE(filler);
-  auto nodes = core::Table::Make();
-  (*filler)(actor, Value(core::Table::Make()), Value(nodes));
+  auto nodes = value::Table::Make();
+  (*filler)(actor, Value(value::Table::Make()), Value(nodes));
   EXPECT_EQ(nodes->length(), 1) << "listed among the read nodes";
   NativeOf(actor)->UpdateAnimation(0.5);
   EXPECT_NEAR(spine->FindBone("arm")->GetWorldPosition().x, 10.0f, 1e-4f);

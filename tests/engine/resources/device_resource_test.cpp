@@ -3,19 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "core/object_model.h"
-#include "core/value/class_table.h"
-#include "core/value/error.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/tamrixcore/engine_fixture.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/error.h"
 
 namespace glimmora::engine {
 namespace {
 
-using core::Value;
+using value::Value;
 
 class DeviceResources : public tamrixcore::EngineTest {
  protected:
@@ -51,7 +51,7 @@ class DeviceResources : public tamrixcore::EngineTest {
   static std::string Raised(const std::function<void()>& f) {
     try {
       f();
-    } catch (const core::Error& e) {
+    } catch (const value::Error& e) {
       return e.what();
     }
     return "(nothing raised)";
@@ -84,7 +84,7 @@ TEST_F(DeviceResources, PushingANonTextureRaisesAndChangesNothing) {
   auto target = std::make_shared<RenderTargetEntity>();
   EXPECT_EQ(Raised([&] { DeviceResource::PushDeviceResource("DEVICE_SEGMENT", target); }),
             "unsupport resource type RenderTargetEntity");
-  EXPECT_EQ(Raised([&] { DeviceResource::PushDeviceResource("OTHER", Value(core::Table::Make())); }),
+  EXPECT_EQ(Raised([&] { DeviceResource::PushDeviceResource("OTHER", Value(value::Table::Make())); }),
             "unsupport resource type table");
   EXPECT_EQ(Raised([&] { DeviceResource::PushDeviceResource("OTHER", Value()); }),
             "unsupport resource type nil");
@@ -137,7 +137,7 @@ TEST_F(DeviceResources, ScriptsReachTheNamesAndOperationsByName) {
   EXPECT_EQ(Named("PHOTO_UPLOAD1")->Resolve(), photo);
   Value list =
       core::CallMethod(registry, "GetDeviceResources",
-                       {Value(runtime::Current().Get<core::ClassTable>().GetRttiShared("TextureEntity"))})
+                       {Value(runtime::Current().Get<value::ClassTable>().GetRttiShared("TextureEntity"))})
           .at(0);
   ASSERT_TRUE(list.isTable());
   EXPECT_EQ(list.asTable()->rawget(1), Value("PHOTO_UPLOAD1"));

@@ -11,8 +11,8 @@
 namespace glimmora::engine {
 namespace {
 
-using core::Int;
-using core::Value;
+using value::Int;
+using value::Value;
 
 TEST(LayerFieldWriters, MasksAreStoredAsAllTheirDecimalDigits) {
   struct Case {
@@ -38,7 +38,7 @@ TEST(LayerFieldWriters, MasksAreStoredAsAllTheirDecimalDigits) {
 TEST(LayerFieldWriters, NodesAndCamerasWriteTheirMasksAsText) {
   if (!runtime::Current().Get<core::bundle::BundleSystem>().FindFieldWriter("Layer"))
     RegisterLayerFieldWriters();
-  auto table = core::Table::Make();
+  auto table = value::Table::Make();
   table->rawset("Layer", Int(8));
   table->rawset("LayerMask", Int(-1));
   table->rawset("Other", Int(8));
@@ -49,7 +49,7 @@ TEST(LayerFieldWriters, NodesAndCamerasWriteTheirMasksAsText) {
   auto map = core::bundle::SerializationTool::GetAttribute(*decoder);
   EXPECT_EQ(map->rawget("Layer"), Value("8"));
   EXPECT_EQ(map->rawget("LayerMask"), Value("18446744073709551615"));
-  EXPECT_EQ(map->rawget("Other"), core::Num(8)) << "other integers stay numbers";
+  EXPECT_EQ(map->rawget("Other"), value::Num(8)) << "other integers stay numbers";
 }
 
 }  // namespace

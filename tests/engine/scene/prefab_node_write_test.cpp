@@ -2,15 +2,13 @@
 // such a node inside a scene as its prefab and the difference from it.
 #include <gtest/gtest.h>
 
+#include "bundle_loading/bundle_tree_access.h"
 #include "core/bundle/bundle_system.h"
-#include "core/bundle/loading/bundle_tree_access.h"
 #include "core/bundle/prefab_instance_entry.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/global_flags.h"
 #include "core/prefab/prefab_tool.h"
 #include "core/prefab/table_diff.h"
-#include "core/value/class_table.h"
-#include "core/value/native_members.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/scene/layer_field_writers.h"
 #include "platform/corelib/log.h"
@@ -18,23 +16,25 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/native_members.h"
 
 namespace glimmora::engine {
 namespace {
 
-using core::TablePtr;
-using core::Value;
 using core::bundle::BundleSystem;
 using core::bundle::SerializationTool;
+using value::TablePtr;
+using value::Value;
 
 constexpr const char* kPrefab = "comm:prefabs/engine_node_box.prefab";
 
 class PrefabNodeWrite : public ::testing::Test {
  protected:
   void SetUp() override {
-    core::bundle::InstallBundleTreeAccess();
+    bundle_loading::InstallBundleTreeAccess();
     RegisterLayerFieldWriters();
-    core::SetFlag(core::kEditorFlag, core::Bool(true));
+    core::SetFlag(core::kEditorFlag, value::Bool(true));
     scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("prefabs");
     box = scene->CreateNode(CT_NODE);
     box->SetName("Box");
@@ -48,7 +48,7 @@ class PrefabNodeWrite : public ::testing::Test {
     core::SetFlag(core::kEditorFlag, Value());
     TablePtr record = core::bundle::RecordOfEntry(
         runtime::Current().Get<BundleSystem>()._SerializeTraverse(Value(node))->at(1).asTable());
-    core::SetFlag(core::kEditorFlag, core::Bool(true));
+    core::SetFlag(core::kEditorFlag, value::Bool(true));
     return record;
   }
 
@@ -69,7 +69,7 @@ class PrefabNodeWrite : public ::testing::Test {
 };
 
 TEST_F(PrefabNodeWrite, PrefabPathIsATextMemberOfNodes) {
-  auto& members = runtime::Current().Get<core::ClassTable>();
+  auto& members = runtime::Current().Get<value::ClassTable>();
   EXPECT_EQ(members.Get(*box, "PrefabPath"), Value(""));
   EXPECT_TRUE(members.Set(*box, "PrefabPath", Value(kPrefab)));
   EXPECT_EQ(box->GetPrefabPath(), kPrefab);

@@ -5,17 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "bundle_loading/bundle_tree_access.h"
 #include "core/bundle/attribute_map.h"
 #include "core/bundle/buffer_check.h"
 #include "core/bundle/bundle_system.h"
-#include "core/bundle/loading/bundle_tree_access.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/members/member_register.h"
 #include "core/members/mpairs.h"
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
-#include "core/value/class_table.h"
-#include "core/value/native_members.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/scene/layer_field_writers.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -23,21 +21,23 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/native_members.h"
 
 namespace glimmora::engine {
 namespace {
 
-using core::Int;
-using core::TablePtr;
-using core::Value;
 using core::bundle::BundleSystem;
 using core::bundle::SerializationTool;
+using value::Int;
+using value::TablePtr;
+using value::Value;
 
 class SceneBundleWrite : public ::testing::Test {
  protected:
   void SetUp() override {
     runtime::Current().Get<Engine>().Reset();
-    core::bundle::InstallBundleTreeAccess();
+    bundle_loading::InstallBundleTreeAccess();
     if (!runtime::Current().Get<BundleSystem>().FindFieldWriter("Layer")) RegisterLayerFieldWriters();
   }
 
@@ -89,7 +89,7 @@ TEST_F(SceneBundleWrite, ScenesHoldTheirRootNodeAndChildrenByNameWithMasksAsText
   EXPECT_EQ(root->rawget("__typename"), Value("Node"));
   EXPECT_EQ(root->rawget("Name"), Value("root"));
   EXPECT_EQ(root->rawget("Layer"), Value("1"));
-  EXPECT_EQ(root->rawget("Active"), core::Bool(true));
+  EXPECT_EQ(root->rawget("Active"), value::Bool(true));
   // Node records carry their layout version, which decides the reader that rebuilds them.
   EXPECT_EQ(root->rawget("Version"), Int(2));
   EXPECT_EQ(data->rawget("Sequence"), Int(scene->GetSequence()));
@@ -164,9 +164,9 @@ TEST_F(SceneBundleWrite, EngineNodesIterateTheirOwnMembersBeforeThoseOfTheirBase
   // Assigning ChildNodes attaches the nodes it holds.
   NodePtr parent = scene->CreateNode(CT_NODE);
   NodePtr child = scene->CreateNode(CT_NODE);
-  auto map = core::Table::Make();
+  auto map = value::Table::Make();
   map->rawset("child", Value(child));
-  EXPECT_TRUE(runtime::Current().Get<core::ClassTable>().Set(*parent, "ChildNodes", Value(map)));
+  EXPECT_TRUE(runtime::Current().Get<value::ClassTable>().Set(*parent, "ChildNodes", Value(map)));
   EXPECT_EQ(child->GetParent(), parent);
 }
 

@@ -1,8 +1,8 @@
 // The scene's Deserialize reads a bundle buffer through the editor's bundle operations.
 #include <gtest/gtest.h>
 
+#include "bundle_loading/install.h"
 #include "core/bundle/bundle_system.h"
-#include "core/bundle/loading/install.h"
 #include "core/global_flags.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/scene/scene_bundle_reading.h"
@@ -18,7 +18,7 @@ namespace {
 class SceneDeserialize : public ::testing::Test {
  protected:
   void SetUp() override {
-    core::bundle::InstallBundleLoading();
+    bundle_loading::InstallBundleLoading();
     InstallSceneOperations(false);
     UseEditorBundleReading();
   }
@@ -27,8 +27,8 @@ class SceneDeserialize : public ::testing::Test {
     ScenePtr source = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("source");
     NodePtr node = source->CreateNode(tamrixcore::CT_NODE);
     node->SetName("Stored");
-    const core::Value buffer =
-        runtime::Current().Get<core::bundle::BundleSystem>().Serialize(core::Value(source));
+    const value::Value buffer =
+        runtime::Current().Get<core::bundle::BundleSystem>().Serialize(value::Value(source));
     return buffer.isString() ? *buffer.asString() : std::string();
   }
   static bool HasChild(const ScenePtr& scene, const std::string& name) {
@@ -40,13 +40,13 @@ class SceneDeserialize : public ::testing::Test {
 };
 
 TEST_F(SceneDeserialize, TheEditorReadsTheBufferIntoTheScene) {
-  core::SetFlag(core::kEditorFlag, core::Bool(true));
+  core::SetFlag(core::kEditorFlag, value::Bool(true));
   const std::string buffer = Buffer();
   ScenePtr target = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("target");
-  const core::Values answer =
-      CallOperation(core::Value(target), "Deserialize", {core::Value(buffer), core::Int(1)});
+  const value::Values answer =
+      CallOperation(value::Value(target), "Deserialize", {value::Value(buffer), value::Int(1)});
   ASSERT_FALSE(answer.empty());
-  core::TablePtr nodes = answer.front().asTable();
+  value::TablePtr nodes = answer.front().asTable();
   ASSERT_TRUE(nodes);
   EXPECT_EQ(nodes->length(), 1);
   EXPECT_TRUE(HasChild(target, "Stored"));
@@ -55,8 +55,8 @@ TEST_F(SceneDeserialize, TheEditorReadsTheBufferIntoTheScene) {
 TEST_F(SceneDeserialize, OutsideTheEditorTheAnswerIsAnEmptyList) {
   const std::string buffer = Buffer();
   ScenePtr target = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("target");
-  const core::Values answer =
-      CallOperation(core::Value(target), "Deserialize", {core::Value(buffer), core::Int(1)});
+  const value::Values answer =
+      CallOperation(value::Value(target), "Deserialize", {value::Value(buffer), value::Int(1)});
   ASSERT_FALSE(answer.empty());
   ASSERT_TRUE(answer.front().asTable());
   EXPECT_EQ(answer.front().asTable()->length(), 0);

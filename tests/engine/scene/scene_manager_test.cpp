@@ -2,8 +2,8 @@
 
 #include <set>
 
+#include "bundle_loading/bundle_loader.h"
 #include "core/bundle/bundle_system.h"
-#include "core/bundle/loading/bundle_loader.h"
 #include "core/global_flags.h"
 #include "core/object_model.h"
 #include "engine/layer/class_extensions.h"
@@ -21,8 +21,8 @@
 namespace glimmora::engine {
 namespace {
 
-using core::Value;
-using core::Values;
+using value::Value;
+using value::Values;
 
 class SceneManagerLayer : public ::testing::Test {
  protected:
@@ -96,7 +96,7 @@ TEST_F(SceneManagerLayer, LoadSceneReadsTheFileAndFilesItsLoadRecordWithTheManag
   ASSERT_TRUE(loaded);
   EXPECT_TRUE(HoldsNodeNamed(loaded, "Kept"));
   EXPECT_EQ(loaded->GetName(), "stored") << "the stored name comes back";
-  core::TablePtr record = manager().GetReference(loaded->GetStaticID()).asTable();
+  value::TablePtr record = manager().GetReference(loaded->GetStaticID()).asTable();
   ASSERT_TRUE(record) << "the load record is kept by the manager";
   EXPECT_TRUE(record->rawget("nodemap").isTable());
 
@@ -131,7 +131,7 @@ TEST_F(SceneManagerLayer, GetOrCreateSceneIsLookedUpAtEachCallAndReplaceable) {
   }
   EXPECT_EQ(manager().GetOrCreateScene("glimmoraScene"), shared);
   auto previous = manager().SetGetOrCreateSceneOperation(
-      core::MakeFunction("GetOrCreateScene", [](const Values&) -> Values { return {}; }));
+      value::MakeFunction("GetOrCreateScene", [](const Values&) -> Values { return {}; }));
   EXPECT_EQ(manager().GetOrCreateScene("glimmoraScene"), nullptr);
   manager().SetGetOrCreateSceneOperation(previous);
   EXPECT_EQ(manager().GetOrCreateScene("glimmoraScene"), shared);
@@ -142,15 +142,15 @@ TEST_F(SceneManagerLayer, MakeupMasksStepLeftThenRight) {
   manager().UpdateMakeupMask(0.1);  // neither holder: nothing
   std::vector<std::string> calls;
   auto holder = [&calls](const std::string& side) {
-    auto node = core::Table::Make();
+    auto node = value::Table::Make();
     for (const char* step : {"Update", "LateUpdate"})
-      node->rawset(step, Value(core::MakeFunction(step, [&calls, side, step](const Values& a) -> Values {
+      node->rawset(step, Value(value::MakeFunction(step, [&calls, side, step](const Values& a) -> Values {
                      calls.push_back(side + " " + step + " " +
-                                     std::to_string(*core::Arg(a, 1).asNumber()).substr(0, 4));
+                                     std::to_string(*value::Arg(a, 1).asNumber()).substr(0, 4));
                      return {};
                    })));
-    auto h = core::Table::Make();
-    h->rawset("GetRefObj", Value(core::MakeFunction(
+    auto h = value::Table::Make();
+    h->rawset("GetRefObj", Value(value::MakeFunction(
                                "GetRefObj", [node](const Values&) -> Values { return {Value(node)}; })));
     return Value(h);
   };
@@ -181,7 +181,7 @@ TEST_F(SceneManagerLayer, EditorModeHasEditPreviewUiAndSyncScenes) {
   EXPECT_EQ(edit->GetEditorCamera()->GetHostNode(), manager().GetEditCamera());
   EXPECT_EQ(CallOperation(Value(edit), "GetDefaultRenderTarget")[0].asHandleOf<RenderTargetEntity>(),
             edit->GetDefaultRenderTarget());
-  CallOperation(Value(edit), "SetPhyscisDebugMesh", {core::Bool(false)});
+  CallOperation(Value(edit), "SetPhyscisDebugMesh", {value::Bool(false)});
   EXPECT_FALSE(edit->GetPhyscisDebugMesh());
   edit->SetPhyscisDebugMesh(true);
   EXPECT_FALSE(preview->GetPhyscisDebugMesh()) << "the preview scene has no editor set-up";

@@ -2,7 +2,6 @@
 
 #include "core/behavior/orvel_behavior.h"
 #include "core/object_model.h"
-#include "core/value/class_table.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
@@ -15,11 +14,12 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::engine {
 namespace {
 
-using core::Value;
+using value::Value;
 
 std::vector<std::string>* journal = nullptr;
 
@@ -73,7 +73,7 @@ class SceneUpdate : public ::testing::Test {
 
   std::shared_ptr<Probe> Attach(const NodePtr& node, const std::string& name) {
     static const char clsKey = 0;
-    const core::ClassPtr& cls = runtime::Current().Local<core::ClassPtr>(
+    const value::ClassPtr& cls = runtime::Current().Local<value::ClassPtr>(
         &clsKey, [] { return core::DefineBehavior<Probe>("Probe"); });
     auto component = std::static_pointer_cast<ScriptComponent>(node->CreateComponent(CT_SCRIPT));
     auto probe = core::ConstructAs<Probe>(cls);
@@ -133,10 +133,10 @@ TEST_F(SceneUpdate, ABehaviourActivatedDuringAnUpdateStartsOnTheNextCall) {
 
 TEST_F(SceneUpdate, ScriptListAnswersBehaviourInstances) {
   auto probe = Attach(scene->CreateNode(CT_NODE), "a");
-  core::TablePtr list = GetActivedScriptComponents(scene);
+  value::TablePtr list = GetActivedScriptComponents(scene);
   ASSERT_TRUE(list);
   ASSERT_EQ(list->length(), 1);
-  EXPECT_EQ(list->rawget(core::Int(1)), Value(probe));
+  EXPECT_EQ(list->rawget(value::Int(1)), Value(probe));
 }
 
 TEST_F(SceneUpdate, DeleteNodeDestroysComponentsFirstAndIsHarmlessTwice) {
@@ -148,10 +148,10 @@ TEST_F(SceneUpdate, DeleteNodeDestroysComponentsFirstAndIsHarmlessTwice) {
   static const auto journal = std::make_shared<std::vector<std::string>>();
   journal->clear();
   const auto& destroyed = *journal;
-  runtime::Current().Get<core::ClassTable>().InstallOperation(
+  runtime::Current().Get<value::ClassTable>().InstallOperation(
       "test destroy order", ScriptComponent::Type(), "Destroy", [](Operation kept) {
-        return core::MakeFunction("Destroy", [kept](const core::Values& args) -> core::Values {
-          auto c = core::Arg(args, 0).asHandleOf<IComponent>();
+        return value::MakeFunction("Destroy", [kept](const value::Values& args) -> value::Values {
+          auto c = value::Arg(args, 0).asHandleOf<IComponent>();
           auto host = c->GetHostNode();
           journal->push_back(std::string("script of a node ") +
                              (!host || host->isReleased() ? "deleted" : "still there"));
@@ -227,7 +227,7 @@ TEST_F(SceneUpdate, FactoriesMakeGenericAndTextNodesAndNothingForJoints) {
   EXPECT_EQ(scene->AllNodes().size(), before);
   const Value particles = CallOperation(Value(scene), "CreateParticleNode")[0];
   EXPECT_EQ(core::GetTypeNameText(particles), "ParticleNode") << "a particle actor of the scene";
-  EXPECT_EQ(CallOperation(Value(scene), "CreateNode", {core::Int(CT_NODE)})[0]
+  EXPECT_EQ(CallOperation(Value(scene), "CreateNode", {value::Int(CT_NODE)})[0]
                 .asHandleOf<Node>()
                 ->GetComponents()
                 .size(),

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/global_flags.h"
-#include "core/value/class_table.h"
-#include "core/value/error.h"
-#include "core/value/native_members.h"
 #include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
@@ -19,11 +16,14 @@
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/error.h"
+#include "value/native_members.h"
 
 namespace glimmora::engine {
 namespace {
 
-using core::Value;
+using value::Value;
 using vision::AIFaceTransferComponent;
 using vision::GPUSegmentComponent;
 using vision::SegmentComponent;
@@ -69,7 +69,7 @@ class Segmentation : public tamrixcore::EngineTest {
     t->CreateResource();
     return t->Resolve();
   }
-  static bool Names(const std::string& name, const core::NativePtr& texture) {
+  static bool Names(const std::string& name, const value::NativePtr& texture) {
     return runtime::Current().Get<Engine>().GetResourceSystem().BoundTexture(name) == texture;
   }
   static std::vector<std::string> Listed() {
@@ -89,7 +89,7 @@ class Segmentation : public tamrixcore::EngineTest {
 TEST_F(Segmentation, OutsideTheEditorTheFirstPersonMaskServesEveryScene) {
   auto first = Wake<SegmentComponent>(vision::CT_SEGMENT, SegmentComponent::cvPortraitSegment);
   auto second = Wake<SegmentComponent>(vision::CT_SEGMENT, SegmentComponent::cvPortraitSegment);
-  core::NativePtr firstMask = first->GetMask(), secondMask = second->GetMask();
+  value::NativePtr firstMask = first->GetMask(), secondMask = second->GetMask();
   ASSERT_NE(firstMask, secondMask);
   for (const char* name : kTenNames) EXPECT_TRUE(Names(name, firstMask)) << name;
   EXPECT_EQ(SharedPersonMask::Recorded().size(), 2u);
@@ -108,7 +108,7 @@ TEST_F(Segmentation, OutsideTheEditorTheFirstPersonMaskServesEveryScene) {
 }
 
 TEST_F(Segmentation, InTheEditorTheLastWakingMaskWins) {
-  core::SetFlag(core::kEditorFlag, core::Bool(true));
+  core::SetFlag(core::kEditorFlag, value::Bool(true));
   auto edit = Wake<SegmentComponent>(vision::CT_SEGMENT, SegmentComponent::cvPortraitSegment);
   auto test = Wake<SegmentComponent>(vision::CT_SEGMENT, SegmentComponent::cvPortraitSegment);
   for (const char* name : kTenNames) EXPECT_TRUE(Names(name, test->GetMask())) << name;
@@ -221,7 +221,7 @@ TEST_F(Segmentation, AResultThatIsNoTextureStopsTheWaking) {
   try {
     node->SetActive(true);
     ADD_FAILURE() << "nothing raised";
-  } catch (const core::Error& e) {
+  } catch (const value::Error& e) {
     EXPECT_STREQ(e.what(), "unsupport resource type RenderTargetEntity");
   }
   EXPECT_TRUE(Listed().empty());
@@ -265,7 +265,7 @@ TEST_F(Segmentation, UpdatesRunInTheHookRegistrysPassAlone) {
 }
 
 TEST_F(Segmentation, EachWrapperExtendsItsOwnClassOncePerWake) {
-  auto& extensions = runtime::Current().Get<core::ClassTable>();
+  auto& extensions = runtime::Current().Get<value::ClassTable>();
   EXPECT_EQ(extensions.OwnerOf(vision::StyleTransferComponent::Type(), "Awake"),
             std::optional<std::string>("styletransfer_component"));
   EXPECT_EQ(extensions.OwnerOf(SegmentComponent::Type(), "Destroy"),
@@ -297,15 +297,15 @@ TEST_F(Segmentation, EachWrapperExtendsItsOwnClassOncePerWake) {
 TEST_F(Segmentation, ComponentsAreMadeByTypeNameWithTheirMembers) {
   auto scene = scenes.CreateScene("by name");
   auto node = scene->CreateNode(CT_NODE, true);
-  auto made = runtime::Current().Get<core::ClassTable>().NewinstanceDeactive("GPUSegmentComponent", node);
+  auto made = runtime::Current().Get<value::ClassTable>().NewinstanceDeactive("GPUSegmentComponent", node);
   ASSERT_TRUE(std::dynamic_pointer_cast<GPUSegmentComponent>(made));
-  auto& members = runtime::Current().Get<core::ClassTable>();
-  EXPECT_TRUE(members.Set(*made, "Type", core::Int(GPUSegmentComponent::cvGPU_Mask_Head)));
-  EXPECT_TRUE(members.Set(*made, "FaceID", core::Int(4)));
-  EXPECT_EQ(members.Get(*made, "Type"), core::Int(GPUSegmentComponent::cvGPU_Mask_Head));
-  EXPECT_EQ(members.Get(*made, "FaceID"), core::Int(4));
+  auto& members = runtime::Current().Get<value::ClassTable>();
+  EXPECT_TRUE(members.Set(*made, "Type", value::Int(GPUSegmentComponent::cvGPU_Mask_Head)));
+  EXPECT_TRUE(members.Set(*made, "FaceID", value::Int(4)));
+  EXPECT_EQ(members.Get(*made, "Type"), value::Int(GPUSegmentComponent::cvGPU_Mask_Head));
+  EXPECT_EQ(members.Get(*made, "FaceID"), value::Int(4));
   EXPECT_TRUE(
-      runtime::Current().Get<core::ClassTable>().GetRtti("SegmentComponent")->isType(IComponent::Type()));
+      runtime::Current().Get<value::ClassTable>().GetRtti("SegmentComponent")->isType(IComponent::Type()));
   // A type number that is taken stays with its class.
   corelib::LogCapture log;
   auto maker = [](const std::shared_ptr<Node>& host) -> ComponentPtr {

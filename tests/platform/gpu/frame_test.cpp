@@ -123,8 +123,8 @@ TEST_F(FrameTest, RenderQueuesAndOrderDecideWhatLiesOnTop) {
   SceneView scene;
   scene.cameras.push_back(Camera("queues", 0));
   MaterialHandle overlay = device_.CreateMaterialFromFile(testing::kFlat);
-  RenderState state = *device_.GetRenderState(overlay);
-  state.queue = RenderQueue::Overlay;
+  material_text::RenderState state = *device_.GetRenderState(overlay);
+  state.queue = material_text::RenderQueue::Overlay;
   device_.SetRenderState(overlay, state);
   Renderable top = Flat({0, 0, 1, 1});
   top.material = overlay;  // listed first, drawn last

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/corelib/log.h"
-#include "platform/gpu/material_definition.h"
+#include "platform/material_text/material_definition.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
 #include "testing/gpu_materials.h"
@@ -48,7 +48,7 @@ std::string ParticleText() {
 
 TEST(MaterialFormat, TheParticleMaterialTextIsOneInstance) {
   LogCapture log;
-  auto definition = ParseMaterial(ParticleText(), "particle");
+  auto definition = material_text::ParseMaterial(ParticleText(), "particle");
   ASSERT_TRUE(definition);
   ASSERT_EQ(definition->includes.size(), 15u);
   EXPECT_EQ(definition->includes.front(), "comm:documents/material/shaders/billboardtransform.shader");
@@ -57,14 +57,16 @@ TEST(MaterialFormat, TheParticleMaterialTextIsOneInstance) {
   EXPECT_EQ(definition->lighting[1].keyword, "#LIGHTING_DIRECTION_FORWARD_SINGLE");
   EXPECT_EQ(definition->lighting[1].material, "SimpleParticle");
   ASSERT_EQ(definition->defines.size(), 1u);
-  const MaterialDefine& define = definition->defines[0];
+  const material_text::MaterialDefine& define = definition->defines[0];
   EXPECT_EQ(define.name, "SimpleParticle");
-  EXPECT_EQ(define.state.queue, RenderQueue::Transparent);
-  EXPECT_EQ(define.state.color_mask, (ColorMask{true, true, true, true}));
-  EXPECT_EQ(define.state.blend, (BlendState{true, BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha,
-                                            BlendFactor::SrcAlpha, BlendFactor::One}));
-  EXPECT_EQ(define.state.depth, (DepthState{true, false, CompareFunc::Less}));
-  EXPECT_EQ(define.state.cull, CullMode::Off);
+  EXPECT_EQ(define.state.queue, material_text::RenderQueue::Transparent);
+  EXPECT_EQ(define.state.color_mask, (material_text::ColorMask{true, true, true, true}));
+  EXPECT_EQ(define.state.blend,
+            (material_text::BlendState{
+                true, material_text::BlendFactor::SrcAlpha, material_text::BlendFactor::OneMinusSrcAlpha,
+                material_text::BlendFactor::SrcAlpha, material_text::BlendFactor::One}));
+  EXPECT_EQ(define.state.depth, (material_text::DepthState{true, false, material_text::CompareFunc::Less}));
+  EXPECT_EQ(define.state.cull, material_text::CullMode::Off);
   EXPECT_FALSE(define.state.stencil.enabled);
   EXPECT_EQ(define.vertex_parts, (std::vector<std::string>{"A", "B"}));
   EXPECT_TRUE(define.fragment_parts.empty());
@@ -72,7 +74,7 @@ TEST(MaterialFormat, TheParticleMaterialTextIsOneInstance) {
 }
 
 TEST(MaterialFormat, StatesAndParametersParse) {
-  auto definition = ParseMaterial(
+  auto definition = material_text::ParseMaterial(
       "// a comment line\n"
       "#MATERIAL_DEFINE First\n"
       "RENDER_QUEUE = OVERLAY   // trailing comment\n"
@@ -89,40 +91,44 @@ TEST(MaterialFormat, StatesAndParametersParse) {
       "states");
   ASSERT_TRUE(definition);
   ASSERT_EQ(definition->defines.size(), 2u);
-  const RenderState& s = definition->defines[0].state;
-  EXPECT_EQ(s.queue, RenderQueue::Overlay);
-  EXPECT_EQ(s.color_mask, (ColorMask{true, true, false, false}));
+  const material_text::RenderState& s = definition->defines[0].state;
+  EXPECT_EQ(s.queue, material_text::RenderQueue::Overlay);
+  EXPECT_EQ(s.color_mask, (material_text::ColorMask{true, true, false, false}));
   EXPECT_EQ(s.blend,
-            (BlendState{true, BlendFactor::One, BlendFactor::One, BlendFactor::One, BlendFactor::One}));
-  EXPECT_EQ(s.depth, (DepthState{true, true, CompareFunc::LessEqual}));
-  EXPECT_EQ(s.cull, CullMode::Back);
-  EXPECT_EQ(s.stencil, (StencilState{true, CompareFunc::Equal, 1, 255, StencilOp::Keep, StencilOp::Keep,
-                                     StencilOp::Replace}));
+            (material_text::BlendState{true, material_text::BlendFactor::One, material_text::BlendFactor::One,
+                                       material_text::BlendFactor::One, material_text::BlendFactor::One}));
+  EXPECT_EQ(s.depth, (material_text::DepthState{true, true, material_text::CompareFunc::LessEqual}));
+  EXPECT_EQ(s.cull, material_text::CullMode::Back);
+  EXPECT_EQ(s.stencil, (material_text::StencilState{
+                           true, material_text::CompareFunc::Equal, 1, 255, material_text::StencilOp::Keep,
+                           material_text::StencilOp::Keep, material_text::StencilOp::Replace}));
   const auto& defaults = definition->defines[0].defaults;
   ASSERT_EQ(defaults.size(), 2u);
   EXPECT_EQ(defaults[0].first, "SCALE");
   EXPECT_EQ(std::get<float>(defaults[0].second), 0.5f);
   EXPECT_EQ(std::get<maths::vector4>(defaults[1].second), maths::vector4(1, 0.5f, 0.25f, 1));
-  EXPECT_EQ(definition->defines[1].state, RenderState{}) << "a define starts from the default state";
+  EXPECT_EQ(definition->defines[1].state, material_text::RenderState{})
+      << "a define starts from the default state";
 }
 
 TEST(MaterialFormat, ParametersDeclareTheirKinds) {
-  auto definition = ParseMaterial(
+  auto definition = material_text::ParseMaterial(
       "#MATERIAL_DEFINE M\n"
       "PARAMETERS = { A = 1, B = 1 2, C = 1 2 3, D = 1 2 3 4,\n"
       "  E = RANGE 0 2 5, F = RANGE -1 1, _MainTex = TEXTURE2D, SKY = TEXTURECUBE }\n"
       "#END_DEFINE\n",
       "kinds");
   ASSERT_TRUE(definition);
-  const MaterialDefine& define = definition->defines[0];
-  const std::pair<const char*, ParameterKind> wanted[] = {{"A", ParameterKind::Float},
-                                                          {"B", ParameterKind::Vec2},
-                                                          {"C", ParameterKind::Vec3},
-                                                          {"D", ParameterKind::Vec4},
-                                                          {"E", ParameterKind::FloatRange},
-                                                          {"F", ParameterKind::FloatRange},
-                                                          {"_MainTex", ParameterKind::Texture2D},
-                                                          {"SKY", ParameterKind::TextureCube}};
+  const material_text::MaterialDefine& define = definition->defines[0];
+  const std::pair<const char*, material_text::ParameterKind> wanted[] = {
+      {"A", material_text::ParameterKind::Float},
+      {"B", material_text::ParameterKind::Vec2},
+      {"C", material_text::ParameterKind::Vec3},
+      {"D", material_text::ParameterKind::Vec4},
+      {"E", material_text::ParameterKind::FloatRange},
+      {"F", material_text::ParameterKind::FloatRange},
+      {"_MainTex", material_text::ParameterKind::Texture2D},
+      {"SKY", material_text::ParameterKind::TextureCube}};
   ASSERT_EQ(define.declared.size(), std::size(wanted));
   for (size_t i = 0; i < std::size(wanted); ++i) {
     EXPECT_EQ(define.declared[i].name, wanted[i].first);
@@ -137,8 +143,8 @@ TEST(MaterialFormat, ParametersDeclareTheirKinds) {
   EXPECT_EQ(std::get<float>(define.defaults[4].second), 2.0f);
   for (const char* bad : {"X = RANGE 1", "X = RANGE 2 1", "X = RANGE 0 1 2 3", "X = TEXTURE3D", "= 1"}) {
     LogCapture log;
-    EXPECT_FALSE(
-        ParseMaterial(std::string("#MATERIAL_DEFINE M\nPARAMETERS = { ") + bad + " }\n#END_DEFINE\n", "m"))
+    EXPECT_FALSE(material_text::ParseMaterial(
+        std::string("#MATERIAL_DEFINE M\nPARAMETERS = { ") + bad + " }\n#END_DEFINE\n", "m"))
         << bad;
     EXPECT_TRUE(log.Contains(LogLevel::Error, "for PARAMETERS")) << bad;
   }
@@ -166,11 +172,11 @@ TEST(MaterialFormat, FaultsAreLoggedWithSourceAndLine) {
   };
   for (const auto& c : cases) {
     LogCapture log;
-    EXPECT_FALSE(ParseMaterial(c.text, "bad.material")) << c.text;
+    EXPECT_FALSE(material_text::ParseMaterial(c.text, "bad.material")) << c.text;
     EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged)) << c.text << "\nwanted: " << c.logged;
   }
   LogCapture log;
-  EXPECT_TRUE(ParseMaterial("#MATERIAL_DEFINE M\nSHININESS = 3\n#END_DEFINE\n", "m"));
+  EXPECT_TRUE(material_text::ParseMaterial("#MATERIAL_DEFINE M\nSHININESS = 3\n#END_DEFINE\n", "m"));
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "unknown key SHININESS ignored"));
 }
 
@@ -178,7 +184,7 @@ TEST(MaterialFormat, FaultsAreLoggedWithSourceAndLine) {
 // source; it answers whether it made a definition.
 bool ParsedOrLoggedError(std::string_view text, const std::string& source) {
   LogCapture log;
-  const bool parsed = ParseMaterial(text, source).has_value();
+  const bool parsed = material_text::ParseMaterial(text, source).has_value();
   EXPECT_NE(parsed, log.Contains(LogLevel::Error, "material " + source)) << text;
   return parsed;
 }
@@ -269,7 +275,7 @@ TEST(GpuMaterial, ParametersBySlotNameWithDefaultsAndKindChecks) {
   EXPECT_TRUE(device.HasUniform(flat, "MATRIX_MVP"));
   EXPECT_FALSE(device.HasUniform(flat, "TEXTURE_DIFFUSE"));
   EXPECT_EQ(std::get<maths::vector4>(*device.GetParameter(flat, "FLAT_COLOR")), maths::vector4(1, 1, 1, 1));
-  EXPECT_EQ(device.GetRenderState(flat)->queue, RenderQueue::Opaque);
+  EXPECT_EQ(device.GetRenderState(flat)->queue, material_text::RenderQueue::Opaque);
 
   LogCapture log;
   EXPECT_FALSE(device.SetParameter(flat, "FLAT_COLOR", 0.5f));

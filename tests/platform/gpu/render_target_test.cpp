@@ -128,9 +128,9 @@ TEST(GpuRenderTarget, DepthStencilAttachmentKeepsTheNearerQuad) {
   auto& device = SharedDevice();
   RenderTargetHandle target = testing::MakeTarget(device, 8, 8);
   MaterialHandle flat = device.CreateMaterialFromFile(testing::kFlat);
-  RenderState state = *device.GetRenderState(flat);
+  material_text::RenderState state = *device.GetRenderState(flat);
   state.blend.enabled = false;
-  state.depth = DepthState{true, true, CompareFunc::Less};
+  state.depth = material_text::DepthState{true, true, material_text::CompareFunc::Less};
   ASSERT_TRUE(device.SetRenderState(flat, state));
   device.Clear(target, clear::kAll, {0, 0, 0, 1});
   auto quad_at = [&](float z, maths::vector4 colour) {
@@ -265,8 +265,10 @@ TEST(GpuRenderTargetMore, HalfFloatTargetsHoldValuesBeyondOneAndReadBackClamped)
   RenderTargetHandle hdr = device.CreateRenderTarget(desc);
   ASSERT_TRUE(hdr);
   MaterialHandle flat = device.CreateMaterialFromFile(testing::kFlat);
-  RenderState state = *device.GetRenderState(flat);
-  state.blend = BlendState{true, BlendFactor::One, BlendFactor::One, BlendFactor::One, BlendFactor::One};
+  material_text::RenderState state = *device.GetRenderState(flat);
+  state.blend =
+      material_text::BlendState{true, material_text::BlendFactor::One, material_text::BlendFactor::One,
+                                material_text::BlendFactor::One, material_text::BlendFactor::One};
   device.SetRenderState(flat, state);
   device.Clear(hdr, clear::kColor, {0, 0, 0, 0});
   FullScreenPass pass;
@@ -281,9 +283,10 @@ TEST(GpuRenderTargetMore, HalfFloatTargetsHoldValuesBeyondOneAndReadBackClamped)
   // another half-float target: a fixed-point target clamps the colour before blending).
   RenderTargetHandle ldr = device.CreateRenderTarget(desc);
   MaterialHandle blit = device.CreateMaterialFromFile(testing::kBlit);
-  RenderState half = *device.GetRenderState(blit);
+  material_text::RenderState half = *device.GetRenderState(blit);
   half.blend =
-      BlendState{true, BlendFactor::DstAlpha, BlendFactor::Zero, BlendFactor::One, BlendFactor::Zero};
+      material_text::BlendState{true, material_text::BlendFactor::DstAlpha, material_text::BlendFactor::Zero,
+                                material_text::BlendFactor::One, material_text::BlendFactor::Zero};
   device.SetRenderState(blit, half);
   device.Clear(ldr, clear::kColor, {0, 0, 0, 0.5f});
   FullScreenPass copy{

@@ -50,7 +50,7 @@ class BuiltinPostEffects : public ::testing::Test {
     transform->SetLocalPosition({(x0 + x1) / 2.0f, 0.0f, 0.0f});
     transform->SetLocalScale({(x1 - x0) / 2.0f, 1.0f, 1.0f});
     ASSERT_TRUE(quad->CreateResource());
-    quad->SetParameter("FLAT_COLOR", core::Value(maths::vector4(value, value, value, 1)));
+    quad->SetParameter("FLAT_COLOR", value::Value(maths::vector4(value, value, value, 1)));
   }
   tamrixcore::PostEffectPtr Effect(const tamrixcore::CameraPtr& camera, std::string_view script) {
     tamrixcore::PostEffectPtr effect = camera->CreatePostEffect();
@@ -75,7 +75,7 @@ TEST_F(BuiltinPostEffects, SharpenAddsItsStrengthTimesTheLaplacianAcrossAnEdge) 
   transform->SetLocalPosition({-0.5f, 0.0f, 0.0f});
   transform->SetLocalScale({0.5f, 1.0f, 1.0f});
   ASSERT_TRUE(quad->CreateResource());
-  quad->SetParameter("FLAT_COLOR", core::Value(maths::vector4(0.75f, 0.75f, 0.75f, 1)));
+  quad->SetParameter("FLAT_COLOR", value::Value(maths::vector4(0.75f, 0.75f, 0.75f, 1)));
 
   tamrixcore::PostEffectPtr sharpen = camera->CreatePostEffect();
   sharpen->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(std::string(kLaplaceSharpScript)));
@@ -86,7 +86,7 @@ TEST_F(BuiltinPostEffects, SharpenAddsItsStrengthTimesTheLaplacianAcrossAnEdge) 
   EXPECT_NEAR(row[8], 64, 1);
 
   // 0.75 + 0.25 * (4 * 0.75 - 3 * 0.75 - 0.25) on the bright side, 0.25 - 0.25 * 0.5 on the dark.
-  sharpen->SetParameter("sharpStrength", core::Value(maths::vector1{0.25f}));
+  sharpen->SetParameter("sharpStrength", value::Value(maths::vector1{0.25f}));
   row = Row(target);
   EXPECT_NEAR(row[7], 223, 1);
   EXPECT_NEAR(row[8], 32, 1);

@@ -73,7 +73,7 @@ class EngineOnGpu : public ::testing::Test {
   }
   RenderPtr FlatQuad(maths::vector4 colour, int sequence, float x0 = -1.0f, float x1 = 1.0f) {
     RenderPtr render = NewQuad(kFlat, sequence, x0, x1);
-    render->SetParameter("FLAT_COLOR", core::Value(colour));
+    render->SetParameter("FLAT_COLOR", value::Value(colour));
     return render;
   }
 
@@ -367,7 +367,7 @@ TEST_F(EngineOnGpu, StreamsOfARenderAndTheirChangesAreDrawn) {
   for (int v = 1; v <= 4; ++v) {
     const float x = v <= 2 ? 0.0f : 1.0f, y = v % 2 == 1 ? 1.0f : -1.0f;
     ASSERT_TRUE(
-        vertices->ChangeVertexDataWithAttributeFast(position, v, core::Value(maths::vector3(x, y, 0))));
+        vertices->ChangeVertexDataWithAttributeFast(position, v, value::Value(maths::vector3(x, y, 0))));
   }
   ASSERT_TRUE(vertices->SetReflushInterval(1, 4));
   Draw();
@@ -378,7 +378,7 @@ TEST_F(EngineOnGpu, StreamsOfARenderAndTheirChangesAreDrawn) {
   render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kFlat));
   ASSERT_TRUE(render->CreateResource());
   // (The flat colour is multiplied by the vertex colour, magenta here.)
-  render->GetMaterial(2)->SetParameter("FLAT_COLOR", core::Value(maths::vector4(0, 0, 1, 1)));
+  render->GetMaterial(2)->SetParameter("FLAT_COLOR", value::Value(maths::vector4(0, 0, 1, 1)));
   Draw();
   EXPECT_EQ(At(target, 6, 4), "(0, 0, 255, 255)");
 }
@@ -485,7 +485,7 @@ TEST_F(EngineOnGpu, MaterialsOfAPackageResolveThroughTheFileService) {
   // A path that leaves the package is refused: the render is not made and nothing is drawn.
   corelib::LogCapture log;
   NewQuad("ress:../tint.material", 0, -1.0f, 1.0f, false, /*builds=*/false)
-      ->SetParameter("FLAT_COLOR", core::Value(maths::vector4(1, 0, 0, 1)));
+      ->SetParameter("FLAT_COLOR", value::Value(maths::vector4(1, 0, 0, 1)));
   Draw();
   EXPECT_TRUE(log.Contains("ress:../tint.material"));
   EXPECT_EQ(At(target, 4, 4), "(0, 128, 255, 255)");
@@ -522,7 +522,7 @@ class ScaleAdd : public gpu::IPostEffect {
                                                                                : "none");
     auto& device = context.Device();
     auto vector = [&](const char* name) -> std::optional<maths::vector4> {
-      const core::Value value = entity_.Parameters()->rawget(name);
+      const value::Value value = entity_.Parameters()->rawget(name);
       if (const auto* v = value.as<maths::vector4>()) return *v;
       return std::nullopt;
     };
@@ -559,9 +559,9 @@ TEST_F(EngineOnGpu, APostEffectChainRunsInQueueOrderWithOriginalSceneAndOutput) 
   }
   auto& agent = engine_.GetPostEffectService().GetScriptAgent();
   agent.SetPostEffectParameter(halve->GetPostEffectHandle(), "Mul",
-                               core::Value(maths::vector4(0.5f, 0.5f, 0.5f, 1)));
+                               value::Value(maths::vector4(0.5f, 0.5f, 0.5f, 1)));
   agent.SetPostEffectParameter(add->GetPostEffectHandle(), "Add",
-                               core::Value(maths::vector4(0.25f, 0.25f, 0.25f, 0)));
+                               value::Value(maths::vector4(0.25f, 0.25f, 0.25f, 0)));
   halve->SetQueue(200);
   add->SetQueue(150);
   Draw();
@@ -581,7 +581,7 @@ TEST_F(EngineOnGpu, APostEffectChainRunsInQueueOrderWithOriginalSceneAndOutput) 
   // disabled effect is skipped.
   trace = {};
   add->Disable();
-  halve->GetMaterial(ScaleAddMaterial())->SetParameter("ADD", core::Value(maths::vector4(0.5f, 0, 0, 0)));
+  halve->GetMaterial(ScaleAddMaterial())->SetParameter("ADD", value::Value(maths::vector4(0.5f, 0, 0, 0)));
   Draw();
   EXPECT_EQ(trace.order, (std::vector<std::string>{"scaleadd#50"}));
   EXPECT_EQ(At(target, 4, 4), "(191, 64, 64, 255)");
@@ -637,7 +637,7 @@ TEST_F(EngineOnGpu, EffectsOfACameraWithAViewportSeeTheTargetAroundIt) {
   halve->PushMetadata(std::make_shared<tamrixcore::PathMetadata>("comm:script/posteffect/scaleadd"));
   ASSERT_TRUE(halve->CreateResource());
   engine_.GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
-      halve->GetPostEffectHandle(), "Mul", core::Value(maths::vector4(0.5f, 0.5f, 0.5f, 1)));
+      halve->GetPostEffectHandle(), "Mul", value::Value(maths::vector4(0.5f, 0.5f, 0.5f, 1)));
   Draw();
   EXPECT_EQ(trace.order, (std::vector<std::string>{"scaleadd#100"}));
   EXPECT_EQ(At(target, 1, 4), "(64, 64, 64, 255)") << "the camera's part, through the effect";
@@ -682,7 +682,7 @@ TEST_F(EngineOnGpu, AnEffectMadeBeforeTheDeviceWasInstalledStartsWhenItsCameraDr
   ASSERT_TRUE(early->CreateResource() && broken->CreateResource()) << "no host yet: nothing to initialise";
   early->SetQueue(7);
   engine_.GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
-      early->GetPostEffectHandle(), "Add", core::Value(maths::vector4(0.25f, 0, 0, 0)));
+      early->GetPostEffectHandle(), "Add", value::Value(maths::vector4(0.25f, 0, 0, 0)));
 
   gpu_ = GpuRenderDevice::Install(testing::SharedDevice());
   Trace trace;

@@ -1,22 +1,22 @@
 #include <gtest/gtest.h>
 
-#include "core/value/function.h"
-#include "core/value/table.h"
 #include "engine_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/transform_component.h"
+#include "value/function.h"
+#include "value/table.h"
 
 namespace glimmora::tamrixcore {
 namespace {
 
 // What the script side hands the framework: the agent's method found by field lookup, called with the
 // agent first.
-void CallTableMethod(const core::Value& agent, const std::string& method, const core::Values& args) {
-  core::Values call{agent};
+void CallTableMethod(const value::Value& agent, const std::string& method, const value::Values& args) {
+  value::Values call{agent};
   call.insert(call.end(), args.begin(), args.end());
-  core::Call(agent.asTable()->get(method), call);
+  value::Call(agent.asTable()->get(method), call);
 }
 
 class FrameDrawing : public EngineTest {
@@ -123,7 +123,7 @@ TEST_F(FrameDrawing, PostEffectsRunAfterTheirCameraInQueueOrder) {
   EXPECT_EQ(camera->FindPostEffect("script/posteffect/lut.lua"), lut);
   EXPECT_EQ(camera->FindPostEffect("none"), nullptr);
   EXPECT_TRUE(camera->DeletePostEffect(blur));
-  EXPECT_TRUE(core::Value(blur).isNil());
+  EXPECT_TRUE(value::Value(blur).isNil());
   EXPECT_FALSE(camera->DeletePostEffect(blur));
   EXPECT_EQ(camera->FindPostEffect("blur"), nullptr);
 }
@@ -134,8 +134,8 @@ TEST_F(FrameDrawing, TheScriptAgentReachesAnEffectByItsHandle) {
   effect->PushMetadata(std::make_shared<PathMetadata>("comm:script/posteffect/lut.lua"));
   ASSERT_TRUE(effect->CreateResource());
   PostEffectScriptAgent& agent = engine.GetPostEffectService().GetScriptAgent();
-  EXPECT_TRUE(agent.SetPostEffectParameter(effect->GetPostEffectHandle(), "Intensity", core::Num(0.7)));
-  core::TablePtr parameters = agent.GetPostEffectParameters(effect->GetPostEffectHandle()).asTable();
+  EXPECT_TRUE(agent.SetPostEffectParameter(effect->GetPostEffectHandle(), "Intensity", value::Num(0.7)));
+  value::TablePtr parameters = agent.GetPostEffectParameters(effect->GetPostEffectHandle()).asTable();
   ASSERT_NE(parameters, nullptr);
   EXPECT_DOUBLE_EQ(*parameters->rawget("Intensity").asNumber(), 0.7);
 
@@ -150,16 +150,16 @@ TEST_F(FrameDrawing, TheScriptAgentReachesAnEffectByItsHandle) {
   corelib::LogCapture log;
   const auto handle = effect->GetPostEffectHandle();
   camera->DeletePostEffect(effect);
-  EXPECT_FALSE(agent.SetPostEffectParameter(handle, "Intensity", core::Num(1)));
+  EXPECT_FALSE(agent.SetPostEffectParameter(handle, "Intensity", value::Num(1)));
   EXPECT_TRUE(agent.GetPostEffectParameters(handle).isAbsent());
-  EXPECT_TRUE(core::Value(material).isNil());
+  EXPECT_TRUE(value::Value(material).isNil());
 }
 
 // A script host that refuses one script and records parameters.
 class FakeScriptHost : public IPostEffectScriptHost {
  public:
   bool Initialize(PostEffectEntity& effect) override { return effect.GetName() != "broken"; }
-  void SetParameter(PostEffectEntity&, std::string_view name, const core::Value&) override {
+  void SetParameter(PostEffectEntity&, std::string_view name, const value::Value&) override {
     names.emplace_back(name);
   }
   void Release(PostEffectEntity&) override { ++released; }
@@ -177,7 +177,7 @@ TEST_F(FrameDrawing, APluggedScriptHostInitialisesEffectsAndHearsTheirParameters
   EXPECT_TRUE(good->CreateResource());
   EXPECT_FALSE(broken->CreateResource());
   engine.GetPostEffectService().GetScriptAgent().SetPostEffectParameter(good->GetPostEffectHandle(), "Queue",
-                                                                        core::Int(7));
+                                                                        value::Int(7));
   EXPECT_EQ(host->names, std::vector<std::string>{"Queue"});
   scene->DeleteNode(camera->GetHostNode());
   EXPECT_EQ(host->released, 1);  // the effect that was initialised
@@ -187,41 +187,41 @@ TEST_F(FrameDrawing, AnEffectsOwnSetParameterReachesItsScriptOnceInitialised) {
   auto host = std::make_shared<FakeScriptHost>();
   engine.GetPostEffectService().SetScriptHost(host);
   PostEffectPtr effect = NewCamera(0)->CreatePostEffect();
-  effect->SetParameter("Radius", core::Num(2));  // before initialisation: kept for the script
+  effect->SetParameter("Radius", value::Num(2));  // before initialisation: kept for the script
   EXPECT_TRUE(host->names.empty());
   effect->PushMetadata(std::make_shared<PathMetadata>("a/blur.lua"));
   ASSERT_TRUE(effect->CreateResource());
-  effect->SetParameter("Strength", core::Num(0.5));
+  effect->SetParameter("Strength", value::Num(0.5));
   EXPECT_EQ(host->names, std::vector<std::string>{"Strength"});
   EXPECT_DOUBLE_EQ(*effect->GetParameter("Radius").asNumber(), 2.0);
   EXPECT_DOUBLE_EQ(*effect->Parameters()->rawget("Strength").asNumber(), 0.5);
-  effect->SetParameter("Radius", core::Value());
+  effect->SetParameter("Radius", value::Value());
   EXPECT_TRUE(effect->GetParameter("Radius").isAbsent());
 }
 
 TEST_F(FrameDrawing, FrameworkCallbacksGoByAgentAndMethodName) {
   Framework& framework = engine.GetFramework();
-  auto agent = core::Table::Make();
+  auto agent = value::Table::Make();
   std::vector<std::string> calls;
-  agent->rawset("SyncUpdate", core::Value(core::MakeFunction("SyncUpdate", [&](const core::Values& args) {
-                  calls.push_back("sync " + std::to_string(*core::Arg(args, 1).asNumber()));
-                  return core::Values{};
+  agent->rawset("SyncUpdate", value::Value(value::MakeFunction("SyncUpdate", [&](const value::Values& args) {
+                  calls.push_back("sync " + std::to_string(*value::Arg(args, 1).asNumber()));
+                  return value::Values{};
                 })));
-  agent->rawset("OnKey", core::Value(core::MakeFunction("OnKey", [&](const core::Values& args) {
-                  calls.push_back("key " + *core::Arg(args, 1).asString());
-                  return core::Values{};
+  agent->rawset("OnKey", value::Value(value::MakeFunction("OnKey", [&](const value::Values& args) {
+                  calls.push_back("key " + *value::Arg(args, 1).asString());
+                  return value::Values{};
                 })));
-  EXPECT_TRUE(framework.AddSynchronizeUpdateCallback(core::Value(agent), "SyncUpdate"));
-  EXPECT_TRUE(framework.AddSynchronizeUpdateCallback(core::Value(agent), "SyncUpdate"));  // once only
-  EXPECT_TRUE(framework.AddKeyboardCallback(core::Value(agent), "OnKey"));
-  EXPECT_FALSE(framework.AddTouchCallback(core::Value(), "OnTouch"));
+  EXPECT_TRUE(framework.AddSynchronizeUpdateCallback(value::Value(agent), "SyncUpdate"));
+  EXPECT_TRUE(framework.AddSynchronizeUpdateCallback(value::Value(agent), "SyncUpdate"));  // once only
+  EXPECT_TRUE(framework.AddKeyboardCallback(value::Value(agent), "OnKey"));
+  EXPECT_FALSE(framework.AddTouchCallback(value::Value(), "OnTouch"));
 
   framework.Frame(0.5);
-  framework.Dispatch(Framework::CallbackKind::Keyboard, {core::Value("A")});
+  framework.Dispatch(Framework::CallbackKind::Keyboard, {value::Value("A")});
   EXPECT_EQ(calls, (std::vector<std::string>{"sync 0.500000", "key A"}));
 
-  EXPECT_TRUE(framework.RemoveKeyboardCallback(core::Value(agent), "OnKey"));
-  EXPECT_FALSE(framework.RemoveKeyboardCallback(core::Value(agent), "OnKey"));
+  EXPECT_TRUE(framework.RemoveKeyboardCallback(value::Value(agent), "OnKey"));
+  EXPECT_FALSE(framework.RemoveKeyboardCallback(value::Value(agent), "OnKey"));
   EXPECT_EQ(framework.CallbackCount(Framework::CallbackKind::SyncUpdate), 1u);
   agent.reset();  // agents are held weakly
   EXPECT_EQ(framework.CallbackCount(Framework::CallbackKind::SyncUpdate), 0u);
@@ -231,18 +231,18 @@ TEST_F(FrameDrawing, FrameworkCallbacksGoByAgentAndMethodName) {
 
 TEST_F(FrameDrawing, TouchCallbacksGetTheTouchRecordWithPointsFromOne) {
   Framework& framework = engine.GetFramework();
-  auto agent = core::Table::Make();
+  auto agent = value::Table::Make();
   std::vector<std::string> seen;
-  agent->rawset("OnTouch", core::Value(core::MakeFunction("OnTouch", [&](const core::Values& args) {
-                  EXPECT_EQ(core::Arg(args, 0).asTable(), agent);  // the agent comes first
-                  auto touches = core::Arg(args, 1).asHandleOf<TouchInfo>();
+  agent->rawset("OnTouch", value::Value(value::MakeFunction("OnTouch", [&](const value::Values& args) {
+                  EXPECT_EQ(value::Arg(args, 0).asTable(), agent);  // the agent comes first
+                  auto touches = value::Arg(args, 1).asHandleOf<TouchInfo>();
                   for (std::int64_t i = 1; touches && i <= touches->GetPointCount(); ++i)
                     seen.push_back(std::to_string(*touches->GetTouchID(i)) + ":" +
                                    std::to_string(*touches->GetTouchType(i)) + ":" +
                                    std::to_string(touches->GetTouchPoint(i)->x));
-                  return core::Values{};
+                  return value::Values{};
                 })));
-  ASSERT_TRUE(framework.AddTouchCallback(core::Value(agent), "OnTouch"));
+  ASSERT_TRUE(framework.AddTouchCallback(value::Value(agent), "OnTouch"));
   auto touches = std::make_shared<TouchInfo>();
   touches->AddPoint(TouchInfo::TT_PRESS, 7, {0.5f, -0.5f});
   touches->AddPoint(TouchInfo::TT_MOVE, 8, {-1.0f, 1.0f});
@@ -256,19 +256,19 @@ TEST_F(FrameDrawing, TouchCallbacksGetTheTouchRecordWithPointsFromOne) {
 TEST_F(FrameDrawing, WithoutAMethodCallerACallbackIsLoggedAndNotCalled) {
   Framework& framework = engine.GetFramework();
   framework.SetMethodCaller(nullptr);
-  auto agent = core::Table::Make();
+  auto agent = value::Table::Make();
   int calls = 0;
-  agent->rawset("OnKey", core::Value(core::MakeFunction("OnKey", [&](const core::Values&) {
+  agent->rawset("OnKey", value::Value(value::MakeFunction("OnKey", [&](const value::Values&) {
                   ++calls;
-                  return core::Values{};
+                  return value::Values{};
                 })));
-  ASSERT_TRUE(framework.AddKeyboardCallback(core::Value(agent), "OnKey"));
+  ASSERT_TRUE(framework.AddKeyboardCallback(value::Value(agent), "OnKey"));
   corelib::LogCapture log;
-  framework.Dispatch(Framework::CallbackKind::Keyboard, {core::Value("A")});
+  framework.Dispatch(Framework::CallbackKind::Keyboard, {value::Value("A")});
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "no method caller is installed; callback OnKey"));
   framework.SetMethodCaller(CallTableMethod);
-  framework.Dispatch(Framework::CallbackKind::Keyboard, {core::Value("A")});
+  framework.Dispatch(Framework::CallbackKind::Keyboard, {value::Value("A")});
   EXPECT_EQ(calls, 1);
 }
 
@@ -293,19 +293,20 @@ TEST_F(FrameDrawing, TheActionSystemHandsOnTheSensorDataItIsFed) {
 
 TEST_F(FrameDrawing, AFailingCallbackIsLoggedAndTheOthersRun) {
   Framework& framework = engine.GetFramework();
-  auto bad = core::Table::Make(), good = core::Table::Make();
+  auto bad = value::Table::Make(), good = value::Table::Make();
   int ran = 0;
-  good->rawset("Tick", core::Value(core::MakeFunction("Tick", [&](const core::Values&) {
+  good->rawset("Tick", value::Value(value::MakeFunction("Tick", [&](const value::Values&) {
                  ++ran;
-                 return core::Values{};
+                 return value::Values{};
                })));
-  framework.AddSynchronizeUpdateCallback(core::Value(bad), "Missing");
-  auto throwing = core::Table::Make();
-  throwing->rawset("Tick", core::Value(core::MakeFunction("Tick", [](const core::Values&) -> core::Values {
+  framework.AddSynchronizeUpdateCallback(value::Value(bad), "Missing");
+  auto throwing = value::Table::Make();
+  throwing->rawset("Tick",
+                   value::Value(value::MakeFunction("Tick", [](const value::Values&) -> value::Values {
                      throw std::out_of_range("native failure");
                    })));
-  framework.AddSynchronizeUpdateCallback(core::Value(throwing), "Tick");
-  framework.AddSynchronizeUpdateCallback(core::Value(good), "Tick");
+  framework.AddSynchronizeUpdateCallback(value::Value(throwing), "Tick");
+  framework.AddSynchronizeUpdateCallback(value::Value(good), "Tick");
   corelib::LogCapture log;
   framework.Frame(0.03);
   EXPECT_EQ(ran, 1);

@@ -1,12 +1,12 @@
 // The framework's gift render target, and the VR camera as a kind of camera component.
 #include <gtest/gtest.h>
 
-#include "core/value/class_table.h"
-#include "core/value/native_members.h"
 #include "engine_fixture.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/vr_camera_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/native_members.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -38,7 +38,7 @@ TEST_F(GiftTarget, IsMadeOnceForTheViewAndAnewAfterARelease) {
 TEST_F(VRCamera, IsTheNodesCameraMadeByItsTypeName) {
   ScenePtr scene = scenes.CreateScene("vr");
   NodePtr node = scene->CreateNode(CT_NODE);
-  auto& registry = runtime::Current().Get<core::ClassTable>();
+  auto& registry = runtime::Current().Get<value::ClassTable>();
   ASSERT_TRUE(registry.haveClass("VRCameraComponent"));
   auto made = std::dynamic_pointer_cast<VRCameraComponent>(registry.Newinstance("VRCameraComponent", node));
   ASSERT_NE(made, nullptr);
@@ -46,7 +46,7 @@ TEST_F(VRCamera, IsTheNodesCameraMadeByItsTypeName) {
   EXPECT_TRUE(made->RTTI()->isTypeOrDriverType(CameraComponent::Type().GetTypeID()));
   EXPECT_EQ(node->GetComponentAs<CameraComponent>(CT_CAMERA), made) << "it is the node's camera";
   EXPECT_EQ(registry.Newinstance("VRCameraComponent", node), made) << "one camera per node";
-  EXPECT_NE(runtime::Current().Get<core::ClassTable>().Lookup(*made, "LayerMask"), nullptr)
+  EXPECT_NE(runtime::Current().Get<value::ClassTable>().Lookup(*made, "LayerMask"), nullptr)
       << "a camera's members";
 
   auto deactive = registry.NewinstanceDeactive("VRCameraComponent", scene->CreateNode(CT_NODE));

@@ -70,7 +70,7 @@ TEST_F(Lifecycle, ActiveScriptComponentsAreListedInTreeOrder) {
   off->CreateComponent(CT_SCRIPT);
   off->SetActive(false);
   b->CreateComponent(CT_BLUEPRINT);
-  sa->AddInstance("scrs:behavior/follow.lua", core::Value("instance"));
+  sa->AddInstance("scrs:behavior/follow.lua", value::Value("instance"));
   EXPECT_EQ(scene->GetActivedScriptComponents(), (std::vector<std::shared_ptr<ScriptComponent>>{sa, sb}));
   EXPECT_EQ(*sa->Instances()->rawget("scrs:behavior/follow.lua").asString(), "instance");
   EXPECT_DOUBLE_EQ(scene->GetUpdateTime(0.03), 0.03);
@@ -220,12 +220,12 @@ TEST_F(Lifecycle, FrameAnimationEntitiesPlayOnTheirOwn) {
   EXPECT_EQ(second->GetAnimationStatus(), AS_STOP);
   player->Reset();
   EXPECT_EQ(first->GetCurrentFrameID(), 0);
-  core::TablePtr list = player->aniEntityArray().asTable();
+  value::TablePtr list = player->aniEntityArray().asTable();
   EXPECT_EQ(list->length(), 2);
   EXPECT_EQ(list->rawget(1).asHandle(), first);
   EXPECT_TRUE(player->isActiveHierarchy());
   scene->DeleteNode(node);
-  EXPECT_TRUE(core::Value(first).isNil());
+  EXPECT_TRUE(value::Value(first).isNil());
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/value/class_table.h"
-#include "core/value/value.h"
 #include "engine_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/mesh_components.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/value.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -31,7 +31,7 @@ TEST_F(MeshComponents, EveryComponentTypeHasItsClassAndTypeRecord) {
     EXPECT_EQ(component->GetTypeName(), c.name);
     EXPECT_EQ(component->GetComponentType(), c.type);
     EXPECT_TRUE(component->RTTI()->isType(IComponent::Type()));
-    EXPECT_EQ(runtime::Current().Get<core::ClassTable>().Newinstance(c.name, node), component);
+    EXPECT_EQ(runtime::Current().Get<value::ClassTable>().Newinstance(c.name, node), component);
   }
 }
 

@@ -86,7 +86,8 @@ TEST_F(Resources, ARenderWithoutMaterialOrMeshOrWithStrayIndicesIsNotCreated) {
 
   auto vertices = std::make_shared<VertexStream>();
   vertices->SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_HALF_FLOAT, 2);
-  for (int i = 0; i < 3; ++i) vertices->PushVertexData(ATTRIBUTE_POSITION, core::Value(maths::vector2(i, 0)));
+  for (int i = 0; i < 3; ++i)
+    vertices->PushVertexData(ATTRIBUTE_POSITION, value::Value(maths::vector2(i, 0)));
   auto indices = std::make_shared<IndicesStream>();
   for (int i : {0, 1, 3}) indices->PushIndicesData(i);
   render->PushMetadata(
@@ -137,9 +138,9 @@ TEST_F(Resources, ParameterSlotsAreOnePerName) {
   EXPECT_EQ(materials.GetParameterSlot("NEVER_ASKED"), 0);
 
   auto material = std::make_shared<MaterialEntity>();
-  material->SetParameter("POINT_COLOR", core::Value(maths::vector4(0.5f, 0.5f, 0.5f, 1.0f)));
+  material->SetParameter("POINT_COLOR", value::Value(maths::vector4(0.5f, 0.5f, 0.5f, 1.0f)));
   EXPECT_EQ(*material->GetParameter(b).as<maths::vector4>(), maths::vector4(0.5f, 0.5f, 0.5f, 1.0f));
-  material->SetParameter(b, core::Value());
+  material->SetParameter(b, value::Value());
   EXPECT_TRUE(material->GetParameter(b).isAbsent());
 }
 
@@ -470,19 +471,19 @@ TEST_F(Resources, VertexStreamsCountSingleVerticesAndRangesFromOne) {
   EXPECT_FALSE(s.SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_FLOAT, 4));
   EXPECT_FALSE(s.SetVertexType(ATTRIBUTE_NORMAL, DT_FLOAT, DT_FLOAT, 5));
   s.ReserveBuffer(3);
-  for (int i = 0; i < 3; ++i) s.PushVertexData(ATTRIBUTE_POSITION, core::Value(maths::vector4(i, 0, 0, 1)));
+  for (int i = 0; i < 3; ++i) s.PushVertexData(ATTRIBUTE_POSITION, value::Value(maths::vector4(i, 0, 0, 1)));
   EXPECT_EQ(s.GetVertexCount(), 0u);  // coordinates not filled yet
-  for (int i = 0; i < 3; ++i) s.PushVertexData(ATTRIBUTE_COORDNATE0, core::Value(maths::vector2(i, 1)));
+  for (int i = 0; i < 3; ++i) s.PushVertexData(ATTRIBUTE_COORDNATE0, value::Value(maths::vector2(i, 1)));
   EXPECT_EQ(s.GetVertexCount(), 3u);
-  EXPECT_FALSE(s.PushVertexData(ATTRIBUTE_COORDNATE0, core::Value(maths::vector3(1, 1, 1))));  // wrong size
+  EXPECT_FALSE(s.PushVertexData(ATTRIBUTE_COORDNATE0, value::Value(maths::vector3(1, 1, 1))));  // wrong size
 
   const int position = s.GetAttributeIndex(ATTRIBUTE_POSITION);
   EXPECT_EQ(position, 0);
   EXPECT_EQ(s.GetAttributeIndex(ATTRIBUTE_NORMAL), -1);
-  EXPECT_TRUE(s.ChangeVertexDataWithAttributeFast(position, 1, core::Value(maths::vector4(9, 9, 9, 1))));
+  EXPECT_TRUE(s.ChangeVertexDataWithAttributeFast(position, 1, value::Value(maths::vector4(9, 9, 9, 1))));
   EXPECT_EQ(s.Find(ATTRIBUTE_POSITION)->data[0], 9.0f);
-  EXPECT_FALSE(s.ChangeVertexDataWithAttributeFast(position, 0, core::Value(maths::vector4(0))));
-  EXPECT_FALSE(s.ChangeVertexDataWithAttributeFast(position, 4, core::Value(maths::vector4(0))));
+  EXPECT_FALSE(s.ChangeVertexDataWithAttributeFast(position, 0, value::Value(maths::vector4(0))));
+  EXPECT_FALSE(s.ChangeVertexDataWithAttributeFast(position, 4, value::Value(maths::vector4(0))));
   EXPECT_TRUE(s.SetReflushInterval(2, 3));
   EXPECT_EQ(s.DirtyRange(), (std::pair<std::int64_t, std::int64_t>{2, 3}));
   EXPECT_FALSE(s.SetReflushInterval(0, 3));
@@ -494,8 +495,8 @@ TEST_F(Resources, VertexStreamsCountSingleVerticesAndRangesFromOne) {
   VertexStream half;
   half.SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_HALF_FLOAT, 2);
   half.SetVertexType(ATTRIBUTE_COORDNATE0, DT_FLOAT, DT_FLOAT, 2);
-  half.PushVertexData(ATTRIBUTE_POSITION, core::Value(maths::vector2(0.1f, 2048.5f)));
-  half.PushVertexData(ATTRIBUTE_COORDNATE0, core::Value(maths::vector2(0.1f, 2048.5f)));
+  half.PushVertexData(ATTRIBUTE_POSITION, value::Value(maths::vector2(0.1f, 2048.5f)));
+  half.PushVertexData(ATTRIBUTE_COORDNATE0, value::Value(maths::vector2(0.1f, 2048.5f)));
   EXPECT_NEAR(half.Find(ATTRIBUTE_POSITION)->data[0], 0.1f, 1e-4f);
   EXPECT_NE(half.Find(ATTRIBUTE_POSITION)->data[0], 0.1f);
   EXPECT_EQ(half.Find(ATTRIBUTE_POSITION)->data[1], 2048.0f);  // half floats step by 2 there

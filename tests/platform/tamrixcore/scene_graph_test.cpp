@@ -3,9 +3,6 @@
 #include <functional>
 #include <set>
 
-#include "core/value/class_table.h"
-#include "core/value/native_members.h"
-#include "core/value/value.h"
 #include "engine_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/metadata.h"
@@ -13,6 +10,9 @@
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/native_members.h"
+#include "value/value.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -29,14 +29,14 @@ TEST_F(SceneGraph, DeletingANodeReleasesItsSubtreeAndASecondDeleteIsHarmless) {
   ComponentPtr render = grandchild->CreateComponent(CT_RENDER);
   NodePtr sibling = scene->CreateNode(CT_NODE);
 
-  core::Value handles[] = {core::Value(parent), core::Value(child), core::Value(grandchild),
-                           core::Value(render)};
+  value::Value handles[] = {value::Value(parent), value::Value(child), value::Value(grandchild),
+                            value::Value(render)};
   for (const auto& h : handles) EXPECT_FALSE(h.isNil());
 
   EXPECT_TRUE(scene->DeleteNode(parent));
   for (const auto& h : handles) EXPECT_TRUE(h.isNil());
   EXPECT_TRUE(render->isDestroyed());
-  EXPECT_FALSE(core::Value(sibling).isNil());
+  EXPECT_FALSE(value::Value(sibling).isNil());
   EXPECT_EQ(scene->GetRootNode()->GetChildrens().size(), 1u);
 
   EXPECT_FALSE(scene->DeleteNode(parent));  // already gone: nothing happens
@@ -61,9 +61,9 @@ TEST_F(SceneGraph, DeletingANodeReleasesTheMaterialsAndTexturesItsRenderMade) {
   ASSERT_NE(texture, nullptr);
 
   scene->DeleteNode(node);
-  EXPECT_TRUE(core::Value(made).isNil());
-  EXPECT_TRUE(core::Value(texture).isNil());
-  EXPECT_FALSE(core::Value(given).isNil());  // given to the render, not made by it
+  EXPECT_TRUE(value::Value(made).isNil());
+  EXPECT_TRUE(value::Value(texture).isNil());
+  EXPECT_FALSE(value::Value(given).isNil());  // given to the render, not made by it
 }
 
 TEST_F(SceneGraph, DeleteByStaticIdAndDeletingASceneReleasesEverything) {
@@ -71,7 +71,7 @@ TEST_F(SceneGraph, DeleteByStaticIdAndDeletingASceneReleasesEverything) {
   NodePtr node = scene->CreateNode(CT_NODE);
   EXPECT_EQ(scene->GetNode(node->GetStaticID()), node);
   EXPECT_TRUE(scene->DeleteNode(node->GetStaticID()));
-  EXPECT_TRUE(core::Value(node).isNil());
+  EXPECT_TRUE(value::Value(node).isNil());
   EXPECT_EQ(scene->GetNode(node->GetStaticID()), nullptr);
 
   NodePtr other = scene->CreateNode(CT_NODE);
@@ -79,8 +79,8 @@ TEST_F(SceneGraph, DeleteByStaticIdAndDeletingASceneReleasesEverything) {
   EXPECT_EQ(scenes.GetSceneById(id), scene);
   EXPECT_TRUE(scenes.DeleteSceneById(id));
   EXPECT_EQ(scenes.GetSceneById(id), nullptr);
-  EXPECT_TRUE(core::Value(scene).isNil());
-  EXPECT_TRUE(core::Value(other).isNil());
+  EXPECT_TRUE(value::Value(scene).isNil());
+  EXPECT_TRUE(value::Value(other).isNil());
   EXPECT_FALSE(scenes.DeleteSceneById(id));
 }
 
@@ -128,14 +128,14 @@ TEST_F(SceneGraph, ComponentsAreOnePerTypeAndListedByTypeNumber) {
   EXPECT_EQ(n->GetComponent(CT_RENDER), nullptr);
   EXPECT_EQ(n->CreateComponent(CT_NODE), nullptr);  // a node type is no component type
   n->CreateComponent(CT_RENDER);
-  core::TablePtr map = n->Components().asTable();
+  value::TablePtr map = n->Components().asTable();
   EXPECT_EQ(map->rawget(std::int64_t{CT_TRANSFORM}).asHandle(),
             t);  // bundles store components by type number
   EXPECT_TRUE(map->rawget(std::int64_t{CT_RENDER}).isHandle());
   EXPECT_TRUE(map->rawget("TransformComponent").isAbsent());
   EXPECT_EQ(t->GetHostNode(), n);
   EXPECT_TRUE(n->DeleteComponent(CT_TRANSFORM));
-  EXPECT_TRUE(core::Value(t).isNil());
+  EXPECT_TRUE(value::Value(t).isNil());
   EXPECT_FALSE(n->DeleteComponent(CT_TRANSFORM));
 }
 
@@ -145,20 +145,20 @@ TEST_F(SceneGraph, TypeRecordsAnswerNamesIdsAndDerivation) {
   ComponentPtr render = n->CreateComponent(CT_RENDER);
   EXPECT_EQ(n->GetTypeName(), "TextNode");
   EXPECT_EQ(render->GetTypeName(), "RenderComponent");
-  const core::NativeTypeRecord* type = n->RTTI();
+  const value::NativeTypeRecord* type = n->RTTI();
   ASSERT_NE(type, nullptr);
-  EXPECT_EQ(type->id(), core::HashCode("TextNode"));
+  EXPECT_EQ(type->id(), value::HashCode("TextNode"));
   EXPECT_EQ(n->GetTypeID(), type->id());
   EXPECT_TRUE(type->isType(Node::Type()));
   EXPECT_TRUE(type->isTypeOrDriverType(Node::Type().id()));
   EXPECT_FALSE(Node::Type().isType(TextNode::Type()));
   EXPECT_TRUE(render->RTTI()->isType(IComponent::Type()));
-  EXPECT_EQ(runtime::Current().Get<core::ClassTable>().GetRtti("Node"), &Node::Type());
+  EXPECT_EQ(runtime::Current().Get<value::ClassTable>().GetRtti("Node"), &Node::Type());
 }
 
 TEST_F(SceneGraph, TheRegistryMakesNodesUnderTheirHostAndDeactivatedOnRequest) {
   ScenePtr scene = scenes.CreateScene("registry");
-  auto& registry = runtime::Current().Get<core::ClassTable>();
+  auto& registry = runtime::Current().Get<value::ClassTable>();
   auto node = std::dynamic_pointer_cast<Node>(registry.Newinstance("Node", scene));
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->GetParent(), scene->GetRootNode());
@@ -175,23 +175,23 @@ TEST_F(SceneGraph, TheRegistryMakesNodesUnderTheirHostAndDeactivatedOnRequest) {
 TEST_F(SceneGraph, MembersIterateInOrderAndAreSetByName) {
   ScenePtr scene = scenes.CreateScene("members");
   NodePtr n = scene->CreateNode(CT_NODE);
-  auto& members = runtime::Current().Get<core::ClassTable>();
+  auto& members = runtime::Current().Get<value::ClassTable>();
   std::vector<std::string> names;
   for (const auto* m : members.All(*n)) names.push_back(m->name);
   EXPECT_EQ(names, (std::vector<std::string>{"Name", "Active", "Layer", "PrefabPath", "Components",
                                              "ChildNodes", "Version"}));
 
-  EXPECT_TRUE(members.Set(*n, "Name", core::Value("face")));
+  EXPECT_TRUE(members.Set(*n, "Name", value::Value("face")));
   EXPECT_EQ(n->GetName(), "face");
   // Layer masks arrive as the text of their decimal digits (bundles), integers or numbers.
-  EXPECT_TRUE(members.Set(*n, "Layer", core::Value("18446744073709551615")));
+  EXPECT_TRUE(members.Set(*n, "Layer", value::Value("18446744073709551615")));
   EXPECT_EQ(n->Layer(), ~0ull);
-  EXPECT_TRUE(members.Set(*n, "Layer", core::Int(4)));
+  EXPECT_TRUE(members.Set(*n, "Layer", value::Int(4)));
   EXPECT_EQ(n->Layer(), 4u);
   {
     corelib::LogCapture log;
-    members.Set(*n, "Layer", core::Value("-1"));
-    members.Set(*n, "Active", core::Value("yes"));
+    members.Set(*n, "Layer", value::Value("-1"));
+    members.Set(*n, "Active", value::Value("yes"));
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Node.Layer: the value -1 is refused"));
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Node.Active"));
   }
@@ -199,7 +199,7 @@ TEST_F(SceneGraph, MembersIterateInOrderAndAreSetByName) {
   EXPECT_TRUE(n->Active());
 
   ComponentPtr t = n->CreateComponent(CT_TRANSFORM);
-  EXPECT_TRUE(members.Set(*t, "LocalPosition", core::Value(maths::vector3(1, 2, 3))));
+  EXPECT_TRUE(members.Set(*t, "LocalPosition", value::Value(maths::vector3(1, 2, 3))));
   EXPECT_EQ(std::static_pointer_cast<TransformComponent>(t)->GetLocalPosition(), maths::vector3(1, 2, 3));
   // A component's own members come before those of its base.
   names.clear();
@@ -234,10 +234,10 @@ TEST_F(SceneGraph, TextNodesTakeTheirFontAsAPathDescription) {
 
   // The SDF node's paths are set by name, as text or as path descriptions.
   auto sdf = std::static_pointer_cast<SDFTextNode>(scene->CreateNode(CT_SDF_TEXT_NODE));
-  auto& members = runtime::Current().Get<core::ClassTable>();
-  EXPECT_TRUE(members.Set(*sdf, "FontPath", core::Value(std::make_shared<PathMetadata>("a.ttf"))));
-  EXPECT_TRUE(members.Set(*sdf, "PicturePath", core::Value("atlas.png")));
-  EXPECT_TRUE(members.Set(*sdf, "Size", core::Value(maths::vector2(20, 10))));
+  auto& members = runtime::Current().Get<value::ClassTable>();
+  EXPECT_TRUE(members.Set(*sdf, "FontPath", value::Value(std::make_shared<PathMetadata>("a.ttf"))));
+  EXPECT_TRUE(members.Set(*sdf, "PicturePath", value::Value("atlas.png")));
+  EXPECT_TRUE(members.Set(*sdf, "Size", value::Value(maths::vector2(20, 10))));
   EXPECT_EQ(sdf->FontPath, "a.ttf");
   EXPECT_EQ(sdf->PicturePath, "atlas.png");
   EXPECT_EQ(sdf->Size, maths::vector2(20, 10));
@@ -245,18 +245,18 @@ TEST_F(SceneGraph, TextNodesTakeTheirFontAsAPathDescription) {
 
 TEST_F(SceneGraph, ChildNodesAndComponentsAsBundlesStoreAndAssignThem) {
   ScenePtr scene = scenes.CreateScene("stored");
-  auto& members = runtime::Current().Get<core::ClassTable>();
+  auto& members = runtime::Current().Get<value::ClassTable>();
   NodePtr parent = scene->CreateNode(CT_NODE), a = scene->CreateNode(CT_NODE), b = scene->CreateNode(CT_NODE);
   a->SetName("A");
   b->SetName("B");
   // A reader hands the children back as a map from stored key to node.
-  auto children = core::Table::Make();
-  children->rawset("B", core::Value(b));
-  children->rawset("A", core::Value(a));
-  EXPECT_TRUE(members.Set(*parent, "ChildNodes", core::Value(children)));
+  auto children = value::Table::Make();
+  children->rawset("B", value::Value(b));
+  children->rawset("A", value::Value(a));
+  EXPECT_TRUE(members.Set(*parent, "ChildNodes", value::Value(children)));
   EXPECT_EQ(a->GetParent(), parent);
   EXPECT_EQ(b->GetParent(), parent);
-  core::TablePtr listed = members.Get(*parent, "ChildNodes").asTable();
+  value::TablePtr listed = members.Get(*parent, "ChildNodes").asTable();
   ASSERT_EQ(listed->length(), 2);
   EXPECT_EQ(listed->rawget(1).asHandle(), b);  // in the order they were attached
 
@@ -269,20 +269,20 @@ TEST_F(SceneGraph, ChildNodesAndComponentsAsBundlesStoreAndAssignThem) {
   EXPECT_EQ(t->GetHostNode(), parent);
 
   // The layout version of a stored node, which no assignment changes.
-  EXPECT_EQ(members.Get(*parent, "Version"), core::Int(2));
-  EXPECT_FALSE(members.Set(*parent, "Version", core::Int(1)));
-  EXPECT_EQ(members.Get(*parent, "Version"), core::Int(2));
+  EXPECT_EQ(members.Get(*parent, "Version"), value::Int(2));
+  EXPECT_FALSE(members.Set(*parent, "Version", value::Int(1)));
+  EXPECT_EQ(members.Get(*parent, "Version"), value::Int(2));
 
   // The scene's own members: its name, its root node (read-only) and its sequence.
-  EXPECT_TRUE(members.Set(*scene, "Name", core::Value("Scene")));
+  EXPECT_TRUE(members.Set(*scene, "Name", value::Value("Scene")));
   EXPECT_EQ(scene->GetName(), "Scene");
   EXPECT_EQ(members.Get(*scene, "RootNode").asHandle(), scene->GetRootNode());
-  EXPECT_FALSE(members.Set(*scene, "RootNode", core::Value(a)));
+  EXPECT_FALSE(members.Set(*scene, "RootNode", value::Value(a)));
   EXPECT_EQ(members.Get(*scene, "RootNode").asHandle(), scene->GetRootNode());
-  EXPECT_TRUE(members.Set(*scene, "Sequence", core::Num(3)));
+  EXPECT_TRUE(members.Set(*scene, "Sequence", value::Num(3)));
   EXPECT_EQ(scene->GetSequence(), 3);
-  EXPECT_EQ(members.Get(*scene, "Sequence"), core::Int(3));
-  members.Set(*scene, "Sequence", core::Value("four"));
+  EXPECT_EQ(members.Get(*scene, "Sequence"), value::Int(3));
+  members.Set(*scene, "Sequence", value::Value("four"));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "Scene.Sequence: the value four is refused"));
   EXPECT_EQ(scene->GetSequence(), 3);
 
@@ -295,9 +295,9 @@ TEST_F(SceneGraph, ChildNodesAndComponentsAsBundlesStoreAndAssignThem) {
 TEST_F(SceneGraph, IntegerMembersTakeWholeNumbersAndRefuseFractions) {
   ScenePtr scene = scenes.CreateScene("whole");
   auto text = std::static_pointer_cast<TextNode>(scene->CreateNode(CT_TEXT_NODE));
-  auto& members = runtime::Current().Get<core::ClassTable>();
+  auto& members = runtime::Current().Get<value::ClassTable>();
   const struct {
-    core::NativeObject* object;
+    value::NativeObject* object;
     const char* member;
     std::function<int()> held;
   } cases[] = {
@@ -306,12 +306,12 @@ TEST_F(SceneGraph, IntegerMembersTakeWholeNumbersAndRefuseFractions) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.member);
-    EXPECT_TRUE(members.Set(*c.object, c.member, core::Num(7.0))) << "a whole number given as a double";
+    EXPECT_TRUE(members.Set(*c.object, c.member, value::Num(7.0))) << "a whole number given as a double";
     EXPECT_EQ(c.held(), 7);
     corelib::LogCapture log;
-    EXPECT_FALSE(members.Set(*c.object, c.member, core::Num(2.5)));
+    EXPECT_FALSE(members.Set(*c.object, c.member, value::Num(2.5)));
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, std::string(c.member) + ": the value 2.5 is refused"));
-    EXPECT_FALSE(members.Set(*c.object, c.member, core::Num(1e12))) << "beyond an integer member's range";
+    EXPECT_FALSE(members.Set(*c.object, c.member, value::Num(1e12))) << "beyond an integer member's range";
     EXPECT_EQ(c.held(), 7) << "nothing truncated";
   }
 }

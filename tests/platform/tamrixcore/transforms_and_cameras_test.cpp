@@ -166,7 +166,7 @@ TEST_F(TransformsAndCameras, ALightsShadowCamerasAreMadeOnceAndReleasedWithIt) {
   EXPECT_NE(light->GetTransparentShadowCamera(), shadow);
   EXPECT_EQ(shadow->GetHostNode(), node);
   scene->DeleteNode(node);
-  EXPECT_TRUE(core::Value(shadow).isNil());
+  EXPECT_TRUE(value::Value(shadow).isNil());
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/value/table.h"
 #include "platform/tamrixcore/component_factory.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/vision/arplane_component.h"
 #include "platform/vision/classify_component.h"
 #include "platform/vision/recognition_component.h"
+#include "value/table.h"
 
 namespace glimmora::vision {
 namespace {
@@ -35,10 +35,10 @@ TEST(VisionComponents, ResultsAreHandedOutAsFedAndReadsAreCounted) {
   auto scene = tamrixcore::Scene::Make("vision");
   RecognitionComponent rec(scene->CreateNode(tamrixcore::CT_NODE));
   EXPECT_TRUE(rec.GetResult().isAbsent());
-  auto faces = core::Table::List({core::Value(core::Table::List({core::Num(1), core::Num(2)}))});
-  auto map = core::Table::Make();
-  map->rawset(core::Int(RecognitionComponent::cvFace), core::Value(faces));
-  rec.SetResult(core::Value(map));
+  auto faces = value::Table::List({value::Value(value::Table::List({value::Num(1), value::Num(2)}))});
+  auto map = value::Table::Make();
+  map->rawset(value::Int(RecognitionComponent::cvFace), value::Value(faces));
+  rec.SetResult(value::Value(map));
   EXPECT_EQ(rec.GetResult().tablePointer(), map.get());
   EXPECT_EQ(rec.GetResultByTypeAndBodyIdx(RecognitionComponent::cvFace, 1).asTable()->length(), 2);
   EXPECT_EQ(rec.GetResultByTypeAndBodyIdx(RecognitionComponent::cvFace, 2).asTable()->length(), 0);

@@ -23,7 +23,7 @@ class FilterQueueTest : public NodeTest {
     main->LookAt(maths::vector3(0.0f), maths::vector3(0.0f, 0.0f, -1.0f), maths::vector3(0.0f, 1.0f, 0.0f));
   }
   tamrixcore::TexturePtr Input(std::size_t quad) const {
-    const core::Value value = queue.quadnodes[quad]->render->GetParameter(Slot("TEXTURE_DIFFUSE"));
+    const value::Value value = queue.quadnodes[quad]->render->GetParameter(Slot("TEXTURE_DIFFUSE"));
     return std::dynamic_pointer_cast<tamrixcore::TextureEntity>(value.asHandle());
   }
 

@@ -99,7 +99,7 @@ TEST_F(MeshDrawing, LitBoxCoversItsRegionWithTheShadeOfItsFacing) {
     box.PushTextureMetadata(Slot("TEXTURE_DIFFUSE"), folder / "white.png");
     ASSERT_TRUE(box.CreateResource(folder / "box.mesh", "comm:documents/material/nl_simple.material"));
     Place(box);
-    if (c.light) box.SetParameter(Slot("LIGHT_DIRECTION"), core::Value(*c.light));
+    if (c.light) box.SetParameter(Slot("LIGHT_DIRECTION"), value::Value(*c.light));
     const gpu::Image image = Frame();
     ASSERT_EQ(image.width, kSize);
     int covered = 0;
@@ -193,17 +193,18 @@ TEST_F(MeshDrawing, EveryModelMaterialCompilesAndTheOutlineDrawsAroundTheMesh) {
   // The outline pass draws the back faces of the box pushed out along their normals by EDGE_WIDTH
   // (MIN_WIDTH at the same value: no thinning with distance), in its own colour: turned by 45
   // degrees, the pushed back faces stand out beside the box's silhouette (x in 10.3 .. 21.7).
-  auto record = core::Table::Make();
-  record->rawset("material", core::Value("comm:documents/material/nl_outline.material"));
-  record->rawset("color", core::Value(core::Table::List({core::Value::number(0), core::Value::number(0),
-                                                         core::Value::number(1), core::Value::number(1)})));
-  record->rawset("width", core::Value::number(0.5));
-  record->rawset("minwidth", core::Value::number(0.5));
+  auto record = value::Table::Make();
+  record->rawset("material", value::Value("comm:documents/material/nl_outline.material"));
+  record->rawset("color",
+                 value::Value(value::Table::List({value::Value::number(0), value::Value::number(0),
+                                                  value::Value::number(1), value::Value::number(1)})));
+  record->rawset("width", value::Value::number(0.5));
+  record->rawset("minwidth", value::Value::number(0.5));
   MeshNode box;
   box.PushTextureMetadata(Slot("TEXTURE_DIFFUSE"), folder / "white.png");
   ASSERT_TRUE(box.CreateResource(folder / "box.mesh", "comm:documents/material/nl_simple.material", "", "", 0,
                                  0, tamrixcore::MU_STATIC,
-                                 OutlineDescription::FromValue(core::Value(record))));
+                                 OutlineDescription::FromValue(value::Value(record))));
   Place(box);
   box.SetLocalRotation(glm::angleAxis(glm::radians(45.0f), maths::vector3(0, 1, 0)));
   const gpu::Image image = Frame();

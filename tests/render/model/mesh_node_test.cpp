@@ -41,12 +41,13 @@ TEST_F(ModelTest, OutlineTakesItsDefaultsAndHeldTexturesGoToTheMainMaterialOnly)
   MeshNode mesh;
   const int diffuse = Slot("TEXTURE_DIFFUSE");
   mesh.PushTextureMetadata(diffuse, File("white.png"));
-  auto record = core::Table::Make();
-  record->rawset("material", core::Value("comm:documents/material/nl_outline.material"));
-  record->rawset("color", core::Value(core::Table::List({core::Value::number(0.1), core::Value::number(0.2),
-                                                         core::Value::number(0.3), core::Value::number(1)})));
-  record->rawset("width", core::Value::number(0.02));
-  auto outline = OutlineDescription::FromValue(core::Value(record));
+  auto record = value::Table::Make();
+  record->rawset("material", value::Value("comm:documents/material/nl_outline.material"));
+  record->rawset("color",
+                 value::Value(value::Table::List({value::Value::number(0.1), value::Value::number(0.2),
+                                                  value::Value::number(0.3), value::Value::number(1)})));
+  record->rawset("width", value::Value::number(0.02));
+  auto outline = OutlineDescription::FromValue(value::Value(record));
   ASSERT_TRUE(outline);
   ASSERT_TRUE(mesh.CreateResource(File("box.mesh"), kMaterial, "", "", 0, 0, tamrixcore::MU_STATIC, outline));
   ASSERT_EQ(mesh.render->MaterialEntities().size(), 2u);
@@ -57,15 +58,15 @@ TEST_F(ModelTest, OutlineTakesItsDefaultsAndHeldTexturesGoToTheMainMaterialOnly)
   EXPECT_EQ(second->GetParameter(Slot("RANGE_DISTANCE")).asNumber(), 2.0);
   EXPECT_EQ(second->GetParameter(Slot("OFFSET_SCALE")).asNumber(), 1.0);
   EXPECT_EQ(second->GetParameter(Slot("EDGE_WIDTH")).asNumber(), 0.02);
-  const core::Value colorValue = second->GetParameter(Slot("Main_Color"));
+  const value::Value colorValue = second->GetParameter(Slot("Main_Color"));
   const auto* color = colorValue.as<maths::vector4>();
   ASSERT_NE(color, nullptr);
   EXPECT_FLOAT_EQ(color->y, 0.2f);
   EXPECT_EQ(mesh.node->GetName(), File("box.mesh"));
 
   corelib::LogCapture log;
-  record->rawset("width", core::Value());
-  EXPECT_FALSE(OutlineDescription::FromValue(core::Value(record)));
+  record->rawset("width", value::Value());
+  EXPECT_FALSE(OutlineDescription::FromValue(value::Value(record)));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "width are required"));
 }
 

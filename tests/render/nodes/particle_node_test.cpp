@@ -4,7 +4,7 @@
 
 #include "node_fixture.h"
 #include "platform/corelib/log.h"
-#include "platform/gpu/material_definition.h"
+#include "platform/material_text/material_definition.h"
 #include "render/nodes/particle_node.h"
 
 namespace glimmora::render {
@@ -65,11 +65,11 @@ TEST_F(ParticleNodeTest, TheGlobalOffsetWaitsForTheSetUpAndTheRotationIsLost) {
   node.Update(0.1);  // no emitter: nothing happens
   node.Start();
   node.CreateResource(Write(Description("", "")));
-  EXPECT_EQ(node.render->GetParameter(node.globaloffsetslot), core::Value(maths::vector3(1, 2, 3)));
-  EXPECT_EQ(node.render->GetParameter(node.globalscaleslot), core::Value(maths::vector3(1, 1, 1)));
+  EXPECT_EQ(node.render->GetParameter(node.globaloffsetslot), value::Value(maths::vector3(1, 2, 3)));
+  EXPECT_EQ(node.render->GetParameter(node.globalscaleslot), value::Value(maths::vector3(1, 1, 1)));
   EXPECT_TRUE(node.render->GetParameter(node.globalrotationslot).isAbsent());
   node.SetGlobalScale({2, 2, 2});
-  EXPECT_EQ(node.render->GetParameter(node.globalscaleslot), core::Value(maths::vector3(2, 2, 2)))
+  EXPECT_EQ(node.render->GetParameter(node.globalscaleslot), value::Value(maths::vector3(2, 2, 2)))
       << "at once, once the render exists";
 }
 
@@ -172,15 +172,15 @@ TEST_F(ParticleNodeTest, AGpuVec3UniformIsSetAfterTheEmitterExistsAndMatricesSet
   ASSERT_TRUE(node->GpuEmitter());
   EXPECT_EQ(node->emittertype, 2);
   EXPECT_FALSE(node->particlemodifier);
-  EXPECT_EQ(node->render->GetParameter(Slot("WIND")), core::Value(maths::vector3(1, 2, 3)));
+  EXPECT_EQ(node->render->GetParameter(Slot("WIND")), value::Value(maths::vector3(1, 2, 3)));
   EXPECT_TRUE(node->render->GetParameter(Slot("TURN")).isAbsent());
   EXPECT_TRUE(node->render->GetParameter(Slot("FULL")).isAbsent());
   ASSERT_EQ(node->parameters.size(), 1u);
   // Values reach the render only at a set-up: a pair added now waits for the next one.
-  node->SetParameter(Slot("LATE"), core::Value::number(4.0));
+  node->SetParameter(Slot("LATE"), value::Value::number(4.0));
   EXPECT_TRUE(node->render->GetParameter(Slot("LATE")).isAbsent());
   node->SetUp();
-  EXPECT_EQ(node->render->GetParameter(Slot("LATE")), core::Value::number(4.0));
+  EXPECT_EQ(node->render->GetParameter(Slot("LATE")), value::Value::number(4.0));
 }
 
 TEST_F(ParticleNodeTest, PassMaterialsGetTheirTexturesAndTheFiveSwitches) {
@@ -193,10 +193,10 @@ TEST_F(ParticleNodeTest, PassMaterialsGetTheirTexturesAndTheFiveSwitches) {
   EXPECT_FALSE(log.Contains(corelib::LogLevel::Error, "cannot read the image"));
   EXPECT_EQ(node->render->GetMaterial(1)->Textures().size(), 1u) << "position 5 names no texture";
   for (const auto& material : node->render->MaterialEntities()) {
-    EXPECT_EQ(material->GetParameter(node->_SRC_DST_BLEND_FACTOR), core::Value(maths::vector1{5.0f}));
-    EXPECT_EQ(material->GetParameter(node->_DEPTH_TEST), core::Value(maths::vector1{1.0f}));
+    EXPECT_EQ(material->GetParameter(node->_SRC_DST_BLEND_FACTOR), value::Value(maths::vector1{5.0f}));
+    EXPECT_EQ(material->GetParameter(node->_DEPTH_TEST), value::Value(maths::vector1{1.0f}));
     for (int slot : {node->EMITTER_METHODD, node->TRANSFORM_METHODD, node->UV_METHODD})
-      EXPECT_EQ(material->GetParameter(slot), core::Value(maths::vector1{0.0f}));
+      EXPECT_EQ(material->GetParameter(slot), value::Value(maths::vector1{0.0f}));
   }
   EXPECT_EQ(node->SetTexture("a.png"), std::vector<std::int64_t>{2});
   EXPECT_EQ(node->SetTexture("b.png"), std::vector<std::int64_t>{3});
@@ -223,8 +223,8 @@ TEST_F(ParticleNodeTest, TheMaterialTextIsOneOfOurMaterials) {
       "STENCIL_MODE = {STENCIL_OFF}\nVERTEX_SHADER = {\n  \"A\",\n  \"B\",\n}\nFRAGMENT_SHADER = "
       "{\n}\n#END_DEFINE";
   EXPECT_EQ(text, expected);
-  const auto parsed =
-      gpu::ParseMaterial(ParticleNode::SetShaderParts({"EmitterVertex"}, {"EmitterFragment"}), "text");
+  const auto parsed = material_text::ParseMaterial(
+      ParticleNode::SetShaderParts({"EmitterVertex"}, {"EmitterFragment"}), "text");
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->includes.size(), 15u);
   EXPECT_EQ(parsed->lighting.size(), 4u);

@@ -76,7 +76,7 @@ TEST_F(NodeTest, PointNodeStartsAtTheOriginUnculledAndColoured) {
   for (std::size_t i = 0; i < 3; ++i) ExpectNear(Position(*points.vertexstream, i), {0, 0, 0, 0});
   EXPECT_EQ(points.render->GetRenderMode(), tamrixcore::RM_POINTS);
   EXPECT_EQ(points.render->GetIndexStream(), nullptr);
-  EXPECT_EQ(points.render->GetParameter(Slot("POINT_COLOR")), core::Value(maths::Color{0, 1, 0, 1}));
+  EXPECT_EQ(points.render->GetParameter(Slot("POINT_COLOR")), value::Value(maths::Color{0, 1, 0, 1}));
 
   PointNode uncoloured;
   uncoloured.CreateResource(1, std::nullopt, kFlat);

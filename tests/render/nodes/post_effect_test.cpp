@@ -21,9 +21,9 @@ class PostEffectTest : public NodeTest {
     tint = Slot("UNIFORM_TINT");
     first = MakeMaterial("comm:documents/material/gaussianblur.material");
     second = MakeMaterial("comm:documents/material/flatcolor.material");
-    first->SetParameter(strength, core::Num(0));
-    second->SetParameter(strength, core::Num(0));
-    second->SetParameter(tint, core::Num(0));
+    first->SetParameter(strength, value::Num(0));
+    second->SetParameter(strength, value::Num(0));
+    second->SetParameter(tint, value::Num(0));
   }
 
   tamrixcore::MaterialPtr MakeMaterial(const std::string& path) {
@@ -34,7 +34,7 @@ class PostEffectTest : public NodeTest {
     return material;
   }
 
-  core::Value ScriptParameter(const char* name) const { return effect->post->Parameters()->rawget(name); }
+  value::Value ScriptParameter(const char* name) const { return effect->post->Parameters()->rawget(name); }
 
   CameraNode camera;
   std::shared_ptr<PostEffect> effect;
@@ -45,25 +45,25 @@ class PostEffectTest : public NodeTest {
 TEST_F(PostEffectTest, ASetterBindsToTheFirstMaterialThatHasTheSlot) {
   effect->RegisterParameter("UNIFORM_STRENGTH");
   effect->RegisterParameter("UNIFORM_TINT");
-  EXPECT_TRUE(effect->Set("UNIFORM_STRENGTH", core::Num(0.75)));
-  EXPECT_TRUE(effect->Set("UNIFORM_TINT", core::Num(0.25)));
-  EXPECT_EQ(first->GetParameter(strength), core::Num(0.75));
-  EXPECT_EQ(second->GetParameter(strength), core::Num(0));
-  EXPECT_EQ(second->GetParameter(tint), core::Num(0.25));
+  EXPECT_TRUE(effect->Set("UNIFORM_STRENGTH", value::Num(0.75)));
+  EXPECT_TRUE(effect->Set("UNIFORM_TINT", value::Num(0.25)));
+  EXPECT_EQ(first->GetParameter(strength), value::Num(0.75));
+  EXPECT_EQ(second->GetParameter(strength), value::Num(0));
+  EXPECT_EQ(second->GetParameter(tint), value::Num(0.25));
   EXPECT_TRUE(ScriptParameter("UNIFORM_STRENGTH").isAbsent());
 }
 
 TEST_F(PostEffectTest, AMaterialPathPicksThatMaterial) {
   effect->RegisterParameter("UNIFORM_STRENGTH",
                             std::string("documents/material/flatcolor.material"));  // prefix optional
-  effect->Set("UNIFORM_STRENGTH", core::Num(2));
-  EXPECT_EQ(second->GetParameter(strength), core::Num(2));
-  EXPECT_EQ(first->GetParameter(strength), core::Num(0));
+  effect->Set("UNIFORM_STRENGTH", value::Num(2));
+  EXPECT_EQ(second->GetParameter(strength), value::Num(2));
+  EXPECT_EQ(first->GetParameter(strength), value::Num(0));
   // Registering again replaces the setter.
   effect->RegisterParameter("UNIFORM_STRENGTH", std::string("comm:documents/material/gaussianblur.material"));
-  effect->Set("UNIFORM_STRENGTH", core::Num(3));
-  EXPECT_EQ(first->GetParameter(strength), core::Num(3));
-  EXPECT_EQ(second->GetParameter(strength), core::Num(2));
+  effect->Set("UNIFORM_STRENGTH", value::Num(3));
+  EXPECT_EQ(first->GetParameter(strength), value::Num(3));
+  EXPECT_EQ(second->GetParameter(strength), value::Num(2));
 
   corelib::LogCapture log;
   effect->RegisterParameter("UNIFORM_STRENGTH", std::string("comm:documents/material/none.material"));
@@ -75,24 +75,24 @@ TEST_F(PostEffectTest, ASlotNoMaterialHasGoesToTheScript) {
   Slot("UNIFORM_RADIUS");
   effect->RegisterParameter("UNIFORM_RADIUS");
   effect->RegisterParameter("ScriptOnly");  // not even a registered slot
-  EXPECT_TRUE(effect->Set("UNIFORM_RADIUS", core::Num(4)));
-  EXPECT_TRUE(effect->Set("ScriptOnly", core::Value("on")));
-  EXPECT_EQ(ScriptParameter("UNIFORM_RADIUS"), core::Num(4));
-  EXPECT_EQ(ScriptParameter("ScriptOnly"), core::Value("on"));
+  EXPECT_TRUE(effect->Set("UNIFORM_RADIUS", value::Num(4)));
+  EXPECT_TRUE(effect->Set("ScriptOnly", value::Value("on")));
+  EXPECT_EQ(ScriptParameter("UNIFORM_RADIUS"), value::Num(4));
+  EXPECT_EQ(ScriptParameter("ScriptOnly"), value::Value("on"));
   EXPECT_TRUE(first->GetParameter(Slot("UNIFORM_RADIUS")).isAbsent());
 
-  effect->SetScriptParameter("Direct", core::Int(1));
-  EXPECT_EQ(ScriptParameter("Direct"), core::Int(1));
+  effect->SetScriptParameter("Direct", value::Int(1));
+  EXPECT_EQ(ScriptParameter("Direct"), value::Int(1));
 
   corelib::LogCapture log;
-  EXPECT_FALSE(effect->Set("NeverRegistered", core::Int(1)));
+  EXPECT_FALSE(effect->Set("NeverRegistered", value::Int(1)));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "NeverRegistered"));
 }
 
 TEST_F(PostEffectTest, QueueEnableAndDeletion) {
   effect->SetQueue(5);
   EXPECT_EQ(effect->post->Queue(), 5);
-  EXPECT_EQ(ScriptParameter("Queue"), core::Int(5));
+  EXPECT_EQ(ScriptParameter("Queue"), value::Int(5));
   effect->Disable();
   EXPECT_FALSE(effect->post->isEnabled());
   effect->Enable();
@@ -120,7 +120,7 @@ TEST_F(PostEffectTest, QueueEnableAndDeletion) {
   effect->Enable();
   effect->SetQueue(1);
   EXPECT_FALSE(effect->CreateResource("comm:script/posteffect/blur.lua"));
-  effect->Set("UNIFORM_STRENGTH", core::Num(1));
+  effect->Set("UNIFORM_STRENGTH", value::Num(1));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "deleted"));
 }
 

@@ -173,9 +173,9 @@ TEST_F(NodeTest, QuadMeshes) {
 TEST_F(NodeTest, RenderForwarders) {
   RenderNode node;
   const int colour = Slot("POINT_COLOR");
-  node.SetParameter(colour, core::Value(maths::Color{1, 0, 0, 1}));
-  node.SetParameter(colour, core::Value());  // no value: nothing changes
-  EXPECT_EQ(node.render->GetParameter(colour), core::Value(maths::Color{1, 0, 0, 1}));
+  node.SetParameter(colour, value::Value(maths::Color{1, 0, 0, 1}));
+  node.SetParameter(colour, value::Value());  // no value: nothing changes
+  EXPECT_EQ(node.render->GetParameter(colour), value::Value(maths::Color{1, 0, 0, 1}));
   node.SetSequence(300);
   EXPECT_EQ(node.GetSequence(), 300);
   EXPECT_EQ(node.render->GetSequence(), 300);

@@ -47,7 +47,7 @@ TEST_F(NodeTest, ATextNodeDrawsOneQuadPerInkedGlyphAndAnOutlinePassFirst) {
   ASSERT_EQ(outlined.render->MaterialEntities().size(), 2u);
   const int strength = Slot("OUTLINE_STRENGTH"), colour = Slot("OUTLINE_COLOR");
   EXPECT_EQ(outlined.render->GetMaterial(1)->GetParameter(strength).asNumber(), 2.0);
-  EXPECT_EQ(outlined.render->GetMaterial(1)->GetParameter(colour), core::Value(maths::vector4(1, 0, 0, 1)));
+  EXPECT_EQ(outlined.render->GetMaterial(1)->GetParameter(colour), value::Value(maths::vector4(1, 0, 0, 1)));
   EXPECT_EQ(outlined.render->GetMaterial(2)->GetParameter(strength).asNumber(), 0.0);
 }
 
@@ -87,9 +87,9 @@ TEST_F(NodeTest, AnSDFTextNodeWithShadowDrawsTwoPassesAndWithoutOne) {
   ASSERT_TRUE(shadowed.CreateResource("Hi"));
   ASSERT_EQ(shadowed.render->MaterialEntities().size(), 2u);
   EXPECT_EQ(shadowed.render->GetMaterial(1)->GetParameter(Slot("SHADOW_COLOR")),
-            core::Value(maths::vector4(0, 0, 0, 0.5f)));
+            value::Value(maths::vector4(0, 0, 0, 0.5f)));
   EXPECT_EQ(shadowed.render->GetMaterial(2)->GetParameter(Slot("SHADOW_COLOR")),
-            core::Value(maths::vector4(0.0f)));
+            value::Value(maths::vector4(0.0f)));
 }
 
 TEST_F(NodeTest, AnSDFNodeOverAMissingFontBuildsNothingAndSaysSo) {

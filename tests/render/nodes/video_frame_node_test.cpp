@@ -82,14 +82,14 @@ TEST_F(NodeTest, ThreeVideoAndThreeAlphaPlanesStillGiveFourTexturesAndRefreshOnl
 TEST_F(NodeTest, ColourOffsetsAndMatricesFollowStandardRangeAndChannelOrder) {
   VideoFrameNode node(
       FrameParam(PF_I420, 2, 2).SetColorMatrix(BT_709).SetColorRange(VIDEO_RANGE).SetUVOrder(UV_YVU));
-  const core::Value matrixValue = node.render->GetParameter(node.COLOR_MATRIX);
+  const value::Value matrixValue = node.render->GetParameter(node.COLOR_MATRIX);
   const auto* matrix = matrixValue.as<maths::Matrix33>();
   ASSERT_TRUE(matrix);
   // (Y, Cr, Cb) in: red takes 1.7927 of the second channel, blue 2.1124 of the third.
   EXPECT_FLOAT_EQ((*matrix)[1][0], 1.7927f);
   EXPECT_FLOAT_EQ((*matrix)[2][2], 2.1124f);
   EXPECT_FLOAT_EQ((*matrix)[2][1], -0.2132f);
-  const core::Value offsetValue = node.render->GetParameter(node.COLOR_OFFSET);
+  const value::Value offsetValue = node.render->GetParameter(node.COLOR_OFFSET);
   const auto* offset = offsetValue.as<maths::vector3>();
   ASSERT_TRUE(offset);
   EXPECT_NEAR(offset->x, -0.0627451f, 1e-6f);
@@ -114,7 +114,7 @@ TEST_F(NodeTest, TheVideoMatrixIsTheFlipTimesTheRotation) {
   EXPECT_NE(VideoMatrix(ROTATE_90, FLIP_HORZ), rot90 * horz);
   EXPECT_EQ(VideoMatrix(ROTATE_NONE, FLIP_NONE), maths::Matrix44(1.0f));
   VideoFrameNode node(FrameParam(PF_RGB, 2, 2).SetRotation(ROTATE_90).SetFlip(FLIP_HORZ));
-  EXPECT_EQ(node.render->GetParameter(node.VIDEO_MATRIX), core::Value(horz * rot90));
+  EXPECT_EQ(node.render->GetParameter(node.VIDEO_MATRIX), value::Value(horz * rot90));
 }
 
 TEST_F(NodeTest, APlaneOfTheWrongSizeIsRefusedAndTheTexturesKeepTheirStreams) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/value/error.h"
 #include "node_fixture.h"
 #include "render/nodes/tamrixnode.h"
+#include "value/error.h"
 
 namespace glimmora::render {
 namespace {
@@ -141,7 +141,7 @@ TEST_F(NodeTest, RigidBodyAndSpringJointAreMadeOnce) {
   try {
     a.SpringJointComponent(b);
     ADD_FAILURE() << "a spring joint without a rigid body must raise";
-  } catch (const core::Error& e) {
+  } catch (const value::Error& e) {
     EXPECT_STREQ(e.what(), "sprint need rigid component");
   }
   EXPECT_EQ(a.spring, nullptr);

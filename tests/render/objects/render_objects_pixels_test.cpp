@@ -49,7 +49,7 @@ TEST_F(ObjectPixels, ACircleOfRadiusRCoversThePixelsWithinR) {
   const float r = 0.5f;  // 16 pixels at 64 x 64
   auto circle = std::make_shared<CircleNode>();
   circle->CreateResource(maths::vector2(0.0f), r, 128, "comm:documents/material/flatcolor.material");
-  circle->SetParameter(Slot("FLAT_COLOR"), core::Value(maths::vector4(1.0f, 0.0f, 0.0f, 1.0f)));
+  circle->SetParameter(Slot("FLAT_COLOR"), value::Value(maths::vector4(1.0f, 0.0f, 0.0f, 1.0f)));
   circle->SetLocalPosition(0.0f, 0.0f, -1.0f);  // where the main camera sees [-1, 1]
   ASSERT_TRUE(queue->Queue("Sticker", circle));
   const gpu::Image drawn = Output();

@@ -36,7 +36,7 @@ TEST_F(RenderObjects, LineStripOfTwoLinesOfThreeJoinsEachLineOnly) {
   EXPECT_EQ(lines.indexstream->GetIndicesType(), tamrixcore::IT_UINT32);
   EXPECT_EQ(lines.render->GetRenderMode(), tamrixcore::RM_LINES);
   EXPECT_TRUE(lines.render->isReady());
-  EXPECT_EQ(lines.render->GetParameter(Slot("POINT_COLOR")), core::Value(kGreen));
+  EXPECT_EQ(lines.render->GetParameter(Slot("POINT_COLOR")), value::Value(kGreen));
   EXPECT_EQ(lines.GetSequence(), queue->GetCamera("Stylish")->GetSequence());
 }
 
@@ -70,7 +70,7 @@ TEST_F(RenderObjects, PointRenderUpdatesTheGivenPointsOnly) {
   PointRender points(3, kGreen);
   EXPECT_EQ(points.render->GetMaterial(1)->GetPath(), PointRender::kMaterial);
   EXPECT_EQ(points.render->GetRenderMode(), tamrixcore::RM_POINTS);
-  EXPECT_EQ(points.render->GetParameter(Slot("POINT_COLOR")), core::Value(kGreen));
+  EXPECT_EQ(points.render->GetParameter(Slot("POINT_COLOR")), value::Value(kGreen));
   EXPECT_EQ(points.node->GetComponent(tamrixcore::CT_TRANSFORM), nullptr);
   points.Update({{0.5f, 0.5f}, {0.25f, -0.5f}});
   const std::vector<float>& data = points.vertexstream->Find(tamrixcore::ATTRIBUTE_POSITION)->data;
@@ -84,11 +84,11 @@ TEST_F(RenderObjects, MaskRenderDrawsTheCallersIndicesWithTheTexture) {
   maskRender mask(4, 6, indices, kGreen, texture);
   EXPECT_EQ(mask.vertexstream->GetVertexCount(), 4u);
   EXPECT_EQ(mask.render->GetIndexStream(), indices);
-  EXPECT_EQ(mask.render->GetParameter(Slot("TEXTURE_DIFFUSE")), core::Value(texture));
+  EXPECT_EQ(mask.render->GetParameter(Slot("TEXTURE_DIFFUSE")), value::Value(texture));
   const int fade = Slot("UNIFORM_FADE");
-  mask.SetParameter(fade, core::Num(0.5));
-  mask.SetParameter(fade, core::Value());  // no value: left as it is
-  EXPECT_EQ(mask.render->GetParameter(fade), core::Num(0.5));
+  mask.SetParameter(fade, value::Num(0.5));
+  mask.SetParameter(fade, value::Value());  // no value: left as it is
+  EXPECT_EQ(mask.render->GetParameter(fade), value::Num(0.5));
   mask.SetSequence(12);
   EXPECT_EQ(mask.render->GetSequence(), 12);
 }

@@ -116,7 +116,7 @@ TEST_F(ChainDrawing, AQuadFiledInStickerDrawsOverThePicture) {
   auto handle = queue->InsertCameras(
       "Sticker", {stageCamera},
       [&](const tamrixcore::TexturePtr& input) {
-        stageQuad->SetParameter(Slot("TEXTURE_DIFFUSE"), core::Value(input));
+        stageQuad->SetParameter(Slot("TEXTURE_DIFFUSE"), value::Value(input));
       },
       [&] { return stageOut; }, [&] { stageQuad->SetSequence(stageCamera->GetSequence()); });
   ASSERT_NE(handle, nullptr);
@@ -152,7 +152,7 @@ TEST_F(ChainDrawing, SkinSmoothingDrawsThePictureItselfEveryFrame) {
     auto camera = queue->GetCamera("SkinSmooth");
     ASSERT_NE(camera, nullptr);
     smoothing->SetSequence(camera->GetSequence());
-    smoothing->SetParameter(diffuse, core::Value(queue->GetLinkedTexture("SkinSmooth")));
+    smoothing->SetParameter(diffuse, value::Value(queue->GetLinkedTexture("SkinSmooth")));
     camera->Activate();
     ASSERT_TRUE(queue->ChangeLayerQuadThisFrame("SkinSmooth", false));
     EXPECT_EQ(Output(), Paint{picture->render.get()});

@@ -50,7 +50,7 @@ TEST_F(ChainPixels, AQuadFiledInStickerDrawsOverThePicture) {
     sticker->SetLocalPosition(-0.5f, 0.0f, -1.0f);
     sticker->SetLocalScale(0.5f, 1.0f, 1.0f);
     ASSERT_TRUE(sticker->CreateResource("comm:documents/material/flatcolor.material"));
-    sticker->render->SetParameter("FLAT_COLOR", core::Value(maths::vector4(1.0f, 0.5f, 0.0f, 1.0f)));
+    sticker->render->SetParameter("FLAT_COLOR", value::Value(maths::vector4(1.0f, 0.5f, 0.0f, 1.0f)));
     ASSERT_TRUE(queue->Queue("Sticker", sticker));
     EXPECT_TRUE(testing::ImagesMatch(Output(), expected, 2,
                                      std::string("queue_sticker_") + std::to_string(c.layers.size())));

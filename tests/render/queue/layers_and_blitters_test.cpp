@@ -226,7 +226,7 @@ TEST_F(QueueTest, QueueFilesWithoutARebuildIntoAnActiveLayer) {
   };
   for (const Case& c :
        {Case{1, "a number"}, Case{"sticker", "another case"}, Case{"Sticker-2", "beyond its blitters"},
-        Case{"Stickers", "no layer"}, Case{core::Value::number(2.5), "a number value"}, Case{"", "empty"}}) {
+        Case{"Stickers", "no layer"}, Case{value::Value::number(2.5), "a number value"}, Case{"", "empty"}}) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(queue->Queue(c.id, Quad()));
     EXPECT_FALSE(queue->Activate(c.id));
@@ -468,8 +468,8 @@ TEST(LayerIds, SplitAtTheFirstDash) {
         Case{"Sticker-1.5", RenderLayer::Sticker, std::nullopt},
         Case{"Sticker-2-3", RenderLayer::Sticker, std::nullopt}, Case{"sticker", std::nullopt, std::nullopt},
         Case{"-1", std::nullopt, std::nullopt}, Case{1, std::nullopt, std::nullopt},
-        Case{core::Value(), std::nullopt, std::nullopt},
-        Case{core::Value("Output-1"), RenderLayer::Output, 1}}) {
+        Case{value::Value(), std::nullopt, std::nullopt},
+        Case{value::Value("Output-1"), RenderLayer::Output, 1}}) {
     SCOPED_TRACE(c.id.Shown());
     auto parsed = ParseLayerId(c.id);
     ASSERT_EQ(parsed.has_value(), c.layer.has_value());

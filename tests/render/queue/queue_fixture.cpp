@@ -34,7 +34,7 @@ tamrixcore::RenderTargetPtr QueueTest::HostTarget(tamrixcore::TexturePtr* textur
 }
 
 tamrixcore::TexturePtr QueueTest::Sampled(const QuadNode& quad) const {
-  const core::Value value = quad.render->GetParameter(Slot("TEXTURE_DIFFUSE"));
+  const value::Value value = quad.render->GetParameter(Slot("TEXTURE_DIFFUSE"));
   return std::dynamic_pointer_cast<tamrixcore::TextureEntity>(value.asHandle());
 }
 

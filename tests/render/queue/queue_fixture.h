@@ -27,8 +27,8 @@ class OrderedQuad : public QuadNode, public QueueObject {
 
 // The product flag APP_QAM_ORVEL for the life of the guard.
 struct ProductFlag {
-  ProductFlag() { core::SetFlag("APP_QAM_ORVEL", core::Value::boolean(true)); }
-  ~ProductFlag() { core::SetFlag("APP_QAM_ORVEL", core::Value()); }
+  ProductFlag() { core::SetFlag("APP_QAM_ORVEL", value::Value::boolean(true)); }
+  ~ProductFlag() { core::SetFlag("APP_QAM_ORVEL", value::Value()); }
 };
 
 class QueueTest : public NodeTest {

@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "blueprint/events/event_dispatcher.h"
-#include "core/value/class_table.h"
-#include "core/value/function.h"
-#include "core/value/table.h"
+#include "blueprint_events/event_dispatcher.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/tamrixcore/engine.h"
 #include "render/nodes/camera_node.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/function.h"
+#include "value/table.h"
 
 namespace glimmora::render {
 namespace {
 
-using core::Value;
+using value::Value;
 
 // What a runtime showed of itself, and of the things the other one made.
 struct Seen {
@@ -44,7 +44,7 @@ Seen InAFreshRuntime(const std::string& ownClass, std::vector<std::shared_ptr<co
   runtime::Runtime rt;
   runtime::RuntimeScope scope(rt);
   Seen seen;
-  auto& classes = rt.Get<core::ClassTable>();
+  auto& classes = rt.Get<value::ClassTable>();
   engine::EngineModule& module = engine::tamrixengine();
   EXPECT_TRUE(module.isInstalled());
   seen.steps = module.installedSteps();
@@ -54,23 +54,23 @@ Seen InAFreshRuntime(const std::string& ownClass, std::vector<std::shared_ptr<co
 
   auto& scenes = rt.Get<tamrixcore::Engine>().GetSceneManager();
   auto& queue = rt.Get<RenderQueue>();
-  auto& bus = rt.Get<blueprint::EventDispatcher>();
+  auto& bus = rt.Get<blueprint_events::EventDispatcher>();
   seen.engineClass = classes.haveClass("Node");
   seen.othersClass = classes.haveClass("TwoRuntimesFirst") || classes.haveClass("TwoRuntimesSecond");
   for (const auto& scene : scenes.GetAllScenes()) seen.othersScene |= scene->GetName() == "made before";
   seen.queueStarted = queue.Initialized();
   seen.othersListener = bus.HasEventListener(kTarget, kEvent);
 
-  static const core::NativeTypePtr first = core::MakeNativeType("TwoRuntimesFirst", nullptr);
-  static const core::NativeTypePtr second = core::MakeNativeType("TwoRuntimesSecond", nullptr);
+  static const value::NativeTypePtr first = value::MakeNativeType("TwoRuntimesFirst", nullptr);
+  static const value::NativeTypePtr second = value::MakeNativeType("TwoRuntimesSecond", nullptr);
   classes.Install(ownClass == "TwoRuntimesFirst" ? *first : *second);
   scenes.CreateScene("made before");
   auto camera = std::make_shared<CameraNode>();
   camera->CreateRealCameraProjection(0.01f, 20.0f);
   queue.Initialize(camera);
-  auto owner = core::Table::Make();
-  const core::FunctionPtr listener =
-      core::MakeFunction("listener", [](const core::Values&) { return core::Values{}; });
+  auto owner = value::Table::Make();
+  const value::FunctionPtr listener =
+      value::MakeFunction("listener", [](const value::Values&) { return value::Values{}; });
   bus.RegisterCallback(kTarget, kEvent, listener, Value(owner));
   keep.push_back(owner);
   keep.push_back(listener);

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "core/services/callback_registry.h"
-#include "core/value/error.h"
 #include "platform/corelib/log.h"
 #include "render/textures/async_texture.h"
 #include "sequence_fixture.h"
+#include "value/error.h"
 
 namespace glimmora::render {
 namespace {
@@ -199,11 +199,11 @@ TEST_F(AsyncTextureTest, AnAlphaImageArrivingFirstDoesNotCompleteTheFrame) {
   auto alphaTexture = std::make_shared<tamrixcore::TextureEntity>();
   auto colourTexture = std::make_shared<tamrixcore::TextureEntity>();
   registry.CallbackFunction(sequence.CallbackIndex(),
-                            {core::Int(1), core::Int(2), core::Value(alphaTexture)});
+                            {value::Int(1), value::Int(2), value::Value(alphaTexture)});
   EXPECT_FALSE(sequence.HasFrame(1));
   EXPECT_EQ(sequence.fields().isLoading, 2);
   registry.CallbackFunction(sequence.CallbackIndex(),
-                            {core::Int(1), core::Int(1), core::Value(colourTexture)});
+                            {value::Int(1), value::Int(1), value::Value(colourTexture)});
   EXPECT_TRUE(sequence.HasFrame(1));
   EXPECT_EQ(sequence.fields().isLoading, 1);
 
@@ -246,12 +246,12 @@ TEST_F(AsyncTextureTest, KeepingFramesNeedsALoadAndAtMostFiveFrames) {
       {
         try {
           sequence.TryKeepTexture();
-        } catch (const core::Error& e) {
+        } catch (const value::Error& e) {
           EXPECT_STREQ(e.what(), "call this function after loaded!");
           throw;
         }
       },
-      core::Error);
+      value::Error);
 
   const std::string many = WriteSequence("many", 6, 1);
   LogCapture log;

@@ -44,10 +44,10 @@ TEST_F(TextureLoaderTest, EveryRequestIsAnsweredOnTheScriptThreadInOrder) {
     std::thread::id thread;
   };
   std::vector<Arrival> arrivals;
-  auto arrived = core::MakeFunction("arrived", [&](const core::Values& args) {
+  auto arrived = value::MakeFunction("arrived", [&](const value::Values& args) {
     arrivals.push_back({*args[0].asInteger(), *args[1].asInteger(),
                         args[2].asHandleOf<tamrixcore::TextureEntity>(), std::this_thread::get_id()});
-    return core::Values{};
+    return value::Values{};
   });
   const auto registration = core::g_callbackhandle().RegisterCallback(arrived);
   textureloader::CreateTexture(registration.agent, registration.index, 3, 1, FrameFile(pattern, 3));
@@ -71,9 +71,9 @@ TEST_F(TextureLoaderTest, PrefixedPathsResolveOnTheScriptThreadAndStayInTheirFol
   runtime::Current().Get<corelib::IFileSystem>().SetResourcePath(folder / "package");
   textureloader::Initialize();
   std::vector<tamrixcore::TexturePtr> arrivals;
-  auto arrived = core::MakeFunction("arrived", [&](const core::Values& args) {
+  auto arrived = value::MakeFunction("arrived", [&](const value::Values& args) {
     arrivals.push_back(args[2].asHandleOf<tamrixcore::TextureEntity>());
-    return core::Values{};
+    return value::Values{};
   });
   const auto registration = core::g_callbackhandle().RegisterCallback(arrived);
   LogCapture log;

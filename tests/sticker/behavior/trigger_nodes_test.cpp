@@ -97,7 +97,7 @@ class NodeTest : public ::testing::Test {
   std::shared_ptr<SequenceElement> element = std::make_shared<SequenceElement>(3);
   behaviortree::BehaviorTree tree;
   behaviortree::Blackboard board;
-  behaviortree::Tick tick{tree, core::Value(std::static_pointer_cast<core::Table>(element)), &board};
+  behaviortree::Tick tick{tree, value::Value(std::static_pointer_cast<value::Table>(element)), &board};
 };
 
 TEST_F(NodeTest, DecoratorsWithoutAChildAnswerError) {
@@ -110,7 +110,7 @@ TEST_F(NodeTest, DecoratorsWithoutAChildAnswerError) {
 }
 
 TEST_F(NodeTest, ATargetThatIsNoElementAnswersError) {
-  behaviortree::Tick other{tree, core::Value(core::Table::Make()), &board};
+  behaviortree::Tick other{tree, value::Value(value::Table::Make()), &board};
   EXPECT_EQ(Trig().tick(other), Status::ERROR);
   EXPECT_EQ(Delay().tick(other), Status::ERROR);
 }

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/value/table.h"
 #include "runtime/runtime.h"
 #include "sticker/behavior/behdefined.h"
 #include "sticker/behavior/cutebehavior.h"
 #include "sticker/behavior/triggerfilter.h"
 #include "sticker/support/trigger_element_double.h"
+#include "value/table.h"
 
 namespace glimmora::sticker {
 namespace {

@@ -24,8 +24,8 @@ std::string Patch(const std::string& name) {
   return testing::PatchJson(name);
 }
 
-core::Value Config(const std::string& entries) {
-  return core::LoadJsonString(core::Value("{\"deformations\": [" + entries + "]}"));
+value::Value Config(const std::string& entries) {
+  return core::LoadJsonString(value::Value("{\"deformations\": [" + entries + "]}"));
 }
 
 template <class Manager>
@@ -83,7 +83,7 @@ TEST(Deformation, EachRenderBindsThePictureOfTheSubLayerBefore) {
   const auto manager = Parsed<deformation>(Patch("a") + "," + Patch("b"));
   WarpNode& warp = *manager.warps()[1];
   const int diffuse = render::UniformSlot("TEXTURE_DIFFUSE");
-  const core::Value earlier(std::make_shared<tamrixcore::TextureEntity>());
+  const value::Value earlier(std::make_shared<tamrixcore::TextureEntity>());
   warp.SetParameter(diffuse, earlier);
   static_cast<transfer&>(warp).Render();  // no sub-layer yet: the earlier picture stays
   EXPECT_EQ(warp.render->GetParameter(diffuse), earlier);
@@ -92,7 +92,7 @@ TEST(Deformation, EachRenderBindsThePictureOfTheSubLayerBefore) {
   const tamrixcore::TexturePtr before = queue.GetLinkedTexture(warp.renderLayer);
   ASSERT_TRUE(before);
   static_cast<transfer&>(warp).Render();
-  EXPECT_EQ(warp.render->GetParameter(diffuse), core::Value(before));
+  EXPECT_EQ(warp.render->GetParameter(diffuse), value::Value(before));
 }
 
 TEST(Deformation, TheRenderOrderFollowsTheLargestFaceOrder) {
@@ -121,14 +121,14 @@ TEST(Deformation, ReadingNeverFails) {
     SCOPED_TRACE(json);
     deformation manager(nullptr);
     ParseParameters para;
-    EXPECT_TRUE(manager.ParseConfig(core::LoadJsonString(core::Value(json)), para));
+    EXPECT_TRUE(manager.ParseConfig(core::LoadJsonString(value::Value(json)), para));
     EXPECT_TRUE(manager.warps().empty());
   }
 }
 
 TEST(Deformation, RendersNeverAccumulateThePositionScale) {
   auto warp = std::make_shared<bezier>(nullptr);
-  ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(core::Value(Radial("a", "[0, 16, 32]"))),
+  ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(value::Value(Radial("a", "[0, 16, 32]"))),
                                 "docs:glimmora/material/bezier.material"));
   warp->position = maths::vector3(0.01f, -0.02f, 0.03f);
   for (int i = 0; i < 100; ++i) warp->Render();
@@ -140,10 +140,10 @@ TEST(Deformation, RendersNeverAccumulateThePositionScale) {
 
 TEST(Deformation, Version1WarpsFollowTheirHeadUnlessTriggered) {
   auto shown = std::make_shared<transfer>(nullptr);
-  ASSERT_TRUE(shown->ParseConfig(core::LoadJsonString(core::Value(Patch("a"))), "m"));
+  ASSERT_TRUE(shown->ParseConfig(core::LoadJsonString(value::Value(Patch("a"))), "m"));
   auto triggered = std::make_shared<transfer>(nullptr);
-  core::Value entry = core::LoadJsonString(core::Value(Patch("b")));
-  entry.asTable()->rawset("triggerType", core::Value::integer(4));
+  value::Value entry = core::LoadJsonString(value::Value(Patch("b")));
+  entry.asTable()->rawset("triggerType", value::Value::integer(4));
   ASSERT_TRUE(triggered->ParseConfig(entry, "m"));
   EXPECT_FALSE(shown->IsVisible());
   for (const bool isshow : {true, false, true}) {
@@ -182,7 +182,7 @@ TEST(Deformation3, FinishesAfterItsLoopCount) {
 
 TEST(Deformation3, WithoutALoopItNeverFinishes) {
   auto warp = std::make_shared<transfer3New>(nullptr);
-  ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(core::Value(Patch("a"))), "m"));
+  ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(value::Value(Patch("a"))), "m"));
   TriggerArgs args;
   warp->Start(args);
   for (int i = 0; i < 10; ++i) warp->Update(0.03, {});

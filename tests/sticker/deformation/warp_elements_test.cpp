@@ -101,7 +101,7 @@ TEST(RadialWarpRender, WithoutTheFramesCameraPictureOnlyThePlaceChanges) {
   source->videoTexture = std::make_shared<tamrixcore::TextureEntity>();
   warp->Render();
   EXPECT_FALSE(warp->render->GetParameter(centre).isNil());
-  EXPECT_EQ(warp->render->GetParameter(aspect), core::Value(maths::vector2(64, 64)));
+  EXPECT_EQ(warp->render->GetParameter(aspect), value::Value(maths::vector2(64, 64)));
 }
 
 }  // namespace

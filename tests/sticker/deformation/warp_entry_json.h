@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/json/orvel_json.h"
-#include "core/value/value.h"
+#include "value/value.h"
 
 namespace glimmora::sticker::testing {
 
@@ -29,8 +29,8 @@ inline std::string PatchJson(const std::string& name, const std::string& extra =
          extra + "}";
 }
 
-inline core::Value Json(const std::string& text) {
-  return core::LoadJsonString(core::Value(text));
+inline value::Value Json(const std::string& text) {
+  return core::LoadJsonString(value::Value(text));
 }
 
 }  // namespace glimmora::sticker::testing

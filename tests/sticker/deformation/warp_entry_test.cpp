@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/json/orvel_json.h"
-#include "core/value/table.h"
 #include "sticker/deformation/defordefined.h"
+#include "value/table.h"
 
 namespace glimmora::sticker {
 namespace {
@@ -28,12 +28,12 @@ double Ramp(int i) {
   return i / 255.0;
 }
 
-core::Value Entry(const std::string& indices, const std::string& extra = "",
-                  const std::string& size = "[100]") {
+value::Value Entry(const std::string& indices, const std::string& extra = "",
+                   const std::string& size = "[100]") {
   return core::LoadJsonString(
-      core::Value("{\"transfer\": false, \"deformSize\": " + size +
-                  ", \"originRef\": {\"position\": [335, 650], \"indices\": " + indices +
-                  "}, \"centerOffset\": [0.5, 0.5], \"radialTable\": " + Profile(Half) + extra + "}"));
+      value::Value("{\"transfer\": false, \"deformSize\": " + size +
+                   ", \"originRef\": {\"position\": [335, 650], \"indices\": " + indices +
+                   "}, \"centerOffset\": [0.5, 0.5], \"radialTable\": " + Profile(Half) + extra + "}"));
 }
 
 TEST(WarpEntry, AnchoringChoosesRadiusFactorScaleAndDepth) {
@@ -76,7 +76,7 @@ TEST(WarpEntry, TheBoxCentreIsPlacedFromTheTemplateCentre) {
 }
 
 TEST(WarpEntry, APatchAtTheHeadOriginSitsAtTheFrontDepth) {
-  const std::optional<WarpCircle> patch = ReadPatchEntry(core::LoadJsonString(core::Value(
+  const std::optional<WarpCircle> patch = ReadPatchEntry(core::LoadJsonString(value::Value(
       R"({"transfer": true, "deformSize": [100], "originRef": {"position": [335, 650]},
           "centerOffset": [0.5, 0.5]})")));
   ASSERT_TRUE(patch);
@@ -89,7 +89,7 @@ TEST(WarpEntry, APatchAtTheHeadOriginSitsAtTheFrontDepth) {
 }
 
 TEST(WarpEntry, TheProfileIsStoredAsLuminance) {
-  core::Value entry = Entry("[16]");
+  value::Value entry = Entry("[16]");
   entry.asTable()->rawset("radialTable", core::LoadJsonString(Profile(Ramp)));
   const std::optional<RadialEntry> read = ReadRadialEntry(entry);
   ASSERT_TRUE(read);
@@ -109,26 +109,26 @@ TEST(WarpEntry, EntriesMissingWhatTheCircleNeedsMakeNoWarp) {
   };
   for (const char* json : cases) {
     SCOPED_TRACE(json);
-    EXPECT_FALSE(ReadPatchEntry(core::LoadJsonString(core::Value(json))));
+    EXPECT_FALSE(ReadPatchEntry(core::LoadJsonString(value::Value(json))));
   }
 }
 
 TEST(WarpEntry, ARadialWarpNeedsIndicesAndAFullProfile) {
   EXPECT_FALSE(ReadRadialEntry(Entry("[]")));
   EXPECT_FALSE(ReadRadialEntry(Entry("[-1]")));
-  core::Value shortTable = Entry("[1]");
-  shortTable.asTable()->rawset("radialTable", core::LoadJsonString(core::Value("[0.5, 0.5]")));
+  value::Value shortTable = Entry("[1]");
+  shortTable.asTable()->rawset("radialTable", core::LoadJsonString(value::Value("[0.5, 0.5]")));
   EXPECT_FALSE(ReadRadialEntry(shortTable));
 }
 
 TEST(WarpEntry, TriggerKeysAreCopiedWithDisplayFramesAsTheLoop) {
   const WarpTriggerKeys keys = ReadWarpTriggerKeys(core::LoadJsonString(
-      core::Value(R"({"triggerType": 4, "displayFrames": 30, "triggerDelay": 2, "triggerStop": true})")));
+      value::Value(R"({"triggerType": 4, "displayFrames": 30, "triggerDelay": 2, "triggerStop": true})")));
   EXPECT_EQ(keys.triggerType, 4);
   EXPECT_EQ(keys.triggerLoop, 30);
   EXPECT_EQ(keys.triggerDelay, 2);
   EXPECT_EQ(keys.triggerStop, true);
-  const WarpTriggerKeys none = ReadWarpTriggerKeys(core::Value());
+  const WarpTriggerKeys none = ReadWarpTriggerKeys(value::Value());
   EXPECT_FALSE(none.triggerType || none.triggerLoop || none.triggerDelay || none.triggerStop);
 }
 

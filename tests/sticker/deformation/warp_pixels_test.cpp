@@ -93,7 +93,7 @@ class WarpPixels : public ::testing::Test {
     const float scale = kRadiusPixels / (kSize / 2.0f) / static_cast<float>(warp.circle().radius);
     warp.SetLocalScale(scale, scale, scale);
     warp.SetSequence(kSequence);
-    warp.SetParameter(render::UniformSlot("TEXTURE_DIFFUSE"), core::Value(picture));
+    warp.SetParameter(render::UniformSlot("TEXTURE_DIFFUSE"), value::Value(picture));
     warp.SetVisible(true);
   }
   gpu::Image Frame() {
@@ -135,7 +135,7 @@ TEST_F(WarpPixels, ARadialWarpMovesARingOutwardsByItsProfile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.strength);
     auto warp = std::make_shared<bezier>(camera_);
-    ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(core::Value(Entry(false, "[0, 0]", c.strength))),
+    ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(value::Value(Entry(false, "[0, 0]", c.strength))),
                                   "docs:glimmora/material/bezier.material"));
     warp->position = maths::vector3(0, 0, -2);
     Place(*warp, picture);
@@ -153,7 +153,7 @@ TEST_F(WarpPixels, ARadialWarpMovesARingOutwardsByItsProfile) {
 TEST_F(WarpPixels, APatchMoveCarriesAMarkedPatchWithItsCentre) {
   const auto picture = Picture([](int x, int y) { return FromCentre(x, y) < 2.5; });
   auto warp = std::make_shared<transfer>(camera_);
-  ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(core::Value(Entry(true, "[0.5, 0]"))),
+  ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(value::Value(Entry(true, "[0.5, 0]"))),
                                 "docs:glimmora/material/transfer.material"));
   warp->SetLocalPosition(0, 0, -2);
   Place(*warp, picture);
@@ -172,7 +172,7 @@ TEST_F(WarpPixels, ACirclePartlyOffScreenStillMovesWhatIsOnScreen) {
   const auto picture =
       Picture([&](int x, int y) { return std::hypot(x + 0.5 - centre, y + 0.5 - kSize / 2.0) < 2.5; });
   auto warp = std::make_shared<transfer>(camera_);
-  ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(core::Value(Entry(true, "[-0.5, 0]"))),
+  ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(value::Value(Entry(true, "[-0.5, 0]"))),
                                 "docs:glimmora/material/transfer.material"));
   warp->SetLocalPosition((centre - kSize / 2.0f) / (kSize / 2.0f), 0, -2);
   Place(*warp, picture);
@@ -204,7 +204,7 @@ TEST_F(WarpPixels, EachWarpMovesWhatTheWarpBeforeItLeft) {
   camera->SetLocalPosition(0.0f, 0.0f, -1.0f);
   camera->SetParameter(
       render::UniformSlot("TEXTURE_DIFFUSE"),
-      core::Value(Picture([](int x, int y) { return std::hypot(x - 15.5, y - 31.5) < 2.5; })));
+      value::Value(Picture([](int x, int y) { return std::hypot(x - 15.5, y - 31.5) < 2.5; })));
   ASSERT_TRUE(queue.Prev(camera));
 
   deformation manager(main);

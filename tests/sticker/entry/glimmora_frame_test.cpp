@@ -79,7 +79,7 @@ TEST_F(FrameTest, APalmOfPersonOneReachesTheOthersInVersionThreeOnly) {
     journal.built.clear();
     ASSERT_TRUE(Load(config));
     source->faces = {FaceAt(-0.6f, 0), FaceAt(0, 0), FaceAt(0.6f, 0)};
-    source->actions = detection::PersonActions(3);
+    source->actions = detection_sources::PersonActions(3);
     source->actions[0] = {Action(4096), Action(2)};
     Frame();
     for (std::int64_t head = 2; head <= 3; ++head) {
@@ -97,7 +97,7 @@ TEST_F(FrameTest, AnActionWithoutAFaceShowsTheHeadsAtTheFarPosition) {
     journal.built.clear();
     ASSERT_TRUE(Load(config));
     source->faces = {};
-    source->actions = detection::PersonActions(3);
+    source->actions = detection_sources::PersonActions(3);
     source->actions[0] = {Action(4096)};
     source->actions[1] = {Action(4096)};
     Frame();
@@ -150,7 +150,7 @@ TEST_F(FrameTest, VersionThreeHeadsAreUpdatedBeforeTheirTransitions) {
       "transitions": {"start": {"conditions": [{"triggers": "H.eye_blink.appear"}],
                                 "targets": [{"targetPart": "ding", "targetState": "playing"}]}}})"));
   source->faces = {FaceAt(0, 0)};
-  source->actions = detection::PersonActions(3);
+  source->actions = detection_sources::PersonActions(3);
   source->actions[0] = {Action(2)};
   Frame();
   EffectAgent* ding = entry.HeadTarget(1).getAsset("ding");
@@ -174,7 +174,7 @@ TEST_F(FrameTest, TheStandByFaceLiesFarOutsideTheScreenAndIsBuiltOnce) {
 
 TEST_F(FrameTest, ActiveActionCountCountsPersonsWithARequestedAction) {
   ASSERT_TRUE(Load(kVersion1));
-  detection::PersonActions actions(3);
+  detection_sources::PersonActions actions(3);
   EXPECT_EQ(entry._ActiveActionCount(actions), 0);
   actions[0] = {Action(2), Action(4096)};
   actions[2] = {Action(4096)};

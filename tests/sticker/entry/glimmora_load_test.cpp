@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "core/json/orvel_json.h"
-#include "detection/defined/defined.h"
 #include "detection/segment/faceseg.h"
+#include "detection_defined/defined.h"
 #include "entry_fixture.h"
 #include "render/nodes/quad_node.h"
 #include "render/queue/render_queue.h"
@@ -71,13 +71,13 @@ TEST_F(EntryTest, TheSegmentationBitRequestsTheCodeAndPortraitSegmentation) {
                      c.trigger + "}}}"));
     ASSERT_FALSE(source->requests.empty());
     EXPECT_TRUE(Requested(source->requests.back(), c.code));
-    EXPECT_TRUE(Requested(source->requests.back(), detection::defined::faceDynamicExpressType));
+    EXPECT_TRUE(Requested(source->requests.back(), detection_defined::faceDynamicExpressType));
     EXPECT_EQ(entry.activeactions, std::set<std::int64_t>{c.code});
     EXPECT_EQ(source->segMarks.back(), true);
     EXPECT_TRUE(runtime::Current().Get<detection::faceseg>().GetSegmentMark(
-        detection::defined::faceSegType::CNNSEG_FULL));
+        detection_defined::faceSegType::CNNSEG_FULL));
     EXPECT_EQ(bridge->ai.cnnseg.back(), true);
-    const core::Value part =
+    const value::Value part =
         On(ElementKind::Parts, 1)->input.asTable()->rawget("parts").asTable()->rawget("p");
     EXPECT_EQ(part.asTable()->rawget("triggerType").asInteger(), c.code);
     entry.ReleaseResource();
@@ -87,7 +87,7 @@ TEST_F(EntryTest, TheSegmentationBitRequestsTheCodeAndPortraitSegmentation) {
   EXPECT_EQ(source->segMarks.back(), false);
   EXPECT_EQ(bridge->ai.cnnseg.back(), false);
   EXPECT_FALSE(runtime::Current().Get<detection::faceseg>().GetSegmentMark(
-      detection::defined::faceSegType::CNNSEG_FULL));
+      detection_defined::faceSegType::CNNSEG_FULL));
 }
 
 TEST_F(EntryTest, FaceKeysRequestTheFaceCode) {
@@ -105,13 +105,13 @@ TEST_F(EntryTest, FaceKeysRequestTheFaceCode) {
     SCOPED_TRACE(c.json);
     log.Clear();
     ASSERT_TRUE(Load(c.json));
-    EXPECT_EQ(entry.activeactions.count(detection::defined::triggerType::Face), c.face ? 1u : 0u);
+    EXPECT_EQ(entry.activeactions.count(detection_defined::triggerType::Face), c.face ? 1u : 0u);
     if (c.face) {
       EXPECT_TRUE(log.Contains(c.line));
     }
     // Face detection runs for every package, but it is not one of the package's codes.
-    EXPECT_TRUE(Requested(source->requests.back(), detection::defined::faceDynamicExpressType));
-    EXPECT_EQ(entry.activeactions.count(detection::defined::faceDynamicExpressType), 0u);
+    EXPECT_TRUE(Requested(source->requests.back(), detection_defined::faceDynamicExpressType));
+    EXPECT_EQ(entry.activeactions.count(detection_defined::faceDynamicExpressType), 0u);
     entry.ReleaseResource();
   }
 }
@@ -131,13 +131,13 @@ TEST_F(EntryTest, VersionThreeConditionsRequestTheirActionCodes) {
 }
 
 TEST_F(EntryTest, TheSplitMovesForegroundBackgroundAndUntriggeredSoundsToTheSharedConfig) {
-  const core::TablePtr config = core::LoadJsonString(core::Value(std::string_view(R"({
+  const value::TablePtr config = core::LoadJsonString(value::Value(std::string_view(R"({
       "version": 1, "stickerType": "x", "compress_root": {"compress_ext": ".ktx"},
       "parts": {"fg": {"positionType": 0}, "bg": {"positionType": 65536}, "face": {"positionType": 1}, "none": {}},
       "soundParts": {"always": {"triggerType": 0}, "blink": {"triggerType": 2}}})")))
-                                    .asTable();
+                                     .asTable();
   const auto [root, shared] = entry._SplitConfig(config);
-  const auto keys = [](const core::Value& table) {
+  const auto keys = [](const value::Value& table) {
     std::vector<std::string> out;
     for (const auto& [key, value] : *table.asTable()) out.push_back(*key.asString());
     return out;
@@ -149,12 +149,14 @@ TEST_F(EntryTest, TheSplitMovesForegroundBackgroundAndUntriggeredSoundsToTheShar
   for (const char* key : {"version", "stickerType", "compress_root"}) EXPECT_TRUE(shared->has(key)) << key;
   // Nothing to move: the shared config holds no parts.
   const auto [root2, shared2] = entry._SplitConfig(
-      core::LoadJsonString(core::Value(std::string_view(R"({"parts": {"a": {}}})"))).asTable());
+      core::LoadJsonString(value::Value(std::string_view(R"({"parts": {"a": {}}})"))).asTable());
   EXPECT_FALSE(shared2->has("parts"));
 }
 
 TEST_F(EntryTest, AFailingSharedContainerParsesNoHeadAndAnswersFalse) {
-  journal.parse = [](ElementKind, const core::Value&, ParseParameters& p) { return p.headIndex.has_value(); };
+  journal.parse = [](ElementKind, const value::Value&, ParseParameters& p) {
+    return p.headIndex.has_value();
+  };
   EXPECT_FALSE(Load(R"({"version": 1, "parts": {"bg": {"positionType": 65536}, "hat": {"positionType": 1}},
       "transitions": {"t": {"targets": []}}})"));
   EXPECT_NE(On(ElementKind::Parts, 0), nullptr);
@@ -165,9 +167,9 @@ TEST_F(EntryTest, AFailingSharedContainerParsesNoHeadAndAnswersFalse) {
 }
 
 // Parts whose frame folders must lie in the package, as the 2D stickers' frames do.
-bool PartFoldersExist(ElementKind kind, const core::Value& input, ParseParameters& p) {
+bool PartFoldersExist(ElementKind kind, const value::Value& input, ParseParameters& p) {
   if (kind != ElementKind::Parts) return true;
-  const core::TablePtr parts = KeyOf(input, "parts").asTable();
+  const value::TablePtr parts = KeyOf(input, "parts").asTable();
   if (!parts) return true;
   for (const auto& [name, part] : *parts)
     if (!std::filesystem::is_directory(std::filesystem::path(p.folder) / *name.asString())) return false;
@@ -200,7 +202,7 @@ TEST_F(EntryTest, TheDeformationFileIsParsedFirstWithTheConfigsVersion) {
   ASSERT_TRUE(Load(R"({"version": 2, "deformationFileName": "warps.json", "maxHeadCount": 2})"));
   const auto warps1 = journal.Of(ElementKind::Deformations, 1);
   ASSERT_EQ(warps1.size(), 1u);
-  EXPECT_EQ(warps1[0]->input.asTable()->rawget("version"), core::Value::integer(2));
+  EXPECT_EQ(warps1[0]->input.asTable()->rawget("version"), value::Value::integer(2));
   EXPECT_EQ(journal.Of(ElementKind::Deformations, 2).size(), 1u);
   EXPECT_TRUE(journal.Of(ElementKind::Deformations, 3).empty());
   EXPECT_EQ(journal.built.front()->headIndex, 1);  // before the shared container
@@ -227,7 +229,7 @@ TEST_F(EntryTest, PackageFilesThatLeadOutOfThePackageAreRefused) {
 
 TEST_F(EntryTest, TheSceneDescriptionReachesTheParsesUnderMetascene) {
   folder.Write("scene/config.metascene", R"({"gameobject": []})");
-  journal.parse = [](ElementKind kind, const core::Value&, ParseParameters& p) {
+  journal.parse = [](ElementKind kind, const value::Value&, ParseParameters& p) {
     return kind != ElementKind::Models || p.metascene.isTable();
   };
   EXPECT_TRUE(Load(R"({"version": 1, "parts3d": {"metaScenePath": "scene", "modelList": []}})"));
@@ -246,7 +248,7 @@ TEST_F(EntryTest, AConfigWithoutStickerKeysLoadsWithNoElement) {
   ASSERT_TRUE(Load(R"({"name": "plain"})"));
   EXPECT_TRUE(journal.built.empty());
   EXPECT_TRUE(entry.loaded);
-  EXPECT_TRUE(Requested(source->requests.back(), detection::defined::faceDynamicExpressType));
+  EXPECT_TRUE(Requested(source->requests.back(), detection_defined::faceDynamicExpressType));
 }
 
 TEST_F(EntryTest, ReleaseHidesTheHeadsResetsTheHeadCountAndStopsTheFrames) {
@@ -285,7 +287,7 @@ TEST_F(EntryTest, TheLoadCommitsTheStickerLayerIntoSubLayersByRenderOrder) {
   queue.Initialize(camera);
   ASSERT_TRUE(queue.Activate("Output"));
   std::vector<std::shared_ptr<OrderedQuad>> quads;
-  journal.parse = [&](ElementKind kind, const core::Value&, ParseParameters& p) {
+  journal.parse = [&](ElementKind kind, const value::Value&, ParseParameters& p) {
     if (kind == ElementKind::Parts && p.headIndex) {
       quads.push_back(std::make_shared<OrderedQuad>(-2000.0 + double(*p.headIndex)));
       queue.AddObjs(quads.back());

@@ -92,7 +92,7 @@ TEST_F(FacechangeTest, TheMaximumFaceOrderIsTheHighestOverlayOrderOrMinus10000) 
   EXPECT_EQ(Queue().GetMaxFaceOrder(), -10000.0);
   EXPECT_FALSE(empty->facecoverpri->isNotFullFace);
   auto failing = std::make_shared<facechange>(camera);
-  EXPECT_FALSE(failing->ParseConfig(core::Value(), para));
+  EXPECT_FALSE(failing->ParseConfig(value::Value(), para));
 }
 
 TEST_F(FacechangeTest, OverlaysOfOneHeadShareAVertexBufferAndEveryHeadOneIndexBuffer) {
@@ -162,7 +162,7 @@ TEST_F(FacechangeTest, HeadTargetsBuildTheManagerOfTheirVersionAndTheMakeupManag
     SCOPED_TRACE(c.version);
     headtarget head(camera);
     head.headIndex = 1;
-    const core::Value config = Json(WithVersion(kTwoEqual, c.version));
+    const value::Value config = Json(WithVersion(kTwoEqual, c.version));
     ASSERT_TRUE(head.ParseConfig(config.asTable(), para));
     ASSERT_EQ(head.assets.size(), 1u);
     const std::shared_ptr<StickerElement> held = head.assets[0];  // kept past the release

@@ -18,7 +18,7 @@ class FacecoverTest : public testing::OverlayTest {
   std::shared_ptr<Class> Loaded(std::string_view entry, bool expected = true) {
     GiveMesh();
     auto overlay = std::make_shared<Class>(camera);
-    EXPECT_EQ(overlay->ParseConfig(Json(entry), para, core::Value()), expected) << entry;
+    EXPECT_EQ(overlay->ParseConfig(Json(entry), para, value::Value()), expected) << entry;
     return overlay;
   }
 };
@@ -81,7 +81,7 @@ TEST_F(FacecoverTest, MissingKeysOrMeshLoadNothing) {
   ParseParameters bare = para;
   bare.facecoverpri.reset();  // no mesh written
   EXPECT_FALSE(
-      unbound->ParseConfig(Json(R"({"imagePath": "a.png", "position": [0, 0]})"), bare, core::Value()));
+      unbound->ParseConfig(Json(R"({"imagePath": "a.png", "position": [0, 0]})"), bare, value::Value()));
   // A picture that cannot be read: false, but the overlay is loaded.
   const auto missing = Loaded(R"({"imagePath": "gone.png", "position": [0, 0]})", false);
   EXPECT_TRUE(missing->isLoaded());
@@ -139,7 +139,7 @@ TEST_F(FacecoverTest, SplitPicturesTakeTheirColourAndAlphaFilesFromTheCompressed
     Picture("looks/lid/lid_0" + std::to_string(i) + "_rgb.pkm", 8, 8);
     Picture("looks/lid/lid_0" + std::to_string(i) + "_a.pkm", 8, 8);
   }
-  const core::Value compress = Json(
+  const value::Value compress = Json(
       R"({"compress_ext": ".pkm", "compress_split": true, "compress_rgb_fix": "_rgb", "compress_alpha_fix": "_a"})");
   GiveMesh();
   facecover still(camera);

@@ -40,7 +40,7 @@ class OverlayTest : public ::testing::Test {
     ASSERT_TRUE(gpu::WritePng(folder / relative, ::glimmora::testing::Solid(width, height, 200, 40, 40)));
   }
   // A JSON text as a value of the dynamic layer.
-  static core::Value Json(std::string_view text) { return core::JsonToValue(core::Json::parse(text)); }
+  static value::Value Json(std::string_view text) { return core::JsonToValue(core::Json::parse(text)); }
   // A 106-point mesh for overlays parsed on their own.
   void GiveMesh() {
     mesh = std::make_shared<facecoverpri>(camera);

@@ -130,7 +130,7 @@ TEST(OverlayPixels, TheMarkedEyesOfTheOverlayLandOnTheFacesEyeLandmarks) {
     facecover& overlay = *manager.overlays[0];
     overlay.SetSequence(kSequence);
     overlay.render->SetParameter(overlay.slots().diffuse,
-                                 core::Value(LoadOverlayTexture(folder / "grey.png")));
+                                 value::Value(LoadOverlayTexture(folder / "grey.png")));
     engine.GetFramework().Draw();
     const gpu::Image drawn = device->ReadPixels(gpu->TargetOf(*target)).value_or(gpu::Image{});
     ASSERT_EQ(drawn.width, kSize);

@@ -53,13 +53,13 @@ TEST(GestureAction, SeesNothingBeforeAPointAndComparesNamesExactly) {
 }
 
 TEST(GestureNodes, OnlyAnAbsentOrExactLowerCaseFalseLoopFlagStopsLooping) {
-  EXPECT_FALSE(LoopFlag(core::Value()));
-  EXPECT_FALSE(LoopFlag(core::Value::string("false")));
-  EXPECT_TRUE(LoopFlag(core::Value::string("False")));
-  EXPECT_TRUE(LoopFlag(core::Value::string("true")));
-  EXPECT_TRUE(LoopFlag(core::Value::string("")));
-  EXPECT_TRUE(LoopFlag(core::Bool(false)));
-  EXPECT_TRUE(LoopFlag(core::Int(0)));
+  EXPECT_FALSE(LoopFlag(value::Value()));
+  EXPECT_FALSE(LoopFlag(value::Value::string("false")));
+  EXPECT_TRUE(LoopFlag(value::Value::string("False")));
+  EXPECT_TRUE(LoopFlag(value::Value::string("true")));
+  EXPECT_TRUE(LoopFlag(value::Value::string("")));
+  EXPECT_TRUE(LoopFlag(value::Bool(false)));
+  EXPECT_TRUE(LoopFlag(value::Int(0)));
 }
 
 class GestureAnimationTest : public ::testing::Test {

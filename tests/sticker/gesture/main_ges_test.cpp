@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/global_flags.h"
-#include "core/value/function.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu/gles_device.h"
@@ -20,6 +19,7 @@
 #include "testing/host_gl.h"
 #include "testing/image_compare.h"
 #include "testing/temp_dir.h"
+#include "value/function.h"
 
 namespace glimmora::sticker::gesture {
 namespace {
@@ -30,7 +30,7 @@ class MainGesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     render::emptyimage::Initialize();
-    entry.SetAgent(core::Value("main"));
+    entry.SetAgent(value::Value("main"));
     entry.SetHooks({[this] { ++on; }, [this] { ++off; }, [this] { ++aborted; }});
   }
   static tamrixcore::Framework& framework() {
@@ -62,7 +62,7 @@ TEST_F(MainGesTest, InitializeRegistersTheFrameAndTouchCallbacksAndLoadsTheTree)
 
 TEST_F(MainGesTest, OnAndroidTheCameraDrawsIntoTheHostsFrameBufferAndTexture) {
   ASSERT_TRUE(framework().SetResolution({24, 16}));
-  core::SetFlag(kAndroidFlag, core::Bool(true));
+  core::SetFlag(kAndroidFlag, value::Bool(true));
   corelib::LogCapture log;
   ASSERT_TRUE(entry.Initialize(7, 9));
   EXPECT_TRUE(log.Contains("platform android, fbo:7"));
@@ -96,9 +96,9 @@ TEST_F(MainGesTest, TheCameraClearsTheHostsFrameBufferOnlyOnAndroid) {
   constexpr const char* kMagenta = "(255, 0, 255, 255)";
   for (const Case c : {Case{false, kMagenta, kCyan}, Case{true, kCyan, kMagenta}}) {
     SCOPED_TRACE(c.android ? "android" : "desktop");
-    core::SetFlag(kAndroidFlag, c.android ? core::Bool(true) : core::Value());
+    core::SetFlag(kAndroidFlag, c.android ? value::Bool(true) : value::Value());
     main_ges shown(runtime::Current(), [this] { return now; });
-    shown.SetAgent(core::Value("main"));
+    shown.SetAgent(value::Value("main"));
     ASSERT_TRUE(shown.Initialize(host.framebuffer, host.color));
     framework().Draw();  // the output takes the resolution
     ::glimmora::testing::Fill(*device, hostView, {1, 0, 1, 1});
@@ -170,17 +170,17 @@ TEST_F(MainGesTest, TheFirstTouchPointIsTheGestureUntilTheNextTouch) {
 
 TEST_F(MainGesTest, ServiceCallbacksAreNumberedFromOneAndCalledWithTheirArguments) {
   ASSERT_TRUE(entry.Initialize(0, 0));
-  const main_ges::Registration first = entry.RegisterCallback(core::MakeFunction(
-      "twice", [](const core::Values& args) { return core::Values{core::Num(2 * *args[0].asNumber())}; }));
+  const main_ges::Registration first = entry.RegisterCallback(value::MakeFunction(
+      "twice", [](const value::Values& args) { return value::Values{value::Num(2 * *args[0].asNumber())}; }));
   const main_ges::Registration second =
-      entry.RegisterCallback(core::MakeFunction("count", [](const core::Values& args) {
-        return core::Values{core::Int(static_cast<std::int64_t>(args.size()))};
+      entry.RegisterCallback(value::MakeFunction("count", [](const value::Values& args) {
+        return value::Values{value::Int(static_cast<std::int64_t>(args.size()))};
       }));
   EXPECT_EQ(first.index, 1);
   EXPECT_EQ(second.index, 2);
   EXPECT_EQ(*first.agent.asString(), "main");
-  EXPECT_EQ(entry.CallbackFunction(1, {core::Num(21)})[0].asNumber(), 42.0);
-  EXPECT_EQ(entry.CallbackFunction(2, {core::Num(1), core::Num(2)})[0].asInteger(), 2);
+  EXPECT_EQ(entry.CallbackFunction(1, {value::Num(21)})[0].asNumber(), 42.0);
+  EXPECT_EQ(entry.CallbackFunction(2, {value::Num(1), value::Num(2)})[0].asInteger(), 2);
   corelib::LogCapture log;
   EXPECT_TRUE(entry.CallbackFunction(3, {}).empty());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "index 3"));
@@ -189,7 +189,7 @@ TEST_F(MainGesTest, ServiceCallbacksAreNumberedFromOneAndCalledWithTheirArgument
 
 TEST_F(MainGesTest, AbortRemovesTheFrameCallbackAndEndsTheApplication) {
   ASSERT_TRUE(entry.Initialize(0, 0));
-  entry.SetFaces(core::Value("faces"));
+  entry.SetFaces(value::Value("faces"));
   entry.Abort();
   EXPECT_EQ(framework().CallbackCount(Kind::SyncUpdate), 0u);
   EXPECT_EQ(aborted, 1);

@@ -18,8 +18,8 @@ namespace glimmora::sticker {
 namespace {
 using testing::ManagerJournal;
 
-core::TablePtr Config(std::string_view json) {
-  return core::LoadJsonString(core::Value(json)).asTable();
+value::TablePtr Config(std::string_view json) {
+  return core::LoadJsonString(value::Value(json)).asTable();
 }
 
 constexpr std::string_view kEveryKind = R"({
@@ -66,8 +66,8 @@ TEST_F(HeadTargetTest, ParseBuildsTheKindsInTheirOrderOnTheHead) {
   }
   // Whole-config managers get the config, per-entry elements their entry.
   EXPECT_TRUE(journal.built[0]->input.asTable()->has("faceMorph"));
-  EXPECT_EQ(journal.built[6]->input.asTable()->rawget("name"), core::Value("fire"));
-  EXPECT_EQ(head->version, core::Value::integer(1));
+  EXPECT_EQ(journal.built[6]->input.asTable()->rawget("name"), value::Value("fire"));
+  EXPECT_EQ(head->version, value::Value::integer(1));
   EXPECT_FALSE(head->isshow);
 }
 

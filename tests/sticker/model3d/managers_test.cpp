@@ -16,12 +16,12 @@
 namespace glimmora::sticker::model3d {
 namespace {
 
-core::Value Json(const std::string& text) {
-  return core::LoadJsonString(core::Value(text));
+value::Value Json(const std::string& text) {
+  return core::LoadJsonString(value::Value(text));
 }
 
 // A scene description naming each model as a top-level object without renderers.
-core::Value SceneOf(const std::vector<std::string>& names) {
+value::Value SceneOf(const std::vector<std::string>& names) {
   std::string objects = R"({"name": "root"})";
   for (const auto& name : names) objects += R"(, {"name": ")" + name + R"("})";
   return Json(R"({"gameobject": [)" + objects + "]}");
@@ -86,7 +86,7 @@ TEST_F(ModelManagerTest, NumericPackagesChooseTheElementByFolderVersionAndLoopIn
 
 TEST_F(ModelManagerTest, EachDistinctZGetsOneGroupHeadDrawnInItsModelsPass) {
   paramters.metascene = SceneOf({"a", "b", "c", "d"});
-  const core::Value config = Json(R"({"version": "3.0", "parts3d": {"modelList": [
+  const value::Value config = Json(R"({"version": "3.0", "parts3d": {"modelList": [
       {"fileName": "m2", "name": "a", "zPosition": 1}, {"fileName": "m4", "name": "b", "zPosition": 1},
       {"fileName": "m4", "name": "c", "zPosition": 3}, {"fileName": "m4", "name": "d"}]}})");
   std::vector<std::unique_ptr<threesticker3>> people;

@@ -28,7 +28,7 @@ class MetasceneTest : public ::testing::Test {
     folder.Write("_metascene/shine.png", "png");
   }
   bool Parse(const std::string& objects) {
-    return reader.ParseConfig3(core::LoadJsonString(core::Value(R"({"gameobject": [)" + objects + "]}")),
+    return reader.ParseConfig3(core::LoadJsonString(value::Value(R"({"gameobject": [)" + objects + "]}")),
                                paramters, {});
   }
   std::string InScene(const std::string& file) const { return folder / ("_metascene/" + file); }
@@ -116,9 +116,9 @@ TEST_F(MetasceneTest, ALaterRendererOfTheSameKeyReplacesTheEarlierAndLongChainsA
 
 TEST_F(MetasceneTest, ADescriptionWithoutObjectsIsRefusedAndAnswersNothing) {
   corelib::LogCapture log;
-  EXPECT_FALSE(reader.ParseConfig3(core::Value(), paramters, {"hat"}));
+  EXPECT_FALSE(reader.ParseConfig3(value::Value(), paramters, {"hat"}));
   EXPECT_FALSE(
-      reader.ParseConfig3(core::LoadJsonString(core::Value(R"({"objects": []})")), paramters, {"hat"}));
+      reader.ParseConfig3(core::LoadJsonString(value::Value(R"({"objects": []})")), paramters, {"hat"}));
   EXPECT_EQ(log.Count("metascene:ParseConfig3PARSE ERROR"), 2u);
   EXPECT_FALSE(reader.GetSubMeshAndTex("hat"));
 }

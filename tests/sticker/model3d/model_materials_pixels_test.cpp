@@ -45,7 +45,7 @@ TEST(ModelMaterialsPixels, EachMaterialDrawsATexturedBox) {
                              "TEXTURE_EMSSION", "TEXTURE_NORMAL"})
       box.PushTextureMetadata(Slot(slot), folder / "white.png");
     ASSERT_TRUE(box.CreateResource(folder / "box.mesh", std::string(material)));
-    box.SetParameter(Slot("UNIFORM_REFFACTOR"), core::Value::number(0.5));
+    box.SetParameter(Slot("UNIFORM_REFFACTOR"), value::Value::number(0.5));
     box.SetSequence(kSequence);
     box.SetLocalPosition(0, 0, -3);
     const gpu::Image image = view.Frame(*device, *gpu);

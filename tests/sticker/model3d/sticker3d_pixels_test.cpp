@@ -54,7 +54,7 @@ TEST(Sticker3dPixels, TheHatFollowsTheHeadPose) {
     headtarget head(nullptr);
     ParseParameters paramters;
     paramters.folder = kPackage;
-    const core::TablePtr config = core::LaodJsonFile(kPackage + "/config.json").asTable();
+    const value::TablePtr config = core::LaodJsonFile(kPackage + "/config.json").asTable();
     ASSERT_TRUE(head.ParseConfig(config, paramters));
     const auto manager = std::dynamic_pointer_cast<threesticker>(head.assets.at(0));
     ASSERT_TRUE(manager);

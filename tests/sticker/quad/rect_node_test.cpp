@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/value/value.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu/image.h"
 #include "platform/gpu_engine/gpu_render_device.h"
@@ -24,6 +23,7 @@
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
 #include "testing/temp_dir.h"
+#include "value/value.h"
 
 namespace glimmora::sticker {
 namespace {
@@ -42,9 +42,9 @@ class QuadTest : public ::testing::Test {
   // engine does not cull it by its box.
   static void SetStartParameters(rectnode& quad, double fade) {
     quad.SetCull(false);
-    quad.SetParameter(Slot(s2d::MaterialSlots::MatMvp), core::Value(maths::Matrix44(1.0f)));
-    quad.SetParameter(Slot(s2d::MaterialSlots::CustomerDepth), core::Value::number(0.0));
-    quad.SetParameter(Slot(s2d::MaterialSlots::Fade), core::Value::number(fade));
+    quad.SetParameter(Slot(s2d::MaterialSlots::MatMvp), value::Value(maths::Matrix44(1.0f)));
+    quad.SetParameter(Slot(s2d::MaterialSlots::CustomerDepth), value::Value::number(0.0));
+    quad.SetParameter(Slot(s2d::MaterialSlots::Fade), value::Value::number(fade));
   }
   static std::vector<float> Attribute(const VertexStream& stream, VertexAttribute attribute) {
     const VertexStream::Attribute* found = stream.Find(attribute);

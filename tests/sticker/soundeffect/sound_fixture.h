@@ -28,7 +28,7 @@ class SoundFixture : public ::testing::Test {
     ASSERT_TRUE(runtime::Current().Get<cutebehavior>().Initialize());
     clip = package.Write("a.mp3", "clip");
   }
-  static core::Value Entry(const char* json) { return core::JsonToValue(core::Json::parse(json)); }
+  static value::Value Entry(const char* json) { return core::JsonToValue(core::Json::parse(json)); }
   host::ClipRecord& Host(std::size_t i = 0) { return *bridge->sound.players.at(i); }
   std::string folder() const { return package.path().string(); }
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/value/table.h"
 #include "sticker/agent/agent_lookup.h"
 #include "sticker/agent/effect_agent.h"
 #include "sticker/soundeffect/sound_fixture.h"
 #include "sticker/transition/transition.h"
+#include "value/table.h"
 
 namespace glimmora::sticker {
 namespace {
@@ -124,11 +124,11 @@ class SoundHead : public AgentLookup {
 };
 
 TEST_F(SoundEffect3Test, ThreeHeadsLoadThreeCopiesAndEachPlaysItsOwn) {
-  const core::Value entry = Entry(R"({"name": "a.mp3", "triggerType": 4})");
-  const core::TablePtr config = Entry(R"({"transitions": {"start": {
+  const value::Value entry = Entry(R"({"name": "a.mp3", "triggerType": 4})");
+  const value::TablePtr config = Entry(R"({"transitions": {"start": {
       "conditions": [{"preState": "", "triggers": ""}],
       "targets": [{"targetPart": "bgm", "targetState": "playing", "loop": 0}]}}})")
-                                    .asTable();
+                                     .asTable();
   std::mt19937_64 random{1};
   std::vector<std::unique_ptr<SoundHead>> heads;
   std::vector<std::unique_ptr<transition>> machines;

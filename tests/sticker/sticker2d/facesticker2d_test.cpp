@@ -33,7 +33,7 @@ class ManagerTest : public StickerTest {
     return orders;
   }
   // A config whose parts map holds the given entries ("name": {...}).
-  static core::Value Config(const std::string& version, const std::string& parts) {
+  static value::Value Config(const std::string& version, const std::string& parts) {
     return Json(R"({"version": )" + version + R"(, "parts": {)" + parts + "}}");
   }
   static std::string Entry(const std::string& name, const std::string& part) {

@@ -16,7 +16,7 @@ PartRecord Part(std::int64_t positionType, std::int64_t anchorIndex) {
                            std::to_string(positionType) +
                            R"(, "position": {"positionX": [{"x": 50, "y": 25, "index": )" +
                            std::to_string(anchorIndex) + "}]}}";
-  return *ReadPartRecord(core::LoadJsonString(core::Value(json)));
+  return *ReadPartRecord(core::LoadJsonString(value::Value(json)));
 }
 
 TEST(StickerPartGeometry, AFaceBoundPartSitsOnItsAnchorAtItsDepth) {

@@ -11,8 +11,8 @@
 namespace glimmora::sticker::sticker2d {
 namespace {
 
-core::Value Json(std::string_view text) {
-  return core::LoadJsonString(core::Value(std::string(text)));
+value::Value Json(std::string_view text) {
+  return core::LoadJsonString(value::Value(std::string(text)));
 }
 
 constexpr std::string_view kWholePart = R"({"width": 120, "height": 80,
@@ -65,7 +65,7 @@ TEST(StickerPartRecord, AMissingRequiredKeyReadsNothing) {
       R"([1, 2])",
   };
   for (const char* part : broken) EXPECT_FALSE(ReadPartRecord(Json(part))) << part;
-  EXPECT_FALSE(ReadPartRecord(core::Value()));
+  EXPECT_FALSE(ReadPartRecord(value::Value()));
 }
 
 TEST(StickerPartRecord, CompressRootReadsItsFourKeys) {
@@ -76,7 +76,7 @@ TEST(StickerPartRecord, CompressRootReadsItsFourKeys) {
   EXPECT_TRUE(root->split);
   EXPECT_EQ(root->rgbFix, "_rgb");
   EXPECT_EQ(root->alphaFix, "_alpha");
-  EXPECT_FALSE(ReadCompressRoot(core::Value()));
+  EXPECT_FALSE(ReadCompressRoot(value::Value()));
 }
 
 }  // namespace

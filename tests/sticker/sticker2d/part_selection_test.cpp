@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> Selected(std::string_view parts, bool version3, std::optional<std::int64_t> group) {
   std::vector<std::string> names;
   for (const SelectedPart& part :
-       SelectParts(core::LoadJsonString(core::Value(std::string(parts))), version3, group))
+       SelectParts(core::LoadJsonString(value::Value(std::string(parts))), version3, group))
     names.push_back(part.name);
   return names;
 }
@@ -46,7 +46,7 @@ TEST(StickerPartSelection, AStickerGroupLimitsAPartToItsPerson) {
 TEST(StickerPartSelection, NoPartsSelectsNothing) {
   EXPECT_TRUE(Selected("{}", false, 0).empty());
   EXPECT_TRUE(Selected("[]", true, 0).empty());
-  EXPECT_TRUE(SelectParts(core::Value(), false, 0).empty());
+  EXPECT_TRUE(SelectParts(value::Value(), false, 0).empty());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class Sticker3Test : public StickerTest {
  protected:
   std::shared_ptr<sticker2drect3New> Parsed(const std::string& part, std::string_view json) {
     auto sticker = std::make_shared<sticker2drect3New>(nullptr);
-    EXPECT_TRUE(sticker->ParseConfig(Json(json), Para(part, 3), core::Value()));
+    EXPECT_TRUE(sticker->ParseConfig(Json(json), Para(part, 3), value::Value()));
     return sticker;
   }
   // Frames of the part, parsed, loaded and wrapped in its agent.
@@ -131,9 +131,10 @@ TEST_F(Sticker3Test, AHandPartFollowsTheFirstGestureOfItsCodeAndHidesWithoutOne)
     action->rect = maths::vector4(l, t, r, b);
     return action;
   };
-  const detection::ActionList actions = {gesture(s2d::positionTypeHand::Palm, -1, 1, 1, -1),
-                                         gesture(s2d::positionTypeHand::OK, 0.1f, 0.4f, 0.5f, 0.0f),
-                                         gesture(s2d::positionTypeHand::OK, -0.5f, 0.0f, -0.1f, -0.4f)};
+  const detection_sources::ActionList actions = {
+      gesture(s2d::positionTypeHand::Palm, -1, 1, 1, -1),
+      gesture(s2d::positionTypeHand::OK, 0.1f, 0.4f, 0.5f, 0.0f),
+      gesture(s2d::positionTypeHand::OK, -0.5f, 0.0f, -0.1f, -0.4f)};
   sticker->Update(0.05, HeadState{nullptr, std::nullopt, std::nullopt, &actions});
   EXPECT_TRUE(sticker->isshow);
   const sticker2d::Corners expected = sticker2d::HandCorners(
@@ -147,7 +148,7 @@ TEST_F(Sticker3Test, AHandPartFollowsTheFirstGestureOfItsCodeAndHidesWithoutOne)
   }
   sticker->Update(0.05, HeadState{});  // no action list: the placement stays
   EXPECT_TRUE(sticker->isshow);
-  const detection::ActionList none;
+  const detection_sources::ActionList none;
   sticker->Update(0.05, HeadState{nullptr, std::nullopt, std::nullopt, &none});
   EXPECT_FALSE(sticker->isshow);
 }

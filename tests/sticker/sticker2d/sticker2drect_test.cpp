@@ -26,7 +26,7 @@ namespace {
 namespace s2d = sticker2ddefine;
 namespace type = s2d::positionType;
 
-core::Value Parameter(const sticker2drect& sticker, std::string_view slot) {
+value::Value Parameter(const sticker2drect& sticker, std::string_view slot) {
   const int id = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
       tamrixcore::UNIFORM, slot);
   return sticker.render->GetParameter(id);
@@ -49,7 +49,7 @@ class Sticker2dTest : public StickerTest {
  protected:
   std::shared_ptr<sticker2drect> Parsed(const std::string& part, std::string_view json) {
     auto sticker = std::make_shared<sticker2drect>(camera);
-    EXPECT_TRUE(sticker->ParseConfig(Json(json), Para(part), core::Value()));
+    EXPECT_TRUE(sticker->ParseConfig(Json(json), Para(part), value::Value()));
     sticker->SetRootNode(head);
     return sticker;
   }
@@ -88,7 +88,7 @@ TEST_F(Sticker2dTest, TwentyFourMaskFramesPlayAtThirtyAndAdvanceOneFramePerUpdat
 TEST_F(Sticker2dTest, AFolderWithoutFrameZeroFailsWithTheProbesText) {
   WriteFrames("mask", 2, 3, ".bmp");
   auto sticker = std::make_shared<sticker2drect>(camera);
-  EXPECT_FALSE(sticker->ParseConfig(Json(PartJson(type::PosSize, 1)), Para("mask"), core::Value()));
+  EXPECT_FALSE(sticker->ParseConfig(Json(PartJson(type::PosSize, 1)), Para("mask"), value::Value()));
   EXPECT_FALSE(sticker->bParse);
   const auto lines = log.Lines();
   ASSERT_FALSE(lines.empty());
@@ -99,7 +99,7 @@ TEST_F(Sticker2dTest, AFolderWithoutFrameZeroFailsWithTheProbesText) {
 
 TEST_F(Sticker2dTest, APartWhoseFolderLeadsOutOfThePackageIsRefused) {
   auto sticker = std::make_shared<sticker2drect>(camera);
-  EXPECT_FALSE(sticker->ParseConfig(Json(PartJson(type::PosSize, 1)), Para("../mask"), core::Value()));
+  EXPECT_FALSE(sticker->ParseConfig(Json(PartJson(type::PosSize, 1)), Para("../mask"), value::Value()));
   EXPECT_TRUE(log.Contains("leads out of the package folder"));
 }
 
@@ -246,14 +246,14 @@ TEST_F(Sticker2dTest, ATriggeredPartWaitsHiddenForItsActionThenPlays) {
   auto sticker = Parsed("mask", PartJson(type::PosSize, 1, R"(, "triggerType": 4096)"));
   sticker->SetShow(true);
   Settle();
-  const detection::ActionList none;
+  const detection_sources::ActionList none;
   HeadState state = PoseAt(*sticker, {0.0f, 0.0f, -0.5f});
   state.action = &none;
   sticker->Update(0.05, state);
   EXPECT_FALSE(sticker->isshow);
   auto palm = std::make_shared<detection::actioninfo>(detection::FrameSize(640, 480));
   palm->PushActionID(4096);
-  const detection::ActionList palms = {palm};
+  const detection_sources::ActionList palms = {palm};
   state.action = &palms;
   for (int i = 0; i < 3; ++i) sticker->Update(0.05, state);
   EXPECT_TRUE(sticker->isshow);
@@ -286,7 +286,7 @@ TEST_F(Sticker2dTest, AHandPartOnItsTriggerGestureKeepsItsRectangleForALoopAndHi
         return false;
     return true;
   };
-  detection::ActionList actions = {love(-0.2f, 0.3f)};
+  detection_sources::ActionList actions = {love(-0.2f, 0.3f)};
   HeadState state{nullptr, std::nullopt, std::nullopt, &actions};
   for (int i = 0; i < 5 && !sticker->isshow; ++i) sticker->Update(0.05, state);
   ASSERT_TRUE(sticker->isshow);

@@ -24,8 +24,8 @@
 
 namespace glimmora::sticker::testing {
 
-inline core::Value Json(std::string_view text) {
-  return core::LoadJsonString(core::Value(std::string(text)));
+inline value::Value Json(std::string_view text) {
+  return core::LoadJsonString(value::Value(std::string(text)));
 }
 
 class StickerTest : public ::testing::Test {

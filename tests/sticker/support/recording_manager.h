@@ -22,7 +22,7 @@ struct ManagerJournal {
   std::vector<std::string> calls;                        // "<class>.<call>" across every manager
   std::vector<ElementKind> failing;
   // A parse of its own for a kind (answers the parse); the others answer true unless failing.
-  std::function<bool(ElementKind, const core::Value&, ParseParameters&)> parse;
+  std::function<bool(ElementKind, const value::Value&, ParseParameters&)> parse;
 
   // Builders for every kind into this journal, in the current runtime.
   void Install();
@@ -37,7 +37,7 @@ class RecordingManager : public StandInManager {
   RecordingManager(const ManagerRequest& request, ManagerJournal& journal)
       : StandInManager(request), journal_(journal) {}
 
-  bool ParseConfig(const core::Value& input, ParseParameters& paramters) override;
+  bool ParseConfig(const value::Value& input, ParseParameters& paramters) override;
   void SetShow(bool isshow) override;
   void Update(double timespan, const HeadState& head) override;
   void FixUpdate() override { Note("FixUpdate"); }
@@ -48,7 +48,7 @@ class RecordingManager : public StandInManager {
     Note("SetRootNode");
   }
 
-  core::Value input;
+  value::Value input;
   std::optional<std::int64_t> headIndex, groupID;
   render::VirtualNode* root = nullptr;
   std::vector<bool> shows;
@@ -60,7 +60,7 @@ class RecordingManager : public StandInManager {
   ManagerJournal& journal_;
 };
 
-inline bool RecordingManager::ParseConfig(const core::Value& value, ParseParameters& paramters) {
+inline bool RecordingManager::ParseConfig(const value::Value& value, ParseParameters& paramters) {
   input = value;
   headIndex = paramters.headIndex;
   groupID = paramters.groupID;

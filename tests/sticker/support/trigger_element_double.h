@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/value/table.h"
 #include "sticker/behavior/trigger_element.h"
+#include "value/table.h"
 
 namespace glimmora::sticker::testing {
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "core/json/json_value.h"
-#include "core/value/table.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "sticker/support/fake_container.h"
 #include "sticker/transition/sticker_random.h"
 #include "sticker/transition/transition_machines.h"
+#include "value/table.h"
 
 namespace glimmora::sticker {
 namespace {
@@ -24,7 +24,7 @@ namespace {
 using testing::FakeContainer;
 using Codes = std::vector<std::int64_t>;
 
-core::TablePtr Config(const char* json) {
+value::TablePtr Config(const char* json) {
   return core::JsonToValue(core::Json::parse(json)).asTable();
 }
 
@@ -354,15 +354,15 @@ TEST(TransitionMachinesTest, RecordsLastAcrossAReleaseUntilAPackageWithTransitio
 
 TEST(ActionIds, CodesOfAnActionListInOrder) {
   runtime::OwnedRuntime rt;
-  auto list = core::Table::Make();
+  auto list = value::Table::Make();
   for (std::int64_t code : {4, 512}) {
-    auto record = core::Table::Make();
-    record->rawset("actionid", core::Value::integer(code));
-    list->push(core::Value(record));
+    auto record = value::Table::Make();
+    record->rawset("actionid", value::Value::integer(code));
+    list->push(value::Value(record));
   }
-  list->push(core::Value("no record"));
-  EXPECT_EQ(ActionIdsOf(core::Value(list)), (Codes{4, 512}));
-  EXPECT_TRUE(ActionIdsOf(core::Value()).empty());
+  list->push(value::Value("no record"));
+  EXPECT_EQ(ActionIdsOf(value::Value(list)), (Codes{4, 512}));
+  EXPECT_TRUE(ActionIdsOf(value::Value()).empty());
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "core/object_model.h"
-#include "detection/sources/desktop_sources.h"
-#include "detection/sources/file_video_detect.h"
-#include "detection/sources/videodecet.h"
+#include "detection_sources/desktop_sources.h"
+#include "detection_sources/file_video_detect.h"
+#include "detection_sources/videodecet.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/services/services_system.h"
 #include "platform/tamrixcore/engine.h"
@@ -21,15 +21,15 @@ constexpr auto kSettlingPause = std::chrono::milliseconds(5);
 
 // The engine reaches main's entries by name through `_Agent`, main's own object.
 void CallAgentMethods(tamrixcore::Framework& framework) {
-  framework.SetMethodCaller([](const core::Value& agent, const std::string& method,
-                               const core::Values& args) { core::CallMethod(agent, method, args); });
+  framework.SetMethodCaller([](const value::Value& agent, const std::string& method,
+                               const value::Values& args) { core::CallMethod(agent, method, args); });
 }
 
 // Only the recorded frames: a webcam on the machine must not take their place.
 void InstallRecordedSource(runtime::Runtime& runtime) {
-  detection::DesktopSources& desktop = runtime.Get<detection::DesktopSources>();
+  detection_sources::DesktopSources& desktop = runtime.Get<detection_sources::DesktopSources>();
   desktop.camera = nullptr;
-  desktop.file = [&runtime] { return std::make_shared<detection::windowsvideodetect_file>(runtime); };
+  desktop.file = [&runtime] { return std::make_shared<detection_sources::windowsvideodetect_file>(runtime); };
 }
 
 }  // namespace
@@ -67,13 +67,13 @@ bool RenderSession::Start(FrameSize size, const std::filesystem::path& recording
   runtime_.Get<corelib::IFileSystem>().SetRoot("test:", recordingRoot.string());
   InstallRecordedSource(runtime_);
   main_ = std::make_unique<camera::CameraEntry>(runtime_, camera::HostSettings{});
-  main_->SetAgent(core::Value(main_->Object()));
+  main_->SetAgent(value::Value(main_->Object()));
   main_->SetClock([this] { return Clock(); });
   main_->Initialize();
   WaitForRecording();  // the point file's lines are there before the first image shows
   main_->CallEntry("OnResizeView",
-                   {core::Int(0), core::Int(0), core::Int(size.width), core::Int(size.height)});
-  main_->CallEntry("SetDebugPointShow", {core::Bool(debugPoints)});
+                   {value::Int(0), value::Int(0), value::Int(size.width), value::Int(size.height)});
+  main_->CallEntry("SetDebugPointShow", {value::Bool(debugPoints)});
   main_->AttachRenderTarget(output_->Framebuffer(), output_->Texture());
   return true;
 }
@@ -83,8 +83,8 @@ bool RenderSession::LoadPackage(const std::string& configPath) {
 }
 
 void RenderSession::WaitForRecording() {
-  if (auto* file =
-          dynamic_cast<detection::windowsvideodetect_file*>(&runtime_.Get<detection::videodecet>().Source()))
+  if (auto* file = dynamic_cast<detection_sources::windowsvideodetect_file*>(
+          &runtime_.Get<detection_sources::videodecet>().Source()))
     file->WaitForLoads();
 }
 

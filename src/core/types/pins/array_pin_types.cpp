@@ -3,7 +3,7 @@
 #include "core/types/descriptor.h"
 #include "core/types/pins/type_names.h"
 #include "core/types/type_tests.h"
-#include "core/value/error.h"
+#include "value/error.h"
 
 namespace glimmora::core::types::pins {
 

@@ -4,6 +4,7 @@
 // by element type only (isType: same element type id; isTypeOrDriverType: the element types' test).
 // They are one-dimensional and never registered.
 #include "core/object_model.h"
+#include "core/value_names.h"
 
 namespace glimmora::core::types::pins {
 

@@ -3,18 +3,18 @@
 #include <memory>
 #include <string>
 
-#include "blueprint/defined/bluedefined.h"
+#include "blueprint_defined/bluedefined.h"
 #include "core/logging.h"
 #include "core/types/descriptor.h"
 #include "core/types/type_tests.h"
-#include "core/value/error.h"
-#include "core/value/text_form.h"
 #include "runtime/runtime.h"
+#include "value/error.h"
+#include "value/text_form.h"
 
 namespace glimmora::core::types::pins {
 
 using detail::Self;
-namespace defined = blueprint::defined;
+namespace defined = blueprint_defined;
 
 namespace {
 

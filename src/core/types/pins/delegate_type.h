@@ -4,6 +4,7 @@
 // record). Two delegate types match when their lists have the same length and each argument type
 // isType the other's at the same position. The class-level DEFAULT_DELEGATE_TYPE has no arguments.
 #include "core/object_model.h"
+#include "core/value_names.h"
 
 namespace glimmora::core::types::pins {
 

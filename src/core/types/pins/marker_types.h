@@ -4,6 +4,7 @@
 // must be connected), ExecPinType, the component-content references, the detection-data types and
 // the entity descriptors through which the blueprint runtime reflects textures and materials.
 #include "core/object_model.h"
+#include "core/value_names.h"
 
 namespace glimmora::core::types::pins {
 

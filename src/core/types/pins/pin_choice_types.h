@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/object_model.h"
+#include "core/value_names.h"
 
 namespace glimmora::core::types::pins {
 

@@ -4,6 +4,7 @@
 // SetFileType stores a list on the receiver (on a class record: for all its objects and unnamed
 // extensions); GetFileType answers it.
 #include "core/object_model.h"
+#include "core/value_names.h"
 
 namespace glimmora::core::types::pins {
 

@@ -2,7 +2,7 @@
 
 #include "core/object_model.h"
 #include "core/types/type_tests.h"
-#include "core/value/text_form.h"
+#include "value/text_form.h"
 
 namespace glimmora::core::types::pins {
 

@@ -2,7 +2,8 @@
 // Names of pin types as the blueprint runtime shows and stores them.
 #include <string>
 
-#include "core/value/value.h"
+#include "core/value_names.h"
+#include "value/value.h"
 
 namespace glimmora::core::types::pins {
 

@@ -2,8 +2,6 @@
 #include <cstdio>
 
 #include "core/state/object_state_wrapper.h"
-#include "core/value/class_table.h"
-#include "core/value/function.h"
 #include "engine/content/post_effect_parameters.h"
 #include "engine/content/property_paths.h"
 #include "engine/layer/class_extensions.h"
@@ -11,6 +9,8 @@
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/content.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/function.h"
 
 namespace glimmora::engine {
 namespace {
@@ -18,12 +18,12 @@ namespace {
 // An identity text of engine content, for the object state tracker (which holds the object while
 // it tracks it, so the address is not reused meanwhile).
 Operation ContentObjectID() {
-  return core::MakeFunction("GetObjectID", [](const core::Values& args) -> core::Values {
+  return value::MakeFunction("GetObjectID", [](const value::Values& args) -> value::Values {
     char text[40];
     std::snprintf(
         text, sizeof text, "userdata: 0x%016jx",
-        static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(core::Arg(args, 0).asHandle().get())));
-    return {core::Value(text)};
+        static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(value::Arg(args, 0).asHandle().get())));
+    return {value::Value(text)};
   });
 }
 
@@ -33,13 +33,13 @@ Operation ContentObjectID() {
 // (installed here with the paths: nothing else of the layer installs them). Engine content is
 // then trackable by the object state wrapper, which calls its operations by name.
 void InstallContentExtension() {
-  core::ClassTable& extensions = runtime::Current().Get<core::ClassTable>();
+  value::ClassTable& extensions = runtime::Current().Get<value::ClassTable>();
   InstallContentPropertyPaths(extensions);
   extensions.InstallOperation(kContentExtension, IContent::Type(), "GetObjectID",
                               [](const Operation&) { return ContentObjectID(); });
   InstallPostEffectEntity(extensions);
   core::ObjectStateWrapper::SetHandleCalls(
-      [](const core::Value& self, std::string_view name, core::Values args) {
+      [](const value::Value& self, std::string_view name, value::Values args) {
         return CallOperation(self, name, std::move(args));
       });
 }

@@ -12,7 +12,7 @@ ModuleMemberSources& LayerModuleMembers() {
 
 void AttachModuleMembers(EngineModule& module) {
   const auto& sources = LayerModuleMembers();
-  auto attach = [&module](const char* name, const std::function<core::Value()>& source) {
+  auto attach = [&module](const char* name, const std::function<value::Value()>& source) {
     if (source) module.members()->rawset(name, source());
   };
   attach("GenericNode", sources.GenericNode);

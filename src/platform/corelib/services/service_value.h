@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/value/native_object.h"
+#include "value/native_object.h"
 
 namespace glimmora::corelib {
 
@@ -32,7 +32,7 @@ class ServicePayload {
   virtual ~ServicePayload() = default;
   // Runs on the script thread when the value reaches it: the engine object the payload stands for
   // (null when it stands for none).
-  virtual core::NativePtr MakeOnScriptThread() const = 0;
+  virtual value::NativePtr MakeOnScriptThread() const = 0;
 };
 
 using AgentPtr = std::shared_ptr<const ServiceAgent>;

@@ -11,8 +11,8 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& GPUEmitter::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("GPUEmitter", &Node::Type());
+const value::NativeTypeRecord& GPUEmitter::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("GPUEmitter", &Node::Type());
   return *record;
 }
 
@@ -58,9 +58,9 @@ void GPUEmitter::BuildPool(std::uint32_t seed) {
   render->PushMetadata(
       std::make_shared<RenderObjectMeshMetadata>(RM_TRIANGLES, vertices, MU_STATIC, list, MU_STATIC));
   render->EraseRenderProperty(RP_CULL);
-  render->SetParameter("PARTICLE_GPU", core::Value::number(1.0));
+  render->SetParameter("PARTICLE_GPU", value::Value::number(1.0));
   ageSlot_ = runtime::Current().Get<Engine>().GetMaterialSystem().NewParameterSlot(INTERNAL, "EMITTER_AGE");
-  render->SetParameter(ageSlot_, core::Value::number(0.0));
+  render->SetParameter(ageSlot_, value::Value::number(0.0));
 }
 
 AffectorPtr GPUEmitter::CreateAffector(int kind) {
@@ -73,18 +73,18 @@ AffectorPtr GPUEmitter::CreateAffector(int kind) {
 }
 
 void GPUEmitter::SetSpwanType(int type) {
-  if (RenderPtr r = GetRender()) r->SetParameter("GPU_SPAWN_TYPE", core::Value::number(type));
+  if (RenderPtr r = GetRender()) r->SetParameter("GPU_SPAWN_TYPE", value::Value::number(type));
 }
 void GPUEmitter::SetLifeType(int type) {
-  if (RenderPtr r = GetRender()) r->SetParameter("GPU_LIFE_TYPE", core::Value::number(type));
+  if (RenderPtr r = GetRender()) r->SetParameter("GPU_LIFE_TYPE", value::Value::number(type));
 }
 void GPUEmitter::SetParticleWidth(double width) {
   if (RenderPtr r = GetRender(); r && std::isfinite(width))
-    r->SetParameter("GPU_PARTICLE_WIDTH", core::Value::number(width));
+    r->SetParameter("GPU_PARTICLE_WIDTH", value::Value::number(width));
 }
 void GPUEmitter::SetParticleHeight(double height) {
   if (RenderPtr r = GetRender(); r && std::isfinite(height))
-    r->SetParameter("GPU_PARTICLE_HEIGHT", core::Value::number(height));
+    r->SetParameter("GPU_PARTICLE_HEIGHT", value::Value::number(height));
 }
 
 bool GPUEmitter::Initialize() {
@@ -103,12 +103,12 @@ void GPUEmitter::Update(double span) {
   }
   if (!enabled_ || !running_ || isReleased()) return;
   age_ += span;
-  if (RenderPtr r = GetRender()) r->SetParameter(ageSlot_, core::Value::number(age_));
+  if (RenderPtr r = GetRender()) r->SetParameter(ageSlot_, value::Value::number(age_));
 }
 
 void GPUEmitter::Reset() {
   age_ = 0.0;
-  if (RenderPtr r = GetRender()) r->SetParameter(ageSlot_, core::Value::number(0.0));
+  if (RenderPtr r = GetRender()) r->SetParameter(ageSlot_, value::Value::number(0.0));
 }
 
 }  // namespace glimmora::tamrixcore

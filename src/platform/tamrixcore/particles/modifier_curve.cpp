@@ -7,8 +7,8 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& ModifierCurve::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("ModifierCurve", nullptr);
+const value::NativeTypeRecord& ModifierCurve::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("ModifierCurve", nullptr);
   return *record;
 }
 

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/value/native_object.h"
 #include "platform/maths/maths.h"
 #include "platform/tamrixcore/engine_type.h"
+#include "value/native_object.h"
 
 namespace glimmora::tamrixcore {
 
@@ -21,7 +21,7 @@ struct CurvePoint {
   int leftMode = TANGENT_FREE, rightMode = TANGENT_FREE;
 };
 
-class ModifierCurve : public core::NativeObject {
+class ModifierCurve : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   void SetMinValue(double v);

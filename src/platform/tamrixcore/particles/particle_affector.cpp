@@ -8,8 +8,8 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& ParticleAffector::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("ParticleAffector", nullptr);
+const value::NativeTypeRecord& ParticleAffector::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("ParticleAffector", nullptr);
   return *record;
 }
 

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/value/native_object.h"
 #include "platform/maths/maths.h"
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/particles/particle_constants.h"
 #include "platform/tamrixcore/vertex_stream.h"
+#include "value/native_object.h"
 
 namespace glimmora::tamrixcore {
 
@@ -22,7 +22,7 @@ struct ParticleRange {
   bool set = false;
 };
 
-class ParticleAffector : public core::NativeObject {
+class ParticleAffector : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   explicit ParticleAffector(int kind = EA_PARTICLE_DENSITY) : kind_(kind) {}

@@ -7,8 +7,8 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& ParticleModifier::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("ParticleModifier", nullptr);
+const value::NativeTypeRecord& ParticleModifier::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("ParticleModifier", nullptr);
   return *record;
 }
 

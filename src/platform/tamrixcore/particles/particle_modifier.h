@@ -14,14 +14,14 @@
 #include <map>
 #include <optional>
 
-#include "core/value/native_object.h"
 #include "platform/maths/maths.h"
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/particles/modifier_curve.h"
+#include "value/native_object.h"
 
 namespace glimmora::tamrixcore {
 
-class ParticleModifier : public core::NativeObject {
+class ParticleModifier : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   enum Parameter : int {

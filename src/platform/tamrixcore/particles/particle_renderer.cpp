@@ -10,8 +10,8 @@
 
 namespace glimmora::tamrixcore {
 
-const core::NativeTypeRecord& ParticleRenderer::Type() {
-  static const core::NativeTypePtr record = MakeEngineType("ParticleRenderer", nullptr);
+const value::NativeTypeRecord& ParticleRenderer::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("ParticleRenderer", nullptr);
   return *record;
 }
 

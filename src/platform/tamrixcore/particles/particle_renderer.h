@@ -9,15 +9,15 @@
 // are made by nodes). Vertices carry position, texture coordinate and colour; indices are 32-bit.
 #include <memory>
 
-#include "core/value/native_object.h"
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/particles/emitter_settings.h"
 #include "platform/tamrixcore/render_component.h"
+#include "value/native_object.h"
 
 namespace glimmora::tamrixcore {
 
-class ParticleRenderer : public core::NativeObject {
+class ParticleRenderer : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
   enum RenderType : int { PRT_BILLBOARD = 0, PRT_MESH };

@@ -1,0 +1,50 @@
+#include "bundle_loading/blueprint_readers.h"
+
+#include "bundle_loading/deserialization.h"
+#include "bundle_loading/loading_names.h"
+#include "core/object_model.h"
+#include "runtime/runtime.h"
+#include "value/function.h"
+
+namespace glimmora::bundle_loading {
+namespace {
+
+Value ReadGraph(const RecordView& attributes, const Values& args) {
+  if (!attributes) return {};
+  const Value typeName = attributes.TypeName();
+  const Value& host = Arg(args, kHost);
+  const Value& nodes = Arg(args, kNodes);
+  const Value& referenceinfo = Arg(args, kReferenceInfo);
+  Value graph = Arg(args, kCls);
+  if (graph.isAbsent()) graph = _InstantiationCls(typeName, host, Arg(args, kKey));
+  if (graph.isAbsent()) return {};
+  TablePtr record = referenceinfo.asTable();
+  const Value previous = record ? record->rawget("blueprint") : Value();
+  if (record) record->rawset("blueprint", graph);
+  TablePtr collected = _CollectAttributes(attributes, typeName, graph, host, nodes, referenceinfo);
+  _Attributes(graph, collected, nodes, referenceinfo);
+  if (record) record->rawset("blueprint", previous);
+  if (const Table* table = graph.tablePointer(); table && table->get("_OnDeserialize").isFunction())
+    CallMethod(graph, "_OnDeserialize");
+  return graph;
+}
+
+}  // namespace
+
+void RegisterBlueprintGraphReaders(BundleSystem& system) {
+  static const char registered = 0;
+  if (!runtime::Current().Once(&registered)) return;
+  for (std::string_view name : kBlueprintTypeNames) {
+    const RecordReader fallback = name == "BluePrint" || name == "BlueScene"
+                                      ? RecordReader(ReadGraph)
+                                      : RecordReader(ReadDefaultRecord);
+    system.RegisterDeserialization(
+        name, RecordReader([name, fallback](const RecordView& record, const Values& args) -> Value {
+          if (const RecordReader* installed = runtime::Current().Get<BlueprintReaderSlots>().Find(name))
+            return (*installed)(record, args);
+          return fallback(record, args);
+        }));
+  }
+}
+
+}  // namespace glimmora::bundle_loading

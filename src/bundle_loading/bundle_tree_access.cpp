@@ -1,0 +1,73 @@
+#include "bundle_loading/bundle_tree_access.h"
+
+#include "bundle_loading/loading_names.h"
+#include "core/bundle/bundle_system.h"
+#include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::bundle_loading {
+namespace {
+
+using tamrixcore::LayerMask;
+using tamrixcore::Node;
+using tamrixcore::NodePtr;
+using tamrixcore::Scene;
+
+constexpr LayerMask kEditorLayers = tamrixcore::MC_MASK_EDITOR_SCENE_LAYER |
+                                    tamrixcore::MC_MASK_EDITOR_UI_LAYER |
+                                    tamrixcore::MC_MASK_EDITOR_CLOTHDEBUG_LAYER;
+
+std::shared_ptr<Node> AsNode(const value::NativePtr& object) {
+  if (!object || object->isReleased()) return nullptr;
+  return std::dynamic_pointer_cast<Node>(object);
+}
+
+}  // namespace
+
+void InstallBundleTreeAccess() {
+  SceneTreeAccess& trees = runtime::Current().Get<BundleSystem>().Trees();
+  trees.isNode = [](const value::NativePtr& o) { return AsNode(o) != nullptr; };
+  trees.onEditorLayer = [](const value::NativePtr& o) {
+    auto n = AsNode(o);
+    return n && n->isLayer(kEditorLayers);
+  };
+  // A node written without a static id of its own gets one, so that references to it can resolve.
+  trees.checkOriginID = [](const value::NativePtr& o) {
+    if (auto n = AsNode(o)) n->CheckOriginID();
+  };
+  trees.name = [](const value::NativePtr& o) {
+    auto n = AsNode(o);
+    return n ? Value(n->GetName()) : Value();
+  };
+  trees.rootNodeOf = [](const Value& v) {
+    auto scene = v.asHandleOf<Scene>();
+    if (!scene || scene->isReleased()) return Value();
+    NodePtr root = scene->GetRootNode();
+    return root ? Value(root) : Value();
+  };
+  trees.children = [](const Value& v) {
+    std::vector<Value> out;
+    auto n = v.asHandleOf<Node>();
+    if (n && !n->isReleased())
+      for (const auto& child : n->GetChildrens()) out.emplace_back(child);
+    return out;
+  };
+  // A node's start-of-save pass: the save-started hook of each component's type, when one is
+  // registered. The script layer may install a pass of its own instead.
+  if (!trees.onSerializeStarted) {
+    trees.onSerializeStarted = [](const Value& v) {
+      auto n = v.asHandleOf<Node>();
+      if (!n || n->isReleased()) return;
+      const auto components = n->GetComponents();  // a hook may change the node
+      for (const auto& c : components) {
+        if (c->isReleased()) continue;
+        if (const auto* hook = runtime::Current().Get<BundleSystem>().FindSerializeStarted(c->GetTypeName()))
+          (*hook)(Value(c), Value());
+      }
+    };
+  }
+}
+
+}  // namespace glimmora::bundle_loading

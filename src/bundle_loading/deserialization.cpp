@@ -1,0 +1,497 @@
+#include "bundle_loading/deserialization.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+#include "bundle_loading/load_record.h"
+#include "bundle_loading/loaded_nodes.h"
+#include "bundle_loading/loading_names.h"
+#include "bundle_loading/need_pause.h"
+#include "bundle_loading/scene_records.h"
+#include "core/bundle/maths_entry.h"
+#include "core/global_flags.h"
+#include "core/helpers/table_ops.h"
+#include "core/logging.h"
+#include "core/members/member_register.h"
+#include "core/object_model.h"
+#include "core/rtti_manager.h"
+#include "platform/tamrixcore/component_factory.h"
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
+#include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/error.h"
+#include "value/function.h"
+#include "value/native_members.h"
+#include "value/text_form.h"
+
+namespace glimmora::bundle_loading {
+namespace {
+
+bool EditorMode() {
+  return IsFlagSet(kEditorFlag);
+}
+
+// A text key that reads as a whole number, or as a number, is that number; other keys stay.
+Value NumberKey(const Value& key) {
+  const std::string* text = key.asString();
+  if (text == nullptr || text->empty()) return key;
+  const char* begin = text->data();
+  const char* end = begin + text->size();
+  std::int64_t whole = 0;
+  if (auto [ptr, ec] = std::from_chars(begin, end, whole); ec == std::errc() && ptr == end) return Int(whole);
+  char* stop = nullptr;
+  const double number = std::strtod(begin, &stop);
+  if (stop == end && (std::isdigit(static_cast<unsigned char>(text->front())) || text->front() == '-' ||
+                      text->front() == '.')) {
+    return Num(number);
+  }
+  return key;
+}
+
+}  // namespace
+
+Value MemberOf(const Value& owner, const Value& key) {
+  if (const Table* table = owner.tablePointer()) return table->get(key);
+  if (NativePtr native = owner.asHandle()) {
+    if (const std::string* name = key.asString(); name && !native->isReleased())
+      return runtime::Current().Get<value::ClassTable>().Get(*native, *name);
+  }
+  return {};
+}
+
+// Stores value under key: a field of a script object or map, a registered member of an engine object.
+// A stored value that a member's setter refuses is logged by the setter and leaves that member as it
+// was; the other members are still applied.
+void SetMember(const Value& owner, const Value& key, const Value& value) {
+  if (TablePtr table = owner.asTable()) {
+    table->set(key, value);
+    return;
+  }
+  if (NativePtr native = owner.asHandle()) {
+    if (const std::string* name = key.asString(); name && !native->isReleased())
+      runtime::Current().Get<value::ClassTable>().Set(*native, *name, value);
+  }
+}
+
+namespace {
+
+// Where collected members go: a table of them, or a member list for a filler's list form.
+void Store(const TablePtr& out, Value key, Value value, const NativeMember*) {
+  out->rawset(key, std::move(value));
+}
+void Store(MemberList& out, Value key, Value value, const NativeMember* member) {
+  out.Set(std::move(key), std::move(value), member);
+}
+void Reserve(const TablePtr& out, std::size_t count) {
+  out->reserve(0, count);
+}
+void Reserve(MemberList& out, std::size_t count) {
+  out.reserve(count);
+}
+
+// A stored "__reference_uuid", carried into the collected members.
+void CarryId(const RecordView& attributes, const TablePtr& out) {
+  Value uuid = attributes.Get("__reference_uuid").value();
+  if (!uuid.isAbsent()) Store(out, Value("__reference_uuid"), std::move(uuid), nullptr);
+}
+void CarryId(const RecordView& attributes, MemberList& out) {
+  Value uuid = attributes.Get("__reference_uuid").value();
+  if (!uuid.isAbsent()) out.SetReferenceId(std::move(uuid));
+}
+
+}  // namespace
+
+void CarryReferenceId(const RecordView& attributes, const TablePtr& out) {
+  CarryId(attributes, out);
+}
+
+namespace {
+
+std::string TypeNameOf(const Value& object) {
+  if (NativePtr native = object.asHandle())
+    return native->isReleased() ? std::string() : native->GetTypeName();
+  if (object.isObject()) return GetTypeNameText(object);
+  return {};
+}
+
+bool IsVersion2(const RecordView& attributes) {
+  const auto version = attributes.Get("Version").plain().asNumber();
+  return version && *version == 2.0;
+}
+
+// Room made for the members collected from one record before any is stored: what a typical engine
+// object's record holds, its children and its id.
+constexpr std::size_t kCollectedMembers = 12;
+
+// The registered members of an engine object that the record holds, in order, but `skip`: nested
+// records by their readers with the object as host and owner, plain values as stored. Answers the
+// member a lookup of `skip` by name finds on the object (the first in that order), if any.
+template <class Out>
+const NativeMember* CollectNativeMembers(const NativePtr& native, const RecordView& attributes, Out& out,
+                                         const Value& nodes, const Value& referenceinfo,
+                                         std::string_view skip) {
+  const Value self(native);
+  const NativeMember* skipped = nullptr;
+  Reserve(out, kCollectedMembers);
+  runtime::Current().Get<value::ClassTable>().ForEachMember(*native, [&](const NativeMember& member) {
+    if (member.name == skip) {
+      if (skipped == nullptr) skipped = &member;
+      return;
+    }
+    const RecordField stored = attributes.Get(member.key);  // the member's name as a shared text
+    if (stored.isAbsent()) return;
+    if (stored.isRecord()) {
+      const Value current = member.get ? member.get(*native) : Value();
+      Value read = ReadRecordView(stored.record(), self, current, member.key, nodes, referenceinfo, self);
+      if (!read.isAbsent()) Store(out, member.key, std::move(read), &member);
+    } else {
+      Store(out, member.key, stored.plain(), &member);
+    }
+  });
+  return skipped;
+}
+
+// The node's members, then its children in stored order under "ChildNodes", then its id.
+void CollectNode(const Value& node, const RecordView& attributes, MemberList& out, const Value& host,
+                 const Value& nodes, const Value& referenceinfo, const Value& attachMode) {
+  const NativeMember* childNodes = nullptr;
+  if (NativePtr native = node.asHandle()) {
+    childNodes = CollectNativeMembers(native, attributes, out, nodes, referenceinfo, "ChildNodes");
+  }
+  if (const RecordField stored = attributes.Get("ChildNodes"); stored.isRecord()) {
+    TablePtr children = Table::Make();
+    stored.record().ForEachMember([&](const Value& childKey, const RecordField& entry) {
+      if (!entry.isRecord()) return;
+      Value child =
+          ReadRecordView(entry.record(), host, {}, childKey, nodes, referenceinfo, node, attachMode);
+      if (!child.isAbsent()) children->rawset(childKey, std::move(child));
+    });
+    Store(out, childNodes ? childNodes->key : Value("ChildNodes"), Value(children), childNodes);
+  }
+  CarryId(attributes, out);
+}
+
+// Node reader, Version 2 (textNode: the TextNode / SDFTextNode variant, created with the key and
+// without attach mode, passing none to its children).
+Value ReadNodeVersion2(const RecordView& attributes, const Values& args, bool textNode) {
+  const Value& host = Arg(args, kHost);
+  const Value& key = Arg(args, kKey);
+  const Value& nodes = Arg(args, kNodes);
+  const Value& referenceinfo = Arg(args, kReferenceInfo);
+  const Value attachMode = textNode ? Value() : Arg(args, kAttachMode);
+  const Value typeName = attributes.TypeName();
+
+  Value node = Arg(args, kCls);
+  if (node.isAbsent())
+    node =
+        textNode ? _InstantiationCls(typeName, host, key) : _InstantiationCls(typeName, host, {}, attachMode);
+  if (node.isAbsent()) return {};
+  if (EditorMode()) {
+    Value subKey = key;
+    if (subKey.isAbsent()) {
+      const std::string name = ToText(attributes.Get("Name").value());
+      WARNING("key is nil, use Name as key " + name);
+      subKey = Value(name);
+    }
+    // The stand-in engine's nodes keep no sub-node key; script node classes may.
+    if (const Table* table = node.tablePointer(); table && table->get("SetSubNodeKey").isFunction())
+      CallMethod(node, "SetSubNodeKey", {Value(ToText(subKey))});
+  }
+  PushFront(nodes, node);
+
+  MemberList collected;
+  CollectNode(node, attributes, collected, host, nodes, referenceinfo, attachMode);
+  return _Attributes(node, std::move(collected), nodes, referenceinfo);
+}
+
+Value ReadTextNode(const RecordView& attributes, const Values& args) {
+  if (!attributes) return {};
+  if (!IsVersion2(attributes)) return ReadDefaultRecord(attributes, args);
+  return ReadNodeVersion2(attributes, args, true);
+}
+
+// Scene reader: the existing scene arrives in the place of parentCls; a given cls is not used.
+Value ReadScene(const RecordView& attributes, const Values& args) {
+  if (!attributes) return {};
+  const Value& nodes = Arg(args, kNodes);
+  const Value& referenceinfo = Arg(args, kReferenceInfo);
+  auto scene = Arg(args, kParentCls).asHandleOf<tamrixcore::Scene>();
+  if (scene && scene->isReleased()) scene = nullptr;
+  const bool created = scene == nullptr;
+  if (created) scene = ActiveSceneRecords().CreateScene("Scene", {});
+  if (!scene) {
+    ERROR("BundleSystem: no scene could be made for the stored scene");
+    return {};
+  }
+  if (EditorMode()) {
+    scene->GetRootNode()->SetActive(false);
+    WARNING("Scene Deserialization inactive RootNode first ");
+  } else if (created) {
+    scene->GetRootNode()->SetActive(false);
+  }
+  const Value self(scene);
+  TablePtr collected = Table::Make();
+  CollectNativeMembers(scene, attributes, collected, nodes, referenceinfo, "RootNode");
+  CarryReferenceId(attributes, collected);
+  _Attributes(self, collected, nodes, referenceinfo);
+  // The record is kept under the id the scene ends with (in Scene mode it has just taken the stored
+  // one), so that the body of this load and later loads into the scene find it.
+  if (TablePtr record = referenceinfo.asTable())
+    ActiveSceneRecords().SetReference(scene->GetStaticID(), record);
+  return self;
+}
+
+// "reference": defers the reference until the whole tree is read.
+Value ReadReference(const RecordView& attributes, const Values& args) {
+  const Value& referenceinfo = Arg(args, kReferenceInfo);
+  if (!attributes || !referenceinfo.isTable()) return {};
+  const Value fieldName = attributes.Get("fieldName").value();
+  const Value fieldCount = attributes.Get("fieldCount").value();
+  const Value parentName = attributes.Get("parentName").value();
+  const Value host = Arg(args, kHost);
+  const Value parent = Arg(args, kParentCls);
+  auto action = MakeFunction(
+      "reference", [host, parent, fieldName, fieldCount, parentName](const Values& in) -> Values {
+        const Value& target = Arg(in, 0);
+        if (isNil(host)) return {};
+        if (TablePtr owner = parent.asTable()) {
+          owner->set(fieldName, target);
+          // A list of references goes to its owner again once every entry is filled.
+          const auto count = fieldCount.asInteger();
+          if (count && getlength(parent) == *count) SetMember(host, parentName, parent);
+          return {};
+        }
+        // An engine object's member may hold an operation too (a reader's hook, as head tracking sets).
+        if (const Value operation = MemberOf(host, fieldName); operation.isFunction()) {
+          Call(operation, {target});
+          return {};
+        }
+        SetMember(host, fieldName, target);
+        return {};
+      });
+  AddPendingReference(referenceinfo, attributes.Get("refid").value(), Value(action));
+  return {};
+}
+
+// A maths value: its components, or nothing (logged) for a malformed record; the owner's member is
+// then left as it was.
+Value ReadMaths(const RecordView& record, const Values&) {
+  if (!record) return {};
+  return ReadMathsRecord(record);
+}
+
+}  // namespace
+
+Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, const Value& key,
+                 const Value& nodes, const Value& referenceinfo, const Value& parentCls,
+                 const Value& attachMode) {
+  const Table* record = attributes.tablePointer();
+  const Value typeName = record ? record->rawget("__typename") : Value();
+  const Reader* reader = runtime::Current().Get<BundleSystem>().GetDeserializationCallback(typeName);
+  if (reader == nullptr) {
+    ERROR("BundleSystem: no reader for " + ToText(typeName));
+    return {};
+  }
+  return (*reader)({attributes, host, cls, key, nodes, referenceinfo, parentCls, attachMode});
+}
+
+Value ReadRecordView(const RecordView& record, const Value& host, const Value& cls, const Value& key,
+                     const Value& nodes, const Value& referenceinfo, const Value& parentCls,
+                     const Value& attachMode) {
+  if (record.table() != nullptr) {
+    return ReadRecord(record.ToValue(), host, cls, key, nodes, referenceinfo, parentCls, attachMode);
+  }
+  const ReaderHooks* reader = runtime::Current().Get<BundleSystem>().FindReader(record.TypeNameText());
+  if (reader == nullptr) {
+    ERROR("BundleSystem: no reader for " + ToText(record.TypeName()));
+    return {};
+  }
+  if (reader->onRecord)
+    return reader->onRecord(record, {Value(), host, cls, key, nodes, referenceinfo, parentCls, attachMode});
+  // A reader of the dynamic layer takes the record as a table.
+  return reader->onTable({record.ToValue(), host, cls, key, nodes, referenceinfo, parentCls, attachMode});
+}
+
+Value _InstantiationCls(const Value& typeName, const Value& host, const Value& key, const Value& attachMode) {
+  BundleSystem& system = runtime::Current().Get<BundleSystem>();
+  Value made;
+  const std::string* name = typeName.asString();
+  if (name && *name == "table") {
+    made = Value(Table::Make());
+  } else if (name && *name == "reference") {
+    LOG("reference type");
+  } else {
+    if (typeName.isAbsent()) throw Error("name is nil or class not found");
+    const Value scene = system.CurrentScene;
+    const std::string hostType = host.isAbsent() ? std::string() : TypeNameOf(host);
+    const ChildCreator* creator = hostType.empty() ? nullptr : system.FindChildCreator(hostType);
+    // A stored object without a host lies in the scene being loaded.
+    made = runtime::Current().Get<RttiManager>().Newinstance(typeName, host.isAbsent() ? scene : host, scene,
+                                                             attachMode);
+    if (made.isAbsent() && creator != nullptr) made = (*creator)(host, typeName, key);
+    if (made.isAbsent())
+      WARNING("[_InstantiationCls] cannot create " + ToText(typeName) + " under " + ToText(key));
+  }
+  if (!EditorMode()) _NeedPause();
+  return made;
+}
+
+TablePtr _CollectAttributes(const RecordView& attributes, const Value& dataType, const Value& cls,
+                            const Value& host, const Value& nodes, const Value& referenceinfo) {
+  TablePtr out = Table::Make();
+  if (!attributes) return out;
+  if (cls.isAbsent()) {
+    CarryReferenceId(attributes, out);
+    return out;
+  }
+  if (dataType.isText("table") || cls.isTable()) {
+    attributes.ForEachMember([&](const Value& storedKey, const RecordField& stored) {
+      if (stored.isRecord()) {
+        const Value key = NumberKey(storedKey);
+        Value read =
+            ReadRecordView(stored.record(), host, MemberOf(cls, key), key, nodes, referenceinfo, cls);
+        if (!read.isAbsent()) out->rawset(storedKey, std::move(read));
+      } else {
+        out->rawset(storedKey, stored.plain());
+      }
+    });
+  } else if (NativePtr native = cls.asHandle()) {
+    if (!native->isReleased()) CollectNativeMembers(native, attributes, out, nodes, referenceinfo, {});
+  }
+  CarryReferenceId(attributes, out);
+  return out;
+}
+
+namespace {
+
+// The stored id of cls: it finds cls in the load's node map, and in Scene mode cls takes it.
+void TakeReferenceId(const Value& cls, const Value& uuid, const Value& referenceinfo) {
+  if (TablePtr nodemap = NodeMap(referenceinfo)) nodemap->rawset(uuid, cls);
+  if (runtime::Current().Get<BundleSystem>().CurrentDeserializeMode != DeserializeMode::Scene) return;
+  std::string id = ToText(uuid);
+  if (const auto at = id.find("table: "); at != std::string::npos) id = id.substr(at + 7);
+  if (NativePtr native = cls.asHandle()) {
+    native->SetStaticID(std::move(id));
+  } else if (cls.isObject()) {
+    SetStaticID(*cls.asTable(), Value(id));
+  }
+}
+
+}  // namespace
+
+Value _Attributes(const Value& cls, MemberList attributes, const Value& nodes, const Value& referenceinfo) {
+  if (cls.isAbsent()) return cls;
+  if (const Value& uuid = attributes.ReferenceId(); !uuid.isAbsent())
+    TakeReferenceId(cls, uuid, referenceinfo);
+  if (NativePtr native = cls.asHandle(); native && !native->isReleased()) {
+    const std::string typeName = native->GetTypeName();
+    if (const MemberListFiller* filler =
+            runtime::Current().Get<BundleSystem>().FindMemberListFiller(typeName)) {
+      (*filler)(cls, attributes, nodes);
+      return cls;
+    }
+  }
+  return _Attributes(cls, attributes.ToTable(), nodes, referenceinfo);
+}
+
+Value _Attributes(const Value& cls, const TablePtr& attributes, const Value& nodes,
+                  const Value& referenceinfo) {
+  if (cls.isAbsent() || !attributes) return cls;
+  BundleSystem& system = runtime::Current().Get<BundleSystem>();
+  if (const Value uuid = attributes->rawget("__reference_uuid"); !uuid.isAbsent()) {
+    TakeReferenceId(cls, uuid, referenceinfo);
+    attributes->rawset("__reference_uuid", Value());
+  }
+  const std::string typeName = TypeNameOf(cls);
+  if (!typeName.empty()) {
+    if (const MemberFiller* filler = system.FindMemberFiller(typeName)) {
+      (*filler)(cls, Value(attributes), nodes);
+      return cls;
+    }
+  }
+  if (cls.isObject()) {
+    for (const auto& [name, value] : *attributes) {
+      if (const std::string* text = name.asString()) SetScriptValue(cls, *text, value);
+    }
+  } else {
+    for (const auto& [name, value] : *attributes) SetMember(cls, name, value);
+  }
+  return cls;
+}
+
+Value ReadDefault(const Values& args) {
+  return ReadDefaultRecord(RecordView::Of(Arg(args, kAttributes)), args);
+}
+
+Value ReadDefaultRecord(const RecordView& attributes, const Values& args) {
+  if (!attributes) return {};
+  const Value typeName = attributes.TypeName();
+  const Value& host = Arg(args, kHost);
+  Value cls = Arg(args, kCls);
+  if (cls.isAbsent()) cls = _InstantiationCls(typeName, host, Arg(args, kKey));
+  if (cls.isAbsent()) return {};
+  TablePtr collected =
+      _CollectAttributes(attributes, typeName, cls, host, Arg(args, kNodes), Arg(args, kReferenceInfo));
+  return _Attributes(cls, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
+}
+
+Value ReadNode(const Values& args) {
+  return ReadNodeRecord(RecordView::Of(Arg(args, kAttributes)), args);
+}
+
+Value ReadNodeRecord(const RecordView& attributes, const Values& args) {
+  if (!attributes) return {};
+  if (!IsVersion2(attributes)) {
+    return ReadDefaultRecord(attributes, {Arg(args, kAttributes), Arg(args, kHost), Arg(args, kCls),
+                                          Arg(args, kKey), Arg(args, kNodes), Arg(args, kReferenceInfo)});
+  }
+  return ReadNodeVersion2(attributes, args, false);
+}
+
+void CollectEveryKey(const RecordView& attributes, const Value& owner, const TablePtr& out,
+                     const Value& nodes, const Value& referenceinfo) {
+  attributes.ForEachMember([&](const Value& storedKey, const RecordField& stored) {
+    if (stored.isRecord()) {
+      Value read = ReadRecordView(stored.record(), owner, MemberOf(owner, storedKey), storedKey, nodes,
+                                  referenceinfo, owner);
+      if (!read.isAbsent()) out->rawset(storedKey, std::move(read));
+    } else {
+      out->rawset(storedKey, stored.plain());
+    }
+  });
+  CarryReferenceId(attributes, out);
+}
+
+void PushFront(const Value& nodes, const Value& object) {
+  TablePtr list = nodes.asTable();
+  if (!list || object.isAbsent()) return;
+  if (auto* loaded = dynamic_cast<LoadedNodes*>(list.get())) {
+    loaded->PushFront(object);
+    return;
+  }
+  for (std::int64_t i = list->length(); i >= 1; --i) list->rawset(i + 1, list->at(i));
+  list->rawset(1, object);
+}
+
+void RegisterCoreReaders(BundleSystem& system) {
+  static const char registered = 0;
+  if (!runtime::Current().Once(&registered)) return;
+  const RecordReader readDefault = ReadDefaultRecord;
+  system.RegisterDeserialization("Default", readDefault);
+  system.RegisterDeserialization(tamrixcore::ComponentTypeRecord(tamrixcore::CT_RENDER)->name(), readDefault);
+  system.RegisterDeserialization(tamrixcore::Scene::Type().name(), RecordReader(ReadScene));
+  system.RegisterDeserialization(tamrixcore::TextNode::Type().name(), RecordReader(ReadTextNode));
+  system.RegisterDeserialization(tamrixcore::SDFTextNode::Type().name(), RecordReader(ReadTextNode));
+  system.RegisterDeserialization(tamrixcore::Node::Type().name(), RecordReader(ReadNodeRecord));
+  system.RegisterDeserialization("reference", RecordReader(ReadReference));
+  for (std::string_view name : MathsTypeNames())
+    system.RegisterDeserialization(name, RecordReader(ReadMaths));
+  // A stored mesh description is dropped: owners build their meshes anew.
+  system.RegisterDeserialization("RenderObjectMeshMetadate",
+                                 RecordReader([](const RecordView&, const Values&) { return Value(); }));
+}
+
+}  // namespace glimmora::bundle_loading

@@ -1,0 +1,22 @@
+#pragma once
+// Readers of engine objects that need a fixed order or handle older records: older materials and
+// material descriptions, morphers, head tracking, particle components, emitters and distributions,
+// and the emitter and Spine nodes that scenes make themselves. Registered by RegisterEngineReaders;
+// the conditional ones only when the engine offers their class at that moment.
+#include "bundle_loading/loading_names.h"
+#include "core/bundle/bundle_system.h"
+
+namespace glimmora::bundle_loading {
+
+Value ReadMorpher(const RecordView& attributes, const Values& args);
+Value ReadMaterialMetadata(const RecordView& attributes, const Values& args);
+Value ReadMaterialEntity(const RecordView& attributes, const Values& args);
+Value ReadHeadTrack(const RecordView& attributes, const Values& args);
+Value ReadParticleComponent(const RecordView& attributes, const Values& args);
+Value ReadParticleEmitter(const RecordView& attributes, const Values& args);
+Value ReadParticleDistribution(const RecordView& attributes, const Values& args);
+Value ReadColorDistribution(const RecordView& attributes, const Values& args);
+
+void RegisterEngineReaders(BundleSystem& system);
+
+}  // namespace glimmora::bundle_loading

@@ -1,0 +1,175 @@
+#include "detection_sources/file_video_detect.h"
+
+#include "core/logging.h"
+#include "core/services/callback_registry.h"
+#include "detection/pointfile/parse_services.h"
+#include "detection/segment/faceseg.h"
+#include "detection_sources/detection_names.h"
+#include "detection_sources/landmark_push.h"
+#include "engine/resources/device_resource.h"
+#include "platform/corelib/file_system.h"
+#include "platform/corelib/services/services_system.h"
+#include "render/nodes/point_stream.h"
+#include "render/queue/render_queue.h"
+
+namespace glimmora::detection_sources {
+namespace {
+
+using SO = SourceOperation;
+constexpr SourceOperations kFileOperations = {SO::Initialize,
+                                              SO::Update,
+                                              SO::GetFaces,
+                                              SO::GetActions,
+                                              SO::GetPixelFacekeypointArray,
+                                              SO::GetVideoTexture,
+                                              SO::GetVideoFrame,
+                                              SO::GetVideoFrameRGB,
+                                              SO::GetVideoSize,
+                                              SO::SetTexture,
+                                              SO::AddNewframeCallback,
+                                              SO::RemoveNewframeCallback,
+                                              SO::ActiveActions,
+                                              SO::launchDetectFlag,
+                                              SO::resetDetectFlag,
+                                              SO::PushNewFaceLandMark,
+                                              SO::PushNewFaceAdavanceLandmark,
+                                              SO::SetShow,
+                                              SO::GetBodyPoints,
+                                              SO::SetBodyPoints,
+                                              SO::GetExtrapoints,
+                                              SO::ShowKeypoint,
+                                              SO::SetDebugPointShow,
+                                              SO::GetNewFaceLandMark,
+                                              SO::SetFaces,
+                                              SO::isAction};
+
+constexpr const char* kLog = "windowsvideodetect_file: ";
+
+}  // namespace
+
+windowsvideodetect_file::windowsvideodetect_file(runtime::Runtime& runtime, render::RenderQueue* queue)
+    : runtime_(runtime), queue_(queue) {}
+
+bool windowsvideodetect_file::Offers(SourceOperation operation) const {
+  return kFileOperations.Has(operation);
+}
+
+render::RenderQueue& windowsvideodetect_file::Queue() const {
+  return queue_ ? *queue_ : runtime_.Get<render::RenderQueue>();
+}
+
+void windowsvideodetect_file::Initialize(const std::string& imagedoc, const std::string& imagefile,
+                                         const std::string& pointfile) {
+  isShowDebugPoint = true;
+  newframecallback.Clear();
+  render::PointColorSlot();
+  playback.Start(Queue(), PlaybackPlace::Input, "blit_material_forward_path", "windowsvideodetect_file",
+                 imagedoc, imagefile, true);
+  corelib::IServicesSystem& services = runtime_.Get<corelib::IServicesSystem>();
+  pointfile::RegisterParseServices(services);
+  paserservice = services.Create(pointfile::kActionParseModule);
+  const auto count =
+      paserservice ? paserservice->Call("GetKeyPointCount").GetFirst().asInteger() : std::nullopt;
+  pointrenders.Create(static_cast<int>(count.value_or(106)), 3);
+  for (const auto& points : pointrenders.renders) Queue().Prev(points);
+  lines = {};
+  frameindex = 0;
+  size.reset();
+  const std::optional<std::string> fullpath =
+      runtime_.Get<corelib::IFileSystem>().PathAssembly(imagedoc + pointfile);
+  if (fullpath) StartParse(*fullpath);
+}
+
+void windowsvideodetect_file::StartParse(const std::string& fullpath) {
+  if (!paserservice) {
+    core::ERROR(std::string(kLog) + "no point-file parse service; frames have no point data");
+    return;
+  }
+  insertfunction = value::MakeFunction("windowsvideodetect_file.insert", [this](const value::Values& answer) {
+    TakeLine(answer);
+    return value::Values{value::Bool(true)};
+  });
+  const auto registration = core::g_callbackhandle().RegisterCallback(insertfunction);
+  using corelib::ServiceValue;
+  const ServiceValue frame =
+      ServiceValue::list({ServiceValue::number(kRecordWidth), ServiceValue::number(kRecordHeight)});
+  parse_ = paserservice->Call(
+      "PaserFile", {ServiceValue::agent(registration.agent), ServiceValue::integer(registration.index), frame,
+                    ServiceValue::string(fullpath)});
+}
+
+void windowsvideodetect_file::TakeLine(const value::Values& answer) {
+  const auto line = value::Arg(answer, 0).asHandleOf<pointfile::PointLineRecords>();
+  if (!line) {
+    // A line that did not come as records still takes its place, so that later lines keep their images.
+    core::ERROR(std::string(kLog) + "point line " + std::to_string(lines.Count() + 1) +
+                " came without records");
+    lines.Append({}, {});
+    return;
+  }
+  lines.Append(line->faces, line->actions);
+}
+
+bool windowsvideodetect_file::Update(double def) {
+  if (!playback.animation) return false;
+  playback.Advance(def);
+  const bool changed = playback.Frame() != frameindex;
+  if (changed) {
+    const std::int64_t frame = playback.Frame();
+    frameindex = frame;
+    pointrenders.Show(isShowDebugPoint ? lines.Faces(frame) : nullptr);
+    newframecallback.CallAll();
+  }
+  FeedCurrentFrame(def);
+  return changed;
+}
+
+void windowsvideodetect_file::FeedCurrentFrame(double def) {
+  tamrixcore::TexturePtr texture = GetVideoTexture();
+  if (!texture) return;
+  size = texture->GetSize();
+  faceseg& registry = runtime_.Get<faceseg>();
+  registry.Initialize(static_cast<int>(size->x), static_cast<int>(size->y));
+  registry.Update(playback.FrameStream(), def);
+  engine::DeviceResource::PushDeviceResource(engine::DeviceResource::DEVICE_CAPTURE, value::Value(texture));
+}
+
+tamrixcore::TexturePtr windowsvideodetect_file::GetVideoTexture() {
+  return playback.Texture();
+}
+
+const FaceList& windowsvideodetect_file::GetFaces() {
+  const FaceList* faces = lines.Faces(frameindex);
+  return faces ? *faces : noFaces_;
+}
+
+const PersonActions& windowsvideodetect_file::GetActions() {
+  const PersonActions* actions = lines.Actions(frameindex);
+  return actions ? *actions : noActions_;
+}
+
+std::optional<PixelPoints> windowsvideodetect_file::GetPixelFacekeypointArray() {
+  return lines.PixelLandmarks(frameindex);
+}
+
+void windowsvideodetect_file::UpdateKeypoints(std::int64_t idx, const faceinfo::Points& keypoint) {
+  lines.UpdateKeypoints(frameindex, idx, keypoint);
+}
+
+void windowsvideodetect_file::ActiveActions(const std::vector<std::int64_t>& actions) {
+  ForwardActions(runtime_, actions);
+}
+
+void windowsvideodetect_file::PushNewFaceLandMark() {
+  PushLandmarkPixels(runtime_, GetFaces());
+}
+
+void windowsvideodetect_file::SetShow(bool isShow) {
+  if (playback.animation) playback.animation->SetShow(isShow);
+}
+
+bool windowsvideodetect_file::WaitForLoads() {
+  return WaitForRecordings(runtime_, paserservice ? &parse_ : nullptr);
+}
+
+}  // namespace glimmora::detection_sources

@@ -1,0 +1,110 @@
+#pragma once
+// windowsvideodetect_file: the desktop source that plays recorded frames. A folder of numbered
+// images is the camera picture (a sequence player in the render queue's Input layer, 30 frames per
+// second, looping from image 1) and a point file recorded beside them gives each image its faces and
+// actions: line N belongs to image N (docs/formats.md). The point file is parsed off the script
+// thread by "videodecet.paserservice_action"; its lines arrive through the callback registry and are
+// kept for as long as the source lives, so a looping sequence finds them (and their written-back
+// landmarks) again. Records are built for a 720 x 1280 frame, whatever the images' size.
+//
+// Each Update advances the player; on a new image number the debug points follow the line's faces
+// and the new-frame callbacks run; then, new image or not, the detector registry gets the current
+// frame (its size, its pixels) and the frame is published as DEVICE_CAPTURE. The callbacks of a new
+// frame therefore run before the detectors see it.
+//
+//   auto source = std::make_shared<windowsvideodetect_file>(runtime, &queue);
+//   source->Initialize("test:palm/", "output%04d.jpg", "point.txt");
+//   every frame: services.DeliverAnswers(); source->Update(dt); source->GetVideoFrameRGB();
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "detection/pointfile/recorded_lines.h"
+#include "detection_sources/base_video_detect.h"
+#include "detection_sources/debug_points.h"
+#include "detection_sources/detection_names.h"
+#include "detection_sources/newframe_callbacks.h"
+#include "detection_sources/sequence_playback.h"
+#include "platform/corelib/services/service_proxy.h"
+#include "runtime/runtime.h"
+#include "value/function.h"
+
+namespace glimmora::render {
+class RenderQueue;
+}
+
+namespace glimmora::detection_sources {
+
+class windowsvideodetect_file : public basevideodetect {
+ public:
+  // The frame size the point file's records are built for.
+  static constexpr float kRecordWidth = 720.0f, kRecordHeight = 1280.0f;
+
+  // The player and the point renders go into `queue` (the runtime's queue when null).
+  explicit windowsvideodetect_file(runtime::Runtime& runtime = runtime::Current(),
+                                   render::RenderQueue* queue = nullptr);
+
+  bool Offers(SourceOperation operation) const override;
+
+  // Plays imagedoc + "/" + imagefile and parses imagedoc + pointfile (joined as they stand, so the
+  // folder ends with "/"). A missing frame folder or point file is logged; the source then runs
+  // without pictures or without point data.
+  void Initialize(const std::string& imagedoc, const std::string& imagefile,
+                  const std::string& pointfile) override;
+  bool Update(double def) override;
+
+  const FaceList& GetFaces() override;
+  const PersonActions& GetActions() override;
+  std::optional<PixelPoints> GetPixelFacekeypointArray() override;
+  // Face idx (from 1) of the current line takes `keypoint` as its relative landmarks.
+  void UpdateKeypoints(std::int64_t idx, const faceinfo::Points& keypoint);
+
+  tamrixcore::TexturePtr GetVideoTexture() override;
+  // The current frame's pixels, RGBA8 top row first (the player keeps the decoded pixels).
+  tamrixcore::PixelStreamPtr GetVideoFrame() override { return playback.FrameStream(); }
+  tamrixcore::PixelStreamPtr GetVideoFrameRGB() override { return playback.FrameStream(); }
+  std::optional<FrameSize> GetVideoSize() override { return size; }
+
+  void AddNewframeCallback(const value::FunctionPtr& func) override { newframecallback.Add(func); }
+  void RemoveNewframeCallback(const value::FunctionPtr& func) override { newframecallback.Remove(func); }
+  // Passed at once, unfiltered, to the host bridge.
+  void ActiveActions(const std::vector<std::int64_t>& actions) override;
+  void PushNewFaceLandMark() override;
+  std::optional<NumberList> GetBodyPoints() override { return bodypoints; }
+  void SetShow(bool isShow) override;
+  void SetDebugPointShow(bool isShow) override { isShowDebugPoint = isShow; }
+
+  // Waits (up to the services' time-out) until the point file is parsed and the player's requested
+  // frames are decoded, then delivers their answers: for hosts that render offline, and tests.
+  bool WaitForLoads();
+  // Lines of the point file that have arrived.
+  std::size_t LineCount() const { return lines.Count(); }
+
+  // The state, for readers that check it.
+  bool isShowDebugPoint = true;
+  NewframeCallbacks newframecallback;
+  RecordedPlayback playback;  // the sequence player (`animation`) and its image number
+  corelib::ServiceProxyPtr paserservice;
+  NumberList bodypoints;
+  DebugPoints pointrenders;
+  pointfile::RecordedLines lines;
+  std::int64_t frameindex = 0;
+  value::FunctionPtr insertfunction;
+  std::optional<FrameSize> size;
+
+ private:
+  render::RenderQueue& Queue() const;
+  void StartParse(const std::string& fullpath);
+  void TakeLine(const value::Values& answer);
+  void FeedCurrentFrame(double def);
+
+  runtime::Runtime& runtime_;
+  render::RenderQueue* queue_;
+  corelib::ServiceReply parse_;
+  const FaceList noFaces_;
+  const PersonActions noActions_;
+};
+
+}  // namespace glimmora::detection_sources

@@ -1,0 +1,55 @@
+#include "detection_sources/videodecet.h"
+
+#include "core/global_flags.h"
+#include "core/logging.h"
+#include "detection/ml/landmark_input.h"
+#include "detection_sources/android_video_detect.h"
+#include "detection_sources/desktop_sources.h"
+#include "detection_sources/detection_names.h"
+#include "detection_sources/preview_video_detect.h"
+#include "platform/editor/edit_system.h"
+#include "platform/host/dovrapp.h"
+#include "platform/host/fake_dovrapp.h"
+
+namespace glimmora::detection_sources {
+namespace {
+
+std::shared_ptr<basevideodetect> EmptySource(const char* why) {
+  core::ERROR(std::string("videodecet: ") + why + "; detection gives no results");
+  return std::make_shared<basevideodetect>();
+}
+
+std::shared_ptr<basevideodetect> SelectDesktop(runtime::Runtime& runtime) {
+  const DesktopSources& desktop = runtime.Get<DesktopSources>();
+  if (desktop.camera) {
+    std::shared_ptr<CameraVideoDetect> camera = desktop.camera();
+    if (camera && camera->TryOpenCamera()) return camera;
+  }
+  if (desktop.file)
+    if (std::shared_ptr<basevideodetect> file = desktop.file()) return file;
+  return EmptySource("no desktop detection source is available");
+}
+
+std::shared_ptr<basevideodetect> Select(runtime::Runtime& runtime) {
+  if (core::IsFlagSet(core::kEditorFlag)) {
+    runtime.Get<host::BridgeModule>().RegisterProvider(host::MakeFakeDovrapp);
+    if (!runtime.Get<editor::EditSystem>().IsPlay()) return std::make_shared<previewvideodetect>(runtime);
+  }
+  if (core::IsFlagSet("_PLATFORM_WINDOWS") || core::IsFlagSet("_PLATFORM_MACOS"))
+    return SelectDesktop(runtime);
+  if (core::IsFlagSet("_PLATFORM_ANDROID") || core::IsFlagSet("_PLATFORM_IOS"))
+    return std::make_shared<androidvideodetect>(runtime);
+  return EmptySource("no platform flag is set");
+}
+
+}  // namespace
+
+videodecet::videodecet(runtime::Runtime& runtime) : source_(Select(runtime)) {
+  std::weak_ptr<basevideodetect> weak = source_;
+  runtime.Get<LandmarkInput>().SetProvider([weak]() -> std::optional<LandmarkInput::Points> {
+    auto source = weak.lock();
+    return source ? source->GetPixelFacekeypointArray() : std::nullopt;
+  });
+}
+
+}  // namespace glimmora::detection_sources

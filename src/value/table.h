@@ -1,0 +1,168 @@
+#pragma once
+// Table: the open record of the dynamic layer (maps, lists, objects and, as ClassRecord, classes).
+//
+// Invariants:
+// - Keys are any value but absent; a number key with an integral value is the integer key (1.0 and 1
+//   name one entry), as the script side does. Writing absent erases the entry.
+// - The list part holds the keys 1..n, all present; length() is n: it stops at the first absent
+//   element. Writing absent at a position k <= n moves k+1..n to the map part, so length becomes k-1.
+// - The map part keeps insertion order; iteration gives the list part in position order, then the map
+//   part in insertion order. Erased entries leave tombstones that later insertions compact. Writing
+//   existing keys while iterating is safe; adding keys while iterating may skip or repeat entries.
+// - Storage: the list part is one array of cells (a value's content and its kind, 24 bytes); the map
+//   part one array of entries (key and value content with their kinds, 40 bytes) in insertion order.
+//   Up to eight entries are found by a scan; past that an open-addressed index of entry positions
+//   (one to four bytes a slot) finds them. A string key keeps the text of the value it was set with
+//   (shared, hashed once); integer, number and reference keys are their bits.
+// - A weak table holds its reference keys or values (tables, functions, handles) weakly: an entry
+//   whose key or value has died is absent, is skipped by iteration and does not count in length.
+//   Only weak tables hold weak pointers; count() is kept for the others and walks only a weak table.
+// - The class link is what makes a table an object: field lookup (get) reads own fields first, then
+//   the class record and its bases. Writing always writes the receiver's own field.
+// - Typed C++ classes may bind some names to C++ fields (GetBound/SetBound); those are own fields.
+// - A table may keep its entries outside the core (a script's own table seen by the runtime): it says
+//   so with KeepEntriesOutside, and every read, write, length and walk goes through its Outside*
+//   overrides instead of the storage here. A walk over such a table sees the entries of its start.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "value/table_cells.h"
+#include "value/value.h"
+
+namespace glimmora::value {
+
+enum class WeakMode : std::uint8_t { None, Keys, Values, Both };
+
+class Table : public std::enable_shared_from_this<Table> {
+ public:
+  explicit Table(WeakMode mode = WeakMode::None) : mode_(mode) {}
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+  virtual ~Table() = default;
+
+  static TablePtr Make(WeakMode mode = WeakMode::None) { return std::make_shared<Table>(mode); }
+  // A table with room for a list of `listSize` and `fieldCount` other entries.
+  static TablePtr Make(std::size_t listSize, std::size_t fieldCount);
+  void reserve(std::size_t listSize, std::size_t fieldCount);
+  // A list of the given values (positions 1..n).
+  static TablePtr List(std::initializer_list<Value> values);
+  static TablePtr List(const Values& values);
+
+  // Own fields.
+  Value rawget(const Value& key) const;
+  Value rawget(std::string_view key) const;
+  Value rawget(std::int64_t index) const;
+  void rawset(const Value& key, Value value);
+  void rawset(std::string_view key, Value value);
+  void rawset(std::int64_t index, Value value) { rawset(Value::integer(index), std::move(value)); }
+  bool has(const Value& key) const { return !rawget(key).isAbsent(); }
+  bool has(std::string_view key) const { return !rawget(key).isAbsent(); }
+  // Text keys without a detour through Value.
+  Value rawget(const char* key) const { return rawget(std::string_view(key)); }
+  Value rawget(const std::string& key) const { return rawget(std::string_view(key)); }
+  void rawset(const char* key, Value value) { rawset(std::string_view(key), std::move(value)); }
+  void rawset(const std::string& key, Value value) { rawset(std::string_view(key), std::move(value)); }
+  bool has(const char* key) const { return has(std::string_view(key)); }
+  bool has(const std::string& key) const { return has(std::string_view(key)); }
+
+  // Field lookup: own field, else the class chain.
+  Value get(const Value& key) const;
+  Value get(std::string_view key) const;
+  // Writing writes the receiver's own field.
+  void set(const Value& key, Value value) { rawset(key, std::move(value)); }
+  void set(std::string_view key, Value value) { rawset(key, std::move(value)); }
+  Value get(const char* key) const { return get(std::string_view(key)); }
+  Value get(const std::string& key) const { return get(std::string_view(key)); }
+  void set(const char* key, Value value) { rawset(std::string_view(key), std::move(value)); }
+  void set(const std::string& key, Value value) { rawset(std::string_view(key), std::move(value)); }
+
+  // List part.
+  std::int64_t length() const;
+  void push(Value value);  // at length() + 1
+  Value at(std::int64_t index) const { return rawget(index); }
+  // Every entry, list and map parts (live ones only).
+  size_t count() const;
+  bool empty() const { return count() == 0; }
+  void clear();
+
+  WeakMode weakMode() const { return mode_; }
+
+  // The class link: for an object its class record, for a class record its base.
+  const ClassPtr& classLink() const { return class_; }
+  void setClassLink(ClassPtr cls) { class_ = std::move(cls); }
+  virtual bool isClassRecord() const { return false; }
+
+  // Iteration over live entries: list part first, then map part in insertion order.
+  class Iterator {
+   public:
+    using value_type = std::pair<Value, Value>;
+    Iterator(const Table* t, size_t pos);
+    value_type operator*() const;
+    Iterator& operator++() {
+      ++pos_;
+      Settle();
+      return *this;
+    }
+    // The end sentinel stays the end however the table changes during the walk.
+    bool operator==(const Iterator& o) const { return pos_ == o.pos_; }
+    bool operator!=(const Iterator& o) const { return pos_ != o.pos_; }
+    static constexpr size_t npos = static_cast<size_t>(-1);
+
+   private:
+    void Settle();
+    const Table* t_;
+    size_t pos_;
+    std::shared_ptr<const std::vector<value_type>> outside_;  // the walk's entries of an outside table
+  };
+  Iterator begin() const { return Iterator(this, 0); }
+  Iterator end() const { return Iterator(this, Iterator::npos); }
+
+  // Bound C++ fields of typed classes; the defaults bind nothing.
+  virtual bool GetBound(std::string_view /*name*/, Value& /*out*/) const { return false; }
+  virtual bool SetBound(std::string_view /*name*/, const Value& /*value*/) { return false; }
+
+ protected:
+  // For tables whose entries live outside the core; called only once KeepEntriesOutside was said.
+  void KeepEntriesOutside() { outside_ = true; }
+  virtual Value OutsideGet(const Value& /*key*/) const { return {}; }
+  virtual void OutsideSet(const Value& /*key*/, Value /*value*/) {}
+  virtual std::int64_t OutsideLength() const { return 0; }
+  virtual std::vector<std::pair<Value, Value>> OutsideEntries() const { return {}; }
+
+ private:
+  bool weakKeys() const { return mode_ == WeakMode::Keys || mode_ == WeakMode::Both; }
+  bool weakValues() const { return mode_ == WeakMode::Values || mode_ == WeakMode::Both; }
+  using HeldEntry = detail::TableCells::Entry;
+  using HeldCell = detail::TableCells::Cell;
+  using KeyProbe = detail::TableCells::Probe;
+  size_t FindEntryOf(const KeyProbe& probe) const;
+  Value FoundValue(const KeyProbe& probe) const;
+  Value RawGetText(std::string_view key, size_t hash) const;
+  bool RawGetInto(const KeyProbe& probe, Value& out) const;
+  Value GetText(std::string_view key, size_t hash) const;
+  void SetTextKey(const TextPtr* box, std::string_view text, Value value);
+  void MapSet(const KeyProbe& probe, Value key, Value value);
+  void MapAppend(Value key, Value value);
+  void MapEraseAt(size_t pos);
+  bool ListSet(std::int64_t i, Value& value);
+  void MigrateIntoList();
+  void IndexAppendedEntry(size_t pos);
+  void RebuildKeyIndex();
+  void Compact();
+
+  WeakMode mode_;
+  bool outside_ = false;
+  std::uint32_t map_live_ = 0;    // entries not erased (weak ones may have died since)
+  std::uint32_t tombstones_ = 0;  // erased entries still in entries_
+  ClassPtr class_;
+  std::vector<HeldCell> array_;
+  std::vector<HeldEntry> entries_;
+  detail::TableCells::KeyIndex index_;
+};
+
+}  // namespace glimmora::value

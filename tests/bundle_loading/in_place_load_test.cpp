@@ -1,0 +1,233 @@
+// A bundle file is read where it lies; the same bytes decoded into the memory form and loaded from
+// that table make the same tree, resolve the same references and log the same lines.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bundle_loading/loading_names.h"
+#include "core/bundle/attribute_map.h"
+#include "core/bundle/encoded_bundle.h"
+#include "core/bundle/fencoder.h"
+#include "core/bundle/fserializer.h"
+#include "core/members/member_register.h"
+#include "core/object_model.h"
+#include "loading_fixture.h"
+#include "platform/corelib/log.h"
+#include "platform/tamrixcore/light_component.h"
+#include "platform/tamrixcore/script_component.h"
+#include "runtime/runtime.h"
+#include "test_classes.h"
+#include "value/text_form.h"
+
+namespace glimmora::bundle_loading::test {
+namespace {
+
+using namespace ::glimmora::core::bundle::test;  // the bundle tests' hand-written records
+
+std::string Brief(const Value& value, int depth);
+
+std::string Fields(const Table& table, int depth) {
+  std::string out;
+  for (const auto& [key, value] : table) {
+    // Prefab-mode loads give fresh ids, one per load.
+    if (key != Value("_staticID")) out += ToText(key) + ":" + Brief(value, depth) + " ";
+  }
+  return out;
+}
+
+std::string Brief(const Value& value, int depth) {
+  if (auto node = value.asHandleOf<tamrixcore::Node>()) return "->" + node->GetName();
+  if (const Table* table = value.tablePointer())
+    return depth > 3 ? std::string("{...}") : "{" + Fields(*table, depth + 1) + "}";
+  return ToText(value);
+}
+
+std::string Describe(const tamrixcore::NodePtr& node) {
+  std::string out = node->GetName() + (node->Active() ? "+" : "-") + std::to_string(node->Layer());
+  for (const auto& component : node->GetComponents()) {
+    out += " [" + component->GetTypeName();
+    if (auto light = std::dynamic_pointer_cast<tamrixcore::LightComponent>(component))
+      out += " " + std::to_string(light->GetIntensity());
+    if (auto script = std::dynamic_pointer_cast<tamrixcore::ScriptComponent>(component))
+      out += " " + Fields(*script->Instances(), 0);
+    out += "]";
+  }
+  out += " (";
+  for (const auto& child : node->GetChildrens()) out += Describe(child) + ", ";
+  return out + ")";
+}
+
+struct Outcome {
+  bool ok = false;
+  std::string tree;
+  std::vector<std::string> nodes;
+  std::vector<std::string> log;
+};
+
+class InPlaceLoad : public Loading {
+ protected:
+  // Loads through `load`, describes what it made and takes a scene it made away again.
+  Outcome Run(const std::function<LoadResult()>& load, const std::string& path) {
+    corelib::LogCapture capture;
+    const std::size_t scenesBefore = SceneCount();
+    LoadResult result = load();
+    Outcome outcome;
+    outcome.ok = result.ok();
+    for (const auto& line : capture.Lines()) {
+      std::string text = line.text;
+      if (auto at = text.find(path); at != std::string::npos) text.replace(at, path.size(), "a memory table");
+      outcome.log.push_back(std::to_string(static_cast<int>(line.level)) + " " + text);
+    }
+    if (!result.ok()) return outcome;
+    auto scene = result.scene.asHandleOf<tamrixcore::Scene>();
+    outcome.tree = scene->GetName() + ": " + Describe(scene->GetRootNode());
+    for (std::int64_t i = 1; i <= result.nodes->length(); ++i) {
+      auto node = result.nodes->at(i).asHandleOf<tamrixcore::Node>();
+      outcome.nodes.push_back(node ? node->GetName() : ToText(result.nodes->at(i)));
+    }
+    if (SceneCount() > scenesBefore)
+      runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().DeleteSceneById(scene->GetStaticID());
+    return outcome;
+  }
+
+  // Loads the bytes both ways and answers the tree that the in-place load made.
+  std::string ExpectSameLoads(const std::string& bytes, DeserializeMode mode, bool intoScene) {
+    const std::string path = WriteBytes(bytes, "bundle.bin");
+    tamrixcore::ScenePtr target = intoScene ? NewScene("target") : nullptr;
+    const Value given = target ? Value(target) : Value();
+    Outcome inPlace = Run([&] { return loader.DeserializeFromPath(path, mode, given); }, path);
+    if (target) target = NewScene("target");
+    const Value again = target ? Value(target) : Value();
+    TablePtr memory = ReadMemoryTable(bytes);
+    Outcome fromTable = Run([&] { return loader.DeserializeFromMemoryTable(memory, mode, again); }, path);
+    EXPECT_EQ(inPlace.ok, fromTable.ok);
+    EXPECT_EQ(inPlace.tree, fromTable.tree);
+    EXPECT_EQ(inPlace.nodes, fromTable.nodes);
+    // A buffer that does not read fails at the file or at its decode, each with its own message.
+    if (inPlace.ok) {
+      EXPECT_EQ(inPlace.log, fromTable.log);
+    }
+    return inPlace.tree;
+  }
+};
+
+// An engine scene: a lit root, nested nodes with masks, behaviours that refer forward and back.
+std::string WrittenScene() {
+  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
+  tamrixcore::ScenePtr scene = engine.GetSceneManager().CreateScene("original");
+  scene->SetSequence(3);
+  tamrixcore::NodePtr root = scene->GetRootNode();
+  root->SetName("World");
+  root->SetLayer(4);
+  root->CreateComponent(tamrixcore::CT_LIGHT);
+  root->GetComponentAs<tamrixcore::LightComponent>(tamrixcore::CT_LIGHT)->SetIntensity(2.5f);
+  std::vector<tamrixcore::NodePtr> nodes;
+  for (const char* name : {"A", "B", "C", "D"}) {
+    nodes.push_back(scene->CreateNode(tamrixcore::CT_NODE));
+    nodes.back()->SetName(name);
+  }
+  nodes[0]->SetLayer(std::uint64_t{1} << 63);
+  nodes[0]->AttachNode(nodes[1]);
+  nodes[1]->AttachNode(nodes[2]);
+  nodes[2]->SetActive(false);
+  const std::pair<int, int> refers[] = {{0, 2}, {2, 0}, {3, 3}};
+  for (auto [from, to] : refers) {
+    auto script = std::static_pointer_cast<tamrixcore::ScriptComponent>(
+        nodes[from]->CreateComponent(tamrixcore::CT_SCRIPT));
+    TablePtr behaviour = Construct(BehaviourClass());
+    SetStaticID(*behaviour, Value("behaviour-" + std::to_string(from)));
+    SetScriptValue(Value(behaviour), "speed", Num(from + 0.5));
+    SetScriptValue(Value(behaviour), "label", Value(std::to_string(from)));
+    SetScriptValue(Value(behaviour), "target", Value(nodes[to]));
+    script->AddInstance("scrs:behaviours/mover", Value(behaviour));
+  }
+  const Value bytes = runtime::Current().Get<BundleSystem>().Serialize(Value(scene), SerializeMode::Scene);
+  engine.GetSceneManager().DeleteSceneById(scene->GetStaticID());
+  return bytes.isString() ? *bytes.asString() : std::string();
+}
+
+std::shared_ptr<FEncoder> Entry(FEncoder& parent, std::string_view typeName) {
+  return ChildEntry(parent, typeName);
+}
+
+std::string Encoded(std::int64_t version, const FillEntry& fill) {
+  return EncodedBundle(version, fill);
+}
+
+// A node entry of layout version 2 with a name, stored twice when `again` is given.
+std::shared_ptr<FEncoder> NodeEntry(FEncoder& parent, const std::string& name, const char* again = nullptr) {
+  auto node = Entry(parent, "Node");
+  node->SetFieldString(Value("Name"), name);
+  node->SetFieldInt(Value("Version"), 2);
+  if (again) node->SetFieldString(Value("Name"), again);
+  return node;
+}
+
+// A scene whose root node holds children under text, number-like and number keys.
+std::string HandEncodedScene() {
+  return Encoded(2, [](FEncoder& data) {
+    data.SetTypename("Scene");
+    auto root = Entry(data, "Node");
+    root->SetFieldString(Value("Name"), "Root");
+    root->SetFieldString(Value("Layer"), "6");
+    auto children = Entry(*root, "table");
+    auto first = NodeEntry(*children, "first", "renamed");
+    auto grand = Entry(*first, "table");
+    grand->SetFieldClass(Int(2), *NodeEntry(*grand, "two"));
+    grand->SetFieldClass(Int(1), *NodeEntry(*grand, "one"));
+    grand->SetFieldClass(Value("3"), *NodeEntry(*grand, "three"));
+    first->SetFieldClass(Value("ChildNodes"), *grand);
+    children->SetFieldClass(Value("first"), *first);
+    children->SetFieldClass(Value("second"), *NodeEntry(*children, "second"));
+    root->SetFieldClass(Value("ChildNodes"), *children);
+    data.SetFieldClass(Value("RootNode"), *root);
+  });
+}
+
+// The older layout: an "Actor" whose children lie in the scene being loaded.
+std::string Version1Actor() {
+  return Encoded(1, [](FEncoder& data) {
+    data.SetTypename("Actor");
+    data.SetFieldString(Value("Name"), "old world");
+    auto children = Entry(data, "table");
+    auto node = Entry(*children, "Node");
+    node->SetFieldString(Value("Name"), "old child");
+    children->SetFieldClass(Value("old child"), *node);
+    data.SetFieldClass(Value("ChildNodes"), *children);
+  });
+}
+
+TEST_F(InPlaceLoad, BundlesLoadFromTheFileAsFromTheirMemoryForm) {
+  const std::string written = WrittenScene();
+  ASSERT_FALSE(written.empty());
+  struct Case {
+    const char* name;
+    std::string bytes;
+    DeserializeMode mode;
+    bool intoScene;
+    const char* holds;  // a part of the tree made (none: nothing loads)
+  };
+  const Case cases[] = {
+      {"written scene, Scene mode", written, DeserializeMode::Scene, false, "target:->A"},
+      {"written scene, Prefab mode", written, DeserializeMode::Prefab, false, "C-1"},
+      {"written scene into a given scene", written, DeserializeMode::Scene, true, "World+4 [LightComponent"},
+      {"number keys and names stored twice", HandEncodedScene(), DeserializeMode::Scene, false,
+       "Root-6 (renamed+1 (one+1 (), two+1 (), three+1 (), ), second+1 (), )"},
+      {"layout version 1", Version1Actor(), DeserializeMode::Prefab, false, "old world"},
+      {"truncated", written.substr(0, written.size() - 9), DeserializeMode::Scene, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string tree = ExpectSameLoads(c.bytes, c.mode, c.intoScene);
+    if (c.holds) {
+      EXPECT_NE(tree.find(c.holds), std::string::npos) << tree;
+    } else {
+      EXPECT_EQ(tree, "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::bundle_loading::test

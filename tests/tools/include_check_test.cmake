@@ -1,0 +1,20 @@
+# The include check, run as CI runs it: the project's own tree follows its library graph, and a
+# deliberately upward include (a bottom library including the one above it) is refused with its
+# file, line and the two libraries named.
+execute_process(COMMAND ${PYTHON} ${CHECK} --root ${PROJECT} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the project's includes are refused:\n${out}${err}")
+endif()
+execute_process(COMMAND ${PYTHON} ${CHECK} --root ${FIXTURE} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(status EQUAL 0)
+  message(FATAL_ERROR "an upward include passed the check:\n${out}")
+endif()
+set(expected "src/low/low.h:3: includes \"high/high.h\" of glimmora_high, which glimmora_low does not build on")
+string(FIND "${out}" "${expected}" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "the refusal does not name the include:\n${out}${err}")
+endif()
+string(FIND "${out}" "high/high.h:2" downward)
+if(NOT downward EQUAL -1)
+  message(FATAL_ERROR "a downward include was refused:\n${out}")
+endif()
