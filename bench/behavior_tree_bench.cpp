@@ -20,6 +20,7 @@
 #include "behaviortree/composites/composites.h"
 #include "behaviortree/decorators/decorators.h"
 #include "behaviortree/tick.h"
+#include "bench_runtime.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::bench {
@@ -94,6 +95,7 @@ class GlimmoraTree {
 
 void BM_BehaviorTreeTick_Glimmora(benchmark::State& state) {
   runtime::OwnedRuntime rt;
+  bench::Composed(rt);
   const std::string json = ShapeToJson(Shape());
   if (VisitedNodes(json) != kTreeSize) {
     state.SkipWithError("the benchmark tree is not visited whole");
@@ -351,6 +353,7 @@ class TurnClock {
 
 void BM_BehaviorTreeTick_SideBySide(benchmark::State& state) {
   runtime::OwnedRuntime rt;
+  bench::Composed(rt);
   const TreeShape shape = Shape();
   GlimmoraTree ours(ShapeToJson(shape));
   PlainTree plain(shape);

@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "bench_runtime.h"
 #include "blueprint/graph/blueprint.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
@@ -25,6 +26,7 @@ std::int64_t Uid(const value::TablePtr& list, std::int64_t argId) {
 
 struct Graph {
   runtime::OwnedRuntime rt;
+  runtime::Runtime& installed = bench::Composed(rt);  // made with the runtime, before the members below
   corelib::LogCapture quiet;
   std::shared_ptr<BluePrint> bp = BluePrint::Make();
 

@@ -3,6 +3,7 @@
 // entry lookup alone, so the ratio shows what the climb and the array rule add.
 #include <benchmark/benchmark.h>
 
+#include "bench_runtime.h"
 #include "blueprint/core/blue_rtti.h"
 #include "blueprint/core/blue_single.h"
 #include "core/types/pins/array_pin_types.h"
@@ -14,6 +15,7 @@ namespace {
 
 struct Registry {
   runtime::OwnedRuntime rt;
+  runtime::Runtime& installed = bench::Composed(rt);  // made with the runtime, before the members below
   BlueRtti& rtti = rt->Get<BlueRtti>();
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
   Registry() { rt->Get<BlueSingle>().init(); }

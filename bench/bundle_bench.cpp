@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_runtime.h"
 #include "bundle_loading/bundle_loader.h"
 #include "bundle_loading/install.h"
 #include "bundle_loading/need_pause.h"
@@ -74,6 +75,7 @@ std::string EncodeTree() {
 
 void BM_BundleEncode10k(benchmark::State& state) {
   runtime::OwnedRuntime rt;
+  bench::EngineLayer(rt);
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string buffer = EncodeTree();
@@ -86,6 +88,7 @@ BENCHMARK(BM_BundleEncode10k)->Unit(benchmark::kMillisecond);
 
 void BM_BundleDecode10k(benchmark::State& state) {
   runtime::OwnedRuntime rt;
+  bench::EngineLayer(rt);
   const std::string buffer = EncodeTree();
   for (auto _ : state) benchmark::DoNotOptimize(ReadMemoryTable(buffer));
 }
@@ -129,6 +132,7 @@ std::size_t Walk(const FDecoder& decoder) {
 
 void BM_BundleVerifyAndWalk10k(benchmark::State& state) {
   runtime::OwnedRuntime rt;
+  bench::EngineLayer(rt);
   const std::string buffer = EncodeTree();
   for (auto _ : state) {
     auto serializer = FSerializer::Make();
@@ -170,6 +174,7 @@ std::size_t PlainWalk(const ofbs::TClass* cls) {
 
 void BM_BundlePlainFlatBuffersWalk10k(benchmark::State& state) {
   runtime::OwnedRuntime rt;
+  bench::EngineLayer(rt);
   const std::string buffer = EncodeTree();
   for (auto _ : state) {
     if (!VerifyBundle(buffer)) state.SkipWithError("not a bundle");
@@ -203,6 +208,7 @@ std::size_t ViewWalk(const EntryView& entry) {
 
 void BM_BundleVerifyAndViewWalk10k(benchmark::State& state) {
   runtime::OwnedRuntime rt;
+  bench::EngineLayer(rt);
   const std::string buffer = EncodeTree();
   for (auto _ : state) {
     if (!VerifyBundle(buffer)) state.SkipWithError("not a bundle");
@@ -213,6 +219,7 @@ BENCHMARK(BM_BundleVerifyAndViewWalk10k)->Unit(benchmark::kMillisecond);
 
 void BM_JsonParse10k(benchmark::State& state) {
   runtime::OwnedRuntime rt;
+  bench::EngineLayer(rt);
   const std::string text = BundleToJson(EncodeTree())->dump();
   for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
   state.counters["bytes"] = static_cast<double>(text.size());
@@ -227,8 +234,6 @@ constexpr int kGroupSize = kObjects / kGroups;
 // The runtime as the engine layer sets it up for loads: the engine, bundle loading, the engine's
 // member fillers and layer writers; pauses do nothing.
 void InstallLoading() {
-  runtime::Current().Get<tamrixcore::Engine>();
-  bundle_loading::InstallBundleLoading();
   engine::InstallNativeTypeHooks();
   engine::RegisterLayerFieldWriters();
   bundle_loading::SetNeedPause([] {});
@@ -301,6 +306,7 @@ void DropLoaded(benchmark::State& state, const bundle_loading::LoadResult& resul
 // the finish notifications.
 void BM_BundleLoad10k(benchmark::State& state) {
   runtime::OwnedRuntime rt;
+  bench::EngineLayer(rt);
   InstallLoading();
   const SceneFile file;
   auto& loader = runtime::Current().Get<bundle_loading::BundleLoader>();
@@ -321,6 +327,7 @@ BENCHMARK(BM_BundleLoad10k)->Unit(benchmark::kMillisecond);
 // plus the format's own floor below.
 void BM_EngineBuildScene10k(benchmark::State& state) {
   runtime::OwnedRuntime rt;
+  bench::EngineLayer(rt);
   InstallLoading();
   for (auto _ : state) {
     tamrixcore::ScenePtr scene = BuildEngineScene();
@@ -336,6 +343,7 @@ BENCHMARK(BM_EngineBuildScene10k)->Unit(benchmark::kMillisecond);
 // then loaded from that table.
 void BM_BundleLoadThroughMemoryTable10k(benchmark::State& state) {
   runtime::OwnedRuntime rt;
+  bench::EngineLayer(rt);
   InstallLoading();
   const SceneFile file;
   auto& loader = runtime::Current().Get<bundle_loading::BundleLoader>();
@@ -392,6 +400,7 @@ std::size_t ReadAsReaders(const RecordView& record, const std::vector<std::strin
 
 void BM_BundleReadPass10k(benchmark::State& state) {
   runtime::OwnedRuntime rt;
+  bench::EngineLayer(rt);
   InstallLoading();
   const SceneFile file;
   tamrixcore::ScenePtr scene = Scenes().CreateScene("members");
@@ -416,6 +425,7 @@ BENCHMARK(BM_BundleReadPass10k)->Unit(benchmark::kMillisecond);
 // The reference: the same scene written as JSON, parsed with nlohmann.
 void BM_JsonParseScene10k(benchmark::State& state) {
   runtime::OwnedRuntime rt;
+  bench::EngineLayer(rt);
   InstallLoading();
   const std::string text = BundleToJson(WriteEngineScene())->dump();
   for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
@@ -427,6 +437,7 @@ BENCHMARK(BM_JsonParseScene10k)->Unit(benchmark::kMillisecond);
 // member of the same bytes read, nothing made.
 void BM_ScenePlainFlatBuffersWalk10k(benchmark::State& state) {
   runtime::OwnedRuntime rt;
+  bench::EngineLayer(rt);
   InstallLoading();
   const std::string bytes = WriteEngineScene();
   std::size_t seen = 0;
@@ -442,6 +453,7 @@ BENCHMARK(BM_ScenePlainFlatBuffersWalk10k)->Unit(benchmark::kMillisecond);
 // The verifier alone over the same bytes: what any load of a bundle from outside must spend first.
 void BM_SceneVerifyOnly10k(benchmark::State& state) {
   runtime::OwnedRuntime rt;
+  bench::EngineLayer(rt);
   InstallLoading();
   const std::string bytes = WriteEngineScene();
   for (auto _ : state) {

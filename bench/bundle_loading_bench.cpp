@@ -14,7 +14,6 @@ namespace {
 
 // A node of `state.range(0)` children, each with a light component, read back from its memory table.
 void BM_LoadNodeTreeFromMemoryTable(benchmark::State& state) {
-  bundle_loading::InstallBundleLoading();
   bundle_loading::SetNeedPause([] {});
   auto& scenes = runtime::Current().Get<tamrixcore::Engine>().GetSceneManager();
   tamrixcore::ScenePtr source = scenes.CreateScene("bench source");

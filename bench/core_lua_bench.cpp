@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_runtime.h"
 #include "core/object_model.h"
 #include "core/value_names.h"
 #include "runtime/runtime.h"
@@ -151,6 +152,7 @@ BENCHMARK(BM_ListAppend_Lua);
 // Object <- A (Method, new) <- B <- C <- D; objects are made of D.
 struct Classes {
   runtime::OwnedRuntime rt;
+  runtime::Runtime& installed = bench::CoreOnly(rt);  // made with the runtime, before the members below
   ClassPtr leaf;
   Classes() {
     ClassPtr a = Extend(ObjectClass(), "BenchRootA");

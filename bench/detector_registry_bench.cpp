@@ -4,6 +4,7 @@
 // Marked: iris (40 points per face, converted) and the portrait mask (128 x 226, into its texture).
 #include <benchmark/benchmark.h>
 
+#include "bench_runtime.h"
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
 #include "platform/mlservice/service_feed.h"
@@ -35,6 +36,7 @@ void Feed(mlservice::ServiceFeed& feed) {
 
 void RunFrames(benchmark::State& state, bool marked) {
   runtime::OwnedRuntime rt;
+  bench::Composed(rt);
   Feed(rt->Get<mlservice::ServiceFeed>());
   auto& registry = rt->Get<faceseg>();
   registry.RegisterAllSeg();

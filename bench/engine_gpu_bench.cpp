@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bench_device.h"
+#include "bench_runtime.h"
 #include "platform/gpu/gles_device.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -51,6 +52,7 @@ std::vector<std::uint8_t> CameraFrame(int seed) {
 
 void BM_EngineFrameUploadQuadTwoEffectsReadBack(benchmark::State& state) {
   runtime::OwnedRuntime rt;  // the device logs through the current runtime
+  bench::Composed(rt);
   gpu::GlesDevice* device = bench::SharedDevice();
   if (!device) {
     state.SkipWithError("no headless device");

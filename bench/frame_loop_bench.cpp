@@ -4,6 +4,7 @@
 // a frame without a package is 0.5 ms.
 #include <benchmark/benchmark.h>
 
+#include "bench_runtime.h"
 #include "camera/camera_entry.h"
 #include "runtime/runtime.h"
 
@@ -16,6 +17,7 @@ struct Page {
     entry.Initialize();
   }
   runtime::OwnedRuntime rt;
+  runtime::Runtime& installed = bench::Composed(rt);  // made with the runtime, before the members below
   CameraEntry entry;
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bench_device.h"
+#include "bench_runtime.h"
 #include "platform/gpu/gles_device.h"
 #include "runtime/runtime.h"
 
@@ -29,6 +30,7 @@ RenderTargetHandle Target(GlesDevice& device) {
 
 void BM_FrameUploadThreeBlitsReadBack(benchmark::State& state) {
   runtime::OwnedRuntime rt;  // the device logs through the current runtime
+  bench::Composed(rt);
   GlesDevice* device = bench::DeviceOrSkip(state);
   if (!device) return;
   TextureBuffer frames[2] = {CameraFrame(0), CameraFrame(1)};
@@ -58,6 +60,7 @@ BENCHMARK(BM_FrameUploadThreeBlitsReadBack)->Unit(benchmark::kMillisecond)->UseR
 
 void BM_GaussianBlurPass9Tap(benchmark::State& state) {
   runtime::OwnedRuntime rt;  // the device logs through the current runtime
+  bench::Composed(rt);
   GlesDevice* device = bench::DeviceOrSkip(state);
   if (!device) return;
   TextureHandle source = device->CreateTextureFromBuffer(CameraFrame(0), Sampling{});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench_device.h"
+#include "bench_runtime.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
@@ -40,6 +41,7 @@ void RunQueueFrames(benchmark::State& state, bool withRing) {
     return;
   }
   runtime::OwnedRuntime rt;
+  bench::Composed(rt);
   rt->Get<corelib::ILogSystem>().SetSink([](corelib::LogLevel, std::string_view) {});
   auto& engine = rt->Get<tamrixcore::Engine>();
   auto gpu = gpu_engine::GpuRenderDevice::Install(*device);

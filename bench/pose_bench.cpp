@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "bench_runtime.h"
 #include "detection/pose/head_model.h"
 #include "detection/pose/pnp_posture.h"
 #include "detection/pose/trans_posture.h"
@@ -84,6 +85,7 @@ std::shared_ptr<faceinfo> Face() {
 
 void BM_PnpPostureUpdateOneFace(benchmark::State& state) {
   runtime::OwnedRuntime rt;
+  bench::Composed(rt);
   pnpposture estimator([] { return kView; });
   estimator.Initialize();
   const FaceList faces{Face()};
@@ -96,6 +98,7 @@ BENCHMARK(BM_PnpPostureUpdateOneFace);
 
 void BM_TransPostureUpdateOneFace(benchmark::State& state) {
   runtime::OwnedRuntime rt;
+  bench::Composed(rt);
   transposture& estimator = rt->Get<transposture>();
   estimator.SetViewSizeSource([] { return kView; });
   estimator.Initialize();

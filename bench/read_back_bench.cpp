@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench_device.h"
+#include "bench_runtime.h"
 #include "platform/gpu/gles_device.h"
 #include "runtime/runtime.h"
 
@@ -27,6 +28,7 @@ RenderTargetHandle Target(GlesDevice& device) {
 
 void BM_ReadBackIntoCallersImage_Device(benchmark::State& state) {
   runtime::OwnedRuntime rt;  // the device logs through the current runtime
+  bench::Composed(rt);
   GlesDevice* device = bench::DeviceOrSkip(state);
   if (!device) return;
   RenderTargetHandle target = Target(*device);
@@ -43,6 +45,7 @@ BENCHMARK(BM_ReadBackIntoCallersImage_Device)->Unit(benchmark::kMillisecond);
 
 void BM_ReadBackNewImage_Device(benchmark::State& state) {
   runtime::OwnedRuntime rt;  // the device logs through the current runtime
+  bench::Composed(rt);
   GlesDevice* device = bench::DeviceOrSkip(state);
   if (!device) return;
   RenderTargetHandle target = Target(*device);

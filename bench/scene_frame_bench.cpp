@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
+#include "bench_runtime.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/render_component.h"
@@ -71,6 +72,7 @@ BenchScene MakeScene(Engine& engine, int count) {
 
 void BM_SceneFrameNullDevice(benchmark::State& state) {
   runtime::OwnedRuntime rt;
+  bench::EngineStandIn(rt);
   auto& engine = rt->Get<Engine>();
   engine.GetFramework().SetResolution({1280, 720});
   const int count = static_cast<int>(state.range(0));

@@ -6,6 +6,7 @@
 #include <lauxlib.h>
 #include <lualib.h>
 
+#include "bench_runtime.h"
 #include "core/object_model.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
@@ -21,6 +22,7 @@ constexpr int kOps = 1000;
 // `plain` with the same field and method.
 struct Fixture {
   runtime::OwnedRuntime rt;
+  runtime::Runtime& installed = bench::Composed(rt);  // made with the runtime, before the members below
   ScriptHost host;
   value::TablePtr object;
   std::int64_t calls = 0;

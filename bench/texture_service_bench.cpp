@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench_device.h"
+#include "bench_runtime.h"
 #include "core/services/callback_registry.h"
 #include "platform/corelib/services/services_system.h"
 #include "platform/gpu/image.h"
@@ -73,6 +74,7 @@ void BM_SequenceDecodeAndUploadOnOneThread(benchmark::State& state) {
   if (!device) return state.SkipWithError("no headless device");
   const std::vector<std::string> files = WriteFrames();
   runtime::OwnedRuntime rt;
+  bench::Composed(rt);
   gpu_engine::EngineResources resources(*device);
   for (auto _ : state) {
     std::vector<tamrixcore::TexturePtr> textures;
@@ -96,6 +98,7 @@ void BM_SequenceDecodeAndUploadThroughTheService(benchmark::State& state) {
   if (!device) return state.SkipWithError("no headless device");
   const std::vector<std::string> files = WriteFrames();
   runtime::OwnedRuntime rt;
+  bench::Composed(rt);
   auto& services = rt->Get<corelib::IServicesSystem>();
   gpu_engine::EngineResources resources(*device);
   textureloader::Initialize();

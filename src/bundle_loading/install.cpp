@@ -1,22 +1,24 @@
 #include "bundle_loading/install.h"
 
 #include "bundle_loading/blueprint_readers.h"
+#include "bundle_loading/bundle_loader.h"
 #include "bundle_loading/bundle_tree_access.h"
 #include "bundle_loading/deserialization.h"
+#include "bundle_loading/editor_bundle.h"
 #include "bundle_loading/engine_readers.h"
 #include "bundle_loading/loading_names.h"
 #include "bundle_loading/prefab_reader.h"
-#include "core/bundle/bundle_classes.h"
-#include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::bundle_loading {
 
-void InstallBundleLoading() {
-  runtime::Current().Get<tamrixcore::Engine>();
-  DefineBundleClasses();
+void Install(runtime::Runtime& runtime) {
+  if (!runtime.BeginInstall("bundle_loading", {"core", "tamrixcore"})) return;
+  runtime.Provide<BundleLoader>();
+  runtime.Provide<BlueprintReaderSlots>();
+  runtime.Provide<EditorBundle>();
   InstallBundleTreeAccess();
-  BundleSystem& system = runtime::Current().Get<BundleSystem>();
+  BundleSystem& system = runtime.Get<BundleSystem>();
   RegisterCoreReaders(system);
   RegisterBlueprintGraphReaders(system);
   RegisterEngineReaders(system);

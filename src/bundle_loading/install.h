@@ -1,11 +1,15 @@
 #pragma once
-#include "bundle_loading/loading_names.h"
-// Installs scene-bundle loading once per runtime: the engine (whose classes bind the tree members
-// that bundles store), the writer's view of the engine's scene trees, the core readers, the blueprint graph
-// readers and the readers of engine objects and prefab instances on BundleSystem; prefab files are then read
-// through the core file service and the bundle decoder.
+// Scene-bundle loading in a runtime: the loader with its blueprint reader slots and the editor's
+// bundle operations; the writer's view of the engine's scene trees; the core readers, the blueprint
+// graph readers and the readers of engine objects and prefab instances on the bundle system; prefab
+// files read through the core file service and the bundle decoder.
+namespace glimmora::runtime {
+class Runtime;
+}
+
 namespace glimmora::bundle_loading {
 
-void InstallBundleLoading();
+// Installs the library into the runtime once, after the libraries it builds on (core, tamrixcore).
+void Install(runtime::Runtime& runtime);
 
 }  // namespace glimmora::bundle_loading

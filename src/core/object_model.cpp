@@ -137,8 +137,9 @@ ClassPtr Extend(const ClassPtr& base, std::optional<std::string_view> name) {
   // 5. A named class gets its own type id and is registered.
   if (name) {
     cls->rawset("__name", Value(*name));
-    cls->rawset("__typeid", Value::integer(value::HashCode(*name)));
-    runtime::Current().Get<RttiManager>().RegisterClass(*name, cls);
+    runtime::Runtime& rt = runtime::Current();
+    cls->rawset("__typeid", Value::integer(rt.Get<value::TypeIds>().Record(*name)));
+    rt.Get<RttiManager>().RegisterClass(*name, cls);
   }
   return cls;
 }

@@ -1,12 +1,24 @@
 #include "runtime/runtime.h"
 
+#include <cxxabi.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace glimmora::runtime {
 
 namespace {
 thread_local Runtime* current = nullptr;
+
+std::string Demangled(const std::type_info& type) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string text = status == 0 && name ? name : type.name();
+  std::free(name);
+  return text;
+}
 
 std::uint64_t NextRuntimeId() {
   static std::atomic<std::uint64_t> next{1};  // identities only: no state is shared through it
@@ -21,7 +33,11 @@ Runtime::~Runtime() {
 }
 
 void Runtime::Shutdown() {
-  if (order_.empty()) return;
+  if (order_.empty()) {
+    declared_.clear();
+    installed_.clear();
+    return;
+  }
   RuntimeScope scope(*this);
   shuttingDown_ = true;
   // A service's destructor may reach for another (made earlier) or even make one: take slots off the
@@ -38,6 +54,53 @@ void Runtime::Shutdown() {
     if (Recent& recent = recent_[RecentSlot(key)]; recent.key == key) recent = {};
   }
   shuttingDown_ = false;
+  declared_.clear();
+  installed_.clear();
+}
+
+void Runtime::Declare(const void* key, Maker make) {
+  auto [it, inserted] = declared_.try_emplace(key, make);
+  if (!inserted && make) it->second = make;
+}
+
+bool Runtime::Declared(const void* key) const {
+  return declared_.count(key) != 0;
+}
+
+void* Runtime::MakeDeclared(const void* key, const std::type_info& type) {
+  auto it = declared_.find(key);
+  if (it == declared_.end() || !it->second)
+    throw std::logic_error("the service " + Demangled(type) +
+                           " is not installed in this runtime (no installed library provides it)");
+  std::shared_ptr<void> made = it->second(*this);  // may itself make other services first
+  return Insert(key, std::move(made));
+}
+
+void Runtime::Replace(const void* key, std::shared_ptr<void> value, void* object) {
+  auto it = slots_.find(key);
+  if (it == slots_.end()) {
+    Insert(key, std::move(value));
+    return;
+  }
+  it->second = Slot{std::move(value), object};
+  if (Recent& recent = recent_[RecentSlot(key)]; recent.key == key) recent = {};
+}
+
+bool Runtime::BeginInstall(std::string_view library, std::initializer_list<std::string_view> buildsOn) {
+  if (IsInstalled(library)) return false;
+  for (std::string_view below : buildsOn) RequireInstalled(below, library);
+  installed_.emplace_back(library);
+  return true;
+}
+
+bool Runtime::IsInstalled(std::string_view library) const {
+  return std::find(installed_.begin(), installed_.end(), library) != installed_.end();
+}
+
+void Runtime::RequireInstalled(std::string_view library, std::string_view askedBy) const {
+  if (!IsInstalled(library))
+    throw std::logic_error(std::string(askedBy) + " needs the library " + std::string(library) +
+                           " installed in this runtime first");
 }
 
 bool Runtime::Once(const void* key) {

@@ -2,18 +2,24 @@
 // The runtime context: one object that owns every registry and service of a running Glimmora (type
 // registries, class records, the engine, the render queue, the event bus, file roots, log sink...).
 //
-// A host (the camera entry, the desktop host, each test) creates its own Runtime and makes it current
-// on its script thread with a RuntimeScope. Nothing else in the system is process-wide: what would be a
-// singleton is a service of the runtime, made on first use and destroyed with the runtime, in reverse
-// order of creation, so a service may use the ones made before it while it is torn down.
+// A host (the embedding API, the desktop host, each test) creates its own Runtime, makes it current on
+// its script thread with a RuntimeScope and installs the libraries it needs into it, in build order,
+// each through its own Install(runtime::Runtime&) (the composition root installs all of them).
+// Installing a library declares its services (Provide<T>) and runs its registration steps once; a
+// library names the libraries it builds on, and installing it before them is refused. Nothing else in
+// the system is process-wide: what would be a singleton is a service of the runtime, made on first
+// Get from its declaration and destroyed with the runtime, in reverse order of creation, so a service
+// may use the ones made before it while it is torn down. Asking for a service that no installed library
+// declared is a fault of the composition and throws std::logic_error naming the service.
 //
 //   runtime::Runtime rt;
 //   runtime::RuntimeScope scope(rt);           // rt is current on this thread until scope ends
-//   auto& queue = runtime::Current().Get<render::RenderQueue>();
+//   render::Install(rt);                       // after the libraries render builds on
+//   auto& queue = rt.Get<render::RenderQueue>();
 //
-// Services are plain classes constructible from `Runtime&` or by default. Per-runtime values that were
-// function-local statics (a class record made once, an "installed" flag) are locals: values keyed by the
-// address of a static key object, made once per runtime.
+// Services are plain classes constructible from `Runtime&` or by default. Per-runtime private state of
+// one module (what would be a function-local static: a counter, a cache) is a local: a value keyed by
+// the address of a static key object, made once per runtime on first use.
 //
 // The runtime is not thread-safe: it belongs to its script thread. Worker threads get data handed to
 // them, not the runtime.
@@ -21,8 +27,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -44,11 +54,34 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  // The service T of this runtime, made on first use (T(Runtime&) when it has that constructor, else T()).
+  // Declares T a service of this runtime, made on its first Get (T(Runtime&) when it has that
+  // constructor, else T()). Declaring it again changes nothing.
+  template <class T>
+  void Provide() {
+    Declare(&detail::kServiceKey<T>,
+            [](Runtime& self) { return std::static_pointer_cast<void>(MakeService<T>(self)); });
+  }
+  // Files an object the caller made (a host's device, a bridge) as service T, in place of any made so
+  // far; answers it.
+  template <class T>
+  T& Provide(std::shared_ptr<T> service) {
+    T& filed = *service;
+    Declare(&detail::kServiceKey<T>, nullptr);
+    Replace(&detail::kServiceKey<T>, std::static_pointer_cast<void>(std::move(service)), &filed);
+    return filed;
+  }
+  // Whether an installed library declared T (made or not).
+  template <class T>
+  bool Provides() const {
+    return Declared(&detail::kServiceKey<T>) || Has<T>();
+  }
+
+  // The service T of this runtime, made on first use from its declaration. Throws std::logic_error
+  // naming T when no installed library declared it.
   template <class T>
   T& Get() {
     if (T* found = Find<T>()) return *found;
-    return Emplace<T>(&detail::kServiceKey<T>, [this] { return MakeService<T>(); });
+    return *static_cast<T*>(MakeDeclared(&detail::kServiceKey<T>, typeid(T)));
   }
   // The service T if it has been made, else null.
   template <class T>
@@ -69,16 +102,27 @@ class Runtime {
     return Emplace<T>(key, [&] { return std::make_shared<T>(make()); });
   }
 
-  // True the first time it is asked for this key in this runtime, false ever after: an install step
-  // that runs once per runtime (`if (!rt.Once(&kInstalled)) return;`).
+  // True the first time it is asked for this key in this runtime, false ever after: something done
+  // once per runtime (a warning logged once).
   bool Once(const void* key);
+
+  // Begins the installation of one library: false when it is installed already (nothing to do);
+  // throws std::logic_error when a library it builds on is not installed yet. The library counts as
+  // installed from here on.
+  bool BeginInstall(std::string_view library, std::initializer_list<std::string_view> buildsOn = {});
+  bool IsInstalled(std::string_view library) const;
+  // Throws std::logic_error, saying who asked, when the library is not installed.
+  void RequireInstalled(std::string_view library, std::string_view askedBy) const;
+  // The libraries installed so far, in the order they were.
+  const std::vector<std::string>& Installed() const { return installed_; }
 
   // A number that identifies this runtime among every runtime the process made (never reused).
   std::uint64_t id() const { return id_; }
 
-  // Destroys every service and local now, in reverse order of creation (the destructor does it too).
-  // Services made while the teardown runs are destroyed in the same pass. The runtime is current on
-  // this thread while it tears down, so a destructor that reaches for a service finds this runtime's.
+  // Destroys every service and local now, in reverse order of creation (the destructor does it too),
+  // and forgets what was installed: a runtime torn down starts again from nothing. Services made while
+  // the teardown runs are destroyed in the same pass. The runtime is current on this thread while it
+  // tears down, so a destructor that reaches for a service finds this runtime's.
   void Shutdown();
   bool isShuttingDown() const { return shuttingDown_; }
 
@@ -90,15 +134,17 @@ class Runtime {
     else
       return std::make_shared<T>();
   }
-  template <class T>
-  std::shared_ptr<T> MakeService() {
-    return MakeService<T>(*this);
-  }
   template <class T, class Make>
   T& Emplace(const void* key, Make&& make) {
     std::shared_ptr<T> made = make();  // may itself make other services first
     return *static_cast<T*>(Insert(key, std::static_pointer_cast<void>(std::move(made))));
   }
+
+  using Maker = std::shared_ptr<void> (*)(Runtime&);
+  void Declare(const void* key, Maker make);
+  bool Declared(const void* key) const;
+  void* MakeDeclared(const void* key, const std::type_info& type);
+  void Replace(const void* key, std::shared_ptr<void> value, void* object);
 
   void* Lookup(const void* key) const;
   // Files the value under the key and answers it; a value filed meanwhile (by a nested make) wins.
@@ -121,6 +167,8 @@ class Runtime {
     return (reinterpret_cast<std::uintptr_t>(key) >> 3) & (kRecent - 1);
   }
   std::vector<const void*> order_;  // creation order, for teardown in reverse
+  std::unordered_map<const void*, Maker> declared_;
+  std::vector<std::string> installed_;
   std::uint64_t id_;
   bool shuttingDown_ = false;
 };

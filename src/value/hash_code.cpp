@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "runtime/runtime.h"
-
 namespace glimmora::value {
 namespace detail {
 
@@ -35,7 +33,7 @@ TypeId TypeIds::Record(std::string_view name) {
 }
 
 TypeId HashCode(std::string_view name) {
-  return runtime::Current().Get<TypeIds>().Record(name);
+  return static_cast<TypeId>(detail::Fnv1a(name));
 }
 
 }  // namespace glimmora::value

@@ -1,8 +1,9 @@
 #pragma once
-// HashCode of the core library's Utility: a type name in, a 64-bit type id out (FNV-1a). Script type
-// ids and native type ids meet in the same comparisons, so two different names must never share an id:
-// the runtime remembers every name it hashed (TypeIds, one per runtime), and a collision stops the
-// process with a message naming both names.
+// HashCode of the core library's Utility: a type name in, a 64-bit type id out (FNV-1a), the same in
+// every runtime. Script type ids and native type ids meet in the same comparisons, so two different
+// names must never share an id: a runtime records every name it gives a class (TypeIds, one per
+// runtime: the class table and the script classes record theirs), and a collision stops the process
+// with a message naming both names.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,7 +13,7 @@ namespace glimmora::value {
 
 using TypeId = std::int64_t;
 
-// The id of a name in the current runtime, remembered there.
+// The id of a name.
 TypeId HashCode(std::string_view name);
 
 // The names a runtime has hashed, by id.

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "runtime/runtime.h"
 #include "value/class_record.h"
 #include "value/function.h"
 #include "value/table.h"
@@ -29,14 +28,13 @@ std::string Floats(const char* name, std::initializer_list<float> parts) {
   return text + ")";
 }
 
-// How deep conversions of objects to text are nested in this runtime.
-struct TextDepth {
-  int depth = 0;
-};
+// How deep conversions of objects to text are nested on this thread: a guard on the call stack, as
+// deep as the stack itself and back to nothing when the outermost conversion returns.
+thread_local int textDepth = 0;
 
 std::string ObjectText(const Value& value) {
   // Every conversion of an object to text goes through its OnString; a broken hook must not recurse.
-  int& depth = runtime::Current().Get<TextDepth>().depth;
+  int& depth = textDepth;
   if (depth > 16) return ReferenceText("table", value.address());
   ++depth;
   struct Leave {

@@ -4,6 +4,7 @@
 
 #include "behaviortree/blackboard.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::behaviortree {
 namespace {
@@ -12,7 +13,7 @@ using value::Int;
 using value::Value;
 
 TEST(Blackboard, ScopesAreSeparateMemories) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   Blackboard board;
   board.set("k", Int(1));
   EXPECT_TRUE(board.get("k", Int(7)).isAbsent()) << "base memory is not seen with a tree scope";
@@ -29,7 +30,7 @@ TEST(Blackboard, ScopesAreSeparateMemories) {
 }
 
 TEST(Blackboard, ANodeScopeAloneSelectsBaseMemory) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   Blackboard board;
   board.set("k", Int(1), Value(), Value("a"));
   EXPECT_EQ(board.get("k"), Int(1));
@@ -39,7 +40,7 @@ TEST(Blackboard, ANodeScopeAloneSelectsBaseMemory) {
 }
 
 TEST(Blackboard, NumbersNameScopesByValueAndTextsApart) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   Blackboard board;
   board.set("k", Int(1), Int(7), Int(3));
   EXPECT_EQ(board.get("k", value::Num(7.0), value::Num(3.0)), Int(1));
@@ -47,7 +48,7 @@ TEST(Blackboard, NumbersNameScopesByValueAndTextsApart) {
 }
 
 TEST(Blackboard, GetMakesMemoriesAndEntriesKeepTheirAddress) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   Blackboard board;
   EXPECT_TRUE(board.get("k", Int(1), Int(2)).isAbsent());
   EXPECT_EQ(board.treeMemoryCount(), 1u);

@@ -2,6 +2,7 @@
 
 #include "behaviortree/class_builder.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 #include "value/function.h"
 
 namespace glimmora::behaviortree {
@@ -24,7 +25,7 @@ value::TablePtr New(const value::ClassPtr& cls, Values args = {}) {
 }
 
 TEST(ClassBuilder, ScriptClassesLookUpThroughTheirSuper) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   value::ClassPtr base = Class("Base");
   EXPECT_EQ(base->rawget("__cname"), Value("Base"));
   EXPECT_EQ(base->rawget("__ctype"), Int(2));
@@ -48,7 +49,7 @@ TEST(ClassBuilder, ScriptClassesLookUpThroughTheirSuper) {
 }
 
 TEST(ClassBuilder, NativeBackedClassesCopyTheirClassOntoWhatTheCreatorMakes) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   int created = 0;
   auto creator = value::MakeFunction("create", [&created](const Values& args) {
     ++created;
@@ -78,7 +79,7 @@ TEST(ClassBuilder, NativeBackedClassesCopyTheirClassOntoWhatTheCreatorMakes) {
 }
 
 TEST(ClassBuilder, AnythingElseCountsAsNoSuper) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   value::ClassPtr cls = Class("Plain", Int(5));
   EXPECT_EQ(cls->rawget("__ctype"), Int(2));
   EXPECT_TRUE(cls->rawget("super").isAbsent());
@@ -86,7 +87,7 @@ TEST(ClassBuilder, AnythingElseCountsAsNoSuper) {
 }
 
 TEST(ClassBuilder, NewDoesNotKeepItsClassAlive) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   std::weak_ptr<value::ClassRecord> weak;
   Value newOp;
   {

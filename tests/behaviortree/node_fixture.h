@@ -9,6 +9,7 @@
 #include "behaviortree/support/probe_nodes.h"
 #include "behaviortree/tick.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::behaviortree::testing {
 
@@ -31,7 +32,7 @@ class NodeFixture : public ::testing::Test {
   }
   BaseNode& Root() { return *tree.root(); }
 
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   ProbeLog log;
   Blackboard personA;
   Blackboard personB;

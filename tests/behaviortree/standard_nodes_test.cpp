@@ -7,6 +7,7 @@
 #include "behaviortree/standard_nodes.h"
 #include "behaviortree/tressel3.h"
 #include "platform/corelib/log.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::behaviortree::testing {
 namespace {
@@ -15,7 +16,7 @@ using value::Int;
 using value::Value;
 
 TEST(RootTable, HoldsTheCoreAndStandardNodeClasses) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   const std::vector<std::string> expected{"BaseNode",
                                           "Action",
                                           "Composite",
@@ -46,16 +47,16 @@ TEST(RootTable, HoldsTheCoreAndStandardNodeClasses) {
 TEST(RootTable, IsOnePerRuntime) {
   std::int64_t first = 0;
   {
-    runtime::OwnedRuntime rt;
+    glimmora::testing::TestRuntime rt;
     first = createUUID();
     createUUID();
   }
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   EXPECT_EQ(createUUID(), first) << "a new runtime counts from 1 again";
 }
 
 TEST(NodeRegistry, KeepsTheFirstClassOfAName) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   corelib::LogCapture capture;
   NodeRegistry names;
   InstallStandardNodes(names);
@@ -67,7 +68,7 @@ TEST(NodeRegistry, KeepsTheFirstClassOfAName) {
 
 // The fields of every class as its constructor leaves them (what the runtime's self-check prints).
 TEST(StandardNodeFields, NamesTitlesAndParameters) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   struct Case {
     const char* name;
     const char* title;
@@ -116,7 +117,7 @@ TEST(StandardNodeFields, NamesTitlesAndParameters) {
 }
 
 TEST(SelfCheck, RepeaterOfFiveOverASequenceOfFailerAndSucceeder) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   const char* text = R"json({
     "title": "self-check", "root": "r",
     "nodes": {

@@ -8,6 +8,7 @@
 #include "behaviortree/tick.h"
 #include "behaviortree/tressel3.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 #include "value/error.h"
 
 namespace glimmora::behaviortree {
@@ -30,7 +31,7 @@ std::string LoadError(const std::string& text, const NodeRegistry* names = nullp
 }
 
 TEST(TreeLoading, RefusesMalformedFilesWithTheRuntimeMessages) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   struct Case {
     const char* name;
     const char* json;
@@ -68,14 +69,14 @@ TEST(TreeLoading, RefusesMalformedFilesWithTheRuntimeMessages) {
 }
 
 TEST(TreeLoading, InvalidNodeNameStandsBetweenTheLastColonAndTheFullStop) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   const std::string error = LoadError(R"json({"nodes": {"x": {"name": "Mystery"}}})json");
   ASSERT_EQ(error.back(), '.');
   EXPECT_EQ(error.substr(error.rfind(':') + 2, error.size() - error.rfind(':') - 3), "Mystery");
 }
 
 TEST(TreeLoading, TextThatIsNoJsonRaisesTheReadersError) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   const std::string error = LoadError(R"({"nodes": {)");
   EXPECT_FALSE(error.empty());
   EXPECT_NE(error, kInvalidTreeText);
@@ -84,7 +85,7 @@ TEST(TreeLoading, TextThatIsNoJsonRaisesTheReadersError) {
 }
 
 TEST(TreeLoading, RefusesReferencesThatLeadBackUp) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   const char* loops[] = {
       R"json({"root": "a", "nodes": {"a": {"name": "Inverter", "child": "a"}}})json",
       R"json({"root": "a", "nodes": {"a": {"name": "Sequence", "children": ["b"]},
@@ -121,7 +122,7 @@ std::string Chain(int depth, bool doubled) {
 }
 
 TEST(TreeLoading, RefusesRootsTooDeepOrTooWideToRun) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   EXPECT_EQ(LoadError(Chain(BehaviorTree::kMaxDepth - 1, false)), "");
   EXPECT_EQ(LoadError(Chain(BehaviorTree::kMaxDepth, false)), kInvalidTreeText);
   EXPECT_EQ(LoadError(Chain(10, true)), "") << "2047 visits";
@@ -129,7 +130,7 @@ TEST(TreeLoading, RefusesRootsTooDeepOrTooWideToRun) {
 }
 
 TEST(TreeLoading, ALongChainIsCheckedWithoutADeepStack) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   // Built as a decoded record: far deeper than a walk by recursion could go.
   constexpr int kLength = 60000;
   value::TablePtr nodes = value::Table::Make();
@@ -152,7 +153,7 @@ TEST(TreeLoading, ALongChainIsCheckedWithoutADeepStack) {
 }
 
 TEST(TreeLoading, ARefusedLoadLeavesTheTreeAsItWas) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   ProbeLog log;
   NodeRegistry names = ProbeNodes(log);
   BehaviorTree tree;
@@ -170,7 +171,7 @@ TEST(TreeLoading, ARefusedLoadLeavesTheTreeAsItWas) {
 }
 
 TEST(TreeLoading, OwnerTableComesBeforeTheRootTable) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   ProbeLog log;
   NodeRegistry names;
   names.Register("Succeeder",
@@ -186,7 +187,7 @@ TEST(TreeLoading, OwnerTableComesBeforeTheRootTable) {
 }
 
 TEST(TreeLoading, ChildrenAreTickedInListOrderWhateverTheOrderOfNodes) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   ProbeLog log;
   NodeRegistry names = ProbeNodes(log);
   BehaviorTree tree;
@@ -201,7 +202,7 @@ TEST(TreeLoading, ChildrenAreTickedInListOrderWhateverTheOrderOfNodes) {
 }
 
 TEST(TreeLoading, IdsAreConsecutiveAndAFileIdReplacesTheGeneratedOne) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   BehaviorTree first;
   BehaviorTree second;
   ASSERT_TRUE(first.id().isInteger());
@@ -219,7 +220,7 @@ TEST(TreeLoading, IdsAreConsecutiveAndAFileIdReplacesTheGeneratedOne) {
 }
 
 TEST(TreeLoading, FileFieldsReplaceTheDefaults) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   ProbeLog log;
   NodeRegistry names = ProbeNodes(log);
   BehaviorTree tree;
@@ -244,7 +245,7 @@ TEST(TreeLoading, FileFieldsReplaceTheDefaults) {
 }
 
 TEST(TreeLoading, ChildKeysThatNameNoNodeOrDoNotApplyAreLeftOut) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   BehaviorTree tree;
   tree.load(Value(R"json({"root": "inv", "nodes": {
                  "inv": {"name": "Inverter", "child": "nobody", "children": ["s"]},
@@ -258,7 +259,7 @@ TEST(TreeLoading, ChildKeysThatNameNoNodeOrDoNotApplyAreLeftOut) {
 }
 
 TEST(TreeLoading, PassesDemandABlackboardExceptReset) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   BehaviorTree tree;
   tree.load(Value(R"json({"root": "a", "nodes": {"a": {"name": "MemSequence", "children": []}}})json"));
   const std::string text(kBlackboardText);
@@ -278,7 +279,7 @@ TEST(TreeLoading, PassesDemandABlackboardExceptReset) {
 }
 
 TEST(TreeLoading, ATreeWithoutARootRunsNothing) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   ProbeLog log;
   NodeRegistry names = ProbeNodes(log);
   Blackboard board;
@@ -297,7 +298,7 @@ TEST(TreeLoading, ATreeWithoutARootRunsNothing) {
 }
 
 TEST(TreeLoading, DumpDescribesTheTree) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   BehaviorTree tree;
   tree.load(Value(
       R"json({"title": "T", "root": "a", "nodes": {"a": {"name": "Succeeder", "id": "root-id"}}})json"));

@@ -13,8 +13,6 @@
 namespace glimmora::bundle_loading::test {
 
 void Loading::SetUp() {
-  runtime::Current().Get<tamrixcore::Engine>();
-  InstallBundleLoading();
   engine::RegisterLayerFieldWriters();
   SetNeedPause([this] { ++pauses; });
   SceneTreeAccess& trees = system.Trees();

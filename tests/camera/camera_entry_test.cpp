@@ -13,6 +13,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/defaults/defiend.h"
+#include "testing/runtime_per_test.h"
 #include "value/error.h"
 #include "value/function.h"
 
@@ -221,7 +222,7 @@ TEST(EntryLoad, TurnsTheJustInTimeCompilerOffOnAndroidOnly) {
                                          {Platform::Windows, false},
                                          {Platform::IOS, false},
                                          {Platform::MacOS, false}}) {
-    runtime::OwnedRuntime rt;
+    glimmora::testing::TestRuntime rt;
     corelib::LogCapture log;
     CameraEntry main(*rt, {.platform = platform});
     EXPECT_EQ(log.Contains("turn off jit"), logged) << PlatformFlag(platform);
@@ -230,7 +231,7 @@ TEST(EntryLoad, TurnsTheJustInTimeCompilerOffOnAndroidOnly) {
 }
 
 TEST(EntryLoad, TurnsTheJustInTimeCompilerOffWhenTheProfilerSwitchIsOn) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   corelib::LogCapture log;
   core::DebugSwitches switches;
   switches.profiler = true;

@@ -12,6 +12,7 @@
 #include "detection/support/synthetic_faces.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::detection {
 namespace {
@@ -83,7 +84,7 @@ ViewProjCamera Camera() {
 }
 
 TEST(DegenerateFaces, TranslationEstimatorKeepsOneEntryPerFace) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   corelib::LogCapture logs;
   const ViewProjCamera camera = Camera();
   const auto cases = Cases(camera);
@@ -95,7 +96,7 @@ TEST(DegenerateFaces, TranslationEstimatorKeepsOneEntryPerFace) {
 }
 
 TEST(DegenerateFaces, EPnPEstimatorKeepsOneEntryPerFace) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   corelib::LogCapture logs;
   const ViewProjCamera camera = Camera();
   const auto cases = Cases(camera);
@@ -106,7 +107,7 @@ TEST(DegenerateFaces, EPnPEstimatorKeepsOneEntryPerFace) {
 }
 
 TEST(DegenerateFaces, RayEstimatorKeepsOneEntryPerFace) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   corelib::LogCapture logs;
   const ViewProjCamera camera = Camera();
   const auto cases = Cases(camera);
@@ -119,7 +120,7 @@ TEST(DegenerateFaces, RayEstimatorKeepsOneEntryPerFace) {
 // Before Initialize, or with a render view of no size, every face gets an empty entry: no pose is
 // solved with intrinsics that do not exist.
 TEST(DegenerateFaces, NoPoseWithoutInitializeOrAView) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   corelib::LogCapture logs;
   const auto face = testing::SolverFace({0, 0, 0, {0.0f, 0.0f, -0.5f}}, kView);
   transposture& estimator = rt->Get<transposture>();

@@ -7,6 +7,7 @@
 #include "detection/records/action_info.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::detection {
 namespace {
@@ -26,7 +27,7 @@ void ExpectPoint(const vector2& actual, vector2 expected) {
 
 class FaceInfoTest : public ::testing::Test {
  protected:
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   corelib::LogCapture logs;
   FaceFrameSize& shared = rt->Get<FaceFrameSize>();
 };
@@ -208,7 +209,7 @@ TEST_F(FaceInfoTest, AFrameSizeThatIsNotValidIsLoggedAndConvertsToFinitePoints) 
 TEST_F(FaceInfoTest, ARecordOutlivesTheRuntimeThatMadeIt) {
   std::shared_ptr<faceinfo> kept;
   {
-    runtime::OwnedRuntime other;
+    glimmora::testing::TestRuntime other;
     kept = std::make_shared<faceinfo>(kPortrait);
   }
   ExpectPoint(kept->toAbsoluteCoordinates({0.0f, 0.0f}), {360.0f, 640.0f});
@@ -216,7 +217,7 @@ TEST_F(FaceInfoTest, ARecordOutlivesTheRuntimeThatMadeIt) {
 }
 
 TEST(ActionInfo, StartsEmptyAndKeepsWhatIsPushed) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   actioninfo action(kLandscape);
   EXPECT_EQ(action.GetActionID(), 0);
   EXPECT_EQ(action.GetHandFingerUp(), value::Bool(false));

@@ -7,6 +7,7 @@
 #include "detection/segment/facecnndetect.h"
 #include "detection/support/ml_fixture.h"
 #include "detection_defined/defined.h"
+#include "testing/runtime_per_test.h"
 #include "value/table.h"
 
 namespace glimmora::detection {
@@ -98,7 +99,7 @@ TEST_F(FacesegTest, OnlyExactlyTrueTriggersARun) {
                         {"false", value::Bool(false), 0},
                         {"nothing", value::Value(), 0}};
   for (const Case& c : cases) {
-    runtime::OwnedRuntime own;
+    glimmora::testing::TestRuntime own;
     auto& ownFeed = own->Get<mlservice::ServiceFeed>();
     ownFeed.For(kIris).run.array = mlservice::Points{{0, 0}};
     auto& ownRegistry = own->Get<faceseg>();
@@ -291,7 +292,7 @@ TEST_F(FacesegTest, TheFaceDetectorBelongsToWindowsAndTheProductBuild) {
   };
   for (Case c : {Case{"_PLATFORM_WINDOWS", true}, Case{"APP_QAM_ORVEL", true}, Case{"_PLATFORM_MACOS", false},
                  Case{"_PLATFORM_ANDROID", false}}) {
-    runtime::OwnedRuntime own;  // flags are the runtime's: they are set in the one that registers
+    glimmora::testing::TestRuntime own;  // flags are the runtime's: they are set in the one that registers
     testing::FlagScope windows("_PLATFORM_WINDOWS", false), product("APP_QAM_ORVEL", false);
     testing::FlagScope flag(c.flag);
     auto& ownRegistry = own->Get<faceseg>();

@@ -7,6 +7,7 @@
 #include "detection/support/synthetic_faces.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::detection {
 namespace {
@@ -24,7 +25,7 @@ ViewProjCamera MainCamera() {
 class HeadPostureTest : public ::testing::Test {
  protected:
   HeadPostureTest() { estimator.Initialize(); }
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   corelib::LogCapture logs;
   ViewProjCamera camera = MainCamera();
   headposture estimator;
@@ -73,7 +74,7 @@ TEST_F(HeadPostureTest, WithoutACameraEveryFaceHasAnEmptyEntry) {
 }
 
 TEST(PickRay, RunsFromTheNearPlaneThroughTheScreenPoint) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   const ViewProjCamera camera = MainCamera();
   const CameraRay centre = camera.PickRay({0.0f, 0.0f});
   EXPECT_NEAR(centre.origin.z, -0.01f, 1e-5f);

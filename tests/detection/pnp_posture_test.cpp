@@ -5,6 +5,7 @@
 #include "detection/support/synthetic_faces.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::detection {
 namespace {
@@ -13,7 +14,7 @@ using testing::HeadPose;
 class PnpPostureTest : public ::testing::Test {
  protected:
   PnpPostureTest() { estimator.Initialize(); }
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   corelib::LogCapture logs;
   FrameSize view{720.0f, 1280.0f};
   pnpposture estimator{[this] { return view; }};

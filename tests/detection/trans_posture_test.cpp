@@ -6,6 +6,7 @@
 #include "detection/support/synthetic_faces.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::detection {
 namespace {
@@ -19,7 +20,7 @@ class TransPostureTest : public ::testing::Test {
     estimator.SetViewSizeSource([this] { return view; });
     estimator.Initialize();
   }
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   corelib::LogCapture logs;
   FrameSize view = kView;
   transposture& estimator = rt->Get<transposture>();
@@ -33,7 +34,7 @@ void ExpectPosture(const std::optional<Posture>& actual, const HeadPose& truth) 
 
 TEST_F(TransPostureTest, OneServicePerRuntime) {
   EXPECT_EQ(&rt->Get<transposture>(), &estimator);
-  runtime::OwnedRuntime other;
+  glimmora::testing::TestRuntime other;
   EXPECT_NE(&other->Get<transposture>(), &estimator);
 }
 
@@ -104,7 +105,7 @@ TEST_F(TransPostureTest, LandmarksConvertWithTheCurrentRenderView) {
 }
 
 TEST_F(TransPostureTest, WithoutASourceTheViewIsTheResizedOne) {
-  runtime::OwnedRuntime own;
+  glimmora::testing::TestRuntime own;
   transposture& unwired = own->Get<transposture>();
   unwired.OnResizeView(720.0f, 1280.0f);
   unwired.Initialize();

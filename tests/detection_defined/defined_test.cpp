@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::detection_defined {
 namespace {
@@ -127,7 +128,7 @@ TEST(DetectionVocabulary, NamesFindTheirCodes) {
 }
 
 TEST(DetectionVocabulary, TheRecordAsATableHoldsTheSameCodes) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   const value::TablePtr d = MakeDefinedTable();
   const auto group = [&](const char* name) { return d->rawget(name).asTable(); };
   for (const auto& [name, codes] : std::initializer_list<std::pair<const char*, std::vector<NamedCode>>>{

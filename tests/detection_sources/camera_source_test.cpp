@@ -12,6 +12,7 @@
 #include "detection_sources/file_video_detect.h"
 #include "detection_sources/videodecet.h"
 #include "source_fixture.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::detection_sources {
 namespace {
@@ -35,18 +36,18 @@ class CameraSource : public testing::SourceTest {
     rt->Get<videocapture::CaptureModule>().SetMaker([this] { return std::make_unique<FakeCapture>(camera); });
     queue.Initialize(mainCamera);
     queue.Activate("Output");
-    testing::FlagScope windows("_PLATFORM_WINDOWS");  // the registry's Face detector is Windows's
+    detection::testing::FlagScope windows("_PLATFORM_WINDOWS");  // the registry's Face detector is Windows's
     rt->Get<faceseg>().RegisterAllSeg();
   }
   windowsvideodetect_camera& Start() {
-    camera.frames.push_back(testing::CameraFrame());
+    camera.frames.push_back(detection::testing::CameraFrame());
     source = std::make_unique<windowsvideodetect_camera>(*rt, &queue);
     EXPECT_TRUE(source->TryOpenCamera());
     source->Initialize("test:palm/", "output%04d.jpg", "point.txt");
     return *source;
   }
   bool NewFrame() {
-    camera.frames.push_back(testing::CameraFrame());
+    camera.frames.push_back(detection::testing::CameraFrame());
     return source->Update(0.03);
   }
   void SwitchOn(std::vector<std::int64_t> codes) {
@@ -219,8 +220,8 @@ TEST_F(CameraSource, TheSegmentationMarkReachesTheOlderWrapper) {
 TEST_F(CameraSource, OnTheDesktopTheSelectorFallsBackToTheRecordedFramesWhenNoCameraOpens) {
   for (bool opens : {true, false}) {
     SCOPED_TRACE(opens ? "camera opens" : "no camera");
-    runtime::OwnedRuntime own;
-    testing::FlagScope platform("_PLATFORM_MACOS");
+    glimmora::testing::TestRuntime own;
+    detection::testing::FlagScope platform("_PLATFORM_MACOS");
     FakeCamera webcam;
     webcam.opens = opens;
     own->Get<videocapture::CaptureModule>().SetMaker([&] { return std::make_unique<FakeCapture>(webcam); });

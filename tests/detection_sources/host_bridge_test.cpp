@@ -7,12 +7,13 @@
 #include "platform/host/fake_dovrapp.h"
 #include "platform/host/recording_dovrapp.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::host {
 namespace {
 
 TEST(HostBridge, AProviderRunsAtTheFirstRequestAndServesEveryLaterOne) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   BridgeModule& bridge = rt->Get<BridgeModule>();
   EXPECT_EQ(bridge.Require(), nullptr);
   int made = 0;

@@ -12,11 +12,12 @@
 #include "platform/editor/edit_system.h"
 #include "platform/host/dovrapp.h"
 #include "platform/host/fake_dovrapp.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::detection_sources {
 namespace {
 
-using testing::FlagScope;
+using detection::testing::FlagScope;
 
 class Webcam : public CameraVideoDetect {
  public:
@@ -29,7 +30,7 @@ class Webcam : public CameraVideoDetect {
 
 class RecordedFrames : public basevideodetect {};
 
-class Selection : public testing::MlTest {
+class Selection : public detection::testing::MlTest {
  protected:
   basevideodetect& Selected() { return rt->Get<videodecet>().Source(); }
   void InstallDesktop(bool cameraOpens) {
@@ -42,7 +43,7 @@ class Selection : public testing::MlTest {
 TEST_F(Selection, AndroidOrIosGiveTheDeviceSource) {
   for (const char* flag : {"_PLATFORM_ANDROID", "_PLATFORM_IOS"}) {
     SCOPED_TRACE(flag);
-    runtime::OwnedRuntime own;
+    glimmora::testing::TestRuntime own;
     FlagScope platform(flag);
     EXPECT_NE(dynamic_cast<androidvideodetect*>(&own->Get<videodecet>().Source()), nullptr);
   }
@@ -52,7 +53,7 @@ TEST_F(Selection, TheDesktopFlagGivesTheWebcamWhenItOpensElseTheRecordedFrames) 
   for (const char* flag : {"_PLATFORM_WINDOWS", "_PLATFORM_MACOS"})
     for (bool opens : {true, false}) {
       SCOPED_TRACE(std::string(flag) + (opens ? " camera opens" : " no camera"));
-      runtime::OwnedRuntime own;
+      glimmora::testing::TestRuntime own;
       FlagScope platform(flag);
       DesktopSources& desktop = own->Get<DesktopSources>();
       desktop.camera = [opens] { return std::make_shared<Webcam>(opens); };

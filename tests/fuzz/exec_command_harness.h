@@ -10,6 +10,7 @@
 
 #include "camera/camera_entry.h"
 #include "camera/exec_command.h"
+#include "composition/composition.h"
 #include "platform/corelib/log.h"
 #include "platform/host/recording_dovrapp.h"
 #include "runtime/runtime.h"
@@ -21,6 +22,7 @@ inline bool ParseAndExec(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const bool parsed = camera::ParseCommand(text).has_value();
   runtime::OwnedRuntime rt;
+  composition::Install(*rt, {});
   corelib::LogCapture quiet;
   rt->Get<host::BridgeModule>().Register(std::make_shared<host::RecordingDovrapp>());
   camera::CameraEntry main(*rt, {});

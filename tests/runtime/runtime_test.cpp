@@ -32,9 +32,18 @@ struct Counter {
   int value = 0;
 };
 
+// What a library's installation declares for these tests.
+void ProvideTestServices(Runtime& rt) {
+  rt.Provide<Journal>();
+  rt.Provide<First>();
+  rt.Provide<Second>();
+  rt.Provide<Counter>();
+}
+
 TEST(Runtime, ServicesAreMadeOnceAndTornDownInReverse) {
   std::vector<std::string> events;
   Runtime rt;
+  ProvideTestServices(rt);
   rt.Get<Journal>().events = &events;
   Second& second = rt.Get<Second>();
   EXPECT_EQ(&second, &rt.Get<Second>());
@@ -48,11 +57,14 @@ TEST(Runtime, ServicesAreMadeOnceAndTornDownInReverse) {
 // Lookups remember the services asked for last; a service torn down is not answered from there.
 TEST(Runtime, AServiceAskedForAfterTeardownIsMadeAgain) {
   Runtime rt;
+  ProvideTestServices(rt);
   Counter* before = &rt.Get<Counter>();
   before->value = 5;
   EXPECT_EQ(rt.Find<Counter>(), before);
   rt.Shutdown();
   EXPECT_EQ(rt.Find<Counter>(), nullptr);
+  EXPECT_THROW(rt.Get<Counter>(), std::logic_error) << "the teardown forgets what was installed";
+  ProvideTestServices(rt);
   EXPECT_EQ(rt.Get<Counter>().value, 0);
   EXPECT_EQ(rt.Find<Counter>(), &rt.Get<Counter>());
 }
@@ -60,6 +72,8 @@ TEST(Runtime, AServiceAskedForAfterTeardownIsMadeAgain) {
 TEST(Runtime, TwoRuntimesShareNothing) {
   Runtime a;
   Runtime b;
+  ProvideTestServices(a);
+  ProvideTestServices(b);
   a.Get<Counter>().value = 7;
   EXPECT_EQ(b.Get<Counter>().value, 0);
   EXPECT_NE(a.id(), b.id());
@@ -129,6 +143,62 @@ TEST(Runtime, OnceAnswersTrueOncePerRuntime) {
   EXPECT_TRUE(b.Once(&installed));
   a.Shutdown();
   EXPECT_TRUE(a.Once(&installed)) << "a runtime torn down starts again from nothing";
+}
+
+// Nothing is made on first use by surprise: a service no installed library declared is refused by
+// name, and declaring it is what lets it be made.
+TEST(Runtime, AServiceNobodyProvidedIsRefusedByName) {
+  Runtime rt;
+  try {
+    rt.Get<Counter>();
+    ADD_FAILURE() << "an undeclared service was made";
+  } catch (const std::logic_error& refusal) {
+    EXPECT_NE(std::string(refusal.what()).find("glimmora::runtime::(anonymous namespace)::Counter"),
+              std::string::npos)
+        << refusal.what();
+    EXPECT_NE(std::string(refusal.what()).find("is not installed in this runtime"), std::string::npos);
+  }
+  EXPECT_FALSE(rt.Has<Counter>());
+  EXPECT_FALSE(rt.Provides<Counter>());
+  rt.Provide<Counter>();
+  EXPECT_TRUE(rt.Provides<Counter>());
+  EXPECT_FALSE(rt.Has<Counter>()) << "declared, not made until asked for";
+  rt.Get<Counter>().value = 3;
+  rt.Provide<Counter>();
+  EXPECT_EQ(rt.Get<Counter>().value, 3) << "declaring again changes nothing";
+}
+
+// A host files an object it made as the service; it replaces one made before.
+TEST(Runtime, AServiceTheHostMadeIsFiledAsItIs) {
+  Runtime rt;
+  auto mine = std::make_shared<Counter>();
+  mine->value = 9;
+  EXPECT_EQ(&rt.Provide<Counter>(mine), mine.get());
+  EXPECT_EQ(&rt.Get<Counter>(), mine.get());
+  auto other = std::make_shared<Counter>();
+  rt.Provide<Counter>(other);
+  EXPECT_EQ(&rt.Get<Counter>(), other.get());
+  EXPECT_EQ(rt.Get<Counter>().value, 0);
+}
+
+// A library installs once, after the libraries it builds on.
+TEST(Runtime, LibrariesInstallOnceAfterWhatTheyBuildOn) {
+  Runtime rt;
+  EXPECT_THROW(rt.BeginInstall("upper", {"lower"}), std::logic_error);
+  EXPECT_FALSE(rt.IsInstalled("upper"));
+  EXPECT_TRUE(rt.BeginInstall("lower"));
+  EXPECT_FALSE(rt.BeginInstall("lower")) << "installed already";
+  EXPECT_TRUE(rt.BeginInstall("upper", {"lower"}));
+  EXPECT_EQ(rt.Installed(), (std::vector<std::string>{"lower", "upper"}));
+  EXPECT_NO_THROW(rt.RequireInstalled("lower", "a test"));
+  try {
+    rt.RequireInstalled("missing", "a test");
+    ADD_FAILURE();
+  } catch (const std::logic_error& refusal) {
+    EXPECT_STREQ(refusal.what(), "a test needs the library missing installed in this runtime first");
+  }
+  rt.Shutdown();
+  EXPECT_TRUE(rt.Installed().empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "script_fixture.h"
+#include "testing/runtime_per_test.h"
 #include "value/function.h"
 #include "value/table.h"
 
@@ -103,7 +104,7 @@ TEST_F(Lifetime, ScriptValuesOutlivingTheirHostAnswerAbsent) {
   value::TablePtr table;
   value::FunctionPtr function;
   {
-    runtime::OwnedRuntime inner;
+    glimmora::testing::TestRuntime inner;
     ScriptHost gone;
     CompileResult compiled = gone.CompileText("test:gone.lua", "return { x = 1 }, function() return 1 end");
     ASSERT_TRUE(compiled.ok());

@@ -12,6 +12,7 @@
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
+#include "testing/runtime_per_test.h"
 #include "value/value.h"
 
 namespace glimmora::core {
@@ -39,7 +40,7 @@ class ScriptTest : public ::testing::Test {
     return result.value_or(value::Value());
   }
 
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   corelib::LogCapture log;
   ScriptHost host;
 };

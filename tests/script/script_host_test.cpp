@@ -4,13 +4,14 @@
 
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 #include "value/table.h"
 
 namespace glimmora::script {
 namespace {
 
 TEST(ScriptHost, RunsTextAndAnswersItsValue) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   ScriptHost host;
   CompileResult compiled = host.CompileText("test:answer.lua", "return 40 + 2");
   ASSERT_TRUE(compiled.ok()) << compiled.error;

@@ -15,6 +15,7 @@
 #include "runtime/runtime.h"
 #include "sound/core_library/soundplayer.h"
 #include "sound/soundplayer.h"
+#include "testing/runtime_per_test.h"
 #include "value/value.h"
 
 namespace glimmora::sound {
@@ -141,7 +142,7 @@ TYPED_TEST(SoundPlayerTest, TheDesktopLevelRampsByAThousandthAndWrapsPastOne) {
 // The number of isPlaying calls a simulated playback lasts, in a runtime seeded with `seed`.
 template <class Player>
 int SimulatedLife(std::uint64_t seed) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   core::SetFlag("_PLATFORM_WINDOWS", value::Bool(true));
   rt->Get<core::SharedRandom>().Seed(seed);
   corelib::LogCapture quiet;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 #include "value/class_table.h"
 #include "value/hash_code.h"
 
@@ -19,7 +20,8 @@ TEST(HashCode, EqualNamesEqualIdsAndDistinctNamesDistinctIds) {
 
 TEST(HashCodeDeathTest, ACollisionStopsLoudly) {
   const std::uint64_t taken = detail::Fnv1a("FirstName");
-  HashCode("FirstName");
+  EXPECT_EQ(runtime::Current().Get<TypeIds>().Record("FirstName"),
+            HashCode("FirstName"));  // a class named so
   EXPECT_DEATH(runtime::Current().Get<TypeIds>().Record(taken, "SecondName"),
                "collision between type names 'FirstName' and 'SecondName'");
 }
@@ -70,6 +72,7 @@ TEST(ClassTable, ATypeInstalledInOneRuntimeIsUnknownInAnother) {
   runtime::Current().Get<ClassTable>().Install(*record);
   runtime::Runtime other;
   runtime::RuntimeScope scope(other);
+  glimmora::testing::InstallTestRuntime(other);
   EXPECT_FALSE(other.Get<ClassTable>().haveClass("TestLonelyThing"));
   EXPECT_EQ(other.Get<ClassTable>().Find(record.get()), nullptr);
 }

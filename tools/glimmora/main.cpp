@@ -5,9 +5,12 @@
 #include <string_view>
 
 #include "bundle_command.h"
+#include "core/install.h"
 #include "mesh_command.h"
+#include "platform/corelib/install.h"
 #include "render_command.h"
 #include "runtime/runtime.h"
+#include "value/install.h"
 
 namespace {
 
@@ -34,6 +37,10 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
   // The host's runtime: every registry and service of this run lives in it and goes with it.
   glimmora::runtime::OwnedRuntime runtime;
+  // The log and the file service serve every command (the render command composes the rest itself,
+  // with its device); the bundle and mesh commands work on files and need the core runtime besides.
+  glimmora::value::Install(*runtime);
+  glimmora::corelib::Install(*runtime);
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return 2;
@@ -47,6 +54,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (command == "bundle" || command == "mesh") glimmora::core::Install(*runtime);
   if (command == "bundle") return glimmora::host::RunBundleCommand(argc - 2, argv + 2);
   if (command == "mesh") return glimmora::host::RunMeshCommand(argc - 2, argv + 2);
   if (command == "render") return glimmora::host::RunRenderCommand(argc - 2, argv + 2);

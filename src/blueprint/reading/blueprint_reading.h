@@ -40,7 +40,9 @@ struct GraphMakers {
   std::function<value::Value()> scene;
 };
 
-void InstallBlueprintReading();
+// The blueprint readers on the loader's slots, the pin-record hook, the blueprint component's child
+// creator and the maker of member functions (the library's installation does it).
+void InstallBlueprintReading(runtime::Runtime& rt);
 
 // The lazy set-up (effective once per runtime).
 void LazyInitialization();

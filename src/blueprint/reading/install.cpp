@@ -68,10 +68,7 @@ value::Value BlueCompDeserializeInit(const value::Value&, const value::Value& ty
   return {};
 }
 
-void InstallBlueprintReading() {
-  static const char key = 0;
-  runtime::Runtime& rt = runtime::Current();
-  if (!rt.Once(&key)) return;
+void InstallBlueprintReading(runtime::Runtime& rt) {
   auto& slots = rt.Get<bundle_loading::BlueprintReaderSlots>();
   slots.Install("BluePrint", onBluePrint);
   slots.Install("BlueScene", onBlueScene);

@@ -16,7 +16,8 @@ constexpr std::string_view kEntryName = "main";
 value::Values EnableMainScript(CameraEntry& entry, const value::Values& args) {
   const bool enable = value::Arg(args, 0).truthy();
   const tamrixcore::ScenePtr scene = EffectScene(entry);
-  if (tamrixcore::NodePtr root = scene ? scene->GetRootNode() : nullptr) {
+  const tamrixcore::NodePtr root = scene ? scene->GetRootNode() : nullptr;
+  if (root && !root->isReleased()) {
     core::WARNING(std::string(kEntryName) + ", " + (enable ? "Enable" : "Disable") + " rootNode ");
     root->SetActive(enable);
   } else {

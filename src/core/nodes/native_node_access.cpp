@@ -45,9 +45,10 @@ struct NativeNodes {
   // stays proportional to the live nodes at a constant cost per link.
   std::size_t sweepAt = 64;
 };
+const char kNativeNodes = 0;
 
 NativeNodes& Nodes() {
-  return runtime::Current().Get<NativeNodes>();
+  return runtime::Current().Local<NativeNodes>(&kNativeNodes, [] { return NativeNodes(); });
 }
 
 }  // namespace

@@ -50,7 +50,6 @@ HookRegistry& InstallComponentWrappers() {
   HookRegistry& registry = runtime::Current().Get<HookRegistry>();
   if (Installed()) return registry;
   Installed() = true;
-  vision::RegisterVisionComponents();
   for (const WrapperStep& step : kLoadOrder)
     if (step.install) step.install();
   return registry;

@@ -2,10 +2,15 @@
 
 #include <functional>
 #include <set>
+#include <stdexcept>
+#include <string_view>
 
 #include "core/global_flags.h"
+#include "engine/components/enhance.h"
+#include "engine/input/keyboard_delegate.h"
 #include "engine/layer/engine_operations.h"
 #include "engine/layer/installation_steps.h"
+#include "engine/scene/scene_manager_extension.h"
 
 namespace glimmora::engine {
 
@@ -15,9 +20,22 @@ EngineModule& tamrixcore() {
 
 EngineModule& tamrixengine() {
   EngineModule& module = tamrixcore();
-  if (module.installed_) return module;
-  // Steps already done are not run again: a load stopped by a missing native module resumes at the
-  // step that stopped it.
+  if (!module.isInstalled()) throw std::logic_error("the engine layer is not installed in this runtime");
+  return module;
+}
+
+void Install(runtime::Runtime& runtime) {
+  if (runtime.IsInstalled("engine")) return;
+  for (std::string_view below :
+       {"core", "tamrixcore", "vision", "bundle_loading", "blueprint_events", "detection"})
+    runtime.RequireInstalled(below, "the engine layer");
+  runtime.Provide<EngineModule>();
+  runtime.Provide<components::HookRegistry>();
+  runtime.Provide<SceneManagerExtension>();
+  runtime.Provide<KeyboarDelegate>();
+  EngineModule& module = runtime.Get<EngineModule>();
+  // Steps already done are not run again: an installation stopped by a missing native module resumes
+  // at the step that stopped it.
   auto run = [&module](const char* name, const std::function<bool()>& step) {
     for (const auto& done : module.steps_)
       if (done == name) return true;
@@ -49,7 +67,7 @@ EngineModule& tamrixengine() {
       run("native modules", LoadNativeModules) &&
       run("module members", always([&module] { AttachModuleMembers(module); }));
   module.installed_ = complete;
-  return module;
+  if (complete) runtime.BeginInstall("engine");
 }
 
 }  // namespace glimmora::engine

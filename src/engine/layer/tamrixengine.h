@@ -1,11 +1,11 @@
 #pragma once
-// The engine module object and the loading of the engine layer.
+// The engine module object and the installation of the engine layer.
 //
-// tamrixcore() is the native engine module of the current runtime (a service of it): the engine's
-// classes, constants and singletons. Loading the layer, tamrixengine(), installs the layer's extensions
-// into that runtime once, in a fixed order, and answers the very same object, which then also carries the
-// members GenericNode, ParticleNode and DeviceResource (as the features that define them land). Later loads
-// install nothing.
+// tamrixcore() is the native engine module of the runtime (a service of it): the engine's classes,
+// constants and singletons. Installing the layer (Install, below) installs the layer's extensions into
+// that runtime once, in a fixed order; tamrixengine() then answers the very same object, which also
+// carries the members GenericNode, ParticleNode and DeviceResource. tamrixengine() installs nothing: in
+// a runtime whose layer is not installed it throws std::logic_error.
 //
 // Installation order (each step is a function of its own in layer/steps/, see installation_steps.h):
 //   1 obtain the native engine module (its own operations bound by name)
@@ -13,6 +13,8 @@
 //   3 component wrappers           6 node extensions
 //   4 scene extension              7 native modules (head pose required, augmented reality)
 //   8 module members               9 the module object is given to the caller
+// A step that cannot be done (the head-pose module missing) stops the installation there; installing
+// again resumes at that step.
 #include <string>
 #include <vector>
 
@@ -40,7 +42,7 @@ class EngineModule {
   const std::vector<std::string>& installedSteps() const { return steps_; }
 
  private:
-  friend EngineModule& tamrixengine();
+  friend void Install(runtime::Runtime& runtime);
   value::TablePtr members_ = value::Table::Make();
   bool installed_ = false;
   bool editor_ = false;
@@ -49,7 +51,12 @@ class EngineModule {
 
 // The native engine module object.
 EngineModule& tamrixcore();
-// Loads the engine layer: installs it on the first call and answers the module object.
+// The engine layer's module object; throws std::logic_error when the layer is not installed.
 EngineModule& tamrixengine();
+
+// Installs the engine layer into the runtime, after the libraries it builds on (core, tamrixcore,
+// vision, bundle_loading, blueprint_events, detection); the layer counts as installed once every
+// step is done.
+void Install(runtime::Runtime& runtime);
 
 }  // namespace glimmora::engine

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "bundle_loading/bundle_loader.h"
-#include "bundle_loading/install.h"
 #include "core/bundle/bundle_system.h"
 #include "core/nodes/native_node_access.h"
 #include "core/object_model.h"
@@ -196,7 +195,8 @@ bool TakeListedBesideActor(const NodePtr& node) {
 void InstallNodeLifecycleOperations() {
   static const char installed = 0;
   if (!runtime::Current().Once(&installed)) return;
-  bundle_loading::InstallBundleLoading();  // Clone reads through the loader
+  runtime::Current().RequireInstalled("bundle_loading",
+                                      "the node lifecycle (Clone reads through the loader)");
   BindEngineNodeOperations();
 
   InstallOnNode(ops::kStart, [](const NodePtr& n, const Values&, const Operation&) -> Values {

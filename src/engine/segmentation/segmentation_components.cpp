@@ -211,34 +211,28 @@ void InstallAwake(std::string_view wrapper, void (*publish)(T&)) {
 }  // namespace
 
 void InstallStyleTransferWrapper() {
-  vision::RegisterTextureResultComponents();
   InstallAwake<vision::StyleTransferComponent>("styletransfer_component", &StyleTransferAwake);
 }
 
 void InstallFablonWrapper() {
-  vision::RegisterTextureResultComponents();
   InstallAwake<vision::FablonTransferComponent>("fablon_component", &FablonTransferAwake);
 }
 
 void InstallAIMorphWrapper() {
-  vision::RegisterTextureResultComponents();
   InstallAwake<vision::AIMorphComponent>("aimorph_component", &AIMorphAwake);
 }
 
 void InstallAIFaceWrapper() {
-  vision::RegisterTextureResultComponents();
   // Enhance wraps the wrapper's Awake: native Awake, the wake-time pushes, then the enrolment.
   InstallAwake<AIFaceTransferComponent>("aiface_component", &AIFaceAwake);
   components::EnhanceWithUpdate<AIFaceTransferComponent>(&AIFaceUpdate);
 }
 
 void InstallGPUSegmentWrapper() {
-  vision::RegisterTextureResultComponents();
   components::EnhanceWithUpdate<GPUSegmentComponent>(&GPUSegmentUpdate);
 }
 
 void InstallSegmentWrapper() {
-  vision::RegisterTextureResultComponents();
   InstallAwake<SegmentComponent>("segment_component", &SegmentAwake);
   // Destroy of that class alone: the shared mask is re-chosen before the Destroy in force releases
   // the component's mask; a component destroyed already does no work here again.

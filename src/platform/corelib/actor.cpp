@@ -12,6 +12,11 @@ namespace {
 struct ActorIds {
   std::uint64_t next = 1;
 };
+const char kActorIds = 0;
+
+std::uint64_t NextActorId() {
+  return runtime::Current().Local<ActorIds>(&kActorIds, [] { return ActorIds{}; }).next++;
+}
 
 }  // namespace
 
@@ -21,7 +26,7 @@ const value::NativeTypeRecord& Actor::Type() {
   return *record;
 }
 
-Actor::Actor() : objectId_(runtime::Current().Get<ActorIds>().next++) {
+Actor::Actor() : objectId_(NextActorId()) {
   SetStaticID(GenerateStaticID());
 }
 

@@ -30,19 +30,25 @@ GpuRenderDevice::~GpuRenderDevice() {
   if (service.GetScriptHost() == postEffects_.get()) service.SetScriptHost(nullptr);
 }
 
-std::shared_ptr<GpuRenderDevice> GpuRenderDevice::Install(gpu::IDevice& device) {
+std::shared_ptr<GpuRenderDevice> GpuRenderDevice::Install(tamrixcore::Engine& engine, gpu::IDevice& device) {
   auto gpu = std::make_shared<GpuRenderDevice>(device);
-  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
   engine.GetPostEffectService().SetScriptHost(gpu->postEffects_);
   engine.GetFramework().SetDevice(gpu);
   return gpu;
 }
 
-void GpuRenderDevice::Uninstall() {
-  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
+void GpuRenderDevice::Uninstall(tamrixcore::Engine& engine) {
   if (dynamic_cast<GpuPostEffectScriptHost*>(engine.GetPostEffectService().GetScriptHost()))
     engine.GetPostEffectService().SetScriptHost(nullptr);
   engine.GetFramework().SetDevice(nullptr);
+}
+
+std::shared_ptr<GpuRenderDevice> GpuRenderDevice::Install(gpu::IDevice& device) {
+  return Install(runtime::Current().Get<tamrixcore::Engine>(), device);
+}
+
+void GpuRenderDevice::Uninstall() {
+  Uninstall(runtime::Current().Get<tamrixcore::Engine>());
 }
 
 bool GpuRenderDevice::BuildMaterial(const tamrixcore::MaterialEntity& material) {

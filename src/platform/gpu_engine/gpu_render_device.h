@@ -20,6 +20,7 @@
 #include "platform/gpu/frame_renderer.h"
 #include "platform/gpu_engine/engine_resources.h"
 #include "platform/gpu_engine/post_effect_bridge.h"
+#include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/render_device.h"
 
 namespace glimmora::gpu_engine {
@@ -29,7 +30,11 @@ class GpuRenderDevice : public tamrixcore::IRenderDevice {
   explicit GpuRenderDevice(gpu::IDevice& device);
   ~GpuRenderDevice() override;
 
-  // Makes the device the framework's and its host the post-effect service's; answers the device.
+  // Makes the device the engine framework's and its host the post-effect service's; answers the
+  // device. Uninstall puts the null device back.
+  static std::shared_ptr<GpuRenderDevice> Install(tamrixcore::Engine& engine, gpu::IDevice& device);
+  static void Uninstall(tamrixcore::Engine& engine);
+  // The same on the current runtime's engine (hosts and tests that hold no engine of their own).
   static std::shared_ptr<GpuRenderDevice> Install(gpu::IDevice& device);
   static void Uninstall();
 

@@ -30,9 +30,14 @@ struct ModuleType {
 struct ModuleTypes {
   std::map<ComponentType, ModuleType> types;
 };
+const char kModuleTypes = 0;
+
+ModuleTypes& Types() {
+  return runtime::Current().Local<ModuleTypes>(&kModuleTypes, [] { return ModuleTypes{}; });
+}
 
 const ModuleType* FindModuleType(ComponentType type) {
-  const auto& types = runtime::Current().Get<ModuleTypes>().types;
+  const auto& types = Types().types;
   auto it = types.find(type);
   return it == types.end() ? nullptr : &it->second;
 }
@@ -46,7 +51,7 @@ bool RegisterComponentType(ComponentType type, const value::NativeTypeRecord& re
     return false;
   }
   runtime::Current().Get<value::ClassTable>().Install(record);
-  runtime::Current().Get<ModuleTypes>().types[type] = {&record, std::move(maker)};
+  Types().types[type] = {&record, std::move(maker)};
   return true;
 }
 

@@ -40,8 +40,6 @@ bool HeadTrackComponent::SetCamera(const value::Value& value) {
 }
 
 void InstallModuleComponents() {
-  static const char installed = 0;
-  if (!runtime::Current().Once(&installed)) return;
   RegisterComponentType(CT_MORPHER, MorpherComponent::Type(), [](const std::shared_ptr<Node>& host) {
     return std::make_shared<MorpherComponent>(host);
   });

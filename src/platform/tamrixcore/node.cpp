@@ -21,9 +21,10 @@ namespace {
 struct NodeIds {
   std::uint64_t last = 0;
 };
+const char kNodeIds = 0;
 
 std::uint64_t NextObjectId() {
-  return ++runtime::Current().Get<NodeIds>().last;
+  return ++runtime::Current().Local<NodeIds>(&kNodeIds, [] { return NodeIds{}; }).last;
 }
 
 void Error(const std::string& text) {

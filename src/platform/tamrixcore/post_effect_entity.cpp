@@ -10,9 +10,10 @@ namespace {
 struct PostEffectHandles {
   std::int64_t last = 0;
 };
+const char kHandles = 0;
 
 std::int64_t NextHandle() {
-  return ++runtime::Current().Get<PostEffectHandles>().last;
+  return ++runtime::Current().Local<PostEffectHandles>(&kHandles, [] { return PostEffectHandles{}; }).last;
 }
 }  // namespace
 

@@ -78,8 +78,6 @@ const value::NativeTypeRecord& StyleComponentBase::Type() {
 }
 
 void RegisterTextureResultComponents() {
-  static const char registered = 0;
-  if (!runtime::Current().Once(&registered)) return;
   tamrixcore::RegisterComponentType(CT_SEGMENT, SegmentComponent::Type(), Maker<SegmentComponent>());
   tamrixcore::RegisterComponentType(CT_GPU_SEGMENT, GPUSegmentComponent::Type(),
                                     Maker<GPUSegmentComponent>());

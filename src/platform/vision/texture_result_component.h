@@ -47,7 +47,7 @@ class TextureResultComponent : public tamrixcore::IComponent {
 };
 
 // Registers the module's component classes with the current runtime's engine and binds their
-// members; once per runtime.
+// members (the library's installation does, once).
 void RegisterTextureResultComponents();
 
 // Replaces the pixels of a result texture (RGBA8); false when it is not a live texture.

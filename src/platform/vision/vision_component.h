@@ -43,8 +43,8 @@ class IVisionComponent : public tamrixcore::IComponent {
   mutable std::int64_t resultReads_ = 0;
 };
 
-// Registers the module's component types with the current runtime's component factory (once per
-// runtime; later calls do nothing).
+// Registers the module's component types with the current runtime's component factory (the
+// library's installation does, once).
 void RegisterVisionComponents();
 
 }  // namespace glimmora::vision

@@ -69,8 +69,6 @@ const std::vector<ClassifyComponent::Person>& ClassifyComponent::GetResult() con
 }
 
 void RegisterVisionComponents() {
-  static const char registered = 0;
-  if (!runtime::Current().Once(&registered)) return;
   using tamrixcore::RegisterComponentType;
   RegisterComponentType(CT_CV_RECOGNITION, RecognitionComponent::Type(),
                         [](const auto& host) { return std::make_shared<RecognitionComponent>(host); });

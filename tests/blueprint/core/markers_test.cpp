@@ -6,6 +6,7 @@
 #include "blueprint/utility/blue_utility.h"
 #include "core/members/member_register.h"
 #include "platform/tamrixcore/camera_component.h"
+#include "testing/runtime_per_test.h"
 #include "value/error.h"
 
 namespace glimmora::blueprint {
@@ -35,7 +36,7 @@ TEST_F(BlueprintTest, InitAdjustsNativeTypesOnce) {
 
 TEST_F(BlueprintTest, TheAdjustmentBelongsToItsRuntime) {
   InitBlueSingle();
-  runtime::OwnedRuntime other;
+  glimmora::testing::TestRuntime other;
   EXPECT_FALSE(AnswerIsArray(NativeTypeValue(tamrixcore::CameraComponent::Type())).has_value());
 }
 

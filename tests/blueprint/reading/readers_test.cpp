@@ -54,8 +54,6 @@ class OrderNode : public BlueDynamicNode {
 class Readers : public testing::GraphTest {
  protected:
   Readers() {
-    bundle_loading::InstallBundleLoading();
-    InstallBlueprintReading();
     BlueNodeClassPtr order = BlueNodeClass::Define<OrderNode>(std::nullopt, BlueDynamicNode::BaseRecord());
     rt->Get<BlueNodeClasses>().Register("tests.nodes.order", order);
     Declare("plain",

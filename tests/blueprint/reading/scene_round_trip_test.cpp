@@ -103,7 +103,6 @@ class SceneRoundTrip : public testing::GraphTest {
  protected:
   SceneRoundTrip() {
     engine::tamrixengine();
-    InstallBlueprintReading();
     const std::string group(BlueAnyTypeNode::DEFAULT_GROUP);
     BlueNodeClassPtr echo = BlueNodeClass::Define<Echo>(std::nullopt, BlueAnyTypeNode::BaseRecord());
     echo->nodeName = "Echo";

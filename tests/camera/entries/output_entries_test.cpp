@@ -98,8 +98,8 @@ TEST_F(OutputEntries, TheDenoisingEffectIsMadeOnceAndSwitchedAfterwards) {
   EXPECT_FALSE(effect->isEnabled());
 }
 
+// The composition root installs the engine layer, so Initialize finds (or makes) the effect scene.
 TEST_F(OutputEntries, EnableMainScriptSwitchesTheRootNodeAndTheFrames) {
-  runtime::Current().Get<engine::SceneManagerExtension>().Install(false);
   CameraEntry& main = Start();
   double now = 10;
   main.SetClock([&now] { return now; });
@@ -125,6 +125,12 @@ TEST_F(OutputEntries, EnableMainScriptSwitchesTheRootNodeAndTheFrames) {
 
 TEST_F(OutputEntries, WithoutAnEffectSceneEnableMainScriptStillSwitchesTheFrames) {
   CameraEntry& main = Start();
+  // The effect scene's root node is gone (released by a host or a script).
+  runtime::Current()
+      .Get<engine::SceneManagerExtension>()
+      .GetOrCreateScene("glimmoraScene")
+      ->GetRootNode()
+      ->Release();
   EXPECT_EQ(Call("EnableMainScript", {value::Bool(false)}), value::Bool(true));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "main, root node not found"));
   EXPECT_TRUE(main.State().syncUpdateDisable);

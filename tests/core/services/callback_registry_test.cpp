@@ -11,6 +11,7 @@
 #include "platform/corelib/services/services_system.h"
 #include "platform/corelib/services/test_modules.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 #include "value/table.h"
 
 namespace glimmora::core {
@@ -26,7 +27,7 @@ FunctionPtr Answering(Values results, int* calls = nullptr) {
 }
 
 TEST(CallbackRegistry, IndexesCountFromOneAndAreNeverGivenTwice) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   CallbackRegistry& registry = g_callbackhandle();
   EXPECT_EQ(&registry, &rt->Get<CallbackRegistry>());
   int calls = 0;
@@ -53,7 +54,7 @@ TEST(CallbackRegistry, IndexesCountFromOneAndAreNeverGivenTwice) {
 }
 
 TEST(CallbackRegistry, TheFirstResultGoesBack) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   CallbackRegistry& registry = g_callbackhandle();
   struct Case {
     const char* name;
@@ -71,7 +72,7 @@ TEST(CallbackRegistry, TheFirstResultGoesBack) {
 }
 
 TEST(CallbackRegistry, AServiceAnswerArrivesOnTheScriptThreadInTheDynamicForm) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   auto& services = rt->Get<corelib::IServicesSystem>();
   corelib::testing::RegisterTestModules(services);
   Values received;
@@ -98,7 +99,7 @@ TEST(CallbackRegistry, AServiceAnswerArrivesOnTheScriptThreadInTheDynamicForm) {
 }
 
 TEST(ServiceValues, PlainValuesListsAndRecordsCrossBothWays) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   auto record = Table::Make();
   record->rawset("name", Value("frame"));
   record->rawset("size", Table::List({Int(4), Num(0.5)}));
@@ -114,7 +115,7 @@ TEST(ServiceValues, PlainValuesListsAndRecordsCrossBothWays) {
 }
 
 TEST(ServiceValues, FunctionsAndSelfHoldingTablesDoNotCross) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   corelib::LogCapture log;
   EXPECT_TRUE(ToServiceValue(Value(Answering({}))).isAbsent());
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "does not cross to a service"));

@@ -7,6 +7,7 @@
 #include "core/services/callback_registry.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::detection::pointfile {
@@ -47,7 +48,7 @@ class ParseServicesTest : public ::testing::Test {
     return answers->lines.at(i).second.asPayloadOf<PointLinePayload>();
   }
 
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   corelib::IServicesSystem& services = rt->Get<corelib::IServicesSystem>();
   std::shared_ptr<Answers> answers = std::make_shared<Answers>();
   corelib::AgentPtr agent = services.MakeAgent(answers);

@@ -11,6 +11,7 @@
 #include "platform/mlservice/service_feed.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 #include "value/value.h"
 
 namespace glimmora::detection::testing {
@@ -35,7 +36,7 @@ tamrixcore::PixelStreamPtr Ramp(int width, int height);
 
 class MlTest : public ::testing::Test {
  protected:
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   corelib::LogCapture logs;
   mlservice::ServiceFeed& feed = rt->Get<mlservice::ServiceFeed>();
   tamrixcore::PixelStreamPtr frame = CameraFrame();

@@ -11,6 +11,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::engine {
 namespace {
@@ -18,7 +19,6 @@ namespace {
 class SceneDeserialize : public ::testing::Test {
  protected:
   void SetUp() override {
-    bundle_loading::InstallBundleLoading();
     InstallSceneOperations(false);
     UseEditorBundleReading();
   }
@@ -36,7 +36,7 @@ class SceneDeserialize : public ::testing::Test {
       if (child->GetName() == name) return true;
     return false;
   }
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
 };
 
 TEST_F(SceneDeserialize, TheEditorReadsTheBufferIntoTheScene) {

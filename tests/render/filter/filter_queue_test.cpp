@@ -7,6 +7,7 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/filter/filter_queue.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::render {
 namespace {
@@ -152,6 +153,8 @@ TEST_F(FilterQueueTest, InitializingAgainReplacesTheEarlierCameras) {
 
 TEST(FilterQueueModule, OneQueuePerRuntime) {
   runtime::Runtime a, b;
+  glimmora::testing::InstallTestRuntime(a);
+  glimmora::testing::InstallTestRuntime(b);
   EXPECT_EQ(&filterqueue(a), &filterqueue(a));
   EXPECT_NE(&filterqueue(a), &filterqueue(b));
   runtime::RuntimeScope scope(b);

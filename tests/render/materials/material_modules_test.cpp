@@ -19,6 +19,7 @@
 #include "render/materials/preloadservice.h"
 #include "render/materials/scenetimerender.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::render {
@@ -34,7 +35,7 @@ class MaterialModulesTest : public ::testing::Test {
     return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().FindParameterSlot(name);
   }
 
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   testing::TempDir folder;
 };
 
@@ -55,7 +56,7 @@ TEST_F(MaterialModulesTest, TheLightingSlotsArePublishedInOrderAndTheLaterNormal
   EXPECT_EQ(*vocabulary.Find("TEXTURE_NORMAL"),
             runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
                 tamrixcore::UNIFORM, "TEXTURE_NORMAL"));
-  runtime::OwnedRuntime other;
+  glimmora::testing::TestRuntime other;
   EXPECT_TRUE(tamrixcore::CurrentShaderEntity().Names().empty()) << "the vocabulary is the runtime's";
 }
 

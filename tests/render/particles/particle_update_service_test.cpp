@@ -9,6 +9,7 @@
 #include "render/particles/async_particle_node.h"
 #include "render/particles/particle_update_service.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::render {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 class ParticleUpdates : public NodeTest {
  protected:
   // The test's own runtime, whose service the nodes reach.
-  runtime::OwnedRuntime owned;
+  glimmora::testing::TestRuntime owned;
   ParticleUpdateService& service = runtime::Current().Get<ParticleUpdateService>();
 
   // A node over a CPU emitter that emits ten particles a second.

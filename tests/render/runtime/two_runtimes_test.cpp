@@ -13,6 +13,7 @@
 #include "render/nodes/camera_node.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 #include "value/class_table.h"
 #include "value/function.h"
 #include "value/table.h"
@@ -43,6 +44,7 @@ const Value kEvent("two-runtimes-event");
 Seen InAFreshRuntime(const std::string& ownClass, std::vector<std::shared_ptr<const void>>& keep) {
   runtime::Runtime rt;
   runtime::RuntimeScope scope(rt);
+  glimmora::testing::InstallTestRuntime(rt);
   Seen seen;
   auto& classes = rt.Get<value::ClassTable>();
   engine::EngineModule& module = engine::tamrixengine();

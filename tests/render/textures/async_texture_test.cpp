@@ -8,6 +8,7 @@
 #include "platform/corelib/log.h"
 #include "render/textures/async_texture.h"
 #include "sequence_fixture.h"
+#include "testing/runtime_per_test.h"
 #include "value/error.h"
 
 namespace glimmora::render {
@@ -223,7 +224,7 @@ TEST_F(AsyncTextureTest, TheFrameRateCapAppliesToLaterLoadsOfThisRuntime) {
   EXPECT_EQ(*sequence.fields().fps, 15);
   EXPECT_DOUBLE_EQ(sequence.GetTotalTime(), 0.2);
   {
-    runtime::OwnedRuntime other;
+    glimmora::testing::TestRuntime other;
     EXPECT_EQ(AsyncTexture::GetMaxfps(), AsyncTexture::kDefaultMaxFps) << "the cap is per runtime";
   }
 }

@@ -13,13 +13,14 @@
 #include "testing/engine_scene.h"
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::render {
 namespace {
 
 class EmptyImageTest : public ::testing::Test {
  protected:
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
 };
 
 TEST_F(EmptyImageTest, IsFourByOneTransparentBlackAndRebuiltByEachInitialize) {

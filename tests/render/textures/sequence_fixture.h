@@ -11,6 +11,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::render {
@@ -28,7 +29,7 @@ class SequenceTest : public ::testing::Test {
   // The frame a texture was made from (the red channel of its first pixel), -1 without pixels.
   static int FrameOf(const tamrixcore::TexturePtr& texture);
 
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   corelib::IServicesSystem& services = rt->Get<corelib::IServicesSystem>();
   testing::TempDir folder;
 };

@@ -9,6 +9,7 @@
 
 #include "runtime/runtime.h"
 #include "sticker/support/recording_element.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::sticker {
 namespace {
@@ -17,7 +18,7 @@ using testing::RecordingElement;
 
 class AgentTest : public ::testing::Test {
  protected:
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   std::shared_ptr<RecordingElement> element = std::make_shared<RecordingElement>();
   EffectAgent agent{element, "part"};
   HeadState head;

@@ -20,6 +20,7 @@
 #include "sticker/behavior/decorators/loopframe.h"
 #include "sticker/behavior/triggerfilter.h"
 #include "sticker/support/trigger_element_double.h"
+#include "testing/runtime_per_test.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::sticker {
@@ -147,7 +148,7 @@ TEST(TriggerTreeLoading, AFileThatCannotBeLoadedLeavesAnEmptyTreeThatTicksNothin
   };
   for (const BrokenTreeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    runtime::OwnedRuntime rt;
+    glimmora::testing::TestRuntime rt;
     glimmora::testing::TempDir docs;
     if (c.contents) docs.Write("glimmora/behaviortree/behaviortree.json", c.contents);
     rt->Get<corelib::IFileSystem>().SetRoot("docs:", docs.path().string());

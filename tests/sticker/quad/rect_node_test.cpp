@@ -22,6 +22,7 @@
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
+#include "testing/runtime_per_test.h"
 #include "testing/temp_dir.h"
 #include "value/value.h"
 
@@ -51,7 +52,7 @@ class QuadTest : public ::testing::Test {
     return found ? found->data : std::vector<float>{};
   }
 
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   testing::TempDir folder;
 };
 

@@ -15,6 +15,7 @@
 
 #include "runtime/runtime.h"
 #include "sticker/vocabulary/sticker2ddefine.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::sticker::facedefined {
 namespace {
@@ -97,7 +98,7 @@ void ExpectMesh(const MeshCase& c, double orientation) {
 }
 
 TEST(FaceTemplate, DroppingTheBandAboveTheBrowsLeaves139Triangles) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   const FaceTemplate& t = Template();
   ASSERT_EQ(static_cast<std::int64_t>(t.faceTriangles.size()), faceTriIndexCount);
   int band = 0, onlyExtrapolated = 0;
@@ -118,7 +119,7 @@ TEST(FaceTemplate, DroppingTheBandAboveTheBrowsLeaves139Triangles) {
 }
 
 TEST(FaceTemplate, TemplatePointsFitTheCanvas) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   const FaceTemplate& t = Template();
   struct Case {
     const char* name;
@@ -149,7 +150,7 @@ TEST(FaceTemplate, TemplatePointsFitTheCanvas) {
 }
 
 TEST(FaceTemplate, ListsHaveTheLengthsTheirReadersRelyOn) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   const FaceTemplate& t = Template();
   EXPECT_EQ(t.faceTexPoints.size(), 212u);
   EXPECT_GE(t.faceTexPointsExt.size(), 2u * 115);  // 2D stickers name points 0 to 114
@@ -166,7 +167,7 @@ TEST(FaceTemplate, ListsHaveTheLengthsTheirReadersRelyOn) {
 }
 
 TEST(FaceTemplate, AuthoredTrianglesAreMeshesOverTheirVertices) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   const FaceTemplate& t = Template();
   const double orientation = SettledOrientation();
   const Points mouth64 = [&] {
@@ -214,7 +215,7 @@ TEST(FaceTemplate, AuthoredTrianglesAreMeshesOverTheirVertices) {
 }
 
 TEST(FaceTemplate, ExtendedPointsFollowTheirRules) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   const FaceTemplate& t = Template();
   for (std::size_t k = 0; k < static_cast<std::size_t>(facePointCount); ++k) {
     EXPECT_EQ(PointAt(t.faceTexPointsExt, k).x, PointAt(t.faceTexPoints, k).x);
@@ -253,7 +254,7 @@ TEST(FaceTemplate, ExtendedPointsFollowTheirRules) {
 }
 
 TEST(FaceTemplate, BlendTagsMaterialsAndSharedNames) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   const FaceTemplate& t = Template();
   EXPECT_EQ(BlendIndexOf("EYE_SHADOW"), BlendIndexOf("MAKEUP_EYE_SHADOW"));
   EXPECT_NE(BlendIndexOf("EYE_SHADOW"), 1);

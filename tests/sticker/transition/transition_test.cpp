@@ -16,6 +16,7 @@
 #include "sticker/support/fake_container.h"
 #include "sticker/transition/sticker_random.h"
 #include "sticker/transition/transition_machines.h"
+#include "testing/runtime_per_test.h"
 #include "value/table.h"
 
 namespace glimmora::sticker {
@@ -37,7 +38,7 @@ int Plays(const testing::RecordingElement& element) {
 
 class TransitionTest : public ::testing::Test {
  protected:
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   std::mt19937_64 random{7};
   FakeContainer head, shared;
   transition machine{&head, &shared, &random};
@@ -296,7 +297,7 @@ TEST_F(TransitionTest, UnknownCategoriesAndActionsNeverFire) {
 }
 
 TEST(TransitionMachinesTest, SharedElementEventReachesOnlyTheFirstMachineToPollIt) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   FakeContainer heads[3], shared;
   for (FakeContainer& h : heads) h.Add("marker");
   shared.Add("s");
@@ -321,7 +322,7 @@ TEST(TransitionMachinesTest, SharedElementEventReachesOnlyTheFirstMachineToPollI
 }
 
 TEST(TransitionMachinesTest, RecordsLastAcrossAReleaseUntilAPackageWithTransitionsReplacesThem) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   FakeContainer heads[3];
   std::mt19937_64 random(1);
   TransitionMachines machines({&heads[0], &heads[1], &heads[2]}, nullptr, &random);
@@ -353,7 +354,7 @@ TEST(TransitionMachinesTest, RecordsLastAcrossAReleaseUntilAPackageWithTransitio
 }
 
 TEST(ActionIds, CodesOfAnActionListInOrder) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   auto list = value::Table::Make();
   for (std::int64_t code : {4, 512}) {
     auto record = value::Table::Make();

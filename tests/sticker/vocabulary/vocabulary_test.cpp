@@ -7,12 +7,13 @@
 #include "sticker/vocabulary/defined.h"
 #include "sticker/vocabulary/sticker2ddefine.h"
 #include "sticker/vocabulary/transitiondefine.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::sticker {
 namespace {
 
 TEST(StickerVocabulary, MaterialIsTheListEntryAtBlendModePlusOne) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   namespace s2d = sticker2ddefine;
   struct Case {
     const s2d::MaterialList* list;
@@ -34,7 +35,7 @@ TEST(StickerVocabulary, MaterialIsTheListEntryAtBlendModePlusOne) {
 }
 
 TEST(StickerVocabulary, GestureCodesSkipTheBackgroundBit) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   namespace hand = defined::positionTypeHand;
   EXPECT_EQ(hand::NameOf(131072), "Congratulate");
   EXPECT_EQ(hand::Congratulate, std::int64_t{1} << 17);
@@ -53,7 +54,7 @@ TEST(StickerVocabulary, GestureCodesSkipTheBackgroundBit) {
 }
 
 TEST(StickerVocabulary, TriggerTextsMapToActionCodesAndBack) {
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   namespace td = transitiondefine;
   struct Case {
     const char* text;

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "composition/composition.h"
 #include "core/object_model.h"
-#include "detection_sources/desktop_sources.h"
 #include "detection_sources/file_video_detect.h"
 #include "detection_sources/videodecet.h"
 #include "platform/corelib/file_system.h"
@@ -25,13 +25,6 @@ void CallAgentMethods(tamrixcore::Framework& framework) {
                                const value::Values& args) { core::CallMethod(agent, method, args); });
 }
 
-// Only the recorded frames: a webcam on the machine must not take their place.
-void InstallRecordedSource(runtime::Runtime& runtime) {
-  detection_sources::DesktopSources& desktop = runtime.Get<detection_sources::DesktopSources>();
-  desktop.camera = nullptr;
-  desktop.file = [&runtime] { return std::make_shared<detection_sources::windowsvideodetect_file>(runtime); };
-}
-
 }  // namespace
 
 RenderSession::~RenderSession() {
@@ -39,8 +32,7 @@ RenderSession::~RenderSession() {
   device_->MakeCurrent();
   if (main_) main_->Exit();
   main_.reset();
-  runtime_.Get<tamrixcore::Engine>().Reset();
-  gpu_engine::GpuRenderDevice::Uninstall();
+  composition::Uninstall(runtime_);
   if (readback_) device_->DestroyRenderTarget(readback_);
   output_.reset();
 }
@@ -53,7 +45,9 @@ bool RenderSession::Start(FrameSize size, const std::filesystem::path& recording
     error = "no headless GPU device can be made on this machine";
     return false;
   }
-  gpu_ = gpu_engine::GpuRenderDevice::Install(*device_);
+  // Only the recorded frames: a webcam on the machine must not take their place.
+  gpu_ = composition::Install(runtime_,
+                              {.device = device_.get(), .desktop = composition::DesktopDetection::Recorded});
   tamrixcore::Framework& framework = runtime_.Get<tamrixcore::Engine>().GetFramework();
   framework.SetResolution({static_cast<float>(size.width), static_cast<float>(size.height)});
   CallAgentMethods(framework);
@@ -65,7 +59,6 @@ bool RenderSession::Start(FrameSize size, const std::filesystem::path& recording
     return false;
   }
   runtime_.Get<corelib::IFileSystem>().SetRoot("test:", recordingRoot.string());
-  InstallRecordedSource(runtime_);
   main_ = std::make_unique<camera::CameraEntry>(runtime_, camera::HostSettings{});
   main_->SetAgent(value::Value(main_->Object()));
   main_->SetClock([this] { return Clock(); });

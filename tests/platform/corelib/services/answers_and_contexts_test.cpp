@@ -12,6 +12,7 @@
 #include "platform/corelib/suspendable_context.h"
 #include "runtime/runtime.h"
 #include "test_modules.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::corelib {
 namespace {
@@ -19,7 +20,7 @@ using testing::Int;
 
 class AnswersTest : public ::testing::Test {
  protected:
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   IServicesSystem& services = rt->Get<IServicesSystem>();
   std::shared_ptr<testing::Gate> gate = std::make_shared<testing::Gate>();
   std::shared_ptr<testing::RecordingReceiver> receiver = std::make_shared<testing::RecordingReceiver>();

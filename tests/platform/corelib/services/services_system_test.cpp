@@ -9,6 +9,7 @@
 #include "platform/corelib/services/services_system.h"
 #include "runtime/runtime.h"
 #include "test_modules.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::corelib {
 namespace {
@@ -16,7 +17,7 @@ using testing::Int;
 
 class ServicesTest : public ::testing::Test {
  protected:
-  runtime::OwnedRuntime rt;
+  glimmora::testing::TestRuntime rt;
   IServicesSystem& services = rt->Get<IServicesSystem>();
   std::shared_ptr<testing::Gate> gate = std::make_shared<testing::Gate>();
   void SetUp() override { testing::RegisterTestModules(services, gate); }
@@ -131,7 +132,7 @@ TEST(ServicesTeardown, EndingTheRuntimeStopsItsServicesAndFailsWhatWasLeft) {
   ServiceReply suspended, queued;
   auto gate = std::make_shared<testing::Gate>();
   {
-    runtime::OwnedRuntime rt;
+    glimmora::testing::TestRuntime rt;
     auto& services = rt->Get<IServicesSystem>();
     testing::RegisterTestModules(services, gate);
     ASSERT_TRUE(services.SetThreadCount(1));
@@ -150,7 +151,7 @@ TEST(ServicesTeardown, EndingTheRuntimeStopsItsServicesAndFailsWhatWasLeft) {
 TEST(ServicesTeardown, AProxyKeptPastItsRuntimeRefusesCalls) {
   ServiceProxyPtr kept;
   {
-    runtime::OwnedRuntime rt;
+    glimmora::testing::TestRuntime rt;
     auto& services = rt->Get<IServicesSystem>();
     testing::RegisterTestModules(services);
     kept = services.Create("test.counter");

@@ -3,6 +3,7 @@
 #include "glimmora/glimmora.h"
 
 #include "camera/camera_entry.h"
+#include "composition/composition.h"
 #include "runtime/runtime.h"
 #include "value/table.h"
 
@@ -70,12 +71,12 @@ struct Glimmora::Impl {
 
 Glimmora::Glimmora(HostOptions options) : impl_(std::make_unique<Impl>()) {
   runtime::RuntimeScope scope(impl_->runtime);
-  if (options.bridge) impl_->runtime.Get<host::BridgeModule>().Register(options.bridge);
   camera::HostSettings settings;
   settings.editor = options.editor;
   settings.platform = ToPlatform(options.platform);
   settings.appQam = options.appQam;
   settings.profiler = options.profiler;
+  composition::Install(impl_->runtime, {.settings = settings, .bridge = options.bridge});
   impl_->entry = std::make_unique<camera::CameraEntry>(impl_->runtime, settings);
   // The engine addresses main through `_Agent`, which a host sets before Initialize (in editor mode
   // main is its own agent already).

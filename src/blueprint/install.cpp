@@ -1,0 +1,26 @@
+#include "blueprint/install.h"
+
+#include "blueprint/core/blue_rtti.h"
+#include "blueprint/core/blue_single.h"
+#include "blueprint/core/editor_mode.h"
+#include "blueprint/core/markers.h"
+#include "blueprint/graph/node_classes.h"
+#include "blueprint/graph/terminal_nodes.h"
+#include "blueprint/reading/blueprint_reading.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::blueprint {
+
+void Install(runtime::Runtime& runtime) {
+  if (!runtime.BeginInstall("blueprint", {"engine", "blueprint_events", "vision"})) return;
+  runtime.Provide<BlueRtti>();
+  runtime.Provide<BlueSingle>();
+  runtime.Provide<EditSystemState>();
+  runtime.Provide<BlueMarkers>();
+  runtime.Provide<BlueNodeClasses>();
+  runtime.Provide<TerminalNodeClasses>();
+  runtime.Provide<GraphMakers>();
+  InstallBlueprintReading(runtime);
+}
+
+}  // namespace glimmora::blueprint

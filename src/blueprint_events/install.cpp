@@ -1,0 +1,15 @@
+#include "blueprint_events/install.h"
+
+#include "blueprint_events/event_dispatcher.h"
+#include "blueprint_events/transaction_center.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::blueprint_events {
+
+void Install(runtime::Runtime& runtime) {
+  if (!runtime.BeginInstall("blueprint_events", {"core"})) return;
+  runtime.Provide<EventDispatcher>();
+  runtime.Provide<TransactionCenter>();
+}
+
+}  // namespace glimmora::blueprint_events

@@ -1,0 +1,83 @@
+#include "composition/composition.h"
+
+#include "behaviortree/install.h"
+#include "blueprint/install.h"
+#include "blueprint_events/install.h"
+#include "bundle_loading/install.h"
+#include "camera/install.h"
+#include "core/install.h"
+#include "detection/install.h"
+#include "detection_sources/desktop_sources.h"
+#include "detection_sources/install.h"
+#include "engine/layer/tamrixengine.h"
+#include "minigame/install.h"
+#include "platform/corelib/install.h"
+#include "platform/editor/install.h"
+#include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/host/dovrapp.h"
+#include "platform/host/install.h"
+#include "platform/mlservice/install.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/install.h"
+#include "platform/videocapture/install.h"
+#include "platform/vision/install.h"
+#include "render/install.h"
+#include "runtime/runtime.h"
+#include "script/install.h"
+#include "sticker/install.h"
+#include "value/install.h"
+
+namespace glimmora::composition {
+namespace {
+
+void ChooseDesktopSources(runtime::Runtime& runtime, DesktopDetection desktop) {
+  if (desktop == DesktopDetection::None) return;
+  detection_sources::InstallDesktopSources(runtime);
+  if (desktop == DesktopDetection::Recorded)
+    runtime.Get<detection_sources::DesktopSources>().camera = nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
+                                                     const Composition& composition) {
+  runtime::RuntimeScope scope(runtime);
+  value::Install(runtime);
+  corelib::Install(runtime);
+  core::Install(runtime);
+  composition.settings.Apply();  // the engine layer and the features read the host's flags as they install
+  tamrixcore::Install(runtime);
+  std::shared_ptr<gpu_engine::GpuRenderDevice> device;
+  if (composition.device)
+    device = gpu_engine::GpuRenderDevice::Install(runtime.Get<tamrixcore::Engine>(), *composition.device);
+  mlservice::Install(runtime);
+  vision::Install(runtime);
+  host::Install(runtime);
+  if (composition.bridge) runtime.Get<host::BridgeModule>().Register(composition.bridge);
+  videocapture::Install(runtime);
+  editor::Install(runtime);
+  bundle_loading::Install(runtime);
+  blueprint_events::Install(runtime);
+  detection::Install(runtime);
+  engine::Install(runtime);
+  render::Install(runtime);
+  blueprint::Install(runtime);
+  script::Install(runtime);
+  behaviortree::Install(runtime);
+  detection_sources::Install(runtime);
+  ChooseDesktopSources(runtime, composition.desktop);
+  sticker::Install(runtime);
+  minigame::Install(runtime);
+  camera::Install(runtime);
+  return device;
+}
+
+void Uninstall(runtime::Runtime& runtime) {
+  runtime::RuntimeScope scope(runtime);
+  if (!runtime.IsInstalled("tamrixcore")) return;
+  tamrixcore::Engine& engine = runtime.Get<tamrixcore::Engine>();
+  engine.Reset();
+  gpu_engine::GpuRenderDevice::Uninstall(engine);
+}
+
+}  // namespace glimmora::composition

@@ -1,0 +1,56 @@
+#pragma once
+// The composition root: the one place that installs every library into a runtime, in build order:
+// the value model, the core library, the core runtime, the engine stand-in, the GPU device (or the
+// null device), the platform modules, scene-bundle loading, the event bus, detection, the engine
+// layer, render, the blueprint runtime, the script host, behaviour trees, the detection sources, the
+// features and the camera entry's library. The embedding API, the desktop host and the camera tests
+// compose their runtimes through it; the tests of one library install that library's share
+// themselves, each library through its own Install.
+#include <memory>
+
+#include "camera/host_settings.h"
+
+namespace glimmora::gpu {
+class IDevice;
+}
+namespace glimmora::gpu_engine {
+class GpuRenderDevice;
+}
+namespace glimmora::host {
+class Dovrapp;
+}
+namespace glimmora::runtime {
+class Runtime;
+}
+
+namespace glimmora::composition {
+
+// The desktop detection sources the selector may choose from (a desktop host's choice; the device
+// source of a phone host needs none).
+enum class DesktopDetection {
+  None,      // no desktop source: a desktop runtime says "no desktop detection source is available"
+  Recorded,  // the recorded frames and their point file (test:palm/)
+  Webcam,    // the first webcam, falling back on the recorded frames when none opens
+};
+
+struct Composition {
+  // The host's globals, applied before anything installs.
+  camera::HostSettings settings{};
+  // The host bridge; none: the runtime goes without the host's services.
+  std::shared_ptr<host::Dovrapp> bridge{};
+  // The GPU device the engine draws on, used by reference: the caller keeps it alive and calls
+  // Uninstall before it goes. None: the null device, which draws nothing.
+  gpu::IDevice* device = nullptr;
+  DesktopDetection desktop = DesktopDetection::None;
+};
+
+// Installs every library into the runtime (current on this thread) as the composition says; answers
+// the engine's render device on the GPU device, or null without one.
+std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
+                                                     const Composition& composition);
+
+// Puts the null device back and lets the engine go of every GPU resource, while the GPU device (and
+// its context, current) still stand.
+void Uninstall(runtime::Runtime& runtime);
+
+}  // namespace glimmora::composition

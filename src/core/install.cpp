@@ -1,0 +1,25 @@
+#include "core/install.h"
+
+#include "core/bundle/bundle_classes.h"
+#include "core/bundle/bundle_system.h"
+#include "core/bundle/decode_budget.h"
+#include "core/helpers/shared_random.h"
+#include "core/json/orvel_json.h"
+#include "core/rtti_manager.h"
+#include "core/services/callback_registry.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::core {
+
+void Install(runtime::Runtime& runtime) {
+  if (!runtime.BeginInstall("core", {"corelib"})) return;
+  runtime.Provide<RttiManager>();
+  runtime.Provide<bundle::BundleSystem>();
+  runtime.Provide<bundle::DecodeLimits>();
+  runtime.Provide<SharedRandom>();
+  runtime.Provide<OrvelJson>();
+  runtime.Provide<CallbackRegistry>();
+  bundle::DefineBundleClasses();  // the encoder names are known before any bundle is written or read
+}
+
+}  // namespace glimmora::core

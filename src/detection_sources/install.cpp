@@ -1,0 +1,17 @@
+#include "detection_sources/install.h"
+
+#include "detection_sources/desktop_sources.h"
+#include "detection_sources/videodecet.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::detection_sources {
+
+void Install(runtime::Runtime& runtime) {
+  if (!runtime.BeginInstall("detection_sources",
+                            {"detection", "render", "host", "videocapture", "editor", "behaviortree"}))
+    return;
+  runtime.Provide<DesktopSources>();
+  runtime.Provide<videodecet>();
+}
+
+}  // namespace glimmora::detection_sources

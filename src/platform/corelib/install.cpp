@@ -1,0 +1,21 @@
+#include "platform/corelib/install.h"
+
+#include "platform/corelib/file_system.h"
+#include "platform/corelib/log.h"
+#include "platform/corelib/profiler.h"
+#include "platform/corelib/services/services_system.h"
+#include "platform/corelib/static_id.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::corelib {
+
+void Install(runtime::Runtime& runtime) {
+  if (!runtime.BeginInstall("corelib", {"value"})) return;
+  runtime.Provide<ILogSystem>();
+  runtime.Provide<IFileSystem>();
+  runtime.Provide<OrvelProfiler>();
+  runtime.Provide<IServicesSystem>();
+  runtime.Provide<StaticIds>();
+}
+
+}  // namespace glimmora::corelib

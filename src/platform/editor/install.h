@@ -1,0 +1,14 @@
+#pragma once
+// The effect editor's edit system in a runtime (what the runtime asks of it).
+#include "platform/editor/edit_system.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::editor {
+
+// Installs the library into the runtime once.
+inline void Install(runtime::Runtime& runtime) {
+  if (!runtime.BeginInstall("editor")) return;
+  runtime.Provide<EditSystem>();
+}
+
+}  // namespace glimmora::editor

@@ -1,0 +1,13 @@
+#include "platform/host/install.h"
+
+#include "platform/host/dovrapp.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::host {
+
+void Install(runtime::Runtime& runtime) {
+  if (!runtime.BeginInstall("host", {"tamrixcore"})) return;
+  runtime.Provide<BridgeModule>();
+}
+
+}  // namespace glimmora::host

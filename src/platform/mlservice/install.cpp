@@ -1,0 +1,17 @@
+#include "platform/mlservice/install.h"
+
+#include "platform/mlservice/cnnseg_shell.h"
+#include "platform/mlservice/feed_state.h"
+#include "platform/mlservice/pelk_shell.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::mlservice {
+
+void Install(runtime::Runtime& runtime) {
+  if (!runtime.BeginInstall("mlservice", {"tamrixcore"})) return;
+  runtime.Provide<ServiceFeed>();
+  runtime.Provide<CnnSegModule>();
+  runtime.Provide<PelkModule>();
+}
+
+}  // namespace glimmora::mlservice

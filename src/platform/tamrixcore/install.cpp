@@ -1,0 +1,16 @@
+#include "platform/tamrixcore/install.h"
+
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/shader_entity.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::tamrixcore {
+
+void Install(runtime::Runtime& runtime) {
+  if (!runtime.BeginInstall("tamrixcore", {"corelib"})) return;
+  runtime.Provide<Engine>();
+  runtime.Provide<ShaderEntity>();
+  runtime.Get<Engine>();
+}
+
+}  // namespace glimmora::tamrixcore

@@ -1,0 +1,13 @@
+#include "platform/videocapture/install.h"
+
+#include "platform/videocapture/video_capture.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::videocapture {
+
+void Install(runtime::Runtime& runtime) {
+  if (!runtime.BeginInstall("videocapture", {"tamrixcore"})) return;
+  runtime.Provide<CaptureModule>();
+}
+
+}  // namespace glimmora::videocapture

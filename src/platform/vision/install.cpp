@@ -1,0 +1,15 @@
+#include "platform/vision/install.h"
+
+#include "platform/vision/texture_result_component.h"
+#include "platform/vision/vision_component.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::vision {
+
+void Install(runtime::Runtime& runtime) {
+  if (!runtime.BeginInstall("vision", {"tamrixcore"})) return;
+  RegisterVisionComponents();
+  RegisterTextureResultComponents();
+}
+
+}  // namespace glimmora::vision

@@ -1,0 +1,15 @@
+#include "value/install.h"
+
+#include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/hash_code.h"
+
+namespace glimmora::value {
+
+void Install(runtime::Runtime& runtime) {
+  if (!runtime.BeginInstall("value", {})) return;
+  runtime.Provide<TypeIds>();
+  runtime.Provide<ClassTable>();
+}
+
+}  // namespace glimmora::value

@@ -1,0 +1,12 @@
+#pragma once
+// The value model in a runtime: the class table of its native types and the type ids it records.
+namespace glimmora::runtime {
+class Runtime;
+}
+
+namespace glimmora::value {
+
+// Installs the library into the runtime once, after the libraries it builds on (none).
+void Install(runtime::Runtime& runtime);
+
+}  // namespace glimmora::value

@@ -1,0 +1,13 @@
+// What every test of this executable finds installed in its runtime: value, corelib.
+#include "platform/corelib/install.h"
+#include "testing/runtime_per_test.h"
+#include "value/install.h"
+
+namespace glimmora::testing {
+
+void InstallTestRuntime(runtime::Runtime& runtime) {
+  value::Install(runtime);
+  corelib::Install(runtime);
+}
+
+}  // namespace glimmora::testing

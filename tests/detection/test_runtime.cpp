@@ -1,0 +1,26 @@
+// What every test of this executable finds installed in its runtime: value, corelib, core, tamrixcore,
+// mlservice, vision, host, detection.
+#include "core/install.h"
+#include "detection/install.h"
+#include "platform/corelib/install.h"
+#include "platform/host/install.h"
+#include "platform/mlservice/install.h"
+#include "platform/tamrixcore/install.h"
+#include "platform/vision/install.h"
+#include "testing/runtime_per_test.h"
+#include "value/install.h"
+
+namespace glimmora::testing {
+
+void InstallTestRuntime(runtime::Runtime& runtime) {
+  value::Install(runtime);
+  corelib::Install(runtime);
+  core::Install(runtime);
+  tamrixcore::Install(runtime);
+  mlservice::Install(runtime);
+  vision::Install(runtime);
+  host::Install(runtime);
+  detection::Install(runtime);
+}
+
+}  // namespace glimmora::testing

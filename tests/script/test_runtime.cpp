@@ -1,0 +1,17 @@
+// What every test of this executable finds installed in its runtime: value, corelib, core, script.
+#include "core/install.h"
+#include "platform/corelib/install.h"
+#include "script/install.h"
+#include "testing/runtime_per_test.h"
+#include "value/install.h"
+
+namespace glimmora::testing {
+
+void InstallTestRuntime(runtime::Runtime& runtime) {
+  value::Install(runtime);
+  corelib::Install(runtime);
+  core::Install(runtime);
+  script::Install(runtime);
+}
+
+}  // namespace glimmora::testing

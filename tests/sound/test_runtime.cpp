@@ -1,0 +1,22 @@
+// What every test of this executable finds installed in its runtime: value, corelib, core, tamrixcore, host,
+// behaviortree.
+#include "behaviortree/install.h"
+#include "core/install.h"
+#include "platform/corelib/install.h"
+#include "platform/host/install.h"
+#include "platform/tamrixcore/install.h"
+#include "testing/runtime_per_test.h"
+#include "value/install.h"
+
+namespace glimmora::testing {
+
+void InstallTestRuntime(runtime::Runtime& runtime) {
+  value::Install(runtime);
+  corelib::Install(runtime);
+  core::Install(runtime);
+  tamrixcore::Install(runtime);
+  host::Install(runtime);
+  behaviortree::Install(runtime);
+}
+
+}  // namespace glimmora::testing
