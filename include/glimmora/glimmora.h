@@ -1,18 +1,20 @@
 #pragma once
-// Glimmora's host API: what a host app includes to embed the effect runtime.
+// Glimmora's host API: what a host app includes to embed the effect runtime (link glimmora_embedding).
 //
-// A host makes one Glimmora per camera page. It hands over, at creation, its platform, its modes
-// and its bridge (the host-app bridge `dovrapp`, platform/host/dovrapp.h: the AI object that takes
-// requests and the camera stream and hands detector results, and the Sound object that plays
-// clips); then it calls the host entries of the camera entry `main`, by name (Call, Exec) or
-// through the typed forms below, always from the one thread it made the Glimmora on.
+// A host makes one Glimmora per camera page. It hands over, at creation, its platform, its modes, its
+// bridge (the host-app bridge `dovrapp`, platform/host/dovrapp.h: the AI object that takes requests
+// and the camera stream and hands detector results, and the Sound object that plays clips), the GL
+// context the runtime draws with and the size of its render target; then it calls the host entries of
+// the camera entry `main`, by name (Call, Exec) or through the typed forms below, always from the one
+// thread it made the Glimmora on.
 //
 //   auto bridge = std::make_shared<MyBridge>();           // implements glimmora::host::Dovrapp
-//   glimmora::Glimmora runtime({.platform = glimmora::HostPlatform::Android, .bridge = bridge});
+//   glimmora::Glimmora runtime({.platform = glimmora::HostPlatform::Android, .bridge = bridge,
+//                               .width = 720, .height = 1280});  // the host's context is current
 //   runtime.Initialize();
 //   runtime.AttachRenderTarget(fbo, colourTexture);       // where the effect is drawn
 //   runtime.SetVideoTexture(1280, 720, cameraTexture, pixelFormat);
-//   while (running) runtime.Frame();                      // once per host frame
+//   while (running) runtime.Frame();                      // once per host frame: update, then draw
 //   runtime.Exec("SetStrengthForFilter(0.5)");            // a host entry written as text
 //
 // Entries whose feature this build does not hold answer as for an absent feature (false from a
@@ -37,12 +39,81 @@ using EntryValues = std::vector<EntryValue>;
 
 enum class HostPlatform { Windows, MacOS, Android, IOS };
 
+// The OpenGL ES 3 context the runtime draws with.
+enum class Graphics {
+  HostContext,  // the host's, current on this thread whenever the host calls the runtime (or made
+                // current by the runtime from the EGL handles given)
+  Headless,     // one of the runtime's own, without a window: offline renders and tests
+  None,         // none: the runtime draws nothing
+};
+
+// The EGL handles of the host's context (EGLDisplay, EGLSurface, EGLContext), for a host that does not
+// keep its context current on the calling thread: the runtime makes them current for each call that
+// draws and puts back what was current before.
+struct EglHandles {
+  void* display = nullptr;
+  void* surface = nullptr;  // may be EGL_NO_SURFACE (null) for a surfaceless context
+  void* context = nullptr;
+};
+
+// Where the detection results of a desktop host come from (phone hosts hand theirs through the bridge).
+enum class DesktopDetection {
+  None,      // no desktop source: a desktop runtime logs that none is available
+  Recorded,  // a recorded sequence: its frames and point file (HostOptions::recording)
+  Webcam,    // the first webcam (V4L2), falling back on the recording (when one is given) when none
+             // opens
+};
+
+struct Recording {
+  std::string frames;  // a folder of images (played in name order) or one image
+  std::string points;  // the point file of the frames' detection results; none: faceless frames
+};
+
+enum class LogLevel { Info, Warning, Error };
+
 struct HostOptions {
   HostPlatform platform = HostPlatform::Windows;
   bool editor = false;    // inside the effect editor (the editor's substitute bridge serves)
   bool appQam = false;    // the product flag APP_QAM_ORVEL
   bool profiler = false;  // profiler scopes around the per-frame operations
   std::shared_ptr<host::Dovrapp> bridge{};  // none: the runtime goes without the host's services
+  Graphics graphics = Graphics::HostContext;
+  std::optional<EglHandles> egl{};  // the host's context by its handles, rather than current
+  // The size of the host's render target in pixels (the view the effects are laid out in).
+  int width = 720;
+  int height = 1280;
+  // Seconds of the frame clock; a steady clock when none.
+  std::function<double()> clock{};
+  // Each frame waits for the loads it started (textures, recorded images) before it ends, so that the
+  // same input gives the same pixels: for offline renders and tests, not for a live camera.
+  bool waitForLoads = false;
+  DesktopDetection detection = DesktopDetection::None;
+  Recording recording{};
+  // Where the runtime's log lines go (possibly from worker threads, one line at a time); stderr when
+  // none.
+  std::function<void(LogLevel, std::string_view)> log{};
+};
+
+// A camera frame handed as pixels: RGBA (one plane, 4 bytes a pixel), I420 (Y, U, V planes, chroma at
+// half width and height, rounded up), NV12 or NV21 (Y, then interleaved UV or VU at half size). A
+// plane's stride is its row length in bytes (0: tightly packed). YUV is BT.601, full range unless
+// `videoRange` says otherwise.
+struct CameraFrame {
+  enum class Format { RGBA, I420, NV12, NV21 };
+  Format format = Format::RGBA;
+  int width = 0, height = 0;
+  struct Plane {
+    const std::uint8_t* data = nullptr;
+    int stride = 0;
+  };
+  std::vector<Plane> planes;
+  bool videoRange = false;
+};
+
+// The pixels of the host's render target, RGBA, 4 bytes a pixel, the top row first.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
 };
 
 class Glimmora {
@@ -51,6 +122,12 @@ class Glimmora {
   ~Glimmora();
   Glimmora(const Glimmora&) = delete;
   Glimmora& operator=(const Glimmora&) = delete;
+
+  // Whether the runtime draws (a context was there and the GPU device is installed).
+  bool Draws() const;
+  // The desktop source the runtime's detection reads from (known once Initialize has run): the webcam
+  // when one opened, the recording, or none (a phone host's device source, or no source at all).
+  DesktopDetection ServingDetection();
 
   // Whether `name` is a host entry of this runtime.
   bool HasEntry(std::string_view name) const;
@@ -65,13 +142,25 @@ class Glimmora {
 
   bool Initialize();
   bool Exit();
-  // The host's output frame buffer and its colour texture.
+  // The host's output frame buffer and its colour texture (a GL frame buffer and texture of the
+  // context the runtime draws with).
   bool AttachRenderTarget(std::int64_t fbo, std::int64_t texture);
   // The camera frame of this host frame: its size, texture id and pixel format.
   bool SetVideoTexture(std::int64_t width, std::int64_t height, std::int64_t textureId,
                        std::int64_t pixelFormat);
-  // One frame (the engine's synchronous update).
+  // The camera frame of this host frame as pixels: uploaded into a texture of the runtime's and handed
+  // on as SetVideoTexture does. False (logged) for planes that do not fit the format and size, or
+  // while the runtime draws nothing.
+  bool SetCameraFrame(const CameraFrame& frame);
+  // One host frame: the worker services' answers delivered, the synchronous update, then the drawing
+  // into the host's render target.
   void Frame();
+  // Frames, up to `mostFrames`, until no load is under way: the package and the textures it asked for
+  // are there (offline renders).
+  void Settle(int mostFrames = 120);
+  // The pixels of the attached render target; nothing while none is attached or the runtime draws
+  // nothing.
+  std::optional<Pixels> ReadPixels();
   // An effect package by the path of its config.json.
   bool LoadPackage(const std::string& configPath);
   bool UnloadPackage();
@@ -79,6 +168,10 @@ class Glimmora {
   bool OnRecordStart();
   bool OnRecordStop();
   bool UserCall(std::int64_t eventType, double extraInfo);
+  // A touch of the host's view at (x, y) in pixels of the render target, of one finger (`index`):
+  // press, move or release.
+  enum class Touch { Press, Move, Release };
+  void OnTouch(Touch touch, float x, float y, std::int64_t index = 0);
   // The host's answer to a request it was handed through the bridge's OnRequest.
   void PushResponse(std::int64_t requestType, std::int64_t requestId, const std::string& json);
 

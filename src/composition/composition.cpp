@@ -33,8 +33,9 @@ namespace {
 void ChooseDesktopSources(runtime::Runtime& runtime, DesktopDetection desktop) {
   if (desktop == DesktopDetection::None) return;
   detection_sources::InstallDesktopSources(runtime);
-  if (desktop == DesktopDetection::Recorded)
-    runtime.Get<detection_sources::DesktopSources>().camera = nullptr;
+  auto& sources = runtime.Get<detection_sources::DesktopSources>();
+  if (desktop == DesktopDetection::Recorded) sources.camera = nullptr;
+  if (desktop == DesktopDetection::Webcam) sources.file = nullptr;
 }
 
 }  // namespace

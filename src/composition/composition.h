@@ -28,9 +28,10 @@ namespace glimmora::composition {
 // The desktop detection sources the selector may choose from (a desktop host's choice; the device
 // source of a phone host needs none).
 enum class DesktopDetection {
-  None,      // no desktop source: a desktop runtime says "no desktop detection source is available"
-  Recorded,  // the recorded frames and their point file (test:palm/)
-  Webcam,    // the first webcam, falling back on the recorded frames when none opens
+  None,                // no desktop source: a desktop runtime says "no desktop detection source is available"
+  Recorded,            // the recorded frames and their point file (test:palm/)
+  Webcam,              // the first webcam alone: none when it does not open
+  WebcamThenRecorded,  // the first webcam, falling back on the recorded frames when none opens
 };
 
 struct Composition {

@@ -1,14 +1,40 @@
-// The host API (include/glimmora/glimmora.h) over the camera entry: one runtime per Glimmora, made
-// current on the host's thread for the length of each call.
+// The host API (include/glimmora/glimmora.h): one runtime per Glimmora, composed by the root with the
+// GPU device on the host's context (or one of its own, or none), made current on the host's thread for
+// the length of each call.
 #include "glimmora/glimmora.h"
+
+#include <GLES3/gl3.h>
+
+#include <chrono>
+#include <thread>
 
 #include "camera/camera_entry.h"
 #include "composition/composition.h"
+#include "core/object_model.h"
+#include "detection_sources/camera_video_detect.h"
+#include "detection_sources/file_video_detect.h"
+#include "detection_sources/videodecet.h"
+#include "embedding/camera_pixels.h"
+#include "embedding/host_context.h"
+#include "embedding/recording_folder.h"
+#include "platform/corelib/file_system.h"
+#include "platform/corelib/install.h"
+#include "platform/corelib/log.h"
+#include "platform/corelib/services/services_system.h"
+#include "platform/gpu/gles_device.h"
+#include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/touch_info.h"
+#include "render/textures/async_texture.h"
 #include "runtime/runtime.h"
+#include "value/install.h"
 #include "value/table.h"
 
 namespace glimmora {
 namespace {
+
+constexpr int kQuietFramesToSettle = 2;
+constexpr auto kSettlingPause = std::chrono::milliseconds(5);
 
 camera::Platform ToPlatform(HostPlatform platform) {
   switch (platform) {
@@ -24,7 +50,20 @@ camera::Platform ToPlatform(HostPlatform platform) {
   return camera::Platform::Windows;
 }
 
-value::Value ToValue(const EntryValue& value) {
+composition::DesktopDetection ToDesktop(DesktopDetection detection, const Recording& recording) {
+  switch (detection) {
+    case DesktopDetection::None:
+      return composition::DesktopDetection::None;
+    case DesktopDetection::Recorded:
+      return composition::DesktopDetection::Recorded;
+    case DesktopDetection::Webcam:
+      return recording.frames.empty() ? composition::DesktopDetection::Webcam
+                                      : composition::DesktopDetection::WebcamThenRecorded;
+  }
+  return composition::DesktopDetection::None;
+}
+
+value::Value ToValue(const EntryValue& entry) {
   struct Convert {
     value::Value operator()(std::monostate) const { return {}; }
     value::Value operator()(bool b) const { return value::Bool(b); }
@@ -38,7 +77,7 @@ value::Value ToValue(const EntryValue& value) {
       return value::Value(table);
     }
   };
-  return std::visit(Convert{}, value);
+  return std::visit(Convert{}, entry);
 }
 
 // A list of numbers, or nothing for any other table.
@@ -53,40 +92,157 @@ EntryValue FromTable(const value::Table& table) {
   return list;
 }
 
-EntryValue FromValue(const value::Value& value) {
-  if (value.isBoolean()) return *value.asBoolean();
-  if (value.isInteger()) return *value.asInteger();
-  if (value.isNumber()) return *value.asNumber();
-  if (const std::string* text = value.asString()) return *text;
-  if (value::TablePtr table = value.asTable()) return FromTable(*table);
+EntryValue FromValue(const value::Value& answer) {
+  if (answer.isBoolean()) return *answer.asBoolean();
+  if (answer.isInteger()) return *answer.asInteger();
+  if (answer.isNumber()) return *answer.asNumber();
+  if (const std::string* text = answer.asString()) return *text;
+  if (value::TablePtr table = answer.asTable()) return FromTable(*table);
   return std::monostate{};
+}
+
+// The GPU device on the context the options name; none (logged) when there is no context to draw with.
+std::unique_ptr<gpu::GlesDevice> MakeDevice(Graphics graphics) {
+  switch (graphics) {
+    case Graphics::HostContext:
+      return gpu::GlesDevice::CreateEmbedded();
+    case Graphics::Headless:
+      return gpu::GlesDevice::CreateHeadless();
+    case Graphics::None:
+      return nullptr;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 struct Glimmora::Impl {
+  explicit Impl(HostOptions hostOptions) : options(std::move(hostOptions)) {}
+  HostOptions options;
   runtime::Runtime runtime;
+  std::unique_ptr<gpu::GlesDevice> device;
+  std::shared_ptr<gpu_engine::GpuRenderDevice> renderDevice;
   std::unique_ptr<camera::CameraEntry> entry;
+  std::optional<embedding::ScratchFolder> scratch;  // where a recording is laid out for the desktop source
+  std::int64_t fbo = -1;
+  gpu::RenderTargetHandle readback;
+  std::uint32_t cameraTexture = 0;
+  bool hostGaveCamera = false;
+
+  bool Desktop() const {
+    return options.platform == HostPlatform::Windows || options.platform == HostPlatform::MacOS;
+  }
+  tamrixcore::Framework& Framework() { return runtime.Get<tamrixcore::Engine>().GetFramework(); }
+  // The recorded source's point file parsed and the images it asked for decoded, their answers given.
+  void WaitForRecording() {
+    if (options.detection == DesktopDetection::None) return;
+    if (auto* file = dynamic_cast<detection_sources::windowsvideodetect_file*>(
+            &runtime.Get<detection_sources::videodecet>().Source()))
+      file->WaitForLoads();
+  }
+  void LayOutRecording();
+  std::size_t Pump();
 };
 
-Glimmora::Glimmora(HostOptions options) : impl_(std::make_unique<Impl>()) {
+void Glimmora::Impl::LayOutRecording() {
+  if (options.detection == DesktopDetection::None) return;
+  if (options.detection == DesktopDetection::Webcam && options.recording.frames.empty()) return;
+  std::string error;
+  const auto frames =
+      options.recording.frames.empty()
+          ? std::optional<std::vector<std::filesystem::path>>(std::vector<std::filesystem::path>{})
+          : embedding::ListFrames(options.recording.frames, error);
+  const std::optional<std::string> points =
+      options.recording.points.empty() ? std::nullopt : std::optional<std::string>(options.recording.points);
+  scratch.emplace();
+  if (!frames || scratch->Path().empty() ||
+      !embedding::LayOutRecording(*frames, points, scratch->Path() / "palm", error)) {
+    corelib::LogError("the recording cannot be laid out for the desktop source: " +
+                      (error.empty() ? std::string("no scratch folder") : error));
+    return;
+  }
+  runtime.Get<corelib::IFileSystem>().SetRoot("test:", scratch->Path().string());
+}
+
+std::size_t Glimmora::Impl::Pump() {
+  // A desktop source plays the camera picture itself: the host has no texture of its own to hand,
+  // only the frame's size.
+  if (options.detection != DesktopDetection::None && !hostGaveCamera)
+    entry->SetVideoTexture(options.width, options.height, 0, 0);
+  hostGaveCamera = false;
+  Framework().Frame(0);
+  if (options.waitForLoads) {
+    WaitForRecording();
+    render::AsyncTexture::Wait();
+  }
+  return runtime.Get<corelib::IServicesSystem>().DeliverAnswers();
+}
+
+Glimmora::Glimmora(HostOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
+  embedding::HostContextScope context(impl_->options.egl);
   runtime::RuntimeScope scope(impl_->runtime);
+  const HostOptions& given = impl_->options;
   camera::HostSettings settings;
-  settings.editor = options.editor;
-  settings.platform = ToPlatform(options.platform);
-  settings.appQam = options.appQam;
-  settings.profiler = options.profiler;
-  composition::Install(impl_->runtime, {.settings = settings, .bridge = options.bridge});
+  settings.editor = given.editor;
+  settings.platform = ToPlatform(given.platform);
+  settings.appQam = given.appQam;
+  settings.profiler = given.profiler;
+  // The device logs through the runtime: the log is installed before it is made.
+  value::Install(impl_->runtime);
+  corelib::Install(impl_->runtime);
+  if (given.log)
+    impl_->runtime.Get<corelib::ILogSystem>().SetSink(
+        [sink = given.log](corelib::LogLevel level, std::string_view text) {
+          sink(level == corelib::LogLevel::Error     ? LogLevel::Error
+               : level == corelib::LogLevel::Warning ? LogLevel::Warning
+                                                     : LogLevel::Info,
+               text);
+        });
+  impl_->device = MakeDevice(given.graphics);
+  impl_->renderDevice =
+      composition::Install(impl_->runtime, {.settings = settings,
+                                            .bridge = given.bridge,
+                                            .device = impl_->device.get(),
+                                            .desktop = ToDesktop(given.detection, given.recording)});
+  if (given.detection != DesktopDetection::None) {
+    if (!impl_->Desktop())
+      corelib::LogWarning("desktop detection is asked for on a phone platform: the device source serves");
+    impl_->LayOutRecording();
+  }
+  if (!impl_->Framework().SetResolution({static_cast<float>(given.width), static_cast<float>(given.height)}))
+    corelib::LogError("the host's render target has no size: " + std::to_string(given.width) + "x" +
+                      std::to_string(given.height));
   impl_->entry = std::make_unique<camera::CameraEntry>(impl_->runtime, settings);
   // The engine addresses main through `_Agent`, which a host sets before Initialize (in editor mode
   // main is its own agent already).
   if (impl_->entry->Agent().isNil()) impl_->entry->SetAgent(value::Value(impl_->entry->Object()));
+  if (given.clock) impl_->entry->SetClock(given.clock);
 }
 
 Glimmora::~Glimmora() {
+  embedding::HostContextScope context(impl_->options.egl);
   runtime::RuntimeScope scope(impl_->runtime);
+  if (impl_->device) impl_->device->MakeCurrent();
   impl_->entry.reset();
+  if (impl_->readback && impl_->device) impl_->device->DestroyRenderTarget(impl_->readback);
+  if (impl_->cameraTexture) glDeleteTextures(1, &impl_->cameraTexture);
+  composition::Uninstall(impl_->runtime);
+  impl_->renderDevice.reset();
   impl_->runtime.Shutdown();
+  impl_->device.reset();
+}
+
+bool Glimmora::Draws() const {
+  return impl_->renderDevice != nullptr;
+}
+
+DesktopDetection Glimmora::ServingDetection() {
+  runtime::RuntimeScope scope(impl_->runtime);
+  if (impl_->options.detection == DesktopDetection::None || !impl_->Desktop()) return DesktopDetection::None;
+  detection_sources::basevideodetect& source = impl_->runtime.Get<detection_sources::videodecet>().Source();
+  if (dynamic_cast<detection_sources::windowsvideodetect_camera*>(&source)) return DesktopDetection::Webcam;
+  if (dynamic_cast<detection_sources::windowsvideodetect_file*>(&source)) return DesktopDetection::Recorded;
+  return DesktopDetection::None;
 }
 
 bool Glimmora::HasEntry(std::string_view name) const {
@@ -94,17 +250,19 @@ bool Glimmora::HasEntry(std::string_view name) const {
 }
 
 std::optional<EntryValues> Glimmora::Call(std::string_view name, const EntryValues& args) {
+  embedding::HostContextScope context(impl_->options.egl);
   runtime::RuntimeScope scope(impl_->runtime);
   value::Values values;
   for (const EntryValue& arg : args) values.push_back(ToValue(arg));
   std::optional<value::Values> answer = impl_->entry->CallEntry(name, values);
   if (!answer) return std::nullopt;
   EntryValues out;
-  for (const value::Value& value : *answer) out.push_back(FromValue(value));
+  for (const value::Value& each : *answer) out.push_back(FromValue(each));
   return out;
 }
 
 bool Glimmora::Exec(std::string_view command) {
+  embedding::HostContextScope context(impl_->options.egl);
   runtime::RuntimeScope scope(impl_->runtime);
   const value::Values answer = impl_->entry->Exec(command);
   return !answer.empty() && answer.front().truthy();
@@ -115,51 +273,156 @@ void Glimmora::SetNeedPause(std::function<void()> needPause) {
 }
 
 bool Glimmora::Initialize() {
-  return impl_->entry->Initialize();
+  embedding::HostContextScope context(impl_->options.egl);
+  runtime::RuntimeScope scope(impl_->runtime);
+  const bool done = impl_->entry->Initialize();
+  impl_->WaitForRecording();  // the point file's lines are there before the first image shows
+  impl_->entry->CallEntry("OnResizeView", {value::Int(0), value::Int(0), value::Int(impl_->options.width),
+                                           value::Int(impl_->options.height)});
+  return done;
 }
 
 bool Glimmora::Exit() {
+  embedding::HostContextScope context(impl_->options.egl);
+  runtime::RuntimeScope scope(impl_->runtime);
   return impl_->entry->Exit();
 }
 
 bool Glimmora::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
+  embedding::HostContextScope context(impl_->options.egl);
+  runtime::RuntimeScope scope(impl_->runtime);
+  if (impl_->readback && impl_->device && fbo != impl_->fbo) {
+    impl_->device->DestroyRenderTarget(impl_->readback);
+    impl_->readback = {};
+  }
+  impl_->fbo = fbo;
   return impl_->entry->AttachRenderTarget(fbo, texture);
 }
 
 bool Glimmora::SetVideoTexture(std::int64_t width, std::int64_t height, std::int64_t textureId,
                                std::int64_t pixelFormat) {
+  embedding::HostContextScope context(impl_->options.egl);
+  runtime::RuntimeScope scope(impl_->runtime);
+  impl_->hostGaveCamera = true;
   return impl_->entry->SetVideoTexture(width, height, textureId, pixelFormat);
 }
 
+bool Glimmora::SetCameraFrame(const CameraFrame& frame) {
+  embedding::HostContextScope context(impl_->options.egl);
+  runtime::RuntimeScope scope(impl_->runtime);
+  if (!impl_->renderDevice) {
+    corelib::LogError("SetCameraFrame: the runtime draws nothing, so it takes no camera pixels");
+    return false;
+  }
+  std::string error;
+  const std::optional<std::vector<std::uint8_t>> rgba = embedding::CameraFrameToRgba(frame, error);
+  if (!rgba) {
+    corelib::LogError("SetCameraFrame: " + error);
+    return false;
+  }
+  if (!impl_->cameraTexture) glGenTextures(1, &impl_->cameraTexture);
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glBindTexture(GL_TEXTURE_2D, impl_->cameraTexture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frame.width, frame.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               rgba->data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  impl_->hostGaveCamera = true;
+  return impl_->entry->SetVideoTexture(frame.width, frame.height, impl_->cameraTexture,
+                                       tamrixcore::PF_R8G8B8A8);
+}
+
 void Glimmora::Frame() {
-  impl_->entry->SyncUpdate();
+  embedding::HostContextScope context(impl_->options.egl);
+  runtime::RuntimeScope scope(impl_->runtime);
+  impl_->Pump();
+}
+
+void Glimmora::Settle(int mostFrames) {
+  embedding::HostContextScope context(impl_->options.egl);
+  runtime::RuntimeScope scope(impl_->runtime);
+  auto& services = impl_->runtime.Get<corelib::IServicesSystem>();
+  int quiet = 0;
+  for (int frame = 0; frame < mostFrames && quiet < kQuietFramesToSettle; ++frame) {
+    const bool waitFor = impl_->options.waitForLoads;
+    impl_->options.waitForLoads = true;
+    const std::size_t answers = impl_->Pump();
+    impl_->options.waitForLoads = waitFor;
+    if (answers == 0 && services.PendingAnswers() == 0) {
+      ++quiet;
+      std::this_thread::sleep_for(kSettlingPause);  // a worker may still be on its way
+    } else {
+      quiet = 0;
+    }
+  }
+}
+
+std::optional<Pixels> Glimmora::ReadPixels() {
+  embedding::HostContextScope context(impl_->options.egl);
+  runtime::RuntimeScope scope(impl_->runtime);
+  if (!impl_->device || impl_->fbo < 0) return std::nullopt;
+  if (!impl_->readback)
+    impl_->readback = impl_->device->WrapHostFramebuffer(static_cast<std::uint32_t>(impl_->fbo),
+                                                         impl_->options.width, impl_->options.height);
+  if (!impl_->readback) return std::nullopt;
+  std::optional<gpu::Image> image = impl_->device->ReadPixels(impl_->readback);
+  if (!image) return std::nullopt;
+  return Pixels{image->width, image->height, std::move(image->pixels)};
 }
 
 bool Glimmora::LoadPackage(const std::string& configPath) {
+  embedding::HostContextScope context(impl_->options.egl);
+  runtime::RuntimeScope scope(impl_->runtime);
   return impl_->entry->GlimmoraLoadResource(configPath);
 }
 
 bool Glimmora::UnloadPackage() {
+  embedding::HostContextScope context(impl_->options.egl);
+  runtime::RuntimeScope scope(impl_->runtime);
   return impl_->entry->GlimmoraUnloadResource();
 }
 
 bool Glimmora::SetStrengthForFilter(double strength) {
+  runtime::RuntimeScope scope(impl_->runtime);
   return impl_->entry->SetStrengthForFilter(strength);
 }
 
 bool Glimmora::OnRecordStart() {
+  runtime::RuntimeScope scope(impl_->runtime);
   return impl_->entry->OnRecordStart();
 }
 
 bool Glimmora::OnRecordStop() {
+  runtime::RuntimeScope scope(impl_->runtime);
   return impl_->entry->OnRecordStop();
 }
 
 bool Glimmora::UserCall(std::int64_t eventType, double extraInfo) {
+  runtime::RuntimeScope scope(impl_->runtime);
   return impl_->entry->UserCall(value::Int(eventType), value::Num(extraInfo));
 }
 
+void Glimmora::OnTouch(Touch touch, float x, float y, std::int64_t index) {
+  embedding::HostContextScope context(impl_->options.egl);
+  runtime::RuntimeScope scope(impl_->runtime);
+  const auto type = touch == Touch::Press  ? tamrixcore::TouchInfo::TT_PRESS
+                    : touch == Touch::Move ? tamrixcore::TouchInfo::TT_MOVE
+                                           : tamrixcore::TouchInfo::TT_RELEASE;
+  // Relative screen coordinates: origin at the centre, y up.
+  const float width = static_cast<float>(impl_->options.width),
+              height = static_cast<float>(impl_->options.height);
+  auto info = std::make_shared<tamrixcore::TouchInfo>();
+  info->AddPoint(type, index, {x / width * 2.0f - 1.0f, 1.0f - y / height * 2.0f});
+  impl_->Framework().DispatchTouch(info);
+}
+
 void Glimmora::PushResponse(std::int64_t requestType, std::int64_t requestId, const std::string& json) {
+  runtime::RuntimeScope scope(impl_->runtime);
   impl_->entry->PushResponse(requestType, requestId, json);
 }
 

@@ -123,3 +123,24 @@ TEST(RenderCommand, APackageThatCannotLoadEndsTheRunWithItsReason) {
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The first webcam's live frames: where no camera opens, the run says so in one line and writes nothing.
+TEST(RenderCommand, TheCameraModeSaysClearlyWhenNoWebcamIsPresent) {
+  if (std::filesystem::exists("/dev/video0"))
+    GTEST_SKIP() << "a webcam is present: its frames are not checked here";
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the webcam run");
+  testing::TempDir dir;
+  const HostRun run = RunHost(dir, "--camera --count 2 --out '" + (dir / "out") + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "glimmora render: no webcam is present: no V4L2 camera opens on this machine\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "out/camera0001.png"));
+  const HostRun both = RunHost(dir, "--camera --frames x --out '" + (dir / "out") + "'");
+  EXPECT_EQ(both.status, 2);
+  EXPECT_NE(both.err.find("--camera and --frames exclude each other"), std::string::npos) << both.err;
+}
+
+}  // namespace
+}  // namespace glimmora::host

@@ -25,6 +25,8 @@ constexpr const char* kUsage =
     "                         drive the camera entry frame by frame headless over recorded frames\n"
     "                         (and their point file) and write one PNG per frame; without\n"
     "                         --package the frames pass through the layer chain unchanged\n"
+    "  render --camera [--count N] --out DIR [--package DIR] [--size WxH] [--debug-points]\n"
+    "                         the same over the first webcam's live frames (N, 30 unless given)\n"
     "  bundle dump FILE       print a scene bundle as JSON (memory-table form)\n"
     "  bundle encode FILE.json OUT\n"
     "                         write a scene bundle from that JSON form\n"

@@ -1,22 +1,23 @@
 #include "render_command.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "embedding/recording_folder.h"
+#include "glimmora/glimmora.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu/image.h"
+#include "render_host/host_frame_buffer.h"
 #include "render_host/progress_bar.h"
-#include "render_host/recording_folder.h"
-#include "render_host/render_log.h"
 #include "render_host/render_options.h"
-#include "render_host/render_session.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::host {
 namespace {
@@ -25,30 +26,48 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: glimmora render [--package DIR] --frames DIR|IMAGE [--points FILE] --out DIR\n"
-    "                       [--size WxH] [--debug-points]\n";
+    "                       [--size WxH] [--debug-points]\n"
+    "       glimmora render [--package DIR] --camera [--count N] --out DIR [--size WxH]\n"
+    "                       [--debug-points]\n";
+constexpr FrameSize kCameraSize{720, 1280};
+constexpr double kFramesPerSecond = 30.0;
 
 // A failure: one line on stderr and the status 1.
 struct Failure {
   std::string reason;
 };
 
-// A folder of its own under the system's temporary folder, removed with the object.
-class ScratchFolder {
+// The runtime's log during a render: every line goes to a file beside the frames (the terminal keeps
+// the progress bar and the one-line reasons), and the last error is kept for the reason of a failure.
+class RenderLog {
  public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "glimmora-render-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
+  explicit RenderLog(const std::string& file) { state_->out.open(file, std::ios::trunc); }
+  std::function<void(LogLevel, std::string_view)> Sink() const {
+    return [state = state_](LogLevel level, std::string_view text) {
+      std::lock_guard lock(state->mutex);
+      state->out << (level == LogLevel::Error     ? "error"
+                     : level == LogLevel::Warning ? "warning"
+                                                  : "info")
+                 << ": " << text << '\n';
+      if (level == LogLevel::Error) state->lastError = std::string(text);
+    };
   }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
+  std::string LastError() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->lastError;
   }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& Path() const { return path_; }
+  void ForgetErrors() {
+    std::lock_guard lock(state_->mutex);
+    state_->lastError.clear();
+  }
 
  private:
-  fs::path path_;
+  struct State {
+    mutable std::mutex mutex;
+    std::ofstream out;
+    std::string lastError;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 // The package's config.json; a folder without one is refused.
@@ -61,8 +80,7 @@ std::optional<fs::path> ConfigOf(const RenderOptions& options) {
   return config;
 }
 
-FrameSize SizeOf(const RenderOptions& options, const fs::path& firstFrame) {
-  if (options.size) return *options.size;
+FrameSize SizeOf(const RenderOptions&, const fs::path& firstFrame) {
   corelib::LogCapture quiet;  // the decoder's message: the failure line says it
   const std::optional<gpu::Image> image = gpu::LoadImageFile(firstFrame.string());
   if (!image) throw Failure{firstFrame.string() + ": not an image that can be read"};
@@ -79,45 +97,107 @@ void CheckInputs(const RenderOptions& options) {
 
 std::vector<fs::path> Frames(const RenderOptions& options) {
   std::string error;
-  std::optional<std::vector<fs::path>> frames = ListFrames(options.frames, error);
+  std::optional<std::vector<fs::path>> frames = embedding::ListFrames(options.frames, error);
   if (!frames) throw Failure{error};
   return *frames;
 }
 
-void LoadPackage(RenderSession& session, const fs::path& config, RenderLog& log) {
-  log.ForgetErrors();
-  if (session.LoadPackage(config.string())) return;
-  const std::string why = log.LastError();
-  throw Failure{config.string() + ": the package does not load" + (why.empty() ? "" : ": " + why)};
+bool WritePng(const fs::path& file, Pixels pixels) {
+  gpu::Image image;
+  image.width = pixels.width;
+  image.height = pixels.height;
+  image.pixels = std::move(pixels.rgba);
+  return gpu::WritePng(file.string(), image);
 }
 
-void WriteFrames(RenderSession& session, const std::vector<fs::path>& frames, const fs::path& out) {
-  ProgressBar progress(frames.size());
-  for (std::size_t index = 0; index < frames.size(); ++index) {
-    const std::optional<gpu::Image> image = session.NextFrame();
-    const fs::path file = out / (frames[index].stem().string() + ".png");
-    if (!image || !gpu::WritePng(file.string(), *image)) throw Failure{file.string() + ": cannot be written"};
-    progress.Show(index + 1);
+// The effects as the render runs them, the host's frame buffer attached and the package loaded.
+struct Run {
+  std::shared_ptr<std::int64_t> tick = std::make_shared<std::int64_t>(0);
+  std::unique_ptr<Glimmora> effects;
+  std::unique_ptr<HostFrameBuffer> output;
+};
+
+HostOptions OptionsOf(const RenderOptions& options, FrameSize size, const Run& run, const RenderLog& log) {
+  HostOptions host{.graphics = Graphics::Headless,
+                   .width = size.width,
+                   .height = size.height,
+                   .clock = [tick = run.tick] { return static_cast<double>(*tick) / kFramesPerSecond; },
+                   .waitForLoads = true,
+                   .log = log.Sink()};
+  if (options.camera) {
+    host.detection = DesktopDetection::Webcam;
+  } else {
+    host.detection = DesktopDetection::Recorded;
+    host.recording = {.frames = options.frames, .points = options.points.value_or("")};
   }
+  return host;
 }
 
+void Start(Run& run, const RenderOptions& options, FrameSize size, const std::optional<fs::path>& config,
+           RenderLog& log) {
+  run.effects = std::make_unique<Glimmora>(OptionsOf(options, size, run, log));
+  Glimmora& effects = *run.effects;
+  if (!effects.Draws()) throw Failure{"no headless GPU device can be made on this machine"};
+  run.output = std::make_unique<HostFrameBuffer>(size.width, size.height);  // in the runtime's context
+  if (!run.output->Complete())
+    throw Failure{"the host frame buffer of " + std::to_string(size.width) + "x" +
+                  std::to_string(size.height) + " cannot be made"};
+  log.ForgetErrors();
+  effects.Initialize();
+  if (options.camera && effects.ServingDetection() != DesktopDetection::Webcam)
+    throw Failure{"no webcam is present: no V4L2 camera opens on this machine"};
+  effects.Call("SetDebugPointShow", {options.debugPoints});
+  effects.AttachRenderTarget(run.output->Framebuffer(), run.output->Texture());
+  if (config) {
+    log.ForgetErrors();
+    if (!effects.LoadPackage(config->string())) {
+      const std::string why = log.LastError();
+      throw Failure{config->string() + ": the package does not load" + (why.empty() ? "" : ": " + why)};
+    }
+  }
+  effects.Settle();
+}
+
+void WriteFrame(Glimmora& effects, const fs::path& file) {
+  const std::optional<Pixels> pixels = effects.ReadPixels();
+  if (!pixels || !WritePng(file, std::move(*pixels))) throw Failure{file.string() + ": cannot be written"};
+}
+
+std::string CameraFrameName(int index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "camera%04d.png", index);
+  return name;
+}
+
+// One headless run of the camera entry as a phone host drives it, through the host API: the runtime
+// draws on a GL context of its own, the camera picture comes from the desktop's recorded-frames source
+// (or the first webcam), the host attaches its own frame buffer as the output and loads the package.
+// Per recorded image it runs two host frames (one asks for the image, the next shows it), per webcam
+// frame one, and reads its frame buffer back. The frame clock moves 1/30 s per output frame.
 void Render(const RenderOptions& options) {
   const std::optional<fs::path> config = ConfigOf(options);
   CheckInputs(options);
-  const std::vector<fs::path> frames = Frames(options);
-  const FrameSize size = SizeOf(options, frames.front());
-  ScratchFolder scratch;
-  std::string error;
-  if (scratch.Path().empty() || !LayOutRecording(frames, options.points, scratch.Path() / "palm", error))
-    throw Failure{"the frames cannot be laid out for playing: " + error};
+  const std::vector<fs::path> frames = options.camera ? std::vector<fs::path>{} : Frames(options);
+  const FrameSize size = options.size     ? *options.size
+                         : options.camera ? kCameraSize
+                                          : SizeOf(options, frames.front());
   const fs::path logFile = fs::path(options.out) / "render.log";
   RenderLog log(logFile.string());
-  RenderSession session(runtime::Current());
-  if (!session.Start(size, scratch.Path(), options.debugPoints, error)) throw Failure{error};
-  if (config) LoadPackage(session, *config, log);
-  session.Settle();
-  WriteFrames(session, frames, options.out);
-  std::printf("%zu frames written to %s (log: %s)\n", frames.size(), options.out.c_str(), logFile.c_str());
+  Run run;
+  Start(run, options, size, config, log);
+  const std::size_t count = options.camera ? static_cast<std::size_t>(options.count) : frames.size();
+  ProgressBar progress(count);
+  for (std::size_t index = 0; index < count; ++index) {
+    if (index > 0) ++*run.tick;  // the first output frame is the image the settling frames show
+    run.effects->Frame();        // the source moves on to the next image and asks for it
+    if (!options.camera) run.effects->Frame();  // the recorded image has arrived and is shown
+    const std::string name = options.camera ? CameraFrameName(static_cast<int>(index) + 1)
+                                            : frames[index].stem().string() + ".png";
+    WriteFrame(*run.effects, fs::path(options.out) / name);
+    progress.Show(index + 1);
+  }
+  run.effects->Exit();
+  std::printf("%zu frames written to %s (log: %s)\n", count, options.out.c_str(), logFile.c_str());
 }
 
 }  // namespace

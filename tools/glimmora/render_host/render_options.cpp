@@ -32,6 +32,10 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
     options.points = std::move(value);
   } else if (name == "--out") {
     options.out = std::move(value);
+  } else if (name == "--count") {
+    const std::optional<int> count = Side(value);
+    if (!count) error = "--count takes a number of frames from 1 to 16384, not '" + value + "'";
+    options.count = count.value_or(0);
   } else {
     options.size = ParseFrameSize(value);
     if (!options.size) error = "--size takes WxH (1 to 16384 each), not '" + value + "'";
@@ -54,12 +58,12 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
   RenderOptions options;
   for (int index = 0; index < argc; ++index) {
     const std::string_view name = argv[index];
-    if (name == "--debug-points") {
-      options.debugPoints = true;
+    if (name == "--debug-points" || name == "--camera") {
+      (name == "--camera" ? options.camera : options.debugPoints) = true;
       continue;
     }
     if (name != "--package" && name != "--frames" && name != "--points" && name != "--out" &&
-        name != "--size") {
+        name != "--size" && name != "--count") {
       error = "unknown option '" + std::string(name) + "'";
       return std::nullopt;
     }
@@ -70,8 +74,12 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
     }
     if (!TakeOption(name, std::move(value), options, error)) return std::nullopt;
   }
-  if (options.frames.empty() || options.out.empty()) {
-    error = "--frames and --out are needed";
+  if (options.camera && !options.frames.empty()) {
+    error = "--camera and --frames exclude each other";
+    return std::nullopt;
+  }
+  if ((options.frames.empty() && !options.camera) || options.out.empty()) {
+    error = "--frames (or --camera) and --out are needed";
     return std::nullopt;
   }
   return options;

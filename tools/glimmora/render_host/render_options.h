@@ -1,7 +1,7 @@
 #pragma once
 // The options of `glimmora render`: a package (optional), the frames (a folder of images or one
-// image), a point file recorded beside them (optional), the output folder, the frame size and whether
-// the faces' landmarks are drawn.
+// image) with a point file recorded beside them (optional), or the first webcam's live frames (with
+// how many to write), the output folder, the frame size and whether the faces' landmarks are drawn.
 #include <optional>
 #include <string>
 
@@ -19,6 +19,8 @@ struct RenderOptions {
   std::string out;
   std::optional<FrameSize> size;  // the first frame's size unless given
   bool debugPoints = false;
+  bool camera = false;  // the first webcam instead of recorded frames
+  int count = 30;       // the webcam frames written
 };
 
 // argv from the word after "render"; nothing, with the reason in `error`, for a malformed line.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace glimmora::host {
+namespace glimmora::embedding {
 
 // The image files of a folder in name order, or the one image named; nothing, with the reason, when
 // there is none.
@@ -19,4 +19,18 @@ bool LayOutRecording(const std::vector<std::filesystem::path>& frames,
                      const std::optional<std::string>& points, const std::filesystem::path& folder,
                      std::string& error);
 
-}  // namespace glimmora::host
+// A folder of its own under the system's temporary folder, removed with the object; empty when none
+// could be made.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace glimmora::embedding

@@ -1,4 +1,6 @@
-#include "render_host/recording_folder.h"
+#include "embedding/recording_folder.h"
+
+#include <stdlib.h>
 
 #include <algorithm>
 #include <array>
@@ -8,7 +10,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace glimmora::host {
+namespace glimmora::embedding {
 namespace {
 
 namespace fs = std::filesystem;
@@ -59,4 +61,14 @@ bool LayOutRecording(const std::vector<fs::path>& frames, const std::optional<st
   return !ec;
 }
 
-}  // namespace glimmora::host
+ScratchFolder::ScratchFolder() {
+  std::string pattern = (fs::temp_directory_path() / "glimmora-XXXXXX").string();
+  if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ec;
+  if (!path_.empty()) fs::remove_all(path_, ec);
+}
+
+}  // namespace glimmora::embedding

@@ -1,0 +1,111 @@
+#include "embedding/camera_pixels.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace glimmora::embedding {
+namespace {
+
+std::uint8_t Clamp(float value) {
+  return static_cast<std::uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
+}
+
+// BT.601: full range takes Y and chroma over 0..255; video range Y over 16..235, chroma over 16..240.
+void YuvToRgba(int y, int u, int v, bool videoRange, std::uint8_t* out) {
+  float luma = static_cast<float>(y), cb = static_cast<float>(u - 128), cr = static_cast<float>(v - 128);
+  if (videoRange) {
+    luma = (luma - 16.0f) * (255.0f / 219.0f);
+    cb *= 255.0f / 224.0f;
+    cr *= 255.0f / 224.0f;
+  }
+  out[0] = Clamp(luma + 1.402f * cr);
+  out[1] = Clamp(luma - 0.344136f * cb - 0.714136f * cr);
+  out[2] = Clamp(luma + 1.772f * cb);
+  out[3] = 255;
+}
+
+int Stride(const CameraFrame::Plane& plane, int packed) {
+  return plane.stride > 0 ? plane.stride : packed;
+}
+
+bool PlanesFit(const CameraFrame& frame, std::size_t count, std::string& error) {
+  if (frame.planes.size() != count) {
+    error = "the frame has " + std::to_string(frame.planes.size()) + " planes, its format takes " +
+            std::to_string(count);
+    return false;
+  }
+  for (const CameraFrame::Plane& plane : frame.planes)
+    if (!plane.data) {
+      error = "a plane of the frame has no pixels";
+      return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> CameraFrameToRgba(const CameraFrame& frame, std::string& error) {
+  const int width = frame.width, height = frame.height;
+  if (width < 1 || height < 1) {
+    error = "the frame has no size";
+    return std::nullopt;
+  }
+  const int chromaWidth = (width + 1) / 2;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+  switch (frame.format) {
+    case CameraFrame::Format::RGBA: {
+      if (!PlanesFit(frame, 1, error)) return std::nullopt;
+      const int stride = Stride(frame.planes[0], width * 4);
+      if (stride < width * 4) {
+        error = "the frame's row is shorter than its width";
+        return std::nullopt;
+      }
+      for (int row = 0; row < height; ++row)
+        std::memcpy(&rgba[static_cast<std::size_t>(row) * width * 4],
+                    frame.planes[0].data + static_cast<std::size_t>(row) * stride,
+                    static_cast<std::size_t>(width) * 4);
+      return rgba;
+    }
+    case CameraFrame::Format::I420: {
+      if (!PlanesFit(frame, 3, error)) return std::nullopt;
+      const int ys = Stride(frame.planes[0], width), us = Stride(frame.planes[1], chromaWidth),
+                vs = Stride(frame.planes[2], chromaWidth);
+      if (ys < width || us < chromaWidth || vs < chromaWidth) {
+        error = "a plane's row is shorter than its width";
+        return std::nullopt;
+      }
+      for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+          const std::size_t chroma = static_cast<std::size_t>(row / 2);
+          YuvToRgba(frame.planes[0].data[static_cast<std::size_t>(row) * ys + column],
+                    frame.planes[1].data[chroma * us + column / 2],
+                    frame.planes[2].data[chroma * vs + column / 2], frame.videoRange,
+                    &rgba[(static_cast<std::size_t>(row) * width + column) * 4]);
+        }
+      return rgba;
+    }
+    case CameraFrame::Format::NV12:
+    case CameraFrame::Format::NV21: {
+      if (!PlanesFit(frame, 2, error)) return std::nullopt;
+      const int ys = Stride(frame.planes[0], width), cs = Stride(frame.planes[1], chromaWidth * 2);
+      if (ys < width || cs < chromaWidth * 2) {
+        error = "a plane's row is shorter than its width";
+        return std::nullopt;
+      }
+      const int first = frame.format == CameraFrame::Format::NV12 ? 0 : 1;  // U first, or V first
+      for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+          const std::uint8_t* pair =
+              frame.planes[1].data + static_cast<std::size_t>(row / 2) * cs + (column / 2) * 2;
+          YuvToRgba(frame.planes[0].data[static_cast<std::size_t>(row) * ys + column], pair[first],
+                    pair[1 - first], frame.videoRange,
+                    &rgba[(static_cast<std::size_t>(row) * width + column) * 4]);
+        }
+      return rgba;
+    }
+  }
+  error = "the frame's format is none the runtime takes";
+  return std::nullopt;
+}
+
+}  // namespace glimmora::embedding

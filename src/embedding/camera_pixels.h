@@ -1,0 +1,17 @@
+#pragma once
+// Camera frames handed as pixels, made RGBA: RGBA planes copied row by row, YUV (I420, NV12, NV21)
+// turned into RGB by BT.601, full or video range.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "glimmora/glimmora.h"
+
+namespace glimmora::embedding {
+
+// The frame's pixels as RGBA, 4 bytes a pixel, the top row first; nothing, with the reason, for a
+// size below 1 or planes that do not fit the format and size.
+std::optional<std::vector<std::uint8_t>> CameraFrameToRgba(const CameraFrame& frame, std::string& error);
+
+}  // namespace glimmora::embedding
