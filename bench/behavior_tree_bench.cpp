@@ -95,7 +95,7 @@ class GlimmoraTree {
 
 void BM_BehaviorTreeTick_Glimmora(benchmark::State& state) {
   runtime::OwnedRuntime rt;
-  bench::Composed(rt);
+  bench::BehaviourTrees(rt);
   const std::string json = ShapeToJson(Shape());
   if (VisitedNodes(json) != kTreeSize) {
     state.SkipWithError("the benchmark tree is not visited whole");
@@ -353,7 +353,7 @@ class TurnClock {
 
 void BM_BehaviorTreeTick_SideBySide(benchmark::State& state) {
   runtime::OwnedRuntime rt;
-  bench::Composed(rt);
+  bench::BehaviourTrees(rt);
   const TreeShape shape = Shape();
   GlimmoraTree ours(ShapeToJson(shape));
   PlainTree plain(shape);

@@ -14,4 +14,9 @@ runtime::Runtime& EngineStandIn(runtime::OwnedRuntime& owned);
 // The core, the engine stand-in, scene-bundle loading and the engine layer with what it builds on.
 runtime::Runtime& EngineLayer(runtime::OwnedRuntime& owned);
 
+// The core and the behaviour-tree runtime.
+runtime::Runtime& BehaviourTrees(runtime::OwnedRuntime& owned);
+// The core and the script host.
+runtime::Runtime& Scripts(runtime::OwnedRuntime& owned);
+
 }  // namespace glimmora::bench

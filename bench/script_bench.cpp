@@ -6,9 +6,13 @@
 #include <lauxlib.h>
 #include <lualib.h>
 
+#include <chrono>
+#include <cstdint>
+
 #include "bench_runtime.h"
 #include "core/object_model.h"
 #include "runtime/runtime.h"
+#include "script/script_call.h"
 #include "script/script_host.h"
 #include "value/function.h"
 #include "value/table.h"
@@ -22,7 +26,7 @@ constexpr int kOps = 1000;
 // `plain` with the same field and method.
 struct Fixture {
   runtime::OwnedRuntime rt;
-  runtime::Runtime& installed = bench::Composed(rt);  // made with the runtime, before the members below
+  runtime::Runtime& installed = bench::Scripts(rt);  // made with the runtime, before the members below
   ScriptHost host;
   value::TablePtr object;
   std::int64_t calls = 0;
@@ -61,6 +65,19 @@ void BM_RuntimeCallsScriptUpdate(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(f.host.Call(effect, "Update", args));
 }
 BENCHMARK(BM_RuntimeCallsScriptUpdate);
+
+// The same call through a call site that the runtime keeps (script_call.h).
+void BM_RuntimeCallsScriptUpdateThroughCallSite(benchmark::State& state) {
+  Fixture f;
+  value::Value effect = f.Function(R"(
+    local effect = { time = 0 }
+    function effect:Update(dt) self.time = self.time + dt end
+    return effect)");
+  ScriptCall update(f.host, effect, "Update");
+  const value::Value args[] = {value::Num(0.016)};
+  for (auto _ : state) benchmark::DoNotOptimize(update(args));
+}
+BENCHMARK(BM_RuntimeCallsScriptUpdateThroughCallSite);
 
 // The same call made by hand with the Lua C API on a bare Lua state.
 void BM_PlainLuaCApiMethodCall(benchmark::State& state) {
@@ -113,6 +130,136 @@ void BM_PlainLuaFieldRead(benchmark::State& state) {
        "end");
 }
 BENCHMARK(BM_PlainLuaFieldRead);
+
+// --- Side by side with the bare Lua C API ---------------------------------------------------------
+
+// A bare Lua state (no sandbox, no count hook) with a plain table `effect` whose `Update` the C++
+// side calls, and a userdata `o` whose `Method` is a C function, as a hand-written binding makes it.
+class BareLua {
+ public:
+  BareLua() : L_(luaL_newstate()) {
+    luaL_openlibs(L_);
+    luaL_dostring(L_, "effect = { time = 0 } function effect:Update(dt) self.time = self.time + dt end");
+    lua_getglobal(L_, "effect");
+    effect_ = lua_gettop(L_);
+    *static_cast<std::int64_t**>(lua_newuserdatauv(L_, sizeof(std::int64_t*), 0)) = &calls_;
+    lua_newtable(L_);
+    lua_newtable(L_);
+    lua_pushcfunction(L_, &Method);
+    lua_setfield(L_, -2, "Method");
+    lua_setfield(L_, -2, "__index");
+    lua_setmetatable(L_, -2);
+    lua_setglobal(L_, "o");
+    luaL_dostring(L_, "function loop(n) for i = 1, n do o:Method(i) end end");
+  }
+  ~BareLua() { lua_close(L_); }
+  BareLua(const BareLua&) = delete;
+  BareLua& operator=(const BareLua&) = delete;
+
+  void CallUpdate() {
+    lua_getfield(L_, effect_, "Update");
+    lua_pushvalue(L_, effect_);
+    lua_pushnumber(L_, 0.016);
+    benchmark::DoNotOptimize(lua_pcall(L_, 2, 0, 0));
+  }
+  void CallLoop(int n) {
+    lua_getglobal(L_, "loop");
+    lua_pushinteger(L_, n);
+    benchmark::DoNotOptimize(lua_pcall(L_, 1, 0, 0));
+  }
+  std::int64_t calls() const { return calls_; }
+
+ private:
+  static int Method(lua_State* L) {
+    std::int64_t* calls = *static_cast<std::int64_t**>(lua_touserdata(L, 1));
+    *calls += luaL_checkinteger(L, 2);
+    return 0;
+  }
+  lua_State* L_;
+  int effect_ = 0;
+  std::int64_t calls_ = 0;
+};
+
+// Times turns of two calls in one run, each turn begun with an untimed call, so that the load of a
+// shared machine falls on both alike.
+class Turns {
+ public:
+  template <class Call>
+  void Time(Call&& call, int calls, int opsPerCall) {
+    call();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i) call();
+    nanoseconds_ +=
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    ops_ += static_cast<std::int64_t>(calls) * opsPerCall;
+  }
+  double PerOp() const { return nanoseconds_ / static_cast<double>(ops_); }
+
+ private:
+  double nanoseconds_ = 0;
+  std::int64_t ops_ = 0;
+};
+
+void Report(benchmark::State& state, const Turns& ours, const Turns& bare) {
+  state.counters["glimmora_ns"] = ours.PerOp();
+  state.counters["bare_ns"] = bare.PerOp();
+  state.counters["glimmora_over_bare"] = ours.PerOp() / bare.PerOp();
+}
+
+// The runtime calling a script object's Update through ScriptHost::Call, beside the C API call.
+void BM_RuntimeCallsScriptUpdate_SideBySide(benchmark::State& state) {
+  Fixture f;
+  BareLua bare;
+  value::Value effect = f.Function(R"(
+    local effect = { time = 0 }
+    function effect:Update(dt) self.time = self.time + dt end
+    return effect)");
+  const value::Values args{value::Num(0.016)};
+  Turns ours, plain;
+  for (auto _ : state) {
+    ours.Time([&] { benchmark::DoNotOptimize(f.host.Call(effect, "Update", args)); }, 100, 1);
+    plain.Time([&] { bare.CallUpdate(); }, 100, 1);
+  }
+  Report(state, ours, plain);
+}
+BENCHMARK(BM_RuntimeCallsScriptUpdate_SideBySide);
+
+// The same call through a call site that the runtime keeps (script_call.h).
+void BM_RuntimeCallsScriptUpdateThroughCallSite_SideBySide(benchmark::State& state) {
+  Fixture f;
+  BareLua bare;
+  value::Value effect = f.Function(R"(
+    local effect = { time = 0 }
+    function effect:Update(dt) self.time = self.time + dt end
+    return effect)");
+  ScriptCall update(f.host, effect, "Update");
+  const value::Value args[] = {value::Num(0.016)};
+  Turns ours, plain;
+  for (auto _ : state) {
+    ours.Time([&] { benchmark::DoNotOptimize(update(args)); }, 100, 1);
+    plain.Time([&] { bare.CallUpdate(); }, 100, 1);
+  }
+  Report(state, ours, plain);
+}
+BENCHMARK(BM_RuntimeCallsScriptUpdateThroughCallSite_SideBySide);
+
+// A script calling a runtime object's method through its proxy, beside a script calling a userdata's
+// C function, both in loops of kOps calls.
+void BM_ScriptCallsRuntimeMethod_SideBySide(benchmark::State& state) {
+  Fixture f;
+  BareLua bare;
+  value::Value loop =
+      f.Function("local o = require('rt').object return function(n) for i = 1, n do o:Method(i) end end");
+  const value::Values args{value::Int(kOps)};
+  Turns ours, plain;
+  for (auto _ : state) {
+    ours.Time([&] { benchmark::DoNotOptimize(f.host.Invoke(loop, args)); }, 2, kOps);
+    plain.Time([&] { bare.CallLoop(kOps); }, 2, kOps);
+  }
+  if (f.calls != bare.calls()) state.SkipWithError("the two loops made different calls");
+  Report(state, ours, plain);
+}
+BENCHMARK(BM_ScriptCallsRuntimeMethod_SideBySide);
 
 }  // namespace
 }  // namespace glimmora::script

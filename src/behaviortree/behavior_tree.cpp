@@ -8,7 +8,8 @@
 
 namespace glimmora::behaviortree {
 
-BehaviorTree::BehaviorTree() : properties(value::Table::Make()), id_(value::Int(createUUID())) {}
+BehaviorTree::BehaviorTree()
+    : properties(value::Table::Make()), id_(value::Int(createUUID())), layout_(id_) {}
 
 BehaviorTree::~BehaviorTree() = default;
 

@@ -24,6 +24,7 @@
 
 #include "behaviortree/base_node.h"
 #include "behaviortree/blackboard.h"
+#include "behaviortree/board_layout.h"
 #include "behaviortree/clock.h"
 #include "behaviortree/node_registry.h"
 #include "value/table.h"
@@ -54,6 +55,8 @@ class BehaviorTree {
   const value::Value& id() const { return id_; }
   BaseNode* root() const { return root_; }
   Blackboard& nodestage() { return nodestage_; }
+  // The slots of the board entries that the tree's nodes use.
+  BoardLayout& layout() { return layout_; }
   // Every node the last load built, in the order of the file's `nodes`.
   const std::vector<std::unique_ptr<BaseNode>>& nodes() const { return nodes_; }
 
@@ -67,6 +70,7 @@ class BehaviorTree {
 
  private:
   value::Value id_;
+  BoardLayout layout_;
   Blackboard nodestage_;
   std::vector<std::unique_ptr<BaseNode>> nodes_;
   BaseNode* root_ = nullptr;

@@ -29,6 +29,26 @@ value::Value& Blackboard::slot(std::string_view key, const value::Value& treeSco
   return memory.emplace(std::string(key), value::Value()).first->second;
 }
 
+value::Value& Blackboard::Find(const BoardLayout& layout, BoardLayout::Slot slot) {
+  View* view = nullptr;
+  for (const auto& kept : views_) {
+    if (kept->layout == &layout && kept->serial == layout.serial()) {
+      view = kept.get();
+      break;
+    }
+  }
+  if (!view) view = views_.emplace_back(std::make_unique<View>(View{&layout, layout.serial(), {}})).get();
+  last_ = view;
+  if (view->entries.size() <= slot) view->entries.resize(layout.size() > slot ? layout.size() : slot + 1);
+  value::Value*& held = view->entries[slot];
+  if (!held) {
+    const BoardLayout::Entry& named = layout.entry(slot);
+    held =
+        named.record ? &this->slot(named.key, layout.treeScope(), named.nodeScope) : &this->slot(named.key);
+  }
+  return *held;
+}
+
 size_t Blackboard::nodeMemoryCount(const value::Value& treeScope) const {
   auto found = trees_.find(treeScope);
   return found == trees_.end() ? 0 : found->second.nodes.size();

@@ -12,10 +12,18 @@
 // Entries are never removed (writing absent leaves an absent entry), so an entry keeps its address
 // for the board's life: nodes may hold on to `slot` references of boards that live as long as they
 // do. A board is neither copied nor moved for the same reason.
+//
+// Nodes reach entries by the slots of their tree's layout (`at`, board_layout.h): the board finds a
+// slot's entry by its name the first time and keeps where it lies, per layout. The name forms
+// (`get`, `set`, `slot`) are for owners, scripts and tests; both forms reach the same entries.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "behaviortree/board_layout.h"
 #include "value/value.h"
 
 namespace glimmora::behaviortree {
@@ -35,6 +43,17 @@ class Blackboard {
   value::Value& slot(std::string_view key, const value::Value& treeScope = value::Nil(),
                      const value::Value& nodeScope = value::Nil());
 
+  // The entry of a layout's slot (made absent when new), found by its name the first time.
+  value::Value& at(const BoardLayout& layout, BoardLayout::Slot slot) {
+    const View* view = last_;
+    if (view && view->layout == &layout && view->serial == layout.serial() && slot < view->entries.size())
+        [[likely]] {
+      if (value::Value* entry = view->entries[slot]) [[likely]]
+        return *entry;
+    }
+    return Find(layout, slot);
+  }
+
   // How many tree memories and, within one tree, node memories have been made.
   size_t treeMemoryCount() const { return trees_.size(); }
   size_t nodeMemoryCount(const value::Value& treeScope) const;
@@ -51,10 +70,21 @@ class Blackboard {
     Scoped nodes;
   };
 
+  // Where the entries of one layout's slots lie on this board (null: not looked up yet). The layout
+  // is told apart by its address and serial, so a view outlives its tree harmlessly.
+  struct View {
+    const BoardLayout* layout;
+    std::int64_t serial;
+    std::vector<value::Value*> entries;
+  };
+
   Memory& Select(const value::Value& treeScope, const value::Value& nodeScope);
+  value::Value& Find(const BoardLayout& layout, BoardLayout::Slot slot);
 
   Memory base_;
   std::unordered_map<value::Value, TreeMemory, value::ValueHash, value::ValueKeyEqual> trees_;
+  std::vector<std::unique_ptr<View>> views_;
+  View* last_ = nullptr;
 };
 
 }  // namespace glimmora::behaviortree

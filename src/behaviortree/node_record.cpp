@@ -7,12 +7,11 @@
 
 namespace glimmora::behaviortree {
 
-value::Value& NodeRecord::OnBlackboard(const Tick& tick, const BaseNode& node) const {
-  if (!tick.blackboard) throw value::Error(std::string(kBlackboardText));
-  return tick.blackboard->slot(key_, tick.tree->id(), node.id());
+void NodeRecord::NoBlackboard() {
+  throw value::Error(std::string(kBlackboardText));
 }
 
-std::int64_t StartTimeOf(const Tick& tick, const BaseNode& node, const NodeRecord& record) {
+std::int64_t StartTimeOf(const Tick& tick, const BaseNode& node, NodeRecord& record) {
   value::Value& start = record.OnBlackboard(tick, node);
   std::int64_t value = NodeRecord::Count(start);
   if (value == 0) {

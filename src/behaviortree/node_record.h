@@ -2,16 +2,15 @@
 // NodeRecord: one record that a node keeps on a board between ticks, under its tree's id as tree
 // scope and its own id as node scope ("i", "runningChild", "startTime").
 //
-// The record on the tree's own stage board is found once and then held: the tree owns both that
-// board and the node, and board entries never move, so the held entry stays valid for the node's
-// life. Any other board (a per-person stage board, the owner's blackboard) is looked up each time.
+// The record takes its slot in the tree's layout at its first use (board_key.h), so on every board,
+// the tree's stage board, a per-person stage board or the owner's blackboard, it is found by index.
 // A node is only ever ticked with ticks of its own tree, and its id does not change once ticked.
 #include <cstdint>
 #include <string_view>
 
 #include "behaviortree/base_node.h"
-#include "behaviortree/behavior_tree.h"
 #include "behaviortree/blackboard.h"
+#include "behaviortree/board_key.h"
 #include "behaviortree/tick.h"
 #include "value/value.h"
 
@@ -23,13 +22,14 @@ class NodeRecord {
 
   // The record on the tick's stage board.
   value::Value& OnStage(const Tick& tick, const BaseNode& node) {
-    Blackboard* stage = tick.nodestage;
-    if (stage != &tick.tree->nodestage()) return stage->slot(key_, tick.tree->id(), node.id());
-    if (!own_) own_ = &stage->slot(key_, tick.tree->id(), node.id());
-    return *own_;
+    return tick.nodestage->at(*tick.layout, SlotIn(*tick.layout, node));
   }
   // The record on the owner's blackboard; raises the blackboard error when the tick has none.
-  value::Value& OnBlackboard(const Tick& tick, const BaseNode& node) const;
+  value::Value& OnBlackboard(const Tick& tick, const BaseNode& node) {
+    if (!tick.blackboard) [[unlikely]]
+      NoBlackboard();
+    return tick.blackboard->at(*tick.layout, SlotIn(*tick.layout, node));
+  }
 
   // A record read as a count: an absent record, or one that holds no whole number, counts as 0.
   static std::int64_t Count(const value::Value& record) {
@@ -48,8 +48,13 @@ class NodeRecord {
   }
 
  private:
+  [[noreturn]] static void NoBlackboard();
+  BoardLayout::Slot SlotIn(BoardLayout& layout, const BaseNode& node) {
+    return held_.In(layout, [&](BoardLayout& l) { return l.RecordSlot(key_, node.id()); });
+  }
+
   std::string_view key_;
-  value::Value* own_ = nullptr;
+  HeldSlot held_;
 };
 
 }  // namespace glimmora::behaviortree
@@ -58,6 +63,6 @@ namespace glimmora::behaviortree {
 
 // The start of a timed node's period, from its "startTime" record on the owner's blackboard: a
 // record that is absent or 0 is set to the clock's value now, which is then the start.
-std::int64_t StartTimeOf(const Tick& tick, const BaseNode& node, const NodeRecord& record);
+std::int64_t StartTimeOf(const Tick& tick, const BaseNode& node, NodeRecord& record);
 
 }  // namespace glimmora::behaviortree

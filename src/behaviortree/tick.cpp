@@ -9,7 +9,8 @@ Tick::Tick(BehaviorTree& owner, const value::Value& owner_target, Blackboard* bo
       debug(owner.debug),
       target(owner_target),
       blackboard(board),
-      nodestage(&owner.nodestage()) {}
+      nodestage(&owner.nodestage()),
+      layout(&owner.layout()) {}
 
 std::int64_t Tick::Now() const {
   return tree->clock()();

@@ -17,16 +17,6 @@ const ScriptTable* AsScriptTable(const value::Value& value) {
   return dynamic_cast<const ScriptTable*>(value.tablePointer());
 }
 
-template <class F>
-std::optional<value::Values> CallingCore(F&& call) {
-  try {
-    return call();
-  } catch (const std::exception& e) {
-    services::LogError(std::string("script error: ") + e.what());
-    return std::nullopt;
-  }
-}
-
 }  // namespace
 
 const std::string& Chunk::name() const {
@@ -100,27 +90,15 @@ std::optional<value::Value> ScriptHost::Run(const Chunk& chunk, ScriptScope* sco
 
 std::optional<value::Values> ScriptHost::Call(const value::Value& object, std::string_view name,
                                               const value::Values& args) {
-  if (const ScriptTable* table = AsScriptTable(object))
-    return state_->CallMethodOf(table->crossingId(), name, args);
-  if (object.isHandle()) {
-    value::Value operation =
-        state_->handleOperations ? state_->handleOperations(object.asHandle(), name) : value::Value();
-    if (operation.isAbsent()) {
-      services::LogError("script error: " + core::GetTypeNameText(object) + " has no operation " +
-                         std::string(name));
-      return std::nullopt;
-    }
-    value::Values call{object};
-    call.insert(call.end(), args.begin(), args.end());
-    return Invoke(operation, call);
-  }
-  return CallingCore([&] { return core::CallMethod(object, name, args); });
+  value::Results results;
+  if (!state_->CallOperation(object, name, LUA_NOREF, args, results)) return std::nullopt;
+  return results.take();
 }
 
 std::optional<value::Values> ScriptHost::Invoke(const value::Value& function, const value::Values& args) {
-  if (function.isFunction())
-    if (int id = state_->CrossingIdOf(function.address())) return state_->TryCallCrossed(id, args);
-  return CallingCore([&] { return value::Call(function, args); });
+  value::Results results;
+  if (!state_->InvokeValue(function, args, results)) return std::nullopt;
+  return results.take();
 }
 
 bool ScriptHost::Has(const value::Value& object, std::string_view name) {

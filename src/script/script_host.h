@@ -65,7 +65,8 @@ class ScriptHost {
   std::optional<value::Value> Run(const Chunk& chunk, ScriptScope* scope = nullptr);
 
   // Calls the operation `name` of an object (a script table, a runtime object or an engine handle),
-  // receiver first; nothing when the call fails or the object has no such operation.
+  // receiver first; nothing when the call fails or the object has no such operation. A caller that
+  // makes the same call again and again keeps a call site instead (script_call.h).
   std::optional<value::Values> Call(const value::Value& object, std::string_view name,
                                     const value::Values& args = {});
   // Calls a function value (a script function or a runtime one).
@@ -95,6 +96,7 @@ class ScriptHost {
   const ScriptLimits& limits() const;
 
  private:
+  friend class ScriptCall;
   std::shared_ptr<lua::HostState> state_;
 };
 

@@ -40,12 +40,12 @@ TargetAction::TargetAction(const NodeArgs& args) : Condition(args) {
 
 Status TargetAction::tick(Tick& tick) {
   if (!code_ || !tick.blackboard) return Status::FAILURE;
-  value::TablePtr list = tick.blackboard->get(keys::kActionScope).asTable();
+  value::TablePtr list = actions_.On(tick).asTable();
   if (!list) return Status::FAILURE;
   for (const auto& [key, value] : *list) {
     auto record = value.asHandleOf<ActionRecord>();
     if (record && record->GetActionID() == *code_) {
-      tick.blackboard->set(keys::kActiveTarget, value);
+      active_.On(tick) = value;
       return Status::SUCCESS;
     }
   }
@@ -57,7 +57,7 @@ TargetFace::TargetFace(const NodeArgs& args) : Condition(args) {
 }
 
 Status TargetFace::tick(Tick& tick) {
-  const bool hasFace = tick.blackboard && !tick.blackboard->get(keys::kFaceScope).isNil();
+  const bool hasFace = tick.blackboard && !face_.On(tick).isNil();
   return hasFace ? Status::SUCCESS : Status::FAILURE;
 }
 
@@ -66,7 +66,7 @@ TargetStageCheck::TargetStageCheck(const NodeArgs& args) : Condition(args) {
 }
 
 Status TargetStageCheck::tick(Tick& tick) {
-  std::shared_ptr<PersonTarget> target = ServedTarget(tick);
+  std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
   if (!target) return Status::FAILURE;
   const value::Value wanted = properties ? properties->rawget("stage") : value::Value();
   const value::Value stage = target->GetStage();

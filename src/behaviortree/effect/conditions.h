@@ -5,6 +5,8 @@
 #include <string>
 
 #include "behaviortree/base_node.h"
+#include "behaviortree/board_key.h"
+#include "behaviortree/effect/board_keys.h"
 
 namespace glimmora::behaviortree::effect {
 
@@ -17,6 +19,8 @@ class TargetAction : public Condition {
 
  private:
   std::optional<std::int64_t> code_;
+  BoardKey actions_{keys::kActionScope};
+  BoardKey active_{keys::kActiveTarget};
 };
 
 // SUCCESS when "facescope" holds a face.
@@ -24,6 +28,9 @@ class TargetFace : public Condition {
  public:
   explicit TargetFace(const NodeArgs& args = {});
   Status tick(Tick& tick) override;
+
+ private:
+  BoardKey face_{keys::kFaceScope};
 };
 
 // SUCCESS when the served person's stage equals `stage` (absent equals absent).
@@ -31,6 +38,9 @@ class TargetStageCheck : public Condition {
  public:
   explicit TargetStageCheck(const NodeArgs& args = {});
   Status tick(Tick& tick) override;
+
+ private:
+  BoardKey target_{keys::kTargetScope};
 };
 
 // SUCCESS when the current volume is at least `volume`.

@@ -1,11 +1,12 @@
 #pragma once
-// KeyLoan: sets a key of the owner's board for the length of a scope and puts the earlier value back
-// when the scope ends, so that the values of nested scope decorators nest.
+// KeyLoan: sets an entry of the owner's board for the length of a scope and puts the earlier value
+// back when the scope ends, so that the values of nested scope decorators nest.
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "behaviortree/blackboard.h"
+#include "behaviortree/board_key.h"
 #include "behaviortree/tick.h"
 #include "value/table.h"
 #include "value/value.h"
@@ -14,26 +15,25 @@ namespace glimmora::behaviortree::effect {
 
 class KeyLoan {
  public:
-  KeyLoan(Blackboard& board, std::string_view key) : board_(board), key_(key), saved_(board.get(key)) {}
-  KeyLoan(Blackboard& board, std::string_view key, value::Value value) : KeyLoan(board, key) {
-    board_.set(key_, std::move(value));
-  }
-  ~KeyLoan() { board_.set(key_, saved_); }
+  // Board entries never move, so the loan may hold the entry itself.
+  explicit KeyLoan(value::Value& entry) : entry_(entry), saved_(entry) {}
+  KeyLoan(value::Value& entry, value::Value value)
+      : entry_(entry), saved_(std::exchange(entry, std::move(value))) {}
+  ~KeyLoan() { entry_ = std::move(saved_); }
   KeyLoan(const KeyLoan&) = delete;
   KeyLoan& operator=(const KeyLoan&) = delete;
 
-  void Set(value::Value value) { board_.set(key_, std::move(value)); }
+  void Set(value::Value value) { entry_ = std::move(value); }
 
  private:
-  Blackboard& board_;
-  std::string_view key_;
+  value::Value& entry_;
   value::Value saved_;
 };
 
 // The resource lent under the key, or null when none of that kind is lent.
 template <class T>
-std::shared_ptr<T> Lent(Tick& tick, std::string_view key) {
-  return tick.blackboard ? tick.blackboard->get(key).asHandleOf<T>() : nullptr;
+std::shared_ptr<T> Lent(Tick& tick, BoardKey& key) {
+  return tick.blackboard ? key.On(tick).asHandleOf<T>() : nullptr;
 }
 
 // The property as text, or null when absent or not a text.

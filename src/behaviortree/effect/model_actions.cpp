@@ -12,8 +12,7 @@ namespace glimmora::behaviortree::effect {
 namespace {
 
 template <class Effect>
-Status OnModel(Tick& tick, Effect&& effect) {
-  auto model = Lent<EffectModel>(tick, keys::kModelScope);
+Status OnModel(const std::shared_ptr<EffectModel>& model, Effect&& effect) {
   if (!model) return Status::FAILURE;
   effect(*model);
   return Status::SUCCESS;
@@ -21,25 +20,25 @@ Status OnModel(Tick& tick, Effect&& effect) {
 
 }  // namespace
 
-ModelSetShow::ModelSetShow(const NodeArgs& args) : Action(args) {
+ModelSetShow::ModelSetShow(const NodeArgs& args) : LentAction(args, keys::kModelScope) {
   name = "ModelSetShow";
 }
 Status ModelSetShow::tick(Tick& tick) {
-  return OnModel(tick, [](EffectModel& model) { model.SetShow(true); });
+  return OnModel(LentOf<EffectModel>(tick), [](EffectModel& model) { model.SetShow(true); });
 }
 
-ModelSetHide::ModelSetHide(const NodeArgs& args) : Action(args) {
+ModelSetHide::ModelSetHide(const NodeArgs& args) : LentAction(args, keys::kModelScope) {
   name = "ModelSetHide";
 }
 Status ModelSetHide::tick(Tick& tick) {
-  return OnModel(tick, [](EffectModel& model) { model.SetShow(false); });
+  return OnModel(LentOf<EffectModel>(tick), [](EffectModel& model) { model.SetShow(false); });
 }
 
-ModelPlay::ModelPlay(const NodeArgs& args) : Action(args) {
+ModelPlay::ModelPlay(const NodeArgs& args) : LentAction(args, keys::kModelScope) {
   name = "ModelPlay";
 }
 Status ModelPlay::tick(Tick& tick) {
-  return OnModel(tick, [this](EffectModel& model) {
+  return OnModel(LentOf<EffectModel>(tick), [this](EffectModel& model) {
     model.SetLoop(SwitchProperty(properties, "loop"));
     model.SetAnimationInterval(NumberOr(properties, "framebegin", 0.0),
                                NumberOr(properties, "frameend", 0.0));
@@ -48,30 +47,30 @@ Status ModelPlay::tick(Tick& tick) {
   });
 }
 
-ModelReset::ModelReset(const NodeArgs& args) : Action(args) {
+ModelReset::ModelReset(const NodeArgs& args) : LentAction(args, keys::kModelScope) {
   name = "ModelReset";
 }
 Status ModelReset::tick(Tick& tick) {
   const bool hasFrame = properties && !properties->rawget("frame").isAbsent();
   const std::optional<double> frame =
       hasFrame ? std::optional(NumberOr(properties, "frame", 0.0)) : std::nullopt;
-  return OnModel(tick, [frame](EffectModel& model) { model.Reset(frame); });
+  return OnModel(LentOf<EffectModel>(tick), [frame](EffectModel& model) { model.Reset(frame); });
 }
 
-ModelStop::ModelStop(const NodeArgs& args) : Action(args) {
+ModelStop::ModelStop(const NodeArgs& args) : LentAction(args, keys::kModelScope) {
   name = "ModelStop";
 }
 Status ModelStop::tick(Tick& tick) {
-  return OnModel(tick, [](EffectModel& model) { model.Stop(); });
+  return OnModel(LentOf<EffectModel>(tick), [](EffectModel& model) { model.Stop(); });
 }
 
-ModelUpdate::ModelUpdate(const NodeArgs& args) : Action(args) {
+ModelUpdate::ModelUpdate(const NodeArgs& args) : LentAction(args, keys::kModelScope) {
   name = "ModelUpdate";
 }
 Status ModelUpdate::tick(Tick& tick) {
-  auto model = Lent<EffectModel>(tick, keys::kModelScope);
+  auto model = LentOf<EffectModel>(tick);
   if (!model) return Status::FAILURE;
-  const double seconds = tick.blackboard->get(keys::kTimespan).asNumber().value_or(0.0);
+  const double seconds = NumberIn(timespan_.On(tick), 0.0);
   switch (model->UpdateAnimation(seconds)) {
     case AnimationState::Playing:
       return Status::RUNNING;
@@ -82,19 +81,19 @@ Status ModelUpdate::tick(Tick& tick) {
   }
 }
 
-EnablePhysics::EnablePhysics(const NodeArgs& args) : Action(args) {
+EnablePhysics::EnablePhysics(const NodeArgs& args) : LentAction(args, keys::kPhysicsScope) {
   name = "EnablePhysics";
 }
 Status EnablePhysics::tick(Tick& tick) {
-  if (auto physics = Lent<PhysicsSet>(tick, keys::kPhysicsScope)) physics->EnablePhysics();
+  if (auto physics = LentOf<PhysicsSet>(tick)) physics->EnablePhysics();
   return Status::SUCCESS;
 }
 
-DisablePhysics::DisablePhysics(const NodeArgs& args) : Action(args) {
+DisablePhysics::DisablePhysics(const NodeArgs& args) : LentAction(args, keys::kPhysicsScope) {
   name = "DisablePhysics";
 }
 Status DisablePhysics::tick(Tick& tick) {
-  if (auto physics = Lent<PhysicsSet>(tick, keys::kPhysicsScope)) physics->DisablePhysics();
+  if (auto physics = LentOf<PhysicsSet>(tick)) physics->DisablePhysics();
   return Status::SUCCESS;
 }
 

@@ -9,51 +9,35 @@
 
 namespace glimmora::behaviortree::effect {
 
-namespace {
-
-// Writes the new multiplier and the scaled "timespan".
-Status ScaleTime(Tick& tick, double (*step)(double multiplier, double change), double speed) {
-  if (!tick.blackboard) return Status::SUCCESS;
-  const double timespan = tick.blackboard->get(keys::kTimespan).asNumber().value_or(0.0);
-  const double before = tick.blackboard->get(keys::kTimeMultiplier).asNumber().value_or(1.0);
-  const double multiplier = step(before, speed * timespan);
-  tick.blackboard->set(keys::kTimespan, value::Value::number(timespan * multiplier));
-  tick.blackboard->set(keys::kTimeMultiplier, value::Value::number(multiplier));
-  return Status::SUCCESS;
-}
-
-}  // namespace
-
-SoundPlay::SoundPlay(const NodeArgs& args) : Action(args) {
+SoundPlay::SoundPlay(const NodeArgs& args) : LentAction(args, keys::kSoundScope) {
   name = "SoundPlay";
 }
 Status SoundPlay::tick(Tick& tick) {
-  if (auto sound = Lent<EffectSound>(tick, keys::kSoundScope))
-    sound->PlaySound(SwitchProperty(properties, "loop") ? 0 : 1);
+  if (auto sound = LentOf<EffectSound>(tick)) sound->PlaySound(SwitchProperty(properties, "loop") ? 0 : 1);
   return Status::SUCCESS;
 }
 
-SoundStop::SoundStop(const NodeArgs& args) : Action(args) {
+SoundStop::SoundStop(const NodeArgs& args) : LentAction(args, keys::kSoundScope) {
   name = "SoundStop";
 }
 Status SoundStop::tick(Tick& tick) {
-  if (auto sound = Lent<EffectSound>(tick, keys::kSoundScope)) sound->StopSound();
+  if (auto sound = LentOf<EffectSound>(tick)) sound->StopSound();
   return Status::SUCCESS;
 }
 
-SoundUpdate::SoundUpdate(const NodeArgs& args) : Action(args) {
+SoundUpdate::SoundUpdate(const NodeArgs& args) : LentAction(args, keys::kSoundScope) {
   name = "SoundUpdate";
 }
 Status SoundUpdate::tick(Tick& tick) {
-  auto sound = Lent<EffectSound>(tick, keys::kSoundScope);
+  auto sound = LentOf<EffectSound>(tick);
   return sound && sound->isPlaying() ? Status::RUNNING : Status::SUCCESS;
 }
 
-TargetSetStage::TargetSetStage(const NodeArgs& args) : Action(args) {
+TargetSetStage::TargetSetStage(const NodeArgs& args) : LentAction(args, keys::kTargetScope) {
   name = "TargetSetStage";
 }
 Status TargetSetStage::tick(Tick& tick) {
-  if (auto target = ServedTarget(tick))
+  if (auto target = ServedTarget(tick, lent_))
     target->SetStage(properties ? properties->rawget("stage") : value::Value());
   return Status::SUCCESS;
 }
@@ -66,20 +50,21 @@ Status SystemLoger::tick(Tick& /*tick*/) {
   return Status::SUCCESS;
 }
 
-TimeSlowdown::TimeSlowdown(const NodeArgs& args) : Action(args), speed_(NumberOr(properties, "speed", 0.0)) {
-  name = "TimeSlowdown";
-}
-Status TimeSlowdown::tick(Tick& tick) {
-  return ScaleTime(
-      tick, [](double m, double change) { return m - change > 0.0 ? m - change : 0.0; }, speed_);
+TimeAction::TimeAction(const NodeArgs& args, const char* className)
+    : Action(args), speed_(NumberOr(properties, "speed", 0.0)) {
+  name = className;
 }
 
-TimeRecover::TimeRecover(const NodeArgs& args) : Action(args), speed_(NumberOr(properties, "speed", 0.0)) {
-  name = "TimeRecover";
-}
-Status TimeRecover::tick(Tick& tick) {
-  return ScaleTime(
-      tick, [](double m, double change) { return m + change < 1.0 ? m + change : 1.0; }, speed_);
+// Writes the new multiplier and the scaled "timespan".
+Status TimeAction::tick(Tick& tick) {
+  if (!tick.blackboard) return Status::SUCCESS;
+  value::Value& timespan = timespan_.On(tick);
+  value::Value& multiplier = multiplier_.On(tick);
+  const double span = NumberIn(timespan, 0.0);
+  const double after = Step(NumberIn(multiplier, 1.0), speed_ * span);
+  StoreNumber(timespan, span * after);
+  StoreNumber(multiplier, after);
+  return Status::SUCCESS;
 }
 
 }  // namespace glimmora::behaviortree::effect

@@ -13,27 +13,44 @@ GLIMMORA_EFFECT_ACTION(SoundStop);
 GLIMMORA_EFFECT_ACTION(SoundUpdate);
 // Sets the served person's stage to `stage` (absent clears it).
 GLIMMORA_EFFECT_ACTION(TargetSetStage);
+
 // Logs `content` as information.
-GLIMMORA_EFFECT_ACTION(SystemLoger);
+class SystemLoger : public Action {
+ public:
+  explicit SystemLoger(const NodeArgs& args = {});
+  Status tick(Tick& tick) override;
+};
 
 // Lowers (TimeSlowdown, down to 0) or raises (TimeRecover, up to 1) the time multiplier by
 // `speed` times "timespan", then scales "timespan" by it for the nodes after it.
-class TimeSlowdown : public Action {
+class TimeAction : public Action {
  public:
-  explicit TimeSlowdown(const NodeArgs& args = {});
   Status tick(Tick& tick) override;
+
+ protected:
+  TimeAction(const NodeArgs& args, const char* className);
+  virtual double Step(double multiplier, double change) const = 0;
 
  private:
   double speed_;
+  BoardKey timespan_{keys::kTimespan};
+  BoardKey multiplier_{keys::kTimeMultiplier};
 };
 
-class TimeRecover : public Action {
+class TimeSlowdown : public TimeAction {
  public:
-  explicit TimeRecover(const NodeArgs& args = {});
-  Status tick(Tick& tick) override;
+  explicit TimeSlowdown(const NodeArgs& args = {}) : TimeAction(args, "TimeSlowdown") {}
 
- private:
-  double speed_;
+ protected:
+  double Step(double m, double change) const override { return m - change > 0.0 ? m - change : 0.0; }
+};
+
+class TimeRecover : public TimeAction {
+ public:
+  explicit TimeRecover(const NodeArgs& args = {}) : TimeAction(args, "TimeRecover") {}
+
+ protected:
+  double Step(double m, double change) const override { return m + change < 1.0 ? m + change : 1.0; }
 };
 
 }  // namespace glimmora::behaviortree::effect

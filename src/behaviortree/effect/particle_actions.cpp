@@ -17,10 +17,11 @@ namespace glimmora::behaviortree::effect {
 
 namespace {
 
+// Applies the effect to every emitter lent under the key.
 template <class Effect>
-void ForEachEmitter(Tick& tick, Effect&& effect) {
+void ForEachEmitter(Tick& tick, BoardKey& particleScope, Effect&& effect) {
   if (!tick.blackboard) return;
-  value::TablePtr list = tick.blackboard->get(keys::kParticleScope).asTable();
+  value::TablePtr list = particleScope.On(tick).asTable();
   if (!list) return;
   for (const auto& [key, value] : *list)
     if (auto emitter = value.template asHandleOf<Emitter>()) effect(*emitter);
@@ -40,49 +41,50 @@ int AxisOf(const std::string& param, std::string_view prefix) {
 
 }  // namespace
 
-ParticleShow::ParticleShow(const NodeArgs& args) : Action(args) {
+ParticleShow::ParticleShow(const NodeArgs& args) : LentAction(args, keys::kParticleScope) {
   name = "ParticleShow";
 }
 Status ParticleShow::tick(Tick& tick) {
-  ForEachEmitter(tick, [](Emitter& emitter) { emitter.SetShow(true); });
+  ForEachEmitter(tick, lent_, [](Emitter& emitter) { emitter.SetShow(true); });
   return Status::SUCCESS;
 }
 
-ParticleHide::ParticleHide(const NodeArgs& args) : Action(args) {
+ParticleHide::ParticleHide(const NodeArgs& args) : LentAction(args, keys::kParticleScope) {
   name = "ParticleHide";
 }
 Status ParticleHide::tick(Tick& tick) {
-  ForEachEmitter(tick, [](Emitter& emitter) { emitter.SetShow(false); });
+  ForEachEmitter(tick, lent_, [](Emitter& emitter) { emitter.SetShow(false); });
   return Status::SUCCESS;
 }
 
-ParticleReset::ParticleReset(const NodeArgs& args) : Action(args) {
+ParticleReset::ParticleReset(const NodeArgs& args) : LentAction(args, keys::kParticleScope) {
   name = "ParticleReset";
 }
 Status ParticleReset::tick(Tick& tick) {
-  ForEachEmitter(tick, [](Emitter& emitter) { emitter.Reset(); });
+  ForEachEmitter(tick, lent_, [](Emitter& emitter) { emitter.Reset(); });
   return Status::SUCCESS;
 }
 
-ParticleUpdate::ParticleUpdate(const NodeArgs& args) : Action(args) {
+ParticleUpdate::ParticleUpdate(const NodeArgs& args) : LentAction(args, keys::kParticleScope) {
   name = "ParticleUpdate";
 }
 Status ParticleUpdate::tick(Tick& tick) {
-  const double seconds =
-      tick.blackboard ? tick.blackboard->get(keys::kTimespan).asNumber().value_or(0.0) : 0.0;
-  ForEachEmitter(tick, [seconds](Emitter& emitter) { emitter.AsyncUpdate(seconds); });
+  const double seconds = tick.blackboard ? NumberIn(timespan_.On(tick), 0.0) : 0.0;
+  ForEachEmitter(tick, lent_, [seconds](Emitter& emitter) { emitter.AsyncUpdate(seconds); });
   return Status::RUNNING;
 }
 
-ParticleParamReset::ParticleParamReset(const NodeArgs& args) : Action(args), param_(ParamName(properties)) {
+ParticleParamReset::ParticleParamReset(const NodeArgs& args)
+    : LentAction(args, keys::kParticleScope), param_(ParamName(properties)) {
   name = "ParticleParamReset";
 }
 Status ParticleParamReset::tick(Tick& tick) {
-  ForEachEmitter(tick, [this](Emitter& emitter) { emitter.SetParamMultipiler(param_, 1.0); });
+  ForEachEmitter(tick, lent_, [this](Emitter& emitter) { emitter.SetParamMultipiler(param_, 1.0); });
   return Status::SUCCESS;
 }
 
-ParticleParamMusic::ParticleParamMusic(const NodeArgs& args) : Action(args), param_(ParamName(properties)) {
+ParticleParamMusic::ParticleParamMusic(const NodeArgs& args)
+    : LentAction(args, keys::kParticleScope), param_(ParamName(properties)) {
   name = "ParticleParamMusic";
   if (!properties) return;
   for (const auto& [key, value] : *properties) {
@@ -113,7 +115,7 @@ Status ParticleParamMusic::tick(Tick& tick) {
   const float value = static_cast<float>(*mapped);
   const int offsetAxis = AxisOf(param_, "OFFSET");
   const int scaleAxis = AxisOf(param_, "SCALE");
-  ForEachEmitter(tick, [&](Emitter& emitter) {
+  ForEachEmitter(tick, lent_, [&](Emitter& emitter) {
     if (offsetAxis >= 0)
       emitter.GlobalOffset()[offsetAxis] = value;
     else if (scaleAxis >= 0)
@@ -127,14 +129,14 @@ Status ParticleParamMusic::tick(Tick& tick) {
 }
 
 ParticlePositionManipulate::ParticlePositionManipulate(const NodeArgs& args)
-    : Action(args),
+    : LentAction(args, keys::kParticleScope),
       scale_(VectorProperty(properties, "Scale", maths::vector3(0.0f))),
       range_(VectorProperty(properties, "Range", maths::vector3(0.0f))) {
   name = "ParticlePositionManipulate";
 }
 
 Status ParticlePositionManipulate::tick(Tick& tick) {
-  auto record = Lent<ActionRecord>(tick, keys::kActiveTarget);
+  auto record = Lent<ActionRecord>(tick, active_);
   if (!record) return Status::SUCCESS;
   const maths::vector4& rect = record->GetRect();
   const float diagonal = std::hypot(rect.x - rect.z, rect.y - rect.w);
@@ -142,7 +144,7 @@ Status ParticlePositionManipulate::tick(Tick& tick) {
   if (!last_) last_ = now;
   const maths::vector3 moved = offset_ + scale_ * (now - *last_);
   offset_ = glm::clamp(moved, -range_, range_);
-  ForEachEmitter(tick, [this](Emitter& emitter) { emitter.SetGlobalOffset(offset_); });
+  ForEachEmitter(tick, lent_, [this](Emitter& emitter) { emitter.SetGlobalOffset(offset_); });
   last_ = now;
   return Status::SUCCESS;
 }

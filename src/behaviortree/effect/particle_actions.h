@@ -1,5 +1,6 @@
 #pragma once
 // The actions on the emitters lent under "particlescope", each applied to every emitter in order.
+// (LentAction, in model_actions.h, holds the key.)
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,11 +15,19 @@ namespace glimmora::behaviortree::effect {
 GLIMMORA_EFFECT_ACTION(ParticleShow);
 GLIMMORA_EFFECT_ACTION(ParticleHide);
 GLIMMORA_EFFECT_ACTION(ParticleReset);
+
 // Advances by "timespan"; RUNNING on every tick.
-GLIMMORA_EFFECT_ACTION(ParticleUpdate);
+class ParticleUpdate : public LentAction {
+ public:
+  explicit ParticleUpdate(const NodeArgs& args = {});
+  Status tick(Tick& tick) override;
+
+ private:
+  BoardKey timespan_{keys::kTimespan};
+};
 
 // Sets the multiplier of `paramname` back to 1.
-class ParticleParamReset : public Action {
+class ParticleParamReset : public LentAction {
  public:
   explicit ParticleParamReset(const NodeArgs& args = {});
   Status tick(Tick& tick) override;
@@ -30,7 +39,7 @@ class ParticleParamReset : public Action {
 // Maps the current volume through the piecewise-linear curve of the "curve" properties ("volume,
 // value" texts) onto `paramname`: a component of the global offset (OFFSETX/Y/Z) or scale
 // (SCALEX/Y/Z), else an emitter parameter's multiplier. Without curve points it changes nothing.
-class ParticleParamMusic : public Action {
+class ParticleParamMusic : public LentAction {
  public:
   explicit ParticleParamMusic(const NodeArgs& args = {});
   Status tick(Tick& tick) override;
@@ -45,7 +54,7 @@ class ParticleParamMusic : public Action {
 
 // Moves the emitters with the centre and size of the action under "activetarget": the motion since
 // the last move, times `Scale`, adds into one offset clamped to [-Range, Range] per axis.
-class ParticlePositionManipulate : public Action {
+class ParticlePositionManipulate : public LentAction {
  public:
   explicit ParticlePositionManipulate(const NodeArgs& args = {});
   Status tick(Tick& tick) override;
@@ -55,6 +64,7 @@ class ParticlePositionManipulate : public Action {
   maths::vector3 range_;
   maths::vector3 offset_{0.0f};
   std::optional<maths::vector3> last_;  // centre x, y and the rectangle's diagonal
+  BoardKey active_{keys::kActiveTarget};
 };
 
 }  // namespace glimmora::behaviortree::effect

@@ -62,7 +62,7 @@ ModelScope::ModelScope(const NodeArgs& args) : Decorator(args) {
 }
 
 void ModelScope::init(Tick& tick) {
-  std::shared_ptr<PersonTarget> target = ServedTarget(tick);
+  std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
   if (!target) return;
   value::Value model = target->LoadModel(modelFile_, id());
   if (auto node = model.asHandleOf<EffectModel>()) {
@@ -70,17 +70,16 @@ void ModelScope::init(Tick& tick) {
     node->SetLocalTransform(position_, maths::YawPitchRoll(r.y, r.x, r.z), scale_);
   }
   value::Value physics = physxFile_ ? target->LoadPhysx(*physxFile_, id()) : value::Value();
-  KeyLoan modelKey(*tick.blackboard, keys::kModelScope, model);
-  KeyLoan physicsKey(*tick.blackboard, keys::kPhysicsScope, physics);
+  KeyLoan modelKey(model_.On(tick), model);
+  KeyLoan physicsKey(physics_.On(tick), physics);
   if (child) child->init(tick);
 }
 
 Status ModelScope::tick(Tick& tick) {
   if (!child) return Status::ERROR;
-  std::shared_ptr<PersonTarget> target = ServedTarget(tick);
-  KeyLoan modelKey(*tick.blackboard, keys::kModelScope, target ? target->GetModel(id()) : value::Value());
-  KeyLoan physicsKey(*tick.blackboard, keys::kPhysicsScope,
-                     target ? target->GetPhysics(id()) : value::Value());
+  std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
+  KeyLoan modelKey(model_.On(tick), target ? target->GetModel(id()) : value::Value());
+  KeyLoan physicsKey(physics_.On(tick), target ? target->GetPhysics(id()) : value::Value());
   return child->_execute(tick);
 }
 
@@ -95,7 +94,7 @@ ParticleScope::ParticleScope(const NodeArgs& args) : Decorator(args) {
 }
 
 void ParticleScope::init(Tick& tick) {
-  std::shared_ptr<PersonTarget> target = ServedTarget(tick);
+  std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
   if (!target) return;
   value::Value list = target->LoadParticles(files_, id());
   if (value::TablePtr emitters = list.asTable()) {
@@ -106,15 +105,14 @@ void ParticleScope::init(Tick& tick) {
       for (int step = 0; step < preloopCount_; ++step) emitter->Update(kWarmUpStep);
     }
   }
-  KeyLoan particles(*tick.blackboard, keys::kParticleScope, list);
+  KeyLoan particles(particles_.On(tick), list);
   if (child) child->init(tick);
 }
 
 Status ParticleScope::tick(Tick& tick) {
   if (!child) return Status::ERROR;
-  std::shared_ptr<PersonTarget> target = ServedTarget(tick);
-  KeyLoan particles(*tick.blackboard, keys::kParticleScope,
-                    target ? target->GetParticles(id()) : value::Value());
+  std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
+  KeyLoan particles(particles_.On(tick), target ? target->GetParticles(id()) : value::Value());
   return child->_execute(tick);
 }
 
@@ -124,17 +122,17 @@ SoundScope::SoundScope(const NodeArgs& args) : Decorator(args) {
 }
 
 void SoundScope::init(Tick& tick) {
-  std::shared_ptr<PersonTarget> target = ServedTarget(tick);
+  std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
   if (!target) return;
-  KeyLoan sound(*tick.blackboard, keys::kSoundScope, target->LoadSound(soundFile_, id()));
+  KeyLoan sound(sound_.On(tick), target->LoadSound(soundFile_, id()));
   if (child) child->init(tick);
 }
 
 Status SoundScope::tick(Tick& tick) {
   if (!child) return Status::ERROR;
-  std::shared_ptr<PersonTarget> target = ServedTarget(tick);
+  std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
   runtime::Current().Get<EffectInputs>().ResetVolume();
-  KeyLoan sound(*tick.blackboard, keys::kSoundScope, target ? target->GetSound(id()) : value::Value());
+  KeyLoan sound(sound_.On(tick), target ? target->GetSound(id()) : value::Value());
   return child->_execute(tick);
 }
 

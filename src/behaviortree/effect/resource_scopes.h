@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "behaviortree/base_node.h"
+#include "behaviortree/board_key.h"
+#include "behaviortree/effect/board_keys.h"
 #include "platform/maths/maths.h"
 
 namespace glimmora::behaviortree::effect {
@@ -25,6 +27,9 @@ class ModelScope : public Decorator {
   maths::vector3 position_{0.0f};
   maths::vector3 rotation_{0.0f};
   maths::vector3 scale_{1.0f};
+  BoardKey target_{keys::kTargetScope};
+  BoardKey model_{keys::kModelScope};
+  BoardKey physics_{keys::kPhysicsScope};
 };
 
 class ParticleScope : public Decorator {
@@ -40,6 +45,8 @@ class ParticleScope : public Decorator {
   maths::vector3 position_{0.0f};
   int preloopCount_ = 0;
   std::vector<std::string> files_;
+  BoardKey target_{keys::kTargetScope};
+  BoardKey particles_{keys::kParticleScope};
 };
 
 class SoundScope : public Decorator {
@@ -50,6 +57,8 @@ class SoundScope : public Decorator {
 
  private:
   std::string soundFile_;
+  BoardKey target_{keys::kTargetScope};
+  BoardKey sound_{keys::kSoundScope};
 };
 
 class isRunning : public Decorator {

@@ -19,8 +19,8 @@ TargetOwner* OwnerOf(const Tick& tick) {
   return owner.get();
 }
 
-std::shared_ptr<PersonTarget> ServedTarget(Tick& tick) {
-  return tick.blackboard ? tick.blackboard->get(keys::kTargetScope).asHandleOf<PersonTarget>() : nullptr;
+std::shared_ptr<PersonTarget> ServedTarget(Tick& tick, BoardKey& targetScope) {
+  return tick.blackboard ? targetScope.On(tick).asHandleOf<PersonTarget>() : nullptr;
 }
 
 TargetScope::TargetScope(const NodeArgs& args) : Decorator(args) {
@@ -40,7 +40,7 @@ std::vector<int> TargetScope::Persons() const {
 void TargetScope::init(Tick& tick) {
   TargetOwner* owner = OwnerOf(tick);
   if (!owner || !tick.blackboard) return;
-  KeyLoan target(*tick.blackboard, keys::kTargetScope);
+  KeyLoan target(target_.On(tick));
   for (const Person& person : persons_) {
     target.Set(value::Value(owner->CreateTarget(person.index)));
     tick.nodestage = person.stage.get();
@@ -54,7 +54,7 @@ void TargetScope::reset(Tick& tick) {
   TargetOwner* owner = OwnerOf(tick);
   if (!owner) return;
   std::optional<KeyLoan> target;
-  if (tick.blackboard) target.emplace(*tick.blackboard, keys::kTargetScope);
+  if (tick.blackboard) target.emplace(target_.On(tick));
   for (const Person& person : persons_) {
     tick.nodestage = person.stage.get();
     if (target) target->Set(value::Value(owner->GetTarget(person.index)));
@@ -66,11 +66,10 @@ Status TargetScope::tick(Tick& tick) {
   if (!child) return Status::ERROR;
   const EffectInputs& inputs = runtime::Current().Get<EffectInputs>();
   if (!inputs.faces || !tick.blackboard || !OwnerOf(tick)) return Status::ERROR;
-  KeyLoan face(*tick.blackboard, keys::kFaceScope);
-  KeyLoan actions(*tick.blackboard, keys::kActionScope);
-  KeyLoan target(*tick.blackboard, keys::kTargetScope);
-  const std::vector<Posture> postures =
-      inputs.Postures(*inputs.faces, tick.blackboard->get(keys::kMainCamera));
+  KeyLoan face(face_.On(tick));
+  KeyLoan actions(actions_.On(tick));
+  KeyLoan target(target_.On(tick));
+  const std::vector<Posture> postures = inputs.Postures(*inputs.faces, camera_.On(tick));
   Status status = Status::ERROR;
   for (const Person& person : persons_) {
     // A run that gives no status (a Selector child) is not counted.
@@ -93,9 +92,9 @@ Status TargetScope::RunPerson(Tick& tick, const Person& person, const std::vecto
     target->UpdateIndex(person.index, static_cast<int>(faces.size()));
   }
   tick.nodestage = person.stage.get();
-  tick.blackboard->set(keys::kFaceScope, face);
-  tick.blackboard->set(keys::kActionScope, actions);
-  tick.blackboard->set(keys::kTargetScope, value::Value(target));
+  face_.On(tick) = face;
+  actions_.On(tick) = actions;
+  target_.On(tick) = value::Value(target);
   return child->_execute(tick);
 }
 

@@ -8,6 +8,8 @@
 
 #include "behaviortree/base_node.h"
 #include "behaviortree/blackboard.h"
+#include "behaviortree/board_key.h"
+#include "behaviortree/effect/board_keys.h"
 #include "behaviortree/effect/effect_inputs.h"
 #include "behaviortree/effect/person_target.h"
 
@@ -31,11 +33,15 @@ class TargetScope : public Decorator {
   Status RunPerson(Tick& tick, const Person& person, const std::vector<value::Value>& faces,
                    const std::vector<Posture>& postures);
   std::vector<Person> persons_;
+  BoardKey face_{keys::kFaceScope};
+  BoardKey actions_{keys::kActionScope};
+  BoardKey target_{keys::kTargetScope};
+  BoardKey camera_{keys::kMainCamera};
 };
 
 // The tick's target as the library's owner, or null (logged) when it is none.
 TargetOwner* OwnerOf(const Tick& tick);
-// The person target lent under "targetscope", or null.
-std::shared_ptr<PersonTarget> ServedTarget(Tick& tick);
+// The person target lent under "targetscope" (the node's key of that name), or null.
+std::shared_ptr<PersonTarget> ServedTarget(Tick& tick, BoardKey& targetScope);
 
 }  // namespace glimmora::behaviortree::effect

@@ -20,6 +20,8 @@ value::Value ToValue(HostState& host, lua_State* L, int index);
 
 // Proxies of runtime tables, functions and engine handles (proxies.cpp).
 void PushProxy(HostState& host, lua_State* L, const value::Value& value, const void* address);
+// Pushes the proxy of the object at the address if it has one; false (nothing pushed) otherwise.
+bool PushKnownProxy(HostState& host, lua_State* L, const void* address);
 // The runtime value behind one of the bridge's userdata, or absent for anything else.
 value::Value FromUserdata(HostState& host, lua_State* L, int index);
 void MakeProxyMetatables(HostState& host, lua_State* L);
@@ -46,6 +48,8 @@ int DestroyBox(lua_State* L) {
 
 // The owner boxes of script values handed to the runtime (crossings.cpp).
 void MakeCrossingMetatables(HostState& host, lua_State* L);
+// Pushes the script value of a crossing; raises when the script value has been collected.
+void PushCrossing(HostState& host, lua_State* L, int id);
 
 // A metatable in the registry, locked against getmetatable and setmetatable; answers its ref.
 int NewLockedMetatable(lua_State* L, const luaL_Reg* functions);

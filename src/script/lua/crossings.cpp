@@ -49,14 +49,6 @@ void SetSlot(lua_State* L, int tableRef, int id, int valueIndex) {
   lua_pop(L, 1);
 }
 
-// Pushes the script value of a crossing; raises when the script value has been collected.
-void PushCrossing(HostState& host, lua_State* L, int id) {
-  lua_rawgeti(L, LUA_REGISTRYINDEX, host.refs.crossingValues);
-  lua_rawgeti(L, -1, id);
-  lua_remove(L, -2);
-  if (lua_isnil(L, -1)) luaL_error(L, "a script value was used by the runtime after the script let it go");
-}
-
 std::string FunctionName(lua_State* L, int index) {
   lua_Debug info;
   lua_pushvalue(L, index);
@@ -64,19 +56,18 @@ std::string FunctionName(lua_State* L, int index) {
   return std::string("script function ") + info.short_src + ":" + std::to_string(info.linedefined);
 }
 
-value::Values ResultsFrom(HostState& host, lua_State* L, int first) {
-  value::Values results;
-  const int top = lua_gettop(L);
-  results.reserve(static_cast<size_t>(top >= first ? top - first + 1 : 0));
-  for (int i = first; i <= top; ++i) results.push_back(ToValue(host, L, i));
-  return results;
-}
-
 int ReleaseOwner(lua_State* L) {
   return DestroyBox<OwnerBox>(L);
 }
 
 }  // namespace
+
+void PushCrossing(HostState& host, lua_State* L, int id) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, host.refs.crossingValues);
+  lua_rawgeti(L, -1, id);
+  lua_remove(L, -2);
+  if (lua_isnil(L, -1)) luaL_error(L, "a script value was used by the runtime after the script let it go");
+}
 
 template <class W, class Make>
 std::shared_ptr<W> HostState::Cross(lua_State* L, int index, Make&& make) {
@@ -120,13 +111,13 @@ value::FunctionPtr HostState::CrossFunction(lua_State* L, int index) {
   const std::string name = FunctionName(L, index);
   auto made = Cross<const value::FunctionObject>(L, index, [this, &name](int id) {
     auto crossed = std::make_shared<CrossedFunction>(CrossedFunction{weak_from_this(), id});
-    auto function = value::MakeFunction(name, [crossed](const value::Values& args) -> value::Values {
+    auto function = value::MakeDirectFunction(name, [crossed](value::Args args, value::Results& results) {
       auto state = crossed->host.lock();
       if (!state) {
         services::LogError("script error: a script function was called after its script host was closed");
-        return {};
+        return;
       }
-      return state->CallCrossed(crossed->id, args);
+      state->CallCrossed(crossed->id, args, results);
     });
     crossed->wrapper = function.get();
     return std::pair{function, static_cast<const void*>(function.get())};
@@ -175,47 +166,6 @@ void HostState::Sweep(lua_State* L) {
   }
   for (int id : unpin) SetSlot(L, refs.crossingPins, id, 0);
   pinnedAfterSweep_ = pinned_;
-}
-
-std::optional<value::Values> HostState::TryCallCrossed(int id, const value::Values& args) {
-  value::Values results;
-  auto call = [&](lua_State* L) {
-    PushCrossing(*this, L, id);
-    luaL_checkstack(L, static_cast<int>(args.size()) + 1, "too many arguments");
-    for (const auto& a : args) Push(*this, L, a);
-    lua_call(L, static_cast<int>(args.size()), LUA_MULTRET);
-    results = ResultsFrom(*this, L, 1);
-  };
-  if (!Run(call, "a script function")) return std::nullopt;
-  return results;
-}
-
-// Pushes the operation `name` of the script table at the top; raises when there is none.
-void PushMethod(lua_State* L, std::string_view name) {
-  lua_pushlstring(L, name.data(), name.size());
-  lua_gettable(L, -2);
-  if (lua_type(L, -1) == LUA_TFUNCTION) return;
-  if (luaL_getmetafield(L, -1, "__call") != LUA_TNIL) {
-    lua_pop(L, 1);
-    return;
-  }
-  luaL_error(L, "attempt to call a nil value (method '%s')", std::string(name).c_str());
-}
-
-std::optional<value::Values> HostState::CallMethodOf(int id, std::string_view name,
-                                                     const value::Values& args) {
-  value::Values results;
-  auto call = [&](lua_State* L) {
-    PushCrossing(*this, L, id);
-    PushMethod(L, name);
-    lua_insert(L, 1);
-    luaL_checkstack(L, static_cast<int>(args.size()) + 1, "too many arguments");
-    for (const auto& a : args) Push(*this, L, a);
-    lua_call(L, static_cast<int>(args.size()) + 1, LUA_MULTRET);
-    results = ResultsFrom(*this, L, 1);
-  };
-  if (!Run(call, name)) return std::nullopt;
-  return results;
 }
 
 bool HostState::HasMethodOf(int id, std::string_view name) {

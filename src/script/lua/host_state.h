@@ -13,9 +13,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "script/script_host.h"
 #include "script/script_limits.h"
+#include "value/call_results.h"
+#include "value/function.h"
 #include "value/value.h"
 
 namespace glimmora::script::lua {
@@ -111,19 +114,35 @@ class HostState : public std::enable_shared_from_this<HostState> {
   void Forget(int id, const void* wrapper);
   void Sweep(lua_State* L);
   std::size_t liveCrossings() const { return crossings_.size(); }
-  // The operations behind the runtime's view of script values (run protected from C++).
-  value::Values CallCrossed(int id, const value::Values& args) {
-    return TryCallCrossed(id, args).value_or(value::Values{});
-  }
-  // Nothing when the call failed (logged).
-  std::optional<value::Values> TryCallCrossed(int id, const value::Values& args);
-  // Calls (or tests for) the operation `name` of a script table, receiver first.
-  std::optional<value::Values> CallMethodOf(int id, std::string_view name, const value::Values& args);
+  // The operations behind the runtime's view of script values (run protected from C++); each
+  // answers false when the call failed (logged). Results go into `results`, cleared first.
+  // `valueRef`, when a caller keeps one, is a registry reference to the crossing's script value.
+  bool CallCrossed(int id, value::Args args, value::Results& results, int valueRef = LUA_NOREF);
+  // Calls the operation `name` of a script table, receiver first. `nameRef` is the name's
+  // reference (NameRef), or LUA_NOREF to have it looked up.
+  bool CallMethodOf(int id, std::string_view name, int nameRef, value::Args args, value::Results& results,
+                    int valueRef = LUA_NOREF);
+  // A registry reference to a crossing's script value (LUA_NOREF when it is gone), and its release.
+  int RefCrossing(int id);
+  void Unref(int ref);
+  // A registry reference to the name as a Lua string, made once per name and kept for the host's
+  // life (the operation names the runtime calls are few); LUA_NOREF when it cannot be made.
+  int NameRef(std::string_view name);
+  // Calls an operation of any object (a script table, a runtime object, an engine handle) or a
+  // function value, as ScriptHost::Call and ScriptHost::Invoke do.
+  bool CallOperation(const value::Value& object, std::string_view name, int nameRef, value::Args args,
+                     value::Results& results);
+  bool InvokeValue(const value::Value& function, value::Args args, value::Results& results);
   bool HasMethodOf(int id, std::string_view name);
   value::Value TableGet(int id, const value::Value& key);
   void TableSet(int id, const value::Value& key, const value::Value& value);
   std::int64_t TableLength(int id);
   std::vector<std::pair<value::Value, value::Value>> TableEntries(int id);
+
+  // The argument list of a runtime function a script calls, one per nesting depth, kept for reuse
+  // so that a call builds no list (ArgumentList, proxies.cpp).
+  value::Values& TakeArgumentList();
+  void GiveBackArgumentList();
 
   // Modules and the search path.
   std::map<std::string, value::Value, std::less<>> modules;
@@ -159,6 +178,17 @@ class HostState : public std::enable_shared_from_this<HostState> {
   bool overMemory_ = false;
   std::size_t memoryUsed_ = 0;
   std::string warning_;  // a warning being assembled (Lua hands it over piece by piece)
+
+  enum class Fast { Done, Failed, NotFast };
+  Fast TryFastCall(int id, int valueRef, int nameRef, value::Args args, value::Results& results,
+                   std::string_view what);
+  bool KeepResults(lua_State* L, int first, value::Results& results, std::string_view what);
+  bool FailedCall(lua_State* L, int status, std::string_view what);
+
+  std::unordered_map<std::string, int> nameRefs_;
+  int indexNameRef_ = LUA_NOREF;
+  std::vector<std::unique_ptr<value::Values>> argumentLists_;
+  std::size_t argumentDepth_ = 0;
 
   std::unordered_map<int, Crossing> crossings_;
   std::unordered_map<const void*, int> crossingIds_;

@@ -4,6 +4,7 @@
 #include <lauxlib.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,9 +50,41 @@ value::Values ArgumentsFrom(HostState& host, lua_State* L, int first) {
   return args;
 }
 
+// The arguments of a call from a script, in the host's list for this nesting depth: no list is
+// built per call, and the list is emptied when the call ends (so it holds nothing past the call).
+class ArgumentList {
+ public:
+  ArgumentList(HostState& host, lua_State* L, int first) : lease_{host, host.TakeArgumentList()} {
+    const int top = lua_gettop(L);
+    for (int i = first; i <= top; ++i) lease_.list.push_back(ToValue(host, L, i));
+  }
+  ArgumentList(const ArgumentList&) = delete;
+  ArgumentList& operator=(const ArgumentList&) = delete;
+
+  const value::Values& values() const { return lease_.list; }
+
+ private:
+  // Gives the list back however the call ends (a script error unwinds through here too).
+  struct Lease {
+    HostState& host;
+    value::Values& list;
+    ~Lease() {
+      list.clear();
+      host.GiveBackArgumentList();
+    }
+  };
+  Lease lease_;
+};
+
 int PushResults(HostState& host, lua_State* L, const value::Values& results) {
   luaL_checkstack(L, static_cast<int>(results.size()), "too many results");
   for (const auto& r : results) Push(host, L, r);
+  return static_cast<int>(results.size());
+}
+
+int PushResults(HostState& host, lua_State* L, const value::Results& results) {
+  luaL_checkstack(L, static_cast<int>(results.size()), "too many results");
+  for (size_t i = 0; i < results.size(); ++i) Push(host, L, results[i]);
   return static_cast<int>(results.size());
 }
 
@@ -136,10 +169,16 @@ int TableCall(lua_State* L) {
   });
 }
 
+// A function with a direct body takes its arguments as a span and answers into a buffer; one with a
+// list body gets the depth's list. The proxy at 1 holds the function for the length of the call.
 int FunctionCall(lua_State* L) {
   return Guarded(L, [L](HostState& host) {
-    const value::FunctionPtr function = BoxAt(L, 1).value.asFunction();
-    return PushResults(host, L, function->body(ArgumentsFrom(host, L, 2)));
+    const value::FunctionObject& function = *BoxAt(L, 1).value.functionPointer();
+    ArgumentList args(host, L, 2);
+    if (!function.direct) return PushResults(host, L, function.body(args.values()));
+    value::Results results;
+    function.direct(value::Args(args.values()), results);
+    return PushResults(host, L, results);
   });
 }
 
@@ -204,6 +243,25 @@ int NewLockedMetatable(lua_State* L, const luaL_Reg* functions) {
   lua_pushliteral(L, "locked");
   lua_setfield(L, -2, "__metatable");
   return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+bool PushKnownProxy(HostState& host, lua_State* L, const void* address) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, host.refs.proxies);
+  if (lua_rawgetp(L, -1, address) == LUA_TNIL) {
+    lua_pop(L, 2);
+    return false;
+  }
+  lua_remove(L, -2);
+  return true;
+}
+
+value::Values& HostState::TakeArgumentList() {
+  if (argumentDepth_ == argumentLists_.size()) argumentLists_.push_back(std::make_unique<value::Values>());
+  return *argumentLists_[argumentDepth_++];
+}
+
+void HostState::GiveBackArgumentList() {
+  --argumentDepth_;
 }
 
 void PushProxy(HostState& host, lua_State* L, const value::Value& value, const void* address) {

@@ -15,10 +15,10 @@ void Push(HostState& host, lua_State* L, const value::Value& value) {
       lua_pushboolean(L, *value.asBoolean());
       return;
     case value::Kind::Integer:
-      lua_pushinteger(L, static_cast<lua_Integer>(*value.asInteger()));
+      lua_pushinteger(L, static_cast<lua_Integer>(*value.as<std::int64_t>()));
       return;
     case value::Kind::Number:
-      lua_pushnumber(L, static_cast<lua_Number>(*value.asNumber()));
+      lua_pushnumber(L, static_cast<lua_Number>(*value.as<double>()));
       return;
     case value::Kind::String: {
       const std::string& text = *value.asString();
@@ -27,7 +27,9 @@ void Push(HostState& host, lua_State* L, const value::Value& value) {
     }
     case value::Kind::Table:
     case value::Kind::Function:
-      if (host.PushCrossed(L, value.address())) return;
+      // A value that has a proxy is no crossing (a crossing's wrapper never gets one), so the
+      // proxy is looked for first: runtime objects and their operations are the usual case.
+      if (PushKnownProxy(host, L, value.address()) || host.PushCrossed(L, value.address())) return;
       PushProxy(host, L, value, value.address());
       return;
     case value::Kind::Handle:

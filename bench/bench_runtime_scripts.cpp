@@ -1,0 +1,13 @@
+// The benchmark runtime of the script host.
+#include "bench_runtime.h"
+#include "script/install.h"
+
+namespace glimmora::bench {
+
+runtime::Runtime& Scripts(runtime::OwnedRuntime& owned) {
+  CoreOnly(owned);
+  script::Install(*owned);
+  return *owned;
+}
+
+}  // namespace glimmora::bench

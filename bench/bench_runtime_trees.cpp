@@ -1,0 +1,13 @@
+// The benchmark runtime of the behaviour trees.
+#include "behaviortree/install.h"
+#include "bench_runtime.h"
+
+namespace glimmora::bench {
+
+runtime::Runtime& BehaviourTrees(runtime::OwnedRuntime& owned) {
+  CoreOnly(owned);
+  behaviortree::Install(*owned);
+  return *owned;
+}
+
+}  // namespace glimmora::bench

@@ -1,0 +1,298 @@
+// Calls from the runtime into scripts: script functions and the operations of script tables, and
+// the runtime's own objects, functions and engine handles as ScriptHost reaches them.
+//
+// The usual call (a crossed function, or an operation found on a script table through tables
+// alone, with absent, boolean and number arguments) takes a fast path: the function is found with
+// raw reads (what Lua's indexing does when every `__index` is a table), the arguments are pushed
+// straight from their span and the function itself is called protected, with no C function between
+// and no list built. Nothing on that path allocates in Lua or runs script code before the protected
+// call, so nothing can fail outside it. Every other call takes the general path, run as a protected
+// job, which gives the same answers and the same errors.
+#include <lauxlib.h>
+
+#include <string>
+
+#include "core/object_model.h"
+#include "script/core_services.h"
+#include "script/lua/bridge.h"
+#include "script/script_table.h"
+
+namespace glimmora::script::lua {
+namespace {
+
+// Lua's own bound on `__index` chains; a longer chain takes the general path, which reports it.
+constexpr int kMaxIndexSteps = 2000;
+
+const ScriptTable* AsScriptTable(const value::Value& value) {
+  return dynamic_cast<const ScriptTable*>(value.tablePointer());
+}
+
+// Values that push without allocating (no text, table or userdata is made).
+bool PushesFreely(const value::Value& value) {
+  switch (value.kind()) {
+    case value::Kind::Nil:
+    case value::Kind::Boolean:
+    case value::Kind::Integer:
+    case value::Kind::Number:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Stack slots whose runtime value makes no crossing (so reading them allocates nothing in Lua).
+bool ReadsFreely(lua_State* L, int index) {
+  const int type = lua_type(L, index);
+  return type != LUA_TTABLE && type != LUA_TFUNCTION;
+}
+
+// Replaces the absent own field at the top by `object[name]` as Lua's indexing finds it when each
+// `__index` on the way is a table (raw reads only); false when a step would run a metamethod.
+bool FollowIndexTables(lua_State* L, int object, int nameRef, int indexNameRef) {
+  lua_pushvalue(L, object);  // [.., absent, current]
+  for (int step = 0; step < kMaxIndexSteps; ++step) {
+    if (!lua_getmetatable(L, -1)) return false;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, indexNameRef);
+    if (lua_rawget(L, -2) != LUA_TTABLE) return false;  // [.., absent, current, metatable, index]
+    lua_replace(L, -3);
+    lua_pop(L, 1);  // [.., absent, index]
+    lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
+    if (lua_rawget(L, -2) != LUA_TNIL) {
+      lua_replace(L, -3);
+      lua_pop(L, 1);  // [.., found]
+      return true;
+    }
+    lua_pop(L, 1);
+  }
+  return false;
+}
+
+// With a table at `object` (the top), pushes its operation `name` when it is a function found by
+// raw reads; false (the stack as it was) otherwise.
+bool FindFunctionRaw(lua_State* L, int object, int nameRef, int indexNameRef) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
+  const int type = lua_rawget(L, object);
+  if (type == LUA_TFUNCTION ||
+      (type == LUA_TNIL && FollowIndexTables(L, object, nameRef, indexNameRef) && lua_isfunction(L, -1)))
+    return true;
+  lua_settop(L, object);
+  return false;
+}
+
+// Pushes the operation `name` of the script table at the top; raises when there is none.
+void PushMethod(lua_State* L, std::string_view name) {
+  lua_pushlstring(L, name.data(), name.size());
+  lua_gettable(L, -2);
+  if (lua_type(L, -1) == LUA_TFUNCTION) return;
+  if (luaL_getmetafield(L, -1, "__call") != LUA_TNIL) {
+    lua_pop(L, 1);
+    return;
+  }
+  luaL_error(L, "attempt to call a nil value (method '%s')", std::string(name).c_str());
+}
+
+void ResultsInto(HostState& host, lua_State* L, int first, value::Results& results) {
+  const int top = lua_gettop(L);
+  for (int i = first; i <= top; ++i) results.push(ToValue(host, L, i));
+}
+
+template <class F>
+bool CallingCore(F&& call) {
+  try {
+    call();
+    return true;
+  } catch (const std::exception& e) {
+    services::LogError(std::string("script error: ") + e.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+int HostState::NameRef(std::string_view name) {
+  if (auto found = nameRefs_.find(std::string(name)); found != nameRefs_.end()) return found->second;
+  int ref = LUA_NOREF;
+  auto make = [&](lua_State* L) {
+    if (indexNameRef_ == LUA_NOREF) {
+      lua_pushliteral(L, "__index");
+      indexNameRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    lua_pushlstring(L, name.data(), name.size());
+    ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  };
+  if (!Run(make) || ref == LUA_NOREF) return LUA_NOREF;
+  nameRefs_.emplace(std::string(name), ref);
+  return ref;
+}
+
+bool HostState::FailedCall(lua_State* L, int status, std::string_view what) {
+  if (status == LUA_ERRMEM) overMemory_ = true;
+  size_t n = 0;
+  const char* text = lua_tolstring(L, -1, &n);
+  std::string error = text ? std::string(text, n) : std::string("script error (no message)");
+  if (status == LUA_ERRMEM && !what.empty()) error += " (while running " + std::string(what) + ")";
+  services::LogError("script error: " + error);
+  return false;
+}
+
+// Reads the results from `first` up; those that cross (tables, functions) are read in a protected
+// call of their own, since crossing allocates.
+bool HostState::KeepResults(lua_State* L, int first, value::Results& results, std::string_view what) {
+  const int top = lua_gettop(L);
+  bool free = true;
+  for (int i = first; i <= top && free; ++i) free = ReadsFreely(L, i);
+  if (free) {
+    ResultsInto(*this, L, first, results);
+    return true;
+  }
+  if (!lua_checkstack(L, 2)) {
+    services::LogError("script error: script stack overflow");
+    return false;
+  }
+  lua_pushcfunction(L, [](lua_State* T) {
+    auto* into = static_cast<value::Results*>(lua_touserdata(T, -1));
+    lua_pop(T, 1);
+    ResultsInto(HostOf(T), T, 1, *into);
+    return 0;
+  });
+  lua_insert(L, first);
+  lua_pushlightuserdata(L, &results);
+  ++depth_;
+  const int status = lua_pcall(L, top - first + 2, 0, first - 1);
+  --depth_;
+  if (status == LUA_OK) return true;
+  results.clear();
+  return FailedCall(L, status, what);
+}
+
+HostState::Fast HostState::TryFastCall(int id, int valueRef, int nameRef, value::Args args,
+                                       value::Results& results, std::string_view what) {
+  for (const value::Value& arg : args)
+    if (!PushesFreely(arg)) return Fast::NotFast;
+  lua_State* L = current();
+  const int count = static_cast<int>(args.size());
+  if (!lua_checkstack(L, count + 8)) return Fast::NotFast;
+  const int base = lua_gettop(L);
+  lua_pushcfunction(L, &MessageHandler);
+  if (valueRef != LUA_NOREF) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, valueRef);
+  } else {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, refs.crossingValues);
+    lua_rawgeti(L, -1, id);
+    lua_remove(L, -2);
+  }
+  const bool method = nameRef != LUA_NOREF;
+  const bool found =
+      method ? FindFunctionRaw(L, base + 2, nameRef, indexNameRef_) : lua_type(L, -1) == LUA_TFUNCTION;
+  if (!found) {
+    lua_settop(L, base);
+    return Fast::NotFast;
+  }
+  if (method) lua_rotate(L, base + 2, 1);  // the function below its receiver
+  for (const value::Value& arg : args) Push(*this, L, arg);
+  if (depth_ == 0) {
+    instructions_ = 0;
+    overBudget_ = overMemory_ = false;
+  }
+  ++depth_;
+  const int status = lua_pcall(L, count + (method ? 1 : 0), LUA_MULTRET, base + 1);
+  --depth_;
+  const bool ok = status == LUA_OK ? KeepResults(L, base + 2, results, what) : FailedCall(L, status, what);
+  lua_settop(L, base);
+  return ok ? Fast::Done : Fast::Failed;
+}
+
+int HostState::RefCrossing(int id) {
+  int ref = LUA_NOREF;
+  auto make = [&](lua_State* L) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, refs.crossingValues);
+    lua_rawgeti(L, -1, id);
+    if (!lua_isnil(L, -1)) ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  };
+  return Run(make) ? ref : LUA_NOREF;
+}
+
+void HostState::Unref(int ref) {
+  if (ref == LUA_NOREF) return;
+  auto release = [ref](lua_State* L) { luaL_unref(L, LUA_REGISTRYINDEX, ref); };
+  Run(release);
+}
+
+bool HostState::CallCrossed(int id, value::Args args, value::Results& results, int valueRef) {
+  results.clear();
+  switch (TryFastCall(id, valueRef, LUA_NOREF, args, results, "a script function")) {
+    case Fast::Done:
+      return true;
+    case Fast::Failed:
+      return false;
+    case Fast::NotFast:
+      break;
+  }
+  auto call = [&](lua_State* L) {
+    PushCrossing(*this, L, id);
+    luaL_checkstack(L, static_cast<int>(args.size()) + 1, "too many arguments");
+    for (const auto& a : args) Push(*this, L, a);
+    lua_call(L, static_cast<int>(args.size()), LUA_MULTRET);
+    ResultsInto(*this, L, 1, results);
+  };
+  if (Run(call, "a script function")) return true;
+  results.clear();
+  return false;
+}
+
+bool HostState::CallMethodOf(int id, std::string_view name, int nameRef, value::Args args,
+                             value::Results& results, int valueRef) {
+  results.clear();
+  if (nameRef == LUA_NOREF) nameRef = NameRef(name);
+  if (nameRef != LUA_NOREF) {
+    switch (TryFastCall(id, valueRef, nameRef, args, results, name)) {
+      case Fast::Done:
+        return true;
+      case Fast::Failed:
+        return false;
+      case Fast::NotFast:
+        break;
+    }
+  }
+  auto call = [&](lua_State* L) {
+    PushCrossing(*this, L, id);
+    PushMethod(L, name);
+    lua_insert(L, 1);
+    luaL_checkstack(L, static_cast<int>(args.size()) + 1, "too many arguments");
+    for (const auto& a : args) Push(*this, L, a);
+    lua_call(L, static_cast<int>(args.size()) + 1, LUA_MULTRET);
+    ResultsInto(*this, L, 1, results);
+  };
+  if (Run(call, name)) return true;
+  results.clear();
+  return false;
+}
+
+bool HostState::CallOperation(const value::Value& object, std::string_view name, int nameRef,
+                              value::Args args, value::Results& results) {
+  if (const ScriptTable* table = AsScriptTable(object))
+    return CallMethodOf(table->crossingId(), name, nameRef, args, results);
+  results.clear();
+  if (object.isHandle()) {
+    value::Value operation = handleOperations ? handleOperations(object.asHandle(), name) : value::Value();
+    if (operation.isAbsent()) {
+      services::LogError("script error: " + core::GetTypeNameText(object) + " has no operation " +
+                         std::string(name));
+      return false;
+    }
+    value::Values call{object};
+    call.insert(call.end(), args.begin(), args.end());
+    return InvokeValue(operation, call, results);
+  }
+  return CallingCore(
+      [&] { results.assign(core::CallMethod(object, name, value::Values(args.begin(), args.end()))); });
+}
+
+bool HostState::InvokeValue(const value::Value& function, value::Args args, value::Results& results) {
+  if (function.isFunction())
+    if (int id = CrossingIdOf(function.address())) return CallCrossed(id, args, results);
+  results.clear();
+  return CallingCore([&] { value::Call(function, args, results); });
+}
+
+}  // namespace glimmora::script::lua
