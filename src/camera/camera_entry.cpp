@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 #include "camera/entry_modules.h"
+#include "feature/capabilities.h"
 
 #include "core/logging.h"
 #include "runtime/runtime.h"
@@ -36,10 +37,11 @@ class HookPair {
 }  // namespace
 
 CameraEntry::CameraEntry(runtime::Runtime& runtime, HostSettings settings)
-    : runtime_(runtime), settings_(settings), clock_(SteadySeconds) {
+    : runtime_(runtime), settings_(settings), clock_(SteadySeconds), features_(runtime) {
   runtime::RuntimeScope scope(runtime_);
   settings_.Apply();
   BindOwnEntries();
+  BindFeatureModuleEntries();
   RunLoadSetup();
 }
 
@@ -114,6 +116,11 @@ value::Values CameraEntry::Unbuilt(const EntryInfo& entry) {
 void CameraEntry::SetAgent(value::Value agent) {
   agent_ = std::move(agent);
   if (object_) object_->rawset("_Agent", agent_);
+}
+
+void CameraEntry::BindFeatureModuleEntries() {
+  for (const FeatureSlot& slot : kFeatureSlots)
+    if (auto* serving = features_.As<feature::EntryServing>(slot.feature)) serving->BindEntries(*this);
 }
 
 void CameraEntry::BindOwnEntries() {

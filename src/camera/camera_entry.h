@@ -29,10 +29,11 @@
 #include <unordered_map>
 
 #include "camera/entry_profiler.h"
-#include "camera/entry_state.h"
 #include "camera/entry_table.h"
 #include "camera/features/feature_modules.h"
 #include "camera/host_settings.h"
+#include "feature/entry_state.h"
+#include "feature/host_entries.h"
 #include "value/function.h"
 #include "value/table.h"
 #include "value/value.h"
@@ -43,9 +44,9 @@ class Runtime;
 
 namespace glimmora::camera {
 
-class CameraEntry {
+class CameraEntry : public feature::HostEntries {
  public:
-  using Handler = std::function<value::Values(const value::Values& args)>;
+  using Handler = feature::HostEntries::Handler;
   struct DebugHooks {
     std::function<void()> on, off;
   };
@@ -53,7 +54,7 @@ class CameraEntry {
   using Clock = std::function<double()>;
 
   CameraEntry(runtime::Runtime& runtime, HostSettings settings);
-  ~CameraEntry();
+  virtual ~CameraEntry();
   CameraEntry(const CameraEntry&) = delete;
   CameraEntry& operator=(const CameraEntry&) = delete;
 
@@ -61,13 +62,13 @@ class CameraEntry {
   // mode only).
   bool HasEntry(std::string_view name) const;
   // Calls a host entry by name; nothing, with a logged error, for a name that is not one.
-  std::optional<value::Values> CallEntry(std::string_view name, const value::Values& args = {});
+  std::optional<value::Values> CallEntry(std::string_view name, const value::Values& args = {}) override;
   // One call written as text (exec_command.h): the entry's answer, or false (logged) for a
   // malformed command, a name that is no host entry, or outside editor mode only.
   value::Values Exec(std::string_view command);
 
   // A feature module serves a host entry from now on; false (logged) for a name not in the table.
-  bool Bind(std::string_view name, Handler handler);
+  bool Bind(std::string_view name, Handler handler) override;
   // Whether a module serves the entry (else it answers as for an absent feature).
   bool IsBound(std::string_view name) const;
 
@@ -87,12 +88,12 @@ class CameraEntry {
 
   const HostSettings& Settings() const { return settings_; }
   EntryProfiler& Profiler() { return profiler_; }
-  EntryState& State() { return state_; }
+  feature::EntryState& State() override { return state_; }
   // The feature modules the frame loop and the load chain drive (absent ones until built).
   FeatureModules& Features() { return features_; }
   // The main camera Initialize creates; null before.
   std::shared_ptr<render::CameraNode>& MainCamera() { return mainCamera_; }
-  runtime::Runtime& Runtime() const { return runtime_; }
+  runtime::Runtime& Runtime() const override { return runtime_; }
   // The seed the load-time set-up gave the shared random generator.
   std::uint64_t Seed() const { return seed_; }
 
@@ -119,6 +120,8 @@ class CameraEntry {
  private:
   void RunLoadSetup();
   void BindOwnEntries();
+  // The entries the feature modules serve (those with the EntryServing capability).
+  void BindFeatureModuleEntries();
   void BuildObject();
   value::Values Dispatch(const EntryInfo& entry, const value::Values& args);
   value::Values Unbuilt(const EntryInfo& entry);
@@ -134,7 +137,7 @@ class CameraEntry {
   DebugHooks hooks_;
   EntryProfiler profiler_;
   Clock clock_;
-  EntryState state_;
+  feature::EntryState state_;
   FeatureModules features_;
   std::shared_ptr<render::CameraNode> mainCamera_;
   std::uint64_t seed_ = 0;

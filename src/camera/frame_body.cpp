@@ -11,6 +11,7 @@
 #include "detection/segment/faceseg.h"
 #include "detection_sources/videodecet.h"
 #include "engine/scene/scene_manager_extension.h"
+#include "feature/capabilities.h"
 #include "platform/corelib/services/services_system.h"
 #include "render/nodes/camera_node.h"
 #include "render/particles/particle_update_service.h"
@@ -21,7 +22,7 @@ namespace {
 
 // Several start and stop calls between two frames give one event; equal counts give a stop.
 void FoldRecording(CameraEntry& entry) {
-  EntryState& state = entry.State();
+  feature::EntryState& state = entry.State();
   if (state.recordStartCnt == 0 && state.recordStopCnt == 0) return;
   if (state.recordStartCnt > state.recordStopCnt)
     entry.Profiler().Step("Record:OnRecordStart", [] { Record::OnRecordStart(); });
@@ -32,7 +33,7 @@ void FoldRecording(CameraEntry& entry) {
 }
 
 void UpdateBeauty(CameraEntry& entry, double dt) {
-  EntryState& state = entry.State();
+  feature::EntryState& state = entry.State();
   FeatureModules& features = entry.Features();
   if (state.isMakeup || state.isloaded) entry.Runtime().Get<detection::transposture>().Reset();
   if (state.isMakeup) features[Feature::Makeup].Update(dt);
@@ -50,10 +51,10 @@ constexpr Feature kPackageOrder[] = {
     Feature::Wemba,   Feature::QuillMere, Feature::OmbreaVfx, Feature::SceneLoader, Feature::DetectMagic};
 
 void RunPackageBlock(CameraEntry& entry, double dt) {
-  EntryState& state = entry.State();
+  feature::EntryState& state = entry.State();
   if (!state.isloaded || state.running) return;
   state.running = true;
-  FlagReset reset{state.running};
+  feature::FlagReset reset{state.running};
   core::ObjectStateWrapper::Update();
   for (Feature feature : kPackageOrder) entry.Features()[feature].Update(dt);
   if (auto* particles = entry.Runtime().Find<render::ParticleUpdateService>()) particles->AsyncUpdate();
@@ -78,10 +79,14 @@ core::OrvelDebug& EntryDebug(const CameraEntry& entry) {
   return core::OrvelDebug::Load({platform == Platform::Windows, platform == Platform::MacOS});
 }
 
+bool HoldsStickerScene(CameraEntry& entry) {
+  auto* loader = entry.Features().As<feature::SceneHolding>(Feature::SceneLoader);
+  return loader && loader->HoldsStickerScene();
+}
+
 value::Values RunFrameBody(CameraEntry& entry) {
   runtime::Runtime& runtime = entry.Runtime();
-  if (entry.Features()[Feature::SceneLoader].HoldsStickerScene() && entry.MainCamera())
-    entry.MainCamera()->Deactivate();
+  if (HoldsStickerScene(entry) && entry.MainCamera()) entry.MainCamera()->Deactivate();
   FoldRecording(entry);
   PushScreenRotation(entry);
   PushGestures(entry);

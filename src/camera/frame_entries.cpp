@@ -15,6 +15,7 @@
 #include "detection_sources/videodecet.h"
 #include "engine/input/keyboard_delegate.h"
 #include "engine/scene/scene_manager_extension.h"
+#include "feature/capabilities.h"
 #include "platform/host/dovrapp.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/touch_info.h"
@@ -67,7 +68,7 @@ void RegisterFrameCallbacks(CameraEntry& entry) {
 
 value::Values Initialize(CameraEntry& entry) {
   runtime::Runtime& runtime = entry.Runtime();
-  EntryState& state = entry.State();
+  feature::EntryState& state = entry.State();
   runtime.Get<engine::SceneManagerExtension>().GetOrCreateScene(kEffectSceneType);
   state.isloaded = false;
   entry.MainCamera() = MakeMainCamera();
@@ -82,7 +83,7 @@ value::Values Initialize(CameraEntry& entry) {
   LoadDesktopTestPackage(entry);
   RegisterFrameCallbacks(entry);
   const bool loaded = state.isloaded;
-  state = EntryState{};  // running clear, counts and feature flags at their start values
+  state = feature::EntryState{};  // running clear, counts and feature flags at their start values
   state.isloaded = loaded;
   state.begintime = entry.Now();
   core::LOG("initialize done");
@@ -106,12 +107,13 @@ value::Values Exit(CameraEntry& entry) {
   auto& scenes = runtime.Get<engine::SceneManagerExtension>();
   const value::Value id = scenes.SceneType2SceneIDList()->get(kEffectSceneType);
   if (const std::string* text = id.asString()) scenes.DeleteSceneByID(*text);
-  entry.Features()[Feature::SceneLoader].ReleaseAllResource();
+  if (auto* loader = entry.Features().As<feature::SceneHolding>(Feature::SceneLoader))
+    loader->ReleaseAllResource();
   return {value::Bool(true)};
 }
 
 value::Values Timespan(CameraEntry& entry) {
-  EntryState& state = entry.State();
+  feature::EntryState& state = entry.State();
   const double now = entry.Now();
   const double step = now - state.begintime;
   state.begintime = now;
@@ -128,10 +130,10 @@ value::Values Timespan(CameraEntry& entry) {
 
 // Detection runs once per frame; a frame that starts while an earlier one is inside it skips it.
 void RunDetection(CameraEntry& entry, bool detectorOn) {
-  EntryState& state = entry.State();
+  feature::EntryState& state = entry.State();
   if (state.runningsync) return;
   state.runningsync = true;
-  FlagReset reset{state.runningsync};
+  feature::FlagReset reset{state.runningsync};
   if (!detectorOn) return;
   entry.Runtime().Get<detection_sources::videodecet>().Source().Update(state.def);
   entry.Runtime().Get<detection::faceseg>().RunSegment();
@@ -160,8 +162,6 @@ value::Values OnKeyboard(CameraEntry& entry, const value::Values& args) {
 }  // namespace
 
 void BindFrameEntries(CameraEntry& entry) {
-  entry.Features().Install(Feature::Sticker, MakeStickerFeature(entry.Runtime()));
-  entry.Features().Install(Feature::LightGame, MakeLightGameFeature(entry.Runtime()));
   entry.Bind("Initialize", [&entry](const value::Values&) { return Initialize(entry); });
   entry.Bind("Exit", [&entry](const value::Values&) { return Exit(entry); });
   entry.Bind("Timespan", [&entry](const value::Values&) { return Timespan(entry); });

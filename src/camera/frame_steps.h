@@ -1,6 +1,7 @@
 #pragma once
 // The steps of start-up and the frame loop that the frame entries share between their files.
 #include "core/value_names.h"
+#include "feature/entry_steps.h"
 #include "value/value.h"
 
 namespace glimmora::core {
@@ -14,12 +15,6 @@ class TouchInfo;
 namespace glimmora::camera {
 
 class CameraEntry;
-
-// Clears a re-entry flag on every way out of the block it guards.
-struct FlagReset {
-  bool& flag;
-  ~FlagReset() { flag = false; }
-};
 
 // The debug and profiler hooks of the entry's platform.
 core::OrvelDebug& EntryDebug(const CameraEntry& entry);

@@ -1,25 +1,28 @@
 #include "camera/install.h"
 
-#include "camera/beauty/face_beauty.h"
-#include "camera/beauty/face_lift_driver.h"
-#include "camera/beauty/face_reshape.h"
-#include "camera/beauty/skin_smooth.h"
-#include "camera/entries/script_garbage.h"
+#include "camera/features/lightgame_feature.h"
+#include "camera/features/sticker_feature.h"
 #include "camera/record_relay.h"
+#include "feature/feature_catalogue.h"
+#include "feature/script_garbage.h"
 #include "runtime/runtime.h"
+#include "script/script_host.h"
 
 namespace glimmora::camera {
 
 void Install(runtime::Runtime& runtime) {
   if (!runtime.BeginInstall("camera", {"detection_sources", "sticker", "minigame", "blueprint", "script",
-                                       "engine", "render", "host"}))
+                                       "engine", "render", "host", "feature"}))
     return;
   runtime.Provide<RecordRelay>();
-  runtime.Provide<ScriptGarbage>();
-  runtime.Provide<SkinSmooth>();
-  runtime.Provide<FaceBeauty>();
-  runtime.Provide<FaceReshape>();
-  runtime.Provide<FaceLiftDrivers>();
+  // The sticker system and the mini-game host take their slots through the camera's own adapters.
+  auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
+  catalogue.Register("glimmora", [](runtime::Runtime& rt) { return MakeStickerFeature(rt); });
+  catalogue.Register("lightgame", [](runtime::Runtime& rt) { return MakeLightGameFeature(rt); });
+  // The package scripts' state goes with every full collection the entries ask for.
+  runtime.Get<feature::ScriptGarbage>().AddCollector([&runtime] {
+    if (auto* scripts = runtime.Find<script::ScriptHost>()) scripts->Collect();
+  });
 }
 
 }  // namespace glimmora::camera

@@ -1,6 +1,6 @@
 #pragma once
-// The camera entry's library in a runtime: the record relay, the script collector, and the beauty
-// drivers its entries switch frame by frame.
+// The camera entry's library in a runtime: the record relay, the adapters that put the sticker system
+// and the mini-game host into their slots, and the package scripts' collector.
 namespace glimmora::runtime {
 class Runtime;
 }
@@ -8,7 +8,7 @@ class Runtime;
 namespace glimmora::camera {
 
 // Installs the library into the runtime once, after the libraries it builds on (detection_sources,
-// sticker, minigame, blueprint, script, engine, render, host).
+// sticker, minigame, blueprint, script, engine, render, host, feature).
 void Install(runtime::Runtime& runtime);
 
 }  // namespace glimmora::camera

@@ -6,6 +6,7 @@
 #include "camera/entry_modules.h"
 #include "core/logging.h"
 #include "detection_sources/videodecet.h"
+#include "feature/capabilities.h"
 #include "platform/corelib/file_system.h"
 #include "render/nodes/camera_node.h"
 #include "render/particles/particle_update_service.h"
@@ -61,7 +62,7 @@ value::Values Load(CameraEntry& entry, const value::Values& args) {
 value::Values Unload(CameraEntry& entry) {
   runtime::Runtime& runtime = entry.Runtime();
   if (entry.MainCamera()) entry.MainCamera()->Activate();
-  EntryState& state = entry.State();
+  feature::EntryState& state = entry.State();
   state.isloaded = false;
   state.recordStartCnt = state.recordStopCnt = 0;
   render::AsyncTexture::Wait();
@@ -74,6 +75,17 @@ value::Values Unload(CameraEntry& entry) {
   return {value::Bool(true)};
 }
 
+// The mini-game's result text; "" without one.
+std::string GameResultText(CameraEntry& entry) {
+  auto* game = entry.Features().As<feature::GameResult>(Feature::LightGame);
+  return game ? game->GetStickerResult() : "";
+}
+
+bool ResetTimeline(CameraEntry& entry) {
+  auto* comic = entry.Features().As<feature::StagedSticker>(Feature::DetectMagic);
+  return comic ? comic->ResetTimeline() : true;
+}
+
 }  // namespace
 
 void BindLoadChainEntries(CameraEntry& entry) {
@@ -83,16 +95,15 @@ void BindLoadChainEntries(CameraEntry& entry) {
     if (entry.IsBound("UpdateMakeup")) entry.CallEntry("UpdateMakeup");
     return answer;
   });
-  entry.Bind("GetStickerResult", [&entry](const value::Values&) {
-    return value::Values{value::Value(entry.Features()[Feature::LightGame].GetStickerResult())};
-  });
+  entry.Bind("GetStickerResult",
+             [&entry](const value::Values&) { return value::Values{value::Value(GameResultText(entry))}; });
   entry.Bind("ResetStickerEffect", [&entry](const value::Values&) {
-    const std::optional<bool> answer = entry.Features()[Feature::DetectMagic].ResetStickerEffect();
+    auto* comic = entry.Features().As<feature::StagedSticker>(Feature::DetectMagic);
+    const std::optional<bool> answer = comic ? comic->ResetStickerEffect() : std::nullopt;
     return answer ? value::Values{value::Bool(*answer)} : value::Values{};
   });
-  entry.Bind("ResetTimeline", [&entry](const value::Values&) {
-    return value::Values{value::Bool(entry.Features()[Feature::DetectMagic].ResetTimeline())};
-  });
+  entry.Bind("ResetTimeline",
+             [&entry](const value::Values&) { return value::Values{value::Bool(ResetTimeline(entry))}; });
 }
 
 }  // namespace glimmora::camera

@@ -1,5 +1,6 @@
 #include "composition/composition.h"
 
+#include "beauty/install.h"
 #include "behaviortree/install.h"
 #include "blueprint/install.h"
 #include "blueprint_events/install.h"
@@ -10,6 +11,7 @@
 #include "detection_sources/desktop_sources.h"
 #include "detection_sources/install.h"
 #include "engine/layer/tamrixengine.h"
+#include "feature/install.h"
 #include "minigame/install.h"
 #include "platform/corelib/install.h"
 #include "platform/editor/install.h"
@@ -67,8 +69,10 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
   behaviortree::Install(runtime);
   detection_sources::Install(runtime);
   ChooseDesktopSources(runtime, composition.desktop);
+  feature::Install(runtime);
   sticker::Install(runtime);
   minigame::Install(runtime);
+  beauty::Install(runtime);
   camera::Install(runtime);
   return device;
 }

@@ -4,6 +4,7 @@
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/decode_budget.h"
 #include "core/helpers/shared_random.h"
+#include "core/helpers/unbuilt_features.h"
 #include "core/json/orvel_json.h"
 #include "core/rtti_manager.h"
 #include "core/services/callback_registry.h"
@@ -19,6 +20,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<SharedRandom>();
   runtime.Provide<OrvelJson>();
   runtime.Provide<CallbackRegistry>();
+  runtime.Provide<UnbuiltFeatures>();
   bundle::DefineBundleClasses();  // the encoder names are known before any bundle is written or read
 }
 

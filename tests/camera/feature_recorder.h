@@ -14,12 +14,12 @@ namespace glimmora::camera::entry_testing {
 
 using Journal = std::vector<std::string>;
 
-class RecordingFeature : public FeatureModule {
+class RecordingFeature : public feature::FeatureModule {
  public:
   RecordingFeature(std::string name, Journal& journal, bool loadAnswer = true)
-      : FeatureModule(std::move(name)), journal_(journal), loadAnswer_(loadAnswer) {}
+      : feature::FeatureModule(std::move(name)), journal_(journal), loadAnswer_(loadAnswer) {}
 
-  void Initialize(const FeatureSetup&) override { Note("Initialize"); }
+  void Initialize(const feature::FeatureSetup&) override { Note("Initialize"); }
   bool LoadConfig(const std::string&) override {
     Note("LoadConfig");
     if (onLoad) onLoad();

@@ -12,6 +12,7 @@
 #include "detection_defined/defined.h"
 #include "detection_sources/videodecet.h"
 #include "entry_fixture.h"
+#include "feature/capabilities.h"
 #include "feature_recorder.h"
 #include "platform/tamrixcore/action_system.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -286,15 +287,16 @@ TEST_F(FrameLoopTest, TheScreenRotationIsPushedOnlyWithBothListenersAndTheHostsA
 }
 
 // A scene loader that holds a sticker scene from its load to its release.
-class StickerSceneLoader : public FeatureModule {
+class StickerSceneLoader : public feature::FeatureModule, public feature::SceneHolding {
  public:
-  StickerSceneLoader() : FeatureModule("SceneLoader") {}
+  StickerSceneLoader() : feature::FeatureModule("SceneLoader") {}
   bool LoadConfig(const std::string&) override { return held = true; }
   bool ReleaseResource() override {
     held = false;
     return true;
   }
   bool HoldsStickerScene() const override { return held; }
+  void ReleaseAllResource() override {}
   bool held = false;
 };
 

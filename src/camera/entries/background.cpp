@@ -2,9 +2,9 @@
 // for the background manager on the "Background" layer; the package's resource path is kept.
 #include "camera/camera_entry.h"
 #include "camera/entries/entry_parts.h"
-#include "camera/features/feature_operations.h"
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
+#include "feature/operations.h"
 #include "platform/corelib/file_system.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
@@ -22,16 +22,16 @@ value::Values SetBackground(CameraEntry& entry, EntryParts& parts, const value::
   const value::TablePtr table = document.asTable();
   if (!table || !table->has(value::Value("scene"))) {
     core::WARNING("SetBackground failed: scene not found");
-    return Answer(false);
+    return feature::Answer(false);
   }
   auto& files = entry.Runtime().Get<corelib::IFileSystem>();
   parts.PrePath = files.GetResourcePath();
   ActivateLayer(entry, kLayer);
-  if (auto* manager = OperationsOf<DocumentOperations>(entry.Features(), Feature::Background))
+  if (auto* manager = entry.Features().As<feature::DocumentOperations>(Feature::Background))
     manager->LoadConfig(path, document);
   entry.State().isbackground = true;
   files.SetResourcePath(parts.PrePath);
-  return Answer(true);
+  return feature::Answer(true);
 }
 
 value::Values RemoveBackground(CameraEntry& entry) {
@@ -40,7 +40,7 @@ value::Values RemoveBackground(CameraEntry& entry) {
   entry.State().isbackground = false;
   Queue(entry).Deactivate(kLayer);
   CollectGarbage(entry);
-  return Answer(released);
+  return feature::Answer(released);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The entries of `main` over the beauty, makeup, filter, background, output, template and
-// runtime-control features, bound together so that they share the entry's objects they create.
+// The entries of `main` over the makeup, filter, background, output, template and runtime-control
+// features, bound together so that they share the entry's objects they create. The beauty features
+// serve their own entries (src/beauty).
 #include "camera/camera_entry.h"
 #include "camera/entries/entry_parts.h"
 #include "camera/entry_modules.h"
@@ -8,11 +9,6 @@ namespace glimmora::camera {
 
 void BindFeatureEntries(CameraEntry& entry) {
   auto parts = std::make_shared<EntryParts>();
-  BindFaceLiftEntries(entry, parts);
-  BindSharpenEntries(entry, parts);
-  BindSkinSmoothEntries(entry);
-  BindFaceBeautyEntries(entry);
-  BindFaceReshapeEntries(entry);
   BindMakeupEntries(entry, parts);
   BindStylishEntries(entry, parts);
   BindBackgroundEntries(entry, parts);

@@ -3,11 +3,11 @@
 // which wants the Face detector on desktop. Both kinds are held per type across package loads.
 #include "camera/camera_entry.h"
 #include "camera/entries/entry_parts.h"
-#include "camera/features/feature_operations.h"
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
+#include "feature/operations.h"
 #include "platform/corelib/file_system.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
@@ -19,12 +19,12 @@ namespace {
 constexpr std::string_view kMakeupLayer = "MakeUp";
 constexpr std::string_view kEditorLayer = "EditorMakeUp";
 
-MakeupOperations* Loader(CameraEntry& entry) {
-  return OperationsOf<MakeupOperations>(entry.Features(), Feature::Makeup);
+feature::MakeupOperations* Loader(CameraEntry& entry) {
+  return entry.Features().As<feature::MakeupOperations>(Feature::Makeup);
 }
 
-EditorMakeupOperations* EditorMakeup(CameraEntry& entry) {
-  return OperationsOf<EditorMakeupOperations>(entry.Features(), Feature::EditorMakeup);
+feature::EditorMakeupOperations* EditorMakeup(CameraEntry& entry) {
+  return entry.Features().As<feature::EditorMakeupOperations>(Feature::EditorMakeup);
 }
 
 void SetFaceDetector(CameraEntry& entry, bool on) {
@@ -37,7 +37,7 @@ void LoadEditorMakeup(CameraEntry& entry, EntryParts& parts, const value::Value&
   auto& files = entry.Runtime().Get<corelib::IFileSystem>();
   parts.PrePath = files.GetResourcePath();
   ActivateLayer(entry, kEditorLayer);
-  if (EditorMakeupOperations* editor = EditorMakeup(entry)) editor->LoadConfig(path, type, document);
+  if (feature::EditorMakeupOperations* editor = EditorMakeup(entry)) editor->LoadConfig(path, type, document);
   entry.State().isedimakeup = true;
   files.SetResourcePath(parts.PrePath);
 }
@@ -46,7 +46,7 @@ void LoadLoaderMakeup(CameraEntry& entry, const value::Value& type, const std::s
                       const value::Value& document) {
   SetFaceDetector(entry, true);
   std::shared_ptr<render::CameraNode> camera = ActivateLayer(entry, kMakeupLayer);
-  if (MakeupOperations* loader = Loader(entry)) loader->LoadMakeup(type, path, document, camera);
+  if (feature::MakeupOperations* loader = Loader(entry)) loader->LoadMakeup(type, path, document, camera);
   entry.State().isMakeup = true;
 }
 
@@ -57,27 +57,27 @@ value::Values SetMakeupForType(CameraEntry& entry, EntryParts& parts, const valu
   const value::Value document = core::LaodJsonFile(path);
   const value::TablePtr table = document.asTable();
   // An unreadable package (logged by the reader) loads nothing.
-  if (!table) return Answer(false);
+  if (!table) return feature::Answer(false);
   if (table->has(value::Value("scene")))
     LoadEditorMakeup(entry, parts, type, path, document);
   else
     LoadLoaderMakeup(entry, type, path, document);
-  return Answer(true);
+  return feature::Answer(true);
 }
 
 value::Values RemoveMakeupByType(CameraEntry& entry, const value::Values& args) {
   const value::Value& type = value::Arg(args, 0);
   core::LOG("RemoveMakeup Type:" + value::ToText(type));
-  EntryState& state = entry.State();
-  EditorMakeupOperations* editor = EditorMakeup(entry);
+  feature::EntryState& state = entry.State();
+  feature::EditorMakeupOperations* editor = EditorMakeup(entry);
   if (editor && editor->ReleaseResource(type)) {
     if (!editor->IsExistMakeup()) {
       state.isedimakeup = false;
       Queue(entry).Deactivate(kEditorLayer);
     }
-    return Answer(true);
+    return feature::Answer(true);
   }
-  MakeupOperations* loader = Loader(entry);
+  feature::MakeupOperations* loader = Loader(entry);
   const std::optional<std::vector<value::Value>> left = loader ? loader->ReleaseMakeup(type) : std::nullopt;
   if (!left || left->empty()) {
     state.isMakeup = false;
@@ -86,17 +86,17 @@ value::Values RemoveMakeupByType(CameraEntry& entry, const value::Values& args) 
       Queue(entry).Deactivate(kMakeupLayer);
     }
   }
-  return Answer(true);
+  return feature::Answer(true);
 }
 
 value::Values SetStrengthForType(CameraEntry& entry, const value::Values& args) {
   const value::Value& type = value::Arg(args, 0);
-  const double strength = NumberArg(args, 1);
+  const double strength = feature::NumberArg(args, 1);
   core::LOG("SetStrength Type:" + value::ToText(type) + " Strength:" + value::ToText(value::Arg(args, 1)));
-  EditorMakeupOperations* editor = EditorMakeup(entry);
-  if (editor && editor->SetMakeupStrength(strength, type)) return Answer(true);
-  if (MakeupOperations* loader = Loader(entry)) loader->SetMakeupStrength(strength, type);
-  return Answer(true);
+  feature::EditorMakeupOperations* editor = EditorMakeup(entry);
+  if (editor && editor->SetMakeupStrength(strength, type)) return feature::Answer(true);
+  if (feature::MakeupOperations* loader = Loader(entry)) loader->SetMakeupStrength(strength, type);
+  return feature::Answer(true);
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ void BindMakeupEntries(CameraEntry& entry, const PartsPtr& parts) {
   entry.Bind("SetStrengthForType",
              [&entry](const value::Values& args) { return SetStrengthForType(entry, args); });
   entry.Bind("GetMakeupStrengthByType", [&entry](const value::Values& args) {
-    EditorMakeupOperations* editor = EditorMakeup(entry);
+    feature::EditorMakeupOperations* editor = EditorMakeup(entry);
     if (!editor) return value::Values{};
     return value::Values{editor->GetMakeupStrengthByType(value::Arg(args, 0))};
   });

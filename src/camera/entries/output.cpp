@@ -3,10 +3,10 @@
 // view size passed on to the sticker system and the face lift.
 #include <limits>
 
-#include "camera/beauty/face_lift_driver.h"
 #include "camera/camera_entry.h"
 #include "camera/entries/entry_parts.h"
 #include "core/logging.h"
+#include "feature/capabilities.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "render/nodes/camera_node.h"
@@ -59,7 +59,7 @@ value::Values Attach(CameraEntry& entry, const value::Values& args, tamrixcore::
   target = output.target;
   texture = output.texture;
   (Queue(entry).*setter)(target, texture);
-  return Answer(true);
+  return feature::Answer(true);
 }
 
 value::Values EnablePostEffect(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
@@ -74,14 +74,15 @@ value::Values EnablePostEffect(CameraEntry& entry, EntryParts& parts, const valu
     parts.post->Disable();
   }
   CollectGarbage(entry);
-  return Answer(true);
+  return feature::Answer(true);
 }
 
 value::Values OnResizeView(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
-  const auto width = static_cast<float>(NumberArg(args, 2));
-  const auto height = static_cast<float>(NumberArg(args, 3));
-  entry.Features()[Feature::Sticker].OnResizeView(width, height);
-  if (parts.lastFaceLift) parts.lastFaceLift->OnResizeView(width, height);
+  const auto width = static_cast<float>(feature::NumberArg(args, 2));
+  const auto height = static_cast<float>(feature::NumberArg(args, 3));
+  for (Feature feature : {Feature::Sticker, Feature::FaceLift})
+    if (auto* module = entry.Features().As<feature::ViewResizing>(feature))
+      module->OnResizeView(width, height);
   return {};
 }
 

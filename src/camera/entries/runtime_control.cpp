@@ -2,8 +2,8 @@
 // garbage collection, the script thread's exit and the material preloading service.
 #include "camera/camera_entry.h"
 #include "camera/entries/entry_parts.h"
-#include "camera/features/feature_operations.h"
 #include "core/logging.h"
+#include "feature/operations.h"
 #include "platform/tamrixcore/node.h"
 #include "render/materials/preloadservice.h"
 #include "render/textures/textureloader.h"
@@ -23,10 +23,10 @@ value::Values EnableMainScript(CameraEntry& entry, const value::Values& args) {
   } else {
     core::ERROR(std::string(kEntryName) + ", root node not found");
   }
-  if (auto* loader = OperationsOf<SceneSwitchOperations>(entry.Features(), Feature::SceneLoader))
+  if (auto* loader = entry.Features().As<feature::SceneSwitchOperations>(Feature::SceneLoader))
     loader->EnableScenes(enable);
   entry.State().syncUpdateDisable = !enable;
-  return Answer(true);
+  return feature::Answer(true);
 }
 
 value::Values ThreadExit(CameraEntry& entry) {
@@ -34,7 +34,7 @@ value::Values ThreadExit(CameraEntry& entry) {
   render::textureloader::Clear();
   CollectGarbage(entry);
   core::LOG("[ThreadExit] collectgarbage end");
-  return Answer(true);
+  return feature::Answer(true);
 }
 
 }  // namespace

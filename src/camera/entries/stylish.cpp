@@ -3,8 +3,9 @@
 // the scripted post-effect filter and the editor stylish manager), every one of them asked.
 #include "camera/camera_entry.h"
 #include "camera/entries/entry_parts.h"
-#include "camera/features/feature_operations.h"
 #include "core/logging.h"
+#include "feature/capabilities.h"
+#include "feature/operations.h"
 #include "render/queue/render_queue.h"
 
 namespace glimmora::camera {
@@ -20,7 +21,7 @@ value::Values UnloadStylishFilter(CameraEntry& entry, EntryParts& parts) {
   parts.stylishFilterLoaded = false;
   Queue(entry).Deactivate(kLayer);
   CollectGarbage(entry);
-  return Answer(true);
+  return feature::Answer(true);
 }
 
 value::Values LoadStylishFilter(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
@@ -33,7 +34,7 @@ value::Values LoadStylishFilter(CameraEntry& entry, EntryParts& parts, const val
     if (entry.Features()[feature].LoadConfig(path ? *path : std::string())) anyLoaded = true;
   parts.stylishFilterLoaded = anyLoaded;
   if (!anyLoaded) Queue(entry).Deactivate(kLayer);
-  return Answer(true);
+  return feature::Answer(true);
 }
 
 }  // namespace
@@ -44,15 +45,16 @@ void BindStylishEntries(CameraEntry& entry, const PartsPtr& parts) {
   entry.Bind("UnloadStylishFilter",
              [&entry, parts](const value::Values&) { return UnloadStylishFilter(entry, *parts); });
   entry.Bind("SetShowStylishFilter", [&entry, parts](const value::Values& args) {
-    if (!parts->stylishFilterLoaded) return Answer(false);
+    if (!parts->stylishFilterLoaded) return feature::Answer(false);
     const bool show = value::Arg(args, 0).truthy();
-    for (Feature feature : kStylishLoaders) entry.Features()[feature].SetShow(show);
-    return Answer(true);
+    for (Feature feature : kStylishLoaders)
+      if (auto* loader = entry.Features().As<feature::Showing>(feature)) loader->SetShow(show);
+    return feature::Answer(true);
   });
   entry.Bind("SetStrengthForFilter", [&entry](const value::Values& args) {
-    if (auto* filter = OperationsOf<FilterStrengthOperations>(entry.Features(), Feature::PostEffectFilter))
-      filter->SetFilterStrength(NumberArg(args, 0));
-    return Answer(true);
+    if (auto* filter = entry.Features().As<feature::FilterStrengthOperations>(Feature::PostEffectFilter))
+      filter->SetFilterStrength(feature::NumberArg(args, 0));
+    return feature::Answer(true);
   });
 }
 

@@ -1,13 +1,18 @@
 #pragma once
-// FeatureModules: the feature modules of one camera entry, one slot per feature. Each slot starts
-// as its AbsentFeature; a built feature takes its slot with Install. The slots' table gives the
-// start-up order and each module's set-up (main camera, or layer name and resource type).
+// FeatureModules: the feature modules of one camera entry, one slot per feature, made from the
+// runtime's feature catalogue (the modules its feature libraries registered); a slot no library
+// fills holds an AbsentFeature. The slots' table gives the start-up order, each module's set-up (main
+// camera, or layer name and resource type) and the package key an absent feature is asked for.
 #include <array>
 #include <functional>
 #include <memory>
 #include <string_view>
 
-#include "camera/features/feature_module.h"
+#include "feature/feature_module.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
 
 namespace glimmora::camera {
 
@@ -35,6 +40,9 @@ enum class Feature : int {
   SkinSmooth,   // SkinSmooth
   FaceBeauty,   // FaceBeauty
   FaceReshape,  // FaceReshape
+  // Serve their entries only; the frame loop does not update them.
+  FaceLift,  // FaceLift
+  Sharpen,   // Sharpen
   Count
 };
 
@@ -48,47 +56,65 @@ struct FeatureSlot {
   std::string_view name;
   SetupKind setup;
   std::string_view layer;
-  ResourceType resourceType;
+  feature::ResourceType resourceType;
   bool absentLoadAnswer;
+  std::string_view packageKey = {};  // the config.json key the feature reads in the load chain
 };
 
 // In start-up order; those set up by their own entries last.
 inline constexpr std::array<FeatureSlot, kFeatureCount> kFeatureSlots{{
-    {Feature::Sticker, "glimmora", SetupKind::MainCamera, "", ResourceType::None, true},
-    {Feature::SceneLoader, "SceneLoader", SetupKind::None, "", ResourceType::None, true},
-    {Feature::LightGame, "lightgame", SetupKind::MainCamera, "", ResourceType::None, true},
-    {Feature::Filter, "filter", SetupKind::Layer, "Output", ResourceType::None, true},
-    {Feature::Wemba, "wembamanager", SetupKind::MainCamera, "", ResourceType::None, true},
-    {Feature::Pupil, "pupilmanager", SetupKind::MainCamera, "", ResourceType::None, true},
-    {Feature::QuillMere, "quillmeremanager", SetupKind::MainCamera, "", ResourceType::None, true},
-    {Feature::Emoji, "emoji", SetupKind::None, "", ResourceType::None, true},
-    {Feature::StylishFilters, "stylishFilters", SetupKind::Layer, "Stylish", ResourceType::None, true},
-    {Feature::OmbreaVfx, "ombreavfx", SetupKind::Layer, "Output", ResourceType::None, false},
-    {Feature::Bling, "BlingEffect", SetupKind::Layer, "Stylish", ResourceType::None, false},
-    {Feature::Line, "LineEffect", SetupKind::Layer, "Stylish", ResourceType::None, false},
-    {Feature::PostEffectFilter, "posteffectfilter", SetupKind::Layer, "Stylish", ResourceType::None, false},
-    {Feature::EditorScene, "editorscenemanager", SetupKind::Layer, "Sticker", ResourceType::Sticker, true},
-    {Feature::EditorMakeup, "editormakeupmanager", SetupKind::Layer, "EditorMakeUp", ResourceType::Makeup,
-     false},
-    {Feature::EditorStylish, "EditorStyishManager", SetupKind::Layer, "Stylish", ResourceType::Sticker, true},
-    {Feature::DetectMagic, "detectmagic", SetupKind::Layer, "Sticker", ResourceType::Sticker, true},
-    {Feature::Background, "backgroundmanager", SetupKind::Layer, "Background", ResourceType::Background,
+    {Feature::Sticker, "glimmora", SetupKind::MainCamera, "", feature::ResourceType::None, true},
+    {Feature::SceneLoader, "SceneLoader", SetupKind::None, "", feature::ResourceType::None, true, "scene"},
+    {Feature::LightGame, "lightgame", SetupKind::MainCamera, "", feature::ResourceType::None, true,
+     "lightgame"},
+    {Feature::Filter, "filter", SetupKind::Layer, "Output", feature::ResourceType::None, true, "filter"},
+    {Feature::Wemba, "wembamanager", SetupKind::MainCamera, "", feature::ResourceType::None, true,
+     "cout_out"},
+    {Feature::Pupil, "pupilmanager", SetupKind::MainCamera, "", feature::ResourceType::None, true},
+    {Feature::QuillMere, "quillmeremanager", SetupKind::MainCamera, "", feature::ResourceType::None, true,
+     "QuillMere"},
+    {Feature::Emoji, "emoji", SetupKind::None, "", feature::ResourceType::None, true, "blendshape"},
+    {Feature::StylishFilters, "stylishFilters", SetupKind::Layer, "Stylish", feature::ResourceType::None,
      true},
-    {Feature::Makeup, "glimmora_makeup", SetupKind::Own, "MakeUp", ResourceType::None, true},
-    {Feature::SkinSmooth, "SkinSmooth", SetupKind::Own, "SkinSmooth", ResourceType::None, true},
-    {Feature::FaceBeauty, "FaceBeauty", SetupKind::Own, "FaceBeautify", ResourceType::None, true},
-    {Feature::FaceReshape, "FaceReshape", SetupKind::Own, "FaceLift", ResourceType::None, true},
+    {Feature::OmbreaVfx, "ombreavfx", SetupKind::Layer, "Output", feature::ResourceType::None, false,
+     "ombreavfx"},
+    {Feature::Bling, "BlingEffect", SetupKind::Layer, "Stylish", feature::ResourceType::None, false},
+    {Feature::Line, "LineEffect", SetupKind::Layer, "Stylish", feature::ResourceType::None, false},
+    {Feature::PostEffectFilter, "posteffectfilter", SetupKind::Layer, "Stylish", feature::ResourceType::None,
+     false},
+    {Feature::EditorScene, "editorscenemanager", SetupKind::Layer, "Sticker", feature::ResourceType::Sticker,
+     true},
+    {Feature::EditorMakeup, "editormakeupmanager", SetupKind::Layer, "EditorMakeUp",
+     feature::ResourceType::Makeup, false},
+    {Feature::EditorStylish, "EditorStyishManager", SetupKind::Layer, "Stylish",
+     feature::ResourceType::Sticker, true},
+    {Feature::DetectMagic, "detectmagic", SetupKind::Layer, "Sticker", feature::ResourceType::Sticker, true,
+     "DetectMagic"},
+    {Feature::Background, "backgroundmanager", SetupKind::Layer, "Background",
+     feature::ResourceType::Background, true},
+    {Feature::Makeup, "glimmora_makeup", SetupKind::Own, "MakeUp", feature::ResourceType::None, true},
+    {Feature::SkinSmooth, "SkinSmooth", SetupKind::Own, "SkinSmooth", feature::ResourceType::None, true},
+    {Feature::FaceBeauty, "FaceBeauty", SetupKind::Own, "FaceBeautify", feature::ResourceType::None, true},
+    {Feature::FaceReshape, "FaceReshape", SetupKind::Own, "FaceLift", feature::ResourceType::None, true},
+    {Feature::FaceLift, "FaceLift", SetupKind::Own, "FaceLift", feature::ResourceType::None, true},
+    {Feature::Sharpen, "Sharpen", SetupKind::Own, "Sharpen", feature::ResourceType::None, true},
 }};
 
 class FeatureModules {
  public:
-  FeatureModules();
+  explicit FeatureModules(runtime::Runtime& runtime);
 
-  FeatureModule& operator[](Feature feature) { return *modules_[Index(feature)]; }
-  const FeatureModule& operator[](Feature feature) const { return *modules_[Index(feature)]; }
-  // The built module takes the feature's slot (a null module puts the absent one back).
-  void Install(Feature feature, std::unique_ptr<FeatureModule> module);
+  feature::FeatureModule& operator[](Feature feature) { return *modules_[Index(feature)]; }
+  const feature::FeatureModule& operator[](Feature feature) const { return *modules_[Index(feature)]; }
+  // The module takes the feature's slot (a null module puts the absent one back).
+  void Install(Feature feature, std::unique_ptr<feature::FeatureModule> module);
   bool IsAbsent(Feature feature) const;
+  // The capability T of the module in the feature's slot, or null when it has none (an absent feature
+  // has none).
+  template <class T>
+  T* As(Feature feature) {
+    return feature::Capability<T>(*modules_[Index(feature)]);
+  }
 
   // Initialize of every module set up at start-up, in order, each with its slot's set-up.
   void InitializeAll(const std::shared_ptr<render::CameraNode>& mainCamera);
@@ -96,7 +122,8 @@ class FeatureModules {
 
  private:
   static std::size_t Index(Feature feature) { return static_cast<std::size_t>(feature); }
-  std::array<std::unique_ptr<FeatureModule>, kFeatureCount> modules_;
+  runtime::Runtime& runtime_;
+  std::array<std::unique_ptr<feature::FeatureModule>, kFeatureCount> modules_;
   std::array<bool, kFeatureCount> absent_{};
 };
 

@@ -1,6 +1,7 @@
 #include "camera/features/lightgame_feature.h"
 
 #include "camera/record_relay.h"
+#include "feature/capabilities.h"
 #include "minigame/lightgame.h"
 #include "render/nodes/camera_node.h"
 #include "runtime/runtime.h"
@@ -8,11 +9,12 @@
 namespace glimmora::camera {
 namespace {
 
-class LightGameFeature : public FeatureModule {
+class LightGameFeature : public feature::FeatureModule, public feature::GameResult {
  public:
-  explicit LightGameFeature(runtime::Runtime& runtime) : FeatureModule("lightgame"), runtime_(runtime) {}
+  explicit LightGameFeature(runtime::Runtime& runtime)
+      : feature::FeatureModule("lightgame"), runtime_(runtime) {}
 
-  void Initialize(const FeatureSetup& setup) override {
+  void Initialize(const feature::FeatureSetup& setup) override {
     Host().Initialize(setup.camera ? value::Value(setup.camera->node) : value::Value());
   }
   bool LoadConfig(const std::string& configPath) override { return Host().LoadConfig(configPath); }
@@ -31,7 +33,7 @@ class LightGameFeature : public FeatureModule {
 
 }  // namespace
 
-std::unique_ptr<FeatureModule> MakeLightGameFeature(runtime::Runtime& runtime) {
+std::unique_ptr<feature::FeatureModule> MakeLightGameFeature(runtime::Runtime& runtime) {
   // The game hears of recording at once, in the host's call.
   runtime::Runtime* owner = &runtime;
   runtime.Get<RecordRelay>().Set(RecordFeature::MiniGame,

@@ -4,7 +4,7 @@
 // the entry's record relay.
 #include <memory>
 
-#include "camera/features/feature_module.h"
+#include "feature/feature_module.h"
 
 namespace glimmora::runtime {
 class Runtime;
@@ -12,6 +12,6 @@ class Runtime;
 
 namespace glimmora::camera {
 
-std::unique_ptr<FeatureModule> MakeLightGameFeature(runtime::Runtime& runtime);
+std::unique_ptr<feature::FeatureModule> MakeLightGameFeature(runtime::Runtime& runtime);
 
 }  // namespace glimmora::camera

@@ -1,5 +1,6 @@
 #include "camera/features/sticker_feature.h"
 
+#include "feature/capabilities.h"
 #include "render/nodes/camera_node.h"
 #include "runtime/runtime.h"
 #include "sticker/entry/glimmora.h"
@@ -7,11 +8,12 @@
 namespace glimmora::camera {
 namespace {
 
-class StickerFeature : public FeatureModule {
+class StickerFeature : public feature::FeatureModule, public feature::ViewResizing {
  public:
-  explicit StickerFeature(runtime::Runtime& runtime) : FeatureModule("glimmora"), runtime_(runtime) {}
+  explicit StickerFeature(runtime::Runtime& runtime)
+      : feature::FeatureModule("glimmora"), runtime_(runtime) {}
 
-  void Initialize(const FeatureSetup& setup) override {
+  void Initialize(const feature::FeatureSetup& setup) override {
     camera_ = setup.camera;
     Sticker().Initialize(camera_);
   }
@@ -32,7 +34,7 @@ class StickerFeature : public FeatureModule {
 
 }  // namespace
 
-std::unique_ptr<FeatureModule> MakeStickerFeature(runtime::Runtime& runtime) {
+std::unique_ptr<feature::FeatureModule> MakeStickerFeature(runtime::Runtime& runtime) {
   return std::make_unique<StickerFeature>(runtime);
 }
 

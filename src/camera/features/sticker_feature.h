@@ -3,7 +3,7 @@
 // main camera from start-up and hands it to every frame update.
 #include <memory>
 
-#include "camera/features/feature_module.h"
+#include "feature/feature_module.h"
 
 namespace glimmora::runtime {
 class Runtime;
@@ -11,6 +11,6 @@ class Runtime;
 
 namespace glimmora::camera {
 
-std::unique_ptr<FeatureModule> MakeStickerFeature(runtime::Runtime& runtime);
+std::unique_ptr<feature::FeatureModule> MakeStickerFeature(runtime::Runtime& runtime);
 
 }  // namespace glimmora::camera

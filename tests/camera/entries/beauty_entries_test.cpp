@@ -2,8 +2,8 @@
 // drivers get what the host sets, and the per-frame updates switch the layers frame by frame.
 #include <gtest/gtest.h>
 
-#include "camera/beauty/face_beauty.h"
-#include "camera/beauty/skin_smooth.h"
+#include "beauty/face_beauty.h"
+#include "beauty/skin_smooth.h"
 #include "entries_fixture.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
@@ -85,7 +85,7 @@ TEST_F(BeautyEntries, TheSkinColourBeforeTheFirstLoadIsRefusedByTheDriver) {
 
 TEST_F(BeautyEntries, TheFirstStrengthLoadsSkinSmoothingAndTheLayerFollowsWhetherItWorks) {
   CameraEntry& main = Start({.platform = Platform::Android, .appQam = true});
-  SkinSmooth& smooth = runtime::Current().Get<SkinSmooth>();
+  beauty::SkinSmooth& smooth = runtime::Current().Get<beauty::SkinSmooth>();
   EXPECT_EQ(Call("SetStrengthForSkinSmooth", {value::Num(0.6)}), value::Bool(true));
   EXPECT_TRUE(log.Contains("Start Load SkinSmooth"));
   EXPECT_TRUE(log.Contains("End Load SkinSmooth"));
@@ -125,11 +125,11 @@ TEST_F(BeautyEntries, TheFirstStrengthLoadsSkinSmoothingAndTheLayerFollowsWhethe
 TEST_F(BeautyEntries, LoadsAndUnloadsArrivingDuringALoadAreRefused) {
   CameraEntry& main = Start();
   const struct {
-    bool EntryState::*loading;
+    bool feature::EntryState::*loading;
     const char *load, *unload;
-  } features[] = {{&EntryState::skinsmoothloading, "LoadSkinSmooth", "UnLoadSkinSmooth"},
-                  {&EntryState::facebeautyloading, "LoadFaceBeauty", "UnLoadFaceBeauty"},
-                  {&EntryState::facereshapeloading, "LoadFaceReshape", "UnLoadFaceReshape"}};
+  } features[] = {{&feature::EntryState::skinsmoothloading, "LoadSkinSmooth", "UnLoadSkinSmooth"},
+                  {&feature::EntryState::facebeautyloading, "LoadFaceBeauty", "UnLoadFaceBeauty"},
+                  {&feature::EntryState::facereshapeloading, "LoadFaceReshape", "UnLoadFaceReshape"}};
   for (const auto& feature : features) {
     main.State().*feature.loading = true;
     EXPECT_EQ(Call(feature.load), value::Bool(false)) << feature.load;
@@ -142,7 +142,7 @@ TEST_F(BeautyEntries, LoadsAndUnloadsArrivingDuringALoadAreRefused) {
 
 TEST_F(BeautyEntries, FaceBeautyLoadsOnItsFirstStrengthAndItsQuadFollowsWhetherThePassRendered) {
   CameraEntry& main = Start({.platform = Platform::Android, .appQam = true});
-  FaceBeauty& beauty = runtime::Current().Get<FaceBeauty>();
+  beauty::FaceBeauty& beauty = runtime::Current().Get<beauty::FaceBeauty>();
   EXPECT_EQ(Call("SetShowFaceBeauty", {value::Bool(true)}), value::Bool(false));
   EXPECT_EQ(Call("LoadFaceBeauty"), value::Bool(true));
   main.SyncUpdate();
@@ -150,10 +150,10 @@ TEST_F(BeautyEntries, FaceBeautyLoadsOnItsFirstStrengthAndItsQuadFollowsWhetherT
   EXPECT_EQ(beauty.RenderedFrames(), 0);  // every strength at 0: nothing rendered
   EXPECT_TRUE(FirstQuadOn(render::RenderLayer::FaceBeautify));
 
-  EXPECT_EQ(
-      Call("SetStrengthForFaceBeauty", {value::Int(static_cast<int>(BeautyType::WHITEN)), value::Num(0.4)}),
-      value::Bool(true));
-  EXPECT_EQ(beauty.Strength(BeautyType::WHITEN), 0.4);
+  EXPECT_EQ(Call("SetStrengthForFaceBeauty",
+                 {value::Int(static_cast<int>(beauty::BeautyType::WHITEN)), value::Num(0.4)}),
+            value::Bool(true));
+  EXPECT_EQ(beauty.Strength(beauty::BeautyType::WHITEN), 0.4);
   main.SyncUpdate();
   EXPECT_EQ(beauty.RenderedFrames(), 1);
   EXPECT_FALSE(FirstQuadOn(render::RenderLayer::FaceBeautify));
@@ -175,12 +175,12 @@ TEST_F(BeautyEntries, AFaceBeautyStrengthLoadsTheDriverInTheSameCall) {
   CameraEntry& main = Start();
   EXPECT_EQ(Call("SetStrengthForFaceBeauty", {value::Int(1), value::Num(0.5)}), value::Bool(true));
   EXPECT_TRUE(main.State().facebeautyloaded);
-  EXPECT_EQ(runtime::Current().Get<FaceBeauty>().Strength(BeautyType::BRIGHT_EYE), 0.5);
+  EXPECT_EQ(runtime::Current().Get<beauty::FaceBeauty>().Strength(beauty::BeautyType::BRIGHT_EYE), 0.5);
 }
 
 TEST_F(BeautyEntries, FaceBeautyStrengthsAreHeldToZeroToOneAndTypesToZeroToSix) {
   Start();
-  FaceBeauty& beauty = runtime::Current().Get<FaceBeauty>();
+  beauty::FaceBeauty& beauty = runtime::Current().Get<beauty::FaceBeauty>();
   const struct {
     std::int64_t type;
     double strength;
@@ -196,7 +196,7 @@ TEST_F(BeautyEntries, FaceBeautyStrengthsAreHeldToZeroToOneAndTypesToZeroToSix) 
               value::Bool(c.answer))
         << c.type;
     if (c.answer) {
-      EXPECT_EQ(beauty.Strength(static_cast<BeautyType>(c.type)), c.held) << c.type;
+      EXPECT_EQ(beauty.Strength(static_cast<beauty::BeautyType>(c.type)), c.held) << c.type;
     }
   }
 }
@@ -207,8 +207,8 @@ TEST_F(BeautyEntries, ExitUnloadsTheBeautyFeatures) {
   Call("LoadFaceBeauty");
   Call("LoadFaceReshape");
   main.Exit();
-  EXPECT_FALSE(runtime::Current().Get<SkinSmooth>().Created());
-  EXPECT_FALSE(runtime::Current().Get<FaceBeauty>().Created());
+  EXPECT_FALSE(runtime::Current().Get<beauty::SkinSmooth>().Created());
+  EXPECT_FALSE(runtime::Current().Get<beauty::FaceBeauty>().Created());
   EXPECT_FALSE(main.State().facereshapeloaded);
 }
 

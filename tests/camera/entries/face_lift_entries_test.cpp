@@ -3,8 +3,8 @@
 // view size handed to the driver taken last.
 #include <gtest/gtest.h>
 
-#include "camera/beauty/face_lift_driver.h"
-#include "camera/beauty/face_reshape.h"
+#include "beauty/face_lift_driver.h"
+#include "beauty/face_reshape.h"
 #include "entries_fixture.h"
 
 namespace glimmora::camera {
@@ -12,8 +12,8 @@ namespace {
 
 using entry_testing::StartedEntryTest;
 
-FaceLiftDriver& Driver(FaceLiftKind kind) {
-  return runtime::Current().Get<FaceLiftDrivers>().Of(kind);
+beauty::FaceLiftDriver& Driver(beauty::FaceLiftKind kind) {
+  return runtime::Current().Get<beauty::FaceLiftDrivers>().Of(kind);
 }
 
 value::Values Levels(double eye, double face, double chin, double nose, double mouth, bool isNew) {
@@ -29,7 +29,7 @@ TEST_F(FaceLiftEntries, TheFirstLevelOpensTheDriverTheCallAsksForAndLaterOnesOnl
   EXPECT_TRUE(log.Contains("SetFaceliftLevel 0.500000 0.250000 1.000000 0.125000 2.500000"));
   EXPECT_TRUE(log.Contains("hit new facelift"));
   EXPECT_TRUE(LayerOn("FaceLift"));
-  FaceLiftDriver& lift = Driver(FaceLiftKind::NewFaceLift);
+  beauty::FaceLiftDriver& lift = Driver(beauty::FaceLiftKind::NewFaceLift);
   EXPECT_EQ(lift.WarpLevel(), (std::vector<double>{0.5, 0.25, 1, 0.125, 2.5}));
   EXPECT_TRUE(main.State().faceliftopen);
   EXPECT_FALSE(main.State().faceliftloading);
@@ -44,15 +44,15 @@ TEST_F(FaceLiftEntries, TheFirstLevelOpensTheDriverTheCallAsksForAndLaterOnesOnl
   EXPECT_EQ(Call("SetFaceliftLevel", Levels(0.1, 0.2, 0.3, 0.4, 0.5, false)), value::Bool(true));
   EXPECT_FALSE(log.Contains("hit old facelift"));
   EXPECT_EQ(lift.WarpLevel(), (std::vector<double>{0.1, 0.2, 0.3, 0.125, 2.5}));
-  EXPECT_FALSE(Driver(FaceLiftKind::FaceLift).Initialized());
+  EXPECT_FALSE(Driver(beauty::FaceLiftKind::FaceLift).Initialized());
 }
 
 TEST_F(FaceLiftEntries, AnOldStyleLevelOpensTheThreeCoefficientDriver) {
   Start();
   Call("SetFaceliftLevel", Levels(0.1, 0.2, 0.3, 0.4, 0.5, false));
   EXPECT_TRUE(log.Contains("hit old facelift"));
-  EXPECT_EQ(Driver(FaceLiftKind::FaceLift).WarpLevel(), (std::vector<double>{0.1, 0.2, 0.3}));
-  EXPECT_FALSE(Driver(FaceLiftKind::NewFaceLift).Initialized());
+  EXPECT_EQ(Driver(beauty::FaceLiftKind::FaceLift).WarpLevel(), (std::vector<double>{0.1, 0.2, 0.3}));
+  EXPECT_FALSE(Driver(beauty::FaceLiftKind::NewFaceLift).Initialized());
 }
 
 TEST_F(FaceLiftEntries, ALevelArrivingWhileTheFaceLiftStartsIsSkipped) {
@@ -62,13 +62,13 @@ TEST_F(FaceLiftEntries, ALevelArrivingWhileTheFaceLiftStartsIsSkipped) {
   EXPECT_TRUE(log.Contains("SetFaceliftLevel 0.700000 0.000000 0.000000 0.000000 0.000000"));
   EXPECT_TRUE(log.Contains("skip"));
   EXPECT_FALSE(LayerOn("FaceLift"));
-  EXPECT_FALSE(Driver(FaceLiftKind::NewFaceLift).Initialized());
+  EXPECT_FALSE(Driver(beauty::FaceLiftKind::NewFaceLift).Initialized());
 }
 
 TEST_F(FaceLiftEntries, ReleaseTakesTheDriverOffTheFramesAndTheLayerOff) {
   CameraEntry& main = Start();
   Call("InitFaceLift", {value::Bool(true)});
-  FaceLiftDriver& lift = Driver(FaceLiftKind::NewFaceLift);
+  beauty::FaceLiftDriver& lift = Driver(beauty::FaceLiftKind::NewFaceLift);
   EXPECT_EQ(lift.WarpLevel(), std::vector<double>(5, 0.0));
   main.SyncUpdate();
   EXPECT_EQ(Call("ReleaseFaceLift"), value::Bool(true));
@@ -87,7 +87,7 @@ TEST_F(FaceLiftEntries, ReleaseTakesTheDriverOffTheFramesAndTheLayerOff) {
 TEST_F(FaceLiftEntries, TheSingleCoefficientAndShowEntriesReachTheOpenDriver) {
   CameraEntry& main = Start();
   Call("InitFaceLift", {value::Bool(false)});
-  FaceLiftDriver& lift = Driver(FaceLiftKind::FaceLift);
+  beauty::FaceLiftDriver& lift = Driver(beauty::FaceLiftKind::FaceLift);
   EXPECT_EQ(Call("SetParameterOfFaceLiftEye", {value::Num(0.1)}), value::Bool(true));
   EXPECT_EQ(Call("SetParameterOfFaceLiftFace", {value::Num(0.2)}), value::Bool(true));
   EXPECT_EQ(Call("SetParameterOfFaceLiftChin", {value::Num(0.3)}), value::Bool(true));
@@ -104,18 +104,18 @@ TEST_F(FaceLiftEntries, AVersionAboveZeroRoutesTheFaceLiftToTheReshapeUntilItIsR
   CameraEntry& main = Start();
   EXPECT_EQ(Call("SetFaceliftLevelforType", {value::Int(3), value::Num(0.4), value::Int(1)}),
             value::Bool(true));
-  FaceReshape& reshape = runtime::Current().Get<FaceReshape>();
+  beauty::FaceReshape& reshape = runtime::Current().Get<beauty::FaceReshape>();
   EXPECT_TRUE(main.State().facereshapeloaded);
   EXPECT_EQ(main.State().facereshapeversion, 1);
   EXPECT_EQ(reshape.Strengths().at(3), 0.4);
-  EXPECT_FALSE(Driver(FaceLiftKind::PerType).Initialized());
+  EXPECT_FALSE(Driver(beauty::FaceLiftKind::PerType).Initialized());
   EXPECT_TRUE(LayerOn("FaceLift"));
   main.SyncUpdate();
   EXPECT_EQ(reshape.RenderedFrames(), 1);
 
   // The reshape serves the face lift: no driver opens.
   EXPECT_EQ(Call("InitFaceLift", {value::Bool(true)}), value::Bool(true));
-  EXPECT_FALSE(Driver(FaceLiftKind::NewFaceLift).Initialized());
+  EXPECT_FALSE(Driver(beauty::FaceLiftKind::NewFaceLift).Initialized());
   // Show goes to the reshape, but with no driver open the answer stays false.
   EXPECT_EQ(Call("SetShowFaceLift", {value::Bool(false)}), value::Bool(false));
   main.SyncUpdate();
@@ -143,7 +143,7 @@ TEST_F(FaceLiftEntries, VersionZeroOpensThePerTypeDriver) {
             value::Bool(true));
   EXPECT_EQ(Call("SetFaceliftLevelforType", {value::Int(5), value::Num(0.2), value::Int(0)}),
             value::Bool(true));
-  FaceLiftDriver& perType = Driver(FaceLiftKind::PerType);
+  beauty::FaceLiftDriver& perType = Driver(beauty::FaceLiftKind::PerType);
   EXPECT_EQ(perType.TypeLevels(), (std::map<std::int64_t, double>{{2, 0.6}, {5, 0.2}}));
   EXPECT_TRUE(LayerOn("FaceLift"));
   main.SyncUpdate();
@@ -154,7 +154,7 @@ TEST_F(FaceLiftEntries, InitialisingAnOpenFaceLiftAgainLeavesOneDriverOnTheFrame
   CameraEntry& main = Start();
   Call("InitFaceLift", {value::Bool(true)});
   Call("InitFaceLift", {value::Bool(true)});
-  FaceLiftDriver& lift = Driver(FaceLiftKind::NewFaceLift);
+  beauty::FaceLiftDriver& lift = Driver(beauty::FaceLiftKind::NewFaceLift);
   main.SyncUpdate();
   EXPECT_EQ(lift.WarpedFrames(), 1) << "warped once a frame";
   // Another driver takes over; the first one stops and the release reaches the one left.
@@ -162,7 +162,7 @@ TEST_F(FaceLiftEntries, InitialisingAnOpenFaceLiftAgainLeavesOneDriverOnTheFrame
   main.SyncUpdate();
   EXPECT_EQ(lift.WarpedFrames(), 1);
   EXPECT_FALSE(lift.Initialized());
-  FaceLiftDriver& old = Driver(FaceLiftKind::FaceLift);
+  beauty::FaceLiftDriver& old = Driver(beauty::FaceLiftKind::FaceLift);
   EXPECT_EQ(old.WarpedFrames(), 1);
   Call("ReleaseFaceLift");
   main.SyncUpdate();
@@ -172,11 +172,11 @@ TEST_F(FaceLiftEntries, InitialisingAnOpenFaceLiftAgainLeavesOneDriverOnTheFrame
 TEST_F(FaceLiftEntries, TheViewSizeReachesTheDriverTakenLastAlsoAfterItsRelease) {
   Start();
   Call("OnResizeView", {value::Int(0), value::Int(0), value::Int(640), value::Int(480)});
-  EXPECT_EQ(Driver(FaceLiftKind::NewFaceLift).ViewSize(), maths::vector2(0, 0));
+  EXPECT_EQ(Driver(beauty::FaceLiftKind::NewFaceLift).ViewSize(), maths::vector2(0, 0));
   Call("InitFaceLift", {value::Bool(true)});
   Call("ReleaseFaceLift");
   Call("OnResizeView", {value::Int(5), value::Int(5), value::Int(720), value::Int(1280)});
-  EXPECT_EQ(Driver(FaceLiftKind::NewFaceLift).ViewSize(), maths::vector2(720, 1280));
+  EXPECT_EQ(Driver(beauty::FaceLiftKind::NewFaceLift).ViewSize(), maths::vector2(720, 1280));
 }
 
 }  // namespace

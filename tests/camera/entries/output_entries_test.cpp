@@ -6,11 +6,11 @@
 #include <chrono>
 #include <thread>
 
-#include "camera/entries/script_garbage.h"
 #include "detection_sources/videodecet.h"
 #include "engine/resources/device_resource.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "entries_fixture.h"
+#include "feature/script_garbage.h"
 #include "platform/corelib/services/services_system.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
@@ -69,13 +69,13 @@ TEST_F(OutputEntries, TheCaptureTextureIsPublishedBeforeTheHostIsHandedTheStream
   runtime::Current().Get<host::BridgeModule>().Register(host);
   CameraEntry main(runtime::Current(), {.platform = Platform::Android});
   main.Initialize();
-  const int collections = runtime::Current().Get<ScriptGarbage>().Collections();
+  const int collections = runtime::Current().Get<feature::ScriptGarbage>().Collections();
   EXPECT_TRUE(main.SetVideoTexture(720, 1280, 7, tamrixcore::PF_R8G8B8A8));
   const tamrixcore::TexturePtr camera =
       runtime::Current().Get<detection_sources::videodecet>().Source().GetVideoTexture();
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(host->ai.seen, camera);
-  EXPECT_EQ(runtime::Current().Get<ScriptGarbage>().Collections(), collections + 1);
+  EXPECT_EQ(runtime::Current().Get<feature::ScriptGarbage>().Collections(), collections + 1);
 }
 
 TEST_F(OutputEntries, TheDenoisingEffectIsMadeOnceAndSwitchedAfterwards) {
@@ -170,7 +170,7 @@ TEST_F(OutputEntries, TheTemplateCallsReachTheirManagers) {
 
 TEST_F(OutputEntries, ResetsAndCollectionsAreLogged) {
   Start();
-  auto& garbage = runtime::Current().Get<ScriptGarbage>();
+  auto& garbage = runtime::Current().Get<feature::ScriptGarbage>();
   int collected = 0;
   garbage.AddCollector([&collected] { ++collected; });
   EXPECT_EQ(Call("ResetFaceDetector"), value::Bool(true));

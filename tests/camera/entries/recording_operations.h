@@ -5,15 +5,16 @@
 #include <set>
 
 #include "../feature_recorder.h"
-#include "camera/features/feature_operations.h"
+#include "feature/capabilities.h"
+#include "feature/operations.h"
 #include "value/text_form.h"
 
 namespace glimmora::camera::entry_testing {
 
 // The makeup loader: holds the types it loaded; a release answers the types left.
-class RecordingMakeup : public FeatureModule, public MakeupOperations {
+class RecordingMakeup : public feature::FeatureModule, public feature::MakeupOperations {
  public:
-  explicit RecordingMakeup(Journal& journal) : FeatureModule("glimmora_makeup"), journal_(journal) {}
+  explicit RecordingMakeup(Journal& journal) : feature::FeatureModule("glimmora_makeup"), journal_(journal) {}
   void LoadMakeup(const value::Value& type, const std::string&, const value::Value& document,
                   const std::shared_ptr<render::CameraNode>& camera) override {
     journal_.push_back("LoadMakeup " + value::ToText(type));
@@ -40,10 +41,10 @@ class RecordingMakeup : public FeatureModule, public MakeupOperations {
 };
 
 // The editor makeup manager: holds its types and their strengths.
-class RecordingEditorMakeup : public FeatureModule, public EditorMakeupOperations {
+class RecordingEditorMakeup : public feature::FeatureModule, public feature::EditorMakeupOperations {
  public:
   explicit RecordingEditorMakeup(Journal& journal)
-      : FeatureModule("editormakeupmanager"), journal_(journal) {}
+      : feature::FeatureModule("editormakeupmanager"), journal_(journal) {}
   void LoadConfig(const std::string&, const value::Value& type, const value::Value&) override {
     journal_.push_back("EditorLoadConfig " + value::ToText(type));
     strengths_[value::ToText(type)] = 1.0;
@@ -72,7 +73,10 @@ class RecordingEditorMakeup : public FeatureModule, public EditorMakeupOperation
 
 // A stylish loader or the background manager: a recording feature that also notes SetShow and the
 // document loads.
-class RecordingLoader : public RecordingFeature, public DocumentOperations, public FilterStrengthOperations {
+class RecordingLoader : public RecordingFeature,
+                        public feature::DocumentOperations,
+                        public feature::FilterStrengthOperations,
+                        public feature::Showing {
  public:
   RecordingLoader(std::string name, Journal& journal, bool loadAnswer)
       : RecordingFeature(name, journal, loadAnswer), name_(std::move(name)), journal_(journal) {}
@@ -92,17 +96,18 @@ class RecordingLoader : public RecordingFeature, public DocumentOperations, publ
 };
 
 // The photo-to-video template manager: notes each element it is given by its texture id.
-class RecordingPhotoTemplates : public FeatureModule, public PhotoTemplateOperations {
+class RecordingPhotoTemplates : public feature::FeatureModule, public feature::PhotoTemplateOperations {
  public:
-  explicit RecordingPhotoTemplates(Journal& journal) : FeatureModule("quillmeremanager"), journal_(journal) {}
+  explicit RecordingPhotoTemplates(Journal& journal)
+      : feature::FeatureModule("quillmeremanager"), journal_(journal) {}
   void SetMaskVideoTexture(const value::Value& textureId, const value::Value&) override {
     journal_.push_back("SetMaskVideoTexture " + value::ToText(textureId));
   }
-  void SetLyricElement(int set, std::int64_t index, const TemplateTextElement& element) override {
+  void SetLyricElement(int set, std::int64_t index, const feature::TemplateTextElement& element) override {
     journal_.push_back("SetLyricElement " + std::to_string(set) + " " + std::to_string(index) + " " +
                        value::ToText(element.textureId));
   }
-  void SetQuotationElement(std::int64_t index, const TemplateTextElement& element) override {
+  void SetQuotationElement(std::int64_t index, const feature::TemplateTextElement& element) override {
     journal_.push_back("SetQuotationElement " + std::to_string(index) + " " +
                        value::ToText(element.textureId));
   }

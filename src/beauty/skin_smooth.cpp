@@ -1,8 +1,8 @@
-#include "camera/beauty/skin_smooth.h"
+#include "beauty/skin_smooth.h"
 
 #include "core/logging.h"
 
-namespace glimmora::camera {
+namespace glimmora::beauty {
 
 void SkinSmooth::Create(int sequence, tamrixcore::ScenePtr scene) {
   created_ = true;
@@ -53,4 +53,4 @@ bool SkinSmooth::SetMeanSkinRGBColor(double red, double green, double blue) {
   return true;
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::beauty

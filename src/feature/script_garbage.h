@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-namespace glimmora::camera {
+namespace glimmora::feature {
 
 class ScriptGarbage {
  public:
@@ -22,4 +22,4 @@ class ScriptGarbage {
   int collections_ = 0;
 };
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::feature

@@ -1,8 +1,8 @@
-#include "camera/beauty/face_reshape.h"
+#include "beauty/face_reshape.h"
 
 #include "core/logging.h"
 
-namespace glimmora::camera {
+namespace glimmora::beauty {
 
 bool ReshapeManager::PrepareFrame() {
   if (!sequence_ || !stretchLoaded_) return false;
@@ -49,4 +49,4 @@ bool FaceReshape::SetFaceReshapeStrengthWithType(std::int64_t type, double stren
   return true;
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::beauty

@@ -1,10 +1,10 @@
-#include "camera/beauty/face_beauty.h"
+#include "beauty/face_beauty.h"
 
 #include <algorithm>
 
 #include "core/logging.h"
 
-namespace glimmora::camera {
+namespace glimmora::beauty {
 
 void FaceBeauty::Create(int sequence, tamrixcore::ScenePtr scene) {
   created_ = true;
@@ -46,4 +46,4 @@ bool FaceBeauty::SetBeautyStrength(std::int64_t type, double strength) {
   return true;
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::beauty

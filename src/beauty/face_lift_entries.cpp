@@ -3,21 +3,31 @@
 // given a version above 0, the face reshape serves the face-lift entries instead.
 #include <cstdio>
 
-#include "camera/beauty/face_lift_driver.h"
-#include "camera/camera_entry.h"
-#include "camera/entries/entry_parts.h"
-#include "camera/frame_steps.h"
+#include "beauty/beauty_features.h"
+#include "beauty/face_lift_driver.h"
 #include "core/logging.h"
 #include "detection_sources/videodecet.h"
+#include "feature/capabilities.h"
+#include "feature/entry_steps.h"
+#include "feature/host_entries.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 
-namespace glimmora::camera {
+namespace glimmora::beauty {
 namespace {
 
 constexpr std::string_view kLayer = "FaceLift";
 
-detection_sources::basevideodetect& Source(CameraEntry& entry) {
+// What the face-lift entries keep between calls: the driver the face lift was opened with, the one
+// taken last since start-up (resizes go to it) and the coefficients of the last level.
+struct FaceLiftParts {
+  FaceLiftDriver* faceLift = nullptr;
+  FaceLiftDriver* lastFaceLift = nullptr;
+  double eyecoef = 0, facecoef = 0, chincoef = 0, nosecoef = 0, mouthcoef = 0;
+};
+using PartsPtr = std::shared_ptr<FaceLiftParts>;
+
+detection_sources::basevideodetect& Source(feature::HostEntries& entry) {
   return entry.Runtime().Get<detection_sources::videodecet>().Source();
 }
 
@@ -28,65 +38,66 @@ std::string SixDecimals(double value) {
 }
 
 // Takes the driver, sets it up with the layer's camera and adds its callback to the detection input.
-FaceLiftDriver& OpenDriver(CameraEntry& entry, EntryParts& parts, FaceLiftKind kind) {
+FaceLiftDriver& OpenDriver(feature::HostEntries& entry, FaceLiftParts& parts, FaceLiftKind kind) {
   FaceLiftDriver& driver = entry.Runtime().Get<FaceLiftDrivers>().Of(kind);
   parts.faceLift = parts.lastFaceLift = &driver;
   driver.Initialize(ActivateLayer(entry, kLayer));
   return driver;
 }
 
-void AddCallback(CameraEntry& entry, FaceLiftDriver& driver) {
+void AddCallback(feature::HostEntries& entry, FaceLiftDriver& driver) {
   Source(entry).AddNewframeCallback(driver.NewframeCallback());
 }
 
 // The warp level with five or three coefficients by the call; the per-type driver has none (logged
 // by it).
-void SetWarpLevel(FaceLiftDriver& driver, const EntryParts& parts, bool fiveCoefficients) {
+void SetWarpLevel(FaceLiftDriver& driver, const FaceLiftParts& parts, bool fiveCoefficients) {
   if (fiveCoefficients)
     driver.setWarpLevel({parts.eyecoef, parts.facecoef, parts.chincoef, parts.nosecoef, parts.mouthcoef});
   else
     driver.setWarpLevel({parts.eyecoef, parts.facecoef, parts.chincoef});
 }
 
-value::Values SetFaceliftLevel(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
-  parts.eyecoef = NumberArg(args, 0);
-  parts.facecoef = NumberArg(args, 1);
-  parts.chincoef = NumberArg(args, 2);
-  parts.nosecoef = NumberArg(args, 3);
-  parts.mouthcoef = NumberArg(args, 4);
+value::Values SetFaceliftLevel(feature::HostEntries& entry, FaceLiftParts& parts, const value::Values& args) {
+  parts.eyecoef = feature::NumberArg(args, 0);
+  parts.facecoef = feature::NumberArg(args, 1);
+  parts.chincoef = feature::NumberArg(args, 2);
+  parts.nosecoef = feature::NumberArg(args, 3);
+  parts.mouthcoef = feature::NumberArg(args, 4);
   const bool isNew = value::Arg(args, 5).truthy();
   std::string line = "SetFaceliftLevel";
   for (double coef : {parts.eyecoef, parts.facecoef, parts.chincoef, parts.nosecoef, parts.mouthcoef})
     line += " " + SixDecimals(coef);
   core::LOG(line);
-  EntryState& state = entry.State();
+  feature::EntryState& state = entry.State();
   if (state.faceliftloading) {
     core::LOG("skip");
-    return Answer(false);
+    return feature::Answer(false);
   }
   if (state.faceliftopen && parts.faceLift) {
     SetWarpLevel(*parts.faceLift, parts, isNew);
-    return Answer(true);
+    return feature::Answer(true);
   }
   core::LOG(isNew ? "hit new facelift" : "hit old facelift");
   state.faceliftopen = state.faceliftloading = true;
-  FlagReset loading{state.faceliftloading};
+  feature::FlagReset loading{state.faceliftloading};
   FaceLiftDriver& driver =
       OpenDriver(entry, parts, isNew ? FaceLiftKind::NewFaceLift : FaceLiftKind::FaceLift);
   SetWarpLevel(driver, parts, isNew);
   AddCallback(entry, driver);
-  return Answer(true);
+  return feature::Answer(true);
 }
 
-value::Values SetFaceliftLevelforType(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
-  const std::int64_t typeId = IntegerArg(args, 0);
-  const double coef = NumberArg(args, 1);
-  const std::int64_t version = IntegerArg(args, 2);
-  EntryState& state = entry.State();
+value::Values SetFaceliftLevelforType(feature::HostEntries& entry, FaceLiftParts& parts,
+                                      const value::Values& args) {
+  const std::int64_t typeId = feature::IntegerArg(args, 0);
+  const double coef = feature::NumberArg(args, 1);
+  const std::int64_t version = feature::IntegerArg(args, 2);
+  feature::EntryState& state = entry.State();
   if (version > 0) {
     entry.CallEntry("SetFaceReshapeStrengthWithType", {value::Int(typeId), value::Num(coef)});
     state.facereshapeversion = version;
-    return Answer(true);
+    return feature::Answer(true);
   }
   if (!state.faceliftopen || !parts.faceLift) {
     FaceLiftDriver& driver = OpenDriver(entry, parts, FaceLiftKind::PerType);
@@ -94,19 +105,19 @@ value::Values SetFaceliftLevelforType(CameraEntry& entry, EntryParts& parts, con
     AddCallback(entry, driver);
   }
   parts.faceLift->setWarpLevelforType(typeId, coef, version);
-  return Answer(true);
+  return feature::Answer(true);
 }
 
 // A face lift opened again takes the open driver off the new frames first, so that no frame is
 // warped twice and no earlier driver is left running where ReleaseFaceLift cannot reach it.
-void CloseOpenDriver(CameraEntry& entry, EntryParts& parts, FaceLiftKind next) {
+void CloseOpenDriver(feature::HostEntries& entry, FaceLiftParts& parts, FaceLiftKind next) {
   if (!entry.State().faceliftopen || !parts.faceLift) return;
   Source(entry).RemoveNewframeCallback(parts.faceLift->GetNewframeCallback());
   if (parts.faceLift->Kind() != next) parts.faceLift->Release();
 }
 
-value::Values InitFaceLift(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
-  if (entry.State().facereshapeversion > 0) return Answer(true);
+value::Values InitFaceLift(feature::HostEntries& entry, FaceLiftParts& parts, const value::Values& args) {
+  if (entry.State().facereshapeversion > 0) return feature::Answer(true);
   const bool isNew = value::Arg(args, 0).truthy();
   CloseOpenDriver(entry, parts, isNew ? FaceLiftKind::NewFaceLift : FaceLiftKind::FaceLift);
   FaceLiftDriver& driver =
@@ -114,60 +125,61 @@ value::Values InitFaceLift(CameraEntry& entry, EntryParts& parts, const value::V
   driver.setWarpLevel(std::vector<double>(isNew ? 5 : 3, 0.0));
   AddCallback(entry, driver);
   entry.State().faceliftopen = true;
-  return Answer(true);
+  return feature::Answer(true);
 }
 
-value::Values ReleaseFaceLift(CameraEntry& entry, EntryParts& parts) {
-  EntryState& state = entry.State();
+value::Values ReleaseFaceLift(feature::HostEntries& entry, FaceLiftParts& parts) {
+  feature::EntryState& state = entry.State();
   if (state.facereshapeversion > 0) {
     entry.CallEntry("UnLoadFaceReshape");
-    return Answer(true);
+    return feature::Answer(true);
   }
-  if (!state.faceliftopen || !parts.faceLift) return Answer(true);
+  if (!state.faceliftopen || !parts.faceLift) return feature::Answer(true);
   Source(entry).RemoveNewframeCallback(parts.faceLift->GetNewframeCallback());
   parts.faceLift->Release();
   parts.faceLift = nullptr;
   Queue(entry).Deactivate(kLayer);
   state.faceliftopen = false;
   CollectGarbage(entry);
-  return Answer(true);
+  return feature::Answer(true);
 }
 
 // The open coefficient driver, or null while the face lift is off.
-FaceLiftDriver* OpenLift(CameraEntry& entry, EntryParts& parts) {
+FaceLiftDriver* OpenLift(feature::HostEntries& entry, FaceLiftParts& parts) {
   return entry.State().faceliftopen ? parts.faceLift : nullptr;
 }
 
-value::Values SetParameterOfFaceLift(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
+value::Values SetParameterOfFaceLift(feature::HostEntries& entry, FaceLiftParts& parts,
+                                     const value::Values& args) {
   FaceLiftDriver* driver = OpenLift(entry, parts);
-  if (!driver) return Answer(false);
-  driver->setWarpLevel({NumberArg(args, 0), NumberArg(args, 1), NumberArg(args, 2)});
-  return Answer(true);
+  if (!driver) return feature::Answer(false);
+  driver->setWarpLevel(
+      {feature::NumberArg(args, 0), feature::NumberArg(args, 1), feature::NumberArg(args, 2)});
+  return feature::Answer(true);
 }
 
 using SingleSetter = void (FaceLiftDriver::*)(double);
 
-void BindSingleSetter(CameraEntry& entry, const PartsPtr& parts, std::string_view name, SingleSetter setter) {
+void BindSingleSetter(feature::HostEntries& entry, const PartsPtr& parts, std::string_view name,
+                      SingleSetter setter) {
   entry.Bind(name, [&entry, parts, setter](const value::Values& args) {
     FaceLiftDriver* driver = OpenLift(entry, *parts);
-    if (!driver) return Answer(false);
-    (driver->*setter)(NumberArg(args, 0));
-    return Answer(true);
+    if (!driver) return feature::Answer(false);
+    (driver->*setter)(feature::NumberArg(args, 0));
+    return feature::Answer(true);
   });
 }
 
-value::Values SetShowFaceLift(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
+value::Values SetShowFaceLift(feature::HostEntries& entry, FaceLiftParts& parts, const value::Values& args) {
   const bool show = value::Arg(args, 0).truthy();
   if (entry.State().facereshapeversion > 0) entry.CallEntry("SetShowFaceReshape", {value::Bool(show)});
   FaceLiftDriver* driver = OpenLift(entry, parts);
-  if (!driver) return Answer(false);
+  if (!driver) return feature::Answer(false);
   show ? driver->Enable() : driver->Disable();
-  return Answer(true);
+  return feature::Answer(true);
 }
 
-}  // namespace
-
-void BindFaceLiftEntries(CameraEntry& entry, const PartsPtr& parts) {
+void BindFaceLiftEntries(feature::HostEntries& entry, const PartsPtr& parts) {
   entry.Bind("SetFaceliftLevel",
              [&entry, parts](const value::Values& args) { return SetFaceliftLevel(entry, *parts, args); });
   entry.Bind("SetFaceliftLevelforType", [&entry, parts](const value::Values& args) {
@@ -187,4 +199,26 @@ void BindFaceLiftEntries(CameraEntry& entry, const PartsPtr& parts) {
              [&entry, parts](const value::Values& args) { return SetShowFaceLift(entry, *parts, args); });
 }
 
-}  // namespace glimmora::camera
+// The face lift's module: it serves the face-lift entries and passes the view's size to the driver
+// taken last.
+class FaceLiftFeature : public feature::FeatureModule,
+                        public feature::EntryServing,
+                        public feature::ViewResizing {
+ public:
+  FaceLiftFeature() : feature::FeatureModule("FaceLift") {}
+  void BindEntries(feature::HostEntries& entry) override { BindFaceLiftEntries(entry, parts_); }
+  void OnResizeView(float width, float height) override {
+    if (parts_->lastFaceLift) parts_->lastFaceLift->OnResizeView(width, height);
+  }
+
+ private:
+  PartsPtr parts_ = std::make_shared<FaceLiftParts>();
+};
+
+}  // namespace
+
+std::unique_ptr<feature::FeatureModule> MakeFaceLiftFeature() {
+  return std::make_unique<FaceLiftFeature>();
+}
+
+}  // namespace glimmora::beauty

@@ -1,11 +1,11 @@
-#include "camera/beauty/face_lift_driver.h"
+#include "beauty/face_lift_driver.h"
 
 #include <memory>
 
 #include "core/logging.h"
 #include "render/nodes/camera_node.h"
 
-namespace glimmora::camera {
+namespace glimmora::beauty {
 
 std::string_view FaceLiftDriver::Name() const {
   switch (kind_) {
@@ -88,4 +88,4 @@ FaceLiftDrivers::FaceLiftDrivers() {
     drivers_.push_back(std::make_unique<FaceLiftDriver>(kind));
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::beauty

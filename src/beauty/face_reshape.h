@@ -19,7 +19,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/texture_entity.h"
 
-namespace glimmora::camera {
+namespace glimmora::beauty {
 
 // The reshape manager (`ReshapeManager` of `libtolmi`).
 class ReshapeManager {
@@ -61,4 +61,4 @@ class FaceReshape {
   tamrixcore::TexturePtr lastInput_;
 };
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::beauty

@@ -1,7 +1,7 @@
 #pragma once
 // The operations of single features that the entries of `main` call beside the FeatureModule
 // interface. A built module implements the interface of its kind next to FeatureModule; the entries
-// find it with OperationsOf and answer as for an absent feature when the slot's module has none.
+// find it with Capability<T> and answer as for an absent feature when the slot's module has none.
 //
 //   MakeupOperations        the makeup loader `glimmora_makeup`
 //   EditorMakeupOperations  the editor makeup manager `editormakeupmanager`
@@ -16,10 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "camera/features/feature_modules.h"
 #include "value/value.h"
 
-namespace glimmora::camera {
+namespace glimmora::render {
+class CameraNode;
+}
+
+namespace glimmora::feature {
 
 class MakeupOperations {
  public:
@@ -104,10 +107,4 @@ struct TemplateTextLists {
 // The lyric set the number of texture ids picks: 1, 2 or 3; nothing for another count.
 std::optional<int> LyricSetFor(std::int64_t textureCount);
 
-// The operations of the module in the feature's slot, or null when it has none (absent feature).
-template <class Operations>
-Operations* OperationsOf(FeatureModules& features, Feature feature) {
-  return dynamic_cast<Operations*>(&features[feature]);
-}
-
-}  // namespace glimmora::camera
+}  // namespace glimmora::feature

@@ -16,7 +16,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/texture_entity.h"
 
-namespace glimmora::camera {
+namespace glimmora::beauty {
 
 enum class BeautyType : std::int64_t {
   HIGHLIGHT = 0,
@@ -51,4 +51,4 @@ class FaceBeauty {
   tamrixcore::TexturePtr lastInput_;
 };
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::beauty

@@ -1,34 +1,33 @@
-#include "camera/entries/entry_parts.h"
+#include "feature/entry_steps.h"
 
-#include "camera/camera_entry.h"
-#include "camera/entries/script_garbage.h"
 #include "engine/scene/scene_manager_extension.h"
+#include "feature/script_garbage.h"
 #include "render/nodes/camera_node.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 
-namespace glimmora::camera {
+namespace glimmora::feature {
 
-render::RenderQueue& Queue(CameraEntry& entry) {
+render::RenderQueue& Queue(HostEntries& entry) {
   return entry.Runtime().Get<render::RenderQueue>();
 }
 
-std::shared_ptr<render::CameraNode> ActivateLayer(CameraEntry& entry, std::string_view layer) {
+std::shared_ptr<render::CameraNode> ActivateLayer(HostEntries& entry, std::string_view layer) {
   render::RenderQueue& queue = Queue(entry);
   queue.Activate(layer);
   return queue.GetCamera(layer);
 }
 
-int LayerSequence(CameraEntry& entry, std::string_view layer) {
+int LayerSequence(HostEntries& entry, std::string_view layer) {
   std::shared_ptr<render::CameraNode> camera = Queue(entry).GetCamera(layer);
   return camera ? camera->GetSequence() : 0;
 }
 
-tamrixcore::ScenePtr EffectScene(CameraEntry& entry) {
+tamrixcore::ScenePtr EffectScene(HostEntries& entry) {
   return entry.Runtime().Get<engine::SceneManagerExtension>().GetOrCreateScene("glimmoraScene");
 }
 
-void CollectGarbage(CameraEntry& entry) {
+void CollectGarbage(HostEntries& entry) {
   entry.Runtime().Get<ScriptGarbage>().Collect();
 }
 
@@ -41,9 +40,9 @@ double NumberArg(const value::Values& args, std::size_t index) {
 }
 
 std::int64_t IntegerArg(const value::Values& args, std::size_t index) {
-  const value::Value& value = value::Arg(args, index);
-  if (std::optional<std::int64_t> integer = value.asInteger()) return *integer;
-  return static_cast<std::int64_t>(value.asNumber().value_or(0));
+  const value::Value& given = value::Arg(args, index);
+  if (std::optional<std::int64_t> integer = given.asInteger()) return *integer;
+  return static_cast<std::int64_t>(given.asNumber().value_or(0));
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::feature

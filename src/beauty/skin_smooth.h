@@ -18,7 +18,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/texture_entity.h"
 
-namespace glimmora::camera {
+namespace glimmora::beauty {
 
 class SkinSmooth {
  public:
@@ -51,4 +51,4 @@ class SkinSmooth {
   tamrixcore::TexturePtr lastInput_;
 };
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::beauty

@@ -1,59 +1,82 @@
 // The sharpen entries of `main`: a post effect of the script "laplacesharp" on the camera of the
 // "Sharpen" layer, its strength in the parameter "sharpStrength".
-#include "camera/camera_entry.h"
-#include "camera/entries/entry_parts.h"
+#include "beauty/beauty_features.h"
+#include "feature/capabilities.h"
+#include "feature/entry_steps.h"
+#include "feature/host_entries.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/post_effect.h"
 #include "render/queue/render_queue.h"
+#include "value/function.h"
 
-namespace glimmora::camera {
+namespace glimmora::beauty {
 namespace {
 
 constexpr std::string_view kLayer = "Sharpen";
 constexpr const char* kScript = "comm:script/tamrixengine/posteffect/laplacesharp";
 constexpr const char* kStrength = "sharpStrength";
 
-value::Values InitSharpen(CameraEntry& entry, EntryParts& parts) {
-  if (parts.sharpen) return Answer(true);
+// The sharpen effect on the "Sharpen" layer's camera, while it is made.
+struct SharpenParts {
+  std::shared_ptr<render::PostEffect> sharpen;
+};
+using PartsPtr = std::shared_ptr<SharpenParts>;
+
+value::Values InitSharpen(feature::HostEntries& entry, SharpenParts& parts) {
+  if (parts.sharpen) return feature::Answer(true);
   std::shared_ptr<render::CameraNode> camera = ActivateLayer(entry, kLayer);
   std::shared_ptr<render::PostEffect> effect = camera ? camera->CreatePostEffect() : nullptr;
   if (!effect || !effect->CreateResource(kScript)) {
     // A script that does not load leaves no effect behind on the camera.
     if (effect) camera->DeletePostEffect(*effect);
     Queue(entry).Deactivate(kLayer);
-    return Answer(false);
+    return feature::Answer(false);
   }
   effect->RegisterParameter(kStrength);
   effect->Set(kStrength, value::Value(maths::vector1(0.0f)));
   parts.sharpen = std::move(effect);
-  return Answer(true);
+  return feature::Answer(true);
 }
 
-value::Values ReleaseSharpen(CameraEntry& entry, EntryParts& parts) {
-  if (!parts.sharpen) return Answer(true);
+value::Values ReleaseSharpen(feature::HostEntries& entry, SharpenParts& parts) {
+  if (!parts.sharpen) return feature::Answer(true);
   if (std::shared_ptr<render::CameraNode> camera = Queue(entry).GetCamera(kLayer))
     camera->DeletePostEffect(*parts.sharpen);
   Queue(entry).Deactivate(kLayer);
   parts.sharpen.reset();
-  return Answer(true);
+  return feature::Answer(true);
 }
 
-}  // namespace
-
-void BindSharpenEntries(CameraEntry& entry, const PartsPtr& parts) {
+void BindSharpenEntries(feature::HostEntries& entry, const PartsPtr& parts) {
   entry.Bind("InitSharpen", [&entry, parts](const value::Values&) { return InitSharpen(entry, *parts); });
   entry.Bind("ReleaseSharpen",
              [&entry, parts](const value::Values&) { return ReleaseSharpen(entry, *parts); });
   entry.Bind("SetParameterOfSharpen", [parts](const value::Values& args) {
-    if (!parts->sharpen) return Answer(false);
-    parts->sharpen->Set(kStrength, value::Value(maths::vector1(static_cast<float>(NumberArg(args, 0)))));
-    return Answer(true);
+    if (!parts->sharpen) return feature::Answer(false);
+    parts->sharpen->Set(kStrength,
+                        value::Value(maths::vector1(static_cast<float>(feature::NumberArg(args, 0)))));
+    return feature::Answer(true);
   });
   entry.Bind("SetShowSharpen", [parts](const value::Values& args) {
-    if (!parts->sharpen) return Answer(false);
+    if (!parts->sharpen) return feature::Answer(false);
     value::Arg(args, 0).truthy() ? parts->sharpen->Enable() : parts->sharpen->Disable();
-    return Answer(true);
+    return feature::Answer(true);
   });
 }
 
-}  // namespace glimmora::camera
+class SharpenFeature : public feature::FeatureModule, public feature::EntryServing {
+ public:
+  SharpenFeature() : feature::FeatureModule("Sharpen") {}
+  void BindEntries(feature::HostEntries& entry) override { BindSharpenEntries(entry, parts_); }
+
+ private:
+  PartsPtr parts_ = std::make_shared<SharpenParts>();
+};
+
+}  // namespace
+
+std::unique_ptr<feature::FeatureModule> MakeSharpenFeature() {
+  return std::make_unique<SharpenFeature>();
+}
+
+}  // namespace glimmora::beauty

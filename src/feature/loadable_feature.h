@@ -5,33 +5,34 @@
 #include <functional>
 #include <string_view>
 
-#include "camera/entries/entry_parts.h"
-#include "camera/entry_state.h"
+#include "feature/entry_state.h"
+#include "feature/entry_steps.h"
+#include "feature/host_entries.h"
 
-namespace glimmora::camera {
+namespace glimmora::feature {
 
 struct LoadableFeature {
   std::string_view layer;
   bool EntryState::*loaded;
   bool EntryState::*loading;
-  std::function<void(CameraEntry&)> create, destroy;
+  std::function<void(HostEntries&)> create, destroy;
   // Log lines, each left out when empty: at every load call, before the creation, after it, and at
   // every unload call.
   std::string_view loadCallLog = {}, startLog = {}, endLog = {}, unloadCallLog = {};
 };
 
-value::Values LoadFeature(CameraEntry& entry, const LoadableFeature& feature);
-value::Values UnloadFeature(CameraEntry& entry, const LoadableFeature& feature);
+value::Values LoadFeature(HostEntries& entry, const LoadableFeature& feature);
+value::Values UnloadFeature(HostEntries& entry, const LoadableFeature& feature);
 // Binds the load and unload entries of the feature.
-void BindLoadEntries(CameraEntry& entry, const LoadableFeature& feature, std::string_view loadName,
+void BindLoadEntries(HostEntries& entry, const LoadableFeature& feature, std::string_view loadName,
                      std::string_view unloadName);
 // Binds an entry that answers false while the feature is not loaded, else hands the flag to `show`
 // and answers true.
-void BindShowEntry(CameraEntry& entry, std::string_view name, bool EntryState::*loaded,
-                   std::function<void(CameraEntry&, bool)> show);
+void BindShowEntry(HostEntries& entry, std::string_view name, bool EntryState::*loaded,
+                   std::function<void(HostEntries&, bool)> show);
 // Binds a strength entry: the feature is loaded first (its load entry), false when that fails,
 // else the driver's answer to `set`.
-void BindStrengthEntry(CameraEntry& entry, std::string_view name, std::string_view loadName,
-                       std::function<bool(CameraEntry&, const value::Values&)> set);
+void BindStrengthEntry(HostEntries& entry, std::string_view name, std::string_view loadName,
+                       std::function<bool(HostEntries&, const value::Values&)> set);
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::feature

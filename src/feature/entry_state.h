@@ -3,7 +3,7 @@
 // Feature modules keep their own state; what is here is read across modules.
 #include <cstdint>
 
-namespace glimmora::camera {
+namespace glimmora::feature {
 
 struct EntryState {
   bool isloaded = false;            // a package is loaded
@@ -26,4 +26,4 @@ struct EntryState {
   std::int64_t facereshapeversion = 0;  // above 0 while the face reshape serves the face lift
 };
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::feature

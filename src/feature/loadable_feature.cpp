@@ -1,11 +1,11 @@
-#include "camera/entries/loadable_feature.h"
+#include "feature/loadable_feature.h"
 
-#include "camera/camera_entry.h"
-#include "camera/frame_steps.h"
 #include "core/logging.h"
+#include "feature/entry_steps.h"
 #include "render/queue/render_queue.h"
+#include "value/function.h"
 
-namespace glimmora::camera {
+namespace glimmora::feature {
 namespace {
 
 void LogIfAny(std::string_view line) {
@@ -14,7 +14,7 @@ void LogIfAny(std::string_view line) {
 
 }  // namespace
 
-value::Values LoadFeature(CameraEntry& entry, const LoadableFeature& feature) {
+value::Values LoadFeature(HostEntries& entry, const LoadableFeature& feature) {
   LogIfAny(feature.loadCallLog);
   EntryState& state = entry.State();
   if (state.*feature.loading) return Answer(false);
@@ -29,7 +29,7 @@ value::Values LoadFeature(CameraEntry& entry, const LoadableFeature& feature) {
   return Answer(true);
 }
 
-value::Values UnloadFeature(CameraEntry& entry, const LoadableFeature& feature) {
+value::Values UnloadFeature(HostEntries& entry, const LoadableFeature& feature) {
   LogIfAny(feature.unloadCallLog);
   EntryState& state = entry.State();
   if (state.*feature.loading) return Answer(false);
@@ -42,14 +42,14 @@ value::Values UnloadFeature(CameraEntry& entry, const LoadableFeature& feature) 
   return Answer(true);
 }
 
-void BindLoadEntries(CameraEntry& entry, const LoadableFeature& feature, std::string_view loadName,
+void BindLoadEntries(HostEntries& entry, const LoadableFeature& feature, std::string_view loadName,
                      std::string_view unloadName) {
   entry.Bind(loadName, [&entry, feature](const value::Values&) { return LoadFeature(entry, feature); });
   entry.Bind(unloadName, [&entry, feature](const value::Values&) { return UnloadFeature(entry, feature); });
 }
 
-void BindShowEntry(CameraEntry& entry, std::string_view name, bool EntryState::*loaded,
-                   std::function<void(CameraEntry&, bool)> show) {
+void BindShowEntry(HostEntries& entry, std::string_view name, bool EntryState::*loaded,
+                   std::function<void(HostEntries&, bool)> show) {
   entry.Bind(name, [&entry, loaded, show](const value::Values& args) {
     if (!(entry.State().*loaded)) return Answer(false);
     show(entry, value::Arg(args, 0).truthy());
@@ -57,12 +57,12 @@ void BindShowEntry(CameraEntry& entry, std::string_view name, bool EntryState::*
   });
 }
 
-void BindStrengthEntry(CameraEntry& entry, std::string_view name, std::string_view loadName,
-                       std::function<bool(CameraEntry&, const value::Values&)> set) {
+void BindStrengthEntry(HostEntries& entry, std::string_view name, std::string_view loadName,
+                       std::function<bool(HostEntries&, const value::Values&)> set) {
   entry.Bind(name, [&entry, loadName, set](const value::Values& args) {
     if (!AnsweredTrue(entry.CallEntry(loadName))) return Answer(false);
     return Answer(set(entry, args));
   });
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::feature

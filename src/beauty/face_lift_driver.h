@@ -21,7 +21,7 @@ namespace glimmora::render {
 class CameraNode;
 }
 
-namespace glimmora::camera {
+namespace glimmora::beauty {
 
 enum class FaceLiftKind { NewFaceLift, FaceLift, PerType };
 
@@ -89,4 +89,4 @@ class FaceLiftDrivers {
   std::vector<std::unique_ptr<FaceLiftDriver>> drivers_;
 };
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::beauty

@@ -1,8 +1,8 @@
-#include "camera/features/feature_operations.h"
+#include "feature/operations.h"
 
 #include "value/table.h"
 
-namespace glimmora::camera {
+namespace glimmora::feature {
 namespace {
 
 value::Value ElementOf(const value::Value& list, std::int64_t index) {
@@ -27,4 +27,4 @@ std::optional<int> LyricSetFor(std::int64_t textureCount) {
   return std::nullopt;
 }
 
-}  // namespace glimmora::camera
+}  // namespace glimmora::feature

@@ -1,0 +1,82 @@
+// The face-reshape entries of `main` over the FaceReshape driver on the "FaceLift" layer (shared with
+// the face lift), and its per-frame update, which the frame loop runs through the feature's slot
+// while a face-lift version above 0 routes the face lift here.
+#include "beauty/beauty_features.h"
+#include "beauty/face_reshape.h"
+#include "feature/capabilities.h"
+#include "feature/entry_steps.h"
+#include "feature/host_entries.h"
+#include "feature/loadable_feature.h"
+#include "render/nodes/camera_node.h"
+#include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::beauty {
+namespace {
+
+constexpr std::string_view kLayer = "FaceLift";
+
+FaceReshape& Driver(feature::HostEntries& entry) {
+  return entry.Runtime().Get<FaceReshape>();
+}
+
+// UpdateFaceReshape: an invalid frame changes nothing; a valid one renders with the layer on.
+class FaceReshapeFrame : public feature::FeatureModule, public feature::EntryServing {
+ public:
+  FaceReshapeFrame() : feature::FeatureModule("FaceReshape") {}
+  void BindEntries(feature::HostEntries& entry) override;
+  void Update(double timespan) override {
+    if (!entry_) return;
+    feature::HostEntries& entry = *entry_;
+    if (!entry.State().facereshapeloaded || entry.State().facereshapeversion <= 0) return;
+    if (!Driver(entry).PreUpdate(timespan)) return;
+    render::RenderQueue& queue = Queue(entry);
+    if (!queue.IsActive(kLayer).value_or(false)) queue.Activate(kLayer);
+    Driver(entry).Update(queue.GetLinkedTexture(kLayer), LayerSequence(entry, kLayer));
+    if (std::shared_ptr<render::CameraNode> camera = queue.GetCamera(kLayer)) camera->Activate();
+  }
+
+ private:
+  feature::HostEntries* entry_ = nullptr;
+};
+
+feature::LoadableFeature FaceReshapeLoad() {
+  return {.layer = kLayer,
+          .loaded = &feature::EntryState::facereshapeloaded,
+          .loading = &feature::EntryState::facereshapeloading,
+          .create =
+              [](feature::HostEntries& entry) {
+                Driver(entry).Create(LayerSequence(entry, kLayer), EffectScene(entry),
+                                     std::make_shared<ReshapeManager>());
+              },
+          .destroy = [](feature::HostEntries& entry) { Driver(entry).Destroy(); },
+          .startLog = "Load FaceReshape "};
+}
+
+}  // namespace
+
+void FaceReshapeFrame::BindEntries(feature::HostEntries& entry) {
+  entry_ = &entry;
+  const feature::LoadableFeature reshape = FaceReshapeLoad();
+  entry.Bind("LoadFaceReshape",
+             [&entry, reshape](const value::Values&) { return feature::LoadFeature(entry, reshape); });
+  // An unload that gets past the loading check ends the face lift's routing to the reshape.
+  entry.Bind("UnLoadFaceReshape", [&entry, reshape](const value::Values&) {
+    value::Values answer = feature::UnloadFeature(entry, reshape);
+    if (feature::AnsweredTrue(answer)) entry.State().facereshapeversion = 0;
+    return answer;
+  });
+  feature::BindStrengthEntry(entry, "SetFaceReshapeStrengthWithType", "LoadFaceReshape",
+                             [](feature::HostEntries& main, const value::Values& args) {
+                               return Driver(main).SetFaceReshapeStrengthWithType(
+                                   feature::IntegerArg(args, 0), feature::NumberArg(args, 1));
+                             });
+  feature::BindShowEntry(entry, "SetShowFaceReshape", &feature::EntryState::facereshapeloaded,
+                         [](feature::HostEntries& main, bool show) { Driver(main).SetShow(show); });
+}
+
+std::unique_ptr<feature::FeatureModule> MakeFaceReshapeFeature() {
+  return std::make_unique<FaceReshapeFrame>();
+}
+
+}  // namespace glimmora::beauty

@@ -1,0 +1,27 @@
+#include "beauty/install.h"
+
+#include "beauty/beauty_features.h"
+#include "beauty/face_beauty.h"
+#include "beauty/face_lift_driver.h"
+#include "beauty/face_reshape.h"
+#include "beauty/skin_smooth.h"
+#include "feature/feature_catalogue.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::beauty {
+
+void Install(runtime::Runtime& runtime) {
+  if (!runtime.BeginInstall("beauty", {"feature", "detection_sources"})) return;
+  runtime.Provide<SkinSmooth>();
+  runtime.Provide<FaceBeauty>();
+  runtime.Provide<FaceReshape>();
+  runtime.Provide<FaceLiftDrivers>();
+  auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
+  catalogue.Register("SkinSmooth", [](runtime::Runtime&) { return MakeSkinSmoothFeature(); });
+  catalogue.Register("FaceBeauty", [](runtime::Runtime&) { return MakeFaceBeautyFeature(); });
+  catalogue.Register("FaceReshape", [](runtime::Runtime&) { return MakeFaceReshapeFeature(); });
+  catalogue.Register("FaceLift", [](runtime::Runtime&) { return MakeFaceLiftFeature(); });
+  catalogue.Register("Sharpen", [](runtime::Runtime&) { return MakeSharpenFeature(); });
+}
+
+}  // namespace glimmora::beauty

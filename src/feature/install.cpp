@@ -1,0 +1,15 @@
+#include "feature/install.h"
+
+#include "feature/feature_catalogue.h"
+#include "feature/script_garbage.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::feature {
+
+void Install(runtime::Runtime& runtime) {
+  if (!runtime.BeginInstall("feature", {"render"})) return;
+  runtime.Provide<FeatureCatalogue>();
+  runtime.Provide<ScriptGarbage>();
+}
+
+}  // namespace glimmora::feature
