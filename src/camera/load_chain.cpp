@@ -4,9 +4,11 @@
 // releases every package feature. The package queries answer from the features that hold them.
 #include "camera/camera_entry.h"
 #include "camera/entry_modules.h"
+#include "core/helpers/unbuilt_features.h"
 #include "core/logging.h"
 #include "detection_sources/videodecet.h"
 #include "feature/capabilities.h"
+#include "feature/entry_steps.h"
 #include "platform/corelib/file_system.h"
 #include "render/nodes/camera_node.h"
 #include "render/particles/particle_update_service.h"
@@ -42,6 +44,7 @@ void AfterLoad(CameraEntry& entry, bool loaded) {
   entry.State().isloaded = loaded;
   Source(entry).launchDetectFlag();
   entry.State().begintime = entry.Now();
+  CollectGarbage(entry);
 }
 
 value::Values Load(CameraEntry& entry, const value::Values& args) {
@@ -51,6 +54,7 @@ value::Values Load(CameraEntry& entry, const value::Values& args) {
     core::ERROR("GlimmoraLoadResource " + (path ? *path : std::string()) + " not exist");
     return {value::Bool(false)};
   }
+  entry.Runtime().Get<core::UnbuiltFeatures>().BeginLoad();
   Source(entry).resetDetectFlag();
   const bool chain = RunChain(entry, *path);
   const bool vfx = entry.Features()[Feature::OmbreaVfx].LoadConfig(*path);
@@ -72,6 +76,7 @@ value::Values Unload(CameraEntry& entry) {
   render::AsyncTexture::Clear();
   if (auto* particles = runtime.Find<render::ParticleUpdateService>()) particles->Clear();
   runtime.Get<corelib::IFileSystem>().SetResourcePath("");
+  CollectGarbage(entry);
   return {value::Bool(true)};
 }
 

@@ -38,7 +38,8 @@ struct Failure {
 };
 
 // The runtime's log during a render: every line goes to a file beside the frames (the terminal keeps
-// the progress bar and the one-line reasons), and the last error is kept for the reason of a failure.
+// the progress bar, the one-line reasons and what the package asks of features this build does not
+// hold), and the last error is kept for the reason of a failure.
 class RenderLog {
  public:
   explicit RenderLog(const std::string& file) { state_->out.open(file, std::ios::trunc); }
@@ -50,6 +51,8 @@ class RenderLog {
                                                   : "info")
                  << ": " << text << '\n';
       if (level == LogLevel::Error) state->lastError = std::string(text);
+      if (level == LogLevel::Warning && text.find(" is not built: ") != std::string_view::npos)
+        std::fprintf(stderr, "glimmora render: %.*s\n", static_cast<int>(text.size()), text.data());
     };
   }
   std::string LastError() const {

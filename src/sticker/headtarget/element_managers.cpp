@@ -1,5 +1,6 @@
 #include "sticker/headtarget/element_managers.h"
 
+#include "runtime/runtime.h"
 #include "sticker/deformation/deformation.h"
 #include "sticker/facechange/facechange.h"
 #include "sticker/headtarget/stand_in_manager.h"
@@ -14,7 +15,35 @@ std::optional<std::int64_t> StandInManager::GetMakeuptype() const {
   return request_.makeuptype;
 }
 
-ManagerBuilder DefaultBuilder(ElementKind kind) {
+bool StandInManager::ParseConfig(const value::Value&, ParseParameters&) {
+  if (unbuilt_) unbuilt_->Ignore(ClassName(), PackageKeyOf(request_.kind));
+  return true;
+}
+
+std::string_view PackageKeyOf(ElementKind kind) {
+  switch (kind) {
+    case ElementKind::FaceMorph:
+    case ElementKind::Makeup:
+      return "faceMorph";
+    case ElementKind::Parts:
+      return "parts";
+    case ElementKind::Sound:
+      return "soundParts";
+    case ElementKind::Deformations:
+      return "deformations";
+    case ElementKind::Models:
+      return "parts3d.modelList";
+    case ElementKind::Particle:
+      return "parts3d.particleList";
+    case ElementKind::HairColor:
+      return "change_hair_color";
+    case ElementKind::Count:
+      break;
+  }
+  return "";
+}
+
+ManagerBuilder DefaultBuilder(ElementKind kind, core::UnbuiltFeatures* unbuilt) {
   switch (kind) {
     case ElementKind::FaceMorph:
       return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
@@ -48,21 +77,23 @@ ManagerBuilder DefaultBuilder(ElementKind kind) {
     case ElementKind::Count:
       break;
   }
-  return [](const ManagerRequest& request) { return std::make_shared<StandInManager>(request); };
+  return
+      [unbuilt](const ManagerRequest& request) { return std::make_shared<StandInManager>(request, unbuilt); };
 }
 
-ElementManagers::ElementManagers() {
+ElementManagers::ElementManagers(runtime::Runtime& runtime) : runtime_(&runtime) {
   for (std::size_t i = 0; i < builders_.size(); ++i)
-    builders_[i] = DefaultBuilder(static_cast<ElementKind>(i));
+    builders_[i] = DefaultBuilder(static_cast<ElementKind>(i), &runtime.Get<core::UnbuiltFeatures>());
 }
 
 void ElementManagers::Set(ElementKind kind, ManagerBuilder builder) {
-  builders_.at(static_cast<std::size_t>(kind)) = builder ? std::move(builder) : DefaultBuilder(kind);
+  builders_.at(static_cast<std::size_t>(kind)) =
+      builder ? std::move(builder) : DefaultBuilder(kind, &runtime_->Get<core::UnbuiltFeatures>());
 }
 
 std::shared_ptr<StickerElement> ElementManagers::Make(const ManagerRequest& request) const {
   std::shared_ptr<StickerElement> made = builders_.at(static_cast<std::size_t>(request.kind))(request);
-  return made ? made : std::make_shared<StandInManager>(request);
+  return made ? made : std::make_shared<StandInManager>(request, &runtime_->Get<core::UnbuiltFeatures>());
 }
 
 }  // namespace glimmora::sticker

@@ -13,9 +13,14 @@
 #include <optional>
 #include <string_view>
 
+#include "core/helpers/unbuilt_features.h"
 #include "platform/tamrixcore/bounding_box.h"
 #include "render/nodes/camera_node.h"
 #include "sticker/headtarget/sticker_element.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
 
 namespace glimmora::sticker {
 
@@ -67,7 +72,7 @@ using ManagerBuilder = std::function<std::shared_ptr<StickerElement>(const Manag
 
 class ElementManagers {
  public:
-  ElementManagers();
+  explicit ElementManagers(runtime::Runtime& runtime);
 
   // Replaces the builder of a kind; an empty builder brings the default back.
   void Set(ElementKind kind, ManagerBuilder builder);
@@ -75,10 +80,13 @@ class ElementManagers {
   std::shared_ptr<StickerElement> Make(const ManagerRequest& request) const;
 
  private:
+  runtime::Runtime* runtime_;
   std::array<ManagerBuilder, static_cast<std::size_t>(ElementKind::Count)> builders_;
 };
 
-// The builder a kind has in a fresh runtime.
-ManagerBuilder DefaultBuilder(ElementKind kind);
+// The builder a kind has in a fresh runtime; a stand-in says its ignored keys to `unbuilt`.
+ManagerBuilder DefaultBuilder(ElementKind kind, core::UnbuiltFeatures* unbuilt);
+// The package key a kind is read from ("parts3d.particleList", "change_hair_color", ...).
+std::string_view PackageKeyOf(ElementKind kind);
 
 }  // namespace glimmora::sticker

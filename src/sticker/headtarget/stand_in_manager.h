@@ -1,20 +1,24 @@
 #pragma once
 // StandInManager: the manager of a kind whose real manager is not built yet. It parses nothing,
-// answers true and draws nothing; as a version "3.0" per-entry element it answers the agent's
+// answers true and draws nothing, and says once per package load that the kind's key is ignored
+// because its feature is not built; as a version "3.0" per-entry element it answers the agent's
 // contract without effect and never plays out. It keeps what it was handed, so that a container's
 // order of calls can be read back.
 #include <optional>
 #include <string>
 
+#include "core/helpers/unbuilt_features.h"
 #include "sticker/headtarget/element_managers.h"
 
 namespace glimmora::sticker {
 
 class StandInManager : public StickerElement, public EffectElement {
  public:
-  explicit StandInManager(const ManagerRequest& request) : request_(request) {}
+  // `unbuilt`: where the ignored key is said (none: nowhere).
+  StandInManager(const ManagerRequest& request, core::UnbuiltFeatures* unbuilt)
+      : request_(request), unbuilt_(unbuilt) {}
 
-  bool ParseConfig(const value::Value&, ParseParameters&) override { return true; }
+  bool ParseConfig(const value::Value&, ParseParameters&) override;
   void SetRootNode(render::VirtualNode&) override {}
   void SetShow(bool isshow) override { isshow_ = isshow; }
   void Update(double, const HeadState&) override {}
@@ -41,6 +45,7 @@ class StandInManager : public StickerElement, public EffectElement {
 
  private:
   ManagerRequest request_;
+  core::UnbuiltFeatures* unbuilt_;
   std::optional<bool> isshow_;
   std::optional<double> strength_;
 };

@@ -202,7 +202,7 @@ TEST_F(HeadTargetTest, ReleasingAMakeupTypeKeepsTheOthersInOrder) {
 }
 
 TEST_F(HeadTargetTest, StandInsParseNothingAndAnswerTrue) {
-  runtime::Current().Get<ElementManagers>() = ElementManagers();
+  runtime::Current().Get<ElementManagers>() = ElementManagers(runtime::Current());
   auto head = Head(1);
   // Every kind but the sounds and the 2D parts, which have their own managers (an empty parts map
   // parses true).
@@ -213,10 +213,14 @@ TEST_F(HeadTargetTest, StandInsParseNothingAndAnswerTrue) {
                                 paramters));
   EXPECT_EQ(head->assets.size(), 7u);
   EXPECT_FALSE(log.Contains("Failed!"));
+  // Each key of an unbuilt manager is said once, however many entries it holds.
+  EXPECT_EQ(log.Count("particle is not built: parts3d.particleList ignored"), 1u);
+  EXPECT_EQ(log.Count("haircolor is not built: change_hair_color ignored"), 1u);
+  EXPECT_EQ(log.Count("is not built"), 2u) << "the built managers say nothing";
 }
 
 TEST_F(HeadTargetTest, SoundPartsAreTheSoundElementsOfTheirVersion) {
-  runtime::Current().Get<ElementManagers>() = ElementManagers();
+  runtime::Current().Get<ElementManagers>() = ElementManagers(runtime::Current());
   for (bool version3 : {false, true}) {
     SCOPED_TRACE(version3);
     ManagerRequest request;

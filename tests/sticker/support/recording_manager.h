@@ -35,7 +35,7 @@ struct ManagerJournal {
 class RecordingManager : public StandInManager {
  public:
   RecordingManager(const ManagerRequest& request, ManagerJournal& journal)
-      : StandInManager(request), journal_(journal) {}
+      : StandInManager(request, nullptr), journal_(journal) {}
 
   bool ParseConfig(const value::Value& input, ParseParameters& paramters) override;
   void SetShow(bool isshow) override;

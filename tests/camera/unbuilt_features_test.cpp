@@ -1,0 +1,62 @@
+// Honest answers: a package that holds keys of features this build does not hold loads as the load
+// chain says, and every such key is said once per load ("<feature> is not built: <key> ignored"); a
+// package of built features alone says nothing of the kind.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "entry_fixture.h"
+#include "testing/temp_dir.h"
+
+namespace glimmora::camera {
+namespace {
+
+using entry_testing::EntryTest;
+
+class UnbuiltFeatures : public EntryTest {
+ protected:
+  bool Load(const std::string& config) {
+    const std::string path = dir.Write("package/config.json", config);
+    return AnsweredTrue(entry->CallEntry("GlimmoraLoadResource", {value::Value(path)}));
+  }
+  static bool AnsweredTrue(const std::optional<value::Values>& answer) {
+    return answer && !answer->empty() && answer->front().truthy();
+  }
+  testing::TempDir dir;
+};
+
+TEST_F(UnbuiltFeatures, EveryKeyOfAnUnbuiltFeatureIsSaidOncePerLoad) {
+  StartPhone();
+  const std::string config =
+      R"({"filter": {"name": "warm"}, "QuillMere": {}, "cout_out": {}, "blendshape": {},
+                                  "DetectMagic": {}, "ombreavfx": {}})";
+  // The chain answers true for absent features; the scripted video effects' absent answer is false,
+  // and the chain's true decides.
+  EXPECT_TRUE(Load(config));
+  for (const char* line :
+       {"filter is not built: filter ignored", "quillmeremanager is not built: QuillMere ignored",
+        "wembamanager is not built: cout_out ignored", "emoji is not built: blendshape ignored",
+        "detectmagic is not built: DetectMagic ignored", "ombreavfx is not built: ombreavfx ignored"}) {
+    EXPECT_EQ(log.Count(line), 1u) << line;
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, line)) << line;
+  }
+  EXPECT_EQ(log.Count("is not built"), 6u);
+  entry->CallEntry("GlimmoraUnloadResource");
+  EXPECT_TRUE(Load(config));
+  EXPECT_EQ(log.Count("filter is not built: filter ignored"), 2u) << "said again at the next load";
+}
+
+TEST_F(UnbuiltFeatures, APackageOfBuiltFeaturesAloneSaysNothingOfTheKind) {
+  StartPhone();
+  EXPECT_TRUE(Load(R"({"version": 1, "parts": {}, "soundParts": []})"));
+  EXPECT_EQ(log.Count("is not built"), 0u);
+}
+
+TEST_F(UnbuiltFeatures, AStickerKeyWhoseManagerIsNotBuiltIsSaid) {
+  StartPhone();
+  EXPECT_TRUE(Load(R"({"version": 1, "parts3d": {"particleList": [{"name": "fire"}, {"name": "smoke"}]}})"));
+  EXPECT_EQ(log.Count("particle is not built: parts3d.particleList ignored"), 1u);
+}
+
+}  // namespace
+}  // namespace glimmora::camera
