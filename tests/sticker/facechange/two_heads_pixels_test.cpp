@@ -1,7 +1,7 @@
-// Face overlays of a version "3.0" package on two heads, drawn as the camera entry draws them: the
-// two heads' overlays of equal z share one Sticker sub-layer, and where one head's face mesh lies
-// over the other's overlay outside its own picture, the other's overlay stays as it was drawn, in
-// whichever order the faces come.
+// Face overlays of a version "3.0" package, drawn as the camera entry draws them: overlays of equal
+// z share one Sticker sub-layer, and where one overlay's face mesh lies over another's overlay
+// outside its own picture, the other's overlay stays as it was drawn: the two heads' overlays, in
+// whichever order the faces come, and two overlays of one head.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,15 +19,23 @@ namespace {
 namespace fd = facedefined;
 
 constexpr int kSize = 256;
-// A red picture of 150 x 150 canvas pixels from (x, 650) on the face template: over the right cheek
-// from x = 450, over the left one from x = 166. It shows from the first frame: the first evaluation
-// of the transitions reads the blink as gone.
+// Red pictures of 150 x 150 canvas pixels from (x, 650) on the face template, one overlay each of
+// z 0: over the right cheek from x = 450, over the left one from x = 166. They show from the first
+// frame: the first evaluation of the transitions reads the blink as gone.
+std::string PackageWithCheeksAt(const std::vector<int>& xs) {
+  std::string makeups, targets;
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    const std::string name = "cheek" + std::to_string(i);
+    makeups += std::string(i ? ", " : "") + R"({"enable": true, "name": ")" + name +
+               R"(", "imagePath": "cheek.png", "position": [)" + std::to_string(xs[i]) + ", 650]}";
+    targets += std::string(i ? ", " : "") + R"({"targetPart": ")" + name + R"(", "targetState": "playing"})";
+  }
+  return R"({"version": "3.0", "faceMorph": {"makeups": [)" + makeups +
+         R"(]}, "transitions": {"show": {"conditions": [{"triggers": "H.eye_blink.disappear"}], "targets": [)" +
+         targets + "]}}}";
+}
 std::string PackageWithCheekAt(int x) {
-  return R"({"version": "3.0",
-  "faceMorph": {"makeups": [{"enable": true, "name": "cheek", "imagePath": "cheek.png", "position": [)" +
-         std::to_string(x) + R"(, 650]}]},
-  "transitions": {"show": {"conditions": [{"triggers": "H.eye_blink.disappear"}],
-                           "targets": [{"targetPart": "cheek", "targetState": "playing"}]}}})";
+  return PackageWithCheeksAt({x});
 }
 
 // A face whose landmarks are the template's, facing the camera, about 100 pixels wide, centred on x
@@ -96,6 +104,31 @@ TEST_F(TwoHeads, EachHeadsOverlayKeepsItsPixelsWhereTheOtherHeadsMeshLiesOverIt)
     }
     entry->ReleaseResource();
   }
+}
+
+// Two overlays of one head with equal z share a sub-layer too, and the second draws over the
+// whole face mesh: the first keeps its cheek.
+TEST_F(TwoHeads, OverlaysOfEqualZOnOneHeadKeepEachOthersPixels) {
+  folder.Write("cheek.png", "");
+  ASSERT_TRUE(gpu::WritePng(folder / "cheek.png", ::glimmora::testing::Solid(150, 150, 200, 40, 40)));
+  const auto face = TemplateFaceAt(0.0f);
+  const auto redWith = [&](const std::string& package) {
+    EXPECT_TRUE(entry->LoadConfig(folder.Write("config.json", package)));
+    Frame({face});
+    Settle();
+    const std::vector<bool> red = RedOf(Frame({face}));
+    entry->ReleaseResource();
+    return red;
+  };
+  const std::vector<bool> right = redWith(PackageWithCheekAt(450)), left = redWith(PackageWithCheekAt(166));
+  const std::vector<bool> both = redWith(PackageWithCheeksAt({450, 166}));
+  int painted = 0, lost = 0;
+  for (std::size_t i = 0; i < both.size(); ++i) {
+    painted += right[i] + left[i];
+    lost += (right[i] || left[i]) && !both[i];
+  }
+  ASSERT_GT(painted, 600) << "both cheeks are painted on their own";
+  EXPECT_EQ(lost, 0) << "pixels of the cheeks lost when both overlays draw";
 }
 
 }  // namespace
