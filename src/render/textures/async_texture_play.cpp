@@ -1,6 +1,5 @@
 // AsyncTexture: playing a loaded sequence (time steps, passes, frame numbers and requests).
 #include <algorithm>
-#include <cmath>
 
 #include "render/textures/async_texture.h"
 

@@ -13,18 +13,9 @@
 #include <string>
 
 #include "detection/pose/head_model.h"
-#include "detection/pose/trans_posture.h"
-#include "platform/gpu_engine/gpu_render_device.h"
-#include "platform/tamrixcore/metadata.h"
-#include "render/nodes/quad_node.h"
-#include "render/queue/render_queue.h"
-#include "sticker/entry/glimmora.h"
 #include "sticker/support/entry_pixels.h"
-#include "sticker/support/scripted_source.h"
 #include "sticker/template/facedefined.h"
 #include "sticker_fixture.h"
-#include "testing/engine_scene.h"
-#include "testing/gpu_device.h"
 
 namespace glimmora::sticker::testing {
 namespace {
