@@ -1,10 +1,9 @@
 #include "detection/pose/trans_posture.h"
 
-#include <algorithm>
-
 #include "core/logging.h"
 #include "detection/pose/head_model.h"
 #include "detection/pose/landmark_pixels.h"
+#include "platform/maths/view_camera.h"
 
 namespace glimmora::detection {
 namespace {
@@ -14,8 +13,8 @@ constexpr int kLandmarks[] = {52, 55, 61, 58, 46};
 }  // namespace
 
 pnp::Intrinsics ViewIntrinsics(const FrameSize& view) {
-  const double focal = std::max(view.x, view.y);
-  return {focal, focal, view.x / 2.0, view.y / 2.0};
+  const maths::ViewIntrinsics k = maths::IntrinsicsOfView(view);
+  return {k.fx, k.fy, k.cx, k.cy};
 }
 
 FrameSize transposture::ViewSize() const {

@@ -44,7 +44,8 @@ class transposture : public PostureEstimator {
   bool initialized_ = false;
 };
 
-// Intrinsics of a w x h view, as the head-pose solvers take them.
+// Intrinsics of a w x h view, as the head-pose solvers take them: the render camera's own
+// (maths::IntrinsicsOfView), so a solved pose draws back onto the face's pixels.
 pnp::Intrinsics ViewIntrinsics(const FrameSize& view);
 
 }  // namespace glimmora::detection

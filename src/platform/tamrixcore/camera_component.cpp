@@ -3,9 +3,11 @@
 #include "platform/tamrixcore/component_factory.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/corelib/log.h"
+#include "platform/maths/view_camera.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
@@ -48,7 +50,6 @@ void CameraComponent::CreateOrthographiProjection(float width, float height, flo
 
 void CameraComponent::CreateRealCameraProjection(float nearPlane, float farPlane) {
   projection_ = PJ_REAL_CAMERA;
-  fov_ = 90.0f;
   aspect_ = 0.0f;
   near_ = nearPlane;
   far_ = farPlane;
@@ -69,6 +70,7 @@ maths::Matrix44 CameraComponent::GetProject() const {
       return glm::ortho(-w / 2, w / 2, -h / 2, h / 2, near_, farPlane);
     }
     case PJ_REAL_CAMERA:
+      return maths::ViewProjection(GetCameraResolution(), nearPlane, farPlane);
     case PJ_PERSPECTIVE:
     case PJ_NONE:
     default: {
@@ -77,6 +79,11 @@ maths::Matrix44 CameraComponent::GetProject() const {
       return glm::perspective(glm::radians(fov), aspect, nearPlane, farPlane);
     }
   }
+}
+
+float CameraComponent::GetFov() const {
+  if (projection_ != PJ_REAL_CAMERA) return fov_;
+  return glm::degrees(2.0f * std::atan(maths::HalfViewAtUnitDepth(GetCameraResolution()).y));
 }
 
 maths::Matrix44 CameraComponent::Eye() const {

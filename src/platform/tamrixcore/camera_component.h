@@ -64,8 +64,10 @@ class CameraComponent : public IComponent {
 
   // Projections. The two-number forms take near and far and fill the rest: a vertical field of view
   // of 60 degrees and the camera's aspect ratio, or a view two units high. The real-camera
-  // projection is a perspective whose view at depth 1 spans [-aspect, aspect] x [-1, 1] (a vertical
-  // field of view of 90 degrees), so a camera frame drawn there fills the view.
+  // projection is the pinhole camera of the camera's resolution that the head-pose solvers assume
+  // (platform/maths/view_camera.h: focal length the larger side, in pixels), so what is placed by a
+  // solved head pose lands on the pixels it was solved from; at depth 1 its view spans
+  // HalfViewAtUnitDepth of the resolution either side of the centre.
   void CreatePerspectiveProjection(float nearPlane, float farPlane);
   void CreatePerspectiveProjection(float fovDegrees, float aspect, float nearPlane, float farPlane);
   void CreateOrthographiProjection(float nearPlane, float farPlane);
@@ -74,7 +76,8 @@ class CameraComponent : public IComponent {
   ProjectionType GetProjectionType() const { return projection_; }
   float GetNear() const { return near_; }
   float GetFar() const { return far_; }
-  float GetFov() const { return fov_; }
+  // The vertical field of view in degrees (of the current resolution for the real-camera projection).
+  float GetFov() const;
 
   // Placement, through the node's transform (the camera keeps its own when its node has none).
   void LookAt(const maths::vector3& position, const maths::vector3& target, const maths::vector3& up);

@@ -77,8 +77,7 @@ void RenderQueue::MakeBlitters(const std::shared_ptr<CameraNode>& mainCamera) {
   const maths::vector3 position = mainCamera->GetWorldPosition();
   const maths::vector3 forward = mainCamera->GetForward();
   // The queue's cameras look as the main camera does; a blitter quad one unit in front of them,
-  // facing them and as wide as the view's aspect, fills their real-camera view.
-  const float aspect = AspectOf(resolution);
+  // facing them and as large as their view is there, fills their real-camera view.
   const maths::Quaternion facing = mainCamera->GetWorldRotation();
   int sequence = mainCamera->GetSequence() - (blitterCount - 1) * seqInterval;
   for (int i = 1; i <= blitterCount; ++i) {
@@ -92,7 +91,7 @@ void RenderQueue::MakeBlitters(const std::shared_ptr<CameraNode>& mainCamera) {
     auto quad = std::make_shared<QuadNode>();
     quad->CreateResource(std::string(blitterMaterial), /*flip=*/true);
     quad->SetSequence(sequence);
-    PlaceToFillView(*quad, position, forward, facing, aspect);
+    PlaceToFillView(*quad, position, forward, facing, resolution);
     quad->SetShow(false);
     quad->SetName("Queue Quad " + std::to_string(sequence));
     if (quad->GetNode()) quad->GetNode()->SetActive(false);

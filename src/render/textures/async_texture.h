@@ -81,6 +81,8 @@ class AsyncTexture {
   void SetAccTime(double seconds);
   double GetTotalTime() const { return fields_.totalTime; }
   std::int64_t GetLoopCount() const { return fields_.curLoopCount; }
+  // The loop count an Update by deltaT would leave, without playing.
+  std::int64_t GetNextLoopCount(double deltaT) const;
   void ResetLoopCount() { fields_.curLoopCount = 0; }
   void AutoSkip() { fields_.autoskip = true; }
   void SetKeepSource(bool keep) { fields_.keepsource = keep; }
@@ -114,6 +116,10 @@ class AsyncTexture {
   void Request(std::int64_t frame);
   bool Loaded(std::int64_t frame) const;
   void AdvanceTo(std::int64_t order);
+  // What an Update by deltaT adds to the play time.
+  double StepOf(double deltaT) const;
+  // The passes that have ended by a play time (0 before the end of the first).
+  std::int64_t PassesEndedAt(double seconds) const;
   void DropFramesOutsideWindow();
   Frame End();
   Frame FrameOf(std::int64_t order, std::int64_t shownOrder, bool playing) const;

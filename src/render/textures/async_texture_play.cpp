@@ -1,5 +1,5 @@
 // AsyncTexture: playing a loaded sequence (time steps, passes, frame numbers and requests).
-#include <cmath>
+#include <algorithm>
 
 #include "render/textures/async_texture.h"
 
@@ -19,22 +19,37 @@ void AsyncTexture::SetAccTime(double seconds) {
   fields_.accTime = seconds;
 }
 
+double AsyncTexture::StepOf(double deltaT) const {
+  // Without AutoSkip a call moves on by at most one frame, however long the frame took.
+  const Fields& f = fields_;
+  return (f.autoskip || deltaT < f.fixedtimespan) ? deltaT : f.fixedtimespan;
+}
+
+std::int64_t AsyncTexture::PassesEndedAt(double seconds) const {
+  // A pass ends where the frame number reaches the frame count, with the frame number's own
+  // tolerance: summed frame times land a hair short of the pass's end as often as on it.
+  const Fields& f = fields_;
+  if (f.texCnt == 0 || !f.fps || f.totalTime <= 0) return 0;
+  return std::max<std::int64_t>(FrameAtTime(seconds, *f.fps) / f.texCnt, 0);
+}
+
+std::int64_t AsyncTexture::GetNextLoopCount(double deltaT) const {
+  const Fields& f = fields_;
+  return f.curLoopCount + PassesEndedAt(f.accTime + StepOf(deltaT));
+}
+
 AsyncTexture::Frame AsyncTexture::Update(double deltaT) {
   Fields& f = fields_;
   if (f.texCnt == 0) return {};  // not loaded, or ended: nothing to show
-  // Without AutoSkip a call moves on by at most one frame, however long the frame took.
-  f.accTime += (f.autoskip || deltaT < f.fixedtimespan) ? deltaT : f.fixedtimespan;
-  if (f.accTime >= f.totalTime) {
-    if (f.totalTime > 0) {
-      const double passes = std::floor(f.accTime / f.totalTime);
-      f.accTime -= passes * f.totalTime;
-      f.curLoopCount += static_cast<std::int64_t>(passes);
-      while (f.accTime >= f.totalTime) {  // rounding: never leave the play time at the end
-        f.accTime -= f.totalTime;
-        ++f.curLoopCount;
-      }
-      if (f.accTime < 0) f.accTime = 0;
+  f.accTime += StepOf(deltaT);
+  if (const std::int64_t passes = PassesEndedAt(f.accTime); passes > 0) {
+    f.accTime -= static_cast<double>(passes) * f.totalTime;
+    f.curLoopCount += passes;
+    while (PassesEndedAt(f.accTime) > 0) {  // rounding: never leave the play time at the end
+      f.accTime -= f.totalTime;
+      ++f.curLoopCount;
     }
+    if (f.accTime < 0) f.accTime = 0;
     if (!f.isLoop) return End();
   }
   const std::int64_t first = *f.beginid;

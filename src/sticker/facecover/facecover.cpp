@@ -2,7 +2,6 @@
 #include "sticker/facecover/facecover.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
@@ -135,11 +134,7 @@ void FacecoverTrigger::Preloading() {
   if (owner_.bseq) owner_.texturereader.Preloading();
 }
 std::int64_t FacecoverTrigger::GetNextLoopCount(double timespan) {
-  if (!owner_.bseq) return 0;
-  const auto& f = owner_.texturereader.fields();
-  if (!(f.totalTime > 0)) return f.curLoopCount;
-  const double step = std::min(timespan, f.fixedtimespan);
-  return f.curLoopCount + static_cast<std::int64_t>(std::floor((f.accTime + step) / f.totalTime));
+  return owner_.bseq ? owner_.texturereader.GetNextLoopCount(timespan) : 0;
 }
 
 }  // namespace glimmora::sticker

@@ -55,12 +55,7 @@ class sticker2drect::ReaderAdapter : public TriggerReader {
   void SetAccTime(double seconds) override { reader_.SetAccTime(seconds); }
   void Preloading() override { reader_.Preloading(); }
   std::int64_t GetLoopCount() override { return reader_.GetLoopCount(); }
-  std::int64_t GetNextLoopCount(double timespan) override {
-    const render::AsyncTexture::Fields& f = reader_.fields();
-    const double step = (f.autoskip || timespan < f.fixedtimespan) ? timespan : f.fixedtimespan;
-    const bool wraps = f.totalTime > 0 && f.accTime + step >= f.totalTime;
-    return reader_.GetLoopCount() + (wraps ? 1 : 0);
-  }
+  std::int64_t GetNextLoopCount(double timespan) override { return reader_.GetNextLoopCount(timespan); }
 
  private:
   render::AsyncTexture& reader_;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "detection_sources/videodecet.h"
 #include "engine/resources/device_resource.h"
@@ -189,9 +188,12 @@ TEST_F(OutputEntries, PreloadingMaterialStartsThePreloadingService) {
   EXPECT_TRUE(Call("PreloadingMaterial").isAbsent());
   auto& services = runtime::Current().Get<corelib::IServicesSystem>();
   EXPECT_TRUE(services.HasModule("tamrixutility.preloadservice"));
-  // The service runs on its own thread; its steps come back to the script thread with the answers.
-  for (int wait = 0; wait < 1000 && !log.Contains(corelib::LogLevel::Info, "preloading materials"); ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The service runs on its own thread and logs before it hands its first step to the script thread:
+  // the frames deliver what it hands over until the line is there.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!log.Contains(corelib::LogLevel::Info, "preloading materials") &&
+         services.Inbox()->WaitUntil(deadline))
+    services.DeliverAnswers();
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Info, "preloading materials"));
 }
 

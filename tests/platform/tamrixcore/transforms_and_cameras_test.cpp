@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 #include "engine_fixture.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -84,16 +87,29 @@ TEST_F(TransformsAndCameras, ACameraViewProjectionAndItsInverseRoundTripAPoint) 
   ExpectNear(camera->GetForward(), glm::normalize(maths::vector3(-1, -2, -5)));
 }
 
-TEST_F(TransformsAndCameras, TheRealCameraSeesDepthOneAsTheFullView) {
+// The real camera is the pinhole camera the head-pose solvers assume for the view: focal length the
+// larger side in pixels, principal point the centre, so a point (X, Y, Z) in front of it is drawn at
+// pixel (w/2 + f X / -Z, h/2 - f Y / -Z).
+TEST_F(TransformsAndCameras, TheRealCameraIsThePinholeOfItsResolution) {
   ScenePtr scene = scenes.CreateScene("camera");
   NodePtr node = scene->CreateNode(CT_NODE);
   auto camera = std::static_pointer_cast<CameraComponent>(node->CreateComponent(CT_CAMERA));
-  camera->FixedResolution({1280, 720});
   camera->CreateRealCameraProjection(0.01f, 20.0f);
-  const float aspect = 1280.0f / 720.0f;
-  maths::vector4 corner = camera->GetViewProj() * maths::vector4(aspect, 1.0f, -1.0f, 1.0f);
-  EXPECT_NEAR(corner.x / corner.w, 1.0f, 1e-5f);
-  EXPECT_NEAR(corner.y / corner.w, 1.0f, 1e-5f);
+  for (const maths::vector2& view :
+       {maths::vector2(1280, 720), maths::vector2(720, 1280), maths::vector2(360, 640)}) {
+    SCOPED_TRACE(std::to_string(view.x) + " x " + std::to_string(view.y));
+    camera->FixedResolution(view);
+    const float focal = std::max(view.x, view.y);
+    for (const maths::vector3& point :
+         {maths::vector3(0.0f, 0.0f, -1.0f), maths::vector3(0.03f, -0.05f, -0.4f),
+          maths::vector3(-0.2f, 0.1f, -2.5f)}) {
+      const maths::vector4 clip = camera->GetViewProj() * maths::vector4(point, 1.0f);
+      const float u = (clip.x / clip.w + 1.0f) / 2.0f * view.x, v = (1.0f - clip.y / clip.w) / 2.0f * view.y;
+      EXPECT_NEAR(u, view.x / 2 + focal * point.x / -point.z, 1e-3f);
+      EXPECT_NEAR(v, view.y / 2 - focal * point.y / -point.z, 1e-3f);
+    }
+    EXPECT_NEAR(camera->GetFov(), 2.0 * std::atan(view.y / 2 / focal) * 180 / 3.14159265358979, 1e-3);
+  }
   // The pick ray through the centre runs down the negative z axis from the origin.
   Ray ray = camera->PickRay({0, 0});
   ExpectNear(ray.direction, {0, 0, -1});

@@ -133,9 +133,9 @@ TEST_F(NodeTest, CameraForwardsToItsComponent) {
   camera.SetForward({1, 0, 0});
   EXPECT_NEAR(glm::distance(camera.GetForward(), maths::vector3(1, 0, 0)), 0.0f, 1e-5f);
   EXPECT_EQ(camera.GetViewProj(), camera.GetProject() * camera.GetView());
-  tamrixcore::BoundingBox ahead;
-  ahead.Add({4, -0.1f, -0.1f});
-  ahead.Add({5, 0.1f, 0.1f});
+  tamrixcore::BoundingBox ahead;  // on the camera's line of sight, 3 to 4 units on from (1, 2, 3)
+  ahead.Add({4, 1.9f, 2.9f});
+  ahead.Add({5, 2.1f, 3.1f});
   EXPECT_TRUE(camera.isVisible(ahead));
   EXPECT_NEAR(glm::distance(camera.PickRay({0, 0}).direction, maths::vector3(1, 0, 0)), 0.0f, 1e-4f);
 }

@@ -50,7 +50,8 @@ TEST_F(ObjectPixels, ACircleOfRadiusRCoversThePixelsWithinR) {
   auto circle = std::make_shared<CircleNode>();
   circle->CreateResource(maths::vector2(0.0f), r, 128, "comm:documents/material/flatcolor.material");
   circle->SetParameter(Slot("FLAT_COLOR"), value::Value(maths::vector4(1.0f, 0.0f, 0.0f, 1.0f)));
-  circle->SetLocalPosition(0.0f, 0.0f, -1.0f);  // where the main camera sees [-1, 1]
+  // Two units in front of the main camera, whose focal length is the view's side, it sees [-1, 1].
+  circle->SetLocalPosition(0.0f, 0.0f, -2.0f);
   ASSERT_TRUE(queue->Queue("Sticker", circle));
   const gpu::Image drawn = Output();
   const std::uint8_t red[3] = {255, 0, 0};

@@ -36,7 +36,9 @@ class GpuChainTest : public ChainTest {
   // A quad that copies the image over the whole picture.
   std::shared_ptr<QuadNode> Textured(const gpu::Image& image, std::optional<double> order = std::nullopt) {
     auto quad = Quad(order);
-    quad->SetLocalPosition(0.0f, 0.0f, -1.0f);  // where the main camera's view is filled
+    // The main camera's focal length is the view's side (kSize pixels): two units in front of it
+    // its view spans [-1, 1], as the quad does.
+    quad->SetLocalPosition(0.0f, 0.0f, -2.0f);
     auto texture = std::make_shared<tamrixcore::TextureBufferMetadata>(
         maths::vector2(image.width, image.height), image.pixels);
     EXPECT_TRUE(quad->render->PushMetadata(Slot("TEXTURE_DIFFUSE"), texture));

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/services/callback_registry.h"
 #include "platform/corelib/log.h"
@@ -95,6 +98,62 @@ TEST_F(AsyncTextureTest, FrameNumbersRunFromBeginidAndWrapToIt) {
   const AsyncTexture::Frame last = sequence.Update(0);
   EXPECT_EQ(last.order, 10);
   EXPECT_EQ(FrameOf(last.color), 10);
+}
+
+// The frame times a host hands on: the steps of its clock, or one fixed step.
+double FrameTime(double rate, int update, std::optional<double> clockStart) {
+  if (!clockStart) return 1.0 / rate;
+  return (*clockStart + (update + 1) / rate) - (*clockStart + update / rate);
+}
+
+// Frame times summed over a pass can land a hair short of its end (six steps of 1/30 s make
+// 0.19999999999999998 s, a six-frame pass 0.2 s; a clock's steps fall on either side of 1/30 s):
+// the pass must end where the frame number says it does, or its last frame shows twice and the next
+// pass loses its first.
+TEST_F(AsyncTextureTest, EveryPassShowsEveryFrameInOrderAtSteadyFrameTimes) {
+  struct Case {
+    int frames;
+    double fps;        // the sequence's
+    double stepsPerS;  // the updates'
+    bool autoskip;
+    std::optional<double> clockStart;  // none: fixed steps
+  };
+  std::vector<Case> cases;
+  for (int frames : {2, 3, 6})
+    for (double rate : {30.0, 24.0, 15.0})
+      for (std::optional<double> clock :
+           {std::optional<double>(), std::optional<double>(0.0), std::optional<double>(3600.0)}) {
+        cases.push_back({frames, rate, rate, false, clock});
+        cases.push_back({frames, rate, rate, true, clock});
+        cases.push_back({frames, 30.0, rate, false, clock});  // slower updates move on one frame each
+      }
+  constexpr int kPasses = 50;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.frames) + " frames at " + std::to_string(c.fps) + " fps, " +
+                 std::to_string(c.stepsPerS) + " updates per second" + (c.autoskip ? ", skipping" : "") +
+                 (c.clockStart ? ", clock from " + std::to_string(*c.clockStart) + " s" : ", fixed steps"));
+    const std::string pattern = WriteSequence("seq" + std::to_string(c.frames), c.frames, 1);
+    AsyncTexture sequence;
+    if (c.autoskip) sequence.AutoSkip();
+    Start(sequence, c.fps, true, 1, pattern);
+    if (c.frames <= 5) sequence.TryKeepTexture();
+    std::string wrong;
+    for (int pass = 0; pass < kPasses && wrong.empty(); ++pass)
+      for (int frame = 1; frame <= c.frames && wrong.empty(); ++frame) {
+        const int update = pass * c.frames + frame - 1;
+        const double step = update == 0 ? 0.0 : FrameTime(c.stepsPerS, update - 1, c.clockStart);
+        const std::int64_t foreseen = sequence.GetNextLoopCount(step);
+        const AsyncTexture::Frame shown = sequence.Update(step);
+        Settle();
+        const int drawn = FrameOf(sequence.Update(0).color);
+        if (shown.order != frame || drawn != frame || sequence.GetLoopCount() != pass || foreseen != pass)
+          wrong = "pass " + std::to_string(pass) + " showed frame " + std::to_string(shown.order) +
+                  " (drawn " + std::to_string(drawn) + ", loops " + std::to_string(sequence.GetLoopCount()) +
+                  ", foreseen " + std::to_string(foreseen) + ") where frame " + std::to_string(frame) +
+                  " belongs";
+      }
+    EXPECT_EQ(wrong, "");
+  }
 }
 
 TEST_F(AsyncTextureTest, TheFrameOnScreenStaysWhileTheNextBatchLoads) {

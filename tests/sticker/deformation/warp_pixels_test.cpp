@@ -198,10 +198,12 @@ TEST_F(WarpPixels, EachWarpMovesWhatTheWarpBeforeItLeft) {
   const tamrixcore::RenderTargetPtr output = ::glimmora::testing::EngineTarget(kSize, kSize);
   queue.SetOutputRenderTarget(output, output->GetAttachment(tamrixcore::TA_COLOR_0));
 
-  auto camera = std::make_shared<render::QuadNode>();  // fills the main camera's view at z = -1
+  // The camera picture fills the main camera's view at z = -2: its focal length is the view's side, so
+  // two units in front of it the view spans [-1, 1], as the quad does.
+  auto camera = std::make_shared<render::QuadNode>();
   ASSERT_TRUE(camera->CreateResource("comm:documents/material/imageblit_forward.material"));
   camera->SetCull(false);
-  camera->SetLocalPosition(0.0f, 0.0f, -1.0f);
+  camera->SetLocalPosition(0.0f, 0.0f, -2.0f);
   camera->SetParameter(
       render::UniformSlot("TEXTURE_DIFFUSE"),
       value::Value(Picture([](int x, int y) { return std::hypot(x - 15.5, y - 31.5) < 2.5; })));
@@ -214,9 +216,9 @@ TEST_F(WarpPixels, EachWarpMovesWhatTheWarpBeforeItLeft) {
   ASSERT_EQ(manager.warps().size(), 2u);
   for (int i = 0; i < 2; ++i) {
     WarpNode& warp = *manager.warps()[static_cast<std::size_t>(i)];
-    const float scale = 0.25f / static_cast<float>(warp.circle().radius);  // 8 pixels at z = -1
+    const float scale = 0.25f / static_cast<float>(warp.circle().radius);  // 8 pixels at z = -2
     warp.SetLocalScale(scale, scale, scale);
-    warp.SetLocalPosition(-0.5f + 0.125f * static_cast<float>(i), 0.0f, -1.0f);
+    warp.SetLocalPosition(-0.5f + 0.125f * static_cast<float>(i), 0.0f, -2.0f);
   }
   manager.SetShow(true);
   ASSERT_TRUE(queue.CommitSubLayerObjects("Sticker"));

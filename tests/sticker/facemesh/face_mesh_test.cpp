@@ -2,13 +2,18 @@
 // under affine maps of the template, its head-model points, and the 240-point makeup mesh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include "detection/records/face_info.h"
 #include "platform/corelib/log.h"
+#include "platform/maths/yaw_pitch_roll.h"
+#include "platform/tamrixcore/engine.h"
 #include "render/defaults/defiend.h"
+#include "render/nodes/camera_node.h"
+#include "render/nodes/trans_node.h"
 #include "runtime/runtime.h"
 #include "sticker/facemesh/facecovernew.h"
 #include "sticker/facemesh/facecoverpri.h"
@@ -108,6 +113,38 @@ TEST_F(FaceMeshTest, WithoutOverlaysTheHeadModelVerticesStayAtTheOrigin) {
   const vector2 first = mesh.facePtAdd[0];
   EXPECT_NEAR(PositionOf(*mesh.vertexstream, 116).x, first.x, 1e-3);  // identity camera and pose
   EXPECT_NEAR(PositionOf(*mesh.vertexstream, 116).y, first.y, 1e-3);
+}
+
+// The head-model points around the face ride on the head pose and are seen by the main camera as the
+// pose module's camera sees them: for a view of w x h pixels the focal length is max(w, h), so a
+// point (X, Y, Z) of camera space lies at x = 2 max(w, h) X / (-Z w), y = 2 max(w, h) Y / (-Z h).
+TEST_F(FaceMeshTest, TheHeadModelVerticesLieWhereThePoseModulesCameraSeesThemOnTheHead) {
+  constexpr float kWidth = 360, kHeight = 640;
+  ASSERT_TRUE(runtime::Current().Get<tamrixcore::Engine>().GetFramework().SetResolution({kWidth, kHeight}));
+  auto camera = std::make_shared<render::CameraNode>();
+  camera->CreateRealCameraProjection(0.01f, 20.0f);
+  camera->LookAt({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
+  camera->Recalculate();
+  facecoverpri mesh(camera);
+  mesh.isNotFullFace = true;  // a manager with overlays
+  render::TransNode head;
+  head.AttachNode(mesh);
+  const maths::vector3 position(0.04f, -0.03f, -0.45f);
+  const maths::Quaternion rotation = maths::YawPitchRoll(0.3f, -0.1f, 0.2f);
+  head.SetLocalPosition(position);
+  head.SetLocalRotation(rotation);
+  mesh.Update(0.03,
+              HeadState{FaceWith(std::vector<vector2>(106, vector2(0.0f))), position, rotation, nullptr});
+  ASSERT_EQ(mesh.facePtAdd.size(), 8u);
+  for (std::size_t i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    const maths::vector3 seen = position + rotation * maths::vector3(mesh.facePtAdd[i], mesh.facePtAddZ[i]);
+    const float focal = std::max(kWidth, kHeight);
+    const vector2 expected(2 * focal * seen.x / (-seen.z * kWidth), 2 * focal * seen.y / (-seen.z * kHeight));
+    EXPECT_NEAR(PositionOf(*mesh.vertexstream, 116 + i).x, expected.x, 4e-3);  // half floats
+    EXPECT_NEAR(PositionOf(*mesh.vertexstream, 116 + i).y, expected.y, 4e-3);
+  }
+  camera->Destroy();
 }
 
 TEST_F(FaceMeshTest, TemplateCoordinatesAreTheCanvasPointsOverTheCanvasSize) {

@@ -1,9 +1,10 @@
-// A 2D sticker package drawn on the GPU device as the camera entry draws it: a recorded face comes
-// from the detection source, the head pose is solved from its landmarks, the sticker follows the head
+// 2D sticker packages drawn on the GPU device as the camera entry draws them: faces come from the
+// detection source, the head pose is solved from their landmarks, the sticker follows the head
 // through the render queue's Sticker layer over the camera picture, and the host's target is read
-// back. The sticker is pinned to the nose and sized by the eyes; its pixels must lie in the box its
-// placement predicts (centred on the detected nose tip, as large as the head's distance makes it), on
-// two frames where the face moves.
+// back. A sticker pinned to the nose and sized by the eyes lies in the box its placement predicts
+// (centred on the detected nose tip, as large as the head's distance makes it); a sticker hung from
+// the chin, placed by the head pose alone, lies on the quad that its placement and the pose give
+// through the pose module's camera, over the faces of the example recording.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,17 +13,9 @@
 #include <string>
 
 #include "detection/pose/head_model.h"
-#include "detection/pose/trans_posture.h"
-#include "platform/gpu_engine/gpu_render_device.h"
-#include "platform/tamrixcore/metadata.h"
-#include "render/nodes/quad_node.h"
-#include "render/queue/render_queue.h"
-#include "sticker/entry/glimmora.h"
-#include "sticker/support/scripted_source.h"
+#include "sticker/support/entry_pixels.h"
 #include "sticker/template/facedefined.h"
 #include "sticker_fixture.h"
-#include "testing/engine_scene.h"
-#include "testing/gpu_device.h"
 
 namespace glimmora::sticker::testing {
 namespace {
@@ -79,72 +72,18 @@ bool IsSticker(const gpu::Image& image, int x, int y) {
   return p[1] > 200 && p[0] < 60;  // the green frame over the grey picture
 }
 
-class StickerPixels : public StickerTest {
+class StickerPixels : public EntryPixels {
  protected:
   void SetUp() override {
     StickerTest::SetUp();
-    device = ::glimmora::testing::SharedDeviceIfAny();
-    GLIMMORA_SKIP_WITHOUT_GPU(device, "the sticker's pixels are");
-    gpu = gpu_engine::GpuRenderDevice::Install(*device);
-    ASSERT_TRUE(runtime::Current().Get<tamrixcore::Engine>().GetFramework().SetResolution({kSize, kSize}));
-    StartLikeTheCameraEntry();
-    source = ScriptedSource::Install();
-    entry.Initialize(camera);
-    entry.OnResizeView(kSize, kSize);
+    StartEntry(kSize, kSize);
   }
-  void TearDown() override {
-    if (!gpu) return;
-    entry.ReleaseResource();
-    picture->Destroy();
-    camera->Destroy();
-    gpu_engine::GpuRenderDevice::Uninstall();
-  }
-
-  // The main camera, the queue drawing into a host's target, and a grey camera picture.
-  void StartLikeTheCameraEntry() {
-    camera = std::make_shared<render::CameraNode>();
-    camera->SetName("MainCamera");
-    camera->CreateRealCameraProjection(0.01f, 20.0f);
-    camera->LookAt({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
-    camera->Recalculate();
-    auto& queue = runtime::Current().Get<render::RenderQueue>();
-    queue.Initialize(camera);
-    ASSERT_TRUE(queue.Activate("Output"));
-    host = ::glimmora::testing::EngineTarget(kSize, kSize);
-    queue.SetOutputRenderTarget(host, host->GetAttachment(tamrixcore::TA_COLOR_0));
-    picture = std::make_shared<render::QuadNode>();
-    picture->CreateResource("comm:documents/material/imageblit_forward.material");
-    picture->SetCull(false);
-    picture->SetLocalPosition(0.0f, 0.0f, -1.0f);
-    const gpu::Image grey = ::glimmora::testing::Solid(4, 4, 128, 128, 128);
-    picture->render->PushMetadata(
-        runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM,
-                                                                                          "TEXTURE_DIFFUSE"),
-        std::make_shared<tamrixcore::TextureBufferMetadata>(maths::vector2(4, 4), grey.pixels));
-    ASSERT_TRUE(queue.Prev(picture));
-  }
-  // One frame of the camera entry with this face, drawn and read back.
-  gpu::Image Frame(const std::shared_ptr<detection::faceinfo>& face) {
-    source->faces = {face};
-    runtime::Current().Get<detection::transposture>().Reset();
-    entry.Update(1.0 / 30, camera);
-    runtime::Current().Get<tamrixcore::Engine>().GetFramework().Draw();
-    EXPECT_TRUE(gpu->LastFrameDrawn());
-    return device->ReadPixels(gpu->TargetOf(*host)).value_or(gpu::Image{});
-  }
-
-  gpu::GlesDevice* device = nullptr;
-  std::shared_ptr<gpu_engine::GpuRenderDevice> gpu;
-  std::shared_ptr<render::CameraNode> camera;
-  tamrixcore::RenderTargetPtr host;
-  std::shared_ptr<render::QuadNode> picture;
-  std::shared_ptr<ScriptedSource> source;
-  glimmora& entry = runtime::Current().Get<glimmora>();
+  gpu::Image Frame(const std::shared_ptr<detection::faceinfo>& face) { return EntryPixels::Frame({face}); }
 };
 
 TEST_F(StickerPixels, TheStickerLiesInThePredictedFaceBoxAsTheFaceMoves) {
   WriteFrames("eyes", 1);
-  ASSERT_TRUE(entry.LoadConfig(folder.Write("config.json", kPackage)));
+  ASSERT_TRUE(entry->LoadConfig(folder.Write("config.json", kPackage)));
   Frame(FaceAt({0.0f, 0.0f, -0.5f}));  // shows the head and asks for the frame
   Settle();
   constexpr double kTolerance = 1.5;  // pixels
@@ -155,7 +94,7 @@ TEST_F(StickerPixels, TheStickerLiesInThePredictedFaceBoxAsTheFaceMoves) {
     const auto face = FaceAt(position);
     const gpu::Image drawn = Frame(face);
     ASSERT_EQ(drawn.width, kSize);
-    const Box box = PredictedBox(*face, position, camera->GetProject()[1][1] * kSize / 2);
+    const Box box = PredictedBox(*face, position, kSize);  // the pose module's focal length
     int inside = 0, outside = 0;
     for (int y = 0; y < kSize; ++y)
       for (int x = 0; x < kSize; ++x) {
@@ -172,7 +111,7 @@ TEST_F(StickerPixels, TheStickerLiesInThePredictedFaceBoxAsTheFaceMoves) {
 }
 
 TEST_F(StickerPixels, TheExamplePackagesNoseSitsOnTheDetectedNose) {
-  ASSERT_TRUE(entry.LoadConfig(std::string(GLIMMORA_EXAMPLES_DIR) + "/sticker2d/config.json"));
+  ASSERT_TRUE(entry->LoadConfig(std::string(GLIMMORA_EXAMPLES_DIR) + "/sticker2d/config.json"));
   Frame(FaceAt({0.0f, 0.0f, -0.4f}));
   Settle();
   for (const maths::vector3& position :
@@ -192,6 +131,88 @@ TEST_F(StickerPixels, TheExamplePackagesNoseSitsOnTheDetectedNose) {
     const maths::vector2 nose = Pixels(face->Keypoint[46]);
     EXPECT_NEAR(sx / red, nose.x, 1.5);  // the ball is round: its middle is its anchor
     EXPECT_NEAR(sy / red, nose.y, 1.5);
+  }
+}
+
+// A frame of 100 x 40 pixels hanging from the chin (template point 16) by the middle of its top
+// edge, as wide as the outer eye corners (template points 52 and 61) make it: a face-bound part that
+// is not pinned to the nose, so the head pose alone places it.
+constexpr std::string_view kChinPackage = R"({"version": 1, "parts": {"beard": {
+  "width": 100, "height": 40, "positionType": 1, "positionRelationType": 1, "triggerType": 0,
+  "position": {"positionX": [{"x": 50, "y": 0, "index": 16}]},
+  "scale": {"scaleX": {"pointA": [{"index": 52, "x": 10, "y": 20}], "pointB": [{"index": 61, "x": 90, "y": 20}]}}}}})";
+
+// The corners of the beard part on the view (top-left, top-right, bottom-right, bottom-left), by
+// the placement rules: the frame point (50, 0) on the chin's template point, the frame scaled by the
+// template's eye distance over the frame's (80 pixels) and by 0.95, in the head's frame at the chin's
+// depth (0.05) from the template's head origin (faceCenter, 5 template pixels lower), turned and
+// moved by the head's pose and seen by the pose module's camera.
+std::array<maths::vector2, 4> ChinCorners(const detection::Posture& pose, const PoseCamera& view) {
+  const facedefined::FaceTemplate& t = facedefined::Template();
+  const facedefined::Point chin = facedefined::PointAt(t.faceTexPointsExt, 16);
+  const facedefined::Point a = facedefined::PointAt(t.faceTexPointsExt, 52);
+  const facedefined::Point b = facedefined::PointAt(t.faceTexPointsExt, 61);
+  const double k = facedefined::ModelToWorldVal;
+  const double scale = std::hypot(b.x - a.x, b.y - a.y) / 80.0 * 0.95;
+  const double ax = chin.x + facedefined::faceTexPointsOffset.x,
+               ay = chin.y + facedefined::faceTexPointsOffset.y;
+  const maths::vector3 anchor((ax - facedefined::faceCenter.x) * k, (facedefined::faceCenter.y + 5 - ay) * k,
+                              0.05);
+  std::array<maths::vector2, 4> corners;
+  const double frame[4][2] = {{0, 0}, {100, 0}, {100, 40}, {0, 40}};
+  for (int i = 0; i < 4; ++i) {
+    const maths::vector3 offset((frame[i][0] - 50) * scale * k, (0 - frame[i][1]) * scale * k, 0.0);
+    corners[static_cast<std::size_t>(i)] = view.PixelOf(OnHead(pose, anchor + offset));
+  }
+  return corners;
+}
+
+// How far a point lies outside a convex quad given clockwise on the view (y down), in pixels;
+// negative inside.
+double OutsideBy(const std::array<maths::vector2, 4>& quad, double x, double y) {
+  double outside = -1e9;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const maths::vector2 p = quad[i], q = quad[(i + 1) % 4];
+    const double ex = q.x - p.x, ey = q.y - p.y, length = std::hypot(ex, ey);
+    outside = std::max(outside, (ex * (p.y - y) - ey * (p.x - x)) / length);
+  }
+  return outside;
+}
+
+class FaceWalkStickers : public EntryPixels {
+ protected:
+  static constexpr int kWidth = 360, kHeight = 640;
+  void SetUp() override {
+    StickerTest::SetUp();
+    StartEntry(kWidth, kHeight);
+  }
+};
+
+TEST_F(FaceWalkStickers, AFaceBoundStickerLiesWhereItsPlacementAndTheHeadPosePutIt) {
+  WriteFrames("beard", 1);
+  ASSERT_TRUE(entry->LoadConfig(folder.Write("config.json", kChinPackage)));
+  const std::vector<detection::FaceList> walk = FaceWalk();
+  Frame(walk.front());  // shows the head and asks for the frame
+  Settle();
+  const PoseCamera view = PoseCamera::ForView(kWidth, kHeight);
+  constexpr double kTolerance = 2.0;  // pixels
+  for (std::size_t i = 0; i < walk.size(); ++i) {
+    SCOPED_TRACE("recorded frame " + std::to_string(i + 1));
+    const gpu::Image drawn = Frame(walk[i]);
+    ASSERT_EQ(drawn.width, kWidth);
+    const std::array<maths::vector2, 4> corners = ChinCorners(PoseOf(0), view);
+    int outside = 0, missing = 0, inside = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const double by = OutsideBy(corners, x + 0.5, y + 0.5);
+        const bool sticker = IsSticker(drawn, x, y);
+        inside += sticker;
+        if (sticker && by > kTolerance) ++outside;
+        if (!sticker && by < -kTolerance) ++missing;
+      }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0) << "sticker pixels beyond its predicted corners";
+    EXPECT_EQ(missing, 0) << "pixels of its predicted quad it leaves out";
   }
 }
 

@@ -4,10 +4,12 @@
 // answers (on the thread's own stack) until it is resumed, and gives up at the time-out.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "platform/corelib/log.h"
 #include "platform/corelib/services/service_context.h"
+#include "platform/corelib/services/service_reply.h"
 #include "platform/corelib/services/services_system.h"
 #include "platform/corelib/suspendable_context.h"
 #include "runtime/runtime.h"
@@ -17,6 +19,9 @@
 namespace glimmora::corelib {
 namespace {
 using testing::Int;
+
+// How long a test waits for a service thread before it fails (a stuck test, not a slow machine).
+constexpr std::chrono::seconds kPatience{10};
 
 class AnswersTest : public ::testing::Test {
  protected:
@@ -68,16 +73,23 @@ TEST_F(AnswersTest, AnswersToAReceiverThatIsGoneAreDropped) {
 
 TEST_F(AnswersTest, ASuspendableContextWaitingForAResultPausesWhileFramesGoOn) {
   auto blocker = services.Create("test.blocker");
+  ServiceReply reply;
   ServiceValue result;
-  SuspendableContext loading([&] { result = blocker->Call("Block").GetFirst(); });
+  SuspendableContext loading([&] {
+    reply = blocker->Call("Block");
+    result = reply.GetFirst();
+  });
   int frames = 0;
   while (loading.Resume()) {
     ++frames;
     services.DeliverAnswers();
-    if (frames == 3) gate->Open();
-    ASSERT_LT(frames, 100000) << "the context never came back";
+    if (frames < 3) continue;
+    gate->Open();
+    // The next frame finds the answer once the service has given it.
+    ASSERT_TRUE(reply.WaitFor(kPatience)) << "the service never answered";
+    ASSERT_LE(frames, 3) << "the context did not come back with its answer";
   }
-  EXPECT_GE(frames, 3) << "the frames went on while the context waited";
+  EXPECT_EQ(frames, 3) << "the frames went on while the context waited";
   EXPECT_EQ(result, ServiceValue::boolean(true));
 }
 
@@ -101,11 +113,11 @@ TEST_F(AnswersTest, TheScriptContextResumedByAnAnswerGoesOn) {
   receiver->answers.clear();
   bool resumed = false;
   SuspendableContext update([&] { resumed = waitForTwoAnswers(); });
-  int frames = 0;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (update.Resume()) {
-    ++frames;
+    // A frame for each answer the service sends: the context is resumed by the second.
+    ASSERT_TRUE(services.Inbox()->WaitUntil(deadline)) << "the service's answers never came";
     services.DeliverAnswers();  // what the frame loop does
-    ASSERT_LT(frames, 100000);
   }
   EXPECT_TRUE(resumed);
   EXPECT_EQ(receiver->answers.size(), 2u);

@@ -3,8 +3,10 @@
 // through UNIFORM_FACETEXPARA (scale in xy, offset in zw). Outside the picture nothing is drawn over
 // (a transparent border). The picture is one image (TEXTURE_BACKG) or a colour and an alpha image
 // (TEXTURE_BACKG_RGB, the red channel of TEXTURE_BACKG_ALPHA); its opacity is scaled by
-// UNIFORM_ALPHACOF. The blend parts mix it over the picture beneath (TEXTURE_DIFFUSE, the output of
-// the sub-layers before the overlay's own) and write the result opaque.
+// UNIFORM_ALPHACOF. The blend parts blend it with the picture beneath (TEXTURE_DIFFUSE, the output of
+// the sub-layers before the overlay's own) and write the blend with the picture's opacity, which the
+// materials mix over what the target holds: overlays sharing a sub-layer (those of equal order on
+// other heads, or of one head) keep each other's pixels wherever their own picture is transparent.
 #VERTEX
 uniform vec4 UNIFORM_FACETEXPARA;
 out vec2 VARYING_SCREENUV;
@@ -42,38 +44,39 @@ vec3 Beneath() {
   return texture(TEXTURE_DIFFUSE, VARYING_SCREENUV).rgb;
 }
 
-void MixOver(vec3 b, vec3 blended) {
-  FRAGMENT_COLOR = vec4(mix(b, clamp(blended, 0.0, 1.0), FRAGMENT_COLOR.a), 1.0);
+// The blend at the picture's opacity; the material's blending mixes it over the target.
+void MixOver(vec3 blended) {
+  FRAGMENT_COLOR = vec4(clamp(blended, 0.0, 1.0), FRAGMENT_COLOR.a);
 }
 
 void BlendNormal() {
-  MixOver(Beneath(), FRAGMENT_COLOR.rgb);
+  MixOver(FRAGMENT_COLOR.rgb);
 }
 
 void BlendMultiply() {
   vec3 b = Beneath();
-  MixOver(b, b * FRAGMENT_COLOR.rgb);
+  MixOver(b * FRAGMENT_COLOR.rgb);
 }
 
 void BlendScreen() {
   vec3 b = Beneath();
-  MixOver(b, 1.0 - (1.0 - b) * (1.0 - FRAGMENT_COLOR.rgb));
+  MixOver(1.0 - (1.0 - b) * (1.0 - FRAGMENT_COLOR.rgb));
 }
 
 void BlendLinearDodge() {
   vec3 b = Beneath();
-  MixOver(b, b + FRAGMENT_COLOR.rgb);
+  MixOver(b + FRAGMENT_COLOR.rgb);
 }
 
 void BlendSoftLight() {
   vec3 b = Beneath();
   vec3 s = FRAGMENT_COLOR.rgb;
-  MixOver(b, mix(2.0 * b * s + b * b * (1.0 - 2.0 * s), sqrt(b) * (2.0 * s - 1.0) + 2.0 * b * (1.0 - s),
-                 step(0.5, s)));
+  MixOver(mix(2.0 * b * s + b * b * (1.0 - 2.0 * s), sqrt(b) * (2.0 * s - 1.0) + 2.0 * b * (1.0 - s),
+              step(0.5, s)));
 }
 
 void BlendOverlay() {
   vec3 b = Beneath();
   vec3 s = FRAGMENT_COLOR.rgb;
-  MixOver(b, mix(2.0 * b * s, 1.0 - 2.0 * (1.0 - b) * (1.0 - s), step(0.5, b)));
+  MixOver(mix(2.0 * b * s, 1.0 - 2.0 * (1.0 - b) * (1.0 - s), step(0.5, b)));
 }
