@@ -59,7 +59,9 @@ def person_line(points, roll):
     values = [1]
     for x, y in points:
         values += [round(x, 2), round(y, 2)]
-    values += [0, roll, 0]  # pitch, roll, yaw
+    # pitch, roll, yaw: a positive roll turns the face counter-clockwise on the screen, the drawing's
+    # roll (clockwise in the frame's y-down pixels) the other way round
+    values += [0, -roll, 0]
     values += [round(left, 2), round(top, 2), round(right, 2), round(bottom, 2), 0]  # no face action
     values += [-1, 0, 0, 0, 0, 0, 0]  # no hand
     return " ".join(str(v) for v in values)

@@ -2,8 +2,9 @@
 """Writes the example 3D sticker package examples/sticker3d: a party hat that sits on the head.
 
 The hat is a cone in head space (metres; x to the image's right, y up, z out of the face, the frame
-of the head-pose estimators and of the occluder head): its rim, 9 cm in radius, lies 12 cm above
-the eye line around the middle of the head, its tip 30 cm above it. The package shows it on every
+of the head-pose estimators and of the occluder head): its rim, 9 cm in radius, lies 8 cm above
+the eye line around the middle of the head (the top of the demo's drawn face), its tip 26 cm above
+it. The package shows it on every
 tracked head; the head target moves it with the head pose.
 
     python3 tools/authoring/sticker3d_model.py gltf /tmp/hat.gltf
@@ -22,7 +23,7 @@ import struct
 import sys
 import zlib
 
-CENTRE = (0.0, 0.12, -0.075)
+CENTRE = (0.0, 0.08, -0.075)
 RADIUS, HEIGHT, SEGMENTS = 0.09, 0.18, 32
 GOLD = (235, 178, 40)
 

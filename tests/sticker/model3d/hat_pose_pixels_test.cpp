@@ -20,15 +20,15 @@ constexpr int kWidth = 360, kHeight = 640;
 const std::string kPackage = std::string(GLIMMORA_EXAMPLES_DIR) + "/sticker3d/config.json";
 
 // The hat as tools/authoring/sticker3d_model.py writes it, in the head's frame (metres): a cone
-// without a base whose rim, 9 cm in radius and drawn as 32 segments, lies 12 cm above the eye line
-// around (0, 0.12, -0.075), its tip 18 cm above the rim; each segment is one triangle (rim point,
+// without a base whose rim, 9 cm in radius and drawn as 32 segments, lies 8 cm above the eye line
+// around (0, 0.08, -0.075), its tip 18 cm above the rim; each segment is one triangle (rim point,
 // the next rim point, the tip), counter-clockwise seen from outside.
 using Triangle = std::array<maths::vector3, 3>;
 std::vector<Triangle> HatTriangles() {
-  const maths::vector3 tip(0.0f, 0.30f, -0.075f);
+  const maths::vector3 tip(0.0f, 0.26f, -0.075f);
   const auto rim = [](int s) {
     const double phi = 2 * 3.14159265358979 * s / 32;
-    return maths::vector3(static_cast<float>(0.09 * std::sin(phi)), 0.12f,
+    return maths::vector3(static_cast<float>(0.09 * std::sin(phi)), 0.08f,
                           static_cast<float>(-0.075 + 0.09 * std::cos(phi)));
   };
   std::vector<Triangle> triangles;
