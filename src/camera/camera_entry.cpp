@@ -52,41 +52,56 @@ CameraEntry::~CameraEntry() {
 }
 
 bool CameraEntry::HasEntry(std::string_view name) const {
-  const std::optional<EntryInfo> entry = FindHostEntry(name);
-  if (!entry) return false;
-  return !(settings_.editor && (entry->flags & entry_flags::kOutsideEditor));
+  const std::optional<EntryId> id = FindHostEntry(name);
+  return id && HasEntry(*id);
+}
+
+bool CameraEntry::HasEntry(EntryId id) const {
+  return !(settings_.editor && (kHostEntries[id.index].flags & entry_flags::kOutsideEditor));
 }
 
 bool CameraEntry::Bind(std::string_view name, Handler handler) {
-  const std::optional<EntryInfo> entry = FindHostEntry(name);
-  if (!entry || !handler) {
+  const std::optional<EntryId> id = FindHostEntry(name);
+  if (!id || !handler) {
     runtime::RuntimeScope scope(runtime_);
     core::ERROR("main: " + std::string(name) + " is not a host entry; nothing is bound");
     return false;
   }
-  handlers_[entry->name] = std::move(handler);  // the table's view outlives every key
+  handlers_[id->index] = std::move(handler);
   return true;
 }
 
 bool CameraEntry::IsBound(std::string_view name) const {
-  return handlers_.count(name) > 0;
+  const std::optional<EntryId> id = FindHostEntry(name);
+  return id && handlers_[id->index] != nullptr;
 }
 
 std::optional<value::Values> CameraEntry::CallEntry(std::string_view name, const value::Values& args) {
   runtime::RuntimeScope scope(runtime_);
-  if (!HasEntry(name)) {
+  const std::optional<EntryId> id = FindHostEntry(name);
+  if (!id || !HasEntry(*id)) {
     core::ERROR("main: no host entry " + std::string(name));
     return std::nullopt;
   }
-  return Dispatch(*FindHostEntry(name), args);
+  return Dispatch(*id, args);
 }
 
-value::Values CameraEntry::Dispatch(const EntryInfo& entry, const value::Values& args) {
-  auto handler = handlers_.find(entry.name);
-  if (handler == handlers_.end()) return Unbuilt(entry);
+std::optional<value::Values> CameraEntry::CallEntry(EntryId id, const value::Values& args) {
+  runtime::RuntimeScope scope(runtime_);
+  if (!HasEntry(id)) {
+    core::ERROR("main: no host entry " + std::string(kHostEntries[id.index].name));
+    return std::nullopt;
+  }
+  return Dispatch(id, args);
+}
+
+value::Values CameraEntry::Dispatch(EntryId id, const value::Values& args) {
+  const EntryInfo& entry = kHostEntries[id.index];
+  const Handler& handler = handlers_[id.index];
+  if (!handler) return Unbuilt(entry);
   HookPair hooks(hooks_, (entry.flags & entry_flags::kEffectCode) != 0);
   try {
-    return profiler_.Run(entry.name, [&] { return handler->second(args); });
+    return profiler_.Run(entry.name, [&] { return handler(args); });
   } catch (const value::Error& error) {
     core::ERROR("main:" + std::string(entry.name) + ": " + error.what());
   } catch (const std::exception& error) {

@@ -20,6 +20,7 @@
 // would.
 //
 // The object lives on the script thread of its runtime; the runtime must outlive it.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,6 +64,8 @@ class CameraEntry : public feature::HostEntries {
   bool HasEntry(std::string_view name) const;
   // Calls a host entry by name; nothing, with a logged error, for a name that is not one.
   std::optional<value::Values> CallEntry(std::string_view name, const value::Values& args = {}) override;
+  // The same by the entry's place in the table (EntryNamed("SyncUpdate")): no name is looked up.
+  std::optional<value::Values> CallEntry(EntryId id, const value::Values& args = {});
   // One call written as text (exec_command.h): the entry's answer, or false (logged) for a
   // malformed command, a name that is no host entry, or outside editor mode only.
   value::Values Exec(std::string_view command);
@@ -123,12 +126,13 @@ class CameraEntry : public feature::HostEntries {
   // The entries the feature modules serve (those with the EntryServing capability).
   void BindFeatureModuleEntries();
   void BuildObject();
-  value::Values Dispatch(const EntryInfo& entry, const value::Values& args);
+  value::Values Dispatch(EntryId id, const value::Values& args);
+  bool HasEntry(EntryId id) const;
   value::Values Unbuilt(const EntryInfo& entry);
 
   runtime::Runtime& runtime_;
   HostSettings settings_;
-  std::unordered_map<std::string_view, Handler> handlers_;
+  std::array<Handler, kHostEntryCount> handlers_{};  // by the entry's place in the table
   std::set<std::string_view> warnedUnbuilt_;
   value::Value agent_;
   std::function<void()> needPause_;

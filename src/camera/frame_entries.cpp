@@ -141,7 +141,7 @@ void RunDetection(CameraEntry& entry, bool detectorOn) {
 
 value::Values SyncUpdate(CameraEntry& entry) {
   if (entry.State().syncUpdateDisable) return {};
-  const std::optional<value::Values> step = entry.CallEntry("Timespan");
+  const std::optional<value::Values> step = entry.CallEntry(EntryNamed("Timespan"));
   entry.State().def = step && !step->empty() ? step->front().asNumber().value_or(0) : 0;
   RunDetection(entry, entry.Runtime().Get<detection::faceseg>().GetSegmentMark());
   return RunFrameBody(entry);

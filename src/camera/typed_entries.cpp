@@ -12,33 +12,33 @@ bool AnswersTrue(const std::optional<value::Values>& answer) {
 }  // namespace
 
 bool CameraEntry::Initialize() {
-  return AnswersTrue(CallEntry("Initialize"));
+  return AnswersTrue(CallEntry(EntryNamed("Initialize")));
 }
 
 bool CameraEntry::Exit() {
-  return AnswersTrue(CallEntry("Exit"));
+  return AnswersTrue(CallEntry(EntryNamed("Exit")));
 }
 
 void CameraEntry::SyncUpdate() {
-  CallEntry("SyncUpdate");
+  CallEntry(EntryNamed("SyncUpdate"));
 }
 
 double CameraEntry::Timespan() {
-  const std::optional<value::Values> answer = CallEntry("Timespan");
+  const std::optional<value::Values> answer = CallEntry(EntryNamed("Timespan"));
   if (!answer || answer->empty()) return 0;
   return answer->front().asNumber().value_or(0);
 }
 
 bool CameraEntry::GlimmoraLoadResource(const std::string& configPath) {
-  return AnswersTrue(CallEntry("GlimmoraLoadResource", {value::Value(configPath)}));
+  return AnswersTrue(CallEntry(EntryNamed("GlimmoraLoadResource"), {value::Value(configPath)}));
 }
 
 bool CameraEntry::GlimmoraUnloadResource() {
-  return AnswersTrue(CallEntry("GlimmoraUnloadResource"));
+  return AnswersTrue(CallEntry(EntryNamed("GlimmoraUnloadResource")));
 }
 
 bool CameraEntry::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
-  return AnswersTrue(CallEntry("AttachRenderTarget", {value::Int(fbo), value::Int(texture)}));
+  return AnswersTrue(CallEntry(EntryNamed("AttachRenderTarget"), {value::Int(fbo), value::Int(texture)}));
 }
 
 bool CameraEntry::SetVideoTexture(std::int64_t width, std::int64_t height, std::int64_t textureId,
@@ -46,29 +46,30 @@ bool CameraEntry::SetVideoTexture(std::int64_t width, std::int64_t height, std::
   value::TablePtr size = value::Table::Make();
   size->rawset(value::Int(1), value::Int(width));
   size->rawset(value::Int(2), value::Int(height));
-  return AnswersTrue(
-      CallEntry("SetVideoTexture", {value::Value(size), value::Int(textureId), value::Int(pixelFormat)}));
+  return AnswersTrue(CallEntry(EntryNamed("SetVideoTexture"),
+                               {value::Value(size), value::Int(textureId), value::Int(pixelFormat)}));
 }
 
 bool CameraEntry::SetStrengthForFilter(double strength) {
-  return AnswersTrue(CallEntry("SetStrengthForFilter", {value::Num(strength)}));
+  return AnswersTrue(CallEntry(EntryNamed("SetStrengthForFilter"), {value::Num(strength)}));
 }
 
 bool CameraEntry::OnRecordStart() {
-  return AnswersTrue(CallEntry("OnRecordStart"));
+  return AnswersTrue(CallEntry(EntryNamed("OnRecordStart")));
 }
 
 bool CameraEntry::OnRecordStop() {
-  return AnswersTrue(CallEntry("OnRecordStop"));
+  return AnswersTrue(CallEntry(EntryNamed("OnRecordStop")));
 }
 
 bool CameraEntry::UserCall(const value::Value& eventType, const value::Value& extraInfo) {
-  return AnswersTrue(CallEntry("UserCall", {eventType, extraInfo}));
+  return AnswersTrue(CallEntry(EntryNamed("UserCall"), {eventType, extraInfo}));
 }
 
 void CameraEntry::PushResponse(std::int64_t requestType, std::int64_t requestId,
                                const std::string& jsonData) {
-  CallEntry("PushResponse", {value::Int(requestType), value::Int(requestId), value::Value(jsonData)});
+  CallEntry(EntryNamed("PushResponse"),
+            {value::Int(requestType), value::Int(requestId), value::Value(jsonData)});
 }
 
 }  // namespace glimmora::camera
