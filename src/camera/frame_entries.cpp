@@ -6,6 +6,7 @@
 #include "camera/camera_entry.h"
 #include "camera/entry_modules.h"
 #include "camera/features/lightgame_feature.h"
+#include "camera/features/scene_loader_feature.h"
 #include "camera/features/sticker_feature.h"
 #include "camera/frame_steps.h"
 #include "core/debug/orvel_debug.h"
@@ -162,6 +163,7 @@ value::Values OnKeyboard(CameraEntry& entry, const value::Values& args) {
 void BindFrameEntries(CameraEntry& entry) {
   entry.Features().Install(Feature::Sticker, MakeStickerFeature(entry.Runtime()));
   entry.Features().Install(Feature::LightGame, MakeLightGameFeature(entry.Runtime()));
+  entry.Features().Install(Feature::SceneLoader, MakeSceneLoaderFeature(entry.Runtime()));
   entry.Bind("Initialize", [&entry](const value::Values&) { return Initialize(entry); });
   entry.Bind("Exit", [&entry](const value::Values&) { return Exit(entry); });
   entry.Bind("Timespan", [&entry](const value::Values&) { return Timespan(entry); });

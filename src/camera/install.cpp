@@ -11,8 +11,8 @@
 namespace glimmora::camera {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("camera", {"detection_sources", "sticker", "minigame", "blueprint", "script",
-                                       "engine", "render", "host"}))
+  if (!runtime.BeginInstall("camera", {"detection_sources", "sticker", "minigame", "scenefx", "blueprint",
+                                       "script", "engine", "render", "host"}))
     return;
   runtime.Provide<RecordRelay>();
   runtime.Provide<ScriptGarbage>();

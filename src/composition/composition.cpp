@@ -23,6 +23,7 @@
 #include "platform/vision/install.h"
 #include "render/install.h"
 #include "runtime/runtime.h"
+#include "scenefx/install.h"
 #include "script/install.h"
 #include "sticker/install.h"
 #include "value/install.h"
@@ -69,6 +70,7 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
   ChooseDesktopSources(runtime, composition.desktop);
   sticker::Install(runtime);
   minigame::Install(runtime);
+  scenefx::Install(runtime);
   camera::Install(runtime);
   return device;
 }
