@@ -60,7 +60,7 @@ bool BaseScene::LoadConfig(const std::string& path) {
   if (Gone(scene)) return false;
   if (!_Setup(scene)) {
     core::ERROR("BaseScene: the scene of " + path + " could not be set up");
-    scenes_.DeleteSceneByID(scene->GetStaticID());
+    scenes_.DeleteScene(scene);
     outputCamera_.clear();
     internalNode_.reset();
     return false;
@@ -154,7 +154,8 @@ void BaseScene::TearDown() {
 void BaseScene::ReleaseResource() {
   if (Loaded()) {
     TearDown();
-    scenes_.DeleteSceneByID(nativeScene_->GetStaticID());
+    // By the scene itself: another package read from the same bundle shares its static id.
+    scenes_.DeleteScene(nativeScene_);
   }
   outputCamera_.clear();
   internalNode_.reset();

@@ -13,7 +13,8 @@
 //                      the nodes the package's behaviours and the node wrappers make stay inside it.
 //   ReleaseResource()  tears the scene down so that every script component gets its destroy call:
 //                      the root's components, then each child through the scene's node deletion (the
-//                      engine keeps a scene's root node), then the scene by its static id.
+//                      engine keeps a scene's root node), then the scene itself (scenes read from
+//                      one bundle share its stored static id, so the id alone could name another).
 //
 // The hooks are virtual so that the kinds of package scene (StickerScene, VRScene, MakeupScene) can
 // replace them. A scene that failed to load, or was released, changes nothing when updated, enabled
