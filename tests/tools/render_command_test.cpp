@@ -170,8 +170,8 @@ TEST(RenderCommand, TheExampleSceneStickerFramesTheCameraPicture) {
   const std::string examples = GLIMMORA_EXAMPLES_DIR;
   const std::string recording = examples + "/recordings/face-walk";
   const HostRun run = RunHost(dir, "--package '" + examples + "/scenesticker' --frames '" + recording +
-                                       "/frames' --points '" + recording + "/point.txt' --out '" + (dir / "out") +
-                                       "' --size 360x640");
+                                       "/frames' --points '" + recording + "/point.txt' --out '" +
+                                       (dir / "out") + "' --size 360x640");
   ASSERT_EQ(run.status, 0) << run.err;
   constexpr int kWidth = 360, kHeight = 640, kBandX = 36, kBandY = 64;
   const int frameColour[3] = {235, 178, 40};
