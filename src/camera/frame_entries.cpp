@@ -5,8 +5,6 @@
 #include "blueprint_events/transaction_center.h"
 #include "camera/camera_entry.h"
 #include "camera/entry_modules.h"
-#include "camera/features/lightgame_feature.h"
-#include "camera/features/sticker_feature.h"
 #include "camera/frame_steps.h"
 #include "core/debug/orvel_debug.h"
 #include "core/logging.h"

@@ -8,7 +8,7 @@ class Runtime;
 namespace glimmora::camera {
 
 // Installs the library into the runtime once, after the libraries it builds on (detection_sources,
-// sticker, minigame, blueprint, script, engine, render, host, feature).
+// sticker, minigame, scenefx, blueprint, script, engine, render, host, feature).
 void Install(runtime::Runtime& runtime);
 
 }  // namespace glimmora::camera

@@ -25,6 +25,7 @@
 #include "platform/vision/install.h"
 #include "render/install.h"
 #include "runtime/runtime.h"
+#include "scenefx/install.h"
 #include "script/install.h"
 #include "sticker/install.h"
 #include "value/install.h"
@@ -72,6 +73,7 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
   feature::Install(runtime);
   sticker::Install(runtime);
   minigame::Install(runtime);
+  scenefx::Install(runtime);
   beauty::Install(runtime);
   camera::Install(runtime);
   return device;

@@ -1,6 +1,8 @@
 #include "render/install.h"
 
+#include "engine/scene/scene_manager_extension.h"
 #include "render/filter/filter_queue.h"
+#include "render/nodes/default_scene.h"
 #include "render/particles/particle_update_service.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
@@ -12,6 +14,11 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<RenderQueue>();
   runtime.Provide<FilterQueue>();
   runtime.Provide<ParticleUpdateService>();
+  // The wrappers' default scene is the one the engine's scene manager answers for its type.
+  runtime::Runtime* owner = &runtime;
+  SetSceneProvider([owner](const std::string& type) {
+    return owner->Get<engine::SceneManagerExtension>().GetOrCreateScene(type);
+  });
 }
 
 }  // namespace glimmora::render

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "glimmora/glimmora.h"
+#include "host_view.h"
 #include "platform/gpu/image.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
@@ -24,23 +25,7 @@
 namespace glimmora {
 namespace {
 
-// The host's view: a frame buffer over one RGBA8 texture in the current context.
-struct View {
-  View(int width, int height) {
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
-  ~View() {
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteTextures(1, &texture);
-  }
-  GLuint texture = 0, framebuffer = 0;
-};
+using View = testing::HostView;
 
 // BT.601 full range, as the formula gives it (not as the converter computes it).
 std::array<int, 3> Bt601(int y, int u, int v) {

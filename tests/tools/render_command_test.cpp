@@ -166,3 +166,64 @@ TEST(RenderCommand, AKeyOfAnUnbuiltFeatureIsSaidOnTheTerminal) {
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// Whether the input is smooth around (x, y): its 3 x 3 neighbours differ by a few levels at most, so
+// any sampling of the picture lands on the same colour.
+bool SmoothAround(const gpu::Image& image, int x, int y) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int nx = std::clamp(x + dx, 0, image.width - 1), ny = std::clamp(y + dy, 0, image.height - 1);
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(image.at(nx, ny)[c] - image.at(x, y)[c]) > 4) return false;
+    }
+  return true;
+}
+
+// The example scene sticker: its camera draws the picture after the Sticker layer on a quad that fills
+// its orthographic view, and its frame over it, a band of a tenth of the view's width or height on
+// each side in (235, 178, 40). Rendered at twice the recording's size, so output pixel (x, y) shows
+// input pixel (x / 2, y / 2).
+TEST(RenderCommand, TheExampleSceneStickerFramesTheCameraPicture) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  const HostRun run = RunHost(dir, "--package '" + examples + "/scenesticker' --frames '" + recording +
+                                       "/frames' --points '" + recording + "/point.txt' --out '" +
+                                       (dir / "out") + "' --size 360x640");
+  ASSERT_EQ(run.status, 0) << run.err;
+  constexpr int kWidth = 360, kHeight = 640, kBandX = 36, kBandY = 64;
+  const int frameColour[3] = {235, 178, 40};
+  for (const char* name : {"frame01", "frame06", "frame12"}) {
+    SCOPED_TRACE(name);
+    const auto out = gpu::LoadImageFile(dir / ("out/" + std::string(name) + ".png"));
+    const auto in = gpu::LoadImageFile(recording + "/frames/" + name + ".png");
+    ASSERT_TRUE(out && in);
+    ASSERT_EQ(out->width, kWidth);
+    ASSERT_EQ(out->height, kHeight);
+    int inside = 0;
+    for (int y = 4; y < kHeight; y += 8)
+      for (int x = 4; x < kWidth; x += 8) {
+        const bool band = x < kBandX || x >= kWidth - kBandX || y < kBandY || y >= kHeight - kBandY;
+        const bool nearEdge = std::abs(x - kBandX) < 3 || std::abs(x - (kWidth - kBandX)) < 3 ||
+                              std::abs(y - kBandY) < 3 || std::abs(y - (kHeight - kBandY)) < 3;
+        if (nearEdge) continue;
+        const std::uint8_t* seen = out->at(x, y);
+        if (band) {
+          for (int c = 0; c < 3; ++c) ASSERT_NEAR(seen[c], frameColour[c], 2) << "frame at " << x << "," << y;
+          continue;
+        }
+        if (!SmoothAround(*in, x / 2, y / 2)) continue;
+        ++inside;
+        for (int c = 0; c < 3; ++c)
+          ASSERT_NEAR(seen[c], in->at(x / 2, y / 2)[c], 4) << "picture at " << x << "," << y;
+      }
+    EXPECT_GT(inside, 1000) << "most of the inside is smooth picture";
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::host

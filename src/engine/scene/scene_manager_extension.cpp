@@ -165,6 +165,13 @@ void SceneManagerExtension::DeleteSceneByID(const std::optional<std::string>& id
   if (references_) references_->rawset(*id, Value());
 }
 
+void SceneManagerExtension::DeleteScene(const ScenePtr& scene) {
+  if (!scene) return;
+  const std::string id = scene->GetStaticID();
+  Manager().DeleteScene(scene);
+  if (references_) references_->rawset(id, Value());
+}
+
 void SceneManagerExtension::SetReference(const std::string& sceneId, Value record) {
   if (!references_) references_ = value::Table::Make();
   references_->rawset(sceneId, std::move(record));

@@ -54,6 +54,8 @@ class SceneManagerExtension {
   // Deletes the scene of that id (nothing for absent) and drops its load record; the type registry
   // keeps its entry.
   void DeleteSceneByID(const std::optional<std::string>& id);
+  // The same for that very scene (another scene read from the same bundle shares its id).
+  void DeleteScene(const ScenePtr& scene);
   // Scene type -> static scene id (entries added and overwritten, never removed).
   const value::TablePtr& SceneType2SceneIDList() const { return typeToId_; }
 

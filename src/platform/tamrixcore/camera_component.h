@@ -78,6 +78,18 @@ class CameraComponent : public IComponent {
   float GetFar() const { return far_; }
   // The vertical field of view in degrees (of the current resolution for the real-camera projection).
   float GetFov() const;
+  // The projection's parts one by one, as a stored camera is read back (0 for the aspect and for an
+  // orthographic width: the camera's own aspect).
+  void SetProjectionType(ProjectionType type) { projection_ = type; }
+  void SetNear(float nearPlane) { near_ = nearPlane; }
+  void SetFar(float farPlane) { far_ = farPlane; }
+  void SetFov(float fovDegrees) { fov_ = fovDegrees; }
+  float GetAspect() const { return aspect_; }
+  void SetAspect(float aspect) { aspect_ = aspect; }
+  float GetOrthographicWidth() const { return orthoWidth_; }
+  float GetOrthographicHeight() const { return orthoHeight_; }
+  void SetOrthographicWidth(float width) { orthoWidth_ = width; }
+  void SetOrthographicHeight(float height) { orthoHeight_ = height; }
 
   // Placement, through the node's transform (the camera keeps its own when its node has none).
   void LookAt(const maths::vector3& position, const maths::vector3& target, const maths::vector3& up);

@@ -22,6 +22,7 @@ void Engine::Reset() {
   framework_.SetDevice(nullptr);
   framework_.DropGiftRT();
   framework_.SetEditorAdvancedShading(false);
+  framework_.SetCurrentAdvancedShading(false);
   framework_.SetOrvelInputTex(nullptr);
   actions_.Clear();
 }

@@ -399,6 +399,12 @@ void BindRenders(value::ClassTable& classes) {
                     m, std::min<std::int64_t>(i, static_cast<std::int64_t>(r.MaterialEntities().size()) + 1));
             return true;
           })
+      // The mesh file the render draws (none for meshes given as streams); setting it pushes the file.
+      .add(
+          "MeshPath", NativeType::DT_STRING, [](const RenderComponent& r) { return Text(r.GetMeshPath()); },
+          SetText<RenderComponent>([](RenderComponent& r, const std::string& path) {
+            r.PushMetadata(std::make_shared<MeshFileMetadata>(path));
+          }))
       .add(
           "BindBox", NativeType::DT_OBJECT, [](const RenderComponent& r) { return BoxValue(r.GetBindBox()); },
           SetConverted<RenderComponent>(ToBox,
@@ -434,8 +440,36 @@ void BindCameras(value::ClassTable& classes) {
           "ClearFlag", NativeType::DT_INT,
           [](const CameraComponent& c) { return value::Int(c.GetClearFlag()); },
           SetWhole<CameraComponent>([](CameraComponent& c, int d) { c.SetClearFlag(d); }))
-      .add("Near", NativeType::DT_FLOAT, [](const CameraComponent& c) { return value::Num(c.GetNear()); })
-      .add("Far", NativeType::DT_FLOAT, [](const CameraComponent& c) { return value::Num(c.GetFar()); })
+      // The projection, so that a stored camera sees as it was authored.
+      .add(
+          "ProjectionType", NativeType::DT_INT,
+          [](const CameraComponent& c) { return value::Int(c.GetProjectionType()); },
+          SetWhole<CameraComponent>([](CameraComponent& c, int d) {
+            if (d >= PJ_NONE && d <= PJ_REAL_CAMERA) c.SetProjectionType(static_cast<ProjectionType>(d));
+          }))
+      .add(
+          "Fov", NativeType::DT_FLOAT, [](const CameraComponent& c) { return value::Num(c.GetFov()); },
+          SetNumber<CameraComponent>([](CameraComponent& c, double d) { c.SetFov(static_cast<float>(d)); }))
+      .add(
+          "Aspect", NativeType::DT_FLOAT, [](const CameraComponent& c) { return value::Num(c.GetAspect()); },
+          SetNumber<CameraComponent>(
+              [](CameraComponent& c, double d) { c.SetAspect(static_cast<float>(d)); }))
+      .add(
+          "OrthographicWidth", NativeType::DT_FLOAT,
+          [](const CameraComponent& c) { return value::Num(c.GetOrthographicWidth()); },
+          SetNumber<CameraComponent>(
+              [](CameraComponent& c, double d) { c.SetOrthographicWidth(static_cast<float>(d)); }))
+      .add(
+          "OrthographicHeight", NativeType::DT_FLOAT,
+          [](const CameraComponent& c) { return value::Num(c.GetOrthographicHeight()); },
+          SetNumber<CameraComponent>(
+              [](CameraComponent& c, double d) { c.SetOrthographicHeight(static_cast<float>(d)); }))
+      .add(
+          "Near", NativeType::DT_FLOAT, [](const CameraComponent& c) { return value::Num(c.GetNear()); },
+          SetNumber<CameraComponent>([](CameraComponent& c, double d) { c.SetNear(static_cast<float>(d)); }))
+      .add(
+          "Far", NativeType::DT_FLOAT, [](const CameraComponent& c) { return value::Num(c.GetFar()); },
+          SetNumber<CameraComponent>([](CameraComponent& c, double d) { c.SetFar(static_cast<float>(d)); }))
       .add(
           "Activated", NativeType::DT_BOOL,
           [](const CameraComponent& c) { return value::Bool(c.isActivated()); },

@@ -76,9 +76,13 @@ class Framework {
   // Null puts the null device back.
   void SetDevice(std::shared_ptr<IRenderDevice> device);
   bool IsUsingOpenGL() const { return device_->IsUsingOpenGL(); }
-  // The editor's advanced shading (the editor build sets it; off otherwise).
+  // The editor's advanced shading (the colour-space setting an effect was authored with): the editor
+  // build sets it, and so does a package scene that asks for it while it is loaded; off otherwise.
   bool IsEditorAdvancedShading() const { return editorAdvancedShading_; }
   void SetEditorAdvancedShading(bool on) { editorAdvancedShading_ = on; }
+  // The advanced shading in force for the scenes drawn now (a VR scene switches it off for itself).
+  bool IsCurrentAdvancedShading() const { return currentAdvancedShading_; }
+  void SetCurrentAdvancedShading(bool on) { currentAdvancedShading_ = on; }
 
   // The camera texture a host that does not draw with OpenGL hands the engine directly (a Metal host
   // sets it at each new camera frame); null until it does.
@@ -107,6 +111,7 @@ class Framework {
   MethodCaller caller_;
   std::shared_ptr<IRenderDevice> device_;
   bool editorAdvancedShading_ = false;
+  bool currentAdvancedShading_ = false;
   std::shared_ptr<RenderTargetEntity> giftTarget_;
   std::shared_ptr<TextureEntity> inputTexture_;
 };

@@ -28,6 +28,14 @@ bool SceneManager::DeleteSceneById(std::string_view id) {
   return true;
 }
 
+bool SceneManager::DeleteScene(const ScenePtr& scene) {
+  auto it = std::find(scenes_.begin(), scenes_.end(), scene);
+  if (it == scenes_.end()) return false;
+  scenes_.erase(it);
+  scene->Release();
+  return true;
+}
+
 void SceneManager::Clear() {
   auto scenes = std::move(scenes_);
   scenes_.clear();

@@ -14,8 +14,11 @@ class SceneManager {
   ScenePtr CreateScene(std::string name);
   // The scene of that id, or null (also once it is deleted).
   ScenePtr GetSceneById(std::string_view id) const;
-  // Deletes the scene with everything in it; false for an unknown id.
+  // Deletes the scene with everything in it; false for an unknown id. Scenes read from one bundle in
+  // Scene mode share its stored id: the first of them goes.
   bool DeleteSceneById(std::string_view id);
+  // Deletes that very scene; false when it is not one of the manager's.
+  bool DeleteScene(const ScenePtr& scene);
   const std::vector<ScenePtr>& GetAllScenes() const { return scenes_; }
   // Deletes every scene (engine reset).
   void Clear();

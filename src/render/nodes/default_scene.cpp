@@ -31,7 +31,9 @@ SceneProvider& Provider() {
 
 tamrixcore::ScenePtr GetOrCreateScene(const std::string& type) {
   const SceneProvider provider = Provider();  // a provider may swap itself while it runs
-  return provider ? provider(type) : BuiltInGetOrCreateScene(type);
+  if (provider)
+    if (tamrixcore::ScenePtr scene = provider(type)) return scene;
+  return BuiltInGetOrCreateScene(type);
 }
 
 tamrixcore::ScenePtr GetDefaultScene() {

@@ -3,10 +3,13 @@
 // on the first request for the type. Wrappers ask with the current defiend.default_scene_name when
 // they make their node and again when they delete it.
 //
-// The engine layer's scene manager owns the sharing of scenes by type; it plugs its GetOrCreateScene
-// in with SetSceneProvider. Until one is plugged in, the built-in registry below does the same job:
-// it records the static id of the scene made for a type and fetches the scene by that id later, and
-// makes a fresh scene when the recorded one has been deleted.
+// The engine layer's scene manager owns the sharing of scenes by type; the library's installation
+// plugs its GetOrCreateScene in with SetSceneProvider, so that an owner of another scene that swaps
+// the manager's answer while it updates (a package scene) gets the nodes the wrappers make meanwhile.
+// Until one is plugged in, and whenever it answers no scene (an editor without its preview scene
+// yet), the built-in registry below does the same job: it records the static id of the scene made for
+// a type and fetches the scene by that id later, and makes a fresh scene when the recorded one has
+// been deleted.
 #include <functional>
 #include <string>
 

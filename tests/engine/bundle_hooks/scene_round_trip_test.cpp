@@ -3,6 +3,9 @@
 // with behaviours and an old-form material whose shader changes come back member by member.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "bundle_loading/bundle_loader.h"
 #include "core/behavior/orvel_behavior.h"
 #include "core/bundle/bundle_system.h"
@@ -275,6 +278,49 @@ TEST_F(SceneRoundTrip, ACameraStoredInAFileComesBackWithItsEffects) {
     EXPECT_EQ(e->Parameters()->rawget("amount"), value::Int(e->Queue() * 10));
   }
   EXPECT_EQ(queues, (std::vector<std::int64_t>{2, 5}));
+}
+
+// A stored camera sees as it was authored and a stored render draws its mesh file: the projection of
+// each kind and the mesh path come back.
+TEST_F(SceneRoundTrip, CamerasKeepTheirProjectionAndRendersTheirMeshFile) {
+  ScenePtr scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("authored");
+  struct Projection {
+    const char* name;
+    std::function<void(CameraComponent&)> make;
+  };
+  const Projection projections[] = {
+      {"orthographic", [](CameraComponent& c) { c.CreateOrthographiProjection(2.0f, 3.0f, 0.5f, 8.0f); }},
+      {"perspective", [](CameraComponent& c) { c.CreatePerspectiveProjection(45.0f, 1.5f, 0.2f, 50.0f); }},
+      {"real camera", [](CameraComponent& c) { c.CreateRealCameraProjection(0.01f, 20.0f); }}};
+  std::vector<std::shared_ptr<CameraComponent>> originals;
+  for (const Projection& p : projections) {
+    NodePtr node = scene->CreateNode(CT_NODE);
+    node->SetName(p.name);
+    originals.push_back(std::static_pointer_cast<CameraComponent>(node->CreateComponent(CT_CAMERA)));
+    p.make(*originals.back());
+  }
+  NodePtr model = scene->CreateNode(CT_NODE);
+  model->SetName("model");
+  std::static_pointer_cast<RenderComponent>(model->CreateComponent(CT_RENDER))
+      ->PushMetadata(std::make_shared<tamrixcore::MeshFileMetadata>("ress:models/box.mesh"));
+
+  TablePtr memory = runtime::Current().Get<BundleSystem>().SerializeToMemoryTable(Value(scene));
+  auto result =
+      runtime::Current().Get<BundleLoader>().DeserializeFromMemoryTable(memory, DeserializeMode::Scene);
+  ASSERT_TRUE(result.ok());
+  auto loaded = result.scene.asHandleOf<Scene>();
+  for (std::size_t i = 0; i < std::size(projections); ++i) {
+    SCOPED_TRACE(projections[i].name);
+    auto back = Named(loaded, projections[i].name)->GetComponentAs<CameraComponent>(CT_CAMERA);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetProjectionType(), originals[i]->GetProjectionType());
+    EXPECT_EQ(back->GetNear(), originals[i]->GetNear());
+    EXPECT_EQ(back->GetFar(), originals[i]->GetFar());
+    EXPECT_EQ(back->GetProject(), originals[i]->GetProject());
+  }
+  auto render = Named(loaded, "model")->GetComponentAs<RenderComponent>(CT_RENDER);
+  ASSERT_TRUE(render);
+  EXPECT_EQ(render->GetMeshPath(), "ress:models/box.mesh");
 }
 
 }  // namespace

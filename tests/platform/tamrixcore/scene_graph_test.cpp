@@ -84,6 +84,18 @@ TEST_F(SceneGraph, DeleteByStaticIdAndDeletingASceneReleasesEverything) {
   EXPECT_FALSE(scenes.DeleteSceneById(id));
 }
 
+// Scenes read from one bundle keep its stored id: deleting by the id takes the first of them,
+// deleting a scene itself takes that one.
+TEST_F(SceneGraph, ASceneDeletedAsItselfLeavesAnotherOfTheSameId) {
+  ScenePtr first = scenes.CreateScene("first"), second = scenes.CreateScene("second");
+  second->SetStaticID(first->GetStaticID());
+  EXPECT_TRUE(scenes.DeleteScene(second));
+  EXPECT_TRUE(value::Value(second).isNil());
+  EXPECT_EQ(scenes.GetSceneById(first->GetStaticID()), first);
+  EXPECT_FALSE(scenes.DeleteScene(second)) << "no longer one of the manager's";
+  EXPECT_FALSE(scenes.DeleteScene(nullptr));
+}
+
 TEST_F(SceneGraph, ChildrenKeepAttachmentOrderAndCyclesAreRefused) {
   ScenePtr scene = scenes.CreateScene("tree");
   NodePtr a = scene->CreateNode(CT_NODE), b = scene->CreateNode(CT_NODE), c = scene->CreateNode(CT_NODE);

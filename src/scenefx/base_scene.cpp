@@ -1,0 +1,173 @@
+#include "scenefx/base_scene.h"
+
+#include "bundle_loading/bundle_loader.h"
+#include "core/logging.h"
+#include "engine/scene/scene_extension.h"
+#include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_component.h"
+#include "render/defaults/defiend.h"
+#include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
+#include "value/function.h"
+#include "value/text_form.h"
+
+namespace glimmora::scenefx {
+
+using engine::SceneManagerExtension;
+
+namespace {
+
+constexpr const char* kInternalNodeName = "Base internal node";
+constexpr const char* kDiffuseSlot = "TEXTURE_DIFFUSE";
+
+bool Gone(const std::shared_ptr<value::NativeObject>& object) {
+  return !object || object->isReleased();
+}
+
+}  // namespace
+
+class BaseScene::SceneSwap {
+ public:
+  SceneSwap(BaseScene& scene, double def) : scene_(scene), kept_(scene._BeginUpdate(def)) {}
+  ~SceneSwap() { scene_._EndUpdate(std::move(kept_)); }
+  SceneSwap(const SceneSwap&) = delete;
+  SceneSwap& operator=(const SceneSwap&) = delete;
+
+ private:
+  BaseScene& scene_;
+  SceneManagerExtension::SceneOperation kept_;
+};
+
+BaseScene::BaseScene(runtime::Runtime& runtime, int sceneSequence, std::string insertLayer)
+    : files_(runtime.Get<corelib::IFileSystem>()),
+      loader_(runtime.Get<bundle_loading::BundleLoader>()),
+      queue_(runtime.Get<render::RenderQueue>()),
+      scenes_(runtime.Get<SceneManagerExtension>()),
+      sceneSequence_(sceneSequence),
+      insertLayer_(std::move(insertLayer)) {}
+
+bool BaseScene::Loaded() const {
+  return !Gone(nativeScene_);
+}
+
+bool BaseScene::LoadConfig(const std::string& path) {
+  const std::optional<std::string> resolved = files_.PathAssembly(path);
+  if (!resolved) return false;
+  const bundle_loading::LoadResult read =
+      loader_.DeserializeFromPath(*resolved, core::bundle::DeserializeMode::Scene);
+  tamrixcore::ScenePtr scene = read.scene.asHandleOf<tamrixcore::Scene>();
+  if (Gone(scene)) return false;
+  if (!_Setup(scene)) {
+    core::ERROR("BaseScene: the scene of " + path + " could not be set up");
+    scenes_.DeleteScene(scene);
+    outputCamera_.clear();
+    internalNode_.reset();
+    return false;
+  }
+  nativeScene_ = scene;
+  if (const tamrixcore::NodePtr root = scene->GetRootNode()) root->SetActive(true);
+  return true;
+}
+
+bool BaseScene::_Setup(const tamrixcore::ScenePtr& scene) {
+  scene->SetSequence(sceneSequence_);
+  if (!queue_.Initialized()) return true;
+  _SetupNode(scene->GetRootNode());
+  _CreateInternalNode(scene);
+  _LinkToRenderQueue();
+  return true;
+}
+
+void BaseScene::_SetupNode(const tamrixcore::NodePtr& node) {
+  if (Gone(node)) return;
+  if (auto camera = node->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA)) {
+    camera->SetSequenceCulling(false);
+    if (!camera->GetAttachedRenderTarget()) outputCamera_.push_back(camera);
+  }
+  for (const tamrixcore::NodePtr& child : node->GetChildrens()) _SetupNode(child);
+}
+
+void BaseScene::_CreateInternalNode(const tamrixcore::ScenePtr& scene) {
+  tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
+  if (!node) return;
+  node->SetName(kInternalNodeName);
+  internalNode_ = node;
+  auto render =
+      std::dynamic_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
+  if (!render) return;
+  const std::string material = value::ToText(render::defiend()->rawget("blit_material_forward_path"));
+  render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(material));
+  render->PushMetadata(tamrixcore::RenderObjectMeshMetadata::Quad(/*flip=*/true, /*flat=*/false));
+  render->CreateResource();
+  render->EraseRenderProperty(tamrixcore::RP_CULL);
+  if (tamrixcore::TexturePtr input = queue_.GetTexture(insertLayer_))
+    render->SetParameter(kDiffuseSlot, value::Value(input));
+}
+
+void BaseScene::_LinkToRenderQueue() {
+  const std::optional<render::RenderQueue::FoundLayer> found = queue_._FindLayer(insertLayer_);
+  if (!found) return;
+  const render::LayerRecord* next = queue_._GetNextActiveLayer(found->layer->index);
+  if (!next) return;
+  const std::shared_ptr<render::CameraNode> camera = queue_.GetCamera(next->id);
+  const tamrixcore::RenderTargetPtr target = camera ? camera->GetAttachedRenderTarget() : nullptr;
+  if (!target) return;
+  for (const tamrixcore::CameraPtr& output : outputCamera_)
+    if (!Gone(output)) output->AttachRenderTarget(target);
+}
+
+SceneManagerExtension::SceneOperation BaseScene::_BeginUpdate(double /*def*/) {
+  std::weak_ptr<tamrixcore::Scene> scene = nativeScene_;
+  return scenes_.SetGetOrCreateSceneOperation(value::MakeFunction(
+      "GetOrCreateScene",
+      [scene](const value::Values&) -> value::Values { return {value::Value(scene.lock())}; }));
+}
+
+void BaseScene::_EndUpdate(SceneManagerExtension::SceneOperation getOrCreateScene) {
+  scenes_.SetGetOrCreateSceneOperation(std::move(getOrCreateScene));
+}
+
+void BaseScene::Update(double def) {
+  if (queue_.Initialized()) _LinkToRenderQueue();
+  if (!Loaded()) return;
+  SceneSwap swap(*this, def);
+  engine::Update(nativeScene_, def);
+}
+
+void BaseScene::AfterRender(double def) {
+  if (Loaded()) engine::AfterRender(nativeScene_, def);
+}
+
+void BaseScene::TearDown() {
+  const tamrixcore::NodePtr root = nativeScene_->GetRootNode();
+  if (Gone(root)) return;
+  SceneSwap swap(*this, 0.0);
+  // Parents first: the root's own components, then each subtree with its components.
+  const auto components = root->GetComponents();
+  for (const tamrixcore::ComponentPtr& component : components)
+    if (!Gone(component)) component->Destroy();
+  const auto children = root->GetChildrens();
+  for (const tamrixcore::NodePtr& child : children) engine::DeleteNode(nativeScene_, value::Value(child));
+}
+
+void BaseScene::ReleaseResource() {
+  if (Loaded()) {
+    TearDown();
+    // By the scene itself: another package read from the same bundle shares its static id.
+    scenes_.DeleteScene(nativeScene_);
+  }
+  outputCamera_.clear();
+  internalNode_.reset();
+  nativeScene_.reset();
+}
+
+void BaseScene::EnableScene(bool enable) {
+  if (!Loaded()) return;
+  const tamrixcore::NodePtr root = nativeScene_->GetRootNode();
+  if (Gone(root)) return;
+  core::WARNING(std::string("BaseScene, EnableScene ") + (enable ? "true" : "false"));
+  root->SetActive(enable);
+}
+
+}  // namespace glimmora::scenefx

@@ -1,0 +1,182 @@
+#include "scenefx/scene_loader.h"
+
+#include "core/json/orvel_json.h"
+#include "core/logging.h"
+#include "engine/resources/device_resource.h"
+#include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/engine.h"
+#include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
+#include "scenefx/sticker_scene.h"
+#include "scenefx/vr_scene.h"
+
+namespace glimmora::scenefx {
+namespace {
+
+constexpr std::string_view kPackagePrefix = "ress:";
+
+// The folder of the package file as a resource path: the file's path up to its last "/", with the
+// "/" (a prefix's folder for a file right under one, the working folder for a bare file name).
+std::optional<std::string> PackageFolder(const corelib::IFileSystem& files, const std::string& path) {
+  std::string folder;
+  if (const std::size_t cut = path.rfind('/'); cut != std::string::npos)
+    folder = path.substr(0, cut + 1);
+  else if (const std::string_view prefix = corelib::PathPrefixOf(path); !prefix.empty())
+    folder = std::string(prefix);
+  else
+    folder = "./";
+  return files.PathAssembly(folder);
+}
+
+// The bundle path a package names, checked to stay inside its folder: a ress: path as it is, a path
+// relative to the folder as the full path. Nothing (logged) for a path that leads out.
+std::optional<std::string> BundleInside(const std::string& folder, const std::string& scene) {
+  const bool packagePrefix = corelib::PathPrefixOf(scene) == kPackagePrefix;
+  const std::string relative = packagePrefix ? scene.substr(kPackagePrefix.size()) : scene;
+  if (!packagePrefix && !corelib::PathPrefixOf(scene).empty()) {
+    core::ERROR("SceneLoader: the scene " + scene + " lies outside the package folder " + folder);
+    return std::nullopt;
+  }
+  const std::optional<std::string> inside = corelib::IFileSystem::PackagePath(folder, relative);
+  if (!inside) {
+    core::ERROR("SceneLoader: the scene " + scene + " lies outside the package folder " + folder);
+    return std::nullopt;
+  }
+  return packagePrefix ? scene : *inside;
+}
+
+}  // namespace
+
+SceneLoader::SceneLoader(runtime::Runtime& runtime)
+    : runtime_(runtime), json_(runtime.Get<core::OrvelJson>()), engine_(runtime.Get<tamrixcore::Engine>()) {}
+
+void SceneLoader::Initialize() {
+  sceneList_.clear();
+  InputTex_ = nullptr;
+  loadSticker_ = false;
+}
+
+BaseScene* SceneLoader::Held(std::string_view key) const {
+  const auto found = sceneList_.find(key);
+  return found == sceneList_.end() ? nullptr : found->second.get();
+}
+
+std::optional<SceneLoader::Package> SceneLoader::ReadPackage(const std::string& path) {
+  Package package;
+  package.document = json_.LaodJsonFile(path);
+  const value::Table* document = package.document.tablePointer();
+  if (!document) return std::nullopt;  // missing (logged by the reader), or not JSON
+  const value::Value scene = document->rawget("scene");
+  if (scene.isAbsent()) return std::nullopt;
+  const std::string* text = scene.asString();
+  if (!text) {
+    core::ERROR("SceneLoader: the scene of " + path + " is not a path");
+    return std::nullopt;
+  }
+  const std::optional<std::string> folder = PackageFolder(runtime_.Get<corelib::IFileSystem>(), path);
+  if (!folder) return std::nullopt;
+  const std::optional<std::string> bundle = BundleInside(*folder, *text);
+  if (!bundle) return std::nullopt;
+  package.folder = *folder;
+  package.scenePath = *bundle;
+  return package;
+}
+
+void SceneLoader::PushInputTex() {
+  if (InputTex_)
+    engine::DeviceResource::PushDeviceResource(engine::DeviceResource::LAST_QUEUE_TEXTURE_STICKER,
+                                               value::Value(InputTex_));
+}
+
+bool SceneLoader::LoadAsSticker(const std::string& path) {
+  if (Held(kStickerKind.layer)) ReleaseSticker();
+  const std::optional<Package> package = ReadPackage(path);
+  if (!package) return true;
+  auto& queue = runtime_.Get<render::RenderQueue>();
+  queue.Activate(kStickerKind.layer);
+  const bool advanced = package->document.asTable()->rawget("AdvancedShading").asBoolean() == true;
+  engine_.GetFramework().SetEditorAdvancedShading(advanced);
+  if (queue.Initialized()) {
+    InputTex_ = queue.GetTexture(kStickerKind.layer);
+    engine_.GetResourceSystem().ResourcekeyRedirect(
+        std::string(engine::DeviceResource::LAST_QUEUE_TEXTURE),
+        std::string(engine::DeviceResource::LAST_QUEUE_TEXTURE_STICKER));
+    PushInputTex();
+  }
+  runtime_.Get<corelib::IFileSystem>().SetResourcePath(package->folder);
+  auto scene =
+      std::make_shared<StickerScene>(runtime_, kStickerKind.sequence, std::string(kStickerKind.layer));
+  scene->SetAdvancedShading(advanced);
+  scene->LoadConfig(package->scenePath);  // kept whatever it answers: the chain goes on
+  sceneList_[std::string(kStickerKind.layer)] = std::move(scene);
+  loadSticker_ = true;
+  return true;
+}
+
+void SceneLoader::UpdateSticker(double spantime) {
+  if (BaseScene* scene = Held(kStickerKind.layer)) scene->Update(spantime);
+}
+
+void SceneLoader::AfterRenderSticker(double spantime) {
+  if (BaseScene* scene = Held(kStickerKind.layer)) scene->AfterRender(spantime);
+}
+
+bool SceneLoader::ReleaseSticker() {
+  const auto found = sceneList_.find(kStickerKind.layer);
+  if (found == sceneList_.end()) return true;
+  const std::shared_ptr<BaseScene> scene = found->second;
+  sceneList_.erase(found);
+  loadSticker_ = false;
+  scene->ReleaseResource();
+  if (scene->AdvancedShading()) {
+    if (runtime_.Get<render::RenderQueue>().Initialized()) PushInputTex();
+    engine_.GetFramework().SetEditorAdvancedShading(false);
+  }
+  return true;
+}
+
+void SceneLoader::ReleaseAllResource() {
+  ReleaseSticker();
+}
+
+bool SceneLoader::LoadVRScene(const std::string& path) {
+  if (Held(kVRKind.layer)) ReleaseVRScene();
+  const std::optional<Package> package = ReadPackage(path);
+  if (!package) return true;
+  engine_.GetFramework().SetCurrentAdvancedShading(false);
+  runtime_.Get<corelib::IFileSystem>().SetResourcePath(package->folder);
+  auto scene = std::make_shared<VRScene>(runtime_, kVRKind.sequence, std::string(kVRKind.layer));
+  scene->SetAdvancedShading(false);
+  scene->LoadConfig(package->scenePath);
+  sceneList_[std::string(kVRKind.layer)] = std::move(scene);
+  return true;
+}
+
+void SceneLoader::UpdateVRScene(double spantime) {
+  if (BaseScene* scene = Held(kVRKind.layer)) scene->Update(spantime);
+}
+
+bool SceneLoader::ReleaseVRScene(const value::Value& /*path*/) {
+  const auto found = sceneList_.find(kVRKind.layer);
+  if (found == sceneList_.end()) return true;
+  const std::shared_ptr<BaseScene> scene = found->second;
+  sceneList_.erase(found);
+  scene->ReleaseResource();
+  return true;
+}
+
+void SceneLoader::EnableScenes(bool enable) {
+  for (const auto& [key, scene] : sceneList_) {
+    core::WARNING("EnableScenes type = " + key);
+    scene->EnableScene(enable);
+  }
+}
+
+void SceneLoader::Update(double spantime) {
+  UpdateFacebeauty(spantime);
+  UpdateMakeup(spantime);
+  UpdateStylish(spantime);
+  UpdateSticker(spantime);
+}
+
+}  // namespace glimmora::scenefx

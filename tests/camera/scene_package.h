@@ -1,0 +1,27 @@
+#pragma once
+// Editor-made packages written by the tests' own code: a scene built with the engine in the test's
+// runtime, stored by the bundle writer as the package's scene.bundle beside its config.json
+// ({"scene": "ress:scene.bundle"}). The scene holds one targetless camera at (0, 0, 1) looking down
+// -z with an orthographic view two units wide and high (the package scene's input quad fills it)
+// and a red square "marker" of half-size 0.25 at the origin (a mesh file of the package, drawn with
+// the built-in flat colour after the input quad), optionally with a blueprint.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
+
+namespace glimmora::blueprint {
+class BluePrint;
+}
+
+namespace glimmora::camera::scene_testing {
+
+// Puts a blueprint on the marker node (the blueprint's host is the marker).
+using BlueprintMaker = std::function<void(const std::shared_ptr<blueprint::BluePrint>& graph)>;
+
+// Writes the package into `folder` (made when missing) and answers the path of its config.json.
+std::string WriteScenePackage(const std::string& folder, const BlueprintMaker& blueprint = {});
+
+}  // namespace glimmora::camera::scene_testing

@@ -1,0 +1,194 @@
+// An editor-made package through the camera entry: the load chain reads its scene bundle into the
+// sticker scene, the frame loop updates it with the main camera off, EnableMainScript switches it,
+// the unload and the exit release it; through the host API its blueprints run: a touch handed to
+// the entry moves a node of the package, and a blueprint that does not compile stops only the
+// blueprints.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "blueprint/core/markers.h"
+#include "blueprint/graph/blueprint.h"
+#include "entry_fixture.h"
+#include "glimmora/glimmora.h"
+#include "host_view.h"
+#include "platform/corelib/file_system.h"
+#include "platform/gpu/image.h"
+#include "render/queue/render_queue.h"
+#include "scene_package.h"
+#include "scenefx/scene_loader.h"
+#include "testing/gpu_builders.h"
+#include "testing/gpu_device.h"
+#include "testing/temp_dir.h"
+
+namespace glimmora::camera {
+namespace {
+
+using entry_testing::EntryTest;
+using scene_testing::WriteScenePackage;
+
+class ScenePackageTest : public EntryTest {
+ protected:
+  scenefx::SceneLoader& Loader() { return runtime::Current().Get<scenefx::SceneLoader>(); }
+  tamrixcore::ScenePtr StickerScene() {
+    const auto& list = Loader().sceneList();
+    const auto found = list.find("Sticker");
+    return found == list.end() ? nullptr : found->second->nativeScene();
+  }
+  testing::TempDir dir;
+};
+
+TEST_F(ScenePackageTest, TheEntryPlaysThePackageSceneWithItsMainCameraOff) {
+  const std::string config = WriteScenePackage(dir / "package");
+  CameraEntry& main = Make();
+  ASSERT_TRUE(main.Initialize());
+  const tamrixcore::CameraPtr camera = main.MainCamera()->GetNode();
+  camera->Activate();
+  ASSERT_TRUE(main.GlimmoraLoadResource(config));
+  EXPECT_TRUE(Loader().loadSticker());
+  const tamrixcore::ScenePtr scene = StickerScene();
+  ASSERT_TRUE(scene);
+  EXPECT_EQ(runtime::Current().Get<render::RenderQueue>().IsActive("Sticker"), true);
+  main.SyncUpdate();
+  EXPECT_FALSE(camera->isActivated()) << "the package's cameras draw the final image";
+
+  main.CallEntry("EnableMainScript", {value::Bool(false)});
+  EXPECT_FALSE(scene->GetRootNode()->Active());
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, "EnableScenes type = Sticker"));
+  main.CallEntry("EnableMainScript", {value::Bool(true)});
+  EXPECT_TRUE(scene->GetRootNode()->Active());
+
+  EXPECT_TRUE(main.GlimmoraUnloadResource());
+  EXPECT_TRUE(camera->isActivated());
+  EXPECT_TRUE(scene->isReleased());
+  EXPECT_FALSE(Loader().loadSticker());
+  EXPECT_EQ(runtime::Current().Get<render::RenderQueue>().IsActive("Sticker"), false);
+  EXPECT_EQ(runtime::Current().Get<corelib::IFileSystem>().GetResourcePath(), "");
+
+  // The exit releases a package scene still held.
+  ASSERT_TRUE(main.GlimmoraLoadResource(config));
+  const tamrixcore::ScenePtr again = StickerScene();
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(main.Exit());
+  EXPECT_TRUE(again->isReleased());
+  EXPECT_TRUE(Loader().sceneList().empty());
+}
+
+// ---- through the host API ----
+
+std::int64_t Uid(const value::TablePtr& pins, std::int64_t argId) {
+  return pins->rawget(argId).asTable()->rawget("uid").asInteger().value_or(0);
+}
+
+// A touch press moves the blueprint's host far out of the view.
+void TouchMovesTheMarkerAway(const std::shared_ptr<blueprint::BluePrint>& graph) {
+  blueprint::BlueNodePtr touch = graph->AddBluePrintNode(value::Value("bluecore.event.on_touch"), 0, 0);
+  blueprint::BlueNodePtr move = graph->AddBluePrintNode(value::Value("bluecore.engine.set_position"), 200, 0);
+  ASSERT_TRUE(touch && move);
+  ASSERT_TRUE(graph->LinkPinToPin(Uid(touch->execOutputs, 1), Uid(move->execInputs, 1)));
+  graph->SetInputPinLiteral(Uid(move->inputs, 1),
+                            value::Value(runtime::Current().Get<blueprint::BlueMarkers>().BlueSelf()));
+  graph->SetInputPinLiteral(Uid(move->inputs, 2), value::Value(maths::vector3(10.0f, 0.0f, 0.0f)));
+}
+
+// The same, but the position comes from two sums that feed each other: it cannot compile.
+void ABlueprintThatCannotCompile(const std::shared_ptr<blueprint::BluePrint>& graph) {
+  blueprint::BlueNodePtr touch = graph->AddBluePrintNode(value::Value("bluecore.event.on_touch"), 0, 0);
+  blueprint::BlueNodePtr store = graph->AddBluePrintNode(value::Value("bluecore.engine.set_member"), 200, 0);
+  blueprint::BlueNodePtr a = graph->AddBluePrintNode(value::Value("bluecore.math.add"), 0, 100);
+  blueprint::BlueNodePtr b = graph->AddBluePrintNode(value::Value("bluecore.math.add"), 0, 200);
+  ASSERT_TRUE(touch && store && a && b);
+  ASSERT_TRUE(graph->LinkPinToPin(Uid(touch->execOutputs, 1), Uid(store->execInputs, 1)));
+  ASSERT_TRUE(graph->LinkPinToPin(Uid(a->outputs, 1), Uid(store->inputs, 2)));
+  ASSERT_TRUE(graph->LinkPinToPin(Uid(b->outputs, 1), Uid(a->inputs, 1)));
+  ASSERT_TRUE(graph->LinkPinToPin(Uid(a->outputs, 1), Uid(b->inputs, 1)));
+}
+
+std::array<int, 3> At(const Pixels& pixels, int x, int y) {
+  const std::uint8_t* p = &pixels.rgba[(static_cast<std::size_t>(y) * pixels.width + x) * 4];
+  return {p[0], p[1], p[2]};
+}
+
+void ExpectNear(const std::array<int, 3>& seen, const std::array<int, 3>& expected, const std::string& what) {
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(seen[c], expected[c], 3) << what << " channel " << c;
+}
+
+class ScenePackagePixels : public ::testing::Test {
+ protected:
+  static constexpr int kSize = 32;
+  static constexpr std::array<int, 3> kPicture{40, 90, 230}, kRed{255, 0, 0};
+
+  void SetUp() override {
+    GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the package scene");
+    std::filesystem::create_directories(dir.path() / "frames");
+    ASSERT_TRUE(gpu::WritePng(dir / "frames/a.png", testing::Solid(kSize, kSize, 40, 90, 230)));
+  }
+  // A runtime drawing the recorded picture with the package loaded.
+  void Start(const std::string& config) {
+    effects = std::make_unique<Glimmora>(HostOptions{.graphics = Graphics::Headless,
+                                                     .width = kSize,
+                                                     .height = kSize,
+                                                     .waitForLoads = true,
+                                                     .detection = DesktopDetection::Recorded,
+                                                     .recording = {.frames = dir / "frames", .points = ""},
+                                                     .log = [this](LogLevel, std::string_view text) {
+                                                       std::lock_guard lock(mutex);
+                                                       lines.emplace_back(text);
+                                                     }});
+    ASSERT_TRUE(effects->Draws());
+    view = std::make_unique<testing::HostView>(kSize, kSize);
+    ASSERT_TRUE(effects->Initialize());
+    ASSERT_TRUE(effects->AttachRenderTarget(view->framebuffer, view->texture));
+    effects->Settle();
+    ASSERT_TRUE(effects->LoadPackage(config));
+    effects->Settle();
+  }
+  Pixels Frames() {
+    for (int i = 0; i < 2; ++i) effects->Frame();
+    std::optional<Pixels> pixels = effects->ReadPixels();
+    EXPECT_TRUE(pixels);
+    return pixels ? *pixels : Pixels{};
+  }
+  bool Logged(const std::string& text) {
+    std::lock_guard lock(mutex);
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+  }
+  void TearDown() override {
+    view.reset();
+    effects.reset();
+  }
+
+  testing::TempDir dir;
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  std::unique_ptr<Glimmora> effects;
+  std::unique_ptr<testing::HostView> view;
+};
+
+TEST_F(ScenePackagePixels, ATouchHandedToTheEntryRunsThePackagesBlueprint) {
+  Start(WriteScenePackage(dir / "package", TouchMovesTheMarkerAway));
+  Pixels before = Frames();
+  ASSERT_EQ(before.width, kSize);
+  // The marker covers the middle quarter of the view (half-size 0.25 of a view two units wide).
+  ExpectNear(At(before, kSize / 2, kSize / 2), kRed, "the marker");
+  ExpectNear(At(before, 2, 2), kPicture, "the camera picture around it");
+  EXPECT_FALSE(Logged("---blue compile fail---"));
+  effects->OnTouch(Glimmora::Touch::Press, kSize / 2.0f, kSize / 2.0f);
+  Pixels after = Frames();
+  ExpectNear(At(after, kSize / 2, kSize / 2), kPicture, "the marker has moved away");
+}
+
+TEST_F(ScenePackagePixels, ABlueprintThatCannotCompileLeavesTheRestOfThePackage) {
+  Start(WriteScenePackage(dir / "package", ABlueprintThatCannotCompile));
+  EXPECT_TRUE(Logged("---blue compile fail---"));
+  ExpectNear(At(Frames(), kSize / 2, kSize / 2), kRed, "the scene is there");
+  effects->OnTouch(Glimmora::Touch::Press, kSize / 2.0f, kSize / 2.0f);
+  ExpectNear(At(Frames(), kSize / 2, kSize / 2), kRed, "no blueprint runs");
+}
+
+}  // namespace
+}  // namespace glimmora::camera
