@@ -99,6 +99,18 @@ value::Values CameraEntry::Dispatch(EntryId id, const value::Values& args) {
   const EntryInfo& entry = kHostEntries[id.index];
   const Handler& handler = handlers_[id.index];
   if (!handler) return Unbuilt(entry);
+  const std::size_t mark = afterClosingHook_.size();  // an entry called from inside another keeps its caller's
+  value::Values answer = RunBetweenHooks(entry, handler, args);
+  // Steps the body left for after its closing hook run now, outside the hooks (and in their order).
+  std::vector<std::function<void()>> after(std::make_move_iterator(afterClosingHook_.begin() + mark),
+                                           std::make_move_iterator(afterClosingHook_.end()));
+  afterClosingHook_.resize(mark);
+  for (const std::function<void()>& step : after) step();
+  return answer;
+}
+
+value::Values CameraEntry::RunBetweenHooks(const EntryInfo& entry, const Handler& handler,
+                                           const value::Values& args) {
   HookPair hooks(hooks_, (entry.flags & entry_flags::kEffectCode) != 0);
   try {
     return profiler_.Run(entry.name, [&] { return handler(args); });
@@ -108,6 +120,10 @@ value::Values CameraEntry::Dispatch(EntryId id, const value::Values& args) {
     core::ERROR("main:" + std::string(entry.name) + ": " + error.what());
   }
   return {};
+}
+
+void CameraEntry::AfterClosingHook(std::function<void()> step) {
+  afterClosingHook_.push_back(std::move(step));
 }
 
 value::Values CameraEntry::Unbuilt(const EntryInfo& entry) {

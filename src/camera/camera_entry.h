@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "camera/entry_profiler.h"
 #include "camera/entry_table.h"
@@ -101,6 +102,9 @@ class CameraEntry : public feature::HostEntries {
   std::uint64_t Seed() const { return seed_; }
 
   void SetDebugHooks(DebugHooks hooks) { hooks_ = std::move(hooks); }
+  // A step of the entry being run that waits until its closing debug hook has been called (the
+  // makeup detection re-applied after an unload).
+  void AfterClosingHook(std::function<void()> step);
   void SetClock(Clock clock) { clock_ = std::move(clock); }
   double Now() const { return clock_(); }
 
@@ -127,6 +131,7 @@ class CameraEntry : public feature::HostEntries {
   void BindFeatureModuleEntries();
   void BuildObject();
   value::Values Dispatch(EntryId id, const value::Values& args);
+  value::Values RunBetweenHooks(const EntryInfo& entry, const Handler& handler, const value::Values& args);
   bool HasEntry(EntryId id) const;
   value::Values Unbuilt(const EntryInfo& entry);
 
@@ -136,6 +141,7 @@ class CameraEntry : public feature::HostEntries {
   std::set<std::string_view> warnedUnbuilt_;
   value::Value agent_;
   std::function<void()> needPause_;
+  std::vector<std::function<void()>> afterClosingHook_;
   value::TablePtr object_;
   value::TablePtr globals_;
   DebugHooks hooks_;

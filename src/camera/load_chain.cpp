@@ -97,7 +97,9 @@ void BindLoadChainEntries(CameraEntry& entry) {
   entry.Bind("GlimmoraLoadResource", [&entry](const value::Values& args) { return Load(entry, args); });
   entry.Bind("GlimmoraUnloadResource", [&entry](const value::Values&) {
     value::Values answer = Unload(entry);
-    if (entry.IsBound("UpdateMakeup")) entry.CallEntry("UpdateMakeup");
+    entry.AfterClosingHook([&entry] {
+      if (entry.IsBound("UpdateMakeup")) entry.CallEntry("UpdateMakeup");
+    });
     return answer;
   });
   entry.Bind("GetStickerResult",

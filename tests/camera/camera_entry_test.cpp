@@ -7,6 +7,8 @@
 #include "core/debug/orvel_debug.h"
 #include "core/global_flags.h"
 #include "core/helpers/shared_random.h"
+#include "detection/segment/faceseg.h"
+#include "detection_sources/host_camera_frames.h"
 #include "engine/resources/device_resource.h"
 #include "entry_fixture.h"
 #include "platform/corelib/profiler.h"
@@ -327,6 +329,52 @@ TEST_F(EntryTest, SetVideoTexturePublishesTheCaptureTextureAndHandsTheHostTheStr
   bridge->ai.Withdraw(host::AIOperation::OnUpdateStream);
   EXPECT_TRUE(main.SetVideoTexture(720, 1280, 7, tamrixcore::PF_R8G8B8A8));
   EXPECT_EQ(bridge->ai.Calls(host::AIOperation::OnUpdateStream), 1);
+}
+
+// A detector that keeps the frames it is handed.
+class FrameProbe : public detection::SegDetector {
+ public:
+  void SetType(std::int64_t key) override { type_ = key; }
+  std::int64_t GetType() const override { return type_; }
+  void RegisterCnnSegJudgeFunc(const value::Value&, const value::FunctionPtr&) override {}
+  void Initialize(int, int) override { initialized_ = true; }
+  bool IsInitialize() const override { return initialized_; }
+  void SetCnnSegMark(bool mark) override { mark_ = mark; }
+  bool GetSegmentMark() const override { return mark_; }
+  void Update(const tamrixcore::PixelStreamPtr& stream, double) override { frames.push_back(stream); }
+  void OnResizeView(int, int) override {}
+  void RunSeg() override {}
+  std::vector<tamrixcore::PixelStreamPtr> frames;
+
+ private:
+  std::int64_t type_ = 0;
+  bool initialized_ = false, mark_ = false;
+};
+
+TEST_F(EntryTest, TheCameraPixelsAHostHandsReachTheDetectorsAndTheHost) {
+  CameraEntry& main = Make({.platform = Platform::Android});
+  runtime::Current().Get<tamrixcore::Engine>().GetFramework().SetOrvelInputTex(
+      std::make_shared<tamrixcore::TextureEntity>());
+  main.SetAgent(value::Value(main.Object()));
+  ASSERT_TRUE(main.Initialize());
+  auto probe = std::make_shared<FrameProbe>();
+  constexpr std::int64_t kProbeKey = 9001;
+  auto& registry = runtime::Current().Get<detection::faceseg>();
+  registry.RegisterSeg(kProbeKey, probe);
+  registry.SetSegMark(kProbeKey, true);
+  auto frame = std::make_shared<tamrixcore::PixelStream>();
+  frame->size = {2.0f, 1.0f};
+  frame->pixels = {1, 2, 3, 255, 4, 5, 6, 255};
+  runtime::Current().Get<detection_sources::HostCameraFrames>().Hand(7, {.rgba = frame, .yuv = nullptr});
+  EXPECT_TRUE(main.SetVideoTexture(2, 1, 7, tamrixcore::PF_R8G8B8A8));
+  ASSERT_FALSE(bridge->ai.streams.empty());
+  EXPECT_EQ(bridge->ai.streams.back(), frame) << "the host is handed the frame's pixels";
+  main.SyncUpdate();
+  ASSERT_FALSE(probe->frames.empty());
+  EXPECT_EQ(probe->frames.back(), frame) << "the detectors read the same pixels";
+  // A texture handed without pixels keeps the one-pixel stream.
+  EXPECT_TRUE(main.SetVideoTexture(2, 1, 8, tamrixcore::PF_R8G8B8A8));
+  EXPECT_EQ(bridge->ai.streams.back()->size, maths::vector2(1.0f, 1.0f));
 }
 
 TEST_F(EntryTest, TheDetectionEntriesReachTheDetectionInput) {
