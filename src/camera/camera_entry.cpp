@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <exception>
+#include "bundle_loading/need_pause.h"
 #include "camera/entry_modules.h"
 #include "feature/capabilities.h"
+#include "platform/corelib/suspendable_context.h"
 
 #include "core/logging.h"
 #include "runtime/runtime.h"
@@ -46,6 +48,10 @@ CameraEntry::CameraEntry(runtime::Runtime& runtime, HostSettings settings)
 }
 
 CameraEntry::~CameraEntry() {
+  if (!settings_.editor) {
+    runtime::RuntimeScope scope(runtime_);
+    bundle_loading::SetNeedPause({});  // the readers no longer pause through this entry
+  }
   // `main` may hold itself (`_Agent` in editor mode); the fields go with the entry.
   if (object_) object_->clear();
   if (globals_) globals_->clear();
@@ -99,7 +105,8 @@ value::Values CameraEntry::Dispatch(EntryId id, const value::Values& args) {
   const EntryInfo& entry = kHostEntries[id.index];
   const Handler& handler = handlers_[id.index];
   if (!handler) return Unbuilt(entry);
-  const std::size_t mark = afterClosingHook_.size();  // an entry called from inside another keeps its caller's
+  const std::size_t mark =
+      afterClosingHook_.size();  // an entry called from inside another keeps its caller's
   value::Values answer = RunBetweenHooks(entry, handler, args);
   // Steps the body left for after its closing hook run now, outside the hooks (and in their order).
   std::vector<std::function<void()>> after(std::make_move_iterator(afterClosingHook_.begin() + mark),
@@ -164,7 +171,10 @@ void CameraEntry::BindOwnEntries() {
 }
 
 void CameraEntry::NeedPause() {
-  if (needPause_) needPause_();
+  if (needPause_)
+    needPause_();
+  else
+    corelib::SuspendableContext::Pause();  // what a host that supplies none would do
 }
 
 value::Value CameraEntry::Global(std::string_view name) const {

@@ -81,7 +81,9 @@ class CameraEntry : public feature::HostEntries {
   void SetAgent(value::Value agent);
   const value::Value& Agent() const { return agent_; }
   void SetNeedPause(std::function<void()> needPause) { needPause_ = std::move(needPause); }
-  // The global `_NeedPause`: calls the host's operation (nothing when none is set).
+  // The global `_NeedPause`, also what the bundle readers call after each object outside editor mode:
+  // calls the host's operation; without one, pauses the suspendable context it runs in (nothing
+  // outside one).
   void NeedPause();
 
   // `main` as the dynamic layer sees it: an object whose fields are the host entries (methods

@@ -40,7 +40,8 @@ bool RunChain(CameraEntry& entry, const std::string& path) {
 
 void AfterLoad(CameraEntry& entry, bool loaded) {
   if (loaded)
-    if (auto* particles = entry.Runtime().Find<render::ParticleUpdateService>()) particles->AsyncUpdate();
+    if (auto* particles = entry.Runtime().Find<render::ParticleUpdateService>())
+      entry.Profiler().Step("particleupdateservice:AsyncUpdate", [particles] { particles->AsyncUpdate(); });
   entry.State().isloaded = loaded;
   Source(entry).launchDetectFlag();
   entry.State().begintime = entry.Now();
