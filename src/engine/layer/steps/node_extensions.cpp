@@ -1,4 +1,5 @@
 #include "engine/bundle_hooks/native_type_hooks.h"
+#include "engine/face/face_image_behavior.h"
 #include "engine/layer/installation_steps.h"
 #include "engine/nodes/node_lifecycle.h"
 #include "engine/nodes/script_actors.h"
@@ -10,6 +11,7 @@ namespace glimmora::engine {
 // actors GenericNode and JointNode with their fillers.
 void InstallNodeLifecycle() {
   InstallNodeLifecycleOperations();
+  RegisterFaceImageBehaviorFile();
   InstallNativeTypeHooks();
   InstallScriptActors();
 }
