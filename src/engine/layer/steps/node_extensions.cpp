@@ -15,11 +15,16 @@ void InstallNodeLifecycle() {
   InstallNativeTypeHooks();
   InstallScriptActors();
 }
-// RenderText of the text node and of the SDF text node, with the SDF node's glyph table reader
-// (SceneNodeClasses().renderText and readUVInfo): one installation serves both node classes.
+// RenderText of the text node, an operation of its native class (reached by name, as scripts and
+// editors call it), and the scene's glyph geometry hook (SceneNodeClasses().renderText) over it.
 void InstallTextNode() {
   InstallTextRendering();
+  InstallTextNodeRenderText();
 }
-void InstallSDFTextNode() {}
+// RenderText of the SDF text node, an operation of its own native class, with its glyph table
+// reader.
+void InstallSDFTextNode() {
+  InstallSDFTextNodeRenderText();
+}
 
 }  // namespace glimmora::engine
