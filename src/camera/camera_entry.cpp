@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <exception>
+#include "bundle_loading/need_pause.h"
 #include "camera/entry_modules.h"
 #include "feature/capabilities.h"
+#include "platform/corelib/suspendable_context.h"
 
 #include "core/logging.h"
 #include "runtime/runtime.h"
@@ -46,6 +48,10 @@ CameraEntry::CameraEntry(runtime::Runtime& runtime, HostSettings settings)
 }
 
 CameraEntry::~CameraEntry() {
+  if (!settings_.editor) {
+    runtime::RuntimeScope scope(runtime_);
+    bundle_loading::SetNeedPause({});  // the readers no longer pause through this entry
+  }
   // `main` may hold itself (`_Agent` in editor mode); the fields go with the entry.
   if (object_) object_->clear();
   if (globals_) globals_->clear();
@@ -99,6 +105,19 @@ value::Values CameraEntry::Dispatch(EntryId id, const value::Values& args) {
   const EntryInfo& entry = kHostEntries[id.index];
   const Handler& handler = handlers_[id.index];
   if (!handler) return Unbuilt(entry);
+  const std::size_t mark =
+      afterClosingHook_.size();  // an entry called from inside another keeps its caller's
+  value::Values answer = RunBetweenHooks(entry, handler, args);
+  // Steps the body left for after its closing hook run now, outside the hooks (and in their order).
+  std::vector<std::function<void()>> after(std::make_move_iterator(afterClosingHook_.begin() + mark),
+                                           std::make_move_iterator(afterClosingHook_.end()));
+  afterClosingHook_.resize(mark);
+  for (const std::function<void()>& step : after) step();
+  return answer;
+}
+
+value::Values CameraEntry::RunBetweenHooks(const EntryInfo& entry, const Handler& handler,
+                                           const value::Values& args) {
   HookPair hooks(hooks_, (entry.flags & entry_flags::kEffectCode) != 0);
   try {
     return profiler_.Run(entry.name, [&] { return handler(args); });
@@ -108,6 +127,10 @@ value::Values CameraEntry::Dispatch(EntryId id, const value::Values& args) {
     core::ERROR("main:" + std::string(entry.name) + ": " + error.what());
   }
   return {};
+}
+
+void CameraEntry::AfterClosingHook(std::function<void()> step) {
+  afterClosingHook_.push_back(std::move(step));
 }
 
 value::Values CameraEntry::Unbuilt(const EntryInfo& entry) {
@@ -148,7 +171,10 @@ void CameraEntry::BindOwnEntries() {
 }
 
 void CameraEntry::NeedPause() {
-  if (needPause_) needPause_();
+  if (needPause_)
+    needPause_();
+  else
+    corelib::SuspendableContext::Pause();  // what a host that supplies none would do
 }
 
 value::Value CameraEntry::Global(std::string_view name) const {

@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "camera/entry_profiler.h"
 #include "camera/entry_table.h"
@@ -80,7 +81,9 @@ class CameraEntry : public feature::HostEntries {
   void SetAgent(value::Value agent);
   const value::Value& Agent() const { return agent_; }
   void SetNeedPause(std::function<void()> needPause) { needPause_ = std::move(needPause); }
-  // The global `_NeedPause`: calls the host's operation (nothing when none is set).
+  // The global `_NeedPause`, also what the bundle readers call after each object outside editor mode:
+  // calls the host's operation; without one, pauses the suspendable context it runs in (nothing
+  // outside one).
   void NeedPause();
 
   // `main` as the dynamic layer sees it: an object whose fields are the host entries (methods
@@ -101,6 +104,9 @@ class CameraEntry : public feature::HostEntries {
   std::uint64_t Seed() const { return seed_; }
 
   void SetDebugHooks(DebugHooks hooks) { hooks_ = std::move(hooks); }
+  // A step of the entry being run that waits until its closing debug hook has been called (the
+  // makeup detection re-applied after an unload).
+  void AfterClosingHook(std::function<void()> step);
   void SetClock(Clock clock) { clock_ = std::move(clock); }
   double Now() const { return clock_(); }
 
@@ -127,6 +133,7 @@ class CameraEntry : public feature::HostEntries {
   void BindFeatureModuleEntries();
   void BuildObject();
   value::Values Dispatch(EntryId id, const value::Values& args);
+  value::Values RunBetweenHooks(const EntryInfo& entry, const Handler& handler, const value::Values& args);
   bool HasEntry(EntryId id) const;
   value::Values Unbuilt(const EntryInfo& entry);
 
@@ -136,6 +143,7 @@ class CameraEntry : public feature::HostEntries {
   std::set<std::string_view> warnedUnbuilt_;
   value::Value agent_;
   std::function<void()> needPause_;
+  std::vector<std::function<void()>> afterClosingHook_;
   value::TablePtr object_;
   value::TablePtr globals_;
   DebugHooks hooks_;

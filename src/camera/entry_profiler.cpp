@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "core/global_flags.h"
+#include "detection/pose/trans_posture.h"
+#include "detection/segment/faceseg.h"
+#include "detection_sources/videodecet.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::camera {
@@ -11,6 +14,11 @@ namespace glimmora::camera {
 void EntryProfiler::Arm() {
   runtime::Runtime& runtime = runtime::Current();
   profiler_ = core::IsFlagSet(core::kProfilerFlag) ? &runtime.Get<corelib::OrvelProfiler>() : nullptr;
+  if (!profiler_) return;
+  // The services the frame calls run in their own scopes too, whoever calls them.
+  runtime.Get<detection::faceseg>().ProfileWith(profiler_);
+  runtime.Get<detection::transposture>().ProfileWith(profiler_);
+  runtime.Get<detection_sources::videodecet>().ProfileWith(profiler_);
 }
 
 std::optional<std::string_view> EntryProfiler::ScopeOfEntry(std::string_view entryName) {

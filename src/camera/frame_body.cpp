@@ -1,6 +1,9 @@
 // The per-frame body, in its fixed order: the sticker scene's camera, recording, rotation and
 // gesture events, detection when SyncUpdate left it, the beauty features, the package block (only
 // while a package is loaded, never re-entered), and the always-block of stylised effects.
+#include <string_view>
+#include <utility>
+
 #include "blueprint_events/transaction_center.h"
 #include "camera/camera_entry.h"
 #include "camera/event/record.h"
@@ -32,17 +35,51 @@ void FoldRecording(CameraEntry& entry) {
   state.recordStopCnt = 0;
 }
 
+// The profiler scope each feature's per-frame update runs in (none for the features without one).
+constexpr std::pair<Feature, std::string_view> kUpdateScopes[] = {
+    {Feature::Makeup, "makeup:Update"},
+    {Feature::EditorMakeup, "editormakeup:Update"},
+    {Feature::FaceBeauty, "main:UpdateFaceBeauty"},
+    {Feature::FaceReshape, "main:UpdateFaceReshape"},
+    {Feature::Sticker, "glimmora:Update"},
+    {Feature::Emoji, "blendshape:Update"},
+    {Feature::LightGame, "lightgame:Update"},
+    {Feature::Filter, "filter:Update"},
+    {Feature::Pupil, "pupil:Update"},
+    {Feature::Wemba, "wemba:Update"},
+    {Feature::QuillMere, "quillmere:Update"},
+    {Feature::OmbreaVfx, "ombreavfx:Update"},
+    {Feature::SceneLoader, "SceneLoader:UpdateSticker"},
+    {Feature::DetectMagic, "detectmagic:Update"},
+    {Feature::StylishFilters, "stylishFilter:Update"},
+    {Feature::Bling, "blingeffect:Update"},
+    {Feature::Line, "lineeffect:Update"},
+    {Feature::PostEffectFilter, "posteffectfilter:Update"},
+    {Feature::EditorStylish, "EditorStylish:Update"},
+};
+
+// A feature's per-frame update, inside its profiler scope when it has one. Every update of a feature
+// by the frame goes through here.
+void UpdateFeature(CameraEntry& entry, Feature feature, double dt) {
+  for (const auto& [scoped, scope] : kUpdateScopes)
+    if (scoped == feature) {
+      entry.Profiler().Step(scope, [&] { entry.Features()[feature].Update(dt); });
+      return;
+    }
+  entry.Features()[feature].Update(dt);
+}
+
 void UpdateBeauty(CameraEntry& entry, double dt) {
   feature::EntryState& state = entry.State();
-  FeatureModules& features = entry.Features();
   if (state.isMakeup || state.isloaded) entry.Runtime().Get<detection::transposture>().Reset();
-  if (state.isMakeup) features[Feature::Makeup].Update(dt);
-  entry.Runtime().Get<engine::SceneManagerExtension>().UpdateMakeupMask(dt);
-  if (state.isedimakeup) features[Feature::EditorMakeup].Update(dt);
-  features[Feature::SkinSmooth].Update(dt);
-  features[Feature::FaceBeauty].Update(dt);
-  if (state.facereshapeversion > 0) features[Feature::FaceReshape].Update(dt);
-  if (state.isbackground) features[Feature::Background].Update(dt);
+  if (state.isMakeup) UpdateFeature(entry, Feature::Makeup, dt);
+  entry.Profiler().Step("main:UpdateMakeupMask",
+                        [&] { entry.Runtime().Get<engine::SceneManagerExtension>().UpdateMakeupMask(dt); });
+  if (state.isedimakeup) UpdateFeature(entry, Feature::EditorMakeup, dt);
+  UpdateFeature(entry, Feature::SkinSmooth, dt);
+  UpdateFeature(entry, Feature::FaceBeauty, dt);
+  if (state.facereshapeversion > 0) UpdateFeature(entry, Feature::FaceReshape, dt);
+  if (state.isbackground) UpdateFeature(entry, Feature::Background, dt);
 }
 
 // The package features, in the order they depend on each other.
@@ -55,21 +92,21 @@ void RunPackageBlock(CameraEntry& entry, double dt) {
   if (!state.isloaded || state.running) return;
   state.running = true;
   feature::FlagReset reset{state.running};
-  core::ObjectStateWrapper::Update();
-  for (Feature feature : kPackageOrder) entry.Features()[feature].Update(dt);
-  if (auto* particles = entry.Runtime().Find<render::ParticleUpdateService>()) particles->AsyncUpdate();
+  entry.Profiler().Step("ObjectStateWrapper.Update", [] { core::ObjectStateWrapper::Update(); });
+  for (Feature feature : kPackageOrder) UpdateFeature(entry, feature, dt);
+  if (auto* particles = entry.Runtime().Find<render::ParticleUpdateService>())
+    entry.Profiler().Step("particleupdateservice:AsyncUpdate", [particles] { particles->AsyncUpdate(); });
   auto& centre = entry.Runtime().Get<blueprint_events::TransactionCenter>();
   entry.Profiler().Step("TC:Update", [&] { centre.Update(dt); });
 }
 
 // The stylised effects update every frame, package or not.
 void RunAlwaysBlock(CameraEntry& entry, double dt) {
-  FeatureModules& features = entry.Features();
-  features[Feature::StylishFilters].Update(dt);
-  features[Feature::Bling].Update(0);
-  features[Feature::Line].Update(0);
-  features[Feature::PostEffectFilter].Update(dt);
-  features[Feature::EditorStylish].Update(dt);
+  UpdateFeature(entry, Feature::StylishFilters, dt);
+  UpdateFeature(entry, Feature::Bling, 0);
+  UpdateFeature(entry, Feature::Line, 0);
+  UpdateFeature(entry, Feature::PostEffectFilter, dt);
+  UpdateFeature(entry, Feature::EditorStylish, dt);
 }
 
 }  // namespace
@@ -84,21 +121,30 @@ bool HoldsStickerScene(CameraEntry& entry) {
   return loader && loader->HoldsStickerScene();
 }
 
-value::Values RunFrameBody(CameraEntry& entry) {
+namespace {
+
+// The steps of the frame body, in order.
+value::Values RunFrameSteps(CameraEntry& entry) {
   runtime::Runtime& runtime = entry.Runtime();
   if (HoldsStickerScene(entry) && entry.MainCamera()) entry.MainCamera()->Deactivate();
   FoldRecording(entry);
-  PushScreenRotation(entry);
+  entry.Profiler().Step("main:_DispatchScreenRotation", [&entry] { PushScreenRotation(entry); });
   PushGestures(entry);
   const double dt = entry.State().def;
   if (!runtime.Get<detection::faceseg>().GetSegmentMark())
-    runtime.Get<detection_sources::videodecet>().Source().Update(dt);
+    runtime.Get<detection_sources::videodecet>().Update(dt);
   UpdateBeauty(entry, dt);
   RunPackageBlock(entry, dt);
   RunAlwaysBlock(entry, dt);
   if (auto* services = runtime.Find<corelib::IServicesSystem>()) services->DeliverAnswers();
   EntryDebug(entry).ProfilerUpdate();
   return {};
+}
+
+}  // namespace
+
+value::Values RunFrameBody(CameraEntry& entry) {
+  return entry.Profiler().Step("main:_Running", [&entry] { return RunFrameSteps(entry); });
 }
 
 }  // namespace glimmora::camera

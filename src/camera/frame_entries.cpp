@@ -133,7 +133,7 @@ void RunDetection(CameraEntry& entry, bool detectorOn) {
   state.runningsync = true;
   feature::FlagReset reset{state.runningsync};
   if (!detectorOn) return;
-  entry.Runtime().Get<detection_sources::videodecet>().Source().Update(state.def);
+  entry.Runtime().Get<detection_sources::videodecet>().Update(state.def);
   entry.Runtime().Get<detection::faceseg>().RunSegment();
 }
 

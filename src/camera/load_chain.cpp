@@ -40,7 +40,8 @@ bool RunChain(CameraEntry& entry, const std::string& path) {
 
 void AfterLoad(CameraEntry& entry, bool loaded) {
   if (loaded)
-    if (auto* particles = entry.Runtime().Find<render::ParticleUpdateService>()) particles->AsyncUpdate();
+    if (auto* particles = entry.Runtime().Find<render::ParticleUpdateService>())
+      entry.Profiler().Step("particleupdateservice:AsyncUpdate", [particles] { particles->AsyncUpdate(); });
   entry.State().isloaded = loaded;
   Source(entry).launchDetectFlag();
   entry.State().begintime = entry.Now();
@@ -97,7 +98,9 @@ void BindLoadChainEntries(CameraEntry& entry) {
   entry.Bind("GlimmoraLoadResource", [&entry](const value::Values& args) { return Load(entry, args); });
   entry.Bind("GlimmoraUnloadResource", [&entry](const value::Values&) {
     value::Values answer = Unload(entry);
-    if (entry.IsBound("UpdateMakeup")) entry.CallEntry("UpdateMakeup");
+    entry.AfterClosingHook([&entry] {
+      if (entry.IsBound("UpdateMakeup")) entry.CallEntry("UpdateMakeup");
+    });
     return answer;
   });
   entry.Bind("GetStickerResult",

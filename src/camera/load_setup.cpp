@@ -1,6 +1,7 @@
 // The load-time set-up of the camera entry, in the order the host relies on.
 #include <chrono>
 
+#include "bundle_loading/need_pause.h"
 #include "camera/camera_entry.h"
 #include "camera/time_seed.h"
 #include "core/debug/orvel_debug.h"
@@ -39,6 +40,9 @@ void CameraEntry::RunLoadSetup() {
                      NeedPause();
                      return value::Values{};
                    })));
+  // The bundle readers pause through main outside the editor: a load yields through the host's
+  // operation.
+  if (!settings_.editor) bundle_loading::SetNeedPause([this] { NeedPause(); });
   BuildObject();
   if (settings_.editor) {
     agent_ = value::Value(object_);

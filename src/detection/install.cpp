@@ -5,6 +5,7 @@
 #include "detection/pose/trans_posture.h"
 #include "detection/records/frame_size.h"
 #include "detection/segment/faceseg.h"
+#include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::detection {
@@ -13,6 +14,10 @@ void Install(runtime::Runtime& runtime) {
   if (!runtime.BeginInstall("detection", {"core", "tamrixcore", "mlservice", "host"})) return;
   runtime.Provide<FaceFrameSize>();
   runtime.Provide<transposture>();
+  // The head pose reads the render view's size from the framework's resolution, whatever it is at
+  // the moment of asking (the host sets it before start-up and on every resize).
+  runtime.Get<transposture>().SetViewSizeSource(
+      [&runtime] { return runtime.Get<tamrixcore::Engine>().GetFramework().GetResolution(); });
   runtime.Provide<LandmarkInput>();
   runtime.Provide<cnnseg>();
   runtime.Provide<faceseg>();

@@ -8,6 +8,7 @@
 #include "detection_defined/defined.h"
 #include "detection_sources/detection_names.h"
 #include "detection_sources/host_arrays.h"
+#include "detection_sources/host_camera_frames.h"
 #include "detection_sources/landmark_push.h"
 #include "detection_sources/registry_faces.h"
 #include "detection_sources/trigger_routing.h"
@@ -112,7 +113,8 @@ void androidvideodetect::SetTexture(const std::optional<FrameSize>& newSize,
     return;
   }
   const bool fullStream = pixelFormat == tamrixcore::PF_YUV420P && !useInternalDetectFace;
-  std::optional<CameraCapture> capture = BindHostCamera(*newSize, *texid, pixelFormat, fullStream);
+  std::optional<CameraCapture> capture =
+      BindHostCamera(*newSize, *texid, pixelFormat, fullStream, runtime_.Get<HostCameraFrames>().For(*texid));
   if (!capture) return;
   size = newSize;
   mCamTexEntity = capture->texture;

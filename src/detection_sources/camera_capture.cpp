@@ -27,6 +27,25 @@ tamrixcore::TexturePtr WrapHostTexture(const FrameSize& size, std::uint32_t texi
   return texture;
 }
 
+// The handed stream when it holds a frame of that size.
+tamrixcore::PixelStreamPtr OfSize(const tamrixcore::PixelStreamPtr& stream, const FrameSize& size) {
+  return stream && stream->size == size ? stream : nullptr;
+}
+
+// What detectors and the host read of the frame.
+tamrixcore::PixelStreamPtr FrameStream(const tamrixcore::TextureEntity& texture, const FrameSize& size,
+                                       tamrixcore::PixelFormat format, bool fullStream,
+                                       const HandedCameraFrame* handed) {
+  if (fullStream) {
+    if (handed)
+      if (tamrixcore::PixelStreamPtr yuv = OfSize(handed->yuv, size)) return yuv;
+    return TextureSourceStream(texture, format);
+  }
+  if (handed)
+    if (tamrixcore::PixelStreamPtr rgba = OfSize(handed->rgba, size)) return rgba;
+  return ScaledStream(format);
+}
+
 }  // namespace
 
 tamrixcore::PixelStreamPtr TextureSourceStream(const tamrixcore::TextureEntity& texture,
@@ -51,7 +70,8 @@ CameraCapture MakePlaceholderCapture() {
 }
 
 std::optional<CameraCapture> BindHostCamera(const FrameSize& size, std::uint32_t texid,
-                                            tamrixcore::PixelFormat format, bool fullStream) {
+                                            tamrixcore::PixelFormat format, bool fullStream,
+                                            const HandedCameraFrame* handed) {
   tamrixcore::Framework& framework = runtime::Current().Get<tamrixcore::Engine>().GetFramework();
   tamrixcore::TexturePtr texture =
       framework.IsUsingOpenGL() ? WrapHostTexture(size, texid) : framework.GetOrvelInputTex();
@@ -59,7 +79,7 @@ std::optional<CameraCapture> BindHostCamera(const FrameSize& size, std::uint32_t
     core::ERROR("videodecet:SetTexture: no camera texture to bind; the previous texture stays bound");
     return std::nullopt;
   }
-  return CameraCapture{texture, fullStream ? TextureSourceStream(*texture, format) : ScaledStream(format)};
+  return CameraCapture{texture, FrameStream(*texture, size, format, fullStream, handed)};
 }
 
 }  // namespace glimmora::detection_sources

@@ -1,6 +1,7 @@
 #include "detection_sources/install.h"
 
 #include "detection_sources/desktop_sources.h"
+#include "detection_sources/host_camera_frames.h"
 #include "detection_sources/videodecet.h"
 #include "runtime/runtime.h"
 
@@ -11,6 +12,7 @@ void Install(runtime::Runtime& runtime) {
                             {"detection", "render", "host", "videocapture", "editor", "behaviortree"}))
     return;
   runtime.Provide<DesktopSources>();
+  runtime.Provide<HostCameraFrames>();
   runtime.Provide<videodecet>();
 }
 

@@ -52,4 +52,9 @@ videodecet::videodecet(runtime::Runtime& runtime) : source_(Select(runtime)) {
   });
 }
 
+bool videodecet::Update(double def) {
+  const auto scope = corelib::EnterScopeIf(profiler_, "videodecet:Update");
+  return source_->Update(def);
+}
+
 }  // namespace glimmora::detection_sources

@@ -15,6 +15,7 @@
 
 #include "detection_sources/base_video_detect.h"
 #include "detection_sources/detection_names.h"
+#include "platform/corelib/profiler.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::detection_sources {
@@ -24,10 +25,14 @@ class videodecet {
   explicit videodecet(runtime::Runtime& runtime);
 
   basevideodetect& Source() const { return *source_; }
+  // The source's per-frame step, in its profiler scope ("videodecet:Update") once one is handed.
+  bool Update(double def);
+  void ProfileWith(corelib::OrvelProfiler* profiler) { profiler_ = profiler; }
   const std::shared_ptr<basevideodetect>& Shared() const { return source_; }
 
  private:
   std::shared_ptr<basevideodetect> source_;
+  corelib::OrvelProfiler* profiler_ = nullptr;
 };
 
 }  // namespace glimmora::detection_sources

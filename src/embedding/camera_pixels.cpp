@@ -108,4 +108,41 @@ std::optional<std::vector<std::uint8_t>> CameraFrameToRgba(const CameraFrame& fr
   return std::nullopt;
 }
 
+bool IsYuv(const CameraFrame& frame) {
+  return frame.format == CameraFrame::Format::I420 || frame.format == CameraFrame::Format::NV12 ||
+         frame.format == CameraFrame::Format::NV21;
+}
+
+std::vector<std::uint8_t> CameraFrameToI420(const CameraFrame& frame) {
+  const int width = frame.width, height = frame.height;
+  const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
+  const std::size_t lumaSize = static_cast<std::size_t>(width) * height;
+  const std::size_t chromaSize = static_cast<std::size_t>(chromaWidth) * chromaHeight;
+  std::vector<std::uint8_t> planes(lumaSize + 2 * chromaSize);
+  const int ys = Stride(frame.planes[0], width);
+  for (int row = 0; row < height; ++row)
+    std::memcpy(&planes[static_cast<std::size_t>(row) * width],
+                frame.planes[0].data + static_cast<std::size_t>(row) * ys, static_cast<std::size_t>(width));
+  std::uint8_t* u = &planes[lumaSize];
+  std::uint8_t* v = u + chromaSize;
+  for (int row = 0; row < chromaHeight; ++row)
+    for (int column = 0; column < chromaWidth; ++column) {
+      const std::size_t at = static_cast<std::size_t>(row) * chromaWidth + column;
+      if (frame.format == CameraFrame::Format::I420) {
+        u[at] = frame.planes[1]
+                    .data[static_cast<std::size_t>(row) * Stride(frame.planes[1], chromaWidth) + column];
+        v[at] = frame.planes[2]
+                    .data[static_cast<std::size_t>(row) * Stride(frame.planes[2], chromaWidth) + column];
+      } else {
+        const std::uint8_t* pair = frame.planes[1].data +
+                                   static_cast<std::size_t>(row) * Stride(frame.planes[1], chromaWidth * 2) +
+                                   static_cast<std::size_t>(column) * 2;
+        const int first = frame.format == CameraFrame::Format::NV12 ? 0 : 1;
+        u[at] = pair[first];
+        v[at] = pair[1 - first];
+      }
+    }
+  return planes;
+}
+
 }  // namespace glimmora::embedding

@@ -14,4 +14,10 @@ namespace glimmora::embedding {
 // size below 1 or planes that do not fit the format and size.
 std::optional<std::vector<std::uint8_t>> CameraFrameToRgba(const CameraFrame& frame, std::string& error);
 
+// Whether the frame is handed as YUV (I420, NV12 or NV21).
+bool IsYuv(const CameraFrame& frame);
+// A YUV frame's planes packed as I420: Y (width x height), then U and V (each at half width and
+// height, rounded up), the top row first. Call it on a frame CameraFrameToRgba took.
+std::vector<std::uint8_t> CameraFrameToI420(const CameraFrame& frame);
+
 }  // namespace glimmora::embedding

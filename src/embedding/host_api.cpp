@@ -13,6 +13,7 @@
 #include "core/object_model.h"
 #include "detection_sources/camera_video_detect.h"
 #include "detection_sources/file_video_detect.h"
+#include "detection_sources/host_camera_frames.h"
 #include "detection_sources/videodecet.h"
 #include "embedding/camera_pixels.h"
 #include "embedding/host_context.h"
@@ -315,7 +316,7 @@ bool Glimmora::SetCameraFrame(const CameraFrame& frame) {
     return false;
   }
   std::string error;
-  const std::optional<std::vector<std::uint8_t>> rgba = embedding::CameraFrameToRgba(frame, error);
+  std::optional<std::vector<std::uint8_t>> rgba = embedding::CameraFrameToRgba(frame, error);
   if (!rgba) {
     corelib::LogError("SetCameraFrame: " + error);
     return false;
@@ -332,9 +333,18 @@ bool Glimmora::SetCameraFrame(const CameraFrame& frame) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  // The pixels go beside the texture, so that detectors and the bridge's OnUpdateStream get them.
+  const maths::vector2 size(static_cast<float>(frame.width), static_cast<float>(frame.height));
+  detection_sources::HandedCameraFrame handed;
+  handed.rgba = std::make_shared<tamrixcore::PixelStream>(
+      tamrixcore::PixelStream{size, tamrixcore::PF_R8G8B8A8, std::move(*rgba)});
+  if (embedding::IsYuv(frame))
+    handed.yuv = std::make_shared<tamrixcore::PixelStream>(
+        tamrixcore::PixelStream{size, tamrixcore::PF_YUV420P, embedding::CameraFrameToI420(frame)});
+  const tamrixcore::PixelFormat format = handed.yuv ? tamrixcore::PF_YUV420P : tamrixcore::PF_R8G8B8A8;
+  impl_->runtime.Get<detection_sources::HostCameraFrames>().Hand(impl_->cameraTexture, std::move(handed));
   impl_->hostGaveCamera = true;
-  return impl_->entry->SetVideoTexture(frame.width, frame.height, impl_->cameraTexture,
-                                       tamrixcore::PF_R8G8B8A8);
+  return impl_->entry->SetVideoTexture(frame.width, frame.height, impl_->cameraTexture, format);
 }
 
 void Glimmora::Frame() {

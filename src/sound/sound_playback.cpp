@@ -70,20 +70,15 @@ void SoundPlayback::StopSound() {
     player_->StopSound();
 }
 
+// Desktop builds have no clip to pause or resume: nothing happens there, as with a fade.
 void SoundPlayback::PauseSound() {
-  if (!isplay_) return;
-  if (desktop_)
-    corelib::LogInfo("pause sound");
-  else if (player_)
-    player_->PauseSound();
+  if (!isplay_ || desktop_ || !player_) return;
+  player_->PauseSound();
 }
 
 void SoundPlayback::ResumeSound() {
-  if (!isplay_) return;
-  if (desktop_)
-    corelib::LogInfo("resume sound");
-  else if (player_)
-    player_->ResumeSound();
+  if (!isplay_ || desktop_ || !player_) return;
+  player_->ResumeSound();
 }
 
 void SoundPlayback::FadingSound(double initialFading, double deltaFading) {

@@ -1,7 +1,8 @@
 #pragma once
 // SoundPlayback: what both `soundplayer` modules share. One player wraps one clip player of the host
 // bridge (made by `Sound` of `dovrapp`) behind a playing flag; desktop builds have no host player, and there
-// the player logs what it would do and simulates playback. The modules differ only in their base
+// the player logs loading, playing and stopping and simulates playback (pausing, resuming and fading
+// do nothing there). The modules differ only in their base
 // class and in which builds count as desktop builds (soundplayer.h, corelib/soundplayer.h).
 //
 // The flag guards every call: PlaySound starts only when it is clear (a caller that wants a restart

@@ -2,17 +2,25 @@
 // the debug-hook pairing and the profiler switch.
 #include <gtest/gtest.h>
 
+#include "bundle_loading/bundle_loader.h"
+#include "bundle_loading/need_pause.h"
 #include "camera/entry_table.h"
 #include "camera/time_seed.h"
+#include "core/bundle/bundle_system.h"
 #include "core/debug/orvel_debug.h"
 #include "core/global_flags.h"
 #include "core/helpers/shared_random.h"
+#include "detection/segment/faceseg.h"
+#include "detection_sources/host_camera_frames.h"
 #include "engine/resources/device_resource.h"
 #include "entry_fixture.h"
+#include "feature_recorder.h"
 #include "platform/corelib/profiler.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/defaults/defiend.h"
+#include "render/particles/particle_update_service.h"
 #include "testing/runtime_per_test.h"
 #include "value/error.h"
 #include "value/function.h"
@@ -327,6 +335,127 @@ TEST_F(EntryTest, SetVideoTexturePublishesTheCaptureTextureAndHandsTheHostTheStr
   bridge->ai.Withdraw(host::AIOperation::OnUpdateStream);
   EXPECT_TRUE(main.SetVideoTexture(720, 1280, 7, tamrixcore::PF_R8G8B8A8));
   EXPECT_EQ(bridge->ai.Calls(host::AIOperation::OnUpdateStream), 1);
+}
+
+// A detector that keeps the frames it is handed.
+class FrameProbe : public detection::SegDetector {
+ public:
+  void SetType(std::int64_t key) override { type_ = key; }
+  std::int64_t GetType() const override { return type_; }
+  void RegisterCnnSegJudgeFunc(const value::Value&, const value::FunctionPtr&) override {}
+  void Initialize(int, int) override { initialized_ = true; }
+  bool IsInitialize() const override { return initialized_; }
+  void SetCnnSegMark(bool mark) override { mark_ = mark; }
+  bool GetSegmentMark() const override { return mark_; }
+  void Update(const tamrixcore::PixelStreamPtr& stream, double) override { frames.push_back(stream); }
+  void OnResizeView(int, int) override {}
+  void RunSeg() override {}
+  std::vector<tamrixcore::PixelStreamPtr> frames;
+
+ private:
+  std::int64_t type_ = 0;
+  bool initialized_ = false, mark_ = false;
+};
+
+TEST_F(EntryTest, TheCameraPixelsAHostHandsReachTheDetectorsAndTheHost) {
+  CameraEntry& main = Make({.platform = Platform::Android});
+  runtime::Current().Get<tamrixcore::Engine>().GetFramework().SetOrvelInputTex(
+      std::make_shared<tamrixcore::TextureEntity>());
+  main.SetAgent(value::Value(main.Object()));
+  ASSERT_TRUE(main.Initialize());
+  auto probe = std::make_shared<FrameProbe>();
+  constexpr std::int64_t kProbeKey = 9001;
+  auto& registry = runtime::Current().Get<detection::faceseg>();
+  registry.RegisterSeg(kProbeKey, probe);
+  registry.SetSegMark(kProbeKey, true);
+  auto frame = std::make_shared<tamrixcore::PixelStream>();
+  frame->size = {2.0f, 1.0f};
+  frame->pixels = {1, 2, 3, 255, 4, 5, 6, 255};
+  runtime::Current().Get<detection_sources::HostCameraFrames>().Hand(7, {.rgba = frame, .yuv = nullptr});
+  EXPECT_TRUE(main.SetVideoTexture(2, 1, 7, tamrixcore::PF_R8G8B8A8));
+  ASSERT_FALSE(bridge->ai.streams.empty());
+  EXPECT_EQ(bridge->ai.streams.back(), frame) << "the host is handed the frame's pixels";
+  main.SyncUpdate();
+  ASSERT_FALSE(probe->frames.empty());
+  EXPECT_EQ(probe->frames.back(), frame) << "the detectors read the same pixels";
+  // A texture handed without pixels keeps the one-pixel stream.
+  EXPECT_TRUE(main.SetVideoTexture(2, 1, 8, tamrixcore::PF_R8G8B8A8));
+  EXPECT_EQ(bridge->ai.streams.back()->size, maths::vector2(1.0f, 1.0f));
+}
+
+TEST_F(EntryTest, ArmedTheProfilerMeasuresEveryPerFrameOperationWhoeverRunsIt) {
+  CameraEntry& main = Make({.profiler = true});
+  entry_testing::Journal journal;
+  for (std::size_t f = 0; f < kFeatureCount; ++f)
+    entry_testing::InstallRecorder(main, static_cast<Feature>(f), journal, true);
+  auto& profiler = runtime::Current().Get<corelib::OrvelProfiler>();
+  profiler.Start();
+  main.Initialize();
+  auto probe = std::make_shared<FrameProbe>();
+  runtime::Current().Get<detection::faceseg>().RegisterSeg(9002, probe);
+  runtime::Current().Get<detection::faceseg>().SetSegMark(9002, true);
+  feature::EntryState& state = main.State();
+  state.isMakeup = state.isedimakeup = state.isloaded = true;
+  state.facereshapeversion = 1;
+  runtime::Current().Get<render::ParticleUpdateService>();  // made, as a package with particles makes it
+  main.SyncUpdate();
+  const std::string report = profiler.Report();
+  for (const char* scope : {"main:SyncUpdate",
+                            "main:Timespan",
+                            "main:_Running",
+                            "main:_DispatchScreenRotation",
+                            "main:UpdateMakeupMask",
+                            "main:UpdateFaceBeauty",
+                            "main:UpdateFaceReshape",
+                            "faceseg:GetSegmentMark",
+                            "faceseg:RunSegment",
+                            "videodecet:Update",
+                            "posture:Reset",
+                            "makeup:Update",
+                            "editormakeup:Update",
+                            "glimmora:Update",
+                            "blendshape:Update",
+                            "lightgame:Update",
+                            "filter:Update",
+                            "pupil:Update",
+                            "wemba:Update",
+                            "quillmere:Update",
+                            "ombreavfx:Update",
+                            "detectmagic:Update",
+                            "TC:Update",
+                            "stylishFilter:Update",
+                            "blingeffect:Update",
+                            "lineeffect:Update",
+                            "posteffectfilter:Update",
+                            "EditorStylish:Update",
+                            "SceneLoader:UpdateSticker",
+                            "particleupdateservice:AsyncUpdate",
+                            "ObjectStateWrapper.Update"})
+    EXPECT_NE(report.find(std::string(scope) + " calls="), std::string::npos) << scope << "\n" << report;
+  // A feature asking the registry itself is measured too (the frame asked twice).
+  EXPECT_NE(report.find("faceseg:GetSegmentMark calls=2 "), std::string::npos) << report;
+  runtime::Current().Get<detection::faceseg>().GetSegmentMark();
+  EXPECT_NE(profiler.Report().find("faceseg:GetSegmentMark calls=3 "), std::string::npos);
+}
+
+TEST_F(EntryTest, TheBundleReadersPauseThroughTheHostsOperationOnMain) {
+  CameraEntry& main = Make();
+  int paused = 0;
+  main.SetNeedPause([&] { ++paused; });
+  tamrixcore::ScenePtr scene =
+      runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().CreateScene("paused");
+  for (int i = 0; i < 3; ++i) scene->CreateNode(tamrixcore::CT_NODE);
+  value::TablePtr memory =
+      runtime::Current().Get<core::bundle::BundleSystem>().SerializeToMemoryTable(value::Value(scene));
+  auto result = runtime::Current().Get<bundle_loading::BundleLoader>().DeserializeFromMemoryTable(
+      memory, core::bundle::DeserializeMode::Scene);
+  ASSERT_TRUE(result.ok());
+  EXPECT_GE(paused, 3) << "at least once per node read";
+  // Gone with its entry: the readers no longer reach it.
+  entry.reset();
+  const int before = paused;
+  bundle_loading::_NeedPause();
+  EXPECT_EQ(paused, before);
 }
 
 TEST_F(EntryTest, TheDetectionEntriesReachTheDetectionInput) {

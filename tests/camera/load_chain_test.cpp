@@ -107,6 +107,23 @@ TEST_F(LoadChainTest, UnloadReleasesInOrderAndIsHarmlessTwice) {
   EXPECT_EQ(files.GetResourcePath(), "");
 }
 
+TEST_F(LoadChainTest, UnloadReappliesTheMakeupDetectionAfterItsClosingHook) {
+  CameraEntry& main = MakeChain();
+  std::vector<int> depths;  // the hooks' depth at each makeup update
+  main.Bind("UpdateMakeup", [&](const value::Values&) {
+    depths.push_back(hooks.depth);
+    return value::Values{};
+  });
+  ASSERT_TRUE(main.GlimmoraLoadResource(config));
+  EXPECT_TRUE(depths.empty()) << "a load does not touch the makeup";
+  const int offBefore = hooks.off;
+  EXPECT_TRUE(main.GlimmoraUnloadResource());
+  ASSERT_EQ(depths.size(), 1u);
+  EXPECT_EQ(depths.front(), 0) << "after _COROUTINES_OFF";
+  EXPECT_EQ(hooks.off, offBefore + 1);
+  EXPECT_EQ(hooks.depth, 0);
+}
+
 TEST_F(LoadChainTest, PackageQueriesWithoutTheirFeatures) {
   CameraEntry& main = Make();
   const value::Value result = First(main.CallEntry("GetStickerResult"));

@@ -103,7 +103,7 @@ TYPED_TEST(SoundPlayerTest, TheLevelIsTheBridgesAndTheCacheKeepsTheLastReset) {
   EXPECT_EQ(this->bridge->sound.volumeQueries, (std::vector<std::int64_t>{0, 0, 0}));
 }
 
-TYPED_TEST(SoundPlayerTest, DesktopBuildsLogInsteadOfReachingAHost) {
+TYPED_TEST(SoundPlayerTest, DesktopBuildsLogInsteadOfReachingAHostAndPauseNothing) {
   core::SetFlag("_PLATFORM_WINDOWS", value::Bool(true));
   corelib::LogCapture log;
   TypeParam player;
@@ -118,7 +118,8 @@ TYPED_TEST(SoundPlayerTest, DesktopBuildsLogInsteadOfReachingAHost) {
   player.StopSound();
   std::vector<std::string> lines;
   for (const auto& line : log.Lines()) lines.push_back(line.text);
-  EXPECT_EQ(lines, (Calls{"load sound /p/a.mp3", "play sound", "pause sound", "resume sound", "stop sound"}));
+  EXPECT_EQ(lines, (Calls{"load sound /p/a.mp3", "play sound", "stop sound"}))
+      << "pausing, resuming and fading do nothing on a desktop build";
   EXPECT_TRUE(this->bridge->sound.players.empty());
   EXPECT_TRUE(this->bridge->sound.volumeQueries.empty());
 }

@@ -77,7 +77,7 @@ value::Values EnablePostEffect(CameraEntry& entry, EntryParts& parts, const valu
   return feature::Answer(true);
 }
 
-value::Values OnResizeView(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
+value::Values OnResizeView(CameraEntry& entry, EntryParts& /*parts*/, const value::Values& args) {
   const auto width = static_cast<float>(feature::NumberArg(args, 2));
   const auto height = static_cast<float>(feature::NumberArg(args, 3));
   for (Feature feature : {Feature::Sticker, Feature::FaceLift})

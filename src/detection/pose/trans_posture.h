@@ -7,6 +7,7 @@
 #include <string>
 
 #include "detection/pose/posture.h"
+#include "platform/corelib/profiler.h"
 #include "platform/pnp/translation_shell.h"
 
 namespace glimmora::detection {
@@ -24,7 +25,12 @@ class transposture : public PostureEstimator {
   // render view's current size. A face that cannot be placed gets an empty entry and a logged error.
   void Update(const FaceList& faces, const CameraView* maincamera = nullptr) override;
   // Empties the list, so that the next Update estimates again.
-  void Reset() { postures_.clear(); }
+  void Reset() {
+    const auto scope = corelib::EnterScopeIf(profiler_, "posture:Reset");
+    postures_.clear();
+  }
+  // From now on Reset runs in its profiler scope ("posture:Reset"); null: without.
+  void ProfileWith(corelib::OrvelProfiler* profiler) { profiler_ = profiler; }
   // Intrinsics for a w x h view: fx = fy = max(w, h), cx = w/2, cy = h/2.
   void OnResizeView(float w, float h);
 
@@ -42,6 +48,7 @@ class transposture : public PostureEstimator {
   pnp::TranslationShell solver_;
   pnp::Points2 points_;
   bool initialized_ = false;
+  corelib::OrvelProfiler* profiler_ = nullptr;
 };
 
 // Intrinsics of a w x h view, as the head-pose solvers take them: the render camera's own

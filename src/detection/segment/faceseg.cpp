@@ -81,6 +81,7 @@ void faceseg::SetSegMark(std::int64_t type, bool mark) {
 }
 
 bool faceseg::GetSegmentMark(std::optional<std::int64_t> type) const {
+  const auto scope = corelib::EnterScopeIf(profiler_, "faceseg:GetSegmentMark");
   if (type) {
     auto d = Find(*type);
     return d && d->GetSegmentMark();
@@ -103,6 +104,7 @@ void faceseg::Update(const tamrixcore::PixelStreamPtr& stream, double frameTime)
 }
 
 void faceseg::RunSegment() {
+  const auto scope = corelib::EnterScopeIf(profiler_, "faceseg:RunSegment");
   // A judge may register a detector while it runs: the detectors of this pass are taken first.
   std::vector<std::shared_ptr<SegDetector>> pass;
   for (const auto& [key, d] : detectors_)

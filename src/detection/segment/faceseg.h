@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "detection/segment/seg_detector.h"
+#include "platform/corelib/profiler.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::detection {
@@ -43,6 +44,10 @@ class faceseg {
   void SetSegMark(std::int64_t type, bool mark);
   // With a key: whether its detector is marked (false without one); without: whether any is.
   bool GetSegmentMark(std::optional<std::int64_t> type = std::nullopt) const;
+
+  // From now on GetSegmentMark and RunSegment run in their profiler scopes ("faceseg:GetSegmentMark",
+  // "faceseg:RunSegment"); null: without.
+  void ProfileWith(corelib::OrvelProfiler* profiler) { profiler_ = profiler; }
 
   void Initialize(int w, int h);
   void Update(const tamrixcore::PixelStreamPtr& stream, double frameTime);
@@ -71,6 +76,7 @@ class faceseg {
   void RegisterFresh(std::int64_t type);
 
   runtime::Runtime& runtime_;
+  corelib::OrvelProfiler* profiler_ = nullptr;
   std::map<std::int64_t, std::shared_ptr<SegDetector>> detectors_;
   std::optional<int> w_, h_;
 };

@@ -1,5 +1,6 @@
 #include "engine/face/face_image_behavior.h"
 
+#include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
 #include "core/members/member_register.h"
 #include "core/types/choice_types.h"
@@ -78,9 +79,21 @@ std::shared_ptr<FaceImageBehavior> FaceImageBehavior::Make(const NodePtr& node) 
   auto self = core::ConstructAs<FaceImageBehavior>(Class());
   if (!self) return nullptr;
   self->rawset("Node", value::Value(node));
-  ScenePtr scene = node ? node->GetHostScene() : nullptr;
-  self->camera_ = scene ? scene->GetMainCamera() : nullptr;
+  self->TakeMainCamera();
   return self;
+}
+
+void FaceImageBehavior::TakeMainCamera() {
+  if (camera_) return;
+  const NodePtr node = GetNode();
+  const ScenePtr scene = node ? node->GetHostScene() : nullptr;
+  camera_ = scene ? scene->GetMainCamera() : nullptr;
+}
+
+void RegisterFaceImageBehaviorFile() {
+  core::RegisterBehaviorFile(kFaceImageBehaviorPath, [] {
+    return value::Value(std::static_pointer_cast<value::Table>(FaceImageBehavior::Class()));
+  });
 }
 
 NodePtr FaceImageBehavior::GetNode() const {
@@ -146,6 +159,7 @@ std::optional<maths::vector2> FaceImageBehavior::GetResolution() const {
 }
 
 bool FaceImageBehavior::Init() {
+  TakeMainCamera();
   if (!camera_) return false;
   const maths::vector2 size = camera_->GetCameraResolution();
   tracker_ = std::make_unique<detection::BilinearTracking>();

@@ -40,12 +40,19 @@ struct FaceData {
   maths::vector2 leftEye{0.0f}, rightEye{0.0f};
 };
 
+// The behaviour file scene bundles name the behaviour by.
+inline constexpr const char* kFaceImageBehaviorPath = "comm:script/tamrixengine/faceimagebehavior.lua";
+
 class FaceImageBehavior : public core::OrvelBehavior {
  public:
   // Registered as "FaceImageBehavior" (base OrvelBehavior) with the members "headindex" and "point".
   static const value::ClassPtr& Class();
   // A behaviour of the node: the main camera of the node's scene, the initial values.
   static std::shared_ptr<FaceImageBehavior> Make(const NodePtr& node);
+  // The main camera of the node's scene, when the behaviour has no camera yet. A behaviour made from
+  // its file (a scene bundle's script component) gets its node after it is constructed, so it takes
+  // the camera at its first frame step.
+  void TakeMainCamera();
 
   std::int64_t GetHeadIndex() const { return headIndex_; }
   void SetHeadIndex(std::int64_t index) { headIndex_ = index; }
@@ -91,5 +98,9 @@ class FaceImageBehavior : public core::OrvelBehavior {
   std::shared_ptr<RenderComponent> render_;
   std::unique_ptr<detection::BilinearTracking> tracker_;
 };
+
+// Registers the behaviour file (kFaceImageBehaviorPath): a script component stored with it makes the
+// behaviour when its scene bundle is read.
+void RegisterFaceImageBehaviorFile();
 
 }  // namespace glimmora::engine

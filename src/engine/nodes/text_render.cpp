@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "engine/layer/class_extensions.h"
 #include "engine/scene/scene_extension.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/render_component.h"
+#include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/value.h"
 
 namespace glimmora::engine {
@@ -16,6 +19,7 @@ namespace {
 constexpr maths::vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kAtlasSize = static_cast<float>(SDFTextSetEntity::kAtlasSize);
 constexpr float kTan30 = 0.57735026919f;
+constexpr const char* kRenderText = "RenderText";
 
 void ReplaceBuffers(RenderComponent& render, const GlyphMesh& mesh) {
   render.ChangeVertexBuffer(mesh.Vertices());
@@ -91,14 +95,35 @@ void RenderSDFTextNode(const NodePtr& node) {
 void InstallTextRendering() {
   NodeClassFactories& classes = SceneNodeClasses();
   classes.renderText = [](const NodePtr& node) {
-    if (std::dynamic_pointer_cast<SDFTextNode>(node))
-      RenderSDFTextNode(node);
-    else
-      RenderTextNode(node);
+    const value::Value handle(node);
+    if (node && HasOperation(handle, kRenderText)) CallOperation(handle, kRenderText);
   };
   classes.readUVInfo = [](const NodePtr& node) {
     if (auto sdf = std::dynamic_pointer_cast<SDFTextNode>(node)) sdf->ReadUVInfo();
   };
+}
+
+namespace {
+
+template <class T>
+void InstallRenderText(std::string_view extension, void (*render)(const NodePtr&)) {
+  runtime::Current().Get<value::ClassTable>().InstallOperation(
+      extension, T::Type(), kRenderText, [render](const Operation&) {
+        return MakeOperation<T>(kRenderText, [render](T& node, const value::Values&) -> value::Values {
+          render(std::static_pointer_cast<Node>(node.shared_from_this()));
+          return {};
+        });
+      });
+}
+
+}  // namespace
+
+void InstallTextNodeRenderText() {
+  InstallRenderText<TextNode>("textnode", &RenderTextNode);
+}
+
+void InstallSDFTextNodeRenderText() {
+  InstallRenderText<SDFTextNode>("sdftextnode", &RenderSDFTextNode);
 }
 
 }  // namespace glimmora::engine

@@ -43,8 +43,11 @@ GlyphMesh BuildSDFTextNodeMesh(const std::vector<tamrixcore::SDFGlyph>& glyphs, 
 void RenderTextNode(const tamrixcore::NodePtr& node);
 void RenderSDFTextNode(const tamrixcore::NodePtr& node);
 
-// Installs both as SceneNodeClasses().renderText (by node type) and the SDF node's ReadUVInfo as
-// readUVInfo.
+// SceneNodeClasses().renderText calls the node's operation "RenderText" by name (so a replacement is
+// honoured); readUVInfo is the SDF node's ReadUVInfo.
 void InstallTextRendering();
+// The operation "RenderText" (no arguments, no answer) on the native classes TextNode and SDFTextNode.
+void InstallTextNodeRenderText();
+void InstallSDFTextNodeRenderText();
 
 }  // namespace glimmora::engine

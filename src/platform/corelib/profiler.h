@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,5 +62,12 @@ class OrvelProfiler {
   Clock::time_point started_{};
   Clock::duration elapsed_{};
 };
+
+// The scope of that name entered on the profiler, or nothing without one: for operations that run
+// inside their scope once a profiler is handed to their owner.
+inline std::optional<OrvelProfiler::Scope> EnterScopeIf(OrvelProfiler* profiler, std::string_view name) {
+  if (!profiler) return std::nullopt;
+  return profiler->EnterScope(profiler->RegisterScopeName(name));
+}
 
 }  // namespace glimmora::corelib

@@ -8,14 +8,19 @@
 #include <cmath>
 #include <numbers>
 
+#include "bundle_loading/bundle_loader.h"
+#include "core/behavior/behavior_loader.h"
+#include "core/bundle/bundle_system.h"
 #include "core/members/member_register.h"
 #include "detection/face_mesh/face_mesh.h"
 #include "detection/pose/head_model.h"
+#include "engine/layer/tamrixengine.h"
 #include "platform/corelib/log.h"
 #include "platform/pnp/camera_space.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/script_component.h"
 #include "platform/vision/recognition_component.h"
 #include "runtime/runtime.h"
 
@@ -114,6 +119,45 @@ TEST_F(FaceImage, ThePictureFollowsThePinnedVertexAsTheHeadMoves) {
       node->GetComponentAs<TransformComponent>(tamrixcore::CT_TRANSFORM)->GetLocalPosition();
   EXPECT_NEAR(head.x, 0.08, 5e-3) << "the node stands at the head";
   EXPECT_NEAR(head.z, -0.6, 1e-2);
+}
+
+TEST_F(FaceImage, ASceneBundlesScriptComponentMakesTheBehaviourFromItsFile) {
+  tamrixengine();
+  node->SetName("face");
+  value::TablePtr made = core::LoadBehavior(kFaceImageBehaviorPath);
+  ASSERT_TRUE(std::dynamic_pointer_cast<FaceImageBehavior>(made)) << "the file yields the behaviour";
+  core::SetScriptValue(value::Value(made), "point", value::Int(315));
+  std::static_pointer_cast<tamrixcore::ScriptComponent>(node->CreateComponent(tamrixcore::CT_SCRIPT))
+      ->AddInstance(kFaceImageBehaviorPath, value::Value(made));
+  value::TablePtr memory =
+      runtime::Current().Get<core::bundle::BundleSystem>().SerializeToMemoryTable(value::Value(scene));
+  auto result = runtime::Current().Get<bundle_loading::BundleLoader>().DeserializeFromMemoryTable(
+      memory, core::bundle::DeserializeMode::Scene);
+  ASSERT_TRUE(result.ok());
+  auto loaded = result.scene.asHandleOf<Scene>();
+  ASSERT_TRUE(loaded);
+  NodePtr copy;
+  for (const NodePtr& n : loaded->GetRootNode()->Subtree())
+    if (n->GetName() == "face") copy = n;
+  ASSERT_TRUE(copy);
+  auto script = copy->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_SCRIPT);
+  ASSERT_TRUE(script);
+  auto read = std::dynamic_pointer_cast<FaceImageBehavior>(
+      script->Instances()->rawget(kFaceImageBehaviorPath).asTable());
+  ASSERT_TRUE(read) << "the script component's hook made the behaviour by its path";
+  EXPECT_NE(read, made);
+  EXPECT_EQ(read->GetCombo(), 315) << "its stored choice comes back";
+  EXPECT_EQ(read->GetNode(), copy);
+  // Made before it had its node, it takes its scene's main camera at its first frame step.
+  if (!loaded->GetMainCamera()) {
+    for (const NodePtr& n : loaded->GetRootNode()->Subtree())
+      if (auto c = n->GetComponentAs<CameraComponent>(tamrixcore::CT_CAMERA)) loaded->SetMainCamera(c);
+  }
+  ASSERT_TRUE(loaded->GetMainCamera());
+  LogCapture log;
+  read->Update(0.016);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "[Bilinear]: INIT DONE"));
+  EXPECT_EQ(read->GetCamera(), loaded->GetMainCamera());
 }
 
 TEST_F(FaceImage, FaceDataHas240PointsWithTheAdvancedOnesMinusOneWhenAbsent) {

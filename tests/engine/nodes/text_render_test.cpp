@@ -5,16 +5,25 @@
 #include <cmath>
 #include <fstream>
 
+#include "bundle_loading/bundle_loader.h"
+#include "core/bundle/bundle_system.h"
+#include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/nodes/text_render.h"
 #include "engine/scene/scene_extension.h"
 #include "platform/corelib/log.h"
+#include "platform/gpu/image.h"
+#include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/text/font_face.h"
 #include "platform/text/sdf_atlas.h"
 #include "runtime/runtime.h"
+#include "testing/engine_scene.h"
+#include "testing/gpu_device.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::engine {
@@ -169,6 +178,157 @@ TEST_F(TextNodes, ABrokenGlyphTableIsRefusedWithALoggedError) {
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "broken.fnt"));
   auto render = node->GetComponentAs<RenderComponent>(CT_RENDER);
   EXPECT_EQ(render->GetVertexStream()->GetVertexCount(), 0u);
+}
+
+}  // namespace
+}  // namespace glimmora::engine
+
+namespace glimmora::engine {
+namespace {
+
+constexpr int kTargetWidth = 256, kTargetHeight = 128;
+
+// Text nodes made as scripts and bundles make them, drawn on the GPU: an orthographic camera of one
+// pixel per node unit, centred on the node's origin, over a black target.
+class TextNodesOnGpu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GLIMMORA_SKIP_WITHOUT_GPU(glimmora::testing::SharedDeviceIfAny(), "text drawn on the GPU");
+    engine().Reset();
+    gpu = gpu_engine::GpuRenderDevice::Install(glimmora::testing::SharedDevice());
+    ASSERT_TRUE(engine().GetFramework().SetResolution({kTargetWidth, kTargetHeight}));
+    tamrixengine();
+    scene = engine().GetSceneManager().CreateScene("text on the gpu");
+    target = glimmora::testing::EngineTarget(kTargetWidth, kTargetHeight);
+    camera = glimmora::testing::OrthoCamera(scene, "camera", 0, false, target);
+    camera->CreateOrthographiProjection(kTargetWidth, kTargetHeight, 0.1f, 10.0f);
+    camera->SetClearColor(maths::Color(0.0f, 0.0f, 0.0f, 1.0f));
+  }
+  void TearDown() override {
+    if (!gpu) return;
+    engine().Reset();
+    gpu_engine::GpuRenderDevice::Uninstall();
+    gpu.reset();
+  }
+  static Engine& engine() { return runtime::Current().Get<Engine>(); }
+
+  // The drawn pixels brighter than the background, in node units (x right, y up, origin at the
+  // target's centre, each pixel at its centre).
+  std::vector<maths::vector2> Lit() {
+    engine().GetFramework().Draw();
+    std::optional<gpu::Image> image = glimmora::testing::SharedDevice().ReadPixels(gpu->TargetOf(*target));
+    EXPECT_TRUE(image);
+    std::vector<maths::vector2> lit;
+    if (!image) return lit;
+    for (int row = 0; row < image->height; ++row)
+      for (int x = 0; x < image->width; ++x) {
+        const std::uint8_t* p = &image->pixels[(static_cast<std::size_t>(row) * image->width + x) * 4];
+        if (p[0] > 96 && p[1] > 96 && p[2] > 96)
+          lit.push_back({x + 0.5f - kTargetWidth / 2.0f, kTargetHeight / 2.0f - (row + 0.5f)});
+      }
+    return lit;
+  }
+
+  // The line box of a text node by the layout rule: centred by the sum of the cell widths, each cell
+  // further right by the word spacing, cells spanning their height down from baseline + begin.y.
+  struct Box {
+    float left, right, bottom, top;
+  };
+  static Box LineBox(const std::vector<tamrixcore::TextGlyph>& glyphs, float sizeY) {
+    float width = 0.0f, top = -1e9f, bottom = 1e9f;
+    for (const auto& g : glyphs) width += g.size.x;
+    const float baseline = -sizeY / 2.0f;
+    for (const auto& g : glyphs) {
+      top = std::max(top, baseline + g.begin.y);
+      bottom = std::min(bottom, baseline + g.begin.y - g.size.y);
+    }
+    const float spacing = kTextWordSpacing * static_cast<float>(glyphs.size() - 1);
+    return {-width / 2.0f, width / 2.0f + spacing, bottom, top};
+  }
+  static void ExpectInside(const std::vector<maths::vector2>& lit, const Box& box, const std::string& what) {
+    ASSERT_GT(lit.size(), 30u) << what << ": the glyphs show";
+    std::size_t outside = 0;
+    for (const maths::vector2& p : lit)
+      if (p.x < box.left - 1 || p.x > box.right + 1 || p.y < box.bottom - 1 || p.y > box.top + 1) ++outside;
+    EXPECT_EQ(outside, 0u) << what << ": every lit pixel lies in the line box";
+  }
+
+  std::shared_ptr<gpu_engine::GpuRenderDevice> gpu;
+  ScenePtr scene;
+  tamrixcore::RenderTargetPtr target;
+  tamrixcore::CameraPtr camera;
+  glimmora::testing::TempDir folder;
+};
+
+TEST_F(TextNodesOnGpu, AScriptsTextNodeDrawsItsLineAndRenderTextRedrawsItByName) {
+  // The scene's factory by name, as a script calls it.
+  const value::Values made =
+      CallOperation(value::Value(scene), "CreateTextNode", {value::Value(tamrixcore::DefaultFontFile())});
+  auto node = std::dynamic_pointer_cast<TextNode>(value::Arg(made, 0).asHandle());
+  ASSERT_TRUE(node);
+  auto render = node->GetComponentAs<RenderComponent>(CT_RENDER);
+  ASSERT_TRUE(render);
+  EXPECT_EQ(render->GetMaterial(1)->GetPath(), "comm:documents/material/font2d.mat");
+  const std::vector<maths::vector2> lit = Lit();
+  ExpectInside(lit, LineBox(node->GetTextString()->GetGlyphList(), node->Size.y), "\"Text\"");
+
+  node->Text = "T";
+  ASSERT_TRUE(HasOperation(value::Value(node), "RenderText"));
+  CallOperation(value::Value(node), "RenderText");
+  const std::vector<maths::vector2> one = Lit();
+  ExpectInside(one, LineBox(node->GetTextString()->GetGlyphList(), node->Size.y), "\"T\"");
+  EXPECT_LT(one.size(), lit.size()) << "one glyph lights fewer pixels than four";
+}
+
+TEST_F(TextNodesOnGpu, ATextNodeReadFromABundleIsLaidOutWithItsMaterial) {
+  ScenePtr stored = engine().GetSceneManager().CreateScene("stored text");
+  auto original = std::dynamic_pointer_cast<TextNode>(CreateTextNode(stored, tamrixcore::DefaultFontFile()));
+  ASSERT_TRUE(original);
+  original->SetName("title");
+  original->Text = "Hi";
+  RenderTextOf(original);
+  value::TablePtr memory =
+      runtime::Current().Get<core::bundle::BundleSystem>().SerializeToMemoryTable(value::Value(stored));
+  auto result = runtime::Current().Get<bundle_loading::BundleLoader>().DeserializeFromMemoryTable(
+      memory, core::bundle::DeserializeMode::Scene);
+  ASSERT_TRUE(result.ok());
+  auto loaded = result.scene.asHandleOf<Scene>();
+  ASSERT_TRUE(loaded);
+  std::shared_ptr<TextNode> copy;
+  for (const NodePtr& n : loaded->GetRootNode()->Subtree())
+    if (n->GetName() == "title") copy = std::dynamic_pointer_cast<TextNode>(n);
+  ASSERT_TRUE(copy);
+  ASSERT_TRUE(copy->GetTextString());
+  auto render = copy->GetComponentAs<RenderComponent>(CT_RENDER);
+  ASSERT_TRUE(render);
+  ASSERT_TRUE(render->GetMaterial(1));
+  EXPECT_EQ(render->GetMaterial(1)->GetPath(), "comm:documents/material/font2d.mat");
+  EXPECT_EQ(render->GetVertexStream()->GetVertexCount(), 8u) << "the hook laid \"Hi\" out again";
+}
+
+TEST_F(TextNodesOnGpu, AnSDFTextNodeDrawsItsAtlasGlyphsFromTheOrigin) {
+  auto face = text::FontFace::Open(tamrixcore::DefaultFontFile());
+  ASSERT_TRUE(face);
+  const text::SdfAtlas atlas = text::BuildSdfAtlas(*face, {'H', 'i'}, 40);
+  const std::string table = folder / "font.fnt", picture = folder / "font.png";
+  { std::ofstream(table) << text::WriteGlyphTable(atlas); }
+  ASSERT_TRUE(gpu::WritePng(
+      picture, {.width = atlas.size, .height = atlas.size, .channels = 4, .pixels = atlas.picture}));
+  const value::Values made =
+      CallOperation(value::Value(scene), "CreateSDFTextNode", {value::Value(table), value::Value(picture)});
+  auto node = std::dynamic_pointer_cast<SDFTextNode>(value::Arg(made, 0).asHandle());
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->GetComponentAs<RenderComponent>(CT_RENDER)->GetMaterial(1)->GetPath(),
+            "comm:documents/material/sdffont2d.mat");
+  node->Text = "Hi";
+  CallOperation(value::Value(node), "RenderText");
+  // The line runs from the origin to the right, bottoms at 0, each glyph as high as its atlas cell.
+  float width = 0.0f, height = 0.0f;
+  for (char c : std::string("Hi")) {
+    width += static_cast<float>(atlas.glyphs.at(c).width);
+    height = std::max(height, static_cast<float>(atlas.glyphs.at(c).height));
+  }
+  ExpectInside(Lit(), {0.0f, width, 0.0f, height}, "the SDF \"Hi\"");
 }
 
 }  // namespace

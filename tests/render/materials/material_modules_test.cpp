@@ -109,6 +109,8 @@ TEST_F(MaterialModulesTest, PreloadingRunsAsAServiceAndPreparesTheMaterialsOnThe
 }
 
 TEST_F(MaterialModulesTest, AMissingPreloadMaterialIsLoggedAndTheRestGoOn) {
+  // A resources tree without the materials: every preload misses its file.
+  rt->Get<corelib::IFileSystem>().SetRoot("comm:", folder.path().string());
   corelib::LogCapture log;
   auto service = preloadservice::PreloadingMaterial();
   ASSERT_TRUE(service);

@@ -187,8 +187,9 @@ TEST_F(MeshDrawing, EveryModelMaterialCompilesAndTheOutlineDrawsAroundTheMesh) {
     device->DestroyMaterial(material);
     ++compiled;
   }
-  // Simple, metallic-roughness, reflection and its extra lighting, outline; the skinned kinds.
-  EXPECT_EQ(compiled, 5 + 32);
+  // Simple, simple without a texture, metallic-roughness, reflection and its extra lighting, outline,
+  // the skinned outline; the skinned kinds.
+  EXPECT_EQ(compiled, 7 + 32);
 
   // The outline pass draws the back faces of the box pushed out along their normals by EDGE_WIDTH
   // (MIN_WIDTH at the same value: no thinning with distance), in its own colour: turned by 45

@@ -33,6 +33,11 @@ void LitDiffuse() {
   FRAGMENT_COLOR = vec4(base.rgb * Diffuse(), base.a);
 }
 
+// The vertex colour alone under the light (models without a texture).
+void LitVertexColor() {
+  FRAGMENT_COLOR = vec4(VARYING_COLOR0.rgb * Diffuse(), VARYING_COLOR0.a);
+}
+
 // Metallic-roughness: green is roughness, blue metalness (the glTF layout); a Blinn highlight whose
 // size and strength follow them, towards a viewer on the +z axis.
 void LitMetallicRoughness() {

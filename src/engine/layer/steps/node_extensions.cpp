@@ -1,4 +1,5 @@
 #include "engine/bundle_hooks/native_type_hooks.h"
+#include "engine/face/face_image_behavior.h"
 #include "engine/layer/installation_steps.h"
 #include "engine/nodes/node_lifecycle.h"
 #include "engine/nodes/script_actors.h"
@@ -10,14 +11,20 @@ namespace glimmora::engine {
 // actors GenericNode and JointNode with their fillers.
 void InstallNodeLifecycle() {
   InstallNodeLifecycleOperations();
+  RegisterFaceImageBehaviorFile();
   InstallNativeTypeHooks();
   InstallScriptActors();
 }
-// RenderText of the text node and of the SDF text node, with the SDF node's glyph table reader
-// (SceneNodeClasses().renderText and readUVInfo): one installation serves both node classes.
+// RenderText of the text node, an operation of its native class (reached by name, as scripts and
+// editors call it), and the scene's glyph geometry hook (SceneNodeClasses().renderText) over it.
 void InstallTextNode() {
   InstallTextRendering();
+  InstallTextNodeRenderText();
 }
-void InstallSDFTextNode() {}
+// RenderText of the SDF text node, an operation of its own native class, with its glyph table
+// reader.
+void InstallSDFTextNode() {
+  InstallSDFTextNodeRenderText();
+}
 
 }  // namespace glimmora::engine
