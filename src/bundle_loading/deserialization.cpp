@@ -344,9 +344,8 @@ Value _Attributes(const Value& cls, MemberList attributes, const Value& nodes, c
   if (const Value& uuid = attributes.ReferenceId(); !uuid.isAbsent())
     TakeReferenceId(cls, uuid, referenceinfo);
   if (NativePtr native = cls.asHandle(); native && !native->isReleased()) {
-    const std::string typeName = native->GetTypeName();
     if (const MemberListFiller* filler =
-            runtime::Current().Get<BundleSystem>().FindMemberListFiller(typeName)) {
+            runtime::Current().Get<BundleSystem>().FindMemberListFiller(native->RTTI()->name())) {
       (*filler)(cls, attributes, nodes);
       return cls;
     }

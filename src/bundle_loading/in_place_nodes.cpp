@@ -27,10 +27,8 @@ enum Slot : std::size_t { kTypeNameSlot, kVersionSlot, kIdSlot, kChildNodesSlot,
 constexpr std::size_t kMostMembers = 44;  // a class with more is read member by member
 constexpr std::size_t kSlots = kMemberSlots + kMostMembers;
 using Positions = std::array<std::int64_t, kSlots>;
-
-bool EditorMode() {
-  return IsFlagSet(kEditorFlag);
-}
+// About what the record of a node without children takes in a bundle.
+constexpr std::size_t kPrefetchedBytes = 768;
 
 // "Version" 2, as the Node reader asks it (a whole number or a number).
 bool IsVersion2(const EntryView& entry, std::int64_t at) {
@@ -84,7 +82,7 @@ class NodeSubtree {
   // A member's value into the list: appended when the class's names are all different.
   void Put(MemberList& out, const NativeMember& member, Value value) const {
     if (distinct_) {
-      out.Append(member.key, std::move(value), &member);
+      out.Append(member, std::move(value));
     } else {
       out.Set(member.key, std::move(value), &member);
     }
@@ -100,6 +98,7 @@ class NodeSubtree {
   const Value& referenceinfo_;
   const Value& attachMode_;
   BundleSystem& system_;
+  const Table& flags_;  // the runtime's global flags (the editor's among them)
   LoadedNodes* loaded_ = nullptr;
   const value::NativeTypeRecord* nodeType_ = nullptr;
   NativePtr hostObject_;
@@ -120,7 +119,8 @@ NodeSubtree::NodeSubtree(const Values& args)
       nodes_(Arg(args, kNodes)),
       referenceinfo_(Arg(args, kReferenceInfo)),
       attachMode_(Arg(args, kAttachMode)),
-      system_(runtime::Current().Get<BundleSystem>()) {
+      system_(runtime::Current().Get<BundleSystem>()),
+      flags_(GlobalFlags()) {
   if (const Table* list = nodes_.tablePointer())
     loaded_ = dynamic_cast<LoadedNodes*>(const_cast<Table*>(list));
   const auto& rtti = runtime::Current().Get<RttiManager>();
@@ -171,7 +171,7 @@ std::optional<Value> NodeSubtree::Read(const RecordView& record, const Positions
                                        const Value& cls) const {
   const EntryView& entry = *record.entry();
   // In the editor a node takes its key as its sub-node key: the reader of any record does that.
-  const bool editor = EditorMode();
+  const bool editor = flags_.rawget(kEditorFlag).truthy();
   if (editor) return std::nullopt;
   // Another "__typename" member, another type name or another layout: the reader of any record.
   if (at[kTypeNameSlot] != 0 || entry.TypeName() != kNodeType) return std::nullopt;
@@ -238,7 +238,7 @@ void NodeSubtree::CollectMembers(const Value& node, const RecordView& record, co
       case FDatatype::DT_STRING:
         if (auto text = entry.String(stored)) {
           if (distinct_) {
-            out.AppendText(member.key, *text, &member);
+            out.AppendText(member, *text);
           } else {
             out.SetText(member.key, *text, &member);
           }
@@ -320,15 +320,25 @@ void NodeSubtree::CollectChildren(const Value& node, const RecordView& children,
   const EntryView& entry = *children.entry();
   if (entry.size() > 1) out.reserve(static_cast<std::size_t>(entry.size() - 1));
   for (std::int64_t i = 2; i <= entry.size(); ++i) {
-    const auto key = entry.KeyText(i);
-    if (!key || !entry.Present(i)) continue;
-    const RecordField field = children.FieldAt(i);
-    if (!field.isRecord()) continue;
-    Value child = entry.StoredKind(i) == FDatatype::DT_CLASS
-                      ? ReadChild(field.record(), *key, node)
-                      : ReadRecordView(field.record(), host_, {}, Value(*key), nodes_, referenceinfo_, node,
-                                       attachMode_);
-    if (!child.isAbsent()) out.push_back({*key, std::move(child)});
+    // A child's record lies in a stretch of its own, met for the first time here: the next one is
+    // fetched while this one is read.
+    if (i < entry.size()) entry.PrefetchEntry(i + 1, kPrefetchedBytes);
+    // In stored order every key is a text; a member without one, or without a value, is passed by.
+    const MemberShape member = entry.ShapeOf(i, false);
+    if (!member.kind || !member.keyText) continue;
+    const std::string_view key = *member.keyText;
+    Value child;
+    if (*member.kind == FDatatype::DT_CLASS) {
+      if (!member.child) continue;
+      child = ReadChild(children.RecordAt(i, *member.child), key, node);
+    } else if (*member.kind == FDatatype::DT_REFERENCE) {
+      if (!member.text) continue;
+      child = ReadRecordView(children.FieldAt(i).record(), host_, {}, Value(key), nodes_, referenceinfo_,
+                             node, attachMode_);
+    } else {
+      continue;  // a plain value is no child
+    }
+    if (!child.isAbsent()) out.push_back({key, std::move(child)});
   }
 }
 

@@ -171,11 +171,20 @@ class UpperBound {
     if (members == nullptr || members->size() == 0) return spent_;
     const ofbs::Member* first = members->Get(0);
     if (auto name = TypeName(first)) Add(name->size() + kDecodedEntryCost + Entry(kTypeNameKey));
-    for (flatbuffers::uoffset_t i = 1; i < members->size(); ++i) MemberOf(members->Get(i), hasParentName);
+    const flatbuffers::uoffset_t n = members->size();
+    for (flatbuffers::uoffset_t i = 1; i < n; ++i) {
+      // The tables of a record lie together but are met in a chain of reads: the next member's table
+      // is fetched while this one is measured.
+      if (i + 1 < n) __builtin_prefetch(members->Get(i + 1));
+      MemberOf(members->Get(i), hasParentName);
+    }
     return spent_;
   }
+  // Members stored under "__reference_uuid" (with a text) met by the pass.
+  std::size_t ids() const { return ids_; }
 
  private:
+  static constexpr std::string_view kReferenceIdKey = "__reference_uuid";
   static constexpr std::string_view kTypeNameKey = "__typename";
   static constexpr std::uint64_t Entry(std::string_view key) { return kDecodedEntryCost + key.size(); }
   // What the reference record of a stored reference adds (its table and six entries, "parentName"
@@ -217,6 +226,9 @@ class UpperBound {
         const auto* t = static_cast<const ofbs::TString*>(m->value());
         if (t == nullptr || t->value() == nullptr) return;
         Add(t->value()->size() + kDecodedEntryCost + key);
+        if (key == kDecodedEntryCost + kReferenceIdKey.size() && keyType == ofbs::Type::TString &&
+            static_cast<const ofbs::TString*>(m->key())->value()->string_view() == kReferenceIdKey)
+          ++ids_;
         return;
       }
       case ofbs::Type::TRefrence: {
@@ -241,6 +253,7 @@ class UpperBound {
 
   const std::string& buffer_;
   std::uint64_t spent_ = 0;
+  std::size_t ids_ = 0;
 };
 
 }  // namespace
@@ -249,11 +262,13 @@ TablePtr ReadAttributeMap(const EntryView& entry, const Value& parentName, Decod
   return AttributeReader(budget).Read(entry, parentName);
 }
 
-bool AttributeMapFits(const EntryView& entry, DecodeBudget& budget) {
+bool AttributeMapFits(const EntryView& entry, DecodeBudget& budget, std::size_t* storedIds) {
   // Most buffers fit even when every text is charged as new; only those that do not are measured
   // with the decode's own count, whose refusal is logged.
   if (entry.buffer() != nullptr) {
-    const std::uint64_t bound = UpperBound(*entry.buffer()).Of(entry.table(), false);
+    UpperBound measure(*entry.buffer());
+    const std::uint64_t bound = measure.Of(entry.table(), false);
+    if (storedIds != nullptr) *storedIds = measure.ids();
     if (bound <= budget.Limit() - std::min(budget.Limit(), budget.Spent())) return budget.Charge(bound);
   }
   return AttributeMeasure(budget, true).Measure(entry, false);

@@ -116,6 +116,15 @@ bool ValuePresent(const ofbs::Member* m) {
 
 }  // namespace
 
+void EntryView::PrefetchEntry(std::int64_t i, std::size_t bytes) const {
+  const ofbs::Member* m = At(i);
+  if (m == nullptr || m->value_type() != ofbs::Type::TClass || m->value() == nullptr) return;
+  const char* first = static_cast<const char*>(m->value());
+  const char* end = buffer_->data() + buffer_->size();
+  const std::size_t room = static_cast<std::size_t>(end - first);
+  for (std::size_t at = 0; at < bytes && at < room; at += 64) __builtin_prefetch(first + at);
+}
+
 bool EntryView::Present(std::int64_t i) const {
   const ofbs::Member* m = At(i);
   return m != nullptr && ValuePresent(m);

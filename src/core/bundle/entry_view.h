@@ -81,6 +81,10 @@ class EntryView {
   // number (such a key is read through a check of its own, see member_reads.h).
   bool FindLastOf(const std::string_view* names, std::size_t count, std::int64_t* positions) const;
   bool FindLastOf(const KeyNames& names, std::int64_t* positions) const;
+  // Asks the processor to bring the first `bytes` of member i's nested entry into its caches (a
+  // reader going through many entries asks for the next one while it reads this one); nothing for
+  // a member of another kind.
+  void PrefetchEntry(std::int64_t i, std::size_t bytes) const;
   // Whether member i holds a value (a value of a kind, and for texts, references and entries the
   // stored table).
   bool Present(std::int64_t i) const;

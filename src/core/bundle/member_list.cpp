@@ -32,7 +32,7 @@ Value MemberList::Entry::AsValue() const {
 
 void MemberList::Set(Value key, Value value, const NativeMember* member) {
   const auto same = std::find_if(entries_.begin(), entries_.end(),
-                                 [&](const Entry& entry) { return SameKey(entry.key, key); });
+                                 [&](const Entry& entry) { return SameKey(entry.Key(), key); });
   if (same == entries_.end()) {
     if (!value.isAbsent())
       entries_.push_back({std::move(key), std::move(value), member, {}, nullptr, nullptr});
@@ -48,7 +48,7 @@ void MemberList::Set(Value key, Value value, const NativeMember* member) {
 
 MemberList::Entry& MemberList::Slot(const Value& key, const NativeMember* member) {
   for (Entry& entry : entries_) {
-    if (!SameKey(entry.key, key)) continue;
+    if (!SameKey(entry.Key(), key)) continue;
     entry.value = Value();
     entry.text.reset();
     entry.keyed = nullptr;
@@ -71,17 +71,17 @@ void MemberList::SetCurrent(const NativeMember& member, const NativeObject& owne
   Slot(member.key, &member).owner = &owner;
 }
 
-void MemberList::Append(const Value& key, Value value, const NativeMember* member) {
-  if (!value.isAbsent()) entries_.push_back({key, std::move(value), member, {}, nullptr, nullptr});
+void MemberList::Append(const NativeMember& member, Value value) {
+  if (!value.isAbsent()) entries_.push_back({Value(), std::move(value), &member, {}, nullptr, nullptr});
 }
 
-void MemberList::AppendText(const Value& key, std::string_view text, const NativeMember* member) {
-  entries_.push_back({key, Value(), member, text, nullptr, nullptr});
+void MemberList::AppendText(const NativeMember& member, std::string_view text) {
+  entries_.push_back({Value(), Value(), &member, text, nullptr, nullptr});
 }
 
 const MemberList::Entry* MemberList::Find(std::string_view key) const {
   for (const Entry& entry : entries_) {
-    if (const std::string* text = entry.key.asString(); text && *text == key) return &entry;
+    if (const std::string* text = entry.Key().asString(); text && *text == key) return &entry;
   }
   return nullptr;
 }
@@ -98,7 +98,7 @@ void MemberList::SetReferenceId(Value id) {
 
 TablePtr MemberList::ToTable() const {
   TablePtr table = Table::Make(0, entries_.size());
-  for (const Entry& entry : entries_) table->rawset(entry.key, entry.AsValue());
+  for (const Entry& entry : entries_) table->rawset(entry.Key(), entry.AsValue());
   return table;
 }
 

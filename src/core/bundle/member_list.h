@@ -40,6 +40,8 @@ class MemberList {
 
     bool isStored() const { return text.has_value() || keyed != nullptr || owner != nullptr; }
     Value AsValue() const;
+    // The key: the member's name as its shared text where the reader gave no key of its own.
+    const Value& Key() const { return key.isAbsent() && member != nullptr ? member->key : key; }
   };
 
   void reserve(std::size_t count) { entries_.reserve(count); }
@@ -49,9 +51,10 @@ class MemberList {
   void SetKeyed(Value key, const KeyedValues& values, const NativeMember* member);
   // The member's current value on the object (the member has a getter).
   void SetCurrent(const NativeMember& member, const NativeObject& owner);
-  // Set for a key the list does not hold yet (a reader that collects each key once).
-  void Append(const Value& key, Value value, const NativeMember* member);
-  void AppendText(const Value& key, std::string_view text, const NativeMember* member);
+  // Set for a member the list does not hold yet (a reader that collects each member once), under
+  // the member's name.
+  void Append(const NativeMember& member, Value value);
+  void AppendText(const NativeMember& member, std::string_view text);
   // The value under a text key (a stored form made a value); absent when there is none.
   Value Get(std::string_view key) const;
   // The entry under a text key, or null.

@@ -169,6 +169,13 @@ RecordField RecordView::EntryField(std::int64_t position, const Value* key) cons
   return {};
 }
 
+bool RecordView::WalksInStoredOrder() const {
+  if (backing_ != Backing::Entry) return false;
+  for (std::int64_t i = 2; i <= entry_.size(); ++i)
+    if (entry_.KeyForm(i) == EntryView::KeyKind::Other) return false;
+  return PlainEntryOrder();
+}
+
 Value RecordView::Name() const {
   if (namePosition_ > 0) return parent_.Key(namePosition_);
   return name_;
@@ -183,7 +190,11 @@ RecordView RecordView::RecordAt(std::int64_t position) const {
   if (backing_ != Backing::Entry) return {};
   auto child = entry_.Class(position);
   if (!child) return {};
-  RecordView view(*child, Value());
+  return RecordAt(position, *child);
+}
+
+RecordView RecordView::RecordAt(std::int64_t position, const EntryView& child) const {
+  RecordView view(child, Value());
   view.parent_ = entry_;
   view.namePosition_ = position;
   return view;

@@ -75,8 +75,11 @@ class RecordView {
   const EntryView* entry() const { return backing_ == Backing::Entry ? &entry_ : nullptr; }
   RecordField FieldAt(std::int64_t position) const;
   RecordView RecordAt(std::int64_t position) const;
-  // Whether a walk gives the members in stored order (text keys only, none stored twice).
-  bool WalksInStoredOrder() const { return backing_ == Backing::Entry && PlainEntryOrder(); }
+  // The same for a nested entry the caller has read at that position already.
+  RecordView RecordAt(std::int64_t position, const EntryView& child) const;
+  // Whether a walk gives the members in stored order (text keys only, none stored twice, none read
+  // through a check of its own).
+  bool WalksInStoredOrder() const;
 
   // The record as a table: the table itself for the memory form, a new attribute map otherwise.
   Value ToValue() const;

@@ -70,7 +70,7 @@ void Assign(const Value& object, std::string_view name, const Value& value) {
 void Assign(const Value& object, const core::bundle::MemberList::Entry& entry) {
   value::NativePtr native = entry.member ? object.asHandle() : nullptr;
   if (!native) {
-    if (const std::string* name = entry.key.asString()) Assign(object, *name, entry.AsValue());
+    if (const std::string* name = entry.Key().asString()) Assign(object, *name, entry.AsValue());
     return;
   }
   if (!native->isReleased() && entry.member->set) entry.member->set(*native, entry.AsValue());
@@ -103,7 +103,7 @@ void AssignAll(const Value& object, const Value& attributes, bool skipFalse,
 void AssignAll(const Value& object, const core::bundle::MemberList& members, bool skipFalse,
                std::initializer_list<std::string_view> except = {}) {
   for (const core::bundle::MemberList::Entry& entry : members) {
-    const std::string* name = entry.key.asString();
+    const std::string* name = entry.Key().asString();
     if (!name || Among(*name, except) || (skipFalse && IsFalse(entry.value))) continue;
     Assign(object, entry);
   }
@@ -145,7 +145,8 @@ void AssignMask(const Value& object, const core::bundle::MemberList& members, st
   } else {
     mask = MaskOf(stored->AsValue());
   }
-  if (!mask.isAbsent()) Assign(object, {stored->key, std::move(mask), stored->member, {}, nullptr, nullptr});
+  if (!mask.isAbsent())
+    Assign(object, {stored->Key(), std::move(mask), stored->member, {}, nullptr, nullptr});
 }
 
 // CreateResource of a resource, render or animation; by operation for classes the stand-in lacks.
@@ -215,7 +216,7 @@ void FillNodeMembers(const Value& object, const core::bundle::MemberList& member
     return;
   }
   for (const core::bundle::MemberList::Entry& entry : members) {
-    const std::string* name = entry.key.asString();
+    const std::string* name = entry.Key().asString();
     if (!name || *name == "Layer") continue;
     if (!AssignStoredNodeMember(*node, entry)) Assign(object, entry);
   }

@@ -285,6 +285,7 @@ bool Node::AttachNode(const NodePtr& child) {
 
 bool Node::AttachNodesAtOnce(const std::vector<NodePtr>& nodes) {
   if (activeInHierarchy_ || isReleased()) return false;
+  if (nodes.empty()) return true;
   const std::shared_ptr<Scene> scene = GetHostScene();
   // What AttachNode refuses, asked for all first: this node and its ancestors cannot move under it.
   std::vector<const Node*> above{this};
