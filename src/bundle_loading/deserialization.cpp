@@ -324,11 +324,18 @@ TablePtr _CollectAttributes(const RecordView& attributes, const Value& dataType,
 
 namespace {
 
-// The stored id of cls: it finds cls in the load's node map, and in Scene mode cls takes it.
 void TakeReferenceId(const Value& cls, const Value& uuid, const Value& referenceinfo) {
-  if (TablePtr nodemap = NodeMap(referenceinfo)) nodemap->rawset(uuid, cls);
+  TablePtr nodemap = NodeMap(referenceinfo);
+  TakeStoredId(cls, uuid, nodemap.get());
+}
+
+}  // namespace
+
+void TakeStoredId(const Value& cls, const Value& uuid, Table* nodemap) {
+  if (nodemap != nullptr) nodemap->rawset(uuid, cls);
   if (runtime::Current().Get<BundleSystem>().CurrentDeserializeMode != DeserializeMode::Scene) return;
-  std::string id = ToText(uuid);
+  const std::string* text = uuid.asString();
+  std::string id = text ? *text : ToText(uuid);
   if (const auto at = id.find("table: "); at != std::string::npos) id = id.substr(at + 7);
   if (NativePtr native = cls.asHandle()) {
     native->SetStaticID(std::move(id));
@@ -337,9 +344,8 @@ void TakeReferenceId(const Value& cls, const Value& uuid, const Value& reference
   }
 }
 
-}  // namespace
-
-Value _Attributes(const Value& cls, MemberList attributes, const Value& nodes, const Value& referenceinfo) {
+Value _Attributes(const Value& cls, const MemberList& attributes, const Value& nodes,
+                  const Value& referenceinfo) {
   if (cls.isAbsent()) return cls;
   if (const Value& uuid = attributes.ReferenceId(); !uuid.isAbsent())
     TakeReferenceId(cls, uuid, referenceinfo);

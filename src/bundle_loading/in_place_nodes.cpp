@@ -1,8 +1,11 @@
 #include "bundle_loading/in_place_nodes.h"
 
 #include <array>
+#include <deque>
+#include <vector>
 
 #include "bundle_loading/deserialization.h"
+#include "bundle_loading/load_record.h"
 #include "bundle_loading/loaded_nodes.h"
 #include "bundle_loading/member_collect.h"
 #include "bundle_loading/need_pause.h"
@@ -98,7 +101,8 @@ class NodeSubtree {
   const Value& referenceinfo_;
   const Value& attachMode_;
   BundleSystem& system_;
-  const Table& flags_;  // the runtime's global flags (the editor's among them)
+  const Table& flags_;        // the runtime's global flags (the editor's among them)
+  mutable TablePtr nodemap_;  // the load record's map of stored ids, once a record stores one
   LoadedNodes* loaded_ = nullptr;
   const value::NativeTypeRecord* nodeType_ = nullptr;
   NativePtr hostObject_;
@@ -112,6 +116,8 @@ class NodeSubtree {
   std::vector<const NativeMember*> members_;
   std::array<std::string_view, kSlots> names_{};
   std::optional<KeyNames> keys_;
+  mutable std::deque<MemberList> lists_;  // one per level of the tree being read (kept in place)
+  mutable std::size_t depth_ = 0;
 };
 
 NodeSubtree::NodeSubtree(const Values& args)
@@ -184,7 +190,18 @@ std::optional<Value> NodeSubtree::Read(const RecordView& record, const Positions
   } else {
     PushFront(nodes_, node);
   }
-  MemberList collected;
+  // One list per level of the tree, kept for the next record of that level.
+  if (depth_ == lists_.size()) lists_.emplace_back();
+  MemberList& collected = lists_[depth_];
+  struct Level {
+    std::size_t& depth;
+    MemberList& list;
+    explicit Level(std::size_t& d, MemberList& l) : depth(++d), list(l) {}
+    ~Level() {
+      list.clear();
+      --depth;
+    }
+  } level(depth_, collected);
   const NativeMember* childNodes = nullptr;
   CollectMembers(node, record, at, collected, childNodes);
   KeyedValues children;
@@ -194,7 +211,11 @@ std::optional<Value> NodeSubtree::Read(const RecordView& record, const Positions
       const Value& childKey = childNodes ? childNodes->key : Value(kChildNodes);
       if (field.record().WalksInStoredOrder()) {
         CollectChildren(node, field.record(), children);
-        collected.SetKeyed(childKey, children, childNodes);
+        if (childNodes != nullptr && distinct_) {
+          collected.AppendKeyed(*childNodes, children);
+        } else {
+          collected.SetKeyed(childKey, children, childNodes);
+        }
       } else {
         TablePtr table = Table::Make();
         field.record().ForEachMember([&](const Value& name, const RecordField& child) {
@@ -207,12 +228,16 @@ std::optional<Value> NodeSubtree::Read(const RecordView& record, const Positions
       }
     }
   }
+  // The stored id, taken here with the node map the subtree shares (as _Attributes takes it first).
   if (const std::int64_t stored = at[kIdSlot]; stored != 0) {
     auto text = entry.StoredKind(stored) == FDatatype::DT_STRING ? entry.String(stored) : std::nullopt;
-    Value uuid = text ? Value(*text) : record.FieldAt(stored).value();
-    if (!uuid.isAbsent()) collected.SetReferenceId(std::move(uuid));
+    const Value uuid = text ? Value(*text) : record.FieldAt(stored).value();
+    if (!uuid.isAbsent()) {
+      if (!nodemap_) nodemap_ = NodeMap(referenceinfo_);
+      TakeStoredId(node, uuid, nodemap_.get());
+    }
   }
-  return _Attributes(node, std::move(collected), nodes_, referenceinfo_);
+  return _Attributes(node, collected, nodes_, referenceinfo_);
 }
 
 void NodeSubtree::CollectMembers(const Value& node, const RecordView& record, const Positions& at,

@@ -27,6 +27,10 @@ const NativeMember* CollectNativeMembers(const NativePtr& native, const RecordVi
                                          MemberList& out, const Value& nodes, const Value& referenceinfo,
                                          std::string_view skip = {});
 
+// The stored id of cls: it finds cls in the load's node map (when there is one), and in Scene mode
+// cls takes it as its static id (the text after a "table: " in it).
+void TakeStoredId(const Value& cls, const Value& uuid, Table* nodemap);
+
 // A stored "__reference_uuid", carried into the collected members (beside them in a list).
 void CarryId(const RecordView& attributes, const TablePtr& out);
 void CarryId(const RecordView& attributes, MemberList& out);

@@ -75,6 +75,10 @@ void MemberList::Append(const NativeMember& member, Value value) {
   if (!value.isAbsent()) entries_.push_back({Value(), std::move(value), &member, {}, nullptr, nullptr});
 }
 
+void MemberList::AppendKeyed(const NativeMember& member, const KeyedValues& values) {
+  entries_.push_back({Value(), Value(), &member, {}, &values, nullptr});
+}
+
 void MemberList::AppendText(const NativeMember& member, std::string_view text) {
   entries_.push_back({Value(), Value(), &member, text, nullptr, nullptr});
 }

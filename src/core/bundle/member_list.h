@@ -45,12 +45,18 @@ class MemberList {
   };
 
   void reserve(std::size_t count) { entries_.reserve(count); }
+  // Empties the list (and its stored id), keeping its room for the next record.
+  void clear() {
+    entries_.clear();
+    referenceId_ = Value();
+  }
   void Set(Value key, Value value, const NativeMember* member = nullptr);
   // The same for a stored text, and for values under stored keys (see Entry).
   void SetText(Value key, std::string_view text, const NativeMember* member);
   void SetKeyed(Value key, const KeyedValues& values, const NativeMember* member);
   // The member's current value on the object (the member has a getter).
   void SetCurrent(const NativeMember& member, const NativeObject& owner);
+  void AppendKeyed(const NativeMember& member, const KeyedValues& values);
   // Set for a member the list does not hold yet (a reader that collects each member once), under
   // the member's name.
   void Append(const NativeMember& member, Value value);
