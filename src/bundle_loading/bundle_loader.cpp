@@ -11,6 +11,7 @@
 #include "bundle_loading/loaded_nodes.h"
 #include "bundle_loading/loading_names.h"
 #include "bundle_loading/scene_records.h"
+#include "bundle_loading/stored_ids.h"
 #include "core/bundle/opened_bundle.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
@@ -311,8 +312,9 @@ TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const Re
   } leave{bodies_};
 
   // The map of stored ids takes one entry per stored record: room for them all at once.
-  if (const std::size_t expected = std::exchange(expectedIds_, 0); expected > 0)
-    if (TablePtr nodemap = NodeMap(Value(record))) nodemap->reserve(0, nodemap->count() + expected);
+  if (const std::size_t expected = std::exchange(expectedIds_, 0); expected > 0) {
+    if (auto* ids = dynamic_cast<StoredIds*>(NodeMap(Value(record)).get())) ids->Expect(expected);
+  }
   const Value list(nodes), info(record);
   if (attributes) {
     if (version.asInteger() == 1) {

@@ -334,11 +334,12 @@ void TakeReferenceId(const Value& cls, const Value& uuid, const Value& reference
 void TakeStoredId(const Value& cls, const Value& uuid, Table* nodemap) {
   if (nodemap != nullptr) nodemap->rawset(uuid, cls);
   if (runtime::Current().Get<BundleSystem>().CurrentDeserializeMode != DeserializeMode::Scene) return;
-  const std::string* text = uuid.asString();
-  std::string id = text ? *text : ToText(uuid);
-  if (const auto at = id.find("table: "); at != std::string::npos) id = id.substr(at + 7);
+  const std::string* stored = uuid.asString();
+  const std::string made = stored ? std::string() : ToText(uuid);
+  std::string_view id = stored ? std::string_view(*stored) : std::string_view(made);
+  if (const auto at = id.find("table: "); at != std::string_view::npos) id = id.substr(at + 7);
   if (NativePtr native = cls.asHandle()) {
-    native->SetStaticID(std::move(id));
+    native->AssignStaticID(id);
   } else if (cls.isObject()) {
     SetStaticID(*cls.asTable(), Value(id));
   }

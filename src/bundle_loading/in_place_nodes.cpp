@@ -259,30 +259,18 @@ void NodeSubtree::CollectMembers(const Value& node, const RecordView& record, co
     }
     const std::int64_t stored = at[kMemberSlots + i];
     if (stored == 0) continue;
-    switch (*entry.StoredKind(stored)) {
-      case FDatatype::DT_STRING:
-        if (auto text = entry.String(stored)) {
-          if (distinct_) {
-            out.AppendText(member, *text);
-          } else {
-            out.SetText(member.key, *text, &member);
-          }
-        }
-        continue;
-      case FDatatype::DT_BOOL:
-        Put(out, member, Bool(entry.Bool(stored)));
-        continue;
-      case FDatatype::DT_INT:
-        Put(out, member, Int(entry.Int(stored)));
-        continue;
-      case FDatatype::DT_FLOAT:
-        Put(out, member, Num(entry.Float(stored)));
-        continue;
-      case FDatatype::DT_DOUBLE:
-        Put(out, member, Num(entry.Double(stored)));
-        continue;
-      default:
-        break;
+    EntryView::Scalar scalar = entry.ScalarAt(stored);
+    if (scalar.text) {
+      if (distinct_) {
+        out.AppendText(member, *scalar.text);
+      } else {
+        out.SetText(member.key, *scalar.text, &member);
+      }
+      continue;
+    }
+    if (!scalar.value.isAbsent()) {
+      Put(out, member, std::move(scalar.value));
+      continue;
     }
     const RecordField field = record.FieldAt(stored);
     if (!field.isRecord()) continue;

@@ -116,6 +116,36 @@ bool ValuePresent(const ofbs::Member* m) {
 
 }  // namespace
 
+EntryView::Scalar EntryView::ScalarAt(std::int64_t i) const {
+  const ofbs::Member* m = At(i);
+  Scalar scalar;
+  if (m == nullptr) return scalar;
+  scalar.kind = member::KindOfTag(member::ValueTag(m));
+  if (!scalar.kind) return scalar;
+  // The value's own tag: the table is one the verifier checked.
+  const void* table = m->value();
+  switch (*scalar.kind) {
+    case FDatatype::DT_BOOL:
+      scalar.value = Value::boolean(table ? static_cast<const ofbs::TBool*>(table)->value() : false);
+      break;
+    case FDatatype::DT_INT:
+      scalar.value = Value::integer(table ? static_cast<const ofbs::TInt*>(table)->value() : 0);
+      break;
+    case FDatatype::DT_FLOAT:
+      scalar.value = Value::number(table ? static_cast<const ofbs::TFloat*>(table)->value() : 0.0f);
+      break;
+    case FDatatype::DT_DOUBLE:
+      scalar.value = Value::number(table ? static_cast<const ofbs::TDouble*>(table)->value() : 0.0);
+      break;
+    case FDatatype::DT_STRING:
+      if (table) scalar.text = member::TextOf(static_cast<const ofbs::TString*>(table)->value());
+      break;
+    default:
+      break;
+  }
+  return scalar;
+}
+
 void EntryView::PrefetchEntry(std::int64_t i, std::size_t bytes) const {
   const ofbs::Member* m = At(i);
   if (m == nullptr || m->value_type() != ofbs::Type::TClass || m->value() == nullptr) return;
@@ -152,6 +182,14 @@ inline bool SameBytes(const char* a, const char* b, std::size_t n) {
   return true;
 }
 
+// The first eight bytes of a text (all of a shorter one, the rest zero): most names of one length
+// differ there already.
+inline std::uint64_t Head(const char* text, std::size_t size) {
+  std::uint64_t head = 0;
+  std::memcpy(&head, text, size < 8 ? size : 8);
+  return head;
+}
+
 }  // namespace
 
 KeyNames::KeyNames(const std::string_view* names, std::size_t count) : names_(names), count_(count) {
@@ -161,6 +199,8 @@ KeyNames::KeyNames(const std::string_view* names, std::size_t count) : names_(na
   for (std::size_t g = 0; g <= kShort; ++g)
     starts_[g + 1] = static_cast<std::uint16_t>(starts_[g] + counts[g]);
   order_.resize(count);
+  heads_.resize(count);
+  for (std::size_t j = 0; j < count; ++j) heads_[j] = Head(names[j].data(), names[j].size());
   std::array<std::uint16_t, kShort + 1> next{};
   for (std::size_t g = 0; g <= kShort; ++g) next[g] = starts_[g];
   for (std::size_t j = 0; j < count; ++j)
@@ -187,11 +227,13 @@ bool EntryView::FindLastOf(const KeyNames& names, std::int64_t* positions) const
     const std::uint16_t first = names.starts_[group], last = names.starts_[group + 1];
     if (first == last) continue;
     const char* data = text->c_str();
+    const std::uint64_t head = Head(data, size);
     bool present = false, asked = false;
     for (std::uint16_t k = first; k < last; ++k) {
       const std::size_t j = names.order_[k];
+      if (names.heads_[j] != head) continue;
       const std::string_view name = names.names_[j];
-      if (name.size() != size || !SameBytes(name.data(), data, size)) continue;
+      if (name.size() != size || (size > 8 && !SameBytes(name.data() + 8, data + 8, size - 8))) continue;
       if (!asked) present = ValuePresent(m), asked = true;
       if (present) positions[j] = i;  // a name listed twice takes it twice
     }

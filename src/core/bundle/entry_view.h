@@ -37,6 +37,7 @@ class KeyNames {
   const std::string_view* names_;
   std::size_t count_;
   std::vector<std::uint16_t> order_;                // name indices, by length
+  std::vector<std::uint64_t> heads_;                // each name's first eight bytes (or fewer)
   std::array<std::uint16_t, kShort + 2> starts_{};  // each length's first place in order_; the last
                                                     // group holds every longer name
 };
@@ -81,6 +82,14 @@ class EntryView {
   // number (such a key is read through a check of its own, see member_reads.h).
   bool FindLastOf(const std::string_view* names, std::size_t count, std::int64_t* positions) const;
   bool FindLastOf(const KeyNames& names, std::int64_t* positions) const;
+  // Member i's value read in one go: its kind (none for a value without one), and a boolean or a
+  // number as a value, a text as it lies; nothing more for entries and references.
+  struct Scalar {
+    std::optional<FDatatype> kind;
+    Value value;
+    std::optional<std::string_view> text;
+  };
+  Scalar ScalarAt(std::int64_t i) const;
   // Asks the processor to bring the first `bytes` of member i's nested entry into its caches (a
   // reader going through many entries asks for the next one while it reads this one); nothing for
   // a member of another kind.

@@ -135,8 +135,7 @@ void AssignMask(const Value& object, const Value& attributes, std::string_view n
 }
 
 // The same through the member the reader read the mask for (a stored text read where it lies).
-void AssignMask(const Value& object, const core::bundle::MemberList& members, std::string_view name) {
-  const core::bundle::MemberList::Entry* stored = members.Find(name);
+void AssignMask(const Value& object, const core::bundle::MemberList::Entry* stored) {
   if (stored == nullptr) return;
   Value mask;
   if (stored->text) {
@@ -147,6 +146,9 @@ void AssignMask(const Value& object, const core::bundle::MemberList& members, st
   }
   if (!mask.isAbsent())
     Assign(object, {stored->Key(), std::move(mask), stored->member, {}, nullptr, nullptr});
+}
+void AssignMask(const Value& object, const core::bundle::MemberList& members, std::string_view name) {
+  AssignMask(object, members.Find(name));
 }
 
 // CreateResource of a resource, render or animation; by operation for classes the stand-in lacks.
@@ -215,12 +217,17 @@ void FillNodeMembers(const Value& object, const core::bundle::MemberList& member
     FillNodeFrom(object, members);
     return;
   }
+  const core::bundle::MemberList::Entry* layer = nullptr;
   for (const core::bundle::MemberList::Entry& entry : members) {
     const std::string* name = entry.Key().asString();
-    if (!name || *name == "Layer") continue;
+    if (!name) continue;
+    if (*name == "Layer") {
+      if (layer == nullptr) layer = &entry;  // the first entry under the name, as a lookup finds it
+      continue;
+    }
     if (!AssignStoredNodeMember(*node, entry)) Assign(object, entry);
   }
-  AssignMask(object, members, "Layer");
+  AssignMask(object, layer);
 }
 
 void FillTextNode(const Value& object, const Value& attributes, const Value& nodes) {
