@@ -120,12 +120,12 @@ const NativeMember* CollectNativeMembers(const NativePtr& native, const RecordVi
 }
 
 void CarryId(const RecordView& attributes, const TablePtr& out) {
-  Value uuid = attributes.Get(kReferenceIdKey).value();
+  Value uuid = attributes.GetOnce(kReferenceIdKey).value();
   if (!uuid.isAbsent()) out->rawset(Value(kReferenceIdKey), std::move(uuid));
 }
 
 void CarryId(const RecordView& attributes, MemberList& out) {
-  Value uuid = attributes.Get(kReferenceIdKey).value();
+  Value uuid = attributes.GetOnce(kReferenceIdKey).value();
   if (!uuid.isAbsent()) out.SetReferenceId(std::move(uuid));
 }
 

@@ -162,6 +162,9 @@ bool EntryView::Present(std::int64_t i) const {
 
 namespace {
 
+// Up to this many names are found without grouping them first.
+constexpr std::size_t kFewNames = 16;
+
 // Whether n bytes at a and b are the same: words at a time, inline (keys and names are short).
 inline bool SameBytes(const char* a, const char* b, std::size_t n) {
   for (; n >= 8; a += 8, b += 8, n -= 8) {
@@ -208,7 +211,28 @@ KeyNames::KeyNames(const std::string_view* names, std::size_t count) : names_(na
 }
 
 bool EntryView::FindLastOf(const std::string_view* names, std::size_t count, std::int64_t* positions) const {
-  return FindLastOf(KeyNames(names, count), positions);
+  // A few names are compared with every key as they are; more are grouped by length first.
+  if (count > kFewNames) return FindLastOf(KeyNames(names, count), positions);
+  using Members = flatbuffers::Vector<flatbuffers::Offset<ofbs::Member>>;
+  const auto* members = static_cast<const Members*>(members_);
+  for (std::int64_t i = 2; i <= size_; ++i) {
+    const ofbs::Member* m = members->Get(static_cast<flatbuffers::uoffset_t>(i - 1));
+    const ofbs::Type keyType = m->key_type();
+    if (keyType == ofbs::Type::TInt) continue;
+    if (m->key() == nullptr) continue;  // no key: never found by one
+    if (keyType != ofbs::Type::TString) return false;
+    const flatbuffers::String* text = static_cast<const ofbs::TString*>(m->key())->value();
+    if (text == nullptr) continue;
+    const std::size_t size = text->size();
+    const char* data = text->c_str();
+    bool present = false, asked = false;
+    for (std::size_t j = 0; j < count; ++j) {
+      if (names[j].size() != size || !SameBytes(names[j].data(), data, size)) continue;
+      if (!asked) present = ValuePresent(m), asked = true;
+      if (present) positions[j] = i;  // a name listed twice takes it twice
+    }
+  }
+  return true;
 }
 
 bool EntryView::FindLastOf(const KeyNames& names, std::int64_t* positions) const {

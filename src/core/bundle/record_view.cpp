@@ -127,6 +127,13 @@ RecordField RecordView::Get(const Value& key) const {
   }
 }
 
+RecordField RecordView::GetOnce(std::string_view key) const {
+  if (backing_ != Backing::Entry || index_ || key == kTypeNameKey) return Get(key);
+  std::int64_t at = 0;
+  if (!entry_.FindLastOf(&key, 1, &at)) return Get(key);
+  return EntryField(at);
+}
+
 bool RecordView::Has(std::string_view key) const {
   return !Get(key).isAbsent();
 }

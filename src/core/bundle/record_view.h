@@ -49,6 +49,9 @@ class RecordView {
   RecordField Get(const Value& key) const;
   RecordField Get(const char* key) const;
   bool Has(std::string_view key) const;
+  // What Get answers, found in one pass over the members rather than through the key index: for a
+  // name a reader asks of a record once.
+  RecordField GetOnce(std::string_view key) const;
 
   // Visits (key, field) for every member, "__typename" included, in the order of a table.
   template <class Visit>
