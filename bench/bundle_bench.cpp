@@ -294,11 +294,19 @@ class SceneFile {
   std::filesystem::path path_;
 };
 
-// Takes the loaded scene away again, outside the timing.
-void DropLoaded(benchmark::State& state, const bundle_loading::LoadResult& result) {
+// Takes the loaded scene away again, outside the timing, with everything that holds its nodes: the
+// load's answer and the load record kept for the scene (the records of deleted scenes are let go at
+// the next load otherwise, and the nodes with them, inside that load's timing).
+void DropLoaded(benchmark::State& state, bundle_loading::LoadResult& loaded) {
   state.PauseTiming();
-  if (auto scene = result.scene.asHandleOf<tamrixcore::Scene>())
-    Scenes().DeleteSceneById(scene->GetStaticID());
+  {
+    const bundle_loading::LoadResult result = std::move(loaded);
+    if (auto scene = result.scene.asHandleOf<tamrixcore::Scene>()) {
+      const std::string id = scene->GetStaticID();
+      Scenes().DeleteSceneById(id);
+      runtime::Current().Get<bundle_loading::BundleLoader>().Records().GetReference(id);
+    }
+  }
   state.ResumeTiming();
 }
 

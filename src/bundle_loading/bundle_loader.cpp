@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "blueprint_defined/bluedefined.h"
 #include "bundle_loading/deserialization.h"
@@ -10,6 +11,7 @@
 #include "bundle_loading/loaded_nodes.h"
 #include "bundle_loading/loading_names.h"
 #include "bundle_loading/scene_records.h"
+#include "bundle_loading/stored_ids.h"
 #include "core/bundle/opened_bundle.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
@@ -136,7 +138,8 @@ std::optional<BundleLoader::SceneTable> BundleLoader::ReadSceneTable(std::string
   if (!bytes->empty()) {
     if (std::optional<OpenedBundle> opened = OpenBundle(std::move(*bytes))) {
       const Value typeName = opened->root.TypeName();
-      table = SceneTable{opened->version, typeName, opened->root, std::move(opened->bytes)};
+      table =
+          SceneTable{opened->version, typeName, opened->root, std::move(opened->bytes), opened->storedIds};
     }
   }
   if (!table) ERROR("BundleSystem: " + std::string(path) + " is not a scene bundle; nothing is loaded");
@@ -201,6 +204,7 @@ LoadResult BundleLoader::Load(const SceneTable& table, std::string_view what,
       ERROR("Error!!!!! Scene is nil");
       return {};
     }
+    expectedIds_ = table.storedIds;
     TablePtr nodes =
         _DeserializeWithAttributes(table.version, table.attributes, scene, mode, true, attachMode);
     return {scene, nodes};
@@ -278,6 +282,7 @@ TablePtr BundleLoader::DeSerializeNodes(std::string_view path, const Value& scen
   }
   const std::size_t mark = bodies_.size();
   try {
+    expectedIds_ = table->storedIds;
     return _DeserializeWithAttributes(table->version, table->attributes, scene, mode, true, false);
   } catch (const Error& error) {
     ERROR("BundleSystem: the load of " + std::string(path) + " failed: " + error.what());
@@ -306,6 +311,10 @@ TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const Re
     }
   } leave{bodies_};
 
+  // The map of stored ids takes one entry per stored record: room for them all at once.
+  if (const std::size_t expected = std::exchange(expectedIds_, 0); expected > 0) {
+    if (auto* ids = dynamic_cast<StoredIds*>(NodeMap(Value(record)).get())) ids->Expect(expected);
+  }
   const Value list(nodes), info(record);
   if (attributes) {
     if (version.asInteger() == 1) {
@@ -401,12 +410,14 @@ void BundleLoader::Notify(const Value& object) const {
     if (Offers(object, "OnDeserializeFinished")) CallMethod(object, "OnDeserializeFinished");
     return;
   }
-  auto node = object.asHandleOf<tamrixcore::Node>();
+  const NativePtr native = object.asHandle();
+  const auto* node = dynamic_cast<const tamrixcore::Node*>(native.get());
   if (!node || node->isReleased()) return;
   if (notifier_) {
     notifier_(object);
     return;
   }
+  if (node->GetComponents().empty()) return;  // no hooks to run
   BundleSystem& system = runtime::Current().Get<BundleSystem>();
   // A copy: a hook may add or remove components.
   const std::vector<tamrixcore::ComponentPtr> components = node->GetComponents();
@@ -423,8 +434,10 @@ bool BundleLoader::_DoCompileWork(const TablePtr& nodes, std::vector<Value>& run
   for (std::int64_t i = 1; i <= nodes->length(); ++i) {
     const Value entry = nodes->at(i);
     if (entry.isTable()) continue;
-    auto node = entry.asHandleOf<tamrixcore::Node>();
-    if (!node || node->isReleased() || !node->HaveComponent(tamrixcore::CT_BLUEPRINT)) continue;
+    const NativePtr native = entry.asHandle();
+    const auto* found = dynamic_cast<const tamrixcore::Node*>(native.get());
+    if (!found || found->isReleased() || !found->HaveComponent(tamrixcore::CT_BLUEPRINT)) continue;
+    const auto node = std::static_pointer_cast<tamrixcore::Node>(native);
     const Value graph = GraphOf(node, bluedefined::BlueprintInstanceKey);
     if (graph.isAbsent()) {
       WARNING("[_DoCompileWork] node " + node->GetName() + " bluecomp do NOT contain blueprint");

@@ -100,6 +100,7 @@ class BundleLoader {
     Value typeName;
     RecordView attributes;
     std::shared_ptr<const std::string> bytes;  // what the attributes read, for a bundle file
+    std::size_t storedIds = 0;                 // records of the bundle file that store an id
   };
   class Scope;
 
@@ -125,6 +126,8 @@ class BundleLoader {
   corelib::SuspendableContext* owner_ = nullptr;
   // The node lists of the bodies under way, so that a failed load can take its nodes away again.
   std::vector<TablePtr> bodies_;
+  // Room the next body makes in its record's map of stored ids (the ids its bundle file stores).
+  std::size_t expectedIds_ = 0;
 };
 
 }  // namespace glimmora::bundle_loading

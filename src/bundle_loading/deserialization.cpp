@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "bundle_loading/in_place_nodes.h"
 #include "bundle_loading/load_record.h"
 #include "bundle_loading/loaded_nodes.h"
 #include "bundle_loading/loading_names.h"
+#include "bundle_loading/member_collect.h"
 #include "bundle_loading/need_pause.h"
 #include "bundle_loading/scene_records.h"
 #include "core/bundle/maths_entry.h"
@@ -76,34 +78,6 @@ void SetMember(const Value& owner, const Value& key, const Value& value) {
   }
 }
 
-namespace {
-
-// Where collected members go: a table of them, or a member list for a filler's list form.
-void Store(const TablePtr& out, Value key, Value value, const NativeMember*) {
-  out->rawset(key, std::move(value));
-}
-void Store(MemberList& out, Value key, Value value, const NativeMember* member) {
-  out.Set(std::move(key), std::move(value), member);
-}
-void Reserve(const TablePtr& out, std::size_t count) {
-  out->reserve(0, count);
-}
-void Reserve(MemberList& out, std::size_t count) {
-  out.reserve(count);
-}
-
-// A stored "__reference_uuid", carried into the collected members.
-void CarryId(const RecordView& attributes, const TablePtr& out) {
-  Value uuid = attributes.Get("__reference_uuid").value();
-  if (!uuid.isAbsent()) Store(out, Value("__reference_uuid"), std::move(uuid), nullptr);
-}
-void CarryId(const RecordView& attributes, MemberList& out) {
-  Value uuid = attributes.Get("__reference_uuid").value();
-  if (!uuid.isAbsent()) out.SetReferenceId(std::move(uuid));
-}
-
-}  // namespace
-
 void CarryReferenceId(const RecordView& attributes, const TablePtr& out) {
   CarryId(attributes, out);
 }
@@ -122,38 +96,6 @@ bool IsVersion2(const RecordView& attributes) {
   return version && *version == 2.0;
 }
 
-// Room made for the members collected from one record before any is stored: what a typical engine
-// object's record holds, its children and its id.
-constexpr std::size_t kCollectedMembers = 12;
-
-// The registered members of an engine object that the record holds, in order, but `skip`: nested
-// records by their readers with the object as host and owner, plain values as stored. Answers the
-// member a lookup of `skip` by name finds on the object (the first in that order), if any.
-template <class Out>
-const NativeMember* CollectNativeMembers(const NativePtr& native, const RecordView& attributes, Out& out,
-                                         const Value& nodes, const Value& referenceinfo,
-                                         std::string_view skip) {
-  const Value self(native);
-  const NativeMember* skipped = nullptr;
-  Reserve(out, kCollectedMembers);
-  runtime::Current().Get<value::ClassTable>().ForEachMember(*native, [&](const NativeMember& member) {
-    if (member.name == skip) {
-      if (skipped == nullptr) skipped = &member;
-      return;
-    }
-    const RecordField stored = attributes.Get(member.key);  // the member's name as a shared text
-    if (stored.isAbsent()) return;
-    if (stored.isRecord()) {
-      const Value current = member.get ? member.get(*native) : Value();
-      Value read = ReadRecordView(stored.record(), self, current, member.key, nodes, referenceinfo, self);
-      if (!read.isAbsent()) Store(out, member.key, std::move(read), &member);
-    } else {
-      Store(out, member.key, stored.plain(), &member);
-    }
-  });
-  return skipped;
-}
-
 // The node's members, then its children in stored order under "ChildNodes", then its id.
 void CollectNode(const Value& node, const RecordView& attributes, MemberList& out, const Value& host,
                  const Value& nodes, const Value& referenceinfo, const Value& attachMode) {
@@ -169,7 +111,7 @@ void CollectNode(const Value& node, const RecordView& attributes, MemberList& ou
           ReadRecordView(entry.record(), host, {}, childKey, nodes, referenceinfo, node, attachMode);
       if (!child.isAbsent()) children->rawset(childKey, std::move(child));
     });
-    Store(out, childNodes ? childNodes->key : Value("ChildNodes"), Value(children), childNodes);
+    out.Set(childNodes ? childNodes->key : Value("ChildNodes"), Value(children), childNodes);
   }
   CarryId(attributes, out);
 }
@@ -285,6 +227,20 @@ Value ReadMaths(const RecordView& record, const Values&) {
 
 }  // namespace
 
+namespace {
+
+// A stored "table" with no members, read by "Default" into the plain map its owner holds: "Default"
+// gives that map back as it is (nothing is created, nothing is set), so it is given back at once.
+bool IsEmptyTableRead(const RecordView& record, const ReaderHooks* reader, const Value& cls) {
+  const EntryView* entry = record.entry();
+  if (entry == nullptr || entry->size() != 1 || !cls.isTable() || cls.isObject()) return false;
+  using RecordReaderFunction = Value (*)(const RecordView&, const Values&);
+  const RecordReaderFunction* function = reader->onRecord.target<RecordReaderFunction>();
+  return function != nullptr && *function == ReadDefaultRecord && entry->TypeName() == "table";
+}
+
+}  // namespace
+
 Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, const Value& key,
                  const Value& nodes, const Value& referenceinfo, const Value& parentCls,
                  const Value& attachMode) {
@@ -309,6 +265,7 @@ Value ReadRecordView(const RecordView& record, const Value& host, const Value& c
     ERROR("BundleSystem: no reader for " + ToText(record.TypeName()));
     return {};
   }
+  if (IsEmptyTableRead(record, reader, cls)) return cls;
   if (reader->onRecord)
     return reader->onRecord(record, {Value(), host, cls, key, nodes, referenceinfo, parentCls, attachMode});
   // A reader of the dynamic layer takes the record as a table.
@@ -367,29 +324,35 @@ TablePtr _CollectAttributes(const RecordView& attributes, const Value& dataType,
 
 namespace {
 
-// The stored id of cls: it finds cls in the load's node map, and in Scene mode cls takes it.
 void TakeReferenceId(const Value& cls, const Value& uuid, const Value& referenceinfo) {
-  if (TablePtr nodemap = NodeMap(referenceinfo)) nodemap->rawset(uuid, cls);
+  TablePtr nodemap = NodeMap(referenceinfo);
+  TakeStoredId(cls, uuid, nodemap.get());
+}
+
+}  // namespace
+
+void TakeStoredId(const Value& cls, const Value& uuid, Table* nodemap) {
+  if (nodemap != nullptr) nodemap->rawset(uuid, cls);
   if (runtime::Current().Get<BundleSystem>().CurrentDeserializeMode != DeserializeMode::Scene) return;
-  std::string id = ToText(uuid);
-  if (const auto at = id.find("table: "); at != std::string::npos) id = id.substr(at + 7);
+  const std::string* stored = uuid.asString();
+  const std::string made = stored ? std::string() : ToText(uuid);
+  std::string_view id = stored ? std::string_view(*stored) : std::string_view(made);
+  if (const auto at = id.find("table: "); at != std::string_view::npos) id = id.substr(at + 7);
   if (NativePtr native = cls.asHandle()) {
-    native->SetStaticID(std::move(id));
+    native->AssignStaticID(id);
   } else if (cls.isObject()) {
     SetStaticID(*cls.asTable(), Value(id));
   }
 }
 
-}  // namespace
-
-Value _Attributes(const Value& cls, MemberList attributes, const Value& nodes, const Value& referenceinfo) {
+Value _Attributes(const Value& cls, const MemberList& attributes, const Value& nodes,
+                  const Value& referenceinfo) {
   if (cls.isAbsent()) return cls;
   if (const Value& uuid = attributes.ReferenceId(); !uuid.isAbsent())
     TakeReferenceId(cls, uuid, referenceinfo);
   if (NativePtr native = cls.asHandle(); native && !native->isReleased()) {
-    const std::string typeName = native->GetTypeName();
     if (const MemberListFiller* filler =
-            runtime::Current().Get<BundleSystem>().FindMemberListFiller(typeName)) {
+            runtime::Current().Get<BundleSystem>().FindMemberListFiller(native->RTTI()->name())) {
       (*filler)(cls, attributes, nodes);
       return cls;
     }
@@ -433,9 +396,18 @@ Value ReadDefaultRecord(const RecordView& attributes, const Values& args) {
   Value cls = Arg(args, kCls);
   if (cls.isAbsent()) cls = _InstantiationCls(typeName, host, Arg(args, kKey));
   if (cls.isAbsent()) return {};
-  TablePtr collected =
-      _CollectAttributes(attributes, typeName, cls, host, Arg(args, kNodes), Arg(args, kReferenceInfo));
-  return _Attributes(cls, collected, Arg(args, kNodes), Arg(args, kReferenceInfo));
+  const Value& nodes = Arg(args, kNodes);
+  const Value& referenceinfo = Arg(args, kReferenceInfo);
+  if (NativePtr native = cls.asHandle(); native && attributes.entry() && !typeName.isText("table")) {
+    // An engine object read in place: its members go to the filler as a list (one the filler takes
+    // as a list, or as the table _CollectAttributes would have made).
+    MemberList collected;
+    if (!native->isReleased()) CollectNativeMembers(native, attributes, collected, nodes, referenceinfo);
+    CarryId(attributes, collected);
+    return _Attributes(cls, std::move(collected), nodes, referenceinfo);
+  }
+  TablePtr collected = _CollectAttributes(attributes, typeName, cls, host, nodes, referenceinfo);
+  return _Attributes(cls, collected, nodes, referenceinfo);
 }
 
 Value ReadNode(const Values& args) {
@@ -444,6 +416,7 @@ Value ReadNode(const Values& args) {
 
 Value ReadNodeRecord(const RecordView& attributes, const Values& args) {
   if (!attributes) return {};
+  if (std::optional<Value> read = ReadNodeInPlace(attributes, args)) return std::move(*read);
   if (!IsVersion2(attributes)) {
     return ReadDefaultRecord(attributes, {Arg(args, kAttributes), Arg(args, kHost), Arg(args, kCls),
                                           Arg(args, kKey), Arg(args, kNodes), Arg(args, kReferenceInfo)});

@@ -54,7 +54,8 @@ Value _Attributes(const Value& cls, const TablePtr& attributes, const Value& nod
                   const Value& referenceinfo);
 // The same for members a native reader collected into a list: the filler's list form takes them when
 // the type's filler has one, else they go on as a table.
-Value _Attributes(const Value& cls, MemberList attributes, const Value& nodes, const Value& referenceinfo);
+Value _Attributes(const Value& cls, const MemberList& attributes, const Value& nodes,
+                  const Value& referenceinfo);
 
 // The "Default" reader and the Node reader, for readers built on them: the record in the first
 // argument, or (the Record forms) the record given apart.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bundle_loading/loading_names.h"
+#include "bundle_loading/stored_ids.h"
 #include "core/logging.h"
 #include "value/function.h"
 #include "value/text_form.h"
@@ -10,31 +11,38 @@
 namespace glimmora::bundle_loading {
 namespace {
 
-TablePtr Part(const Value& record, std::string_view name) {
+TablePtr Part(const Value& record, std::string_view name, TablePtr (*make)()) {
   TablePtr table = record.asTable();
   if (!table) return nullptr;
   TablePtr part = table->rawget(name).asTable();
   if (!part) {
-    part = Table::Make();
+    part = make();
     table->rawset(name, Value(part));
   }
   return part;
+}
+
+TablePtr MakeTable() {
+  return Table::Make();
+}
+TablePtr MakeStoredIds() {
+  return StoredIds::Make();
 }
 
 }  // namespace
 
 TablePtr MakeLoadRecord() {
   TablePtr record = Table::Make();
-  record->rawset("nodemap", Value(Table::Make()));
+  record->rawset("nodemap", Value(MakeStoredIds()));
   record->rawset("callbacks", Value(Table::Make()));
   return record;
 }
 
 TablePtr NodeMap(const Value& record) {
-  return Part(record, "nodemap");
+  return Part(record, "nodemap", MakeStoredIds);
 }
 TablePtr Callbacks(const Value& record) {
-  return Part(record, "callbacks");
+  return Part(record, "callbacks", MakeTable);
 }
 
 void AddPendingReference(const Value& record, const Value& key, Value func) {

@@ -1,6 +1,7 @@
 #pragma once
 // The load record (`referenceinfo`) of a scene-bundle load, in the dynamic form the readers pass on:
-//   nodemap    stored static id (text of __reference_uuid) -> the object created for it
+//   nodemap    stored static id (text of __reference_uuid) -> the object created for it (a StoredIds,
+//              stored_ids.h)
 //   callbacks  list of pending references {key = stored id of the target, func = stores the target}
 //   blueprint  the blueprint whose records are being read (set and restored by the blueprint readers)
 #include <string>

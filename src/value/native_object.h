@@ -4,6 +4,7 @@
 // handle stays valid memory but loses its class binding, which is what isNil tests.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "value/hash_code.h"
 
@@ -33,6 +34,8 @@ class NativeObject : public std::enable_shared_from_this<NativeObject> {
 
   const std::string& GetStaticID() const { return static_id_; }
   void SetStaticID(std::string id) { static_id_ = std::move(id); }
+  // The same from a text that lies elsewhere, written over the id held now (its room is reused).
+  void AssignStaticID(std::string_view id) { static_id_.assign(id.data(), id.size()); }
 
  protected:
   // The record this object was made as; it is answered through RTTI() while the object lives.

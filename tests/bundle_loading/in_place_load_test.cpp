@@ -199,6 +199,75 @@ std::string Version1Actor() {
   });
 }
 
+// Node records of the shapes that the file's own node reader hands on to the readers of any record
+// (another type name stored again, another layout, keys stored twice or as numbers, children that
+// are references or plain values, component maps under a list key), beside the shapes it reads itself.
+std::string NodeRecordsOfEveryShape() {
+  return Encoded(2, [](FEncoder& data) {
+    data.SetTypename("Scene");
+    auto root = Entry(data, "Node");
+    root->SetFieldString(Value("Name"), "Root");
+    auto children = Entry(*root, "table");
+    // Read in place: an empty component map, a light, a layer stored as a number, a stored id.
+    auto plain = NodeEntry(*children, "plain");
+    plain->SetFieldString(Value("__reference_uuid"), "plain-id");
+    plain->SetFieldInt(Value("Layer"), 12);
+    plain->SetFieldBool(Value("Active"), false);
+    plain->SetFieldClass(Value("Components"), *Entry(*plain, "table"));
+    auto lights = Entry(*plain, "table");
+    auto light = Entry(*lights, "LightComponent");
+    light->SetFieldDouble(Value("Intensity"), 3.5);
+    lights->SetFieldClass(Int(103), *light);
+    auto lit = NodeEntry(*children, "lit");
+    lit->SetFieldClass(Value("Components"), *lights);
+    plain->SetFieldClass(Value("ChildNodes"), *Entry(*plain, "table"));
+    children->SetFieldClass(Value("plain"), *plain);
+    children->SetFieldClass(Value("lit"), *lit);
+    // Handed on: the type name stored again, a layout stored as text, a component map under key 1.
+    auto retyped = NodeEntry(*children, "retyped");
+    retyped->SetFieldString(Value("__typename"), "table");
+    children->SetFieldClass(Value("retyped"), *retyped);
+    auto textVersion = Entry(*children, "Node");
+    textVersion->SetFieldString(Value("Name"), "text version");
+    textVersion->SetFieldString(Value("Version"), "2");
+    children->SetFieldClass(Value("text version"), *textVersion);
+    auto listed = NodeEntry(*children, "listed");
+    auto listedComponents = Entry(*listed, "table");
+    auto listedLight = Entry(*listedComponents, "LightComponent");
+    listedLight->SetFieldDouble(Value("Intensity"), 1.5);
+    listedComponents->SetFieldClass(Int(1), *listedLight);
+    listed->SetFieldClass(Value("Components"), *listedComponents);
+    children->SetFieldClass(Value("listed"), *listed);
+    // Children beside nodes: a reference to the first node, a plain value.
+    children->SetFieldReference(Value("pointer"), "plain-id");
+    children->SetFieldString(Value("note"), "not a node");
+    // A child key stored twice: the later record is the child.
+    auto twin = Entry(*root, "table");
+    twin->SetFieldClass(Value("twin"), *NodeEntry(*twin, "first twin"));
+    twin->SetFieldClass(Value("twin"), *NodeEntry(*twin, "second twin"));
+    auto holder = NodeEntry(*children, "holder");
+    holder->SetFieldClass(Value("ChildNodes"), *twin);
+    children->SetFieldClass(Value("holder"), *holder);
+    root->SetFieldClass(Value("ChildNodes"), *children);
+    data.SetFieldClass(Value("RootNode"), *root);
+  });
+}
+
+TEST_F(InPlaceLoad, NodeRecordsOfEveryShapeLoadAsFromTheirMemoryForm) {
+  const std::string bytes = NodeRecordsOfEveryShape();
+  for (DeserializeMode mode : {DeserializeMode::Scene, DeserializeMode::Prefab}) {
+    for (bool intoScene : {false, true}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(mode)) + (intoScene ? " into a scene" : ""));
+      const std::string tree = ExpectSameLoads(bytes, mode, intoScene);
+      EXPECT_NE(tree.find("plain-12"), std::string::npos) << tree;
+      EXPECT_NE(tree.find("lit+"), std::string::npos) << tree;
+      EXPECT_NE(tree.find("[LightComponent 3.5"), std::string::npos) << tree;
+      EXPECT_NE(tree.find("second twin"), std::string::npos) << tree;
+      EXPECT_EQ(tree.find("first twin"), std::string::npos) << tree;
+    }
+  }
+}
+
 TEST_F(InPlaceLoad, BundlesLoadFromTheFileAsFromTheirMemoryForm) {
   const std::string written = WrittenScene();
   ASSERT_FALSE(written.empty());

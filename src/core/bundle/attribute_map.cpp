@@ -7,6 +7,9 @@
 #include "core/bundle/decode_budget.h"
 #include "core/bundle/decoded_texts.h"
 #include "core/bundle/entry_view.h"
+#include "core/bundle/member_reads.h"
+#include "core/bundle/schema/ofbs_generated.h"
+#include "core/logging.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -154,19 +157,120 @@ class AttributeMeasure {
   bool exact_;
 };
 
+// An upper bound of what AttributeReader charges for a whole tree, every text charged as new, in
+// one tight pass over the tables: AttributeMeasure's charges without the checks of a budget at every
+// step. Reads that log (a value without a kind, a key or type name stored under another tag) are
+// made as the decode makes them, so the pass logs what the decode logs.
+class UpperBound {
+ public:
+  explicit UpperBound(const std::string& buffer) : buffer_(buffer) {}
+
+  std::uint64_t Of(const ofbs::TClass* cls, bool hasParentName) {
+    Add(kDecodedTableCost);
+    const auto* members = cls ? cls->members() : nullptr;
+    if (members == nullptr || members->size() == 0) return spent_;
+    const ofbs::Member* first = members->Get(0);
+    if (auto name = TypeName(first)) Add(name->size() + kDecodedEntryCost + Entry(kTypeNameKey));
+    const flatbuffers::uoffset_t n = members->size();
+    for (flatbuffers::uoffset_t i = 1; i < n; ++i) {
+      // The tables of a record lie together but are met in a chain of reads: the next member's table
+      // is fetched while this one is measured.
+      if (i + 1 < n) __builtin_prefetch(members->Get(i + 1));
+      MemberOf(members->Get(i), hasParentName);
+    }
+    return spent_;
+  }
+  // Members stored under "__reference_uuid" (with a text) met by the pass.
+  std::size_t ids() const { return ids_; }
+
+ private:
+  static constexpr std::string_view kReferenceIdKey = "__reference_uuid";
+  static constexpr std::string_view kTypeNameKey = "__typename";
+  static constexpr std::uint64_t Entry(std::string_view key) { return kDecodedEntryCost + key.size(); }
+  // What the reference record of a stored reference adds (its table and six entries, "parentName"
+  // only where the entry has a name).
+  static constexpr std::uint64_t kReferenceCost =
+      kDecodedTableCost + 5 * kDecodedEntryCost + 10 + 5 + 9 + 10 + 6;
+  static constexpr std::uint64_t kParentNameCost = kDecodedEntryCost + 10;
+
+  void Add(std::uint64_t bytes) {
+    spent_ = bytes > ~std::uint64_t{0} - spent_ ? ~std::uint64_t{0} : spent_ + bytes;
+  }
+
+  std::optional<std::string_view> TypeName(const ofbs::Member* m) const {
+    if (m->value_type() != ofbs::Type::TString) return member::AsString(buffer_, m);  // checked, as read
+    const auto* t = static_cast<const ofbs::TString*>(m->value());
+    if (t == nullptr || t->value() == nullptr) return std::nullopt;
+    return t->value()->string_view();
+  }
+
+  void MemberOf(const ofbs::Member* m, bool hasParentName) {
+    const ofbs::Type tag = m->value_type();
+    if (!member::KindOfTag(static_cast<std::uint8_t>(tag))) {
+      ERROR("Unknow type");
+      return;
+    }
+    std::uint64_t key = kDecodedEntryCost;
+    const ofbs::Type keyType = m->key_type();
+    if (keyType == ofbs::Type::TString) {
+      const auto* t = static_cast<const ofbs::TString*>(m->key());
+      if (t == nullptr || t->value() == nullptr) return;
+      key += t->value()->size();
+    } else if (keyType != ofbs::Type::TInt) {
+      auto text = member::KeyText(buffer_, m);  // checked, as read
+      if (!text) return;
+      key += text->size();
+    }
+    switch (tag) {
+      case ofbs::Type::TString: {
+        const auto* t = static_cast<const ofbs::TString*>(m->value());
+        if (t == nullptr || t->value() == nullptr) return;
+        Add(t->value()->size() + kDecodedEntryCost + key);
+        if (key == kDecodedEntryCost + kReferenceIdKey.size() && keyType == ofbs::Type::TString &&
+            static_cast<const ofbs::TString*>(m->key())->value()->string_view() == kReferenceIdKey)
+          ++ids_;
+        return;
+      }
+      case ofbs::Type::TRefrence: {
+        const auto* t = static_cast<const ofbs::TRefrence*>(m->value());
+        if (t == nullptr || t->value() == nullptr) return;
+        Add(t->value()->size() + kDecodedEntryCost + key + kReferenceCost +
+            (hasParentName ? kParentNameCost : 0));
+        return;
+      }
+      case ofbs::Type::TClass: {
+        const auto* child = static_cast<const ofbs::TClass*>(m->value());
+        if (child == nullptr) return;
+        Of(child, true);
+        Add(key);
+        return;
+      }
+      default:
+        Add(key);
+        return;
+    }
+  }
+
+  const std::string& buffer_;
+  std::uint64_t spent_ = 0;
+  std::size_t ids_ = 0;
+};
+
 }  // namespace
 
 TablePtr ReadAttributeMap(const EntryView& entry, const Value& parentName, DecodeBudget& budget) {
   return AttributeReader(budget).Read(entry, parentName);
 }
 
-bool AttributeMapFits(const EntryView& entry, DecodeBudget& budget) {
+bool AttributeMapFits(const EntryView& entry, DecodeBudget& budget, std::size_t* storedIds) {
   // Most buffers fit even when every text is charged as new; only those that do not are measured
   // with the decode's own count, whose refusal is logged.
-  DecodeBudget bound(std::numeric_limits<std::uint64_t>::max());
-  if (AttributeMeasure(bound, false).Measure(entry, false) &&
-      bound.Spent() <= budget.Limit() - std::min(budget.Limit(), budget.Spent()))
-    return budget.Charge(bound.Spent());
+  if (entry.buffer() != nullptr) {
+    UpperBound measure(*entry.buffer());
+    const std::uint64_t bound = measure.Of(entry.table(), false);
+    if (storedIds != nullptr) *storedIds = measure.ids();
+    if (bound <= budget.Limit() - std::min(budget.Limit(), budget.Spent())) return budget.Charge(bound);
+  }
   return AttributeMeasure(budget, true).Measure(entry, false);
 }
 

@@ -26,7 +26,9 @@ TablePtr ReadAttributeMap(const EntryView& entry, const Value& parentName, Decod
 // Whether the attribute maps of the entry fit the budget, measured without building them: the
 // same charges and the same refusal as the decode. Readers that read the buffer in place ask this
 // first, so that a buffer refused as a decode is refused as a load too.
-bool AttributeMapFits(const EntryView& entry, DecodeBudget& budget);
+// `storedIds`, when given, takes the number of members stored under "__reference_uuid" (room for a
+// load's map of stored ids).
+bool AttributeMapFits(const EntryView& entry, DecodeBudget& budget, std::size_t* storedIds = nullptr);
 
 // The memory-table form of a whole buffer: a list whose only entry holds "version", "typename" and
 // "attributes"; none for a buffer that does not read.

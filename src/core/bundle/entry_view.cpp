@@ -1,5 +1,7 @@
 #include "core/bundle/entry_view.h"
 
+#include <cstring>
+
 #include "core/bundle/member_reads.h"
 #include "core/bundle/schema/ofbs_generated.h"
 
@@ -35,6 +37,14 @@ std::optional<std::string_view> EntryView::KeyText(std::int64_t i) const {
 
 bool EntryView::HasNumberKey(std::int64_t i) const {
   return member::HasNumberKey(At(i));
+}
+
+EntryView::KeyKind EntryView::KeyForm(std::int64_t i) const {
+  const ofbs::Member* m = At(i);
+  if (m == nullptr) return KeyKind::None;
+  if (m->key_type() == ofbs::Type::TInt) return KeyKind::Number;
+  if (m->key() == nullptr) return KeyKind::None;
+  return m->key_type() == ofbs::Type::TString ? KeyKind::Text : KeyKind::Other;
 }
 
 std::optional<FDatatype> EntryView::Kind(std::int64_t i) const {
@@ -77,6 +87,182 @@ std::optional<EntryView> EntryView::Class(std::int64_t i) const {
 
 MemberShape EntryView::ShapeOf(std::int64_t i, bool logUnknownKind) const {
   return member::ShapeOf(*buffer_, At(i), logUnknownKind);
+}
+
+namespace {
+
+// Whether the member's value is present, as a read of it by its own kind finds it.
+bool ValuePresent(const ofbs::Member* m) {
+  switch (m->value_type()) {
+    case ofbs::Type::TBool:
+    case ofbs::Type::TInt:
+    case ofbs::Type::TFloat:
+    case ofbs::Type::TDouble:
+      return true;
+    case ofbs::Type::TString: {
+      const auto* t = static_cast<const ofbs::TString*>(m->value());
+      return t != nullptr && t->value() != nullptr;
+    }
+    case ofbs::Type::TRefrence: {
+      const auto* t = static_cast<const ofbs::TRefrence*>(m->value());
+      return t != nullptr && t->value() != nullptr;
+    }
+    case ofbs::Type::TClass:
+      return m->value() != nullptr;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+EntryView::Scalar EntryView::ScalarAt(std::int64_t i) const {
+  const ofbs::Member* m = At(i);
+  Scalar scalar;
+  if (m == nullptr) return scalar;
+  scalar.kind = member::KindOfTag(member::ValueTag(m));
+  if (!scalar.kind) return scalar;
+  // The value's own tag: the table is one the verifier checked.
+  const void* table = m->value();
+  switch (*scalar.kind) {
+    case FDatatype::DT_BOOL:
+      scalar.value = Value::boolean(table ? static_cast<const ofbs::TBool*>(table)->value() : false);
+      break;
+    case FDatatype::DT_INT:
+      scalar.value = Value::integer(table ? static_cast<const ofbs::TInt*>(table)->value() : 0);
+      break;
+    case FDatatype::DT_FLOAT:
+      scalar.value = Value::number(table ? static_cast<const ofbs::TFloat*>(table)->value() : 0.0f);
+      break;
+    case FDatatype::DT_DOUBLE:
+      scalar.value = Value::number(table ? static_cast<const ofbs::TDouble*>(table)->value() : 0.0);
+      break;
+    case FDatatype::DT_STRING:
+      if (table) scalar.text = member::TextOf(static_cast<const ofbs::TString*>(table)->value());
+      break;
+    default:
+      break;
+  }
+  return scalar;
+}
+
+void EntryView::PrefetchEntry(std::int64_t i, std::size_t bytes) const {
+  const ofbs::Member* m = At(i);
+  if (m == nullptr || m->value_type() != ofbs::Type::TClass || m->value() == nullptr) return;
+  const char* first = static_cast<const char*>(m->value());
+  const char* end = buffer_->data() + buffer_->size();
+  const std::size_t room = static_cast<std::size_t>(end - first);
+  for (std::size_t at = 0; at < bytes && at < room; at += 64) __builtin_prefetch(first + at);
+}
+
+bool EntryView::Present(std::int64_t i) const {
+  const ofbs::Member* m = At(i);
+  return m != nullptr && ValuePresent(m);
+}
+
+namespace {
+
+// Up to this many names are found without grouping them first.
+constexpr std::size_t kFewNames = 16;
+
+// Whether n bytes at a and b are the same: words at a time, inline (keys and names are short).
+inline bool SameBytes(const char* a, const char* b, std::size_t n) {
+  for (; n >= 8; a += 8, b += 8, n -= 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  if (n >= 4) {
+    std::uint32_t x, y;
+    std::memcpy(&x, a, 4);
+    std::memcpy(&y, b, 4);
+    if (x != y) return false;
+    a += 4, b += 4, n -= 4;
+  }
+  for (; n > 0; ++a, ++b, --n)
+    if (*a != *b) return false;
+  return true;
+}
+
+// The first eight bytes of a text (all of a shorter one, the rest zero): most names of one length
+// differ there already.
+inline std::uint64_t Head(const char* text, std::size_t size) {
+  std::uint64_t head = 0;
+  std::memcpy(&head, text, size < 8 ? size : 8);
+  return head;
+}
+
+}  // namespace
+
+KeyNames::KeyNames(const std::string_view* names, std::size_t count) : names_(names), count_(count) {
+  const auto group = [](std::size_t length) { return length < kShort ? length : kShort; };
+  std::array<std::uint16_t, kShort + 1> counts{};
+  for (std::size_t j = 0; j < count; ++j) ++counts[group(names[j].size())];
+  for (std::size_t g = 0; g <= kShort; ++g)
+    starts_[g + 1] = static_cast<std::uint16_t>(starts_[g] + counts[g]);
+  order_.resize(count);
+  heads_.resize(count);
+  for (std::size_t j = 0; j < count; ++j) heads_[j] = Head(names[j].data(), names[j].size());
+  std::array<std::uint16_t, kShort + 1> next{};
+  for (std::size_t g = 0; g <= kShort; ++g) next[g] = starts_[g];
+  for (std::size_t j = 0; j < count; ++j)
+    order_[next[group(names[j].size())]++] = static_cast<std::uint16_t>(j);
+}
+
+bool EntryView::FindLastOf(const std::string_view* names, std::size_t count, std::int64_t* positions) const {
+  // A few names are compared with every key as they are; more are grouped by length first.
+  if (count > kFewNames) return FindLastOf(KeyNames(names, count), positions);
+  using Members = flatbuffers::Vector<flatbuffers::Offset<ofbs::Member>>;
+  const auto* members = static_cast<const Members*>(members_);
+  for (std::int64_t i = 2; i <= size_; ++i) {
+    const ofbs::Member* m = members->Get(static_cast<flatbuffers::uoffset_t>(i - 1));
+    const ofbs::Type keyType = m->key_type();
+    if (keyType == ofbs::Type::TInt) continue;
+    if (m->key() == nullptr) continue;  // no key: never found by one
+    if (keyType != ofbs::Type::TString) return false;
+    const flatbuffers::String* text = static_cast<const ofbs::TString*>(m->key())->value();
+    if (text == nullptr) continue;
+    const std::size_t size = text->size();
+    const char* data = text->c_str();
+    bool present = false, asked = false;
+    for (std::size_t j = 0; j < count; ++j) {
+      if (names[j].size() != size || !SameBytes(names[j].data(), data, size)) continue;
+      if (!asked) present = ValuePresent(m), asked = true;
+      if (present) positions[j] = i;  // a name listed twice takes it twice
+    }
+  }
+  return true;
+}
+
+bool EntryView::FindLastOf(const KeyNames& names, std::int64_t* positions) const {
+  using Members = flatbuffers::Vector<flatbuffers::Offset<ofbs::Member>>;
+  const auto* members = static_cast<const Members*>(members_);
+  for (std::int64_t i = 2; i <= size_; ++i) {
+    const ofbs::Member* m = members->Get(static_cast<flatbuffers::uoffset_t>(i - 1));
+    const ofbs::Type keyType = m->key_type();
+    if (keyType == ofbs::Type::TInt) continue;
+    if (m->key() == nullptr) continue;  // no key: never found by one
+    if (keyType != ofbs::Type::TString) return false;
+    const flatbuffers::String* text = static_cast<const ofbs::TString*>(m->key())->value();
+    if (text == nullptr) continue;
+    const std::size_t size = text->size();
+    const std::size_t group = size < KeyNames::kShort ? size : KeyNames::kShort;
+    const std::uint16_t first = names.starts_[group], last = names.starts_[group + 1];
+    if (first == last) continue;
+    const char* data = text->c_str();
+    const std::uint64_t head = Head(data, size);
+    bool present = false, asked = false;
+    for (std::uint16_t k = first; k < last; ++k) {
+      const std::size_t j = names.order_[k];
+      if (names.heads_[j] != head) continue;
+      const std::string_view name = names.names_[j];
+      if (name.size() != size || (size > 8 && !SameBytes(name.data() + 8, data + 8, size - 8))) continue;
+      if (!asked) present = ValuePresent(m), asked = true;
+      if (present) positions[j] = i;  // a name listed twice takes it twice
+    }
+  }
+  return true;
 }
 
 }  // namespace glimmora::core::bundle

@@ -4,10 +4,12 @@
 // (1..size()) or by key, and a nested entry is another view. The caller keeps the buffer alive and
 // has passed it through the verifier (FSerializer::GetDecoderFromBuffer, or VerifyBundle).
 // Reads are the decoder's (member_reads.h): checked against the buffer, defaults when absent.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/bundle/datatype.h"
 #include "core/value_names.h"
@@ -21,6 +23,24 @@ struct TClass;
 namespace glimmora::core::bundle {
 
 struct MemberShape;
+
+// Names to find in one pass over entries (EntryView::FindLastOf), grouped by their length once, so
+// that a key is compared only with the names of its length. Holds a view of the caller's names.
+class KeyNames {
+ public:
+  KeyNames(const std::string_view* names, std::size_t count);
+  std::size_t size() const { return count_; }
+
+ private:
+  friend class EntryView;
+  static constexpr std::size_t kShort = 64;  // lengths below this have a group of their own
+  const std::string_view* names_;
+  std::size_t count_;
+  std::vector<std::uint16_t> order_;                // name indices, by length
+  std::vector<std::uint64_t> heads_;                // each name's first eight bytes (or fewer)
+  std::array<std::uint16_t, kShort + 2> starts_{};  // each length's first place in order_; the last
+                                                    // group holds every longer name
+};
 
 class EntryView {
  public:
@@ -37,6 +57,10 @@ class EntryView {
   std::optional<std::string_view> KeyText(std::int64_t i) const;
   // Whether member i is stored under a whole-number key.
   bool HasNumberKey(std::int64_t i) const;
+  // The form of member i's key: a text, a whole number, none at all, or a table of another kind
+  // (read as a text through a check of its own, see member_reads.h).
+  enum class KeyKind : std::uint8_t { None, Text, Number, Other };
+  KeyKind KeyForm(std::int64_t i) const;
   std::optional<FDatatype> Kind(std::int64_t i) const;
   // The same without the log of a value that has no kind (for reads repeated after a decode).
   std::optional<FDatatype> StoredKind(std::int64_t i) const;
@@ -52,8 +76,32 @@ class EntryView {
   // read then), whether its key is a number, the key's text otherwise (nothing further is read when
   // it has none), and the value's text or nested entry.
   MemberShape ShapeOf(std::int64_t i, bool logUnknownKind) const;
+  // One pass over members 2..size(): for each text of `names`, the position of the last member stored
+  // under it whose value is present (as a lookup by key finds it); positions of names not stored are
+  // left as they are. False, with the pass given up, at a key that is neither a text nor a whole
+  // number (such a key is read through a check of its own, see member_reads.h).
+  bool FindLastOf(const std::string_view* names, std::size_t count, std::int64_t* positions) const;
+  bool FindLastOf(const KeyNames& names, std::int64_t* positions) const;
+  // Member i's value read in one go: its kind (none for a value without one), and a boolean or a
+  // number as a value, a text as it lies; nothing more for entries and references.
+  struct Scalar {
+    std::optional<FDatatype> kind;
+    Value value;
+    std::optional<std::string_view> text;
+  };
+  Scalar ScalarAt(std::int64_t i) const;
+  // Asks the processor to bring the first `bytes` of member i's nested entry into its caches (a
+  // reader going through many entries asks for the next one while it reads this one); nothing for
+  // a member of another kind.
+  void PrefetchEntry(std::int64_t i, std::size_t bytes) const;
+  // Whether member i holds a value (a value of a kind, and for texts, references and entries the
+  // stored table).
+  bool Present(std::int64_t i) const;
   // The size of the whole buffer the entry lies in.
   std::size_t BufferSize() const { return buffer_ ? buffer_->size() : 0; }
+  // For the bundle module's own passes over whole trees: the buffer and the entry's table.
+  const std::string* buffer() const { return buffer_; }
+  const ofbs::TClass* table() const { return cls_; }
 
  private:
   const ofbs::Member* At(std::int64_t i) const;

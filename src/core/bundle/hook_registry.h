@@ -1,13 +1,15 @@
 #pragma once
 // A registry of bundle hooks: one callback per name. Registering a second callback under a name that
 // has one is a programming error (registrations run while modules load) and fails as an assertion.
+#include <cstddef>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/value_names.h"
 #include "value/error.h"
+#include "value/shared_text.h"
 
 namespace glimmora::core::bundle {
 
@@ -33,8 +35,13 @@ class HookRegistry {
   void Clear() { hooks_.clear(); }
 
  private:
+  // Found by a hash of the name: a load asks for the reader of every record it reads.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return value::TextHash(name); }
+  };
   std::string what_;
-  std::map<std::string, Callback, std::less<>> hooks_;
+  std::unordered_map<std::string, Callback, NameHash, std::equal_to<>> hooks_;
 };
 
 }  // namespace glimmora::core::bundle

@@ -1,5 +1,6 @@
 #include "core/bundle/maths_entry.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,37 @@ TablePtr MakeMathsEntry(const Value& value) {
   return entry;
 }
 
+namespace {
+
+// The components of a vector, quaternion or colour stored in place, found in one pass; false when
+// one is not stored as a number (the lookup below then says which), or for matrices.
+bool ReadComponentsInPlace(const RecordView& record, Kind kind, std::vector<float>& components) {
+  const EntryView* entry = record.entry();
+  if (entry == nullptr || kind == Kind::Matrix33 || kind == Kind::Matrix44) return false;
+  const std::string_view* names = kind == Kind::Color ? kColorNames : kVectorNames;
+  std::array<std::int64_t, 4> at{};
+  if (!entry->FindLastOf(names, components.size(), at.data())) return false;
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    if (at[i] == 0) return false;
+    switch (*entry->StoredKind(at[i])) {
+      case FDatatype::DT_INT:
+        components[i] = static_cast<float>(static_cast<double>(entry->Int(at[i])));
+        break;
+      case FDatatype::DT_FLOAT:
+        components[i] = static_cast<float>(static_cast<double>(entry->Float(at[i])));
+        break;
+      case FDatatype::DT_DOUBLE:
+        components[i] = static_cast<float>(entry->Double(at[i]));
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 Value ReadMathsRecord(const Table& record) {
   return ReadMathsRecord(RecordView(record));
 }
@@ -171,6 +203,7 @@ Value ReadMathsRecord(const RecordView& record) {
   }
   const std::size_t count = ComponentCount(*kind);
   std::vector<float> components(count);
+  if (ReadComponentsInPlace(record, *kind, components)) return Build(*kind, components);
   for (std::size_t i = 0; i < count; ++i) {
     const std::string component = ComponentName(*kind, i);
     Value stored = record.Get(std::string_view(component)).value();

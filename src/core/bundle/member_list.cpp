@@ -19,28 +19,80 @@ bool SameKey(const Value& a, const Value& b) {
 
 }  // namespace
 
+Value MemberList::Entry::AsValue() const {
+  if (text) return Value(*text);
+  if (owner != nullptr) return member && member->get ? member->get(*owner) : Value();
+  if (keyed != nullptr) {
+    TablePtr table = Table::Make(0, keyed->size());
+    for (const KeyedValue& entry : *keyed) table->rawset(entry.key, entry.value);
+    return Value(table);
+  }
+  return value;
+}
+
 void MemberList::Set(Value key, Value value, const NativeMember* member) {
   const auto same = std::find_if(entries_.begin(), entries_.end(),
-                                 [&](const Entry& entry) { return SameKey(entry.key, key); });
+                                 [&](const Entry& entry) { return SameKey(entry.Key(), key); });
   if (same == entries_.end()) {
-    if (!value.isAbsent()) entries_.push_back({std::move(key), std::move(value), member});
+    if (!value.isAbsent())
+      entries_.push_back({std::move(key), std::move(value), member, {}, nullptr, nullptr});
   } else if (value.isAbsent()) {
     entries_.erase(same);
   } else {
     same->value = std::move(value);  // the first member read for the key stays the one it names
+    same->text.reset();
+    same->keyed = nullptr;
+    same->owner = nullptr;
   }
+}
+
+MemberList::Entry& MemberList::Slot(const Value& key, const NativeMember* member) {
+  for (Entry& entry : entries_) {
+    if (!SameKey(entry.Key(), key)) continue;
+    entry.value = Value();
+    entry.text.reset();
+    entry.keyed = nullptr;
+    entry.owner = nullptr;
+    return entry;
+  }
+  entries_.push_back({key, Value(), member, {}, nullptr, nullptr});
+  return entries_.back();
+}
+
+void MemberList::SetText(Value key, std::string_view text, const NativeMember* member) {
+  Slot(key, member).text = text;
+}
+
+void MemberList::SetKeyed(Value key, const KeyedValues& values, const NativeMember* member) {
+  Slot(key, member).keyed = &values;
+}
+
+void MemberList::SetCurrent(const NativeMember& member, const NativeObject& owner) {
+  Slot(member.key, &member).owner = &owner;
+}
+
+void MemberList::Append(const NativeMember& member, Value value) {
+  if (!value.isAbsent()) entries_.push_back({Value(), std::move(value), &member, {}, nullptr, nullptr});
+}
+
+void MemberList::AppendKeyed(const NativeMember& member, const KeyedValues& values) {
+  entries_.push_back({Value(), Value(), &member, {}, &values, nullptr});
+}
+
+void MemberList::AppendText(const NativeMember& member, std::string_view text) {
+  entries_.push_back({Value(), Value(), &member, text, nullptr, nullptr});
 }
 
 const MemberList::Entry* MemberList::Find(std::string_view key) const {
   for (const Entry& entry : entries_) {
-    if (const std::string* text = entry.key.asString(); text && *text == key) return &entry;
+    if (const std::string* text = entry.Key().asString(); text && *text == key) return &entry;
   }
   return nullptr;
 }
 
 Value MemberList::Get(std::string_view key) const {
   const Entry* entry = Find(key);
-  return entry ? entry->value : Value();
+  return entry ? entry->AsValue() : Value();
 }
 
 void MemberList::SetReferenceId(Value id) {
@@ -50,7 +102,7 @@ void MemberList::SetReferenceId(Value id) {
 
 TablePtr MemberList::ToTable() const {
   TablePtr table = Table::Make(0, entries_.size());
-  for (const Entry& entry : entries_) table->rawset(entry.key, entry.value);
+  for (const Entry& entry : entries_) table->rawset(entry.Key(), entry.AsValue());
   return table;
 }
 

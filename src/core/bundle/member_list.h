@@ -5,6 +5,7 @@
 // new value, an absent value takes the key out. Each entry may name the registered member its value
 // was read for, so that the filler stores it without looking the name up again.
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -15,17 +16,52 @@
 
 namespace glimmora::core::bundle {
 
+// Values under stored keys, in stored order, as a reader collected them (the children of a node).
+struct KeyedValue {
+  std::string_view key;  // a text key as stored; the reader keeps the buffer it lies in
+  Value value;
+};
+using KeyedValues = std::vector<KeyedValue>;
+
 class MemberList {
  public:
+  // A value as read, or one of three forms that a reader hands on as they are and a filler may take
+  // as they are (AsValue makes the value a table would hold):
+  //   text     a stored text, read where it lies (the reader keeps the buffer);
+  //   keyed    values under their stored keys, in order (the reader keeps the list);
+  //   current  what the member holds on `owner` now: the record read gives that value back as it is.
   struct Entry {
     Value key;
     Value value;
     const NativeMember* member = nullptr;  // the registered member read for this key, if any
+    std::optional<std::string_view> text;
+    const KeyedValues* keyed = nullptr;
+    const NativeObject* owner = nullptr;
+
+    bool isStored() const { return text.has_value() || keyed != nullptr || owner != nullptr; }
+    Value AsValue() const;
+    // The key: the member's name as its shared text where the reader gave no key of its own.
+    const Value& Key() const { return key.isAbsent() && member != nullptr ? member->key : key; }
   };
 
   void reserve(std::size_t count) { entries_.reserve(count); }
+  // Empties the list (and its stored id), keeping its room for the next record.
+  void clear() {
+    entries_.clear();
+    referenceId_ = Value();
+  }
   void Set(Value key, Value value, const NativeMember* member = nullptr);
-  // The value under a text key; absent when there is none.
+  // The same for a stored text, and for values under stored keys (see Entry).
+  void SetText(Value key, std::string_view text, const NativeMember* member);
+  void SetKeyed(Value key, const KeyedValues& values, const NativeMember* member);
+  // The member's current value on the object (the member has a getter).
+  void SetCurrent(const NativeMember& member, const NativeObject& owner);
+  void AppendKeyed(const NativeMember& member, const KeyedValues& values);
+  // Set for a member the list does not hold yet (a reader that collects each member once), under
+  // the member's name.
+  void Append(const NativeMember& member, Value value);
+  void AppendText(const NativeMember& member, std::string_view text);
+  // The value under a text key (a stored form made a value); absent when there is none.
   Value Get(std::string_view key) const;
   // The entry under a text key, or null.
   const Entry* Find(std::string_view key) const;
@@ -43,6 +79,9 @@ class MemberList {
   const Value& ReferenceId() const { return referenceId_; }
 
  private:
+  // The entry under the key, or a new one at the end.
+  Entry& Slot(const Value& key, const NativeMember* member);
+
   std::vector<Entry> entries_;
   Value referenceId_;
 };

@@ -5,41 +5,15 @@
 #include "core/logging.h"
 
 namespace glimmora::core::bundle::member {
-namespace {
-
-constexpr auto Tag(ofbs::Type t) {
-  return static_cast<std::uint8_t>(t);
-}
 
 // A table read through another tag than its own: checked against the buffer now.
-[[gnu::noinline]] const void* CheckedAgainstBuffer(const std::string& buffer, const void* table,
-                                                   std::uint8_t actualTag, std::uint8_t wantedTag) {
+const void* CheckedAgainstBuffer(const std::string& buffer, const void* table, std::uint8_t actualTag,
+                                 std::uint8_t wantedTag) {
   if (VerifyTableAs(buffer, table, wantedTag)) return table;
   ERROR("FDecoder: a field of tag " + std::to_string(actualTag) + " cannot be read as " +
         ofbs::EnumNameType(static_cast<ofbs::Type>(wantedTag)));
   return nullptr;
 }
-
-inline const void* Checked(const std::string& buffer, const void* table, std::uint8_t actualTag,
-                           std::uint8_t wantedTag) {
-  if (table == nullptr) return nullptr;
-  // A tag the verifier knows was checked with the whole buffer; any other view is checked now.
-  if (actualTag == wantedTag && actualTag <= Tag(ofbs::Type::MAX)) return table;
-  return CheckedAgainstBuffer(buffer, table, actualTag, wantedTag);
-}
-
-template <class T>
-const T* ValueAs(const std::string& buffer, const ofbs::Member* m, ofbs::Type wanted) {
-  if (m == nullptr) return nullptr;
-  return static_cast<const T*>(Checked(buffer, m->value(), Tag(m->value_type()), Tag(wanted)));
-}
-
-std::optional<std::string_view> TextOf(const flatbuffers::String* text) {
-  if (text == nullptr) return std::nullopt;
-  return text->string_view();
-}
-
-}  // namespace
 
 Value Key(const std::string& buffer, const ofbs::Member* m) {
   if (m == nullptr) return {};
@@ -50,42 +24,6 @@ Value Key(const std::string& buffer, const ofbs::Member* m) {
   }
   auto text = KeyText(buffer, m);
   return text ? Value(*text) : Value();
-}
-
-std::optional<std::string_view> KeyText(const std::string& buffer, const ofbs::Member* m) {
-  if (m == nullptr || m->key_type() == ofbs::Type::TInt) return std::nullopt;
-  const auto* key = static_cast<const ofbs::TString*>(
-      Checked(buffer, m->key(), Tag(m->key_type()), Tag(ofbs::Type::TString)));
-  return key ? TextOf(key->value()) : std::nullopt;
-}
-
-bool HasNumberKey(const ofbs::Member* m) {
-  return m != nullptr && m->key_type() == ofbs::Type::TInt;
-}
-
-std::uint8_t ValueTag(const ofbs::Member* m) {
-  return m ? Tag(m->value_type()) : 0;
-}
-
-std::optional<FDatatype> KindOfTag(std::uint8_t tag) {
-  switch (static_cast<ofbs::Type>(tag)) {
-    case ofbs::Type::TBool:
-      return FDatatype::DT_BOOL;
-    case ofbs::Type::TInt:
-      return FDatatype::DT_INT;
-    case ofbs::Type::TFloat:
-      return FDatatype::DT_FLOAT;
-    case ofbs::Type::TDouble:
-      return FDatatype::DT_DOUBLE;
-    case ofbs::Type::TString:
-      return FDatatype::DT_STRING;
-    case ofbs::Type::TClass:
-      return FDatatype::DT_CLASS;
-    case ofbs::Type::TRefrence:
-      return FDatatype::DT_REFERENCE;
-    default:
-      return std::nullopt;
-  }
 }
 
 std::optional<FDatatype> Kind(const ofbs::Member* m) {
@@ -149,18 +87,9 @@ double AsDouble(const std::string& buffer, const ofbs::Member* m) {
   return t ? t->value() : 0.0;
 }
 
-std::optional<std::string_view> AsString(const std::string& buffer, const ofbs::Member* m) {
-  const auto* t = ValueAs<ofbs::TString>(buffer, m, ofbs::Type::TString);
-  return t ? TextOf(t->value()) : std::nullopt;
-}
-
 std::optional<std::string_view> AsReference(const std::string& buffer, const ofbs::Member* m) {
   const auto* t = ValueAs<ofbs::TRefrence>(buffer, m, ofbs::Type::TRefrence);
   return t ? TextOf(t->value()) : std::nullopt;
-}
-
-const ofbs::TClass* AsClass(const std::string& buffer, const ofbs::Member* m) {
-  return ValueAs<ofbs::TClass>(buffer, m, ofbs::Type::TClass);
 }
 
 }  // namespace glimmora::core::bundle::member

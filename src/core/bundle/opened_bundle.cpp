@@ -14,8 +14,9 @@ std::optional<OpenedBundle> OpenBundle(std::string bytes) {
   if (!data) return std::nullopt;
   const EntryView entry = data->View();
   DecodeBudget budget = DecodeBudget::ForBuffer(buffer->size());
-  if (!AttributeMapFits(entry, budget)) return std::nullopt;
-  return OpenedBundle{std::move(buffer), serializer->GetVersion(), RecordView(entry, Value())};
+  std::size_t storedIds = 0;
+  if (!AttributeMapFits(entry, budget, &storedIds)) return std::nullopt;
+  return OpenedBundle{std::move(buffer), serializer->GetVersion(), RecordView(entry, Value()), storedIds};
 }
 
 }  // namespace glimmora::core::bundle

@@ -16,6 +16,7 @@ struct OpenedBundle {
   std::shared_ptr<const std::string> bytes;  // the root and its views read these
   Value version;
   RecordView root;
+  std::size_t storedIds = 0;  // members stored under "__reference_uuid"
 };
 
 std::optional<OpenedBundle> OpenBundle(std::string bytes);

@@ -7,6 +7,7 @@
 
 #include "core/bundle/attribute_map.h"
 #include "core/bundle/decode_budget.h"
+#include "value/shared_text.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -44,7 +45,35 @@ RecordView RecordView::Reference(const EntryView& owner, std::int64_t position, 
 
 Value RecordView::TypeName() const {
   if (backing_ == Backing::Table) return table_->rawget(kTypeNameKey);
+  if (backing_ == Backing::Entry) return EntryField(TypeNamePosition()).plain();
   return Get(kTypeNameKey).plain();
+}
+
+// Where the type name lies: the last member stored under "__typename" with a value, else member 1
+// (as a lookup by key finds it). Without the key index at hand the members are gone through once,
+// which is all most records are asked; a key the index would read through its check (neither a text
+// nor a number) builds the index instead, so that the check is made, and logged, once as before.
+std::int64_t RecordView::TypeNamePosition() const {
+  if (!index_) {
+    const std::int64_t n = entry_.size();
+    bool plain = true;
+    std::int64_t found = 0;
+    for (std::int64_t i = n; i >= 2 && plain; --i) {
+      switch (entry_.KeyForm(i)) {
+        case EntryView::KeyKind::Number:
+        case EntryView::KeyKind::None:
+          continue;
+        case EntryView::KeyKind::Other:
+          plain = false;
+          continue;
+        case EntryView::KeyKind::Text:
+          if (found == 0 && entry_.KeyText(i) == kTypeNameKey && EntryPresent(i)) found = i;
+          continue;
+      }
+    }
+    if (plain) return found != 0 ? found : (entry_.TypeName() ? 1 : 0);
+  }
+  return LastEntryPosition(kTypeNameKey);
 }
 
 std::optional<std::string_view> RecordView::TypeNameText() const {
@@ -62,7 +91,7 @@ std::optional<std::string_view> RecordView::TypeNameText() const {
     case Backing::Entry:
       break;
   }
-  const std::int64_t at = LastEntryPosition(kTypeNameKey);
+  const std::int64_t at = TypeNamePosition();
   if (at == 1) return entry_.TypeName();
   if (at == 0 || entry_.StoredKind(at) != FDatatype::DT_STRING) return std::nullopt;
   return entry_.String(at);
@@ -98,6 +127,13 @@ RecordField RecordView::Get(const Value& key) const {
   }
 }
 
+RecordField RecordView::GetOnce(std::string_view key) const {
+  if (backing_ != Backing::Entry || index_ || key == kTypeNameKey) return Get(key);
+  std::int64_t at = 0;
+  if (!entry_.FindLastOf(&key, 1, &at)) return Get(key);
+  return EntryField(at);
+}
+
 bool RecordView::Has(std::string_view key) const {
   return !Get(key).isAbsent();
 }
@@ -124,15 +160,51 @@ RecordField RecordView::EntryField(std::int64_t position, const Value* key) cons
       return text ? RecordField(Value(*text)) : RecordField();
     }
     case FDatatype::DT_CLASS: {
+      if (key == nullptr) {
+        // The key becomes the nested record's name only when that is asked for.
+        RecordView child = RecordAt(position);
+        return child ? RecordField(std::move(child)) : RecordField();
+      }
       auto child = entry_.Class(position);
       if (!child) return {};
-      return RecordField(RecordView(*child, key != nullptr ? *key : entry_.Key(position)));
+      return RecordField(RecordView(*child, *key));
     }
     case FDatatype::DT_REFERENCE:
       if (!entry_.Reference(position)) return {};
-      return RecordField(Reference(entry_, position, name_));
+      return RecordField(Reference(entry_, position, Name()));
   }
   return {};
+}
+
+bool RecordView::WalksInStoredOrder() const {
+  if (backing_ != Backing::Entry) return false;
+  for (std::int64_t i = 2; i <= entry_.size(); ++i)
+    if (entry_.KeyForm(i) == EntryView::KeyKind::Other) return false;
+  return PlainEntryOrder();
+}
+
+Value RecordView::Name() const {
+  if (namePosition_ > 0) return parent_.Key(namePosition_);
+  return name_;
+}
+
+RecordField RecordView::FieldAt(std::int64_t position) const {
+  if (backing_ != Backing::Entry) return {};
+  return EntryField(position);
+}
+
+RecordView RecordView::RecordAt(std::int64_t position) const {
+  if (backing_ != Backing::Entry) return {};
+  auto child = entry_.Class(position);
+  if (!child) return {};
+  return RecordAt(position, *child);
+}
+
+RecordView RecordView::RecordAt(std::int64_t position, const EntryView& child) const {
+  RecordView view(child, Value());
+  view.parent_ = entry_;
+  view.namePosition_ = position;
+  return view;
 }
 
 bool RecordView::EntryPresent(std::int64_t position) const {
@@ -222,6 +294,31 @@ std::int64_t RecordView::LastEntryPosition(const Value& key) const {
   return 0;
 }
 
+namespace {
+
+// Whether the keys hold a text twice: sorted when few, else through a set of their hashes.
+bool AllDifferent(std::string_view* keys, std::size_t count) {
+  if (count <= kInlineKeys) {
+    std::sort(keys, keys + count);
+    return std::adjacent_find(keys, keys + count) == keys + count;
+  }
+  std::size_t size = 64;
+  while (size < 2 * count) size *= 2;
+  std::vector<const std::string_view*> slots(size, nullptr);
+  for (std::size_t k = 0; k < count; ++k) {
+    for (std::size_t at = value::TextHash(keys[k]) & (size - 1);; at = (at + 1) & (size - 1)) {
+      if (slots[at] == nullptr) {
+        slots[at] = &keys[k];
+        break;
+      }
+      if (*slots[at] == keys[k]) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 // Whether the members in stored order are already the order of a table: text keys only, none
 // stored twice ("__typename" counting for member 1).
 bool RecordView::PlainEntryOrder() const {
@@ -246,9 +343,7 @@ bool RecordView::PlainEntryOrder() const {
     if (!text) continue;  // a member without a key is left out
     add(*text);
   }
-  std::string_view* first = many ? manyKeys.data() : inlineKeys.data();
-  std::sort(first, first + count);
-  return std::adjacent_find(first, first + count) == first + count;
+  return AllDifferent(many ? manyKeys.data() : inlineKeys.data(), count);
 }
 
 void RecordView::Walk(void* visit, Visitor visitor, bool withTypeName) const {
@@ -304,7 +399,7 @@ RecordField RecordView::ReferenceField(std::string_view key) const {
   }
   if (key == "fieldName") return RecordField(entry_.Key(position_));
   if (key == "fieldCount") return RecordField(Int(entry_.size() - 1));
-  if (key == "parentName") return RecordField(name_);
+  if (key == "parentName") return RecordField(Name());
   if (key == "number") return RecordField(Int(position_ - 1));
   return {};
 }
@@ -339,7 +434,7 @@ Value RecordView::ToValue() const {
       break;
   }
   DecodeBudget budget = DecodeBudget::ForBuffer(entry_.BufferSize());
-  TablePtr map = ReadAttributeMap(entry_, name_, budget);
+  TablePtr map = ReadAttributeMap(entry_, Name(), budget);
   return map ? Value(map) : Value();
 }
 

@@ -49,6 +49,9 @@ class RecordView {
   RecordField Get(const Value& key) const;
   RecordField Get(const char* key) const;
   bool Has(std::string_view key) const;
+  // What Get answers, found in one pass over the members rather than through the key index: for a
+  // name a reader asks of a record once.
+  RecordField GetOnce(std::string_view key) const;
 
   // Visits (key, field) for every member, "__typename" included, in the order of a table.
   template <class Visit>
@@ -69,6 +72,18 @@ class RecordView {
         false);
   }
 
+  // For readers that take a record read in place apart themselves: its entry (null for the other
+  // backings), the member at a position of it as Get answers it, and a nested entry at a position as
+  // a record whose name (its key) is read only when asked for.
+  const EntryView* entry() const { return backing_ == Backing::Entry ? &entry_ : nullptr; }
+  RecordField FieldAt(std::int64_t position) const;
+  RecordView RecordAt(std::int64_t position) const;
+  // The same for a nested entry the caller has read at that position already.
+  RecordView RecordAt(std::int64_t position, const EntryView& child) const;
+  // Whether a walk gives the members in stored order (text keys only, none stored twice, none read
+  // through a check of its own).
+  bool WalksInStoredOrder() const;
+
   // The record as a table: the table itself for the memory form, a new attribute map otherwise.
   Value ToValue() const;
   // The table of the memory form, else null.
@@ -86,6 +101,7 @@ class RecordView {
   bool EntryPresent(std::int64_t position) const;
   RecordField ReferenceField(std::string_view key) const;
   std::int64_t LastEntryPosition(const Value& key) const;
+  std::int64_t TypeNamePosition() const;
   std::int64_t LastEntryPosition(std::string_view key) const;
   bool PlainEntryOrder() const;
   TablePtr ReferenceTable() const;
@@ -101,8 +117,14 @@ class RecordView {
   const Table* table_ = nullptr;
   TablePtr owned_;
   EntryView entry_;
+  // The key of an entry in its parent, or of a reference's owner: name_, or read from the parent
+  // entry at namePosition_ when that is set.
+  Value Name() const;
+
   Value name_;  // an entry's key in its parent; a reference's owner's key
   std::int64_t position_ = 0;
+  EntryView parent_;
+  std::int64_t namePosition_ = 0;
   mutable std::shared_ptr<const KeyIndex> index_;
 };
 

@@ -36,6 +36,7 @@ namespace glimmora::engine {
 using core::bundle::BundleSystem;
 using value::Value;
 using value::Values;
+using MemberList = core::bundle::MemberList;
 
 core::bundle::ChildCreator& BlueprintChildCreator() {
   static const char key = 0;
@@ -69,10 +70,10 @@ void Assign(const Value& object, std::string_view name, const Value& value) {
 void Assign(const Value& object, const core::bundle::MemberList::Entry& entry) {
   value::NativePtr native = entry.member ? object.asHandle() : nullptr;
   if (!native) {
-    if (const std::string* name = entry.key.asString()) Assign(object, *name, entry.value);
+    if (const std::string* name = entry.Key().asString()) Assign(object, *name, entry.AsValue());
     return;
   }
-  if (!native->isReleased() && entry.member->set) entry.member->set(*native, entry.value);
+  if (!native->isReleased() && entry.member->set) entry.member->set(*native, entry.AsValue());
 }
 
 bool IsFalse(const Value& v) {
@@ -102,7 +103,7 @@ void AssignAll(const Value& object, const Value& attributes, bool skipFalse,
 void AssignAll(const Value& object, const core::bundle::MemberList& members, bool skipFalse,
                std::initializer_list<std::string_view> except = {}) {
   for (const core::bundle::MemberList::Entry& entry : members) {
-    const std::string* name = entry.key.asString();
+    const std::string* name = entry.Key().asString();
     if (!name || Among(*name, except) || (skipFalse && IsFalse(entry.value))) continue;
     Assign(object, entry);
   }
@@ -111,6 +112,9 @@ void AssignAll(const Value& object, const core::bundle::MemberList& members, boo
 Value Get(const Value& attributes, std::string_view name) {
   const value::Table* map = attributes.tablePointer();
   return map ? map->rawget(name) : Value();
+}
+Value Get(const core::bundle::MemberList& members, std::string_view name) {
+  return members.Get(name);
 }
 
 // A stored layer mask (its decimal text) as the 64-bit mask; a number is taken as it is.
@@ -130,12 +134,21 @@ void AssignMask(const Value& object, const Value& attributes, std::string_view n
   if (!mask.isAbsent()) Assign(object, name, mask);
 }
 
-// The same through the member the reader read the mask for.
-void AssignMask(const Value& object, const core::bundle::MemberList& members, std::string_view name) {
-  const core::bundle::MemberList::Entry* stored = members.Find(name);
+// The same through the member the reader read the mask for (a stored text read where it lies).
+void AssignMask(const Value& object, const core::bundle::MemberList::Entry* stored) {
   if (stored == nullptr) return;
-  Value mask = MaskOf(stored->value);
-  if (!mask.isAbsent()) Assign(object, {stored->key, std::move(mask), stored->member});
+  Value mask;
+  if (stored->text) {
+    if (auto bits = corelib::ConvertStringToUInt64(*stored->text))
+      mask = value::Int(static_cast<std::int64_t>(*bits));
+  } else {
+    mask = MaskOf(stored->AsValue());
+  }
+  if (!mask.isAbsent())
+    Assign(object, {stored->Key(), std::move(mask), stored->member, {}, nullptr, nullptr});
+}
+void AssignMask(const Value& object, const core::bundle::MemberList& members, std::string_view name) {
+  AssignMask(object, members.Find(name));
 }
 
 // CreateResource of a resource, render or animation; by operation for classes the stand-in lacks.
@@ -170,8 +183,51 @@ void FillNodeFrom(const Value& object, const Members& attributes) {
 void FillNode(const Value& object, const Value& attributes, const Value&) {
   FillNodeFrom(object, attributes);
 }
+// The engine's own node members from what a reader handed on as it lies in the buffer: the name from
+// its stored text, the children from the list of them (moved at once where the node allows it). As
+// their setters take them; false for anything else.
+bool AssignStoredNodeMember(Node& node, const core::bundle::MemberList::Entry& entry) {
+  if (entry.member == nullptr || !entry.isStored()) return false;
+  if (entry.text && entry.member->name == "Name") {
+    node.SetName(std::string(*entry.text));
+    return true;
+  }
+  // The node's own components given back: the setter takes them as they are.
+  if (entry.owner == &node && entry.member->name == "Components") return true;
+  if (entry.keyed != nullptr && entry.member->name == "ChildNodes") {
+    std::vector<NodePtr> children;
+    children.reserve(entry.keyed->size());
+    for (const core::bundle::KeyedValue& child : *entry.keyed) {
+      NodePtr n = child.value.asHandleOf<Node>();
+      if (!n) return false;  // the setter's own way refuses it, with its message
+      children.push_back(std::move(n));
+    }
+    return node.AttachNodesAtOnce(children);
+  }
+  return false;
+}
+
 void FillNodeMembers(const Value& object, const core::bundle::MemberList& members, const Value&) {
-  FillNodeFrom(object, members);
+  const value::NativePtr native = object.asHandle();
+  // The members of the engine's node class are its own binding (engine_members.cpp).
+  Node* node = native && !native->isReleased() && native->RTTI() == &Node::Type()
+                   ? static_cast<Node*>(native.get())
+                   : nullptr;
+  if (node == nullptr) {
+    FillNodeFrom(object, members);
+    return;
+  }
+  const core::bundle::MemberList::Entry* layer = nullptr;
+  for (const core::bundle::MemberList::Entry& entry : members) {
+    const std::string* name = entry.Key().asString();
+    if (!name) continue;
+    if (*name == "Layer") {
+      if (layer == nullptr) layer = &entry;  // the first entry under the name, as a lookup finds it
+      continue;
+    }
+    if (!AssignStoredNodeMember(*node, entry)) Assign(object, entry);
+  }
+  AssignMask(object, layer);
 }
 
 void FillTextNode(const Value& object, const Value& attributes, const Value& nodes) {
@@ -227,20 +283,25 @@ void FillRender(const Value& object, const Value& attributes, const Value&) {
   render->CreateResource();
 }
 
-void FillAllThenCreate(const Value& object, const Value& attributes, const Value&) {
+// The fillers below take a table, or the members a reader collected (their list forms).
+template <class Members>
+void FillAllThenCreate(const Value& object, const Members& attributes, const Value&) {
   AssignAll(object, attributes, false);
   CreateResourceOf(object);
 }
 
-void FillAllButFalseThenCreate(const Value& object, const Value& attributes, const Value&) {
+template <class Members>
+void FillAllButFalseThenCreate(const Value& object, const Members& attributes, const Value&) {
   AssignAll(object, attributes, true);
   CreateResourceOf(object);
 }
 
-void FillAll(const Value& object, const Value& attributes, const Value&) {
+template <class Members>
+void FillAll(const Value& object, const Members& attributes, const Value&) {
   AssignAll(object, attributes, false);
 }
-void FillAllButFalse(const Value& object, const Value& attributes, const Value&) {
+template <class Members>
+void FillAllButFalse(const Value& object, const Members& attributes, const Value&) {
   AssignAll(object, attributes, true);
 }
 
@@ -351,7 +412,8 @@ void FillScriptComponent(const Value& object, const Value& attributes, const Val
   AssignAll(object, attributes, false, {"Instances"});
 }
 
-void FillRigidBody(const Value& object, const Value& attributes, const Value&) {
+template <class Members>
+void FillRigidBody(const Value& object, const Members& attributes, const Value&) {
   // Shape first: the body's other members depend on it.
   const Value shape = Get(attributes, "Shape");
   if (!shape.isAbsent()) Assign(object, "Shape", shape);
@@ -360,7 +422,8 @@ void FillRigidBody(const Value& object, const Value& attributes, const Value&) {
   if (!gravity.isAbsent()) Assign(object, "UseGravity", gravity);
 }
 
-void FillLight(const Value& object, const Value& attributes, const Value&) {
+template <class Members>
+void FillLight(const Value& object, const Members& attributes, const Value&) {
   const Value type = Get(attributes, "LightType");
   if (!type.isAbsent()) Assign(object, "LightType", type);
   const Value override = Get(attributes, "IsOverrideShadowSetting");
@@ -421,12 +484,13 @@ void InstallNativeTypeHooks() {
   s.OnDeserialize("CameraComponent", FillCamera);
   s.OnDeserialize("VRCameraComponent", FillCamera);
   s.OnDeserialize("RenderComponent", FillRender);
-  s.OnDeserialize("TrailRenderComponent", FillAllThenCreate);
-  s.OnDeserialize("TrailsRenderComponent", FillAllThenCreate);
+  s.OnDeserialize("TrailRenderComponent", FillAllThenCreate<Value>, FillAllThenCreate<MemberList>);
+  s.OnDeserialize("TrailsRenderComponent", FillAllThenCreate<Value>, FillAllThenCreate<MemberList>);
   s.OnDeserialize("MaterialEntity", FillMaterial);
   s.OnDeserialize("PostEffectEntity", FillPostEffect);
-  s.OnDeserialize("RenderTargetEntity", FillAllButFalseThenCreate);
-  s.OnDeserialize("TextureEntity", FillAllButFalseThenCreate);
+  s.OnDeserialize("RenderTargetEntity", FillAllButFalseThenCreate<Value>,
+                  FillAllButFalseThenCreate<MemberList>);
+  s.OnDeserialize("TextureEntity", FillAllButFalseThenCreate<Value>, FillAllButFalseThenCreate<MemberList>);
 
   s.OnDeserialize("ScriptComponent", FillScriptComponent);
   s.OnDeserializeInit("ScriptComponent", [](const Value&, const Value&, const Value& key) -> Value {
@@ -441,23 +505,24 @@ void InstallNativeTypeHooks() {
                         return creator ? creator(host, typeName, key) : Value();
                       });
 
-  s.OnDeserialize("AnimationComponent", FillAll);
+  s.OnDeserialize("AnimationComponent", FillAll<Value>, FillAll<MemberList>);
   s.OnDeserializeFinished("AnimationComponent", [](const Value& c, const Value&) { CreateResourceOf(c); });
   s.OnSerializeStarted("AnimationComponent", SerializeStarted);
   s.OnSerializeFinished("AnimationComponent", SerializeFinished);
 
-  s.OnDeserialize("MorpherComponent", FillAllButFalseThenCreate);
+  s.OnDeserialize("MorpherComponent", FillAllButFalseThenCreate<Value>,
+                  FillAllButFalseThenCreate<MemberList>);
   s.OnDeserializeFinished("MorpherComponent", DeserializeFinished);
-  s.OnDeserialize("ClothComponent", FillAll);
+  s.OnDeserialize("ClothComponent", FillAll<Value>, FillAll<MemberList>);
   s.OnSerializeStarted("ClothComponent", SerializeStarted);
   if (core::IsFlagSet("_PLATFORM_WINDOWS")) {
-    s.OnDeserialize("SCGarmentComponent", FillAllThenCreate);
+    s.OnDeserialize("SCGarmentComponent", FillAllThenCreate<Value>, FillAllThenCreate<MemberList>);
     s.OnSerializeStarted("SCGarmentComponent", SerializeStarted);
   }
 
-  s.OnDeserialize("RigidBodyComponent", FillRigidBody);
-  s.OnDeserialize("LightComponent", FillLight);
-  s.OnDeserialize("SkeletonComponent", FillAllButFalse);
+  s.OnDeserialize("RigidBodyComponent", FillRigidBody<Value>, FillRigidBody<MemberList>);
+  s.OnDeserialize("LightComponent", FillLight<Value>, FillLight<MemberList>);
+  s.OnDeserialize("SkeletonComponent", FillAllButFalse<Value>, FillAllButFalse<MemberList>);
   s.OnDeserializeFinished("ParticleComponent", PlayWhenAutoPlay);
   s.OnDeserialize("EditorKeyFrameMetaData", [](const Value& o, const Value& a, const Value&) {
     AssignAll(o, a, true);
@@ -467,8 +532,8 @@ void InstallNativeTypeHooks() {
     AssignAll(o, a, false);
     SetSceneIdInEditor(o);
   });
-  s.OnDeserialize("SegmentComponent", FillAllButFalse);
-  s.OnDeserialize("ClassifyComponent", FillAllButFalse);
+  s.OnDeserialize("SegmentComponent", FillAllButFalse<Value>, FillAllButFalse<MemberList>);
+  s.OnDeserialize("ClassifyComponent", FillAllButFalse<Value>, FillAllButFalse<MemberList>);
   s.OnDeserialize("StateMachine", [](const Value& o, const Value& a, const Value&) {
     FillListed(o, a, {"States", "Transitions", "DefaultStateId", "Parameters"});
   });

@@ -15,6 +15,7 @@ class StaticIds {
 
  private:
   std::uint64_t prefix_;
+  char prefixText_[16];
   std::uint64_t counter_ = 0;
 };
 

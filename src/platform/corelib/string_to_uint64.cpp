@@ -19,6 +19,14 @@ std::optional<std::uint64_t> Refuse(std::string_view text) {
 }  // namespace
 
 std::optional<std::uint64_t> ConvertStringToUInt64(std::string_view text) {
+  // Plain decimal digits (every layer mask a writer stores), up to 19 of them, always fit.
+  if (!text.empty() && text.size() <= 19) {
+    std::uint64_t plain = 0;
+    std::size_t n = 0;
+    for (; n < text.size() && text[n] >= '0' && text[n] <= '9'; ++n)
+      plain = plain * 10 + static_cast<std::uint64_t>(text[n] - '0');
+    if (n == text.size()) return plain;
+  }
   std::string_view s = text;
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);

@@ -265,11 +265,12 @@ bool Node::AttachNode(const NodePtr& child) {
     Error("AttachNode: a node cannot lie under itself");
     return false;
   }
-  if (child->GetHostScene() != GetHostScene()) {
+  const std::shared_ptr<Scene> scene = GetHostScene();
+  if (child->GetHostScene() != scene) {
     Error("AttachNode: the node belongs to another scene");
     return false;
   }
-  if (auto scene = child->GetHostScene(); scene && scene->GetRootNode() == child) {
+  if (scene && scene->IsRootNode(*child)) {
     Error("AttachNode: the root node cannot be attached");
     return false;
   }
@@ -281,6 +282,66 @@ bool Node::AttachNode(const NodePtr& child) {
   versions_->TreeChanged();
   if (child->isActiveHierarchy()) child->WakeHierarchy();
   return true;
+}
+
+bool Node::AttachNodesAtOnce(const std::vector<NodePtr>& nodes) {
+  if (activeInHierarchy_ || isReleased()) return false;
+  if (nodes.empty()) return true;
+  const std::shared_ptr<Scene> scene = GetHostScene();
+  // What AttachNode refuses, asked for all first: this node and its ancestors cannot move under it.
+  std::vector<const Node*> above{this};
+  for (NodePtr n = GetParent(); n; n = n->GetParent()) above.push_back(n.get());
+  struct Move {
+    Node* node;
+    NodePtr oldParent;
+  };
+  std::vector<Move> moves;
+  moves.reserve(nodes.size());
+  for (const NodePtr& child : nodes) {
+    if (!child || child->isReleased()) return false;
+    if (std::find(above.begin(), above.end(), child.get()) != above.end()) return false;
+    if (child->GetHostScene() != scene || (scene && scene->IsRootNode(*child))) return false;
+    NodePtr old = child->GetParent();
+    if (old.get() != this) moves.push_back({child.get(), std::move(old)});
+  }
+  std::vector<const Node*> moving;
+  moving.reserve(moves.size());
+  for (const Move& move : moves) moving.push_back(move.node);
+  std::sort(moving.begin(), moving.end());
+  if (std::adjacent_find(moving.begin(), moving.end()) != moving.end()) return false;  // a node twice
+  const auto isMoving = [&](const NodePtr& n) {
+    return std::binary_search(moving.begin(), moving.end(), n.get());
+  };
+  // Each old parent lets go of all its moving children in one pass, the others keeping their order.
+  const Node* done = nullptr;
+  for (const Move& move : moves) {
+    Node* old = move.oldParent.get();
+    if (!old || old == done) continue;
+    auto& siblings = old->children_;
+    const auto kept = std::remove_if(siblings.begin(), siblings.end(), isMoving);
+    if (kept == siblings.end()) continue;  // let go of already
+    siblings.erase(kept, siblings.end());
+    old->versions_->TreeChanged();
+    done = old;
+  }
+  const auto self = std::static_pointer_cast<Node>(shared_from_this());
+  children_.reserve(children_.size() + moves.size());
+  for (const NodePtr& child : nodes) {
+    if (!std::binary_search(moving.begin(), moving.end(), child.get())) continue;
+    child->parent_ = self;
+    children_.push_back(child);
+    if (child->versions_ != versions_) child->AdoptVersions(versions_);
+    child->PropagateActive(activeInHierarchy_);
+  }
+  versions_->TreeChanged();
+  return true;
+}
+
+void Node::AdoptNew(const NodePtr& child) {
+  child->parent_ = std::static_pointer_cast<Node>(shared_from_this());
+  children_.push_back(child);
+  child->PropagateActive(activeInHierarchy_);
+  versions_->TreeChanged();
 }
 
 bool Node::DetachNode(const NodePtr& child) {
@@ -346,7 +407,23 @@ void Node::AdoptVersions(const SceneVersionsPtr& versions) {
   versions->TreeChanged();
 }
 
+bool Node::SubtreeHoldsComponents() const {
+  if (!components_.empty()) return true;
+  if (children_.empty()) return false;
+  std::vector<const Node*> stack;
+  for (const auto& child : children_) stack.push_back(child.get());
+  while (!stack.empty()) {
+    const Node* n = stack.back();
+    stack.pop_back();
+    if (!n->components_.empty()) return true;
+    for (const auto& child : n->children_) stack.push_back(child.get());
+  }
+  return false;
+}
+
 void Node::WakeHierarchy() {
+  // A subtree without components has nothing to wake (and nothing that could change it meanwhile).
+  if (!SubtreeHoldsComponents()) return;
   for (const NodePtr& n : Subtree()) {
     if (!n->isActiveHierarchy()) continue;
     for (const auto& c : n->components_)

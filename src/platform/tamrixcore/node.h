@@ -73,6 +73,11 @@ class Node : public value::NativeObject {
   // Moves the child under this node (last among the children). Refused, with a message, for a
   // released node, a node of another scene, this node itself or one of its ancestors.
   bool AttachNode(const NodePtr& child);
+  // Moves the nodes under this node at once, in their order, as AttachNode would one by one (nodes
+  // under it already stay where they are); their old parents let go of them in one pass. Done only
+  // while this node is inactive in the hierarchy (no component wakes as they move) and when every
+  // node can be attached; false, with nothing changed, otherwise: AttachNode is then the way.
+  bool AttachNodesAtOnce(const std::vector<NodePtr>& nodes);
   // Takes a child off this node; it goes back under the scene's root node (a node always lies in a
   // tree). False when it is not a child of this node.
   bool DetachNode(const NodePtr& child);
@@ -112,7 +117,11 @@ class Node : public value::NativeObject {
  private:
   friend class Scene;
   void RemoveChild(const Node* child);
+  // Takes a node just made in this node's scene (no parent, children or components) as its last
+  // child: what AttachNode does for it, without the checks such a node passes by construction.
+  void AdoptNew(const NodePtr& child);
   void WakeHierarchy();
+  bool SubtreeHoldsComponents() const;
   // Sets the cached flag of this node under a parent whose flag is `parentActive`, and of the
   // nodes below it where it changes; the components follow their node.
   void PropagateActive(bool parentActive);

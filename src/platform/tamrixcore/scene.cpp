@@ -55,7 +55,11 @@ NodePtr Scene::CreateNode(ComponentType type, bool deactive) {
       return nullptr;
   }
   node->active_ = node->activeInHierarchy_ = !deactive;
-  root_->AttachNode(node);
+  if (root_->isReleased()) {
+    root_->AttachNode(node);  // refused, with its message
+  } else {
+    root_->AdoptNew(node);
+  }
   return node;
 }
 

@@ -37,6 +37,7 @@ class Scene : public value::NativeObject {
   // The node of that static id in this scene, or null.
   NodePtr GetNode(std::string_view staticId) const;
   NodePtr GetRootNode() const { return root_; }
+  bool IsRootNode(const Node& node) const { return root_.get() == &node; }
   // Every node of the scene, root first, depth first.
   std::vector<NodePtr> AllNodes() const;
   // The lists of the tree as it is now (built again only after the tree changed).
