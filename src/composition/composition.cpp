@@ -16,6 +16,8 @@
 #include "platform/corelib/install.h"
 #include "platform/editor/install.h"
 #include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/gpu_engine/install.h"
+#include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/host/dovrapp.h"
 #include "platform/host/install.h"
 #include "platform/mlservice/install.h"
@@ -23,6 +25,7 @@
 #include "platform/tamrixcore/install.h"
 #include "platform/videocapture/install.h"
 #include "platform/vision/install.h"
+#include "posteffect/install.h"
 #include "render/install.h"
 #include "runtime/runtime.h"
 #include "scenefx/install.h"
@@ -51,9 +54,11 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
   core::Install(runtime);
   composition.settings.Apply();  // the engine layer and the features read the host's flags as they install
   tamrixcore::Install(runtime);
+  gpu_engine::Install(runtime);
   std::shared_ptr<gpu_engine::GpuRenderDevice> device;
   if (composition.device)
-    device = gpu_engine::GpuRenderDevice::Install(runtime.Get<tamrixcore::Engine>(), *composition.device);
+    device = gpu_engine::GpuRenderDevice::Install(runtime.Get<tamrixcore::Engine>(), *composition.device,
+                                                  &runtime.Get<gpu_engine::PostEffectCatalogue>());
   mlservice::Install(runtime);
   vision::Install(runtime);
   host::Install(runtime);
@@ -74,6 +79,7 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
   sticker::Install(runtime);
   minigame::Install(runtime);
   scenefx::Install(runtime);
+  posteffect::Install(runtime);
   beauty::Install(runtime);
   camera::Install(runtime);
   return device;

@@ -41,8 +41,11 @@ RenderObject PostEffectHost::CreateRenderObject(std::string_view material_path) 
   return RenderObject{{}, material, true};
 }
 
-RenderTargetHandle PostEffectHost::CreateRenderTarget(SwapTag tag, maths::vector2 size) {
+RenderTargetHandle PostEffectHost::CreateRenderTarget(SwapTag tag, maths::vector2 size,
+                                                      const TargetAttachments& attachments) {
   RenderTargetDesc desc;
+  desc.color_attachments = std::clamp(attachments.colors, 1, 2);
+  desc.depth_stencil = attachments.depthStencil;
   desc.width = static_cast<int>(std::lround(size.x));
   desc.height = static_cast<int>(std::lround(size.y));
   desc.swap_tag = tag;

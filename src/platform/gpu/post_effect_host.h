@@ -13,6 +13,12 @@
 
 namespace glimmora::gpu {
 
+// The attachments of a host-made target: one or two colour attachments, and a depth-stencil buffer.
+struct TargetAttachments {
+  int colors = 1;
+  bool depthStencil = false;
+};
+
 class PostEffectHost {
  public:
   explicit PostEffectHost(IDevice& device);
@@ -27,8 +33,10 @@ class PostEffectHost {
   RenderObject CreateRenderObject();
   RenderObject CreateRenderObject(const MeshData& mesh);
   RenderObject CreateRenderObject(std::string_view material_path);
-  // A colour target (attachment 0) of `size` pixels with a swap tag.
-  RenderTargetHandle CreateRenderTarget(SwapTag tag, maths::vector2 size);
+  // A target of `size` pixels with a swap tag: colour attachment 0 unless told otherwise. It follows
+  // the view size, keeping its fraction of it, until pinned with SetResizeviewFlag(false).
+  RenderTargetHandle CreateRenderTarget(SwapTag tag, maths::vector2 size,
+                                        const TargetAttachments& attachments = {});
   void SetResizeviewFlag(RenderTargetHandle target, bool follow);
   // Publishes a field of the effect by name (listed once, in order of registration).
   void RegisterScriptParameter(std::string_view name);

@@ -73,12 +73,14 @@ class LaplaceSharpen : public OnePassEffect {
 }  // namespace
 
 void RegisterBuiltinPostEffects(GpuPostEffectScriptHost& host) {
-  host.RegisterEffect(std::string(kLaplaceSharpScript), [](tamrixcore::PostEffectEntity& entity) {
-    return std::make_unique<LaplaceSharpen>(entity);
-  });
-  host.RegisterEffect(std::string(kDenoiseScript), [](tamrixcore::PostEffectEntity& entity) {
-    return std::make_unique<OnePassEffect>(entity, kDenoiseMaterial, "DENOISE_STEP");
-  });
+  host.RegisterEffect(std::string(kLaplaceSharpScript),
+                      [](tamrixcore::PostEffectEntity& entity, EngineResources&) {
+                        return std::make_unique<LaplaceSharpen>(entity);
+                      });
+  host.RegisterEffect(std::string(kDenoiseScript),
+                      [](tamrixcore::PostEffectEntity& entity, EngineResources&) {
+                        return std::make_unique<OnePassEffect>(entity, kDenoiseMaterial, "DENOISE_STEP");
+                      });
 }
 
 }  // namespace glimmora::gpu_engine

@@ -14,10 +14,10 @@
 
 namespace glimmora::gpu_engine {
 
-GpuRenderDevice::GpuRenderDevice(gpu::IDevice& device)
+GpuRenderDevice::GpuRenderDevice(gpu::IDevice& device, const PostEffectCatalogue* catalogue)
     : device_(device),
       resources_(device),
-      postEffects_(std::make_shared<GpuPostEffectScriptHost>(device, resources_)),
+      postEffects_(std::make_shared<GpuPostEffectScriptHost>(device, resources_, catalogue)),
       frame_(device) {
   // Engine paths carry the file service's prefixes (comm:, ress:, docs:, ...).
   device_.SetPathResolver(gpu::FileServicePathResolver());
@@ -30,8 +30,9 @@ GpuRenderDevice::~GpuRenderDevice() {
   if (service.GetScriptHost() == postEffects_.get()) service.SetScriptHost(nullptr);
 }
 
-std::shared_ptr<GpuRenderDevice> GpuRenderDevice::Install(tamrixcore::Engine& engine, gpu::IDevice& device) {
-  auto gpu = std::make_shared<GpuRenderDevice>(device);
+std::shared_ptr<GpuRenderDevice> GpuRenderDevice::Install(tamrixcore::Engine& engine, gpu::IDevice& device,
+                                                          const PostEffectCatalogue* catalogue) {
+  auto gpu = std::make_shared<GpuRenderDevice>(device, catalogue);
   engine.GetPostEffectService().SetScriptHost(gpu->postEffects_);
   engine.GetFramework().SetDevice(gpu);
   return gpu;
@@ -44,7 +45,10 @@ void GpuRenderDevice::Uninstall(tamrixcore::Engine& engine) {
 }
 
 std::shared_ptr<GpuRenderDevice> GpuRenderDevice::Install(gpu::IDevice& device) {
-  return Install(runtime::Current().Get<tamrixcore::Engine>(), device);
+  runtime::Runtime& runtime = runtime::Current();
+  const PostEffectCatalogue* catalogue =
+      runtime.Provides<PostEffectCatalogue>() ? &runtime.Get<PostEffectCatalogue>() : nullptr;
+  return Install(runtime.Get<tamrixcore::Engine>(), device, catalogue);
 }
 
 void GpuRenderDevice::Uninstall() {
@@ -127,6 +131,11 @@ void GpuRenderDevice::RunPostEffect(const tamrixcore::CameraComponent& camera,
   auto gpu = postEffects_->Prepare(effect);
   if (!gpu) return;  // created before the device was installed, or failed
   cameras_.back().cameras[0].post_effects.push_back(std::move(gpu));
+}
+
+bool GpuRenderDevice::MaterialHasUniform(const tamrixcore::MaterialEntity& material, std::string_view name) {
+  gpu::MaterialHandle handle = resources_.Material(material);
+  return handle && device_.HasUniform(handle, name);
 }
 
 void GpuRenderDevice::EndFrame() {

@@ -27,14 +27,17 @@ namespace glimmora::gpu_engine {
 
 class GpuRenderDevice : public tamrixcore::IRenderDevice {
  public:
-  explicit GpuRenderDevice(gpu::IDevice& device);
+  // Post effects are found among the built-in ones, then in the catalogue (none: built-ins only).
+  explicit GpuRenderDevice(gpu::IDevice& device, const PostEffectCatalogue* catalogue = nullptr);
   ~GpuRenderDevice() override;
 
   // Makes the device the engine framework's and its host the post-effect service's; answers the
   // device. Uninstall puts the null device back.
-  static std::shared_ptr<GpuRenderDevice> Install(tamrixcore::Engine& engine, gpu::IDevice& device);
+  static std::shared_ptr<GpuRenderDevice> Install(tamrixcore::Engine& engine, gpu::IDevice& device,
+                                                  const PostEffectCatalogue* catalogue = nullptr);
   static void Uninstall(tamrixcore::Engine& engine);
-  // The same on the current runtime's engine (hosts and tests that hold no engine of their own).
+  // The same on the current runtime's engine, with the runtime's post-effect catalogue when an
+  // installed library provides one (hosts and tests that hold no engine of their own).
   static std::shared_ptr<GpuRenderDevice> Install(gpu::IDevice& device);
   static void Uninstall();
 
@@ -51,6 +54,7 @@ class GpuRenderDevice : public tamrixcore::IRenderDevice {
   void RunPostEffect(const tamrixcore::CameraComponent& camera,
                      tamrixcore::PostEffectEntity& effect) override;
   void EndFrame() override;
+  bool MaterialHasUniform(const tamrixcore::MaterialEntity& material, std::string_view name) override;
 
   gpu::IDevice& Device() { return device_; }
   EngineResources& Resources() { return resources_; }

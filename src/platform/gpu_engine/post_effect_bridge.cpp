@@ -8,8 +8,9 @@
 
 namespace glimmora::gpu_engine {
 
-GpuPostEffectScriptHost::GpuPostEffectScriptHost(gpu::IDevice& device, EngineResources& resources)
-    : device_(device), resources_(resources) {}
+GpuPostEffectScriptHost::GpuPostEffectScriptHost(gpu::IDevice& device, EngineResources& resources,
+                                                 const PostEffectCatalogue* catalogue)
+    : device_(device), resources_(resources), catalogue_(catalogue) {}
 
 GpuPostEffectScriptHost::~GpuPostEffectScriptHost() = default;
 
@@ -29,6 +30,8 @@ const GpuPostEffectScriptHost::Factory* GpuPostEffectScriptHost::FactoryFor(
     if (tamrixcore::StripPathPrefix(path) == wanted) return &factory;
   for (const auto& [path, factory] : factories_)
     if (path == effect.GetName()) return &factory;
+  if (catalogue_)
+    if (const Factory* found = catalogue_->Find(effect)) return found;
   return fallback_ ? &fallback_ : nullptr;
 }
 
@@ -39,7 +42,7 @@ bool GpuPostEffectScriptHost::Initialize(tamrixcore::PostEffectEntity& effect) {
 bool GpuPostEffectScriptHost::Start(tamrixcore::PostEffectEntity& effect, bool takeQueue) {
   auto& log = runtime::Current().Get<corelib::ILogSystem>();
   const Factory* factory = FactoryFor(effect);
-  std::unique_ptr<gpu::IPostEffect> implementation = factory ? (*factory)(effect) : nullptr;
+  std::unique_ptr<gpu::IPostEffect> implementation = factory ? (*factory)(effect, resources_) : nullptr;
   if (!implementation) {
     log.Error("post effect " + effect.GetScriptPath() + ": no such effect");
     return false;
@@ -52,8 +55,18 @@ bool GpuPostEffectScriptHost::Start(tamrixcore::PostEffectEntity& effect, bool t
              : runtime::Current().Get<tamrixcore::Engine>().GetFramework().GetResolution();
   // Targets the effect makes through its host take their fraction of the current view.
   FollowFrameworkResolution(device_);
+  // An effect that starts late (made ready before this host was installed) keeps the fields it was
+  // given over the defaults its Initialize sets.
+  std::vector<std::pair<std::string, value::Value>> given;
+  if (!takeQueue) {
+    for (const auto& [key, value] : *effect.Fields())
+      if (const std::string* name = key.asString()) given.emplace_back(*name, value);
+    effect.BeginRegistration();
+  }
   if (!entity->CreateResource(size)) return false;
   if (takeQueue) effect.SetQueue(entity->Queue());
+  for (const auto& [name, value] : given) effect.SetParameter(name, value);
+  for (const std::string& name : entity->Host().RegisteredParameters()) effect.RegisterScriptParameter(name);
 
   Running running{effect.weak_from_this(), entity, {}};
   for (const auto& [path, handle] : entity->Host().MaterialsAsAsked()) {

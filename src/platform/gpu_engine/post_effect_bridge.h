@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gpu/post_effect.h"
+#include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/post_effect_service.h"
 
 namespace glimmora::gpu_engine {
@@ -21,11 +22,14 @@ class EngineResources;
 
 class GpuPostEffectScriptHost : public tamrixcore::IPostEffectScriptHost {
  public:
-  // Makes the effect object for one entity (each entity gets its own). The entity's parameter table
-  // holds the values written by name.
-  using Factory = std::function<std::unique_ptr<gpu::IPostEffect>(tamrixcore::PostEffectEntity& entity)>;
+  // Makes the effect object for one entity (each entity gets its own). The entity's fields hold the
+  // values written by name.
+  using Factory = PostEffectFactory;
 
-  GpuPostEffectScriptHost(gpu::IDevice& device, EngineResources& resources);
+  // Effects are found among this host's own registrations first, then in the catalogue (none: only
+  // the host's own).
+  GpuPostEffectScriptHost(gpu::IDevice& device, EngineResources& resources,
+                          const PostEffectCatalogue* catalogue = nullptr);
   ~GpuPostEffectScriptHost() override;
 
   // An implementation for a script path (matched with or without its prefix, or by the script's
@@ -55,6 +59,7 @@ class GpuPostEffectScriptHost : public tamrixcore::IPostEffectScriptHost {
 
   gpu::IDevice& device_;
   EngineResources& resources_;
+  const PostEffectCatalogue* catalogue_;
   std::vector<std::pair<std::string, Factory>> factories_;
   Factory fallback_;
   std::map<const tamrixcore::PostEffectEntity*, Running> running_;

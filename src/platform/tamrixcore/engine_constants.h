@@ -111,7 +111,13 @@ enum SwapTag : int { ST_SWAP_UNIQUE = 0, ST_SWAP_A, ST_SWAP_B, ST_SWAP_C, ST_SWA
 enum TargetAttachment : int { TA_COLOR_0 = 0, TA_COLOR_1, TA_DEPTH_STENCIL };
 
 // Camera clear flags: bits of one mask.
-enum ClearFlag : int { CF_NONE = 0, CF_COLOR = 1 << 0, CF_DEPTH = 1 << 1, CF_STENCIL = 1 << 2 };
+enum ClearFlag : int {
+  CF_NONE = 0,
+  CF_COLOR = 1 << 0,
+  CF_DEPTH = 1 << 1,
+  CF_STENCIL = 1 << 2,
+  CF_COLOR_DEPTH_STENCIL = CF_COLOR | CF_DEPTH | CF_STENCIL
+};
 enum ProjectionType : int { PJ_NONE = 0, PJ_PERSPECTIVE, PJ_ORTHOGRAPHIC, PJ_REAL_CAMERA };
 
 // Lights and shadows.

@@ -1,5 +1,7 @@
 #include "platform/tamrixcore/post_effect_entity.h"
 
+#include <algorithm>
+
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
@@ -25,7 +27,8 @@ const value::NativeTypeRecord& PostEffectEntity::Type() {
   return *record;
 }
 
-PostEffectEntity::PostEffectEntity() : handle_(NextHandle()), parameters_(value::Table::Make()) {}
+PostEffectEntity::PostEffectEntity()
+    : handle_(NextHandle()), parameters_(value::Table::Make()), hints_(value::Table::Make()) {}
 
 bool PostEffectEntity::Accepts(const IMetadata& m) const {
   const auto* t = m.RTTI();
@@ -45,8 +48,10 @@ bool PostEffectEntity::Build() {
   name_ = std::string(stem);
   auto& service = runtime::Current().Get<Engine>().GetPostEffectService();
   service.Register(std::static_pointer_cast<PostEffectEntity>(shared_from_this()));
-  if (auto* host = service.GetScriptHost()) return host->Initialize(*this);
-  return true;
+  auto* host = service.GetScriptHost();
+  if (!host) return true;
+  BeginRegistration();
+  return host->Initialize(*this);
 }
 
 void PostEffectEntity::SetParameter(std::string_view name, const value::Value& value) {
@@ -58,12 +63,42 @@ void PostEffectEntity::SetParameter(std::string_view name, const value::Value& v
 }
 
 void PostEffectEntity::SetParameters(const value::TablePtr& parameters) {
-  if (isReleased()) return;
-  parameters_ = value::Table::Make();
-  if (!parameters) return;
+  if (isReleased() || !parameters) return;
+  if (parameters == parameters_) return;
   for (const auto& [key, value] : *parameters) {
     if (const std::string* name = key.asString()) SetParameter(*name, value);
   }
+}
+
+value::TablePtr PostEffectEntity::Parameters() const {
+  if (!registrationKnown_) return parameters_;
+  auto listed = value::Table::Make();
+  for (const std::string& name : registered_) {
+    value::Value field = parameters_->rawget(name);
+    if (!field.isAbsent()) listed->rawset(name, field);
+  }
+  return listed;
+}
+
+void PostEffectEntity::BeginRegistration() {
+  registrationKnown_ = true;
+  registered_.clear();
+  hints_ = value::Table::Make();
+}
+
+void PostEffectEntity::RegisterScriptParameter(std::string_view name, const value::Value& hint) {
+  if (name.empty()) {
+    corelib::LogError("RegisterScriptParameter: a parameter needs a name");
+    return;
+  }
+  registrationKnown_ = true;
+  if (std::find(registered_.begin(), registered_.end(), name) == registered_.end())
+    registered_.emplace_back(name);
+  if (!hint.isAbsent()) hints_->rawset(name, hint);
+}
+
+value::Value PostEffectEntity::GetParameterHint(std::string_view name) const {
+  return hints_->rawget(name);
 }
 
 MaterialPtr PostEffectEntity::GetMaterial(std::string_view path) const {

@@ -34,15 +34,32 @@ class PostEffectEntity : public IResourceEntity {
   void SetQueue(std::int64_t queue) { queue_ = queue; }
   std::int64_t Queue() const { return queue_; }
 
-  // The parameters of the effect's script, by name (held for the script host).
-  const value::TablePtr& Parameters() const { return parameters_; }
-  // Replaces every parameter: each entry of the table is set as SetParameter sets one.
-  void SetParameters(const value::TablePtr& parameters);
-  // Sets a parameter of the effect's script: kept in Parameters and handed to the script host once
-  // the effect is initialised (an effect initialised later finds it in Parameters). An absent value
-  // removes the parameter.
+  // The fields of the effect's script object by name: every value written by name, registered or
+  // not, in the kind it was written (a plain number and a one-component vector stay apart; a value of
+  // an unexpected kind is kept as it came). The effect reads and writes them here.
+  const value::TablePtr& Fields() const { return parameters_; }
+  // Sets a field of the effect's script: kept in Fields and handed to the script host once the effect
+  // is initialised (an effect initialised later finds it there). An absent value removes the field.
   void SetParameter(std::string_view name, const value::Value& value);
   value::Value GetParameter(std::string_view name) const { return parameters_->rawget(name); }
+
+  // The published parameters: every registered field that holds a value, with its value. Until a
+  // script host has initialised the effect (no registration is known) every field counts, so that a
+  // runtime without one keeps what was written; that table is Fields itself.
+  value::TablePtr Parameters() const;
+  // Writes each entry of the table as SetParameter writes one; fields it does not name keep their
+  // values (a scene bundle's stored parameters replace the defaults the effect's Initialize set).
+  void SetParameters(const value::TablePtr& parameters);
+
+  // The script host calls this before the effect's Initialize: registration starts, empty.
+  void BeginRegistration();
+  bool isRegistrationKnown() const { return registrationKnown_; }
+  // Publishes a field by name (listed once, in order of registration; also before the field holds a
+  // value), with an optional hint of how an editor offers it (a record with `uiType`...).
+  void RegisterScriptParameter(std::string_view name, const value::Value& hint = {});
+  const std::vector<std::string>& RegisteredParameters() const { return registered_; }
+  // The hint a field was registered with; absent when none.
+  value::Value GetParameterHint(std::string_view name) const;
 
   // Materials the effect made (through its host), in order.
   const std::vector<MaterialPtr>& GetMaterials() const { return materials_; }
@@ -66,6 +83,9 @@ class PostEffectEntity : public IResourceEntity {
   bool enabled_ = true;
   std::int64_t queue_ = 0;
   value::TablePtr parameters_;
+  bool registrationKnown_ = false;
+  std::vector<std::string> registered_;
+  value::TablePtr hints_;
   std::vector<MaterialPtr> materials_;
   std::weak_ptr<CameraComponent> camera_;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/maths/maths.h"
@@ -40,6 +41,13 @@ class IRenderDevice {
   // A post effect of the camera, after the camera's renders, in queue order.
   virtual void RunPostEffect(const CameraComponent& camera, PostEffectEntity& effect) = 0;
   virtual void EndFrame() {}
+  // Whether the material's shaders declare the uniform of that name; devices that compile nothing
+  // know of none.
+  virtual bool MaterialHasUniform(const MaterialEntity& material, std::string_view name) {
+    (void)material;
+    (void)name;
+    return false;
+  }
 };
 
 class NullRenderDevice : public IRenderDevice {

@@ -8,7 +8,11 @@ namespace glimmora::render {
 
 bool MaterialHasParameter(const tamrixcore::MaterialEntity& material, int slot) {
   if (slot <= 0) return false;
-  return !material.GetParameter(slot).isAbsent() || material.GetTexture(slot) != nullptr;
+  if (!material.GetParameter(slot).isAbsent() || material.GetTexture(slot) != nullptr) return true;
+  if (material.HasDefProperty(slot)) return true;
+  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
+  return engine.GetFramework().GetDevice().MaterialHasUniform(material,
+                                                              engine.GetMaterialSystem().GetSlotName(slot));
 }
 
 bool PostEffect::Alive(const char* operation) const {

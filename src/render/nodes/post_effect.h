@@ -32,7 +32,8 @@ class PostEffect {
   void SetScriptParameter(std::string_view name, const value::Value& value);
   // Installs (or replaces) the setter named after the slot. With a material path the setter writes
   // the slot of that material of the effect; without, of the first material (in the effect's order)
-  // that has the slot; when none has it, the script parameter of the slot's name.
+  // that has the slot (MaterialHasParameter); when none has it, the script parameter of the slot's
+  // name.
   void RegisterParameter(const std::string& slotName,
                          const std::optional<std::string>& materialPath = std::nullopt);
   // Calls the setter registered under the slot name; false (logged) when there is none.
@@ -48,7 +49,9 @@ class PostEffect {
   std::map<std::string, std::function<void(const value::Value&)>, std::less<>> setters_;
 };
 
-// Whether the material has the parameter slot: a value or a texture in that slot.
+// Whether the material has the parameter slot: its shaders declare the uniform (asked of the
+// engine's drawing device, which answers for the materials it compiles), its text declares the
+// parameter, or a value or a texture is held in that slot.
 bool MaterialHasParameter(const tamrixcore::MaterialEntity& material, int slot);
 
 }  // namespace glimmora::render

@@ -543,9 +543,10 @@ class ScaleAdd : public gpu::IPostEffect {
 
 TEST_F(EngineOnGpu, APostEffectChainRunsInQueueOrderWithOriginalSceneAndOutput) {
   Trace trace;
-  gpu_->PostEffects()->RegisterEffect(
-      "comm:script/posteffect/scaleadd",
-      [&trace](tamrixcore::PostEffectEntity& entity) { return std::make_unique<ScaleAdd>(entity, trace); });
+  gpu_->PostEffects()->RegisterEffect("comm:script/posteffect/scaleadd",
+                                      [&trace](tamrixcore::PostEffectEntity& entity, EngineResources&) {
+                                        return std::make_unique<ScaleAdd>(entity, trace);
+                                      });
   RenderTargetPtr target = NewTarget(8, 8);
   CameraPtr camera = NewCamera("camera", 0, false, target);
   camera->SetClearColor({0.5f, 0.5f, 0.5f, 1});
@@ -626,9 +627,10 @@ class QuarterScratch : public gpu::IPostEffect {
 
 TEST_F(EngineOnGpu, EffectsOfACameraWithAViewportSeeTheTargetAroundIt) {
   Trace trace;
-  gpu_->PostEffects()->RegisterEffect(
-      "comm:script/posteffect/scaleadd",
-      [&trace](tamrixcore::PostEffectEntity& entity) { return std::make_unique<ScaleAdd>(entity, trace); });
+  gpu_->PostEffects()->RegisterEffect("comm:script/posteffect/scaleadd",
+                                      [&trace](tamrixcore::PostEffectEntity& entity, EngineResources&) {
+                                        return std::make_unique<ScaleAdd>(entity, trace);
+                                      });
   RenderTargetPtr target = NewTarget(8, 8, maths::vector4(0, 0, 4, 8));  // the left half
   testing::Fill(testing::SharedDevice(), gpu_->TargetOf(*target), {0, 0, 1, 1});
   CameraPtr camera = NewCamera("camera", 0, false, target);
@@ -647,7 +649,7 @@ TEST_F(EngineOnGpu, EffectsOfACameraWithAViewportSeeTheTargetAroundIt) {
 TEST_F(EngineOnGpu, EffectsOnTheOutputFollowTheFrameworkResolution) {
   gpu::RenderTargetHandle scratch;
   std::vector<maths::vector2> resizes;
-  gpu_->PostEffects()->RegisterEffect("quarter", [&](tamrixcore::PostEffectEntity&) {
+  gpu_->PostEffects()->RegisterEffect("quarter", [&](tamrixcore::PostEffectEntity&, EngineResources&) {
     return std::make_unique<QuarterScratch>(scratch, resizes);
   });
   CameraPtr camera = NewCamera("camera", 0, false);
@@ -686,9 +688,10 @@ TEST_F(EngineOnGpu, AnEffectMadeBeforeTheDeviceWasInstalledStartsWhenItsCameraDr
 
   gpu_ = GpuRenderDevice::Install(testing::SharedDevice());
   Trace trace;
-  gpu_->PostEffects()->RegisterEffect("scaleadd", [&trace](tamrixcore::PostEffectEntity& entity) {
-    return std::make_unique<ScaleAdd>(entity, trace);
-  });
+  gpu_->PostEffects()->RegisterEffect("scaleadd",
+                                      [&trace](tamrixcore::PostEffectEntity& entity, EngineResources&) {
+                                        return std::make_unique<ScaleAdd>(entity, trace);
+                                      });
   corelib::LogCapture log;
   Draw();
   EXPECT_EQ(trace.order, (std::vector<std::string>{"scaleadd#7"})) << "started with the queue number it had";

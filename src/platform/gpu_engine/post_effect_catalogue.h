@@ -1,0 +1,38 @@
+#pragma once
+// The post effects a runtime knows by script path: what makes the effect object of one engine entity.
+// The post-effect library fills it as it installs; every GPU post-effect host of the runtime finds
+// effects here after its own registrations. A path matches with or without its prefix, and an
+// effect is also found by its script's file name.
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/gpu/post_effect.h"
+#include "platform/tamrixcore/post_effect_entity.h"
+
+namespace glimmora::gpu_engine {
+
+class EngineResources;
+
+// Makes the effect object for one entity (each entity gets its own). The entity holds the fields
+// written by name; the resources turn engine values (textures among them) into uniforms.
+using PostEffectFactory = std::function<std::unique_ptr<gpu::IPostEffect>(
+    tamrixcore::PostEffectEntity& entity, EngineResources& resources)>;
+
+class PostEffectCatalogue {
+ public:
+  // A later registration of the same path replaces the earlier one.
+  void Register(std::string scriptPath, PostEffectFactory factory);
+  // The factory for the entity's script path, or for its file name; null when none.
+  const PostEffectFactory* Find(const tamrixcore::PostEffectEntity& effect) const;
+  bool Knows(std::string_view scriptPath) const;
+  // The registered paths, in order of registration.
+  std::vector<std::string> Paths() const;
+
+ private:
+  std::vector<std::pair<std::string, PostEffectFactory>> factories_;
+};
+
+}  // namespace glimmora::gpu_engine

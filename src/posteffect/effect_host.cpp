@@ -1,0 +1,91 @@
+#include "posteffect/effect_host.h"
+
+#include "platform/corelib/log.h"
+#include "platform/gpu_engine/engine_resources.h"
+#include "platform/tamrixcore/metadata.h"
+
+namespace glimmora::posteffect {
+namespace {
+
+gpu::Attachment AttachmentOf(tamrixcore::TargetAttachment attachment) {
+  switch (attachment) {
+    case tamrixcore::TA_COLOR_1:
+      return gpu::Attachment::Color1;
+    case tamrixcore::TA_DEPTH_STENCIL:
+      return gpu::Attachment::DepthStencil;
+    case tamrixcore::TA_COLOR_0:
+      break;
+  }
+  return gpu::Attachment::Color0;
+}
+
+}  // namespace
+
+EffectHost::EffectHost(gpu::PostEffectHost& gpu, tamrixcore::PostEffectEntity& entity,
+                       gpu_engine::EngineResources& resources, tamrixcore::IMaterialSystem& materials)
+    : gpu_(gpu), entity_(entity), resources_(resources), materials_(materials) {}
+
+int EffectHost::NewParameterSlot(tamrixcore::ParameterSlotKind kind, std::string_view name) {
+  return materials_.NewParameterSlot(kind, name);
+}
+
+gpu::RenderTargetHandle EffectHost::CreateRenderTarget(tamrixcore::SwapTag tag, maths::vector2 size,
+                                                       const gpu::TargetAttachments& attachments) {
+  return gpu_.CreateRenderTarget(gpu_engine::SwapTagOf(tag), size, attachments);
+}
+
+gpu::TextureHandle EffectHost::GetAttachment(gpu::RenderTargetHandle target,
+                                             tamrixcore::TargetAttachment attachment) {
+  return gpu_.Device().GetAttachment(target, AttachmentOf(attachment));
+}
+
+void EffectHost::RegisterScriptParameter(std::string_view name, const value::Value& hint) {
+  gpu_.RegisterScriptParameter(name);
+  entity_.RegisterScriptParameter(name, hint);
+}
+
+tamrixcore::TexturePtr EffectHost::LoadTexture(std::string_view path, const TextureLoad& load) {
+  auto texture = std::make_shared<tamrixcore::TextureEntity>();
+  texture->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(
+      tamrixcore::TU_STATIC, tamrixcore::PF_AUTO, 1, false, load.wrapS, load.wrapT, load.minFilter,
+      load.magFilter, std::string(path)));
+  texture->SetJobType(tamrixcore::JT_SYNCHRONOUS);
+  texture->SetKeepSource(load.keepSource);
+  if (!texture->CreateResource()) {
+    corelib::LogError("post effect " + entity_.GetName() + ": the image " + std::string(path) +
+                      " cannot be loaded");
+    return nullptr;
+  }
+  return texture;
+}
+
+bool EffectHost::SetParameter(gpu::MaterialHandle material, int slot, const value::Value& value) {
+  const std::string& name = materials_.GetSlotName(slot);
+  if (name.empty()) {
+    corelib::LogError("post effect " + entity_.GetName() + ": no uniform slot " + std::to_string(slot));
+    return false;
+  }
+  return SetParameter(material, std::string_view(name), value);
+}
+
+bool EffectHost::SetParameter(gpu::MaterialHandle material, std::string_view name,
+                              const value::Value& value) {
+  std::optional<gpu::UniformValue> uniform = resources_.Uniform(value);
+  if (!uniform) {
+    corelib::LogError("post effect " + entity_.GetName() + ": " + std::string(name) +
+                      " takes no value of this kind");
+    return false;
+  }
+  return gpu_.Device().SetParameter(material, name, *uniform);
+}
+
+bool EffectHost::SetParameter(gpu::MaterialHandle material, int slot, const gpu::UniformValue& value) {
+  const std::string& name = materials_.GetSlotName(slot);
+  if (name.empty()) {
+    corelib::LogError("post effect " + entity_.GetName() + ": no uniform slot " + std::to_string(slot));
+    return false;
+  }
+  return gpu_.Device().SetParameter(material, name, value);
+}
+
+}  // namespace glimmora::posteffect

@@ -1,0 +1,17 @@
+#include "posteffect/install.h"
+
+#include "platform/gpu_engine/post_effect_catalogue.h"
+#include "platform/tamrixcore/engine.h"
+#include "posteffect/lut/lut_effects.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::posteffect {
+
+void Install(runtime::Runtime& runtime) {
+  if (!runtime.BeginInstall("posteffect", {"gpu_engine", "tamrixcore"})) return;
+  auto& catalogue = runtime.Get<gpu_engine::PostEffectCatalogue>();
+  tamrixcore::IMaterialSystem& materials = runtime.Get<tamrixcore::Engine>().GetMaterialSystem();
+  RegisterLookUpTableEffects(catalogue, materials);
+}
+
+}  // namespace glimmora::posteffect

@@ -1,0 +1,72 @@
+#include "posteffect/lut/strip_look_up_tables.h"
+
+#include "posteffect/lut/lut_paths.h"
+#include "posteffect/passes.h"
+
+namespace glimmora::posteffect {
+namespace {
+const maths::vector4 kZelkParams{0.00391f, 0.0625f, 15.0f, 1.07177f};
+}
+
+bool StripLookUpTable::Prepare(EffectHost& host, std::string_view material, std::string_view defaultStrip) {
+  SetField("Queue", value::Int(kLookUpTableQueue));
+  diffuseSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+  material_ = host.CreateMaterial(material);
+  if (!material_) return false;
+  quad_ = host.CreateRenderObject();
+  tamrixcore::TexturePtr strip = host.LoadTexture(defaultStrip, TextureLoad::Linear());
+  SetField("LutTexEntity", strip ? value::Value(strip) : value::Value());
+  table_.Initialize(host, material_);
+  table_.Bind(strip);
+  table_.Push();
+  return true;
+}
+
+void StripLookUpTable::Process(gpu::RenderContext& context, gpu::RenderTargetHandle,
+                               gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output) {
+  table_.Bind(Field("LutTexEntity").asHandleOf<tamrixcore::TextureEntity>());
+  table_.Push();
+  UpdateParameters();
+  DrawOnePass(context, Host(), material_, quad_, diffuseSlot_, scene, output);
+}
+
+std::optional<int> UserLookUpTable::Initialize(EffectHost& host, maths::vector2) {
+  SetField("contribution", value::Num(contribution_));
+  paramsSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_UserLutParams");
+  if (!Prepare(host, kUserLutMaterial, kDefaultUserStrip)) return std::nullopt;
+  host.SetParameter(Material(), paramsSlot_, gpu::UniformValue(params_));
+  host.RegisterScriptParameter("LutTexEntity");
+  host.RegisterScriptParameter("contribution");
+  return kLookUpTableQueue;
+}
+
+void UserLookUpTable::UpdateParameters() {
+  contribution_ = ScalarOf(Field("contribution")).value_or(contribution_);
+  if (const tamrixcore::TexturePtr& table = Table()) {
+    const maths::vector2 size = table->GetSize();
+    if (size.x >= 1.0f && size.y >= 1.0f)  // a table without pixels keeps the last layout
+      params_ = maths::vector4(1.0f / size.x, 1.0f / size.y, size.y - 1.0f, 0.0f);
+  }
+  params_.w = contribution_;
+  Host().SetParameter(Material(), paramsSlot_, gpu::UniformValue(params_));
+}
+
+std::optional<int> ZelkLookUpTable::Initialize(EffectHost& host, maths::vector2) {
+  SetField("LutParams", value::Value(kZelkParams));
+  paramsSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "Lut_Params");
+  if (!Prepare(host, kZelkLutMaterial, kDefaultZelkStrip)) return std::nullopt;
+  host.SetParameter(Material(), paramsSlot_, gpu::UniformValue(kZelkParams));
+  written_ = kZelkParams;
+  host.RegisterScriptParameter("LutTexEntity");
+  host.RegisterScriptParameter("LutParams");
+  return kLookUpTableQueue;
+}
+
+void ZelkLookUpTable::UpdateParameters() {
+  std::optional<maths::vector4> params = Vector4Of(Field("LutParams"));
+  if (!params || params == written_) return;
+  Host().SetParameter(Material(), paramsSlot_, gpu::UniformValue(*params));
+  written_ = params;
+}
+
+}  // namespace glimmora::posteffect

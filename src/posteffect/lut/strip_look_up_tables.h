@@ -1,0 +1,66 @@
+#pragma once
+// The strip look-up tables (docs/formats.md, "Look-up tables": N slices of N x N side by side, N the
+// texture's height), each one pass with linear filtering, queue 310.
+//
+// "lut_user": the table is the published texture field `LutTexEntity` (default
+// "comm:documents/texture/lut/uerlut.png"); every frame "_UserLutParams" = (1/width, 1/height,
+// height - 1, `contribution`) from the size of the texture in use, `contribution` being a published
+// plain number (0.858).
+//
+// "lut_zelk": the table is `LutTexEntity` (default "comm:documents/texture/lut/pass7-lut.png");
+// "Lut_Params" = the published four-component field `LutParams` (0.00391, 0.0625, 15, 1.07177),
+// written in Initialize and again in any Process that finds `LutParams` changed, so a stored or an
+// edited value reaches the material.
+#include <optional>
+
+#include "posteffect/effect.h"
+#include "posteffect/lut/table_binding.h"
+
+namespace glimmora::posteffect {
+
+// What both strip effects share: the material, the quad and the table of `LutTexEntity`.
+class StripLookUpTable : public Effect {
+ public:
+  using Effect::Effect;
+  void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
+               gpu::RenderTargetHandle output) override;
+
+ protected:
+  // Creates the material and the quad, loads and binds the default strip into `LutTexEntity`.
+  bool Prepare(EffectHost& host, std::string_view material, std::string_view defaultStrip);
+  // The effect's own uniforms, before the draw.
+  virtual void UpdateParameters() = 0;
+  gpu::MaterialHandle Material() const { return material_; }
+  const tamrixcore::TexturePtr& Table() const { return table_.Bound(); }
+
+ private:
+  gpu::MaterialHandle material_;
+  gpu::RenderObject quad_;
+  int diffuseSlot_ = 0;
+  TableBinding table_;
+};
+
+class UserLookUpTable : public StripLookUpTable {
+ public:
+  using StripLookUpTable::StripLookUpTable;
+  std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
+
+ private:
+  void UpdateParameters() override;
+  int paramsSlot_ = 0;
+  float contribution_ = 0.858f;
+  maths::vector4 params_{0.00391f, 0.0625f, 15.0f, 0.858f};
+};
+
+class ZelkLookUpTable : public StripLookUpTable {
+ public:
+  using StripLookUpTable::StripLookUpTable;
+  std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
+
+ private:
+  void UpdateParameters() override;
+  int paramsSlot_ = 0;
+  std::optional<maths::vector4> written_;
+};
+
+}  // namespace glimmora::posteffect

@@ -1,0 +1,20 @@
+#pragma once
+// Drawing helpers of the library's effects: a pass begun with the engine's clear flags, and the
+// one-pass draw most effects make (the colour of Scene into TEXTURE_DIFFUSE, one quad into Output).
+#include "platform/gpu/render_context.h"
+#include "platform/tamrixcore/engine_constants.h"
+#include "posteffect/effect_host.h"
+
+namespace glimmora::posteffect {
+
+// A pass into `target`, clearing what the engine's flags (CF_COLOR, CF_COLOR_DEPTH_STENCIL, ...) name.
+bool BeginRenderPass(gpu::RenderContext& context, gpu::RenderTargetHandle target, int clearFlags,
+                     const maths::vector4& colour = {0, 0, 0, 0});
+
+// Begins a pass on `output` clearing colour, binds the colour of `scene` to the slot, draws the
+// object with the material and ends the pass.
+bool DrawOnePass(gpu::RenderContext& context, EffectHost& host, gpu::MaterialHandle material,
+                 const gpu::RenderObject& object, int sceneSlot, gpu::RenderTargetHandle scene,
+                 gpu::RenderTargetHandle output);
+
+}  // namespace glimmora::posteffect
