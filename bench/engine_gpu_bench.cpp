@@ -61,8 +61,8 @@ void BM_EngineFrameUploadQuadTwoEffectsReadBack(benchmark::State& state) {
   auto& engine = runtime::Current().Get<tamrixcore::Engine>();
   engine.Reset();
   auto gpu = GpuRenderDevice::Install(*device);
-  gpu->PostEffects()->RegisterEffect("blit",
-                                     [](tamrixcore::PostEffectEntity&) { return std::make_unique<Blit>(); });
+  gpu->PostEffects()->RegisterEffect(
+      "blit", [](tamrixcore::PostEffectEntity&, EngineResources&) { return std::make_unique<Blit>(); });
   engine.GetFramework().SetResolution({kWidth, kHeight});
   tamrixcore::ScenePtr scene = engine.GetSceneManager().CreateScene("bench");
 

@@ -6,7 +6,8 @@
 namespace glimmora::posteffect {
 namespace {
 const maths::vector4 kZelkParams{0.00391f, 0.0625f, 15.0f, 1.07177f};
-}
+constexpr double kContribution = 0.858;
+}  // namespace
 
 bool StripLookUpTable::Prepare(EffectHost& host, std::string_view material, std::string_view defaultStrip) {
   SetField("Queue", value::Int(kLookUpTableQueue));
@@ -31,7 +32,7 @@ void StripLookUpTable::Process(gpu::RenderContext& context, gpu::RenderTargetHan
 }
 
 std::optional<int> UserLookUpTable::Initialize(EffectHost& host, maths::vector2) {
-  SetField("contribution", value::Num(contribution_));
+  SetField("contribution", value::Num(kContribution));
   paramsSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_UserLutParams");
   if (!Prepare(host, kUserLutMaterial, kDefaultUserStrip)) return std::nullopt;
   host.SetParameter(Material(), paramsSlot_, gpu::UniformValue(params_));

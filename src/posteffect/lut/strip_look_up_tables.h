@@ -48,7 +48,7 @@ class UserLookUpTable : public StripLookUpTable {
  private:
   void UpdateParameters() override;
   int paramsSlot_ = 0;
-  float contribution_ = 0.858f;
+  float contribution_ = 0.858f;  // the last value of a kind the effect reads
   maths::vector4 params_{0.00391f, 0.0625f, 15.0f, 0.858f};
 };
 

@@ -19,7 +19,8 @@ namespace {
 
 using value::Value;
 
-// A script host that records each parameter with the queue the engine held when it arrived.
+// A script host that records each parameter with the queue the engine held when it arrived; its
+// scripts publish "Strength" and "Radius" (the queue is a field of theirs, not published).
 class RecordingHost : public IPostEffectScriptHost {
  public:
   struct Arrival {
@@ -27,7 +28,11 @@ class RecordingHost : public IPostEffectScriptHost {
     Value value;
     std::int64_t engineQueue;
   };
-  bool Initialize(PostEffectEntity&) override { return true; }
+  bool Initialize(PostEffectEntity& effect) override {
+    effect.RegisterScriptParameter("Strength");
+    effect.RegisterScriptParameter("Radius");
+    return true;
+  }
   void SetParameter(PostEffectEntity& effect, std::string_view name, const Value& value) override {
     arrivals.push_back({std::string(name), value, effect.Queue()});
   }
@@ -68,7 +73,8 @@ TEST_F(PostEffectParameters, TheQueueReachesTheScriptBeforeTheEngine) {
 
   Value parameters = GetPostEffectParameters(*effect);
   ASSERT_TRUE(parameters.isTable());
-  EXPECT_EQ(parameters.asTable()->rawget("Queue"), value::Int(7));
+  EXPECT_TRUE(parameters.asTable()->rawget("Queue").isAbsent()) << "a field, not published";
+  EXPECT_EQ(effect->GetParameter("Queue"), value::Int(7));
   EXPECT_EQ(parameters.asTable()->rawget("Strength"), value::Num(0.5));
 }
 
@@ -91,7 +97,7 @@ TEST_F(PostEffectParameters, TheLayerInstallsThemOnThePostEffectClassAlone) {
   EXPECT_EQ(host->arrivals[0].name, "Queue");
   EXPECT_EQ(host->arrivals[0].engineQueue, 0) << "the script has the queue before the engine";
   Value parameters = CallOperation(self, "GetPostEffectParameters").at(0);
-  EXPECT_EQ(parameters.asTable()->rawget("Queue"), value::Int(3));
+  EXPECT_EQ(effect->GetParameter("Queue"), value::Int(3));
   EXPECT_EQ(parameters.asTable()->rawget("Radius"), value::Int(4));
   // The engine's own SetParameter is not used: the entity's own table stays as it was.
   EXPECT_THROW(CallOperation(self, "SetQueue", {Value("seven")}), value::Error);

@@ -522,7 +522,7 @@ class ScaleAdd : public gpu::IPostEffect {
                                                                                : "none");
     auto& device = context.Device();
     auto vector = [&](const char* name) -> std::optional<maths::vector4> {
-      const value::Value value = entity_.Parameters()->rawget(name);
+      const value::Value value = entity_.GetParameter(name);  // its fields, published or not
       if (const auto* v = value.as<maths::vector4>()) return *v;
       return std::nullopt;
     };

@@ -156,9 +156,13 @@ TEST_F(FrameDrawing, TheScriptAgentReachesAnEffectByItsHandle) {
 }
 
 // A script host that refuses one script and records parameters.
+// Initialises every script but "broken"; its scripts publish "Strength".
 class FakeScriptHost : public IPostEffectScriptHost {
  public:
-  bool Initialize(PostEffectEntity& effect) override { return effect.GetName() != "broken"; }
+  bool Initialize(PostEffectEntity& effect) override {
+    effect.RegisterScriptParameter("Strength");
+    return effect.GetName() != "broken";
+  }
   void SetParameter(PostEffectEntity&, std::string_view name, const value::Value&) override {
     names.emplace_back(name);
   }
@@ -195,6 +199,7 @@ TEST_F(FrameDrawing, AnEffectsOwnSetParameterReachesItsScriptOnceInitialised) {
   EXPECT_EQ(host->names, std::vector<std::string>{"Strength"});
   EXPECT_DOUBLE_EQ(*effect->GetParameter("Radius").asNumber(), 2.0);
   EXPECT_DOUBLE_EQ(*effect->Parameters()->rawget("Strength").asNumber(), 0.5);
+  EXPECT_TRUE(effect->Parameters()->rawget("Radius").isAbsent()) << "a field the script does not publish";
   effect->SetParameter("Radius", value::Value());
   EXPECT_TRUE(effect->GetParameter("Radius").isAbsent());
 }

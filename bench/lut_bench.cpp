@@ -1,0 +1,311 @@
+// The look-up-table effect at 1280x720: one "lut" pass, and a chain of four, on a camera of an engine
+// scene through the GPU render device and the post-effect library, beside a raw EGL/GLES program
+// with the same shaders (the library's materials assembled by the device's own shader assembler)
+// doing the same GPU work: the picture drawn into a scratch target, copied to Original, then the
+// passes ping-ponging between two scratch targets, the last into the camera's target. Each iteration
+// waits for the GPU (glFinish); compare real time, engine against raw, at the same pass count.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench_device.h"
+#include "bench_runtime.h"
+#include "platform/gpu/image.h"
+#include "platform/gpu/material_source.h"
+#include "platform/gpu/path_resolver.h"
+#include "platform/gpu_engine/gpu_render_device.h"
+#include "platform/material_text/material_definition.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_component.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::bench {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr const char* kBlit = "comm:documents/material/imageblit_forward.material";
+constexpr const char* kLutMaterial = "comm:documents/material/lut.material";
+constexpr const char* kLutScript = "comm:script/tamrixengine/posteffect/lut";
+constexpr const char* kLutTable = "comm:documents/texture/posteffect/lut.png";
+
+std::vector<std::uint8_t> Picture() {
+  std::vector<std::uint8_t> pixels(size_t{kWidth} * kHeight * 4);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 31 + i / 4093);
+  return pixels;
+}
+
+// --- Through the engine ---
+
+void LutChainEngine(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
+  Composed(rt);
+  gpu::GlesDevice* device = DeviceOrSkip(state);
+  if (!device) return;
+  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
+  engine.Reset();
+  auto gpu = gpu_engine::GpuRenderDevice::Install(*device);
+  engine.GetFramework().SetResolution({kWidth, kHeight});
+  tamrixcore::ScenePtr scene = engine.GetSceneManager().CreateScene("bench");
+  const maths::vector2 size(kWidth, kHeight);
+  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
+  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
+      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
+      size));
+  target->CreateResource();
+  tamrixcore::NodePtr eye = scene->CreateNode(tamrixcore::CT_NODE);
+  eye->CreateComponent(tamrixcore::CT_TRANSFORM);
+  auto camera =
+      std::static_pointer_cast<tamrixcore::CameraComponent>(eye->CreateComponent(tamrixcore::CT_CAMERA));
+  camera->SetPosition({0, 0, 1});
+  camera->CreateOrthographiProjection(2.0f, 2.0f, 0.1f, 10.0f);
+  camera->AttachRenderTarget(target);
+  camera->Activate();
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    auto effect = camera->CreatePostEffect();
+    effect->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kLutScript));
+    if (!effect->CreateResource()) {
+      state.SkipWithError("the lut effect did not start");
+      return;
+    }
+  }
+  tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
+  node->CreateComponent(tamrixcore::CT_TRANSFORM);
+  auto render =
+      std::static_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
+  render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kBlit));
+  render->PushMetadata(tamrixcore::RenderObjectMeshMetadata::Quad());
+  render->CreateResource();
+  render->EraseRenderProperty(tamrixcore::RP_CULL);
+  const int slot = engine.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+  render->PushMetadata(slot, std::make_shared<tamrixcore::TextureBufferMetadata>(size, Picture()));
+
+  engine.GetFramework().Draw();  // first uploads and compiles outside the timing
+  device->Finish();
+  for (auto _ : state) {
+    engine.GetFramework().Draw();
+    device->Finish();
+  }
+  if (!gpu->LastFrameDrawn()) state.SkipWithError("the frame did not draw");
+  engine.Reset();
+  gpu_engine::GpuRenderDevice::Uninstall();
+}
+
+// --- The raw program ---
+
+GLuint Compile(GLenum kind, const std::string& source) {
+  GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+// The program of a material file's first define, from the same sources the device assembles.
+GLuint ProgramOf(const std::string& path) {
+  const gpu::PathResolver resolver = gpu::DefaultPathResolver();
+  std::ifstream file(resolver(path));
+  std::stringstream text;
+  text << file.rdbuf();
+  auto definition = material_text::ParseMaterial(text.str(), path);
+  if (!definition || definition->defines.empty()) return 0;
+  auto sources = gpu::AssembleShaderSources(*definition, definition->defines.front(), resolver, path);
+  if (!sources) return 0;
+  GLuint vertex = Compile(GL_VERTEX_SHADER, sources->vertex);
+  GLuint fragment = Compile(GL_FRAGMENT_SHADER, sources->fragment);
+  if (!vertex || !fragment) return 0;
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glBindAttribLocation(program, gpu::kAttributePosition, "ATTRIBUTE_POSITION");
+  glBindAttribLocation(program, gpu::kAttributeTexcoord0, "ATTRIBUTE_TEXCOORD0");
+  glBindAttribLocation(program, gpu::kAttributeColor0, "ATTRIBUTE_COLOR0");
+  glBindAttribLocation(program, gpu::kAttributeNormal, "ATTRIBUTE_NORMAL");
+  glBindAttribLocation(program, gpu::kAttributeTexcoord2, "ATTRIBUTE_TEXCOORD2");
+  glLinkProgram(program);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  return ok ? program : 0;
+}
+
+class RawLutChain {
+ public:
+  RawLutChain() {
+    auto platformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!platformDisplay) return;
+    display_ = platformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr) ||
+        !eglBindAPI(EGL_OPENGL_ES_API))
+      return;
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES3_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display_, configAttributes, &config, 1, &count) || count < 1) return;
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
+    context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttributes);
+    if (context_ == EGL_NO_CONTEXT || !eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_))
+      return;
+    blit_ = ProgramOf(kBlit);
+    lut_ = ProgramOf(kLutMaterial);
+    auto table = gpu::LoadImageFile(gpu::DefaultPathResolver()(kLutTable));
+    if (!blit_ || !lut_ || !table) return;
+    picture_ = Texture(kWidth, kHeight, Picture().data(), GL_LINEAR);
+    table_ = Texture(table->width, table->height, table->pixels.data(), GL_NEAREST);
+    for (int i = 0; i < 4; ++i) targets_[i] = Target(i < 2);  // two scratch (with depth), Original, output
+    // The full-screen quad: positions and texture coordinates, two triangles.
+    const float quad[] = {-1, -1, 0, 0, 0, 1, -1, 0, 1, 0, -1, 1, 0, 0, 1, 1, 1, 0, 1, 1};
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(gpu::kAttributePosition);
+    glVertexAttribPointer(gpu::kAttributePosition, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(gpu::kAttributeTexcoord0);
+    glVertexAttribPointer(gpu::kAttributeTexcoord0, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttrib4f(gpu::kAttributeColor0, 1, 1, 1, 1);
+    glVertexAttrib3f(gpu::kAttributeNormal, 0, 0, 1);
+    glVertexAttrib2f(gpu::kAttributeTexcoord2, 0, 0);
+    ready_ = true;
+  }
+  ~RawLutChain() {
+    if (context_ == EGL_NO_CONTEXT) return;
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+    for (const Fbo& t : targets_) {
+      glDeleteFramebuffers(1, &t.framebuffer);
+      glDeleteTextures(1, &t.colour);
+      glDeleteRenderbuffers(1, &t.depth);
+    }
+    glDeleteTextures(1, &picture_);
+    glDeleteTextures(1, &table_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteProgram(blit_);
+    glDeleteProgram(lut_);
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display_, context_);
+  }
+  RawLutChain(const RawLutChain&) = delete;
+  RawLutChain& operator=(const RawLutChain&) = delete;
+  bool ready() const { return ready_; }
+
+  void Frame(int passes) {
+    glViewport(0, 0, kWidth, kHeight);
+    Pass(targets_[0], blit_, picture_);            // the camera's rendering
+    Pass(targets_[2], blit_, targets_[0].colour);  // Original
+    int current = 0;
+    for (int i = 0; i < passes; ++i) {
+      const int output = i + 1 == passes ? 3 : 1 - current;
+      glUseProgram(lut_);
+      Uniform(lut_, "POST_EFFECT_ALPHA", 1.0f);
+      Uniform(lut_, "ALPHA_FACTOR", 1.0f);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, table_);
+      glUniform1i(glGetUniformLocation(lut_, "LOOKUPTABLE"), 1);
+      Pass(targets_[output], lut_, targets_[current].colour);
+      current = output;
+    }
+    glFinish();
+  }
+
+ private:
+  struct Fbo {
+    GLuint framebuffer = 0, colour = 0, depth = 0;
+  };
+  static GLuint Texture(int width, int height, const void* pixels, GLint filter) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+  }
+  static Fbo Target(bool depth) {
+    Fbo t;
+    t.colour = Texture(kWidth, kHeight, nullptr, GL_LINEAR);
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+    if (depth) {
+      glGenRenderbuffers(1, &t.depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    return t;
+  }
+  static void Uniform(GLuint program, const char* name, float value) {
+    glUniform1f(glGetUniformLocation(program, name), value);
+  }
+  // Clears the target and draws the quad with the program over `input`.
+  void Pass(const Fbo& target, GLuint program, GLuint input) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | (target.depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+    glUseProgram(program);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    glUniformMatrix4fv(glGetUniformLocation(program, "MATRIX_MVP"), 1, GL_FALSE, identity);
+    glUniformMatrix4fv(glGetUniformLocation(program, "MATRIX_WORLD"), 1, GL_FALSE, identity);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, input);
+    glUniform1i(glGetUniformLocation(program, "TEXTURE_DIFFUSE"), 0);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
+
+  EGLDisplay display_ = EGL_NO_DISPLAY;
+  EGLContext context_ = EGL_NO_CONTEXT;
+  GLuint blit_ = 0, lut_ = 0, picture_ = 0, table_ = 0, vao_ = 0, vbo_ = 0;
+  std::array<Fbo, 4> targets_{};
+  bool ready_ = false;
+};
+
+void LutChainRaw(benchmark::State& state) {
+  runtime::OwnedRuntime rt;  // the shader assembler logs through the current runtime
+  Composed(rt);
+  RawLutChain raw;
+  if (!raw.ready()) {
+    state.SkipWithError("no raw EGL context or program");
+    return;
+  }
+  const int passes = static_cast<int>(state.range(0));
+  raw.Frame(passes);
+  for (auto _ : state) raw.Frame(passes);
+}
+
+void BM_LutPasses_Engine(benchmark::State& state) {
+  LutChainEngine(state);
+}
+void BM_LutPasses_RawGles(benchmark::State& state) {
+  LutChainRaw(state);
+}
+BENCHMARK(BM_LutPasses_Engine)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LutPasses_RawGles)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace glimmora::bench
