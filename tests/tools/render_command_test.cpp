@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -222,6 +223,49 @@ TEST(RenderCommand, TheExampleSceneStickerFramesTheCameraPicture) {
           ASSERT_NEAR(seen[c], in->at(x / 2, y / 2)[c], 4) << "picture at " << x << "," << y;
       }
     EXPECT_GT(inside, 1000) << "most of the inside is smooth picture";
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The warm grade of the example's table (tools/authoring/lut_images.py), on 0..255 channels.
+std::array<double, 3> Warm(const std::uint8_t* in) {
+  const double r = in[0] / 255.0, g = in[1] / 255.0, b = in[2] / 255.0;
+  return {std::min(1.0, r * 1.10 + 0.04) * 255.0, std::min(1.0, g * 1.02 + 0.02) * 255.0, b * 0.80 * 255.0};
+}
+
+// The example look-up-table package: its camera draws the picture after the Sticker layer and grades
+// it warm through the library's "lut" effect and the package's table. Rendered at twice the
+// recording's size, so output pixel (x, y) shows input pixel (x / 2, y / 2) graded.
+TEST(RenderCommand, TheExampleLookUpTableGradesTheCameraPictureWarm) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  const HostRun run =
+      RunHost(dir, "--package '" + examples + "/lutgrade' --frames '" + recording + "/frames' --points '" +
+                       recording + "/point.txt' --out '" + (dir / "out") + "' --size 360x640");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* name : {"frame01", "frame06", "frame12"}) {
+    SCOPED_TRACE(name);
+    const auto out = gpu::LoadImageFile(dir / ("out/" + std::string(name) + ".png"));
+    const auto in = gpu::LoadImageFile(recording + "/frames/" + name + ".png");
+    ASSERT_TRUE(out && in);
+    ASSERT_EQ(out->width, 360);
+    ASSERT_EQ(out->height, 640);
+    int checked = 0;
+    for (int y = 4; y < out->height; y += 8)
+      for (int x = 4; x < out->width; x += 8) {
+        if (!SmoothAround(*in, x / 2, y / 2)) continue;
+        ++checked;
+        const std::array<double, 3> expected = Warm(in->at(x / 2, y / 2));
+        for (int c = 0; c < 3; ++c) ASSERT_NEAR(out->at(x, y)[c], expected[c], 4) << "at " << x << "," << y;
+      }
+    EXPECT_GT(checked, 2000) << "most of the picture is smooth";
   }
 }
 

@@ -91,9 +91,11 @@ void PostEffectValueTemplate::SetParaEnum(const BlueNodePtr& reference) {
   if (!reference || !reference->IsNodeType(blueprint_defined::COMPONENT_CONTENT_NODE)) return;
   auto effect = HeldBy(*reference, "postEffect").asHandleOf<tamrixcore::PostEffectEntity>();
   std::vector<std::string> names;
-  if (Exists(HeldBy(*reference, "comp")) && effect && !effect->isReleased())
-    for (const auto& [key, value] : *effect->Parameters())
+  if (Exists(HeldBy(*reference, "comp")) && effect && !effect->isReleased()) {
+    const value::TablePtr parameters = effect->Parameters();  // a table made for the caller
+    for (const auto& [key, value] : *parameters)
       if (key.isString() && _IsRightType(value)) names.push_back(*key.asString());
+  }
   Offer(std::move(names));
 }
 

@@ -64,15 +64,17 @@ void PostEffectEntity::SetParameter(std::string_view name, const value::Value& v
 
 void PostEffectEntity::SetParameters(const value::TablePtr& parameters) {
   if (isReleased() || !parameters) return;
-  if (parameters == parameters_) return;
   for (const auto& [key, value] : *parameters) {
     if (const std::string* name = key.asString()) SetParameter(*name, value);
   }
 }
 
 value::TablePtr PostEffectEntity::Parameters() const {
-  if (!registrationKnown_) return parameters_;
   auto listed = value::Table::Make();
+  if (!registrationKnown_) {
+    for (const auto& [key, value] : *parameters_) listed->rawset(key, value);
+    return listed;
+  }
   for (const std::string& name : registered_) {
     value::Value field = parameters_->rawget(name);
     if (!field.isAbsent()) listed->rawset(name, field);

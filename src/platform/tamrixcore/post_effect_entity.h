@@ -43,9 +43,11 @@ class PostEffectEntity : public IResourceEntity {
   void SetParameter(std::string_view name, const value::Value& value);
   value::Value GetParameter(std::string_view name) const { return parameters_->rawget(name); }
 
-  // The published parameters: every registered field that holds a value, with its value. Until a
-  // script host has initialised the effect (no registration is known) every field counts, so that a
-  // runtime without one keeps what was written; that table is Fields itself.
+  // The published parameters, a new table: every registered field that holds a value, with its
+  // value. Until a script host has initialised the effect (no registration is known) every field
+  // counts, so that a runtime without one keeps and stores what was written. Writing into the table
+  // changes no field (a scene-bundle reader fills what it reads into it, and the effect's Initialize
+  // runs before the stored values are set).
   value::TablePtr Parameters() const;
   // Writes each entry of the table as SetParameter writes one; fields it does not name keep their
   // values (a scene bundle's stored parameters replace the defaults the effect's Initialize set).

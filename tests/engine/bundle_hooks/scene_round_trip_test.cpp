@@ -96,7 +96,7 @@ TEST_F(SceneRoundTrip, EveryStoredMemberComesBack) {
     ASSERT_TRUE(effect->CreateResource());
     effect->SetQueue(e.queue);
     if (!e.enabled) effect->Disable();
-    effect->Parameters()->rawset("strength", value::Num(e.strength));
+    effect->SetParameter("strength", value::Num(e.strength));
   }
 
   NodePtr lightNode = scene->CreateNode(CT_NODE);
@@ -257,7 +257,7 @@ TEST_F(SceneRoundTrip, ACameraStoredInAFileComesBackWithItsEffects) {
         std::make_shared<PathMetadata>("comm:posteffects/q" + std::to_string(queue) + ".lua"));
     ASSERT_TRUE(effect->CreateResource());
     effect->SetQueue(queue);
-    effect->Parameters()->rawset("amount", value::Int(queue * 10));
+    effect->SetParameter("amount", value::Int(queue * 10));
   }
   const Value bytes = runtime::Current().Get<BundleSystem>().Serialize(Value(scene));
   ASSERT_TRUE(bytes.isString());

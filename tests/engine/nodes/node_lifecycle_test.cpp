@@ -277,7 +277,7 @@ TEST_F(NodeLifecycle, ACloneOfACameraKeepsItsEffectsQueuesAndParameters) {
         std::make_shared<PathMetadata>("comm:posteffects/e" + std::to_string(queue) + ".lua"));
     ASSERT_TRUE(effect->CreateResource());
     effect->SetQueue(queue);
-    effect->Parameters()->rawset("amount", value::Num(queue * 0.5));
+    effect->SetParameter("amount", value::Num(queue * 0.5));
   }
   value::TablePtr copies = Clone(node);
   ASSERT_EQ(copies->length(), 1);
