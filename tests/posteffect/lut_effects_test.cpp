@@ -5,8 +5,10 @@
 #include "effect_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu/device.h"
+#include "platform/tamrixcore/metadata.h"
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/lut/lut_paths.h"
+#include "testing/engine_scene.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
@@ -210,6 +212,36 @@ TEST_F(LutEffects, AnImageThatFailsToLoadIsLoggedAndThePreviousTableStays) {
   auto broken = std::make_shared<tamrixcore::TextureEntity>();
   lut->SetParameter("LutTexEntity", value::Value(broken));
   EXPECT_TRUE(ImagesMatch(Frame(), swapped, 2, "lut_unloaded_texture"));
+}
+
+}  // namespace
+}  // namespace glimmora::posteffect::testing
+
+namespace glimmora::posteffect::testing {
+namespace {
+
+// POST_EFFECT_ALPHA: 1.0 (lut) writes an opaque result, 0.0 (lut_alpha) carries the picture's alpha.
+TEST_F(EffectTest, TheBaseWritesAnOpaqueResultAndItsAlphaVariantCarriesThePicturesAlpha) {
+  gpu::Image translucent = glimmora::testing::Solid(kSize, kSize, 200, 100, 50, 128);
+  tamrixcore::RenderPtr quad = glimmora::testing::QuadRender(scene_, glimmora::testing::kBlit);
+  ASSERT_TRUE(quad->CreateResource());
+  const int slot = engine_.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+  ASSERT_TRUE(quad->PushMetadata(slot, std::make_shared<tamrixcore::TextureBufferMetadata>(
+                                           maths::vector2(kSize, kSize), translucent.pixels)));
+  quad->SetRenderOrder(1);  // over the fixture's picture
+  struct Case {
+    const std::string& script;
+    int alpha;
+  };
+  for (const Case& c : {Case{kLut, 255}, Case{kLutAlpha, 128}}) {
+    SCOPED_TRACE(c.script);
+    tamrixcore::PostEffectPtr effect = Effect(c.script);
+    const gpu::Image frame = Frame();
+    ASSERT_EQ(frame.width, kSize);
+    EXPECT_NEAR(frame.at(10, 10)[0], 200, 2) << "the identity table keeps the colour";
+    EXPECT_NEAR(frame.at(10, 10)[3], c.alpha, 1);
+    camera_->DeletePostEffect(effect);
+  }
 }
 
 }  // namespace
