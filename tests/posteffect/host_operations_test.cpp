@@ -8,6 +8,7 @@
 #include "effect_fixture.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/vertex_stream.h"
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/passes.h"
 #include "probe_effect.h"
@@ -249,6 +250,22 @@ TEST_F(HostOperations, BufferReferenceAndTargetTexturesBindAsEffectInputs) {
   RegisterProbe(kProbe, script_);
   Effect(kProbe);
   EXPECT_TRUE(ImagesMatch(Frame(), Flat(0, 255, 0), 1, "target_from_file"));
+}
+
+TEST_F(HostOperations, ARenderDrawsTheIndexBufferItWasChangedTo) {
+  tamrixcore::RenderPtr flat = glimmora::testing::QuadRender(scene_, glimmora::testing::kFlat);
+  ASSERT_TRUE(flat->CreateResource());
+  flat->SetParameter("FLAT_COLOR", Value(maths::vector4(1, 0, 1, 1)));
+  flat->SetRenderOrder(1);  // over the picture
+  EXPECT_TRUE(ImagesMatch(Frame(), Flat(255, 0, 255), 1, "whole_quad"));
+  // The quad's corners: 0 top left, 1 bottom left, 2 top right, 3 bottom right.
+  auto upperLeft = std::make_shared<tamrixcore::IndicesStream>(tamrixcore::IT_UINT16);
+  for (int i : {0, 1, 2}) upperLeft->PushIndicesData(i);
+  ASSERT_TRUE(flat->ChangeIndexBuffer(upperLeft));
+  const gpu::Image frame = Frame();
+  ASSERT_EQ(frame.width, kSize);
+  EXPECT_EQ(glimmora::testing::PixelText(frame, 5, 5), "(255, 0, 255, 255)");
+  EXPECT_EQ(glimmora::testing::PixelText(frame, 58, 58), glimmora::testing::PixelText(picture_, 58, 58));
 }
 
 TEST_F(HostOperations, TheEntityFindsItsMaterialsByPathWithOrWithoutPrefixAndRunsWhileActive) {
