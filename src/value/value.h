@@ -230,13 +230,21 @@ class Value {
 
   // Kinds whose content holds a reference count.
   static constexpr bool Counted(Kind k) noexcept {
-    return k == Kind::String || k == Kind::Table || k == Kind::Function || k == Kind::Handle ||
-           k == Kind::Matrix33 || k == Kind::Matrix44;
+    // One test, as every copy, move and release asks it: the kinds' bits in one word.
+    constexpr std::uint32_t counted =
+        1u << static_cast<unsigned>(Kind::String) | 1u << static_cast<unsigned>(Kind::Table) |
+        1u << static_cast<unsigned>(Kind::Function) | 1u << static_cast<unsigned>(Kind::Handle) |
+        1u << static_cast<unsigned>(Kind::Matrix33) | 1u << static_cast<unsigned>(Kind::Matrix44);
+    static_assert(static_cast<unsigned>(Kind::Count) <= 32, "a kind's bit fits the word");
+    return (counted >> static_cast<unsigned>(k) & 1u) != 0;
   }
   // Copies content without references. Scalars (absent, booleans, integers, numbers) take one word
   // and a zero second word, so that a copy right after a scalar was written reads no wider than the
   // write (a wider read of a just-written word waits for the write to reach the cache).
   static void CopyPlain(Kind k, const Payload& from, Payload& to) noexcept {
+    static_assert(Kind::Nil < Kind::Number && Kind::Boolean < Kind::Number && Kind::Integer < Kind::Number &&
+                      Kind::Number < Kind::String && Kind::Number < Kind::Vector1,
+                  "the one-word kinds come first");
     if (k <= Kind::Number) {
       std::memcpy(static_cast<void*>(&to), static_cast<const void*>(&from), sizeof(std::uint64_t));
       std::memset(reinterpret_cast<char*>(&to) + sizeof(std::uint64_t), 0, sizeof(std::uint64_t));

@@ -126,7 +126,8 @@ class BlueNode : public value::Object {
   virtual void _OnUpdateByEditor() {}
   virtual void _OnDeleteEd() {}
   // Whether the node runs through the base Update and skip rule and answers its outputResults from
-  // GetOutputByIndex, so that a compiled plan reads its outputs in place (false unless a class says so).
+  // GetOutputByIndex, so that a compiled plan reads its outputs in place (false unless a class says so;
+  // a subclass that answers its outputs otherwise answers false again).
   virtual bool OutputsInPlace() const { return false; }
   // The node's step in a compiled plan, for a node whose outputs are in place (plan_step.h says what
   // a step promises); none, the default, runs the node through Update.

@@ -14,7 +14,9 @@
 //   the branch; it reads only its inputs and writes only its own outputs and its own state, besides
 //   what it acts on outside the graph's nodes (a member of the blueprint, a scene node);
 // - its hooks never read inputArgs: a node run from its step keeps no copy of its inputs there.
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -28,12 +30,37 @@ class BluePrint;
 
 struct Operand {
   const value::Values* list;
-  std::uint32_t index;
+  std::uint32_t offset;  // of the value in the list, in bytes (so that a read divides nothing)
 
-  const value::Value& Read() const { return index < list->size() ? (*list)[index] : value::Nil(); }
+  // The operand of a list's position `index` (past kNoPosition: never present).
+  static constexpr std::uint32_t kNoPosition =
+      std::numeric_limits<std::uint32_t>::max() / sizeof(value::Value);
+  static Operand At(const value::Values& list, std::uint64_t index) {
+    const std::uint64_t position = index < kNoPosition ? index : kNoPosition;
+    return {&list, static_cast<std::uint32_t>(position * sizeof(value::Value))};
+  }
+
+  // The value, or null when the list is shorter.
+  const value::Value* Find() const {
+    const auto* first = reinterpret_cast<const char*>(list->data());
+    const auto* last = reinterpret_cast<const char*>(std::to_address(list->end()));
+    return offset < static_cast<std::size_t>(last - first)
+               ? reinterpret_cast<const value::Value*>(first + offset)
+               : nullptr;
+  }
+  const value::Value& Read() const {
+    const value::Value* value = Find();
+    return value ? *value : value::Nil();
+  }
   // Typed reads of the value: a number (integers as numbers, anything else 0) and its truth.
-  double Number() const { return index < list->size() ? NumberOf((*list)[index]) : 0.0; }
-  bool Truthy() const { return index < list->size() && (*list)[index].truthy(); }
+  double Number() const {
+    const value::Value* value = Find();
+    return value ? NumberOf(*value) : 0.0;
+  }
+  bool Truthy() const {
+    const value::Value* value = Find();
+    return value && value->truthy();
+  }
 
   static double NumberOf(const value::Value& value) {
     if (const double* number = value.as<double>()) return *number;

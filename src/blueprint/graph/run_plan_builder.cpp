@@ -1,5 +1,6 @@
 // Making a RunPlan from the compiled links of an event's chain (run_plan.h says what it makes).
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <map>
 #include <set>
@@ -10,11 +11,10 @@
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/graph/run_plan.h"
 #include "blueprint/graph/terminal_nodes.h"
+#include "core/logging.h"
 
 namespace glimmora::blueprint {
 namespace {
-
-constexpr std::uint32_t kAbsent = std::numeric_limits<std::uint32_t>::max();
 
 // Where a pulled value goes: a slot of the consumer's pulled inputs, sized as _GetInput sizes them,
 // and, for a pull through Update, the producer's output that is read.
@@ -57,8 +57,10 @@ std::int64_t CopyPulled(const PlanStep& step) {
   return 0;
 }
 
-std::uint32_t OutputPosition(std::int64_t outputIndex) {
-  return outputIndex >= 1 && outputIndex <= kAbsent ? static_cast<std::uint32_t>(outputIndex - 1) : kAbsent;
+// The operand of a producer's output (outputIndex from 1; any other index reads absent).
+Operand OutputOf(BlueNode& producer, std::int64_t outputIndex) {
+  return Operand::At(producer.outputResults,
+                     outputIndex >= 1 ? static_cast<std::uint64_t>(outputIndex - 1) : Operand::kNoPosition);
 }
 
 }  // namespace
@@ -123,9 +125,15 @@ class RunPlanBuilder {
 };
 
 std::shared_ptr<const RunPlan> RunPlan::Make(const BlueNodePtr& event, BluePrint& owner) {
+  if (!event) return nullptr;
   auto plan = std::make_shared<RunPlan>();
-  RunPlanBuilder builder(*plan, owner);
-  if (!event || !builder.Build(event)) return nullptr;
+  try {
+    RunPlanBuilder builder(*plan, owner);
+    if (!builder.Build(event)) return nullptr;
+  } catch (const std::exception& e) {
+    core::ERROR("[RunPlan] the chain of " + event->GetName() + " runs without a plan: " + e.what());
+    return nullptr;
+  }
   return plan;
 }
 
@@ -187,7 +195,7 @@ std::vector<Operand> RunPlanBuilder::EmitPulls(BlueNode& consumer) {
   // Every declared input has an operand, so that steps read their inputs without a check.
   const std::size_t count =
       std::max(consumer.InputSlotCount(), consumer.PinInfos(blueprint_defined::PIN_DATA_INPUT).size());
-  std::vector<Operand> operands(count, Operand{&plan_.constants_, kAbsent});
+  std::vector<Operand> operands(count, Operand::At(plan_.constants_, Operand::kNoPosition));
   std::vector<Capture> captures;
   live_.push_back(&captures);
   for (const BlueNode::Pull& pull : consumer.CompiledPulls()) {
@@ -214,7 +222,7 @@ void RunPlanBuilder::EmitPull(BlueNode& consumer, const BlueNode::Pull& pull, st
     const void* target = Keep(
         std::make_shared<const PullTarget>(PullTarget{&consumer.inputArgs, slot, size, pull.outputIndex}));
     Emit(PullThroughUpdate, producer, {}, target, true);
-    operands[slot] = {&consumer.inputArgs, slot};
+    operands[slot] = Operand::At(consumer.inputArgs, slot);
     return;
   }
   if (!producer._SkipUpdateAsInput()) {
@@ -226,7 +234,7 @@ void RunPlanBuilder::EmitPull(BlueNode& consumer, const BlueNode::Pull& pull, st
     if (!EmitCompiledStep(producer, 0)) Emit(UpdatePulled, producer, {}, nullptr, true);
     path_.pop_back();
   }
-  operands[slot] = {&producer.outputResults, OutputPosition(pull.outputIndex)};
+  operands[slot] = OutputOf(producer, pull.outputIndex);
   captures.push_back({&producer, slot, pending_.size()});
 }
 
@@ -241,7 +249,7 @@ void RunPlanBuilder::InsertCopies(BlueNode& consumer, std::vector<Operand>& oper
     const std::uint32_t source = AddOperands(std::span<const Operand>(&operands[capture->slot], 1));
     pending_.insert(pending_.begin() + static_cast<std::ptrdiff_t>(capture->after),
                     Pending{CopyPulled, &consumer, source, target, 0.0});
-    operands[capture->slot] = {&consumer.inputArgs, capture->slot};
+    operands[capture->slot] = Operand::At(consumer.inputArgs, capture->slot);
   }
 }
 
@@ -264,7 +272,7 @@ std::uint32_t RunPlanBuilder::AddOperands(std::span<const Operand> operands) {
 
 Operand RunPlanBuilder::Constant(const value::Value& value) {
   plan_.constants_.push_back(value);
-  return {&plan_.constants_, static_cast<std::uint32_t>(plan_.constants_.size() - 1)};
+  return Operand::At(plan_.constants_, plan_.constants_.size() - 1);
 }
 
 const void* RunPlanBuilder::Keep(std::shared_ptr<const void> data) {

@@ -22,7 +22,8 @@ double NumberOf(const value::Value& value) {
   outputs.resize(1);
 }
 
-// The node's one output, written in place: the output list keeps its storage from run to run.
+// The node's one output, written in place: the output list keeps its storage from run to run (resizing
+// is out of line, so that the steps stay small).
 value::Value& OnlyOutput(value::Values& outputs) {
   if (outputs.size() != 1) ResizeToOne(outputs);
   return outputs[0];
@@ -45,6 +46,7 @@ bool Greater(const value::Value& a, const value::Value& b) {
   return NumberOf(a) > NumberOf(b);
 }
 
+// The steps below write their one output in place and continue with exec output 1.
 std::int64_t AddStep(const PlanStep& step) {
   OnlyOutput(step.node->outputResults).setNumber(step.In(1).Number() + step.In(2).Number());
   return 1;

@@ -6,27 +6,28 @@
 
 namespace glimmora::blueprint {
 
-// The nodes whose outputs a plan reads in place.
+// The nodes whose outputs a plan reads in place. The classes below are final: each one's compiled step
+// is its run, which a subclass could not change without a step of its own.
 class PlannedNode : public BlueNode {
  public:
   bool OutputsInPlace() const override { return true; }
 };
 
-class AddNode : public PlannedNode {
+class AddNode final : public PlannedNode {
  public:
   value::Values _OnUpdate(const value::Values& args) override;
   void _OnUpdateInto(const value::Values& args, value::Values& outputs) override;
   CompiledStep _OnCompileStep(const StepInputs& inputs) const override;
 };
 
-class GreaterNode : public PlannedNode {
+class GreaterNode final : public PlannedNode {
  public:
   value::Values _OnUpdate(const value::Values& args) override;
   void _OnUpdateInto(const value::Values& args, value::Values& outputs) override;
   CompiledStep _OnCompileStep(const StepInputs& inputs) const override;
 };
 
-class BranchNode : public PlannedNode {
+class BranchNode final : public PlannedNode {
  public:
   value::Values _OnUpdate(const value::Values& args) override;
   Branch _OnNextBranch() override { return taken_; }
@@ -37,7 +38,7 @@ class BranchNode : public PlannedNode {
   Branch taken_ = 1;
 };
 
-class SetPositionNode : public PlannedNode {
+class SetPositionNode final : public PlannedNode {
  public:
   value::Values _OnUpdate(const value::Values& args) override;
   CompiledStep _OnCompileStep(const StepInputs& inputs) const override;
@@ -49,7 +50,7 @@ class SetPositionNode : public PlannedNode {
 
 // Writes the blueprint's member named by input 1. In a plan, a name known at compile time is written
 // through a member writer resolved then (member_writer.h).
-class SetMemberNode : public PlannedNode {
+class SetMemberNode final : public PlannedNode {
  public:
   value::Values _OnUpdate(const value::Values& args) override;
   CompiledStep _OnCompileStep(const StepInputs& inputs) const override;
