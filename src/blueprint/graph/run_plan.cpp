@@ -6,20 +6,23 @@
 namespace glimmora::blueprint {
 
 void RunPlan::Run(BluePrint& owner, std::optional<std::int64_t> eventBranch, bool trace) const {
+  // The lists stay as they are while the plan runs: read through locals, which the steps' calls keep.
+  const Block* const blocks = blocks_.data();
+  const PlanStep* const steps = steps_.data();
+  const std::int32_t* const next = next_.data();
   std::int64_t branch = eventBranch.value_or(0);
-  std::uint32_t at = 0;
-  for (std::int64_t steps = 0; branch > 0; ++steps) {
-    if (steps == kMaxChainSteps)
+  const Block* from = blocks;
+  for (std::int64_t count = 0; branch > 0; ++count) {
+    if (count == kMaxChainSteps)
       throw value::Error("the exec chain of " + event_->GetName() + " does not end");
-    const Block& from = blocks_[at];
-    const std::int32_t to = NextOf(from, branch);
+    if (static_cast<std::uint64_t>(branch) > from->nextCount) return;
+    const std::int32_t to = next[from->firstNext + static_cast<std::uint32_t>(branch - 1)];
     if (to < 0) return;
-    if (trace) owner.TraceExecLink(*from.node, branch);
-    const Block& block = blocks_[static_cast<std::size_t>(to)];
-    const PlanStep* step = steps_.data() + block.firstStep;
-    const PlanStep* const end = steps_.data() + block.endStep;
-    for (; step != end; ++step) branch = step->run(*step);
-    at = static_cast<std::uint32_t>(to);
+    if (trace) owner.TraceExecLink(*from->node, branch);
+    const Block* const block = blocks + to;
+    for (const PlanStep *step = steps + block->firstStep, *end = steps + block->endStep; step != end; ++step)
+      branch = step->run(*step);
+    from = block;
   }
 }
 

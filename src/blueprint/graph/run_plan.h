@@ -60,10 +60,6 @@ class RunPlan {
     std::uint32_t firstStep, endStep;
     std::uint32_t firstNext, nextCount;  // successor blocks by exec output, -1 for none
   };
-  std::int32_t NextOf(const Block& block, std::int64_t output) const {
-    if (output < 1 || static_cast<std::uint64_t>(output) > block.nextCount) return -1;
-    return next_[block.firstNext + static_cast<std::uint32_t>(output - 1)];
-  }
 
   BlueNodePtr event_;
   std::vector<Block> blocks_;  // block 0 is the event's, without steps
