@@ -11,8 +11,8 @@
 // - the node runs through the base Update, skip rule and GetOutputByIndex (its outputs are its
 //   outputResults, read in place by its consumers; OutputsInPlace answers true);
 // - its step does what Update would do after the pulls (_OnUpdateInto and _OnNextBranch) and answers
-//   the branch; it reads only its inputs and writes only its own outputs and its own state, besides
-//   what it acts on outside the graph's nodes (a member of the blueprint, a scene node);
+//   the branch as a number; it reads only its inputs and writes only its own outputs and its own
+//   state, besides what it acts on outside the graph's nodes (a member of the blueprint, a scene node);
 // - its hooks never read inputArgs: a node run from its step keeps no copy of its inputs there.
 #include <cstddef>
 #include <cstdint>

@@ -15,12 +15,15 @@
 //   its output in place, or from a copy taken right after it ran when a later pull of the same
 //   consumer could change that output before the consumer runs (the same producer pulled again, or
 //   a node run through Update, which may do anything);
+// - a node whose outputs are in place (OutputsInPlace) but without a compiled step: Update, then its
+//   output read in place as above (an event node, which never runs when pulled, takes no step);
 // - any other node: Update, then its output copied into the consumer's inputArgs, as _GetInput does.
 // A chain node without a compiled step runs through Update, which makes its own pulls.
 //
 // A plan holds every node it runs, so a compile during a run (which clears compiled links) leaves the
 // running plan whole. A chain that reaches a node of another graph, or a node without graph that is no
-// terminal producer, or whose plan would pass kMaxSteps steps, gets no plan: it runs the dynamic way.
+// terminal producer, or producers linked back to themselves by hand, or whose plan would pass
+// kMaxSteps steps, gets no plan: it runs the dynamic way.
 #include <cstdint>
 #include <memory>
 #include <optional>
