@@ -154,6 +154,25 @@ void Table::rawset(const Value& key, Value value) {
   MapSet(probe, k, std::move(value));
 }
 
+void Table::SlotWrite(FieldSlot& slot, const Value& value) {
+  if (slot.position_ < entries_.size() && !value.isAbsent()) {
+    HeldEntry& e = entries_[slot.position_];
+    if (e.key_tag == static_cast<Cells::Tag>(Kind::String) && e.key.s == slot.key_.p_.s)
+      return Cells::Put(e.value, e.value_tag, value, weakValues());
+  }
+  rawset(slot.key_, value);
+  slot.position_ = value.isAbsent() ? Cells::npos : SlotPosition(slot);
+}
+
+size_t Table::SlotPosition(FieldSlot& slot) const {
+  if (outside_ || !slot.key_.isString() || entries_.empty()) return Cells::npos;
+  const size_t pos = FindEntryOf(Cells::TextProbe(*slot.key_.asString(), slot.key_.p_.s->hash()));
+  if (pos == Cells::npos) return pos;  // a bound name
+  const HeldEntry& e = entries_[pos];
+  if (e.key.s != slot.key_.p_.s) slot.key_ = Value(e.key.s);  // the same text, as the entry holds it
+  return pos;
+}
+
 void Table::MapSet(const KeyProbe& probe, Value key, Value value) {
   const size_t pos = entries_.empty() ? Cells::npos : FindEntryOf(probe);
   if (pos != Cells::npos) {

@@ -20,6 +20,10 @@
 // - The class link is what makes a table an object: field lookup (get) reads own fields first, then
 //   the class record and its bases. Writing always writes the receiver's own field.
 // - Typed C++ classes may bind some names to C++ fields (GetBound/SetBound); those are own fields.
+// - A FieldSlot prepares own-field writes by one text key (a member written again and again): it
+//   keeps where the key's entry is and the key as that entry holds it, and a write through it checks
+//   that the entry there is still that key's before writing it in place. It writes what rawset does in
+//   every case: a name a typed class binds never gets an entry, so its writes always reach SetBound.
 // - A table may keep its entries outside the core (a script's own table seen by the runtime): it says
 //   so with KeepEntriesOutside, and every read, write, length and walk goes through its Outside*
 //   overrides instead of the storage here. A walk over such a table sees the entries of its start.
@@ -69,6 +73,27 @@ class Table : public std::enable_shared_from_this<Table> {
   void rawset(const std::string& key, Value value) { rawset(std::string_view(key), std::move(value)); }
   bool has(const char* key) const { return has(std::string_view(key)); }
   bool has(const std::string& key) const { return has(std::string_view(key)); }
+
+  // Own-field writes through a prepared key (see the invariants above).
+  class FieldSlot {
+   public:
+    explicit FieldSlot(Value key) : key_(std::move(key)) {}
+    const Value& key() const { return key_; }
+
+   private:
+    friend class Table;
+    Value key_;
+    std::size_t position_ = static_cast<std::size_t>(-1);
+  };
+  void rawset(FieldSlot& slot, const Value& value) {
+    if (slot.position_ < entries_.size()) {
+      HeldEntry& e = entries_[slot.position_];
+      if (e.key_tag == static_cast<detail::TableCells::Tag>(Kind::String) && e.key.s == slot.key_.p_.s &&
+          detail::TableCells::PutPlain(e.value, e.value_tag, value))
+        return;
+    }
+    SlotWrite(slot, value);
+  }
 
   // Field lookup: own field, else the class chain.
   Value get(const Value& key) const;
@@ -145,6 +170,10 @@ class Table : public std::enable_shared_from_this<Table> {
   Value RawGetText(std::string_view key, size_t hash) const;
   bool RawGetInto(const KeyProbe& probe, Value& out) const;
   Value GetText(std::string_view key, size_t hash) const;
+  // A write through a slot that is not a plain write over its entry's plain content.
+  void SlotWrite(FieldSlot& slot, const Value& value);
+  // The position of a slot's entry after a write (its key made the entry's own), or npos.
+  size_t SlotPosition(FieldSlot& slot) const;
   void SetTextKey(const TextPtr* box, std::string_view text, Value value);
   void MapSet(const KeyProbe& probe, Value key, Value value);
   void MapAppend(Value key, Value value);

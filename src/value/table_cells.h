@@ -94,6 +94,16 @@ struct TableCells {
   }
   static Value LoadWeak(const Payload& p, Tag tag);
   static void Put(Payload& p, Tag& tag, Value v, bool weak) noexcept;
+  // Puts a present value without references over content without references (no count to change, no
+  // weak pointer to make, nothing to release); false, with nothing done, in every other case.
+  static bool PutPlain(Payload& p, Tag& tag, const Value& v) noexcept {
+    if (v.kind_ == Kind::Nil || Value::Counted(v.kind_) || (tag & kWeakTag) ||
+        Value::Counted(static_cast<Kind>(tag)))
+      return false;
+    Value::CopyPlain(v.kind_, v.p_, p);
+    tag = static_cast<Tag>(v.kind_);
+    return true;
+  }
   static void Drop(Payload& p, Tag& tag) noexcept;
   static void Relocate(Payload& from, Tag& fromTag, Payload& to, Tag& toTag) noexcept;
 

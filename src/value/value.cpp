@@ -18,7 +18,7 @@ std::string_view KindName(Kind kind) {
   return names[static_cast<size_t>(kind)];
 }
 
-Value& Value::operator=(const Value& o) noexcept {
+Value& Value::AssignCounted(const Value& o) noexcept {
   if (this == &o) return *this;
   Payload copy;
   CopyPayload(o.kind_, o.p_, copy);  // before releasing ours: `o` may live inside what we hold
@@ -28,7 +28,7 @@ Value& Value::operator=(const Value& o) noexcept {
   return *this;
 }
 
-Value& Value::operator=(Value&& o) noexcept {
+Value& Value::MoveAssignCounted(Value&& o) noexcept {
   if (this == &o) return *this;
   Payload taken;
   const Kind k = o.kind_;

@@ -67,9 +67,37 @@ class Value {
     MovePayload(kind_, o.p_, p_);
     o.kind_ = Kind::Nil;
   }
-  Value& operator=(const Value& o) noexcept;
-  Value& operator=(Value&& o) noexcept;
+  // Values without counted content (absent, booleans, numbers, vectors, ...) are assigned inline;
+  // the others release and share their references out of line.
+  Value& operator=(const Value& o) noexcept {
+    if (Counted(kind_) || Counted(o.kind_)) return AssignCounted(o);
+    if (this != &o) CopyPlain(o.kind_, o.p_, p_);
+    kind_ = o.kind_;
+    return *this;
+  }
+  Value& operator=(Value&& o) noexcept {
+    if (Counted(kind_) || Counted(o.kind_)) return MoveAssignCounted(std::move(o));
+    if (this == &o) return *this;
+    CopyPlain(o.kind_, o.p_, p_);
+    kind_ = o.kind_;
+    o.kind_ = Kind::Nil;
+    return *this;
+  }
   ~Value() { DestroyPayload(kind_, p_); }
+
+  // Scalars written in place, without a value made to be moved in (hot loops write their results so).
+  void setBoolean(bool b) noexcept {
+    DestroyPayload(kind_, p_);
+    new (&p_) Payload();
+    p_.b = b;
+    kind_ = Kind::Boolean;
+  }
+  void setNumber(double d) noexcept {
+    DestroyPayload(kind_, p_);
+    new (&p_) Payload();
+    p_.d = d;
+    kind_ = Kind::Number;
+  }
 
   static Value boolean(bool b) noexcept {
     Value v(Kind::Boolean);
@@ -202,25 +230,46 @@ class Value {
 
   // Kinds whose content holds a reference count.
   static constexpr bool Counted(Kind k) noexcept {
-    return k == Kind::String || k == Kind::Table || k == Kind::Function || k == Kind::Handle ||
-           k == Kind::Matrix33 || k == Kind::Matrix44;
+    // One test, as every copy, move and release asks it: the kinds' bits in one word.
+    constexpr std::uint32_t counted =
+        1u << static_cast<unsigned>(Kind::String) | 1u << static_cast<unsigned>(Kind::Table) |
+        1u << static_cast<unsigned>(Kind::Function) | 1u << static_cast<unsigned>(Kind::Handle) |
+        1u << static_cast<unsigned>(Kind::Matrix33) | 1u << static_cast<unsigned>(Kind::Matrix44);
+    static_assert(static_cast<unsigned>(Kind::Count) <= 32, "a kind's bit fits the word");
+    return (counted >> static_cast<unsigned>(k) & 1u) != 0;
+  }
+  // Copies content without references. Scalars (absent, booleans, integers, numbers) take one word
+  // and a zero second word, so that a copy right after a scalar was written reads no wider than the
+  // write (a wider read of a just-written word waits for the write to reach the cache).
+  static void CopyPlain(Kind k, const Payload& from, Payload& to) noexcept {
+    static_assert(Kind::Nil < Kind::Number && Kind::Boolean < Kind::Number && Kind::Integer < Kind::Number &&
+                      Kind::Number < Kind::String && Kind::Number < Kind::Vector1,
+                  "the one-word kinds come first");
+    if (k <= Kind::Number) {
+      std::memcpy(static_cast<void*>(&to), static_cast<const void*>(&from), sizeof(std::uint64_t));
+      std::memset(reinterpret_cast<char*>(&to) + sizeof(std::uint64_t), 0, sizeof(std::uint64_t));
+    } else {
+      std::memcpy(static_cast<void*>(&to), static_cast<const void*>(&from), sizeof(Payload));
+    }
   }
   static void CopyPayload(Kind k, const Payload& from, Payload& to) noexcept {
     if (Counted(k))
       CopyCounted(k, from, to);
     else
-      std::memcpy(static_cast<void*>(&to), static_cast<const void*>(&from), sizeof(Payload));
+      CopyPlain(k, from, to);
   }
   // Moves the content; `from` is left without content (its kind must be reset by the caller).
   static void MovePayload(Kind k, Payload& from, Payload& to) noexcept {
     if (Counted(k))
       MoveCounted(k, from, to);
     else
-      std::memcpy(static_cast<void*>(&to), static_cast<const void*>(&from), sizeof(Payload));
+      CopyPlain(k, from, to);
   }
   static void DestroyPayload(Kind k, Payload& p) noexcept {
     if (Counted(k)) DestroyCounted(k, p);
   }
+  Value& AssignCounted(const Value& o) noexcept;
+  Value& MoveAssignCounted(Value&& o) noexcept;
   static void CopyCounted(Kind k, const Payload& from, Payload& to) noexcept;
   static void MoveCounted(Kind k, Payload& from, Payload& to) noexcept;
   static void DestroyCounted(Kind k, Payload& p) noexcept;
