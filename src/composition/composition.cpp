@@ -10,6 +10,7 @@
 #include "detection_sources/desktop_sources.h"
 #include "detection_sources/install.h"
 #include "engine/layer/tamrixengine.h"
+#include "facelift/install.h"
 #include "minigame/install.h"
 #include "platform/corelib/install.h"
 #include "platform/editor/install.h"
@@ -69,6 +70,7 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
   ChooseDesktopSources(runtime, composition.desktop);
   sticker::Install(runtime);
   minigame::Install(runtime);
+  facelift::Install(runtime);
   camera::Install(runtime);
   return device;
 }
