@@ -71,7 +71,7 @@ std::vector<std::size_t> WarpModule::_getIndexRange(std::size_t) const {
 }
 
 void WarpModule::SendStrength(render::QuadNode& quadnode, const Rates& rates) {
-  if (SlotNames().empty()) return;
+  if (Slot(0) == 0) return;
   quadnode.SetParameter(Slot(0), value::Value(maths::vector1{EffectiveStrength(coef, RateOf(rates))}));
 }
 

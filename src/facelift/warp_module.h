@@ -111,7 +111,8 @@ class WarpModule {
   virtual bool IsOff() const { return coef == 0.0; }
   // The landmark step proper, for a module that is on.
   virtual void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) = 0;
-  // Sends the strength slot for the face's fades (what _DrawQuad and UpdateCoeff send).
+  // Sends the strength slot for the face's fades (what _DrawQuad and UpdateCoeff send): by default
+  // the first of SlotNames gets a vector1 of strength x rate; nothing before _InitParams.
   virtual void SendStrength(render::QuadNode& quadnode, const Rates& rates);
   // The fade of the module's RateForm (the first of a pair).
   float RateOf(const Rates& rates) const;

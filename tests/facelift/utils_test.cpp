@@ -177,6 +177,9 @@ TEST(Clone, CopiesEveryTableOnceKeepingSharingCyclesAndClasses) {
   EXPECT_EQ(tableKeys, 1);
   shared->rawset(1, value::Int(99));
   EXPECT_EQ(a->rawget(1).asInteger(), 1) << "the copy is the copy's own";
+  // The cycles hold themselves: opened, both go.
+  root->rawset("self", Value());
+  copy->rawset("self", Value());
 
   EXPECT_EQ(utils::Clone(value::Num(2.5)), value::Num(2.5));
   EXPECT_TRUE(utils::Clone(Value()).isAbsent());

@@ -56,8 +56,8 @@ class GlesDevice : public IDevice {
   bool SetParameter(MaterialHandle material, std::string_view name, const UniformValue& value) override;
   std::optional<UniformValue> GetParameter(MaterialHandle material, std::string_view name) const override;
   bool HasUniform(MaterialHandle material, std::string_view name) const override;
-  bool AcceptsParameter(MaterialHandle material, std::string_view name,
-                        const UniformValue& value) const override;
+  std::string ParameterMisfit(MaterialHandle material, std::string_view name,
+                              const UniformValue& value) const override;
   // The uniform vectors the material's program takes (kGuaranteedUniformVectors of gles_program.h is
   // what every device offers); 0 for an unknown material.
   int UniformVectors(MaterialHandle material) const;

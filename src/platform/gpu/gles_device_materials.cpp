@@ -78,24 +78,26 @@ bool GlesDevice::SetParameter(MaterialHandle material, std::string_view name, co
     corelib::LogError("SetParameter " + std::string(name) + ": unknown material");
     return false;
   }
-  if (!AcceptsParameter(material, name, value)) return false;
+  if (std::string misfit = ParameterMisfit(material, name, value); !misfit.empty()) {
+    corelib::LogError(misfit);
+    return false;
+  }
   // A name the shader does not use is kept all the same: effects set shared switches (an alpha
   // flag, say) on every material they own, whether its shader reads them or not.
   record->values.insert_or_assign(std::string(name), value);
   return true;
 }
 
-bool GlesDevice::AcceptsParameter(MaterialHandle material, std::string_view name,
-                                  const UniformValue& value) const {
+std::string GlesDevice::ParameterMisfit(MaterialHandle material, std::string_view name,
+                                        const UniformValue& value) const {
   const MaterialRecord* record = state_->Material(material);
-  if (!record) return true;
+  if (!record) return {};
   const ProgramRecord* program = state_->Program(record->program);
-  if (!program) return true;
+  if (!program) return {};
   auto uniform = program->gl.uniforms.find(name);
-  if (uniform == program->gl.uniforms.end() || Fits(uniform->second, value)) return true;
-  corelib::LogError("material " + record->path + ": a " + UniformKindName(value) + " does not fit the " +
-                    UniformTypeText(uniform->second) + " uniform " + std::string(name));
-  return false;
+  if (uniform == program->gl.uniforms.end() || Fits(uniform->second, value)) return {};
+  return "material " + record->path + ": a " + UniformKindName(value) + " does not fit the " +
+         UniformTypeText(uniform->second) + " uniform " + std::string(name);
 }
 
 int GlesDevice::UniformVectors(MaterialHandle material) const {

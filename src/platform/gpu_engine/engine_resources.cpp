@@ -261,10 +261,15 @@ bool EngineResources::AcceptsParameter(const tamrixcore::MaterialEntity& materia
   if (it == materials_.end() || !it->second.handle || it->second.owner.expired()) return true;
   const std::string& name = SlotName(slot);
   if (name.empty() || !device_.HasUniform(it->second.handle, name)) return true;
-  if (auto uniform = Uniform(value)) return device_.AcceptsParameter(it->second.handle, name, *uniform);
-  corelib::LogError("material " + (material.GetPath().empty() ? std::string("text") : material.GetPath()) +
-                    ": a " + std::string(value::KindName(value.kind())) + " is no value for the uniform " +
-                    name);
+  const auto uniform = Uniform(value);
+  std::string misfit =
+      uniform
+          ? device_.ParameterMisfit(it->second.handle, name, *uniform)
+          : "material " + (material.GetPath().empty() ? std::string("text") : material.GetPath()) + ": a " +
+                std::string(value::KindName(value.kind())) + " is no value for the uniform " + name;
+  if (misfit.empty()) return true;
+  // Callers set their slots every frame: each fault is logged once.
+  if (reported_.insert(misfit).second) corelib::LogError(misfit);
   return false;
 }
 

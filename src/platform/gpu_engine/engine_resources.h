@@ -39,7 +39,7 @@ class EngineResources {
   gpu::MeshHandle Mesh(const tamrixcore::RenderComponent& render);
 
   // Whether the value may go into the slot of a material made here: the device's answer for a
-  // uniform its shader declares (logged when refused), true for anything else.
+  // uniform its shader declares (a refusal is logged, once for each fault), true for anything else.
   bool AcceptsParameter(const tamrixcore::MaterialEntity& material, int slot, const value::Value& value);
   // A value of the dynamic layer as a uniform: numbers, vectors, colours, matrices, vector arrays,
   // textures.

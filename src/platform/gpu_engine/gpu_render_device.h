@@ -43,7 +43,7 @@ class GpuRenderDevice : public tamrixcore::IRenderDevice {
   // driver's message) and its renders are not created.
   bool BuildMaterial(const tamrixcore::MaterialEntity& material) override;
   // What the compiled shader declares decides: a value of another kind, or a vector array of another
-  // element type or longer than the shader's array, is refused with a logged error.
+  // element type or longer than the shader's array, is refused (each fault logged once).
   bool AcceptsParameter(const tamrixcore::MaterialEntity& material, int slot,
                         const value::Value& value) override {
     return resources_.AcceptsParameter(material, slot, value);

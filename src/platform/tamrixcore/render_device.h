@@ -32,8 +32,8 @@ class IRenderDevice {
     return true;
   }
   // Whether a value may go into a slot of the material (a render's parameter or the material's own):
-  // a device that knows what the material's shader declares refuses, with a logged error, a value
-  // that does not fit it, and the slot keeps what it held. Devices that draw nothing take every value.
+  // a device that knows what the material's shader declares refuses a value that does not fit it
+  // (and logs the fault, once), and the slot keeps what it held. Devices that draw nothing take every value.
   virtual bool AcceptsParameter(const MaterialEntity& material, int slot, const value::Value& value) {
     (void)material, (void)slot, (void)value;
     return true;

@@ -92,6 +92,8 @@ TEST_F(UniformArrays, AFullArrayReachesEveryElementAndAShorterOneZeroFills) {
 
 TEST_F(UniformArrays, ALongerArrayOrAnotherElementTypeIsRefusedAndTheOldValueStays) {
   ASSERT_TRUE(device->SetParameter(material, "UNIFORM_ARRAY", Array(kLength)));
+  EXPECT_EQ(device->ParameterMisfit(material, "UNIFORM_ARRAY", Array(kLength)), "");
+  EXPECT_EQ(device->ParameterMisfit(material, "NOT_IN_THE_SHADER", 1.0f), "");
   maths::vector2array pairs;
   for (int i = 0; i < 4; ++i) pairs.PushBack(maths::vector2(0.5f, 0.5f));
   struct Case {
@@ -111,7 +113,7 @@ TEST_F(UniformArrays, ALongerArrayOrAnotherElementTypeIsRefusedAndTheOldValueSta
     EXPECT_FALSE(device->SetParameter(material, "UNIFORM_ARRAY", c.value));
     EXPECT_TRUE(log.Contains(LogLevel::Error, c.message))
         << (log.Lines().empty() ? "" : log.Lines().back().text);
-    EXPECT_FALSE(device->AcceptsParameter(material, "UNIFORM_ARRAY", c.value));
+    EXPECT_EQ(device->ParameterMisfit(material, "UNIFORM_ARRAY", c.value), log.Lines().back().text);
     auto kept = device->GetParameter(material, "UNIFORM_ARRAY");
     ASSERT_TRUE(kept && std::holds_alternative<VectorArrayPtr>(*kept));
     EXPECT_EQ(maths::SizeOf(*std::get<VectorArrayPtr>(*kept)), kLength);

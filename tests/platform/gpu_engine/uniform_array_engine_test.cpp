@@ -1,7 +1,7 @@
 // Vector arrays carried by the engine's renders and materials to the shader: a render's parameter
 // (what quads and meshes set) and a material's own reach a GLSL array; what the material's shader
-// does not declare so (a longer array, another element type) is refused with a logged error and the
-// slot keeps its value. One slot name may be a float in one material and a vec2 in another.
+// does not declare so (a longer array, another element type) is refused, the fault logged once, and
+// the slot keeps its value. One slot name may be a float in one material and a vec2 in another.
 #include <gtest/gtest.h>
 
 #include "platform/corelib/log.h"
@@ -125,19 +125,15 @@ TEST_F(EngineArrays, AnArrayTheShaderDoesNotDeclareIsRefusedAndTheSlotKeepsItsVa
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    {
-      LogCapture log;
-      quad->SetParameter(slot, c.value);
-      EXPECT_TRUE(log.Contains(LogLevel::Error, c.message));
-      EXPECT_EQ(quad->GetParameter(slot), value::Value(Array(kLength))) << "the render keeps its value";
-    }
-    {
-      LogCapture log;
-      quad->GetMaterial(1)->SetParameter(slot, c.value);
-      EXPECT_TRUE(log.Contains(LogLevel::Error, c.message));
-      EXPECT_EQ(quad->GetMaterial(1)->GetParameter(slot), value::Value(Array(4)))
-          << "the material keeps its value";
-    }
+    LogCapture log;
+    quad->SetParameter(slot, c.value);
+    quad->GetMaterial(1)->SetParameter(slot, c.value);
+    quad->SetParameter(slot, c.value);
+    EXPECT_EQ(quad->GetParameter(slot), value::Value(Array(kLength))) << "the render keeps its value";
+    EXPECT_EQ(quad->GetMaterial(1)->GetParameter(slot), value::Value(Array(4)))
+        << "the material keeps its value";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.message));
+    EXPECT_EQ(log.Count(c.message), 1u) << "a fault set again every frame is logged once";
   }
   EXPECT_TRUE(testing::ImagesMatch(Drawn(), Expected(kLength), 1, "engine_array_kept"));
 }
