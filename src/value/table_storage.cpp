@@ -78,6 +78,10 @@ std::string_view TableCells::MathsBytes(const Value& v) {
       return BytesOf(v.as<maths::Matrix33>());
     case Kind::Matrix44:
       return BytesOf(v.as<maths::Matrix44>());
+    case Kind::VectorArray: {
+      const std::span<const float> floats = maths::FloatsOf(*v.as<maths::AnyVectorArray>());
+      return {reinterpret_cast<const char*>(floats.data()), floats.size_bytes()};
+    }
     default:
       return {};
   }

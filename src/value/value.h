@@ -5,8 +5,9 @@
 // number (double) are distinct kinds, although they compare equal by value as the script side does
 // (1 == 1.0). Tables, objects and class records are all the kind Table: an object is a table whose
 // class link is set, a class record is a table of type ClassRecord. Maths values are held inline,
-// matrices in an immutable shared box and texts in a shared one (SharedText), so that a value is two
-// words of content and a kind (24 bytes) and copying a string shares its text.
+// matrices and uniform arrays (VectorArray: a vector2array, vector3array or vector4array) in an
+// immutable shared box and texts in a shared one (SharedText), so that a value is two words of
+// content and a kind (24 bytes) and copying a string shares its text.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/maths/maths.h"
+#include "platform/maths/vector_arrays.h"
 #include "value/native_object.h"
 #include "value/shared_text.h"
 
@@ -54,6 +56,7 @@ enum class Kind : std::uint8_t {
   Color,
   Matrix33,
   Matrix44,
+  VectorArray,
   Count
 };
 
@@ -146,6 +149,13 @@ class Value {
   Value(const maths::Matrix44& m) {
     Emplace<Kind::Matrix44>(p_.m4, std::make_shared<const maths::Matrix44>(m));
   }
+  // A uniform array, boxed: copies of the value share the box, which nothing changes.
+  Value(maths::AnyVectorArray array) {
+    Emplace<Kind::VectorArray>(p_.va, std::make_shared<const maths::AnyVectorArray>(std::move(array)));
+  }
+  Value(maths::vector2array array) : Value(maths::AnyVectorArray(std::move(array))) {}
+  Value(maths::vector3array array) : Value(maths::AnyVectorArray(std::move(array))) {}
+  Value(maths::vector4array array) : Value(maths::AnyVectorArray(std::move(array))) {}
   // No implicit bool, int or double: say which kind is meant.
   Value(bool) = delete;
   Value(int) = delete;
@@ -186,6 +196,10 @@ class Value {
   ClassPtr asClass() const noexcept;
   FunctionPtr asFunction() const noexcept { return isFunction() ? p_.f : nullptr; }
   NativePtr asHandle() const noexcept { return isHandle() ? p_.h : nullptr; }
+  // The box of a uniform array (shared, not copied), null for the other kinds.
+  std::shared_ptr<const maths::AnyVectorArray> asVectorArray() const noexcept {
+    return kind_ == Kind::VectorArray ? p_.va : nullptr;
+  }
   // Borrowing forms for hot paths; never call them on a temporary.
   const Table* tablePointer() const noexcept { return isTable() ? p_.t.get() : nullptr; }
   const FunctionObject* functionPointer() const noexcept { return isFunction() ? p_.f.get() : nullptr; }
@@ -224,6 +238,7 @@ class Value {
     maths::Color c;
     std::shared_ptr<const maths::Matrix33> m3;
     std::shared_ptr<const maths::Matrix44> m4;
+    std::shared_ptr<const maths::AnyVectorArray> va;
     std::weak_ptr<const void> w;
   };
   static_assert(sizeof(Payload) == 16, "a value's content fits two words");
@@ -234,7 +249,8 @@ class Value {
     constexpr std::uint32_t counted =
         1u << static_cast<unsigned>(Kind::String) | 1u << static_cast<unsigned>(Kind::Table) |
         1u << static_cast<unsigned>(Kind::Function) | 1u << static_cast<unsigned>(Kind::Handle) |
-        1u << static_cast<unsigned>(Kind::Matrix33) | 1u << static_cast<unsigned>(Kind::Matrix44);
+        1u << static_cast<unsigned>(Kind::Matrix33) | 1u << static_cast<unsigned>(Kind::Matrix44) |
+        1u << static_cast<unsigned>(Kind::VectorArray);
     static_assert(static_cast<unsigned>(Kind::Count) <= 32, "a kind's bit fits the word");
     return (counted >> static_cast<unsigned>(k) & 1u) != 0;
   }
@@ -295,6 +311,11 @@ const T* Value::as() const noexcept {
     return kind_ == Kind::Matrix33 ? p_.m3.get() : nullptr;
   } else if constexpr (std::is_same_v<T, maths::Matrix44>) {
     return kind_ == Kind::Matrix44 ? p_.m4.get() : nullptr;
+  } else if constexpr (std::is_same_v<T, maths::AnyVectorArray>) {
+    return kind_ == Kind::VectorArray ? p_.va.get() : nullptr;
+  } else if constexpr (std::is_same_v<T, maths::vector2array> || std::is_same_v<T, maths::vector3array> ||
+                       std::is_same_v<T, maths::vector4array>) {
+    return kind_ == Kind::VectorArray ? std::get_if<T>(p_.va.get()) : nullptr;
   } else if constexpr (std::is_same_v<T, maths::vector1>) {
     return kind_ == Kind::Vector1 ? &p_.v1 : nullptr;
   } else if constexpr (std::is_same_v<T, maths::vector2>) {

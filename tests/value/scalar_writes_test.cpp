@@ -10,6 +10,12 @@
 namespace glimmora::value {
 namespace {
 
+Value VectorArrayValue() {
+  maths::vector2array array;
+  array.PushBack(maths::vector2(1.0f, 2.0f));
+  return Value(std::move(array));
+}
+
 // One value of every kind, the references' owners kept outside.
 std::vector<Value> EveryKind() {
   return {Value(),
@@ -26,7 +32,8 @@ std::vector<Value> EveryKind() {
           Value(maths::Quaternion(0.5f, 0.5f, 0.5f, 0.5f)),
           Value(maths::Color{0.1f, 0.2f, 0.3f, 0.4f}),
           Value(maths::Matrix33(2.0f)),
-          Value(maths::Matrix44(3.0f))};
+          Value(maths::Matrix44(3.0f)),
+          VectorArrayValue()};
 }
 
 // Assignments and scalar writes between every pair of kinds: the target equals the source (or the
