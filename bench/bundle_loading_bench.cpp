@@ -14,6 +14,7 @@ namespace {
 
 // A node of `state.range(0)` children, each with a light component, read back from its memory table.
 void BM_LoadNodeTreeFromMemoryTable(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
   bundle_loading::InstallBundleLoading();
   bundle_loading::SetNeedPause([] {});
   auto& scenes = runtime::Current().Get<tamrixcore::Engine>().GetSceneManager();
