@@ -30,11 +30,9 @@ inline std::uint32_t Load4(const char* p) noexcept {
 }  // namespace text_detail
 
 // The hash of a text as a table key (the same for a SharedText and for a view of the same bytes).
-// Eight bytes at a time, each word folded in by a multiply and a shift, the last one to seven bytes
-// read as two overlapping words; so short names cost a few instructions and every bit reaches the
-// low bits that pick an index slot.
+// Eight bytes at a time, each word folded in by a multiply and a shift, so that short names cost a
+// few instructions and every bit reaches the low bits that pick an index slot.
 inline std::size_t TextHash(std::string_view text) noexcept {
-  using text_detail::Load4;
   using text_detail::Load8;
   const char* p = text.data();
   size_t n = text.size();
@@ -44,13 +42,9 @@ inline std::size_t TextHash(std::string_view text) noexcept {
     h ^= h >> 31;
   }
   if (n > 0) {
-    std::uint64_t tail;
-    if (n >= 4)
-      tail = (static_cast<std::uint64_t>(Load4(p + n - 4)) << 32) | Load4(p);
-    else
-      tail = static_cast<std::uint64_t>(static_cast<unsigned char>(p[0])) |
-             static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
-             static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+    std::uint64_t tail = 0;
+    for (size_t i = 0; i < n; ++i)
+      tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
     h = (h ^ tail) * 0x94d049bb133111ebull;
     h ^= h >> 29;
   }

@@ -197,6 +197,7 @@ void Table::MapAppend(Value key, Value value, size_t hash, size_t freeSlot) {
     freeSlot = Cells::npos;
   }
   const size_t pos = map_size_;
+  new (&EntryAt(pos)) HeldEntry();
   Cells::PutKey(EntryAt(pos).key, KeyTagAt(pos), std::move(key), weakKeys());
   Cells::PutFresh(EntryAt(pos).value, ValueTagAt(pos), std::move(value), weakValues());
   ++map_size_;
@@ -272,6 +273,11 @@ void Table::IndexEntry(size_t pos, size_t hash, size_t freeSlot) {
 // live) and indexes them; erased entries and those whose weak key or value died stay behind and are
 // released once the table is whole again (releasing may run destructors that reach this table).
 void Table::RebuildMap(std::uint32_t capacity) {
+  if (map_size_ == 0) {  // nothing to move: a fresh block
+    map_ = MapBlock(std::max<std::uint32_t>(capacity, 1));
+    map_live_ = tombstones_ = 0;
+    return;
+  }
   MapBlock old = std::exchange(map_, MapBlock(std::max(capacity, map_live_ + 1)));
   const size_t oldSize = map_size_;
   map_size_ = 0;
@@ -281,6 +287,7 @@ void Table::RebuildMap(std::uint32_t capacity) {
     Tag& valueTag = old.valueTags()[pos];
     if (keyTag == 0 || Cells::KeyDead(from.key, keyTag) || Cells::Dead(from.value, valueTag)) continue;
     const size_t to = map_size_++;
+    new (&EntryAt(to)) HeldEntry();
     EntryAt(to).key = std::exchange(from.key, Cells::KeyWord{0});
     KeyTagAt(to) = std::exchange(keyTag, Tag{0});
     Cells::Relocate(from.value, valueTag, EntryAt(to).value, ValueTagAt(to));

@@ -279,8 +279,8 @@ TableCells::MapBlock::MapBlock(std::uint32_t capacity) : capacity_(capacity) {
   }
   const size_t size = capacity * (sizeof(Entry) + 2) + slotCount * width_;
   bytes_ = static_cast<std::uint8_t*>(::operator new(size));
-  std::memset(keyTags(), 0, capacity * 2 + slotCount * width_);  // kinds and slots: all empty
-  for (std::uint32_t i = 0; i < capacity; ++i) new (&entries()[i]) Entry();
+  // Kinds and slots all empty; an entry is made when it is taken (Table::MapAppend, RebuildMap).
+  std::memset(keyTags(), 0, capacity * 2 + slotCount * width_);
 }
 
 TableCells::MapBlock::~MapBlock() {
