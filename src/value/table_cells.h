@@ -54,9 +54,9 @@ struct TableCells {
   static_assert(sizeof(Entry) == 24, "an entry is a key word and a value's content");
 
   // The map part's one allocation: room for `capacity` entries (made as they are taken), then their
-  // key kinds and value kinds, then
-  // (past kScanLimit) an open-addressed index of entry position + 1 (0: empty), one, two or four bytes
-  // a slot, with a quarter or more of its slots empty however full the entries are.
+  // key kinds and value kinds, then (past kScanLimit) an open-addressed index of entry position + 1
+  // (0: empty), one, two or four bytes a slot, with a quarter or more of its slots empty however full
+  // the entries are.
   class MapBlock {
    public:
     MapBlock() = default;
