@@ -115,7 +115,7 @@ bool Table::RawGetInto(const KeyProbe& probe, Value& out) const {
   const size_t pos = FindEntryOf(probe);
   if (pos == Cells::npos) return false;
   if (mode_ != WeakMode::None && EntryDead(pos)) return false;
-  out = Cells::Load(EntryAt(pos).value, ValueTagAt(pos));
+  Cells::LoadInto(EntryAt(pos).value, ValueTagAt(pos), out);
   return true;
 }
 

@@ -154,6 +154,15 @@ struct TableCells {
     return v;
   }
   static Value LoadWeak(const Payload& p, Tag tag);
+  // Load into `out` without the steps of an assignment when `out` holds nothing.
+  static void LoadInto(const Payload& p, Tag tag, Value& out) {
+    if ((tag & kWeakTag) || !out.isAbsent()) {
+      out = Load(p, tag);
+      return;
+    }
+    Value::CopyPayload(static_cast<Kind>(tag), p, out.p_);
+    out.kind_ = static_cast<Kind>(tag);
+  }
   static void Put(Payload& p, Tag& tag, Value v, bool weak) noexcept;
   // Put into a cell that holds nothing.
   static void PutFresh(Payload& p, Tag& tag, Value v, bool weak) noexcept {
