@@ -119,7 +119,7 @@ class Value {
   }
   static Value string(std::string s) { return Value(std::move(s)); }
 
-  Value(std::string s) : Value(std::make_shared<const SharedText>(std::move(s))) {}
+  Value(std::string s) : Value(TextPtr::Make(std::move(s))) {}
   Value(std::string_view s) : Value(std::string(s)) {}
   Value(const char* s) : Value(std::string(s)) {}
   // A string value sharing the text.

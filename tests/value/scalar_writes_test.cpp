@@ -68,11 +68,11 @@ TEST(ScalarWrites, AScalarWrittenOverAReferenceReleasesIt) {
   Value v(std::move(table));
   v.setNumber(2.0);
   EXPECT_TRUE(watch.expired());
-  auto text = std::make_shared<const SharedText>("held");
+  const TextPtr text = TextPtr::Make("held");
   Value w(text);
-  EXPECT_EQ(text.use_count(), 2);
+  EXPECT_EQ(text->owners(), 2u);
   w.setBoolean(true);
-  EXPECT_EQ(text.use_count(), 1);
+  EXPECT_EQ(text->owners(), 1u);
 }
 
 TEST(ScalarWrites, SelfAssignmentKeepsTheValue) {
