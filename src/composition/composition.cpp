@@ -11,6 +11,7 @@
 #include "detection_sources/desktop_sources.h"
 #include "detection_sources/install.h"
 #include "engine/layer/tamrixengine.h"
+#include "facelift/install.h"
 #include "feature/install.h"
 #include "minigame/install.h"
 #include "platform/corelib/install.h"
@@ -81,6 +82,7 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
   scenefx::Install(runtime);
   posteffect::Install(runtime);
   beauty::Install(runtime);
+  facelift::Install(runtime);
   camera::Install(runtime);
   return device;
 }

@@ -14,32 +14,11 @@
 namespace glimmora::composition {
 namespace {
 
-const std::vector<std::string> kBuildOrder = {"value",
-                                              "corelib",
-                                              "core",
-                                              "tamrixcore",
-                                              "gpu_engine",
-                                              "mlservice",
-                                              "vision",
-                                              "host",
-                                              "videocapture",
-                                              "editor",
-                                              "bundle_loading",
-                                              "blueprint_events",
-                                              "detection",
-                                              "engine",
-                                              "render",
-                                              "blueprint",
-                                              "script",
-                                              "behaviortree",
-                                              "detection_sources",
-                                              "feature",
-                                              "sticker",
-                                              "minigame",
-                                              "scenefx",
-                                              "posteffect",
-                                              "beauty",
-                                              "camera"};
+const std::vector<std::string> kBuildOrder = {
+    "value",    "corelib",      "core",       "tamrixcore",     "gpu_engine",        "mlservice", "vision",
+    "host",     "videocapture", "editor",     "bundle_loading", "blueprint_events",  "detection", "engine",
+    "render",   "blueprint",    "script",     "behaviortree",   "detection_sources", "feature",   "sticker",
+    "minigame", "scenefx",      "posteffect", "beauty",         "facelift",          "camera"};
 
 TEST(Composition, InstallsEveryLibraryOnceInBuildOrder) {
   runtime::Runtime rt;
