@@ -219,6 +219,17 @@ void DetectMagic::Update(double def) {
   }
   if (detectFlag_) PollHost(def);
   if (startTransition_) EnterTransition(def);
+  if (endFlag_) FollowPictures();
+}
+
+// The camera's texture may be another one each frame (a recorded source shows one texture per
+// image), so the end stage's pictures follow the source's current one.
+void DetectMagic::FollowPictures() {
+  const int diffuse = render::UniformSlot(kDiffuseSlot);
+  if (comicQuad_) comicQuad_->SetParameter(diffuse, value::Value(inputTex_));
+  if (sdkComicQuad_ && !commicCamera_)
+    sdkComicQuad_->SetParameter(
+        diffuse, value::Value(runtime_.Get<detection_sources::videodecet>().Source().GetVideoTexture()));
 }
 
 void DetectMagic::TakePicture() {

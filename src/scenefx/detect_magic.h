@@ -111,6 +111,7 @@ class DetectMagic {
   void PollHost(double def);
   void EnterTransition(double def);
   void EnterEnd();
+  void FollowPictures();
   void MakeComicCamera();
   void RemoveComicCamera();
   void DestroyOverlay();
