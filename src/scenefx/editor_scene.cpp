@@ -71,8 +71,7 @@ std::shared_ptr<EditorScene> EditorScene::Make(runtime::Runtime& runtime, std::s
 }
 
 EditorScene::EditorScene(runtime::Runtime& runtime, std::string insertLayer, int resourceType)
-    : runtime_(runtime),
-      queue_(runtime.Get<render::RenderQueue>()),
+    : queue_(runtime.Get<render::RenderQueue>()),
       framework_(runtime.Get<tamrixcore::Engine>().GetFramework()),
       insertLayer_(std::move(insertLayer)),
       resourceType_(resourceType) {

@@ -160,7 +160,6 @@ class EditorScene : public std::enable_shared_from_this<EditorScene> {
   template <class Visit>
   void ForEachObjectNode(Visit visit) const;
 
-  runtime::Runtime& runtime_;
   render::RenderQueue& queue_;
   tamrixcore::Framework& framework_;
   std::string insertLayer_;
