@@ -127,7 +127,8 @@ TEST_F(EditorScenes, StrengthReachesEveryRenderWithoutAnOpacityGroupAndReadsBack
   EXPECT_FALSE(scene->SetMakeupStrength(0.25)) << "no group takes it";
   const int slot = render::UniformSlot("_Strength");
   for (const auto& render : {first, second, child}) {
-    const auto* strength = render->GetParameter(slot).as<maths::vector1>();
+    const value::Value set = render->GetParameter(slot);
+    const auto* strength = set.as<maths::vector1>();
     ASSERT_NE(strength, nullptr);
     EXPECT_FLOAT_EQ(strength->x, 0.25f);
   }
