@@ -88,7 +88,8 @@ struct HostOptions {
   // The size of the host's render target in pixels (the view the effects are laid out in).
   int width = 720;
   int height = 1280;
-  // Seconds of the frame clock; a steady clock when none.
+  // Seconds of the frame clock, which the entry and the core timer (what timed effects read) both
+  // follow; a steady clock when none.
   std::function<double()> clock{};
   // Each frame waits for the loads it started (textures, recorded images) before it ends, so that the
   // same input gives the same pixels: for offline renders and tests, not for a live camera.

@@ -23,6 +23,7 @@
 #include "platform/corelib/install.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/services/services_system.h"
+#include "platform/corelib/timer_system.h"
 #include "platform/gpu/gles_device.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
@@ -252,7 +253,10 @@ Glimmora::Glimmora(HostOptions options) : impl_(std::make_unique<Impl>(std::move
   // The engine addresses main through `_Agent`, which a host sets before Initialize (in editor mode
   // main is its own agent already).
   if (impl_->entry->Agent().isNil()) impl_->entry->SetAgent(value::Value(impl_->entry->Object()));
-  if (given.clock) impl_->entry->SetClock(given.clock);
+  if (given.clock) {
+    impl_->entry->SetClock(given.clock);
+    impl_->runtime.Get<corelib::ITimerSystem>().SetClock(given.clock);
+  }
 }
 
 Glimmora::~Glimmora() {

@@ -248,7 +248,12 @@ void RenderComponent::BoxChanged() const {
 RenderKeys RenderComponent::DrawKeys() const {
   const Node* node = HostNode();
   return {isReady() && IsRenderProperty(RP_SHOW) && isActiveHierarchy(), IsRenderProperty(RP_CULL),
-          node ? node->Layer() : LayerMask{0}, sequence_};
+          node ? node->Layer() : LayerMask{0}, sequence_, resourceType_};
+}
+
+void RenderComponent::SetResourceType(int type) {
+  resourceType_ = type;
+  KeysChanged();
 }
 
 void RenderComponent::SetRenderProperty(int property) {

@@ -83,7 +83,7 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   int GetRenderOrder() const { return renderOrder_; }
   void SetRenderOrder(int order);
   int GetResourceType() const { return resourceType_; }
-  void SetResourceType(int type) { resourceType_ = type; }
+  void SetResourceType(int type);
 
   // Parameters of the render itself: they override the materials' values of the same slot. A value
   // that the render device finds unfit for what one of the render's materials declares under the

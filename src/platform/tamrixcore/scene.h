@@ -12,6 +12,7 @@
 
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/physic_world.h"
 #include "platform/tamrixcore/scene_frame_lists.h"
 #include "platform/tamrixcore/scene_store.h"
 #include "platform/tamrixcore/scene_versions.h"
@@ -93,6 +94,10 @@ class Scene : public value::NativeObject {
   void SetEditorCamera(const std::shared_ptr<CameraComponent>& camera);
   std::shared_ptr<CameraComponent> GetEditorCamera() const;
 
+  // The scene's physics world, stepped by whoever runs the scene's frame.
+  PhysicWorld& GetPhysicWorld() { return physicWorld_; }
+  const PhysicWorld& GetPhysicWorld() const { return physicWorld_; }
+
   // Frames counted by OnPreRender.
   std::uint64_t FrameCount() const { return frames_; }
 
@@ -118,6 +123,7 @@ class Scene : public value::NativeObject {
   std::shared_ptr<RenderTargetEntity> defaultTarget_;
   bool physicsDebugMesh_ = false;
   std::weak_ptr<CameraComponent> editorCamera_;
+  PhysicWorld physicWorld_;
 };
 
 using ScenePtr = std::shared_ptr<Scene>;
