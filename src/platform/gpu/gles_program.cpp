@@ -210,4 +210,52 @@ void SetUniform(const UniformInfo& info, const UniformValue& value) {
       value);
 }
 
+void ResetUniform(const UniformInfo& info) {
+  const GLsizei count = std::max(info.size, 1);
+  const std::vector<float> zeros(static_cast<std::size_t>(count) * 16, 0.0f);
+  const std::vector<GLint> zero_ints(static_cast<std::size_t>(count) * 4, 0);
+  const std::vector<GLuint> zero_uints(static_cast<std::size_t>(count) * 4, 0);
+  switch (info.type) {
+    case GL_FLOAT:
+      glUniform1fv(info.location, count, zeros.data());
+      break;
+    case GL_FLOAT_VEC2:
+      glUniform2fv(info.location, count, zeros.data());
+      break;
+    case GL_FLOAT_VEC3:
+      glUniform3fv(info.location, count, zeros.data());
+      break;
+    case GL_FLOAT_VEC4:
+      glUniform4fv(info.location, count, zeros.data());
+      break;
+    case GL_FLOAT_MAT3:
+      glUniformMatrix3fv(info.location, count, GL_FALSE, zeros.data());
+      break;
+    case GL_FLOAT_MAT4:
+      glUniformMatrix4fv(info.location, count, GL_FALSE, zeros.data());
+      break;
+    case GL_INT:
+    case GL_BOOL:
+      glUniform1iv(info.location, count, zero_ints.data());
+      break;
+    case GL_INT_VEC2:
+    case GL_BOOL_VEC2:
+      glUniform2iv(info.location, count, zero_ints.data());
+      break;
+    case GL_INT_VEC3:
+    case GL_BOOL_VEC3:
+      glUniform3iv(info.location, count, zero_ints.data());
+      break;
+    case GL_INT_VEC4:
+    case GL_BOOL_VEC4:
+      glUniform4iv(info.location, count, zero_ints.data());
+      break;
+    case GL_UNSIGNED_INT:
+      glUniform1uiv(info.location, count, zero_uints.data());
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace glimmora::gpu

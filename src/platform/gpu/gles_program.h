@@ -16,6 +16,9 @@ struct UniformInfo {
   GLenum type = 0;
   GLint size = 1;  // the element count of an array, 1 for a single value
   int unit = -1;   // texture unit of a sampler
+  // Whether a draw left a value in it: a program keeps its uniforms between draws, so the next draw
+  // that gives none puts it back to zero (what a freshly linked program holds).
+  mutable bool holds_value = false;
 };
 
 struct GlProgram {
@@ -45,5 +48,7 @@ bool IsSampler(GLenum type);
 // Sets a (fitting, non-texture) value on the bound program; the elements of an array that a shorter
 // vector array leaves out are set to zero.
 void SetUniform(const UniformInfo& info, const UniformValue& value);
+// Puts a (non-sampler) uniform back to zero, every element of an array.
+void ResetUniform(const UniformInfo& info);
 
 }  // namespace glimmora::gpu

@@ -90,6 +90,31 @@ TEST_F(UniformArrays, AFullArrayReachesEveryElementAndAShorterOneZeroFills) {
   EXPECT_TRUE(testing::ImagesMatch(Drawn(), Expected(0), 1, "uniform_array_empty"));
 }
 
+// A program keeps its uniforms from draw to draw: a draw that gives a uniform no value (neither its
+// own nor its material's) reads zero, not what the draw before it was given.
+TEST_F(UniformArrays, ADrawThatGivesNoValueReadsZeroWhateverTheDrawBeforeWasGiven) {
+  FullScreenPass given;
+  given.material = material;
+  given.target = target;
+  given.parameters = {{"UNIFORM_ARRAY", Array(kLength)}};
+  ASSERT_TRUE(device->DrawFullScreen(given));
+  auto first = device->ReadPixels(target);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(testing::ImagesMatch(*first, Expected(kLength), 1, "uniform_array_given"));
+  const MaterialHandle other = device->CreateMaterialFromFile(ArrayMaterial());
+  ASSERT_TRUE(other);
+  for (const MaterialHandle m : {material, other}) {
+    FullScreenPass bare;
+    bare.material = m;
+    bare.target = target;
+    ASSERT_TRUE(device->DrawFullScreen(bare));
+    auto image = device->ReadPixels(target);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(testing::ImagesMatch(*image, Expected(0), 1, "uniform_array_bare"));
+  }
+  device->DestroyMaterial(other);
+}
+
 TEST_F(UniformArrays, ALongerArrayOrAnotherElementTypeIsRefusedAndTheOldValueStays) {
   ASSERT_TRUE(device->SetParameter(material, "UNIFORM_ARRAY", Array(kLength)));
   EXPECT_EQ(device->ParameterMisfit(material, "UNIFORM_ARRAY", Array(kLength)), "");
