@@ -18,6 +18,7 @@
 namespace glimmora::tamrixcore {
 
 class CameraComponent;
+class PhysicsWorld;
 class RenderTargetEntity;
 class ScriptComponent;
 
@@ -88,6 +89,11 @@ class Scene : public value::NativeObject {
   void SetEditorCamera(const std::shared_ptr<CameraComponent>& camera);
   std::shared_ptr<CameraComponent> GetEditorCamera() const;
 
+  // The scene's physics world (physics_world.h), made when first asked for: the rigid bodies and
+  // joints of the scene's nodes simulate in it whenever its owner steps it. Null once the scene is
+  // released.
+  std::shared_ptr<PhysicsWorld> GetPhysicWorld();
+
   // Frames counted by OnPreRender.
   std::uint64_t FrameCount() const { return frames_; }
 
@@ -110,6 +116,9 @@ class Scene : public value::NativeObject {
   std::shared_ptr<RenderTargetEntity> defaultTarget_;
   bool physicsDebugMesh_ = false;
   std::weak_ptr<CameraComponent> editorCamera_;
+  // After the root: the world goes first when the scene goes, and the bodies below the root find it
+  // gone.
+  std::shared_ptr<PhysicsWorld> physics_;
 };
 
 using ScenePtr = std::shared_ptr<Scene>;
