@@ -190,7 +190,11 @@ JointComponent::~JointComponent() {
 
 std::shared_ptr<RigidBodyComponent> JointComponent::OwnBody() const {
   const Node* node = HostNode();
-  return node ? node->GetComponentAs<RigidBodyComponent>(CT_RIGID_BODY) : nullptr;
+  if (!node) return nullptr;
+  if (auto body = node->GetComponentAs<RigidBodyComponent>(CT_RIGID_BODY)) return body;
+  for (NodePtr up = node->GetParent(); up; up = up->GetParent())
+    if (auto body = up->GetComponentAs<RigidBodyComponent>(CT_RIGID_BODY)) return body;
+  return nullptr;
 }
 
 bool JointComponent::ConnectBody(const std::shared_ptr<RigidBodyComponent>& body) {
@@ -241,7 +245,8 @@ void JointComponent::SetAngularLimit(const maths::vector3& low, const maths::vec
 }
 
 void JointComponent::SetEquilibriumPoint() {
-  const std::optional<NodePose> a = NodePoseOf(*this);
+  const std::shared_ptr<RigidBodyComponent> own = OwnBody();
+  const std::optional<NodePose> a = own ? NodePoseOf(*own) : std::nullopt;
   const NodePtr other = GetConnectedNode();
   const TransformComponent* transform = other ? other->GetTransform() : nullptr;
   if (!a || !other) return;

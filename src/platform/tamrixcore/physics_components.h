@@ -14,7 +14,9 @@
 // static (mass 0). A fresh body is a dynamic default box of mass 1 with gravity, collision and
 // simulation on.
 //
-// A joint lies on the node of its own body (body A) and connects the body of another node (body B);
+// A joint lies on the node of its own body (body A), or on a node below it (a node carries one
+// component of a kind, so a second joint of a kind from one body needs a node of its own; body A is
+// the body of the nearest node upwards that has one), and connects the body of another node (body B);
 // its limits and springs act on body B's pose relative to body A, measured from the joint's rest:
 // the relative pose when the joint was connected, or when SetEquilibriumPoint was last called. The
 // pivot is body B's anchor (a point in B's node space, its origin by default). Limits are given per
@@ -170,7 +172,7 @@ class JointComponent : public IComponent {
   // The physics world's side of the joint (physics_joints.cpp).
   BulletJoint* Bullet() const { return bullet_.get(); }
   BulletJoint& MakeBullet();
-  // Body A: the body of the joint's own node.
+  // Body A: the body of the joint's node or of its nearest ancestor that has one.
   std::shared_ptr<RigidBodyComponent> OwnBody() const;
 
  protected:
