@@ -1,5 +1,5 @@
 #pragma once
-// The storage pieces of a table (core/value/table.h): held cells (a value's content with its kind, or
+// The storage pieces of a table (value/table.h): held cells (a value's content with its kind, or
 // in weak tables a weak pointer with the kind it had), the map part's entries, the probe a key is
 // looked for with, and the open-addressed index of entry positions. Only tables use them.
 #include <cstddef>
