@@ -71,8 +71,14 @@ struct Recording {
 
 enum class LogLevel { Info, Warning, Error };
 
+// The page the runtime serves: the camera page (the camera entry `main` and its host entries), or the
+// gesture page (`main_ges`: the gesture prototype on its own, drawing into the host's target on
+// Android; it has Initialize, Frame, OnTouch and Exit, and no other entry).
+enum class Page { Camera, Gesture };
+
 struct HostOptions {
   HostPlatform platform = HostPlatform::Windows;
+  Page page = Page::Camera;
   bool editor = false;    // inside the effect editor (the editor's substitute bridge serves)
   bool appQam = false;    // the product flag APP_QAM_ORVEL
   bool profiler = false;  // profiler scopes around the per-frame operations
@@ -82,7 +88,8 @@ struct HostOptions {
   // The size of the host's render target in pixels (the view the effects are laid out in).
   int width = 720;
   int height = 1280;
-  // Seconds of the frame clock; a steady clock when none.
+  // Seconds of the frame clock, which the entry and the core timer (what timed effects read) both
+  // follow; a steady clock when none.
   std::function<double()> clock{};
   // Each frame waits for the loads it started (textures, recorded images) before it ends, so that the
   // same input gives the same pixels: for offline renders and tests, not for a live camera.

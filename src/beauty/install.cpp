@@ -1,6 +1,7 @@
 #include "beauty/install.h"
 
 #include "beauty/beauty_features.h"
+#include "beauty/cosmetic_alpha.h"
 #include "beauty/face_beauty.h"
 #include "beauty/face_lift_driver.h"
 #include "beauty/face_reshape.h"
@@ -22,6 +23,8 @@ void Install(runtime::Runtime& runtime) {
   catalogue.Register("FaceReshape", [](runtime::Runtime&) { return MakeFaceReshapeFeature(); });
   catalogue.Register("FaceLift", [](runtime::Runtime&) { return MakeFaceLiftFeature(); });
   catalogue.Register("Sharpen", [](runtime::Runtime&) { return MakeSharpenFeature(); });
+  // The makeup scenes' opacity group, made by its behaviour file when a bundle holds one.
+  RegisterCosmeticAlphaFile();
 }
 
 }  // namespace glimmora::beauty

@@ -7,45 +7,11 @@
 #include "platform/tamrixcore/engine.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "scenefx/package_paths.h"
 #include "scenefx/sticker_scene.h"
 #include "scenefx/vr_scene.h"
 
 namespace glimmora::scenefx {
-namespace {
-
-constexpr std::string_view kPackagePrefix = "ress:";
-
-// The folder of the package file as a resource path: the file's path up to its last "/", with the
-// "/" (a prefix's folder for a file right under one, the working folder for a bare file name).
-std::optional<std::string> PackageFolder(const corelib::IFileSystem& files, const std::string& path) {
-  std::string folder;
-  if (const std::size_t cut = path.rfind('/'); cut != std::string::npos)
-    folder = path.substr(0, cut + 1);
-  else if (const std::string_view prefix = corelib::PathPrefixOf(path); !prefix.empty())
-    folder = std::string(prefix);
-  else
-    folder = "./";
-  return files.PathAssembly(folder);
-}
-
-// The bundle path a package names, checked to stay inside its folder: a ress: path as it is, a path
-// relative to the folder as the full path. Nothing (logged) for a path that leads out.
-std::optional<std::string> BundleInside(const std::string& folder, const std::string& scene) {
-  const bool packagePrefix = corelib::PathPrefixOf(scene) == kPackagePrefix;
-  const std::string relative = packagePrefix ? scene.substr(kPackagePrefix.size()) : scene;
-  if (!packagePrefix && !corelib::PathPrefixOf(scene).empty()) {
-    core::ERROR("SceneLoader: the scene " + scene + " lies outside the package folder " + folder);
-    return std::nullopt;
-  }
-  const std::optional<std::string> inside = corelib::IFileSystem::PackagePath(folder, relative);
-  if (!inside) {
-    core::ERROR("SceneLoader: the scene " + scene + " lies outside the package folder " + folder);
-    return std::nullopt;
-  }
-  return packagePrefix ? scene : *inside;
-}
-
-}  // namespace
 
 SceneLoader::SceneLoader(runtime::Runtime& runtime)
     : runtime_(runtime), json_(runtime.Get<core::OrvelJson>()), engine_(runtime.Get<tamrixcore::Engine>()) {}
@@ -75,7 +41,7 @@ std::optional<SceneLoader::Package> SceneLoader::ReadPackage(const std::string& 
   }
   const std::optional<std::string> folder = PackageFolder(runtime_.Get<corelib::IFileSystem>(), path);
   if (!folder) return std::nullopt;
-  const std::optional<std::string> bundle = BundleInside(*folder, *text);
+  const std::optional<std::string> bundle = BundleInside(*folder, *text, "SceneLoader");
   if (!bundle) return std::nullopt;
   package.folder = *folder;
   package.scenePath = *bundle;

@@ -29,18 +29,18 @@ TEST_F(UnbuiltFeatures, EveryKeyOfAnUnbuiltFeatureIsSaidOncePerLoad) {
   StartPhone();
   const std::string config =
       R"({"filter": {"name": "warm"}, "QuillMere": {}, "cout_out": {}, "blendshape": {},
-                                  "DetectMagic": {}, "ombreavfx": {}})";
+                                  "ombreavfx": {}})";
   // The chain answers true for absent features; the scripted video effects' absent answer is false,
   // and the chain's true decides.
   EXPECT_TRUE(Load(config));
   for (const char* line :
        {"filter is not built: filter ignored", "quillmeremanager is not built: QuillMere ignored",
         "wembamanager is not built: cout_out ignored", "emoji is not built: blendshape ignored",
-        "detectmagic is not built: DetectMagic ignored", "ombreavfx is not built: ombreavfx ignored"}) {
+        "ombreavfx is not built: ombreavfx ignored"}) {
     EXPECT_EQ(log.Count(line), 1u) << line;
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, line)) << line;
   }
-  EXPECT_EQ(log.Count("is not built"), 6u);
+  EXPECT_EQ(log.Count("is not built"), 5u);
   entry->CallEntry("GlimmoraUnloadResource");
   EXPECT_TRUE(Load(config));
   EXPECT_EQ(log.Count("filter is not built: filter ignored"), 2u) << "said again at the next load";

@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/gpu/image.h"
@@ -222,6 +224,83 @@ TEST(RenderCommand, TheExampleSceneStickerFramesTheCameraPicture) {
           ASSERT_NEAR(seen[c], in->at(x / 2, y / 2)[c], 4) << "picture at " << x << "," << y;
       }
     EXPECT_GT(inside, 1000) << "most of the inside is smooth picture";
+  }
+}
+
+// The level a channel is posterised to by the comic effect: the nearest of 0, 85, 170 and 255; none
+// for a value within a few steps of the middle between two levels, where sampling may land either side.
+std::optional<int> ComicLevel(int value) {
+  for (double middle : {42.5, 127.5, 212.5})
+    if (std::abs(value - middle) < 4) return std::nullopt;
+  return static_cast<int>(std::floor(value / 255.0 * 3.0 + 0.5)) * 85;
+}
+
+// The example comic sticker over face-walk: its countdown of 0.1 s on the render's clock (1/30 s per
+// output frame, frame n at (n - 1)/30 s) passes at frame 5 and fires there; the picture is taken at the
+// next frame of time (6), the desktop's loading time of 0.05 s passes at frame 7, which shows the
+// transition, and its 0.05 s at frame 9, which shows the end. Each stage draws its band (start: a
+// tenth of the view in (40, 110, 230); transition: three tenths in (245, 245, 245); end: a tenth in
+// (230, 40, 60)) over the picture: the camera picture in the first two, the comic picture of it in
+// the last, each channel at its nearest of four levels where the picture is smooth.
+TEST(RenderCommand, TheExampleComicShowsItsThreeStages) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  const HostRun run =
+      RunHost(dir, "--package '" + examples + "/comic' --frames '" + recording + "/frames' --points '" +
+                       recording + "/point.txt' --out '" + (dir / "out") + "' --size 360x640");
+  ASSERT_EQ(run.status, 0) << run.err;
+  struct Stage {
+    int band;  // in pixels across the view's width (and the same fraction of its height)
+    int colour[3];
+    bool comic;
+  };
+  constexpr Stage kStart{36, {40, 110, 230}, false}, kTransition{108, {245, 245, 245}, false},
+      kEnd{36, {230, 40, 60}, true};
+  const Stage* stages[12] = {&kStart,      &kStart,      &kStart, &kStart, &kStart, &kStart,
+                             &kTransition, &kTransition, &kEnd,   &kEnd,   &kEnd,   &kEnd};
+  constexpr int kWidth = 360, kHeight = 640;
+  for (int n = 1; n <= 12; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "frame%02d", n);
+    SCOPED_TRACE(name);
+    const Stage& stage = *stages[n - 1];
+    const auto out = gpu::LoadImageFile(dir / ("out/" + std::string(name) + ".png"));
+    const auto in = gpu::LoadImageFile(recording + "/frames/" + name + ".png");
+    ASSERT_TRUE(out && in);
+    ASSERT_EQ(out->width, kWidth);
+    const int bandX = stage.band, bandY = stage.band * kHeight / kWidth;
+    int inside = 0;
+    for (int y = 4; y < kHeight; y += 8)
+      for (int x = 4; x < kWidth; x += 8) {
+        const bool band = x < bandX || x >= kWidth - bandX || y < bandY || y >= kHeight - bandY;
+        const bool nearEdge = std::abs(x - bandX) < 3 || std::abs(x - (kWidth - bandX)) < 3 ||
+                              std::abs(y - bandY) < 3 || std::abs(y - (kHeight - bandY)) < 3;
+        if (nearEdge) continue;
+        const std::uint8_t* seen = out->at(x, y);
+        if (band) {
+          for (int c = 0; c < 3; ++c) ASSERT_NEAR(seen[c], stage.colour[c], 2) << "band at " << x << "," << y;
+          continue;
+        }
+        if (!SmoothAround(*in, x / 2, y / 2)) continue;
+        const std::uint8_t* picture = in->at(x / 2, y / 2);
+        bool counted = true;
+        for (int c = 0; c < 3; ++c) {
+          if (!stage.comic) {
+            ASSERT_NEAR(seen[c], picture[c], 4) << "picture at " << x << "," << y;
+            continue;
+          }
+          const std::optional<int> level = ComicLevel(picture[c]);
+          if (!level) {
+            counted = false;
+            continue;
+          }
+          ASSERT_NEAR(seen[c], *level, 2) << "comic picture at " << x << "," << y << " channel " << c;
+        }
+        if (counted) ++inside;
+      }
+    EXPECT_GT(inside, stage.band == kTransition.band ? 300 : 1000) << "most of the inside is checked";
   }
 }
 

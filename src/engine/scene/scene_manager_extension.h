@@ -62,6 +62,8 @@ class SceneManagerExtension {
   void SetReference(const std::string& sceneId, value::Value record);
   value::Value GetReference(const std::string& sceneId) const;
   bool HasReferences() const { return references_ != nullptr; }
+  // An empty reference table in place of the one held: the references of every scene go.
+  void ClearReferences() { references_ = value::Table::Make(); }
 
   // Reads a scene bundle file as a scene (the bundle loader in Scene mode); absent when it fails.
   ScenePtr LoadScene(const std::string& path);

@@ -5,6 +5,7 @@
 #include "platform/corelib/profiler.h"
 #include "platform/corelib/services/services_system.h"
 #include "platform/corelib/static_id.h"
+#include "platform/corelib/timer_system.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::corelib {
@@ -16,6 +17,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<OrvelProfiler>();
   runtime.Provide<IServicesSystem>();
   runtime.Provide<StaticIds>();
+  runtime.Provide<ITimerSystem>();
 }
 
 }  // namespace glimmora::corelib

@@ -1,6 +1,6 @@
 #pragma once
 // The core library in a runtime: the log, the file service with its path prefixes, the profiler, the
-// worker services and the static ids.
+// worker services, the static ids and the timer.
 namespace glimmora::runtime {
 class Runtime;
 }

@@ -337,7 +337,13 @@ bool GlesDevice::Draw(const DrawCall& call) {
       bound_units = std::max(bound_units, info.unit + 1);
       continue;
     }
-    if (value && Fits(info.type, *value)) SetUniform(info, *value);
+    if (value && Fits(info, *value)) {
+      SetUniform(info, *value);
+      info.holds_value = true;
+    } else if (!value && info.holds_value) {
+      ResetUniform(info);
+      info.holds_value = false;
+    }
   }
   ApplyState(material->state);
   glBindVertexArray(mesh->vao);

@@ -9,19 +9,21 @@ namespace glimmora::gpu_engine {
 namespace {
 
 constexpr int kBuiltinQueue = 100;
+constexpr int kComicQueue = 320;
 
 // One full-screen pass of a material over the scene, told the size of one texel.
 class OnePassEffect : public gpu::IPostEffect {
  public:
-  OnePassEffect(tamrixcore::PostEffectEntity& entity, std::string_view material, std::string_view stepName)
-      : entity_(entity), materialPath_(material), stepName_(stepName) {}
+  OnePassEffect(tamrixcore::PostEffectEntity& entity, std::string_view material, std::string_view stepName,
+                int queue = kBuiltinQueue)
+      : entity_(entity), materialPath_(material), stepName_(stepName), queue_(queue) {}
 
   std::optional<int> Initialize(gpu::PostEffectHost& host, maths::vector2 size) override {
     material_ = host.CreateMaterial(materialPath_);
     if (!material_) return std::nullopt;
     quad_ = host.CreateRenderObject();
     size_ = size;
-    return kBuiltinQueue;
+    return queue_;
   }
   void Resizeview(maths::vector2 size) override { size_ = size; }
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
@@ -47,6 +49,7 @@ class OnePassEffect : public gpu::IPostEffect {
  private:
   tamrixcore::PostEffectEntity& entity_;
   std::string_view materialPath_, stepName_;
+  int queue_;
   gpu::MaterialHandle material_;
   gpu::RenderObject quad_;
   maths::vector2 size_{0.0f};
@@ -78,6 +81,9 @@ void RegisterBuiltinPostEffects(GpuPostEffectScriptHost& host) {
   });
   host.RegisterEffect(std::string(kDenoiseScript), [](tamrixcore::PostEffectEntity& entity) {
     return std::make_unique<OnePassEffect>(entity, kDenoiseMaterial, "DENOISE_STEP");
+  });
+  host.RegisterEffect(std::string(kComicScript), [](tamrixcore::PostEffectEntity& entity) {
+    return std::make_unique<OnePassEffect>(entity, kComicMaterial, "COMIC_STEP", kComicQueue);
   });
 }
 

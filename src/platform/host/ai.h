@@ -29,6 +29,14 @@ enum class AIOperation {
   ActiveCnnseg,                 // switches the host's portrait segmentation on or off
   OnRequest,                    // a request of the effect; the host answers through PushResponse
   GetScreenRotation,            // the screen rotation in degrees, clockwise: 0, 90, 180 or 270
+  StartTransition,              // the host starts making a comic picture of a texture
+  EnterFreezeFrame,             // whether that time is over, and whether the host has the picture
+};
+
+// What EnterFreezeFrame answers.
+struct FreezeFrame {
+  bool timeOver = false;    // the time given to StartTransition has passed
+  bool hasPicture = false;  // the host has made the picture; it comes as the camera texture
 };
 
 // A request the effect sends the host: its type (RequestType of the blueprint vocabulary), the
@@ -63,6 +71,10 @@ class AI {
   virtual void OnRequest(const HostRequest& /*request*/) {}
   // 90 with the phone upright.
   virtual std::int64_t GetScreenRotation() { return 0; }
+  // The host takes its picture from the texture (its native id) and makes a comic picture of it within
+  // the duration; nothing is answered. Polled afterwards with EnterFreezeFrame every frame.
+  virtual void StartTransition(double /*durationMs*/, std::int64_t /*textureId*/) {}
+  virtual FreezeFrame EnterFreezeFrame() { return {}; }
 };
 
 }  // namespace glimmora::host

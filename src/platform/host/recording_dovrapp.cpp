@@ -8,7 +8,8 @@ RecordingAI::RecordingAI()
                AIOperation::GetFaceVisibility,   AIOperation::ActiveActions,
                AIOperation::PushNewFaceLandMark, AIOperation::PushNewFaceAdavanceLandmark,
                AIOperation::OnUpdateStream,      AIOperation::ActiveCnnseg,
-               AIOperation::OnRequest,           AIOperation::GetScreenRotation} {}
+               AIOperation::OnRequest,           AIOperation::GetScreenRotation,
+               AIOperation::StartTransition,     AIOperation::EnterFreezeFrame} {}
 
 bool RecordingAI::RefreshedRawarray() {
   Count(AIOperation::RefreshedRawarray);
@@ -69,6 +70,16 @@ void RecordingAI::OnRequest(const HostRequest& request) {
 std::int64_t RecordingAI::GetScreenRotation() {
   Count(AIOperation::GetScreenRotation);
   return screenRotation;
+}
+
+void RecordingAI::StartTransition(double durationMs, std::int64_t textureId) {
+  Count(AIOperation::StartTransition);
+  transitions.push_back({durationMs, textureId});
+}
+
+FreezeFrame RecordingAI::EnterFreezeFrame() {
+  Count(AIOperation::EnterFreezeFrame);
+  return freezeFrame;
 }
 
 int RecordingAI::Calls(AIOperation operation) const {

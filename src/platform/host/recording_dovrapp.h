@@ -41,6 +41,8 @@ class RecordingAI : public AI {
   // Records the request, then runs `answer` (a host that answers from inside the call).
   void OnRequest(const HostRequest& request) override;
   std::int64_t GetScreenRotation() override;
+  void StartTransition(double durationMs, std::int64_t textureId) override;
+  FreezeFrame EnterFreezeFrame() override;
 
   // How many times an operation was called (offered or not: callers must ask first).
   int Calls(AIOperation operation) const;
@@ -56,6 +58,12 @@ class RecordingAI : public AI {
   std::vector<HostRequest> requests;
   std::function<void(const HostRequest&)> answer;
   std::int64_t screenRotation = 90;
+  struct Transition {
+    double durationMs = 0;
+    std::int64_t textureId = 0;
+  };
+  std::vector<Transition> transitions;  // each StartTransition
+  FreezeFrame freezeFrame;              // what EnterFreezeFrame answers
 
  private:
   void Count(AIOperation operation) { ++calls_[operation]; }

@@ -1,10 +1,10 @@
 #pragma once
 // CameraComponent: a view of its scene. It sits at its node's world transform (looking down the
 // node's negative z axis), projects with a perspective, orthographic or real-camera projection, and
-// draws, once activated, the renders of its scene whose node shares a bit of its layer mask (and,
-// with sequence culling, whose sequence equals its own) into the render target attached last, or
-// the default output. Cameras draw in ascending sequence order; then their post effects in queue
-// order.
+// draws, once activated, the renders of its scene of its own resource type whose node shares a bit of
+// its layer mask (and, with sequence culling, whose sequence equals its own) into the render target
+// attached last, or the default output. Cameras draw in ascending sequence order; then their post effects in
+// queue order.
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -40,7 +40,8 @@ class CameraComponent : public IComponent {
   void SetSequence(int sequence) { sequence_ = sequence; }
   bool GetSequenceCulling() const { return sequenceCulling_; }
   void SetSequenceCulling(bool on) { sequenceCulling_ = on; }
-  // The resource type that groups this camera with the renders of the same type; 0 unless set.
+  // The resource type that groups this camera with the renders of the same type (the camera draws
+  // no other); 0 unless set.
   int GetResourceType() const { return resourceType_; }
   void SetResourceType(int type) { resourceType_ = type; }
 
@@ -138,7 +139,8 @@ class CameraComponent : public IComponent {
   // The same before the view test: whether the render is one this camera takes.
   bool Takes(const RenderComponent& render) const;
   bool Takes(const RenderKeys& keys) const {
-    return keys.shown && (keys.layer & layerMask_) != 0 && (!sequenceCulling_ || keys.sequence == sequence_);
+    return keys.shown && keys.resourceType == resourceType_ && (keys.layer & layerMask_) != 0 &&
+           (!sequenceCulling_ || keys.sequence == sequence_);
   }
 
   void Release() override;

@@ -24,6 +24,9 @@ class LightComponent : public IComponent {
   void SetLocalDirection(const maths::vector3& d);
   float GetRange() const { return range_; }
   void SetRange(float r) { range_ = r; }
+  // The resource type of the feature the light belongs to; 0 unless set.
+  int GetResourceType() const { return resourceType_; }
+  void SetResourceType(int type) { resourceType_ = type; }
   float GetLightAngle() const { return angle_; }
   void SetLightAngle(float a) { angle_ = a; }
 
@@ -46,6 +49,7 @@ class LightComponent : public IComponent {
   maths::vector3 direction_{0.0f, 0.0f, -1.0f};
   float range_ = 10.0f;
   float angle_ = 45.0f;
+  int resourceType_ = 0;
   ShadowType shadow_ = ST_SHADOW_NONE;
   CameraPtr shadowCamera_, transparentShadowCamera_;
 };

@@ -203,10 +203,14 @@ bool RenderComponent::ChangeIndexBuffer(const IndicesStreamPtr& stream) {
 }
 
 void RenderComponent::SetParameter(int slot, value::Value value) {
-  if (value.isAbsent())
+  if (value.isAbsent()) {
     parameters_.erase(slot);
-  else
-    parameters_[slot] = std::move(value);
+    return;
+  }
+  IRenderDevice& device = runtime::Current().Get<Engine>().GetFramework().GetDevice();
+  for (const MaterialPtr& material : materials_)
+    if (material && !device.AcceptsParameter(*material, slot, value)) return;
+  parameters_[slot] = std::move(value);
 }
 
 void RenderComponent::SetParameter(std::string_view name, value::Value value) {
@@ -244,7 +248,12 @@ void RenderComponent::BoxChanged() const {
 RenderKeys RenderComponent::DrawKeys() const {
   const Node* node = HostNode();
   return {isReady() && IsRenderProperty(RP_SHOW) && isActiveHierarchy(), IsRenderProperty(RP_CULL),
-          node ? node->Layer() : LayerMask{0}, sequence_};
+          node ? node->Layer() : LayerMask{0}, sequence_, resourceType_};
+}
+
+void RenderComponent::SetResourceType(int type) {
+  resourceType_ = type;
+  KeysChanged();
 }
 
 void RenderComponent::SetRenderProperty(int property) {

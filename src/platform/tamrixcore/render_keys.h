@@ -10,6 +10,7 @@ struct RenderKeys {
   bool culled = false;  // RP_CULL: tested against the view with its box
   LayerMask layer = 0;  // its node's layer (none without a node)
   int sequence = 0;
+  int resourceType = 0;  // the feature the render belongs to: only cameras of the same type draw it
   bool operator==(const RenderKeys&) const = default;
 };
 

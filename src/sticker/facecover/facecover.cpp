@@ -46,11 +46,17 @@ void facecover::BindBeneath() {
     SetSlot(slots_.diffuse, value::Value(beneath));
 }
 
+void facecover::BindLipTable() {
+  if (!liptexture) return;
+  SetSlot(slots_.lut, value::Value(liptexture));
+  SetSlot(slots_.lutWeight, value::Value::number(1.0));
+}
+
 std::int64_t facecover::BindFrame(double step, bool withLut) {
   const render::AsyncTexture::Frame frame = texturereader.Update(step);
   if (frame.color) SetSlot(texturesplit ? slots_.backgRgb : slots_.backg, value::Value(frame.color));
   if (frame.alpha) SetSlot(slots_.backgAlpha, value::Value(frame.alpha));
-  if (withLut && liptexture) SetSlot(slots_.lut, value::Value(liptexture));
+  if (withLut) BindLipTable();
   return frame.order;
 }
 

@@ -61,6 +61,7 @@ class facecover : public trianglenode, public render::QueueObject {
   // The material slots, registered by name with the material system.
   struct Slots {
     int backg, backgRgb, backgAlpha, lut, alphacof, facetexpara, diffuse;
+    int lutWeight;  // UNIFORM_LIPTABLE: 1 while a lip table is bound, else 0
   };
 
   // Hidden, not loaded; registers the slots and makes the frame reader.
@@ -123,6 +124,8 @@ class facecover : public trianglenode, public render::QueueObject {
   // Sets TEXTURE_DIFFUSE to the picture beneath, when the overlay has a sub-layer.
   void BindBeneath();
   // The sequence's textures of this step (advanced by `step` seconds); answers the frame number.
+  // The lip table into TEXTURE_LUT, and its weight to 1, when the overlay has one.
+  void BindLipTable();
   std::int64_t BindFrame(double step, bool withLut);
   virtual double SequenceStep() const;
   // Whether a sequence's steps bind the lookup table (version 1); a still image binds it with the

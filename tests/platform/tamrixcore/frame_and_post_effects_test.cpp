@@ -99,6 +99,22 @@ TEST_F(FrameDrawing, LayerMasksRenderOrderAndViewCulling) {
   EXPECT_EQ(device->DrawnBy(*camera).size(), 3u);
 }
 
+TEST_F(FrameDrawing, ACameraDrawsOnlyTheRendersOfItsResourceType) {
+  CameraPtr plain = NewCamera(0, false), feature = NewCamera(1, false);
+  feature->SetResourceType(3);
+  RenderPtr queueQuad = NewQuad(0), featureQuad = NewQuad(0), later = NewQuad(0);
+  featureQuad->SetResourceType(3);
+  engine.GetFramework().Draw();
+  EXPECT_EQ(device->DrawnBy(*plain), (std::vector<const RenderComponent*>{queueQuad.get(), later.get()}));
+  EXPECT_EQ(device->DrawnBy(*feature), (std::vector<const RenderComponent*>{featureQuad.get()}));
+  // Marked after the scene's store took the render: the next frame sees the new type.
+  later->SetResourceType(3);
+  device->Clear();
+  engine.GetFramework().Draw();
+  EXPECT_EQ(device->DrawnBy(*plain), (std::vector<const RenderComponent*>{queueQuad.get()}));
+  EXPECT_EQ(device->DrawnBy(*feature), (std::vector<const RenderComponent*>{featureQuad.get(), later.get()}));
+}
+
 TEST_F(FrameDrawing, PostEffectsRunAfterTheirCameraInQueueOrder) {
   CameraPtr camera = NewCamera(0);
   PostEffectPtr blur = camera->CreatePostEffect(), lut = camera->CreatePostEffect(),

@@ -10,6 +10,12 @@ void ClipSpacePosition() {
   VARYING_COLOR0 = ATTRIBUTE_COLOR0;
 }
 
+// The same with the texture coordinate turned upside down (v becomes 1 - v).
+void ClipSpacePositionFlipped() {
+  ClipSpacePosition();
+  VARYING_TEXCOORD0 = vec2(ATTRIBUTE_TEXCOORD0.x, 1.0 - ATTRIBUTE_TEXCOORD0.y);
+}
+
 void ClipSpacePoint() {
   ClipSpacePosition();
   gl_PointSize = POINT_SIZE;

@@ -1,0 +1,102 @@
+#include "beauty/cosmetic_alpha.h"
+
+#include <string>
+
+#include "core/behavior/behavior_loader.h"
+#include "core/object_model.h"
+#include "platform/tamrixcore/script_component.h"
+#include "runtime/runtime.h"
+#include "value/function.h"
+
+namespace glimmora::beauty {
+namespace {
+
+constexpr const char* kOpacity = "Opacity";
+
+std::string KeyOf(const tamrixcore::Node& node) {
+  return std::to_string(node.GetObjectID());
+}
+
+// Every node below the root, depth first, each before its children.
+template <class Visit>
+void Below(const tamrixcore::NodePtr& root, Visit visit) {
+  if (!root || root->isReleased()) return;
+  const std::vector<tamrixcore::NodePtr> children = root->GetChildrens();
+  for (const tamrixcore::NodePtr& child : children) {
+    visit(*child);
+    Below(child, visit);
+  }
+}
+
+// The behaviours of a node that have an Opacity, in their order.
+template <class Visit>
+void EachOpacity(const tamrixcore::Node& node, Visit visit) {
+  auto scripts = node.GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_SCRIPT);
+  if (!scripts) return;
+  for (const auto& [key, instance] : *scripts->Instances())
+    if (value::TablePtr behaviour = instance.asTable(); behaviour && behaviour->get(kOpacity).asNumber())
+      visit(*behaviour);
+}
+
+value::ClassPtr MakeClass() {
+  value::ClassPtr cls = core::DefineClass<CosmeticAlpha>(
+      core::OrvelBehavior::Class(), "CosmeticAlpha", [](CosmeticAlpha& self, const value::Values&) {
+        self.rawset("alphaTable", value::Value(value::Table::Make()));
+      });
+  cls->def("RecursiveNode", [](const value::Values& args) -> value::Values {
+    auto self = std::dynamic_pointer_cast<CosmeticAlpha>(value::Arg(args, 0).asTable());
+    const auto strength = value::Arg(args, 2).asNumber();
+    if (self && strength) self->RecursiveNode(value::Arg(args, 1).asHandleOf<tamrixcore::Node>(), *strength);
+    return {};
+  });
+  return cls;
+}
+
+}  // namespace
+
+const value::ClassPtr& CosmeticAlpha::Class() {
+  static const char key = 0;
+  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+}
+
+void RegisterCosmeticAlphaFile() {
+  core::RegisterBehaviorFile(kCosmeticAlphaPath, [] {
+    return value::Value(std::static_pointer_cast<value::Table>(CosmeticAlpha::Class()));
+  });
+}
+
+tamrixcore::NodePtr CosmeticAlpha::Node() const {
+  auto node = rawget("Node").asHandleOf<tamrixcore::Node>();
+  return node && !node->isReleased() ? node : nullptr;
+}
+
+void CosmeticAlpha::Search() {
+  if (searched_) return;
+  searched_ = true;
+  value::TablePtr table = alphaTable();
+  if (!table) {
+    table = value::Table::Make();
+    rawset("alphaTable", value::Value(table));
+  }
+  Below(Node(), [&table](const tamrixcore::Node& node) {
+    EachOpacity(node,
+                [&](const value::Table& behaviour) { table->rawset(KeyOf(node), behaviour.get(kOpacity)); });
+  });
+}
+
+void CosmeticAlpha::_OnUpdate(double /*def*/) {
+  Search();
+}
+
+void CosmeticAlpha::RecursiveNode(const tamrixcore::NodePtr& root, double strength) {
+  Search();
+  const value::TablePtr table = alphaTable();
+  Below(root, [&](const tamrixcore::Node& node) {
+    const std::optional<double> first = table ? table->rawget(KeyOf(node)).asNumber() : std::nullopt;
+    if (!first) return;
+    EachOpacity(node,
+                [&](value::Table& behaviour) { behaviour.rawset(kOpacity, value::Num(strength * *first)); });
+  });
+}
+
+}  // namespace glimmora::beauty

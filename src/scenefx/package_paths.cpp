@@ -1,0 +1,40 @@
+#include "scenefx/package_paths.h"
+
+#include <string_view>
+
+#include "core/logging.h"
+#include "platform/corelib/file_system.h"
+
+namespace glimmora::scenefx {
+namespace {
+
+constexpr std::string_view kPackagePrefix = "ress:";
+
+}  // namespace
+
+std::optional<std::string> PackageFolder(const corelib::IFileSystem& files, const std::string& path) {
+  std::string folder;
+  if (const std::size_t cut = path.rfind('/'); cut != std::string::npos)
+    folder = path.substr(0, cut + 1);
+  else if (const std::string_view prefix = corelib::PathPrefixOf(path); !prefix.empty())
+    folder = std::string(prefix);
+  else
+    folder = "./";
+  return files.PathAssembly(folder);
+}
+
+std::optional<std::string> BundleInside(const std::string& folder, const std::string& scene,
+                                        const std::string& caller) {
+  const bool packagePrefix = corelib::PathPrefixOf(scene) == kPackagePrefix;
+  const std::string relative = packagePrefix ? scene.substr(kPackagePrefix.size()) : scene;
+  const std::optional<std::string> inside = packagePrefix || corelib::PathPrefixOf(scene).empty()
+                                                ? corelib::IFileSystem::PackagePath(folder, relative)
+                                                : std::nullopt;
+  if (!inside) {
+    core::ERROR(caller + ": the scene " + scene + " lies outside the package folder " + folder);
+    return std::nullopt;
+  }
+  return packagePrefix ? scene : *inside;
+}
+
+}  // namespace glimmora::scenefx
