@@ -30,8 +30,8 @@
 #include "platform/gpu/image.h"
 #include "platform/gpu/material_source.h"
 #include "platform/gpu_engine/gpu_render_device.h"
-#include "platform/maths/view_camera.h"
 #include "platform/material_text/material_definition.h"
+#include "platform/maths/view_camera.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "render/nodes/camera_node.h"
@@ -60,9 +60,12 @@ double MeanOf(const std::vector<std::uint8_t>& pixels) {
 // The inputs both programs draw from.
 struct Inputs {
   std::vector<std::uint8_t> picture, mask, lut;
-  std::array<std::array<std::uint8_t, 3>, 6> faces = {{{70, 170, 120}, {230, 150, 40}, {200, 60, 150},
-                                                       {60, 120, 200}, {200, 60, 60}, {120, 80, 200}}};
-  Inputs() : picture(std::size_t{kWidth} * kHeight * 4), mask(picture.size()), lut(std::size_t{kLutSide} * kLutSide * 4) {
+  std::array<std::array<std::uint8_t, 3>, 6> faces = {
+      {{70, 170, 120}, {230, 150, 40}, {200, 60, 150}, {60, 120, 200}, {200, 60, 60}, {120, 80, 200}}};
+  Inputs()
+      : picture(std::size_t{kWidth} * kHeight * 4),
+        mask(picture.size()),
+        lut(std::size_t{kLutSide} * kLutSide * 4) {
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) {
         std::uint8_t* p = &picture[(static_cast<std::size_t>(y) * kWidth + x) * 4];
@@ -133,7 +136,8 @@ void RunEngineFrames(benchmark::State& state, bool withHair) {
     auto host = std::make_shared<tamrixcore::RenderTargetEntity>();
     const maths::vector2 size(kWidth, kHeight);
     host->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y), size));
+        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
+        size));
     host->PushMetadata(std::make_shared<tamrixcore::ColorRenderBufferMetadata>(size));
     host->CreateResource();
     queue.SetOutputRenderTarget(host, host->GetAttachment(tamrixcore::TA_COLOR_0));
@@ -153,12 +157,14 @@ void RunEngineFrames(benchmark::State& state, bool withHair) {
       lut.pixels = inputs.lut;
       gpu::WritePng((folder.path / "lut.png").string(), lut);
       HairBoxRender::FaceImages faces;
-      std::array<std::string*, 6> paths = {&faces.left_texture,  &faces.right_texture, &faces.front_texture,
-                                           &faces.back_texture,  &faces.top_texture,   &faces.bottom_texture};
+      std::array<std::string*, 6> paths = {&faces.left_texture, &faces.right_texture, &faces.front_texture,
+                                           &faces.back_texture, &faces.top_texture,   &faces.bottom_texture};
       for (std::size_t i = 0; i < paths.size(); ++i) {
         gpu::Image face;
         face.width = face.height = 16;
-        for (int p = 0; p < 256; ++p) face.pixels.insert(face.pixels.end(), {inputs.faces[i][0], inputs.faces[i][1], inputs.faces[i][2], 255});
+        for (int p = 0; p < 256; ++p)
+          face.pixels.insert(face.pixels.end(),
+                             {inputs.faces[i][0], inputs.faces[i][1], inputs.faces[i][2], 255});
         *paths[i] = (folder.path / ("face" + std::to_string(i) + ".png")).string();
         gpu::WritePng(*paths[i], face);
       }
@@ -167,7 +173,8 @@ void RunEngineFrames(benchmark::State& state, bool withHair) {
       tamrixcore::BoundingBox head;
       head.Add({-0.1f, -0.12f, -0.1f});
       head.Add({0.1f, 0.12f, 0.1f});
-      box = std::make_unique<HairBoxRender>(queue, head, std::string(haircolordefined::boundingbox_material), faces);
+      box = std::make_unique<HairBoxRender>(queue, head, std::string(haircolordefined::boundingbox_material),
+                                            faces);
       target.Queue(*box);
       target.SetLuttable((folder.path / "lut.png").string());
       target.SetSharpStregth(0.6);
@@ -221,10 +228,11 @@ class RawContext {
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!platformDisplay) return;
     display_ = platformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_ES_API))
+    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr) ||
+        !eglBindAPI(EGL_OPENGL_ES_API))
       return;
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
-                                       EGL_NONE};
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES3_BIT, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display_, configAttributes, &config, 1, &count) || count < 1) return;
@@ -333,7 +341,8 @@ class RawHairFrame {
     lut_ = RawTexture(kLutSide, kLutSide, inputs.lut.data(), GL_NEAREST);
     for (std::size_t i = 0; i < faces_.size(); ++i) {
       std::vector<std::uint8_t> face;
-      for (int p = 0; p < 256; ++p) face.insert(face.end(), {inputs.faces[i][0], inputs.faces[i][1], inputs.faces[i][2], 255});
+      for (int p = 0; p < 256; ++p)
+        face.insert(face.end(), {inputs.faces[i][0], inputs.faces[i][1], inputs.faces[i][2], 255});
       faces_[i] = RawTexture(16, 16, face.data(), GL_LINEAR);
     }
     denoiseTarget_ = MakeTarget(false);
@@ -359,7 +368,8 @@ class RawHairFrame {
       for (std::uint16_t i : {0, 1, 2, 2, 1, 3}) indices.push_back(static_cast<std::uint16_t>(face * 4 + i));
     glGenBuffers(1, &faceIndices_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, faceIndices_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(),
+                 GL_STATIC_DRAW);
     viewProjection_ = maths::ViewProjection({kWidth, kHeight}, 0.01f, 20.0f);
     readBack_.resize(std::size_t{kWidth} * kHeight * 4);
   }
@@ -446,11 +456,14 @@ class RawHairFrame {
   // viewer, as the colour box places it: its 24 vertices rewritten each frame.
   void WriteFaces() {
     const maths::vector2 half = maths::HalfViewAtUnitDepth({kWidth, kHeight});
-    const auto cut = [&](float x, float y, float z) { return maths::vector3(x * half.x * 3, y * half.y * 3, -3 + z); };
+    const auto cut = [&](float x, float y, float z) {
+      return maths::vector3(x * half.x * 3, y * half.y * 3, -3 + z);
+    };
     const float l = kLeftBottom.x, b = kLeftBottom.y, r = kRightTop.x, t = kRightTop.y, f = 0.04f;
     const std::array<maths::vector3, 8> c = {cut(l, b, f),  cut(r, b, f),  cut(r, t, f),  cut(l, t, f),
                                              cut(l, t, -f), cut(l, b, -f), cut(r, t, -f), cut(r, b, -f)};
-    const int order[6][4] = {{4, 5, 3, 0}, {2, 1, 6, 7}, {3, 0, 2, 1}, {6, 7, 4, 5}, {4, 3, 6, 2}, {0, 5, 1, 7}};
+    const int order[6][4] = {{4, 5, 3, 0}, {2, 1, 6, 7}, {3, 0, 2, 1},
+                             {6, 7, 4, 5}, {4, 3, 6, 2}, {0, 5, 1, 7}};
     const float uv[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
     std::array<float, 5 * 24> data{};
     for (int face = 0; face < 6; ++face)

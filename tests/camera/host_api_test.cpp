@@ -82,19 +82,23 @@ TEST(HostApi, InitializeRegistersTheFrameCallbacksUnderMain) {
 TEST(HostApi, ASegmentationMaskIsTakenWhenItHasPixels) {
   std::vector<std::string> errors;
   Glimmora effects({.graphics = Graphics::None, .log = [&errors](LogLevel level, std::string_view text) {
-                      if (level == LogLevel::Error && text.find("SetSegmentationMask") != std::string_view::npos)
+                      if (level == LogLevel::Error &&
+                          text.find("SetSegmentationMask") != std::string_view::npos)
                         errors.emplace_back(text);
                     }});
   const std::uint8_t pixels[6] = {0, 255, 0, 0, 200, 0};
   using Kind = SegmentationMask::Kind;
   EXPECT_TRUE(effects.SetSegmentationMask({.kind = Kind::Hair, .width = 3, .height = 2, .data = pixels}));
-  EXPECT_TRUE(effects.SetSegmentationMask({.kind = Kind::Hair, .width = 2, .height = 2, .data = pixels, .stride = 3}));
+  EXPECT_TRUE(effects.SetSegmentationMask(
+      {.kind = Kind::Hair, .width = 2, .height = 2, .data = pixels, .stride = 3}));
   EXPECT_TRUE(errors.empty());
   EXPECT_FALSE(effects.SetSegmentationMask({.kind = Kind::Hair, .width = 0, .height = 2, .data = pixels}));
   EXPECT_FALSE(effects.SetSegmentationMask({.kind = Kind::Hair, .width = 3, .height = 2, .data = nullptr}));
-  EXPECT_FALSE(effects.SetSegmentationMask({.kind = Kind::Hair, .width = 3, .height = 2, .data = pixels, .stride = 2}));
+  EXPECT_FALSE(effects.SetSegmentationMask(
+      {.kind = Kind::Hair, .width = 3, .height = 2, .data = pixels, .stride = 2}));
   ASSERT_EQ(errors.size(), 3u);
-  EXPECT_NE(errors[0].find("SetSegmentationMask: a mask of 0x2 has no pixels"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("SetSegmentationMask: a mask of 0x2 has no pixels"), std::string::npos)
+      << errors[0];
   EXPECT_NE(errors[2].find("shorter than its width"), std::string::npos) << errors[2];
 }
 

@@ -18,7 +18,8 @@ TEST(SegmentationMasks, TheHairMaskAndItsBoxBecomeTheHairServicesAnswer) {
   const std::uint8_t pixels[10] = {0, 0, 128, 9, 77, 0, 255, 255, 0, 77};
   std::string error;
   ASSERT_TRUE(HandSegmentationMask(
-      runtime, {.kind = SegmentationMask::Kind::Hair, .width = 4, .height = 2, .data = pixels, .stride = 5}, error))
+      runtime, {.kind = SegmentationMask::Kind::Hair, .width = 4, .height = 2, .data = pixels, .stride = 5},
+      error))
       << error;
   const mlservice::TypeFeed& feed = runtime.Get<mlservice::ServiceFeed>().For(kHairService);
   ASSERT_TRUE(feed.mask);
@@ -29,11 +30,11 @@ TEST(SegmentationMasks, TheHairMaskAndItsBoxBecomeTheHairServicesAnswer) {
 
   // A mask without hair answers an empty box list; a refused one leaves the last answer.
   const std::uint8_t none[4] = {0, 10, 127, 0};
-  ASSERT_TRUE(HandSegmentationMask(runtime, {.kind = SegmentationMask::Kind::Hair, .width = 2, .height = 2, .data = none},
-                                   error));
+  ASSERT_TRUE(HandSegmentationMask(
+      runtime, {.kind = SegmentationMask::Kind::Hair, .width = 2, .height = 2, .data = none}, error));
   EXPECT_EQ(feed.run.array, mlservice::Points{});
-  EXPECT_FALSE(HandSegmentationMask(runtime, {.kind = SegmentationMask::Kind::Hair, .width = 2, .height = 0, .data = none},
-                                    error));
+  EXPECT_FALSE(HandSegmentationMask(
+      runtime, {.kind = SegmentationMask::Kind::Hair, .width = 2, .height = 0, .data = none}, error));
   EXPECT_EQ(feed.mask->GetSize(), maths::vector2(2, 2));
 }
 

@@ -8,8 +8,8 @@
 #include "detection/ml/mlseg.h"
 #include "detection/support/ml_fixture.h"
 #include "detection_defined/defined.h"
-#include "platform/mlservice/mask_boxes.h"
 #include "platform/corelib/file_system.h"
+#include "platform/mlservice/mask_boxes.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
 

@@ -239,7 +239,8 @@ TEST(RenderCommand, HairMasksThatDoNotGoWithTheFramesAreRefused) {
   EXPECT_NE(fewer.err.find("masks: 1 hair masks for 3 frames"), std::string::npos) << fewer.err;
   EXPECT_FALSE(std::filesystem::exists(dir / "out/f0.png"));
 
-  const HostRun camera = RunHost(dir, "--camera --out '" + (dir / "out") + "' --hair-masks '" + (dir / "masks") + "'");
+  const HostRun camera =
+      RunHost(dir, "--camera --out '" + (dir / "out") + "' --hair-masks '" + (dir / "masks") + "'");
   EXPECT_EQ(camera.status, 2);
   EXPECT_NE(camera.err.find("--hair-masks goes with recorded --frames"), std::string::npos) << camera.err;
 
@@ -288,12 +289,13 @@ TEST(RenderCommand, TheExampleHairColourRecoloursTheHairAndNothingElse) {
       for (int x = 0; x < in->width; ++x) {
         const std::uint8_t* seen = out->at(x, y);
         if (MaskAround(*mask, x, y, 3, 255)) {
-          const std::array<int, 3> expected =
-              sticker::testing::Bytes(sticker::testing::RecolouredHair(sticker::testing::Unit(in->at(x, y)), front, package));
+          const std::array<int, 3> expected = sticker::testing::Bytes(
+              sticker::testing::RecolouredHair(sticker::testing::Unit(in->at(x, y)), front, package));
           for (int c = 0; c < 3; ++c) ASSERT_NEAR(seen[c], expected[c], 6) << "hair at " << x << "," << y;
           ++hair;
         } else if (MaskAround(*mask, x, y, 2, 0)) {
-          for (int c = 0; c < 3; ++c) ASSERT_NEAR(seen[c], in->at(x, y)[c], 2) << "skin or backdrop at " << x << "," << y;
+          for (int c = 0; c < 3; ++c)
+            ASSERT_NEAR(seen[c], in->at(x, y)[c], 2) << "skin or backdrop at " << x << "," << y;
           ++rest;
         }
       }

@@ -127,8 +127,10 @@ void HandHairMask(Glimmora& effects, const fs::path& file) {
   if (!image) throw Failure{file.string() + ": not an image that can be read"};
   std::vector<std::uint8_t> mask(static_cast<std::size_t>(image->width) * image->height);
   for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = image->pixels[4 * i];
-  const SegmentationMask hair{
-      .kind = SegmentationMask::Kind::Hair, .width = image->width, .height = image->height, .data = mask.data()};
+  const SegmentationMask hair{.kind = SegmentationMask::Kind::Hair,
+                              .width = image->width,
+                              .height = image->height,
+                              .data = mask.data()};
   if (!effects.SetSegmentationMask(hair)) throw Failure{file.string() + ": not a hair mask"};
 }
 
@@ -224,7 +226,7 @@ void Render(const RenderOptions& options) {
   for (std::size_t index = 0; index < count; ++index) {
     if (index > 0) ++*run.tick;  // the first output frame is the image the settling frames show
     if (!hairMasks.empty()) HandHairMask(*run.effects, hairMasks[index]);
-    run.effects->Frame();        // the source moves on to the next image and asks for it
+    run.effects->Frame();                       // the source moves on to the next image and asks for it
     if (!options.camera) run.effects->Frame();  // the recorded image has arrived and is shown
     const std::string name = options.camera ? CameraFrameName(static_cast<int>(index) + 1)
                                             : frames[index].stem().string() + ".png";

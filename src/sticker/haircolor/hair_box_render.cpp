@@ -15,17 +15,18 @@ namespace {
 // than above, nothing in front.
 const maths::vector3 kMarginBelow(0.02f, 0.1f, 0.03f);
 const maths::vector3 kMarginAbove(0.02f, 0.05f, 0.0f);
-const std::array<maths::vector2, 4> kCoordinates = {maths::vector2(0, 0), maths::vector2(0, 1), maths::vector2(1, 0),
-                                                   maths::vector2(1, 1)};
+const std::array<maths::vector2, 4> kCoordinates = {maths::vector2(0, 0), maths::vector2(0, 1),
+                                                    maths::vector2(1, 0), maths::vector2(1, 1)};
 constexpr std::array<std::uint16_t, 6> kIndices = {0, 1, 2, 2, 1, 3};
 // The sides in the order the streams are written.
 constexpr std::array<HairBoxRender::Side, HairBoxRender::SideCount> kWriteOrder = {
-    HairBoxRender::Front, HairBoxRender::Back, HairBoxRender::Top,
+    HairBoxRender::Front,  HairBoxRender::Back, HairBoxRender::Top,
     HairBoxRender::Bottom, HairBoxRender::Left, HairBoxRender::Right};
 
 HairBoxRender::Corners CornersOf(const maths::vector3& lo, const maths::vector3& hi) {
-  return {maths::vector3(lo.x, lo.y, hi.z), maths::vector3(hi.x, lo.y, hi.z), maths::vector3(hi.x, hi.y, hi.z),
-          maths::vector3(lo.x, hi.y, hi.z), maths::vector3(lo.x, hi.y, lo.z), maths::vector3(lo.x, lo.y, lo.z),
+  return {maths::vector3(lo.x, lo.y, hi.z), maths::vector3(hi.x, lo.y, hi.z),
+          maths::vector3(hi.x, hi.y, hi.z), maths::vector3(lo.x, hi.y, hi.z),
+          maths::vector3(lo.x, hi.y, lo.z), maths::vector3(lo.x, lo.y, lo.z),
           maths::vector3(hi.x, hi.y, lo.z), maths::vector3(hi.x, lo.y, lo.z)};
 }
 
@@ -45,14 +46,15 @@ tamrixcore::TexturePtr LoadFaceImage(const std::string& path) {
 
 }  // namespace
 
-const std::array<std::array<HairBoxRender::Corner, 4>, HairBoxRender::SideCount> HairBoxRender::kFaceCorners = {{
-    {back_left_top, back_left_bottom, front_left_top, front_left_bottom},        // left
-    {front_right_top, front_right_bottom, back_right_top, back_right_bottom},    // right
-    {front_left_top, front_left_bottom, front_right_top, front_right_bottom},    // front
-    {back_right_top, back_right_bottom, back_left_top, back_left_bottom},        // back
-    {back_left_top, front_left_top, back_right_top, front_right_top},            // top
-    {front_left_bottom, back_left_bottom, front_right_bottom, back_right_bottom}  // bottom
-}};
+const std::array<std::array<HairBoxRender::Corner, 4>, HairBoxRender::SideCount> HairBoxRender::kFaceCorners =
+    {{
+        {back_left_top, back_left_bottom, front_left_top, front_left_bottom},         // left
+        {front_right_top, front_right_bottom, back_right_top, back_right_bottom},     // right
+        {front_left_top, front_left_bottom, front_right_top, front_right_bottom},     // front
+        {back_right_top, back_right_bottom, back_left_top, back_left_bottom},         // back
+        {back_left_top, front_left_top, back_right_top, front_right_top},             // top
+        {front_left_bottom, back_left_bottom, front_right_bottom, back_right_bottom}  // bottom
+    }};
 
 HairBoxRender::HairBoxRender(render::RenderQueue& queue, const tamrixcore::BoundingBox& box,
                              const std::string& material, const FaceImages& images)
@@ -73,12 +75,14 @@ void HairBoxRender::InitStream(const tamrixcore::BoundingBox& box) {
   for (int side = 0; side < SideCount; ++side) {
     Face& face = faces_[side];
     face.vertexstream = std::make_shared<tamrixcore::VertexStream>();
-    face.vertexstream->SetVertexType(tamrixcore::ATTRIBUTE_POSITION, tamrixcore::DT_FLOAT, tamrixcore::DT_HALF_FLOAT, 4);
+    face.vertexstream->SetVertexType(tamrixcore::ATTRIBUTE_POSITION, tamrixcore::DT_FLOAT,
+                                     tamrixcore::DT_HALF_FLOAT, 4);
     face.vertexstream->SetVertexType(tamrixcore::ATTRIBUTE_COORDNATE0, tamrixcore::DT_FLOAT,
                                      tamrixcore::DT_HALF_FLOAT, 2);
     face.vertexstream->ReserveBuffer(4);
     for (int v = 0; v < 4; ++v) {
-      face.vertexstream->PushVertexData(tamrixcore::ATTRIBUTE_POSITION, Position(corners_[kFaceCorners[side][v]]));
+      face.vertexstream->PushVertexData(tamrixcore::ATTRIBUTE_POSITION,
+                                        Position(corners_[kFaceCorners[side][v]]));
       face.vertexstream->PushVertexData(tamrixcore::ATTRIBUTE_COORDNATE0, value::Value(kCoordinates[v]));
     }
     face.indexstream = std::make_shared<tamrixcore::IndicesStream>(tamrixcore::IT_UINT16);
@@ -191,7 +195,8 @@ void HairBoxRender::UpdateStream(const Corners& corners) {
     Face& face = faces_[side];
     const int position = face.vertexstream->GetAttributeIndex(tamrixcore::ATTRIBUTE_POSITION);
     for (int v = 0; v < 4; ++v)
-      face.vertexstream->ChangeVertexDataWithAttributeFast(position, v + 1, Position(corners_[kFaceCorners[side][v]]));
+      face.vertexstream->ChangeVertexDataWithAttributeFast(position, v + 1,
+                                                           Position(corners_[kFaceCorners[side][v]]));
     face.vertexstream->SetReflushInterval(1, 4);
     if (face.node->render) face.node->render->ChangeVertexBuffer(face.vertexstream);
   }

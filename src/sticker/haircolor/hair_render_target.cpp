@@ -87,7 +87,8 @@ int hairtarget::Register(tamrixcore::ParameterSlotKind kind, std::string_view ha
   return slot;
 }
 
-std::shared_ptr<render::QuadNode> hairtarget::MakeQuad(const std::string& material, std::optional<int> sequence) {
+std::shared_ptr<render::QuadNode> hairtarget::MakeQuad(const std::string& material,
+                                                       std::optional<int> sequence) {
   auto quad = std::make_shared<render::QuadNode>();
   quad->SetShow(false);
   quad->CreateResource(material, /*flip=*/true);
@@ -187,16 +188,18 @@ void hairtarget::SetBrightnessRange(double high, double mid, double low) {
 
 void hairtarget::SetBrightnessCurveCoef(double coef1, double coef2, double coef3, double coef4) {
   if (quadnode)
-    quadnode->SetParameter(slots_.BRIGHTNESS_CURVECOEF,
-                           value::Value(maths::vector4(static_cast<float>(coef1), static_cast<float>(coef2),
-                                                       static_cast<float>(coef3), static_cast<float>(coef4))));
+    quadnode->SetParameter(
+        slots_.BRIGHTNESS_CURVECOEF,
+        value::Value(maths::vector4(static_cast<float>(coef1), static_cast<float>(coef2),
+                                    static_cast<float>(coef3), static_cast<float>(coef4))));
 }
 
 void hairtarget::SetSaturationCurveCoef(double coef1, double coef2, double coef3, double coef4) {
   if (quadnode)
-    quadnode->SetParameter(slots_.SATURATION_CURVECOEF,
-                           value::Value(maths::vector4(static_cast<float>(coef1), static_cast<float>(coef2),
-                                                       static_cast<float>(coef3), static_cast<float>(coef4))));
+    quadnode->SetParameter(
+        slots_.SATURATION_CURVECOEF,
+        value::Value(maths::vector4(static_cast<float>(coef1), static_cast<float>(coef2),
+                                    static_cast<float>(coef3), static_cast<float>(coef4))));
 }
 
 void hairtarget::SetLuttable(const std::string& lut) {
@@ -214,8 +217,8 @@ void hairtarget::SetLuttable(const std::string& lut) {
 }
 
 void hairtarget::Update(const tamrixcore::TexturePtr& hair_mask_texture,
-                        const tamrixcore::TexturePtr& video_image_texture, std::optional<maths::vector2> xymin,
-                        std::optional<maths::vector2> xymax) {
+                        const tamrixcore::TexturePtr& video_image_texture,
+                        std::optional<maths::vector2> xymin, std::optional<maths::vector2> xymax) {
   updated = true;
   if (!quadnode) return;
   const value::Value mask = hair_mask_texture ? value::Value(hair_mask_texture) : value::Value();
@@ -229,7 +232,8 @@ void hairtarget::Update(const tamrixcore::TexturePtr& hair_mask_texture,
   }
   if (quad_denoise) {
     quad_denoise->SetParameter(slots_.TEXTURE_HAIR_MASK, mask);
-    if (video_image_texture) quad_denoise->SetParameter(slots_.TEXTURE_DIFFUSE, value::Value(video_image_texture));
+    if (video_image_texture)
+      quad_denoise->SetParameter(slots_.TEXTURE_DIFFUSE, value::Value(video_image_texture));
     quad_denoise->SetParameter(slots_.PIXEL_OFFSETS, Vector(1.5 / size.x, 1.5 / size.y));
   }
   if (maincamera_->GetCameraResolution() != placedFor_) PlaceQuads();

@@ -79,8 +79,10 @@ class hairtarget {
   // The frame's inputs: the mask on the three quads, the camera picture on the denoise quad, the
   // rectangle (picture coordinates 0..1, y up; absent: as it was) on the change-colour quad, and the
   // view's size on the denoise and sharpen quads.
-  void Update(const tamrixcore::TexturePtr& hair_mask_texture, const tamrixcore::TexturePtr& video_image_texture,
-              std::optional<maths::vector2> xymin = std::nullopt, std::optional<maths::vector2> xymax = std::nullopt);
+  void Update(const tamrixcore::TexturePtr& hair_mask_texture,
+              const tamrixcore::TexturePtr& video_image_texture,
+              std::optional<maths::vector2> xymin = std::nullopt,
+              std::optional<maths::vector2> xymax = std::nullopt);
   void SetShow(bool show);
   // Releases the quads of the package; hidden, not updated, disabled.
   void Clear();

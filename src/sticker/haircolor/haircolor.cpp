@@ -136,8 +136,9 @@ bool haircolor::ParseConfig(const value::Value& config, ParseParameters& paramte
   const std::optional<ColourSettings> settings = ReadSettings(config, paramters.folder);
   if (!settings) return false;
   target_.CreateQuad(std::string(ChangeColorMaterial(config)));
-  hair_box = std::make_unique<HairBoxRender>(runtime_.Get<render::RenderQueue>(), *headBox_,
-                                             std::string(haircolordefined::boundingbox_material), settings->faces);
+  hair_box =
+      std::make_unique<HairBoxRender>(runtime_.Get<render::RenderQueue>(), *headBox_,
+                                      std::string(haircolordefined::boundingbox_material), settings->faces);
   target_.Queue(*hair_box);
   target_.SetLuttable(settings->lut);
   target_.SetSharpStregth(settings->ShaprRatio);
@@ -166,7 +167,8 @@ void haircolor::SetShow(bool show) {
 
 haircolor::HairResult haircolor::AskSegmentation() const {
   HairResult result;
-  if (std::optional<detection::MaskAnswer> answer = runtime_.Get<detection::faceseg>().GetSegTextureAndBox(kHair)) {
+  if (std::optional<detection::MaskAnswer> answer =
+          runtime_.Get<detection::faceseg>().GetSegTextureAndBox(kHair)) {
     result.mask = answer->texture;
     result.boxes = answer->boxes;
   }
@@ -201,8 +203,8 @@ void haircolor::FixUpdate() {
     return;
   }
   const detection::Box& first = hair.boxes->front();  // xmin, ymin, xmax, ymax
-  const maths::vector2 left_bottom(first.x, first.y), left_top(first.x, first.w), right_bottom(first.z, first.y),
-      right_top(first.z, first.w);
+  const maths::vector2 left_bottom(first.x, first.y), left_top(first.x, first.w),
+      right_bottom(first.z, first.y), right_top(first.z, first.w);
   if (head) {
     hair_box->SetLocalPosition(head->GetWorldPosition());
     hair_box->SetLocalRotation(head->GetWorldRotation());

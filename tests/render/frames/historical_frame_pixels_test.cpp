@@ -42,7 +42,8 @@ TEST_F(HistoricalFramePixels, PositionOneHoldsThisFramesInputAndPositionTwoThePr
 
 TEST_F(HistoricalFramePixels, ARingOfThreeHandsOutOneAgoTwoAgoAndThisFrame) {
   ASSERT_TRUE(queue->Activate("Stylish"));
-  const gpu::Image pictures[] = {testing::Solid(kSize, kSize, 200, 40, 40), testing::Solid(kSize, kSize, 40, 200, 40),
+  const gpu::Image pictures[] = {testing::Solid(kSize, kSize, 200, 40, 40),
+                                 testing::Solid(kSize, kSize, 40, 200, 40),
                                  testing::Solid(kSize, kSize, 40, 40, 200), testing::Gradient(kSize, kSize)};
   std::vector<std::shared_ptr<QuadNode>> quads;
   for (const gpu::Image& picture : pictures) {

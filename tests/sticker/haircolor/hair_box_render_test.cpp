@@ -53,7 +53,8 @@ class HairBoxTest : public ::testing::Test {
                                            std::string(haircolordefined::boundingbox_material), images);
   }
   // The face's vertex v (0 to 3) of an attribute, as stored.
-  static maths::vector4 Stored(const HairBoxRender::Face& face, tamrixcore::VertexAttribute attribute, int v) {
+  static maths::vector4 Stored(const HairBoxRender::Face& face, tamrixcore::VertexAttribute attribute,
+                               int v) {
     const tamrixcore::VertexStream::Attribute* a = face.vertexstream->Find(attribute);
     maths::vector4 out(0.0f);
     for (int c = 0; c < a->components; ++c) out[c] = a->data[static_cast<std::size_t>(v * a->components + c)];
@@ -74,8 +75,8 @@ class HairBoxTest : public ::testing::Test {
 };
 
 void ExpectNear(const maths::vector3& a, const maths::vector3& b, float tolerance, const char* what) {
-  EXPECT_LT(glm::length(a - b), tolerance) << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") against ("
-                                           << b.x << ", " << b.y << ", " << b.z << ")";
+  EXPECT_LT(glm::length(a - b), tolerance) << what << ": (" << a.x << ", " << a.y << ", " << a.z
+                                           << ") against (" << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 TEST_F(HairBoxTest, TheFirstBoxIsTheHeadBoxWithItsMarginsOnEveryFace) {
@@ -87,9 +88,12 @@ TEST_F(HairBoxTest, TheFirstBoxIsTheHeadBoxWithItsMarginsOnEveryFace) {
     const char* corners[4];
   };
   const FaceCase faces[] = {
-      {HairBoxRender::Front, {"ltf", "lbf", "rtf", "rbf"}}, {HairBoxRender::Back, {"rtk", "rbk", "ltk", "lbk"}},
-      {HairBoxRender::Top, {"ltk", "ltf", "rtk", "rtf"}},   {HairBoxRender::Bottom, {"lbf", "lbk", "rbf", "rbk"}},
-      {HairBoxRender::Left, {"ltk", "lbk", "ltf", "lbf"}},  {HairBoxRender::Right, {"rtf", "rbf", "rtk", "rbk"}},
+      {HairBoxRender::Front, {"ltf", "lbf", "rtf", "rbf"}},
+      {HairBoxRender::Back, {"rtk", "rbk", "ltk", "lbk"}},
+      {HairBoxRender::Top, {"ltk", "ltf", "rtk", "rtf"}},
+      {HairBoxRender::Bottom, {"lbf", "lbk", "rbf", "rbk"}},
+      {HairBoxRender::Left, {"ltk", "lbk", "ltf", "lbf"}},
+      {HairBoxRender::Right, {"rtf", "rbf", "rtk", "rbk"}},
   };
   const maths::vector2 uv[4] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
   for (const FaceCase& f : faces) {
@@ -107,7 +111,8 @@ TEST_F(HairBoxTest, TheFirstBoxIsTheHeadBoxWithItsMarginsOnEveryFace) {
     EXPECT_EQ(face.indexstream->Indices(), (std::vector<std::uint32_t>{0, 1, 2, 2, 1, 3}));
     for (int v = 0; v < 4; ++v) {
       const char* c = f.corners[v];
-      const maths::vector3 expected(c[0] == 'l' ? lo.x : hi.x, c[1] == 'b' ? lo.y : hi.y, c[2] == 'k' ? lo.z : hi.z);
+      const maths::vector3 expected(c[0] == 'l' ? lo.x : hi.x, c[1] == 'b' ? lo.y : hi.y,
+                                    c[2] == 'k' ? lo.z : hi.z);
       const maths::vector4 stored = Stored(face, tamrixcore::ATTRIBUTE_POSITION, v);
       ExpectNear(maths::vector3(stored), expected, 2e-3f, c);
       EXPECT_EQ(stored.w, 1.0f);
@@ -148,7 +153,8 @@ TEST_F(HairBoxTest, AHeadFacingTheCameraGivesASlabAcrossTheHairRectangle) {
   EXPECT_LT(backHigh.y, rt.y);
   // The streams hold the corners (as half floats), and only vertices 1 to 4 are marked for upload.
   const HairBoxRender::Face& f = hair->GetFace(HairBoxRender::Front);
-  ExpectNear(maths::vector3(Stored(f, tamrixcore::ATTRIBUTE_POSITION, 0)), c[C::front_left_top], 4e-3f, "stored");
+  ExpectNear(maths::vector3(Stored(f, tamrixcore::ATTRIBUTE_POSITION, 0)), c[C::front_left_top], 4e-3f,
+             "stored");
   for (int side = 0; side < HairBoxRender::SideCount; ++side)
     EXPECT_EQ(hair->GetFace(static_cast<HairBoxRender::Side>(side)).vertexstream->DirtyRange(),
               std::make_pair(std::int64_t{1}, std::int64_t{4}));
@@ -163,8 +169,10 @@ TEST_F(HairBoxTest, TheTiltIsClampedToSixtyDegreesOnTheHeadsSide) {
     double expectedDegrees;  // the normal's angle from +z after the clamp, on the same side
   };
   const Tilt tilts[] = {
-      {"turned 75 to the right", {0, 1, 0}, 75, 60}, {"turned 75 to the left", {0, 1, 0}, -75, -60},
-      {"turned 59", {0, 1, 0}, 59, 59},              {"nodding 75", {1, 0, 0}, 75, 60},
+      {"turned 75 to the right", {0, 1, 0}, 75, 60},
+      {"turned 75 to the left", {0, 1, 0}, -75, -60},
+      {"turned 59", {0, 1, 0}, 59, 59},
+      {"nodding 75", {1, 0, 0}, 75, 60},
       {"facing the camera", {0, 1, 0}, 0, 0},
   };
   for (const Tilt& tilt : tilts) {
@@ -178,7 +186,8 @@ TEST_F(HairBoxTest, TheTiltIsClampedToSixtyDegreesOnTheHeadsSide) {
     const HairBoxRender::Corners& c = hair->GetCorners();
     const maths::vector3 normal = glm::normalize(c[C::front_left_bottom] - c[C::back_left_bottom]);
     const maths::vector3 expected =
-        glm::angleAxis(static_cast<float>(tilt.expectedDegrees * kPi / 180), tilt.axis) * maths::vector3(0, 0, 1);
+        glm::angleAxis(static_cast<float>(tilt.expectedDegrees * kPi / 180), tilt.axis) *
+        maths::vector3(0, 0, 1);
     ExpectNear(normal, expected, 1e-4f, "the normal");
     EXPECT_NEAR(glm::length(c[C::front_left_bottom] - c[C::back_left_bottom]), 0.08f, 1e-4f);
     // The plane passes through the head's centre: the cut points lie on it.
@@ -202,9 +211,10 @@ TEST_F(HairBoxTest, WithoutAPlacementTheLastCornersStay) {
     maths::Quaternion rotation;
     maths::vector3 scale;
   };
-  for (const Mend& mend : {Mend{"facing exactly away", glm::angleAxis(static_cast<float>(kPi), maths::vector3(0, 1, 0)),
-                                maths::vector3(1)},
-                           Mend{"a head scaled to nothing", maths::Quaternion(1, 0, 0, 0), maths::vector3(0)}}) {
+  for (const Mend& mend :
+       {Mend{"facing exactly away", glm::angleAxis(static_cast<float>(kPi), maths::vector3(0, 1, 0)),
+             maths::vector3(1)},
+        Mend{"a head scaled to nothing", maths::Quaternion(1, 0, 0, 0), maths::vector3(0)}}) {
     SCOPED_TRACE(mend.name);
     hair->SetLocalRotation(mend.rotation);
     hair->SetLocalScale(mend.scale);
@@ -218,9 +228,9 @@ TEST_F(HairBoxTest, WithoutAPlacementTheLastCornersStay) {
 
 TEST_F(HairBoxTest, APlaneMeetsNoRayAlongIt) {
   const maths::Plane plane({0, 0, -3}, {0, 0, 2});
-  EXPECT_EQ(plane.IntersectPoint({0, 0, 0}, {1, 0, 0}), std::nullopt);     // parallel
-  EXPECT_EQ(plane.IntersectPoint({0, 0, -3}, {0, 1, 0}), std::nullopt);    // in the plane
-  EXPECT_EQ(plane.IntersectPoint({0, 0, 0}, {0, 0, 0}), std::nullopt);     // no direction
+  EXPECT_EQ(plane.IntersectPoint({0, 0, 0}, {1, 0, 0}), std::nullopt);   // parallel
+  EXPECT_EQ(plane.IntersectPoint({0, 0, -3}, {0, 1, 0}), std::nullopt);  // in the plane
+  EXPECT_EQ(plane.IntersectPoint({0, 0, 0}, {0, 0, 0}), std::nullopt);   // no direction
   EXPECT_EQ(maths::Plane({0, 0, -3}, {0, 0, 0}).IntersectPoint({0, 0, 0}, {0, 0, -1}), std::nullopt);
   const std::optional<maths::vector3> hit = plane.IntersectPoint({1, 2, 0}, {0, 0, -0.5f});
   ASSERT_TRUE(hit);
@@ -236,7 +246,8 @@ TEST_F(HairBoxTest, EachFaceShowsItsPictureAndTheBoxIsFiledShownAndClearedWhole)
     const HairBoxRender::Face& face = hair->GetFace(static_cast<HairBoxRender::Side>(side));
     ASSERT_TRUE(face.map && face.map->isReady()) << side;
     EXPECT_EQ(face.map->GetPath(), *paths[side]);
-    EXPECT_EQ(face.map->GetWrap(), std::make_pair(tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE));
+    EXPECT_EQ(face.map->GetWrap(),
+              std::make_pair(tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE));
     EXPECT_EQ(face.map->GetFilter(), std::make_pair(tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR));
     EXPECT_EQ(face.node->render->GetParameter(diffuse), value::Value(face.map));
     EXPECT_EQ(face.node->render->GetMaterial(1)->GetPath(), haircolordefined::boundingbox_material);
@@ -255,7 +266,8 @@ TEST_F(HairBoxTest, EachFaceShowsItsPictureAndTheBoxIsFiledShownAndClearedWhole)
   ASSERT_TRUE(queue.Activate("Output"));
   hair->Queue("Output");
   EXPECT_EQ(hair->camera, queue.GetCamera("Output"));
-  EXPECT_EQ(hair->GetFace(HairBoxRender::Right).node->GetSequence(), queue.GetCamera("Output")->GetSequence());
+  EXPECT_EQ(hair->GetFace(HairBoxRender::Right).node->GetSequence(),
+            queue.GetCamera("Output")->GetSequence());
 
   hair->Clear();
   EXPECT_TRUE(render::IsGone(hair->hair_box_node->node));

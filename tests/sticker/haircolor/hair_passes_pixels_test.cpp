@@ -116,10 +116,11 @@ class HairPassesPixels : public ::testing::Test {
     colourQuad->SetSequence(haircolordefined::hair_boundingbox_sequence);
     render::PlaceToFillView(*colourQuad, *target.head_boundingbox_camera);
     const std::array<int, 3> colour = testing::Bytes(kTarget);
-    colourQuad->SetParameter(render::UniformSlot("TEXTURE_DIFFUSE"),
-                             value::Value(Texture(::glimmora::testing::Solid(
-                                 4, 4, static_cast<std::uint8_t>(colour[0]), static_cast<std::uint8_t>(colour[1]),
-                                 static_cast<std::uint8_t>(colour[2])))));
+    colourQuad->SetParameter(
+        render::UniformSlot("TEXTURE_DIFFUSE"),
+        value::Value(Texture(::glimmora::testing::Solid(4, 4, static_cast<std::uint8_t>(colour[0]),
+                                                        static_cast<std::uint8_t>(colour[1]),
+                                                        static_cast<std::uint8_t>(colour[2])))));
     mask = Texture(Mask());
   }
   void TearDown() override {
@@ -131,7 +132,8 @@ class HairPassesPixels : public ::testing::Test {
   }
 
   // One frame of the passes with the settings; the rectangle in picture coordinates (y up).
-  gpu::Image Draw(const HairColourSettings& k, float sharpen, const maths::vector2& low, const maths::vector2& high) {
+  gpu::Image Draw(const HairColourSettings& k, float sharpen, const maths::vector2& low,
+                  const maths::vector2& high) {
     target.CreateQuad(std::string(k.softLight ? haircolordefined::changecolor_material_2
                                               : haircolordefined::changecolor_material));
     if (k.lookUp) {
@@ -207,20 +209,22 @@ TEST_F(HairPassesPixels, TheMaskedHairTakesThePredictedColourAndEveryOtherPixelS
     const gpu::Image out = Draw(c.settings, 0.6f, low, high);
     ASSERT_EQ(out.width, kWidth);
     ASSERT_EQ(out.height, kHeight);
-    const std::array<int, 3> hair = testing::Bytes(testing::RecolouredHair(testing::Unit(kQuarters[0]), kTarget, c.settings));
+    const std::array<int, 3> hair =
+        testing::Bytes(testing::RecolouredHair(testing::Unit(kQuarters[0]), kTarget, c.settings));
     int recoloured = 0, kept = 0;
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) {
         const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
-        const bool nearEdge = near(x, kMaskLeft) || near(x, kMaskRight) || near(y, kMaskTop) || near(y, kMaskBottom) ||
-                              near(x, 19) || near(x, kWidth / 2) || near(y, kHeight / 2);
+        const bool nearEdge = near(x, kMaskLeft) || near(x, kMaskRight) || near(y, kMaskTop) ||
+                              near(y, kMaskBottom) || near(x, 19) || near(x, kWidth / 2) ||
+                              near(y, kHeight / 2);
         if (nearEdge) continue;
         const bool inHair = x >= kMaskLeft && x < kMaskRight && y >= kMaskTop && y < kMaskBottom && x < 19;
         const std::uint8_t* seen = out.at(x, y);
         for (int ch = 0; ch < 3; ++ch) {
           const int expected = inHair ? hair[ch] : input.at(x, y)[ch];
-          ASSERT_NEAR(seen[ch], expected, 3) << (inHair ? "hair" : "picture") << " at " << x << "," << y << " channel "
-                                             << ch;
+          ASSERT_NEAR(seen[ch], expected, 3)
+              << (inHair ? "hair" : "picture") << " at " << x << "," << y << " channel " << ch;
         }
         ++(inHair ? recoloured : kept);
       }

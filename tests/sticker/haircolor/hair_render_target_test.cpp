@@ -40,7 +40,9 @@ class HairTargetTest : public ::testing::Test {
   static tamrixcore::Framework& Framework() {
     return runtime::Current().Get<tamrixcore::Engine>().GetFramework();
   }
-  static value::Value Param(const render::QuadNode& quad, int slot) { return quad.render->GetParameter(slot); }
+  static value::Value Param(const render::QuadNode& quad, int slot) {
+    return quad.render->GetParameter(slot);
+  }
   // Whether the parameter is that pair of numbers, to float precision.
   static ::testing::AssertionResult Pair(const render::QuadNode& quad, int slot, float x, float y) {
     const value::Value given = Param(quad, slot);
@@ -77,7 +79,8 @@ TEST_F(HairTargetTest, InitializeMakesThreePassesFromTheMainCamera) {
     bool depthStencil;
   };
   for (const Pass& pass : {
-           Pass{"denoise", target.head_denoise_camera, target.head_denoise_rt, target.head_denoise_tex, -10002, false},
+           Pass{"denoise", target.head_denoise_camera, target.head_denoise_rt, target.head_denoise_tex,
+                -10002, false},
            Pass{"bounding box", target.head_boundingbox_camera, target.head_boundingbox_rt,
                 target.head_boundingbox_tex, -10001, true},
            Pass{"change colour", target.head_changecolor_camera, target.head_changecolor_rt,
@@ -114,7 +117,8 @@ TEST_F(HairTargetTest, CreateQuadMakesThreeHiddenQuadsWithTheirFixedParameters) 
   EXPECT_EQ(target.quad_laplace->GetSequence(), queue.GetCamera("Input")->GetSequence());
   EXPECT_EQ(target.quad_denoise->render->GetMaterial(1)->GetPath(), haircolordefined::hairdenoise_material);
   EXPECT_EQ(target.quadnode->render->GetMaterial(1)->GetPath(), haircolordefined::changecolor_material);
-  EXPECT_EQ(target.quad_laplace->render->GetMaterial(1)->GetPath(), haircolordefined::laplace_sharpen_material);
+  EXPECT_EQ(target.quad_laplace->render->GetMaterial(1)->GetPath(),
+            haircolordefined::laplace_sharpen_material);
 
   const hairtarget::Slots& slot = target.slots();
   EXPECT_TRUE(Pair(*target.quad_denoise, slot.PIXEL_OFFSETS, 1.5f / kWidth, 1.5f / kHeight));
@@ -183,7 +187,8 @@ TEST_F(HairTargetTest, TheSettersReachTheirQuads) {
 TEST_F(HairTargetTest, ActiveSwitchesTheCamerasOnAndHidesTheQuads) {
   MakeQuads();
   target.Active();
-  for (const auto& camera : {target.head_denoise_camera, target.head_boundingbox_camera, target.head_changecolor_camera})
+  for (const auto& camera :
+       {target.head_denoise_camera, target.head_boundingbox_camera, target.head_changecolor_camera})
     EXPECT_TRUE(camera->camera->isActivated());
   for (const auto& quad : Quads()) EXPECT_FALSE(Shown(quad));
   EXPECT_FALSE(target.isShow.has_value());
@@ -237,7 +242,8 @@ TEST_F(HairTargetTest, TheQuadsShowOnlyOnceEnabledAndUpdated) {
 TEST_F(HairTargetTest, UpdateFeedsTheFrameAndFollowsTheViewWithoutNewTargets) {
   MakeQuads();
   const hairtarget::Slots& slot = target.slots();
-  auto mask = std::make_shared<tamrixcore::TextureEntity>(), video = std::make_shared<tamrixcore::TextureEntity>();
+  auto mask = std::make_shared<tamrixcore::TextureEntity>(),
+       video = std::make_shared<tamrixcore::TextureEntity>();
   target.Update(mask, video, maths::vector2(0.2f, 0.3f), maths::vector2(0.6f, 0.9f));
   EXPECT_TRUE(target.updated);
   for (const auto& quad : Quads()) EXPECT_EQ(Param(*quad, slot.TEXTURE_HAIR_MASK), value::Value(mask));
@@ -269,7 +275,8 @@ TEST_F(HairTargetTest, TheLookUpTableIsReadUnfilteredAndKeptWhenAFileFails) {
   ASSERT_TRUE(target.lut_map && target.lut_map->isReady());
   EXPECT_EQ(target.lut_map->GetSize(), maths::vector2(64, 64));
   EXPECT_EQ(target.lut_map->GetFilter(), std::make_pair(tamrixcore::TF_NEAREST, tamrixcore::TF_NEAREST));
-  EXPECT_EQ(target.lut_map->GetWrap(), std::make_pair(tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE));
+  EXPECT_EQ(target.lut_map->GetWrap(),
+            std::make_pair(tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE));
   EXPECT_EQ(Param(*target.quadnode, target.slots().TEXTURE_LUT), value::Value(target.lut_map));
 
   const tamrixcore::TexturePtr kept = target.lut_map;
@@ -293,7 +300,8 @@ TEST_F(HairTargetTest, ClearReleasesThePackagesQuadsAndKeepsThePasses) {
   EXPECT_EQ(target.quadnode, nullptr);
   EXPECT_EQ(target.quad_denoise, nullptr);
   EXPECT_EQ(target.quad_laplace, nullptr);
-  for (const auto& camera : {target.head_denoise_camera, target.head_boundingbox_camera, target.head_changecolor_camera}) {
+  for (const auto& camera :
+       {target.head_denoise_camera, target.head_boundingbox_camera, target.head_changecolor_camera}) {
     EXPECT_FALSE(camera->camera->isActivated());
     EXPECT_FALSE(render::IsGone(camera->node));
   }

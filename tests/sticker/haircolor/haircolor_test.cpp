@@ -90,8 +90,8 @@ class HairColorTest : public ::testing::Test {
     const value::Value given = Param(target.quadnode, max ? target.slots().XYMAX : target.slots().XYMIN);
     const maths::vector2* corner = given.as<maths::vector2>();
     if (corner && glm::length(*corner - maths::vector2(x, y)) < 1e-6f) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the rectangle's " << (max ? "maximum" : "minimum") << " is not (" << x
-                                         << ", " << y << ")";
+    return ::testing::AssertionFailure()
+           << "the rectangle's " << (max ? "maximum" : "minimum") << " is not (" << x << ", " << y << ")";
   }
   // The segmentation's answer: a mask texture (or none) and the box list (or none).
   void Answer(tamrixcore::TexturePtr mask, std::optional<detection::BoxList> boxes) {
@@ -120,7 +120,8 @@ TEST_F(HairColorTest, ConstructionRegistersTheJudgeMakesTheEmptyMaskAndEnablesTh
   ASSERT_TRUE(hair->const_mask && hair->const_mask->isReady());
   EXPECT_EQ(hair->const_mask->GetSize(), maths::vector2(32, 1));
   for (std::uint8_t byte : hair->const_mask->Pixels()) EXPECT_EQ(byte, 0);
-  EXPECT_EQ(hair->const_mask->GetWrap(), std::make_pair(tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE));
+  EXPECT_EQ(hair->const_mask->GetWrap(),
+            std::make_pair(tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE));
   EXPECT_EQ(hair->const_mask->GetFilter(), std::make_pair(tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR));
   EXPECT_TRUE(hair->const_mask->GetKeepSource());
   EXPECT_TRUE(target.enable);
@@ -243,7 +244,8 @@ TEST_F(HairColorTest, FixUpdatePlacesTheBoxOnTheHeadAndOverTheFirstHairBox) {
   Answer(mask, detection::BoxList{{-0.4f, 0.0f, 0.2f, 0.6f}, {0.5f, -0.9f, 0.9f, -0.5f}});
   hair->FixUpdate();
   EXPECT_EQ(hair->hair_box->hair_box_node->GetLocalPosition(), head->GetWorldPosition());
-  EXPECT_GT(std::abs(glm::dot(hair->hair_box->hair_box_node->GetLocalRotation(), head->GetWorldRotation())), 1 - 1e-6f);
+  EXPECT_GT(std::abs(glm::dot(hair->hair_box->hair_box_node->GetLocalRotation(), head->GetWorldRotation())),
+            1 - 1e-6f);
   EXPECT_TRUE(Rect(false, 0.3f, 0.5f));  // picture coordinates of (-0.4, 0.0)
   EXPECT_TRUE(Rect(true, 0.6f, 0.8f));   // and of (0.2, 0.6)
   EXPECT_EQ(Param(target.quadnode, target.slots().TEXTURE_HAIR_MASK), value::Value(mask));
@@ -277,9 +279,10 @@ TEST_F(HairColorTest, WithoutBoxesTheWholePictureIsTakenAndTheBoxStays) {
     const char* said;  // the line logged, or none
     bool constMask;
   };
-  for (const Case& c : {Case{"no box list", detection::MaskAnswer{mask, std::nullopt}, "ORVEL: box is nil", true},
-                        Case{"segmentation off", std::nullopt, "ORVEL: box is nil", true},
-                        Case{"an empty list", detection::MaskAnswer{mask, detection::BoxList{}}, nullptr, false}}) {
+  for (const Case& c :
+       {Case{"no box list", detection::MaskAnswer{mask, std::nullopt}, "ORVEL: box is nil", true},
+        Case{"segmentation off", std::nullopt, "ORVEL: box is nil", true},
+        Case{"an empty list", detection::MaskAnswer{mask, detection::BoxList{}}, nullptr, false}}) {
     SCOPED_TRACE(c.name);
     log.Clear();
     head->SetLocalPosition({0.4f, 0.3f, -3.0f});  // the box would move if it were placed
@@ -292,7 +295,8 @@ TEST_F(HairColorTest, WithoutBoxesTheWholePictureIsTakenAndTheBoxStays) {
     EXPECT_EQ(Param(target.quadnode, maskSlot), value::Value(c.constMask ? hair->const_mask : mask));
     EXPECT_TRUE(Rect(false, 0, 0));
     EXPECT_TRUE(Rect(true, 1, 1));
-    for (int i = 0; i < HairBoxRender::CornerCount; ++i) EXPECT_EQ(hair->hair_box->GetCorners()[i], placed[i]);
+    for (int i = 0; i < HairBoxRender::CornerCount; ++i)
+      EXPECT_EQ(hair->hair_box->GetCorners()[i], placed[i]);
   }
 
   // Boxes without a mask texture: the box is placed, the mask is the empty one.
@@ -349,8 +353,8 @@ TEST_F(HairColorTest, OnlyTheFirstHeadBuildsItAndFacelessFramesStillFixItUp) {
   entry.Initialize(main);
   entry.OnResizeView(640, 480);
   detector = FakeHairDetector::Install();  // the entry registered the standard detectors
-  folder.Write("config.json", std::string(R"({"version": 1, "change_hair_color": {"dst_color_map": {)") + kPictures +
-                                  "}}}");
+  folder.Write("config.json",
+               std::string(R"({"version": 1, "change_hair_color": {"dst_color_map": {)") + kPictures + "}}}");
   ASSERT_TRUE(entry.LoadConfig(folder / "config.json"));
   ASSERT_EQ(entry.HeadTarget(1).assets.size(), 1u);
   auto* built = dynamic_cast<haircolor*>(entry.HeadTarget(1).assets[0].get());

@@ -50,7 +50,8 @@ class FakeHairDetector : public detection::SegDetector {
   std::vector<value::Values> AskJudges() const {
     std::vector<value::Values> answers;
     for (const Judge& judge : judges)
-      if (value::FunctionPtr func = judge.func.lock()) answers.push_back(value::Call(value::Value(func), {judge.obj}));
+      if (value::FunctionPtr func = judge.func.lock())
+        answers.push_back(value::Call(value::Value(func), {judge.obj}));
     return answers;
   }
 
