@@ -14,6 +14,8 @@ runtime::Runtime& EngineStandIn(runtime::OwnedRuntime& owned);
 // The core, the engine stand-in, scene-bundle loading and the engine layer with what it builds on.
 runtime::Runtime& EngineLayer(runtime::OwnedRuntime& owned);
 
+// The engine layer and the blueprint runtime.
+runtime::Runtime& Blueprints(runtime::OwnedRuntime& owned);
 // The core and the behaviour-tree runtime.
 runtime::Runtime& BehaviourTrees(runtime::OwnedRuntime& owned);
 // The core and the script host.

@@ -1,7 +1,9 @@
 // One frame of a blueprint of 200 nodes: a tick event whose chain runs 40 groups of (add, add,
 // greater, branch, set-member), with the two adds pulled by both the comparison and the setter. Per
 // frame that is 281 node steps (each chain node run and each producer pull). The references do the
-// same arithmetic and writes as plain C++ over an array and as a Lua 5.4 tick function over a table.
+// same arithmetic and writes as plain C++ over an array and as a Lua 5.4 tick function over a table;
+// each reports its frame per the blueprint's node steps, so the three figures compare as they stand.
+// Run them side by side, interleaved: --benchmark_repetitions=9 --benchmark_enable_random_interleaving.
 #include <benchmark/benchmark.h>
 #include <lauxlib.h>
 #include <lualib.h>
@@ -26,7 +28,7 @@ std::int64_t Uid(const value::TablePtr& list, std::int64_t argId) {
 
 struct Graph {
   runtime::OwnedRuntime rt;
-  runtime::Runtime& installed = bench::Composed(rt);  // made with the runtime, before the members below
+  runtime::Runtime& installed = bench::Blueprints(rt);  // made with the runtime, before the members below
   corelib::LogCapture quiet;
   std::shared_ptr<BluePrint> bp = BluePrint::Make();
 
@@ -65,12 +67,18 @@ struct Graph {
   }
 };
 
+// The time of a frame per node step of the blueprint's frame.
+void CountNodeSteps(benchmark::State& state) {
+  state.counters["ns_per_node_step"] = benchmark::Counter(
+      kStepsPerFrame, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_BlueprintFrame(benchmark::State& state) {
   Graph graph;
   if (graph.bp->rawget("v40") != value::Num(0.016 + 40 + 1.0)) state.SkipWithError("the graph did not run");
+  if (!graph.bp->EventEntries.at("_OnTick").plan) state.SkipWithError("the tick runs without a plan");
   for (auto _ : state) graph.bp->Update(0.016);
-  state.counters["ns_per_node_step"] = benchmark::Counter(
-      kStepsPerFrame, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  CountNodeSteps(state);
 }
 BENCHMARK(BM_BlueprintFrame);
 
@@ -86,6 +94,7 @@ void BM_BlueprintFramePlainCpp(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   benchmark::DoNotOptimize(members);
+  CountNodeSteps(state);
 }
 BENCHMARK(BM_BlueprintFramePlainCpp);
 
@@ -106,6 +115,7 @@ void BM_BlueprintFrameLua(benchmark::State& state) {
     benchmark::DoNotOptimize(lua_pcall(L, 2, 0, 0));
   }
   lua_close(L);
+  CountNodeSteps(state);
 }
 BENCHMARK(BM_BlueprintFrameLua);
 

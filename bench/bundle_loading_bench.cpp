@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench_runtime.h"
 #include "bundle_loading/bundle_loader.h"
 #include "bundle_loading/install.h"
 #include "bundle_loading/need_pause.h"
@@ -14,6 +15,8 @@ namespace {
 
 // A node of `state.range(0)` children, each with a light component, read back from its memory table.
 void BM_LoadNodeTreeFromMemoryTable(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
+  bench::Composed(rt);
   bundle_loading::SetNeedPause([] {});
   auto& scenes = runtime::Current().Get<tamrixcore::Engine>().GetSceneManager();
   tamrixcore::ScenePtr source = scenes.CreateScene("bench source");

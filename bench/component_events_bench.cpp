@@ -16,6 +16,7 @@ namespace {
 using namespace glimmora;
 
 void BM_PassOverUnlistenedComponents(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
   engine::components::InstallComponentWrappers();
   auto scene = tamrixcore::Scene::Make("bench");
   for (int i = 0; i < state.range(0); ++i) {
@@ -32,6 +33,7 @@ void BM_PassOverUnlistenedComponents(benchmark::State& state) {
 BENCHMARK(BM_PassOverUnlistenedComponents)->Arg(10)->Arg(100);
 
 void BM_ListenedFaceRecords(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
   engine::components::InstallComponentWrappers();
   auto& bus = runtime::Current().Get<blueprint_events::EventDispatcher>();
   bus.ClearCallbacks();

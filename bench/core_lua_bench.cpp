@@ -3,8 +3,10 @@
 // append, a method found three classes up, and object creation; and the heap taken by a 16-field
 // table on both sides (counters "bytes_per_table").
 //
-// Lua's string keys are interned once by the state; the Glimmora forms that reuse key values made
-// once ("SharedKeys") are their counterpart. The "TextKeys" forms give each new table its own key texts.
+// Each side runs in a state of its own: a Lua state, a Glimmora runtime. Lua's string keys are
+// interned once by the state; the Glimmora forms that reuse key values made once ("SharedKeys") are
+// their counterpart. The "TextKeys" forms give each field's key as plain text, which the runtime
+// interns as Lua does (value/text_keys.h).
 #include <benchmark/benchmark.h>
 #include <lauxlib.h>
 #include <lua.h>
@@ -44,6 +46,13 @@ TablePtr SixteenFields(const std::array<Value, kFields>& keys, size_t fieldRoom 
   return t;
 }
 
+// The same table with each key given as plain text.
+TablePtr TextKeyed() {
+  TablePtr t = Table::Make();
+  for (int i = 0; i < kFields; ++i) t->rawset(kNames[i], Int(i));
+  return t;
+}
+
 struct LuaState {
   lua_State* L = luaL_newstate();
   LuaState() { luaL_openlibs(L); }
@@ -65,17 +74,15 @@ size_t HeapInUse() {
 // ---- a new table with 16 string fields
 
 void BM_NewTable16_Glimmora_SharedKeys(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
   const auto keys = SharedKeys();
   for (auto _ : state) benchmark::DoNotOptimize(SixteenFields(keys));
 }
 BENCHMARK(BM_NewTable16_Glimmora_SharedKeys);
 
 void BM_NewTable16_Glimmora_TextKeys(benchmark::State& state) {
-  for (auto _ : state) {
-    TablePtr t = Table::Make();
-    for (int i = 0; i < kFields; ++i) t->rawset(kNames[i], Int(i));
-    benchmark::DoNotOptimize(t);
-  }
+  runtime::OwnedRuntime rt;
+  for (auto _ : state) benchmark::DoNotOptimize(TextKeyed());
 }
 BENCHMARK(BM_NewTable16_Glimmora_TextKeys);
 
@@ -89,6 +96,7 @@ void BM_NewTable16_Lua(benchmark::State& state) {
 BENCHMARK(BM_NewTable16_Lua);
 
 void BM_NewTable16Presized_Glimmora_SharedKeys(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
   const auto keys = SharedKeys();
   for (auto _ : state) benchmark::DoNotOptimize(SixteenFields(keys, kFields));
 }
@@ -106,6 +114,7 @@ BENCHMARK(BM_NewTable16Presized_Lua);
 // ---- a string-keyed get from a 16-field table
 
 void BM_StringGet_Glimmora(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
   TablePtr t = SixteenFields(SharedKeys());
   for (auto _ : state) benchmark::DoNotOptimize(t->get("color"));
 }
@@ -124,6 +133,7 @@ BENCHMARK(BM_StringGet_Lua);
 // ---- list append (per element)
 
 void BM_ListAppend_Glimmora(benchmark::State& state) {
+  runtime::OwnedRuntime rt;
   for (auto _ : state) {
     TablePtr t = Table::Make();
     for (int i = 0; i < kAppends; ++i) t->push(Int(i));
@@ -264,19 +274,19 @@ void ReportBytes(benchmark::State& state, size_t before, size_t after) {
 }
 
 void GlimmoraTableBytes(benchmark::State& state, bool sharedKeys, size_t fieldRoom) {
+  runtime::OwnedRuntime rt;
   const auto keys = SharedKeys();
   for (auto _ : state) {
     std::vector<TablePtr> kept;
-    kept.reserve(kTables);
+    kept.reserve(kTables + 1);
+    if (!sharedKeys) kept.push_back(TextKeyed());  // the key texts are interned before the count
     const size_t before = HeapInUse();
     for (int i = 0; i < kTables; ++i) {
       if (sharedKeys) {
         kept.push_back(SixteenFields(keys, fieldRoom));
         continue;
       }
-      TablePtr t = Table::Make();
-      for (int f = 0; f < kFields; ++f) t->rawset(kNames[f], Int(f));
-      kept.push_back(t);
+      kept.push_back(TextKeyed());
     }
     ReportBytes(state, before, HeapInUse());
   }

@@ -6,12 +6,15 @@
 #include "core/members/script_property.h"
 #include "core/types/script_types.h"
 #include "core/value_names.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::core {
 namespace {
 
-// A behaviour-sized class: eight scalar members, a vector and a list of four objects.
+// A behaviour-sized class: eight scalar members, a vector and a list of four objects, in a runtime
+// of the benchmark's own.
 struct Fixture {
+  runtime::OwnedRuntime rt;
   ClassPtr cls, item;
   TablePtr obj;
   Fixture() {
@@ -36,30 +39,29 @@ struct Fixture {
   }
 };
 
-Fixture& Shared() {
-  static Fixture f;
-  return f;
-}
-
 void BM_GetScriptValue(benchmark::State& state) {
-  const Value obj(Shared().obj);
+  Fixture f;
+  const Value obj(f.obj);
   for (auto _ : state) benchmark::DoNotOptimize(GetScriptValue(obj, "m5"));
 }
 BENCHMARK(BM_GetScriptValue);
 
 void BM_Mpairs(benchmark::State& state) {
-  const Value obj(Shared().obj);
+  Fixture f;
+  const Value obj(f.obj);
   for (auto _ : state) benchmark::DoNotOptimize(mpairs(obj));
 }
 BENCHMARK(BM_Mpairs);
 
 void BM_GetScriptProperty(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(_GetScriptProperty(Shared().obj));
+  Fixture f;
+  for (auto _ : state) benchmark::DoNotOptimize(_GetScriptProperty(f.obj));
 }
 BENCHMARK(BM_GetScriptProperty);
 
 void BM_Duplicate(benchmark::State& state) {
-  const Value obj(Shared().obj);
+  Fixture f;
+  const Value obj(f.obj);
   for (auto _ : state) benchmark::DoNotOptimize(_Duplicate(obj, nullptr));
 }
 BENCHMARK(BM_Duplicate);

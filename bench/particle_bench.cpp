@@ -54,13 +54,15 @@ CPUEmitterPtr LoadedEmitter(const ScenePtr& scene) {
   return e;
 }
 
+// Each benchmark owns its runtime (current while it runs) and the engine's scene of its emitter.
 struct Fixture {
-  Fixture() {
-    runtime::Current().Get<Engine>().Reset();
-    scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("bench");
+  Fixture() : engine(rt->Get<Engine>()) {
+    scene = engine.GetSceneManager().CreateScene("bench");
     emitter = LoadedEmitter(scene);
   }
-  ~Fixture() { runtime::Current().Get<Engine>().Reset(); }
+  ~Fixture() { engine.Reset(); }
+  runtime::OwnedRuntime rt;
+  Engine& engine;
   ScenePtr scene;
   CPUEmitterPtr emitter;
 };
@@ -123,11 +125,11 @@ BENCHMARK(BM_ParticleUpdateWithBillboards)->Unit(benchmark::kMicrosecond);
 
 // A 1280x720 frame: the update, the draw of 10,000 billboards, the read-back.
 void BM_ParticleFrame720p(benchmark::State& state) {
+  Fixture f;  // first: the device logs through the current runtime
   gpu::GlesDevice* device = bench::SharedDevice();
   if (!device) return state.SkipWithError("no headless device");
-  Fixture f;
   auto gpu = gpu_engine::GpuRenderDevice::Install(*device);
-  runtime::Current().Get<Engine>().GetFramework().SetResolution({1280, 720});
+  f.engine.GetFramework().SetResolution({1280, 720});
   auto target = std::make_shared<RenderTargetEntity>();
   target->PushMetadata(std::make_shared<RenderTargetMetadata>(
       RT_RENDER_TARGET_2D, ST_SWAP_UNIQUE, maths::vector4(0, 0, 1280, 720), maths::vector2(1280, 720)));
@@ -144,7 +146,7 @@ void BM_ParticleFrame720p(benchmark::State& state) {
   f.emitter->CreateResource();
   for (auto _ : state) {
     f.emitter->Update(kStep);
-    runtime::Current().Get<Engine>().GetFramework().Draw();
+    f.engine.GetFramework().Draw();
     auto image = device->ReadPixels(gpu->TargetOf(*target));
     benchmark::DoNotOptimize(image);
   }

@@ -25,9 +25,8 @@ class OrderedBenchQuad : public QuadNode, public QueueObject {
 
 struct FullChain {
   FullChain() {
-    previousSink =
-        runtime::Current().Get<corelib::ILogSystem>().SetSink([](corelib::LogLevel, std::string_view) {});
-    runtime::Current().Get<tamrixcore::Engine>().Reset();
+    previousSink = rt->Get<corelib::ILogSystem>().SetSink([](corelib::LogLevel, std::string_view) {});
+    rt->Get<tamrixcore::Engine>().Reset();
     main = std::make_shared<CameraNode>();
     main->CreateRealCameraProjection(0.01f, 20.0f);
     queue.Initialize(main);
@@ -50,9 +49,10 @@ struct FullChain {
         [] { return tamrixcore::TexturePtr(); }, [] {});
   }
   ~FullChain() {
-    runtime::Current().Get<tamrixcore::Engine>().Reset();
-    runtime::Current().Get<corelib::ILogSystem>().SetSink(previousSink);
+    rt->Get<tamrixcore::Engine>().Reset();
+    rt->Get<corelib::ILogSystem>().SetSink(previousSink);
   }
+  runtime::OwnedRuntime rt;  // first: made before and torn down after everything below
   corelib::LogSink previousSink;
   std::shared_ptr<CameraNode> main;
   RenderQueue queue;

@@ -1,9 +1,11 @@
 // A scene frame on the null device against a plain C++ walk over the same tree doing the same
 // arithmetic. Each frame turns every node a little (so every world matrix is new), then runs the
-// scene's update, late update and pre-render steps and draws: the world matrices composed down the
-// tree, each render tested against the camera's view (its box moved into the world and its corners
-// projected) and handed to the device. The plain walk keeps the nodes in one array in tree order and
-// does the turning, the composition and the view test itself. Both report the time per node.
+// scene's steps as the script layer's frame does (the lists of script and blueprint components, the
+// start step, which starts what is new, the update, late update and pre-render steps) and draws:
+// the world matrices composed down the tree, each render tested against the camera's view (its box
+// moved into the world and its corners projected) and handed to the device. The plain walk keeps
+// the nodes in one array in tree order and does the turning, the composition and the view test
+// itself. Both report the time per node.
 #include <benchmark/benchmark.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -83,6 +85,9 @@ void BM_SceneFrameNullDevice(benchmark::State& state) {
   for (auto _ : state) {
     ++frame;
     for (int i = 0; i < count; ++i) bench.transforms[i]->SetLocalRotation(TurnOf(i, frame));
+    benchmark::DoNotOptimize(scene.GetActivedScriptComponents());
+    benchmark::DoNotOptimize(scene.GetActivedBlueprintComponents());
+    scene.OnStart();
     scene.OnUpdate(kFrameTime);
     scene.OnLateUpdate(kFrameTime);
     scene.OnPreRender(kFrameTime);

@@ -71,8 +71,14 @@ struct Recording {
 
 enum class LogLevel { Info, Warning, Error };
 
+// The page the runtime serves: the camera page (the camera entry `main` and its host entries), or the
+// gesture page (`main_ges`: the gesture prototype on its own, drawing into the host's target on
+// Android; it has Initialize, Frame, OnTouch and Exit, and no other entry).
+enum class Page { Camera, Gesture };
+
 struct HostOptions {
   HostPlatform platform = HostPlatform::Windows;
+  Page page = Page::Camera;
   bool editor = false;    // inside the effect editor (the editor's substitute bridge serves)
   bool appQam = false;    // the product flag APP_QAM_ORVEL
   bool profiler = false;  // profiler scopes around the per-frame operations

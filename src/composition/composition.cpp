@@ -12,6 +12,7 @@
 #include "detection_sources/install.h"
 #include "engine/layer/tamrixengine.h"
 #include "feature/install.h"
+#include "facelift/install.h"
 #include "minigame/install.h"
 #include "platform/corelib/install.h"
 #include "platform/editor/install.h"
@@ -75,6 +76,7 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
   minigame::Install(runtime);
   scenefx::Install(runtime);
   beauty::Install(runtime);
+  facelift::Install(runtime);
   camera::Install(runtime);
   return device;
 }

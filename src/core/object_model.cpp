@@ -289,8 +289,17 @@ Value FindMethod(const Value& self, std::string_view name) {
 
 }  // namespace
 
+// A function with a direct body takes the receiver and the arguments from the stack, as the direct
+// form does; only the lists the caller gives and takes are on the heap.
 Values CallMethod(const Value& self, std::string_view name, Values args) {
-  Value f = FindMethod(self, name);
+  const Value f = FindMethod(self, name);  // kept for the whole call
+  const FunctionObject& function = *f.functionPointer();
+  if (function.direct && args.size() < ReceiverAndArgs::kInline) {
+    Results results;
+    const ReceiverAndArgs call(self, Args(args));
+    function.direct(call.span(), results);
+    return results.take();
+  }
   args.insert(args.begin(), self);
   return Call(f, args);
 }

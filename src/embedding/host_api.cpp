@@ -5,6 +5,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -29,6 +30,7 @@
 #include "platform/tamrixcore/touch_info.h"
 #include "render/textures/async_texture.h"
 #include "runtime/runtime.h"
+#include "sticker/gesture/main_ges.h"
 #include "value/install.h"
 #include "value/table.h"
 
@@ -124,12 +126,21 @@ struct Glimmora::Impl {
   runtime::Runtime runtime;
   std::unique_ptr<gpu::GlesDevice> device;
   std::shared_ptr<gpu_engine::GpuRenderDevice> renderDevice;
-  std::unique_ptr<camera::CameraEntry> entry;
+  std::unique_ptr<camera::CameraEntry> entry;           // the camera page
+  std::unique_ptr<sticker::gesture::main_ges> gesture;  // the gesture page
+  value::TablePtr gestureAgent;                         // the gesture page's `_Agent`
   std::optional<embedding::ScratchFolder> scratch;  // where a recording is laid out for the desktop source
-  std::int64_t fbo = -1;
+  std::int64_t fbo = -1, fboTexture = 0;
   gpu::RenderTargetHandle readback;
   std::uint32_t cameraTexture = 0;
   bool hostGaveCamera = false;
+
+  // The camera entry, or null (logged, naming what was asked) on the gesture page.
+  camera::CameraEntry* Entry(std::string_view what) {
+    if (!entry) corelib::LogError("the gesture page has no host entry " + std::string(what));
+    return entry.get();
+  }
+  void MakeGesturePage();
 
   bool Desktop() const {
     return options.platform == HostPlatform::Windows || options.platform == HostPlatform::MacOS;
@@ -166,10 +177,29 @@ void Glimmora::Impl::LayOutRecording() {
   runtime.Get<corelib::IFileSystem>().SetRoot("test:", scratch->Path().string());
 }
 
+// The gesture page answers the engine's frame and touch callbacks under its agent, a table whose
+// Update and OnTouch call the page.
+void Glimmora::Impl::MakeGesturePage() {
+  gesture = std::make_unique<sticker::gesture::main_ges>(runtime, options.clock);
+  gestureAgent = value::Table::Make();
+  sticker::gesture::main_ges* page = gesture.get();
+  gestureAgent->rawset("Update", value::Value(value::MakeFunction("Update", [page](const value::Values&) {
+                         page->Update();
+                         return value::Values{};
+                       })));
+  gestureAgent->rawset("OnTouch",
+                       value::Value(value::MakeFunction("OnTouch", [page](const value::Values& args) {
+                         if (auto touch = value::Arg(args, 1).asHandleOf<tamrixcore::TouchInfo>())
+                           page->OnTouch(*touch);
+                         return value::Values{};
+                       })));
+  gesture->SetAgent(value::Value(gestureAgent));
+}
+
 std::size_t Glimmora::Impl::Pump() {
   // A desktop source plays the camera picture itself: the host has no texture of its own to hand,
   // only the frame's size.
-  if (options.detection != DesktopDetection::None && !hostGaveCamera)
+  if (entry && options.detection != DesktopDetection::None && !hostGaveCamera)
     entry->SetVideoTexture(options.width, options.height, 0, 0);
   hostGaveCamera = false;
   Framework().Frame(0);
@@ -214,6 +244,11 @@ Glimmora::Glimmora(HostOptions options) : impl_(std::make_unique<Impl>(std::move
   if (!impl_->Framework().SetResolution({static_cast<float>(given.width), static_cast<float>(given.height)}))
     corelib::LogError("the host's render target has no size: " + std::to_string(given.width) + "x" +
                       std::to_string(given.height));
+  if (given.page == Page::Gesture) {
+    settings.Apply();  // the page reads the platform from the host's flags
+    impl_->MakeGesturePage();
+    return;
+  }
   impl_->entry = std::make_unique<camera::CameraEntry>(impl_->runtime, settings);
   // The engine addresses main through `_Agent`, which a host sets before Initialize (in editor mode
   // main is its own agent already).
@@ -226,6 +261,7 @@ Glimmora::~Glimmora() {
   runtime::RuntimeScope scope(impl_->runtime);
   if (impl_->device) impl_->device->MakeCurrent();
   impl_->entry.reset();
+  impl_->gesture.reset();
   if (impl_->readback && impl_->device) impl_->device->DestroyRenderTarget(impl_->readback);
   if (impl_->cameraTexture) glDeleteTextures(1, &impl_->cameraTexture);
   composition::Uninstall(impl_->runtime);
@@ -248,15 +284,17 @@ DesktopDetection Glimmora::ServingDetection() {
 }
 
 bool Glimmora::HasEntry(std::string_view name) const {
-  return impl_->entry->HasEntry(name);
+  return impl_->entry && impl_->entry->HasEntry(name);
 }
 
 std::optional<EntryValues> Glimmora::Call(std::string_view name, const EntryValues& args) {
   embedding::HostContextScope context(impl_->options.egl);
   runtime::RuntimeScope scope(impl_->runtime);
+  camera::CameraEntry* entry = impl_->Entry(name);
+  if (!entry) return std::nullopt;
   value::Values values;
   for (const EntryValue& arg : args) values.push_back(ToValue(arg));
-  std::optional<value::Values> answer = impl_->entry->CallEntry(name, values);
+  std::optional<value::Values> answer = entry->CallEntry(name, values);
   if (!answer) return std::nullopt;
   EntryValues out;
   for (const value::Value& each : *answer) out.push_back(FromValue(each));
@@ -266,17 +304,21 @@ std::optional<EntryValues> Glimmora::Call(std::string_view name, const EntryValu
 bool Glimmora::Exec(std::string_view command) {
   embedding::HostContextScope context(impl_->options.egl);
   runtime::RuntimeScope scope(impl_->runtime);
-  const value::Values answer = impl_->entry->Exec(command);
+  camera::CameraEntry* entry = impl_->Entry("Exec");
+  if (!entry) return false;
+  const value::Values answer = entry->Exec(command);
   return !answer.empty() && answer.front().truthy();
 }
 
 void Glimmora::SetNeedPause(std::function<void()> needPause) {
-  impl_->entry->SetNeedPause(std::move(needPause));
+  if (camera::CameraEntry* entry = impl_->Entry("_NeedPause")) entry->SetNeedPause(std::move(needPause));
 }
 
 bool Glimmora::Initialize() {
   embedding::HostContextScope context(impl_->options.egl);
   runtime::RuntimeScope scope(impl_->runtime);
+  if (impl_->gesture)  // the page draws into the host's target attached before
+    return impl_->gesture->Initialize(std::max<std::int64_t>(impl_->fbo, 0), impl_->fboTexture);
   const bool done = impl_->entry->Initialize();
   impl_->WaitForRecording();  // the point file's lines are there before the first image shows
   impl_->entry->CallEntry("OnResizeView", {value::Int(0), value::Int(0), value::Int(impl_->options.width),
@@ -287,6 +329,7 @@ bool Glimmora::Initialize() {
 bool Glimmora::Exit() {
   embedding::HostContextScope context(impl_->options.egl);
   runtime::RuntimeScope scope(impl_->runtime);
+  if (impl_->gesture) return true;
   return impl_->entry->Exit();
 }
 
@@ -298,6 +341,8 @@ bool Glimmora::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
     impl_->readback = {};
   }
   impl_->fbo = fbo;
+  impl_->fboTexture = texture;
+  if (impl_->gesture) return true;  // taken at Initialize
   return impl_->entry->AttachRenderTarget(fbo, texture);
 }
 
@@ -305,13 +350,16 @@ bool Glimmora::SetVideoTexture(std::int64_t width, std::int64_t height, std::int
                                std::int64_t pixelFormat) {
   embedding::HostContextScope context(impl_->options.egl);
   runtime::RuntimeScope scope(impl_->runtime);
+  camera::CameraEntry* entry = impl_->Entry("SetVideoTexture");
+  if (!entry) return false;
   impl_->hostGaveCamera = true;
-  return impl_->entry->SetVideoTexture(width, height, textureId, pixelFormat);
+  return entry->SetVideoTexture(width, height, textureId, pixelFormat);
 }
 
 bool Glimmora::SetCameraFrame(const CameraFrame& frame) {
   embedding::HostContextScope context(impl_->options.egl);
   runtime::RuntimeScope scope(impl_->runtime);
+  if (!impl_->Entry("SetCameraFrame")) return false;
   if (!impl_->renderDevice) {
     corelib::LogError("SetCameraFrame: the runtime draws nothing, so it takes no camera pixels");
     return false;
@@ -397,33 +445,39 @@ std::optional<Pixels> Glimmora::ReadPixels() {
 bool Glimmora::LoadPackage(const std::string& configPath) {
   embedding::HostContextScope context(impl_->options.egl);
   runtime::RuntimeScope scope(impl_->runtime);
-  return impl_->entry->GlimmoraLoadResource(configPath);
+  camera::CameraEntry* entry = impl_->Entry("GlimmoraLoadResource");
+  return entry && entry->GlimmoraLoadResource(configPath);
 }
 
 bool Glimmora::UnloadPackage() {
   embedding::HostContextScope context(impl_->options.egl);
   runtime::RuntimeScope scope(impl_->runtime);
-  return impl_->entry->GlimmoraUnloadResource();
+  camera::CameraEntry* entry = impl_->Entry("GlimmoraUnloadResource");
+  return entry && entry->GlimmoraUnloadResource();
 }
 
 bool Glimmora::SetStrengthForFilter(double strength) {
   runtime::RuntimeScope scope(impl_->runtime);
-  return impl_->entry->SetStrengthForFilter(strength);
+  camera::CameraEntry* entry = impl_->Entry("SetStrengthForFilter");
+  return entry && entry->SetStrengthForFilter(strength);
 }
 
 bool Glimmora::OnRecordStart() {
   runtime::RuntimeScope scope(impl_->runtime);
-  return impl_->entry->OnRecordStart();
+  camera::CameraEntry* entry = impl_->Entry("OnRecordStart");
+  return entry && entry->OnRecordStart();
 }
 
 bool Glimmora::OnRecordStop() {
   runtime::RuntimeScope scope(impl_->runtime);
-  return impl_->entry->OnRecordStop();
+  camera::CameraEntry* entry = impl_->Entry("OnRecordStop");
+  return entry && entry->OnRecordStop();
 }
 
 bool Glimmora::UserCall(std::int64_t eventType, double extraInfo) {
   runtime::RuntimeScope scope(impl_->runtime);
-  return impl_->entry->UserCall(value::Int(eventType), value::Num(extraInfo));
+  camera::CameraEntry* entry = impl_->Entry("UserCall");
+  return entry && entry->UserCall(value::Int(eventType), value::Num(extraInfo));
 }
 
 void Glimmora::OnTouch(Touch touch, float x, float y, std::int64_t index) {
@@ -442,7 +496,8 @@ void Glimmora::OnTouch(Touch touch, float x, float y, std::int64_t index) {
 
 void Glimmora::PushResponse(std::int64_t requestType, std::int64_t requestId, const std::string& json) {
   runtime::RuntimeScope scope(impl_->runtime);
-  impl_->entry->PushResponse(requestType, requestId, json);
+  if (camera::CameraEntry* entry = impl_->Entry("PushResponse"))
+    entry->PushResponse(requestType, requestId, json);
 }
 
 }  // namespace glimmora

@@ -3,6 +3,7 @@
 #include "runtime/runtime.h"
 #include "value/class_table.h"
 #include "value/hash_code.h"
+#include "value/text_keys.h"
 
 namespace glimmora::value {
 
@@ -10,6 +11,7 @@ void Install(runtime::Runtime& runtime) {
   if (!runtime.BeginInstall("value", {})) return;
   runtime.Provide<TypeIds>();
   runtime.Provide<ClassTable>();
+  runtime.Provide<TextKeys>();
 }
 
 }  // namespace glimmora::value

@@ -1,5 +1,6 @@
 #pragma once
-// The value model in a runtime: the class table of its native types and the type ids it records.
+// The value model in a runtime: the class table of its native types, the type ids it records and the
+// shared texts of its table keys.
 namespace glimmora::runtime {
 class Runtime;
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "value/class_record.h"
 #include "value/error.h"
 #include "value/function.h"
+#include "value/text_keys.h"
 
 namespace glimmora::value {
 
@@ -32,32 +34,55 @@ TablePtr Table::Make(std::size_t listSize, std::size_t fieldCount) {
 void Table::reserve(std::size_t listSize, std::size_t fieldCount) {
   if (outside_) return;
   array_.reserve(listSize);
-  entries_.reserve(fieldCount);
+  if (fieldCount > map_.capacity()) RebuildMap(static_cast<std::uint32_t>(fieldCount));
+}
+
+Table::~Table() {
+  DropEntries(map_, map_size_);
+}
+
+// ---- entries
+
+bool Table::EntryDead(size_t pos) const {
+  return Cells::KeyDead(EntryAt(pos).key, KeyTagAt(pos)) || Cells::Dead(EntryAt(pos).value, ValueTagAt(pos));
+}
+
+bool Table::EntryLive(size_t pos) const {
+  return KeyTagAt(pos) != 0 && !EntryDead(pos);
+}
+
+// Releases the contents of the first `count` entries of a block that no table holds any more.
+void Table::DropEntries(MapBlock& block, size_t count) noexcept {
+  for (size_t pos = 0; pos < count; ++pos) {
+    Cells::DropKey(block.entries()[pos].key, block.keyTags()[pos]);
+    Cells::Drop(block.entries()[pos].value, block.valueTags()[pos]);
+  }
 }
 
 // ---- lookup
 
-size_t Table::FindEntryOf(const KeyProbe& probe) const {
-  if (!index_.built()) {
-    for (size_t pos = 0; pos < entries_.size(); ++pos)
-      if (Cells::Matches(entries_[pos].key, entries_[pos].key_tag, probe)) return pos;
+size_t Table::FindEntryOf(const KeyProbe& probe, size_t* free) const {
+  if (!map_.indexed()) {
+    for (size_t pos = 0; pos < map_size_; ++pos)
+      if (Cells::Matches(EntryAt(pos).key, KeyTagAt(pos), probe)) return pos;
+    if (free) *free = Cells::npos;
     return Cells::npos;
   }
-  for (size_t i = probe.hash & index_.mask();; i = (i + 1) & index_.mask()) {
-    const std::uint32_t slot = index_.at(i);
-    if (slot == 0) return Cells::npos;
-    const HeldEntry& e = entries_[slot - 1];
-    if (Cells::Matches(e.key, e.key_tag, probe)) return slot - 1;
+  for (size_t i = probe.hash & map_.mask();; i = (i + 1) & map_.mask()) {
+    const std::uint32_t slot = map_.slot(i);
+    if (slot == 0) {
+      if (free) *free = i;
+      return Cells::npos;
+    }
+    if (Cells::Matches(EntryAt(slot - 1).key, KeyTagAt(slot - 1), probe)) return slot - 1;
   }
 }
 
 Value Table::FoundValue(const KeyProbe& probe) const {
   const size_t pos = FindEntryOf(probe);
   if (pos == Cells::npos) return Value();
-  const HeldEntry& e = entries_[pos];
-  if (mode_ != WeakMode::None && (Cells::Dead(e.key, e.key_tag) || Cells::Dead(e.value, e.value_tag)))
-    return Value();
-  return Cells::Load(e.value, e.value_tag);
+  if (mode_ != WeakMode::None && EntryDead(pos)) return Value();
+  return Cells::Load(EntryAt(pos).value, ValueTagAt(pos));
 }
 
 Value Table::rawget(const Value& key) const {
@@ -86,13 +111,11 @@ bool Table::RawGetInto(const KeyProbe& probe, Value& out) const {
     return !out.isAbsent();
   }
   if (GetBound(probe.text, out)) return !out.isAbsent();
-  if (entries_.empty()) return false;
+  if (map_size_ == 0) return false;
   const size_t pos = FindEntryOf(probe);
   if (pos == Cells::npos) return false;
-  const HeldEntry& e = entries_[pos];
-  if (mode_ != WeakMode::None && (Cells::Dead(e.key, e.key_tag) || Cells::Dead(e.value, e.value_tag)))
-    return false;
-  out = Cells::Load(e.value, e.value_tag);
+  if (mode_ != WeakMode::None && EntryDead(pos)) return false;
+  Cells::LoadInto(EntryAt(pos).value, ValueTagAt(pos), out);
   return true;
 }
 
@@ -102,7 +125,7 @@ Value Table::rawget(std::int64_t index) const {
     const HeldCell& c = array_[index - 1];
     return Cells::Load(c.p, c.tag);
   }
-  if (entries_.empty()) return Value();
+  if (map_size_ == 0) return Value();
   return FoundValue(Cells::ProbeOf(Value::integer(index)));
 }
 
@@ -134,15 +157,16 @@ void Table::rawset(std::string_view key, Value value) {
 void Table::SetTextKey(const TextPtr* box, std::string_view text, Value value) {
   if (SetBound(text, value)) return;
   if (outside_) return OutsideSet(box ? Value(*box) : Value(text), std::move(value));
-  const KeyProbe probe = Cells::TextProbe(text, box ? (*box)->hash() : TextHash(text));
-  const size_t pos = entries_.empty() ? Cells::npos : FindEntryOf(probe);
+  const size_t hash = box ? (*box)->hash() : TextHash(text);
+  const KeyProbe probe = Cells::TextProbe(text, hash);
+  size_t free = Cells::npos;
+  const size_t pos = map_size_ == 0 ? Cells::npos : FindEntryOf(probe, &free);
   if (pos != Cells::npos) {
     if (value.isAbsent()) return MapEraseAt(pos);
-    HeldEntry& e = entries_[pos];
-    return Cells::Put(e.value, e.value_tag, std::move(value), weakValues());
+    return Cells::Put(EntryAt(pos).value, ValueTagAt(pos), std::move(value), weakValues());
   }
   if (value.isAbsent()) return;
-  MapAppend(box ? Value(*box) : Value(text), std::move(value));
+  MapAppend(box ? Value(*box) : Value(KeyText(text, hash)), std::move(value), hash, free);
 }
 
 void Table::rawset(const Value& key, Value value) {
@@ -154,37 +178,63 @@ void Table::rawset(const Value& key, Value value) {
   MapSet(probe, k, std::move(value));
 }
 
-void Table::MapSet(const KeyProbe& probe, Value key, Value value) {
-  const size_t pos = entries_.empty() ? Cells::npos : FindEntryOf(probe);
-  if (pos != Cells::npos) {
-    if (value.isAbsent()) return MapEraseAt(pos);
-    HeldEntry& e = entries_[pos];
-    return Cells::Put(e.value, e.value_tag, std::move(value), weakValues());
+void Table::SlotWrite(FieldSlot& slot, const Value& value) {
+  if (slot.position_ < map_size_ && !value.isAbsent()) {
+    const size_t pos = slot.position_;
+    if (KeyTagAt(pos) == static_cast<Cells::Tag>(Kind::String) && EntryAt(pos).key.s == slot.key_.p_.s.get())
+      return Cells::Put(EntryAt(pos).value, ValueTagAt(pos), value, weakValues());
   }
-  if (!value.isAbsent()) MapAppend(std::move(key), std::move(value));
+  rawset(slot.key_, value);
+  slot.position_ = value.isAbsent() ? Cells::npos : SlotPosition(slot);
 }
 
-void Table::MapAppend(Value key, Value value) {
-  if (tombstones_ > Cells::kScanLimit && tombstones_ * 2 > entries_.size()) Compact();
-  if (entries_.size() == entries_.capacity()) entries_.reserve(std::max<size_t>(4, entries_.capacity() * 2));
-  HeldEntry& e = entries_.emplace_back();
-  Cells::Put(e.key, e.key_tag, std::move(key), weakKeys());
-  Cells::Put(e.value, e.value_tag, std::move(value), weakValues());
+size_t Table::SlotPosition(FieldSlot& slot) const {
+  if (outside_ || !slot.key_.isString() || map_size_ == 0) return Cells::npos;
+  const size_t pos = FindEntryOf(Cells::TextProbe(*slot.key_.asString(), slot.key_.p_.s->hash()));
+  if (pos == Cells::npos) return pos;  // a bound name
+  if (EntryAt(pos).key.s != slot.key_.p_.s.get())  // the same text, as the entry holds it
+    slot.key_ = Cells::LoadKey(EntryAt(pos).key, KeyTagAt(pos));
+  return pos;
+}
+
+void Table::MapSet(const KeyProbe& probe, Value key, Value value) {
+  size_t free = Cells::npos;
+  const size_t pos = map_size_ == 0 ? Cells::npos : FindEntryOf(probe, &free);
+  if (pos != Cells::npos) {
+    if (value.isAbsent()) return MapEraseAt(pos);
+    return Cells::Put(EntryAt(pos).value, ValueTagAt(pos), std::move(value), weakValues());
+  }
+  if (!value.isAbsent()) MapAppend(std::move(key), std::move(value), probe.hash, free);
+}
+
+// Appends the entry of a key that is not there; `hash` is the key's, `freeSlot` the index slot that
+// the search for it ended on (npos: not known).
+void Table::MapAppend(Value key, Value value, size_t hash, size_t freeSlot) {
+  if (map_size_ == map_.capacity()) {
+    const bool erasedMostly = tombstones_ > Cells::kScanLimit && tombstones_ * 2 > map_size_;
+    RebuildMap(erasedMostly ? map_.capacity() : std::max<std::uint32_t>(4, map_.capacity() * 2));
+    freeSlot = Cells::npos;
+  }
+  const size_t pos = map_size_;
+  new (&EntryAt(pos)) HeldEntry();
+  Cells::PutKey(EntryAt(pos).key, KeyTagAt(pos), std::move(key), weakKeys());
+  Cells::PutFresh(EntryAt(pos).value, ValueTagAt(pos), std::move(value), weakValues());
+  ++map_size_;
   ++map_live_;
-  IndexAppendedEntry(entries_.size() - 1);
+  IndexEntry(pos, hash, freeSlot);
 }
 
 void Table::MapEraseAt(size_t pos) {
-  HeldEntry& e = entries_[pos];
-  if (e.key_tag == 0) return;
-  Cells::Payload key, value;
-  Cells::Tag key_tag = 0, value_tag = 0;
-  Cells::Relocate(e.key, e.key_tag, key, key_tag);  // a tombstone now; released below
-  Cells::Relocate(e.value, e.value_tag, value, value_tag);
+  if (KeyTagAt(pos) == 0) return;
+  Cells::KeyWord key = EntryAt(pos).key;  // the entry is a tombstone from here; released below
+  Cells::Tag keyTag = std::exchange(KeyTagAt(pos), Cells::Tag{0});
+  Cells::Payload value;
+  Cells::Tag valueTag = 0;
+  Cells::Relocate(EntryAt(pos).value, ValueTagAt(pos), value, valueTag);
   --map_live_;
   ++tombstones_;
-  Cells::Drop(key, key_tag);
-  Cells::Drop(value, value_tag);
+  Cells::DropKey(key, keyTag);
+  Cells::Drop(value, valueTag);
 }
 
 // Handles a write at list position i when it touches the list part; false leaves it to the map part.
@@ -220,58 +270,52 @@ void Table::MigrateIntoList() {
     const size_t pos =
         FindEntryOf(Cells::ProbeOf(Value::integer(static_cast<std::int64_t>(array_.size() + 1))));
     if (pos == Cells::npos) return;
-    HeldEntry& e = entries_[pos];
-    if (Cells::Dead(e.key, e.key_tag) || Cells::Dead(e.value, e.value_tag)) return;
+    if (EntryDead(pos)) return;
     HeldCell& c = array_.emplace_back();
-    Cells::Relocate(e.value, e.value_tag, c.p, c.tag);
+    Cells::Relocate(EntryAt(pos).value, ValueTagAt(pos), c.p, c.tag);
     MapEraseAt(pos);
   }
 }
 
 // ---- index upkeep
 
-void Table::IndexAppendedEntry(size_t pos) {
-  if (entries_.size() <= Cells::kScanLimit) return;
-  const bool full = entries_.size() * 4 > index_.capacity() * 3;
-  if (!index_.built() || full || pos + 1 >= index_.largest()) return RebuildKeyIndex();
-  bool dead = false;
-  const HeldEntry& e = entries_[pos];
-  size_t i = Cells::HashOfHeld(e.key, e.key_tag, dead) & index_.mask();
-  while (index_.at(i) != 0) i = (i + 1) & index_.mask();
-  index_.put(i, static_cast<std::uint32_t>(pos + 1));
-}
-
-// Sizes the index for the entries' capacity and enters every live entry; entries whose weak key or
-// value died become tombstones, since their key can no longer be hashed.
-void Table::RebuildKeyIndex() {
-  if (entries_.size() <= Cells::kScanLimit) return index_.Clear();
-  const size_t room = std::max(entries_.capacity(), entries_.size() + 1);
-  index_.Reset(std::bit_ceil(room * 4 / 3 + 1), room);
-  for (size_t pos = 0; pos < entries_.size(); ++pos) {
-    HeldEntry& e = entries_[pos];
-    if (e.key_tag == 0) continue;
-    bool dead = false;
-    const size_t hash = Cells::HashOfHeld(e.key, e.key_tag, dead);
-    if (dead || Cells::Dead(e.value, e.value_tag)) {
-      MapEraseAt(pos);
-      continue;
+void Table::IndexEntry(size_t pos, size_t hash, size_t freeSlot) {
+  if (!map_.indexed()) return;
+  size_t i = freeSlot;
+  if (i == Cells::npos)
+    for (i = hash & map_.mask(); map_.slot(i) != 0; i = (i + 1) & map_.mask()) {
     }
-    size_t i = hash & index_.mask();
-    while (index_.at(i) != 0) i = (i + 1) & index_.mask();
-    index_.put(i, static_cast<std::uint32_t>(pos + 1));
-  }
+  map_.put(i, static_cast<std::uint32_t>(pos + 1));
 }
 
-void Table::Compact() {
-  std::vector<HeldEntry> live;
-  live.reserve(entries_.size() - tombstones_);
-  for (auto& e : entries_)
-    if (Cells::EntryLive(e)) live.push_back(std::move(e));
-  entries_ = std::move(live);
-  map_live_ = static_cast<std::uint32_t>(entries_.size());
+// Moves the live entries, in order, into a block with room for `capacity` (at least as many as
+// live) and indexes them; erased entries and those whose weak key or value died stay behind and are
+// released once the table is whole again (releasing may run destructors that reach this table).
+void Table::RebuildMap(std::uint32_t capacity) {
+  if (map_size_ == 0) {  // nothing to move: a fresh block
+    map_ = MapBlock(std::max<std::uint32_t>(capacity, 1));
+    map_live_ = tombstones_ = 0;
+    return;
+  }
+  MapBlock old = std::exchange(map_, MapBlock(std::max(capacity, map_live_ + 1)));
+  const size_t oldSize = map_size_;
+  map_size_ = 0;
+  for (size_t pos = 0; pos < oldSize; ++pos) {
+    HeldEntry& from = old.entries()[pos];
+    Tag& keyTag = old.keyTags()[pos];
+    Tag& valueTag = old.valueTags()[pos];
+    if (keyTag == 0 || Cells::KeyDead(from.key, keyTag) || Cells::Dead(from.value, valueTag)) continue;
+    const size_t to = map_size_++;
+    new (&EntryAt(to)) HeldEntry();
+    EntryAt(to).key = std::exchange(from.key, Cells::KeyWord{0});
+    KeyTagAt(to) = std::exchange(keyTag, Tag{0});
+    Cells::Relocate(from.value, valueTag, EntryAt(to).value, ValueTagAt(to));
+    bool dead = false;
+    IndexEntry(to, Cells::HashOfKey(EntryAt(to).key, KeyTagAt(to), dead), Cells::npos);
+  }
+  map_live_ = map_size_;
   tombstones_ = 0;
-  index_.Clear();
-  RebuildKeyIndex();
+  DropEntries(old, oldSize);
 }
 
 // ---- sizes
@@ -316,13 +360,14 @@ void Table::clear() {
     return;
   }
   std::vector<HeldCell> cells = std::move(array_);
-  std::vector<HeldEntry> entries = std::move(entries_);
+  MapBlock entries = std::move(map_);
+  const size_t used = map_size_;
   array_.clear();
-  entries_.clear();
-  index_.Clear();
+  map_size_ = 0;
   map_live_ = 0;
   tombstones_ = 0;
-}  // the old contents are released here, once the table is consistent
+  DropEntries(entries, used);  // the old contents are released once the table is consistent
+}
 
 // ---- iteration
 
@@ -339,12 +384,12 @@ void Table::Iterator::Settle() {
     return;
   }
   const size_t na = t_->array_.size();
-  const size_t total = na + t_->entries_.size();
+  const size_t total = na + t_->map_size_;
   while (pos_ < total) {
     if (pos_ < na) {
       const HeldCell& c = t_->array_[pos_];
       if (!Cells::Dead(c.p, c.tag)) return;
-    } else if (Cells::EntryLive(t_->entries_[pos_ - na])) {
+    } else if (t_->EntryLive(pos_ - na)) {
       return;
     }
     ++pos_;
@@ -360,9 +405,10 @@ Table::Iterator::value_type Table::Iterator::operator*() const {
     const HeldCell& c = t_->array_[pos_];
     return {Value::integer(static_cast<std::int64_t>(pos_ + 1)), Cells::Load(c.p, c.tag)};
   }
-  if (pos_ - na >= t_->entries_.size()) return {};
-  const HeldEntry& e = t_->entries_[pos_ - na];
-  return {Cells::Load(e.key, e.key_tag), Cells::Load(e.value, e.value_tag)};
+  const size_t pos = pos_ - na;
+  if (pos >= t_->map_size_) return {};
+  return {Cells::LoadKey(t_->EntryAt(pos).key, t_->KeyTagAt(pos)),
+          Cells::Load(t_->EntryAt(pos).value, t_->ValueTagAt(pos))};
 }
 
 }  // namespace glimmora::value

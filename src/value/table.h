@@ -10,16 +10,22 @@
 //   part in insertion order. Erased entries leave tombstones that later insertions compact. Writing
 //   existing keys while iterating is safe; adding keys while iterating may skip or repeat entries.
 // - Storage: the list part is one array of cells (a value's content and its kind, 24 bytes); the map
-//   part one array of entries (key and value content with their kinds, 40 bytes) in insertion order.
-//   Up to eight entries are found by a scan; past that an open-addressed index of entry positions
-//   (one to four bytes a slot) finds them. A string key keeps the text of the value it was set with
-//   (shared, hashed once); integer, number and reference keys are their bits.
+//   part one allocation of entries in insertion order (a key word and a value's content, 24 bytes),
+//   their kinds (a byte each for key and value) and, past four entries of room, an open-addressed
+//   index of entry positions (one to four bytes a slot). A key word is an integer, a number's bits, a
+//   boolean or a string's text; other keys (references, maths values) sit in a box of their own. A
+//   string key keeps the text of the value it was set with (shared, hashed once); a key given as
+//   plain text takes the runtime's shared copy of it (value/text_keys.h).
 // - A weak table holds its reference keys or values (tables, functions, handles) weakly: an entry
 //   whose key or value has died is absent, is skipped by iteration and does not count in length.
 //   Only weak tables hold weak pointers; count() is kept for the others and walks only a weak table.
 // - The class link is what makes a table an object: field lookup (get) reads own fields first, then
 //   the class record and its bases. Writing always writes the receiver's own field.
 // - Typed C++ classes may bind some names to C++ fields (GetBound/SetBound); those are own fields.
+// - A FieldSlot prepares own-field writes by one text key (a member written again and again): it
+//   keeps where the key's entry is and the key as that entry holds it, and a write through it checks
+//   that the entry there is still that key's before writing it in place. It writes what rawset does in
+//   every case: a name a typed class binds never gets an entry, so its writes always reach SetBound.
 // - A table may keep its entries outside the core (a script's own table seen by the runtime): it says
 //   so with KeepEntriesOutside, and every read, write, length and walk goes through its Outside*
 //   overrides instead of the storage here. A walk over such a table sees the entries of its start.
@@ -43,7 +49,7 @@ class Table : public std::enable_shared_from_this<Table> {
   explicit Table(WeakMode mode = WeakMode::None) : mode_(mode) {}
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
-  virtual ~Table() = default;
+  virtual ~Table();
 
   static TablePtr Make(WeakMode mode = WeakMode::None) { return std::make_shared<Table>(mode); }
   // A table with room for a list of `listSize` and `fieldCount` other entries.
@@ -69,6 +75,28 @@ class Table : public std::enable_shared_from_this<Table> {
   void rawset(const std::string& key, Value value) { rawset(std::string_view(key), std::move(value)); }
   bool has(const char* key) const { return has(std::string_view(key)); }
   bool has(const std::string& key) const { return has(std::string_view(key)); }
+
+  // Own-field writes through a prepared key (see the invariants above).
+  class FieldSlot {
+   public:
+    explicit FieldSlot(Value key) : key_(std::move(key)) {}
+    const Value& key() const { return key_; }
+
+   private:
+    friend class Table;
+    Value key_;
+    std::size_t position_ = static_cast<std::size_t>(-1);
+  };
+  void rawset(FieldSlot& slot, const Value& value) {
+    if (slot.position_ < map_size_) {
+      const size_t pos = slot.position_;
+      if (KeyTagAt(pos) == static_cast<detail::TableCells::Tag>(Kind::String) &&
+          EntryAt(pos).key.s == slot.key_.p_.s.get() &&
+          detail::TableCells::PutPlain(EntryAt(pos).value, ValueTagAt(pos), value))
+        return;
+    }
+    SlotWrite(slot, value);
+  }
 
   // Field lookup: own field, else the class chain.
   Value get(const Value& key) const;
@@ -140,29 +168,42 @@ class Table : public std::enable_shared_from_this<Table> {
   using HeldEntry = detail::TableCells::Entry;
   using HeldCell = detail::TableCells::Cell;
   using KeyProbe = detail::TableCells::Probe;
-  size_t FindEntryOf(const KeyProbe& probe) const;
+  using MapBlock = detail::TableCells::MapBlock;
+  using Tag = detail::TableCells::Tag;
+  HeldEntry& EntryAt(size_t pos) const { return map_.entries()[pos]; }
+  Tag& KeyTagAt(size_t pos) const { return map_.keyTags()[pos]; }
+  Tag& ValueTagAt(size_t pos) const { return map_.valueTags()[pos]; }
+  bool EntryLive(size_t pos) const;
+  bool EntryDead(size_t pos) const;  // a weak key or value of a held entry died
+  // The entry of the probe's key, or npos with `free` (when given) set to the index slot a new entry
+  // of the key would take (npos without an index).
+  size_t FindEntryOf(const KeyProbe& probe, size_t* free = nullptr) const;
   Value FoundValue(const KeyProbe& probe) const;
   Value RawGetText(std::string_view key, size_t hash) const;
   bool RawGetInto(const KeyProbe& probe, Value& out) const;
   Value GetText(std::string_view key, size_t hash) const;
+  // A write through a slot that is not a plain write over its entry's plain content.
+  void SlotWrite(FieldSlot& slot, const Value& value);
+  // The position of a slot's entry after a write (its key made the entry's own), or npos.
+  size_t SlotPosition(FieldSlot& slot) const;
   void SetTextKey(const TextPtr* box, std::string_view text, Value value);
   void MapSet(const KeyProbe& probe, Value key, Value value);
-  void MapAppend(Value key, Value value);
+  void MapAppend(Value key, Value value, size_t hash, size_t freeSlot);
   void MapEraseAt(size_t pos);
   bool ListSet(std::int64_t i, Value& value);
   void MigrateIntoList();
-  void IndexAppendedEntry(size_t pos);
-  void RebuildKeyIndex();
-  void Compact();
+  void IndexEntry(size_t pos, size_t hash, size_t freeSlot);
+  void RebuildMap(std::uint32_t capacity);
+  static void DropEntries(MapBlock& block, size_t count) noexcept;
 
   WeakMode mode_;
   bool outside_ = false;
+  std::uint32_t map_size_ = 0;    // entries used in the map block, erased ones included
   std::uint32_t map_live_ = 0;    // entries not erased (weak ones may have died since)
-  std::uint32_t tombstones_ = 0;  // erased entries still in entries_
+  std::uint32_t tombstones_ = 0;  // erased entries still in the block
   ClassPtr class_;
   std::vector<HeldCell> array_;
-  std::vector<HeldEntry> entries_;
-  detail::TableCells::KeyIndex index_;
+  MapBlock map_;
 };
 
 }  // namespace glimmora::value

@@ -1,7 +1,9 @@
 // The storage of tables: held cells (strong or weak content with its kind), key hashing and matching,
 // and the open-addressed index of the map part.
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "value/class_record.h"
 #include "value/error.h"
@@ -78,6 +80,10 @@ std::string_view TableCells::MathsBytes(const Value& v) {
       return BytesOf(v.as<maths::Matrix33>());
     case Kind::Matrix44:
       return BytesOf(v.as<maths::Matrix44>());
+    case Kind::VectorArray: {
+      const std::span<const float> floats = maths::FloatsOf(*v.as<maths::AnyVectorArray>());
+      return {reinterpret_cast<const char*>(floats.data()), floats.size_bytes()};
+    }
     default:
       return {};
   }
@@ -132,16 +138,6 @@ TableCells::Cell::~Cell() {
   Drop(p, tag);
 }
 
-TableCells::Entry::Entry(Entry&& o) noexcept {
-  Relocate(o.key, o.key_tag, key, key_tag);
-  Relocate(o.value, o.value_tag, value, value_tag);
-}
-
-TableCells::Entry::~Entry() {
-  Drop(key, key_tag);
-  Drop(value, value_tag);
-}
-
 // ---- keys
 
 Value TableCells::Normalize(const Value& key) {
@@ -185,82 +181,147 @@ TableCells::Probe TableCells::ProbeOf(const Value& key) {
   return probe;
 }
 
-bool TableCells::MatchesOther(const Payload& p, Tag tag, const Probe& probe) {
+bool TableCells::MatchesOther(const KeyWord& k, Tag tag, const Probe& probe) {
   if (tag == 0 || static_cast<Kind>(tag & ~kWeakTag) != probe.kind) return false;
   switch (probe.kind) {
     case Kind::String:
-      return p.s.get() == probe.box || (p.s->hash() == probe.hash && p.s->text() == probe.text);
+      return k.s == probe.box || (k.s->hash() == probe.hash && SameText(k.s->text(), probe.text));
     case Kind::Integer:
-      return static_cast<std::uint64_t>(p.i) == probe.bits;
     case Kind::Number:
-      return std::memcmp(&p.d, &probe.bits, sizeof probe.bits) == 0;
     case Kind::Boolean:
-      return (p.b ? 1u : 0u) == probe.bits;
+      return k.bits == probe.bits;
     case Kind::Table:
-      return reinterpret_cast<std::uintptr_t>(tag & kWeakTag ? p.w.lock().get() : p.t.get()) == probe.bits;
     case Kind::Function:
-      return reinterpret_cast<std::uintptr_t>(tag & kWeakTag ? p.w.lock().get() : p.f.get()) == probe.bits;
     case Kind::Handle:
-      return reinterpret_cast<std::uintptr_t>(tag & kWeakTag ? p.w.lock().get() : p.h.get()) == probe.bits;
+      return k.box->address == probe.bits && !((tag & kWeakTag) && k.box->p.w.expired());
     default:
-      return MathsBytes(Load(p, tag)) == probe.text;
+      return MathsBytes(Load(k.box->p, k.box->tag)) == probe.text;
   }
 }
 
-size_t TableCells::HashOfHeld(const Payload& p, Tag tag, bool& dead) {
-  dead = Dead(p, tag);
+size_t TableCells::HashOfKey(const KeyWord& k, Tag tag, bool& dead) {
+  dead = KeyDead(k, tag);
   if (dead) return 0;
-  if (static_cast<Kind>(tag) == Kind::String) return p.s->hash();
-  Value key = Load(p, tag);
-  dead = key.isAbsent();
-  return dead ? 0 : ProbeOf(key).hash;
+  const Kind kind = static_cast<Kind>(tag & ~kWeakTag);
+  switch (kind) {
+    case Kind::String:
+      return k.s->hash();
+    case Kind::Integer:
+    case Kind::Number:
+    case Kind::Boolean:
+      return Mix(k.bits ^ (static_cast<std::uint64_t>(kind) << 56));
+    case Kind::Table:
+    case Kind::Function:
+    case Kind::Handle:
+      return Mix(k.box->address ^ (static_cast<std::uint64_t>(kind) << 56));
+    default:
+      return TextHash(MathsBytes(Load(k.box->p, k.box->tag)));
+  }
 }
 
-// ---- index
-
-std::uint32_t TableCells::KeyIndex::largest() const {
-  return width_ == 1 ? 0xffu : width_ == 2 ? 0xffffu : 0xffffffffu;
+Value TableCells::LoadKey(const KeyWord& k, Tag tag) {
+  switch (static_cast<Kind>(tag)) {
+    case Kind::String: {
+      TextPtr held = TextPtr::Adopt(k.s);
+      Value v(held);
+      held.Release();
+      return v;
+    }
+    case Kind::Integer:
+      return Value::integer(k.i);
+    case Kind::Number:
+      return Value::number(k.d);
+    case Kind::Boolean:
+      return Value::boolean(k.bits != 0);
+    default:
+      return tag == 0 ? Value() : Load(k.box->p, k.box->tag);
+  }
 }
 
-void TableCells::KeyIndex::Reset(size_t slotCount, size_t largestPosition) {
-  width_ = largestPosition < 0xffu ? 1 : largestPosition < 0xffffu ? 2 : 4;
-  mask_ = static_cast<std::uint32_t>(slotCount - 1);
-  slots_ = std::make_unique<std::uint8_t[]>(slotCount * width_);  // zeroed: every slot empty
+void TableCells::PutOtherKey(KeyWord& k, Tag& tag, Value key, bool weak) {
+  const Kind kind = key.kind_;
+  switch (kind) {
+    case Kind::Integer:
+      k.i = key.p_.i;
+      break;
+    case Kind::Number:
+      k.d = key.p_.d;
+      break;
+    case Kind::Boolean:
+      k.bits = key.p_.b ? 1 : 0;
+      break;
+    default: {
+      auto box = std::make_unique<KeyBox>();
+      box->address = reinterpret_cast<std::uintptr_t>(key.address());
+      Put(box->p, box->tag, std::move(key), weak);
+      tag = box->tag;
+      k.box = box.release();
+      return;
+    }
+  }
+  tag = static_cast<Tag>(kind);
 }
 
-void TableCells::KeyIndex::Clear() {
-  slots_.reset();
-  mask_ = 0;
-  width_ = 0;
+void TableCells::DropOtherKey(KeyWord& k, Tag& tag) noexcept {
+  const Tag held = tag;
+  tag = 0;
+  if (Boxed(static_cast<Kind>(held & ~kWeakTag))) {
+    std::unique_ptr<KeyBox> box(std::exchange(k.box, nullptr));
+    Drop(box->p, box->tag);
+  }
+  k.bits = 0;
 }
 
-std::uint32_t TableCells::KeyIndex::Wide(size_t i) const {
+// ---- the map block
+
+TableCells::MapBlock::MapBlock(std::uint32_t capacity) : capacity_(capacity) {
+  size_t slotCount = 0;
+  if (capacity > kScanLimit) {
+    slotCount = std::bit_ceil(size_t{capacity} * 4 / 3 + 1);
+    width_ = capacity < 0xffu ? 1 : capacity < 0xffffu ? 2 : 4;
+    mask_ = static_cast<std::uint32_t>(slotCount - 1);
+  }
+  const size_t size = capacity * (sizeof(Entry) + 2) + slotCount * width_;
+  bytes_ = static_cast<std::uint8_t*>(::operator new(size));
+  // Kinds and slots all empty; an entry is made when it is taken (Table::MapAppend, RebuildMap).
+  std::memset(keyTags(), 0, capacity * 2 + slotCount * width_);
+}
+
+TableCells::MapBlock::~MapBlock() {
+  ::operator delete(bytes_);
+}
+
+void TableCells::MapBlock::Swap(MapBlock& o) noexcept {
+  std::swap(bytes_, o.bytes_);
+  std::swap(capacity_, o.capacity_);
+  std::swap(mask_, o.mask_);
+  std::swap(width_, o.width_);
+}
+
+std::uint32_t TableCells::MapBlock::WideSlot(size_t i) const {
   switch (width_) {
     case 2: {
       std::uint16_t v;
-      std::memcpy(&v, &slots_[i * 2], sizeof v);
+      std::memcpy(&v, &slots()[i * 2], sizeof v);
       return v;
     }
     default: {
       std::uint32_t v;
-      std::memcpy(&v, &slots_[i * 4], sizeof v);
+      std::memcpy(&v, &slots()[i * 4], sizeof v);
       return v;
     }
   }
 }
 
-void TableCells::KeyIndex::put(size_t i, std::uint32_t v) {
+void TableCells::MapBlock::PutWide(size_t i, std::uint32_t v) {
   switch (width_) {
-    case 1:
-      slots_[i] = static_cast<std::uint8_t>(v);
-      return;
     case 2: {
       const auto narrow = static_cast<std::uint16_t>(v);
-      std::memcpy(&slots_[i * 2], &narrow, sizeof narrow);
+      std::memcpy(&slots()[i * 2], &narrow, sizeof narrow);
       return;
     }
     default:
-      std::memcpy(&slots_[i * 4], &v, sizeof v);
+      std::memcpy(&slots()[i * 4], &v, sizeof v);
   }
 }
 

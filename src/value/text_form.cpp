@@ -99,6 +99,10 @@ std::string ToText(const Value& value) {
       return ReferenceText("Matrix33", value.as<maths::Matrix33>());
     case Kind::Matrix44:
       return ReferenceText("Matrix44", value.as<maths::Matrix44>());
+    case Kind::VectorArray: {
+      const maths::AnyVectorArray* array = value.as<maths::AnyVectorArray>();
+      return ReferenceText(maths::TypeNameOf(*array).data(), array);
+    }
     case Kind::Count:
       break;
   }

@@ -11,14 +11,15 @@
 namespace glimmora::value {
 
 std::string_view KindName(Kind kind) {
-  static constexpr std::string_view names[] = {
-      "nil",     "boolean", "integer", "number",  "string",     "table", "function", "userdata",
-      "vector1", "vector2", "vector3", "vector4", "Quaternion", "Color", "Matrix33", "Matrix44"};
+  static constexpr std::string_view names[] = {"nil",      "boolean",    "integer",    "number",  "string",
+                                               "table",    "function",   "userdata",   "vector1", "vector2",
+                                               "vector3",  "vector4",    "Quaternion", "Color",   "Matrix33",
+                                               "Matrix44", "vectorarray"};
   static_assert(std::size(names) == static_cast<size_t>(Kind::Count));
   return names[static_cast<size_t>(kind)];
 }
 
-Value& Value::operator=(const Value& o) noexcept {
+Value& Value::AssignCounted(const Value& o) noexcept {
   if (this == &o) return *this;
   Payload copy;
   CopyPayload(o.kind_, o.p_, copy);  // before releasing ours: `o` may live inside what we hold
@@ -28,7 +29,7 @@ Value& Value::operator=(const Value& o) noexcept {
   return *this;
 }
 
-Value& Value::operator=(Value&& o) noexcept {
+Value& Value::MoveAssignCounted(Value&& o) noexcept {
   if (this == &o) return *this;
   Payload taken;
   const Kind k = o.kind_;
@@ -60,6 +61,9 @@ void Value::CopyCounted(Kind k, const Payload& from, Payload& to) noexcept {
     case Kind::Matrix44:
       new (&to.m4) std::shared_ptr<const maths::Matrix44>(from.m4);
       break;
+    case Kind::VectorArray:
+      new (&to.va) std::shared_ptr<const maths::AnyVectorArray>(from.va);
+      break;
     default:
       break;
   }
@@ -85,6 +89,8 @@ void Value::MoveCounted(Kind k, Payload& from, Payload& to) noexcept {
       return MoveMember(from.m3, to.m3);
     case Kind::Matrix44:
       return MoveMember(from.m4, to.m4);
+    case Kind::VectorArray:
+      return MoveMember(from.va, to.va);
     default:
       break;
   }
@@ -104,6 +110,8 @@ void Value::DestroyCounted(Kind k, Payload& p) noexcept {
       return p.m3.~shared_ptr();
     case Kind::Matrix44:
       return p.m4.~shared_ptr();
+    case Kind::VectorArray:
+      return p.va.~shared_ptr();
     default:
       break;
   }
@@ -209,6 +217,8 @@ bool operator==(const Value& a, const Value& b) noexcept {
       return a.p_.m3 == b.p_.m3 || *a.p_.m3 == *b.p_.m3;
     case Kind::Matrix44:
       return a.p_.m4 == b.p_.m4 || *a.p_.m4 == *b.p_.m4;
+    case Kind::VectorArray:
+      return a.p_.va == b.p_.va || *a.p_.va == *b.p_.va;
     default:
       return false;
   }

@@ -5,8 +5,9 @@
 // number (double) are distinct kinds, although they compare equal by value as the script side does
 // (1 == 1.0). Tables, objects and class records are all the kind Table: an object is a table whose
 // class link is set, a class record is a table of type ClassRecord. Maths values are held inline,
-// matrices in an immutable shared box and texts in a shared one (SharedText), so that a value is two
-// words of content and a kind (24 bytes) and copying a string shares its text.
+// matrices and uniform arrays (VectorArray: a vector2array, vector3array or vector4array) in an
+// immutable shared box and texts in a shared one (SharedText), so that a value is two words of
+// content and a kind (24 bytes) and copying a string shares its text.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/maths/maths.h"
+#include "platform/maths/vector_arrays.h"
 #include "value/native_object.h"
 #include "value/shared_text.h"
 
@@ -54,6 +56,7 @@ enum class Kind : std::uint8_t {
   Color,
   Matrix33,
   Matrix44,
+  VectorArray,
   Count
 };
 
@@ -67,9 +70,37 @@ class Value {
     MovePayload(kind_, o.p_, p_);
     o.kind_ = Kind::Nil;
   }
-  Value& operator=(const Value& o) noexcept;
-  Value& operator=(Value&& o) noexcept;
+  // Values without counted content (absent, booleans, numbers, vectors, ...) are assigned inline;
+  // the others release and share their references out of line.
+  Value& operator=(const Value& o) noexcept {
+    if (Counted(kind_) || Counted(o.kind_)) return AssignCounted(o);
+    if (this != &o) CopyPlain(o.kind_, o.p_, p_);
+    kind_ = o.kind_;
+    return *this;
+  }
+  Value& operator=(Value&& o) noexcept {
+    if (Counted(kind_) || Counted(o.kind_)) return MoveAssignCounted(std::move(o));
+    if (this == &o) return *this;
+    CopyPlain(o.kind_, o.p_, p_);
+    kind_ = o.kind_;
+    o.kind_ = Kind::Nil;
+    return *this;
+  }
   ~Value() { DestroyPayload(kind_, p_); }
+
+  // Scalars written in place, without a value made to be moved in (hot loops write their results so).
+  void setBoolean(bool b) noexcept {
+    DestroyPayload(kind_, p_);
+    new (&p_) Payload();
+    p_.b = b;
+    kind_ = Kind::Boolean;
+  }
+  void setNumber(double d) noexcept {
+    DestroyPayload(kind_, p_);
+    new (&p_) Payload();
+    p_.d = d;
+    kind_ = Kind::Number;
+  }
 
   static Value boolean(bool b) noexcept {
     Value v(Kind::Boolean);
@@ -88,7 +119,7 @@ class Value {
   }
   static Value string(std::string s) { return Value(std::move(s)); }
 
-  Value(std::string s) : Value(std::make_shared<const SharedText>(std::move(s))) {}
+  Value(std::string s) : Value(TextPtr::Make(std::move(s))) {}
   Value(std::string_view s) : Value(std::string(s)) {}
   Value(const char* s) : Value(std::string(s)) {}
   // A string value sharing the text.
@@ -118,6 +149,13 @@ class Value {
   Value(const maths::Matrix44& m) {
     Emplace<Kind::Matrix44>(p_.m4, std::make_shared<const maths::Matrix44>(m));
   }
+  // A uniform array, boxed: copies of the value share the box, which nothing changes.
+  Value(maths::AnyVectorArray array) {
+    Emplace<Kind::VectorArray>(p_.va, std::make_shared<const maths::AnyVectorArray>(std::move(array)));
+  }
+  Value(maths::vector2array array) : Value(maths::AnyVectorArray(std::move(array))) {}
+  Value(maths::vector3array array) : Value(maths::AnyVectorArray(std::move(array))) {}
+  Value(maths::vector4array array) : Value(maths::AnyVectorArray(std::move(array))) {}
   // No implicit bool, int or double: say which kind is meant.
   Value(bool) = delete;
   Value(int) = delete;
@@ -158,6 +196,10 @@ class Value {
   ClassPtr asClass() const noexcept;
   FunctionPtr asFunction() const noexcept { return isFunction() ? p_.f : nullptr; }
   NativePtr asHandle() const noexcept { return isHandle() ? p_.h : nullptr; }
+  // The box of a uniform array (shared, not copied), null for the other kinds.
+  std::shared_ptr<const maths::AnyVectorArray> asVectorArray() const noexcept {
+    return kind_ == Kind::VectorArray ? p_.va : nullptr;
+  }
   // Borrowing forms for hot paths; never call them on a temporary.
   const Table* tablePointer() const noexcept { return isTable() ? p_.t.get() : nullptr; }
   const FunctionObject* functionPointer() const noexcept { return isFunction() ? p_.f.get() : nullptr; }
@@ -196,31 +238,54 @@ class Value {
     maths::Color c;
     std::shared_ptr<const maths::Matrix33> m3;
     std::shared_ptr<const maths::Matrix44> m4;
+    std::shared_ptr<const maths::AnyVectorArray> va;
     std::weak_ptr<const void> w;
   };
   static_assert(sizeof(Payload) == 16, "a value's content fits two words");
 
   // Kinds whose content holds a reference count.
   static constexpr bool Counted(Kind k) noexcept {
-    return k == Kind::String || k == Kind::Table || k == Kind::Function || k == Kind::Handle ||
-           k == Kind::Matrix33 || k == Kind::Matrix44;
+    // One test, as every copy, move and release asks it: the kinds' bits in one word.
+    constexpr std::uint32_t counted =
+        1u << static_cast<unsigned>(Kind::String) | 1u << static_cast<unsigned>(Kind::Table) |
+        1u << static_cast<unsigned>(Kind::Function) | 1u << static_cast<unsigned>(Kind::Handle) |
+        1u << static_cast<unsigned>(Kind::Matrix33) | 1u << static_cast<unsigned>(Kind::Matrix44) |
+        1u << static_cast<unsigned>(Kind::VectorArray);
+    static_assert(static_cast<unsigned>(Kind::Count) <= 32, "a kind's bit fits the word");
+    return (counted >> static_cast<unsigned>(k) & 1u) != 0;
+  }
+  // Copies content without references. Scalars (absent, booleans, integers, numbers) take one word
+  // and a zero second word, so that a copy right after a scalar was written reads no wider than the
+  // write (a wider read of a just-written word waits for the write to reach the cache).
+  static void CopyPlain(Kind k, const Payload& from, Payload& to) noexcept {
+    static_assert(Kind::Nil < Kind::Number && Kind::Boolean < Kind::Number && Kind::Integer < Kind::Number &&
+                      Kind::Number < Kind::String && Kind::Number < Kind::Vector1,
+                  "the one-word kinds come first");
+    if (k <= Kind::Number) {
+      std::memcpy(static_cast<void*>(&to), static_cast<const void*>(&from), sizeof(std::uint64_t));
+      std::memset(reinterpret_cast<char*>(&to) + sizeof(std::uint64_t), 0, sizeof(std::uint64_t));
+    } else {
+      std::memcpy(static_cast<void*>(&to), static_cast<const void*>(&from), sizeof(Payload));
+    }
   }
   static void CopyPayload(Kind k, const Payload& from, Payload& to) noexcept {
     if (Counted(k))
       CopyCounted(k, from, to);
     else
-      std::memcpy(static_cast<void*>(&to), static_cast<const void*>(&from), sizeof(Payload));
+      CopyPlain(k, from, to);
   }
   // Moves the content; `from` is left without content (its kind must be reset by the caller).
   static void MovePayload(Kind k, Payload& from, Payload& to) noexcept {
     if (Counted(k))
       MoveCounted(k, from, to);
     else
-      std::memcpy(static_cast<void*>(&to), static_cast<const void*>(&from), sizeof(Payload));
+      CopyPlain(k, from, to);
   }
   static void DestroyPayload(Kind k, Payload& p) noexcept {
     if (Counted(k)) DestroyCounted(k, p);
   }
+  Value& AssignCounted(const Value& o) noexcept;
+  Value& MoveAssignCounted(Value&& o) noexcept;
   static void CopyCounted(Kind k, const Payload& from, Payload& to) noexcept;
   static void MoveCounted(Kind k, Payload& from, Payload& to) noexcept;
   static void DestroyCounted(Kind k, Payload& p) noexcept;
@@ -246,6 +311,11 @@ const T* Value::as() const noexcept {
     return kind_ == Kind::Matrix33 ? p_.m3.get() : nullptr;
   } else if constexpr (std::is_same_v<T, maths::Matrix44>) {
     return kind_ == Kind::Matrix44 ? p_.m4.get() : nullptr;
+  } else if constexpr (std::is_same_v<T, maths::AnyVectorArray>) {
+    return kind_ == Kind::VectorArray ? p_.va.get() : nullptr;
+  } else if constexpr (std::is_same_v<T, maths::vector2array> || std::is_same_v<T, maths::vector3array> ||
+                       std::is_same_v<T, maths::vector4array>) {
+    return kind_ == Kind::VectorArray ? std::get_if<T>(p_.va.get()) : nullptr;
   } else if constexpr (std::is_same_v<T, maths::vector1>) {
     return kind_ == Kind::Vector1 ? &p_.v1 : nullptr;
   } else if constexpr (std::is_same_v<T, maths::vector2>) {

@@ -18,7 +18,8 @@ const std::vector<std::string> kBuildOrder = {
     "value",   "corelib",      "core",      "tamrixcore",     "mlservice",        "vision",
     "host",    "videocapture", "editor",    "bundle_loading", "blueprint_events", "detection",
     "engine",  "render",       "blueprint", "script",         "behaviortree",     "detection_sources",
-    "feature", "sticker",      "minigame",  "scenefx",        "beauty",           "camera"};
+    "feature", "sticker",      "minigame",  "scenefx",        "beauty",           "facelift",
+    "camera"};
 
 TEST(Composition, InstallsEveryLibraryOnceInBuildOrder) {
   runtime::Runtime rt;

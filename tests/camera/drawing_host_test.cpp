@@ -248,3 +248,45 @@ TEST(DrawingHost, WithoutAContextTheRuntimeSaysSoAndDrawsNothing) {
 
 }  // namespace
 }  // namespace glimmora
+
+namespace glimmora {
+namespace {
+
+// The gesture page through the host API: on Android it draws into the host's target, its camera's
+// clear colour; the camera page's entries are not there.
+TEST(GesturePage, OnAndroidItDrawsIntoTheHostsTargetAndHasNoCameraEntries) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the gesture page");
+  std::vector<std::string> errors;
+  std::mutex mutex;
+  Glimmora page({.platform = HostPlatform::Android,
+                 .page = Page::Gesture,
+                 .graphics = Graphics::Headless,
+                 .width = 16,
+                 .height = 16,
+                 .log = [&](LogLevel level, std::string_view text) {
+                   std::lock_guard lock(mutex);
+                   if (level == LogLevel::Error) errors.emplace_back(text);
+                 }});
+  ASSERT_TRUE(page.Draws());
+  testing::HostView view(16, 16);
+  EXPECT_TRUE(page.AttachRenderTarget(view.framebuffer, view.texture));
+  ASSERT_TRUE(page.Initialize());
+  page.Frame();
+  page.OnTouch(Glimmora::Touch::Press, 8, 8);
+  page.Frame();
+  const std::optional<Pixels> pixels = page.ReadPixels();
+  ASSERT_TRUE(pixels);
+  ExpectNear(Centre(*pixels), {0, 255, 255}, 1, "the gesture page's clear colour");
+  EXPECT_FALSE(page.HasEntry("GlimmoraLoadResource"));
+  EXPECT_EQ(page.Call("GetTriggerFlags"), std::nullopt);
+  EXPECT_FALSE(page.LoadPackage("x/config.json"));
+  std::lock_guard lock(mutex);
+  EXPECT_NE(
+      std::find(errors.begin(), errors.end(), "the gesture page has no host entry GlimmoraLoadResource"),
+      errors.end())
+      << "LoadPackage is refused by name";
+  EXPECT_TRUE(page.Exit());
+}
+
+}  // namespace
+}  // namespace glimmora

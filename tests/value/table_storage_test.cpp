@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "runtime/runtime.h"
 #include "value/function.h"
 #include "value/table.h"
+#include "value/text_keys.h"
 
 namespace glimmora::value {
 namespace {
@@ -125,6 +128,94 @@ TEST(TableStorage, AStringKeySharesTheTextItWasSetWith) {
   t->rawset("a name used by many tables", Int(2));
   EXPECT_EQ(t->count(), 1u);
   EXPECT_EQ(t->rawget(key), Int(2));
+}
+
+// Keys are kept in one word (integers, numbers, booleans, texts) or in a box (references, maths
+// values): walking a table must give every key back as the kind it was set as, scanned or indexed.
+TEST(TableStorage, WalksGiveEveryKeyBackAsItsKind) {
+  auto table_key = Table::Make();
+  auto function_key = MakeFunction("f", [](const Values&) -> Values { return {}; });
+  const std::vector<Value> keys = {Int(-7),
+                                   Num(2.5),
+                                   Bool(true),
+                                   Bool(false),
+                                   Value("text"),
+                                   Value(table_key),
+                                   Value(function_key),
+                                   Value(maths::vector2(1, 2)),
+                                   Value(maths::Quaternion(1, 0, 0, 0)),
+                                   Value(maths::Matrix33(3.0f))};
+  for (int padding : {0, 30}) {
+    SCOPED_TRACE(padding);
+    auto t = Table::Make();
+    for (const Value& k : keys) t->rawset(k, Value(std::string(KindName(k.kind()))));
+    for (int i = 0; i < padding; ++i) t->rawset(Name(i), Int(i));
+    size_t seen = 0;
+    for (const auto& [k, v] : *t) {
+      if (seen < keys.size()) {
+        EXPECT_EQ(k.kind(), keys[seen].kind()) << *v.asString();
+        EXPECT_EQ(k, keys[seen]) << *v.asString();
+      }
+      ++seen;
+    }
+    EXPECT_EQ(seen, keys.size() + padding);
+    EXPECT_EQ(t->rawget(Num(-7.0)), Value("integer")) << "an integral number is the integer key";
+    EXPECT_TRUE(t->rawget(Value("-7")).isAbsent()) << "the text is another key";
+  }
+}
+
+// Keys given as plain text take the runtime's one copy of the text, so many tables with the same
+// field names hold each name once; texts nothing else holds are let go as the set fills up.
+TEST(TableStorage, PlainTextKeysShareTheRuntimesTexts) {
+  auto a = Table::Make(), b = Table::Make();
+  a->rawset("position", Int(1));
+  b->set(std::string("position"), Int(2));
+  EXPECT_EQ((*a->begin()).first.asText(), (*b->begin()).first.asText());
+  const std::string longName(TextKeys::kLongest + 1, 'x');
+  auto longA = Table::Make(), longB = Table::Make();
+  longA->rawset(longName, Int(3));
+  longB->rawset(longName, Int(4));
+  EXPECT_NE((*longA->begin()).first.asText(), (*longB->begin()).first.asText())
+      << "long texts are not shared";
+  EXPECT_EQ(longB->rawget(longName), Int(4));
+
+  auto& keys = runtime::Current().Get<TextKeys>();
+  for (int i = 0; i < 20000; ++i) Table::Make()->rawset("short lived " + std::to_string(i), Int(i));
+  EXPECT_LT(keys.size(), 2000u) << "texts held by nothing else go";
+  auto c = Table::Make();
+  c->rawset("position", Int(5));
+  EXPECT_EQ((*c->begin()).first.asText(), (*a->begin()).first.asText()) << "texts still held stay";
+
+  // Without a runtime current (a worker thread) a key gets a text of its own.
+  TablePtr made;
+  std::thread([&] {
+    made = Table::Make();
+    made->rawset("position", Int(6));
+  }).join();
+  EXPECT_NE((*made->begin()).first.asText(), (*a->begin()).first.asText());
+  EXPECT_EQ(made->rawget("position"), Int(6));
+}
+
+// Texts are compared and hashed a word at a time, with overlapping words for the last bytes: a
+// difference at any position of any length must tell two keys apart.
+TEST(TableStorage, TextsDifferingInAnyByteAreDifferentKeys) {
+  for (size_t n = 0; n <= 40; ++n) {
+    std::string a;
+    for (size_t i = 0; i < n; ++i) a.push_back(static_cast<char>('a' + i % 26));
+    EXPECT_TRUE(SameText(a, std::string(a))) << n;
+    EXPECT_FALSE(SameText(a, a + "!")) << n;
+    auto t = Table::Make();
+    t->rawset(a, Int(-1));
+    for (size_t i = 0; i < n; ++i) {
+      std::string b = a;
+      b[i] = '#';
+      ASSERT_FALSE(SameText(a, b)) << n << " at " << i;
+      t->rawset(b, Int(static_cast<std::int64_t>(i)));
+    }
+    EXPECT_EQ(t->count(), n + 1);
+    EXPECT_EQ(t->rawget(a), Int(-1)) << n;
+    EXPECT_EQ(t->rawget(Value(a)), Int(-1)) << n;
+  }
 }
 
 TEST(TableStorage, PresizedTablesBehaveAsOthers) {

@@ -103,10 +103,12 @@ bool BlueNode::Compile() {
     return false;
   }
   if (IsEditorMode()) modifyMessage.reset();
+  const bool wasNeeded = isNeedUpdate;
   for (std::int64_t i = 1; i <= execInputs->length(); ++i)
     if (value::TablePtr pin = execInputs->rawget(i).asTable())
       if (value::TablePtr links = pin->rawget("links").asTable(); links && links->length() > 0)
         isNeedUpdate = false;
+  if (wasNeeded != isNeedUpdate) CompiledLinksChanged();  // the skip rule the plans took changed
   return true;
 }
 
@@ -121,6 +123,11 @@ void BlueNode::SetDependencyInputsNode(std::int64_t argId, BlueNodePtr producer,
                   std::to_string(argId) + " changed");
   dependInputs[argId] = {std::move(producer), outputIndex};
   RebuildPulls();
+  CompiledLinksChanged();
+}
+
+void BlueNode::CompiledLinksChanged() const {
+  if (std::shared_ptr<BluePrint> graph = graph_.lock()) graph->CompiledLinksChanged();
 }
 
 void BlueNode::RebuildPulls() {
@@ -143,6 +150,7 @@ void BlueNode::setExecOutput(std::int64_t outputArgId, BlueNodePtr nextNode,
   nextExecNodes[outputArgId] = std::move(nextNode);
   nextExecIndex[outputArgId] = nextExecInputArgId;
   ++nextExecNum;
+  CompiledLinksChanged();
 }
 
 void BlueNode::ClearCompiled() {
@@ -153,6 +161,7 @@ void BlueNode::ClearCompiled() {
   pulls_.clear();
   inputCount_ = 0;
   successors_.clear();
+  CompiledLinksChanged();
 }
 
 bool BlueNode::_SkipUpdateAsInput() const {

@@ -12,15 +12,19 @@
 // output to continue with (_OnNextBranch; none, 0 or negative ends the chain).
 //
 // The run-time links to producers and successors are strong; the graph clears them when it lets go.
+// Its blueprint runs them from compiled plans (run_plan.h), in which a node whose class offers a
+// compiled step (plan_step.h) runs without the virtual pulls of Update.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "blueprint/graph/node_class.h"
+#include "blueprint/graph/plan_step.h"
 #include "core/object_model.h"
 #include "platform/maths/maths.h"
 
@@ -121,6 +125,13 @@ class BlueNode : public value::Object {
   virtual void _OnEditorChanged() {}
   virtual void _OnUpdateByEditor() {}
   virtual void _OnDeleteEd() {}
+  // Whether the node runs through the base Update and skip rule and answers its outputResults from
+  // GetOutputByIndex, so that a compiled plan reads its outputs in place (false unless a class says so;
+  // a subclass that answers its outputs otherwise answers false again).
+  virtual bool OutputsInPlace() const { return false; }
+  // The node's step in a compiled plan, for a node whose outputs are in place (plan_step.h says what
+  // a step promises); none, the default, runs the node through Update.
+  virtual CompiledStep _OnCompileStep(const StepInputs& /*inputs*/) const { return {}; }
 
   // Stored members.
   std::int64_t uid = -1;
@@ -139,6 +150,18 @@ class BlueNode : public value::Object {
     if (outputArgId < 1 || static_cast<size_t>(outputArgId) > successors_.size()) return {};
     return successors_[static_cast<size_t>(outputArgId - 1)];
   }
+  // The exec outputs NextAfter answers for (1 to this count).
+  size_t SuccessorCount() const { return successors_.size(); }
+
+  // A compiled producer of an input slot (argId - 1), in argId order: what _GetInput pulls.
+  struct Pull {
+    size_t slot;
+    BlueNode* producer;  // held by dependInputs
+    std::int64_t outputIndex;
+  };
+  std::span<const Pull> CompiledPulls() const { return pulls_; }
+  // The size of the pulled inputs (the highest argId with a producer).
+  size_t InputSlotCount() const { return inputCount_; }
 
   // Run-time fields.
   bool needDelay = false;
@@ -164,13 +187,9 @@ class BlueNode : public value::Object {
   friend class BlueNodeClass;
   void Attach(std::shared_ptr<const BlueNodeClass> cls, const std::shared_ptr<BluePrint>& graph);
 
-  // The compiled producers in argId order, flat for the pulls of every run (held by dependInputs).
-  struct Pull {
-    size_t slot;
-    BlueNode* producer;
-    std::int64_t outputIndex;
-  };
   void RebuildPulls();
+  // Tells the graph that the compiled links changed, so that it makes its plans again.
+  void CompiledLinksChanged() const;
 
   std::shared_ptr<const BlueNodeClass> class_;
   std::weak_ptr<BluePrint> graph_;

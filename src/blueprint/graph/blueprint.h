@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "blueprint/graph/blue_node.h"
+#include "blueprint/graph/run_plan.h"
 #include "core/behavior/orvel_behavior.h"
 #include "runtime/runtime.h"
 
@@ -37,11 +38,14 @@ struct CallNodeRequest {
 };
 
 // A compiled event: the event node, the function installed under the entry name while the blueprint
-// runs, and the calls dropped before start.
+// runs, the calls dropped before start, and the plan its chain runs from (none: the dynamic way),
+// made for the blueprint's compiled links of the version noted.
 struct EventEntry {
   BlueNodePtr entry;
   value::FunctionPtr func;
   std::int64_t skipTime = 0;
+  std::shared_ptr<const RunPlan> plan;
+  std::optional<std::uint64_t> planVersion;
 };
 
 class BluePrint : public core::OrvelBehavior {
@@ -180,6 +184,11 @@ class BluePrint : public core::OrvelBehavior {
   void _CreateEventEntries(const std::vector<BlueNodePtr>& events, bool useEventName);
   void _SetupVariable(bool prefabMode);
 
+  // The compiled links of a node changed (the node says so): the plans are made again before their next run.
+  void CompiledLinksChanged() { ++compiledLinksVersion_; }
+  // The plan an entry runs from, made again when the compiled links changed since it was made.
+  const std::shared_ptr<const RunPlan>& PlanOf(EventEntry& entry);
+
   // Running (blueprint_run.cpp).
   void Run();
   bool IsRunning() const { return isrunning; }
@@ -190,6 +199,8 @@ class BluePrint : public core::OrvelBehavior {
   void _TickOnNodes(double frameTime);
   void _RunDelayNodes();
   void AddExecLinkList(std::int64_t linkUid);
+  // The editor's trace of the link leaving a node through an exec output.
+  void TraceExecLink(const BlueNode& from, std::int64_t outputArgId);
   void SetCustomEventRunLabel(bool status, const std::string& eventName);
   void _SaveRefNodeStatus();
   void _ResetRefNodeStatus();
@@ -261,13 +272,17 @@ class BluePrint : public core::OrvelBehavior {
   bool ClosesDataCycle(const BlueNodePtr& consumer, const BlueNodePtr& producer, std::int64_t argId);
   value::FunctionPtr MakeEntryFunction(const std::string& name);
   void RunEntry(const std::string& name, const value::Value& argument);
+  void RunEntry(const std::string& name, EventEntry& record, const value::Value& argument);
+  // The event node's step for its event: its outputs from the argument and the branch it answers.
+  BlueNode::Branch RunEvent(BlueNode& event, const value::Value& argument);
   void RunChain(const BlueNodePtr& start, BlueNode::Branch branch);
-  void TraceExecLink(const BlueNode& from, std::int64_t outputArgId);
   value::Value HostNode() const { return rawget(blueprint_defined::THIS); }
 
   std::shared_ptr<BlueSelfNode> _selfNode;
   std::shared_ptr<BlueContext> context_;
   std::vector<const BlueNode*> resolving_;  // pure producers whose inputs are being resolved
+  std::uint64_t compiledLinksVersion_ = 0;
+  value::Values eventArguments_;  // the storage of an event's argument list, lent to one call at a time
   bool _isAwake = false;
 };
 

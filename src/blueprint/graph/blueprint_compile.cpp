@@ -47,6 +47,7 @@ bool BluePrint::CompileCode(bool prefabMode) {
   for (const auto& [uid, node] : bluePrintEventGraph) events.push_back(node);
   _CreateEventEntries(events, false);
   _CreateEventEntries(_customEventNodeArray, true);
+  for (auto& [name, entry] : EventEntries) PlanOf(entry);
   _SetupVariable(prefabMode);
   _isModify = false;
   core::WARNING(std::string("finish compiling, result: ") + (compileFlag ? "true" : "false"));
@@ -93,8 +94,16 @@ void BluePrint::_CreateEventEntries(const std::vector<BlueNodePtr>& events, bool
       if (IsEditorMode()) node->AppendCompileResult("fail to generate event function ");
       continue;
     }
-    EventEntries[name] = EventEntry{node, MakeEntryFunction(name), 0};
+    EventEntries[name] = EventEntry{node, MakeEntryFunction(name), 0, nullptr, std::nullopt};
   }
+}
+
+const std::shared_ptr<const RunPlan>& BluePrint::PlanOf(EventEntry& entry) {
+  if (entry.planVersion != compiledLinksVersion_) {
+    entry.plan = RunPlan::Make(entry.entry, *this);
+    entry.planVersion = compiledLinksVersion_;
+  }
+  return entry.plan;
 }
 
 bool BluePrint::_DoExecDependency(const BlueNodePtr& node, const std::string& trace) {

@@ -13,9 +13,6 @@
 namespace glimmora::blueprint {
 namespace {
 
-// More steps than this in one call of an entry: the chain loops without end and is stopped.
-constexpr std::int64_t kMaxChainSteps = 1'000'000;
-
 std::string HostName(const value::Value& host) {
   if (value::TablePtr table = host.asTable())
     if (const value::Value name = table->get("Name"); name.isString()) return *name.asString();
@@ -66,27 +63,53 @@ void BluePrint::Run() {
 bool BluePrint::CallEntry(const std::string& name, const value::Value& argument) {
   const value::Value installed = rawget(name);
   if (!installed.isFunction()) return false;
+  // The entry's own function is run here, as it would run itself; anything else installed under the
+  // name is called as a method of the blueprint.
+  if (auto found = EventEntries.find(name);
+      found != EventEntries.end() && found->second.func.get() == installed.functionPointer()) {
+    const value::TablePtr self = shared_from_this();  // as the call's receiver would hold it
+    RunEntry(name, found->second, argument);
+    return true;
+  }
   value::Call(installed, {value::Value(shared_from_this()), argument});
   return true;
 }
 
 void BluePrint::RunEntry(const std::string& name, const value::Value& argument) {
-  auto found = EventEntries.find(name);
-  if (found == EventEntries.end()) return;
-  EventEntry& record = found->second;
+  if (auto found = EventEntries.find(name); found != EventEntries.end())
+    RunEntry(name, found->second, argument);
+}
+
+void BluePrint::RunEntry(const std::string& name, EventEntry& record, const value::Value& argument) {
   if (isFirstUpdate && name != "_OnBeginPlay") {
     if (++record.skipTime % 20 == 1)
       core::WARNING("blueprint Not Start, name " + name + ", " + HostName(HostNode()));
     return;
   }
+  // Held for the run: the chain may compile or stop the blueprint, which drops the record.
   const BlueNodePtr event = record.entry;
+  const std::shared_ptr<const RunPlan> plan = PlanOf(record);
   try {
-    event->outputResults = event->_OnUpdate({argument});
-    RunChain(event, event->_OnNextBranch());
+    const BlueNode::Branch branch = RunEvent(*event, argument);
+    if (plan)
+      plan->Run(*this, branch, IsEditorMode());
+    else
+      RunChain(event, branch);
   } catch (const std::exception& e) {
     core::ERROR("[Run] event " + name + " stopped the blueprint: " + e.what());
     if (isrunning) Stop();
   }
+}
+
+BlueNode::Branch BluePrint::RunEvent(BlueNode& event, const value::Value& argument) {
+  // The argument list's storage is taken for the call and given back after it, so that a call made
+  // inside this one (a custom event) makes its own.
+  value::Values arguments = std::move(eventArguments_);
+  arguments.assign(1, argument);
+  event._OnUpdateInto(arguments, event.outputResults);
+  arguments.clear();
+  eventArguments_ = std::move(arguments);
+  return event._OnNextBranch();
 }
 
 void BluePrint::RunChain(const BlueNodePtr& start, BlueNode::Branch branch) {
@@ -94,7 +117,7 @@ void BluePrint::RunChain(const BlueNodePtr& start, BlueNode::Branch branch) {
   BlueNode* current = start.get();
   const bool trace = IsEditorMode();
   for (std::int64_t steps = 0; !Ended(branch); ++steps) {
-    if (steps == kMaxChainSteps)
+    if (steps == RunPlan::kMaxChainSteps)
       throw value::Error("the exec chain of " + start->GetName() + " does not end");
     const BlueNode::Successor next = current->NextAfter(*branch);
     if (!next.node) return;

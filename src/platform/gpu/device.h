@@ -71,6 +71,12 @@ class IDevice {
   virtual bool SetParameter(MaterialHandle material, std::string_view name, const UniformValue& value) = 0;
   virtual std::optional<UniformValue> GetParameter(MaterialHandle material, std::string_view name) const = 0;
   virtual bool HasUniform(MaterialHandle material, std::string_view name) const = 0;
+  // Why the value cannot be set on the material's uniform of that name (a value of another kind than
+  // the uniform, a vector array of another element type or longer than the uniform's array), or
+  // empty when it can, as for a name the shader does not declare and an unknown material. SetParameter
+  // refuses a misfit with this as its logged error.
+  virtual std::string ParameterMisfit(MaterialHandle material, std::string_view name,
+                                      const UniformValue& value) const = 0;
   virtual std::optional<material_text::RenderState> GetRenderState(MaterialHandle material) const = 0;
   virtual bool SetRenderState(MaterialHandle material, const material_text::RenderState& state) = 0;
   virtual ProgramHandle GetProgram(MaterialHandle material) const = 0;

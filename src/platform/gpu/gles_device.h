@@ -56,6 +56,11 @@ class GlesDevice : public IDevice {
   bool SetParameter(MaterialHandle material, std::string_view name, const UniformValue& value) override;
   std::optional<UniformValue> GetParameter(MaterialHandle material, std::string_view name) const override;
   bool HasUniform(MaterialHandle material, std::string_view name) const override;
+  std::string ParameterMisfit(MaterialHandle material, std::string_view name,
+                              const UniformValue& value) const override;
+  // The uniform vectors the material's program takes (kGuaranteedUniformVectors of gles_program.h is
+  // what every device offers); 0 for an unknown material.
+  int UniformVectors(MaterialHandle material) const;
   std::optional<material_text::RenderState> GetRenderState(MaterialHandle material) const override;
   bool SetRenderState(MaterialHandle material, const material_text::RenderState& state) override;
   ProgramHandle GetProgram(MaterialHandle material) const override;

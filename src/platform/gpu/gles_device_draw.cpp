@@ -337,7 +337,7 @@ bool GlesDevice::Draw(const DrawCall& call) {
       bound_units = std::max(bound_units, info.unit + 1);
       continue;
     }
-    if (value && Fits(info.type, *value)) SetUniform(info, *value);
+    if (value && Fits(info, *value)) SetUniform(info, *value);
   }
   ApplyState(material->state);
   glBindVertexArray(mesh->vao);

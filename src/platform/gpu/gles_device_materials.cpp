@@ -51,6 +51,10 @@ MaterialHandle GlesDevice::CreateMaterialFromText(std::string_view text, std::st
       log.Error("material " + std::string(name) + " (" + define.name + "): " + error);
       return {};
     }
+    if (built->uniform_vectors > kGuaranteedUniformVectors)
+      log.Warning("material " + std::string(name) + " (" + define.name + ") uses " +
+                  std::to_string(built->uniform_vectors) + " uniform vectors, more than the " +
+                  std::to_string(kGuaranteedUniformVectors) + " that every OpenGL ES 3.0 device offers");
     program = ProgramHandle{state_->Next()};
     state_->programs.emplace(program.id, ProgramRecord{std::move(*built)});
     state_->program_cache.emplace(std::move(key), program);
@@ -74,20 +78,32 @@ bool GlesDevice::SetParameter(MaterialHandle material, std::string_view name, co
     corelib::LogError("SetParameter " + std::string(name) + ": unknown material");
     return false;
   }
-  const ProgramRecord* program = state_->Program(record->program);
-  if (program) {
-    auto uniform = program->gl.uniforms.find(name);
-    if (uniform != program->gl.uniforms.end() && !Fits(uniform->second.type, value)) {
-      corelib::LogError("material " + record->path + ": a " + std::string(UniformKindName(value)) +
-                        " does not fit the " + GlTypeName(uniform->second.type) + " uniform " +
-                        std::string(name));
-      return false;
-    }
+  if (std::string misfit = ParameterMisfit(material, name, value); !misfit.empty()) {
+    corelib::LogError(misfit);
+    return false;
   }
   // A name the shader does not use is kept all the same: effects set shared switches (an alpha
   // flag, say) on every material they own, whether its shader reads them or not.
   record->values.insert_or_assign(std::string(name), value);
   return true;
+}
+
+std::string GlesDevice::ParameterMisfit(MaterialHandle material, std::string_view name,
+                                        const UniformValue& value) const {
+  const MaterialRecord* record = state_->Material(material);
+  if (!record) return {};
+  const ProgramRecord* program = state_->Program(record->program);
+  if (!program) return {};
+  auto uniform = program->gl.uniforms.find(name);
+  if (uniform == program->gl.uniforms.end() || Fits(uniform->second, value)) return {};
+  return "material " + record->path + ": a " + UniformKindName(value) + " does not fit the " +
+         UniformTypeText(uniform->second) + " uniform " + std::string(name);
+}
+
+int GlesDevice::UniformVectors(MaterialHandle material) const {
+  const MaterialRecord* record = state_->Material(material);
+  const ProgramRecord* program = record ? state_->Program(record->program) : nullptr;
+  return program ? program->gl.uniform_vectors : 0;
 }
 
 std::optional<UniformValue> GlesDevice::GetParameter(MaterialHandle material, std::string_view name) const {

@@ -1,10 +1,34 @@
 #include "platform/gpu/gles_program.h"
 
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
+#include <span>
 #include <vector>
 
 namespace glimmora::gpu {
 namespace {
+
+int UniformVectorsOf(const UniformInfo& info) {
+  if (IsSampler(info.type)) return 0;
+  const int rows = info.type == GL_FLOAT_MAT3 ? 3 : info.type == GL_FLOAT_MAT4 ? 4 : 1;
+  return rows * info.size;
+}
+
+// The whole array is written, so that the elements a shorter value leaves out read zero rather than
+// what an earlier draw left there.
+void SetUniformArray(const UniformInfo& info, const maths::AnyVectorArray& array) {
+  const int components = maths::ComponentsOf(array);
+  std::span<const float> floats = maths::FloatsOf(array);
+  std::vector<float> padded;
+  if (maths::SizeOf(array) < info.size) {
+    padded.assign(static_cast<std::size_t>(info.size) * static_cast<std::size_t>(components), 0.0f);
+    std::copy(floats.begin(), floats.end(), padded.begin());
+    floats = padded;
+  }
+  if (components == 2) glUniform2fv(info.location, info.size, floats.data());
+  if (components == 3) glUniform3fv(info.location, info.size, floats.data());
+  if (components == 4) glUniform4fv(info.location, info.size, floats.data());
+}
 
 std::string InfoLog(GLuint object, bool program) {
   GLint length = 0;
@@ -84,7 +108,9 @@ std::optional<GlProgram> BuildGlProgram(const ShaderSources& sources, std::strin
     UniformInfo info;
     info.location = glGetUniformLocation(program, uniform.c_str());
     info.type = type;
+    info.size = std::max<GLint>(size, 1);
     if (info.location < 0) continue;  // a member of a uniform block
+    out.uniform_vectors += UniformVectorsOf(info);
     if (IsSampler(type)) {
       info.unit = next_unit++;
       glUniform1i(info.location, info.unit);
@@ -95,8 +121,16 @@ std::optional<GlProgram> BuildGlProgram(const ShaderSources& sources, std::strin
   return out;
 }
 
-bool Fits(GLenum type, const UniformValue& value) {
-  switch (type) {
+bool Fits(const UniformInfo& info, const UniformValue& value) {
+  if (const auto* array = std::get_if<VectorArrayPtr>(&value)) {
+    if (!*array) return false;
+    const int components = info.type == GL_FLOAT_VEC2   ? 2
+                           : info.type == GL_FLOAT_VEC3 ? 3
+                           : info.type == GL_FLOAT_VEC4 ? 4
+                                                        : 0;
+    return components == maths::ComponentsOf(**array) && maths::SizeOf(**array) <= info.size;
+  }
+  switch (info.type) {
     case GL_FLOAT:
     case GL_INT:
     case GL_BOOL:
@@ -113,8 +147,14 @@ bool Fits(GLenum type, const UniformValue& value) {
     case GL_FLOAT_MAT4:
       return std::holds_alternative<maths::Matrix44>(value);
     default:
-      return IsSampler(type) && std::holds_alternative<TextureHandle>(value);
+      return IsSampler(info.type) && std::holds_alternative<TextureHandle>(value);
   }
+}
+
+std::string UniformTypeText(const UniformInfo& info) {
+  std::string text = GlTypeName(info.type);
+  if (info.size > 1) text += "[" + std::to_string(info.size) + "]";
+  return text;
 }
 
 const char* GlTypeName(GLenum type) {
@@ -163,6 +203,8 @@ void SetUniform(const UniformInfo& info, const UniformValue& value) {
           glUniformMatrix3fv(info.location, 1, GL_FALSE, glm::value_ptr(v));
         } else if constexpr (std::is_same_v<T, maths::Matrix44>) {
           glUniformMatrix4fv(info.location, 1, GL_FALSE, glm::value_ptr(v));
+        } else if constexpr (std::is_same_v<T, VectorArrayPtr>) {
+          SetUniformArray(info, *v);
         }
       },
       value);

@@ -255,6 +255,24 @@ gpu::MaterialHandle EngineResources::Build(const tamrixcore::MaterialEntity& mat
   return handle;
 }
 
+bool EngineResources::AcceptsParameter(const tamrixcore::MaterialEntity& material, int slot,
+                                       const value::Value& value) {
+  auto it = materials_.find(&material);
+  if (it == materials_.end() || !it->second.handle || it->second.owner.expired()) return true;
+  const std::string& name = SlotName(slot);
+  if (name.empty() || !device_.HasUniform(it->second.handle, name)) return true;
+  const auto uniform = Uniform(value);
+  std::string misfit =
+      uniform
+          ? device_.ParameterMisfit(it->second.handle, name, *uniform)
+          : "material " + (material.GetPath().empty() ? std::string("text") : material.GetPath()) + ": a " +
+                std::string(value::KindName(value.kind())) + " is no value for the uniform " + name;
+  if (misfit.empty()) return true;
+  // Callers set their slots every frame: each fault is logged once.
+  if (reported_.insert(misfit).second) corelib::LogError(misfit);
+  return false;
+}
+
 void EngineResources::Adopt(const tamrixcore::MaterialEntity& material, gpu::MaterialHandle handle) {
   if (auto it = materials_.find(&material);
       it != materials_.end() && it->second.owned && it->second.handle != handle)
@@ -344,6 +362,7 @@ std::optional<gpu::UniformValue> EngineResources::Uniform(const value::Value& va
     return gpu::UniformValue(maths::vector4(c->r, c->g, c->b, c->a));
   if (const auto* m = value.as<maths::Matrix33>()) return gpu::UniformValue(*m);
   if (const auto* m = value.as<maths::Matrix44>()) return gpu::UniformValue(*m);
+  if (auto array = value.asVectorArray()) return gpu::UniformValue(std::move(array));
   if (auto texture = value.asHandleOf<tamrixcore::TextureEntity>())
     return gpu::UniformValue(Texture(*texture));
   if (auto target = value.asHandleOf<tamrixcore::RenderTargetEntity>())

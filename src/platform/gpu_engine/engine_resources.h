@@ -38,7 +38,11 @@ class EngineResources {
   // The mesh of the render's streams; none for a render without streams.
   gpu::MeshHandle Mesh(const tamrixcore::RenderComponent& render);
 
-  // A value of the dynamic layer as a uniform: numbers, vectors, colours, matrices, textures.
+  // Whether the value may go into the slot of a material made here: the device's answer for a
+  // uniform its shader declares (a refusal is logged, once for each fault), true for anything else.
+  bool AcceptsParameter(const tamrixcore::MaterialEntity& material, int slot, const value::Value& value);
+  // A value of the dynamic layer as a uniform: numbers, vectors, colours, matrices, vector arrays,
+  // textures.
   std::optional<gpu::UniformValue> Uniform(const value::Value& value);
   // The material's values and textures by slot name, then the render's over them.
   gpu::ParameterList Parameters(const tamrixcore::MaterialEntity& material,

@@ -42,6 +42,12 @@ class GpuRenderDevice : public tamrixcore::IRenderDevice {
   // Compiles the material now: one whose shaders fail answers false (logged with its path and the
   // driver's message) and its renders are not created.
   bool BuildMaterial(const tamrixcore::MaterialEntity& material) override;
+  // What the compiled shader declares decides: a value of another kind, or a vector array of another
+  // element type or longer than the shader's array, is refused (each fault logged once).
+  bool AcceptsParameter(const tamrixcore::MaterialEntity& material, int slot,
+                        const value::Value& value) override {
+    return resources_.AcceptsParameter(material, slot, value);
+  }
   void BeginFrame() override;
   void BeginCamera(const tamrixcore::CameraComponent& camera,
                    const tamrixcore::RenderTargetEntity* target) override;

@@ -58,7 +58,7 @@ bool RegisterComponentType(ComponentType type, const value::NativeTypeRecord& re
 ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host) {
   switch (type) {
     case CT_TRANSFORM:
-      return std::make_shared<TransformComponent>(host);
+      return TransformComponent::Make(host);
     case CT_RENDER:
       return std::make_shared<RenderComponent>(host);
     case CT_CAMERA:

@@ -111,10 +111,13 @@ TexturePtr MaterialEntity::GetTexture(int slot) const {
 }
 
 void MaterialEntity::SetParameter(int slot, value::Value value) {
-  if (value.isAbsent())
+  if (value.isAbsent()) {
     parameters_.erase(slot);
-  else
-    parameters_[slot] = std::move(value);
+    return;
+  }
+  if (!runtime::Current().Get<Engine>().GetFramework().GetDevice().AcceptsParameter(*this, slot, value))
+    return;
+  parameters_[slot] = std::move(value);
 }
 
 void MaterialEntity::SetParameter(std::string_view name, value::Value value) {

@@ -38,7 +38,9 @@ class MaterialEntity : public IResourceEntity {
   TexturePtr GetTexture(int slot) const;
   const std::map<int, TexturePtr>& Textures() const { return textures_; }
 
-  // A copy of the value goes into the slot; a name is turned into its uniform slot.
+  // A copy of the value goes into the slot; a name is turned into its uniform slot. A value the render
+  // device finds unfit for what the material declares there is refused (logged); the slot keeps its
+  // value.
   void SetParameter(int slot, value::Value value);
   void SetParameter(std::string_view name, value::Value value);
   value::Value GetParameter(int slot) const;

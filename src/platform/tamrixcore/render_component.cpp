@@ -203,10 +203,14 @@ bool RenderComponent::ChangeIndexBuffer(const IndicesStreamPtr& stream) {
 }
 
 void RenderComponent::SetParameter(int slot, value::Value value) {
-  if (value.isAbsent())
+  if (value.isAbsent()) {
     parameters_.erase(slot);
-  else
-    parameters_[slot] = std::move(value);
+    return;
+  }
+  IRenderDevice& device = runtime::Current().Get<Engine>().GetFramework().GetDevice();
+  for (const MaterialPtr& material : materials_)
+    if (material && !device.AcceptsParameter(*material, slot, value)) return;
+  parameters_[slot] = std::move(value);
 }
 
 void RenderComponent::SetParameter(std::string_view name, value::Value value) {

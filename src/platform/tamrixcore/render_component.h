@@ -85,7 +85,9 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
   int GetResourceType() const { return resourceType_; }
   void SetResourceType(int type) { resourceType_ = type; }
 
-  // Parameters of the render itself: they override the materials' values of the same slot.
+  // Parameters of the render itself: they override the materials' values of the same slot. A value
+  // that the render device finds unfit for what one of the render's materials declares under the
+  // slot (IRenderDevice::AcceptsParameter) is refused with a logged error; the slot keeps its value.
   void SetParameter(int slot, value::Value value);
   void SetParameter(std::string_view name, value::Value value);
   value::Value GetParameter(int slot) const;

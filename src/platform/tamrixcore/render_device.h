@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/maths/maths.h"
+#include "value/value.h"
 
 namespace glimmora::tamrixcore {
 
@@ -28,6 +29,13 @@ class IRenderDevice {
   // false from CreateResource. Devices that draw nothing take every material.
   virtual bool BuildMaterial(const MaterialEntity& material) {
     (void)material;
+    return true;
+  }
+  // Whether a value may go into a slot of the material (a render's parameter or the material's own):
+  // a device that knows what the material's shader declares refuses a value that does not fit it
+  // (and logs the fault, once), and the slot keeps what it held. Devices that draw nothing take every value.
+  virtual bool AcceptsParameter(const MaterialEntity& material, int slot, const value::Value& value) {
+    (void)material, (void)slot, (void)value;
     return true;
   }
   virtual void BeginFrame() {}

@@ -13,7 +13,10 @@ const value::NativeTypeRecord& Scene::Type() {
   return *record;
 }
 
-Scene::Scene(std::string name) : name_(std::move(name)), store_(std::make_unique<SceneStore>(*versions_)) {
+Scene::Scene(std::string name)
+    : name_(std::move(name)),
+      store_(std::make_unique<SceneStore>(*versions_)),
+      transformBlocks_(std::make_shared<std::pmr::synchronized_pool_resource>()) {
   SetStaticID(corelib::GenerateStaticID());
   versions_->store = store_.get();
 }
@@ -102,10 +105,17 @@ std::shared_ptr<CameraComponent> Scene::GetMainCamera() const {
   return camera && !camera->isReleased() ? camera : nullptr;
 }
 
+// Runs every frame: once a pass has left every component of the lists started (or gone), the lists
+// of that tree have nothing more to start.
 void Scene::OnStart() {
   const FrameListsPtr lists = FrameLists();
-  for (const auto& c : lists->activeComponents)
+  if (startedAt_ == lists->version) return;
+  bool everyStarted = true;
+  for (const auto& c : lists->activeComponents) {
     if (c->isActiveHierarchy()) c->Start();
+    everyStarted = everyStarted && (c->isStarted() || c->isDestroyed() || c->isReleased());
+  }
+  if (everyStarted && lists->version == versions_->tree) startedAt_ = lists->version;
 }
 
 void Scene::OnUpdate(double timespan) {
@@ -130,19 +140,11 @@ void Scene::OnPreRender(double /*timespan*/) {
 void Scene::OnAfterRender(double /*timespan*/) {}
 
 std::vector<std::shared_ptr<ScriptComponent>> Scene::GetActivedScriptComponents() const {
-  std::vector<std::shared_ptr<ScriptComponent>> list;
-  const FrameListsPtr lists = FrameLists();
-  for (const auto& c : lists->activeComponents)
-    if (c->GetComponentType() == CT_SCRIPT) list.push_back(std::static_pointer_cast<ScriptComponent>(c));
-  return list;
+  return FrameLists()->scripts;
 }
 
 std::vector<std::shared_ptr<ScriptComponent>> Scene::GetActivedBlueprintComponents() const {
-  std::vector<std::shared_ptr<ScriptComponent>> list;
-  const FrameListsPtr lists = FrameLists();
-  for (const auto& c : lists->activeComponents)
-    if (c->GetComponentType() == CT_BLUEPRINT) list.push_back(std::static_pointer_cast<ScriptComponent>(c));
-  return list;
+  return FrameLists()->blueprints;
 }
 
 void Scene::Release() {

@@ -3,7 +3,9 @@
 // clock and the engine's per-frame steps. The frame steps walk the components of the nodes that are
 // active in the hierarchy, in tree order, over a list taken before the step runs: a component made
 // during a step takes part from the next step on.
+#include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,9 @@ class Scene : public value::NativeObject {
   void ForgetFrameLists() const;
   // The change counters the scene shares with its nodes.
   const SceneVersionsPtr& Versions() const { return versions_; }
+  // The memory the transforms of the scene's nodes are made in, so that a frame that moves many of
+  // them reads them side by side instead of scattered over the heap.
+  const std::shared_ptr<std::pmr::memory_resource>& TransformBlocks() const { return transformBlocks_; }
 
   const std::string& GetName() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -102,6 +107,9 @@ class Scene : public value::NativeObject {
   std::unique_ptr<SceneStore> store_;
   NodePtr root_;
   mutable FrameListsPtr lists_;
+  std::uint64_t startedAt_ = 0;  // the tree counter of the lists that OnStart left all started
+  // Where the scene's transforms are made, side by side (held by every transform made there).
+  std::shared_ptr<std::pmr::memory_resource> transformBlocks_;
   int sequence_ = 0;
   std::weak_ptr<CameraComponent> mainCamera_;
   double timeScale_ = 1.0;

@@ -2,6 +2,7 @@
 
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/script_component.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -12,6 +13,10 @@ void AddComponents(const Node& node, SceneFrameLists& lists) {
     if (active && c->Active()) {
       lists.activeComponents.push_back(c);
       if (c->HasFrameSteps()) lists.steppedComponents.push_back(c);
+      const ComponentType type = c->GetComponentType();
+      if (type == CT_SCRIPT || type == CT_BLUEPRINT)
+        if (auto script = std::dynamic_pointer_cast<ScriptComponent>(c))
+          (type == CT_SCRIPT ? lists.scripts : lists.blueprints).push_back(std::move(script));
     }
     if (c->GetComponentType() == CT_CAMERA) {
       if (auto camera = std::dynamic_pointer_cast<CameraComponent>(c)) lists.cameras.push_back(camera);

@@ -13,6 +13,7 @@ namespace glimmora::tamrixcore {
 
 class CameraComponent;
 class RenderComponent;
+class ScriptComponent;
 
 struct SceneFrameLists {
   std::uint64_t version = 0;  // the tree counter the lists were built at
@@ -25,6 +26,8 @@ struct SceneFrameLists {
   // Every camera and every render of the tree, in tree order.
   std::vector<std::shared_ptr<CameraComponent>> cameras;
   std::vector<std::shared_ptr<RenderComponent>> renders;
+  // The active script and blueprint components (of activeComponents), in tree order.
+  std::vector<std::shared_ptr<ScriptComponent>> scripts, blueprints;
 };
 
 using FrameListsPtr = std::shared_ptr<const SceneFrameLists>;

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/scene_store.h"
 
 namespace glimmora::tamrixcore {
@@ -22,7 +23,31 @@ std::shared_ptr<TransformComponent> WalkToParentTransform(const TransformCompone
   return nullptr;
 }
 
+// Allocates from a scene's transform blocks. Every object made through it keeps a copy (in its
+// shared pointer's control block), so the blocks live as long as the last transform made in them.
+template <class T>
+struct BlockAllocator {
+  using value_type = T;
+  explicit BlockAllocator(std::shared_ptr<std::pmr::memory_resource> blocks) : blocks(std::move(blocks)) {}
+  template <class U>
+  BlockAllocator(const BlockAllocator<U>& other) : blocks(other.blocks) {}  // NOLINT: rebinding
+  T* allocate(std::size_t n) { return static_cast<T*>(blocks->allocate(n * sizeof(T), alignof(T))); }
+  void deallocate(T* p, std::size_t n) { blocks->deallocate(p, n * sizeof(T), alignof(T)); }
+  template <class U>
+  bool operator==(const BlockAllocator<U>& other) const {
+    return blocks == other.blocks;
+  }
+  std::shared_ptr<std::pmr::memory_resource> blocks;
+};
+
 }  // namespace
+
+std::shared_ptr<TransformComponent> TransformComponent::Make(const std::shared_ptr<Node>& host) {
+  const ScenePtr scene = host ? host->GetHostScene() : nullptr;
+  if (!scene || !scene->TransformBlocks()) return std::make_shared<TransformComponent>(host);
+  return std::allocate_shared<TransformComponent>(
+      BlockAllocator<TransformComponent>(scene->TransformBlocks()), host);
+}
 
 const value::NativeTypeRecord& TransformComponent::Type() {
   static const value::NativeTypePtr record =

@@ -15,6 +15,9 @@ class TransformComponent : public IComponent {
   GLIMMORA_ENGINE_TYPE()
  public:
   explicit TransformComponent(const std::shared_ptr<Node>& host) : IComponent(CT_TRANSFORM, host) {}
+  // A transform for the host node, made in its scene's transform blocks (Scene::TransformBlocks)
+  // when it has a scene.
+  static std::shared_ptr<TransformComponent> Make(const std::shared_ptr<Node>& host);
 
   const maths::vector3& GetLocalPosition() const { return position_; }
   const maths::Quaternion& GetLocalRotation() const { return rotation_; }

@@ -46,11 +46,18 @@ void facecover::BindBeneath() {
     SetSlot(slots_.diffuse, value::Value(beneath));
 }
 
+void facecover::BindLipTable() {
+  // The weight is set either way: the program is shared with every other overlay, so a weight left
+  // unset would be the last one another overlay drew with.
+  if (liptexture) SetSlot(slots_.lut, value::Value(liptexture));
+  SetSlot(slots_.lutWeight, value::Value::number(liptexture ? 1.0 : 0.0));
+}
+
 std::int64_t facecover::BindFrame(double step, bool withLut) {
   const render::AsyncTexture::Frame frame = texturereader.Update(step);
   if (frame.color) SetSlot(texturesplit ? slots_.backgRgb : slots_.backg, value::Value(frame.color));
   if (frame.alpha) SetSlot(slots_.backgAlpha, value::Value(frame.alpha));
-  if (withLut && liptexture) SetSlot(slots_.lut, value::Value(liptexture));
+  if (withLut) BindLipTable();
   return frame.order;
 }
 

@@ -61,6 +61,7 @@ class facecover : public trianglenode, public render::QueueObject {
   // The material slots, registered by name with the material system.
   struct Slots {
     int backg, backgRgb, backgAlpha, lut, alphacof, facetexpara, diffuse;
+    int lutWeight;  // UNIFORM_LIPTABLE: 1 while a lip table is bound, else 0
   };
 
   // Hidden, not loaded; registers the slots and makes the frame reader.
@@ -122,6 +123,8 @@ class facecover : public trianglenode, public render::QueueObject {
   void SetSlot(int slot, const value::Value& value);
   // Sets TEXTURE_DIFFUSE to the picture beneath, when the overlay has a sub-layer.
   void BindBeneath();
+  // The lip table into TEXTURE_LUT and its weight to 1 when the overlay has one; else the weight to 0.
+  void BindLipTable();
   // The sequence's textures of this step (advanced by `step` seconds); answers the frame number.
   std::int64_t BindFrame(double step, bool withLut);
   virtual double SequenceStep() const;

@@ -46,9 +46,9 @@ TexturePtr LoadOverlayTexture(const std::string& path) {
 facecover::facecover(std::shared_ptr<render::CameraNode> camera)
     : maincamera(std::move(camera)), trigger_(std::make_shared<FacecoverTrigger>(*this)) {
   SetShow(false);
-  slots_ = {Slot("TEXTURE_BACKG"),  Slot("TEXTURE_BACKG_RGB"), Slot("TEXTURE_BACKG_ALPHA"),
-            Slot("TEXTURE_LUT"),    Slot("UNIFORM_ALPHACOF"),  Slot("UNIFORM_FACETEXPARA"),
-            Slot("TEXTURE_DIFFUSE")};
+  slots_ = {Slot("TEXTURE_BACKG"),   Slot("TEXTURE_BACKG_RGB"), Slot("TEXTURE_BACKG_ALPHA"),
+            Slot("TEXTURE_LUT"),     Slot("UNIFORM_ALPHACOF"),  Slot("UNIFORM_FACETEXPARA"),
+            Slot("TEXTURE_DIFFUSE"), Slot("UNIFORM_LIPTABLE")};
 }
 
 bool facecover::LoadSequence(const std::string& imagePath, const std::string& folder,
@@ -115,7 +115,7 @@ void facecover::BindPicture() {
     return;
   }
   if (texture) SetSlot(slots_.backg, value::Value(texture));
-  if (liptexture) SetSlot(slots_.lut, value::Value(liptexture));
+  BindLipTable();
 }
 
 bool facecover::ParseConfig(const value::Value& config, const ParseParameters& para,

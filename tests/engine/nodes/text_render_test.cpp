@@ -280,7 +280,7 @@ TEST_F(TextNodesOnGpu, AScriptsTextNodeDrawsItsLineAndRenderTextRedrawsItByName)
   EXPECT_LT(one.size(), lit.size()) << "one glyph lights fewer pixels than four";
 }
 
-TEST_F(TextNodesOnGpu, ATextNodeReadFromABundleIsLaidOutWithItsMaterial) {
+TEST_F(TextNodesOnGpu, ATextNodeReadFromABundleIsLaidOutWithItsMaterialAndDraws) {
   ScenePtr stored = engine().GetSceneManager().CreateScene("stored text");
   auto original = std::dynamic_pointer_cast<TextNode>(CreateTextNode(stored, tamrixcore::DefaultFontFile()));
   ASSERT_TRUE(original);
@@ -304,6 +304,15 @@ TEST_F(TextNodesOnGpu, ATextNodeReadFromABundleIsLaidOutWithItsMaterial) {
   ASSERT_TRUE(render->GetMaterial(1));
   EXPECT_EQ(render->GetMaterial(1)->GetPath(), "comm:documents/material/font2d.mat");
   EXPECT_EQ(render->GetVertexStream()->GetVertexCount(), 8u) << "the hook laid \"Hi\" out again";
+  // A scene read from a bundle starts with its root off (its owner switches it on once set up); on,
+  // with a camera of its own, the copy draws its line.
+  engine().GetSceneManager().DeleteSceneById(scene->GetStaticID());
+  engine().GetSceneManager().DeleteSceneById(stored->GetStaticID());
+  camera = glimmora::testing::OrthoCamera(loaded, "camera", 0, false, target);
+  camera->CreateOrthographiProjection(kTargetWidth, kTargetHeight, 0.1f, 10.0f);
+  camera->SetClearColor(maths::Color(0.0f, 0.0f, 0.0f, 1.0f));
+  loaded->GetRootNode()->SetActive(true);
+  ExpectInside(Lit(), LineBox(copy->GetTextString()->GetGlyphList(), copy->Size.y), "the bundle's \"Hi\"");
 }
 
 TEST_F(TextNodesOnGpu, AnSDFTextNodeDrawsItsAtlasGlyphsFromTheOrigin) {

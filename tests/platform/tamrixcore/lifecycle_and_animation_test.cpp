@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine_fixture.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/frame_animation_component.h"
@@ -60,6 +62,53 @@ TEST_F(Lifecycle, TheSceneStepsOnlyActiveComponentsAndWakesThemWhenTheirNodeActi
   animation->SetActive(false);
   scene->OnUpdate(0.2);
   EXPECT_DOUBLE_EQ(animation->Clock().Time(), 0.5);
+}
+
+// The start step runs every frame; once everything has started it must still start what comes
+// later: a new component, one made while another starts, one whose node is activated.
+TEST_F(Lifecycle, TheStartStepStartsWhatComesAfterEverythingStarted) {
+  ScenePtr scene = scenes.CreateScene("starts");
+  auto probeOn = [](const NodePtr& node, ComponentType type) {
+    return std::static_pointer_cast<Probe>(node->CreateComponentOf(
+        type, [type](const NodePtr& host) { return std::make_shared<Probe>(type, host); }));
+  };
+  NodePtr a = scene->CreateNode(CT_NODE);
+  auto first = probeOn(a, CT_SCRIPT);
+  scene->OnStart();
+  scene->OnStart();
+  EXPECT_EQ(first->calls, (std::vector<std::string>{"Awake", "Start"}));
+
+  auto second = probeOn(scene->CreateNode(CT_NODE), CT_SCRIPT);
+  scene->OnStart();
+  EXPECT_TRUE(second->isStarted()) << "made after everything had started";
+
+  NodePtr later = scene->CreateNode(CT_NODE, /*deactive=*/true);
+  auto sleeper = probeOn(later, CT_SCRIPT);
+  scene->OnStart();
+  EXPECT_FALSE(sleeper->isStarted());
+  later->SetActive(true);
+  scene->OnStart();
+  EXPECT_TRUE(sleeper->isStarted()) << "its node activated after everything had started";
+
+  // A component made while the step runs takes part from the next step on.
+  class Maker : public Probe {
+   public:
+    using Probe::Probe;
+    std::function<void()> onStart;
+
+   protected:
+    void OnStart() override { onStart(); }
+  };
+  auto maker = std::static_pointer_cast<Maker>(a->CreateComponentOf(
+      CT_BLUEPRINT, [](const NodePtr& host) { return std::make_shared<Maker>(CT_BLUEPRINT, host); }));
+  std::shared_ptr<Probe> made;
+  maker->onStart = [&] { made = probeOn(scene->CreateNode(CT_NODE), CT_SCRIPT); };
+  scene->OnStart();
+  ASSERT_TRUE(made && maker->isStarted());
+  EXPECT_FALSE(made->isStarted());
+  scene->OnStart();
+  EXPECT_TRUE(made->isStarted());
+  EXPECT_EQ(first->calls, (std::vector<std::string>{"Awake", "Start"}));
 }
 
 TEST_F(Lifecycle, ActiveScriptComponentsAreListedInTreeOrder) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "platform/corelib/log.h"
@@ -147,6 +149,72 @@ TEST_F(ParticleSystem, ModifierParametersMixBaseRandomnessRangeAndMultiplier) {
   EXPECT_FLOAT_EQ(m.Evaluate(M::PARAM_DAMPING, 0.0f, 0.5f), (2.0f + 2.0f) * 0.75f);
   EXPECT_FALSE(m.SetParameter(M::PARAM_MAX, 1.0));
   EXPECT_DOUBLE_EQ(m.GetParam(-1), -1.0);
+}
+
+// The update evaluates whole runs of particles at once; each value must be the one evaluated alone,
+// to the bit, whatever the curve's shape (held ends, repeated offsets, both tangent modes, the range
+// clamp, more segments than a run keeps) and whatever the parameter's random part.
+TEST_F(ParticleSystem, RunsOfParticlesEvaluateAsEachParticleAlone) {
+  std::vector<float> t;
+  std::vector<std::uint32_t> seeds;
+  for (int i = 0; i <= 400; ++i) {
+    t.push_back(-0.1f + 1.2f * static_cast<float>(i) / 400.0f);
+    seeds.push_back(0x9E3779B9u * static_cast<std::uint32_t>(i + 1));
+  }
+  t.push_back(0.3f);  // exactly on a repeated offset
+  seeds.push_back(5);
+  struct Shape {
+    const char* name;
+    std::vector<CurvePoint> points;
+    float max;
+  };
+  const std::vector<Shape> shapes = {
+      {"one point", {{0.5f, 2.0f}}, 1e30f},
+      {"two points", {{0, 1}, {1, 0.2f}}, 1e30f},
+      {"linear and free",
+       {{0.1f, 0.5f, 1, -1, TANGENT_LINEAR, TANGENT_FREE},
+        {0.3f, 2, 0.5f, 0.5f, TANGENT_FREE, TANGENT_LINEAR},
+        {0.3f, 1},
+        {0.8f, -1, 2, 3}},
+       1.5f},
+      {"eleven points", {}, 1e30f},
+  };
+  std::vector<CurvePoint> many;
+  for (int i = 0; i <= 10; ++i)
+    many.push_back({0.1f * static_cast<float>(i), static_cast<float>(i % 3), 0.5f, -0.5f});
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    M m;
+    CurvePtr curve = m.AddCurveParameter(M::PARAM_ALPHA);
+    for (const CurvePoint& p : shape.points.empty() ? many : shape.points) curve->AddPoint(p);
+    curve->SetMaxValue(shape.max);
+    for (int random = 0; random < 3; ++random) {
+      SCOPED_TRACE(random);
+      if (random == 1) m.SetParameterRandomess(M::PARAM_ALPHA, 0.4);
+      if (random == 2)
+        m.SetRandomBetween(M::PARAM_ALPHA, -0.2, 0.3), m.SetParamMultiplier(M::PARAM_ALPHA, 1.5);
+      std::vector<float> each(t.size());
+      m.EvaluateEach(M::PARAM_ALPHA, t.data(), seeds.data(), each.data(), t.size());
+      for (std::size_t i = 0; i < t.size(); ++i) {
+        const float alone = m.Evaluate(M::PARAM_ALPHA, t[i], seeds[i]);
+        ASSERT_EQ(std::memcmp(&each[i], &alone, sizeof alone), 0)
+            << "t " << t[i] << ": " << each[i] << " against " << alone;
+      }
+    }
+  }
+  M m;  // a parameter without a curve: its base, scaled
+  m.SetParameter(M::PARAM_DAMPING, 0.3);
+  m.SetParamMultiplier(M::PARAM_DAMPING, 2.0);
+  std::vector<float> each(t.size());
+  m.EvaluateEach(M::PARAM_DAMPING, t.data(), seeds.data(), each.data(), t.size());
+  for (std::size_t i = 0; i < t.size(); ++i) ASSERT_EQ(each[i], m.Evaluate(M::PARAM_DAMPING, t[i], seeds[i]));
+  m.AddColorGradient();
+  m.AddColorPoint(0.2, {1, 0.8f, 0.2f});
+  m.AddColorPoint(0.5, {0.2f, 0.8f, 0.2f});
+  m.AddColorPoint(0.9, {0.8f, 0.1f, 0.1f});
+  std::vector<maths::vector3> colours(t.size());
+  m.InterpolateColorEach(t.data(), colours.data(), t.size());
+  for (std::size_t i = 0; i < t.size(); ++i) ASSERT_EQ(colours[i], m.InterpolateColor(t[i])) << t[i];
 }
 
 TEST_F(ParticleSystem, ASeedGivesTheSameParticlesEveryTime) {

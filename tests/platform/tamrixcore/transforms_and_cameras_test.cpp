@@ -54,6 +54,29 @@ TEST_F(TransformsAndCameras, WorldTransformsComposeParentAndChild) {
   ExpectNear(ct->GetWorldRotation() * maths::vector3(1, 0, 0), {1, 0, 0});
 }
 
+// A scene makes its transforms in memory of its own; transforms still held must outlive the scene,
+// its nodes and every other transform made there, and the memory must go with the last of them.
+TEST_F(TransformsAndCameras, TransformsOutliveTheSceneTheyWereMadeIn) {
+  std::weak_ptr<Scene> gone;
+  std::shared_ptr<TransformComponent> kept;
+  {
+    ScenePtr scene = scenes.CreateScene("short lived");
+    gone = scene;
+    for (int i = 0; i < 50; ++i) {
+      auto t = Transform(scene->CreateNode(CT_NODE));
+      t->SetLocalPosition({static_cast<float>(i), 0, 0});
+      if (i == 25) kept = t;
+    }
+    scenes.DeleteSceneById(scene->GetStaticID());
+  }
+  ASSERT_TRUE(gone.expired());
+  kept->SetLocalPosition({1, 2, 3});
+  ExpectNear(kept->GetWorldPosition(), {1, 2, 3});
+  auto loose = Transform(std::make_shared<Node>(CT_NODE, nullptr));  // no scene: made on its own
+  loose->SetLocalScale({2, 2, 2});
+  ExpectNear(loose->GetWorldScale(), {2, 2, 2});
+}
+
 TEST_F(TransformsAndCameras, ACameraViewProjectionAndItsInverseRoundTripAPoint) {
   ScenePtr scene = scenes.CreateScene("camera");
   NodePtr node = scene->CreateNode(CT_NODE);

@@ -150,3 +150,95 @@ TEST(OverlayPixels, TheMarkedEyesOfTheOverlayLandOnTheFacesEyeLandmarks) {
 
 }  // namespace
 }  // namespace glimmora::sticker
+
+namespace glimmora::sticker {
+namespace {
+
+// A colour table of 64 levels a channel (docs/formats.md, "Colour tables") whose every colour has its red
+// and blue exchanged.
+gpu::Image SwapRedAndBlue() {
+  gpu::Image table = gpu::MakeImage(512, 512, 4, 255);
+  for (int blue = 0; blue < 64; ++blue)
+    for (int green = 0; green < 64; ++green)
+      for (int red = 0; red < 64; ++red) {
+        const int x = (blue % 8) * 64 + red, y = (blue / 8) * 64 + green;
+        std::uint8_t* p = table.pixels.data() + (static_cast<std::size_t>(y) * 512 + x) * 4;
+        const auto level = [](int l) { return static_cast<std::uint8_t>(std::lround(l * 255.0 / 63.0)); };
+        p[0] = level(blue);
+        p[1] = level(green);
+        p[2] = level(red);
+      }
+  return table;
+}
+
+// The overlay's lip table grades what it draws: with the red-blue exchange, the red eye mark comes out
+// blue and the green one stays green; without a table it stays red, also after an overlay with one
+// was drawn (the overlays share their program).
+TEST(OverlayPixels, TheLipTableGradesTheOverlaysPixels) {
+  render::SetDefaultSceneName("glimmoraScene");
+  gpu::GlesDevice* device = ::glimmora::testing::SharedDeviceIfAny();
+  GLIMMORA_SKIP_WITHOUT_GPU(device, "the lip table's pixels are");
+  auto gpu = gpu_engine::GpuRenderDevice::Install(*device);
+  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
+  ASSERT_TRUE(engine.GetFramework().SetResolution({kSize, kSize}));
+  ::glimmora::testing::TempDir folder;
+  ASSERT_TRUE(gpu::WritePng(folder / "eyes.png", MarkedEyes()));
+  ASSERT_TRUE(gpu::WritePng(folder / "swap.png", SwapRedAndBlue()));
+  ASSERT_TRUE(gpu::WritePng(folder / "grey.png", ::glimmora::testing::Solid(4, 4, 64, 64, 64)));
+  for (const bool withTable : {false, true, false}) {
+    SCOPED_TRACE(withTable ? "with the table" : "without");
+    auto target = ::glimmora::testing::EngineTarget(kSize, kSize);
+    render::CameraNode camera(maths::vector2(kSize, kSize));
+    camera.CreateOrthographiProjection(0.1f, 10.0f);
+    camera.AttachRenderTarget(target);
+    camera.SetSequence(kSequence);
+    camera.SetClearColor({0.25f, 0.25f, 0.25f, 1});
+    camera.Activate();
+    facechange3 manager(nullptr);
+    ParseParameters para;
+    para.folder = folder.path().string();
+    para.headIndex = 1;
+    const std::string table = withTable ? R"(, "lipTablePath": "swap.png")" : "";
+    ASSERT_TRUE(manager.ParseConfig(
+        core::JsonToValue(core::Json::parse(R"({"version": "3.0", "faceMorph": {"makeups": [{"enable": true,
+          "name": "eyes", "imagePath": "eyes.png", "position": [0, 0], "imageScale": 5, "tag": "NORMAL")" +
+                                            table + "}]}}")),
+        para));
+    const std::vector<maths::vector2> canvas = OffsetTemplatePoints(fd::Template().faceTexPoints, 0, 106);
+    maths::vector2 centre(0.0f);
+    for (const auto& p : canvas) centre += p / 106.0f;
+    const FaceMap map{centre, 1.3f / 600.0f, 0.0f, maths::vector2(0.0f, 0.0f)};
+    const float toClip = map.scale / static_cast<float>(fd::ModelToWorldVal);
+    const maths::vector2 origin = map(maths::vector2(fd::faceCenter.x, fd::faceCenter.y));
+    manager.facecoverpri->SetLocalScale(toClip, toClip, 1);
+    manager.facecoverpri->SetLocalPosition(origin.x, origin.y, 0);
+    auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(kSize, kSize));
+    for (const auto& p : canvas) face->Keypoint.push_back(map(p));
+    manager.facechanges[0]->Trigger("playing", EmptyTriggerArgs());
+    manager.Update(0.03, HeadState{face, std::nullopt, std::nullopt, nullptr});
+    facecover& overlay = *manager.overlays[0];
+    overlay.SetSequence(kSequence);
+    overlay.render->SetParameter(overlay.slots().diffuse,
+                                 value::Value(LoadOverlayTexture(folder / "grey.png")));
+    engine.GetFramework().Draw();
+    const gpu::Image drawn = device->ReadPixels(gpu->TargetOf(*target)).value_or(gpu::Image{});
+    ASSERT_EQ(drawn.width, kSize);
+    const maths::vector2 right = PixelOf(face->Keypoint[104]), left = PixelOf(face->Keypoint[105]);
+    const std::uint8_t* mark = drawn.at(static_cast<int>(right.x), static_cast<int>(right.y));
+    if (withTable) {
+      EXPECT_GT(mark[2], 200) << "the red mark is blue";
+      EXPECT_LT(mark[0], 60);
+    } else {
+      EXPECT_GT(mark[0], 200) << "the red mark stays red";
+      EXPECT_LT(mark[2], 60);
+    }
+    const std::uint8_t* other = drawn.at(static_cast<int>(left.x), static_cast<int>(left.y));
+    EXPECT_GT(other[1], 200) << "green stays green";
+    manager.ReleaseResource();
+    camera.Destroy();
+  }
+  gpu_engine::GpuRenderDevice::Uninstall();
+}
+
+}  // namespace
+}  // namespace glimmora::sticker

@@ -65,23 +65,60 @@ float EndSlope(int mode, float tangent, float segmentSlope) {
 }
 }  // namespace
 
+// A segment between two points, with what every offset inside it shares.
+struct ModifierCurve::Segment {
+  float start = 0.0f, dx = 0.0f, from = 0.0f, to = 0.0f, m0 = 0.0f, m1 = 0.0f;
+  bool flat = true;  // no width: the later point's value
+  Segment() = default;
+  Segment(const CurvePoint& a, const CurvePoint& b) : start(a.offset), dx(b.offset - a.offset) {
+    from = a.value;
+    to = b.value;
+    flat = dx <= 0.0f;
+    const float slope = flat ? 0.0f : (b.value - a.value) / dx;
+    m0 = EndSlope(a.rightMode, a.rightTangent, slope) * dx;
+    m1 = EndSlope(b.leftMode, b.leftTangent, slope) * dx;
+  }
+  float At(float t) const {
+    if (flat) return to;
+    const float s = (t - start) / dx;
+    const float s2 = s * s, s3 = s2 * s;
+    return (2 * s3 - 3 * s2 + 1) * from + (s3 - 2 * s2 + s) * m0 + (-2 * s3 + 3 * s2) * to + (s3 - s2) * m1;
+  }
+};
+
 float ModifierCurve::Interpolate(float t) const {
   if (points_.empty()) return std::clamp(0.0f, min_, max_);
   if (t <= points_.front().offset) return std::clamp(points_.front().value, min_, max_);
   if (t >= points_.back().offset) return std::clamp(points_.back().value, min_, max_);
   auto next = std::upper_bound(points_.begin(), points_.end(), t,
                                [](float offset, const CurvePoint& q) { return offset < q.offset; });
-  const CurvePoint& a = *(next - 1);
-  const CurvePoint& b = *next;
-  const float dx = b.offset - a.offset;
-  if (dx <= 0.0f) return std::clamp(b.value, min_, max_);
-  const float s = (t - a.offset) / dx, slope = (b.value - a.value) / dx;
-  const float m0 = EndSlope(a.rightMode, a.rightTangent, slope) * dx;
-  const float m1 = EndSlope(b.leftMode, b.leftTangent, slope) * dx;
-  const float s2 = s * s, s3 = s2 * s;
-  const float v = (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * m0 + (-2 * s3 + 3 * s2) * b.value +
-                  (s3 - s2) * m1;
-  return std::clamp(v, min_, max_);
+  return std::clamp(Segment(*(next - 1), *next).At(t), min_, max_);
+}
+
+void ModifierCurve::InterpolateEach(const float* offsets, float* out, std::size_t n) const {
+  constexpr std::size_t kKept = 8;  // curves of up to this many segments keep them for the run
+  if (points_.size() < 2 || points_.size() > kKept + 1) {
+    for (std::size_t i = 0; i < n; ++i) out[i] = Interpolate(offsets[i]);
+    return;
+  }
+  const std::size_t last = points_.size() - 1;
+  const float first = points_.front().offset, end = points_.back().offset;
+  const float before = std::clamp(points_.front().value, min_, max_);
+  const float after = std::clamp(points_.back().value, min_, max_);
+  Segment segments[kKept];
+  for (std::size_t j = 0; j < last; ++j) segments[j] = Segment(points_[j], points_[j + 1]);
+  for (std::size_t i = 0; i < n; ++i) {
+    const float t = offsets[i];
+    if (t <= first) {
+      out[i] = before;
+    } else if (t >= end) {
+      out[i] = after;
+    } else {
+      std::size_t j = 0;  // the points up to t, less one: the segment upper_bound finds
+      while (j + 1 < last && points_[j + 1].offset <= t) ++j;
+      out[i] = std::clamp(segments[j].At(t), min_, max_);
+    }
+  }
 }
 
 std::size_t ModifierGradient::AddColorPoint(double offset, const maths::vector3& c) {
@@ -105,6 +142,10 @@ maths::vector3 ModifierGradient::GetColorPoint(std::size_t index) const {
 }
 float ModifierGradient::GetColorOffset(std::size_t index) const {
   return index < points_.size() ? points_[index].offset : 0.0f;
+}
+
+void ModifierGradient::InterpolateColorEach(const float* offsets, maths::vector3* out, std::size_t n) const {
+  for (std::size_t i = 0; i < n; ++i) out[i] = InterpolateColor(offsets[i]);
 }
 
 maths::vector3 ModifierGradient::InterpolateColor(float t) const {

@@ -43,9 +43,12 @@ class ModifierCurve : public value::NativeObject {
   std::size_t GetCurvePointIndex(double offset) const;
   // The value at an offset; the curve's minimum when it has no point.
   float Interpolate(float offset) const;
+  // Interpolate of each of n offsets into out, with the same arithmetic.
+  void InterpolateEach(const float* offsets, float* out, std::size_t n) const;
   const std::vector<CurvePoint>& Points() const { return points_; }
 
  private:
+  struct Segment;
   std::vector<CurvePoint> points_;
   float min_ = -1e30f, max_ = 1e30f;
 };
@@ -62,6 +65,8 @@ class ModifierGradient {
   maths::vector3 GetColorPoint(std::size_t index) const;
   float GetColorOffset(std::size_t index) const;
   maths::vector3 InterpolateColor(float offset) const;
+  // InterpolateColor of each of n offsets into out, with the same arithmetic.
+  void InterpolateColorEach(const float* offsets, maths::vector3* out, std::size_t n) const;
 
  private:
   struct Stop {

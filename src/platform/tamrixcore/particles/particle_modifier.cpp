@@ -197,4 +197,36 @@ float ParticleModifier::Evaluate(int param, float t, std::uint32_t seed) const {
   return Evaluate(param, t, random ? ParameterRandom(seed, param) : 0.0f);
 }
 
+bool ParticleModifier::VariesPerParticle(int param) const {
+  const Setting& s = settings_[param];
+  return s.curve || s.range || s.randomness != 0.0f;
+}
+
+// The steps of Evaluate, each over all n values: the curve (or the base), then the random part and
+// the multiplier. Where there is no random number it is 0, and the steps it would take are exact
+// no-ops (adding 0 is left out only where there is no range, multiplying by 1 - randomness * 0).
+void ParticleModifier::EvaluateEach(int param, const float* t, const std::uint32_t* seeds, float* out,
+                                    std::size_t n) const {
+  const Setting& s = settings_[param];
+  if (s.curve)
+    s.curve->InterpolateEach(t, out, n);
+  else
+    std::fill(out, out + n, s.base);
+  if (s.range || s.randomness != 0.0f) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const float r = ParameterRandom(seeds[i], param);
+      float v = out[i];
+      if (s.range) v += s.range->first + (s.range->second - s.range->first) * r;
+      out[i] = v * (1.0f - s.randomness * r) * s.multiplier;
+    }
+    return;
+  }
+  if (s.multiplier != 1.0f)
+    for (std::size_t i = 0; i < n; ++i) out[i] = out[i] * (1.0f - s.randomness * 0.0f) * s.multiplier;
+}
+
+void ParticleModifier::InterpolateColorEach(const float* offsets, maths::vector3* out, std::size_t n) const {
+  gradient_->InterpolateColorEach(offsets, out, n);
+}
+
 }  // namespace glimmora::tamrixcore

@@ -92,6 +92,8 @@ class ParticleModifier : public value::NativeObject {
   double GetColorOffset(int index) const;
   bool RemoveColorPoint(int index);
   maths::vector3 InterpolateColor(double offset) const;
+  // InterpolateColor of each of n offsets, with the same arithmetic (the gradient must be there).
+  void InterpolateColorEach(const float* offsets, maths::vector3* out, std::size_t n) const;
 
   // Base values, randomness, random ranges, multipliers and gravity.
   bool SetParameter(int param, double value);
@@ -111,6 +113,11 @@ class ParticleModifier : public value::NativeObject {
   // The same with the particle's seed: its random number for the parameter is drawn only when the
   // parameter has randomness or a random range.
   float Evaluate(int param, float t, std::uint32_t seed) const;
+  // Whether the value differs between particles at the same moment: a curve, a random range or
+  // randomness. A parameter without any is one value for every particle and every t.
+  bool VariesPerParticle(int param) const;
+  // Evaluate(param, t[i], seeds[i]) into out[i] for n particles, with the same arithmetic.
+  void EvaluateEach(int param, const float* t, const std::uint32_t* seeds, float* out, std::size_t n) const;
 
  private:
   struct Setting {

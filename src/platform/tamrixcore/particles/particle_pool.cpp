@@ -16,6 +16,7 @@ void ForEachArray(ParticlePool& p, F&& f) {
 
 void ParticlePool::Resize(std::size_t n) {
   ForEachArray(*this, [n](auto& v) { v.resize(n); });
+  if (n == 0) births = {};
 }
 
 void ParticlePool::Reserve(std::size_t n) {

@@ -32,7 +32,17 @@ struct ParticlePool {
   std::vector<maths::vector3> rotation;
   std::vector<maths::vector4> color;
 
+  // Which birth values some particle got other than 0 (set by births, cleared by emptying the
+  // pool), so that an update leaves out the ones no particle has.
+  struct Births {
+    bool accelerated = false;    // acceleration or accelerationVector
+    bool sizeChanging = false;   // sizeChange
+    bool colorChanging = false;  // colorChange
+    bool spinning = false;       // spin
+  } births;
+
   std::size_t Count() const { return age.size(); }
+  // Emptied (n == 0), the pool forgets its births too.
   void Resize(std::size_t n);
   void Reserve(std::size_t n);
   // Moves the last particle into slot i and drops the last slot.

@@ -75,6 +75,10 @@ void SpawnBirthValues(const EmitterSettings& s, ParticleRandom& rnd, ParticlePoo
   p.acceleration[i] = vectorAccel ? 0.0f : a.x;
   p.accelerationVector[i] = vectorAccel ? maths::vector3(a) : maths::vector3(0.0f);
   p.seed[i] = rnd.Bits();
+  p.births.accelerated |= p.acceleration[i] != 0.0f || p.accelerationVector[i] != maths::vector3(0.0f);
+  p.births.sizeChanging |= p.sizeChange[i] != 0.0f;
+  p.births.colorChanging |= p.colorChange[i] != maths::vector4(0.0f);
+  p.births.spinning |= p.spin[i] != 0.0f;
 }
 
 float StartFrame(const EmitterSettings& s, ParticleRandom& rnd) {

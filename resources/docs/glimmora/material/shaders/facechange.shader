@@ -7,6 +7,9 @@
 // the sub-layers before the overlay's own) and write the blend with the picture's opacity, which the
 // materials mix over what the target holds: overlays sharing a sub-layer (those of equal order on
 // other heads, or of one head) keep each other's pixels wherever their own picture is transparent.
+// An overlay with a lip table (TEXTURE_LUT, UNIFORM_LIPTABLE 1) grades its blend through it: a 512 x
+// 512 table of 64 levels a channel, 8 x 8 tiles of 64 x 64 (the tile by blue, the column by red, the
+// row by green; docs/formats.md, "Colour tables").
 #VERTEX
 uniform vec4 UNIFORM_FACETEXPARA;
 out vec2 VARYING_SCREENUV;
@@ -22,7 +25,9 @@ uniform sampler2D TEXTURE_BACKG;
 uniform sampler2D TEXTURE_BACKG_RGB;
 uniform sampler2D TEXTURE_BACKG_ALPHA;
 uniform sampler2D TEXTURE_DIFFUSE;
+uniform sampler2D TEXTURE_LUT;
 uniform float UNIFORM_ALPHACOF;
+uniform float UNIFORM_LIPTABLE;
 in vec2 VARYING_SCREENUV;
 
 float InsidePicture(vec2 uv) {
@@ -44,9 +49,23 @@ vec3 Beneath() {
   return texture(TEXTURE_DIFFUSE, VARYING_SCREENUV).rgb;
 }
 
-// The blend at the picture's opacity; the material's blending mixes it over the target.
+// One colour through the 64-level table: the two tiles around its blue, mixed.
+vec3 ColourTable(vec3 colour) {
+  float blue = colour.b * 63.0;
+  vec2 tileLow = vec2(mod(floor(blue), 8.0), floor(floor(blue) / 8.0));
+  vec2 tileHigh = vec2(mod(ceil(blue), 8.0), floor(ceil(blue) / 8.0));
+  vec2 inTile = (colour.rg * 63.0 + 0.5) / 512.0;
+  vec3 low = texture(TEXTURE_LUT, tileLow / 8.0 + inTile).rgb;
+  vec3 high = texture(TEXTURE_LUT, tileHigh / 8.0 + inTile).rgb;
+  return mix(low, high, fract(blue));
+}
+
+// The blend at the picture's opacity, through the lip table when there is one; the material's
+// blending mixes it over the target.
 void MixOver(vec3 blended) {
-  FRAGMENT_COLOR = vec4(clamp(blended, 0.0, 1.0), FRAGMENT_COLOR.a);
+  vec3 colour = clamp(blended, 0.0, 1.0);
+  if (UNIFORM_LIPTABLE > 0.5) colour = ColourTable(colour);
+  FRAGMENT_COLOR = vec4(colour, FRAGMENT_COLOR.a);
 }
 
 void BlendNormal() {

@@ -1,0 +1,29 @@
+#include "blueprint/graph/run_plan.h"
+
+#include "blueprint/graph/blueprint.h"
+#include "value/error.h"
+
+namespace glimmora::blueprint {
+
+void RunPlan::Run(BluePrint& owner, std::optional<std::int64_t> eventBranch, bool trace) const {
+  // The lists stay as they are while the plan runs: read through locals, which the steps' calls keep.
+  const Block* const blocks = blocks_.data();
+  const PlanStep* const steps = steps_.data();
+  const std::int32_t* const next = next_.data();
+  std::int64_t branch = eventBranch.value_or(0);
+  const Block* from = blocks;
+  for (std::int64_t count = 0; branch > 0; ++count) {
+    if (count == kMaxChainSteps)
+      throw value::Error("the exec chain of " + event_->GetName() + " does not end");
+    if (static_cast<std::uint64_t>(branch) > from->nextCount) return;
+    const std::int32_t to = next[from->firstNext + static_cast<std::uint32_t>(branch - 1)];
+    if (to < 0) return;
+    if (trace) owner.TraceExecLink(*from->node, branch);
+    const Block* const block = blocks + to;
+    for (const PlanStep *step = steps + block->firstStep, *end = steps + block->endStep; step != end; ++step)
+      branch = step->run(*step);
+    from = block;
+  }
+}
+
+}  // namespace glimmora::blueprint

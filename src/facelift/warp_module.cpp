@@ -1,0 +1,110 @@
+#include "facelift/warp_module.h"
+
+#include "facelift/face_direction.h"
+#include "facelift/uniform_slots.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/shader_entity.h"
+#include "render/nodes/quad_node.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::facelift {
+
+WarpModule::WarpModule(runtime::Runtime& runtime)
+    : materials_(runtime.Get<tamrixcore::Engine>().GetMaterialSystem()),
+      vocabulary_(runtime.Get<tamrixcore::ShaderEntity>()) {}
+
+void WarpModule::_InitParams(const LandmarkTables& defined) {
+  defined_ = &defined;
+  coef_temp = 1.0;
+  slots_ = RegisterUniformSlots(materials_, vocabulary_, SlotNames());
+}
+
+void WarpModule::SetParams(const value::Value& config, ShaderParams&) {
+  _InitLens(config);
+}
+
+void WarpModule::_InitLens(const value::Value&) {}
+
+void WarpModule::_InitQuad(render::QuadNode&, const ShaderParams&) {}
+
+void WarpModule::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
+  SendStrength(quadnode, face.rates);
+}
+
+void WarpModule::_getWarpedKeyPointsDisplacement(const FaceArgs& face,
+                                                 DisplacementList& keypointsDisplacement) {
+  if (IsOff()) return;
+  AddDisplacements(face, keypointsDisplacement);
+}
+
+void WarpModule::SetCoef(std::optional<double> value) {
+  coef = value.value_or(0.0);
+}
+
+void WarpModule::_Switch(bool switchedOn) {
+  on = switchedOn;
+  coef = switchedOn ? coef_temp : 0.0;
+}
+
+void WarpModule::_SetTempCoef(double value) {
+  coef_temp = value;
+  if (on.value_or(false)) coef = value;
+}
+
+void WarpModule::UpdateParaValue(render::QuadNode&, const value::Value&, const ParamEdit&, const FaceArgs&) {}
+
+void WarpModule::UpdateCoeff(render::QuadNode& quadnode, const CoeffEdit& edit, const FaceArgs& face) {
+  coef = edit.value == 1.0 ? 1.0 : 0.0;
+  SendStrength(quadnode, face.rates);
+}
+
+value::Values WarpModule::GetParams(const value::Value&) const {
+  return {};
+}
+
+void WarpModule::Release() {}
+
+void WarpModule::_Bbox(const value::Value&, const LandmarkList&, Bbox&) const {}
+
+std::vector<std::size_t> WarpModule::_getIndexRange(std::size_t) const {
+  return {};
+}
+
+void WarpModule::SendStrength(render::QuadNode& quadnode, const Rates& rates) {
+  if (Slot(0) == 0) return;
+  quadnode.SetParameter(Slot(0), value::Value(maths::vector1{EffectiveStrength(coef, RateOf(rates))}));
+}
+
+float WarpModule::RateOf(const Rates& rates) const {
+  switch (RateFormOf()) {
+    case RateForm::Single:
+      return rates.rate;
+    case RateForm::Pair:
+      return rates.pair[0];
+    case RateForm::None:
+      break;
+  }
+  return 1.0f;
+}
+
+std::vector<Point> LenModule::SourceDisplacements(const FaceArgs& face) {
+  const Point facedir = FaceDirection(face.keypoints, face.aspect_ratio);
+  const float c = EffectiveStrength(coef, RateOf(face.rates));
+  std::vector<Point> displacements(lens.size(), Point(0.0f, 0.0f));
+  for (std::size_t i = 0; i < lens.size(); ++i) {
+    Len& one = lens[i];
+    if (one.GetSrcIdx() >= face.keypoints.size() || one.GetDstIdx() >= face.keypoints.size()) continue;
+    const Point& source = face.keypoints[one.GetSrcIdx()];
+    one.InitParams(source, face.keypoints[one.GetDstIdx()], facedir, c, face.aspect_ratio);
+    displacements[i] = one.TransformWarp(source, face.aspect_ratio).displacement;
+  }
+  return displacements;
+}
+
+void LenModule::AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) {
+  const std::vector<Point> displacements = SourceDisplacements(face);
+  for (std::size_t i = 0; i < lens.size(); ++i)
+    keypointsDisplacement.Add(lens[i].GetSrcIdx(), displacements[i]);
+}
+
+}  // namespace glimmora::facelift

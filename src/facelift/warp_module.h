@@ -1,0 +1,150 @@
+#pragma once
+// WarpModule: what every warp module of the landmark face lift offers. A module warps one feature: it
+// declares the uniform slots that carry its warp to the face-lift material, fills them on each
+// face's warp quad every frame, and computes the same warp on the processor side as displacements of
+// the face's landmarks (displacement_list.h), so that the driver can write reshaped landmarks back.
+//
+// Each module is one shared instance, a service of the runtime that the face-lift library provides:
+// every driver that uses it sees the same strength, which outlasts a driver's Release, and the
+// landmark tables of the latest _InitParams are the ones every user of the module reads.
+//
+// Calling order, in every driver:
+// 1. set-up: _InitParams(tables) of each module; one ShaderParams record and SetParams(config,
+//    record) of each module in the same order; then for each warp quad the driver makes,
+//    _InitQuad(quad, record) of each module;
+// 2. each frame, for each face: _Bbox of the modules that have it (the four-type and fifteen-type
+//    drivers), _DrawQuad(quad, face) of each module with the face's landmarks not yet warped, then one
+//    fresh DisplacementList and _getWarpedKeyPointsDisplacement(face, list) of each module; the
+//    warped landmarks are the landmarks minus the list;
+// 3. host levels go to SetCoef; 4. the editor reaches _Switch, _SetTempCoef, UpdateParaValue,
+//    UpdateCoeff and GetParams; 5. release: Release of each module.
+//
+// Strength: a host level divided by its type's range, 0 meaning off; what the material and the
+// landmark step work with is the strength times the face's rate (face_direction.h).
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "facelift/displacement_list.h"
+#include "facelift/landmark_tables.h"
+#include "facelift/len.h"
+#include "facelift/module_args.h"
+#include "facelift/shader_params.h"
+#include "value/value.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
+namespace glimmora::tamrixcore {
+class IMaterialSystem;
+class ShaderEntity;
+}  // namespace glimmora::tamrixcore
+namespace glimmora::render {
+class QuadNode;
+}
+
+namespace glimmora::facelift {
+
+class WarpModule {
+ public:
+  // Takes the runtime's material system and slot vocabulary, where _InitParams registers its slots.
+  explicit WarpModule(runtime::Runtime& runtime);
+  virtual ~WarpModule() = default;
+  WarpModule(const WarpModule&) = delete;
+  WarpModule& operator=(const WarpModule&) = delete;
+
+  // The module's name ("NoseShin", ...).
+  virtual std::string_view Name() const = 0;
+  // Which fade the module's strength is multiplied by (module_args.h).
+  virtual RateForm RateFormOf() const { return RateForm::Single; }
+
+  // The strength (0: off), the editor's temporary strength and the editor's switch (unset until the
+  // editor first switches).
+  double coef = 0.0;
+  double coef_temp = 1.0;
+  std::optional<bool> on;
+  // The tables of the latest _InitParams (null before the first).
+  const LandmarkTables* defined() const { return defined_; }
+
+  // Keeps the tables; the strength keeps its value; coef_temp = 1; registers the module's slots.
+  void _InitParams(const LandmarkTables& defined);
+  // Reads the module's keys of the configuration, builds its constant arrays into the record and,
+  // for a module with lenses, rebuilds them (_InitLens).
+  virtual void SetParams(const value::Value& config, ShaderParams& shaderParams);
+  virtual void _InitLens(const value::Value& config);
+  // Sets the module's slots on a new warp quad: strength 0, constant arrays, empty point arrays.
+  virtual void _InitQuad(render::QuadNode& quadnode, const ShaderParams& shaderParams);
+  // Sets the point slots from the landmarks and the strength slot to strength x rate.
+  virtual void _DrawQuad(render::QuadNode& quadnode, const FaceArgs& face);
+  // Adds the module's displacements at the points it moves; nothing at all while it is off. Never
+  // changes the landmarks.
+  void _getWarpedKeyPointsDisplacement(const FaceArgs& face, DisplacementList& keypointsDisplacement);
+  // Host level: a missing value counts as 0.
+  virtual void SetCoef(std::optional<double> coef);
+  // Editor switch: on takes coef_temp, off sets the strength to 0.
+  void _Switch(bool on);
+  // Editor's temporary strength; while switched on the strength follows it.
+  void _SetTempCoef(double coef);
+  // Writes an editor value into the parameter entry its key selects, rebuilds the arrays and lenses
+  // (SetParams with a fresh record) and re-sends the changed constant slots.
+  virtual void UpdateParaValue(render::QuadNode& quadnode, const value::Value& config, const ParamEdit& edit,
+                               const FaceArgs& face);
+  // Editor full on (value 1: strength 1) or off (0), sent as _DrawQuad would with the face's rate.
+  virtual void UpdateCoeff(render::QuadNode& quadnode, const CoeffEdit& edit, const FaceArgs& face);
+  // The module's parameter lists from the configuration, for the editor (one to three).
+  virtual value::Values GetParams(const value::Value& config) const;
+  // Empties the lenses; the strength, the temporary strength and the switch stay.
+  virtual void Release();
+  // Widens the face box by the reach of the module's lenses (modules that have it).
+  virtual void _Bbox(const value::Value& config, const LandmarkList& keypoints, Bbox& bboxData) const;
+  // The list indices the module moves in a list of that length (modules that have it).
+  virtual std::vector<std::size_t> _getIndexRange(std::size_t num) const;
+
+ protected:
+  // The uniform slot names, registered by _InitParams in this order.
+  virtual std::span<const std::string_view> SlotNames() const = 0;
+  // The slot of the name at that position of SlotNames (0 before _InitParams).
+  int Slot(std::size_t position) const { return position < slots_.size() ? slots_[position] : 0; }
+  // Whether the landmark step has nothing to do (EyeAngDis: both strengths 0).
+  virtual bool IsOff() const { return coef == 0.0; }
+  // The landmark step proper, for a module that is on.
+  virtual void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) = 0;
+  // Sends the strength slot for the face's fades (what _DrawQuad and UpdateCoeff send): by default
+  // the first of SlotNames gets a vector1 of strength x rate; nothing before _InitParams.
+  virtual void SendStrength(render::QuadNode& quadnode, const Rates& rates);
+  // The fade of the module's RateForm (the first of a pair).
+  float RateOf(const Rates& rates) const;
+
+ private:
+  tamrixcore::IMaterialSystem& materials_;
+  tamrixcore::ShaderEntity& vocabulary_;
+  const LandmarkTables* defined_ = nullptr;
+  std::vector<int> slots_;
+};
+
+// A module whose warp is a list of lenses (`lens`; FaceShin, ChinScale and HairLine call theirs
+// `fastlens`), rebuilt by SetParams and emptied by Release.
+template <class Lens>
+class LensModule : public WarpModule {
+ public:
+  using WarpModule::WarpModule;
+  void Release() override { lens.clear(); }
+  std::vector<Lens> lens;
+};
+
+// A module of push lenses. Its landmark step: the face direction, each lens set up on the current
+// source and target with strength x rate and evaluated at its own source, the result added there.
+class LenModule : public LensModule<Len> {
+ public:
+  using LensModule::LensModule;
+
+ protected:
+  void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;
+  // Each lens's displacement at its own source, in lens order ((0, 0) for a lens whose points the
+  // list does not hold).
+  std::vector<Point> SourceDisplacements(const FaceArgs& face);
+};
+
+}  // namespace glimmora::facelift
