@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "bench_runtime.h"
 #include "behaviortree/behavior_tree.h"
 #include "behaviortree/effect/tamrixbehavior.h"
+#include "bench_runtime.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::bench {

@@ -117,6 +117,17 @@ struct CameraFrame {
   bool videoRange = false;
 };
 
+// A segmentation mask of the camera frame, one byte a pixel (0 outside, 255 inside), the top row
+// first. It may be smaller than the frame: it is laid over the whole of it. The stride is the row
+// length in bytes (0: tightly packed).
+struct SegmentationMask {
+  enum class Kind { Hair };
+  Kind kind = Kind::Hair;
+  int width = 0, height = 0;
+  const std::uint8_t* data = nullptr;
+  int stride = 0;
+};
+
 // The pixels of the host's render target, RGBA, 4 bytes a pixel, the top row first.
 struct Pixels {
   int width = 0, height = 0;
@@ -159,6 +170,12 @@ class Glimmora {
   // on as SetVideoTexture does. False (logged) for planes that do not fit the format and size, or
   // while the runtime draws nothing.
   bool SetCameraFrame(const CameraFrame& frame);
+  // The host's own segmentation of the camera frame, for a host that segments the picture itself (an
+  // effect asks it to through the bridge's ActiveCnnseg): the runtime's detector of that kind answers
+  // this mask from its next run on, the hair with one box around the pixels of 128 or more (none when
+  // no pixel reaches it), until another mask is handed. False (logged) for a mask without pixels or
+  // whose stride is shorter than its width.
+  bool SetSegmentationMask(const SegmentationMask& mask);
   // One host frame: the worker services' answers delivered, the synchronous update, then the drawing
   // into the host's render target.
   void Frame();

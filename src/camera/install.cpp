@@ -2,6 +2,7 @@
 
 #include "camera/features/editor_scene_feature.h"
 #include "camera/features/lightgame_feature.h"
+#include "camera/features/pupil_feature.h"
 #include "camera/features/scene_loader_feature.h"
 #include "camera/features/sticker_feature.h"
 #include "camera/record_relay.h"
@@ -17,14 +18,15 @@ void Install(runtime::Runtime& runtime) {
                                        "script", "engine", "render", "host", "feature"}))
     return;
   runtime.Provide<RecordRelay>();
-  // The sticker system, the mini-game host, the scene loader, the editor-scene manager and the comic
-  // sticker take their slots through the camera's own adapters.
+  // The sticker system, its pupil stickers, the mini-game host, the scene loader, the editor-scene
+  // manager and the comic sticker take their slots through the camera's own adapters.
   auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
   catalogue.Register("glimmora", [](runtime::Runtime& rt) { return MakeStickerFeature(rt); });
   catalogue.Register("lightgame", [](runtime::Runtime& rt) { return MakeLightGameFeature(rt); });
   catalogue.Register("SceneLoader", [](runtime::Runtime& rt) { return MakeSceneLoaderFeature(rt); });
   catalogue.Register("editorscenemanager", [](runtime::Runtime& rt) { return MakeEditorSceneFeature(rt); });
   catalogue.Register("detectmagic", [](runtime::Runtime& rt) { return MakeDetectMagicFeature(rt); });
+  catalogue.Register("pupilmanager", [](runtime::Runtime& rt) { return MakePupilFeature(rt); });
   // The package scripts' state goes with every full collection the entries ask for.
   runtime.Get<feature::ScriptGarbage>().AddCollector([&runtime] {
     if (auto* scripts = runtime.Find<script::ScriptHost>()) scripts->Collect();

@@ -13,7 +13,7 @@ namespace glimmora::core {
 inline constexpr std::string_view kEditorFlag = "_SELVOREDITOR";
 inline constexpr std::string_view kProfilerFlag = "_ENABLED_ORVEL_PROFILER";
 
-// The table of flags of the process.
+// The table of flags of the runtime.
 Table& GlobalFlags();
 bool IsFlagSet(std::string_view name);
 void SetFlag(std::string_view name, Value value);

@@ -1,5 +1,5 @@
 #pragma once
-// The object model over class records (core/value/class_record.h): the root record Object,
+// The object model over class records (value/class_record.h): the root record Object,
 // extension, construction and the type tests of the object base.
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 // RttiManager: the one registry in which type names are looked up, one per runtime. It is the
-// runtime's class table of native types (core/value/class_table.h) with a map of script classes beside
+// runtime's class table of native types (value/class_table.h) with a map of script classes beside
 // it, so script classes and native types share one name space: a name is registered once, first come
 // first served, and a native type keeps its name.
 #include <string>

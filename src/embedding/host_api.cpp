@@ -19,6 +19,7 @@
 #include "embedding/camera_pixels.h"
 #include "embedding/host_context.h"
 #include "embedding/recording_folder.h"
+#include "embedding/segmentation_masks.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/install.h"
 #include "platform/corelib/log.h"
@@ -397,6 +398,14 @@ bool Glimmora::SetCameraFrame(const CameraFrame& frame) {
   impl_->runtime.Get<detection_sources::HostCameraFrames>().Hand(impl_->cameraTexture, std::move(handed));
   impl_->hostGaveCamera = true;
   return impl_->entry->SetVideoTexture(frame.width, frame.height, impl_->cameraTexture, format);
+}
+
+bool Glimmora::SetSegmentationMask(const SegmentationMask& mask) {
+  runtime::RuntimeScope scope(impl_->runtime);
+  std::string error;
+  if (embedding::HandSegmentationMask(impl_->runtime, mask, error)) return true;
+  corelib::LogError("SetSegmentationMask: " + error);
+  return false;
 }
 
 void Glimmora::Frame() {

@@ -5,13 +5,14 @@
 #include "platform/corelib/file_system.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
+#include "sticker/physx/physicspaser.h"
 #include "value/table.h"
 #include "value/text_form.h"
 
 namespace glimmora::minigame {
 
-headmodels::headmodels(std::string rootpath)
-    : rootpath_(std::move(rootpath)), head_(std::make_shared<render::TransNode>()) {}
+headmodels::headmodels(runtime::Runtime& runtime, std::string rootpath)
+    : runtime_(runtime), rootpath_(std::move(rootpath)), head_(std::make_shared<render::TransNode>()) {}
 
 std::string headmodels::KeyOf(const value::Value& nodeId) {
   if (const std::string* text = nodeId.asString()) return *text;
@@ -34,16 +35,24 @@ value::Value headmodels::LoadModel(const std::string& file, const value::Value& 
   if (std::optional<std::string> path = FileOf(file)) model->CreateResource(*path);
   model->SetShow(false);
   head_->AttachNode(*model);
-  runtime::Current().Get<render::RenderQueue>().After(model);
+  runtime_.Get<render::RenderQueue>().After(model);
   value::Value handle(std::make_shared<ModelResource>(model));
   models_[KeyOf(nodeId)] = handle;
   return handle;
 }
 
 value::Value headmodels::LoadPhysx(const std::string& file, const value::Value& nodeId) {
-  // The model physics reader is not part of this build: the model runs without a physics set.
-  core::WARNING("headmodels:LoadPhysx no model physics for " + file + " (node " + KeyOf(nodeId) + ")");
-  return value::Value();
+  auto model = GetModel(nodeId).asHandleOf<ModelResource>();
+  if (!model) {
+    core::ERROR("headmodels:LoadPhysx no model under node " + KeyOf(nodeId) + " for " + file);
+    return value::Value();
+  }
+  // The package root followed directly by the file name.
+  const std::optional<std::string> path = FileOf(file);
+  if (!path) return value::Value();  // leads out of the package (logged)
+  value::Value handle(std::make_shared<sticker::physicspaser>(runtime_, *path, model->Node(), head_));
+  physics_[KeyOf(nodeId)] = handle;
+  return handle;
 }
 
 value::Value headmodels::LoadParticles(const std::vector<std::string>& files, const value::Value& nodeId) {
@@ -52,7 +61,7 @@ value::Value headmodels::LoadParticles(const std::vector<std::string>& files, co
   for (const std::string& file : files) {
     auto node = std::make_shared<render::ParticleNode>();
     if (std::optional<std::string> path = FileOf(file)) node->CreateResource(*path);
-    runtime::Current().Get<render::RenderQueue>().Queue(render::RenderLayer::Sticker, node);
+    runtime_.Get<render::RenderQueue>().Queue(render::RenderLayer::Sticker, node);
     list->rawset(value::Int(slot++), value::Value(std::make_shared<EmitterResource>(node)));
   }
   particles_[KeyOf(nodeId)] = value::Value(list);
@@ -75,10 +84,7 @@ void headmodels::SetPosture(const maths::vector3& position, const maths::Quatern
 void headmodels::UpdateIndex(int /*personIndex*/, int faceCount) {
   if (faceCount_ && *faceCount_ != faceCount) {
     for (const auto& [id, value] : physics_)
-      if (auto set = value.asHandleOf<behaviortree::effect::PhysicsSet>()) {
-        set->DisablePhysics();
-        set->EnablePhysics();
-      }
+      if (auto set = value.asHandleOf<behaviortree::effect::PhysicsSet>()) set->OnHeadIndexChange();
   }
   faceCount_ = faceCount;
 }

@@ -5,7 +5,9 @@
 // layer), particle emitter lists (in the Sticker layer, not under the head node), sound players and
 // physics sets, and the person's stage value.
 //
-// Files are paths inside the package folder: one that leads out of it loads nothing (logged).
+// Files are paths inside the package folder: one that leads out of it loads nothing (logged). The
+// physics of a model (LoadPhysx) is the sticker system's physicspaser over the model loaded under
+// the same node id and the head node; a change in the number of faces restarts its motion.
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,12 +18,16 @@
 #include "render/nodes/trans_node.h"
 #include "value/value.h"
 
+namespace glimmora::runtime {
+class Runtime;
+}
+
 namespace glimmora::minigame {
 
 class headmodels : public behaviortree::effect::PersonTarget {
  public:
   // `rootpath`: the package folder followed by "/".
-  explicit headmodels(std::string rootpath);
+  headmodels(runtime::Runtime& runtime, std::string rootpath);
 
   value::Value LoadModel(const std::string& file, const value::Value& nodeId) override;
   value::Value GetModel(const value::Value& nodeId) override { return Find(models_, nodeId); }
@@ -51,6 +57,7 @@ class headmodels : public behaviortree::effect::PersonTarget {
   template <class Each>
   void EachEmitter(Each each) const;
 
+  runtime::Runtime& runtime_;
   std::string rootpath_;
   std::shared_ptr<render::TransNode> head_;
   Store models_, physics_, particles_, sounds_;

@@ -7,6 +7,8 @@
 #include "detection_defined/defined.h"
 #include "detection_sources/videodecet.h"
 #include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/physics_world.h"
+#include "render/nodes/default_scene.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
 #include "value/table.h"
@@ -60,8 +62,9 @@ bool lightgame::LoadConfig(const std::string& path) {
     core::ERROR("lightgame:LoadConfig " + path + " names no mainscript");
     return false;
   }
-  if (!block.asTable()->rawget("physics").isNil())
-    core::WARNING("lightgame:LoadConfig the physics block is not applied: the scenes have no physics world");
+  physics_ = {};
+  if (const value::Value physics = block.asTable()->rawget("physics"); !physics.isNil())
+    ApplyPhysics(physics);
   runtime_.Get<detection_sources::videodecet>().Source().ActiveActions(
       {detection_defined::faceDynamicExpressType});
   std::optional<std::string> folder = PackageFolderOf(path);
@@ -111,8 +114,45 @@ void lightgame::CallGame(const char* operation, const value::Values& args, bool 
   host.Call(game_, operation, args);
 }
 
+void lightgame::ApplyPhysics(const value::Value& physics) {
+  value::TablePtr block = physics.asTable();
+  if (!block) {
+    core::ERROR("lightgame:LoadConfig the physics block is not an object");
+    return;
+  }
+  const auto number = [&](const char* key) { return block->rawget(key).asNumber(); };
+  physics_.globalscale = number("globalscale");
+  physics_.maxstep = number("maxstep");
+  physics_.fixedupdatetime = number("fixedupdatetime");
+  if (value::TablePtr g = block->rawget("gravity").asTable()) {
+    const auto x = g->rawget(1).asNumber(), y = g->rawget(2).asNumber(), z = g->rawget(3).asNumber();
+    if (x && y && z) physics_.gravity = maths::vector3(*x, *y, *z);
+  }
+  tamrixcore::ScenePtr scene = render::GetDefaultScene();
+  std::shared_ptr<tamrixcore::PhysicsWorld> world = scene ? scene->GetPhysicWorld() : nullptr;
+  if (!world) return;
+  // Both are to be given; one that is not is logged, and the world keeps what it had.
+  if (physics_.globalscale)
+    world->SetGlobalScale(*physics_.globalscale);
+  else
+    core::ERROR("lightgame:LoadConfig the physics block has no globalscale");
+  if (physics_.gravity)
+    world->SetGravity(*physics_.gravity);
+  else
+    core::ERROR("lightgame:LoadConfig the physics block has no gravity of three numbers");
+}
+
+void lightgame::StepPhysics(double def) const {
+  if (!physics_.maxstep || !physics_.fixedupdatetime) return;
+  tamrixcore::ScenePtr scene = render::GetDefaultScene();
+  if (std::shared_ptr<tamrixcore::PhysicsWorld> world = scene ? scene->GetPhysicWorld() : nullptr)
+    world->Update(def, static_cast<int>(*physics_.maxstep), *physics_.fixedupdatetime);
+}
+
 void lightgame::Update(double def) {
+  if (game_.isNil()) return;
   CallGame("Update", {value::Num(def)});
+  StepPhysics(def);
 }
 
 std::string lightgame::GetStickerResult() {
@@ -137,6 +177,7 @@ void lightgame::ReleaseResource() {
   CallGame("Exit");
   game_ = value::Value();
   scope_.reset();
+  physics_ = {};
 }
 
 }  // namespace glimmora::minigame

@@ -6,10 +6,17 @@
 // release. Game scripts require "lightgame.modelanimation" (model_animation.h) to run an effect-node
 // tree per person.
 //
+// The block's `physics` settings (`gravity`, `globalscale`, `maxstep`, `fixedupdatetime`) go to the
+// physics world of the default scene: gravity and scale at the load, and every frame of a loaded
+// game steps the world after the game's update when both `maxstep` and `fixedupdatetime` were given.
+// Each load starts without the settings of the one before.
+//
 // One host per runtime (runtime::Current().Get<minigame::lightgame>()); at most one game at a time.
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/maths/maths.h"
 #include "script/package_search_path.h"
 #include "script/script_scope.h"
 #include "value/value.h"
@@ -43,6 +50,13 @@ class lightgame {
   const value::Value& Game() const { return game_; }
 
  private:
+  // The physics settings of the block, and its gravity and scale on the default scene's world.
+  struct PhysicsSettings {
+    std::optional<maths::vector3> gravity;
+    std::optional<double> globalscale, maxstep, fixedupdatetime;
+  };
+  void ApplyPhysics(const value::Value& physics);
+  void StepPhysics(double def) const;
   bool StartGame(const std::string& folder, const value::Value& block, const value::Value& config);
   void CallGame(const char* operation, const value::Values& args = {}, bool optional = false);
 
@@ -51,6 +65,7 @@ class lightgame {
   value::Value game_;
   script::PackageSearchPath searchPath_;
   std::unique_ptr<script::ScriptScope> scope_;
+  PhysicsSettings physics_;
 };
 
 // Registers "lightgame.modelanimation" with the script host of the runtime: `new(camera, rootdir,

@@ -76,7 +76,7 @@ bool modelanimation::Load(const std::string& treepath) {
 }
 
 std::shared_ptr<behaviortree::effect::PersonTarget> modelanimation::CreateTarget(int personIndex) {
-  auto target = std::make_shared<headmodels>(rootpath_);
+  auto target = std::make_shared<headmodels>(runtime::Current(), rootpath_);
   headtargets_[personIndex] = target;
   return target;
 }

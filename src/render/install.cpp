@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_manager_extension.h"
 #include "render/filter/filter_queue.h"
+#include "render/frames/historical_frame.h"
 #include "render/nodes/default_scene.h"
 #include "render/particles/particle_update_service.h"
 #include "render/queue/render_queue.h"
@@ -13,6 +14,7 @@ void Install(runtime::Runtime& runtime) {
   if (!runtime.BeginInstall("render", {"engine"})) return;
   runtime.Provide<RenderQueue>();
   runtime.Provide<FilterQueue>();
+  runtime.Provide<historicalframe>();
   runtime.Provide<ParticleUpdateService>();
   // The wrappers' default scene is the one the engine's scene manager answers for its type.
   runtime::Runtime* owner = &runtime;

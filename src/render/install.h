@@ -1,6 +1,6 @@
 #pragma once
-// Scene nodes, the render queue and textures in a runtime: the render queue, the filter queue and the
-// particle update service.
+// Scene nodes, the render queue and textures in a runtime: the render queue, the filter queue, the
+// past-frame ring effects drive as one object (historicalframe) and the particle update service.
 namespace glimmora::runtime {
 class Runtime;
 }

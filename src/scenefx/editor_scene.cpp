@@ -10,6 +10,7 @@
 #include "platform/tamrixcore/light_component.h"
 #include "platform/tamrixcore/mesh_components.h"
 #include "platform/tamrixcore/particles/cpu_emitter.h"
+#include "platform/tamrixcore/physics_world.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/script_component.h"
 #include "render/defaults/defiend.h"
@@ -262,9 +263,10 @@ void EditorScene::SetupSrgbCamAndRT(const maths::Color& clearColor, int sequence
 void EditorScene::Update(double def) {
   UpdateWithOutPhysic(def);
   if (const tamrixcore::ScenePtr scene = DefaultScene()) {
-    tamrixcore::PhysicWorld& world = scene->GetPhysicWorld();
-    world.Update(def, 10, 1.0 / 300.0);
-    world.UpdateKinematics(0.2, 5);
+    if (const std::shared_ptr<tamrixcore::PhysicsWorld> world = scene->GetPhysicWorld()) {
+      world->Update(def, 10, 1.0 / 300.0);
+      world->UpdateKinematics(0.2, 5);
+    }
   }
 }
 

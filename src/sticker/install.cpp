@@ -14,7 +14,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<glimmora>();
   runtime.Provide<cutebehavior>();
   runtime.Provide<ElementManagers>();
-  runtime.Provide<hairrendertarget>();
+  runtime.Provide<hairtarget>();
   runtime.Provide<StickerRandom>();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The sticker system in a runtime: its entry, the version-1 trigger behaviour, the element managers,
-// the hair render target and the random generator of its transitions.
+// the hair render target (hairtarget) and the random generator of its transitions.
 namespace glimmora::runtime {
 class Runtime;
 }

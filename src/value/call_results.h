@@ -1,6 +1,6 @@
 #pragma once
 // Results: what a call gives back, without a heap list for the usual zero to two results (more spill
-// into a list). A direct call (core/value/function.h) writes its results here.
+// into a list). A direct call (value/function.h) writes its results here.
 #include <array>
 #include <cstdint>
 #include <utility>

@@ -6,7 +6,7 @@
 // Operations: callables taking their receiver first. Each one says who gave it: "" for the engine's
 // own operation, the extension's name for a replacement (the rule of extension,
 // engine/layer/class_extensions.h). Lookups along the base chain are the class table's
-// (core/value/class_table.h); a class answers for itself only.
+// (value/class_table.h); a class answers for itself only.
 #include <cstddef>
 #include <functional>
 #include <map>

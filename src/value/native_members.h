@@ -1,6 +1,6 @@
 #pragma once
 // Native members: how an engine class presents an exported member to the dynamic layer. Each has a
-// kind, a getter and a setter; a class holds them in order (core/value/native_class.h). mpairs, the
+// kind, a getter and a setter; a class holds them in order (value/native_class.h). mpairs, the
 // descriptors and the bundle writer read them, a type's own members first, then those of its bases
 // (the "__parent" chain).
 #include <cstdint>

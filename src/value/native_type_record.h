@@ -5,7 +5,7 @@
 //
 // A record is an immutable descriptor of a C++ class, made once per process like std::type_info and
 // reached as the class's Type(). What a runtime knows of the type (whether it is installed, its
-// members, its operations) is the runtime's business: its ClassTable (core/value/class_table.h).
+// members, its operations) is the runtime's business: its ClassTable (value/class_table.h).
 #include <functional>
 #include <memory>
 #include <string>

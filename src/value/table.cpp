@@ -191,7 +191,7 @@ void Table::SlotWrite(FieldSlot& slot, const Value& value) {
 size_t Table::SlotPosition(FieldSlot& slot) const {
   if (outside_ || !slot.key_.isString() || map_size_ == 0) return Cells::npos;
   const size_t pos = FindEntryOf(Cells::TextProbe(*slot.key_.asString(), slot.key_.p_.s->hash()));
-  if (pos == Cells::npos) return pos;  // a bound name
+  if (pos == Cells::npos) return pos;              // a bound name
   if (EntryAt(pos).key.s != slot.key_.p_.s.get())  // the same text, as the entry holds it
     slot.key_ = Cells::LoadKey(EntryAt(pos).key, KeyTagAt(pos));
   return pos;

@@ -1,5 +1,5 @@
 #pragma once
-// The storage pieces of a table (core/value/table.h): held cells (a value's content with its kind, or
+// The storage pieces of a table (value/table.h): held cells (a value's content with its kind, or
 // in weak tables a weak pointer with the kind it had), the map part's block of entries, their kinds
 // and its index, the one-word keys, and the probe a key is looked for with. Only tables use them.
 #include <cstddef>

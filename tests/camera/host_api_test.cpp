@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "glimmora/glimmora.h"
 #include "platform/host/recording_dovrapp.h"
@@ -75,6 +77,29 @@ TEST(HostApi, InitializeRegistersTheFrameCallbacksUnderMain) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("initialize done"), std::string::npos) << err;
   EXPECT_EQ(err.find("a callback needs an agent"), std::string::npos) << err;
+}
+
+TEST(HostApi, ASegmentationMaskIsTakenWhenItHasPixels) {
+  std::vector<std::string> errors;
+  Glimmora effects({.graphics = Graphics::None, .log = [&errors](LogLevel level, std::string_view text) {
+                      if (level == LogLevel::Error &&
+                          text.find("SetSegmentationMask") != std::string_view::npos)
+                        errors.emplace_back(text);
+                    }});
+  const std::uint8_t pixels[6] = {0, 255, 0, 0, 200, 0};
+  using Kind = SegmentationMask::Kind;
+  EXPECT_TRUE(effects.SetSegmentationMask({.kind = Kind::Hair, .width = 3, .height = 2, .data = pixels}));
+  EXPECT_TRUE(effects.SetSegmentationMask(
+      {.kind = Kind::Hair, .width = 2, .height = 2, .data = pixels, .stride = 3}));
+  EXPECT_TRUE(errors.empty());
+  EXPECT_FALSE(effects.SetSegmentationMask({.kind = Kind::Hair, .width = 0, .height = 2, .data = pixels}));
+  EXPECT_FALSE(effects.SetSegmentationMask({.kind = Kind::Hair, .width = 3, .height = 2, .data = nullptr}));
+  EXPECT_FALSE(effects.SetSegmentationMask(
+      {.kind = Kind::Hair, .width = 3, .height = 2, .data = pixels, .stride = 2}));
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_NE(errors[0].find("SetSegmentationMask: a mask of 0x2 has no pixels"), std::string::npos)
+      << errors[0];
+  EXPECT_NE(errors[2].find("shorter than its width"), std::string::npos) << errors[2];
 }
 
 TEST(HostApi, TwoRuntimesLiveSideBySide) {

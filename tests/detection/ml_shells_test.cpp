@@ -9,6 +9,7 @@
 #include "detection/support/ml_fixture.h"
 #include "detection_defined/defined.h"
 #include "platform/corelib/file_system.h"
+#include "platform/mlservice/mask_boxes.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"
 
@@ -279,6 +280,45 @@ TEST_F(MlShellTest, HairBoxesBecomeRelativeToTheMask) {
   EXPECT_EQ(shell->GetMaskHeight(), 256);
   EXPECT_EQ(answer.texture->GetSize(), vector2(128, 256));
   EXPECT_FALSE(shell->isArmed());
+}
+
+// What a host that segments the hair itself hands on: the mask, and one box around its pixels of 128
+// or more, which the shell answers relative to the mask.
+TEST_F(MlShellTest, AHostsMaskGivesTheBoxAroundItsPixelsOf128OrMore) {
+  const auto mask = [](std::initializer_list<std::pair<int, int>> pixels, std::uint8_t value) {
+    auto stream = std::make_shared<tamrixcore::PixelStream>(
+        tamrixcore::PixelStream{vector2(16, 8), tamrixcore::PF_L8, std::vector<std::uint8_t>(16 * 8, 0)});
+    for (const auto& [x, y] : pixels) stream->pixels[static_cast<std::size_t>(y) * 16 + x] = value;
+    stream->pixels[0] = 127;  // just below the threshold: never part of the box
+    return stream;
+  };
+  struct Case {
+    const char* name;
+    tamrixcore::PixelStreamPtr mask;
+    mlservice::Points box;
+  };
+  auto rgba = std::make_shared<tamrixcore::PixelStream>(
+      tamrixcore::PixelStream{vector2(2, 1), tamrixcore::PF_R8G8B8A8, {0, 0, 0, 0, 200, 0, 0, 255}});
+  auto cut = std::make_shared<tamrixcore::PixelStream>(
+      tamrixcore::PixelStream{vector2(16, 8), tamrixcore::PF_L8, std::vector<std::uint8_t>(10, 255)});
+  for (const Case& c : {Case{"two pixels", mask({{3, 2}, {12, 5}}, 128), {{3, 2}, {10, 4}}},
+                        Case{"one pixel", mask({{7, 7}}, 255), {{7, 7}, {1, 1}}},
+                        Case{"no pixel reaches it", mask({{3, 2}}, 100), {}},
+                        Case{"an RGBA mask by its red channel", rgba, {{1, 0}, {1, 1}}},
+                        Case{"a mask that does not fill its size", cut, {}}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(mlservice::BoxAroundMask(*c.mask), c.box);
+  }
+
+  const auto handed = mask({{4, 0}, {11, 7}}, 255);
+  feed.For(kHair).mask = handed;
+  feed.For(kHair).run.array = mlservice::BoxAroundMask(*handed);
+  auto shell = Mask<mlseg>(seg::CNNSEG_FULL_HAIR, 16, 8);
+  shell->startNewUpdate();
+  const MaskAnswer answer = shell->Update(frame, 0.03);
+  ASSERT_TRUE(answer.boxes);
+  // Pixels 4 to 11 across, 0 to 7 down, of 16 x 8: x from -0.5 to 0.5, y the whole height.
+  EXPECT_EQ(*answer.boxes, (BoxList{{-0.5f, -1.0f, 0.5f, 1.0f}}));
 }
 
 TEST_F(MlShellTest, AHairRunWithAMaskButNoBoxesGivesNoBoxListAndStaysArmed) {

@@ -6,6 +6,7 @@
 #include "editor_fixture.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/physics_world.h"
 #include "scenefx/editor_scene_manager.h"
 
 namespace glimmora::scenefx {
@@ -94,10 +95,10 @@ TEST_F(Manager, UpdateRunsTheEnabledScenesEachSteppingThePhysicsWorld) {
   manager.InitScene(manager.LoadScene(WritePackage("one")), std::nullopt, 0);
   manager.InitScene(manager.LoadScene(WritePackage("two")), std::nullopt, 0);
   manager.Update(0.1);
-  EXPECT_EQ(defaultScene->GetPhysicWorld().StepCount(), 2u);
+  EXPECT_EQ(defaultScene->GetPhysicWorld()->UpdateCount(), 2u);
   manager.DisableCurrentScene();
   manager.Update(0.1);
-  EXPECT_EQ(defaultScene->GetPhysicWorld().StepCount(), 3u) << "the disabled scene is skipped";
+  EXPECT_EQ(defaultScene->GetPhysicWorld()->UpdateCount(), 3u) << "the disabled scene is skipped";
 }
 
 TEST_F(Manager, APackageLoadedTwiceUnloadsItsFirstSceneAndTheLaterIndexesMoveDown) {

@@ -6,6 +6,7 @@
 #include "editor_fixture.h"
 #include "engine/nodes/particle_actor.h"
 #include "platform/tamrixcore/light_component.h"
+#include "platform/tamrixcore/physics_world.h"
 #include "platform/tamrixcore/script_component.h"
 #include "render/nodes/parameter_slots.h"
 #include "value/function.h"
@@ -193,18 +194,19 @@ TEST_F(EditorScenes, EachUpdateStepsTheSharedPhysicsWorldOnceAndTheOtherFormNeve
   EditorScenePtr one = MakeScene(), two = MakeScene();
   one->LoadConfig(Objects({Node("one")}));
   two->LoadConfig(Objects({Node("two")}));
-  const tamrixcore::PhysicWorld& world = defaultScene->GetPhysicWorld();
+  const std::shared_ptr<tamrixcore::PhysicsWorld> world = defaultScene->GetPhysicWorld();
+  ASSERT_TRUE(world);
   one->Update(0.04);
   two->Update(0.02);
-  EXPECT_EQ(world.StepCount(), 2u);
-  EXPECT_EQ(world.KinematicsCount(), 2u);
-  EXPECT_DOUBLE_EQ(world.LastStep().timespan, 0.02);
-  EXPECT_EQ(world.LastStep().maxSubSteps, 10);
-  EXPECT_DOUBLE_EQ(world.LastStep().fixedStep, 1.0 / 300.0);
-  EXPECT_DOUBLE_EQ(world.LastKinematics().threshold, 0.2);
-  EXPECT_EQ(world.LastKinematics().iterations, 5);
+  EXPECT_EQ(world->UpdateCount(), 2u);
+  EXPECT_EQ(world->KinematicsCount(), 2u);
+  EXPECT_DOUBLE_EQ(world->LastStep().timespan, 0.02);
+  EXPECT_EQ(world->LastStep().maxSubSteps, 10);
+  EXPECT_DOUBLE_EQ(world->LastStep().fixedStep, 1.0 / 300.0);
+  EXPECT_DOUBLE_EQ(world->LastKinematics().threshold, 0.2);
+  EXPECT_EQ(world->LastKinematics().iterations, 5);
   one->UpdateWithOutPhysic(0.04);
-  EXPECT_EQ(world.StepCount(), 2u);
+  EXPECT_EQ(world->UpdateCount(), 2u);
 }
 
 TEST_F(EditorScenes, TheUpdatePassesVisitActiveRootTreesOnlyEachNodeOnce) {

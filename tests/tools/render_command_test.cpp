@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/gpu/image.h"
+#include "sticker/support/hair_colour_formula.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
@@ -302,6 +303,84 @@ TEST(RenderCommand, TheExampleComicShowsItsThreeStages) {
         if (counted) ++inside;
       }
     EXPECT_GT(inside, stage.band == kTransition.band ? 300 : 1000) << "most of the inside is checked";
+  }
+}
+
+TEST(RenderCommand, HairMasksThatDoNotGoWithTheFramesAreRefused) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the render");
+  testing::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "frames");
+  WriteFrames(dir);
+  std::filesystem::create_directories(dir.path() / "masks");
+  ASSERT_TRUE(gpu::WritePng(dir / "masks/m0.png", testing::Solid(24, 40, 255, 255, 255)));
+  const std::string common = "--frames '" + (dir / "frames") + "' --out '" + (dir / "out") + "'";
+  const HostRun fewer = RunHost(dir, common + " --hair-masks '" + (dir / "masks") + "'");
+  EXPECT_EQ(fewer.status, 1);
+  EXPECT_NE(fewer.err.find("masks: 1 hair masks for 3 frames"), std::string::npos) << fewer.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "out/f0.png"));
+
+  const HostRun camera =
+      RunHost(dir, "--camera --out '" + (dir / "out") + "' --hair-masks '" + (dir / "masks") + "'");
+  EXPECT_EQ(camera.status, 2);
+  EXPECT_NE(camera.err.find("--hair-masks goes with recorded --frames"), std::string::npos) << camera.err;
+
+  dir.Write("broken/m0.png", "not an image");
+  const HostRun broken = RunHost(dir, "--frames '" + (dir / "frames/f0.png") + "' --out '" + (dir / "out") +
+                                          "' --hair-masks '" + (dir / "broken/m0.png") + "'");
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.err.find("m0.png: not an image that can be read"), std::string::npos) << broken.err;
+}
+
+// Whether every pixel of the mask within `reach` of (x, y) has that value.
+bool MaskAround(const gpu::Image& mask, int x, int y, int reach, std::uint8_t value) {
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const int nx = std::clamp(x + dx, 0, mask.width - 1), ny = std::clamp(y + dy, 0, mask.height - 1);
+      if (mask.at(nx, ny)[0] != value) return false;
+    }
+  return true;
+}
+
+// The example hair colour package over the hair-walk recording and its masks: the hair takes the
+// colour box's front colour at the shade the package's brightness gives it (predicted from the
+// change-colour formula and the recorded pixel), while the skin and the backdrop keep theirs.
+TEST(RenderCommand, TheExampleHairColourRecoloursTheHairAndNothingElse) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/hair-walk";
+  const HostRun run = RunHost(dir, "--package '" + examples + "/haircolor' --frames '" + recording +
+                                       "/frames' --points '" + recording + "/point.txt' --hair-masks '" +
+                                       recording + "/masks' --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  sticker::testing::HairColourSettings package;
+  package.brightness = 1.6;  // examples/haircolor/config.json
+  const sticker::testing::Rgb front = {200 / 255.0, 60 / 255.0, 150 / 255.0};
+  for (const char* number : {"01", "06", "12"}) {
+    SCOPED_TRACE(number);
+    const auto out = gpu::LoadImageFile(dir / ("out/frame" + std::string(number) + ".png"));
+    const auto in = gpu::LoadImageFile(recording + "/frames/frame" + number + ".png");
+    const auto mask = gpu::LoadImageFile(recording + "/masks/mask" + number + ".png");
+    ASSERT_TRUE(out && in && mask);
+    ASSERT_EQ(out->width, in->width);
+    ASSERT_EQ(out->height, in->height);
+    int hair = 0, rest = 0;
+    for (int y = 0; y < in->height; ++y)
+      for (int x = 0; x < in->width; ++x) {
+        const std::uint8_t* seen = out->at(x, y);
+        if (MaskAround(*mask, x, y, 3, 255)) {
+          const std::array<int, 3> expected = sticker::testing::Bytes(
+              sticker::testing::RecolouredHair(sticker::testing::Unit(in->at(x, y)), front, package));
+          for (int c = 0; c < 3; ++c) ASSERT_NEAR(seen[c], expected[c], 6) << "hair at " << x << "," << y;
+          ++hair;
+        } else if (MaskAround(*mask, x, y, 2, 0)) {
+          for (int c = 0; c < 3; ++c)
+            ASSERT_NEAR(seen[c], in->at(x, y)[c], 2) << "skin or backdrop at " << x << "," << y;
+          ++rest;
+        }
+      }
+    EXPECT_GT(hair, 200);
+    EXPECT_GT(rest, in->width * in->height / 2);
   }
 }
 

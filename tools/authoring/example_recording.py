@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Authors the demo's recorded camera frames and their point file (examples/recordings/face-walk).
+"""Authors the demo's recorded camera frames and their point files (examples/recordings/face-walk and
+examples/recordings/hair-walk).
 
 A drawn face (skin ellipse, brows, eyes, nose and mouth) walks across a graded backdrop, tilting as
 it goes; beside the numbered frames, point.txt holds each frame's person as the desktop's recorded
@@ -8,7 +9,12 @@ face template, moved, scaled and rolled with the drawn face, in pixels of the 72
 records are built for. The frames are a quarter of that size; the landmarks land on the drawing
 whatever size the render makes them.
 
-    python3 tools/authoring/example_recording.py            # rewrite the recording
+hair-walk is the same walk with hair: an ellipse of brown hair behind the head, shaded from dark at
+its crown to lighter at its ends, showing above and beside the face. Beside its frames, masks/ holds
+each frame's hair mask, as a host's hair segmentation would give it: a grey PNG of the frame's size,
+255 on every hair pixel the frame shows and 0 elsewhere (`glimmora render --hair-masks`).
+
+    python3 tools/authoring/example_recording.py            # rewrite the recordings
     python3 tools/authoring/example_recording.py --check    # fail when the committed files differ
 
 Standard library only.
@@ -67,6 +73,30 @@ def person_line(points, roll):
     return " ".join(str(v) for v in values)
 
 
+def ellipse_pixels(centre, rx, ry, roll):
+    """The pixels whose centres lie in the ellipse with half axes rx, ry turned by roll degrees."""
+    c, s = math.cos(math.radians(roll)), math.sin(math.radians(roll))
+    reach = int(max(rx, ry)) + 1
+    for y in range(int(centre[1]) - reach, int(centre[1]) + reach + 1):
+        for x in range(int(centre[0]) - reach, int(centre[0]) + reach + 1):
+            dx, dy = x + 0.5 - centre[0], y + 0.5 - centre[1]
+            u, v = c * dx + s * dy, -s * dx + c * dy
+            if (u / rx) ** 2 + (v / ry) ** 2 <= 1.0:
+                yield x, y
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def grey_png(w, h, rows):
+    """An 8-bit grey PNG of the rows (bytes, top row first)."""
+    raw = b"".join(b"\x00" + bytes(row) for row in rows)
+    header = struct.pack(">IIBBBBB", w, h, 8, 0, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", zlib.compress(raw, 9)) +
+            png_chunk(b"IEND", b""))
+
+
 class Canvas:
     """RGB pixels, top row first."""
 
@@ -80,14 +110,8 @@ class Canvas:
 
     def ellipse(self, centre, rx, ry, roll, colour):
         """A filled ellipse with half axes rx, ry turned by roll degrees (canvas pixels)."""
-        c, s = math.cos(math.radians(roll)), math.sin(math.radians(roll))
-        reach = int(max(rx, ry)) + 1
-        for y in range(int(centre[1]) - reach, int(centre[1]) + reach + 1):
-            for x in range(int(centre[0]) - reach, int(centre[0]) + reach + 1):
-                dx, dy = x + 0.5 - centre[0], y + 0.5 - centre[1]
-                u, v = c * dx + s * dy, -s * dx + c * dy
-                if (u / rx) ** 2 + (v / ry) ** 2 <= 1.0:
-                    self.set(x, y, colour)
+        for x, y in ellipse_pixels(centre, rx, ry, roll):
+            self.set(x, y, colour)
 
     def png(self):
         def chunk(kind, data):
@@ -106,7 +130,31 @@ def mean(points, indices):
     return (sum(points[i][0] for i in indices) / len(indices), sum(points[i][1] for i in indices) / len(indices))
 
 
-def draw_frame(points, roll):
+HAIR_DARK, HAIR_LIGHT = (70, 44, 28), (150, 104, 66)  # the hair at its crown and at its ends
+
+
+def hair_shade(t):
+    """The hair's colour a fraction t (0 at the crown, 1 at the ends) down its height."""
+    return tuple(round(a + (b - a) * t) for a, b in zip(HAIR_DARK, HAIR_LIGHT))
+
+
+def draw_hair(canvas, face_centre, rx, ry, roll):
+    """Hair behind the head: an ellipse wider and taller than the face, raised above it, shaded down
+    its height; answers its pixels."""
+    c, s = math.cos(math.radians(roll)), math.sin(math.radians(roll))
+    lift = 0.3 * ry  # along the face's up axis, turned with the roll
+    centre = (face_centre[0] + s * lift, face_centre[1] - c * lift)
+    hx, hy = 1.3 * rx, 1.12 * ry
+    pixels = set(ellipse_pixels(centre, hx, hy, roll))
+    for x, y in pixels:
+        dx, dy = x + 0.5 - centre[0], y + 0.5 - centre[1]
+        v = -s * dx + c * dy  # down the hair, from -hy (crown) to hy (ends)
+        canvas.set(x, y, hair_shade(min(1.0, max(0.0, (v + hy) / (2 * hy)))))
+    return pixels
+
+
+def draw_frame(points, roll, hair=False):
+    """The frame's PNG; with hair, also the hair mask's."""
     w, h = RECORD_W // SCALE, RECORD_H // SCALE
     canvas = Canvas(w, h)
     for y in range(h):
@@ -115,7 +163,10 @@ def draw_frame(points, roll):
     p = [(x / SCALE, y / SCALE) for x, y in points]
     left, top, right, bottom = bounds(p[0:43])  # the contour and the brows
     face_centre = ((left + right) / 2, (top + bottom) / 2)
-    canvas.ellipse(face_centre, (right - left) / 2 + 2, (bottom - top) / 2 + 3, roll, (236, 196, 160))
+    rx, ry = (right - left) / 2 + 2, (bottom - top) / 2 + 3
+    hair_pixels = draw_hair(canvas, face_centre, rx, ry, roll) if hair else set()
+    canvas.ellipse(face_centre, rx, ry, roll, (236, 196, 160))
+    hair_pixels -= set(ellipse_pixels(face_centre, rx, ry, roll))
     for brow in (range(33, 38), range(38, 43)):
         canvas.ellipse(mean(p, list(brow)), 8, 2, roll, (90, 60, 40))
     for eye in ((52, 55), (58, 61)):
@@ -124,16 +175,26 @@ def draw_frame(points, roll):
         canvas.ellipse(p[pupil], 2.2, 2.2, roll, (40, 30, 30))
     canvas.ellipse(p[46], 3, 5, roll, (214, 170, 136))
     canvas.ellipse(mean(p, [84, 90, 98, 102]), 9, 3.5, roll, (180, 60, 70))
-    return canvas.png()
+    if not hair:
+        return canvas.png()
+    mask = [bytearray(w) for _ in range(h)]
+    for x, y in hair_pixels:
+        if 0 <= x < w and 0 <= y < h:
+            mask[y][x] = 255
+    return canvas.png(), grey_png(w, h, mask)
 
 
-def build():
-    """Every file of the recording: name to bytes."""
+def build(hair=False):
+    """Every file of a recording: name to bytes."""
     files, lines = {}, []
     for i in range(FRAME_COUNT):
         centre, roll = pose(i)
         points = landmarks(centre, roll)
-        files["frames/frame%02d.png" % (i + 1)] = draw_frame(points, roll)
+        if hair:
+            files["frames/frame%02d.png" % (i + 1)], files["masks/mask%02d.png" % (i + 1)] = draw_frame(
+                points, roll, hair=True)
+        else:
+            files["frames/frame%02d.png" % (i + 1)] = draw_frame(points, roll)
         lines.append(person_line(points, roll))
     files["point.txt"] = ("\n".join(lines) + "\n").encode()
     return files
@@ -141,20 +202,21 @@ def build():
 
 def main():
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-    folder = os.path.join(root, "examples", "recordings", "face-walk")
-    files = build()
-    if "--check" in sys.argv:
-        for name, data in files.items():
-            with open(os.path.join(folder, name), "rb") as f:
-                if f.read() != data:
-                    raise SystemExit("%s is not what the tool makes: run it" % name)
-        return
-    for name, data in files.items():
-        path = os.path.join(folder, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-    print("wrote", folder, "(%d bytes)" % sum(len(d) for d in files.values()))
+    for name, hair in (("face-walk", False), ("hair-walk", True)):
+        folder = os.path.join(root, "examples", "recordings", name)
+        files = build(hair)
+        if "--check" in sys.argv:
+            for file, data in files.items():
+                path = os.path.join(folder, file)
+                if not os.path.exists(path) or open(path, "rb").read() != data:
+                    raise SystemExit("%s/%s is not what the tool makes: run it" % (name, file))
+            continue
+        for file, data in files.items():
+            path = os.path.join(folder, file)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+        print("wrote", folder, "(%d bytes)" % sum(len(d) for d in files.values()))
 
 
 if __name__ == "__main__":

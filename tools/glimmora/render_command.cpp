@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: glimmora render [--package DIR] --frames DIR|IMAGE [--points FILE] --out DIR\n"
-    "                       [--size WxH] [--debug-points]\n"
+    "                       [--hair-masks DIR|IMAGE] [--size WxH] [--debug-points]\n"
     "       glimmora render [--package DIR] --camera [--count N] --out DIR [--size WxH]\n"
     "                       [--debug-points]\n";
 constexpr FrameSize kCameraSize{720, 1280};
@@ -105,6 +105,35 @@ std::vector<fs::path> Frames(const RenderOptions& options) {
   return *frames;
 }
 
+// The hair masks, one per frame in name order; a folder with fewer than the frames is refused.
+std::vector<fs::path> HairMasks(const RenderOptions& options, std::size_t frameCount) {
+  if (!options.hairMasks) return {};
+  std::string error;
+  std::optional<std::vector<fs::path>> masks = embedding::ListFrames(*options.hairMasks, error);
+  if (!masks) throw Failure{error};
+  if (masks->size() < frameCount)
+    throw Failure{*options.hairMasks + ": " + std::to_string(masks->size()) + " hair masks for " +
+                  std::to_string(frameCount) + " frames"};
+  return *masks;
+}
+
+// The mask image's red channel handed as the host's hair segmentation of the coming frame.
+void HandHairMask(Glimmora& effects, const fs::path& file) {
+  std::optional<gpu::Image> image;
+  {
+    corelib::LogCapture quiet;  // the decoder's message: the failure line says it
+    image = gpu::LoadImageFile(file.string());
+  }
+  if (!image) throw Failure{file.string() + ": not an image that can be read"};
+  std::vector<std::uint8_t> mask(static_cast<std::size_t>(image->width) * image->height);
+  for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = image->pixels[4 * i];
+  const SegmentationMask hair{.kind = SegmentationMask::Kind::Hair,
+                              .width = image->width,
+                              .height = image->height,
+                              .data = mask.data()};
+  if (!effects.SetSegmentationMask(hair)) throw Failure{file.string() + ": not a hair mask"};
+}
+
 bool WritePng(const fs::path& file, Pixels pixels) {
   gpu::Image image;
   image.width = pixels.width;
@@ -137,7 +166,7 @@ HostOptions OptionsOf(const RenderOptions& options, FrameSize size, const Run& r
 }
 
 void Start(Run& run, const RenderOptions& options, FrameSize size, const std::optional<fs::path>& config,
-           RenderLog& log) {
+           const std::vector<fs::path>& hairMasks, RenderLog& log) {
   run.effects = std::make_unique<Glimmora>(OptionsOf(options, size, run, log));
   Glimmora& effects = *run.effects;
   if (!effects.Draws()) throw Failure{"no headless GPU device can be made on this machine"};
@@ -151,6 +180,7 @@ void Start(Run& run, const RenderOptions& options, FrameSize size, const std::op
     throw Failure{"no webcam is present: no V4L2 camera opens on this machine"};
   effects.Call("SetDebugPointShow", {options.debugPoints});
   effects.AttachRenderTarget(run.output->Framebuffer(), run.output->Texture());
+  if (!hairMasks.empty()) HandHairMask(effects, hairMasks.front());  // what the settling frames see
   if (config) {
     log.ForgetErrors();
     if (!effects.LoadPackage(config->string())) {
@@ -176,23 +206,27 @@ std::string CameraFrameName(int index) {
 // draws on a GL context of its own, the camera picture comes from the desktop's recorded-frames source
 // (or the first webcam), the host attaches its own frame buffer as the output and loads the package.
 // Per recorded image it runs two host frames (one asks for the image, the next shows it), per webcam
-// frame one, and reads its frame buffer back. The frame clock moves 1/30 s per output frame.
+// frame one, and reads its frame buffer back. The frame clock moves 1/30 s per output frame. Hair
+// masks reach the runtime as a host that segments the picture itself hands them, before the frames
+// of their image.
 void Render(const RenderOptions& options) {
   const std::optional<fs::path> config = ConfigOf(options);
   CheckInputs(options);
   const std::vector<fs::path> frames = options.camera ? std::vector<fs::path>{} : Frames(options);
+  const std::vector<fs::path> hairMasks = HairMasks(options, frames.size());
   const FrameSize size = options.size     ? *options.size
                          : options.camera ? kCameraSize
                                           : SizeOf(options, frames.front());
   const fs::path logFile = fs::path(options.out) / "render.log";
   RenderLog log(logFile.string());
   Run run;
-  Start(run, options, size, config, log);
+  Start(run, options, size, config, hairMasks, log);
   const std::size_t count = options.camera ? static_cast<std::size_t>(options.count) : frames.size();
   ProgressBar progress(count);
   for (std::size_t index = 0; index < count; ++index) {
     if (index > 0) ++*run.tick;  // the first output frame is the image the settling frames show
-    run.effects->Frame();        // the source moves on to the next image and asks for it
+    if (!hairMasks.empty()) HandHairMask(*run.effects, hairMasks[index]);
+    run.effects->Frame();                       // the source moves on to the next image and asks for it
     if (!options.camera) run.effects->Frame();  // the recorded image has arrived and is shown
     const std::string name = options.camera ? CameraFrameName(static_cast<int>(index) + 1)
                                             : frames[index].stem().string() + ".png";

@@ -36,6 +36,8 @@ class PhysicsSet : public value::NativeObject {
  public:
   virtual void EnablePhysics() = 0;
   virtual void DisablePhysics() = 0;
+  // The number of faces changed: the motion starts again (when on).
+  virtual void OnHeadIndexChange() = 0;
 
  public:
   static const value::NativeTypeRecord& Type();

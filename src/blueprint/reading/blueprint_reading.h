@@ -1,6 +1,6 @@
 #pragma once
 // The scene-bundle readers of the blueprint types. InstallBlueprintReading puts them into the
-// loader's reader slots of the current runtime (core/bundle/loading/blueprint_readers.h) and makes
+// loader's reader slots of the current runtime (bundle_loading/blueprint_readers.h) and makes
 // BlueCompDeserializeInit the child creator of blueprint components; it loads nothing itself. The
 // readers of graphs, functions and libraries, and the child creator, run the lazy set-up first: once
 // per runtime, it logs "LazyInitialization Blue Component" and registers the classes that stored

@@ -2,8 +2,8 @@
 // The component wrappers of the engine layer, installed together: first the per-scene hook registry,
 // then one wrapper per component class in a fixed order. Each wrapper extends a different class and
 // takes the engine operations it chains when it installs, so the order only has to put every wrapper
-// in place before the first component of its class wakes. Installing also makes the vision module's
-// component types known to the engine.
+// in place before the first component of its class wakes. The vision component types they extend
+// are registered by the vision library's own installation.
 #include <span>
 #include <string_view>
 

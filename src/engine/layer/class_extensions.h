@@ -2,7 +2,7 @@
 // How the engine layer extends the engine's classes.
 //
 // Every engine class offers its operations by name, in the runtime's class table
-// (core/value/class_table.h, one record per native type with its members and its operations): the
+// (value/class_table.h, one record per native type with its members and its operations): the
 // engine's own ones are bound when the layer starts installing (EngineOperation), and extensions add
 // or replace operations on a class (InstallOperation). An operation is looked up on the object's own
 // class first, then up its base chain, so:

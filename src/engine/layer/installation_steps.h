@@ -39,7 +39,7 @@ void LoadGenericNodeClass();   // empty until the generic node and the per-type 
 void InstallStringExtension();
 
 // 6. Node extensions: the node lifecycle, then the text node, then the SDF text node (the latter
-//    two set SceneNodeClasses().renderText / readUVInfo). Empty until they land.
+//    two set SceneNodeClasses().renderText / readUVInfo).
 void InstallNodeLifecycle();
 void InstallTextNode();
 void InstallSDFTextNode();

@@ -82,7 +82,7 @@ class DeviceResource {
   // resolve as the stage name, and the texture that feeds the layer is pushed under the stage name.
   static void PushLayerInput(std::string_view stageName, const value::NativePtr& texture);
 
-  // Forgets every list (the registry otherwise lasts as long as the process; tests start afresh).
+  // Forgets every list (the registry otherwise lasts as long as the runtime).
   static void Reset();
 
   // The registry as scripts reach it: the constants above and the two operations, by name.

@@ -63,6 +63,7 @@ void FrameRenderer::DrawRenderables(const SceneView& scene, const CameraView& ca
   struct Item {
     const Renderable* renderable;
     material_text::RenderQueue queue;
+    int queueOffset;
   };
   std::vector<Item> items;
   for (const Renderable& r : scene.renderables) {
@@ -70,10 +71,12 @@ void FrameRenderer::DrawRenderables(const SceneView& scene, const CameraView& ca
     if (camera.sequence_culling && r.sequence != camera.sequence) continue;
     if ((r.layer & camera.layer_mask) == 0) continue;
     auto state = device_.GetRenderState(r.material);
-    items.push_back({&r, state ? state->queue : material_text::RenderQueue::Opaque});
+    items.push_back(
+        {&r, state ? state->queue : material_text::RenderQueue::Opaque, state ? state->queueOffset : 0});
   }
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.queueOffset != b.queueOffset) return a.queueOffset < b.queueOffset;
     return a.renderable->order < b.renderable->order;
   });
   for (const Item& item : items) {

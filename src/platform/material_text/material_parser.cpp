@@ -171,11 +171,22 @@ class Parser {
     }
   }
 
+  // A queue name, optionally followed by "+" or "-" and a whole number: its place in the queue.
   bool ApplyQueue(MaterialDefine& define, std::string_view key, std::string_view value) {
     RenderState& state = define.state;
-    auto queue = Lookup(kQueues, value);
+    const size_t sign = value.find_first_of("+-");
+    auto queue = Lookup(kQueues, Trim(value.substr(0, sign)));
     if (!queue) return Bad(key, value);
+    int offset = 0;
+    if (sign != std::string_view::npos) {
+      const std::string_view number = Trim(value.substr(sign + 1));
+      const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), offset);
+      if (number.empty() || error != std::errc() || end != number.data() + number.size())
+        return Bad(key, value);
+      if (value[sign] == '-') offset = -offset;
+    }
     state.queue = *queue;
+    state.queueOffset = offset;
     return true;
   }
 

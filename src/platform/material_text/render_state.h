@@ -62,6 +62,8 @@ struct ColorMask {
 
 struct RenderState {
   RenderQueue queue = RenderQueue::Opaque;
+  // The place within the queue ("BACKGROUND + 1" is 1): higher places draw later.
+  int queueOffset = 0;
   BlendState blend;
   DepthState depth;
   CullMode cull = CullMode::Off;

@@ -95,6 +95,8 @@ ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host
       return std::make_shared<SkinComponent>(host);
     case CT_KINEMATICS:
       return std::make_shared<KinematicsComponent>(host);
+    case CT_CONFIGURABLE_JOINT:
+      return std::make_shared<ConfigurableJointComponent>(host);
     default: {
       const ModuleType* module = FindModuleType(type);
       return module ? module->maker(host) : nullptr;
@@ -142,6 +144,8 @@ const value::NativeTypeRecord* ComponentTypeRecord(ComponentType type) {
       return &SkinComponent::Type();
     case CT_KINEMATICS:
       return &KinematicsComponent::Type();
+    case CT_CONFIGURABLE_JOINT:
+      return &ConfigurableJointComponent::Type();
     default: {
       const ModuleType* module = FindModuleType(type);
       return module ? module->record : nullptr;

@@ -36,7 +36,8 @@ enum ComponentType : int {
   CT_TRANSFORM_MARTIX,
   CT_SKIN,
   CT_KINEMATICS,
-  CT_LAST_COMPONENT = CT_KINEMATICS,
+  CT_CONFIGURABLE_JOINT,
+  CT_LAST_COMPONENT = CT_CONFIGURABLE_JOINT,
 };
 
 // Render properties (SetRenderProperty, EraseRenderProperty, IsRenderProperty): bits of one mask.

@@ -443,6 +443,18 @@ std::vector<NodePtr> Node::Subtree() {
   return out;
 }
 
+NodePtr Node::GetNodeByName(std::string_view name) const {
+  std::vector<const NodePtr*> stack;
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) stack.push_back(&*it);
+  while (!stack.empty()) {
+    const NodePtr& n = *stack.back();
+    stack.pop_back();
+    if (n->name_ == name && !n->isReleased()) return n;
+    for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(&*it);
+  }
+  return nullptr;
+}
+
 void Node::Release() {
   if (isReleased()) return;
   // Children first, so that a component's Destroy still finds its node's parent chain intact.

@@ -111,6 +111,8 @@ class Node : public value::NativeObject {
 
   // This node and its subtree, depth first, parents before children.
   std::vector<NodePtr> Subtree();
+  // The first node of that name below this node (depth first, children in order), or null.
+  NodePtr GetNodeByName(std::string_view name) const;
 
   void Release() override;
 

@@ -1,11 +1,30 @@
 #include "platform/tamrixcore/physics_components.h"
 
-#include "platform/tamrixcore/component_factory.h"
-
 #include "platform/corelib/log.h"
+#include "platform/tamrixcore/component_factory.h"
 #include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/physics_bullet.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/transform_component.h"
 
 namespace glimmora::tamrixcore {
+
+namespace {
+
+std::shared_ptr<PhysicsWorld> WorldOf(const IComponent& component) {
+  NodePtr host = component.GetHostNode();
+  ScenePtr scene = host ? host->GetHostScene() : nullptr;
+  return scene && !scene->isReleased() ? scene->GetPhysicWorld() : nullptr;
+}
+
+bool NonNegative(float size, const char* what) {
+  if (size >= 0.0f) return true;
+  corelib::LogError(std::string("RigidBodyComponent: a ") + what + " of " + std::to_string(size) +
+                    " is refused");
+  return false;
+}
+
+}  // namespace
 
 const value::NativeTypeRecord& CollisionInfo::Type() {
   static const value::NativeTypePtr record = MakeEngineType("CollisionInfo", nullptr);
@@ -24,6 +43,38 @@ const value::NativeTypeRecord& SpringJointComponent::Type() {
   return *record;
 }
 
+const value::NativeTypeRecord& ConfigurableJointComponent::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("ConfigurableJointComponent", &IComponent::Type(),
+                                                            ComponentFactory(CT_CONFIGURABLE_JOINT));
+  return *record;
+}
+
+CollisionShape DefaultCollisionShape(CollisionShapeType type) {
+  CollisionShape shape;
+  shape.type = type;
+  shape.halfExtent = maths::vector3(0.5f);
+  shape.radius = 0.5f;
+  shape.height = 1.0f;
+  return shape;
+}
+
+std::optional<NodePose> NodePoseOf(const IComponent& component) {
+  const Node* node = component.HostNode();
+  const TransformComponent* transform = node ? node->GetTransform() : nullptr;
+  if (!node) return std::nullopt;
+  if (!transform) return NodePose{};
+  return NodePose{transform->GetWorldPosition(), transform->GetWorldRotation()};
+}
+
+// Bodies.
+
+RigidBodyComponent::RigidBodyComponent(const std::shared_ptr<Node>& host)
+    : IComponent(CT_RIGID_BODY, host), shape_(DefaultCollisionShape(CST_BOX)) {}
+
+RigidBodyComponent::~RigidBodyComponent() {
+  Leave();
+}
+
 bool RigidBodyComponent::Initialize(const CollisionShape& shape, double mass) {
   if (!(mass >= 0.0)) {
     corelib::LogError("RigidBodyComponent: a mass of " + std::to_string(mass) + " is refused");
@@ -35,11 +86,213 @@ bool RigidBodyComponent::Initialize(const CollisionShape& shape, double mass) {
   return true;
 }
 
-bool SpringJointComponent::Connect(const std::shared_ptr<Node>& other, const maths::vector3& anchor) {
-  if (!other || other->isReleased()) return false;
-  other_ = other;
-  anchor_ = anchor;
+CollisionShape RigidBodyComponent::GetCollisionShape() const {
+  return shape_.type == Shape ? shape_ : DefaultCollisionShape(Shape);
+}
+
+void RigidBodyComponent::SetCollisionShape(CollisionShapeType type) {
+  Shape = type;
+  shape_ = DefaultCollisionShape(type);
+}
+
+bool RigidBodyComponent::SetBoxHalfExtent(const maths::vector3& halfExtent) {
+  if (!NonNegative(std::min({halfExtent.x, halfExtent.y, halfExtent.z}), "half extent")) return false;
+  shape_ = GetCollisionShape();
+  shape_.halfExtent = halfExtent;
   return true;
+}
+
+bool RigidBodyComponent::SetCapsuleRadius(float radius) {
+  if (!NonNegative(radius, "radius")) return false;
+  shape_ = GetCollisionShape();
+  shape_.radius = radius;
+  return true;
+}
+
+bool RigidBodyComponent::SetCapsuleHeight(float height) {
+  if (!NonNegative(height, "height")) return false;
+  shape_ = GetCollisionShape();
+  shape_.height = height;
+  return true;
+}
+
+void RigidBodyComponent::CleanMotion() {
+  BulletBody& bullet = MakeBullet();
+  bullet.stopMotion = true;
+  bullet.takePose = true;
+}
+
+BulletBody& RigidBodyComponent::MakeBullet() {
+  if (!bullet_) bullet_ = std::make_unique<BulletBody>();
+  return *bullet_;
+}
+
+maths::vector3 RigidBodyComponent::GetWorldPosition() const {
+  auto world = world_.lock();
+  if (bullet_ && bullet_->body && world)
+    return FromBullet(bullet_->body->getWorldTransform().getOrigin(), world->GetGlobalScale());
+  const std::optional<NodePose> pose = NodePoseOf(*this);
+  return pose ? pose->position : maths::vector3(0.0f);
+}
+
+maths::Quaternion RigidBodyComponent::GetWorldRotation() const {
+  if (bullet_ && bullet_->body) return FromBullet(bullet_->body->getWorldTransform().getRotation());
+  const std::optional<NodePose> pose = NodePoseOf(*this);
+  return pose ? pose->rotation : maths::Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+maths::vector3 RigidBodyComponent::GetLinearVelocity() const {
+  auto world = world_.lock();
+  if (!bullet_ || !bullet_->body || !world) return maths::vector3(0.0f);
+  return FromBullet(bullet_->body->getLinearVelocity(), world->GetGlobalScale());
+}
+
+maths::vector3 RigidBodyComponent::GetAngularVelocity() const {
+  if (!bullet_ || !bullet_->body) return maths::vector3(0.0f);
+  return FromBullet(bullet_->body->getAngularVelocity());
+}
+
+void RigidBodyComponent::SetLinearVelocity(const maths::vector3& velocity) {
+  auto world = world_.lock();
+  if (!bullet_ || !bullet_->body || !world) {
+    corelib::LogError("RigidBodyComponent: SetLinearVelocity before the body first simulated is ignored");
+    return;
+  }
+  bullet_->body->setLinearVelocity(ToBullet(velocity, world->GetGlobalScale()));
+  bullet_->body->activate(true);
+}
+
+void RigidBodyComponent::OnAwake() {
+  if (auto world = WorldOf(*this)) {
+    world_ = world;
+    world->Add(*this);
+  }
+}
+
+void RigidBodyComponent::OnDestroy() {
+  Leave();
+}
+
+void RigidBodyComponent::Leave() {
+  if (auto world = world_.lock()) world->Remove(*this);
+  world_.reset();
+  bullet_.reset();
+}
+
+// Joints.
+
+JointComponent::JointComponent(ComponentType kind, const std::shared_ptr<Node>& host)
+    : IComponent(kind, host) {}
+
+JointComponent::~JointComponent() {
+  Leave();
+}
+
+std::shared_ptr<RigidBodyComponent> JointComponent::OwnBody() const {
+  const Node* node = HostNode();
+  if (!node) return nullptr;
+  if (auto body = node->GetComponentAs<RigidBodyComponent>(CT_RIGID_BODY)) return body;
+  for (NodePtr up = node->GetParent(); up; up = up->GetParent())
+    if (auto body = up->GetComponentAs<RigidBodyComponent>(CT_RIGID_BODY)) return body;
+  return nullptr;
+}
+
+bool JointComponent::ConnectBody(const std::shared_ptr<RigidBodyComponent>& body) {
+  if (!body || body->isReleased()) {
+    corelib::LogError("JointComponent: ConnectBody needs a rigid body");
+    return false;
+  }
+  if (body == OwnBody()) {
+    corelib::LogError("JointComponent: a joint cannot connect its own body");
+    return false;
+  }
+  connected_ = body;
+  connectedNode_.reset();
+  anchor_ = maths::vector3(0.0f);
+  SetEquilibriumPoint();
+  return true;
+}
+
+bool JointComponent::Connect(const std::shared_ptr<Node>& other, const maths::vector3& anchor) {
+  if (!other || other->isReleased()) return false;
+  connected_.reset();
+  connectedNode_ = other;
+  anchor_ = anchor;
+  SetEquilibriumPoint();
+  return true;
+}
+
+std::shared_ptr<RigidBodyComponent> JointComponent::GetConnectedBody() const {
+  if (auto body = connected_.lock()) return body->isReleased() ? nullptr : body;
+  auto node = connectedNode_.lock();
+  return node && !node->isReleased() ? node->GetComponentAs<RigidBodyComponent>(CT_RIGID_BODY) : nullptr;
+}
+
+std::shared_ptr<Node> JointComponent::GetConnectedNode() const {
+  if (auto node = connectedNode_.lock()) return node;
+  auto body = connected_.lock();
+  return body ? body->GetHostNode() : nullptr;
+}
+
+void JointComponent::SetLinearLimit(const maths::vector3& low, const maths::vector3& high) {
+  linearLow_ = low;
+  linearHigh_ = high;
+}
+
+void JointComponent::SetAngularLimit(const maths::vector3& low, const maths::vector3& high) {
+  angularLow_ = low;
+  angularHigh_ = high;
+}
+
+void JointComponent::SetEquilibriumPoint() {
+  const std::shared_ptr<RigidBodyComponent> own = OwnBody();
+  const std::optional<NodePose> a = own ? NodePoseOf(*own) : std::nullopt;
+  const NodePtr other = GetConnectedNode();
+  const TransformComponent* transform = other ? other->GetTransform() : nullptr;
+  if (!a || !other) return;
+  NodePose b;
+  if (transform) b = {transform->GetWorldPosition(), transform->GetWorldRotation()};
+  const maths::Quaternion inverse = glm::inverse(a->rotation);
+  rest_ = JointRest{inverse * (b.position - a->position), glm::normalize(inverse * b.rotation)};
+  if (bullet_) bullet_->stale = true;  // built again from the new rest
+}
+
+BulletJoint& JointComponent::MakeBullet() {
+  if (!bullet_) bullet_ = std::make_unique<BulletJoint>();
+  return *bullet_;
+}
+
+void JointComponent::OnAwake() {
+  if (auto world = WorldOf(*this)) {
+    world_ = world;
+    world->Add(*this);
+  }
+}
+
+void JointComponent::OnDestroy() {
+  Leave();
+}
+
+void JointComponent::Leave() {
+  if (auto world = world_.lock()) world->Remove(*this);
+  world_.reset();
+  bullet_.reset();
+}
+
+SpringJointComponent::SpringJointComponent(const std::shared_ptr<Node>& host)
+    : JointComponent(CT_SPRING_JOINT, host) {
+  springs_.stiffLinear = maths::vector3(10.0f);
+  springs_.dampingLinear = maths::vector3(0.5f);
+}
+
+void SpringJointComponent::SetStiffness(const maths::vector3& linear, const maths::vector3& angular) {
+  springs_.stiffLinear = linear;
+  springs_.stiffAngular = angular;
+}
+
+void SpringJointComponent::SetDamping(const maths::vector3& linear, const maths::vector3& angular) {
+  springs_.dampingLinear = linear;
+  springs_.dampingAngular = angular;
 }
 
 }  // namespace glimmora::tamrixcore

@@ -1,29 +1,59 @@
 #pragma once
-// RigidBodyComponent and SpringJointComponent: what the physics of a node carries. There is no
-// physics simulation in the stand-in: the contacts of an update are what the host or a test feeds
-// with SetCollisionInfo, and the scene's update hands them on unchanged.
+// The physics a node carries: a rigid body (RigidBodyComponent) and the joints from its body to
+// another (SpringJointComponent, ConfigurableJointComponent). They simulate in the physics world of
+// their node's scene (physics_world.h), which they join when they wake; the world reads their
+// settings at every step, so a setting changed at any time counts from the next step on.
+//
+// A body's collision shape is a box, a sphere, a capsule or a mesh (its vertices' convex hull), in
+// the node's space and scene units. `Shape` names the kind; the sizes are those of the last shape
+// given (Initialize, SetCollisionShape and the size setters), or the engine's default sizes when the
+// kind changed since: a box of half extent 0.5, a sphere of radius 0.5, a capsule of radius 0.5 and
+// height 1 (between its two half-sphere centres); a mesh without vertices is the default box.
+//
+// Body kinds: dynamic (mass above 0), kinematic (IsKinematic: moved by its node, pushes others),
+// static (mass 0). A fresh body is a dynamic default box of mass 1 with gravity, collision and
+// simulation on.
+//
+// A joint lies on the node of its own body (body A), or on a node below it (a node carries one
+// component of a kind, so a second joint of a kind from one body needs a node of its own; body A is
+// the body of the nearest node upwards that has one), and connects the body of another node (body B);
+// its limits and springs act on body B's pose relative to body A, measured from the joint's rest:
+// the relative pose when the joint was connected, or when SetEquilibriumPoint was last called. The
+// pivot is body B's anchor (a point in B's node space, its origin by default). Limits are given per
+// axis of body A's frame, linear in scene units and angular in degrees; an axis whose low limit lies
+// above its high limit is free (every axis of a fresh joint is), equal limits lock it.
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "platform/tamrixcore/bounding_box.h"
+#include "platform/maths/maths.h"
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "value/value.h"
 
 namespace glimmora::tamrixcore {
 
+class PhysicsWorld;
 class RigidBodyComponent;
+struct BulletBody;
+struct BulletJoint;
 
-// A collision shape built from a render: a box of a half extent, a sphere of a radius, or a mesh.
+// A collision shape: a box of a half extent, a sphere or capsule of a radius (a capsule's height
+// between its half-sphere centres), or a mesh.
 struct CollisionShape {
   CollisionShapeType type = CST_NONE;
   maths::vector3 halfExtent{0.0f};
   float radius = 0.0f;
+  float height = 0.0f;
   VertexStreamPtr vertices;
   IndicesStreamPtr indices;
 };
 
-// One contact of this update: the other body and the contact points, in the engine's form.
+// The shape of that kind with the engine's default sizes.
+CollisionShape DefaultCollisionShape(CollisionShapeType type);
+
+// One contact of the last step: the other body and the contact points on this body (a list of
+// world positions, scene units).
 class CollisionInfo : public value::NativeObject {
   GLIMMORA_ENGINE_TYPE()
  public:
@@ -40,41 +70,144 @@ class CollisionInfo : public value::NativeObject {
 class RigidBodyComponent : public IComponent {
   GLIMMORA_ENGINE_TYPE()
  public:
-  explicit RigidBodyComponent(const std::shared_ptr<Node>& host) : IComponent(CT_RIGID_BODY, host) {}
+  explicit RigidBodyComponent(const std::shared_ptr<Node>& host);
+  ~RigidBodyComponent() override;
 
   // Sets the shape and mass; false for a negative mass.
   bool Initialize(const CollisionShape& shape, double mass);
-  const CollisionShape& GetCollisionShape() const { return shape_; }
+  // The shape the body simulates with (its kind is `Shape`).
+  CollisionShape GetCollisionShape() const;
+  // The shape of that kind with the default sizes.
+  void SetCollisionShape(CollisionShapeType type);
+  // Sizes of the present shape; a negative size is refused (logged).
+  bool SetBoxHalfExtent(const maths::vector3& halfExtent);
+  bool SetCapsuleRadius(float radius);
+  bool SetCapsuleHeight(float height);
 
   CollisionShapeType Shape = CST_BOX;
   double Mass = 1.0;
   bool UseGravity = true;
   bool IsKinematic = false;
+  void SetKinematic(bool kinematic) { IsKinematic = kinematic; }
 
+  void EnableCollision() { collision_ = true; }
+  void DisableCollision() { collision_ = false; }
+  bool IsCollisionEnabled() const { return collision_; }
+  void EnableSimulation() { simulation_ = true; }
+  void DisableSimulation() { simulation_ = false; }
+  bool IsSimulationEnabled() const { return simulation_; }
+  // Stops the body: no velocity and no force; it takes its node's pose again.
+  void CleanMotion();
+
+  // The body's pose and motion in the world (scene units); its node's pose before it first
+  // simulated.
+  maths::vector3 GetWorldPosition() const;
+  maths::Quaternion GetWorldRotation() const;
+  maths::vector3 GetLinearVelocity() const;
+  maths::vector3 GetAngularVelocity() const;  // radians per second
+  void SetLinearVelocity(const maths::vector3& velocity);
+
+  // The contacts of the last step (or what a host fed with SetCollisionInfo since).
   const std::vector<std::shared_ptr<CollisionInfo>>& GetCollisionInfo() const { return collisions_; }
   void SetCollisionInfo(std::vector<std::shared_ptr<CollisionInfo>> contacts) {
     collisions_ = std::move(contacts);
   }
 
+  // The physics world's side of the body (physics_bodies.cpp).
+  BulletBody* Bullet() const { return bullet_.get(); }
+  BulletBody& MakeBullet();
+
+ protected:
+  void OnAwake() override;
+  void OnDestroy() override;
+
  private:
+  void Leave();
   CollisionShape shape_;
+  bool collision_ = true;
+  bool simulation_ = true;
   std::vector<std::shared_ptr<CollisionInfo>> collisions_;
+  std::unique_ptr<BulletBody> bullet_;
+  std::weak_ptr<PhysicsWorld> world_;
 };
 
-class SpringJointComponent : public IComponent {
-  GLIMMORA_ENGINE_TYPE()
+// The rest of a joint: body B's pose in body A's space (scene units).
+struct JointRest {
+  maths::vector3 position{0.0f};
+  maths::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+class JointComponent : public IComponent {
  public:
-  explicit SpringJointComponent(const std::shared_ptr<Node>& host) : IComponent(CT_SPRING_JOINT, host) {}
-  // Connects to another node, optionally at an anchor; false for an absent node.
+  ~JointComponent() override;
+
+  // Connects body B and takes the present relative pose as the joint's rest; false (logged) for an
+  // absent or released body, or the joint's own body.
+  bool ConnectBody(const std::shared_ptr<RigidBodyComponent>& body);
+  // Connects the body of another node (looked up when the joint comes to act), with its pivot at
+  // `anchor` in that node's space; false for an absent or released node.
   bool Connect(const std::shared_ptr<Node>& other, const maths::vector3& anchor = maths::vector3(0.0f));
-  std::shared_ptr<Node> GetConnectedNode() const { return other_.lock(); }
+  // Body B: the body connected, or the body of the node connected; null before either.
+  std::shared_ptr<RigidBodyComponent> GetConnectedBody() const;
+  std::shared_ptr<Node> GetConnectedNode() const;
   maths::vector3 GetAnchor() const { return anchor_; }
-  double Stiffness = 10.0;
-  double Damping = 0.5;
+
+  void SetLinearLimit(const maths::vector3& low, const maths::vector3& high);
+  void SetAngularLimit(const maths::vector3& low, const maths::vector3& high);
+  const maths::vector3& LinearLow() const { return linearLow_; }
+  const maths::vector3& LinearHigh() const { return linearHigh_; }
+  const maths::vector3& AngularLow() const { return angularLow_; }
+  const maths::vector3& AngularHigh() const { return angularHigh_; }
+  // Takes the present relative pose as the rest again (the springs pull towards it).
+  void SetEquilibriumPoint();
+  const std::optional<JointRest>& Rest() const { return rest_; }
+
+  // Springs, by axis of body A's frame (linear, then angular); none on a configurable joint.
+  struct Springs {
+    maths::vector3 stiffLinear{0.0f}, stiffAngular{0.0f};
+    maths::vector3 dampingLinear{0.0f}, dampingAngular{0.0f};
+  };
+  const Springs& GetSprings() const { return springs_; }
+
+  // The physics world's side of the joint (physics_joints.cpp).
+  BulletJoint* Bullet() const { return bullet_.get(); }
+  BulletJoint& MakeBullet();
+  // Body A: the body of the joint's node or of its nearest ancestor that has one.
+  std::shared_ptr<RigidBodyComponent> OwnBody() const;
+
+ protected:
+  JointComponent(ComponentType kind, const std::shared_ptr<Node>& host);
+  void OnAwake() override;
+  void OnDestroy() override;
+  Springs springs_;
 
  private:
-  std::weak_ptr<Node> other_;
+  void Leave();
+  std::weak_ptr<RigidBodyComponent> connected_;
+  std::weak_ptr<Node> connectedNode_;
   maths::vector3 anchor_{0.0f};
+  maths::vector3 linearLow_{1.0f}, linearHigh_{-1.0f};
+  maths::vector3 angularLow_{1.0f}, angularHigh_{-1.0f};
+  std::optional<JointRest> rest_;
+  std::unique_ptr<BulletJoint> bullet_;
+  std::weak_ptr<PhysicsWorld> world_;
+};
+
+// A joint with springs: a fresh one pulls along every linear axis with stiffness 10 and damping 0.5.
+class SpringJointComponent : public JointComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit SpringJointComponent(const std::shared_ptr<Node>& host);
+  void SetStiffness(const maths::vector3& linear, const maths::vector3& angular);
+  void SetDamping(const maths::vector3& linear, const maths::vector3& angular);
+};
+
+// A joint of limits only.
+class ConfigurableJointComponent : public JointComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  explicit ConfigurableJointComponent(const std::shared_ptr<Node>& host)
+      : JointComponent(CT_CONFIGURABLE_JOINT, host) {}
 };
 
 }  // namespace glimmora::tamrixcore

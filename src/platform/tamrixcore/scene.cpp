@@ -4,6 +4,7 @@
 #include "platform/corelib/static_id.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/particles/cpu_emitter.h"
+#include "platform/tamrixcore/physics_world.h"
 #include "platform/tamrixcore/script_component.h"
 
 namespace glimmora::tamrixcore {
@@ -147,9 +148,16 @@ std::vector<std::shared_ptr<ScriptComponent>> Scene::GetActivedBlueprintComponen
   return FrameLists()->blueprints;
 }
 
+std::shared_ptr<PhysicsWorld> Scene::GetPhysicWorld() {
+  if (isReleased()) return nullptr;
+  if (!physics_) physics_ = std::make_shared<PhysicsWorld>();
+  return physics_;
+}
+
 void Scene::Release() {
   if (isReleased()) return;
   if (root_) root_->Release();
+  physics_.reset();
   ForgetFrameLists();
   if (defaultTarget_) defaultTarget_->Release();
   NativeObject::Release();

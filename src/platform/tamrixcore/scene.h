@@ -12,7 +12,6 @@
 
 #include "platform/tamrixcore/engine_type.h"
 #include "platform/tamrixcore/node.h"
-#include "platform/tamrixcore/physic_world.h"
 #include "platform/tamrixcore/scene_frame_lists.h"
 #include "platform/tamrixcore/scene_store.h"
 #include "platform/tamrixcore/scene_versions.h"
@@ -21,6 +20,7 @@
 namespace glimmora::tamrixcore {
 
 class CameraComponent;
+class PhysicsWorld;
 class RenderTargetEntity;
 class ScriptComponent;
 
@@ -94,9 +94,10 @@ class Scene : public value::NativeObject {
   void SetEditorCamera(const std::shared_ptr<CameraComponent>& camera);
   std::shared_ptr<CameraComponent> GetEditorCamera() const;
 
-  // The scene's physics world, stepped by whoever runs the scene's frame.
-  PhysicWorld& GetPhysicWorld() { return physicWorld_; }
-  const PhysicWorld& GetPhysicWorld() const { return physicWorld_; }
+  // The scene's physics world (physics_world.h), made when first asked for: the rigid bodies and
+  // joints of the scene's nodes simulate in it whenever its owner steps it. Null once the scene is
+  // released.
+  std::shared_ptr<PhysicsWorld> GetPhysicWorld();
 
   // Frames counted by OnPreRender.
   std::uint64_t FrameCount() const { return frames_; }
@@ -123,7 +124,9 @@ class Scene : public value::NativeObject {
   std::shared_ptr<RenderTargetEntity> defaultTarget_;
   bool physicsDebugMesh_ = false;
   std::weak_ptr<CameraComponent> editorCamera_;
-  PhysicWorld physicWorld_;
+  // After the root: the world goes first when the scene goes, and the bodies below the root find it
+  // gone.
+  std::shared_ptr<PhysicsWorld> physics_;
 };
 
 using ScenePtr = std::shared_ptr<Scene>;

@@ -40,6 +40,13 @@ class TransformComponent : public IComponent {
   void SetWorldPosition(const maths::vector3& p);
   void SetWorldRotation(const maths::Quaternion& q);
 
+  // Whether the node follows its parents (true by default). The physics world turns it off for the
+  // node of a dynamic body that joins its simulation and, while it is off, holds that node where the
+  // body is by setting its world pose at every step (physics_world.h); turning it on gives the node
+  // back to its parents from where it stands.
+  void SetInherit(bool inherit) { inherit_ = inherit; }
+  bool GetInherit() const { return inherit_; }
+
   bool HasFrameSteps() const override { return false; }
 
  protected:
@@ -62,6 +69,7 @@ class TransformComponent : public IComponent {
   mutable std::uint64_t parentVersion_ = 0, worldVersion_ = 0;
   mutable const TransformComponent* parent_ = nullptr;
   mutable maths::Matrix44 world_{1.0f};
+  bool inherit_ = true;
 };
 
 // Translation * rotation * scale: a transform's local matrix, as the scene's store composes it too.

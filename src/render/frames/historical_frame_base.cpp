@@ -13,16 +13,33 @@ namespace glimmora::render {
 HistoricalFrameBase::HistoricalFrameBase(RenderQueue& queue, const LayerId& layer, int frameCount, int offset,
                                          const std::string& materialPath,
                                          std::optional<maths::vector2> resolution)
-    : layerID(layer), sequenceOffset(offset), historicalqueue(frameCount), queue_(&queue) {
+    : HistoricalFrameBase(queue) {
+  Build(layer, frameCount, offset, materialPath, resolution);
+}
+
+HistoricalFrameBase::HistoricalFrameBase(RenderQueue& queue)
+    : layerID(""), sequenceOffset(0), historicalqueue(0), queue_(&queue), cleared_(true) {
   diffuseSlot_ = UniformSlot("TEXTURE_DIFFUSE");
-  const std::shared_ptr<CameraNode> layerCamera = queue.GetCamera(layerID);
+}
+
+void HistoricalFrameBase::Build(const LayerId& layer, int frameCount, int offset,
+                                const std::string& materialPath, std::optional<maths::vector2> resolution) {
+  if (!cleared_) Clear();
+  layerID = layer;
+  sequenceOffset = offset;
+  historicalqueue = frameCount;
+  isGetEnoughFrame = false;
+  videoTexture = nullptr;
+  historical_camera = nullptr;
+  quadnode = nullptr;
+  const std::shared_ptr<CameraNode> layerCamera = queue_->GetCamera(layerID);
   if (!layerCamera || frameCount < 1) {
     core::ERROR("HistoricalFrameBase: " +
                 (layerCamera ? "a ring needs at least one frame, not " + std::to_string(frameCount)
                              : "the render queue has no camera for the layer " + layerID.Shown()));
-    cleared_ = true;
     return;
   }
+  cleared_ = false;
   const int sequence = layerCamera->GetSequence() + sequenceOffset - 1;
   if (!MakeRecordingCamera(*layerCamera, resolution, sequence) || !MakeTargets(frameCount)) {
     Clear();

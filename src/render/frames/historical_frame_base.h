@@ -11,7 +11,9 @@
 // the current input at position 1 within the same frame.
 //
 // The object owns its camera, quad and targets until Clear; dropping it leaves them in the scene, as
-// the node wrappers do. The render queue outlives the object (both belong to the runtime).
+// the node wrappers do. The render queue outlives the object (both belong to the runtime). A derived
+// ring that is set up later than it is made (the class object of `historicalframe`) starts inert and
+// builds with Build, which clears what an earlier Build made.
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,7 +56,7 @@ class HistoricalFrameBase {
 
   // One step per frame, before drawing: follow the layer camera's sequence, pick the input, and while
   // recording turn the ring by one and record into position 1.
-  virtual void Update();
+  void Update();
   // On a change: stores the flag, shows or hides the quad and activates the camera (which stays
   // active from then on; while hidden the quad is not drawn and the ring stands still).
   void SetShow(bool show);
@@ -68,6 +70,12 @@ class HistoricalFrameBase {
   bool IsCleared() const { return cleared_; }
 
  protected:
+  // An inert ring over the queue, as after Clear, until Build.
+  explicit HistoricalFrameBase(RenderQueue& queue);
+  // The construction's set-up over what was there: an earlier ring is cleared first, the count, the
+  // flags and the input override start again.
+  void Build(const LayerId& layer, int frameCount, int offset, const std::string& materialPath,
+             std::optional<maths::vector2> resolution);
   // The layer camera's sequence plus the offset; nothing while the layer has no camera.
   std::optional<int> BaseSequence() const;
   RenderQueue& Queue() const { return *queue_; }

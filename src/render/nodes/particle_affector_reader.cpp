@@ -90,8 +90,8 @@ void ReadBox(const AffectorPtr& a, const value::TablePtr& entry) {
 
 }  // namespace
 
-// The model folder of a mesh affector is read by the model node, which this build does not have:
-// the affector keeps its emit-from mode and emits from its centre.
+// The model folder of a mesh affector is not read: the affector keeps its emit-from mode and emits
+// from its centre.
 void ParticleNode::ReadMeshAffector(const AffectorPtr& a, const value::TablePtr& entry,
                                     const std::string& folder) {
   if (const std::optional<std::string> mesh = d::Text(entry, "Mesh"))

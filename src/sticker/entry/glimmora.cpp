@@ -45,7 +45,7 @@ void glimmora::Initialize(std::shared_ptr<render::CameraNode> camera) {
   transitionlist = std::make_unique<TransitionMachines>(lookups, immortal.get());
   maxHeadCount = static_cast<std::int64_t>(kHeadCount);
   runtime_.Get<cutebehavior>().Initialize();  // the version-1 trigger tree
-  runtime_.Get<hairrendertarget>().Initialize(maincamera);
+  runtime_.Get<hairtarget>().Initialize(maincamera);
   runtime_.Get<detection::faceseg>().RegisterAllSeg();
   headtargetInfo = FaceSlots{};
   idxlut.clear();

@@ -113,7 +113,7 @@ void glimmora::Update3(double timespan, const std::shared_ptr<render::CameraNode
   const std::size_t active = std::max(poseCount, static_cast<std::size_t>(_ActiveActionCount(frame.actions)));
   const std::size_t showcount =
       std::min(active, static_cast<std::size_t>(std::max<std::int64_t>(maxHeadCount, 0)));
-  runtime_.Get<hairrendertarget>().SetShow(showcount != 0);
+  runtime_.Get<hairtarget>().SetShow(showcount != 0);
   ShareGestures(frame.actions, showcount);
 
   std::vector<FaceMark> marks;

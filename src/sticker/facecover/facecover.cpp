@@ -47,9 +47,10 @@ void facecover::BindBeneath() {
 }
 
 void facecover::BindLipTable() {
-  if (!liptexture) return;
-  SetSlot(slots_.lut, value::Value(liptexture));
-  SetSlot(slots_.lutWeight, value::Value::number(1.0));
+  // The weight is set either way: the program is shared with every other overlay, so a weight left
+  // unset would be the last one another overlay drew with.
+  if (liptexture) SetSlot(slots_.lut, value::Value(liptexture));
+  SetSlot(slots_.lutWeight, value::Value::number(liptexture ? 1.0 : 0.0));
 }
 
 std::int64_t facecover::BindFrame(double step, bool withLut) {

@@ -123,9 +123,9 @@ class facecover : public trianglenode, public render::QueueObject {
   void SetSlot(int slot, const value::Value& value);
   // Sets TEXTURE_DIFFUSE to the picture beneath, when the overlay has a sub-layer.
   void BindBeneath();
-  // The sequence's textures of this step (advanced by `step` seconds); answers the frame number.
-  // The lip table into TEXTURE_LUT, and its weight to 1, when the overlay has one.
+  // The lip table into TEXTURE_LUT and its weight to 1 when the overlay has one; else the weight to 0.
   void BindLipTable();
+  // The sequence's textures of this step (advanced by `step` seconds); answers the frame number.
   std::int64_t BindFrame(double step, bool withLut);
   virtual double SequenceStep() const;
   // Whether a sequence's steps bind the lookup table (version 1); a still image binds it with the

@@ -1,28 +1,126 @@
 #pragma once
-// hairrendertarget: the render target the hair colour draws its recoloured hair into, one per
-// runtime (runtime::Current().Get<hairrendertarget>()). The sticker entry initialises it with the
-// main camera and shows it while a version "3.0" frame shows any head. Until the hair colour is
-// built it keeps only its camera and its show state, which changes only on a new value.
+// hairtarget (the module hairrendertarget): the one object of a runtime that renders the hair
+// recolouring (a service of the runtime: Get<hairtarget>()). It owns three off-screen passes, each a
+// camera with a target of its own, drawn before every camera of the render queue (haircolordefined's
+// sequences), and the sharpen quad it files in the queue's Input layer, where the recoloured and
+// sharpened hair joins the camera picture ahead of every other layer:
+//
+//   denoise      (-10002)  the camera picture denoised under the hair mask    -> head_denoise_tex
+//   bounding box (-10001)  the colour box's faces (the node given to Queue)  -> head_boundingbox_tex
+//   change colour (-10000) the hair recoloured from the two pictures above    -> head_changecolor_tex
+//   sharpen (Input layer)  the recoloured picture sharpened, over the hair only
+//
+// The sticker entry initialises it once with the main camera: cameras and targets are made then, at
+// the view's size, and serve every package. The hair colour element enables it, makes its quads and
+// sets its colours when it reads a package, feeds it the mask, the camera picture and the hair's
+// rectangle every frame and shows it, and clears it at the package's release (the quads go, the
+// cameras, targets and look-up texture stay). The quads are shown only once it is enabled and has
+// been updated; a SetShow that changes nothing does nothing.
+//
+// Without a main camera nothing is made (logged) and every later operation does nothing. The cameras
+// and targets keep the size the view had at Initialize, as the render queue's blitters do; the
+// sharpen quad is placed again to fill the main camera's view when that view's size changes.
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "platform/maths/maths.h"
+#include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/camera_node.h"
+#include "render/nodes/quad_node.h"
+#include "sticker/haircolor/haircolordefined.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
 
 namespace glimmora::sticker {
 
-class hairrendertarget {
+class hairtarget {
  public:
-  void Initialize(std::shared_ptr<render::CameraNode> camera) { camera_ = std::move(camera); }
-  void SetShow(bool isshow) {
-    if (isshow_ != isshow) isshow_ = isshow;
-  }
+  explicit hairtarget(runtime::Runtime& runtime);
 
-  const std::shared_ptr<render::CameraNode>& camera() const { return camera_; }
-  std::optional<bool> isshow() const { return isshow_; }
+  // The parameter slots, each registered by its shader name and published in the engine's
+  // shader-entity vocabulary under its own name (TEXTURE_HAIR_MASK is the shader's "TEXTURE_MASK").
+  struct Slots {
+    int PIXEL_OFFSETS = 0, SQUARE_COORDNATE = 0, TEXTURE_HAIR_MASK = 0, TEXTURE_DIFFUSE = 0;
+    int TEXTURE_TO_HAIR_COLOR = 0, TEXTURE_LUT = 0, BRIGHTNESS = 0, BRIGHTNESS_RANGE = 0;
+    int BRIGHTNESS_CURVECOEF = 0, SATURATION_CURVECOEF = 0, XYMIN = 0, XYMAX = 0;
+    int TEXTURE_SIZE = 0, SHAPREN_STREGTH = 0, LAPLACE_COORDNATE = 0;
+  };
+
+  // The cameras and their targets (bounding box, change colour, denoise), from the main camera.
+  void Initialize(const std::shared_ptr<render::CameraNode>& maincamera);
+  // The three quads over the change-colour material given, hidden, with their fixed parameters; the
+  // sharpen quad filed in the Input layer. A second call without Clear replaces the first's quads.
+  void CreateQuad(const std::string& changecolor_material);
+  // The cameras switched on and the quads hidden.
+  void Active();
+  void Enable() { enable = true; }
+  void Disable() { enable = false; }
+
+  void SetHairMask(const tamrixcore::TexturePtr& texture);
+  void SetSharpStregth(double ratio);
+  void SetBrightness(double brightness);
+  // BRIGHTNESS_RANGE becomes (low, mid, high): the reverse of the arguments.
+  void SetBrightnessRange(double high, double mid, double low);
+  void SetBrightnessCurveCoef(double coef1, double coef2, double coef3, double coef4);
+  void SetSaturationCurveCoef(double coef1, double coef2, double coef3, double coef4);
+  // lut_map from the image file (static, clamped, nearest filtering), and TEXTURE_LUT on the
+  // change-colour quad; a file that cannot be read is logged and lut_map stays as it was.
+  void SetLuttable(const std::string& lut);
+  // Gives a node (one with SetSequence and SetCamera: the colour box) the bounding-box pass.
+  template <class Node>
+  void Queue(Node& node) const {
+    node.SetSequence(haircolordefined::hair_boundingbox_sequence);
+    node.SetCamera(head_boundingbox_camera);
+  }
+  // The frame's inputs: the mask on the three quads, the camera picture on the denoise quad, the
+  // rectangle (picture coordinates 0..1, y up; absent: as it was) on the change-colour quad, and the
+  // view's size on the denoise and sharpen quads.
+  void Update(const tamrixcore::TexturePtr& hair_mask_texture,
+              const tamrixcore::TexturePtr& video_image_texture,
+              std::optional<maths::vector2> xymin = std::nullopt,
+              std::optional<maths::vector2> xymax = std::nullopt);
+  void SetShow(bool show);
+  // Releases the quads of the package; hidden, not updated, disabled.
+  void Clear();
+
+  const Slots& slots() const { return slots_; }
+
+  bool enabledenoise = true;
+  bool enable = false;
+  bool updated = false;
+  std::optional<bool> isShow;
+  tamrixcore::TexturePtr lut_map;
+
+  std::shared_ptr<render::CameraNode> head_denoise_camera, head_boundingbox_camera, head_changecolor_camera;
+  tamrixcore::RenderTargetPtr head_denoise_rt, head_boundingbox_rt, head_changecolor_rt;
+  tamrixcore::TexturePtr head_denoise_tex, head_boundingbox_tex, head_changecolor_tex;
+  std::shared_ptr<render::QuadNode> quad_denoise, quadnode, quad_laplace;
 
  private:
-  std::shared_ptr<render::CameraNode> camera_;
-  std::optional<bool> isshow_;
+  struct Pass {
+    std::shared_ptr<render::CameraNode> camera;
+    tamrixcore::RenderTargetPtr target;
+    tamrixcore::TexturePtr texture;
+  };
+  Pass MakePass(int sequence, bool depthStencil) const;
+  int Register(tamrixcore::ParameterSlotKind kind, std::string_view handle, std::string_view shaderName);
+  std::shared_ptr<render::QuadNode> MakeQuad(const std::string& material, std::optional<int> sequence);
+  void MakeDenoiseQuad();
+  void MakeChangeColorQuad(const std::string& material);
+  void MakeSharpenQuad();
+  void DestroyQuad(std::shared_ptr<render::QuadNode>& quad);
+  // Each quad placed to fill its camera's view (the sharpen quad the main camera's).
+  void PlaceQuads();
+  maths::vector2 Resolution() const;
+
+  runtime::Runtime& runtime_;
+  std::shared_ptr<render::CameraNode> maincamera_;
+  Slots slots_;
+  maths::vector2 placedFor_{0.0f};
 };
 
 }  // namespace glimmora::sticker

@@ -3,6 +3,7 @@
 #include "runtime/runtime.h"
 #include "sticker/deformation/deformation.h"
 #include "sticker/facechange/facechange.h"
+#include "sticker/haircolor/haircolor.h"
 #include "sticker/headtarget/stand_in_manager.h"
 #include "sticker/model3d/threesticker3.h"
 #include "sticker/soundeffect/sound_element.h"
@@ -43,7 +44,8 @@ std::string_view PackageKeyOf(ElementKind kind) {
   return "";
 }
 
-ManagerBuilder DefaultBuilder(ElementKind kind, core::UnbuiltFeatures* unbuilt) {
+ManagerBuilder DefaultBuilder(ElementKind kind, runtime::Runtime& runtime) {
+  runtime::Runtime* owner = &runtime;
   switch (kind) {
     case ElementKind::FaceMorph:
       return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
@@ -71,24 +73,28 @@ ManagerBuilder DefaultBuilder(ElementKind kind, core::UnbuiltFeatures* unbuilt) 
         if (request.version3) return std::make_shared<model3d::threesticker3>();
         return std::make_shared<model3d::threesticker>();
       };
+    case ElementKind::HairColor:
+      return [owner](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        return std::make_shared<haircolor>(*owner, request.headBox);
+      };
     // Each other kind is served by its stand-in until its manager is built.
     case ElementKind::Particle:
-    case ElementKind::HairColor:
     case ElementKind::Count:
       break;
   }
+  core::UnbuiltFeatures* unbuilt = &runtime.Get<core::UnbuiltFeatures>();
   return
       [unbuilt](const ManagerRequest& request) { return std::make_shared<StandInManager>(request, unbuilt); };
 }
 
 ElementManagers::ElementManagers(runtime::Runtime& runtime) : runtime_(&runtime) {
   for (std::size_t i = 0; i < builders_.size(); ++i)
-    builders_[i] = DefaultBuilder(static_cast<ElementKind>(i), &runtime.Get<core::UnbuiltFeatures>());
+    builders_[i] = DefaultBuilder(static_cast<ElementKind>(i), runtime);
 }
 
 void ElementManagers::Set(ElementKind kind, ManagerBuilder builder) {
   builders_.at(static_cast<std::size_t>(kind)) =
-      builder ? std::move(builder) : DefaultBuilder(kind, &runtime_->Get<core::UnbuiltFeatures>());
+      builder ? std::move(builder) : DefaultBuilder(kind, *runtime_);
 }
 
 std::shared_ptr<StickerElement> ElementManagers::Make(const ManagerRequest& request) const {

@@ -84,8 +84,9 @@ class ElementManagers {
   std::array<ManagerBuilder, static_cast<std::size_t>(ElementKind::Count)> builders_;
 };
 
-// The builder a kind has in a fresh runtime; a stand-in says its ignored keys to `unbuilt`.
-ManagerBuilder DefaultBuilder(ElementKind kind, core::UnbuiltFeatures* unbuilt);
+// The builder a kind has in a fresh runtime, its managers built over that runtime; a stand-in says its
+// ignored keys to the runtime's UnbuiltFeatures.
+ManagerBuilder DefaultBuilder(ElementKind kind, runtime::Runtime& runtime);
 // The package key a kind is read from ("parts3d.particleList", "change_hair_color", ...).
 std::string_view PackageKeyOf(ElementKind kind);
 

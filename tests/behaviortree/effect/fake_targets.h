@@ -92,6 +92,7 @@ struct FakeModel : EffectModel {
 struct FakePhysics : PhysicsSet {
   void EnablePhysics() override { calls.push_back(Call("EnablePhysics")); }
   void DisablePhysics() override { calls.push_back(Call("DisablePhysics")); }
+  void OnHeadIndexChange() override { calls.push_back(Call("OnHeadIndexChange")); }
   std::vector<std::string> calls;
 };
 

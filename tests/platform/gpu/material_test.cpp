@@ -150,6 +150,23 @@ TEST(MaterialFormat, ParametersDeclareTheirKinds) {
   }
 }
 
+TEST(MaterialFormat, AQueueNameMayGiveAPlaceWithinTheQueue) {
+  struct Case {
+    const char* value;
+    material_text::RenderQueue queue;
+    int place;
+  };
+  for (const Case& c : {Case{"BACKGROUND + 1", material_text::RenderQueue::Background, 1},
+                        Case{"OVERLAY-2", material_text::RenderQueue::Overlay, -2},
+                        Case{"TRANSPARENT", material_text::RenderQueue::Transparent, 0}}) {
+    auto definition = material_text::ParseMaterial(
+        std::string("#MATERIAL_DEFINE M\nRENDER_QUEUE = ") + c.value + "\n#END_DEFINE\n", "queue");
+    ASSERT_TRUE(definition) << c.value;
+    EXPECT_EQ(definition->defines[0].state.queue, c.queue) << c.value;
+    EXPECT_EQ(definition->defines[0].state.queueOffset, c.place) << c.value;
+  }
+}
+
 TEST(MaterialFormat, FaultsAreLoggedWithSourceAndLine) {
   struct Case {
     const char* text;
@@ -160,6 +177,8 @@ TEST(MaterialFormat, FaultsAreLoggedWithSourceAndLine) {
       {"\n#MATERIAL_DEFINE\n", "line 2: #MATERIAL_DEFINE needs a name"},
       {"#MATERIAL_DEFINE M\nRENDER_QUEUE = SIDEWAYS\n#END_DEFINE\n",
        "line 2: bad value \"SIDEWAYS\" for RENDER_QUEUE"},
+      {"#MATERIAL_DEFINE M\nRENDER_QUEUE = BACKGROUND + one\n#END_DEFINE\n",
+       "bad value \"BACKGROUND + one\" for RENDER_QUEUE"},
       {"#MATERIAL_DEFINE M\nALPAH_MODE = { ALPAH_BLEND, ONE }\n#END_DEFINE\n", "line 2: bad value"},
       {"#MATERIAL_DEFINE M\nDRAW_MODE = { DEPTH_FUNCTION_SOMETIMES }\n#END_DEFINE\n",
        "bad value \"DEPTH_FUNCTION_SOMETIMES\" for DRAW_MODE"},

@@ -121,15 +121,18 @@ TEST_F(FrameTest, ANumericVersionThreeTakesTheVersionThreePathWithVersionOneClas
   ASSERT_TRUE(Load(R"({"version": 3, "parts": {"hat": {"positionType": 1}}})"));
   EXPECT_FALSE(On(ElementKind::Parts, 1)->request().version3);
   EXPECT_EQ(entry.version, 3.0);
+  auto& hair = runtime::Current().Get<hairtarget>();
+  hair.Enable();  // as a hair colour element leaves it, so that its SetShow takes effect
+  hair.Update(nullptr, nullptr);
   source->faces = {FaceAt(0, 0)};
   Frame();
-  EXPECT_EQ(runtime::Current().Get<hairrendertarget>().isshow(), true);  // only the version-3 frame shows it
+  EXPECT_EQ(hair.isShow, true);  // only the version-3 frame shows it
   entry.ReleaseResource();
 
   ASSERT_TRUE(Load(R"({"version": 2, "parts": {"hat": {"positionType": 1}}})"));
   source->faces = {};
   Frame();
-  EXPECT_EQ(runtime::Current().Get<hairrendertarget>().isshow(), true);  // untouched by the version-1 frame
+  EXPECT_EQ(hair.isShow, true);  // untouched by the version-1 frame
 }
 
 TEST_F(FrameTest, TheVersionOnePathFixUpdatesAndFollowsDetectionOrder) {

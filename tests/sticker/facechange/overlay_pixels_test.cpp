@@ -172,7 +172,8 @@ gpu::Image SwapRedAndBlue() {
 }
 
 // The overlay's lip table grades what it draws: with the red-blue exchange, the red eye mark comes out
-// blue and the green one stays green; without a table it stays red.
+// blue and the green one stays green; without a table it stays red, also after an overlay with one
+// was drawn (the overlays share their program).
 TEST(OverlayPixels, TheLipTableGradesTheOverlaysPixels) {
   render::SetDefaultSceneName("glimmoraScene");
   gpu::GlesDevice* device = ::glimmora::testing::SharedDeviceIfAny();
@@ -184,7 +185,7 @@ TEST(OverlayPixels, TheLipTableGradesTheOverlaysPixels) {
   ASSERT_TRUE(gpu::WritePng(folder / "eyes.png", MarkedEyes()));
   ASSERT_TRUE(gpu::WritePng(folder / "swap.png", SwapRedAndBlue()));
   ASSERT_TRUE(gpu::WritePng(folder / "grey.png", ::glimmora::testing::Solid(4, 4, 64, 64, 64)));
-  for (const bool withTable : {false, true}) {
+  for (const bool withTable : {false, true, false}) {
     SCOPED_TRACE(withTable ? "with the table" : "without");
     auto target = ::glimmora::testing::EngineTarget(kSize, kSize);
     render::CameraNode camera(maths::vector2(kSize, kSize));
@@ -233,8 +234,10 @@ TEST(OverlayPixels, TheLipTableGradesTheOverlaysPixels) {
     }
     const std::uint8_t* other = drawn.at(static_cast<int>(left.x), static_cast<int>(left.y));
     EXPECT_GT(other[1], 200) << "green stays green";
-    camera.Deactivate();
+    manager.ReleaseResource();
+    camera.Destroy();
   }
+  gpu_engine::GpuRenderDevice::Uninstall();
 }
 
 }  // namespace

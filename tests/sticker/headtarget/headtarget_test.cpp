@@ -204,19 +204,17 @@ TEST_F(HeadTargetTest, ReleasingAMakeupTypeKeepsTheOthersInOrder) {
 TEST_F(HeadTargetTest, StandInsParseNothingAndAnswerTrue) {
   runtime::Current().Get<ElementManagers>() = ElementManagers(runtime::Current());
   auto head = Head(1);
-  // Every kind but the sounds and the 2D parts, which have their own managers (an empty parts map
-  // parses true).
+  // Every kind but the sounds, the 2D parts and the hair colour, which have their own managers (an
+  // empty parts map parses true).
   EXPECT_TRUE(head->ParseConfig(Config(R"({
     "version": 1, "faceMorph": {}, "parts": {}, "deformations": [],
-    "parts3d": {"modelList": [], "particleList": [{"name": "fire"}, {"name": "smoke"}]},
-    "change_hair_color": {}})"),
+    "parts3d": {"modelList": [], "particleList": [{"name": "fire"}, {"name": "smoke"}]}})"),
                                 paramters));
-  EXPECT_EQ(head->assets.size(), 7u);
+  EXPECT_EQ(head->assets.size(), 6u);
   EXPECT_FALSE(log.Contains("Failed!"));
   // Each key of an unbuilt manager is said once, however many entries it holds.
   EXPECT_EQ(log.Count("particle is not built: parts3d.particleList ignored"), 1u);
-  EXPECT_EQ(log.Count("haircolor is not built: change_hair_color ignored"), 1u);
-  EXPECT_EQ(log.Count("is not built"), 2u) << "the built managers say nothing";
+  EXPECT_EQ(log.Count("is not built"), 1u) << "the built managers say nothing";
 }
 
 TEST_F(HeadTargetTest, SoundPartsAreTheSoundElementsOfTheirVersion) {

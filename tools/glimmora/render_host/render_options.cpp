@@ -30,6 +30,8 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
     options.frames = std::move(value);
   } else if (name == "--points") {
     options.points = std::move(value);
+  } else if (name == "--hair-masks") {
+    options.hairMasks = std::move(value);
   } else if (name == "--out") {
     options.out = std::move(value);
   } else if (name == "--count") {
@@ -62,8 +64,8 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
       (name == "--camera" ? options.camera : options.debugPoints) = true;
       continue;
     }
-    if (name != "--package" && name != "--frames" && name != "--points" && name != "--out" &&
-        name != "--size" && name != "--count") {
+    if (name != "--package" && name != "--frames" && name != "--points" && name != "--hair-masks" &&
+        name != "--out" && name != "--size" && name != "--count") {
       error = "unknown option '" + std::string(name) + "'";
       return std::nullopt;
     }
@@ -76,6 +78,10 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
   }
   if (options.camera && !options.frames.empty()) {
     error = "--camera and --frames exclude each other";
+    return std::nullopt;
+  }
+  if (options.camera && options.hairMasks) {
+    error = "--hair-masks goes with recorded --frames, not with --camera";
     return std::nullopt;
   }
   if ((options.frames.empty() && !options.camera) || options.out.empty()) {

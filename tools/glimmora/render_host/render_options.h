@@ -1,7 +1,8 @@
 #pragma once
 // The options of `glimmora render`: a package (optional), the frames (a folder of images or one
-// image) with a point file recorded beside them (optional), or the first webcam's live frames (with
-// how many to write), the output folder, the frame size and whether the faces' landmarks are drawn.
+// image) with a point file recorded beside them (optional) and a folder of hair masks, one per frame
+// (optional), or the first webcam's live frames (with how many to write), the output folder, the
+// frame size and whether the faces' landmarks are drawn.
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@ struct RenderOptions {
   std::optional<std::string> package;  // the package folder (its config.json is loaded)
   std::string frames;
   std::optional<std::string> points;
+  std::optional<std::string> hairMasks;  // a folder (or one image): mask i, in name order, for frame i
   std::string out;
   std::optional<FrameSize> size;  // the first frame's size unless given
   bool debugPoints = false;

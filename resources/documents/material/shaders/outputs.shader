@@ -3,3 +3,13 @@
 void OutputColor() {
   OUTPUT_COLOR0 = FRAGMENT_COLOR;
 }
+
+// The pupil stickers' parts: a white vertex colour handed on, the colour written out.
+#VERTEX
+void VertexOutput() {
+  VARYING_COLOR0 = vec4(1.0);
+}
+#FRAGMENT
+void FragmentOutput() {
+  OUTPUT_COLOR0 = FRAGMENT_COLOR;
+}

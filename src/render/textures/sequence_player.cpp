@@ -1,0 +1,58 @@
+#include "render/textures/sequence_player.h"
+
+#include "platform/tamrixcore/engine.h"
+#include "render/textures/emptyimage.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::render {
+
+namespace {
+int UniformSlot(std::string_view name) {
+  return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
+      tamrixcore::UNIFORM, name);
+}
+}  // namespace
+
+SequencePlayer::SequencePlayer()
+    : diffuseSlot_(UniformSlot("TEXTURE_DIFFUSE")), opacitySlot_(UniformSlot("TEXTURE_OPACITY")) {}
+
+bool SequencePlayer::Play(const std::string& folder, const std::string& colourFormat,
+                          const std::optional<std::string>& alphaFormat, double fps, bool repeat,
+                          std::int64_t firstFrame, bool keep) {
+  played = {folder, colourFormat, alphaFormat, fps, repeat, firstFrame};
+  playing = true;
+  imagereader = std::make_unique<AsyncTexture>();
+  imagereader->SetKeepSource(keep);
+  imagereader->SequentialLoad(fps, repeat, firstFrame, folder + "/" + colourFormat,
+                              alphaFormat ? folder + "/" + *alphaFormat : std::string());
+  imagereader->Preloading();
+  return true;
+}
+
+void SequencePlayer::Show(const tamrixcore::TexturePtr& colour, const tamrixcore::TexturePtr& alpha) {
+  SetFrameParameter(diffuseSlot_, value::Value(colour));
+  rgbtexture = colour;
+  if (!alpha) return;  // the opacity slot keeps what it had
+  SetFrameParameter(opacitySlot_, value::Value(alpha));
+  alphatexture = alpha;
+}
+
+void SequencePlayer::ShowEmpty() {
+  const tamrixcore::TexturePtr empty = emptyimage::GetImage();
+  SetFrameParameter(diffuseSlot_, value::Value(empty));
+  SetFrameParameter(opacitySlot_, value::Value(empty));
+}
+
+SequencePlayer::Played SequencePlayer::Update(double frameTime) {
+  const AsyncTexture::Frame frame = imagereader ? imagereader->Update(frameTime) : AsyncTexture::Frame{};
+  if (frame.color && frame.playing) {
+    Show(frame.color, frame.alpha);
+  } else {
+    ShowEmpty();
+    rgbtexture = alphatexture = emptyimage::GetImage();
+    if (!frame.playing) playing = false;
+  }
+  return {playing, frame.order};
+}
+
+}  // namespace glimmora::render

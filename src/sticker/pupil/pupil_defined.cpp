@@ -1,0 +1,31 @@
+#include "sticker/pupil/pupil_defined.h"
+
+namespace glimmora::sticker::pupildefined {
+
+namespace {
+
+void AppendParts(std::string& text, std::string_view head, const auto& parts) {
+  text.append(head).append(" = {\n");
+  for (std::string_view part : parts) text.append("\"").append(part).append("\",\n");
+  text.append("}\n");
+}
+
+}  // namespace
+
+std::string_view AlphaModeTuple(std::string_view alphaMode) {
+  return alphaMode == "add" ? add_alpha_mode : defualt_alpha_mode;
+}
+
+std::string PupilMaterialText(std::string_view tuple) {
+  if (tuple.empty()) tuple = defualt_alpha_mode;
+  std::string text(pupil_material_begin);
+  const std::size_t placeholder = text.find("%s");
+  text.replace(placeholder, 2, tuple);
+  text.append("\n");
+  AppendParts(text, "VERTEX_SHADER", kVertexParts);
+  AppendParts(text, "FRAGMENT_SHADER", kFragmentParts);
+  text.append(pupil_material_end);
+  return text;
+}
+
+}  // namespace glimmora::sticker::pupildefined
