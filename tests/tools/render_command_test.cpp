@@ -302,6 +302,8 @@ TEST(RenderCommand, TheExampleComicShowsItsThreeStages) {
         if (counted) ++inside;
       }
     EXPECT_GT(inside, stage.band == kTransition.band ? 300 : 1000) << "most of the inside is checked";
+  }
+}
 
 TEST(RenderCommand, HairMasksThatDoNotGoWithTheFramesAreRefused) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the render");
