@@ -197,11 +197,11 @@ TEST_F(Readers, AVariableNodeStoredBesideAnEmptyClassRecordFindsItsClass) {
                             {Value(blueprint_defined::SpecData), spec()},
                             {Value(blueprint_defined::BaseClass), Value(path)}});
   };
-  auto bp = ReadBlueprint({{Value("bluePrintVariableList"), Rec("table", {{Int(1), variable}})},
-                           {Value("bluePrintNodeList"),
-                            Rec("table", {{Int(1), stored("bluecore.variable.getvariable", 1)},
-                                          {Int(2), stored("bluecore.variable.getvariable", 2)},
-                                          {Int(3), stored("bluecore.variable.setvariable", 3)}})}});
+  auto bp = ReadBlueprint(
+      {{Value("bluePrintVariableList"), Rec("table", {{Int(1), variable}})},
+       {Value("bluePrintNodeList"), Rec("table", {{Int(1), stored("bluecore.variable.getvariable", 1)},
+                                                  {Int(2), stored("bluecore.variable.getvariable", 2)},
+                                                  {Int(3), stored("bluecore.variable.setvariable", 3)}})}});
   ASSERT_TRUE(bp);
   BlueNodePtr get = NodeAt(bp, 1), again = NodeAt(bp, 2), set = NodeAt(bp, 3);
   ASSERT_TRUE(get && again && set);
@@ -225,12 +225,14 @@ TEST_F(Readers, AVariableNodeStoredBesideAnEmptyClassRecordFindsItsClass) {
 TEST_F(Readers, ASpecialisedNodeWhoseRecordsNameNoTemplateStopsTheLoad) {
   const std::pair<const char*, Value> cases[] = {
       {"no template anywhere", Rec("BlueNode", {{Value("luaPath"), Rec("BlueNode")}})},
-      {"a template that is no text",
-       Rec("BlueNode", {{Value("luaPath"), Rec("BlueNode")}, {Value(blueprint_defined::BaseClass), Int(3)}})}};
+      {"a template that is no text", Rec("BlueNode", {{Value("luaPath"), Rec("BlueNode")},
+                                                      {Value(blueprint_defined::BaseClass), Int(3)}})}};
   for (const auto& [what, node] : cases) {
     SCOPED_TRACE(what);
     record->rawset("blueprint", Value("outer"));
-    EXPECT_EQ(testing::ErrorOf([&] { ReadBlueprint({{Value("bluePrintNodeList"), Rec("table", {{Int(1), node}})}}); }),
+    EXPECT_EQ(testing::ErrorOf([&] {
+                ReadBlueprint({{Value("bluePrintNodeList"), Rec("table", {{Int(1), node}})}});
+              }),
               "[_InstantiationBlueNode] the specialised class names no template");
     EXPECT_EQ(record->rawget("blueprint"), Value("outer"));
   }

@@ -307,7 +307,8 @@ TEST_F(SceneRoundTrip, AStoredBlueprintComesBackAndBehavesAsBefore) {
 value::TablePtr StoredNode(const Value& stored, std::int64_t uid) {
   value::TablePtr table = stored.asTable();
   if (!table) return nullptr;
-  if (table->rawget("__typename") == Value("BlueNode") && table->rawget("uid") == value::Int(uid)) return table;
+  if (table->rawget("__typename") == Value("BlueNode") && table->rawget("uid") == value::Int(uid))
+    return table;
   for (const auto& [key, member] : *table)
     if (value::TablePtr found = StoredNode(member, uid)) return found;
   return nullptr;
@@ -325,7 +326,8 @@ TEST_F(SceneRoundTrip, AVariableNodeIsStoredWithItsTemplateAndSpecDataBesideAnEm
   const Value bytes = rt->Get<core::bundle::BundleSystem>().Serialize(Value(scene));
   ASSERT_TRUE(bytes.isString());
   const value::TablePtr memory = core::bundle::ReadMemoryTable(*bytes.asString());
-  for (const auto& [node, path] : {std::pair{get, kGetVariableTemplate}, std::pair{set, kSetVariableTemplate}}) {
+  for (const auto& [node, path] :
+       {std::pair{get, kGetVariableTemplate}, std::pair{set, kSetVariableTemplate}}) {
     SCOPED_TRACE(std::string(path));
     value::TablePtr stored = StoredNode(Value(memory), node->uid);
     ASSERT_TRUE(stored) << Brief(Value(memory), -8);
