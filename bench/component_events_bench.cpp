@@ -2,6 +2,7 @@
 // (one listener test each), and over recognition components with a listened face type.
 #include <benchmark/benchmark.h>
 
+#include "bench_runtime.h"
 #include "blueprint_defined/bluedefined.h"
 #include "blueprint_events/event_dispatcher.h"
 #include "engine/components/component_wrappers.h"
@@ -17,7 +18,7 @@ using namespace glimmora;
 
 void BM_PassOverUnlistenedComponents(benchmark::State& state) {
   runtime::OwnedRuntime rt;
-  engine::components::InstallComponentWrappers();
+  bench::EngineLayer(rt);  // the engine layer installs the component wrappers
   auto scene = tamrixcore::Scene::Make("bench");
   for (int i = 0; i < state.range(0); ++i) {
     auto node = scene->CreateNode(tamrixcore::CT_NODE);
@@ -34,7 +35,7 @@ BENCHMARK(BM_PassOverUnlistenedComponents)->Arg(10)->Arg(100);
 
 void BM_ListenedFaceRecords(benchmark::State& state) {
   runtime::OwnedRuntime rt;
-  engine::components::InstallComponentWrappers();
+  bench::EngineLayer(rt);  // the engine layer installs the component wrappers
   auto& bus = runtime::Current().Get<blueprint_events::EventDispatcher>();
   bus.ClearCallbacks();
   auto scene = tamrixcore::Scene::Make("bench");

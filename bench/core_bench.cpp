@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench_runtime.h"
 #include "core/object_model.h"
 #include "core/rtti_manager.h"
 #include "core/value_names.h"
@@ -14,6 +15,7 @@ struct FiveLevels {
   runtime::OwnedRuntime rt;
   ClassPtr leaf;
   FiveLevels() {
+    bench::CoreOnly(rt);
     ClassPtr c = Extend(ObjectClass(), "BenchLevel1");
     c->rawset("deepValue", Int(42));
     for (int i = 2; i <= 5; ++i) c = Extend(c, "BenchLevel" + std::to_string(i));

@@ -38,8 +38,8 @@ struct Fixture {
 // A cache hit: one time-stamp query and the deep copy.
 void BM_LaodJsonFileCached(benchmark::State& state) {
   Fixture f;
-  f.json.LaodJsonFile("comm:config.json");
-  for (auto _ : state) benchmark::DoNotOptimize(f.json.LaodJsonFile("comm:config.json"));
+  f.json.LoadJsonFile("comm:config.json");
+  for (auto _ : state) benchmark::DoNotOptimize(f.json.LoadJsonFile("comm:config.json"));
 }
 BENCHMARK(BM_LaodJsonFileCached);
 

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench_runtime.h"
 #include "core/members/duplicate.h"
 #include "core/members/member_register.h"
 #include "core/members/mpairs.h"
@@ -18,6 +19,7 @@ struct Fixture {
   ClassPtr cls, item;
   TablePtr obj;
   Fixture() {
+    bench::CoreOnly(rt);
     const auto& types = types::ScriptTypes();
     item = Extend(ObjectClass(), "BenchMemberItem");
     MemberRegister(item, "value");

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bench_device.h"
+#include "bench_runtime.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
@@ -56,7 +57,7 @@ CPUEmitterPtr LoadedEmitter(const ScenePtr& scene) {
 
 // Each benchmark owns its runtime (current while it runs) and the engine's scene of its emitter.
 struct Fixture {
-  Fixture() : engine(rt->Get<Engine>()) {
+  Fixture() : engine(bench::Composed(rt).Get<Engine>()) {
     scene = engine.GetSceneManager().CreateScene("bench");
     emitter = LoadedEmitter(scene);
   }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_runtime.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
 #include "render/nodes/camera_node.h"
@@ -25,6 +26,7 @@ class OrderedBenchQuad : public QuadNode, public QueueObject {
 
 struct FullChain {
   FullChain() {
+    bench::Composed(rt);
     previousSink = rt->Get<corelib::ILogSystem>().SetSink([](corelib::LogLevel, std::string_view) {});
     rt->Get<tamrixcore::Engine>().Reset();
     main = std::make_shared<CameraNode>();

@@ -153,7 +153,7 @@ value::Values OnTouch(CameraEntry& entry, const value::Values& args) {
 }
 
 value::Values OnKeyboard(CameraEntry& entry, const value::Values& args) {
-  entry.Runtime().Get<engine::KeyboarDelegate>().OnKeyboard(value::Arg(args, 0), value::Arg(args, 1));
+  entry.Runtime().Get<engine::KeyboardDelegate>().OnKeyboard(value::Arg(args, 0), value::Arg(args, 1));
   return {value::Bool(true)};
 }
 

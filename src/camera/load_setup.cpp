@@ -7,7 +7,7 @@
 #include "core/debug/orvel_debug.h"
 #include "core/helpers/shared_random.h"
 #include "core/logging.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::camera {

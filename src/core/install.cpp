@@ -7,6 +7,7 @@
 #include "core/helpers/unbuilt_features.h"
 #include "core/json/orvel_json.h"
 #include "core/rtti_manager.h"
+#include "core/script_files.h"
 #include "core/services/callback_registry.h"
 #include "runtime/runtime.h"
 
@@ -21,6 +22,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<OrvelJson>();
   runtime.Provide<CallbackRegistry>();
   runtime.Provide<UnbuiltFeatures>();
+  runtime.Provide<ScriptFiles>();
   bundle::DefineBundleClasses();  // the encoder names are known before any bundle is written or read
 }
 

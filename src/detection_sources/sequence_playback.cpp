@@ -8,7 +8,7 @@
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/services/services_system.h"
 #include "platform/host/dovrapp.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/nodes/view_quad.h"
 #include "render/textures/async_texture.h"
 

@@ -245,6 +245,8 @@ Glimmora::Glimmora(HostOptions options) : impl_(std::make_unique<Impl>(std::move
   if (!impl_->Framework().SetResolution({static_cast<float>(given.width), static_cast<float>(given.height)}))
     corelib::LogError("the host's render target has no size: " + std::to_string(given.width) + "x" +
                       std::to_string(given.height));
+  // The host's clock drives the core timer on either page (the page's own time reads it as well).
+  if (given.clock) impl_->runtime.Get<corelib::ITimerSystem>().SetClock(given.clock);
   if (given.page == Page::Gesture) {
     settings.Apply();  // the page reads the platform from the host's flags
     impl_->MakeGesturePage();
@@ -254,10 +256,7 @@ Glimmora::Glimmora(HostOptions options) : impl_(std::make_unique<Impl>(std::move
   // The engine addresses main through `_Agent`, which a host sets before Initialize (in editor mode
   // main is its own agent already).
   if (impl_->entry->Agent().isNil()) impl_->entry->SetAgent(value::Value(impl_->entry->Object()));
-  if (given.clock) {
-    impl_->entry->SetClock(given.clock);
-    impl_->runtime.Get<corelib::ITimerSystem>().SetClock(given.clock);
-  }
+  if (given.clock) impl_->entry->SetClock(given.clock);
 }
 
 Glimmora::~Glimmora() {

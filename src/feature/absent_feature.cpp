@@ -16,7 +16,7 @@ AbsentFeature::AbsentFeature(runtime::Runtime& runtime, std::string name, bool l
 
 bool AbsentFeature::LoadConfig(const std::string& configPath) {
   if (packageKeys_.empty()) return loadAnswer_;
-  const value::Value config = runtime_.Get<core::OrvelJson>().LaodJsonFile(configPath);
+  const value::Value config = runtime_.Get<core::OrvelJson>().LoadJsonFile(configPath);
   if (const value::TablePtr table = config.asTable())
     for (const std::string& key : packageKeys_)
       if (!table->rawget(key).isAbsent()) runtime_.Get<core::UnbuiltFeatures>().Ignore(Name(), key);

@@ -3,6 +3,7 @@
 #include "core/logging.h"
 #include "minigame/effect_resources.h"
 #include "platform/corelib/file_system.h"
+#include "render/particles/async_particle_node.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "sticker/physx/physicspaser.h"
@@ -59,7 +60,8 @@ value::Value headmodels::LoadParticles(const std::vector<std::string>& files, co
   value::TablePtr list = value::Table::Make();
   std::int64_t slot = 1;
   for (const std::string& file : files) {
-    auto node = std::make_shared<render::ParticleNode>();
+    // Asynchronous: the tree's AsyncUpdate schedules the emitter, the frame's service update runs it.
+    std::shared_ptr<render::ParticleNode> node = std::make_shared<render::AsyncParticleNode>();
     if (std::optional<std::string> path = FileOf(file)) node->CreateResource(*path);
     runtime_.Get<render::RenderQueue>().Queue(render::RenderLayer::Sticker, node);
     list->rawset(value::Int(slot++), value::Value(std::make_shared<EmitterResource>(node)));

@@ -53,7 +53,7 @@ void lightgame::Initialize(value::Value camera) {
 }
 
 bool lightgame::LoadConfig(const std::string& path) {
-  const value::Value config = core::LaodJsonFile(path);
+  const value::Value config = core::LoadJsonFile(path);
   value::TablePtr table = config.asTable();
   if (!table) return false;  // the JSON loader has logged why
   const value::Value block = table->rawget("lightgame");

@@ -60,7 +60,7 @@ bool modelanimation::Load(const std::string& treepath) {
   runtime::Runtime& runtime = runtime::Current();
   const std::optional<std::string> path = corelib::IFileSystem::PackagePath(FolderOf(rootpath_), treepath);
   if (!path) return false;
-  const value::Value decoded = core::LaodJsonFile(*path);
+  const value::Value decoded = core::LoadJsonFile(*path);
   if (!decoded.isTable()) return false;  // the JSON loader has logged why
   const behaviortree::NodeRegistry names = behaviortree::effect::TamrixBehavior();
   const value::Value self(shared_from_this());

@@ -6,7 +6,7 @@
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_component.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "value/function.h"

@@ -10,7 +10,7 @@
 #include "platform/corelib/timer_system.h"
 #include "platform/host/dovrapp.h"
 #include "platform/tamrixcore/engine.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/nodes/parameter_slots.h"
 #include "runtime/runtime.h"
 #include "scenefx/editor_objects.h"
@@ -93,7 +93,7 @@ bool DetectMagic::LoadConfig(const std::string& path) {
   core::LOG("detectmagic:LoadConfig");
   auto& files = runtime_.Get<corelib::IFileSystem>();
   if (!files.isFileExist(path)) return true;
-  const value::Value document = runtime_.Get<core::OrvelJson>().LaodJsonFile(path);
+  const value::Value document = runtime_.Get<core::OrvelJson>().LoadJsonFile(path);
   const value::Table* table = document.tablePointer();
   const value::Table* block = table ? table->rawget(kBlock).tablePointer() : nullptr;
   if (!block || !ReadBlock(*block, path)) return true;

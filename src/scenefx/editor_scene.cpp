@@ -13,7 +13,7 @@
 #include "platform/tamrixcore/physics_world.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/script_component.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/nodes/parameter_slots.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"

@@ -55,7 +55,7 @@ value::TablePtr EditorSceneManager::baseobjects(int index) const {
 }
 
 std::optional<EditorSceneManager::Config> EditorSceneManager::ReadConfig(const std::string& path) {
-  const value::Value document = json_.LaodJsonFile(path);
+  const value::Value document = json_.LoadJsonFile(path);
   const value::Table* table = document.tablePointer();
   if (!table) return std::nullopt;  // unreadable (logged by the reader): no `scene`
   const value::Value scene = table->rawget("scene");
@@ -75,7 +75,7 @@ std::optional<EditorSceneManager::Config> EditorSceneManager::ReadConfig(const s
 bool EditorSceneManager::AdvancedShadingOf(const std::string& bundle) {
   const std::optional<std::string> resolved = files_.PathAssembly(bundle + ".meta");
   if (!resolved || !files_.isFileExist(*resolved)) return false;
-  const value::Value meta = json_.LaodJsonFile(*resolved);
+  const value::Value meta = json_.LoadJsonFile(*resolved);
   const value::Table* table = meta.tablePointer();
   return table && table->rawget("AdvancedShading") == value::Bool(true);
 }

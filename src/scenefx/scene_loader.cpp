@@ -29,7 +29,7 @@ BaseScene* SceneLoader::Held(std::string_view key) const {
 
 std::optional<SceneLoader::Package> SceneLoader::ReadPackage(const std::string& path) {
   Package package;
-  package.document = json_.LaodJsonFile(path);
+  package.document = json_.LoadJsonFile(path);
   const value::Table* document = package.document.tablePointer();
   if (!document) return std::nullopt;  // missing (logged by the reader), or not JSON
   const value::Value scene = document->rawget("scene");

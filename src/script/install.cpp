@@ -1,5 +1,6 @@
 #include "script/install.h"
 
+#include "core/script_files.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
 
@@ -8,6 +9,14 @@ namespace glimmora::script {
 void Install(runtime::Runtime& runtime) {
   if (!runtime.BeginInstall("script", {"core"})) return;
   runtime.Provide<ScriptHost>();
+  // The layers below run script files (user scripts of the editor's actors) through the host.
+  runtime.Get<core::ScriptFiles>().SetRunner(
+      [&runtime](const std::string& path) -> std::optional<value::Value> {
+        ScriptHost& host = runtime.Get<ScriptHost>();
+        CompileResult compiled = host.Compile(path);
+        if (!compiled.ok()) return std::nullopt;
+        return host.Run(compiled.chunk).value_or(value::Value());
+      });
 }
 
 }  // namespace glimmora::script

@@ -19,7 +19,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/texture_entity.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/particles/particle_update_service.h"
 #include "testing/runtime_per_test.h"
 #include "value/error.h"

@@ -3,7 +3,7 @@
 #include "detection/segment/faceseg.h"
 #include "platform/host/dovrapp.h"
 #include "platform/tamrixcore/engine.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/nodes/default_scene.h"
 #include "runtime/runtime.h"
 

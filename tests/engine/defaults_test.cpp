@@ -20,7 +20,7 @@ TEST(Defined, HoldsTheEngineLayerValues) {
 }
 
 TEST(KeyboardDelegate, CallsLiveListenersInOrder) {
-  auto& delegate = runtime::Current().Get<KeyboarDelegate>();
+  auto& delegate = runtime::Current().Get<KeyboardDelegate>();
   delegate.OnKeyboard(value::Int(1), value::Int(0));  // before any listener: nothing happens
   std::vector<std::string> calls;
   auto listener = [&](std::string name) {

@@ -1,5 +1,5 @@
 // What every test of this executable finds installed in its runtime: value, corelib, core, tamrixcore,
-// mlservice, vision, host, bundle_loading, blueprint_events, detection, engine.
+// mlservice, vision, host, bundle_loading, blueprint_events, detection, engine, script.
 #include "blueprint_events/install.h"
 #include "bundle_loading/install.h"
 #include "core/install.h"
@@ -10,6 +10,7 @@
 #include "platform/mlservice/install.h"
 #include "platform/tamrixcore/install.h"
 #include "platform/vision/install.h"
+#include "script/install.h"
 #include "testing/runtime_per_test.h"
 #include "value/install.h"
 
@@ -27,6 +28,7 @@ void InstallTestRuntime(runtime::Runtime& runtime) {
   blueprint_events::Install(runtime);
   detection::Install(runtime);
   engine::Install(runtime);
+  script::Install(runtime);
 }
 
 }  // namespace glimmora::testing

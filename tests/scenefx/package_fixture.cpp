@@ -10,7 +10,7 @@
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/transform_component.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 
 namespace glimmora::scenefx::testing {
 

@@ -12,7 +12,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/script_component.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "scenefx/makeup_scene.h"
 #include "scenefx/sticker_scene.h"
 #include "scenefx/vr_scene.h"

@@ -66,6 +66,46 @@ void DefineClassOperations(value::ClassRecord& cls) {
   });
 }
 
+std::vector<std::string> PathList(const value::Value& list) {
+  std::vector<std::string> paths;
+  if (value::TablePtr table = list.asTable())
+    for (std::int64_t i = 1; i <= table->length(); ++i)
+      if (const std::string* path = table->rawget(i).asString()) paths.push_back(*path);
+  return paths;
+}
+
+// The editing operations that reach a data input's resource files, and the dependency hooks.
+void DefineDependencyOperations(value::ClassRecord& cls) {
+  cls.def("DeleteBlueNode", [](const value::Values& args) -> value::Values {
+    auto self = SelfOf(args);
+    if (const auto uid = value::Arg(args, 1).asInteger(); self && uid) self->DeleteBlueNode(*uid);
+    return {};
+  });
+  cls.def("DeleteNodePin", [](const value::Values& args) -> value::Values {
+    auto self = SelfOf(args);
+    const auto uid = value::Arg(args, 1).asInteger();
+    if (!self || !uid) return {value::Bool(false)};
+    const std::string* direction = value::Arg(args, 2).asString();
+    return {value::Bool(
+        self->DeleteNodePin(*uid, direction ? std::optional<std::string_view>(*direction) : std::nullopt))};
+  });
+  cls.def("RemoveInputDependency", [](const value::Values& args) -> value::Values {
+    auto self = SelfOf(args);
+    auto node = std::dynamic_pointer_cast<BlueNode>(value::Arg(args, 1).asTable());
+    value::TablePtr pin = value::Arg(args, 2).asTable();
+    if (self && node && pin) self->RemoveInputDependency(*node, *pin);
+    return {};
+  });
+  cls.def("_RemoveInputDependency", [](const value::Values& args) -> value::Values {
+    if (auto self = SelfOf(args)) self->_RemoveInputDependency(PathList(value::Arg(args, 1)));
+    return {};
+  });
+  cls.def("RefreshDependencyResource", [](const value::Values& args) -> value::Values {
+    if (auto self = SelfOf(args)) self->RefreshDependencyResource(value::Arg(args, 1), value::Arg(args, 2));
+    return {};
+  });
+}
+
 }  // namespace
 
 value::ClassPtr BluePrint::Class() {
@@ -76,6 +116,7 @@ value::ClassPtr BluePrint::Class() {
                                      [](BluePrint& self, const value::Values&) { self.Init(); });
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
     DefineClassOperations(*cls);
+    DefineDependencyOperations(*cls);
     return cls;
   });
 }

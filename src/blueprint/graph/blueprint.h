@@ -85,7 +85,13 @@ class BluePrint : public core::OrvelBehavior {
   void DeleteBlueLink(std::int64_t linkUid);
   // The previous literal; false when refused.
   value::Value SetInputPinLiteral(std::int64_t pinUid, const value::Value& literal);
+  // The resource files a data input's literal names (a texture, a path, each path of a directory
+  // list) leave the host node's blueprint component, then the graph's own record of them.
   void RemoveInputDependency(const BlueNode& node, const value::Table& pin);
+  // Hooks of graphs that record their own dependencies (a library's functions); nothing here.
+  virtual void _RemoveInputDependency(const std::vector<std::string>& /*paths*/) {}
+  virtual void RefreshDependencyResource(const value::Value& /*oldLiteral*/,
+                                         const value::Value& /*newLiteral*/) {}
 
   // Lookups.
   value::Value GetNode(std::int64_t uid) const { return _Get(uid); }
@@ -277,6 +283,9 @@ class BluePrint : public core::OrvelBehavior {
   BlueNode::Branch RunEvent(BlueNode& event, const value::Value& argument);
   void RunChain(const BlueNodePtr& start, BlueNode::Branch branch);
   value::Value HostNode() const { return rawget(blueprint_defined::THIS); }
+  // Whether the paths a literal names are the host node's blueprint component's sources (not the
+  // graph's own).
+  virtual bool HostHoldsSources() const { return true; }
 
   std::shared_ptr<BlueSelfNode> _selfNode;
   std::shared_ptr<BlueContext> context_;

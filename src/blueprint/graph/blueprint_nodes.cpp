@@ -1,11 +1,9 @@
 // BluePrint: the node and pin operations.
 #include "blueprint/core/editor_mode.h"
-#include "blueprint/core/type_queries.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/graph/node_classes.h"
 #include "blueprint/graph/pin_records.h"
 #include "core/logging.h"
-#include "core/types/script_types.h"
 #include "runtime/runtime.h"
 #include "value/error.h"
 #include "value/text_form.h"
@@ -199,23 +197,6 @@ bool BluePrint::DeleteNodePin(std::int64_t pinUid, std::optional<std::string_vie
 bool BluePrint::CanDelete(std::int64_t pinUid) const {
   value::TablePtr pin = GetPinById(pinUid);
   return pin->rawget("delAble").truthy();
-}
-
-void BluePrint::RemoveInputDependency(const BlueNode& node, const value::Table& pin) {
-  MarkModifiedBy("RemoveInputDependency");
-  const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
-  const PinInfo* info = node.FindPinInfo(pin);
-  if (!info) return;
-  const value::Value rtti = info->rtti, literal = pin.rawget("literal");
-  std::vector<std::string> paths;
-  const bool single = PinIsTypeOrDriverType(rtti, value::Value(c.PathType)) ||
-                      PinIsTypeOrDriverType(rtti, value::Value(c.BlueTextureEntity));
-  if (single && literal.asString()) paths.push_back(*literal.asString());
-  if (PinIsTypeOrDriverType(rtti, value::Value(c.DirectoryFileFilterType)))
-    if (value::TablePtr list = literal.asTable())
-      for (std::int64_t i = 1; i <= list->length(); ++i)
-        if (const value::Value path = list->rawget(i); path.isString()) paths.push_back(*path.asString());
-  for (const std::string& path : paths) core::WARNING("remove depenedency " + path);
 }
 
 }  // namespace glimmora::blueprint

@@ -54,6 +54,7 @@ std::shared_ptr<BlueFunction> BlueFunction::Make(const std::shared_ptr<BluePrint
   auto function = core::ConstructAs<BlueFunction>(Class());
   function->Init();
   function->owner_ = owner;
+  function->global_ = owner == nullptr;
   function->funcName = std::move(name);
   function->ftnUid = uid;
   function->_isP = value::Bool(false);
@@ -65,6 +66,43 @@ void BlueFunction::EditorCreate() {
   if (owner && IsEditorMode())
     runtime::Current().Get<BlueRtti>().AppendBlueFunctionToClassInfo(value::Value(owner),
                                                                      value::Value(shared_from_this()));
+}
+
+namespace {
+
+// The values a literal stands for: the elements of a list, else the literal itself.
+std::vector<value::Value> UsesOf(const value::Value& literal) {
+  std::vector<value::Value> uses;
+  if (value::TablePtr list = literal.asTable(); list && !list->classLink()) {
+    for (std::int64_t i = 1; i <= list->length(); ++i)
+      if (const value::Value element = list->rawget(i); !element.isAbsent()) uses.push_back(element);
+  } else if (!literal.isAbsent()) {
+    uses.push_back(literal);
+  }
+  return uses;
+}
+
+}  // namespace
+
+void BlueFunction::RemoveDependency(const value::Value& path) {
+  const std::int64_t count = dependencies->length();
+  for (std::int64_t i = 1; i <= count; ++i) {
+    if (dependencies->rawget(i) != path) continue;
+    for (std::int64_t j = i; j < count; ++j) dependencies->rawset(j, dependencies->rawget(j + 1));
+    dependencies->rawset(count, value::Value());
+    return;
+  }
+}
+
+void BlueFunction::_RemoveInputDependency(const std::vector<std::string>& paths) {
+  if (!global_) return;
+  for (const std::string& path : paths) RemoveDependency(value::Value(path));
+}
+
+void BlueFunction::RefreshDependencyResource(const value::Value& oldLiteral, const value::Value& newLiteral) {
+  if (!global_) return;
+  for (const value::Value& path : UsesOf(oldLiteral)) RemoveDependency(path);
+  for (const value::Value& path : UsesOf(newLiteral)) dependencies->push(path);
 }
 
 void BlueFunction::AwakeWith(const value::Value& host) {

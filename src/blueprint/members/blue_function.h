@@ -10,6 +10,7 @@
 // blueprint's compile and run pass its functions by (they answer no CompileCode or Run).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/graph/node_classes.h"
@@ -39,6 +40,16 @@ class BlueFunction : public BluePrint {
   const std::string& GetName() const { return funcName; }
   std::int64_t GetFuncId() const { return ftnUid; }
   std::shared_ptr<BluePrint> GetBlueprint() const { return owner_.lock(); }
+  // A function of a library: it has no owner, and no node's blueprint component holds its sources.
+  bool IsGlobalFunction() const { return global_; }
+  bool IsLibFunction() const { return global_; }
+
+  // A global function records the resource files its literals name in `dependencies` itself: a path
+  // is listed once per use, and a removal drops its first entry. A literal that is a list stands for
+  // each of its elements. A member function's files are its owner's host's: nothing here.
+  const value::TablePtr& GetDependencies() const { return dependencies; }
+  void _RemoveInputDependency(const std::vector<std::string>& paths) override;
+  void RefreshDependencyResource(const value::Value& oldLiteral, const value::Value& newLiteral) override;
 
   std::string funcName;
   std::int64_t ftnUid = 0, startNodeUid = 0, endNodeUid = 0;
@@ -50,7 +61,11 @@ class BlueFunction : public BluePrint {
   bool SetBound(std::string_view name, const value::Value& value) override;
 
  private:
+  bool HostHoldsSources() const override { return !global_; }
+  void RemoveDependency(const value::Value& path);
+
   std::weak_ptr<BluePrint> owner_;
+  bool global_ = true;
 };
 
 // Registers the input and output node classes of function graphs.

@@ -19,7 +19,9 @@
 //   "BlueEventDispatcher"  a dispatcher of the current graph
 //   "BlueVariableInfo", "BlueFunctionPinInfo"   made from `base_rtti_name` and `is_array` first
 //   the five node names    the node of the class its `luaPath` names: a class path, or a "BlueNode"
-//                          record of a specialised class (BaseClass and SpecData without "__" keys)
+//                          record of a specialised class, whose template and spec data (without "__"
+//                          keys) are the node's `BaseClass` and `SpecData` (in bundles written
+//                          before, members of the `luaPath` record)
 //   "IrisType", "Face106Type", "FaceAttributeType", "Advance134Type"   nothing (logged): these
 //                          detection types are no longer literal or default types
 // and the member filler of stored pin infos ("BluePinInfo"). The graph being read travels in the

@@ -16,10 +16,16 @@ namespace {
 
 namespace bundle = core::bundle;
 
-// The spec data of a specialised class record without the keys that begin with "__".
-value::TablePtr SpecDataOf(const bundle::RecordView& classRecord) {
+// The template path and spec data of a specialised node: members of the node record beside its
+// luaPath, or (as bundles written before kept them) members of the luaPath record itself.
+bundle::RecordView SpecialisationOf(const bundle::RecordView& record, const bundle::RecordView& classRecord) {
+  return record.Get(blueprint_defined::BaseClass).isAbsent() ? classRecord : record;
+}
+
+// The spec data of a specialisation without the keys that begin with "__".
+value::TablePtr SpecDataOf(const bundle::RecordView& holder) {
   value::TablePtr spec = value::Table::Make();
-  const bundle::RecordView stored = classRecord.Get(blueprint_defined::SpecData).record();
+  const bundle::RecordView stored = holder.Get(blueprint_defined::SpecData).record();
   if (!stored) return spec;
   stored.ForEach([&](const value::Value& key, const bundle::RecordField& field) {
     const std::string* text = key.asString();
@@ -38,13 +44,12 @@ BlueNodeClassPtr ClassAtPath(const std::string& path) {
   return cls;
 }
 
-BlueNodeClassPtr SpecialisedClass(const bundle::RecordView& classRecord,
-                                  const std::shared_ptr<BluePrint>& graph) {
-  const value::Value base = classRecord.Get(blueprint_defined::BaseClass).value();
+BlueNodeClassPtr SpecialisedClass(const bundle::RecordView& holder, const std::shared_ptr<BluePrint>& graph) {
+  const value::Value base = holder.Get(blueprint_defined::BaseClass).value();
   if (!base.isString())
     throw value::Error("[_InstantiationBlueNode] the specialised class names no template");
   if (!graph) throw value::Error("[_InstantiationBlueNode] a specialised node outside a graph");
-  BlueNodeClassPtr cls = graph->GetContext()->ClassOfStoredNode(*base.asString(), *SpecDataOf(classRecord));
+  BlueNodeClassPtr cls = graph->GetContext()->ClassOfStoredNode(*base.asString(), *SpecDataOf(holder));
   if (!cls) throw value::Error("[_InstantiationBlueNode] no template at " + *base.asString());
   return cls;
 }
@@ -53,10 +58,11 @@ BlueNodeClassPtr SpecialisedClass(const bundle::RecordView& classRecord,
 // read as a table without it (the table itself in the memory form).
 BlueNodePtr SpecialisedNode(const bundle::RecordView& record, const bundle::RecordView& classRecord,
                             const std::shared_ptr<BluePrint>& graph, bundle::RecordView& members) {
+  BlueNodeClassPtr cls = SpecialisedClass(SpecialisationOf(record, classRecord), graph);
   value::TablePtr attributes = record.ToValue().asTable();
   attributes->rawset(blueprint_defined::CLASS_PATH_KEY, value::Value());
   members = bundle::RecordView(attributes);
-  return SpecialisedClass(classRecord, graph)->New(graph);
+  return cls->New(graph);
 }
 
 // The node the record's luaPath names; `members` is the record its members are then read from.

@@ -105,7 +105,7 @@ std::optional<std::string> GetTextureMetaCreated(const std::string& imagePath) {
 }
 
 value::Value ReadFileInfo(const std::string& path) {
-  return core::LaodJsonFile(path);
+  return core::LoadJsonFile(path);
 }
 
 value::Value LoadMetaFile(const std::string& metaPath) {

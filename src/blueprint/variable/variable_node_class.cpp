@@ -19,16 +19,6 @@ std::string IdOf(const value::TablePtr& specData) {
   return id.isAbsent() ? std::string() : value::ToText(id);
 }
 
-// The base of the specialised node classes: "BlueNode" with the stored template path and spec data.
-value::ClassPtr SpecialisedNodeBase() {
-  static const char key = 0;
-  return runtime::Current().Local<value::ClassPtr>(&key, [] {
-    value::ClassPtr base = core::Extend(BlueNodeClass::BaseRecord(), std::nullopt);
-    DeclareStoredMembers(base, {blueprint_defined::BaseClass, blueprint_defined::SpecData});
-    return base;
-  });
-}
-
 }  // namespace
 
 value::Value VariableInputDefault(const BlueVariableInfo& variable) {
@@ -118,10 +108,13 @@ VariableNodeClassPtr ExtendVariableTemplate(std::string_view templatePath,
   if (!specData || specData->rawget(blueprint_defined::RefVarName).isAbsent())
     throw value::Error(isSet ? "assertion failed! [SetVariableTemplate] RefVarName nil "
                              : "assertion failed! [GetVariableTemplate] refVarName nil ");
-  value::ClassPtr record = isSet ? core::DefineClass<SetVariableNode>(SpecialisedNodeBase(), std::nullopt)
-                                 : core::DefineClass<GetVariableNode>(SpecialisedNodeBase(), std::nullopt);
-  // A node's luaPath holds this record: bundles store it as a "BlueNode" record naming its template
-  // and spec data, from which the reader finds the class again.
+  const value::ClassPtr& base = BlueNodeClass::BaseRecord();
+  value::ClassPtr record = isSet ? core::DefineClass<SetVariableNode>(base, std::nullopt)
+                                 : core::DefineClass<GetVariableNode>(base, std::nullopt);
+  // The class's nodes store the spec data and the template path beside their luaPath, which holds
+  // this record; the record itself, a class of "BlueNode" with no members of its own to store, is
+  // stored empty. The reader finds the class again from the node's two members.
+  DeclareStoredMembers(record, {blueprint_defined::SpecData, blueprint_defined::BaseClass});
   record->rawset(blueprint_defined::BaseClass, value::Value(templatePath));
   record->rawset(blueprint_defined::SpecData, value::Value(specData));
   auto cls = std::make_shared<VariableNodeClass>(record, isSet, graph, specData);

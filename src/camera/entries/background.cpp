@@ -18,7 +18,7 @@ value::Values SetBackground(CameraEntry& entry, EntryParts& parts, const value::
   const std::string* pathText = value::Arg(args, 0).asString();
   const std::string path = pathText ? *pathText : std::string();
   core::LOG("SetBackground Path:" + path);
-  const value::Value document = core::LaodJsonFile(path);
+  const value::Value document = core::LoadJsonFile(path);
   const value::TablePtr table = document.asTable();
   if (!table || !table->has(value::Value("scene"))) {
     core::WARNING("SetBackground failed: scene not found");

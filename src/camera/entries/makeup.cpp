@@ -54,7 +54,7 @@ value::Values SetMakeupForType(CameraEntry& entry, EntryParts& parts, const valu
   const value::Value& type = value::Arg(args, 0);
   const std::string path = value::Arg(args, 1).asString() ? *value::Arg(args, 1).asString() : std::string();
   core::LOG("SetMakeup Type:" + value::ToText(type) + " Path:" + path);
-  const value::Value document = core::LaodJsonFile(path);
+  const value::Value document = core::LoadJsonFile(path);
   const value::TablePtr table = document.asTable();
   // An unreadable package (logged by the reader) loads nothing.
   if (!table) return feature::Answer(false);

@@ -36,7 +36,7 @@ OrvelJson::OrvelJson(runtime::Runtime& runtime) : files_(runtime.Get<corelib::IF
 
 OrvelJson::OrvelJson(corelib::IFileSystem& files) : files_(files) {}
 
-Value OrvelJson::LaodJsonFile(std::string_view path) {
+Value OrvelJson::LoadJsonFile(std::string_view path) {
   const std::string key(path);
   const std::optional<std::int64_t> stamp = files_.GetTimestamp(path);
   std::lock_guard lock(mutex_);

@@ -48,8 +48,9 @@ class OrvelJson {
   explicit OrvelJson(corelib::IFileSystem& files);
 
   // The decoded document of a file (a prefixed or an operating-system path), as a private copy.
-  Value LaodJsonFile(std::string_view path);
-  Value LoadJsonFile(std::string_view path) { return LaodJsonFile(path); }
+  Value LoadJsonFile(std::string_view path);
+  // The module's own name for LoadJsonFile (spelt so).
+  Value LaodJsonFile(std::string_view path) { return LoadJsonFile(path); }
 
   // The decoded value of JSON text, as a private copy; absent for absent text.
   Value LoadJsonString(const Value& text);

@@ -4,11 +4,11 @@
 
 namespace glimmora::engine {
 
-void KeyboarDelegate::AddCallback(const value::FunctionPtr& callback) {
+void KeyboardDelegate::AddCallback(const value::FunctionPtr& callback) {
   if (callback) listeners_.push_back(callback);
 }
 
-void KeyboarDelegate::OnKeyboard(const value::Value& key, const value::Value& status) {
+void KeyboardDelegate::OnKeyboard(const value::Value& key, const value::Value& status) {
   std::erase_if(listeners_, [](const auto& l) { return l.expired(); });
   const auto snapshot = listeners_;
   for (const auto& weak : snapshot)

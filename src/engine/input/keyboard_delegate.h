@@ -1,5 +1,5 @@
 #pragma once
-// KeyboarDelegate: fans the keyboard events that the framework hands to an entry script out to any
+// KeyboardDelegate: fans the keyboard events that the framework hands to an entry script out to any
 // number of listeners, in the order they were added. The list does not own its listeners: one whose
 // owner has let it go drops out.
 #include <vector>
@@ -8,7 +8,7 @@
 
 namespace glimmora::engine {
 
-class KeyboarDelegate {
+class KeyboardDelegate {
  public:
   void AddCallback(const value::FunctionPtr& callback);
   // Calls every live listener with (key, status).

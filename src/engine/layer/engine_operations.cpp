@@ -119,6 +119,18 @@ void BindComponents() {
                    [](IComponent& c, const Values&) -> Values { return {Value(c.GetContentPath())}; });
   Bind<IComponent>("GetHostNode",
                    [](IComponent& c, const Values&) -> Values { return {Value(c.GetHostNode())}; });
+  // The resource files a blueprint component depends on.
+  Bind<tamrixcore::BlueprintComponent>("AppendSource",
+                                       [](tamrixcore::BlueprintComponent& c, const Values& a) -> Values {
+                                         if (const std::string* path = Arg(a, 1).asString())
+                                           c.AppendSource(*path);
+                                         return {};
+                                       });
+  Bind<tamrixcore::BlueprintComponent>("RemoveSource",
+                                       [](tamrixcore::BlueprintComponent& c, const Values& a) -> Values {
+                                         const std::string* path = Arg(a, 1).asString();
+                                         return {value::Bool(path && c.RemoveSource(*path))};
+                                       });
 }
 
 // The post effect's own queue and parameter operations (the post-effect extension keeps SetQueue).

@@ -32,7 +32,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<EngineModule>();
   runtime.Provide<components::HookRegistry>();
   runtime.Provide<SceneManagerExtension>();
-  runtime.Provide<KeyboarDelegate>();
+  runtime.Provide<KeyboardDelegate>();
   EngineModule& module = runtime.Get<EngineModule>();
   // Steps already done are not run again: an installation stopped by a missing native module resumes
   // at the step that stopped it.

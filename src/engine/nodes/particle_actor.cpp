@@ -106,10 +106,7 @@ bool ParticleNode::CreateResource() {
   tc::CPUEmitterPtr emitter = Emitter();
   tc::RenderPtr billboard = GetBillboardRender();
   if (!emitter || !billboard) return false;
-  auto material = std::make_shared<tc::MaterialEntity>();
-  material->PushMetadata(std::make_shared<tc::PathMetadata>(kDefaultMaterial));
-  material->CreateResource();
-  billboard->ChangeMaterial(material, 1);
+  CreateMaterial();
   tc::BoundingBox box;
   box.Add({-0.1f, 0.0f, -0.1f});
   box.Add({0.1f, 0.1f, 0.1f});

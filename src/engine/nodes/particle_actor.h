@@ -34,7 +34,15 @@ class ParticleNode : public core::ActorNode {
   void CreateAffector();
   void CreateCurve();
   bool CreateResource();
+  // The default material, made material 1 of the billboard render (false without one).
+  bool CreateMaterial();
   void SetGlobalParameter();
+
+  // Placing the emitter (each does nothing without an emitter).
+  void SetLayer(tamrixcore::LayerMask layer);
+  void SetLocalPosition(const maths::vector3& position);
+  void SetLocalRotation(const maths::Quaternion& rotation);
+  void SetLocalScale(const maths::vector3& scale);
 
   // Affectors (the adding operations list the affector under its code).
   void AddDensityAffector(double min, double max);
@@ -65,6 +73,18 @@ class ParticleNode : public core::ActorNode {
   void AddCurvePoint(int param, int leftMode, double leftTangent, int rightMode, double rightTangent,
                      const maths::vector2& point);
   void SetGravity(const maths::vector3& gravity);
+  void AddColorGradient();
+  void RemoveColorGradient();
+  void AddColorPoint(double offset, const maths::vector3& color);
+  void RemoveColorPoint(int index);
+
+  // User scripts: the class the script file at `path` yields, made with the unresolved path and
+  // listed in ScriptComponents under "Userscript_" and the file's stem (replacing an earlier one of
+  // that stem). A file that does not compile adds nothing, silently; errors of the script's class
+  // reach the caller. False when nothing was added.
+  bool AddUserscript(const std::string& path);
+  // The text after the last ':' or '/' up to the last '.'; nothing for a path with neither.
+  static std::optional<std::string> UserscriptStem(const std::string& path);
 
   // Running.
   void Update(double timespan);

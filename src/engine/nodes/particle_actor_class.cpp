@@ -3,6 +3,7 @@
 #include "core/members/member_register.h"
 #include "engine/layer/installation_steps.h"
 #include "engine/nodes/particle_actor.h"
+#include "engine/nodes/particle_actor_bindings.h"
 #include "engine/scene/scene_extension.h"
 #include "platform/corelib/string_to_uint64.h"
 #include "platform/tamrixcore/engine.h"
@@ -101,6 +102,9 @@ value::ClassPtr MakeParticleNodeClass() {
   core::MemberRegister(cls, "node");
   RunningOperations(cls);
   EditingOperations(cls);
+  DefineParticleSetUpOperations(cls);
+  DefineParticleAffectorOperations(cls);
+  DefineParticlePlacementOperations(cls);
   return cls;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/tamrixcore/script_component.h"
 
+#include <algorithm>
+
 #include "platform/tamrixcore/component_factory.h"
 #include "platform/tamrixcore/node.h"
 
@@ -9,6 +11,13 @@ void ScriptComponent::InsertInstance(value::Value instance, std::string_view key
   if (value::TablePtr object = instance.asTable())
     if (std::shared_ptr<Node> host = GetHostNode()) object->rawset("Node", value::Value(host));
   AddInstance(key, std::move(instance));
+}
+
+bool BlueprintComponent::RemoveSource(std::string_view path) {
+  auto found = std::find(sources_.begin(), sources_.end(), path);
+  if (found == sources_.end()) return false;
+  sources_.erase(found);
+  return true;
 }
 
 const value::NativeTypeRecord& ScriptComponent::Type() {

@@ -3,6 +3,9 @@
 // maps a script path to the instance loaded from it (a value of the dynamic layer); the engine layer
 // above drives the instances, the component only holds them.
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/tamrixcore/component.h"
 #include "value/table.h"
@@ -32,10 +35,21 @@ class ScriptComponent : public IComponent {
   value::TablePtr instances_;
 };
 
+// A blueprint component also keeps its sources: the resource files its blueprints' literals name (a
+// texture or file chosen for an input). A path is listed once per use, so dropping one use keeps the
+// others.
 class BlueprintComponent : public ScriptComponent {
   GLIMMORA_ENGINE_TYPE()
  public:
   explicit BlueprintComponent(const std::shared_ptr<Node>& host) : ScriptComponent(host, CT_BLUEPRINT) {}
+
+  const std::vector<std::string>& Sources() const { return sources_; }
+  void AppendSource(std::string_view path) { sources_.emplace_back(path); }
+  // Drops one use of the path (its first entry); false when the path is not listed.
+  bool RemoveSource(std::string_view path);
+
+ private:
+  std::vector<std::string> sources_;
 };
 
 }  // namespace glimmora::tamrixcore

@@ -1,7 +1,7 @@
 #include "render/filter/filter_queue.h"
 
 #include "core/logging.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/nodes/parameter_slots.h"
 #include "render/nodes/view_quad.h"
 #include "render/targets/color_target.h"

@@ -4,7 +4,7 @@
 
 #include "core/json/orvel_json.h"
 #include "platform/corelib/log.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 
 namespace glimmora::render {
 namespace {
@@ -134,7 +134,7 @@ bool ReadEntries(const value::Value& list, ModelFolder& folder, const std::strin
 }  // namespace
 
 std::optional<ModelFolder> ReadModelFolder(const std::string& rootpath, FirstLayoutLists lists) {
-  value::TablePtr config = core::LaodJsonFile(rootpath + "/" + "config.json").asTable();
+  value::TablePtr config = core::LoadJsonFile(rootpath + "/" + "config.json").asTable();
   if (!config) return std::nullopt;
   ModelFolder folder;
   const auto version = config->rawget("version").asNumber();

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/tamrixcore/engine.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::render {

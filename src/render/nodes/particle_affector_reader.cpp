@@ -1,10 +1,13 @@
 // Reading a description's affector entries.
 #include <algorithm>
 
+#include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
+#include "render/model/model_node.h"
 #include "render/nodes/particle_description_values.h"
 #include "render/nodes/particle_names.h"
 #include "render/nodes/particle_node.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::render {
 namespace {
@@ -90,13 +93,27 @@ void ReadBox(const AffectorPtr& a, const value::TablePtr& entry) {
 
 }  // namespace
 
-// The model folder of a mesh affector is not read: the affector keeps its emit-from mode and emits
-// from its centre.
+// The mesh affector: the model folder (relative to the description's folder, and inside it) is read
+// by a model node whose meshes' streams the affector emits from.
 void ParticleNode::ReadMeshAffector(const AffectorPtr& a, const value::TablePtr& entry,
                                     const std::string& folder) {
-  if (const std::optional<std::string> mesh = d::Text(entry, "Mesh"))
-    Error("ParticleNode: the model folder \"" + folder + "/" + *mesh +
-          "\" of a mesh affector cannot be read; the affector emits from its centre");
+  if (const std::optional<std::string> mesh = d::Text(entry, "Mesh")) {
+    const std::optional<std::string> full =
+        runtime::Current().Get<corelib::IFileSystem>().PathAssembly(folder);
+    const std::optional<std::string> root = corelib::IFileSystem::PackagePath(full.value_or(folder), *mesh);
+    auto model = std::make_shared<ModelNode>();
+    model->SetLocalPosition(maths::vector3(0.0f, 0.0f, -1.0f));
+    model->KeepSource(true);
+    if (!root || !model->CreateResource(*root, std::string(kEmitterMeshMaterial)))
+      Error("ParticleNode: the model folder \"" + folder + "/" + *mesh +
+            "\" of a mesh affector did not load every mesh");
+    for (const auto& [name, node] : model->nodes)
+      if (node && node->render) a->AddMesh(node->render->GetVertexStream(), node->render->GetIndexStream());
+    model->KeepSource(false);
+    emitter_mesh = model;
+  } else {
+    Error("ParticleNode: a mesh affector names no model folder (\"Mesh\"); it emits from its centre");
+  }
   a->SetEmitterFromMode(EmitFrom(entry));
 }
 

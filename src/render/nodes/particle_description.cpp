@@ -29,7 +29,7 @@ std::optional<std::string> DescriptionFolder(const std::string& path) {
 void ParticleNode::CreateResource(const std::string& path) {
   const std::optional<std::string> folder = DescriptionFolder(path);
   if (!folder) return Error("ParticleNode: \"" + path + "\" names no description file inside a folder");
-  const value::TablePtr root = core::LaodJsonFile(path).asTable();
+  const value::TablePtr root = core::LoadJsonFile(path).asTable();
   if (!root) return Error("ParticleNode: no particle description at \"" + path + "\"");
   const std::optional<std::string> type = d::Text(root, "Type");
   const value::TablePtr data = d::Table(root, "Data");

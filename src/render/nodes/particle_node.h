@@ -25,9 +25,14 @@
 
 namespace glimmora::render {
 
+class ModelNode;
+
 class ParticleNode : public RenderNode {
  public:
   static constexpr const char* kFixedMaterial = "comm:documents/editor_shaders/3d/oldparticle.material";
+  // The material of the model a mesh affector reads its meshes from.
+  static constexpr const char* kEmitterMeshMaterial =
+      "comm:documents/material/lightingonlywithoutdepth.material";
 
   struct TextureRecord {
     int slot;
@@ -54,6 +59,8 @@ class ParticleNode : public RenderNode {
   tamrixcore::MaterialPtr materialEntity;
   int emittertype = 0;
   std::string nodeId, sceneId;
+  // The model of the last mesh affector read (neither shown, queued nor attached to the emitter).
+  std::shared_ptr<ModelNode> emitter_mesh;
 
   // Building.
   void CreateResource(const std::string& path);

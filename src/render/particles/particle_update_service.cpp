@@ -1,41 +1,48 @@
 #include "render/particles/particle_update_service.h"
 
 #include <algorithm>
-#include <thread>
 
+#include "core/services/callback_registry.h"
 #include "platform/corelib/log.h"
-#include "platform/corelib/suspendable_context.h"
+#include "platform/corelib/services/services_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/scene.h"
+#include "render/particles/particle_update_agent.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::render {
-namespace {
 
-int MachineThreads() {
-  const int hardware = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(hardware - 1, 1, 8);
-}
-
-}  // namespace
+using corelib::ServiceValue;
 
 void ParticleUpdateService::Initialize() {
   if (inited_ || initing_) return;
   initing_ = true;
-  auto& log = runtime::Current().Get<corelib::ILogSystem>();
+  auto& log = runtime_.Get<corelib::ILogSystem>();
+  auto& services = runtime_.Get<corelib::IServicesSystem>();
   log.Warning("ParticleUpdateService setup");
-  const int threads = std::clamp(threadCount_ < 0 ? MachineThreads() : threadCount_, 0, 64);
+  onDone_ = value::MakeFunction("ParticleUpdateService:OnAsyncUpdateDone", [this](const value::Values& args) {
+    OnAsyncUpdateDone(value::Arg(args, 0).asInteger().value_or(-1));
+    return value::Values{};
+  });
+  const core::CallbackRegistry::Registration answer =
+      runtime_.Get<core::CallbackRegistry>().RegisterCallback(onDone_);
+  const int threads = std::clamp(threadCount_ < 0 ? services.GetThreadCount() : threadCount_, 0, 64);
   log.Log("ParticleUpdateService: " + std::to_string(threads) + " service threads");
   if (threads == 0) log.Warning("ParticleUpdateService: no service thread; emitters are updated at once");
   index_ = 1;
-  workercount_ = threads;
+  workercount_ = 0;
   workers_.clear();
   scheduled_.clear();
   needupdate_ = false;
+  RegisterParticleUpdateAgent(services);
   for (int i = 0; i < threads; ++i) {
-    workers_.push_back(std::make_unique<ParticleUpdateAgent>());
-    workers_.back()->Initialize([this] { OnAsyncUpdateDone(); });
+    corelib::ServiceProxyPtr agent = services.Create(kParticleUpdateAgentModule);
+    if (!agent) break;  // logged by the services system
+    agent->Call("Initialize", {ServiceValue::agent(answer.agent), ServiceValue::integer(answer.index)});
+    workers_.push_back(std::move(agent));
   }
+  workercount_ = static_cast<int>(workers_.size());
+  scheduledCounts_.assign(workers_.size(), 0);
   inited_ = true;
   initing_ = false;
   log.Warning("ParticleUpdateService done");
@@ -46,64 +53,54 @@ void ParticleUpdateService::Scheduled(const std::string& sceneId, const std::str
   if (!inited_) return;
   needupdate_ = true;
   const double step = span.value_or(kDefaultSpan);
-  if (workercount_ == 0) {
-    inline_.emplace_back(sceneId, nodeId);
-    inlineSpans_.push_back(step);
-    return;
-  }
+  // The emitter is found now, on the script thread; it may be missing.
+  tamrixcore::ScenePtr scene = runtime_.Get<tamrixcore::Engine>().GetSceneManager().GetSceneById(sceneId);
+  tamrixcore::NodePtr node = scene ? scene->GetNode(nodeId) : nullptr;
+  auto emitter = node ? std::make_shared<const ScheduledEmitter>(node) : nullptr;
+  if (workercount_ == 0) return inline_.emplace_back(emitter, step), void();
   auto [at, fresh] = scheduled_.try_emplace(nodeId, index_);
   if (fresh) index_ = index_ % workercount_ + 1;
-  workers_[static_cast<std::size_t>(at->second - 1)]->Scheduled(sceneId, nodeId, step);
+  const auto position = static_cast<std::size_t>(at->second - 1);
+  ++scheduledCounts_[position];
+  workers_[position]->Call(
+      "Scheduled", {ServiceValue::string(sceneId), ServiceValue::string(nodeId), ServiceValue::number(step),
+                    emitter ? ServiceValue::payload(emitter) : ServiceValue()});
 }
 
 void ParticleUpdateService::AsyncUpdate() {
   if (!inited_ || !needupdate_) return;
   if (workercount_ == 0) {
-    auto& scenes = runtime::Current().Get<tamrixcore::Engine>().GetSceneManager();
-    for (std::size_t i = 0; i < inline_.size(); ++i) {
-      tamrixcore::ScenePtr scene = scenes.GetSceneById(inline_[i].first);
-      UpdateEmitterNode(scene ? scene->GetNode(inline_[i].second) : nullptr, inlineSpans_[i]);
-    }
-    inline_.clear(), inlineSpans_.clear();
+    for (const auto& [emitter, span] : inline_)
+      if (emitter) UpdateEmitterNode(emitter->Node(), span);
+    inline_.clear();
     needupdate_ = false;
     return;
   }
   donecount_ = 0;
-  const std::uint64_t generation = ++generation_;
-  for (auto& agent : workers_) agent->AsyncUpdate([this, generation] { Answer(generation); });
+  ++update_;
+  for (auto& agent : workers_) agent->Call("AsyncUpdate", {ServiceValue::integer(update_)});
   scheduled_.clear();
-  if (!WaitForAnswers())
+  std::fill(scheduledCounts_.begin(), scheduledCounts_.end(), 0);
+  // The answer that resumes the context lets go of `resumer_`; the wait holds its own reference.
+  const std::shared_ptr<corelib::Context> context = corelib::Context::GetServiceContext();
+  resumer_ = context;
+  if (!context || !context->Pasue())
     corelib::LogError("ParticleUpdateService: " + std::to_string(workercount_ - donecount_) +
-                      " agents did not answer in time; the frame goes on without them");
+                      " agents did not answer; the frame goes on without them");
+  resumer_.reset();
   needupdate_ = false;
 }
 
-bool ParticleUpdateService::WaitForAnswers() {
-  const auto deadline = std::chrono::steady_clock::now() + kAnswerLimit;
-  auto done = [this] { return donecount_.load() >= workercount_; };
-  if (corelib::SuspendableContext::Current()) {
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      corelib::SuspendableContext::Pause();
-      if (!done()) std::this_thread::yield();
-    }
-    return done();
-  }
-  std::unique_lock lock(mutex_);
-  return answered_.wait_until(lock, deadline, done);
-}
-
-void ParticleUpdateService::Answer(std::uint64_t generation) {
-  {
-    std::lock_guard lock(mutex_);
-    if (generation != generation_) return;
-    ++donecount_;
-  }
-  answered_.notify_all();
+void ParticleUpdateService::OnAsyncUpdateDone(std::int64_t update) {
+  if (update != update_ || donecount_ >= workercount_) return;  // an update given up
+  if (++donecount_ < workercount_ || !resumer_) return;
+  std::shared_ptr<corelib::Context> resumer = std::move(resumer_);
+  resumer->Resume();
 }
 
 std::optional<bool> ParticleUpdateService::Clear() {
   if (!inited_) return std::nullopt;
-  for (auto& agent : workers_) agent->Clear();
+  for (auto& agent : workers_) agent->Call("Clear");
   return true;
 }
 
@@ -112,9 +109,9 @@ int ParticleUpdateService::AgentOf(const std::string& nodeId) const {
   return it == scheduled_.end() ? 0 : it->second;
 }
 
-const ParticleUpdateAgent* ParticleUpdateService::Agent(int position) const {
-  return position >= 1 && position <= workercount_ ? workers_[static_cast<std::size_t>(position - 1)].get()
-                                                   : nullptr;
+int ParticleUpdateService::ScheduledCount(int position) const {
+  return position >= 1 && position <= workercount_ ? scheduledCounts_[static_cast<std::size_t>(position - 1)]
+                                                   : 0;
 }
 
 }  // namespace glimmora::render

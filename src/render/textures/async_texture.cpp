@@ -7,7 +7,7 @@
 #include "platform/corelib/file_counting.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/metadata.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/textures/textureloader.h"
 #include "runtime/runtime.h"
 #include "value/error.h"

@@ -63,7 +63,7 @@ bool glimmora::LoadConfig(const std::string& path) {
     return false;
   }
   const PackagePathParts parts = SplitConfigPath(path);
-  const value::TablePtr config = core::LaodJsonFile(path).asTable();
+  const value::TablePtr config = core::LoadJsonFile(path).asTable();
   if (!config) {
     core::ERROR("glimmora LoadConfig: " + path + " holds no config");
     return false;
@@ -98,7 +98,7 @@ bool glimmora::ParseDeformationFile(const value::TablePtr& root, ParseParameters
   const std::string* fileName = named.asString();
   if (!fileName) return true;
   const std::optional<std::string> file = PackageFile(paramters.folder, *fileName);
-  const value::TablePtr deformation = file ? core::LaodJsonFile(*file).asTable() : nullptr;
+  const value::TablePtr deformation = file ? core::LoadJsonFile(*file).asTable() : nullptr;
   if (!deformation) return true;
   deformation->rawset("version", root->rawget("version"));
   bool result = true;
@@ -115,7 +115,7 @@ void glimmora::ReadMetascene(const value::TablePtr& root, ParseParameters& param
   const std::optional<std::string> file =
       PackageFile(paramters.folder, *relative + "/" + name + ".metascene");
   if (!file) return;
-  value::Value scene = core::LaodJsonFile(*file);
+  value::Value scene = core::LoadJsonFile(*file);
   if (!scene.isAbsent()) paramters.metascene = std::move(scene);
 }
 

@@ -1,6 +1,6 @@
 #include "sticker/model3d/model_element.h"
 
-#include "sticker/model3d/defiend.h"
+#include "sticker/model3d/defined.h"
 
 namespace glimmora::sticker::model3d {
 

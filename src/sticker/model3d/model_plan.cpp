@@ -7,7 +7,7 @@
 #include "core/logging.h"
 #include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
-#include "sticker/model3d/defiend.h"
+#include "sticker/model3d/defined.h"
 
 namespace glimmora::sticker::model3d {
 namespace {
@@ -178,7 +178,7 @@ std::optional<ModelPlan> PlanModel(const std::string& rootpath, ModelFlavour fla
                                    const std::optional<SubMeshReflections>& reflections,
                                    const std::optional<std::string>& defmaterial,
                                    const std::optional<std::string>& packageFolder) {
-  const value::TablePtr config = core::LaodJsonFile(rootpath + "/config.json").asTable();
+  const value::TablePtr config = core::LoadJsonFile(rootpath + "/config.json").asTable();
   if (!config) return std::nullopt;
   const auto lists =
       flavour == ModelFlavour::Newer ? render::FirstLayoutLists::MeshesOnly : render::FirstLayoutLists::Every;

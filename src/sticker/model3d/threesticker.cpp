@@ -78,7 +78,7 @@ bool threesticker::ParseConfig(const value::Value& input, ParseParameters& param
   auto& queue = runtime::Current().Get<render::RenderQueue>();
   for (const value::TablePtr& entry : *entries) {
     const std::optional<std::string> folder = ModelFolder(entry, paramters);
-    const value::TablePtr config = folder ? core::LaodJsonFile(*folder + "/config.json").asTable() : nullptr;
+    const value::TablePtr config = folder ? core::LoadJsonFile(*folder + "/config.json").asTable() : nullptr;
     if (!config) {
       result = false;
       continue;

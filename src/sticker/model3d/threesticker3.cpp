@@ -4,7 +4,7 @@
 
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
-#include "sticker/model3d/defiend.h"
+#include "sticker/model3d/defined.h"
 #include "sticker/model3d/modelnode3_new.h"
 #include "sticker/vocabulary/defined.h"
 

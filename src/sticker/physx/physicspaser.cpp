@@ -68,7 +68,7 @@ tamrixcore::NodePtr physicspaser::findNode(const std::string& name) const {
 }
 
 void physicspaser::SetupPhysxToModel(const std::string& phyxConfigPath) {
-  phyxConfig = runtime_.Get<core::OrvelJson>().LaodJsonFile(phyxConfigPath);
+  phyxConfig = runtime_.Get<core::OrvelJson>().LoadJsonFile(phyxConfigPath);
   value::TablePtr config = phyxConfig.asTable();
   if (!config) {
     Fail("the physics file " + phyxConfigPath + " cannot be read: no bodies, no joints");

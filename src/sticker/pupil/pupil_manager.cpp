@@ -38,7 +38,7 @@ void pupilmanager::Initialize(std::shared_ptr<render::CameraNode> camera) {
 bool pupilmanager::LoadConfig(const std::string& path) {
   for (int i = 0; i < pupildefined::pupil_max_people; ++i)
     pupils.push_back(std::make_unique<pupil>(runtime_, maincamera));
-  const value::Value config = runtime_.Get<core::OrvelJson>().LaodJsonFile(path);
+  const value::Value config = runtime_.Get<core::OrvelJson>().LoadJsonFile(path);
   value::TablePtr table = config.asTable();
   const value::Value description = table ? table->rawget("pupil") : value::Value();
   if (description.isNil()) return true;

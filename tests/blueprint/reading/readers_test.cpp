@@ -7,6 +7,7 @@
 #include "blueprint/graph/blue_context.h"
 #include "blueprint/graph/graph_fixture.h"
 #include "blueprint/reading/blueprint_reading.h"
+#include "blueprint/variable/variable_nodes.h"
 #include "bundle_loading/deserialization.h"
 #include "bundle_loading/install.h"
 #include "bundle_loading/load_record.h"
@@ -178,6 +179,63 @@ TEST_F(Readers, SpecialisedNodesOfOneGraphShareAClassWithoutTheDoubleUnderscoreK
   EXPECT_EQ(first->GetContext()->GetNodeClass("bluecore.variable.getvariable", *clean).get(),
             &NodeAt(first, 1)->cls());
   EXPECT_TRUE(NodeAt(first, 1)->luaPath.isTable()) << "the node holds its class's record again";
+}
+
+TEST_F(Readers, AVariableNodeStoredBesideAnEmptyClassRecordFindsItsClass) {
+  Value variable = Rec("BlueVariableInfo", {{Value("name"), Value("V_speed")},
+                                            {Value("var_name"), Value("V_speed")},
+                                            {Value("base_rtti_name"), Value("FloatType")},
+                                            {Value("is_array"), value::Bool(false)}});
+  auto spec = [] {
+    return Rec("table",
+               {{Value(blueprint_defined::RefVarName), Value("V_speed")}, {Value("__hint"), Int(1)}});
+  };
+  // The stored form: the template and spec data are the node's, its luaPath an empty class record.
+  auto stored = [&](std::string_view path, std::int64_t uid) {
+    return Rec("BlueNode", {{Value("luaPath"), Rec("BlueNode")},
+                            {Value("uid"), Int(uid)},
+                            {Value(blueprint_defined::SpecData), spec()},
+                            {Value(blueprint_defined::BaseClass), Value(path)}});
+  };
+  auto bp = ReadBlueprint(
+      {{Value("bluePrintVariableList"), Rec("table", {{Int(1), variable}})},
+       {Value("bluePrintNodeList"), Rec("table", {{Int(1), stored("bluecore.variable.getvariable", 1)},
+                                                  {Int(2), stored("bluecore.variable.getvariable", 2)},
+                                                  {Int(3), stored("bluecore.variable.setvariable", 3)}})}});
+  ASSERT_TRUE(bp);
+  BlueNodePtr get = NodeAt(bp, 1), again = NodeAt(bp, 2), set = NodeAt(bp, 3);
+  ASSERT_TRUE(get && again && set);
+  value::TablePtr clean = value::Table::Make();
+  clean->rawset(blueprint_defined::RefVarName, Value("V_speed"));
+  EXPECT_EQ(bp->GetContext()->GetNodeClass("bluecore.variable.getvariable", *clean).get(), &get->cls());
+  EXPECT_EQ(bp->GetContext()->GetNodeClass("bluecore.variable.setvariable", *clean).get(), &set->cls());
+  EXPECT_EQ(&again->cls(), &get->cls());
+  for (const BlueNodePtr& node : {get, set}) {
+    const auto& cls = static_cast<const VariableNodeClass&>(node->cls());
+    EXPECT_EQ(node->luaPath, Value(cls.record())) << "the node holds its class again";
+    EXPECT_EQ(node->rawget(blueprint_defined::SpecData), Value(cls.GetSpecData())) << "the class's spec data";
+    EXPECT_EQ(node->rawget(blueprint_defined::BaseClass), Value(cls.GetTemplateClass()));
+  }
+  bp->_AwakeProcess();
+  const PinInfoMap& outputs = get->cls().Pins(blueprint_defined::PIN_DATA_OUTPUT);
+  ASSERT_EQ(outputs.size(), 1u);
+  EXPECT_EQ(outputs.begin()->second->rtti, Value(c.FloatType)) << "the pins come from the variable";
+}
+
+TEST_F(Readers, ASpecialisedNodeWhoseRecordsNameNoTemplateStopsTheLoad) {
+  const std::pair<const char*, Value> cases[] = {
+      {"no template anywhere", Rec("BlueNode", {{Value("luaPath"), Rec("BlueNode")}})},
+      {"a template that is no text", Rec("BlueNode", {{Value("luaPath"), Rec("BlueNode")},
+                                                      {Value(blueprint_defined::BaseClass), Int(3)}})}};
+  for (const auto& [what, node] : cases) {
+    SCOPED_TRACE(what);
+    record->rawset("blueprint", Value("outer"));
+    EXPECT_EQ(testing::ErrorOf([&] {
+                ReadBlueprint({{Value("bluePrintNodeList"), Rec("table", {{Int(1), node}})}});
+              }),
+              "[_InstantiationBlueNode] the specialised class names no template");
+    EXPECT_EQ(record->rawget("blueprint"), Value("outer"));
+  }
 }
 
 TEST_F(Readers, ObsoleteDetectionTypesReadAsAbsent) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "blueprint/graph/any_type_node.h"
@@ -300,6 +301,48 @@ TEST_F(SceneRoundTrip, AStoredBlueprintComesBackAndBehavesAsBefore) {
   EXPECT_EQ(read->rawget("value"), graph->rawget("value"));
   EXPECT_EQ(Position(host), Position(Host(scene)));
   EXPECT_EQ(Position(host), maths::vector3(1.0f, 2.0f, 3.0f));
+}
+
+// The stored record of the node of uid `uid` in a bundle's memory form.
+value::TablePtr StoredNode(const Value& stored, std::int64_t uid) {
+  value::TablePtr table = stored.asTable();
+  if (!table) return nullptr;
+  if (table->rawget("__typename") == Value("BlueNode") && table->rawget("uid") == value::Int(uid))
+    return table;
+  for (const auto& [key, member] : *table)
+    if (value::TablePtr found = StoredNode(member, uid)) return found;
+  return nullptr;
+}
+
+TEST_F(SceneRoundTrip, AVariableNodeIsStoredWithItsTemplateAndSpecDataBesideAnEmptyClassRecord) {
+  auto graph = BluePrint::Make();
+  tamrixcore::ScenePtr scene = SceneWith(graph);
+  BlueVariableInfoPtr speed = Variable(graph, "FloatType", value::Num(2.0));
+  value::TablePtr spec = value::Table::Make();
+  spec->rawset(blueprint_defined::RefVarName, Value(speed->GetName()));
+  BlueNodePtr set =
+      graph->AddBluePrintNode(graph->GetContext()->ClassOfStoredNode(kSetVariableTemplate, *spec), 0, 0);
+  BlueNodePtr get = GetNode(graph, speed);
+  const Value bytes = rt->Get<core::bundle::BundleSystem>().Serialize(Value(scene));
+  ASSERT_TRUE(bytes.isString());
+  const value::TablePtr memory = core::bundle::ReadMemoryTable(*bytes.asString());
+  for (const auto& [node, path] :
+       {std::pair{get, kGetVariableTemplate}, std::pair{set, kSetVariableTemplate}}) {
+    SCOPED_TRACE(std::string(path));
+    value::TablePtr stored = StoredNode(Value(memory), node->uid);
+    ASSERT_TRUE(stored) << Brief(Value(memory), -8);
+    EXPECT_EQ(stored->rawget(blueprint_defined::BaseClass), Value(path)) << Brief(Value(stored));
+    value::TablePtr storedSpec = stored->rawget(blueprint_defined::SpecData).asTable();
+    ASSERT_TRUE(storedSpec) << Brief(Value(stored));
+    EXPECT_EQ(storedSpec->rawget(blueprint_defined::RefVarName), Value(speed->GetName()));
+    value::TablePtr location = stored->rawget(blueprint_defined::CLASS_PATH_KEY).asTable();
+    ASSERT_TRUE(location) << Brief(Value(stored));
+    EXPECT_EQ(location->rawget("__typename"), Value("BlueNode"));
+    std::vector<std::string> members;
+    for (const auto& [key, member] : *location)
+      if (key != Value("__typename")) members.push_back(value::ToText(key));
+    EXPECT_TRUE(members.empty()) << "the class record is stored empty: " << Brief(Value(location));
+  }
 }
 
 TEST_F(SceneRoundTrip, ABlueprintReadFromTheFileIsTheOneReadFromItsMemoryForm) {

@@ -8,7 +8,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/scene.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/nodes/default_scene.h"
 #include "runtime/runtime.h"
 #include "testing/temp_dir.h"

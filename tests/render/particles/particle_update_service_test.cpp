@@ -3,8 +3,12 @@
 // scheduled, vanished emitters, no service thread).
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "../nodes/node_fixture.h"
+#include "core/services/callback_registry.h"
 #include "platform/corelib/log.h"
+#include "platform/corelib/services/services_system.h"
 #include "platform/corelib/suspendable_context.h"
 #include "render/particles/async_particle_node.h"
 #include "render/particles/particle_update_service.h"
@@ -45,7 +49,8 @@ TEST_F(ParticleUpdates, EmittersGoToTheAgentsInTurnAndStayWithTheirAgent) {
   std::vector<int> agents;
   for (auto& node : nodes) agents.push_back(service.AgentOf(node->nodeId));
   EXPECT_EQ(agents, (std::vector<int>{1, 2, 3, 4, 1}));
-  EXPECT_EQ(service.Agent(1)->ScheduledCount(), 3u);
+  EXPECT_EQ(service.ScheduledCount(1), 3);
+  EXPECT_EQ(service.ScheduledCount(2), 1);
   service.AsyncUpdate();
   EXPECT_NEAR(Time(*nodes[0]), 0.2, 1e-9);
   for (std::size_t i = 1; i < nodes.size(); ++i) EXPECT_NEAR(Time(*nodes[i]), 0.1, 1e-9);
@@ -68,11 +73,41 @@ TEST_F(ParticleUpdates, AContextIsPausedUntilEveryAgentHasAnswered) {
   a->AsyncUpdate(0.5);
   b->AsyncUpdate(0.25);
   corelib::SuspendableContext frame([this] { service.AsyncUpdate(); });
+  // The host resumes the paused context frame after frame and delivers the services' answers in
+  // between (each frame waits for answers, up to a deadline).
+  auto& services = runtime::Current().Get<corelib::IServicesSystem>();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   int resumes = 0;
-  while (frame.Resume()) ++resumes;  // the host resumes the paused context frame after frame
+  while (frame.Resume() && std::chrono::steady_clock::now() < deadline) {
+    ++resumes;
+    services.DeliverWhileSuspended(deadline);
+  }
+  ASSERT_TRUE(frame.Finished());
   EXPECT_EQ(static_cast<std::size_t>(resumes), frame.PauseCount());
+  EXPECT_GE(resumes, 1) << "the context was paused while the agents ran";
   EXPECT_NEAR(Time(*a), 0.5, 1e-9);
   EXPECT_NEAR(Time(*b), 0.25, 1e-9);
+}
+
+TEST_F(ParticleUpdates, TheAgentsAreWorkerServicesThatAnswerThroughTheCallbackRegistry) {
+  auto& services = runtime::Current().Get<corelib::IServicesSystem>();
+  auto& registry = runtime::Current().Get<core::CallbackRegistry>();
+  const std::int64_t before = registry.NextIndex();
+  service.SetThreadCount(2);
+  auto a = Emitter(), b = Emitter(), c = Emitter();
+  EXPECT_TRUE(services.HasModule("tamrixutility.tamrixnode.asyncparticle.particleupdateagent"));
+  EXPECT_EQ(registry.NextIndex(), before + 1) << "one registration for every agent's answers";
+  // On the thread's own stack the update waits for the answers, delivered through the inbox.
+  for (int frame = 1; frame <= 3; ++frame) {
+    a->AsyncUpdate(0.1);
+    b->AsyncUpdate(0.2);
+    c->AsyncUpdate(0.3);
+    service.AsyncUpdate();
+    EXPECT_EQ(services.PendingAnswers(), 0u) << "every answer was taken before the update returned";
+    EXPECT_NEAR(Time(*a), 0.1 * frame, 1e-9);
+    EXPECT_NEAR(Time(*b), 0.2 * frame, 1e-9);
+    EXPECT_NEAR(Time(*c), 0.3 * frame, 1e-9);
+  }
 }
 
 TEST_F(ParticleUpdates, DefaultSpansVanishedEmittersAndClear) {

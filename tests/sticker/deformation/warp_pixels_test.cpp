@@ -10,7 +10,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/texture_entity.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/parameter_slots.h"
 #include "render/nodes/quad_node.h"

@@ -13,7 +13,7 @@
 #include "detection/records/face_info.h"
 #include "platform/corelib/log.h"
 #include "platform/host/recording_dovrapp.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "sticker/entry/glimmora.h"
 #include "sticker/support/recording_manager.h"
 #include "sticker/support/scripted_source.h"

@@ -9,7 +9,7 @@
 #include "core/json/json_value.h"
 #include "detection/records/face_info.h"
 #include "platform/gpu/image.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/nodes/camera_node.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"

@@ -7,7 +7,7 @@
 #include "core/json/json_value.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/nodes/camera_node.h"
 #include "runtime/runtime.h"
 #include "sticker/facechange/facechange.h"

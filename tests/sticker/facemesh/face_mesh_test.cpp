@@ -11,7 +11,7 @@
 #include "platform/corelib/log.h"
 #include "platform/maths/yaw_pitch_roll.h"
 #include "platform/tamrixcore/engine.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/trans_node.h"
 #include "runtime/runtime.h"

@@ -13,7 +13,7 @@
 #include "platform/gpu/image.h"
 #include "platform/maths/plane.h"
 #include "platform/tamrixcore/engine.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/nodes/parameter_slots.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"

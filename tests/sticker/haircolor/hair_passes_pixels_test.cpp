@@ -11,7 +11,7 @@
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/nodes/parameter_slots.h"
 #include "render/nodes/view_quad.h"
 #include "render/queue/render_queue.h"

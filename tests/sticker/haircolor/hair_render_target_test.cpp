@@ -13,7 +13,7 @@
 #include "platform/gpu/image.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/shader_entity.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "testing/gpu_builders.h"

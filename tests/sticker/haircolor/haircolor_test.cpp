@@ -14,7 +14,7 @@
 #include "platform/gpu/image.h"
 #include "platform/host/recording_dovrapp.h"
 #include "platform/tamrixcore/engine.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "sticker/entry/glimmora.h"

@@ -9,7 +9,7 @@
 
 #include "core/json/orvel_json.h"
 #include "platform/corelib/log.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "sticker/agent/effect_agent.h"
 #include "sticker/headtarget/immortal.h"
 #include "sticker/support/recording_manager.h"

@@ -4,7 +4,7 @@
 
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/model/model_node.h"
 #include "render/nodes/camera_node.h"
 #include "runtime/runtime.h"

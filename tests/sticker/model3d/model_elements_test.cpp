@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model_fixture.h"
-#include "sticker/model3d/defiend.h"
+#include "sticker/model3d/defined.h"
 #include "sticker/model3d/model_plan.h"
 #include "sticker/model3d/modelnode3_new.h"
 #include "sticker/model3d/modelnode3_old.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "testing/model_assets.h"
 #include "testing/temp_dir.h"
 

@@ -5,10 +5,10 @@
 
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/nodes/mesh_node.h"
 #include "runtime/runtime.h"
-#include "sticker/model3d/defiend.h"
+#include "sticker/model3d/defined.h"
 #include "sticker/support/offscreen_view.h"
 #include "testing/gpu_device.h"
 #include "testing/model_assets.h"

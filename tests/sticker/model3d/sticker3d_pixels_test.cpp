@@ -7,7 +7,7 @@
 
 #include "core/json/orvel_json.h"
 #include "platform/gpu_engine/gpu_render_device.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "runtime/runtime.h"
 #include "sticker/headtarget/headtarget.h"
 #include "sticker/model3d/threesticker.h"
@@ -54,7 +54,7 @@ TEST(Sticker3dPixels, TheHatFollowsTheHeadPose) {
     headtarget head(nullptr);
     ParseParameters paramters;
     paramters.folder = kPackage;
-    const value::TablePtr config = core::LaodJsonFile(kPackage + "/config.json").asTable();
+    const value::TablePtr config = core::LoadJsonFile(kPackage + "/config.json").asTable();
     ASSERT_TRUE(head.ParseConfig(config, paramters));
     const auto manager = std::dynamic_pointer_cast<threesticker>(head.assets.at(0));
     ASSERT_TRUE(manager);

@@ -13,7 +13,7 @@
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/default_scene.h"
 #include "runtime/runtime.h"

@@ -15,7 +15,7 @@
 #include "platform/corelib/services/services_system.h"
 #include "platform/gpu/image.h"
 #include "platform/tamrixcore/engine.h"
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 #include "render/textures/async_texture.h"
 #include "runtime/runtime.h"
 #include "sticker/sticker2d/sticker2drect.h"

@@ -1,7 +1,7 @@
 // Material preloading: the 15 slots in order as shader-entity constants, then the listed materials.
 #include <gtest/gtest.h>
 
-#include "camera/materailpreload.h"
+#include "camera/materialpreload.h"
 #include "camera/scode.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"

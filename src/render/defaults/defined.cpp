@@ -1,4 +1,4 @@
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 
 #include "engine/defaults/defined.h"
 #include "runtime/runtime.h"

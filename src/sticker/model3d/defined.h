@@ -2,7 +2,7 @@
 // defiend of the 3D sticker folder (module glimmora.3dsticker.defiend): the material paths the model
 // elements choose from and the compressed-image, skybox and queue constants that the folder carries
 // beside them. Read-only for the whole run. It is not the render layer's record of the same name
-// (render/defaults/defiend.h): the simple, skinned, physically based and reflection materials of the
+// (render/defaults/defined.h): the simple, skinned, physically based and reflection materials of the
 // model elements live in the sticker system's own folder "docs:glimmora/commaterial/".
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "camera/materailpreload.h"
+#include "camera/materialpreload.h"
 
 #include "platform/tamrixcore/engine.h"
 #include "render/materials/parameter_slots.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/defaults/defiend.h"
+#include "render/defaults/defined.h"
 
 namespace glimmora::render {
 namespace {
