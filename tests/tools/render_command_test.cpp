@@ -12,7 +12,10 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/gpu/image.h"
 #include "sticker/support/hair_colour_formula.h"
@@ -381,6 +384,122 @@ TEST(RenderCommand, TheExampleHairColourRecoloursTheHairAndNothingElse) {
       }
     EXPECT_GT(hair, 200);
     EXPECT_GT(rest, in->width * in->height / 2);
+  }
+}
+
+// A point in output pixels.
+struct Pixel {
+  double x = 0, y = 0;
+};
+
+// The outer eye corners (landmarks 52 and 61) of each frame's person in a point file, in pixels of an
+// output half the recorded 720 x 1280 frame.
+std::vector<std::pair<Pixel, Pixel>> EyeCorners(const std::string& pointFile) {
+  std::vector<std::pair<Pixel, Pixel>> frames;
+  std::ifstream in(pointFile);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream numbers(line);
+    double lead = 0;
+    std::vector<double> landmarks(212);
+    numbers >> lead;
+    for (double& n : landmarks) numbers >> n;
+    if (!numbers) break;
+    const auto at = [&](int k) { return Pixel{landmarks[2 * k] / 2, landmarks[2 * k + 1] / 2}; };
+    frames.emplace_back(at(52), at(61));
+  }
+  return frames;
+}
+
+// Where a point fixed to the head in the first frame lies in another: the in-plane motion (turn and
+// shift) that takes the first frame's eye corners to that frame's. It holds for a point in the eye
+// corners' plane at the head's unchanging depth (the recorded face keeps its size).
+Pixel Rigid(const std::pair<Pixel, Pixel>& first, const std::pair<Pixel, Pixel>& now, Pixel point) {
+  const auto angle = [](const std::pair<Pixel, Pixel>& e) {
+    return std::atan2(e.second.y - e.first.y, e.second.x - e.first.x);
+  };
+  const double turn = angle(now) - angle(first), c = std::cos(turn), s = std::sin(turn);
+  const double dx = point.x - first.first.x, dy = point.y - first.first.y;
+  return {now.first.x + c * dx - s * dy, now.first.y + s * dx + c * dy};
+}
+
+// The centroids of the left and right ear of the example (its green plates) in a rendered frame; the
+// two plates are alike, so the mean of all their pixels lies between them.
+std::optional<std::pair<Pixel, Pixel>> EarCentroids(const gpu::Image& image) {
+  std::vector<Pixel> green;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint8_t* p = image.at(x, y);
+      if (p[1] > 100 && p[1] > p[0] + 60 && p[1] > p[2] + 60) green.push_back({x + 0.5, y + 0.5});
+    }
+  if (green.size() < 400) return std::nullopt;
+  double middle = 0;
+  for (const Pixel& p : green) middle += p.x / static_cast<double>(green.size());
+  Pixel sum[2];
+  int count[2] = {0, 0};
+  for (const Pixel& p : green) {
+    const int side = p.x < middle ? 0 : 1;
+    sum[side].x += p.x;
+    sum[side].y += p.y;
+    ++count[side];
+  }
+  if (count[0] == 0 || count[1] == 0) return std::nullopt;
+  return std::pair{Pixel{sum[0].x / count[0], sum[0].y / count[0]},
+                   Pixel{sum[1].x / count[1], sum[1].y / count[1]}};
+}
+
+// The example physics mini-game over face-walk: each ear hangs on the head by a spring of stiffness
+// 196 and damping 1 per axis (examples/physics/ears_physics.json) on a body of mass 1, locked in
+// rotation, so across the image it moves as x'' = -196 (x - a) - (x' - a'), with a where an ear fixed
+// to the head would be. The first frame switches the physics on with the ears at rest: their drawn
+// centroids there fix where a rigid ear sits on the head, which the eye corners of the point file
+// carry to every later frame (Rigid). The head pose changes at each frame of 1/30 s and holds in
+// between. The face walks right at an even 13 pixels a frame while it turns, so the ears fall behind
+// for the first half swing (ω = 14 a second: about 7 frames) and then swing past. The drawn lag
+// across the image is to follow that equation within 3 pixels (the pose shown between two fixed
+// steps of 2 ms, and the raster centroid of a plate) and 12% (the equation's frame-held head beside
+// the solver's soft spring).
+TEST(RenderCommand, TheExamplePhysicsEarsTrailTheHeadOnTheirSprings) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  const HostRun run =
+      RunHost(dir, "--package '" + examples + "/physics' --frames '" + recording + "/frames' --points '" +
+                       recording + "/point.txt' --out '" + (dir / "out") + "' --size 360x640");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto eyes = EyeCorners(recording + "/point.txt");
+  ASSERT_EQ(eyes.size(), 12u);
+  std::vector<std::pair<Pixel, Pixel>> ears;
+  for (int n = 1; n <= 12; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "out/frame%02d.png", n);
+    const auto out = gpu::LoadImageFile(dir / name);
+    ASSERT_TRUE(out) << name;
+    const auto centroids = EarCentroids(*out);
+    ASSERT_TRUE(centroids) << "both ears are drawn in " << name;
+    ears.push_back(*centroids);
+  }
+  constexpr double kStiffness = 196, kDamping = 1, kFrame = 1.0 / 30;
+  constexpr int kSteps = 1000;  // of the equation, per frame
+  for (int side = 0; side < 2; ++side) {
+    SCOPED_TRACE(side == 0 ? "left ear" : "right ear");
+    const auto earOf = [&](int frame) { return side == 0 ? ears[frame].first : ears[frame].second; };
+    const Pixel rest = earOf(0);
+    double x = rest.x, speed = 0, anchor = rest.x;
+    for (int frame = 1; frame < 12; ++frame) {
+      const double rigid = Rigid(eyes[0], eyes[frame], rest).x;
+      speed += kDamping * (rigid - anchor);  // the head's jump, through the damper
+      anchor = rigid;
+      for (int i = 0; i < kSteps; ++i) {
+        speed += kFrame / kSteps * (-kStiffness * (x - anchor) - kDamping * speed);
+        x += kFrame / kSteps * speed;
+      }
+      const double predicted = x - rigid, drawn = earOf(frame).x - rigid;
+      EXPECT_NEAR(drawn, predicted, 3 + 0.12 * std::abs(predicted)) << "frame " << frame + 1;
+      if (frame <= 4) {
+        EXPECT_LT(drawn, -12) << "frame " << frame + 1 << ": the ear trails the head moving right";
+      }
+    }
   }
 }
 

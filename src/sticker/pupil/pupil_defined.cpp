@@ -18,9 +18,14 @@ std::string_view AlphaModeTuple(std::string_view alphaMode) {
 
 std::string PupilMaterialText(std::string_view tuple) {
   if (tuple.empty()) tuple = defualt_alpha_mode;
-  std::string text(pupil_material_begin);
-  const std::size_t placeholder = text.find("%s");
-  text.replace(placeholder, 2, tuple);
+  // The alpha-mode tuple takes the place of the first "%s" of the material's head.
+  const std::string_view head = pupil_material_begin;
+  const std::size_t placeholder = head.find("%s");
+  std::string text;
+  if (placeholder == std::string_view::npos)
+    text.append(head);
+  else
+    text.append(head.substr(0, placeholder)).append(tuple).append(head.substr(placeholder + 2));
   text.append("\n");
   AppendParts(text, "VERTEX_SHADER", kVertexParts);
   AppendParts(text, "FRAGMENT_SHADER", kFragmentParts);
