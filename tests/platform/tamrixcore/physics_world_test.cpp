@@ -170,7 +170,8 @@ TEST_F(PhysicsWorldTest, ShapesRestOnAStaticBoxAtTheirOwnSizes) {
     EXPECT_EQ(body->GetCollisionInfo()[0]->GetCollisionObject(), Body(floor, 0.0));
     const value::TablePtr points = body->GetCollisionInfo()[0]->GetCollisionPoints2().asTable();
     ASSERT_TRUE(points && points->length() > 0);
-    const maths::vector3* point = points->rawget(value::Int(1)).as<maths::vector3>();
+    const value::Value first = points->rawget(value::Int(1));
+    const maths::vector3* point = first.as<maths::vector3>();
     ASSERT_NE(point, nullptr);
     EXPECT_NEAR(point->y, 0.5f, 0.05f) << "the contact lies on the floor's top";
     ASSERT_EQ(Body(floor, 0.0)->GetCollisionInfo().size(), 1u);
