@@ -32,7 +32,7 @@ class CosmeticAlpha : public core::OrvelBehavior {
   bool Searched() const { return searched_; }
 
  protected:
-  void _OnUpdate(double def) override;
+  void _OnUpdate(double frameTime) override;
   void _OnAwake() override {}
   void _OnStart() override {}
 

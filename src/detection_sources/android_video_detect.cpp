@@ -130,14 +130,14 @@ void androidvideodetect::SetShow(bool isShow) {
 
 // ---- The frame ----
 
-bool androidvideodetect::Update(double def) {
+bool androidvideodetect::Update(double frameTime) {
   faces.clear();
   actioninfos.clear();
   if (size) {
     needUpdateLandmark = true;
     faceseg& registry = Registry();
     registry.Initialize(static_cast<int>(size->x), static_cast<int>(size->y));
-    registry.Update(mCamTexStream, def);
+    registry.Update(mCamTexStream, frameTime);
     if (!useInternalDetectFace) ReadHostActions();
   }
   newframecallback.CallAll();

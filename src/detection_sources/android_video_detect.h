@@ -51,7 +51,7 @@ class androidvideodetect : public basevideodetect {
                   const std::string& pointfile) override;
   void SetTexture(const std::optional<FrameSize>& size, std::optional<std::uint32_t> texid,
                   tamrixcore::PixelFormat pixelFormat) override;
-  bool Update(double def) override;
+  bool Update(double frameTime) override;
   const FaceList& GetFaces() override;
   const PersonActions& GetActions() override { return actioninfos; }
   std::optional<PixelPoints> GetPixelFacekeypointArray() override { return keyPointArray; }

@@ -47,7 +47,7 @@ class basevideodetect {
                           const std::string& pointfile);
   // Once per frame with the frame time in seconds: drop the last frame's results, feed the frame to
   // the detector registry, call the new-frame callbacks.
-  virtual bool Update(double def);
+  virtual bool Update(double frameTime);
   virtual const FaceList& GetFaces();
   virtual const PersonActions& GetActions();
   // The 106 landmarks of each face in pixels, face after face; nothing when the source has none.

@@ -77,8 +77,8 @@ const NumberList* windowsvideodetect_body::Line(std::int64_t frame) const {
   return &lines[static_cast<std::size_t>(frame - 1)];
 }
 
-bool windowsvideodetect_body::Update(double def) {
-  playback.Advance(def);
+bool windowsvideodetect_body::Update(double frameTime) {
+  playback.Advance(frameTime);
   if (playback.Frame() == frameindex) return false;
   frameindex = playback.Frame();
   if (const NumberList* line = Line(frameindex)) {

@@ -30,7 +30,7 @@ class windowsvideodetect_body : public basevideodetect {
                   const std::string& pointfile) override;
   // True on a new image number; the point render then shows the line's first 14 points (an image
   // without a line leaves it as it was).
-  bool Update(double def) override;
+  bool Update(double frameTime) override;
   // The numbers of the current image's line (less its last); none when the line is missing.
   std::optional<NumberList> GetBodyPoints() override;
   tamrixcore::TexturePtr GetVideoTexture() override { return playback.Texture(); }

@@ -121,7 +121,7 @@ void windowsvideodetect_camera::CreateQuad() {
   queue.Prev(render);
 }
 
-bool windowsvideodetect_camera::Update(double def) {
+bool windowsvideodetect_camera::Update(double frameTime) {
   if (!capture || !capture->hasNextFrame()) return false;
   tamrixcore::PixelStreamPtr frame = capture->read();
   if (!frame) return false;
@@ -130,7 +130,7 @@ bool windowsvideodetect_camera::Update(double def) {
   TakeFrame(frame);
   faceseg& registry = Registry();
   registry.Initialize(static_cast<int>(size->x), static_cast<int>(size->y));
-  registry.Update(yuv_ts, def);
+  registry.Update(yuv_ts, frameTime);
   ReadRegistryFaces(registry, *size, runtime_.Get<FaceFrameSize>(), {.extraPoints = true}, faces,
                     actioninfos);
   ReadHands();

@@ -44,7 +44,7 @@ class windowsvideodetect_camera : public CameraVideoDetect {
 
   void Initialize(const std::string& imagedoc, const std::string& imagefile,
                   const std::string& pointfile) override;
-  bool Update(double def) override;
+  bool Update(double frameTime) override;
 
   const FaceList& GetFaces() override { return faces; }
   const PersonActions& GetActions() override { return actioninfos; }

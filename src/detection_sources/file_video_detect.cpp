@@ -110,9 +110,9 @@ void windowsvideodetect_file::TakeLine(const value::Values& answer) {
   lines.Append(line->faces, line->actions);
 }
 
-bool windowsvideodetect_file::Update(double def) {
+bool windowsvideodetect_file::Update(double frameTime) {
   if (!playback.animation) return false;
-  playback.Advance(def);
+  playback.Advance(frameTime);
   const bool changed = playback.Frame() != frameindex;
   if (changed) {
     const std::int64_t frame = playback.Frame();
@@ -120,17 +120,17 @@ bool windowsvideodetect_file::Update(double def) {
     pointrenders.Show(isShowDebugPoint ? lines.Faces(frame) : nullptr);
     newframecallback.CallAll();
   }
-  FeedCurrentFrame(def);
+  FeedCurrentFrame(frameTime);
   return changed;
 }
 
-void windowsvideodetect_file::FeedCurrentFrame(double def) {
+void windowsvideodetect_file::FeedCurrentFrame(double frameTime) {
   tamrixcore::TexturePtr texture = GetVideoTexture();
   if (!texture) return;
   size = texture->GetSize();
   faceseg& registry = runtime_.Get<faceseg>();
   registry.Initialize(static_cast<int>(size->x), static_cast<int>(size->y));
-  registry.Update(playback.FrameStream(), def);
+  registry.Update(playback.FrameStream(), frameTime);
   engine::DeviceResource::PushDeviceResource(engine::DeviceResource::DEVICE_CAPTURE, value::Value(texture));
 }
 

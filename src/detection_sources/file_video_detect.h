@@ -53,7 +53,7 @@ class windowsvideodetect_file : public basevideodetect {
   // without pictures or without point data.
   void Initialize(const std::string& imagedoc, const std::string& imagefile,
                   const std::string& pointfile) override;
-  bool Update(double def) override;
+  bool Update(double frameTime) override;
 
   const FaceList& GetFaces() override;
   const PersonActions& GetActions() override;
@@ -98,7 +98,7 @@ class windowsvideodetect_file : public basevideodetect {
   render::RenderQueue& Queue() const;
   void StartParse(const std::string& fullpath);
   void TakeLine(const value::Values& answer);
-  void FeedCurrentFrame(double def);
+  void FeedCurrentFrame(double frameTime);
 
   runtime::Runtime& runtime_;
   render::RenderQueue* queue_;

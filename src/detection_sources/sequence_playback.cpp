@@ -55,9 +55,9 @@ void RecordedPlayback::Start(render::RenderQueue& queue, PlaybackPlace place, co
   animation->Play(imagedoc, imagefile, std::nullopt, kFps, true, 1, keep);
 }
 
-bool RecordedPlayback::Advance(double def) {
+bool RecordedPlayback::Advance(double frameTime) {
   if (!animation) return false;
-  const std::int64_t frame = animation->Update(def).frame;
+  const std::int64_t frame = animation->Update(frameTime).frame;
   const bool changed = !started_ || frame != frame_;
   started_ = true;
   frame_ = frame;

@@ -30,9 +30,9 @@ class RecordedPlayback {
   // when asked). A folder that does not exist is logged under `source`'s name and nothing plays.
   void Start(render::RenderQueue& queue, PlaybackPlace place, const char* materialKey,
              const std::string& source, const std::string& imagedoc, const std::string& imagefile, bool keep);
-  // Advances by `def`; true when the image number differs from the last one (the first call after
+  // Advances by `frameTime`; true when the image number differs from the last one (the first call after
   // Start always counts as new).
-  bool Advance(double def);
+  bool Advance(double frameTime);
   std::int64_t Frame() const { return frame_; }
   tamrixcore::TexturePtr Texture() const;
   // The current texture's kept pixels (RGBA8), made again only when the texture changes.

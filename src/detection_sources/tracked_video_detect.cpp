@@ -35,8 +35,8 @@ void windowsvideodetect_video::Initialize(const std::string& imagedoc, const std
   for (const auto& points : pointrenders.renders) queue.Prev(points);
 }
 
-bool windowsvideodetect_video::Update(double def) {
-  if (!playback.Advance(def)) return false;
+bool windowsvideodetect_video::Update(double frameTime) {
+  if (!playback.Advance(frameTime)) return false;
   faces.clear();
   actions.assign(kPersonListCount, ActionList{});
   TrackFaces();

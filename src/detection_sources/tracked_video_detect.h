@@ -27,7 +27,7 @@ class windowsvideodetect_video : public basevideodetect {
   bool Offers(SourceOperation operation) const override;
   void Initialize(const std::string& imagedoc, const std::string& imagefile,
                   const std::string& pointfile) override;
-  bool Update(double def) override;
+  bool Update(double frameTime) override;
   const FaceList& GetFaces() override { return faces; }
   const PersonActions& GetActions() override { return actions; }
   std::optional<NumberList> GetBodyPoints() override { return NumberList{}; }

@@ -52,9 +52,9 @@ videodecet::videodecet(runtime::Runtime& runtime) : source_(Select(runtime)) {
   });
 }
 
-bool videodecet::Update(double def) {
+bool videodecet::Update(double frameTime) {
   const auto scope = corelib::EnterScopeIf(profiler_, "videodecet:Update");
-  return source_->Update(def);
+  return source_->Update(frameTime);
 }
 
 }  // namespace glimmora::detection_sources

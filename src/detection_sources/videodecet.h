@@ -26,7 +26,7 @@ class videodecet {
 
   basevideodetect& Source() const { return *source_; }
   // The source's per-frame step, in its profiler scope ("videodecet:Update") once one is handed.
-  bool Update(double def);
+  bool Update(double frameTime);
   void ProfileWith(corelib::OrvelProfiler* profiler) { profiler_ = profiler; }
   const std::shared_ptr<basevideodetect>& Shared() const { return source_; }
 

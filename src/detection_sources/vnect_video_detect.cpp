@@ -30,8 +30,8 @@ void windowsvideodetect_vnect::Initialize(const std::string& imagedoc, const std
                  imagefile, true);
 }
 
-bool windowsvideodetect_vnect::Update(double def) {
-  playback.Advance(def);
+bool windowsvideodetect_vnect::Update(double frameTime) {
+  playback.Advance(frameTime);
   return false;
 }
 

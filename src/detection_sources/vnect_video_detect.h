@@ -26,7 +26,7 @@ class windowsvideodetect_vnect : public basevideodetect {
   void Initialize(const std::string& imagedoc, const std::string& imagefile,
                   const std::string& pointfile) override;
   // Advances the player only.
-  bool Update(double def) override;
+  bool Update(double frameTime) override;
   std::optional<NumberList> GetBodyPoints() override { return bodypoints; }
   void SetBodyPoints(const NumberList& points) override { bodypoints = points; }
   tamrixcore::TexturePtr GetVideoTexture() override { return playback.Texture(); }

@@ -142,17 +142,17 @@ void lightgame::ApplyPhysics(const value::Value& physics) {
     core::ERROR("lightgame:LoadConfig the physics block has no gravity of three numbers");
 }
 
-void lightgame::StepPhysics(double def) const {
+void lightgame::StepPhysics(double frameTime) const {
   if (!physics_.maxstep || !physics_.fixedupdatetime) return;
   tamrixcore::ScenePtr scene = render::GetDefaultScene();
   if (std::shared_ptr<tamrixcore::PhysicsWorld> world = scene ? scene->GetPhysicWorld() : nullptr)
-    world->Update(def, static_cast<int>(*physics_.maxstep), *physics_.fixedupdatetime);
+    world->Update(frameTime, static_cast<int>(*physics_.maxstep), *physics_.fixedupdatetime);
 }
 
-void lightgame::Update(double def) {
+void lightgame::Update(double frameTime) {
   if (game_.isNil()) return;
-  CallGame("Update", {value::Num(def)});
-  StepPhysics(def);
+  CallGame("Update", {value::Num(frameTime)});
+  StepPhysics(frameTime);
 }
 
 std::string lightgame::GetStickerResult() {

@@ -39,7 +39,7 @@ class lightgame {
   void Initialize(value::Value camera);
   // True without a `lightgame` block; false when the main script is missing or does not compile.
   bool LoadConfig(const std::string& path);
-  void Update(double def);
+  void Update(double frameTime);
   std::string GetStickerResult();
   void OnRecordStart();
   void OnRecordStop();
@@ -56,7 +56,7 @@ class lightgame {
     std::optional<double> globalscale, maxstep, fixedupdatetime;
   };
   void ApplyPhysics(const value::Value& physics);
-  void StepPhysics(double def) const;
+  void StepPhysics(double frameTime) const;
   bool StartGame(const std::string& folder, const value::Value& block, const value::Value& config);
   void CallGame(const char* operation, const value::Values& args = {}, bool optional = false);
 
@@ -69,7 +69,7 @@ class lightgame {
 };
 
 // Registers "lightgame.modelanimation" with the script host of the runtime: `new(camera, rootdir,
-// treepath, lightgameconfig)` answers an object with `Update(def)`, `OnRecordStart()` and `Exit()`.
+// treepath, lightgameconfig)` answers an object with `Update(frameTime)`, `OnRecordStart()` and `Exit()`.
 void RegisterModelAnimationModule(runtime::Runtime& runtime);
 
 }  // namespace glimmora::minigame

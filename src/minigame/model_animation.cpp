@@ -86,12 +86,12 @@ std::shared_ptr<behaviortree::effect::PersonTarget> modelanimation::GetTarget(in
   return found == headtargets_.end() ? nullptr : found->second;
 }
 
-void modelanimation::Update(double def) {
+void modelanimation::Update(double frameTime) {
   if (!loaded_) return;
   runtime::Runtime& runtime = runtime::Current();
   detection_sources::FeedEffectInputs(runtime);
   sound::FeedEffectVolume(runtime.Get<behaviortree::effect::EffectInputs>());
-  blackboard_.set("timespan", value::Num(def));
+  blackboard_.set("timespan", value::Num(frameTime));
   blackboard_.set("camera", camera_);
   try {
     tree_.tick(value::Value(shared_from_this()), &blackboard_);

@@ -35,7 +35,7 @@ class modelanimation : public behaviortree::effect::TargetOwner {
   std::shared_ptr<behaviortree::effect::PersonTarget> CreateTarget(int personIndex) override;
   std::shared_ptr<behaviortree::effect::PersonTarget> GetTarget(int personIndex) override;
 
-  void Update(double def);
+  void Update(double frameTime);
   void OnRecordStart();
   void Exit();
 

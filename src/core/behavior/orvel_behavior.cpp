@@ -77,14 +77,14 @@ void OrvelBehavior::Start() {
   _OnStart();
 }
 
-void OrvelBehavior::Update(double def) {
+void OrvelBehavior::Update(double frameTime) {
   Value state = hasStarted();
   if (state.isBoolean() && !*state.asBoolean()) Start();
-  _OnUpdate(def);
+  _OnUpdate(frameTime);
 }
 
-void OrvelBehavior::LateUpdate(double def) {
-  _OnLateUpdate(def);
+void OrvelBehavior::LateUpdate(double frameTime) {
+  _OnLateUpdate(frameTime);
 }
 void OrvelBehavior::AfterRender() {
   _OnAfterRender();

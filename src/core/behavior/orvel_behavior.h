@@ -22,8 +22,8 @@ class OrvelBehavior : public Object {
 
   void Awake();
   void Start();
-  void Update(double def);
-  void LateUpdate(double def);
+  void Update(double frameTime);
+  void LateUpdate(double frameTime);
   void AfterRender();
   Value Package();
   void Disable();
@@ -37,8 +37,8 @@ class OrvelBehavior : public Object {
  protected:
   virtual void _OnAwake() { CallHook("_OnAwake", {}); }
   virtual void _OnStart() { CallHook("_OnStart", {}); }
-  virtual void _OnUpdate(double def) { CallHook("_OnUpdate", {Num(def)}); }
-  virtual void _OnLateUpdate(double def) { CallHook("_OnLateUpdate", {Num(def)}); }
+  virtual void _OnUpdate(double frameTime) { CallHook("_OnUpdate", {Num(frameTime)}); }
+  virtual void _OnLateUpdate(double frameTime) { CallHook("_OnLateUpdate", {Num(frameTime)}); }
   virtual void _OnAfterRender() { CallHook("_OnAfterRender", {}); }
   virtual Value _OnPackage() { return CallHook("_OnPackage", {}); }
   virtual void _OnDisable() { CallHook("_OnDisable", {}); }

@@ -276,14 +276,14 @@ void InstallNodeLifecycleOperations() {
 void Start(const NodePtr& node) {
   CallOperation(Value(node), ops::kStart);
 }
-void Update(const NodePtr& node, double def) {
-  CallOperation(Value(node), ops::kUpdate, {Num(def)});
+void Update(const NodePtr& node, double frameTime) {
+  CallOperation(Value(node), ops::kUpdate, {Num(frameTime)});
 }
-void LateUpdate(const NodePtr& node, double def) {
-  CallOperation(Value(node), ops::kLateUpdate, {Num(def)});
+void LateUpdate(const NodePtr& node, double frameTime) {
+  CallOperation(Value(node), ops::kLateUpdate, {Num(frameTime)});
 }
-void AfterRender(const NodePtr& node, double def) {
-  CallOperation(Value(node), ops::kAfterRender, {Num(def)});
+void AfterRender(const NodePtr& node, double frameTime) {
+  CallOperation(Value(node), ops::kAfterRender, {Num(frameTime)});
 }
 void OnDeserializeFinished(const NodePtr& node) {
   CallOperation(Value(node), ops::kOnDeserializeFinished);

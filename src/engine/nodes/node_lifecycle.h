@@ -5,9 +5,9 @@
 //
 // Operations (receiver first; each visits the node's own components once, never its children):
 //   Start()                 each component's Start, then Start of each of its script instances
-//   Update(def)             each component's Update(def), then each instance's Update(def)
-//   LateUpdate(def)         the same with LateUpdate
-//   AfterRender(def)        AfterRender of each instance of each component (components get no call)
+//   Update(frameTime)             each component's Update(frameTime), then each instance's Update(frameTime)
+//   LateUpdate(frameTime)         the same with LateUpdate
+//   AfterRender(frameTime)        AfterRender of each instance of each component (components get no call)
 //   OnDeserializeFinished() the end-of-load pass: per component the load-finished hook of its type
 //                           name, its Awake, then Awake of each of its instances
 //   OnSerializeStarted()    per component the save-started hook of its type name
@@ -49,9 +49,9 @@ bool TakeListedBesideActor(const NodePtr& node);
 
 // Typed calls through Node's operations.
 void Start(const NodePtr& node);
-void Update(const NodePtr& node, double def);
-void LateUpdate(const NodePtr& node, double def);
-void AfterRender(const NodePtr& node, double def);
+void Update(const NodePtr& node, double frameTime);
+void LateUpdate(const NodePtr& node, double frameTime);
+void AfterRender(const NodePtr& node, double frameTime);
 void OnDeserializeFinished(const NodePtr& node);
 void OnSerializeStarted(const NodePtr& node);
 void DeleteComponent(const NodePtr& node, ComponentType type);

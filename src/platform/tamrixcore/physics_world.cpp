@@ -117,17 +117,17 @@ void PhysicsWorld::SyncComponents() {
   for (JointComponent* joint : joints_) SyncJoint(*joint, *this);
 }
 
-int PhysicsWorld::Update(double def, int maxSubSteps, double fixedStep) {
-  if (!(fixedStep > 0.0) || !std::isfinite(fixedStep) || !(def >= 0.0) || !std::isfinite(def) ||
+int PhysicsWorld::Update(double frameTime, int maxSubSteps, double fixedStep) {
+  if (!(fixedStep > 0.0) || !std::isfinite(fixedStep) || !(frameTime >= 0.0) || !std::isfinite(frameTime) ||
       maxSubSteps < 0) {
-    corelib::LogError("PhysicsWorld:Update refuses the frame time " + std::to_string(def) + ", " +
+    corelib::LogError("PhysicsWorld:Update refuses the frame time " + std::to_string(frameTime) + ", " +
                       std::to_string(maxSubSteps) + " sub-steps of " + std::to_string(fixedStep) + " s");
     return 0;
   }
   ++updates_;
-  lastStep_ = {def, maxSubSteps, fixedStep};
+  lastStep_ = {frameTime, maxSubSteps, fixedStep};
   SyncComponents();
-  const int due = simulation_->world.stepSimulation(static_cast<btScalar>(def), maxSubSteps,
+  const int due = simulation_->world.stepSimulation(static_cast<btScalar>(frameTime), maxSubSteps,
                                                     static_cast<btScalar>(fixedStep));
   const int steps = maxSubSteps > 0 ? std::min(due, maxSubSteps) : due;  // Bullet answers the steps due
   steps_ += static_cast<std::uint64_t>(steps);

@@ -37,11 +37,11 @@ class PhysicsWorld {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  // One frame of `def` seconds in sub-steps of `fixedStep` seconds, at most `maxSubSteps` of them;
+  // One frame of `frameTime` seconds in sub-steps of `fixedStep` seconds, at most `maxSubSteps` of them;
   // time short of a whole sub-step is carried to the next frame (the node poses are interpolated
   // over it). Answers the sub-steps taken; 0, with a logged error, for a step that is not positive
   // or finite, a negative frame time or a negative sub-step count.
-  int Update(double def, int maxSubSteps, double fixedStep);
+  int Update(double frameTime, int maxSubSteps, double fixedStep);
   // Brings the joints back within their linear limits without advancing time: kinematic bodies take
   // their nodes' poses, then up to `iterations` passes move the dynamic body of every joint whose
   // connected body lies more than `threshold` scene units outside the joint's linear limits back

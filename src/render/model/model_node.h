@@ -51,7 +51,7 @@ class ModelNode : public TransNode {
   using TransNode::RigidBodyComponent;
   void RigidBodyComponent(tamrixcore::CollisionShapeType shape, double mass);
 
-  tamrixcore::AnimationState UpdateAnimation(double def);
+  tamrixcore::AnimationState UpdateAnimation(double frameTime);
   void SetLoop(bool loop);
   void Play();
   void Stop();

@@ -4,12 +4,12 @@
 
 namespace glimmora::render {
 
-tamrixcore::AnimationState ModelNode::UpdateAnimation(double def) {
-  if (SkeletonPlays()) return skeletonNode->UpdateAnimation(def);
+tamrixcore::AnimationState ModelNode::UpdateAnimation(double frameTime) {
+  if (SkeletonPlays()) return skeletonNode->UpdateAnimation(frameTime);
   if (!isSkined) return tamrixcore::AS_STOP;
   bool error = false, playing = false, done = false, stopped = false;
   for (const auto& [name, mesh] : nodes) {
-    switch (mesh->UpdateAnimation(def)) {
+    switch (mesh->UpdateAnimation(frameTime)) {
       case tamrixcore::AS_ERROR:
         error = true;
         break;

@@ -2,9 +2,9 @@
 
 namespace glimmora::render::animation_controls {
 
-tamrixcore::AnimationState Update(tamrixcore::AnimationComponent* animation, double def) {
+tamrixcore::AnimationState Update(tamrixcore::AnimationComponent* animation, double frameTime) {
   if (!animation) return tamrixcore::AS_STOP;
-  animation->Update(def);
+  animation->Update(frameTime);
   return animation->GetAnimationStatus();
 }
 

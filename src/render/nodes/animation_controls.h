@@ -7,8 +7,8 @@
 
 namespace glimmora::render::animation_controls {
 
-// Advances by `def` seconds and answers the state.
-tamrixcore::AnimationState Update(tamrixcore::AnimationComponent* animation, double def);
+// Advances by `frameTime` seconds and answers the state.
+tamrixcore::AnimationState Update(tamrixcore::AnimationComponent* animation, double frameTime);
 void SetLoop(tamrixcore::AnimationComponent* animation, bool loop);
 // To the frame when one is given, else a plain reset.
 void Reset(tamrixcore::AnimationComponent* animation, std::optional<double> frame);

@@ -89,8 +89,8 @@ void MeshNode::CreateOutline(const OutlineDescription& outline) {
   second->SetParameter(offset, value::Value::number(outline.offsetscale));
 }
 
-tamrixcore::AnimationState MeshNode::UpdateAnimation(double def) {
-  return animation_controls::Update(aniCom.get(), def);
+tamrixcore::AnimationState MeshNode::UpdateAnimation(double frameTime) {
+  return animation_controls::Update(aniCom.get(), frameTime);
 }
 
 void MeshNode::SetLoop(bool loop) {

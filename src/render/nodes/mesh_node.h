@@ -47,7 +47,7 @@ class MeshNode : public RenderNode {
                       tamrixcore::MemoryUsage mu = tamrixcore::MU_STATIC,
                       const std::optional<OutlineDescription>& outline = std::nullopt);
 
-  tamrixcore::AnimationState UpdateAnimation(double def);
+  tamrixcore::AnimationState UpdateAnimation(double frameTime);
   void SetLoop(bool loop);
   void Reset(std::optional<double> frame = std::nullopt);
   void Play();

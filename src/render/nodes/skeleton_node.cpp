@@ -103,8 +103,8 @@ void SkeletonNode::CreateResource(const std::string& skeletonPath, int skeletonT
   }
 }
 
-tamrixcore::AnimationState SkeletonNode::UpdateAnimation(double def) {
-  return animation_controls::Update(animation.get(), def);
+tamrixcore::AnimationState SkeletonNode::UpdateAnimation(double frameTime) {
+  return animation_controls::Update(animation.get(), frameTime);
 }
 
 void SkeletonNode::SetLoop(bool loop) {

@@ -43,7 +43,7 @@ class SkeletonNode : public TransNode {
   void CreateResource(const std::string& skeletonPath, int skeletonType,
                       const std::vector<std::pair<std::string, double>>& animationList);
 
-  tamrixcore::AnimationState UpdateAnimation(double def);
+  tamrixcore::AnimationState UpdateAnimation(double frameTime);
   void SetLoop(bool loop);
   void Reset(std::optional<double> frame = std::nullopt);
   void Play();
