@@ -67,7 +67,8 @@ void EditorMakeupManager::RemoveCameraFromScene(const value::TablePtr& objects) 
   if (!objects) return;
   for (std::int64_t i = 1, n = objects->length(); i <= n; ++i) {
     const tamrixcore::NodePtr node = NativeNodeOf(objects->at(i));
-    if (!IsGone(node) && node->HaveComponent(tamrixcore::CT_CAMERA)) node->DeleteComponent(tamrixcore::CT_CAMERA);
+    if (!IsGone(node) && node->HaveComponent(tamrixcore::CT_CAMERA))
+      node->DeleteComponent(tamrixcore::CT_CAMERA);
   }
 }
 
@@ -85,7 +86,8 @@ bool EditorMakeupManager::LoadConfig(const std::string& path, const value::Value
   return Load(path, KeyOf(makeupType), document);
 }
 
-bool EditorMakeupManager::Load(const std::string& path, const std::string& key, const value::Value& document) {
+bool EditorMakeupManager::Load(const std::string& path, const std::string& key,
+                               const value::Value& document) {
   if (!HoldsScene(document)) return true;
   if (scenes_.count(key)) Release(key);
   core::WARNING("EditorMakeup Activate layer " + layer_);
@@ -111,7 +113,8 @@ bool EditorMakeupManager::Load(const std::string& path, const std::string& key, 
   if (!shared) RemoveCameraFromScene(objects);
   EditorScenePtr scene = EditorScene::Make(runtime_, layer_, resourceType_);
   scene->SetGarbageCollector(collectGarbage_);
-  if (shared) scene->SetInputTexChangeDelegate([this](const tamrixcore::TexturePtr&) { OnInputTextureChange(); });
+  if (shared)
+    scene->SetInputTexChangeDelegate([this](const tamrixcore::TexturePtr&) { OnInputTextureChange(); });
   scene->LoadConfig(objects);
   scenes_[key] = {scene->index(), scene};
   baseobjects_[key] = objects;
