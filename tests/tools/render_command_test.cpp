@@ -385,3 +385,46 @@ TEST(RenderCommand, TheExampleHairColourRecoloursTheHairAndNothingElse) {
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// Host entries handed to the entry after the package load: the example scene sticker's bundle loaded
+// as an editor-made stylish filter draws its frame (a tenth of the view on each side, in
+// (235, 178, 40)) after the Stylish layer, over the picture; a command the entry refuses ends the run
+// with the entry's reason, and a false answer is said and the run goes on.
+TEST(RenderCommand, ExecCallsHostEntriesAfterThePackageLoad) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the render");
+  testing::TempDir dir;
+  constexpr int kWidth = 40, kHeight = 60, kBandX = 4, kBandY = 6;
+  const gpu::Image frame = testing::Solid(kWidth, kHeight, 200, 40, 90);
+  ASSERT_TRUE(gpu::WritePng(dir / "frame.png", frame));
+  const std::string common = "--frames '" + (dir / "frame.png") + "' --out '" + (dir / "out") + "'";
+  const std::string config = std::string(GLIMMORA_EXAMPLES_DIR) + "/scenesticker/config.json";
+  const HostRun run = RunHost(dir, common + " --exec \"LoadStylishFilter('" + config + "')\"");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+  ASSERT_TRUE(out);
+  const int frameColour[3] = {235, 178, 40}, picture[3] = {200, 40, 90};
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const bool band = x < kBandX || x >= kWidth - kBandX || y < kBandY || y >= kHeight - kBandY;
+      const bool nearEdge = std::abs(x - kBandX) < 1 || std::abs(x + 1 - (kWidth - kBandX)) < 1 ||
+                            std::abs(y - kBandY) < 1 || std::abs(y + 1 - (kHeight - kBandY)) < 1;
+      if (nearEdge) continue;
+      for (int c = 0; c < 3; ++c)
+        ASSERT_NEAR(out->at(x, y)[c], band ? frameColour[c] : picture[c], 2) << x << "," << y;
+    }
+
+  const HostRun unknown = RunHost(dir, common + " --exec 'NoSuchEntry(1)'");
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.err, "glimmora render: --exec NoSuchEntry(1): Exec: no host entry NoSuchEntry\n");
+  const std::string none = dir.Write("none/config.json", R"({"other": 1})");
+  const HostRun refused = RunHost(dir, common + " --exec \"SetBackground('" + none + "')\"");
+  EXPECT_EQ(refused.status, 0) << refused.err;
+  EXPECT_NE(refused.err.find("answered false"), std::string::npos) << refused.err;
+  EXPECT_NE(Read(dir / "out/render.log").find("SetBackground failed: scene not found"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace glimmora::host
