@@ -428,3 +428,44 @@ TEST(RenderCommand, ExecCallsHostEntriesAfterThePackageLoad) {
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The example stylish filter, loaded with `--exec LoadStylishFilter(...)` over face-walk: a duotone
+// of the image before it, each pixel the luminance l = 0.299 r + 0.587 g + 0.114 b of the picture's
+// pixel mapped from (40, 20, 90) to (250, 215, 120) (tools/authoring/stylish_package.py), wherever the
+// picture is smooth.
+TEST(RenderCommand, TheExampleStylishFilterIsADuotoneOfThePicture) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  const HostRun run = RunHost(
+      dir, "--frames '" + recording + "/frames' --points '" + recording + "/point.txt' --out '" +
+               (dir / "out") + "' --exec \"LoadStylishFilter('" + examples + "/stylish/config.json')\"");
+  ASSERT_EQ(run.status, 0) << run.err;
+  constexpr double kDark[3] = {40, 20, 90}, kLight[3] = {250, 215, 120};
+  for (const char* name : {"frame01", "frame06", "frame12"}) {
+    SCOPED_TRACE(name);
+    const auto out = gpu::LoadImageFile(dir / ("out/" + std::string(name) + ".png"));
+    const auto in = gpu::LoadImageFile(recording + "/frames/" + name + ".png");
+    ASSERT_TRUE(out && in);
+    ASSERT_EQ(out->width, in->width);
+    ASSERT_EQ(out->height, in->height);
+    int checked = 0;
+    for (int y = 1; y < in->height; y += 3)
+      for (int x = 1; x < in->width; x += 3) {
+        if (!SmoothAround(*in, x, y)) continue;
+        const std::uint8_t* p = in->at(x, y);
+        const double l = (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) / 255.0;
+        for (int c = 0; c < 3; ++c)
+          ASSERT_NEAR(out->at(x, y)[c], kDark[c] + l * (kLight[c] - kDark[c]), 3) << x << "," << y;
+        ++checked;
+      }
+    EXPECT_GT(checked, in->width * in->height / 20);
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::host
