@@ -469,3 +469,50 @@ TEST(RenderCommand, TheExampleStylishFilterIsADuotoneOfThePicture) {
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The example editor makeup, lips (type 5) set with `--exec SetMakeupForType(...)` and faded with
+// `--exec SetStrengthForType(5, s)` over face-walk: inside its quad (0.3 W to 0.7 W across, 0.6 H to
+// 0.75 H down) the picture is blended with (220, 30, 80) at alpha 0.8 s, outside it stays as it was
+// (tools/authoring/editormakeup_package.py).
+TEST(RenderCommand, TheExampleLipsTintFollowsTheMakeupStrength) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  for (const double strength : {0.25, 1.0}) {
+    SCOPED_TRACE(strength);
+    testing::TempDir dir;
+    const HostRun run = RunHost(dir, "--frames '" + recording + "/frames/frame06.png' --out '" +
+                                         (dir / "out") + "' --exec \"SetMakeupForType(5, '" + examples +
+                                         "/editormakeup/config.json')\" --exec 'SetStrengthForType(5, " +
+                                         std::to_string(strength) + ")'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto out = gpu::LoadImageFile(dir / "out/frame06.png");
+    const auto in = gpu::LoadImageFile(recording + "/frames/frame06.png");
+    ASSERT_TRUE(out && in);
+    const int width = in->width, height = in->height;
+    const double alpha = 0.8 * strength, tint[3] = {220, 30, 80};
+    int inside = 0;
+    for (int y = 1; y < height; y += 2)
+      for (int x = 1; x < width; x += 2) {
+        const double fx = x + 0.5, fy = y + 0.5;
+        const bool lips = fx > 0.3 * width && fx < 0.7 * width && fy > 0.6 * height && fy < 0.75 * height;
+        const bool nearEdge = std::abs(fx - 0.3 * width) < 1.5 || std::abs(fx - 0.7 * width) < 1.5 ||
+                              std::abs(fy - 0.6 * height) < 1.5 || std::abs(fy - 0.75 * height) < 1.5;
+        if (nearEdge || !SmoothAround(*in, x, y)) continue;
+        const std::uint8_t* p = in->at(x, y);
+        for (int c = 0; c < 3; ++c) {
+          const double expected = lips ? p[c] * (1 - alpha) + tint[c] * alpha : p[c];
+          ASSERT_NEAR(out->at(x, y)[c], expected, 3)
+              << (lips ? "lips" : "picture") << " at " << x << "," << y;
+        }
+        inside += lips ? 1 : 0;
+      }
+    EXPECT_GT(inside, 200);
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::host
