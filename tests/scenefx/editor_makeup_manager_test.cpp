@@ -3,6 +3,8 @@
 // read; and the face-mesh makeup manager's one scene.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/json/orvel_json.h"
 #include "editor_fixture.h"
 #include "platform/corelib/file_system.h"
@@ -26,6 +28,7 @@ class EditorMakeup : public testing::EditorSceneTest {
     tamrixcore::ScenePtr scene = NewScene();
     tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
     node->SetName(folder + " camera");
+    storedIds[folder] = node->GetStaticID();
     std::static_pointer_cast<tamrixcore::CameraComponent>(node->CreateComponent(tamrixcore::CT_CAMERA))
         ->Activate();
     tamrixcore::NodePtr shape = scene->CreateNode(tamrixcore::CT_NODE);
@@ -43,6 +46,7 @@ class EditorMakeup : public testing::EditorSceneTest {
   bool LayerActive() const { return queue.IsActive("EditorMakeUp").value_or(false); }
 
   EditorMakeupManager& manager = rt.Get<EditorMakeupManager>();
+  std::map<std::string, std::string> storedIds;  // the camera node's static id as written, by folder
 };
 
 TEST_F(EditorMakeup, LipsThenEyesShareOneCameraScene) {
@@ -60,6 +64,7 @@ TEST_F(EditorMakeup, LipsThenEyesShareOneCameraScene) {
     EXPECT_EQ(manager.scene(type)->resourceType(), 2);
   }
   EXPECT_FALSE(Named(defaultScene, "lips camera")->HaveComponent(tamrixcore::CT_CAMERA));
+  EXPECT_NE(Named(defaultScene, "lips camera")->GetStaticID(), storedIds["lips"]) << "a prefab: fresh ids";
   EXPECT_EQ(log.Count("EditorMakeup Activate layer EditorMakeUp"), 3u);
   EXPECT_TRUE(LayerActive());
   EXPECT_EQ(engine.GetResourceSystem().BoundTexture("LAST_QUEUE_TEXTURE_EDITORMAKEUP"),

@@ -3,6 +3,8 @@
 // texture changes, the show switch) and face beauty (fed by the layer before it).
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/json/orvel_json.h"
 #include "editor_fixture.h"
 #include "engine/resources/device_resource.h"
@@ -21,6 +23,7 @@ class LayerManagers : public testing::EditorSceneTest {
     tamrixcore::ScenePtr scene = NewScene();
     tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
     node->SetName(folder + " camera");
+    storedIds[folder] = node->GetStaticID();
     auto camera =
         std::static_pointer_cast<tamrixcore::CameraComponent>(node->CreateComponent(tamrixcore::CT_CAMERA));
     camera->Activate();
@@ -50,6 +53,8 @@ class LayerManagers : public testing::EditorSceneTest {
     return queue.GetLayer(layer).insertedCameraQueues.size();
   }
   std::uint64_t PhysicsSteps() const { return defaultScene->GetPhysicWorld()->UpdateCount(); }
+
+  std::map<std::string, std::string> storedIds;  // the camera node's static id as written, by folder
 };
 
 TEST_F(LayerManagers, ASecondBackgroundReplacesTheFirstAndTheRemovalAnswersOnce) {
@@ -200,6 +205,24 @@ TEST_F(LayerManagers, FaceBeautyNeedsATextureFeedingItsLayer) {
   EXPECT_EQ(PhysicsSteps(), 1u);
   EXPECT_TRUE(beauty.ReleaseResource());
   EXPECT_FALSE(beauty.ReleaseResource());
+}
+
+TEST_F(LayerManagers, BackgroundsAreReadAsPrefabsStylishFiltersAndFaceBeautyAsScenes) {
+  auto& background = rt.Get<BackgroundManager>();
+  background.Initialize("Background", 5);
+  auto& stylish = rt.Get<EditorStyishManager>();
+  stylish.Initialize("Stylish", 3);
+  auto& beauty = rt.Get<EditorFaceBeautyManager>();
+  beauty.Initialize("FaceBeautify", 4);
+  queue.Activate("Background");
+  queue.Activate("FaceBeautify");
+  const std::string back = WritePackage("back"), styled = WritePackage("styled"), face = WritePackage("face");
+  ASSERT_TRUE(background.LoadConfig(back, Document(back)));
+  ASSERT_TRUE(stylish.LoadConfig(styled));
+  ASSERT_TRUE(beauty.LoadConfig(face, Document(face)));
+  EXPECT_NE(Named(defaultScene, "back camera")->GetStaticID(), storedIds["back"]) << "a prefab: fresh ids";
+  EXPECT_EQ(Named(defaultScene, "styled camera")->GetStaticID(), storedIds["styled"]);
+  EXPECT_EQ(Named(defaultScene, "face camera")->GetStaticID(), storedIds["face"]);
 }
 
 }  // namespace
