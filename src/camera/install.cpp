@@ -1,6 +1,7 @@
 #include "camera/install.h"
 
 #include "camera/features/editor_scene_feature.h"
+#include "camera/features/layer_scene_features.h"
 #include "camera/features/lightgame_feature.h"
 #include "camera/features/pupil_feature.h"
 #include "camera/features/scene_loader_feature.h"
@@ -19,7 +20,8 @@ void Install(runtime::Runtime& runtime) {
     return;
   runtime.Provide<RecordRelay>();
   // The sticker system, its pupil stickers, the mini-game host, the scene loader, the editor-scene
-  // manager and the comic sticker take their slots through the camera's own adapters.
+  // manager, the comic sticker and the background, editor stylish and editor makeup managers take
+  // their slots through the camera's own adapters.
   auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
   catalogue.Register("glimmora", [](runtime::Runtime& rt) { return MakeStickerFeature(rt); });
   catalogue.Register("lightgame", [](runtime::Runtime& rt) { return MakeLightGameFeature(rt); });
@@ -27,6 +29,10 @@ void Install(runtime::Runtime& runtime) {
   catalogue.Register("editorscenemanager", [](runtime::Runtime& rt) { return MakeEditorSceneFeature(rt); });
   catalogue.Register("detectmagic", [](runtime::Runtime& rt) { return MakeDetectMagicFeature(rt); });
   catalogue.Register("pupilmanager", [](runtime::Runtime& rt) { return MakePupilFeature(rt); });
+  catalogue.Register("backgroundmanager", [](runtime::Runtime& rt) { return MakeBackgroundFeature(rt); });
+  catalogue.Register("EditorStyishManager",
+                     [](runtime::Runtime& rt) { return MakeEditorStylishFeature(rt); });
+  catalogue.Register("editormakeupmanager", [](runtime::Runtime& rt) { return MakeEditorMakeupFeature(rt); });
   // The package scripts' state goes with every full collection the entries ask for.
   runtime.Get<feature::ScriptGarbage>().AddCollector([&runtime] {
     if (auto* scripts = runtime.Find<script::ScriptHost>()) scripts->Collect();

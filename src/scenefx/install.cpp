@@ -1,8 +1,13 @@
 #include "scenefx/install.h"
 
 #include "runtime/runtime.h"
+#include "scenefx/background_manager.h"
 #include "scenefx/detect_magic.h"
+#include "scenefx/editor_face_beauty_manager.h"
+#include "scenefx/editor_makeup_manager.h"
 #include "scenefx/editor_scene_manager.h"
+#include "scenefx/editor_stylish_manager.h"
+#include "scenefx/face_mesh_makeup_manager.h"
 #include "scenefx/scene_loader.h"
 
 namespace glimmora::scenefx {
@@ -13,6 +18,11 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<SceneLoader>();
   runtime.Provide<EditorSceneManager>();
   runtime.Provide<DetectMagic>();
+  runtime.Provide<BackgroundManager>();
+  runtime.Provide<EditorStyishManager>();
+  runtime.Provide<EditorFaceBeautyManager>();
+  runtime.Provide<EditorMakeupManager>();
+  runtime.Provide<FaceMeshMakeupManager>();
 }
 
 }  // namespace glimmora::scenefx

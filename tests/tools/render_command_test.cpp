@@ -548,3 +548,134 @@ TEST(RenderCommand, TheExampleLookUpTableGradesTheCameraPictureWarm) {
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// Host entries handed to the entry after the package load: the example scene sticker's bundle loaded
+// as an editor-made stylish filter draws its frame (a tenth of the view on each side, in
+// (235, 178, 40)) after the Stylish layer, over the picture; a command the entry refuses ends the run
+// with the entry's reason, and a false answer is said and the run goes on.
+TEST(RenderCommand, ExecCallsHostEntriesAfterThePackageLoad) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the render");
+  testing::TempDir dir;
+  constexpr int kWidth = 40, kHeight = 60, kBandX = 4, kBandY = 6;
+  const gpu::Image frame = testing::Solid(kWidth, kHeight, 200, 40, 90);
+  ASSERT_TRUE(gpu::WritePng(dir / "frame.png", frame));
+  const std::string common = "--frames '" + (dir / "frame.png") + "' --out '" + (dir / "out") + "'";
+  const std::string config = std::string(GLIMMORA_EXAMPLES_DIR) + "/scenesticker/config.json";
+  const HostRun run = RunHost(dir, common + " --exec \"LoadStylishFilter('" + config + "')\"");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame.png");
+  ASSERT_TRUE(out);
+  const int frameColour[3] = {235, 178, 40}, picture[3] = {200, 40, 90};
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const bool band = x < kBandX || x >= kWidth - kBandX || y < kBandY || y >= kHeight - kBandY;
+      const bool nearEdge = std::abs(x - kBandX) < 1 || std::abs(x + 1 - (kWidth - kBandX)) < 1 ||
+                            std::abs(y - kBandY) < 1 || std::abs(y + 1 - (kHeight - kBandY)) < 1;
+      if (nearEdge) continue;
+      for (int c = 0; c < 3; ++c)
+        ASSERT_NEAR(out->at(x, y)[c], band ? frameColour[c] : picture[c], 2) << x << "," << y;
+    }
+
+  const HostRun unknown = RunHost(dir, common + " --exec 'NoSuchEntry(1)'");
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.err, "glimmora render: --exec NoSuchEntry(1): Exec: no host entry NoSuchEntry\n");
+  const std::string none = dir.Write("none/config.json", R"({"other": 1})");
+  const HostRun refused = RunHost(dir, common + " --exec \"SetBackground('" + none + "')\"");
+  EXPECT_EQ(refused.status, 0) << refused.err;
+  EXPECT_NE(refused.err.find("answered false"), std::string::npos) << refused.err;
+  EXPECT_NE(Read(dir / "out/render.log").find("SetBackground failed: scene not found"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The example stylish filter, loaded with `--exec LoadStylishFilter(...)` over face-walk: a duotone
+// of the image before it, each pixel the luminance l = 0.299 r + 0.587 g + 0.114 b of the picture's
+// pixel mapped from (40, 20, 90) to (250, 215, 120) (tools/authoring/stylish_package.py), wherever the
+// picture is smooth.
+TEST(RenderCommand, TheExampleStylishFilterIsADuotoneOfThePicture) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  const HostRun run = RunHost(
+      dir, "--frames '" + recording + "/frames' --points '" + recording + "/point.txt' --out '" +
+               (dir / "out") + "' --exec \"LoadStylishFilter('" + examples + "/stylish/config.json')\"");
+  ASSERT_EQ(run.status, 0) << run.err;
+  constexpr double kDark[3] = {40, 20, 90}, kLight[3] = {250, 215, 120};
+  for (const char* name : {"frame01", "frame06", "frame12"}) {
+    SCOPED_TRACE(name);
+    const auto out = gpu::LoadImageFile(dir / ("out/" + std::string(name) + ".png"));
+    const auto in = gpu::LoadImageFile(recording + "/frames/" + name + ".png");
+    ASSERT_TRUE(out && in);
+    ASSERT_EQ(out->width, in->width);
+    ASSERT_EQ(out->height, in->height);
+    int checked = 0;
+    for (int y = 1; y < in->height; y += 3)
+      for (int x = 1; x < in->width; x += 3) {
+        if (!SmoothAround(*in, x, y)) continue;
+        const std::uint8_t* p = in->at(x, y);
+        const double l = (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) / 255.0;
+        for (int c = 0; c < 3; ++c)
+          ASSERT_NEAR(out->at(x, y)[c], kDark[c] + l * (kLight[c] - kDark[c]), 3) << x << "," << y;
+        ++checked;
+      }
+    EXPECT_GT(checked, in->width * in->height / 20);
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The example editor makeup, lips (type 5) set with `--exec SetMakeupForType(...)` and faded with
+// `--exec SetStrengthForType(5, s)` over face-walk: inside its quad (0.3 W to 0.7 W across, 0.6 H to
+// 0.75 H down) the picture is blended with (220, 30, 80) at alpha 0.8 s, outside it stays as it was
+// (tools/authoring/editormakeup_package.py).
+TEST(RenderCommand, TheExampleLipsTintFollowsTheMakeupStrength) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  for (const double strength : {0.25, 1.0}) {
+    SCOPED_TRACE(strength);
+    testing::TempDir dir;
+    const HostRun run = RunHost(dir, "--frames '" + recording + "/frames/frame06.png' --out '" +
+                                         (dir / "out") + "' --exec \"SetMakeupForType(5, '" + examples +
+                                         "/editormakeup/config.json')\" --exec 'SetStrengthForType(5, " +
+                                         std::to_string(strength) + ")'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto out = gpu::LoadImageFile(dir / "out/frame06.png");
+    const auto in = gpu::LoadImageFile(recording + "/frames/frame06.png");
+    ASSERT_TRUE(out && in);
+    const int width = in->width, height = in->height;
+    const double alpha = 0.8 * strength, tint[3] = {220, 30, 80};
+    int inside = 0;
+    for (int y = 1; y < height; y += 2)
+      for (int x = 1; x < width; x += 2) {
+        const double fx = x + 0.5, fy = y + 0.5;
+        const bool lips = fx > 0.3 * width && fx < 0.7 * width && fy > 0.6 * height && fy < 0.75 * height;
+        const bool nearEdge = std::abs(fx - 0.3 * width) < 1.5 || std::abs(fx - 0.7 * width) < 1.5 ||
+                              std::abs(fy - 0.6 * height) < 1.5 || std::abs(fy - 0.75 * height) < 1.5;
+        if (nearEdge || !SmoothAround(*in, x, y)) continue;
+        const std::uint8_t* p = in->at(x, y);
+        for (int c = 0; c < 3; ++c) {
+          const double expected = lips ? p[c] * (1 - alpha) + tint[c] * alpha : p[c];
+          ASSERT_NEAR(out->at(x, y)[c], expected, 3)
+              << (lips ? "lips" : "picture") << " at " << x << "," << y;
+        }
+        inside += lips ? 1 : 0;
+      }
+    EXPECT_GT(inside, 200);
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::host

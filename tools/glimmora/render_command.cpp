@@ -26,9 +26,10 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: glimmora render [--package DIR] --frames DIR|IMAGE [--points FILE] --out DIR\n"
-    "                       [--hair-masks DIR|IMAGE] [--size WxH] [--debug-points]\n"
+    "                       [--hair-masks DIR|IMAGE] [--size WxH] [--debug-points] [--exec CALL]...\n"
     "       glimmora render [--package DIR] --camera [--count N] --out DIR [--size WxH]\n"
-    "                       [--debug-points]\n";
+    "                       [--debug-points] [--exec CALL]...\n"
+    "  --exec CALL: a host entry, Name(literal, ...), called after the package load (repeatable)\n";
 constexpr FrameSize kCameraSize{720, 1280};
 constexpr double kFramesPerSecond = 30.0;
 
@@ -165,6 +166,16 @@ HostOptions OptionsOf(const RenderOptions& options, FrameSize size, const Run& r
   return host;
 }
 
+// One host entry in the Exec form. A command the entry refuses with an error (malformed, no such
+// entry) ends the run with that error; a plain false answer is said on the terminal and the run goes on.
+void Exec(Glimmora& effects, const std::string& command, RenderLog& log) {
+  log.ForgetErrors();
+  if (effects.Exec(command)) return;
+  const std::string why = log.LastError();
+  if (!why.empty()) throw Failure{"--exec " + command + ": " + why};
+  std::fprintf(stderr, "glimmora render: --exec %s answered false\n", command.c_str());
+}
+
 void Start(Run& run, const RenderOptions& options, FrameSize size, const std::optional<fs::path>& config,
            const std::vector<fs::path>& hairMasks, RenderLog& log) {
   run.effects = std::make_unique<Glimmora>(OptionsOf(options, size, run, log));
@@ -188,6 +199,7 @@ void Start(Run& run, const RenderOptions& options, FrameSize size, const std::op
       throw Failure{config->string() + ": the package does not load" + (why.empty() ? "" : ": " + why)};
     }
   }
+  for (const std::string& command : options.exec) Exec(effects, command, log);
   effects.Settle();
 }
 

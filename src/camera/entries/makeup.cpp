@@ -111,7 +111,9 @@ void BindMakeupEntries(CameraEntry& entry, const PartsPtr& parts) {
   entry.Bind("GetMakeupStrengthByType", [&entry](const value::Values& args) {
     feature::EditorMakeupOperations* editor = EditorMakeup(entry);
     if (!editor) return value::Values{};
-    return value::Values{editor->GetMakeupStrengthByType(value::Arg(args, 0))};
+    // A type not held answers nothing, as an absent manager does.
+    const value::Value strength = editor->GetMakeupStrengthByType(value::Arg(args, 0));
+    return strength.isAbsent() ? value::Values{} : value::Values{strength};
   });
   entry.Bind("UpdateMakeup", [&entry](const value::Values&) {
     if (entry.State().isMakeup) SetFaceDetector(entry, true);

@@ -647,6 +647,15 @@ void BindEntities(value::ClassTable& classes) {
       SetText<PathMetadata>([](PathMetadata& m, const std::string& s) { m.Path = s; }));
   Binder<TextureEntity>(classes)
       .add("Path", NativeType::DT_STRING, [](const TextureEntity& t) { return Text(t.GetPath()); })
+      // The registered name a texture stands for (a layer's image, a device texture): a stored name
+      // describes a texture not yet created by it; "" leaves the texture as it is.
+      .add(
+          "ReferenceName", NativeType::DT_STRING,
+          [](const TextureEntity& t) { return Text(t.GetReferenceName()); },
+          SetText<TextureEntity>([](TextureEntity& t, const std::string& name) {
+            if (!name.empty() && t.GetSource() == TextureEntity::Source::None)
+              t.PushMetadata(std::make_shared<TextureReferenceMetadata>(name));
+          }))
       .add("Size", NativeType::DT_VECTOR, [](const TextureEntity& t) { return Value(t.GetSize()); });
   Binder<RenderTargetEntity>(classes)
       .add("Size", NativeType::DT_VECTOR, [](const RenderTargetEntity& t) { return Value(t.GetSize()); })

@@ -20,7 +20,10 @@ void Error(const std::string& text) {
 }  // namespace
 
 const value::NativeTypeRecord& TextureEntity::Type() {
-  static const value::NativeTypePtr record = MakeEngineType("TextureEntity", &IResourceEntity::Type());
+  static const value::NativeTypePtr record = MakeEngineType(
+      "TextureEntity", &IResourceEntity::Type(),
+      // Made by type name (scene bundles): an empty texture until its description is pushed.
+      [](const value::NativePtr&, bool) -> value::NativePtr { return std::make_shared<TextureEntity>(); });
   return *record;
 }
 

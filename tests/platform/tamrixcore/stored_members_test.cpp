@@ -3,8 +3,11 @@
 
 #include "engine_fixture.h"
 #include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/script_component.h"
+#include "platform/tamrixcore/texture_entity.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
 #include "value/native_members.h"
@@ -105,6 +108,28 @@ TEST_F(StoredMembers, MaterialsRendersAndScriptsFilledByName) {
   script->InsertInstance(value::Value("behaviour"), "scrs:behavior/spin.lua");
   EXPECT_EQ(*Members().Get(*script, "Instances").asTable()->rawget("scrs:behavior/spin.lua").asString(),
             "behaviour");
+}
+
+TEST_F(StoredMembers, ATextureMadeByTypeNameStandsForTheRegisteredNameItStores) {
+  const value::NativePtr made = Members().Newinstance("TextureEntity", nullptr);
+  auto texture = std::dynamic_pointer_cast<TextureEntity>(made);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_TRUE(Members().Set(*texture, "ReferenceName", value::Value("")));
+  EXPECT_FALSE(texture->isNamed()) << "no name: the texture stays as it is";
+  EXPECT_TRUE(Members().Set(*texture, "ReferenceName", value::Value("LAST_QUEUE_TEXTURE")));
+  texture->CreateResource();
+  EXPECT_EQ(Members().Get(*texture, "ReferenceName"), value::Value("LAST_QUEUE_TEXTURE"));
+  EXPECT_EQ(texture->Resolve(), nullptr) << "nothing bound to the name yet";
+
+  auto shown = std::make_shared<TextureEntity>();
+  shown->PushMetadata(
+      std::make_shared<TextureBufferMetadata>(maths::vector2{2, 2}, std::vector<std::uint8_t>(16, 9)));
+  shown->CreateResource();
+  auto key = std::make_shared<TextureEntity>();
+  key->PushMetadata(std::make_shared<TextureReferenceMetadata>("LAST_QUEUE_TEXTURE"));
+  key->CreateResource();
+  ASSERT_TRUE(engine.GetResourceSystem().RedirectResource(key, shown));
+  EXPECT_EQ(texture->Resolve(), shown) << "a binding after it was made reaches it";
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
     options.points = std::move(value);
   } else if (name == "--hair-masks") {
     options.hairMasks = std::move(value);
+  } else if (name == "--exec") {
+    options.exec.push_back(std::move(value));
   } else if (name == "--out") {
     options.out = std::move(value);
   } else if (name == "--count") {
@@ -65,7 +67,7 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
       continue;
     }
     if (name != "--package" && name != "--frames" && name != "--points" && name != "--hair-masks" &&
-        name != "--out" && name != "--size" && name != "--count") {
+        name != "--out" && name != "--size" && name != "--count" && name != "--exec") {
       error = "unknown option '" + std::string(name) + "'";
       return std::nullopt;
     }

@@ -2,9 +2,11 @@
 // The options of `glimmora render`: a package (optional), the frames (a folder of images or one
 // image) with a point file recorded beside them (optional) and a folder of hair masks, one per frame
 // (optional), or the first webcam's live frames (with how many to write), the output folder, the
-// frame size and whether the faces' landmarks are drawn.
+// frame size, whether the faces' landmarks are drawn, and host entries to call after the package
+// load (each in the Exec form, `Name(literal, ...)`).
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace glimmora::host {
 
@@ -21,8 +23,9 @@ struct RenderOptions {
   std::string out;
   std::optional<FrameSize> size;  // the first frame's size unless given
   bool debugPoints = false;
-  bool camera = false;  // the first webcam instead of recorded frames
-  int count = 30;       // the webcam frames written
+  bool camera = false;            // the first webcam instead of recorded frames
+  int count = 30;                 // the webcam frames written
+  std::vector<std::string> exec;  // host entries in the Exec form, in order, after the package load
 };
 
 // argv from the word after "render"; nothing, with the reason in `error`, for a malformed line.

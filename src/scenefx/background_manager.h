@@ -1,0 +1,61 @@
+#pragma once
+// BackgroundManager: the editor-made background (`backgroundmanager`, a service of the runtime), one
+// editor scene whose cameras go after the Background layer. A package document naming its bundle with
+// `scene` replaces the background held before: that scene's nodes are deleted and its cameras leave
+// the queue before the new bundle is read (Prefab mode). The bundle's materials see the Background
+// layer's result as "LAST_QUEUE_TEXTURE" ("LAST_QUEUE_TEXTURE_BACKGROUND"). The scene is updated every
+// frame without stepping the physics world. The caller activates and deactivates the layer.
+#include <functional>
+#include <string>
+
+#include "scenefx/editor_scene.h"
+#include "value/table.h"
+#include "value/value.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
+
+namespace glimmora::scenefx {
+
+class BackgroundManager {
+ public:
+  explicit BackgroundManager(runtime::Runtime& runtime) : runtime_(runtime) {}
+  BackgroundManager(const BackgroundManager&) = delete;
+  BackgroundManager& operator=(const BackgroundManager&) = delete;
+
+  // Nothing held; keeps the layer and the resource type of the scene.
+  void Initialize(std::string layer, int resourceType);
+  // The config path and its document already read: false without `scene`, true otherwise (also when
+  // the bundle cannot be read, which leaves nothing held).
+  bool LoadConfig(const std::string& path, const value::Value& document);
+  // The bundle's objects read into the default scene in Prefab mode; null when it cannot be read.
+  value::TablePtr CreateInstanceFromBundle(const std::string& bundlePath);
+  void Update(double def);
+  // True when a scene was held and released.
+  bool ReleaseResource();
+
+  struct Held {
+    render::InsertedCameraQueuePtr index;  // the scene's queue handle at load
+    EditorScenePtr scene;
+  };
+  const Held& scene() const { return scene_; }
+  const value::TablePtr& baseobjects() const { return baseobjects_; }
+  const tamrixcore::TexturePtr& InputTex() const { return inputTex_; }
+  const std::string& layer() const { return layer_; }
+  int resourceType() const { return resourceType_; }
+
+  // A full collection of the script state, which the scene's release runs last (none unless given).
+  void SetGarbageCollector(std::function<void()> collect) { collectGarbage_ = std::move(collect); }
+
+ private:
+  runtime::Runtime& runtime_;
+  std::string layer_;
+  int resourceType_ = 0;
+  Held scene_;
+  value::TablePtr baseobjects_;
+  tamrixcore::TexturePtr inputTex_;
+  std::function<void()> collectGarbage_;
+};
+
+}  // namespace glimmora::scenefx

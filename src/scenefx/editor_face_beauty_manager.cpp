@@ -1,0 +1,69 @@
+#include "scenefx/editor_face_beauty_manager.h"
+
+#include "engine/resources/device_resource.h"
+#include "platform/corelib/file_system.h"
+#include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
+#include "scenefx/layer_scene_parts.h"
+
+namespace glimmora::scenefx {
+namespace {
+constexpr const char* kCaller = "EditorFaceBeautyManager";
+constexpr std::string_view kStage = engine::DeviceResource::LAST_QUEUE_TEXTURE_FACE_BEAUTY;
+}  // namespace
+
+void EditorFaceBeautyManager::Initialize(std::string layer, int resourceType) {
+  layer_ = std::move(layer);
+  resourceType_ = resourceType;
+  scene_ = nullptr;
+  baseObjects_ = nullptr;
+}
+
+value::TablePtr EditorFaceBeautyManager::CreateInstanceFromBundle(const std::string& bundlePath) {
+  return ReadIntoDefaultScene(runtime_, bundlePath, core::bundle::DeserializeMode::Scene);
+}
+
+bool EditorFaceBeautyManager::LoadConfig(const std::string& path, const value::Value& document) {
+  if (!HoldsScene(document)) return false;
+  const tamrixcore::TexturePtr texture = runtime_.Get<render::RenderQueue>().GetLinkedTexture(layer_);
+  if (!texture) return false;
+  const std::optional<EditorPackage> package = PackageOf(runtime_, path, document, kCaller);
+  if (!package) return true;
+  RedirectAndPush(runtime_, kStage, texture);
+  runtime_.Get<corelib::IFileSystem>().SetResourcePath(package->folder);
+  const value::TablePtr objects = CreateInstanceFromBundle(package->bundle);
+  if (!objects) return true;
+  scene_ = EditorScene::Make(runtime_, layer_, resourceType_);
+  scene_->SetGarbageCollector(collectGarbage_);
+  scene_->LoadConfig(objects);
+  baseObjects_ = objects;
+  return true;
+}
+
+void EditorFaceBeautyManager::Update(double def) {
+  if (!scene_) return;
+  const tamrixcore::TexturePtr texture = runtime_.Get<render::RenderQueue>().GetLinkedTexture(layer_);
+  if (!texture) return;
+  PushUnderName(kStage, texture);
+  const EditorScenePtr scene = scene_;
+  scene->Update(def);
+}
+
+bool EditorFaceBeautyManager::ReleaseResource() {
+  if (!scene_) return false;
+  baseObjects_ = nullptr;
+  std::exchange(scene_, nullptr)->ReleaseResource();
+  if (collectGarbage_) collectGarbage_();
+  return true;
+}
+
+void EditorFaceBeautyManager::OnRecordStart() {
+  if (scene_) scene_->OnRecordStart();
+}
+
+value::Value EditorFaceBeautyManager::SetFaceBeautyStrength(const value::Value& beautyType, double strength) {
+  if (!scene_) return value::Bool(false);
+  return scene_->SetFaceBeautyStrength(beautyType, strength);
+}
+
+}  // namespace glimmora::scenefx

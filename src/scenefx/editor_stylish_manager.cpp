@@ -1,0 +1,75 @@
+#include "scenefx/editor_stylish_manager.h"
+
+#include "core/json/orvel_json.h"
+#include "engine/resources/device_resource.h"
+#include "platform/corelib/file_system.h"
+#include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
+#include "scenefx/layer_scene_parts.h"
+
+namespace glimmora::scenefx {
+namespace {
+constexpr const char* kCaller = "EditorStyishManager";
+constexpr std::string_view kStage = engine::DeviceResource::LAST_QUEUE_TEXTURE_FILTER;
+}  // namespace
+
+void EditorStyishManager::Initialize(std::string layer, int resourceType) {
+  layer_ = std::move(layer);
+  resourceType_ = resourceType;
+  scene_ = nullptr;
+  baseObjects_ = nullptr;
+  lastTex_ = nullptr;
+}
+
+value::TablePtr EditorStyishManager::_CreateInstanceFromBundle(const std::string& bundlePath) {
+  return ReadIntoDefaultScene(runtime_, bundlePath, core::bundle::DeserializeMode::Scene);
+}
+
+bool EditorStyishManager::LoadConfig(const std::string& path) {
+  const value::Value document = runtime_.Get<core::OrvelJson>().LaodJsonFile(path);
+  if (!HoldsScene(document)) return true;
+  const std::optional<EditorPackage> package = PackageOf(runtime_, path, document, kCaller);
+  if (!package) return true;
+  auto& queue = runtime_.Get<render::RenderQueue>();
+  queue.Activate(layer_);
+  if (tamrixcore::TexturePtr texture = queue.GetTexture(layer_)) {
+    lastTex_ = texture;
+    RedirectAndPush(runtime_, kStage, texture);
+  }
+  runtime_.Get<corelib::IFileSystem>().SetResourcePath(package->folder);
+  const value::TablePtr objects = _CreateInstanceFromBundle(package->bundle);
+  if (!objects) return true;
+  scene_ = EditorScene::Make(runtime_, layer_, resourceType_);
+  scene_->SetGarbageCollector(collectGarbage_);
+  scene_->LoadConfig(objects);
+  baseObjects_ = objects;
+  return true;
+}
+
+void EditorStyishManager::Update(double def) {
+  if (!scene_) return;
+  const tamrixcore::TexturePtr texture = runtime_.Get<render::RenderQueue>().GetTexture(layer_);
+  if (texture && texture != lastTex_) {
+    lastTex_ = texture;
+    RedirectAndPush(runtime_, kStage, texture);
+  }
+  // The scene may be released by what it updates.
+  const EditorScenePtr scene = scene_;
+  scene->Update(def);
+}
+
+void EditorStyishManager::ReleaseResource() {
+  baseObjects_ = nullptr;
+  if (const EditorScenePtr scene = std::exchange(scene_, nullptr)) scene->ReleaseResource();
+  if (collectGarbage_) collectGarbage_();
+}
+
+void EditorStyishManager::OnRecordStart() {
+  if (scene_) scene_->OnRecordStart();
+}
+
+void EditorStyishManager::SetShow(bool show) {
+  ShowObjects(baseObjects_, show);
+}
+
+}  // namespace glimmora::scenefx

@@ -1,0 +1,57 @@
+#pragma once
+// EditorStyishManager: the editor-made stylish filter (`EditorStyishManager`, a service of the
+// runtime), one editor scene whose cameras go after the Stylish layer. Its load reads the package
+// config itself, activates the layer and reads the bundle (Scene mode); the bundle's materials see the
+// Stylish layer's result as "LAST_QUEUE_TEXTURE" ("LAST_QUEUE_TEXTURE_FILTER"). That texture is
+// pushed at load and again in the frame update whenever the layer's texture object changes (the queue
+// reassigns its blitters when a later layer is switched on or off); each update steps the default
+// scene's physics world once. The caller unloads before loading again.
+#include <functional>
+#include <string>
+
+#include "scenefx/editor_scene.h"
+#include "value/table.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
+
+namespace glimmora::scenefx {
+
+class EditorStyishManager {
+ public:
+  explicit EditorStyishManager(runtime::Runtime& runtime) : runtime_(runtime) {}
+  EditorStyishManager(const EditorStyishManager&) = delete;
+  EditorStyishManager& operator=(const EditorStyishManager&) = delete;
+
+  void Initialize(std::string layer, int resourceType);
+  // The package config's path: true, with or without `scene`.
+  bool LoadConfig(const std::string& path);
+  value::TablePtr _CreateInstanceFromBundle(const std::string& bundlePath);
+  void Update(double def);
+  void ReleaseResource();
+  void OnRecordStart();
+  // Shows (hides) every render and activates (deactivates) every camera of the bundle; the scene's
+  // own flag, blit quad and queue entry stay. Nothing without a bundle.
+  void SetShow(bool show);
+
+  const EditorScenePtr& scene() const { return scene_; }
+  const value::TablePtr& baseObjects() const { return baseObjects_; }
+  const tamrixcore::TexturePtr& lastTex() const { return lastTex_; }
+  const std::string& layer() const { return layer_; }
+  int resourceType() const { return resourceType_; }
+
+  // A full collection of the script state, which releases run last (none unless given).
+  void SetGarbageCollector(std::function<void()> collect) { collectGarbage_ = std::move(collect); }
+
+ private:
+  runtime::Runtime& runtime_;
+  std::string layer_;
+  int resourceType_ = 0;
+  EditorScenePtr scene_;
+  value::TablePtr baseObjects_;
+  tamrixcore::TexturePtr lastTex_;
+  std::function<void()> collectGarbage_;
+};
+
+}  // namespace glimmora::scenefx
