@@ -132,7 +132,8 @@ void particle::UpdateNodes(double span) {
 
 std::optional<maths::vector2> particle::GetActionCenter(const ActionList& actions) const {
   for (const auto& a : actions)
-    if (a && triggerType && a->GetActionID() == *triggerType) return a->GetCenter();
+    if (a && triggerType && a->GetActionID() == *triggerType)
+      return a->GetCenter().value_or(maths::vector2(0.0f));
   return std::nullopt;
 }
 
