@@ -97,7 +97,7 @@ bool EditorMakeupManager::Load(const std::string& path, const std::string& key,
   if (counter_ == 0 && !shared) {
     PushInputTex();
     const std::string camera = kMakeupCameraScene;
-    Load(camera, SharedKey(), runtime_.Get<core::OrvelJson>().LaodJsonFile(camera));
+    Load(camera, SharedKey(), runtime_.Get<core::OrvelJson>().LoadJsonFile(camera));
   }
   const std::optional<EditorPackage> package = PackageOf(runtime_, path, document, kCaller);
   value::TablePtr objects;

@@ -26,7 +26,7 @@ value::TablePtr EditorStyishManager::_CreateInstanceFromBundle(const std::string
 }
 
 bool EditorStyishManager::LoadConfig(const std::string& path) {
-  const value::Value document = runtime_.Get<core::OrvelJson>().LaodJsonFile(path);
+  const value::Value document = runtime_.Get<core::OrvelJson>().LoadJsonFile(path);
   if (!HoldsScene(document)) return true;
   const std::optional<EditorPackage> package = PackageOf(runtime_, path, document, kCaller);
   if (!package) return true;

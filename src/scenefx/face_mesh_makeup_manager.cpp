@@ -33,7 +33,7 @@ bool FaceMeshMakeupManager::LoadConfig(const std::string& path) {
   ReleaseScene();
   auto& files = runtime_.Get<corelib::IFileSystem>();
   const std::string kept = files.GetResourcePath();
-  const value::Value document = runtime_.Get<core::OrvelJson>().LaodJsonFile(path);
+  const value::Value document = runtime_.Get<core::OrvelJson>().LoadJsonFile(path);
   value::TablePtr objects;
   if (const std::optional<EditorPackage> package = PackageOf(runtime_, path, document, kCaller)) {
     files.SetResourcePath(package->folder);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "entry_fixture.h"
+#include "runtime/runtime.h"
+#include "sticker/headtarget/element_managers.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::camera {
@@ -54,8 +56,23 @@ TEST_F(UnbuiltFeatures, APackageOfBuiltFeaturesAloneSaysNothingOfTheKind) {
 
 TEST_F(UnbuiltFeatures, AStickerKeyWhoseManagerIsNotBuiltIsSaid) {
   StartPhone();
-  EXPECT_TRUE(Load(R"({"version": 1, "parts3d": {"particleList": [{"name": "fire"}, {"name": "smoke"}]}})"));
+  // Every sticker kind has its manager now: a runtime whose builder makes none falls back to the stand-in.
+  auto& managers = runtime::Current().Get<sticker::ElementManagers>();
+  managers.Set(
+      sticker::ElementKind::Particle,
+      [](const sticker::ManagerRequest&) -> std::shared_ptr<sticker::StickerElement> { return nullptr; });
+  const bool loaded =
+      Load(R"({"version": 1, "parts3d": {"particleList": [{"name": "fire"}, {"name": "smoke"}]}})");
+  managers.Set(sticker::ElementKind::Particle, {});
+  EXPECT_TRUE(loaded);
   EXPECT_EQ(log.Count("particle is not built: parts3d.particleList ignored"), 1u);
+}
+
+TEST_F(UnbuiltFeatures, ParticlesAreBuiltAndWithoutASceneOnlyLogTheirFailure) {
+  StartPhone();
+  EXPECT_TRUE(Load(R"({"version": 1, "parts3d": {"particleList": [{"name": "fire"}, {"name": "smoke"}]}})"));
+  EXPECT_EQ(log.Count("is not built"), 0u);
+  EXPECT_GT(log.Count("Parsing 3dParticle Failed!"), 0u);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class EditorMakeup : public testing::EditorSceneTest {
     return WriteConfig(R"({"scene": "ress:makeup.bundle"})", folder);
   }
   bool Load(const value::Value& type, const std::string& config) {
-    return manager.LoadConfig(config, type, core::LaodJsonFile(config));
+    return manager.LoadConfig(config, type, core::LoadJsonFile(config));
   }
   std::size_t Inserted() const {
     return queue.GetLayer(render::RenderLayer::EditorMakeUp).insertedCameraQueues.size();

@@ -37,7 +37,7 @@ class LayerManagers : public testing::EditorSceneTest {
     dir.Write(folder + "/stage.bundle", "not a bundle");
     return WriteConfig(R"({"scene": "ress:stage.bundle"})", folder);
   }
-  value::Value Document(const std::string& config) const { return core::LaodJsonFile(config); }
+  value::Value Document(const std::string& config) const { return core::LoadJsonFile(config); }
   tamrixcore::TexturePtr Bound(std::string_view name) const {
     return engine.GetResourceSystem().BoundTexture(name);
   }

@@ -679,3 +679,94 @@ TEST(RenderCommand, TheExampleLipsTintFollowsTheMakeupStrength) {
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// A recorded person's face as its landmarks give it, in pixels of a render of the given width (the
+// point file's landmarks are in pixels of 720 x 1280): the mean of the 106 points and the width of
+// their span.
+struct LandmarkFace {
+  double x = 0, y = 0, width = 0;
+};
+std::vector<LandmarkFace> LandmarkFaces(const std::string& pointFile, int renderWidth) {
+  std::vector<LandmarkFace> faces;
+  std::ifstream in(pointFile);
+  std::string line;
+  const double scale = renderWidth / 720.0;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    int people = 0;
+    fields >> people;
+    LandmarkFace face;
+    double lo = 1e9, hi = -1e9;
+    for (int k = 0; k < 106; ++k) {
+      double x = 0, y = 0;
+      fields >> x >> y;
+      face.x += x * scale / 106;
+      face.y += y * scale / 106;
+      lo = std::min(lo, x * scale), hi = std::max(hi, x * scale);
+    }
+    face.width = hi - lo;
+    faces.push_back(face);
+  }
+  return faces;
+}
+
+// The example particles over face-walk: golden and white sparks drawn additively from a sphere round
+// the middle of the head, each within about a face's width of it. A spark pixel is one at least 90
+// levels (over the three channels) brighter than the camera picture beneath it (the render is twice
+// the recording's size). Every frame shows sparks, none further than 1.3 face widths from the
+// landmarks' centre, centred within a third of a face width of it; the sparks follow the face as it
+// walks (their centre moves as the landmarks' does) and grow in number as the emitters fill.
+TEST(RenderCommand, TheExampleParticlesSparkleRoundTheHeadAndFollowIt) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  const HostRun run =
+      RunHost(dir, "--package '" + examples + "/particles' --frames '" + recording + "/frames' --points '" +
+                       recording + "/point.txt' --out '" + (dir / "out") + "' --size 360x640");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<LandmarkFace> faces = LandmarkFaces(recording + "/point.txt", 360);
+  ASSERT_EQ(faces.size(), 12u);
+  struct Sparks {
+    int count = 0;
+    double x = 0, y = 0;
+  };
+  std::vector<Sparks> seen;
+  for (int n : {1, 3, 6, 12}) {
+    const std::string name = (n < 10 ? "frame0" : "frame") + std::to_string(n);
+    SCOPED_TRACE(name);
+    const auto out = gpu::LoadImageFile(dir / ("out/" + name + ".png"));
+    const auto in = gpu::LoadImageFile(recording + "/frames/" + name + ".png");
+    ASSERT_TRUE(out && in);
+    ASSERT_EQ(out->width, 2 * in->width);
+    const LandmarkFace& face = faces[static_cast<std::size_t>(n - 1)];
+    Sparks sparks;
+    for (int y = 0; y < out->height; ++y)
+      for (int x = 0; x < out->width; ++x) {
+        const std::uint8_t* o = out->at(x, y);
+        const std::uint8_t* i = in->at(x / 2, y / 2);
+        if (o[0] + o[1] + o[2] - (i[0] + i[1] + i[2]) <= 90) continue;
+        ++sparks.count;
+        sparks.x += x;
+        sparks.y += y;
+        ASSERT_LE(std::hypot(x - face.x, y - face.y), 1.3 * face.width)
+            << "a spark far from the head at " << x << "," << y;
+      }
+    ASSERT_GT(sparks.count, 100);
+    sparks.x /= sparks.count;
+    sparks.y /= sparks.count;
+    EXPECT_LE(std::hypot(sparks.x - face.x, sparks.y - face.y), face.width / 3);
+    seen.push_back(sparks);
+  }
+  const LandmarkFace &early = faces[2], &late = faces[11];
+  const double walked = late.x - early.x;
+  ASSERT_GT(std::abs(walked), 50.0) << "the face walks";
+  EXPECT_NEAR(seen[3].x - seen[1].x, walked, 0.25 * early.width) << "the sparks follow the face";
+  EXPECT_GT(seen[3].count, seen[1].count);
+}
+
+}  // namespace
+}  // namespace glimmora::host

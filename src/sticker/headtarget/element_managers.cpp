@@ -6,6 +6,7 @@
 #include "sticker/haircolor/haircolor.h"
 #include "sticker/headtarget/stand_in_manager.h"
 #include "sticker/model3d/threesticker3.h"
+#include "sticker/particle/particle3_new.h"
 #include "sticker/soundeffect/sound_element.h"
 #include "sticker/sticker2d/facesticker2d.h"
 
@@ -77,8 +78,11 @@ ManagerBuilder DefaultBuilder(ElementKind kind, runtime::Runtime& runtime) {
       return [owner](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
         return std::make_shared<haircolor>(*owner, request.headBox);
       };
-    // Each other kind is served by its stand-in until its manager is built.
     case ElementKind::Particle:
+      return [owner](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<particle3New>(*owner, request.camera);
+        return std::make_shared<particle>(*owner, request.camera);
+      };
     case ElementKind::Count:
       break;
   }

@@ -12,6 +12,7 @@
 #include "render/defaults/defined.h"
 #include "sticker/agent/effect_agent.h"
 #include "sticker/headtarget/immortal.h"
+#include "sticker/headtarget/stand_in_manager.h"
 #include "sticker/support/recording_manager.h"
 
 namespace glimmora::sticker {
@@ -201,20 +202,29 @@ TEST_F(HeadTargetTest, ReleasingAMakeupTypeKeepsTheOthersInOrder) {
   EXPECT_EQ(head->GetMakeupObj(1), nullptr);
 }
 
-TEST_F(HeadTargetTest, StandInsParseNothingAndAnswerTrue) {
+TEST_F(HeadTargetTest, EveryKindHasItsManagerAndParticlesWithoutASceneOnlyLog) {
   runtime::Current().Get<ElementManagers>() = ElementManagers(runtime::Current());
   auto head = Head(1);
-  // Every kind but the sounds, the 2D parts and the hair colour, which have their own managers (an
-  // empty parts map parses true).
+  // An empty parts map parses true; particles without a scene description fail, which is only logged.
   EXPECT_TRUE(head->ParseConfig(Config(R"({
     "version": 1, "faceMorph": {}, "parts": {}, "deformations": [],
     "parts3d": {"modelList": [], "particleList": [{"name": "fire"}, {"name": "smoke"}]}})"),
                                 paramters));
   EXPECT_EQ(head->assets.size(), 6u);
-  EXPECT_FALSE(log.Contains("Failed!"));
-  // Each key of an unbuilt manager is said once, however many entries it holds.
+  EXPECT_EQ(log.Count("Parsing 3dParticle Failed!"), 2u);
+  EXPECT_EQ(log.Count("particle:ParseConfig"), 2u);
+  EXPECT_EQ(log.Count("is not built"), 0u) << "no kind is served by a stand-in any more";
+}
+
+TEST_F(HeadTargetTest, AStandInParsesNothingAndSaysItsKeyOnce) {
+  core::UnbuiltFeatures& unbuilt = runtime::Current().Get<core::UnbuiltFeatures>();
+  ManagerRequest request;
+  request.kind = ElementKind::Particle;
+  for (int i = 0; i < 2; ++i) {
+    StandInManager stand(request, &unbuilt);
+    EXPECT_TRUE(stand.ParseConfig(value::Value(), paramters));
+  }
   EXPECT_EQ(log.Count("particle is not built: parts3d.particleList ignored"), 1u);
-  EXPECT_EQ(log.Count("is not built"), 1u) << "the built managers say nothing";
 }
 
 TEST_F(HeadTargetTest, SoundPartsAreTheSoundElementsOfTheirVersion) {

@@ -1,0 +1,75 @@
+#include "sticker/particle/particle3_new.h"
+
+#include "sticker/vocabulary/defined.h"
+
+namespace glimmora::sticker {
+
+std::optional<std::int64_t> GesturePlacement(const value::Value& positionType) {
+  const std::optional<double> code = positionType.isNumeric() ? positionType.asNumber() : std::nullopt;
+  if (!code) return std::nullopt;
+  const auto whole = static_cast<std::int64_t>(*code);
+  if (static_cast<double>(whole) != *code || !defined::positionTypeHand::IsGesture(whole))
+    return std::nullopt;
+  return whole;
+}
+
+particle3New::particle3New(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
+    : particle(runtime, std::move(camera)) {}
+
+void particle3New::TakeEntry(const value::Value&) {
+  withHandAction = GesturePlacement(positionType).has_value();
+  postureDisplaying = !withHandAction;
+}
+
+bool particle3New::ParseConfig(const value::Value& config, ParseParameters& para) {
+  return particle::ParseConfig(config, para);
+}
+
+void particle3New::SetRootNode(render::VirtualNode& node) {
+  node.AttachNode(*self);
+  for (const auto& p : particles) self->AttachNode(*p);
+}
+
+void particle3New::ApplyVisibility() {
+  SetVisible(selfVisible && postureDisplaying);
+}
+
+void particle3New::SetShow(bool show) {
+  selfVisible = show;
+  ApplyVisibility();
+}
+void particle3New::Show(TriggerArgs&) {
+  SetShow(true);
+}
+void particle3New::Hide(TriggerArgs&) {
+  SetShow(false);
+}
+void particle3New::Stop(TriggerArgs&) {
+  ReStart();
+}
+
+std::optional<maths::vector2> particle3New::GetActionCenter(const ActionList& actions) const {
+  const std::optional<std::int64_t> code = GesturePlacement(positionType);
+  for (const auto& a : actions)
+    if (a && code && a->GetActionID() == *code) return a->GetCenter().value_or(maths::vector2(0.0f));
+  return std::nullopt;
+}
+
+void particle3New::Update(double span, const HeadState& head) {
+  timespan = span;
+  face = head.face;
+  position = head.position;
+  rotation = head.rotation;
+  actionRecord = head.action ? *head.action : ActionList{};
+  action = actionRecord;
+  if (withHandAction) {
+    const std::optional<maths::vector2> center = head.action ? GetActionCenter(actionRecord) : std::nullopt;
+    postureDisplaying = center.has_value();
+    if (center)
+      for (const auto& p : particles) p->UpdateHandPosition(*center);
+    ApplyVisibility();
+  }
+  UpdateNodes(span);
+}
+
+}  // namespace glimmora::sticker
