@@ -61,14 +61,14 @@ struct Frame {
     main->CreateRealCameraProjection(0.01f, 20.0f);
     main->Recalculate();
     runtime.Get<render::RenderQueue>().Initialize(main);
-    ParseParameters paramters;
-    paramters.metascene = core::LoadJsonString(value::Value(kScene));
+    ParseParameters parameters;
+    parameters.metascene = core::LoadJsonString(value::Value(kScene));
     for (int i = 0; i < kHeads; ++i) {
       auto head = std::make_shared<render::TransNode>();
       head->SetLocalPosition({-0.3f + 0.3f * i, 0.0f, -1.0f});
       auto sticker = std::make_shared<particle>(runtime, main);
       sticker->ParseConfig(
-          core::LoadJsonString(value::Value(R"({"name": "sparkles", "positionType": "FACE"})")), paramters);
+          core::LoadJsonString(value::Value(R"({"name": "sparkles", "positionType": "FACE"})")), parameters);
       sticker->SetRootNode(*head);
       sticker->SetShow(true);
       heads.push_back(head);

@@ -42,8 +42,8 @@ bool BackgroundManager::LoadConfig(const std::string& path, const value::Value& 
   return true;
 }
 
-void BackgroundManager::Update(double def) {
-  if (scene_.scene) scene_.scene->UpdateWithOutPhysic(def);
+void BackgroundManager::Update(double frameTime) {
+  if (scene_.scene) scene_.scene->UpdateWithOutPhysic(frameTime);
 }
 
 bool BackgroundManager::ReleaseResource() {

@@ -31,7 +31,7 @@ class BackgroundManager {
   bool LoadConfig(const std::string& path, const value::Value& document);
   // The bundle's objects read into the default scene in Prefab mode; null when it cannot be read.
   value::TablePtr CreateInstanceFromBundle(const std::string& bundlePath);
-  void Update(double def);
+  void Update(double frameTime);
   // True when a scene was held and released.
   bool ReleaseResource();
 

@@ -29,7 +29,7 @@ bool Gone(const std::shared_ptr<value::NativeObject>& object) {
 
 class BaseScene::SceneSwap {
  public:
-  SceneSwap(BaseScene& scene, double def) : scene_(scene), kept_(scene._BeginUpdate(def)) {}
+  SceneSwap(BaseScene& scene, double frameTime) : scene_(scene), kept_(scene._BeginUpdate(frameTime)) {}
   ~SceneSwap() { scene_._EndUpdate(std::move(kept_)); }
   SceneSwap(const SceneSwap&) = delete;
   SceneSwap& operator=(const SceneSwap&) = delete;
@@ -117,7 +117,7 @@ void BaseScene::_LinkToRenderQueue() {
     if (!Gone(output)) output->AttachRenderTarget(target);
 }
 
-SceneManagerExtension::SceneOperation BaseScene::_BeginUpdate(double /*def*/) {
+SceneManagerExtension::SceneOperation BaseScene::_BeginUpdate(double /*frameTime*/) {
   std::weak_ptr<tamrixcore::Scene> scene = nativeScene_;
   return scenes_.SetGetOrCreateSceneOperation(value::MakeFunction(
       "GetOrCreateScene",
@@ -128,15 +128,15 @@ void BaseScene::_EndUpdate(SceneManagerExtension::SceneOperation getOrCreateScen
   scenes_.SetGetOrCreateSceneOperation(std::move(getOrCreateScene));
 }
 
-void BaseScene::Update(double def) {
+void BaseScene::Update(double frameTime) {
   if (queue_.Initialized()) _LinkToRenderQueue();
   if (!Loaded()) return;
-  SceneSwap swap(*this, def);
-  engine::Update(nativeScene_, def);
+  SceneSwap swap(*this, frameTime);
+  engine::Update(nativeScene_, frameTime);
 }
 
-void BaseScene::AfterRender(double def) {
-  if (Loaded()) engine::AfterRender(nativeScene_, def);
+void BaseScene::AfterRender(double frameTime) {
+  if (Loaded()) engine::AfterRender(nativeScene_, frameTime);
 }
 
 void BaseScene::TearDown() {

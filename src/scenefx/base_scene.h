@@ -8,7 +8,7 @@
 //                      showing the insert layer's image inside the scene (internalNode) and attaches
 //                      the output cameras to the target of the next active layer; the scene draws at
 //                      its own sequence and its root becomes active only after the set-up.
-//   Update(def)        links the output cameras again (layers come and go), then runs the scene's
+//   Update(frameTime)        links the output cameras again (layers come and go), then runs the scene's
 //                      frame while the scene manager answers this scene for every scene request, so
 //                      the nodes the package's behaviours and the node wrappers make stay inside it.
 //   ReleaseResource()  tears the scene down so that every script component gets its destroy call:
@@ -53,8 +53,8 @@ class BaseScene {
   // Reads the bundle at the path (a prefix such as ress: is resolved) and sets the scene up; false,
   // changing nothing, when no scene comes of it.
   bool LoadConfig(const std::string& path);
-  void Update(double def);
-  void AfterRender(double def);
+  void Update(double frameTime);
+  void AfterRender(double frameTime);
   virtual void ReleaseResource();
   // Switches the root node on or off (logged), when a scene is loaded.
   void EnableScene(bool enable);
@@ -78,7 +78,7 @@ class BaseScene {
   virtual void _LinkToRenderQueue();
   // Makes the scene manager answer this scene for every scene request; answers the operation it put
   // aside, which _EndUpdate puts back.
-  virtual engine::SceneManagerExtension::SceneOperation _BeginUpdate(double def);
+  virtual engine::SceneManagerExtension::SceneOperation _BeginUpdate(double frameTime);
   virtual void _EndUpdate(engine::SceneManagerExtension::SceneOperation getOrCreateScene);
 
   render::RenderQueue& Queue() const { return queue_; }

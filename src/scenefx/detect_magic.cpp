@@ -206,19 +206,19 @@ bool DetectMagic::OnPhone() {
          ai->Offers(host::AIOperation::EnterFreezeFrame);
 }
 
-void DetectMagic::Update(double def) {
-  scenes_.Update(def);
+void DetectMagic::Update(double frameTime) {
+  scenes_.Update(frameTime);
   if (CheckIsDetected() && !detectFlag_) {
     core::LOG("release start");
     detectFlag_ = true;
   }
   if (detectFlag_ && !startFetchFlag_) {
-    detectDelayTime_ += def;
+    detectDelayTime_ += frameTime;
     if (!(detectDelayTime_ > DetectDelayDuration_)) return;
     TakePicture();
   }
-  if (detectFlag_) PollHost(def);
-  if (startTransition_) EnterTransition(def);
+  if (detectFlag_) PollHost(frameTime);
+  if (startTransition_) EnterTransition(frameTime);
   if (endFlag_) FollowPictures();
 }
 
@@ -243,14 +243,14 @@ void DetectMagic::TakePicture() {
   inputTex_ = runtime_.Get<detection_sources::videodecet>().Source().GetVideoTexture();
 }
 
-void DetectMagic::PollHost(double def) {
+void DetectMagic::PollHost(double frameTime) {
   bool timeOver = false, hasPicture = false;
   if (startFetchFlag_) {
     const host::FreezeFrame answer = runtime_.Get<host::BridgeModule>().RequireAI()->EnterFreezeFrame();
     timeOver = answer.timeOver;
     hasPicture = answer.hasPicture;
   } else {
-    loadingTime_ += def;
+    loadingTime_ += frameTime;
     timeOver = loadingTime_ > LoadingDuration_;
   }
   if (!timeOver) return;
@@ -258,13 +258,13 @@ void DetectMagic::PollHost(double def) {
   useSDKComic_ = hasPicture;
 }
 
-void DetectMagic::EnterTransition(double def) {
+void DetectMagic::EnterTransition(double frameTime) {
   if (!transitionFlag_) {
     scenes_.DisableCurrentScene();
     transitionScene_ = ShowStage(paths_.transition, transitionSceneObjects_, transitionSceneIndex_);
     transitionFlag_ = true;
   } else {
-    transitionTime_ += def;
+    transitionTime_ += frameTime;
   }
   if (transitionTime_ > TrasitionDuration_ && !endFlag_) EnterEnd();
 }

@@ -55,7 +55,7 @@ class DetectMagic {
   void Initialize(std::string layer, int resourceType);
   // The package JSON file: true, also without a block (nothing is then loaded).
   bool LoadConfig(const std::string& path);
-  void Update(double def);
+  void Update(double frameTime);
   // Back to the start stage: true; none while nothing is loaded.
   std::optional<bool> ResetStickerEffect();
   // Restarts the countdown from now: true.
@@ -108,8 +108,8 @@ class DetectMagic {
   EditorScenePtr ShowStage(const std::string& stageFile, const value::TablePtr& objects, int& index);
   bool OnPhone();
   void TakePicture();
-  void PollHost(double def);
-  void EnterTransition(double def);
+  void PollHost(double frameTime);
+  void EnterTransition(double frameTime);
   void EnterEnd();
   void FollowPictures();
   void MakeComicCamera();

@@ -40,13 +40,13 @@ bool EditorFaceBeautyManager::LoadConfig(const std::string& path, const value::V
   return true;
 }
 
-void EditorFaceBeautyManager::Update(double def) {
+void EditorFaceBeautyManager::Update(double frameTime) {
   if (!scene_) return;
   const tamrixcore::TexturePtr texture = runtime_.Get<render::RenderQueue>().GetLinkedTexture(layer_);
   if (!texture) return;
   PushUnderName(kStage, texture);
   const EditorScenePtr scene = scene_;
-  scene->Update(def);
+  scene->Update(frameTime);
 }
 
 bool EditorFaceBeautyManager::ReleaseResource() {

@@ -29,7 +29,7 @@ class EditorFaceBeautyManager {
   // feeding the layer; true otherwise (also when the bundle cannot be read).
   bool LoadConfig(const std::string& path, const value::Value& document);
   value::TablePtr CreateInstanceFromBundle(const std::string& bundlePath);
-  void Update(double def);
+  void Update(double frameTime);
   // True when a scene was held and released.
   bool ReleaseResource();
   void OnRecordStart();

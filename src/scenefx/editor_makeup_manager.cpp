@@ -154,11 +154,11 @@ std::optional<double> EditorMakeupManager::GetMakeupStrengthByType(const value::
   return held ? held->GetMakeupStrength(makeupType) : std::nullopt;
 }
 
-void EditorMakeupManager::Update(double def) {
+void EditorMakeupManager::Update(double frameTime) {
   // A copy: a scene's update may change what is held.
   std::vector<EditorScenePtr> scenes;
   for (const auto& [key, held] : scenes_) scenes.push_back(held.scene);
-  for (const EditorScenePtr& scene : scenes) scene->UpdateWithOutPhysic(def);
+  for (const EditorScenePtr& scene : scenes) scene->UpdateWithOutPhysic(frameTime);
 }
 
 }  // namespace glimmora::scenefx

@@ -50,7 +50,7 @@ class EditorMakeupManager {
   // The held scene's strength; nothing when no scene of the type is held.
   std::optional<double> GetMakeupStrengthByType(const value::Value& makeupType) const;
   // Every held scene, the camera scene included, without the physics step.
-  void Update(double def);
+  void Update(double frameTime);
   // Deletes the camera component of every object that has one.
   void RemoveCameraFromScene(const value::TablePtr& objects);
   // The bundle's objects read into the default scene in Prefab mode; null when it cannot be read.

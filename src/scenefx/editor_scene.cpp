@@ -260,46 +260,46 @@ void EditorScene::SetupSrgbCamAndRT(const maths::Color& clearColor, int sequence
   srgb2normal_quad_->SetParameter(render::UniformSlot(kDiffuseSlot), value::Value(outputtex_));
 }
 
-void EditorScene::Update(double def) {
-  UpdateWithOutPhysic(def);
+void EditorScene::Update(double frameTime) {
+  UpdateWithOutPhysic(frameTime);
   if (const tamrixcore::ScenePtr scene = DefaultScene()) {
     if (const std::shared_ptr<tamrixcore::PhysicsWorld> world = scene->GetPhysicWorld()) {
-      world->Update(def, 10, 1.0 / 300.0);
+      world->Update(frameTime, 10, 1.0 / 300.0);
       world->UpdateKinematics(0.2, 5);
     }
   }
 }
 
-void EditorScene::UpdateWithOutPhysic(double def) {
+void EditorScene::UpdateWithOutPhysic(double frameTime) {
   if (firstquadnode_)
     firstquadnode_->SetParameter(render::UniformSlot(kDiffuseSlot), value::Value(inputtex_));
-  UpdateTrees(def);
+  UpdateTrees(frameTime);
 }
 
 namespace {
 
-void UpdatePass(const tamrixcore::NodePtr& node, double def) {
+void UpdatePass(const tamrixcore::NodePtr& node, double frameTime) {
   if (IsGone(node) || !node->isActiveHierarchy()) return;
-  engine::Update(node, def);
+  engine::Update(node, frameTime);
   const std::vector<tamrixcore::NodePtr> children = node->GetChildrens();
-  for (const tamrixcore::NodePtr& child : children) UpdatePass(child, def);
+  for (const tamrixcore::NodePtr& child : children) UpdatePass(child, frameTime);
 }
 
-void LateUpdatePass(const tamrixcore::NodePtr& node, double def) {
+void LateUpdatePass(const tamrixcore::NodePtr& node, double frameTime) {
   if (IsGone(node) || !node->isActiveHierarchy()) return;
-  engine::LateUpdate(node, def);
+  engine::LateUpdate(node, frameTime);
   const std::vector<tamrixcore::NodePtr> children = node->GetChildrens();
-  for (const tamrixcore::NodePtr& child : children) LateUpdatePass(child, def);
+  for (const tamrixcore::NodePtr& child : children) LateUpdatePass(child, frameTime);
 }
 
 }  // namespace
 
-void EditorScene::UpdateTrees(double def) {
+void EditorScene::UpdateTrees(double frameTime) {
   for (const std::string& key : rootNodeKeys_) {
     const tamrixcore::NodePtr node = NativeNodeOf(Object(key));
     if (IsGone(node)) continue;
-    UpdatePass(node, def);
-    LateUpdatePass(node, def);
+    UpdatePass(node, frameTime);
+    LateUpdatePass(node, frameTime);
   }
 }
 

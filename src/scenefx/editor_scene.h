@@ -11,7 +11,7 @@
 //                        scene's root node), marks their components and, with cameras, makes the target
 //                        and the blit quad once and inserts the cameras; may run again with the same
 //                        objects (a stage shown again), which ends as after the first run.
-//   Update(def)          the blit quad's input, the root trees' update then late-update passes (an
+//   Update(frameTime)          the blit quad's input, the root trees' update then late-update passes (an
 //                        inactive node is skipped with its subtree), then one step of the default
 //                        scene's physics world; UpdateWithOutPhysic without the step.
 //   RemoveCurrentSceneCameras()  takes the group out of the queue and the target off the output
@@ -78,8 +78,8 @@ class EditorScene : public std::enable_shared_from_this<EditorScene> {
   void Initialize();
   // The objects as the bundle reader answers them (a list of native nodes or script wrappers); true.
   bool LoadConfig(const value::TablePtr& objects, const tamrixcore::RenderTargetPtr& mainrt = nullptr);
-  void Update(double def);
-  void UpdateWithOutPhysic(double def);
+  void Update(double frameTime);
+  void UpdateWithOutPhysic(double frameTime);
 
   // The first camera of the lowest (highest) sequence, in read order, active in its hierarchy; null.
   tamrixcore::CameraPtr GetFirstCamera() const;
@@ -154,7 +154,7 @@ class EditorScene : public std::enable_shared_from_this<EditorScene> {
   void InsertGroup(const std::vector<render::InsertedCamera>& group, int highest);
   void SettingInputTexture(const tamrixcore::TexturePtr& texture);
   void OnSequenceChanged();
-  void UpdateTrees(double def);
+  void UpdateTrees(double frameTime);
   void ReleaseSrgbPass();
   // Every render of the objects, in read order.
   template <class Visit>

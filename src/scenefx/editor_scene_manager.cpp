@@ -209,11 +209,11 @@ void EditorSceneManager::DisableCurrentScene() {
   current->Disable();
 }
 
-void EditorSceneManager::Update(double def) {
+void EditorSceneManager::Update(double frameTime) {
   // A copy: a scene's update may change the list.
   const std::vector<EditorScenePtr> scenes = scenes_;
   for (const EditorScenePtr& scene : scenes)
-    if (scene->enable()) scene->Update(def);
+    if (scene->enable()) scene->Update(frameTime);
 }
 
 void EditorSceneManager::ReleaseResource() {

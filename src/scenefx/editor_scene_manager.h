@@ -69,7 +69,7 @@ class EditorSceneManager {
   // The objects of a bundle read into the default scene (Scene mode); null when it cannot be read.
   value::TablePtr CreateInstanceFromBundle(const std::string& bundlePath);
   // Updates every enabled scene (each steps the default scene's physics world once).
-  void Update(double def);
+  void Update(double frameTime);
   void OnRecordStart() {}
   // Releases every scene, the default scene's main camera and the scenes' reference tables.
   void ReleaseResource();

@@ -46,7 +46,7 @@ bool EditorStyishManager::LoadConfig(const std::string& path) {
   return true;
 }
 
-void EditorStyishManager::Update(double def) {
+void EditorStyishManager::Update(double frameTime) {
   if (!scene_) return;
   const tamrixcore::TexturePtr texture = runtime_.Get<render::RenderQueue>().GetTexture(layer_);
   if (texture && texture != lastTex_) {
@@ -55,7 +55,7 @@ void EditorStyishManager::Update(double def) {
   }
   // The scene may be released by what it updates.
   const EditorScenePtr scene = scene_;
-  scene->Update(def);
+  scene->Update(frameTime);
 }
 
 void EditorStyishManager::ReleaseResource() {

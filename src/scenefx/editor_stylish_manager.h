@@ -28,7 +28,7 @@ class EditorStyishManager {
   // The package config's path: true, with or without `scene`.
   bool LoadConfig(const std::string& path);
   value::TablePtr _CreateInstanceFromBundle(const std::string& bundlePath);
-  void Update(double def);
+  void Update(double frameTime);
   void ReleaseResource();
   void OnRecordStart();
   // Shows (hides) every render and activates (deactivates) every camera of the bundle; the scene's

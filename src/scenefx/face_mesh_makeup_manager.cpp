@@ -46,8 +46,8 @@ bool FaceMeshMakeupManager::LoadConfig(const std::string& path) {
   return scene_->LoadConfig(objects);
 }
 
-void FaceMeshMakeupManager::Update(double def) {
-  if (const EditorScenePtr scene = scene_) scene->Update(def);
+void FaceMeshMakeupManager::Update(double frameTime) {
+  if (const EditorScenePtr scene = scene_) scene->Update(frameTime);
 }
 
 bool FaceMeshMakeupManager::ReleaseResource() {

@@ -25,7 +25,7 @@ class FaceMeshMakeupManager {
   void Initialize(std::string layer, int resourceType);
   // The package config's path: true when its bundle was read into a scene.
   bool LoadConfig(const std::string& path);
-  void Update(double def);
+  void Update(double frameTime);
   // Releases the scene held and deactivates the layer the loads activated; true.
   bool ReleaseResource();
 

@@ -61,10 +61,10 @@ class Comic : public testing::EditorSceneTest {
                        "comic");
   }
   // One frame: the clock moves by `clock` seconds, the source updates, then the sticker.
-  void Frame(double clock, double def) {
+  void Frame(double clock, double frameTime) {
     now += clock;
-    Source().Update(def);
-    comic.Update(def);
+    Source().Update(frameTime);
+    comic.Update(frameTime);
   }
   detection_sources::basevideodetect& Source() { return rt.Get<detection_sources::videodecet>().Source(); }
   tamrixcore::NodePtr Stage(const std::string& name) { return Named(defaultScene, name); }
@@ -79,7 +79,7 @@ TEST_F(Comic, ACountdownFiresInTheFrameAfterTheClockFirstPassesItWhateverTheFram
   struct Case {
     const char* name;
     std::vector<double> clock;  // clock seconds before each frame
-    double def;                 // the frame time, which the countdown ignores
+    double frameTime;           // the frame time, which the countdown ignores
     std::size_t fires;          // the frame (from 1) whose update asks for the picture
   };
   const Case cases[] = {{"even steps", {1.0, 1.0, 0.5, 0.5, 0.5}, 0.01, 4},
@@ -94,7 +94,7 @@ TEST_F(Comic, ACountdownFiresInTheFrameAfterTheClockFirstPassesItWhateverTheFram
     ASSERT_TRUE(
         comic.LoadConfig(WritePackage(R"("DetectType": "Delay", "DetectDelay": 2, "LoadingDuration": 1)")));
     for (std::size_t frame = 1; frame <= c.clock.size(); ++frame) {
-      Frame(c.clock[frame - 1], c.def);
+      Frame(c.clock[frame - 1], c.frameTime);
       EXPECT_EQ(bridge->ai.transitions.size(), frame >= c.fires ? 1u : 0u) << "frame " << frame;
     }
     ASSERT_EQ(bridge->ai.transitions.size(), 1u);

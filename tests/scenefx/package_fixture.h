@@ -40,7 +40,7 @@ class Probe : public core::OrvelBehavior {
 
  protected:
   void _OnAwake() override;
-  void _OnUpdate(double def) override;
+  void _OnUpdate(double frameTime) override;
   void _OnDestroy() override;
 
  private:

@@ -71,11 +71,11 @@ bool glimmora::LoadConfig(const std::string& path) {
   if (config->has("scene")) return true;
   _ProcesssActions(config);
   const auto [root, shared] = _SplitConfig(config);
-  ParseParameters paramters;
-  paramters.folder = parts.folder;
-  paramters.version = version;
+  ParseParameters parameters;
+  parameters.folder = parts.folder;
+  parameters.version = version;
   if (root->has("maxHeadCount")) maxHeadCount = HeadCountOf(root->rawget("maxHeadCount"), maxHeadCount);
-  const bool result = ParseChain(root, shared, paramters, parts.name);
+  const bool result = ParseChain(root, shared, parameters, parts.name);
   transitionlist->ParseConfig(root);
   runtime_.Get<render::RenderQueue>().CommitSubLayerObjects("Sticker");
   loaded = true;
@@ -83,40 +83,40 @@ bool glimmora::LoadConfig(const std::string& path) {
 }
 
 bool glimmora::ParseChain(const value::TablePtr& root, const value::TablePtr& shared,
-                          ParseParameters& paramters, const std::string& name) {
-  bool result = ParseDeformationFile(root, paramters);
-  if (result) result = immortal->ParseConfig(shared, paramters);
+                          ParseParameters& parameters, const std::string& name) {
+  bool result = ParseDeformationFile(root, parameters);
+  if (result) result = immortal->ParseConfig(shared, parameters);
   if (!IsVersion3(root->rawget("version"))) immortal->SetShow(true);
-  ReadMetascene(root, paramters, name);
+  ReadMetascene(root, parameters, name);
   for (std::int64_t i = 1; i <= maxHeadCount && result; ++i)
-    result = HeadTarget(static_cast<std::size_t>(i)).ParseConfig(root, paramters);
+    result = HeadTarget(static_cast<std::size_t>(i)).ParseConfig(root, parameters);
   return result;
 }
 
-bool glimmora::ParseDeformationFile(const value::TablePtr& root, ParseParameters& paramters) {
+bool glimmora::ParseDeformationFile(const value::TablePtr& root, ParseParameters& parameters) {
   const value::Value named = root->rawget("deformationFileName");
   const std::string* fileName = named.asString();
   if (!fileName) return true;
-  const std::optional<std::string> file = PackageFile(paramters.folder, *fileName);
+  const std::optional<std::string> file = PackageFile(parameters.folder, *fileName);
   const value::TablePtr deformation = file ? core::LoadJsonFile(*file).asTable() : nullptr;
   if (!deformation) return true;
   deformation->rawset("version", root->rawget("version"));
   bool result = true;
   for (std::int64_t i = 1; i <= maxHeadCount && result; ++i)
-    result = HeadTarget(static_cast<std::size_t>(i)).ParseConfig(deformation, paramters);
+    result = HeadTarget(static_cast<std::size_t>(i)).ParseConfig(deformation, parameters);
   return result;
 }
 
-void glimmora::ReadMetascene(const value::TablePtr& root, ParseParameters& paramters,
+void glimmora::ReadMetascene(const value::TablePtr& root, ParseParameters& parameters,
                              const std::string& name) {
   const value::Value folder = KeyOf(root->rawget("parts3d"), "metaScenePath");
   const std::string* relative = folder.asString();
   if (!relative) return;
   const std::optional<std::string> file =
-      PackageFile(paramters.folder, *relative + "/" + name + ".metascene");
+      PackageFile(parameters.folder, *relative + "/" + name + ".metascene");
   if (!file) return;
   value::Value scene = core::LoadJsonFile(*file);
-  if (!scene.isAbsent()) paramters.metascene = std::move(scene);
+  if (!scene.isAbsent()) parameters.metascene = std::move(scene);
 }
 
 void glimmora::Update(double timespan, const std::shared_ptr<render::CameraNode>& camera) {

@@ -88,10 +88,10 @@ class glimmora {
   Frame TakeFrame();
   void SetPortraitSegmentation(bool on);
   void RequestCodes(const std::vector<std::int64_t>& codes);
-  bool ParseChain(const value::TablePtr& root, const value::TablePtr& shared, ParseParameters& paramters,
+  bool ParseChain(const value::TablePtr& root, const value::TablePtr& shared, ParseParameters& parameters,
                   const std::string& name);
-  bool ParseDeformationFile(const value::TablePtr& root, ParseParameters& paramters);
-  void ReadMetascene(const value::TablePtr& root, ParseParameters& paramters, const std::string& name);
+  bool ParseDeformationFile(const value::TablePtr& root, ParseParameters& parameters);
+  void ReadMetascene(const value::TablePtr& root, ParseParameters& parameters, const std::string& name);
   void ShareGestures(detection_sources::PersonActions& actions, std::size_t showcount) const;
   void UpdateHeadsWithoutFace(double timespan, std::size_t count,
                               const detection_sources::PersonActions& actions);

@@ -128,12 +128,12 @@ void haircolor::SetConstMask() {
   const_mask = texture;
 }
 
-bool haircolor::ParseConfig(const value::Value& config, ParseParameters& paramters) {
+bool haircolor::ParseConfig(const value::Value& config, ParseParameters& parameters) {
   if (!headBox_) {
     core::ERROR("haircolor: the head target has no head model to place the colour box on");
     return false;
   }
-  const std::optional<ColourSettings> settings = ReadSettings(config, paramters.folder);
+  const std::optional<ColourSettings> settings = ReadSettings(config, parameters.folder);
   if (!settings) return false;
   target_.CreateQuad(std::string(ChangeColorMaterial(config)));
   hair_box =

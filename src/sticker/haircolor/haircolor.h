@@ -43,7 +43,7 @@ class haircolor : public StickerElement {
   // `box`: the head model's bind box (absent: the parse fails).
   haircolor(runtime::Runtime& runtime, std::optional<tamrixcore::BoundingBox> box);
 
-  bool ParseConfig(const value::Value& config, ParseParameters& paramters) override;
+  bool ParseConfig(const value::Value& config, ParseParameters& parameters) override;
   void SetRootNode(render::VirtualNode& head) override;
   void SetShow(bool show) override;
   void Update(double timespan, const HeadState& state) override;

@@ -35,17 +35,17 @@ headtarget::headtarget(std::shared_ptr<render::CameraNode> camera)
 headtarget::headtarget(std::shared_ptr<render::CameraNode> camera, SharedContainerTag)
     : maincamera(std::move(camera)), root_(std::make_shared<render::TransNode>()) {}
 
-void headtarget::WriteHeadFields(ParseParameters& paramters) const {
-  paramters.headIndex = headIndex;
-  paramters.groupID = groupID;
+void headtarget::WriteHeadFields(ParseParameters& parameters) const {
+  parameters.headIndex = headIndex;
+  parameters.groupID = groupID;
 }
 
 std::shared_ptr<StickerElement> headtarget::Build(ElementKind kind, bool version3, const value::Value& input,
-                                                  ParseParameters& paramters, bool& ok) {
+                                                  ParseParameters& parameters, bool& ok) {
   ManagerRequest request{kind, version3, maincamera, std::nullopt, 0, false};
   if (kind == ElementKind::HairColor && head) request.headBox = head->GetBindBox();
   std::shared_ptr<StickerElement> element = Managers().Make(request);
-  ok = element->ParseConfig(input, paramters);
+  ok = element->ParseConfig(input, parameters);
   return element;
 }
 
@@ -63,13 +63,13 @@ std::shared_ptr<StickerElement> headtarget::Wrapped(const std::shared_ptr<Sticke
   return std::make_shared<AgentElement>(std::move(agent));
 }
 
-bool headtarget::ParseSounds(const value::Value& soundParts, bool version3, ParseParameters& paramters) {
+bool headtarget::ParseSounds(const value::Value& soundParts, bool version3, ParseParameters& parameters) {
   bool result = true;
   const value::TablePtr table = soundParts.asTable();
   if (!table) return result;
   for (const auto& [key, entry] : *table) {
     bool ok = true;
-    std::shared_ptr<StickerElement> sound = Build(ElementKind::Sound, version3, entry, paramters, ok);
+    std::shared_ptr<StickerElement> sound = Build(ElementKind::Sound, version3, entry, parameters, ok);
     if (!ok) core::LOG("Parsing Soundparts Failed!");
     result = result && ok;
     sounds.push_back(sound);
@@ -79,34 +79,35 @@ bool headtarget::ParseSounds(const value::Value& soundParts, bool version3, Pars
   return result;
 }
 
-void headtarget::ParseParticles(const value::Value& particleList, bool version3, ParseParameters& paramters) {
+void headtarget::ParseParticles(const value::Value& particleList, bool version3,
+                                ParseParameters& parameters) {
   for (const value::Value& entry : ListEntries(particleList)) {
     bool ok = true;
-    std::shared_ptr<StickerElement> particle = Build(ElementKind::Particle, version3, entry, paramters, ok);
+    std::shared_ptr<StickerElement> particle = Build(ElementKind::Particle, version3, entry, parameters, ok);
     if (!ok) core::LOG("Parsing 3dParticle Failed!");
     Append(version3 ? Wrapped(particle, TextKey(entry, "name")) : particle);
   }
 }
 
-void headtarget::ParseHairColor(const value::Value& record, ParseParameters& paramters) {
+void headtarget::ParseHairColor(const value::Value& record, ParseParameters& parameters) {
   bool ok = true;
-  std::shared_ptr<StickerElement> hair = Build(ElementKind::HairColor, false, record, paramters, ok);
+  std::shared_ptr<StickerElement> hair = Build(ElementKind::HairColor, false, record, parameters, ok);
   if (!ok) core::LOG("Parsing HairColor Failed!");
   Append(hair);
   fixupdates.push_back(hair);
 }
 
-bool headtarget::ParseConfig(const value::TablePtr& config, ParseParameters& paramters) {
+bool headtarget::ParseConfig(const value::TablePtr& config, ParseParameters& parameters) {
   if (!config) return true;
   if (config->has("showHead")) showHead = IsTruthy(config->rawget("showHead"));
-  WriteHeadFields(paramters);
+  WriteHeadFields(parameters);
   const bool version3 = IsVersion3(config->rawget("version"));
   const value::Value whole(config);
   bool result = true;
   // One manager over the whole config, its failure logged and (when it counts) AND-ed.
   auto manager = [&](ElementKind kind, const char* failure, bool counts) {
     bool ok = true;
-    Append(Build(kind, version3, whole, paramters, ok));
+    Append(Build(kind, version3, whole, parameters, ok));
     if (!ok) core::LOG(failure);
     if (counts) result = result && ok;
   };
@@ -114,13 +115,13 @@ bool headtarget::ParseConfig(const value::TablePtr& config, ParseParameters& par
   version = config->rawget("version");
   if (config->has("parts")) manager(ElementKind::Parts, "Parsing Parts Failed!", true);
   if (config->has("soundParts"))
-    result = ParseSounds(config->rawget("soundParts"), version3, paramters) && result;
+    result = ParseSounds(config->rawget("soundParts"), version3, parameters) && result;
   if (config->has("deformations")) manager(ElementKind::Deformations, "Parsing Deformations Failed!", false);
   const value::Value parts3d = config->rawget("parts3d");
   if (HasKey(parts3d, "modelList")) manager(ElementKind::Models, "Parsing 3dModel Failed!", true);
-  if (HasKey(parts3d, "particleList")) ParseParticles(KeyOf(parts3d, "particleList"), version3, paramters);
+  if (HasKey(parts3d, "particleList")) ParseParticles(KeyOf(parts3d, "particleList"), version3, parameters);
   if (config->has("change_hair_color") && BuildsHairColor())
-    ParseHairColor(config->rawget("change_hair_color"), paramters);
+    ParseHairColor(config->rawget("change_hair_color"), parameters);
   isshow = false;
   return result;
 }

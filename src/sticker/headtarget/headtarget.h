@@ -36,7 +36,7 @@ class headtarget : public AgentLookup {
   explicit headtarget(std::shared_ptr<render::CameraNode> maincamera);
 
   // Builds the elements the config asks for (see above); true when nothing that counts failed.
-  bool ParseConfig(const value::TablePtr& config, ParseParameters& paramters);
+  bool ParseConfig(const value::TablePtr& config, ParseParameters& parameters);
   virtual void SetShow(bool show);
   // The first element, in `assets` order, that answers the name.
   EffectAgent* getAsset(std::string_view name) override;
@@ -47,7 +47,7 @@ class headtarget : public AgentLookup {
   void ReleaseResource();
 
   // The makeup operations (head targets of the makeup module only).
-  bool ParseMakeupConfig(const value::TablePtr& config, ParseParameters& paramters, std::int64_t makeuptype,
+  bool ParseMakeupConfig(const value::TablePtr& config, ParseParameters& parameters, std::int64_t makeuptype,
                          bool isallpoint, double defaultstrength);
   void SetMakeupStrength(double strength, std::int64_t makeuptype);
   StickerElement* GetMakeupObj(std::int64_t makeuptype);
@@ -73,16 +73,16 @@ class headtarget : public AgentLookup {
   headtarget(std::shared_ptr<render::CameraNode> maincamera, SharedContainerTag);
 
   // Writes this container's headIndex and groupID into the parameters.
-  virtual void WriteHeadFields(ParseParameters& paramters) const;
+  virtual void WriteHeadFields(ParseParameters& parameters) const;
   virtual bool BuildsHairColor() const { return headIndex == 1; }
 
  private:
   std::shared_ptr<StickerElement> Build(ElementKind kind, bool version3, const value::Value& input,
-                                        ParseParameters& paramters, bool& ok);
+                                        ParseParameters& parameters, bool& ok);
   void Append(const std::shared_ptr<StickerElement>& element);
-  bool ParseSounds(const value::Value& soundParts, bool version3, ParseParameters& paramters);
-  void ParseParticles(const value::Value& particleList, bool version3, ParseParameters& paramters);
-  void ParseHairColor(const value::Value& record, ParseParameters& paramters);
+  bool ParseSounds(const value::Value& soundParts, bool version3, ParseParameters& parameters);
+  void ParseParticles(const value::Value& particleList, bool version3, ParseParameters& parameters);
+  void ParseHairColor(const value::Value& record, ParseParameters& parameters);
   std::shared_ptr<StickerElement> Wrapped(const std::shared_ptr<StickerElement>& element,
                                           std::string_view name);
 

@@ -8,18 +8,18 @@
 
 namespace glimmora::sticker {
 
-bool headtarget::ParseMakeupConfig(const value::TablePtr& config, ParseParameters& paramters,
+bool headtarget::ParseMakeupConfig(const value::TablePtr& config, ParseParameters& parameters,
                                    std::int64_t makeuptype, bool isallpoint, double defaultstrength) {
   if (!config) return true;
   if (config->has("showHead")) showHead = IsTruthy(config->rawget("showHead"));
-  WriteHeadFields(paramters);
+  WriteHeadFields(parameters);
   bool result = true;
   if (config->has("faceMorph")) {
     const ManagerRequest request{ElementKind::Makeup, IsVersion3(config->rawget("version")),
                                  maincamera,          std::nullopt,
                                  makeuptype,          isallpoint};
     std::shared_ptr<StickerElement> makeup = runtime::Current().Get<ElementManagers>().Make(request);
-    result = makeup->ParseConfig(value::Value(config), paramters);
+    result = makeup->ParseConfig(value::Value(config), parameters);
     if (!result) core::LOG("Parsing Makeup Failed!");
     makeup->SetRootNode(RootNode());
     makeup->SetMakeupStrength(defaultstrength);

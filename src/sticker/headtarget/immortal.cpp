@@ -5,9 +5,9 @@ namespace glimmora::sticker {
 immortal::immortal(std::shared_ptr<render::CameraNode> camera)
     : headtarget(std::move(camera), SharedContainerTag{}) {}
 
-void immortal::WriteHeadFields(ParseParameters& paramters) const {
-  paramters.headIndex.reset();
-  paramters.groupID.reset();
+void immortal::WriteHeadFields(ParseParameters& parameters) const {
+  parameters.headIndex.reset();
+  parameters.groupID.reset();
 }
 
 void immortal::SetShow(bool show) {

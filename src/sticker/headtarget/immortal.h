@@ -18,7 +18,7 @@ class immortal : public headtarget {
   void Update(double timespan, const HeadState& state) override;
 
  protected:
-  void WriteHeadFields(ParseParameters& paramters) const override;
+  void WriteHeadFields(ParseParameters& parameters) const override;
   bool BuildsHairColor() const override { return false; }
 };
 

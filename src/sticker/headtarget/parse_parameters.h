@@ -1,5 +1,5 @@
 #pragma once
-// ParseParameters (`paramters`): the one record handed to every ParseConfig of one package load, so
+// ParseParameters (`parameters`): the one record handed to every ParseConfig of one package load, so
 // that a key one parse sets is seen by the parses after it. The entry fills the package folder and
 // the version; each container writes its headIndex and groupID just before it parses (the shared
 // container clears them); the entry stores the decoded scene description when the package names

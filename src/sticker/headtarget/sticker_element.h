@@ -25,7 +25,7 @@ class StickerElement {
   virtual ~StickerElement() = default;
 
   // Builds what the input asks for; false when something it needs cannot be read.
-  virtual bool ParseConfig(const value::Value& input, ParseParameters& paramters) = 0;
+  virtual bool ParseConfig(const value::Value& input, ParseParameters& parameters) = 0;
   virtual void SetRootNode(render::VirtualNode& node) = 0;
   virtual void SetShow(bool isshow) = 0;
   virtual void Update(double timespan, const HeadState& head) = 0;

@@ -51,7 +51,7 @@ bool FileExists(const std::string& path) {
 
 }  // namespace
 
-bool metascene::ParseConfig3(const value::Value& description, const ParseParameters& paramters,
+bool metascene::ParseConfig3(const value::Value& description, const ParseParameters& parameters,
                              const std::vector<std::string>& /*names*/) {
   config = description;
   const value::TablePtr root = description.asTable();
@@ -60,7 +60,7 @@ bool metascene::ParseConfig3(const value::Value& description, const ParseParamet
     core::ERROR("metascene:ParseConfig3PARSE ERROR");
     return false;
   }
-  folder_ = paramters.folder;
+  folder_ = parameters.folder;
   models_.emplace();
   const std::size_t count = objects->length();
   visited_.assign(count, false);

@@ -34,7 +34,7 @@ class metascene {
 
   // Builds the maps of every top-level object; false (logged) without a description or without its
   // `gameobject` list. The names are the model entries' names; they do not limit what is read.
-  bool ParseConfig3(const value::Value& description, const ParseParameters& paramters,
+  bool ParseConfig3(const value::Value& description, const ParseParameters& parameters,
                     const std::vector<std::string>& names);
   // The maps recorded under the name; none for an unknown name or before a successful parse.
   std::optional<SceneMaps> GetSubMeshAndTex(std::string_view name) const;

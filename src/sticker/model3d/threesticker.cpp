@@ -44,18 +44,18 @@ std::vector<std::string> threesticker::EntryNames(const std::vector<value::Table
 }
 
 std::optional<std::string> threesticker::ModelFolder(const value::TablePtr& entry,
-                                                     const ParseParameters& paramters) {
+                                                     const ParseParameters& parameters) {
   const std::string* fileName = entry->rawget("fileName").asString();
   if (!fileName) {
     core::ERROR("threesticker: a model entry has no fileName");
     return std::nullopt;
   }
-  return PackageFile(paramters.folder, *fileName);
+  return PackageFile(parameters.folder, *fileName);
 }
 
-void threesticker::Confine(ModelElement& element, const ParseParameters& paramters) {
+void threesticker::Confine(ModelElement& element, const ParseParameters& parameters) {
   const auto& files = runtime::Current().Get<corelib::IFileSystem>();
-  std::optional<std::string> root = files.PathAssembly(paramters.folder.empty() ? "." : paramters.folder);
+  std::optional<std::string> root = files.PathAssembly(parameters.folder.empty() ? "." : parameters.folder);
   if (!root) return;
   while (root->size() > 1 && root->back() == '/') root->pop_back();
   element.ConfineTo(*root);
@@ -66,18 +66,18 @@ void threesticker::GiveMaps(ModelElement& element, const metascene& scene, const
   if (maps) element.SetTexturePath(std::move(maps->textures), std::move(maps->reflections));
 }
 
-bool threesticker::ParseConfig(const value::Value& input, ParseParameters& paramters) {
+bool threesticker::ParseConfig(const value::Value& input, ParseParameters& parameters) {
   const std::optional<std::vector<value::TablePtr>> entries = ModelEntries(input);
   if (!entries) return true;
   bool result = true;
   std::optional<metascene> scene;
-  if (!paramters.metascene.isAbsent()) {
+  if (!parameters.metascene.isAbsent()) {
     scene.emplace();
-    result = scene->ParseConfig3(paramters.metascene, paramters, EntryNames(*entries));
+    result = scene->ParseConfig3(parameters.metascene, parameters, EntryNames(*entries));
   }
   auto& queue = runtime::Current().Get<render::RenderQueue>();
   for (const value::TablePtr& entry : *entries) {
-    const std::optional<std::string> folder = ModelFolder(entry, paramters);
+    const std::optional<std::string> folder = ModelFolder(entry, parameters);
     const value::TablePtr config = folder ? core::LoadJsonFile(*folder + "/config.json").asTable() : nullptr;
     if (!config) {
       result = false;
@@ -85,7 +85,7 @@ bool threesticker::ParseConfig(const value::Value& input, ParseParameters& param
     }
     std::shared_ptr<ModelElement> element = ElementFor(*config);
     if (scene) GiveMaps(*element, *scene, EntryName(entry));
-    Confine(*element, paramters);
+    Confine(*element, parameters);
     if (result) result = element->CreateResource(*folder);
     element->ModelNode::SetShow(false);
     element->SetLoop(true);

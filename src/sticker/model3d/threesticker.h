@@ -24,7 +24,7 @@ namespace glimmora::sticker::model3d {
 
 class threesticker : public StickerElement {
  public:
-  bool ParseConfig(const value::Value& input, ParseParameters& paramters) override;
+  bool ParseConfig(const value::Value& input, ParseParameters& parameters) override;
   void SetRootNode(render::VirtualNode& node) override;
   void SetShow(bool isshow) override;
   void Update(double timespan, const HeadState& head) override;
@@ -40,9 +40,9 @@ class threesticker : public StickerElement {
   static std::string EntryName(const value::TablePtr& entry);
   // The entry's model folder inside the package folder; none (logged) when it leads out.
   static std::optional<std::string> ModelFolder(const value::TablePtr& entry,
-                                                const ParseParameters& paramters);
+                                                const ParseParameters& parameters);
   // Refuses, at loading, files of the element's model folder outside the package folder.
-  static void Confine(ModelElement& element, const ParseParameters& paramters);
+  static void Confine(ModelElement& element, const ParseParameters& parameters);
   static void GiveMaps(ModelElement& element, const metascene& scene, const std::string& name);
 };
 

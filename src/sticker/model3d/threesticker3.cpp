@@ -20,18 +20,18 @@ render::RenderQueue& Queue() {
 
 }  // namespace
 
-bool threesticker3::ParseConfig(const value::Value& input, ParseParameters& paramters) {
+bool threesticker3::ParseConfig(const value::Value& input, ParseParameters& parameters) {
   const std::optional<std::vector<value::TablePtr>> entries = ModelEntries(input);
   if (!entries) return true;
   metascene scene;
-  bool result = scene.ParseConfig3(paramters.metascene, paramters, EntryNames(*entries));
+  bool result = scene.ParseConfig3(parameters.metascene, parameters, EntryNames(*entries));
   for (const value::TablePtr& entry : *entries) {
     const std::string name = EntryName(entry);
     auto element = std::make_shared<modelnode3New>();
     GiveMaps(*element, scene, name);
-    Confine(*element, paramters);
+    Confine(*element, parameters);
     if (result) {
-      const std::optional<std::string> folder = ModelFolder(entry, paramters);
+      const std::optional<std::string> folder = ModelFolder(entry, parameters);
       result = folder && element->CreateResource(*folder, std::string(defiend::model3_default_material_path));
     }
     element->ModelNode::SetShow(false);

@@ -24,7 +24,7 @@ namespace glimmora::sticker::model3d {
 
 class threesticker3 : public threesticker {
  public:
-  bool ParseConfig(const value::Value& input, ParseParameters& paramters) override;
+  bool ParseConfig(const value::Value& input, ParseParameters& parameters) override;
   void SetRootNode(render::VirtualNode& node) override;
   void SetShow(bool isshow) override;
   void Update(double timespan, const HeadState& head) override;

@@ -14,8 +14,8 @@ SoundElement::SoundElement(bool version3) {
   sound_ = std::move(sound);
 }
 
-bool SoundElement::ParseConfig(const value::Value& input, ParseParameters& paramters) {
-  return sound_->ParseConfig(input, paramters.folder);
+bool SoundElement::ParseConfig(const value::Value& input, ParseParameters& parameters) {
+  return sound_->ParseConfig(input, parameters.folder);
 }
 
 }  // namespace glimmora::sticker

@@ -14,7 +14,7 @@ class SoundElement : public StickerElement {
  public:
   explicit SoundElement(bool version3);
 
-  bool ParseConfig(const value::Value& input, ParseParameters& paramters) override;
+  bool ParseConfig(const value::Value& input, ParseParameters& parameters) override;
   void SetRootNode(render::VirtualNode& node) override { sound_->SetRootNode(node); }
   void SetShow(bool isshow) override { sound_->SetShow(isshow); }
   void Update(double timespan, const HeadState& head) override { sound_->Update(timespan, head); }

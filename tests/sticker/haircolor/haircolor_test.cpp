@@ -66,7 +66,7 @@ class HairColorTest : public ::testing::Test {
       ASSERT_TRUE(gpu::WritePng(folder / (std::string("faces/") + name + ".png"),
                                 ::glimmora::testing::Solid(4, 4, 200, 60, 150)));
     ASSERT_TRUE(gpu::WritePng(folder / "lut.png", ::glimmora::testing::Solid(64, 64, 0, 0, 0)));
-    paramters.folder = folder.path().string();
+    parameters.folder = folder.path().string();
     headBox.Add({-0.1f, -0.12f, -0.1f});
     headBox.Add({0.1f, 0.12f, 0.1f});
     head = std::make_shared<render::TransNode>();
@@ -79,7 +79,7 @@ class HairColorTest : public ::testing::Test {
   }
   std::unique_ptr<haircolor> Parsed(const value::Value& config) {
     auto hair = Make();
-    EXPECT_TRUE(hair->ParseConfig(config, paramters));
+    EXPECT_TRUE(hair->ParseConfig(config, parameters));
     return hair;
   }
   value::Value Param(const std::shared_ptr<render::QuadNode>& quad, int slot) const {
@@ -104,7 +104,7 @@ class HairColorTest : public ::testing::Test {
   std::shared_ptr<host::RecordingDovrapp> bridge;
   std::shared_ptr<FakeHairDetector> detector;
   ::glimmora::testing::TempDir folder;
-  ParseParameters paramters;
+  ParseParameters parameters;
   tamrixcore::BoundingBox headBox;
   std::shared_ptr<render::TransNode> head;
   corelib::LogCapture log;
@@ -223,7 +223,7 @@ TEST_F(HairColorTest, AConfigMissingAPictureBuildsNothing) {
     SCOPED_TRACE(c.name);
     auto hair = Make();
     log.Clear();
-    EXPECT_FALSE(hair->ParseConfig(Json(c.config), paramters));
+    EXPECT_FALSE(hair->ParseConfig(Json(c.config), parameters));
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, c.said));
     EXPECT_EQ(hair->hair_box, nullptr);
     EXPECT_EQ(target.quadnode, nullptr);

@@ -47,13 +47,13 @@ class HeadTargetTest : public ::testing::Test {
   }
 
   ManagerJournal journal;
-  ParseParameters paramters;
+  ParseParameters parameters;
   corelib::LogCapture log;
 };
 
 TEST_F(HeadTargetTest, ParseBuildsTheKindsInTheirOrderOnTheHead) {
   auto head = Head(1);
-  ASSERT_TRUE(head->ParseConfig(Config(kEveryKind), paramters));
+  ASSERT_TRUE(head->ParseConfig(Config(kEveryKind), parameters));
   EXPECT_EQ(BuiltClasses(),
             (std::vector<std::string>{"facechange", "facesticker2d", "soundeffect", "soundeffect",
                                       "deformation", "threesticker", "particle", "particle", "haircolor"}));
@@ -90,7 +90,7 @@ TEST_F(HeadTargetTest, AFailingKindIsLoggedAndCountsWhenItShould) {
     journal.failing = {c.kind};
     log.Clear();
     auto head = Head(1);
-    EXPECT_EQ(head->ParseConfig(Config(kEveryKind), paramters), !c.counts);
+    EXPECT_EQ(head->ParseConfig(Config(kEveryKind), parameters), !c.counts);
     EXPECT_TRUE(log.Contains(c.line));
     EXPECT_EQ(head->assets.size(), 9u);  // every kind is still built and kept
   }
@@ -100,8 +100,8 @@ TEST_F(HeadTargetTest, ShowActsOnChangesOnlyAndTheSharedContainerForwardsEveryCa
   auto head = Head(2);
   immortal shared(nullptr);
   const auto config = Config(R"({"parts": {"p": {}}})");
-  ASSERT_TRUE(head->ParseConfig(config, paramters));
-  ASSERT_TRUE(shared.ParseConfig(config, paramters));
+  ASSERT_TRUE(head->ParseConfig(config, parameters));
+  ASSERT_TRUE(shared.ParseConfig(config, parameters));
   for (int i = 0; i < 2; ++i) {
     head->SetShow(true);
     shared.SetShow(true);
@@ -109,13 +109,13 @@ TEST_F(HeadTargetTest, ShowActsOnChangesOnlyAndTheSharedContainerForwardsEveryCa
   EXPECT_EQ(journal.built[0]->shows, (std::vector<bool>{true}));
   EXPECT_EQ(journal.built[1]->shows, (std::vector<bool>{true, true}));
   EXPECT_FALSE(journal.built[1]->headIndex.has_value());
-  EXPECT_FALSE(paramters.groupID.has_value());
+  EXPECT_FALSE(parameters.groupID.has_value());
   EXPECT_EQ(shared.head, nullptr);
 }
 
 TEST_F(HeadTargetTest, ShowHeadFalseHidesTheOccluderHeadUntilRelease) {
   auto head = Head(1);
-  ASSERT_TRUE(head->ParseConfig(Config(R"({"showHead": false})"), paramters));
+  ASSERT_TRUE(head->ParseConfig(Config(R"({"showHead": false})"), parameters));
   head->SetShow(true);
   EXPECT_FALSE(head->head->isShow);
   head->SetShow(false);
@@ -127,7 +127,7 @@ TEST_F(HeadTargetTest, ShowHeadFalseHidesTheOccluderHeadUntilRelease) {
 
 TEST_F(HeadTargetTest, UpdateMovesTheOccluderHeadThenEveryElementInOrder) {
   auto head = Head(1);
-  ASSERT_TRUE(head->ParseConfig(Config(R"({"faceMorph": {}, "parts": {}})"), paramters));
+  ASSERT_TRUE(head->ParseConfig(Config(R"({"faceMorph": {}, "parts": {}})"), parameters));
   journal.calls.clear();
   const maths::vector3 position(0.1f, -0.2f, -0.5f);
   head->Update(0.05, HeadState{nullptr, position, maths::Quaternion(1, 0, 0, 0), nullptr});
@@ -142,9 +142,9 @@ TEST_F(HeadTargetTest, HairColourIsBuiltOnHeadTargetOneOnly) {
   const auto config = Config(R"({"change_hair_color": {}})");
   auto first = Head(1), second = Head(2);
   immortal shared(nullptr);
-  ASSERT_TRUE(first->ParseConfig(config, paramters));
-  ASSERT_TRUE(second->ParseConfig(config, paramters));
-  ASSERT_TRUE(shared.ParseConfig(config, paramters));
+  ASSERT_TRUE(first->ParseConfig(config, parameters));
+  ASSERT_TRUE(second->ParseConfig(config, parameters));
+  ASSERT_TRUE(shared.ParseConfig(config, parameters));
   ASSERT_EQ(journal.built.size(), 1u);
   EXPECT_TRUE(journal.built[0]->request().headBox.has_value());
   first->FixUpdate();
@@ -156,7 +156,7 @@ TEST_F(HeadTargetTest, VersionThreeSoundsAnswerAsAgentsByTheirKeys) {
   auto head = Head(1);
   ASSERT_TRUE(head->ParseConfig(Config(R"({"version": "3.0", "soundParts": {"ding": {}, "dong": {}},
       "parts3d": {"particleList": [{"name": "fire"}]}})"),
-                                paramters));
+                                parameters));
   for (const char* name : {"ding", "dong", "fire"}) {
     EffectAgent* agent = head->getAsset(name);
     ASSERT_NE(agent, nullptr) << name;
@@ -166,14 +166,14 @@ TEST_F(HeadTargetTest, VersionThreeSoundsAnswerAsAgentsByTheirKeys) {
   EXPECT_EQ(journal.built[0]->ClassName(), "soundeffect3New");
 
   auto old = Head(2);
-  ASSERT_TRUE(old->ParseConfig(Config(R"({"version": 1, "soundParts": {"ding": {}}})"), paramters));
+  ASSERT_TRUE(old->ParseConfig(Config(R"({"version": 1, "soundParts": {"ding": {}}})"), parameters));
   EXPECT_EQ(old->getAsset("ding"), nullptr);
 }
 
 TEST_F(HeadTargetTest, ReleaseStopsSoundsThenReleasesInOrderAndForgetsEverything) {
   auto head = Head(1);
   ASSERT_TRUE(head->ParseConfig(Config(R"({"parts": {}, "soundParts": {"s": {}}, "change_hair_color": {}})"),
-                                paramters));
+                                parameters));
   head->SetShow(true);
   journal.calls.clear();
   head->ReleaseResource();
@@ -189,7 +189,7 @@ TEST_F(HeadTargetTest, ReleasingAMakeupTypeKeepsTheOthersInOrder) {
   auto head = Head(4);
   const auto config = Config(R"({"faceMorph": {}})");
   for (std::int64_t type : {1, 2, 1, 3})
-    ASSERT_TRUE(head->ParseMakeupConfig(config, paramters, type, false, 0.5));
+    ASSERT_TRUE(head->ParseMakeupConfig(config, parameters, type, false, 0.5));
   head->SetMakeupStrength(0.8, 3);
   head->ReleaseMakeup(1);
   ASSERT_EQ(head->assets.size(), 2u);
@@ -209,7 +209,7 @@ TEST_F(HeadTargetTest, EveryKindHasItsManagerAndParticlesWithoutASceneOnlyLog) {
   EXPECT_TRUE(head->ParseConfig(Config(R"({
     "version": 1, "faceMorph": {}, "parts": {}, "deformations": [],
     "parts3d": {"modelList": [], "particleList": [{"name": "fire"}, {"name": "smoke"}]}})"),
-                                paramters));
+                                parameters));
   EXPECT_EQ(head->assets.size(), 6u);
   EXPECT_EQ(log.Count("Parsing 3dParticle Failed!"), 2u);
   EXPECT_EQ(log.Count("particle:ParseConfig"), 2u);
@@ -222,7 +222,7 @@ TEST_F(HeadTargetTest, AStandInParsesNothingAndSaysItsKeyOnce) {
   request.kind = ElementKind::Particle;
   for (int i = 0; i < 2; ++i) {
     StandInManager stand(request, &unbuilt);
-    EXPECT_TRUE(stand.ParseConfig(value::Value(), paramters));
+    EXPECT_TRUE(stand.ParseConfig(value::Value(), parameters));
   }
   EXPECT_EQ(log.Count("particle is not built: parts3d.particleList ignored"), 1u);
 }
@@ -242,7 +242,7 @@ TEST_F(HeadTargetTest, SoundPartsAreTheSoundElementsOfTheirVersion) {
   }
   auto head = Head(1);
   EXPECT_FALSE(
-      head->ParseConfig(Config(R"({"version": 1, "soundParts": {"s": {"triggerType": 0}}})"), paramters));
+      head->ParseConfig(Config(R"({"version": 1, "soundParts": {"s": {"triggerType": 0}}})"), parameters));
   EXPECT_TRUE(log.Contains("Parsing Soundparts Failed!"));
 }
 

@@ -34,7 +34,7 @@ class ModelManagerTest : public ModelFolderTest {
     main = std::make_shared<render::CameraNode>();
     queue().Initialize(main);
     ASSERT_TRUE(queue().Activate("Output"));
-    paramters.folder = root.path().string();
+    parameters.folder = root.path().string();
     Folder("m2", SkinnedVersion2());
     Folder("m4", SkinnedVersion3(4));
   }
@@ -44,7 +44,7 @@ class ModelManagerTest : public ModelFolderTest {
   }
 
   std::shared_ptr<render::CameraNode> main;
-  ParseParameters paramters;
+  ParseParameters parameters;
   corelib::LogCapture log;
 };
 
@@ -56,9 +56,10 @@ TEST_F(ModelManagerTest, OnlyAModelListBuildsAManager) {
   });
   headtarget head(nullptr);
   EXPECT_TRUE(
-      head.ParseConfig(Json(R"({"version": 1, "parts3d": {"particleList": []}})").asTable(), paramters));
+      head.ParseConfig(Json(R"({"version": 1, "parts3d": {"particleList": []}})").asTable(), parameters));
   EXPECT_EQ(built, 0);
-  EXPECT_TRUE(head.ParseConfig(Json(R"({"version": 1, "parts3d": {"modelList": []}})").asTable(), paramters));
+  EXPECT_TRUE(
+      head.ParseConfig(Json(R"({"version": 1, "parts3d": {"modelList": []}})").asTable(), parameters));
   EXPECT_EQ(built, 1);
 }
 
@@ -66,7 +67,7 @@ TEST_F(ModelManagerTest, NumericPackagesChooseTheElementByFolderVersionAndLoopIn
   threesticker manager;
   ASSERT_TRUE(manager.ParseConfig(
       Json(R"({"version": 1, "parts3d": {"modelList": [{"fileName": "m2"}, {"fileName": "m4"}]}})"),
-      paramters));
+      parameters));
   ASSERT_EQ(manager.assets.size(), 2u);
   EXPECT_TRUE(std::dynamic_pointer_cast<modelnode3Old>(manager.assets[0]));
   EXPECT_TRUE(std::dynamic_pointer_cast<modelnode3New>(manager.assets[1]));
@@ -85,14 +86,14 @@ TEST_F(ModelManagerTest, NumericPackagesChooseTheElementByFolderVersionAndLoopIn
 }
 
 TEST_F(ModelManagerTest, EachDistinctZGetsOneGroupHeadDrawnInItsModelsPass) {
-  paramters.metascene = SceneOf({"a", "b", "c", "d"});
+  parameters.metascene = SceneOf({"a", "b", "c", "d"});
   const value::Value config = Json(R"({"version": "3.0", "parts3d": {"modelList": [
       {"fileName": "m2", "name": "a", "zPosition": 1}, {"fileName": "m4", "name": "b", "zPosition": 1},
       {"fileName": "m4", "name": "c", "zPosition": 3}, {"fileName": "m4", "name": "d"}]}})");
   std::vector<std::unique_ptr<threesticker3>> people;
   for (int person = 0; person < 2; ++person) {
     people.push_back(std::make_unique<threesticker3>());
-    ASSERT_TRUE(people.back()->ParseConfig(config, paramters));
+    ASSERT_TRUE(people.back()->ParseConfig(config, parameters));
     ASSERT_EQ(people.back()->heads.size(), 2u);
   }
   ASSERT_TRUE(queue().CommitSubLayerObjects("Sticker"));
@@ -111,11 +112,11 @@ TEST_F(ModelManagerTest, EachDistinctZGetsOneGroupHeadDrawnInItsModelsPass) {
 }
 
 TEST_F(ModelManagerTest, AgentsAreFoundByTheirEntrysName) {
-  paramters.metascene = SceneOf({"crown"});
+  parameters.metascene = SceneOf({"crown"});
   threesticker3 manager;
   ASSERT_TRUE(manager.ParseConfig(Json(R"({"version": "3.0", "parts3d": {"modelList": [
       {"fileName": "m4", "name": "crown"}, {"fileName": "m2", "name": "crown"}]}})"),
-                                  paramters));
+                                  parameters));
   EXPECT_EQ(manager.getAsset("crown"), manager.agents[0].get());
   EXPECT_EQ(manager.getAsset("hat"), nullptr);
   EXPECT_EQ(manager.agents[0]->GetStateName(), "invisible");
@@ -124,11 +125,11 @@ TEST_F(ModelManagerTest, AgentsAreFoundByTheirEntrysName) {
 }
 
 TEST_F(ModelManagerTest, ATriggeredModelPlaysItsPassesShownAndHidesWhenDone) {
-  paramters.metascene = SceneOf({"crown"});
+  parameters.metascene = SceneOf({"crown"});
   threesticker3 manager;
   ASSERT_TRUE(manager.ParseConfig(
       Json(R"({"version": "3.0", "parts3d": {"modelList": [{"fileName": "m4", "name": "crown"}]}})"),
-      paramters));
+      parameters));
   const auto model = std::dynamic_pointer_cast<modelnode3New>(manager.assets[0]);
   manager.SetShow(true);
   EXPECT_FALSE(model->isShow);  // the agent is invisible: the show does not reach the model
@@ -149,7 +150,7 @@ TEST_F(ModelManagerTest, AVersionThreePackageWithoutSceneDescriptionFailsToLoad)
   headtarget head(nullptr);
   EXPECT_FALSE(head.ParseConfig(
       Json(R"({"version": "3.0", "parts3d": {"modelList": [{"fileName": "m4", "name": "a"}]}})").asTable(),
-      paramters));
+      parameters));
   EXPECT_TRUE(log.Contains("metascene:ParseConfig3PARSE ERROR"));
   EXPECT_TRUE(log.Contains("Parsing 3dModel Failed!"));
 }
@@ -160,7 +161,7 @@ TEST_F(ModelManagerTest, UnreadableOrEscapingModelFoldersFailTheParse) {
     threesticker manager;
     EXPECT_FALSE(manager.ParseConfig(Json(std::string(R"({"parts3d": {"modelList": [{"fileName": ")") +
                                           fileName + R"("}, {"fileName": "m2"}]}})"),
-                                     paramters));
+                                     parameters));
     EXPECT_EQ(manager.assets.size(), 1u);  // the later model is still made
   }
 }
@@ -171,7 +172,7 @@ TEST_F(ModelManagerTest, AModelFolderNamingFilesOutsideThePackageFailsToLoad) {
     Folder("escape", R"({"version": 3, "meshes": [)" + MeshRecord(mesh) + "]}");
     threesticker manager;
     EXPECT_FALSE(
-        manager.ParseConfig(Json(R"({"parts3d": {"modelList": [{"fileName": "escape"}]}})"), paramters));
+        manager.ParseConfig(Json(R"({"parts3d": {"modelList": [{"fileName": "escape"}]}})"), parameters));
     ASSERT_EQ(manager.assets.size(), 1u);
     EXPECT_TRUE(manager.assets[0]->nodes.empty());  // nothing made
   }
@@ -179,12 +180,12 @@ TEST_F(ModelManagerTest, AModelFolderNamingFilesOutsideThePackageFailsToLoad) {
 }
 
 TEST_F(ModelManagerTest, AfterTheReleaseNothingOfTheManagerRemains) {
-  paramters.metascene = SceneOf({"a", "b"});
+  parameters.metascene = SceneOf({"a", "b"});
   headtarget head(nullptr);
   ASSERT_TRUE(head.ParseConfig(Json(R"({"version": "3.0", "parts3d": {"modelList": [
       {"fileName": "m2", "name": "a", "zPosition": 1}, {"fileName": "m4", "name": "b"}]}})")
                                    .asTable(),
-                               paramters));
+                               parameters));
   const auto manager = std::dynamic_pointer_cast<threesticker3>(head.assets.at(0));
   ASSERT_NE(manager, nullptr);
   std::vector<tamrixcore::NodePtr> nodes;

@@ -24,12 +24,12 @@ std::string Object(const std::string& name, const std::string& submesh, const st
 class MetasceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    paramters.folder = folder.path().string();
+    parameters.folder = folder.path().string();
     folder.Write("_metascene/shine.png", "png");
   }
   bool Parse(const std::string& objects) {
     return reader.ParseConfig3(core::LoadJsonString(value::Value(R"({"gameobject": [)" + objects + "]}")),
-                               paramters, {});
+                               parameters, {});
   }
   std::string InScene(const std::string& file) const { return folder / ("_metascene/" + file); }
   std::vector<std::string> Keys(const std::string& name) const {
@@ -40,7 +40,7 @@ class MetasceneTest : public ::testing::Test {
   }
 
   ::glimmora::testing::TempDir folder;
-  ParseParameters paramters;
+  ParseParameters parameters;
   metascene reader;
 };
 
@@ -116,9 +116,9 @@ TEST_F(MetasceneTest, ALaterRendererOfTheSameKeyReplacesTheEarlierAndLongChainsA
 
 TEST_F(MetasceneTest, ADescriptionWithoutObjectsIsRefusedAndAnswersNothing) {
   corelib::LogCapture log;
-  EXPECT_FALSE(reader.ParseConfig3(value::Value(), paramters, {"hat"}));
+  EXPECT_FALSE(reader.ParseConfig3(value::Value(), parameters, {"hat"}));
   EXPECT_FALSE(
-      reader.ParseConfig3(core::LoadJsonString(value::Value(R"({"objects": []})")), paramters, {"hat"}));
+      reader.ParseConfig3(core::LoadJsonString(value::Value(R"({"objects": []})")), parameters, {"hat"}));
   EXPECT_EQ(log.Count("metascene:ParseConfig3PARSE ERROR"), 2u);
   EXPECT_FALSE(reader.GetSubMeshAndTex("hat"));
 }

@@ -52,10 +52,10 @@ TEST(Sticker3dPixels, TheHatFollowsTheHeadPose) {
     const testing::OffscreenView view(kSize, kSequence);
 
     headtarget head(nullptr);
-    ParseParameters paramters;
-    paramters.folder = kPackage;
+    ParseParameters parameters;
+    parameters.folder = kPackage;
     const value::TablePtr config = core::LoadJsonFile(kPackage + "/config.json").asTable();
-    ASSERT_TRUE(head.ParseConfig(config, paramters));
+    ASSERT_TRUE(head.ParseConfig(config, parameters));
     const auto manager = std::dynamic_pointer_cast<threesticker>(head.assets.at(0));
     ASSERT_TRUE(manager);
     ASSERT_EQ(manager->assets.size(), 1u);

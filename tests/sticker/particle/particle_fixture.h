@@ -43,12 +43,12 @@ class ParticleFixture : public ::testing::Test {
     auto& queue = runtime::Current().Get<render::RenderQueue>();
     queue.Initialize(main);
     ASSERT_TRUE(queue.Activate("Output"));
-    paramters.folder = folder.path().string();
+    parameters.folder = folder.path().string();
   }
 
   std::shared_ptr<render::CameraNode> main;
   glimmora::testing::TempDir folder;
-  ParseParameters paramters;
+  ParseParameters parameters;
 };
 
 }  // namespace glimmora::sticker::testing

@@ -65,14 +65,14 @@ class ParticleStickerTest : public testing::ParticleFixture {
   void SetUp() override {
     ParticleFixture::SetUp();
     ASSERT_TRUE(runtime::Current().Get<cutebehavior>().Initialize());
-    paramters.metascene = Json(kScene);
+    parameters.metascene = Json(kScene);
     head = std::make_shared<render::TransNode>();
     head->SetLocalPosition({0.0f, 0.0f, -1.0f});
   }
   template <class Sticker = particle>
   std::shared_ptr<Sticker> Parsed(const std::string& entry, bool expected = true) {
     auto sticker = std::make_shared<Sticker>(runtime::Current(), main);
-    EXPECT_EQ(sticker->ParseConfig(Json(entry), paramters), expected);
+    EXPECT_EQ(sticker->ParseConfig(Json(entry), parameters), expected);
     sticker->SetRootNode(*head);
     return sticker;
   }
@@ -91,9 +91,9 @@ class ParticleStickerTest : public testing::ParticleFixture {
 
 TEST_F(ParticleStickerTest, AMissingSceneOrObjectListFailsLogged) {
   corelib::LogCapture log;
-  paramters.metascene = value::Value();
+  parameters.metascene = value::Value();
   Parsed(R"({"name": "single"})", false);
-  paramters.metascene = Json(R"({"particlesystemarray": []})");
+  parameters.metascene = Json(R"({"particlesystemarray": []})");
   Parsed(R"({"name": "single"})", false);
   EXPECT_EQ(log.Count("particle:ParseConfig"), 2u);
 }
@@ -133,7 +133,7 @@ TEST_F(ParticleStickerTest, ObjectsWithoutAListEntryUseTheirOwnDescriptionOrBuil
   std::string withoutList = kScene.substr(0, kScene.find(R"(,
   "particlesystemarray")")) +
                             "}";
-  paramters.metascene = Json(withoutList);
+  parameters.metascene = Json(withoutList);
   auto sticker = Parsed(R"({"name": "embedded"})");
   ASSERT_EQ(sticker->particles.size(), 1u) << "no list: the embedded description";
   EXPECT_FLOAT_EQ(SizeOf(*sticker->particles[0]), 0.8f);
@@ -308,7 +308,7 @@ TEST_F(ParticleStickerTest, HeadTargetsBuildTheStickersOfTheirVersion) {
         Json(std::string(R"({"version": )") + version +
              R"(, "parts3d": {"particleList": [{"name": "single", "positionType": "FACE"}]}})")
             .asTable(),
-        paramters));
+        parameters));
     ASSERT_EQ(target.assets.size(), 1u);
     EXPECT_EQ(target.getAsset("single") != nullptr, std::string(version) != "1");
     target.SetShow(true);

@@ -85,10 +85,10 @@ class ParticleNodeTest : public testing::ParticleFixture {
                                        const char* positionType = "FACE") {
     auto node = std::make_unique<particlenode>(main);
     node->positionType = value::Value(positionType);
-    paramters.keys->rawset("particleparaconfig", Json(description));
+    parameters.keys->rawset("particleparaconfig", Json(description));
     const std::string text = R"({"name": "d", "translation": [0.1, 0.2, 0.3], "rotation": [0, 0, 0, 1])" +
                              (object.empty() ? "" : ", " + object) + "}";
-    EXPECT_TRUE(node->ParseConfig(Json(text), paramters));
+    EXPECT_TRUE(node->ParseConfig(Json(text), parameters));
     return node;
   }
 };
@@ -288,8 +288,8 @@ TEST_F(ParticleNodeTest, TheFrameCurveIsScaledOnACopySoEveryHeadGetsTheSameValue
   std::vector<std::unique_ptr<particlenode>> heads;
   for (int i = 0; i < 3; ++i) {
     auto node = std::make_unique<particlenode>(main);
-    paramters.keys->rawset("particleparaconfig", description);
-    ASSERT_TRUE(node->ParseConfig(Json(R"({"name": "d"})"), paramters));
+    parameters.keys->rawset("particleparaconfig", description);
+    ASSERT_TRUE(node->ParseConfig(Json(R"({"name": "d"})"), parameters));
     heads.push_back(std::move(node));
   }
   for (const auto& node : heads)
@@ -424,14 +424,14 @@ TEST_F(ParticleNodeTest, TheTextureStaysInsideTheMetasceneFolder) {
 TEST_F(ParticleNodeTest, AnObjectWithoutADescriptionBuildsNoEmitter) {
   corelib::LogCapture log;
   particlenode node(main);
-  EXPECT_FALSE(node.ParseConfig(Json(R"({"name": "lonely"})"), paramters));
+  EXPECT_FALSE(node.ParseConfig(Json(R"({"name": "lonely"})"), parameters));
   EXPECT_FALSE(node.HasEmitter());
   EXPECT_TRUE(log.Contains("lonely has no particle-system description"));
-  paramters.keys->rawset("particleparaconfig", value::Value());
+  parameters.keys->rawset("particleparaconfig", value::Value());
   particlenode embedded(main);
   EXPECT_TRUE(embedded.ParseConfig(
       Json(R"({"name": "e", "particlesystemrenderer": {"particlesystemdef": )" + Description("e") + "}}"),
-      paramters));
+      parameters));
   EXPECT_TRUE(embedded.HasEmitter());
 }
 

@@ -23,7 +23,7 @@ class ManagerTest : public StickerTest {
     auto camera = std::make_shared<render::CameraNode>();
     camera->CreateRealCameraProjection(0.01f, 20.0f);
     queue().Initialize(camera);
-    paramters.folder = folder.path().string();
+    parameters.folder = folder.path().string();
   }
   static render::RenderQueue& queue() { return runtime::Current().Get<render::RenderQueue>(); }
   std::vector<double> PendingOrders() const {
@@ -40,7 +40,7 @@ class ManagerTest : public StickerTest {
     return "\"" + name + "\": " + part;
   }
 
-  ParseParameters paramters;
+  ParseParameters parameters;
 };
 
 TEST_F(ManagerTest, VersionOneOrdersFollowTypeZPositionAndPlaceInTheList) {
@@ -49,7 +49,7 @@ TEST_F(ManagerTest, VersionOneOrdersFollowTypeZPositionAndPlaceInTheList) {
   const std::string parts = Entry("fg", PartJson(type::ForeGround, 0, R"(, "zPosition": 5)")) + "," +
                             Entry("bg", PartJson(type::Background, 0, R"(, "zPosition": 5)")) + "," +
                             Entry("third", PartJson(type::PosSize, 1));
-  ASSERT_TRUE(manager.ParseConfig(Config("1", parts), paramters));
+  ASSERT_TRUE(manager.ParseConfig(Config("1", parts), parameters));
   EXPECT_EQ(manager.facesticker2dnames, (std::vector<std::string>{"fg", "bg", "third"}));
   EXPECT_EQ(PendingOrders(), (std::vector<double>{-1995, -2995, -1997}));
   EXPECT_EQ(manager.GetSticker("third")->addIndex, 3);
@@ -62,7 +62,7 @@ TEST_F(ManagerTest, AVersionOneFailureParsesNothingAfterItButRegistersEveryPart)
   facesticker2d manager(nullptr);
   const std::string part = PartJson(type::PosSize, 1);
   EXPECT_FALSE(manager.ParseConfig(
-      Config("1", Entry("a", part) + "," + Entry("b", part) + "," + Entry("c", part)), paramters));
+      Config("1", Entry("a", part) + "," + Entry("b", part) + "," + Entry("c", part)), parameters));
   ASSERT_EQ(manager.facesticker2ds.size(), 3u);
   EXPECT_TRUE(manager.facesticker2ds[0]->bParse);
   EXPECT_FALSE(manager.facesticker2ds[1]->bParse);
@@ -84,8 +84,8 @@ TEST_F(ManagerTest, AStickerGroupPartLoadsOnlyInItsPersonsHeadTarget) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.groupID ? std::to_string(*c.groupID) : "shared");
     facesticker2d3 manager(nullptr);
-    paramters.groupID = c.groupID;
-    ASSERT_TRUE(manager.ParseConfig(Config("\"3.0\"", parts), paramters));
+    parameters.groupID = c.groupID;
+    ASSERT_TRUE(manager.ParseConfig(Config("\"3.0\"", parts), parameters));
     EXPECT_EQ(manager.facesticker2dnames, c.names);
     ASSERT_NE(manager.getAsset("all"), nullptr);
     EXPECT_EQ(manager.getAsset("all")->name(), "all");
@@ -97,7 +97,7 @@ TEST_F(ManagerTest, AVersionThreeFailureStopsTheManagerAndNamesThePart) {
   WriteFrames("a", 1);
   facesticker2d3 manager(nullptr);
   const std::string part = PartJson(type::PosSize, 1, R"(, "enable": true)");
-  EXPECT_FALSE(manager.ParseConfig(Config("\"3.0\"", Entry("a", part) + "," + Entry("b", part)), paramters));
+  EXPECT_FALSE(manager.ParseConfig(Config("\"3.0\"", Entry("a", part) + "," + Entry("b", part)), parameters));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "sticker 2d: file count failed or ext not matched"));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "2d sticker parse failed: b"));
   EXPECT_EQ(manager.agents.size(), 1u);
@@ -114,7 +114,7 @@ TEST_F(ManagerTest, TheRuntimesManagersServeThePartsOfEitherVersion) {
   auto version1 = managers.Make(request);
   EXPECT_NE(std::dynamic_pointer_cast<facesticker2d>(version1), nullptr);
   EXPECT_EQ(std::dynamic_pointer_cast<facesticker2d3>(version1), nullptr);
-  EXPECT_TRUE(version1->ParseConfig(Config("1", ""), paramters));  // an empty map registers nothing
+  EXPECT_TRUE(version1->ParseConfig(Config("1", ""), parameters));  // an empty map registers nothing
   EXPECT_TRUE(queue().GetPendingObjects().empty());
 }
 

@@ -37,7 +37,7 @@ class RecordingManager : public StandInManager {
   RecordingManager(const ManagerRequest& request, ManagerJournal& journal)
       : StandInManager(request, nullptr), journal_(journal) {}
 
-  bool ParseConfig(const value::Value& input, ParseParameters& paramters) override;
+  bool ParseConfig(const value::Value& input, ParseParameters& parameters) override;
   void SetShow(bool isshow) override;
   void Update(double timespan, const HeadState& head) override;
   void FixUpdate() override { Note("FixUpdate"); }
@@ -60,13 +60,13 @@ class RecordingManager : public StandInManager {
   ManagerJournal& journal_;
 };
 
-inline bool RecordingManager::ParseConfig(const value::Value& value, ParseParameters& paramters) {
+inline bool RecordingManager::ParseConfig(const value::Value& value, ParseParameters& parameters) {
   input = value;
-  headIndex = paramters.headIndex;
-  groupID = paramters.groupID;
+  headIndex = parameters.headIndex;
+  groupID = parameters.groupID;
   Note("ParseConfig");
   const ElementKind kind = request().kind;
-  if (journal_.parse) return journal_.parse(kind, value, paramters);
+  if (journal_.parse) return journal_.parse(kind, value, parameters);
   for (ElementKind failing : journal_.failing)
     if (failing == kind) return false;
   return true;
