@@ -68,7 +68,7 @@ TEST_F(EditorScenes, ComponentsAreMarkedWithTheResourceTypeExceptAParticleObject
   tamrixcore::NodePtr lit = Node("light");
   auto light =
       std::static_pointer_cast<tamrixcore::LightComponent>(lit->CreateComponent(tamrixcore::CT_LIGHT));
-  auto particle = engine::ParticleNode::Make(defaultScene);
+  auto particle = engine::ParticleActor::Make(defaultScene);
   ASSERT_NE(particle, nullptr);
   const tamrixcore::NodePtr emitterNode =
       std::dynamic_pointer_cast<tamrixcore::Node>(particle->GetNativeNode());

@@ -38,16 +38,16 @@ maths::vector4 One(double v) {
 
 }  // namespace
 
-tc::CPUEmitterPtr ParticleNode::Emitter() const {
+tc::CPUEmitterPtr ParticleActor::Emitter() const {
   auto emitter = std::dynamic_pointer_cast<tc::CPUEmitter>(GetNativeNode());
   return emitter && !emitter->isReleased() ? emitter : nullptr;
 }
 
-tc::ModifierPtr ParticleNode::Modifier() const {
+tc::ModifierPtr ParticleActor::Modifier() const {
   return rawget("ParticleModifier").asHandleOf<M>();
 }
 
-void ParticleNode::Initialize(const tc::ScenePtr& scene) {
+void ParticleActor::Initialize(const tc::ScenePtr& scene) {
   rawset("AffectorList", Value(value::Table::Make()));
   rawset("CurveList", Value(value::Table::Make()));
   rawset("ScriptComponents", Value(value::Table::Make()));
@@ -58,7 +58,7 @@ void ParticleNode::Initialize(const tc::ScenePtr& scene) {
   SetGravity(maths::vector3(0.0f));
 }
 
-void ParticleNode::CreateEmitter(const tc::ScenePtr& scene) {
+void ParticleActor::CreateEmitter(const tc::ScenePtr& scene) {
   tc::CPUEmitterPtr emitter =
       scene && !scene->isReleased()
           ? std::static_pointer_cast<tc::CPUEmitter>(scene->CreateNode(tc::CT_CPU_EMITTER))
@@ -72,7 +72,7 @@ void ParticleNode::CreateEmitter(const tc::ScenePtr& scene) {
   rawset("TransformComponent", Value(emitter->GetTransform()));
 }
 
-void ParticleNode::CreateAffector() {
+void ParticleActor::CreateAffector() {
   AddLifeTimeAffector(1.0, 2.0);
   AddDensityAffector(20, 40);
   AddColorAffector(maths::vector4(1.0f), maths::vector4(1.0f));
@@ -89,7 +89,7 @@ void ParticleNode::CreateAffector() {
     DisableAffector(code);
 }
 
-void ParticleNode::CreateCurve() {
+void ParticleActor::CreateCurve() {
   for (const CurveDefault& c : kCurves) {
     AddCurve(c.param);
     AddCurvePoint(c.param, tc::TANGENT_FREE, 0, tc::TANGENT_FREE, 0, {0.0f, c.start});
@@ -102,7 +102,7 @@ void ParticleNode::CreateCurve() {
   }
 }
 
-bool ParticleNode::CreateResource() {
+bool ParticleActor::CreateResource() {
   tc::CPUEmitterPtr emitter = Emitter();
   tc::RenderPtr billboard = GetBillboardRender();
   if (!emitter || !billboard) return false;
@@ -116,24 +116,24 @@ bool ParticleNode::CreateResource() {
   return built;
 }
 
-void ParticleNode::SetGlobalParameter() {
+void ParticleActor::SetGlobalParameter() {
   if (tc::RenderPtr billboard = GetBillboardRender()) {
     billboard->SetParameter("PARTICLE_GLOBAL_OFFSET", Value(maths::vector3(0.0f)));
     billboard->SetParameter("PARTICLE_GLOBAL_SCALE", Value(maths::vector3(1.0f)));
   }
 }
 
-void ParticleNode::List(int code, const tc::AffectorPtr& affector) {
+void ParticleActor::List(int code, const tc::AffectorPtr& affector) {
   if (affector) AffectorList()->set(value::Int(code), Value(affector));
 }
 
-tc::AffectorPtr ParticleNode::Affector(int code) const {
+tc::AffectorPtr ParticleActor::Affector(int code) const {
   value::TablePtr list = AffectorList();
   return list ? list->get(value::Int(code)).asHandleOf<tc::ParticleAffector>() : nullptr;
 }
 
-tc::AffectorPtr ParticleNode::Range(int code, int dataType, const maths::vector4& min,
-                                    const maths::vector4& max) {
+tc::AffectorPtr ParticleActor::Range(int code, int dataType, const maths::vector4& min,
+                                     const maths::vector4& max) {
   tc::CPUEmitterPtr emitter = Emitter();
   tc::AffectorPtr a = emitter ? emitter->CreateAffector(code) : nullptr;
   if (a) a->SetRange(dataType, min, max);
@@ -141,36 +141,36 @@ tc::AffectorPtr ParticleNode::Range(int code, int dataType, const maths::vector4
   return a;
 }
 
-void ParticleNode::AddDensityAffector(double min, double max) {
+void ParticleActor::AddDensityAffector(double min, double max) {
   Range(tc::EA_PARTICLE_DENSITY, tc::DST_VECTOR1, One(min), One(max));
 }
-void ParticleNode::AddLifeTimeAffector(double min, double max) {
+void ParticleActor::AddLifeTimeAffector(double min, double max) {
   Range(tc::EA_PARTICLE_LIFE, tc::DST_VECTOR1, One(min), One(max));
 }
-void ParticleNode::AddSpeedAffector(double min, double max) {
+void ParticleActor::AddSpeedAffector(double min, double max) {
   Range(tc::EA_PARTICLE_SPEED, tc::DST_VECTOR1, One(min), One(max));
 }
-void ParticleNode::AddSizeAffector(double min, double max) {
+void ParticleActor::AddSizeAffector(double min, double max) {
   Range(tc::EA_PARTICLE_SIZE, tc::DST_VECTOR1, One(min), One(max));
 }
-void ParticleNode::AddColorAffector(const maths::vector4& min, const maths::vector4& max) {
+void ParticleActor::AddColorAffector(const maths::vector4& min, const maths::vector4& max) {
   Range(tc::EA_PARTICLE_COLOR, tc::DST_VECTOR4, min, max);
 }
-void ParticleNode::AddRotationAffector(const maths::vector3& min, const maths::vector3& max) {
+void ParticleActor::AddRotationAffector(const maths::vector3& min, const maths::vector3& max) {
   Range(tc::EA_PARTICLE_ROTATION, tc::DST_VECTOR3, maths::vector4(min, 0.0f), maths::vector4(max, 0.0f));
 }
-void ParticleNode::AddDistrubanceAffector(double min, double max) {
+void ParticleActor::AddDistrubanceAffector(double min, double max) {
   Range(tc::EA_PARTICLE_DISTRUBANCE, tc::DST_VECTOR1, One(min), One(max));
 }
 
-void ParticleNode::EnableAffector(int code) {
+void ParticleActor::EnableAffector(int code) {
   if (tc::AffectorPtr a = Affector(code)) a->Enable();
 }
-void ParticleNode::DisableAffector(int code) {
+void ParticleActor::DisableAffector(int code) {
   if (tc::AffectorPtr a = Affector(code)) a->Disable();
 }
 
-std::optional<maths::vector2> ParticleNode::GetCurveRange(int param) const {
+std::optional<maths::vector2> ParticleActor::GetCurveRange(int param) const {
   for (const CurveDefault& c : kCurves) {
     if (c.param != param) continue;
     if (param != M::PARAM_ANIMATION_FRAME) return maths::vector2(c.min, c.max);
@@ -182,7 +182,7 @@ std::optional<maths::vector2> ParticleNode::GetCurveRange(int param) const {
   return std::nullopt;
 }
 
-void ParticleNode::AddCurve(int param) {
+void ParticleActor::AddCurve(int param) {
   tc::ModifierPtr m = Modifier();
   const std::optional<maths::vector2> range = GetCurveRange(param);
   if (!m || !range) return;
@@ -192,42 +192,42 @@ void ParticleNode::AddCurve(int param) {
   CurveList()->set(std::to_string(param), Value(curve));
 }
 
-void ParticleNode::RemoveCurve(int param) {
+void ParticleActor::RemoveCurve(int param) {
   if (tc::ModifierPtr m = Modifier()) m->RemoveCurveParameter(param);
 }
 
-void ParticleNode::AddCurvePoint(int param, int leftMode, double leftTangent, int rightMode,
-                                 double rightTangent, const maths::vector2& point) {
+void ParticleActor::AddCurvePoint(int param, int leftMode, double leftTangent, int rightMode,
+                                  double rightTangent, const maths::vector2& point) {
   if (tc::ModifierPtr m = Modifier())
     m->AddCurvePoint(param, point, leftTangent, rightTangent, leftMode, rightMode);
 }
 
-void ParticleNode::SetGravity(const maths::vector3& gravity) {
+void ParticleActor::SetGravity(const maths::vector3& gravity) {
   if (tc::ModifierPtr m = Modifier()) m->SetGravity(gravity);
 }
 
-void ParticleNode::Update(double timespan) {
+void ParticleActor::Update(double timespan) {
   if (tc::CPUEmitterPtr e = Emitter()) e->Update(timespan);
 }
-void ParticleNode::Start() {
+void ParticleActor::Start() {
   if (tc::CPUEmitterPtr e = Emitter()) e->Start();
 }
-void ParticleNode::Stop() {
+void ParticleActor::Stop() {
   if (tc::CPUEmitterPtr e = Emitter()) e->Stop();
 }
-void ParticleNode::Reset() {
+void ParticleActor::Reset() {
   if (tc::CPUEmitterPtr e = Emitter()) e->Reset();
 }
 
-tc::RenderPtr ParticleNode::GetBillboardRender() const {
+tc::RenderPtr ParticleActor::GetBillboardRender() const {
   tc::CPUEmitterPtr e = Emitter();
   return e ? e->GetParticleRenderer()->GetBillboardRender() : nullptr;
 }
-tc::RenderPtr ParticleNode::GetMeshRender() const {
+tc::RenderPtr ParticleActor::GetMeshRender() const {
   tc::CPUEmitterPtr e = Emitter();
   return e ? e->GetParticleRenderer()->GetMeshRender() : nullptr;
 }
-tc::NodePtr ParticleNode::GetMeshTemplateNode() const {
+tc::NodePtr ParticleActor::GetMeshTemplateNode() const {
   tc::CPUEmitterPtr e = Emitter();
   return e ? e->GetParticleRenderer()->GetMeshTemplateNode() : nullptr;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// ParticleNode: the engine layer's particle actor (script class "ParticleNode", base ActorNode). It
+// ParticleActor: the engine layer's particle actor (script class "ParticleNode", base ActorNode). It
 // owns one CPU emitter and gives it a complete default set-up when made: twelve affectors with the
 // cone as the one start shape in force, twelve parameter curves, a white colour gradient and zero
 // gravity. CreateResource adds the default material, a bind box and the global offset and scale.
@@ -17,12 +17,12 @@
 
 namespace glimmora::engine {
 
-class ParticleNode : public core::ActorNode {
+class ParticleActor : public core::ActorNode {
  public:
   static constexpr const char* kDefaultMaterial = "comm:documents/material/particle_default.mat";
   static const value::ClassPtr& Class();
   // Constructs a particle node of the scene (a stand-alone emitter without one).
-  static std::shared_ptr<ParticleNode> Make(const tamrixcore::ScenePtr& scene);
+  static std::shared_ptr<ParticleActor> Make(const tamrixcore::ScenePtr& scene);
 
   tamrixcore::CPUEmitterPtr Emitter() const;
   tamrixcore::ModifierPtr Modifier() const;
@@ -104,7 +104,7 @@ class ParticleNode : public core::ActorNode {
 };
 
 // Registers the class, the nine shader slots and the bundle hooks (once), makes scenes'
-// CreateParticleNode answer particle nodes and offers the class as the module's ParticleNode.
+// CreateParticleNode answer particle nodes and offers the class as the module's ParticleActor.
 void InstallParticleActor();
 
 // The bundle hook of stored emitters: every attribute is copied onto the native emitter under its

@@ -74,11 +74,11 @@ class Args {
   bool ok_ = true;
 };
 
-using Body = std::function<Values(ParticleNode&, Args&)>;
+using Body = std::function<Values(ParticleActor&, Args&)>;
 
 void Op(const value::ClassPtr& cls, const char* name, Body body) {
   cls->def(name, [name, body](const Values& args) -> Values {
-    auto self = std::dynamic_pointer_cast<ParticleNode>(Arg(args, 0).asTable());
+    auto self = std::dynamic_pointer_cast<ParticleActor>(Arg(args, 0).asTable());
     if (!self) return {};
     Args read(name, args);
     return body(*self, read);
@@ -88,7 +88,7 @@ void Op(const value::ClassPtr& cls, const char* name, Body body) {
 // An operation with no result whose arguments are all read before it runs.
 template <class Read>
 void Call(const value::ClassPtr& cls, const char* name, Read read) {
-  Op(cls, name, [read](ParticleNode& p, Args& a) -> Values {
+  Op(cls, name, [read](ParticleActor& p, Args& a) -> Values {
     std::function<void()> run = read(p, a);
     if (a.ok()) run();
     return {};
@@ -100,52 +100,52 @@ void Call(const value::ClassPtr& cls, const char* name, Read read) {
 void DefineParticleSetUpOperations(const value::ClassPtr& cls) {
   // Initialize and CreateEmitter take the scene as it is (absent for a free-standing emitter).
   cls->def("Initialize", [](const Values& args) -> Values {
-    if (auto p = std::dynamic_pointer_cast<ParticleNode>(Arg(args, 0).asTable()))
+    if (auto p = std::dynamic_pointer_cast<ParticleActor>(Arg(args, 0).asTable()))
       p->Initialize(Arg(args, 1).asHandleOf<tc::Scene>());
     return {};
   });
   cls->def("CreateEmitter", [](const Values& args) -> Values {
-    if (auto p = std::dynamic_pointer_cast<ParticleNode>(Arg(args, 0).asTable()))
+    if (auto p = std::dynamic_pointer_cast<ParticleActor>(Arg(args, 0).asTable()))
       p->CreateEmitter(Arg(args, 1).asHandleOf<tc::Scene>());
     return {};
   });
   Call(cls, "CreateAffector",
-       [](ParticleNode& p, Args&) -> std::function<void()> { return [&p] { p.CreateAffector(); }; });
+       [](ParticleActor& p, Args&) -> std::function<void()> { return [&p] { p.CreateAffector(); }; });
   Call(cls, "CreateCurve",
-       [](ParticleNode& p, Args&) -> std::function<void()> { return [&p] { p.CreateCurve(); }; });
+       [](ParticleActor& p, Args&) -> std::function<void()> { return [&p] { p.CreateCurve(); }; });
   Op(cls, "CreateMaterial",
-     [](ParticleNode& p, Args&) -> Values { return {value::Bool(p.CreateMaterial())}; });
+     [](ParticleActor& p, Args&) -> Values { return {value::Bool(p.CreateMaterial())}; });
   Call(cls, "SetGlobalParameter",
-       [](ParticleNode& p, Args&) -> std::function<void()> { return [&p] { p.SetGlobalParameter(); }; });
-  Op(cls, "AddUserscript", [](ParticleNode& p, Args& a) -> Values {
+       [](ParticleActor& p, Args&) -> std::function<void()> { return [&p] { p.SetGlobalParameter(); }; });
+  Op(cls, "AddUserscript", [](ParticleActor& p, Args& a) -> Values {
     const std::string path = a.Text(1);
     return {value::Bool(a.ok() && p.AddUserscript(path))};
   });
 }
 
 void DefineParticleAffectorOperations(const value::ClassPtr& cls) {
-  using Range = void (ParticleNode::*)(double, double);
+  using Range = void (ParticleActor::*)(double, double);
   const std::pair<const char*, Range> ranges[] = {
-      {"AddDensityAffector", &ParticleNode::AddDensityAffector},
-      {"AddLifeTimeAffector", &ParticleNode::AddLifeTimeAffector},
-      {"AddSpeedAffector", &ParticleNode::AddSpeedAffector},
-      {"AddSizeAffector", &ParticleNode::AddSizeAffector},
-      {"AddDistrubanceAffector", &ParticleNode::AddDistrubanceAffector},
+      {"AddDensityAffector", &ParticleActor::AddDensityAffector},
+      {"AddLifeTimeAffector", &ParticleActor::AddLifeTimeAffector},
+      {"AddSpeedAffector", &ParticleActor::AddSpeedAffector},
+      {"AddSizeAffector", &ParticleActor::AddSizeAffector},
+      {"AddDistrubanceAffector", &ParticleActor::AddDistrubanceAffector},
   };
   for (const auto& [name, add] : ranges)
-    Call(cls, name, [add = add](ParticleNode& p, Args& a) -> std::function<void()> {
+    Call(cls, name, [add = add](ParticleActor& p, Args& a) -> std::function<void()> {
       const double min = a.Number(1), max = a.Number(2);
       return [&p, add, min, max] { (p.*add)(min, max); };
     });
-  Call(cls, "AddColorAffector", [](ParticleNode& p, Args& a) -> std::function<void()> {
+  Call(cls, "AddColorAffector", [](ParticleActor& p, Args& a) -> std::function<void()> {
     const maths::vector4 min = a.Vector4(1), max = a.Vector4(2);
     return [&p, min, max] { p.AddColorAffector(min, max); };
   });
-  Call(cls, "AddRotationAffector", [](ParticleNode& p, Args& a) -> std::function<void()> {
+  Call(cls, "AddRotationAffector", [](ParticleActor& p, Args& a) -> std::function<void()> {
     const maths::vector3 min = a.Vector3(1), max = a.Vector3(2);
     return [&p, min, max] { p.AddRotationAffector(min, max); };
   });
-  Call(cls, "AddAnimationAffector", [](ParticleNode& p, Args& a) -> std::function<void()> {
+  Call(cls, "AddAnimationAffector", [](ParticleActor& p, Args& a) -> std::function<void()> {
     const maths::vector2 tiles = a.Vector2(1);
     const double cycles = a.Number(2);
     const int mode = a.Integer(3);
@@ -158,31 +158,31 @@ void DefineParticleAffectorOperations(const value::ClassPtr& cls) {
                              minStart, maxStart);
     };
   });
-  using Round = void (ParticleNode::*)(const maths::vector3&, double, bool);
+  using Round = void (ParticleActor::*)(const maths::vector3&, double, bool);
   const std::pair<const char*, Round> rounds[] = {
-      {"AddSphereAffector", &ParticleNode::AddSphereAffector},
-      {"AddHeimiSphereAffector", &ParticleNode::AddHeimiSphereAffector},
+      {"AddSphereAffector", &ParticleActor::AddSphereAffector},
+      {"AddHeimiSphereAffector", &ParticleActor::AddHeimiSphereAffector},
   };
   for (const auto& [name, add] : rounds)
-    Call(cls, name, [add = add](ParticleNode& p, Args& a) -> std::function<void()> {
+    Call(cls, name, [add = add](ParticleActor& p, Args& a) -> std::function<void()> {
       const maths::vector3 center = a.Vector3(1);
       const double radius = a.Number(2);
       const bool shell = a.Flag(3);
       return [&p, add, center, radius, shell] { (p.*add)(center, radius, shell); };
     });
-  Call(cls, "AddConeAffector", [](ParticleNode& p, Args& a) -> std::function<void()> {
+  Call(cls, "AddConeAffector", [](ParticleActor& p, Args& a) -> std::function<void()> {
     const maths::vector3 center = a.Vector3(1);
     const double radius = a.Number(2), angle = a.Number(3), length = a.Number(4), arc = a.Number(5);
     const int mode = a.Integer(6);
     return [=, &p] { p.AddConeAffector(center, radius, angle, length, arc, mode); };
   });
-  Call(cls, "AddBoxAffector", [](ParticleNode& p, Args& a) -> std::function<void()> {
+  Call(cls, "AddBoxAffector", [](ParticleActor& p, Args& a) -> std::function<void()> {
     const maths::vector3 center = a.Vector3(1);
     const double width = a.Number(2), height = a.Number(3), depth = a.Number(4);
     const int mode = a.Integer(5);
     return [=, &p] { p.AddBoxAffector(center, width, height, depth, mode); };
   });
-  Call(cls, "AddCircleAffector", [](ParticleNode& p, Args& a) -> std::function<void()> {
+  Call(cls, "AddCircleAffector", [](ParticleActor& p, Args& a) -> std::function<void()> {
     const maths::vector3 center = a.Vector3(1);
     const double radius = a.Number(2);
     const int mode = a.Mode(3);
@@ -191,32 +191,32 @@ void DefineParticleAffectorOperations(const value::ClassPtr& cls) {
 }
 
 void DefineParticlePlacementOperations(const value::ClassPtr& cls) {
-  Call(cls, "SetLayer", [](ParticleNode& p, Args& a) -> std::function<void()> {
+  Call(cls, "SetLayer", [](ParticleActor& p, Args& a) -> std::function<void()> {
     const tc::LayerMask layer = a.Layer(1);
     return [&p, layer] { p.SetLayer(layer); };
   });
-  Call(cls, "SetLocalPosition", [](ParticleNode& p, Args& a) -> std::function<void()> {
+  Call(cls, "SetLocalPosition", [](ParticleActor& p, Args& a) -> std::function<void()> {
     const maths::vector3 v = a.Vector3(1);
     return [&p, v] { p.SetLocalPosition(v); };
   });
-  Call(cls, "SetLocalRotation", [](ParticleNode& p, Args& a) -> std::function<void()> {
+  Call(cls, "SetLocalRotation", [](ParticleActor& p, Args& a) -> std::function<void()> {
     const maths::Quaternion q = a.Rotation(1);
     return [&p, q] { p.SetLocalRotation(q); };
   });
-  Call(cls, "SetLocalScale", [](ParticleNode& p, Args& a) -> std::function<void()> {
+  Call(cls, "SetLocalScale", [](ParticleActor& p, Args& a) -> std::function<void()> {
     const maths::vector3 v = a.Vector3(1);
     return [&p, v] { p.SetLocalScale(v); };
   });
   Call(cls, "AddColorGradient",
-       [](ParticleNode& p, Args&) -> std::function<void()> { return [&p] { p.AddColorGradient(); }; });
+       [](ParticleActor& p, Args&) -> std::function<void()> { return [&p] { p.AddColorGradient(); }; });
   Call(cls, "RemoveColorGradient",
-       [](ParticleNode& p, Args&) -> std::function<void()> { return [&p] { p.RemoveColorGradient(); }; });
-  Call(cls, "AddColorPoint", [](ParticleNode& p, Args& a) -> std::function<void()> {
+       [](ParticleActor& p, Args&) -> std::function<void()> { return [&p] { p.RemoveColorGradient(); }; });
+  Call(cls, "AddColorPoint", [](ParticleActor& p, Args& a) -> std::function<void()> {
     const double offset = a.Number(1);
     const maths::vector3 color = a.Vector3(2);
     return [&p, offset, color] { p.AddColorPoint(offset, color); };
   });
-  Call(cls, "RemoveColorPoint", [](ParticleNode& p, Args& a) -> std::function<void()> {
+  Call(cls, "RemoveColorPoint", [](ParticleActor& p, Args& a) -> std::function<void()> {
     const int index = a.Integer(1);
     return [&p, index] { p.RemoveColorPoint(index); };
   });

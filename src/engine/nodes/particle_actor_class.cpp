@@ -24,7 +24,7 @@ namespace {
 template <class F>
 void Op(const value::ClassPtr& cls, const char* name, F body) {
   cls->def(name, [body](const Values& args) -> Values {
-    auto self = std::dynamic_pointer_cast<ParticleNode>(Arg(args, 0).asTable());
+    auto self = std::dynamic_pointer_cast<ParticleActor>(Arg(args, 0).asTable());
     return self ? body(*self, args) : Values{};
   });
 }
@@ -34,57 +34,57 @@ int Code(const Values& args, std::size_t at) {
 }
 
 void RunningOperations(const value::ClassPtr& cls) {
-  Op(cls, "Update", [](ParticleNode& p, const Values& a) -> Values {
+  Op(cls, "Update", [](ParticleActor& p, const Values& a) -> Values {
     p.Update(Arg(a, 1).asNumber().value_or(0.0));
     return {};
   });
-  Op(cls, "Start", [](ParticleNode& p, const Values&) -> Values { return p.Start(), Values{}; });
-  Op(cls, "Stop", [](ParticleNode& p, const Values&) -> Values { return p.Stop(), Values{}; });
-  Op(cls, "Reset", [](ParticleNode& p, const Values&) -> Values { return p.Reset(), Values{}; });
+  Op(cls, "Start", [](ParticleActor& p, const Values&) -> Values { return p.Start(), Values{}; });
+  Op(cls, "Stop", [](ParticleActor& p, const Values&) -> Values { return p.Stop(), Values{}; });
+  Op(cls, "Reset", [](ParticleActor& p, const Values&) -> Values { return p.Reset(), Values{}; });
   Op(cls, "CreateResource",
-     [](ParticleNode& p, const Values&) -> Values { return {value::Bool(p.CreateResource())}; });
-  Op(cls, "GetNativeNode", [](ParticleNode& p, const Values&) -> Values { return {p.rawget("node")}; });
-  Op(cls, "GetBillboardRender", [](ParticleNode& p, const Values&) -> Values {
+     [](ParticleActor& p, const Values&) -> Values { return {value::Bool(p.CreateResource())}; });
+  Op(cls, "GetNativeNode", [](ParticleActor& p, const Values&) -> Values { return {p.rawget("node")}; });
+  Op(cls, "GetBillboardRender", [](ParticleActor& p, const Values&) -> Values {
     tc::RenderPtr r = p.GetBillboardRender();
     return {r ? Value(r) : Value()};
   });
-  Op(cls, "GetMeshRender", [](ParticleNode& p, const Values&) -> Values {
+  Op(cls, "GetMeshRender", [](ParticleActor& p, const Values&) -> Values {
     tc::RenderPtr r = p.GetMeshRender();
     return {r ? Value(r) : Value()};
   });
-  Op(cls, "GetMeshTemplateNode", [](ParticleNode& p, const Values&) -> Values {
+  Op(cls, "GetMeshTemplateNode", [](ParticleActor& p, const Values&) -> Values {
     tc::NodePtr n = p.GetMeshTemplateNode();
     return {n ? Value(n) : Value()};
   });
   for (const char* hook : {"OnSerializeStarted", "OnSerializeFinished", "OnDeserializeFinished"})
-    Op(cls, hook, [](ParticleNode&, const Values&) -> Values { return {}; });
+    Op(cls, hook, [](ParticleActor&, const Values&) -> Values { return {}; });
 }
 
 void EditingOperations(const value::ClassPtr& cls) {
   Op(cls, "EnableAffector",
-     [](ParticleNode& p, const Values& a) -> Values { return p.EnableAffector(Code(a, 1)), Values{}; });
+     [](ParticleActor& p, const Values& a) -> Values { return p.EnableAffector(Code(a, 1)), Values{}; });
   Op(cls, "DisableAffector",
-     [](ParticleNode& p, const Values& a) -> Values { return p.DisableAffector(Code(a, 1)), Values{}; });
-  Op(cls, "GetCurveRange", [](ParticleNode& p, const Values& a) -> Values {
+     [](ParticleActor& p, const Values& a) -> Values { return p.DisableAffector(Code(a, 1)), Values{}; });
+  Op(cls, "GetCurveRange", [](ParticleActor& p, const Values& a) -> Values {
     std::optional<maths::vector2> range = p.GetCurveRange(Code(a, 1));
     return {range ? Value(*range) : Value()};
   });
   Op(cls, "AddCurve",
-     [](ParticleNode& p, const Values& a) -> Values { return p.AddCurve(Code(a, 1)), Values{}; });
+     [](ParticleActor& p, const Values& a) -> Values { return p.AddCurve(Code(a, 1)), Values{}; });
   Op(cls, "RemoveCurve",
-     [](ParticleNode& p, const Values& a) -> Values { return p.RemoveCurve(Code(a, 1)), Values{}; });
-  Op(cls, "AddCurvePoint", [](ParticleNode& p, const Values& a) -> Values {
+     [](ParticleActor& p, const Values& a) -> Values { return p.RemoveCurve(Code(a, 1)), Values{}; });
+  Op(cls, "AddCurvePoint", [](ParticleActor& p, const Values& a) -> Values {
     const auto* point = Arg(a, 6).as<maths::vector2>();
     if (point)
       p.AddCurvePoint(Code(a, 1), Code(a, 2), Arg(a, 3).asNumber().value_or(0.0), Code(a, 4),
                       Arg(a, 5).asNumber().value_or(0.0), *point);
     return {};
   });
-  Op(cls, "SetGravity", [](ParticleNode& p, const Values& a) -> Values {
+  Op(cls, "SetGravity", [](ParticleActor& p, const Values& a) -> Values {
     if (const auto* g = Arg(a, 1).as<maths::vector3>()) p.SetGravity(*g);
     return {};
   });
-  Op(cls, "DeleteUserscript", [](ParticleNode& p, const Values& a) -> Values {
+  Op(cls, "DeleteUserscript", [](ParticleActor& p, const Values& a) -> Values {
     value::TablePtr scripts = p.rawget("ScriptComponents").asTable();
     if (!scripts) return {};
     std::vector<Value> keys;
@@ -96,9 +96,9 @@ void EditingOperations(const value::ClassPtr& cls) {
 }
 
 value::ClassPtr MakeParticleNodeClass() {
-  value::ClassPtr cls = core::DefineClass<ParticleNode>(
+  value::ClassPtr cls = core::DefineClass<ParticleActor>(
       core::ActorNode::Class(), "ParticleNode",
-      [](ParticleNode& self, const Values& args) { self.Initialize(Arg(args, 0).asHandleOf<tc::Scene>()); });
+      [](ParticleActor& self, const Values& args) { self.Initialize(Arg(args, 0).asHandleOf<tc::Scene>()); });
   core::MemberRegister(cls, "node");
   RunningOperations(cls);
   EditingOperations(cls);
@@ -122,7 +122,7 @@ void RegisterParticleSlots() {
 // "ParticleNode": the children of every attribute whose key holds "ChildNodes", then the node is
 // listed among the read nodes.
 void FillStoredActor(const Value& object, const Value& attributes, const Value& nodes) {
-  auto actor = std::dynamic_pointer_cast<ParticleNode>(object.asTable());
+  auto actor = std::dynamic_pointer_cast<ParticleActor>(object.asTable());
   if (!actor) return;
   if (const value::Table* map = attributes.tablePointer())
     for (const auto& [key, value] : *map) {
@@ -136,13 +136,13 @@ void FillStoredActor(const Value& object, const Value& attributes, const Value& 
 
 }  // namespace
 
-const value::ClassPtr& ParticleNode::Class() {
+const value::ClassPtr& ParticleActor::Class() {
   static const char key = 0;
   return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeParticleNodeClass(); });
 }
 
-std::shared_ptr<ParticleNode> ParticleNode::Make(const tc::ScenePtr& scene) {
-  return core::ConstructAs<ParticleNode>(Class(), {scene ? Value(scene) : Value()});
+std::shared_ptr<ParticleActor> ParticleActor::Make(const tc::ScenePtr& scene) {
+  return core::ConstructAs<ParticleActor>(Class(), {scene ? Value(scene) : Value()});
 }
 
 void FillStoredEmitter(const Value& object, const Value& attributes, const Value&) {
@@ -165,15 +165,15 @@ void FillStoredEmitter(const Value& object, const Value& attributes, const Value
 
 void InstallParticleActor() {
   RegisterParticleSlots();  // an engine reset forgets the slots; every load of the module registers them
-  ParticleNode::Class();
+  ParticleActor::Class();
   // The bundle system keeps the hooks; it refuses a second hook for a type name.
   auto& system = runtime::Current().Get<core::bundle::BundleSystem>();
   if (!system.FindMemberFiller("CPUEmitter")) system.OnDeserialize("CPUEmitter", FillStoredEmitter);
   if (!system.FindMemberFiller("ParticleNode")) system.OnDeserialize("ParticleNode", FillStoredActor);
   SceneNodeClasses().particle = [](const ScenePtr& scene) {
-    return Value(std::static_pointer_cast<value::Table>(ParticleNode::Make(scene)));
+    return Value(std::static_pointer_cast<value::Table>(ParticleActor::Make(scene)));
   };
-  LayerModuleMembers().ParticleNode = [] { return Value(ParticleNode::Class()); };
+  LayerModuleMembers().ParticleNode = [] { return Value(ParticleActor::Class()); };
 }
 
 }  // namespace glimmora::engine

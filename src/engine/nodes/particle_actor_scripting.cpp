@@ -16,14 +16,14 @@ namespace tc = tamrixcore;
 
 namespace {
 
-std::shared_ptr<tc::TransformComponent> TransformOf(const ParticleNode& actor) {
+std::shared_ptr<tc::TransformComponent> TransformOf(const ParticleActor& actor) {
   auto t = actor.rawget("TransformComponent").asHandleOf<tc::TransformComponent>();
   return t && !t->isReleased() ? t : nullptr;
 }
 
 }  // namespace
 
-bool ParticleNode::CreateMaterial() {
+bool ParticleActor::CreateMaterial() {
   tc::RenderPtr billboard = GetBillboardRender();
   if (!billboard) return false;
   auto material = std::make_shared<tc::MaterialEntity>();
@@ -33,33 +33,33 @@ bool ParticleNode::CreateMaterial() {
   return true;
 }
 
-void ParticleNode::SetLayer(tc::LayerMask layer) {
+void ParticleActor::SetLayer(tc::LayerMask layer) {
   if (tc::CPUEmitterPtr e = Emitter()) e->SetLayer(layer);
 }
-void ParticleNode::SetLocalPosition(const maths::vector3& position) {
+void ParticleActor::SetLocalPosition(const maths::vector3& position) {
   if (auto t = TransformOf(*this)) t->SetLocalPosition(position);
 }
-void ParticleNode::SetLocalRotation(const maths::Quaternion& rotation) {
+void ParticleActor::SetLocalRotation(const maths::Quaternion& rotation) {
   if (auto t = TransformOf(*this)) t->SetLocalRotation(rotation);
 }
-void ParticleNode::SetLocalScale(const maths::vector3& scale) {
+void ParticleActor::SetLocalScale(const maths::vector3& scale) {
   if (auto t = TransformOf(*this)) t->SetLocalScale(scale);
 }
 
-void ParticleNode::AddColorGradient() {
+void ParticleActor::AddColorGradient() {
   if (tc::ModifierPtr m = Modifier()) m->AddColorGradient();
 }
-void ParticleNode::RemoveColorGradient() {
+void ParticleActor::RemoveColorGradient() {
   if (tc::ModifierPtr m = Modifier()) m->RemoveColorGradient();
 }
-void ParticleNode::AddColorPoint(double offset, const maths::vector3& color) {
+void ParticleActor::AddColorPoint(double offset, const maths::vector3& color) {
   if (tc::ModifierPtr m = Modifier()) m->AddColorPoint(offset, color);
 }
-void ParticleNode::RemoveColorPoint(int index) {
+void ParticleActor::RemoveColorPoint(int index) {
   if (tc::ModifierPtr m = Modifier()) m->RemoveColorPoint(index);
 }
 
-std::optional<std::string> ParticleNode::UserscriptStem(const std::string& path) {
+std::optional<std::string> ParticleActor::UserscriptStem(const std::string& path) {
   const std::size_t cut = path.find_last_of(":/");
   if (cut == std::string::npos) return std::nullopt;
   std::string name = path.substr(cut + 1);
@@ -67,7 +67,7 @@ std::optional<std::string> ParticleNode::UserscriptStem(const std::string& path)
   return name;
 }
 
-bool ParticleNode::AddUserscript(const std::string& path) {
+bool ParticleActor::AddUserscript(const std::string& path) {
   const std::optional<std::string> stem = UserscriptStem(path);
   if (!stem || stem->empty()) {
     core::ERROR("ParticleNode.AddUserscript: the path \"" + path + "\" names no script file");

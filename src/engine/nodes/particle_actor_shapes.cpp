@@ -6,35 +6,35 @@ namespace glimmora::engine {
 
 namespace tc = tamrixcore;
 
-tc::AffectorPtr ParticleNode::NewAffector(int code) {
+tc::AffectorPtr ParticleActor::NewAffector(int code) {
   tc::CPUEmitterPtr emitter = Emitter();
   tc::AffectorPtr a = emitter ? emitter->CreateAffector(code) : nullptr;
   List(code, a);
   return a;
 }
 
-void ParticleNode::AddAnimationAffector(const maths::vector2& tiles, double cycles, int mode,
-                                        std::optional<double> minRow, std::optional<double> maxRow,
-                                        bool constantFrame, std::optional<double> minConstantFrame,
-                                        std::optional<double> maxConstantFrame,
-                                        std::optional<double> minStartFrame,
-                                        std::optional<double> maxStartFrame) {
+void ParticleActor::AddAnimationAffector(const maths::vector2& tiles, double cycles, int mode,
+                                         std::optional<double> minRow, std::optional<double> maxRow,
+                                         bool constantFrame, std::optional<double> minConstantFrame,
+                                         std::optional<double> maxConstantFrame,
+                                         std::optional<double> minStartFrame,
+                                         std::optional<double> maxStartFrame) {
   if (tc::AffectorPtr a = NewAffector(tc::EA_PARTICLE_ANIMATION))
     SetUpAnimation(*a, {tiles, cycles, mode, minRow, maxRow, constantFrame, minConstantFrame,
                         maxConstantFrame, minStartFrame, maxStartFrame});
 }
 
-void ParticleNode::AddSphereAffector(const maths::vector3& center, double radius, bool emitFromShell) {
+void ParticleActor::AddSphereAffector(const maths::vector3& center, double radius, bool emitFromShell) {
   if (tc::AffectorPtr a = NewAffector(tc::EA_PARTICLE_SPHERE)) SetUpRound(*a, center, radius, emitFromShell);
 }
 
-void ParticleNode::AddHeimiSphereAffector(const maths::vector3& center, double radius, bool emitFromShell) {
+void ParticleActor::AddHeimiSphereAffector(const maths::vector3& center, double radius, bool emitFromShell) {
   if (tc::AffectorPtr a = NewAffector(tc::EA_PARTICLE_HEMISPHERE))
     SetUpRound(*a, center, radius, emitFromShell);
 }
 
 // The circle's third argument goes to the emit-from-mode setter: 0 the disc, 1 its rim.
-void ParticleNode::AddCircleAffector(const maths::vector3& center, double radius, int emitFrom) {
+void ParticleActor::AddCircleAffector(const maths::vector3& center, double radius, int emitFrom) {
   tc::AffectorPtr a = NewAffector(tc::EA_PARTICLE_CIRCLE);
   if (!a) return;
   a->SetCenter(center);
@@ -42,14 +42,14 @@ void ParticleNode::AddCircleAffector(const maths::vector3& center, double radius
   a->SetEmiterFromMode(emitFrom);
 }
 
-void ParticleNode::AddConeAffector(const maths::vector3& center, double radius, double angle, double length,
-                                   double arcAngle, int emitMode) {
+void ParticleActor::AddConeAffector(const maths::vector3& center, double radius, double angle, double length,
+                                    double arcAngle, int emitMode) {
   if (tc::AffectorPtr a = NewAffector(tc::EA_PARTICLE_CONE))
     SetUpCone(*a, center, radius, angle, length, arcAngle, emitMode);
 }
 
-void ParticleNode::AddBoxAffector(const maths::vector3& center, double width, double height, double depth,
-                                  int emitMode) {
+void ParticleActor::AddBoxAffector(const maths::vector3& center, double width, double height, double depth,
+                                   int emitMode) {
   if (tc::AffectorPtr a = NewAffector(tc::EA_PARTICLE_BOX))
     SetUpBox(*a, center, width, height, depth, emitMode);
 }

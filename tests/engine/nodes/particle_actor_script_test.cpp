@@ -26,7 +26,7 @@ class ParticleActorScript : public ::testing::Test {
   void SetUp() override {
     tamrixengine();
     scene = runtime::Current().Get<tc::Engine>().GetSceneManager().CreateScene("particles");
-    actor = ParticleNode::Make(scene);
+    actor = ParticleActor::Make(scene);
     host().RegisterModule("classes.object", Value(core::ObjectClass()));
   }
   static script::ScriptHost& host() { return runtime::Current().Get<script::ScriptHost>(); }
@@ -45,7 +45,7 @@ class ParticleActorScript : public ::testing::Test {
   tc::ModifierPtr Modifier() const { return actor->Modifier(); }
 
   tc::ScenePtr scene;
-  std::shared_ptr<ParticleNode> actor;
+  std::shared_ptr<ParticleActor> actor;
 };
 
 TEST_F(ParticleActorScript, TheThirteenAffectorOperationsListTheirAffectors) {
@@ -167,7 +167,7 @@ TEST_F(ParticleActorScript, TheSetUpStepsRunByName) {
   std::optional<Values> made = Script("return p:CreateMaterial()");
   ASSERT_TRUE(made);
   EXPECT_EQ(made->at(0), value::Bool(true));
-  EXPECT_EQ(actor->GetBillboardRender()->GetMaterial(1)->GetPath(), ParticleNode::kDefaultMaterial);
+  EXPECT_EQ(actor->GetBillboardRender()->GetMaterial(1)->GetPath(), ParticleActor::kDefaultMaterial);
   ASSERT_TRUE(Script("p:SetGlobalParameter()"));
   auto& materials = runtime::Current().Get<tc::Engine>().GetMaterialSystem();
   EXPECT_EQ(actor->GetBillboardRender()->GetParameter(materials.FindParameterSlot("PARTICLE_GLOBAL_OFFSET")),

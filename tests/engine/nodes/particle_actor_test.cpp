@@ -21,7 +21,7 @@ namespace {
 using value::Value;
 using M = tamrixcore::ParticleModifier;
 
-class ParticleActor : public ::testing::Test {
+class ParticleActorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     tamrixengine();
@@ -30,8 +30,8 @@ class ParticleActor : public ::testing::Test {
   ScenePtr scene;
 };
 
-TEST_F(ParticleActor, ANewNodeHasTheDefaultSetUp) {
-  auto actor = ParticleNode::Make(scene);
+TEST_F(ParticleActorTest, ANewNodeHasTheDefaultSetUp) {
+  auto actor = ParticleActor::Make(scene);
   ASSERT_TRUE(actor->Emitter());
   EXPECT_EQ(actor->Emitter()->GetHostScene(), scene);
   EXPECT_EQ(core::GetNativeScript(*actor->Emitter()), std::static_pointer_cast<value::Table>(actor))
@@ -61,8 +61,8 @@ TEST_F(ParticleActor, ANewNodeHasTheDefaultSetUp) {
   for (const maths::vector3& d : actor->Emitter()->Particles().direction) EXPECT_GT(d.y, 0.9f);
 }
 
-TEST_F(ParticleActor, EditingOperationsReachTheModifierAndTheAffectors) {
-  auto actor = ParticleNode::Make(scene);
+TEST_F(ParticleActorTest, EditingOperationsReachTheModifierAndTheAffectors) {
+  auto actor = ParticleActor::Make(scene);
   actor->AddCircleAffector({0, 0, 0}, 0.2, 1);
   ASSERT_TRUE(actor->Affector(25));
   actor->DisableAffector(25);
@@ -96,7 +96,7 @@ TEST_F(ParticleActor, EditingOperationsReachTheModifierAndTheAffectors) {
   EXPECT_FALSE(actor->CurveList()->get(std::to_string(M::PARAM_SCALE)).isAbsent()) << "the entry stays";
 }
 
-TEST_F(ParticleActor, TheNineShaderSlotsAreRegisteredInOrder) {
+TEST_F(ParticleActorTest, TheNineShaderSlotsAreRegisteredInOrder) {
   auto& materials = runtime::Current().Get<Engine>().GetMaterialSystem();
   const char* names[] = {"COLOR_ALPHA",
                          "EMITTER_AGE",
@@ -119,12 +119,12 @@ TEST_F(ParticleActor, TheNineShaderSlotsAreRegisteredInOrder) {
   EXPECT_EQ(materials.GetSlotKind(materials.FindParameterSlot("PARTICLE_GLOBAL_SCALE")), tamrixcore::UNIFORM);
 }
 
-TEST_F(ParticleActor, CreateResourceGivesTheMaterialBindBoxAndGlobals) {
-  auto actor = ParticleNode::Make(scene);
+TEST_F(ParticleActorTest, CreateResourceGivesTheMaterialBindBoxAndGlobals) {
+  auto actor = ParticleActor::Make(scene);
   EXPECT_TRUE(actor->CreateResource());
   tamrixcore::RenderPtr billboard = actor->GetBillboardRender();
   ASSERT_EQ(billboard->MaterialEntities().size(), 1u);
-  EXPECT_EQ(billboard->GetMaterial(1)->GetPath(), ParticleNode::kDefaultMaterial);
+  EXPECT_EQ(billboard->GetMaterial(1)->GetPath(), ParticleActor::kDefaultMaterial);
   EXPECT_EQ(billboard->GetBindBox().max, maths::vector3(0.1f, 0.1f, 0.1f));
   EXPECT_EQ(billboard->GetParameter(runtime::Current().Get<Engine>().GetMaterialSystem().FindParameterSlot(
                 "PARTICLE_GLOBAL_SCALE")),
@@ -136,11 +136,11 @@ TEST_F(ParticleActor, CreateResourceGivesTheMaterialBindBoxAndGlobals) {
   // The scene's factory makes particle nodes; a stand-alone one has no scene.
   const Value made = CallOperation(Value(scene), "CreateParticleNode")[0];
   EXPECT_EQ(core::GetTypeNameText(made), "ParticleNode");
-  EXPECT_FALSE(ParticleNode::Make(nullptr)->Emitter()->GetHostScene());
+  EXPECT_FALSE(ParticleActor::Make(nullptr)->Emitter()->GetHostScene());
 }
 
-TEST_F(ParticleActor, AStoredLayerAboveTwoToTheThirtyTwoSurvivesASaveAndALoad) {
-  auto actor = ParticleNode::Make(scene);
+TEST_F(ParticleActorTest, AStoredLayerAboveTwoToTheThirtyTwoSurvivesASaveAndALoad) {
+  auto actor = ParticleActor::Make(scene);
   const tamrixcore::LayerMask layer = (1ull << 40) | 5u;
   actor->Emitter()->SetLayer(layer);
   actor->Emitter()->SetName("sparks");
@@ -166,8 +166,8 @@ TEST_F(ParticleActor, AStoredLayerAboveTwoToTheThirtyTwoSurvivesASaveAndALoad) {
   EXPECT_EQ(emitter->Layer(), 8589934593ull);
 }
 
-TEST_F(ParticleActor, TheStoredActorsHookAttachesTheChildrenOfEveryChildNodesAttribute) {
-  auto actor = ParticleNode::Make(scene);
+TEST_F(ParticleActorTest, TheStoredActorsHookAttachesTheChildrenOfEveryChildNodesAttribute) {
+  auto actor = ParticleActor::Make(scene);
   value::TablePtr child = core::Construct(GenericNode::Class(), {Value(scene)});
   auto children = value::Table::Make();
   children->push(Value(child));
