@@ -74,7 +74,9 @@ class HostContext {
     if (display_ == EGL_NO_DISPLAY) return;
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    // The display is left initialised, as the runtime's own device leaves it: the surfaceless display
+    // is one per process, and terminating it unloads the driver while its allocations are still
+    // counted.
   }
   bool Current() const { return current_; }
 
