@@ -13,6 +13,21 @@ std::optional<float> ScalarOf(const value::Value& value) {
   return std::nullopt;
 }
 
+std::optional<maths::vector2> Vector2Of(const value::Value& value) {
+  if (const auto* two = value.as<maths::vector2>()) return *two;
+  return std::nullopt;
+}
+
+std::optional<maths::vector3> Vector3Of(const value::Value& value) {
+  if (const auto* three = value.as<maths::vector3>()) return *three;
+  return std::nullopt;
+}
+
+std::optional<bool> BoolOf(const value::Value& value) {
+  if (const bool* flag = value.as<bool>()) return *flag;
+  return std::nullopt;
+}
+
 std::optional<maths::vector4> Vector4Of(const value::Value& value) {
   if (const auto* four = value.as<maths::vector4>()) return *four;
   return std::nullopt;

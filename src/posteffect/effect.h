@@ -55,7 +55,11 @@ class Effect : public gpu::IPostEffect {
 
 // A scalar field: a one-component vector or a plain number; nothing for any other kind.
 std::optional<float> ScalarOf(const value::Value& value);
-// A four-component field; nothing for any other kind.
+// A two-, three- or four-component field; nothing for any other kind.
+std::optional<maths::vector2> Vector2Of(const value::Value& value);
+std::optional<maths::vector3> Vector3Of(const value::Value& value);
 std::optional<maths::vector4> Vector4Of(const value::Value& value);
+// A boolean field; nothing for any other kind.
+std::optional<bool> BoolOf(const value::Value& value);
 
 }  // namespace glimmora::posteffect

@@ -2,7 +2,10 @@
 
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/engine.h"
+#include "posteffect/dither/dither.h"
+#include "posteffect/effect_catalogue.h"
 #include "posteffect/lut/lut_effects.h"
+#include "posteffect/tone/tone_effects.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::posteffect {
@@ -12,6 +15,8 @@ void Install(runtime::Runtime& runtime) {
   auto& catalogue = runtime.Get<gpu_engine::PostEffectCatalogue>();
   tamrixcore::IMaterialSystem& materials = runtime.Get<tamrixcore::Engine>().GetMaterialSystem();
   RegisterLookUpTableEffects(catalogue, materials);
+  RegisterToneEffects(catalogue, materials);
+  RegisterEffect<Dither>(catalogue, materials, "dither");
 }
 
 }  // namespace glimmora::posteffect

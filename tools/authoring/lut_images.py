@@ -9,6 +9,7 @@ flat block written by hand).
         resources/documents/texture/lut/uerlut.png           the identity strip (256 x 16)
         resources/documents/texture/lut/pass7-lut.png        the identity strip (256 x 16)
         resources/documents/texture/material/blank.jpg       8 x 8 of white
+        resources/documents/texture/material/black.png       64 x 64 of black (the dither's noise)
     python3 tools/authoring/lut_images.py warm OUT.png       the warm grade, as a square table
 
 `--check` after the folder compares instead of writing (exit 1 when a file differs).
@@ -118,6 +119,7 @@ def defaults(root):
         base / "lut" / "uerlut.png": strip_table(identity),
         base / "lut" / "pass7-lut.png": strip_table(identity),
         base / "material" / "blank.jpg": flat_jpeg(255),
+        base / "material" / "black.png": png(64, 64, lambda x, y: (0, 0, 0)),
     }
 
 

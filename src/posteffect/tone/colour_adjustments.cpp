@@ -1,0 +1,87 @@
+#include "posteffect/tone/colour_adjustments.h"
+
+#include "posteffect/tone/tone_paths.h"
+#include "posteffect/tone/uniform_rules.h"
+#include "posteffect/ui_hints.h"
+
+namespace glimmora::posteffect {
+
+HslAdjust::HslAdjust(const EffectServices& services) : OnePassEffect(services, {kHslAdjustMaterial, 100}) {}
+
+void HslAdjust::Prepare(EffectHost& host, maths::vector2) {
+  hueSlot_ = Slot(host, "HSLADJ_HUE");
+  satSlot_ = Slot(host, "HSLADJ_SAT");
+  lumSlot_ = Slot(host, "HSLADJ_LUM");
+  for (const char* field : {"hueAdj", "satAdj", "lumAdj"}) {
+    SetField(field, value::Value(maths::vector1{0.0f}));
+    host.RegisterScriptParameter(field);
+  }
+}
+
+void HslAdjust::UpdateParameters(EffectHost&) {
+  Write(hueSlot_, HueTurn(Kept(Field("hueAdj"), hue_, ScalarOf)));
+  Write(satSlot_, Percent(Kept(Field("satAdj"), sat_, ScalarOf)));
+  Write(lumSlot_, Percent(Kept(Field("lumAdj"), lum_, ScalarOf)));
+}
+
+ColorChange::ColorChange(const EffectServices& services)
+    : OnePassEffect(services, {kColorChangeMaterial, 310}) {}
+
+void ColorChange::Prepare(EffectHost& host, maths::vector2 size) {
+  const value::Value region = ComboHint({{"Global", 1}});
+  const value::Value modes =
+      ComboHint({{"Huv", 1}, {"Huv_Lightness", 2}, {"Huv_Saturation", 3}, {"Huv_Lightness_Saturation", 4}});
+  const value::Value colour = ColorSelectorHint();
+  const value::Value drag = DragFloatMinMaxHint(0, 1);
+
+  SetField("region", value::Value(maths::vector1{1.0f}));
+  for (const Scalar& s : scalars_) SetField(s.field, value::Value(maths::vector1{s.value}));
+  SetField("sourceColor", value::Value(source_));
+  SetField("targetColor", value::Value(target_));
+  SetField("showMask", value::Bool(showMask_));
+
+  sizeSlot_ = Slot(host, "TARGETSIZE");
+  for (Scalar& s : scalars_) s.slot = Slot(host, s.uniform);
+  sourceSlot_ = Slot(host, "SOURCE_COLOR");
+  targetSlot_ = Slot(host, "TARGET_COLOR");
+  maskSlot_ = Slot(host, "SHOW_MASK");
+  Write(sizeSlot_, size);
+
+  host.RegisterScriptParameter("region", region);
+  host.RegisterScriptParameter("replaceMode", modes);
+  host.RegisterScriptParameter("softenThreshold", drag);
+  host.RegisterScriptParameter("sourceColor", colour);
+  host.RegisterScriptParameter("targetColor", colour);
+  host.RegisterScriptParameter("huv", drag);
+  host.RegisterScriptParameter("saturation", drag);
+  host.RegisterScriptParameter("lightness", drag);
+  host.RegisterScriptParameter("showMask");
+}
+
+void ColorChange::Resizeview(maths::vector2 size) {
+  Write(sizeSlot_, size);
+}
+
+void ColorChange::UpdateParameters(EffectHost&) {
+  for (Scalar& s : scalars_) Write(s.slot, Kept(Field(s.field), s.value, ScalarOf));
+  Write(sourceSlot_, maths::vector3(Kept(Field("sourceColor"), source_, Vector4Of)));
+  Write(targetSlot_, maths::vector3(Kept(Field("targetColor"), target_, Vector4Of)));
+  Write(maskSlot_, Kept(Field("showMask"), showMask_, BoolOf) ? 1.0f : 0.0f);
+}
+
+ImageMatting::ImageMatting(const EffectServices& services)
+    : OnePassEffect(services, {kImageMattingMaterial, 310, "TEXTURE_DIFFUSE", false,
+                               tamrixcore::CF_COLOR_DEPTH_STENCIL}) {}
+
+void ImageMatting::Prepare(EffectHost& host, maths::vector2) {
+  matSlot_ = Slot(host, "RGB_MAT");
+  SetField("RGBMat", value::Value(weights_));
+  Write(matSlot_, weights_);
+  host.RegisterScriptParameter("RGBMat");
+}
+
+void ImageMatting::BeforePass(EffectHost&) {
+  Write(matSlot_, Kept(Field("RGBMat"), weights_, Vector3Of));
+}
+
+}  // namespace glimmora::posteffect
