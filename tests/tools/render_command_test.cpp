@@ -552,6 +552,87 @@ TEST(RenderCommand, TheExampleLookUpTableGradesTheCameraPictureWarm) {
 namespace glimmora::host {
 namespace {
 
+using Rgb = std::array<double, 3>;
+
+// Lightness, saturation and hue (a fraction of a turn) of a colour in 0..1, and back.
+Rgb ToHsl(const Rgb& c) {
+  const double high = std::max({c[0], c[1], c[2]}), low = std::min({c[0], c[1], c[2]});
+  const double l = (high + low) / 2, d = high - low;
+  if (d < 1e-5) return {0, 0, l};
+  const double s = std::min(1.0, d / (1 - std::abs(2 * l - 1)));
+  double h = high == c[0]   ? std::fmod((c[1] - c[2]) / d + 6, 6)
+             : high == c[1] ? (c[2] - c[0]) / d + 2
+                            : (c[0] - c[1]) / d + 4;
+  return {h / 6, s, l};
+}
+
+Rgb FromHsl(const Rgb& hsl) {
+  Rgb out;
+  const double a = hsl[1] * std::min(hsl[2], 1 - hsl[2]);
+  for (int i = 0; i < 3; ++i) {
+    const double k = std::fmod((i == 0 ? 0 : i == 1 ? 8 : 4) + hsl[0] * 12, 12);
+    out[i] = hsl[2] - a * std::clamp(std::min(k - 3, 9 - k), -1.0, 1.0);
+  }
+  return out;
+}
+
+// The example film look on 0..255 channels: levels 16..235 with gamma 1.2 onto 8..240, saturation
+// 20 percent lower, three tones (20, 30, 90), (170, 130, 100), (255, 245, 220) by luminance mixed in
+// at 35 percent; the dither's black noise adds nothing.
+Rgb FilmLook(const std::uint8_t* in) {
+  Rgb c;
+  for (int i = 0; i < 3; ++i) {
+    const double v = std::pow(std::clamp((in[i] - 16.0) / 219.0, 0.0, 1.0), 1 / 1.2);
+    c[i] = (8 + v * 232) / 255;
+  }
+  Rgb hsl = ToHsl(c);
+  hsl[1] = std::clamp(hsl[1] - 0.2, 0.0, 1.0);
+  c = FromHsl(hsl);
+  const double l = std::clamp(0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2], 0.0, 1.0);
+  const Rgb dark{20, 30, 90}, middle{170, 130, 100}, light{255, 245, 220};
+  Rgb out;
+  for (int i = 0; i < 3; ++i) {
+    const double toned =
+        l < 0.5 ? dark[i] + (middle[i] - dark[i]) * l * 2 : middle[i] + (light[i] - middle[i]) * (l * 2 - 1);
+    out[i] = c[i] * 255 + (toned - c[i] * 255) * 0.35;
+  }
+  return out;
+}
+
+// The example film-look package: its camera runs adjustlevel, hsladj, tunes and dither from the
+// library over the picture after the Sticker layer, in their stored order.
+TEST(RenderCommand, TheExampleFilmLookRunsItsFourEffectsInOrder) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  const HostRun run =
+      RunHost(dir, "--package '" + examples + "/filmlook' --frames '" + recording + "/frames' --points '" +
+                       recording + "/point.txt' --out '" + (dir / "out") + "' --size 360x640");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* name : {"frame01", "frame12"}) {
+    SCOPED_TRACE(name);
+    const auto out = gpu::LoadImageFile(dir / ("out/" + std::string(name) + ".png"));
+    const auto in = gpu::LoadImageFile(recording + "/frames/" + name + ".png");
+    ASSERT_TRUE(out && in);
+    int checked = 0;
+    for (int y = 4; y < out->height; y += 8)
+      for (int x = 4; x < out->width; x += 8) {
+        if (!SmoothAround(*in, x / 2, y / 2)) continue;
+        ++checked;
+        const Rgb expected = FilmLook(in->at(x / 2, y / 2));
+        for (int c = 0; c < 3; ++c) ASSERT_NEAR(out->at(x, y)[c], expected[c], 4) << "at " << x << "," << y;
+      }
+    EXPECT_GT(checked, 2000) << "most of the picture is smooth";
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
 // Host entries handed to the entry after the package load: the example scene sticker's bundle loaded
 // as an editor-made stylish filter draws its frame (a tenth of the view on each side, in
 // (235, 178, 40)) after the Stylish layer, over the picture; a command the entry refuses ends the run
