@@ -5,9 +5,11 @@
 #include "scenefx/detect_magic.h"
 #include "scenefx/editor_face_beauty_manager.h"
 #include "scenefx/editor_makeup_manager.h"
+#include "scenefx/editor_mix_effect_manager.h"
 #include "scenefx/editor_scene_manager.h"
 #include "scenefx/editor_stylish_manager.h"
 #include "scenefx/face_mesh_makeup_manager.h"
+#include "scenefx/mix_node_behavior.h"
 #include "scenefx/scene_loader.h"
 
 namespace glimmora::scenefx {
@@ -23,6 +25,8 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<EditorFaceBeautyManager>();
   runtime.Provide<EditorMakeupManager>();
   runtime.Provide<FaceMeshMakeupManager>();
+  runtime.Provide<EditorMixEffectManager>();
+  RegisterMixNodeBehaviorFile();
 }
 
 }  // namespace glimmora::scenefx
