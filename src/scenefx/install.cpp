@@ -8,9 +8,12 @@
 #include "scenefx/editor_mix_effect_manager.h"
 #include "scenefx/editor_scene_manager.h"
 #include "scenefx/editor_stylish_manager.h"
+#include "scenefx/editor_touch_magic_manager.h"
 #include "scenefx/face_mesh_makeup_manager.h"
 #include "scenefx/mix_node_behavior.h"
 #include "scenefx/scene_loader.h"
+#include "scenefx/touch_cache_behavior.h"
+#include "scenefx/touch_node_behavior.h"
 
 namespace glimmora::scenefx {
 
@@ -26,7 +29,10 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<EditorMakeupManager>();
   runtime.Provide<FaceMeshMakeupManager>();
   runtime.Provide<EditorMixEffectManager>();
+  runtime.Provide<EditorTouchMagicManager>();
   RegisterMixNodeBehaviorFile();
+  RegisterTouchNodeBehaviorFile();
+  RegisterTouchCacheBehaviorFile();
 }
 
 }  // namespace glimmora::scenefx
