@@ -5,10 +5,15 @@
 #include "scenefx/detect_magic.h"
 #include "scenefx/editor_face_beauty_manager.h"
 #include "scenefx/editor_makeup_manager.h"
+#include "scenefx/editor_mix_effect_manager.h"
 #include "scenefx/editor_scene_manager.h"
 #include "scenefx/editor_stylish_manager.h"
+#include "scenefx/editor_touch_magic_manager.h"
 #include "scenefx/face_mesh_makeup_manager.h"
+#include "scenefx/mix_node_behavior.h"
 #include "scenefx/scene_loader.h"
+#include "scenefx/touch_cache_behavior.h"
+#include "scenefx/touch_node_behavior.h"
 
 namespace glimmora::scenefx {
 
@@ -23,6 +28,11 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<EditorFaceBeautyManager>();
   runtime.Provide<EditorMakeupManager>();
   runtime.Provide<FaceMeshMakeupManager>();
+  runtime.Provide<EditorMixEffectManager>();
+  runtime.Provide<EditorTouchMagicManager>();
+  RegisterMixNodeBehaviorFile();
+  RegisterTouchNodeBehaviorFile();
+  RegisterTouchCacheBehaviorFile();
 }
 
 }  // namespace glimmora::scenefx

@@ -11,6 +11,7 @@
 #include "platform/meshfile/mesh_data.h"
 #include "platform/tamrixcore/animation_clock.h"
 #include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/memory_key_frames.h"
 #include "platform/tamrixcore/metadata.h"
 
 namespace glimmora::tamrixcore {
@@ -59,6 +60,26 @@ class AnimationComponent : public IComponent {
   // Poses the skeleton of the node at the play position of the current clip.
   void ApplyPose() const;
 
+  // Key-frame sets built at run time (memory_key_frames.h), by name. Creating a set of a name again
+  // starts it anew.
+  void CreateMemoryKeyFrame(const std::string& name);
+  // A curve of the set for the transform's property; false for an unknown set or property.
+  bool CreateCurve(const std::string& name, TransformComponent* transform, const std::string& property);
+  // A key at the time holding the transform's current value of the property; false without such a
+  // set and curve.
+  bool AddKeyFrameToCurve(TransformComponent* transform, const std::string& name, const std::string& property,
+                          double time);
+  // The set becomes the played one; false for an unknown name.
+  bool Play(const std::string& name);
+  // The played set to the end of its keys.
+  void SetCurrentTimeToEnd();
+  // The span of video time (seconds) over which the set plays; false for an unknown name.
+  bool SetAnimationWorkTime(const std::string& name, double start, double end);
+  const MemoryKeyFrames* MemoryKeyFrame(const std::string& name) const;
+  // Poses the transforms of every played set whose work time holds the video time (seconds) with
+  // their curves' values at the time since the span's start; answers how many sets posed.
+  int PoseAtVideoTime(double seconds);
+
  protected:
   void OnUpdate(double timespan) override;
 
@@ -68,6 +89,8 @@ class AnimationComponent : public IComponent {
   std::vector<std::string> pending_;
   std::string current_;
   AnimationClock clock_;
+  std::map<std::string, MemoryKeyFrames> memory_;
+  std::string playedMemory_;
 };
 
 }  // namespace glimmora::tamrixcore

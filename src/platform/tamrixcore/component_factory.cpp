@@ -12,6 +12,7 @@
 #include "platform/tamrixcore/mesh_components.h"
 #include "platform/tamrixcore/particle_component.h"
 #include "platform/tamrixcore/physics_components.h"
+#include "platform/tamrixcore/render_buffer_component.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/transform_component.h"
@@ -97,6 +98,8 @@ ComponentPtr MakeComponent(ComponentType type, const std::shared_ptr<Node>& host
       return std::make_shared<KinematicsComponent>(host);
     case CT_CONFIGURABLE_JOINT:
       return std::make_shared<ConfigurableJointComponent>(host);
+    case CT_RENDER_BUFFER:
+      return std::make_shared<RenderBufferComponent>(host);
     default: {
       const ModuleType* module = FindModuleType(type);
       return module ? module->maker(host) : nullptr;
@@ -146,6 +149,8 @@ const value::NativeTypeRecord* ComponentTypeRecord(ComponentType type) {
       return &KinematicsComponent::Type();
     case CT_CONFIGURABLE_JOINT:
       return &ConfigurableJointComponent::Type();
+    case CT_RENDER_BUFFER:
+      return &RenderBufferComponent::Type();
     default: {
       const ModuleType* module = FindModuleType(type);
       return module ? module->record : nullptr;

@@ -37,7 +37,8 @@ enum ComponentType : int {
   CT_SKIN,
   CT_KINEMATICS,
   CT_CONFIGURABLE_JOINT,
-  CT_LAST_COMPONENT = CT_CONFIGURABLE_JOINT,
+  CT_RENDER_BUFFER,
+  CT_LAST_COMPONENT = CT_RENDER_BUFFER,
 };
 
 // Render properties (SetRenderProperty, EraseRenderProperty, IsRenderProperty): bits of one mask.

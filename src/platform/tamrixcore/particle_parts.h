@@ -70,6 +70,9 @@ class ParticleEmitter : public value::NativeObject {
   bool SetRadius(double radius);
   const std::shared_ptr<ParticleDistribution> StartSize = std::make_shared<ParticleDistribution>();
   const std::shared_ptr<ColorDistribution> StartColor = std::make_shared<ColorDistribution>();
+  // Particles per second emitted while the emitter stands still (a brush emits by distance instead,
+  // with a rate over time of 0).
+  const std::shared_ptr<ParticleDistribution> EmissionRateOverTime = std::make_shared<ParticleDistribution>();
 };
 
 }  // namespace glimmora::tamrixcore

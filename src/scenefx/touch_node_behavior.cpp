@@ -1,0 +1,44 @@
+#include "scenefx/touch_node_behavior.h"
+
+#include "core/behavior/behavior_loader.h"
+#include "core/logging.h"
+#include "runtime/runtime.h"
+#include "scenefx/editor_objects.h"
+
+namespace glimmora::scenefx {
+
+const value::ClassPtr& TouchNodeBehavior::Class() {
+  static const char key = 0;
+  return runtime::Current().Local<value::ClassPtr>(
+      &key, [] { return core::DefineBehavior<TouchNodeBehavior>("TouchNodeBehavior"); });
+}
+
+void RegisterTouchNodeBehaviorFile() {
+  core::RegisterBehaviorFile(kTouchNodeBehaviorPath, [] {
+    return value::Value(std::static_pointer_cast<value::Table>(TouchNodeBehavior::Class()));
+  });
+}
+
+void TouchNodeBehavior::initBehaviorData(const tamrixcore::NodePtr& node, const value::TablePtr& baseobject) {
+  node_ = node;
+  baseobject_ = baseobject ? baseobject : value::Table::Make();
+}
+
+void TouchNodeBehavior::ConfigRenderTarget(const tamrixcore::RenderTargetPtr& target) {
+  core::LOG("TouchNodeBehavior:ConfigRenderTarget");
+  maincam_.Configure(baseobject_, target);
+}
+
+void TouchNodeBehavior::updateFrameInfo(std::int64_t, double pts, bool ptsIsStep) {
+  if (IsGone(node_)) return;
+  node_->SetActive(true);
+  double step = pts;
+  if (!ptsIsStep) {
+    step = lastptsInited_ ? (pts - lastpts_) * 0.001 : kTouchFirstStep;
+    lastptsInited_ = true;
+    lastpts_ = pts;
+  }
+  UpdateNodeTree(node_, step);
+}
+
+}  // namespace glimmora::scenefx
