@@ -22,6 +22,13 @@ class RecognitionComponent : public IVisionComponent {
   static constexpr std::int64_t cvTongueDetection = 1 << 4;
   static constexpr std::int64_t cvForeheadDetection = 1 << 5;
 
+  // Face-mesh regions (UpdateMakeupVertex): the first id of each group, its members following it.
+  static constexpr std::int64_t cvFaceMesh_CheekAllFace = 100;  // +1 cheek, +2 full face
+  static constexpr std::int64_t cvFaceMesh_EyeBrowLash = 110;   // +1..+6 left eye, right eye, left brow,
+                                                                // right brow, left lashes, right lashes
+  static constexpr std::int64_t cvFaceMesh_Mouth = 120;
+  static constexpr std::int64_t cvFaceMesh_Iris = 130;  // +1 left, +2 right
+
   explicit RecognitionComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : IVisionComponent(CT_CV_RECOGNITION, host) {}
 
@@ -35,9 +42,14 @@ class RecognitionComponent : public IVisionComponent {
   // What the host feeds for the frame.
   void SetResult(value::Value result) { result_ = std::move(result); }
 
+  // The mean skin colour of the frame's first face, each component 0..255 (0: none measured).
+  const maths::vector3& GetMeanSkinRGB() const { return meanSkin_; }
+  void SetMeanSkinRGB(const maths::vector3& colour) { meanSkin_ = colour; }
+
  private:
   std::int64_t types_ = cvFace;
   value::Value result_;
+  maths::vector3 meanSkin_{0.0f};
 };
 
 class CatFaceComponent : public IVisionComponent {
