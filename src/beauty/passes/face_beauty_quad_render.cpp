@@ -46,7 +46,10 @@ void OffscreenPass::SetSequence(int sequence) {
 bool OffscreenPass::Update(double width, double height) {
   SetShow(true);
   if (width == frame_width && height == frame_height) return false;
-  if (camera) camera->ChangeResolution(maths::vector2(static_cast<float>(width), static_cast<float>(height)));
+  const maths::vector2 size(static_cast<float>(width), static_cast<float>(height));
+  if (camera) camera->ChangeResolution(size);
+  // The target follows, keeping its colour texture: the next passes sample the whole image.
+  if (render_target) render_target->Resizeview(size);
   frame_width = width;
   frame_height = height;
   return true;

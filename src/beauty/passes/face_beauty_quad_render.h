@@ -4,8 +4,9 @@
 // its own sequence and its own named layer, so passes share the default scene without seeing one
 // another. A pass is made hidden with its camera off; Update (or SetShow(true)) switches it on.
 //
-// The result image is one texture for the life of the pass: resizing changes only the camera's fixed
-// resolution, so the passes that bound the image at creation keep reading it.
+// The result image is one texture for the life of the pass: resizing changes the camera's fixed
+// resolution and the target's size but keeps the target's colour texture, so the passes that bound
+// the image at creation keep reading it, and read exactly the pass's picture.
 //
 // MeshRender draws the face-mask mesh (the layout of beauty::defined) whose positions the owner moves
 // every frame (UpdateVertex, relative coordinates, origin at the centre, y up).
