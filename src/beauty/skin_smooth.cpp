@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "beauty/detection_feed.h"
 #include "beauty/face_mask_vertices.h"
 #include "beauty/passes/defined.h"
 #include "core/global_flags.h"
@@ -41,6 +42,9 @@ void SetBlend(render::QuadNode& blend, std::string_view key, const value::Value&
 }  // namespace
 
 SkinSmooth::SkinSmooth() : clock_(SteadySeconds) {}
+
+SkinSmooth::SkinSmooth(runtime::Runtime& runtime)
+    : clock_(SteadySeconds), detector_(DetectionFeed(runtime)) {}
 
 SkinSmooth::~SkinSmooth() = default;
 
@@ -141,6 +145,7 @@ void SkinSmooth::CreateRecognition() {
                                vision::RecognitionComponent::cvForeheadDetection);
   recognition_->ShareCV = true;
   recognition_->SetTexture(capture_texture_);
+  recognition_->SetDetector(detector_);
 }
 
 void SkinSmooth::Destroy() {

@@ -38,6 +38,10 @@
 #include "render/nodes/quad_node.h"
 #include "render/nodes/virtual_node.h"
 
+namespace glimmora::runtime {
+class Runtime;
+}
+
 namespace glimmora::beauty {
 
 class SkinSmooth {
@@ -46,7 +50,10 @@ class SkinSmooth {
   // The core timer, in seconds.
   using Clock = std::function<double()>;
 
+  // Without a detector: its recognition answers what the host feeds.
   SkinSmooth();
+  // Its recognition detects on the runtime's detection input (DetectionFeed).
+  explicit SkinSmooth(runtime::Runtime& runtime);
   ~SkinSmooth();
   SkinSmooth(const SkinSmooth&) = delete;
   SkinSmooth& operator=(const SkinSmooth&) = delete;
@@ -105,6 +112,7 @@ class SkinSmooth {
   void SetFrameParameters(const tamrixcore::TexturePtr& texture);
 
   Clock clock_;
+  vision::RecognitionComponent::Detector detector_;
   Passes passes_;
   tamrixcore::TexturePtr facemask_texture_, capture_texture_;
   std::unique_ptr<render::VirtualNode> recognition_node_;

@@ -47,6 +47,7 @@ class IVisionComponent : public tamrixcore::IComponent {
     detectSize_ = size;
     hasDetectSize_ = true;
   }
+  void ClearDetectSize() { hasDetectSize_ = false; }
 
   // How many times the results were read (GetResult and the queries built on it).
   std::int64_t ResultReads() const { return resultReads_; }
