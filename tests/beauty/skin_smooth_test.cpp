@@ -170,8 +170,8 @@ TEST_F(SkinSmoothTest, NoResultCountsNoFaceAndTheMeshKeepsItsVertices) {
   EXPECT_EQ(smooth.passes().facemask->vetex_stream->Find(tamrixcore::ATTRIBUTE_POSITION)->data, kept);
 }
 
-TEST_F(SkinSmoothTest, TheMeshTakesFacePointsForeheadAndRingsInRelativeCoordinates) {
-  Feed(Result(1, 1));
+TEST_F(SkinSmoothTest, TheMeshTakesTheFirstFacesPointsForeheadAndRingsInRelativeCoordinates) {
+  Feed(Result(2, 2));  // only the first face is drawn
   smooth.Update(0.03, 100, frame);
   const std::vector<float>& xy =
       smooth.passes().facemask->vetex_stream->Find(tamrixcore::ATTRIBUTE_POSITION)->data;
