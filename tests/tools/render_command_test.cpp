@@ -851,3 +851,100 @@ TEST(RenderCommand, TheExampleParticlesSparkleRoundTheHeadAndFollowIt) {
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// Skin smoothing over face-grain (the walking face with a grain of -12..+12 on its skin of
+// (236, 196, 160), tools/authoring/example_recording.py), its strength set with `--exec`: at 0.8 the
+// skin's grain (the variance of its pixels about the skin colour) falls well below the input's,
+// while the backdrop away from the face and the pupils' centres keep their pixels (the chain works at
+// a quarter of the frame, so edges a few pixels wide soften); at 0 every pixel is the input's.
+bool GrainySkin(const gpu::Image& image, int x, int y) {
+  constexpr int kSkin[3] = {236, 196, 160};
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      if (x + dx < 0 || y + dy < 0 || x + dx >= image.width || y + dy >= image.height) return false;
+      const std::uint8_t* p = image.at(x + dx, y + dy);
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(p[c] - kSkin[c]) > 12) return false;
+    }
+  return true;
+}
+
+// A pixel whose 3 x 3 neighbourhood is all pupil (40, 30, 30).
+bool PupilCentre(const gpu::Image& image, int x, int y) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int u = std::clamp(x + dx, 0, image.width - 1), v = std::clamp(y + dy, 0, image.height - 1);
+      const std::uint8_t* p = image.at(u, v);
+      if (p[0] != 40 || p[1] != 30 || p[2] != 30) return false;
+    }
+  return true;
+}
+
+bool FarFromSkin(const gpu::Image& image, int x, int y) {
+  for (int dy = -6; dy <= 6; ++dy)
+    for (int dx = -6; dx <= 6; ++dx) {
+      const int u = std::clamp(x + dx, 0, image.width - 1), v = std::clamp(y + dy, 0, image.height - 1);
+      const std::uint8_t* p = image.at(u, v);
+      if (p[0] > p[2] + 20) return false;  // skin, brows, lips: redder than blue, unlike the backdrop
+    }
+  return true;
+}
+
+TEST(RenderCommand, TheExampleSkinSmoothingTakesTheGrainOffTheSkinOnly) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  const std::string recording = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-grain";
+  for (const double strength : {0.8, 0.0}) {
+    SCOPED_TRACE(strength);
+    testing::TempDir dir;
+    const HostRun run = RunHost(
+        dir, "--frames '" + recording + "/frames' --points '" + recording + "/point.txt' --out '" +
+                 (dir / "out") + "' --exec 'SetStrengthForSkinSmooth(" + std::to_string(strength) + ")'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* name : {"frame01", "frame06", "frame12"}) {
+      SCOPED_TRACE(name);
+      const auto out = gpu::LoadImageFile(dir / ("out/" + std::string(name) + ".png"));
+      const auto in = gpu::LoadImageFile(recording + "/frames/" + name + ".png");
+      ASSERT_TRUE(out && in);
+      ASSERT_EQ(out->width, in->width);
+      double before = 0, after = 0;
+      int skin = 0, far = 0, pupils = 0, worst = 0, worstPupil = 0;
+      for (int y = 0; y < in->height; ++y)
+        for (int x = 0; x < in->width; ++x) {
+          const std::uint8_t *p = in->at(x, y), *q = out->at(x, y);
+          int most = 0;
+          for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(p[c] - q[c]));
+          if (strength == 0.0) {
+            worst = std::max(worst, most);
+            continue;
+          }
+          if (GrainySkin(*in, x, y)) {
+            before += (p[0] - 236.0) * (p[0] - 236.0);
+            after += (q[0] - 236.0) * (q[0] - 236.0);
+            ++skin;
+          } else if (PupilCentre(*in, x, y)) {
+            worstPupil = std::max(worstPupil, most);
+            ++pupils;
+          } else if (FarFromSkin(*in, x, y)) {
+            worst = std::max(worst, most);
+            ++far;
+          }
+        }
+      if (strength == 0.0) {
+        EXPECT_LE(worst, 1) << "strength 0 gives the input";
+        continue;
+      }
+      ASSERT_GT(skin, 200);
+      EXPECT_LT(after / skin, before / skin / 4) << "variance " << before / skin << " -> " << after / skin;
+      EXPECT_GT(far, in->width * in->height / 2);
+      EXPECT_LE(worst, 2) << "the backdrop";
+      EXPECT_GT(pupils, 0);
+      EXPECT_LE(worstPupil, 12) << "the pupils";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::host

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Authors the demo's recorded camera frames and their point files (examples/recordings/face-walk and
-examples/recordings/hair-walk).
+"""Authors the demo's recorded camera frames and their point files (examples/recordings/face-walk,
+examples/recordings/hair-walk and examples/recordings/face-grain, the walking face with skin grain).
 
 A drawn face (skin ellipse, brows, eyes, nose and mouth) walks across a graded backdrop, tilting as
 it goes; beside the numbered frames, point.txt holds each frame's person as the desktop's recorded
@@ -153,8 +153,13 @@ def draw_hair(canvas, face_centre, rx, ry, roll):
     return pixels
 
 
-def draw_frame(points, roll, hair=False):
-    """The frame's PNG; with hair, also the hair mask's."""
+def grain(x, y):
+    """The skin grain of face-grain: a fixed pattern of -12 to +12 per pixel."""
+    return ((x * 7 + y * 13) % 5 - 2) * 6
+
+
+def draw_frame(points, roll, hair=False, grainy=False):
+    """The frame's PNG; with hair, also the hair mask's; grainy, the skin with grain."""
     w, h = RECORD_W // SCALE, RECORD_H // SCALE
     canvas = Canvas(w, h)
     for y in range(h):
@@ -166,6 +171,9 @@ def draw_frame(points, roll, hair=False):
     rx, ry = (right - left) / 2 + 2, (bottom - top) / 2 + 3
     hair_pixels = draw_hair(canvas, face_centre, rx, ry, roll) if hair else set()
     canvas.ellipse(face_centre, rx, ry, roll, (236, 196, 160))
+    if grainy:
+        for x, y in ellipse_pixels(face_centre, rx, ry, roll):
+            canvas.set(x, y, tuple(v + grain(x, y) for v in (236, 196, 160)))
     hair_pixels -= set(ellipse_pixels(face_centre, rx, ry, roll))
     for brow in (range(33, 38), range(38, 43)):
         canvas.ellipse(mean(p, list(brow)), 8, 2, roll, (90, 60, 40))
@@ -184,7 +192,7 @@ def draw_frame(points, roll, hair=False):
     return canvas.png(), grey_png(w, h, mask)
 
 
-def build(hair=False):
+def build(hair=False, grainy=False):
     """Every file of a recording: name to bytes."""
     files, lines = {}, []
     for i in range(FRAME_COUNT):
@@ -194,7 +202,7 @@ def build(hair=False):
             files["frames/frame%02d.png" % (i + 1)], files["masks/mask%02d.png" % (i + 1)] = draw_frame(
                 points, roll, hair=True)
         else:
-            files["frames/frame%02d.png" % (i + 1)] = draw_frame(points, roll)
+            files["frames/frame%02d.png" % (i + 1)] = draw_frame(points, roll, grainy=grainy)
         lines.append(person_line(points, roll))
     files["point.txt"] = ("\n".join(lines) + "\n").encode()
     return files
@@ -202,9 +210,9 @@ def build(hair=False):
 
 def main():
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-    for name, hair in (("face-walk", False), ("hair-walk", True)):
+    for name, hair, grainy in (("face-walk", False, False), ("hair-walk", True, False), ("face-grain", False, True)):
         folder = os.path.join(root, "examples", "recordings", name)
-        files = build(hair)
+        files = build(hair, grainy)
         if "--check" in sys.argv:
             for file, data in files.items():
                 path = os.path.join(folder, file)

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <memory>
 
+#include <optional>
+
 #include "platform/tamrixcore/component.h"
+#include "platform/tamrixcore/texture_entity.h"
 #include "value/value.h"
 
 namespace glimmora::vision {
@@ -27,10 +30,24 @@ class IVisionComponent : public tamrixcore::IComponent {
 
   bool Enable = false;
   int Mode = VIDEO;
+  // Shares the module's detector with the other components instead of running one of its own.
+  bool ShareCV = false;
+
+  // The frame the component detects on (the camera frame, DEVICE_CAPTURE).
+  void SetTexture(tamrixcore::TexturePtr texture) { texture_ = std::move(texture); }
+  const tamrixcore::TexturePtr& GetTexture() const { return texture_; }
 
   // The detector's input size in pixels: x the width, y the height.
   maths::vector2 GetDetectSize() const;
-  void SetDetectSize(maths::vector2 size) { detectSize_ = size; }
+  // The same, absent until a size was fed for a frame.
+  std::optional<maths::vector2> DetectSize() const {
+    return hasDetectSize_ ? std::optional<maths::vector2>(detectSize_) : std::nullopt;
+  }
+  void SetDetectSize(maths::vector2 size) {
+    detectSize_ = size;
+    hasDetectSize_ = true;
+  }
+  void ClearDetectSize() { hasDetectSize_ = false; }
 
   // How many times the results were read (GetResult and the queries built on it).
   std::int64_t ResultReads() const { return resultReads_; }
@@ -40,6 +57,8 @@ class IVisionComponent : public tamrixcore::IComponent {
 
  private:
   maths::vector2 detectSize_{1.0f, 1.0f};
+  bool hasDetectSize_ = false;
+  tamrixcore::TexturePtr texture_;
   mutable std::int64_t resultReads_ = 0;
 };
 

@@ -58,6 +58,20 @@ value::Value RecognitionComponent::GetResultByTypeAndBodyIdx(std::int64_t type, 
   return value::Value(value::Table::Make());
 }
 
+void RecognitionComponent::OnUpdate(double /*timespan*/) {
+  if (Enable && detector_ && !hostFed_) detector_(*this);
+}
+
+void RecognitionComponent::Detected(value::Value result, std::optional<maths::vector2> size,
+                                    const maths::vector3& meanSkin) {
+  result_ = std::move(result);
+  if (size)
+    SetDetectSize(*size);
+  else
+    ClearDetectSize();
+  meanSkin_ = meanSkin;
+}
+
 value::Value CatFaceComponent::GetResult() const {
   CountRead();
   return result_;

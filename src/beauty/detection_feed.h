@@ -1,0 +1,34 @@
+#pragma once
+// The recognition stand-in's detector over the runtime's detection input: on each update of the
+// recognition's node it hands over the selected source's faces as the recognition module answers
+// them (per face 106 landmark x, y pairs in pixels with the roll in degrees at element 221), the
+// forehead points of our landmark model, the frame size and the mean skin colour of the cheeks.
+//
+// Forehead model: 23 points, right to left, on the upper half of an ellipse centred between contour
+// points 1 and 33, its first axis from that centre to point 33, its second at right angles towards
+// the brows, 1.8 times as long as the centre's distance to the mean of the brow points 34-43.
+//
+// Mean skin colour: the mean of the camera frame's pixels (0..255) over two squares of 5 pixels, on
+// the cheeks midway between contour points 6 and 28 and nose point 47; 0s without a frame or a face.
+#include <optional>
+#include <vector>
+
+#include "platform/maths/maths.h"
+#include "platform/tamrixcore/pixel_stream.h"
+#include "platform/vision/recognition_component.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
+
+namespace glimmora::beauty {
+
+// The 23 forehead points of a face's 106 landmarks (pixels).
+std::vector<maths::vector2> ForeheadPoints(const std::vector<maths::vector2>& landmarks);
+// The mean colour of the cheeks of one face (0..255), or 0s.
+maths::vector3 CheekSkinColour(const tamrixcore::PixelStream* frame,
+                               const std::vector<maths::vector2>& landmarks);
+
+vision::RecognitionComponent::Detector DetectionFeed(runtime::Runtime& runtime);
+
+}  // namespace glimmora::beauty
