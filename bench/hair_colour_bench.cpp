@@ -34,6 +34,7 @@
 #include "platform/maths/view_camera.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
+#include "raw_gles.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/parameter_slots.h"
 #include "render/nodes/quad_node.h"
@@ -221,80 +222,6 @@ BENCHMARK(BM_HairFrame_EngineNoHair)->Unit(benchmark::kMillisecond)->UseRealTime
 
 // --- The raw program ---
 
-class RawContext {
- public:
-  RawContext() {
-    auto platformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!platformDisplay) return;
-    display_ = platformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr) ||
-        !eglBindAPI(EGL_OPENGL_ES_API))
-      return;
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_ES3_BIT, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(display_, configAttributes, &config, 1, &count) || count < 1) return;
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
-    context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttributes);
-    ready_ = context_ != EGL_NO_CONTEXT && eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
-  }
-  ~RawContext() {
-    if (context_ == EGL_NO_CONTEXT) return;
-    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display_, context_);
-  }
-  RawContext(const RawContext&) = delete;
-  RawContext& operator=(const RawContext&) = delete;
-  bool ready() const { return ready_; }
-
- private:
-  EGLDisplay display_ = EGL_NO_DISPLAY;
-  EGLContext context_ = EGL_NO_CONTEXT;
-  bool ready_ = false;
-};
-
-// A material file's first define as sources: includes with a prefix through the core file service,
-// the others beside the material.
-std::optional<gpu::ShaderSources> SourcesOf(const std::string& materialPath) {
-  const gpu::PathResolver files = gpu::FileServicePathResolver();
-  const std::string file = files(materialPath);
-  const std::optional<std::vector<std::uint8_t>> bytes = gpu::ReadFileBytes(file);
-  if (!bytes) return std::nullopt;
-  const auto definition = material_text::ParseMaterial(
-      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), materialPath);
-  if (!definition) return std::nullopt;
-  const fs::path beside = fs::path(file).parent_path();
-  const gpu::PathResolver resolver = [&](std::string_view include) {
-    return include.find(':') != std::string_view::npos ? files(include) : (beside / include).string();
-  };
-  return gpu::AssembleShaderSources(*definition, definition->defines.front(), resolver, materialPath);
-}
-
-GLuint Compile(GLenum kind, const std::string& source) {
-  const GLuint shader = glCreateShader(kind);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  return shader;
-}
-
-// A linked program of the material, or 0.
-GLuint Program(const std::string& materialPath) {
-  const std::optional<gpu::ShaderSources> sources = SourcesOf(materialPath);
-  if (!sources) return 0;
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, Compile(GL_VERTEX_SHADER, sources->vertex));
-  glAttachShader(program, Compile(GL_FRAGMENT_SHADER, sources->fragment));
-  glBindAttribLocation(program, gpu::kAttributePosition, "ATTRIBUTE_POSITION");
-  glBindAttribLocation(program, gpu::kAttributeTexcoord0, "ATTRIBUTE_TEXCOORD0");
-  glLinkProgram(program);
-  GLint linked = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  return linked ? program : 0;
-}
-
 GLuint RawTexture(int w, int h, const std::uint8_t* pixels, GLint filter) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
@@ -330,11 +257,11 @@ RawTarget MakeTarget(bool depthStencil) {
 class RawHairFrame {
  public:
   explicit RawHairFrame(const Inputs& inputs) {
-    denoise_ = Program(std::string(haircolordefined::hairdenoise_material));
-    box_ = Program(std::string(haircolordefined::boundingbox_material));
-    change_ = Program(std::string(haircolordefined::changecolor_material));
-    sharpen_ = Program(std::string(haircolordefined::laplace_sharpen_material));
-    blit_ = Program(std::string(render::RenderQueue::blitterMaterial));
+    denoise_ = bench::RawProgram(std::string(haircolordefined::hairdenoise_material));
+    box_ = bench::RawProgram(std::string(haircolordefined::boundingbox_material));
+    change_ = bench::RawProgram(std::string(haircolordefined::changecolor_material));
+    sharpen_ = bench::RawProgram(std::string(haircolordefined::laplace_sharpen_material));
+    blit_ = bench::RawProgram(std::string(render::RenderQueue::blitterMaterial));
     ready_ = denoise_ && box_ && change_ && sharpen_ && blit_;
     picture_ = RawTexture(kWidth, kHeight, inputs.picture.data(), GL_LINEAR);
     mask_ = RawTexture(kWidth, kHeight, inputs.mask.data(), GL_LINEAR);
@@ -517,7 +444,7 @@ void BM_HairFrame_RawGles(benchmark::State& state) {
   runtime::OwnedRuntime rt;  // the sources are read through the runtime's file service
   bench::Composed(rt);
   const Inputs inputs;
-  RawContext raw;
+  bench::RawGlesContext raw;
   if (!raw.ready()) {
     state.SkipWithError("no raw EGL context");
     return;

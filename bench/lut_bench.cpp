@@ -28,6 +28,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_component.h"
+#include "raw_gles.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::bench {
@@ -104,68 +105,14 @@ void LutChainEngine(benchmark::State& state) {
 
 // --- The raw program ---
 
-GLuint Compile(GLenum kind, const std::string& source) {
-  GLuint shader = glCreateShader(kind);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-// The program of a material file's first define, from the same sources the device assembles.
 GLuint ProgramOf(const std::string& path) {
-  const gpu::PathResolver resolver = gpu::DefaultPathResolver();
-  std::ifstream file(resolver(path));
-  std::stringstream text;
-  text << file.rdbuf();
-  auto definition = material_text::ParseMaterial(text.str(), path);
-  if (!definition || definition->defines.empty()) return 0;
-  auto sources = gpu::AssembleShaderSources(*definition, definition->defines.front(), resolver, path);
-  if (!sources) return 0;
-  GLuint vertex = Compile(GL_VERTEX_SHADER, sources->vertex);
-  GLuint fragment = Compile(GL_FRAGMENT_SHADER, sources->fragment);
-  if (!vertex || !fragment) return 0;
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vertex);
-  glAttachShader(program, fragment);
-  glBindAttribLocation(program, gpu::kAttributePosition, "ATTRIBUTE_POSITION");
-  glBindAttribLocation(program, gpu::kAttributeTexcoord0, "ATTRIBUTE_TEXCOORD0");
-  glBindAttribLocation(program, gpu::kAttributeColor0, "ATTRIBUTE_COLOR0");
-  glBindAttribLocation(program, gpu::kAttributeNormal, "ATTRIBUTE_NORMAL");
-  glBindAttribLocation(program, gpu::kAttributeTexcoord2, "ATTRIBUTE_TEXCOORD2");
-  glLinkProgram(program);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  return ok ? program : 0;
+  return RawProgram(path, gpu::DefaultPathResolver());
 }
 
 class RawLutChain {
  public:
   RawLutChain() {
-    auto platformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!platformDisplay) return;
-    display_ = platformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr) ||
-        !eglBindAPI(EGL_OPENGL_ES_API))
-      return;
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_ES3_BIT, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(display_, configAttributes, &config, 1, &count) || count < 1) return;
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
-    context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttributes);
-    if (context_ == EGL_NO_CONTEXT || !eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_))
-      return;
+    if (!context_.ready()) return;
     blit_ = ProgramOf(kBlit);
     lut_ = ProgramOf(kLutMaterial);
     auto table = gpu::LoadImageFile(gpu::DefaultPathResolver()(kLutTable));
@@ -191,8 +138,7 @@ class RawLutChain {
     ready_ = true;
   }
   ~RawLutChain() {
-    if (context_ == EGL_NO_CONTEXT) return;
-    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+    if (!context_.MakeCurrent()) return;
     for (const Fbo& t : targets_) {
       glDeleteFramebuffers(1, &t.framebuffer);
       glDeleteTextures(1, &t.colour);
@@ -204,8 +150,6 @@ class RawLutChain {
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(blit_);
     glDeleteProgram(lut_);
-    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display_, context_);
   }
   RawLutChain(const RawLutChain&) = delete;
   RawLutChain& operator=(const RawLutChain&) = delete;
@@ -278,8 +222,7 @@ class RawLutChain {
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   }
 
-  EGLDisplay display_ = EGL_NO_DISPLAY;
-  EGLContext context_ = EGL_NO_CONTEXT;
+  RawGlesContext context_;  // first: current while the rest is made
   GLuint blit_ = 0, lut_ = 0, picture_ = 0, table_ = 0, vao_ = 0, vbo_ = 0;
   std::array<Fbo, 4> targets_{};
   bool ready_ = false;

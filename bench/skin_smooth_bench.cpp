@@ -30,6 +30,7 @@
 #include "platform/material_text/material_definition.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
+#include "raw_gles.h"
 #include "render/defaults/defined.h"
 #include "render/nodes/camera_node.h"
 #include "runtime/runtime.h"
@@ -120,70 +121,14 @@ void SkinSmoothEngine(benchmark::State& state) {
 
 // --- The raw program ---
 
-GLuint Compile(GLenum kind, const std::string& source) {
-  GLuint shader = glCreateShader(kind);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 GLuint ProgramOf(const std::string& name) {
-  const std::string path = kMaterials + name + ".material";
-  const gpu::PathResolver resolver = gpu::FileServicePathResolver();
-  std::ifstream file(resolver(path));
-  std::stringstream text;
-  text << file.rdbuf();
-  auto definition = material_text::ParseMaterial(text.str(), path);
-  if (!definition || definition->defines.empty()) return 0;
-  // Includes resolve beside the material, as the device resolves them.
-  const gpu::PathResolver beside = [&resolver, &path](std::string_view include) {
-    return gpu::ResolveBeside(resolver, include, path);
-  };
-  auto sources = gpu::AssembleShaderSources(*definition, definition->defines.front(), beside, path);
-  if (!sources) return 0;
-  GLuint vertex = Compile(GL_VERTEX_SHADER, sources->vertex);
-  GLuint fragment = Compile(GL_FRAGMENT_SHADER, sources->fragment);
-  if (!vertex || !fragment) return 0;
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vertex);
-  glAttachShader(program, fragment);
-  glBindAttribLocation(program, gpu::kAttributePosition, "ATTRIBUTE_POSITION");
-  glBindAttribLocation(program, gpu::kAttributeTexcoord0, "ATTRIBUTE_TEXCOORD0");
-  glBindAttribLocation(program, gpu::kAttributeColor0, "ATTRIBUTE_COLOR0");
-  glLinkProgram(program);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  return ok ? program : 0;
+  return RawProgram(kMaterials + name + ".material");
 }
 
 class RawSkinSmooth {
  public:
   RawSkinSmooth() {
-    auto platformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!platformDisplay) return;
-    display_ = platformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr) ||
-        !eglBindAPI(EGL_OPENGL_ES_API))
-      return;
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_ES3_BIT, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(display_, configAttributes, &config, 1, &count) || count < 1) return;
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
-    context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttributes);
-    if (context_ == EGL_NO_CONTEXT || !eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_))
-      return;
+    if (!context_.ready()) return;
     mask_ = ProgramOf("facemask");
     selective_ = ProgramOf("selective_blur_by_facemask_uniform_sample");
     skin_ = ProgramOf("highpass_skin_detection");
@@ -247,8 +192,7 @@ class RawSkinSmooth {
     ready_ = true;
   }
   ~RawSkinSmooth() {
-    if (context_ == EGL_NO_CONTEXT) return;
-    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+    if (!context_.MakeCurrent()) return;
     for (const Fbo& t : targets_) {
       glDeleteFramebuffers(1, &t.framebuffer);
       glDeleteTextures(1, &t.colour);
@@ -260,8 +204,6 @@ class RawSkinSmooth {
     const GLuint arrays[] = {quadVao_, meshVao_};
     glDeleteVertexArrays(2, arrays);
     for (GLuint program : {mask_, selective_, skin_, box_, blend_}) glDeleteProgram(program);
-    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display_, context_);
   }
   RawSkinSmooth(const RawSkinSmooth&) = delete;
   RawSkinSmooth& operator=(const RawSkinSmooth&) = delete;
@@ -362,8 +304,7 @@ class RawSkinSmooth {
     DrawQuad();
   }
 
-  EGLDisplay display_ = EGL_NO_DISPLAY;
-  EGLContext context_ = EGL_NO_CONTEXT;
+  RawGlesContext context_;  // first: current while the rest is made
   GLuint mask_ = 0, selective_ = 0, skin_ = 0, box_ = 0, blend_ = 0, picture_ = 0, maskImage_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0, meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
   GLsizei indexCount_ = 0;
