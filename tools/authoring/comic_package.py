@@ -35,7 +35,8 @@ import sys
 import wave
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from scenesticker_package import camera, node, static_id, table, transform  # noqa: E402
+import scene_json  # noqa: E402
+from scenesticker_package import SCENE  # noqa: E402
 
 DELAY = 0.1       # seconds of the frame clock before the trigger
 LOADING = 0.05    # seconds of frame time the desktop waits for the picture
@@ -95,37 +96,23 @@ def gltf(folder):
         (out / (name + ".gltf")).write_text(json.dumps(gltf_of(name, border, colour)))
 
 
-def ring_render(n, name):
-    material = "comm:documents/material/flatcolor.material"
-    # RenderProperty 5: shown and casting shadows, never culled by its (empty) bind box.
-    return {"__typename": "RenderComponent", "__reference_uuid": static_id(n), "Sequence": 0.0,
-            "RenderOrder": 1.0, "RenderMode": 0.0, "RenderProperty": 5.0, "ResourceType": 0.0,
-            "MaterialEntities": table(**{"#1": {
-                "__typename": "MaterialEntity", "Path": material, "Version": 2.0,
-                "SourceMetadata": table(**{"#1": {"__typename": "PathMetadata", "Path": material}})}}),
-            "MeshPath": "ress:%s/%s.mesh" % (name, name), "Active": True}
-
-
 def scene_of(index, name):
     base = 16 * (index + 1)  # each stage's stored ids of its own
-    root = node(base + 2, "Root", {})
-    root["ChildNodes"] = table(**{
-        name + " camera": node(base + 3, name + " camera", {"#100": transform(base + 4, (0, 0, 1)),
-                                                            "#102": camera(base + 5)}),
-        name + " ring": node(base + 6, name + " ring", {"#100": transform(base + 7, (0, 0, 0)),
-                                                        "#101": ring_render(base + 8, name)})})
-    return [{"version": 2, "typename": "Scene",
-             "attributes": {"__typename": "Scene", "__reference_uuid": static_id(base + 1), "Name": "comic " + name,
-                            "RootNode": root, "Sequence": 0.0}}]
+    root = SCENE.node(base + 2, "Root", {})
+    ring = SCENE.mesh_render(base + 8, "ress:%s/%s.mesh" % (name, name))
+    root["ChildNodes"] = scene_json.table(**{
+        name + " camera": SCENE.node(base + 3, name + " camera", {"#100": SCENE.transform(base + 4, (0, 0, 1)),
+                                                                  "#102": SCENE.camera(base + 5)}),
+        name + " ring": SCENE.node(base + 6, name + " ring", {"#100": SCENE.transform(base + 7, (0, 0, 0)),
+                                                              "#101": ring})})
+    return SCENE.document("comic " + name, root, base + 1)
 
 
 def scenes(folder):
     out = pathlib.Path(folder)
     out.mkdir(parents=True, exist_ok=True)
     for index, name in enumerate(STAGES):
-        with open(out / (name + ".json"), "w") as f:
-            json.dump(scene_of(index, name), f, indent=2)
-            f.write("\n")
+        scene_json.write_json(out / (name + ".json"), scene_of(index, name))
 
 
 def clip(path, seconds=0.25, rate=8000):

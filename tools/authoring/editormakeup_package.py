@@ -23,7 +23,8 @@ import struct
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from scenesticker_package import node, static_id, table, transform  # noqa: E402
+import scene_json  # noqa: E402
+from scenesticker_package import SCENE  # noqa: E402
 
 LEFT, RIGHT, BOTTOM, TOP = -0.4, 0.4, -0.5, -0.2
 TINT = (220, 30, 80)
@@ -52,25 +53,11 @@ def gltf(out):
         json.dump(asset, f)
 
 
-def tint_render(n):
-    material = "ress:tint.material"
-    return {"__typename": "RenderComponent", "__reference_uuid": static_id(n), "Sequence": 0.0,
-            "RenderOrder": 1.0, "RenderMode": 0.0, "RenderProperty": 5.0, "ResourceType": 0.0,
-            "MaterialEntities": table(**{"#1": {
-                "__typename": "MaterialEntity", "Path": material, "Version": 2.0,
-                "SourceMetadata": table(**{"#1": {"__typename": "PathMetadata", "Path": material}})}}),
-            "MeshPath": "ress:lips/lips.mesh", "Active": True}
-
-
 def scene(out):
-    root = node(2, "Root", {})
-    root["ChildNodes"] = table(lips=node(3, "lips", {"#100": transform(4, (0, 0, 0)), "#101": tint_render(5)}))
-    document = [{"version": 2, "typename": "Scene",
-                 "attributes": {"__typename": "Scene", "__reference_uuid": static_id(1), "Name": "lips",
-                                "RootNode": root, "Sequence": 0.0}}]
-    with open(out, "w") as f:
-        json.dump(document, f, indent=2)
-        f.write("\n")
+    root = SCENE.node(2, "Root", {})
+    lips = {"#100": SCENE.transform(4, (0, 0, 0)), "#101": SCENE.mesh_render(5, "ress:lips/lips.mesh", "ress:tint.material")}
+    root["ChildNodes"] = scene_json.table(lips=SCENE.node(3, "lips", lips))
+    SCENE.write(out, "lips", root)
 
 
 MATERIAL = """// The lips tint of the example editor makeup: TINT at TINT's alpha times the makeup strength.

@@ -14,48 +14,13 @@ which the package scene's input quad (the image after the Sticker layer) fills t
     build/dev/tools/glimmora/glimmora bundle encode /tmp/filmlook.json examples/filmlook/scene.bundle
     python3 tools/authoring/filmlook_package.py package examples/filmlook
 """
-import json
-import pathlib
 import sys
 
-SCRIPTS = "comm:script/tamrixengine/posteffect/"
+import scene_json
+from scene_json import v1, v2, v3
 
-
-def static_id(n):
-    return "5ce4e5ce000000000000200%09x" % n
-
-
-def vector(kind, **parts):
-    return dict({"__typename": kind}, **{k: float(v) for k, v in parts.items()})
-
-
-def v1(x):
-    return vector("vector1", x=x)
-
-
-def v2(x, y):
-    return vector("vector2", x=x, y=y)
-
-
-def v3(x, y, z):
-    return vector("vector3", x=x, y=y, z=z)
-
-
-def table(**entries):
-    return dict({"__typename": "table"}, **entries)
-
-
-def transform(n, position):
-    x, y, z = position
-    return {"__typename": "TransformComponent", "__reference_uuid": static_id(n),
-            "LocalPosition": vector("vector3", x=x, y=y, z=z),
-            "LocalRotation": vector("Quaternion", x=0, y=0, z=0, w=1),
-            "LocalScale": vector("vector3", x=1, y=1, z=1), "Active": True}
-
-
-def node(n, name, components):
-    return {"__typename": "Node", "__reference_uuid": static_id(n), "Name": name, "Active": True, "Layer": "1",
-            "Components": table(**components), "ChildNodes": table(), "Version": 2.0}
+SCRIPTS = scene_json.POST_EFFECT_SCRIPTS
+SCENE = scene_json.Scene("5ce4e5ce000000000000200%09x")
 
 
 # The chain: script name, queue, stored parameters.
@@ -68,37 +33,16 @@ CHAIN = [
 ]
 
 
-def effect(name, queue, parameters):
-    # The stored form of a post effect: its script, queue, active flag and parameter list.
-    return {"__typename": "PostEffectEntity",
-            "ScriptPath": table(**{"#1": {"__typename": "PathMetadata", "Path": SCRIPTS + name}}),
-            "Queue": queue, "Active": True, "Parameters": table(**parameters)}
-
-
-def camera(n):
-    # ProjectionType 2: orthographic.
-    effects = {"#%d" % (i + 1): table(PostEffect=effect(*entry), Status=True) for i, entry in enumerate(CHAIN)}
-    return {"__typename": "CameraComponent", "__reference_uuid": static_id(n), "Sequence": 0.0,
-            "SequenceCulling": False, "LayerMask": "18446744073709551615",
-            "ClearColor": vector("Color", r=0, g=0, b=0, a=1), "ClearFlag": 3.0, "ProjectionType": 2.0,
-            "Fov": 60.0, "Aspect": 0.0, "OrthographicWidth": 2.0, "OrthographicHeight": 2.0, "Near": 0.1,
-            "Far": 10.0, "Activated": True, "PosteffctList": table(**effects), "Active": True}
-
-
 def scene(out):
-    root = node(2, "Root", {})
-    root["ChildNodes"] = table(camera=node(3, "camera", {"#100": transform(4, (0, 0, 1)), "#102": camera(5)}))
-    document = [{"version": 2, "typename": "Scene",
-                 "attributes": {"__typename": "Scene", "__reference_uuid": static_id(1), "Name": "filmlook",
-                                "RootNode": root, "Sequence": 0.0}}]
-    with open(out, "w") as f:
-        json.dump(document, f, indent=2)
-        f.write("\n")
+    effects = [scene_json.post_effect(SCRIPTS + name, queue, parameters) for name, queue, parameters in CHAIN]
+    camera = {"#100": SCENE.transform(4, (0, 0, 1)), "#102": SCENE.camera(5, effects)}
+    root = SCENE.node(2, "Root", {})
+    root["ChildNodes"] = scene_json.table(camera=SCENE.node(3, "camera", camera))
+    SCENE.write(out, "filmlook", root)
 
 
 def package(folder):
-    config = {"scene": "ress:scene.bundle", "AdvancedShading": False}
-    (pathlib.Path(folder) / "config.json").write_text(json.dumps(config, indent=2) + "\n")
+    scene_json.write_scene_config(folder)
 
 
 if __name__ == "__main__":

@@ -16,9 +16,9 @@ Standard library only.
 """
 import json
 import os
-import struct
 import sys
-import zlib
+
+from scene_json import png
 
 FACE_SIZE = 16
 FACES = {
@@ -32,16 +32,6 @@ FACES = {
 LUT_CELLS = 16  # colours per channel
 LUT_PER_ROW = 4  # blue tiles to a row
 BRIGHTNESS = 1.6
-
-
-def png(width, height, rows):
-    """The bytes of an 8-bit RGB PNG of the rows (bytes, top row first)."""
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
 def identity_lut():

@@ -19,24 +19,13 @@ The spark (_metascene/spark.png) is a 32 x 32 white disc whose alpha falls off f
 import json
 import math
 import pathlib
-import struct
 import sys
-import zlib
+
+from scene_json import png
 
 SPARK = 32
 PALM = 4096
 HEAD_CENTRE = [0.0, 0.03, -0.06]
-
-
-def png(width, height, rgba):
-    """The bytes of an 8-bit RGBA PNG of the rows (top row first)."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(row) for row in rgba)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
 def spark():
@@ -48,7 +37,7 @@ def spark():
             alpha = max(0.0, 1.0 - d) ** 1.5
             row += [255, 255, 255, int(round(255 * alpha))]
         rows.append(row)
-    return png(SPARK, SPARK, rows)
+    return png(SPARK, SPARK, rows, colour_type=6)
 
 
 def constant(c):

@@ -32,7 +32,8 @@ import json
 import pathlib
 import struct
 import sys
-import zlib
+
+from scene_json import png
 
 EAR_SPREAD, EAR_HEIGHT, EAR_DEPTH = 0.035, 0.13, 0.028
 EAR_HALF_WIDTH, EAR_HEIGHT_SPAN = 0.017, 0.075  # each ear's triangle: half its base, its height
@@ -124,15 +125,6 @@ def gltf(out):
         json.dump(asset, f)
 
 
-def png(width, height, rgb):
-    row = b"\x00" + bytes(rgb) * width
-    chunk = lambda kind, body: (struct.pack(">I", len(body)) + kind + body
-                                + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(row * height))
-            + chunk(b"IEND", b""))
-
-
 def physics():
     three = lambda v: [v, v, v]
     spring = lambda ear: {"jointA": 1, "jointB": ear, "stiffLinear": three(STIFFNESS), "stiffAngular": three(0.0),
@@ -180,7 +172,7 @@ def package(folder):
     config = json.loads((model / "config.json").read_text())
     for mesh in config["meshes"]:
         name = mesh["name"].removesuffix(".mesh")
-        (model / (name + ".png")).write_bytes(png(4, 4, GREEN if name == "ears" else YELLOW))
+        (model / (name + ".png")).write_bytes(png(4, 4, [bytes(GREEN if name == "ears" else YELLOW) * 4] * 4, level=-1))
         mesh["material"]["pbrmetallicroughness"]["basecolortexture"] = {"path": name + ".png"}
     write_json(model / "config.json", config)
     write_json(root / "ears_physics.json", physics())

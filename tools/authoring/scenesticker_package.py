@@ -25,6 +25,8 @@ import pathlib
 import struct
 import sys
 
+import scene_json
+
 BORDER = 0.2  # in view units: the view is two units wide
 FRAME_COLOUR = (235, 178, 40)
 
@@ -72,67 +74,20 @@ def gltf(out):
 
 # ---- the scene bundle's JSON form (docs/formats.md, "JSON form") ----
 
-def static_id(n):
-    return "5ce4e5ce0000000000000000%08x" % n
-
-
-def vector(kind, **parts):
-    return dict({"__typename": kind}, **{k: float(v) for k, v in parts.items()})
-
-
-def table(**entries):
-    return dict({"__typename": "table"}, **entries)
-
-
-def transform(n, position):
-    x, y, z = position
-    return {"__typename": "TransformComponent", "__reference_uuid": static_id(n),
-            "LocalPosition": vector("vector3", x=x, y=y, z=z),
-            "LocalRotation": vector("Quaternion", x=0, y=0, z=0, w=1),
-            "LocalScale": vector("vector3", x=1, y=1, z=1), "Active": True}
-
-
-def node(n, name, components):
-    return {"__typename": "Node", "__reference_uuid": static_id(n), "Name": name, "Active": True, "Layer": "1",
-            "Components": table(**components), "ChildNodes": table(), "Version": 2.0}
-
-
-def camera(n):
-    # ProjectionType 2: orthographic.
-    return {"__typename": "CameraComponent", "__reference_uuid": static_id(n), "Sequence": 0.0,
-            "SequenceCulling": False, "LayerMask": "18446744073709551615",
-            "ClearColor": vector("Color", r=0, g=0, b=0, a=1), "ClearFlag": 3.0, "ProjectionType": 2.0,
-            "Fov": 60.0, "Aspect": 0.0, "OrthographicWidth": 2.0, "OrthographicHeight": 2.0, "Near": 0.1,
-            "Far": 10.0, "Activated": True, "PosteffctList": table(), "Active": True}
-
-
-def frame_render(n):
-    material = "comm:documents/material/flatcolor.material"
-    # RenderProperty 5: shown and casting shadows, never culled by its (empty) bind box.
-    return {"__typename": "RenderComponent", "__reference_uuid": static_id(n), "Sequence": 0.0,
-            "RenderOrder": 1.0, "RenderMode": 0.0, "RenderProperty": 5.0, "ResourceType": 0.0,
-            "MaterialEntities": table(**{"#1": {
-                "__typename": "MaterialEntity", "Path": material, "Version": 2.0,
-                "SourceMetadata": table(**{"#1": {"__typename": "PathMetadata", "Path": material}})}}),
-            "MeshPath": "ress:frame/frame.mesh", "Active": True}
+SCENE = scene_json.Scene("5ce4e5ce0000000000000000%08x")
 
 
 def scene(out):
-    root = node(2, "Root", {})
-    root["ChildNodes"] = table(
-        camera=node(3, "camera", {"#100": transform(4, (0, 0, 1)), "#102": camera(5)}),
-        frame=node(6, "frame", {"#100": transform(7, (0, 0, 0)), "#101": frame_render(8)}))
-    document = [{"version": 2, "typename": "Scene",
-                 "attributes": {"__typename": "Scene", "__reference_uuid": static_id(1), "Name": "scenesticker",
-                                "RootNode": root, "Sequence": 0.0}}]
-    with open(out, "w") as f:
-        json.dump(document, f, indent=2)
-        f.write("\n")
+    root = SCENE.node(2, "Root", {})
+    root["ChildNodes"] = scene_json.table(
+        camera=SCENE.node(3, "camera", {"#100": SCENE.transform(4, (0, 0, 1)), "#102": SCENE.camera(5)}),
+        frame=SCENE.node(6, "frame", {"#100": SCENE.transform(7, (0, 0, 0)),
+                                      "#101": SCENE.mesh_render(8, "ress:frame/frame.mesh")}))
+    SCENE.write(out, "scenesticker", root)
 
 
 def package(folder):
-    config = {"scene": "ress:scene.bundle", "AdvancedShading": False}
-    (pathlib.Path(folder) / "config.json").write_text(json.dumps(config, indent=2) + "\n")
+    scene_json.write_scene_config(folder)
 
 
 if __name__ == "__main__":

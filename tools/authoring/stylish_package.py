@@ -26,7 +26,8 @@ import struct
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from scenesticker_package import camera, node, static_id, table, transform  # noqa: E402
+from scene_json import table  # noqa: E402
+from scenesticker_package import SCENE  # noqa: E402
 
 DARK = (40, 20, 90)
 LIGHT = (250, 215, 120)
@@ -62,29 +63,24 @@ def gltf(out):
 
 def duotone_render(n):
     material = "ress:duotone.material"
-    layer_image = {"__typename": "TextureEntity", "__reference_uuid": static_id(n + 1),
+    layer_image = {"__typename": "TextureEntity", "__reference_uuid": SCENE.static_id(n + 1),
                    "ReferenceName": "LAST_QUEUE_TEXTURE"}
     # The material in its first form: its source and the parameters set on it.
-    return {"__typename": "RenderComponent", "__reference_uuid": static_id(n), "Sequence": 0.0,
+    return {"__typename": "RenderComponent", "__reference_uuid": SCENE.static_id(n), "Sequence": 0.0,
             "RenderOrder": 1.0, "RenderMode": 0.0, "RenderProperty": 5.0, "ResourceType": 0.0,
             "MaterialEntities": table(**{"#1": {
-                "__typename": "MaterialEntity", "__reference_uuid": static_id(n + 2), "Path": material,
+                "__typename": "MaterialEntity", "__reference_uuid": SCENE.static_id(n + 2), "Path": material,
                 "SourceMetadata": table(**{"#1": {"__typename": "PathMetadata", "Path": material}}),
                 "ParameterList": table(TEXTURE_DIFFUSE=layer_image)}}),
             "MeshPath": "ress:duotone/duotone.mesh", "Active": True}
 
 
 def scene(out):
-    root = node(2, "Root", {})
+    root = SCENE.node(2, "Root", {})
     root["ChildNodes"] = table(
-        camera=node(3, "camera", {"#100": transform(4, (0, 0, 1)), "#102": camera(5)}),
-        duotone=node(6, "duotone", {"#100": transform(7, (0, 0, 0)), "#101": duotone_render(8)}))
-    document = [{"version": 2, "typename": "Scene",
-                 "attributes": {"__typename": "Scene", "__reference_uuid": static_id(1), "Name": "stylish",
-                                "RootNode": root, "Sequence": 0.0}}]
-    with open(out, "w") as f:
-        json.dump(document, f, indent=2)
-        f.write("\n")
+        camera=SCENE.node(3, "camera", {"#100": SCENE.transform(4, (0, 0, 1)), "#102": SCENE.camera(5)}),
+        duotone=SCENE.node(6, "duotone", {"#100": SCENE.transform(7, (0, 0, 0)), "#101": duotone_render(8)}))
+    SCENE.write(out, "stylish", root)
 
 
 def colour(rgb):

@@ -1,0 +1,114 @@
+"""The stored forms the example generators write, shared by them: the JSON of an editor-made scene (nodes,
+transforms, an orthographic camera with its post-effect list, the scene document that
+`glimmora bundle encode` turns into a bundle), a package's config naming that bundle, and small PNGs.
+
+Each package numbers its objects in its own space of static ids, so that two packages loaded together
+never share an id: a generator makes one `Scene` with its id format and takes its builders from it.
+
+Standard library only.
+"""
+import json
+import pathlib
+import struct
+import zlib
+
+POST_EFFECT_SCRIPTS = "comm:script/tamrixengine/posteffect/"
+FLAT_COLOUR = "comm:documents/material/flatcolor.material"
+
+
+def vector(kind, **parts):
+    return dict({"__typename": kind}, **{k: float(v) for k, v in parts.items()})
+
+
+def v1(x):
+    return vector("vector1", x=x)
+
+
+def v2(x, y):
+    return vector("vector2", x=x, y=y)
+
+
+def v3(x, y, z):
+    return vector("vector3", x=x, y=y, z=z)
+
+
+def table(**entries):
+    return dict({"__typename": "table"}, **entries)
+
+
+def post_effect(script, queue, parameters):
+    # The stored form of a post effect: its script, queue, active flag and parameter list.
+    return {"__typename": "PostEffectEntity",
+            "ScriptPath": table(**{"#1": {"__typename": "PathMetadata", "Path": script}}),
+            "Queue": queue, "Active": True, "Parameters": table(**parameters)}
+
+
+class Scene:
+    """Builders of one package's scene objects, numbered in its id space (a format taking the number)."""
+
+    def __init__(self, id_format):
+        self.id_format = id_format
+
+    def static_id(self, n):
+        return self.id_format % n
+
+    def transform(self, n, position):
+        x, y, z = position
+        return {"__typename": "TransformComponent", "__reference_uuid": self.static_id(n),
+                "LocalPosition": vector("vector3", x=x, y=y, z=z),
+                "LocalRotation": vector("Quaternion", x=0, y=0, z=0, w=1),
+                "LocalScale": vector("vector3", x=1, y=1, z=1), "Active": True}
+
+    def node(self, n, name, components):
+        return {"__typename": "Node", "__reference_uuid": self.static_id(n), "Name": name, "Active": True,
+                "Layer": "1", "Components": table(**components), "ChildNodes": table(), "Version": 2.0}
+
+    def camera(self, n, effects=()):
+        # ProjectionType 2: orthographic, two units wide and high, drawing the post effects in order.
+        chain = {"#%d" % (i + 1): table(PostEffect=effect, Status=True) for i, effect in enumerate(effects)}
+        return {"__typename": "CameraComponent", "__reference_uuid": self.static_id(n), "Sequence": 0.0,
+                "SequenceCulling": False, "LayerMask": "18446744073709551615",
+                "ClearColor": vector("Color", r=0, g=0, b=0, a=1), "ClearFlag": 3.0, "ProjectionType": 2.0,
+                "Fov": 60.0, "Aspect": 0.0, "OrthographicWidth": 2.0, "OrthographicHeight": 2.0, "Near": 0.1,
+                "Far": 10.0, "Activated": True, "PosteffctList": table(**chain), "Active": True}
+
+    def mesh_render(self, n, mesh, material=FLAT_COLOUR):
+        # RenderProperty 5: shown and casting shadows, never culled by its (empty) bind box.
+        return {"__typename": "RenderComponent", "__reference_uuid": self.static_id(n), "Sequence": 0.0,
+                "RenderOrder": 1.0, "RenderMode": 0.0, "RenderProperty": 5.0, "ResourceType": 0.0,
+                "MaterialEntities": table(**{"#1": {
+                    "__typename": "MaterialEntity", "Path": material, "Version": 2.0,
+                    "SourceMetadata": table(**{"#1": {"__typename": "PathMetadata", "Path": material}})}}),
+                "MeshPath": mesh, "Active": True}
+
+    def document(self, name, root, n=1):
+        # The scene's own static id is number 1 unless a package holds several scenes.
+        return [{"version": 2, "typename": "Scene",
+                 "attributes": {"__typename": "Scene", "__reference_uuid": self.static_id(n), "Name": name,
+                                "RootNode": root, "Sequence": 0.0}}]
+
+    def write(self, out, name, root):
+        write_json(out, self.document(name, root))
+
+
+def write_json(path, value):
+    with open(path, "w") as f:
+        json.dump(value, f, indent=2)
+        f.write("\n")
+
+
+def write_scene_config(folder):
+    """The config of a package that is one scene bundle, scene.bundle."""
+    config = {"scene": "ress:scene.bundle", "AdvancedShading": False}
+    (pathlib.Path(folder) / "config.json").write_text(json.dumps(config, indent=2) + "\n")
+
+
+def png(width, height, rows, colour_type=2, level=9):
+    """The bytes of an 8-bit PNG of the rows (bytes, top row first): colour type 2 RGB, 6 RGBA."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    raw = b"".join(b"\x00" + bytes(row) for row in rows)
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, level))
+            + chunk(b"IEND", b""))
