@@ -222,35 +222,11 @@ BENCHMARK(BM_HairFrame_EngineNoHair)->Unit(benchmark::kMillisecond)->UseRealTime
 
 // --- The raw program ---
 
-GLuint RawTexture(int w, int h, const std::uint8_t* pixels, GLint filter) {
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return texture;
-}
-
-struct RawTarget {
-  GLuint framebuffer = 0, colour = 0, depth = 0;
-};
+using bench::RawTarget;
+using bench::RawTexture;
 
 RawTarget MakeTarget(bool depthStencil) {
-  RawTarget target;
-  target.colour = RawTexture(kWidth, kHeight, nullptr, GL_LINEAR);
-  glGenFramebuffers(1, &target.framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.colour, 0);
-  if (depthStencil) {
-    glGenRenderbuffers(1, &target.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.depth);
-  }
-  return target;
+  return bench::MakeRawTarget(kWidth, kHeight, depthStencil);
 }
 
 // The raw program's frame: the same passes, targets, values and read-back as the engine's.

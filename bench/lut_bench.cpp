@@ -117,37 +117,19 @@ class RawLutChain {
     lut_ = ProgramOf(kLutMaterial);
     auto table = gpu::LoadImageFile(gpu::DefaultPathResolver()(kLutTable));
     if (!blit_ || !lut_ || !table) return;
-    picture_ = Texture(kWidth, kHeight, Picture().data(), GL_LINEAR);
-    table_ = Texture(table->width, table->height, table->pixels.data(), GL_NEAREST);
-    for (int i = 0; i < 4; ++i) targets_[i] = Target(i < 2);  // two scratch (with depth), Original, output
-    // The full-screen quad: positions and texture coordinates, two triangles.
-    const float quad[] = {-1, -1, 0, 0, 0, 1, -1, 0, 1, 0, -1, 1, 0, 0, 1, 1, 1, 0, 1, 1};
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &vbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(gpu::kAttributePosition);
-    glVertexAttribPointer(gpu::kAttributePosition, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(gpu::kAttributeTexcoord0);
-    glVertexAttribPointer(gpu::kAttributeTexcoord0, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glVertexAttrib4f(gpu::kAttributeColor0, 1, 1, 1, 1);
-    glVertexAttrib3f(gpu::kAttributeNormal, 0, 0, 1);
-    glVertexAttrib2f(gpu::kAttributeTexcoord2, 0, 0);
+    picture_ = RawTexture(kWidth, kHeight, Picture().data());
+    table_ = RawTexture(table->width, table->height, table->pixels.data(), GL_NEAREST);
+    for (int i = 0; i < 4; ++i)
+      targets_[i] = MakeRawTarget(kWidth, kHeight, i < 2);  // two scratch (with depth), Original, output
+    quad_ = MakeRawQuad();
     ready_ = true;
   }
   ~RawLutChain() {
     if (!context_.MakeCurrent()) return;
-    for (const Fbo& t : targets_) {
-      glDeleteFramebuffers(1, &t.framebuffer);
-      glDeleteTextures(1, &t.colour);
-      glDeleteRenderbuffers(1, &t.depth);
-    }
+    for (const RawTarget& t : targets_) DeleteRawTarget(t);
     glDeleteTextures(1, &picture_);
     glDeleteTextures(1, &table_);
-    glDeleteBuffers(1, &vbo_);
-    glDeleteVertexArrays(1, &vao_);
+    DeleteRawQuad(quad_);
     glDeleteProgram(blit_);
     glDeleteProgram(lut_);
   }
@@ -175,56 +157,17 @@ class RawLutChain {
   }
 
  private:
-  struct Fbo {
-    GLuint framebuffer = 0, colour = 0, depth = 0;
-  };
-  static GLuint Texture(int width, int height, const void* pixels, GLint filter) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return texture;
-  }
-  static Fbo Target(bool depth) {
-    Fbo t;
-    t.colour = Texture(kWidth, kHeight, nullptr, GL_LINEAR);
-    glGenFramebuffers(1, &t.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
-    if (depth) {
-      glGenRenderbuffers(1, &t.depth);
-      glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    }
-    return t;
-  }
   static void Uniform(GLuint program, const char* name, float value) {
     glUniform1f(glGetUniformLocation(program, name), value);
   }
-  // Clears the target and draws the quad with the program over `input`.
-  void Pass(const Fbo& target, GLuint program, GLuint input) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | (target.depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
-    glUseProgram(program);
-    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    glUniformMatrix4fv(glGetUniformLocation(program, "MATRIX_MVP"), 1, GL_FALSE, identity);
-    glUniformMatrix4fv(glGetUniformLocation(program, "MATRIX_WORLD"), 1, GL_FALSE, identity);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, input);
-    glUniform1i(glGetUniformLocation(program, "TEXTURE_DIFFUSE"), 0);
-    glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  void Pass(const RawTarget& target, GLuint program, GLuint input) {
+    RawQuadPass(target, quad_, program, "TEXTURE_DIFFUSE", input);
   }
 
   RawGlesContext context_;  // first: current while the rest is made
-  GLuint blit_ = 0, lut_ = 0, picture_ = 0, table_ = 0, vao_ = 0, vbo_ = 0;
-  std::array<Fbo, 4> targets_{};
+  GLuint blit_ = 0, lut_ = 0, picture_ = 0, table_ = 0;
+  RawQuad quad_;
+  std::array<RawTarget, 4> targets_{};
   bool ready_ = false;
 };
 

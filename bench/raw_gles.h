@@ -112,4 +112,94 @@ inline GLuint RawProgram(const std::string& materialPath,
   return ok ? program : 0;
 }
 
+// A 2D RGBA8 texture clamped at its edges (`pixels` may be null).
+inline GLuint RawTexture(int width, int height, const void* pixels, GLint filter = GL_LINEAR) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
+// A frame buffer drawing into a colour texture of its own, with a depth-stencil buffer if asked.
+struct RawTarget {
+  GLuint framebuffer = 0, colour = 0, depth = 0;
+  int width = 0, height = 0;
+};
+
+inline RawTarget MakeRawTarget(int width, int height, bool depth = false) {
+  RawTarget t;
+  t.width = width;
+  t.height = height;
+  t.colour = RawTexture(width, height, nullptr);
+  glGenFramebuffers(1, &t.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+  if (depth) {
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  }
+  return t;
+}
+
+inline void DeleteRawTarget(const RawTarget& t) {
+  glDeleteFramebuffers(1, &t.framebuffer);
+  glDeleteTextures(1, &t.colour);
+  glDeleteRenderbuffers(1, &t.depth);
+}
+
+// The engine's full-screen quad (positions and texture coordinates, a strip of two triangles, the top
+// row sampling v = 1), with the constant attributes the materials read beside it.
+struct RawQuad {
+  GLuint vao = 0, vbo = 0;
+};
+
+inline RawQuad MakeRawQuad() {
+  RawQuad q;
+  const float quad[] = {-1, -1, 0, 0, 0, 1, -1, 0, 1, 0, -1, 1, 0, 0, 1, 1, 1, 0, 1, 1};
+  glGenVertexArrays(1, &q.vao);
+  glBindVertexArray(q.vao);
+  glGenBuffers(1, &q.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, q.vbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(gpu::kAttributePosition);
+  glVertexAttribPointer(gpu::kAttributePosition, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(gpu::kAttributeTexcoord0);
+  glVertexAttribPointer(gpu::kAttributeTexcoord0, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                        reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttrib4f(gpu::kAttributeColor0, 1, 1, 1, 1);
+  glVertexAttrib3f(gpu::kAttributeNormal, 0, 0, 1);
+  glVertexAttrib2f(gpu::kAttributeTexcoord2, 0, 0);
+  return q;
+}
+
+inline void DeleteRawQuad(const RawQuad& q) {
+  glDeleteBuffers(1, &q.vbo);
+  glDeleteVertexArrays(1, &q.vao);
+}
+
+// Clears the target and draws the quad with the program (identity matrices) over `input`, bound to
+// the program's sampler `sampler` on unit 0.
+inline void RawQuadPass(const RawTarget& target, const RawQuad& quad, GLuint program, const char* sampler,
+                        GLuint input) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | (target.depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+  glUseProgram(program);
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  glUniformMatrix4fv(glGetUniformLocation(program, "MATRIX_MVP"), 1, GL_FALSE, identity);
+  glUniformMatrix4fv(glGetUniformLocation(program, "MATRIX_WORLD"), 1, GL_FALSE, identity);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, input);
+  glUniform1i(glGetUniformLocation(program, sampler), 0);
+  glBindVertexArray(quad.vao);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
 }  // namespace glimmora::bench

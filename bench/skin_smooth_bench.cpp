@@ -137,30 +137,20 @@ class RawSkinSmooth {
     auto image =
         gpu::LoadImageFile(gpu::FileServicePathResolver()(std::string(beauty::defined::kFaceMaskImage)));
     if (!mask_ || !selective_ || !skin_ || !box_ || !blend_ || !image) return;
-    picture_ = Texture(kWidth, kHeight, Picture().data());
+    picture_ = RawTexture(kWidth, kHeight, Picture().data());
     std::vector<std::uint8_t> rgba;
     for (std::size_t i = 0; i < image->pixels.size(); i += static_cast<std::size_t>(image->channels)) {
       for (int c = 0; c < 3; ++c)
         rgba.push_back(image->pixels[i + static_cast<std::size_t>(c % image->channels)]);
       rgba.push_back(255);
     }
-    maskImage_ = Texture(image->width, image->height, rgba.data());
+    maskImage_ = RawTexture(image->width, image->height, rgba.data());
     const int sizes[7][2] = {{kWidth / 4, kHeight / 4}, {kWidth / 2, kHeight / 2}, {kWidth / 2, kHeight / 2},
                              {kWidth / 4, kHeight / 4}, {kWidth / 4, kHeight / 4}, {kWidth / 4, kHeight / 4},
                              {kWidth, kHeight}};
-    for (int i = 0; i < 7; ++i) targets_[static_cast<std::size_t>(i)] = Target(sizes[i][0], sizes[i][1]);
-    // The flipped full-screen quad (the top row samples v = 1), as the engine's.
-    const float quad[] = {-1, -1, 0, 0, 0, 1, -1, 0, 1, 0, -1, 1, 0, 0, 1, 1, 1, 0, 1, 1};
-    glGenVertexArrays(1, &quadVao_);
-    glBindVertexArray(quadVao_);
-    glGenBuffers(1, &quadVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(gpu::kAttributePosition);
-    glVertexAttribPointer(gpu::kAttributePosition, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(gpu::kAttributeTexcoord0);
-    glVertexAttribPointer(gpu::kAttributeTexcoord0, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
+    for (int i = 0; i < 7; ++i)
+      targets_[static_cast<std::size_t>(i)] = MakeRawTarget(sizes[i][0], sizes[i][1]);
+    quad_ = MakeRawQuad();
     // The face-mask mesh: positions from the face, texture coordinates and triangles of the table.
     const auto positions = beauty::FaceMaskVertices(Faces(), {kWidth, kHeight});
     if (!positions) return;
@@ -193,16 +183,13 @@ class RawSkinSmooth {
   }
   ~RawSkinSmooth() {
     if (!context_.MakeCurrent()) return;
-    for (const Fbo& t : targets_) {
-      glDeleteFramebuffers(1, &t.framebuffer);
-      glDeleteTextures(1, &t.colour);
-    }
+    for (const RawTarget& t : targets_) DeleteRawTarget(t);
+    DeleteRawQuad(quad_);
     const GLuint textures[] = {picture_, maskImage_};
     glDeleteTextures(2, textures);
-    const GLuint buffers[] = {quadVbo_, meshVbo_, meshIbo_};
-    glDeleteBuffers(3, buffers);
-    const GLuint arrays[] = {quadVao_, meshVao_};
-    glDeleteVertexArrays(2, arrays);
+    const GLuint buffers[] = {meshVbo_, meshIbo_};
+    glDeleteBuffers(2, buffers);
+    glDeleteVertexArrays(1, &meshVao_);
     for (GLuint program : {mask_, selective_, skin_, box_, blend_}) glDeleteProgram(program);
   }
   RawSkinSmooth(const RawSkinSmooth&) = delete;
@@ -243,33 +230,8 @@ class RawSkinSmooth {
   }
 
  private:
-  struct Fbo {
-    GLuint framebuffer = 0, colour = 0;
-    int width = 0, height = 0;
-  };
-  static GLuint Texture(int width, int height, const void* pixels) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return texture;
-  }
-  static Fbo Target(int width, int height) {
-    Fbo t;
-    t.width = width;
-    t.height = height;
-    t.colour = Texture(width, height, nullptr);
-    glGenFramebuffers(1, &t.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
-    return t;
-  }
   void Begin(int target, GLuint program, float alpha) {
-    const Fbo& t = targets_[static_cast<std::size_t>(target)];
+    const RawTarget& t = targets_[static_cast<std::size_t>(target)];
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     glViewport(0, 0, t.width, t.height);
     glClearColor(0, 0, 0, alpha);
@@ -282,7 +244,7 @@ class RawSkinSmooth {
     glUniform1i(glGetUniformLocation(program, name), unit);
   }
   void DrawQuad() {
-    glBindVertexArray(quadVao_);
+    glBindVertexArray(quad_.vao);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   }
   void Directional(GLuint program, float bx, float by, float sx, float sy) {
@@ -306,9 +268,10 @@ class RawSkinSmooth {
 
   RawGlesContext context_;  // first: current while the rest is made
   GLuint mask_ = 0, selective_ = 0, skin_ = 0, box_ = 0, blend_ = 0, picture_ = 0, maskImage_ = 0;
-  GLuint quadVao_ = 0, quadVbo_ = 0, meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
+  RawQuad quad_;
+  GLuint meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
   GLsizei indexCount_ = 0;
-  std::array<Fbo, 7> targets_{};
+  std::array<RawTarget, 7> targets_{};
   bool ready_ = false;
 };
 
