@@ -20,6 +20,12 @@
 //     They live while the script reaches them or the runtime holds them strongly; a runtime's weak
 //     hold expires once the script lets go and a collection has run.
 //
+// Scripts run in a scope have copies of the library tables of their own, their own package table
+// and module cache; `require` reads module files only inside the folders of the search path the
+// runtime set, whatever path a script sets. Finalisers (`__gc`) run after the call that collected,
+// under its budget, never inside a collection or at the host's close; the pattern functions of the
+// string library count their steps against the budget.
+//
 // Every script error is logged with the prefixed file name, the line and a traceback, and the call
 // answers absent; an error never leaves the host.
 #include <cstddef>
@@ -88,6 +94,11 @@ class ScriptHost {
   void Collect();
 
   void SetHandleOperations(HandleOperations operations);
+
+  // Whether the last call from the runtime (a Run, Call, Invoke or call site) was stopped because it
+  // ran past its instruction budget or its memory; the caller decides whether to call that script
+  // again.
+  bool LastCallRanPastBudget() const;
 
   // For tests and diagnostics.
   std::size_t LiveProxies() const;
