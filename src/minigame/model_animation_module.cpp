@@ -42,11 +42,13 @@ value::Value ObjectOver(const std::shared_ptr<modelanimation>& animation) {
   return value::Value(object);
 }
 
-// The folder's path with its links followed, as far as it exists.
-std::filesystem::path Canonical(const std::string& folder) {
+// The folder's path with its links followed; absent when some part of it does not exist (so that a
+// link whose target is missing answers as one that leads out: neither tells what lies outside).
+std::optional<std::filesystem::path> Canonical(const std::string& folder) {
   std::error_code error;
-  std::filesystem::path path = std::filesystem::weakly_canonical(folder, error);
-  return error ? std::filesystem::path(folder).lexically_normal() : path;
+  std::filesystem::path path = std::filesystem::canonical(folder, error);
+  if (error) return std::nullopt;
+  return path;
 }
 
 // Whether the root folder a script names (prefixed or full) lies inside the running game's package,
@@ -56,11 +58,12 @@ bool InsideGamePackage(runtime::Runtime& runtime, const std::string& rootdir) {
   if (!host || host->PackageFolder().empty()) return false;
   const std::optional<std::string> full = runtime.Get<corelib::IFileSystem>().PathAssembly(rootdir);
   if (!full || full->empty() || full->front() != '/') return false;
-  const std::filesystem::path package = Canonical(host->PackageFolder());
-  const std::filesystem::path root = Canonical(*full);
-  auto p = package.begin(), r = root.begin();
-  for (; p != package.end() && !p->empty(); ++p, ++r)
-    if (r == root.end() || *p != *r) return false;
+  const std::optional<std::filesystem::path> package = Canonical(host->PackageFolder());
+  const std::optional<std::filesystem::path> root = Canonical(*full);
+  if (!package || !root) return false;
+  auto p = package->begin(), r = root->begin();
+  for (; p != package->end() && !p->empty(); ++p, ++r)
+    if (r == root->end() || *p != *r) return false;
   return true;
 }
 

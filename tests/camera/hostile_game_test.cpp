@@ -106,6 +106,7 @@ TEST_F(HostileGameTest, AnAnimationRootOutsideTheGamesPackageIsRefused) {
   folder.Write("outside/tree.json", R"({"root": "stage", "nodes": {"stage": {"name": "TargetSetStage"}}})");
   std::filesystem::create_directories(folder / "pkg");
   std::filesystem::create_symlink(folder / "outside", folder / "pkg/linked");
+  std::filesystem::create_symlink(folder / "nowhere", folder / "pkg/dangling");
   struct Case {
     const char* name;
     std::string root;  // the root the script names
@@ -113,6 +114,7 @@ TEST_F(HostileGameTest, AnAnimationRootOutsideTheGamesPackageIsRefused) {
       {"an outside folder", folder / "outside/"},
       {"a climb out of the package", "ROOT../outside/"},
       {"a link in the package", "ROOTlinked/"},
+      {"a link whose target is missing (answered as one that leads out)", "ROOTdangling/"},
       {"the system's root", "/"},
   };
   CameraEntry& main = StartPhone();
