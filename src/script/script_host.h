@@ -83,6 +83,8 @@ class ScriptHost {
   // A runtime module that scripts `require` by its dotted name.
   void RegisterModule(std::string name, value::Value module);
   // The module search path: patterns separated by ';' in which '?' is the module name ("x.y" -> x/y).
+  // Only the runtime sets it; its folders are the only ones module files are read from, whatever
+  // path a script sets for itself.
   const std::string& SearchPath() const;
   void SetSearchPath(std::string path);
   // Puts "<folder>/?.lua" in front of the search path and answers the path as it stood before.
