@@ -188,6 +188,14 @@ TEST_F(Bounded, FinalisersRunAfterTheCollectionUnderTheBudget) {
     setmetatable({name = 'second'}, meta)
     collectgarbage())");
   EXPECT_EQ(Eval("table.sort(finalised) return table.concat(finalised, ',')"), value::Value("first,second"));
+  Eval(R"(
+    count = 0
+    local meta = {}
+    meta.__gc = function(t) count = count + 1 if count < 3 then back = t setmetatable(t, meta) end end
+    setmetatable({}, meta)
+    collectgarbage())");
+  for (int i = 0; i < 4; ++i) Eval("back = nil collectgarbage()");
+  EXPECT_EQ(Eval("return count"), value::Int(3)) << "a table brought back is finalised again when set again";
 
   struct Case {
     const char* name;

@@ -19,7 +19,13 @@ int GuardCollected(lua_State* L) {
   HostState& host = HostOf(L);
   if (host.closing()) return 0;
   lua_rawgeti(L, 1, 1);
-  host.QueueFinaliser(L, lua_gettop(L));
+  const int object = lua_gettop(L);
+  host.QueueFinaliser(L, object);
+  // A table its finaliser brings back is finalised again only after another setmetatable, as in Lua.
+  lua_rawgeti(L, LUA_REGISTRYINDEX, host.refs.finaliserGuards);
+  lua_pushvalue(L, object);
+  lua_pushnil(L);
+  lua_rawset(L, -3);
   return 0;
 }
 
