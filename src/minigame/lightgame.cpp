@@ -82,6 +82,8 @@ bool lightgame::StartGame(const std::string& folder, const value::Value& block, 
   const std::optional<std::string> resolved = files.PathAssembly(folder);
   if (!resolved) return false;
   searchPath_.Push(host, *resolved);
+  packageFolder_ = *resolved;
+  stopped_ = false;
   const std::string root = folder + "/";
   files.SetResourcePath(*resolved);
   const std::string& mainscript = *TextIn(block, "mainscript");
@@ -95,6 +97,11 @@ bool lightgame::StartGame(const std::string& folder, const value::Value& block, 
   }
   scope_ = std::make_unique<script::ScriptScope>(host.OpenScope("lightgame"));
   std::optional<value::Value> game = host.Run(compiled.chunk, scope_.get());
+  if (!game && host.LastCallRanPastBudget()) {
+    // The host stopped the script: the game is out for this load, the package's other parts load on.
+    Stop(root + mainscript);
+    return true;
+  }
   if (!game || game->isNil()) {
     core::ERROR("lightgame:LoadConfig " + root + mainscript + " gives no game object");
     scope_.reset();
@@ -108,10 +115,18 @@ bool lightgame::StartGame(const std::string& folder, const value::Value& block, 
 }
 
 void lightgame::CallGame(const char* operation, const value::Values& args, bool optional) {
-  if (game_.isNil()) return;
+  if (game_.isNil() || stopped_) return;
   auto& host = runtime_.Get<script::ScriptHost>();
   if (optional && !host.Has(game_, operation)) return;
   host.Call(game_, operation, args);
+  // A call that ran past its budget, or whose finalisers did, stops the game.
+  if (host.LastCallRanPastBudget()) Stop(std::string("the game's ") + operation);
+}
+
+void lightgame::Stop(const std::string& what) {
+  stopped_ = true;
+  core::WARNING("lightgame: " + what +
+                " ran past the script budget; the game is stopped until the next load");
 }
 
 void lightgame::ApplyPhysics(const value::Value& physics) {
@@ -157,8 +172,9 @@ void lightgame::Update(double frameTime) {
 
 std::string lightgame::GetStickerResult() {
   auto& host = runtime_.Get<script::ScriptHost>();
-  if (game_.isNil() || !host.Has(game_, "GetStickerResult")) return "";
+  if (game_.isNil() || stopped_ || !host.Has(game_, "GetStickerResult")) return "";
   const std::optional<value::Values> answer = host.Call(game_, "GetStickerResult");
+  if (host.LastCallRanPastBudget()) Stop("the game's GetStickerResult");
   const std::string* text = answer && !answer->empty() ? answer->front().asString() : nullptr;
   return text ? *text : "";
 }
@@ -172,12 +188,14 @@ void lightgame::OnRecordStop() {
 }
 
 void lightgame::ReleaseResource() {
-  if (game_.isNil()) return;
+  if (game_.isNil() && !stopped_) return;
   searchPath_.Restore(runtime_.Get<script::ScriptHost>());
   CallGame("Exit");
   game_ = value::Value();
   scope_.reset();
   physics_ = {};
+  stopped_ = false;
+  packageFolder_.clear();
 }
 
 }  // namespace glimmora::minigame

@@ -11,6 +11,10 @@
 // game steps the world after the game's update when both `maxstep` and `fixedupdatetime` were given.
 // Each load starts without the settings of the one before.
 //
+// A game script that runs past the script host's budget (at its load or in any call) is stopped for
+// the rest of the load: one script error and one warning are logged, the game is called no more, and
+// the package's other parts render on; the next load starts fresh.
+//
 // One host per runtime (runtime::Current().Get<minigame::lightgame>()); at most one game at a time.
 #include <memory>
 #include <optional>
@@ -46,6 +50,11 @@ class lightgame {
   void ReleaseResource();
 
   bool HasGame() const { return !game_.isNil(); }
+  // Whether the game's script ran past its budget in this load: it is called no more until the next.
+  bool Stopped() const { return stopped_; }
+  // The full path of the folder the running game's package lies in (empty while none runs); the
+  // folders the game's scripts name lie inside it.
+  const std::string& PackageFolder() const { return packageFolder_; }
   // The game object the main script returned; absent while no game is loaded.
   const value::Value& Game() const { return game_; }
 
@@ -59,6 +68,7 @@ class lightgame {
   void StepPhysics(double frameTime) const;
   bool StartGame(const std::string& folder, const value::Value& block, const value::Value& config);
   void CallGame(const char* operation, const value::Values& args = {}, bool optional = false);
+  void Stop(const std::string& what);
 
   runtime::Runtime& runtime_;
   value::Value camera_;
@@ -66,6 +76,8 @@ class lightgame {
   script::PackageSearchPath searchPath_;
   std::unique_ptr<script::ScriptScope> scope_;
   PhysicsSettings physics_;
+  bool stopped_ = false;
+  std::string packageFolder_;
 };
 
 // Registers "lightgame.modelanimation" with the script host of the runtime: `new(camera, rootdir,

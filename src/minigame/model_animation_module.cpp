@@ -1,10 +1,14 @@
 // "lightgame.modelanimation" as game scripts require it: a module whose `new` builds a
 // modelanimation and answers a script-facing object over it.
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <system_error>
 
 #include "core/logging.h"
 #include "minigame/lightgame.h"
 #include "minigame/model_animation.h"
+#include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
 #include "value/function.h"
@@ -38,13 +42,42 @@ value::Value ObjectOver(const std::shared_ptr<modelanimation>& animation) {
   return value::Value(object);
 }
 
+// The folder's path with its links followed; absent when some part of it does not exist (so that a
+// link whose target is missing answers as one that leads out: neither tells what lies outside).
+std::optional<std::filesystem::path> Canonical(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::canonical(folder, error);
+  if (error) return std::nullopt;
+  return path;
+}
+
+// Whether the root folder a script names (prefixed or full) lies inside the running game's package,
+// links followed: the trees, models, particles and sounds below it are read from there.
+bool InsideGamePackage(runtime::Runtime& runtime, const std::string& rootdir) {
+  const lightgame* host = runtime.Find<lightgame>();
+  if (!host || host->PackageFolder().empty()) return false;
+  const std::optional<std::string> full = runtime.Get<corelib::IFileSystem>().PathAssembly(rootdir);
+  if (!full || full->empty() || full->front() != '/') return false;
+  const std::optional<std::filesystem::path> package = Canonical(host->PackageFolder());
+  const std::optional<std::filesystem::path> root = Canonical(*full);
+  if (!package || !root) return false;
+  auto p = package->begin(), r = root->begin();
+  for (; p != package->end() && !p->empty(); ++p, ++r)
+    if (r == root->end() || *p != *r) return false;
+  return true;
+}
+
 // new(camera, rootdir, treepath, lightgameconfig), called as modelanimation.new(...) or with a colon.
-value::Values New(const value::Values& args, const value::TablePtr& module) {
+value::Values New(runtime::Runtime& runtime, const value::Values& args, const value::TablePtr& module) {
   std::size_t first = !args.empty() && args.front().asTable() == module ? 1 : 0;
   const std::string* rootdir = value::Arg(args, first + 1).asString();
   const std::string* treepath = value::Arg(args, first + 2).asString();
   if (!rootdir || !treepath) {
     core::ERROR("modelanimation.new: the root folder and the tree path must be texts");
+    return {value::Value()};
+  }
+  if (!InsideGamePackage(runtime, *rootdir)) {
+    core::ERROR("modelanimation.new: the root folder " + *rootdir + " lies outside the game's package");
     return {value::Value()};
   }
   auto animation =
@@ -57,8 +90,11 @@ value::Values New(const value::Values& args, const value::TablePtr& module) {
 void RegisterModelAnimationModule(runtime::Runtime& runtime) {
   value::TablePtr module = value::Table::Make();
   std::weak_ptr<value::Table> weak = module;
-  module->rawset("new", value::Value(value::MakeFunction(
-                            "new", [weak](const value::Values& args) { return New(args, weak.lock()); })));
+  // The module lives in the runtime's script host, so the runtime outlives it.
+  runtime::Runtime* owner = &runtime;
+  module->rawset("new", value::Value(value::MakeFunction("new", [weak, owner](const value::Values& args) {
+                   return New(*owner, args, weak.lock());
+                 })));
   runtime.Get<script::ScriptHost>().RegisterModule("lightgame.modelanimation", value::Value(module));
 }
 

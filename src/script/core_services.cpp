@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/corelib/beneath_open.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
@@ -30,6 +31,14 @@ std::optional<std::string> PathInside(std::string_view folder, std::string_view 
 
 bool FileExists(std::string_view fullPath) {
   return Files().isFileExist(fullPath);
+}
+
+std::optional<std::string> ReadTextBeneath(const std::string& folder, std::string_view relative) {
+  std::string error;
+  std::optional<corelib::UniqueFd> fd =
+      corelib::OpenBeneath(folder, relative, corelib::OpenFor::Reading, error);
+  if (!fd || !corelib::IsRegularFile(*fd)) return std::nullopt;
+  return corelib::ReadRegularFileText(*fd, Files().GetReadLimit(), error);
 }
 
 std::optional<std::string> ReadText(std::string_view path) {

@@ -15,6 +15,9 @@ std::optional<std::string> ResolvePath(std::string_view path);
 // `relative` below `folder`, refused (logged) when it is absolute or leads out, symbolic links followed.
 std::optional<std::string> PathInside(std::string_view folder, std::string_view relative);
 bool FileExists(std::string_view fullPath);
+// The text of a regular file `relative` beneath `folder`, opened in one step; absent (not logged)
+// when there is none or it leads out.
+std::optional<std::string> ReadTextBeneath(const std::string& folder, std::string_view relative);
 // The text of a prefixed or plain path; absent (logged) when it cannot be read.
 std::optional<std::string> ReadText(std::string_view path);
 // The prefixed form of a full path that lies below one of the prefix folders, else the path itself.

@@ -1,6 +1,7 @@
 #include "script/module_names.h"
 
 #include <cctype>
+#include <filesystem>
 
 #include "core/script_paths.h"
 #include "script/core_services.h"
@@ -16,6 +17,33 @@ std::string WithoutTrailingSlashes(std::string_view folder) {
   std::string text(folder);
   while (text.size() > 1 && text.back() == '/') text.pop_back();
   return text;
+}
+
+// A folder's full path, lexically normal and without a trailing '/'; absent when it does not resolve.
+std::optional<std::string> NormalFolder(std::string_view folder) {
+  std::optional<std::string> full = services::ResolvePath(folder);
+  if (!full || full->empty() || full->front() != '/') return std::nullopt;
+  return WithoutTrailingSlashes(std::filesystem::path(*full).lexically_normal().string());
+}
+
+std::vector<std::string> TrustedFolders(std::string_view trustedPath) {
+  std::vector<std::string> folders;
+  for (const SearchEntry& entry : SearchEntries(trustedPath))
+    if (std::optional<std::string> folder = NormalFolder(entry.folder); folder && *folder != "/")
+      folders.push_back(*folder);
+  return folders;
+}
+
+// The trusted folder that holds `folder` and the path of `folder` below it ("" for itself).
+std::optional<std::pair<std::string, std::string>> Below(const std::vector<std::string>& trusted,
+                                                         const std::string& folder) {
+  for (const std::string& root : trusted) {
+    if (folder == root) return std::pair{root, std::string()};
+    if (folder.size() > root.size() && folder.compare(0, root.size(), root) == 0 &&
+        folder[root.size()] == '/')
+      return std::pair{root, folder.substr(root.size() + 1) + "/"};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -61,17 +89,20 @@ std::string FolderPattern(std::string_view folder) {
   return WithoutTrailingSlashes(folder) + "/?" + std::string(core::kScriptExtension);
 }
 
-std::optional<ModuleFile> FindModuleFile(std::string_view searchPath, std::string_view name,
-                                         std::vector<std::string>& tried) {
+std::optional<ModuleFile> FindModuleFile(std::string_view searchPath, std::string_view trustedPath,
+                                         std::string_view name, std::vector<std::string>& tried) {
   const std::string part = ModuleFilePart(name);
+  const std::vector<std::string> trusted = TrustedFolders(trustedPath);
   for (const SearchEntry& entry : SearchEntries(searchPath)) {
     const std::string relative = part + entry.ending;
     tried.push_back(entry.folder + relative);
-    std::optional<std::string> folder = services::ResolvePath(entry.folder);
+    std::optional<std::string> folder = NormalFolder(entry.folder);
     if (!folder) continue;
-    std::optional<std::string> full = services::PathInside(*folder, relative);
-    if (!full || !services::FileExists(*full)) continue;
-    return ModuleFile{*full, services::DisplayName(entry.folder + relative)};
+    std::optional<std::pair<std::string, std::string>> inside = Below(trusted, *folder);
+    if (!inside) continue;
+    std::optional<std::string> text = services::ReadTextBeneath(inside->first, inside->second + relative);
+    if (!text) continue;
+    return ModuleFile{std::move(*text), services::DisplayName(*folder + "/" + relative)};
   }
   return std::nullopt;
 }

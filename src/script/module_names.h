@@ -8,9 +8,13 @@
 //
 // The search path is a list of patterns separated by ';'. In each, '?' stands for the module name
 // turned into a relative file path ("x.y" -> "x/y"); the part before '?' is the entry's folder (a
-// prefixed or full path ending in '/'), the part after it the file's ending (".lua"). The file is
-// looked up inside that folder with its symbolic links followed, so that a link in a package cannot
-// lead out of it.
+// prefixed or full path ending in '/'), the part after it the file's ending (".lua").
+//
+// Scripts may set a search path of their own, but files are read only inside the folders of the
+// runtime's path (the trusted folders): an entry outside all of them is passed over without the
+// file system being asked, and a file is opened beneath its trusted folder in one step, so neither a
+// link nor a swapped component leads out. A module that is not found names the same places whether
+// or not anything exists outside.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,11 +37,12 @@ std::vector<SearchEntry> SearchEntries(std::string_view searchPath);
 std::string FolderPattern(std::string_view folder);
 
 struct ModuleFile {
-  std::string fullPath;     // the file to read
+  std::string text;         // the file's text
   std::string displayName;  // the name its errors carry
 };
-// The first file of the search path that holds the module; `tried` collects the places looked at.
-std::optional<ModuleFile> FindModuleFile(std::string_view searchPath, std::string_view name,
-                                         std::vector<std::string>& tried);
+// The first file of `searchPath` inside the folders of `trustedPath` that holds the module, read;
+// `tried` collects every place of the search path.
+std::optional<ModuleFile> FindModuleFile(std::string_view searchPath, std::string_view trustedPath,
+                                         std::string_view name, std::vector<std::string>& tried);
 
 }  // namespace glimmora::script

@@ -139,6 +139,7 @@ ScriptScope ScriptHost::OpenScope(std::string name) {
   int pinsRef = LUA_NOREF;
   auto open = [&](lua_State* L) {
     lua_newtable(L);
+    lua::OpenScopeLibraries(*state_, L, -1);
     lua_rawgeti(L, LUA_REGISTRYINDEX, state_->refs.scopeMeta);
     lua_setmetatable(L, -2);
     envRef = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -163,6 +164,10 @@ void ScriptHost::Collect() {
 
 void ScriptHost::SetHandleOperations(HandleOperations operations) {
   state_->handleOperations = std::move(operations);
+}
+
+bool ScriptHost::LastCallRanPastBudget() const {
+  return state_->lastCallExhausted();
 }
 
 std::size_t ScriptHost::LiveProxies() const {

@@ -20,6 +20,12 @@
 //     They live while the script reaches them or the runtime holds them strongly; a runtime's weak
 //     hold expires once the script lets go and a collection has run.
 //
+// Scripts run in a scope have copies of the library tables of their own, their own package table
+// and module cache; `require` reads module files only inside the folders of the search path the
+// runtime set, whatever path a script sets. Finalisers (`__gc`) run after the call that collected,
+// under its budget, never inside a collection or at the host's close; the pattern functions of the
+// string library count their steps against the budget.
+//
 // Every script error is logged with the prefixed file name, the line and a traceback, and the call
 // answers absent; an error never leaves the host.
 #include <cstddef>
@@ -77,6 +83,8 @@ class ScriptHost {
   // A runtime module that scripts `require` by its dotted name.
   void RegisterModule(std::string name, value::Value module);
   // The module search path: patterns separated by ';' in which '?' is the module name ("x.y" -> x/y).
+  // Only the runtime sets it; its folders are the only ones module files are read from, whatever
+  // path a script sets for itself.
   const std::string& SearchPath() const;
   void SetSearchPath(std::string path);
   // Puts "<folder>/?.lua" in front of the search path and answers the path as it stood before.
@@ -88,6 +96,11 @@ class ScriptHost {
   void Collect();
 
   void SetHandleOperations(HandleOperations operations);
+
+  // Whether the last call from the runtime (a Run, Call, Invoke or call site) was stopped because it
+  // ran past its instruction budget or its memory; the caller decides whether to call that script
+  // again.
+  bool LastCallRanPastBudget() const;
 
   // For tests and diagnostics.
   std::size_t LiveProxies() const;

@@ -3,7 +3,8 @@
 // globals and write their own globals into the scope; the scope also pins script values that must live
 // as long as the package does (listeners the runtime holds weakly, objects the package's loader keeps).
 // Closing the scope (or destroying it) drops all of that; the next collection frees what nothing else
-// holds. Modules required by name are not the scope's: they stay in the host's shared module cache.
+// holds. The scope also has copies of the library tables, a package table, module cache, require and
+// load of its own: what its scripts change there, and the modules they require, stay the scope's.
 #include <memory>
 #include <string>
 

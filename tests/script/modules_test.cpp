@@ -34,7 +34,7 @@ class Modules : public ScriptTest {
   }
 };
 
-TEST_F(Modules, ADottedModuleResolvesInThePackageFirstAndStaysLoaded) {
+TEST_F(Modules, ADottedModuleResolvesInThePackageFirstAndStaysLoadedWithItsScope) {
   glimmora::testing::TempDir dir;
   const std::string package = Package(dir, "pkg");
   dir.Write("system/game/util.lua", "return { from = 'system' }");
@@ -51,14 +51,19 @@ TEST_F(Modules, ADottedModuleResolvesInThePackageFirstAndStaysLoaded) {
   std::optional<value::Value> game = host.Run(main.chunk, &scope);
   ASSERT_TRUE(game && game->isTable());
   EXPECT_EQ(host.Call(*game, "From")->at(0), value::Value("pkg"));
+  EXPECT_EQ(Eval("return rawequal(require('game.util'), require('game.util')) and require('game.util').from",
+                 &scope),
+            value::Value("pkg"))
+      << "loaded once for the scope";
 
-  // Release: the path comes back, the module stays loaded under its name.
+  // Release: the path comes back; the package's modules go with its scope, so the next script that
+  // asks finds the module of the path as it stands.
   search.Restore(host);
   EXPECT_EQ(host.SearchPath(), original);
   scope.Close();
   game.reset();
   host.Collect();
-  EXPECT_EQ(Eval("return require('game.util').from"), value::Value("pkg"));
+  EXPECT_EQ(Eval("return require('game.util').from"), value::Value("system"));
 }
 
 TEST_F(Modules, TwoObjectsRunningOneScriptKeepSeparateFields) {
@@ -144,7 +149,9 @@ TEST_F(Modules, RuntimeModulesAndThePackageTable) {
             value::Bool(true));
   EXPECT_EQ(Eval("return package.path"), value::Value("comm:script/?.lua"));
   Eval("package.path = '/somewhere/?.lua;' .. package.path");
-  EXPECT_EQ(host.SearchPath(), "/somewhere/?.lua;comm:script/?.lua") << "scripts see and set the host's path";
+  EXPECT_EQ(Eval("return package.path"), value::Value("/somewhere/?.lua;comm:script/?.lua"))
+      << "scripts see the host's path and set their own";
+  EXPECT_EQ(host.SearchPath(), "comm:script/?.lua") << "the host's path stays the runtime's";
   value::Value missing = Eval("local ok, e = pcall(require, 'no.such') return e");
   ASSERT_TRUE(missing.isString());
   EXPECT_NE(missing.asString()->find("module 'no.such' not found"), std::string::npos);

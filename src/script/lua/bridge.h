@@ -54,10 +54,23 @@ void PushCrossing(HostState& host, lua_State* L, int id);
 // A metatable in the registry, locked against getmetatable and setmetatable; answers its ref.
 int NewLockedMetatable(lua_State* L, const luaL_Reg* functions);
 
-// The sandbox (sandbox.cpp, bit_library.cpp, require.cpp).
+// The sandbox (sandbox.cpp, bit_library.cpp, require.cpp, string_patterns.cpp, finalisers.cpp,
+// scope_libraries.cpp).
 void OpenSandbox(HostState& host, lua_State* L);
 void OpenBitLibrary(lua_State* L);
-int Require(lua_State* L);
+int LoadText(lua_State* L);
+int SetMetatable(lua_State* L);
+void MakeFinaliserTables(HostState& host, lua_State* L);
+// Puts the budgeted find, match, gmatch and gsub into the string table at the index.
+void ReplacePatternFunctions(lua_State* L, int stringTable);
+// Pushes a package table over the module cache at `loaded`.
+void NewPackageTable(HostState& host, lua_State* L, int loaded);
+// Pushes a require that runs module files in the globals at `env`, keeps them in the cache at
+// `loaded` and reads the search path of the package table at `package`.
+void PushRequire(lua_State* L, int env, int loaded, int package);
+// Fills a scope's globals with its own copies of the libraries, its own package table, module cache,
+// require and load.
+void OpenScopeLibraries(HostState& host, lua_State* L, int env);
 // Message handler of protected calls: the message with a traceback.
 int MessageHandler(lua_State* L);
 

@@ -190,12 +190,15 @@ HostState::Fast HostState::TryFastCall(int id, int valueRef, int nameRef, value:
   }
   if (method) lua_rotate(L, base + 2, 1);  // the function below its receiver
   for (const value::Value& arg : args) Push(*this, L, arg);
-  if (depth_ == 0) {
+  const bool outermost = depth_ == 0;
+  if (outermost) {
     instructions_ = 0;
     overBudget_ = overMemory_ = false;
   }
   ++depth_;
   const int status = lua_pcall(L, count + (method ? 1 : 0), LUA_MULTRET, base + 1);
+  if (status == LUA_ERRMEM) overMemory_ = true;
+  if (outermost) FinishOutermost(L, base + 1);
   --depth_;
   const bool ok = status == LUA_OK ? KeepResults(L, base + 2, results, what) : FailedCall(L, status, what);
   lua_settop(L, base);

@@ -24,11 +24,7 @@ void CountHook(lua_State* L, lua_Debug*) {
     lua_gc(L, LUA_GCCOLLECT);
     if (host.memoryInUse() > soft) host.MarkOutOfMemory();
   }
-  if (host.exhausted()) {
-    if (host.outOfMemory()) luaL_error(L, "not enough memory");
-    luaL_error(L, "script ran past its instruction budget of %I instructions",
-               static_cast<LUAI_UACINT>(host.limits().instructions));
-  }
+  if (host.exhausted()) RaiseBudgetError(host, L);
 }
 
 void Warn(void* ud, const char* message, int toContinue) {
@@ -54,6 +50,13 @@ void NewWeakTable(lua_State* L, const char* mode) {
 
 }  // namespace
 
+void RaiseBudgetError(HostState& host, lua_State* L) {
+  if (host.outOfMemory()) luaL_error(L, "not enough memory");
+  luaL_error(L, "script ran past its instruction budget of %I instructions",
+             static_cast<LUAI_UACINT>(host.limits().instructions));
+  std::abort();  // luaL_error does not return
+}
+
 ChunkData::~ChunkData() {
   if (ref == LUA_NOREF) return;
   if (auto state = host.lock()) {
@@ -69,6 +72,7 @@ HostState::HostState(ScriptLimits limits) : limits_(limits) {
 }
 
 HostState::~HostState() {
+  closing_ = true;
   if (main_) lua_close(main_);
 }
 
@@ -81,6 +85,7 @@ void HostState::Open() {
     MakeProxyMetatables(*this, L);
     MakeCrossingMetatables(*this, L);
     MakeMathsMetatable(*this, L);
+    MakeFinaliserTables(*this, L);
     OpenSandbox(*this, L);
   };
   if (!Run(open)) throw std::runtime_error("the script sandbox could not be opened");
@@ -123,10 +128,12 @@ std::optional<std::string> HostState::Protected(const Job& job) {
     return 0;
   });
   lua_pushlightuserdata(L, const_cast<Job*>(&job));
+  const bool outermost = depth_ == 0;
   ++depth_;
   const int status = lua_pcall(L, 1, 0, base + 1);
-  --depth_;
   if (status == LUA_ERRMEM) overMemory_ = true;
+  if (outermost) FinishOutermost(L, base + 1);
+  --depth_;
   std::optional<std::string> error;
   if (status != LUA_OK) {
     size_t n = 0;
@@ -137,6 +144,11 @@ std::optional<std::string> HostState::Protected(const Job& job) {
   }
   lua_settop(L, base);
   return error;
+}
+
+void HostState::FinishOutermost(lua_State* L, int handler) {
+  if (!exhausted()) RunPendingFinalisers(L, handler);
+  lastCallExhausted_ = exhausted();
 }
 
 bool HostState::ProtectedOrLog(const Job& job) {

@@ -78,6 +78,14 @@ class HostState : public std::enable_shared_from_this<HostState> {
   bool outOfMemory() const { return overMemory_; }
   void MarkOutOfMemory() { overMemory_ = true; }
   void CountInstructions(std::int64_t n);
+  // Whether the last call from the runtime ended past its instruction or memory budget.
+  bool lastCallExhausted() const { return lastCallExhausted_; }
+
+  // Finalisers of script tables (`__gc`) never run inside a collection, where no budget holds: the
+  // collection queues them and they run after the call from the runtime that collected, under that
+  // call's budget. None runs once the host is closing.
+  void QueueFinaliser(lua_State* L, int object);
+  bool closing() const { return closing_; }
 
   // Registry slots (Lua tables and metatables the bridge keeps).
   struct Refs {
@@ -90,6 +98,11 @@ class HostState : public std::enable_shared_from_this<HostState> {
     int scopeMeta = LUA_NOREF;
     int tableMeta = LUA_NOREF, functionMeta = LUA_NOREF, handleMeta = LUA_NOREF, mathsMeta = LUA_NOREF;
     int ownerMeta = LUA_NOREF, entriesMeta = LUA_NOREF;
+    int finaliserGuards = LUA_NOREF;    // weak keys: script table -> its finaliser's guard
+    int pendingFinalisers = LUA_NOREF;  // finaliser, table, finaliser, table, ... queued by collections
+    int guardMeta = LUA_NOREF;
+    int packageMeta = LUA_NOREF;  // the metatable of package tables (package.path)
+    int load = LUA_NOREF;         // Lua's own load, under the sandbox's
   };
   Refs refs;
   // Metatable identities, for telling the bridge's userdata apart quickly.
@@ -168,6 +181,9 @@ class HostState : public std::enable_shared_from_this<HostState> {
   std::shared_ptr<W> Cross(lua_State* L, int index, Make&& make);
   void Repin(lua_State* L, int id, int index);
   void MaybeSweep(lua_State* L);
+  void RunPendingFinalisers(lua_State* L, int handler);
+  // After the outermost call from the runtime: the queued finalisers, then what the call spent.
+  void FinishOutermost(lua_State* L, int handler);
 
   ScriptLimits limits_;
   lua_State* main_ = nullptr;
@@ -176,6 +192,8 @@ class HostState : public std::enable_shared_from_this<HostState> {
   std::int64_t instructions_ = 0;
   bool overBudget_ = false;
   bool overMemory_ = false;
+  bool lastCallExhausted_ = false;
+  bool closing_ = false;
   std::size_t memoryUsed_ = 0;
   std::string warning_;  // a warning being assembled (Lua hands it over piece by piece)
 
@@ -196,6 +214,9 @@ class HostState : public std::enable_shared_from_this<HostState> {
   std::size_t pinned_ = 0;
   std::size_t pinnedAfterSweep_ = 0;
 };
+
+// Raises the error of a call past its instruction budget or out of memory, where the script is.
+[[noreturn]] void RaiseBudgetError(HostState& host, lua_State* L);
 
 // The host of a Lua thread (kept in the state's extra space).
 inline HostState& HostOf(lua_State* L) {

@@ -45,9 +45,18 @@ int ProtectedCallWithHandler(lua_State* L) {
   return FinishProtectedCall(L, status, 2);
 }
 
-// load(chunk [, chunkname [, mode [, env]]]) with the mode always "t".
+}  // namespace
+
+// load(chunk [, chunkname [, mode [, env]]]) with the mode always "t". Upvalues: Lua's load, and the
+// scope's globals, which a chunk loaded without an env of its own runs in (none for the shared load).
 int LoadText(lua_State* L) {
-  const int args = lua_gettop(L) >= 4 ? 4 : 3;
+  const bool ownEnv = lua_gettop(L) >= 4;
+  lua_settop(L, 4);
+  if (!ownEnv && !lua_isnone(L, lua_upvalueindex(2))) {
+    lua_pushvalue(L, lua_upvalueindex(2));
+    lua_replace(L, 4);
+  }
+  const int args = ownEnv || !lua_isnil(L, 4) ? 4 : 3;
   lua_settop(L, args);
   lua_pushliteral(L, "t");
   lua_replace(L, 3);
@@ -57,10 +66,7 @@ int LoadText(lua_State* L) {
   return lua_gettop(L);
 }
 
-int LoadString(lua_State* L) {
-  lua_settop(L, 2);
-  return LoadText(L);
-}
+namespace {
 
 int Print(lua_State* L) {
   std::string line;
@@ -75,10 +81,20 @@ int Print(lua_State* L) {
   return 0;
 }
 
+// A collection costs the budget what marking and sweeping the scripts' memory costs beside plain
+// instructions, so that a loop of collections stops as a loop of instructions does.
+void ChargeCollection(HostState& host, lua_State* L) {
+  constexpr std::int64_t kLeast = 10'000;
+  host.CountInstructions(std::max<std::int64_t>(kLeast, static_cast<std::int64_t>(host.memoryInUse() / 16)));
+  if (host.exhausted()) RaiseBudgetError(host, L);
+}
+
 int CollectGarbage(lua_State* L) {
   const char* option = luaL_optstring(L, 1, "collect");
   for (const char* allowed : {"collect", "count", "step", "isrunning"}) {
     if (std::strcmp(option, allowed) != 0) continue;
+    if (std::strcmp(option, "collect") == 0 || std::strcmp(option, "step") == 0)
+      ChargeCollection(HostOf(L), L);
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
     lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
@@ -87,18 +103,17 @@ int CollectGarbage(lua_State* L) {
   return luaL_error(L, "collectgarbage option '%s' is not available to scripts", option);
 }
 
+// package.path reads the runtime's search path until the script sets its own, which stays in that
+// package table (a scope's own); a path a script sets is honoured only inside the runtime's folders.
 int PackageIndex(lua_State* L) {
-  if (std::strcmp(luaL_checkstring(L, 2), "path") != 0) return 0;
+  if (lua_type(L, 2) != LUA_TSTRING || std::strcmp(lua_tostring(L, 2), "path") != 0) return 0;
   const std::string& path = HostOf(L).searchPath;
   lua_pushlstring(L, path.data(), path.size());
   return 1;
 }
 
 int PackageNewIndex(lua_State* L) {
-  if (std::strcmp(luaL_checkstring(L, 2), "path") == 0) {
-    HostOf(L).searchPath = luaL_checkstring(L, 3);
-    return 0;
-  }
+  if (lua_type(L, 2) == LUA_TSTRING && std::strcmp(lua_tostring(L, 2), "path") == 0) luaL_checkstring(L, 3);
   lua_rawset(L, 1);
   return 0;
 }
@@ -144,54 +159,98 @@ void OpenReducedOs(lua_State* L) {
   lua_pop(L, 2);
 }
 
-void ReplaceBaseFunctions(lua_State* L) {
+void ReplaceBaseFunctions(HostState& host, lua_State* L) {
   for (const char* name : {"dofile", "loadfile", "warn"}) {
     lua_pushnil(L);
     lua_setglobal(L, name);
   }
   lua_getglobal(L, "load");
   lua_pushvalue(L, -1);
+  lua_pushvalue(L, -1);
+  host.refs.load = luaL_ref(L, LUA_REGISTRYINDEX);
   lua_pushcclosure(L, &LoadText, 1);
   lua_setglobal(L, "load");
-  lua_pushcclosure(L, &LoadString, 1);
+  lua_pushcclosure(L, &LoadText, 1);
   lua_setglobal(L, "loadstring");
+  SetGlobalFunction(L, "setmetatable", &SetMetatable);
   SetGlobalFunction(L, "collectgarbage", &CollectGarbage, "collectgarbage");
   SetGlobalFunction(L, "pcall", &ProtectedCall);
   SetGlobalFunction(L, "xpcall", &ProtectedCallWithHandler);
   SetGlobalFunction(L, "print", &Print);
-  SetGlobalFunction(L, "require", &Require);
   lua_getglobal(L, LUA_TABLIBNAME);
   lua_getfield(L, -1, "unpack");
   lua_setglobal(L, "unpack");
   lua_pop(L, 1);
 }
 
+// What a method call on a text finds beyond the string library: the name in the calling script's own
+// copy of `string` (a helper the script added), found through the caller's globals.
+int StringMethodOfScope(lua_State* L) {
+  lua_Debug caller;
+  if (!lua_getstack(L, 1, &caller) || !lua_getinfo(L, "f", &caller)) return 0;
+  const int function = lua_gettop(L);
+  for (int i = 1;; ++i) {
+    const char* name = lua_getupvalue(L, function, i);
+    if (!name) return 0;
+    if (std::strcmp(name, "_ENV") == 0) break;
+    lua_pop(L, 1);
+  }
+  if (!lua_istable(L, -1)) return 0;
+  lua_pushliteral(L, LUA_STRLIBNAME);
+  if (lua_rawget(L, -2) != LUA_TTABLE || lua_rawequal(L, -1, 1)) return 0;
+  lua_pushvalue(L, 2);
+  lua_rawget(L, -2);
+  return 1;
+}
+
+// The string library with the budgeted pattern functions and without dump. Method calls on texts
+// find the library's own functions in a copy no script reaches (the string metatable is locked), so
+// no script changes them for another.
 void CloseStringLibrary(lua_State* L) {
   lua_getglobal(L, LUA_STRLIBNAME);
   lua_pushnil(L);
   lua_setfield(L, -2, "dump");
-  lua_pop(L, 1);
-  lua_pushliteral(L, "");
-  lua_getmetatable(L, -1);
+  ReplacePatternFunctions(L, -1);
+  lua_newtable(L);
+  lua_pushnil(L);
+  while (lua_next(L, -3)) {
+    lua_pushvalue(L, -2);
+    lua_insert(L, -2);
+    lua_rawset(L, -4);
+  }
+  lua_createtable(L, 0, 2);
+  lua_pushcfunction(L, &StringMethodOfScope);
+  lua_setfield(L, -2, "__index");
   lua_pushliteral(L, "locked");
   lua_setfield(L, -2, "__metatable");
-  lua_pop(L, 2);
+  lua_setmetatable(L, -2);
+  lua_pushliteral(L, "");
+  lua_getmetatable(L, -1);
+  lua_pushvalue(L, -3);
+  lua_setfield(L, -2, "__index");
+  lua_pushliteral(L, "locked");
+  lua_setfield(L, -2, "__metatable");
+  lua_pop(L, 4);
 }
 
+// The shared package table (of scripts run without a scope) and its require.
 void OpenPackageTable(HostState& host, lua_State* L) {
+  const luaL_Reg meta[] = {{"__index", &PackageIndex}, {"__newindex", &PackageNewIndex}, {nullptr, nullptr}};
+  host.refs.packageMeta = NewLockedMetatable(L, meta);
   lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
   lua_pushvalue(L, -1);
   host.refs.loaded = luaL_ref(L, LUA_REGISTRYINDEX);
-  lua_newtable(L);
-  lua_pushvalue(L, -2);
-  lua_setfield(L, -2, "loaded");
-  const luaL_Reg meta[] = {{"__index", &PackageIndex}, {"__newindex", &PackageNewIndex}, {nullptr, nullptr}};
-  lua_rawgeti(L, LUA_REGISTRYINDEX, NewLockedMetatable(L, meta));
-  lua_setmetatable(L, -2);
+  const int loaded = lua_gettop(L);
+  NewPackageTable(host, L, loaded);
   lua_pushvalue(L, -1);
   lua_setglobal(L, "package");
-  lua_setfield(L, -2, "package");
-  lua_pop(L, 1);
+  lua_pushvalue(L, -1);
+  lua_setfield(L, loaded, "package");
+  lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  lua_insert(L, -2);
+  PushRequire(L, lua_gettop(L) - 1, loaded, lua_gettop(L));
+  lua_setglobal(L, "require");
+  lua_pop(L, 3);
 }
 
 void MakeScopeMetatable(HostState& host, lua_State* L) {
@@ -208,10 +267,15 @@ void MakeScopeMetatable(HostState& host, lua_State* L) {
 void OpenSandbox(HostState& host, lua_State* L) {
   OpenLibraries(L);
   OpenReducedOs(L);
-  ReplaceBaseFunctions(L);
+  ReplaceBaseFunctions(host, L);
   CloseStringLibrary(L);
   OpenBitLibrary(L);
+  lua_pushvalue(L, -1);
   lua_setglobal(L, "bit");
+  lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+  lua_insert(L, -2);
+  lua_setfield(L, -2, "bit");
+  lua_pop(L, 1);
   OpenPackageTable(host, L);
   MakeScopeMetatable(host, L);
 }
