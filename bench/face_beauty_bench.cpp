@@ -135,9 +135,11 @@ class RawFaceBeauty {
       images_.push_back(image);
     }
     picture_ = Texture(kWidth, kHeight, Picture().data());
-    const int sizes[5][2] = {
-        {kWidth, kHeight}, {kWidth / 2, kHeight / 2}, {kWidth / 2, kHeight / 2}, {kWidth / 2, kHeight / 2},
-        {kWidth, kHeight}};
+    const int sizes[5][2] = {{kWidth, kHeight},
+                             {kWidth / 2, kHeight / 2},
+                             {kWidth / 2, kHeight / 2},
+                             {kWidth / 2, kHeight / 2},
+                             {kWidth, kHeight}};
     for (int i = 0; i < 5; ++i) targets_[static_cast<std::size_t>(i)] = Target(sizes[i][0], sizes[i][1]);
     const float quad[] = {-1, -1, 0, 0, 0, 1, -1, 0, 1, 0, -1, 1, 0, 0, 1, 1, 1, 0, 1, 1};
     quadVao_ = Vertices(quad, sizeof(quad), &quadVbo_);
@@ -145,8 +147,9 @@ class RawFaceBeauty {
     const std::vector<float>& uv = face::FaceItemTexCoords();
     const std::vector<maths::vector2> points = Landmarks();
     for (std::size_t i = 0; i < points.size(); ++i)
-      mesh.insert(mesh.end(), {static_cast<float>(points[i].x * 2.0 / kWidth - 1.0),
-                               static_cast<float>(1.0 - points[i].y * 2.0 / kHeight), 0.0f, uv[2 * i], uv[2 * i + 1]});
+      mesh.insert(mesh.end(),
+                  {static_cast<float>(points[i].x * 2.0 / kWidth - 1.0),
+                   static_cast<float>(1.0 - points[i].y * 2.0 / kHeight), 0.0f, uv[2 * i], uv[2 * i + 1]});
     meshVao_ = Vertices(mesh.data(), static_cast<GLsizeiptr>(mesh.size() * sizeof(float)), &meshVbo_);
     const std::vector<std::uint16_t>& indices = face::FaceItemIndices();
     indexCount_ = static_cast<GLsizei>(indices.size());
@@ -234,7 +237,8 @@ class RawFaceBeauty {
     if (!image) return 0;
     std::vector<std::uint8_t> rgba;
     for (std::size_t i = 0; i < image->pixels.size(); i += static_cast<std::size_t>(image->channels)) {
-      for (int c = 0; c < 3; ++c) rgba.push_back(image->pixels[i + static_cast<std::size_t>(c % image->channels)]);
+      for (int c = 0; c < 3; ++c)
+        rgba.push_back(image->pixels[i + static_cast<std::size_t>(c % image->channels)]);
       rgba.push_back(255);
     }
     return Texture(image->width, image->height, rgba.data());

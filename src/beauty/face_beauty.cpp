@@ -114,11 +114,12 @@ void FaceBeauty::CreatePasses(int s) {
   if (!qam_product_) {
     passes_.scaler = std::make_unique<FaceBeautyQuadRender>("face_beauty_identity", s - 7, "identity_layer",
                                                             kIdentityMaterial, kCreatedWidth, kCreatedHeight);
-    passes_.vertical = std::make_unique<FaceBeautyQuadRender>(
-        "face_beauty_vertical", s - 6, "vertical_blur_layer", kBoxBlurMaterial, kCreatedWidth, kCreatedHeight);
-    passes_.horizontal = std::make_unique<FaceBeautyQuadRender>("face_beauty_horizontal", s - 5,
-                                                                "horizontal_blur_layer", kBoxBlurMaterial,
-                                                                kCreatedWidth, kCreatedHeight);
+    passes_.vertical =
+        std::make_unique<FaceBeautyQuadRender>("face_beauty_vertical", s - 6, "vertical_blur_layer",
+                                               kBoxBlurMaterial, kCreatedWidth, kCreatedHeight);
+    passes_.horizontal =
+        std::make_unique<FaceBeautyQuadRender>("face_beauty_horizontal", s - 5, "horizontal_blur_layer",
+                                               kBoxBlurMaterial, kCreatedWidth, kCreatedHeight);
   }
   passes_.output = std::make_shared<render::QuadNode>();
   passes_.output->CreateResource(kIdentityMaterial, true);
@@ -170,9 +171,10 @@ void FaceBeauty::CreateRecognition() {
 
 void FaceBeauty::InitRenderer(int s, tamrixcore::ScenePtr scene) {
   if (!scene) scene = render::GetDefaultScene();
-  const int result = renderer_->InitFaceBeautyRenderNode(scene, images_.highlight, images_.mask, images_.teeth,
-                                                         images_.eye, s);
-  if (result > 0) core::ERROR("[FaceBeauty] InitFaceBeautyRenderNode return value: " + std::to_string(result));
+  const int result = renderer_->InitFaceBeautyRenderNode(scene, images_.highlight, images_.mask,
+                                                         images_.teeth, images_.eye, s);
+  if (result > 0)
+    core::ERROR("[FaceBeauty] InitFaceBeautyRenderNode return value: " + std::to_string(result));
 }
 
 void FaceBeauty::SetShow(bool show) {
@@ -318,7 +320,8 @@ void FaceBeauty::Destroy() {
     return;
   }
   Passes& p = passes_;
-  for (FaceBeautyQuadRender* pass : {p.clear_whiten.get(), p.scaler.get(), p.vertical.get(), p.horizontal.get()})
+  for (FaceBeautyQuadRender* pass :
+       {p.clear_whiten.get(), p.scaler.get(), p.vertical.get(), p.horizontal.get()})
     if (pass) pass->Clear();
   p.clear_whiten.reset();
   p.scaler.reset();

@@ -35,37 +35,39 @@ using RealGet = double (FaceBeautyBehavior::*)() const;
 using RealSet = void (FaceBeautyBehavior::*)(double);
 
 value::Value PathMember(PathGet get, PathSet set) {
-  return value::Value(core::Construct(
-      core::types::ScriptTypes().FilePathType,
-      {TextureFilter(), Function("get",
-                                 [get](const value::Values& a) -> value::Values {
-                                   auto self = Self(a);
-                                   return {self ? value::Value(((*self).*get)()) : value::Value()};
-                                 }),
-       Function("set", [set](const value::Values& a) -> value::Values {
-         auto self = Self(a);
-         const std::string* text = value::Arg(a, 1).asString();
-         if (!self || !text) return {value::Bool(false)};
-         ((*self).*set)(*text);
-         return {};
-       })}));
+  return value::Value(core::Construct(core::types::ScriptTypes().FilePathType,
+                                      {TextureFilter(),
+                                       Function("get",
+                                                [get](const value::Values& a) -> value::Values {
+                                                  auto self = Self(a);
+                                                  return {self ? value::Value(((*self).*get)())
+                                                               : value::Value()};
+                                                }),
+                                       Function("set", [set](const value::Values& a) -> value::Values {
+                                         auto self = Self(a);
+                                         const std::string* text = value::Arg(a, 1).asString();
+                                         if (!self || !text) return {value::Bool(false)};
+                                         ((*self).*set)(*text);
+                                         return {};
+                                       })}));
 }
 
 value::Value RealMember(RealGet get, RealSet set) {
-  return value::Value(core::Construct(
-      core::types::ScriptTypes().FloatType,
-      {value::Num(0.0), value::Num(1.0), Function("get",
-                                                   [get](const value::Values& a) -> value::Values {
-                                                     auto self = Self(a);
-                                                     return {self ? value::Num(((*self).*get)()) : value::Value()};
-                                                   }),
-       Function("set", [set](const value::Values& a) -> value::Values {
-         auto self = Self(a);
-         const std::optional<double> number = value::Arg(a, 1).asNumber();
-         if (!self || !number) return {value::Bool(false)};
-         ((*self).*set)(*number);
-         return {};
-       })}));
+  return value::Value(core::Construct(core::types::ScriptTypes().FloatType,
+                                      {value::Num(0.0), value::Num(1.0),
+                                       Function("get",
+                                                [get](const value::Values& a) -> value::Values {
+                                                  auto self = Self(a);
+                                                  return {self ? value::Num(((*self).*get)())
+                                                               : value::Value()};
+                                                }),
+                                       Function("set", [set](const value::Values& a) -> value::Values {
+                                         auto self = Self(a);
+                                         const std::optional<double> number = value::Arg(a, 1).asNumber();
+                                         if (!self || !number) return {value::Bool(false)};
+                                         ((*self).*set)(*number);
+                                         return {};
+                                       })}));
 }
 
 value::ClassPtr MakeClass() {
@@ -76,7 +78,8 @@ value::ClassPtr MakeClass() {
                        PathMember(&B::GetTeethLookupTexturePath, &B::SetTeethLookupTexturePath));
   core::MemberRegister(cls, "eye_mask_texture_path",
                        PathMember(&B::GetEyeMaskTexturePath, &B::SetEyeMaskTexturePath));
-  core::MemberRegister(cls, "bright_eye_strength", RealMember(&B::GetBrightEyeStrength, &B::SetBrightEyeStrength));
+  core::MemberRegister(cls, "bright_eye_strength",
+                       RealMember(&B::GetBrightEyeStrength, &B::SetBrightEyeStrength));
   core::MemberRegister(cls, "nasolabial_strength",
                        RealMember(&B::GetNasolabialStrength, &B::SetNasolabialStrength));
   core::MemberRegister(cls, "eyebag_strength", RealMember(&B::GetEyeBagStrength, &B::SetEyeBagStrength));

@@ -35,7 +35,8 @@ class FaceBeautyBehaviorTest : public ::testing::Test {
   void AddCamera() {
     auto camera = node->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA);
     if (!camera)
-      camera = std::dynamic_pointer_cast<tamrixcore::CameraComponent>(node->CreateComponent(tamrixcore::CT_CAMERA));
+      camera = std::dynamic_pointer_cast<tamrixcore::CameraComponent>(
+          node->CreateComponent(tamrixcore::CT_CAMERA));
     ASSERT_TRUE(camera);
     camera->SetSequence(kCameraSequence);
   }
@@ -44,7 +45,9 @@ class FaceBeautyBehaviorTest : public ::testing::Test {
     behaviour->Start();
   }
   static FaceBeauty& Beauty() { return runtime::Current().Get<FaceBeauty>(); }
-  value::Value Member(std::string_view name) const { return core::GetScriptValue(value::Value(behaviour), name); }
+  value::Value Member(std::string_view name) const {
+    return core::GetScriptValue(value::Value(behaviour), name);
+  }
   bool SetMember(std::string_view name, const value::Value& v) {
     return core::SetScriptValue(value::Value(behaviour), name, v);
   }
@@ -97,12 +100,15 @@ TEST_F(FaceBeautyBehaviorTest, StrengthMembersReadAndWriteTheOneFaceBeauty) {
   const struct {
     const char* member;
     std::int64_t type;
-  } members[] = {{"bright_eye_strength", 1}, {"nasolabial_strength", 2}, {"eyebag_strength", 3},
+  } members[] = {{"bright_eye_strength", 1},
+                 {"nasolabial_strength", 2},
+                 {"eyebag_strength", 3},
                  {"whiten_teeth_strength", 4}};
   for (const auto& m : members) {
     EXPECT_TRUE(SetMember(m.member, value::Num(0.1 * static_cast<double>(m.type)))) << m.member;
     EXPECT_DOUBLE_EQ(Beauty().GetBeautyStrength(m.type), 0.1 * static_cast<double>(m.type)) << m.member;
-    EXPECT_DOUBLE_EQ(Beauty().renderer()->Strength(static_cast<int>(m.type)), 0.1 * static_cast<double>(m.type));
+    EXPECT_DOUBLE_EQ(Beauty().renderer()->Strength(static_cast<int>(m.type)),
+                     0.1 * static_cast<double>(m.type));
     EXPECT_DOUBLE_EQ(*Member(m.member).asNumber(), 0.1 * static_cast<double>(m.type));
   }
   EXPECT_TRUE(SetMember("teeth_lookup_texture_path", value::Value(kOtherImage)));

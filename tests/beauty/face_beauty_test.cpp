@@ -106,7 +106,8 @@ TEST_F(FaceBeautyTest, CreateSetsTheStateAndBuildsThePassesAtTheirSequences) {
   EXPECT_EQ(Parameter(*p().clear_whiten, "UNIFORM_CLEAR_LUT_TEXTURE"), value::Value(beauty.images().clear));
   EXPECT_EQ(Parameter(*p().clear_whiten, "UNIFORM_WHITEN_LUT_TEXTURE"), value::Value(beauty.images().whiten));
   EXPECT_EQ(Parameter(*p().vertical, "UNIFORM_INPUT_TEXTURE"), value::Value(p().scaler->GetResultImage()));
-  EXPECT_EQ(Parameter(*p().horizontal, "UNIFORM_INPUT_TEXTURE"), value::Value(p().vertical->GetResultImage()));
+  EXPECT_EQ(Parameter(*p().horizontal, "UNIFORM_INPUT_TEXTURE"),
+            value::Value(p().vertical->GetResultImage()));
   EXPECT_FLOAT_EQ(Scalar(Parameter(*p().vertical, "UNIFORM_TEXEL_HEIGHT_OFFSET")), 2.8958829f / 640);
   EXPECT_FLOAT_EQ(Scalar(Parameter(*p().horizontal, "UNIFORM_TEXEL_WIDTH_OFFSET")), 2.8958829f / 360);
   EXPECT_EQ(Scalar(Parameter(*p().vertical, "UNIFORM_TEXEL_WIDTH_OFFSET")), 0.0f);
@@ -149,8 +150,10 @@ TEST_F(FaceBeautyTest, TheClearWhitenPassRunsWhileClarityOrWhiteningIsAboveZero)
     EXPECT_EQ(p().clear_whiten->frame_height, 1280);
     EXPECT_EQ(p().clear_whiten->camera->GetSequence(), kSequence - 8);
     EXPECT_EQ(Parameter(*p().clear_whiten, "UNIFORM_INPUT_TEXTURE"), value::Value(frame));
-    EXPECT_FLOAT_EQ(Scalar(Parameter(*p().clear_whiten, "UNIFORM_CLEAR_INTENSITY")), static_cast<float>(c.clear));
-    EXPECT_FLOAT_EQ(Scalar(Parameter(*p().clear_whiten, "UNIFORM_WHITEN_INTENSITY")), static_cast<float>(c.whiten));
+    EXPECT_FLOAT_EQ(Scalar(Parameter(*p().clear_whiten, "UNIFORM_CLEAR_INTENSITY")),
+                    static_cast<float>(c.clear));
+    EXPECT_FLOAT_EQ(Scalar(Parameter(*p().clear_whiten, "UNIFORM_WHITEN_INTENSITY")),
+                    static_cast<float>(c.whiten));
     EXPECT_EQ(p().output->render->GetParameter(render::UniformSlot("UNIFORM_INPUT_TEXTURE")),
               value::Value(p().clear_whiten->GetResultImage()));
     EXPECT_EQ(p().output->GetSequence(), kSequence);
@@ -179,8 +182,8 @@ TEST_F(FaceBeautyTest, PreUpdateRefusesBeforeCreateAndWhileHiddenWithEveryPassHi
   EXPECT_FALSE(p().output->isshow);
   EXPECT_FALSE(beauty.renderer()->Shown());
   for (const auto& node : beauty.renderer()->Nodes())
-    EXPECT_FALSE(node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)->IsRenderProperty(
-        tamrixcore::RP_SHOW));
+    EXPECT_FALSE(node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)
+                     ->IsRenderProperty(tamrixcore::RP_SHOW));
 }
 
 TEST_F(FaceBeautyTest, WithoutAFaceOnlyTheFaceItemsStayOff) {
@@ -202,14 +205,17 @@ TEST_F(FaceBeautyTest, WithoutAFaceOnlyTheFaceItemsStayOff) {
   EXPECT_EQ(beauty.renderer()->PreparedFaces(), 2);
   EXPECT_EQ(beauty.renderer()->Strength(1), 0.8);
   // The beauty input is the clear/whiten result, the blurred input the horizontal pass's.
-  EXPECT_EQ(Parameter(*p().scaler, "UNIFORM_INPUT_TEXTURE"), value::Value(p().clear_whiten->GetResultImage()));
+  EXPECT_EQ(Parameter(*p().scaler, "UNIFORM_INPUT_TEXTURE"),
+            value::Value(p().clear_whiten->GetResultImage()));
   const auto render =
       beauty.renderer()->Nodes()[0]->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER);
   EXPECT_TRUE(render->IsRenderProperty(tamrixcore::RP_SHOW));
   EXPECT_EQ(render->GetSequence(), kSequence);
   EXPECT_EQ(render->GetParameter(render::UniformSlot("UNIFORM_BLUR_TEXTURE")),
             value::Value(p().horizontal->GetResultImage()));
-  EXPECT_FALSE(beauty.renderer()->Nodes()[2]->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)
+  EXPECT_FALSE(beauty.renderer()
+                   ->Nodes()[2]
+                   ->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)
                    ->IsRenderProperty(tamrixcore::RP_SHOW));
 
   // Without the clear/whiten pass the beauty input is the layer's input.
@@ -255,7 +261,9 @@ TEST_F(FaceBeautyTest, HalfSizesAndOffsetsFollowTheInput) {
   beauty.Update(60, big);
   EXPECT_EQ(p().scaler->camera->GetSequence(), 53);
   EXPECT_EQ(p().horizontal->camera->GetSequence(), 55);
-  EXPECT_EQ(beauty.renderer()->Nodes()[0]->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)
+  EXPECT_EQ(beauty.renderer()
+                ->Nodes()[0]
+                ->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)
                 ->GetSequence(),
             60);
 }
@@ -268,7 +276,8 @@ TEST_F(FaceBeautyTest, StrengthsAreStoredUncheckedAndOnlyTheFaceItemsReachTheRen
   for (const auto& c : cases) {
     EXPECT_TRUE(beauty.SetBeautyStrength(c.type, c.strength)) << c.type;
     EXPECT_EQ(beauty.GetBeautyStrength(c.type), c.strength) << c.type;
-    EXPECT_EQ(beauty.renderer()->Strength(static_cast<int>(c.type)), c.type <= 4 && c.type >= 0 ? c.strength : 0.0);
+    EXPECT_EQ(beauty.renderer()->Strength(static_cast<int>(c.type)),
+              c.type <= 4 && c.type >= 0 ? c.strength : 0.0);
   }
   EXPECT_TRUE(beauty.need_clear_or_whiten);
   // Before any Create the table is there, all 0.
@@ -351,7 +360,8 @@ TEST(FaceBeautyProduct, TheProductBuildDrawsClarityAndWhiteningOnly) {
   EXPECT_EQ(beauty.recognition(), nullptr);
   ASSERT_NE(beauty.renderer(), nullptr);
   EXPECT_FALSE(beauty.renderer()->Initialized());
-  EXPECT_FALSE(beauty.images().highlight || beauty.images().mask || beauty.images().teeth || beauty.images().eye);
+  EXPECT_FALSE(beauty.images().highlight || beauty.images().mask || beauty.images().teeth ||
+               beauty.images().eye);
   EXPECT_TRUE(beauty.images().clear && beauty.images().whiten);
 
   log.Clear();
@@ -373,8 +383,8 @@ TEST(BrisquelFaceBeauty, AnswersAboveZeroWithoutItsImagesOrAFace) {
   const auto image = Frame(8, 8);
   EXPECT_EQ(renderer.InitFaceBeautyRenderNode(scene, image, nullptr, image, image, 10),
             face::BrisquelFaceBeauty::kMissingImage);
-  EXPECT_EQ(renderer.InitFaceBeautyRenderNode(scene, image, std::make_shared<tamrixcore::TextureEntity>(), image,
-                                              image, 10),
+  EXPECT_EQ(renderer.InitFaceBeautyRenderNode(scene, image, std::make_shared<tamrixcore::TextureEntity>(),
+                                              image, image, 10),
             face::BrisquelFaceBeauty::kMissingImage);
   EXPECT_FALSE(renderer.Initialized());
   EXPECT_GT(renderer.PreUpdateFaceBeautyRenderNode(nullptr, nullptr), 0);

@@ -21,8 +21,9 @@ bool Loaded(const tamrixcore::TexturePtr& texture) {
 }
 
 std::shared_ptr<tamrixcore::RenderComponent> RenderOf(const tamrixcore::NodePtr& node) {
-  return node && !node->isReleased() ? node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)
-                                     : nullptr;
+  return node && !node->isReleased()
+             ? node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)
+             : nullptr;
 }
 
 tamrixcore::VertexStreamPtr MakeStream() {
@@ -56,7 +57,8 @@ std::vector<std::vector<maths::vector2>> ClipFaces(const vision::RecognitionComp
       const std::optional<double> x = face->get(value::Value::integer(2 * n - 1)).asNumber();
       const std::optional<double> y = face->get(value::Value::integer(2 * n)).asNumber();
       if (!x || !y) break;
-      points.emplace_back(static_cast<float>(*x * 2.0 / size.x - 1.0), static_cast<float>(1.0 - *y * 2.0 / size.y));
+      points.emplace_back(static_cast<float>(*x * 2.0 / size.x - 1.0),
+                          static_cast<float>(1.0 - *y * 2.0 / size.y));
     }
     if (points.size() == static_cast<std::size_t>(kFaceItemVertices)) faces.push_back(std::move(points));
   }
@@ -96,7 +98,8 @@ bool BrisquelFaceBeauty::MakeNode(int sequence) {
   if (!node) return false;
   node->SetName("face beauty items " + std::to_string(nodes_.size() + 1));
   node->CreateComponent(tamrixcore::CT_TRANSFORM);
-  auto render = std::dynamic_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
+  auto render =
+      std::dynamic_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
   if (!render) {
     scene_->DeleteNode(node);
     return false;
@@ -114,7 +117,8 @@ bool BrisquelFaceBeauty::MakeNode(int sequence) {
   render->EraseRenderProperty(tamrixcore::RP_CULL);
   render->SetSequence(sequence);
   render->SetRenderOrder(1);
-  for (int i = 0; i < 4; ++i) render->SetParameter(kImageNames[i], value::Value(images_[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < 4; ++i)
+    render->SetParameter(kImageNames[i], value::Value(images_[static_cast<std::size_t>(i)]));
   return true;
 }
 
@@ -180,8 +184,9 @@ void BrisquelFaceBeauty::Draw(std::size_t index, const std::vector<maths::vector
   render->SetParameter("UNIFORM_SCALED_TEXTURE", value::Value(scaled));
   render->SetParameter("UNIFORM_BLUR_TEXTURE", value::Value(blurred));
   for (int i = 0; i < kItemTypes; ++i)
-    render->SetParameter(kStrengthNames[i],
-                         value::Value(maths::vector1(static_cast<float>(strengths_[static_cast<std::size_t>(i)]))));
+    render->SetParameter(
+        kStrengthNames[i],
+        value::Value(maths::vector1(static_cast<float>(strengths_[static_cast<std::size_t>(i)]))));
   if (is_show_) render->SetRenderProperty(tamrixcore::RP_SHOW);
 }
 

@@ -50,8 +50,10 @@ class BrisquelFaceBeauty {
   BrisquelFaceBeauty(const BrisquelFaceBeauty&) = delete;
   BrisquelFaceBeauty& operator=(const BrisquelFaceBeauty&) = delete;
 
-  int InitFaceBeautyRenderNode(const tamrixcore::ScenePtr& scene, const tamrixcore::TexturePtr& highlight_mask,
-                               const tamrixcore::TexturePtr& face_mask, const tamrixcore::TexturePtr& teeth_lut,
+  int InitFaceBeautyRenderNode(const tamrixcore::ScenePtr& scene,
+                               const tamrixcore::TexturePtr& highlight_mask,
+                               const tamrixcore::TexturePtr& face_mask,
+                               const tamrixcore::TexturePtr& teeth_lut,
                                const tamrixcore::TexturePtr& eye_mask, int sequence);
   // Off hides every node at once and keeps later updates from showing them.
   void SetFaceBeautyShow(bool is_show);

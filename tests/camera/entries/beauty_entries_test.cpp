@@ -186,7 +186,8 @@ TEST_F(BeautyEntries, FaceBeautyStrengthsAreStoredUncheckedWhateverTheType) {
     double strength;
   } cases[] = {{0, 1.5}, {3, -0.2}, {6, 0.75}, {7, 0.5}, {-1, 0.5}};
   for (const auto& c : cases) {
-    EXPECT_EQ(Call("SetStrengthForFaceBeauty", {value::Int(c.type), value::Num(c.strength)}), value::Bool(true))
+    EXPECT_EQ(Call("SetStrengthForFaceBeauty", {value::Int(c.type), value::Num(c.strength)}),
+              value::Bool(true))
         << c.type;
     EXPECT_EQ(beauty.GetBeautyStrength(c.type), c.strength) << c.type;
   }
