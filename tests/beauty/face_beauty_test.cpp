@@ -218,6 +218,10 @@ TEST_F(FaceBeautyTest, WithoutAFaceOnlyTheFaceItemsStayOff) {
                    ->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)
                    ->IsRenderProperty(tamrixcore::RP_SHOW));
 
+  // The next preparation hides the items until their update.
+  beauty.PreUpdate(0.03);
+  EXPECT_FALSE(render->IsRenderProperty(tamrixcore::RP_SHOW));
+
   // Without the clear/whiten pass the beauty input is the layer's input.
   beauty.SetBeautyStrength(6, 0.0);
   EXPECT_FALSE(Frame(frame));
