@@ -3,6 +3,7 @@
 #include "beauty/beauty_features.h"
 #include "beauty/cosmetic_alpha.h"
 #include "beauty/face_beauty.h"
+#include "beauty/face_beauty_behavior.h"
 #include "beauty/face_lift_driver.h"
 #include "beauty/face_reshape.h"
 #include "beauty/skin_smooth.h"
@@ -25,6 +26,8 @@ void Install(runtime::Runtime& runtime) {
   catalogue.Register("Sharpen", [](runtime::Runtime&) { return MakeSharpenFeature(); });
   // The makeup scenes' opacity group, made by its behaviour file when a bundle holds one.
   RegisterCosmeticAlphaFile();
+  // The face beauty of editor scenes, made by its behaviour file when a bundle holds one.
+  RegisterFaceBeautyBehaviorFile();
 }
 
 }  // namespace glimmora::beauty

@@ -946,5 +946,54 @@ TEST(RenderCommand, TheExampleSkinSmoothingTakesTheGrainOffTheSkinOnly) {
   }
 }
 
+// Face beauty over face-walk, its strengths set with `--exec`: whitening at 0.7 (every channel
+// lifted, 1 - (1 - v)^1.6 mixed in by 0.7) raises the frame's mean luminance by well over 10 levels;
+// brighter eyes at 1 on top of it lift the pupils' centres further and leave the backdrop away from
+// the face as whitening alone makes it.
+TEST(RenderCommand, TheFaceBeautyEntriesWhitenTheFrameAndBrightenTheEyes) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  const std::string recording = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-walk";
+  testing::TempDir dir;
+  const auto render = [&](const std::string& out, const std::string& execs) {
+    const HostRun run = RunHost(dir, "--frames '" + recording + "/frames' --points '" + recording +
+                                         "/point.txt' --out '" + (dir / out) + "' " + execs);
+    EXPECT_EQ(run.status, 0) << run.err;
+  };
+  render("whiten", "--exec 'SetStrengthForFaceBeauty(6, 0.7)'");
+  render("both", "--exec 'SetStrengthForFaceBeauty(6, 0.7)' --exec 'SetStrengthForFaceBeauty(1, 1)'");
+  const auto luminance = [](const std::uint8_t* p) { return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]; };
+  for (const char* name : {"frame01", "frame06", "frame12"}) {
+    SCOPED_TRACE(name);
+    const auto in = gpu::LoadImageFile(recording + "/frames/" + name + ".png");
+    const auto whiten = gpu::LoadImageFile(dir / ("whiten/" + std::string(name) + ".png"));
+    const auto both = gpu::LoadImageFile(dir / ("both/" + std::string(name) + ".png"));
+    ASSERT_TRUE(in && whiten && both);
+    ASSERT_EQ(whiten->width, in->width);
+    ASSERT_EQ(both->width, in->width);
+    double before = 0, after = 0, pupilsWhiten = 0, pupilsBoth = 0;
+    int pupils = 0, far = 0, worstFar = 0;
+    for (int y = 0; y < in->height; ++y)
+      for (int x = 0; x < in->width; ++x) {
+        before += luminance(in->at(x, y));
+        after += luminance(whiten->at(x, y));
+        if (PupilCentre(*in, x, y)) {
+          pupilsWhiten += luminance(whiten->at(x, y));
+          pupilsBoth += luminance(both->at(x, y));
+          ++pupils;
+        } else if (FarFromSkin(*in, x, y)) {
+          for (int c = 0; c < 3; ++c)
+            worstFar = std::max(worstFar, std::abs(whiten->at(x, y)[c] - both->at(x, y)[c]));
+          ++far;
+        }
+      }
+    const double count = static_cast<double>(in->width) * in->height;
+    EXPECT_GT(after / count, before / count + 10);
+    ASSERT_GT(pupils, 0);
+    EXPECT_GT(pupilsBoth / pupils, pupilsWhiten / pupils + 3) << "the eyes brighter";
+    EXPECT_GT(far, in->width * in->height / 2);
+    EXPECT_LE(worstFar, 1) << "the backdrop as whitening makes it";
+  }
+}
+
 }  // namespace
 }  // namespace glimmora::host

@@ -9,10 +9,11 @@
 namespace glimmora::beauty {
 
 tamrixcore::LayerMask PassLayer(std::string_view name) {
-  static constexpr std::array<std::string_view, 8> kNames = {
+  static constexpr std::array<std::string_view, 12> kNames = {
       "facemask_layer",      "vertical_selective_blur_layer", "horizontal_selective_blur_layer",
       "highpass_skin_layer", "vertical_box_blur_layer",       "horizontal_box_blur_layer",
-      "facebeauty_layer",    "facebeauty_mesh_layer"};
+      "facebeauty_layer",    "facebeauty_mesh_layer",         "clear_whiten_layer",
+      "identity_layer",      "vertical_blur_layer",           "horizontal_blur_layer"};
   for (std::size_t i = 0; i < kNames.size(); ++i)
     if (kNames[i] == name) return tamrixcore::LayerMask{1} << (40 + i);
   return tamrixcore::MC_MASK_DEFAULT_LAYER;

@@ -9,8 +9,8 @@
 
 namespace glimmora::beauty {
 
-// The bit of a pass's named layer; every name of the skin-smoothing chain has a bit of its own
-// (above the bits the editor and the default layer use), an unknown name the default layer.
+// The bit of a pass's named layer; every name of the skin-smoothing and face-beauty chains has a bit of its
+// own (above the bits the editor and the default layer use), an unknown name the default layer.
 tamrixcore::LayerMask PassLayer(std::string_view name);
 
 // A 2D target with the unique swap tag, viewport (0, 0, width, height) and an RGBA colour

@@ -151,9 +151,9 @@ TEST_F(BeautyEntries, FaceBeautyLoadsOnItsFirstStrengthAndItsQuadFollowsWhetherT
   EXPECT_TRUE(FirstQuadOn(render::RenderLayer::FaceBeautify));
 
   EXPECT_EQ(Call("SetStrengthForFaceBeauty",
-                 {value::Int(static_cast<int>(beauty::BeautyType::WHITEN)), value::Num(0.4)}),
+                 {value::Int(static_cast<int>(beauty::beauty_typeid::WHITEN)), value::Num(0.4)}),
             value::Bool(true));
-  EXPECT_EQ(beauty.Strength(beauty::BeautyType::WHITEN), 0.4);
+  EXPECT_EQ(beauty.Strength(beauty::beauty_typeid::WHITEN), 0.4);
   main.SyncUpdate();
   EXPECT_EQ(beauty.RenderedFrames(), 1);
   EXPECT_FALSE(FirstQuadOn(render::RenderLayer::FaceBeautify));
@@ -175,30 +175,26 @@ TEST_F(BeautyEntries, AFaceBeautyStrengthLoadsTheDriverInTheSameCall) {
   CameraEntry& main = Start();
   EXPECT_EQ(Call("SetStrengthForFaceBeauty", {value::Int(1), value::Num(0.5)}), value::Bool(true));
   EXPECT_TRUE(main.State().facebeautyloaded);
-  EXPECT_EQ(runtime::Current().Get<beauty::FaceBeauty>().Strength(beauty::BeautyType::BRIGHT_EYE), 0.5);
+  EXPECT_EQ(runtime::Current().Get<beauty::FaceBeauty>().Strength(beauty::beauty_typeid::BRIGHT_EYE), 0.5);
 }
 
-TEST_F(BeautyEntries, FaceBeautyStrengthsAreHeldToZeroToOneAndTypesToZeroToSix) {
+TEST_F(BeautyEntries, FaceBeautyStrengthsAreStoredUncheckedWhateverTheType) {
   Start();
   beauty::FaceBeauty& beauty = runtime::Current().Get<beauty::FaceBeauty>();
   const struct {
     std::int64_t type;
     double strength;
-    bool answer;
-    double held;
-  } cases[] = {{0, 1.5, true, 1.0},
-               {3, -0.2, true, 0.0},
-               {6, 0.75, true, 0.75},
-               {7, 0.5, false, 0},
-               {-1, 0.5, false, 0}};
+  } cases[] = {{0, 1.5}, {3, -0.2}, {6, 0.75}, {7, 0.5}, {-1, 0.5}};
   for (const auto& c : cases) {
     EXPECT_EQ(Call("SetStrengthForFaceBeauty", {value::Int(c.type), value::Num(c.strength)}),
-              value::Bool(c.answer))
+              value::Bool(true))
         << c.type;
-    if (c.answer) {
-      EXPECT_EQ(beauty.Strength(static_cast<beauty::BeautyType>(c.type)), c.held) << c.type;
-    }
+    EXPECT_EQ(beauty.GetBeautyStrength(c.type), c.strength) << c.type;
   }
+  // Types outside 0 to 6 change nothing: the clear/whiten pass follows types 5 and 6 alone.
+  EXPECT_TRUE(beauty.need_clear_or_whiten);
+  Call("SetStrengthForFaceBeauty", {value::Int(6), value::Num(0.0)});
+  EXPECT_FALSE(beauty.need_clear_or_whiten);
 }
 
 TEST_F(BeautyEntries, ExitUnloadsTheBeautyFeatures) {

@@ -1,0 +1,204 @@
+#include "platform/face/brisquel_face_beauty.h"
+
+#include <string>
+
+#include "platform/face/face_item_mesh.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_component.h"
+#include "value/table.h"
+
+namespace glimmora::face {
+namespace {
+
+constexpr const char* kStrengthNames[BrisquelFaceBeauty::kItemTypes] = {
+    "UNIFORM_HIGHLIGHT_STRENGTH", "UNIFORM_BRIGHT_EYE_STRENGTH", "UNIFORM_NASOLABIAL_STRENGTH",
+    "UNIFORM_EYEBAG_STRENGTH", "UNIFORM_WHITEN_TEETH_STRENGTH"};
+constexpr const char* kImageNames[4] = {"UNIFORM_HIGHLIGHT_MASK_TEXTURE", "UNIFORM_FACE_MASK_TEXTURE",
+                                        "UNIFORM_TEETH_LUT_TEXTURE", "UNIFORM_EYE_MASK_TEXTURE"};
+
+bool Loaded(const tamrixcore::TexturePtr& texture) {
+  return texture && texture->isReady();
+}
+
+std::shared_ptr<tamrixcore::RenderComponent> RenderOf(const tamrixcore::NodePtr& node) {
+  return node && !node->isReleased()
+             ? node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)
+             : nullptr;
+}
+
+tamrixcore::VertexStreamPtr MakeStream() {
+  auto stream = std::make_shared<tamrixcore::VertexStream>();
+  stream->SetVertexType(tamrixcore::ATTRIBUTE_POSITION, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 2);
+  stream->SetVertexType(tamrixcore::ATTRIBUTE_COORDNATE0, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 2);
+  stream->ReserveBuffer(kFaceItemVertices);
+  const std::vector<float>& uv = FaceItemTexCoords();
+  for (int i = 0; i < kFaceItemVertices; ++i) {
+    stream->PushVertexData(tamrixcore::ATTRIBUTE_COORDNATE0, std::vector<float>{uv[2 * i], uv[2 * i + 1]});
+    stream->PushVertexData(tamrixcore::ATTRIBUTE_POSITION, std::vector<float>{0.0f, 0.0f});
+  }
+  return stream;
+}
+
+// The faces of a recognition result in clip space (x right, y up), each of kFaceItemVertices points;
+// faces with fewer points are left out.
+std::vector<std::vector<maths::vector2>> ClipFaces(const vision::RecognitionComponent& recognition) {
+  std::vector<std::vector<maths::vector2>> faces;
+  const value::TablePtr map = recognition.GetResult().asTable();
+  const value::TablePtr list =
+      map ? map->get(value::Value::integer(vision::RecognitionComponent::cvFace)).asTable() : nullptr;
+  const maths::vector2 size = recognition.DetectSize().value_or(recognition.GetDetectSize());
+  if (!list || size.x <= 0 || size.y <= 0) return faces;
+  for (std::int64_t f = 1; f <= list->length() && faces.size() < BrisquelFaceBeauty::kMaxFaces; ++f) {
+    const value::TablePtr face = list->get(value::Value::integer(f)).asTable();
+    if (!face) continue;
+    std::vector<maths::vector2> points;
+    points.reserve(kFaceItemVertices);
+    for (int n = 1; n <= kFaceItemVertices; ++n) {
+      const std::optional<double> x = face->get(value::Value::integer(2 * n - 1)).asNumber();
+      const std::optional<double> y = face->get(value::Value::integer(2 * n)).asNumber();
+      if (!x || !y) break;
+      points.emplace_back(static_cast<float>(*x * 2.0 / size.x - 1.0),
+                          static_cast<float>(1.0 - *y * 2.0 / size.y));
+    }
+    if (points.size() == static_cast<std::size_t>(kFaceItemVertices)) faces.push_back(std::move(points));
+  }
+  return faces;
+}
+
+}  // namespace
+
+BrisquelFaceBeauty::~BrisquelFaceBeauty() {
+  ReleaseFaceBeautyRenderNode();
+}
+
+int BrisquelFaceBeauty::InitFaceBeautyRenderNode(const tamrixcore::ScenePtr& scene,
+                                                 const tamrixcore::TexturePtr& highlight_mask,
+                                                 const tamrixcore::TexturePtr& face_mask,
+                                                 const tamrixcore::TexturePtr& teeth_lut,
+                                                 const tamrixcore::TexturePtr& eye_mask, int sequence) {
+  ReleaseFaceBeautyRenderNode();
+  images_ = {highlight_mask, face_mask, teeth_lut, eye_mask};
+  for (const tamrixcore::TexturePtr& image : images_)
+    if (!Loaded(image)) return kMissingImage;
+  if (!scene) return kNoNodes;
+  scene_ = scene;
+  indices_ = std::make_shared<tamrixcore::IndicesStream>(tamrixcore::IT_UINT16);
+  indices_->ReserveBuffer(FaceItemIndices().size());
+  for (std::uint16_t index : FaceItemIndices()) indices_->PushIndicesData(index);
+  for (int i = 0; i < kMaxFaces; ++i)
+    if (!MakeNode(sequence)) {
+      ReleaseFaceBeautyRenderNode();
+      return kNoNodes;
+    }
+  return kOk;
+}
+
+bool BrisquelFaceBeauty::MakeNode(int sequence) {
+  tamrixcore::NodePtr node = scene_->CreateNode(tamrixcore::CT_NODE);
+  if (!node) return false;
+  node->SetName("face beauty items " + std::to_string(nodes_.size() + 1));
+  node->CreateComponent(tamrixcore::CT_TRANSFORM);
+  auto render =
+      std::dynamic_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
+  if (!render) {
+    scene_->DeleteNode(node);
+    return false;
+  }
+  tamrixcore::VertexStreamPtr stream = MakeStream();
+  render->SetJobType(tamrixcore::JT_SYNCHRONOUS);
+  render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kItemMaterial));
+  render->PushMetadata(std::make_shared<tamrixcore::RenderObjectMeshMetadata>(
+      tamrixcore::RM_TRIANGLES, stream, tamrixcore::MU_DYNAMIC, indices_, tamrixcore::MU_STATIC));
+  const bool made = render->CreateResource();
+  nodes_.push_back(node);
+  streams_.push_back(stream);
+  if (!made) return false;
+  render->EraseRenderProperty(tamrixcore::RP_SHOW);
+  render->EraseRenderProperty(tamrixcore::RP_CULL);
+  render->SetSequence(sequence);
+  render->SetRenderOrder(1);
+  for (int i = 0; i < 4; ++i)
+    render->SetParameter(kImageNames[i], value::Value(images_[static_cast<std::size_t>(i)]));
+  return true;
+}
+
+void BrisquelFaceBeauty::SetFaceBeautyShow(bool is_show) {
+  is_show_ = is_show;
+  if (!is_show) HideAll();
+}
+
+void BrisquelFaceBeauty::SetFaceBeautyStrengthWithType(double strength, int type) {
+  if (type < 0 || type >= kItemTypes) return;
+  strengths_[static_cast<std::size_t>(type)] = strength;
+}
+
+double BrisquelFaceBeauty::Strength(int type) const {
+  return type >= 0 && type < kItemTypes ? strengths_[static_cast<std::size_t>(type)] : 0.0;
+}
+
+void BrisquelFaceBeauty::HideAll() {
+  for (const tamrixcore::NodePtr& node : nodes_)
+    if (auto render = RenderOf(node)) render->EraseRenderProperty(tamrixcore::RP_SHOW);
+}
+
+int BrisquelFaceBeauty::PreUpdateFaceBeautyRenderNode(const vision::RecognitionComponent* recognition,
+                                                      const vision::ClassifyComponent* /*classify*/) {
+  HideAll();
+  faces_.clear();
+  if (nodes_.empty()) return kNotInitialized;
+  if (!recognition) return kNoFace;
+  faces_ = ClipFaces(*recognition);
+  return faces_.empty() ? kNoFace : kOk;
+}
+
+int BrisquelFaceBeauty::UpdateFaceBeautyRenderNode(const tamrixcore::TexturePtr& input,
+                                                   const tamrixcore::TexturePtr& scaled,
+                                                   const tamrixcore::TexturePtr& blurred, int sequence) {
+  if (nodes_.empty()) return kNotInitialized;
+  if (faces_.empty()) return kNotPrepared;
+  if (!input || !scaled || !blurred) return kNoInput;
+  const maths::vector2 size = input->GetSize();
+  if (size.x <= 0 || size.y <= 0) return kNoInput;
+  for (std::size_t i = 0; i < faces_.size() && i < nodes_.size(); ++i)
+    Draw(i, faces_[i], input, scaled, blurred, sequence);
+  return kOk;
+}
+
+void BrisquelFaceBeauty::Draw(std::size_t index, const std::vector<maths::vector2>& points,
+                              const tamrixcore::TexturePtr& input, const tamrixcore::TexturePtr& scaled,
+                              const tamrixcore::TexturePtr& blurred, int sequence) {
+  auto render = RenderOf(nodes_[index]);
+  if (!render) return;
+  const tamrixcore::VertexStreamPtr& stream = streams_[index];
+  std::vector<float> positions;
+  positions.reserve(2 * points.size());
+  for (const maths::vector2& p : points) {
+    positions.push_back(p.x);
+    positions.push_back(p.y);
+  }
+  stream->ChangeVertexDataArray(tamrixcore::ATTRIBUTE_POSITION, 1, 2, positions);
+  stream->SetReflushInterval(1, kFaceItemVertices);
+  render->ChangeVertexBuffer(stream);
+  render->SetSequence(sequence);
+  render->SetParameter("UNIFORM_INPUT_TEXTURE", value::Value(input));
+  render->SetParameter("UNIFORM_SCALED_TEXTURE", value::Value(scaled));
+  render->SetParameter("UNIFORM_BLUR_TEXTURE", value::Value(blurred));
+  for (int i = 0; i < kItemTypes; ++i)
+    render->SetParameter(
+        kStrengthNames[i],
+        value::Value(maths::vector1(static_cast<float>(strengths_[static_cast<std::size_t>(i)]))));
+  if (is_show_) render->SetRenderProperty(tamrixcore::RP_SHOW);
+}
+
+void BrisquelFaceBeauty::ReleaseFaceBeautyRenderNode() {
+  if (scene_)
+    for (const tamrixcore::NodePtr& node : nodes_)
+      if (node && !node->isReleased()) scene_->DeleteNode(node);
+  nodes_.clear();
+  streams_.clear();
+  faces_.clear();
+  indices_.reset();
+  scene_.reset();
+}
+
+}  // namespace glimmora::face
