@@ -261,5 +261,45 @@ void BM_ScriptCallsRuntimeMethod_SideBySide(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptCallsRuntimeMethod_SideBySide);
 
+// The pattern functions as effect scripts use them (a key parsed, a name split, a text rewritten),
+// in a sandboxed script, which counts each matching step against its budget, beside bare Lua's.
+constexpr const char* kPatternLoop = R"(
+  return function(n)
+    local found = 0
+    for i = 1, n do
+      local key, value = string.match("frame_" .. i .. " = 0.25", "^(%w+_%d+)%s*=%s*([%d%.]+)$")
+      if key and string.find("sticker/part_" .. i .. "/frame.png", "part_%d+/") then found = found + 1 end
+      local text = string.gsub("Left Eye Right Eye", "(%w+) Eye", "%1_eye")
+      for word in string.gmatch(text, "[^ ]+") do found = found + #word % 2 end
+    end
+    return found
+  end)";
+
+void BM_PatternFunctions_SideBySide(benchmark::State& state) {
+  Fixture f;
+  value::Value loop = f.Function(kPatternLoop);
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  luaL_loadstring(L, kPatternLoop);
+  lua_pcall(L, 0, 1, 0);
+  const int bareLoop = luaL_ref(L, LUA_REGISTRYINDEX);
+  const value::Values args{value::Int(kOps)};
+  Turns ours, plain;
+  for (auto _ : state) {
+    ours.Time([&] { benchmark::DoNotOptimize(f.host.Invoke(loop, args)); }, 2, kOps);
+    plain.Time(
+        [&] {
+          lua_rawgeti(L, LUA_REGISTRYINDEX, bareLoop);
+          lua_pushinteger(L, kOps);
+          benchmark::DoNotOptimize(lua_pcall(L, 1, 1, 0));
+          lua_pop(L, 1);
+        },
+        2, kOps);
+  }
+  lua_close(L);
+  Report(state, ours, plain);
+}
+BENCHMARK(BM_PatternFunctions_SideBySide);
+
 }  // namespace
 }  // namespace glimmora::script
