@@ -111,10 +111,12 @@ void HostState::QueueFinaliser(lua_State* L, int object) {
   lua_pushvalue(L, object);
   lua_rawseti(L, -2, next + 2);
   lua_pop(L, 3);
+  finalisersQueued_ = true;
 }
 
 void HostState::RunPendingFinalisers(lua_State* L, int handler) {
-  if (closing_ || !lua_checkstack(L, 4)) return;
+  if (!finalisersQueued_ || closing_ || !lua_checkstack(L, 4)) return;
+  finalisersQueued_ = false;
   const int top = lua_gettop(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, refs.pendingFinalisers);
   const lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, -1));

@@ -194,6 +194,7 @@ class HostState : public std::enable_shared_from_this<HostState> {
   bool overMemory_ = false;
   bool lastCallExhausted_ = false;
   bool closing_ = false;
+  bool finalisersQueued_ = false;  // the pending queue may hold work: calls with none skip it
   std::size_t memoryUsed_ = 0;
   std::string warning_;  // a warning being assembled (Lua hands it over piece by piece)
 
