@@ -97,6 +97,7 @@ TEST_F(TouchMagic, APreloadIsHiddenNumberedAndReplacedByAnotherMaterial) {
   auto camera = Named(page, "a camera")->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA);
   EXPECT_EQ(camera->GetResourceType(), kBase + 1);
   EXPECT_EQ(camera->GetClearFlag(), 0);
+  EXPECT_EQ(ParticleOf("a")->GetResourceType(), kBase + 1) << "the particles are drawn by the item's camera";
   EXPECT_EQ(Named(page, "a trail")
                 ->GetComponentAs<tamrixcore::TrailsRenderComponent>(tamrixcore::CT_TRAILSRENDER)
                 ->GetResourceType(),
