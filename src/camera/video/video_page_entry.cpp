@@ -147,7 +147,7 @@ void VideoPageEntry::Update() {
     return;
   }
   if (previewing_) previewPts_ += frameTime * 1000.0;
-  mix_.updateFrameInfo(frameIndex_, pts_);
+  mix_.updateFrameInfo(frameIndex_, previewing_ ? previewStartPts_ : pts_);
   touch_.updateFrameInfo(frameIndex_, previewing_ ? previewPts_ : pts_);
 }
 
@@ -224,7 +224,7 @@ void VideoPageEntry::BindEntries() {
   };
   entries_["StartPreviewTouchMagic"] = [this](const value::Values& args) {
     previewing_ = true;
-    previewPts_ = pts_;
+    previewPts_ = previewStartPts_ = pts_;
     touch_.StartPreviewTouchMagic(WholeArg(args, 0, "StartPreviewTouchMagic"));
     return Yes();
   };

@@ -10,7 +10,8 @@
 // before the drawing, calls each layer's updateFrameInfo(frameIndex, pts).
 //
 // While the touch-magic preview runs the video stands still: the touch layer's time runs on from the
-// last presentation time by the measured frame time, the mix layer's stays. On Windows the host
+// last presentation time by the measured frame time, the mix layer's stays where it was when the
+// preview started. On Windows the host
 // passes no presentation times: both layers get the frame time in seconds as the step and a frame
 // index the entry counts itself.
 #include <cstdint>
@@ -94,7 +95,8 @@ class VideoPageEntry {
   std::int64_t frameIndex_ = 0;
   double pts_ = 0.0;
   bool previewing_ = false;
-  double previewPts_ = 0.0;
+  double previewPts_ = 0.0;       // the touch layer's time while the preview runs
+  double previewStartPts_ = 0.0;  // the mix layer's, standing still meanwhile
   std::optional<double> lastClock_;
 };
 
