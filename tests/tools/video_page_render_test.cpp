@@ -1,6 +1,7 @@
 // `glimmora render --video-page` run as a user runs it over the example video page
-// (tools/authoring/videopage_example.py): its tint shows on the frames of its range only, and the
-// sparkle brush leaves its particles along the stroke; a page file that is not one is refused.
+// (tools/authoring/videopage_example.py): its tint shows on the frames of its range only, the sparkle
+// brush leaves its particles along the stroke and draws it again when the video goes back into it;
+// a page file that is not one is refused.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -112,40 +113,66 @@ TEST_F(VideoPage, TheTintShowsOnTheFramesOfItsRangeOnly) {
   }
 }
 
+bool Sparkles(const gpu::Image& image, double x, double y) {
+  const std::uint8_t* p = image.at(static_cast<int>(x), static_cast<int>(y));
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(p[c] - kSparkle[c]) > 6) return false;
+  return true;
+}
+
+// The point a fraction t of the way from the first touch to the tenth (frames 12 to 21).
+double StrokeX(double t) {
+  return kFromX + t * 9 * kStepX;
+}
+double StrokeY(double t) {
+  return kFromY + t * 9 * kStepY;
+}
+
+// Of 19 points evenly along the way (away from its ends): how many sparkle up to the fraction
+// `reached`, and whether none does beyond it (by a margin).
+void ExpectStrokeUpTo(const gpu::Image& image, double reached, const char* what) {
+  SCOPED_TRACE(what);
+  int sparkling = 0, before = 0;
+  for (int step = 1; step <= 19; ++step) {
+    const double t = 0.05 * step;
+    if (t <= reached - 0.05) {
+      ++before;
+      sparkling += Sparkles(image, StrokeX(t), StrokeY(t)) ? 1 : 0;
+    }
+    if (t > reached + 0.1) {
+      EXPECT_FALSE(Sparkles(image, StrokeX(t), StrokeY(t)))
+          << "not there yet, at " << StrokeX(t) << "," << StrokeY(t);
+    }
+  }
+  EXPECT_EQ(sparkling, before) << "the way so far carries particles";
+}
+
 TEST_F(VideoPage, TheBrushLeavesItsParticlesAlongTheStroke) {
   const gpu::Image before = Frame(11), during = Frame(17), after = Frame(25);
   if (before.pixels.empty() || during.pixels.empty() || after.pixels.empty()) return;
-  const auto sparkles = [](const gpu::Image& image, double x, double y) {
-    const std::uint8_t* p = image.at(static_cast<int>(x), static_cast<int>(y));
-    for (int c = 0; c < 3; ++c)
-      if (std::abs(p[c] - kSparkle[c]) > 6) return false;
-    return true;
-  };
-  // Points on the way from the first touch to the ninth (frames 12 to 21), away from the ends.
-  int along = 0, alongSoFar = 0;
-  for (int step = 1; step <= 19; ++step) {
-    const double t = 0.05 * step;
-    const double x = kFromX + t * 9 * kStepX, y = kFromY + t * 9 * kStepY;
-    EXPECT_FALSE(sparkles(before, x, y)) << "before the stroke, at " << x << "," << y;
-    along += sparkles(after, x, y) ? 1 : 0;
-    // At frame 17 the brush has come five touches of nine.
-    if (t < 5.0 / 9.0 - 0.05) alongSoFar += sparkles(during, x, y) ? 1 : 0;
-    if (t > 5.0 / 9.0 + 0.1) {
-      EXPECT_FALSE(sparkles(during, x, y)) << "not there yet, at " << x << "," << y;
-    }
-  }
-  EXPECT_EQ(along, 19) << "the whole way carries particles after the stroke";
-  EXPECT_GE(alongSoFar, 9);
+  ExpectStrokeUpTo(before, 0.0, "before the stroke");
+  ExpectStrokeUpTo(during, 5.0 / 9.0, "at frame 17, five touches of nine");
+  ExpectStrokeUpTo(after, 1.0, "after the stroke");
   // Away from the stroke (40 pixels to either side across it) the video shows unchanged.
   const double length = std::hypot(kStepX, kStepY), nx = -kStepY / length, ny = kStepX / length;
   for (const double t : {0.1, 0.3, 0.5, 0.7, 0.9})
     for (const double side : {-40.0, 40.0}) {
-      const double x = kFromX + t * 9 * kStepX + side * nx, y = kFromY + t * 9 * kStepY + side * ny;
+      const double x = StrokeX(t) + side * nx, y = StrokeY(t) + side * ny;
       double expected[3];
       Video(static_cast<int>(y), expected);
       for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(after.at(static_cast<int>(x), static_cast<int>(y))[c], expected[c], 3) << x << "," << y;
     }
+}
+
+// The particles live half a second: by frame 37 the stroke is gone. At frame 38 the video goes back
+// to its frame 12, and the stroke draws itself again as the video plays through it.
+TEST_F(VideoPage, TheStrokePlaysAgainWhenTheVideoComesBackIntoIt) {
+  const gpu::Image gone = Frame(37), again = Frame(43), whole = Frame(47);
+  if (gone.pixels.empty() || again.pixels.empty() || whole.pixels.empty()) return;
+  ExpectStrokeUpTo(gone, 0.0, "the particles have died");
+  ExpectStrokeUpTo(again, 5.0 / 9.0, "video frame 17 again");
+  ExpectStrokeUpTo(whole, 1.0, "video frame 21 again");
 }
 
 TEST(VideoPageFile, AFileThatIsNotAPageFileIsRefusedWithItsLine) {

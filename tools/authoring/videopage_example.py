@@ -14,8 +14,9 @@ files").
   with a particle component whose particles are emitted by distance (BRUSH_RATE per unit of the view,
   none per second), live BRUSH_LIFE seconds, stand still, are BRUSH_SIZE units wide and high and of
   colour BRUSH_COLOUR.
-- page.txt: the tint over the frames TINT_RANGE, then one stroke of the brush from STROKE_FROM to
-  STROKE_TO (pixels of the 360 x 640 output) over the frames STROKE_FRAMES.
+- page.txt: PAGE_FRAMES frames of 360 x 640: the tint over the video frames TINT_RANGE, then one
+  stroke of the brush from STROKE_FROM to STROKE_TO (output pixels) over the frames STROKE_FRAMES;
+  once its particles have died, the video goes back into the stroke (SEEK) and the stroke plays again.
 
     python3 tools/authoring/videopage_example.py video examples/videopage/video
     python3 tools/authoring/videopage_example.py gltf /tmp/tint.gltf
@@ -38,14 +39,16 @@ sys.path.insert(0, str(pathlib.Path(__file__).parent))
 from scenesticker_package import camera, node, static_id, table, transform, vector  # noqa: E402
 
 VIDEO_W, VIDEO_H, VIDEO_FRAMES, BAR_H = 180, 320, 30, 12
+PAGE_FRAMES = 50
 OUT_W, OUT_H = 360, 640
 TINT = (240, 60, 170)
 TINT_ALPHA = 0.5
 TINT_RANGE = (4, 9)
-BRUSH_RATE, BRUSH_LIFE, BRUSH_SIZE = 80.0, 2.0, 0.05
+BRUSH_RATE, BRUSH_LIFE, BRUSH_SIZE = 80.0, 0.5, 0.05
 BRUSH_COLOUR = (255, 215, 80)
 STROKE_FROM, STROKE_TO = (90, 200), (270, 440)
 STROKE_FRAMES = (12, 22)
+SEEK = (38, 12)  # at output frame 38 the video goes back to its frame 12: the stroke plays again
 
 
 def video_colour(y, h):
@@ -162,10 +165,11 @@ def page():
     first, last = STROKE_FRAMES
     lines = ["# The example video page (tools/authoring/videopage_example.py): a tint over frames %d to %d, then"
              % TINT_RANGE,
-             "# one sparkle stroke from frame %d to frame %d." % STROKE_FRAMES,
+             "# one sparkle stroke from frame %d to frame %d; at frame %d the video goes back to its frame %d."
+             % (STROKE_FRAMES + SEEK),
              "video video",
              "size %dx%d" % (OUT_W, OUT_H),
-             "frames %d" % VIDEO_FRAMES,
+             "frames %d" % PAGE_FRAMES,
              "0: SetMixeffect('$DIR/tint/config.json')",
              "0: SetCurMixeffectRange(%d, %d)" % TINT_RANGE,
              "%d: SetTouchMagic('$DIR/sparkle/config.json')" % (first - 2),
@@ -177,6 +181,7 @@ def page():
         kind = "press" if f == first else "release" if f == last else "move"
         lines.append("%d: touch %s %g %g" % (f, kind, x, y))
     lines.append("%d: StopApplyTouchMagic(%d)" % (last, last))
+    lines.append("%d: seek %d" % SEEK)
     return "\n".join(lines) + "\n"
 
 

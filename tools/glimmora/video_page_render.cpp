@@ -64,6 +64,7 @@ void Hand(Glimmora& page, const gpu::Image& image) {
 }
 
 void Run(Glimmora& page, const VideoPageStep& step, PageLog& log) {
+  if (step.kind == VideoPageStep::Kind::Seek) return;  // taken before the frame's image
   if (step.kind == VideoPageStep::Kind::Touch) {
     const auto touch = step.touch == VideoPageStep::Touch::Press  ? Glimmora::Touch::Press
                        : step.touch == VideoPageStep::Touch::Move ? Glimmora::Touch::Move
@@ -131,10 +132,14 @@ void Render(const RenderOptions& options) {
   if (!output.Complete()) throw Failure{"the host frame buffer cannot be made"};
   page.Initialize();
   page.AttachRenderTarget(output.Framebuffer(), output.Texture());
+  int seekOffset = 0;  // the video frame shown minus the output frame
   for (int frame = 0; frame < count; ++frame) {
     *tick = frame;
-    Hand(page, video[static_cast<std::size_t>(frame) % video.size()]);
-    page.Call("UpdateFrameIndexAndPts", {std::int64_t{frame}, static_cast<double>(frame) * 1000.0 / fps});
+    for (const VideoPageStep& step : file->steps)
+      if (step.frame == frame && step.kind == VideoPageStep::Kind::Seek) seekOffset = step.videoFrame - frame;
+    const int shown = frame + seekOffset;
+    Hand(page, video[static_cast<std::size_t>(shown) % video.size()]);
+    page.Call("UpdateFrameIndexAndPts", {std::int64_t{shown}, static_cast<double>(shown) * 1000.0 / fps});
     for (const VideoPageStep& step : file->steps)
       if (step.frame == frame) Run(page, step, *log);
     page.Frame();

@@ -141,13 +141,13 @@ void ParticleComponent::EmitAlongTheWay() {
 }
 
 void ParticleComponent::OnUpdate(double timespan) {
-  // A video that went back does not run its particles backwards.
-  if (!playing_ || !std::isfinite(timespan) || timespan < 0.0) return;
+  if (!playing_ || !std::isfinite(timespan)) return;
   if (cpuEmitter_ && cpuEmitter_->isReleased()) cpuEmitter_.reset();
   if (!cpuEmitter_ && !MakeCpuEmitter()) return;
   Describe();
   EmitAlongTheWay();
-  cpuEmitter_->Update(timespan);
+  // A video that went back does not run its particles backwards: they stand still for the step.
+  cpuEmitter_->Update(std::max(0.0, timespan));
   if (RenderPtr billboard = cpuEmitter_->GetParticleRenderer()->GetBillboardRender())
     billboard->SetResourceType(resourceType_);
 }

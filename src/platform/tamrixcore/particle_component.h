@@ -27,7 +27,8 @@ class ParticleAffector;
 // (`EmissionRateOverTime`), per unit of distance the node travelled (`EmissionRateOverDistance`,
 // spread along the way), their life, speed, size (`StartSize` times the size factor) and colour
 // (`StartColor` tinted by the RGB colour), and the resource type the cameras pick it by; then
-// advances it by the update's span. The particles are flat billboards of their colour.
+// advances it by the update's span (a negative one, a video that went back, advances nothing but
+// still follows the node). The particles are flat billboards of their colour.
 class ParticleComponent : public IComponent {
   GLIMMORA_ENGINE_TYPE()
  public:

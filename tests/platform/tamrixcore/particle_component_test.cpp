@@ -3,6 +3,8 @@
 // type its billboards are drawn under.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine_fixture.h"
 #include "platform/tamrixcore/particle_component.h"
 #include "platform/tamrixcore/particles/cpu_emitter.h"
@@ -48,10 +50,13 @@ TEST_F(ParticleComponentTest, AStoppedComponentMakesNoEmitter) {
   particles->Update(0.5);
   EXPECT_EQ(particles->CpuEmitter(), nullptr);
   particles->Play();
+  particles->Update(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(particles->CpuEmitter(), nullptr) << "a step that is no number is refused";
   particles->Update(-0.5);
-  EXPECT_EQ(particles->CpuEmitter(), nullptr) << "a video that went back runs no particles";
-  particles->Update(0.5);
   ASSERT_NE(particles->CpuEmitter(), nullptr);
+  EXPECT_EQ(Count(), 0u) << "a video that went back runs no particles";
+  particles->Update(0.5);
+  EXPECT_EQ(Count(), 10u);
   EXPECT_EQ(particles->CpuEmitter()->GetParent(), parent) << "the emitter stays put beside its node";
 }
 

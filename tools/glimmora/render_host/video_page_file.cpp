@@ -104,6 +104,11 @@ std::optional<std::string> ReadLine(std::string_view line, VideoPageFile& file) 
   step.frame = *frame;
   if (what.starts_with("touch ")) {
     if (!ReadTouch(what, step)) return "a touch is 'touch press|move|release X Y'";
+  } else if (what.starts_with("seek ")) {
+    const std::optional<int> to = WholeNumber(Trim(what.substr(5)));
+    if (!to || *to < 0 || *to >= kMostFrames) return "a seek is 'seek G' with a video frame from 0 to 99999";
+    step.kind = VideoPageStep::Kind::Seek;
+    step.videoFrame = *to;
   } else if (what.empty()) {
     return "no call after the frame number";
   } else {

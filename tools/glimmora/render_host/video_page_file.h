@@ -12,9 +12,11 @@
 //                           Name(literal, ...); "$DIR" in it stands for the file's folder
 //   F: touch KIND X Y       before frame F is drawn, a touch of the view (KIND press, move or
 //                           release) at pixel (X, Y) of the output, from the top left
+//   F: seek G               from frame F on, the video plays from its frame G: frame F shows video
+//                           frame G, the next G + 1, and so on
 //
-// Statements of one frame run in their order, after the host has reported the frame with
-// UpdateFrameIndexAndPts(F, pts).
+// Frame F shows video frame V (F unless a seek moved it): its image, reported with
+// UpdateFrameIndexAndPts(V, V * 1000 / fps); then the calls and touches of F run in their order.
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,10 +25,11 @@ namespace glimmora::host {
 
 struct VideoPageStep {
   int frame = 0;
-  enum class Kind { Call, Touch } kind = Kind::Call;
+  enum class Kind { Call, Touch, Seek } kind = Kind::Call;
   std::string call;  // a call, "$DIR" replaced
   enum class Touch { Press, Move, Release } touch = Touch::Press;
   float x = 0.0f, y = 0.0f;
+  int videoFrame = 0;  // a seek's
 };
 
 struct VideoPageFile {
