@@ -178,14 +178,20 @@ TEST_F(VideoPage, TheStrokePlaysAgainWhenTheVideoComesBackIntoIt) {
 TEST(VideoPageFile, AFileThatIsNotAPageFileIsRefusedWithItsLine) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the video page");
   testing::TempDir dir;
+  const std::string video = std::string("video ") + GLIMMORA_EXAMPLES_DIR + "/videopage/video\nframes 5\n";
   struct Case {
-    const char* text;
+    std::string text;
     const char* reason;
   } cases[] = {
       {"frames 3\n", "no video line"},
       {"video v\nwhat is this\n", ":2: not a statement"},
       {"video v\n3: touch tap 1 2\n", ":2: a touch is"},
       {"video v\nframes 0\n", ":2: frames takes"},
+      {"video v\n3: seek back\n", ":2: a seek is"},
+      {"video v\nsize 0x10\n", ":2: size takes"},
+      {"video v\n2: SetMixeffect(\n", "v: "},
+      {video + "4: NoSuchEntry()\n", "frame 4: NoSuchEntry(): the video page has no host entry NoSuchEntry"},
+      {video + "1: SetCurMixeffectRange('a', 2)\n", "argument 1 is not a whole number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
