@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "camera/camera_entry.h"
+#include "camera/video/video_page_entry.h"
 #include "composition/composition.h"
 #include "core/object_model.h"
 #include "detection_sources/camera_video_detect.h"
@@ -129,6 +130,7 @@ struct Glimmora::Impl {
   std::shared_ptr<gpu_engine::GpuRenderDevice> renderDevice;
   std::unique_ptr<camera::CameraEntry> entry;           // the camera page
   std::unique_ptr<sticker::gesture::main_ges> gesture;  // the gesture page
+  std::unique_ptr<camera::VideoPageEntry> video;        // the video-editing page
   value::TablePtr gestureAgent;                         // the gesture page's `_Agent`
   std::optional<embedding::ScratchFolder> scratch;  // where a recording is laid out for the desktop source
   std::int64_t fbo = -1, fboTexture = 0;
@@ -136,9 +138,11 @@ struct Glimmora::Impl {
   std::uint32_t cameraTexture = 0;
   bool hostGaveCamera = false;
 
-  // The camera entry, or null (logged, naming what was asked) on the gesture page.
+  // The camera entry, or null (logged, naming what was asked) on the gesture and video pages.
   camera::CameraEntry* Entry(std::string_view what) {
-    if (!entry) corelib::LogError("the gesture page has no host entry " + std::string(what));
+    if (!entry)
+      corelib::LogError(std::string(video ? "the video page" : "the gesture page") + " has no host entry " +
+                        std::string(what));
     return entry.get();
   }
   void MakeGesturePage();
@@ -203,6 +207,7 @@ std::size_t Glimmora::Impl::Pump() {
   if (entry && options.detection != DesktopDetection::None && !hostGaveCamera)
     entry->SetVideoTexture(options.width, options.height, 0, 0);
   hostGaveCamera = false;
+  if (video) video->Update();
   Framework().Frame(0);
   if (options.waitForLoads) {
     WaitForRecording();
@@ -252,6 +257,12 @@ Glimmora::Glimmora(HostOptions options) : impl_(std::make_unique<Impl>(std::move
     impl_->MakeGesturePage();
     return;
   }
+  if (given.page == Page::VideoEdit) {
+    settings.Apply();
+    impl_->video = std::make_unique<camera::VideoPageEntry>(
+        impl_->runtime, given.platform == HostPlatform::Windows, given.clock);
+    return;
+  }
   impl_->entry = std::make_unique<camera::CameraEntry>(impl_->runtime, settings);
   // The engine addresses main through `_Agent`, which a host sets before Initialize (in editor mode
   // main is its own agent already).
@@ -265,6 +276,7 @@ Glimmora::~Glimmora() {
   if (impl_->device) impl_->device->MakeCurrent();
   impl_->entry.reset();
   impl_->gesture.reset();
+  impl_->video.reset();
   if (impl_->readback && impl_->device) impl_->device->DestroyRenderTarget(impl_->readback);
   if (impl_->cameraTexture) glDeleteTextures(1, &impl_->cameraTexture);
   composition::Uninstall(impl_->runtime);
@@ -287,17 +299,19 @@ DesktopDetection Glimmora::ServingDetection() {
 }
 
 bool Glimmora::HasEntry(std::string_view name) const {
+  if (impl_->video) return impl_->video->HasEntry(name);
   return impl_->entry && impl_->entry->HasEntry(name);
 }
 
 std::optional<EntryValues> Glimmora::Call(std::string_view name, const EntryValues& args) {
   embedding::HostContextScope context(impl_->options.egl);
   runtime::RuntimeScope scope(impl_->runtime);
-  camera::CameraEntry* entry = impl_->Entry(name);
-  if (!entry) return std::nullopt;
   value::Values values;
   for (const EntryValue& arg : args) values.push_back(ToValue(arg));
-  std::optional<value::Values> answer = entry->CallEntry(name, values);
+  camera::CameraEntry* entry = impl_->video ? nullptr : impl_->Entry(name);
+  if (!entry && !impl_->video) return std::nullopt;
+  std::optional<value::Values> answer =
+      impl_->video ? impl_->video->CallEntry(name, values) : entry->CallEntry(name, values);
   if (!answer) return std::nullopt;
   EntryValues out;
   for (const value::Value& each : *answer) out.push_back(FromValue(each));
@@ -307,9 +321,9 @@ std::optional<EntryValues> Glimmora::Call(std::string_view name, const EntryValu
 bool Glimmora::Exec(std::string_view command) {
   embedding::HostContextScope context(impl_->options.egl);
   runtime::RuntimeScope scope(impl_->runtime);
-  camera::CameraEntry* entry = impl_->Entry("Exec");
-  if (!entry) return false;
-  const value::Values answer = entry->Exec(command);
+  camera::CameraEntry* entry = impl_->video ? nullptr : impl_->Entry("Exec");
+  if (!entry && !impl_->video) return false;
+  const value::Values answer = impl_->video ? impl_->video->Exec(command) : entry->Exec(command);
   return !answer.empty() && answer.front().truthy();
 }
 
@@ -322,6 +336,7 @@ bool Glimmora::Initialize() {
   runtime::RuntimeScope scope(impl_->runtime);
   if (impl_->gesture)  // the page draws into the host's target attached before
     return impl_->gesture->Initialize(std::max<std::int64_t>(impl_->fbo, 0), impl_->fboTexture);
+  if (impl_->video) return impl_->video->Initialize();
   const bool done = impl_->entry->Initialize();
   impl_->WaitForRecording();  // the point file's lines are there before the first image shows
   impl_->entry->CallEntry("OnResizeView", {value::Int(0), value::Int(0), value::Int(impl_->options.width),
@@ -332,7 +347,7 @@ bool Glimmora::Initialize() {
 bool Glimmora::Exit() {
   embedding::HostContextScope context(impl_->options.egl);
   runtime::RuntimeScope scope(impl_->runtime);
-  if (impl_->gesture) return true;
+  if (impl_->gesture || impl_->video) return true;
   return impl_->entry->Exit();
 }
 
@@ -346,6 +361,7 @@ bool Glimmora::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
   impl_->fbo = fbo;
   impl_->fboTexture = texture;
   if (impl_->gesture) return true;  // taken at Initialize
+  if (impl_->video) return impl_->video->AttachRenderTarget(fbo, texture);
   return impl_->entry->AttachRenderTarget(fbo, texture);
 }
 
@@ -362,6 +378,12 @@ bool Glimmora::SetVideoTexture(std::int64_t width, std::int64_t height, std::int
 bool Glimmora::SetCameraFrame(const CameraFrame& frame) {
   embedding::HostContextScope context(impl_->options.egl);
   runtime::RuntimeScope scope(impl_->runtime);
+  if (impl_->video) {  // the decoded video frame
+    std::string error;
+    std::optional<std::vector<std::uint8_t>> rgba = embedding::CameraFrameToRgba(frame, error);
+    if (!rgba) corelib::LogError("SetCameraFrame: " + error);
+    return rgba && impl_->video->SetVideoFrame(frame.width, frame.height, std::move(*rgba));
+  }
   if (!impl_->Entry("SetCameraFrame")) return false;
   if (!impl_->renderDevice) {
     corelib::LogError("SetCameraFrame: the runtime draws nothing, so it takes no camera pixels");
@@ -494,6 +516,7 @@ void Glimmora::OnTouch(Touch touch, float x, float y, std::int64_t index) {
               height = static_cast<float>(impl_->options.height);
   auto info = std::make_shared<tamrixcore::TouchInfo>();
   info->AddPoint(type, index, {x / width * 2.0f - 1.0f, 1.0f - y / height * 2.0f});
+  if (impl_->video) impl_->video->OnTouch(*info);
   impl_->Framework().DispatchTouch(info);
 }
 

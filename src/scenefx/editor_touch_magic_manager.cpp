@@ -283,6 +283,9 @@ void EditorTouchMagicManager::updateFrameInfo(std::int64_t frameIndex, double pt
   }
   for (std::size_t i = 0; i < items_.size(); ++i) {
     if (state_ == kLoaded && i + 1 == items_.size()) continue;
+    // Strokes recorded before play again over their span of video time (a host passing steps has none).
+    if (!ptsIsStep)
+      for (const auto& cache : items_[i].caches) cache->ReplayAt(pts);
     if (items_[i].behavior) items_[i].behavior->updateFrameInfo(frameIndex, pts, ptsIsStep);
   }
 }

@@ -10,6 +10,7 @@
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/mesh_components.h"
+#include "platform/tamrixcore/particle_component.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/script_component.h"
 #include "platform/tamrixcore/transform_component.h"
@@ -50,6 +51,8 @@ int PageNumbering::Number(const value::TablePtr& objects, bool clearNothing, boo
     }
     if (auto render = node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER))
       render->SetResourceType(type);
+    if (auto particles = node->GetComponentAs<tamrixcore::ParticleComponent>(tamrixcore::CT_PARTICLE))
+      particles->SetResourceType(type);
     if (!trails) continue;
     if (auto trail = node->GetComponentAs<tamrixcore::TrailsRenderComponent>(tamrixcore::CT_TRAILSRENDER))
       trail->SetResourceType(type);

@@ -21,8 +21,9 @@ namespace glimmora::scenefx {
 struct PageNumbering {
   int sequenceBase = 0;
   int resourceType = 0;
-  // Gives the item's cameras, renders (and trails renders, `trails`) the next resource type and moves
-  // its cameras onto the base; with `clearNothing` the cameras clear nothing. Answers the type.
+  // Gives the item's cameras, renders, particles (and trails renders, `trails`) the next resource
+  // type and moves its cameras onto the base; with `clearNothing` the cameras clear nothing. Answers the
+  // type.
   int Number(const value::TablePtr& objects, bool clearNothing = false, bool trails = false);
 };
 

@@ -3,6 +3,7 @@
 #include "core/behavior/behavior_loader.h"
 #include "core/logging.h"
 #include "platform/maths/plane.h"
+#include "platform/tamrixcore/memory_key_frames.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
@@ -17,6 +18,18 @@ using ParticlePtr = std::shared_ptr<tamrixcore::ParticleComponent>;
 ParticlePtr ParticleOf(const tamrixcore::NodePtr& node) {
   return IsGone(node) ? nullptr
                       : node->GetComponentAs<tamrixcore::ParticleComponent>(tamrixcore::CT_PARTICLE);
+}
+
+// Poses the recorded transform `sinceStart` seconds into the stroke's span. The keys start one step
+// after the span's start (at the recording's first advance), so the span's start shows the first key
+// and its end the last.
+void PoseInStroke(const tamrixcore::MemoryKeyFrames& keys, double sinceStart) {
+  double lead = 0.0;
+  for (const auto& [property, curve] : keys.curves)
+    if (!curve.keys.empty()) lead = curve.keys.front().first;
+  for (const auto& [property, curve] : keys.curves)
+    if (const std::optional<double> value = curve.ValueAt(sinceStart + lead); value && curve.transform)
+      tamrixcore::SetTransformProperty(*curve.transform, property, *value);
 }
 
 }  // namespace
@@ -113,6 +126,23 @@ void TouchCacheBehavior::_OnUpdate(double deltaTs) {
   if (!animationComp_) return;
   animationComp_->AddKeyFrameToCurve(transformComp_, cacheName_, kRecordedPositionX, currentTs_);
   animationComp_->AddKeyFrameToCurve(transformComp_, cacheName_, kRecordedPositionY, currentTs_);
+}
+
+void TouchCacheBehavior::ReplayAt(double videoTs) {
+  if (cacheing_ || !animationComp_) return;
+  const tamrixcore::MemoryKeyFrames* keys = animationComp_->MemoryKeyFrame(cacheName_);
+  if (!keys || !keys->playing) return;
+  const double seconds = videoTs * 0.001;
+  const bool inside = seconds >= keys->workStart && seconds <= keys->workEnd;
+  if (inside && !replaying_)
+    for (const ParticlePtr& particle : particleCompList_) {
+      particle->Stop();
+      particle->Play();
+    }
+  if (!inside && replaying_)
+    for (const ParticlePtr& particle : particleCompList_) particle->StopEmitting();
+  replaying_ = inside;
+  if (inside) PoseInStroke(*keys, seconds - keys->workStart);
 }
 
 void TouchCacheBehavior::SetTouchPosition(const maths::vector2& posVec2) {

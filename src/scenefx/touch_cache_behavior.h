@@ -4,7 +4,8 @@
 // records the node's path while the user applies the material: one key per advance on the curves
 // "POSTION.X" and "POSTION.Y" of the in-memory key-frame set "transform_cache_<n>" of its animation
 // component, at the seconds of video time since the start; buffers the particles' drawing over the
-// same span; and carries the particle size, colour, visibility and preview of its node. Its
+// same span, and plays the stroke again when the video comes back into it; and carries the particle
+// size, colour, visibility and preview of its node. Its
 // particle components are the node's own, then those of its direct children.
 #include <cstdint>
 #include <memory>
@@ -47,6 +48,12 @@ class TouchCacheBehavior : public core::OrvelBehavior {
   void StartPreviewTouchMagic();
   void StopPreviewTouchMagic();
   void SetParticleVisibility(bool show);
+  // After its recording, the stroke plays again while the video time (milliseconds) lies inside the
+  // recorded span (its ends included): the node follows the recorded path
+  // and its particles emit as they did, from a fresh start on entering the span (no line from where
+  // the node stood); leaving the span ends the emission. Nothing while recording or before.
+  void ReplayAt(double videoTs);
+  bool replaying() const { return replaying_; }
 
   bool cacheing() const { return cacheing_; }
   double currentTs() const { return currentTs_; }
@@ -76,6 +83,7 @@ class TouchCacheBehavior : public core::OrvelBehavior {
   std::shared_ptr<tamrixcore::RenderBufferComponent> renderBufferComp_;
   std::vector<std::shared_ptr<tamrixcore::ParticleComponent>> particleCompList_;
   bool cacheing_ = false;
+  bool replaying_ = false;
   double currentTs_ = 0.0;
   std::optional<maths::vector2> lastTouchPosition_;
   std::string cacheName_;

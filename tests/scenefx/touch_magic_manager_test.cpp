@@ -97,6 +97,7 @@ TEST_F(TouchMagic, APreloadIsHiddenNumberedAndReplacedByAnotherMaterial) {
   auto camera = Named(page, "a camera")->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA);
   EXPECT_EQ(camera->GetResourceType(), kBase + 1);
   EXPECT_EQ(camera->GetClearFlag(), 0);
+  EXPECT_EQ(ParticleOf("a")->GetResourceType(), kBase + 1) << "the particles are drawn by the item's camera";
   EXPECT_EQ(Named(page, "a trail")
                 ->GetComponentAs<tamrixcore::TrailsRenderComponent>(tamrixcore::CT_TRAILSRENDER)
                 ->GetResourceType(),
@@ -278,6 +279,49 @@ TEST_F(TouchMagic, ClearingKeepsTheAppliedState) {
   EXPECT_FALSE(magic.IsExistTouchMagic());
   EXPECT_EQ(magic.curNodeState(), State::kApplied);
   EXPECT_EQ(Named(page, "a camera"), nullptr);
+}
+
+}  // namespace
+}  // namespace glimmora::scenefx
+
+namespace glimmora::scenefx {
+namespace {
+
+// A stroke recorded from video time 1000 ms to 1100 ms plays again when the video comes back into that
+// span: the particle node follows its recorded path and emits; outside the span it emits nothing.
+TEST_F(TouchMagic, AStrokePlaysAgainWhenTheVideoComesBackIntoItsSpan) {
+  const std::string a = Material("a");
+  ASSERT_TRUE(Load(a));
+  const auto spark = Named(page, "a spark 0");
+  spark->GetTransform()->SetWorldPosition({0.0f, 0.0f, -1.0f});  // in front of the picking camera
+  magic.StartApplyTouchMagic();
+  Touch(-0.5f, 0.0f);
+  magic.updateFrameInfo(1, 1000);
+  const float first = spark->GetTransform()->GetWorldPosition().x;
+  Touch(0.5f, 0.0f);
+  magic.updateFrameInfo(2, 1100);
+  const float second = spark->GetTransform()->GetWorldPosition().x;
+  ASSERT_LT(first, second);
+  magic.StopApplyTouchMagic(2);
+  const auto& cache = magic.items()[0].caches[0];
+  EXPECT_FALSE(ParticleOf("a")->isEmitting());
+  magic.updateFrameInfo(3, 1133);
+  EXPECT_FALSE(cache->replaying()) << "the video went on past the stroke";
+  EXPECT_FALSE(ParticleOf("a")->isEmitting());
+  magic.updateFrameInfo(4, 1000);
+  EXPECT_TRUE(cache->replaying()) << "back at the stroke's start";
+  EXPECT_TRUE(ParticleOf("a")->isEmitting());
+  EXPECT_NEAR(spark->GetTransform()->GetWorldPosition().x, first, 1e-5f);
+  magic.updateFrameInfo(5, 1050);
+  const float between = spark->GetTransform()->GetWorldPosition().x;
+  EXPECT_NEAR(between, (first + second) / 2, 1e-5f) << "halfway through the span, halfway along";
+  magic.updateFrameInfo(6, 1100);
+  EXPECT_NEAR(spark->GetTransform()->GetWorldPosition().x, second, 1e-5f) << "the span's end";
+  magic.updateFrameInfo(7, 1133);
+  EXPECT_FALSE(cache->replaying()) << "past the span where the recording stopped";
+  EXPECT_FALSE(ParticleOf("a")->isEmitting());
+  magic.updateFrameInfo(8, 1050, /*ptsIsStep=*/true);
+  EXPECT_FALSE(cache->replaying()) << "steps are no video time";
 }
 
 }  // namespace

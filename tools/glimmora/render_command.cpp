@@ -18,6 +18,7 @@
 #include "render_host/host_frame_buffer.h"
 #include "render_host/progress_bar.h"
 #include "render_host/render_options.h"
+#include "video_page_render.h"
 
 namespace glimmora::host {
 namespace {
@@ -29,7 +30,9 @@ constexpr const char* kUsage =
     "                       [--hair-masks DIR|IMAGE] [--size WxH] [--debug-points] [--exec CALL]...\n"
     "       glimmora render [--package DIR] --camera [--count N] --out DIR [--size WxH]\n"
     "                       [--debug-points] [--exec CALL]...\n"
-    "  --exec CALL: a host entry, Name(literal, ...), called after the package load (repeatable)\n";
+    "       glimmora render --video-page FILE --out DIR [--size WxH] [--platform windows|macos|android|ios]\n"
+    "  --exec CALL: a host entry, Name(literal, ...), called after the package load (repeatable)\n"
+    "  --video-page FILE: the video-editing page playing the host calls of FILE (docs/formats.md)\n";
 constexpr FrameSize kCameraSize{720, 1280};
 constexpr double kFramesPerSecond = 30.0;
 
@@ -258,6 +261,7 @@ int RunRenderCommand(int argc, char** argv) {
     std::fprintf(stderr, "glimmora render: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
+  if (options->videoPage) return RenderVideoPage(*options);
   try {
     Render(*options);
     return 0;

@@ -317,7 +317,14 @@ void BindParticleParts(value::ClassTable& classes) {
           "Rate", NativeType::DT_FLOAT, [](const ParticleEmitter& e) { return value::Num(e.Rate); },
           SetDouble(&ParticleEmitter::Rate))
       .add("StartSize", NativeType::DT_OBJECT, [](const ParticleEmitter& e) { return Value(e.StartSize); })
-      .add("StartColor", NativeType::DT_OBJECT, [](const ParticleEmitter& e) { return Value(e.StartColor); });
+      .add("StartColor", NativeType::DT_OBJECT, [](const ParticleEmitter& e) { return Value(e.StartColor); })
+      .add("StartLifetime", NativeType::DT_OBJECT,
+           [](const ParticleEmitter& e) { return Value(e.StartLifetime); })
+      .add("StartSpeed", NativeType::DT_OBJECT, [](const ParticleEmitter& e) { return Value(e.StartSpeed); })
+      .add("EmissionRateOverTime", NativeType::DT_OBJECT,
+           [](const ParticleEmitter& e) { return Value(e.EmissionRateOverTime); })
+      .add("EmissionRateOverDistance", NativeType::DT_OBJECT,
+           [](const ParticleEmitter& e) { return Value(e.EmissionRateOverDistance); });
 }
 
 // The script instances of a script or blueprint component, by the key they were stored under.

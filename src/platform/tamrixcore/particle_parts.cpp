@@ -29,4 +29,10 @@ bool ParticleEmitter::SetRadius(double radius) {
   return true;
 }
 
+ConstantRange ConstantRangeOf(const ParticleDistribution& distribution) {
+  if (distribution.DistributionType == PDT_RANDOM_RANGE)
+    return {distribution.ConstMinValue, distribution.ConstMaxValue};
+  return {distribution.ConstMinValue, distribution.ConstMinValue};
+}
+
 }  // namespace glimmora::tamrixcore

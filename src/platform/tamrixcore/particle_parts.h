@@ -73,6 +73,20 @@ class ParticleEmitter : public value::NativeObject {
   // Particles per second emitted while the emitter stands still (a brush emits by distance instead,
   // with a rate over time of 0).
   const std::shared_ptr<ParticleDistribution> EmissionRateOverTime = std::make_shared<ParticleDistribution>();
+  // Particles per unit of distance the particles' node travels: a brush's trail.
+  const std::shared_ptr<ParticleDistribution> EmissionRateOverDistance =
+      std::make_shared<ParticleDistribution>();
+  // Seconds a particle lives and its speed (units per second, leaving along +y of the emitter's
+  // space); a life of 0 or less stands for the engine's one second.
+  const std::shared_ptr<ParticleDistribution> StartLifetime = std::make_shared<ParticleDistribution>();
+  const std::shared_ptr<ParticleDistribution> StartSpeed = std::make_shared<ParticleDistribution>();
 };
+
+// A distribution's constant range: its minimum to its maximum for a random range, its minimum for
+// the other types (curves are not evaluated here).
+struct ConstantRange {
+  double min = 0.0, max = 0.0;
+};
+ConstantRange ConstantRangeOf(const ParticleDistribution& distribution);
 
 }  // namespace glimmora::tamrixcore

@@ -298,5 +298,29 @@ TEST_F(ParticleSystem, MeshModeDrawsACopyOfTheTemplatePerParticle) {
   EXPECT_EQ(renderer->GetBillboardRender()->GetVertexStream()->GetVertexCount(), 0u);
 }
 
+TEST_F(ParticleSystem, AnEmissionOriginAndAWayToEmitAlongPlaceNewParticlesOnly) {
+  CPUEmitterPtr e = Point(10, 10.0, 0.0);
+  e->Update(0.1);
+  ASSERT_EQ(e->GetParticleCount(), 1u);
+  e->SetEmissionOrigin({2, 0, 0});
+  e->Update(0.1);
+  ASSERT_EQ(e->GetParticleCount(), 2u);
+  EXPECT_NEAR(e->Particles().position[0].x, 0.0f, 1e-6f) << "born before: where it was";
+  EXPECT_NEAR(e->Particles().position[1].x, 2.0f, 1e-6f);
+  EXPECT_NEAR(e->Particles().origin[1].x, 2.0f, 1e-6f);
+  e->EmitAlong({0, 0, 0}, {0, 4, 0}, 4);
+  ASSERT_EQ(e->GetParticleCount(), 6u);
+  for (std::size_t i = 2; i < 6; ++i)
+    EXPECT_NEAR(e->Particles().position[i].y, static_cast<float>(i - 1), 1e-6f)
+        << "evenly, the start left out";
+  Range(*e, EA_PARTICLE_MAX_SIZE, 8);
+  e->EmitAlong({0, 0, 0}, {1, 0, 0}, 10);
+  EXPECT_EQ(e->GetParticleCount(), 8u) << "no more than the emitter may hold";
+  e->Disable();
+  e->Reset();
+  e->EmitAlong({0, 0, 0}, {1, 0, 0}, 3);
+  EXPECT_EQ(e->GetParticleCount(), 0u) << "a disabled emitter emits nothing";
+}
+
 }  // namespace
 }  // namespace glimmora::tamrixcore

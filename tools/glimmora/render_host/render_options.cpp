@@ -34,6 +34,12 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
     options.hairMasks = std::move(value);
   } else if (name == "--exec") {
     options.exec.push_back(std::move(value));
+  } else if (name == "--video-page") {
+    options.videoPage = std::move(value);
+  } else if (name == "--platform") {
+    if (value != "windows" && value != "macos" && value != "android" && value != "ios")
+      error = "--platform takes windows, macos, android or ios, not '" + value + "'";
+    options.platform = std::move(value);
   } else if (name == "--out") {
     options.out = std::move(value);
   } else if (name == "--count") {
@@ -45,6 +51,20 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
     if (!options.size) error = "--size takes WxH (1 to 16384 each), not '" + value + "'";
   }
   return error.empty();
+}
+
+// The video page takes its frames from its file: the camera's options do not go with it.
+std::optional<RenderOptions> CheckVideoPageOptions(RenderOptions options, std::string& error) {
+  if (options.package || !options.frames.empty() || options.points || options.hairMasks || options.camera ||
+      options.debugPoints || !options.exec.empty()) {
+    error = "--video-page takes only --out, --size and --platform";
+    return std::nullopt;
+  }
+  if (options.out.empty()) {
+    error = "--video-page needs --out";
+    return std::nullopt;
+  }
+  return options;
 }
 
 }  // namespace
@@ -67,7 +87,8 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
       continue;
     }
     if (name != "--package" && name != "--frames" && name != "--points" && name != "--hair-masks" &&
-        name != "--out" && name != "--size" && name != "--count" && name != "--exec") {
+        name != "--out" && name != "--size" && name != "--count" && name != "--exec" &&
+        name != "--video-page" && name != "--platform") {
       error = "unknown option '" + std::string(name) + "'";
       return std::nullopt;
     }
@@ -77,6 +98,11 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
       return std::nullopt;
     }
     if (!TakeOption(name, std::move(value), options, error)) return std::nullopt;
+  }
+  if (options.videoPage) return CheckVideoPageOptions(std::move(options), error);
+  if (options.platform) {
+    error = "--platform goes with --video-page";
+    return std::nullopt;
   }
   if (options.camera && !options.frames.empty()) {
     error = "--camera and --frames exclude each other";

@@ -3,7 +3,8 @@
 // image) with a point file recorded beside them (optional) and a folder of hair masks, one per frame
 // (optional), or the first webcam's live frames (with how many to write), the output folder, the
 // frame size, whether the faces' landmarks are drawn, and host entries to call after the package
-// load (each in the Exec form, `Name(literal, ...)`).
+// load (each in the Exec form, `Name(literal, ...)`). Or a video page file (video_page_file.h) played
+// through the video-editing page, with the host platform it runs as.
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +24,11 @@ struct RenderOptions {
   std::string out;
   std::optional<FrameSize> size;  // the first frame's size unless given
   bool debugPoints = false;
-  bool camera = false;            // the first webcam instead of recorded frames
-  int count = 30;                 // the webcam frames written
-  std::vector<std::string> exec;  // host entries in the Exec form, in order, after the package load
+  bool camera = false;                   // the first webcam instead of recorded frames
+  int count = 30;                        // the webcam frames written
+  std::vector<std::string> exec;         // host entries in the Exec form, in order, after the package load
+  std::optional<std::string> videoPage;  // a video page file: the video-editing page instead
+  std::optional<std::string> platform;   // windows, macos, android or ios (the video page only)
 };
 
 // argv from the word after "render"; nothing, with the reason in `error`, for a malformed line.

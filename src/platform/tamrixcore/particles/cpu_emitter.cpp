@@ -99,12 +99,30 @@ void CPUEmitter::Emit(const EmitterSettings& settings, double span) {
 }
 
 void CPUEmitter::EmitCount(const EmitterSettings& settings, std::size_t count) {
+  EmitCountAlong(settings, count, emissionOrigin_, emissionOrigin_);
+}
+
+void CPUEmitter::EmitCountAlong(const EmitterSettings& settings, std::size_t count,
+                                const maths::vector3& from, const maths::vector3& to) {
   const std::size_t room =
       settings.MaxParticles() > pool_.Count() ? settings.MaxParticles() - pool_.Count() : 0;
   count = std::min(count, room);
   const std::size_t first = pool_.Count();
   pool_.Resize(first + count);
-  for (std::size_t i = first; i < first + count; ++i) SpawnParticle(settings, random_, pool_, i);
+  const bool moved = from != to;
+  for (std::size_t i = first; i < first + count; ++i) {
+    SpawnParticle(settings, random_, pool_, i);
+    const float along = static_cast<float>(i - first + 1) / static_cast<float>(count);
+    const maths::vector3 offset = moved ? from + (to - from) * along : to;
+    if (offset == maths::vector3(0.0f)) continue;
+    pool_.origin[i] += offset;
+    pool_.position[i] += offset;
+  }
+}
+
+void CPUEmitter::EmitAlong(const maths::vector3& from, const maths::vector3& to, std::size_t count) {
+  if (!enabled_ || isReleased() || count == 0) return;
+  EmitCountAlong(EmitterSettings::Gather(affectors_), count, from, to);
 }
 
 void CPUEmitter::Start() {

@@ -52,6 +52,15 @@ class CPUEmitter : public Node, public IParticleEmitter {
   void SetParticleWidth(double width) { GetParticleRenderer()->SetParticleWidth(width); }
   void SetParticleHeight(double height) { GetParticleRenderer()->SetParticleHeight(height); }
   void SetSeed(std::uint32_t seed) { random_.Seed(seed); }
+  // Where, in the emitter's space, the start shape lies for particles born from now on (the origin
+  // unless set): an emitter that stays put can emit where a moving thing is, and what it emitted
+  // stays behind.
+  void SetEmissionOrigin(const maths::vector3& origin) { emissionOrigin_ = origin; }
+  const maths::vector3& GetEmissionOrigin() const { return emissionOrigin_; }
+  // Emits `count` particles now, spread evenly along the segment from `from` (left out) to `to`, as
+  // a brush leaves particles along its way; the next update moves them with the others. Ignores the
+  // spawn type; holds to the most particles the emitter may hold.
+  void EmitAlong(const maths::vector3& from, const maths::vector3& to, std::size_t count);
 
   // Makes the renderer's renders; CreateResource then builds their materials (false when the
   // billboard render cannot be built).
@@ -80,6 +89,8 @@ class CPUEmitter : public Node, public IParticleEmitter {
  private:
   void Emit(const EmitterSettings& settings, double span);
   void EmitCount(const EmitterSettings& settings, std::size_t count);
+  void EmitCountAlong(const EmitterSettings& settings, std::size_t count, const maths::vector3& from,
+                      const maths::vector3& to);
   std::vector<AffectorPtr> affectors_;
   ModifierPtr modifier_;
   ParticleRendererPtr renderer_;
@@ -88,6 +99,7 @@ class CPUEmitter : public Node, public IParticleEmitter {
   int spawnType_ = CONTINUS, lifeType_ = LT_NORMAL;
   bool initialized_ = false, emitting_ = true, enabled_ = true, burstDue_ = true;
   double debt_ = 0.0, time_ = 0.0;
+  maths::vector3 emissionOrigin_{0.0f};
 };
 
 using CPUEmitterPtr = std::shared_ptr<CPUEmitter>;

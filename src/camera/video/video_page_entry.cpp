@@ -1,0 +1,271 @@
+#include "camera/video/video_page_entry.h"
+
+#include <utility>
+
+#include "camera/exec_command.h"
+#include "core/json/orvel_json.h"
+#include "core/logging.h"
+#include "engine/resources/device_resource.h"
+#include "platform/corelib/log.h"
+#include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/transform_component.h"
+#include "runtime/runtime.h"
+#include "scenefx/editor_mix_effect_manager.h"
+#include "scenefx/editor_touch_magic_manager.h"
+
+namespace glimmora::camera {
+namespace {
+
+constexpr const char* kVideoMaterial = "comm:documents/material/imageblit.material";
+
+std::uint32_t HostId(std::int64_t id) {
+  return id > 0 && id <= std::int64_t{0xffffffff} ? static_cast<std::uint32_t>(id) : 0u;
+}
+
+// Arguments of the kinds an entry takes; an absent or mistyped one stops the call (logged).
+struct ArgumentError {
+  std::string what;
+};
+
+std::int64_t WholeArg(const value::Values& args, std::size_t i, const char* entry) {
+  if (const std::optional<std::int64_t> whole = value::Arg(args, i).asInteger()) return *whole;
+  throw ArgumentError{std::string(entry) + ": argument " + std::to_string(i + 1) + " is not a whole number"};
+}
+
+double NumberArg(const value::Values& args, std::size_t i, const char* entry) {
+  if (const std::optional<double> number = value::Arg(args, i).asNumber()) return *number;
+  throw ArgumentError{std::string(entry) + ": argument " + std::to_string(i + 1) + " is not a number"};
+}
+
+std::string TextArg(const value::Values& args, std::size_t i, const char* entry) {
+  if (const std::string* text = value::Arg(args, i).asString()) return *text;
+  throw ArgumentError{std::string(entry) + ": argument " + std::to_string(i + 1) + " is not a text"};
+}
+
+value::Values Yes() {
+  return {value::Bool(true)};
+}
+
+}  // namespace
+
+VideoPageEntry::VideoPageEntry(runtime::Runtime& runtime, bool ptsIsFrameTime, Clock clock)
+    : runtime_(runtime),
+      mix_(runtime.Get<scenefx::EditorMixEffectManager>()),
+      touch_(runtime.Get<scenefx::EditorTouchMagicManager>()),
+      ptsIsFrameTime_(ptsIsFrameTime),
+      clock_(std::move(clock)) {
+  BindEntries();
+}
+
+VideoPageEntry::~VideoPageEntry() {
+  if (page_) runtime_.Get<tamrixcore::Engine>().GetSceneManager().DeleteScene(page_);
+}
+
+bool VideoPageEntry::Initialize() {
+  if (page_) return true;
+  page_ = runtime_.Get<tamrixcore::Engine>().GetSceneManager().CreateScene(kVideoPageScene);
+  video_ = std::make_shared<tamrixcore::TextureEntity>();
+  video_->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(
+      maths::vector2(1.0f, 1.0f), std::vector<std::uint8_t>{0, 0, 0, 255}));
+  video_->CreateResource();
+  for (std::string_view name :
+       {engine::DeviceResource::DEVICE_CAPTURE, engine::DeviceResource::LAST_QUEUE_TEXTURE})
+    engine::DeviceResource::PushDeviceResource(name, value::Value(video_));
+  MakeMainCamera();
+  mix_.Initialize(kMixEffectSequenceBase);
+  touch_.Initialize(kTouchMagicSequenceBase);
+  return true;
+}
+
+// The main camera looks down -z over the view's [-1, 1] square and draws the video quad, which
+// samples the published video frame, first of all the page's cameras.
+void VideoPageEntry::MakeMainCamera() {
+  mainCamera_ = page_->CreateNode(tamrixcore::CT_NODE);
+  mainCamera_->SetName("VideoMainCamera");
+  auto camera = std::dynamic_pointer_cast<tamrixcore::CameraComponent>(
+      mainCamera_->CreateComponent(tamrixcore::CT_CAMERA));
+  camera->CreateOrthographiProjection(0.1f, 10.0f);
+  camera->LookAt({0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+  camera->SetSequence(kVideoMainCameraSequence);
+  camera->SetClearColor({0.0f, 0.0f, 0.0f, 1.0f});
+  camera->Recalculate();
+  camera->Activate();
+  tamrixcore::NodePtr quad = page_->CreateNode(tamrixcore::CT_NODE);
+  quad->SetName("VideoFrameQuad");
+  quad->CreateComponent(tamrixcore::CT_TRANSFORM);
+  auto render =
+      std::dynamic_pointer_cast<tamrixcore::RenderComponent>(quad->CreateComponent(tamrixcore::CT_RENDER));
+  const int diffuse = runtime_.Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
+      tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+  render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kVideoMaterial));
+  // The frame's first row at the top of the view.
+  render->PushMetadata(tamrixcore::RenderObjectMeshMetadata::Quad());
+  render->PushMetadata(diffuse, std::make_shared<tamrixcore::TextureReferenceMetadata>(
+                                    std::string(engine::DeviceResource::DEVICE_CAPTURE)));
+  if (!render->CreateResource()) corelib::LogError("VideoPageEntry: the video quad cannot be made");
+}
+
+bool VideoPageEntry::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) {
+  if (!page_) Initialize();
+  const maths::vector2 size = runtime_.Get<tamrixcore::Engine>().GetFramework().GetResolution();
+  target_ = std::make_shared<tamrixcore::RenderTargetEntity>();
+  target_->PushMetadata(std::make_shared<tamrixcore::RenderTargetResourceMetadata>(
+      tamrixcore::RT_RENDER_TARGET_2D, size, HostId(fbo), tamrixcore::ST_SWAP_D));
+  target_->PushMetadata(std::make_shared<tamrixcore::TextureResourceMetadata>(size, HostId(texture)));
+  target_->CreateResource();
+  mainCamera_->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA)
+      ->AttachRenderTarget(target_);
+  mix_.SetMainrt(target_);
+  touch_.SetMainrt(target_);
+  return true;
+}
+
+bool VideoPageEntry::SetVideoFrame(int width, int height, std::vector<std::uint8_t> rgba) {
+  if (!page_) Initialize();
+  if (!video_->ChangeTextureBuffer(maths::vector2(static_cast<float>(width), static_cast<float>(height)),
+                                   std::move(rgba)))
+    return false;
+  return true;
+}
+
+void VideoPageEntry::OnTouch(const tamrixcore::TouchInfo& touchinfo) {
+  if (page_) touch_.SetTouchInfo(touchinfo);
+}
+
+void VideoPageEntry::Update() {
+  if (!page_) return;
+  const double now = clock_ ? clock_() : 0.0;
+  const double frameTime = lastClock_ ? now - *lastClock_ : 0.0;
+  lastClock_ = now;
+  if (ptsIsFrameTime_) {
+    ++frameIndex_;
+    mix_.updateFrameInfo(frameIndex_, frameTime, true);
+    touch_.updateFrameInfo(frameIndex_, frameTime, true);
+    return;
+  }
+  if (previewing_) previewPts_ += frameTime * 1000.0;
+  mix_.updateFrameInfo(frameIndex_, previewing_ ? previewStartPts_ : pts_);
+  touch_.updateFrameInfo(frameIndex_, previewing_ ? previewPts_ : pts_);
+}
+
+bool VideoPageEntry::SetMixeffect(const std::string& path) {
+  return mix_.LoadMixeffect(page_, path, core::LoadJsonFile(path));
+}
+
+bool VideoPageEntry::SetTouchMagic(const std::string& path) {
+  if (touch_.HasTouchMagicLoaded(path)) {
+    core::LOG("SetTouchMagic has preload!");
+    return true;
+  }
+  return touch_.LoadTouchMagic(page_, path, core::LoadJsonFile(path));
+}
+
+void VideoPageEntry::BindEntries() {
+  entries_["UpdateFrameIndexAndPts"] = [this](const value::Values& args) {
+    frameIndex_ = WholeArg(args, 0, "UpdateFrameIndexAndPts");
+    pts_ = NumberArg(args, 1, "UpdateFrameIndexAndPts");
+    return Yes();
+  };
+  entries_["SetMixeffect"] = [this](const value::Values& args) {
+    return value::Values{value::Bool(SetMixeffect(TextArg(args, 0, "SetMixeffect")))};
+  };
+  entries_["SetCurMixeffectRange"] = [this](const value::Values& args) {
+    mix_.SetCurMixeffectRange(WholeArg(args, 0, "SetCurMixeffectRange"),
+                              WholeArg(args, 1, "SetCurMixeffectRange"));
+    return Yes();
+  };
+  entries_["RemoveLastMixeffect"] = [this](const value::Values& args) {
+    mix_.RemoveLastMixeffect(WholeArg(args, 0, "RemoveLastMixeffect"), page_);
+    return Yes();
+  };
+  entries_["ClearMixeffect"] = [this](const value::Values&) {
+    mix_.ClearMixeffect(page_);
+    return Yes();
+  };
+  entries_["SetTouchMagic"] = [this](const value::Values& args) {
+    return value::Values{value::Bool(SetTouchMagic(TextArg(args, 0, "SetTouchMagic")))};
+  };
+  entries_["StartApplyTouchMagic"] = [this](const value::Values& args) {
+    core::LOG(
+        "StartApplyTouchMagic startFrameIndex=" + std::to_string(WholeArg(args, 0, "StartApplyTouchMagic")) +
+        " frameNum=" + std::to_string(WholeArg(args, 1, "StartApplyTouchMagic")));
+    touch_.StartApplyTouchMagic();
+    return Yes();
+  };
+  entries_["StopApplyTouchMagic"] = [this](const value::Values& args) {
+    touch_.StopApplyTouchMagic(WholeArg(args, 0, "StopApplyTouchMagic"));
+    SetTouchMagic(touch_.GetLastTouchMagicPath());
+    return Yes();
+  };
+  entries_["RemoveLastTouchMagic"] = [this](const value::Values& args) {
+    touch_.RemoveLastTouchMagic(WholeArg(args, 0, "RemoveLastTouchMagic"), page_);
+    return Yes();
+  };
+  entries_["ClearTouchMagic"] = [this](const value::Values&) {
+    touch_.ClearTouchMagic(page_);
+    return Yes();
+  };
+  entries_["SetParticleScale"] = [this](const value::Values& args) {
+    touch_.SetParticleScale(NumberArg(args, 0, "SetParticleScale"));
+    return Yes();
+  };
+  entries_["SetParticleColor"] = [this](const value::Values& args) {
+    touch_.SetParticleColor(WholeArg(args, 0, "SetParticleColor"));
+    return Yes();
+  };
+  entries_["GetParticleScale"] = [this](const value::Values&) {
+    return value::Values{value::Num(touch_.GetParticleScale())};
+  };
+  entries_["GetParticleColor"] = [this](const value::Values&) {
+    return value::Values{value::Int(touch_.GetParticleColor())};
+  };
+  entries_["StartPreviewTouchMagic"] = [this](const value::Values& args) {
+    previewing_ = true;
+    previewPts_ = previewStartPts_ = pts_;
+    touch_.StartPreviewTouchMagic(WholeArg(args, 0, "StartPreviewTouchMagic"));
+    return Yes();
+  };
+  entries_["StopPreviewTouchMagic"] = [this](const value::Values&) {
+    previewing_ = false;
+    touch_.StopPreviewTouchMagic();
+    return Yes();
+  };
+  entries_["StoreTouchMagicState"] = [this](const value::Values&) {
+    touch_.StoreTouchMagicState();
+    return Yes();
+  };
+  entries_["RestoreTouchMagicState"] = [this](const value::Values& args) {
+    touch_.RestoreTouchMagicState(value::Arg(args, 0).truthy(), page_);
+    return Yes();
+  };
+}
+
+std::optional<value::Values> VideoPageEntry::CallEntry(std::string_view name, const value::Values& args) {
+  const auto entry = entries_.find(std::string(name));
+  if (entry == entries_.end()) {
+    corelib::LogError("the video page has no host entry " + std::string(name));
+    return std::nullopt;
+  }
+  if (!page_) Initialize();
+  try {
+    return entry->second(args);
+  } catch (const ArgumentError& error) {
+    corelib::LogError(error.what);
+    return std::nullopt;
+  }
+}
+
+value::Values VideoPageEntry::Exec(std::string_view command) {
+  const std::optional<ParsedCommand> parsed = ParseCommand(command);
+  if (!parsed) {
+    corelib::LogError("Exec: the command is malformed: " + std::string(command));
+    return {value::Bool(false)};
+  }
+  std::optional<value::Values> answer = CallEntry(parsed->name, parsed->args);
+  return answer ? *answer : value::Values{value::Bool(false)};
+}
+
+}  // namespace glimmora::camera

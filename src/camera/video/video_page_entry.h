@@ -1,0 +1,103 @@
+#pragma once
+// VideoPageEntry: the entry of the video-editing page, which lays mix effects and touch-drawn particle
+// magic over a decoded video. It holds the page scene "video_cutter" with the main camera (sequence
+// -100), which draws the video frame over the host's target, the mix-effect layer (sequence base
+// 3000) and the touch-magic layer (base 4000). The host hands each decoded frame (SetVideoFrame: it is
+// published as "DEVICE_CAPTURE" and "LAST_QUEUE_TEXTURE", where the items' materials sample it), its
+// output target (AttachRenderTarget, handed to both layers with SetMainrt), the frame index and
+// presentation time in milliseconds it shows (UpdateFrameIndexAndPts), touches (OnTouch) and the
+// layers' operations by name (CallEntry), which are forwarded one to one. Update, once per host frame
+// before the drawing, calls each layer's updateFrameInfo(frameIndex, pts).
+//
+// While the touch-magic preview runs the video stands still: the touch layer's time runs on from the
+// last presentation time by the measured frame time, the mix layer's stays where it was when the
+// preview started. On Windows the host
+// passes no presentation times: both layers get the frame time in seconds as the step and a frame
+// index the entry counts itself.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/tamrixcore/node.h"
+#include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/scene.h"
+#include "platform/tamrixcore/texture_entity.h"
+#include "platform/tamrixcore/touch_info.h"
+#include "value/value.h"
+
+namespace glimmora::runtime {
+class Runtime;
+}
+namespace glimmora::scenefx {
+class EditorMixEffectManager;
+class EditorTouchMagicManager;
+}  // namespace glimmora::scenefx
+
+namespace glimmora::camera {
+
+inline constexpr const char* kVideoPageScene = "video_cutter";
+inline constexpr int kVideoMainCameraSequence = -100;
+inline constexpr int kMixEffectSequenceBase = 3000;
+inline constexpr int kTouchMagicSequenceBase = 4000;
+
+class VideoPageEntry {
+ public:
+  // Seconds of the frame clock.
+  using Clock = std::function<double()>;
+  // `ptsIsFrameTime`: the host passes no presentation times (Windows).
+  VideoPageEntry(runtime::Runtime& runtime, bool ptsIsFrameTime, Clock clock);
+  ~VideoPageEntry();
+  VideoPageEntry(const VideoPageEntry&) = delete;
+  VideoPageEntry& operator=(const VideoPageEntry&) = delete;
+
+  // Makes the page scene, the main camera and its video quad, and starts both layers.
+  bool Initialize();
+  // The host's output frame buffer and its colour texture (GL names of the runtime's context).
+  bool AttachRenderTarget(std::int64_t fbo, std::int64_t texture);
+  // The decoded frame, RGBA, the top row first.
+  bool SetVideoFrame(int width, int height, std::vector<std::uint8_t> rgba);
+  void OnTouch(const tamrixcore::TouchInfo& touchinfo);
+  // The per-frame update of both layers.
+  void Update();
+
+  bool HasEntry(std::string_view name) const { return entries_.contains(std::string(name)); }
+  // A host entry by name; nothing (logged) for a name that is none or arguments of the wrong kind.
+  std::optional<value::Values> CallEntry(std::string_view name, const value::Values& args);
+  // One call written as text (Name(literal, ...)); false (logged) when malformed or unknown.
+  value::Values Exec(std::string_view command);
+
+  const tamrixcore::ScenePtr& PageScene() const { return page_; }
+  std::int64_t FrameIndex() const { return frameIndex_; }
+  double Pts() const { return pts_; }
+  bool Previewing() const { return previewing_; }
+
+ private:
+  using Entry = std::function<value::Values(const value::Values&)>;
+  void MakeMainCamera();
+  void BindEntries();
+  bool SetMixeffect(const std::string& path);
+  bool SetTouchMagic(const std::string& path);
+
+  runtime::Runtime& runtime_;
+  scenefx::EditorMixEffectManager& mix_;
+  scenefx::EditorTouchMagicManager& touch_;
+  bool ptsIsFrameTime_;
+  Clock clock_;
+  std::unordered_map<std::string, Entry> entries_;
+  tamrixcore::ScenePtr page_;
+  tamrixcore::NodePtr mainCamera_;
+  tamrixcore::RenderTargetPtr target_;
+  tamrixcore::TexturePtr video_;
+  std::int64_t frameIndex_ = 0;
+  double pts_ = 0.0;
+  bool previewing_ = false;
+  double previewPts_ = 0.0;       // the touch layer's time while the preview runs
+  double previewStartPts_ = 0.0;  // the mix layer's, standing still meanwhile
+  std::optional<double> lastClock_;
+};
+
+}  // namespace glimmora::camera

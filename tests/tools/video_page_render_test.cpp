@@ -1,0 +1,210 @@
+// `glimmora render --video-page` run as a user runs it over the example video page
+// (tools/authoring/videopage_example.py): its tint shows on the frames of its range only, the sparkle
+// brush leaves its particles along the stroke and draws it again when the video goes back into it;
+// a page file that is not one is refused.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/gpu/image.h"
+#include "testing/gpu_device.h"
+#include "testing/temp_dir.h"
+
+namespace glimmora::host {
+namespace {
+
+constexpr int kWidth = 360, kHeight = 640;
+constexpr int kVideoHeight = 320, kBarRows = 12;
+constexpr double kTint[3] = {240, 60, 170}, kTintAlpha = 0.5;
+constexpr double kSparkle[3] = {255, 215, 80};
+// The stroke's touches in output pixels, frame 12 to frame 22; the brush emits while it moves, and the
+// last move (21 to 22) comes with the stop.
+constexpr double kFromX = 90, kFromY = 200, kStepX = 18, kStepY = 24;
+
+struct HostRun {
+  int status = -1;
+  std::string err;
+};
+
+std::string Read(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+HostRun RunHost(const testing::TempDir& dir, const std::string& args) {
+  const std::string err = dir / "stderr.txt";
+  const std::string command = std::string("'") + GLIMMORA_HOST + "' render " + args + " 2>'" + err + "'";
+  HostRun run;
+  const int status = std::system(command.c_str());
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = Read(err);
+  return run;
+}
+
+// The video at output pixel (x, y): the generator's gradient (red 30, green 60 + 150 r / 319 at video
+// row r, blue 170), the video stretched to twice its size with linear filtering.
+void Video(int y, double rgb[3]) {
+  const double row = std::clamp((y + 0.5) * kVideoHeight / kHeight - 0.5, 0.0, kVideoHeight - 1.0);
+  rgb[0] = 30;
+  rgb[1] = 60 + 150 * row / (kVideoHeight - 1);
+  rgb[2] = 170;
+}
+
+class VideoPage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!testing::SharedDeviceIfAny()) return;
+    dir_ = new testing::TempDir();
+    const std::string page = std::string(GLIMMORA_EXAMPLES_DIR) + "/videopage/page.txt";
+    run_ = new HostRun(RunHost(*dir_, "--video-page '" + page + "' --out '" + (*dir_ / "out") + "'"));
+  }
+  static void TearDownTestSuite() {
+    delete run_;
+    delete dir_;
+    run_ = nullptr;
+    dir_ = nullptr;
+  }
+  void SetUp() override {
+    GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the video page");
+    ASSERT_EQ(run_->status, 0) << run_->err;
+  }
+  static gpu::Image Frame(int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "out/frame%04d.png", index);
+    std::optional<gpu::Image> image = gpu::LoadImageFile(*dir_ / name);
+    EXPECT_TRUE(image) << name;
+    EXPECT_EQ(image ? image->width : 0, kWidth);
+    EXPECT_EQ(image ? image->height : 0, kHeight);
+    return image.value_or(gpu::Image{});
+  }
+
+  static testing::TempDir* dir_;
+  static HostRun* run_;
+};
+
+testing::TempDir* VideoPage::dir_ = nullptr;
+HostRun* VideoPage::run_ = nullptr;
+
+TEST_F(VideoPage, TheTintShowsOnTheFramesOfItsRangeOnly) {
+  for (const int index : {3, 4, 9, 10}) {
+    SCOPED_TRACE(index);
+    const bool inRange = index >= 4 && index <= 9;
+    const gpu::Image frame = Frame(index);
+    if (frame.pixels.empty()) return;
+    for (int y = 4; y < kHeight - 2 * kBarRows - 4; y += 9)
+      for (int x = 4; x < kWidth - 4; x += 11) {
+        if (std::abs(y - kHeight / 2) < 3) continue;  // the tint's edge
+        double expected[3];
+        Video(y, expected);
+        const bool tinted = inRange && y < kHeight / 2;
+        for (int c = 0; c < 3; ++c) {
+          const double want = tinted ? expected[c] * (1 - kTintAlpha) + kTint[c] * kTintAlpha : expected[c];
+          ASSERT_NEAR(frame.at(x, y)[c], want, 3) << (tinted ? "tinted" : "video") << " at " << x << "," << y;
+        }
+      }
+  }
+}
+
+bool Sparkles(const gpu::Image& image, double x, double y) {
+  const std::uint8_t* p = image.at(static_cast<int>(x), static_cast<int>(y));
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(p[c] - kSparkle[c]) > 6) return false;
+  return true;
+}
+
+// The point a fraction t of the way from the first touch to the tenth (frames 12 to 21).
+double StrokeX(double t) {
+  return kFromX + t * 9 * kStepX;
+}
+double StrokeY(double t) {
+  return kFromY + t * 9 * kStepY;
+}
+
+// Of 19 points evenly along the way (away from its ends): how many sparkle up to the fraction
+// `reached`, and whether none does beyond it (by a margin).
+void ExpectStrokeUpTo(const gpu::Image& image, double reached, const char* what) {
+  SCOPED_TRACE(what);
+  int sparkling = 0, before = 0;
+  for (int step = 1; step <= 19; ++step) {
+    const double t = 0.05 * step;
+    if (t <= reached - 0.05) {
+      ++before;
+      sparkling += Sparkles(image, StrokeX(t), StrokeY(t)) ? 1 : 0;
+    }
+    if (t > reached + 0.1) {
+      EXPECT_FALSE(Sparkles(image, StrokeX(t), StrokeY(t)))
+          << "not there yet, at " << StrokeX(t) << "," << StrokeY(t);
+    }
+  }
+  EXPECT_EQ(sparkling, before) << "the way so far carries particles";
+}
+
+TEST_F(VideoPage, TheBrushLeavesItsParticlesAlongTheStroke) {
+  const gpu::Image before = Frame(11), during = Frame(17), after = Frame(25);
+  if (before.pixels.empty() || during.pixels.empty() || after.pixels.empty()) return;
+  ExpectStrokeUpTo(before, 0.0, "before the stroke");
+  ExpectStrokeUpTo(during, 5.0 / 9.0, "at frame 17, five touches of nine");
+  ExpectStrokeUpTo(after, 1.0, "after the stroke");
+  // Away from the stroke (40 pixels to either side across it) the video shows unchanged.
+  const double length = std::hypot(kStepX, kStepY), nx = -kStepY / length, ny = kStepX / length;
+  for (const double t : {0.1, 0.3, 0.5, 0.7, 0.9})
+    for (const double side : {-40.0, 40.0}) {
+      const double x = StrokeX(t) + side * nx, y = StrokeY(t) + side * ny;
+      double expected[3];
+      Video(static_cast<int>(y), expected);
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(after.at(static_cast<int>(x), static_cast<int>(y))[c], expected[c], 3) << x << "," << y;
+    }
+}
+
+// The particles live half a second: by frame 37 the stroke is gone. At frame 38 the video goes back
+// to its frame 12, and the stroke draws itself again as the video plays through it.
+TEST_F(VideoPage, TheStrokePlaysAgainWhenTheVideoComesBackIntoIt) {
+  const gpu::Image gone = Frame(37), again = Frame(43), whole = Frame(47);
+  if (gone.pixels.empty() || again.pixels.empty() || whole.pixels.empty()) return;
+  ExpectStrokeUpTo(gone, 0.0, "the particles have died");
+  ExpectStrokeUpTo(again, 5.0 / 9.0, "video frame 17 again");
+  ExpectStrokeUpTo(whole, 1.0, "video frame 21 again");
+}
+
+TEST(VideoPageFile, AFileThatIsNotAPageFileIsRefusedWithItsLine) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the video page");
+  testing::TempDir dir;
+  const std::string video = std::string("video ") + GLIMMORA_EXAMPLES_DIR + "/videopage/video\nframes 5\n";
+  struct Case {
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"frames 3\n", "no video line"},
+      {"video v\nwhat is this\n", ":2: not a statement"},
+      {"video v\n3: touch tap 1 2\n", ":2: a touch is"},
+      {"video v\nframes 0\n", ":2: frames takes"},
+      {"video v\n3: seek back\n", ":2: a seek is"},
+      {"video v\nsize 0x10\n", ":2: size takes"},
+      {"video v\n2: SetMixeffect(\n", "v: "},
+      {video + "4: NoSuchEntry()\n", "frame 4: NoSuchEntry(): the video page has no host entry NoSuchEntry"},
+      {video + "1: SetCurMixeffectRange('a', 2)\n", "argument 1 is not a whole number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(dir / "page.txt") << c.text;
+    const HostRun run =
+        RunHost(dir, "--video-page '" + (dir / "page.txt") + "' --out '" + (dir / "out") + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+  }
+  const HostRun mixed = RunHost(dir, "--video-page x --frames y --out z");
+  EXPECT_EQ(mixed.status, 2);
+  EXPECT_NE(mixed.err.find("--video-page takes only"), std::string::npos) << mixed.err;
+}
+
+}  // namespace
+}  // namespace glimmora::host

@@ -1,0 +1,168 @@
+#include "video_page_render.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "embedding/recording_folder.h"
+#include "glimmora/glimmora.h"
+#include "platform/corelib/log.h"
+#include "platform/gpu/image.h"
+#include "render_host/host_frame_buffer.h"
+#include "render_host/video_page_file.h"
+
+namespace glimmora::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Failure {
+  std::string reason;
+};
+
+HostPlatform PlatformOf(const RenderOptions& options) {
+  const std::string name = options.platform.value_or("android");
+  if (name == "windows") return HostPlatform::Windows;
+  if (name == "macos") return HostPlatform::MacOS;
+  if (name == "ios") return HostPlatform::IOS;
+  return HostPlatform::Android;
+}
+
+std::vector<gpu::Image> VideoFrames(const VideoPageFile& file) {
+  const fs::path video =
+      fs::path(file.video).is_absolute() ? fs::path(file.video) : fs::path(file.folder) / file.video;
+  std::string error;
+  const std::optional<std::vector<fs::path>> paths = embedding::ListFrames(video.string(), error);
+  if (!paths) throw Failure{error};
+  std::vector<gpu::Image> frames;
+  corelib::LogCapture quiet;  // the decoder's message: the failure line says it
+  for (const fs::path& path : *paths) {
+    std::optional<gpu::Image> image = gpu::LoadImageFile(path.string());
+    if (!image) throw Failure{path.string() + ": not an image that can be read"};
+    frames.push_back(std::move(*image));
+  }
+  return frames;
+}
+
+// The runtime's log in a file beside the frames; the last error kept for the reason of a failure.
+struct PageLog {
+  std::mutex mutex;
+  std::ofstream out;
+  std::string lastError;
+};
+
+void Hand(Glimmora& page, const gpu::Image& image) {
+  CameraFrame frame;
+  frame.width = image.width;
+  frame.height = image.height;
+  frame.planes.push_back({image.pixels.data(), 0});
+  if (!page.SetCameraFrame(frame)) throw Failure{"a video frame is refused"};
+}
+
+void Run(Glimmora& page, const VideoPageStep& step, PageLog& log) {
+  if (step.kind == VideoPageStep::Kind::Seek) return;  // taken before the frame's image
+  if (step.kind == VideoPageStep::Kind::Touch) {
+    const auto touch = step.touch == VideoPageStep::Touch::Press  ? Glimmora::Touch::Press
+                       : step.touch == VideoPageStep::Touch::Move ? Glimmora::Touch::Move
+                                                                  : Glimmora::Touch::Release;
+    page.OnTouch(touch, step.x, step.y);
+    return;
+  }
+  {
+    std::lock_guard lock(log.mutex);
+    log.lastError.clear();
+  }
+  if (page.Exec(step.call)) return;
+  std::lock_guard lock(log.mutex);
+  if (!log.lastError.empty())
+    throw Failure{"frame " + std::to_string(step.frame) + ": " + step.call + ": " + log.lastError};
+  std::fprintf(stderr, "glimmora render: frame %d: %s answered false\n", step.frame, step.call.c_str());
+}
+
+void WritePng(Glimmora& page, const fs::path& file) {
+  std::optional<Pixels> pixels = page.ReadPixels();
+  gpu::Image image;
+  if (pixels) {
+    image.width = pixels->width;
+    image.height = pixels->height;
+    image.pixels = std::move(pixels->rgba);
+  }
+  if (!pixels || !gpu::WritePng(file.string(), image)) throw Failure{file.string() + ": cannot be written"};
+}
+
+void Render(const RenderOptions& options) {
+  std::string error;
+  const std::optional<VideoPageFile> file = ReadVideoPageFile(*options.videoPage, error);
+  if (!file) throw Failure{error};
+  const std::vector<gpu::Image> video = VideoFrames(*file);
+  std::error_code ec;
+  fs::create_directories(options.out, ec);
+  if (!fs::is_directory(options.out, ec)) throw Failure{options.out + ": the output folder cannot be made"};
+  const FrameSize size = options.size  ? *options.size
+                         : file->width ? FrameSize{*file->width, *file->height}
+                                       : FrameSize{video.front().width, video.front().height};
+  const int count = file->frames.value_or(static_cast<int>(video.size()));
+  auto log = std::make_shared<PageLog>();
+  const fs::path logFile = fs::path(options.out) / "render.log";
+  log->out.open(logFile, std::ios::trunc);
+  auto tick = std::make_shared<int>(0);
+  const double fps = file->fps;
+  Glimmora page({.platform = PlatformOf(options),
+                 .page = Page::VideoEdit,
+                 .graphics = Graphics::Headless,
+                 .width = size.width,
+                 .height = size.height,
+                 .clock = [tick, fps] { return static_cast<double>(*tick) / fps; },
+                 .waitForLoads = true,
+                 .log =
+                     [log](LogLevel level, std::string_view text) {
+                       std::lock_guard lock(log->mutex);
+                       log->out << (level == LogLevel::Error     ? "error"
+                                    : level == LogLevel::Warning ? "warning"
+                                                                 : "info")
+                                << ": " << text << '\n';
+                       if (level == LogLevel::Error) log->lastError = std::string(text);
+                     }});
+  if (!page.Draws()) throw Failure{"no headless GPU device can be made on this machine"};
+  HostFrameBuffer output(size.width, size.height);
+  if (!output.Complete()) throw Failure{"the host frame buffer cannot be made"};
+  page.Initialize();
+  page.AttachRenderTarget(output.Framebuffer(), output.Texture());
+  int seekOffset = 0;  // the video frame shown minus the output frame
+  for (int frame = 0; frame < count; ++frame) {
+    *tick = frame;
+    for (const VideoPageStep& step : file->steps)
+      if (step.frame == frame && step.kind == VideoPageStep::Kind::Seek) seekOffset = step.videoFrame - frame;
+    const int shown = frame + seekOffset;
+    Hand(page, video[static_cast<std::size_t>(shown) % video.size()]);
+    page.Call("UpdateFrameIndexAndPts", {std::int64_t{shown}, static_cast<double>(shown) * 1000.0 / fps});
+    for (const VideoPageStep& step : file->steps)
+      if (step.frame == frame) Run(page, step, *log);
+    page.Frame();
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%04d.png", frame);
+    WritePng(page, fs::path(options.out) / name);
+  }
+  page.Exit();
+  std::printf("%d frames written to %s (log: %s)\n", count, options.out.c_str(), logFile.c_str());
+}
+
+}  // namespace
+
+int RenderVideoPage(const RenderOptions& options) {
+  try {
+    Render(options);
+    return 0;
+  } catch (const Failure& failure) {
+    std::fprintf(stderr, "glimmora render: %s\n", failure.reason.c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "glimmora render: %s\n", e.what());
+  }
+  return 1;
+}
+
+}  // namespace glimmora::host
