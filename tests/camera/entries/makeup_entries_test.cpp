@@ -70,6 +70,19 @@ TEST_F(MakeupEntries, AMakeupConfigGoesToTheLoaderWithTheMakeUpCameraAndWantsThe
   EXPECT_FALSE(LayerOn("EditorMakeUp"));
 }
 
+// A makeup config that the loader could not load is answered false; it still counts as makeup that
+// is on, and its removal switches it off as usual.
+TEST_F(MakeupEntries, TheLoadersFailureIsTheAnswerAndTheMakeupStaysOnUntilRemoved) {
+  CameraEntry& main = StartWithMakeup();
+  makeup->loads = false;
+  EXPECT_EQ(Call("SetMakeupForType", {value::Int(1), value::Value(loaderPackage)}), value::Bool(false));
+  EXPECT_TRUE(main.State().isMakeup);
+  EXPECT_TRUE(LayerOn("MakeUp"));
+  EXPECT_EQ(Call("RemoveMakeupByType", {value::Int(1)}), value::Bool(true));
+  EXPECT_FALSE(main.State().isMakeup);
+  EXPECT_FALSE(LayerOn("MakeUp"));
+}
+
 TEST_F(MakeupEntries, RemovalAsksTheEditorManagerFirstAndSwitchesOffWhatIsLeftEmpty) {
   CameraEntry& main = StartWithMakeup();
   Call("SetMakeupForType", {value::Int(4), value::Value(scenePackage)});
