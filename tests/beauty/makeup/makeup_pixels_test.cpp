@@ -42,10 +42,18 @@ maths::vector3 Deepen(maths::vector3 c) {
   return {c.x, 0.55f * c.y, 0.7f * c.z};
 }
 
-std::vector<maths::vector2> CanvasLips() {
+// The outer lip line (landmarks 84 to 95) and the mouth's opening (the inner lip line, 96 to 103),
+// which the face mesh leaves open.
+std::vector<maths::vector2> CanvasLandmarks(std::size_t first, std::size_t end) {
   const std::vector<maths::vector2> canvas =
       sticker::OffsetTemplatePoints(fd::Template().faceTexPoints, 0, 106);
-  return std::vector<maths::vector2>(canvas.begin() + 84, canvas.begin() + 96);
+  return std::vector<maths::vector2>(canvas.begin() + first, canvas.begin() + end);
+}
+std::vector<maths::vector2> CanvasLips() {
+  return CanvasLandmarks(84, 96);
+}
+std::vector<maths::vector2> CanvasMouth() {
+  return CanvasLandmarks(96, 104);
 }
 
 bool Inside(maths::vector2 p, const std::vector<maths::vector2>& poly) {
@@ -173,7 +181,7 @@ TEST(MakeupPixels, LipstickTintsTheLipsAtItsStrengthAndNothingElse) {
     maths::vector2 centre(0.0f);
     const auto canvas = sticker::OffsetTemplatePoints(fd::Template().faceTexPoints, 0, 106);
     for (const auto& p : canvas) centre += p / 106.0f;
-    const FaceMap map{centre, 1.6f / static_cast<float>(fd::Template().cavasSize.width)};
+    const FaceMap map{centre, 3.0f / static_cast<float>(fd::Template().cavasSize.width)};
     source->faces = {TemplateFace(map)};
     const auto frame = [&] {
       runtime::Current().Get<detection::transposture>().Reset();
@@ -182,8 +190,9 @@ TEST(MakeupPixels, LipstickTintsTheLipsAtItsStrengthAndNothingElse) {
       return device->ReadPixels(gpu->TargetOf(*host)).value_or(gpu::Image{});
     };
 
-    std::vector<maths::vector2> lips;
+    std::vector<maths::vector2> lips, mouth;
     for (const auto& p : CanvasLips()) lips.push_back(map.Pixel(p));
+    for (const auto& p : CanvasMouth()) mouth.push_back(map.Pixel(p));
     const maths::vector3 lipColour =
         Deepen(maths::vector3(kLipColour[0], kLipColour[1], kLipColour[2]) / 255.0f);
     for (const double strength : {1.0, 0.5}) {
@@ -196,8 +205,8 @@ TEST(MakeupPixels, LipstickTintsTheLipsAtItsStrengthAndNothingElse) {
       for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
           const maths::vector2 at(x + 0.5f, y + 0.5f);
-          if (DistanceToEdges(at, lips) < 1.5f) continue;
-          const bool inside = Inside(at, lips);
+          if (DistanceToEdges(at, lips) < 1.5f || DistanceToEdges(at, mouth) < 1.5f) continue;
+          const bool inside = Inside(at, lips) && !Inside(at, mouth);
           const std::uint8_t* p = drawn.at(x, y);
           for (int c = 0; c < 3; ++c) {
             const double expected = inside ? kGrey * (1 - strength) + lipColour[c] * 255.0 * strength
@@ -206,7 +215,7 @@ TEST(MakeupPixels, LipstickTintsTheLipsAtItsStrengthAndNothingElse) {
           }
           onLips += inside ? 1 : 0;
         }
-      EXPECT_GT(onLips, 60);
+      EXPECT_GT(onLips, 150);
     }
     makeup.ReleaseMakeup(3);
     picture->Destroy();
