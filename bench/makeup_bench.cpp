@@ -27,7 +27,6 @@
 #include "detection/pose/trans_posture.h"
 #include "detection_sources/desktop_sources.h"
 #include "detection_sources/videodecet.h"
-#include "platform/corelib/log.h"
 #include "platform/gpu/image.h"
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
@@ -203,7 +202,6 @@ struct Scene {
   tamrixcore::RenderTargetPtr host;
   std::shared_ptr<render::QuadNode> picture;
   fs::path folder;
-  corelib::LogCapture quiet;  // the per-frame logs stay out of the figures' output
 };
 
 void BM_MakeupFrame_Loader(benchmark::State& state) {
