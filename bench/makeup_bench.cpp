@@ -5,8 +5,10 @@
 //                           face overlay each) updates its three head targets, the render queue draws
 //                           the "MakeUp" layer over the camera picture into the host's target, which
 //                           is read back;
-//   BM_MakeupFrame_Sticker  the same three overlays as one version "3.0" sticker package, drawn by the
-//                           sticker entry's head targets on the "Sticker" layer, read back alike.
+//   BM_MakeupFrame_Sticker  the same three overlays as one version "3.0" sticker package (blush and
+//                           contour at the z positions the loader moves them to), drawn by the sticker
+//                           entry's head targets on the "Sticker" layer over the 106-landmark face
+//                           mesh, read back alike.
 //
 // Loader / sticker is what makeup by type costs over the same overlays as a package. Each reports the
 // mean of its last picture's channels ("mean").
@@ -48,6 +50,10 @@ namespace {
 namespace fd = sticker::facedefined;
 namespace fs = std::filesystem;
 constexpr int kWidth = 1280, kHeight = 720;
+// Where the loader moves blush and contour overlays of z position 0 (their render order, z - 2000,
+// raised by 3 and 5, taken as a z position); the package's overlays stand there too, so that both
+// draw the same sub-layers in the same order.
+constexpr double kBlushZ = 0 - 2000 + 3, kContourZ = 0 - 2000 + 5;
 
 // Three faces of the face template side by side, landmarks and extra landmarks alike.
 class ThreeFaces : public detection_sources::basevideodetect {
@@ -92,9 +98,10 @@ gpu::Image Wash(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return image;
 }
 
-std::string Overlay(const std::string& name, const std::string& image) {
+std::string Overlay(const std::string& name, const std::string& image, double z = 0) {
   return R"({"enable": true, "name": ")" + name + R"(", "tag": "NORMAL", "imagePath": ")" + image +
-         R"(", "position": [0, 0], "imageScale": 4, "original_image_size": [192.5, 350], "zPosition": 0})";
+         R"(", "position": [0, 0], "imageScale": 4, "original_image_size": [192.5, 350], "zPosition": )" +
+         std::to_string(z) + "}";
 }
 
 std::string Shows(const std::string& transition, const std::string& part) {
@@ -238,9 +245,9 @@ void BM_MakeupFrame_Sticker(benchmark::State& state) {
   entry.Initialize(scene.main);
   entry.OnResizeView(kWidth, kHeight);
   const std::string path = scene.Write(
-      "config.json",
-      Config({Overlay("lips", "lips.png"), Overlay("blush", "blush.png"), Overlay("contour", "contour.png")},
-             {Shows("lips", "lips"), Shows("blush", "blush"), Shows("contour", "contour")}));
+      "config.json", Config({Overlay("lips", "lips.png"), Overlay("blush", "blush.png", kBlushZ),
+                             Overlay("contour", "contour.png", kContourZ)},
+                            {Shows("lips", "lips"), Shows("blush", "blush"), Shows("contour", "contour")}));
   entry.LoadConfig(path);
   gpu::Image last;
   for (auto _ : state) {

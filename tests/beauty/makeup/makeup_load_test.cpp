@@ -255,6 +255,16 @@ TEST_F(MakeupLoad, AFreshStartReleasesTheHeadTargetsItAbandonsWithTheirNodes) {
   EXPECT_FALSE(render::IsGone(makeup.HeadTarget(1).head->node));
 }
 
+TEST_F(MakeupLoad, TheViewSizeReachesThePoseModuleOnlyWhileInitialised) {
+  auto& poses = runtime::Current().Get<detection::transposture>();
+  makeup.OnResizeView(1000, 500);
+  EXPECT_DOUBLE_EQ(poses.GetIntrinsic().fx, 640);  // the fixture's 640 x 480
+  ASSERT_TRUE(Load(1, kOverlay));
+  makeup.OnResizeView(1000, 500);
+  EXPECT_DOUBLE_EQ(poses.GetIntrinsic().fx, 1000);
+  EXPECT_DOUBLE_EQ(poses.GetIntrinsic().cy, 250);
+}
+
 TEST(MakeupPackageFolder, IsThePathBeforeAFileNameWithAnExtension) {
   struct Case {
     std::string_view path;
