@@ -83,6 +83,28 @@ TEST_F(MakeupEntries, TheLoadersFailureIsTheAnswerAndTheMakeupStaysOnUntilRemove
   EXPECT_FALSE(LayerOn("MakeUp"));
 }
 
+// The composed runtime fills the makeup slot with the makeup loader itself: a config it loads is
+// answered true, one whose overlays cannot load false; the last removal switches makeup off.
+TEST_F(MakeupEntries, TheComposedLoaderAnswersItsLoadsAndItsLastRemovalSwitchesMakeupOff) {
+  CameraEntry& main = Make({.platform = Platform::Windows});
+  main.Initialize();
+  ASSERT_NE(main.Features().As<feature::MakeupOperations>(Feature::Makeup), nullptr);
+  const std::string plain = dir.Write("plain/lips.json", R"({"version": "3.0"})");
+  const std::string missing = dir.Write(
+      "missing/blush.json",
+      R"({"version": "3.0", "faceMorph": {"makeups": [{"enable": true, "name": "cheek", "imagePath": "none.png",
+        "position": [0, 0]}]}})");
+  EXPECT_EQ(Call("SetMakeupForType", {value::Int(3), value::Value(plain)}), value::Bool(true));
+  EXPECT_EQ(Call("SetMakeupForType", {value::Int(2), value::Value(missing)}), value::Bool(false));
+  EXPECT_TRUE(log.Contains("Parsing Makeup Failed!"));
+  main.SyncUpdate();
+  Call("RemoveMakeupByType", {value::Int(3)});
+  EXPECT_TRUE(main.State().isMakeup);
+  Call("RemoveMakeupByType", {value::Int(2)});
+  EXPECT_FALSE(main.State().isMakeup);
+  EXPECT_FALSE(LayerOn("MakeUp"));
+}
+
 TEST_F(MakeupEntries, RemovalAsksTheEditorManagerFirstAndSwitchesOffWhatIsLeftEmpty) {
   CameraEntry& main = StartWithMakeup();
   Call("SetMakeupForType", {value::Int(4), value::Value(scenePackage)});
