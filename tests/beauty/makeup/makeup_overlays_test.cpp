@@ -5,6 +5,7 @@
 #include "makeup_fixture.h"
 #include "platform/gpu/image.h"
 #include "sticker/facechange/facechange.h"
+#include "sticker/facecover/facecover3_new.h"
 #include "testing/gpu_builders.h"
 
 namespace glimmora::beauty::testing {
@@ -47,6 +48,29 @@ TEST_F(MakeupOverlays, ContourAndBlushOverlaysMoveByTheirRenderOrderTheOthersSta
     EXPECT_EQ(ZOf(head, 1), 10.0);
     EXPECT_EQ(ZOf(head, 4), 10.0 - 2000 + 5);
     EXPECT_EQ(ZOf(head, 2), 10.0 - 2000 + 3);
+  }
+}
+
+// Blush renames its overlays and the targets of "Transition1" alike, so that transition still starts
+// them when the face appears; a type without the suffix is started the same way.
+TEST_F(MakeupOverlays, TheFirstTransitionOfABlushStillReachesItsRenamedOverlay) {
+  const std::string json = R"({"version": "3.0", "faceMorph": {"makeups": [{"enable": true, "name": "cheek",
+      "tag": "NORMAL", "imagePath": "lips.png", "position": [0, 0]}]},
+    "transitions": {"Transition1": {"conditions": [{"preState": "", "triggers": "H.face.appear"}],
+      "targets": [{"targetPart": "cheek", "targetState": "playing"}]}}})";
+  for (const std::int64_t type : {2, 1}) {
+    SCOPED_TRACE(type);
+    ASSERT_TRUE(LoadFrom(type, folder / "package/cheek.json", json));
+    auto* element = dynamic_cast<sticker::facechange*>(makeup.HeadTarget(1).GetMakeupObj(type));
+    ASSERT_TRUE(element);
+    ASSERT_EQ(element->facechangenames, (std::vector<std::string>{type == 2 ? "cheekblush" : "cheek"}));
+    auto* overlay = dynamic_cast<sticker::facecover3New*>(element->overlays[0].get());
+    ASSERT_TRUE(overlay);
+    EXPECT_FALSE(overlay->IsAnimPlaying());
+    source->faces = {FaceAt(0, 0)};
+    Frame();
+    EXPECT_TRUE(overlay->IsAnimPlaying());
+    makeup.ReleaseMakeup(type);
   }
 }
 
