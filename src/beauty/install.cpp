@@ -6,6 +6,7 @@
 #include "beauty/face_beauty_behavior.h"
 #include "beauty/face_lift_driver.h"
 #include "beauty/face_reshape.h"
+#include "beauty/makeup_loader.h"
 #include "beauty/skin_smooth.h"
 #include "feature/feature_catalogue.h"
 #include "runtime/runtime.h"
@@ -13,7 +14,7 @@
 namespace glimmora::beauty {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("beauty", {"feature", "detection_sources"})) return;
+  if (!runtime.BeginInstall("beauty", {"feature", "detection_sources", "sticker"})) return;
   runtime.Provide<SkinSmooth>();
   runtime.Provide<FaceBeauty>();
   runtime.Provide<FaceReshape>();
@@ -24,6 +25,8 @@ void Install(runtime::Runtime& runtime) {
   catalogue.Register("FaceReshape", [](runtime::Runtime&) { return MakeFaceReshapeFeature(); });
   catalogue.Register("FaceLift", [](runtime::Runtime&) { return MakeFaceLiftFeature(); });
   catalogue.Register("Sharpen", [](runtime::Runtime&) { return MakeSharpenFeature(); });
+  catalogue.Register("glimmora_makeup",
+                     [](runtime::Runtime& owner) { return std::make_unique<glimmora_makeup>(owner); });
   // The makeup scenes' opacity group, made by its behaviour file when a bundle holds one.
   RegisterCosmeticAlphaFile();
   // The face beauty of editor scenes, made by its behaviour file when a bundle holds one.

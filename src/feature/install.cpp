@@ -1,5 +1,6 @@
 #include "feature/install.h"
 
+#include "feature/expression_avatar.h"
 #include "feature/feature_catalogue.h"
 #include "feature/script_garbage.h"
 #include "runtime/runtime.h"
@@ -10,6 +11,7 @@ void Install(runtime::Runtime& runtime) {
   if (!runtime.BeginInstall("feature", {"render"})) return;
   runtime.Provide<FeatureCatalogue>();
   runtime.Provide<ScriptGarbage>();
+  runtime.Provide<ExpressionAvatar>();
 }
 
 }  // namespace glimmora::feature

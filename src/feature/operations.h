@@ -27,7 +27,8 @@ namespace glimmora::feature {
 class MakeupOperations {
  public:
   virtual ~MakeupOperations() = default;
-  virtual void LoadMakeup(const value::Value& makeupType, const std::string& path,
+  // True when the makeup loaded; the type counts as loaded either way.
+  virtual bool LoadMakeup(const value::Value& makeupType, const std::string& path,
                           const value::Value& document,
                           const std::shared_ptr<render::CameraNode>& camera) = 0;
   // The makeups still loaded; nothing when there was nothing to release.

@@ -38,9 +38,10 @@ TEST(HostBridge, TheEditorSubstituteOffersExactlyItsFiveOperations) {
                                             AIOperation::ActiveActions, AIOperation::GetFaceVisibility,
                                             AIOperation::PushNewFaceLandMark};
   for (AIOperation op : offered) EXPECT_TRUE(ai.Offers(op)) << static_cast<int>(op);
-  for (AIOperation op : {AIOperation::GetExtraFacePoints, AIOperation::GetMotionResult,
-                         AIOperation::PushNewFaceAdavanceLandmark, AIOperation::OnUpdateStream,
-                         AIOperation::ActiveCnnseg, AIOperation::OnRequest, AIOperation::GetScreenRotation})
+  for (AIOperation op :
+       {AIOperation::GetExtraFacePoints, AIOperation::GetMotionResult,
+        AIOperation::PushNewFaceAdavanceLandmark, AIOperation::OnUpdateStream, AIOperation::ActiveCnnseg,
+        AIOperation::OnRequest, AIOperation::GetScreenRotation, AIOperation::GetMakeUpLevel})
     EXPECT_FALSE(ai.Offers(op)) << static_cast<int>(op);
   EXPECT_TRUE(ai.RefreshedRawarray());
   EXPECT_EQ(ai.GetRawarray(), Numbers{});
@@ -57,6 +58,9 @@ TEST(HostBridge, TheRecordingBridgeAnswersWhatItIsGivenAndRecordsWhatItIsHanded)
   bridge.ai.rawarray = Numbers{1, 2, 3};
   bridge.ai.Withdraw(AIOperation::GetMotionResult);
   EXPECT_FALSE(bridge.ai.Offers(AIOperation::GetMotionResult));
+  bridge.ai.makeUpLevel = 1;
+  EXPECT_EQ(bridge.GetAI()->GetMakeUpLevel(), 1);
+  EXPECT_EQ(bridge.ai.Calls(AIOperation::GetMakeUpLevel), 1);
   EXPECT_EQ(bridge.GetAI()->GetRawarray(), (Numbers{1, 2, 3}));
   bridge.GetAI()->ActiveActions({4, 2048});
   bridge.GetAI()->PushNewFaceLandMark({5, 6});

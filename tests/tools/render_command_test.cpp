@@ -997,3 +997,38 @@ TEST(RenderCommand, TheFaceBeautyEntriesWhitenTheFrameAndBrightenTheEyes) {
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The example makeup (tools/authoring/makeup_package.py) set with `--exec SetMakeupForType(...)` over
+// face-walk: both configs load (no host entry answers false, no overlay fails to parse) and draw on
+// the 240-point face mesh, which needs the extra landmarks that the recording does not carry, so the
+// frame comes out as it went in.
+TEST(RenderCommand, TheExampleMakeupLoadsButWaitsForExtraLandmarksOverTheRecording) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the render");
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  testing::TempDir dir;
+  const HostRun run =
+      RunHost(dir, "--frames '" + recording + "/frames/frame06.png' --points '" + recording +
+                       "/point.txt' --out '" + (dir / "out") + "' --exec \"SetMakeupForType(3, '" + examples +
+                       "/makeup/lips.json')\" --exec 'SetStrengthForType(3, 0.5)'" +
+                       " --exec \"SetMakeupForType(2, '" + examples + "/makeup/blush.json')\"");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("answered false"), std::string::npos) << run.err;
+  const std::string log = Read(dir / "out/render.log");
+  EXPECT_NE(log.find("makeup use 240 point"), std::string::npos);
+  EXPECT_EQ(log.find("Parsing Makeup Failed!"), std::string::npos);
+  EXPECT_NE(log.find("Can't get 240 keypoints!"), std::string::npos);
+  const auto out = gpu::LoadImageFile(dir / "out/frame06.png");
+  const auto in = gpu::LoadImageFile(recording + "/frames/frame06.png");
+  ASSERT_TRUE(out && in);
+  ASSERT_EQ(out->width, in->width);
+  for (int y = 0; y < in->height; y += 3)
+    for (int x = 0; x < in->width; x += 3)
+      for (int c = 0; c < 3; ++c) ASSERT_NEAR(out->at(x, y)[c], in->at(x, y)[c], 2) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace glimmora::host

@@ -42,12 +42,15 @@ void LoadEditorMakeup(CameraEntry& entry, EntryParts& parts, const value::Value&
   files.SetResourcePath(parts.PrePath);
 }
 
-void LoadLoaderMakeup(CameraEntry& entry, const value::Value& type, const std::string& path,
+// The loader's answer; true without a loader (the absent feature has said so).
+bool LoadLoaderMakeup(CameraEntry& entry, const value::Value& type, const std::string& path,
                       const value::Value& document) {
   SetFaceDetector(entry, true);
   std::shared_ptr<render::CameraNode> camera = ActivateLayer(entry, kMakeupLayer);
-  if (feature::MakeupOperations* loader = Loader(entry)) loader->LoadMakeup(type, path, document, camera);
+  feature::MakeupOperations* loader = Loader(entry);
+  const bool loaded = !loader || loader->LoadMakeup(type, path, document, camera);
   entry.State().isMakeup = true;
+  return loaded;
 }
 
 value::Values SetMakeupForType(CameraEntry& entry, EntryParts& parts, const value::Values& args) {
@@ -58,11 +61,12 @@ value::Values SetMakeupForType(CameraEntry& entry, EntryParts& parts, const valu
   const value::TablePtr table = document.asTable();
   // An unreadable package (logged by the reader) loads nothing.
   if (!table) return feature::Answer(false);
-  if (table->has(value::Value("scene")))
+  if (table->has(value::Value("scene"))) {
     LoadEditorMakeup(entry, parts, type, path, document);
-  else
-    LoadLoaderMakeup(entry, type, path, document);
-  return feature::Answer(true);
+    return feature::Answer(true);
+  }
+  // A makeup that failed to load stays listed by the loader and is released as usual.
+  return feature::Answer(LoadLoaderMakeup(entry, type, path, document));
 }
 
 value::Values RemoveMakeupByType(CameraEntry& entry, const value::Values& args) {

@@ -31,6 +31,7 @@ enum class AIOperation {
   GetScreenRotation,            // the screen rotation in degrees, clockwise: 0, 90, 180 or 270
   StartTransition,              // the host starts making a comic picture of a texture
   EnterFreezeFrame,             // whether that time is over, and whether the host has the picture
+  GetMakeUpLevel,               // the device class for makeup: 1 for a low-end device
 };
 
 // What EnterFreezeFrame answers.
@@ -75,6 +76,9 @@ class AI {
   // the duration; nothing is answered. Polled afterwards with EnterFreezeFrame every frame.
   virtual void StartTransition(double /*durationMs*/, std::int64_t /*textureId*/) {}
   virtual FreezeFrame EnterFreezeFrame() { return {}; }
+  // The device class: 1 for a low-end device (makeup then draws on the 106 landmarks alone); any
+  // other value for the rest.
+  virtual std::int64_t GetMakeUpLevel() { return 0; }
 };
 
 }  // namespace glimmora::host

@@ -9,7 +9,8 @@ RecordingAI::RecordingAI()
                AIOperation::PushNewFaceLandMark, AIOperation::PushNewFaceAdavanceLandmark,
                AIOperation::OnUpdateStream,      AIOperation::ActiveCnnseg,
                AIOperation::OnRequest,           AIOperation::GetScreenRotation,
-               AIOperation::StartTransition,     AIOperation::EnterFreezeFrame} {}
+               AIOperation::StartTransition,     AIOperation::EnterFreezeFrame,
+               AIOperation::GetMakeUpLevel} {}
 
 bool RecordingAI::RefreshedRawarray() {
   Count(AIOperation::RefreshedRawarray);
@@ -152,6 +153,11 @@ std::shared_ptr<UpperSegService> RecordingDovrapp::NewUpperSegService() {
   auto record = std::make_shared<UpperSegRecord>();
   segServices.push_back(record);
   return std::make_shared<RecordingUpperSegService>(record, segOffersSetType, segInitStatus, segMask);
+}
+
+std::int64_t RecordingAI::GetMakeUpLevel() {
+  Count(AIOperation::GetMakeUpLevel);
+  return makeUpLevel;
 }
 
 }  // namespace glimmora::host

@@ -43,6 +43,7 @@ class RecordingAI : public AI {
   std::int64_t GetScreenRotation() override;
   void StartTransition(double durationMs, std::int64_t textureId) override;
   FreezeFrame EnterFreezeFrame() override;
+  std::int64_t GetMakeUpLevel() override;
 
   // How many times an operation was called (offered or not: callers must ask first).
   int Calls(AIOperation operation) const;
@@ -64,6 +65,7 @@ class RecordingAI : public AI {
   };
   std::vector<Transition> transitions;  // each StartTransition
   FreezeFrame freezeFrame;              // what EnterFreezeFrame answers
+  std::int64_t makeUpLevel = 0;         // what GetMakeUpLevel answers (1: a low-end device)
 
  private:
   void Count(AIOperation operation) { ++calls_[operation]; }

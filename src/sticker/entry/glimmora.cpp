@@ -10,9 +10,9 @@
 #include "render/queue/render_queue.h"
 #include "sticker/behavior/cutebehavior.h"
 #include "sticker/entry/package_path.h"
+#include "sticker/entry/stand_by_face.h"
 #include "sticker/haircolor/hair_render_target.h"
 #include "sticker/headtarget/config_keys.h"
-#include "sticker/template/facedefined.h"
 
 namespace glimmora::sticker {
 namespace {
@@ -139,16 +139,7 @@ void glimmora::ReleaseResource() {
 }
 
 const std::shared_ptr<detection::faceinfo>& glimmora::GetNilFaceInfo() {
-  if (nilface) return nilface;
-  const facedefined::FaceTemplate& face = facedefined::Template();
-  const double w = face.cavasSize.width, h = face.cavasSize.height;
-  nilface = std::make_shared<detection::faceinfo>(detection::FrameSize(float(w), float(h)));
-  for (std::int64_t k = 0; k < facedefined::facePointCount; ++k) {
-    const facedefined::Point p = facedefined::PointAt(face.faceTexPoints, static_cast<std::size_t>(k));
-    nilface->Keypoint.emplace_back(float(p.x / w - 10), float(p.y / h - 10));
-  }
-  nilface->picthrollyaw = maths::vector3(0.0f);
-  nilface->rect = maths::vector4(0.0f);
+  if (!nilface) nilface = MakeStandByFace();
   return nilface;
 }
 

@@ -70,6 +70,41 @@ TEST_F(MakeupEntries, AMakeupConfigGoesToTheLoaderWithTheMakeUpCameraAndWantsThe
   EXPECT_FALSE(LayerOn("EditorMakeUp"));
 }
 
+// A makeup config that the loader could not load is answered false; it still counts as makeup that
+// is on, and its removal switches it off as usual.
+TEST_F(MakeupEntries, TheLoadersFailureIsTheAnswerAndTheMakeupStaysOnUntilRemoved) {
+  CameraEntry& main = StartWithMakeup();
+  makeup->loads = false;
+  EXPECT_EQ(Call("SetMakeupForType", {value::Int(1), value::Value(loaderPackage)}), value::Bool(false));
+  EXPECT_TRUE(main.State().isMakeup);
+  EXPECT_TRUE(LayerOn("MakeUp"));
+  EXPECT_EQ(Call("RemoveMakeupByType", {value::Int(1)}), value::Bool(true));
+  EXPECT_FALSE(main.State().isMakeup);
+  EXPECT_FALSE(LayerOn("MakeUp"));
+}
+
+// The composed runtime fills the makeup slot with the makeup loader itself: a config it loads is
+// answered true, one whose overlays cannot load false; the last removal switches makeup off.
+TEST_F(MakeupEntries, TheComposedLoaderAnswersItsLoadsAndItsLastRemovalSwitchesMakeupOff) {
+  CameraEntry& main = Make({.platform = Platform::Windows});
+  main.Initialize();
+  ASSERT_NE(main.Features().As<feature::MakeupOperations>(Feature::Makeup), nullptr);
+  const std::string plain = dir.Write("plain/lips.json", R"({"version": "3.0"})");
+  const std::string missing = dir.Write(
+      "missing/blush.json",
+      R"({"version": "3.0", "faceMorph": {"makeups": [{"enable": true, "name": "cheek", "imagePath": "none.png",
+        "position": [0, 0]}]}})");
+  EXPECT_EQ(Call("SetMakeupForType", {value::Int(3), value::Value(plain)}), value::Bool(true));
+  EXPECT_EQ(Call("SetMakeupForType", {value::Int(2), value::Value(missing)}), value::Bool(false));
+  EXPECT_TRUE(log.Contains("Parsing Makeup Failed!"));
+  main.SyncUpdate();
+  Call("RemoveMakeupByType", {value::Int(3)});
+  EXPECT_TRUE(main.State().isMakeup);
+  Call("RemoveMakeupByType", {value::Int(2)});
+  EXPECT_FALSE(main.State().isMakeup);
+  EXPECT_FALSE(LayerOn("MakeUp"));
+}
+
 TEST_F(MakeupEntries, RemovalAsksTheEditorManagerFirstAndSwitchesOffWhatIsLeftEmpty) {
   CameraEntry& main = StartWithMakeup();
   Call("SetMakeupForType", {value::Int(4), value::Value(scenePackage)});

@@ -15,12 +15,13 @@ namespace glimmora::camera::entry_testing {
 class RecordingMakeup : public feature::FeatureModule, public feature::MakeupOperations {
  public:
   explicit RecordingMakeup(Journal& journal) : feature::FeatureModule("glimmora_makeup"), journal_(journal) {}
-  void LoadMakeup(const value::Value& type, const std::string&, const value::Value& document,
+  bool LoadMakeup(const value::Value& type, const std::string&, const value::Value& document,
                   const std::shared_ptr<render::CameraNode>& camera) override {
     journal_.push_back("LoadMakeup " + value::ToText(type));
     types_.insert(value::ToText(type));
     lastDocument = document;
     lastCamera = camera;
+    return loads;
   }
   std::optional<std::vector<value::Value>> ReleaseMakeup(const value::Value& type) override {
     journal_.push_back("ReleaseMakeup " + value::ToText(type));
@@ -34,6 +35,7 @@ class RecordingMakeup : public feature::FeatureModule, public feature::MakeupOpe
   }
   value::Value lastDocument;
   std::shared_ptr<render::CameraNode> lastCamera;
+  bool loads = true;  // what LoadMakeup answers
 
  private:
   Journal& journal_;
