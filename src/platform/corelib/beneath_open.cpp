@@ -187,4 +187,22 @@ std::optional<std::string> ReadRegularFileText(const UniqueFd& fd, std::uint64_t
   return ReadAll<std::string>(fd, limit, error);
 }
 
+std::string ConfinedPath::Shown() const {
+  if (folder.empty()) return relative;
+  if (!folder.empty() && folder.back() == '/') return folder + relative;
+  return folder + "/" + relative;
+}
+
+std::optional<UniqueFd> OpenConfined(const ConfinedPath& path, OpenFor mode, std::string& error) {
+  if (path.folder.empty()) return OpenPlain(path.relative, mode, error);
+  return OpenBeneath(path.folder, path.relative, mode, error);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadConfined(const ConfinedPath& path, std::uint64_t limit,
+                                                      std::string& error) {
+  std::optional<UniqueFd> fd = OpenConfined(path, OpenFor::Reading, error);
+  if (!fd) return std::nullopt;
+  return ReadRegularFile(*fd, limit, error);
+}
+
 }  // namespace glimmora::corelib

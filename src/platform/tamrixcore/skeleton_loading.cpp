@@ -1,6 +1,7 @@
 // SkeletonComponent: reading its file into joint nodes, the skinning matrices, retargets.
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/tamrixcore/mesh_resources.h"
 #include "platform/corelib/log.h"
 #include "platform/meshfile/mesh_file.h"
 #include "platform/tamrixcore/engine.h"
@@ -70,8 +71,7 @@ bool SkeletonComponent::CreateResource() {
 
 bool SkeletonComponent::LoadJoints(const std::string& path) {
   std::string error;
-  const std::string file = runtime::Current().Get<Engine>().GetResourceSystem().ResolvePath(path);
-  auto skeleton = file.empty() ? std::nullopt : meshfile::ReadSkeletonFile(file, error);
+  auto skeleton = ReadSkeletonResource(path, error);
   NodePtr host = GetHostNode();
   auto scene = host ? host->GetHostScene() : nullptr;
   if (!skeleton || !scene) {

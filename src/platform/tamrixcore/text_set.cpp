@@ -1,6 +1,6 @@
 #include "platform/tamrixcore/text_set.h"
 
-#include <fstream>
+#include <cstdint>
 #include <sstream>
 
 #include "platform/corelib/log.h"
@@ -37,12 +37,16 @@ TexturePtr MakeTexture(int width, int height, std::vector<std::uint8_t> pixels) 
   return texture;
 }
 
-std::optional<std::string> ReadText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+// The largest glyph table read, in bytes.
+constexpr std::uint64_t kMaxGlyphTableBytes = std::uint64_t{4} << 20;
+
+// The glyph table's text, read inside its package or prefix folder.
+std::optional<std::string> ReadText(const std::string& path) {
+  std::string error;
+  const auto bytes =
+      runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(path, kMaxGlyphTableBytes, error);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
 }
 
 bool IsTableFile(const std::string& path) {
@@ -129,7 +133,7 @@ bool SDFTextSetEntity::ReadUVInfo(const std::string& path) {
     return false;
   }
   if (IsTableFile(path)) {
-    const auto content = ReadText(file);
+    const auto content = ReadText(path);
     const auto parsed = content ? text::ParseGlyphTable(*content) : std::nullopt;
     if (!parsed) {
       Error("SDFTextSetEntity: the glyph table " + path + " cannot be read");
