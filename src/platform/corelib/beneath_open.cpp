@@ -147,7 +147,7 @@ std::optional<Bytes> ReadAll(const UniqueFd& fd, std::uint64_t limit, std::strin
     return std::nullopt;
   }
   const auto tooLarge = [&] {
-    error = "it is larger than the read limit of " + std::to_string(limit) + " bytes";
+    error = "it is too large: larger than the read limit of " + std::to_string(limit) + " bytes";
     return std::nullopt;
   };
   if (static_cast<std::uint64_t>(st.st_size) > limit) return tooLarge();
