@@ -49,6 +49,25 @@ std::optional<std::string> ReadText(const std::string& path) {
   return std::string(bytes->begin(), bytes->end());
 }
 
+// The largest font read, in bytes.
+constexpr std::uint64_t kMaxFontBytes = std::uint64_t{64} << 20;
+
+// A font of a package or a prefix folder, read inside it; null (logged) when it cannot be read.
+std::unique_ptr<text::FontFace> OpenFont(const std::string& path) {
+  std::string error;
+  auto bytes = runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(path, kMaxFontBytes, error);
+  if (!bytes) {
+    Error("TextSetEntity: cannot read the font " + path + ": " + error);
+    return nullptr;
+  }
+  return text::FontFace::OpenBytes(std::move(*bytes), path);
+}
+
+// The runtime's own font file (an operating-system path), or null when there is none.
+std::unique_ptr<text::FontFace> OpenFontFile(const std::string& file) {
+  return file.empty() ? nullptr : text::FontFace::Open(file);
+}
+
 bool IsTableFile(const std::string& path) {
   const std::size_t dot = path.rfind('.');
   const std::string ext = dot == std::string::npos ? std::string() : path.substr(dot);
@@ -87,8 +106,7 @@ bool TextSetEntity::Build() {
     Error("TextSetEntity: CreateResource without a font");
     return false;
   }
-  const std::string file = font->Path.empty() ? DefaultFontFile() : Resolve(font->Path);
-  std::unique_ptr<text::FontFace> face = file.empty() ? nullptr : text::FontFace::Open(file);
+  std::unique_ptr<text::FontFace> face = font->Path.empty() ? OpenFontFile(DefaultFontFile()) : OpenFont(font->Path);
   if (!face) {
     Error("TextSetEntity: the font " + font->Path + " cannot be read");
     return false;
@@ -144,7 +162,7 @@ bool SDFTextSetEntity::ReadUVInfo(const std::string& path) {
     atlas_.reset();
     return true;
   }
-  auto face = text::FontFace::Open(file);
+  auto face = OpenFont(path);
   if (!face) return false;
   text::SdfAtlas atlas = text::BuildSdfAtlas(*face, text::PrintableAscii(), 40, 6, kAtlasSize);
   table_.clear();
