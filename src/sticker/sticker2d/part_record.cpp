@@ -59,19 +59,27 @@ void ReadTriggerKeys(const value::Value& part, PartRecord& record) {
   record.triggerStop = KeyOf(part, "triggerStop").asBoolean().value_or(false);
 }
 
+// "a string", "an integer": the kind of a value as a message says it.
+std::string KindOf(const value::Value& value) {
+  const std::string_view kind = value::KindName(value.kind());
+  const bool vowel = !kind.empty() && std::string_view("aeiou").find(kind.front()) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + std::string(kind);
+}
+
 // What is wrong with each required key of a part that cannot be read: "width is missing",
 // "height is a string, not a number", ...
 std::string FaultsOf(const value::Value& part, bool anchorsRead) {
   std::string faults;
   const auto add = [&faults](const std::string& fault) { faults += (faults.empty() ? "" : "; ") + fault; };
-  if (!part.isTable()) return "the part is a " + std::string(value::KindName(part.kind())) + ", not a record";
+  if (part.isAbsent()) return "the part is missing";
+  if (!part.isTable()) return "the part is " + KindOf(part) + ", not a record";
   const auto check = [&](const char* key, bool integer) {
     const value::Value value = KeyOf(part, key);
     const bool fits = integer ? value.asInteger().has_value() : value.asNumber().has_value();
     if (fits) return;
     const char* wanted = integer ? "a whole number" : "a number";
     add(value.isAbsent() ? std::string(key) + " is missing"
-                         : std::string(key) + " is a " + std::string(value::KindName(value.kind())) + ", not " + wanted);
+                         : std::string(key) + " is " + KindOf(value) + ", not " + wanted);
   };
   check("width", false);
   check("height", false);
