@@ -234,7 +234,8 @@ Glimmora::Glimmora(HostOptions options) : impl_(std::make_unique<Impl>(std::move
         });
   impl_->device = MakeDevice(given.graphics);
   // No image larger than the device can hold as a texture is decoded.
-  if (impl_->device) impl_->runtime.Get<corelib::ImageLimits>().SetDeviceLimit(impl_->device->MaxTextureSide());
+  if (impl_->device)
+    impl_->runtime.Get<corelib::ImageLimits>().SetDeviceLimit(impl_->device->MaxTextureSide());
   impl_->renderDevice =
       composition::Install(impl_->runtime, {.settings = settings,
                                             .bridge = given.bridge,

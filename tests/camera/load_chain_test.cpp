@@ -70,7 +70,8 @@ TEST_F(LoadChainTest, AConfigThatIsNoJsonObjectIsRefusedWithItsKindBeforeAnyLoad
     std::ofstream(config, std::ios::trunc) << text;
     corelib::LogCapture log;
     EXPECT_FALSE(main.GlimmoraLoadResource(config)) << text;
-    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "GlimmoraLoadResource " + config + ": " + reason)) << text;
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "GlimmoraLoadResource " + config + ": " + reason))
+        << text;
     EXPECT_TRUE(journal.empty()) << text;
     EXPECT_FALSE(main.State().isloaded);
   }

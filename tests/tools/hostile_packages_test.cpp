@@ -90,8 +90,8 @@ std::vector<std::uint8_t> GiantHeaderPng() {
 
 void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
   fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The example 2D sticker (a red nose of twelve frames over the recording's face), copied to be changed.

@@ -7,9 +7,9 @@
 #include "core/fs/lfs_utility.h"
 #include "core/logging.h"
 #include "core/object_model.h"
+#include "core/prefab/difference_text.h"
 #include "platform/corelib/beneath_open.h"
 #include "platform/corelib/file_system.h"
-#include "core/prefab/difference_text.h"
 #include "runtime/runtime.h"
 #include "value/error.h"
 #include "value/text_form.h"
@@ -25,7 +25,8 @@ bool PlainFileExists(const std::string& path) {
 // service's default read limit.
 std::optional<std::string> PlainReadFile(const std::string& path) {
   std::string error;
-  std::optional<std::vector<std::uint8_t>> bytes = corelib::ReadConfined({{}, path}, corelib::kDefaultReadLimit, error);
+  std::optional<std::vector<std::uint8_t>> bytes =
+      corelib::ReadConfined({{}, path}, corelib::kDefaultReadLimit, error);
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }

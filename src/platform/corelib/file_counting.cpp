@@ -62,7 +62,8 @@ std::vector<std::string> NamesIn(const IFileSystem& files, std::string_view fold
 // folder's package or prefix folder (a link counts only when it leads to such a file).
 std::size_t CountingFile(const IFileSystem& files, std::string_view folder, std::string_view wildcard) {
   if (folder.empty()) return 0;
-  const std::string base = folder.back() == '/' || folder.back() == ':' ? std::string(folder) : std::string(folder) + "/";
+  const std::string base =
+      folder.back() == '/' || folder.back() == ':' ? std::string(folder) : std::string(folder) + "/";
   std::size_t count = 0;
   for (const std::string& name : NamesIn(files, folder))
     if (MatchesWildcard(name, wildcard) && files.isFileExist(base + name)) ++count;

@@ -234,9 +234,10 @@ std::optional<ConfinedPath> IFileSystem::BelowPackageFolder(std::string_view pat
   }
   const std::string* deepest = nullptr;
   for (const std::string& folder : folders) {
-    const bool below = folder == "/" ? path.size() > 1 && path.front() == '/'
-                                     : path.size() > folder.size() + 1 && path.substr(0, folder.size()) == folder &&
-                                           path[folder.size()] == '/';
+    const bool below = folder == "/"
+                           ? path.size() > 1 && path.front() == '/'
+                           : path.size() > folder.size() + 1 && path.substr(0, folder.size()) == folder &&
+                                 path[folder.size()] == '/';
     if (below && (!deepest || folder.size() > deepest->size())) deepest = &folder;
   }
   if (!deepest) return std::nullopt;

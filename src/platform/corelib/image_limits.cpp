@@ -9,8 +9,8 @@ std::string ImageBounds::RefusalOf(int width, int height, int channels) const {
   if (width <= 0 || height <= 0) return "an image of " + size + " pixels has no pixels";
   if (width > maxSide || height > maxSide)
     return "an image of " + size + " pixels is larger than the largest side of " + std::to_string(maxSide);
-  const std::uint64_t bytes =
-      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * static_cast<std::uint64_t>(channels);
+  const std::uint64_t bytes = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) *
+                              static_cast<std::uint64_t>(channels);
   if (bytes > maxDecodedBytes)
     return "an image of " + size + " pixels takes " + std::to_string(bytes) +
            " bytes decoded, more than the image budget of " + std::to_string(maxDecodedBytes) + " bytes";

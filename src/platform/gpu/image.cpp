@@ -62,7 +62,8 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-std::optional<Image> LoadImageFile(const std::string& path, int channels, const corelib::ImageBounds& bounds) {
+std::optional<Image> LoadImageFile(const std::string& path, int channels,
+                                   const corelib::ImageBounds& bounds) {
   auto bytes = ReadFileBytes(path);
   if (!bytes) return std::nullopt;
   return DecodeImage(*bytes, channels, path, bounds);

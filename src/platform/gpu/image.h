@@ -23,7 +23,6 @@ struct Image {
   uint8_t* at(int x, int y) { return pixels.data() + (static_cast<size_t>(y) * width + x) * channels; }
 };
 
-
 Image MakeImage(int width, int height, int channels, uint8_t fill = 0);
 
 // PNG or JPEG bytes to an image with `channels` channels (0: as stored). Logs and answers nothing on

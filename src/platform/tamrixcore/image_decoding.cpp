@@ -54,7 +54,8 @@ DecodedImage DecodeImageFile(const corelib::ConfinedPath& file, const corelib::I
     return image;
   }
   std::string error;
-  const std::optional<std::vector<std::uint8_t>> bytes = corelib::ReadConfined(file, kMaxImageFileBytes, error);
+  const std::optional<std::vector<std::uint8_t>> bytes =
+      corelib::ReadConfined(file, kMaxImageFileBytes, error);
   if (!bytes) {
     image.error = error;
     return image;

@@ -1,5 +1,5 @@
-#include "platform/tamrixcore/mesh_resources.h"
 #include "platform/tamrixcore/key_frame_pose.h"
+#include "platform/tamrixcore/mesh_resources.h"
 
 #include <algorithm>
 #include <cmath>

@@ -49,8 +49,8 @@ bool MaterialEntity::Build() {
   if (auto* path = dynamic_cast<const PathMetadata*>(m)) {
     // The GPU side reads the file; a material whose file is not there is not made.
     std::string error;
-    const auto bytes =
-        runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(path->Path, kMaxMaterialFileBytes, error);
+    const auto bytes = runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(
+        path->Path, kMaxMaterialFileBytes, error);
     if (!bytes) {
       corelib::LogError("MaterialEntity: cannot find the material file " + path->Path + ": " + error);
       return false;

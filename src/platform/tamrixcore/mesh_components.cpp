@@ -1,5 +1,5 @@
-#include "platform/tamrixcore/mesh_resources.h"
 #include "platform/tamrixcore/mesh_components.h"
+#include "platform/tamrixcore/mesh_resources.h"
 
 #include <algorithm>
 

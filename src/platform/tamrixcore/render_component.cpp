@@ -1,5 +1,5 @@
-#include "platform/tamrixcore/mesh_resources.h"
 #include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/mesh_resources.h"
 
 #include "platform/meshfile/mesh_file.h"
 #include "platform/tamrixcore/component_factory.h"

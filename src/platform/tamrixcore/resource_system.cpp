@@ -64,7 +64,8 @@ std::optional<corelib::ConfinedPath> IResourceSystem::ConfinePath(std::string_vi
   return files.Confine(file);
 }
 
-std::optional<std::vector<std::uint8_t>> IResourceSystem::ReadResource(std::string_view path, std::uint64_t limit,
+std::optional<std::vector<std::uint8_t>> IResourceSystem::ReadResource(std::string_view path,
+                                                                       std::uint64_t limit,
                                                                        std::string& error) const {
   const std::optional<corelib::ConfinedPath> file = ConfinePath(path);
   if (!file) {

@@ -3,16 +3,16 @@
 // targets that follow view resizes, and how resource paths become files.
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/corelib/beneath_open.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/tamrixcore/vertex_stream.h"
-#include "platform/corelib/beneath_open.h"
 
 namespace glimmora::tamrixcore {
 

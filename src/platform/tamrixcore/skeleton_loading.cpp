@@ -1,12 +1,12 @@
 // SkeletonComponent: reading its file into joint nodes, the skinning matrices, retargets.
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/tamrixcore/mesh_resources.h"
 #include "platform/corelib/log.h"
 #include "platform/meshfile/mesh_file.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/key_frame_pose.h"
 #include "platform/tamrixcore/mesh_components.h"
+#include "platform/tamrixcore/mesh_resources.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/transform_component.h"

@@ -106,7 +106,8 @@ bool TextSetEntity::Build() {
     Error("TextSetEntity: CreateResource without a font");
     return false;
   }
-  std::unique_ptr<text::FontFace> face = font->Path.empty() ? OpenFontFile(DefaultFontFile()) : OpenFont(font->Path);
+  std::unique_ptr<text::FontFace> face =
+      font->Path.empty() ? OpenFontFile(DefaultFontFile()) : OpenFont(font->Path);
   if (!face) {
     Error("TextSetEntity: the font " + font->Path + " cannot be read");
     return false;

@@ -16,7 +16,8 @@ using corelib::ServiceValues;
 namespace {
 
 // The frame at `path`, read as the request says (a plain path with the project's bounds without one).
-std::shared_ptr<const DecodedTexture> Decode(const std::string& path, const std::optional<ImageRequest>& request) {
+std::shared_ptr<const DecodedTexture> Decode(const std::string& path,
+                                             const std::optional<ImageRequest>& request) {
   TextureRequestFlags flags;
   flags.wrap = tamrixcore::TW_CLAMP_TO_BORDER;
   flags.synchronous = true;

@@ -14,9 +14,10 @@ std::optional<ImageRequest> MakeImageRequest(runtime::Runtime& runtime, std::str
 }
 
 ServiceValue ToServiceValue(const ImageRequest& request) {
-  return ServiceValue::list({ServiceValue::string(request.file.folder), ServiceValue::string(request.file.relative),
-                             ServiceValue::integer(request.bounds.maxSide),
-                             ServiceValue::integer(static_cast<std::int64_t>(request.bounds.maxDecodedBytes))});
+  return ServiceValue::list(
+      {ServiceValue::string(request.file.folder), ServiceValue::string(request.file.relative),
+       ServiceValue::integer(request.bounds.maxSide),
+       ServiceValue::integer(static_cast<std::int64_t>(request.bounds.maxDecodedBytes))});
 }
 
 std::optional<ImageRequest> ImageRequestOf(const ServiceValue& value) {

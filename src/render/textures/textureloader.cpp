@@ -57,7 +57,8 @@ void CreateTexture(const corelib::AgentPtr& agent, std::int64_t index, std::int6
   runtime::Runtime& runtime = runtime::Current();
   const std::optional<corelib::ConfinedPath> file =
       runtime.Get<tamrixcore::Engine>().GetResourceSystem().ConfinePath(path);
-  const ImageRequest request{file.value_or(corelib::ConfinedPath{}), runtime.Get<corelib::ImageLimits>().Bounds()};
+  const ImageRequest request{file.value_or(corelib::ConfinedPath{}),
+                             runtime.Get<corelib::ImageLimits>().Bounds()};
   loader.service->Call("CreateTexture", {ServiceValue::agent(agent), ServiceValue::integer(index),
                                          ServiceValue::integer(frame), ServiceValue::integer(channel),
                                          ServiceValue::string(path), ServiceValue::boolean(premultiplied),

@@ -21,7 +21,6 @@ std::string StemOf(std::string_view partName, int digits, const std::optional<Co
   return stem;
 }
 
-
 }  // namespace
 
 std::vector<std::string> ProbeCandidates(std::string_view partName, int digits,

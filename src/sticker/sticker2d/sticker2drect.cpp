@@ -153,9 +153,8 @@ void sticker2drect::BuildQuad(std::string_view material) {
 
 bool sticker2drect::LoadFrames(const std::string& partFolder, const StickerParameters& para,
                                const std::optional<sticker2d::CompressRoot>& compress) {
-  const std::optional<sticker2d::FrameProbe> probe =
-      sticker2d::ProbeFrames(runtime::Current().Get<corelib::IFileSystem>(), partFolder, para.name, compress,
-                             ProbeFailureText());
+  const std::optional<sticker2d::FrameProbe> probe = sticker2d::ProbeFrames(
+      runtime::Current().Get<corelib::IFileSystem>(), partFolder, para.name, compress, ProbeFailureText());
   if (!probe) return false;
   texturesplit = compress && compress->split;
   const sticker2d::FramePatterns patterns = sticker2d::FramePatternsOf(para.name, *probe, compress);

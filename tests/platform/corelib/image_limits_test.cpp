@@ -21,7 +21,10 @@ TEST(ImageLimits, SizesAreTakenOrRefusedWithTheReason) {
       {1, 8193, {}, "larger than the largest side of 8192"},
       {0, 10, {}, "has no pixels"},
       {10, -1, {}, "has no pixels"},
-      {4096, 4096, {8192, 1u << 20}, "takes 67108864 bytes decoded, more than the image budget of 1048576 bytes"},
+      {4096,
+       4096,
+       {8192, 1u << 20},
+       "takes 67108864 bytes decoded, more than the image budget of 1048576 bytes"},
       {512, 512, {8192, 1u << 20}, ""},
       {2048, 2048, {1024, kDefaultImageBudget}, "larger than the largest side of 1024"},
   };

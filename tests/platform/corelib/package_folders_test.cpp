@@ -24,7 +24,7 @@ class PackageFolders : public ::testing::Test {
     dir.Write("secret.png", "secret");
     dir.Write("package/frames/f_000.png", "inside");
     dir.Write("package/shared/art.png", "shared");
-    fs::create_symlink(dir.path() / "secret.png", package() / "frames/f_001.png");      // absolute, out
+    fs::create_symlink(dir.path() / "secret.png", package() / "frames/f_001.png");     // absolute, out
     fs::create_symlink("../../secret.png", package() / "frames/f_002.png");            // relative, out
     fs::create_symlink("../shared/art.png", package() / "frames/f_003.png");           // stays inside
     fs::create_symlink(package() / "shared/art.png", package() / "frames/f_004.png");  // absolute, inside
@@ -44,8 +44,12 @@ TEST_F(PackageFolders, PathsBelowAPackageFolderAreOpenedInsideIt) {
     std::optional<std::string> read;
   };
   const Case cases[] = {
-      {"frames/f_000.png", "inside"},   {"frames/f_001.png", std::nullopt}, {"frames/f_002.png", std::nullopt},
-      {"frames/f_003.png", "shared"},   {"frames/f_004.png", "shared"},     {"frames/up/secret.png", std::nullopt},
+      {"frames/f_000.png", "inside"},
+      {"frames/f_001.png", std::nullopt},
+      {"frames/f_002.png", std::nullopt},
+      {"frames/f_003.png", "shared"},
+      {"frames/f_004.png", "shared"},
+      {"frames/up/secret.png", std::nullopt},
       {"frames/../../secret.png", std::nullopt},
   };
   for (const Case& c : cases) {

@@ -34,15 +34,18 @@ class PackageResources : public EngineTest {
     ASSERT_NE(stbi_write_png((dir / "outside.png").c_str(), 1, 1, 4, pixel, 4), 0);
     ASSERT_NE(stbi_write_png((dir / "package/dot.png").c_str(), 1, 1, 4, pixel, 4), 0);
     std::string error;
-    ASSERT_TRUE(meshfile::WriteFileBytes(dir / "outside.mesh", meshfile::EncodeMesh(testing::BoxMesh()), error));
-    ASSERT_TRUE(meshfile::WriteFileBytes(dir / "package/box.mesh", meshfile::EncodeMesh(testing::BoxMesh()), error));
+    ASSERT_TRUE(
+        meshfile::WriteFileBytes(dir / "outside.mesh", meshfile::EncodeMesh(testing::BoxMesh()), error));
+    ASSERT_TRUE(
+        meshfile::WriteFileBytes(dir / "package/box.mesh", meshfile::EncodeMesh(testing::BoxMesh()), error));
     fs::create_symlink(dir.path() / "outside.png", package() / "linked.png");
     fs::create_symlink(dir.path() / "outside.mesh", package() / "linked.mesh");
     ASSERT_EQ(mkfifo((package() / "pipe.png").c_str(), 0600), 0);
     ASSERT_EQ(mkfifo((package() / "pipe.mesh").c_str(), 0600), 0);
     // A 1 x 1 PNG whose header then claims 16384 x 16384 pixels.
     std::vector<std::uint8_t> giant(fs::file_size(package() / "dot.png"));
-    std::ifstream(package() / "dot.png", std::ios::binary).read(reinterpret_cast<char*>(giant.data()), giant.size());
+    std::ifstream(package() / "dot.png", std::ios::binary)
+        .read(reinterpret_cast<char*>(giant.data()), giant.size());
     const std::uint8_t side[4] = {0x00, 0x00, 0x40, 0x00};
     std::copy(side, side + 4, giant.begin() + 16);
     std::copy(side, side + 4, giant.begin() + 20);
@@ -73,10 +76,11 @@ TEST_F(PackageResources, FilesThatAreNotPlainPackageFilesAreRefusedWithTheirReas
     bool loads;
     const char* reason;
   };
-  const Case textures[] = {{"dot.png", true, ""},
-                           {"linked.png", false, "it leads out of its folder"},
-                           {"pipe.png", false, "it is not a regular file"},
-                           {"giant.png", false, "16384 x 16384 pixels is larger than the largest side of 8192"}};
+  const Case textures[] = {
+      {"dot.png", true, ""},
+      {"linked.png", false, "it leads out of its folder"},
+      {"pipe.png", false, "it is not a regular file"},
+      {"giant.png", false, "16384 x 16384 pixels is larger than the largest side of 8192"}};
   for (const Case& c : textures) {
     corelib::LogCapture log;
     EXPECT_EQ(LoadTexture(In(c.name)), c.loads) << c.name;
@@ -100,7 +104,8 @@ TEST_F(PackageResources, TheDeviceAndTheBudgetBoundTheImagesThatAreDecoded) {
   auto& limits = runtime::Current().Get<corelib::ImageLimits>();
   const corelib::ConfinedPath dot{package().string(), "dot.png"};
   EXPECT_TRUE(DecodeImageFile(dot, limits.Bounds()).ok());
-  EXPECT_NE(DecodeImageFile(dot, {8192, 3}).error.find("more than the image budget of 3 bytes"), std::string::npos);
+  EXPECT_NE(DecodeImageFile(dot, {8192, 3}).error.find("more than the image budget of 3 bytes"),
+            std::string::npos);
   EXPECT_NE(DecodeImageFile({package().string(), "../outside.png"}, {}).error, "");
   limits.SetPackageBudget(3);
   corelib::LogCapture log;

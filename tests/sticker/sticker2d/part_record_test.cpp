@@ -72,7 +72,8 @@ TEST(StickerPartRecord, AMissingRequiredKeyReadsNothing) {
 TEST(StickerPartRecord, APartThatReadsNothingSaysWhichKeysAreWrong) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"width": "wide", "height": [1], "positionType": "front", "positionRelationType": true, "position": "here"})",
-       "width is a string, not a number; height is a table, not a number; positionType is a string, not a whole "
+       "width is a string, not a number; height is a table, not a number; positionType is a string, not a "
+       "whole "
        "number; positionRelationType is a boolean, not a whole number; position.positionX has no first entry "
        "with the numbers x, y and index"},
       {R"({"height": 1, "position": {"positionX": [{"x": 0, "y": 0, "index": 0}]}, "positionType": 1, "positionRelationType": 1})",
