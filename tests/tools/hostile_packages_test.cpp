@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gpu/image.h"
@@ -205,6 +207,36 @@ TEST(HostilePackages, EachIsRefusedWithItsReasonAndTheHostKeepsRendering) {
     EXPECT_EQ(GreenPixelsOf(dir), 0) << "an image from outside the package was drawn";
     EXPECT_LT(LargestRunKilobytes(), kMaxResidentKilobytes);
   }
+}
+
+// While the host runs, a swapper keeps replacing each frame by a link to the green image outside the
+// package and back: whenever a frame is opened it is either the package's own or refused, never the
+// outside image.
+TEST(HostilePackages, FramesSwappedForLinksOutWhileTheHostRunsAreNeverDrawn) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the drawing");
+  testing::TempDir dir;
+  const fs::path package = CopyOfTheExampleSticker(dir);
+  WriteBytes(dir.path() / "outside/green.png", GreenPng());
+  for (int k = 1; k < kFrameCount; ++k)
+    fs::create_symlink(dir.path() / "outside/green.png", package / (FrameName(k) + ".link"));
+  std::atomic<bool> done{false};
+  std::thread swapper([&] {
+    std::error_code ec;
+    while (!done)
+      for (int k = 1; k < kFrameCount; ++k) {
+        const fs::path frame = package / FrameName(k);
+        fs::rename(frame, frame.string() + ".own", ec);
+        fs::rename(frame.string() + ".link", frame, ec);  // the link
+        fs::rename(frame, frame.string() + ".link", ec);
+        fs::rename(frame.string() + ".own", frame, ec);  // the package's frame
+      }
+  });
+  const HostRun run = RunHost(dir, OverTheRecording(package));
+  done = true;
+  swapper.join();
+  ASSERT_NE(run.status, kTimedOut) << "the host did not end within " << kDeadlineSeconds << " s";
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(GreenPixelsOf(dir), 0) << "an image from outside the package was drawn";
 }
 
 // The same green frames as files of the package are drawn: the check above sees an image that is.
