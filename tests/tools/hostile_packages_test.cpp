@@ -145,7 +145,7 @@ const HostileCase kCases[] = {
        }
        return OverTheRecording(package);
      },
-     0, ""},
+     0, "nose_001.png is left out: it leads out of its folder"},
     {"a frame that is a FIFO",
      [](const testing::TempDir& dir) {
        const fs::path package = CopyOfTheExampleSticker(dir);

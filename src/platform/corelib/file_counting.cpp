@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/corelib/log.h"
+
 namespace glimmora::corelib {
 
 bool MatchesWildcard(std::string_view name, std::string_view wildcard) {
@@ -56,6 +58,17 @@ std::vector<std::string> NamesIn(const IFileSystem& files, std::string_view fold
   return names;
 }
 
+// Why a name of the folder is no file the service reads (it leads out of its folder, is a FIFO or a
+// device); empty for a folder, which is simply no file.
+std::string WhyNotReadable(const IFileSystem& files, const std::string& path) {
+  const std::optional<ConfinedPath> confined = files.Confine(path);
+  if (!confined) return "it leads out of its folder";
+  std::string error;
+  const std::optional<UniqueFd> fd = OpenConfined(*confined, OpenFor::Query, error);
+  if (!fd) return error;
+  return IsFolder(*fd) ? std::string() : "it is not a regular file";
+}
+
 }  // namespace
 
 // A matching name counts when the file service would read it: a regular file opened inside the
@@ -65,8 +78,14 @@ std::size_t CountingFile(const IFileSystem& files, std::string_view folder, std:
   const std::string base =
       folder.back() == '/' || folder.back() == ':' ? std::string(folder) : std::string(folder) + "/";
   std::size_t count = 0;
-  for (const std::string& name : NamesIn(files, folder))
-    if (MatchesWildcard(name, wildcard) && files.isFileExist(base + name)) ++count;
+  for (const std::string& name : NamesIn(files, folder)) {
+    if (!MatchesWildcard(name, wildcard)) continue;
+    if (files.isFileExist(base + name)) {
+      ++count;
+    } else if (const std::string why = WhyNotReadable(files, base + name); !why.empty()) {
+      LogError("CountingFile: " + base + name + " is left out: " + why);
+    }
+  }
   return count;
 }
 

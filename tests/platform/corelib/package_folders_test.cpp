@@ -97,7 +97,12 @@ TEST_F(PackageFolders, SpecialFilesBelowAPackageFolderAreRefusedWithoutWaiting) 
 
 TEST_F(PackageFolders, CountingTakesOnlyFilesThatCanBeReadInsideThePackage) {
   ASSERT_EQ(mkfifo(Below("frames/f_005.png").c_str(), 0600), 0);
+  LogCapture log;
   EXPECT_EQ(CountingFile(files, Below("frames"), "f_???.png"), 3u) << "f_000, and the links that stay inside";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "f_001.png is left out: it leads out of its folder"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "f_002.png is left out: it leads out of its folder"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "f_005.png is left out: it is not a regular file"));
+  EXPECT_FALSE(log.Contains("f_000.png"));
   EXPECT_EQ(CountingFile(files, Below("frames/up"), "*"), 0u) << "a linked folder out of the package";
   IFileSystem unconfined;
   EXPECT_EQ(CountingFile(unconfined, Below("frames"), "f_???.png"), 5u) << "links followed, the FIFO not";
