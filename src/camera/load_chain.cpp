@@ -2,6 +2,8 @@
 // loader in a fixed order, stopping at the first that fails, always tries the scripted video
 // effects, and marks the package loaded so that the frame loop updates it; GlimmoraUnloadResource
 // releases every package feature. The package queries answer from the features that hold them.
+#include <nlohmann/json.hpp>
+
 #include "camera/camera_entry.h"
 #include "camera/entry_modules.h"
 #include "core/helpers/unbuilt_features.h"
@@ -48,6 +50,27 @@ void AfterLoad(CameraEntry& entry, bool loaded) {
   CollectGarbage(entry);
 }
 
+// The folder of the package's config becomes a package folder of the file service: every file the
+// package names below it is opened inside it, whichever feature reads it.
+void ConfineToPackage(corelib::IFileSystem& files, const std::string& configPath) {
+  const std::optional<std::string> config = files.PathAssembly(configPath);
+  if (!config) return;
+  const std::size_t slash = config->rfind('/');
+  if (slash != std::string::npos && slash > 0) files.AddPackageFolder(config->substr(0, slash));
+}
+
+// A config that is JSON but no object (an array, a number, ...) configures nothing: the load is
+// refused with the reason. A config that is not JSON at all is left to the loaders, which say why.
+bool ConfigIsARecord(const corelib::IFileSystem& files, const std::string& path) {
+  const std::optional<std::string> text = files.ReadFile(path);
+  if (!text) return false;
+  const nlohmann::json json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (json.is_discarded() || json.is_object()) return true;
+  core::ERROR("GlimmoraLoadResource " + path + ": the config is a JSON " + json.type_name() +
+              ", not an object of package keys");
+  return false;
+}
+
 value::Values Load(CameraEntry& entry, const value::Values& args) {
   const value::Value pathValue = value::Arg(args, 0);
   const std::string* path = pathValue.asString();
@@ -55,6 +78,8 @@ value::Values Load(CameraEntry& entry, const value::Values& args) {
     core::ERROR("GlimmoraLoadResource " + (path ? *path : std::string()) + " not exist");
     return {value::Bool(false)};
   }
+  if (!ConfigIsARecord(entry.Runtime().Get<corelib::IFileSystem>(), *path)) return {value::Bool(false)};
+  ConfineToPackage(entry.Runtime().Get<corelib::IFileSystem>(), *path);
   entry.Runtime().Get<core::UnbuiltFeatures>().BeginLoad();
   Source(entry).resetDetectFlag();
   const bool chain = RunChain(entry, *path);
@@ -77,6 +102,7 @@ value::Values Unload(CameraEntry& entry) {
   render::AsyncTexture::Clear();
   if (auto* particles = runtime.Find<render::ParticleUpdateService>()) particles->Clear();
   runtime.Get<corelib::IFileSystem>().SetResourcePath("");
+  runtime.Get<corelib::IFileSystem>().ForgetPackageFolders();
   CollectGarbage(entry);
   return {value::Bool(true)};
 }

@@ -22,6 +22,7 @@
 #include "embedding/recording_folder.h"
 #include "embedding/segmentation_masks.h"
 #include "platform/corelib/file_system.h"
+#include "platform/corelib/image_limits.h"
 #include "platform/corelib/install.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/services/services_system.h"
@@ -237,6 +238,9 @@ Glimmora::Glimmora(HostOptions options) : impl_(std::make_unique<Impl>(std::move
                text);
         });
   impl_->device = MakeDevice(given.graphics);
+  // No image larger than the device can hold as a texture is decoded.
+  if (impl_->device)
+    impl_->runtime.Get<corelib::ImageLimits>().SetDeviceLimit(impl_->device->MaxTextureSide());
   impl_->renderDevice =
       composition::Install(impl_->runtime, {.settings = settings,
                                             .bridge = given.bridge,

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "entry_fixture.h"
 #include "feature_recorder.h"
 #include "platform/corelib/file_system.h"
+#include "platform/corelib/log.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::camera {
@@ -55,6 +57,24 @@ TEST_F(LoadChainTest, AMissingPackageAnswersFalseAndChangesNothing) {
   EXPECT_TRUE(log.Contains("GlimmoraLoadResource " + missing + " not exist"));
   EXPECT_TRUE(journal.empty());
   EXPECT_TRUE(main.State().isloaded);
+}
+
+TEST_F(LoadChainTest, AConfigThatIsNoJsonObjectIsRefusedWithItsKindBeforeAnyLoader) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[1,2,3]", "the config is a JSON array, not an object of package keys"},
+      {"42", "the config is a JSON number, not an object of package keys"},
+      {"\"config\"", "the config is a JSON string, not an object of package keys"},
+  };
+  CameraEntry& main = MakeChain();
+  for (const auto& [text, reason] : cases) {
+    std::ofstream(config, std::ios::trunc) << text;
+    corelib::LogCapture log;
+    EXPECT_FALSE(main.GlimmoraLoadResource(config)) << text;
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "GlimmoraLoadResource " + config + ": " + reason))
+        << text;
+    EXPECT_TRUE(journal.empty()) << text;
+    EXPECT_FALSE(main.State().isloaded);
+  }
 }
 
 TEST_F(LoadChainTest, AFilterOnlyPackageLoadsWithTheAbsentFeatures) {

@@ -102,10 +102,19 @@ void CheckInputs(const RenderOptions& options) {
   if (!fs::is_directory(options.out, ec)) throw Failure{options.out + ": the output folder cannot be made"};
 }
 
+// Every image is checked before the run starts: one that cannot be read, or whose header claims more
+// pixels than the runtime decodes, ends the render with its reason and is never decoded.
+void CheckImages(const std::vector<fs::path>& images) {
+  for (const fs::path& image : images)
+    if (const std::string why = gpu::CheckImageFile(image.string()); !why.empty())
+      throw Failure{image.string() + ": " + why};
+}
+
 std::vector<fs::path> Frames(const RenderOptions& options) {
   std::string error;
   std::optional<std::vector<fs::path>> frames = embedding::ListFrames(options.frames, error);
   if (!frames) throw Failure{error};
+  CheckImages(*frames);
   return *frames;
 }
 
@@ -118,6 +127,7 @@ std::vector<fs::path> HairMasks(const RenderOptions& options, std::size_t frameC
   if (masks->size() < frameCount)
     throw Failure{*options.hairMasks + ": " + std::to_string(masks->size()) + " hair masks for " +
                   std::to_string(frameCount) + " frames"};
+  CheckImages(*masks);
   return *masks;
 }
 

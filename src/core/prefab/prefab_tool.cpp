@@ -1,14 +1,15 @@
 #include "core/prefab/prefab_tool.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <vector>
 
 #include "core/fs/lfs_utility.h"
 #include "core/logging.h"
 #include "core/object_model.h"
 #include "core/prefab/difference_text.h"
+#include "platform/corelib/beneath_open.h"
+#include "platform/corelib/file_system.h"
 #include "runtime/runtime.h"
 #include "value/error.h"
 #include "value/text_form.h"
@@ -20,10 +21,14 @@ bool PlainFileExists(const std::string& path) {
   return lfs::attributes(path, "mode") == std::optional<std::string>("file");
 }
 
+// A regular file read whole (a FIFO or a device is refused without waiting), up to the file
+// service's default read limit.
 std::optional<std::string> PlainReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string error;
+  std::optional<std::vector<std::uint8_t>> bytes =
+      corelib::ReadConfined({{}, path}, corelib::kDefaultReadLimit, error);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
 }
 
 PrefabFileService DefaultService() {

@@ -147,7 +147,7 @@ std::optional<Bytes> ReadAll(const UniqueFd& fd, std::uint64_t limit, std::strin
     return std::nullopt;
   }
   const auto tooLarge = [&] {
-    error = "it is larger than the read limit of " + std::to_string(limit) + " bytes";
+    error = "it is too large: larger than the read limit of " + std::to_string(limit) + " bytes";
     return std::nullopt;
   };
   if (static_cast<std::uint64_t>(st.st_size) > limit) return tooLarge();
@@ -185,6 +185,24 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFile(const UniqueFd& fd, std
 
 std::optional<std::string> ReadRegularFileText(const UniqueFd& fd, std::uint64_t limit, std::string& error) {
   return ReadAll<std::string>(fd, limit, error);
+}
+
+std::string ConfinedPath::Shown() const {
+  if (folder.empty()) return relative;
+  if (!folder.empty() && folder.back() == '/') return folder + relative;
+  return folder + "/" + relative;
+}
+
+std::optional<UniqueFd> OpenConfined(const ConfinedPath& path, OpenFor mode, std::string& error) {
+  if (path.folder.empty()) return OpenPlain(path.relative, mode, error);
+  return OpenBeneath(path.folder, path.relative, mode, error);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadConfined(const ConfinedPath& path, std::uint64_t limit,
+                                                      std::string& error) {
+  std::optional<UniqueFd> fd = OpenConfined(path, OpenFor::Reading, error);
+  if (!fd) return std::nullopt;
+  return ReadRegularFile(*fd, limit, error);
 }
 
 }  // namespace glimmora::corelib

@@ -42,6 +42,23 @@ std::optional<UniqueFd> OpenBeneath(const std::string& folder, std::string_view 
 // An operating-system path opened as it stands (links followed), never waiting on a special file.
 std::optional<UniqueFd> OpenPlain(const std::string& path, OpenFor mode, std::string& error);
 
+// A file named inside a folder that it must not leave: `relative` is opened beneath `folder` with
+// OpenBeneath. An empty folder stands for an operating-system path (`relative`) opened as it stands.
+struct ConfinedPath {
+  std::string folder;
+  std::string relative;
+  // The path as messages show it.
+  std::string Shown() const;
+};
+
+// The file opened beneath its folder (or as it stands without one).
+std::optional<UniqueFd> OpenConfined(const ConfinedPath& path, OpenFor mode, std::string& error);
+// Every byte of the confined file when it is a regular file of at most `limit` bytes: one open for
+// reading (never waiting on a FIFO or a device), its kind asked of the open file. Absent with the
+// reason in `error`.
+std::optional<std::vector<std::uint8_t>> ReadConfined(const ConfinedPath& path, std::uint64_t limit,
+                                                      std::string& error);
+
 // Whether the open file is a regular file.
 bool IsRegularFile(const UniqueFd& fd);
 // Whether the open file is a folder.

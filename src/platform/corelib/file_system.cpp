@@ -1,5 +1,6 @@
 #include "platform/corelib/file_system.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -206,23 +207,72 @@ std::uint64_t IFileSystem::GetReadLimit() const {
   return readLimit_;
 }
 
-std::optional<UniqueFd> IFileSystem::Open(std::string_view path, OpenFor mode, bool quiet) const {
+void IFileSystem::AddPackageFolder(std::string_view folder) {
+  if (folder.empty()) return;
+  std::vector<std::string> forms{StripTrailingSlashes(std::string(folder))};
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(fs::path(folder), ec).lexically_normal();
+  if (!ec) forms.push_back(StripTrailingSlashes(absolute.string()));
+  std::lock_guard lock(mutex_);
+  for (std::string& form : forms)
+    if (std::find(packageFolders_.begin(), packageFolders_.end(), form) == packageFolders_.end())
+      packageFolders_.push_back(std::move(form));
+}
+
+void IFileSystem::ForgetPackageFolders() {
+  std::lock_guard lock(mutex_);
+  packageFolders_.clear();
+}
+
+std::optional<ConfinedPath> IFileSystem::BelowPackageFolder(std::string_view path) const {
+  std::vector<std::string> folders;
+  {
+    std::lock_guard lock(mutex_);
+    folders = packageFolders_;
+    for (const std::string* root : {&roots_.ress, &roots_.gift})
+      if (!root->empty()) folders.push_back(StripTrailingSlashes(*root));
+  }
+  const std::string* deepest = nullptr;
+  for (const std::string& folder : folders) {
+    const bool below = folder == "/"
+                           ? path.size() > 1 && path.front() == '/'
+                           : path.size() > folder.size() + 1 && path.substr(0, folder.size()) == folder &&
+                                 path[folder.size()] == '/';
+    if (below && (!deepest || folder.size() > deepest->size())) deepest = &folder;
+  }
+  if (!deepest) return std::nullopt;
+  const size_t cut = *deepest == "/" ? 1 : deepest->size() + 1;
+  return ConfinedPath{*deepest, std::string(path.substr(cut))};
+}
+
+std::optional<ConfinedPath> IFileSystem::Confine(std::string_view path) const {
   const std::string_view prefix = PathPrefixOf(path);
-  std::string error;
-  std::optional<UniqueFd> fd;
-  std::string shown(path);
   if (prefix.empty()) {
-    fd = OpenPlain(shown, mode, error);
-  } else {
-    const std::string folder = GetRoot(prefix);
-    std::optional<std::string> inside = NormalRelative(path.substr(prefix.size()));
-    if (folder.empty() || !inside) {
-      PathAssembly(path);  // logs why: a refused path is always told
+    std::optional<ConfinedPath> below = BelowPackageFolder(path);
+    if (!below) return ConfinedPath{{}, std::string(path)};
+    std::optional<std::string> inside = NormalRelative(below->relative);
+    if (!inside) {
+      Refuse("ReadFile: " + std::string(path) + " leads out of the package folder " + below->folder);
       return std::nullopt;
     }
-    fd = OpenBeneath(folder, *inside, mode, error);
+    below->relative = *inside;
+    return below;
   }
-  if (!fd && !quiet) Refuse("ReadFile: cannot open " + shown + ": " + error);
+  const std::string folder = GetRoot(prefix);
+  std::optional<std::string> inside = NormalRelative(path.substr(prefix.size()));
+  if (folder.empty() || !inside) {
+    PathAssembly(path);  // logs why: a refused path is always told
+    return std::nullopt;
+  }
+  return ConfinedPath{folder, *inside};
+}
+
+std::optional<UniqueFd> IFileSystem::Open(std::string_view path, OpenFor mode, bool quiet) const {
+  const std::optional<ConfinedPath> confined = Confine(path);
+  if (!confined) return std::nullopt;
+  std::string error;
+  std::optional<UniqueFd> fd = OpenConfined(*confined, mode, error);
+  if (!fd && !quiet) Refuse("ReadFile: cannot open " + std::string(path) + ": " + error);
   return fd;
 }
 

@@ -18,6 +18,11 @@
 // stay inside work. PathAssembly also checks package folders (ress:, gift: and PackagePath) with
 // their links followed, for callers that open the path themselves.
 //
+// Package folders: a path without a prefix that names a file below a package folder (ress:, gift:
+// and the folders added with AddPackageFolder, the deepest one when they nest) is opened beneath that
+// folder the same way, so readers handed a path that PackagePath answered cannot be led out of the
+// package by a link, or by one swapped in after the answer.
+//
 // Reading takes regular files only (a folder, a FIFO or a device is refused without being opened
 // for reading) and no larger than the read limit; every failure is an absent answer with a logged
 // error.
@@ -72,6 +77,16 @@ class IFileSystem {
   // lead out of the folder are refused with a logged error.
   static std::optional<std::string> PackagePath(std::string_view packageFolder, std::string_view relative);
 
+  // Confines every later open of a path below `folder` to it (see above); the folder of a package
+  // being loaded. ForgetPackageFolders drops them all (ress: and gift: stay package folders).
+  void AddPackageFolder(std::string_view folder);
+  void ForgetPackageFolders();
+  // The folder a path is opened beneath and its path below that folder: a prefixed path beneath its
+  // prefix's folder, a path below a package folder beneath that folder, any other path as it stands
+  // (an empty folder). Absent, with a logged error, for an unset prefix or a path that leaves its
+  // folder. Worker threads are handed this and open it with ReadConfined.
+  std::optional<ConfinedPath> Confine(std::string_view path) const;
+
   // Whether the path (prefixed or not) names an existing regular file.
   bool isFileExist(std::string_view path) const;
   // The whole file as text; absent with a logged error when it cannot be read.
@@ -101,8 +116,13 @@ class IFileSystem {
   // leaves its folder is logged, a failure to open it unless `quiet`.
   std::optional<UniqueFd> Open(std::string_view path, OpenFor mode, bool quiet) const;
 
+  // The deepest package folder (ress:, gift:, the added ones) that `path` names a file below, with
+  // the rest of the path; absent when it lies below none.
+  std::optional<ConfinedPath> BelowPackageFolder(std::string_view path) const;
+
   mutable std::mutex mutex_;
   Roots roots_;
+  std::vector<std::string> packageFolders_;
   std::uint64_t readLimit_ = kDefaultReadLimit;
 };
 

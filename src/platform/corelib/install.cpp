@@ -1,6 +1,7 @@
 #include "platform/corelib/install.h"
 
 #include "platform/corelib/file_system.h"
+#include "platform/corelib/image_limits.h"
 #include "platform/corelib/log.h"
 #include "platform/corelib/profiler.h"
 #include "platform/corelib/services/services_system.h"
@@ -14,6 +15,7 @@ void Install(runtime::Runtime& runtime) {
   if (!runtime.BeginInstall("corelib", {"value"})) return;
   runtime.Provide<ILogSystem>();
   runtime.Provide<IFileSystem>();
+  runtime.Provide<ImageLimits>();
   runtime.Provide<OrvelProfiler>();
   runtime.Provide<IServicesSystem>();
   runtime.Provide<StaticIds>();

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/corelib/file_system.h"
+#include "platform/corelib/image_limits.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu/egl_context.h"
 #include "platform/gpu/gles_device_state.h"
@@ -232,6 +234,12 @@ GlesDevice::~GlesDevice() {
   state_.reset();  // frees the target storages while the context is current
 }
 
+int GlesDevice::MaxTextureSide() const {
+  GLint side = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+  return side;
+}
+
 bool GlesDevice::IsEmbedded() const {
   return state_->embedded;
 }
@@ -254,12 +262,13 @@ TextureHandle GlesDevice::CreateTextureFromFile(std::string_view path, const Tex
     log.Error("texture " + std::string(path) + ": the path cannot be resolved");
     return {};
   }
-  auto bytes = ReadFileBytes(file);
+  // Read through the file service, so a file of a package is opened inside its package folder.
+  auto bytes = runtime::Current().Get<corelib::IFileSystem>().ReadFileBytes(file);
   if (!bytes) {
     log.Error("texture " + std::string(path) + " cannot be read");
     return {};
   }
-  auto image = DecodeImage(*bytes, 4, path);
+  auto image = DecodeImage(*bytes, 4, path, runtime::Current().Get<corelib::ImageLimits>().Bounds());
   if (!image) return {};
   TextureBuffer buffer{image->width, image->height, PixelFormat::RGBA8, std::move(image->pixels)};
   if (std::string fault = CheckBuffer(buffer); !fault.empty()) {

@@ -19,6 +19,8 @@ class GlesDevice : public IDevice {
   ~GlesDevice() override;
 
   bool IsEmbedded() const;
+  // The largest texture side the context takes (GL_MAX_TEXTURE_SIZE); the context must be current.
+  int MaxTextureSide() const;
   // Makes the device's own context current again (headless); embedded, the host's must be.
   bool MakeCurrent();
   size_t CachedProgramCount() const;  // programs compiled so far (each source once)

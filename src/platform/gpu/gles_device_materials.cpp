@@ -1,4 +1,5 @@
 // Materials of the GLES device: parsed, assembled, linked once per source, parameters by name.
+#include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu/gles_device.h"
 #include "platform/gpu/gles_device_state.h"
@@ -16,7 +17,7 @@ MaterialHandle GlesDevice::CreateMaterialFromFile(std::string_view path) {
     corelib::LogError("material " + std::string(path) + ": the path cannot be resolved");
     return {};
   }
-  auto bytes = ReadFileBytes(file);
+  auto bytes = runtime::Current().Get<corelib::IFileSystem>().ReadFileBytes(file);
   if (!bytes) {
     corelib::LogError("material " + std::string(path) + " cannot be read");
     return {};

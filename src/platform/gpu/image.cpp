@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
-#include <iterator>
 
+#include "platform/corelib/beneath_open.h"
 #include "platform/corelib/log.h"
 
 namespace glimmora::gpu {
@@ -21,7 +21,8 @@ Image MakeImage(int width, int height, int channels, uint8_t fill) {
   return image;
 }
 
-std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, int channels, std::string_view what) {
+std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, int channels, std::string_view what,
+                                 const corelib::ImageBounds& bounds) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
     corelib::LogError("image " + std::string(what) + " is empty or too large");
     return std::nullopt;
@@ -29,10 +30,14 @@ std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, int channels, s
   int width = 0, height = 0, stored = 0;
   // The header is read first, so that a file claiming a huge size is refused before any pixel
   // memory is taken.
-  if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &stored) &&
-      (width > kMaxImageSide || height > kMaxImageSide)) {
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &stored)) {
+    corelib::LogError("image " + std::string(what) + " cannot be decoded: " + stbi_failure_reason());
+    return std::nullopt;
+  }
+  const int decodedChannels = channels ? channels : stored;
+  if (std::string refusal = bounds.RefusalOf(width, height, decodedChannels); !refusal.empty()) {
     corelib::LogError("image " + std::string(what) + " is too large (" + std::to_string(width) + "x" +
-                      std::to_string(height) + ")");
+                      std::to_string(height) + "): " + refusal);
     return std::nullopt;
   }
   stbi_uc* data =
@@ -51,23 +56,28 @@ std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, int channels, s
 }
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    corelib::LogError("file " + path + " cannot be opened");
-    return std::nullopt;
-  }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    corelib::LogError("file " + path + " cannot be read");
-    return std::nullopt;
-  }
+  std::string error;
+  std::optional<std::vector<uint8_t>> bytes = corelib::ReadConfined({{}, path}, kMaxReadBytes, error);
+  if (!bytes) corelib::LogError("file " + path + " cannot be read: " + error);
   return bytes;
 }
 
-std::optional<Image> LoadImageFile(const std::string& path, int channels) {
+std::optional<Image> LoadImageFile(const std::string& path, int channels,
+                                   const corelib::ImageBounds& bounds) {
   auto bytes = ReadFileBytes(path);
   if (!bytes) return std::nullopt;
-  return DecodeImage(*bytes, channels, path);
+  return DecodeImage(*bytes, channels, path, bounds);
+}
+
+std::string CheckImageFile(const std::string& path, const corelib::ImageBounds& bounds) {
+  std::string error;
+  const std::optional<std::vector<uint8_t>> bytes = corelib::ReadConfined({{}, path}, kMaxReadBytes, error);
+  if (!bytes) return "cannot be read: " + error;
+  int width = 0, height = 0, stored = 0;
+  if (bytes->empty() || bytes->size() > static_cast<size_t>(INT_MAX) ||
+      !stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &width, &height, &stored))
+    return "not an image that can be read";
+  return bounds.RefusalOf(width, height);
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/corelib/image_limits.h"
+
 namespace glimmora::gpu {
 
 struct Image {
@@ -21,19 +23,27 @@ struct Image {
   uint8_t* at(int x, int y) { return pixels.data() + (static_cast<size_t>(y) * width + x) * channels; }
 };
 
-// The largest side an image may have (the device's largest texture).
-inline constexpr int kMaxImageSide = 16384;
-
 Image MakeImage(int width, int height, int channels, uint8_t fill = 0);
 
 // PNG or JPEG bytes to an image with `channels` channels (0: as stored). Logs and answers nothing on
-// bad bytes; `what` names the source in the message.
-std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, int channels, std::string_view what);
+// bad bytes; `what` names the source in the message. The header is read first: an image the bounds
+// refuse (by default the project's largest side and image budget) is never decoded.
+std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, int channels, std::string_view what,
+                                 const corelib::ImageBounds& bounds = {});
 
-// Reads a whole file; nothing (and a logged error) when it cannot be read.
+// The largest file read for an image or a shader, in bytes.
+inline constexpr std::uint64_t kMaxReadBytes = std::uint64_t{256} << 20;
+
+// Reads a whole regular file of at most kMaxReadBytes (never waiting on a FIFO or a device); nothing
+// (and a logged error) when it cannot be read.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path);
 
-std::optional<Image> LoadImageFile(const std::string& path, int channels = 4);
+std::optional<Image> LoadImageFile(const std::string& path, int channels = 4,
+                                   const corelib::ImageBounds& bounds = {});
+
+// Why the image file at `path` cannot be taken: it cannot be read as a regular file, is not an image,
+// or its header claims a size the bounds refuse. Empty when it can. Only the header is decoded.
+std::string CheckImageFile(const std::string& path, const corelib::ImageBounds& bounds = {});
 
 bool WritePng(const std::string& path, const Image& image);
 std::vector<uint8_t> EncodePng(const Image& image);

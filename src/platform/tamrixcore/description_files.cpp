@@ -1,6 +1,6 @@
 #include "platform/tamrixcore/description_files.h"
 
-#include <fstream>
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -14,20 +14,22 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The largest description file read, in bytes.
+constexpr std::uint64_t kMaxDescriptionBytes = std::uint64_t{16} << 20;
+
 void Error(const std::string& text) {
   corelib::LogError(text);
 }
 
 std::optional<Json> ReadJson(const std::string& path, const char* what) {
-  const std::string file = runtime::Current().Get<Engine>().GetResourceSystem().ResolvePath(path);
-  std::ifstream in(file, std::ios::binary);
-  if (file.empty() || !in) {
-    Error(std::string("cannot read the ") + what + " " + path);
+  std::string error;
+  const auto bytes =
+      runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(path, kMaxDescriptionBytes, error);
+  if (!bytes) {
+    Error(std::string("cannot read the ") + what + " " + path + ": " + error);
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  Json json = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  Json json = Json::parse(bytes->begin(), bytes->end(), nullptr, /*allow_exceptions=*/false);
   if (json.is_discarded() || !json.is_object()) {
     Error(std::string("the ") + what + " " + path + " is not a JSON object");
     return std::nullopt;

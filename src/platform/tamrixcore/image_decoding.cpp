@@ -1,30 +1,41 @@
 #include "platform/tamrixcore/image_decoding.h"
 
+#include <climits>
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
 namespace glimmora::tamrixcore {
+namespace {
 
-DecodedImage DecodeImageFile(const std::string& file, bool premultiplyAlpha) {
-  DecodedImage image;
-  if (file.empty()) {
-    image.error = "no file";
-    return image;
-  }
-  int w = 0, h = 0, channels = 0;
+std::string FailureReason() {
   // The failure reason of stb is kept per thread, so threads decoding at once do not mix messages.
-  if (!stbi_info(file.c_str(), &w, &h, &channels)) {
-    image.error = stbi_failure_reason() ? stbi_failure_reason() : "not an image";
+  return stbi_failure_reason() ? stbi_failure_reason() : "not an image";
+}
+
+}  // namespace
+
+DecodedImage DecodeImageBytes(std::span<const std::uint8_t> bytes, const corelib::ImageBounds& bounds,
+                              bool premultiplyAlpha) {
+  DecodedImage image;
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    image.error = bytes.empty() ? "the file is empty" : "the file is too large";
     return image;
   }
-  if (w > kMaxDecodedSide || h > kMaxDecodedSide) {
-    image.error = "an image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is too large";
+  const int size = static_cast<int>(bytes.size());
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
+    image.error = FailureReason();
     return image;
   }
-  stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (std::string refusal = bounds.RefusalOf(w, h); !refusal.empty()) {
+    image.error = std::move(refusal);
+    return image;
+  }
+  stbi_uc* data = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
   if (!data) {
-    image.error = stbi_failure_reason() ? stbi_failure_reason() : "not an image";
+    image.error = FailureReason();
     return image;
   }
   image.width = w;
@@ -33,6 +44,23 @@ DecodedImage DecodeImageFile(const std::string& file, bool premultiplyAlpha) {
   stbi_image_free(data);
   if (premultiplyAlpha) PremultiplyAlpha(image.pixels);
   return image;
+}
+
+DecodedImage DecodeImageFile(const corelib::ConfinedPath& file, const corelib::ImageBounds& bounds,
+                             bool premultiplyAlpha) {
+  DecodedImage image;
+  if (file.relative.empty() && file.folder.empty()) {
+    image.error = "no file";
+    return image;
+  }
+  std::string error;
+  const std::optional<std::vector<std::uint8_t>> bytes =
+      corelib::ReadConfined(file, kMaxImageFileBytes, error);
+  if (!bytes) {
+    image.error = error;
+    return image;
+  }
+  return DecodeImageBytes(*bytes, bounds, premultiplyAlpha);
 }
 
 void PremultiplyAlpha(std::vector<std::uint8_t>& rgba) {

@@ -1,10 +1,14 @@
 #pragma once
 // Decoding image files (PNG, JPEG, ...) into RGBA8 pixels, apart from any engine state: it may run on
 // any thread, so service threads decode with it and hand the pixels to the script thread, where the
-// texture is made from them.
+// texture is made from them. The header is read first: an image the bounds refuse is never decoded.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "platform/corelib/beneath_open.h"
+#include "platform/corelib/image_limits.h"
 
 namespace glimmora::tamrixcore {
 
@@ -16,11 +20,15 @@ struct DecodedImage {
   bool ok() const { return error.empty() && width > 0 && height > 0; }
 };
 
-// The largest side an image may have (the device's largest texture); larger files are refused.
-inline constexpr int kMaxDecodedSide = 16384;
+// The largest image file read for decoding, in bytes.
+inline constexpr std::uint64_t kMaxImageFileBytes = std::uint64_t{256} << 20;
 
-// Reads and decodes an operating-system path (resolve prefixed paths first).
-DecodedImage DecodeImageFile(const std::string& file, bool premultiplyAlpha = false);
+// Decodes the bytes of an image file.
+DecodedImage DecodeImageBytes(std::span<const std::uint8_t> bytes, const corelib::ImageBounds& bounds,
+                              bool premultiplyAlpha = false);
+// Reads and decodes a file, opened inside its folder (IFileSystem::Confine gives it for a path).
+DecodedImage DecodeImageFile(const corelib::ConfinedPath& file, const corelib::ImageBounds& bounds,
+                             bool premultiplyAlpha = false);
 // Multiplies each pixel's colour by its alpha (rounded), in place.
 void PremultiplyAlpha(std::vector<std::uint8_t>& rgba);
 

@@ -1,4 +1,5 @@
 #include "platform/tamrixcore/key_frame_pose.h"
+#include "platform/tamrixcore/mesh_resources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,8 +47,7 @@ void ApplyKeyFrames(const SkeletonComponent& skeleton, const meshfile::KeyFrames
 
 std::shared_ptr<const meshfile::KeyFrames> LoadKeyFrames(const std::string& path) {
   std::string error;
-  const std::string file = runtime::Current().Get<Engine>().GetResourceSystem().ResolvePath(path);
-  auto frames = file.empty() ? std::nullopt : meshfile::ReadKeyFramesFile(file, error);
+  auto frames = ReadKeyFramesResource(path, error);
   if (!frames) {
     corelib::LogError("AnimationComponent: cannot load the key frames " + path +
                       (error.empty() ? "" : ": " + error));

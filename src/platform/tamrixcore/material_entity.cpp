@@ -1,12 +1,16 @@
 #include "platform/tamrixcore/material_entity.h"
 
-#include <filesystem>
+#include <cstdint>
 
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
+namespace {
+// The largest material file read, in bytes.
+constexpr std::uint64_t kMaxMaterialFileBytes = std::uint64_t{4} << 20;
+}  // namespace
 
 const value::NativeTypeRecord& MaterialEntity::Type() {
   static const value::NativeTypePtr record = MakeEngineType(
@@ -44,19 +48,20 @@ bool MaterialEntity::Build() {
   const IMetadata* m = Metadata().back().get();
   if (auto* path = dynamic_cast<const PathMetadata*>(m)) {
     // The GPU side reads the file; a material whose file is not there is not made.
-    const std::string file = runtime::Current().Get<Engine>().GetResourceSystem().ResolvePath(path->Path);
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
-      corelib::LogError("MaterialEntity: cannot find the material file " + path->Path);
+    std::string error;
+    const auto bytes = runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(
+        path->Path, kMaxMaterialFileBytes, error);
+    if (!bytes) {
+      corelib::LogError("MaterialEntity: cannot find the material file " + path->Path + ": " + error);
       return false;
     }
     path_ = path->Path;
     text_.clear();
-    ReadDeclaredProperties(file);
+    ReadDeclaredProperties(std::string(bytes->begin(), bytes->end()));
   } else if (auto* text = dynamic_cast<const StringBufferMetadata*>(m)) {
     text_ = text->Text;
     path_.clear();
-    ReadDeclaredProperties({});
+    ReadDeclaredProperties(text_);
   }
   // The device compiles what it draws with; textures still to be made wait for a build that works.
   if (!runtime::Current().Get<Engine>().GetFramework().GetDevice().BuildMaterial(*this)) {

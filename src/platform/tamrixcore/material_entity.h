@@ -64,7 +64,7 @@ class MaterialEntity : public IResourceEntity {
  private:
   void MakeTexture(int slot, const MetadataPtr& description);
   // Reads the declared parameters from the material's text (material_properties.cpp).
-  void ReadDeclaredProperties(const std::string& resolvedFile);
+  void ReadDeclaredProperties(const std::string& materialText);
   std::map<int, MaterialProperty> properties_;
   std::vector<std::weak_ptr<TextureEntity>> madeTextures_;
   std::string path_;

@@ -1,6 +1,5 @@
 // The declared parameters of a material, read from its text with the material text parser (the
 // GPU side compiles from the same text; reading it here needs no device).
-#include <fstream>
 #include <sstream>
 
 #include "platform/corelib/log.h"
@@ -34,21 +33,8 @@ MaterialValueType ValueTypeOf(material_text::ParameterKind kind) {
 
 }  // namespace
 
-void MaterialEntity::ReadDeclaredProperties(const std::string& resolvedFile) {
+void MaterialEntity::ReadDeclaredProperties(const std::string& text) {
   properties_.clear();
-  std::string text;
-  if (resolvedFile.empty()) {
-    text = text_;
-  } else {
-    std::ifstream in(resolvedFile, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (!in) {
-      corelib::LogError("MaterialEntity: cannot read the material file " + path_);
-      return;
-    }
-    text = content.str();
-  }
   // The parser logs its own faults; the device decides whether such a material can be drawn.
   const auto definition =
       material_text::ParseMaterial(text, path_.empty() ? std::string_view("text") : std::string_view(path_));

@@ -1,4 +1,5 @@
 #include "platform/tamrixcore/mesh_components.h"
+#include "platform/tamrixcore/mesh_resources.h"
 
 #include <algorithm>
 
@@ -115,8 +116,7 @@ bool BlendShapeComponent::CreateResource() {
   auto base = render ? render->GetMeshSource() : nullptr;
   for (const std::string& path : targets_) {
     std::string error;
-    const std::string file = runtime::Current().Get<Engine>().GetResourceSystem().ResolvePath(path);
-    auto mesh = file.empty() ? std::nullopt : meshfile::ReadMeshFile(file, error);
+    auto mesh = ReadMeshResource(path, error);
     if (mesh && base && mesh->VertexCount() != base->VertexCount())
       error = "the target has " + std::to_string(mesh->VertexCount()) + " vertices, the mesh " +
               std::to_string(base->VertexCount());

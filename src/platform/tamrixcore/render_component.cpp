@@ -1,4 +1,5 @@
 #include "platform/tamrixcore/render_component.h"
+#include "platform/tamrixcore/mesh_resources.h"
 
 #include "platform/meshfile/mesh_file.h"
 #include "platform/tamrixcore/component_factory.h"
@@ -135,8 +136,7 @@ IndicesStreamPtr IndicesOf(const meshfile::Mesh& mesh) {
 
 bool RenderComponent::LoadMeshFile() {
   std::string error;
-  const std::string file = runtime::Current().Get<Engine>().GetResourceSystem().ResolvePath(meshPath_);
-  auto mesh = file.empty() ? std::nullopt : meshfile::ReadMeshFile(file, error);
+  auto mesh = ReadMeshResource(meshPath_, error);
   if (!mesh) {
     Error("cannot load the mesh file " + meshPath_ + (error.empty() ? "" : ": " + error));
     return false;

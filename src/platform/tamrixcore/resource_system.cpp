@@ -53,6 +53,28 @@ std::string IResourceSystem::ResolvePath(std::string_view path) const {
   return runtime::Current().Get<corelib::IFileSystem>().PathAssembly(path).value_or(std::string());
 }
 
+std::optional<corelib::ConfinedPath> IResourceSystem::ConfinePath(std::string_view path) const {
+  const auto& files = runtime::Current().Get<corelib::IFileSystem>();
+  if (!resolver_) return files.Confine(path);
+  const std::string file = resolver_(path);
+  if (file.empty()) {
+    corelib::LogError("the resource path " + std::string(path) + " does not resolve to a file");
+    return std::nullopt;
+  }
+  return files.Confine(file);
+}
+
+std::optional<std::vector<std::uint8_t>> IResourceSystem::ReadResource(std::string_view path,
+                                                                       std::uint64_t limit,
+                                                                       std::string& error) const {
+  const std::optional<corelib::ConfinedPath> file = ConfinePath(path);
+  if (!file) {
+    error = "the path is refused";
+    return std::nullopt;
+  }
+  return corelib::ReadConfined(*file, limit, error);
+}
+
 void IResourceSystem::TrackRenderTarget(const std::shared_ptr<RenderTargetEntity>& target) {
   std::erase_if(targets_, [](const auto& t) { return t.expired(); });
   for (const auto& t : targets_)

@@ -1,13 +1,16 @@
 #pragma once
 // IResourceSystem: the bindings of registered texture names, name-to-name redirections, the render
 // targets that follow view resizes, and how resource paths become files.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/corelib/beneath_open.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/tamrixcore/vertex_stream.h"
 
@@ -34,6 +37,14 @@ class IResourceSystem {
   using PathResolver = std::function<std::string(std::string_view)>;
   void SetPathResolver(PathResolver resolver) { resolver_ = std::move(resolver); }
   std::string ResolvePath(std::string_view path) const;
+  // The file behind a resource path as it is read: resolved, then opened inside its package or
+  // prefix folder by the core file service (IFileSystem::Confine). Absent, with a logged error, when
+  // it does not resolve or leaves its folder.
+  std::optional<corelib::ConfinedPath> ConfinePath(std::string_view path) const;
+  // Every byte of the file behind a resource path (a regular file of at most `limit` bytes, read
+  // inside its folder); absent with the reason in `error`.
+  std::optional<std::vector<std::uint8_t>> ReadResource(std::string_view path, std::uint64_t limit,
+                                                        std::string& error) const;
 
   void TrackRenderTarget(const std::shared_ptr<RenderTargetEntity>& target);
   // Resizes every live target that follows view resizes.

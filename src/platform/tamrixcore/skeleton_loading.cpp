@@ -6,6 +6,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/key_frame_pose.h"
 #include "platform/tamrixcore/mesh_components.h"
+#include "platform/tamrixcore/mesh_resources.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/transform_component.h"
@@ -70,8 +71,7 @@ bool SkeletonComponent::CreateResource() {
 
 bool SkeletonComponent::LoadJoints(const std::string& path) {
   std::string error;
-  const std::string file = runtime::Current().Get<Engine>().GetResourceSystem().ResolvePath(path);
-  auto skeleton = file.empty() ? std::nullopt : meshfile::ReadSkeletonFile(file, error);
+  auto skeleton = ReadSkeletonResource(path, error);
   NodePtr host = GetHostNode();
   auto scene = host ? host->GetHostScene() : nullptr;
   if (!skeleton || !scene) {

@@ -1,6 +1,6 @@
 #include "platform/tamrixcore/text_set.h"
 
-#include <fstream>
+#include <cstdint>
 #include <sstream>
 
 #include "platform/corelib/log.h"
@@ -37,12 +37,35 @@ TexturePtr MakeTexture(int width, int height, std::vector<std::uint8_t> pixels) 
   return texture;
 }
 
-std::optional<std::string> ReadText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+// The largest glyph table read, in bytes.
+constexpr std::uint64_t kMaxGlyphTableBytes = std::uint64_t{4} << 20;
+
+// The glyph table's text, read inside its package or prefix folder.
+std::optional<std::string> ReadText(const std::string& path) {
+  std::string error;
+  const auto bytes =
+      runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(path, kMaxGlyphTableBytes, error);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+// The largest font read, in bytes.
+constexpr std::uint64_t kMaxFontBytes = std::uint64_t{64} << 20;
+
+// A font of a package or a prefix folder, read inside it; null (logged) when it cannot be read.
+std::unique_ptr<text::FontFace> OpenFont(const std::string& path) {
+  std::string error;
+  auto bytes = runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(path, kMaxFontBytes, error);
+  if (!bytes) {
+    Error("TextSetEntity: cannot read the font " + path + ": " + error);
+    return nullptr;
+  }
+  return text::FontFace::OpenBytes(std::move(*bytes), path);
+}
+
+// The runtime's own font file (an operating-system path), or null when there is none.
+std::unique_ptr<text::FontFace> OpenFontFile(const std::string& file) {
+  return file.empty() ? nullptr : text::FontFace::Open(file);
 }
 
 bool IsTableFile(const std::string& path) {
@@ -83,8 +106,8 @@ bool TextSetEntity::Build() {
     Error("TextSetEntity: CreateResource without a font");
     return false;
   }
-  const std::string file = font->Path.empty() ? DefaultFontFile() : Resolve(font->Path);
-  std::unique_ptr<text::FontFace> face = file.empty() ? nullptr : text::FontFace::Open(file);
+  std::unique_ptr<text::FontFace> face =
+      font->Path.empty() ? OpenFontFile(DefaultFontFile()) : OpenFont(font->Path);
   if (!face) {
     Error("TextSetEntity: the font " + font->Path + " cannot be read");
     return false;
@@ -129,7 +152,7 @@ bool SDFTextSetEntity::ReadUVInfo(const std::string& path) {
     return false;
   }
   if (IsTableFile(path)) {
-    const auto content = ReadText(file);
+    const auto content = ReadText(path);
     const auto parsed = content ? text::ParseGlyphTable(*content) : std::nullopt;
     if (!parsed) {
       Error("SDFTextSetEntity: the glyph table " + path + " cannot be read");
@@ -140,7 +163,7 @@ bool SDFTextSetEntity::ReadUVInfo(const std::string& path) {
     atlas_.reset();
     return true;
   }
-  auto face = text::FontFace::Open(file);
+  auto face = OpenFont(path);
   if (!face) return false;
   text::SdfAtlas atlas = text::BuildSdfAtlas(*face, text::PrintableAscii(), 40, 6, kAtlasSize);
   table_.clear();

@@ -103,9 +103,11 @@ bool TextureEntity::Build() {
 
 bool TextureEntity::LoadImage(const std::string& path, std::vector<std::uint8_t>& pixels,
                               maths::vector2& size, bool premultiply) const {
-  const std::string file = runtime::Current().Get<Engine>().GetResourceSystem().ResolvePath(path);
-  DecodedImage image = file.empty() ? DecodedImage{} : DecodeImageFile(file, premultiply);
-  return TakeImage(path, std::move(image), !file.empty(), pixels, size);
+  const std::optional<corelib::ConfinedPath> file =
+      runtime::Current().Get<Engine>().GetResourceSystem().ConfinePath(path);
+  const corelib::ImageBounds bounds = runtime::Current().Get<corelib::ImageLimits>().Bounds();
+  DecodedImage image = file ? DecodeImageFile(*file, bounds, premultiply) : DecodedImage{};
+  return TakeImage(path, std::move(image), file.has_value(), pixels, size);
 }
 
 bool TextureEntity::TakeImage(const std::string& path, DecodedImage image, bool resolved,

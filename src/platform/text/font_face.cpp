@@ -8,12 +8,17 @@
 #include <hb.h>
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
+#include "platform/corelib/beneath_open.h"
 #include "platform/corelib/log.h"
 
 namespace glimmora::text {
 
 struct FontFace::Impl {
+  std::vector<std::uint8_t> bytes;  // the font file, read by FreeType for as long as the face lives
   FT_Library library = nullptr;
   FT_Face face = nullptr;
   hb_font_t* font = nullptr;
@@ -30,6 +35,9 @@ namespace {
 void Error(const std::string& text) {
   corelib::LogError(text);
 }
+
+// The largest font file read, in bytes.
+constexpr std::uint64_t kMaxFontFileBytes = std::uint64_t{64} << 20;
 
 // The slant of a synthetic italic: x += 0.2 y (about 11 degrees), in 16.16 fixed point.
 constexpr FT_Fixed kItalicShear = 0x3333;
@@ -67,12 +75,26 @@ FontFace::FontFace(std::unique_ptr<Impl> impl, std::string file)
 FontFace::~FontFace() = default;
 
 std::unique_ptr<FontFace> FontFace::Open(const std::string& file) {
+  std::string error;
+  std::optional<std::vector<std::uint8_t>> bytes =
+      file.empty() ? std::nullopt : corelib::ReadConfined({{}, file}, kMaxFontFileBytes, error);
+  if (!bytes) {
+    Error("FontFace: cannot read the font " + file + (error.empty() ? "" : ": " + error));
+    return nullptr;
+  }
+  return OpenBytes(std::move(*bytes), file);
+}
+
+std::unique_ptr<FontFace> FontFace::OpenBytes(std::vector<std::uint8_t> bytes, const std::string& file) {
   auto impl = std::make_unique<Impl>();
+  impl->bytes = std::move(bytes);
   if (FT_Init_FreeType(&impl->library) != 0) {
     Error("FontFace: FreeType cannot start");
     return nullptr;
   }
-  if (file.empty() || FT_New_Face(impl->library, file.c_str(), 0, &impl->face) != 0) {
+  if (impl->bytes.empty() ||
+      FT_New_Memory_Face(impl->library, impl->bytes.data(), static_cast<FT_Long>(impl->bytes.size()), 0,
+                         &impl->face) != 0) {
     Error("FontFace: cannot read the font " + file);
     return nullptr;
   }

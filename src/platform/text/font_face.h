@@ -40,7 +40,10 @@ class FontFace {
  public:
   // Opens the font file at a file-system path; null, with a logged error, when it cannot be read as
   // a font.
+  // The file is read whole as a regular file (never waiting on a FIFO or a device).
   static std::unique_ptr<FontFace> Open(const std::string& file);
+  // Opens a font from the bytes of its file; `name` names it in messages and File().
+  static std::unique_ptr<FontFace> OpenBytes(std::vector<std::uint8_t> bytes, const std::string& name);
   ~FontFace();
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;

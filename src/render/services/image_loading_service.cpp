@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/corelib/services/service_log.h"
+#include "render/services/image_request.h"
 
 namespace glimmora::render {
 
@@ -14,13 +15,16 @@ using corelib::ServiceValues;
 
 namespace {
 
-std::shared_ptr<const DecodedTexture> Decode(const std::string& path) {
+// The frame at `path`, read as the request says (a plain path with the project's bounds without one).
+std::shared_ptr<const DecodedTexture> Decode(const std::string& path,
+                                             const std::optional<ImageRequest>& request) {
   TextureRequestFlags flags;
   flags.wrap = tamrixcore::TW_CLAMP_TO_BORDER;
   flags.synchronous = true;
   tamrixcore::DecodedImage image;
   try {
-    image = tamrixcore::DecodeImageFile(path, false);
+    const ImageRequest taken = request.value_or(ImageRequest{{{}, path}, {}});
+    image = tamrixcore::DecodeImageFile(taken.file, taken.bounds, false);
   } catch (const std::exception& e) {
     image = tamrixcore::DecodedImage{};
     image.error = e.what();  // out of memory and the like: cached as a failed texture
@@ -53,7 +57,7 @@ ServiceValues ImageLoadingService::Push(const ServiceValues& args) {
     return {};
   }
   if (cache_.size() >= MAX_TEXTURE_COUNT) cache_.erase(cache_.begin());
-  cache_.push_back({*index, Decode(*path)});
+  cache_.push_back({*index, Decode(*path, ImageRequestOf(ServiceArg(args, 2)))});
   ResumeWaitersFor(*index);
   return {};
 }

@@ -5,6 +5,7 @@
 #include "platform/corelib/services/service_agent.h"
 #include "platform/corelib/services/service_log.h"
 #include "render/services/decoded_texture.h"
+#include "render/services/image_request.h"
 
 namespace glimmora::render {
 
@@ -26,11 +27,12 @@ ServiceValues TextureLoadService::CreateTexture(const ServiceValues& args) {
     corelib::ServiceLogError("textureloadservice: CreateTexture needs an agent, an index and a path");
     return {};
   }
-  const std::string* file = ServiceArg(args, 7).asString();
+  const std::optional<ImageRequest> request = ImageRequestOf(ServiceArg(args, 7));
   const TextureRequestFlags flags{ServiceArg(args, 5).truthy(), ServiceArg(args, 6).truthy()};
   tamrixcore::DecodedImage image;
   try {
-    image = tamrixcore::DecodeImageFile(file ? *file : *path, flags.premultiplied);
+    const ImageRequest taken = request.value_or(ImageRequest{{{}, *path}, {}});
+    image = tamrixcore::DecodeImageFile(taken.file, taken.bounds, flags.premultiplied);
   } catch (const std::exception& e) {
     image = tamrixcore::DecodedImage{};
     image.error = e.what();  // out of memory and the like: the frame still gets its answer

@@ -34,6 +34,14 @@ std::vector<std::string> PathList(const std::string& pathFormat, std::int64_t st
   return paths;
 }
 
+std::vector<std::optional<ImageRequest>> RequestsOf(const std::vector<std::string>& paths) {
+  std::vector<std::optional<ImageRequest>> requests;
+  requests.reserve(paths.size());
+  for (const std::string& path : paths)
+    requests.push_back(path.empty() ? std::nullopt : MakeImageRequest(runtime::Current(), path));
+  return requests;
+}
+
 corelib::ServiceProxyPtr MakeService() {
   auto& services = runtime::Current().Get<corelib::IServicesSystem>();
   RegisterImageLoadingService(services);
@@ -45,6 +53,7 @@ corelib::ServiceProxyPtr MakeService() {
 AsyncImageLoader::AsyncImageLoader(const std::string& pathFormat, std::int64_t startNumber,
                                    std::int64_t count, bool loop)
     : pathList_(PathList(pathFormat, startNumber, std::max<std::int64_t>(count, 0))),
+      requests_(RequestsOf(pathList_)),
       count_(std::max<std::int64_t>(count, 0)),
       loop_(loop),
       service_(MakeService()) {}
@@ -67,12 +76,13 @@ void AsyncImageLoader::Predict(double index) {
 
 bool AsyncImageLoader::PushFrame(std::int64_t frame, const char* which) {
   const bool listed = frame >= 0 && frame < static_cast<std::int64_t>(pathList_.size());
-  if (!listed || pathList_[frame].empty()) {
+  if (!listed || pathList_[frame].empty() || !requests_[frame]) {
     Log().Error(std::string(which) + " is nil: index = " + std::to_string(frame));
     return false;
   }
   if (service_)
-    service_->Call("Push", {ServiceValue::string(pathList_[frame]), ServiceValue::integer(frame)});
+    service_->Call("Push", {ServiceValue::string(pathList_[frame]), ServiceValue::integer(frame),
+                            ToServiceValue(*requests_[frame])});
   lastPushed_.push_back(frame);
   return true;
 }

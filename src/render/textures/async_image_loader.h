@@ -27,6 +27,7 @@
 
 #include "platform/corelib/services/service_proxy.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "render/services/image_request.h"
 
 namespace glimmora::render {
 
@@ -56,6 +57,7 @@ class AsyncImageLoader {
   void DropFramesTheServiceLetGo(std::int64_t keep);
 
   std::vector<std::string> pathList_;
+  std::vector<std::optional<ImageRequest>> requests_;  // how each frame is read, beside its path
   std::int64_t count_;
   bool loop_;
   corelib::ServiceProxyPtr service_;

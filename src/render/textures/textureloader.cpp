@@ -3,6 +3,7 @@
 #include "platform/corelib/log.h"
 #include "platform/corelib/services/services_system.h"
 #include "platform/tamrixcore/engine.h"
+#include "render/services/image_request.h"
 #include "render/services/texture_load_service.h"
 #include "runtime/runtime.h"
 
@@ -51,12 +52,17 @@ void CreateTexture(const corelib::AgentPtr& agent, std::int64_t index, std::int6
     corelib::LogError("textureloader: CreateTexture before Initialize: " + path);
     return;
   }
-  // The resource system is the script thread's: resolve here, decode there.
-  const std::string file = runtime::Current().Get<tamrixcore::Engine>().GetResourceSystem().ResolvePath(path);
+  // The resource system, the file service and the image limits are the script thread's: the file is
+  // resolved and confined here, read and decoded there. A refused path still gets its (failed) answer.
+  runtime::Runtime& runtime = runtime::Current();
+  const std::optional<corelib::ConfinedPath> file =
+      runtime.Get<tamrixcore::Engine>().GetResourceSystem().ConfinePath(path);
+  const ImageRequest request{file.value_or(corelib::ConfinedPath{}),
+                             runtime.Get<corelib::ImageLimits>().Bounds()};
   loader.service->Call("CreateTexture", {ServiceValue::agent(agent), ServiceValue::integer(index),
                                          ServiceValue::integer(frame), ServiceValue::integer(channel),
                                          ServiceValue::string(path), ServiceValue::boolean(premultiplied),
-                                         ServiceValue::boolean(keep), ServiceValue::string(file)});
+                                         ServiceValue::boolean(keep), ToServiceValue(request)});
 }
 
 bool Wait() {

@@ -23,9 +23,10 @@ PackagePathParts SplitConfigPath(std::string_view path) {
 }
 
 std::optional<std::string> PackageFile(std::string_view folder, std::string_view relative) {
-  const auto& files = runtime::Current().Get<corelib::IFileSystem>();
+  auto& files = runtime::Current().Get<corelib::IFileSystem>();
   const std::optional<std::string> root = files.PathAssembly(folder.empty() ? std::string_view(".") : folder);
   if (!root) return std::nullopt;
+  if (!folder.empty()) files.AddPackageFolder(*root);  // whoever reads the file opens it inside the package
   return corelib::IFileSystem::PackagePath(*root, relative);
 }
 

@@ -19,11 +19,19 @@ std::optional<double> OptionalNumber(const value::Table& entry, const char* key)
 }
 
 // The clip's full path: the package folder resolved by the file service, then the name inside it.
+// The host player opens the path itself, so the clip must be a regular file that the file service
+// opens inside the package (not a link out of it, a FIFO or a device) when it is handed over.
 std::optional<std::string> ClipPath(const std::string& packageFolder, const std::string& name) {
-  const auto& files = runtime::Current().Get<corelib::IFileSystem>();
+  auto& files = runtime::Current().Get<corelib::IFileSystem>();
   const std::optional<std::string> folder = files.PathAssembly(packageFolder);
   if (!folder) return std::nullopt;
-  return corelib::IFileSystem::PackagePath(*folder, name);
+  files.AddPackageFolder(*folder);
+  std::optional<std::string> path = corelib::IFileSystem::PackagePath(*folder, name);
+  if (path && !files.isFileExist(*path)) {
+    corelib::LogError("soundeffect: the clip " + name + " is not a file of the package");
+    return std::nullopt;
+  }
+  return path;
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "sticker/sticker2d/frame_probe.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "sticker/vocabulary/sticker2ddefine.h"
 
@@ -23,11 +21,6 @@ std::string StemOf(std::string_view partName, int digits, const std::optional<Co
   return stem;
 }
 
-bool IsFile(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
-}
-
 }  // namespace
 
 std::vector<std::string> ProbeCandidates(std::string_view partName, int digits,
@@ -41,11 +34,17 @@ std::vector<std::string> ProbeCandidates(std::string_view partName, int digits,
 std::optional<FrameProbe> ProbeFrames(const std::string& partFolder, std::string_view partName,
                                       const std::optional<CompressRoot>& compress,
                                       std::string_view failureText) {
+  return ProbeFrames(corelib::IFileSystem(), partFolder, partName, compress, failureText);
+}
+
+std::optional<FrameProbe> ProbeFrames(const corelib::IFileSystem& files, const std::string& partFolder,
+                                      std::string_view partName, const std::optional<CompressRoot>& compress,
+                                      std::string_view failureText) {
   const std::vector<std::string> exts = ExtensionsOf(compress);
   for (int digits = 1; digits <= kMaxFrameDigits; ++digits) {
     const std::vector<std::string> names = ProbeCandidates(partName, digits, compress);
     for (std::size_t k = 0; k < names.size(); ++k) {
-      if (IsFile(std::filesystem::path(partFolder) / names[k])) return FrameProbe{digits, exts[k]};
+      if (files.isFileExist(partFolder + "/" + names[k])) return FrameProbe{digits, exts[k]};
     }
   }
   corelib::LogError(failureText);

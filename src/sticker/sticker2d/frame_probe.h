@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace glimmora::corelib {
+class IFileSystem;
+}
+
 namespace glimmora::sticker::sticker2d {
 
 // The package's compress_root record.
@@ -30,8 +34,13 @@ inline constexpr int kMaxFrameDigits = 10;
 std::vector<std::string> ProbeCandidates(std::string_view partName, int digits,
                                          const std::optional<CompressRoot>& compress);
 
-// The first candidate present in partFolder (an operating-system path); nothing, with failureText
-// logged as an error, when no candidate exists for any digit count.
+// The first candidate present in partFolder (an operating-system path) as the file service would read
+// it (a regular file, opened inside its package folder); nothing, with failureText logged as an
+// error, when no candidate exists for any digit count.
+std::optional<FrameProbe> ProbeFrames(const corelib::IFileSystem& files, const std::string& partFolder,
+                                      std::string_view partName, const std::optional<CompressRoot>& compress,
+                                      std::string_view failureText);
+// The same with a file service of its own (no package folders: links are followed as they stand).
 std::optional<FrameProbe> ProbeFrames(const std::string& partFolder, std::string_view partName,
                                       const std::optional<CompressRoot>& compress,
                                       std::string_view failureText);

@@ -59,7 +59,43 @@ void ReadTriggerKeys(const value::Value& part, PartRecord& record) {
   record.triggerStop = KeyOf(part, "triggerStop").asBoolean().value_or(false);
 }
 
+// "a string", "an integer": the kind of a value as a message says it.
+std::string KindOf(const value::Value& value) {
+  const std::string_view kind = value::KindName(value.kind());
+  const bool vowel = !kind.empty() && std::string_view("aeiou").find(kind.front()) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + std::string(kind);
+}
+
+// What is wrong with each required key of a part that cannot be read: "width is missing",
+// "height is a string, not a number", ...
+std::string FaultsOf(const value::Value& part, bool anchorsRead) {
+  std::string faults;
+  const auto add = [&faults](const std::string& fault) { faults += (faults.empty() ? "" : "; ") + fault; };
+  if (part.isAbsent()) return "the part is missing";
+  if (!part.isTable()) return "the part is " + KindOf(part) + ", not a record";
+  const auto check = [&](const char* key, bool integer) {
+    const value::Value value = KeyOf(part, key);
+    const bool fits = integer ? value.asInteger().has_value() : value.asNumber().has_value();
+    if (fits) return;
+    const char* wanted = integer ? "a whole number" : "a number";
+    add(value.isAbsent() ? std::string(key) + " is missing"
+                         : std::string(key) + " is " + KindOf(value) + ", not " + wanted);
+  };
+  check("width", false);
+  check("height", false);
+  check("positionType", true);
+  check("positionRelationType", true);
+  if (!anchorsRead) add("position.positionX has no first entry with the numbers x, y and index");
+  return faults;
+}
+
 }  // namespace
+
+std::optional<PartRecord> ReadPartRecord(const value::Value& part, std::string& fault) {
+  std::optional<PartRecord> record = ReadPartRecord(part);
+  if (!record) fault = FaultsOf(part, !ReadAnchors(KeyOf(part, "position")).empty());
+  return record;
+}
 
 std::optional<PartRecord> ReadPartRecord(const value::Value& part) {
   const auto width = NumberKey(part, "width"), height = NumberKey(part, "height");

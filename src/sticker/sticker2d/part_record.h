@@ -36,6 +36,8 @@ struct PartRecord {
 // first entry holding x, y and index, positionType, positionRelationType. Later positionX entries
 // without all three fields are left out.
 std::optional<PartRecord> ReadPartRecord(const value::Value& part);
+// The same, saying in `fault` which required keys are missing or of the wrong kind when it fails.
+std::optional<PartRecord> ReadPartRecord(const value::Value& part, std::string& fault);
 
 // The package's compress_root, or nothing when it is absent or no record.
 std::optional<CompressRoot> ReadCompressRoot(const value::Value& compressRoot);

@@ -28,10 +28,10 @@ struct AnchorEntry {
 };
 
 struct Anchor {
-  facedefined::Point frameOffset;  // (ox, oy): mean of the frame points
-  facedefined::Point canvas;       // A: mean of the template points, canvas pixels
-  double depth = 0;                // zA: mean depth of the template points
-  bool nosePin = false;            // the part is pinned to the detected nose tip
+  facedefined::Point frameOffset{};  // (ox, oy): mean of the frame points
+  facedefined::Point canvas{};       // A: mean of the template points, canvas pixels
+  double depth = 0;                  // zA: mean depth of the template points
+  bool nosePin = false;              // the part is pinned to the detected nose tip
 };
 
 // The anchor of a non-empty entry list; nothing when the list is empty or an index has no template

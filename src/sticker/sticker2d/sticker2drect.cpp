@@ -38,11 +38,13 @@ TexturePtr MakeZeroMask() {
 }
 
 // The part's folder (an operating-system path): the sub-folder of the package folder named by the
-// part; nothing when it would lead out of the package folder.
+// part; nothing when it would lead out of the package folder. The package folder becomes one of the
+// file service's package folders, so every frame of the part is opened inside it.
 std::optional<std::string> PartFolder(const StickerParameters& para) {
-  const std::optional<std::string> folder =
-      runtime::Current().Get<corelib::IFileSystem>().PathAssembly(para.folder);
+  auto& files = runtime::Current().Get<corelib::IFileSystem>();
+  const std::optional<std::string> folder = files.PathAssembly(para.folder);
   if (!folder) return std::nullopt;
+  files.AddPackageFolder(*folder);
   return corelib::IFileSystem::PackagePath(*folder, para.name);
 }
 
@@ -82,8 +84,13 @@ void sticker2drect::SetSlot(std::string_view slot, const value::Value& value) {
 }
 
 bool sticker2drect::TakeRecord(const value::Value& config, const StickerParameters& para) {
-  part_ = sticker2d::ReadPartRecord(config);
-  if (!part_ || para.folder.empty() || para.name.empty()) return false;
+  std::string fault;
+  part_ = sticker2d::ReadPartRecord(config, fault);
+  if (!part_) {
+    corelib::LogError("sticker 2d: the part " + para.name + " does not load: " + fault);
+    return false;
+  }
+  if (para.folder.empty() || para.name.empty()) return false;
   const std::optional<sticker2d::PartGeometry> geometry = sticker2d::GeometryOf(*part_);
   if (!geometry) {
     corelib::LogError("sticker 2d: an anchor of " + para.name + " has no face-template point");
@@ -146,8 +153,8 @@ void sticker2drect::BuildQuad(std::string_view material) {
 
 bool sticker2drect::LoadFrames(const std::string& partFolder, const StickerParameters& para,
                                const std::optional<sticker2d::CompressRoot>& compress) {
-  const std::optional<sticker2d::FrameProbe> probe =
-      sticker2d::ProbeFrames(partFolder, para.name, compress, ProbeFailureText());
+  const std::optional<sticker2d::FrameProbe> probe = sticker2d::ProbeFrames(
+      runtime::Current().Get<corelib::IFileSystem>(), partFolder, para.name, compress, ProbeFailureText());
   if (!probe) return false;
   texturesplit = compress && compress->split;
   const sticker2d::FramePatterns patterns = sticker2d::FramePatternsOf(para.name, *probe, compress);

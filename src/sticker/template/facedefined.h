@@ -24,10 +24,10 @@
 namespace glimmora::sticker::facedefined {
 
 struct Size {
-  double width, height;
+  double width = 0, height = 0;
 };
 struct Point {
-  double x, y;
+  double x = 0, y = 0;
 };
 
 inline constexpr std::int64_t facePointCount = 106;        // landmarks per face

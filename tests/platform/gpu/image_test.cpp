@@ -1,5 +1,11 @@
 // Images: PNG writing and reading back, bad bytes, the built-in resources' path rules and the blur.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
 
 #include "platform/corelib/log.h"
 #include "platform/gpu/path_resolver.h"
@@ -45,6 +51,47 @@ TEST(GpuImage, AFileClaimingAHugeSizeIsRefusedBeforeDecoding) {
   corelib::LogCapture log;
   EXPECT_FALSE(DecodeImage(png, 4, "huge.png"));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "image huge.png is too large (20000x5000)"));
+}
+
+TEST(GpuImage, TheBoundsRefuseAnImageBeforeItIsDecoded) {
+  const std::vector<uint8_t> png = EncodePng(MakeImage(64, 64, 4, 9));
+  corelib::LogCapture log;
+  EXPECT_TRUE(DecodeImage(png, 4, "fits.png", {64, 64 * 64 * 4}));
+  EXPECT_FALSE(DecodeImage(png, 4, "wide.png", {32, corelib::kDefaultImageBudget}));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error,
+                           "image wide.png is too large (64x64): an image of 64 x 64 "
+                           "pixels is larger than the largest side of 32"));
+  EXPECT_FALSE(DecodeImage(png, 4, "heavy.png", {8192, 5000}));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "more than the image budget of 5000 bytes"));
+  EXPECT_TRUE(DecodeImage(png, 1, "grey.png", {8192, 5000})) << "one channel decoded: 4096 bytes";
+}
+
+TEST(GpuImage, ImageFilesAreCheckedFromTheirHeader) {
+  const std::string folder = testing::TempFolder("checked");
+  ASSERT_TRUE(WritePng(folder + "/small.png", MakeImage(3, 2, 4)));
+  std::vector<uint8_t> giant = EncodePng(MakeImage(2, 2, 4));
+  const uint8_t side[4] = {0x00, 0x00, 0x40, 0x00};  // 16384
+  std::copy(side, side + 4, giant.begin() + 16);
+  std::copy(side, side + 4, giant.begin() + 20);
+  std::ofstream(folder + "/giant.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(giant.data()), static_cast<std::streamsize>(giant.size()));
+  std::ofstream(folder + "/text.png") << "not an image";
+  std::filesystem::remove(folder + "/pipe.png");
+  ASSERT_EQ(mkfifo((folder + "/pipe.png").c_str(), 0600), 0);
+  const std::pair<const char*, const char*> cases[] = {
+      {"small.png", ""},
+      {"giant.png", "an image of 16384 x 16384 pixels is larger than the largest side of 8192"},
+      {"text.png", "not an image that can be read"},
+      {"pipe.png", "cannot be read: it is not a regular file"},
+      {"none.png", "cannot be read: "},
+  };
+  for (const auto& [name, why] : cases) {
+    const std::string said = CheckImageFile(folder + "/" + name);
+    if (*why == '\0')
+      EXPECT_EQ(said, "") << name;
+    else
+      EXPECT_EQ(said.rfind(why, 0), 0u) << name << ": " << said;
+  }
 }
 
 TEST(GpuImage, CommPathsStayInsideTheResourceRoot) {

@@ -3,6 +3,9 @@
 #include "sticker/soundeffect/soundeffect.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -35,6 +38,7 @@ class SoundEffectTest : public testing::SoundFixture {
   const ActionList closedList = Actions({});
   const ActionList* open = &openList;
   const ActionList* closed = &closedList;
+  glimmora::testing::TempDir outsideFolder;
 };
 
 TEST_F(SoundEffectTest, AnUntriggeredEndlessSoundPlaysFromTheParseUntilItIsStopped) {
@@ -141,6 +145,32 @@ TEST_F(SoundEffectTest, ASoundAnswersNoNameSearch) {
   auto sound = Parse(R"({"name": "a.mp3", "triggerType": 0})");
   EXPECT_EQ(sound->getAsset("a.mp3"), nullptr);
   EXPECT_EQ(sound->targetType, behdefined::targetType::Music);
+}
+
+}  // namespace
+}  // namespace glimmora::sticker
+
+namespace glimmora::sticker {
+namespace {
+
+// The host player opens a clip by its path: a clip that links out of the package, a FIFO or a missing
+// file is never handed to it.
+TEST_F(SoundEffectTest, OnlyAClipThatIsAFileOfThePackageReachesTheHost) {
+  const std::string outside = outsideFolder.Write("secret.mp3", "secret");
+  std::filesystem::create_symlink(outside, std::filesystem::path(folder()) / "linked.mp3");
+  ASSERT_EQ(mkfifo((std::filesystem::path(folder()) / "pipe.mp3").c_str(), 0600), 0);
+  for (const char* name : {"linked.mp3", "pipe.mp3", "none.mp3"}) {
+    corelib::LogCapture log;
+    Parse(("{\"name\": \"" + std::string(name) + "\", \"triggerType\": 0}").c_str(), false);
+    const bool said =
+        log.Contains(corelib::LogLevel::Error, std::string("the clip ") + name + " is not a file") ||
+        log.Contains(corelib::LogLevel::Error, std::string(name) + " leads out of the package folder");
+    EXPECT_TRUE(said) << name;
+  }
+  for (std::size_t i = 0; i < bridge->sound.players.size(); ++i)
+    for (const std::string& call : Host(i).calls)
+      EXPECT_EQ(call.rfind("LoadSound", 0), std::string::npos) << call;
+  Parse(R"({"name": "a.mp3", "triggerType": 0})");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/json/orvel_json.h"
 
@@ -66,6 +67,33 @@ TEST(StickerPartRecord, AMissingRequiredKeyReadsNothing) {
   };
   for (const char* part : broken) EXPECT_FALSE(ReadPartRecord(Json(part))) << part;
   EXPECT_FALSE(ReadPartRecord(value::Value()));
+}
+
+TEST(StickerPartRecord, APartThatReadsNothingSaysWhichKeysAreWrong) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"width": "wide", "height": [1], "positionType": "front", "positionRelationType": true, "position": "here"})",
+       "width is a string, not a number; height is a table, not a number; positionType is a string, not a "
+       "whole "
+       "number; positionRelationType is a boolean, not a whole number; position.positionX has no first entry "
+       "with the numbers x, y and index"},
+      {R"({"height": 1, "position": {"positionX": [{"x": 0, "y": 0, "index": 0}]}, "positionType": 1, "positionRelationType": 1})",
+       "width is missing"},
+      {R"({"width": 1, "height": 1, "position": {"positionX": [{"x": 0, "y": 0, "index": 0}]}, "positionType": 1.5, "positionRelationType": 1})",
+       "positionType is a number, not a whole number"},
+  };
+  for (const auto& [part, fault] : cases) {
+    std::string said;
+    EXPECT_FALSE(ReadPartRecord(Json(part), said)) << part;
+    EXPECT_EQ(said, fault) << part;
+  }
+  std::string said;
+  EXPECT_FALSE(ReadPartRecord(Json("7"), said));
+  EXPECT_EQ(said, "the part is an integer, not a record");
+  EXPECT_FALSE(ReadPartRecord(value::Value(), said));
+  EXPECT_EQ(said, "the part is missing");
+  said.clear();
+  EXPECT_TRUE(ReadPartRecord(Json(kWholePart), said));
+  EXPECT_EQ(said, "") << "a part that reads says nothing";
 }
 
 TEST(StickerPartRecord, CompressRootReadsItsFourKeys) {

@@ -1,0 +1,29 @@
+#include "platform/tamrixcore/mesh_resources.h"
+
+#include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::tamrixcore {
+namespace {
+
+template <class T, class Decode>
+std::optional<T> ReadAndDecode(std::string_view path, std::string& error, Decode decode) {
+  const auto& resources = runtime::Current().Get<Engine>().GetResourceSystem();
+  const auto bytes = resources.ReadResource(path, meshfile::kMaxFileBytes, error);
+  if (!bytes) return std::nullopt;
+  return decode(std::span<const std::uint8_t>(*bytes), error);
+}
+
+}  // namespace
+
+std::optional<meshfile::Mesh> ReadMeshResource(std::string_view path, std::string& error) {
+  return ReadAndDecode<meshfile::Mesh>(path, error, meshfile::DecodeMesh);
+}
+std::optional<meshfile::Skeleton> ReadSkeletonResource(std::string_view path, std::string& error) {
+  return ReadAndDecode<meshfile::Skeleton>(path, error, meshfile::DecodeSkeleton);
+}
+std::optional<meshfile::KeyFrames> ReadKeyFramesResource(std::string_view path, std::string& error) {
+  return ReadAndDecode<meshfile::KeyFrames>(path, error, meshfile::DecodeKeyFrames);
+}
+
+}  // namespace glimmora::tamrixcore
