@@ -3,6 +3,8 @@
 #include <unordered_map>
 
 #include "behaviortree/tressel3.h"
+#include "core/json/json_value.h"
+#include "platform/corelib/log.h"
 #include "value/error.h"
 
 namespace glimmora::behaviortree {
@@ -14,7 +16,47 @@ using NodesByKey = std::unordered_map<value::Value, BaseNode*, value::ValueHash,
   throw value::Error(std::string(kInvalidTreeText));
 }
 
-value::TablePtr RecordOf(const value::Value& input) {
+// A file past one of its bounds: the bound is logged, the load refused as any invalid file.
+[[noreturn]] void TooLarge(const std::string& what, std::int64_t most) {
+  corelib::LogError("behaviour tree: " + what + ", more than " + std::to_string(most) + ": " +
+                    std::string(kInvalidTreeText));
+  Invalid();
+}
+
+// Counts the values of a JSON text without building any, and stops once there are more than
+// `most`; a text that is no JSON is left to the decoder, which names its fault.
+class ValueCount {
+ public:
+  using Json = core::Json;
+  explicit ValueCount(std::int64_t most) : most_(most) {}
+  std::int64_t count() const { return count_; }
+
+  bool null() { return Add(); }
+  bool boolean(bool) { return Add(); }
+  bool number_integer(Json::number_integer_t) { return Add(); }
+  bool number_unsigned(Json::number_unsigned_t) { return Add(); }
+  bool number_float(Json::number_float_t, const Json::string_t&) { return Add(); }
+  bool string(Json::string_t&) { return Add(); }
+  bool binary(Json::binary_t&) { return Add(); }
+  bool start_object(std::size_t) { return Add(); }
+  bool key(Json::string_t&) { return true; }
+  bool end_object() { return true; }
+  bool start_array(std::size_t) { return Add(); }
+  bool end_array() { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+ private:
+  bool Add() { return ++count_ <= most_; }
+  std::int64_t most_;
+  std::int64_t count_ = 0;
+};
+
+value::TablePtr RecordOf(const value::Value& input, const TreeBounds& bounds) {
+  if (const std::string* text = input.asString()) {
+    ValueCount count(bounds.maxValues);
+    core::Json::sax_parse(*text, &count);
+    if (count.count() > bounds.maxValues) TooLarge("its JSON holds values", bounds.maxValues);
+  }
   value::Value decoded = input.isString() ? decodeJson(*input.asString()) : input;
   if (!decoded.isTable()) Invalid();
   return decoded.asTable();
@@ -70,7 +112,7 @@ BaseNode* Lookup(const NodesByKey& byKey, const std::string& key) {
 }
 
 // Links the node's `child` and `children`; a node of a kind that takes neither keeps none.
-void LinkNode(BaseNode& node, const value::Table& spec, const NodesByKey& byKey) {
+void LinkNode(BaseNode& node, const value::Table& spec, const NodesByKey& byKey, const TreeBounds& bounds) {
   if (auto key = TextField(spec, "child")) {
     BaseNode* child = Lookup(byKey, *key);
     if (child && node.takesChild()) node.setChild(child);
@@ -78,6 +120,8 @@ void LinkNode(BaseNode& node, const value::Table& spec, const NodesByKey& byKey)
   value::TablePtr children = MapField(spec, "children");
   if (!children) return;
   const std::int64_t count = children->length();
+  if (count > bounds.maxChildren)
+    TooLarge("a node lists " + std::to_string(count) + " children", bounds.maxChildren);
   for (std::int64_t i = 1; i <= count; ++i) {
     value::Value key = children->rawget(i);
     if (!key.isString()) Invalid();
@@ -89,14 +133,16 @@ void LinkNode(BaseNode& node, const value::Table& spec, const NodesByKey& byKey)
 }  // namespace
 
 LoadedTree LoadTree(const value::Value& input, const NodeRegistry* names, const NodeRegistry& root,
-                    const value::Value& target) {
-  value::TablePtr file = RecordOf(input);
+                    const value::Value& target, const TreeBounds& bounds) {
+  value::TablePtr file = RecordOf(input, bounds);
   LoadedTree loaded;
   loaded.title = TextField(*file, "title");
   loaded.description = TextField(*file, "description");
   loaded.properties = MapField(*file, "properties");
   value::TablePtr specs = MapField(*file, "nodes");
   if (!specs) Invalid();
+  if (const auto count = static_cast<std::int64_t>(specs->count()); count > bounds.maxNodes)
+    TooLarge(std::to_string(count) + " nodes", bounds.maxNodes);
 
   NodesByKey byKey;
   std::vector<value::TablePtr> specOf;
@@ -107,7 +153,7 @@ LoadedTree LoadTree(const value::Value& input, const NodeRegistry* names, const 
     byKey.emplace(key, loaded.nodes.back().get());
     specOf.push_back(std::move(spec));
   }
-  for (size_t i = 0; i < loaded.nodes.size(); ++i) LinkNode(*loaded.nodes[i], *specOf[i], byKey);
+  for (size_t i = 0; i < loaded.nodes.size(); ++i) LinkNode(*loaded.nodes[i], *specOf[i], byKey, bounds);
   if (auto key = TextField(*file, "root")) loaded.root = Lookup(byKey, *key);
   return loaded;
 }
