@@ -2,6 +2,7 @@
 
 #include <tiny_gltf.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -88,6 +89,7 @@ tinygltf::Model ReadGltfModel(const std::string& file) {
       binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes->data(), size, files.folder())
              : loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes->data()),
                                           size, files.folder());
+  while (!err.empty() && std::isspace(static_cast<unsigned char>(err.back()))) err.pop_back();
   if (!ok) throw ImportError("cannot read " + file + ": " + (err.empty() ? "not a glTF 2.0 asset" : err));
   return model;
 }
