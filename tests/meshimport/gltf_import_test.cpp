@@ -2,6 +2,7 @@
 // the engine's files and a model folder config; broken assets are refused with a clear message and
 // write nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -231,6 +232,7 @@ TEST(GltfImport, BuffersAreReadFromTheAssetsFolderOnly) {
   WriteBytes(root / "outside/secret.bin", box.buffer);
   WriteBytes(root / "asset/inner/box.bin", box.buffer);
   std::filesystem::create_symlink(root / "outside/secret.bin", root / "asset/linked.bin");
+  ASSERT_EQ(::mkfifo((root / "asset/pipe.bin").c_str(), 0600), 0);
 
   ImportReport report;
   std::string error;
@@ -244,7 +246,7 @@ TEST(GltfImport, BuffersAreReadFromTheAssetsFolderOnly) {
   } cases[] = {
       {"parent folder", "../outside/secret.bin"},      {"inside then out", "inner/../../outside/secret.bin"},
       {"absolute", (root / "outside/secret.bin")},     {"link to outside", "linked.bin"},
-      {"encoded parent", "%2E%2E/outside/secret.bin"},
+      {"encoded parent", "%2E%2E/outside/secret.bin"}, {"a FIFO inside", "pipe.bin"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
