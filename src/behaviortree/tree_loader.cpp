@@ -2,8 +2,8 @@
 
 #include <unordered_map>
 
+#include "behaviortree/tree_text.h"
 #include "behaviortree/tressel3.h"
-#include "core/json/json_value.h"
 #include "platform/corelib/log.h"
 #include "value/error.h"
 
@@ -23,40 +23,9 @@ using NodesByKey = std::unordered_map<value::Value, BaseNode*, value::ValueHash,
   Invalid();
 }
 
-// Counts the values of a JSON text without building any, and stops once there are more than
-// `most`; a text that is no JSON is left to the decoder, which names its fault.
-class ValueCount {
- public:
-  using Json = core::Json;
-  explicit ValueCount(std::int64_t most) : most_(most) {}
-  std::int64_t count() const { return count_; }
-
-  bool null() { return Add(); }
-  bool boolean(bool) { return Add(); }
-  bool number_integer(Json::number_integer_t) { return Add(); }
-  bool number_unsigned(Json::number_unsigned_t) { return Add(); }
-  bool number_float(Json::number_float_t, const Json::string_t&) { return Add(); }
-  bool string(Json::string_t&) { return Add(); }
-  bool binary(Json::binary_t&) { return Add(); }
-  bool start_object(std::size_t) { return Add(); }
-  bool key(Json::string_t&) { return true; }
-  bool end_object() { return true; }
-  bool start_array(std::size_t) { return Add(); }
-  bool end_array() { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
-
- private:
-  bool Add() { return ++count_ <= most_; }
-  std::int64_t most_;
-  std::int64_t count_ = 0;
-};
-
 value::TablePtr RecordOf(const value::Value& input, const TreeBounds& bounds) {
-  if (const std::string* text = input.asString()) {
-    ValueCount count(bounds.maxValues);
-    core::Json::sax_parse(*text, &count);
-    if (count.count() > bounds.maxValues) TooLarge("its JSON holds values", bounds.maxValues);
-  }
+  if (const std::string* text = input.asString(); text && !WithinValueBound(*text, bounds.maxValues))
+    Invalid();
   value::Value decoded = input.isString() ? decodeJson(*input.asString()) : input;
   if (!decoded.isTable()) Invalid();
   return decoded.asTable();

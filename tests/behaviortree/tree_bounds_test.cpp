@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "behaviortree/behavior_tree.h"
 #include "behaviortree/tressel3.h"
+#include "core/json/json_reader.h"
 #include "platform/corelib/log.h"
 #include "testing/bounded_run.h"
 #include "testing/runtime_per_test.h"
@@ -37,8 +39,8 @@ TEST(TreeBounds, HugeTreesAreRefusedWithTheBoundLogged) {
     std::string json;
     const char* logged;
   } cases[] = {
-      {"a root of 1,000,000 children of their own", WideRoot(1000000, false), "values, more than 500000"},
-      {"a root listing one child 1,000,000 times", WideRoot(1000000, true), "values, more than 500000"},
+      {"a root of 1,000,000 children of their own", WideRoot(1000000, false), "more than 500000 values"},
+      {"a root listing one child 1,000,000 times", WideRoot(1000000, true), "more than 500000 values"},
       {"a root listing one child 200,000 times", WideRoot(200000, true), "lists 200000 children, more than"},
       {"one node more than the bound", WideRoot(BehaviorTree::kMaxNodes, false), "nodes, more than"},
   };
@@ -68,6 +70,21 @@ TEST(TreeBounds, TreesWithinTheBoundsLoad) {
   BehaviorTree shared;
   shared.load(value::Value(WideRoot(1000, true)));
   EXPECT_EQ(shared.root()->Children().size(), 1000u);
+}
+
+TEST(TreeBounds, ADecodedRecordOfTooManyNodesIsRefusedBeforeItsNodesAreBuilt) {
+  glimmora::testing::TestRuntime rt;
+  std::string error;
+  const std::optional<value::Value> decoded = core::ReadJsonText(WideRoot(200000, false), error);
+  ASSERT_TRUE(decoded) << error;
+  corelib::LogCapture log;
+  glimmora::testing::FinishWithin(std::chrono::seconds(120), [&] {
+    BehaviorTree tree;
+    EXPECT_THROW(tree.load(*decoded), value::Error);
+    EXPECT_EQ(tree.nodes().size(), 0u);
+  });
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "200001 nodes, more than 10000"));
+  EXPECT_LT(glimmora::testing::PeakResidentBytes(), glimmora::testing::kMostHostileBytes);
 }
 
 }  // namespace
