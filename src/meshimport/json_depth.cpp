@@ -1,5 +1,7 @@
 #include "meshimport/json_depth.h"
 
+#include <algorithm>
+
 namespace glimmora::meshimport {
 
 std::size_t JsonNestingDepth(std::string_view text, std::size_t limit) {
@@ -18,7 +20,8 @@ std::size_t JsonNestingDepth(std::string_view text, std::size_t limit) {
     if (c == '"') {
       inText = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > deepest && (deepest = depth) > limit) break;
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) break;
     } else if ((c == ']' || c == '}') && depth > 0) {
       --depth;
     }
