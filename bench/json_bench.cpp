@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/json/json_reader.h"
+#include "core/json/json_value.h"
 #include "core/json/orvel_json.h"
 #include "core/value_names.h"
 #include "platform/corelib/file_system.h"
@@ -68,6 +70,19 @@ void BM_ReadJsonObjectKeys(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ReadJsonObjectKeys)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The document type of the bundle commands and the tree loader, core::Json, beside nlohmann's
+// ordered_json, parsing the same flat object of state.range(0) keys in one run: ordered_json finds
+// each key by a scan, so its time per key grows with the object; core::Json's stays flat.
+template <class Document>
+void BM_ParseWideObject(benchmark::State& state) {
+  const std::string text = FlatObjectText(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(Document::parse(text));
+  state.counters["per_key"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ParseWideObject<Json>)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseWideObject<nlohmann::ordered_json>)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glimmora::core

@@ -33,7 +33,7 @@ value::Values InitSharpen(feature::HostEntries& entry, SharpenParts& parts) {
     return feature::Answer(false);
   }
   effect->RegisterParameter(kStrength);
-  effect->Set(kStrength, value::Value(maths::vector1(0.0f)));
+  effect->Set(kStrength, value::Value(maths::vector1{0.0f}));
   parts.sharpen = std::move(effect);
   return feature::Answer(true);
 }
@@ -54,7 +54,7 @@ void BindSharpenEntries(feature::HostEntries& entry, const PartsPtr& parts) {
   entry.Bind("SetParameterOfSharpen", [parts](const value::Values& args) {
     if (!parts->sharpen) return feature::Answer(false);
     parts->sharpen->Set(kStrength,
-                        value::Value(maths::vector1(static_cast<float>(feature::NumberArg(args, 0)))));
+                        value::Value(maths::vector1{static_cast<float>(feature::NumberArg(args, 0))}));
     return feature::Answer(true);
   });
   entry.Bind("SetShowSharpen", [parts](const value::Values& args) {

@@ -22,7 +22,7 @@ std::string Material(std::string_view name) {
 }
 
 value::Value Scalar(double v) {
-  return value::Value(maths::vector1(static_cast<float>(v)));
+  return value::Value(maths::vector1{static_cast<float>(v)});
 }
 value::Value Pair(double x, double y) {
   return value::Value(maths::vector2(static_cast<float>(x), static_cast<float>(y)));
@@ -227,7 +227,7 @@ void SkinSmooth::Update(double def, int layer_sequence, const tamrixcore::Textur
   UpdateLandmarks(def);
   UpdateMeanColour();
   const maths::vector2 size = texture ? texture->GetSize() : maths::vector2(0.0f);
-  passes_.facemask->SetClearColor(maths::Color(0, 0, 0, face_num > 1 ? 0.8f : 0.2f));
+  passes_.facemask->SetClearColor(maths::Color{0, 0, 0, face_num > 1 ? 0.8f : 0.2f});
   PlaceAndResize(layer_sequence, size);
   SetFrameParameters(texture);
 }

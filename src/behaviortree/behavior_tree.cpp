@@ -14,7 +14,8 @@ BehaviorTree::BehaviorTree()
 BehaviorTree::~BehaviorTree() = default;
 
 void BehaviorTree::load(const value::Value& input, const NodeRegistry* names, const value::Value& target) {
-  LoadedTree loaded = LoadTree(input, names, Tressel3::Current().root(), target);
+  LoadedTree loaded = LoadTree(input, names, Tressel3::Current().root(), target,
+                               TreeBounds{kMaxValues, kMaxNodes, kMaxVisits});
   if (!IsRunnableShape(loaded.nodes, loaded.root, kMaxDepth, kMaxVisits))
     throw value::Error(std::string(kInvalidTreeText));
   if (loaded.title) title = std::move(*loaded.title);

@@ -12,8 +12,10 @@
 // runtime cannot run is refused by raising value::Error: without `nodes`, with a value of the wrong
 // kind under a key the loader reads, with references that lead back to a node above (a loop), a
 // root deeper than kMaxDepth or one whose pass would visit more than kMaxVisits nodes (shared
-// subtrees counted each time). An unknown node name raises the invalid-node-name message. A refused
-// load leaves the tree as it was.
+// subtrees counted each time), or one whose JSON text holds more than kMaxValues values, that holds
+// more than kMaxNodes nodes or lists more than kMaxVisits children under one node (these three are
+// refused before any node is built, and the bound is logged). An unknown node name raises the
+// invalid-node-name message. A refused load leaves the tree as it was.
 //
 // A tree without a root (never loaded, or loaded from a file whose `root` names no node) runs its
 // passes as no-ops; init and tick still demand a blackboard.
@@ -36,6 +38,8 @@ class BehaviorTree {
  public:
   static constexpr int kMaxDepth = 100;
   static constexpr std::int64_t kMaxVisits = 100000;
+  static constexpr std::int64_t kMaxNodes = 10000;
+  static constexpr std::int64_t kMaxValues = 50 * kMaxNodes;  // of a tree given as JSON text
 
   BehaviorTree();
   ~BehaviorTree();

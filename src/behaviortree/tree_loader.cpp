@@ -2,7 +2,9 @@
 
 #include <unordered_map>
 
+#include "behaviortree/tree_text.h"
 #include "behaviortree/tressel3.h"
+#include "platform/corelib/log.h"
 #include "value/error.h"
 
 namespace glimmora::behaviortree {
@@ -14,7 +16,16 @@ using NodesByKey = std::unordered_map<value::Value, BaseNode*, value::ValueHash,
   throw value::Error(std::string(kInvalidTreeText));
 }
 
-value::TablePtr RecordOf(const value::Value& input) {
+// A file past one of its bounds: the bound is logged, the load refused as any invalid file.
+[[noreturn]] void TooLarge(const std::string& what, std::int64_t most) {
+  corelib::LogError("behaviour tree: " + what + ", more than " + std::to_string(most) + ": " +
+                    std::string(kInvalidTreeText));
+  Invalid();
+}
+
+value::TablePtr RecordOf(const value::Value& input, const TreeBounds& bounds) {
+  if (const std::string* text = input.asString(); text && !WithinValueBound(*text, bounds.maxValues))
+    Invalid();
   value::Value decoded = input.isString() ? decodeJson(*input.asString()) : input;
   if (!decoded.isTable()) Invalid();
   return decoded.asTable();
@@ -70,7 +81,7 @@ BaseNode* Lookup(const NodesByKey& byKey, const std::string& key) {
 }
 
 // Links the node's `child` and `children`; a node of a kind that takes neither keeps none.
-void LinkNode(BaseNode& node, const value::Table& spec, const NodesByKey& byKey) {
+void LinkNode(BaseNode& node, const value::Table& spec, const NodesByKey& byKey, const TreeBounds& bounds) {
   if (auto key = TextField(spec, "child")) {
     BaseNode* child = Lookup(byKey, *key);
     if (child && node.takesChild()) node.setChild(child);
@@ -78,6 +89,8 @@ void LinkNode(BaseNode& node, const value::Table& spec, const NodesByKey& byKey)
   value::TablePtr children = MapField(spec, "children");
   if (!children) return;
   const std::int64_t count = children->length();
+  if (count > bounds.maxChildren)
+    TooLarge("a node lists " + std::to_string(count) + " children", bounds.maxChildren);
   for (std::int64_t i = 1; i <= count; ++i) {
     value::Value key = children->rawget(i);
     if (!key.isString()) Invalid();
@@ -89,14 +102,16 @@ void LinkNode(BaseNode& node, const value::Table& spec, const NodesByKey& byKey)
 }  // namespace
 
 LoadedTree LoadTree(const value::Value& input, const NodeRegistry* names, const NodeRegistry& root,
-                    const value::Value& target) {
-  value::TablePtr file = RecordOf(input);
+                    const value::Value& target, const TreeBounds& bounds) {
+  value::TablePtr file = RecordOf(input, bounds);
   LoadedTree loaded;
   loaded.title = TextField(*file, "title");
   loaded.description = TextField(*file, "description");
   loaded.properties = MapField(*file, "properties");
   value::TablePtr specs = MapField(*file, "nodes");
   if (!specs) Invalid();
+  if (const auto count = static_cast<std::int64_t>(specs->count()); count > bounds.maxNodes)
+    TooLarge(std::to_string(count) + " nodes", bounds.maxNodes);
 
   NodesByKey byKey;
   std::vector<value::TablePtr> specOf;
@@ -107,7 +122,7 @@ LoadedTree LoadTree(const value::Value& input, const NodeRegistry* names, const 
     byKey.emplace(key, loaded.nodes.back().get());
     specOf.push_back(std::move(spec));
   }
-  for (size_t i = 0; i < loaded.nodes.size(); ++i) LinkNode(*loaded.nodes[i], *specOf[i], byKey);
+  for (size_t i = 0; i < loaded.nodes.size(); ++i) LinkNode(*loaded.nodes[i], *specOf[i], byKey, bounds);
   if (auto key = TextField(*file, "root")) loaded.root = Lookup(byKey, *key);
   return loaded;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a tree file into nodes: the work of BehaviorTree::load, kept apart so that the tree only
 // takes the result once the whole file has been read and checked.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,9 +23,20 @@ struct LoadedTree {
   BaseNode* root = nullptr;
 };
 
+// What a tree file may hold, checked before any node is built: the values of its JSON text (counted
+// before the text is decoded, so that a huge file is never held as tables), its node count, and the
+// length of a node's list of children (a node with more children than a pass may visit could never
+// run).
+struct TreeBounds {
+  std::int64_t maxValues;
+  std::int64_t maxNodes;
+  std::int64_t maxChildren;
+};
+
 // Builds and links the nodes of a tree file (JSON text or a decoded record); names are looked up in
-// `names` (may be null), then in `root`. Raises value::Error with the runtime's messages.
+// `names` (may be null), then in `root`. Raises value::Error with the runtime's messages; a file past
+// its bounds raises the invalid-tree message too, and the bound it passes is logged.
 LoadedTree LoadTree(const value::Value& input, const NodeRegistry* names, const NodeRegistry& root,
-                    const value::Value& target);
+                    const value::Value& target, const TreeBounds& bounds);
 
 }  // namespace glimmora::behaviortree

@@ -5,7 +5,7 @@ namespace glimmora::detection_sources {
 
 std::shared_ptr<render::PointNode> MakeDebugPointRender(int count) {
   auto points = std::make_shared<render::PointNode>();
-  points->CreateResource(count, maths::Color(0.0f, 1.0f, 0.0f, 1.0f), kPointRenderMaterial);
+  points->CreateResource(count, maths::Color{0.0f, 1.0f, 0.0f, 1.0f}, kPointRenderMaterial);
   points->SetShow(false);
   return points;
 }

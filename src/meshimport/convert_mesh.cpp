@@ -5,6 +5,7 @@
 
 #include "meshimport/accessors.h"
 #include "meshimport/convert.h"
+#include "meshimport/model_items.h"
 
 namespace glimmora::meshimport {
 namespace {
@@ -24,9 +25,13 @@ int ModeOf(int gltfMode) {
   }
 }
 
+// The accessor of an attribute (-1: the primitive has none); a negative number written in the asset
+// names no accessor.
 int Attribute(const tinygltf::Primitive& p, const char* name) {
   auto it = p.attributes.find(name);
-  return it == p.attributes.end() ? -1 : it->second;
+  if (it == p.attributes.end()) return -1;
+  if (it->second < 0) throw ImportError("accessor " + std::to_string(it->second) + " does not exist");
+  return it->second;
 }
 
 // Appends one attribute of a primitive with `vertices` vertices (a default value when it lacks it).
@@ -40,7 +45,7 @@ void AppendStream(const tinygltf::Model& model, const tinygltf::Primitive& p, co
   }
   int have = components;
   if (std::string(name) == "COLOR_0" &&
-      model.accessors[static_cast<std::size_t>(accessor)].type == TINYGLTF_TYPE_VEC3)
+      ItemAt(model.accessors, accessor, "accessor").type == TINYGLTF_TYPE_VEC3)
     have = 3;
   std::vector<float> data = ReadFloats(model, accessor, have);
   if (data.size() != vertices * static_cast<std::size_t>(have))
@@ -113,11 +118,11 @@ ConvertedMesh ConvertMesh(const tinygltf::Model& model, int index, int skin,
   ConvertedMesh out;
   meshfile::Mesh& mesh = out.mesh;
   mesh.mode = ModeOf(source.primitives.front().mode);
-  const std::size_t jointCount = skin >= 0 ? model.skins.at(static_cast<std::size_t>(skin)).joints.size() : 0;
+  const std::size_t jointCount = skin >= 0 ? ItemAt(model.skins, skin, "skin").joints.size() : 0;
   if (jointCount > 0xFFFF) throw ImportError("a skin of more than 65,535 joints is not supported");
   if (skin >= 0)
     for (int node : model.skins[static_cast<std::size_t>(skin)].joints)
-      mesh.skin.joints.push_back(names.at(static_cast<std::size_t>(node)));
+      mesh.skin.joints.push_back(ItemAt(names, node, "joint node"));
   std::vector<std::vector<float>> streams(Specs().size());
   const std::size_t targetCount = source.primitives.front().targets.size();
   std::vector<std::vector<float>> targetPositions(targetCount), targetNormals(targetCount);

@@ -1,10 +1,11 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
-#include <map>
+#include <vector>
 
 #include "meshimport/accessors.h"
 #include "meshimport/convert.h"
+#include "meshimport/model_items.h"
 
 namespace glimmora::meshimport {
 namespace {
@@ -34,11 +35,53 @@ void LocalTransform(const tinygltf::Node& node, meshfile::Joint& joint) {
                    static_cast<float>(node.scale[2])};
 }
 
-std::map<int, int> ParentsOf(const tinygltf::Model& model) {
-  std::map<int, int> parent;
+// The parent of every node (-1: none); a child named by two nodes keeps the later one.
+std::vector<int> ParentsOf(const tinygltf::Model& model) {
+  std::vector<int> parent(model.nodes.size(), -1);
   for (std::size_t n = 0; n < model.nodes.size(); ++n)
-    for (int child : model.nodes[n].children) parent[child] = static_cast<int>(n);
+    for (int child : model.nodes[n].children) {
+      ItemAt(model.nodes, child, "child node");
+      parent[static_cast<std::size_t>(child)] = static_cast<int>(n);
+    }
   return parent;
+}
+
+// Where every node stands among a skin's joints: its nearest ancestor that is a joint (-1: none)
+// and how many of its ancestors are joints.
+struct JointPlaces {
+  std::vector<int> jointAbove;
+  std::vector<std::size_t> jointsAbove;
+};
+
+// Settles each node once, walking up only as far as the first node already settled; a loop in the
+// node hierarchy is refused.
+JointPlaces PlaceAmongJoints(const std::vector<int>& parent, const std::vector<bool>& isJoint) {
+  constexpr int kUnsettled = -2;
+  JointPlaces places{std::vector<int>(parent.size(), kUnsettled), std::vector<std::size_t>(parent.size(), 0)};
+  std::vector<bool> onPath(parent.size(), false);
+  std::vector<int> path;
+  for (std::size_t start = 0; start < parent.size(); ++start) {
+    for (int n = static_cast<int>(start);
+         n >= 0 && places.jointAbove[static_cast<std::size_t>(n)] == kUnsettled;
+         n = parent[static_cast<std::size_t>(n)]) {
+      if (onPath[static_cast<std::size_t>(n)]) throw ImportError("the node hierarchy has a loop");
+      onPath[static_cast<std::size_t>(n)] = true;
+      path.push_back(n);
+    }
+    for (; !path.empty(); path.pop_back()) {
+      const auto node = static_cast<std::size_t>(path.back());
+      onPath[node] = false;
+      const int up = parent[node];
+      if (up < 0) {
+        places.jointAbove[node] = -1;
+        continue;
+      }
+      const auto u = static_cast<std::size_t>(up);
+      places.jointAbove[node] = isJoint[u] ? up : places.jointAbove[u];
+      places.jointsAbove[node] = places.jointsAbove[u] + (isJoint[u] ? 1 : 0);
+    }
+  }
+  return places;
 }
 
 }  // namespace
@@ -47,45 +90,36 @@ meshfile::Skeleton ConvertSkin(const tinygltf::Model& model, int index,
                                const std::vector<std::string>& names) {
   const tinygltf::Skin& skin = model.skins.at(static_cast<std::size_t>(index));
   if (skin.joints.empty()) throw ImportError("skin " + std::to_string(index) + " has no joints");
+  std::vector<bool> isJoint(model.nodes.size(), false);
+  for (int node : skin.joints) {
+    if (node < 0 || static_cast<std::size_t>(node) >= model.nodes.size())
+      throw ImportError("a joint names no node");
+    isJoint[static_cast<std::size_t>(node)] = true;
+  }
   std::vector<float> inverse;
   if (skin.inverseBindMatrices >= 0) {
     inverse = ReadFloats(model, skin.inverseBindMatrices, 16);
     if (inverse.size() != skin.joints.size() * 16)
       throw ImportError("the inverse bind matrices do not match the joints");
   }
-  const std::map<int, int> parents = ParentsOf(model);
-  // The nearest ancestor of each joint that is a joint of this skin, and its depth among them.
-  auto jointParent = [&](int node) {
-    std::size_t steps = 0;  // a node graph with a cycle ends here too
-    for (auto it = parents.find(node); it != parents.end() && steps++ < model.nodes.size();
-         it = parents.find(it->second))
-      if (std::find(skin.joints.begin(), skin.joints.end(), it->second) != skin.joints.end())
-        return it->second;
-    return -1;
-  };
-  auto depth = [&](int node) {
-    int d = 0;
-    for (int p = jointParent(node); p >= 0 && d <= static_cast<int>(skin.joints.size()); p = jointParent(p))
-      ++d;
-    return d;
-  };
+  const JointPlaces places = PlaceAmongJoints(ParentsOf(model), isJoint);
+  // Parents first: joints by how many joints lie above them, in the skin's order among equals.
   std::vector<std::size_t> order(skin.joints.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return depth(skin.joints[a]) < depth(skin.joints[b]);
+    return places.jointsAbove[static_cast<std::size_t>(skin.joints[a])] <
+           places.jointsAbove[static_cast<std::size_t>(skin.joints[b])];
   });
 
   meshfile::Skeleton out;
-  std::map<int, int> position;  // node -> position in out.joints
+  std::vector<int> position(model.nodes.size(), -1);  // node -> position in out.joints
   for (std::size_t i : order) {
-    const int node = skin.joints[i];
-    if (node < 0 || static_cast<std::size_t>(node) >= model.nodes.size())
-      throw ImportError("a joint names no node");
+    const auto node = static_cast<std::size_t>(skin.joints[i]);
     meshfile::Joint joint;
-    joint.name = names.at(static_cast<std::size_t>(node));
-    const int parent = jointParent(node);
-    joint.parent = parent >= 0 ? position.at(parent) : -1;
-    LocalTransform(model.nodes[static_cast<std::size_t>(node)], joint);
+    joint.name = names.at(node);
+    const int parent = places.jointAbove[node];
+    joint.parent = parent >= 0 ? position[static_cast<std::size_t>(parent)] : -1;
+    LocalTransform(model.nodes[node], joint);
     if (!inverse.empty())
       std::copy_n(inverse.begin() + static_cast<std::ptrdiff_t>(i * 16), 16, &joint.inverseBind[0][0]);
     position[node] = static_cast<int>(out.joints.size());

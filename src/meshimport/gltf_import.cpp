@@ -9,35 +9,31 @@
 
 #include "meshimport/accessors.h"
 #include "meshimport/convert.h"
+#include "meshimport/gltf_reading.h"
+#include "meshimport/model_items.h"
 #include "platform/meshfile/mesh_file.h"
 
 namespace glimmora::meshimport {
 namespace {
 
-// Images are not converted: the loader is told every image loaded, so that none is decoded.
-bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
-               void*) {
-  return true;
-}
-
 tinygltf::Model Load(const std::string& file) {
-  tinygltf::TinyGLTF loader;
-  loader.SetImageLoader(SkipImage, nullptr);
-  tinygltf::Model model;
-  std::string err, warn;
-  const bool binary = std::filesystem::path(file).extension() == ".glb";
-  const bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, file)
-                         : loader.LoadASCIIFromFile(&model, &err, &warn, file);
-  if (!ok) throw ImportError("cannot read " + file + ": " + (err.empty() ? "not a glTF 2.0 asset" : err));
+  tinygltf::Model model = ReadGltfModel(file);
   if (model.meshes.empty()) throw ImportError(file + " holds no mesh");
   return model;
 }
 
-// The skin of the first node that draws the mesh with one (-1: none).
-int SkinOfMesh(const tinygltf::Model& model, int mesh) {
-  for (const tinygltf::Node& node : model.nodes)
-    if (node.mesh == mesh && node.skin >= 0) return node.skin;
-  return -1;
+// The skin of every mesh: that of the first node that draws it with one (-1: none).
+std::vector<int> SkinsOfMeshes(const tinygltf::Model& model) {
+  std::vector<int> skins(model.meshes.size(), -1);
+  for (const tinygltf::Node& node : model.nodes) {
+    if (node.mesh < 0) continue;
+    ItemAt(model.meshes, node.mesh, "mesh");
+    if (node.skin < 0) continue;
+    ItemAt(model.skins, node.skin, "skin");
+    int& skin = skins[static_cast<std::size_t>(node.mesh)];
+    if (skin < 0) skin = node.skin;
+  }
+  return skins;
 }
 
 // Unique file names: a name met again gets its number.
@@ -98,8 +94,9 @@ void Convert(const tinygltf::Model& model, Output& out) {
     if (!animation.is_null()) config["skeleton"]["animation"] = animation;
   }
   config["meshes"] = nlohmann::ordered_json::array();
+  const std::vector<int> skins = SkinsOfMeshes(model);
   for (std::size_t m = 0; m < model.meshes.size(); ++m) {
-    const int skin = SkinOfMesh(model, static_cast<int>(m));
+    const int skin = skins[m];
     ConvertedMesh converted = ConvertMesh(model, static_cast<int>(m), skin, names);
     const std::string base = Unique(taken, FileSafe(model.meshes[m].name, "mesh" + std::to_string(m)));
     nlohmann::ordered_json entry = {

@@ -1,7 +1,8 @@
 #pragma once
 // Reads a byte string as a scene bundle in every way the runtime does: the root and version, the
-// attribute maps of every entry, the JSON form, and every value through every kind of table. Used by
-// the libFuzzer target and by the tests that replay damaged buffers.
+// attribute maps of every entry, the JSON form, and every value through every kind of table, in a
+// runtime of its own (the core library and what it builds on). Used by the libFuzzer target and by
+// the tests that replay damaged buffers.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,7 +11,11 @@
 #include "core/bundle/fdecoder.h"
 #include "core/bundle/fserializer.h"
 #include "core/bundle/json_form.h"
+#include "core/install.h"
+#include "platform/corelib/install.h"
 #include "platform/corelib/log.h"
+#include "runtime/runtime.h"
+#include "value/install.h"
 
 namespace glimmora::fuzz {
 
@@ -31,6 +36,10 @@ inline void ReadEveryWay(const core::bundle::FDecoder& decoder, int depth) {
 
 // Answers whether the bytes read as a bundle.
 inline bool ReadBundle(const std::uint8_t* data, std::size_t size) {
+  runtime::OwnedRuntime rt;
+  value::Install(*rt);
+  corelib::Install(*rt);
+  core::Install(*rt);
   corelib::LogCapture quiet;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   auto serializer = core::bundle::FSerializer::Make();

@@ -1,19 +1,27 @@
 #pragma once
 // Reads bytes as a JSON file the way the JSON loader does (text straight into tables), writes the
-// value back as JSON text and reads that again. Used by the libFuzzer target and by the test that
-// replays the seeds.
+// value back as JSON text and reads that again, in a runtime of its own (the core library and what
+// it builds on). Used by the libFuzzer target and by the test that replays the seeds.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "core/install.h"
 #include "core/json/json_reader.h"
 #include "core/json/json_value.h"
+#include "platform/corelib/install.h"
+#include "runtime/runtime.h"
+#include "value/install.h"
 
 namespace glimmora::fuzz {
 
 // Answers whether the bytes read as JSON.
 inline bool ReadJson(const std::uint8_t* data, std::size_t size) {
+  runtime::OwnedRuntime rt;
+  value::Install(*rt);
+  corelib::Install(*rt);
+  core::Install(*rt);
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string error;
   std::optional<value::Value> value = core::ReadJsonText(text, error);

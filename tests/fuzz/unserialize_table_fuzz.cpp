@@ -1,19 +1,28 @@
 // Reads arbitrary bytes as a difference text. Whatever reads must write again, and what is written
 // must read back. Numbers keep 14 significant digits, so two keys that differ further down meet on
-// the first write; from the second write on, the text must stay the same.
+// the first write; from the second write on, the text must stay the same. Each input is read in a
+// runtime of its own (the core library and what it builds on).
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "core/install.h"
 #include "core/prefab/prefab_tool.h"
+#include "platform/corelib/install.h"
+#include "runtime/runtime.h"
 #include "value/error.h"
+#include "value/install.h"
 
 using glimmora::core::PrefabTool;
 using glimmora::value::Error;
 using glimmora::value::Value;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  glimmora::runtime::OwnedRuntime rt;
+  glimmora::value::Install(*rt);
+  glimmora::corelib::Install(*rt);
+  glimmora::core::Install(*rt);
   const std::string text(reinterpret_cast<const char*>(data), size);
   const Value read = PrefabTool::UnserializeTable(Value(text));
   if (read.isAbsent()) return 0;

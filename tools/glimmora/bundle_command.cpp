@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "core/bundle/json_form.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
@@ -54,7 +52,7 @@ void Dump(const char* path) {
 
 void Encode(const char* input, const char* output) {
   const std::string text = ReadInput(input);
-  const auto json = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const auto json = core::Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (json.is_discarded()) throw Failure{input, "not valid JSON"};
   std::string error;
   auto bytes = core::bundle::BundleFromJson(json, error);

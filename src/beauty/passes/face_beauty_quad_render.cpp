@@ -75,7 +75,7 @@ FaceBeautyQuadRender::FaceBeautyQuadRender(const std::string& render_name, int r
                                            std::string_view mask_layer, const std::string& material_path,
                                            double width, double height)
     : OffscreenPass("FaceBeautyQuadRender", width, height) {
-  MakeCamera(render_sequence, mask_layer, maths::Color(0, 0, 0, 0));
+  MakeCamera(render_sequence, mask_layer, maths::Color{0, 0, 0, 0});
   node = std::make_shared<render::QuadNode>();
   node->CreateResource(material_path, true);
   PlaceNode(render_name, render_sequence, mask_layer);
@@ -86,7 +86,7 @@ FaceBeautyQuadRender::FaceBeautyQuadRender(const std::string& render_name, int r
 MeshRender::MeshRender(const std::string& render_name, int render_sequence, std::string_view mask_layer,
                        const std::string& material_path, double width, double height)
     : OffscreenPass("MeshRender", width, height) {
-  MakeCamera(render_sequence, mask_layer, maths::Color(0, 0, 0, 1));
+  MakeCamera(render_sequence, mask_layer, maths::Color{0, 0, 0, 1});
   vetex_stream = std::make_shared<tamrixcore::VertexStream>();
   vetex_stream->SetVertexType(tamrixcore::ATTRIBUTE_POSITION, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 2);
   vetex_stream->SetVertexType(tamrixcore::ATTRIBUTE_COORDNATE0, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT,

@@ -73,7 +73,7 @@ void SetParameterNode::SetParameter(const value::Values& args, std::optional<Val
   if (!IsStickerQuad(*material)) return;
   // Left to us: a value that is neither a texture nor a render target leaves "_TexAspect" as it was.
   if (std::optional<float> aspect = AspectOf(value))
-    material->SetParameter("_TexAspect", value::Value(maths::vector1(*aspect)));
+    material->SetParameter("_TexAspect", value::Value(maths::vector1{*aspect}));
 }
 
 }  // namespace glimmora::blueprint

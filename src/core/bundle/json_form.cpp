@@ -13,8 +13,6 @@
 namespace glimmora::core::bundle {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 Json KeyValue(const Value& key) {
   if (key.isInteger()) return Json(*key.asInteger());
   if (key.isString()) return Json(*key.asString());
@@ -200,12 +198,12 @@ std::string JsonKey(const Value& key) {
   return !text.empty() && text[0] == '#' ? "#" + text : text;
 }
 
-std::optional<nlohmann::ordered_json> BundleToJson(std::string bytes) {
+std::optional<Json> BundleToJson(std::string bytes) {
   std::string error;
   return BundleToJson(std::move(bytes), error);
 }
 
-std::optional<nlohmann::ordered_json> BundleToJson(std::string bytes, std::string& error) {
+std::optional<Json> BundleToJson(std::string bytes, std::string& error) {
   const std::size_t size = bytes.size();
   auto serializer = FSerializer::Make();
   auto data = serializer->GetDecoderFromBuffer(std::move(bytes));
@@ -237,7 +235,7 @@ std::optional<std::string> BundleToJsonText(std::string bytes, int indent, std::
   }
 }
 
-std::optional<std::string> BundleFromJson(const nlohmann::ordered_json& json, std::string& error) {
+std::optional<std::string> BundleFromJson(const Json& json, std::string& error) {
   if (!json.is_array() || json.size() != 1 || !json[0].is_object()) {
     error = "the bundle's JSON form is a list with one entry {\"version\", \"typename\", \"attributes\"}";
     return std::nullopt;

@@ -12,8 +12,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "core/json/json_value.h"
 #include "core/value_names.h"
 #include "value/value.h"
 
@@ -21,13 +20,13 @@ namespace glimmora::core::bundle {
 
 // The JSON form of a whole buffer, or none (the reason is logged, and given in `error`): not a
 // bundle, or a decoded form larger than the buffer's decode budget (decode_budget.h).
-std::optional<nlohmann::ordered_json> BundleToJson(std::string bytes);
-std::optional<nlohmann::ordered_json> BundleToJson(std::string bytes, std::string& error);
+std::optional<Json> BundleToJson(std::string bytes);
+std::optional<Json> BundleToJson(std::string bytes, std::string& error);
 // The JSON text of a whole buffer (indented by `indent`), or none with the reason in `error`: not a
 // bundle, a decoded form past the budget, or a text that is not valid UTF-8 (JSON holds UTF-8 only).
 std::optional<std::string> BundleToJsonText(std::string bytes, int indent, std::string& error);
 // A binary bundle from the JSON form, or none with the reason in `error`.
-std::optional<std::string> BundleFromJson(const nlohmann::ordered_json& json, std::string& error);
+std::optional<std::string> BundleFromJson(const Json& json, std::string& error);
 
 // Key spelling of the JSON form.
 std::string JsonKey(const Value& key);

@@ -15,12 +15,14 @@
 #include <optional>
 #include <string>
 
+#include "core/json/indexed_object.h"
 #include "core/value_names.h"
 #include "value/value.h"
 
 namespace glimmora::core {
 
-using Json = nlohmann::ordered_json;
+// Members keep their order; objects of many members are still read and built in linear time.
+using Json = nlohmann::basic_json<IndexedObject>;
 
 // Deeper documents are refused in both directions (this also stops cycles of tables).
 inline constexpr int kMaxJsonDepth = 1000;

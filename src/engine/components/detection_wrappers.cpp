@@ -293,20 +293,21 @@ Value FaceIds(const vision::IVisionComponent&, const Value& data) {
 void InstallConversions() {
   for (const auto& [name, convert] : kSizedConversions)
     InstallDetectionOperation<RecognitionComponent>(
-        name, [convert](const RecognitionComponent& c, const Value& data) {
+        name, [convert = convert](const RecognitionComponent& c, const Value& data) {
           return convert(data, c.GetDetectSize());
         });
   for (const auto& [name, convert] : kConversions)
     InstallDetectionOperation<RecognitionComponent>(
-        name, [convert](const RecognitionComponent&, const Value& data) { return convert(data); });
+        name, [convert = convert](const RecognitionComponent&, const Value& data) { return convert(data); });
   InstallDetectionOperation<RecognitionComponent>(ops::kStructFaceIdData, FaceIds);
 }
 
 void InstallFaceQueries() {
   auto& classes = runtime::Current().Get<value::ClassTable>();
   for (const auto& [name, query] : kFaceQueries)
-    classes.InstallOperation("recognition", RecognitionComponent::Type(), name,
-                             [name, query](const Operation&) { return FaceQueryOperation(name, query); });
+    classes.InstallOperation(
+        "recognition", RecognitionComponent::Type(), name,
+        [name = name, query = query](const Operation&) { return FaceQueryOperation(name, query); });
 }
 
 }  // namespace

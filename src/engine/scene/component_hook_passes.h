@@ -10,8 +10,6 @@
 
 namespace glimmora::engine {
 
-class Scene;
-
 struct ComponentHookPasses {
   std::function<void(const std::shared_ptr<Scene>&, double)> update;
   std::function<void(const std::shared_ptr<Scene>&, double)> late;

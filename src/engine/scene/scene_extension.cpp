@@ -185,12 +185,12 @@ NodePtr MakeEditorCamera(const ScenePtr& scene, const EditorCameraSpec& spec) {
   camera->LookAt(spec.position, maths::vector3(0.0f), maths::vector3(0.0f, 1.0f, 0.0f));
   if (spec.orthographic) {
     camera->CreateOrthographiProjection(0.1f, 100.0f);
-    camera->SetClearColor(maths::Color(0.2f, 0.25f, 0.25f, 1.0f));
+    camera->SetClearColor(maths::Color{0.2f, 0.25f, 0.25f, 1.0f});
   } else {
     camera->CreatePerspectiveProjection(0.1f, 100.0f);
     camera->CreateRealCameraProjection(0.1f, 100.0f);
-    camera->SetClearColor(EditorAdvancedShading() ? maths::Color(0.032f, 0.032f, 0.032f, 1.0f)
-                                                  : maths::Color(0.2f, 0.2f, 0.2f, 1.0f));
+    camera->SetClearColor(EditorAdvancedShading() ? maths::Color{0.032f, 0.032f, 0.032f, 1.0f}
+                                                  : maths::Color{0.2f, 0.2f, 0.2f, 1.0f});
   }
   camera->Recalculate();
   camera->Activate();

@@ -30,8 +30,6 @@
 
 namespace glimmora::engine {
 
-class RenderComponent;
-
 inline constexpr std::string_view kSceneExtension = "scene extension";
 
 // Installs the operations above on Scene (once; a second call changes nothing).

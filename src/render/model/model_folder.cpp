@@ -119,6 +119,15 @@ void ReadSkeleton(const value::Table& config, ModelFolder& folder, const std::st
   }
 }
 
+// Whether `more` entries still fit the folder's bound (logged when they do not).
+bool RoomFor(std::int64_t more, const ModelFolder& folder, const std::string& root) {
+  const auto count = static_cast<std::int64_t>(folder.meshes.size()) + more;
+  if (count <= kMostModelMeshes) return true;
+  Error(root + "/config.json names " + std::to_string(count) + " meshes, more than " +
+        std::to_string(kMostModelMeshes));
+  return false;
+}
+
 bool ReadEntries(const value::Value& list, ModelFolder& folder, const std::string& root) {
   value::TablePtr t = list.asTable();
   if (!t) return false;
@@ -140,6 +149,8 @@ std::optional<ModelFolder> ReadModelFolder(const std::string& rootpath, FirstLay
   const auto version = config->rawget("version").asNumber();
   folder.version = version == 2.0 ? 2 : (version == 3.0 || version == 4.0) ? 3 : 1;
   if (folder.version == 1 && lists == FirstLayoutLists::MeshesOnly) {
+    const value::TablePtr meshes = config->rawget("meshes").asTable();
+    if (meshes && !RoomFor(meshes->length(), folder, rootpath)) return std::nullopt;
     if (config->has("meshes") && !ReadEntries(config->rawget("meshes"), folder, rootpath))
       return std::nullopt;
     return folder;
@@ -148,12 +159,15 @@ std::optional<ModelFolder> ReadModelFolder(const std::string& rootpath, FirstLay
     // Every member that holds an array of entries is loaded, in the file's order.
     for (const auto& [key, value] : *config) {
       value::TablePtr list = value.asTable();
+      if (list && !RoomFor(list->length(), folder, rootpath)) return std::nullopt;
       if (list && list->length() > 0 && !ReadEntries(value, folder, rootpath)) return std::nullopt;
     }
     return folder;
   }
   if (config->has("outline")) folder.outline = OutlineDescription::FromValue(config->rawget("outline"));
   ReadSkeleton(*config, folder, rootpath);
+  const value::TablePtr meshes = config->rawget("meshes").asTable();
+  if (meshes && !RoomFor(meshes->length(), folder, rootpath)) return std::nullopt;
   if (!ReadEntries(config->rawget("meshes"), folder, rootpath)) {
     Error(rootpath + "/config.json has no readable meshes");
     return std::nullopt;

@@ -3,6 +3,7 @@
 // texture files of a 3D model, in one of three layouts chosen by its `version` (2; 3 or 4, read
 // alike; anything else or none: the first layout). Reading resolves every path against the folder
 // (rootpath + "/" + path); choosing a mesh's material follows the folder's rules.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,8 +47,12 @@ struct ModelFolder {
 // node's reading), or `meshes` alone (the sticker system's newer model element).
 enum class FirstLayoutLists { Every, MeshesOnly };
 
+// The most mesh entries a model folder may name (every entry loads its mesh file).
+inline constexpr std::int64_t kMostModelMeshes = 256;
+
 // Reads rootpath/config.json; none when the file is missing or not JSON (the JSON loader logs
-// "json file:<path> not exist"), or when an entry lacks its `material` or `boundingbox` (logged).
+// "json file:<path> not exist"), when an entry lacks its `material` or `boundingbox`, or when the
+// config names more than kMostModelMeshes entries (logged).
 std::optional<ModelFolder> ReadModelFolder(const std::string& rootpath,
                                            FirstLayoutLists lists = FirstLayoutLists::Every);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "behaviortree/tree_text.h"
 #include "core/json/orvel_json.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
@@ -27,6 +28,10 @@ bool cutebehavior::Initialize() {
   const std::optional<std::string> text = resolved ? files.ReadFile(*resolved) : std::nullopt;
   if (!text) {
     corelib::LogError(std::string(kTreeFailure) + std::string(path) + " cannot be read");
+    return false;
+  }
+  if (!behaviortree::WithinTreeBounds(*text)) {
+    corelib::LogError(std::string(kTreeFailure) + std::string(path) + " is too large");
     return false;
   }
   const value::Value decoded = runtime_.Get<core::OrvelJson>().LoadJsonString(std::string_view(*text));

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "behaviortree/tree_text.h"
 #include "core/json/orvel_json.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
@@ -44,6 +45,10 @@ bool GestureAnimation::Load(const std::string& btpath) {
   }
   const std::optional<std::string> text = files.ReadFile(btpath);
   if (!text) return false;  // the file service has logged why
+  if (!behaviortree::WithinTreeBounds(*text)) {
+    corelib::LogError("GestureAnimation: " + btpath + " is too large");
+    return false;
+  }
   const value::Value decoded = runtime_.Get<core::OrvelJson>().LoadJsonString(std::string_view(*text));
   if (!decoded.isTable()) {
     corelib::LogError("GestureAnimation: " + btpath + " holds no JSON record");

@@ -11,7 +11,7 @@
 namespace glimmora::sticker {
 namespace {
 
-const maths::Color kClear(0.0f, 0.0f, 0.0f, 0.0f);
+const maths::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 
 value::Value Vector(double x, double y) {
   return value::Value(maths::vector2(static_cast<float>(x), static_cast<float>(y)));

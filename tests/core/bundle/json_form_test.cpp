@@ -1,6 +1,7 @@
 // The JSON form of bundles (what `glimmora bundle dump` prints and `encode` reads).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "core/bundle/fdecoder.h"
@@ -9,11 +10,12 @@
 #include "core/bundle/json_form.h"
 #include "core/value_names.h"
 #include "platform/corelib/log.h"
+#include "testing/bounded_run.h"
 
 namespace glimmora::core::bundle {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = core::Json;
 
 const char* kSample = R"json([
   {
@@ -113,6 +115,23 @@ TEST(JsonForm, DumpOfABadBufferIsNone) {
   corelib::LogCapture log;
   EXPECT_FALSE(BundleToJson("not a bundle"));
   EXPECT_TRUE(log.Contains("Flatbuffer deserializer: Invalid buffer"));
+}
+
+TEST(JsonForm, AHundredThousandMembersEncodeAndDumpInTheirOrderWithinBounds) {
+  constexpr int kMembers = 100000;
+  std::string text = R"json([{"version": 2, "typename": "Scene", "attributes": {"__typename": "Scene")json";
+  for (int i = 0; i < kMembers; ++i)
+    text += ", \"m" + std::to_string((i * 7919) % kMembers) + "\": " + std::to_string(i);
+  text += "}}]";
+  glimmora::testing::FinishWithin(std::chrono::seconds(120), [&] {
+    std::string error;
+    const auto bytes = BundleFromJson(Json::parse(text), error);
+    ASSERT_TRUE(bytes) << error;
+    const auto dumped = BundleToJsonText(*bytes, -1, error);
+    ASSERT_TRUE(dumped) << error;
+    EXPECT_EQ(*dumped, Json::parse(text).dump());
+  });
+  EXPECT_LT(glimmora::testing::PeakResidentBytes(), glimmora::testing::kMostHostileBytes);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // own or a shared skeleton, playback routing, and what broken folders give.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <glm/gtc/quaternion.hpp>
 
 #include "model_fixture.h"
 #include "platform/meshfile/mesh_file.h"
 #include "render/model/model_node.h"
+#include "testing/bounded_run.h"
 
 namespace glimmora::render {
 namespace {
@@ -262,6 +264,34 @@ TEST_F(ModelTest, MeshWisePlaybackAnswersErrorBeforePlayingAndDoneOnlyWhenEveryM
   failing.Play();
   EXPECT_EQ(failing.UpdateAnimation(0.5), tamrixcore::AS_ERROR);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "none.animation"));
+}
+
+// `count` entries that all name box.mesh.
+std::string SameMesh(std::int64_t count) {
+  std::string list = "[";
+  for (std::int64_t i = 0; i < count; ++i) list += (i ? ", " : "") + Entry("box.mesh");
+  return list + "]";
+}
+
+TEST_F(ModelTest, AFolderNamingMoreMeshesThanTheBoundIsRefusedBeforeAnyLoads) {
+  const std::string many = SameMesh(5000);
+  const std::string layouts[] = {
+      R"({"meshes": )" + many + "}", R"({"parts": )" + many + R"(, "more": [])" + "}",
+      R"({"version": 2, "meshes": )" + many + "}", R"({"version": 3, "meshes": )" + many + "}"};
+  for (const std::string& config : layouts) {
+    SCOPED_TRACE(config.substr(0, 24));
+    corelib::LogCapture log;
+    glimmora::testing::FinishWithin(std::chrono::seconds(120), [&] {
+      ModelNode model;
+      EXPECT_FALSE(model.CreateResource(Config(config)));
+      EXPECT_TRUE(model.nodes.empty());
+    });
+    EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "names 5000 meshes, more than 256"));
+  }
+  ModelNode bounded;
+  EXPECT_TRUE(
+      bounded.CreateResource(Config(R"({"version": 2, "meshes": )" + SameMesh(kMostModelMeshes) + "}")));
+  EXPECT_EQ(bounded.nodes.size(), 1u);  // one node a name
 }
 
 }  // namespace

@@ -139,12 +139,21 @@ struct BrokenTreeCase {
   const char* logged;
 };
 
+// A tree file of more JSON values than a tree may hold: refused before it is decoded.
+std::string ValuesPastTheBound() {
+  std::string list = "0";
+  for (int i = 0; i < 600000; ++i) list += ",0";
+  return R"({"root": "a", "nodes": {"a": {"name": "Succeeder", "properties": {"x": [)" + list + "]}}}}";
+}
+
 TEST(TriggerTreeLoading, AFileThatCannotBeLoadedLeavesAnEmptyTreeThatTicksNothing) {
+  const std::string huge = ValuesPastTheBound();
   const BrokenTreeCase cases[] = {
       {"missing", nullptr, "cannot be read"},
       {"no JSON", "{\"root\": ", "cannot be loaded"},
       {"unknown node", R"({"root": "a", "nodes": {"a": {"name": "Jump"}}})", "Invalid node name : Jump."},
       {"a loop", R"({"root": "a", "nodes": {"a": {"name": "Loop", "child": "a"}}})", "not a valid tree"},
+      {"too many values", huge.c_str(), "is too large"},
   };
   for (const BrokenTreeCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -139,6 +139,11 @@ TEST_F(GestureAnimationTest, AMissingOrRefusedTreeIsLoggedAndLeavesTheTreeEmpty)
       log.Contains(corelib::LogLevel::Error, "GestureAnimation: main config docs:absent.json is not exist"));
   EXPECT_FALSE(LoadTree(R"({"root": "a", "nodes": {"a": {"name": "Jump"}}})"));
   EXPECT_FALSE(LoadTree("{\"root\": "));
+  std::string values = "0";
+  for (int i = 0; i < 600000; ++i) values += ",0";
+  EXPECT_FALSE(LoadTree(R"({"root": "a", "nodes": {"a": {"name": "Succeeder", "properties": {"x": [)" +
+                        values + "]}}}}"));
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "GestureAnimation: docs:tree.json is too large"));
   EXPECT_EQ(animation->behaviortree->root(), nullptr);
   animation->Update();  // ticks nothing
   EXPECT_FALSE(animation->sequenceAnimation->imagereader);

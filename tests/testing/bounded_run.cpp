@@ -1,0 +1,61 @@
+#include "testing/bounded_run.h"
+
+#include <sys/resource.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GLIMMORA_MEMORY_UNMEASURED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLIMMORA_MEMORY_UNMEASURED 1
+#endif
+#endif
+
+namespace glimmora::testing {
+
+void FinishWithin(std::chrono::seconds limit, const std::function<void()>& work) {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::thread watch([&] {
+    std::unique_lock lock(mutex);
+    if (!finished.wait_for(lock, limit, [&] { return done; })) {
+      std::fprintf(stderr, "a hostile input did not end within %lld s\n",
+                   static_cast<long long>(limit.count()));
+      std::fflush(stderr);
+      std::_Exit(EXIT_FAILURE);
+    }
+  });
+  auto stopWatching = [&] {
+    {
+      std::lock_guard lock(mutex);
+      done = true;
+    }
+    finished.notify_one();
+    watch.join();
+  };
+  try {
+    work();
+  } catch (...) {
+    stopWatching();
+    throw;
+  }
+  stopWatching();
+}
+
+std::size_t PeakResidentBytes() {
+#ifdef GLIMMORA_MEMORY_UNMEASURED
+  return 0;
+#else
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+  return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+#endif
+}
+
+}  // namespace glimmora::testing
