@@ -55,14 +55,23 @@ std::shared_ptr<RenderComponent> SDFTextComponent::TextRender() {
   return render;
 }
 
+bool SDFTextComponent::LayOut() {
+  const Inputs inputs{Text, fontPath_, WordSpace, LineSpace, Italic};
+  if (laidOut_ && inputs == laidOutFrom_) return true;
+  const std::shared_ptr<SDFTextSetEntity> font = system_.TextSetFor(fontPath_);
+  if (!font) return false;
+  layout_ = LayOutSDFText(*font, Text, {WordSpace, LineSpace, Italic});
+  laidOut_ = true;
+  laidOutFrom_ = inputs;
+  return true;
+}
+
 bool SDFTextComponent::RenderText() {
   const std::shared_ptr<SDFTextSetEntity> font = system_.TextSetFor(fontPath_);
-  if (!font) {
+  if (!font || !LayOut()) {
     corelib::LogError("SDFTextComponent: the text cannot be laid out without a font");
     return false;
   }
-  layout_ = LayOutSDFText(*font, Text, {WordSpace, LineSpace, Italic});
-  laidOut_ = true;
   ++renders_;
   BuildMesh();
   if (auto render = TextRender(); render && font->GetTextureEntity())
@@ -117,12 +126,7 @@ void SDFTextComponent::SetGradientColor() {
 }
 
 maths::vector2 SDFTextComponent::GetUnfixedRect() {
-  if (!laidOut_) {
-    if (const std::shared_ptr<SDFTextSetEntity> font = system_.TextSetFor(fontPath_)) {
-      layout_ = LayOutSDFText(*font, Text, {WordSpace, LineSpace, Italic});
-      laidOut_ = true;
-    }
-  }
+  LayOut();
   return layout_.size;
 }
 

@@ -73,7 +73,7 @@ class SDFTextComponent : public IComponent {
   bool UsesGradient() const { return gradient_; }
   void SetMainCamera(const std::shared_ptr<CameraComponent>& camera) { mainCamera_ = camera; }
   std::shared_ptr<CameraComponent> GetMainCamera() const { return mainCamera_.lock(); }
-  // Width and height of the laid-out text in layout units (laid out now when RenderText has not yet).
+  // Width and height of the text in layout units, as its current properties lay it out.
   maths::vector2 GetUnfixedRect();
   // The emoji code points of the text, in text order.
   std::vector<std::uint32_t> GetEmojiUnicodes() const;
@@ -87,6 +87,8 @@ class SDFTextComponent : public IComponent {
   std::shared_ptr<RenderComponent> TextRender();
   // Hands the laid-out glyphs, in the current colours, to the node's render.
   void BuildMesh();
+  // Lays the text out when its properties changed since the last layout; false without a font.
+  bool LayOut();
 
   ISDFTextSystem& system_;
   std::string fontPath_;
@@ -96,6 +98,12 @@ class SDFTextComponent : public IComponent {
   std::weak_ptr<CameraComponent> mainCamera_;
   SDFTextLayout layout_;
   bool laidOut_ = false;
+  struct Inputs {
+    std::string text, font;
+    float wordSpace = 0.0f, lineSpace = 0.0f;
+    bool italic = false;
+    bool operator==(const Inputs&) const = default;
+  } laidOutFrom_;
   int renders_ = 0;
 };
 
