@@ -62,6 +62,8 @@ void PartQuad::Write(const maths::vector2 (&positions)[4], const maths::vector2 
   if (IsGone(render_)) return;
   render_->ChangeVertexBuffer(vertexstream_);
   render_->ChangeIndexBuffer(indicesstream_);
+  // A part read without a mesh of its own becomes drawable with its first quad.
+  if (!render_->isReady() && !render_->MaterialEntities().empty()) render_->CreateResource();
 }
 
 const value::ClassPtr& BGPartBehavior::Class() {

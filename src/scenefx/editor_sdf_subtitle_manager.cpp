@@ -146,7 +146,8 @@ tamrixcore::NodePtr EditorSDFSubtitleManager::CreateSubtitleNode(const std::stri
   }
   auto script =
       std::static_pointer_cast<tamrixcore::ScriptComponent>(node->CreateComponent(tamrixcore::CT_SCRIPT));
-  auto behavior = std::dynamic_pointer_cast<SDFSubtitleNodeBehavior>(core::LoadBehavior(kSDFSubtitleNodeBehaviorPath));
+  auto behavior =
+      std::dynamic_pointer_cast<SDFSubtitleNodeBehavior>(core::LoadBehavior(kSDFSubtitleNodeBehaviorPath));
   if (!behavior) {
     core::ERROR(std::string("[_LoadBehavior] load failed. ") + kSDFSubtitleNodeBehaviorPath);
   } else if (script) {
@@ -165,7 +166,8 @@ void EditorSDFSubtitleManager::ReleaseNode(const tamrixcore::NodePtr& node) {
   DeletePageNode(rootNode_, scene_, node);
 }
 
-bool EditorSDFSubtitleManager::IsSnapshotNode(std::int64_t subtitleId, const tamrixcore::NodePtr& node) const {
+bool EditorSDFSubtitleManager::IsSnapshotNode(std::int64_t subtitleId,
+                                              const tamrixcore::NodePtr& node) const {
   auto found = nodesMapBeforeEdit_.find(subtitleId);
   return found != nodesMapBeforeEdit_.end() && found->second == node;
 }
@@ -233,8 +235,8 @@ void EditorSDFSubtitleManager::RollBack() {
     const value::TablePtr stored = behavior ? behavior->GetStoreAttributes() : nullptr;
     if (!stored) continue;
     if (const maths::vector4* colour = stored->rawget("color").as<maths::vector4>()) {
-      core::LOG("Store Color is " + Number(colour->x) + "_" + Number(colour->y) + "_" + Number(colour->z) + "_" +
-                Number(colour->w));
+      core::LOG("Store Color is " + Number(colour->x) + "_" + Number(colour->y) + "_" + Number(colour->z) +
+                "_" + Number(colour->w));
       behavior->RestoreAttributes();
       node->SetActive(true);
       continue;
@@ -303,7 +305,8 @@ bool EditorSDFSubtitleManager::RemoveAllSubtitles() {
 }
 
 bool EditorSDFSubtitleManager::SetSubtitleVisible(std::int64_t subtitleId, bool visible) {
-  core::LOG("[SetSubtitleVisible] subtitleId = " + std::to_string(subtitleId) + ", visible = " + Flag(visible));
+  core::LOG("[SetSubtitleVisible] subtitleId = " + std::to_string(subtitleId) +
+            ", visible = " + Flag(visible));
   auto found = curNodesMap_.find(subtitleId);
   if (found == curNodesMap_.end() || IsGone(found->second)) {
     core::ERROR("[SetSubtitleVisible] not exist id " + std::to_string(subtitleId));
@@ -313,7 +316,8 @@ bool EditorSDFSubtitleManager::SetSubtitleVisible(std::int64_t subtitleId, bool 
   return true;
 }
 
-bool EditorSDFSubtitleManager::UpdateSubtitleResource(std::int64_t subtitleId, const std::string& resourcePath) {
+bool EditorSDFSubtitleManager::UpdateSubtitleResource(std::int64_t subtitleId,
+                                                      const std::string& resourcePath) {
   core::ERROR("[UpdateSubtitleResource] " + resourcePath);
   auto found = curNodesMap_.find(subtitleId);
   if (found == curNodesMap_.end()) {
@@ -361,7 +365,8 @@ bool EditorSDFSubtitleManager::GetSubtitleInfo(std::int64_t subtitleId) {
   return Forward(subtitleId, [&](SDFSubtitleNodeBehavior& b) {
     const value::TablePtr info = b.GetSubtitleInfo();
     host::Dovrapp* bridge = runtime_.Get<host::BridgeModule>().Require();
-    if (host::SDFInfo* sdfInfo = bridge ? bridge->GetSDFInfo() : nullptr) sdfInfo->SetSDFSubtitleInfo(subtitleId, info);
+    if (host::SDFInfo* sdfInfo = bridge ? bridge->GetSDFInfo() : nullptr)
+      sdfInfo->SetSDFSubtitleInfo(subtitleId, info);
   });
 }
 
@@ -370,13 +375,14 @@ bool EditorSDFSubtitleManager::UpdateSubtitleFontPath(std::int64_t subtitleId, c
   return Forward(subtitleId, [&](SDFSubtitleNodeBehavior& b) { b.UpdateSubtitleFontPath(ttfPath); });
 }
 
-bool EditorSDFSubtitleManager::UpdateFontColor(std::int64_t subtitleId, const std::optional<maths::vector4>& rgba,
-                                               bool useGradient) {
+bool EditorSDFSubtitleManager::UpdateFontColor(std::int64_t subtitleId,
+                                               const std::optional<maths::vector4>& rgba, bool useGradient) {
   core::LOG("[UpdateFontColor]");
   return Forward(subtitleId, [&](SDFSubtitleNodeBehavior& b) { b.UpdateFontColor(rgba, useGradient); });
 }
 
-bool EditorSDFSubtitleManager::SetSubtitleFontPosition(std::int64_t subtitleId, const maths::vector2& screenPos) {
+bool EditorSDFSubtitleManager::SetSubtitleFontPosition(std::int64_t subtitleId,
+                                                       const maths::vector2& screenPos) {
   core::LOG("[SetSubtitleFontPosition]");
   return Forward(subtitleId, [&](SDFSubtitleNodeBehavior& b) { b.SetSubtitleFontPosition(screenPos); });
 }
@@ -391,9 +397,11 @@ bool EditorSDFSubtitleManager::SetSubtitleFontScale(std::int64_t subtitleId, dou
   return Forward(subtitleId, [&](SDFSubtitleNodeBehavior& b) { b.SetSubtitleFontScale(scale, isFinalize); });
 }
 
-bool EditorSDFSubtitleManager::UpdateSubtitleTimeRange(std::int64_t subtitleId, double startTs, double duration) {
+bool EditorSDFSubtitleManager::UpdateSubtitleTimeRange(std::int64_t subtitleId, double startTs,
+                                                       double duration) {
   core::ERROR("[UpdateSubtitleTimeRange] " + Number(startTs) + ", " + Number(duration));
-  return Forward(subtitleId, [&](SDFSubtitleNodeBehavior& b) { b.UpdateSubtitleTimeRange(startTs, duration); });
+  return Forward(subtitleId,
+                 [&](SDFSubtitleNodeBehavior& b) { b.UpdateSubtitleTimeRange(startTs, duration); });
 }
 
 bool EditorSDFSubtitleManager::SetSubtitleFontAlpha(std::int64_t subtitleId, double alpha) {

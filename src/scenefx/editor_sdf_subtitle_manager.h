@@ -67,7 +67,9 @@ class EditorSDFSubtitleManager {
   // The behaviour of a current subtitle; null for an id that is not current or a node without one.
   std::shared_ptr<SDFSubtitleNodeBehavior> BehaviorOf(std::int64_t subtitleId) const;
   const std::map<std::int64_t, tamrixcore::NodePtr>& curNodesMap() const { return curNodesMap_; }
-  const std::map<std::int64_t, tamrixcore::NodePtr>& nodesMapBeforeEdit() const { return nodesMapBeforeEdit_; }
+  const std::map<std::int64_t, tamrixcore::NodePtr>& nodesMapBeforeEdit() const {
+    return nodesMapBeforeEdit_;
+  }
   const tamrixcore::NodePtr& rootNode() const { return rootNode_; }
   bool inEditState() const { return inEditState_; }
   int sequenceBase() const { return numbering_.sequenceBase; }

@@ -110,6 +110,8 @@ void SDFTextComponent::BuildMesh() {
   }
   render->ChangeVertexBuffer(vertices);
   render->ChangeIndexBuffer(indices);
+  // A render read without a mesh of its own becomes drawable with its first glyphs.
+  if (!render->isReady()) render->CreateResource();
   render->SetParameter("OUTLINE_STRENGTH", value::Num(Bold ? kBoldWidening : 0.0));
   render->SetParameter("OUTLINE_COLOR", value::Value(gradient_ ? GradientTop : colour_));
 }
