@@ -76,52 +76,77 @@ bool Black(const std::uint8_t* p) {
   return p[0] < 20 && p[1] < 20 && p[2] < 20;
 }
 
+struct Seen {
+  int red = 0, redOutside = 0, whiteOutside = 0, notBlackOutside = 0, filledInside = 0, inside = 0;
+  double redX = 0, redY = 0;
+};
+
+// The picture against the background's box around the asked point (pixels, top row 0), with one
+// pixel of slack for the edges.
+Seen Look(const gpu::Image& drawn, const maths::vector2& asked) {
+  const double cx = asked.x * kWidth, cy = (1.0 - asked.y) * kHeight;
+  auto inside = [&](int x, int y, double slack) {
+    return std::abs(x + 0.5 - cx) <= kBoxWidth / 2 + slack &&
+           std::abs(y + 0.5 - cy) <= kBoxHeight / 2 + slack;
+  };
+  Seen seen;
+  for (int y = 0; y < drawn.height; ++y)
+    for (int x = 0; x < drawn.width; ++x) {
+      const std::uint8_t* p = drawn.at(x, y);
+      const bool in = inside(x, y, -1), near = inside(x, y, 1);
+      seen.inside += in ? 1 : 0;
+      if (Red(p)) {
+        ++seen.red, seen.redX += x + 0.5, seen.redY += y + 0.5;
+        seen.redOutside += in ? 0 : 1;
+      }
+      if (in && (Red(p) || White(p))) ++seen.filledInside;
+      if (!near && White(p)) ++seen.whiteOutside;
+      if (!near && !Black(p)) ++seen.notBlackOutside;
+    }
+  return seen;
+}
+
+void ExpectGlyphsInTheirBackground(const gpu::Image& drawn, const maths::vector2& asked) {
+  ASSERT_EQ(drawn.width, kWidth);
+  const Seen seen = Look(drawn, asked);
+  EXPECT_GT(seen.red, 100) << "the glyphs are drawn";
+  EXPECT_EQ(seen.redOutside, 0) << "every glyph pixel lies inside the background";
+  EXPECT_EQ(seen.whiteOutside, 0);
+  EXPECT_EQ(seen.notBlackOutside, 0) << "nothing drawn outside the background";
+  EXPECT_GT(seen.filledInside, seen.inside * 9 / 10) << "the background fills its box";
+  if (seen.red == 0) return;
+  EXPECT_NEAR(seen.redX / seen.red, asked.x * kWidth, 6.0) << "the text is centred on the asked point";
+  EXPECT_NEAR(seen.redY / seen.red, (1.0 - asked.y) * kHeight, 6.0);
+  if (::testing::Test::HasFailure() || std::getenv("GLIMMORA_KEEP_PICTURES"))
+    gpu::WritePng("subtitle_pixels.png", drawn);
+}
+
+std::string Template() {
+  return std::string(GLIMMORA_EXAMPLES_DIR) + "/videopage/subtitle/config.json";
+}
+
 TEST_F(SubtitlePixels, GlyphsDrawInsideTheirBackgroundAtTheAskedPoint) {
   subtitles.Initialize(page, 5000);
   subtitles.SetMainrt(target);
-  const std::int64_t id = subtitles.AddSubtitle(
-      std::string(GLIMMORA_EXAMPLES_DIR) + "/videopage/subtitle/config.json", std::string("HHHH"));
+  const std::int64_t id = subtitles.AddSubtitle(Template(), std::string("HHHH"));
   ASSERT_EQ(id, 1);
   ASSERT_TRUE(subtitles.UpdateFontColor(id, maths::vector4(1, 0, 0, 1), false));
   const maths::vector2 asked(0.45f, 0.6f);
   ASSERT_TRUE(subtitles.SetSubtitleFontScale(id, kScale, true));
   ASSERT_TRUE(subtitles.SetSubtitleFontPosition(id, asked));
-  const gpu::Image drawn = Draw();
-  if (::testing::Test::HasFailure() || std::getenv("GLIMMORA_KEEP_PICTURES"))
-    gpu::WritePng("subtitle_pixels.png", drawn);
-  ASSERT_EQ(drawn.width, kWidth);
+  ExpectGlyphsInTheirBackground(Draw(), asked);
+}
 
-  // The box around the asked point, in pixels (top row 0), one pixel of slack for the edges.
-  const double cx = asked.x * kWidth, cy = (1.0 - asked.y) * kHeight;
-  const double left = cx - kBoxWidth / 2, right = cx + kBoxWidth / 2;
-  const double top = cy - kBoxHeight / 2, bottom = cy + kBoxHeight / 2;
-  auto inside = [&](int x, int y, double slack) {
-    return x + 0.5 >= left - slack && x + 0.5 <= right + slack && y + 0.5 >= top - slack &&
-           y + 0.5 <= bottom + slack;
-  };
-  int red = 0, redOutside = 0, white = 0, whiteOutside = 0, notBlackOutside = 0, insideCount = 0;
-  double redX = 0, redY = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      const std::uint8_t* p = drawn.at(x, y);
-      if (inside(x, y, -1)) ++insideCount;
-      if (Red(p)) {
-        ++red, redX += x + 0.5, redY += y + 0.5;
-        if (!inside(x, y, -1)) ++redOutside;
-      }
-      if (White(p)) {
-        ++white;
-        if (!inside(x, y, 1)) ++whiteOutside;
-      }
-      if (!inside(x, y, 1) && !Black(p)) ++notBlackOutside;
-    }
-  EXPECT_GT(red, 100) << "the glyphs of \"HHHH\" are drawn";
-  EXPECT_EQ(redOutside, 0) << "every glyph pixel lies inside the background";
-  EXPECT_EQ(whiteOutside, 0);
-  EXPECT_EQ(notBlackOutside, 0) << "nothing drawn outside the background";
-  EXPECT_GT(white + red, insideCount * 9 / 10) << "the background fills its box";
-  EXPECT_NEAR(redX / red, cx, 6.0) << "the text is centred on the asked point";
-  EXPECT_NEAR(redY / red, cy, 6.0);
+TEST_F(SubtitlePixels, WithoutATextTheTemplatesOwnTextShows) {
+  subtitles.Initialize(page, 5000);
+  subtitles.SetMainrt(target);
+  const std::int64_t id = subtitles.AddSubtitle(Template());
+  ASSERT_EQ(id, 1);
+  ASSERT_TRUE(subtitles.UpdateFontColor(id, maths::vector4(1, 0, 0, 1), false));
+  const maths::vector2 asked(0.55f, 0.35f);
+  ASSERT_TRUE(subtitles.SetSubtitleFontScale(id, kScale, true));
+  ASSERT_TRUE(subtitles.SetSubtitleFontPosition(id, asked));
+  ExpectGlyphsInTheirBackground(Draw(), asked);
 }
 
 }  // namespace

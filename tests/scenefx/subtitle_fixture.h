@@ -29,7 +29,7 @@ struct TemplateSpec {
   maths::vector2 minSize{0.0f};
   maths::vector2 leftRect{0.0f};
   // A fixed decoration of that rectangle under the text, when set.
-  std::optional<maths::vector2> decoration;
+  std::optional<maths::vector2> decoration = std::nullopt;
   bool withText = true;
 };
 

@@ -32,6 +32,11 @@ void SDFTextComponent::OnAwake() {
   RenderText();
 }
 
+// A text read from a bundle may get its properties after it woke: its first update draws them.
+void SDFTextComponent::OnStart() {
+  RenderText();
+}
+
 std::shared_ptr<RenderComponent> SDFTextComponent::TextRender() {
   const std::shared_ptr<Node> node = GetHostNode();
   if (!node || node->isReleased()) return nullptr;
@@ -58,6 +63,12 @@ std::shared_ptr<RenderComponent> SDFTextComponent::TextRender() {
 bool SDFTextComponent::LayOut() {
   const Inputs inputs{Text, fontPath_, WordSpace, LineSpace, Italic};
   if (laidOut_ && inputs == laidOutFrom_) return true;
+  if (Text.empty()) {  // nothing to draw: no font needs to be loaded
+    layout_ = {};
+    laidOut_ = true;
+    laidOutFrom_ = inputs;
+    return true;
+  }
   const std::shared_ptr<SDFTextSetEntity> font = system_.TextSetFor(fontPath_);
   if (!font) return false;
   layout_ = LayOutSDFText(*font, Text, {WordSpace, LineSpace, Italic});
@@ -67,14 +78,19 @@ bool SDFTextComponent::LayOut() {
 }
 
 bool SDFTextComponent::RenderText() {
-  const std::shared_ptr<SDFTextSetEntity> font = system_.TextSetFor(fontPath_);
-  if (!font || !LayOut()) {
+  if (!Redraw()) {
     corelib::LogError("SDFTextComponent: the text cannot be laid out without a font");
     return false;
   }
   ++renders_;
+  return true;
+}
+
+bool SDFTextComponent::Redraw() {
+  if (!LayOut()) return false;
   BuildMesh();
-  if (auto render = TextRender(); render && font->GetTextureEntity())
+  const std::shared_ptr<SDFTextSetEntity> font = Text.empty() ? nullptr : system_.TextSetFor(fontPath_);
+  if (auto render = TextRender(); render && font && font->GetTextureEntity())
     render->SetParameter("TEXTURE_DIFFUSE", value::Value(font->GetTextureEntity()));
   return true;
 }
@@ -119,12 +135,12 @@ void SDFTextComponent::BuildMesh() {
 void SDFTextComponent::SetColor(const maths::vector4& rgba) {
   colour_ = rgba;
   gradient_ = false;
-  if (laidOut_) BuildMesh();
+  if (laidOut_) Redraw();
 }
 
 void SDFTextComponent::SetGradientColor() {
   gradient_ = true;
-  if (laidOut_) BuildMesh();
+  if (laidOut_) Redraw();
 }
 
 maths::vector2 SDFTextComponent::GetUnfixedRect() {

@@ -82,11 +82,14 @@ class SDFTextComponent : public IComponent {
 
  protected:
   void OnAwake() override;
+  void OnStart() override;
 
  private:
   std::shared_ptr<RenderComponent> TextRender();
   // Hands the laid-out glyphs, in the current colours, to the node's render.
   void BuildMesh();
+  // Lays out (when needed), builds the mesh and binds the atlas; false without a font.
+  bool Redraw();
   // Lays the text out when its properties changed since the last layout; false without a font.
   bool LayOut();
 
