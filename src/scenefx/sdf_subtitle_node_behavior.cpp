@@ -165,6 +165,11 @@ void SDFSubtitleNodeBehavior::RequestEmojiImage() {
     RenderText();
     return;
   }
+  if (!runtime_) {  // a behaviour its layer never set up asks nobody
+    core::ERROR("SDFSubtitleNodeBehavior: no transaction centre for the emoji images");
+    RenderText();
+    return;
+  }
   auto& transactions = runtime_->Get<blueprint_events::TransactionCenter>();
   if (transactions.HasTransaction(emojiRequestId_)) {
     core::LOG("WARNING: has pending work!!!!");
@@ -201,7 +206,7 @@ void SDFSubtitleNodeBehavior::_TimeOut() {
 }
 
 bool SDFSubtitleNodeBehavior::_Ready(const std::string& jsonResult) {
-  if (Released()) return false;
+  if (Released() || !runtime_) return false;
   core::LOG("====> SDFSubtitleNodeBehavior::_Ready");
   const value::Value decoded = runtime_->Get<core::OrvelJson>().LoadJsonString(std::string_view(jsonResult));
   const value::TablePtr answer = decoded.asTable();
