@@ -41,9 +41,9 @@ class SubtitleBehavior : public testing::SubtitleTest {
  protected:
   SubtitleBehavior() { StepProbe::Class(); }
   // A subtitle of the template; with a target unless asked otherwise.
-  std::int64_t Add(const testing::TemplateSpec& spec = {}, bool withTarget = true) {
+  std::int64_t Add(const testing::TemplateShape& shape = {}, bool withTarget = true) {
     if (withTarget) subtitles.SetMainrt(target);
-    return subtitles.AddSubtitle(WriteTemplate("t" + std::to_string(++templates), spec));
+    return subtitles.AddSubtitle(WriteTemplate("t" + std::to_string(++templates), shape));
   }
   std::shared_ptr<SDFSubtitleNodeBehavior> B(std::int64_t id) const { return subtitles.BehaviorOf(id); }
   tamrixcore::TransformComponent* Text(std::int64_t id) const {

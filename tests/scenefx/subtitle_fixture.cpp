@@ -57,23 +57,23 @@ void AddBehavior(const tamrixcore::NodePtr& node, const value::ClassPtr& cls, co
 }  // namespace
 
 tamrixcore::NodePtr SubtitleTest::BuildTemplate(const tamrixcore::ScenePtr& scene, const std::string& folder,
-                                                const TemplateSpec& spec) {
-  for (std::size_t i = 0; i < spec.cameras.size(); ++i) {
+                                                const TemplateShape& shape) {
+  for (std::size_t i = 0; i < shape.cameras.size(); ++i) {
     tamrixcore::NodePtr node = Child(scene, folder + " camera " + std::to_string(i), nullptr);
     node->GetTransform()->SetLocalPosition({0, 0, 1});
     auto camera =
         std::static_pointer_cast<tamrixcore::CameraComponent>(node->CreateComponent(tamrixcore::CT_CAMERA));
     camera->CreateOrthographiProjection(kViewWidth, kViewHeight, 0.1f, 100.0f);
-    camera->SetSequence(spec.cameras[i]);
+    camera->SetSequence(shape.cameras[i]);
     camera->Activate();
   }
-  if (!spec.withText) return nullptr;
+  if (!shape.withText) return nullptr;
   tamrixcore::NodePtr text = Child(scene, folder + " text", nullptr);
   auto sdf =
       std::static_pointer_cast<tamrixcore::SDFTextComponent>(text->CreateComponent(tamrixcore::CT_SDF_COM));
-  sdf->Text = spec.text;
+  sdf->Text = shape.text;
   sdf->SetFontPath(font);
-  if (spec.background) {
+  if (shape.background) {
     tamrixcore::NodePtr background = Child(scene, "background", text);
     for (const char* part : BackgroundBehavior::PartNames()) {
       tamrixcore::NodePtr node = Child(scene, part, background);
@@ -81,20 +81,20 @@ tamrixcore::NodePtr SubtitleTest::BuildTemplate(const tamrixcore::ScenePtr& scen
       AddBehavior(node, BGPartBehavior::Class(), kBGPartBehaviorPath);
     }
     AddBehavior(background, BackgroundBehavior::Class(), kBackgroundBehaviorPath,
-                {{"minSize", spec.minSize}, {"leftRect", spec.leftRect}});
+                {{"minSize", shape.minSize}, {"leftRect", shape.leftRect}});
   }
-  if (spec.decoration) {
+  if (shape.decoration) {
     tamrixcore::NodePtr decoration = Child(scene, "decoration", text);
     decoration->CreateComponent(tamrixcore::CT_RENDER);
     AddBehavior(decoration, FixedBGPartBehavior::Class(), kFixedBGPartBehaviorPath,
-                {{"rect", *spec.decoration}});
+                {{"rect", *shape.decoration}});
   }
   return text;
 }
 
-std::string SubtitleTest::WriteTemplate(const std::string& folder, const TemplateSpec& spec) {
+std::string SubtitleTest::WriteTemplate(const std::string& folder, const TemplateShape& shape) {
   tamrixcore::ScenePtr scene = NewScene();
-  BuildTemplate(scene, folder, spec);
+  BuildTemplate(scene, folder, shape);
   WriteBundle(scene, folder + "/subtitle.bundle");
   return WriteConfig(R"({"scene": "ress:subtitle.bundle"})", folder);
 }

@@ -22,7 +22,7 @@ namespace glimmora::scenefx::testing {
 inline constexpr int kSubtitleBase = 5000;
 inline constexpr float kViewWidth = 8.0f, kViewHeight = 6.0f;
 
-struct TemplateSpec {
+struct TemplateShape {
   std::string text = "AA";
   std::vector<int> cameras{0};
   bool background = false;
@@ -42,10 +42,10 @@ class SubtitleTest : public PackageTest {
   std::string WriteFontTable();
   // Builds the template in a scene of its own (the text node named "<folder> text", cameras
   // "<folder> camera <i>"), writes it into the folder and answers its config path.
-  std::string WriteTemplate(const std::string& folder, const TemplateSpec& spec = {});
+  std::string WriteTemplate(const std::string& folder, const TemplateShape& shape = {});
   // Fills `scene` with the template's nodes (for tests that keep the scene).
   tamrixcore::NodePtr BuildTemplate(const tamrixcore::ScenePtr& scene, const std::string& folder,
-                                    const TemplateSpec& spec);
+                                    const TemplateShape& shape);
   tamrixcore::CameraPtr CameraNamed(const std::string& name) const;
   // The requests the transaction centre handed the host, in order.
   std::vector<host::HostRequest> requests;

@@ -17,9 +17,9 @@ using tamrixcore::ATTRIBUTE_POSITION;
 class TextBackgrounds : public testing::SubtitleTest {
  protected:
   // The template's text node in a scene kept by the test, woken and updated once.
-  tamrixcore::NodePtr Build(const testing::TemplateSpec& spec) {
+  tamrixcore::NodePtr Build(const testing::TemplateShape& shape) {
     scene = NewScene();
-    tamrixcore::NodePtr text = BuildTemplate(scene, "t", spec);
+    tamrixcore::NodePtr text = BuildTemplate(scene, "t", shape);
     Wake(text);
     return text;
   }
@@ -53,11 +53,11 @@ class TextBackgrounds : public testing::SubtitleTest {
 };
 
 TEST_F(TextBackgrounds, TheCentreCoversTheTextRaisedToMinSizeAndTheSidesLieAgainstIt) {
-  testing::TemplateSpec spec;
-  spec.background = true;
-  spec.minSize = {300, 0};
-  spec.leftRect = {20, 0};
-  const tamrixcore::NodePtr text = Build(spec);
+  testing::TemplateShape shape;
+  shape.background = true;
+  shape.minSize = {300, 0};
+  shape.leftRect = {20, 0};
+  const tamrixcore::NodePtr text = Build(shape);
   auto bg = BackgroundOf(text);
   ASSERT_NE(bg, nullptr);
   text->GetComponentAs<tamrixcore::SDFTextComponent>(tamrixcore::CT_SDF_COM)->RenderText();
@@ -82,9 +82,9 @@ TEST_F(TextBackgrounds, TheCentreCoversTheTextRaisedToMinSizeAndTheSidesLieAgain
 }
 
 TEST_F(TextBackgrounds, PartsFollowTheBackgroundNodesOwnPosition) {
-  testing::TemplateSpec spec;
-  spec.background = true;
-  const tamrixcore::NodePtr text = Build(spec);
+  testing::TemplateShape shape;
+  shape.background = true;
+  const tamrixcore::NodePtr text = Build(shape);
   auto bg = BackgroundOf(text);
   text->GetNodeByName("background")->GetTransform()->SetLocalPosition({1, 0, 0});
   const maths::vector3 centreBefore = PositionOf(*bg, BackgroundBehavior::Center);
@@ -96,9 +96,9 @@ TEST_F(TextBackgrounds, PartsFollowTheBackgroundNodesOwnPosition) {
 }
 
 TEST_F(TextBackgrounds, AnUnchangedTextTouchesNoPart) {
-  testing::TemplateSpec spec;
-  spec.background = true;
-  const tamrixcore::NodePtr text = Build(spec);
+  testing::TemplateShape shape;
+  shape.background = true;
+  const tamrixcore::NodePtr text = Build(shape);
   auto bg = BackgroundOf(text);
   bg->Update(0.03);
   bg->partNode(BackgroundBehavior::Left)->GetTransform()->SetLocalPosition({7, 7, 7});
@@ -115,9 +115,9 @@ TEST_F(TextBackgrounds, AnUnchangedTextTouchesNoPart) {
 }
 
 TEST_F(TextBackgrounds, MaxRectAddsTheWidestBorderOfEachSide) {
-  testing::TemplateSpec spec;
-  spec.background = true;
-  const tamrixcore::NodePtr text = Build(spec);
+  testing::TemplateShape shape;
+  shape.background = true;
+  const tamrixcore::NodePtr text = Build(shape);
   auto bg = BackgroundOf(text);
   bg->rawset("leftRect", value::Value(maths::vector2(10, 0)));
   bg->rawset("leftTopRect", value::Value(maths::vector2(30, 5)));
@@ -126,9 +126,9 @@ TEST_F(TextBackgrounds, MaxRectAddsTheWidestBorderOfEachSide) {
 }
 
 TEST_F(TextBackgrounds, AFixedPartIsItsOwnRectangleWithCornerCoordinates) {
-  testing::TemplateSpec spec;
-  spec.decoration = maths::vector2(40, 40);
-  const tamrixcore::NodePtr text = Build(spec);
+  testing::TemplateShape shape;
+  shape.decoration = maths::vector2(40, 40);
+  const tamrixcore::NodePtr text = Build(shape);
   auto script =
       text->GetNodeByName("decoration")->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_SCRIPT);
   auto part = std::dynamic_pointer_cast<FixedBGPartBehavior>(
@@ -145,10 +145,10 @@ TEST_F(TextBackgrounds, AFixedPartIsItsOwnRectangleWithCornerCoordinates) {
 }
 
 TEST_F(TextBackgrounds, MissingPartsAreLeftOut) {
-  testing::TemplateSpec spec;
-  spec.background = true;
+  testing::TemplateShape shape;
+  shape.background = true;
   scene = NewScene();
-  tamrixcore::NodePtr text = BuildTemplate(scene, "t", spec);
+  tamrixcore::NodePtr text = BuildTemplate(scene, "t", shape);
   tamrixcore::NodePtr background = text->GetNodeByName("background");
   background->DetachNode(background->GetNodeByName("left"));
   background->GetNodeByName("top")->DeleteComponent(tamrixcore::CT_SCRIPT);
@@ -163,10 +163,10 @@ TEST_F(TextBackgrounds, MissingPartsAreLeftOut) {
 
 TEST_F(TextBackgrounds, InTheEditorAnEditedSideIsPlacedAgainstTheTextsOwnWidth) {
   core::SetFlag(core::kEditorFlag, value::Bool(true));
-  testing::TemplateSpec spec;
-  spec.background = true;
-  spec.minSize = {300, 0};
-  const tamrixcore::NodePtr text = Build(spec);
+  testing::TemplateShape shape;
+  shape.background = true;
+  shape.minSize = {300, 0};
+  const tamrixcore::NodePtr text = Build(shape);
   auto bg = BackgroundOf(text);
   bg->Update(0.03);
   bg->rawset("leftRect", value::Value(maths::vector2(20, 0)));
