@@ -1,17 +1,21 @@
 #include "scenefx/install.h"
 
 #include "runtime/runtime.h"
+#include "scenefx/background_behavior.h"
 #include "scenefx/background_manager.h"
+#include "scenefx/bg_part_behavior.h"
 #include "scenefx/detect_magic.h"
 #include "scenefx/editor_face_beauty_manager.h"
 #include "scenefx/editor_makeup_manager.h"
 #include "scenefx/editor_mix_effect_manager.h"
 #include "scenefx/editor_scene_manager.h"
+#include "scenefx/editor_sdf_subtitle_manager.h"
 #include "scenefx/editor_stylish_manager.h"
 #include "scenefx/editor_touch_magic_manager.h"
 #include "scenefx/face_mesh_makeup_manager.h"
 #include "scenefx/mix_node_behavior.h"
 #include "scenefx/scene_loader.h"
+#include "scenefx/sdf_subtitle_node_behavior.h"
 #include "scenefx/touch_cache_behavior.h"
 #include "scenefx/touch_node_behavior.h"
 
@@ -30,9 +34,17 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<FaceMeshMakeupManager>();
   runtime.Provide<EditorMixEffectManager>();
   runtime.Provide<EditorTouchMagicManager>();
+  runtime.Provide<EditorSDFSubtitleManager>();
   RegisterMixNodeBehaviorFile();
   RegisterTouchNodeBehaviorFile();
   RegisterTouchCacheBehaviorFile();
+  RegisterSDFSubtitleNodeBehaviorFile();
+  RegisterBackgroundBehaviorFile();
+  RegisterBGPartBehaviorFiles();
+  // Templates name the background classes in their bundles: the reader finds them by name.
+  BackgroundBehavior::Class();
+  BGPartBehavior::Class();
+  FixedBGPartBehavior::Class();
 }
 
 }  // namespace glimmora::scenefx

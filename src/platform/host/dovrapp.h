@@ -10,6 +10,7 @@
 
 #include "platform/host/ai.h"
 #include "platform/host/sound.h"
+#include "platform/host/subtitle_caches.h"
 #include "platform/host/upper_seg_service.h"
 
 namespace glimmora::host {
@@ -23,6 +24,10 @@ class Dovrapp {
   virtual Sound* GetSound() { return nullptr; }
   // A new instance of UpperSegService; null when the host offers no such class.
   virtual std::shared_ptr<UpperSegService> NewUpperSegService() { return nullptr; }
+  // The subtitle caches; null when the host offers them not.
+  virtual SDFInfo* GetSDFInfo() { return nullptr; }
+  virtual TextureStreamRepo* GetTextureStreamRepo() { return nullptr; }
+  virtual FontIndex* GetFontIndex() { return nullptr; }
 };
 
 // The runtime's bridge module (a service of the runtime).

@@ -161,3 +161,43 @@ std::int64_t RecordingAI::GetMakeUpLevel() {
 }
 
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+
+void RecordingSDFInfo::SetSDFSubtitleInfo(std::int64_t subtitleId, const value::TablePtr& info) {
+  record_.calls.push_back("SDFInfo:SetSDFSubtitleInfo " + std::to_string(subtitleId));
+  record_.infos[subtitleId] = info;
+}
+
+void RecordingSDFInfo::ClearSDFInfos() {
+  record_.calls.push_back("SDFInfo:ClearSDFInfos");
+  record_.infos.clear();
+}
+
+value::TablePtr RecordingTextureStreamRepo::GetTextureStreams(std::int64_t requestId,
+                                                              const std::vector<value::Value>& emoji) {
+  record_.calls.push_back("TextureStreamRepo:GetTextureStreams " + std::to_string(requestId));
+  value::TablePtr answer = value::Table::Make();
+  for (std::size_t i = 0; i < emoji.size(); ++i) {
+    const std::optional<std::int64_t> code = emoji[i].asInteger();
+    auto found = code ? record_.pictures.find(*code) : record_.pictures.end();
+    if (found != record_.pictures.end()) answer->rawset(static_cast<std::int64_t>(i + 1), found->second);
+  }
+  return answer;
+}
+
+void RecordingTextureStreamRepo::Clear() {
+  record_.calls.push_back("TextureStreamRepo:Clear");
+}
+
+void RecordingFontIndex::Set(const std::string& text, std::int64_t index) {
+  record_.calls.push_back("FontIndex:Set " + text + " " + std::to_string(index));
+  record_.fontIndices[text] = index;
+}
+
+void RecordingFontIndex::Clear() {
+  record_.calls.push_back("FontIndex:Clear");
+  record_.fontIndices.clear();
+}
+
+}  // namespace glimmora::host

@@ -142,12 +142,63 @@ class RecordingSound : public Sound {
   std::vector<std::shared_ptr<ClipRecord>> players;  // one per player made
 };
 
+// The subtitle caches of a recording bridge: every call joins `calls` in order ("SDFInfo:ClearSDFInfos",
+// "TextureStreamRepo:GetTextureStreams 111", "FontIndex:Set <text> <index>", ...).
+struct SubtitleCacheRecord {
+  std::vector<std::string> calls;
+  std::map<std::int64_t, value::TablePtr> infos;  // the last info handed for each subtitle
+  std::map<std::string, std::int64_t> fontIndices;
+  // What GetTextureStreams answers for each code point (absent entries: nothing).
+  std::map<std::int64_t, value::Value> pictures;
+};
+
+class RecordingSDFInfo : public SDFInfo {
+ public:
+  explicit RecordingSDFInfo(SubtitleCacheRecord& record) : record_(record) {}
+  void SetSDFSubtitleInfo(std::int64_t subtitleId, const value::TablePtr& info) override;
+  void ClearSDFInfos() override;
+
+ private:
+  SubtitleCacheRecord& record_;
+};
+
+class RecordingTextureStreamRepo : public TextureStreamRepo {
+ public:
+  explicit RecordingTextureStreamRepo(SubtitleCacheRecord& record) : record_(record) {}
+  value::TablePtr GetTextureStreams(std::int64_t requestId, const std::vector<value::Value>& emoji) override;
+  void Clear() override;
+
+ private:
+  SubtitleCacheRecord& record_;
+};
+
+class RecordingFontIndex : public FontIndex {
+ public:
+  explicit RecordingFontIndex(SubtitleCacheRecord& record) : record_(record) {}
+  void Set(const std::string& text, std::int64_t index) override;
+  void Clear() override;
+
+ private:
+  SubtitleCacheRecord& record_;
+};
+
 class RecordingDovrapp : public Dovrapp {
  public:
   AI* GetAI() override { return offersAI ? &ai : nullptr; }
   Sound* GetSound() override { return offersSound ? &sound : nullptr; }
   // A new recording service when the class is offered; its record joins `segServices`.
   std::shared_ptr<UpperSegService> NewUpperSegService() override;
+  SDFInfo* GetSDFInfo() override { return offersSubtitleCaches ? &sdfInfo : nullptr; }
+  TextureStreamRepo* GetTextureStreamRepo() override {
+    return offersSubtitleCaches ? &textureStreams : nullptr;
+  }
+  FontIndex* GetFontIndex() override { return offersSubtitleCaches ? &fontIndex : nullptr; }
+
+  SubtitleCacheRecord subtitleCaches;
+  bool offersSubtitleCaches = true;
+  RecordingSDFInfo sdfInfo{subtitleCaches};
+  RecordingTextureStreamRepo textureStreams{subtitleCaches};
+  RecordingFontIndex fontIndex{subtitleCaches};
 
   RecordingAI ai;
   bool offersAI = true;

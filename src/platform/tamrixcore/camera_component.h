@@ -103,6 +103,8 @@ class CameraComponent : public IComponent {
   maths::Matrix44 GetView() const;
   maths::Matrix44 GetProject() const;
   maths::Matrix44 GetViewProj() const { return GetProject() * GetView(); }
+  // The inverse of GetViewProj: from clip space back to the world.
+  maths::Matrix44 GetUnViewProj() const { return glm::inverse(GetViewProj()); }
   // Recomputes the projection for the current resolution; true.
   bool Recalculate();
   // The ray through a point of the view in relative coordinates ([-1, 1], y up).
@@ -117,6 +119,8 @@ class CameraComponent : public IComponent {
   bool isFixedResolution() const { return fixed_; }
   maths::vector2 GetCameraResolution() const;
   void ChangeResolution(const maths::vector2& size);
+  // The view's size in pixels, as a host reports it (the resolution, with ChangeResolution's rules).
+  void ResizeView(float width, float height) { ChangeResolution(maths::vector2(width, height)); }
 
   void AttachRenderTarget(const RenderTargetPtr& target) { target_ = target; }
   void DetachRenderTarget() { target_ = nullptr; }

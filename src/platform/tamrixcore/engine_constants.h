@@ -39,6 +39,8 @@ enum ComponentType : int {
   CT_CONFIGURABLE_JOINT,
   CT_RENDER_BUFFER,
   CT_LAST_COMPONENT = CT_RENDER_BUFFER,
+  // The SDF text component, registered by the installation of the SDF text system.
+  CT_SDF_COM = 130,
 };
 
 // Render properties (SetRenderProperty, EraseRenderProperty, IsRenderProperty): bits of one mask.

@@ -83,6 +83,12 @@ class SDFTextSetEntity : public value::NativeObject {
   // picture is then GetTextureEntity). False, logged, when the file is missing or holds neither.
   bool ReadUVInfo(const std::string& path);
   bool HasTable() const { return !table_.empty(); }
+  bool HasGlyph(std::uint32_t codePoint) const { return table_.count(codePoint) != 0; }
+  // The record of one character; null when the table lacks it.
+  const SDFGlyph* Glyph(std::uint32_t codePoint) const {
+    auto found = table_.find(codePoint);
+    return found == table_.end() ? nullptr : &found->second;
+  }
   int InsertString(const std::string& text);
   std::string GetString(int id) const;
   void ReleaseString(int id) { strings_.erase(id); }
