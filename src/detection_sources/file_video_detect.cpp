@@ -96,7 +96,7 @@ void windowsvideodetect_file::StartLandmarkParse(corelib::IServicesSystem& servi
   if (!fullpath) return;
   landmarkservice = services.Create(pointfile::kLandmarkParseModule);
   if (!landmarkservice) {
-    core::ERROR(std::string(kLog) + "no landmark-file parse service; frames have no faces");
+    core::ERROR(std::string(kLog) + "no landmark-file parse service; the faces are the point file's");
     return;
   }
   StartParse(landmarkservice, *fullpath, landmarklines, landmarkfunction, landmarkParse_);
