@@ -67,6 +67,9 @@ enum class DesktopDetection {
 struct Recording {
   std::string frames;  // a folder of images (played in name order) or one image
   std::string points;  // the point file of the frames' detection results; none: faceless frames
+  // A landmark point file of the frames (docs/formats.md): when given, its faces, with their extended
+  // points as extra landmarks, take the place of the point file's (which still gives the actions).
+  std::string landmarks{};
 };
 
 enum class LogLevel { Info, Warning, Error };

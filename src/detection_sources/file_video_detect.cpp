@@ -21,6 +21,7 @@ constexpr SourceOperations kFileOperations = {SO::Initialize,
                                               SO::GetFaces,
                                               SO::GetActions,
                                               SO::GetPixelFacekeypointArray,
+                                              SO::GetExtraPixelFacekeypointArray,
                                               SO::GetVideoTexture,
                                               SO::GetVideoFrame,
                                               SO::GetVideoFrameRGB,
@@ -73,41 +74,56 @@ void windowsvideodetect_file::Initialize(const std::string& imagedoc, const std:
   pointrenders.Create(static_cast<int>(count.value_or(106)), 3);
   for (const auto& points : pointrenders.renders) Queue().Prev(points);
   lines = {};
+  landmarklines = {};
   frameindex = 0;
   size.reset();
   const std::optional<std::string> fullpath =
       runtime_.Get<corelib::IFileSystem>().PathAssembly(imagedoc + pointfile);
-  if (fullpath) StartParse(*fullpath);
+  if (fullpath && paserservice)
+    StartParse(paserservice, *fullpath, lines, insertfunction, parse_);
+  else if (fullpath)
+    core::ERROR(std::string(kLog) + "no point-file parse service; frames have no point data");
+  StartLandmarkParse(services, imagedoc);
 }
 
-void windowsvideodetect_file::StartParse(const std::string& fullpath) {
-  if (!paserservice) {
-    core::ERROR(std::string(kLog) + "no point-file parse service; frames have no point data");
+void windowsvideodetect_file::StartLandmarkParse(corelib::IServicesSystem& services,
+                                                 const std::string& imagedoc) {
+  landmarkservice = nullptr;
+  const corelib::IFileSystem& files = runtime_.Get<corelib::IFileSystem>();
+  const std::string name = imagedoc + kLandmarkFile;
+  if (!files.isFileExist(name)) return;  // the faces are the action point file's
+  const std::optional<std::string> fullpath = files.PathAssembly(name);
+  if (!fullpath) return;
+  landmarkservice = services.Create(pointfile::kLandmarkParseModule);
+  if (!landmarkservice) {
+    core::ERROR(std::string(kLog) + "no landmark-file parse service; the faces are the point file's");
     return;
   }
-  insertfunction = value::MakeFunction("windowsvideodetect_file.insert", [this](const value::Values& answer) {
-    TakeLine(answer);
+  StartParse(landmarkservice, *fullpath, landmarklines, landmarkfunction, landmarkParse_);
+}
+
+void windowsvideodetect_file::StartParse(const corelib::ServiceProxyPtr& service, const std::string& fullpath,
+                                         pointfile::RecordedLines& store, value::FunctionPtr& handler,
+                                         corelib::ServiceReply& reply) {
+  handler = value::MakeFunction("windowsvideodetect_file.insert", [&store](const value::Values& answer) {
+    const auto line = value::Arg(answer, 0).asHandleOf<pointfile::PointLineRecords>();
+    if (line) {
+      store.Append(line->faces, line->actions);
+    } else {
+      // A line that did not come as records still takes its place, so that later lines keep their images.
+      core::ERROR(std::string(kLog) + "point line " + std::to_string(store.Count() + 1) +
+                  " came without records");
+      store.Append({}, {});
+    }
     return value::Values{value::Bool(true)};
   });
-  const auto registration = core::g_callbackhandle().RegisterCallback(insertfunction);
+  const auto registration = core::g_callbackhandle().RegisterCallback(handler);
   using corelib::ServiceValue;
   const ServiceValue frame =
       ServiceValue::list({ServiceValue::number(kRecordWidth), ServiceValue::number(kRecordHeight)});
-  parse_ = paserservice->Call(
+  reply = service->Call(
       "PaserFile", {ServiceValue::agent(registration.agent), ServiceValue::integer(registration.index), frame,
                     ServiceValue::string(fullpath)});
-}
-
-void windowsvideodetect_file::TakeLine(const value::Values& answer) {
-  const auto line = value::Arg(answer, 0).asHandleOf<pointfile::PointLineRecords>();
-  if (!line) {
-    // A line that did not come as records still takes its place, so that later lines keep their images.
-    core::ERROR(std::string(kLog) + "point line " + std::to_string(lines.Count() + 1) +
-                " came without records");
-    lines.Append({}, {});
-    return;
-  }
-  lines.Append(line->faces, line->actions);
 }
 
 bool windowsvideodetect_file::Update(double frameTime) {
@@ -117,7 +133,7 @@ bool windowsvideodetect_file::Update(double frameTime) {
   if (changed) {
     const std::int64_t frame = playback.Frame();
     frameindex = frame;
-    pointrenders.Show(isShowDebugPoint ? lines.Faces(frame) : nullptr);
+    pointrenders.Show(isShowDebugPoint ? FaceLines().Faces(frame) : nullptr);
     newframecallback.CallAll();
   }
   FeedCurrentFrame(frameTime);
@@ -139,7 +155,7 @@ tamrixcore::TexturePtr windowsvideodetect_file::GetVideoTexture() {
 }
 
 const FaceList& windowsvideodetect_file::GetFaces() {
-  const FaceList* faces = lines.Faces(frameindex);
+  const FaceList* faces = FaceLines().Faces(frameindex);
   return faces ? *faces : noFaces_;
 }
 
@@ -149,11 +165,20 @@ const PersonActions& windowsvideodetect_file::GetActions() {
 }
 
 std::optional<PixelPoints> windowsvideodetect_file::GetPixelFacekeypointArray() {
-  return lines.PixelLandmarks(frameindex);
+  return FaceLines().PixelLandmarks(frameindex);
+}
+
+std::optional<PixelPoints> windowsvideodetect_file::GetExtraPixelFacekeypointArray() {
+  PixelPoints points;
+  for (const auto& face : GetFaces())
+    if (face)
+      for (const maths::vector2& point : face->ExtraKeypoint)
+        points.push_back(face->toAbsoluteCoordinates(point));
+  return points;
 }
 
 void windowsvideodetect_file::UpdateKeypoints(std::int64_t idx, const faceinfo::Points& keypoint) {
-  lines.UpdateKeypoints(frameindex, idx, keypoint);
+  FaceLines().UpdateKeypoints(frameindex, idx, keypoint);
 }
 
 void windowsvideodetect_file::ActiveActions(const std::vector<std::int64_t>& actions) {
@@ -164,12 +189,18 @@ void windowsvideodetect_file::PushNewFaceLandMark() {
   PushLandmarkPixels(runtime_, GetFaces());
 }
 
+void windowsvideodetect_file::PushNewFaceAdavanceLandmark() {
+  if (HasLandmarkFile()) PushExtraLandmarkPixels(runtime_, GetFaces());
+}
+
 void windowsvideodetect_file::SetShow(bool isShow) {
   if (playback.animation) playback.animation->SetShow(isShow);
 }
 
 bool windowsvideodetect_file::WaitForLoads() {
-  return WaitForRecordings(runtime_, paserservice ? &parse_ : nullptr);
+  const bool landmarks =
+      !landmarkservice || landmarkParse_.WaitFor(runtime_.Get<corelib::IServicesSystem>().GetWaitTimeout());
+  return WaitForRecordings(runtime_, paserservice ? &parse_ : nullptr) && landmarks;
 }
 
 }  // namespace glimmora::detection_sources

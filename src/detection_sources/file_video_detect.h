@@ -7,6 +7,11 @@
 // kept for as long as the source lives, so a looping sequence finds them (and their written-back
 // landmarks) again. Records are built for a 720 x 1280 frame, whatever the images' size.
 //
+// The folder may also hold a landmark point file, "landmarks.txt" beside the point file (parsed by
+// "videodecet.paserservice_point"): its lines then give the images their faces, with their extended
+// points as their extra landmarks (GetExtraPixelFacekeypointArray, the 240-point face mesh), while
+// the action point file still gives the actions. Without it the faces are the action file's.
+//
 // Each Update advances the player; on a new image number the debug points follow the line's faces
 // and the new-frame callbacks run; then, new image or not, the detector registry gets the current
 // frame (its size, its pixels) and the frame is published as DEVICE_CAPTURE. The callbacks of a new
@@ -28,6 +33,7 @@
 #include "detection_sources/newframe_callbacks.h"
 #include "detection_sources/sequence_playback.h"
 #include "platform/corelib/services/service_proxy.h"
+#include "platform/corelib/services/services_system.h"
 #include "runtime/runtime.h"
 #include "value/function.h"
 
@@ -41,6 +47,8 @@ class windowsvideodetect_file : public basevideodetect {
  public:
   // The frame size the point file's records are built for.
   static constexpr float kRecordWidth = 720.0f, kRecordHeight = 1280.0f;
+  // The landmark point file a recorded folder may hold beside its point file.
+  static constexpr const char* kLandmarkFile = "landmarks.txt";
 
   // The player and the point renders go into `queue` (the runtime's queue when null).
   explicit windowsvideodetect_file(runtime::Runtime& runtime = runtime::Current(),
@@ -49,8 +57,8 @@ class windowsvideodetect_file : public basevideodetect {
   bool Offers(SourceOperation operation) const override;
 
   // Plays imagedoc + "/" + imagefile and parses imagedoc + pointfile (joined as they stand, so the
-  // folder ends with "/"). A missing frame folder or point file is logged; the source then runs
-  // without pictures or without point data.
+  // folder ends with "/"), and imagedoc + kLandmarkFile when the folder holds one. A missing frame
+  // folder or point file is logged; the source then runs without pictures or without point data.
   void Initialize(const std::string& imagedoc, const std::string& imagefile,
                   const std::string& pointfile) override;
   bool Update(double frameTime) override;
@@ -58,6 +66,9 @@ class windowsvideodetect_file : public basevideodetect {
   const FaceList& GetFaces() override;
   const PersonActions& GetActions() override;
   std::optional<PixelPoints> GetPixelFacekeypointArray() override;
+  // The extra landmarks of every face of the current line in pixels, face after face; empty without
+  // a landmark point file.
+  std::optional<PixelPoints> GetExtraPixelFacekeypointArray() override;
   // Face idx (from 1) of the current line takes `keypoint` as its relative landmarks.
   void UpdateKeypoints(std::int64_t idx, const faceinfo::Points& keypoint);
 
@@ -72,6 +83,10 @@ class windowsvideodetect_file : public basevideodetect {
   // Passed at once, unfiltered, to the host bridge.
   void ActiveActions(const std::vector<std::int64_t>& actions) override;
   void PushNewFaceLandMark() override;
+  // With a landmark point file: the current faces' extra landmarks in pixels, 268 numbers per face, to
+  // the host bridge's PushNewFaceAdavanceLandmark (nothing when a face has not all 134). No effect
+  // without one.
+  void PushNewFaceAdavanceLandmark() override;
   std::optional<NumberList> GetBodyPoints() override { return bodypoints; }
   void SetShow(bool isShow) override;
   void SetDebugPointShow(bool isShow) override { isShowDebugPoint = isShow; }
@@ -79,8 +94,11 @@ class windowsvideodetect_file : public basevideodetect {
   // Waits (up to the services' time-out) until the point file is parsed and the player's requested
   // frames are decoded, then delivers their answers: for hosts that render offline, and tests.
   bool WaitForLoads();
-  // Lines of the point file that have arrived.
+  // Lines of the point file, and of the landmark point file, that have arrived.
   std::size_t LineCount() const { return lines.Count(); }
+  std::size_t LandmarkLineCount() const { return landmarklines.Count(); }
+  // Whether the faces come from a landmark point file.
+  bool HasLandmarkFile() const { return landmarkservice != nullptr; }
 
   // The state, for readers that check it.
   bool isShowDebugPoint = true;
@@ -90,19 +108,27 @@ class windowsvideodetect_file : public basevideodetect {
   NumberList bodypoints;
   DebugPoints pointrenders;
   pointfile::RecordedLines lines;
+  corelib::ServiceProxyPtr landmarkservice;  // the landmark point file's parse, when the folder holds one
+  pointfile::RecordedLines landmarklines;
   std::int64_t frameindex = 0;
   value::FunctionPtr insertfunction;
+  value::FunctionPtr landmarkfunction;
   std::optional<FrameSize> size;
 
  private:
   render::RenderQueue& Queue() const;
-  void StartParse(const std::string& fullpath);
-  void TakeLine(const value::Values& answer);
+  // The parse of a point file by `service`, whose lines `store` takes through `handler`.
+  void StartParse(const corelib::ServiceProxyPtr& service, const std::string& fullpath,
+                  pointfile::RecordedLines& store, value::FunctionPtr& handler, corelib::ServiceReply& reply);
+  void StartLandmarkParse(corelib::IServicesSystem& services, const std::string& imagedoc);
   void FeedCurrentFrame(double frameTime);
+  // The lines that give the images their faces: the landmark point file's when there is one.
+  pointfile::RecordedLines& FaceLines() { return HasLandmarkFile() ? landmarklines : lines; }
 
   runtime::Runtime& runtime_;
   render::RenderQueue* queue_;
   corelib::ServiceReply parse_;
+  corelib::ServiceReply landmarkParse_;
   const FaceList noFaces_;
   const PersonActions noActions_;
 };

@@ -1,9 +1,14 @@
 #include "detection_sources/landmark_push.h"
 
+#include <algorithm>
+
 #include "detection_sources/detection_names.h"
 #include "platform/host/dovrapp.h"
 
 namespace glimmora::detection_sources {
+namespace {
+constexpr std::size_t kExtraLandmarks = 134;
+}  // namespace
 
 void AppendPixels(NumberList& list, const faceinfo& face, const faceinfo::Points& points) {
   for (const maths::vector2& point : points) {
@@ -24,6 +29,17 @@ void PushLandmarkPixels(runtime::Runtime& runtime, const FaceList& faces) {
   host::AI* ai = runtime.Get<host::BridgeModule>().RequireAI();
   if (ai && ai->Offers(host::AIOperation::PushNewFaceLandMark))
     ai->PushNewFaceLandMark(LandmarkPixels(faces));
+}
+
+void PushExtraLandmarkPixels(runtime::Runtime& runtime, const FaceList& faces) {
+  const bool whole = std::all_of(faces.begin(), faces.end(), [](const auto& face) {
+    return face && face->ExtraKeypoint.size() == kExtraLandmarks;
+  });
+  if (!whole) return;
+  NumberList list;
+  for (const auto& face : faces) AppendPixels(list, *face, face->ExtraKeypoint);
+  host::AI* ai = runtime.Get<host::BridgeModule>().RequireAI();
+  if (ai && ai->Offers(host::AIOperation::PushNewFaceAdavanceLandmark)) ai->PushNewFaceAdavanceLandmark(list);
 }
 
 }  // namespace glimmora::detection_sources

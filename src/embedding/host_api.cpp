@@ -171,11 +171,13 @@ void Glimmora::Impl::LayOutRecording() {
       options.recording.frames.empty()
           ? std::optional<std::vector<std::filesystem::path>>(std::vector<std::filesystem::path>{})
           : embedding::ListFrames(options.recording.frames, error);
-  const std::optional<std::string> points =
-      options.recording.points.empty() ? std::nullopt : std::optional<std::string>(options.recording.points);
+  const auto given = [](const std::string& file) {
+    return file.empty() ? std::nullopt : std::optional<std::string>(file);
+  };
   scratch.emplace();
   if (!frames || scratch->Path().empty() ||
-      !embedding::LayOutRecording(*frames, points, scratch->Path() / "palm", error)) {
+      !embedding::LayOutRecording(*frames, given(options.recording.points),
+                                  given(options.recording.landmarks), scratch->Path() / "palm", error)) {
     corelib::LogError("the recording cannot be laid out for the desktop source: " +
                       (error.empty() ? std::string("no scratch folder") : error));
     return;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "detection_sources/file_video_detect.h"
+
 namespace glimmora::embedding {
 namespace {
 
@@ -50,13 +52,17 @@ std::optional<std::vector<fs::path>> ListFrames(const std::string& frames, std::
 }
 
 bool LayOutRecording(const std::vector<fs::path>& frames, const std::optional<std::string>& points,
-                     const fs::path& folder, std::string& error) {
+                     const std::optional<std::string>& landmarks, const fs::path& folder,
+                     std::string& error) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   for (std::size_t index = 0; index < frames.size() && !ec; ++index)
     fs::copy_file(frames[index], folder / NumberedName(index + 1), fs::copy_options::overwrite_existing, ec);
   if (!ec && points) fs::copy_file(*points, folder / "point.txt", fs::copy_options::overwrite_existing, ec);
   if (!ec && !points) std::ofstream(folder / "point.txt", std::ios::trunc);
+  if (!ec && landmarks)
+    fs::copy_file(*landmarks, folder / detection_sources::windowsvideodetect_file::kLandmarkFile,
+                  fs::copy_options::overwrite_existing, ec);
   if (ec) error = ec.message();
   return !ec;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The frames a render plays, laid out as the desktop's recorded-frames source reads them: the images
-// numbered from 1 under the pattern "output%04d.jpg" and the point file "point.txt" in one folder
-// (copies: the images keep their own format, which the decoder reads from their bytes).
+// numbered from 1 under the pattern "output%04d.jpg", the point file "point.txt" and, when there is
+// one, the landmark point file "landmarks.txt" in one folder (copies: the images keep their own format,
+// which the decoder reads from their bytes).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,11 +14,11 @@ namespace glimmora::embedding {
 // there is none.
 std::optional<std::vector<std::filesystem::path>> ListFrames(const std::string& frames, std::string& error);
 
-// Fills `folder` (made when missing) with the numbered copies and the point file (an empty one when
-// none is given); false, with the reason, when a copy fails.
+// Fills `folder` (made when missing) with the numbered copies, the point file (an empty one when
+// none is given) and the landmark point file when given; false, with the reason, when a copy fails.
 bool LayOutRecording(const std::vector<std::filesystem::path>& frames,
-                     const std::optional<std::string>& points, const std::filesystem::path& folder,
-                     std::string& error);
+                     const std::optional<std::string>& points, const std::optional<std::string>& landmarks,
+                     const std::filesystem::path& folder, std::string& error);
 
 // A folder of its own under the system's temporary folder, removed with the object; empty when none
 // could be made.

@@ -1,6 +1,7 @@
 // The recorded-frames source: images play in order and loop, line N of the point file gives image N
 // its faces and actions (built for 720 x 1280), broken lines keep their place, write-backs stay in
-// the stored line, and each frame reaches the callbacks before the detectors.
+// the stored line, and each frame reaches the callbacks before the detectors; a landmark point file
+// beside the point file gives the faces, with their extra landmarks.
 #include "detection_sources/file_video_detect.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 namespace glimmora::detection_sources {
 namespace {
 
+using testing::FaceBlock;
 using testing::PersonBlock;
 
 class FileSource : public testing::RecordedSourceTest {
@@ -171,6 +173,74 @@ TEST_F(FileSource, ActionsGoToTheHostUnfilteredAndTheDebugPointsCanBeSwitchedOff
   EXPECT_FALSE(file.Offers(SourceOperation::GetTriggerFlags));
   EXPECT_FALSE(file.Offers(SourceOperation::SetCnnSegMark));
   EXPECT_EQ(file.GetBodyPoints(), NumberList{});
+}
+
+// landmarks.txt beside point.txt: the faces (landmarks, extended points as extra landmarks) are its
+// lines', the actions still the point file's; the debug points and write-backs follow its faces.
+TEST_F(FileSource, ALandmarkFileGivesTheFacesAndTheirExtraLandmarksThePointFileTheActions) {
+  using detection_defined::triggerType::OK;
+  dir.Write("palm/landmarks.txt",
+            "1 0 0" + FaceBlock(true, 30) + "\n2 0 0" + FaceBlock(true, 40) + FaceBlock(false, 50) + "\n");
+  windowsvideodetect_file& file = Start(3, Lines({PersonBlock(2, 100, OK), PersonBlock(0), PersonBlock(0)}));
+  ASSERT_TRUE(file.HasLandmarkFile());
+  EXPECT_EQ(file.LandmarkLineCount(), 2u);
+  EXPECT_TRUE(file.Offers(SourceOperation::GetExtraPixelFacekeypointArray));
+
+  Next(file);
+  ASSERT_EQ(file.GetFaces().size(), 1u);
+  const faceinfo& face = *file.GetFaces()[0];
+  EXPECT_EQ(face.PixelKeypoint[1], maths::vector2(31, 22));
+  ASSERT_EQ(face.ExtraKeypoint.size(), 134u);
+  EXPECT_EQ(face.blocking.size(), 106u);
+  ASSERT_EQ(file.GetActions().size(), 1u);
+  EXPECT_EQ(file.GetActions()[0].size(), 2u);  // the point file's face and hand actions
+  const std::optional<PixelPoints> extra = file.GetExtraPixelFacekeypointArray();
+  ASSERT_TRUE(extra);
+  ASSERT_EQ(extra->size(), 134u);
+  EXPECT_NEAR((*extra)[133].x, 30 + 200 + 133, 1e-3);
+  EXPECT_NEAR((*extra)[133].y, 20 + 3 * 133, 1e-3);
+  EXPECT_EQ(file.GetPixelFacekeypointArray()->at(0), maths::vector2(30, 20));
+  file.PushNewFaceAdavanceLandmark();
+  ASSERT_EQ(bridge->ai.pushedAdvanceLandmarks.size(), 1u);
+  ASSERT_EQ(bridge->ai.pushedAdvanceLandmarks[0].size(), 268u);
+  EXPECT_NEAR(bridge->ai.pushedAdvanceLandmarks[0][0], 230, 1e-3);
+
+  Next(file);  // two faces, the second without extended points: no extra landmarks to send
+  ASSERT_EQ(file.GetFaces().size(), 2u);
+  EXPECT_TRUE(file.GetFaces()[1]->ExtraKeypoint.empty());
+  EXPECT_EQ(file.GetExtraPixelFacekeypointArray()->size(), 134u);
+  file.PushNewFaceAdavanceLandmark();
+  EXPECT_EQ(bridge->ai.pushedAdvanceLandmarks.size(), 1u);
+  EXPECT_TRUE(file.pointrenders.renders[1]->isshow);
+  EXPECT_TRUE(file.GetActions()[0].empty());
+  file.UpdateKeypoints(2, {{0.5f, -0.25f}});
+  EXPECT_EQ(file.GetFaces()[1]->Keypoint[0], maths::vector2(0.5f, -0.25f));
+
+  Next(file);  // the landmark file has no third line: no faces, while the point file has one
+  EXPECT_TRUE(file.GetFaces().empty());
+  EXPECT_EQ(file.GetActions().size(), 1u);
+  EXPECT_FALSE(file.pointrenders.renders[0]->isshow);
+}
+
+// Without a landmark file the faces are the point file's, without extra landmarks, and none go to
+// the host; a landmark file alone (an empty point file) gives faces and no actions.
+TEST_F(FileSource, TheFacesHaveExtraLandmarksOnlyFromALandmarkFile) {
+  {
+    windowsvideodetect_file& file = Start(1, Lines({PersonBlock(0)}));
+    EXPECT_FALSE(file.HasLandmarkFile());
+    Next(file);
+    ASSERT_EQ(file.GetFaces().size(), 1u);
+    EXPECT_TRUE(file.GetFaces()[0]->ExtraKeypoint.empty());
+    EXPECT_EQ(file.GetExtraPixelFacekeypointArray(), PixelPoints{});
+    file.PushNewFaceAdavanceLandmark();
+    EXPECT_TRUE(bridge->ai.pushedAdvanceLandmarks.empty());
+  }
+  dir.Write("palm/landmarks.txt", "1 0 0" + FaceBlock() + "\n");
+  windowsvideodetect_file& file = Start(1, "");
+  Next(file);
+  ASSERT_EQ(file.GetFaces().size(), 1u);
+  EXPECT_EQ(file.GetFaces()[0]->ExtraKeypoint.size(), 134u);
+  EXPECT_TRUE(file.GetActions().empty());
 }
 
 }  // namespace

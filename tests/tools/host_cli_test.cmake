@@ -10,7 +10,7 @@ if(NOT out STREQUAL "glimmora ${VERSION}\n")
 endif()
 
 run(0 --help)
-foreach(command "--version" "--help" "render --package DIR" "render --camera" "render --video-page FILE" "bundle dump FILE" "bundle encode FILE.json OUT")
+foreach(command "--version" "--help" "render --package DIR" "[--landmarks FILE]" "render --camera" "render --video-page FILE" "bundle dump FILE" "bundle encode FILE.json OUT")
   string(FIND "${out}" "${command}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "glimmora --help does not list '${command}':\n${out}")

@@ -334,6 +334,35 @@ TEST(RenderCommand, HairMasksThatDoNotGoWithTheFramesAreRefused) {
   EXPECT_NE(broken.err.find("m0.png: not an image that can be read"), std::string::npos) << broken.err;
 }
 
+// A landmark point file that is not there, or one with the webcam, or with the video page, is refused
+// with its reason and nothing is written.
+TEST(RenderCommand, ALandmarkFileThatDoesNotGoWithTheFramesIsRefused) {
+  testing::TempDir dir;
+  const std::string out = " --out '" + (dir / "out") + "'";
+  const std::string file = dir.Write("landmarks.txt", "1 0 0\n");
+  struct Case {
+    std::string args;
+    int status;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"--frames '" + (dir / "frame.png") + "' --landmarks '" + (dir / "none.txt") + "'" + out, 1,
+       "none.txt: no such landmark point file"},
+      {"--camera --landmarks '" + file + "'" + out, 2,
+       "--landmarks goes with recorded --frames, not with --camera"},
+      {"--video-page '" + file + "' --landmarks '" + file + "'" + out, 2,
+       "--video-page takes only --out, --size and --platform"},
+  };
+  ASSERT_TRUE(gpu::WritePng(dir / "frame.png", testing::Solid(8, 8, 10, 20, 30)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const HostRun run = RunHost(dir, c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/frame.png"));
+  }
+}
+
 // Whether every pixel of the mask within `reach` of (x, y) has that value.
 bool MaskAround(const gpu::Image& mask, int x, int y, int reach, std::uint8_t value) {
   for (int dy = -reach; dy <= reach; ++dy)
@@ -1003,8 +1032,8 @@ namespace {
 
 // The example makeup (tools/authoring/makeup_package.py) set with `--exec SetMakeupForType(...)` over
 // face-walk: both configs load (no host entry answers false, no overlay fails to parse) and draw on
-// the 240-point face mesh, which needs the extra landmarks that the recording does not carry, so the
-// frame comes out as it went in.
+// the 240-point face mesh, which needs the extra landmarks that the recording's point file alone does
+// not carry (its landmark point file does, below), so the frame comes out as it went in.
 TEST(RenderCommand, TheExampleMakeupLoadsButWaitsForExtraLandmarksOverTheRecording) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the render");
   const std::string examples = GLIMMORA_EXAMPLES_DIR;
@@ -1028,6 +1057,125 @@ TEST(RenderCommand, TheExampleMakeupLoadsButWaitsForExtraLandmarksOverTheRecordi
   for (int y = 0; y < in->height; y += 3)
     for (int x = 0; x < in->width; x += 3)
       for (int c = 0; c < 3; ++c) ASSERT_NEAR(out->at(x, y)[c], in->at(x, y)[c], 2) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The recorded landmarks of image `line` (from 1) of a landmark point file, scaled from the 720 x 1280
+// of the records to the render's pixels.
+std::vector<std::array<double, 2>> RecordedLandmarks(const std::string& file, int line, double scale) {
+  std::ifstream in(file);
+  std::string text;
+  for (int i = 0; i < line; ++i) std::getline(in, text);
+  std::istringstream numbers(text);
+  double value = 0;
+  std::vector<double> read;
+  while (numbers >> value) read.push_back(value);
+  std::vector<std::array<double, 2>> points;
+  for (std::size_t k = 0; k < 106 && 4 + 2 * k < read.size(); ++k)
+    points.push_back({read[3 + 2 * k] * scale, read[4 + 2 * k] * scale});
+  return points;
+}
+
+using Polygon = std::vector<std::array<double, 2>>;
+
+bool InsidePolygon(double x, double y, const Polygon& poly) {
+  bool in = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
+    if ((poly[i][1] > y) != (poly[j][1] > y) &&
+        x < poly[i][0] + (y - poly[i][1]) * (poly[j][0] - poly[i][0]) / (poly[j][1] - poly[i][1]))
+      in = !in;
+  return in;
+}
+
+double DistanceToPolygon(double x, double y, const Polygon& poly) {
+  double best = 1e9;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const double ax = poly[j][0], ay = poly[j][1], dx = poly[i][0] - ax, dy = poly[i][1] - ay;
+    const double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    best = std::min(best, std::hypot(x - ax - t * dx, y - ay - t * dy));
+  }
+  return best;
+}
+
+// The example lipstick over face-walk with its landmark point file (`--landmarks`), whose extended
+// points give the 240-point face mesh its extra landmarks. Between the outer lip line (recorded
+// landmarks 84-95) and the mouth's opening (96-103) every pixel is the frame without makeup mixed
+// with the lips picture's colour through its lip table, (200, 0.55 * 40, 0.7 * 80), by the picture's
+// opacity 0.9 times the strength: at 0.5 half the tint of 1. Away from the lips nothing changes. The
+// landmark file instead of the point file gives the same faces, so the same pixels.
+TEST(RenderCommand, TheExampleLipstickTintsTheLipsOverTheRecordingWithItsLandmarks) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the render");
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  const std::string landmarkFile = recording + "/landmarks.txt";
+  testing::TempDir dir;
+  const std::string frames = "--frames '" + recording + "/frames' --size 360x640";
+  const std::string points = " --points '" + recording + "/point.txt'";
+  const std::string landmarks = " --landmarks '" + landmarkFile + "'";
+  const auto lips = [&](const char* strength) {
+    return " --exec \"SetMakeupForType(3, '" + examples +
+           "/makeup/lips.json')\" --exec 'SetStrengthForType(3, " + strength + ")'";
+  };
+  const auto render = [&](const std::string& out, const std::string& args) {
+    const HostRun run = RunHost(dir, args + " --out '" + (dir / out) + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("answered false"), std::string::npos) << run.err;
+    EXPECT_EQ(Read(dir / (out + "/render.log")).find("Can't get 240 keypoints!"), std::string::npos) << out;
+  };
+  render("plain", frames + points);
+  render("full", frames + points + landmarks + lips("1"));
+  render("half", frames + points + landmarks + lips("0.5"));
+  render("alone", frames + landmarks + lips("0.5"));
+  const std::array<double, 3> tint = {200.0, 0.55 * 40, 0.7 * 80};
+  const double opacity = 230.0 / 255.0;  // the lips picture's alpha, round(0.9 * 255)
+  for (int image = 1; image <= 12; ++image) {
+    char name[16];
+    std::snprintf(name, sizeof name, "frame%02d", image);
+    SCOPED_TRACE(name);
+    const auto plain = gpu::LoadImageFile(dir / ("plain/" + std::string(name) + ".png"));
+    const auto full = gpu::LoadImageFile(dir / ("full/" + std::string(name) + ".png"));
+    const auto half = gpu::LoadImageFile(dir / ("half/" + std::string(name) + ".png"));
+    const auto alone = gpu::LoadImageFile(dir / ("alone/" + std::string(name) + ".png"));
+    ASSERT_TRUE(plain && full && half && alone);
+    ASSERT_EQ(plain->width, 360);
+    ASSERT_EQ(full->width, 360);
+    ASSERT_EQ(half->width, 360);
+    EXPECT_TRUE(testing::ImagesMatch(*alone, *half, 0, std::string("landmarks_alone_") + name));
+    const std::vector<std::array<double, 2>> marks = RecordedLandmarks(landmarkFile, image, 0.5);
+    ASSERT_EQ(marks.size(), 106u);
+    const Polygon outer(marks.begin() + 84, marks.begin() + 96),
+        opening(marks.begin() + 96, marks.begin() + 104);
+    int onLips = 0;
+    double tintFull = 0, tintHalf = 0;
+    for (int y = 0; y < plain->height; ++y)
+      for (int x = 0; x < plain->width; ++x) {
+        const double cx = x + 0.5, cy = y + 0.5;
+        if (DistanceToPolygon(cx, cy, outer) < 2.0 || DistanceToPolygon(cx, cy, opening) < 2.0) continue;
+        const bool lipsHere = InsidePolygon(cx, cy, outer) && !InsidePolygon(cx, cy, opening);
+        const std::uint8_t *p = plain->at(x, y), *f = full->at(x, y), *h = half->at(x, y);
+        for (int c = 0; c < 3; ++c) {
+          const double expectFull = lipsHere ? p[c] * (1 - opacity) + tint[c] * opacity : p[c];
+          const double expectHalf = lipsHere ? p[c] * (1 - opacity / 2) + tint[c] * opacity / 2 : p[c];
+          const double tolerance = lipsHere ? 5 : 2;
+          ASSERT_NEAR(f[c], expectFull, tolerance)
+              << (lipsHere ? "lips" : "elsewhere") << " at " << x << "," << y;
+          ASSERT_NEAR(h[c], expectHalf, tolerance)
+              << (lipsHere ? "lips" : "elsewhere") << " at " << x << "," << y;
+          if (lipsHere) {
+            tintFull += std::abs(f[c] - p[c]);
+            tintHalf += std::abs(h[c] - p[c]);
+          }
+        }
+        onLips += lipsHere ? 1 : 0;
+      }
+    EXPECT_GT(onLips, 150);
+    EXPECT_NEAR(tintHalf / tintFull, 0.5, 0.05) << "half the strength, half the tint";
+  }
 }
 
 }  // namespace

@@ -7,7 +7,10 @@ it goes; beside the numbered frames, point.txt holds each frame's person as the 
 source reads it (docs/formats.md, "Action point file"): the 106 landmarks of the sticker system's
 face template, moved, scaled and rolled with the drawn face, in pixels of the 720 x 1280 frame the
 records are built for. The frames are a quarter of that size; the landmarks land on the drawing
-whatever size the render makes them.
+whatever size the render makes them. face-walk also has landmarks.txt, the same faces as a landmark
+point file (docs/formats.md, "Landmark point file"): the 106 landmarks, then the 134 extended points
+that the face template's rules draw through them (its eye contours, brow loops and lip lines), the
+angles, the face rectangle and every landmark visible (`glimmora render --landmarks`).
 
 hair-walk is the same walk with hair: an ellipse of brown hair behind the head, shaded from dark at
 its crown to lighter at its ends, showing above and beside the face. Beside its frames, masks/ holds
@@ -26,7 +29,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from face_template import FACE_TEX_POINTS  # noqa: E402  the template's 106 landmarks
+from face_template import FACE_TEX_POINTS, extended_points  # noqa: E402  the template's 106 landmarks
 
 RECORD_W, RECORD_H = 720, 1280  # the frame the point file's pixels belong to
 SCALE = 4  # the frames are a quarter of it
@@ -70,6 +73,20 @@ def person_line(points, roll):
     values += [0, -roll, 0]
     values += [round(left, 2), round(top, 2), round(right, 2), round(bottom, 2), 0]  # no face action
     values += [-1, 0, 0, 0, 0, 0, 0]  # no hand
+    return " ".join(str(v) for v in values)
+
+
+def landmark_line(points, roll):
+    """One line of the landmark point file: the face count and two detection times (not read), then one
+    face of 596 numbers."""
+    left, top, right, bottom = bounds(points)
+    values = [1, 0, 0]
+    for x, y in points + extended_points(points):
+        values += [round(x, 2), round(y, 2)]
+    values += [0, -roll, 0]  # pitch, roll, yaw as in the action point file
+    values += [round(left, 2), round(top, 2), round(right, 2), round(bottom, 2)]
+    values += [1.0] * len(points)  # every landmark visible
+    values += [-1, 0, -1]  # gender and age not detected, no looks score
     return " ".join(str(v) for v in values)
 
 
@@ -192,9 +209,9 @@ def draw_frame(points, roll, hair=False, grainy=False):
     return canvas.png(), grey_png(w, h, mask)
 
 
-def build(hair=False, grainy=False):
+def build(hair=False, grainy=False, landmark_file=False):
     """Every file of a recording: name to bytes."""
-    files, lines = {}, []
+    files, lines, landmark_lines = {}, [], []
     for i in range(FRAME_COUNT):
         centre, roll = pose(i)
         points = landmarks(centre, roll)
@@ -204,15 +221,19 @@ def build(hair=False, grainy=False):
         else:
             files["frames/frame%02d.png" % (i + 1)] = draw_frame(points, roll, grainy=grainy)
         lines.append(person_line(points, roll))
+        landmark_lines.append(landmark_line(points, roll))
     files["point.txt"] = ("\n".join(lines) + "\n").encode()
+    if landmark_file:
+        files["landmarks.txt"] = ("\n".join(landmark_lines) + "\n").encode()
     return files
 
 
 def main():
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-    for name, hair, grainy in (("face-walk", False, False), ("hair-walk", True, False), ("face-grain", False, True)):
+    for name, hair, grainy, landmark_file in (("face-walk", False, False, True), ("hair-walk", True, False, False),
+                                              ("face-grain", False, True, False)):
         folder = os.path.join(root, "examples", "recordings", name)
-        files = build(hair, grainy)
+        files = build(hair, grainy, landmark_file)
         if "--check" in sys.argv:
             for file, data in files.items():
                 path = os.path.join(folder, file)

@@ -174,6 +174,15 @@ def catmull_rom_loop(points, samples):
     return out
 
 
+def extended_points(landmarks):
+    """The 134 extended points of a face from its 106 landmarks: 22 points on each eye contour, 13 on
+    each brow loop, 32 on the outer and 32 on the inner lip line (curves through the landmarks)."""
+    def loop(indices, samples):
+        return catmull_rom_loop([landmarks[i] for i in indices], samples)
+    return (loop(EYE_CONTOURS["left"], 22) + loop(EYE_CONTOURS["right"], 22) + loop(BROW_LOOPS["left"], 13) +
+            loop(BROW_LOOPS["right"], 13) + loop(OUTER_LIP, 32) + loop(INNER_LIP, 32))
+
+
 def arc(count, centre, a, b, first_deg, last_deg):
     """Points in the head-model frame (canvas pixels, y up) on an ellipse, first to last angle."""
     pts = []
@@ -348,15 +357,11 @@ def build():
         eyes += [tuple(ids[i] + 1 for i in tr) for tr in orient(eye, pts, sign)]
     T["faceEyesTriangles"] = eyes
 
-    # The 182 detail points, then the 44 eye-ring points.
+    # The 182 detail points (48 landmarks, then the extended points), then the 44 eye-ring points.
     detail = [stored[i] for i in range(33)] + [stored[i] for i in range(43, 52)] + [stored[i] for i in range(78, 84)]
-    eye_left = catmull_rom_loop([stored[i] for i in EYE_CONTOURS["left"]], 22)
-    eye_right = catmull_rom_loop([stored[i] for i in EYE_CONTOURS["right"]], 22)
-    brows = catmull_rom_loop([stored[i] for i in BROW_LOOPS["left"]], 13) + \
-        catmull_rom_loop([stored[i] for i in BROW_LOOPS["right"]], 13)
-    mouth = catmull_rom_loop([stored[i] for i in OUTER_LIP], 32) + catmull_rom_loop([stored[i] for i in INNER_LIP], 32)
-    detail += eye_left + eye_right + brows + mouth
+    detail += extended_points(stored)
     assert len(detail) == 182
+    eye_left, eye_right = detail[48:70], detail[70:92]
     rings = []
     for contour, centre in ((eye_left, stored[104]), (eye_right, stored[105])):
         rings += [r2((centre[0] + (p[0] - centre[0]) * RING_PUSH, centre[1] + (p[1] - centre[1]) * RING_PUSH))

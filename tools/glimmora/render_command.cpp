@@ -26,11 +26,15 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: glimmora render [--package DIR] --frames DIR|IMAGE [--points FILE] --out DIR\n"
-    "                       [--hair-masks DIR|IMAGE] [--size WxH] [--debug-points] [--exec CALL]...\n"
+    "usage: glimmora render [--package DIR] --frames DIR|IMAGE [--points FILE] [--landmarks FILE]\n"
+    "                       --out DIR [--hair-masks DIR|IMAGE] [--size WxH] [--debug-points]\n"
+    "                       [--exec CALL]...\n"
     "       glimmora render [--package DIR] --camera [--count N] --out DIR [--size WxH]\n"
     "                       [--debug-points] [--exec CALL]...\n"
     "       glimmora render --video-page FILE --out DIR [--size WxH] [--platform windows|macos|android|ios]\n"
+    "  --points FILE: the frames' action point file (faces and actions, docs/formats.md)\n"
+    "  --landmarks FILE: the frames' landmark point file: its faces, with their extra landmarks, take\n"
+    "    the place of the point file's (beside --points, which then gives the actions, or instead of it)\n"
     "  --exec CALL: a host entry, Name(literal, ...), called after the package load (repeatable)\n"
     "  --video-page FILE: the video-editing page playing the host calls of FILE (docs/formats.md)\n";
 constexpr FrameSize kCameraSize{720, 1280};
@@ -98,6 +102,8 @@ void CheckInputs(const RenderOptions& options) {
   std::error_code ec;
   if (options.points && !fs::is_regular_file(*options.points, ec))
     throw Failure{*options.points + ": no such point file"};
+  if (options.landmarks && !fs::is_regular_file(*options.landmarks, ec))
+    throw Failure{*options.landmarks + ": no such landmark point file"};
   fs::create_directories(options.out, ec);
   if (!fs::is_directory(options.out, ec)) throw Failure{options.out + ": the output folder cannot be made"};
 }
@@ -174,7 +180,9 @@ HostOptions OptionsOf(const RenderOptions& options, FrameSize size, const Run& r
     host.detection = DesktopDetection::Webcam;
   } else {
     host.detection = DesktopDetection::Recorded;
-    host.recording = {.frames = options.frames, .points = options.points.value_or("")};
+    host.recording = {.frames = options.frames,
+                      .points = options.points.value_or(""),
+                      .landmarks = options.landmarks.value_or("")};
   }
   return host;
 }

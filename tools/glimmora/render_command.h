@@ -1,7 +1,7 @@
 #pragma once
-// glimmora render --package DIR --frames DIR|IMAGE [--points FILE] --out DIR [--size WxH]
-// [--debug-points]: the camera entry driven headless frame by frame over recorded frames, one PNG
-// per frame.
+// glimmora render --package DIR --frames DIR|IMAGE [--points FILE] [--landmarks FILE] --out DIR
+// [--size WxH] [--debug-points]: the camera entry driven headless frame by frame over recorded
+// frames, one PNG per frame.
 namespace glimmora::host {
 
 // argv from the word after "render"; answers the exit status.

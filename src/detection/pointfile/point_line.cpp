@@ -62,11 +62,21 @@ void ParsePerson(ActionLine& line, const Numbers& n, std::size_t at, const Frame
   }
 }
 
+// A detector that found no extended points writes -1 for every one of them.
+bool ExtendedDetected(const Numbers& n, std::size_t first) {
+  for (std::size_t i = 0; i < 2 * kExtendedCount; ++i)
+    if (n[first + i] != -1.0) return true;
+  return false;
+}
+
 void ParseLandmarkFace(LandmarkLine& line, const Numbers& n, std::size_t at, const FrameSize& size) {
   auto face = faceinfo::Detached(size);
   PushFace(*face, n, at, at + 480);
+  const bool detected = ExtendedDetected(n, at + 212);
   for (std::size_t i = 0; i < kExtendedCount; ++i) {
-    face->PushExtended(At(n, at + 212 + 2 * i), At(n, at + 213 + 2 * i));
+    const float x = At(n, at + 212 + 2 * i), y = At(n, at + 213 + 2 * i);
+    face->PushExtended(x, y);
+    if (detected) face->PushExtraKeypoint(x, y);  // the extended points are the face's extra landmarks
   }
   for (std::size_t i = 0; i < kLandmarkCount; ++i) face->PushBlocking(At(n, at + 487 + i));
   line.faces.push_back(face);

@@ -41,7 +41,9 @@ struct ActionLine {
 };
 ActionLine ParseActionLine(std::string_view line, const FrameSize& size);
 
-// One line of the landmark point file: every face record with its extended points and occlusion.
+// One line of the landmark point file: every face record with its extended points and occlusion. The
+// extended points are also the face's 134 extra landmarks, unless the file marks them undetected
+// (every one -1): then the face has none.
 struct LandmarkLine {
   FaceList faces;
   std::optional<std::string> error;

@@ -125,6 +125,40 @@ TEST(LandmarkLineTest, AFaceKeepsExtendedPointsAndOcclusionInOrder) {
   EXPECT_FLOAT_EQ(face.GetRect()->z, 1.0f);
 }
 
+// Two faces: the first with its extended points found (one of them at -1, -1 all the same), the second
+// with every extended point -1, which is how a detector says it found none.
+TEST(LandmarkLineTest, DetectedExtendedPointsAreTheFaceExtraLandmarks) {
+  std::ostringstream text;
+  text << "2 5 6";
+  for (const bool found : {true, false}) {
+    for (int i = 0; i < 212; ++i) text << ' ' << 10;
+    for (int i = 0; i < 134; ++i) {
+      if (found && i > 0)
+        text << ' ' << 7.2 * i << ' ' << 1280 - 6.4 * i;
+      else
+        text << " -1 -1";
+    }
+    text << " 0 0 0 0 0 720 1280";
+    for (int i = 0; i < 106; ++i) text << " 1";
+    text << " -1 0 -1";
+  }
+  const LandmarkLine line = ParseLandmarkLine(text.str(), kFrame);
+  ASSERT_FALSE(line.error) << *line.error;
+  ASSERT_EQ(line.faces.size(), 2u);
+  faceinfo& found = *line.faces[0];
+  ASSERT_EQ(found.ExtraKeypoint.size(), 134u);
+  EXPECT_EQ(found.ExtraKeypoint, found.Extended);
+  // relative: x / 720 * 2 - 1, 1 - y / 1280 * 2
+  EXPECT_NEAR(found.ExtraKeypoint[100].x, 720.0 / 720 * 2 - 1, 1e-5);
+  EXPECT_NEAR(found.ExtraKeypoint[100].y, 1 - (1280 - 640.0) / 1280 * 2, 1e-5);
+  EXPECT_NEAR(found.ExtraKeypoint[0].x, -1 / 720.0 * 2 - 1, 1e-5);
+  EXPECT_EQ(found.GetDetailpointArray().size(), 182u);
+  EXPECT_TRUE(found.GetDetailpointArray()[181].has_value());
+  const faceinfo& none = *line.faces[1];
+  EXPECT_EQ(none.Extended.size(), 134u);
+  EXPECT_TRUE(none.ExtraKeypoint.empty());
+}
+
 TEST(LandmarkLineTest, CountsAloneHoldNoFace) {
   const LandmarkLine line = ParseLandmarkLine("0 3 4", kFrame);
   EXPECT_FALSE(line.error);

@@ -40,4 +40,14 @@ std::string PersonBlock(int faceCode, int handLeft, int handCode, float x0, floa
   return block;
 }
 
+std::string FaceBlock(bool extended, float x0, float y0) {
+  std::string block;
+  for (int k = 0; k < 106; ++k) block += " " + std::to_string(x0 + k) + " " + std::to_string(y0 + 2.0f * k);
+  for (int k = 0; k < 134; ++k)
+    block += extended ? " " + std::to_string(x0 + 200 + k) + " " + std::to_string(y0 + 3.0f * k) : " -1 -1";
+  block += " 1 2 3 100 200 300 400";
+  for (int k = 0; k < 106; ++k) block += " 1";
+  return block + " -1 0 -1";
+}
+
 }  // namespace glimmora::detection::testing

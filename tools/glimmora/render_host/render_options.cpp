@@ -30,6 +30,8 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
     options.frames = std::move(value);
   } else if (name == "--points") {
     options.points = std::move(value);
+  } else if (name == "--landmarks") {
+    options.landmarks = std::move(value);
   } else if (name == "--hair-masks") {
     options.hairMasks = std::move(value);
   } else if (name == "--exec") {
@@ -55,8 +57,8 @@ bool TakeOption(std::string_view name, std::string value, RenderOptions& options
 
 // The video page takes its frames from its file: the camera's options do not go with it.
 std::optional<RenderOptions> CheckVideoPageOptions(RenderOptions options, std::string& error) {
-  if (options.package || !options.frames.empty() || options.points || options.hairMasks || options.camera ||
-      options.debugPoints || !options.exec.empty()) {
+  if (options.package || !options.frames.empty() || options.points || options.landmarks ||
+      options.hairMasks || options.camera || options.debugPoints || !options.exec.empty()) {
     error = "--video-page takes only --out, --size and --platform";
     return std::nullopt;
   }
@@ -86,9 +88,9 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
       (name == "--camera" ? options.camera : options.debugPoints) = true;
       continue;
     }
-    if (name != "--package" && name != "--frames" && name != "--points" && name != "--hair-masks" &&
-        name != "--out" && name != "--size" && name != "--count" && name != "--exec" &&
-        name != "--video-page" && name != "--platform") {
+    if (name != "--package" && name != "--frames" && name != "--points" && name != "--landmarks" &&
+        name != "--hair-masks" && name != "--out" && name != "--size" && name != "--count" &&
+        name != "--exec" && name != "--video-page" && name != "--platform") {
       error = "unknown option '" + std::string(name) + "'";
       return std::nullopt;
     }
@@ -110,6 +112,10 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, char** argv, std::stri
   }
   if (options.camera && options.hairMasks) {
     error = "--hair-masks goes with recorded --frames, not with --camera";
+    return std::nullopt;
+  }
+  if (options.camera && options.landmarks) {
+    error = "--landmarks goes with recorded --frames, not with --camera";
     return std::nullopt;
   }
   if ((options.frames.empty() && !options.camera) || options.out.empty()) {

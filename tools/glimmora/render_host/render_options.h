@@ -1,10 +1,11 @@
 #pragma once
 // The options of `glimmora render`: a package (optional), the frames (a folder of images or one
-// image) with a point file recorded beside them (optional) and a folder of hair masks, one per frame
-// (optional), or the first webcam's live frames (with how many to write), the output folder, the
-// frame size, whether the faces' landmarks are drawn, and host entries to call after the package
-// load (each in the Exec form, `Name(literal, ...)`). Or a video page file (video_page_file.h) played
-// through the video-editing page, with the host platform it runs as.
+// image) with a point file recorded beside them (optional), a landmark point file (optional: the
+// faces with their extra landmarks) and a folder of hair masks, one per frame (optional), or the
+// first webcam's live frames (with how many to write), the output folder, the frame size, whether
+// the faces' landmarks are drawn, and host entries to call after the package load (each in the Exec
+// form, `Name(literal, ...)`). Or a video page file (video_page_file.h) played through the
+// video-editing page, with the host platform it runs as.
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct RenderOptions {
   std::optional<std::string> package;  // the package folder (its config.json is loaded)
   std::string frames;
   std::optional<std::string> points;
+  std::optional<std::string> landmarks;  // a landmark point file: the faces, with their extra landmarks
   std::optional<std::string> hairMasks;  // a folder (or one image): mask i, in name order, for frame i
   std::string out;
   std::optional<FrameSize> size;  // the first frame's size unless given
