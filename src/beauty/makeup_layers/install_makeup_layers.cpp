@@ -1,11 +1,15 @@
 #include "beauty/makeup_layers/install_makeup_layers.h"
 
 #include "beauty/makeup_layers/makeup_base.h"
+#include "beauty/makeup_layers/makeup_face_seg.h"
+#include "beauty/makeup_layers/makeup_zptmask.h"
 
 namespace glimmora::beauty {
 
 void RegisterMakeupLayerFiles() {
   RegisterMakeupBaseFile();
+  RegisterMakeupZptMaskFile();
+  RegisterMakeupFaceSegFile();
 }
 
 }  // namespace glimmora::beauty
