@@ -2,6 +2,7 @@
 
 #include "beauty/makeup_layers/makeup_base.h"
 #include "beauty/makeup_layers/makeup_face_seg.h"
+#include "beauty/makeup_layers/makeup_mark.h"
 #include "beauty/makeup_layers/makeup_zptmask.h"
 
 namespace glimmora::beauty {
@@ -10,6 +11,7 @@ void RegisterMakeupLayerFiles() {
   RegisterMakeupBaseFile();
   RegisterMakeupZptMaskFile();
   RegisterMakeupFaceSegFile();
+  RegisterMakeupMarkFile();
 }
 
 }  // namespace glimmora::beauty

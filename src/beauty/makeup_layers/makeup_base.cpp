@@ -62,7 +62,8 @@ tamrixcore::NodePtr MakeupBase::Node() const {
 
 void MakeupBase::BSetMakeupType(std::int64_t region) {
   MakeupType = region;
-  BInitialParameters();
+  // A bundle sets its members before the behaviour has its node: the awakening initialises then.
+  if (Node()) BInitialParameters();
 }
 
 tamrixcore::RenderPtr MakeupBase::BGetRender() {

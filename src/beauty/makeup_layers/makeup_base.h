@@ -15,7 +15,8 @@
 //   _OnDestroy          IDestroy
 //   BInitialParameters  IInitialParameters (its answer is the result), initialised, the render
 //                       fetched; a render with a first material and a region of 2 or more gets
-//                       _MaskInfo. Setting MakeupType runs it again.
+//                       _MaskInfo. Setting MakeupType runs it again (once the behaviour has its
+//                       node: a bundle sets members before that).
 //   BUpdateFaceData     while no face-mesh type is known: render and recognition fetched; with a
 //                       recognition and a region other than NONE, the region's face-mesh type is kept
 //                       for the life of the behaviour.
