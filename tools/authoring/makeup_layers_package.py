@@ -17,6 +17,16 @@ camera draws them into makeup_mask.fbo, a 720 x 1280 RGBA target.
     python3 tools/authoring/makeup_layers_package.py resources resources/documents/make_up
 
 The mesh file only gives the renders a mesh to start from: the behaviour replaces it every frame.
+
+Example examples/makeuplayers: an editor makeup of four layers, loaded with the host entry
+SetMakeupForType(1, path): lips (region 8, makeup_mark) tinted LIPS at LIPS_ALPHA, the left brow
+(region 4, makeup_base) tinted BROW at BROW_ALPHA, and both irises (regions 9 and 10, makeup_mark)
+tinted IRIS at IRIS_ALPHA times the eye mask the mask camera drew (its red, read where the fragment
+lies in the view): colour = picture (1 - a) + tint a over each region's mesh.
+
+    python3 tools/authoring/makeup_layers_package.py scene /tmp/layers.json
+    build/dev/tools/glimmora/glimmora bundle encode /tmp/layers.json examples/makeuplayers/layers.bundle
+    python3 tools/authoring/makeup_layers_package.py package examples/makeuplayers
 """
 import base64
 import json
@@ -29,6 +39,10 @@ sys.path.insert(0, str(pathlib.Path(__file__).parent))
 import scene_json  # noqa: E402
 
 MAKEUP_BASE = "comm:script/behavior/makeup/makeup_base.lua"
+MAKEUP_MARK = "comm:script/behavior/makeup/makeup_mark.lua"
+LIPS, LIPS_ALPHA = (220, 30, 80), 0.7
+BROW, BROW_ALPHA = (40, 200, 60), 0.7
+IRIS, IRIS_ALPHA = (30, 90, 255), 0.8
 EDGE = 0.25
 MASK_SIDE = 64
 EYES = {"l": ("iris_left", 6), "r": ("iris_right", 7)}
@@ -142,8 +156,82 @@ def resources(folder):
             scene_json.png(MASK_SIDE, MASK_SIDE, mask_rows(), colour_type=6))
 
 
+LAYERS = [  # name, region, behaviour file, class, material
+    ("lips", 8, MAKEUP_MARK, "makeup_mark", "ress:lips.material"),
+    ("brow_left", 4, MAKEUP_BASE, "makeup_base", "ress:brow.material"),
+    ("iris_left", 9, MAKEUP_MARK, "makeup_mark", "ress:iris.material"),
+    ("iris_right", 10, MAKEUP_MARK, "makeup_mark", "ress:iris.material"),
+]
+
+
+def scene(out):
+    layers = scene_json.Scene("makeuplayers-%04d")
+    root = layers.node(2, "Root", {})
+    children = {}
+    for i, (name, region, path, class_name, material) in enumerate(LAYERS):
+        children[name] = layer_node(layers, 10 * (i + 1), name, "comm:documents/make_up/eyemask/eyemask.mesh",
+                                    material, path, class_name, {"MakeupType": float(region)})
+    root["ChildNodes"] = scene_json.table(**children)
+    layers.write(out, "makeuplayers", root)
+
+
+TINT_MATERIAL = """// The %s layer of the example: %s at its alpha over the region's mesh.
+#include "comm:documents/material/shaders/transform.shader"
+#include "ress:layers.shader"
+#include "comm:documents/material/shaders/outputs.shader"
+
+#MATERIAL_DEFINE %s
+RENDER_QUEUE = TRANSPARENT
+ALPAH_MODE = { ALPAH_BLEND, SRC_ALPHA, ONE_MINUS_SRC_ALPHA }
+DRAW_MODE = { CULL_FACE_OFF, DEPTH_MASK_OFF, DEPTH_TEST_OFF }
+VERTEX_SHADER = { "%s" }
+FRAGMENT_SHADER = { "%s", "OutputColor" }
+PARAMETERS = { TINT = %s }
+#END_DEFINE
+"""
+
+LAYERS_SHADER = """// The example's layers: a flat tint, and the iris tint kept to the eye mask.
+#VERTEX
+// The place in the view (0..1, from the bottom left) rides in the colour.
+void ViewPosition() {
+  gl_Position = MATRIX_MVP * vec4(ATTRIBUTE_POSITION, 1.0);
+  VARYING_TEXCOORD0 = ATTRIBUTE_TEXCOORD0;
+  VARYING_COLOR0 = vec4(gl_Position.xy / gl_Position.w * 0.5 + 0.5, 0.0, 1.0);
+}
+
+#FRAGMENT
+uniform vec4 TINT;
+uniform sampler2D _MaskMap;
+
+void Tint() {
+  FRAGMENT_COLOR = TINT;
+}
+
+void MaskedTint() {
+  FRAGMENT_COLOR = vec4(TINT.rgb, TINT.a * texture(_MaskMap, VARYING_COLOR0.xy).r);
+}
+"""
+
+
+def tint(colour, alpha):
+    return " ".join("%.6f" % (c / 255.0) for c in colour) + " %g" % alpha
+
+
+def package(folder):
+    folder = pathlib.Path(folder)
+    (folder / "config.json").write_text(json.dumps({"scene": "ress:layers.bundle"}, indent=2) + "\n")
+    (folder / "layers.shader").write_text(LAYERS_SHADER)
+    (folder / "lips.material").write_text(
+        TINT_MATERIAL % ("lips", "LIPS", "LipsTint", "TransformPosition", "Tint", tint(LIPS, LIPS_ALPHA)))
+    (folder / "brow.material").write_text(
+        TINT_MATERIAL % ("left brow", "BROW", "BrowTint", "TransformPosition", "Tint", tint(BROW, BROW_ALPHA)))
+    (folder / "iris.material").write_text(
+        TINT_MATERIAL % ("iris", "IRIS", "IrisTint", "ViewPosition", "MaskedTint", tint(IRIS, IRIS_ALPHA)))
+
+
 if __name__ == "__main__":
-    commands = {"gltf": lambda out: quad_gltf(out, "eyemask"), "prefabs": prefabs, "resources": resources}
+    commands = {"gltf": lambda out: quad_gltf(out, "eyemask"), "prefabs": prefabs, "resources": resources,
+                "scene": scene, "package": package}
     if len(sys.argv) != 3 or sys.argv[1] not in commands:
         sys.exit(__doc__)
     commands[sys.argv[1]](sys.argv[2])

@@ -1,5 +1,6 @@
 #include "beauty/makeup_layers/makeup_base.h"
 
+#include "beauty/detection_feed.h"
 #include "beauty/makeup_layers/makeup_choice_member.h"
 #include "beauty/makeup_layers/makeup_common.h"
 #include "core/behavior/behavior_loader.h"
@@ -84,7 +85,13 @@ std::shared_ptr<vision::RecognitionComponent> MakeupBase::BGetRecongnition() {
   auto recognition =
       node ? node->GetComponentAs<vision::RecognitionComponent>(vision::CT_CV_RECOGNITION) : nullptr;
   recognition_ = Alive(recognition) ? recognition : nullptr;
-  if (!recognition_) core::ERROR("[makeup_base]" + MakeupName() + ": We Have No Recognition Component!");
+  if (!recognition_) {
+    core::ERROR("[makeup_base]" + MakeupName() + ": We Have No Recognition Component!");
+    return nullptr;
+  }
+  // A component of a bundle detects on the runtime's detection input unless the host feeds it.
+  if (!recognition_->HostFed() && !recognition_->HasDetector())
+    recognition_->SetDetector(DetectionFeed(runtime::Current()));
   return recognition_;
 }
 

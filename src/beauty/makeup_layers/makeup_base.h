@@ -23,7 +23,8 @@
 //   BGetRender          kept once found; none: ERROR "[makeup_base]" + display name +
 //                       ": We Have No Render Component!"
 //   BGetRecongnition    fetched anew; none: ERROR "[makeup_base]" + display name +
-//                       ": We Have No Recognition Component!"
+//                       ": We Have No Recognition Component!". A component the host does not feed
+//                       and that has no detector gets the runtime's detection feed.
 //
 // Variants override IInitialParameters, IUpdateParameters and IDestroy (the base's do nothing and
 // answer true). The shared mask objects of the iris variant are kept by MakeupMaskRegistry.

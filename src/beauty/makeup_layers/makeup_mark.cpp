@@ -161,6 +161,7 @@ tamrixcore::NodePtr MakeupMark::InitMaskScene(const makeup_defined::IrisMask& ma
     core::LOG("[makeup_mark]: Create mask prefab failed");
     return node;
   }
+  render->SetResourceType(kMakeupMarkMaskResourceType);
   if (material) {
     render->ChangeMaterial(material, 1);
     auto texture = std::make_shared<tamrixcore::TextureEntity>();
@@ -182,6 +183,7 @@ tamrixcore::NodePtr MakeupMark::CreateMaskCam(const tamrixcore::ScenePtr& scene)
       std::dynamic_pointer_cast<tamrixcore::CameraComponent>(node->CreateComponent(tamrixcore::CT_CAMERA));
   if (!camera) return node;
   camera->SetSequence(makeup_defined::mask_sequence);
+  camera->SetResourceType(kMakeupMarkMaskResourceType);
   camera->FixedResolution({720.0f, 1280.0f});
   camera->SetLayerMaskNothing();
   camera->CreatePerspectiveProjection(0.1f, 100.0f);

@@ -37,6 +37,9 @@ inline constexpr const char* kMakeupMarkPath = "comm:script/behavior/makeup/make
 
 // The layer bit of "makeup_mark_mask", which the mask camera draws.
 inline constexpr tamrixcore::LayerMask kMakeupMarkMaskLayer = 1ull << 56;
+// The resource type of the mask camera and the eye masks: cameras that draw every layer of their own
+// resource type (an editor makeup's shared camera) leave the masks alone.
+inline constexpr int kMakeupMarkMaskResourceType = 56;
 
 class MakeupMark : public MakeupBase {
  public:
