@@ -6,6 +6,7 @@
 #include "beauty/face_beauty_behavior.h"
 #include "beauty/face_lift_driver.h"
 #include "beauty/face_reshape.h"
+#include "beauty/makeup_layers/install_makeup_layers.h"
 #include "beauty/makeup_loader.h"
 #include "beauty/skin_smooth.h"
 #include "feature/feature_catalogue.h"
@@ -31,6 +32,8 @@ void Install(runtime::Runtime& runtime) {
   RegisterCosmeticAlphaFile();
   // The face beauty of editor scenes, made by its behaviour file when a bundle holds one.
   RegisterFaceBeautyBehaviorFile();
+  // The layers of editor-made makeup scenes, made by their behaviour files.
+  RegisterMakeupLayerFiles();
 }
 
 }  // namespace glimmora::beauty

@@ -1180,3 +1180,152 @@ TEST(RenderCommand, TheExampleLipstickTintsTheLipsOverTheRecordingWithItsLandmar
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+using Point = std::array<double, 2>;
+
+// The first person's 106 landmarks of a point-file line, in pixels of a render of the given width.
+std::vector<Point> Landmarks106(const std::string& pointFile, int line, int renderWidth) {
+  std::ifstream in(pointFile);
+  std::string text;
+  for (int i = 0; i < line && std::getline(in, text);) ++i;
+  std::istringstream fields(text);
+  int people = 0;
+  fields >> people;
+  std::vector<Point> points(106);
+  for (Point& p : points) {
+    fields >> p[0] >> p[1];
+    p[0] *= renderWidth / 720.0;
+    p[1] *= renderWidth / 720.0;
+  }
+  return points;
+}
+
+std::vector<Point> Pick(const std::vector<Point>& landmarks, std::initializer_list<int> indices) {
+  std::vector<Point> polygon;
+  for (int i : indices) polygon.push_back(landmarks[static_cast<std::size_t>(i)]);
+  return polygon;
+}
+
+bool InsidePolygon(const std::vector<Point>& polygon, double x, double y) {
+  bool inside = false;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const Point& a = polygon[i];
+    const Point& b = polygon[j];
+    if ((a[1] > y) != (b[1] > y) && x < (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0]) inside = !inside;
+  }
+  return inside;
+}
+
+double DistanceToPolygon(const std::vector<Point>& polygon, double x, double y) {
+  double best = 1e9;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const double ex = polygon[i][0] - polygon[j][0], ey = polygon[i][1] - polygon[j][1];
+    const double length2 = ex * ex + ey * ey;
+    const double t =
+        length2 > 0 ? std::clamp(((x - polygon[j][0]) * ex + (y - polygon[j][1]) * ey) / length2, 0.0, 1.0)
+                    : 0.0;
+    best = std::min(best, std::hypot(x - polygon[j][0] - t * ex, y - polygon[j][1] - t * ey));
+  }
+  return best;
+}
+
+// The fan of triangles (mean point, p_i, p_i+1) over a loop, as the brow's mesh is made.
+std::vector<std::vector<Point>> FanFromMean(const std::vector<Point>& loop) {
+  Point mean{0, 0};
+  for (const Point& p : loop) mean = {mean[0] + p[0] / loop.size(), mean[1] + p[1] / loop.size()};
+  std::vector<std::vector<Point>> fan;
+  for (std::size_t i = 0; i < loop.size(); ++i) fan.push_back({mean, loop[i], loop[(i + 1) % loop.size()]});
+  return fan;
+}
+
+bool InsideAny(const std::vector<std::vector<Point>>& triangles, double x, double y) {
+  return std::any_of(triangles.begin(), triangles.end(),
+                     [&](const std::vector<Point>& t) { return InsidePolygon(t, x, y); });
+}
+
+double DistanceToAny(const std::vector<std::vector<Point>>& triangles, double x, double y) {
+  double best = 1e9;
+  for (const auto& t : triangles) best = std::min(best, DistanceToPolygon(t, x, y));
+  return best;
+}
+
+// The eye contour pushed out 1.8 times from the pupil: the region the eye mask can cover.
+std::vector<Point> EyeRegion(const std::vector<Point>& landmarks, std::initializer_list<int> contour,
+                             int pupil) {
+  std::vector<Point> region;
+  const Point& c = landmarks[static_cast<std::size_t>(pupil)];
+  for (int i : contour) {
+    const Point& p = landmarks[static_cast<std::size_t>(i)];
+    region.push_back({c[0] + 1.8 * (p[0] - c[0]), c[1] + 1.8 * (p[1] - c[1])});
+  }
+  return region;
+}
+
+// The example makeup layers (type 1) over face-walk, predicted from the recording's landmarks: inside
+// the lip band (outer lip line 84-95 less the inner 96-103) the picture is blended with (220, 30, 80)
+// at 0.7, inside the left brow (a fan over the loop 33-37, 67-64 from its mean point) with (40, 200, 60) at
+// 0.7, and the iris colour (30, 90, 255) shows only inside the eye regions the eye masks cover; every other
+// pixel keeps the picture (tools/authoring/makeup_layers_package.py).
+TEST(RenderCommand, TheExampleMakeupLayersPaintLipsBrowAndIrisesInTheirRegions) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  testing::TempDir dir;
+  const HostRun run = RunHost(dir, "--frames '" + recording + "/frames/frame06.png' --points '" + recording +
+                                       "/point.txt' --out '" + (dir / "out") +
+                                       "' --size 360x640 --exec \"SetMakeupForType(1, '" + examples +
+                                       "/makeuplayers/config.json')\"");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame06.png");
+  const auto in = gpu::LoadImageFile(recording + "/frames/frame06.png");
+  ASSERT_TRUE(out && in);
+  ASSERT_EQ(out->width, 2 * in->width);
+  // A single frame plays with the point file's first line.
+  const std::vector<Point> landmarks = Landmarks106(recording + "/point.txt", 1, out->width);
+  const std::vector<Point> outerLips = Pick(landmarks, {84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95});
+  const std::vector<Point> innerLips = Pick(landmarks, {96, 97, 98, 99, 100, 101, 102, 103});
+  const std::vector<std::vector<Point>> brow =
+      FanFromMean(Pick(landmarks, {33, 34, 35, 36, 37, 67, 66, 65, 64}));
+  const std::vector<std::vector<Point>> eyes = {EyeRegion(landmarks, {52, 53, 72, 54, 55, 56, 73, 57}, 104),
+                                                EyeRegion(landmarks, {58, 59, 75, 60, 61, 62, 76, 63}, 105)};
+  const double lips[3] = {220, 30, 80}, green[3] = {40, 200, 60};
+  int lipPixels = 0, browPixels = 0, irisPixels = 0;
+  for (int y = 0; y < out->height; ++y)
+    for (int x = 0; x < out->width; ++x) {
+      const double fx = x + 0.5, fy = y + 0.5;
+      const std::uint8_t* p = in->at(x / 2, y / 2);
+      const std::uint8_t* o = out->at(x, y);
+      const bool nearEdge = DistanceToPolygon(outerLips, fx, fy) < 1.5 ||
+                            DistanceToPolygon(innerLips, fx, fy) < 1.5 || DistanceToAny(brow, fx, fy) < 1.5;
+      const bool inLips = InsidePolygon(outerLips, fx, fy) && !InsidePolygon(innerLips, fx, fy);
+      const bool inBrow = InsideAny(brow, fx, fy);
+      bool inEye = false;
+      for (const auto& eye : eyes)
+        inEye = inEye || InsidePolygon(eye, fx, fy) || DistanceToPolygon(eye, fx, fy) < 1.5;
+      if (nearEdge || inEye) {
+        // The iris colour: blue up, red down against the picture.
+        if (inEye && !inLips && !inBrow && o[2] > p[2] + 40 && o[0] + 20 < p[0]) ++irisPixels;
+        continue;
+      }
+      if (!SmoothAround(*in, x / 2, y / 2)) continue;
+      const double* tint = inLips ? lips : inBrow ? green : nullptr;
+      for (int c = 0; c < 3; ++c) {
+        const double expected = tint ? p[c] * 0.3 + tint[c] * 0.7 : p[c];
+        ASSERT_NEAR(o[c], expected, 3) << (inLips   ? "lips"
+                                           : inBrow ? "brow"
+                                                    : "picture")
+                                       << " at " << x << "," << y;
+      }
+      lipPixels += inLips ? 1 : 0;
+      browPixels += inBrow ? 1 : 0;
+    }
+  EXPECT_GT(lipPixels, 100);
+  EXPECT_GT(browPixels, 20);
+  EXPECT_GT(irisPixels, 20);
+}
+
+}  // namespace
+}  // namespace glimmora::host

@@ -89,7 +89,8 @@ void SceneManagerExtension::Reset() {
   getOrCreate_ = nullptr;
   typeToId_ = value::Table::Make();
   references_ = nullptr;
-  makeup_mark_irisL = makeup_mark_irisR = Value();
+  makeup_mark_irisL = makeup_mark_irisR = makeup_maskcam = Value();
+  makeupMaskIrisLArrays = makeupMaskIrisRArrays = makeupMaskCamArrays = nullptr;
   PreviewSceneID.reset();
   EditSceneID.reset();
   EditorUIID.reset();

@@ -72,6 +72,10 @@ class SceneManagerExtension {
   // node's Update then LateUpdate, then the right one's, each with the frame time.
   value::Value makeup_mark_irisL, makeup_mark_irisR;
   void UpdateMakeupMask(double timespan);
+  // Every scene's makeup mask holders by scene key (made by their first user), and the published
+  // mask camera holder, which the per-frame step leaves alone.
+  value::TablePtr makeupMaskIrisLArrays, makeupMaskIrisRArrays, makeupMaskCamArrays;
+  value::Value makeup_maskcam;
 
   // ---- editor build (answer absent / do nothing outside it) ----
   NodePtr GetEditCamera() const { return EditCamera; }

@@ -51,6 +51,7 @@ class RecognitionComponent : public IVisionComponent {
   // it hands the frame's results over with Detected.
   using Detector = std::function<void(RecognitionComponent&)>;
   void SetDetector(Detector detector) { detector_ = std::move(detector); }
+  bool HasDetector() const { return static_cast<bool>(detector_); }
   void Detected(value::Value result, std::optional<maths::vector2> size, const maths::vector3& meanSkin);
   bool HostFed() const { return hostFed_; }
 
@@ -82,5 +83,8 @@ class CatFaceComponent : public IVisionComponent {
  private:
   value::Value result_;
 };
+
+// Binds the members scene bundles store (Enable, Mode, ShareCV, Type); RegisterVisionComponents does.
+void BindRecognitionMembers();
 
 }  // namespace glimmora::vision

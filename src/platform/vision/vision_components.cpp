@@ -92,6 +92,7 @@ void RegisterVisionComponents() {
                         [](const auto& host) { return std::make_shared<ClassifyComponent>(host); });
   RegisterComponentType(CT_AR_PLANE, ARPlaneComponent::Type(),
                         [](const auto& host) { return std::make_shared<ARPlaneComponent>(host); });
+  BindRecognitionMembers();
 }
 
 }  // namespace glimmora::vision

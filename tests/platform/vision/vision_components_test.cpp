@@ -6,6 +6,9 @@
 #include "platform/vision/arplane_component.h"
 #include "platform/vision/classify_component.h"
 #include "platform/vision/recognition_component.h"
+#include "runtime/runtime.h"
+#include "value/class_table.h"
+#include "value/native_members.h"
 #include "value/table.h"
 
 namespace glimmora::vision {
@@ -44,6 +47,43 @@ TEST(VisionComponents, ResultsAreHandedOutAsFedAndReadsAreCounted) {
   EXPECT_EQ(rec.GetResultByTypeAndBodyIdx(RecognitionComponent::cvFace, 2).asTable()->length(), 0);
   EXPECT_EQ(rec.GetResultByTypeAndBodyIdx(RecognitionComponent::cvIrisDetection, 1).asTable()->length(), 0);
   EXPECT_EQ(rec.ResultReads(), 5);
+  scene->Release();
+}
+
+}  // namespace
+}  // namespace glimmora::vision
+
+namespace glimmora::vision {
+namespace {
+
+// What a scene bundle stores of a recognition component reaches it through its members.
+TEST(VisionComponents, TheRecognitionsStoredMembersReachTheComponent) {
+  RegisterVisionComponents();
+  auto scene = tamrixcore::Scene::Make("vision");
+  auto rec = std::dynamic_pointer_cast<RecognitionComponent>(
+      scene->CreateNode(tamrixcore::CT_NODE)->CreateComponent(CT_CV_RECOGNITION));
+  ASSERT_TRUE(rec);
+  const auto& members = runtime::Current().Get<value::ClassTable>();
+  const struct {
+    const char* name;
+    value::Value stored;
+  } cases[] = {
+      {"Enable", value::Bool(true)},
+      {"ShareCV", value::Bool(true)},
+      {"Mode", value::Int(IVisionComponent::IMAGE)},
+      {"Type", value::Int(RecognitionComponent::cvFace | RecognitionComponent::cvForeheadDetection)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const value::NativeMember* member = members.Lookup(*rec, c.name);
+    ASSERT_TRUE(member && member->set);
+    EXPECT_TRUE(member->set(*rec, c.stored));
+    EXPECT_EQ(member->get(*rec), c.stored);
+  }
+  EXPECT_TRUE(rec->Enable);
+  EXPECT_TRUE(rec->ShareCV);
+  EXPECT_EQ(rec->Mode, IVisionComponent::IMAGE);
+  EXPECT_EQ(rec->GetDetectTypes(), RecognitionComponent::cvFace | RecognitionComponent::cvForeheadDetection);
+  EXPECT_FALSE(members.Lookup(*rec, "Enable")->set(*rec, value::Value("no"))) << "not a flag";
   scene->Release();
 }
 

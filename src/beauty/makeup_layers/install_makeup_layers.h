@@ -1,0 +1,8 @@
+#pragma once
+// Registers the behaviour files of the makeup layers (makeup_base and its variants), so that scene
+// bundles naming them make the layers when they are read.
+namespace glimmora::beauty {
+
+void RegisterMakeupLayerFiles();
+
+}  // namespace glimmora::beauty

@@ -1,0 +1,68 @@
+#include "platform/tamrixcore/node.h"
+#include "platform/vision/segment_components.h"
+
+namespace glimmora::vision {
+namespace {
+
+value::Value Numbers(std::initializer_list<float> numbers) {
+  value::TablePtr list = value::Table::Make();
+  std::int64_t at = 1;
+  for (float n : numbers) list->rawset(value::Int(at++), value::Num(n));
+  return value::Value(list);
+}
+
+value::Value Keyed(std::string_view key, value::Value v) {
+  value::TablePtr table = value::Table::Make();
+  if (!v.isNil()) table->rawset(key, std::move(v));
+  return value::Value(table);
+}
+
+}  // namespace
+
+std::optional<FaceSegmentEstimate> SegmentComponent::Estimate() const {
+  if (fed_) return std::nullopt;
+  const std::shared_ptr<tamrixcore::Node> node = GetHostNode();
+  auto recognition = node ? node->GetComponentAs<RecognitionComponent>(CT_CV_RECOGNITION) : nullptr;
+  if (!recognition || recognition->isReleased()) return std::nullopt;
+  std::optional<FaceSegmentEstimate> estimate = EstimateFaceSegment(*recognition, FaceID);
+  if (estimate && mask_ && (masked_ != estimate || maskedFeather_ != EdgeFeatherRadius)) {
+    const auto side = static_cast<float>(kFaceMaskSide);
+    if (FeedTexture(mask_, {side, side}, FaceMaskPixels(*estimate, static_cast<double>(EdgeFeatherRadius)))) {
+      masked_ = estimate;
+      maskedFeather_ = EdgeFeatherRadius;
+    }
+  }
+  return estimate;
+}
+
+value::NativePtr SegmentComponent::GetMask() const {
+  Estimate();
+  return mask_;
+}
+
+void SegmentComponent::SetData(std::string_view key, value::Value v) {
+  if (!fed_) fed_ = value::Table::Make();
+  fed_->rawset(key, std::move(v));
+}
+
+value::Value SegmentComponent::GetData(std::string_view key) const {
+  if (fed_) return Keyed(key, fed_->rawget(key));
+  const std::optional<FaceSegmentEstimate> estimate = Estimate();
+  if (!estimate) return Keyed(key, {});
+  if (key == "mlRectPosition") return Keyed(key, Numbers({estimate->position.x, estimate->position.y}));
+  if (key == "mlRectSize") return Keyed(key, Numbers({estimate->size.x, estimate->size.y}));
+  if (key == "mlFaceSegPosition") {
+    const std::array<float, 8> c = estimate->Corners();
+    return Keyed(key, Numbers({c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]}));
+  }
+  return Keyed(key, {});
+}
+
+value::Value SegmentComponent::GetDataResult() const {
+  if (fed_) return fed_->rawget("mlDataResult");
+  if (!Estimate()) return {};
+  const auto side = static_cast<float>(kFaceMaskSide);
+  return Numbers({0.0f, 0.0f, side, side});
+}
+
+}  // namespace glimmora::vision
