@@ -48,14 +48,28 @@ void FinishWithin(std::chrono::seconds limit, const std::function<void()>& work)
   stopWatching();
 }
 
-std::size_t PeakResidentBytes() {
-#ifdef GLIMMORA_MEMORY_UNMEASURED
-  return 0;
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(GLIMMORA_MEMORY_UNMEASURED)
+constexpr bool kMemoryMeasured = false;
 #else
-  rusage usage{};
-  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
-  return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+constexpr bool kMemoryMeasured = true;
 #endif
+
+std::size_t PeakOf(int who) {
+  rusage usage{};
+  if (!kMemoryMeasured || getrusage(who, &usage) != 0) return 0;
+  return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
+
+}  // namespace
+
+std::size_t PeakResidentBytes() {
+  return PeakOf(RUSAGE_SELF);
+}
+
+std::size_t PeakChildResidentBytes() {
+  return PeakOf(RUSAGE_CHILDREN);
 }
 
 }  // namespace glimmora::testing

@@ -21,4 +21,7 @@ inline constexpr std::size_t kMostHostileBytes = std::size_t{512} << 20;
 // address sanitizer, whose shadow memory and quarantine say nothing about what the code holds.
 std::size_t PeakResidentBytes();
 
+// The largest resident size of the child processes waited for so far, measured as above.
+std::size_t PeakChildResidentBytes();
+
 }  // namespace glimmora::testing

@@ -4,7 +4,6 @@
 // image given as a frame. Each ends within a generous deadline (a hang fails, it is not waited for),
 // says why in its log or on the terminal, and where the package still loads the frames are rendered.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "platform/gpu/image.h"
+#include "testing/bounded_run.h"
 #include "testing/gpu_device.h"
 #include "testing/temp_dir.h"
 
@@ -58,9 +58,7 @@ HostRun RunHost(const testing::TempDir& dir, const std::string& args) {
 
 // The largest resident size of any run so far, in kilobytes.
 long LargestRunKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  return usage.ru_maxrss;
+  return static_cast<long>(testing::PeakChildResidentBytes() / 1024);
 }
 
 const std::string kExamples = GLIMMORA_EXAMPLES_DIR;
