@@ -2,6 +2,7 @@
 
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/engine.h"
+#include "posteffect/blend/blend_effects.h"
 #include "posteffect/dither/dither.h"
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/lut/lut_effects.h"
@@ -16,6 +17,7 @@ void Install(runtime::Runtime& runtime) {
   tamrixcore::IMaterialSystem& materials = runtime.Get<tamrixcore::Engine>().GetMaterialSystem();
   RegisterLookUpTableEffects(catalogue, materials);
   RegisterToneEffects(catalogue, materials);
+  RegisterBlendEffects(catalogue, materials);
   RegisterEffect<Dither>(catalogue, materials, "dither");
 }
 
