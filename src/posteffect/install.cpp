@@ -3,6 +3,7 @@
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/engine.h"
 #include "posteffect/blend/blend_effects.h"
+#include "posteffect/composite/composite_effects.h"
 #include "posteffect/dither/dither.h"
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/lut/lut_effects.h"
@@ -18,6 +19,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterLookUpTableEffects(catalogue, materials);
   RegisterToneEffects(catalogue, materials);
   RegisterBlendEffects(catalogue, materials);
+  RegisterCompositeEffects(catalogue, materials);
   RegisterEffect<Dither>(catalogue, materials, "dither");
 }
 
