@@ -6,6 +6,7 @@
 #include "posteffect/composite/composite_effects.h"
 #include "posteffect/dither/dither.h"
 #include "posteffect/effect_catalogue.h"
+#include "posteffect/glyph/glyph_effects.h"
 #include "posteffect/lut/lut_effects.h"
 #include "posteffect/tone/tone_effects.h"
 #include "runtime/runtime.h"
@@ -20,6 +21,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterToneEffects(catalogue, materials);
   RegisterBlendEffects(catalogue, materials);
   RegisterCompositeEffects(catalogue, materials);
+  RegisterGlyphEffect(catalogue, materials);
   RegisterEffect<Dither>(catalogue, materials, "dither");
 }
 
