@@ -14,6 +14,7 @@
 #include "posteffect/composite/size_rules.h"
 #include "posteffect/effect_catalogue.h"
 #include "testing/engine_scene.h"
+#include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
 
@@ -144,6 +145,15 @@ TEST_F(CompositeEffects, AFittedBadgeSitsCentredUprightOverThePictureByItsAlpha)
   for (int i = 0; i < 16; ++i) clear.pixels[i * 4 + 3] = 0;
   clipart->SetParameter("clipartTexture", Value(PixelTexture(clear)));
   EXPECT_TRUE(ImagesMatch(Frame(), picture_, 1, "clipart_clear"));
+}
+
+// A package stores its picture by path.
+TEST_F(CompositeEffects, ThePictureMayBeTheImageAtAPath) {
+  tamrixcore::PostEffectPtr clipart = Effect(ScriptPath("clipart"));
+  clipart->SetParameter("clipartTexture",
+                        Value(WriteImage("red.png", glimmora::testing::Solid(8, 8, 255, 0, 0))));
+  clipart->SetParameter("clipartConfig", Value(std::string(R"({"size":[8,8],"transform":"match"})")));
+  EXPECT_TRUE(ImagesMatch(Frame(), glimmora::testing::Solid(kSize, kSize, 255, 0, 0), 0, "clipart_path"));
 }
 
 TEST_F(CompositeEffects, AConfigurationIsAppliedOncePerNewTextAndAgainAfterAResize) {

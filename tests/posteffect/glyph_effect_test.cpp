@@ -6,9 +6,11 @@
 #include <variant>
 
 #include "effect_fixture.h"
+#include "platform/corelib/log.h"
 #include "platform/gpu/device.h"
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/glyph/glyph.h"
+#include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
 
@@ -117,6 +119,20 @@ TEST_F(GlyphEffect, ANewAtlasIsBoundInPlaceOfTheOldOne) {
   const gpu::Image swapped = Frame();
   EXPECT_EQ(At(swapped, 20, 30), 'G');
   EXPECT_EQ(At(swapped, 40, 30), 'R');
+}
+
+// A package stores its atlas by path.
+TEST_F(GlyphEffect, TextureFieldsTakeTheImageAtAPathLoadedOnce) {
+  tamrixcore::PostEffectPtr glyph = Glyphs();
+  glyph->SetParameter("glyphText", Value("AB"));
+  glyph->SetParameter("glyphTexture", Value(WriteImage("path.png", Atlas({{0, 255, 0}, {255, 0, 0}}))));
+  EXPECT_EQ(At(Frame(), 20, 30), 'G');
+  corelib::LogCapture log;
+  glyph->SetParameter("glyphTexture", Value(folder_ / "missing.png"));
+  const gpu::Image kept = Frame();
+  Frame();
+  EXPECT_EQ(At(kept, 20, 30), 'G') << "the atlas in use stays";
+  EXPECT_EQ(log.Count("cannot be loaded"), 1u) << "a path that fails is tried once";
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ void Clipart::Resizeview(maths::vector2 size) {
 }
 
 void Clipart::UpdateParameters() {
-  if (auto picture = Field("clipartTexture").asHandleOf<tamrixcore::TextureEntity>();
+  if (tamrixcore::TexturePtr picture = picture_.Read(Host(), Field("clipartTexture"));
       picture && picture != pushed_) {
     Host().SetParameter(transform_, diffuseSlot_, value::Value(picture));
     pushed_ = picture;

@@ -11,10 +11,12 @@
 // aspect kept) or "fit" (inside the view, aspect kept), any other text acting as "match"; "blend" is
 // read by nobody (the blend is always by alpha). Each application makes a new blend material. A text
 // that is not a JSON object, or one without a "size" of two numbers, is logged and the previous
-// configuration stays. A new picture object is bound once.
+// configuration stays. A new picture object is bound once; the field may also hold the path of an
+// image (as a package stores it), loaded with linear filtering once per new path.
 #include "platform/tamrixcore/texture_entity.h"
 #include "posteffect/composite/json_config.h"
 #include "posteffect/effect.h"
+#include "posteffect/texture_field.h"
 
 namespace glimmora::posteffect {
 
@@ -41,6 +43,7 @@ class Clipart : public Effect {
   gpu::RenderTargetHandle target_;
   int transformSlot_ = 0, diffuseSlot_ = 0, clipartSlot_ = 0;
   tamrixcore::TexturePtr pushed_;
+  TextureField picture_{TextureLoad::Linear()};
   JsonConfig config_;
 };
 

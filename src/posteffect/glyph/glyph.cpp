@@ -71,7 +71,7 @@ void Glyph::Resizeview(maths::vector2 size) {
 }
 
 void Glyph::UpdateTexture() {
-  auto atlas = Field("glyphTexture").asHandleOf<tamrixcore::TextureEntity>();
+  tamrixcore::TexturePtr atlas = atlas_.Read(Host(), Field("glyphTexture"));
   if (!atlas || atlas == bound_) return;
   Host().SetParameter(glyph_, diffuseSlot_, value::Value(atlas));
   bound_ = atlas;

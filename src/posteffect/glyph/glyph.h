@@ -4,7 +4,8 @@
 // over it in the same pass, blended by the atlas's alpha.
 //
 // Its inputs are written by name (none is published): `glyphTexture`, the atlas (default an empty
-// 4 x 4 texture), bound when a new texture object arrives, without laying the text out again;
+// 4 x 4 texture, or the path of an image, loaded with nearest filtering once per new path), bound
+// when a new texture object arrives, without laying the text out again;
 // `glyphMapping` ({"row", "col", "map"}, default {"row":1,"col":1,"map":" "}), `glyphSetting` (a
 // list of {"size", "spacing", "anchor", "offset"}, one per line, each two coordinate expressions;
 // default one item of size 1 x 1 at the top left) and `glyphText` (default " "), whose meaning is
@@ -13,6 +14,7 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "posteffect/effect.h"
 #include "posteffect/glyph/glyph_content.h"
+#include "posteffect/texture_field.h"
 
 namespace glimmora::posteffect {
 
@@ -38,6 +40,7 @@ class Glyph : public Effect {
   gpu::RenderObject quad_, text_;
   int diffuseSlot_ = 0;
   tamrixcore::TexturePtr bound_;
+  TextureField atlas_;
   GlyphContent content_;
 };
 
