@@ -128,14 +128,14 @@ TEST(GlyphRect, GrowsToItsPointsFromTheOriginAndMoves) {
 
 TEST(GlyphMapping, NamesTheCellsOfTheFirstRowTimesColBytesTheLaterOneWinning) {
   const GlyphMapping mapping = Letters(2, 3, "ABCDEAXYZ");
-  EXPECT_EQ(mapping.cells.at('D').row, 1);
-  EXPECT_EQ(mapping.cells.at('D').col, 0);
-  EXPECT_EQ(mapping.cells.at('A').row, 1) << "named again in cell 5";
-  EXPECT_EQ(mapping.cells.at('A').col, 2);
-  EXPECT_EQ(mapping.cells.count('X'), 0u) << "beyond the six cells";
+  EXPECT_EQ(mapping.CellOf('D')->row, 1);
+  EXPECT_EQ(mapping.CellOf('D')->col, 0);
+  EXPECT_EQ(mapping.CellOf('A')->row, 1) << "named again in cell 5";
+  EXPECT_EQ(mapping.CellOf('A')->col, 2);
+  EXPECT_FALSE(mapping.CellOf('X')) << "beyond the six cells";
 
   GlyphMesh mesh;
-  AppendGlyphQuad(mesh, {Rect{}, mapping.cells.at('D')}, mapping);
+  AppendGlyphQuad(mesh, {Rect{}, *mapping.CellOf('D')}, mapping);
   EXPECT_NEAR(Vertex(mesh, 0)[2], 0, kHalf);
   EXPECT_NEAR(Vertex(mesh, 0)[3], 0.5, kHalf);
   EXPECT_NEAR(Vertex(mesh, 3)[2], 1.0 / 3, kHalf);
@@ -210,8 +210,10 @@ TEST(GlyphLayout, EachLineTakesItsOwnItemAndLinesWithoutOneAreNotDrawn) {
                                               Item({"0.2", "0.2"}, {"0.2", "0"}, {"0", "0"}, {"0.5", "0.5"})};
   std::string error;
   bool cut = false;
-  const std::optional<GlyphMesh> mesh = BuildGlyphMesh(lines, items, mapping, kPortrait, error, cut);
-  ASSERT_TRUE(mesh) << error;
+  GlyphMesh built;
+  built.indices = {7, 7, 7};  // emptied first
+  ASSERT_TRUE(BuildGlyphMesh(lines, items, mapping, kPortrait, built, error, cut)) << error;
+  const GlyphMesh* mesh = &built;
   ASSERT_EQ(mesh->Quads(), 2u) << "the third line has no item";
   EXPECT_NEAR(Vertex(*mesh, 3)[0], 0.1, kHalf);
   EXPECT_NEAR(Vertex(*mesh, 4)[0], 0.5, kHalf) << "B at its own item's offset";

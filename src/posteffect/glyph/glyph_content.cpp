@@ -1,5 +1,7 @@
 #include "posteffect/glyph/glyph_content.h"
 
+#include <utility>
+
 #include "core/json/json_reader.h"
 #include "platform/corelib/log.h"
 
@@ -69,15 +71,14 @@ void GlyphContent::UpdateText(const value::Value& field) {
 bool GlyphContent::Rebuild(maths::vector2 view) {
   std::string error;
   bool cut = false;
-  std::optional<GlyphMesh> mesh = BuildGlyphMesh(lines_, items_, mapping_, view, error, cut);
-  if (!mesh) {
+  if (!BuildGlyphMesh(lines_, items_, mapping_, view, scratch_, error, cut)) {
     corelib::LogError("glyph: the text is not laid out again (" + error + "); the previous one stays");
     return false;
   }
   if (cut)
     corelib::LogError("glyph: the text holds more than " + std::to_string(kMaxGlyphQuads) +
                       " characters; it is cut there");
-  mesh_ = std::move(*mesh);
+  std::swap(mesh_, scratch_);
   return true;
 }
 

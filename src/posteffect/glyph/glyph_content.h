@@ -38,6 +38,7 @@ class GlyphContent {
   std::vector<GlyphLayoutItem> items_;
   std::vector<std::string> lines_;
   GlyphMesh mesh_;
+  GlyphMesh scratch_;  // the next mesh is built here, so that a failed build keeps mesh_
   bool refresh_ = false;
 };
 

@@ -124,16 +124,17 @@ std::optional<std::vector<GlyphQuad>> LayOutGlyphLine(std::string_view line, con
       !Evaluate(item.anchor, view, ax, ay, error) || !Evaluate(item.offset, view, ox, oy, error))
     return std::nullopt;
   std::vector<GlyphQuad> quads;
+  quads.reserve(line.size());
   double penX = 0, penY = 0;
   Rect box;
   for (const char byte : line) {
-    const auto cell = mapping.cells.find(static_cast<unsigned char>(byte));
-    if (cell == mapping.cells.end()) continue;
+    const std::optional<GlyphCell>& cell = mapping.CellOf(byte);
+    if (!cell) continue;
     Rect rect;
     rect.AddPoint(sx, sy);
     rect.OffsetBy(penX, penY);
     box.AddRect(rect);
-    quads.push_back({rect, cell->second});
+    quads.push_back({rect, *cell});
     penX += dx;
     penY += dy;
   }
@@ -161,16 +162,21 @@ void AppendGlyphQuad(GlyphMesh& mesh, const GlyphQuad& quad, const GlyphMapping&
   for (std::uint16_t o : order) mesh.indices.push_back(static_cast<std::uint16_t>(base + o));
 }
 
-std::optional<GlyphMesh> BuildGlyphMesh(const std::vector<std::string>& lines,
-                                        const std::vector<GlyphLayoutItem>& items,
-                                        const GlyphMapping& mapping, maths::vector2 view, std::string& error,
-                                        bool& cut) {
-  GlyphMesh mesh;
+bool BuildGlyphMesh(const std::vector<std::string>& lines, const std::vector<GlyphLayoutItem>& items,
+                    const GlyphMapping& mapping, maths::vector2 view, GlyphMesh& mesh, std::string& error,
+                    bool& cut) {
+  mesh.Clear();
   cut = false;
   const size_t count = std::min(lines.size(), items.size());
+  size_t bytes = 0;
+  for (size_t i = 0; i < count; ++i) bytes += lines[i].size();
+  bytes = std::min(bytes, kMaxGlyphQuads);
+  mesh.positions.reserve(bytes * 16);
+  mesh.coords.reserve(bytes * 8);
+  mesh.indices.reserve(bytes * 6);
   for (size_t i = 0; i < count && !cut; ++i) {
     std::optional<std::vector<GlyphQuad>> quads = LayOutGlyphLine(lines[i], items[i], mapping, view, error);
-    if (!quads) return std::nullopt;
+    if (!quads) return false;
     for (const GlyphQuad& quad : *quads) {
       if (mesh.Quads() == kMaxGlyphQuads) {
         cut = true;
@@ -179,7 +185,7 @@ std::optional<GlyphMesh> BuildGlyphMesh(const std::vector<std::string>& lines,
       AppendGlyphQuad(mesh, quad, mapping);
     }
   }
-  return mesh;
+  return true;
 }
 
 float HalfToFloat(std::uint16_t half) {

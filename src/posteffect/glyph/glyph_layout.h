@@ -12,7 +12,6 @@
 // not drawn.
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +29,8 @@ struct GlyphCell {
 
 struct GlyphMapping {
   int rows = 1, cols = 1;
-  std::map<unsigned char, GlyphCell> cells;
+  std::array<std::optional<GlyphCell>, 256> cells{};  // by byte
+  const std::optional<GlyphCell>& CellOf(char byte) const { return cells[static_cast<unsigned char>(byte)]; }
 };
 
 // One layout item: the two coordinate expressions (x, y) of each of its four keys.
@@ -51,6 +51,11 @@ struct GlyphMesh {
   std::vector<std::uint16_t> coords;     // 2 halves per vertex
   std::vector<std::uint16_t> indices;
   size_t Quads() const { return indices.size() / 6; }
+  void Clear() {
+    positions.clear();
+    coords.clear();
+    indices.clear();
+  }
 };
 
 // What the 16-bit indices can address.
@@ -72,12 +77,12 @@ std::optional<std::vector<GlyphQuad>> LayOutGlyphLine(std::string_view line, con
                                                       const GlyphMapping& mapping, maths::vector2 view,
                                                       std::string& error);
 
-// The mesh of every line with its item, in line order; nothing, with the fault, when a line fails.
-// Beyond kMaxGlyphQuads the text is cut (`cut` says so).
-std::optional<GlyphMesh> BuildGlyphMesh(const std::vector<std::string>& lines,
-                                        const std::vector<GlyphLayoutItem>& items,
-                                        const GlyphMapping& mapping, maths::vector2 view, std::string& error,
-                                        bool& cut);
+// The mesh of every line with its item, in line order, written into `mesh` (emptied first, its
+// storage reused); false, with the fault, when a line fails. Beyond kMaxGlyphQuads the text is cut
+// (`cut` says so).
+bool BuildGlyphMesh(const std::vector<std::string>& lines, const std::vector<GlyphLayoutItem>& items,
+                    const GlyphMapping& mapping, maths::vector2 view, GlyphMesh& mesh, std::string& error,
+                    bool& cut);
 
 // Appends one quad's four vertices and six indices.
 void AppendGlyphQuad(GlyphMesh& mesh, const GlyphQuad& quad, const GlyphMapping& mapping);
