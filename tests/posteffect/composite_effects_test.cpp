@@ -187,7 +187,9 @@ TEST_F(CompositeEffects, AConfigurationIsAppliedOncePerNewTextAndAgainAfterAResi
 TEST_F(CompositeEffects, ABrokenConfigurationIsLoggedAndThePreviousOneStays) {
   tamrixcore::PostEffectPtr clipart = Clipart(R"({"size":[32,16],"transform":"fit"})");
   for (const char* broken :
-       {"{not json", R"({"transform":"fill"})", R"({"size":[32],"transform":"fill"})", "[1, 2]"}) {
+       {"{not json", R"({"transform":"fill"})", R"({"size":[32],"transform":"fill"})", "[1, 2]",
+        R"({"size":[0,0],"transform":"fit"})", R"({"size":[-4,4],"transform":"fit"})",
+        R"({"size":["4","4"],"transform":"fit"})"}) {
     SCOPED_TRACE(broken);
     corelib::LogCapture log;
     clipart->SetParameter("clipartConfig", Value(std::string(broken)));

@@ -1,5 +1,7 @@
 #include "posteffect/composite/clipart.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/corelib/log.h"
@@ -73,8 +75,10 @@ void Clipart::UpdateParameters() {
 void Clipart::ApplyConfig(const value::Table& config) {
   const value::Value size = config.rawget("size");
   const std::optional<double> width = ListNumber(size, 1), height = ListNumber(size, 2);
-  if (!width || !height) {
-    corelib::LogError("clipart: the configuration has no \"size\" of two numbers; the previous one stays");
+  if (!width || !height || !(*width > 0) || !(*height > 0) || !std::isfinite(*width) ||
+      !std::isfinite(*height)) {
+    corelib::LogError(
+        "clipart: the configuration has no \"size\" of two positive numbers; the previous one stays");
     return;
   }
   if (gpu::MaterialHandle fresh = Host().CreateMaterial(kClipartBlendAlphaMaterial)) blend_ = fresh;

@@ -10,7 +10,7 @@
 // "transform" is "match" (the whole view), "pixel" (its own pixels), "fill" (covering the view,
 // aspect kept) or "fit" (inside the view, aspect kept), any other text acting as "match"; "blend" is
 // read by nobody (the blend is always by alpha). Each application makes a new blend material. A text
-// that is not a JSON object, or one without a "size" of two numbers, is logged and the previous
+// that is not a JSON object, or one without a "size" of two positive numbers, is logged and the previous
 // configuration stays. A new picture object is bound once; the field may also hold the path of an
 // image (as a package stores it), loaded with linear filtering once per new path.
 #include "platform/tamrixcore/texture_entity.h"

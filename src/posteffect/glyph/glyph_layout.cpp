@@ -124,7 +124,7 @@ std::optional<std::vector<GlyphQuad>> LayOutGlyphLine(std::string_view line, con
       !Evaluate(item.anchor, view, ax, ay, error) || !Evaluate(item.offset, view, ox, oy, error))
     return std::nullopt;
   std::vector<GlyphQuad> quads;
-  quads.reserve(line.size());
+  quads.reserve(std::min(line.size(), kMaxGlyphQuads));
   double penX = 0, penY = 0;
   Rect box;
   for (const char byte : line) {
