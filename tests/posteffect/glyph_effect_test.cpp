@@ -10,6 +10,7 @@
 #include "platform/gpu/device.h"
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/glyph/glyph.h"
+#include "testing/engine_scene.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
@@ -119,6 +120,33 @@ TEST_F(GlyphEffect, ANewAtlasIsBoundInPlaceOfTheOldOne) {
   const gpu::Image swapped = Frame();
   EXPECT_EQ(At(swapped, 20, 30), 'G');
   EXPECT_EQ(At(swapped, 40, 30), 'R');
+}
+
+TEST_F(GlyphEffect, ANewRenderSizeLaysTheTextOutAgainInPixelsOfTheNewView) {
+  tamrixcore::PostEffectPtr glyph = Glyphs();
+  glyph->SetParameter("glyphText", Value("AB"));
+  EXPECT_EQ(At(Frame(), 20, 30), 'R');
+  const tamrixcore::RenderTargetPtr wide = glimmora::testing::EngineTarget(2 * kSize, kSize);
+  camera_->AttachRenderTarget(wide);
+  engine_.GetFramework().Draw();
+  engine_.GetFramework().Draw();
+  const auto frame = glimmora::testing::SharedDevice().ReadPixels(gpu_->TargetOf(*wide));
+  ASSERT_TRUE(frame);
+  // Cells of 16 pixels still, centred on 128 x 64: A over x 48..63, B over 64..79, rows 24..39.
+  const auto colour = [&](int x, int y) {
+    const uint8_t* p = frame->at(x, y);
+    return p[0] == 255 && p[1] == 0 && p[2] == 0 ? 'R' : p[0] == 0 && p[1] == 255 && p[2] == 0 ? 'G' : '-';
+  };
+  for (int y : {25, 32, 38}) {
+    EXPECT_EQ(colour(40, y), '-');
+    EXPECT_EQ(colour(50, y), 'R');
+    EXPECT_EQ(colour(62, y), 'R');
+    EXPECT_EQ(colour(66, y), 'G');
+    EXPECT_EQ(colour(78, y), 'G');
+    EXPECT_EQ(colour(86, y), '-');
+  }
+  EXPECT_EQ(colour(56, 20), '-');
+  EXPECT_EQ(colour(56, 42), '-');
 }
 
 // A package stores its atlas by path.
