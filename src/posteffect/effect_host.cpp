@@ -59,6 +59,20 @@ tamrixcore::TexturePtr EffectHost::LoadTexture(std::string_view path, const Text
   return texture;
 }
 
+tamrixcore::TexturePtr EffectHost::CreateEmptyTexture(maths::vector2 size) {
+  auto texture = std::make_shared<tamrixcore::TextureEntity>();
+  const size_t bytes = static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4;
+  texture->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(
+      tamrixcore::TU_STATIC, 1, false, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
+      tamrixcore::TF_NEAREST, tamrixcore::TF_NEAREST, size, std::vector<std::uint8_t>(bytes, 0)));
+  texture->SetJobType(tamrixcore::JT_SYNCHRONOUS);
+  if (!texture->CreateResource()) {
+    corelib::LogError("post effect " + entity_.GetName() + ": an empty texture cannot be made");
+    return nullptr;
+  }
+  return texture;
+}
+
 bool EffectHost::SetParameter(gpu::MaterialHandle material, int slot, const value::Value& value) {
   const std::string& name = materials_.GetSlotName(slot);
   if (name.empty()) {

@@ -66,6 +66,9 @@ class EffectHost {
 
   // Loads an image into a new texture entity; null, logged, when the image cannot be loaded.
   tamrixcore::TexturePtr LoadTexture(std::string_view path, const TextureLoad& load = TextureLoad::Nearest());
+  // A texture of `size` made from its size alone (transparent black), ready when this returns; null,
+  // logged, when it cannot be made.
+  tamrixcore::TexturePtr CreateEmptyTexture(maths::vector2 size);
 
   // Writes a uniform of a material, copied: by slot or by name; an engine value (a number, a vector,
   // a colour, a matrix, a texture or render target of the engine) or a GPU texture. False, logged, for

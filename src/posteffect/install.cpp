@@ -2,8 +2,11 @@
 
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/engine.h"
+#include "posteffect/blend/blend_effects.h"
+#include "posteffect/composite/composite_effects.h"
 #include "posteffect/dither/dither.h"
 #include "posteffect/effect_catalogue.h"
+#include "posteffect/glyph/glyph_effects.h"
 #include "posteffect/lut/lut_effects.h"
 #include "posteffect/tone/tone_effects.h"
 #include "runtime/runtime.h"
@@ -16,6 +19,9 @@ void Install(runtime::Runtime& runtime) {
   tamrixcore::IMaterialSystem& materials = runtime.Get<tamrixcore::Engine>().GetMaterialSystem();
   RegisterLookUpTableEffects(catalogue, materials);
   RegisterToneEffects(catalogue, materials);
+  RegisterBlendEffects(catalogue, materials);
+  RegisterCompositeEffects(catalogue, materials);
+  RegisterGlyphEffect(catalogue, materials);
   RegisterEffect<Dither>(catalogue, materials, "dither");
 }
 

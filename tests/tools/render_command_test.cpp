@@ -1329,3 +1329,100 @@ TEST(RenderCommand, TheExampleMakeupLayersPaintLipsBrowAndIrisesInTheirRegions) 
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// One line of the caption's text as the package lays it out: `count` cells of `w` x `h` pixels side
+// by side, centred on (cx, cy) of the view, each cell 8 x 9 atlas texels.
+struct CaptionLine {
+  std::string text;
+  double w, h, cx, cy;
+};
+
+// The atlas texel a pixel centre of the view shows through the line, or none: outside the line, or
+// within a quarter pixel of a texel's edge (too close to call).
+std::optional<std::array<int, 2>> CaptionTexel(const CaptionLine& line, std::string_view map, int x, int y) {
+  const double x1 = line.cx - line.w * line.text.size() / 2, y1 = line.cy - line.h / 2;
+  const double u = (x + 0.5 - x1) / (line.w / 8), v = (y + 0.5 - y1) / (line.h / 9);
+  if (u < 0 || v < 0 || u >= 8.0 * line.text.size() || v >= 9) return std::nullopt;
+  const double edge = 0.25 / (line.w / 8);
+  if (u - std::floor(u) < edge || std::ceil(u) - u < edge || v - std::floor(v) < edge ||
+      std::ceil(v) - v < edge)
+    return std::nullopt;
+  const size_t k = map.find(line.text[static_cast<size_t>(u / 8)]);
+  if (k == std::string_view::npos) return std::nullopt;
+  return std::array<int, 2>{static_cast<int>(k % 4) * 8 + static_cast<int>(u) % 8,
+                            static_cast<int>(k / 4) * 9 + static_cast<int>(v)};
+}
+
+// The example caption package over face-walk: its camera places the badge picture (90 x 160, fitted
+// to the 360 x 640 view, so each texel spans 4 x 4 pixels) with clipart and writes two centred lines
+// from its pixel-font atlas with glyph (tools/authoring/caption_package.py). Every pixel is predicted
+// from the plain render of the same frames and the package's two images: the atlas's texel where the
+// text covers it and is opaque, else the badge's where it is opaque, else the plain picture.
+TEST(RenderCommand, TheExampleCaptionWritesTwoCentredLinesAndPlacesItsBadge) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  const std::string frames =
+      "--frames '" + recording + "/frames' --points '" + recording + "/point.txt' --size 360x640";
+  const HostRun plain = RunHost(dir, frames + " --out '" + (dir / "plain") + "'");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const HostRun run =
+      RunHost(dir, "--package '" + examples + "/caption' " + frames + " --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto atlas = gpu::LoadImageFile(examples + "/caption/atlas.png");
+  const auto badge = gpu::LoadImageFile(examples + "/caption/badge.png");
+  ASSERT_TRUE(atlas && badge);
+  const std::string_view map = "ACEGILMNOPRTV ";
+  const CaptionLine lines[] = {{"GLIMMORA", 24, 27, 180, 0.12 * 640},
+                               {"LIVE CAPTION", 16, 18, 180, 0.2 * 640}};
+  for (const char* name : {"frame01", "frame07"}) {
+    SCOPED_TRACE(name);
+    const auto out = gpu::LoadImageFile(dir / ("out/" + std::string(name) + ".png"));
+    const auto under = gpu::LoadImageFile(dir / ("plain/" + std::string(name) + ".png"));
+    ASSERT_TRUE(out && under);
+    int text = 0, ring = 0, gold = 0;
+    for (int y = 0; y < out->height; ++y)
+      for (int x = 0; x < out->width; ++x) {
+        const uint8_t* expected = under->at(x, y);
+        bool known = true;
+        // The badge, sampled between texels: only where the four nearest agree.
+        const int bx = std::clamp((x - 2) / 4, 0, 88), by = std::clamp((y - 2) / 4, 0, 158);
+        const uint8_t* b = badge->at(bx, by);
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx)
+            if (!std::equal(b, b + 4, badge->at(bx + dx, by + dy))) known = false;
+        if (b[3] == 255) {
+          expected = b;
+          (b[0] > 200 ? gold : ring) += known;
+        }
+        for (const CaptionLine& line : lines) {
+          const double x1 = line.cx - line.w * line.text.size() / 2, y1 = line.cy - line.h / 2;
+          const bool inside =
+              x + 1 > x1 && x < x1 + line.w * line.text.size() && y + 1 > y1 && y < y1 + line.h;
+          if (!inside) continue;
+          const auto texel = CaptionTexel(line, map, x, y);
+          if (!texel) {
+            known = false;
+            continue;
+          }
+          const uint8_t* t = atlas->at((*texel)[0], (*texel)[1]);
+          if (t[3] == 255) {
+            expected = t;
+            ++text;
+          }
+        }
+        if (!known) continue;
+        for (int c = 0; c < 3; ++c) ASSERT_NEAR(out->at(x, y)[c], expected[c], 2) << "at " << x << "," << y;
+      }
+    EXPECT_GT(text, 2000) << "the letters and their outlines";
+    EXPECT_GT(gold, 1500) << "the badge's disc";
+    EXPECT_GT(ring, 200) << "the badge's ring";
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::host

@@ -1,9 +1,9 @@
 #pragma once
 // The frame of the single-pass tone and colour effects: one material and one full-screen quad made in
-// Initialize, the queue number kept in the field `Queue`, and a Process that begins a pass on Output
-// with the effect's clear flags, binds the colour of Scene to its main input (a uniform slot, or a
-// uniform written by name), brings the uniforms up to date and draws. Each effect says what it
-// publishes and how its fields become uniforms.
+// Initialize, the queue number kept in a field (`Queue` unless the layout names another), and a Process that
+// begins a pass on Output with the effect's clear flags, binds the colour of Scene to its main input (a
+// uniform slot, or a uniform written by name), brings the uniforms up to date and draws. Each effect says
+// what it publishes and how its fields become uniforms.
 #include <optional>
 #include <string_view>
 
@@ -17,6 +17,7 @@ struct OnePassLayout {
   std::string_view mainInput = "TEXTURE_DIFFUSE";
   bool mainInputByName = false;  // written by its name at every draw, no slot kept
   int clearFlags = tamrixcore::CF_COLOR;
+  std::string_view queueField = "Queue";  // the field that keeps the queue number
 };
 
 class OnePassEffect : public Effect {

@@ -1,0 +1,22 @@
+#pragma once
+// "exchanger" (queue 100, kept in the field `order`): swaps the unprocessed image and the image made
+// so far. Output receives Original, so that the effects after it start again from the unprocessed
+// image; then Original receives Scene, where a later "backward_blender" finds it.
+#include "posteffect/effect.h"
+
+namespace glimmora::posteffect {
+
+class Exchanger : public Effect {
+ public:
+  using Effect::Effect;
+  std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
+  void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
+               gpu::RenderTargetHandle output) override;
+
+ private:
+  gpu::MaterialHandle identity_;
+  gpu::RenderObject quad_;
+  int diffuseSlot_ = 0;
+};
+
+}  // namespace glimmora::posteffect
