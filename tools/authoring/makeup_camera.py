@@ -17,18 +17,15 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from scenesticker_package import camera, node, static_id, table, transform  # noqa: E402
+from scene_json import table  # noqa: E402
+from scenesticker_package import SCENE  # noqa: E402
 
 
 def scene(out):
-    root = node(2, "Root", {})
-    root["ChildNodes"] = table(camera=node(3, "makeup camera", {"#100": transform(4, (0, 0, 1)), "#102": camera(5)}))
-    document = [{"version": 2, "typename": "Scene",
-                 "attributes": {"__typename": "Scene", "__reference_uuid": static_id(1), "Name": "makeupcamera",
-                                "RootNode": root, "Sequence": 0.0}}]
-    with open(out, "w") as f:
-        json.dump(document, f, indent=2)
-        f.write("\n")
+    root = SCENE.node(2, "Root", {})
+    rig = {"#100": SCENE.transform(4, (0, 0, 1)), "#102": SCENE.camera(5)}
+    root["ChildNodes"] = table(camera=SCENE.node(3, "makeup camera", rig))
+    SCENE.write(out, "makeupcamera", root)
 
 
 def config(folder):

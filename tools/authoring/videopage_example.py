@@ -36,7 +36,10 @@ import sys
 import zlib
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from scenesticker_package import camera, node, static_id, table, transform, vector  # noqa: E402
+from scene_json import table, vector  # noqa: E402
+from scenesticker_package import SCENE  # noqa: E402
+
+camera, node, static_id, transform = SCENE.camera, SCENE.node, SCENE.static_id, SCENE.transform
 
 VIDEO_W, VIDEO_H, VIDEO_FRAMES, BAR_H = 180, 320, 30, 12
 PAGE_FRAMES = 50
