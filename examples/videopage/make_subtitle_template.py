@@ -15,8 +15,15 @@ in MIN_SIZE.
     python3 examples/videopage/make_subtitle_template.py scene /tmp/subtitle.json
     build/dev/tools/glimmora/glimmora bundle encode /tmp/subtitle.json examples/videopage/subtitle/subtitle.bundle
     python3 examples/videopage/make_subtitle_template.py package examples/videopage/subtitle
+    python3 examples/videopage/make_subtitle_template.py page examples/videopage/subtitles.txt
 
-The page adds a subtitle of it with AddSubtitle("<folder>/config.json", text).
+The page adds a subtitle of it with AddSubtitle("<folder>/config.json", text). The page file
+subtitles.txt (`glimmora render --video-page`) plays PAGE_FRAMES frames of the example video at
+PAGE_SIZE (16 x 9, like the view: 40 pixels a unit) and 30 frames a second: one subtitle of the
+template with the text PAGE_TEXT in PAGE_COLOUR, at PAGE_SCALE, its text centred on the screen point
+PAGE_AT (0 to 1 from the bottom left), shown over the presentation times PAGE_RANGE (start, duration
+in ms). Inside that time the host edits (PAGE_EDIT frames): it enters the edit state, removes the
+subtitle and rolls the edits back, so the subtitle is gone in between and back after.
 """
 import json
 import pathlib
@@ -29,6 +36,14 @@ BORDER = (20, 10)
 PARTS = ["center", "left", "right", "top", "bottom", "leftTop", "rightTop", "leftBottom", "rightBottom"]
 PART_BEHAVIOR = "scrs:behavior/sdf_text_behavior/bg_part_behavior"
 BACKGROUND_BEHAVIOR = "scrs:behavior/sdf_text_behavior/background_behavior"
+PAGE_FRAMES = 40
+PAGE_SIZE = (640, 360)
+PAGE_TEXT = "HHHH"
+PAGE_COLOUR = (1, 0, 0, 1)
+PAGE_SCALE = 1.25
+PAGE_AT = (0.4, 0.6)
+PAGE_RANGE = (400, 500)  # frames 12 to 27
+PAGE_EDIT = (18, 19, 21)  # enter the edit state, remove the subtitle, roll back
 
 
 def static_id(n):
@@ -127,8 +142,29 @@ def package(folder):
     (folder / "config.json").write_text(json.dumps({"scene": "ress:subtitle.bundle"}, indent=2) + "\n")
 
 
+def page(out):
+    enter, remove, roll_back = PAGE_EDIT
+    lines = ["# The example video page's subtitle (examples/videopage/make_subtitle_template.py): '%s' at"
+             % PAGE_TEXT,
+             "# (%g, %g) over the times %d to %d ms; removed at frame %d inside an edit that frame %d rolls back."
+             % (PAGE_AT + (PAGE_RANGE[0], sum(PAGE_RANGE), remove, roll_back)),
+             "video video",
+             "size %dx%d" % PAGE_SIZE,
+             "frames %d" % PAGE_FRAMES,
+             "0: AddSubtitle('$DIR/subtitle/config.json', '%s')" % PAGE_TEXT,
+             "0: UpdateFontColor(1, [%g, %g, %g, %g], false)" % PAGE_COLOUR,
+             "0: SetSubtitleFontScale(1, %g, true)" % PAGE_SCALE,
+             "0: SetSubtitleFontPosition(1, [%g, %g])" % PAGE_AT,
+             "0: UpdateSubtitleTimeRange(1, %d, %d)" % PAGE_RANGE,
+             "0: GetSubtitleInfo(1)",
+             "%d: EnterEditState()" % enter,
+             "%d: RemoveSubtitle(1)" % remove,
+             "%d: ExitEditState(false)" % roll_back]
+    pathlib.Path(out).write_text("\n".join(lines) + "\n")
+
+
 if __name__ == "__main__":
-    commands = {"scene": scene, "package": package}
+    commands = {"scene": scene, "package": package, "page": page}
     if len(sys.argv) != 3 or sys.argv[1] not in commands:
         sys.exit(__doc__)
     commands[sys.argv[1]](sys.argv[2])

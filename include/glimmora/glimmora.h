@@ -77,9 +77,10 @@ enum class LogLevel { Info, Warning, Error };
 // The page the runtime serves: the camera page (the camera entry `main` and its host entries), the
 // gesture page (`main_ges`: the gesture prototype on its own, drawing into the host's target on
 // Android; it has Initialize, Frame, OnTouch and Exit, and no other entry), or the video-editing page
-// (mix effects and touch-drawn particle magic over a decoded video: SetCameraFrame hands the decoded
-// frame, Call and Exec its entries, among them UpdateFrameIndexAndPts(frameIndex, ptsMilliseconds)
-// for the frame shown; on Windows the page counts frames and times itself).
+// (mix effects, touch-drawn particle magic and subtitles over a decoded video: SetCameraFrame hands
+// the decoded frame, Call and Exec its entries, among them UpdateFrameIndexAndPts(frameIndex,
+// ptsMilliseconds) for the frame shown, PushResponse the answers to its requests; on Windows the page
+// counts frames and times itself).
 enum class Page { Camera, Gesture, VideoEdit };
 
 struct HostOptions {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "value/table.h"
+
 namespace glimmora::camera {
 namespace {
 
@@ -138,12 +140,28 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
+// A list "[literal, ...]" after its '['; lists do not nest.
+std::optional<value::Value> ReadList(Reader& reader) {
+  value::TablePtr list = value::Table::Make();
+  reader.SkipBlanks();
+  if (reader.Take(']')) return value::Value(list);
+  for (std::int64_t index = 1;; ++index) {
+    reader.SkipBlanks();
+    std::optional<value::Value> literal = reader.Literal();
+    if (!literal) return std::nullopt;
+    list->rawset(index, std::move(*literal));
+    reader.SkipBlanks();
+    if (reader.Take(']')) return value::Value(list);
+    if (!reader.Take(',')) return std::nullopt;
+  }
+}
+
 bool ReadArguments(Reader& reader, value::Values& args) {
   reader.SkipBlanks();
   if (reader.Take(')')) return true;
   while (true) {
     reader.SkipBlanks();
-    std::optional<value::Value> literal = reader.Literal();
+    std::optional<value::Value> literal = reader.Take('[') ? ReadList(reader) : reader.Literal();
     if (!literal) return false;
     args.push_back(std::move(*literal));
     reader.SkipBlanks();

@@ -11,9 +11,11 @@
 //   - a text in double or single quotes. Inside the quotes a backslash starts an escape: \\ \" \'
 //     \n \t \r \0; any other escape, a line break or a missing closing quote makes the command
 //     malformed;
-//   - the words true and false.
-// Anything else (nil, identifiers, calls, tables, operators, trailing text) is malformed, and so is
-// a command longer than kMaxCommandLength bytes. A malformed command parses to nothing.
+//   - the words true and false;
+//   - as an argument, a list of such literals in square brackets, [literal { , literal }] or [],
+//     which arrives as a table of them from 1 (a position, a colour, a list of font paths).
+// Anything else (nil, identifiers, calls, tables in braces, nested lists, operators, trailing text) is
+// malformed, and so is a command longer than kMaxCommandLength bytes. A malformed command parses to nothing.
 #include <cstddef>
 #include <optional>
 #include <string>

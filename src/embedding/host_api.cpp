@@ -353,6 +353,7 @@ bool Glimmora::Initialize() {
 bool Glimmora::Exit() {
   embedding::HostContextScope context(impl_->options.egl);
   runtime::RuntimeScope scope(impl_->runtime);
+  if (impl_->video) impl_->video->Exit();
   if (impl_->gesture || impl_->video) return true;
   return impl_->entry->Exit();
 }
@@ -528,6 +529,11 @@ void Glimmora::OnTouch(Touch touch, float x, float y, std::int64_t index) {
 
 void Glimmora::PushResponse(std::int64_t requestType, std::int64_t requestId, const std::string& json) {
   runtime::RuntimeScope scope(impl_->runtime);
+  if (impl_->video) {
+    impl_->video->CallEntry("PushResponse",
+                            {value::Int(requestType), value::Int(requestId), value::Value(json)});
+    return;
+  }
   if (camera::CameraEntry* entry = impl_->Entry("PushResponse"))
     entry->PushResponse(requestType, requestId, json);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/exec_command.h"
+#include "value/table.h"
 
 namespace glimmora::camera {
 namespace {
@@ -72,6 +73,32 @@ TEST(ExecCommand, RefusesEverythingThatIsNotOneCallOfLiterals) {
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.substr(0, 60));
+    EXPECT_FALSE(ParseCommand(text));
+  }
+}
+
+}  // namespace
+}  // namespace glimmora::camera
+
+namespace glimmora::camera {
+namespace {
+
+TEST(ExecCommand, ReadsListsOfLiteralsAsTables) {
+  const auto call = ParseCommand("F([0.5, 0.25], [], ['a', true], 3)");
+  ASSERT_TRUE(call);
+  ASSERT_EQ(call->args.size(), 4u);
+  const value::TablePtr position = call->args[0].asTable();
+  ASSERT_TRUE(position);
+  EXPECT_EQ(position->length(), 2);
+  EXPECT_EQ(position->rawget(1), value::Num(0.5));
+  EXPECT_EQ(position->rawget(2), value::Num(0.25));
+  ASSERT_TRUE(call->args[1].asTable());
+  EXPECT_EQ(call->args[1].asTable()->length(), 0);
+  EXPECT_EQ(call->args[2].asTable()->rawget(1), value::Value("a"));
+  EXPECT_EQ(call->args[2].asTable()->rawget(2), value::Bool(true));
+  EXPECT_EQ(call->args[3], value::Int(3));
+  for (const char* text : {"F([1, [2]])", "F([1,])", "F([,1])", "F([1)", "F(1])", "F([x])", "F([1] 2)"}) {
+    SCOPED_TRACE(text);
     EXPECT_FALSE(ParseCommand(text));
   }
 }

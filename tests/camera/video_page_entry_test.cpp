@@ -1,8 +1,10 @@
 // The video-editing page through the host API: the host's calls forwarded to the mix-effect and
 // touch-magic layers, a material already preloaded loaded once, the preload again after a stroke,
 // the frame index and presentation time handed on (standing still for the mix effects while the
-// preview's time runs on), and a Windows host's own frame count. Over the example video page's
-// materials (tools/authoring/videopage_example.py).
+// preview's time runs on), and a Windows host's own frame count; the subtitle layer's entries with
+// their answers, its emoji requests going to the host bridge and the host's answers coming back
+// (or the request timing out with the frames), its fonts released at exit. Over the example video
+// page's materials (tools/authoring/videopage_example.py, examples/videopage/make_subtitle_template.py).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "glimmora/glimmora.h"
+#include "platform/host/recording_dovrapp.h"
 
 namespace glimmora {
 namespace {
@@ -19,12 +22,15 @@ namespace {
 const std::string kExamples = GLIMMORA_EXAMPLES_DIR;
 const std::string kTint = kExamples + "/videopage/tint/config.json";
 const std::string kSparkle = kExamples + "/videopage/sparkle/config.json";
+const std::string kSubtitle = kExamples + "/videopage/subtitle/config.json";
 
 class VideoPageHost {
  public:
-  explicit VideoPageHost(HostPlatform platform = HostPlatform::Android)
+  explicit VideoPageHost(HostPlatform platform = HostPlatform::Android,
+                         std::shared_ptr<host::Dovrapp> bridge = nullptr)
       : page_({.platform = platform,
                .page = Page::VideoEdit,
+               .bridge = std::move(bridge),
                .graphics = Graphics::None,
                .width = 36,
                .height = 64,
@@ -47,6 +53,11 @@ class VideoPageHost {
   long Count(const std::string& line) const {
     std::lock_guard lock(lines_->mutex);
     return std::count(lines_->text.begin(), lines_->text.end(), line);
+  }
+  std::optional<std::int64_t> Whole(std::string_view name, const EntryValues& args) {
+    const std::optional<EntryValues> answer = page_.Call(name, args);
+    if (!answer || answer->empty() || !std::get_if<std::int64_t>(&answer->front())) return std::nullopt;
+    return std::get<std::int64_t>(answer->front());
   }
   bool Yes(std::string_view name, const EntryValues& args = {}) {
     const std::optional<EntryValues> answer = page_.Call(name, args);
@@ -124,6 +135,92 @@ TEST(VideoPageEntry, AWindowsHostsFramesAreCountedByThePage) {
   for (int i = 0; i < 3; ++i) host.Frame();
   EXPECT_TRUE(host.Said("EditorMixEffectManager findActive id:1frameIndex2"));
   EXPECT_FALSE(host.Said("EditorMixEffectManager findActive id:1frameIndex0"));
+}
+
+TEST(VideoPageEntry, TheSubtitleEntriesAnswerWhatTheLayerAnswers) {
+  auto bridge = std::make_shared<host::RecordingDovrapp>();
+  VideoPageHost host(HostPlatform::Android, bridge);
+  const std::int64_t one = 1;
+  EXPECT_EQ(host.Whole("AddSubtitle", {kSubtitle, std::string("HHHH")}), 1);
+  EXPECT_EQ(host.Whole("AddSubtitle", {kExamples + "/videopage/none/config.json"}), 0)
+      << "a template that fails";
+  EXPECT_TRUE(host.Yes("UpdateFontColor", {one, std::vector<double>{1, 0, 0, 1}, false}));
+  EXPECT_TRUE(host.Yes("UpdateFontColor", {one})) << "no colour: the gradient";
+  EXPECT_TRUE(host.Yes("SetSubtitleFontPosition", {one, std::vector<double>{0.25, 0.75}}));
+  EXPECT_TRUE(host.Yes("SetSubtitleFontScale", {one, 1.5, true}));
+  EXPECT_TRUE(host.Yes("SetSubtitleFontRotation", {one, 0.25}));
+  EXPECT_TRUE(host.Yes("UpdateSubtitleTimeRange", {one, 0.0, 1000.0}));
+  EXPECT_TRUE(host.Yes("SetSubtitleFontAlpha", {one, 0.5}));
+  EXPECT_TRUE(host.Yes("SetTopRenderOrder", {one}));
+  EXPECT_TRUE(host.Yes("SetOriginRenderOrder", {one}));
+  EXPECT_TRUE(host.Yes("SetSubtitleVisible", {one, false}));
+  EXPECT_TRUE(host.Yes("UpdateSubtitleText", {one, std::string("HH")}));
+  EXPECT_TRUE(host.Yes("SetPadding", {4.0}));
+  EXPECT_TRUE(host.Yes("GetSubtitleInfo", {one}));
+  ASSERT_TRUE(bridge->subtitleCaches.infos.contains(1)) << "the information goes to the host";
+  EXPECT_EQ(bridge->subtitleCaches.infos[1]->rawget("text"), value::Value("HH"));
+  for (const char* name : {"SetSubtitleFontAlpha", "SetSubtitleVisible", "GetSubtitleInfo"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(host.Yes(name, {std::int64_t{9}, 0.5})) << "no subtitle has the id";
+  }
+  EXPECT_FALSE(host->Call("SetSubtitleFontPosition", {one, 0.5})) << "a position is a list of two numbers";
+  EXPECT_TRUE(host.Said("SetSubtitleFontPosition: argument 2 is not a position (a list of two numbers)"));
+  EXPECT_FALSE(host->Call("UpdateFontColor", {one, std::vector<double>{1, 0}, false}));
+  EXPECT_FALSE(host->Call("AddSubtitle", {kSubtitle, 3.0})) << "a text or nothing";
+  EXPECT_TRUE(host.Yes("EnterEditState"));
+  EXPECT_FALSE(host.Yes("EnterEditState"));
+  EXPECT_TRUE(host.Yes("RemoveSubtitle", {one}));
+  EXPECT_TRUE(host.Yes("ExitEditState", {false}));
+  EXPECT_FALSE(host.Yes("ExitEditState", {true}));
+  EXPECT_TRUE(host.Yes("SetSubtitleFontAlpha", {one, 1.0})) << "rolled back";
+  EXPECT_TRUE(host.Yes("RemoveAllSubtitles"));
+  EXPECT_FALSE(host.Yes("SetSubtitleFontAlpha", {one, 1.0}));
+  EXPECT_EQ(host.Whole("AddSubtitle", {kSubtitle}), 2) << "ids are never handed out twice";
+}
+
+TEST(VideoPageEntry, AnEmojiRequestGoesToTheHostAndItsAnswerComesBack) {
+  auto bridge = std::make_shared<host::RecordingDovrapp>();
+  VideoPageHost host(HostPlatform::Android, bridge);
+  ASSERT_EQ(host.Whole("AddSubtitle", {kSubtitle, std::string("a\U0001F600")}), 1);
+  ASSERT_EQ(bridge->ai.requests.size(), 1u);
+  const host::HostRequest emoji = bridge->ai.requests[0];
+  EXPECT_EQ(emoji.json, R"({"emoji":[128512]})");
+  host->PushResponse(emoji.requestType, emoji.id, R"({"emoji":[128512]})");
+  EXPECT_TRUE(host.Said("====> SDFSubtitleNodeBehavior::_Ready"));
+  const auto& calls = bridge->subtitleCaches.calls;
+  EXPECT_NE(std::find(calls.begin(), calls.end(),
+                      "TextureStreamRepo:GetTextureStreams " + std::to_string(emoji.id)),
+            calls.end())
+      << "the host's pictures are fetched for the answered request";
+  ASSERT_EQ(bridge->ai.requests.size(), 2u) << "then the host is asked for a frame";
+  EXPECT_NE(bridge->ai.requests[1].requestType, emoji.requestType);
+  host->PushResponse(emoji.requestType, emoji.id, R"({"emoji":[128512]})");
+  EXPECT_TRUE(host.Said("drop transaction " + std::to_string(emoji.requestType) + "," +
+                        std::to_string(emoji.id) + R"(,{"emoji":[128512]})"))
+      << "an answer nobody waits for";
+}
+
+TEST(VideoPageEntry, AnEmojiRequestTheHostLeavesUnansweredTimesOutWithTheFrames) {
+  auto bridge = std::make_shared<host::RecordingDovrapp>();
+  VideoPageHost host(HostPlatform::Android, bridge);
+  ASSERT_EQ(host.Whole("AddSubtitle", {kSubtitle, std::string("\U0001F600")}), 1);
+  ASSERT_EQ(bridge->ai.requests.size(), 1u);
+  const std::string cleared = "TransactionCenter Clear ... " + std::to_string(bridge->ai.requests[0].id);
+  host.Frame();
+  host.Frame();
+  EXPECT_FALSE(host.Said(cleared));
+  for (int i = 0; i < 8; ++i) host.Frame();  // half a second each: well past the two seconds it waits
+  EXPECT_TRUE(host.Said(cleared));
+  EXPECT_TRUE(host.Said("====> SDFSubtitleNodeBehavior::_TimeOut"));
+}
+
+TEST(VideoPageEntry, ExitReleasesTheSubtitleFontsOnce) {
+  VideoPageHost host;
+  ASSERT_EQ(host.Whole("AddSubtitle", {kSubtitle, std::string("HHHH")}), 1);
+  EXPECT_FALSE(host.Said("[EditorSDFSubtitleManager] Clear Font Resource"));
+  EXPECT_TRUE(host->Exit());
+  EXPECT_TRUE(host->Exit());
+  EXPECT_EQ(host.Count("[EditorSDFSubtitleManager] Clear Font Resource"), 1);
 }
 
 }  // namespace

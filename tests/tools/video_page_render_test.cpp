@@ -1,7 +1,9 @@
 // `glimmora render --video-page` run as a user runs it over the example video page
 // (tools/authoring/videopage_example.py): its tint shows on the frames of its range only, the sparkle
 // brush leaves its particles along the stroke and draws it again when the video goes back into it;
-// a page file that is not one is refused.
+// the subtitle page (examples/videopage/subtitles.txt, make_subtitle_template.py) draws its glyphs
+// inside their background at the asked point over its time range only, and hands the host its
+// information and cache clears; a page file that is not one is refused.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -173,6 +175,115 @@ TEST_F(VideoPage, TheStrokePlaysAgainWhenTheVideoComesBackIntoIt) {
   ExpectStrokeUpTo(gone, 0.0, "the particles have died");
   ExpectStrokeUpTo(again, 5.0 / 9.0, "video frame 17 again");
   ExpectStrokeUpTo(whole, 1.0, "video frame 21 again");
+}
+
+// The subtitle page: 640 x 360 pixels for the template's view of 16 x 9 units (40 pixels a unit), 30
+// frames a second; the subtitle "HHHH" in red at scale 1.25 centred on (0.4, 0.6) of the screen, its
+// white background (600 + 2 x 20) x (120 + 2 x 10) layout units, 0.01 of a unit each; shown over the
+// times 400 to 900 ms (frames 12 to 27), removed at frame 19 inside an edit rolled back at frame 21.
+constexpr int kPageWidth = 640, kPageHeight = 360, kBottomBarFrom = 330;
+constexpr double kAskedX = 0.4, kAskedY = 0.6, kSubtitleScale = 1.25, kUnitPixels = kPageWidth / 16.0;
+constexpr double kBoxWidth = (600 + 2 * 20) * 0.01 * kSubtitleScale * kUnitPixels;   // 320 pixels
+constexpr double kBoxHeight = (120 + 2 * 10) * 0.01 * kSubtitleScale * kUnitPixels;  // 70 pixels
+
+class SubtitlePage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!testing::SharedDeviceIfAny()) return;
+    dir_ = new testing::TempDir();
+    const std::string page = std::string(GLIMMORA_EXAMPLES_DIR) + "/videopage/subtitles.txt";
+    run_ = new HostRun(RunHost(*dir_, "--video-page '" + page + "' --out '" + (*dir_ / "out") + "'"));
+  }
+  static void TearDownTestSuite() {
+    delete run_;
+    delete dir_;
+    run_ = nullptr;
+    dir_ = nullptr;
+  }
+  void SetUp() override {
+    GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the subtitle page");
+    ASSERT_EQ(run_->status, 0) << run_->err;
+  }
+  static gpu::Image Frame(int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "out/frame%04d.png", index);
+    std::optional<gpu::Image> image = gpu::LoadImageFile(*dir_ / name);
+    EXPECT_TRUE(image) << name;
+    EXPECT_EQ(image ? image->width : 0, kPageWidth);
+    EXPECT_EQ(image ? image->height : 0, kPageHeight);
+    return image.value_or(gpu::Image{});
+  }
+
+  static testing::TempDir* dir_;
+  static HostRun* run_;
+};
+
+testing::TempDir* SubtitlePage::dir_ = nullptr;
+HostRun* SubtitlePage::run_ = nullptr;
+
+bool Red(const std::uint8_t* p) {
+  return p[0] > 150 && p[1] < 100 && p[2] < 100;
+}
+bool White(const std::uint8_t* p) {
+  return p[0] > 230 && p[1] > 230 && p[2] > 230;
+}
+
+struct SubtitleSeen {
+  int red = 0, redOutside = 0, whiteOutside = 0, filledInside = 0, inside = 0;
+  double redX = 0, redY = 0;
+};
+
+// The frame against the background's box around the asked point (one pixel of slack at its edges);
+// the video's own white, its progress bar along the bottom, is left out.
+SubtitleSeen LookAtSubtitle(const gpu::Image& frame) {
+  const double cx = kAskedX * kPageWidth, cy = (1.0 - kAskedY) * kPageHeight;
+  auto inside = [&](int x, int y, double slack) {
+    return std::abs(x + 0.5 - cx) <= kBoxWidth / 2 + slack &&
+           std::abs(y + 0.5 - cy) <= kBoxHeight / 2 + slack;
+  };
+  SubtitleSeen seen;
+  for (int y = 0; y < kBottomBarFrom; ++y)
+    for (int x = 0; x < frame.width; ++x) {
+      const std::uint8_t* p = frame.at(x, y);
+      const bool in = inside(x, y, -1), near = inside(x, y, 1);
+      seen.inside += in ? 1 : 0;
+      if (Red(p)) {
+        ++seen.red, seen.redX += x + 0.5, seen.redY += y + 0.5;
+        seen.redOutside += in ? 0 : 1;
+      }
+      if (in && (Red(p) || White(p))) ++seen.filledInside;
+      if (!near && White(p)) ++seen.whiteOutside;
+    }
+  return seen;
+}
+
+TEST_F(SubtitlePage, TheGlyphsDrawInsideTheirBackgroundAtTheAskedPointWithinTheTimeRange) {
+  // Shown: frames 12 to 27 but for the removal (19, 20) that the roll-back at 21 undoes.
+  for (const int index : {11, 12, 13, 18, 19, 20, 21, 27, 28, 35}) {
+    SCOPED_TRACE(index);
+    const bool shown = index >= 12 && index <= 27 && index != 19 && index != 20;
+    const gpu::Image frame = Frame(index);
+    if (frame.pixels.empty()) return;
+    const SubtitleSeen seen = LookAtSubtitle(frame);
+    EXPECT_EQ(seen.whiteOutside, 0);
+    if (!shown) {
+      EXPECT_EQ(seen.red, 0) << "no glyphs outside the time range";
+      EXPECT_LT(seen.filledInside, seen.inside / 10) << "no background outside the time range";
+      continue;
+    }
+    EXPECT_GT(seen.red, 100) << "the glyphs are drawn";
+    EXPECT_EQ(seen.redOutside, 0) << "every glyph pixel lies inside the background";
+    EXPECT_GT(seen.filledInside, seen.inside * 9 / 10) << "the background fills its box";
+    if (seen.red == 0) continue;
+    EXPECT_NEAR(seen.redX / seen.red, kAskedX * kPageWidth, 6.0) << "the text is centred on the asked point";
+    EXPECT_NEAR(seen.redY / seen.red, (1.0 - kAskedY) * kPageHeight, 6.0);
+  }
+}
+
+TEST_F(SubtitlePage, TheHostIsHandedTheInformationAndTheCacheClearsOfTheRollBack) {
+  EXPECT_EQ(Read(*dir_ / "out/host.log"),
+            "SDFInfo:SetSDFSubtitleInfo 1\n"
+            "SDFInfo:ClearSDFInfos\nTextureStreamRepo:Clear\nFontIndex:Clear\n");
 }
 
 TEST(VideoPageFile, AFileThatIsNotAPageFileIsRefusedWithItsLine) {

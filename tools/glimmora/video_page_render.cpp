@@ -12,8 +12,10 @@
 #include "glimmora/glimmora.h"
 #include "platform/corelib/log.h"
 #include "platform/gpu/image.h"
+#include "platform/host/recording_dovrapp.h"
 #include "render_host/host_frame_buffer.h"
 #include "render_host/video_page_file.h"
+#include "value/text_form.h"
 
 namespace glimmora::host {
 namespace {
@@ -94,6 +96,19 @@ void WritePng(Glimmora& page, const fs::path& file) {
   if (!pixels || !gpu::WritePng(file.string(), image)) throw Failure{file.string() + ": cannot be written"};
 }
 
+// What the page handed the host bridge: its requests and the calls of the subtitle caches in their
+// order, then the last information of each subtitle the host asked about.
+void WriteHostLog(const RecordingDovrapp& bridge, const fs::path& file) {
+  std::ofstream out(file, std::ios::trunc);
+  for (const HostRequest& request : bridge.ai.requests)
+    out << "AI:OnRequest " << request.requestType << " " << request.id << " " << request.timeoutMs << " "
+        << request.json << '\n';
+  for (const std::string& call : bridge.subtitleCaches.calls) out << call << '\n';
+  for (const auto& [subtitleId, info] : bridge.subtitleCaches.infos)
+    out << "subtitle " << subtitleId << ": " << value::ToText(value::Value(info)) << '\n';
+  if (!out) throw Failure{file.string() + ": cannot be written"};
+}
+
 void Render(const RenderOptions& options) {
   std::string error;
   const std::optional<VideoPageFile> file = ReadVideoPageFile(*options.videoPage, error);
@@ -111,8 +126,11 @@ void Render(const RenderOptions& options) {
   log->out.open(logFile, std::ios::trunc);
   auto tick = std::make_shared<int>(0);
   const double fps = file->fps;
+  // A host that records what it is handed: the subtitles' information and caches, the requests.
+  auto bridge = std::make_shared<RecordingDovrapp>();
   Glimmora page({.platform = PlatformOf(options),
                  .page = Page::VideoEdit,
+                 .bridge = bridge,
                  .graphics = Graphics::Headless,
                  .width = size.width,
                  .height = size.height,
@@ -148,6 +166,7 @@ void Render(const RenderOptions& options) {
     WritePng(page, fs::path(options.out) / name);
   }
   page.Exit();
+  WriteHostLog(*bridge, fs::path(options.out) / "host.log");
   std::printf("%d frames written to %s (log: %s)\n", count, options.out.c_str(), logFile.c_str());
 }
 

@@ -2,11 +2,14 @@
 
 #include <utility>
 
+#include "blueprint_events/transaction_center.h"
 #include "camera/exec_command.h"
+#include "camera/video/entry_arguments.h"
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
 #include "engine/resources/device_resource.h"
 #include "platform/corelib/log.h"
+#include "platform/host/dovrapp.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
@@ -14,6 +17,7 @@
 #include "platform/tamrixcore/transform_component.h"
 #include "runtime/runtime.h"
 #include "scenefx/editor_mix_effect_manager.h"
+#include "scenefx/editor_sdf_subtitle_manager.h"
 #include "scenefx/editor_touch_magic_manager.h"
 
 namespace glimmora::camera {
@@ -23,26 +27,6 @@ constexpr const char* kVideoMaterial = "comm:documents/material/imageblit.materi
 
 std::uint32_t HostId(std::int64_t id) {
   return id > 0 && id <= std::int64_t{0xffffffff} ? static_cast<std::uint32_t>(id) : 0u;
-}
-
-// Arguments of the kinds an entry takes; an absent or mistyped one stops the call (logged).
-struct ArgumentError {
-  std::string what;
-};
-
-std::int64_t WholeArg(const value::Values& args, std::size_t i, const char* entry) {
-  if (const std::optional<std::int64_t> whole = value::Arg(args, i).asInteger()) return *whole;
-  throw ArgumentError{std::string(entry) + ": argument " + std::to_string(i + 1) + " is not a whole number"};
-}
-
-double NumberArg(const value::Values& args, std::size_t i, const char* entry) {
-  if (const std::optional<double> number = value::Arg(args, i).asNumber()) return *number;
-  throw ArgumentError{std::string(entry) + ": argument " + std::to_string(i + 1) + " is not a number"};
-}
-
-std::string TextArg(const value::Values& args, std::size_t i, const char* entry) {
-  if (const std::string* text = value::Arg(args, i).asString()) return *text;
-  throw ArgumentError{std::string(entry) + ": argument " + std::to_string(i + 1) + " is not a text"};
 }
 
 value::Values Yes() {
@@ -55,13 +39,23 @@ VideoPageEntry::VideoPageEntry(runtime::Runtime& runtime, bool ptsIsFrameTime, C
     : runtime_(runtime),
       mix_(runtime.Get<scenefx::EditorMixEffectManager>()),
       touch_(runtime.Get<scenefx::EditorTouchMagicManager>()),
+      subtitles_(runtime.Get<scenefx::EditorSDFSubtitleManager>()),
       ptsIsFrameTime_(ptsIsFrameTime),
       clock_(std::move(clock)) {
   BindEntries();
 }
 
 VideoPageEntry::~VideoPageEntry() {
-  if (page_) runtime_.Get<tamrixcore::Engine>().GetSceneManager().DeleteScene(page_);
+  Exit();
+}
+
+void VideoPageEntry::Exit() {
+  if (!page_) return;
+  runtime_.Get<tamrixcore::Engine>().GetSceneManager().DeleteScene(page_);
+  page_ = nullptr;
+  mainCamera_ = nullptr;
+  subtitles_.Exit();
+  runtime_.Get<blueprint_events::TransactionCenter>().SetOnRequest(nullptr);
 }
 
 bool VideoPageEntry::Initialize() {
@@ -77,6 +71,12 @@ bool VideoPageEntry::Initialize() {
   MakeMainCamera();
   mix_.Initialize(kMixEffectSequenceBase);
   touch_.Initialize(kTouchMagicSequenceBase);
+  subtitles_.Initialize(page_, kSubtitleSequenceBase);
+  runtime_.Get<blueprint_events::TransactionCenter>().SetOnRequest(
+      [&runtime = runtime_](std::int64_t type, std::int64_t id, double timeoutMs, const std::string& json) {
+        host::AI* ai = runtime.Get<host::BridgeModule>().RequireAI();
+        if (ai && ai->Offers(host::AIOperation::OnRequest)) ai->OnRequest({type, id, timeoutMs, json});
+      });
   return true;
 }
 
@@ -120,6 +120,7 @@ bool VideoPageEntry::AttachRenderTarget(std::int64_t fbo, std::int64_t texture) 
       ->AttachRenderTarget(target_);
   mix_.SetMainrt(target_);
   touch_.SetMainrt(target_);
+  subtitles_.SetMainrt(target_);
   return true;
 }
 
@@ -140,15 +141,18 @@ void VideoPageEntry::Update() {
   const double now = clock_ ? clock_() : 0.0;
   const double frameTime = lastClock_ ? now - *lastClock_ : 0.0;
   lastClock_ = now;
+  runtime_.Get<blueprint_events::TransactionCenter>().Update(frameTime);
   if (ptsIsFrameTime_) {
     ++frameIndex_;
     mix_.updateFrameInfo(frameIndex_, frameTime, true);
     touch_.updateFrameInfo(frameIndex_, frameTime, true);
+    subtitles_.UpdateFrameInfo(frameIndex_, frameTime);
     return;
   }
   if (previewing_) previewPts_ += frameTime * 1000.0;
   mix_.updateFrameInfo(frameIndex_, previewing_ ? previewStartPts_ : pts_);
   touch_.updateFrameInfo(frameIndex_, previewing_ ? previewPts_ : pts_);
+  subtitles_.UpdateFrameInfo(frameIndex_, previewing_ ? previewStartPts_ : pts_);
 }
 
 bool VideoPageEntry::SetMixeffect(const std::string& path) {
@@ -241,6 +245,7 @@ void VideoPageEntry::BindEntries() {
     touch_.RestoreTouchMagicState(value::Arg(args, 0).truthy(), page_);
     return Yes();
   };
+  BindSubtitleEntries();
 }
 
 std::optional<value::Values> VideoPageEntry::CallEntry(std::string_view name, const value::Values& args) {
@@ -252,7 +257,7 @@ std::optional<value::Values> VideoPageEntry::CallEntry(std::string_view name, co
   if (!page_) Initialize();
   try {
     return entry->second(args);
-  } catch (const ArgumentError& error) {
+  } catch (const EntryArgumentError& error) {
     corelib::LogError(error.what);
     return std::nullopt;
   }

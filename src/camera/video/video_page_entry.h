@@ -1,19 +1,22 @@
 #pragma once
-// VideoPageEntry: the entry of the video-editing page, which lays mix effects and touch-drawn particle
-// magic over a decoded video. It holds the page scene "video_cutter" with the main camera (sequence
-// -100), which draws the video frame over the host's target, the mix-effect layer (sequence base
-// 3000) and the touch-magic layer (base 4000). The host hands each decoded frame (SetVideoFrame: it is
-// published as "DEVICE_CAPTURE" and "LAST_QUEUE_TEXTURE", where the items' materials sample it), its
-// output target (AttachRenderTarget, handed to both layers with SetMainrt), the frame index and
-// presentation time in milliseconds it shows (UpdateFrameIndexAndPts), touches (OnTouch) and the
-// layers' operations by name (CallEntry), which are forwarded one to one. Update, once per host frame
-// before the drawing, calls each layer's updateFrameInfo(frameIndex, pts).
+// VideoPageEntry: the entry of the video-editing page, which lays mix effects, touch-drawn particle
+// magic and subtitles over a decoded video. It holds the page scene "video_cutter" with the main
+// camera (sequence -100), which draws the video frame over the host's target, the mix-effect layer
+// (sequence base 3000), the touch-magic layer (base 4000) and the subtitle layer (base 5000, in the
+// page scene). The host hands each decoded frame (SetVideoFrame: it is published as "DEVICE_CAPTURE"
+// and "LAST_QUEUE_TEXTURE", where the items' materials sample it), its output target
+// (AttachRenderTarget, handed to the three layers with SetMainrt), the frame index and presentation
+// time in milliseconds it shows (UpdateFrameIndexAndPts), touches (OnTouch), the answers to the
+// page's requests (PushResponse, to the transaction centre, whose requests go to the host bridge's
+// OnRequest) and the layers' operations by name (CallEntry), which are forwarded one to one with the
+// layer's answer. Update, once per host frame before the drawing, runs the transaction centre's
+// update with the frame time and then each layer's per-frame update with the frame index and time.
 //
 // While the touch-magic preview runs the video stands still: the touch layer's time runs on from the
-// last presentation time by the measured frame time, the mix layer's stays where it was when the
-// preview started. On Windows the host
-// passes no presentation times: both layers get the frame time in seconds as the step and a frame
-// index the entry counts itself.
+// last presentation time by the measured frame time, the mix and subtitle layers' stay where they were
+// when the preview started. On Windows the host passes no presentation times: the layers get the frame
+// time in seconds as the step and a frame index the entry counts itself. Exit deletes the page scene
+// with everything in it and then lets the subtitle layer drop its fonts.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -34,6 +37,7 @@ class Runtime;
 }
 namespace glimmora::scenefx {
 class EditorMixEffectManager;
+class EditorSDFSubtitleManager;
 class EditorTouchMagicManager;
 }  // namespace glimmora::scenefx
 
@@ -43,6 +47,7 @@ inline constexpr const char* kVideoPageScene = "video_cutter";
 inline constexpr int kVideoMainCameraSequence = -100;
 inline constexpr int kMixEffectSequenceBase = 3000;
 inline constexpr int kTouchMagicSequenceBase = 4000;
+inline constexpr int kSubtitleSequenceBase = 5000;
 
 class VideoPageEntry {
  public:
@@ -54,14 +59,17 @@ class VideoPageEntry {
   VideoPageEntry(const VideoPageEntry&) = delete;
   VideoPageEntry& operator=(const VideoPageEntry&) = delete;
 
-  // Makes the page scene, the main camera and its video quad, and starts both layers.
+  // Makes the page scene, the main camera and its video quad, starts the layers and sends the
+  // transaction centre's requests to the host bridge.
   bool Initialize();
+  // Deletes the page scene, then releases the subtitle layer's fonts; a later call starts afresh.
+  void Exit();
   // The host's output frame buffer and its colour texture (GL names of the runtime's context).
   bool AttachRenderTarget(std::int64_t fbo, std::int64_t texture);
   // The decoded frame, RGBA, the top row first.
   bool SetVideoFrame(int width, int height, std::vector<std::uint8_t> rgba);
   void OnTouch(const tamrixcore::TouchInfo& touchinfo);
-  // The per-frame update of both layers.
+  // The transaction centre's and the layers' per-frame update.
   void Update();
 
   bool HasEntry(std::string_view name) const { return entries_.contains(std::string(name)); }
@@ -79,12 +87,14 @@ class VideoPageEntry {
   using Entry = std::function<value::Values(const value::Values&)>;
   void MakeMainCamera();
   void BindEntries();
+  void BindSubtitleEntries();  // video_page_subtitle_entries.cpp
   bool SetMixeffect(const std::string& path);
   bool SetTouchMagic(const std::string& path);
 
   runtime::Runtime& runtime_;
   scenefx::EditorMixEffectManager& mix_;
   scenefx::EditorTouchMagicManager& touch_;
+  scenefx::EditorSDFSubtitleManager& subtitles_;
   bool ptsIsFrameTime_;
   Clock clock_;
   std::unordered_map<std::string, Entry> entries_;

@@ -9,7 +9,8 @@
 //   fps F                   the video's frame rate (30 unless given): frame i has the presentation
 //                           time i * 1000 / F milliseconds
 //   F: CALL                 before frame F is drawn, the host entry CALL in the Exec form,
-//                           Name(literal, ...); "$DIR" in it stands for the file's folder
+//                           Name(literal, ...), a literal also a list [literal, ...]; "$DIR"
+//                           in it stands for the file's folder
 //   F: touch KIND X Y       before frame F is drawn, a touch of the view (KIND press, move or
 //                           release) at pixel (X, Y) of the output, from the top left
 //   F: seek G               from frame F on, the video plays from its frame G: frame F shows video
