@@ -234,7 +234,8 @@ void EditorSDFSubtitleManager::RollBack() {
     const auto behavior = BehaviorOfNode(node);
     const value::TablePtr stored = behavior ? behavior->GetStoreAttributes() : nullptr;
     if (!stored) continue;
-    if (const maths::vector4* colour = stored->rawget("color").as<maths::vector4>()) {
+    const value::Value storedColour = stored->rawget("color");  // held: the pointer reads into it
+    if (const maths::vector4* colour = storedColour.as<maths::vector4>()) {
       core::LOG("Store Color is " + Number(colour->x) + "_" + Number(colour->y) + "_" + Number(colour->z) +
                 "_" + Number(colour->w));
       behavior->RestoreAttributes();
@@ -343,7 +344,8 @@ bool EditorSDFSubtitleManager::UpdateSubtitleResource(std::int64_t subtitleId,
   curNodesMap_[subtitleId] = node;
   if (!info) return true;
   UpdateSubtitleText(subtitleId, value::ToText(info->rawget("text")));
-  if (const maths::vector4* transform = info->rawget("transform").as<maths::vector4>()) {
+  const value::Value storedTransform = info->rawget("transform");  // held: the pointer reads into it
+  if (const maths::vector4* transform = storedTransform.as<maths::vector4>()) {
     SetSubtitleFontPosition(subtitleId, maths::vector2(transform->x, transform->y));
     SetSubtitleFontScale(subtitleId, transform->z, true);
     SetSubtitleFontRotation(subtitleId, transform->w);

@@ -40,7 +40,8 @@ void BackwardBlender::UpdateParameters() {
     blend_ = material;
     blendQuad_ = Host().CreateRenderObject();
   }
-  const bool* writeBack = config->rawget("writeBack").as<bool>();
+  const value::Value writeBackValue = config->rawget("writeBack");  // held: the pointer reads into it
+  const bool* writeBack = writeBackValue.as<bool>();
   writeBack_ = writeBack && *writeBack;
   SetField("writeBack", value::Bool(writeBack_));
 }
