@@ -99,8 +99,8 @@ TEST_F(SubtitleBehavior, PositionsMoveTheTextToTheScreenPointAndReadBack) {
     EXPECT_NEAR(p.y, (c.asked.y - 0.5f) * testing::kViewHeight, 1e-4);
     EXPECT_NEAR(p.z, -13.0f, 1e-4) << "the depth is kept";
     subtitles.GetSubtitleInfo(id);
-    const maths::vector4* transform =
-        bridge->subtitleCaches.infos[id]->rawget("transform").as<maths::vector4>();
+    const value::Value info = bridge->subtitleCaches.infos[id]->rawget("transform");
+    const maths::vector4* transform = info.as<maths::vector4>();
     ASSERT_NE(transform, nullptr);
     EXPECT_NEAR(transform->x, c.asked.x, 1e-4);
     EXPECT_NEAR(transform->y, c.asked.y, 1e-4);
@@ -111,8 +111,8 @@ TEST_F(SubtitleBehavior, PositionsMoveTheTextToTheScreenPointAndReadBack) {
   const maths::vector3 turned = Text(id)->GetLocalRotation() * maths::vector3(1, 0, 0);
   EXPECT_NEAR(turned.y, 1.0f, 1e-5) << "a quarter turn";
   subtitles.GetSubtitleInfo(id);
-  const maths::vector4* transform =
-      bridge->subtitleCaches.infos[id]->rawget("transform").as<maths::vector4>();
+  const value::Value info = bridge->subtitleCaches.infos[id]->rawget("transform");
+  const maths::vector4* transform = info.as<maths::vector4>();
   EXPECT_EQ(transform->z, 2.5f);
   EXPECT_EQ(transform->w, 0.25f);
 }
@@ -144,7 +144,8 @@ TEST_F(SubtitleBehavior, AlphaReachesEveryRenderBelowTheTextButNotItsOwn) {
     if (node == text) continue;
     auto render = node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER);
     if (!render) continue;
-    const maths::vector1* alpha = render->GetParameter(render::UniformSlot("_Alpha")).as<maths::vector1>();
+    const value::Value parameter = render->GetParameter(render::UniformSlot("_Alpha"));
+    const maths::vector1* alpha = parameter.as<maths::vector1>();
     ASSERT_NE(alpha, nullptr) << node->GetName();
     EXPECT_FLOAT_EQ(alpha->x, 0.4f);
     ++set;
