@@ -121,10 +121,12 @@ void MouthScale::UpdateParaValue(render::QuadNode& quadnode, const value::Value&
 }
 
 value::Values MouthScale::GetParams(const value::Value& config) const {
-  const maths::vector2 radius = Pair(config, "MouthRadius").value_or(maths::vector2(0.0f));
-  const maths::vector2 scale = Pair(config, "MouthScale").value_or(maths::vector2(0.0f));
+  const auto entry = [&config](std::string_view key, std::int64_t position) {
+    const value::Table* list = Key(config, key).tablePointer();
+    return value::Num(list ? list->rawget(position).asNumber().value_or(0.0) : 0.0);
+  };
   return {value::Value(value::Table::List(
-      {value::Num(radius.x), value::Num(radius.y), value::Num(scale.x), value::Num(scale.y)}))};
+      {entry("MouthRadius", 1), entry("MouthRadius", 2), entry("MouthScale", 1), entry("MouthScale", 2)}))};
 }
 
 std::vector<std::size_t> MouthScale::_getIndexRange(std::size_t num) const {
