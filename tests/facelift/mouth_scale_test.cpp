@@ -128,7 +128,9 @@ TEST_F(MouthScaleTest, TheLensMovesTheMouthPointsOfEachLayoutAndNoOthers) {
     std::size_t moved = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
       const bool inRange = std::find(range.begin(), range.end(), i) != range.end();
-      if (!inRange) EXPECT_EQ(list[i], Point(0, 0)) << "index " << i;
+      if (!inRange) {
+        EXPECT_EQ(list[i], Point(0, 0)) << "index " << i;
+      }
       moved += list[i] != Point(0, 0);
     }
     EXPECT_GT(moved, c.moved / 2) << "the lens covers the mouth";
