@@ -152,6 +152,21 @@ maths::vector2array FaceParameters(const LandmarkList& keypoints) {
   return params;
 }
 
+FaceQuadValues FaceQuadValuesOf(const LandmarkList& keypoints, const NewFaceLiftCoefficients& coefficients,
+                                float rate) {
+  FaceQuadValues values;
+  const EyeLenses eyes = EyeLensesOf(keypoints);
+  values.leftEye = eyes.c1;
+  values.rightEye = eyes.c2;
+  values.radius = eyes.Radius(coefficients.eyecoef);
+  values.faceStrength = static_cast<float>(coefficients.facecoef) * rate;
+  values.chinStrength = static_cast<float>(coefficients.chincoef) * rate;
+  values.facePoints = FacePoints(keypoints);
+  values.faceParameters = FaceParameters(keypoints);
+  values.zoomScale = FaceWindowOf(keypoints).ZoomScale();
+  return values;
+}
+
 Point _UpdateFaceKeypoints(const Point& p, const Point& source, const Point& target, float R, float delta,
                            float aspect_ratio) {
   const float d = AspectDistance(p, source, aspect_ratio);

@@ -70,6 +70,23 @@ maths::vector4array FacePoints(const LandmarkList& keypoints);
 maths::vector2array FaceParameters();
 maths::vector2array FaceParameters(const LandmarkList& keypoints);
 
+// What one face's warp quad receives each frame, all taken before the landmarks move: the eye
+// centres (UNIFORM_LEFT_EYE, UNIFORM_RIGHT_EYE) and radii (UNIFORM_RADIUS), the face strength
+// facecoef x rate (UNIFORM_FACECOEF) and the chin strength chincoef x rate (UNIFORM_CHINCOEF, which
+// the material's lower-face and chin lenses take so that the picture follows the chin level as the
+// landmarks do), the face lens arrays (UNIFORM_FACE_PTS, FACEPARA) and the window (UNIFORM_ZOOMSCALE).
+struct FaceQuadValues {
+  Point leftEye{0.0f, 0.0f}, rightEye{0.0f, 0.0f};
+  maths::vector2 radius{0.0f, 0.0f};
+  float faceStrength = 0.0f;
+  float chinStrength = 0.0f;
+  maths::vector4array facePoints;
+  maths::vector2array faceParameters;
+  maths::Matrix33 zoomScale{0.0f};
+};
+FaceQuadValues FaceQuadValuesOf(const LandmarkList& keypoints, const NewFaceLiftCoefficients& coefficients,
+                                float rate);
+
 // The face lens on p: moves p towards the target by alpha x strength, where alpha falls from 1 at
 // the source to 0 at radius R (aspect-corrected); outside R, or with source and target on one
 // point, p stays.

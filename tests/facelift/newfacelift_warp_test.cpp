@@ -219,6 +219,22 @@ TEST_F(NewFaceLiftWarpTest, TheFaceLensArraysPairEachPointWithItsTarget) {
   EXPECT_EQ(perFace[15], setUp[15]);
 }
 
+TEST_F(NewFaceLiftWarpTest, TheQuadValuesAreTakenFromTheLandmarksAndTheFadedStrengths) {
+  k.SetLevels(50, 100, 25, 0, 0);
+  const FaceQuadValues values = FaceQuadValuesOf(keypoints, k, 0.5f);
+  EXPECT_EQ(values.leftEye, keypoints[74]);
+  EXPECT_EQ(values.rightEye, keypoints[77]);
+  const float r1 = glm::length(keypoints[54] - keypoints[74]);
+  const float r2 = glm::length(keypoints[59] - keypoints[77]);
+  EXPECT_NEAR(values.radius.x, 0.72f * r1 * 1.55f, 1e-6f);
+  EXPECT_NEAR(values.radius.y, 0.72f * r2 * 1.55f, 1e-6f);
+  EXPECT_FLOAT_EQ(values.faceStrength, 0.24f);
+  EXPECT_FLOAT_EQ(values.chinStrength, 0.12f);
+  EXPECT_EQ(values.facePoints, FacePoints(keypoints));
+  EXPECT_EQ(values.faceParameters, FaceParameters(keypoints));
+  EXPECT_EQ(values.zoomScale, FaceWindowOf(keypoints).ZoomScale());
+}
+
 TEST_F(NewFaceLiftWarpTest, AShortListIsLeftAlone) {
   k.SetLevels(100, 100, 100, 100, 50);
   LandmarkList shortList(20, Point(0.1f, 0.1f));
