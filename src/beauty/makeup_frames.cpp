@@ -7,28 +7,16 @@
 #include "detection_sources/videodecet.h"
 #include "feature/expression_avatar.h"
 #include "runtime/runtime.h"
+#include "sticker/entry/frame_actions.h"
 
 namespace glimmora::beauty {
 namespace {
 
-// Where a head target without a face is put, out of every view.
-const maths::vector3 kFarPosition(-10000.0f, -10000.0f, -10000.0f);
-const maths::Quaternion kIdentity(1.0f, 0.0f, 0.0f, 0.0f);
-// Hand gestures have codes from 2^9 up.
-constexpr std::int64_t kFirstGestureCode = 512;
-
-const detection_sources::ActionList* PersonList(const detection_sources::PersonActions& actions,
-                                                std::size_t i) {
-  return i < actions.size() ? &actions[i] : nullptr;
-}
-
-std::vector<std::int64_t> CodesOf(const detection_sources::ActionList* list) {
-  std::vector<std::int64_t> codes;
-  if (list)
-    for (const auto& action : *list)
-      if (action) codes.push_back(action->GetActionID());
-  return codes;
-}
+using sticker::CodesOf;
+using sticker::kFarPosition;
+using sticker::kFirstGestureCode;
+using sticker::kIdentityRotation;
+using sticker::PersonList;
 
 // Person 1's hand gestures, appended to the lists of persons 2 to showcount that have one. The
 // lists are the frame's own: whoever reads them later in the frame sees the gestures there too.
@@ -75,7 +63,8 @@ void glimmora_makeup::UpdateWithoutPoses(double timespan, std::size_t showcount,
                                          const detection_sources::PersonActions& actions) {
   for (std::size_t i = 1; i <= showcount; ++i) {
     const detection_sources::ActionList* person = PersonList(actions, i - 1);
-    HeadTarget(i).Update(timespan, sticker::HeadState{GetNilFaceInfo(), kFarPosition, kIdentity, person});
+    HeadTarget(i).Update(timespan,
+                         sticker::HeadState{GetNilFaceInfo(), kFarPosition, kIdentityRotation, person});
     Transition(i).Update(CodesOf(person), static_cast<std::int64_t>(i));
   }
 }
@@ -89,7 +78,7 @@ void glimmora_makeup::UpdateWithPoses(double timespan, const Frame& frame) {
     HeadTarget(s).SetShow(true);
     HeadTarget(s).Update(timespan, sticker::HeadState{k < frame.faces.size() ? frame.faces[k] : nullptr,
                                                       pose ? pose->position : kFarPosition,
-                                                      pose ? pose->rotation : kIdentity, person});
+                                                      pose ? pose->rotation : kIdentityRotation, person});
     Transition(s).SetShow(true);
     Transition(s).Update(CodesOf(person), static_cast<std::int64_t>(k + 1));
   }

@@ -3,32 +3,11 @@
 
 #include "detection/pose/trans_posture.h"
 #include "detection_sources/videodecet.h"
+#include "sticker/entry/frame_actions.h"
 #include "sticker/entry/glimmora.h"
 #include "sticker/haircolor/hair_render_target.h"
 
 namespace glimmora::sticker {
-namespace {
-
-// Where a head target without a face is put, out of every view.
-const maths::vector3 kFarPosition(-10000.0f, -10000.0f, -10000.0f);
-const maths::Quaternion kIdentity(1.0f, 0.0f, 0.0f, 0.0f);
-// Hand gestures have codes from 2^9 up.
-constexpr std::int64_t kFirstGestureCode = 512;
-
-const detection_sources::ActionList* PersonList(const detection_sources::PersonActions& actions,
-                                                std::size_t i) {
-  return i < actions.size() ? &actions[i] : nullptr;
-}
-
-std::vector<std::int64_t> CodesOf(const detection_sources::ActionList* list) {
-  std::vector<std::int64_t> codes;
-  if (list)
-    for (const auto& action : *list)
-      if (action) codes.push_back(action->GetActionID());
-  return codes;
-}
-
-}  // namespace
 
 struct glimmora::Frame {
   detection::FaceList faces;
@@ -45,7 +24,7 @@ struct glimmora::Frame {
   HeadState Head(std::size_t k) const {
     const std::optional<detection::Posture>& pose = poses[k];
     return HeadState{k < faces.size() ? faces[k] : nullptr, pose ? pose->position : kFarPosition,
-                     pose ? pose->rotation : kIdentity, Person(k)};
+                     pose ? pose->rotation : kIdentityRotation, Person(k)};
   }
 };
 
@@ -74,7 +53,7 @@ void glimmora::Update1(double timespan, const std::shared_ptr<render::CameraNode
     for (std::size_t i = 1; i <= std::min(showcount, kHeadCount); ++i) {
       HeadTarget(i).SetShow(true);
       HeadTarget(i).Update(timespan,
-                           HeadState{GetNilFaceInfo(), kFarPosition, kIdentity, frame.Person(i - 1)});
+                           HeadState{GetNilFaceInfo(), kFarPosition, kIdentityRotation, frame.Person(i - 1)});
     }
   } else {
     for (std::size_t k = 1; k <= std::min(poseCount, showcount); ++k) {
@@ -102,8 +81,8 @@ void glimmora::ShareGestures(detection_sources::PersonActions& actions, std::siz
 void glimmora::UpdateHeadsWithoutFace(double timespan, std::size_t count,
                                       const detection_sources::PersonActions& actions) {
   for (std::size_t i = 1; i <= count; ++i)
-    HeadTarget(i).Update(timespan,
-                         HeadState{GetNilFaceInfo(), kFarPosition, kIdentity, PersonList(actions, i - 1)});
+    HeadTarget(i).Update(
+        timespan, HeadState{GetNilFaceInfo(), kFarPosition, kIdentityRotation, PersonList(actions, i - 1)});
 }
 
 void glimmora::Update3(double timespan, const std::shared_ptr<render::CameraNode>&) {
@@ -130,7 +109,8 @@ void glimmora::Update3(double timespan, const std::shared_ptr<render::CameraNode
   for (std::size_t i = showcount + 1; i <= kHeadCount; ++i) {
     HeadTarget(i).SetShow(false);
     Transition(i).SetShow(false);
-    HeadTarget(i).Update(timespan, HeadState{GetNilFaceInfo(), kFarPosition, kIdentity, frame.Person(i - 1)});
+    HeadTarget(i).Update(timespan,
+                         HeadState{GetNilFaceInfo(), kFarPosition, kIdentityRotation, frame.Person(i - 1)});
   }
   if (poseCount == 0) {
     UpdateImmortal(timespan, HeadState{GetNilFaceInfo(), std::nullopt, std::nullopt, frame.PersonOrEmpty(0)});
