@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/gpu/image.h"
@@ -60,40 +62,50 @@ void Video(int y, double rgb[3]) {
   rgb[2] = 170;
 }
 
-class VideoPage : public ::testing::Test {
+// A page file of examples/videopage played once for a suite's tests (a GPU being there), its frames
+// read back by index at the page's size.
+class PagePlay : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!testing::SharedDeviceIfAny()) return;
-    dir_ = new testing::TempDir();
-    const std::string page = std::string(GLIMMORA_EXAMPLES_DIR) + "/videopage/page.txt";
-    run_ = new HostRun(RunHost(*dir_, "--video-page '" + page + "' --out '" + (*dir_ / "out") + "'"));
+  struct Played {
+    testing::TempDir dir;
+    HostRun run;
+    int width = 0, height = 0;
+  };
+  static std::unique_ptr<Played> Play(const char* file, int width, int height) {
+    if (!testing::SharedDeviceIfAny()) return nullptr;
+    auto played = std::make_unique<Played>();
+    const std::string page = std::string(GLIMMORA_EXAMPLES_DIR) + "/videopage/" + file;
+    played->run = RunHost(played->dir, "--video-page '" + page + "' --out '" + (played->dir / "out") + "'");
+    played->width = width;
+    played->height = height;
+    return played;
   }
-  static void TearDownTestSuite() {
-    delete run_;
-    delete dir_;
-    run_ = nullptr;
-    dir_ = nullptr;
-  }
-  void SetUp() override {
-    GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the video page");
-    ASSERT_EQ(run_->status, 0) << run_->err;
-  }
-  static gpu::Image Frame(int index) {
+  static void Check(const Played* played) { ASSERT_EQ(played->run.status, 0) << played->run.err; }
+  static gpu::Image FrameOf(const Played& played, int index) {
     char name[32];
     std::snprintf(name, sizeof name, "out/frame%04d.png", index);
-    std::optional<gpu::Image> image = gpu::LoadImageFile(*dir_ / name);
+    std::optional<gpu::Image> image = gpu::LoadImageFile(played.dir / name);
     EXPECT_TRUE(image) << name;
-    EXPECT_EQ(image ? image->width : 0, kWidth);
-    EXPECT_EQ(image ? image->height : 0, kHeight);
+    EXPECT_EQ(image ? image->width : 0, played.width);
+    EXPECT_EQ(image ? image->height : 0, played.height);
     return image.value_or(gpu::Image{});
   }
-
-  static testing::TempDir* dir_;
-  static HostRun* run_;
 };
 
-testing::TempDir* VideoPage::dir_ = nullptr;
-HostRun* VideoPage::run_ = nullptr;
+class VideoPage : public PagePlay {
+ protected:
+  static void SetUpTestSuite() { played_ = Play("page.txt", kWidth, kHeight); }
+  static void TearDownTestSuite() { played_.reset(); }
+  void SetUp() override {
+    GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the video page");
+    Check(played_.get());
+  }
+  static gpu::Image Frame(int index) { return FrameOf(*played_, index); }
+
+  static std::unique_ptr<Played> played_;
+};
+
+std::unique_ptr<PagePlay::Played> VideoPage::played_;
 
 TEST_F(VideoPage, TheTintShowsOnTheFramesOfItsRangeOnly) {
   for (const int index : {3, 4, 9, 10}) {
@@ -186,40 +198,20 @@ constexpr double kAskedX = 0.4, kAskedY = 0.6, kSubtitleScale = 1.25, kUnitPixel
 constexpr double kBoxWidth = (600 + 2 * 20) * 0.01 * kSubtitleScale * kUnitPixels;   // 320 pixels
 constexpr double kBoxHeight = (120 + 2 * 10) * 0.01 * kSubtitleScale * kUnitPixels;  // 70 pixels
 
-class SubtitlePage : public ::testing::Test {
+class SubtitlePage : public PagePlay {
  protected:
-  static void SetUpTestSuite() {
-    if (!testing::SharedDeviceIfAny()) return;
-    dir_ = new testing::TempDir();
-    const std::string page = std::string(GLIMMORA_EXAMPLES_DIR) + "/videopage/subtitles.txt";
-    run_ = new HostRun(RunHost(*dir_, "--video-page '" + page + "' --out '" + (*dir_ / "out") + "'"));
-  }
-  static void TearDownTestSuite() {
-    delete run_;
-    delete dir_;
-    run_ = nullptr;
-    dir_ = nullptr;
-  }
+  static void SetUpTestSuite() { played_ = Play("subtitles.txt", kPageWidth, kPageHeight); }
+  static void TearDownTestSuite() { played_.reset(); }
   void SetUp() override {
     GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the subtitle page");
-    ASSERT_EQ(run_->status, 0) << run_->err;
+    Check(played_.get());
   }
-  static gpu::Image Frame(int index) {
-    char name[32];
-    std::snprintf(name, sizeof name, "out/frame%04d.png", index);
-    std::optional<gpu::Image> image = gpu::LoadImageFile(*dir_ / name);
-    EXPECT_TRUE(image) << name;
-    EXPECT_EQ(image ? image->width : 0, kPageWidth);
-    EXPECT_EQ(image ? image->height : 0, kPageHeight);
-    return image.value_or(gpu::Image{});
-  }
+  static gpu::Image Frame(int index) { return FrameOf(*played_, index); }
 
-  static testing::TempDir* dir_;
-  static HostRun* run_;
+  static std::unique_ptr<Played> played_;
 };
 
-testing::TempDir* SubtitlePage::dir_ = nullptr;
-HostRun* SubtitlePage::run_ = nullptr;
+std::unique_ptr<PagePlay::Played> SubtitlePage::played_;
 
 bool Red(const std::uint8_t* p) {
   return p[0] > 150 && p[1] < 100 && p[2] < 100;
@@ -281,7 +273,7 @@ TEST_F(SubtitlePage, TheGlyphsDrawInsideTheirBackgroundAtTheAskedPointWithinTheT
 }
 
 TEST_F(SubtitlePage, TheHostIsHandedTheInformationAndTheCacheClearsOfTheRollBack) {
-  EXPECT_EQ(Read(*dir_ / "out/host.log"),
+  EXPECT_EQ(Read(played_->dir / "out/host.log"),
             "SDFInfo:SetSDFSubtitleInfo 1\n"
             "SDFInfo:ClearSDFInfos\nTextureStreamRepo:Clear\nFontIndex:Clear\n");
 }
