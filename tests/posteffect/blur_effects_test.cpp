@@ -348,3 +348,107 @@ TEST_F(BlurEffects, DenoiseSmoothsThePicture) {
 
 }  // namespace
 }  // namespace glimmora::posteffect::testing
+
+namespace glimmora::posteffect::testing {
+namespace {
+
+// The frame displacement's materials by position: grey, x blur, y blur, displacement, blend.
+enum FrameStage : size_t { kGrey = 0, kAcross, kDown, kDisplace, kBlend };
+
+class FrameDisplacementEffect : public BlurEffects {};
+
+TEST_F(FrameDisplacementEffect, PublishesItsFieldsInOrderWithTheirDefaults) {
+  tamrixcore::PostEffectPtr effect = Effect(ScriptPath("framedisp"));
+  EXPECT_EQ(effect->Queue(), 100);
+  EXPECT_EQ(effect->GetParameter("Queue"), value::Int(100));
+  const std::vector<std::string> published = {
+      "SourceTex", "Source",         "Brightness",       "Saturation", "Contrast",    "Blurriness",
+      "FrameTex",  "VerticalOffset", "HorizontalOffset", "BlendMode",  "BlendOpacity"};
+  std::vector<std::string> registered = effect->RegisteredParameters();
+  std::erase(registered, "Source");  // published without a value
+  std::vector<std::string> expected = published;
+  std::erase(expected, "Source");
+  EXPECT_EQ(registered, expected);
+  EXPECT_TRUE(effect->GetParameter("Source").isAbsent());
+  const auto source = effect->GetParameter("SourceTex").asHandleOf<tamrixcore::TextureEntity>();
+  const auto frame = effect->GetParameter("FrameTex").asHandleOf<tamrixcore::TextureEntity>();
+  ASSERT_TRUE(source && frame);
+  EXPECT_NE(source, frame) << "two texture objects";
+  Frame();
+  EXPECT_EQ(Uniform(effect, "_BlendMode", kBlend).x, 2.0f);
+  EXPECT_EQ(Uniform(effect, "_BlendOpacity", kBlend).x, 2.0f);
+  effect->SetParameter("strength", value::Num(0.5));
+  Frame();
+  EXPECT_EQ(Uniform(effect, "_BlendOpacity", kBlend).x, 2.0f) << "the filter strength is not read";
+}
+
+TEST_F(FrameDisplacementEffect, BlurStepsAreWrittenOnlyWhenTheyChange) {
+  tamrixcore::PostEffectPtr effect = Effect(ScriptPath("framedisp"));
+  const float w = kSize, h = kSize;
+  EXPECT_TRUE(Near(Uniform(effect, "GAUSSIAN_STEP", kAcross), {1 / w, 0}, 1e-7f));
+  const std::pair<Value, float> cases[] = {
+      {V1(10), 2}, {value::Num(5), 1}, {V1(16), 4}, {V1(0), 0}, {V1(-1), 0}};
+  for (const auto& [blurriness, last] : cases) {
+    effect->SetParameter("Blurriness", blurriness);
+    Frame();
+    EXPECT_TRUE(Near(Uniform(effect, "GAUSSIAN_STEP", kAcross), {last / w, 0}, 1e-7f));
+    EXPECT_TRUE(Near(Uniform(effect, "GAUSSIAN_STEP", kDown), {0, last / h}, 1e-7f));
+  }
+  effect->SetParameter("Blurriness", V1(3));
+  Frame();
+  glimmora::testing::SharedDevice().SetParameter(GpuMaterial(effect, kAcross), "GAUSSIAN_STEP",
+                                                 maths::vector2(9, 9));
+  Frame();
+  EXPECT_TRUE(Near(Uniform(effect, "GAUSSIAN_STEP", kAcross), {9, 9}, 0))
+      << "one unchanged pair writes nothing";
+  effect->SetParameter("Blurriness", V1(10));
+  Frame();
+  EXPECT_TRUE(Near(Uniform(effect, "GAUSSIAN_STEP", kAcross), {2 / w, 0}, 1e-7f));
+}
+
+TEST_F(FrameDisplacementEffect, AResizeKeepsTheStepInPixels) {
+  tamrixcore::PostEffectPtr effect = PortraitEffect("framedisp");
+  effect->SetParameter("Blurriness", V1(3));
+  Frame();
+  EXPECT_TRUE(Near(Uniform(effect, "GAUSSIAN_STEP", kAcross), {3.0f / 720, 0}, 1e-8f));
+  EXPECT_TRUE(Near(Uniform(effect, "GAUSSIAN_STEP", kDown), {0, 3.0f / 1280}, 1e-8f));
+  ResizeView({1080, 1920});
+  Frame();
+  EXPECT_TRUE(Near(Uniform(effect, "GAUSSIAN_STEP", kAcross), {3.0f / 1080, 0}, 1e-8f));
+  EXPECT_TRUE(Near(Uniform(effect, "GAUSSIAN_STEP", kDown), {0, 3.0f / 1920}, 1e-8f));
+}
+
+TEST_F(FrameDisplacementEffect, TheAlphaVariantLeavesTheGreyMaterialAlone) {
+  tamrixcore::PostEffectPtr base = Effect(ScriptPath("framedisp"));
+  tamrixcore::PostEffectPtr variant = Effect(ScriptPath("framedisp_alpha"));
+  EXPECT_EQ(variant->Queue(), 100);
+  for (size_t stage : {kAcross, kDown, kDisplace, kBlend}) {
+    EXPECT_EQ(Uniform(base, "POST_EFFECT_ALPHA", stage).x, 1.0f) << stage;
+    EXPECT_EQ(Uniform(variant, "POST_EFFECT_ALPHA", stage).x, 0.0f) << stage;
+  }
+  EXPECT_TRUE(std::isnan(Uniform(variant, "POST_EFFECT_ALPHA", kGrey).x));
+}
+
+TEST_F(FrameDisplacementEffect, TheGreyMapFollowsAReplacedSourceUntilTheFirstOneIsPutBack) {
+  // A black picture, an overlay whose red rises from left to right, moved by (grey - 0.5) * 0.5.
+  Show(glimmora::testing::Solid(kSize, kSize, 0, 0, 0));
+  tamrixcore::PostEffectPtr effect = Effect(ScriptPath("framedisp"));
+  const Value first = effect->GetParameter("SourceTex");
+  effect->SetParameter("FrameTex", Value(PixelTexture(glimmora::testing::Gradient(kSize, kSize))));
+  effect->SetParameter("HorizontalOffset", V1(0.5f));
+  effect->SetParameter("BlendMode", V1(1));
+  effect->SetParameter("BlendOpacity", V1(1));
+  const int x = kSize / 2, y = kSize / 2;
+  // The overlay's red at a texture coordinate u is about 255 u.
+  const auto red = [&](const gpu::Image& image) { return static_cast<int>(image.at(x, y)[0]); };
+  const int fromScene = red(Frame());
+  EXPECT_NEAR(fromScene, 255 * (0.5 - 0.25), 12) << "black moves the overlay left by a quarter";
+  effect->SetParameter("SourceTex",
+                       Value(PixelTexture(glimmora::testing::Solid(kSize, kSize, 255, 255, 255))));
+  EXPECT_NEAR(red(Frame()), 255 * (0.5 + 0.25), 12) << "white moves it right by a quarter";
+  effect->SetParameter("SourceTex", first);
+  EXPECT_EQ(red(Frame()), fromScene);
+}
+
+}  // namespace
+}  // namespace glimmora::posteffect::testing

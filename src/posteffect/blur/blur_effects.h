@@ -1,6 +1,7 @@
 #pragma once
 // Registers the blur effects: "fastblur", "fastblur_alpha", "directionalblur", "gauss",
-// "median_blur", "mosaic", "pdenoise", "radialblur" and "radialblur_alpha".
+// "median_blur", "mosaic", "pdenoise", "radialblur", "radialblur_alpha", "framedisp" and
+// "framedisp_alpha".
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/material_system.h"
 

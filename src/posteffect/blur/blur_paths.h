@@ -13,5 +13,11 @@ inline constexpr std::string_view kMedianMaterial = "comm:documents/material/med
 inline constexpr std::string_view kMosaicMaterial = "comm:documents/material/mosaic.material";
 inline constexpr std::string_view kDenoiseMaterial = "comm:documents/material/denoise.material";
 inline constexpr std::string_view kRadialBlurMaterial = "comm:documents/material/radialblur.material";
+inline constexpr std::string_view kGreyDisplacementMaterial =
+    "comm:documents/shaders/posteffect/greydisp.material";
+inline constexpr std::string_view kFrameDisplacementMaterial =
+    "comm:documents/shaders/posteffect/framedisp.material";
+inline constexpr std::string_view kBlendModeMaterial = "comm:documents/shaders/posteffect/blendmode.material";
+inline constexpr std::string_view kBlankImage = "comm:documents/texture/material/blank.jpg";
 
 }  // namespace glimmora::posteffect
