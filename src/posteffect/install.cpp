@@ -3,6 +3,7 @@
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/engine.h"
 #include "posteffect/blend/blend_effects.h"
+#include "posteffect/blur/blur_effects.h"
 #include "posteffect/composite/composite_effects.h"
 #include "posteffect/dither/dither.h"
 #include "posteffect/effect_catalogue.h"
@@ -22,6 +23,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterBlendEffects(catalogue, materials);
   RegisterCompositeEffects(catalogue, materials);
   RegisterGlyphEffect(catalogue, materials);
+  RegisterBlurEffects(catalogue, materials);
   RegisterEffect<Dither>(catalogue, materials, "dither");
 }
 

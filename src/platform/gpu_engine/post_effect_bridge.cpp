@@ -25,13 +25,14 @@ void GpuPostEffectScriptHost::RegisterEffect(std::string scriptPath, Factory fac
 
 const GpuPostEffectScriptHost::Factory* GpuPostEffectScriptHost::FactoryFor(
     const tamrixcore::PostEffectEntity& effect) const {
+  // The post-effect library's effects replace the runtime's own of the same path.
+  if (catalogue_)
+    if (const Factory* found = catalogue_->Find(effect)) return found;
   const std::string_view wanted = tamrixcore::StripPathPrefix(effect.GetScriptPath());
   for (const auto& [path, factory] : factories_)
     if (tamrixcore::StripPathPrefix(path) == wanted) return &factory;
   for (const auto& [path, factory] : factories_)
     if (path == effect.GetName()) return &factory;
-  if (catalogue_)
-    if (const Factory* found = catalogue_->Find(effect)) return found;
   return fallback_ ? &fallback_ : nullptr;
 }
 

@@ -26,8 +26,8 @@ class GpuPostEffectScriptHost : public tamrixcore::IPostEffectScriptHost {
   // values written by name.
   using Factory = PostEffectFactory;
 
-  // Effects are found among this host's own registrations first, then in the catalogue (none: only
-  // the host's own).
+  // Effects are found in the catalogue first (a library effect replaces a built-in one of the same
+  // path), then among this host's own registrations (no catalogue: only the host's own).
   GpuPostEffectScriptHost(gpu::IDevice& device, EngineResources& resources,
                           const PostEffectCatalogue* catalogue = nullptr);
   ~GpuPostEffectScriptHost() override;

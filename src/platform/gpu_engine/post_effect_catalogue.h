@@ -1,8 +1,9 @@
 #pragma once
 // The post effects a runtime knows by script path: what makes the effect object of one engine entity.
 // The post-effect library fills it as it installs; every GPU post-effect host of the runtime finds
-// effects here after its own registrations. A path matches with or without its prefix, and an
-// effect is also found by its script's file name.
+// effects here before its own registrations, so a library effect replaces a built-in one of the
+// same path. A path matches with or without its prefix, and an effect is also found by its
+// script's file name.
 #include <functional>
 #include <memory>
 #include <string>

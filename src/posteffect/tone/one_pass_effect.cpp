@@ -6,7 +6,7 @@
 namespace glimmora::posteffect {
 
 std::optional<int> OnePassEffect::Initialize(EffectHost& host, maths::vector2 size) {
-  SetField(layout_.queueField, value::Int(layout_.queue));
+  if (!layout_.queueField.empty()) SetField(layout_.queueField, value::Int(layout_.queue));
   if (!layout_.mainInputByName) mainSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, layout_.mainInput);
   material_ = host.CreateMaterial(layout_.material);
   if (!material_) return std::nullopt;

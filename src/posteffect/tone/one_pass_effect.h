@@ -17,7 +17,7 @@ struct OnePassLayout {
   std::string_view mainInput = "TEXTURE_DIFFUSE";
   bool mainInputByName = false;  // written by its name at every draw, no slot kept
   int clearFlags = tamrixcore::CF_COLOR;
-  std::string_view queueField = "Queue";  // the field that keeps the queue number
+  std::string_view queueField = "Queue";  // the field that keeps the queue number (empty: none)
 };
 
 class OnePassEffect : public Effect {

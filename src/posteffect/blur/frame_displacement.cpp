@@ -1,0 +1,183 @@
+#include "posteffect/blur/frame_displacement.h"
+
+#include "platform/gpu/device.h"
+#include "posteffect/blur/blur_paths.h"
+#include "posteffect/passes.h"
+
+namespace glimmora::posteffect {
+
+namespace {
+
+constexpr int kQueue = 100;
+
+value::Value V1(float x) {
+  return value::Value(maths::vector1{x});
+}
+
+}  // namespace
+
+std::optional<int> FrameDisplacement::Initialize(EffectHost& host, maths::vector2 size) {
+  SetField("Queue", value::Int(kQueue));
+  LastSourceTex = host.LoadTexture(kBlankImage);
+  if (!LastSourceTex) return std::nullopt;
+  SetField("SourceTex", value::Value(LastSourceTex));
+  alphaSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "POST_EFFECT_ALPHA");
+  diffuseSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+  host.RegisterScriptParameter("SourceTex");
+  host.RegisterScriptParameter("Source");
+  if (!_InitGreyPass(host, size) || !_InitBlurPass(host, size) || !_InitDispPass(host, size) ||
+      !_InitBlendPass(host, size))
+    return std::nullopt;
+  return kQueue;
+}
+
+bool FrameDisplacement::MakeStage(EffectHost& host, Stage& stage, std::string_view path) {
+  stage.material = host.CreateMaterial(path);
+  if (!stage.material) return false;
+  stage.quad = host.CreateRenderObject();
+  return true;
+}
+
+bool FrameDisplacement::_InitGreyPass(EffectHost& host, maths::vector2 size) {
+  for (const char* field : {"Brightness", "Saturation", "Contrast"}) SetField(field, V1(1.0f));
+  if (!MakeStage(host, grey_, kGreyDisplacementMaterial)) return false;
+  GreyRT = host.CreateRenderTarget(tamrixcore::ST_SWAP_A, size);
+  for (const char* field : {"Brightness", "Saturation", "Contrast"}) host.RegisterScriptParameter(field);
+  return true;
+}
+
+bool FrameDisplacement::_InitBlurPass(EffectHost& host, maths::vector2 size) {
+  SetField("Blurriness", V1(1.0f));
+  const int stepSlot = host.NewParameterSlot(tamrixcore::UNIFORM, "GAUSSIAN_STEP");
+  if (!MakeStage(host, across_, kGaussianBlurMaterial) || !MakeStage(host, down_, kGaussianBlurMaterial))
+    return false;
+  steps_.emplace(across_.material, down_.material, stepSlot, size);
+  steps_->Write(host);
+  for (const Stage* stage : {&across_, &down_})
+    host.SetParameter(stage->material, alphaSlot_, gpu::UniformValue(1.0f));
+  GuassXRT = host.CreateRenderTarget(tamrixcore::ST_SWAP_B, size);
+  GuassYRT = host.CreateRenderTarget(tamrixcore::ST_SWAP_C, size);
+  host.RegisterScriptParameter("Blurriness");
+  return true;
+}
+
+bool FrameDisplacement::_InitDispPass(EffectHost& host, maths::vector2 size) {
+  SetField("VerticalOffset", V1(0.0f));
+  SetField("HorizontalOffset", V1(0.0f));
+  frameTex_ = host.LoadTexture(kBlankImage);
+  if (!frameTex_) return false;
+  SetField("FrameTex", value::Value(frameTex_));
+  if (!MakeStage(host, displace_, kFrameDisplacementMaterial)) return false;
+  DistRT = host.CreateRenderTarget(tamrixcore::ST_SWAP_D, size);
+  host.SetParameter(displace_.material, alphaSlot_, gpu::UniformValue(1.0f));
+  for (const char* field : {"FrameTex", "VerticalOffset", "HorizontalOffset"})
+    host.RegisterScriptParameter(field);
+  return true;
+}
+
+bool FrameDisplacement::_InitBlendPass(EffectHost& host, maths::vector2) {
+  SetField("BlendMode", V1(2.0f));
+  SetField("BlendOpacity", V1(2.0f));
+  if (!MakeStage(host, blend_, kBlendModeMaterial)) return false;
+  host.SetParameter(blend_.material, alphaSlot_, gpu::UniformValue(1.0f));
+  host.RegisterScriptParameter("BlendMode");
+  host.RegisterScriptParameter("BlendOpacity");
+  return true;
+}
+
+void FrameDisplacement::SetAlpha(EffectHost& host, float alpha) {
+  for (const Stage* stage : {&displace_, &across_, &down_, &blend_})
+    host.SetParameter(stage->material, alphaSlot_, gpu::UniformValue(alpha));
+}
+
+void FrameDisplacement::Resizeview(maths::vector2 size) {
+  if (steps_) steps_->Resize(Host(), size);
+}
+
+float FrameDisplacement::Scalar(const char* field, float& kept) const {
+  if (auto value = ScalarOf(Field(field))) kept = *value;
+  return kept;
+}
+
+void FrameDisplacement::Draw(gpu::RenderContext& context, const Stage& stage,
+                             gpu::RenderTargetHandle target) {
+  if (!BeginRenderPass(context, target, tamrixcore::CF_COLOR)) return;
+  context.Draw(stage.quad, stage.material);
+  context.EndRenderPass();
+}
+
+void FrameDisplacement::Process(gpu::RenderContext& context, gpu::RenderTargetHandle,
+                                gpu::RenderTargetHandle scene, gpu::RenderTargetHandle output) {
+  if (!steps_) return;
+  _DrawGreyPass(context, scene);
+  _DrawBlurPass(context);
+  _DrawDisplacementPass(context);
+  _DrawBlendPass(context, scene, output);
+}
+
+void FrameDisplacement::_DrawGreyPass(gpu::RenderContext& context, gpu::RenderTargetHandle scene) {
+  EffectHost& host = Host();
+  const tamrixcore::TexturePtr source = Field("SourceTex").asHandleOf<tamrixcore::TextureEntity>();
+  if (source && source != LastSourceTex)
+    host.SetParameter(grey_.material, "_MainTex", value::Value(source));
+  else
+    host.Device().SetParameter(grey_.material, "_MainTex",
+                               gpu::UniformValue(host.GetAttachment(scene, tamrixcore::TA_COLOR_0)));
+  host.SetParameter(grey_.material, "_Brightness", V1(Scalar("Brightness", brightness_)));
+  host.SetParameter(grey_.material, "_Saturation", V1(Scalar("Saturation", saturation_)));
+  host.SetParameter(grey_.material, "_Contrast", V1(Scalar("Contrast", contrast_)));
+  Draw(context, grey_, GreyRT);
+}
+
+void FrameDisplacement::_UpdateStepsize(float scaled, int pass) {
+  steps_->Push(Host(), BlurPassStep(scaled, pass));
+}
+
+void FrameDisplacement::_DrawBlurPass(gpu::RenderContext& context) {
+  EffectHost& host = Host();
+  const float scaled = Scalar("Blurriness", blurriness_) * BLURRINESS_SCALER;
+  gpu::RenderTargetHandle input = GreyRT;
+  const int count = static_cast<int>(_GetCount(scaled));
+  for (int pass = 1; pass <= count; ++pass) {
+    _UpdateStepsize(scaled, pass);
+    host.SetParameter(across_.material, diffuseSlot_,
+                      gpu::UniformValue(host.GetAttachment(input, tamrixcore::TA_COLOR_0)));
+    Draw(context, across_, GuassXRT);
+    host.SetParameter(down_.material, diffuseSlot_,
+                      gpu::UniformValue(host.GetAttachment(GuassXRT, tamrixcore::TA_COLOR_0)));
+    Draw(context, down_, GuassYRT);
+    input = GuassYRT;
+  }
+}
+
+void FrameDisplacement::_DrawDisplacementPass(gpu::RenderContext& context) {
+  EffectHost& host = Host();
+  host.Device().SetParameter(displace_.material, "_GreyTex",
+                             gpu::UniformValue(host.GetAttachment(GuassYRT, tamrixcore::TA_COLOR_0)));
+  if (const tamrixcore::TexturePtr frame = Field("FrameTex").asHandleOf<tamrixcore::TextureEntity>())
+    frameTex_ = frame;
+  host.SetParameter(displace_.material, "_FrameTex", value::Value(frameTex_));
+  host.SetParameter(displace_.material, "_VerticalOffset", V1(Scalar("VerticalOffset", vertical_)));
+  host.SetParameter(displace_.material, "_HorizontalOffset", V1(Scalar("HorizontalOffset", horizontal_)));
+  Draw(context, displace_, DistRT);
+}
+
+void FrameDisplacement::_DrawBlendPass(gpu::RenderContext& context, gpu::RenderTargetHandle scene,
+                                       gpu::RenderTargetHandle output) {
+  EffectHost& host = Host();
+  host.Device().SetParameter(blend_.material, "_MainTex",
+                             gpu::UniformValue(host.GetAttachment(scene, tamrixcore::TA_COLOR_0)));
+  host.Device().SetParameter(blend_.material, "_BlendTex",
+                             gpu::UniformValue(host.GetAttachment(DistRT, tamrixcore::TA_COLOR_0)));
+  host.SetParameter(blend_.material, "_BlendMode", V1(Scalar("BlendMode", mode_)));
+  host.SetParameter(blend_.material, "_BlendOpacity", V1(Scalar("BlendOpacity", opacity_)));
+  Draw(context, blend_, output);
+}
+
+std::optional<int> FrameDisplacementAlpha::Initialize(EffectHost& host, maths::vector2 size) {
+  const std::optional<int> queue = FrameDisplacement::Initialize(host, size);
+  if (queue) SetAlpha(host, 0.0f);
+  return queue;
+}
+
+}  // namespace glimmora::posteffect

@@ -1,0 +1,171 @@
+#include "posteffect/blur/single_pass_blurs.h"
+
+#include <cmath>
+#include <iostream>
+#include <numbers>
+#include <sstream>
+
+#include "posteffect/blur/blur_paths.h"
+
+namespace glimmora::posteffect {
+
+namespace {
+
+float Radians(float degrees) {
+  return degrees * std::numbers::pi_v<float> / 180.0f;
+}
+
+value::Value Number(float x) {
+  return value::Value::number(x);
+}
+
+}  // namespace
+
+DirectionalBlur::DirectionalBlur(const EffectServices& services)
+    : OnePassEffect(services, {kDirectionalBlurMaterial, 310}) {}
+
+void DirectionalBlur::Prepare(EffectHost& host, maths::vector2 size) {
+  lengthSlot_ = Slot(host, "BlUR_LENGTH");
+  angleSlot_ = Slot(host, "ANGLE");
+  ratio_ = GetRatio(size);
+  SetField("angle", Number(angle_));
+  SetField("blur_length", Number(length_));
+  SetField("stepsize", Number(stepsize_));
+  for (const char* field : {"angle", "blur_length", "stepsize"}) host.RegisterScriptParameter(field);
+}
+
+void DirectionalBlur::Resizeview(maths::vector2 size) {
+  ratio_ = GetRatio(size);
+  UpdateParameters(Host());
+}
+
+void DirectionalBlur::UpdateParameters(EffectHost&) {
+  const float a = Radians(Kept(Field("angle"), angle_, ScalarOf));
+  const float length = Kept(Field("blur_length"), length_, ScalarOf);
+  const float step = Kept(Field("stepsize"), stepsize_, ScalarOf) / 1000.0f;
+  Write(lengthSlot_, std::floor(std::abs(length)));
+  Write(angleSlot_, maths::vector2(-std::cos(a) * step, std::sin(a) * ratio_ * step));
+}
+
+Gauss::Gauss(const EffectServices& services) : OnePassEffect(services, {kGaussMaterial, 310}) {}
+
+void Gauss::Prepare(EffectHost& host, maths::vector2 size) {
+  sigmaSlot_ = Slot(host, "SIGMA");
+  sizeSlot_ = Slot(host, "TARGETSIZE");
+  Write(sizeSlot_, size);
+  SetField("sigma", value::Value(maths::vector1{sigma_}));
+  host.RegisterScriptParameter("sigma");
+}
+
+void Gauss::Resizeview(maths::vector2 size) {
+  Write(sizeSlot_, size);
+}
+
+void Gauss::UpdateParameters(EffectHost&) {
+  Write(sigmaSlot_, Kept(Field("sigma"), sigma_, ScalarOf));
+}
+
+MedianBlur::MedianBlur(const EffectServices& services)
+    : OnePassEffect(services, {kMedianMaterial, 310, "_MainTex", false, tamrixcore::CF_COLOR, ""}) {}
+
+void MedianBlur::Prepare(EffectHost& host, maths::vector2 size) {
+  sizeSlot_ = Slot(host, "_MainSize");
+  stepSlot_ = Slot(host, "_Step");
+  Write(sizeSlot_, size);
+  SetField("angle", Number(angle_));
+  SetField("length", Number(length_));
+  host.RegisterScriptParameter("angle");
+  host.RegisterScriptParameter("length");
+}
+
+void MedianBlur::Resizeview(maths::vector2 size) {
+  Write(sizeSlot_, size);
+}
+
+maths::vector2 MedianBlur::_UpdateParameter() {
+  const float a = Radians(Kept(Field("angle"), angle_, ScalarOf));
+  const float length = Kept(Field("length"), length_, ScalarOf);
+  return {std::cos(a) * length, std::sin(a) * length};
+}
+
+void MedianBlur::UpdateParameters(EffectHost&) {
+  Write(stepSlot_, _UpdateParameter());
+}
+
+Mosaic::Mosaic(const EffectServices& services) : OnePassEffect(services, {kMosaicMaterial, 310}) {}
+
+void Mosaic::Prepare(EffectHost& host, maths::vector2 size) {
+  cellSlot_ = Slot(host, "MOSAIC_SIZE");
+  sizeSlot_ = Slot(host, "TARGETSIZE");
+  centreSlot_ = Slot(host, "MOSAIC_CENTER");
+  Write(sizeSlot_, size);
+  SetField("mosaic_size", value::Value(cell_));
+  SetField("mosaic_center", value::Value(centre_));
+  host.RegisterScriptParameter("mosaic_size");
+  host.RegisterScriptParameter("mosaic_center");
+}
+
+void Mosaic::Resizeview(maths::vector2 size) {
+  Write(sizeSlot_, size);
+}
+
+void Mosaic::UpdateParameters(EffectHost&) {
+  Write(centreSlot_, Kept(Field("mosaic_center"), centre_, Vector2Of));
+  Write(cellSlot_, Kept(Field("mosaic_size"), cell_, Vector2Of));
+}
+
+PDenoise::PDenoise(const EffectServices& services) : OnePassEffect(services, {kDenoiseMaterial, 100}) {}
+
+void PDenoise::Prepare(EffectHost& host, maths::vector2 size) {
+  offsetsSlot_ = Slot(host, "PIXEL_OFFSETS");
+  host.NewParameterSlot(tamrixcore::INTERNAL, "SQUARE_COORDNATE");
+  _SetParam(size);
+}
+
+void PDenoise::_SetParam(maths::vector2 size) {
+  size_ = size;
+  offsets_ = {size.x != 0 ? 1.0f / size.x : 0.0f, size.y != 0 ? 1.0f / size.y : 0.0f};
+  Write(offsetsSlot_, offsets_);
+}
+
+RadialBlur::RadialBlur(const EffectServices& services)
+    : OnePassEffect(services, {kRadialBlurMaterial, 100}) {}
+
+void RadialBlur::Prepare(EffectHost& host, maths::vector2 size) {
+  size_ = size;
+  centre_ = size * 0.5f;
+  scale_ = maths::vector1{0.0f};
+  BLUR_CENTER = Slot(host, "UNIFORM_BLUR_CENTER");
+  BLUR_SCALE = Slot(host, "UNIFORM_BLUR_SCALE");
+  Write(PostEffectAlphaSlot(host), 1.0f);
+  SetField("BlurScale", value::Value(scale_));
+  SetField("BlurCenter", value::Value(centre_));
+  host.RegisterScriptParameter("BlurScale");
+  host.RegisterScriptParameter("BlurCenter");
+}
+
+void RadialBlur::Resizeview(maths::vector2 size) {
+  size_ = size;
+  std::ostringstream text;
+  text << "Resizeview size is: " << size.x << ", " << size.y;
+  std::cout << text.str() << std::endl;
+}
+
+void RadialBlur::SetBlurCenter(maths::vector2 centre) {
+  const maths::vector2 fraction(size_.x != 0 ? centre.x / size_.x : 0.0f,
+                                size_.y != 0 ? centre.y / size_.y : 0.0f);
+  Write(BLUR_CENTER, fraction);
+}
+
+void RadialBlur::SetBlurScale(maths::vector1 scale) {
+  Write(BLUR_SCALE, scale.x * 0.00018f);
+}
+
+void RadialBlur::UpdateParameters(EffectHost&) {
+  SetBlurCenter(Kept(Field("BlurCenter"), centre_, Vector2Of));
+  float scale = scale_.x;
+  scale_.x = Kept(Field("BlurScale"), scale, ScalarOf);
+  SetBlurScale(scale_);
+}
+
+}  // namespace glimmora::posteffect
