@@ -4,6 +4,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "posteffect/blend/blend_effects.h"
 #include "posteffect/composite/composite_effects.h"
+#include "posteffect/distort/distort_effects.h"
 #include "posteffect/dither/dither.h"
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/glyph/glyph_effects.h"
@@ -22,6 +23,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterBlendEffects(catalogue, materials);
   RegisterCompositeEffects(catalogue, materials);
   RegisterGlyphEffect(catalogue, materials);
+  RegisterDistortionEffects(catalogue, materials);
   RegisterEffect<Dither>(catalogue, materials, "dither");
 }
 
