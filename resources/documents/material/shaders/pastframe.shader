@@ -35,7 +35,9 @@ vec4 PastFrame(float back, vec2 uv) {
   float tile = k - atlas * perAtlas;
   float row = floor(tile / across);
   float column = tile - row * across;
-  vec2 inTile = clamp(uv, vec2(0.0005), vec2(0.9995));
+  // Half a texel inside the tile, so filtering never reaches a neighbouring tile.
+  vec2 margin = 0.5 * vec2(across, down) / vec2(max(textureSize(HISTORICAL_FRAME1, 0), ivec2(1)));
+  vec2 inTile = clamp(uv, margin, vec2(1.0) - margin);
   vec2 at = vec2((column + inTile.x) / across, 1.0 - (row + 1.0 - inTile.y) / down);
   if (atlas < 0.5) return texture(HISTORICAL_FRAME1, at);
   if (atlas < 1.5) return texture(HISTORICAL_FRAME2, at);
