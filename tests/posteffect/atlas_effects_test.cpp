@@ -58,7 +58,8 @@ class AtlasEffects : public EffectTest {
  protected:
   // The effect through the wrapper, every listed uniform registered against the resolved path of
   // its material, as the past-frame video effects drive it.
-  std::unique_ptr<render::PostEffect> Driven(const std::string& name, const std::vector<std::string>& uniforms) {
+  std::unique_ptr<render::PostEffect> Driven(const std::string& name,
+                                             const std::vector<std::string>& uniforms) {
     auto effect = std::make_unique<render::PostEffect>(camera_->CreatePostEffect());
     EXPECT_TRUE(effect->CreateResource(ScriptPath(name)));
     const std::optional<std::string> path =
@@ -114,7 +115,8 @@ TEST_F(AtlasEffects, TransparentAtlasesDrawBlack) {
     SCOPED_TRACE(name);
     std::unique_ptr<render::PostEffect> effect = Driven(name, kRingUniforms);
     tamrixcore::TexturePtr empty = PixelTexture(glimmora::testing::Solid(4, 1, 0, 0, 0, 0));
-    for (int i = 1; i <= 4; ++i) ASSERT_TRUE(effect->Set("HISTORICAL_FRAME" + std::to_string(i), Value(empty)));
+    for (int i = 1; i <= 4; ++i)
+      ASSERT_TRUE(effect->Set("HISTORICAL_FRAME" + std::to_string(i), Value(empty)));
     const gpu::Image frame = Frame();
     EXPECT_TRUE(glimmora::testing::ImagesMatch(frame, glimmora::testing::Solid(kSize, kSize, 0, 0, 0, 255), 0,
                                                std::string("atlas_black_") + name));

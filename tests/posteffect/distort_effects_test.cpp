@@ -11,11 +11,11 @@
 #include "platform/gpu/device.h"
 #include "platform/gpu_engine/engine_resources.h"
 #include "platform/tamrixcore/metadata.h"
-#include "testing/engine_scene.h"
 #include "posteffect/distort/rgb_separate.h"
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/passes.h"
 #include "probe_effect.h"
+#include "testing/engine_scene.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
@@ -56,7 +56,8 @@ class DistortEffects : public EffectTest {
   maths::vector4 Uniform(const tamrixcore::PostEffectPtr& effect, std::string_view name) {
     return AsVector(SharedDevice().GetParameter(GpuMaterial(effect), name));
   }
-  void SetUniform(const tamrixcore::PostEffectPtr& effect, std::string_view name, const gpu::UniformValue& value) {
+  void SetUniform(const tamrixcore::PostEffectPtr& effect, std::string_view name,
+                  const gpu::UniformValue& value) {
     SharedDevice().SetParameter(GpuMaterial(effect), name, value);
   }
 };
@@ -73,7 +74,7 @@ TEST_F(DistortEffects, EachEffectAnswersItsQueueInItsFieldAndPublishesItsFieldsI
   const std::vector<std::pair<std::string, Value>> lens = {
       {"Center", Value(maths::vector2(0.5f, 0.5f))}, {"Size", V1(0.1f)}, {"Convergence", V1(100)}};
   const std::vector<std::pair<std::string, Value>> separate = {
-      {"UseBorder", unit}, {"ScaleR", unit}, {"ScaleG", unit}, {"ScaleB", unit},
+      {"UseBorder", unit}, {"ScaleR", unit},  {"ScaleG", unit}, {"ScaleB", unit},
       {"OffsetR", zero},   {"OffsetG", zero}, {"OffsetB", zero}};
   const std::vector<std::pair<std::string, Value>> turbulence = {{"amount", value::Num(1)},
                                                                  {"complexity", value::Num(1)},
@@ -250,7 +251,8 @@ TEST_F(DistortEffects, SetWrapStoresTheWrapsAndWhichAxesUseTheBorder) {
 // The probe before rgbseperate gives the picture it draws (rgbseperate's) its own wraps; the probe
 // after rgbseperate reads them back.
 TEST_F(DistortEffects, SeparationLeavesThePicturesWrapAsItWas) {
-  const gpu::Sampling own{gpu::Wrap::Repeat, gpu::Wrap::MirroredRepeat, gpu::Filter::Nearest, gpu::Filter::Nearest};
+  const gpu::Sampling own{gpu::Wrap::Repeat, gpu::Wrap::MirroredRepeat, gpu::Filter::Nearest,
+                          gpu::Filter::Nearest};
   gpu::TextureHandle written;  // what the first probe draws, rgbseperate's picture
   std::optional<gpu::Sampling> after;
   const ProbeScript before{[](EffectHost&, maths::vector2) { return 319; },

@@ -36,7 +36,8 @@ bool MaterialEntity::MatchesPath(std::string_view path) const {
   if (path_ == path || StripPathPrefix(path_) == StripPathPrefix(path)) return true;
   // A full path, as the file service assembles it from this material's prefixed path.
   if (StripPathPrefix(path) != path || StripPathPrefix(path_) == path_) return false;
-  const std::optional<std::string> assembled = runtime::Current().Get<corelib::IFileSystem>().PathAssembly(path_);
+  const std::optional<std::string> assembled =
+      runtime::Current().Get<corelib::IFileSystem>().PathAssembly(path_);
   return assembled && *assembled == path;
 }
 

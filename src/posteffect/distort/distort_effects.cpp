@@ -11,7 +11,8 @@
 
 namespace glimmora::posteffect {
 
-void RegisterDistortionEffects(gpu_engine::PostEffectCatalogue& catalogue, tamrixcore::IMaterialSystem& materials) {
+void RegisterDistortionEffects(gpu_engine::PostEffectCatalogue& catalogue,
+                               tamrixcore::IMaterialSystem& materials) {
   RegisterEffect<Lens>(catalogue, materials, "cclens");
   RegisterEffect<LensAlpha>(catalogue, materials, "cclens_alpha");
   RegisterEffect<Glitch>(catalogue, materials, "glitch");

@@ -6,6 +6,7 @@
 
 namespace glimmora::posteffect {
 
-void RegisterDistortionEffects(gpu_engine::PostEffectCatalogue& catalogue, tamrixcore::IMaterialSystem& materials);
+void RegisterDistortionEffects(gpu_engine::PostEffectCatalogue& catalogue,
+                               tamrixcore::IMaterialSystem& materials);
 
 }  // namespace glimmora::posteffect

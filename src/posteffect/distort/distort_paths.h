@@ -11,7 +11,8 @@ inline constexpr std::string_view kPixelCutMaterial = "comm:documents/material/p
 inline constexpr std::string_view kRgbSeparateMaterial = "comm:/documents/material/rgbseperate.material";
 inline constexpr std::string_view kTurbulentDisplaceMaterial =
     "comm:documents/material/turbulentdisplace.material";
-inline constexpr std::string_view kWaveFilterMaterial = "comm:documents/shaders/posteffect/wavefilter.material";
+inline constexpr std::string_view kWaveFilterMaterial =
+    "comm:documents/shaders/posteffect/wavefilter.material";
 inline constexpr std::string_view kWaveFilterBlankMask = "comm:documents/texture/material/blank.jpg";
 
 }  // namespace glimmora::posteffect

@@ -5,7 +5,8 @@
 namespace glimmora::posteffect {
 
 PixelCut::PixelCut(const EffectServices& services)
-    : OnePassEffect(services, {kPixelCutMaterial, 313, "TEXTURE_DIFFUSE", false, tamrixcore::CF_COLOR, "queue"}) {}
+    : OnePassEffect(services,
+                    {kPixelCutMaterial, 313, "TEXTURE_DIFFUSE", false, tamrixcore::CF_COLOR, "queue"}) {}
 
 void PixelCut::Prepare(EffectHost& host, maths::vector2) {
   Write(Slot(host, "X_CUT_SIZE"), 0.99f);

@@ -65,11 +65,14 @@ void RgbSeparate::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, 
 void RgbSeparate::SetWrap(tamrixcore::TextureWrap horizontal, tamrixcore::TextureWrap vertical) {
   SetField("WrapS", value::Int(horizontal));
   SetField("WrapT", value::Int(vertical));
-  SetField("UseBorder", value::Value(maths::vector2(horizontal == tamrixcore::TW_CLAMP_TO_BORDER ? 1.0f : 0.0f,
-                                                    vertical == tamrixcore::TW_CLAMP_TO_BORDER ? 1.0f : 0.0f)));
+  SetField("UseBorder",
+           value::Value(maths::vector2(horizontal == tamrixcore::TW_CLAMP_TO_BORDER ? 1.0f : 0.0f,
+                                       vertical == tamrixcore::TW_CLAMP_TO_BORDER ? 1.0f : 0.0f)));
 }
 
-void RgbSeparate::WriteAlpha(float alpha) { Host().SetParameter(material_, alphaSlot_, gpu::UniformValue(alpha)); }
+void RgbSeparate::WriteAlpha(float alpha) {
+  Host().SetParameter(material_, alphaSlot_, gpu::UniformValue(alpha));
+}
 
 void RgbSeparate::SetChannelField(size_t index, float x, float y) {
   SetField(vectors_[index].field, value::Value(maths::vector2(x, y)));

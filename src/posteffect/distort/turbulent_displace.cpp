@@ -24,7 +24,9 @@ void TurbulentDisplace::Prepare(EffectHost& host, maths::vector2) {
     host.RegisterScriptParameter(name);
 }
 
-void TurbulentDisplace::BeforePass(EffectHost&) { WriteUniforms(); }
+void TurbulentDisplace::BeforePass(EffectHost&) {
+  WriteUniforms();
+}
 
 void TurbulentDisplace::WriteUniforms() {
   Write(amountSlot_, Kept(Field("amount"), amount_, ScalarOf));

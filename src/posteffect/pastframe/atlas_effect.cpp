@@ -28,11 +28,10 @@ void AtlasEffect::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, 
 }
 
 Displace::Displace(const EffectServices& services)
-    : AtlasEffect(services,
-                  {"docs:material/displace.material",
-                   {"FRAME_SIZE", "CUR_FRAME_ID", "INTERVAL", "DIRECTION", "ROW_FRAME_NUM_PER_TEX",
-                    "COL_FRAME_NUM_PER_TEX", "TOTAL_PERIOD", "HISTORICAL_FRAME1", "HISTORICAL_FRAME2",
-                    "HISTORICAL_FRAME3", "HISTORICAL_FRAME4"}}) {}
+    : AtlasEffect(services, {"docs:material/displace.material",
+                             {"FRAME_SIZE", "CUR_FRAME_ID", "INTERVAL", "DIRECTION", "ROW_FRAME_NUM_PER_TEX",
+                              "COL_FRAME_NUM_PER_TEX", "TOTAL_PERIOD", "HISTORICAL_FRAME1",
+                              "HISTORICAL_FRAME2", "HISTORICAL_FRAME3", "HISTORICAL_FRAME4"}}) {}
 
 Dust::Dust(const EffectServices& services)
     : AtlasEffect(services,

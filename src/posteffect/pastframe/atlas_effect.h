@@ -20,7 +20,8 @@ struct AtlasLayout {
 
 class AtlasEffect : public Effect {
  public:
-  AtlasEffect(const EffectServices& services, AtlasLayout layout) : Effect(services), layout_(std::move(layout)) {}
+  AtlasEffect(const EffectServices& services, AtlasLayout layout)
+      : Effect(services), layout_(std::move(layout)) {}
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
   void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
