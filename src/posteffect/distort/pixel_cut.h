@@ -1,6 +1,6 @@
 #pragma once
 // "pixelcut" (queue 313 in `queue`): the picture cut to 0.99 of its width and all of its height
-// (X_CUT_SIZE, Y_CUT_SIZE), the cut part stretched over the target. No fields; the sizes are written
+// (X_CUT_SIZE, Y_CUT_SIZE), the kept region stretched over the target. No fields; the sizes are written
 // once.
 #include "posteffect/tone/one_pass_effect.h"
 

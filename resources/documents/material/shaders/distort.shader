@@ -68,7 +68,7 @@ void Glitch() {
   FRAGMENT_COLOR = weight > 0.0 ? vec4(red, centre.g, blue, centre.a) : texture(_MainTex, uv);
 }
 
-// The part [0, X_CUT_SIZE] x [0, Y_CUT_SIZE] of the picture over the whole target.
+// The region [0, X_CUT_SIZE] x [0, Y_CUT_SIZE] of the picture over the whole target.
 void PixelCut() {
   FRAGMENT_COLOR = texture(TEXTURE_DIFFUSE, VARYING_TEXCOORD0 * vec2(X_CUT_SIZE, Y_CUT_SIZE));
 }
