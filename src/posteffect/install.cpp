@@ -5,6 +5,7 @@
 #include "posteffect/blend/blend_effects.h"
 #include "posteffect/blur/blur_effects.h"
 #include "posteffect/composite/composite_effects.h"
+#include "posteffect/distort/distort_effects.h"
 #include "posteffect/dither/dither.h"
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/glyph/glyph_effects.h"
@@ -24,6 +25,7 @@ void Install(runtime::Runtime& runtime) {
   RegisterCompositeEffects(catalogue, materials);
   RegisterGlyphEffect(catalogue, materials);
   RegisterBlurEffects(catalogue, materials);
+  RegisterDistortionEffects(catalogue, materials);
   RegisterEffect<Dither>(catalogue, materials, "dither");
 }
 

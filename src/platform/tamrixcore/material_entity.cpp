@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
 #include "runtime/runtime.h"
@@ -32,7 +33,12 @@ std::string_view StripPathPrefix(std::string_view path) {
 
 bool MaterialEntity::MatchesPath(std::string_view path) const {
   if (path_.empty()) return false;
-  return path_ == path || StripPathPrefix(path_) == StripPathPrefix(path);
+  if (path_ == path || StripPathPrefix(path_) == StripPathPrefix(path)) return true;
+  // A full path, as the file service assembles it from this material's prefixed path.
+  if (StripPathPrefix(path) != path || StripPathPrefix(path_) == path_) return false;
+  const std::optional<std::string> assembled =
+      runtime::Current().Get<corelib::IFileSystem>().PathAssembly(path_);
+  return assembled && *assembled == path;
 }
 
 bool MaterialEntity::Accepts(const IMetadata& m) const {

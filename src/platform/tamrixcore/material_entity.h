@@ -22,7 +22,8 @@ class MaterialEntity : public IResourceEntity {
   // The material file, or empty for a material made from text.
   const std::string& GetPath() const { return path_; }
   const std::string& GetText() const { return text_; }
-  // The path compared without its prefix ("comm:a/b.mat" matches "a/b.mat" and itself).
+  // The path compared without its prefix ("comm:a/b.mat" matches "a/b.mat" and itself), or the full
+  // path the file service assembles from it.
   bool MatchesPath(std::string_view path) const;
 
   // The shader the material draws with: what its loader found in its source, or what

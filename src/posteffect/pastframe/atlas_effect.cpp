@@ -1,0 +1,50 @@
+#include "posteffect/pastframe/atlas_effect.h"
+
+#include <utility>
+
+#include "posteffect/passes.h"
+
+namespace glimmora::posteffect {
+namespace {
+
+constexpr int kQueue = 100;
+
+}  // namespace
+
+std::optional<int> AtlasEffect::Initialize(EffectHost& host, maths::vector2) {
+  SetField("Queue", value::Int(kQueue));
+  for (std::string_view name : layout_.slots) host.NewParameterSlot(tamrixcore::UNIFORM, name);
+  material_ = host.CreateMaterial(layout_.material);
+  if (!material_) return std::nullopt;
+  quad_ = host.CreateRenderObject();
+  return kQueue;
+}
+
+void AtlasEffect::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle,
+                          gpu::RenderTargetHandle output) {
+  if (!BeginRenderPass(context, output, tamrixcore::CF_COLOR)) return;
+  context.Draw(quad_, material_);
+  context.EndRenderPass();
+}
+
+Displace::Displace(const EffectServices& services)
+    : AtlasEffect(services, {"docs:material/displace.material",
+                             {"FRAME_SIZE", "CUR_FRAME_ID", "INTERVAL", "DIRECTION", "ROW_FRAME_NUM_PER_TEX",
+                              "COL_FRAME_NUM_PER_TEX", "TOTAL_PERIOD", "HISTORICAL_FRAME1",
+                              "HISTORICAL_FRAME2", "HISTORICAL_FRAME3", "HISTORICAL_FRAME4"}}) {}
+
+Dust::Dust(const EffectServices& services)
+    : AtlasEffect(services,
+                  {"docs:material/dust.material",
+                   {"FRAME_SIZE", "CUR_FRAME_ID", "SAMPLE_SIZE", "RESOLUTION", "ROW_FRAME_NUM_PER_TEX",
+                    "COL_FRAME_NUM_PER_TEX", "HISTORICAL_FRAME1", "HISTORICAL_FRAME2", "HISTORICAL_FRAME3",
+                    "HISTORICAL_FRAME4", "HISTORICAL_FRAMES", "NOISE_TEXTURE"}}) {}
+
+Interlace::Interlace(const EffectServices& services)
+    : AtlasEffect(services,
+                  {"docs:material/interlace.material",
+                   {"FRAME_SIZE", "CUR_FRAME_ID", "TIME_FACTOR", "WAVE_FACTOR", "ROW_FRAME_NUM_PER_TEX",
+                    "COL_FRAME_NUM_PER_TEX", "HISTORICAL_FRAME1", "HISTORICAL_FRAME2", "HISTORICAL_FRAME3",
+                    "HISTORICAL_FRAME4", "INTERLACE_MODE", "INTERLACE_OFFSET_TEX"}}) {}
+
+}  // namespace glimmora::posteffect
