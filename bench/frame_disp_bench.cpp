@@ -3,14 +3,17 @@
 // GPU render device and the post-effect library, beside a raw EGL/GLES program with the same shaders
 // (the library's materials assembled by the device's own shader assembler) doing the same GPU work:
 // the picture drawn into a scratch target, copied to Original, then the nine passes with the
-// uniforms the effect writes. Each iteration waits for the GPU (glFinish); compare real time,
-// engine against raw.
+// uniforms the effect writes, each into a target of its own at the view's size. Each iteration waits
+// for the GPU (glFinish); compare real time, engine against raw. BM_FrameDisp_SamePicture draws one
+// frame each way and fails when the two pictures differ by more than 2 in any channel.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +41,6 @@ constexpr const char* kGaussian = "comm:documents/material/gaussianblur.material
 constexpr const char* kGrey = "comm:documents/shaders/posteffect/greydisp.material";
 constexpr const char* kDisplace = "comm:documents/shaders/posteffect/framedisp.material";
 constexpr const char* kBlendMode = "comm:documents/shaders/posteffect/blendmode.material";
-constexpr const char* kBlank = "comm:documents/texture/material/blank.jpg";
 constexpr float kBlurriness = 10.0f;
 constexpr std::array<float, 3> kSteps = {10.0f, 6.0f, 2.0f};
 
@@ -48,74 +50,133 @@ std::vector<std::uint8_t> Picture() {
   return pixels;
 }
 
+// The overlay the grey map bends: gradients in red and green, squares of 40 pixels in blue.
+std::vector<std::uint8_t> Overlay() {
+  std::vector<std::uint8_t> pixels(size_t{kWidth} * kHeight * 4);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      std::uint8_t* p = pixels.data() + (size_t{static_cast<size_t>(y)} * kWidth + x) * 4;
+      p[0] = static_cast<std::uint8_t>(x * 255 / (kWidth - 1));
+      p[1] = static_cast<std::uint8_t>(y * 255 / (kHeight - 1));
+      p[2] = ((x / 40 + y / 40) % 2) ? 255 : 0;
+      p[3] = 255;
+    }
+  return pixels;
+}
+
 // --- Through the engine ---
 
+// The engine's scene: a camera with framedisp over a full-view quad of the picture, drawing into a
+// target of its own.
+class EngineFrameDisp {
+ public:
+  explicit EngineFrameDisp(gpu::GlesDevice& device) : device_(device) {
+    Composed(rt_);
+    auto& engine = rt_->Get<tamrixcore::Engine>();
+    engine.Reset();
+    gpu_ = gpu_engine::GpuRenderDevice::Install(device);
+    engine.GetFramework().SetResolution({kWidth, kHeight});
+    tamrixcore::ScenePtr scene = engine.GetSceneManager().CreateScene("bench");
+    const maths::vector2 size(kWidth, kHeight);
+    target_ = std::make_shared<tamrixcore::RenderTargetEntity>();
+    target_->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
+        tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
+        size));
+    target_->CreateResource();
+    tamrixcore::NodePtr eye = scene->CreateNode(tamrixcore::CT_NODE);
+    eye->CreateComponent(tamrixcore::CT_TRANSFORM);
+    auto camera =
+        std::static_pointer_cast<tamrixcore::CameraComponent>(eye->CreateComponent(tamrixcore::CT_CAMERA));
+    camera->SetPosition({0, 0, 1});
+    camera->CreateOrthographiProjection(2.0f, 2.0f, 0.1f, 10.0f);
+    camera->AttachRenderTarget(target_);
+    camera->Activate();
+    auto effect = camera->CreatePostEffect();
+    effect->PushMetadata(
+        std::make_shared<tamrixcore::PathMetadata>("comm:script/tamrixengine/posteffect/framedisp"));
+    if (!effect->CreateResource()) return;
+    effect->SetParameter("Blurriness", value::Value(maths::vector1{kBlurriness}));
+    auto overlay = std::make_shared<tamrixcore::TextureEntity>();
+    overlay->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(size, Overlay()));
+    overlay->SetJobType(tamrixcore::JT_SYNCHRONOUS);
+    overlay->CreateResource();
+    effect->SetParameter("FrameTex", value::Value(overlay));
+    tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
+    node->CreateComponent(tamrixcore::CT_TRANSFORM);
+    auto render =
+        std::static_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
+    render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kBlit));
+    render->PushMetadata(tamrixcore::RenderObjectMeshMetadata::Quad());
+    render->CreateResource();
+    render->EraseRenderProperty(tamrixcore::RP_CULL);
+    const int slot = engine.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+    render->PushMetadata(slot, std::make_shared<tamrixcore::TextureBufferMetadata>(size, Picture()));
+    ready_ = true;
+  }
+  ~EngineFrameDisp() {
+    rt_->Get<tamrixcore::Engine>().Reset();
+    gpu_engine::GpuRenderDevice::Uninstall();
+  }
+  EngineFrameDisp(const EngineFrameDisp&) = delete;
+  EngineFrameDisp& operator=(const EngineFrameDisp&) = delete;
+  bool ready() const { return ready_; }
+  bool drawn() const { return gpu_->LastFrameDrawn(); }
+
+  void Frame() {
+    rt_->Get<tamrixcore::Engine>().GetFramework().Draw();
+    device_.Finish();
+  }
+  // The camera's target, rows from the top.
+  gpu::Image Output() const { return device_.ReadPixels(gpu_->TargetOf(*target_)).value_or(gpu::Image{}); }
+
+ private:
+  gpu::GlesDevice& device_;
+  runtime::OwnedRuntime rt_;
+  std::shared_ptr<gpu_engine::GpuRenderDevice> gpu_;
+  tamrixcore::RenderTargetPtr target_;
+  bool ready_ = false;
+};
+
 void FrameDispEngine(benchmark::State& state) {
-  runtime::OwnedRuntime rt;
-  Composed(rt);
   gpu::GlesDevice* device = DeviceOrSkip(state);
   if (!device) return;
-  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
-  engine.Reset();
-  auto gpu = gpu_engine::GpuRenderDevice::Install(*device);
-  engine.GetFramework().SetResolution({kWidth, kHeight});
-  tamrixcore::ScenePtr scene = engine.GetSceneManager().CreateScene("bench");
-  const maths::vector2 size(kWidth, kHeight);
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
-      size));
-  target->CreateResource();
-  tamrixcore::NodePtr eye = scene->CreateNode(tamrixcore::CT_NODE);
-  eye->CreateComponent(tamrixcore::CT_TRANSFORM);
-  auto camera =
-      std::static_pointer_cast<tamrixcore::CameraComponent>(eye->CreateComponent(tamrixcore::CT_CAMERA));
-  camera->SetPosition({0, 0, 1});
-  camera->CreateOrthographiProjection(2.0f, 2.0f, 0.1f, 10.0f);
-  camera->AttachRenderTarget(target);
-  camera->Activate();
-  auto effect = camera->CreatePostEffect();
-  effect->PushMetadata(
-      std::make_shared<tamrixcore::PathMetadata>("comm:script/tamrixengine/posteffect/framedisp"));
-  if (!effect->CreateResource()) {
+  EngineFrameDisp engine(*device);
+  if (!engine.ready()) {
     state.SkipWithError("framedisp did not start");
     return;
   }
-  effect->SetParameter("Blurriness", value::Value(maths::vector1{kBlurriness}));
-  tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
-  node->CreateComponent(tamrixcore::CT_TRANSFORM);
-  auto render =
-      std::static_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
-  render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kBlit));
-  render->PushMetadata(tamrixcore::RenderObjectMeshMetadata::Quad());
-  render->CreateResource();
-  render->EraseRenderProperty(tamrixcore::RP_CULL);
-  const int slot = engine.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
-  render->PushMetadata(slot, std::make_shared<tamrixcore::TextureBufferMetadata>(size, Picture()));
-
-  engine.GetFramework().Draw();  // first uploads and compiles outside the timing
-  device->Finish();
-  for (auto _ : state) {
-    engine.GetFramework().Draw();
-    device->Finish();
-  }
-  if (!gpu->LastFrameDrawn()) state.SkipWithError("the frame did not draw");
-  engine.Reset();
-  gpu_engine::GpuRenderDevice::Uninstall();
+  engine.Frame();  // first uploads and compiles outside the timing
+  for (auto _ : state) engine.Frame();
+  if (!engine.drawn()) state.SkipWithError("the frame did not draw");
 }
 
 // --- The raw program ---
+
+// The rows reversed: the engine's quad shows the picture's first row at the top of the view (v = 1),
+// while the overlay is sampled as it was uploaded.
+std::vector<std::uint8_t> BottomUp(std::vector<std::uint8_t> pixels) {
+  const size_t row = size_t{kWidth} * 4;
+  for (int top = 0, bottom = kHeight - 1; top < bottom; ++top, --bottom)
+    std::swap_ranges(pixels.begin() + top * row, pixels.begin() + (top + 1) * row,
+                     pixels.begin() + bottom * row);
+  return pixels;
+}
 
 class RawFrameDisp {
  public:
   RawFrameDisp() {
     if (!context_.ready()) return;
-    blit_ = RawProgram(kBlit, gpu::DefaultPathResolver());
-    blur_ = RawProgram(kGaussian, gpu::DefaultPathResolver());
-    if (!blit_ || !blur_) return;
-    picture_ = RawTexture(kWidth, kHeight, Picture().data());
-    for (int i = 0; i < 4; ++i)
-      targets_[i] = MakeRawTarget(kWidth, kHeight);  // scene, Original, output, scratch
+    const gpu::PathResolver resolve = gpu::DefaultPathResolver();
+    blit_ = RawProgram(kBlit, resolve);
+    blur_ = RawProgram(kGaussian, resolve);
+    grey_ = RawProgram(kGrey, resolve);
+    displace_ = RawProgram(kDisplace, resolve);
+    blend_ = RawProgram(kBlendMode, resolve);
+    if (!blit_ || !blur_ || !grey_ || !displace_ || !blend_) return;
+    picture_ = RawTexture(kWidth, kHeight, BottomUp(Picture()).data());
+    frame_ = RawTexture(kWidth, kHeight, Overlay().data());
+    // The scene, Original, the camera's target, then the effect's grey, across, down and displaced.
+    for (RawTarget& target : targets_) target = MakeRawTarget(kWidth, kHeight);
     quad_ = MakeRawQuad();
     ready_ = true;
   }
@@ -134,6 +195,17 @@ class RawFrameDisp {
   RawFrameDisp(const RawFrameDisp&) = delete;
   RawFrameDisp& operator=(const RawFrameDisp&) = delete;
   bool ready() const { return ready_; }
+
+  // The camera's target, rows from the top.
+  gpu::Image Output() const {
+    gpu::Image image = gpu::MakeImage(kWidth, kHeight, 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_[2].framebuffer);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    const size_t row = size_t{kWidth} * 4;
+    for (int top = 0, bottom = kHeight - 1; top < bottom; ++top, --bottom)
+      std::swap_ranges(image.at(0, top), image.at(0, top) + row, image.at(0, bottom));
+    return image;
+  }
 
   void Frame() {
     glViewport(0, 0, kWidth, kHeight);
@@ -195,12 +267,53 @@ void FrameDispRaw(benchmark::State& state) {
   for (auto _ : state) raw.Frame();
 }
 
+// Once: the engine's picture and the raw program's, channel by channel.
+void FrameDispSamePicture(benchmark::State& state) {
+  gpu::GlesDevice* device = DeviceOrSkip(state);
+  if (!device) return;
+  gpu::Image engine;
+  {
+    EngineFrameDisp frame(*device);
+    if (!frame.ready()) {
+      state.SkipWithError("framedisp did not start");
+      return;
+    }
+    frame.Frame();
+    engine = frame.Output();
+  }
+  runtime::OwnedRuntime rt;
+  Composed(rt);
+  RawFrameDisp raw;
+  if (!raw.ready() || engine.empty()) {
+    state.SkipWithError("no picture to compare");
+    return;
+  }
+  raw.Frame();
+  const gpu::Image own = raw.Output();
+  int largest = 0;
+  for (auto _ : state) {
+    largest = 0;
+    for (size_t i = 0; i < own.pixels.size() && i < engine.pixels.size(); ++i)
+      largest = std::max(largest, std::abs(int{own.pixels[i]} - int{engine.pixels[i]}));
+  }
+  state.counters["largest_difference"] = largest;
+  double sum = 0;
+  for (std::uint8_t v : engine.pixels) sum += v;
+  state.counters["engine_mean"] = engine.pixels.empty() ? 0 : sum / engine.pixels.size();
+  if (engine.width != own.width || engine.height != own.height || largest > 2)
+    state.SkipWithError("the engine and the raw program draw different pictures");
+}
+
+void BM_FrameDisp_SamePicture(benchmark::State& state) {
+  FrameDispSamePicture(state);
+}
 void BM_FrameDisp_Engine(benchmark::State& state) {
   FrameDispEngine(state);
 }
 void BM_FrameDisp_RawGles(benchmark::State& state) {
   FrameDispRaw(state);
 }
+BENCHMARK(BM_FrameDisp_SamePicture)->Iterations(1);
 BENCHMARK(BM_FrameDisp_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameDisp_RawGles)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1426,3 +1426,108 @@ TEST(RenderCommand, TheExampleCaptionWritesTwoCentredLinesAndPlacesItsBadge) {
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+using Colour = std::array<double, 3>;
+
+// The picture at a point of the view (pixel centres at half pixels), between its four nearest pixels.
+Colour Bilinear(const gpu::Image& image, double x, double y) {
+  const double fx = std::clamp(x - 0.5, 0.0, image.width - 1.0),
+               fy = std::clamp(y - 0.5, 0.0, image.height - 1.0);
+  const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+  const int x1 = std::min(x0 + 1, image.width - 1), y1 = std::min(y0 + 1, image.height - 1);
+  const double ax = fx - x0, ay = fy - y0;
+  Colour out;
+  for (int c = 0; c < 3; ++c)
+    out[c] = (image.at(x0, y0)[c] * (1 - ax) + image.at(x1, y0)[c] * ax) * (1 - ay) +
+             (image.at(x0, y1)[c] * (1 - ax) + image.at(x1, y1)[c] * ax) * ay;
+  return out;
+}
+
+// Sixteen samples of the picture from (x, y) towards the centre, each 60 x 0.00018 of the distance
+// nearer, averaged.
+Colour RadialBlur(const gpu::Image& image, double x, double y, double cx, double cy) {
+  Colour sum{};
+  for (int i = 0; i < 16; ++i) {
+    const double s = 60 * 0.00018 * i;
+    const Colour c = Bilinear(image, x + (cx - x) * s, y + (cy - y) * s);
+    for (int k = 0; k < 3; ++k) sum[k] += c[k] / 16;
+  }
+  return sum;
+}
+
+// The example zoom-blur package over face-walk (tools/authoring/zoomblur_package.py): its camera
+// blurs the picture away from the face of the first frame (the mean of its points, 720 x 1280 point
+// space onto the 360 x 640 view) with radialblur at scale 60, then cuts it into cells of 3 x 24 pixels
+// whose grid passes through the view's middle with mosaic. Every cell shows the radial blur of the
+// plain render at the cell's middle, predicted from the plain render of the same frames.
+TEST(RenderCommand, TheExampleZoomBlurKeepsTheFaceSharpAndCutsThePictureIntoCells) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  const std::string frames =
+      "--frames '" + recording + "/frames' --points '" + recording + "/point.txt' --size 360x640";
+  const HostRun plain = RunHost(dir, frames + " --out '" + (dir / "plain") + "'");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const HostRun run =
+      RunHost(dir, "--package '" + examples + "/zoomblur' " + frames + " --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The face of the first frame, in view pixels from the top left.
+  std::istringstream first(Read(recording + "/point.txt"));
+  std::string line;
+  std::getline(first, line);
+  std::istringstream values(line);
+  double id = 0, px = 0, py = 0, sx = 0, sy = 0;
+  int count = 0;
+  values >> id;
+  while (values >> px >> py) {
+    sx += px;
+    sy += py;
+    ++count;
+  }
+  ASSERT_GT(count, 0);
+  const double cx = sx / count * 360 / 720, cy = sy / count * 640 / 1280;
+  int blurred = 0;
+  for (const char* name : {"frame01", "frame09"}) {
+    SCOPED_TRACE(name);
+    const auto out = gpu::LoadImageFile(dir / ("out/" + std::string(name) + ".png"));
+    const auto under = gpu::LoadImageFile(dir / ("plain/" + std::string(name) + ".png"));
+    ASSERT_TRUE(out && under);
+    ASSERT_EQ(out->width, 360);
+    ASSERT_EQ(out->height, 640);
+    int sharp = 0;
+    // Whole cells: columns of 3 from 0, rows of 24 from 8 (the grid through row 320).
+    for (int top = 8; top + 24 <= 640; top += 24)
+      for (int left = 0; left < 360; left += 3) {
+        const std::uint8_t* cell = out->at(left, top);
+        for (int y = top; y < top + 24; ++y)
+          for (int x = left; x < left + 3; ++x)
+            for (int c = 0; c < 3; ++c)
+              ASSERT_NEAR(out->at(x, y)[c], cell[c], 1)
+                  << "cell " << left << "," << top << " at " << x << "," << y;
+        const double mx = left + 1.5, my = top + 12;
+        const Colour expected = RadialBlur(*under, mx, my, cx, cy);
+        const Colour unblurred = Bilinear(*under, mx, my);
+        double change = 0;
+        for (int c = 0; c < 3; ++c) {
+          ASSERT_NEAR(cell[c], expected[c], 5) << "cell " << left << "," << top;
+          change = std::max(change, std::abs(cell[c] - unblurred[c]));
+        }
+        const double distance = std::hypot(mx - cx, my - cy);
+        if (distance < 14) {
+          ++sharp;
+          for (int c = 0; c < 3; ++c) EXPECT_NEAR(cell[c], unblurred[c], 6) << "the centre stays sharp";
+        }
+        if (distance > 150 && change > 12) ++blurred;
+      }
+    EXPECT_GT(sharp, 0);
+  }
+  // The background is flat: the blur shows on the face once it has walked away from the centre.
+  EXPECT_GT(blurred, 50) << "far from the centre the picture is blurred";
+}
+
+}  // namespace
+}  // namespace glimmora::host
