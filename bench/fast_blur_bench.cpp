@@ -25,6 +25,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_component.h"
+#include "post_effect_frame.h"
 #include "raw_gles.h"
 #include "runtime/runtime.h"
 
@@ -39,9 +40,7 @@ constexpr float kBlurriness = 10.0f;
 constexpr std::array<float, 3> kSteps = {10.0f, 6.0f, 2.0f};
 
 std::vector<std::uint8_t> Picture() {
-  std::vector<std::uint8_t> pixels(size_t{kWidth} * kHeight * 4);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 31 + i / 4093);
-  return pixels;
+  return PatternPicture(kWidth, kHeight);
 }
 
 // --- Through the engine ---
@@ -49,55 +48,11 @@ std::vector<std::uint8_t> Picture() {
 void FastBlurEngine(benchmark::State& state) {
   runtime::OwnedRuntime rt;
   Composed(rt);
-  gpu::GlesDevice* device = DeviceOrSkip(state);
-  if (!device) return;
-  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
-  engine.Reset();
-  auto gpu = gpu_engine::GpuRenderDevice::Install(*device);
-  engine.GetFramework().SetResolution({kWidth, kHeight});
-  tamrixcore::ScenePtr scene = engine.GetSceneManager().CreateScene("bench");
-  const maths::vector2 size(kWidth, kHeight);
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
-      size));
-  target->CreateResource();
-  tamrixcore::NodePtr eye = scene->CreateNode(tamrixcore::CT_NODE);
-  eye->CreateComponent(tamrixcore::CT_TRANSFORM);
-  auto camera =
-      std::static_pointer_cast<tamrixcore::CameraComponent>(eye->CreateComponent(tamrixcore::CT_CAMERA));
-  camera->SetPosition({0, 0, 1});
-  camera->CreateOrthographiProjection(2.0f, 2.0f, 0.1f, 10.0f);
-  camera->AttachRenderTarget(target);
-  camera->Activate();
-  auto effect = camera->CreatePostEffect();
-  effect->PushMetadata(
-      std::make_shared<tamrixcore::PathMetadata>("comm:script/tamrixengine/posteffect/fastblur"));
-  if (!effect->CreateResource()) {
-    state.SkipWithError("fastblur did not start");
-    return;
-  }
-  effect->SetParameter("Blurriness", value::Value::number(kBlurriness));
-  tamrixcore::NodePtr node = scene->CreateNode(tamrixcore::CT_NODE);
-  node->CreateComponent(tamrixcore::CT_TRANSFORM);
-  auto render =
-      std::static_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
-  render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kBlit));
-  render->PushMetadata(tamrixcore::RenderObjectMeshMetadata::Quad());
-  render->CreateResource();
-  render->EraseRenderProperty(tamrixcore::RP_CULL);
-  const int slot = engine.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
-  render->PushMetadata(slot, std::make_shared<tamrixcore::TextureBufferMetadata>(size, Picture()));
-
-  engine.GetFramework().Draw();  // first uploads and compiles outside the timing
-  device->Finish();
-  for (auto _ : state) {
-    engine.GetFramework().Draw();
-    device->Finish();
-  }
-  if (!gpu->LastFrameDrawn()) state.SkipWithError("the frame did not draw");
-  engine.Reset();
-  gpu_engine::GpuRenderDevice::Uninstall();
+  PostEffectFrame frame(state, kWidth, kHeight);
+  if (auto effect = frame.AddEffect("fastblur"))
+    effect->SetParameter("Blurriness", value::Value::number(kBlurriness));
+  frame.ShowPicture(kBlit, Picture());
+  frame.Run();
 }
 
 // --- The raw program ---
