@@ -5,6 +5,8 @@
 
 #include "detection/records/frame_size.h"
 #include "detection_sources/videodecet.h"
+#include "engine/resources/device_resource.h"
+#include "platform/tamrixcore/metadata.h"
 #include "runtime/runtime.h"
 #include "value/table.h"
 
@@ -110,6 +112,30 @@ vision::RecognitionComponent::Detector DetectionFeed(runtime::Runtime& runtime) 
                    value::Value(foreheads));
     recognition.Detected(value::Value(result), *size, meanSkin);
   };
+}
+
+tamrixcore::TexturePtr CaptureTexture() {
+  auto capture = std::make_shared<tamrixcore::TextureEntity>();
+  capture->PushMetadata(std::make_shared<tamrixcore::TextureReferenceMetadata>(
+      std::string(engine::DeviceResource::DEVICE_CAPTURE)));
+  capture->CreateResource();
+  return capture;
+}
+
+std::shared_ptr<vision::RecognitionComponent> MakeFaceRecognition(
+    render::VirtualNode& node, const tamrixcore::TexturePtr& capture,
+    const vision::RecognitionComponent::Detector& detector) {
+  auto recognition = std::dynamic_pointer_cast<vision::RecognitionComponent>(
+      node.CreateComponent(vision::CT_CV_RECOGNITION));
+  if (!recognition) return nullptr;
+  recognition->Enable = true;
+  recognition->Mode = vision::IVisionComponent::VIDEO;
+  recognition->SetDetectTypes(vision::RecognitionComponent::cvFace |
+                              vision::RecognitionComponent::cvForeheadDetection);
+  recognition->ShareCV = true;
+  recognition->SetTexture(capture);
+  recognition->SetDetector(detector);
+  return recognition;
 }
 
 }  // namespace glimmora::beauty

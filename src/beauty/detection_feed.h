@@ -15,7 +15,9 @@
 
 #include "platform/maths/maths.h"
 #include "platform/tamrixcore/pixel_stream.h"
+#include "platform/tamrixcore/texture_entity.h"
 #include "platform/vision/recognition_component.h"
+#include "render/nodes/virtual_node.h"
 
 namespace glimmora::runtime {
 class Runtime;
@@ -30,5 +32,14 @@ maths::vector3 CheekSkinColour(const tamrixcore::PixelStream* frame,
                                const std::vector<maths::vector2>& landmarks);
 
 vision::RecognitionComponent::Detector DetectionFeed(runtime::Runtime& runtime);
+
+// The camera picture the recognition reads: a texture naming "DEVICE_CAPTURE".
+tamrixcore::TexturePtr CaptureTexture();
+
+// A recognition component on `node` finding faces and their foreheads in `capture` every frame
+// (video mode, results shared), fed by `detector`; null when the node cannot make one.
+std::shared_ptr<vision::RecognitionComponent> MakeFaceRecognition(
+    render::VirtualNode& node, const tamrixcore::TexturePtr& capture,
+    const vision::RecognitionComponent::Detector& detector);
 
 }  // namespace glimmora::beauty

@@ -3,7 +3,6 @@
 #include "beauty/detection_feed.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
-#include "engine/resources/device_resource.h"
 #include "platform/tamrixcore/metadata.h"
 #include "render/nodes/default_scene.h"
 #include "render/nodes/parameter_slots.h"
@@ -141,10 +140,7 @@ void FaceBeauty::BindBlurChain(double half_width, double half_height) {
 }
 
 void FaceBeauty::CreateRecognition() {
-  capture_texture_ = std::make_shared<tamrixcore::TextureEntity>();
-  capture_texture_->PushMetadata(std::make_shared<tamrixcore::TextureReferenceMetadata>(
-      std::string(engine::DeviceResource::DEVICE_CAPTURE)));
-  capture_texture_->CreateResource();
+  capture_texture_ = CaptureTexture();
   recognition_node_ = std::make_unique<render::VirtualNode>();
   classify_ = std::dynamic_pointer_cast<vision::ClassifyComponent>(
       recognition_node_->CreateComponent(vision::CT_CV_CLASSIFY));
@@ -154,19 +150,8 @@ void FaceBeauty::CreateRecognition() {
     classify_->FaceExpression = true;
     classify_->SetTexture(capture_texture_);
   }
-  recognition_ = std::dynamic_pointer_cast<vision::RecognitionComponent>(
-      recognition_node_->CreateComponent(vision::CT_CV_RECOGNITION));
-  if (!recognition_) {
-    core::ERROR("[FaceBeauty] the recognition component could not be made");
-    return;
-  }
-  recognition_->Enable = true;
-  recognition_->Mode = vision::IVisionComponent::VIDEO;
-  recognition_->SetDetectTypes(vision::RecognitionComponent::cvFace |
-                               vision::RecognitionComponent::cvForeheadDetection);
-  recognition_->ShareCV = true;
-  recognition_->SetTexture(capture_texture_);
-  recognition_->SetDetector(detector_);
+  recognition_ = MakeFaceRecognition(*recognition_node_, capture_texture_, detector_);
+  if (!recognition_) core::ERROR("[FaceBeauty] the recognition component could not be made");
 }
 
 void FaceBeauty::InitRenderer(int s, tamrixcore::ScenePtr scene) {

@@ -7,7 +7,6 @@
 #include "beauty/passes/defined.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
-#include "engine/resources/device_resource.h"
 #include "platform/tamrixcore/metadata.h"
 #include "render/nodes/parameter_slots.h"
 
@@ -128,24 +127,10 @@ void SkinSmooth::SetCreateParameters() {
 }
 
 void SkinSmooth::CreateRecognition() {
-  capture_texture_ = std::make_shared<tamrixcore::TextureEntity>();
-  capture_texture_->PushMetadata(std::make_shared<tamrixcore::TextureReferenceMetadata>(
-      std::string(engine::DeviceResource::DEVICE_CAPTURE)));
-  capture_texture_->CreateResource();
+  capture_texture_ = CaptureTexture();
   recognition_node_ = std::make_unique<render::VirtualNode>();
-  recognition_ = std::dynamic_pointer_cast<vision::RecognitionComponent>(
-      recognition_node_->CreateComponent(vision::CT_CV_RECOGNITION));
-  if (!recognition_) {
-    core::ERROR("[SkinSmooth] the recognition component could not be made");
-    return;
-  }
-  recognition_->Enable = true;
-  recognition_->Mode = vision::IVisionComponent::VIDEO;
-  recognition_->SetDetectTypes(vision::RecognitionComponent::cvFace |
-                               vision::RecognitionComponent::cvForeheadDetection);
-  recognition_->ShareCV = true;
-  recognition_->SetTexture(capture_texture_);
-  recognition_->SetDetector(detector_);
+  recognition_ = MakeFaceRecognition(*recognition_node_, capture_texture_, detector_);
+  if (!recognition_) core::ERROR("[SkinSmooth] the recognition component could not be made");
 }
 
 void SkinSmooth::Destroy() {
