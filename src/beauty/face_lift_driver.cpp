@@ -8,7 +8,7 @@
 namespace glimmora::beauty {
 
 std::string_view FaceLiftDriver::Name() const {
-  switch (kind_) {
+  switch (Kind()) {
     case FaceLiftKind::NewFaceLift:
       return "newfacelift";
     case FaceLiftKind::FaceLift:
@@ -20,7 +20,7 @@ std::string_view FaceLiftDriver::Name() const {
 }
 
 std::size_t FaceLiftDriver::WarpCoefficients() const {
-  switch (kind_) {
+  switch (Kind()) {
     case FaceLiftKind::NewFaceLift:
       return 5;
     case FaceLiftKind::FaceLift:
@@ -31,13 +31,13 @@ std::size_t FaceLiftDriver::WarpCoefficients() const {
   return 0;
 }
 
-void FaceLiftDriver::Initialize(std::shared_ptr<render::CameraNode> camera) {
+void FaceLiftStandIn::Initialize(std::shared_ptr<render::CameraNode> camera) {
   camera_ = std::move(camera);
   enabled_ = true;
   levels_.assign(WarpCoefficients(), 0.0);
 }
 
-value::FunctionPtr FaceLiftDriver::NewframeCallback() {
+value::FunctionPtr FaceLiftStandIn::NewframeCallback() {
   if (!callback_)
     callback_ = value::MakeFunction(std::string(Name()) + ":NewframeCallback", [this](const value::Values&) {
       OnNewFrame();
@@ -46,14 +46,14 @@ value::FunctionPtr FaceLiftDriver::NewframeCallback() {
   return callback_;
 }
 
-void FaceLiftDriver::Release() {
+void FaceLiftStandIn::Release() {
   camera_.reset();
   callback_.reset();
   levels_.clear();
   typeLevels_.clear();
 }
 
-void FaceLiftDriver::setWarpLevel(const std::vector<double>& coefficients) {
+void FaceLiftStandIn::setWarpLevel(const std::vector<double>& coefficients) {
   if (kind_ == FaceLiftKind::PerType) {
     core::ERROR("facelift_dovra: setWarpLevel is the coefficient drivers'");
     return;
@@ -62,7 +62,7 @@ void FaceLiftDriver::setWarpLevel(const std::vector<double>& coefficients) {
   for (std::size_t i = 0; i < levels_.size() && i < coefficients.size(); ++i) levels_[i] = coefficients[i];
 }
 
-void FaceLiftDriver::SetLevel(std::size_t index, double value) {
+void FaceLiftStandIn::SetLevel(std::size_t index, double value) {
   if (index >= levels_.size()) {
     core::ERROR(std::string(Name()) + ": no warp coefficient " + std::to_string(index + 1));
     return;
@@ -70,7 +70,7 @@ void FaceLiftDriver::SetLevel(std::size_t index, double value) {
   levels_[index] = value;
 }
 
-void FaceLiftDriver::setWarpLevelforType(std::int64_t typeId, double coef, std::int64_t version) {
+void FaceLiftStandIn::setWarpLevelforType(std::int64_t typeId, double coef, std::int64_t version) {
   if (kind_ != FaceLiftKind::PerType) {
     core::ERROR(std::string(Name()) + ": setWarpLevelforType is the per-type driver's");
     return;
@@ -79,13 +79,18 @@ void FaceLiftDriver::setWarpLevelforType(std::int64_t typeId, double coef, std::
   version_ = version;
 }
 
-void FaceLiftDriver::OnNewFrame() {
+void FaceLiftStandIn::OnNewFrame() {
   if (Initialized() && enabled_) ++warpedFrames_;
 }
 
 FaceLiftDrivers::FaceLiftDrivers() {
   for (FaceLiftKind kind : {FaceLiftKind::NewFaceLift, FaceLiftKind::FaceLift, FaceLiftKind::PerType})
-    drivers_.push_back(std::make_unique<FaceLiftDriver>(kind));
+    drivers_.push_back(std::make_unique<FaceLiftStandIn>(kind));
+}
+
+void FaceLiftDrivers::Replace(std::unique_ptr<FaceLiftDriver> driver) {
+  std::size_t index = static_cast<std::size_t>(driver->Kind());
+  drivers_[index] = std::move(driver);
 }
 
 }  // namespace glimmora::beauty

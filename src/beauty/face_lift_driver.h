@@ -5,9 +5,10 @@
 // of the "FaceLift" layer and runs from the detection input's new-frame callback, which it hands
 // out (NewframeCallback) and answers again for removal (GetNewframeCallback).
 //
-// This is the runtime's own stand-in for the face library's warps: a driver keeps the levels it
-// was given and counts the frames its callback warped while it is enabled, so the face lift's
-// state shows to its callers. The drivers of a runtime are its service FaceLiftDrivers.
+// FaceLiftDriver is what the entries call; the drivers of a runtime are its service FaceLiftDrivers,
+// one per kind. Until the face-lift library puts its warping driver in a kind's place
+// (FaceLiftDrivers::Replace), the kind holds a FaceLiftStandIn: it keeps the levels it was given and
+// counts the frames its callback ran while enabled, so the face lift's state shows to its callers.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -27,32 +28,53 @@ enum class FaceLiftKind { NewFaceLift, FaceLift, PerType };
 
 class FaceLiftDriver {
  public:
-  explicit FaceLiftDriver(FaceLiftKind kind) : kind_(kind) {}
+  FaceLiftDriver() = default;
   FaceLiftDriver(const FaceLiftDriver&) = delete;
   FaceLiftDriver& operator=(const FaceLiftDriver&) = delete;
+  virtual ~FaceLiftDriver() = default;
 
-  FaceLiftKind Kind() const { return kind_; }
+  virtual FaceLiftKind Kind() const = 0;
   // "newfacelift", "facelift" or "facelift_dovra".
   std::string_view Name() const;
   // How many coefficients setWarpLevel takes: 5, 3, or 0 for the per-type driver.
   std::size_t WarpCoefficients() const;
 
-  void Initialize(std::shared_ptr<render::CameraNode> camera);
+  virtual void Initialize(std::shared_ptr<render::CameraNode> camera) = 0;
   // The callback to add to the detection input (made on first use, the same one afterwards).
-  value::FunctionPtr NewframeCallback();
-  value::FunctionPtr GetNewframeCallback() const { return callback_; }
-  void Release();
-  void Enable() { enabled_ = true; }
-  void Disable() { enabled_ = false; }
-  void OnResizeView(float width, float height) { viewSize_ = {width, height}; }
+  virtual value::FunctionPtr NewframeCallback() = 0;
+  virtual value::FunctionPtr GetNewframeCallback() const = 0;
+  virtual void Release() = 0;
+  virtual void Enable() = 0;
+  virtual void Disable() = 0;
+  virtual void OnResizeView(float width, float height) = 0;
 
   // The coefficients in the driver's order: the driver takes the first ones it has, keeping the
   // others; the per-type driver has none (logged).
-  void setWarpLevel(const std::vector<double>& coefficients);
-  void setEyeParam(double eye) { SetLevel(0, eye); }
-  void setFaceParam(double face) { SetLevel(1, face); }
-  void setChinParam(double chin) { SetLevel(2, chin); }
-  void setWarpLevelforType(std::int64_t typeId, double coef, std::int64_t version);
+  virtual void setWarpLevel(const std::vector<double>& coefficients) = 0;
+  virtual void setEyeParam(double eye) = 0;
+  virtual void setFaceParam(double face) = 0;
+  virtual void setChinParam(double chin) = 0;
+  virtual void setWarpLevelforType(std::int64_t typeId, double coef, std::int64_t version) = 0;
+};
+
+// The stand-in a kind holds until a warping driver replaces it.
+class FaceLiftStandIn final : public FaceLiftDriver {
+ public:
+  explicit FaceLiftStandIn(FaceLiftKind kind) : kind_(kind) {}
+
+  FaceLiftKind Kind() const override { return kind_; }
+  void Initialize(std::shared_ptr<render::CameraNode> camera) override;
+  value::FunctionPtr NewframeCallback() override;
+  value::FunctionPtr GetNewframeCallback() const override { return callback_; }
+  void Release() override;
+  void Enable() override { enabled_ = true; }
+  void Disable() override { enabled_ = false; }
+  void OnResizeView(float width, float height) override { viewSize_ = {width, height}; }
+  void setWarpLevel(const std::vector<double>& coefficients) override;
+  void setEyeParam(double eye) override { SetLevel(0, eye); }
+  void setFaceParam(double face) override { SetLevel(1, face); }
+  void setChinParam(double chin) override { SetLevel(2, chin); }
+  void setWarpLevelforType(std::int64_t typeId, double coef, std::int64_t version) override;
 
   // What the driver holds.
   bool Initialized() const { return camera_ != nullptr; }
@@ -84,6 +106,8 @@ class FaceLiftDrivers {
  public:
   FaceLiftDrivers();
   FaceLiftDriver& Of(FaceLiftKind kind) { return *drivers_[static_cast<std::size_t>(kind)]; }
+  // Puts a driver in its kind's place (set up before the entries open one).
+  void Replace(std::unique_ptr<FaceLiftDriver> driver);
 
  private:
   std::vector<std::unique_ptr<FaceLiftDriver>> drivers_;

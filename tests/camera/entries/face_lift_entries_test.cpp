@@ -12,8 +12,9 @@ namespace {
 
 using entry_testing::StartedEntryTest;
 
-beauty::FaceLiftDriver& Driver(beauty::FaceLiftKind kind) {
-  return runtime::Current().Get<beauty::FaceLiftDrivers>().Of(kind);
+// The kinds these tests open still hold the stand-in, which shows what the entries handed it.
+beauty::FaceLiftStandIn& Driver(beauty::FaceLiftKind kind) {
+  return dynamic_cast<beauty::FaceLiftStandIn&>(runtime::Current().Get<beauty::FaceLiftDrivers>().Of(kind));
 }
 
 value::Values Levels(double eye, double face, double chin, double nose, double mouth, bool isNew) {
@@ -29,7 +30,7 @@ TEST_F(FaceLiftEntries, TheFirstLevelOpensTheDriverTheCallAsksForAndLaterOnesOnl
   EXPECT_TRUE(log.Contains("SetFaceliftLevel 0.500000 0.250000 1.000000 0.125000 2.500000"));
   EXPECT_TRUE(log.Contains("hit new facelift"));
   EXPECT_TRUE(LayerOn("FaceLift"));
-  beauty::FaceLiftDriver& lift = Driver(beauty::FaceLiftKind::NewFaceLift);
+  beauty::FaceLiftStandIn& lift = Driver(beauty::FaceLiftKind::NewFaceLift);
   EXPECT_EQ(lift.WarpLevel(), (std::vector<double>{0.5, 0.25, 1, 0.125, 2.5}));
   EXPECT_TRUE(main.State().faceliftopen);
   EXPECT_FALSE(main.State().faceliftloading);
@@ -68,7 +69,7 @@ TEST_F(FaceLiftEntries, ALevelArrivingWhileTheFaceLiftStartsIsSkipped) {
 TEST_F(FaceLiftEntries, ReleaseTakesTheDriverOffTheFramesAndTheLayerOff) {
   CameraEntry& main = Start();
   Call("InitFaceLift", {value::Bool(true)});
-  beauty::FaceLiftDriver& lift = Driver(beauty::FaceLiftKind::NewFaceLift);
+  beauty::FaceLiftStandIn& lift = Driver(beauty::FaceLiftKind::NewFaceLift);
   EXPECT_EQ(lift.WarpLevel(), std::vector<double>(5, 0.0));
   main.SyncUpdate();
   EXPECT_EQ(Call("ReleaseFaceLift"), value::Bool(true));
@@ -87,7 +88,7 @@ TEST_F(FaceLiftEntries, ReleaseTakesTheDriverOffTheFramesAndTheLayerOff) {
 TEST_F(FaceLiftEntries, TheSingleCoefficientAndShowEntriesReachTheOpenDriver) {
   CameraEntry& main = Start();
   Call("InitFaceLift", {value::Bool(false)});
-  beauty::FaceLiftDriver& lift = Driver(beauty::FaceLiftKind::FaceLift);
+  beauty::FaceLiftStandIn& lift = Driver(beauty::FaceLiftKind::FaceLift);
   EXPECT_EQ(Call("SetParameterOfFaceLiftEye", {value::Num(0.1)}), value::Bool(true));
   EXPECT_EQ(Call("SetParameterOfFaceLiftFace", {value::Num(0.2)}), value::Bool(true));
   EXPECT_EQ(Call("SetParameterOfFaceLiftChin", {value::Num(0.3)}), value::Bool(true));
@@ -143,7 +144,7 @@ TEST_F(FaceLiftEntries, VersionZeroOpensThePerTypeDriver) {
             value::Bool(true));
   EXPECT_EQ(Call("SetFaceliftLevelforType", {value::Int(5), value::Num(0.2), value::Int(0)}),
             value::Bool(true));
-  beauty::FaceLiftDriver& perType = Driver(beauty::FaceLiftKind::PerType);
+  beauty::FaceLiftStandIn& perType = Driver(beauty::FaceLiftKind::PerType);
   EXPECT_EQ(perType.TypeLevels(), (std::map<std::int64_t, double>{{2, 0.6}, {5, 0.2}}));
   EXPECT_TRUE(LayerOn("FaceLift"));
   main.SyncUpdate();
@@ -154,7 +155,7 @@ TEST_F(FaceLiftEntries, InitialisingAnOpenFaceLiftAgainLeavesOneDriverOnTheFrame
   CameraEntry& main = Start();
   Call("InitFaceLift", {value::Bool(true)});
   Call("InitFaceLift", {value::Bool(true)});
-  beauty::FaceLiftDriver& lift = Driver(beauty::FaceLiftKind::NewFaceLift);
+  beauty::FaceLiftStandIn& lift = Driver(beauty::FaceLiftKind::NewFaceLift);
   main.SyncUpdate();
   EXPECT_EQ(lift.WarpedFrames(), 1) << "warped once a frame";
   // Another driver takes over; the first one stops and the release reaches the one left.
@@ -162,7 +163,7 @@ TEST_F(FaceLiftEntries, InitialisingAnOpenFaceLiftAgainLeavesOneDriverOnTheFrame
   main.SyncUpdate();
   EXPECT_EQ(lift.WarpedFrames(), 1);
   EXPECT_FALSE(lift.Initialized());
-  beauty::FaceLiftDriver& old = Driver(beauty::FaceLiftKind::FaceLift);
+  beauty::FaceLiftStandIn& old = Driver(beauty::FaceLiftKind::FaceLift);
   EXPECT_EQ(old.WarpedFrames(), 1);
   Call("ReleaseFaceLift");
   main.SyncUpdate();
