@@ -1529,5 +1529,101 @@ TEST(RenderCommand, TheExampleZoomBlurKeepsTheFaceSharpAndCutsThePictureIntoCell
   EXPECT_GT(blurred, 50) << "far from the centre the picture is blurred";
 }
 
+// The example lens-and-glitch package over face-walk (tools/authoring/lensglitch_package.py): its
+// camera swells the picture round the face of the first frame (the mean of its points, 720 x 1280
+// point space onto the 360 x 640 view) with cclens, 0.25 of the width across and convergence 60, then
+// glitch pushes the rows of two bands (v 0.40 to 0.44 and 0.86 to 0.88, v from the bottom) by 2 % of
+// the width: green from 7.2 pixels to the right, red from twice as far, blue in place. Predicted
+// from the plain render of the same frames: inside the lens a pixel at distance d (in radii) shows
+// the plain picture at d x (1 - 0.6 (1 - d^2)) from the centre.
+TEST(RenderCommand, TheExampleLensGlitchSwellsTheFirstFaceAndPushesTwoBandsSideways) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  const std::string frames =
+      "--frames '" + recording + "/frames' --points '" + recording + "/point.txt' --size 360x640";
+  const HostRun plain = RunHost(dir, frames + " --out '" + (dir / "plain") + "'");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const HostRun run =
+      RunHost(dir, "--package '" + examples + "/lensglitch' " + frames + " --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::istringstream first(Read(recording + "/point.txt"));
+  std::string line;
+  std::getline(first, line);
+  std::istringstream values(line);
+  double id = 0, px = 0, py = 0, sx = 0, sy = 0;
+  int count = 0;
+  values >> id;
+  while (values >> px >> py) {
+    sx += px;
+    sy += py;
+    ++count;
+  }
+  ASSERT_GT(count, 0);
+  // The lens centre as stored (four decimals of texture coordinates), in view pixels from the top.
+  const double cx = std::round(sx / count / 720 * 1e4) / 1e4 * 360;
+  const double cy = (1 - std::round((1 - sy / count / 1280) * 1e4) / 1e4) * 640;
+  const double radius = 0.25 * 360;
+  const double shift = 0.02 * 360;
+  for (const char* name : {"frame01", "frame09"}) {
+    SCOPED_TRACE(name);
+    const auto out = gpu::LoadImageFile(dir / ("out/" + std::string(name) + ".png"));
+    const auto under = gpu::LoadImageFile(dir / ("plain/" + std::string(name) + ".png"));
+    ASSERT_TRUE(out && under);
+    ASSERT_EQ(out->width, 360);
+    ASSERT_EQ(out->height, 640);
+    const auto lensed = [&](double x, double y) {
+      const double dx = (x - cx) / radius, dy = (y - cy) / radius, d2 = dx * dx + dy * dy;
+      if (d2 >= 1) return Bilinear(*under, x, y);
+      const double scale = std::max(1 - 0.6 * (1 - d2), 0.0);
+      return Bilinear(*under, cx + dx * scale * radius, cy + dy * scale * radius);
+    };
+    const auto inBand = [](int row) { return (row >= 360 && row <= 381) || (row >= 78 && row <= 88); };
+    const auto nearBand = [](int row) { return (row >= 355 && row <= 387) || (row >= 73 && row <= 93); };
+    // The picture expected at a point of the view: the plain one through the lens, then the bands.
+    const auto expectedAt = [&](double x, double y, int row) {
+      Colour colour = lensed(x, y);
+      if (inBand(row)) {
+        colour[0] = lensed(x + 2 * shift, y)[0];
+        colour[1] = lensed(x + shift, y)[1];
+      }
+      return colour;
+    };
+    int checked = 0, wrong = 0, swollen = 0, pushed = 0;
+    for (int y = 0; y < 640; ++y) {
+      if (nearBand(y) && !inBand(y)) continue;
+      for (int x = 0; x + 16 < 360; ++x) {
+        const double mx = x + 0.5, my = y + 0.5;
+        const Colour expected = expectedAt(mx, my, y);
+        const Colour unlensed = Bilinear(*under, mx, my);
+        if (std::abs(expected[0] - unlensed[0]) + std::abs(expected[1] - unlensed[1]) > 40) ++swollen;
+        if (inBand(y) && std::abs(expected[0] - lensed(mx, my)[0]) > 30) ++pushed;
+        ++checked;
+        // Hard edges may land a pixel apart: a pixel holds within the colours predicted a pixel round it.
+        Colour low = expected, high = expected;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const Colour near = expectedAt(mx + dx, my + dy, y);
+            for (int c = 0; c < 3; ++c) {
+              low[c] = std::min(low[c], near[c]);
+              high[c] = std::max(high[c], near[c]);
+            }
+          }
+        for (int c = 0; c < 3; ++c)
+          if (out->at(x, y)[c] < low[c] - 6 || out->at(x, y)[c] > high[c] + 6) {
+            ++wrong;
+            break;
+          }
+      }
+    }
+    EXPECT_LT(wrong, checked / 1000) << "of " << checked << " pixels";
+    if (std::string(name) == "frame01") {
+      EXPECT_GT(swollen, 500) << "the lens swells the face it was placed on";
+      EXPECT_GT(pushed, 50) << "the band through the mouth is pushed sideways";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace glimmora::host
