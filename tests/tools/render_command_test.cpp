@@ -1432,6 +1432,43 @@ namespace {
 
 using Colour = std::array<double, 3>;
 
+const std::string kFaceWalk = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-walk";
+
+// The frames of face-walk at 360 x 640 through the host twice: plain into dir/plain, and through the
+// example package folder `example` into dir/out.
+void RenderFaceWalkPlainAndThrough(const testing::TempDir& dir, const std::string& example) {
+  const std::string frames =
+      "--frames '" + kFaceWalk + "/frames' --points '" + kFaceWalk + "/point.txt' --size 360x640";
+  const HostRun plain = RunHost(dir, frames + " --out '" + (dir / "plain") + "'");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const std::string package = std::string(GLIMMORA_EXAMPLES_DIR) + "/" + example;
+  const HostRun run =
+      RunHost(dir, "--package '" + package + "' " + frames + " --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+}
+
+struct ViewPoint {
+  double x = 0, y = 0;
+};
+
+// The mean of the first face's points of a point file's first frame, in its point space.
+std::optional<ViewPoint> FirstFaceMean(const std::string& pointFile) {
+  std::istringstream first(Read(pointFile));
+  std::string line;
+  std::getline(first, line);
+  std::istringstream values(line);
+  double id = 0, px = 0, py = 0, sx = 0, sy = 0;
+  int count = 0;
+  values >> id;
+  while (values >> px >> py) {
+    sx += px;
+    sy += py;
+    ++count;
+  }
+  if (count == 0) return std::nullopt;
+  return ViewPoint{sx / count, sy / count};
+}
+
 // The picture at a point of the view (pixel centres at half pixels), between its four nearest pixels.
 Colour Bilinear(const gpu::Image& image, double x, double y) {
   const double fx = std::clamp(x - 0.5, 0.0, image.width - 1.0),
@@ -1466,30 +1503,11 @@ Colour RadialBlur(const gpu::Image& image, double x, double y, double cx, double
 TEST(RenderCommand, TheExampleZoomBlurKeepsTheFaceSharpAndCutsThePictureIntoCells) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
   testing::TempDir dir;
-  const std::string examples = GLIMMORA_EXAMPLES_DIR;
-  const std::string recording = examples + "/recordings/face-walk";
-  const std::string frames =
-      "--frames '" + recording + "/frames' --points '" + recording + "/point.txt' --size 360x640";
-  const HostRun plain = RunHost(dir, frames + " --out '" + (dir / "plain") + "'");
-  ASSERT_EQ(plain.status, 0) << plain.err;
-  const HostRun run =
-      RunHost(dir, "--package '" + examples + "/zoomblur' " + frames + " --out '" + (dir / "out") + "'");
-  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_NO_FATAL_FAILURE(RenderFaceWalkPlainAndThrough(dir, "zoomblur"));
+  const std::optional<ViewPoint> mean = FirstFaceMean(kFaceWalk + "/point.txt");
+  ASSERT_TRUE(mean);
   // The face of the first frame, in view pixels from the top left.
-  std::istringstream first(Read(recording + "/point.txt"));
-  std::string line;
-  std::getline(first, line);
-  std::istringstream values(line);
-  double id = 0, px = 0, py = 0, sx = 0, sy = 0;
-  int count = 0;
-  values >> id;
-  while (values >> px >> py) {
-    sx += px;
-    sy += py;
-    ++count;
-  }
-  ASSERT_GT(count, 0);
-  const double cx = sx / count * 360 / 720, cy = sy / count * 640 / 1280;
+  const double cx = mean->x * 360 / 720, cy = mean->y * 640 / 1280;
   int blurred = 0;
   for (const char* name : {"frame01", "frame09"}) {
     SCOPED_TRACE(name);
@@ -1539,31 +1557,12 @@ TEST(RenderCommand, TheExampleZoomBlurKeepsTheFaceSharpAndCutsThePictureIntoCell
 TEST(RenderCommand, TheExampleLensGlitchSwellsTheFirstFaceAndPushesTwoBandsSideways) {
   GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
   testing::TempDir dir;
-  const std::string examples = GLIMMORA_EXAMPLES_DIR;
-  const std::string recording = examples + "/recordings/face-walk";
-  const std::string frames =
-      "--frames '" + recording + "/frames' --points '" + recording + "/point.txt' --size 360x640";
-  const HostRun plain = RunHost(dir, frames + " --out '" + (dir / "plain") + "'");
-  ASSERT_EQ(plain.status, 0) << plain.err;
-  const HostRun run =
-      RunHost(dir, "--package '" + examples + "/lensglitch' " + frames + " --out '" + (dir / "out") + "'");
-  ASSERT_EQ(run.status, 0) << run.err;
-  std::istringstream first(Read(recording + "/point.txt"));
-  std::string line;
-  std::getline(first, line);
-  std::istringstream values(line);
-  double id = 0, px = 0, py = 0, sx = 0, sy = 0;
-  int count = 0;
-  values >> id;
-  while (values >> px >> py) {
-    sx += px;
-    sy += py;
-    ++count;
-  }
-  ASSERT_GT(count, 0);
+  ASSERT_NO_FATAL_FAILURE(RenderFaceWalkPlainAndThrough(dir, "lensglitch"));
+  const std::optional<ViewPoint> mean = FirstFaceMean(kFaceWalk + "/point.txt");
+  ASSERT_TRUE(mean);
   // The lens centre as stored (four decimals of texture coordinates), in view pixels from the top.
-  const double cx = std::round(sx / count / 720 * 1e4) / 1e4 * 360;
-  const double cy = (1 - std::round((1 - sy / count / 1280) * 1e4) / 1e4) * 640;
+  const double cx = std::round(mean->x / 720 * 1e4) / 1e4 * 360;
+  const double cy = (1 - std::round((1 - mean->y / 1280) * 1e4) / 1e4) * 640;
   const double radius = 0.25 * 360;
   const double shift = 0.02 * 360;
   for (const char* name : {"frame01", "frame09"}) {

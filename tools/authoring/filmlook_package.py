@@ -14,7 +14,6 @@ which the package scene's input quad (the image after the Sticker layer) fills t
     build/dev/tools/glimmora/glimmora bundle encode /tmp/filmlook.json examples/filmlook/scene.bundle
     python3 tools/authoring/filmlook_package.py package examples/filmlook
 """
-import sys
 
 import scene_json
 from scene_json import v1, v2, v3
@@ -35,10 +34,7 @@ CHAIN = [
 
 def scene(out):
     effects = [scene_json.post_effect(SCRIPTS + name, queue, parameters) for name, queue, parameters in CHAIN]
-    camera = {"#100": SCENE.transform(4, (0, 0, 1)), "#102": SCENE.camera(5, effects)}
-    root = SCENE.node(2, "Root", {})
-    root["ChildNodes"] = scene_json.table(camera=SCENE.node(3, "camera", camera))
-    SCENE.write(out, "filmlook", root)
+    SCENE.write_camera_scene(out, "filmlook", effects)
 
 
 def package(folder):
@@ -46,7 +42,4 @@ def package(folder):
 
 
 if __name__ == "__main__":
-    commands = {"scene": scene, "package": package}
-    if len(sys.argv) != 3 or sys.argv[1] not in commands:
-        sys.exit(__doc__)
-    commands[sys.argv[1]](sys.argv[2])
+    scene_json.run_commands(__doc__, scene=scene, package=package)

@@ -15,7 +15,6 @@ of the width).
     python3 tools/authoring/lensglitch_package.py package examples/lensglitch
 """
 import pathlib
-import sys
 
 import scene_json
 
@@ -27,10 +26,9 @@ POINT_SPACE = (720.0, 1280.0)
 
 def face_start():
     """The mean of the first face's points of the first frame, in texture coordinates, v from the bottom."""
-    values = [float(v) for v in POINTS.read_text().split("\n", 1)[0].split()[1:]]
-    xs, ys = values[0::2], values[1::2]
-    u = sum(xs) / len(xs) / POINT_SPACE[0]
-    v = 1.0 - sum(ys) / len(ys) / POINT_SPACE[1]
+    mx, my = scene_json.first_face_mean(POINTS)
+    u = mx / POINT_SPACE[0]
+    v = 1.0 - my / POINT_SPACE[1]
     return round(u, 4), round(v, 4)
 
 
@@ -44,10 +42,7 @@ def effects():
 
 
 def scene(out):
-    camera = {"#100": SCENE.transform(4, (0, 0, 1)), "#102": SCENE.camera(5, effects())}
-    root = SCENE.node(2, "Root", {})
-    root["ChildNodes"] = scene_json.table(camera=SCENE.node(3, "camera", camera))
-    SCENE.write(out, "lensglitch", root)
+    SCENE.write_camera_scene(out, "lensglitch", effects())
 
 
 def package(folder):
@@ -56,7 +51,4 @@ def package(folder):
 
 
 if __name__ == "__main__":
-    commands = {"scene": scene, "package": package}
-    if len(sys.argv) != 3 or sys.argv[1] not in commands:
-        sys.exit(__doc__)
-    commands[sys.argv[1]](sys.argv[2])
+    scene_json.run_commands(__doc__, scene=scene, package=package)

@@ -10,6 +10,7 @@ Standard library only.
 import json
 import pathlib
 import struct
+import sys
 import zlib
 
 POST_EFFECT_SCRIPTS = "comm:script/tamrixengine/posteffect/"
@@ -89,6 +90,27 @@ class Scene:
 
     def write(self, out, name, root):
         write_json(out, self.document(name, root))
+
+    def write_camera_scene(self, out, name, effects):
+        """A scene of one camera at (0, 0, 1) looking down -z with the effects in order (numbers 2-5)."""
+        camera = {"#100": self.transform(4, (0, 0, 1)), "#102": self.camera(5, effects)}
+        root = self.node(2, "Root", {})
+        root["ChildNodes"] = table(camera=self.node(3, "camera", camera))
+        self.write(out, name, root)
+
+
+def first_face_mean(points):
+    """The mean of the first face's points of the first frame of a point file, in its point space."""
+    values = [float(v) for v in pathlib.Path(points).read_text().split("\n", 1)[0].split()[1:]]
+    xs, ys = values[0::2], values[1::2]
+    return sum(xs) / len(xs), sum(ys) / len(ys)
+
+
+def run_commands(doc, **commands):
+    """The command line of a generator: `NAME ARG` runs commands[NAME](ARG), anything else prints doc."""
+    if len(sys.argv) != 3 or sys.argv[1] not in commands:
+        sys.exit(doc)
+    commands[sys.argv[1]](sys.argv[2])
 
 
 def write_json(path, value):

@@ -15,7 +15,6 @@ middle).
     python3 tools/authoring/zoomblur_package.py package examples/zoomblur
 """
 import pathlib
-import sys
 
 import scene_json
 
@@ -28,10 +27,9 @@ VIEW = (360.0, 640.0)
 
 def face_start():
     """The mean of the first face's points of the first frame, in view pixels, y from the bottom."""
-    values = [float(v) for v in POINTS.read_text().split("\n", 1)[0].split()[1:]]
-    xs, ys = values[0::2], values[1::2]
-    x = sum(xs) / len(xs) * VIEW[0] / POINT_SPACE[0]
-    y = sum(ys) / len(ys) * VIEW[1] / POINT_SPACE[1]
+    mx, my = scene_json.first_face_mean(POINTS)
+    x = mx * VIEW[0] / POINT_SPACE[0]
+    y = my * VIEW[1] / POINT_SPACE[1]
     return round(x, 1), round(VIEW[1] - y, 1)
 
 
@@ -44,10 +42,7 @@ def effects():
 
 
 def scene(out):
-    camera = {"#100": SCENE.transform(4, (0, 0, 1)), "#102": SCENE.camera(5, effects())}
-    root = SCENE.node(2, "Root", {})
-    root["ChildNodes"] = scene_json.table(camera=SCENE.node(3, "camera", camera))
-    SCENE.write(out, "zoomblur", root)
+    SCENE.write_camera_scene(out, "zoomblur", effects())
 
 
 def package(folder):
@@ -56,7 +51,4 @@ def package(folder):
 
 
 if __name__ == "__main__":
-    commands = {"scene": scene, "package": package}
-    if len(sys.argv) != 3 or sys.argv[1] not in commands:
-        sys.exit(__doc__)
-    commands[sys.argv[1]](sys.argv[2])
+    scene_json.run_commands(__doc__, scene=scene, package=package)
