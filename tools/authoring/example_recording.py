@@ -11,7 +11,7 @@ whatever size the render makes them. face-walk also has landmarks.txt, the same 
 point file (docs/formats.md, "Landmark point file"): the 106 landmarks, then the 134 extended points
 that the face template's rules draw through them (its eye contours, brow loops and lip lines), the
 angles, the face rectangle and every landmark visible (`glimmora render --landmarks`). Its eyes have
-irises, brown discs about the pupils (landmarks 104 and 105), closed in frame CLOSED_FRAME (lids of
+irises, brown rings about the pupils (landmarks 104 and 105), closed in frame CLOSED_FRAME (lids of
 skin, no white, iris or pupil); beside them iris.txt holds each frame's irises as a host's iris
 detection would give them (docs/formats.md, "Iris point file"): per eye 18 points round the drawn
 iris, an unused one and the centre, in pixels of the 720 x 1280 record, all seen but in the closed
@@ -41,9 +41,9 @@ SCALE = 4  # the frames are a quarter of it
 FRAME_COUNT = 12
 TEMPLATE_CENTRE = (324.0, 300.0)  # between the eyes and the mouth of the template
 FACE_SCALE = 0.62  # template units to record pixels
-IRIS_RADIUS = 2.4  # frame pixels
+IRIS_RADIUS = 2.9  # frame pixels, about the pupil of 2.2
 IRIS_COLOUR = (112, 72, 40)
-CLOSED_FRAME = 9  # counted from 1: the frame of face-walk whose eyes are shut
+CLOSED_FRAME = 4  # counted from 1: the frame of face-walk whose eyes are shut
 
 
 def pose(i):
@@ -228,7 +228,7 @@ def draw_frame(points, roll, hair=False, grainy=False, irises=False, closed=Fals
             for pupil in (104, 105):
                 canvas.ellipse(p[pupil], IRIS_RADIUS, IRIS_RADIUS, roll, IRIS_COLOUR)
         for pupil in (104, 105):
-            canvas.ellipse(p[pupil], 1.2 if irises else 2.2, 1.2 if irises else 2.2, roll, (40, 30, 30))
+            canvas.ellipse(p[pupil], 2.2, 2.2, roll, (40, 30, 30))
     canvas.ellipse(p[46], 3, 5, roll, (214, 170, 136))
     canvas.ellipse(mean(p, [84, 90, 98, 102]), 9, 3.5, roll, (180, 60, 70))
     if not hair:

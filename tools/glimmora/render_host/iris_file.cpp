@@ -15,20 +15,21 @@ std::optional<IrisKeypoints> ParseLine(const std::string& line, std::string& why
     why = "a line starts with the frame's width and height";
     return std::nullopt;
   }
-  double x = 0, y = 0;
-  int seen = 0;
-  while (in >> x >> y >> seen) {
-    if (seen != 0 && seen != 1) {
-      why = "seen is 1 or 0, not " + std::to_string(seen);
-      return std::nullopt;
-    }
-    irises.xy.push_back(static_cast<float>(x));
-    irises.xy.push_back(static_cast<float>(y));
-    irises.seen.push_back(seen == 1);
-  }
-  if (!in.eof()) {
+  std::vector<double> numbers;
+  for (double number = 0; in >> number;) numbers.push_back(number);
+  if (!in.eof() || numbers.size() % 3 != 0) {
     why = "points come as x y seen";
     return std::nullopt;
+  }
+  for (std::size_t i = 0; i < numbers.size(); i += 3) {
+    const double seen = numbers[i + 2];
+    if (seen != 0 && seen != 1) {
+      why = "seen is 1 or 0, not " + std::to_string(static_cast<int>(seen));
+      return std::nullopt;
+    }
+    irises.xy.push_back(static_cast<float>(numbers[i]));
+    irises.xy.push_back(static_cast<float>(numbers[i + 1]));
+    irises.seen.push_back(seen == 1);
   }
   if (irises.seen.size() % kPointsPerPerson != 0) {
     why = std::to_string(irises.seen.size()) + " points: they come 40 a person";
