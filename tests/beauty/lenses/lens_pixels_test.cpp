@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "beauty/cosmetic_alpha.h"
 #include "beauty/lenses/cosmetic_contact_lenses.h"
 #include "core/behavior/behavior_loader.h"
 #include "detection/segment/faceseg.h"
@@ -15,6 +16,7 @@
 #include "platform/gpu_engine/gpu_render_device.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/script_component.h"
 #include "runtime/runtime.h"
 #include "testing/engine_scene.h"
 #include "testing/gpu_builders.h"
@@ -133,6 +135,7 @@ class LensPixels : public ::testing::Test {
     lens_ = std::dynamic_pointer_cast<CosmeticContactLenses>(core::LoadBehavior(kCosmeticContactLensesPath));
     ASSERT_NE(lens_, nullptr);
     lens_->rawset("Node", value::Value(node));
+    node_ = node;
   }
   gpu::Image Draw() {
     lens_->Update(0.03);
@@ -159,6 +162,7 @@ class LensPixels : public ::testing::Test {
   std::shared_ptr<testing::FedDetector> iris_ =
       std::make_shared<testing::FedDetector>(detection_defined::detectType::IrisDetection);
   std::shared_ptr<CosmeticContactLenses> lens_;
+  tamrixcore::NodePtr node_;
 };
 
 // Pixel centres in view units.
@@ -204,6 +208,27 @@ TEST_F(LensPixels, TheLensCoversTheIrisCircleAndNothingForAClosedEye) {
   iris_->answer = RoundIris(0.0f);
   const gpu::Image closed = Draw();
   for (int x = 0; x < kSize; x += 4) ExpectColour(At(closed, x, 32), kBase, "closed, x " + std::to_string(x));
+}
+
+TEST_F(LensPixels, TheOpacityGroupsStrengthFadesTheLensColour) {
+  MakeLens();
+  tamrixcore::NodePtr group = scene_->CreateNode(tamrixcore::CT_NODE);
+  group->AttachNode(node_);
+  std::static_pointer_cast<tamrixcore::ScriptComponent>(node_->CreateComponent(tamrixcore::CT_SCRIPT))
+      ->AddInstance(kCosmeticContactLensesPath, value::Value(std::static_pointer_cast<value::Table>(lens_)));
+  RegisterCosmeticAlphaFile();
+  auto alpha = std::dynamic_pointer_cast<CosmeticAlpha>(core::LoadBehavior(kCosmeticAlphaPath));
+  ASSERT_NE(alpha, nullptr);
+  alpha->rawset("Node", value::Value(group));
+  lens_->rawset("BlendMode", value::Int(1));
+  iris_->answer = RoundIris(1.0f);
+  for (double strength : {0.5, 1.0, 0.0}) {
+    alpha->RecursiveNode(group, strength);
+    const gpu::Image image = Draw();
+    ASSERT_EQ(image.width, kSize);
+    const float weight = 0.63f * static_cast<float>(strength);
+    ExpectColour(At(image, 20, 32), kBase + (kLens - kBase) * weight, "strength " + std::to_string(strength));
+  }
 }
 
 }  // namespace
