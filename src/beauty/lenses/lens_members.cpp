@@ -1,5 +1,7 @@
 #include "beauty/lenses/lens_members.h"
 
+#include <cmath>
+
 #include "core/members/member_register.h"
 #include "core/object_model.h"
 #include "core/types/choice_types.h"
@@ -50,8 +52,11 @@ double Real(const value::Table& self, std::string_view name, double fallback) {
 }
 
 std::int64_t Choice(const value::Table& self, std::string_view name, std::int64_t fallback) {
+  // A stored choice is a small whole number; anything else (not a number, not finite, far out of
+  // range) keeps the fallback.
   const std::optional<double> number = self.rawget(name).asNumber();
-  return number ? static_cast<std::int64_t>(*number) : fallback;
+  if (!number || !std::isfinite(*number) || std::abs(*number) > 1e9) return fallback;
+  return static_cast<std::int64_t>(*number);
 }
 
 tamrixcore::RenderPtr RenderOf(const value::Table& self) {

@@ -4,6 +4,8 @@
 // handing it the host's strength.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "beauty/cosmetic_alpha.h"
 #include "beauty/lenses/cosmetic_contact_lenses.h"
 #include "beauty/lenses/lens_patch.h"
@@ -234,6 +236,27 @@ TEST_F(LensTest, APatchItCannotMoveIsLeftAlone) {
   iris->answer = Result(40);
   lens->Update(0.03);  // no render component: nothing to do, nothing breaks
   lens->Disable();
+}
+
+TEST_F(LensTest, StoredChoicesThatAreNoChoiceKeepTheDefaults) {
+  struct Case {
+    const char* what;
+    value::Value people, blendMode;
+  };
+  const Case cases[] = {
+      {"not numbers", value::Value("Third"), value::Value("Add")},
+      {"not finite", value::Num(std::nan("")), value::Num(1e300)},
+      {"absent", value::Value(), value::Value()},
+  };
+  for (const Case& c : cases) {
+    Make();
+    lens->rawset("PeopleID", c.people);
+    lens->rawset("BlendMode", c.blendMode);
+    iris->answer = Result(40);
+    lens->Update(0.03);
+    EXPECT_TRUE(Shown()) << c.what << ": the first person";
+    EXPECT_FLOAT_EQ(Uniform(*patch.render, "BLEND_MODE"), 7.0f) << c.what;
+  }
 }
 
 TEST_F(LensTest, MembersAreRegisteredInOrderWithTheirDefaults) {
