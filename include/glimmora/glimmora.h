@@ -135,6 +135,16 @@ struct SegmentationMask {
   int stride = 0;
 };
 
+// Iris keypoints of the camera frame, for a host that finds the irises itself: per person in
+// detection order 40 points, the left eye's 20 then the right eye's (in each eye 18 along the iris
+// outline, one not used, the iris centre last), in pixels of a frame of width x height (origin top
+// left), with whether each point is seen. No points: no irises.
+struct IrisKeypoints {
+  int width = 0, height = 0;
+  std::vector<float> xy;  // x, y of every point in turn
+  std::vector<bool> seen;
+};
+
 // The pixels of the host's render target, RGBA, 4 bytes a pixel, the top row first.
 struct Pixels {
   int width = 0, height = 0;
@@ -183,6 +193,10 @@ class Glimmora {
   // no pixel reaches it), until another mask is handed. False (logged) for a mask without pixels or
   // whose stride is shorter than its width.
   bool SetSegmentationMask(const SegmentationMask& mask);
+  // The host's own iris keypoints (IrisKeypoints): the runtime's iris detector answers them from its
+  // next run on, until others are handed. False (logged) for points that are not 40 a person, flags
+  // that do not match them, or a frame without a size.
+  bool SetIrisKeypoints(const IrisKeypoints& irises);
   // One host frame: the worker services' answers delivered, the synchronous update, then the drawing
   // into the host's render target.
   void Frame();

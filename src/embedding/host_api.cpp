@@ -19,6 +19,7 @@
 #include "detection_sources/videodecet.h"
 #include "embedding/camera_pixels.h"
 #include "embedding/host_context.h"
+#include "embedding/iris_keypoints.h"
 #include "embedding/recording_folder.h"
 #include "embedding/segmentation_masks.h"
 #include "platform/corelib/file_system.h"
@@ -433,6 +434,14 @@ bool Glimmora::SetSegmentationMask(const SegmentationMask& mask) {
   std::string error;
   if (embedding::HandSegmentationMask(impl_->runtime, mask, error)) return true;
   corelib::LogError("SetSegmentationMask: " + error);
+  return false;
+}
+
+bool Glimmora::SetIrisKeypoints(const IrisKeypoints& irises) {
+  runtime::RuntimeScope scope(impl_->runtime);
+  std::string error;
+  if (embedding::HandIrisKeypoints(impl_->runtime, irises, error)) return true;
+  corelib::LogError("SetIrisKeypoints: " + error);
   return false;
 }
 

@@ -1626,3 +1626,60 @@ TEST(RenderCommand, TheExampleLensGlitchSwellsTheFirstFaceAndPushesTwoBandsSidew
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// An iris point file that cannot be read, is malformed or has fewer lines than frames is refused with
+// its reason (the file and line) before anything is drawn; with the webcam it is refused outright.
+TEST(RenderCommand, AnIrisFileThatDoesNotFitTheFramesIsRefused) {
+  testing::TempDir dir;
+  const std::string out = " --out '" + (dir / "out") + "'";
+  std::string person;
+  for (int i = 0; i < 40; ++i) person += " 10 20 1";
+  std::filesystem::create_directories(dir.path() / "frames");
+  ASSERT_TRUE(gpu::WritePng(dir / "frames/a.png", testing::Solid(8, 8, 10, 20, 30)));
+  ASSERT_TRUE(gpu::WritePng(dir / "frames/b.png", testing::Solid(8, 8, 10, 20, 30)));
+  struct Case {
+    std::string file;  // the iris file's text; empty: no file
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"", "none.txt: no such iris point file"},
+      {"720 1280 1 2\n720 1280\n", "iris.txt:1: points come as x y seen"},
+      {"# two frames\n\n720 1280 1 2 1\n720 1280\n", "iris.txt:3: 1 points: they come 40 a person"},
+      {"720 1280" + person + "\n720 1280 1 2 3\n", "iris.txt:2: seen is 1 or 0, not 3"},
+      {"1280\n720 1280\n", "iris.txt:1: a line starts with the frame's width and height"},
+      {"720 1280" + person + "\n", "iris.txt: 1 iris lines for 2 frames"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const std::string file = c.file.empty() ? dir / "none.txt" : dir.Write("iris.txt", c.file);
+    const HostRun run = RunHost(dir, "--frames '" + (dir / "frames") + "' --iris '" + file + "'" + out);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/a.png"));
+    std::filesystem::remove_all(dir.path() / "out");
+  }
+  const HostRun camera = RunHost(dir, "--camera --iris '" + (dir / "iris.txt") + "'" + out);
+  EXPECT_EQ(camera.status, 2);
+  EXPECT_NE(camera.err.find("--iris goes with recorded --frames, not with --camera"), std::string::npos);
+}
+
+// face-walk's iris file plays beside its frames: without a package reading the irises the frames come
+// out as they went in.
+TEST(RenderCommand, TheRecordedIrisesPlayBesideTheirFrames) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the frames");
+  testing::TempDir dir;
+  const std::string recording = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-walk";
+  const HostRun run = RunHost(dir, "--frames '" + recording + "/frames/frame04.png' --iris '" + recording +
+                                       "/iris.txt' --out '" + (dir / "out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = gpu::LoadImageFile(dir / "out/frame04.png");
+  const auto in = gpu::LoadImageFile(recording + "/frames/frame04.png");
+  ASSERT_TRUE(out && in);
+  EXPECT_TRUE(testing::ImagesMatch(*out, *in, 2, "render_with_irises"));
+}
+
+}  // namespace
+}  // namespace glimmora::host

@@ -10,7 +10,12 @@ records are built for. The frames are a quarter of that size; the landmarks land
 whatever size the render makes them. face-walk also has landmarks.txt, the same faces as a landmark
 point file (docs/formats.md, "Landmark point file"): the 106 landmarks, then the 134 extended points
 that the face template's rules draw through them (its eye contours, brow loops and lip lines), the
-angles, the face rectangle and every landmark visible (`glimmora render --landmarks`).
+angles, the face rectangle and every landmark visible (`glimmora render --landmarks`). Its eyes have
+irises, brown rings about the pupils (landmarks 104 and 105), closed in frame CLOSED_FRAME (lids of
+skin, no white, iris or pupil); beside them iris.txt holds each frame's irises as a host's iris
+detection would give them (docs/formats.md, "Iris point file"): per eye 18 points round the drawn
+iris, an unused one and the centre, in pixels of the 720 x 1280 record, all seen but in the closed
+frame, where none is (`glimmora render --iris`).
 
 hair-walk is the same walk with hair: an ellipse of brown hair behind the head, shaded from dark at
 its crown to lighter at its ends, showing above and beside the face. Beside its frames, masks/ holds
@@ -36,6 +41,9 @@ SCALE = 4  # the frames are a quarter of it
 FRAME_COUNT = 12
 TEMPLATE_CENTRE = (324.0, 300.0)  # between the eyes and the mouth of the template
 FACE_SCALE = 0.62  # template units to record pixels
+IRIS_RADIUS = 2.9  # frame pixels, about the pupil of 2.2
+IRIS_COLOUR = (112, 72, 40)
+CLOSED_FRAME = 4  # counted from 1: the frame of face-walk whose eyes are shut
 
 
 def pose(i):
@@ -87,6 +95,21 @@ def landmark_line(points, roll):
     values += [round(left, 2), round(top, 2), round(right, 2), round(bottom, 2)]
     values += [1.0] * len(points)  # every landmark visible
     values += [-1, 0, -1]  # gender and age not detected, no looks score
+    return " ".join(str(v) for v in values)
+
+
+def iris_line(points, closed):
+    """One line of the iris point file: the record's size, then per eye (landmarks 104 and 105) 18
+    points round the drawn iris, an unused point and the centre, each as x y seen."""
+    values = [RECORD_W, RECORD_H]
+    seen = 0 if closed else 1
+    radius = IRIS_RADIUS * SCALE
+    for pupil in (104, 105):
+        cx, cy = points[pupil]
+        ring = [(cx + radius * math.cos(2 * math.pi * k / 18), cy + radius * math.sin(2 * math.pi * k / 18))
+                for k in range(18)]
+        for x, y in ring + [(cx, cy), (cx, cy)]:
+            values += [round(x, 2), round(y, 2), seen]
     return " ".join(str(v) for v in values)
 
 
@@ -175,8 +198,9 @@ def grain(x, y):
     return ((x * 7 + y * 13) % 5 - 2) * 6
 
 
-def draw_frame(points, roll, hair=False, grainy=False):
-    """The frame's PNG; with hair, also the hair mask's; grainy, the skin with grain."""
+def draw_frame(points, roll, hair=False, grainy=False, irises=False, closed=False):
+    """The frame's PNG; with hair, also the hair mask's; grainy, the skin with grain; with irises, the
+    eyes' irises drawn (closed: the eyes shut)."""
     w, h = RECORD_W // SCALE, RECORD_H // SCALE
     canvas = Canvas(w, h)
     for y in range(h):
@@ -194,10 +218,17 @@ def draw_frame(points, roll, hair=False, grainy=False):
     hair_pixels -= set(ellipse_pixels(face_centre, rx, ry, roll))
     for brow in (range(33, 38), range(38, 43)):
         canvas.ellipse(mean(p, list(brow)), 8, 2, roll, (90, 60, 40))
-    for eye in ((52, 55), (58, 61)):
-        canvas.ellipse(mean(p, list(eye)), 6, 3, roll, (250, 250, 250))
-    for pupil in (104, 105):
-        canvas.ellipse(p[pupil], 2.2, 2.2, roll, (40, 30, 30))
+    if closed:
+        for eye in ((52, 55), (58, 61)):
+            canvas.ellipse(mean(p, list(eye)), 6, 1, roll, (196, 150, 118))
+    else:
+        for eye in ((52, 55), (58, 61)):
+            canvas.ellipse(mean(p, list(eye)), 6, 3, roll, (250, 250, 250))
+        if irises:
+            for pupil in (104, 105):
+                canvas.ellipse(p[pupil], IRIS_RADIUS, IRIS_RADIUS, roll, IRIS_COLOUR)
+        for pupil in (104, 105):
+            canvas.ellipse(p[pupil], 2.2, 2.2, roll, (40, 30, 30))
     canvas.ellipse(p[46], 3, 5, roll, (214, 170, 136))
     canvas.ellipse(mean(p, [84, 90, 98, 102]), 9, 3.5, roll, (180, 60, 70))
     if not hair:
@@ -211,7 +242,7 @@ def draw_frame(points, roll, hair=False, grainy=False):
 
 def build(hair=False, grainy=False, landmark_file=False):
     """Every file of a recording: name to bytes."""
-    files, lines, landmark_lines = {}, [], []
+    files, lines, landmark_lines, iris_lines = {}, [], [], []
     for i in range(FRAME_COUNT):
         centre, roll = pose(i)
         points = landmarks(centre, roll)
@@ -219,12 +250,16 @@ def build(hair=False, grainy=False, landmark_file=False):
             files["frames/frame%02d.png" % (i + 1)], files["masks/mask%02d.png" % (i + 1)] = draw_frame(
                 points, roll, hair=True)
         else:
-            files["frames/frame%02d.png" % (i + 1)] = draw_frame(points, roll, grainy=grainy)
+            closed = landmark_file and i + 1 == CLOSED_FRAME
+            files["frames/frame%02d.png" % (i + 1)] = draw_frame(points, roll, grainy=grainy, irises=landmark_file,
+                                                                 closed=closed)
+            iris_lines.append(iris_line(points, closed))
         lines.append(person_line(points, roll))
         landmark_lines.append(landmark_line(points, roll))
     files["point.txt"] = ("\n".join(lines) + "\n").encode()
     if landmark_file:
         files["landmarks.txt"] = ("\n".join(landmark_lines) + "\n").encode()
+        files["iris.txt"] = ("\n".join(iris_lines) + "\n").encode()
     return files
 
 

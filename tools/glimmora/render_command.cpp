@@ -16,6 +16,7 @@
 #include "platform/corelib/log.h"
 #include "platform/gpu/image.h"
 #include "render_host/host_frame_buffer.h"
+#include "render_host/iris_file.h"
 #include "render_host/progress_bar.h"
 #include "render_host/render_options.h"
 #include "video_page_render.h"
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: glimmora render [--package DIR] --frames DIR|IMAGE [--points FILE] [--landmarks FILE]\n"
-    "                       --out DIR [--hair-masks DIR|IMAGE] [--size WxH] [--debug-points]\n"
+    "                       --out DIR [--hair-masks DIR|IMAGE] [--iris FILE] [--size WxH] [--debug-points]\n"
     "                       [--exec CALL]...\n"
     "       glimmora render [--package DIR] --camera [--count N] --out DIR [--size WxH]\n"
     "                       [--debug-points] [--exec CALL]...\n"
@@ -35,6 +36,8 @@ constexpr const char* kUsage =
     "  --points FILE: the frames' action point file (faces and actions, docs/formats.md)\n"
     "  --landmarks FILE: the frames' landmark point file: its faces, with their extra landmarks, take\n"
     "    the place of the point file's (beside --points, which then gives the actions, or instead of it)\n"
+    "  --iris FILE: the frames' iris point file, one line a frame (docs/formats.md), as a host that finds\n"
+    "    the irises itself hands them\n"
     "  --exec CALL: a host entry, Name(literal, ...), called after the package load (repeatable)\n"
     "  --video-page FILE: the video-editing page playing the host calls of FILE (docs/formats.md)\n";
 constexpr FrameSize kCameraSize{720, 1280};
@@ -154,6 +157,23 @@ void HandHairMask(Glimmora& effects, const fs::path& file) {
   if (!effects.SetSegmentationMask(hair)) throw Failure{file.string() + ": not a hair mask"};
 }
 
+// The irises, one line per frame; a file with fewer lines than the frames is refused.
+std::vector<IrisKeypoints> Irises(const RenderOptions& options, std::size_t frameCount) {
+  if (!options.iris) return {};
+  std::string error;
+  std::optional<std::vector<IrisKeypoints>> irises = ReadIrisFile(*options.iris, error);
+  if (!irises) throw Failure{error};
+  if (irises->size() < frameCount)
+    throw Failure{*options.iris + ": " + std::to_string(irises->size()) + " iris lines for " +
+                  std::to_string(frameCount) + " frames"};
+  return *irises;
+}
+
+void HandIrises(Glimmora& effects, const std::vector<IrisKeypoints>& irises, std::size_t index) {
+  if (index < irises.size() && !effects.SetIrisKeypoints(irises[index]))
+    throw Failure{"the iris points of frame " + std::to_string(index + 1) + " are refused"};
+}
+
 bool WritePng(const fs::path& file, Pixels pixels) {
   gpu::Image image;
   image.width = pixels.width;
@@ -198,7 +218,7 @@ void Exec(Glimmora& effects, const std::string& command, RenderLog& log) {
 }
 
 void Start(Run& run, const RenderOptions& options, FrameSize size, const std::optional<fs::path>& config,
-           const std::vector<fs::path>& hairMasks, RenderLog& log) {
+           const std::vector<fs::path>& hairMasks, const std::vector<IrisKeypoints>& irises, RenderLog& log) {
   run.effects = std::make_unique<Glimmora>(OptionsOf(options, size, run, log));
   Glimmora& effects = *run.effects;
   if (!effects.Draws()) throw Failure{"no headless GPU device can be made on this machine"};
@@ -213,6 +233,7 @@ void Start(Run& run, const RenderOptions& options, FrameSize size, const std::op
   effects.Call("SetDebugPointShow", {options.debugPoints});
   effects.AttachRenderTarget(run.output->Framebuffer(), run.output->Texture());
   if (!hairMasks.empty()) HandHairMask(effects, hairMasks.front());  // what the settling frames see
+  HandIrises(effects, irises, 0);
   if (config) {
     log.ForgetErrors();
     if (!effects.LoadPackage(config->string())) {
@@ -241,24 +262,26 @@ std::string CameraFrameName(int index) {
 // Per recorded image it runs two host frames (one asks for the image, the next shows it), per webcam
 // frame one, and reads its frame buffer back. The frame clock moves 1/30 s per output frame. Hair
 // masks reach the runtime as a host that segments the picture itself hands them, before the frames
-// of their image.
+// of their image; iris points likewise, as a host that finds the irises itself.
 void Render(const RenderOptions& options) {
   const std::optional<fs::path> config = ConfigOf(options);
   CheckInputs(options);
   const std::vector<fs::path> frames = options.camera ? std::vector<fs::path>{} : Frames(options);
   const std::vector<fs::path> hairMasks = HairMasks(options, frames.size());
+  const std::vector<IrisKeypoints> irises = Irises(options, frames.size());
   const FrameSize size = options.size     ? *options.size
                          : options.camera ? kCameraSize
                                           : SizeOf(options, frames.front());
   const fs::path logFile = fs::path(options.out) / "render.log";
   RenderLog log(logFile.string());
   Run run;
-  Start(run, options, size, config, hairMasks, log);
+  Start(run, options, size, config, hairMasks, irises, log);
   const std::size_t count = options.camera ? static_cast<std::size_t>(options.count) : frames.size();
   ProgressBar progress(count);
   for (std::size_t index = 0; index < count; ++index) {
     if (index > 0) ++*run.tick;  // the first output frame is the image the settling frames show
     if (!hairMasks.empty()) HandHairMask(*run.effects, hairMasks[index]);
+    HandIrises(*run.effects, irises, index);
     run.effects->Frame();                       // the source moves on to the next image and asks for it
     if (!options.camera) run.effects->Frame();  // the recorded image has arrived and is shown
     const std::string name = options.camera ? CameraFrameName(static_cast<int>(index) + 1)

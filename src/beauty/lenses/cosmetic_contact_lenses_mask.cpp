@@ -1,0 +1,137 @@
+#include "beauty/lenses/cosmetic_contact_lenses_mask.h"
+
+#include "beauty/lenses/lens_members.h"
+#include "core/behavior/behavior_loader.h"
+#include "detection/segment/facecnndetect.h"
+#include "detection/segment/faceseg.h"
+#include "detection_defined/defined.h"
+#include "detection_sources/videodecet.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_system.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::beauty {
+namespace {
+
+constexpr std::int64_t kFace = detection_defined::detectType::Face;
+
+value::ClassPtr MakeClass() {
+  value::ClassPtr cls = core::DefineClass<CosmeticContactLensesMask>(
+      core::OrvelBehavior::Class(), "CosmeticContactLensesMask",
+      [](CosmeticContactLensesMask& self, const value::Values&) { self.Construct(); });
+  lens_members::RegisterBool(cls, "FaceDetection");
+  lens_members::RegisterPlain(cls, "IrisDetection");
+  lens_members::RegisterPlain(cls, "UseVideoTexture");
+  cls->def("_NeedFaceDetect", [](const value::Values&) -> value::Values { return {value::Bool(true)}; });
+  return cls;
+}
+
+}  // namespace
+
+const value::ClassPtr& CosmeticContactLensesMask::Class() {
+  static const char key = 0;
+  return runtime::Current().Local<value::ClassPtr>(&key, [] { return MakeClass(); });
+}
+
+void RegisterCosmeticContactLensesMaskFile() {
+  core::RegisterBehaviorFile(kCosmeticContactLensesMaskPath, [] {
+    return value::Value(std::static_pointer_cast<value::Table>(CosmeticContactLensesMask::Class()));
+  });
+}
+
+// Behaviours are made and driven by scene bundles and scripts, which reach the runtime as the
+// current one.
+void CosmeticContactLensesMask::Construct() {
+  runtime::Runtime& runtime = runtime::Current();
+  platform_ = CurrentLensPlatform();
+  if (platform_ == LensPlatform::Editor) {
+    detection::faceseg& registry = runtime.Get<detection::faceseg>();
+    auto detector = std::make_shared<detection::facecnndetect>(runtime);
+    detector->SetType(kFace);
+    registry.RegisterSeg(kFace, detector);
+    judge_ = value::MakeFunction("CosmeticContactLensesMask:_NeedFaceDetect", [](const value::Values& args) {
+      const auto* self = dynamic_cast<const CosmeticContactLensesMask*>(value::Arg(args, 0).asTable().get());
+      return value::Values{value::Bool(self && self->_NeedFaceDetect())};
+    });
+    if (const value::TablePtr self = weak_from_this().lock())
+      registry.RegisterSegJudgeFunc(kFace, value::Value(self), judge_);
+    registry.SetSegMark(kFace, true);
+  }
+  rawset("FaceDetection", value::Bool(true));
+  triangles_ = MaskIndices(platform_);
+  runtime.Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM,
+                                                                         "TEXTURE_DIFFUSE");
+}
+
+void CosmeticContactLensesMask::BuildMesh(tamrixcore::RenderComponent& render) {
+  using namespace tamrixcore;
+  IndicesStreamPtr indices = render.GetIndexStream();
+  if (!indices) indices = std::make_shared<IndicesStream>(IT_UINT16);
+  indices->Clear();
+  indices->ReserveBuffer(triangles_.size());
+  for (std::uint16_t index : triangles_) indices->PushIndicesData(index);
+  render.ChangeIndexBuffer(indices);
+
+  VertexStreamPtr vertices = render.GetVertexStream();
+  if (!vertices) vertices = std::make_shared<VertexStream>();
+  vertices->Clear();
+  if (vertices->GetAttributeIndex(ATTRIBUTE_COORDNATE0) < 0)
+    vertices->SetVertexType(ATTRIBUTE_COORDNATE0, DT_FLOAT, DT_FLOAT, 2);
+  if (vertices->GetAttributeIndex(ATTRIBUTE_POSITION) < 0)
+    vertices->SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_FLOAT, 4);
+  const int count = MaskLayoutFor(platform_).vertexCount();
+  vertices->ReserveBuffer(static_cast<std::size_t>(count));
+  for (int v = 0; v < count; ++v) {
+    vertices->PushVertexData(ATTRIBUTE_COORDNATE0, std::vector<float>{0.0f, 0.0f});
+    vertices->PushVertexData(ATTRIBUTE_POSITION, std::vector<float>{0.0f, 0.0f, 0.0f, 0.0f});
+  }
+  render.ChangeVertexBuffer(vertices);
+}
+
+void CosmeticContactLensesMask::_OnUpdate(double /*def*/) {
+  const tamrixcore::RenderPtr render = lens_members::RenderOf(*this);
+  if (!render) return;
+  if (!built_) {
+    BuildMesh(*render);
+    built_ = true;
+  }
+  runtime::Current().Get<detection::faceseg>().SetSegMark(kFace,
+                                                          lens_members::Flag(*this, "FaceDetection", true));
+  PlacePoints(*render);
+}
+
+void CosmeticContactLensesMask::PlacePoints(tamrixcore::RenderComponent& render) {
+  runtime::Runtime& runtime = runtime::Current();
+  detection_sources::basevideodetect& source = runtime.Get<detection_sources::videodecet>().Source();
+  const std::optional<detection_sources::PixelPoints> faces = source.GetPixelFacekeypointArray();
+  if (!faces || faces->size() <= 1) {
+    render.EraseRenderProperty(tamrixcore::RP_SHOW);
+    return;
+  }
+  render.SetRenderProperty(tamrixcore::RP_SHOW);
+  std::optional<detection_sources::PixelPoints> extra;
+  if (platform_ == LensPlatform::Phone) extra = source.GetExtraPixelFacekeypointArray();
+  const detection_sources::PixelPoints none;
+  const detection_sources::PixelPoints& landmarks =
+      platform_ == LensPlatform::Phone ? extra ? *extra : none : *faces;
+
+  const auto [w, h] = runtime.Get<detection::faceseg>().GetTexSize();
+  const tamrixcore::VertexStreamPtr vertices = render.GetVertexStream();
+  if (!w || !h || *w <= 0 || *h <= 0 || !vertices) return;
+  const MaskLayout layout = MaskLayoutFor(platform_);
+  const int position = vertices->GetAttributeIndex(tamrixcore::ATTRIBUTE_POSITION);
+  if (position < 0 || vertices->GetVertexCount() < static_cast<std::size_t>(layout.vertexCount())) return;
+  const std::vector<maths::vector4> positions =
+      MaskPositions(layout, landmarks, static_cast<float>(*w), static_cast<float>(*h));
+  for (std::size_t v = 0; v < positions.size(); ++v)
+    vertices->ChangeVertexDataWithAttributeFast(position, static_cast<std::int64_t>(v) + 1,
+                                                value::Value(positions[v]));
+  vertices->SetReflushInterval(1, layout.vertexCount());
+  render.ChangeVertexBuffer(vertices);
+}
+
+void CosmeticContactLensesMask::_OnDisable() {
+  runtime::Current().Get<detection::faceseg>().SetSegMark(kFace, false);
+}
+
+}  // namespace glimmora::beauty

@@ -1,0 +1,65 @@
+#pragma once
+// CosmeticContactLensesMask: the openings of both eyes of up to three faces, one mask mesh on the
+// node's render component (mask_mesh.h), which lens scenes draw ahead of the lenses to keep them
+// inside the eyes. A behaviour (base OrvelBehavior).
+//
+// Members, in this order: FaceDetection (true; switches the Face detector each frame),
+// IrisDetection and UseVideoTexture (registered without a value; nothing reads them).
+//
+//   construction  in the editor a new keypoint detector of type Face replaces the registry's, with
+//                 the judge _NeedFaceDetect (always true), switched on; the platform's triangle list
+//                 of three faces is made; the slot TEXTURE_DIFFUSE is registered (never set).
+//   _OnUpdate     at the first update the mesh is built (48 or 132 vertices at the origin, texture
+//                 coordinate (0, 0), the triangle list). Face switched by FaceDetection. Fewer than
+//                 two points in the 106-landmark array: hidden, nothing else. Else shown and every
+//                 vertex placed from its landmark (phones: the 134 extra landmarks), the detection
+//                 frame size converting pixels to relative positions; every vertex marked for upload.
+//   _OnDisable    the Face detector switched off.
+//
+// A node without a render component is left alone; without a detection frame size the mesh keeps
+// its place.
+#include <cstdint>
+#include <vector>
+
+#include "beauty/lenses/lens_platform.h"
+#include "beauty/lenses/mask_mesh.h"
+#include "core/behavior/orvel_behavior.h"
+#include "platform/tamrixcore/render_component.h"
+#include "value/function.h"
+
+namespace glimmora::beauty {
+
+inline constexpr const char* kCosmeticContactLensesMaskPath =
+    "comm:script/behavior/cosmetic_contact_lenses/cosmetic_contact_lenses_mask.lua";
+
+class CosmeticContactLensesMask : public core::OrvelBehavior {
+ public:
+  // Registered as "CosmeticContactLensesMask" (base OrvelBehavior); one per runtime.
+  static const value::ClassPtr& Class();
+
+  bool _NeedFaceDetect() const { return true; }
+  void Construct();
+
+  LensPlatform Platform() const { return platform_; }
+  const std::vector<std::uint16_t>& Triangles() const { return triangles_; }
+  bool MeshBuilt() const { return built_; }
+
+ protected:
+  void _OnAwake() override {}
+  void _OnStart() override {}
+  void _OnUpdate(double def) override;
+  void _OnDisable() override;
+
+ private:
+  void BuildMesh(tamrixcore::RenderComponent& render);
+  void PlacePoints(tamrixcore::RenderComponent& render);
+
+  LensPlatform platform_ = LensPlatform::Unknown;
+  std::vector<std::uint16_t> triangles_;
+  value::FunctionPtr judge_;
+  bool built_ = false;
+};
+
+void RegisterCosmeticContactLensesMaskFile();
+
+}  // namespace glimmora::beauty
