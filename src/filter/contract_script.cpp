@@ -21,16 +21,21 @@ bool ContractScript::Has(std::string_view operation) const {
 }
 
 bool ContractScript::Call(std::string_view operation, const value::Values& args) {
-  if (!held() || stopped_) return false;
+  return CallForResults(operation, args).has_value();
+}
+
+std::optional<value::Values> ContractScript::CallForResults(std::string_view operation,
+                                                            const value::Values& args) {
+  if (!held() || stopped_) return std::nullopt;
   auto& host = runtime_->Get<script::ScriptHost>();
-  const std::optional<value::Values> answer = host.Call(object_, operation, args);
+  std::optional<value::Values> answer = host.Call(object_, operation, args);
   if (host.LastCallRanPastBudget()) {
     stopped_ = true;
     core::WARNING(name_ + ": " + std::string(operation) +
                   " ran past the script budget; the script is stopped until it is loaded again");
-    return false;
+    return std::nullopt;
   }
-  return answer.has_value();
+  return answer;
 }
 
 bool ContractScript::CallIfPresent(std::string_view operation, const value::Values& args) {

@@ -38,6 +38,8 @@ class ContractScript {
   bool Has(std::string_view operation) const;
   // Calls the operation with the object as receiver; false when it failed or the script is stopped.
   bool Call(std::string_view operation, const value::Values& args = {});
+  // As Call, answering the operation's results; absent when it failed or the script is stopped.
+  std::optional<value::Values> CallForResults(std::string_view operation, const value::Values& args = {});
   // Calls it only when the object has it; true when it has none.
   bool CallIfPresent(std::string_view operation, const value::Values& args = {});
   // Drops the object and the scope its script ran in.

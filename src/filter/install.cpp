@@ -9,15 +9,18 @@
 #include "filter/filter_loader.h"
 #include "filter/ombrea_vfx_loader.h"
 #include "filter/post_effect_filter_loader.h"
+#include "filter/script_effect.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::filter {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("filter", {"feature", "script", "render", "detection_sources"})) return;
+  if (!runtime.BeginInstall("filter", {"feature", "script", "render", "detection_sources", "posteffect"}))
+    return;
   runtime.Provide<BuiltinScripts>();
   runtime.Provide<ScriptObjects>();
   RegisterFilterScriptApi(runtime, runtime.Get<ScriptObjects>());
+  InstallScriptEffects(runtime);
   auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
   catalogue.Register("filter", [](runtime::Runtime& owner) { return std::make_unique<FilterLoader>(owner); });
   catalogue.Register("posteffectfilter",
