@@ -126,10 +126,15 @@ class ScriptEffect final : public posteffect::Effect {
     return host_;
   }
 
+  // One object per texture, however often the script asks for it.
   value::Value AttachmentOf(gpu::RenderTargetHandle target, int attachment) {
     const gpu::TextureHandle texture =
         Host().GetAttachment(target, static_cast<tamrixcore::TargetAttachment>(attachment));
-    return value::Value(textures_.Add(texture));
+    if (auto found = textureTables_.find(texture.id); found != textureTables_.end())
+      return value::Value(found->second);
+    value::TablePtr object = textures_.Add(texture);
+    textureTables_[texture.id] = object;
+    return value::Value(object);
   }
 
   // A material slot by number (NewParameterSlot) or name, written with a texture or target the script
@@ -232,7 +237,7 @@ class ScriptEffect final : public posteffect::Effect {
   HandedOut<gpu::RenderObject> objects_;
   HandedOut<gpu::RenderTargetHandle> targets_;
   HandedOut<gpu::TextureHandle> textures_;
-  std::map<std::uint32_t, value::TablePtr> targetTables_;
+  std::map<std::uint32_t, value::TablePtr> targetTables_, textureTables_;
   gpu::MaterialHandle blit_;
   gpu::RenderObject quad_;
   int diffuseSlot_ = -1;
