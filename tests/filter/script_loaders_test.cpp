@@ -94,6 +94,30 @@ TEST_F(PostEffectFilterTest, APackageModuleNeverReplacesARuntimeModule) {
   EXPECT_TRUE(log.Contains("pf module true"));
 }
 
+TEST_F(PostEffectFilterTest, ScriptsPlayPackageSoundsOnlyAndDrawQuadsAndDrawNumbers) {
+  Write("a.mp3", "not really a clip");
+  Write("pf.lua", RecordingScript("pf", R"(function o:Initialize()
+  local player = soundplayer()
+  LOG('pf package sound ' .. tostring(player:LoadSound('ress:a.mp3')))
+  LOG('pf system file ' .. tostring(player:LoadSound('/etc/passwd')))
+  local quad = QuadNode()
+  LOG('pf quad ' .. tostring(quad:CreateResource('comm:documents/material/imageblit.material', true)))
+  quad:SetShow(false)
+  quad:Destroy()
+  local low, high = 10, 0
+  for i = 1, 200 do local n = SharedRandom(1, 3); low = math.min(low, n); high = math.max(high, n) end
+  LOG('pf random ' .. low .. ' ' .. high)
+end
+)"));
+  ASSERT_TRUE(Loader().LoadConfig(Config(R"({"posteffectfilter": {"script": "ress:pf.lua"}})")));
+  EXPECT_TRUE(log.Contains("pf package sound true"));
+  EXPECT_TRUE(log.Contains("pf system file false"));
+  EXPECT_TRUE(
+      log.Contains(corelib::LogLevel::Error, "/etc/passwd is no sound of the package or the runtime"));
+  EXPECT_TRUE(log.Contains("pf quad true"));
+  EXPECT_TRUE(log.Contains("pf random 1 3"));
+}
+
 class OmbreaVfxTest : public LoaderTest {
  protected:
   OmbreaVfxLoader& Loader() {

@@ -2,15 +2,18 @@
 
 #include <random>
 
+#include "core/helpers/shared_random.h"
 #include "core/logging.h"
 #include "detection_defined/defined.h"
 #include "detection_sources/videodecet.h"
 #include "filter/api/script_method.h"
 #include "platform/corelib/file_system.h"
 #include "render/defaults/defined.h"
+#include "render/nodes/quad_node.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
+#include "sound/soundplayer.h"
 #include "value/function.h"
 
 namespace glimmora::filter {
@@ -173,14 +176,9 @@ value::Value FileSystemTable(runtime::Runtime& runtime) {
   return value::Value(table);
 }
 
-struct SharedRandomSource {
-  std::mt19937 engine{0x5eedu};
-};
-
 value::Value SharedRandomFunction(runtime::Runtime& runtime) {
-  static const int key = 0;
-  auto& source = runtime.Local<SharedRandomSource>(&key, [] { return SharedRandomSource{}; });
-  return value::Value(value::MakeFunction("SharedRandom", [&source](const value::Values& args) {
+  runtime::Runtime* owner = &runtime;
+  return value::Value(value::MakeFunction("SharedRandom", [owner](const value::Values& args) {
     const std::optional<double> low = NumberArg(args, 0), high = NumberArg(args, 1);
     if (!low || !high || *high < *low) {
       core::ERROR("SharedRandom takes the low and high ends of a range");
@@ -188,7 +186,85 @@ value::Value SharedRandomFunction(runtime::Runtime& runtime) {
     }
     std::uniform_int_distribution<std::int64_t> pick(static_cast<std::int64_t>(*low),
                                                      static_cast<std::int64_t>(*high));
-    return One(value::Int(pick(source.engine)));
+    return One(value::Int(pick(owner->Get<core::SharedRandom>().Engine())));
+  }));
+}
+
+// Whether a full path lies below one of the prefix folders (a sound of the package or of the runtime).
+bool BelowARoot(const corelib::IFileSystem& files, const std::string& path) {
+  for (std::string_view prefix : corelib::kPathPrefixes) {
+    std::string root = files.GetRoot(prefix);
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    if (!root.empty() && path.size() > root.size() + 1 && path.compare(0, root.size(), root) == 0 &&
+        path[root.size()] == '/' && path.find("/../") == std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+// soundplayer(): a clip player; LoadSound takes a prefixed path or a full one below a prefix's folder.
+value::Value SoundPlayerMaker(runtime::Runtime& runtime) {
+  runtime::Runtime* owner = &runtime;
+  return value::Value(value::MakeFunction("soundplayer", [owner](const value::Values&) {
+    auto player = std::make_shared<sound::soundplayer>();
+    value::TablePtr object = value::Table::Make();
+    AddMethod(object, "LoadSound", [owner, player](const value::Values& args) {
+      const std::string* path = TextArg(args, 0);
+      const auto& files = owner->Get<corelib::IFileSystem>();
+      std::optional<std::string> full = path ? files.PathAssembly(*path) : std::nullopt;
+      if (!full || !BelowARoot(files, *full)) {
+        core::ERROR("soundplayer:LoadSound " + (path ? *path : std::string("(no path)")) +
+                    " is no sound of the package or the runtime");
+        return One(value::Bool(false));
+      }
+      return One(value::Bool(player->LoadSound(*full)));
+    });
+    AddMethod(object, "PlaySound", [player](const value::Values& args) {
+      player->PlaySound(static_cast<std::int64_t>(NumberArg(args, 0).value_or(1)));
+      return None();
+    });
+    AddMethod(object, "StopSound", [player](const value::Values&) {
+      player->StopSound();
+      return None();
+    });
+    AddMethod(object, "isPlaying",
+              [player](const value::Values&) { return One(value::Bool(player->isPlaying())); });
+    return One(value::Value(object));
+  }));
+}
+
+// QuadNode(): a full-screen quad render in the default scene.
+value::Value QuadNodeMaker() {
+  return value::Value(value::MakeFunction("QuadNode", [](const value::Values&) {
+    auto quad = std::make_shared<render::QuadNode>();
+    value::TablePtr object = value::Table::Make();
+    AddMethod(object, "CreateResource", [quad](const value::Values& args) {
+      const std::string* material = TextArg(args, 0);
+      const bool flip = args.size() > 1 && args[1].truthy();
+      return One(value::Bool(material && quad->CreateResource(*material, flip)));
+    });
+    AddMethod(object, "SetParameter", [quad](const value::Values& args) {
+      if (std::optional<double> slot = NumberArg(args, 0); slot && args.size() > 1)
+        quad->SetParameter(static_cast<int>(*slot), args[1]);
+      return None();
+    });
+    AddMethod(object, "SetShow", [quad](const value::Values& args) {
+      quad->SetShow(!args.empty() && args[0].truthy());
+      return None();
+    });
+    AddMethod(object, "SetSequence", [quad](const value::Values& args) {
+      if (std::optional<double> sequence = NumberArg(args, 0)) quad->SetSequence(static_cast<int>(*sequence));
+      return None();
+    });
+    AddMethod(object, "SetCull", [quad](const value::Values& args) {
+      quad->SetCull(!args.empty() && args[0].truthy());
+      return None();
+    });
+    AddMethod(object, "Destroy", [quad](const value::Values&) {
+      quad->Destroy();
+      return None();
+    });
+    return One(value::Value(object));
   }));
 }
 
@@ -207,6 +283,8 @@ void RegisterFilterScriptApi(runtime::Runtime& runtime, ScriptObjects& objects) 
   for (int i = 0; i < 4; ++i) host.SetGlobal(vectors[i], VectorFunction(vectors[i], i + 1));
   host.SetGlobal("IFileSystem", FileSystemTable(runtime));
   host.SetGlobal("SharedRandom", SharedRandomFunction(runtime));
+  host.SetGlobal("soundplayer", SoundPlayerMaker(runtime));
+  host.SetGlobal("QuadNode", QuadNodeMaker());
 }
 
 }  // namespace glimmora::filter

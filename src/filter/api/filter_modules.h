@@ -11,7 +11,10 @@
 //   require "tamrixutility.defined":      triggerType, the trigger codes by name
 //   globals: LOG, WARNING, ERROR (texts); vector1 .. vector4 (numbers); IFileSystem with
 //            PathAssembly(path) and isFileExist(path); SharedRandom(low, high) (a whole number in
-//            the closed range, from the runtime's own generator)
+//            the closed range, from the runtime's shared generator); soundplayer() (LoadSound(path),
+//            PlaySound(loops), StopSound(), isPlaying(); sounds of the package or the runtime only);
+//            QuadNode() (CreateResource(material, flip), SetParameter(slot, value), SetShow(bool),
+//            SetSequence(n), SetCull(bool), Destroy())
 #include "filter/api/script_objects.h"
 
 namespace glimmora::runtime {
