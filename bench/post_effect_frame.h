@@ -68,9 +68,13 @@ class PostEffectFrame {
   // Adds the library effect `name` to the camera; null, with the benchmark skipped, when it does not
   // start.
   tamrixcore::PostEffectPtr AddEffect(const std::string& name) {
+    return AddEffectAt(kPostEffectScripts + name);
+  }
+  // Adds the effect of a script path (a library path, or a script file's).
+  tamrixcore::PostEffectPtr AddEffectAt(const std::string& name) {
     if (!ready()) return nullptr;
     auto effect = camera_->CreatePostEffect();
-    effect->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kPostEffectScripts + name));
+    effect->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(name));
     if (effect->CreateResource()) return effect;
     failed_ = true;
     state_.SkipWithError(("the effect " + name + " did not start").c_str());
@@ -94,10 +98,17 @@ class PostEffectFrame {
 
   // Times whole frames, each drawn and finished; the first (uploads, compiles) is drawn untimed.
   void Run() {
+    RunEach([] {});
+  }
+  // As Run, with `before` run ahead of each frame (a script's update), timed with it.
+  template <class Before>
+  void RunEach(Before&& before) {
     if (!ready()) return;
+    before();
     engine_->GetFramework().Draw();
     device_->Finish();
     for (auto _ : state_) {
+      before();
       engine_->GetFramework().Draw();
       device_->Finish();
     }

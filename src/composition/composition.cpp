@@ -12,6 +12,7 @@
 #include "detection_sources/install.h"
 #include "engine/layer/tamrixengine.h"
 #include "facelift/install.h"
+#include "filter/install.h"
 #include "feature/install.h"
 #include "minigame/install.h"
 #include "platform/corelib/install.h"
@@ -83,6 +84,7 @@ std::shared_ptr<gpu_engine::GpuRenderDevice> Install(runtime::Runtime& runtime,
   posteffect::Install(runtime);
   beauty::Install(runtime);
   facelift::Install(runtime);
+  filter::Install(runtime);
   camera::Install(runtime);
   return device;
 }

@@ -119,6 +119,16 @@ void ScriptHost::RegisterModule(std::string name, value::Value module) {
   state_->modules[std::move(name)] = std::move(module);
 }
 
+void ScriptHost::SetGlobal(const std::string& name, const value::Value& value) {
+  auto set = [&](lua_State* L) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua::Push(*state_, L, value);
+    lua_setfield(L, -2, name.c_str());
+    lua_pop(L, 1);
+  };
+  state_->Run(set);
+}
+
 const std::string& ScriptHost::SearchPath() const {
   return state_->searchPath;
 }

@@ -25,7 +25,7 @@ class LoadChainTest : public EntryTest {
   void SetUp() override {
     folder = temp.path();
     config = (folder / "config.json").string();
-    std::ofstream(config) << R"({"filter": {}})";
+    std::ofstream(config) << R"({"QuillMere": {}})";
   }
   // Every loader of the chain recorded, the scripted video effects answering `vfx`.
   CameraEntry& MakeChain(Feature failing = Feature::Count, bool vfx = false) {
@@ -77,7 +77,7 @@ TEST_F(LoadChainTest, AConfigThatIsNoJsonObjectIsRefusedWithItsKindBeforeAnyLoad
   }
 }
 
-TEST_F(LoadChainTest, AFilterOnlyPackageLoadsWithTheAbsentFeatures) {
+TEST_F(LoadChainTest, APackageOfAnUnbuiltFeatureLoadsWithTheAbsentFeatures) {
   CameraEntry& main = Make();
   main.Initialize();
   EXPECT_TRUE(main.GlimmoraLoadResource(config));

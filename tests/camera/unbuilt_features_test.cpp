@@ -29,23 +29,20 @@ class UnbuiltFeatures : public EntryTest {
 
 TEST_F(UnbuiltFeatures, EveryKeyOfAnUnbuiltFeatureIsSaidOncePerLoad) {
   StartPhone();
-  const std::string config =
-      R"({"filter": {"name": "warm"}, "QuillMere": {}, "cout_out": {}, "blendshape": {},
-                                  "ombreavfx": {}})";
-  // The chain answers true for absent features; the scripted video effects' absent answer is false,
-  // and the chain's true decides.
+  const std::string config = R"({"QuillMere": {}, "cout_out": {}, "blendshape": {}})";
+  // The chain answers true for absent features.
   EXPECT_TRUE(Load(config));
   for (const char* line :
-       {"filter is not built: filter ignored", "quillmeremanager is not built: QuillMere ignored",
-        "wembamanager is not built: cout_out ignored", "emoji is not built: blendshape ignored",
-        "ombreavfx is not built: ombreavfx ignored"}) {
+       {"quillmeremanager is not built: QuillMere ignored", "wembamanager is not built: cout_out ignored",
+        "emoji is not built: blendshape ignored"}) {
     EXPECT_EQ(log.Count(line), 1u) << line;
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Warning, line)) << line;
   }
-  EXPECT_EQ(log.Count("is not built"), 5u);
+  EXPECT_EQ(log.Count("is not built"), 3u);
   entry->CallEntry("GlimmoraUnloadResource");
   EXPECT_TRUE(Load(config));
-  EXPECT_EQ(log.Count("filter is not built: filter ignored"), 2u) << "said again at the next load";
+  EXPECT_EQ(log.Count("quillmeremanager is not built: QuillMere ignored"), 2u)
+      << "said again at the next load";
 }
 
 TEST_F(UnbuiltFeatures, APackageOfBuiltFeaturesAloneSaysNothingOfTheKind) {

@@ -161,11 +161,11 @@ TEST(RenderCommand, AKeyOfAnUnbuiltFeatureIsSaidOnTheTerminal) {
   testing::TempDir dir;
   std::filesystem::create_directories(dir.path() / "frames");
   WriteFrames(dir);
-  dir.Write("package/config.json", R"({"filter": {"name": "warm"}})");
+  dir.Write("package/config.json", R"({"QuillMere": {"name": "warm"}})");
   const HostRun run = RunHost(dir, "--package '" + (dir / "package") + "' --frames '" + (dir / "frames") +
                                        "' --out '" + (dir / "out") + "'");
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::string line = "glimmora render: filter is not built: filter ignored\n";
+  const std::string line = "glimmora render: quillmeremanager is not built: QuillMere ignored\n";
   const auto at = run.err.find(line);
   EXPECT_NE(at, std::string::npos) << run.err;
   EXPECT_EQ(run.err.find(line, at + 1), std::string::npos) << "said once";
@@ -1621,6 +1621,61 @@ TEST(RenderCommand, TheExampleLensGlitchSwellsTheFirstFaceAndPushesTwoBandsSidew
       EXPECT_GT(swollen, 500) << "the lens swells the face it was placed on";
       EXPECT_GT(pushed, 50) << "the band through the mouth is pushed sideways";
     }
+  }
+}
+
+// The example Lua filter over face-walk (examples/luafilter): its main script runs the package's own
+// post effect, a vignette whose clear middle (a radius of a fifth of the width, 72 pixels) sits
+// between the eyes of the first face (landmarks 74 and 77 of each frame's point line), shaded beyond
+// twice that radius by a tint that pulses between half and full shade: red and green by (1 - shade),
+// blue by (1 - shade / 2).
+TEST(RenderCommand, TheExampleLuaFilterKeepsTheEyesClearAndShadesAroundThem) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(RenderFaceWalkPlainAndThrough(dir, "luafilter"));
+  std::istringstream lines(Read(kFaceWalk + "/point.txt"));
+  std::vector<std::vector<double>> frames;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream values(line);
+    std::vector<double> numbers;
+    for (double v = 0; values >> v;) numbers.push_back(v);
+    frames.push_back(numbers);
+  }
+  ASSERT_GE(frames.size(), 9u);
+  for (int frame : {1, 9}) {
+    SCOPED_TRACE(frame);
+    const std::vector<double>& line = frames[frame - 1];
+    ASSERT_GT(line.size(), 156u);
+    // Landmark n of the first person at numbers 1 + 2n and 2 + 2n, 720 x 1280 onto the 360 x 640 view.
+    const double cx = (line[1 + 2 * 74] + line[1 + 2 * 77]) / 2 / 2,
+                 cy = (line[2 + 2 * 74] + line[2 + 2 * 77]) / 2 / 2;
+    char name[16];
+    std::snprintf(name, sizeof name, "frame%02d.png", frame);
+    const auto out = gpu::LoadImageFile(dir / ("out/" + std::string(name)));
+    const auto under = gpu::LoadImageFile(dir / ("plain/" + std::string(name)));
+    ASSERT_TRUE(out && under);
+    int clear = 0, shaded = 0;
+    for (int y = 0; y < 640; y += 3)
+      for (int x = 0; x < 360; x += 3) {
+        const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+        const std::uint8_t* o = out->at(x, y);
+        const std::uint8_t* u = under->at(x, y);
+        if (d < 66) {
+          ++clear;
+          for (int c = 0; c < 3; ++c) ASSERT_NEAR(o[c], u[c], 3) << x << "," << y;
+        } else if (d > 150 && u[2] > 40) {
+          ++shaded;
+          // One shade for the pixel: red and green by the same factor, at most a half; blue by half as much.
+          const double red = o[0] / std::max(1.0, double(u[0])), blue = o[2] / double(u[2]);
+          EXPECT_LE(o[0], u[0] * 0.5 + 3) << x << "," << y;
+          EXPECT_LE(o[1], u[1] * 0.5 + 3) << x << "," << y;
+          EXPECT_GE(blue, 0.5 - 0.05) << x << "," << y;
+          EXPECT_LE(blue, 0.75 + 0.05) << x << "," << y;
+          if (u[0] > 40) EXPECT_NEAR(1 - red, 2 * (1 - blue), 0.12) << x << "," << y;
+        }
+      }
+    EXPECT_GT(clear, 100);
+    EXPECT_GT(shaded, 1000);
   }
 }
 

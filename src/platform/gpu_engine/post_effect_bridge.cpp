@@ -33,6 +33,8 @@ const GpuPostEffectScriptHost::Factory* GpuPostEffectScriptHost::FactoryFor(
     if (tamrixcore::StripPathPrefix(path) == wanted) return &factory;
   for (const auto& [path, factory] : factories_)
     if (path == effect.GetName()) return &factory;
+  if (catalogue_)
+    if (const Factory* scripted = catalogue_->Fallback()) return scripted;
   return fallback_ ? &fallback_ : nullptr;
 }
 

@@ -31,9 +31,14 @@ class PostEffectCatalogue {
   bool Knows(std::string_view scriptPath) const;
   // The registered paths, in order of registration.
   std::vector<std::string> Paths() const;
+  // What the hosts ask when neither the catalogue nor the host has an effect for a path (script
+  // files of post effects); it answers null when it cannot make one either.
+  void SetFallback(PostEffectFactory factory) { fallback_ = std::move(factory); }
+  const PostEffectFactory* Fallback() const { return fallback_ ? &fallback_ : nullptr; }
 
  private:
   std::vector<std::pair<std::string, PostEffectFactory>> factories_;
+  PostEffectFactory fallback_;
 };
 
 }  // namespace glimmora::gpu_engine

@@ -1,0 +1,25 @@
+#pragma once
+// Methods of the runtime objects scripts are handed: a script calls them with a colon
+// (object:Name(...)) or a dot (object.Name(...)); the receiver, when given, is dropped before the body
+// sees the arguments.
+#include <functional>
+#include <string>
+
+#include "value/table.h"
+#include "value/value.h"
+
+namespace glimmora::filter {
+
+using MethodBody = std::function<value::Values(const value::Values& args)>;
+
+void AddMethod(const value::TablePtr& object, const std::string& name, MethodBody body);
+// A module function: called with a dot, or with a colon on its module (dropped likewise).
+inline void AddFunction(const value::TablePtr& module, const std::string& name, MethodBody body) {
+  AddMethod(module, name, std::move(body));
+}
+
+// The n-th argument as a number, text or table; absent when it is not one.
+std::optional<double> NumberArg(const value::Values& args, std::size_t n);
+const std::string* TextArg(const value::Values& args, std::size_t n);
+
+}  // namespace glimmora::filter

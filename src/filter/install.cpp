@@ -1,0 +1,32 @@
+#include "filter/install.h"
+
+#include <memory>
+
+#include "feature/feature_catalogue.h"
+#include "filter/api/filter_modules.h"
+#include "filter/api/script_objects.h"
+#include "filter/builtin_scripts.h"
+#include "filter/filter_loader.h"
+#include "filter/ombrea_vfx_loader.h"
+#include "filter/post_effect_filter_loader.h"
+#include "filter/script_effect.h"
+#include "runtime/runtime.h"
+
+namespace glimmora::filter {
+
+void Install(runtime::Runtime& runtime) {
+  if (!runtime.BeginInstall("filter", {"feature", "script", "render", "detection_sources", "posteffect"}))
+    return;
+  runtime.Provide<BuiltinScripts>();
+  runtime.Provide<ScriptObjects>();
+  RegisterFilterScriptApi(runtime, runtime.Get<ScriptObjects>());
+  InstallScriptEffects(runtime);
+  auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
+  catalogue.Register("filter", [](runtime::Runtime& owner) { return std::make_unique<FilterLoader>(owner); });
+  catalogue.Register("posteffectfilter",
+                     [](runtime::Runtime& owner) { return std::make_unique<PostEffectFilterLoader>(owner); });
+  catalogue.Register("ombreavfx",
+                     [](runtime::Runtime& owner) { return std::make_unique<OmbreaVfxLoader>(owner); });
+}
+
+}  // namespace glimmora::filter

@@ -1,0 +1,305 @@
+#include "filter/script_effect.h"
+
+#include <map>
+#include <memory>
+
+#include "core/logging.h"
+#include "filter/api/script_method.h"
+#include "filter/contract_script.h"
+#include "platform/corelib/file_system.h"
+#include "platform/gpu_engine/post_effect_catalogue.h"
+#include "platform/tamrixcore/engine.h"
+#include "posteffect/effect.h"
+#include "posteffect/passes.h"
+#include "runtime/runtime.h"
+#include "script/script_host.h"
+
+namespace glimmora::filter {
+namespace {
+
+constexpr const char* kBlit = "comm:documents/material/imageblit.material";
+constexpr std::string_view kScriptExtension = ".lua";
+
+value::Values None() {
+  return {};
+}
+
+value::Values One(value::Value value) {
+  return {std::move(value)};
+}
+
+// Runtime objects of one kind handed to a script, found again when the script hands them back.
+template <class Handle>
+class HandedOut {
+ public:
+  value::TablePtr Add(Handle handle) {
+    value::TablePtr table = value::Table::Make();
+    items_[table.get()] = {table, handle};
+    return table;
+  }
+  std::optional<Handle> Of(const value::Value& value) const {
+    const value::TablePtr table = value.asTable();
+    if (!table) return std::nullopt;
+    auto found = items_.find(table.get());
+    if (found == items_.end()) return std::nullopt;
+    return found->second.second;
+  }
+
+ private:
+  std::map<const value::Table*, std::pair<value::TablePtr, Handle>> items_;
+};
+
+// One post effect of a camera run by its script.
+class ScriptEffect final : public posteffect::Effect {
+ public:
+  ScriptEffect(const posteffect::EffectServices& services, ContractScript script)
+      : posteffect::Effect(services), script_(std::move(script)) {}
+
+  std::optional<int> Initialize(posteffect::EffectHost& host, maths::vector2 size) override {
+    blit_ = host.CreateMaterial(kBlit);
+    quad_ = host.CreateRenderObject();
+    diffuseSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+    const std::optional<value::Values> answer =
+        script_.CallForResults("Initialize", {value::Value(HostObject()), value::Value(size)});
+    if (!answer) {
+      core::ERROR(script_.name() + ": Initialize failed; the effect does not start");
+      return std::nullopt;
+    }
+    const std::optional<double> queue = answer->empty() ? std::nullopt : answer->front().asNumber();
+    return queue ? static_cast<int>(*queue) : 0;
+  }
+
+  void Resizeview(maths::vector2 size) override { script_.CallIfPresent("Resizeview", {value::Value(size)}); }
+
+  void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
+               gpu::RenderTargetHandle output) override {
+    context_ = &context;
+    const bool drawn = script_.Call("Process", {value::Value(ContextObject()), TargetObject(original),
+                                                TargetObject(scene), TargetObject(output)});
+    context_ = nullptr;
+    if (drawn) return;
+    // The scene unchanged, whatever the script left half drawn.
+    if (context.InPass()) context.EndRenderPass();
+    posteffect::DrawOnePass(context, Host(), blit_, quad_, diffuseSlot_, scene, output);
+  }
+
+ private:
+  value::TablePtr HostObject() {
+    if (host_) return host_;
+    host_ = value::Table::Make();
+    AddMethod(host_, "NewParameterSlot", [this](const value::Values& args) {
+      const std::optional<double> kind = NumberArg(args, 0);
+      const std::string* name = TextArg(args, 1);
+      if (!name) return One(value::Value());
+      const auto slotKind = static_cast<tamrixcore::ParameterSlotKind>(kind ? static_cast<int>(*kind) : 0);
+      return One(value::Int(Host().NewParameterSlot(slotKind, *name)));
+    });
+    AddMethod(host_, "CreateMaterial", [this](const value::Values& args) {
+      const std::string* path = TextArg(args, 0);
+      const gpu::MaterialHandle material = path ? Host().CreateMaterial(*path) : gpu::MaterialHandle{};
+      if (!material) return One(value::Value());
+      return One(value::Value(MaterialObject(material)));
+    });
+    AddMethod(host_, "CreateRenderObject", [this](const value::Values& args) {
+      if (const std::string* path = TextArg(args, 0))
+        return One(value::Value(DrawableObject(Host().CreateRenderObject(*path))));
+      return One(value::Value(objects_.Add(Host().CreateRenderObject())));
+    });
+    AddMethod(host_, "CreateRenderTarget", [this](const value::Values& args) {
+      const std::optional<double> tag = NumberArg(args, 0);
+      const std::optional<maths::vector2> size =
+          args.size() > 1 ? posteffect::Vector2Of(args[1]) : std::nullopt;
+      if (!tag || !size) {
+        core::ERROR(script_.name() + ": CreateRenderTarget takes a swap tag and a size");
+        return One(value::Value());
+      }
+      const auto swap = static_cast<tamrixcore::SwapTag>(static_cast<int>(*tag));
+      return One(TargetObject(Host().CreateRenderTarget(swap, *size)));
+    });
+    AddMethod(host_, "GetAttachment", [this](const value::Values& args) {
+      const std::optional<gpu::RenderTargetHandle> target =
+          targets_.Of(args.empty() ? value::Value() : args[0]);
+      const std::optional<double> attachment = NumberArg(args, 1);
+      if (!target) return One(value::Value());
+      return One(AttachmentOf(*target, attachment ? static_cast<int>(*attachment) : 0));
+    });
+    return host_;
+  }
+
+  // One object per texture, however often the script asks for it.
+  value::Value AttachmentOf(gpu::RenderTargetHandle target, int attachment) {
+    const gpu::TextureHandle texture =
+        Host().GetAttachment(target, static_cast<tamrixcore::TargetAttachment>(attachment));
+    if (auto found = textureTables_.find(texture.id); found != textureTables_.end())
+      return value::Value(found->second);
+    value::TablePtr object = textures_.Add(texture);
+    textureTables_[texture.id] = object;
+    return value::Value(object);
+  }
+
+  // A material slot by number (NewParameterSlot) or name, written with a texture or target the script
+  // was handed, or with an engine value.
+  bool SetParameterOn(gpu::MaterialHandle material, const value::Values& args) {
+    if (args.size() < 2) return false;
+    const value::Value& slot = args[0];
+    const value::Value& given = args[1];
+    std::optional<gpu::TextureHandle> texture = textures_.Of(given);
+    if (const std::optional<gpu::RenderTargetHandle> target = targets_.Of(given))
+      texture = Host().GetAttachment(*target, tamrixcore::TA_COLOR_0);
+    const std::string* name = slot.asString();
+    const std::optional<double> number = slot.asNumber();
+    if (texture) {
+      const int index =
+          name ? Host().NewParameterSlot(tamrixcore::UNIFORM, *name) : static_cast<int>(number.value_or(-1));
+      return Host().SetParameter(material, index, gpu::UniformValue(*texture));
+    }
+    if (name) return Host().SetParameter(material, std::string_view(*name), given);
+    if (number) return Host().SetParameter(material, static_cast<int>(*number), given);
+    return false;
+  }
+
+  value::TablePtr MaterialObject(gpu::MaterialHandle material) {
+    value::TablePtr object = materials_.Add(material);
+    AddMethod(object, "SetParameter", [this, material](const value::Values& args) {
+      SetParameterOn(material, args);
+      return None();
+    });
+    return object;
+  }
+
+  // The older form: a quad with a material of its own that draws into the current target.
+  value::TablePtr DrawableObject(gpu::RenderObject drawable) {
+    value::TablePtr object = objects_.Add(drawable);
+    AddMethod(object, "SetParameter", [this, drawable](const value::Values& args) {
+      SetParameterOn(drawable.material, args);
+      return None();
+    });
+    AddMethod(object, "Draw", [this, drawable](const value::Values&) {
+      if (context_) context_->Draw(drawable);
+      return None();
+    });
+    return object;
+  }
+
+  value::Value TargetObject(gpu::RenderTargetHandle target) {
+    if (auto found = targetTables_.find(target.id); found != targetTables_.end())
+      return value::Value(found->second);
+    value::TablePtr object = targets_.Add(target);
+    AddMethod(object, "GetAttachment", [this, target](const value::Values& args) {
+      const std::optional<double> attachment = NumberArg(args, 0);
+      return One(AttachmentOf(target, attachment ? static_cast<int>(*attachment) : 0));
+    });
+    AddMethod(object, "PushRenderTarget", [this, target](const value::Values&) {
+      if (context_) {
+        if (context_->InPass()) context_->EndRenderPass();
+        context_->PushRenderTarget(target);
+      }
+      return None();
+    });
+    AddMethod(object, "ClearBuffer", [this](const value::Values& args) {
+      const std::optional<double> flags = NumberArg(args, 0);
+      if (context_) context_->ClearBuffer(static_cast<std::uint32_t>(flags.value_or(tamrixcore::CF_COLOR)));
+      return None();
+    });
+    targetTables_[target.id] = object;
+    return value::Value(object);
+  }
+
+  value::TablePtr ContextObject() {
+    if (context_object_) return context_object_;
+    context_object_ = value::Table::Make();
+    AddMethod(context_object_, "BeginRenderPass", [this](const value::Values& args) {
+      const std::optional<gpu::RenderTargetHandle> target =
+          targets_.Of(args.empty() ? value::Value() : args[0]);
+      const std::optional<double> flags = NumberArg(args, 1);
+      if (!context_ || !target) return One(value::Bool(false));
+      return One(
+          value::Bool(posteffect::BeginRenderPass(*context_, *target, static_cast<int>(flags.value_or(0)))));
+    });
+    AddMethod(context_object_, "Draw", [this](const value::Values& args) {
+      const std::optional<gpu::RenderObject> object = objects_.Of(args.empty() ? value::Value() : args[0]);
+      const std::optional<gpu::MaterialHandle> material =
+          materials_.Of(args.size() > 1 ? args[1] : value::Value());
+      if (!context_ || !object) return One(value::Bool(false));
+      return One(value::Bool(context_->Draw(*object, material.value_or(gpu::MaterialHandle{}))));
+    });
+    AddMethod(context_object_, "EndRenderPass", [this](const value::Values&) {
+      if (context_ && context_->InPass()) context_->EndRenderPass();
+      return None();
+    });
+    return context_object_;
+  }
+
+  ContractScript script_;
+  gpu::RenderContext* context_ = nullptr;  // while Process runs
+  value::TablePtr host_, context_object_;
+  HandedOut<gpu::MaterialHandle> materials_;
+  HandedOut<gpu::RenderObject> objects_;
+  HandedOut<gpu::RenderTargetHandle> targets_;
+  HandedOut<gpu::TextureHandle> textures_;
+  std::map<std::uint32_t, value::TablePtr> targetTables_, textureTables_;
+  gpu::MaterialHandle blit_;
+  gpu::RenderObject quad_;
+  int diffuseSlot_ = -1;
+};
+
+// The script file of an effect's path: the path with the script extension after its name.
+std::string ScriptFileOf(std::string path) {
+  if (path.size() <= kScriptExtension.size() ||
+      path.substr(path.size() - kScriptExtension.size()) != kScriptExtension)
+    path += kScriptExtension;
+  return path;
+}
+
+constexpr const char* kPosteffectBase = R"(
+local base = {}
+base.__index = base
+function base:extend(name)
+  local class = setmetatable({}, self)
+  class.__index = class
+  class.__name = name
+  return class
+end
+return base
+)";
+
+value::Value EngineConstants() {
+  value::TablePtr module = value::Table::Make();
+  module->rawset("UNIFORM", value::Int(tamrixcore::UNIFORM));
+  module->rawset("CF_COLOR", value::Int(tamrixcore::CF_COLOR));
+  module->rawset("TA_COLOR_0", value::Int(tamrixcore::TA_COLOR_0));
+  module->rawset("TA_DEPTH_STENCIL", value::Int(tamrixcore::TA_DEPTH_STENCIL));
+  module->rawset("ST_SWAP_UNIQUE", value::Int(tamrixcore::ST_SWAP_UNIQUE));
+  const char* swaps[] = {"ST_SWAP_A", "ST_SWAP_B", "ST_SWAP_C", "ST_SWAP_D", "ST_SWAP_E", "ST_SWAP_F"};
+  for (int i = 0; i < 6; ++i) module->rawset(swaps[i], value::Int(tamrixcore::ST_SWAP_A + i));
+  return value::Value(module);
+}
+
+}  // namespace
+
+void InstallScriptEffects(runtime::Runtime& runtime) {
+  auto& host = runtime.Get<script::ScriptHost>();
+  host.RegisterModule("tamrixengine", EngineConstants());
+  const script::CompileResult base = host.CompileText("PosteffectBase", kPosteffectBase);
+  if (std::optional<value::Value> made = base.ok() ? host.Run(base.chunk) : std::nullopt)
+    host.SetGlobal("PosteffectBase", *made);
+  runtime::Runtime* owner = &runtime;
+  tamrixcore::IMaterialSystem* slots = &runtime.Get<tamrixcore::Engine>().GetMaterialSystem();
+  runtime.Get<gpu_engine::PostEffectCatalogue>().SetFallback(
+      [owner, slots](tamrixcore::PostEffectEntity& entity,
+                     gpu_engine::EngineResources& resources) -> std::unique_ptr<gpu::IPostEffect> {
+        const std::string file = ScriptFileOf(entity.GetScriptPath());
+        if (!owner->Get<corelib::IFileSystem>().isFileExist(file)) return nullptr;
+        ScriptLoadFailure failure;
+        std::optional<ContractScript> script =
+            LoadContractScript(*owner, file, "posteffect " + file, failure);
+        if (!script) {
+          core::ERROR("post effect " + file + ": " + failure.message);
+          return nullptr;
+        }
+        return std::make_unique<ScriptEffect>(posteffect::EffectServices{entity, resources, *slots},
+                                              std::move(*script));
+      });
+}
+
+}  // namespace glimmora::filter
