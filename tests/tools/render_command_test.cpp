@@ -1671,7 +1671,9 @@ TEST(RenderCommand, TheExampleLuaFilterKeepsTheEyesClearAndShadesAroundThem) {
           EXPECT_LE(o[1], u[1] * 0.5 + 3) << x << "," << y;
           EXPECT_GE(blue, 0.5 - 0.05) << x << "," << y;
           EXPECT_LE(blue, 0.75 + 0.05) << x << "," << y;
-          if (u[0] > 40) EXPECT_NEAR(1 - red, 2 * (1 - blue), 0.12) << x << "," << y;
+          if (u[0] > 40) {
+            EXPECT_NEAR(1 - red, 2 * (1 - blue), 0.12) << x << "," << y;
+          }
         }
       }
     EXPECT_GT(clear, 100);
