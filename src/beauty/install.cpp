@@ -9,6 +9,7 @@
 #include "beauty/makeup_layers/install_makeup_layers.h"
 #include "beauty/makeup_loader.h"
 #include "beauty/skin_smooth.h"
+#include "beauty/voderiza/install_voderiza.h"
 #include "feature/feature_catalogue.h"
 #include "runtime/runtime.h"
 
@@ -34,6 +35,8 @@ void Install(runtime::Runtime& runtime) {
   RegisterFaceBeautyBehaviorFile();
   // The layers of editor-made makeup scenes, made by their behaviour files.
   RegisterMakeupLayerFiles();
+  // The lipstick scenes' highlight quad and layers, made by their behaviour files.
+  RegisterVoderizaFiles();
 }
 
 }  // namespace glimmora::beauty
