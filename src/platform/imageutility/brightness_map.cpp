@@ -168,9 +168,17 @@ void MapFace(const Face& face, const FrameReader& reader, tamrixcore::PixelStrea
     }
   const int wanted = static_cast<int>(std::floor(std::min(shape.percent, 1.0f) * lipPixels));
   if (wanted <= 0) return;
-  int cut = 255;
-  for (int seen = histogram[255]; cut > 0 && seen < wanted; seen += histogram[--cut]) {
+  // The lowest brightness at which at most `wanted` lip pixels are as bright: ties that would take
+  // more are left out.
+  int cut = 0;
+  for (int level = 255, seen = 0; level >= 0; --level) {
+    seen += histogram[level];
+    if (seen > wanted) {
+      cut = level + 1;
+      break;
+    }
   }
+  if (cut > 255) return;
   const int low = static_cast<int>(std::lround(std::clamp(shape.threshold.x, 0.0f, 1.0f) * 255.0f));
   const int high = static_cast<int>(std::lround(std::clamp(shape.threshold.y, 0.0f, 1.0f) * 255.0f));
   cut = std::clamp(cut, low, std::max(low, high));

@@ -15,8 +15,9 @@
 //      drawn towards its centroid by reducepara.x (upper) or reducepara.y (lower), as a share of the
 //      distance; pixels within reducepara.z of the mouth width of either corner are left out.
 //   2. The brightness of a mask pixel is the luminance (0.299 R + 0.587 G + 0.114 B, 0..255) of the
-//      frame pixel under its centre. The cut-off is the brightness of the k-th brightest lip pixel,
-//      k = floor(HightLightPercent x lip pixels) (k 0: the face gets no highlight), then kept within
+//      frame pixel under its centre. With k = floor(HightLightPercent x lip pixels) (k 0: the face
+//      gets no highlight), the cut-off is the lowest brightness at which at most k lip pixels are as
+//      bright (ties that would make more are left out, so flat lips get none), then kept within
 //      Threashold.x .. Threashold.y (shares of 255).
 //   3. A lip pixel at or above the cut-off gets the strength 255 x min(1, (b - cut + 1) / (Threashold.z x
 //      255 + 1)): Threashold.z 0 makes every such pixel full, a larger z fades the strength in.

@@ -137,6 +137,22 @@ TEST(BrightnessMap, AShareOfNothingOrAFloorAboveTheSpotSetsNothing) {
   }
 }
 
+TEST(BrightnessMap, TiesThatWouldTakeMoreThanTheShareAreLeftOut) {
+  Frame frame;
+  frame.Fill(100, 64, 102, 66, 250);  // mask pixel (50, 32)
+  frame.Fill(60, 64, 70, 66, 240);    // mask pixels (30..34, 32)
+  tamrixcore::PixelStream mask = Mask(100, 60);
+  // Three pixels wanted: the brightest one, the five of the next level would make six.
+  ASSERT_TRUE(ImageUtility::BrightnessMap(frame.stream, mask, ThreeGroups(RectangularMouth()), Share(3), 2, 3,
+                                          kNoThreshold, kNoReduce, 0));
+  EXPECT_EQ(SetPixels(mask), (std::vector<std::pair<int, int>>{{50, 32}}));
+  // Flat lips have no brightest share.
+  Frame flat;
+  ASSERT_TRUE(ImageUtility::BrightnessMap(flat.stream, mask, ThreeGroups(RectangularMouth()), 0.2, 2, 3,
+                                          kNoThreshold, kNoReduce, 0));
+  EXPECT_TRUE(SetPixels(mask).empty());
+}
+
 TEST(BrightnessMap, ACapBelowTheLipsTakesTheWholeLipArea) {
   Frame frame;
   tamrixcore::PixelStream mask = Mask(100, 60);
@@ -153,7 +169,7 @@ TEST(BrightnessMap, ARampFadesTheStrengthInAboveTheCutOff) {
   frame.Fill(100, 64, 102, 66, 250);  // mask pixel (50, 32)
   frame.Fill(102, 64, 104, 66, 200);  // mask pixel (51, 32)
   tamrixcore::PixelStream mask = Mask(100, 60);
-  // Cut-off capped at 200; ramp z = 0.2: 51 levels plus one.
+  // The cut-off (121, above the plain lip) raised to 200 by the floor; ramp z = 0.2: 51 levels plus one.
   ASSERT_TRUE(ImageUtility::BrightnessMap(frame.stream, mask, ThreeGroups(RectangularMouth()), Share(2), 2, 3,
                                           {0.0f, 200.0f / 255.0f, 0.2f}, kNoReduce, 0));
   EXPECT_EQ(At(mask, 50, 32), std::lround(255.0 * 51.0 / 52.0));
