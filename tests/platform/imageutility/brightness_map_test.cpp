@@ -171,7 +171,7 @@ TEST(BrightnessMap, ARampFadesTheStrengthInAboveTheCutOff) {
   tamrixcore::PixelStream mask = Mask(100, 60);
   // The cut-off (121, above the plain lip) raised to 200 by the floor; ramp z = 0.2: 51 levels plus one.
   ASSERT_TRUE(ImageUtility::BrightnessMap(frame.stream, mask, ThreeGroups(RectangularMouth()), Share(2), 2, 3,
-                                          {0.0f, 200.0f / 255.0f, 0.2f}, kNoReduce, 0));
+                                          {200.0f / 255.0f, 1.0f, 0.2f}, kNoReduce, 0));
   EXPECT_EQ(At(mask, 50, 32), std::lround(255.0 * 51.0 / 52.0));
   EXPECT_EQ(At(mask, 51, 32), std::lround(255.0 * 1.0 / 52.0));
   EXPECT_EQ(SetPixels(mask).size(), 2u);
