@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "beauty/voderiza/voderiza_highlight_pass.h"
 #include "beauty/voderiza/voderiza_members.h"
 #include "beauty/voderiza/voderiza_platform.h"
 #include "core/behavior/behavior_loader.h"
@@ -143,6 +144,7 @@ void VoderizaHighlightQuad::_OnUpdate(double /*frameTime*/) {
     return;
   }
   voderiza::Show(*render, true);
+  render->SetResourceType(voderiza::kHighlightResourceType);
   const tamrixcore::PixelStreamPtr frame = source.GetVideoFrame();
   if (!frame || ((!mask_ || !maskTexture_) && !MakeMask())) return;
   lastCall_ = {PointList(array, phone), downSampling_, kFaces};

@@ -19,7 +19,9 @@
 // are made if they do not exist yet (RGB8, the camera frame's size divided by DownSampling and rounded
 // down; write usage, clamp to edge, linear filtering), BrightnessMap runs and the texture takes the
 // mask (same texture object) as _MainTex of the first material. Otherwise the quad is hidden and the
-// mask keeps its content. Without a camera frame nothing is computed.
+// mask keeps its content. Without a camera frame nothing is computed. A shown quad belongs to the
+// highlight pass (voderiza_highlight_pass.h): the computed-highlight layer's camera draws it into the
+// scene's highlight target, the makeup cameras leave it out.
 #include <cstdint>
 #include <memory>
 #include <vector>

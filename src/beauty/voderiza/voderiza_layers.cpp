@@ -1,5 +1,6 @@
 #include "beauty/voderiza/voderiza_layers.h"
 
+#include "beauty/voderiza/voderiza_highlight_pass.h"
 #include "beauty/voderiza/voderiza_layer_defines.h"
 #include "beauty/voderiza/voderiza_members.h"
 #include "core/behavior/behavior_loader.h"
@@ -123,6 +124,16 @@ void VoderizaComputeHLLayer::SetOnceTextures(const tamrixcore::RenderPtr& render
   target_->CreateResource();
   const tamrixcore::TexturePtr colour = target_->GetAttachment(tamrixcore::TA_COLOR_0);
   if (colour) voderiza::SetFirstMaterialParameter(render, "_HighTex", value::Value(colour));
+  if (camera_ && !camera_->isReleased())
+    voderiza::RetargetHighlightCamera(camera_, target_);
+  else if (const tamrixcore::NodePtr node = render->GetHostNode())
+    camera_ = voderiza::MakeHighlightCamera(node->GetHostScene(), target_);
+}
+
+void VoderizaComputeHLLayer::_OnDestroy() {
+  if (camera_ && !camera_->isReleased())
+    if (const tamrixcore::ScenePtr scene = camera_->GetHostScene()) scene->DeleteNode(camera_);
+  camera_ = nullptr;
 }
 
 void RegisterVoderizaLayerFiles() {

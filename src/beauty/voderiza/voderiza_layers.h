@@ -12,10 +12,12 @@
 //                            a new render target described by kHighlightTargetPath (the scene's
 //                            highlight target; a file that cannot be read is logged and leaves
 //                            _HighTex unset). Builds in _OnStart, so again after every new awake, with
-//                            a new target.
+//                            a new target. The layer's highlight camera draws the highlight quad into
+//                            the target (voderiza_highlight_pass.h); it goes with the layer.
 #include <cstdint>
 
 #include "beauty/voderiza/voderiza_layer.h"
+#include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
 
@@ -55,13 +57,17 @@ class VoderizaComputeHLLayer : public VoderizaLayer {
   static const value::ClassPtr& Class();
   bool UpdateParameters() override;
   tamrixcore::RenderTargetPtr HighlightTarget() const { return target_; }
+  // The scene's highlight camera the layer made (voderiza_highlight_pass.h), or null.
+  tamrixcore::NodePtr HighlightCamera() const { return camera_; }
 
  protected:
   bool BuildsOnStart() const override { return true; }
   void SetOnceTextures(const tamrixcore::RenderPtr& render) override;
+  void _OnDestroy() override;
 
  private:
   tamrixcore::RenderTargetPtr target_;
+  tamrixcore::NodePtr camera_;
 };
 
 // Registers the three layers' behaviour files.

@@ -2,6 +2,7 @@
 // platform, when it shows and computes, and the Face detector it switches.
 #include <gtest/gtest.h>
 
+#include "beauty/voderiza/voderiza_highlight_pass.h"
 #include "beauty/voderiza/voderiza_highlight_quad.h"
 #include "core/members/member_register.h"
 #include "detection_defined/defined.h"
@@ -66,6 +67,8 @@ TEST_F(HighlightQuadTest, TheMaskIsMadeOnceAtHalfTheFrameAndItsBufferReplacedEac
   EXPECT_EQ(quad->MaskStream()->format, tamrixcore::PF_R8G8B8);
   EXPECT_EQ(texture->GetSize(), maths::vector2(360, 640));
   EXPECT_EQ(MainTex(), value::Value(texture));
+  EXPECT_EQ(node.render->GetResourceType(), voderiza::kHighlightResourceType)
+      << "drawn by the highlight pass";
   const auto revision = texture->Revision();
   source->frame = testing::GreyFrame(1080, 1920);  // the mask keeps the size it was made with
   quad->Update(0.03);

@@ -7,11 +7,13 @@
 #include <fstream>
 
 #include "beauty/voderiza/texturetest.h"
+#include "beauty/voderiza/voderiza_highlight_pass.h"
 #include "beauty/voderiza/voderiza_layer_defines.h"
 #include "beauty/voderiza/voderiza_layers.h"
 #include "core/members/member_register.h"
 #include "detection_defined/defined.h"
 #include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "sticker/template/facedefined.h"
@@ -274,6 +276,7 @@ TEST(VoderizaLifecycle, OnlyTheComputedLayerRebuildsWhenStartedAnew) {
   const tamrixcore::RenderTargetPtr first = layers.computeHLLayer->HighlightTarget();
   const tamrixcore::TexturePtr capture = layers.shadingLayer->CameraTexture();
   const auto shadingStream = layers.shading.render->GetVertexStream();
+  const tamrixcore::NodePtr camera = layers.computeHLLayer->HighlightCamera();
   layers.Update();
   for (VoderizaLayer* layer : layers.All()) EXPECT_EQ(layer->Builds(), 1) << "the layout never changes";
   for (VoderizaLayer* layer : layers.All()) layer->Awake();
@@ -287,6 +290,17 @@ TEST(VoderizaLifecycle, OnlyTheComputedLayerRebuildsWhenStartedAnew) {
             value::Value(layers.computeHLLayer->HighlightTarget()->GetAttachment(tamrixcore::TA_COLOR_0)));
   EXPECT_EQ(layers.shadingLayer->CameraTexture(), capture);
   EXPECT_EQ(layers.shading.render->GetVertexStream(), shadingStream);
+  // One highlight camera, drawing the highlight pass into the newest target before the makeup.
+  const tamrixcore::NodePtr cameraNode = layers.computeHLLayer->HighlightCamera();
+  ASSERT_TRUE(cameraNode);
+  EXPECT_EQ(cameraNode, camera);
+  const auto component = cameraNode->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA);
+  ASSERT_TRUE(component);
+  EXPECT_EQ(component->GetAttachedRenderTarget(), layers.computeHLLayer->HighlightTarget());
+  EXPECT_EQ(component->GetResourceType(), voderiza::kHighlightResourceType);
+  EXPECT_EQ(component->GetSequence(), voderiza::kHighlightSequence);
+  layers.computeHLLayer->Destroy();
+  EXPECT_TRUE(cameraNode->isReleased()) << "the camera goes with the layer";
 }
 
 TEST(VoderizaLifecycle, WithoutARenderComponentNothingIsBuiltSetOrDrawn) {
