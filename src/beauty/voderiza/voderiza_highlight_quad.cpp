@@ -148,6 +148,13 @@ void VoderizaHighlightQuad::_OnUpdate(double /*frameTime*/) {
   const tamrixcore::PixelStreamPtr frame = source.GetVideoFrame();
   if (!frame || ((!mask_ || !maskTexture_) && !MakeMask())) return;
   lastCall_ = {PointList(array, phone), downSampling_, kFaces};
+  // The utility takes the points in pixels of the frame it reads.
+  if (const std::optional<maths::vector2> landmarkFrame = voderiza::LandmarkFrameSize(runtime_)) {
+    const maths::vector2 toFrame = frame->GetSize() / *landmarkFrame;
+    if (toFrame != maths::vector2(1.0f))
+      for (std::size_t i = 0; i < lastCall_.points.size(); ++i)
+        if (lastCall_.points[i] >= 0.0) lastCall_.points[i] *= i % 2 == 0 ? toFrame.x : toFrame.y;
+  }
   imageutility::ImageUtility::BrightnessMap(
       *frame, *mask_, lastCall_.points,
       voderiza::NumberMember(*this, "HightLightPercent", kHightLightPercent), downSampling_, kFaces,

@@ -78,12 +78,12 @@ void VoderizaLayer::_OnUpdate(double /*frameTime*/) {
 }
 
 void VoderizaLayer::MoveVertices(tamrixcore::RenderComponent& render) {
-  const auto [w, h] = runtime_.Get<detection::faceseg>().GetTexSize();
-  if (!w || !h || *w <= 0 || *h <= 0) {
+  const std::optional<maths::vector2> size = voderiza::LandmarkFrameSize(runtime_);
+  if (!size) {
     voderiza::Show(render, false);
     return;
   }
-  const maths::vector2 scale(2.0f / static_cast<float>(*w), 2.0f / static_cast<float>(*h));
+  const maths::vector2 scale(2.0f / size->x, 2.0f / size->y);
   detection_sources::basevideodetect& source = runtime_.Get<detection_sources::videodecet>().Source();
   const std::vector<maths::vector2> landmarks =
       source.GetPixelFacekeypointArray().value_or(std::vector<maths::vector2>{});

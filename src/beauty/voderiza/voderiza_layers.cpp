@@ -97,6 +97,12 @@ bool VoderizaSelfHLLayer::UpdateParameters() {
   return true;
 }
 
+VoderizaComputeHLLayer::VoderizaComputeHLLayer() {
+  std::string folder = runtime_.Get<corelib::IFileSystem>().GetResourcePath();
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  packageFolder_ = std::move(folder);
+}
+
 const value::ClassPtr& VoderizaComputeHLLayer::Class() {
   static const char key = 0;
   return runtime::Current().Local<value::ClassPtr>(
@@ -112,7 +118,11 @@ bool VoderizaComputeHLLayer::UpdateParameters() {
 
 void VoderizaComputeHLLayer::SetOnceTextures(const tamrixcore::RenderPtr& render) {
   auto& files = runtime_.Get<corelib::IFileSystem>();
-  const std::optional<std::string> resolved = files.PathAssembly(kHighlightTargetPath);
+  std::optional<std::string> resolved;
+  if (!files.GetRoot("proj:").empty()) resolved = files.PathAssembly(kHighlightTargetPath);
+  // Outside the editor a package has no project folder: the folder it was read from stands for it.
+  if ((!resolved || !files.isFileExist(*resolved)) && !packageFolder_.empty())
+    resolved = packageFolder_ + kHighlightTargetInPackage;
   target_ = nullptr;
   if (!resolved || !files.isFileExist(*resolved)) {
     core::ERROR(std::string("[Voderiza_ComputeHLLayer] no highlight target description at ") +

@@ -10,11 +10,13 @@
 //                            frame _BlendSecond, _Alpha. Builds on its first update.
 //   Voderiza_ComputeHLLayer  FaceDetection, Opacity. Every frame _Alpha; once, _HighTex = the colour of
 //                            a new render target described by kHighlightTargetPath (the scene's
-//                            highlight target; a file that cannot be read is logged and leaves
-//                            _HighTex unset). Builds in _OnStart, so again after every new awake, with
-//                            a new target. The layer's highlight camera draws the highlight quad into
-//                            the target (voderiza_highlight_pass.h); it goes with the layer.
+//                            highlight target; without a project folder kHighlightTargetInPackage
+//                            in the folder the layer was read from (ress: then); a file that cannot be read
+//                            is logged and leaves _HighTex unset). Builds in _OnStart, so again after every
+//                            new awake, with a new target. The layer's highlight camera draws the highlight
+//                            quad into the target (voderiza_highlight_pass.h); it goes with the layer.
 #include <cstdint>
+#include <string>
 
 #include "beauty/voderiza/voderiza_layer.h"
 #include "platform/tamrixcore/node.h"
@@ -30,6 +32,8 @@ inline constexpr const char* kVoderizaSelfHLLayerPath =
 inline constexpr const char* kVoderizaComputeHLLayerPath =
     "comm:script/behavior/voderiza_layer/voderiza_computehllayer.lua";
 inline constexpr const char* kHighlightTargetPath = "proj:assets/VodEriza/FBOs/highlight.fbo";
+// Where a package played outside the editor (no project folder) keeps it, in its own folder.
+inline constexpr const char* kHighlightTargetInPackage = "assets/VodEriza/FBOs/highlight.fbo";
 
 class VoderizaShadingLayer : public VoderizaLayer {
  public:
@@ -55,6 +59,7 @@ class VoderizaSelfHLLayer : public VoderizaLayer {
 class VoderizaComputeHLLayer : public VoderizaLayer {
  public:
   static const value::ClassPtr& Class();
+  VoderizaComputeHLLayer();
   bool UpdateParameters() override;
   tamrixcore::RenderTargetPtr HighlightTarget() const { return target_; }
   // The scene's highlight camera the layer made (voderiza_highlight_pass.h), or null.
@@ -66,6 +71,7 @@ class VoderizaComputeHLLayer : public VoderizaLayer {
   void _OnDestroy() override;
 
  private:
+  std::string packageFolder_;  // the resource folder while the bundle was read, with a trailing "/"
   tamrixcore::RenderTargetPtr target_;
   tamrixcore::NodePtr camera_;
 };

@@ -6,6 +6,7 @@
 #include "detection/segment/facecnndetect.h"
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
+#include "detection_sources/videodecet.h"
 
 namespace glimmora::beauty::voderiza {
 
@@ -28,6 +29,17 @@ void InstallFaceDetector(runtime::Runtime& runtime, const value::TablePtr& owner
   registry.RegisterSeg(kFace, std::move(detector));
   registry.RegisterSegJudgeFunc(kFace, value::Value(owner), judge);
   registry.SetSegMark(kFace, true);
+}
+
+std::optional<maths::vector2> LandmarkFrameSize(runtime::Runtime& runtime) {
+  const detection::FaceList& faces = runtime.Get<detection_sources::videodecet>().Source().GetFaces();
+  if (!faces.empty() && faces.front()) {
+    const maths::vector2 size = faces.front()->GetFrameSize();
+    if (size.x > 0.0f && size.y > 0.0f) return size;
+  }
+  const auto [w, h] = runtime.Get<detection::faceseg>().GetTexSize();
+  if (!w || !h || *w <= 0 || *h <= 0) return std::nullopt;
+  return maths::vector2(static_cast<float>(*w), static_cast<float>(*h));
 }
 
 void SwitchFaceDetector(runtime::Runtime& runtime, bool on) {
