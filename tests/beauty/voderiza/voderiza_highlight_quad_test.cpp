@@ -215,5 +215,75 @@ TEST_F(HighlightQuadTest, PhonesNeverSwitchTheFaceDetector) {
   }
 }
 
+// A closed mouth of the 106 landmarks drawn on a grey frame (720 x 1280): the lips a trapezoid each side
+// of y 620 from x 300 to 420 (outer lines at y 600 and 640), lip-grey 120 on skin 100, with a bright
+// 8 x 8 spot on the lower lip and a brighter patch on the skin.
+std::vector<maths::vector2> ClosedMouth() {
+  std::vector<maths::vector2> points(106, maths::vector2(0.0f));
+  auto at = [&](int position, float x, float y) { points[position - 1] = {x, y}; };
+  at(85, 300, 620), at(91, 420, 620);                    // the corners
+  at(86, 330, 600), at(88, 360, 600), at(90, 390, 600);  // the outer upper line
+  at(92, 390, 640), at(94, 360, 640), at(96, 330, 640);  // the outer lower line
+  at(97, 310, 620), at(98, 335, 620), at(99, 360, 620);  // the inner lines, closed
+  at(100, 385, 620), at(101, 410, 620);
+  at(102, 385, 620), at(103, 360, 620), at(104, 335, 620);
+  return points;
+}
+
+tamrixcore::PixelStreamPtr MouthFrame() {
+  auto frame = std::make_shared<tamrixcore::PixelStream>(*testing::GreyFrame());
+  auto fill = [&](int x0, int y0, int x1, int y1, std::uint8_t grey) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        for (int c = 0; c < 3; ++c)
+          frame->pixels[(static_cast<std::size_t>(y) * testing::kFrameWidth + x) * 4 + c] = grey;
+  };
+  fill(0, 0, testing::kFrameWidth, testing::kFrameHeight, 100);
+  fill(300, 600, 420, 640, 120);
+  fill(356, 626, 364, 634, 250);
+  fill(100, 100, 140, 140, 255);
+  return frame;
+}
+
+TEST_F(HighlightQuadTest, TheMaskLightsTheBrightSpotOfTheLipsAndNothingElse) {
+  Make(Platform::Windows);
+  source->landmarks = ClosedMouth();
+  source->frame = MouthFrame();
+  quad->rawset("HightLightPercent", value::Num(0.05));
+  quad->rawset("reducepara", value::Value(maths::vector4(0.0f)));
+  quad->rawset("blurscale", value::Num(0.0));
+  quad->Update(0.03);
+  const auto mask = quad->MaskStream();
+  ASSERT_TRUE(mask);
+  auto at = [&](int x, int y) { return mask->pixels[(static_cast<std::size_t>(y) * 360 + x) * 3]; };
+  std::vector<std::pair<int, int>> set;
+  for (int y = 0; y < 640; ++y)
+    for (int x = 0; x < 360; ++x)
+      if (at(x, y) != 0) set.emplace_back(x, y);
+  std::vector<std::pair<int, int>> spot;
+  for (int y = 313; y < 317; ++y)
+    for (int x = 178; x < 182; ++x) spot.emplace_back(x, y);
+  EXPECT_EQ(set, spot) << "the spot's 4 x 4 mask pixels";
+  EXPECT_EQ(at(60, 60), 0) << "the bright skin";
+  // The texture holds what the mask holds.
+  const std::vector<std::uint8_t>& uploaded = quad->MaskTexture()->Pixels();
+  ASSERT_EQ(uploaded.size(), 360u * 640u * 4u);
+  EXPECT_EQ(uploaded[(314u * 360u + 179u) * 4u], 255);
+  EXPECT_EQ(uploaded[(60u * 360u + 60u) * 4u], 0);
+  // The default shape spreads the highlight a little, within the lips.
+  quad->rawset("reducepara", value::Value(maths::vector4(0.3f, 0.1f, 0.1f, 0.1f)));
+  quad->rawset("blurscale", value::Num(2.0));
+  quad->Update(0.03);
+  EXPECT_GT(at(179, 314), 0);
+  int lit = 0;
+  for (int y = 0; y < 640; ++y)
+    for (int x = 0; x < 360; ++x)
+      if (at(x, y) != 0) {
+        ++lit;
+        EXPECT_TRUE(x >= 150 && x < 210 && y >= 300 && y < 320) << x << ", " << y << " lies outside the lips";
+      }
+  EXPECT_GE(lit, 16);
+}
+
 }  // namespace
 }  // namespace glimmora::beauty
