@@ -10,6 +10,7 @@
 #include "beauty/makeup_layers/install_makeup_layers.h"
 #include "beauty/makeup_loader.h"
 #include "beauty/skin_smooth.h"
+#include "beauty/voderiza/install_voderiza.h"
 #include "feature/feature_catalogue.h"
 #include "runtime/runtime.h"
 
@@ -37,6 +38,8 @@ void Install(runtime::Runtime& runtime) {
   RegisterMakeupLayerFiles();
   // The contact lenses of makeup scenes, their eye mask and input-frame quad.
   RegisterLensFiles();
+  // The lipstick scenes' highlight quad and layers, made by their behaviour files.
+  RegisterVoderizaFiles();
 }
 
 }  // namespace glimmora::beauty

@@ -1740,3 +1740,128 @@ TEST(RenderCommand, TheRecordedIrisesPlayBesideTheirFrames) {
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The example lipstick scene over face-walk's first frame (its landmarks are the point file's first
+// line), rendered at twice the recording's size (tools/authoring/lipstick_package.py).
+struct LipstickRender {
+  std::optional<gpu::Image> out;
+  std::string err;
+};
+
+LipstickRender RenderLipstick(const testing::TempDir& dir, const std::string& config) {
+  const std::string examples = GLIMMORA_EXAMPLES_DIR;
+  const std::string recording = examples + "/recordings/face-walk";
+  const HostRun run = RunHost(dir, "--frames '" + recording + "/frames/frame01.png' --points '" + recording +
+                                       "/point.txt' --out '" + (dir / config) +
+                                       "' --size 360x640 --exec \"SetMakeupForType(3, '" + examples +
+                                       "/lipstick/" + config + ".json')\"");
+  if (run.status != 0) return {std::nullopt, run.err};
+  return {gpu::LoadImageFile(dir / (config + "/frame01.png")), run.err};
+}
+
+double Luminance(const std::uint8_t* p) {
+  return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+}
+
+// The example's lip table: colours at luminance 0, 1/4, ..., 1, linear between them.
+std::array<double, 3> LipTable(double l) {
+  constexpr double kTable[5][3] = {
+      {60, 5, 20}, {140, 20, 50}, {200, 40, 75}, {235, 90, 120}, {255, 170, 190}};
+  const double f = std::clamp(l, 0.0, 1.0) * 4.0;
+  const int i = std::min(static_cast<int>(f), 3);
+  std::array<double, 3> c{};
+  for (int k = 0; k < 3; ++k) c[k] = kTable[i][k] + (kTable[i + 1][k] - kTable[i][k]) * (f - i);
+  return c;
+}
+
+struct LipArea {
+  std::vector<Point> outer, inner;
+  bool Inside(double x, double y) const { return InsidePolygon(outer, x, y) && !InsidePolygon(inner, x, y); }
+  bool NearEdge(double x, double y) const {
+    return DistanceToPolygon(outer, x, y) < 1.5 || DistanceToPolygon(inner, x, y) < 1.5;
+  }
+};
+
+LipArea LipsOfTheFirstLine(int renderWidth) {
+  const std::vector<Point> landmarks =
+      Landmarks106(std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-walk/point.txt", 1, renderWidth);
+  return {Pick(landmarks, {84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95}),
+          Pick(landmarks, {96, 97, 98, 99, 100, 101, 102, 103})};
+}
+
+// The colouring layer alone: on the lips the picture p becomes p (1 - 0.8) + table(lum p) 0.8; the skin
+// around them and the open mouth keep the picture.
+TEST(RenderCommand, TheExampleLipstickColoursTheLipsByItsTableAndNothingAround) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const LipstickRender shading = RenderLipstick(dir, "shading");
+  const auto in =
+      gpu::LoadImageFile(std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-walk/frames/frame01.png");
+  ASSERT_TRUE(shading.out && in) << shading.err;
+  ASSERT_EQ(shading.out->width, 2 * in->width);
+  const LipArea lips = LipsOfTheFirstLine(shading.out->width);
+  int lipPixels = 0, around = 0;
+  for (int y = 0; y < shading.out->height; ++y)
+    for (int x = 0; x < shading.out->width; ++x) {
+      const double fx = x + 0.5, fy = y + 0.5;
+      if (lips.NearEdge(fx, fy) || !SmoothAround(*in, x / 2, y / 2)) continue;
+      const std::uint8_t* p = in->at(x / 2, y / 2);
+      const std::uint8_t* o = shading.out->at(x, y);
+      const bool inLips = lips.Inside(fx, fy);
+      const std::array<double, 3> table = LipTable(Luminance(p) / 255.0);
+      for (int c = 0; c < 3; ++c) {
+        const double expected = inLips ? p[c] * 0.2 + table[c] * 0.8 : p[c];
+        ASSERT_NEAR(o[c], expected, 4) << (inLips ? "lips" : "picture") << " at " << x << "," << y;
+      }
+      lipPixels += inLips ? 1 : 0;
+      around += !inLips && std::hypot(fx - lips.outer[0][0], fy - lips.outer[0][1]) < 20 ? 1 : 0;
+    }
+  EXPECT_GT(lipPixels, 50);
+  EXPECT_GT(around, 100) << "the skin next to the mouth was looked at";
+}
+
+// The computed highlight on top: against the same scene without it, only lip pixels change, none gets
+// darker, and the ones lightened are the brightest of the lips in the picture.
+TEST(RenderCommand, TheExampleLipsticksComputedHighlightLightensTheBrightestLipPixels) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the example");
+  testing::TempDir dir;
+  const LipstickRender designed = RenderLipstick(dir, "designed");
+  const LipstickRender full = RenderLipstick(dir, "config");
+  const auto in =
+      gpu::LoadImageFile(std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-walk/frames/frame01.png");
+  ASSERT_TRUE(designed.out && full.out && in) << designed.err << full.err;
+  const LipArea lips = LipsOfTheFirstLine(full.out->width);
+  int lightened = 0, lipPixels = 0;
+  double lightenedPicture = 0, lipPicture = 0;
+  for (int y = 0; y < full.out->height; ++y)
+    for (int x = 0; x < full.out->width; ++x) {
+      const double fx = x + 0.5, fy = y + 0.5;
+      const std::uint8_t* d = designed.out->at(x, y);
+      const std::uint8_t* f = full.out->at(x, y);
+      const bool inLips = lips.Inside(fx, fy) || lips.NearEdge(fx, fy);
+      for (int c = 0; c < 3; ++c) {
+        if (!inLips) {
+          ASSERT_NEAR(f[c], d[c], 2) << "outside the lips at " << x << "," << y;
+        }
+        ASSERT_GE(f[c] + 2, d[c]) << "darker at " << x << "," << y;
+      }
+      if (!lips.Inside(fx, fy)) continue;
+      const double picture = Luminance(in->at(x / 2, y / 2));
+      ++lipPixels;
+      lipPicture += picture;
+      if (Luminance(f) > Luminance(d) + 30) {
+        ++lightened;
+        lightenedPicture += picture;
+      }
+    }
+  ASSERT_GT(lipPixels, 50);
+  ASSERT_GT(lightened, 10);
+  EXPECT_LT(lightened, lipPixels) << "a share of the lips, not all of them";
+  EXPECT_GT(lightenedPicture / lightened, lipPicture / lipPixels + 20) << "the brightest of the lips";
+}
+
+}  // namespace
+}  // namespace glimmora::host

@@ -1,0 +1,155 @@
+#include "beauty/voderiza/voderiza_layers.h"
+
+#include "beauty/voderiza/voderiza_highlight_pass.h"
+#include "beauty/voderiza/voderiza_layer_defines.h"
+#include "beauty/voderiza/voderiza_members.h"
+#include "core/behavior/behavior_loader.h"
+#include "core/logging.h"
+#include "core/members/member_register.h"
+#include "engine/resources/device_resource.h"
+#include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/metadata.h"
+
+namespace glimmora::beauty {
+namespace {
+
+namespace defines = voderiza_layer_defines;
+
+value::Value Scalar(double v) {
+  return value::Value(maths::vector1(static_cast<float>(v)));
+}
+
+template <class Layer>
+value::ClassPtr LayerClass(std::string_view name, void (*more)(const value::ClassPtr&)) {
+  value::ClassPtr cls = core::DefineBehavior<Layer>(name);
+  core::MemberRegister(cls, "FaceDetection");
+  core::MemberRegister(cls, "Opacity");
+  if (more) more(cls);
+  return cls;
+}
+
+template <class Layer>
+void RegisterFile(const char* path) {
+  core::RegisterBehaviorFile(
+      path, [] { return value::Value(std::static_pointer_cast<value::Table>(Layer::Class())); });
+}
+
+}  // namespace
+
+const value::ClassPtr& VoderizaShadingLayer::Class() {
+  static const char key = 0;
+  return runtime::Current().Local<value::ClassPtr>(&key, [] {
+    return LayerClass<VoderizaShadingLayer>("Voderiza_ShadingLayer", [](const value::ClassPtr& cls) {
+      core::MemberRegister(cls, "ShaderStyle", voderiza::ChoiceMember(defines::kShaderStyles));
+      core::MemberRegister(cls, "BlendFirst", voderiza::ChoiceMember(defines::kBlendFirsts));
+    });
+  });
+}
+
+VoderizaShadingLayer::VoderizaShadingLayer() {
+  rawset("ShaderStyle", value::Int(defines::ShaderStyle::Lut));
+  rawset("BlendFirst", value::Int(defines::BlendFirst::Origin));
+}
+
+bool VoderizaShadingLayer::UpdateParameters() {
+  const tamrixcore::RenderPtr render = Render();
+  if (!render) return false;
+  voderiza::SetFirstMaterialParameter(
+      render, "_ShaderStyle",
+      Scalar(voderiza::NumberMember(*this, "ShaderStyle", defines::ShaderStyle::Lut)));
+  voderiza::SetFirstMaterialParameter(
+      render, "_BlendFirst",
+      Scalar(voderiza::NumberMember(*this, "BlendFirst", defines::BlendFirst::Origin)));
+  voderiza::SetFirstMaterialParameter(render, "_Alpha", Scalar(Opacity()));
+  return true;
+}
+
+void VoderizaShadingLayer::SetOnceTextures(const tamrixcore::RenderPtr& render) {
+  if (!capture_) {
+    capture_ = std::make_shared<tamrixcore::TextureEntity>();
+    capture_->PushMetadata(std::make_shared<tamrixcore::TextureReferenceMetadata>(
+        std::string(engine::DeviceResource::DEVICE_CAPTURE)));
+    capture_->CreateResource();
+  }
+  voderiza::SetFirstMaterialParameter(render, "_MainTex", value::Value(capture_));
+}
+
+const value::ClassPtr& VoderizaSelfHLLayer::Class() {
+  static const char key = 0;
+  return runtime::Current().Local<value::ClassPtr>(&key, [] {
+    return LayerClass<VoderizaSelfHLLayer>("Voderiza_SelfHLLayer", [](const value::ClassPtr& cls) {
+      core::MemberRegister(cls, "BlendSecond", voderiza::ChoiceMember(defines::kBlendSeconds));
+    });
+  });
+}
+
+VoderizaSelfHLLayer::VoderizaSelfHLLayer() {
+  rawset("BlendSecond", value::Int(defines::BlendSecond::SoftLight));
+}
+
+bool VoderizaSelfHLLayer::UpdateParameters() {
+  const tamrixcore::RenderPtr render = Render();
+  if (!render) return false;
+  voderiza::SetFirstMaterialParameter(
+      render, "_BlendSecond",
+      Scalar(voderiza::NumberMember(*this, "BlendSecond", defines::BlendSecond::SoftLight)));
+  voderiza::SetFirstMaterialParameter(render, "_Alpha", Scalar(Opacity()));
+  return true;
+}
+
+VoderizaComputeHLLayer::VoderizaComputeHLLayer() {
+  std::string folder = runtime_.Get<corelib::IFileSystem>().GetResourcePath();
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  packageFolder_ = std::move(folder);
+}
+
+const value::ClassPtr& VoderizaComputeHLLayer::Class() {
+  static const char key = 0;
+  return runtime::Current().Local<value::ClassPtr>(
+      &key, [] { return LayerClass<VoderizaComputeHLLayer>("Voderiza_ComputeHLLayer", nullptr); });
+}
+
+bool VoderizaComputeHLLayer::UpdateParameters() {
+  const tamrixcore::RenderPtr render = Render();
+  if (!render) return false;
+  voderiza::SetFirstMaterialParameter(render, "_Alpha", Scalar(Opacity()));
+  return true;
+}
+
+void VoderizaComputeHLLayer::SetOnceTextures(const tamrixcore::RenderPtr& render) {
+  auto& files = runtime_.Get<corelib::IFileSystem>();
+  std::optional<std::string> resolved;
+  if (!files.GetRoot("proj:").empty()) resolved = files.PathAssembly(kHighlightTargetPath);
+  // Outside the editor a package has no project folder: the folder it was read from stands for it.
+  if ((!resolved || !files.isFileExist(*resolved)) && !packageFolder_.empty())
+    resolved = packageFolder_ + kHighlightTargetInPackage;
+  target_ = nullptr;
+  if (!resolved || !files.isFileExist(*resolved)) {
+    core::ERROR(std::string("[Voderiza_ComputeHLLayer] no highlight target description at ") +
+                kHighlightTargetPath);
+    return;
+  }
+  target_ = std::make_shared<tamrixcore::RenderTargetEntity>();
+  target_->PushMetadata(std::make_shared<tamrixcore::RenderTargetFileMetadata>(*resolved));
+  target_->CreateResource();
+  const tamrixcore::TexturePtr colour = target_->GetAttachment(tamrixcore::TA_COLOR_0);
+  if (colour) voderiza::SetFirstMaterialParameter(render, "_HighTex", value::Value(colour));
+  if (camera_ && !camera_->isReleased())
+    voderiza::RetargetHighlightCamera(camera_, target_);
+  else if (const tamrixcore::NodePtr node = render->GetHostNode())
+    camera_ = voderiza::MakeHighlightCamera(node->GetHostScene(), target_);
+}
+
+void VoderizaComputeHLLayer::_OnDestroy() {
+  if (camera_ && !camera_->isReleased())
+    if (const tamrixcore::ScenePtr scene = camera_->GetHostScene()) scene->DeleteNode(camera_);
+  camera_ = nullptr;
+}
+
+void RegisterVoderizaLayerFiles() {
+  RegisterFile<VoderizaShadingLayer>(kVoderizaShadingLayerPath);
+  RegisterFile<VoderizaSelfHLLayer>(kVoderizaSelfHLLayerPath);
+  RegisterFile<VoderizaComputeHLLayer>(kVoderizaComputeHLLayerPath);
+}
+
+}  // namespace glimmora::beauty

@@ -1,0 +1,49 @@
+#include "beauty/voderiza/voderiza_platform.h"
+
+#include <memory>
+
+#include "core/global_flags.h"
+#include "detection/segment/facecnndetect.h"
+#include "detection/segment/faceseg.h"
+#include "detection_defined/defined.h"
+#include "detection_sources/videodecet.h"
+
+namespace glimmora::beauty::voderiza {
+
+bool IsPhone() {
+  if (core::IsFlagSet(core::kEditorFlag)) return false;
+  return core::IsFlagSet("_PLATFORM_ANDROID") || core::IsFlagSet("_PLATFORM_IOS");
+}
+
+value::FunctionPtr MakeFaceJudge() {
+  return value::MakeFunction("_NeedFaceDetect",
+                             [](const value::Values&) { return value::Values{value::Bool(true)}; });
+}
+
+void InstallFaceDetector(runtime::Runtime& runtime, const value::TablePtr& owner,
+                         const value::FunctionPtr& judge) {
+  constexpr std::int64_t kFace = detection_defined::detectType::Face;
+  auto& registry = runtime.Get<detection::faceseg>();
+  auto detector = std::make_shared<detection::facecnndetect>(runtime);
+  detector->SetType(kFace);
+  registry.RegisterSeg(kFace, std::move(detector));
+  registry.RegisterSegJudgeFunc(kFace, value::Value(owner), judge);
+  registry.SetSegMark(kFace, true);
+}
+
+std::optional<maths::vector2> LandmarkFrameSize(runtime::Runtime& runtime) {
+  const detection::FaceList& faces = runtime.Get<detection_sources::videodecet>().Source().GetFaces();
+  if (!faces.empty() && faces.front()) {
+    const maths::vector2 size = faces.front()->GetFrameSize();
+    if (size.x > 0.0f && size.y > 0.0f) return size;
+  }
+  const auto [w, h] = runtime.Get<detection::faceseg>().GetTexSize();
+  if (!w || !h || *w <= 0 || *h <= 0) return std::nullopt;
+  return maths::vector2(static_cast<float>(*w), static_cast<float>(*h));
+}
+
+void SwitchFaceDetector(runtime::Runtime& runtime, bool on) {
+  runtime.Get<detection::faceseg>().SetSegMark(detection_defined::detectType::Face, on);
+}
+
+}  // namespace glimmora::beauty::voderiza
