@@ -12,8 +12,9 @@
 
 namespace glimmora::facelift {
 
-FaceReshape::FaceReshape(core::OrvelJson& json, vision::RecognitionComponent::Detector detector)
-    : json_(json), detector_(std::move(detector)) {}
+FaceReshape::FaceReshape(core::OrvelJson& json, vision::RecognitionComponent::Detector detector,
+                         std::string stretchFile)
+    : json_(json), detector_(std::move(detector)), stretchFile_(std::move(stretchFile)) {}
 
 FaceReshape::~FaceReshape() {
   Destroy();
@@ -39,7 +40,7 @@ void FaceReshape::Create(int layer_sequence, tamrixcore::ScenePtr scene,
 }
 
 void FaceReshape::LoadStretchConfig() {
-  const value::Value file = json_.LaodJsonFile(kStretchFile);
+  const value::Value file = json_.LaodJsonFile(stretchFile_);
   core::ERROR("set config:");
   const value::TablePtr list = file.asTable();
   if (!list) return;

@@ -41,9 +41,10 @@ class FaceReshape final : public beauty::FaceReshapeDriver {
  public:
   static constexpr const char* kStretchFile = "docs:facelift/params_stretch.json";
 
-  // json reads the stretch parameter file; detector feeds the recognition (none: it answers what
-  // the host feeds it).
-  FaceReshape(core::OrvelJson& json, vision::RecognitionComponent::Detector detector);
+  // json reads the stretch parameter file (stretchFile, kStretchFile but for tests); detector feeds
+  // the recognition (none: it answers what the host feeds it).
+  FaceReshape(core::OrvelJson& json, vision::RecognitionComponent::Detector detector,
+              std::string stretchFile = kStretchFile);
   ~FaceReshape() override;
 
   // The entries' set-up: with a ReshapeManager of its own.
@@ -75,6 +76,7 @@ class FaceReshape final : public beauty::FaceReshapeDriver {
 
   core::OrvelJson& json_;
   vision::RecognitionComponent::Detector detector_;
+  std::string stretchFile_;
   std::shared_ptr<face::ReshapeManager> reshaper_;
   std::map<std::string, StretchEntry> config_;
   std::map<std::string, double> stretchCoefs_;
