@@ -71,14 +71,18 @@ void ReshapeLenses::Scale(maths::vector2 centre, float radius, float scale) {
 }
 
 maths::vector2 ReshapeLenses::Sample(maths::vector2 point) const {
-  maths::vector2 shift(0.0f);
+  maths::vector2 scaled(0.0f), pushed(0.0f);
+  float pushWeight = 0.0f;
   for (const Lens& lens : lenses_) {
     const float weight = Falloff(Distance(point, lens.centre), lens.radius);
     if (weight == 0) continue;
     // A magnifying scale lens samples nearer the centre.
-    shift += (lens.push - (point - lens.centre) * lens.scale) * weight;
+    scaled -= (point - lens.centre) * (lens.scale * weight);
+    pushed += lens.push * weight;
+    if (lens.scale == 0) pushWeight += weight;
   }
-  return point + shift;
+  // Overlapping push lenses (the jaw's) share their pull rather than adding it up.
+  return point + scaled + pushed * (1.0f / std::max(1.0f, pushWeight));
 }
 
 }  // namespace glimmora::face

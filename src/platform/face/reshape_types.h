@@ -9,7 +9,9 @@
 //            centre.
 // Every warp is the sum of radial lenses: the point q shows the input at q + s(q), where each lens
 // of centre c, radius r and pull p adds p * (1 - (|q - c| / r)^2)^2 inside its radius (a scale lens
-// pulls along q - c, a push lens along its direction). Strengths are clamped to -1..1.
+// pulls along q - c, a push lens along its direction); where push lenses overlap, their sum is divided
+// by their summed weights when those exceed 1, so the jaw moves by one lens's pull. Strengths are
+// clamped to -1..1.
 #include <array>
 #include <vector>
 
