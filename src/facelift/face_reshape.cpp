@@ -27,6 +27,8 @@ void FaceReshape::Create(int layer_sequence, tamrixcore::ScenePtr scene) {
 void FaceReshape::Create(int layer_sequence, tamrixcore::ScenePtr scene,
                          std::shared_ptr<face::ReshapeManager> reshaper) {
   core::ERROR("[FaceReshape]: Create");
+  // A second Create without a Destroy between releases the first set-up rather than leaking it.
+  if (reshaper_ || virtual_node_) Destroy();
   reshaper_ = reshaper ? std::move(reshaper) : std::make_shared<face::BrisquelManager>();
   const int code = reshaper_->InitRenderNode(scene, layer_sequence);
   if (code > 0) core::ERROR("[FaceReshape] InitRenderNode return value: " + std::to_string(code));

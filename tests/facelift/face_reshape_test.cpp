@@ -157,6 +157,17 @@ TEST_F(FaceReshapeTest, WithoutAReshaperCreateMakesTheOtherReshaperOfItsOwn) {
   EXPECT_NE(reshape.reshaper(), nullptr);
 }
 
+TEST_F(FaceReshapeTest, ASecondCreateReleasesTheFirstSetUp) {
+  FaceReshape& reshape = Bridge();
+  auto first = Create(reshape);
+  tamrixcore::NodePtr node = reshape.virtual_node()->node;
+  auto second = Create(reshape);
+  EXPECT_EQ(first->releases, 1);
+  EXPECT_TRUE(render::IsGone(node));
+  EXPECT_EQ(reshape.reshaper(), second);
+  EXPECT_TRUE(reshape.initialized());
+}
+
 TEST_F(FaceReshapeTest, TheReshapersOwnTypesGetTheStrengthRoundedUp) {
   FaceReshape& reshape = Bridge();
   auto reshaper = Create(reshape);
