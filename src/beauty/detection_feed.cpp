@@ -14,15 +14,15 @@ namespace glimmora::beauty {
 namespace {
 
 constexpr std::size_t kLandmarks = 106;
+constexpr std::size_t kExtraPoints = 134;
 
-value::Value FlatList(const std::vector<maths::vector2>& points, std::optional<double> roll) {
+value::Value FlatList(const std::vector<maths::vector2>& points) {
   auto list = value::Table::Make();
   std::int64_t i = 0;
   for (const maths::vector2& p : points) {
     list->rawset(++i, value::Num(p.x));
     list->rawset(++i, value::Num(p.y));
   }
-  if (roll) list->rawset(221, value::Num(*roll));
   return value::Value(list);
 }
 
@@ -81,6 +81,44 @@ maths::vector3 CheekSkinColour(const tamrixcore::PixelStream* frame,
                         static_cast<float>(sum[2] / count));
 }
 
+value::Value FaceResults(const detection::FaceList& records, const detection::FrameSize& size,
+                         const tamrixcore::PixelStream* frame, maths::vector3* meanSkin) {
+  auto faces = value::Table::Make(), foreheads = value::Table::Make(), advanced = value::Table::Make();
+  std::int64_t index = 0;
+  for (const auto& record : records) {
+    if (!record || record->GetKeypointArray().size() < kLandmarks) continue;
+    // The frame's pixels, from the record's relative points.
+    std::vector<maths::vector2> landmarks;
+    for (std::size_t i = 0; i < kLandmarks; ++i)
+      landmarks.push_back(detection::ToPixels(record->GetKeypointArray()[i], size));
+    value::Value face = FlatList(landmarks);
+    // The head's angles in degrees as the first numbers of points 109, 110 and 111.
+    if (const std::optional<maths::vector3>& angles = record->GetRotation()) {
+      face.asTable()->rawset(217, value::Num(angles->x));  // pitch
+      face.asTable()->rawset(219, value::Num(angles->z));  // yaw
+      face.asTable()->rawset(221, value::Num(angles->y));  // roll
+    }
+    faces->rawset(++index, face);
+    foreheads->rawset(index, FlatList(ForeheadPoints(landmarks)));
+    // The landmarks, then the 134 extra points (points 107 to 240), when the record has them.
+    if (record->GetExtraKeypointArray().size() >= kExtraPoints) {
+      std::vector<maths::vector2> points = landmarks;
+      for (std::size_t i = 0; i < kExtraPoints; ++i)
+        points.push_back(detection::ToPixels(record->GetExtraKeypointArray()[i], size));
+      advanced->rawset(index, FlatList(points));
+    }
+    if (index == 1 && meanSkin) *meanSkin = CheekSkinColour(frame, landmarks);
+  }
+  auto result = value::Table::Make();
+  result->rawset(value::Value::integer(vision::RecognitionComponent::cvFace), value::Value(faces));
+  result->rawset(value::Value::integer(vision::RecognitionComponent::cvForeheadDetection),
+                 value::Value(foreheads));
+  if (advanced->length() > 0)
+    result->rawset(value::Value::integer(vision::RecognitionComponent::cvAdvancedLandmark),
+                   value::Value(advanced));
+  return value::Value(result);
+}
+
 vision::RecognitionComponent::Detector DetectionFeed(runtime::Runtime& runtime) {
   return [&runtime](vision::RecognitionComponent& recognition) {
     detection_sources::basevideodetect& source = runtime.Get<detection_sources::videodecet>().Source();
@@ -90,27 +128,10 @@ vision::RecognitionComponent::Detector DetectionFeed(runtime::Runtime& runtime) 
       recognition.Detected(value::Value(), size, maths::vector3(0.0f));
       return;
     }
-    auto faces = value::Table::Make(), foreheads = value::Table::Make();
     maths::vector3 meanSkin(0.0f);
     const tamrixcore::PixelStreamPtr frame = source.GetVideoFrameRGB();
-    std::int64_t index = 0;
-    for (const auto& record : records) {
-      if (!record || record->GetKeypointArray().size() < kLandmarks) continue;
-      // The frame's pixels, from the record's relative points.
-      std::vector<maths::vector2> landmarks;
-      for (std::size_t i = 0; i < kLandmarks; ++i)
-        landmarks.push_back(detection::ToPixels(record->GetKeypointArray()[i], *size));
-      std::optional<double> roll;
-      if (record->GetRotation()) roll = record->GetRotation()->y;
-      faces->rawset(++index, FlatList(landmarks, roll));
-      foreheads->rawset(index, FlatList(ForeheadPoints(landmarks), std::nullopt));
-      if (index == 1) meanSkin = CheekSkinColour(frame.get(), landmarks);
-    }
-    auto result = value::Table::Make();
-    result->rawset(value::Value::integer(vision::RecognitionComponent::cvFace), value::Value(faces));
-    result->rawset(value::Value::integer(vision::RecognitionComponent::cvForeheadDetection),
-                   value::Value(foreheads));
-    recognition.Detected(value::Value(result), *size, meanSkin);
+    value::Value result = FaceResults(records, *size, frame.get(), &meanSkin);
+    recognition.Detected(std::move(result), *size, meanSkin);
   };
 }
 

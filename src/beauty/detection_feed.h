@@ -1,8 +1,11 @@
 #pragma once
 // The recognition stand-in's detector over the runtime's detection input: on each update of the
 // recognition's node it hands over the selected source's faces as the recognition module answers
-// them (per face 106 landmark x, y pairs in pixels with the roll in degrees at element 221), the
-// forehead points of our landmark model, the frame size and the mean skin colour of the cheeks.
+// them, all in pixels: cvFace, per face the 106 landmark x, y pairs with the head's pitch, yaw and
+// roll in degrees as the first numbers of points 109, 110 and 111 (elements 217, 219, 221);
+// cvForeheadDetection, the 23 forehead points of our landmark model; cvAdvancedLandmark, for faces
+// whose record has the 134 extra points, the landmarks and then those (points 107 to 240). Besides,
+// the frame size and the mean skin colour of the cheeks.
 //
 // Forehead model: 23 points, right to left, on the upper half of an ellipse centred between contour
 // points 1 and 33, its first axis from that centre to point 33, its second at right angles towards
@@ -13,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "detection/records/face_info.h"
+#include "detection/records/frame_size.h"
 #include "platform/maths/maths.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/texture_entity.h"
@@ -32,6 +37,10 @@ maths::vector3 CheekSkinColour(const tamrixcore::PixelStream* frame,
                                const std::vector<maths::vector2>& landmarks);
 
 vision::RecognitionComponent::Detector DetectionFeed(runtime::Runtime& runtime);
+// The results of the face records on a frame of the size (faces with fewer than 106 landmarks left out);
+// meanSkin, when given, gets the first face's cheek colour on `frame`.
+value::Value FaceResults(const detection::FaceList& records, const detection::FrameSize& size,
+                         const tamrixcore::PixelStream* frame, maths::vector3* meanSkin);
 
 // The camera picture the recognition reads: a texture naming "DEVICE_CAPTURE".
 tamrixcore::TexturePtr CaptureTexture();

@@ -1,8 +1,8 @@
-// The face-reshape entries of `main` over the FaceReshape driver on the "FaceLift" layer (shared with
-// the face lift), and its per-frame update, which the frame loop runs through the feature's slot
-// while a face-lift version above 0 routes the face lift here.
+// The face-reshape entries of `main` over the runtime's face-reshape driver on the "FaceLift" layer (shared
+// with the face lift), and its per-frame update, which the frame loop runs through the feature's slot while a
+// face-lift version above 0 routes the face lift here.
 #include "beauty/beauty_features.h"
-#include "beauty/face_reshape.h"
+#include "beauty/face_reshape_driver.h"
 #include "feature/capabilities.h"
 #include "feature/entry_steps.h"
 #include "feature/host_entries.h"
@@ -16,8 +16,8 @@ namespace {
 
 constexpr std::string_view kLayer = "FaceLift";
 
-FaceReshape& Driver(feature::HostEntries& entry) {
-  return entry.Runtime().Get<FaceReshape>();
+FaceReshapeDriver& Driver(feature::HostEntries& entry) {
+  return entry.Runtime().Get<FaceReshapeDrivers>().Driver();
 }
 
 // UpdateFaceReshape: an invalid frame changes nothing; a valid one renders with the layer on.
@@ -46,8 +46,7 @@ feature::LoadableFeature FaceReshapeLoad() {
           .loading = &feature::EntryState::facereshapeloading,
           .create =
               [](feature::HostEntries& entry) {
-                Driver(entry).Create(LayerSequence(entry, kLayer), EffectScene(entry),
-                                     std::make_shared<ReshapeManager>());
+                Driver(entry).Create(LayerSequence(entry, kLayer), EffectScene(entry));
               },
           .destroy = [](feature::HostEntries& entry) { Driver(entry).Destroy(); },
           .startLog = "Load FaceReshape "};

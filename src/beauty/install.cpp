@@ -5,7 +5,7 @@
 #include "beauty/face_beauty.h"
 #include "beauty/face_beauty_behavior.h"
 #include "beauty/face_lift_driver.h"
-#include "beauty/face_reshape.h"
+#include "beauty/face_reshape_driver.h"
 #include "beauty/lenses/install_lenses.h"
 #include "beauty/makeup_layers/install_makeup_layers.h"
 #include "beauty/makeup_loader.h"
@@ -20,7 +20,7 @@ void Install(runtime::Runtime& runtime) {
   if (!runtime.BeginInstall("beauty", {"feature", "detection_sources", "sticker"})) return;
   runtime.Provide<SkinSmooth>();
   runtime.Provide<FaceBeauty>();
-  runtime.Provide<FaceReshape>();
+  runtime.Provide<FaceReshapeDrivers>();
   runtime.Provide<FaceLiftDrivers>();
   auto& catalogue = runtime.Get<feature::FeatureCatalogue>();
   catalogue.Register("SkinSmooth", [](runtime::Runtime&) { return MakeSkinSmoothFeature(); });

@@ -1,5 +1,10 @@
 #include "facelift/install.h"
 
+#include "beauty/detection_feed.h"
+#include "beauty/face_reshape_driver.h"
+#include "core/json/orvel_json.h"
+#include "facelift/face_reshape.h"
+
 #include "facelift/mouth_scale.h"
 #include "facelift/nose_shin.h"
 #include "runtime/runtime.h"
@@ -7,10 +12,13 @@
 namespace glimmora::facelift {
 
 void Install(runtime::Runtime& runtime) {
-  if (!runtime.BeginInstall("facelift", {"render"})) return;
+  if (!runtime.BeginInstall("facelift", {"render", "beauty"})) return;
   // The shared warp modules: every driver sees one strength per module.
   runtime.Provide<NoseShin>();
   runtime.Provide<MouthScale>();
+  // The face reshape over the face reshaper, in the reshape entries' stand-in's place.
+  runtime.Get<beauty::FaceReshapeDrivers>().Replace(
+      std::make_unique<FaceReshape>(runtime.Get<core::OrvelJson>(), beauty::DetectionFeed(runtime)));
 }
 
 }  // namespace glimmora::facelift

@@ -1865,3 +1865,128 @@ TEST(RenderCommand, TheExampleLipsticksComputedHighlightLightensTheBrightestLipP
 
 }  // namespace
 }  // namespace glimmora::host
+
+namespace glimmora::host {
+namespace {
+
+// The face reshape through `SetFaceliftLevelforType(type, level, 1)` over face-walk, each render
+// beside one without it at the same size. The face reshaper lays its template on the face from the
+// landmarks (docs/formats.md, "Face reshaper"): centre between contour points 0 and 32, x axis from
+// 0 to 32 (width w), y axis towards the chin (height h: the chin's distance along it); template unit
+// (tx, ty) of 600 x 700 lies at centre + x (-0.8 + 1.6 tx / 600) w + y (-1 + 2.3 ty / 700) h.
+struct TemplateFrame {
+  Point centre{}, x{}, y{};
+  double w = 0, h = 0;
+  explicit TemplateFrame(const std::vector<Point>& p) {
+    centre = {(p[0][0] + p[32][0]) / 2, (p[0][1] + p[32][1]) / 2};
+    w = std::hypot(p[32][0] - p[0][0], p[32][1] - p[0][1]);
+    x = {(p[32][0] - p[0][0]) / w, (p[32][1] - p[0][1]) / w};
+    y = {-x[1], x[0]};
+    h = (p[16][0] - centre[0]) * y[0] + (p[16][1] - centre[1]) * y[1];
+  }
+  // Template units of a pixel.
+  Point Units(double px, double py) const {
+    const double dx = px - centre[0], dy = py - centre[1];
+    const double u = (dx * x[0] + dy * x[1]) / w, v = (dx * y[0] + dy * y[1]) / h;
+    return {(u + 0.8) / 1.6 * 600, (v + 1.0) / 2.3 * 700};
+  }
+};
+
+int Change(const gpu::Image& a, const gpu::Image& b, int x, int y) {
+  int most = 0;
+  for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(a.at(x, y)[c] - b.at(x, y)[c]));
+  return most;
+}
+
+bool FaceSkin(const gpu::Image& image, int x, int y) {
+  const std::uint8_t* p = image.at(x, y);
+  return p[0] > 200 && p[1] > 160 && p[2] > 120 && p[2] < 200;  // (236, 196, 160), not the backdrop
+}
+
+// Frame 6 of face-walk (its face nearly upright) with its own line of the point file.
+constexpr int kReshapeFrame = 6;
+
+std::optional<gpu::Image> Render(const testing::TempDir& dir, const std::string& name,
+                                 const std::string& exec) {
+  const std::string recording = std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-walk";
+  std::ifstream in(recording + "/point.txt");
+  std::string line;
+  for (int i = 0; i < kReshapeFrame && std::getline(in, line);) ++i;
+  const std::string points = dir.Write("point06.txt", line + "\n");
+  const HostRun run = RunHost(dir, "--frames '" + recording + "/frames/frame06.png' --points '" + points +
+                                       "' --out '" + (dir / name) + "' --size 360x640" + exec);
+  EXPECT_EQ(run.status, 0) << run.err;
+  return gpu::LoadImageFile(dir / (name + "/frame06.png"));
+}
+
+// The first and last skin pixels of a row.
+std::pair<int, int> SkinEdges(const gpu::Image& image, int y) {
+  int left = -1, right = -1;
+  for (int x = 0; x < image.width; ++x)
+    if (FaceSkin(image, x, y)) {
+      if (left < 0) left = x;
+      right = x;
+    }
+  return {left, right};
+}
+
+TEST(RenderCommand, TheFaceReshapeTypeTwoPullsTheJawOfTheRecordingInward) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the face reshape");
+  testing::TempDir dir;
+  const auto plain = Render(dir, "plain", "");
+  const auto reshaped = Render(dir, "reshaped", " --exec 'SetFaceliftLevelforType(2, 100, 1)'");
+  ASSERT_TRUE(plain && reshaped);
+  ASSERT_EQ(plain->width, 360);
+  const std::vector<Point> p = Landmarks106(
+      std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-walk/point.txt", kReshapeFrame, 360);
+  const TemplateFrame frame(p);
+  // Rows from the nose tip down to near the chin: the jaw's edges come in, never go out.
+  int narrower = 0, rows = 0;
+  for (int y = static_cast<int>(p[46][1]); y < static_cast<int>(p[16][1]) - 4; ++y) {
+    const auto [inLeft, inRight] = SkinEdges(*plain, y);
+    const auto [outLeft, outRight] = SkinEdges(*reshaped, y);
+    ASSERT_GE(inLeft, 0) << "row " << y;
+    EXPECT_GE(outLeft, inLeft) << "row " << y;
+    EXPECT_LE(outRight, inRight) << "row " << y;
+    narrower += (outLeft - inLeft) + (inRight - outRight) >= 3;
+    ++rows;
+  }
+  ASSERT_GT(rows, 10);
+  EXPECT_GT(narrower, rows / 2);
+  // Outside the template's frame the picture is as it was.
+  for (int y = 0; y < plain->height; ++y)
+    for (int x = 0; x < plain->width; ++x) {
+      const Point t = frame.Units(x + 0.5, y + 0.5);
+      if (t[0] > -3 && t[0] < 603 && t[1] > -3 && t[1] < 703) continue;
+      ASSERT_LE(Change(*plain, *reshaped, x, y), 2) << x << "," << y;
+    }
+}
+
+TEST(RenderCommand, TheFullerLipsStretchMovesThePictureOnlyAroundTheMouthHandles) {
+  GLIMMORA_SKIP_WITHOUT_GPU(testing::SharedDeviceIfAny(), "the face reshape");
+  testing::TempDir dir;
+  const auto plain = Render(dir, "plain", "");
+  const auto stretched = Render(dir, "stretched", " --exec 'SetFaceliftLevelforType(5, 100, 1)'");
+  ASSERT_TRUE(plain && stretched);
+  const std::vector<Point> p = Landmarks106(
+      std::string(GLIMMORA_EXAMPLES_DIR) + "/recordings/face-walk/point.txt", kReshapeFrame, 360);
+  const TemplateFrame frame(p);
+  // "FengChun" moves handles of rows 9 and 11, columns 12 to 18 (docs:facelift/params_stretch.json):
+  // the mesh changes within the cells around them, rows 8 to 12 and columns 11 to 19.
+  int inside = 0, outside = 0;
+  for (int y = 0; y < plain->height; ++y)
+    for (int x = 0; x < plain->width; ++x) {
+      const Point t = frame.Units(x + 0.5, y + 0.5);
+      const bool cells = t[0] > 11 * 20 - 4 && t[0] < 19 * 20 + 4 && t[1] > 8 * 50 - 4 && t[1] < 12 * 50 + 4;
+      const int change = Change(*plain, *stretched, x, y);
+      if (cells)
+        inside += change > 20;
+      else
+        outside += change > 2;
+    }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(inside, 10);
+}
+
+}  // namespace
+}  // namespace glimmora::host

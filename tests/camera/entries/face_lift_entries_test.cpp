@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "beauty/face_lift_driver.h"
-#include "beauty/face_reshape.h"
+#include "beauty/face_reshape_driver.h"
 #include "entries_fixture.h"
+#include "facelift/face_reshape.h"
+#include "platform/face/reshape_manager.h"
 
 namespace glimmora::camera {
 namespace {
@@ -105,22 +107,26 @@ TEST_F(FaceLiftEntries, AVersionAboveZeroRoutesTheFaceLiftToTheReshapeUntilItIsR
   CameraEntry& main = Start();
   EXPECT_EQ(Call("SetFaceliftLevelforType", {value::Int(3), value::Num(0.4), value::Int(1)}),
             value::Bool(true));
-  beauty::FaceReshape& reshape = runtime::Current().Get<beauty::FaceReshape>();
+  auto& reshape =
+      dynamic_cast<facelift::FaceReshape&>(runtime::Current().Get<beauty::FaceReshapeDrivers>().Driver());
   EXPECT_TRUE(main.State().facereshapeloaded);
   EXPECT_EQ(main.State().facereshapeversion, 1);
-  EXPECT_EQ(reshape.Strengths().at(3), 0.4);
+  // The reshaper's own type 3 (the nose, range 100) gets the level rounded up.
+  ASSERT_NE(reshape.reshaper(), nullptr);
+  EXPECT_TRUE(reshape.initialized());
+  EXPECT_DOUBLE_EQ(reshape.reshaper()->Strength(3), 0.01);
   EXPECT_FALSE(Driver(beauty::FaceLiftKind::PerType).Initialized());
   EXPECT_TRUE(LayerOn("FaceLift"));
+  // The frame runs the reshape: without a face in the camera frame the reshaper says so.
   main.SyncUpdate();
-  EXPECT_EQ(reshape.RenderedFrames(), 1);
+  EXPECT_EQ(reshape.preUpdateResult(), face::ReshapeManager::kNoFace);
 
   // The reshape serves the face lift: no driver opens.
   EXPECT_EQ(Call("InitFaceLift", {value::Bool(true)}), value::Bool(true));
   EXPECT_FALSE(Driver(beauty::FaceLiftKind::NewFaceLift).Initialized());
   // Show goes to the reshape, but with no driver open the answer stays false.
   EXPECT_EQ(Call("SetShowFaceLift", {value::Bool(false)}), value::Bool(false));
-  main.SyncUpdate();
-  EXPECT_EQ(reshape.RenderedFrames(), 1);
+  EXPECT_FALSE(reshape.reshaper()->Shown());
 
   EXPECT_EQ(Call("ReleaseFaceLift"), value::Bool(true));
   EXPECT_FALSE(main.State().facereshapeloaded);

@@ -1,0 +1,197 @@
+#include "platform/face/reshape_manager.h"
+
+#include <string>
+
+#include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/render_component.h"
+#include "value/table.h"
+
+namespace glimmora::face {
+namespace {
+
+std::shared_ptr<tamrixcore::RenderComponent> RenderOf(const tamrixcore::NodePtr& node) {
+  return node && !node->isReleased()
+             ? node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)
+             : nullptr;
+}
+
+tamrixcore::VertexStreamPtr MakeStream() {
+  auto stream = std::make_shared<tamrixcore::VertexStream>();
+  stream->SetVertexType(tamrixcore::ATTRIBUTE_POSITION, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 2);
+  stream->SetVertexType(tamrixcore::ATTRIBUTE_COORDNATE0, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 2);
+  stream->ReserveBuffer(ReshapeTemplate::kMeshVertices);
+  for (int i = 0; i < ReshapeTemplate::kMeshVertices; ++i) {
+    stream->PushVertexData(tamrixcore::ATTRIBUTE_COORDNATE0, std::vector<float>{0.0f, 0.0f});
+    stream->PushVertexData(tamrixcore::ATTRIBUTE_POSITION, std::vector<float>{0.0f, 0.0f});
+  }
+  return stream;
+}
+
+// The faces of the recognition in pixels, each of 106 landmarks; faces with fewer are left out.
+std::vector<std::vector<maths::vector2>> PixelFaces(const vision::RecognitionComponent& recognition) {
+  std::vector<std::vector<maths::vector2>> faces;
+  const value::TablePtr map = recognition.GetResult().asTable();
+  const value::TablePtr list =
+      map ? map->get(value::Value::integer(vision::RecognitionComponent::cvFace)).asTable() : nullptr;
+  if (!list) return faces;
+  for (std::int64_t f = 1; f <= list->length() && faces.size() < ReshapeManager::kMaxFaces; ++f) {
+    const value::TablePtr face = list->get(value::Value::integer(f)).asTable();
+    if (!face) continue;
+    std::vector<maths::vector2> points;
+    for (int n = 1; n <= 106; ++n) {
+      const std::optional<double> x = face->get(value::Value::integer(2 * n - 1)).asNumber();
+      const std::optional<double> y = face->get(value::Value::integer(2 * n)).asNumber();
+      if (!x || !y) break;
+      points.emplace_back(static_cast<float>(*x), static_cast<float>(*y));
+    }
+    if (points.size() == 106 && PlaceFaceFrame(points)) faces.push_back(std::move(points));
+  }
+  return faces;
+}
+
+}  // namespace
+
+ReshapeManager::~ReshapeManager() {
+  ReleaseRenderNode();
+}
+
+int ReshapeManager::InitRenderNode(const tamrixcore::ScenePtr& scene, int sequence) {
+  ReleaseRenderNode();
+  if (!scene) return kNoScene;
+  scene_ = scene;
+  const std::vector<std::uint16_t>& mesh = ReshapeTemplate::MeshIndices();
+  indices_ = std::make_shared<tamrixcore::IndicesStream>(tamrixcore::IT_UINT16);
+  indices_->ReserveBuffer(mesh.size());
+  for (std::uint16_t index : mesh) indices_->PushIndicesData(index);
+  for (int i = 0; i < kMaxFaces; ++i)
+    if (!MakeNode(sequence)) {
+      ReleaseRenderNode();
+      return kNoNodes;
+    }
+  return kOk;
+}
+
+bool ReshapeManager::MakeNode(int sequence) {
+  tamrixcore::NodePtr node = scene_->CreateNode(tamrixcore::CT_NODE);
+  if (!node) return false;
+  node->SetName("face reshape " + std::to_string(nodes_.size() + 1));
+  node->CreateComponent(tamrixcore::CT_TRANSFORM);
+  auto render =
+      std::dynamic_pointer_cast<tamrixcore::RenderComponent>(node->CreateComponent(tamrixcore::CT_RENDER));
+  if (!render) {
+    scene_->DeleteNode(node);
+    return false;
+  }
+  tamrixcore::VertexStreamPtr stream = MakeStream();
+  render->SetJobType(tamrixcore::JT_SYNCHRONOUS);
+  render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(kMeshMaterial));
+  render->PushMetadata(std::make_shared<tamrixcore::RenderObjectMeshMetadata>(
+      tamrixcore::RM_TRIANGLES, stream, tamrixcore::MU_DYNAMIC, indices_, tamrixcore::MU_STATIC));
+  const bool made = render->CreateResource();
+  nodes_.push_back(node);
+  streams_.push_back(stream);
+  if (!made) return false;
+  render->EraseRenderProperty(tamrixcore::RP_SHOW);
+  render->EraseRenderProperty(tamrixcore::RP_CULL);
+  render->SetSequence(sequence);
+  render->SetRenderOrder(1);
+  return true;
+}
+
+void ReshapeManager::SetFaceReshapeStrengthWithType(std::int64_t level, std::int64_t type) {
+  const double range = ReshapeTypes::Range(static_cast<int>(type));
+  if (range <= 0) return;
+  strengths_[static_cast<std::size_t>(type)] = static_cast<double>(level) / range;
+}
+
+double ReshapeManager::Strength(int type) const {
+  return ReshapeTypes::Range(type) > 0 ? strengths_[static_cast<std::size_t>(type)] : 0.0;
+}
+
+void ReshapeManager::SetStretchParams(const std::vector<std::int64_t>& handles,
+                                      const std::vector<std::int64_t>& deformIds,
+                                      const std::vector<double>& offsets) {
+  offsets_.fill(maths::vector2(0.0f));
+  for (std::size_t k = 0; k < handles.size() && 2 * k + 1 < offsets.size(); ++k) {
+    const std::int64_t id = handles[k];
+    if (id < 0 || id >= ReshapeTemplate::kHandles) continue;
+    offsets_[static_cast<std::size_t>(id)] =
+        maths::vector2(static_cast<float>(offsets[2 * k]), static_cast<float>(offsets[2 * k + 1]));
+  }
+  deformIds_ = deformIds;
+}
+
+void ReshapeManager::SetShow(bool show) {
+  show_ = show;
+  if (!show) HideAll();
+}
+
+void ReshapeManager::HideAll() {
+  for (const tamrixcore::NodePtr& node : nodes_)
+    if (auto render = RenderOf(node)) render->EraseRenderProperty(tamrixcore::RP_SHOW);
+}
+
+int ReshapeManager::PreUpdateRenderNode(const vision::RecognitionComponent* recognition) {
+  HideAll();
+  faces_.clear();
+  if (nodes_.empty()) return kNotInitialized;
+  if (!recognition) return kNoFace;
+  faces_ = PixelFaces(*recognition);
+  detectSize_ = recognition->DetectSize().value_or(recognition->GetDetectSize());
+  return faces_.empty() ? kNoFace : kOk;
+}
+
+int ReshapeManager::UpdateRenderNode(const vision::RecognitionComponent* /*recognition*/,
+                                     const tamrixcore::TexturePtr& input, int sequence) {
+  if (nodes_.empty()) return kNotInitialized;
+  if (faces_.empty()) return kNotPrepared;
+  if (!input) return kNoInput;
+  // The landmarks are pixels of the detected frame; without its size, of the input.
+  maths::vector2 size = detectSize_;
+  if (!(size.x > 0 && size.y > 0)) size = input->GetSize();
+  if (!(size.x > 0 && size.y > 0)) return kNoInput;
+  for (std::size_t i = 0; i < faces_.size() && i < nodes_.size(); ++i)
+    Draw(i, faces_[i], input, size, sequence);
+  return kOk;
+}
+
+void ReshapeManager::Draw(std::size_t index, const std::vector<maths::vector2>& landmarks,
+                          const tamrixcore::TexturePtr& input, maths::vector2 size, int sequence) {
+  auto render = RenderOf(nodes_[index]);
+  const std::optional<FaceFrame> frame = PlaceFaceFrame(landmarks);
+  if (!render || !frame) return;
+  const ReshapeMeshPoints mesh = BuildMesh(*frame, offsets_);
+  const ReshapeLenses lenses(landmarks, strengths_);
+  std::vector<float> positions, coordinates;
+  positions.reserve(2 * mesh.moved.size());
+  coordinates.reserve(2 * mesh.moved.size());
+  for (std::size_t v = 0; v < mesh.moved.size(); ++v) {
+    const maths::vector2 at = mesh.moved[v];
+    const maths::vector2 from = lenses.Sample(mesh.resting[v]);
+    positions.push_back(at.x * 2.0f / size.x - 1.0f);
+    positions.push_back(1.0f - at.y * 2.0f / size.y);
+    coordinates.push_back(from.x / size.x);
+    coordinates.push_back(1.0f - from.y / size.y);
+  }
+  const tamrixcore::VertexStreamPtr& stream = streams_[index];
+  stream->ChangeVertexDataArray(tamrixcore::ATTRIBUTE_POSITION, 1, 2, positions);
+  stream->ChangeVertexDataArray(tamrixcore::ATTRIBUTE_COORDNATE0, 1, 2, coordinates);
+  stream->SetReflushInterval(1, ReshapeTemplate::kMeshVertices);
+  render->ChangeVertexBuffer(stream);
+  render->SetSequence(sequence);
+  render->SetParameter("UNIFORM_INPUT_TEXTURE", value::Value(input));
+  if (show_) render->SetRenderProperty(tamrixcore::RP_SHOW);
+}
+
+void ReshapeManager::ReleaseRenderNode() {
+  if (scene_)
+    for (const tamrixcore::NodePtr& node : nodes_)
+      if (node && !node->isReleased()) scene_->DeleteNode(node);
+  nodes_.clear();
+  streams_.clear();
+  faces_.clear();
+  indices_.reset();
+  scene_.reset();
+}
+
+}  // namespace glimmora::face
