@@ -23,7 +23,7 @@ uniform float UNIFORM_CHINCOEF;
 uniform vec4 UNIFORM_FACE_PTS[37];
 uniform vec2 FACEPARA[19];
 
-const float FACE_FADE = 0.08;
+const float FACE_FADE = 0.12;
 const float FACE_EPS = 0.002;
 
 // Radius and strength of face point k (0 to 36).
